@@ -1,0 +1,239 @@
+// Byte streams of the toolkit layer.
+#include "Streams.h"
+
+#include "QXException.h"
+#include "QXString.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TQXString SystemErrorText(int err)
+{
+    char buf[256];
+    const char *text = strerror_r(err, buf, sizeof buf);
+    TQXString s(text);
+    s.FromUTF8();
+    return s;
+}
+
+TQXString PathText(const std::string &path)
+{
+    TQXString s(path.c_str());
+    s.FromUTF8();
+    return s;
+}
+
+}  // namespace
+
+int64_t TStream::Size()
+{
+    const int64_t pos = Seek(0, TSeekOrigin::soCurrent);
+    const int64_t size = Seek(0, TSeekOrigin::soEnd);
+    Seek(pos, TSeekOrigin::soBeginning);
+    return size;
+}
+
+int64_t TStream::Remaining()
+{
+    const int64_t r = Size() - Position();
+    return r < 0 ? 0 : r;
+}
+
+void TStream::ReadBuffer(void *buffer, int64_t count)
+{
+    if (count != 0 && Read(buffer, count) != count)
+        throw EReadError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void *buffer, int64_t count)
+{
+    if (count != 0 && Write(buffer, count) != count)
+        throw EWriteError("Stream write error");
+}
+
+int64_t TStream::CopyFrom(TStream &source, int64_t count)
+{
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.Size();
+    }
+    const int64_t total = count;
+    char buf[64 * 1024];
+    while (count > 0) {
+        const int64_t n = count < int64_t(sizeof buf) ? count : int64_t(sizeof buf);
+        source.ReadBuffer(buf, n);
+        WriteBuffer(buf, n);
+        count -= n;
+    }
+    return total;
+}
+
+// --- TMemoryStream -----------------------------------------------------------
+
+int64_t TMemoryStream::Read(void *buffer, int64_t count)
+{
+    const int64_t size = Size();
+    if (count <= 0 || FPosition >= size)
+        return 0;
+    const int64_t n = count < size - FPosition ? count : size - FPosition;
+    std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
+    FPosition += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void *buffer, int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    const int64_t end = FPosition + count;
+    if (end > Size()) {
+        if (static_cast<std::size_t>(end) > FData.capacity())
+            FData.reserve(std::max<std::size_t>(static_cast<std::size_t>(end), FData.capacity() * 2));
+        FData.resize(static_cast<std::size_t>(end));
+    }
+    std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
+    FPosition = end;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    switch (origin) {
+    case TSeekOrigin::soBeginning: FPosition = offset; break;
+    case TSeekOrigin::soCurrent: FPosition += offset; break;
+    case TSeekOrigin::soEnd: FPosition = Size() + offset; break;
+    }
+    if (FPosition < 0)
+        FPosition = 0;
+    return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t size)
+{
+    FData.resize(static_cast<std::size_t>(size < 0 ? 0 : size));
+    if (FPosition > Size())
+        FPosition = Size();
+}
+
+void TMemoryStream::Clear()
+{
+    FData.clear();
+    FPosition = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream &source)
+{
+    source.SetPosition(0);
+    const int64_t n = source.Size();
+    FData.resize(static_cast<std::size_t>(n));
+    FPosition = 0;
+    source.ReadBuffer(FData.data(), n);
+}
+
+void TMemoryStream::SaveToStream(TStream &dest)
+{
+    dest.WriteBuffer(FData.data(), Size());
+}
+
+void TMemoryStream::LoadFromFile(const std::string &path)
+{
+    TFileStream f(path, fmOpenRead);
+    LoadFromStream(f);
+}
+
+void TMemoryStream::SaveToFile(const std::string &path)
+{
+    TFileStream f(path, fmCreate);
+    SaveToStream(f);
+    f.Flush();
+}
+
+// --- TFileStream -------------------------------------------------------------
+
+TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(path)
+{
+    if (mode == fmCreate) {
+        FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (FHandle < 0) {
+            const int err = errno;
+            throw EFCreateError(TQXString("Cannot create file \"") + PathText(path) + "\". " +
+                                SystemErrorText(err));
+        }
+        return;
+    }
+    int flags = O_CLOEXEC;
+    switch (mode & 0x3) {
+    case fmOpenWrite: flags |= O_WRONLY; break;
+    case fmOpenReadWrite: flags |= O_RDWR; break;
+    default: flags |= O_RDONLY; break;
+    }
+    FHandle = ::open(path.c_str(), flags);
+    if (FHandle < 0) {
+        const int err = errno;
+        throw EFOpenError(TQXString("Cannot open file \"") + PathText(path) + "\". " +
+                          SystemErrorText(err));
+    }
+}
+
+TFileStream::~TFileStream()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+}
+
+int64_t TFileStream::Read(void *buffer, int64_t count)
+{
+    int64_t done = 0;
+    auto *p = static_cast<char *>(buffer);
+    while (done < count) {
+        const ssize_t n = ::read(FHandle, p + done, static_cast<std::size_t>(count - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+int64_t TFileStream::Write(const void *buffer, int64_t count)
+{
+    int64_t done = 0;
+    const auto *p = static_cast<const char *>(buffer);
+    while (done < count) {
+        const ssize_t n = ::write(FHandle, p + done, static_cast<std::size_t>(count - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
+                       : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                          : SEEK_END;
+    const off_t r = ::lseek(FHandle, offset, whence);
+    return r < 0 ? -1 : r;
+}
+
+void TFileStream::SetSize(int64_t size)
+{
+    if (::ftruncate(FHandle, size) != 0)
+        throw EWriteError("Stream write error");
+}
+
+void TFileStream::Flush()
+{
+    if (::fsync(FHandle) != 0)
+        throw EWriteError("Stream write error");
+}

@@ -1,0 +1,20 @@
+// Valmero: for now only the empty main window; the shell is not built yet.
+#include <QApplication>
+#include <QMainWindow>
+#include <QString>
+
+#include <clocale>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // QApplication adopts the user's locale; printf-style number formatting
+    // of the class library must keep the decimal point regardless.
+    std::setlocale(LC_NUMERIC, "C");
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Valmero"));
+    window.resize(1024, 700);
+    window.show();
+    return app.exec();
+}

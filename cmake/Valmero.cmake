@@ -1,0 +1,66 @@
+# Helpers shared by every subsystem's CMakeLists.
+#
+# valmero_library(<target> [ALIAS <ns::name>] [DEPS <targets...>] [QT])
+#   One static library from every .cpp of the current directory, except the
+#   ui/ subfolder (which is its own target). Include root is the directory.
+function(valmero_library target)
+  cmake_parse_arguments(ARG "QT" "ALIAS" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _src)
+    # headers only so far
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    endif()
+    if(ARG_ALIAS)
+      add_library(${ARG_ALIAS} ALIAS ${target})
+    endif()
+    return()
+  endif()
+  add_library(${target} STATIC ${_src})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
+  if(ARG_ALIAS)
+    add_library(${ARG_ALIAS} ALIAS ${target})
+  endif()
+endfunction()
+
+# valmero_test(<target> [QT] [OWN_MAIN] [DEPS <targets...>])
+#   One GoogleTest executable from every .cpp of the current directory.
+#   OWN_MAIN: the suite brings its own main() (e.g. one that creates a QApplication).
+function(valmero_test target)
+  cmake_parse_arguments(ARG "QT;OWN_MAIN" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${target} ${_src})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} valmero_testsupport GTest::gtest GTest::gmock)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  if(ARG_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALMERO_DATA_DIR=${VALMERO_DATA_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# valmero_fuzz(<name> <source> DEPS <targets...>)
+#   A libFuzzer target, only in the fuzz configuration.
+function(valmero_fuzz name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(VALMERO_FUZZ)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endif()
+endfunction()

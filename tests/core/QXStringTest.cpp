@@ -1,0 +1,232 @@
+#include "QXException.h"
+#include "QXString.h"
+#include "Streams.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testsupport::FillStream;
+using testsupport::HexBytes;
+using testsupport::StreamBytes;
+
+namespace {
+
+struct CollationCase {
+    const char *left;
+    const char *right;
+    int expected;
+};
+
+TEST(TQXStringTest, StrCmpFollowsCzechCollation)
+{
+    const CollationCase cases[] = {
+        {"chata", "hrad", 1},     // ch sorts after h
+        {"cukr", "chata", -1},    // c before ch
+        {"Chata", "chata", 0},    // case does not count
+        {"abc", "ab", 1},         // longer is greater
+        {"a", "\xE1", -1},        // a before á: equal weight, then upper-cased codes
+        {"2", "a", 1},            // digits after letters
+        {"a!", "a?", -1},         // unlisted characters: byte order decides
+        {"\xE8" "aj", "cukr", 1},  // č after c
+        {"\x9A" "ak", "sak", 1},   // š after s
+        {"chleba", "chleba", 0},
+        {"ch", "ci", 1},          // the pair outweighs i
+        {"", "", 0},
+        {"", "a", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(str_cmp(c.left, c.right), c.expected) << c.left << " vs " << c.right;
+}
+
+TEST(TQXStringTest, EqualityIsExactWhileOrderIsByCollation)
+{
+    const TQXString s("Abc");
+    EXPECT_FALSE(s < "abc");
+    EXPECT_FALSE(s > "abc");
+    EXPECT_FALSE(s == "abc");
+    EXPECT_TRUE(s != "abc");
+    const char *null = nullptr;
+    EXPECT_FALSE(s == null);
+    EXPECT_TRUE(s != null);
+    EXPECT_FALSE(s < null);
+    EXPECT_FALSE(s > null);
+    EXPECT_TRUE(TQXString() == AnsiString());
+}
+
+TEST(TQXStringTest, CapacityGrowsByBlocks)
+{
+    TQXString s;
+    EXPECT_EQ(s.Block(), 16);
+    for (int i = 0; i < 40; ++i)
+        s += 'x';
+    EXPECT_EQ(s.Length(), 40u);
+    EXPECT_EQ(s.ToCharPtr()[40], '\0');
+    const TQXString copy(s, 4);
+    EXPECT_EQ(copy.Block(), 4);
+    EXPECT_EQ(copy, s);
+    const TQXString null(static_cast<const char *>(nullptr));
+    EXPECT_TRUE(null.IsEmpty());
+}
+
+TEST(TQXStringTest, EditingOperations)
+{
+    TQXString s("  a b  ");
+    s.Trim();
+    EXPECT_EQ(s, "a b");
+    TQXString blanks("   ");
+    blanks.Trim();
+    EXPECT_TRUE(blanks.IsEmpty());
+    TQXString tab("\ta ");
+    tab.Trim();
+    EXPECT_EQ(tab, "\ta");
+
+    TQXString t("12:30:45");
+    EXPECT_EQ(t.RemoveSubStringSep(':'), "12");
+    EXPECT_EQ(t, "30:45");
+    TQXString u("45");
+    EXPECT_EQ(u.RemoveSubStringSep(':'), "45");
+    EXPECT_EQ(u, "");
+
+    TQXString c("abcdef");
+    c.Cut(0xFFFFFFFF);
+    EXPECT_EQ(c, "abcdef");
+    c.Cut(3);
+    EXPECT_EQ(c, "abc");
+    c.Cut(0);
+    EXPECT_TRUE(c.IsEmpty());
+
+    TQXString e("held");
+    e.Insert(0, 'w');
+    e.Insert(5, " on", 0xFFFFFFFF);
+    e.Insert(1, TQXString("or"));
+    EXPECT_EQ(e, "worheld on");
+    e.Remove(3, 4);
+    EXPECT_EQ(e, "wor on");
+    e.Replace(4, "xyz", 3);  // grows past the end
+    EXPECT_EQ(e, "wor xyz");
+    e.Insert(0, e);  // inserting itself
+    EXPECT_EQ(e, "wor xyzwor xyz");
+    e = e.ToCharPtr() + 4;  // assigning a part of itself
+    EXPECT_EQ(e, "xyzwor xyz");
+}
+
+TEST(TQXStringTest, PrintFFormatsIntoTheStringWithoutLimit)
+{
+    TQXString s("keep");
+    s.PrintF("%d-%s", 42, "x");
+    EXPECT_EQ(s, "42-x");
+    s.PrintF(2, "%.2f", 1.5);
+    EXPECT_EQ(s, "421.50");
+    const std::string big(3000, 'y');
+    s.PrintF("%s!", big.c_str());
+    EXPECT_EQ(s.Length(), 3001u);
+    EXPECT_EQ(s[3000], '!');
+}
+
+TEST(TQXStringTest, CaseAndDiacriticsTables)
+{
+    TQXString s("\xBC" "UBA");  // ĽUBA
+    s.ToLower();
+    EXPECT_EQ(s, "\xBE" "uba");
+    s.ToUpper();
+    EXPECT_EQ(s, "\xBC" "UBA");
+    EXPECT_EQ(ToUpper('\x80'), '\x80');
+    EXPECT_EQ(ToUpper('\xDF'), '\xDF');  // ß has no capital
+    EXPECT_EQ(ToLower('\xD7'), '\xD7');  // × is no letter
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (ToUpper(c) != c) {
+            EXPECT_EQ(ToLower(ToUpper(c)), c) << b;
+        }
+    }
+    TQXString a("Příliš žluťoučký kůň"_cz);
+    a.ToANSI();
+    EXPECT_EQ(a, "Prilis zlutoucky kun");
+    TQXString keep("\xA5\xB9\xDF");  // Ą ą ß stay
+    keep.ToANSI();
+    EXPECT_EQ(keep, "\xA5\xB9\xDF");
+}
+
+TEST(TQXStringTest, Utf8RoundTripsEveryByte)
+{
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    TQXString s(all);
+    s.ToUTF8();
+    EXPECT_EQ(s.Length(), 127u + 111u * 2u + 17u * 3u);  // 17 characters of the code page lie above U+07FF
+    TQXString euro("\x80\x81\xE1");
+    euro.ToUTF8();
+    EXPECT_EQ(euro.ToAnsiString(), HexBytes("E2 82 AC C2 81 C3 A1"));  // €, undefined 0x81, á
+    s.FromUTF8();
+    EXPECT_EQ(s.ToAnsiString(), all);
+}
+
+TEST(TQXStringTest, FromUtf8HandlesStrayBytes)
+{
+    TQXString a(HexBytes("C3 A1"));
+    a.FromUTF8();
+    EXPECT_EQ(a, "\xE1");
+    TQXString cut(std::string("ab\xE9"));  // lead byte cut off by the end
+    cut.FromUTF8();
+    EXPECT_EQ(cut, "ab?");
+    TQXString four(HexBytes("F0 9F 98 80 41"));  // outside the code page
+    four.FromUTF8();
+    EXPECT_EQ(four, "?A");
+    EXPECT_EQ(QXToUtf8(Utf8ToQX("Kůň")), "Kůň");
+}
+
+TEST(TQXStringTest, StreamFormsCurrentAndOld)
+{
+    TMemoryStream m;
+    TQXString("abc").Write(m);
+    EXPECT_EQ(StreamBytes(m), HexBytes("03 00 00 00 61 62 63"));
+    m.SetPosition(0);
+    TQXString r;
+    r.Read(m);
+    EXPECT_EQ(r, "abc");
+
+    // old form: FF FF, then a 32-bit length 70000, then the bytes
+    const std::string payload(70000, 'q');
+    FillStream(m, HexBytes("FF FF 70 11 01 00") + payload);
+    TQXString old;
+    old.ReadOld(m);
+    EXPECT_EQ(old.Length(), 70000u);
+    EXPECT_EQ(m.Remaining(), 0);
+
+    FillStream(m, HexBytes("02 00 68 69"));
+    old.ReadOld(m);
+    EXPECT_EQ(old, "hi");
+}
+
+TEST(TQXStringTest, StreamLengthBeyondTheDataIsRefused)
+{
+    TMemoryStream m;
+    // claims 4 GiB - 1 bytes, holds two
+    FillStream(m, HexBytes("FF FF FF FF 61 62"));
+    TQXString s("unchanged");
+    try {
+        s.Read(m);
+        FAIL() << "no exception";
+    } catch (const EQXException &e) {
+        EXPECT_EQ(e.Message(), "Špatná délka načítaných dat"_cz);
+    }
+    FillStream(m, HexBytes("05 00 61"));
+    EXPECT_THROW(s.ReadOld(m), EQXException);
+    FillStream(m, HexBytes("01 00"));
+    EXPECT_THROW(s.Read(m), EReadError);  // the length itself is cut off
+}
+
+TEST(TQXStringTest, ParserStopsAtAnEmptyField)
+{
+    TQXStringParser p(',', " a , b,,c");
+    ASSERT_TRUE(p.Next());
+    EXPECT_EQ(p.GetToken(), "a");
+    ASSERT_TRUE(p.Next());
+    EXPECT_EQ(p.GetToken(), "b");
+    EXPECT_FALSE(p.Next());
+}
+
+}  // namespace

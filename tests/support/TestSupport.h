@@ -1,0 +1,36 @@
+// Helpers shared by the test executables.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class TMemoryStream;
+
+namespace testsupport {
+
+// Bytes from a hex image such as "03 00 00 00 61 62 63" (blanks and line breaks ignored).
+std::string HexBytes(const std::string &hex);
+// Upper-case hex image of bytes, one blank between bytes.
+std::string ToHex(const std::string &bytes);
+std::string ToHex(const void *data, std::size_t size);
+// The whole content of a memory stream.
+std::string StreamBytes(TMemoryStream &stream);
+// A memory stream holding the bytes, positioned at 0.
+void FillStream(TMemoryStream &stream, const std::string &bytes);
+
+// A fresh private folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::filesystem::path &Path() const { return FPath; }
+    std::string operator/(const std::string &name) const { return (FPath / name).string(); }
+
+private:
+    std::filesystem::path FPath;
+};
+
+}  // namespace testsupport
