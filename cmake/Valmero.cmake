@@ -58,7 +58,7 @@ endfunction()
 #   A libFuzzer target, only in the fuzz configuration.
 function(valmero_fuzz name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  if(VALMERO_FUZZ)
+  if(VALMERO_FUZZ AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
