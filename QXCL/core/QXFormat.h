@@ -1,0 +1,36 @@
+// Number and date texts in the fixed Czech conventions of the program.
+//
+// Decimal comma, a blank between thousands, dates as d.m.yyyy. Nothing here reads the
+// process locale (Qt sets it to the user's), so stored and printed texts are the same
+// on every machine.
+#pragma once
+
+#include "QXString.h"
+
+#include <cstdint>
+
+inline constexpr char QXDecimalSeparator = ',';
+inline constexpr char QXThousandSeparator = ' ';
+
+// The value with exactly `decimals` places (0 to 15), rounded half away from zero,
+// with a decimal comma and, when asked, a blank between thousands: "-1 234,50".
+// A value that is not a finite number gives the empty text.
+TQXString FormatFloat(double value, int decimals, bool thousands = true);
+TQXString FormatInt(int64_t value, bool thousands = true);
+
+// A whole 32-bit number: leading blanks, an optional sign and decimal digits, nothing
+// after them. Refuses anything else and values outside the 32-bit range.
+bool TryStrToInt(const char *text, int32_t &value);
+
+// A decimal number with a decimal comma; blanks between the digits of the whole part
+// (thousands) and around the number are allowed. A full stop is refused: in Czech
+// texts it may separate thousands, so reading it as a decimal point could be wrong
+// by a factor of a thousand.
+bool TryStrToFloat(const char *text, double &value);
+
+// A date in the short Czech form d.m.yyyy; blanks after the full stops are allowed.
+// Without a year the current year is meant; a year of one or two digits falls in
+// the fifty years before or after the current year. The date must exist.
+bool TryStrToDate(const char *text, int &day, int &month, int &year);
+// d.m.yyyy
+TQXString FormatDate(int day, int month, int year);
