@@ -1,0 +1,141 @@
+#include "RegistryStore.h"
+
+#include "TestSupport.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+using os::RegHive;
+using os::RegistryStore;
+using os::RegValue;
+
+std::string ReadAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+RegValue Text(const std::string &s)
+{
+    return RegValue{os::REG_SZ, std::vector<uint8_t>(s.begin(), s.end())};
+}
+
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("VALMERO_REGISTRY_DIR", FDir.Path().c_str(), 1); }
+    void TearDown() override { unsetenv("VALMERO_REGISTRY_DIR"); }
+    std::string UserFile() const { return FDir / "user.reg"; }
+    testsupport::TempDir FDir;
+};
+
+TEST_F(RegistryStoreTest, KeysAreCreatedWithTheirParentsAndFoundWithoutRegardToCase)
+{
+    EXPECT_FALSE(RegistryStore::KeyExists(RegHive::CurrentUser, "Software\\Korvel"));
+    ASSERT_EQ(RegistryStore::CreateKey(RegHive::CurrentUser, "Software\\Korvel\\Valmero\\"), 0);
+    EXPECT_TRUE(RegistryStore::KeyExists(RegHive::CurrentUser, "software\\KORVEL"));
+    EXPECT_TRUE(RegistryStore::KeyExists(RegHive::CurrentUser, "\\Software\\\\Korvel\\Valmero"));
+    std::vector<std::string> names;
+    ASSERT_EQ(RegistryStore::SubKeyNames(RegHive::CurrentUser, "Software", names), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"Korvel"});
+
+    struct stat st {};
+    ASSERT_EQ(stat(UserFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(RegistryStoreTest, TypedValuesRoundTripThroughTheFile)
+{
+    ASSERT_EQ(RegistryStore::CreateKey(RegHive::CurrentUser, "A"), 0);
+    const std::string awkward("k\xe9\xf8 = [x]%\n\0z", 13);
+    const std::vector<std::pair<std::string, RegValue>> values = {
+        {"text", Text("Příliš žluťoučký")},
+        {"empty", Text("")},
+        {awkward, Text(awkward)},
+        {"", Text("default value")},
+        {"dword", RegValue{os::REG_DWORD, {0x78, 0x56, 0x34, 0x12}}},
+        {"short dword", RegValue{os::REG_DWORD, {1, 2}}},
+        {"bin", RegValue{os::REG_BINARY, {0, 1, 0xFF, 0x80}}},
+        {"no bytes", RegValue{os::REG_BINARY, {}}},
+        {"q", RegValue{os::REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}}},
+    };
+    for (const auto &[name, value] : values)
+        ASSERT_EQ(RegistryStore::SetValue(RegHive::CurrentUser, "A", name, value), 0) << name;
+    for (const auto &[name, value] : values) {
+        RegValue read;
+        ASSERT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "a", name, read), 0) << name;
+        EXPECT_EQ(read.Type, value.Type) << name;
+        EXPECT_EQ(read.Data, value.Data) << name;
+    }
+    EXPECT_NE(ReadAll(UserFile()).find("dword=dword:305419896\n"), std::string::npos);
+
+    // Names compare without regard to case: a write replaces, a delete removes.
+    ASSERT_EQ(RegistryStore::SetValue(RegHive::CurrentUser, "A", "TEXT", Text("new")), 0);
+    RegValue read;
+    ASSERT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "A", "text", read), 0);
+    EXPECT_EQ(read.Data, Text("new").Data);
+    EXPECT_EQ(RegistryStore::DeleteValue(RegHive::CurrentUser, "A", "Text"), 0);
+    EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "A", "text", read), ENOENT);
+    EXPECT_EQ(RegistryStore::DeleteValue(RegHive::CurrentUser, "A", "text"), ENOENT);
+}
+
+TEST_F(RegistryStoreTest, MissingKeysAndTheMachineHive)
+{
+    RegValue value;
+    EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Nothing", "x", value), ENOENT);
+    EXPECT_EQ(RegistryStore::SetValue(RegHive::CurrentUser, "Nothing", "x", Text("y")), ENOENT);
+    EXPECT_EQ(RegistryStore::DeleteKey(RegHive::CurrentUser, "Nothing"), ENOENT);
+
+    std::ofstream(FDir / "machine.reg") << "VALMERO-REGISTRY 1\n[Software\\Korvel]\nPath=sz:/opt/valmero\n";
+    ASSERT_EQ(RegistryStore::GetValue(RegHive::LocalMachine, "SOFTWARE\\Korvel", "path", value), 0);
+    EXPECT_EQ(value.Data, Text("/opt/valmero").Data);
+    EXPECT_EQ(RegistryStore::SetValue(RegHive::LocalMachine, "Software\\Korvel", "Path", Text("x")), EROFS);
+    EXPECT_EQ(RegistryStore::CreateKey(RegHive::LocalMachine, "Software\\Other"), EROFS);
+    EXPECT_EQ(RegistryStore::CreateKey(RegHive::LocalMachine, "Software\\Korvel"), 0);
+    EXPECT_FALSE(RegistryStore::KeyExists(RegHive::CurrentUser, "Software\\Korvel"));
+}
+
+TEST_F(RegistryStoreTest, DeleteKeyTakesTheSubtreeOnly)
+{
+    ASSERT_EQ(RegistryStore::CreateKey(RegHive::CurrentUser, "A\\B\\C"), 0);
+    ASSERT_EQ(RegistryStore::CreateKey(RegHive::CurrentUser, "A\\BB"), 0);
+    ASSERT_EQ(RegistryStore::DeleteKey(RegHive::CurrentUser, "a\\b"), 0);
+    EXPECT_FALSE(RegistryStore::KeyExists(RegHive::CurrentUser, "A\\B\\C"));
+    EXPECT_FALSE(RegistryStore::KeyExists(RegHive::CurrentUser, "A\\B"));
+    EXPECT_TRUE(RegistryStore::KeyExists(RegHive::CurrentUser, "A\\BB"));
+    EXPECT_EQ(RegistryStore::DeleteKey(RegHive::CurrentUser, ""), EINVAL);
+
+    os::RegKeyInfo info;
+    ASSERT_EQ(RegistryStore::QueryKey(RegHive::CurrentUser, "A", info), 0);
+    EXPECT_EQ(info.SubKeys, 1u);
+    EXPECT_EQ(info.MaxSubKeyLen, 2u);
+    EXPECT_GT(info.LastWriteTime, 0u);
+    EXPECT_EQ(RegistryStore::QueryKey(RegHive::CurrentUser, "A\\B", info), ENOENT);
+}
+
+TEST_F(RegistryStoreTest, DamagedLinesAreSkippedAndTheFileIsKeptAside)
+{
+    const std::string damaged = "VALMERO-REGISTRY 1\n[Good]\nok=dword:7\nbroken line\nbad=dword:99999999999\n"
+                                "hex=t3:abc\n[Unclosed\nlost=sz:x\n[Good]\nlater=sz:%4\n";
+    std::ofstream(UserFile()) << damaged;
+    RegValue value;
+    ASSERT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Good", "ok", value), 0);
+    EXPECT_EQ(value.Data, (std::vector<uint8_t>{7, 0, 0, 0}));
+    EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Good", "bad", value), ENOENT);
+    EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Good", "later", value), ENOENT);
+    EXPECT_EQ(ReadAll(UserFile() + ".damaged"), damaged);
+
+    os::RegHiveData hive;
+    size_t bad = 0;
+    os::ParseHive(damaged, hive, &bad);
+    EXPECT_EQ(bad, 6u);
+}
+
+}  // namespace
