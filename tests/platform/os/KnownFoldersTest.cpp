@@ -1,0 +1,132 @@
+#include "KnownFolders.h"
+
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvGuard {
+public:
+    EnvGuard(const char *name, const char *value) : FName(name)
+    {
+        if (const char *old = std::getenv(name))
+            FOld = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        if (FOld)
+            setenv(FName, FOld->c_str(), 1);
+        else
+            unsetenv(FName);
+    }
+    EnvGuard(const EnvGuard &) = delete;
+    EnvGuard &operator=(const EnvGuard &) = delete;
+
+private:
+    const char *FName;
+    std::optional<std::string> FOld;
+};
+
+TEST(KnownFoldersTest, ProgramDataComesFromTheEnvironmentFirst)
+{
+    {
+        EnvGuard data("VALMERO_DATA_DIR", "/opt/valmero/data/");
+        EXPECT_EQ(os::ProgramDataDir(), "/opt/valmero/data");
+    }
+    // without it, a build-tree program finds the source tree's data folder
+    EnvGuard data("VALMERO_DATA_DIR", nullptr);
+    const std::string dir = os::ProgramDataDir();
+    ASSERT_FALSE(dir.empty());
+    struct stat st {};
+    EXPECT_EQ(stat(dir.c_str(), &st), 0) << dir;
+    EXPECT_EQ(dir.substr(dir.size() - 5), "/data");
+}
+
+TEST(KnownFoldersTest, UserDataFollowsXdgDataHome)
+{
+    {
+        EnvGuard xdg("XDG_DATA_HOME", "/srv/u/data/");
+        EXPECT_EQ(os::UserDataDir(), "/srv/u/data/Valmero");
+    }
+    EnvGuard home("HOME", "/home/appraiser");
+    for (const char *value : {static_cast<const char *>(nullptr), "", "relative/path"}) {
+        EnvGuard xdg("XDG_DATA_HOME", value);
+        EXPECT_EQ(os::UserDataDir(), "/home/appraiser/.local/share/Valmero") << (value ? value : "(unset)");
+    }
+}
+
+TEST(KnownFoldersTest, DocumentsFolder)
+{
+    testsupport::TempDir home;
+    EnvGuard homeEnv("HOME", home.Path().c_str());
+    {
+        EnvGuard xdg("XDG_DOCUMENTS_DIR", "/srv/docs");
+        EXPECT_EQ(os::DocumentsDir(), "/srv/docs");
+    }
+    EnvGuard xdg("XDG_DOCUMENTS_DIR", nullptr);
+    EXPECT_EQ(os::DocumentsDir(), home.Path().string());
+    mkdir((home / "Documents").c_str(), 0755);
+    EXPECT_EQ(os::DocumentsDir(), home / "Documents");
+}
+
+TEST(KnownFoldersTest, PrivateTempFolderIsOursAndClosed)
+{
+    testsupport::TempDir base;
+    EnvGuard tmpdir("TMPDIR", base.Path().c_str());
+    const std::string expected = base / ("valmero-" + std::to_string(getuid()));
+
+    const std::string dir = os::PrivateTempDir();
+    EXPECT_EQ(dir, expected);
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(os::PrivateTempDir(), dir) << "kept for later calls";
+}
+
+TEST(KnownFoldersTest, PrivateTempFolderRefusesOneOthersCanEnter)
+{
+    testsupport::TempDir base;
+    EnvGuard tmpdir("TMPDIR", base.Path().c_str());
+    const std::string usual = base / ("valmero-" + std::to_string(getuid()));
+    // planted beforehand, open to everybody
+    ASSERT_EQ(mkdir(usual.c_str(), 0777), 0);
+    chmod(usual.c_str(), 0777);
+
+    const std::string dir = os::PrivateTempDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_NE(dir, usual);
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(KnownFoldersTest, PrivateTempFolderRefusesALink)
+{
+    testsupport::TempDir base, elsewhere;
+    EnvGuard tmpdir("TMPDIR", base.Path().c_str());
+    const std::string usual = base / ("valmero-" + std::to_string(getuid()));
+    chmod(elsewhere.Path().c_str(), 0700);
+    ASSERT_EQ(symlink(elsewhere.Path().c_str(), usual.c_str()), 0);
+    const std::string dir = os::PrivateTempDir();
+    EXPECT_NE(dir, usual);
+    EXPECT_FALSE(dir.empty());
+}
+
+TEST(KnownFoldersTest, ExecutablePathNamesThisProgram)
+{
+    const std::string exe = os::ExecutablePath();
+    EXPECT_EQ(exe.substr(exe.find_last_of('/') + 1), "os_tests");
+}
+
+}  // namespace
