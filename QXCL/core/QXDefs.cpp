@@ -2,6 +2,8 @@
 
 #include "QXClock.h"
 #include "QXException.h"
+#include "QXRegistry.h"
+#include "Streams.h"
 
 #include <bit>
 #include <cstring>
@@ -134,10 +136,43 @@ void TQXBasic::Read(TStream &) {}
 
 void TQXBasic::BasicAssign(const TQXBasic *) {}
 
-// Filled in with the registry accessor.
-void TQXBasic::WriteToRegistry(HKEY, const TQXString &) const {}
+void TQXBasic::WriteToRegistry(HKEY root, const TQXString &key) const
+{
+    TQXRegistry registry;
+    registry.SetAccess(0x100);
+    registry.CreateSecurityAttributes();
+    if (!registry.OpenKey(root, key, true))
+        return;
+    TMemoryStream stream;
+    Write(stream);
+    const auto size = static_cast<uint32_t>(stream.Size());
+    registry.WriteBinary("data", stream.Memory(), size);
+    registry.WriteDword("data_size", size);
+    registry.CloseKey();
+}
 
-void TQXBasic::ReadFromRegistry(HKEY, const TQXString &) {}
+void TQXBasic::ReadFromRegistry(HKEY root, const TQXString &key)
+{
+    TQXRegistry registry;
+    registry.SetAccess(0x200);
+    registry.CreateSecurityAttributes();
+    if (!registry.OpenKey(root, key, false))
+        return;
+    if (!registry.ValueExists("data_size"))
+        return;
+    const uint32_t size = registry.ReadDword("data_size", 0);
+    std::vector<uint8_t> data;
+    if (!registry.ReadBinary("data", data))
+        return;
+    // "data_size" only ever shortens what was stored; it never makes us read past it.
+    if (data.size() > size)
+        data.resize(size);
+    TMemoryStream stream;
+    if (!data.empty())
+        stream.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+    stream.SetPosition(0);
+    Read(stream);
+}
 
 const char *TQXBasic::GetName() const
 {
