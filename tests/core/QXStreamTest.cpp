@@ -1,0 +1,321 @@
+#include "QXStream.h"
+
+#include "QXException.h"
+#include "QXRichTextStore.h"
+#include "QXString.h"
+#include "Streams.h"
+#include "TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+using testing::StrEq;
+using testing::ThrowsMessage;
+using testsupport::FillStream;
+using testsupport::HexBytes;
+using testsupport::StreamBytes;
+using testsupport::ToHex;
+
+namespace {
+
+const char *BadLength()
+{
+    return "Špatná délka načítaných dat"_cz;
+}
+
+std::string Written(const std::function<void(TStream &)> &write)
+{
+    TMemoryStream s;
+    write(s);
+    return ToHex(StreamBytes(s));
+}
+
+struct LayoutCase {
+    const char *what;
+    std::function<void(TStream &)> write;
+    const char *hex;
+};
+
+TEST(QXStreamTest, FixedWidthValuesAreLittleEndianWithoutPadding)
+{
+    const LayoutCase cases[] = {
+        {"bool", [](TStream &s) { Write(s, true); }, "01"},
+        {"char", [](TStream &s) { Write(s, 'a'); }, "61"},
+        {"int8", [](TStream &s) { Write(s, int8_t(-1)); }, "FF"},
+        {"uint8", [](TStream &s) { Write(s, uint8_t(0x80)); }, "80"},
+        {"int16", [](TStream &s) { Write(s, int16_t(-2)); }, "FE FF"},
+        {"uint16", [](TStream &s) { Write(s, uint16_t(0x1234)); }, "34 12"},
+        {"int32", [](TStream &s) { Write(s, int32_t(-2147483647 - 1)); }, "00 00 00 80"},
+        {"uint32", [](TStream &s) { Write(s, uint32_t(0x01020304)); }, "04 03 02 01"},
+        {"int64", [](TStream &s) { Write(s, int64_t(-2)); }, "FE FF FF FF FF FF FF FF"},
+        {"uint64", [](TStream &s) { Write(s, uint64_t(0x0102030405060708)); }, "08 07 06 05 04 03 02 01"},
+        {"double", [](TStream &s) { Write(s, 1.5); }, "00 00 00 00 00 00 F8 3F"},
+        {"two values", [](TStream &s) { Write(s, uint8_t(1)); Write(s, uint32_t(2)); }, "01 02 00 00 00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Written(c.write), c.hex) << c.what;
+}
+
+template <typename T>
+T RoundTrip(T value)
+{
+    TMemoryStream s;
+    Write(s, value);
+    s.SetPosition(0);
+    T back{};
+    Read(s, back);
+    EXPECT_EQ(s.Remaining(), 0);
+    return back;
+}
+
+TEST(QXStreamTest, FixedWidthValuesReadBack)
+{
+    EXPECT_EQ(RoundTrip(false), false);
+    EXPECT_EQ(RoundTrip('z'), 'z');
+    EXPECT_EQ(RoundTrip(int8_t(-128)), -128);
+    EXPECT_EQ(RoundTrip(uint8_t(255)), 255);
+    EXPECT_EQ(RoundTrip(int16_t(-32768)), -32768);
+    EXPECT_EQ(RoundTrip(uint16_t(0xFFFF)), 0xFFFF);
+    EXPECT_EQ(RoundTrip(int32_t(-123456789)), -123456789);
+    EXPECT_EQ(RoundTrip(uint32_t(0xFFFFFFFF)), 0xFFFFFFFFu);
+    EXPECT_EQ(RoundTrip(int64_t(-1234567890123456789)), -1234567890123456789);
+    EXPECT_EQ(RoundTrip(uint64_t(0xFFFFFFFFFFFFFFFF)), 0xFFFFFFFFFFFFFFFFu);
+    EXPECT_EQ(RoundTrip(-0.1), -0.1);
+}
+
+TEST(QXStreamTest, StoredBoolByteOtherThanZeroIsTrue)
+{
+    TMemoryStream s;
+    FillStream(s, HexBytes("02 00"));
+    bool b = false;
+    Read(s, b);
+    EXPECT_TRUE(b);
+    Read(s, b);
+    EXPECT_FALSE(b);
+}
+
+TEST(QXStreamTest, ShortStreamRaisesReadError)
+{
+    TMemoryStream s;
+    FillStream(s, HexBytes("01 02"));
+    uint32_t v = 0;
+    EXPECT_THAT([&] { Read(s, v); }, ThrowsMessage<EReadError>(StrEq("Stream read error")));
+}
+
+TEST(QXStreamTest, CountedBytesAndTexts)
+{
+    const LayoutCase cases[] = {
+        {"text up to its NUL", [](TStream &s) { Write(s, "abc", 0xFFFFFFFF); }, "03 00 00 00 61 62 63"},
+        {"null text", [](TStream &s) { Write(s, static_cast<const char *>(nullptr), 0xFFFFFFFF); },
+         "00 00 00 00"},
+        {"exact count", [](TStream &s) { Write(s, "abc", 2); }, "02 00 00 00 61 62"},
+        {"bytes", [](TStream &s) { Write(s, static_cast<const void *>("\x01\x00\x02"), 3); },
+         "03 00 00 00 01 00 02"},
+        {"bare bytes", [](TStream &s) { WriteBuffer(s, "ab", 2); }, "61 62"},
+        {"short text", [](TStream &s) { WriteShort(s, "abc", 255); }, "03 61 62 63"},
+        {"short null text", [](TStream &s) { WriteShort(s, nullptr, 255); }, "00"},
+        {"short exact count", [](TStream &s) { WriteShort(s, "abc", 1); }, "01 61"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Written(c.write), c.hex) << c.what;
+}
+
+TEST(QXStreamTest, WriteShortCutsLongTextTo255)
+{
+    const std::string text(300, 'q');
+    TMemoryStream s;
+    WriteShort(s, text.c_str(), 255);
+    const std::string bytes = StreamBytes(s);
+    ASSERT_EQ(bytes.size(), 256u);
+    EXPECT_EQ(uint8_t(bytes[0]), 255);
+    EXPECT_EQ(bytes.substr(1), std::string(255, 'q'));
+}
+
+TEST(QXStreamTest, BoundedReadRefusesLengthThatDoesNotFit)
+{
+    TMemoryStream s;
+    char buf[4] = {'x', 'x', 'x', 'x'};
+    FillStream(s, HexBytes("03 00 00 00 61 62 63"));
+    Read(s, buf, 4);
+    EXPECT_STREQ(buf, "abc");
+
+    FillStream(s, HexBytes("04 00 00 00 61 62 63 64"));
+    EXPECT_THAT([&] { Read(s, buf, 4); }, ThrowsMessage<EQXException>(StrEq(BadLength())));
+    // Only the length was read.
+    EXPECT_EQ(s.Position(), 4);
+
+    FillStream(s, HexBytes("FF FF FF FF"));
+    EXPECT_THAT([&] { Read(s, buf, 4); }, ThrowsMessage<EQXException>(StrEq(BadLength())));
+}
+
+TEST(QXStreamTest, ShortReadLeavesEmptyTextOnFailure)
+{
+    TMemoryStream s;
+    char buf[10];
+    FillStream(s, HexBytes("03 61 62 63"));
+    ReadShort(s, buf, 10);
+    EXPECT_STREQ(buf, "abc");
+
+    std::strcpy(buf, "old");
+    FillStream(s, HexBytes("0A") + std::string(10, 'z'));
+    EXPECT_THAT([&] { ReadShort(s, buf, 10); }, ThrowsMessage<EQXException>(StrEq(BadLength())));
+    EXPECT_STREQ(buf, "");
+
+    // Cut short: the stream's error, the buffer emptied as well.
+    std::strcpy(buf, "old");
+    FillStream(s, HexBytes("05 61 62"));
+    EXPECT_THROW(ReadShort(s, buf, 10), EReadError);
+    EXPECT_STREQ(buf, "");
+}
+
+TEST(QXStreamTest, AllocatingReadGivesNullForEmptyText)
+{
+    TMemoryStream s;
+    char *text = reinterpret_cast<char *>(&s);  // must be overwritten
+    FillStream(s, HexBytes("00 00 00 00"));
+    Read(s, text);
+    EXPECT_EQ(text, nullptr);
+
+    FillStream(s, HexBytes("03 00 00 00 61 62 63"));
+    Read(s, text);
+    std::unique_ptr<char[]> owned(text);
+    EXPECT_STREQ(owned.get(), "abc");
+}
+
+TEST(QXStreamTest, AllocatingReadRefusesLengthBeyondStream)
+{
+    TMemoryStream s;
+    char *text = nullptr;
+    // A damaged length of 4 GiB with three bytes behind it: refused before any allocation.
+    FillStream(s, HexBytes("FF FF FF FF 61 62 63"));
+    EXPECT_THAT([&] { Read(s, text); },
+                ThrowsMessage<EQXException>(testing::StartsWith(BadLength())));
+    EXPECT_EQ(text, nullptr);
+}
+
+TEST(QXStreamTest, AtomFormHoldsNumberOrText)
+{
+    TMemoryStream s;
+    char *text = nullptr;
+    uint16_t number = 0;
+    FillStream(s, HexBytes("00 2A 00"));
+    ReadAtom(s, text, number);
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(text, nullptr);
+
+    FillStream(s, HexBytes("05 03 61 62 63"));
+    ReadAtom(s, text, number);
+    std::unique_ptr<char[]> owned(text);
+    EXPECT_STREQ(owned.get(), "abc");
+    EXPECT_EQ(number, 0xFFFF);
+
+    // The short text's own count must be below the atom size.
+    char *other = nullptr;
+    FillStream(s, HexBytes("03 03 61 62 63"));
+    EXPECT_THAT([&] { ReadAtom(s, other, number); }, ThrowsMessage<EQXException>(StrEq(BadLength())));
+    EXPECT_EQ(other, nullptr);
+}
+
+TEST(QXStreamTest, ReadBufferWithoutBufferSkips)
+{
+    TMemoryStream s;
+    FillStream(s, HexBytes("01 02 03 04"));
+    ReadBuffer(s, nullptr, 3);
+    EXPECT_EQ(s.Position(), 3);
+    EXPECT_THROW(ReadBuffer(s, nullptr, 2), EReadError);
+    char two[2];
+    s.SetPosition(1);
+    ReadBuffer(s, two, 2);
+    EXPECT_EQ(ToHex(two, 2), "02 03");
+}
+
+TEST(QXStreamTest, StringsForwardToTheirOwnForms)
+{
+    TMemoryStream s;
+    Write(s, TQXString("ab"));
+    EXPECT_EQ(ToHex(StreamBytes(s)), "02 00 00 00 61 62");
+    s.SetPosition(0);
+    TQXString back;
+    Read(s, back);
+    EXPECT_EQ(back, "ab");
+
+    FillStream(s, HexBytes("02 00 61 62"));
+    ReadOld(s, back);
+    EXPECT_EQ(back, "ab");
+}
+
+TEST(QXStreamTest, RichTextIsLengthAndRtfBytes)
+{
+    auto store = CreateRichTextStore();
+    store->SetRtf("{\\rtf1 x}");
+    TMemoryStream s;
+    Write(s, store.get());
+    Write(s, static_cast<const TQXRichTextStore *>(nullptr));
+    Write(s, uint8_t(0x7E));
+    EXPECT_EQ(ToHex(StreamBytes(s)), "09 00 00 00 7B 5C 72 74 66 31 20 78 7D 00 00 00 00 7E");
+
+    s.SetPosition(0);
+    auto back = CreateRichTextStore();
+    back->SetRtf("old");
+    Read(s, back.get());
+    EXPECT_EQ(back->GetRtf(), "{\\rtf1 x}");
+    Read(s, back.get());
+    EXPECT_TRUE(back->IsEmpty());
+    uint8_t marker = 0;
+    Read(s, marker);
+    EXPECT_EQ(marker, 0x7E);
+
+    // Into no store: the value is consumed all the same.
+    s.SetPosition(0);
+    Read(s, static_cast<TQXRichTextStore *>(nullptr));
+    EXPECT_EQ(s.Position(), 13);
+}
+
+TEST(QXStreamTest, RichTextLengthBeyondStreamIsRefused)
+{
+    TMemoryStream s;
+    // Claims 16 bytes, holds 2.
+    FillStream(s, HexBytes("10 00 00 00 7B 7D"));
+    auto store = CreateRichTextStore();
+    store->SetRtf("kept");
+    EXPECT_THAT([&] { Read(s, store.get()); },
+                ThrowsMessage<EQXException>(testing::StartsWith(BadLength())));
+    EXPECT_EQ(store->GetRtf(), "kept");
+}
+
+class TMarkedStore : public TQXRichTextStore {};
+
+TEST(QXStreamTest, InstalledFactoryMakesTheStores)
+{
+    SetRichTextFactory([]() -> std::unique_ptr<TQXRichTextStore> { return std::make_unique<TMarkedStore>(); });
+    auto marked = CreateRichTextStore();
+    SetRichTextFactory(nullptr);
+    auto plain = CreateRichTextStore();
+    EXPECT_NE(dynamic_cast<TMarkedStore *>(marked.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<TMarkedStore *>(plain.get()), nullptr);
+
+    marked->SetRtf("{\\rtf1 a}");
+    plain->Assign(*marked);
+    EXPECT_EQ(plain->GetRtf(), "{\\rtf1 a}");
+    plain->Clear();
+    EXPECT_TRUE(plain->IsEmpty());
+}
+
+TEST(QXStreamTest, CheckRemainingNamesReasonAndPosition)
+{
+    TMemoryStream s;
+    FillStream(s, HexBytes("00 00 00 00 00 00"));
+    s.SetPosition(2);
+    CheckRemaining(s, 2, 2, "x");
+    const std::string expected = std::string(BadLength()) + " (počet: 3, pozice 2, zbývá 4 B)"_cz;
+    EXPECT_THAT([&] { CheckRemaining(s, 3, 2, "počet"_cz); }, ThrowsMessage<EQXException>(StrEq(expected)));
+    // A count that would overflow a multiplication is still refused.
+    EXPECT_THROW(CheckRemaining(s, UINT64_MAX, 1u << 20, "x"), EQXException);
+}
+
+}  // namespace
