@@ -15,7 +15,7 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 bool FitsInt32(int64_t v) { return v >= kInt32Min && v <= kInt32Max; }
 
 // A float holding a former int32 may have rounded to 2^31, which no int32 holds.
-int32_t FloatToInt32(float v)
+int32_t FloatToInt32(double v)
 {
     const auto t = static_cast<int64_t>(std::trunc(v));
     return static_cast<int32_t>(t > kInt32Max ? kInt32Max : (t < kInt32Min ? kInt32Min : t));
@@ -35,7 +35,8 @@ TQXFraction::TQXFraction(int32_t numerator, int32_t denominator)
 }
 
 TQXFraction::TQXFraction(float value)
-    : FNumerator(FloatToInt32(value * 100000.0f)), FDenominator(100000)
+    // The product in double precision: in single precision 0.7 × 100000 rounds up to 70000.
+    : FNumerator(FloatToInt32(static_cast<double>(value) * 100000.0)), FDenominator(100000)
 {
     Reduce();
 }

@@ -1,0 +1,72 @@
+#include "QXException.h"
+#include "QXFraction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectFraction(const TQXFraction &f, int32_t numerator, int32_t denominator)
+{
+    EXPECT_EQ(f.Numerator(), numerator);
+    EXPECT_EQ(f.Denominator(), denominator);
+}
+
+}  // namespace
+
+TEST(TQXFractionTest, ConstructionReducesToLowestTerms)
+{
+    struct {
+        int32_t N, D, WantN, WantD;
+    } const cases[] = {
+        {4, 8, 1, 2},     {6, 0, 6, 1},       {0, 7, 0, 1},      {7, 7, 1, 1},
+        {-2, 4, -2, 4},   // a negative numerator is left as it is
+        {12, -18, 2, -3},  // the denominator keeps its sign
+        {360, 1080, 1, 3}, {97, 194, 1, 2},   {17, 51, 1, 3},    {9, 4, 9, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.N << "/" << c.D);
+        ExpectFraction(TQXFraction(c.N, c.D), c.WantN, c.WantD);
+    }
+    ExpectFraction(TQXFraction(), 0, 1);
+}
+
+TEST(TQXFractionTest, FloatSharesAreTakenToFiveDecimals)
+{
+    ExpectFraction(TQXFraction(0.5f), 1, 2);
+    ExpectFraction(TQXFraction(0.25f), 1, 4);
+    ExpectFraction(TQXFraction(0.333f), 333, 1000);
+    ExpectFraction(TQXFraction(0.0f), 0, 1);
+    // Its single-precision value lies just below 0.7 and the product is truncated.
+    ExpectFraction(TQXFraction(0.7f), 69999, 100000);
+}
+
+TEST(TQXFractionTest, SumsOfShares)
+{
+    ExpectFraction(TQXFraction(1, 3) + TQXFraction(1, 6), 1, 2);
+    ExpectFraction(TQXFraction(1, 4) + TQXFraction(1, 4), 1, 2);
+    ExpectFraction(TQXFraction(1, 2) + TQXFraction(1, 2), 1, 1);
+    ExpectFraction(TQXFraction(0.0f) + TQXFraction(3, 8), 3, 8);
+
+    // The owners of one sheet, summed from the float 0 as the model does.
+    TQXFraction total(0.0f);
+    for (auto [n, d] : {std::pair{1, 2}, {1, 4}, {1, 8}, {1, 8}})
+        total = total + TQXFraction(n, d);
+    ExpectFraction(total, 1, 1);
+}
+
+TEST(TQXFractionTest, CommonDenominatorBeyond32BitsDoesNotOverflow)
+{
+    // 60000 × 40000 passes 2^31: a 32-bit product wraps and gives a wrong share.
+    ExpectFraction(TQXFraction(1, 60000) + TQXFraction(1, 40000), 1, 24000);
+    ExpectFraction(TQXFraction(1, 50000) + TQXFraction(1, 48000), 49, 1200000);
+}
+
+TEST(TQXFractionTest, SumThatNo32BitFractionHoldsIsRefused)
+{
+    try {
+        (void)(TQXFraction(1, 65537) + TQXFraction(1, 65539));
+        FAIL() << "no exception";
+    } catch (const EQXException &e) {
+        EXPECT_EQ(e.Message(), "Součet zlomků je mimo povolený rozsah."_cz);
+    }
+}
