@@ -69,7 +69,7 @@ void CSHA1::Transform(const uint8_t *block)
     b = Rol(b, 30);
 #define SHA1_F0(b, c, d) (((b) & ((c) ^ (d))) ^ (d))
 #define SHA1_F1(b, c, d) ((b) ^ (c) ^ (d))
-#define SHA1_F2(b, c, d) ((((b) | (c)) & (d)) | ((b) & (c)))
+#define SHA1_F2(b, c, d) (((b) & (c)) + ((d) & ((b) ^ (c))))
 #define SHA1_R0(a, b, c, d, e, i) SHA1_STEP(SHA1_F0(b, c, d), 0x5A827999, w[i], a, b, c, d, e)
 #define SHA1_R1(a, b, c, d, e, i) SHA1_STEP(SHA1_F0(b, c, d), 0x5A827999, SHA1_W(i), a, b, c, d, e)
 #define SHA1_R2(a, b, c, d, e, i) SHA1_STEP(SHA1_F1(b, c, d), 0x6ED9EBA1, SHA1_W(i), a, b, c, d, e)
