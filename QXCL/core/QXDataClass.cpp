@@ -1,0 +1,338 @@
+// Data classes: item layout, the registry of classes and its aliases.
+#include "QXDataClass.h"
+
+#include "QXDefs.h"
+
+#include <cstring>
+
+const TQXDataClassAlias *DataClassAliases = nullptr;
+
+namespace {
+
+// Created by the first registration, deleted when the last class leaves it.
+TQXContainerN<TQXDataClass> *gClasses = nullptr;
+
+// Stored names of classes that were renamed or merged; a registered class of the stored
+// name wins over these.
+const TQXDataClassAlias kFixedAliases[] = {
+    {"DC_YB_KONSTRUKCE", "DC_KONSTRUKCE"},
+    {"DC_YB_POZEMEK", "DC_POZEMEK"},
+    {"DC_YB_PROTOKOLY_ITEM", "DC_PROTOKOLY_ITEM"},
+    {"DC_YB_PROTOKOLY_SUBITEM", "DC_PROTOKOLY_SUBITEM"},
+    {"DC_YB_PODKLADY", "DC_PODKLADY"},
+    {"DC_YB_SOUBOR", "DC_SOUBOR"},
+    {"DC_PODLAZI_VECNA", "DC_PODLAZI"},
+    {nullptr, nullptr},
+};
+
+TQXDataClass *FindByAlias(const TQXDataClassAlias *table, const char *name)
+{
+    for (const TQXDataClassAlias *a = table; a->StoredName != nullptr; ++a) {
+        if (std::strcmp(a->StoredName, name) == 0) {
+            if (TQXDataClass *cls = gClasses ? gClasses->Find(a->ClassName) : nullptr)
+                return cls;
+        }
+    }
+    return nullptr;
+}
+
+// Storage bytes of one value of a type; pointers are the machine's own.
+uint8_t StorageSize(uint8_t type)
+{
+    switch (type) {
+    case QX_BOOL:
+    case QX_BYTE:
+    case QX_INT8:
+        return 1;
+    case QX_WORD:
+    case QX_INT16:
+        return 2;
+    case QX_DWORD:
+    case QX_INT32:
+        return 4;
+    case QX_DOUBLE:
+    case QX_INT64:
+    case QX_QWORD:
+        return 8;
+    case QX_NONE:
+    case QX_ARRAY:
+    case QX_LISTCLASS:
+        return 0;
+    default:
+        return type <= QX_LAST_TYPE ? static_cast<uint8_t>(sizeof(void *)) : 0;
+    }
+}
+
+uint32_t AlignUp(uint32_t value, uint32_t alignment)
+{
+    return alignment <= 1 ? value : (value + alignment - 1) / alignment * alignment;
+}
+
+bool SameName(const char *itemName, const char *name, std::size_t len)
+{
+    for (std::size_t i = 0; i < len; ++i) {
+        if (itemName[i] == 0 || itemName[i] != name[i])
+            return false;
+    }
+    return itemName[len] == 0;
+}
+
+bool IsRegisteredClass(const TQXDataClass *cls)
+{
+    return cls != nullptr && TQXDataClass::IsRegistredDC(cls) &&
+           gClasses->Find(cls->GetDataClassId()) == cls;
+}
+
+}  // namespace
+
+uint32_t QXDeclaredSlotSize(uint8_t type)
+{
+    switch (type) {
+    case QX_BOOL:
+    case QX_BYTE:
+    case QX_INT8:
+        return 2;
+    case QX_WORD:
+    case QX_INT16:
+        return 3;
+    case QX_DOUBLE:
+    case QX_INT64:
+    case QX_QWORD:
+        return 9;
+    case QX_NONE:
+    case QX_LISTCLASS:
+        return 1;
+    default:
+        // Every pointer type counts 4 bytes, as in the declared layout.
+        return type <= QX_LAST_TYPE ? 5 : 1;
+    }
+}
+
+bool QXIsArrayElementType(uint8_t type)
+{
+    return (type >= QX_BOOL && type <= QX_EXPRESSION) || type == QX_TEMPLATE || type == QX_FILE ||
+           type == QX_BOOKCODE || type == QX_INT64 || type == QX_QWORD;
+}
+
+TQXDataClass::TQXDataClass(const char *name, uint16_t version, DataItem *items, uint8_t /*containerKind*/,
+                           TQXDataInit init, TQXDataConverter converter, bool registerClass)
+    : FName(name), FVersion(version), FOwnsItems(items == nullptr), FRegister(registerClass), FInit(init),
+      FConverter(converter)
+{
+    if (items != nullptr) {
+        for (DataItem *item = items; item->name != nullptr; ++item)
+            InsertItem(item);
+    }
+}
+
+TQXDataClass::~TQXDataClass()
+{
+    UnRegisterDataClass(this);
+}
+
+uint32_t TQXDataClass::InsertItem(DataItem *item)
+{
+    item->offset = FSize;
+    if (FindItem(item->name) < 0)
+        return AddItem(item);
+    return item->offset;
+}
+
+uint32_t TQXDataClass::InsertItem(const char *name, uint8_t type, TQXItemParam param, uint16_t count)
+{
+    const std::size_t len = name ? std::strlen(name) : 0;
+    auto ownedName = std::make_unique<char[]>(len + 1);
+    if (len != 0)
+        std::memcpy(ownedName.get(), name, len);
+    ownedName[len] = 0;
+    auto item = std::make_unique<DataItem>();
+    item->name = ownedName.get();
+    item->type = type;
+    item->param = param;
+    item->count = (type == QX_ARRAY || type == QX_RECORDARRAY) ? count : 0;
+    item->offset = FSize;
+    if (FindItem(item->name) >= 0)
+        return item->offset;
+    const uint32_t offset = AddItem(item.get());
+    FOwnedItems.push_back(std::move(item));
+    FOwnedNames.push_back(std::move(ownedName));
+    return offset;
+}
+
+uint32_t TQXDataClass::AddItem(DataItem *item)
+{
+    TQXSlot slot;
+    slot.Type = item->type;
+    uint32_t declared = QXDeclaredSlotSize(item->type);
+    if (item->type == QX_ARRAY) {
+        slot.Elem = static_cast<uint8_t>(item->param.Number <= 0xFF ? item->param.Number : 0);
+        slot.Count = item->count;
+        declared = item->count * QXDeclaredSlotSize(slot.Elem);
+        slot.Size = slot.Elem == QX_ARRAY ? 0 : StorageSize(slot.Elem);
+    } else if (item->type == QX_RECORDARRAY) {
+        // Reserved: keeps its declared room, holds nothing.
+        slot.Elem = item->type;
+        declared = item->count * (item->param.Class ? item->param.Class->GetSize() : 0);
+        slot.Size = 0;
+    } else {
+        slot.Elem = item->type;
+        slot.Size = StorageSize(item->type);
+    }
+    item->offset = FSize;
+    FSize += declared;
+
+    uint32_t cursor = AlignUp(FStorageSize, slot.Size);
+    slot.Value = cursor;
+    cursor += uint32_t(slot.Size) * slot.Count;
+    if (slot.Type == QX_DATAOBJECT || slot.Type == QX_BASIC)
+        slot.Owner = cursor++;
+    slot.Flag = cursor;
+    cursor += slot.Count == 0 ? 1 : slot.Count;
+    FStorageSize = cursor;
+
+    FItems.push_back(item);
+    FSlots.push_back(slot);
+    return item->offset;
+}
+
+DataItem *TQXDataClass::GetItem(const char *name) const
+{
+    const int32_t i = FindItem(name);
+    return i < 0 ? nullptr : FItems[static_cast<std::size_t>(i)];
+}
+
+DataItem *TQXDataClass::GetItem(uint32_t position) const
+{
+    return position < FItems.size() ? FItems[position] : nullptr;
+}
+
+int32_t TQXDataClass::FindItem(const char *name) const
+{
+    return name ? FindItem(name, std::strlen(name), 0) : -1;
+}
+
+int32_t TQXDataClass::FindItem(const char *name, std::size_t len, uint32_t hint) const
+{
+    const std::size_t n = FItems.size();
+    if (hint < n && SameName(FItems[hint]->name, name, len))
+        return static_cast<int32_t>(hint);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (SameName(FItems[i]->name, name, len))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+DataItem *TQXDataClass::GetItemEx(const char *path, uint16_t /*index*/) const
+{
+    if (path == nullptr)
+        return nullptr;
+    const TQXDataClass *cls = this;
+    const char *rest = path;
+    for (;;) {
+        const char *dot = std::strchr(rest, '.');
+        const std::size_t len = dot ? static_cast<std::size_t>(dot - rest) : std::strlen(rest);
+        const int32_t pos = cls->FindItem(rest, len, 0);
+        if (pos < 0)
+            return nullptr;
+        DataItem *item = cls->FItems[static_cast<std::size_t>(pos)];
+        if (dot == nullptr)
+            return item;
+        switch (item->type) {
+        case QX_DATAOBJECT:
+        case QX_DATAOBJECTREF:
+            rest = dot + 1;
+            break;
+        case QX_LIST:
+        case QX_RECORDARRAY: {
+            // The element index is dropped as well.
+            const char *next = std::strchr(dot + 1, '.');
+            if (next == nullptr)
+                return nullptr;
+            rest = next + 1;
+            break;
+        }
+        default:
+            if ((item->type >= QX_BOOL && item->type <= QX_ARRAY) || item->type == QX_FILE ||
+                item->type >= QX_BOOKCODE)
+                return item->type <= QX_LAST_TYPE ? item : nullptr;
+            return nullptr;
+        }
+        cls = item->param.Class;
+        if (cls == nullptr)
+            return nullptr;
+    }
+}
+
+void TQXDataClass::RegisterDataClass(TQXDataClass *cls)
+{
+    if (cls == nullptr || !cls->FRegister || cls->FName == nullptr)
+        return;
+    if (gClasses == nullptr)
+        gClasses = new TQXContainerN<TQXDataClass>;
+    gClasses->Insert(cls->FName, cls);
+}
+
+void TQXDataClass::UnRegisterDataClass(TQXDataClass *cls)
+{
+    if (cls == nullptr || gClasses == nullptr || cls->FName == nullptr)
+        return;
+    // Only the class's own entry: a second class of the same name never took it over.
+    if (gClasses->Find(cls->FName) == cls)
+        gClasses->Extract(cls->FName);
+    if (gClasses->GetSize() == 0) {
+        delete gClasses;
+        gClasses = nullptr;
+    }
+}
+
+bool TQXDataClass::IsRegistredDC(const TQXDataClass *cls)
+{
+    return cls != nullptr && gClasses != nullptr && gClasses->Find(cls->FName) != nullptr;
+}
+
+TQXDataClass *TQXDataClass::FindDataClass(const char *name)
+{
+    if (name == nullptr)
+        return nullptr;
+    if (DataClassAliases != nullptr) {
+        if (TQXDataClass *cls = FindByAlias(DataClassAliases, name))
+            return cls;
+    }
+    if (TQXDataClass *cls = gClasses ? gClasses->Find(name) : nullptr)
+        return cls;
+    return FindByAlias(kFixedAliases, name);
+}
+
+void TQXDataClass::ImportClasses(const TQXContainerN<TQXDataClass> *other)
+{
+    if (other == nullptr)
+        return;
+    for (uint32_t i = 0; i < other->GetSize(); ++i)
+        RegisterDataClass(other->GetItem(i));
+}
+
+TQXContainerN<TQXDataClass> *TQXDataClass::GetClasses()
+{
+    return gClasses;
+}
+
+bool TQXDataClass::IsCorrectSubType(const DataItem *item)
+{
+    if (item == nullptr)
+        return false;
+    switch (item->type) {
+    case QX_BUNDLE:
+        return item->param.Name != nullptr && TQXClass::FindClass(item->param.Name) != nullptr;
+    case QX_LIST:
+    case QX_RECORDARRAY:
+        return IsRegisteredClass(item->param.Class);
+    case QX_ARRAY:
+        return item->param.Number >= QX_BOOL && item->param.Number <= QX_LAST_TYPE;
+    case QX_DATAOBJECT:
+    case QX_DATAOBJECTREF:
+        return item->param.Class == nullptr || IsRegisteredClass(item->param.Class);
+    default:
+        return true;
+    }
+}
