@@ -1,0 +1,279 @@
+// TWPDocument: the headless rich-text document of the word-processor layer.
+//
+// The body is a flat chain of paragraphs; each paragraph holds its characters
+// (Windows-1250 bytes) with one attribute record per character. A table is a run
+// of paragraphs that carry a cell definition (table number, row, column); there
+// are no nested containers. Character positions count the characters of every
+// paragraph plus one for the break after each paragraph, the last one included,
+// so an empty document has one paragraph and one position.
+//
+// Fonts, colours and styles are referred to by number into the document's tables;
+// markers (footnote-type characters the report engine inserts), embedded objects
+// and fields by number into the document's maps. Header and footer texts are
+// paragraph blocks of their own that share those tables.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Character style bits (TWPCharAttr::Style).
+enum : uint32_t {
+    afsBold = 1u << 0,
+    afsItalic = 1u << 1,
+    afsUnderline = 1u << 2,
+    afsStrikeOut = 1u << 3,
+    afsSuper = 1u << 4,
+    afsSub = 1u << 5,
+    afsHidden = 1u << 6,
+    afsIsFootnote = 1u << 7,    // a marker; Ref = marker number
+    afsIsInsertpoint = 1u << 8, // transient: removed before output
+    afsIsObject = 1u << 9,      // an embedded object; Ref = object number
+    afsFieldStart = 1u << 10,   // Ref = field number
+    afsFieldEnd = 1u << 11,     // Ref = field number
+};
+
+// Characters that stand for something other than text.
+inline constexpr char WPObjectChar = '\x01';
+inline constexpr char WPFieldEndChar = '\x02';
+inline constexpr char WPFieldStartChar = '\x03';
+
+struct TWPCharAttr {
+    uint32_t Style = 0;
+    uint32_t Ref = 0;
+    uint16_t Size = 20; // half points, as RTF's \fs
+    uint8_t FontNr = 0;
+    uint8_t Color = 0;   // 0 = automatic
+    uint8_t BKColor = 0; // 0 = none
+    bool operator==(const TWPCharAttr &) const = default;
+};
+
+enum class TWPAlign : uint8_t { Left, Center, Right, Block };
+
+// Paragraph flag bits (TWPParProps::Flags).
+enum : uint32_t {
+    paprKeepN = 1u << 0,
+    paprKeep = 1u << 1,
+    paprPageBreakBefore = 1u << 2,
+    paprIsTable = 1u << 3,
+    paprMultSpacing = 1u << 4, // LineSpacing in 240ths of a line
+    paprMustReformat = 1u << 5,
+};
+
+enum class TWPTabKind : uint8_t { Left, Center, Right, Decimal };
+enum class TWPTabFill : uint8_t { None, Dots, Hyphens, Underline };
+
+struct TWPTab {
+    int32_t Pos = 0; // twips from the left indent's origin
+    TWPTabKind Kind = TWPTabKind::Left;
+    TWPTabFill Fill = TWPTabFill::None;
+    bool operator==(const TWPTab &) const = default;
+};
+
+// Border sides.
+enum : uint8_t { brdLeft = 1, brdTop = 2, brdRight = 4, brdBottom = 8 };
+
+struct TWPBorder {
+    uint8_t Sides = 0;
+    uint8_t Color = 0;
+    int16_t Width = 0; // twips
+    bool operator==(const TWPBorder &) const = default;
+};
+
+struct TWPCellDef {
+    int32_t TableNr = 0;
+    int32_t Row = 0;
+    int32_t Column = 0;
+    int32_t CellX = 0;     // right edge of the cell, twips from the row's left
+    int32_t RowHeight = 0; // twips; 0 = automatic, negative = exact
+    TWPBorder Border;      // cell borders
+    uint8_t ShadingColor = 0;
+    uint8_t VAlign = 0; // 0 top, 1 centre, 2 bottom
+    bool operator==(const TWPCellDef &) const = default;
+};
+
+struct TWPParProps {
+    int32_t IndentFirst = 0;
+    int32_t IndentLeft = 0;
+    int32_t IndentRight = 0;
+    int32_t SpaceBefore = 0;
+    int32_t SpaceAfter = 0;
+    int32_t LineSpacing = 0; // 0 = single; twips (negative: exact) or 240ths with paprMultSpacing
+    TWPAlign Align = TWPAlign::Left;
+    uint8_t ColorNr = 0; // background colour
+    int32_t Shading = 0; // 0..10000
+    int32_t StyleNr = 0;
+    uint32_t ParId = 0; // paragraph tag
+    uint32_t Flags = 0;
+    TWPBorder Border;
+    std::vector<TWPTab> Tabs;
+    bool operator==(const TWPParProps &) const = default;
+};
+
+struct TWPParagraph {
+    TWPParProps Props;
+    TWPCharAttr DefaultAttr; // attributes of the paragraph mark (and of an empty paragraph)
+    bool HasCell = false;
+    TWPCellDef Cell;
+    std::string Text;               // Windows-1250 bytes
+    std::vector<TWPCharAttr> Attrs; // one per character of Text
+
+    int32_t Length() const { return static_cast<int32_t>(Text.size()); }
+    bool IsTable() const { return HasCell; }
+    void Append(char c, const TWPCharAttr &attr)
+    {
+        Text.push_back(c);
+        Attrs.push_back(attr);
+    }
+    void Append(const std::string &text, const TWPCharAttr &attr)
+    {
+        Text += text;
+        Attrs.insert(Attrs.end(), text.size(), attr);
+    }
+    bool operator==(const TWPParagraph &) const = default;
+};
+
+using TWPParagraphs = std::vector<std::unique_ptr<TWPParagraph>>;
+
+struct TWPFont {
+    std::string Name; // Windows-1250
+    uint8_t Charset = 238;
+    uint8_t Family = 0; // 0 nil, 1 roman, 2 swiss, 3 modern, 4 script, 5 decor, 6 tech
+    bool operator==(const TWPFont &) const = default;
+};
+
+struct TWPStyleDef {
+    int32_t Number = 0;
+    bool CharStyle = false;
+    std::string Name;
+    int32_t BasedOn = -1;
+    int32_t Next = -1;
+    TWPParProps Props;
+    TWPCharAttr Attr;
+    bool operator==(const TWPStyleDef &) const = default;
+};
+
+// Settings of one table; the cells live in the paragraphs.
+struct TWPTable {
+    std::string Name;
+    int32_t Gap = 108;  // half the space between cells, twips
+    int32_t Left = 0;   // row indent, twips
+    int32_t Align = 0;  // 0 left, 1 centre, 2 right
+    bool operator==(const TWPTable &) const = default;
+};
+
+struct TWPMarker {
+    uint8_t Kind = 0;
+    std::string Text;
+    bool operator==(const TWPMarker &) const = default;
+};
+
+struct TWPObject {
+    uint32_t Tag = 0;
+    std::string Name;
+    std::string Type; // "PNG", "JPEG" (the file extension the object was made for)
+    std::string Data; // the encoded picture
+    int32_t Width = 0, Height = 0;                 // shown size, twips
+    int32_t ContentsWidth = 0, ContentsHeight = 0; // natural size, twips
+    uint8_t WriteMode = 0;
+    bool operator==(const TWPObject &) const = default;
+};
+
+enum class TWPFieldKind : uint8_t { Other, PageNumber, PageCount, Merge };
+
+struct TWPField {
+    TWPFieldKind Kind = TWPFieldKind::Other;
+    std::string Name; // the merge field's name, or the whole instruction for Other
+    bool operator==(const TWPField &) const = default;
+};
+
+enum class TWPHeaderKind : uint8_t { HeaderAll, HeaderOdd, HeaderEven, HeaderFirst, FooterAll, FooterOdd, FooterEven, FooterFirst };
+
+struct TWPPageSetup {
+    int32_t Width = 11906; // A4 in twips
+    int32_t Height = 16838;
+    int32_t MarginLeft = 1440, MarginTop = 1440, MarginRight = 1440, MarginBottom = 1440;
+    int32_t HeaderY = 720, FooterY = 720;
+    bool Landscape = false;
+    bool TitlePage = false; // first page has its own header and footer
+    bool operator==(const TWPPageSetup &) const = default;
+};
+
+// A location in the body: the paragraph and the offset in it (null = none).
+struct TLocationInRichText {
+    TWPParagraph *Paragraph = nullptr;
+    int32_t Position = 0;
+    bool IsEmpty() const { return Paragraph == nullptr; }
+};
+
+class TWPDocument {
+public:
+    TWPDocument();
+    TWPDocument(const TWPDocument &other);
+    TWPDocument &operator=(const TWPDocument &other);
+    bool operator==(const TWPDocument &other) const;
+
+    // Empties the text (one empty paragraph), keeps fonts, colours, styles and page.
+    void ClearText();
+    // Back to a new document.
+    void Clear();
+
+    // Body.
+    TWPParagraphs &Paragraphs() { return FBody; }
+    const TWPParagraphs &Paragraphs() const { return FBody; }
+    int32_t CountParagraphs() const { return static_cast<int32_t>(FBody.size()); }
+    TWPParagraph *Par(int32_t index) { return FBody[static_cast<size_t>(index)].get(); }
+    const TWPParagraph *Par(int32_t index) const { return FBody[static_cast<size_t>(index)].get(); }
+    TWPParagraph *LastPar() { return FBody.back().get(); }
+    int32_t IndexOf(const TWPParagraph *par) const; // -1 when not in the body
+    TWPParagraph *AddParagraph(const TWPParagraph *after);
+
+    // Positions.
+    int32_t GetCharCount(bool withBreaks) const;
+    TLocationInRichText GetLocation(int32_t pos);
+    int32_t GetParStart(const TWPParagraph *par) const;
+    int32_t PositionOf(const TLocationInRichText &loc) const;
+
+    // Editing by position (the break after the last paragraph cannot be deleted).
+    void InsertText(int32_t pos, const std::string &text, const TWPCharAttr &attr);
+    void InsertParagraphBreak(int32_t pos);
+    void DeleteRange(int32_t pos, int32_t count);
+    std::string GetText(int32_t pos, int32_t count) const; // breaks as CR LF
+    // Appends another document's body (paragraphs, tables, objects, markers, fields)
+    // with its font, colour and style numbers translated to this document.
+    void AppendDocument(const TWPDocument &source);
+    // Takes page, header and footer settings of another document.
+    void CopyProperties(const TWPDocument &source);
+
+    // Tables of the header.
+    std::vector<TWPFont> Fonts;
+    std::vector<uint32_t> Colors; // 0xRRGGBB; entry 0 is "automatic"
+    std::vector<TWPStyleDef> Styles;
+    TWPPageSetup Page;
+    std::map<TWPHeaderKind, TWPParagraphs> HeaderFooter;
+
+    // Numbered things the characters refer to.
+    std::vector<TWPTable> Tables; // table number n is Tables[n - 1]
+    std::map<uint32_t, TWPMarker> Markers;
+    std::map<uint32_t, TWPObject> Objects;
+    std::map<uint32_t, TWPField> Fields;
+
+    int32_t FontNr(const std::string &name);             // added when missing (slot 255 when full)
+    const std::string &FontName(int32_t nr) const;        // empty for a free slot
+    uint8_t ColorNr(uint32_t rgb);                        // added when missing (0 when full)
+    uint32_t ColorOf(uint8_t nr) const;                   // 0 for automatic or unknown
+    const TWPStyleDef *StyleByNr(int32_t nr) const;
+    const TWPStyleDef *StyleByName(const std::string &name) const;
+    int32_t NewTable(const std::string &name, int32_t gap, int32_t left, int32_t align);
+    uint32_t NewMarker(uint8_t kind, const std::string &text);
+    uint32_t AddObject(TWPObject object);
+    uint32_t AddField(TWPField field);
+
+private:
+    TWPParagraphs FBody;
+};
+
+// Copies a paragraph block.
+TWPParagraphs CopyParagraphs(const TWPParagraphs &source);

@@ -1,0 +1,1427 @@
+#include "WPRtfReader.h"
+
+#include "Cp1250.h"
+#include "QXException.h"
+#include "Streams.h"
+#include "WPCodePage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+enum class TDest : uint8_t {
+    Text,       // characters go into the current block
+    Skip,       // never reached: skipped groups are passed over at once
+    FontTable,
+    ColorTable,
+    StyleSheet,
+    StyleEntry,
+    FieldInst,
+    Picture,
+    Marker,
+    ParId,
+    FieldNr,
+    TableName,
+    ObjectInfo,
+};
+
+enum class TBorderTarget : uint8_t { None, Par, Cell };
+
+// Keywords the reader knows; everything else is ignored (and its group skipped when it was starred).
+enum class K : uint8_t {
+    Unknown,
+    // destinations
+    FontTbl, ColorTbl, StyleSheet, Info, SkipDest, Header, HeaderL, HeaderR, HeaderF, Footer, FooterL, FooterR,
+    FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
+    // document
+    Ansicpg, Deff, Uc, U, Bin,
+    PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg,
+    // fonts, colours, styles
+    F, FCharset, FNil, FRoman, FSwiss, FModern, FScript, FDecor, FTech, Red, Green, Blue, S, CS, DS, TS,
+    SBasedOn, SNext,
+    // characters
+    Plain, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Up, Dn, V, Fs, Cf, Cb, Highlight, ChCbPat,
+    // paragraphs
+    Pard, Par, Line, Tab, Page, Sect, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, KeepN, Keep, PageBB,
+    Tx, Tqr, Tqc, Tqdec, TlDot, TlHyph, TlUl, BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrW, BrdrCf, BrdrNone, CbPat,
+    Shading,
+    // tables
+    Intbl, Cell, Row, Trowd, Trgaph, Trleft, Trqc, Trqr, Trql, Trrh, Cellx, ClBrdrT, ClBrdrB, ClBrdrL, ClBrdrR,
+    ClCbPat, ClVertAlc, ClVertAlb, NestCell, NestRow,
+    // special characters
+    Emdash, Endash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
+    // our own
+    VmNum, VmKind, VmChar, VmTag, VmWMode, VmCw, VmCh,
+    PngBlip, JpegBlip, OtherBlip, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
+};
+
+const std::unordered_map<std::string_view, K> &Keywords()
+{
+    static const std::unordered_map<std::string_view, K> map = {
+        {"fonttbl", K::FontTbl}, {"colortbl", K::ColorTbl}, {"stylesheet", K::StyleSheet}, {"info", K::Info},
+        {"filetbl", K::SkipDest}, {"revtbl", K::SkipDest}, {"listtable", K::SkipDest},
+        {"listoverridetable", K::SkipDest}, {"nonshppict", K::SkipDest}, {"footnote", K::SkipDest},
+        {"xe", K::SkipDest}, {"tc", K::SkipDest}, {"txe", K::SkipDest}, {"rxe", K::SkipDest},
+        {"objdata", K::SkipDest}, {"annotation", K::SkipDest}, {"atnid", K::SkipDest},
+        {"atnauthor", K::SkipDest}, {"comment", K::SkipDest}, {"private", K::SkipDest},
+        {"pgdsctbl", K::SkipDest}, {"shpinst", K::SkipDest}, {"themedata", K::SkipDest},
+        {"colorschememapping", K::SkipDest}, {"latentstyles", K::SkipDest}, {"datastore", K::SkipDest},
+        {"docvar", K::SkipDest}, {"userprops", K::SkipDest}, {"pn", K::SkipDest}, {"bkmkstart", K::SkipDest},
+        {"bkmkend", K::SkipDest}, {"generator", K::SkipDest}, {"rsidtbl", K::SkipDest},
+        {"header", K::Header}, {"headerl", K::HeaderL}, {"headerr", K::HeaderR}, {"headerf", K::HeaderF},
+        {"footer", K::Footer}, {"footerl", K::FooterL}, {"footerr", K::FooterR}, {"footerf", K::FooterF},
+        {"field", K::Field}, {"fldinst", K::FldInst}, {"fldrslt", K::FldRslt}, {"pict", K::Pict},
+        {"shppict", K::ShpPict}, {"shprslt", K::PassDest}, {"result", K::PassDest}, {"listtext", K::PassDest},
+        {"pntext", K::PassDest}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
+        {"vmobj", K::VmObj}, {"vmfld", K::VmFld},
+        {"ansicpg", K::Ansicpg}, {"deff", K::Deff}, {"uc", K::Uc}, {"u", K::U}, {"bin", K::Bin},
+        {"paperw", K::PaperW}, {"paperh", K::PaperH}, {"margl", K::MargL}, {"margr", K::MargR},
+        {"margt", K::MargT}, {"margb", K::MargB}, {"landscape", K::Landscape}, {"pgwsxn", K::PaperW},
+        {"pghsxn", K::PaperH}, {"marglsxn", K::MargL}, {"margrsxn", K::MargR}, {"margtsxn", K::MargT},
+        {"margbsxn", K::MargB}, {"lndscpsxn", K::Landscape}, {"headery", K::HeaderY}, {"footery", K::FooterY},
+        {"titlepg", K::TitlePg},
+        {"f", K::F}, {"fcharset", K::FCharset}, {"fnil", K::FNil}, {"froman", K::FRoman}, {"fswiss", K::FSwiss},
+        {"fmodern", K::FModern}, {"fscript", K::FScript}, {"fdecor", K::FDecor}, {"ftech", K::FTech},
+        {"red", K::Red}, {"green", K::Green}, {"blue", K::Blue}, {"s", K::S}, {"cs", K::CS}, {"ds", K::DS},
+        {"ts", K::TS}, {"sbasedon", K::SBasedOn}, {"snext", K::SNext},
+        {"plain", K::Plain}, {"b", K::B}, {"i", K::I}, {"ul", K::Ul}, {"uld", K::Ul}, {"uldb", K::Ul},
+        {"ulw", K::Ul}, {"ulth", K::Ul}, {"uldash", K::Ul}, {"ulwave", K::Ul}, {"ulnone", K::UlNone},
+        {"strike", K::Strike}, {"striked", K::Strike}, {"super", K::Super}, {"sub", K::Sub},
+        {"nosupersub", K::NoSuperSub}, {"up", K::Up}, {"dn", K::Dn}, {"v", K::V}, {"fs", K::Fs}, {"cf", K::Cf}, {"cb", K::Cb},
+        {"highlight", K::Highlight}, {"chcbpat", K::ChCbPat},
+        {"pard", K::Pard}, {"par", K::Par}, {"line", K::Line}, {"tab", K::Tab}, {"page", K::Page},
+        {"sect", K::Sect}, {"ql", K::Ql}, {"qc", K::Qc}, {"qr", K::Qr}, {"qj", K::Qj}, {"li", K::Li},
+        {"ri", K::Ri}, {"fi", K::Fi}, {"sb", K::Sb}, {"sa", K::Sa}, {"sl", K::Sl}, {"slmult", K::SlMult},
+        {"keepn", K::KeepN}, {"keep", K::Keep}, {"pagebb", K::PageBB}, {"tx", K::Tx}, {"tqr", K::Tqr},
+        {"tqc", K::Tqc}, {"tqdec", K::Tqdec}, {"tldot", K::TlDot}, {"tlhyph", K::TlHyph}, {"tlul", K::TlUl},
+        {"brdrt", K::BrdrT}, {"brdrb", K::BrdrB}, {"brdrl", K::BrdrL}, {"brdrr", K::BrdrR}, {"box", K::Box},
+        {"brdrw", K::BrdrW}, {"brdrcf", K::BrdrCf}, {"brdrnone", K::BrdrNone}, {"brdrnil", K::BrdrNone},
+        {"cbpat", K::CbPat}, {"shading", K::Shading},
+        {"intbl", K::Intbl}, {"cell", K::Cell}, {"row", K::Row}, {"trowd", K::Trowd}, {"trgaph", K::Trgaph},
+        {"trleft", K::Trleft}, {"trqc", K::Trqc}, {"trqr", K::Trqr}, {"trql", K::Trql}, {"trrh", K::Trrh},
+        {"cellx", K::Cellx}, {"clbrdrt", K::ClBrdrT}, {"clbrdrb", K::ClBrdrB}, {"clbrdrl", K::ClBrdrL},
+        {"clbrdrr", K::ClBrdrR}, {"clcbpat", K::ClCbPat}, {"clvertalc", K::ClVertAlc},
+        {"clvertalb", K::ClVertAlb}, {"nestcell", K::NestCell}, {"nestrow", K::NestRow},
+        {"emdash", K::Emdash}, {"endash", K::Endash}, {"bullet", K::Bullet}, {"lquote", K::LQuote},
+        {"rquote", K::RQuote}, {"ldblquote", K::LDblQuote}, {"rdblquote", K::RDblQuote},
+        {"vmnum", K::VmNum}, {"vmkind", K::VmKind}, {"vmchar", K::VmChar}, {"vmtag", K::VmTag},
+        {"vmwmode", K::VmWMode}, {"vmcw", K::VmCw}, {"vmch", K::VmCh},
+        {"pngblip", K::PngBlip}, {"jpegblip", K::JpegBlip}, {"emfblip", K::OtherBlip},
+        {"wmetafile", K::OtherBlip}, {"macpict", K::OtherBlip}, {"dibitmap", K::OtherBlip},
+        {"wbitmap", K::OtherBlip}, {"picwgoal", K::PicWGoal}, {"pichgoal", K::PicHGoal},
+        {"picscalex", K::PicScaleX}, {"picscaley", K::PicScaleY},
+    };
+    return map;
+}
+
+// Formatting state saved and restored with every group.
+struct TState {
+    TDest Dest = TDest::Text;
+    TWPCharAttr Attr;
+    TWPParProps Props;
+    bool InTable = false;
+    int Uc = 1;
+    int Sink = 0;
+    int CodePage = 0; // of the current font; 0 = the document's
+};
+
+// Where text goes: the body or a header/footer block, with its paragraph in progress.
+struct TSink {
+    TWPParagraphs *Block = nullptr;
+    TWPParagraph Cur;
+    bool CurUsed = false; // something was put into Cur since the last paragraph end
+    int32_t TableNr = 0, Row = 0, Column = 0;
+    size_t RowStart = 0;
+    int Depth = 0; // group depth that opened the sink
+};
+
+struct TRowDef {
+    int32_t Gap = 108, Left = 0, Align = 0, Height = 0;
+    std::vector<TWPCellDef> Cells;
+    TWPCellDef Pending;
+};
+
+struct TOpenField {
+    int Depth;
+    std::string Inst;
+    bool Started = false;
+    uint32_t Nr = 0;
+    TWPCharAttr Attr;
+    uint32_t Wanted = 0; // number the writer gave it
+};
+
+struct TPicture {
+    int Depth = 0;
+    std::string Type;
+    std::string Data;
+    bool TooBig = false;
+    bool HasInfo = false;
+    int Nibble = -1;
+    int32_t WGoal = 0, HGoal = 0, ScaleX = 100, ScaleY = 100, Cw = 0, Ch = 0;
+    uint32_t Wanted = 0;
+    TWPObject Obj;
+};
+
+class TRtfReader {
+public:
+    TRtfReader(const char *data, size_t size, TWPDocument &doc) : P(data), End(data + size), Doc(doc) {}
+
+    void Run();
+
+private:
+    void OpenGroup();
+    void CloseGroup();
+    void SkipGroup();
+    void ControlWord();
+    void Keyword(K k, bool hasParam, int32_t param, bool starred);
+    void Text(unsigned char c);
+    void PutChar(char c, const TWPCharAttr &attr);
+    void EndParagraph(TSink &sink, bool cell);
+    void EndRow(TSink &sink);
+    void FlushSink(TSink &sink);
+    void OpenSink(TWPParagraphs &block);
+    void StartField();
+    void EndPicture();
+    void EndStyle();
+    void CommitFont();
+
+    TState &St() { return Stack.back(); }
+    TSink &Sink() { return Sinks[static_cast<size_t>(St().Sink)]; }
+    TWPCharAttr DefaultAttr() const
+    {
+        TWPCharAttr a;
+        a.Size = 24;
+        a.FontNr = DefFont;
+        return a;
+    }
+    int CodePage() { return St().CodePage ? St().CodePage : DocCodePage; }
+    // A byte of the file as Windows-1250; font names and marker codes stay raw.
+    unsigned char Decode(unsigned char b)
+    {
+        const TDest d = St().Dest;
+        if (d == TDest::Marker)
+            return b;
+        if (d == TDest::FontTable) {
+            const int cp = wpcp::CodePageOfCharset(FontEntry.Charset);
+            return wpcp::Recode(b, cp == 0 || cp == 42 ? DocCodePage : cp);
+        }
+        return wpcp::Recode(b, CodePage());
+    }
+
+    const char *P;
+    const char *End;
+    TWPDocument &Doc;
+    std::vector<TState> Stack;
+    std::vector<TSink> Sinks;
+    int SkipChars = 0;
+    int DocCodePage = 1252;
+    uint8_t DefFont = 0;
+    int DefFontRtf = 0;
+    bool FontsRead = false;
+
+    // font table
+    std::unordered_map<int32_t, uint8_t> FontMap;
+    std::unordered_map<int32_t, int> FontCodePage;
+    int32_t FontRtfNr = -1;
+    TWPFont FontEntry;
+    bool InFontEntry = false;
+    // colour table
+    std::vector<uint8_t> ColorMap;
+    int Red = 0, Green = 0, Blue = 0;
+    bool ColorSet = false;
+    // style sheet
+    TWPStyleDef StyleEntry;
+    int StyleDepth = 0;
+    // tables
+    TRowDef RowDef;
+    TWPTab NextTab;
+    TBorderTarget BorderTarget = TBorderTarget::None;
+    std::string PendingTableName;
+    // fields, markers, pictures
+    std::vector<TOpenField> Fields;
+    std::string CollectText;
+    int CollectDepth = 0;
+    uint32_t MarkerNr = 0;
+    uint8_t MarkerKind = 0;
+    char MarkerChar = '@';
+    std::vector<TPicture> Pictures;
+    int Depth = 0;
+};
+
+int32_t ClampParam(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -2000000000, 2000000000));
+}
+
+uint8_t Byte(int32_t v)
+{
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
+
+int HexValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void TRtfReader::Run()
+{
+    Doc.Clear();
+    Doc.Fonts.clear();
+    Doc.Paragraphs().clear();
+    Stack.reserve(64);
+    Stack.push_back(TState());
+    St().Attr = DefaultAttr();
+    Sinks.reserve(8);
+    OpenSink(Doc.Paragraphs());
+    Sinks[0].Depth = -1;
+
+    while (P < End) {
+        const unsigned char c = static_cast<unsigned char>(*P);
+        switch (c) {
+        case '{':
+            ++P;
+            OpenGroup();
+            break;
+        case '}':
+            ++P;
+            CloseGroup();
+            break;
+        case '\\':
+            ControlWord();
+            break;
+        case '\r':
+        case '\n':
+            ++P;
+            break;
+        default:
+            if (St().Dest == TDest::Text && SkipChars == 0 && c >= 0x20 && c < 0x80) {
+                // fast path: a run of plain ASCII text
+                const char *q = P;
+                while (q < End && static_cast<unsigned char>(*q) >= 0x20 && static_cast<unsigned char>(*q) < 0x80 &&
+                       *q != '\\' && *q != '{' && *q != '}')
+                    ++q;
+                TSink &s = Sink();
+                s.Cur.Text.append(P, static_cast<size_t>(q - P));
+                s.Cur.Attrs.insert(s.Cur.Attrs.end(), static_cast<size_t>(q - P), St().Attr);
+                s.CurUsed = true;
+                P = q;
+            } else {
+                ++P;
+                Text(Decode(c));
+            }
+        }
+    }
+    // Unclosed groups: take what was read.
+    while (Stack.size() > 1)
+        CloseGroup();
+    FlushSink(Sinks[0]);
+    if (Doc.Paragraphs().empty())
+        Doc.Paragraphs().push_back(std::make_unique<TWPParagraph>());
+    if (Doc.Fonts.empty())
+        Doc.Fonts.push_back(TWPFont{"Arial", 238, 2});
+    if (Doc.Colors.empty())
+        Doc.Colors.push_back(0);
+}
+
+void TRtfReader::OpenGroup()
+{
+    if (static_cast<int>(Stack.size()) > WPMaxGroupDepth)
+        throw EQXException("Soubor RTF je poškozený: skupiny jsou vnořeny příliš hluboko."_cz);
+    SkipChars = 0;
+    Stack.push_back(Stack.back());
+    ++Depth;
+    TState &s = St();
+    if (s.Dest == TDest::StyleSheet) {
+        s.Dest = TDest::StyleEntry;
+        StyleEntry = TWPStyleDef();
+        StyleEntry.Attr = DefaultAttr();
+        StyleDepth = Depth;
+        s.Attr = StyleEntry.Attr;
+        s.Props = TWPParProps();
+        CollectText.clear();
+    } else if (s.Dest == TDest::FontTable) {
+        // a font entry of its own
+    }
+    // A starred destination is decided by the control word that follows.
+    if (End - P >= 2 && P[0] == '\\' && P[1] == '*') {
+        P += 2;
+        const char *q = P;
+        while (q < End && (*q == '\r' || *q == '\n'))
+            ++q;
+        P = q;
+        if (P < End && *P == '\\') {
+            const char *w = P + 1;
+            const char *e = w;
+            while (e < End && ((*e >= 'a' && *e <= 'z') || (*e >= 'A' && *e <= 'Z')) && e - w < 32)
+                ++e;
+            auto it = Keywords().find(std::string_view(w, static_cast<size_t>(e - w)));
+            const K k = it == Keywords().end() ? K::Unknown : it->second;
+            switch (k) {
+            case K::FldInst:
+            case K::ShpPict:
+            case K::VmMark:
+            case K::VmParId:
+            case K::VmTable:
+            case K::VmObj:
+            case K::VmFld:
+                return; // handled as usual
+            default:
+                SkipGroup();
+                return;
+            }
+        }
+        SkipGroup();
+    }
+}
+
+void TRtfReader::CloseGroup()
+{
+    SkipChars = 0;
+    if (Stack.size() <= 1)
+        return; // a stray brace: ignore
+    switch (Stack.back().Dest) {
+    case TDest::StyleEntry:
+        if (Depth == StyleDepth)
+            EndStyle();
+        break;
+    case TDest::FontTable:
+        if (InFontEntry && Stack[Stack.size() - 2].Dest == TDest::FontTable)
+            CommitFont();
+        break;
+    case TDest::FieldInst:
+        if (!Fields.empty() && Depth == CollectDepth)
+            Fields.back().Inst += CollectText;
+        break;
+    case TDest::Marker:
+        if (Depth == CollectDepth) {
+            if (MarkerNr == 0 || Doc.Markers.count(MarkerNr))
+                MarkerNr = Doc.Markers.empty() ? 1 : Doc.Markers.rbegin()->first + 1;
+            Doc.Markers[MarkerNr] = TWPMarker{MarkerKind, CollectText};
+            TWPCharAttr a = Stack[Stack.size() - 2].Attr;
+            a.Style |= afsIsFootnote;
+            a.Ref = MarkerNr;
+            Stack.pop_back();
+            --Depth;
+            PutChar(MarkerChar, a);
+            return;
+        }
+        break;
+    case TDest::ParId:
+        if (Depth == CollectDepth) {
+            uint32_t v = 0;
+            std::from_chars(CollectText.data(), CollectText.data() + CollectText.size(), v);
+            Stack.pop_back();
+            --Depth;
+            St().Props.ParId = v;
+            return;
+        }
+        break;
+    case TDest::TableName:
+        if (Depth == CollectDepth)
+            PendingTableName = CollectText;
+        break;
+    case TDest::FieldNr:
+        if (Depth == CollectDepth && !Fields.empty())
+            std::from_chars(CollectText.data(), CollectText.data() + CollectText.size(), Fields.back().Wanted);
+        break;
+    case TDest::ObjectInfo:
+        if (!Pictures.empty() && Depth == CollectDepth)
+            Pictures.back().Obj.Name = CollectText;
+        break;
+    case TDest::Picture:
+        if (!Pictures.empty() && Pictures.back().Depth == Depth) {
+            Stack.pop_back();
+            --Depth;
+            EndPicture();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (Sinks.size() > 1 && Sinks.back().Depth == Depth) {
+        FlushSink(Sinks.back());
+        Sinks.pop_back();
+    }
+    if (!Fields.empty() && Fields.back().Depth == Depth) {
+        TOpenField f = Fields.back();
+        Fields.pop_back();
+        Stack.pop_back();
+        --Depth;
+        if (!f.Started) {
+            Fields.push_back(f);
+            StartField();
+            f = Fields.back();
+            Fields.pop_back();
+        }
+        TWPCharAttr a = f.Attr;
+        a.Style = (a.Style & ~afsFieldStart) | afsFieldEnd;
+        PutChar(WPFieldEndChar, a);
+        return;
+    }
+    Stack.pop_back();
+    --Depth;
+}
+
+// Passes over the rest of the group whose "{" was read, without interpreting it.
+void TRtfReader::SkipGroup()
+{
+    int depth = 1;
+    while (P < End) {
+        const char c = *P++;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0)
+                break;
+        } else if (c == '\\' && P < End) {
+            if (End - P > 3 && std::memcmp(P, "bin", 3) == 0 && P + 3 < End && (P[3] >= '0' && P[3] <= '9')) {
+                P += 3;
+                int64_t n = 0;
+                while (P < End && *P >= '0' && *P <= '9' && n < (int64_t(1) << 40))
+                    n = n * 10 + (*P++ - '0');
+                if (P < End && *P == ' ')
+                    ++P;
+                if (n > End - P)
+                    throw EQXException("Soubor RTF je poškozený: binární data přesahují konec souboru."_cz);
+                P += n;
+            } else {
+                ++P; // an escaped brace or backslash
+            }
+        }
+    }
+    Stack.pop_back();
+    --Depth;
+}
+
+void TRtfReader::ControlWord()
+{
+    ++P; // backslash
+    if (P >= End)
+        return;
+    const char c = *P;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+        ++P;
+        switch (c) {
+        case '\'': {
+            if (End - P < 2)
+                return;
+            const int hi = HexValue(static_cast<unsigned char>(P[0]));
+            const int lo = HexValue(static_cast<unsigned char>(P[1]));
+            if (hi < 0 || lo < 0)
+                return;
+            P += 2;
+            if (SkipChars > 0) {
+                --SkipChars;
+                return;
+            }
+            Text(Decode(static_cast<unsigned char>(hi * 16 + lo)));
+            return;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            Text(static_cast<unsigned char>(c));
+            return;
+        case '~':
+            Text(0xA0);
+            return;
+        case '_':
+            Text('-');
+            return;
+        case '\r':
+        case '\n':
+            Keyword(K::Par, false, 0, false);
+            return;
+        case '\t':
+            Keyword(K::Tab, false, 0, false);
+            return;
+        default:
+            return; // \- \* \| \: and the like
+        }
+    }
+    const char *w = P;
+    while (P < End && ((*P >= 'a' && *P <= 'z') || (*P >= 'A' && *P <= 'Z')) && P - w < 32)
+        ++P;
+    const std::string_view word(w, static_cast<size_t>(P - w));
+    while (P < End && ((*P >= 'a' && *P <= 'z') || (*P >= 'A' && *P <= 'Z')))
+        ++P; // an overlong word
+    bool hasParam = false;
+    bool negative = false;
+    int64_t value = 0;
+    if (P < End && *P == '-' && P + 1 < End && P[1] >= '0' && P[1] <= '9') {
+        negative = true;
+        ++P;
+    }
+    int digits = 0;
+    while (P < End && *P >= '0' && *P <= '9') {
+        if (digits < 12)
+            value = value * 10 + (*P - '0');
+        ++digits;
+        ++P;
+        hasParam = true;
+    }
+    if (P < End && *P == ' ')
+        ++P;
+    auto it = Keywords().find(word);
+    const K k = it == Keywords().end() ? K::Unknown : it->second;
+    if (k == K::Bin) {
+        if (value > End - P)
+            throw EQXException("Soubor RTF je poškozený: binární data přesahují konec souboru."_cz);
+        if (St().Dest == TDest::Picture && !Pictures.empty() && !Pictures.back().TooBig) {
+            if (Pictures.back().Data.size() + static_cast<size_t>(value) > WPMaxPictureBytes)
+                Pictures.back().TooBig = true;
+            else
+                Pictures.back().Data.append(P, static_cast<size_t>(value));
+        }
+        P += value;
+        return;
+    }
+    if (SkipChars > 0 && k != K::U) {
+        --SkipChars;
+        return;
+    }
+    Keyword(k, hasParam, ClampParam(negative ? -value : value), false);
+}
+
+void TRtfReader::OpenSink(TWPParagraphs &block)
+{
+    TSink s;
+    s.Block = &block;
+    s.Depth = Depth;
+    s.Cur.DefaultAttr = St().Attr;
+    Sinks.push_back(std::move(s));
+    St().Sink = static_cast<int>(Sinks.size()) - 1;
+}
+
+void TRtfReader::FlushSink(TSink &sink)
+{
+    // The paragraph after the last break only counts when something was put into it.
+    if (sink.CurUsed || sink.Block->empty())
+        EndParagraph(sink, false);
+    if (sink.TableNr != 0 && sink.RowStart < sink.Block->size())
+        EndRow(sink);
+}
+
+void TRtfReader::PutChar(char c, const TWPCharAttr &attr)
+{
+    TSink &s = Sink();
+    s.Cur.Text.push_back(c);
+    s.Cur.Attrs.push_back(attr);
+    s.CurUsed = true;
+}
+
+void TRtfReader::Text(unsigned char c)
+{
+    if (SkipChars > 0) {
+        --SkipChars;
+        return;
+    }
+    switch (St().Dest) {
+    case TDest::Text:
+        if (c == '\r' || c == '\n')
+            return;
+        PutChar(static_cast<char>(c), St().Attr);
+        return;
+    case TDest::FontTable:
+        if (c == ';')
+            CommitFont();
+        else if (c >= 0x20)
+            FontEntry.Name.push_back(static_cast<char>(c));
+        return;
+    case TDest::ColorTable:
+        if (c == ';') {
+            ColorMap.push_back(ColorSet ? Doc.ColorNr(static_cast<uint32_t>(Red << 16 | Green << 8 | Blue)) : 0);
+            Red = Green = Blue = 0;
+            ColorSet = false;
+        }
+        return;
+    case TDest::StyleEntry:
+    case TDest::FieldInst:
+    case TDest::Marker:
+    case TDest::ParId:
+    case TDest::FieldNr:
+    case TDest::TableName:
+    case TDest::ObjectInfo:
+        if (c != '\r' && c != '\n')
+            CollectText.push_back(static_cast<char>(c));
+        return;
+    case TDest::Picture:
+        if (!Pictures.empty() && !Pictures.back().TooBig) {
+            TPicture &pic = Pictures.back();
+            const int v = HexValue(c);
+            if (v < 0)
+                return;
+            if (pic.Nibble < 0) {
+                pic.Nibble = v;
+            } else {
+                if (pic.Data.size() >= WPMaxPictureBytes)
+                    pic.TooBig = true;
+                else
+                    pic.Data.push_back(static_cast<char>(pic.Nibble * 16 + v));
+                pic.Nibble = -1;
+            }
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void TRtfReader::CommitFont()
+{
+    if (!FontEntry.Name.empty() && FontEntry.Name.back() == ';')
+        FontEntry.Name.pop_back();
+    if (FontRtfNr >= 0 && !FontMap.count(FontRtfNr) && Doc.Fonts.size() < 256) {
+        const int cp = wpcp::CodePageOfCharset(FontEntry.Charset);
+        TWPFont f = FontEntry;
+        if (FontRtfNr == DefFontRtf)
+            DefFont = static_cast<uint8_t>(Doc.Fonts.size());
+        FontMap[FontRtfNr] = static_cast<uint8_t>(Doc.Fonts.size());
+        FontCodePage[FontRtfNr] = cp;
+        Doc.Fonts.push_back(std::move(f));
+    }
+    FontEntry = TWPFont();
+    FontEntry.Charset = 1;
+    FontRtfNr = -1;
+    InFontEntry = false;
+}
+
+void TRtfReader::EndStyle()
+{
+    while (!CollectText.empty() && (CollectText.back() == ';' || CollectText.back() == ' '))
+        CollectText.pop_back();
+    const size_t first = CollectText.find_first_not_of(' ');
+    StyleEntry.Name = first == std::string::npos ? std::string() : CollectText.substr(first);
+    StyleEntry.Props = St().Props;
+    StyleEntry.Attr = St().Attr;
+    if (StyleEntry.Number >= 0)
+        Doc.Styles.push_back(StyleEntry);
+    CollectText.clear();
+}
+
+void TRtfReader::EndParagraph(TSink &s, bool cell)
+{
+    TWPParagraph &p = s.Cur;
+    p.Props = St().Props;
+    p.DefaultAttr = St().Attr;
+    p.DefaultAttr.Style &= ~(afsIsFootnote | afsIsObject | afsFieldStart | afsFieldEnd);
+    p.DefaultAttr.Ref = 0;
+    const bool inTable = St().InTable || cell;
+    if (inTable) {
+        if (s.TableNr == 0) {
+            s.TableNr = Doc.NewTable(PendingTableName, RowDef.Gap, RowDef.Left, RowDef.Align);
+            PendingTableName.clear();
+            s.Row = s.Column = 0;
+            s.RowStart = s.Block->size();
+        }
+        p.HasCell = true;
+        p.Cell.TableNr = s.TableNr;
+        p.Cell.Row = s.Row;
+        p.Cell.Column = s.Column;
+        p.Props.Flags |= paprIsTable;
+    } else {
+        if (s.TableNr != 0 && s.RowStart < s.Block->size())
+            EndRow(s);
+        s.TableNr = 0;
+        p.HasCell = false;
+        p.Cell = TWPCellDef();
+        p.Props.Flags &= ~paprIsTable;
+    }
+    s.Block->push_back(std::make_unique<TWPParagraph>(std::move(p)));
+    p = TWPParagraph();
+    p.Attrs.reserve(64);
+    s.CurUsed = false;
+    if (cell)
+        ++s.Column;
+}
+
+void TRtfReader::EndRow(TSink &s)
+{
+    for (size_t i = s.RowStart; i < s.Block->size(); ++i) {
+        TWPParagraph &p = *(*s.Block)[i];
+        if (!p.HasCell)
+            continue;
+        const size_t col = static_cast<size_t>(std::max(0, p.Cell.Column));
+        if (col < RowDef.Cells.size()) {
+            const TWPCellDef &d = RowDef.Cells[col];
+            p.Cell.CellX = d.CellX;
+            p.Cell.Border = d.Border;
+            p.Cell.ShadingColor = d.ShadingColor;
+            p.Cell.VAlign = d.VAlign;
+        }
+        p.Cell.RowHeight = RowDef.Height;
+    }
+    ++s.Row;
+    s.Column = 0;
+    s.RowStart = s.Block->size();
+}
+
+void TRtfReader::StartField()
+{
+    TOpenField &f = Fields.back();
+    f.Started = true;
+    std::string inst = f.Inst;
+    size_t a = inst.find_first_not_of(" \t");
+    std::string word = a == std::string::npos ? std::string() : inst.substr(a, inst.find_first_of(" \t", a) - a);
+    for (auto &ch : word)
+        ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    TWPField field;
+    if (word == "PAGE") {
+        field.Kind = TWPFieldKind::PageNumber;
+    } else if (word == "NUMPAGES" || word == "SECTIONPAGES") {
+        field.Kind = TWPFieldKind::PageCount;
+    } else if (word == "MERGEFIELD") {
+        field.Kind = TWPFieldKind::Merge;
+        size_t b = inst.find_first_not_of(" \t", a + word.size());
+        if (b != std::string::npos)
+            field.Name = inst.substr(b, inst.find_first_of(" \t", b) - b);
+    } else {
+        while (!inst.empty() && inst.back() == ' ')
+            inst.pop_back();
+        field.Name = inst.substr(a == std::string::npos ? inst.size() : a);
+    }
+    if (f.Wanted != 0 && !Doc.Fields.count(f.Wanted)) {
+        f.Nr = f.Wanted;
+        Doc.Fields[f.Nr] = field;
+    } else {
+        f.Nr = Doc.AddField(field);
+    }
+    f.Attr = St().Attr;
+    f.Attr.Style |= afsFieldStart;
+    f.Attr.Ref = f.Nr;
+    PutChar(WPFieldStartChar, f.Attr);
+}
+
+void TRtfReader::EndPicture()
+{
+    TPicture pic = std::move(Pictures.back());
+    Pictures.pop_back();
+    const bool usable = !pic.TooBig && (pic.Type == "PNG" || pic.Type == "JPEG") && !pic.Data.empty();
+    if (!usable && !pic.HasInfo)
+        return;
+    TWPObject &o = pic.Obj;
+    if (usable) {
+        o.Type = pic.Type;
+        o.Data = std::move(pic.Data);
+    }
+    o.Width = static_cast<int32_t>(int64_t(pic.WGoal) * pic.ScaleX / 100);
+    o.Height = static_cast<int32_t>(int64_t(pic.HGoal) * pic.ScaleY / 100);
+    o.ContentsWidth = pic.Cw ? pic.Cw : pic.WGoal;
+    o.ContentsHeight = pic.Ch ? pic.Ch : pic.HGoal;
+    TWPCharAttr a = St().Attr;
+    a.Style |= afsIsObject;
+    if (pic.Wanted != 0 && !Doc.Objects.count(pic.Wanted)) {
+        a.Ref = pic.Wanted;
+        Doc.Objects[a.Ref] = std::move(o);
+    } else {
+        a.Ref = Doc.AddObject(std::move(o));
+    }
+    PutChar(WPObjectChar, a);
+}
+
+void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
+{
+    TState &s = St();
+    const int32_t on = hasParam ? param : 1;
+    auto beginCollect = [&](TDest d) {
+        s.Dest = d;
+        CollectText.clear();
+        CollectDepth = Depth;
+    };
+    auto border = [&](uint8_t side) {
+        if (s.Dest != TDest::Text && s.Dest != TDest::StyleEntry)
+            return;
+        s.Props.Border.Sides |= side;
+        BorderTarget = TBorderTarget::Par;
+    };
+    auto cellBorder = [&](uint8_t side) {
+        RowDef.Pending.Border.Sides |= side;
+        BorderTarget = TBorderTarget::Cell;
+    };
+    auto header = [&](TWPHeaderKind kind) {
+        if (s.Sink != 0 || Depth == 0) {
+            SkipGroup();
+            return;
+        }
+        s.Attr = DefaultAttr();
+        s.Props = TWPParProps();
+        s.InTable = false;
+        OpenSink(Doc.HeaderFooter[kind]);
+        Sinks.back().Block->clear();
+    };
+    switch (k) {
+    case K::Unknown:
+        return;
+    case K::FontTbl:
+        s.Dest = TDest::FontTable;
+        FontsRead = true;
+        FontEntry = TWPFont();
+        FontEntry.Charset = 1;
+        return;
+    case K::ColorTbl:
+        s.Dest = TDest::ColorTable;
+        return;
+    case K::StyleSheet:
+        s.Dest = TDest::StyleSheet;
+        return;
+    case K::Info:
+    case K::SkipDest:
+        if (Depth > 0)
+            SkipGroup();
+        return;
+    case K::Header:
+        return header(TWPHeaderKind::HeaderAll);
+    case K::HeaderL:
+        return header(TWPHeaderKind::HeaderEven);
+    case K::HeaderR:
+        return header(TWPHeaderKind::HeaderOdd);
+    case K::HeaderF:
+        return header(TWPHeaderKind::HeaderFirst);
+    case K::Footer:
+        return header(TWPHeaderKind::FooterAll);
+    case K::FooterL:
+        return header(TWPHeaderKind::FooterEven);
+    case K::FooterR:
+        return header(TWPHeaderKind::FooterOdd);
+    case K::FooterF:
+        return header(TWPHeaderKind::FooterFirst);
+    case K::Field:
+        if (s.Dest == TDest::Text && Depth > 0)
+            Fields.push_back(TOpenField{Depth, {}, false, 0, {}, 0});
+        return;
+    case K::FldInst:
+        if (!Fields.empty() && s.Dest == TDest::Text)
+            beginCollect(TDest::FieldInst);
+        else if (Depth > 0)
+            SkipGroup();
+        return;
+    case K::FldRslt:
+        if (!Fields.empty() && !Fields.back().Started && s.Dest == TDest::Text)
+            StartField();
+        return;
+    case K::Pict:
+        if (s.Dest != TDest::Text || Depth == 0) {
+            if (Depth > 0)
+                SkipGroup();
+            return;
+        }
+        s.Dest = TDest::Picture;
+        Pictures.push_back(TPicture());
+        Pictures.back().Depth = Depth;
+        return;
+    case K::ShpPict:
+    case K::PassDest:
+        return;
+    case K::VmMark:
+        if (s.Dest != TDest::Text)
+            return;
+        beginCollect(TDest::Marker);
+        MarkerNr = 0;
+        MarkerKind = 0;
+        MarkerChar = '@';
+        return;
+    case K::VmParId:
+        if (s.Dest == TDest::Text)
+            beginCollect(TDest::ParId);
+        return;
+    case K::VmTable:
+        if (s.Dest == TDest::Text)
+            beginCollect(TDest::TableName);
+        return;
+    case K::VmObj:
+        if (s.Dest == TDest::Picture && !Pictures.empty()) {
+            Pictures.back().HasInfo = true;
+            beginCollect(TDest::ObjectInfo);
+        }
+        return;
+    case K::VmNum:
+        if (s.Dest == TDest::ObjectInfo && !Pictures.empty())
+            Pictures.back().Wanted = static_cast<uint32_t>(std::max(0, param));
+        else
+            MarkerNr = static_cast<uint32_t>(std::max(0, param));
+        return;
+    case K::VmFld:
+        if (!Fields.empty() && s.Dest == TDest::Text)
+            beginCollect(TDest::FieldNr);
+        return;
+    case K::VmKind:
+        MarkerKind = Byte(param);
+        return;
+    case K::VmChar:
+        if (!Pictures.empty() && s.Dest == TDest::ObjectInfo)
+            return;
+        MarkerChar = static_cast<char>(Byte(param));
+        return;
+    case K::VmTag:
+        if (!Pictures.empty())
+            Pictures.back().Obj.Tag = static_cast<uint32_t>(std::max(0, param));
+        return;
+    case K::VmWMode:
+        if (!Pictures.empty())
+            Pictures.back().Obj.WriteMode = Byte(param);
+        return;
+    case K::VmCw:
+        if (!Pictures.empty())
+            Pictures.back().Cw = param;
+        return;
+    case K::VmCh:
+        if (!Pictures.empty())
+            Pictures.back().Ch = param;
+        return;
+    case K::PngBlip:
+    case K::JpegBlip:
+    case K::OtherBlip:
+        if (!Pictures.empty())
+            Pictures.back().Type = k == K::PngBlip ? "PNG" : k == K::JpegBlip ? "JPEG" : "";
+        return;
+    case K::PicWGoal:
+        if (!Pictures.empty())
+            Pictures.back().WGoal = std::max(0, param);
+        return;
+    case K::PicHGoal:
+        if (!Pictures.empty())
+            Pictures.back().HGoal = std::max(0, param);
+        return;
+    case K::PicScaleX:
+        if (!Pictures.empty())
+            Pictures.back().ScaleX = std::clamp(param, 1, 10000);
+        return;
+    case K::PicScaleY:
+        if (!Pictures.empty())
+            Pictures.back().ScaleY = std::clamp(param, 1, 10000);
+        return;
+    case K::Ansicpg:
+        if (param == 1250 || param == 1252)
+            DocCodePage = param;
+        return;
+    case K::Deff:
+        DefFontRtf = param;
+        return;
+    case K::Uc:
+        s.Uc = std::clamp(param, 0, 8);
+        return;
+    case K::U: {
+        uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
+        unsigned char b = (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp) : wpcp::FromUnicode(cp);
+        SkipChars = 0;
+        Text(b);
+        SkipChars = s.Uc;
+        return;
+    }
+    case K::Bin:
+        return;
+    case K::PaperW:
+        if (param > 0)
+            Doc.Page.Width = param;
+        return;
+    case K::PaperH:
+        if (param > 0)
+            Doc.Page.Height = param;
+        return;
+    case K::MargL:
+        Doc.Page.MarginLeft = param;
+        return;
+    case K::MargR:
+        Doc.Page.MarginRight = param;
+        return;
+    case K::MargT:
+        Doc.Page.MarginTop = param;
+        return;
+    case K::MargB:
+        Doc.Page.MarginBottom = param;
+        return;
+    case K::Landscape:
+        Doc.Page.Landscape = true;
+        return;
+    case K::HeaderY:
+        Doc.Page.HeaderY = param;
+        return;
+    case K::FooterY:
+        Doc.Page.FooterY = param;
+        return;
+    case K::TitlePg:
+        Doc.Page.TitlePage = true;
+        return;
+    case K::F:
+        if (s.Dest == TDest::FontTable) {
+            if (InFontEntry)
+                CommitFont();
+            FontRtfNr = param;
+            InFontEntry = true;
+            return;
+        }
+        {
+            auto it = FontMap.find(param);
+            s.Attr.FontNr = it == FontMap.end() ? DefFont : it->second;
+            auto cp = FontCodePage.find(param);
+            s.CodePage = cp == FontCodePage.end() ? 0 : cp->second;
+        }
+        return;
+    case K::FCharset:
+        FontEntry.Charset = Byte(param);
+        return;
+    case K::FNil:
+    case K::FRoman:
+    case K::FSwiss:
+    case K::FModern:
+    case K::FScript:
+    case K::FDecor:
+    case K::FTech:
+        FontEntry.Family = static_cast<uint8_t>(static_cast<int>(k) - static_cast<int>(K::FNil));
+        return;
+    case K::Red:
+        Red = Byte(param);
+        ColorSet = true;
+        return;
+    case K::Green:
+        Green = Byte(param);
+        ColorSet = true;
+        return;
+    case K::Blue:
+        Blue = Byte(param);
+        ColorSet = true;
+        return;
+    case K::S:
+        if (s.Dest == TDest::StyleEntry)
+            StyleEntry.Number = param;
+        s.Props.StyleNr = param;
+        return;
+    case K::CS:
+        if (s.Dest == TDest::StyleEntry) {
+            StyleEntry.Number = param;
+            StyleEntry.CharStyle = true;
+        }
+        return;
+    case K::DS:
+    case K::TS:
+        if (s.Dest == TDest::StyleEntry)
+            StyleEntry.Number = -1 - std::abs(param); // kept out of the paragraph styles
+        return;
+    case K::SBasedOn:
+        if (s.Dest == TDest::StyleEntry)
+            StyleEntry.BasedOn = param;
+        return;
+    case K::SNext:
+        if (s.Dest == TDest::StyleEntry)
+            StyleEntry.Next = param;
+        return;
+    case K::Plain: {
+        const TWPCharAttr d = DefaultAttr();
+        s.Attr = d;
+        s.CodePage = FontCodePage.count(DefFontRtf) ? FontCodePage[DefFontRtf] : 0;
+        return;
+    }
+    case K::B:
+        s.Attr.Style = on ? s.Attr.Style | afsBold : s.Attr.Style & ~afsBold;
+        return;
+    case K::I:
+        s.Attr.Style = on ? s.Attr.Style | afsItalic : s.Attr.Style & ~afsItalic;
+        return;
+    case K::Ul:
+        s.Attr.Style = on ? s.Attr.Style | afsUnderline : s.Attr.Style & ~afsUnderline;
+        return;
+    case K::UlNone:
+        s.Attr.Style &= ~afsUnderline;
+        return;
+    case K::Strike:
+        s.Attr.Style = on ? s.Attr.Style | afsStrikeOut : s.Attr.Style & ~afsStrikeOut;
+        return;
+    case K::Super:
+        s.Attr.Style = (s.Attr.Style & ~afsSub) | afsSuper;
+        return;
+    case K::Sub:
+        s.Attr.Style = (s.Attr.Style & ~afsSuper) | afsSub;
+        return;
+    case K::NoSuperSub:
+        s.Attr.Style &= ~(afsSuper | afsSub);
+        return;
+    case K::Up:
+    case K::Dn:
+        s.Attr.Style &= ~(afsSuper | afsSub);
+        if (!hasParam || param != 0)
+            s.Attr.Style |= k == K::Up ? afsSuper : afsSub;
+        return;
+    case K::V:
+        s.Attr.Style = on ? s.Attr.Style | afsHidden : s.Attr.Style & ~afsHidden;
+        return;
+    case K::Fs:
+        s.Attr.Size = static_cast<uint16_t>(std::clamp(hasParam ? param : 24, 1, 3276));
+        return;
+    case K::Cf:
+        s.Attr.Color = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
+        return;
+    case K::Cb:
+    case K::Highlight:
+    case K::ChCbPat:
+        s.Attr.BKColor = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
+        return;
+    case K::Pard: {
+        s.Props = TWPParProps();
+        s.InTable = false;
+        BorderTarget = TBorderTarget::None;
+        return;
+    }
+    case K::Par:
+        if (s.Dest == TDest::Text)
+            EndParagraph(Sink(), false);
+        return;
+    case K::NestCell:
+    case K::NestRow:
+        if (s.Dest == TDest::Text)
+            EndParagraph(Sink(), false);
+        return;
+    case K::Line:
+        if (s.Dest == TDest::Text)
+            PutChar('\n', s.Attr);
+        return;
+    case K::Tab:
+        Text('\t');
+        return;
+    case K::Page:
+        if (s.Dest == TDest::Text) {
+            if (Sink().CurUsed)
+                EndParagraph(Sink(), false);
+            s.Props.Flags |= paprPageBreakBefore;
+        }
+        return;
+    case K::Sect:
+        if (s.Dest == TDest::Text && Sink().CurUsed)
+            EndParagraph(Sink(), false);
+        return;
+    case K::Ql:
+        s.Props.Align = TWPAlign::Left;
+        return;
+    case K::Qc:
+        s.Props.Align = TWPAlign::Center;
+        return;
+    case K::Qr:
+        s.Props.Align = TWPAlign::Right;
+        return;
+    case K::Qj:
+        s.Props.Align = TWPAlign::Block;
+        return;
+    case K::Li:
+        s.Props.IndentLeft = param;
+        return;
+    case K::Ri:
+        s.Props.IndentRight = param;
+        return;
+    case K::Fi:
+        s.Props.IndentFirst = param;
+        return;
+    case K::Sb:
+        s.Props.SpaceBefore = param;
+        return;
+    case K::Sa:
+        s.Props.SpaceAfter = param;
+        return;
+    case K::Sl:
+        s.Props.LineSpacing = param;
+        return;
+    case K::SlMult:
+        s.Props.Flags = on ? s.Props.Flags | paprMultSpacing : s.Props.Flags & ~paprMultSpacing;
+        return;
+    case K::KeepN:
+        s.Props.Flags |= paprKeepN;
+        return;
+    case K::Keep:
+        s.Props.Flags |= paprKeep;
+        return;
+    case K::PageBB:
+        s.Props.Flags |= paprPageBreakBefore;
+        return;
+    case K::Tx:
+        if (s.Props.Tabs.size() < 128) {
+            NextTab.Pos = param;
+            s.Props.Tabs.push_back(NextTab);
+        }
+        NextTab = TWPTab();
+        return;
+    case K::Tqr:
+        NextTab.Kind = TWPTabKind::Right;
+        return;
+    case K::Tqc:
+        NextTab.Kind = TWPTabKind::Center;
+        return;
+    case K::Tqdec:
+        NextTab.Kind = TWPTabKind::Decimal;
+        return;
+    case K::TlDot:
+        NextTab.Fill = TWPTabFill::Dots;
+        return;
+    case K::TlHyph:
+        NextTab.Fill = TWPTabFill::Hyphens;
+        return;
+    case K::TlUl:
+        NextTab.Fill = TWPTabFill::Underline;
+        return;
+    case K::BrdrT:
+        return border(brdTop);
+    case K::BrdrB:
+        return border(brdBottom);
+    case K::BrdrL:
+        return border(brdLeft);
+    case K::BrdrR:
+        return border(brdRight);
+    case K::Box:
+        return border(brdLeft | brdTop | brdRight | brdBottom);
+    case K::BrdrW:
+        if (BorderTarget == TBorderTarget::Par)
+            s.Props.Border.Width = static_cast<int16_t>(std::clamp(param, 0, 32767));
+        else if (BorderTarget == TBorderTarget::Cell)
+            RowDef.Pending.Border.Width = static_cast<int16_t>(std::clamp(param, 0, 32767));
+        return;
+    case K::BrdrCf: {
+        const uint8_t c = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
+        if (BorderTarget == TBorderTarget::Par)
+            s.Props.Border.Color = c;
+        else if (BorderTarget == TBorderTarget::Cell)
+            RowDef.Pending.Border.Color = c;
+        return;
+    }
+    case K::BrdrNone:
+        return;
+    case K::CbPat:
+        s.Props.ColorNr = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
+        return;
+    case K::Shading:
+        s.Props.Shading = std::clamp(param, 0, 10000);
+        return;
+    case K::Intbl:
+        s.InTable = true;
+        return;
+    case K::Cell:
+        if (s.Dest == TDest::Text)
+            EndParagraph(Sink(), true);
+        return;
+    case K::Row:
+        if (s.Dest == TDest::Text) {
+            if (Sink().CurUsed)
+                EndParagraph(Sink(), true);
+            if (Sink().TableNr != 0)
+                EndRow(Sink());
+        }
+        return;
+    case K::Trowd:
+        RowDef = TRowDef();
+        BorderTarget = TBorderTarget::None;
+        return;
+    case K::Trgaph:
+        RowDef.Gap = param;
+        return;
+    case K::Trleft:
+        RowDef.Left = param;
+        return;
+    case K::Trql:
+        RowDef.Align = 0;
+        return;
+    case K::Trqc:
+        RowDef.Align = 1;
+        return;
+    case K::Trqr:
+        RowDef.Align = 2;
+        return;
+    case K::Trrh:
+        RowDef.Height = param;
+        return;
+    case K::Cellx:
+        RowDef.Pending.CellX = param;
+        if (RowDef.Cells.size() < 1024)
+            RowDef.Cells.push_back(RowDef.Pending);
+        RowDef.Pending = TWPCellDef();
+        BorderTarget = TBorderTarget::None;
+        return;
+    case K::ClBrdrT:
+        return cellBorder(brdTop);
+    case K::ClBrdrB:
+        return cellBorder(brdBottom);
+    case K::ClBrdrL:
+        return cellBorder(brdLeft);
+    case K::ClBrdrR:
+        return cellBorder(brdRight);
+    case K::ClCbPat:
+        RowDef.Pending.ShadingColor =
+            static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
+        return;
+    case K::ClVertAlc:
+        RowDef.Pending.VAlign = 1;
+        return;
+    case K::ClVertAlb:
+        RowDef.Pending.VAlign = 2;
+        return;
+    case K::Emdash:
+        return Text(0x97);
+    case K::Endash:
+        return Text(0x96);
+    case K::Bullet:
+        return Text(0x95);
+    case K::LQuote:
+        return Text(0x91);
+    case K::RQuote:
+        return Text(0x92);
+    case K::LDblQuote:
+        return Text(0x93);
+    case K::RDblQuote:
+        return Text(0x94);
+    }
+}
+
+}  // namespace
+
+bool IsRtf(const char *data, size_t size)
+{
+    size_t i = 0;
+    while (i < size && (data[i] == ' ' || data[i] == '\r' || data[i] == '\n' || data[i] == '\t'))
+        ++i;
+    return size - i >= 5 && std::memcmp(data + i, "{\\rtf", 5) == 0;
+}
+
+void ReadRtf(const char *data, size_t size, TWPDocument &doc)
+{
+    TRtfReader(data, size, doc).Run();
+}
+
+void ReadRtf(const std::string &rtf, TWPDocument &doc)
+{
+    ReadRtf(rtf.data(), rtf.size(), doc);
+}
+
+void LoadDocument(const char *data, size_t size, TWPDocument &doc)
+{
+    if (IsRtf(data, size)) {
+        ReadRtf(data, size, doc);
+        return;
+    }
+    doc.Clear();
+    TWPParagraph *par = doc.LastPar();
+    TWPCharAttr attr;
+    for (size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+                ++i;
+            par = doc.AddParagraph(par);
+            continue;
+        }
+        par->Append(c, attr);
+    }
+}
+
+void LoadDocument(TStream &stream, TWPDocument &doc)
+{
+    const int64_t n = stream.Remaining();
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(n, 0)), '\0');
+    stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    LoadDocument(bytes.data(), bytes.size(), doc);
+}

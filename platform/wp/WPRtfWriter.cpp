@@ -1,0 +1,514 @@
+#include "WPRtfWriter.h"
+
+#include "Cp1250.h"
+#include "Streams.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr uint32_t kSpecialStyles = afsIsFootnote | afsIsObject | afsFieldStart | afsFieldEnd | afsIsInsertpoint;
+
+class TRtfWriter {
+public:
+    explicit TRtfWriter(const TWPDocument &doc) : Doc(doc) {}
+
+    std::string Run();
+
+private:
+    void Word(const char *word) { Out += word; }
+    void Word(const char *word, int64_t value)
+    {
+        Out += word;
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, value);
+        Out.append(buf, r.ptr);
+    }
+    void Delimit()
+    {
+        // A blank ends a control word before text that could continue it.
+        Out += ' ';
+    }
+    void Escaped(const std::string &text, bool unicode);
+    void Attr(const TWPCharAttr &to);
+    void PlainAttr(const TWPCharAttr &to);
+    void Props(const TWPParProps &p);
+    void BorderOf(const TWPBorder &b, const char *prefix);
+    void Block(const TWPParagraphs &block);
+    void RowDefinition(const TWPParagraphs &block, size_t first);
+    void Paragraph(const TWPParagraph &p);
+    void Object(const TWPCharAttr &a);
+    void Marker(const TWPCharAttr &a, char c);
+    bool Symbol(uint8_t fontNr) const
+    {
+        return fontNr < Doc.Fonts.size() && Doc.Fonts[fontNr].Charset == 2;
+    }
+
+    const TWPDocument &Doc;
+    std::string Out;
+    TWPCharAttr Cur;
+    bool FieldOpen = false;
+    TWPCharAttr FieldOuter;
+    int32_t LastTable = 0;
+};
+
+bool SameRow(const TWPParagraph &a, const TWPParagraph &b)
+{
+    return a.HasCell && b.HasCell && a.Cell.TableNr == b.Cell.TableNr && a.Cell.Row == b.Cell.Row;
+}
+
+TWPCharAttr PlainBase()
+{
+    TWPCharAttr a;
+    a.Size = 24;
+    return a;
+}
+
+void TRtfWriter::Escaped(const std::string &text, bool unicode)
+{
+    static const char *kHex = "0123456789abcdef";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '\\' || c == '{' || c == '}')
+                Out += '\\';
+            Out += static_cast<char>(c);
+            continue;
+        }
+        if (unicode && c >= 0x80) {
+            Word("\\u", static_cast<int16_t>(cp1250::ToUnicode(c)));
+        }
+        Out += "\\'";
+        Out += kHex[c >> 4];
+        Out += kHex[c & 15];
+    }
+}
+
+void TRtfWriter::Attr(const TWPCharAttr &to)
+{
+    const uint32_t diff = (Cur.Style ^ to.Style) & ~kSpecialStyles;
+    const size_t before = Out.size();
+    if (diff & afsBold)
+        Out += to.Style & afsBold ? "\\b" : "\\b0";
+    if (diff & afsItalic)
+        Out += to.Style & afsItalic ? "\\i" : "\\i0";
+    if (diff & afsUnderline)
+        Out += to.Style & afsUnderline ? "\\ul" : "\\ulnone";
+    if (diff & afsStrikeOut)
+        Out += to.Style & afsStrikeOut ? "\\strike" : "\\strike0";
+    if (diff & (afsSuper | afsSub))
+        Out += to.Style & afsSuper ? "\\super" : to.Style & afsSub ? "\\sub" : "\\nosupersub";
+    if (diff & afsHidden)
+        Out += to.Style & afsHidden ? "\\v" : "\\v0";
+    if (Cur.FontNr != to.FontNr)
+        Word("\\f", to.FontNr);
+    if (Cur.Size != to.Size)
+        Word("\\fs", to.Size);
+    if (Cur.Color != to.Color)
+        Word("\\cf", to.Color);
+    if (Cur.BKColor != to.BKColor)
+        Word("\\chcbpat", to.BKColor);
+    if (Out.size() != before)
+        Delimit();
+    Cur.Style = (Cur.Style & kSpecialStyles) | (to.Style & ~kSpecialStyles);
+    Cur.FontNr = to.FontNr;
+    Cur.Size = to.Size;
+    Cur.Color = to.Color;
+    Cur.BKColor = to.BKColor;
+}
+
+void TRtfWriter::PlainAttr(const TWPCharAttr &to)
+{
+    Out += "\\plain";
+    Cur = PlainBase();
+    if (to == Cur)
+        Delimit();
+    Attr(to);
+}
+
+void TRtfWriter::BorderOf(const TWPBorder &b, const char *prefix)
+{
+    static const struct {
+        uint8_t Side;
+        const char *Name;
+    } kSides[] = {{brdTop, "brdrt"}, {brdBottom, "brdrb"}, {brdLeft, "brdrl"}, {brdRight, "brdrr"}};
+    for (const auto &s : kSides) {
+        if (!(b.Sides & s.Side))
+            continue;
+        Out += prefix;
+        Out += s.Name;
+        Word("\\brdrs\\brdrw", b.Width);
+        if (b.Color)
+            Word("\\brdrcf", b.Color);
+    }
+}
+
+void TRtfWriter::Props(const TWPParProps &p)
+{
+    if (p.StyleNr != 0)
+        Word("\\s", p.StyleNr);
+    switch (p.Align) {
+    case TWPAlign::Center:
+        Out += "\\qc";
+        break;
+    case TWPAlign::Right:
+        Out += "\\qr";
+        break;
+    case TWPAlign::Block:
+        Out += "\\qj";
+        break;
+    case TWPAlign::Left:
+        break;
+    }
+    if (p.IndentFirst)
+        Word("\\fi", p.IndentFirst);
+    if (p.IndentLeft)
+        Word("\\li", p.IndentLeft);
+    if (p.IndentRight)
+        Word("\\ri", p.IndentRight);
+    if (p.SpaceBefore)
+        Word("\\sb", p.SpaceBefore);
+    if (p.SpaceAfter)
+        Word("\\sa", p.SpaceAfter);
+    if (p.LineSpacing)
+        Word("\\sl", p.LineSpacing);
+    if (p.Flags & paprMultSpacing)
+        Out += "\\slmult1";
+    if (p.Flags & paprKeepN)
+        Out += "\\keepn";
+    if (p.Flags & paprKeep)
+        Out += "\\keep";
+    if (p.Flags & paprPageBreakBefore)
+        Out += "\\pagebb";
+    for (const TWPTab &t : p.Tabs) {
+        static const char *kKinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
+        static const char *kFills[] = {"", "\\tldot", "\\tlhyph", "\\tlul"};
+        Out += kKinds[static_cast<int>(t.Kind) & 3];
+        Out += kFills[static_cast<int>(t.Fill) & 3];
+        Word("\\tx", t.Pos);
+    }
+    BorderOf(p.Border, "\\");
+    if (p.ColorNr)
+        Word("\\cbpat", p.ColorNr);
+    if (p.Shading)
+        Word("\\shading", p.Shading);
+    if (p.ParId) {
+        Word("{\\*\\vmparid ", p.ParId);
+        Out += '}';
+    }
+}
+
+void TRtfWriter::RowDefinition(const TWPParagraphs &block, size_t first)
+{
+    const TWPParagraph &p0 = *block[first];
+    const int32_t nr = p0.Cell.TableNr;
+    const TWPTable table = nr >= 1 && static_cast<size_t>(nr) <= Doc.Tables.size() ? Doc.Tables[static_cast<size_t>(nr) - 1] : TWPTable();
+    Out += "\\trowd";
+    Word("\\trgaph", table.Gap);
+    Word("\\trleft", table.Left);
+    if (table.Align == 1)
+        Out += "\\trqc";
+    else if (table.Align == 2)
+        Out += "\\trqr";
+    if (p0.Cell.RowHeight)
+        Word("\\trrh", p0.Cell.RowHeight);
+    if (nr != LastTable && !table.Name.empty()) {
+        Out += "{\\*\\vmtable ";
+        Escaped(table.Name, false);
+        Out += '}';
+    }
+    LastTable = nr;
+    // One definition per cell: the first paragraph of each column.
+    std::vector<const TWPParagraph *> cells;
+    for (size_t i = first; i < block.size() && SameRow(*block[i], p0); ++i)
+        if (cells.empty() || cells.back()->Cell.Column != block[i]->Cell.Column)
+            cells.push_back(block[i].get());
+    const int32_t usable = Doc.Page.Width - Doc.Page.MarginLeft - Doc.Page.MarginRight;
+    const int32_t defWidth = std::max<int32_t>(200, usable / static_cast<int32_t>(std::max<size_t>(cells.size(), 1)));
+    int32_t x = table.Left;
+    for (const TWPParagraph *c : cells) {
+        if (c->Cell.VAlign == 1)
+            Out += "\\clvertalc";
+        else if (c->Cell.VAlign == 2)
+            Out += "\\clvertalb";
+        BorderOf(c->Cell.Border, "\\cl");
+        if (c->Cell.ShadingColor)
+            Word("\\clcbpat", c->Cell.ShadingColor);
+        x = c->Cell.CellX > x ? c->Cell.CellX : x + defWidth;
+        Word("\\cellx", x);
+    }
+    Out += '\n';
+}
+
+void TRtfWriter::Object(const TWPCharAttr &a)
+{
+    auto it = Doc.Objects.find(a.Ref);
+    if (it == Doc.Objects.end())
+        return;
+    const TWPObject &o = it->second;
+    Attr(a);
+    Out += "{\\*\\shppict{\\pict{\\*\\vmobj";
+    Word("\\vmnum", a.Ref);
+    Word("\\vmtag", o.Tag);
+    Word("\\vmwmode", o.WriteMode);
+    Word("\\vmcw", o.ContentsWidth);
+    Word("\\vmch", o.ContentsHeight);
+    Delimit();
+    Escaped(o.Name, false);
+    Out += '}';
+    Word("\\picwgoal", o.Width);
+    Word("\\pichgoal", o.Height);
+    if (o.Type == "PNG")
+        Out += "\\pngblip\n";
+    else if (o.Type == "JPEG")
+        Out += "\\jpegblip\n";
+    if (!o.Type.empty()) {
+        static const char *kHex = "0123456789abcdef";
+        size_t col = 0;
+        Out.reserve(Out.size() + o.Data.size() * 2 + o.Data.size() / 64 + 16);
+        for (const char ch : o.Data) {
+            const auto c = static_cast<unsigned char>(ch);
+            Out += kHex[c >> 4];
+            Out += kHex[c & 15];
+            if (++col == 64) {
+                Out += '\n';
+                col = 0;
+            }
+        }
+    }
+    Out += "}}";
+}
+
+void TRtfWriter::Marker(const TWPCharAttr &a, char c)
+{
+    auto it = Doc.Markers.find(a.Ref);
+    if (it == Doc.Markers.end())
+        return;
+    Attr(a);
+    Out += "{\\*\\vmmark";
+    Word("\\vmnum", a.Ref);
+    Word("\\vmkind", it->second.Kind);
+    Word("\\vmchar", static_cast<unsigned char>(c));
+    Delimit();
+    Escaped(it->second.Text, false);
+    Out += '}';
+}
+
+void TRtfWriter::Paragraph(const TWPParagraph &p)
+{
+    Out += "\\pard";
+    Props(p.Props);
+    if (p.HasCell)
+        Out += "\\intbl";
+    PlainAttr(p.Attrs.empty() ? p.DefaultAttr : p.Attrs.front());
+    const size_t n = p.Text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const TWPCharAttr &a = p.Attrs[i];
+        const char ch = p.Text[i];
+        if (a.Style & kSpecialStyles) {
+            if (a.Style & afsIsFootnote) {
+                Marker(a, ch);
+                continue;
+            }
+            if (a.Style & afsIsObject) {
+                Object(a);
+                continue;
+            }
+            if (a.Style & afsFieldStart) {
+                if (FieldOpen)
+                    continue;
+                auto it = Doc.Fields.find(a.Ref);
+                const TWPField f = it == Doc.Fields.end() ? TWPField() : it->second;
+                Attr(a);
+                FieldOuter = Cur;
+                FieldOpen = true;
+                Word("{\\field{\\*\\vmfld ", a.Ref);
+                Out += "}{\\*\\fldinst ";
+                switch (f.Kind) {
+                case TWPFieldKind::PageNumber:
+                    Out += "PAGE";
+                    break;
+                case TWPFieldKind::PageCount:
+                    Out += "NUMPAGES";
+                    break;
+                case TWPFieldKind::Merge:
+                    Out += "MERGEFIELD ";
+                    Escaped(f.Name, true);
+                    break;
+                case TWPFieldKind::Other:
+                    Escaped(f.Name, true);
+                    break;
+                }
+                Out += "}{\\fldrslt ";
+                continue;
+            }
+            if (a.Style & afsFieldEnd) {
+                if (FieldOpen) {
+                    Out += "}}";
+                    Cur = FieldOuter;
+                    FieldOpen = false;
+                }
+                continue;
+            }
+            // insert points are not kept
+            continue;
+        }
+        if (!(a == Cur))
+            Attr(a);
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x80) {
+            if (c == '\\' || c == '{' || c == '}')
+                Out += '\\';
+            Out += ch;
+        } else if (c == '\t') {
+            Out += "\\tab ";
+        } else if (c == '\n') {
+            Out += "\\line ";
+        } else if (c >= 0x80 && !Symbol(a.FontNr)) {
+            static const char *kHex = "0123456789abcdef";
+            Word("\\u", static_cast<int16_t>(cp1250::ToUnicode(c)));
+            Out += "\\'";
+            Out += kHex[c >> 4];
+            Out += kHex[c & 15];
+        } else {
+            Escaped(std::string(1, ch), false);
+        }
+    }
+    if (FieldOpen) {
+        Out += "}}";
+        Cur = FieldOuter;
+        FieldOpen = false;
+    }
+    Attr(p.DefaultAttr);
+}
+
+void TRtfWriter::Block(const TWPParagraphs &block)
+{
+    for (size_t i = 0; i < block.size(); ++i) {
+        const TWPParagraph &p = *block[i];
+        const TWPParagraph *next = i + 1 < block.size() ? block[i + 1].get() : nullptr;
+        if (p.HasCell && (i == 0 || !SameRow(*block[i - 1], p)))
+            RowDefinition(block, i);
+        if (!p.HasCell)
+            LastTable = 0;
+        Paragraph(p);
+        if (p.HasCell) {
+            const bool sameCell = next && SameRow(*next, p) && next->Cell.Column == p.Cell.Column;
+            Out += sameCell ? "\\par\n" : "\\cell\n";
+            if (!(next && SameRow(*next, p)))
+                Out += "\\row\n";
+        } else {
+            Out += "\\par\n";
+        }
+    }
+}
+
+std::string TRtfWriter::Run()
+{
+    size_t chars = 0;
+    for (const auto &p : Doc.Paragraphs())
+        chars += p->Text.size();
+    Out.reserve(chars * 5 / 4 + 4096);
+    Out += "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n{\\fonttbl";
+    static const char *kFamilies[] = {"\\fnil", "\\froman", "\\fswiss", "\\fmodern", "\\fscript", "\\fdecor", "\\ftech"};
+    for (size_t i = 0; i < Doc.Fonts.size(); ++i) {
+        const TWPFont &f = Doc.Fonts[i];
+        Word("{\\f", static_cast<int64_t>(i));
+        Out += kFamilies[f.Family < 7 ? f.Family : 0];
+        Word("\\fcharset", f.Charset);
+        Delimit();
+        Escaped(f.Name, true);
+        Out += ";}";
+    }
+    Out += "}\n{\\colortbl;";
+    for (size_t i = 1; i < Doc.Colors.size(); ++i) {
+        Word("\\red", (Doc.Colors[i] >> 16) & 0xFF);
+        Word("\\green", (Doc.Colors[i] >> 8) & 0xFF);
+        Word("\\blue", Doc.Colors[i] & 0xFF);
+        Out += ';';
+    }
+    Out += "}\n";
+    if (!Doc.Styles.empty()) {
+        Out += "{\\stylesheet";
+        for (const TWPStyleDef &s : Doc.Styles) {
+            if (s.CharStyle || s.Number < 0)
+                continue;
+            Out += '{';
+            Word("\\s", s.Number);
+            if (s.BasedOn >= 0)
+                Word("\\sbasedon", s.BasedOn);
+            if (s.Next >= 0)
+                Word("\\snext", s.Next);
+            TWPParProps props = s.Props;
+            props.StyleNr = 0; // \s is written above
+            Props(props);
+            Cur = PlainBase();
+            Attr(s.Attr);
+            Delimit();
+            Escaped(s.Name, true);
+            Out += ";}";
+        }
+        Out += "}\n";
+    }
+    const TWPPageSetup &pg = Doc.Page;
+    Word("\\paperw", pg.Width);
+    Word("\\paperh", pg.Height);
+    Word("\\margl", pg.MarginLeft);
+    Word("\\margr", pg.MarginRight);
+    Word("\\margt", pg.MarginTop);
+    Word("\\margb", pg.MarginBottom);
+    Word("\\headery", pg.HeaderY);
+    Word("\\footery", pg.FooterY);
+    if (pg.Landscape)
+        Out += "\\landscape";
+    if (Doc.HeaderFooter.count(TWPHeaderKind::HeaderEven) || Doc.HeaderFooter.count(TWPHeaderKind::FooterEven))
+        Out += "\\facingp";
+    if (pg.TitlePage)
+        Out += "\\titlepg";
+    Out += '\n';
+    static const char *kKinds[] = {"header", "headerr", "headerl", "headerf", "footer", "footerr", "footerl", "footerf"};
+    for (const auto &[kind, block] : Doc.HeaderFooter) {
+        Out += "{\\";
+        Out += kKinds[static_cast<int>(kind) & 7];
+        Out += '\n';
+        Block(block);
+        Out += "}\n";
+    }
+    Block(Doc.Paragraphs());
+    Out += "}\n";
+    return std::move(Out);
+}
+
+}  // namespace
+
+std::string WriteRtf(const TWPDocument &doc)
+{
+    return TRtfWriter(doc).Run();
+}
+
+void WriteRtf(const TWPDocument &doc, TStream &stream)
+{
+    const std::string rtf = WriteRtf(doc);
+    stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
+}
+
+std::string DocumentToText(const TWPDocument &doc)
+{
+    std::string out;
+    bool first = true;
+    for (const auto &p : doc.Paragraphs()) {
+        if (!first)
+            out += "\r\n";
+        first = false;
+        for (size_t i = 0; i < p->Text.size(); ++i) {
+            const uint32_t st = p->Attrs[i].Style;
+            if (st & (afsHidden | kSpecialStyles))
+                continue;
+            if (p->Text[i] == '\n')
+                out += "\r\n";
+            else
+                out += p->Text[i];
+        }
+    }
+    return out;
+}

@@ -1,0 +1,393 @@
+// RTF reading and writing of the word-processor layer.
+#include "QXException.h"
+#include "TestSupport.h"
+#include "WPRtfReader.h"
+#include "WPRtfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TWPDocument Read(const std::string &rtf)
+{
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    return doc;
+}
+
+std::string Utf8(const std::string &cp1250)
+{
+    return QXToUtf8(TQXString(cp1250));
+}
+
+// The visible text of a paragraph, in UTF-8.
+std::string ParText(const TWPDocument &doc, int i)
+{
+    const TWPParagraph &p = *doc.Par(i);
+    std::string out;
+    for (size_t k = 0; k < p.Text.size(); ++k)
+        if (!(p.Attrs[k].Style & (afsHidden | afsFieldStart | afsFieldEnd)))
+            out += p.Text[k];
+    return Utf8(out);
+}
+
+const TWPParagraph *FindPar(const TWPDocument &doc, const std::string &utf8Start)
+{
+    for (int i = 0; i < doc.CountParagraphs(); ++i)
+        if (ParText(doc, i).rfind(utf8Start, 0) == 0)
+            return doc.Par(i);
+    return nullptr;
+}
+
+// Attributes of the first occurrence of a text in a paragraph.
+TWPCharAttr AttrAt(const TWPParagraph &p, const std::string &cp1250)
+{
+    const size_t at = p.Text.find(cp1250);
+    EXPECT_NE(at, std::string::npos) << cp1250;
+    return at == std::string::npos ? TWPCharAttr() : p.Attrs[at];
+}
+
+std::string Fixture(const char *name)
+{
+    return ReadFile(std::string("data/") + name);
+}
+
+TEST(WPRtfReaderTest, LibreOfficeFormattingAndTable)
+{
+    const TWPDocument doc = Read(Fixture("formatting.rtf"));
+    const TWPParagraph *p = FindPar(doc, "Tučně");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(ParText(doc, doc.IndexOf(p)), "Tučně kurzívou podtrženo přeškrtnuto m2 H2O");
+    EXPECT_TRUE(AttrAt(*p, "Tu"_cz).Style & afsBold);
+    EXPECT_TRUE(AttrAt(*p, "kurz"_cz).Style & afsItalic);
+    EXPECT_TRUE(AttrAt(*p, "podtr"_cz).Style & afsUnderline);
+    EXPECT_TRUE(AttrAt(*p, "p\xF8" "e\x9Akrt").Style & afsStrikeOut);
+    EXPECT_TRUE(AttrAt(*p, "2 H").Style & afsSuper);
+    EXPECT_TRUE(AttrAt(*p, "2O").Style & afsSub);
+    EXPECT_EQ(AttrAt(*p, "kurz"_cz).Size, 20);
+    EXPECT_EQ(doc.FontName(AttrAt(*p, "kurz"_cz).FontNr), "Times New Roman");
+
+    const TWPParagraph *red = FindPar(doc, "Příliš žluťoučký kůň úpěl ďábelské ódy.");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->Props.Align, TWPAlign::Center);
+    EXPECT_EQ(doc.ColorOf(red->Attrs[0].Color), 0xFF0000u);
+
+    // Two rows of three cells, one table.
+    std::vector<const TWPParagraph *> cells;
+    for (const auto &par : doc.Paragraphs())
+        if (par->HasCell)
+            cells.push_back(par.get());
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(Utf8(cells[1]->Text), "Výměra");
+    EXPECT_EQ(Utf8(cells[5]->Text), "1 234 567,- Kč");
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(cells[i]->Cell.TableNr, 1);
+        EXPECT_EQ(cells[i]->Cell.Row, static_cast<int32_t>(i / 3));
+        EXPECT_EQ(cells[i]->Cell.Column, static_cast<int32_t>(i % 3));
+    }
+    EXPECT_EQ(cells[0]->Cell.CellX, 1411);
+    EXPECT_EQ(cells[2]->Cell.CellX, 3993);
+    EXPECT_TRUE(cells[4]->Attrs.back().Style & afsSuper);
+
+    const TWPParagraph *last = FindPar(doc, "Konec");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(ParText(doc, doc.IndexOf(last)), "Konec – pomlčka „uvozovky“ €");
+    EXPECT_EQ(last->Props.Align, TWPAlign::Right);
+    EXPECT_FALSE(last->HasCell);
+}
+
+TEST(WPRtfReaderTest, LibreOfficeHeaderFooterPageAndStyles)
+{
+    const TWPDocument doc = Read(Fixture("header_footer.rtf"));
+    EXPECT_EQ(doc.Page.Width, 11906);
+    EXPECT_EQ(doc.Page.Height, 16838);
+    EXPECT_EQ(doc.Page.MarginLeft, 1134);
+    EXPECT_EQ(doc.Page.MarginRight, 850);
+
+    ASSERT_TRUE(doc.HeaderFooter.count(TWPHeaderKind::HeaderAll));
+    ASSERT_TRUE(doc.HeaderFooter.count(TWPHeaderKind::FooterAll));
+    EXPECT_EQ(Utf8(doc.HeaderFooter.at(TWPHeaderKind::HeaderAll)[0]->Text), "Hlavička posudku");
+    const TWPParagraph &footer = *doc.HeaderFooter.at(TWPHeaderKind::FooterAll)[0];
+    std::vector<TWPFieldKind> kinds;
+    for (const auto &a : footer.Attrs)
+        if (a.Style & afsFieldStart)
+            kinds.push_back(doc.Fields.at(a.Ref).Kind);
+    EXPECT_EQ(kinds, (std::vector<TWPFieldKind>{TWPFieldKind::PageNumber, TWPFieldKind::PageCount}));
+
+    const TWPParagraph *title = FindPar(doc, "Ocenění pozemku");
+    ASSERT_NE(title, nullptr);
+    const TWPStyleDef *style = doc.StyleByNr(title->Props.StyleNr);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->Name, "Nadpis");
+    EXPECT_TRUE(title->Props.Flags & paprKeepN);
+    EXPECT_TRUE(title->Attrs[0].Style & afsBold);
+
+    const TWPParagraph *indented = FindPar(doc, "Odsazený");
+    ASSERT_NE(indented, nullptr);
+    EXPECT_EQ(indented->Props.IndentLeft, 567);
+    EXPECT_EQ(indented->Props.IndentFirst, -283);
+    EXPECT_EQ(indented->Props.Align, TWPAlign::Block);
+    EXPECT_TRUE(AttrAt(*indented, "[skryty]").Style & afsHidden);
+    EXPECT_FALSE(AttrAt(*indented, "viditeln").Style & afsHidden);
+    EXPECT_EQ(doc.FontName(AttrAt(*indented, "zk\xE9").FontNr), "Arial Narrow");
+
+    // Wingdings check boxes keep their symbol bytes.
+    const TWPParagraph *boxes = FindPar(doc, "");
+    for (const auto &par : doc.Paragraphs())
+        if (par->Text.find("za\x9akrtnuto") != std::string::npos)
+            boxes = par.get();
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->Text.substr(0, 1), "\xFD");
+    EXPECT_EQ(doc.FontName(boxes->Attrs[0].FontNr), "Wingdings");
+    EXPECT_NE(boxes->Text.find('\xA8'), std::string::npos);
+}
+
+TEST(WPRtfReaderTest, CodePagesAndUnicode)
+{
+    struct Case {
+        const char *Rtf;
+        const char *Text; // UTF-8
+    } cases[] = {
+        {R"({\rtf1\ansi\ansicpg1250 \'e8\'ed\'9a})", "číš"},
+        {R"({\rtf1\ansi \'e9\'80})", "é€"},                      // Windows-1252 by default
+        {R"({\rtf1\ansi\uc1 \u269\'3f\u345?x})", "čřx"},          // fallbacks skipped
+        {R"({\rtf1\ansi\uc2 \u269\'3f\'3fy})", "čy"},
+        {R"({\rtf1\ansi \u-3843\'3f})", "?"},                       // U+F0FD outside a symbol font: its byte, not Windows-1250 text
+        {R"({\rtf1 a\~b\_c\emdash\tab d})", "a\u00A0b-c—\td"},
+        {R"({\rtf1 x{\*\unknowndest hidden {nested}}y{\info{\title T}}z\unknownword1 w})", "xyzw"},
+        {R"({\rtf1 a\{b\}c\\d})", "a{b}c\\d"},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        if (std::string(c.Rtf).find("-3843") != std::string::npos) {
+            EXPECT_EQ(doc.Par(0)->Text, "\xFD");
+            continue;
+        }
+        EXPECT_EQ(ParText(doc, 0), c.Text) << c.Rtf;
+    }
+}
+
+TEST(WPRtfReaderTest, DamagedInputGivesErrorOrBestEffort)
+{
+    // nested deeper than any word processor writes
+    std::string deep = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i)
+        deep += '{';
+    TWPDocument doc;
+    try {
+        ReadRtf(deep, doc);
+        FAIL() << "no exception";
+    } catch (const EQXException &e) {
+        EXPECT_EQ(QXToUtf8(e.Message()), "Soubor RTF je poškozený: skupiny jsou vnořeny příliš hluboko.");
+    }
+    // \bin claims more bytes than the file has
+    try {
+        ReadRtf("{\\rtf1 {\\pict\\bin999999 abc}}", doc);
+        FAIL() << "no exception";
+    } catch (const EQXException &e) {
+        EXPECT_EQ(QXToUtf8(e.Message()), "Soubor RTF je poškozený: binární data přesahují konec souboru.");
+    }
+    // cut off in the middle: what was read stays
+    ReadRtf("{\\rtf1\\ansi\\ansicpg1250 {\\b Tu\\'e8n\\par dal", doc);
+    ASSERT_EQ(doc.CountParagraphs(), 2);
+    EXPECT_EQ(ParText(doc, 0), "Tučn");
+    EXPECT_EQ(ParText(doc, 1), "dal");
+    // stray closing braces and a bare backslash at the end
+    ReadRtf("{\\rtf1 a}}}b\\", doc);
+    EXPECT_EQ(ParText(doc, 0), "ab");
+    // a picture of undecodable hex gives no object
+    ReadRtf("{\\rtf1 a{\\pict\\pngblip zz}b}", doc);
+    EXPECT_EQ(ParText(doc, 0), "ab");
+    EXPECT_TRUE(doc.Objects.empty());
+}
+
+// A document with everything the model holds.
+TWPDocument RichDocument()
+{
+    TWPDocument doc;
+    doc.Fonts.push_back(TWPFont{"Times New Roman", 238, 1});
+    doc.Fonts.push_back(TWPFont{"Wingdings", 2, 0});
+    doc.Styles.push_back(TWPStyleDef{0, false, "Normal", -1, 0, {}, {}});
+    TWPStyleDef heading{1, false, "Nadpis 1", 0, 0, {}, {}};
+    heading.Props.StyleNr = 1;
+    heading.Props.Flags = paprKeepN;
+    heading.Attr.Style = afsBold;
+    heading.Attr.Size = 28;
+    doc.Styles.push_back(heading);
+    const uint8_t red = doc.ColorNr(0xFF0000);
+    doc.Page.MarginLeft = 567;
+    doc.Page.TitlePage = true;
+
+    TWPCharAttr plain;
+    plain.Size = 20;
+    TWPCharAttr bold = plain;
+    bold.Style = afsBold | afsUnderline;
+    bold.Color = red;
+    TWPParagraph *p = doc.Par(0);
+    p->Props.StyleNr = 1;
+    p->Props.Flags = paprKeepN | paprPageBreakBefore;
+    p->Append("Posudek "_cz, plain);
+    p->Append("č. 12"_cz, bold);
+    p->DefaultAttr = plain;
+
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->Props.IndentLeft = 567;
+    p->Props.IndentFirst = -283;
+    p->Props.Align = TWPAlign::Block;
+    p->Props.ParId = 77;
+    p->Props.Tabs = {TWPTab{2000, TWPTabKind::Right, TWPTabFill::Dots}, TWPTab{4000, TWPTabKind::Decimal, TWPTabFill::None}};
+    p->Props.Border = TWPBorder{brdTop | brdBottom, red, 15};
+    TWPCharAttr hidden = plain;
+    hidden.Style = afsHidden;
+    p->Append("[Jmeno]", hidden);
+    TWPCharAttr marker = plain;
+    marker.Style = afsIsFootnote;
+    marker.Ref = doc.NewMarker(5, "!!!\x22!");
+    p->Append('@', marker);
+    p->Append("X\tm", plain);
+    TWPCharAttr sup = plain;
+    sup.Style = afsSuper;
+    p->Append("2", sup);
+    TWPCharAttr sym = plain;
+    sym.FontNr = 2;
+    p->Append("\xFD\xA8", sym);
+    p->Append("{a}\\b\nřádek"_cz, plain);
+    p->DefaultAttr = plain;
+
+    TWPObject png;
+    png.Tag = 999;
+    png.Name = "Foto_domu_1";
+    png.Type = "PNG";
+    png.Data = std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11);
+    png.Width = 2000;
+    png.Height = 1000;
+    png.ContentsWidth = 4000;
+    png.ContentsHeight = 2000;
+    png.WriteMode = 3;
+    TWPCharAttr obj = plain;
+    obj.Style = afsIsObject;
+    obj.Ref = doc.AddObject(png);
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->Append(WPObjectChar, obj);
+    TWPCharAttr fs = plain;
+    fs.Style = afsFieldStart;
+    fs.Ref = doc.AddField(TWPField{TWPFieldKind::Merge, "Jmeno"});
+    p->Append(WPFieldStartChar, fs);
+    p->Append("Novák"_cz, plain);
+    TWPCharAttr fe = fs;
+    fe.Style = afsFieldEnd;
+    p->Append(WPFieldEndChar, fe);
+    p->DefaultAttr = plain;
+
+    const int32_t table = doc.NewTable("Tabulka", 108, 0, 0);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            p = doc.AddParagraph(p);
+            p->HasCell = true;
+            p->Props.Flags = paprIsTable;
+            p->Cell = TWPCellDef{table, row, col, 3000 * (col + 1), 0, TWPBorder{brdLeft | brdTop | brdRight | brdBottom, 0, 10}, 0, 0};
+            p->Append(std::string(1, static_cast<char>('A' + row * 2 + col)), plain);
+            p->DefaultAttr = plain;
+        }
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->DefaultAttr = plain;
+
+    TWPParagraphs footer;
+    footer.push_back(std::make_unique<TWPParagraph>());
+    footer[0]->Append("Strana ", plain);
+    TWPCharAttr page = plain;
+    page.Style = afsFieldStart;
+    page.Ref = doc.AddField(TWPField{TWPFieldKind::PageNumber, ""});
+    footer[0]->Append(WPFieldStartChar, page);
+    footer[0]->Append("1", plain);
+    page.Style = afsFieldEnd;
+    footer[0]->Append(WPFieldEndChar, page);
+    footer[0]->DefaultAttr = plain;
+    doc.HeaderFooter[TWPHeaderKind::FooterAll] = std::move(footer);
+    return doc;
+}
+
+TEST(WPRtfWriterTest, RoundTripKeepsTheModel)
+{
+    const TWPDocument rich = RichDocument();
+    const std::string rtf = WriteRtf(rich);
+    const TWPDocument back = Read(rtf);
+    ASSERT_EQ(back.CountParagraphs(), rich.CountParagraphs()) << rtf;
+    for (int i = 0; i < rich.CountParagraphs(); ++i) {
+        EXPECT_EQ(back.Par(i)->Text, rich.Par(i)->Text) << i;
+        EXPECT_TRUE(back.Par(i)->Attrs == rich.Par(i)->Attrs) << i;
+        EXPECT_TRUE(back.Par(i)->Props == rich.Par(i)->Props) << i;
+        EXPECT_TRUE(back.Par(i)->Cell == rich.Par(i)->Cell) << i;
+        EXPECT_TRUE(back.Par(i)->DefaultAttr == rich.Par(i)->DefaultAttr) << i;
+    }
+    EXPECT_TRUE(back.Objects == rich.Objects);
+    EXPECT_TRUE(back.Markers == rich.Markers);
+    EXPECT_TRUE(back.Fields == rich.Fields);
+    EXPECT_TRUE(back.Tables == rich.Tables);
+    EXPECT_TRUE(back.Styles == rich.Styles);
+    EXPECT_TRUE(back.Page == rich.Page);
+    EXPECT_TRUE(back == rich);
+    EXPECT_EQ(WriteRtf(back), rtf);
+}
+
+TEST(WPRtfWriterTest, LibreOfficeFilesSurviveTwoRoundTrips)
+{
+    for (const char *name : {"formatting.rtf", "header_footer.rtf"}) {
+        const TWPDocument first = Read(Fixture(name));
+        const std::string rtf = WriteRtf(first);
+        const TWPDocument second = Read(rtf);
+        EXPECT_TRUE(second == first) << name;
+        EXPECT_EQ(WriteRtf(second), rtf) << name;
+    }
+}
+
+TEST(WPRtfWriterTest, PlainTextLeavesOutHiddenAndMarkers)
+{
+    const std::string text = DocumentToText(RichDocument());
+    EXPECT_EQ(text.substr(0, 24), "Posudek \xe8. 12\r\nX\tm2\xFD\xA8{a}");
+    EXPECT_EQ(text.find("Jmeno"), std::string::npos);
+    EXPECT_NE(text.find("Nov\xe1k"), std::string::npos);
+}
+
+// Our RTF opened by LibreOffice gives the same text.
+TEST(WPRtfWriterTest, LibreOfficeReadsOurRtf)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    testsupport::TempDir dir;
+    TWPDocument doc = Read(Fixture("formatting.rtf"));
+    TWPParagraph *p = doc.AddParagraph(nullptr);
+    p->Append("Příliš žluťoučký kůň – € “x”"_cz, TWPCharAttr());
+    {
+        std::ofstream out(dir / "ours.rtf", std::ios::binary);
+        out << WriteRtf(doc);
+    }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to 'txt:Text (encoded):UTF8' ours.rtf >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string txt = ReadFile(dir / "ours.txt");
+    if (txt.rfind("\xEF\xBB\xBF", 0) == 0)
+        txt.erase(0, 3);
+    for (int i = 0; i < doc.CountParagraphs(); ++i) {
+        const std::string line = ParText(doc, i);
+        EXPECT_NE(txt.find(line), std::string::npos) << line << "\n--- LibreOffice gave:\n" << txt;
+    }
+}
+
+}  // namespace
