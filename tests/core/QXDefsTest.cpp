@@ -164,12 +164,12 @@ const char *const GroupData = "data";
 const SelItem Table[] = {
     {1, "jedna", nullptr, -1},
     {SEL_GROUP_BEGIN, "Skupina", GroupData, 3},
-    {2, "dvě", nullptr, 0},
-    {SEL_GROUP_BEGIN, "Vnořená", nullptr, -1},
-    {3, "tři", "3", 1},
+    {2, "dvě"_cz, nullptr, 0},
+    {SEL_GROUP_BEGIN, "Vnořená"_cz, nullptr, -1},
+    {3, "tři"_cz, "3", 1},
     {SEL_GROUP_END, nullptr, nullptr, -1},
     {SEL_GROUP_END, nullptr, nullptr, -1},
-    {2, "druhá dvojka", nullptr, -1},
+    {2, "druhá dvojka"_cz, nullptr, -1},
     {SEL_TABLE_END, nullptr, nullptr, 0},
     {4, "za koncem", nullptr, -1},
 };

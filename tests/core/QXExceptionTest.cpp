@@ -1,0 +1,158 @@
+#include "QXException.h"
+
+#include "QXMessageSink.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+struct TShownBox {
+    TQXString Text;
+    TQXString Caption;
+    unsigned Flags = 0;
+    int Count = 0;
+};
+
+// Catches the boxes shown while it lives.
+class BoxCatcher {
+public:
+    BoxCatcher()
+        : FGuard([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Box.Text = text;
+              Box.Caption = caption;
+              Box.Flags = flags;
+              ++Box.Count;
+              return IDOK;
+          })
+    {
+    }
+    TShownBox Box;
+
+private:
+    TQXMessageSinkGuard FGuard;
+};
+
+// An ENextException made while handling inner.
+template <class Inner>
+ENextException ChainOn(const Inner &inner, const TQXString &message)
+{
+    try {
+        throw inner;
+    } catch (...) {
+        return ENextException(message);
+    }
+}
+
+TEST(ENextExceptionTest, ChainShowsOwnMessageThenTheCause)
+{
+    const ENextException e = ChainOn(EReadError("Stream read error"), "soubor nelze načíst"_cz);
+    ASSERT_NE(e.InnerException(), nullptr);
+    EXPECT_EQ(e.InnerException()->Message(), "Stream read error");
+    EXPECT_EQ(e.Record().Code, 0x0EEDFADEu);
+    EXPECT_EQ(ExceptionChainText(e), "Soubor nelze načíst - Stream read error"_cz);
+
+    BoxCatcher boxes;
+    ShowExceptionChain(e);
+    EXPECT_EQ(boxes.Box.Text, "Soubor nelze načíst - Stream read error"_cz);
+    EXPECT_EQ(boxes.Box.Caption, "Nastala výjimka"_cz);
+    EXPECT_EQ(boxes.Box.Flags & MB_ICONMASK, unsigned{MB_ICONERROR});
+}
+
+TEST(ENextExceptionTest, ChainsOfSeveralLinksAndOtherExceptions)
+{
+    ENextException middle = ChainOn(EQXException("špatná délka načítaných dat"_cz), "čtení ocenění"_cz);
+    const ENextException outer = ChainOn(middle, "dokument nelze otevřít"_cz);
+    EXPECT_EQ(ExceptionChainText(outer),
+              "Dokument nelze otevřít - čtení ocenění - špatná délka načítaných dat"_cz);
+
+    // A copy keeps the cause alive.
+    const ENextException copy(outer);
+    EXPECT_EQ(ExceptionChainText(copy), ExceptionChainText(outer));
+
+    // Causes that are not the library's own still show their text, but are no inner exception.
+    const ENextException fromStd = ChainOn(std::runtime_error("disk full"), "uložení selhalo"_cz);
+    EXPECT_EQ(fromStd.InnerException(), nullptr);
+    EXPECT_EQ(ExceptionChainText(fromStd), "Uložení selhalo - disk full"_cz);
+    const ENextException fromInt = ChainOn(42, "x");
+    EXPECT_EQ(ExceptionChainText(fromInt), "X");
+}
+
+TEST(ENextExceptionTest, OutsideAHandlerTakesTheSharedRecord)
+{
+    CurrentExceptionPointers = TQXExceptionPointers();
+    CurrentExceptionPointers.Record.Code = 0xC0000005;
+    const ENextException e("");
+    EXPECT_EQ(e.InnerException(), nullptr);
+    EXPECT_EQ(e.Record().Code, 0xC0000005u);
+
+    BoxCatcher boxes;
+    ShowExceptionChain(e);
+    EXPECT_EQ(boxes.Box.Count, 1);
+    EXPECT_EQ(boxes.Box.Text, "");
+    EXPECT_EQ(boxes.Box.Caption, "Nastala výjimka"_cz);
+    CurrentExceptionPointers = TQXExceptionPointers();
+}
+
+TEST(QXFilterTest, KeepsTheExceptionBeingHandled)
+{
+    try {
+        throw EQXException("chyba");
+    } catch (...) {
+        EXPECT_EQ(QXFilter(), 1);
+    }
+    EXPECT_EQ(CurrentExceptionPointers.Record.Code, 0x0EEDFADEu);
+    EXPECT_EQ(ExceptionMessage(CurrentExceptionPointers.Object), "chyba");
+    EXPECT_NE(CurrentExceptionPointers.Record.Parameters[1], 0u);
+    CurrentExceptionPointers = TQXExceptionPointers();
+}
+
+TEST(ExceptionReportTest, KnownCodeShowsNameAndDescription)
+{
+    TQXExceptionPointers p;
+    p.Record.Code = 0xC0000005;
+    p.Record.Address = 0x401000;
+    BoxCatcher boxes;
+    FormatExceptionReport(p);
+    const std::string text = boxes.Box.Text.ToAnsiString();
+    EXPECT_EQ(boxes.Box.Caption, "Nastala vyjímka"_cz);
+    EXPECT_EQ(text.rfind("  Exception Code:       \tC0000005\n"
+                         "  Exception Name:       \tEXCEPTION_ACCESS_VIOLATION\n\n"
+                         "  The thread tried to read from or write to a virtual address for which it does not have "
+                         "the appropriate access.\n\n"
+                         "  Exception Flags:      \t00000000\t\t",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("  Exception Address:    \t00401000\t\t  Number of Parameters: \t0\n\n  EAX: "),
+              std::string::npos);
+}
+
+TEST(ExceptionReportTest, UnknownCodeGoesStraightToFlagsAndParametersAlternate)
+{
+    TQXExceptionPointers p;
+    p.Record.Code = 0xE0000001;
+    p.Record.NumberParameters = 3;
+    p.Record.Parameters[0] = 0xA;
+    p.Record.Parameters[1] = 0xB;
+    p.Record.Parameters[2] = 0xC;
+    const std::string text = ExceptionReportText(p).ToAnsiString();
+    EXPECT_EQ(text.rfind("  Exception Code:       \tE0000001\n  Exception Flags:", 0), 0u) << text;
+    EXPECT_NE(text.find("  Parameter 0: \t0000000A\t\t  Parameter 1: \t0000000B\n  Parameter 2: \t0000000C\t\t\n"
+                        "  EAX: \t00000000\t"),
+              std::string::npos)
+        << text;
+}
+
+TEST(ExceptionReportTest, OwnExceptionShowsItsMessage)
+{
+    const ENextException e = ChainOn(EQXException("Špatná délka načítaných dat"_cz), "x");
+    const std::string text = ExceptionReportText(e.Pointers()).ToAnsiString();
+    EXPECT_EQ(text.rfind(std::string("  Exception Code:       \t0EEDFADE\n  Message: ") +
+                             "Špatná délka načítaných dat"_cz + "\n\n  Exception Flags:",
+                         0),
+              0u)
+        << text;
+}
+
+}  // namespace
