@@ -1,0 +1,8 @@
+#include "QXCore.h"
+
+#include "QXDefs.h"
+
+void RegisterQXCore()
+{
+    RegisterQXDefs();
+}
