@@ -1,0 +1,415 @@
+#include "QXAppStatus.h"
+
+#include "KnownFolders.h"
+#include "QXException.h"
+#include "QXMessageSink.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+TQXAppStatus *QXCLBasedApplication = nullptr;
+
+namespace {
+
+// Entries of a folder that are regular files owned by this user, sorted; symbolic links,
+// folders, devices and other users' files are never offered.
+std::vector<std::string> OwnFiles(const std::string &dir)
+{
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return names;
+    while (const dirent *entry = readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st {};
+        if (lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            names.push_back(name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Names the autosave writes: "name[1A2B3C4D].ext", and its hidden temporary files.
+bool IsRecoveryName(const std::string &name)
+{
+    if (name[0] == '.')
+        return name.find(".new~") != std::string::npos;
+    const auto open = name.rfind('[');
+    if (open == std::string::npos || name.size() < open + 10 || name[open + 9] != ']')
+        return false;
+    for (std::size_t i = open + 1; i < open + 9; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return name.size() == open + 10 || name[open + 10] == '.';
+}
+
+// Removes what the last run did not write: copies of documents closed since, copies of named
+// documents now saved to their own files, and temporary files of a killed run. Only names the
+// autosave makes: a folder set by mistake to one holding documents loses none of them.
+void PruneRecoveryDir(const std::string &dir, const std::set<std::string> &keep)
+{
+    for (const std::string &name : OwnFiles(dir))
+        if (!keep.count(name) && IsRecoveryName(name))
+            unlink((dir + "/" + name).c_str());
+}
+
+// A folder of our own: created 0700 when missing; refused when it is a link or not ours.
+bool PrivateFolder(const std::string &path)
+{
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    return (st.st_mode & 07777) == 0700 || chmod(path.c_str(), 0700) == 0;
+}
+
+std::string WithSlash(const TQXString &dir)
+{
+    std::string path = QXToUtf8(dir);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+}  // namespace
+
+TQXAppStatus::TQXAppStatus()
+{
+    QXCLBasedApplication = this;
+}
+
+TQXAppStatus::~TQXAppStatus()
+{
+    WaitForAutoSave();
+    if (QXCLBasedApplication == this)
+        QXCLBasedApplication = nullptr;
+}
+
+TQXString TQXAppStatus::GetDocFilter() const
+{
+    return TQXString(
+        "Posudky a odhady programu Valmero (*.pos)|*.pos|Textové dokumenty (*.rtf)|*.rtf|Fotografie, obrázky "
+        "|*.eps;*.pbm;*.pgm;*.ppm;*.png;*.jpeg;*.jpg;*.afi;*.vst;*.tga;*.dcx;*.pcc;*.pcx;*.tiff;*.tif;*.gif;*.jpg;"
+        "*.jpeg;*.bmp;*.ico;*.emf;*.wmf|Záložní soubory programu Valmero (*.bak)|*.bak"_cz);
+}
+
+uint32_t TQXAppStatus::DocumentTypeOf(const TQXString &path)
+{
+    TQXString extension = TQXDocument::ExtensionOf(path);
+    extension.ToUpper();
+    if (extension == "POS" || extension == "BAK")
+        return DOC_TYPE_REVIEW;
+    if (extension == "RTF")
+        return DOC_TYPE_TEXT;
+    return DOC_TYPE_FOTO;
+}
+
+TQXDocument *TQXAppStatus::OpenDocument(const TQXString &path, uint32_t type)
+{
+    if (type == DOC_TYPE_BY_EXTENSION)
+        type = DocumentTypeOf(path);
+    const char *className = type == DOC_TYPE_REVIEW ? "TQXReview"
+                            : type == DOC_TYPE_TEXT ? "TQXTextDocument"
+                            : type == DOC_TYPE_FOTO ? "TQXFotoDocument"
+                                                    : nullptr;
+    if (!className)
+        return nullptr;
+    const TQXClass cls(className);
+    if (cls.IsNull() || !cls.Desc()->Create)
+        return nullptr;
+    TQXBasic *object = cls.CreateInstance();
+    auto *document = dynamic_cast<TQXDocument *>(object);
+    if (!document) {
+        delete object;
+        return nullptr;
+    }
+    if (!document->ReadFromFile(path)) {
+        delete document;  // not registered: nobody else holds it
+        return nullptr;
+    }
+    return document;
+}
+
+void TQXAppStatus::AddMRUItem(const TQXString &path)
+{
+    FMRU.erase(std::remove(FMRU.begin(), FMRU.end(), path), FMRU.end());
+    FMRU.insert(FMRU.begin(), path);
+}
+
+TQXString TQXAppStatus::GetMRUItem(uint32_t n) const
+{
+    uint32_t found = 0;
+    for (const TQXString &path : FMRU) {
+        struct stat st {};
+        if (stat(QXToUtf8(path).c_str(), &st) != 0)
+            continue;
+        const bool open = std::any_of(FDocuments.begin(), FDocuments.end(),
+                                      [&](const TQXDocument *d) { return d->FileName == path; });
+        if (open)
+            continue;
+        if (found++ == n)
+            return path;
+    }
+    return TQXString();
+}
+
+const TQXAppStatus::TWndRecord *TQXAppStatus::FindWnd(const std::vector<TWndRecord> &list,
+                                                      const TQXAppWindow *window)
+{
+    for (const TWndRecord &r : list)
+        if (r.Window == window)
+            return &r;
+    return nullptr;
+}
+
+bool TQXAppStatus::RemoveWnd(std::vector<TWndRecord> &list, const TQXAppWindow *window)
+{
+    auto it = std::find_if(list.begin(), list.end(), [&](const TWndRecord &r) { return r.Window == window; });
+    if (it == list.end())
+        return false;
+    if (FActiveWindow == window)
+        FActiveWindow = nullptr;
+    list.erase(it);
+    return true;
+}
+
+void TQXAppStatus::InsertDocWnd(TQXAppWindow *window, TQXDocument *document)
+{
+    FDocWindows.push_back({window, nullptr, document});
+    FDocuments.push_back(document);
+    FActiveWindow = window;
+    FActiveDocument = document;
+    document->Window = window;
+}
+
+void TQXAppStatus::InsertChildWnd(TQXAppWindow *window, TQXAppWindow *parent)
+{
+    const TWndRecord *owner = FindWnd(FDocWindows, parent);
+    TQXDocument *document = owner ? owner->Document : nullptr;
+    FChildWindows.push_back({window, parent, document});
+    FActiveWindow = window;
+    FActiveDocument = document;
+}
+
+void TQXAppStatus::InsertPopupWnd(TQXAppWindow *window)
+{
+    FPopupWindows.push_back({window, nullptr, nullptr});
+}
+
+void TQXAppStatus::ChangeActiveWnd(TQXAppWindow *window)
+{
+    FActiveWindow = window;
+    if (const TWndRecord *r = FindWnd(FDocWindows, window))
+        FActiveDocument = r->Document;
+    else if (const TWndRecord *c = FindWnd(FChildWindows, window))
+        FActiveDocument = c->Document;
+}
+
+int TQXAppStatus::GetNumChildWnd4Parent(const TQXAppWindow *parent) const
+{
+    return static_cast<int>(std::count_if(FChildWindows.begin(), FChildWindows.end(),
+                                          [&](const TWndRecord &r) { return r.Parent == parent; }));
+}
+
+TQXAppWindow *TQXAppStatus::GetChildWindow4Parent(const TQXAppWindow *parent, int index) const
+{
+    for (const TWndRecord &r : FChildWindows)
+        if (r.Parent == parent && index-- == 0)
+            return r.Window;
+    return nullptr;
+}
+
+bool TQXAppStatus::DeleteDocWnd(TQXAppWindow *window)
+{
+    const TWndRecord *record = FindWnd(FDocWindows, window);
+    if (!record)
+        return false;
+    TQXDocument *document = record->Document;
+    // The worker may be writing this document's image; its outcome belongs to the document.
+    WaitForAutoSave();
+    if (FActiveDocument == document)
+        FActiveDocument = nullptr;
+    FDocuments.erase(std::remove(FDocuments.begin(), FDocuments.end(), document), FDocuments.end());
+    // Child windows still open must not lead to the freed document.
+    for (TWndRecord &r : FChildWindows)
+        if (r.Document == document)
+            r.Document = nullptr;
+    RemoveWnd(FDocWindows, window);
+    delete document;
+    return true;
+}
+
+bool TQXAppStatus::DeleteChildWnd(TQXAppWindow *window)
+{
+    return RemoveWnd(FChildWindows, window);
+}
+
+bool TQXAppStatus::DeletePopupWnd(TQXAppWindow *window)
+{
+    return RemoveWnd(FPopupWindows, window);
+}
+
+bool TQXAppStatus::DeleteWnd(TQXAppWindow *window)
+{
+    if (FActiveWindow == window)
+        FActiveWindow = nullptr;
+    return DeleteDocWnd(window) || DeleteChildWnd(window) || DeletePopupWnd(window);
+}
+
+int TQXAppStatus::MessageBoxA(const TQXString &text, const TQXString &caption, unsigned flags) const
+{
+    return QXMessageBox(text, caption, flags);
+}
+
+// ---- autosave and recovery ----------------------------------------------------------------
+
+TQXString TQXAppStatus::DefaultRecoveryDir()
+{
+    const std::string data = os::UserDataDir();
+    if (data.empty())
+        return TQXString();
+    TQXString tag;
+    tag.PrintF("%08X", QXNameHash(Utf8ToQX(os::ProgramDataDir())));
+    // One folder per installation: two installed versions must not recover each other's copies.
+    const std::string base = data + "/Recovery BQ";
+    const std::string dir = base + "/" + tag.ToAnsiString();
+    if (!PrivateFolder(data) || !PrivateFolder(base) || !PrivateFolder(dir))
+        return TQXString();
+    return Utf8ToQX(dir + "/");
+}
+
+void TQXAppStatus::StartWorker(std::function<void()> work)
+{
+    FWorker = std::thread([work = std::move(work)] {
+        // Below normal: the user's typing goes first, the disk can wait.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        work();
+    });
+}
+
+bool TQXAppStatus::AutoSave(bool ownFiles)
+{
+    if (FBusy.load(std::memory_order_acquire))
+        return false;
+    WaitForAutoSave();
+    FBusy.store(true, std::memory_order_release);
+
+    const std::string dir = WithSlash(FRecoveryDir);
+    std::vector<TQXAutoSaveJob> jobs;
+    std::set<std::string> keep;
+    const auto giveBack = [&](const TQXString &why) {
+        for (TQXAutoSaveJob &job : jobs)
+            job.Error = why;
+        ApplyJobs(jobs, false);
+        FBusy.store(false, std::memory_order_release);
+    };
+    try {
+        for (TQXDocument *document : FDocuments) {
+            if (document->ReadOnly)
+                continue;
+            if (ownFiles && document->IsFileName()) {
+                document->WriteToAutoSaveStream(TQXString());
+            } else {
+                if (dir.empty())
+                    continue;  // no recovery folder: nowhere safe to put the copy
+                TQXString name = document->RecoveryFileName();
+                for (uint32_t salt = 1; keep.count(QXToUtf8(name)); ++salt)
+                    name = document->RecoveryFileName(salt);
+                keep.insert(QXToUtf8(name));
+                document->WriteToAutoSaveStreamWH(Utf8ToQX(dir) + name);
+            }
+            jobs.push_back(document->TakeAutoSaveJob());
+        }
+    } catch (const std::exception &e) {
+        giveBack(TQXString(e.what()));
+        throw;
+    }
+
+    FJobs = std::move(jobs);
+    std::string folder = dir;
+    if (!folder.empty())
+        folder.pop_back();
+    try {
+        StartWorker([this, folder, keep = std::move(keep)] {
+            for (TQXAutoSaveJob &job : FJobs)
+                TQXDocument::RunAutoSaveJob(job);
+            if (!folder.empty())
+                PruneRecoveryDir(folder, keep);
+            FBusy.store(false, std::memory_order_release);
+        });
+    } catch (const std::system_error &e) {
+        // Without this the busy flag would stay set and autosave would stop for good.
+        jobs = std::move(FJobs);
+        FJobs.clear();
+        const TQXString why(e.code().message());
+        giveBack(why);
+        throw EQXException(why);
+    }
+    return true;
+}
+
+void TQXAppStatus::WaitForAutoSave()
+{
+    if (FWorker.joinable())
+        FWorker.join();
+    if (FBusy.load(std::memory_order_acquire))
+        return;  // a worker this object did not start is still writing
+    std::vector<TQXAutoSaveJob> jobs = std::move(FJobs);
+    FJobs.clear();
+    ApplyJobs(jobs, true);
+}
+
+void TQXAppStatus::ApplyJobs(std::vector<TQXAutoSaveJob> &jobs, bool report)
+{
+    for (TQXAutoSaveJob &job : jobs) {
+        // Only documents still open; a closed one waited for the worker before it went.
+        auto it = std::find(FDocuments.begin(), FDocuments.end(), job.Document);
+        if (it != FDocuments.end())
+            (*it)->FinishAutoSave(job, report);
+    }
+}
+
+int TQXAppStatus::OpenRecoveredDocuments()
+{
+    const std::string dir = WithSlash(FRecoveryDir);
+    if (dir.empty())
+        return 0;
+    int count = 0;
+    for (const std::string &name : OwnFiles(dir.substr(0, dir.size() - 1))) {
+        if (name[0] == '.')
+            continue;  // a temporary file of a write that never finished
+        TQXDocument *document = nullptr;
+        try {
+            document = TQXDocument::ReadFromFileWH(Utf8ToQX(dir + name));
+        } catch (const std::exception &) {
+            continue;  // an unreadable copy is skipped; the others may still be recovered
+        }
+        if (!document)
+            continue;
+        if (document->Window)
+            document->Window->SetCaption(document->Window->GetCaption() + "(obnovený)"_cz);
+        document->FileStream.reset();
+        ++count;
+    }
+    return count;
+}
+
+void TQXAppStatus::ClearRecoveryDir()
+{
+    WaitForAutoSave();
+    std::string dir = WithSlash(FRecoveryDir);
+    if (dir.empty())
+        return;
+    dir.pop_back();
+    PruneRecoveryDir(dir, {});
+}
