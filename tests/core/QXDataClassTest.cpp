@@ -1,0 +1,179 @@
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+DataItem gRowItems[] = {
+    {"Index", QX_WORD, 0, 0, 0, true, "Pořadí"},
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_ROW("DC_T_ROW", 1, gRowItems);
+
+// The declared layout of the item table: Bool, Double, String, Array of 3 Doubles, List.
+DataItem gLayoutItems[] = {
+    {"B", QX_BOOL, 0, 0, 0, true, nullptr},
+    {"D", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"S", QX_STRING, 0, 0, 0, true, nullptr},
+    {"A", QX_ARRAY, QX_DOUBLE, 3, 0, true, nullptr},
+    {"Vybaveni", QX_LIST, &DC_T_ROW, 0, 0, true, nullptr},
+    {"Sub", QX_DATAOBJECT, &DC_T_ROW, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_LAYOUT("DC_T_LAYOUT", 1, gLayoutItems);
+
+class TQXDataClassTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_ROW);
+        TQXDataClass::RegisterDataClass(&DC_T_LAYOUT);
+    }
+    void TearDown() override { DataClassAliases = nullptr; }
+};
+
+TEST_F(TQXDataClassTest, LaysItemsOutAtTheDeclaredOffsets)
+{
+    std::vector<uint32_t> offsets;
+    for (uint32_t i = 0; i < 5; ++i)
+        offsets.push_back(DC_T_LAYOUT.GetItem(i)->offset);
+    EXPECT_EQ(offsets, (std::vector<uint32_t>{0, 2, 11, 16, 43}));
+    EXPECT_EQ(DC_T_LAYOUT.GetItem("Sub")->offset, 48u);
+    EXPECT_EQ(DC_T_LAYOUT.GetSize(), 53u);
+    EXPECT_EQ(DC_T_LAYOUT.GetCount(), 6u);
+}
+
+TEST_F(TQXDataClassTest, StorageKeepsEveryValueAligned)
+{
+    for (const TQXDataClass *cls : {&DC_T_LAYOUT, &DC_T_ROW}) {
+        for (uint32_t i = 0; i < cls->GetCount(); ++i) {
+            const TQXSlot &slot = cls->GetSlot(i);
+            if (slot.Size != 0) {
+                EXPECT_EQ(slot.Value % slot.Size, 0u) << cls->GetItem(i)->name;
+            }
+            EXPECT_LE(slot.Flag + slot.Count, cls->GetStorageSize());
+        }
+    }
+}
+
+TEST_F(TQXDataClassTest, ClassWithoutTableOwnsItemsInsertedByName)
+{
+    TQXDataClass cls(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
+    EXPECT_EQ(cls.GetSize(), 0u);
+    EXPECT_TRUE(cls.OwnsItems());
+    std::string name = "Plocha";
+    EXPECT_EQ(cls.InsertItem(name.c_str(), QX_DOUBLE, nullptr, 0), 0u);
+    name = "X";  // the class keeps its own copy of the name
+    EXPECT_EQ(cls.InsertItem("Pole", QX_ARRAY, QX_WORD, 4), 9u);
+    EXPECT_EQ(cls.GetSize(), 9u + 4 * 3);
+    ASSERT_NE(cls.GetItem("Plocha"), nullptr);
+    EXPECT_EQ(cls.GetItem("Pole")->count, 4);
+    EXPECT_FALSE(cls.GetItem("Pole")->persistent);
+    // A second item of the same name is refused.
+    cls.InsertItem("Plocha", QX_BOOL, nullptr, 0);
+    EXPECT_EQ(cls.GetCount(), 2u);
+}
+
+TEST_F(TQXDataClassTest, FirstClassOfANameStaysRegistered)
+{
+    TQXDataClass first("DC_T_TWIN", 1, nullptr);
+    TQXDataClass::RegisterDataClass(&first);
+    {
+        TQXDataClass second("DC_T_TWIN", 2, nullptr);
+        TQXDataClass::RegisterDataClass(&second);
+        EXPECT_EQ(TQXDataClass::FindDataClass("DC_T_TWIN"), &first);
+    }
+    // The second class leaving does not take the first one's entry with it.
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_T_TWIN"), &first);
+    TQXDataClass::UnRegisterDataClass(&first);
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_T_TWIN"), nullptr);
+}
+
+TEST_F(TQXDataClassTest, ClassWithoutRegisterFlagIsNotRegistered)
+{
+    TQXDataClass hidden("DC_T_HIDDEN", 1, nullptr, 0, nullptr, nullptr, false);
+    TQXDataClass::RegisterDataClass(&hidden);
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_T_HIDDEN"), nullptr);
+    EXPECT_FALSE(TQXDataClass::IsRegistredDC(&hidden));
+}
+
+TEST_F(TQXDataClassTest, AliasTableMapsStoredNames)
+{
+    TQXDataClass b("DC_T_B", 1, nullptr);
+    TQXDataClass::RegisterDataClass(&b);
+    const TQXDataClassAlias aliases[] = {{"DC_T_A", "DC_T_B"}, {nullptr, nullptr}};
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_T_A"), nullptr);
+    DataClassAliases = aliases;
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_T_A"), &b);
+    EXPECT_EQ(TQXDataClass::FindDataClass(nullptr), nullptr);
+}
+
+TEST_F(TQXDataClassTest, RegisteredClassWinsOverFixedAlias)
+{
+    TQXDataClass soubor("DC_SOUBOR", 1, nullptr);
+    TQXDataClass::RegisterDataClass(&soubor);
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_YB_SOUBOR"), &soubor);
+    {
+        TQXDataClass yb("DC_YB_SOUBOR", 1, nullptr);
+        TQXDataClass::RegisterDataClass(&yb);
+        EXPECT_EQ(TQXDataClass::FindDataClass("DC_YB_SOUBOR"), &yb);
+    }
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_YB_SOUBOR"), &soubor);
+}
+
+TEST_F(TQXDataClassTest, ImportClassesRegistersOnlyNewNames)
+{
+    TQXDataClass other("DC_T_LAYOUT", 9, nullptr);
+    TQXDataClass fresh("DC_T_IMPORTED", 1, nullptr);
+    TQXContainerN<TQXDataClass> foreign;
+    foreign.Insert(other.GetDataClassId(), &other);
+    foreign.Insert(fresh.GetDataClassId(), &fresh);
+    TQXDataClass::ImportClasses(&foreign);
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_T_LAYOUT"), &DC_T_LAYOUT);
+    EXPECT_EQ(TQXDataClass::FindDataClass("DC_T_IMPORTED"), &fresh);
+    TQXDataClass::ImportClasses(nullptr);
+}
+
+TEST_F(TQXDataClassTest, GetItemExWalksNestedClasses)
+{
+    struct Case {
+        const char *Path;
+        const char *Expected;  // item name, null for none
+    };
+    const Case cases[] = {
+        {"Vybaveni.%.Index", "Index"}, {"Vybaveni.#2.Nazev", "Nazev"}, {"Sub.Index", "Index"},
+        {"B.anything", "B"},           {"A.#1", "A"},                  {"Vybaveni.%", nullptr},
+        {"Vybaveni", "Vybaveni"},      {"Nic", nullptr},               {"Sub.Nic", nullptr},
+        {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        const DataItem *item = DC_T_LAYOUT.GetItemEx(c.Path, 3);
+        if (c.Expected == nullptr)
+            EXPECT_EQ(item, nullptr) << c.Path;
+        else
+            EXPECT_STREQ(item ? item->name : "(null)", c.Expected) << c.Path;
+    }
+    EXPECT_EQ(DC_T_LAYOUT.GetItemEx(nullptr), nullptr);
+}
+
+TEST_F(TQXDataClassTest, IsCorrectSubTypeChecksParameters)
+{
+    TQXDataClass unregistered("DC_T_UNREG", 1, nullptr, 0, nullptr, nullptr, false);
+    const DataItem cases[] = {
+        {"L", QX_LIST, &DC_T_ROW, 0, 0, false, nullptr},      {"L", QX_LIST, nullptr, 0, 0, false, nullptr},
+        {"L", QX_LIST, &unregistered, 0, 0, false, nullptr},  {"O", QX_DATAOBJECT, nullptr, 0, 0, false, nullptr},
+        {"B", QX_BUNDLE, "TQXDataClassObject", 0, 0, false, nullptr}, {"B", QX_BUNDLE, "TNikdo", 0, 0, false, nullptr},
+        {"A", QX_ARRAY, QX_QWORD, 2, 0, false, nullptr},      {"A", QX_ARRAY, 31, 2, 0, false, nullptr},
+    };
+    const bool expected[] = {true, false, false, true, true, false, true, false};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(TQXDataClass::IsCorrectSubType(&cases[i]), expected[i]) << i;
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+#include "QXDataObject.h"
+
+#include "QXExpression.h"
+#include "QXFile.h"
+#include "QXList.h"
+#include "QXRichTextStore.h"
+#include "QXString.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+DataItem gRowItems[] = {
+    {"Index", QX_WORD, 0, 0, 0, true, nullptr},
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Cena", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_OROW("DC_T_OROW", 1, gRowItems);
+
+void InitObject(TQXDataObject *object)
+{
+    object->CreateDataObject("Sub");
+    object->SetDouble("Plocha", 12.5);
+}
+
+DataItem gObjectItems[] = {
+    {"Hotovo", QX_BOOL, 0, 0, 0, true, nullptr},
+    {"Pocet", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"Plocha", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Srazky", QX_ARRAY, QX_DOUBLE, 21, 0, true, nullptr},
+    {"Vybaveni", QX_LIST, &DC_T_OROW, 0, 0, true, nullptr},
+    {"Sub", QX_DATAOBJECT, &DC_T_OROW, 0, 0, true, nullptr},
+    {"Text", QX_RICHTEXT, 0, 0, 0, true, nullptr},
+    {"Vyraz", QX_EXPRESSION, 0, 0, 0, true, nullptr},
+    {"Kod", QX_BOOKCODE, 0, 0, 0, true, nullptr},
+    {"Detail", QX_DATAOBJECTREF, nullptr, 0, 0, false, nullptr},
+    {"Objekty", QX_BUNDLE, "TQXDataClassObject", 0, 0, true, nullptr},
+    {"Priloha", QX_FILE, 0, 0, 0, true, nullptr},
+    {"Ukazatel", QX_POINTER, 0, 0, 0, false, nullptr},
+    {"Velke", QX_INT64, 0, 0, 0, true, nullptr},
+    {"Parcelní číslo"_cz, QX_DWORD, 0, 0, 0, true, nullptr},
+    {"Texty", QX_ARRAY, QX_STRING, 3, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_OBJ("DC_T_OBJ", 1, gObjectItems, 0, &InitObject);
+
+// Shares "Nazev" and "Plocha" (same types) with DC_T_OBJ; "Pocet" has another type.
+void InitOther(TQXDataObject *object)
+{
+    object->SetString("Nazev", "výchozí"_cz);
+    object->SetWord("Pocet", 7);
+}
+DataItem gOtherItems[] = {
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Plocha", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"Pocet", QX_WORD, 0, 0, 0, true, nullptr},
+    {"Vybaveni", QX_LIST, &DC_T_OROW, 0, 0, true, nullptr},
+    {"Srazky", QX_ARRAY, QX_DOUBLE, 4, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_OTHER("DC_T_OTHER", 1, gOtherItems, 0, &InitOther);
+
+class TQXDataObjectTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        for (TQXDataClass *cls : {&DC_T_OROW, &DC_T_OBJ, &DC_T_OTHER})
+            TQXDataClass::RegisterDataClass(cls);
+    }
+
+    static void AddRows(TQXDataObject &object, int n)
+    {
+        TQXList *list = object.GetList("Vybaveni");
+        for (int i = 0; i < n; ++i) {
+            auto *row = new TQXDataClassObject(&DC_T_OROW);
+            row->SetWord("Index", static_cast<uint16_t>(10 + i));
+            list->Insert(row);
+        }
+    }
+};
+
+TEST_F(TQXDataObjectTest, NewObjectHoldsInitialValuesThenDefaults)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    EXPECT_FALSE(o.IsEmpty());
+    EXPECT_FALSE(o.GetBool("Hotovo"));
+    EXPECT_EQ(o.GetByte("Pocet"), 0xFF);
+    EXPECT_EQ(o.GetDword("Parcelní číslo"_cz), 0xFFFFFFFFu);
+    EXPECT_EQ(o.GetInt64("Velke"), INT64_MIN);
+    EXPECT_TRUE(std::isnan(o.GetDouble("Srazky.#0")));
+    EXPECT_TRUE(o.GetString("Nazev").IsEmpty());
+    EXPECT_TRUE(o.GetExpression("Vyraz").IsEmpty());
+    ASSERT_NE(o.GetList("Vybaveni"), nullptr);
+    EXPECT_EQ(o.GetList("Vybaveni")->GetSize(), 0);
+    ASSERT_NE(o.GetRichText("Text"), nullptr);
+    EXPECT_TRUE(o.GetRichText("Text")->IsEmpty());
+    ASSERT_NE(o.GetFile("Priloha"), nullptr);
+    EXPECT_EQ(o.GetPointer("Ukazatel"), nullptr);
+    // The init callback ran after the initial values.
+    EXPECT_EQ(o.GetDouble("Plocha"), 12.5);
+    ASSERT_NE(o.GetDataObject("Sub"), nullptr);
+    EXPECT_EQ(o.GetWord("Sub.Index"), 0xFFFF);
+    EXPECT_TRUE(o.IsDefault("Nazev"));
+
+    TQXDataClassObject bare(&DC_T_OTHER);
+    bare.SetDataClass(&DC_T_OROW);
+    EXPECT_EQ(bare.GetDouble("Cena"), 0.0);  // an item starts at 0.0, an array element at NaN
+}
+
+TEST_F(TQXDataObjectTest, ArrayElementsByIndexComponentOrArgument)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    for (uint16_t k = 0; k < 21; ++k)
+        o.SetDouble("Srazky.%", k * 1.5, k);
+    EXPECT_EQ(o.GetDouble("Srazky.#20"), 30.0);
+    EXPECT_EQ(o.GetDouble("Srazky.%", 4), 6.0);
+    EXPECT_EQ(o.GetDouble("Srazky", 3), 4.5);
+    // Past the end: the fallback NaN, and the set goes nowhere.
+    EXPECT_TRUE(std::isnan(o.GetDouble("Srazky.#21")));
+    EXPECT_TRUE(std::isnan(o.GetDouble("Srazky.#99999")));
+    EXPECT_TRUE(std::isnan(o.GetDouble("Srazky.#x")));
+    o.SetDouble("Srazky.#21", 1.0);
+    EXPECT_TRUE(std::isnan(o.GetDouble("Srazky.#21")));
+    o.SetString("Texty.#2", "třetí"_cz);
+    EXPECT_EQ(o.GetString("Texty.%", 2), "třetí"_cz);
+    EXPECT_EQ(o.TestData("Srazky.#1"), QX_DOUBLE);
+}
+
+TEST_F(TQXDataObjectTest, FallbackIsResetBeforeEachFailedAccess)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    o.GetDouble("Nic") = 5.0;
+    EXPECT_TRUE(std::isnan(o.GetDouble("Nic")));
+    o.GetString("Nic") = "zapsáno"_cz;
+    EXPECT_TRUE(o.GetString("Jinde").IsEmpty());
+    o.GetByte("Nic") = 3;
+    EXPECT_EQ(o.GetByte("Nic"), 0xFF);
+    o.GetDataObject("Nic") = &o;
+    EXPECT_EQ(o.GetDataObject("Nic"), nullptr);
+
+    o.SetString("Nic", "x");
+    EXPECT_TRUE(o.GetString("Nazev").IsEmpty());
+}
+
+TEST_F(TQXDataObjectTest, AccessorOfAnotherTypeGetsFallbackAndLeavesItem)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    o.SetBool("Hotovo", true);
+    EXPECT_TRUE(std::isnan(o.GetDouble("Hotovo")));
+    o.SetDouble("Hotovo", 1e300);
+    o.SetDword("Pocet", 0x12345678);
+    o.SetString("Plocha", "text");
+    EXPECT_TRUE(o.GetBool("Hotovo"));
+    EXPECT_EQ(o.GetByte("Pocet"), 0xFF);
+    EXPECT_EQ(o.GetDouble("Plocha"), 12.5);
+    EXPECT_EQ(o.GetList("Nazev"), nullptr);
+    // String and BookCode hold the same kind of value.
+    o.SetBookCode("Kod", "A12");
+    EXPECT_EQ(o.GetString("Kod"), "A12");
+}
+
+TEST_F(TQXDataObjectTest, ListElementsThroughPaths)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    AddRows(o, 3);
+    EXPECT_EQ(o.TestData("Vybaveni"), QX_LIST);
+    EXPECT_EQ(o.TestData("Vybaveni.%", 0), QX_BASIC);
+    EXPECT_EQ(o.TestData("Vybaveni.%", 3), 0);
+    EXPECT_EQ(o.GetListClass("Vybaveni"), &DC_T_OROW);
+    EXPECT_EQ(o.GetListClass("Nazev"), nullptr);
+    uint8_t t = QX_LISTCLASS;
+    EXPECT_EQ(o.GetData("Vybaveni", t), &DC_T_OROW);
+
+    EXPECT_EQ(o.GetWord("Vybaveni.%.Index", 2), 12);
+    o.SetString("Vybaveni.#1.Nazev", "Kotel");
+    EXPECT_EQ(o.GetString("Vybaveni.%.Nazev", 1), "Kotel");
+    EXPECT_EQ(o.GetDataObject("Vybaveni.%", 1), o.GetList("Vybaveni")->GetItem(1));
+    EXPECT_EQ(o.GetBasic("Vybaveni.#0"), o.GetList("Vybaveni")->GetItem(0));
+    EXPECT_EQ(o.GetWord("Vybaveni.#3.Index"), 0xFFFF);
+    EXPECT_EQ(o.GetWord("Vybaveni.%.Index"), 0xFFFF);
+}
+
+TEST_F(TQXDataObjectTest, BundleElementsAreReachedByIndex)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    auto *row = new TQXDataClassObject(&DC_T_OROW);
+    row->SetDouble("Cena", 99.0);
+    o.GetBundle("Objekty")->Insert(row);
+    EXPECT_EQ(o.TestData("Objekty"), QX_BUNDLE);
+    EXPECT_EQ(o.TestData("Objekty.#0"), QX_BASIC);
+    EXPECT_EQ(o.GetDouble("Objekty.#0.Cena"), 99.0);
+    EXPECT_EQ(o.GetDataObject("Objekty.%", 0), row);
+}
+
+TEST_F(TQXDataObjectTest, NestedObjectsAndRoot)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    o.SetWord("Sub.Index", 4);
+    EXPECT_EQ(o.GetWord("Sub.Index"), 4);
+    EXPECT_EQ(o.TestData("Sub"), QX_DATAOBJECT);
+    o.SetRoot("Sub");
+    EXPECT_EQ(o.GetWord("Index"), 4);
+    EXPECT_EQ(o.TestData("Plocha"), 0);
+    o.SetRoot();
+    EXPECT_EQ(o.GetDouble("Plocha"), 12.5);
+    o.SetRoot("Nazev");  // names no object: the root stays the object itself
+    EXPECT_EQ(o.GetDouble("Plocha"), 12.5);
+
+    o.CreateDataObject("Sub");  // a fresh nested object replaces (and frees) the old one
+    EXPECT_EQ(o.GetWord("Sub.Index"), 0xFFFF);
+
+    // A reference item only points at an object it does not own.
+    TQXDataClassObject detail(&DC_T_OROW);
+    detail.SetWord("Index", 8);
+    o.SetDataObject("Detail", &detail);
+    EXPECT_EQ(o.GetWord("Detail.Index"), 8);
+    // An owning item takes the object and frees the one it held.
+    o.SetDataObject("Sub", new TQXDataClassObject(&DC_T_OROW));
+    EXPECT_EQ(o.GetWord("Sub.Index"), 0xFFFF);
+}
+
+TEST_F(TQXDataObjectTest, FlagBytesAndDefaultBit)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    EXPECT_TRUE(o.IsDefault("Text"));
+    uint8_t t = 0;
+    ASSERT_NE(o.GetFlagData("Text", t), nullptr);
+    EXPECT_EQ(t, QX_RICHTEXT);
+    auto store = CreateRichTextStore();
+    store->SetRtf("{\\rtf1 text}");
+    o.SetRichText("Text", store.get());
+    EXPECT_FALSE(o.IsDefault("Text"));
+    EXPECT_EQ(o.GetRichText("Text")->GetRtf(), "{\\rtf1 text}");
+    t = 0;
+    EXPECT_EQ(o.GetFlagData("Vybaveni.%", t, 0), nullptr);
+    EXPECT_FALSE(o.IsDefault("Nic"));
+
+    EXPECT_EQ(SetItemFlag(3, 1, false), 2);
+    EXPECT_EQ(SetItemFlag(0, 2, true), 2);
+    EXPECT_EQ(SetItemFlag(3, 4, false), 3);
+    EXPECT_EQ(TestItemFlag(3, 2), 2);
+    EXPECT_EQ(TestItemFlag(3, 3), 0);
+}
+
+TEST_F(TQXDataObjectTest, AssignCopiesItemsOfEqualNameAndType)
+{
+    TQXDataClassObject source(&DC_T_OTHER);
+    source.SetString("Nazev", "Dům"_cz);
+    source.SetDouble("Plocha", 80.0);
+    source.SetWord("Pocet", 3);
+    source.SetDouble("Srazky.#1", 0.5);
+    source.SetDouble("Srazky.#3", 0.25);
+    AddRows(source, 2);
+
+    TQXDataClassObject target(&DC_T_OBJ);
+    AddRows(target, 4);
+    target.SetWord("Vybaveni.#0.Index", 77);
+    target.SetDouble("Srazky.#5", 9.0);
+    target.Assign(&source);
+    EXPECT_EQ(target.GetString("Nazev"), "Dům"_cz);
+    EXPECT_EQ(target.GetDouble("Plocha"), 80.0);
+    EXPECT_EQ(target.GetByte("Pocet"), 0xFF);  // Word in the source, Byte here
+    EXPECT_EQ(target.GetDouble("Srazky.#1"), 0.5);
+    EXPECT_EQ(target.GetDouble("Srazky.#3"), 0.25);
+    EXPECT_EQ(target.GetDouble("Srazky.#5"), 9.0);  // beyond the source's four elements
+    ASSERT_EQ(target.GetList("Vybaveni")->GetSize(), 2);
+    EXPECT_EQ(target.GetWord("Vybaveni.#0.Index"), 10);
+
+    AddRows(source, 3);
+    target.Assign(&source);
+    ASSERT_EQ(target.GetList("Vybaveni")->GetSize(), 5);
+    EXPECT_EQ(target.GetWord("Vybaveni.#4.Index"), 12);
+
+    // Null resets to the initial values and the defaults.
+    target.Assign(nullptr);
+    EXPECT_TRUE(target.GetString("Nazev").IsEmpty());
+    EXPECT_EQ(target.GetDouble("Plocha"), 12.5);
+    EXPECT_EQ(target.GetList("Vybaveni")->GetSize(), 0);
+    // The null object copies nothing.
+    target.SetDouble("Plocha", 1.0);
+    target.Assign(&QXEmptyDataObject());
+    EXPECT_EQ(target.GetDouble("Plocha"), 1.0);
+}
+
+TEST_F(TQXDataObjectTest, AssignSkipsItemsWhoseValidBitIsClear)
+{
+    TQXDataClassObject source(&DC_T_OTHER);
+    source.SetDouble("Plocha", 80.0);
+    uint8_t t = 0;
+    *source.GetFlagData("Plocha", t) = QX_FLAG_DEFAULT;
+    TQXDataClassObject target(&DC_T_OBJ);
+    target.Assign(&source);
+    EXPECT_EQ(target.GetDouble("Plocha"), 12.5);
+}
+
+TEST_F(TQXDataObjectTest, AssignCopiesNestedObjectsStringsAndFiles)
+{
+    TQXDataClassObject source(&DC_T_OBJ);
+    source.SetWord("Sub.Index", 5);
+    source.GetExpression("Vyraz") = "2*3";
+    source.GetFile("Priloha")->ChangeName("a.txt");
+    source.SetString("Texty.#1", "b");
+    auto *bundled = new TQXDataClassObject(&DC_T_OROW);
+    bundled->SetDouble("Cena", 3.0);
+    source.GetBundle("Objekty")->Insert(bundled);
+
+    TQXDataClassObject copy(source);
+    EXPECT_EQ(copy.GetWord("Sub.Index"), 5);
+    EXPECT_NE(copy.GetDataObject("Sub"), source.GetDataObject("Sub"));
+    EXPECT_EQ(copy.GetExpression("Vyraz").Evaluate(), 6.0);
+    EXPECT_EQ(copy.GetFile("Priloha")->GetName(), "a.txt");
+    EXPECT_EQ(copy.GetString("Texty.#1"), "b");
+    EXPECT_EQ(copy.GetDouble("Objekty.#0.Cena"), 3.0);
+    EXPECT_NE(copy.GetBundle("Objekty")->GetItem(0), bundled);
+
+    std::unique_ptr<TQXBasic> duplicate(source.Duplicate());
+    auto *d = dynamic_cast<TQXDataClassObject *>(duplicate.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetWord("Sub.Index"), 5);
+}
+
+TEST_F(TQXDataObjectTest, SetDataClassKeepsWhatFits)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    o.SetString("Nazev", "Garáž"_cz);
+    o.SetDouble("Plocha", 21.0);
+    o.SetByte("Pocet", 2);
+    o.SetDataClass(&DC_T_OBJ);  // the same class changes nothing
+    EXPECT_EQ(o.GetByte("Pocet"), 2);
+
+    o.SetDataClass(&DC_T_OTHER);
+    EXPECT_EQ(o.GetDataClass(), &DC_T_OTHER);
+    EXPECT_EQ(o.GetString("Nazev"), "Garáž"_cz);  // copied after the init callback
+    EXPECT_EQ(o.GetDouble("Plocha"), 21.0);
+    EXPECT_EQ(o.GetWord("Pocet"), 7);  // the new class's default
+
+    TQXDataClassObject other(&DC_T_OROW);
+    o.SetDataClass(&other);
+    EXPECT_EQ(o.GetDataClass(), &DC_T_OROW);
+    EXPECT_EQ(o.GetString("Nazev"), "Garáž"_cz);
+
+    o.SetDataClass(static_cast<TQXDataClass *>(nullptr));
+    EXPECT_TRUE(o.IsEmpty());
+    EXPECT_EQ(o.GetVersion(), 0xFFFF);
+    EXPECT_TRUE(o.GetString("Nazev").IsEmpty());
+}
+
+TEST_F(TQXDataObjectTest, EmptyObjectAnswersWithZerosAndItself)
+{
+    TQXDataEmptyObject &e = QXEmptyDataObject();
+    EXPECT_TRUE(e.IsDataEmptyObject());
+    EXPECT_EQ(e.GetByte("cokoli"), 0);
+    EXPECT_EQ(e.GetDouble("cokoli"), 0.0);
+    e.SetDouble("cokoli", 5.0);
+    EXPECT_EQ(e.GetDouble("jinde"), 0.0);
+    EXPECT_TRUE(e.GetString("x").IsEmpty());
+    EXPECT_EQ(e.GetDataObject("x"), &e);
+    ASSERT_NE(e.GetList("x"), nullptr);
+    EXPECT_EQ(e.GetList("x")->GetSize(), 0);
+    EXPECT_EQ(e.GetRichTextDefaultEC("x"), 0xFFFF);
+    uint8_t t = QX_LISTCLASS;
+    EXPECT_EQ(e.GetData("x", t), nullptr);
+    e.SetList("x", new TQXList);  // freed, not kept
+    EXPECT_EQ(e.GetList("x")->GetSize(), 0);
+
+    TQXDataClassObject empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(empty.TestData("x"), 0);
+    EXPECT_EQ(empty.GetRichTextDefaultEC("x"), 0xFFFF);
+}
+
+TEST_F(TQXDataObjectTest, RichTextDefaultEC)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    AddRows(o, 1);
+    EXPECT_EQ(o.GetRichTextDefaultEC("Text"), 0);
+    EXPECT_EQ(o.GetRichTextDefaultEC("Nic"), 0xFFFF);
+    EXPECT_EQ(o.GetRichTextDefaultEC("Vybaveni"), 0xFFFF);
+    EXPECT_EQ(o.GetRichTextDefaultEC("Vybaveni.#0"), 0xFFFF);
+    EXPECT_EQ(o.GetRichTextDefaultEC("Vybaveni.#5"), 0);
+    EXPECT_EQ(o.GetRichTextDefaultEC("Vybaveni.#0.Nazev"), 0);
+}
+
+TEST_F(TQXDataObjectTest, OwnedValuesAreReplacedAndFreed)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    auto *list = new TQXList;
+    list->Insert(new TQXDataClassObject(&DC_T_OROW));
+    o.SetList("Vybaveni", list);
+    EXPECT_EQ(o.GetList("Vybaveni"), list);
+    o.SetList("Nic", new TQXList);  // not taken: freed
+    o.SetTemplate("Text", CreateRichTextStore().release());
+    TQXDataClassObject basic(&DC_T_OROW);
+    o.SetBasic("Nic", &basic);
+    // Leaks and double frees show under the sanitizers.
+}
+
+}  // namespace
