@@ -11,6 +11,7 @@
 #include "QXStream.h"
 #include "Streams.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -34,10 +35,17 @@ constexpr double kMaxNumber = 999999999999999.0;
 
 constexpr unsigned char kNbsp = 0xA0;
 
-bool IsAllowed(unsigned char c)
+constexpr std::array<bool, 256> MakeAllowed()
 {
-    return c == ' ' || c == kNbsp || std::strchr("0123456789.,+-*/()[]^vPI", c) != nullptr;
+    std::array<bool, 256> t{};
+    for (const char *p = "0123456789.,+-*/()[]^vPI "; *p; ++p)
+        t[static_cast<unsigned char>(*p)] = true;
+    t[kNbsp] = true;
+    return t;
 }
+constexpr std::array<bool, 256> kAllowed = MakeAllowed();
+
+bool IsAllowed(unsigned char c) { return kAllowed[c]; }
 
 bool IsOperator(char c)
 {
@@ -119,6 +127,34 @@ struct Level {
     }
 };
 
+// Bracket levels: a few inline, deeper nesting on the heap.
+class Levels {
+public:
+    Levels() { FInline[0] = Level(); }
+    std::size_t size() const { return FCount; }
+    Level &back() { return FCount <= kInline ? FInline[FCount - 1] : FDeep.back(); }
+    void emplace_back()
+    {
+        if (FCount < kInline)
+            FInline[FCount] = Level();
+        else
+            FDeep.emplace_back();
+        ++FCount;
+    }
+    void pop_back()
+    {
+        if (FCount > kInline)
+            FDeep.pop_back();
+        --FCount;
+    }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    Level FInline[kInline];
+    std::vector<Level> FDeep;
+    std::size_t FCount = 1;
+};
+
 class Evaluator {
 public:
     explicit Evaluator(const char *text) : FText(text) {}
@@ -198,7 +234,7 @@ double Evaluator::Run(const char *&errorPos, const char *&message)
             if (!IsAllowed(At(i)))
                 return Fail(i, MsgBadChar());
 
-        std::vector<Level> levels(1);
+        Levels levels;
         i = 0;
         SkipBlanks(i);
         for (;;) {
