@@ -1,6 +1,7 @@
 #include "QXDefs.h"
 
 #include "QXClock.h"
+#include "QXCore.h"
 #include "QXException.h"
 
 #include <cmath>
@@ -210,6 +211,25 @@ TEST(GetTimeStampTest, CountsMonthsOf31AndYearsOf372Days)
         TQXFixedClock clock(c.y, c.mo, c.d, c.h, c.mi, c.s);
         TQXClockGuard guard(clock);
         EXPECT_EQ(GetTimeStamp(), c.stamp) << c.y << "-" << c.mo << "-" << c.d;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegisterQXCoreTest, RegistersTheLibraryClassesOnce)
+{
+    RegisterQXCore();
+    const size_t count = TQXClass::Registry().size();
+    RegisterQXCore();
+    EXPECT_EQ(TQXClass::Registry().size(), count);
+    const TQXClass root("TQXBasic");
+    for (const char *name : {"TQXList", "TQXDateTime", "TQXDataObject", "TQXDataClassObject"}) {
+        const TQXClass cls(name);
+        EXPECT_FALSE(cls.IsNull()) << name;
+        EXPECT_TRUE(cls.IsParent(root)) << name;
+        EXPECT_TRUE(root.IsChild(cls)) << name;
     }
 }
 
