@@ -237,8 +237,8 @@ void TQXUndoStack::ForgetWindow(TQXUndoWindow *window)
     }
 }
 
-TQXUndoGroup::TQXUndoGroup(TQXUndoStack *stack, TQXUndoItem begin)
-    : FStack(stack), FWindow(begin.Window), FForm(begin.Form), FDataKind(begin.DataKind),
+TQXUndoGroup::TQXUndoGroup(TQXUndoStack *stack, TQXUndoItem begin, TQXUndoStateProc endState)
+    : FStack(stack), FEndState(std::move(endState)), FWindow(begin.Window), FForm(begin.Form), FDataKind(begin.DataKind),
       FDescription(begin.Description)
 {
     if (FStack) {
@@ -250,7 +250,7 @@ TQXUndoGroup::TQXUndoGroup(TQXUndoStack *stack, TQXUndoItem begin)
 TQXUndoGroup::~TQXUndoGroup()
 {
     if (FStack)
-        Add(uikEnd, nullptr);
+        Add(uikEnd, FEndState ? FEndState() : nullptr);
 }
 
 void TQXUndoGroup::Add(eUndoItemKind kind, std::unique_ptr<TQXUndoData> data)

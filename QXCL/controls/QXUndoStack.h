@@ -94,12 +94,15 @@ private:
     bool FEditing = false;
 };
 
+// The control's current state, for the item that closes a group (redo returns to it).
+using TQXUndoStateProc = std::function<std::unique_ptr<TQXUndoData>()>;
+
 // Opens an edit group of one control and closes it when it goes out of scope, also on an
 // early return or an exception, so no group is left open to swallow other controls' edits.
 class TQXUndoGroup {
 public:
     // stack may be null (no undo recorded); begin carries the state before the edit.
-    TQXUndoGroup(TQXUndoStack *stack, TQXUndoItem begin);
+    TQXUndoGroup(TQXUndoStack *stack, TQXUndoItem begin, TQXUndoStateProc endState);
     ~TQXUndoGroup();
     TQXUndoGroup(const TQXUndoGroup &) = delete;
     TQXUndoGroup &operator=(const TQXUndoGroup &) = delete;
@@ -109,6 +112,7 @@ public:
 
 private:
     TQXUndoStack *FStack;
+    TQXUndoStateProc FEndState;
     TQXUndoWindow *FWindow;
     TQXComponent *FForm;
     uint8_t FDataKind;

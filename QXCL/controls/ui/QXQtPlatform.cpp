@@ -1,0 +1,78 @@
+#include "QXQtPlatform.h"
+
+#include "QXComDef.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPalette>
+
+namespace {
+
+int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(ToQString(caption));
+    box.setText(ToQString(text));
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct TButton {
+        QMessageBox::StandardButton Button;
+        int Answer;
+    };
+    std::vector<TButton> buttons;
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNOCANCEL:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    for (const TButton &b : buttons)
+        box.addButton(b.Button);
+    const std::size_t def = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(buttons[def].Button);
+    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const TButton &b : buttons)
+        if (b.Button == chosen)
+            return b.Answer;
+    return QXDefaultButton(flags);
+}
+
+TColor FromQColor(const QColor &c)
+{
+    return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
+}
+
+TColor PaletteColor(eSysColor which)
+{
+    const QPalette palette = QApplication::palette();
+    switch (which) {
+    case eSysColor::Highlight: return FromQColor(palette.color(QPalette::Highlight));
+    case eSysColor::HighlightText: return FromQColor(palette.color(QPalette::HighlightedText));
+    case eSysColor::Window: return FromQColor(palette.color(QPalette::Base));
+    case eSysColor::WindowText: return FromQColor(palette.color(QPalette::Text));
+    case eSysColor::ButtonFace: return FromQColor(palette.color(QPalette::Button));
+    case eSysColor::ButtonShadow: return FromQColor(palette.color(QPalette::Dark));
+    }
+    return 0;
+}
+
+}  // namespace
+
+void InstallQtMessageSink()
+{
+    SetQXMessageSink(ShowBox);
+}
+
+void InstallQtSystemColors()
+{
+    SetSysColorProvider(PaletteColor);
+}

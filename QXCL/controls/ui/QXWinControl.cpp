@@ -1,0 +1,510 @@
+#include "QXWinControl.h"
+
+#include "QXClipboard.h"
+#include "QXEvents.h"
+#include "QXWidgetNavTree.h"
+#include "RPForm.h"
+
+#include "Cp1250.h"
+#include "QXQt.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+
+namespace {
+
+// The control that lost the focus last: the one a newly focused control asks for its
+// sheet (Qt tells a focus-in nothing about where the focus came from).
+QPointer<QWidget> gFocusLeaving;
+
+TQXWidgetNavTree gNavTree;
+
+}  // namespace
+
+QColor ToQColor(TColor color)
+{
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+TQXWinControl::TQXWinControl(QWidget *self) : FSelf(self)
+{
+    NavFlags = QXNAV_CONTROL;
+    FSelf->setFocusPolicy(Qt::StrongFocus);
+    DesignFontHeight = QFontInfo(FSelf->font()).pixelSize();
+}
+
+TQXWinControl::~TQXWinControl()
+{
+    if (Globals && Globals->UndoStack)
+        Globals->UndoStack->ForgetWindow(this);
+}
+
+QWidget *TQXWinControl::Owner() const
+{
+    return QXOwner(FSelf);
+}
+
+TQXDataObject *TQXWinControl::DataObject() const
+{
+    return GetDataObject(Owner());
+}
+
+TQXSheetHost *TQXWinControl::SheetHost() const
+{
+    return dynamic_cast<TQXSheetHost *>(HostSheet.data());
+}
+
+bool TQXWinControl::SetData(const void *, eSetOperation)
+{
+    return true;
+}
+
+void TQXWinControl::ChangeData(bool) {}
+
+void TQXWinControl::NotifyUserStore()
+{
+    if (ControlFunction != cfNormal)
+        return;
+    ChangeData(false);
+}
+
+void TQXWinControl::Loaded()
+{
+    RecordDesignGeometry();
+    if (ControlFunction != cfNormal)
+        return;
+    GetData();
+    ChangeData(true);
+}
+
+void TQXWinControl::RecordDesignGeometry()
+{
+    const QRect r = FSelf->geometry();
+    DesignLeft = r.left();
+    DesignTop = r.top();
+    DesignWidth = r.width();
+    DesignHeight = r.height();
+}
+
+void TQXWinControl::SetActive()
+{
+    FStatus = stActive;
+    if (OnActive)
+        OnActive(this);
+    CallHook(&TQXConfig::ActiveHook, this);
+}
+
+void TQXWinControl::SetEdited()
+{
+    FStatus = stEdited;
+    if (OnEdited)
+        OnEdited(this);
+    CallHook(&TQXConfig::EditedHook, this);
+}
+
+void TQXWinControl::SetInactive()
+{
+    FStatus = stInactive;
+    QWidget *parent = FSelf->parentWidget();
+    const bool parentIsLibrary = parent && (dynamic_cast<TQXForm *>(parent) || dynamic_cast<TQXCustomFrame *>(parent) ||
+                                            dynamic_cast<TQXWinControl *>(parent));
+    if (!FSelf->isEnabled())
+        ApplyBackground(Globals->DisabledColor);
+    else if (FTransparent && parentIsLibrary) {
+        QPalette palette = FSelf->palette();
+        palette.setColor(QPalette::Base, parent->palette().color(QPalette::Window));
+        palette.setColor(QPalette::Window, parent->palette().color(QPalette::Window));
+        FSelf->setPalette(palette);
+    } else
+        ApplyBackground(FInactiveColorUse ? FInactiveColor : Globals->InactiveColor);
+    if (OnInactive)
+        OnInactive(this);
+    CallHook(&TQXConfig::InactiveHook, this);
+}
+
+void TQXWinControl::ApplyBackground(TColor color)
+{
+    QPalette palette = FSelf->palette();
+    palette.setColor(QPalette::Base, ToQColor(color));
+    palette.setColor(QPalette::Window, ToQColor(color));
+    FSelf->setPalette(palette);
+}
+
+void TQXWinControl::SetInactiveColorUse(bool use)
+{
+    if (use == FInactiveColorUse)
+        return;
+    FInactiveColorUse = use;
+    if (FStatus == stInactive && !FTransparent && FSelf->isEnabled())
+        ApplyBackground(use ? FInactiveColor : Globals->InactiveColor);
+}
+
+void TQXWinControl::SetInactiveColor(TColor color)
+{
+    if (color == FInactiveColor)
+        return;
+    FInactiveColor = color;
+    if (FStatus == stInactive && !FTransparent && FInactiveColorUse && FSelf->isEnabled())
+        ApplyBackground(color);
+}
+
+void TQXWinControl::SetTransparent(bool transparent)
+{
+    if (transparent == FTransparent)
+        return;
+    FTransparent = transparent;
+    FSelf->update();
+}
+
+void TQXWinControl::SetAlignment(eAlignment alignment)
+{
+    if (alignment == FAlignment)
+        return;
+    FAlignment = alignment;
+    FSelf->update();
+}
+
+void TQXWinControl::CopyFromPattern(TQXWinControl *pattern, int32_t, bool)
+{
+    QWidget *source = pattern->Widget();
+    FSelf->setGeometry(source->geometry());
+    Tag = pattern->Tag;
+    DesignLeft = pattern->DesignLeft;
+    DesignTop = pattern->DesignTop;
+    DesignWidth = pattern->DesignWidth;
+    DesignHeight = pattern->DesignHeight;
+    DesignFontHeight = pattern->DesignFontHeight;
+    FSelf->setFont(source->font());
+    FSelf->setPalette(source->palette());
+    SkipOrder = pattern->SkipOrder;
+    FAlignment = pattern->FAlignment;
+}
+
+bool TQXWinControl::ResizeControl(int32_t horizontalPercent, int32_t verticalPercent)
+{
+    FSelf->setGeometry(DesignLeft * horizontalPercent / 100, DesignTop * verticalPercent / 100,
+                       DesignWidth * horizontalPercent / 100, DesignHeight * verticalPercent / 100);
+    QFont font = FSelf->font();
+    const int32_t percent = std::min(horizontalPercent, verticalPercent);
+    if (DesignFontHeight > 0)
+        font.setPixelSize(std::max(1, DesignFontHeight * percent / 100));
+    FSelf->setFont(font);
+    return true;
+}
+
+void TQXWinControl::SetFocus()
+{
+    FSelf->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- keys ---------------------------------------------------------------------------------
+
+bool TQXWinControl::ForwardKey(eKeyOperation op)
+{
+    const TQXKeyForward forward = KeyForward(op);
+    if (GridForward() && forward.GridCommand != kNoCommand &&
+        (!forward.GridControlOnly || ControlFunction == cfGridControl)) {
+        const intptr_t lParam = forward.GridControlOnly ? reinterpret_cast<intptr_t>(FSelf) : forward.GridParam;
+        PostQXMessage(ControlMaster, QXEvent::GridCommand, forward.GridCommand, lParam);
+        return true;
+    }
+    if (HostSheet && forward.SheetCommand != kNoCommand) {
+        PostQXMessage(HostSheet, QXEvent::SheetCommand, forward.SheetCommand, 0);
+        return true;
+    }
+    return false;
+}
+
+bool TQXWinControl::MoveOrForward(eKeyOperation op, eNavDirection direction, QWidget *neighbour)
+{
+    if (ForwardKey(op))
+        return false;
+    MoveFocus(gNavTree, FSelf, direction, neighbour, SkipOrder);
+    return true;
+}
+
+bool TQXWinControl::OnVK_LEFT() { return MoveOrForward(koLeft, ndLeft, aaLeft); }
+bool TQXWinControl::OnVK_RIGHT() { return MoveOrForward(koRight, ndRight, aaRight); }
+bool TQXWinControl::OnVK_UP() { return MoveOrForward(koUp, ndUp, aaUp); }
+bool TQXWinControl::OnVK_DOWN() { return MoveOrForward(koDown, ndDown, aaDown); }
+bool TQXWinControl::OnCtrlUp() { return MoveOrForward(koCtrlUp, ndUp, aaUp); }
+bool TQXWinControl::OnCtrlDown() { return MoveOrForward(koCtrlDown, ndDown, aaDown); }
+
+bool TQXWinControl::OnVK_TAB()
+{
+    if (ForwardKey(koTab))
+        return false;
+    MoveFocusTab(gNavTree, FSelf, aaRight, SkipOrder, false);
+    return true;
+}
+
+bool TQXWinControl::OnShiftVK_TAB()
+{
+    if (ForwardKey(koShiftTab))
+        return false;
+    MoveFocusTab(gNavTree, FSelf, aaLeft, SkipOrder, true);
+    return true;
+}
+
+bool TQXWinControl::OnPageUp()
+{
+    if (ForwardKey(koPageUp))
+        return false;
+    FocusPageUp(gNavTree, FSelf);
+    return true;
+}
+
+bool TQXWinControl::OnPageDown()
+{
+    if (ForwardKey(koPageDown))
+        return false;
+    FocusPageDown(gNavTree, FSelf);
+    return true;
+}
+
+bool TQXWinControl::OnHome()
+{
+    if (ForwardKey(koHome))
+        return false;
+    FocusTop(gNavTree, FSelf);
+    return true;
+}
+
+bool TQXWinControl::OnEnd()
+{
+    if (ForwardKey(koEnd))
+        return false;
+    FocusBottom(gNavTree, FSelf);
+    return true;
+}
+
+bool TQXWinControl::OnVK_INSERT() { return !ForwardKey(koInsert); }
+bool TQXWinControl::OnCtrlDelete() { return !ForwardKey(koCtrlDelete) && !ReadOnly; }
+bool TQXWinControl::OnVK_DELETE() { return !ReadOnly; }
+
+// The object commands exist only for a sheet's cell editor; elsewhere they do nothing.
+bool TQXWinControl::OnObjCut() { ForwardKey(koObjCut); return true; }
+bool TQXWinControl::OnObjCopy() { ForwardKey(koObjCopy); return true; }
+bool TQXWinControl::OnObjPaste() { ForwardKey(koObjPaste); return true; }
+bool TQXWinControl::OnObjClear() { ForwardKey(koObjClear); return true; }
+
+bool TQXWinControl::OnEscape()
+{
+    TQXForm *form = FStatus == stActive ? GetOwnerForm(FSelf) : nullptr;
+    if (!form)
+        return true;
+    form->TryClose();
+    return false;
+}
+
+bool TQXWinControl::OnCtrlEnter()
+{
+    TQXForm *form = GetOwnerForm(FSelf);
+    if (!form)
+        return true;
+    form->TryClose();
+    return false;
+}
+
+bool TQXWinControl::OnTextKey(char16_t ch)
+{
+    if (ControlFunction == cfGridPattern && ControlMaster) {
+        if (Tag != QXTAG_BUTTON)
+            PostQXMessage(ControlMaster, QXEvent::GridInc, ch, 0);
+        return true;
+    }
+    return false;
+}
+
+// WM_KEYDOWN and WM_CHAR in one: the key first, then its character.
+bool TQXWinControl::HandleKeyPress(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    // Alt combinations are system keys: the widget's own business.
+    if (mods & Qt::AltModifier)
+        return false;
+    if (event->matches(QKeySequence::Paste))
+        return HandlePaste();
+
+    bool pass = true;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (shift || event->key() == Qt::Key_Backtab)
+            OnShiftVK_TAB();
+        else
+            OnVK_TAB();
+        return true;  // never into Qt's own focus chain
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ctrl)
+            pass = OnCtrlEnter();
+        break;
+    case Qt::Key_Escape: pass = OnEscape(); break;
+    case Qt::Key_PageUp: pass = OnPageUp(); break;
+    case Qt::Key_PageDown: pass = OnPageDown(); break;
+    case Qt::Key_End: pass = OnEnd(); break;
+    case Qt::Key_Home: pass = OnHome(); break;
+    case Qt::Key_Left: pass = OnVK_LEFT(); break;
+    case Qt::Key_Right: pass = OnVK_RIGHT(); break;
+    case Qt::Key_Up: pass = ctrl ? OnCtrlUp() : OnVK_UP(); break;
+    case Qt::Key_Down: pass = ctrl ? OnCtrlDown() : OnVK_DOWN(); break;
+    case Qt::Key_Insert:
+        if (mods == Qt::NoModifier)
+            pass = OnVK_INSERT();
+        break;
+    case Qt::Key_Delete:
+        if (mods == Qt::ControlModifier)
+            pass = OnCtrlDelete();
+        else if (mods == Qt::NoModifier)
+            pass = OnVK_DELETE();
+        break;
+    default: break;
+    }
+    if (!pass)
+        return true;
+
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const char16_t ch = text.at(0).unicode();
+    if (ch == 27)
+        return false;  // the Escape key itself still reaches the widget; only its character is dropped
+    if (ch == 9 || (ch == 10 && ctrl))
+        return true;
+    return OnTextKey(ch);
+}
+
+bool TQXWinControl::HandlePaste()
+{
+    if (ControlFunction == cfGridPattern && ControlMaster) {
+        if (Tag != QXTAG_BUTTON)
+            PostQXMessage(ControlMaster, QXEvent::GridCommand, gcPaste, 0);
+        return true;
+    }
+    if (TQXSheetHost *sheet = SheetHost())
+        sheet->EditorPaste(this);
+    return false;
+}
+
+void TQXWinControl::HandleFocusIn()
+{
+    if (TQXSheetHost *sheet = SheetHost()) {
+        sheet->EditorFocused(this);
+        return;
+    }
+    QWidget *leaving = gFocusLeaving;
+    if (!leaving || leaving == FSelf)
+        return;
+    auto *sheet = reinterpret_cast<QObject *>(SendQXMessage(leaving, QXEvent::GetSheetPtr, 0, 0));
+    if (sheet && sheet != FSelf)
+        SendQXMessage(sheet, QXEvent::SheetCommand, scFocusLeft, 0);
+}
+
+bool TQXWinControl::DispatchEvent(QEvent *event)
+{
+    switch (static_cast<int>(event->type())) {
+    case QEvent::KeyPress: return HandleKeyPress(static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn: HandleFocusIn(); return false;
+    case QEvent::FocusOut: gFocusLeaving = FSelf; return false;
+    case QEvent::ContextMenu:
+        if (!HostSheet)
+            return false;
+        ShowLineMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    case QEvent::Wheel:
+        if (!GridForward())
+            return false;
+        QCoreApplication::postEvent(ControlMaster, event->clone());
+        return true;
+    case QXEvent::MakeUndo: {
+        auto *message = static_cast<TQXMessageEvent *>(event);
+        auto &item = *reinterpret_cast<TQXUndoItem *>(message->WParam);
+        if (OnMakeUndo && Globals->UndoStack)
+            OnMakeUndo(this, item, *Globals->UndoStack);
+        else
+            MakeUndo(item, message->LParam != 0);
+        return true;
+    }
+    case QXEvent::GetSheetPtr:
+        static_cast<TQXMessageEvent *>(event)->Result = reinterpret_cast<intptr_t>(HostSheet.data());
+        return true;
+    default: return false;
+    }
+}
+
+void TQXWinControl::SendMakeUndo(TQXUndoItem &item, bool remove)
+{
+    SendQXMessage(FSelf, QXEvent::MakeUndo, reinterpret_cast<intptr_t>(&item), remove ? 1 : 0);
+}
+
+// ---- the line menu of a cell editor ---------------------------------------------------------
+
+bool TQXWinControl::CanUndoText() const
+{
+    auto *edit = qobject_cast<QLineEdit *>(FSelf);
+    return edit && edit->isUndoAvailable();
+}
+
+bool TQXWinControl::HasSelectedText() const
+{
+    auto *edit = qobject_cast<QLineEdit *>(FSelf);
+    return edit && edit->hasSelectedText();
+}
+
+namespace {
+
+// The text commands arrive as the keys that give them, posted, so they pass the control's
+// own key handling like the messages they stand for.
+void PostKey(QWidget *target, int key, Qt::KeyboardModifiers mods)
+{
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods));
+}
+
+}  // namespace
+
+void TQXWinControl::ShowLineMenu(const QPoint &globalPos)
+{
+    TQXSheetHost *sheet = SheetHost();
+    if (!sheet)
+        return;
+    const int32_t line = sheet->CurrentLine();
+    const int32_t dataLines = sheet->DataLineCount();
+    const bool dataLine = line >= 0 && line < dataLines;
+    const bool selected = HasSelectedText();
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+
+    QMenu menu;
+    QPointer<QWidget> self = FSelf;
+    auto add = [&](const char *caption, bool enabled, std::function<void()> action) {
+        QAction *entry = menu.addAction(ToQString(caption));
+        entry->setEnabled(enabled);
+        QObject::connect(entry, &QAction::triggered, &menu, [self, action]() {
+            if (self)
+                action();
+        });
+    };
+    add("Zpět"_cz, CanUndoText(), [this] { PostKey(FSelf, Qt::Key_Z, Qt::ControlModifier); });
+    menu.addSeparator();
+    add("Vyjmout"_cz, selected, [this] { PostKey(FSelf, Qt::Key_X, Qt::ControlModifier); });
+    add("Kopírovat"_cz, selected, [this] { PostKey(FSelf, Qt::Key_C, Qt::ControlModifier); });
+    add("Vložit"_cz, clip && clip->hasText(), [this] { PostKey(FSelf, Qt::Key_V, Qt::ControlModifier); });
+    add("Odstranit"_cz, selected, [this] { PostKey(FSelf, Qt::Key_Delete, Qt::NoModifier); });
+    menu.addSeparator();
+    add("Posunout řádek nahoru"_cz, line > 0, [this] { OnCtrlUp(); });
+    add("Posunout řádek dolů"_cz, dataLine && line < dataLines - 1, [this] { OnCtrlDown(); });
+    add("Vyjmout objekt"_cz, dataLine, [this] { OnObjCut(); });
+    add("Kopírovat objekt"_cz, dataLine, [this] { OnObjCopy(); });
+    add("Vložit objekt"_cz, ClipboardHasFormat(MimeKorvelDObject()), [this] { OnObjPaste(); });
+    add("Odstranit objekt"_cz, dataLine, [this] { OnObjClear(); });
+    menu.exec(globalPos);
+}

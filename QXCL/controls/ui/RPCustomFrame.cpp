@@ -1,0 +1,115 @@
+#include "RPCustomFrame.h"
+
+#include "QXDataObject.h"
+#include "QXWinControl.h"
+#include "RPForm.h"
+#include "RPFrame.h"
+#include "RPMainFrame.h"
+
+namespace {
+
+QWidget *FrameParentOf(QWidget *owner)
+{
+    if (auto *form = dynamic_cast<TQXForm *>(owner); form && form->FrameParent)
+        return form->FrameParent;
+    if (auto *frame = dynamic_cast<TQXCustomFrame *>(owner); frame && frame->FrameParent)
+        return frame->FrameParent;
+    return owner;
+}
+
+}  // namespace
+
+TQXCustomFrame::TQXCustomFrame(QWidget *owner, QWidget *parent)
+    : QFrame(parent ? parent : FrameParentOf(owner)), FOwner(owner)
+{
+    Tag = QXTAG_FRAME;
+    NavFlags = QXNAV_NAVIGABLE;
+}
+
+TQXCustomFrame::~TQXCustomFrame() = default;
+
+void TakeHintAsReference(TQXCustomFrame *frame)
+{
+    if (!frame->Hint.IsEmpty()) {
+        frame->Reference = frame->Hint;
+        frame->Hint = TQXString();
+    }
+}
+
+void TQXCustomFrame::Notify(QObject *sender, int32_t code, int32_t param)
+{
+    for (QObject *object : findChildren<QObject *>())
+        if (auto *frame = dynamic_cast<TQXCustomFrame *>(object); frame && QXOwner(frame) == this)
+            frame->Notify(sender, code, param);
+}
+
+TQXDataObject *TQXCustomFrame::GetData()
+{
+    if (!Data)
+        Loaded();
+    return Data;
+}
+
+void *TQXCustomFrame::GetParentData()
+{
+    if (!Data)
+        Loaded();
+    return ExtraData;
+}
+
+void TQXCustomFrame::ReloadControls()
+{
+    for (QObject *object : findChildren<QObject *>()) {
+        if (QXOwner(object) != this)
+            continue;
+        if (auto *frame = dynamic_cast<TQXCustomFrame *>(object))
+            frame->ReloadControls();
+        else if (auto *control = dynamic_cast<TQXWinControl *>(object); control && control->ControlFunction == cfNormal)
+            control->GetData();
+    }
+}
+
+void TQXCustomFrame::Loaded()
+{
+    Tag = QXTAG_FRAME;
+    if (FOwner && !parentWidget())
+        setParent(FrameParentOf(FOwner));
+}
+
+void TQXCustomFrame::BindToOwner()
+{
+    TQXCustomFrame::Loaded();
+    if (Data)
+        return;
+    if (auto *form = dynamic_cast<TQXForm *>(FOwner.data())) {
+        Data = form->TakeNextFrameData();
+        if (!Data)
+            Data = form->Data;
+        ExtraData = form->TakeNextFrameExtraData();
+    } else if (auto *frame = dynamic_cast<TQXCustomFrame *>(FOwner.data())) {
+        Data = frame->Data;
+        ExtraData = frame->ExtraData;
+    }
+    if (!Data)
+        return;  // binds later, when somebody asks for its data
+    TakeHintAsReference(this);
+    if (!Reference.IsEmpty())
+        if (TQXDataObject *sub = Data->GetDataObject(Reference.ToCharPtr()))
+            Data = sub;
+}
+
+void TQXMainFrame::Loaded()
+{
+    BindToOwner();
+}
+
+void TQXMainFrame::AfterLoad()
+{
+    if (auto *form = dynamic_cast<TQXForm *>(Owner()))
+        UpdateFrame(form->FrameParam & 0xFF, -1);
+}
+
+void TQXFrame::Loaded()
+{
+    BindToOwner();
+}
