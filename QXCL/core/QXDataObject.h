@@ -143,6 +143,9 @@ public:
     uint16_t GetRichTextDefaultEC(const char *path, uint16_t index = 0xFFFF) override;
     void *GetInternalData() override { return this; }
     void BasicAssign(const TQXBasic *other) override;
+    // Every persistent item as a registry value of its own (QXDataRegistry.cpp).
+    void WriteToRegistry(HKEY root, const TQXString &key) const override;
+    void ReadFromRegistry(HKEY root, const TQXString &key) override;
 
     TQXDataClass *GetDataClass() const { return FClass; }
     uint16_t GetVersion() const { return FClass ? FClass->GetVersion() : 0xFFFF; }

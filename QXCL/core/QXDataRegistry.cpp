@@ -44,23 +44,6 @@ TQXString SubKey(const TQXString &key, const TQXString &name)
     return s;
 }
 
-// The data objects answer for their own class; other classes have their base mirror.
-void WriteElement(const TQXBasic *element, HKEY root, const TQXString &key)
-{
-    if (const auto *object = dynamic_cast<const TQXDataClassObject *>(element))
-        WriteDataObjectToRegistry(*object, root, key);
-    else
-        element->WriteToRegistry(root, key);
-}
-
-void ReadElement(TQXBasic *element, HKEY root, const TQXString &key)
-{
-    if (auto *object = dynamic_cast<TQXDataClassObject *>(element))
-        ReadDataObjectFromRegistry(*object, root, key);
-    else
-        element->ReadFromRegistry(root, key);
-}
-
 // One value of a number, text, expression, rich-text or file type; index addresses an
 // Array element (0xFFFF for a plain item).
 void WriteValue(TQXRegistry &reg, TQXDataClassObject &object, const char *item, uint16_t index, uint8_t type,
@@ -260,7 +243,7 @@ void ReadListElements(TQXRegistry &reg, TQXDataClassObject &object, const char *
     list->Clear();
     for (const auto &[sub, cls] : elements) {
         auto element = std::make_unique<TQXDataClassObject>(cls);
-        ReadDataObjectFromRegistry(*element, root, sub);
+        element->ReadFromRegistry(root, sub);
         list->Insert(element.release());
     }
 }
@@ -296,12 +279,12 @@ void WriteDataObjectToRegistry(const TQXDataClassObject &constObject, HKEY root,
         }
         case QX_DATAOBJECT: {
             if (TQXDataObject *nested = object.GetDataObject(item->name))
-                WriteElement(nested, root, SubKey(key, name));
+                nested->WriteToRegistry(root, SubKey(key, name));
             break;
         }
         case QX_BASIC: {
             if (TQXBasic *held = object.GetBasic(item->name))
-                WriteElement(held, root, SubKey(key, name));
+                held->WriteToRegistry(root, SubKey(key, name));
             break;
         }
         case QX_LIST:
@@ -309,7 +292,7 @@ void WriteDataObjectToRegistry(const TQXDataClassObject &constObject, HKEY root,
             const TQXList *list = item->type == QX_LIST ? object.GetList(item->name) : object.GetBundle(item->name);
             for (uint16_t i = 0; list && i < list->GetSize(); ++i) {
                 if (const TQXBasic *element = list->GetItem(i))
-                    WriteElement(element, root, SubKey(key, Numbered(name, i)));
+                    element->WriteToRegistry(root, SubKey(key, Numbered(name, i)));
             }
             break;
         }
@@ -353,12 +336,12 @@ void ReadDataObjectFromRegistry(TQXDataClassObject &object, HKEY root, const TQX
             const TQXString sub = SubKey(key, name);
             TQXDataObject *nested = object.GetDataObject(item->name);
             if (nested && reg.KeyExists(root, sub))
-                ReadElement(nested, root, sub);
+                nested->ReadFromRegistry(root, sub);
             break;
         }
         case QX_BASIC: {
             if (TQXBasic *held = object.GetBasic(item->name))
-                ReadElement(held, root, SubKey(key, name));
+                held->ReadFromRegistry(root, SubKey(key, name));
             break;
         }
         case QX_LIST:
@@ -367,4 +350,14 @@ void ReadDataObjectFromRegistry(TQXDataClassObject &object, HKEY root, const TQX
         }
     }
     reg.CloseKey();
+}
+
+void TQXDataClassObject::WriteToRegistry(HKEY root, const TQXString &key) const
+{
+    WriteDataObjectToRegistry(*this, root, key);
+}
+
+void TQXDataClassObject::ReadFromRegistry(HKEY root, const TQXString &key)
+{
+    ReadDataObjectFromRegistry(*this, root, key);
 }

@@ -147,13 +147,15 @@ TEST_F(TQXDataRegistryTest, EveryItemKindRoundTripsThroughTheStore)
     AddRow(source, "Plot", 0);
     source.SetDword("Pomocna", 77);
 
-    WriteDataObjectToRegistry(source, HKEY_CURRENT_USER, kKey);
+    // Through the root object's slots, as any caller holding a TQXBasic does.
+    const TQXBasic &asBasic = source;
+    asBasic.WriteToRegistry(HKEY_CURRENT_USER, kKey);
 
     TQXDataClassObject target(&DC_OBJECT);
     TQXDateTime otherDate;
     target.SetBasic("Datum", &otherDate);
     AddRow(target, "stará", 1);
-    ReadDataObjectFromRegistry(target, HKEY_CURRENT_USER, kKey);
+    static_cast<TQXBasic &>(target).ReadFromRegistry(HKEY_CURRENT_USER, kKey);
 
     EXPECT_TRUE(target.GetBool("Hotovo"));
     EXPECT_EQ(target.GetByte("Bajt"), 200);
@@ -207,7 +209,7 @@ TEST_F(TQXDataRegistryTest, LayoutOfTheMirror)
     AddRow(source, "A", 1);
     AddRow(source, "B", 2);
     AddRow(source, "C", 3);
-    WriteDataObjectToRegistry(source, HKEY_CURRENT_USER, kKey);
+    source.WriteToRegistry(HKEY_CURRENT_USER, kKey);
 
     TQXRegistry reg;
     reg.SetAccess(0x200);
@@ -233,6 +235,7 @@ TEST_F(TQXDataRegistryTest, LayoutOfTheMirror)
     EXPECT_FALSE(reg.ValueExists("Vzorec.extra_size"));  // no extra block
     EXPECT_FALSE(reg.ValueExists("Prilohy.0.file_size"));  // no contents
     EXPECT_FALSE(reg.ValueExists("Pomocna"));
+    EXPECT_FALSE(reg.ValueExists("data"));  // not the root object's one-record form
     EXPECT_FALSE(reg.ValueExists("Datum"));
     for (const char *sub : {"Software\\Test\\Objekt\\Rows.0", "Software\\Test\\Objekt\\Rows.1",
                             "Software\\Test\\Objekt\\Rows.2", "Software\\Test\\Objekt\\Adresa"})
