@@ -416,9 +416,47 @@ void TWPDocument::AppendDocument(const TWPDocument &source)
     }
 }
 
+void TWPDocument::InsertDocument(int32_t pos, const TWPDocument &source)
+{
+    TLocationInRichText loc = GetLocation(pos);
+    if (loc.IsEmpty())
+        loc = {LastPar(), LastPar()->Length()};
+    const int32_t index = IndexOf(loc.Paragraph);
+    TNumberMap map(*this, source);
+    TWPParagraphs copies = CopyParagraphs(source.FBody);
+    for (auto &p : copies)
+        map.Par(*p);
+    TWPParagraph &target = *loc.Paragraph;
+    const size_t at = static_cast<size_t>(loc.Position);
+    const std::string tailText = target.Text.substr(at);
+    const std::vector<TWPCharAttr> tailAttrs(target.Attrs.begin() + loc.Position, target.Attrs.end());
+    const bool wasEmpty = target.Text.empty();
+    target.Text.resize(at);
+    target.Attrs.resize(at);
+    TWPParagraph &first = *copies.front();
+    if (wasEmpty) {
+        target.Props = first.Props;
+        target.HasCell = first.HasCell;
+        target.Cell = first.Cell;
+        target.DefaultAttr = first.DefaultAttr;
+    }
+    target.Text += first.Text;
+    target.Attrs.insert(target.Attrs.end(), first.Attrs.begin(), first.Attrs.end());
+    TWPParagraph *last = &target;
+    for (size_t i = 1; i < copies.size(); ++i) {
+        last = copies[i].get();
+        FBody.insert(FBody.begin() + index + static_cast<int32_t>(i), std::move(copies[i]));
+    }
+    last->Text += tailText;
+    last->Attrs.insert(last->Attrs.end(), tailAttrs.begin(), tailAttrs.end());
+}
+
 void TWPDocument::CopyProperties(const TWPDocument &source)
 {
     Page = source.Page;
+    for (const TWPStyleDef &s : source.Styles)
+        if (!StyleByNr(s.Number) && !s.CharStyle)
+            Styles.push_back(s);
     HeaderFooter.clear();
     TNumberMap map(*this, source);
     for (const auto &[kind, block] : source.HeaderFooter) {

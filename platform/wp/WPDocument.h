@@ -244,7 +244,11 @@ public:
     // Appends another document's body (paragraphs, tables, objects, markers, fields)
     // with its font, colour and style numbers translated to this document.
     void AppendDocument(const TWPDocument &source);
-    // Takes page, header and footer settings of another document.
+    // Inserts another document's body at a position: its first paragraph continues the
+    // paragraph there (taking its properties when that paragraph was empty), the text
+    // after the position follows its last paragraph.
+    void InsertDocument(int32_t pos, const TWPDocument &source);
+    // Takes page, header and footer settings and the styles this document lacks.
     void CopyProperties(const TWPDocument &source);
 
     // Tables of the header.

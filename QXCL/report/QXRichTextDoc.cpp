@@ -1,0 +1,620 @@
+#include "QXRichTextDoc.h"
+
+#include "QXStyleCollection.h"
+#include "Streams.h"
+#include "WPPicture.h"
+#include "WPRtfReader.h"
+#include "WPRtfWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::string Extension(const TQXString &fileName)
+{
+    const char *s = fileName.ToCharPtr();
+    const char *dot = std::strrchr(s, '.');
+    return dot ? std::string(dot + 1) : std::string();
+}
+
+bool IsWordChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u > ' ' && !std::strchr(".,;:!?()[]{}\"'/\\", c);
+}
+
+}  // namespace
+
+TQXRichTextDoc::TQXRichTextDoc() = default;
+
+bool TQXRichTextDoc::SetLocation(const TLocationInRichText &location)
+{
+    if (location.IsEmpty() || FDoc.IndexOf(location.Paragraph) < 0)
+        return false;
+    const int32_t pos = std::clamp(location.Position, 0, location.Paragraph->Length());
+    FCP = FDoc.GetParStart(location.Paragraph) + pos;
+    return true;
+}
+
+void TQXRichTextDoc::SetCPPosition(int32_t pos)
+{
+    FCP = std::clamp(pos, 0, FDoc.GetCharCount(true) - 1);
+    FSelLength = 0;
+}
+
+TWPParagraph *TQXRichTextDoc::GetActivePar()
+{
+    TLocationInRichText loc = FDoc.GetLocation(FCP);
+    return loc.IsEmpty() ? FDoc.LastPar() : loc.Paragraph;
+}
+
+int32_t TQXRichTextDoc::GetCPColNr()
+{
+    TLocationInRichText loc = FDoc.GetLocation(FCP);
+    return loc.IsEmpty() ? 0 : loc.Position;
+}
+
+int32_t TQXRichTextDoc::QXGetFontNr(const TQXRichTextDoc &source, int32_t fontNr)
+{
+    const std::string &name = source.FDoc.FontName(fontNr);
+    const int32_t nr = FDoc.FontNr(name);
+    if (static_cast<size_t>(fontNr) < source.FDoc.Fonts.size() && static_cast<size_t>(nr) < FDoc.Fonts.size() &&
+        FDoc.Fonts[static_cast<size_t>(nr)].Name == name) {
+        const TWPFont &f = source.FDoc.Fonts[static_cast<size_t>(fontNr)];
+        FDoc.Fonts[static_cast<size_t>(nr)].Charset = f.Charset;
+        FDoc.Fonts[static_cast<size_t>(nr)].Family = f.Family;
+    }
+    return nr;
+}
+
+int32_t TQXRichTextDoc::QXGetFontNr(const std::string &fontName)
+{
+    return FDoc.FontNr(fontName);
+}
+
+uint8_t TQXRichTextDoc::TranslateColor(const TQXRichTextDoc &source, uint8_t color)
+{
+    return color == 0 ? 0 : FDoc.ColorNr(source.FDoc.ColorOf(color));
+}
+
+void TQXRichTextDoc::TranslateAttr(const TQXRichTextDoc &source, TWPCharAttr &attr)
+{
+    attr.FontNr = static_cast<uint8_t>(QXGetFontNr(source, attr.FontNr));
+    attr.Color = TranslateColor(source, attr.Color);
+    attr.BKColor = TranslateColor(source, attr.BKColor);
+}
+
+void TQXRichTextDoc::CopyPar(const TQXRichTextDoc &source, const TWPParagraph *sourcePar, TWPParagraph *targetPar)
+{
+    if (!sourcePar || !targetPar)
+        return;
+    // Style: by name into the target's collection, or else into its stylesheet.
+    int32_t styleNr = sourcePar->Props.StyleNr;
+    if (StyleCollection && source.StyleCollection) {
+        if (StyleCollection != source.StyleCollection) {
+            const TQXString name = source.StyleCollection->GetStyleNameForNr(sourcePar->Props.StyleNr);
+            const int32_t before = StyleCollection->Count();
+            TWPParStyle *style = StyleCollection->Add(name);
+            if (StyleCollection->Count() != before)
+                if (const TWPParStyle *src = source.StyleCollection->Find(name))
+                    style->Lines = src->Lines;
+            styleNr = StyleCollection->GetStyleNrForName(name);
+        }
+    } else if (const TWPStyleDef *s = source.FDoc.StyleByNr(sourcePar->Props.StyleNr)) {
+        const TWPStyleDef *t = FDoc.StyleByName(s->Name);
+        if (!t) {
+            TWPStyleDef copy = *s;
+            int32_t nr = s->Number;
+            while (FDoc.StyleByNr(nr))
+                ++nr;
+            copy.Number = copy.Props.StyleNr = nr;
+            TranslateAttr(source, copy.Attr);
+            FDoc.Styles.push_back(copy);
+            t = &FDoc.Styles.back();
+        }
+        styleNr = t->Number;
+    }
+    targetPar->Props = sourcePar->Props;
+    targetPar->Props.StyleNr = styleNr;
+    targetPar->Props.ColorNr = TranslateColor(source, sourcePar->Props.ColorNr);
+    targetPar->Props.Border.Color = TranslateColor(source, sourcePar->Props.Border.Color);
+    if (*FMarkParagraphs)
+        targetPar->Props.Flags |= paprKeepN;
+    targetPar->DefaultAttr = sourcePar->DefaultAttr;
+    TranslateAttr(source, targetPar->DefaultAttr);
+    targetPar->HasCell = sourcePar->HasCell;
+    targetPar->Cell = sourcePar->HasCell ? sourcePar->Cell : TWPCellDef();
+    if (targetPar->HasCell) {
+        targetPar->Cell.Border.Color = TranslateColor(source, sourcePar->Cell.Border.Color);
+        targetPar->Cell.ShadingColor = TranslateColor(source, sourcePar->Cell.ShadingColor);
+        if (!*FInTable) {
+            FTargetRow = 0;
+            const int32_t nr = sourcePar->Cell.TableNr;
+            const TWPTable t = nr >= 1 && static_cast<size_t>(nr) <= source.FDoc.Tables.size()
+                                   ? source.FDoc.Tables[static_cast<size_t>(nr) - 1]
+                                   : TWPTable();
+            CurrentTableId = FDoc.NewTable(t.Name, t.Gap, t.Left, t.Align);
+            *FTableColumn = sourcePar->Cell.Column;
+            *FTableRow = sourcePar->Cell.Row;
+        } else if (sourcePar->Cell.Column != *FTableColumn || sourcePar->Cell.Row != *FTableRow) {
+            // Another source row, or a row copied again (a loop): a new row here.
+            if (sourcePar->Cell.Row != *FTableRow || sourcePar->Cell.Column < *FTableColumn)
+                ++FTargetRow;
+            *FTableColumn = sourcePar->Cell.Column;
+            *FTableRow = sourcePar->Cell.Row;
+        }
+        targetPar->Cell.TableNr = CurrentTableId;
+        targetPar->Cell.Row = FTargetRow;
+        *FInTable = true;
+    } else {
+        *FInTable = false;
+    }
+}
+
+void TQXRichTextDoc::CopyChars(const TQXRichTextDoc &source, const TWPParagraph &sourcePar, int32_t pos, int32_t count,
+                               TWPParagraph &target)
+{
+    for (int32_t i = pos; i < pos + count; ++i) {
+        TWPCharAttr a = sourcePar.Attrs[static_cast<size_t>(i)];
+        TranslateAttr(source, a);
+        char c = sourcePar.Text[static_cast<size_t>(i)];
+        if (a.Style & (afsIsFootnote | afsFieldStart | afsFieldEnd)) {
+            // Markers and fields are numbered per document: copy the entry once.
+            auto key = std::make_pair(&source.FDoc, a.Ref);
+            auto it = FCopied.find(key);
+            if (it == FCopied.end()) {
+                uint32_t nr = 0;
+                if (a.Style & afsIsFootnote) {
+                    auto m = source.FDoc.Markers.find(a.Ref);
+                    if (m != source.FDoc.Markers.end())
+                        nr = FDoc.NewMarker(m->second.Kind, m->second.Text);
+                } else {
+                    auto f = source.FDoc.Fields.find(a.Ref);
+                    if (f != source.FDoc.Fields.end())
+                        nr = FDoc.AddField(f->second);
+                }
+                it = FCopied.emplace(key, nr).first;
+            }
+            a.Ref = it->second;
+        } else if (a.Ref != 0 || (a.Style & afsIsObject)) {
+            auto o = source.FDoc.Objects.find(a.Ref);
+            std::unique_ptr<TWPObject> made;
+            if (o != source.FDoc.Objects.end()) {
+                const TWPObject &src = o->second;
+                if (src.Tag == WPImagePlaceholderTag) {
+                    TQXString fileName;
+                    std::string data;
+                    const std::string name = src.Name.substr(0, 10);
+                    if (!src.Name.empty() && FindImageFile && FindImageFile(TQXString(name), fileName, data)) {
+                        const std::string type = WPObjectTypeForExtension(Extension(fileName));
+                        int32_t w = 0, h = 0;
+                        if (!type.empty() && WPPictureSize(type, data, w, h)) {
+                            made = std::make_unique<TWPObject>();
+                            made->Type = type;
+                            made->Name = src.Name;
+                            made->Data = std::move(data);
+                            made->ContentsWidth = w;
+                            made->ContentsHeight = h;
+                            // Fit into the placeholder, keeping the proportions.
+                            const double rh = src.Height < 1 ? 1.0 : double(h) / src.Height;
+                            const double rw = src.Width < 1 ? 1.0 : double(w) / src.Width;
+                            const double r = std::max(rh, rw);
+                            if (r > 0) {
+                                made->Height = static_cast<int32_t>(h / r);
+                                made->Width = static_cast<int32_t>(w / r);
+                            } else {
+                                made->Height = src.Height;
+                                made->Width = src.Width;
+                            }
+                            made->WriteMode = 3; // wobBoth
+                        }
+                    }
+                } else {
+                    made = std::make_unique<TWPObject>(src);
+                    made->WriteMode = 3;
+                }
+            }
+            // A character without an object still takes a (null) queue entry, so that
+            // the pictures after it keep their own characters.
+            a.Style |= afsIsObject;
+            a.Ref = WPPendingObjectRef;
+            c = WPObjectChar;
+            PendingObjects.push_back(std::move(made));
+        }
+        target.Append(c, a);
+    }
+}
+
+void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32_t end, bool &inTable,
+                              int32_t &tableColumn, int32_t &tableRow, bool &skipLeadingBreak, bool &markParagraphs)
+{
+    if (start >= end)
+        return;
+    FInTable = &inTable;
+    FTableColumn = &tableColumn;
+    FTableRow = &tableRow;
+    FSkipLeadingBreak = &skipLeadingBreak;
+    FMarkParagraphs = &markParagraphs;
+    const TWPDocument &src = source.FDoc;
+    TLocationInRichText loc = const_cast<TWPDocument &>(src).GetLocation(start);
+    if (!loc.IsEmpty()) {
+        int32_t remaining = end - start;
+        TWPParagraph *target = FDoc.LastPar();
+        int32_t index = src.IndexOf(loc.Paragraph);
+        int32_t pos = loc.Position;
+        if (pos == loc.Paragraph->Length()) {
+            if (skipLeadingBreak) {
+                skipLeadingBreak = false;
+                inTable = false;
+            } else {
+                if (loc.Paragraph->HasCell)
+                    CopyPar(source, loc.Paragraph, target);
+                target = FDoc.AddParagraph(target);
+            }
+            --remaining;
+            ++index;
+            pos = 0;
+        }
+        if (index < src.CountParagraphs())
+            CopyPar(source, src.Par(index), target);
+        while (index < src.CountParagraphs() && remaining > 0) {
+            const TWPParagraph &sp = *src.Par(index);
+            const int32_t n = std::min(sp.Length() - pos, remaining);
+            if (n > 0) {
+                CopyChars(source, sp, pos, n, *target);
+                remaining -= n;
+            }
+            if (remaining > 0) {
+                target = FDoc.AddParagraph(target);
+                ++index;
+                if (index < src.CountParagraphs())
+                    CopyPar(source, src.Par(index), target);
+                pos = 0;
+                --remaining;
+            }
+        }
+    }
+    FInTable = &FOwnInTable;
+    FTableColumn = &FOwnColumn;
+    FTableRow = &FOwnRow;
+    FSkipLeadingBreak = &FOwnSkip;
+    FMarkParagraphs = &FOwnMark;
+}
+
+void TQXRichTextDoc::AppendTextIgnoreTables(const TQXRichTextDoc &source)
+{
+    TWPParagraph *target = FDoc.LastPar();
+    const TWPDocument &src = source.FDoc;
+    for (int32_t i = 0; i < src.CountParagraphs(); ++i) {
+        const TWPParagraph &sp = *src.Par(i);
+        CopyChars(source, sp, 0, sp.Length(), *target);
+        if (i + 1 < src.CountParagraphs()) {
+            TWPCharAttr a;
+            if (!target->Attrs.empty()) {
+                a = target->Attrs.back();
+                a.Style &= ~(afsIsObject | afsIsFootnote | afsFieldStart | afsFieldEnd);
+                a.Ref = 0;
+            } else {
+                a = sp.DefaultAttr;
+                TranslateAttr(source, a);
+            }
+            target->Append('\n', a);
+        }
+    }
+    FCP = std::min(FCP + src.GetCharCount(true), FDoc.GetCharCount(true) - 1);
+}
+
+void TQXRichTextDoc::PostProcess()
+{
+    for (auto &p : FDoc.Paragraphs()) {
+        size_t o = 0;
+        for (size_t i = 0; i < p->Text.size(); ++i)
+            if (!(p->Attrs[i].Style & afsIsInsertpoint)) {
+                p->Text[o] = p->Text[i];
+                p->Attrs[o] = p->Attrs[i];
+                ++o;
+            }
+        p->Text.resize(o);
+        p->Attrs.resize(o);
+    }
+    FCP = 0;
+    if (!PendingObjects.empty()) {
+        // The n-th waiting object character takes the n-th queued object; a character
+        // whose entry is empty (or that has none) is removed.
+        for (auto &p : FDoc.Paragraphs()) {
+            size_t o = 0;
+            for (size_t i = 0; i < p->Text.size(); ++i) {
+                TWPCharAttr a = p->Attrs[i];
+                if ((a.Style & afsIsObject) && a.Ref == WPPendingObjectRef) {
+                    std::unique_ptr<TWPObject> obj;
+                    if (!PendingObjects.empty()) {
+                        obj = std::move(PendingObjects.front());
+                        PendingObjects.pop_front();
+                    }
+                    if (!obj)
+                        continue;
+                    a.Ref = FDoc.AddObject(std::move(*obj));
+                }
+                p->Text[o] = p->Text[i];
+                p->Attrs[o] = a;
+                ++o;
+            }
+            p->Text.resize(o);
+            p->Attrs.resize(o);
+        }
+    }
+    PendingObjects.clear();
+}
+
+bool TQXRichTextDoc::FootnoteFindNext(uint32_t &number, int32_t &pos) const
+{
+    int32_t start = 0;
+    for (const auto &p : FDoc.Paragraphs()) {
+        const int32_t len = p->Length();
+        if (start + len >= pos) {
+            for (int32_t i = std::max(0, pos - start); i < len; ++i)
+                if (p->Attrs[static_cast<size_t>(i)].Style & afsIsFootnote) {
+                    number = p->Attrs[static_cast<size_t>(i)].Ref;
+                    pos = start + i;
+                    return true;
+                }
+        }
+        start += len + 1;
+    }
+    number = 0;
+    pos = FDoc.GetCharCount(true) - 1;
+    return false;
+}
+
+void TQXRichTextDoc::InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source)
+{
+    if (source) {
+        TLocationInRichText loc = FDoc.GetLocation(FCP);
+        if (!loc.IsEmpty() && loc.Position == 0)
+            CopyPar(*source, source->GetActivePar(), loc.Paragraph);
+    }
+    const std::string s = text.ToAnsiString();
+    const size_t open = s.find('{');
+    if (open == std::string::npos || s.compare(open, std::string::npos, "{\\super") == 0) {
+        InsertText(text, attr);
+        return;
+    }
+    // prefix {\super group} rest: the group after its first blank is raised.
+    const size_t blank = s.find(' ', open);
+    const size_t close = s.find('}', open);
+    if (blank == std::string::npos || close == std::string::npos || blank > close) {
+        InsertText(text, attr); // no readable group: the text as it stands
+        return;
+    }
+    size_t groupStart = blank;
+    while (groupStart < close && s[groupStart] == ' ')
+        ++groupStart;
+    TWPCharAttr super = attr;
+    super.Style = (super.Style & ~afsSub) | afsSuper;
+    InsertText(TQXString(s.substr(0, open)), attr);
+    InsertText(TQXString(s.substr(groupStart, close - groupStart)), super);
+    InsertText(TQXString(s.substr(close + 1)), attr);
+}
+
+void TQXRichTextDoc::InsertFieldAtCP(const TQXString &name)
+{
+    const int32_t at = FCP;
+    InputField('[', name + "]", name);
+    TLocationInRichText loc = FDoc.GetLocation(at);
+    if (!loc.IsEmpty() && loc.Position < loc.Paragraph->Length())
+        loc.Paragraph->Attrs[static_cast<size_t>(loc.Position)].Style |= afsHidden;
+}
+
+void TQXRichTextDoc::Clear()
+{
+    FDoc.ClearText();
+    FCP = 0;
+    FSelLength = 0;
+    PendingObjects.clear();
+    FCopied.clear();
+    CurrentTableId = 0;
+}
+
+void TQXRichTextDoc::Assign(const TQXRichTextDoc &source)
+{
+    FDoc = source.FDoc;
+    FCP = 0;
+    FSelLength = 0;
+    FCopied.clear();
+}
+
+void TQXRichTextDoc::LoadFromStream(TStream &stream)
+{
+    TWPDocument loaded;
+    LoadDocument(stream, loaded);
+    const bool empty = FDoc.CountParagraphs() == 1 && FDoc.Par(0)->Text.empty();
+    if (empty) {
+        // A whole document: fonts, styles, page and header come with it.
+        FDoc = std::move(loaded);
+        return;
+    }
+    FDoc.CopyProperties(loaded);
+    FDoc.InsertDocument(FCP, loaded);
+}
+
+void TQXRichTextDoc::SaveToStream(TStream &stream) const
+{
+    if (FSaveFormat == "ANSI") {
+        const std::string text = DocumentToText(FDoc);
+        stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    } else {
+        WriteRtf(FDoc, stream);
+    }
+}
+
+TWPCharAttr TQXRichTextDoc::CPAttr()
+{
+    TLocationInRichText loc = FDoc.GetLocation(FCP);
+    if (loc.IsEmpty())
+        return FDoc.LastPar()->DefaultAttr;
+    const TWPParagraph &p = *loc.Paragraph;
+    if (loc.Position < p.Length())
+        return p.Attrs[static_cast<size_t>(loc.Position)];
+    return p.Attrs.empty() ? p.DefaultAttr : p.Attrs.back();
+}
+
+void TQXRichTextDoc::InsertText(const TQXString &text, const TWPCharAttr &attr)
+{
+    if (text.IsEmpty())
+        return;
+    FDoc.InsertText(FCP, text.ToAnsiString(), attr);
+    FCP += static_cast<int32_t>(text.Length());
+}
+
+void TQXRichTextDoc::DeleteChars(int32_t count)
+{
+    FDoc.DeleteRange(FCP, count);
+}
+
+void TQXRichTextDoc::FastInputParagraph()
+{
+    FDoc.InsertParagraphBreak(FCP);
+    ++FCP;
+}
+
+void TQXRichTextDoc::SetSelection(int32_t start, int32_t length)
+{
+    SetCPPosition(start);
+    FSelLength = std::clamp(length, 0, FDoc.GetCharCount(true) - 1 - FCP);
+}
+
+TQXString TQXRichTextDoc::GetSelAsStr() const
+{
+    return TQXString(FDoc.GetText(FCP, FSelLength));
+}
+
+void TQXRichTextDoc::SetSelAsStr(const TQXString &text)
+{
+    const TWPCharAttr attr = CPAttr();
+    FDoc.DeleteRange(FCP, FSelLength);
+    FSelLength = 0;
+    InsertText(text, attr);
+}
+
+void TQXRichTextDoc::WordBounds(int32_t &start, int32_t &end)
+{
+    TLocationInRichText loc = FDoc.GetLocation(FCP);
+    start = end = FCP;
+    if (loc.IsEmpty())
+        return;
+    const std::string &t = loc.Paragraph->Text;
+    int32_t a = loc.Position, b = loc.Position;
+    while (a > 0 && IsWordChar(t[static_cast<size_t>(a) - 1]))
+        --a;
+    while (b < static_cast<int32_t>(t.size()) && IsWordChar(t[static_cast<size_t>(b)]))
+        ++b;
+    start = FCP - (loc.Position - a);
+    end = FCP + (b - loc.Position);
+}
+
+TQXString TQXRichTextDoc::GetCPWord()
+{
+    int32_t a, b;
+    WordBounds(a, b);
+    return TQXString(FDoc.GetText(a, b - a));
+}
+
+void TQXRichTextDoc::SetCPWord(const TQXString &text)
+{
+    int32_t a, b;
+    WordBounds(a, b);
+    FCP = a;
+    const TWPCharAttr attr = CPAttr();
+    FDoc.DeleteRange(a, b - a);
+    InsertText(text, attr);
+}
+
+TQXString TQXRichTextDoc::GetStyleNameForNr(int32_t nr) const
+{
+    if (StyleCollection)
+        return StyleCollection->GetStyleNameForNr(nr);
+    const TWPStyleDef *s = FDoc.StyleByNr(nr);
+    return s ? TQXString(s->Name) : TQXString();
+}
+
+int32_t TQXRichTextDoc::GetStyleNrForName(const TQXString &name) const
+{
+    if (StyleCollection)
+        return StyleCollection->GetStyleNrForName(name);
+    const TWPStyleDef *s = FDoc.StyleByName(name.ToAnsiString());
+    return s ? s->Number : 0;
+}
+
+int32_t TQXRichTextDoc::NewTable(const TQXString &name, int32_t gap, int32_t left, int32_t align)
+{
+    return FDoc.NewTable(name.ToAnsiString(), gap, left, align);
+}
+
+uint32_t TQXRichTextDoc::FootNoteInsert(char character, uint8_t kind, const TQXString &text)
+{
+    TWPCharAttr a = CPAttr();
+    a.Style = (a.Style & ~(afsIsObject | afsFieldStart | afsFieldEnd | afsHidden)) | afsIsFootnote;
+    a.Ref = FDoc.NewMarker(kind, text.ToAnsiString());
+    FDoc.InsertText(FCP, std::string(1, character), a);
+    ++FCP;
+    return a.Ref;
+}
+
+TQXString TQXRichTextDoc::FootNoteGet(uint32_t number) const
+{
+    auto it = FDoc.Markers.find(number);
+    return it == FDoc.Markers.end() ? TQXString() : TQXString(it->second.Text);
+}
+
+uint32_t TQXRichTextDoc::InputField(char fieldChar, const TQXString &fieldText, const TQXString &fieldName)
+{
+    TWPCharAttr a = CPAttr();
+    a.Style &= ~(afsIsObject | afsIsFootnote | afsFieldStart | afsFieldEnd);
+    a.Ref = 0;
+    const uint32_t nr = FDoc.AddField(TWPField{TWPFieldKind::Merge, fieldName.ToAnsiString()});
+    TWPCharAttr start = a;
+    start.Style |= afsFieldStart;
+    start.Ref = nr;
+    TWPCharAttr end = start;
+    end.Style = (end.Style & ~afsFieldStart) | afsFieldEnd;
+    FDoc.InsertText(FCP, std::string(1, fieldChar), start);
+    ++FCP;
+    InsertText(fieldText, a);
+    FDoc.InsertText(FCP, std::string(1, WPFieldEndChar), end);
+    ++FCP;
+    return nr;
+}
+
+void TQXRichTextDoc::InputTextFieldName(const TQXString &name)
+{
+    InputField('[', name + "]", name);
+}
+
+void TQXRichTextDoc::ChangeAttrOfWord(const TQXString &word, const TWPCharAttr &attr, uint32_t whatToChange)
+{
+    const std::string w = word.ToAnsiString();
+    if (w.empty())
+        return;
+    for (auto &p : FDoc.Paragraphs()) {
+        for (size_t at = p->Text.find(w); at != std::string::npos; at = p->Text.find(w, at + w.size())) {
+            for (size_t i = at; i < at + w.size(); ++i) {
+                TWPCharAttr &a = p->Attrs[i];
+                if (whatToChange & wtcFont)
+                    a.FontNr = attr.FontNr;
+                if (whatToChange & wtcSize)
+                    a.Size = attr.Size;
+                if (whatToChange & wtcColor)
+                    a.Color = attr.Color;
+                if (whatToChange & wtcBKColor)
+                    a.BKColor = attr.BKColor;
+                if (whatToChange & wtcStyle)
+                    a.Style = attr.Style;
+                if (whatToChange & wtcAddStyle)
+                    a.Style |= attr.Style;
+                if (whatToChange & wtcSubStyle)
+                    a.Style &= ~attr.Style;
+            }
+        }
+    }
+}
