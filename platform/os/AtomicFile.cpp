@@ -29,6 +29,17 @@ std::string TempNameFor(const std::string &path)
 
 }  // namespace
 
+bool MakePrivateFolder(const std::string &dir)
+{
+    struct stat st {};
+    if (stat(dir.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    const auto slash = dir.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakePrivateFolder(dir.substr(0, slash)))
+        return false;
+    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
 bool SyncDirectory(const std::string &dir, int *error)
 {
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -46,6 +46,9 @@ private:
 bool WriteFileAtomic(const std::string &path, const void *data, size_t size, std::string *error = nullptr,
                      mode_t mode = 0);
 
+// Creates the folder and its missing parents with mode 0700; true when it exists afterwards.
+bool MakePrivateFolder(const std::string &dir);
+
 // Flushes a folder's entry list (after a rename or unlink in it).
 bool SyncDirectory(const std::string &dir, int *error = nullptr);
 

@@ -1,5 +1,7 @@
 #include "CrashHandler.h"
 
+#include "AtomicFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -244,17 +246,6 @@ void TerminateHandler()
     std::abort();
 }
 
-bool MakeFolder(const std::string &dir)
-{
-    struct stat st {};
-    if (stat(dir.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    const auto slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolder(dir.substr(0, slash)))
-        return false;
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 std::string DefaultFolder()
 {
     if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
@@ -404,7 +395,7 @@ void RecordFromSignal(const siginfo_t &info, const void *ucontext, ExceptionReco
 void InstallCrashHandler(const std::string &folder, CrashHooks hooks)
 {
     const std::string dir = folder.empty() ? DefaultFolder() : folder;
-    MakeFolder(dir);
+    MakePrivateFolder(dir);
     std::strncpy(ReportFolder, dir.c_str(), sizeof ReportFolder - 1);
     ReportFolder[sizeof ReportFolder - 1] = '\0';
     Hooks = hooks;

@@ -220,18 +220,6 @@ std::string ConfigFolder()
     return base + "/valmero";
 }
 
-// Creates the folder (and missing parents) private to the user.
-bool MakeFolder(const std::string &dir)
-{
-    struct stat st {};
-    if (stat(dir.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    const auto slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolder(dir.substr(0, slash)))
-        return false;
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // Reads a hive file; a missing file is an empty hive. A damaged user file is kept aside once
 // as <file>.damaged before anything overwrites it.
 int LoadHive(RegHive which, RegHiveData &hive, uint64_t *mtime = nullptr)
@@ -281,7 +269,7 @@ int ChangeHive(RegHive which, Change change)
         return EROFS;
     const std::string path = RegistryStore::HiveFile(which);
     const std::string folder = path.substr(0, path.rfind('/'));
-    if (!MakeFolder(folder))
+    if (!MakePrivateFolder(folder))
         return IoError("cannot create " + folder + ": " + std::strerror(errno));
     const std::string lockPath = path + ".lock";
     const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
