@@ -329,9 +329,9 @@ void TQXList::Read(TStream &stream, bool unknownLayout)
     FItems.swap(read.FItems);
 }
 
-void TQXList::SetReadUnknownProc(TQXReadUnknownProc proc)
+TQXReadUnknownProc TQXList::SetReadUnknownProc(TQXReadUnknownProc proc)
 {
-    gReadUnknown = proc;
+    return std::exchange(gReadUnknown, proc);
 }
 
 void RegisterQXList()

@@ -100,7 +100,8 @@ public:
     // unknownLayout: elements are read by the installed unknown-layout reader.
     void Read(TStream &stream, bool unknownLayout);
 
-    static void SetReadUnknownProc(TQXReadUnknownProc proc);
+    // Returns the reader installed before.
+    static TQXReadUnknownProc SetReadUnknownProc(TQXReadUnknownProc proc);
 
 private:
     void InsertAt(TQXBasic *object, std::size_t position, bool reference);

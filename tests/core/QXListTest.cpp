@@ -1,5 +1,6 @@
 #include "QXList.h"
 
+#include "QXDataObject.h"
 #include "QXException.h"
 #include "QXStream.h"
 #include "Streams.h"
@@ -425,7 +426,7 @@ TEST_F(TQXListTest, UnknownLayoutReadGoesThroughTheInstalledReader)
 {
     TMemoryStream s;
     FillStream(s, HexBytes("00 00 01 00 12 00 00 00") + "TTestListElement18" + HexBytes("05 06"));
-    TQXList::SetReadUnknownProc([](TQXBasic *e, TStream &stream) {
+    const TQXReadUnknownProc installed = TQXList::SetReadUnknownProc([](TQXBasic *e, TStream &stream) {
         gUnknownSeen = e;
         uint16_t v = 0;
         Read(stream, v);
@@ -433,9 +434,61 @@ TEST_F(TQXListTest, UnknownLayoutReadGoesThroughTheInstalledReader)
     });
     TQXList list;
     list.Read(s, true);
-    TQXList::SetReadUnknownProc(nullptr);
+    TQXList::SetReadUnknownProc(installed);
     EXPECT_EQ(gUnknownSeen, list.GetItem(0));
     EXPECT_THAT(Values(list), ElementsAre(0x0605));
+}
+
+DataItem gListRowItems[] = {
+    {"Index", QX_WORD, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_LISTROW("DC_T_LISTROW", 1, gListRowItems);
+
+TEST_F(TQXListTest, DataObjectRowsAreStoredUnderTheirClassName)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_LISTROW);
+    TQXList list;
+    for (uint16_t i : {7, 8}) {
+        auto *row = new TQXDataClassObject(&DC_T_LISTROW);
+        row->SetWord("Index", i);
+        list.Insert(row);
+    }
+    TMemoryStream s;
+    list.Write(s);
+    const std::string bytes = StreamBytes(s);
+    EXPECT_EQ(ToHex(bytes.substr(0, 26)), "00 00 02 00 12 00 00 00 " + ToHex("TQXDataClassObject"));
+
+    s.SetPosition(0);
+    TQXList back;
+    back.Read(s);
+    EXPECT_EQ(s.Remaining(), 0);
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(static_cast<TQXDataClassObject *>(back.GetItem(1))->GetWord("Index"), 8);
+}
+
+TEST_F(TQXListTest, AssignCopiesRowsAsOwnedDataObjects)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_LISTROW);
+    TQXList source;
+    auto *row = new TQXDataClassObject(&DC_T_LISTROW);
+    row->SetWord("Index", 5);
+    source.InsertRef(row);
+    TQXList target;
+    target.Insert(new TTestListElement(1));
+    target.Assign(&source);
+    EXPECT_THAT(gDeleted, ElementsAre(1));
+    ASSERT_EQ(target.GetSize(), 1);
+    auto *copy = dynamic_cast<TQXDataClassObject *>(target.GetItem(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, row);
+    EXPECT_EQ(copy->GetWord("Index"), 5);
+    EXPECT_FALSE(target.IsReference(0));
+    target.Assign(nullptr);
+    EXPECT_TRUE(target.IsEmpty());
+    delete row;
 }
 
 }  // namespace
