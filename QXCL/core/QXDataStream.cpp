@@ -331,7 +331,10 @@ std::unique_ptr<TQXDataClassObject> TQXRecordReader::ReadLayout(TStream &stream,
     for (uint32_t i = 0; i < count; ++i) {
         ReadName(stream, name);
         uint8_t type = 0;
+        uint8_t flag = 0;
         Read(stream, type);
+        Read(stream, flag);
+        // An Array's element type and count follow the flag byte.
         uint8_t elem = 0;
         uint32_t n = 0;
         if (type == QX_ARRAY) {
@@ -340,8 +343,6 @@ std::unique_ptr<TQXDataClassObject> TQXRecordReader::ReadLayout(TStream &stream,
             Read(stream, n);
             stream.SetPosition(at);
         }
-        uint8_t flag = 0;
-        Read(stream, flag);
         if (name.find('\0') == std::string::npos) {
             if (type == QX_ARRAY)
                 cls->InsertItem(name.c_str(), type, TQXItemParam(int(elem)), static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)));
