@@ -1,0 +1,325 @@
+// Copy and insertion operations of the headless rich text.
+#include "QXRichTextDoc.h"
+#include "QXStyleCollection.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCopyState {
+    bool InTable = false;
+    int32_t Column = 0, Row = 0;
+    bool Skip = false, Mark = false;
+};
+
+void Copy(TQXRichTextDoc &target, const TQXRichTextDoc &source, int32_t start, int32_t end, TCopyState &st)
+{
+    target.CopyFrom(source, start, end, st.InTable, st.Column, st.Row, st.Skip, st.Mark);
+}
+
+TQXRichTextDoc Text(std::initializer_list<const char *> paragraphs)
+{
+    TQXRichTextDoc d;
+    bool first = true;
+    for (const char *p : paragraphs) {
+        if (!first)
+            d.FastInputParagraph();
+        first = false;
+        d.InsertText(TQXString(p), TWPCharAttr());
+    }
+    return d;
+}
+
+std::vector<std::string> Paragraphs(const TQXRichTextDoc &d)
+{
+    std::vector<std::string> out;
+    for (const auto &p : d.Doc().Paragraphs())
+        out.push_back(p->Text);
+    return out;
+}
+
+// Two rows of two cells, "A".."D".
+TQXRichTextDoc Table()
+{
+    TQXRichTextDoc d = Text({"Nad", "A", "B", "C", "D"});
+    const int32_t t = d.NewTable(TQXString("T"), 108, 0, 0);
+    for (int i = 1; i <= 4; ++i) {
+        TWPParagraph &p = *d.Doc().Par(i);
+        p.HasCell = true;
+        p.Props.Flags |= paprIsTable;
+        p.Cell = TWPCellDef{t, (i - 1) / 2, (i - 1) % 2, 2000 * (1 + (i - 1) % 2), 0, {}, 0, 0};
+    }
+    return d;
+}
+
+TEST(RichTextOpsTest, LocationsCountOneForEachParagraphEnd)
+{
+    TQXRichTextDoc d = Text({"abc", "", "de"});
+    EXPECT_EQ(d.GetCharCount(true), 8);
+    EXPECT_EQ(d.GetCharCount(false), 5);
+    const struct {
+        int32_t Pos;
+        int Par;
+        int32_t Offset;
+    } cases[] = {{0, 0, 0}, {3, 0, 3}, {4, 1, 0}, {5, 2, 0}, {7, 2, 2}, {8, -1, 0}, {-1, -1, 0}};
+    for (const auto &c : cases) {
+        TLocationInRichText loc = d.GetLocation(c.Pos);
+        EXPECT_EQ(loc.Paragraph, c.Par < 0 ? nullptr : d.Doc().Par(c.Par)) << c.Pos;
+        EXPECT_EQ(loc.Position, c.Offset) << c.Pos;
+    }
+    EXPECT_EQ(d.GetParStart(d.Doc().Par(2)), 5);
+    TLocationInRichText loc{d.Doc().Par(0), 99};
+    EXPECT_TRUE(d.SetLocation(loc));
+    EXPECT_EQ(d.GetCPPosition(), 3);
+    TWPParagraph stranger;
+    EXPECT_FALSE(d.SetLocation({&stranger, 0}));
+}
+
+TEST(RichTextOpsTest, CopyingARangeWithItsBreakTwice)
+{
+    const TQXRichTextDoc src = Text({"abc"});
+    TQXRichTextDoc out;
+    TCopyState st;
+    Copy(out, src, 0, 4, st);
+    Copy(out, src, 0, 4, st);
+    EXPECT_EQ(Paragraphs(out), (std::vector<std::string>{"abc", "abc", ""}));
+    // A range that ends inside a paragraph leaves it open for the next copy.
+    TQXRichTextDoc open;
+    Copy(open, src, 0, 2, st);
+    Copy(open, src, 2, 3, st);
+    EXPECT_EQ(Paragraphs(open), (std::vector<std::string>{"abc"}));
+    Copy(open, src, 2, 2, st); // empty range
+    EXPECT_EQ(Paragraphs(open), (std::vector<std::string>{"abc"}));
+}
+
+TEST(RichTextOpsTest, SkipLeadingBreakJoinsTheNextLine)
+{
+    const TQXRichTextDoc src = Text({"one", "two"});
+    TQXRichTextDoc out;
+    TCopyState st;
+    Copy(out, src, 0, 3, st);
+    st.Skip = true;
+    Copy(out, src, 3, 7, st); // starts on the break
+    EXPECT_FALSE(st.Skip);
+    EXPECT_EQ(Paragraphs(out), (std::vector<std::string>{"onetwo"}));
+    Copy(out, src, 3, 7, st);
+    EXPECT_EQ(Paragraphs(out), (std::vector<std::string>{"onetwo", "two"}));
+}
+
+TEST(RichTextOpsTest, TablesCopiedInPiecesStayOneTable)
+{
+    const TQXRichTextDoc src = Table();
+    TQXRichTextDoc out;
+    TCopyState st;
+    // "Nad" + break, row 1, row 2 in separate copies
+    Copy(out, src, 0, 4, st);
+    Copy(out, src, 4, 8, st);
+    Copy(out, src, 8, 12, st);
+    // the break after "D" opens an empty paragraph, as every range ending on a break does
+    ASSERT_EQ(out.CountParagraphs(), 6);
+    EXPECT_FALSE(out.Doc().Par(5)->HasCell);
+    EXPECT_FALSE(out.Doc().Par(0)->HasCell);
+    const int32_t table = out.Doc().Par(1)->Cell.TableNr;
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(out.Doc().Par(i)->Cell.TableNr, table);
+        EXPECT_EQ(out.Doc().Par(i)->Cell.Row, (i - 1) / 2);
+        EXPECT_EQ(out.Doc().Par(i)->Cell.Column, (i - 1) % 2);
+    }
+    EXPECT_EQ(out.Doc().Tables.at(static_cast<size_t>(table) - 1).Name, "T");
+    EXPECT_TRUE(st.InTable);
+
+    // A row copied again (a loop) is a new row; a table after text is a new table.
+    Copy(out, src, 8, 12, st);
+    EXPECT_EQ(out.Doc().Par(out.CountParagraphs() - 2)->Cell.Row, 2);
+    Copy(out, src, 0, 4, st); // "Nad" ends the table; the paragraph after its break is the next table's
+    Copy(out, src, 4, 8, st);
+    EXPECT_NE(out.Doc().Par(out.CountParagraphs() - 2)->Cell.TableNr, table);
+}
+
+TEST(RichTextOpsTest, MarkParagraphsGivesKeepWithNext)
+{
+    const TQXRichTextDoc src = Text({"a", "b"});
+    TQXRichTextDoc out;
+    TCopyState st;
+    st.Mark = true;
+    Copy(out, src, 0, 4, st);
+    ASSERT_EQ(out.CountParagraphs(), 3);
+    EXPECT_TRUE(out.Doc().Par(0)->Props.Flags & paprKeepN);
+    EXPECT_TRUE(out.Doc().Par(1)->Props.Flags & paprKeepN);
+    st.Mark = false;
+    Copy(out, src, 0, 1, st);
+    EXPECT_FALSE(out.Doc().Par(2)->Props.Flags & paprKeepN);
+}
+
+TEST(RichTextOpsTest, FontsMapByNameAndFillTheLastSlot)
+{
+    TQXRichTextDoc src;
+    TQXRichTextDoc out;
+    const int32_t arial = src.QXGetFontNr(std::string("Arial"));
+    EXPECT_EQ(out.QXGetFontNr(src, arial), out.QXGetFontNr(std::string("Arial")));
+    for (int i = 0; i < 300; ++i)
+        src.QXGetFontNr("Font " + std::to_string(i));
+    int32_t last = 0;
+    for (int i = 0; i < 300; ++i)
+        last = out.QXGetFontNr(src, src.QXGetFontNr("Font " + std::to_string(i)));
+    EXPECT_EQ(last, 255);
+    EXPECT_EQ(out.Doc().FontName(255), "Font 299");
+}
+
+std::string Png(uint32_t w, uint32_t h)
+{
+    std::string d("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int s = 24; s >= 0; s -= 8)
+            d += static_cast<char>((v >> s) & 0xFF);
+    d += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+    return d;
+}
+
+TEST(RichTextOpsTest, ImagePlaceholdersTakeThePictureFromTheDataStack)
+{
+    TQXRichTextDoc src;
+    auto placeholder = [&](const char *name) {
+        TWPObject o;
+        o.Tag = WPImagePlaceholderTag;
+        o.Name = name;
+        o.Width = 2000;
+        o.Height = 1000;
+        TWPCharAttr a;
+        a.Style = afsIsObject;
+        a.Ref = src.Doc().AddObject(o);
+        src.Doc().LastPar()->Append(WPObjectChar, a);
+    };
+    placeholder("Fotografie_domu");
+    placeholder("Nezname");
+    placeholder("Fotografie_2");
+    std::vector<std::string> asked;
+    TQXRichTextDoc out;
+    out.FindImageFile = [&](const TQXString &name, TQXString &file, std::string &data) {
+        asked.push_back(name.ToAnsiString());
+        if (name != "Fotografie")
+            return false;
+        file = "dum.png";
+        data = Png(600, 150); // 9000 x 2250 twips at 96 dpi
+        return true;
+    };
+    TCopyState st;
+    Copy(out, src, 0, 3, st);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Fotografie", "Nezname", "Fotografie"}));
+    ASSERT_EQ(out.PendingObjects.size(), 3u);
+    ASSERT_NE(out.PendingObjects[0], nullptr);
+    EXPECT_EQ(out.PendingObjects[0]->Width, 2000);
+    EXPECT_EQ(out.PendingObjects[0]->Height, 500);
+    EXPECT_EQ(out.PendingObjects[1], nullptr);
+
+    // An insert point goes; the unresolved placeholder goes without taking the next picture.
+    TWPCharAttr ip;
+    ip.Style = afsIsInsertpoint;
+    out.Doc().LastPar()->Append('#', ip);
+    out.PostProcess();
+    const TWPParagraph &p = *out.Doc().Par(0);
+    ASSERT_EQ(p.Text.size(), 2u);
+    EXPECT_TRUE(out.PendingObjects.empty());
+    for (const auto &a : p.Attrs) {
+        ASSERT_TRUE(out.Doc().Objects.count(a.Ref));
+        EXPECT_EQ(out.Doc().Objects.at(a.Ref).Type, "PNG");
+    }
+}
+
+TEST(RichTextOpsTest, InsertTextAtCPRaisesTheSuperscriptGroup)
+{
+    const struct {
+        const char *Text;
+        const char *Normal; // characters inserted without superscript
+        const char *Raised;
+    } cases[] = {
+        {"m{\\super 2}", "m", "2"},
+        {"m{/super 3} celkem", "m celkem", "3"},
+        {"{\\super", "{\\super", ""},
+        {"bez skupiny", "bez skupiny", ""},
+        {"a{b}c", "a{b}c", ""}, // no blank in the group: literal
+        {"x{\\super  2}y{\\super 3}", "xy{\\super 3}", "2"},
+    };
+    for (const auto &c : cases) {
+        TQXRichTextDoc d;
+        d.InsertTextAtCP(TQXString(c.Text), TWPCharAttr(), nullptr);
+        std::string normal, raised;
+        const TWPParagraph &p = *d.Doc().Par(0);
+        for (size_t i = 0; i < p.Text.size(); ++i)
+            (p.Attrs[i].Style & afsSuper ? raised : normal) += p.Text[i];
+        EXPECT_EQ(normal, c.Normal) << c.Text;
+        EXPECT_EQ(raised, c.Raised) << c.Text;
+    }
+}
+
+TEST(RichTextOpsTest, FootnotesAreFoundInOrder)
+{
+    TQXRichTextDoc d = Text({"ab", "cd"});
+    d.SetCPPosition(1);
+    uint32_t number = 7;
+    int32_t pos = 0;
+    EXPECT_FALSE(d.FootnoteFindNext(number, pos));
+    EXPECT_EQ(number, 0u);
+    EXPECT_EQ(d.GetCPPosition(), 1);
+
+    const uint32_t first = d.FootNoteInsert('@', 5, TQXString("!!!!!"));
+    d.SetCPPosition(5);
+    const uint32_t second = d.FootNoteInsert('@', 5, TQXString("\"!!!!"));
+    EXPECT_NE(first, 0u);
+    pos = 0;
+    ASSERT_TRUE(d.FootnoteFindNext(number, pos));
+    EXPECT_EQ(number, first);
+    EXPECT_EQ(pos, 1);
+    pos += 1;
+    ASSERT_TRUE(d.FootnoteFindNext(number, pos));
+    EXPECT_EQ(number, second);
+    EXPECT_EQ(pos, 5);
+    EXPECT_EQ(d.FootNoteGet(second), "\"!!!!");
+    pos += 1;
+    EXPECT_FALSE(d.FootnoteFindNext(number, pos));
+}
+
+TEST(RichTextOpsTest, AppendTextIgnoreTablesMakesLinesOfOneParagraph)
+{
+    const TQXRichTextDoc src = Table();
+    TQXRichTextDoc out = Text({"x"});
+    out.AppendTextIgnoreTables(src);
+    ASSERT_EQ(out.CountParagraphs(), 1);
+    EXPECT_EQ(out.Doc().Par(0)->Text, "xNad\nA\nB\nC\nD");
+    EXPECT_FALSE(out.Doc().Par(0)->HasCell);
+}
+
+TEST(RichTextOpsTest, StylesTravelByName)
+{
+    TQXStyleCollection a, b;
+    a.Add(TQXString("Normal"));
+    a.Add(TQXString("Nadpis"))->SetValue("FontSize", TQXString("14"));
+    b.Add(TQXString("Jiny"));
+    TQXRichTextDoc src = Text({"t"});
+    src.StyleCollection = &a;
+    src.Doc().Par(0)->Props.StyleNr = 2;
+    TQXRichTextDoc out;
+    out.StyleCollection = &b;
+    TCopyState st;
+    Copy(out, src, 0, 1, st);
+    EXPECT_EQ(out.GetStyleNameForNr(out.Doc().Par(0)->Props.StyleNr), "Nadpis");
+    EXPECT_EQ(b.Find(TQXString("Nadpis"))->GetValue("FontSize"), "14");
+}
+
+TEST(RichTextOpsTest, FieldsAndSelection)
+{
+    TQXRichTextDoc d = Text({"Pan "});
+    d.InsertFieldAtCP(TQXString("Jmeno"));
+    const TWPParagraph &p = *d.Doc().Par(0);
+    ASSERT_EQ(p.Text.size(), 4u + 1 + 6 + 1);
+    EXPECT_TRUE(p.Attrs[4].Style & afsHidden);
+    EXPECT_TRUE(p.Attrs[4].Style & afsFieldStart);
+    EXPECT_EQ(d.Doc().Fields.at(p.Attrs[4].Ref).Name, "Jmeno");
+    d.SetCPPosition(1);
+    EXPECT_EQ(d.GetCPWord(), "Pan");
+    d.SetCPWord(TQXString("Paní"_cz));
+    d.SetSelection(0, 4);
+    EXPECT_EQ(d.GetSelAsStr(), "Paní"_cz);
+}
+
+}  // namespace
