@@ -3,8 +3,6 @@
 #include "QXDataObject.h"
 #include "QXWinControl.h"
 #include "RPForm.h"
-#include "RPFrame.h"
-#include "RPMainFrame.h"
 
 namespace {
 
@@ -96,20 +94,4 @@ void TQXCustomFrame::BindToOwner()
     if (!Reference.IsEmpty())
         if (TQXDataObject *sub = Data->GetDataObject(Reference.ToCharPtr()))
             Data = sub;
-}
-
-void TQXMainFrame::Loaded()
-{
-    BindToOwner();
-}
-
-void TQXMainFrame::AfterLoad()
-{
-    if (auto *form = dynamic_cast<TQXForm *>(Owner()))
-        UpdateFrame(form->FrameParam & 0xFF, -1);
-}
-
-void TQXFrame::Loaded()
-{
-    BindToOwner();
 }

@@ -1,0 +1,6 @@
+#include "RPFrame.h"
+
+void TQXFrame::Loaded()
+{
+    BindToOwner();
+}

@@ -1,0 +1,40 @@
+#include "ControlsTestSupport.h"
+
+#include "QXDataClass.h"
+
+namespace {
+
+DataItem gUserItems[] = {
+    {"Jmeno", QX_STRING, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_USER("DC_T_USER", 1, gUserItems);
+
+void InitOptions(TQXDataObject *object)
+{
+    object->CreateDataObject("User2");
+}
+
+DataItem gOptionItems[] = {
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {"User2", QX_DATAOBJECT, &DC_T_USER, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_OPTIONS("DC_T_OPTIONS", 1, gOptionItems, 0, &InitOptions);
+
+}  // namespace
+
+void RegisterTestClasses()
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_USER);
+    TQXDataClass::RegisterDataClass(&DC_T_OPTIONS);
+}
+
+TQXDataObject *NewOptions(const char *name, const char *user)
+{
+    TQXDataObject *options = TQXDataClassObject::CreateDCO(&DC_T_OPTIONS);
+    options->SetString("Nazev", name);
+    options->SetString("User2.Jmeno", user);
+    return options;
+}
