@@ -1,4 +1,7 @@
 // Valmero: for now only the empty main window; the shell is not built yet.
+#include "QXCore.h"
+#include "QXException.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QString>
@@ -7,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    InstallQXCrashHandler();
+    RegisterQXCore();
     QApplication app(argc, argv);
     // QApplication adopts the user's locale; printf-style number formatting
     // of the class library must keep the decimal point regardless.

@@ -1,4 +1,7 @@
 // ValmeroStart: for now only the empty window; update check and start-up are not built yet.
+#include "QXCore.h"
+#include "QXException.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QString>
@@ -7,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    InstallQXCrashHandler();
+    RegisterQXCore();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 
