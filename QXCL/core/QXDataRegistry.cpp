@@ -207,13 +207,44 @@ void ReadValue(TQXRegistry &reg, TQXDataClassObject &object, const char *item, u
     }
 }
 
+bool OpenMirrorKey(TQXRegistry &reg, HKEY root, const TQXString &key, bool forWriting)
+{
+    reg.SetAccess(forWriting ? kWriteAccess : kReadAccess);
+    reg.CreateSecurityAttributes();
+    return reg.OpenKey(root, key, forWriting);
+}
+
+// value(item name, element index or 0xFFFF, type, value name) for every value and Array
+// element; object(item, name) for DataObject, Basic, List and Bundle items.
+template <class ValueFn, class ObjectFn>
+void ForEachPersistentItem(const TQXDataClass *cls, ValueFn value, ObjectFn object)
+{
+    for (uint32_t pos = 0; pos < cls->GetCount(); ++pos) {
+        const DataItem *item = cls->GetItem(pos);
+        if (!item->persistent)
+            continue;
+        const TQXString name(item->name);
+        switch (item->type) {
+        case QX_ARRAY: {
+            const TQXSlot &slot = cls->GetSlot(pos);
+            for (uint16_t i = 0; i < slot.Count; ++i)
+                value(item->name, i, slot.Elem, Numbered(name, i));
+            break;
+        }
+        case QX_DATAOBJECT:
+        case QX_BASIC:
+        case QX_LIST:
+        case QX_BUNDLE: object(*item, name); break;
+        default: value(item->name, uint16_t{0xFFFF}, item->type, name); break;
+        }
+    }
+}
+
 // The data class named by the "DCName" of a key, or null.
 TQXDataClass *ClassOfMirror(HKEY root, const TQXString &key)
 {
     TQXRegistry reg;
-    reg.SetAccess(kReadAccess);
-    reg.CreateSecurityAttributes();
-    if (!reg.OpenKey(root, key, false))
+    if (!OpenMirrorKey(reg, root, key, false))
         return nullptr;
     TQXString name;
     const bool found = reg.ReadString("DCName", name, nullptr) && !name.IsEmpty();
@@ -258,47 +289,36 @@ void WriteDataObjectToRegistry(const TQXDataClassObject &constObject, HKEY root,
     auto &object = const_cast<TQXDataClassObject &>(constObject);
     TQXDataClass *cls = object.GetDataClass();
     TQXRegistry reg;
-    reg.SetAccess(kWriteAccess);
-    reg.CreateSecurityAttributes();
-    if (!reg.OpenKey(root, key, true))
+    if (!OpenMirrorKey(reg, root, key, true))
         return;
     reg.WriteString("DCName", TQXString(cls->GetDataClassId()));
     reg.WriteDword("DCVersion", cls->GetVersion());
 
-    for (uint32_t pos = 0; pos < cls->GetCount(); ++pos) {
-        const DataItem *item = cls->GetItem(pos);
-        if (!item->persistent)
-            continue;
-        const TQXString name(item->name);
-        switch (item->type) {
-        case QX_ARRAY: {
-            const TQXSlot &slot = cls->GetSlot(pos);
-            for (uint16_t i = 0; i < slot.Count; ++i)
-                WriteValue(reg, object, item->name, i, slot.Elem, Numbered(name, i));
-            break;
-        }
-        case QX_DATAOBJECT: {
-            if (TQXDataObject *nested = object.GetDataObject(item->name))
-                nested->WriteToRegistry(root, SubKey(key, name));
-            break;
-        }
-        case QX_BASIC: {
-            if (TQXBasic *held = object.GetBasic(item->name))
-                held->WriteToRegistry(root, SubKey(key, name));
-            break;
-        }
-        case QX_LIST:
-        case QX_BUNDLE: {
-            const TQXList *list = item->type == QX_LIST ? object.GetList(item->name) : object.GetBundle(item->name);
-            for (uint16_t i = 0; list && i < list->GetSize(); ++i) {
-                if (const TQXBasic *element = list->GetItem(i))
-                    element->WriteToRegistry(root, SubKey(key, Numbered(name, i)));
+    ForEachPersistentItem(
+        cls,
+        [&](const char *item, uint16_t index, uint8_t type, const TQXString &name) {
+            WriteValue(reg, object, item, index, type, name);
+        },
+        [&](const DataItem &item, const TQXString &name) {
+            switch (item.type) {
+            case QX_DATAOBJECT:
+                if (TQXDataObject *nested = object.GetDataObject(item.name))
+                    nested->WriteToRegistry(root, SubKey(key, name));
+                break;
+            case QX_BASIC:
+                if (TQXBasic *held = object.GetBasic(item.name))
+                    held->WriteToRegistry(root, SubKey(key, name));
+                break;
+            default: {
+                const TQXList *list = item.type == QX_LIST ? object.GetList(item.name) : object.GetBundle(item.name);
+                for (uint16_t i = 0; list && i < list->GetSize(); ++i) {
+                    if (const TQXBasic *element = list->GetItem(i))
+                        element->WriteToRegistry(root, SubKey(key, Numbered(name, i)));
+                }
+                break;
             }
-            break;
-        }
-        default: WriteValue(reg, object, item->name, 0xFFFF, item->type, name); break;
-        }
-    }
+            }
+        });
     reg.CloseKey();
 }
 
@@ -308,9 +328,7 @@ void ReadDataObjectFromRegistry(TQXDataClassObject &object, HKEY root, const TQX
         return;
     TQXDataClass *cls = object.GetDataClass();
     TQXRegistry reg;
-    reg.SetAccess(kReadAccess);
-    reg.CreateSecurityAttributes();
-    if (!reg.OpenKey(root, key, false))
+    if (!OpenMirrorKey(reg, root, key, false))
         return;
     TQXString className;
     const char *ownName = cls->GetDataClassId();
@@ -320,35 +338,27 @@ void ReadDataObjectFromRegistry(TQXDataClassObject &object, HKEY root, const TQX
         return;
     }
 
-    for (uint32_t pos = 0; pos < cls->GetCount(); ++pos) {
-        const DataItem *item = cls->GetItem(pos);
-        if (!item->persistent)
-            continue;
-        const TQXString name(item->name);
-        switch (item->type) {
-        case QX_ARRAY: {
-            const TQXSlot &slot = cls->GetSlot(pos);
-            for (uint16_t i = 0; i < slot.Count; ++i)
-                ReadValue(reg, object, item->name, i, slot.Elem, Numbered(name, i));
-            break;
-        }
-        case QX_DATAOBJECT: {
-            const TQXString sub = SubKey(key, name);
-            TQXDataObject *nested = object.GetDataObject(item->name);
-            if (nested && reg.KeyExists(root, sub))
-                nested->ReadFromRegistry(root, sub);
-            break;
-        }
-        case QX_BASIC: {
-            if (TQXBasic *held = object.GetBasic(item->name))
-                held->ReadFromRegistry(root, SubKey(key, name));
-            break;
-        }
-        case QX_LIST:
-        case QX_BUNDLE: ReadListElements(reg, object, item->name, item->type == QX_BUNDLE, root, key); break;
-        default: ReadValue(reg, object, item->name, 0xFFFF, item->type, name); break;
-        }
-    }
+    ForEachPersistentItem(
+        cls,
+        [&](const char *item, uint16_t index, uint8_t type, const TQXString &name) {
+            ReadValue(reg, object, item, index, type, name);
+        },
+        [&](const DataItem &item, const TQXString &name) {
+            switch (item.type) {
+            case QX_DATAOBJECT: {
+                const TQXString sub = SubKey(key, name);
+                TQXDataObject *nested = object.GetDataObject(item.name);
+                if (nested && reg.KeyExists(root, sub))
+                    nested->ReadFromRegistry(root, sub);
+                break;
+            }
+            case QX_BASIC:
+                if (TQXBasic *held = object.GetBasic(item.name))
+                    held->ReadFromRegistry(root, SubKey(key, name));
+                break;
+            default: ReadListElements(reg, object, item.name, item.type == QX_BUNDLE, root, key); break;
+            }
+        });
     reg.CloseKey();
 }
 
