@@ -1,0 +1,19 @@
+// Pages of a word-processor document on a printer or in a PDF file.
+//
+// The body is laid out on the page's text area (page size less margins); each page
+// gets the header and footer that apply to it (first, odd/even or all pages), with
+// page-number and page-count fields filled in.
+#pragma once
+
+#include "WPDocument.h"
+
+#include <string>
+
+class QPagedPaintDevice;
+
+// Renders every page on the device (a QPrinter or QPdfWriter set up by the caller;
+// the page size and margins are set from the document). Returns the page count.
+int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQuality = 0);
+// Writes a PDF file; jpegQuality 1..100 re-encodes opaque pictures as JPEG of that quality.
+// Returns the page count; 0 when the file cannot be written.
+int WPWritePdf(const TWPDocument &doc, const std::string &path, int jpegQuality = 0);

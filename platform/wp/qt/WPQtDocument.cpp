@@ -1,0 +1,384 @@
+#include "WPQtDocument.h"
+
+#include "Cp1250.h"
+#include "WPFontMap.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <map>
+
+namespace {
+
+QImage &LayoutDevice()
+{
+    // 1440 dpi: one layout unit is one twip.
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(56693);
+        i.setDotsPerMeterY(56693);
+        return i;
+    }();
+    return image;
+}
+
+QColor ColorOf(const TWPDocument &doc, uint8_t nr)
+{
+    const uint32_t rgb = doc.ColorOf(nr);
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+QTextCharFormat CharFormat(const TWPDocument &doc, const TWPCharAttr &a)
+{
+    QTextCharFormat f;
+    const std::string &name = doc.FontName(a.FontNr);
+    f.setFontFamilies({QString::fromStdString(WPMapFontName(name.empty() ? std::string("Arial") : name))});
+    f.setFontPointSize(a.Size / 2.0);
+    f.setFontWeight(a.Style & afsBold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(a.Style & afsItalic);
+    f.setFontUnderline(a.Style & afsUnderline);
+    f.setFontStrikeOut(a.Style & afsStrikeOut);
+    if (a.Style & afsSuper)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (a.Style & afsSub)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (a.Color)
+        f.setForeground(ColorOf(doc, a.Color));
+    if (a.BKColor)
+        f.setBackground(ColorOf(doc, a.BKColor));
+    return f;
+}
+
+QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
+{
+    QTextBlockFormat f;
+    switch (p.Align) {
+    case TWPAlign::Left:
+        f.setAlignment(Qt::AlignLeft);
+        break;
+    case TWPAlign::Center:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case TWPAlign::Right:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case TWPAlign::Block:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    f.setLeftMargin(p.IndentLeft);
+    f.setRightMargin(p.IndentRight);
+    f.setTextIndent(p.IndentFirst);
+    f.setTopMargin(p.SpaceBefore);
+    f.setBottomMargin(p.SpaceAfter);
+    if (p.LineSpacing > 0 && (p.Flags & paprMultSpacing))
+        f.setLineHeight(p.LineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    else if (p.LineSpacing < 0)
+        f.setLineHeight(-p.LineSpacing, QTextBlockFormat::FixedHeight);
+    else if (p.LineSpacing > 0)
+        f.setLineHeight(p.LineSpacing, QTextBlockFormat::MinimumHeight);
+    if (p.Flags & paprPageBreakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QList<QTextOption::Tab> tabs;
+    for (const TWPTab &t : p.Tabs) {
+        QTextOption::TabType type = QTextOption::LeftTab;
+        if (t.Kind == TWPTabKind::Right)
+            type = QTextOption::RightTab;
+        else if (t.Kind == TWPTabKind::Center)
+            type = QTextOption::CenterTab;
+        else if (t.Kind == TWPTabKind::Decimal)
+            type = QTextOption::DelimiterTab;
+        tabs.append(QTextOption::Tab(t.Pos, type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
+    }
+    f.setTabPositions(tabs);
+    if (p.ColorNr)
+        f.setBackground(ColorOf(doc, p.ColorNr));
+    return f;
+}
+
+class TBuilder {
+public:
+    TBuilder(const TWPDocument &doc, QTextDocument &out, TWPPageFields fields, int jpegQuality)
+        : Doc(doc), Out(out), Fields(fields), JpegQuality(jpegQuality)
+    {
+    }
+
+    void Paragraph(QTextCursor &c, const TWPParagraph &p)
+    {
+        QString run;
+        const TWPCharAttr *runAttr = nullptr;
+        auto flush = [&] {
+            if (!run.isEmpty() && runAttr)
+                c.insertText(run, CharFormat(Doc, *runAttr));
+            run.clear();
+        };
+        int skipField = 0; // inside a page field: its stored result is replaced
+        for (size_t i = 0; i < p.Text.size(); ++i) {
+            const TWPCharAttr &a = p.Attrs[i];
+            const auto ch = static_cast<unsigned char>(p.Text[i]);
+            if (a.Style & afsFieldStart) {
+                flush();
+                auto f = Doc.Fields.find(a.Ref);
+                const int value = f == Doc.Fields.end() ? 0
+                                  : f->second.Kind == TWPFieldKind::PageNumber ? Fields.Page
+                                  : f->second.Kind == TWPFieldKind::PageCount  ? Fields.Pages
+                                                                               : 0;
+                if (value > 0) {
+                    c.insertText(QString::number(value), CharFormat(Doc, a));
+                    skipField = 1;
+                }
+                continue;
+            }
+            if (a.Style & afsFieldEnd) {
+                skipField = 0;
+                continue;
+            }
+            if (skipField || (a.Style & (afsHidden | afsIsFootnote | afsIsInsertpoint)))
+                continue;
+            if (a.Style & afsIsObject) {
+                flush();
+                Picture(c, a);
+                continue;
+            }
+            if (runAttr && !(*runAttr == a))
+                flush();
+            runAttr = &a;
+            if (ch == '\n') {
+                run += QChar(QChar::LineSeparator);
+            } else if (WPIsSymbolFont(Doc.FontName(a.FontNr))) {
+                const char16_t u = WPWingdingsChar(ch);
+                run += QChar(u ? u : u'?');
+            } else {
+                run += QChar(cp1250::ToUnicode(ch));
+            }
+        }
+        flush();
+        QTextCharFormat mark = CharFormat(Doc, p.DefaultAttr);
+        if (p.Text.empty())
+            c.setCharFormat(mark);
+    }
+
+    void Picture(QTextCursor &c, const TWPCharAttr &a)
+    {
+        auto it = Doc.Objects.find(a.Ref);
+        if (it == Doc.Objects.end() || it->second.Data.empty())
+            return;
+        const TWPObject &o = it->second;
+        QImage image = QImage::fromData(reinterpret_cast<const uchar *>(o.Data.data()), static_cast<int>(o.Data.size()));
+        if (image.isNull())
+            return;
+        if (JpegQuality > 0 && !image.hasAlphaChannel()) {
+            // The picture goes to the page as a JPEG of the quality asked for.
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPEG", JpegQuality);
+            image = QImage::fromData(bytes, "JPEG");
+        }
+        const QUrl url(QStringLiteral("wpobj:%1").arg(a.Ref));
+        Out.addResource(QTextDocument::ImageResource, url, image);
+        QTextImageFormat f;
+        f.setName(url.toString());
+        f.setWidth(o.Width > 0 ? o.Width : o.ContentsWidth);
+        f.setHeight(o.Height > 0 ? o.Height : o.ContentsHeight);
+        c.insertImage(f);
+    }
+
+    void Block(QTextCursor &c, const TWPParagraphs &block)
+    {
+        bool first = true;
+        for (size_t i = 0; i < block.size();) {
+            const TWPParagraph &p = *block[i];
+            if (p.HasCell) {
+                // the table brings its own frame; the block after it takes the next paragraph
+                i = Table(c, block, i);
+                first = true;
+                continue;
+            }
+            if (!first)
+                c.insertBlock();
+            first = false;
+            {
+                c.setBlockFormat(BlockFormat(Doc, p.Props));
+                c.setBlockCharFormat(CharFormat(Doc, p.DefaultAttr));
+                Paragraph(c, p);
+                ++i;
+            }
+        }
+    }
+
+    size_t Table(QTextCursor &c, const TWPParagraphs &block, size_t first)
+    {
+        const int32_t nr = block[first]->Cell.TableNr;
+        size_t end = first;
+        std::map<std::pair<int32_t, int32_t>, std::vector<const TWPParagraph *>> cells;
+        std::vector<int32_t> rows;
+        int32_t columns = 1;
+        std::map<int32_t, int32_t> cellX;
+        while (end < block.size() && block[end]->HasCell && block[end]->Cell.TableNr == nr) {
+            const TWPCellDef &d = block[end]->Cell;
+            if (rows.empty() || rows.back() != d.Row)
+                rows.push_back(d.Row);
+            const int32_t col = std::clamp(d.Column, 0, 63);
+            columns = std::max(columns, col + 1);
+            cells[{static_cast<int32_t>(rows.size()) - 1, col}].push_back(block[end].get());
+            if (d.CellX > 0)
+                cellX.emplace(col, d.CellX);
+            ++end;
+        }
+        QTextTableFormat tf;
+        tf.setCellPadding(40);
+        tf.setCellSpacing(0);
+        tf.setBorder(10);
+        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        tf.setBorderCollapse(true);
+        QList<QTextLength> widths;
+        int32_t left = 0;
+        for (int32_t col = 0; col < columns; ++col) {
+            auto it = cellX.find(col);
+            if (it != cellX.end() && it->second > left) {
+                widths.append(QTextLength(QTextLength::FixedLength, it->second - left));
+                left = it->second;
+            } else {
+                widths.append(QTextLength(QTextLength::VariableLength, 0));
+            }
+        }
+        tf.setColumnWidthConstraints(widths);
+        QTextTable *table = c.insertTable(static_cast<int>(rows.size()), columns, tf);
+        for (const auto &[key, pars] : cells) {
+            QTextCursor cc = table->cellAt(key.first, key.second).firstCursorPosition();
+            bool firstPar = true;
+            for (const TWPParagraph *p : pars) {
+                if (!firstPar)
+                    cc.insertBlock();
+                firstPar = false;
+                cc.setBlockFormat(BlockFormat(Doc, p->Props));
+                Paragraph(cc, *p);
+            }
+        }
+        c = table->lastCursorPosition();
+        c.movePosition(QTextCursor::NextBlock);
+        return end;
+    }
+
+private:
+    const TWPDocument &Doc;
+    QTextDocument &Out;
+    TWPPageFields Fields;
+    int JpegQuality;
+};
+
+}  // namespace
+
+void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPParagraphs *block, TWPPageFields fields,
+                       int jpegQuality)
+{
+    out.clear();
+    out.documentLayout()->setPaintDevice(&LayoutDevice());
+    out.setDocumentMargin(0);
+    QTextCursor c(&out);
+    TBuilder(doc, out, fields, jpegQuality).Block(c, block ? *block : doc.Paragraphs());
+}
+
+namespace {
+
+TWPCharAttr AttrOf(TWPDocument &doc, const QTextCharFormat &f)
+{
+    TWPCharAttr a;
+    const QStringList families = f.fontFamilies().toStringList();
+    std::string family = families.isEmpty() ? std::string("Arial") : families.first().toStdString();
+    // Back to the document's own name of the mapped font.
+    for (const TWPFont &font : doc.Fonts)
+        if (!font.Name.empty() && WPMapFontName(font.Name) == family) {
+            family = font.Name;
+            break;
+        }
+    a.FontNr = static_cast<uint8_t>(doc.FontNr(family));
+    a.Size = static_cast<uint16_t>(std::clamp(f.fontPointSize() * 2 + 0.5, 2.0, 3276.0));
+    if (f.fontWeight() >= QFont::DemiBold)
+        a.Style |= afsBold;
+    if (f.fontItalic())
+        a.Style |= afsItalic;
+    if (f.fontUnderline())
+        a.Style |= afsUnderline;
+    if (f.fontStrikeOut())
+        a.Style |= afsStrikeOut;
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        a.Style |= afsSuper;
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        a.Style |= afsSub;
+    if (f.hasProperty(QTextFormat::ForegroundBrush)) {
+        const QColor c = f.foreground().color();
+        a.Color = doc.ColorNr(static_cast<uint32_t>(c.red() << 16 | c.green() << 8 | c.blue()));
+    }
+    return a;
+}
+
+void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
+{
+    const QTextBlockFormat bf = b.blockFormat();
+    const Qt::Alignment al = bf.alignment();
+    p.Props.Align = al & Qt::AlignHCenter ? TWPAlign::Center
+                    : al & Qt::AlignRight ? TWPAlign::Right
+                    : al & Qt::AlignJustify ? TWPAlign::Block
+                                            : TWPAlign::Left;
+    p.Props.IndentLeft = static_cast<int32_t>(bf.leftMargin());
+    p.Props.IndentRight = static_cast<int32_t>(bf.rightMargin());
+    p.Props.IndentFirst = static_cast<int32_t>(bf.textIndent());
+    p.Props.SpaceBefore = static_cast<int32_t>(bf.topMargin());
+    p.Props.SpaceAfter = static_cast<int32_t>(bf.bottomMargin());
+    p.DefaultAttr = AttrOf(doc, b.charFormat());
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment frag = it.fragment();
+        const TWPCharAttr a = AttrOf(doc, frag.charFormat());
+        for (const QChar ch : frag.text()) {
+            unsigned char byte = '?';
+            if (ch == QChar::LineSeparator)
+                byte = '\n';
+            else if (ch.unicode() == 0x2610 || ch.unicode() == 0x2612 || ch.unicode() == 0x2611) {
+                TWPCharAttr sym = a;
+                sym.FontNr = static_cast<uint8_t>(doc.FontNr("Wingdings"));
+                doc.Fonts[sym.FontNr].Charset = 2;
+                p.Append(static_cast<char>(ch.unicode() == 0x2610 ? 0xA8 : ch.unicode() == 0x2612 ? 0xFD : 0xFE), sym);
+                continue;
+            } else
+                cp1250::FromUnicode(ch.unicode(), byte);
+            p.Append(static_cast<char>(byte), a);
+        }
+    }
+}
+
+}  // namespace
+
+void WPFromQTextDocument(const QTextDocument &in, TWPDocument &doc)
+{
+    doc.ClearText();
+    doc.Paragraphs().clear();
+    for (QTextBlock b = in.begin(); b.isValid(); b = b.next()) {
+        auto p = std::make_unique<TWPParagraph>();
+        ReadBlock(doc, b, *p);
+        QTextCursor at(b);
+        if (QTextTable *t = at.currentTable()) {
+            const QTextTableCell cell = t->cellAt(b.position());
+            p->HasCell = true;
+            p->Props.Flags |= paprIsTable;
+            p->Cell.Row = cell.row();
+            p->Cell.Column = cell.column();
+            // one table number per QTextTable
+            QTextTable *previous = b.previous().isValid() ? QTextCursor(b.previous()).currentTable() : nullptr;
+            const int32_t nr = previous == t && !doc.Paragraphs().empty() && doc.Paragraphs().back()->HasCell
+                                   ? doc.Paragraphs().back()->Cell.TableNr
+                                   : doc.NewTable("", 108, 0, 0);
+            p->Cell.TableNr = nr;
+        }
+        doc.Paragraphs().push_back(std::move(p));
+    }
+    if (doc.Paragraphs().empty())
+        doc.Paragraphs().push_back(std::make_unique<TWPParagraph>());
+}
