@@ -2,18 +2,25 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The classic desktop scheme: what a display-less process paints with.
 TColor ClassicSysColor(eSysColor which)
 {
     switch (which) {
-    case eSysColor::Highlight: return 0x006A240A;
-    case eSysColor::HighlightText: return 0x00FFFFFF;
-    case eSysColor::Window: return 0x00FFFFFF;
-    case eSysColor::WindowText: return 0x00000000;
-    case eSysColor::ButtonFace: return 0x00C8D0D4;
-    case eSysColor::ButtonShadow: return 0x00808080;
+    case eSysColor::Highlight:
+        return 0x006A240A;
+    case eSysColor::HighlightText:
+        return 0x00FFFFFF;
+    case eSysColor::Window:
+        return 0x00FFFFFF;
+    case eSysColor::WindowText:
+        return 0x00000000;
+    case eSysColor::ButtonFace:
+        return 0x00C8D0D4;
+    case eSysColor::ButtonShadow:
+        return 0x00808080;
     }
     return 0;
 }
@@ -22,7 +29,7 @@ TQXSysColorProc gSysColorProc = nullptr;
 
 TQXConfig gConfig;
 
-}  // namespace
+} // namespace
 
 TQXConfig *Globals = &gConfig;
 

@@ -27,7 +27,7 @@ enum : uint32_t {
     QXTAG_DOUBLEEDIT = 0x03010103,
     QXTAG_EXPEDIT = 0x03010104,
     QXTAG_MULTILINEEDIT = 0x03010105,
-    QXTAG_BUTTON = 0x03010200,  // also the image and the colour pick
+    QXTAG_BUTTON = 0x03010200, // also the image and the colour pick
     QXTAG_CHECKBOX = 0x03010300,
     QXTAG_RADIOBUTTON = 0x03010400,
     QXTAG_RADIOBUTTONG = 0x03010402,
@@ -47,8 +47,9 @@ enum : uint32_t {
     QXNAV_CONTROL = QXNAV_NAVIGABLE | QXNAV_TARGET,
 };
 
-class TQXComponent {
-public:
+class TQXComponent
+{
+  public:
     virtual ~TQXComponent() = default;
 
     uint32_t Tag = 0;

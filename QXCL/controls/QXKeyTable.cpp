@@ -1,6 +1,7 @@
 #include "QXKeyTable.h"
 
-namespace {
+namespace
+{
 
 struct TRow {
     eKeyOperation Op;
@@ -29,7 +30,7 @@ constexpr TRow kTable[] = {
     {koObjClear, {kNoCommand, 0, false, scDeleteLine}},
 };
 
-}  // namespace
+} // namespace
 
 TQXKeyForward KeyForward(eKeyOperation op)
 {

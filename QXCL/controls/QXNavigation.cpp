@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
+namespace
+{
 
 using TNodes = std::vector<TQXNavNode>;
 
@@ -111,10 +112,14 @@ TQXNavNode Search(const TQXNavTree &tree, eNavDirection direction, const TQXRect
                   bool exclude, TQXNavNode origin)
 {
     switch (direction) {
-    case ndUp: return SearchVertical(tree, r, container, true, exclude, origin);
-    case ndDown: return SearchVertical(tree, r, container, false, false, origin);
-    case ndRight: return SearchHorizontal(tree, r, container, true);
-    case ndLeft: return SearchHorizontal(tree, r, container, false);
+    case ndUp:
+        return SearchVertical(tree, r, container, true, exclude, origin);
+    case ndDown:
+        return SearchVertical(tree, r, container, false, false, origin);
+    case ndRight:
+        return SearchHorizontal(tree, r, container, true);
+    case ndLeft:
+        return SearchHorizontal(tree, r, container, false);
     }
     return nullptr;
 }
@@ -135,7 +140,7 @@ void Translate(TQXRect &r, const TQXRect &into)
     r.Bottom -= into.Top;
 }
 
-}  // namespace
+} // namespace
 
 TQXNavNode FindNeighbour(TQXNavTree &tree, TQXNavNode control, eNavDirection direction)
 {
@@ -154,10 +159,18 @@ TQXNavNode FindNeighbour(TQXNavTree &tree, TQXNavNode control, eNavDirection dir
 
     // Open the rectangle so that a container is entered at its near edge.
     switch (direction) {
-    case ndUp: r.Top = 32767; break;
-    case ndDown: r.Top = -32768; break;
-    case ndRight: r.Left = -32768; break;
-    case ndLeft: r.Left = 32767; break;
+    case ndUp:
+        r.Top = 32767;
+        break;
+    case ndDown:
+        r.Top = -32768;
+        break;
+    case ndRight:
+        r.Left = -32768;
+        break;
+    case ndLeft:
+        r.Left = 32767;
+        break;
     }
 
     TQXNavNode last = parent;
@@ -198,15 +211,22 @@ bool MoveFocus(TQXNavTree &tree, TQXNavNode control, eNavDirection direction, TQ
 
     TQXNavNode target = nullptr;
     switch (order) {
-    case soAlwaysAuto: target = automatic(); break;
+    case soAlwaysAuto:
+        target = automatic();
+        break;
     case soFirstAuto:
         target = automatic();
         if (!target && manualOk)
             target = neighbour;
         break;
-    case soAlwaysManual: target = manualOk ? neighbour : nullptr; break;
-    case soFirstManual: target = manualOk ? neighbour : automatic(); break;
-    case soSendMessage: return false;
+    case soAlwaysManual:
+        target = manualOk ? neighbour : nullptr;
+        break;
+    case soFirstManual:
+        target = manualOk ? neighbour : automatic();
+        break;
+    case soSendMessage:
+        return false;
     }
     if (!target)
         return false;
@@ -235,7 +255,8 @@ bool MoveFocusTab(TQXNavTree &tree, TQXNavNode control, TQXNavNode neighbour, eS
     return true;
 }
 
-namespace {
+namespace
+{
 
 enum class eJump { PageUp, PageDown, Top, Bottom };
 
@@ -270,8 +291,12 @@ bool Jump(TQXNavTree &tree, TQXNavNode control, eJump jump)
         if (position + y > range)
             Jump(tree, control, eJump::Bottom);
         break;
-    case eJump::Top: y = -position; break;
-    case eJump::Bottom: y = range - position; break;
+    case eJump::Top:
+        y = -position;
+        break;
+    case eJump::Bottom:
+        y = range - position;
+        break;
     }
 
     const TNodes top = ChildrenOf(tree, s);
@@ -297,7 +322,7 @@ bool Jump(TQXNavTree &tree, TQXNavNode control, eJump jump)
         for (TQXNavNode c : top) {
             const TQXRect b = tree.Bounds(c);
             const bool hit = jump == eJump::PageDown ? tree.IsVisible(c) && b.Top <= y && y < b.Bottom
-                                                    : b.Top <= y && y <= b.Bottom;
+                                                     : b.Top <= y && y <= b.Bottom;
             if (hit) {
                 x = c;
                 break;
@@ -339,7 +364,7 @@ bool Jump(TQXNavTree &tree, TQXNavNode control, eJump jump)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool FocusPageUp(TQXNavTree &tree, TQXNavNode control)
 {

@@ -18,8 +18,9 @@ struct TQXRect {
 // One node per windowed component; an opaque pointer the tree gives meaning to.
 using TQXNavNode = void *;
 
-class TQXNavTree {
-public:
+class TQXNavTree
+{
+  public:
     virtual ~TQXNavTree() = default;
 
     // Null above the top-level window.
@@ -28,8 +29,8 @@ public:
     virtual void Children(TQXNavNode node, std::vector<TQXNavNode> &out) const = 0;
     // In the client coordinates of the parent.
     virtual TQXRect Bounds(TQXNavNode node) const = 0;
-    virtual uint32_t Flags(TQXNavNode node) const = 0;  // QXNAV_*
-    virtual uint32_t Tag(TQXNavNode node) const = 0;    // QXTAG_*, 0 for foreign widgets
+    virtual uint32_t Flags(TQXNavNode node) const = 0; // QXNAV_*
+    virtual uint32_t Tag(TQXNavNode node) const = 0;   // QXTAG_*, 0 for foreign widgets
     // The node's own visibility flag.
     virtual bool IsVisible(TQXNavNode node) const = 0;
     virtual bool IsEnabled(TQXNavNode node) const = 0;

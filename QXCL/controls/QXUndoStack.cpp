@@ -2,21 +2,23 @@
 
 #include <cstddef>
 
-namespace {
+namespace
+{
 
 // Raises a flag for the duration of a replay, also when a control throws.
-class TFlagScope {
-public:
+class TFlagScope
+{
+  public:
     explicit TFlagScope(bool &flag) : FFlag(flag) { FFlag = true; }
     ~TFlagScope() { FFlag = false; }
     TFlagScope(const TFlagScope &) = delete;
     TFlagScope &operator=(const TFlagScope &) = delete;
 
-private:
+  private:
     bool &FFlag;
 };
 
-}  // namespace
+} // namespace
 
 void TQXUndoStack::AddItem(TQXUndoItem item)
 {
@@ -162,7 +164,7 @@ void TQXUndoStack::Replay(TItems &from, TItems &to)
     while (begin > 0 && !(from[begin - 1].Kind == uikBegin && from[begin - 1].Window == window))
         --begin;
     if (begin == 0) {
-        from.pop_back();  // an end without its begin cannot be replayed
+        from.pop_back(); // an end without its begin cannot be replayed
         return;
     }
     --begin;
@@ -238,8 +240,8 @@ void TQXUndoStack::ForgetWindow(TQXUndoWindow *window)
 }
 
 TQXUndoGroup::TQXUndoGroup(TQXUndoStack *stack, TQXUndoItem begin, TQXUndoStateProc endState)
-    : FStack(stack), FEndState(std::move(endState)), FWindow(begin.Window), FForm(begin.Form), FDataKind(begin.DataKind),
-      FDescription(begin.Description)
+    : FStack(stack), FEndState(std::move(endState)), FWindow(begin.Window), FForm(begin.Form),
+      FDataKind(begin.DataKind), FDescription(begin.Description)
 {
     if (FStack) {
         begin.Kind = uikBegin;

@@ -12,35 +12,38 @@ class TQXComponent;
 struct TQXUndoItem;
 
 // The saved state of one item; each control derives its own.
-class TQXUndoData {
-public:
+class TQXUndoData
+{
+  public:
     virtual ~TQXUndoData() = default;
 };
 
 // What the stack needs of a control: the delivery of an item to apply. The widget layer
 // delivers it as a synchronous WM_MAKEUNDO event. RemoveItem (when remove is set)
 // destroys the item, so a control reads what it needs first.
-class TQXUndoWindow {
-public:
+class TQXUndoWindow
+{
+  public:
     virtual void SendMakeUndo(TQXUndoItem &item, bool remove) = 0;
 
-protected:
+  protected:
     ~TQXUndoWindow() = default;
 };
 
 enum eUndoItemKind : uint8_t { uikBegin = 0, uikChange = 1, uikReload = 2, uikStore = 3, uikEnd = 4 };
 
 struct TQXUndoItem {
-    TQXUndoWindow *Window = nullptr;  // null once the control is gone
-    uint8_t DataKind = 0;             // chosen by the control; the stack never reads it
+    TQXUndoWindow *Window = nullptr; // null once the control is gone
+    uint8_t DataKind = 0;            // chosen by the control; the stack never reads it
     eUndoItemKind Kind = uikBegin;
     std::unique_ptr<TQXUndoData> Data;
     TQXComponent *Form = nullptr;
-    const char *Description = nullptr;  // static Windows-1250 text
+    const char *Description = nullptr; // static Windows-1250 text
 };
 
-class TQXUndoStack {
-public:
+class TQXUndoStack
+{
+  public:
     TQXUndoStack() = default;
     TQXUndoStack(const TQXUndoStack &) = delete;
     TQXUndoStack &operator=(const TQXUndoStack &) = delete;
@@ -71,9 +74,9 @@ public:
 
     bool MakeRedo = true;
     std::function<void(TQXUndoStack *)> OnChange;
-    std::function<void(TQXUndoStack *, TQXUndoItem &)> OnApply;  // never raised by the stack
+    std::function<void(TQXUndoStack *, TQXUndoItem &)> OnApply; // never raised by the stack
 
-private:
+  private:
     using TItems = std::vector<TQXUndoItem>;
 
     void Replay(TItems &from, TItems &to);
@@ -99,8 +102,9 @@ using TQXUndoStateProc = std::function<std::unique_ptr<TQXUndoData>()>;
 
 // Opens an edit group of one control and closes it when it goes out of scope, also on an
 // early return or an exception, so no group is left open to swallow other controls' edits.
-class TQXUndoGroup {
-public:
+class TQXUndoGroup
+{
+  public:
     // stack may be null (no undo recorded); begin carries the state before the edit.
     TQXUndoGroup(TQXUndoStack *stack, TQXUndoItem begin, TQXUndoStateProc endState);
     ~TQXUndoGroup();
@@ -110,7 +114,7 @@ public:
     // Records an item of the group (its window and form are those of the begin item).
     void Add(eUndoItemKind kind, std::unique_ptr<TQXUndoData> data);
 
-private:
+  private:
     TQXUndoStack *FStack;
     TQXUndoStateProc FEndState;
     TQXUndoWindow *FWindow;

@@ -2,7 +2,8 @@
 
 #include "QXDataClass.h"
 
-namespace {
+namespace
+{
 
 DataItem gUserItems[] = {
     {"Jmeno", QX_STRING, 0, 0, 0, true, nullptr},
@@ -22,7 +23,7 @@ DataItem gOptionItems[] = {
 };
 TQXDataClass DC_T_OPTIONS("DC_T_OPTIONS", 1, gOptionItems, 0, &InitOptions);
 
-}  // namespace
+} // namespace
 
 void RegisterTestClasses()
 {

@@ -17,10 +17,10 @@
 
 // A string edit in miniature: loads without notifying, stores when the focus leaves after
 // typing, raises its change event and the data-changed hook for user stores.
-class TTestEdit : public TQXControl<QLineEdit> {
-public:
-    explicit TTestEdit(QWidget *parent, const char *reference = "")
-        : TQXControl<QLineEdit>(parent)
+class TTestEdit : public TQXControl<QLineEdit>
+{
+  public:
+    explicit TTestEdit(QWidget *parent, const char *reference = "") : TQXControl<QLineEdit>(parent)
     {
         Reference = reference;
         Tag = QXTAG_STRINGEDIT;
@@ -36,7 +36,8 @@ public:
         TQXDataObject *object = DataObject();
         if (!object || Reference.IsEmpty())
             return true;
-        object->SetString(Reference.ToCharPtr(), value ? *static_cast<const TQXString *>(value) : FromQString(text()));
+        object->SetString(Reference.ToCharPtr(),
+                          value ? *static_cast<const TQXString *>(value) : FromQString(text()));
         if (op == sopUser)
             NotifyUserStore();
         return true;
@@ -60,7 +61,7 @@ public:
     std::vector<eUndoItemKind> Undone;
     bool UndoRemove = false;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QLineEdit::focusInEvent(event);
@@ -82,15 +83,16 @@ protected:
 };
 
 // Collects the library messages sent or posted to it.
-class TRecorder : public QWidget {
-public:
+class TRecorder : public QWidget
+{
+  public:
     struct TMessage {
         QEvent::Type Type;
         intptr_t WParam, LParam;
     };
     std::vector<TMessage> Messages;
 
-protected:
+  protected:
     bool event(QEvent *event) override
     {
         if (event->type() >= QEvent::User) {

@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(MMessageTest, ShowsUpdatesProgressAndRestoresTheCursorOnce)
 {
-    QApplication::setOverrideCursor(Qt::IBeamCursor);  // what the program showed before
+    QApplication::setOverrideCursor(Qt::IBeamCursor); // what the program showed before
     {
         MessageWindow window("Probíhá načítání souboru"_cz, Qt::WaitCursor);
         ASSERT_NE(window.Form(), nullptr);
@@ -37,7 +38,7 @@ TEST(MMessageTest, ShowsUpdatesProgressAndRestoresTheCursorOnce)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
         window.Hide();
     }
-    ASSERT_NE(QApplication::overrideCursor(), nullptr);  // not restored a second time
+    ASSERT_NE(QApplication::overrideCursor(), nullptr); // not restored a second time
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -52,4 +53,4 @@ TEST(MMessageTest, DetailLineAndNoCursorChange)
     EXPECT_EQ(window.Form()->Zprava2->height(), window.Form()->Zprava1->height());
 }
 
-}  // namespace
+} // namespace

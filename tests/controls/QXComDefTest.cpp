@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 TEST(QXComDefTest, RoundToDecimalsRoundsHalfUp)
 {
@@ -15,8 +16,8 @@ TEST(QXComDefTest, RoundToDecimalsRoundsHalfUp)
         double Expected;
     };
     const TCase cases[] = {
-        {2.375, 2, 2.38}, {2.3749, 2, 2.37}, {-2.5, 0, -2.0}, {2.5, 0, 3.0},
-        {1234.5678, 1, 1234.6}, {7.7, -3, 8.0}, {0.125, 3, 0.125},
+        {2.375, 2, 2.38},       {2.3749, 2, 2.37}, {-2.5, 0, -2.0},   {2.5, 0, 3.0},
+        {1234.5678, 1, 1234.6}, {7.7, -3, 8.0},    {0.125, 3, 0.125},
     };
     for (const TCase &c : cases)
         EXPECT_NEAR(RoundToDecimals(c.X, c.N), c.Expected, 1e-9) << c.X << " " << c.N;
@@ -26,7 +27,8 @@ TEST(QXComDefTest, RoundToDecimalsRoundsHalfUp)
 TEST(QXComDefTest, DefaultsFollowTheSystemColoursAndClearHooks)
 {
     TQXConfig saved = *Globals;
-    SetSysColorProvider([](eSysColor which) -> TColor { return which == eSysColor::Highlight ? 0x00112233 : 0x00445566; });
+    SetSysColorProvider(
+        [](eSysColor which) -> TColor { return which == eSysColor::Highlight ? 0x00112233 : 0x00445566; });
     Globals->DataChangedHook = [](TQXComponent *) {};
     Globals->ZoomPercent = 150;
     Globals->SetDefaults();
@@ -38,7 +40,7 @@ TEST(QXComDefTest, DefaultsFollowTheSystemColoursAndClearHooks)
     EXPECT_EQ(Globals->DataChangedHook, nullptr);
     EXPECT_EQ(Globals->UndoStack, nullptr);
     EXPECT_STREQ(Globals->DefaultFontName, "Arial");
-    CallHook(&TQXConfig::DataChangedHook, nullptr);  // a missing hook is skipped
+    CallHook(&TQXConfig::DataChangedHook, nullptr); // a missing hook is skipped
     SetSysColorProvider(nullptr);
     *Globals = saved;
 }
@@ -64,12 +66,12 @@ TEST(QXKeyTableTest, GridAndSheetCommandsOfEveryKey)
         int32_t Sheet;
     };
     const TCase cases[] = {
-        {koLeft, 0, 0, false, 3},     {koRight, 1, 0, false, 4},     {koUp, 2, 0, false, 1},
-        {koDown, 3, 0, false, 2},     {koCtrlUp, 8, 0, false, 13},   {koCtrlDown, 9, 0, false, 14},
-        {koPageUp, 10, 0, false, 10}, {koPageDown, 11, 0, false, 11}, {koHome, 12, 0, false, 8},
-        {koEnd, 13, 0, false, 9},     {koTab, 4, 0, false, 4},       {koShiftTab, 4, 1, false, 3},
-        {koInsert, 6, 0, true, 6},    {koCtrlDelete, 5, 0, true, 7}, {koDelete, -1, 0, false, -1},
-        {koObjCut, -1, 0, false, 16}, {koObjCopy, -1, 0, false, 15}, {koObjPaste, -1, 0, false, 17},
+        {koLeft, 0, 0, false, 3},      {koRight, 1, 0, false, 4},      {koUp, 2, 0, false, 1},
+        {koDown, 3, 0, false, 2},      {koCtrlUp, 8, 0, false, 13},    {koCtrlDown, 9, 0, false, 14},
+        {koPageUp, 10, 0, false, 10},  {koPageDown, 11, 0, false, 11}, {koHome, 12, 0, false, 8},
+        {koEnd, 13, 0, false, 9},      {koTab, 4, 0, false, 4},        {koShiftTab, 4, 1, false, 3},
+        {koInsert, 6, 0, true, 6},     {koCtrlDelete, 5, 0, true, 7},  {koDelete, -1, 0, false, -1},
+        {koObjCut, -1, 0, false, 16},  {koObjCopy, -1, 0, false, 15},  {koObjPaste, -1, 0, false, 17},
         {koObjClear, -1, 0, false, 7},
     };
     for (const TCase &c : cases) {
@@ -81,4 +83,4 @@ TEST(QXKeyTableTest, GridAndSheetCommandsOfEveryKey)
     }
 }
 
-}  // namespace
+} // namespace

@@ -18,10 +18,12 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
-class TUserFrame : public TQXFrame {
-public:
+class TUserFrame : public TQXFrame
+{
+  public:
     explicit TUserFrame(QWidget *owner) : TQXFrame(owner)
     {
         Hint = "User2";
@@ -32,8 +34,9 @@ public:
     TTestEdit *Edit;
 };
 
-class TOptionsForm : public TQXForm {
-public:
+class TOptionsForm : public TQXForm
+{
+  public:
     TOptionsForm()
     {
         resize(400, 200);
@@ -46,8 +49,9 @@ public:
 };
 
 // Records what UpdateFrame saw: its arguments and the text its control had loaded by then.
-class TMethodFrame : public TQXMainFrame {
-public:
+class TMethodFrame : public TQXMainFrame
+{
+  public:
     explicit TMethodFrame(QWidget *owner) : TQXMainFrame(owner) { Edit = new TTestEdit(this, "Nazev"); }
     void UpdateFrame(int32_t mode, int32_t param) override
     {
@@ -68,8 +72,9 @@ void CountingHook(TQXComponent *sender)
     gHookSender = sender;
 }
 
-class QXFormFrameTest : public testing::Test {
-protected:
+class QXFormFrameTest : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         RegisterTestClasses();
@@ -131,7 +136,7 @@ TEST_F(QXFormFrameTest, ControlCommitsWhenTheFocusLeavesAndSignalsFormAndHook)
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    gHookCalls = 0;  // activating the form called it once
+    gHookCalls = 0; // activating the form called it once
 
     TTestEdit *edit = form->Frame->Edit;
     edit->setFocus();
@@ -139,7 +144,7 @@ TEST_F(QXFormFrameTest, ControlCommitsWhenTheFocusLeavesAndSignalsFormAndHook)
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Petr"));
     EXPECT_EQ(edit->MStatus(), stEdited);
-    EXPECT_STREQ(Options->GetString("User2.Jmeno").ToCharPtr(), "Jan");  // not before leaving
+    EXPECT_STREQ(Options->GetString("User2.Jmeno").ToCharPtr(), "Jan"); // not before leaving
 
     form->Name->setFocus();
     EXPECT_STREQ(Options->GetString("User2.Jmeno").ToCharPtr(), "Petr");
@@ -160,7 +165,7 @@ TEST_F(QXFormFrameTest, MainFrameIsUpdatedWithTheDecreeByteAfterItsControlsLoade
     EXPECT_EQ(frame->Mode, 0x23);
     EXPECT_EQ(frame->Param, -1);
     EXPECT_EQ(frame->LoadedText, QStringLiteral("Posudek"));
-    EXPECT_EQ(form->TakeNextFrameData(), nullptr);  // taken by the frame
+    EXPECT_EQ(form->TakeNextFrameData(), nullptr); // taken by the frame
     EXPECT_EQ(frame->parentWidget(), form.get());
 }
 
@@ -182,7 +187,7 @@ TEST_F(QXFormFrameTest, NotifyReachesEveryFrameButTheSender)
     TQXForm::NotifyFrames(form.get(), a, 2, 7);
     EXPECT_TRUE(a->Codes.empty());
     EXPECT_EQ(b->Codes, std::vector<int32_t>{207});
-    EXPECT_EQ(nested->Codes, std::vector<int32_t>{207});  // passed on by the base
+    EXPECT_EQ(nested->Codes, std::vector<int32_t>{207}); // passed on by the base
 }
 
 TEST_F(QXFormFrameTest, CloseWindowClosesRegisteredChildrenFirst)
@@ -195,7 +200,9 @@ TEST_F(QXFormFrameTest, CloseWindowClosesRegisteredChildrenFirst)
     QPointer<TQXForm> children[3];
     for (int i = 0; i < 3; ++i) {
         children[i] = CreateForm<TQXForm>();
-        children[i]->OnClose = [&closed, i](TQXForm *, TCloseAction &) { closed.push_back("child" + std::to_string(i)); };
+        children[i]->OnClose = [&closed, i](TQXForm *, TCloseAction &) {
+            closed.push_back("child" + std::to_string(i));
+        };
         app.InsertChildWnd(children[i], parent);
     }
 
@@ -244,4 +251,4 @@ TEST_F(QXFormFrameTest, ActivationTellsAppStatusAndCallsHooksInOrder)
     EXPECT_EQ(app.ActiveWindow(), static_cast<TQXAppWindow *>(form.get()));
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct TNode {
     std::string Name;
@@ -26,8 +27,9 @@ struct TNode {
 };
 
 // A synthetic layout: nodes own nothing, the layout owns every node.
-class TLayout : public TQXNavTree {
-public:
+class TLayout : public TQXNavTree
+{
+  public:
     TNode *Add(TNode *parent, const std::string &name, int left, int top, int width, int height,
                uint32_t flags = QXNAV_CONTROL, uint32_t tag = QXTAG_MAINEDIT)
     {
@@ -42,7 +44,10 @@ public:
         FNodes.push_back(std::move(node));
         return FNodes.back().get();
     }
-    TNode *Form() { return FNodes.empty() ? Add(nullptr, "form", 0, 0, 800, 600, 0, QXTAG_FORM) : FNodes[0].get(); }
+    TNode *Form()
+    {
+        return FNodes.empty() ? Add(nullptr, "form", 0, 0, 800, 600, 0, QXTAG_FORM) : FNodes[0].get();
+    }
     TNode *Panel(TNode *parent, const std::string &name, int left, int top, int width, int height)
     {
         return Add(parent, name, left, top, width, height, QXNAV_NAVIGABLE, QXTAG_PANEL);
@@ -96,7 +101,7 @@ public:
     TNode *SelectedGrid = nullptr;
     int32_t SelectedY = 0;
 
-private:
+  private:
     std::vector<std::unique_ptr<TNode>> FNodes;
 };
 
@@ -105,9 +110,9 @@ TEST(QXNavigationTest, EditsWithinThreePixelsFormOneRow)
     TLayout l;
     TNode *form = l.Form();
     l.Add(form, "left", 10, 100, 100, 20);
-    l.Add(form, "right", 200, 103, 100, 20);  // 3 px lower: same row
+    l.Add(form, "right", 200, 103, 100, 20); // 3 px lower: same row
     TNode *below = l.Add(form, "below", 190, 140, 100, 20);
-    EXPECT_EQ(l.Find(below, ndUp), "right");  // horizontally nearer
+    EXPECT_EQ(l.Find(below, ndUp), "right"); // horizontally nearer
     TNode *belowLeft = l.Add(form, "belowLeft", 0, 140, 50, 20);
     EXPECT_EQ(l.Find(belowLeft, ndUp), "left");
     EXPECT_EQ(l.Find(l.N(form->Children[0]), ndRight), "right");
@@ -154,10 +159,10 @@ TEST(QXNavigationTest, PageControlIsEnteredAndLeft)
     l.Add(sheet, "second", 10, 50, 100, 20);
     TNode *after = l.Add(form, "after", 10, 400, 100, 20);
 
-    EXPECT_EQ(l.Find(pages, ndDown), "first");   // down from the tabs enters the active page
-    EXPECT_EQ(l.Find(first, ndUp), "pages");     // up from the first row reaches the tabs
+    EXPECT_EQ(l.Find(pages, ndDown), "first"); // down from the tabs enters the active page
+    EXPECT_EQ(l.Find(first, ndUp), "pages");   // up from the first row reaches the tabs
     EXPECT_EQ(l.Find(above, ndDown), "pages");
-    EXPECT_EQ(l.Find(after, ndUp), "pages");     // the page control right above stops the search
+    EXPECT_EQ(l.Find(after, ndUp), "pages"); // the page control right above stops the search
 
     // Reached while descending into a container, it is entered at its page's bottom row.
     TLayout n;
@@ -185,9 +190,8 @@ TEST(QXNavigationTest, SkipOrderCombinesNeighbourAndSearch)
         std::string Expected;
     };
     const TCase cases[] = {
-        {soAlwaysAuto, true, "spatial"},   {soFirstAuto, true, "spatial"},
-        {soAlwaysManual, true, "manual"},  {soFirstManual, true, "manual"},
-        {soFirstManual, false, "spatial"}, {soAlwaysManual, false, "(none)"},
+        {soAlwaysAuto, true, "spatial"}, {soFirstAuto, true, "spatial"},    {soAlwaysManual, true, "manual"},
+        {soFirstManual, true, "manual"}, {soFirstManual, false, "spatial"}, {soAlwaysManual, false, "(none)"},
         {soSendMessage, true, "(none)"},
     };
     for (const TCase &c : cases) {
@@ -214,9 +218,9 @@ TEST(QXNavigationTest, TabFallsBackToTheFarEndOfTheNextRow)
     EXPECT_TRUE(MoveFocusTab(l, a2, nullptr, soAlwaysAuto, false));
     EXPECT_EQ(l.FocusedName(), "b1");
     EXPECT_TRUE(MoveFocusTab(l, l.N(form->Children[2]), nullptr, soAlwaysAuto, true));
-    EXPECT_EQ(l.FocusedName(), "a2");  // Shift+Tab from the row start: right end of the row above
+    EXPECT_EQ(l.FocusedName(), "a2"); // Shift+Tab from the row start: right end of the row above
     l.Focused = nullptr;
-    EXPECT_FALSE(MoveFocusTab(l, b3, nullptr, soAlwaysAuto, false));  // nothing below
+    EXPECT_FALSE(MoveFocusTab(l, b3, nullptr, soAlwaysAuto, false)); // nothing below
     EXPECT_EQ(l.Focused, nullptr);
 }
 
@@ -249,14 +253,14 @@ TEST(QXNavigationTest, PageJumpsInsideAScrollBox)
     for (int i = 0; i < 20; ++i)
         rows.push_back(l.Add(content, "r" + std::to_string(i), 10, 10 + 50 * i, 100, 20));
 
-    EXPECT_TRUE(FocusPageDown(l, rows[0]));  // bottom 30 + 200 - 20 = 210
+    EXPECT_TRUE(FocusPageDown(l, rows[0])); // bottom 30 + 200 - 20 = 210
     EXPECT_EQ(l.FocusedName(), "r4");
     EXPECT_EQ(l.Scrolled, rows[4]);
 
     EXPECT_TRUE(FocusBottom(l, rows[0]));
     EXPECT_EQ(l.FocusedName(), "r19");
 
-    box->Position = 800;  // scrolled to the end: the content moved up
+    box->Position = 800; // scrolled to the end: the content moved up
     content->Rect = TQXRect{0, -800, 400, 200};
     EXPECT_TRUE(FocusTop(l, rows[19]));
     EXPECT_EQ(l.FocusedName(), "r0");
@@ -269,7 +273,7 @@ TEST(QXNavigationTest, PageJumpsInsideAScrollBox)
     TLayout plain;
     TNode *form2 = plain.Form();
     TNode *edit = plain.Add(form2, "edit", 0, 0, 10, 10);
-    EXPECT_FALSE(FocusPageDown(plain, edit));  // the form does not scroll
+    EXPECT_FALSE(FocusPageDown(plain, edit)); // the form does not scroll
 }
 
-}  // namespace
+} // namespace

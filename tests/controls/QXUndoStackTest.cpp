@@ -5,7 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 struct TValue : TQXUndoData {
     explicit TValue(int v) : Value(v) {}
@@ -19,8 +20,9 @@ int ValueOf(const TQXUndoItem &item)
 
 // A control holding one number, recording its edits the way the data-bound controls do:
 // a user edit as a group, a quiet store or a reload as a reload item while it matters.
-class TFakeControl : public TQXUndoWindow {
-public:
+class TFakeControl : public TQXUndoWindow
+{
+  public:
     TFakeControl(TQXUndoStack &stack, int value) : Stack(stack), Value(value) {}
 
     void UserEdit(int value, TFakeControl *recomputed = nullptr, int recomputedValue = 0)
@@ -66,8 +68,9 @@ public:
     bool RemovesItems = true;
 };
 
-class TQXUndoStackTest : public testing::Test {
-protected:
+class TQXUndoStackTest : public testing::Test
+{
+  protected:
     TQXUndoStack Stack;
     TFakeControl A{Stack, 0};
     TFakeControl B{Stack, 10};
@@ -98,14 +101,14 @@ TEST_F(TQXUndoStackTest, UndoRestoresAndRedoReapplies)
 
     Stack.Undo();
     EXPECT_EQ(A.Value, 0);
-    B.UserEdit(11);  // a new edit after an undo forgets the redo
+    B.UserEdit(11); // a new edit after an undo forgets the redo
     EXPECT_FALSE(Stack.IsRedo());
 }
 
 TEST_F(TQXUndoStackTest, GroupWithReloadRevertsTheRecomputedControlToo)
 {
     A.UserEdit(1, &B, 20);
-    ASSERT_EQ(Stack.UndoCount(), 4);  // begin, reload of B, store, end
+    ASSERT_EQ(Stack.UndoCount(), 4); // begin, reload of B, store, end
     EXPECT_EQ(Stack.UndoItem(0).Kind, uikBegin);
     EXPECT_EQ(Stack.UndoItem(3).Kind, uikEnd);
 
@@ -131,7 +134,7 @@ TEST_F(TQXUndoStackTest, EndOfAnotherControlIsIgnored)
     EXPECT_EQ(Stack.OpenWindow(), &A);
     EXPECT_EQ(Stack.UndoCount(), 1);
 
-    Stack.AddItem(B.Item(uikBegin));  // no second group while one is open
+    Stack.AddItem(B.Item(uikBegin)); // no second group while one is open
     EXPECT_EQ(Stack.OpenWindow(), &A);
     Stack.AddItem(A.Item(uikEnd));
     EXPECT_FALSE(Stack.Editing());
@@ -149,7 +152,7 @@ TEST_F(TQXUndoStackTest, GroupIsClosedOnEarlyReturnAndOnException)
     EXPECT_THROW(editAndBail(true), std::runtime_error);
     EXPECT_FALSE(Stack.Editing());
 
-    B.UserEdit(11);  // another control's edit is recorded again
+    B.UserEdit(11); // another control's edit is recorded again
     EXPECT_EQ(ValueOf(Stack.UndoItem(Stack.UndoCount() - 1)), 10);
 }
 
@@ -165,7 +168,7 @@ TEST_F(TQXUndoStackTest, ShrinksPastTheLimitKeepingGroupsWhole)
     A.Value = 121;
     Stack.AddItem(A.Item(uikStore));
     EXPECT_EQ(Stack.UndoCount(), 101);
-    EXPECT_EQ(ValueOf(Stack.UndoItem(0)), 21);  // the 20 oldest went
+    EXPECT_EQ(ValueOf(Stack.UndoItem(0)), 21); // the 20 oldest went
     EXPECT_EQ(changes, 121);
     for (int i = 0; i < 300; ++i) {
         A.UserEdit(i);
@@ -177,7 +180,7 @@ TEST_F(TQXUndoStackTest, ShrinksPastTheLimitKeepingGroupsWhole)
     TFakeControl c(stack, 0), d(stack, 0);
     for (int i = 0; i < 18; ++i)
         c.UserEdit(i + 1);
-    c.UserEdit(100, &d, 5);  // items 18..21: begin, reload, store, end
+    c.UserEdit(100, &d, 5); // items 18..21: begin, reload, store, end
     for (int i = 0; i < 99; ++i)
         c.UserEdit(200 + i);
     EXPECT_EQ(stack.UndoCount(), 121 - 22);
@@ -191,7 +194,7 @@ TEST_F(TQXUndoStackTest, MaxUndoDepthIsAtLeastTen)
     EXPECT_EQ(Stack.GetMaxUndoDepth(), 10);
     for (int i = 0; i < 13; ++i)
         A.UserEdit(i + 1);
-    EXPECT_EQ(Stack.UndoCount(), 11);  // 13 > 12 cuts 2
+    EXPECT_EQ(Stack.UndoCount(), 11); // 13 > 12 cuts 2
     Stack.SetMaxUndoDepth(250);
     EXPECT_EQ(Stack.GetMaxUndoDepth(), 250);
 }
@@ -231,4 +234,4 @@ TEST_F(TQXUndoStackTest, EmptyListsDoNothing)
     EXPECT_FALSE(Stack.IsRedo());
 }
 
-}  // namespace
+} // namespace

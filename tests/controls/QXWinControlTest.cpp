@@ -12,17 +12,19 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 struct TKeyCase {
     Qt::Key Key;
     Qt::KeyboardModifiers Mods;
     int32_t Command;
-    intptr_t LParam;  // -1: the control's own widget
+    intptr_t LParam; // -1: the control's own widget
 };
 
-class QXWinControlTest : public testing::Test {
-protected:
+class QXWinControlTest : public testing::Test
+{
+  protected:
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // Presses the key and returns what reached the recorder once posted events ran.
@@ -44,18 +46,18 @@ TEST_F(QXWinControlTest, GridEditorPostsGridCommands)
     edit.ControlFunction = cfGridControl;
     edit.ControlMaster = &grid;
     const TKeyCase cases[] = {
-        {Qt::Key_Left, Qt::NoModifier, 0, 0},       {Qt::Key_Right, Qt::NoModifier, 1, 0},
-        {Qt::Key_Up, Qt::NoModifier, 2, 0},         {Qt::Key_Down, Qt::NoModifier, 3, 0},
-        {Qt::Key_Tab, Qt::NoModifier, 4, 0},        {Qt::Key_Backtab, Qt::ShiftModifier, 4, 1},
+        {Qt::Key_Left, Qt::NoModifier, 0, 0},         {Qt::Key_Right, Qt::NoModifier, 1, 0},
+        {Qt::Key_Up, Qt::NoModifier, 2, 0},           {Qt::Key_Down, Qt::NoModifier, 3, 0},
+        {Qt::Key_Tab, Qt::NoModifier, 4, 0},          {Qt::Key_Backtab, Qt::ShiftModifier, 4, 1},
         {Qt::Key_Delete, Qt::ControlModifier, 5, -1}, {Qt::Key_Insert, Qt::NoModifier, 6, -1},
-        {Qt::Key_Up, Qt::ControlModifier, 8, 0},    {Qt::Key_Down, Qt::ControlModifier, 9, 0},
-        {Qt::Key_PageUp, Qt::NoModifier, 10, 0},    {Qt::Key_PageDown, Qt::NoModifier, 11, 0},
-        {Qt::Key_Home, Qt::NoModifier, 12, 0},      {Qt::Key_End, Qt::NoModifier, 13, 0},
+        {Qt::Key_Up, Qt::ControlModifier, 8, 0},      {Qt::Key_Down, Qt::ControlModifier, 9, 0},
+        {Qt::Key_PageUp, Qt::NoModifier, 10, 0},      {Qt::Key_PageDown, Qt::NoModifier, 11, 0},
+        {Qt::Key_Home, Qt::NoModifier, 12, 0},        {Qt::Key_End, Qt::NoModifier, 13, 0},
         {Qt::Key_V, Qt::ControlModifier, 14, 0},
     };
     for (const TKeyCase &c : cases) {
         if (c.Command == 14)
-            edit.ControlFunction = cfGridPattern;  // paste goes to the grid from its pattern control
+            edit.ControlFunction = cfGridPattern; // paste goes to the grid from its pattern control
         const auto messages = Press(edit, grid, c.Key, c.Mods);
         ASSERT_EQ(messages.size(), 1u) << c.Key;
         EXPECT_EQ(messages[0].Type, QXEvent::GridCommand);
@@ -74,9 +76,9 @@ TEST_F(QXWinControlTest, PatternControlForwardsTypedCharactersExceptInButtons)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Type, QXEvent::GridInc);
     EXPECT_EQ(messages[0].WParam, 'a');
-    EXPECT_TRUE(edit.text().isEmpty());  // the pattern control itself does not edit
+    EXPECT_TRUE(edit.text().isEmpty()); // the pattern control itself does not edit
 
-    EXPECT_TRUE(Press(edit, grid, Qt::Key_Insert, Qt::NoModifier).empty());  // only a live editor inserts
+    EXPECT_TRUE(Press(edit, grid, Qt::Key_Insert, Qt::NoModifier).empty()); // only a live editor inserts
     edit.Tag = QXTAG_BUTTON;
     EXPECT_TRUE(Press(edit, grid, Qt::Key_A, Qt::NoModifier).empty());
 }
@@ -160,7 +162,7 @@ TEST_F(QXWinControlTest, ArrowsAndTabMoveSpatiallyThroughPlainContainers)
     a1->setGeometry(10, 10, 100, 20);
     auto *a2 = new TTestEdit(form.get());
     a2->setGeometry(200, 10, 100, 20);
-    auto *holder = new QWidget(form.get());  // a plain Qt container is transparent
+    auto *holder = new QWidget(form.get()); // a plain Qt container is transparent
     holder->setGeometry(0, 50, 400, 100);
     auto *b1 = new TTestEdit(holder);
     b1->setGeometry(10, 0, 100, 20);
@@ -184,7 +186,7 @@ TEST_F(QXWinControlTest, ArrowsAndTabMoveSpatiallyThroughPlainContainers)
     b2->aaUp = a1;
     QTest::keyClick(b2, Qt::Key_Up);
     EXPECT_TRUE(a1->hasFocus());
-    delete a1;  // a neighbour that goes clears the link
+    delete a1; // a neighbour that goes clears the link
     EXPECT_TRUE(b2->aaUp.isNull());
 }
 
@@ -209,9 +211,9 @@ TEST_F(QXWinControlTest, UndoStackDeliversItemsAsEvents)
         again.Kind = uikStore;
         stack.AddItem(std::move(again));
     }
-    stack.Undo();  // the control is gone: nothing is delivered, nothing hangs
+    stack.Undo(); // the control is gone: nothing is delivered, nothing hangs
     EXPECT_FALSE(stack.IsUndo());
     Globals->UndoStack = saved;
 }
 
-}  // namespace
+} // namespace

@@ -13,9 +13,10 @@
 class QLabel;
 class QProgressBar;
 
-class TFMessage : public TQXForm {
+class TFMessage : public TQXForm
+{
     Q_OBJECT
-public:
+  public:
     explicit TFMessage(QWidget *parent = nullptr);
 
     QLabel *Zprava1;
@@ -25,8 +26,9 @@ public:
     void SetDetail(const TQXString &text);
 };
 
-class MessageWindow {
-public:
+class MessageWindow
+{
+  public:
     explicit MessageWindow(const TQXString &text);
     // Sets the cursor for the window's lifetime.
     MessageWindow(const TQXString &text, Qt::CursorShape cursor);
@@ -44,7 +46,7 @@ public:
 
     TFMessage *Form() const { return FForm; }
 
-private:
+  private:
     bool FCursorSet = false;
     QPointer<TFMessage> FForm;
 };

@@ -8,7 +8,8 @@
 #include <QMessageBox>
 #include <QPalette>
 
-namespace {
+namespace
+{
 
 int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
 {
@@ -16,11 +17,20 @@ int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
     switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     struct TButton {
         QMessageBox::StandardButton Button;
@@ -28,12 +38,18 @@ int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
     };
     std::vector<TButton> buttons;
     switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_OKCANCEL:
+        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
     case MB_YESNOCANCEL:
         buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
         break;
-    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    case MB_YESNO:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    default:
+        buttons = {{QMessageBox::Ok, IDOK}};
+        break;
     }
     for (const TButton &b : buttons)
         box.addButton(b.Button);
@@ -55,17 +71,23 @@ TColor PaletteColor(eSysColor which)
 {
     const QPalette palette = QApplication::palette();
     switch (which) {
-    case eSysColor::Highlight: return FromQColor(palette.color(QPalette::Highlight));
-    case eSysColor::HighlightText: return FromQColor(palette.color(QPalette::HighlightedText));
-    case eSysColor::Window: return FromQColor(palette.color(QPalette::Base));
-    case eSysColor::WindowText: return FromQColor(palette.color(QPalette::Text));
-    case eSysColor::ButtonFace: return FromQColor(palette.color(QPalette::Button));
-    case eSysColor::ButtonShadow: return FromQColor(palette.color(QPalette::Dark));
+    case eSysColor::Highlight:
+        return FromQColor(palette.color(QPalette::Highlight));
+    case eSysColor::HighlightText:
+        return FromQColor(palette.color(QPalette::HighlightedText));
+    case eSysColor::Window:
+        return FromQColor(palette.color(QPalette::Base));
+    case eSysColor::WindowText:
+        return FromQColor(palette.color(QPalette::Text));
+    case eSysColor::ButtonFace:
+        return FromQColor(palette.color(QPalette::Button));
+    case eSysColor::ButtonShadow:
+        return FromQColor(palette.color(QPalette::Dark));
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void InstallQtMessageSink()
 {

@@ -8,7 +8,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 TQXComponent *Component(const QWidget *widget)
 {
@@ -36,7 +37,7 @@ void CollectChildren(QWidget *widget, std::vector<TQXNavNode> &out)
     }
 }
 
-}  // namespace
+} // namespace
 
 TQXNavNode TQXWidgetNavTree::Parent(TQXNavNode node) const
 {

@@ -9,8 +9,9 @@
 
 class QWidget;
 
-class TQXWidgetNavTree : public TQXNavTree {
-public:
+class TQXWidgetNavTree : public TQXNavTree
+{
+  public:
     TQXNavNode Parent(TQXNavNode node) const override;
     void Children(TQXNavNode node, std::vector<TQXNavNode> &out) const override;
     TQXRect Bounds(TQXNavNode node) const override;

@@ -18,7 +18,8 @@
 #include <QMimeData>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 // The control that lost the focus last: the one a newly focused control asks for its
 // sheet (Qt tells a focus-in nothing about where the focus came from).
@@ -26,7 +27,7 @@ QPointer<QWidget> gFocusLeaving;
 
 TQXWidgetNavTree gNavTree;
 
-}  // namespace
+} // namespace
 
 QColor ToQColor(TColor color)
 {
@@ -66,7 +67,9 @@ bool TQXWinControl::SetData(const void *, eSetOperation)
     return true;
 }
 
-void TQXWinControl::ChangeData(bool) {}
+void TQXWinControl::ChangeData(bool)
+{
+}
 
 void TQXWinControl::NotifyUserStore()
 {
@@ -113,8 +116,9 @@ void TQXWinControl::SetInactive()
 {
     FStatus = stInactive;
     QWidget *parent = FSelf->parentWidget();
-    const bool parentIsLibrary = parent && (dynamic_cast<TQXForm *>(parent) || dynamic_cast<TQXCustomFrame *>(parent) ||
-                                            dynamic_cast<TQXWinControl *>(parent));
+    const bool parentIsLibrary =
+        parent && (dynamic_cast<TQXForm *>(parent) || dynamic_cast<TQXCustomFrame *>(parent) ||
+                   dynamic_cast<TQXWinControl *>(parent));
     if (!FSelf->isEnabled())
         ApplyBackground(Globals->DisabledColor);
     else if (FTransparent && parentIsLibrary) {
@@ -211,7 +215,8 @@ bool TQXWinControl::ForwardKey(eKeyOperation op)
     const TQXKeyForward forward = KeyForward(op);
     if (GridForward() && forward.GridCommand != kNoCommand &&
         (!forward.GridControlOnly || ControlFunction == cfGridControl)) {
-        const intptr_t lParam = forward.GridControlOnly ? reinterpret_cast<intptr_t>(FSelf) : forward.GridParam;
+        const intptr_t lParam =
+            forward.GridControlOnly ? reinterpret_cast<intptr_t>(FSelf) : forward.GridParam;
         PostQXMessage(ControlMaster, QXEvent::GridCommand, forward.GridCommand, lParam);
         return true;
     }
@@ -230,70 +235,105 @@ bool TQXWinControl::MoveOrForward(eKeyOperation op, eNavDirection direction, QWi
     return true;
 }
 
-bool TQXWinControl::OnVK_LEFT() { return MoveOrForward(koLeft, ndLeft, aaLeft); }
-bool TQXWinControl::OnVK_RIGHT() { return MoveOrForward(koRight, ndRight, aaRight); }
-bool TQXWinControl::OnVK_UP() { return MoveOrForward(koUp, ndUp, aaUp); }
-bool TQXWinControl::OnVK_DOWN() { return MoveOrForward(koDown, ndDown, aaDown); }
-bool TQXWinControl::OnCtrlUp() { return MoveOrForward(koCtrlUp, ndUp, aaUp); }
-bool TQXWinControl::OnCtrlDown() { return MoveOrForward(koCtrlDown, ndDown, aaDown); }
+bool TQXWinControl::JumpOrForward(eKeyOperation op, bool (*move)(TQXNavTree &, TQXNavNode, TQXWinControl *))
+{
+    if (ForwardKey(op))
+        return false;
+    move(gNavTree, FSelf, this);
+    return true;
+}
+
+bool TQXWinControl::OnVK_LEFT()
+{
+    return MoveOrForward(koLeft, ndLeft, aaLeft);
+}
+bool TQXWinControl::OnVK_RIGHT()
+{
+    return MoveOrForward(koRight, ndRight, aaRight);
+}
+bool TQXWinControl::OnVK_UP()
+{
+    return MoveOrForward(koUp, ndUp, aaUp);
+}
+bool TQXWinControl::OnVK_DOWN()
+{
+    return MoveOrForward(koDown, ndDown, aaDown);
+}
+bool TQXWinControl::OnCtrlUp()
+{
+    return MoveOrForward(koCtrlUp, ndUp, aaUp);
+}
+bool TQXWinControl::OnCtrlDown()
+{
+    return MoveOrForward(koCtrlDown, ndDown, aaDown);
+}
 
 bool TQXWinControl::OnVK_TAB()
 {
-    if (ForwardKey(koTab))
-        return false;
-    MoveFocusTab(gNavTree, FSelf, aaRight, SkipOrder, false);
-    return true;
+    return JumpOrForward(koTab, [](TQXNavTree &t, TQXNavNode n, TQXWinControl *c) {
+        return MoveFocusTab(t, n, c->aaRight, c->SkipOrder, false);
+    });
 }
-
 bool TQXWinControl::OnShiftVK_TAB()
 {
-    if (ForwardKey(koShiftTab))
-        return false;
-    MoveFocusTab(gNavTree, FSelf, aaLeft, SkipOrder, true);
-    return true;
+    return JumpOrForward(koShiftTab, [](TQXNavTree &t, TQXNavNode n, TQXWinControl *c) {
+        return MoveFocusTab(t, n, c->aaLeft, c->SkipOrder, true);
+    });
 }
-
 bool TQXWinControl::OnPageUp()
 {
-    if (ForwardKey(koPageUp))
-        return false;
-    FocusPageUp(gNavTree, FSelf);
-    return true;
+    return JumpOrForward(koPageUp,
+                         [](TQXNavTree &t, TQXNavNode n, TQXWinControl *) { return FocusPageUp(t, n); });
 }
-
 bool TQXWinControl::OnPageDown()
 {
-    if (ForwardKey(koPageDown))
-        return false;
-    FocusPageDown(gNavTree, FSelf);
-    return true;
+    return JumpOrForward(koPageDown,
+                         [](TQXNavTree &t, TQXNavNode n, TQXWinControl *) { return FocusPageDown(t, n); });
 }
-
 bool TQXWinControl::OnHome()
 {
-    if (ForwardKey(koHome))
-        return false;
-    FocusTop(gNavTree, FSelf);
-    return true;
+    return JumpOrForward(koHome, [](TQXNavTree &t, TQXNavNode n, TQXWinControl *) { return FocusTop(t, n); });
 }
-
 bool TQXWinControl::OnEnd()
 {
-    if (ForwardKey(koEnd))
-        return false;
-    FocusBottom(gNavTree, FSelf);
-    return true;
+    return JumpOrForward(koEnd,
+                         [](TQXNavTree &t, TQXNavNode n, TQXWinControl *) { return FocusBottom(t, n); });
 }
 
-bool TQXWinControl::OnVK_INSERT() { return !ForwardKey(koInsert); }
-bool TQXWinControl::OnCtrlDelete() { return !ForwardKey(koCtrlDelete) && !ReadOnly; }
-bool TQXWinControl::OnVK_DELETE() { return !ReadOnly; }
+bool TQXWinControl::OnVK_INSERT()
+{
+    return !ForwardKey(koInsert);
+}
+bool TQXWinControl::OnCtrlDelete()
+{
+    return !ForwardKey(koCtrlDelete) && !ReadOnly;
+}
+bool TQXWinControl::OnVK_DELETE()
+{
+    return !ReadOnly;
+}
 
 // The object commands exist only for a sheet's cell editor; elsewhere they do nothing.
-bool TQXWinControl::OnObjCut() { ForwardKey(koObjCut); return true; }
-bool TQXWinControl::OnObjCopy() { ForwardKey(koObjCopy); return true; }
-bool TQXWinControl::OnObjPaste() { ForwardKey(koObjPaste); return true; }
-bool TQXWinControl::OnObjClear() { ForwardKey(koObjClear); return true; }
+bool TQXWinControl::OnObjCut()
+{
+    ForwardKey(koObjCut);
+    return true;
+}
+bool TQXWinControl::OnObjCopy()
+{
+    ForwardKey(koObjCopy);
+    return true;
+}
+bool TQXWinControl::OnObjPaste()
+{
+    ForwardKey(koObjPaste);
+    return true;
+}
+bool TQXWinControl::OnObjClear()
+{
+    ForwardKey(koObjClear);
+    return true;
+}
 
 bool TQXWinControl::OnEscape()
 {
@@ -343,21 +383,39 @@ bool TQXWinControl::HandleKeyPress(QKeyEvent *event)
             OnShiftVK_TAB();
         else
             OnVK_TAB();
-        return true;  // never into Qt's own focus chain
+        return true; // never into Qt's own focus chain
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (ctrl)
             pass = OnCtrlEnter();
         break;
-    case Qt::Key_Escape: pass = OnEscape(); break;
-    case Qt::Key_PageUp: pass = OnPageUp(); break;
-    case Qt::Key_PageDown: pass = OnPageDown(); break;
-    case Qt::Key_End: pass = OnEnd(); break;
-    case Qt::Key_Home: pass = OnHome(); break;
-    case Qt::Key_Left: pass = OnVK_LEFT(); break;
-    case Qt::Key_Right: pass = OnVK_RIGHT(); break;
-    case Qt::Key_Up: pass = ctrl ? OnCtrlUp() : OnVK_UP(); break;
-    case Qt::Key_Down: pass = ctrl ? OnCtrlDown() : OnVK_DOWN(); break;
+    case Qt::Key_Escape:
+        pass = OnEscape();
+        break;
+    case Qt::Key_PageUp:
+        pass = OnPageUp();
+        break;
+    case Qt::Key_PageDown:
+        pass = OnPageDown();
+        break;
+    case Qt::Key_End:
+        pass = OnEnd();
+        break;
+    case Qt::Key_Home:
+        pass = OnHome();
+        break;
+    case Qt::Key_Left:
+        pass = OnVK_LEFT();
+        break;
+    case Qt::Key_Right:
+        pass = OnVK_RIGHT();
+        break;
+    case Qt::Key_Up:
+        pass = ctrl ? OnCtrlUp() : OnVK_UP();
+        break;
+    case Qt::Key_Down:
+        pass = ctrl ? OnCtrlDown() : OnVK_DOWN();
+        break;
     case Qt::Key_Insert:
         if (mods == Qt::NoModifier)
             pass = OnVK_INSERT();
@@ -368,7 +426,8 @@ bool TQXWinControl::HandleKeyPress(QKeyEvent *event)
         else if (mods == Qt::NoModifier)
             pass = OnVK_DELETE();
         break;
-    default: break;
+    default:
+        break;
     }
     if (!pass)
         return true;
@@ -378,7 +437,7 @@ bool TQXWinControl::HandleKeyPress(QKeyEvent *event)
         return false;
     const char16_t ch = text.at(0).unicode();
     if (ch == 27)
-        return false;  // the Escape key itself still reaches the widget; only its character is dropped
+        return false; // the Escape key itself still reaches the widget; only its character is dropped
     if (ch == 9 || (ch == 10 && ctrl))
         return true;
     return OnTextKey(ch);
@@ -413,9 +472,14 @@ void TQXWinControl::HandleFocusIn()
 bool TQXWinControl::DispatchEvent(QEvent *event)
 {
     switch (static_cast<int>(event->type())) {
-    case QEvent::KeyPress: return HandleKeyPress(static_cast<QKeyEvent *>(event));
-    case QEvent::FocusIn: HandleFocusIn(); return false;
-    case QEvent::FocusOut: gFocusLeaving = FSelf; return false;
+    case QEvent::KeyPress:
+        return HandleKeyPress(static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn:
+        HandleFocusIn();
+        return false;
+    case QEvent::FocusOut:
+        gFocusLeaving = FSelf;
+        return false;
     case QEvent::ContextMenu:
         if (!HostSheet)
             return false;
@@ -438,7 +502,8 @@ bool TQXWinControl::DispatchEvent(QEvent *event)
     case QXEvent::GetSheetPtr:
         static_cast<TQXMessageEvent *>(event)->Result = reinterpret_cast<intptr_t>(HostSheet.data());
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -461,7 +526,8 @@ bool TQXWinControl::HasSelectedText() const
     return edit && edit->hasSelectedText();
 }
 
-namespace {
+namespace
+{
 
 // The text commands arrive as the keys that give them, posted, so they pass the control's
 // own key handling like the messages they stand for.
@@ -470,7 +536,7 @@ void PostKey(QWidget *target, int key, Qt::KeyboardModifiers mods)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods));
 }
 
-}  // namespace
+} // namespace
 
 void TQXWinControl::ShowLineMenu(const QPoint &globalPos)
 {

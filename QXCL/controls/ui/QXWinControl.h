@@ -28,8 +28,9 @@ class TQXForm;
 class TQXWinControl;
 
 // What a cell editor needs of the sheet that hosts it; the sheet implements it.
-class TQXSheetHost {
-public:
+class TQXSheetHost
+{
+  public:
     virtual void EditorFocused(TQXWinControl *editor) = 0;
     // Runs before the editor's own paste.
     virtual void EditorPaste(TQXWinControl *editor) = 0;
@@ -39,12 +40,13 @@ public:
     // Lines less the extra (adding) line when the sheet shows one.
     virtual int32_t DataLineCount() const = 0;
 
-protected:
+  protected:
     ~TQXSheetHost() = default;
 };
 
-class TQXWinControl : public TQXComponent, public TQXUndoWindow {
-public:
+class TQXWinControl : public TQXComponent, public TQXUndoWindow
+{
+  public:
     explicit TQXWinControl(QWidget *self);
     ~TQXWinControl() override;
     TQXWinControl(const TQXWinControl &) = delete;
@@ -55,16 +57,16 @@ public:
     QWidget *Owner() const;
     TQXDataObject *DataObject() const;
 
-    TQXString Reference;  // empty: unbound
+    TQXString Reference; // empty: unbound
     eControlFunction ControlFunction = cfNormal;
-    QPointer<QWidget> ControlMaster;  // the grid of a pattern or grid control
-    QPointer<QWidget> aaLeft, aaRight, aaUp, aaDown;  // cleared when the neighbour goes
+    QPointer<QWidget> ControlMaster;                 // the grid of a pattern or grid control
+    QPointer<QWidget> aaLeft, aaRight, aaUp, aaDown; // cleared when the neighbour goes
     eSkipOrder SkipOrder = soAlwaysAuto;
     bool ReadOnly = false;
-    uint8_t LeaveMode = 3;  // interpreted by the edits; a grid sets 0 on its editors
+    uint8_t LeaveMode = 3; // interpreted by the edits; a grid sets 0 on its editors
     int32_t DesignLeft = 0, DesignTop = 0, DesignWidth = 0, DesignHeight = 0;
     int32_t DesignFontHeight = 0;
-    QPointer<QWidget> HostSheet;  // the sheet this control edits a cell of
+    QPointer<QWidget> HostSheet; // the sheet this control edits a cell of
     int32_t HostColumn = -1;
 
     std::function<void(TQXWinControl *)> OnActive, OnEdited, OnInactive, OnSelect, OnUnselect;
@@ -142,7 +144,7 @@ public:
     // A grid picks its row at y when a page jump lands on it.
     virtual void SelectCellAtPosY(int32_t) {}
 
-protected:
+  protected:
     // Called by TQXControl::event before the widget's own handling; true consumes.
     bool DispatchEvent(QEvent *event);
     // A user store of a cfNormal control: its change event, then the data-changed hook.
@@ -152,14 +154,18 @@ protected:
     // The line menu of a cell editor at a global position.
     void ShowLineMenu(const QPoint &globalPos);
 
-private:
+  private:
     bool HandleKeyPress(QKeyEvent *event);
     void HandleFocusIn();
     bool HandlePaste();
     // Posts the key's command to the master grid or host sheet; false when not forwarded.
     bool ForwardKey(eKeyOperation op);
     bool MoveOrForward(eKeyOperation op, eNavDirection direction, QWidget *neighbour);
-    bool GridForward() const { return (ControlFunction == cfGridPattern || ControlFunction == cfGridControl) && ControlMaster; }
+    bool JumpOrForward(eKeyOperation op, bool (*move)(TQXNavTree &, TQXNavNode, TQXWinControl *));
+    bool GridForward() const
+    {
+        return (ControlFunction == cfGridPattern || ControlFunction == cfGridControl) && ControlMaster;
+    }
 
     QWidget *FSelf;
     eStatus FStatus = stInactive;
@@ -170,11 +176,12 @@ private:
 };
 
 // A data-bound control on the Qt widget W.
-template <class W> class TQXControl : public W, public TQXWinControl {
-public:
+template <class W> class TQXControl : public W, public TQXWinControl
+{
+  public:
     explicit TQXControl(QWidget *parent = nullptr) : W(parent), TQXWinControl(this) {}
 
-protected:
+  protected:
     bool event(QEvent *event) override { return DispatchEvent(event) || W::event(event); }
 };
 

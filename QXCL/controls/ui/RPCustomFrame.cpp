@@ -4,7 +4,8 @@
 #include "QXWinControl.h"
 #include "RPForm.h"
 
-namespace {
+namespace
+{
 
 QWidget *FrameParentOf(QWidget *owner)
 {
@@ -15,7 +16,7 @@ QWidget *FrameParentOf(QWidget *owner)
     return owner;
 }
 
-}  // namespace
+} // namespace
 
 TQXCustomFrame::TQXCustomFrame(QWidget *owner, QWidget *parent)
     : QFrame(parent ? parent : FrameParentOf(owner)), FOwner(owner)
@@ -62,7 +63,8 @@ void TQXCustomFrame::ReloadControls()
             continue;
         if (auto *frame = dynamic_cast<TQXCustomFrame *>(object))
             frame->ReloadControls();
-        else if (auto *control = dynamic_cast<TQXWinControl *>(object); control && control->ControlFunction == cfNormal)
+        else if (auto *control = dynamic_cast<TQXWinControl *>(object);
+                 control && control->ControlFunction == cfNormal)
             control->GetData();
     }
 }
@@ -89,7 +91,7 @@ void TQXCustomFrame::BindToOwner()
         ExtraData = frame->ExtraData;
     }
     if (!Data)
-        return;  // binds later, when somebody asks for its data
+        return; // binds later, when somebody asks for its data
     TakeHintAsReference(this);
     if (!Reference.IsEmpty())
         if (TQXDataObject *sub = Data->GetDataObject(Reference.ToCharPtr()))

@@ -11,19 +11,20 @@
 
 class TQXDataObject;
 
-class TQXCustomFrame : public QFrame, public TQXComponent {
+class TQXCustomFrame : public QFrame, public TQXComponent
+{
     Q_OBJECT
-public:
+  public:
     // owner: the form or frame the frame belongs to; parent: where it is shown (null: the
     // owner's FrameParent, else the owner itself).
     explicit TQXCustomFrame(QWidget *owner, QWidget *parent = nullptr);
     ~TQXCustomFrame() override;
 
-    QPointer<QWidget> FrameParent;  // parent of frames created on this frame without one
-    TQXDataObject *Data = nullptr;  // the owner's object or a sub-object of it; not owned
+    QPointer<QWidget> FrameParent; // parent of frames created on this frame without one
+    TQXDataObject *Data = nullptr; // the owner's object or a sub-object of it; not owned
     void *ExtraData = nullptr;
-    TQXString Reference;  // path of the sub-object in the owner's data
-    TQXString Hint;       // design-time path; moves into Reference when the frame binds
+    TQXString Reference; // path of the sub-object in the owner's data
+    TQXString Hint;      // design-time path; moves into Reference when the frame binds
 
     QWidget *Owner() const { return FOwner; }
 
@@ -40,11 +41,11 @@ public:
     // Runs after the frame's components were loaded (CreateFrame).
     virtual void AfterLoad() {}
 
-protected:
+  protected:
     // Binding: take the owner's pending or current data, then the Hint's sub-object.
     void BindToOwner();
 
-private:
+  private:
     QPointer<QWidget> FOwner;
 };
 

@@ -12,7 +12,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 TQXDataObject *gPendingData = nullptr;
 void *gPendingExtra = nullptr;
@@ -38,7 +39,7 @@ std::vector<QPointer<TQXForm>> ChildWindowsOf(TQXForm *form)
     return children;
 }
 
-}  // namespace
+} // namespace
 
 void SetNextFormData(TQXDataObject *data, void *extra)
 {
@@ -170,13 +171,18 @@ void TQXForm::CloseWindow()
         return;
     }
     switch (action) {
-    case caHide: hide(); break;
-    case caMinimize: showMinimized(); break;
+    case caHide:
+        hide();
+        break;
+    case caMinimize:
+        showMinimized();
+        break;
     case caFree:
         hide();
         deleteLater();
         break;
-    case caNone: break;
+    case caNone:
+        break;
     }
 }
 

@@ -22,20 +22,21 @@ class TQXDataObject;
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
-class TQXForm : public QDialog, public TQXComponent, public TQXAppWindow {
+class TQXForm : public QDialog, public TQXComponent, public TQXAppWindow
+{
     Q_OBJECT
-public:
+  public:
     explicit TQXForm(QWidget *parent = nullptr);
     ~TQXForm() override;
 
-    TQXDataObject *Data = nullptr;  // not owned
-    void *ExtraData = nullptr;      // not owned
-    QPointer<QWidget> FrameParent;  // parent of frames created on the form without one
+    TQXDataObject *Data = nullptr; // not owned
+    void *ExtraData = nullptr;     // not owned
+    QPointer<QWidget> FrameParent; // parent of frames created on the form without one
     TQXDataObject *NextFrameData = nullptr;
     void *NextFrameExtraData = nullptr;
     // Stored before a main frame is created on the form; its low byte reaches UpdateFrame.
     uint16_t FrameParam = 0;
-    QPointer<QWidget> OwnerForm;  // the active window when this one was created
+    QPointer<QWidget> OwnerForm; // the active window when this one was created
     // The application's main form: closing it ends the application.
     bool IsMainForm = false;
 
@@ -64,14 +65,14 @@ public:
     void SetCaption(const TQXString &caption) override;
     void ShowWindow() override;
 
-protected:
+  protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // Escape and the window's close button go through TryClose.
     void reject() override;
 
-private:
+  private:
     void RebindFrames(QObject *container);
 
     bool FModal = false;

@@ -4,9 +4,10 @@
 
 #include "RPCustomFrame.h"
 
-class TQXFrame : public TQXCustomFrame {
+class TQXFrame : public TQXCustomFrame
+{
     Q_OBJECT
-public:
+  public:
     explicit TQXFrame(QWidget *owner, QWidget *parent = nullptr) : TQXCustomFrame(owner, parent) {}
 
     virtual void UpdateFrame(int32_t, int32_t) {}

@@ -4,9 +4,10 @@
 
 #include "RPCustomFrame.h"
 
-class TQXMainFrame : public TQXCustomFrame {
+class TQXMainFrame : public TQXCustomFrame
+{
     Q_OBJECT
-public:
+  public:
     explicit TQXMainFrame(QWidget *owner, QWidget *parent = nullptr) : TQXCustomFrame(owner, parent) {}
 
     virtual void UpdateFrame(int32_t mode, int32_t param) = 0;
