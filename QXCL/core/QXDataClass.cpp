@@ -39,28 +39,11 @@ TQXDataClass *FindByAlias(const TQXDataClassAlias *table, const char *name)
 // Storage bytes of one value of a type; pointers are the machine's own.
 uint8_t StorageSize(uint8_t type)
 {
-    switch (type) {
-    case QX_BOOL:
-    case QX_BYTE:
-    case QX_INT8:
-        return 1;
-    case QX_WORD:
-    case QX_INT16:
-        return 2;
-    case QX_DWORD:
-    case QX_INT32:
-        return 4;
-    case QX_DOUBLE:
-    case QX_INT64:
-    case QX_QWORD:
-        return 8;
-    case QX_NONE:
-    case QX_ARRAY:
-    case QX_LISTCLASS:
+    if (const uint8_t size = QXScalarSize(type))
+        return size;
+    if (type == QX_NONE || type == QX_ARRAY || type == QX_LISTCLASS || type > QX_LAST_TYPE)
         return 0;
-    default:
-        return type <= QX_LAST_TYPE ? static_cast<uint8_t>(sizeof(void *)) : 0;
-    }
+    return static_cast<uint8_t>(sizeof(void *));
 }
 
 uint32_t AlignUp(uint32_t value, uint32_t alignment)
@@ -85,27 +68,34 @@ bool IsRegisteredClass(const TQXDataClass *cls)
 
 }  // namespace
 
-uint32_t QXDeclaredSlotSize(uint8_t type)
+uint8_t QXScalarSize(uint8_t type)
 {
     switch (type) {
     case QX_BOOL:
     case QX_BYTE:
     case QX_INT8:
-        return 2;
+        return 1;
     case QX_WORD:
     case QX_INT16:
-        return 3;
+        return 2;
+    case QX_DWORD:
+    case QX_INT32:
+        return 4;
     case QX_DOUBLE:
     case QX_INT64:
     case QX_QWORD:
-        return 9;
-    case QX_NONE:
-    case QX_LISTCLASS:
-        return 1;
+        return 8;
     default:
-        // Every pointer type counts 4 bytes, as in the declared layout.
-        return type <= QX_LAST_TYPE ? 5 : 1;
+        return 0;
     }
+}
+
+uint32_t QXDeclaredSlotSize(uint8_t type)
+{
+    if (const uint8_t size = QXScalarSize(type))
+        return 1u + size;
+    // Every pointer type counts 4 bytes, as in the declared layout.
+    return (type == QX_NONE || type == QX_LISTCLASS || type > QX_LAST_TYPE) ? 1 : 5;
 }
 
 bool QXIsArrayElementType(uint8_t type)

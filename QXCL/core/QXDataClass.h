@@ -198,6 +198,8 @@ private:
 // Declared slot size of a type, the flag byte included (Array and record array: per element
 // or record, see TQXDataClass::InsertItem).
 uint32_t QXDeclaredSlotSize(uint8_t type);
+// Bytes of a number or Bool value (1, 2, 4 or 8), in storage and in records; 0 for others.
+uint8_t QXScalarSize(uint8_t type);
 // True for the element types an Array can store and stream (1-12, 16, 25, 28-30).
 bool QXIsArrayElementType(uint8_t type);
 

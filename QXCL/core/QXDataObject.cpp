@@ -806,13 +806,7 @@ uint32_t TQXDataClassObject::InsertItem(DataItem *item)
     const uint32_t before = FClass->GetCount();
     const uint32_t oldSize = FClass->GetStorageSize();
     const uint32_t offset = FClass->InsertItem(item);
-    if (FClass->GetCount() != before && FStorage != nullptr) {
-        std::byte *grown = AllocStorage(FClass->GetStorageSize());
-        std::memcpy(grown, FStorage, oldSize);
-        ::operator delete(FStorage);
-        FStorage = grown;
-        Initialize(true);
-    }
+    GrowStorage(before, oldSize);
     return offset;
 }
 
@@ -823,14 +817,21 @@ uint32_t TQXDataClassObject::InsertItem(const char *name, uint8_t type, TQXItemP
     const uint32_t before = FClass->GetCount();
     const uint32_t oldSize = FClass->GetStorageSize();
     const uint32_t offset = FClass->InsertItem(name, type, param, count);
-    if (FClass->GetCount() != before && FStorage != nullptr) {
-        std::byte *grown = AllocStorage(FClass->GetStorageSize());
-        std::memcpy(grown, FStorage, oldSize);
-        ::operator delete(FStorage);
-        FStorage = grown;
-        Initialize(true);
-    }
+    GrowStorage(before, oldSize);
     return offset;
+}
+
+// Room for an item just added to the class: items are appended to the storage layout, so
+// the old contents keep their offsets.
+void TQXDataClassObject::GrowStorage(uint32_t itemsBefore, uint32_t oldSize)
+{
+    if (FClass->GetCount() == itemsBefore || FStorage == nullptr)
+        return;
+    std::byte *grown = AllocStorage(FClass->GetStorageSize());
+    std::memcpy(grown, FStorage, oldSize);
+    ::operator delete(FStorage);
+    FStorage = grown;
+    Initialize(true);
 }
 
 void TQXDataClassObject::SetRoot(const char *path, uint16_t index)
@@ -1079,7 +1080,7 @@ void TQXDataClassObject::Assign(const TQXDataObject *source)
                 std::memcpy(dv, sv, std::size_t(m) * d.Size);
                 break;
             default:
-                if (d.Elem <= QX_DOUBLE || d.Elem == QX_INT64 || d.Elem == QX_QWORD) {
+                if (QXScalarSize(d.Elem) != 0) {
                     // Scalars go with their flag bytes.
                     std::memcpy(dv, sv, std::size_t(m) * d.Size);
                     std::memcpy(FStorage + d.Flag, src->FStorage + s.Flag, m);
@@ -1088,19 +1089,11 @@ void TQXDataClassObject::Assign(const TQXDataObject *source)
             }
             continue;
         }
-        switch (d.Type) {
-        case QX_BOOL:
-        case QX_BYTE:
-        case QX_WORD:
-        case QX_DWORD:
-        case QX_INT8:
-        case QX_INT16:
-        case QX_INT32:
-        case QX_DOUBLE:
-        case QX_INT64:
-        case QX_QWORD:
+        if (QXScalarSize(d.Type) != 0) {
             std::memcpy(dv, sv, d.Size);
-            break;
+            continue;
+        }
+        switch (d.Type) {
         case QX_STRING:
         case QX_BOOKCODE:
             **reinterpret_cast<TQXString **>(dv) = **reinterpret_cast<TQXString **>(sv);

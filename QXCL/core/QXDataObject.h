@@ -193,6 +193,7 @@ private:
     void Swap(TQXDataClassObject &other) noexcept;
     void InitSlot(uint32_t position);
     void PurgeSlot(uint32_t position);
+    void GrowStorage(uint32_t itemsBefore, uint32_t oldSize);
     std::byte *Storage() const { return FStorage; }
 
     bool FAnonymousRead = false;

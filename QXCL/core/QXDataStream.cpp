@@ -47,16 +47,9 @@ struct TNestingGuard {
 // Smallest stored size of one value of a type: the bound for a stored count.
 uint32_t MinValueSize(uint8_t type)
 {
+    if (const uint8_t size = QXScalarSize(type))
+        return size;
     switch (type) {
-    case QX_BOOL:
-    case QX_BYTE:
-    case QX_INT8:
-        return 1;
-    case QX_WORD:
-    case QX_INT16:
-        return 2;
-    case QX_DWORD:
-    case QX_INT32:
     case QX_STRING:
     case QX_BOOKCODE:
     case QX_RICHSTRING:
@@ -64,9 +57,6 @@ uint32_t MinValueSize(uint8_t type)
     case QX_TEMPLATE:
     case QX_FILE:
         return 4;
-    case QX_DOUBLE:
-    case QX_INT64:
-    case QX_QWORD:
     case QX_EXPRESSION:
         return 8;
     default:
@@ -76,7 +66,7 @@ uint32_t MinValueSize(uint8_t type)
 
 bool IsScalar(uint8_t type)
 {
-    return (type >= QX_BOOL && type <= QX_DOUBLE) || type == QX_INT64 || type == QX_QWORD;
+    return QXScalarSize(type) != 0;
 }
 
 // Items the record can carry. Others (0, 23, 27, above 30, an Array of elements without
@@ -203,20 +193,12 @@ void TQXRecordWriter::WriteRecord(const TQXDataClassObject &object, TStream &str
 void TQXRecordWriter::WriteValue(TStream &stream, uint8_t type, const std::byte *value, const TQXSlot &slot,
                                  const std::byte *storage)
 {
-    switch (type) {
-    case QX_BOOL:
-    case QX_BYTE:
-    case QX_INT8:
-    case QX_WORD:
-    case QX_INT16:
-    case QX_DWORD:
-    case QX_INT32:
-    case QX_DOUBLE:
-    case QX_INT64:
-    case QX_QWORD:
+    if (IsScalar(type)) {
         // Storage is little-endian and bools are 0 or 1: the bytes are the stored form.
         stream.WriteBuffer(value, MinValueSize(type));
-        break;
+        return;
+    }
+    switch (type) {
     case QX_STRING:
     case QX_BOOKCODE:
         Write(stream, **reinterpret_cast<TQXString *const *>(value));
@@ -521,19 +503,11 @@ void TQXRecordReader::ReadValue(TQXDataClassObject &object, TStream &stream, con
 
 void TQXRecordReader::SkipValue(TStream &stream, uint8_t type)
 {
-    switch (type) {
-    case QX_BOOL:
-    case QX_BYTE:
-    case QX_INT8:
-    case QX_WORD:
-    case QX_INT16:
-    case QX_DWORD:
-    case QX_INT32:
-    case QX_DOUBLE:
-    case QX_INT64:
-    case QX_QWORD:
+    if (IsScalar(type)) {
         Skip(stream, 1, MinValueSize(type), "hodnota");
-        break;
+        return;
+    }
+    switch (type) {
     case QX_STRING:
     case QX_BOOKCODE: {
         uint32_t len = 0;

@@ -387,6 +387,22 @@ TEST_F(TQXDataObjectTest, RichTextDefaultEC)
     EXPECT_EQ(o.GetRichTextDefaultEC("Vybaveni.#0.Nazev"), 0);
 }
 
+TEST_F(TQXDataObjectTest, InsertItemGrowsTheObjectKeepingValues)
+{
+    TQXDataClass layout(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
+    layout.InsertItem("Prvni", QX_BYTE, nullptr, 0);
+    TQXDataClassObject o(&layout);
+    o.SetByte("Prvni", 4);
+    o.InsertItem("Text", QX_STRING, nullptr, 0);
+    o.InsertItem("Pole", QX_ARRAY, QX_DOUBLE, 3);
+    o.SetString("Text", "nový"_cz);
+    EXPECT_EQ(o.GetByte("Prvni"), 4);
+    EXPECT_EQ(o.GetString("Text"), "nový"_cz);
+    EXPECT_TRUE(std::isnan(o.GetDouble("Pole.#2")));
+    EXPECT_EQ(o.InsertItem("Text", QX_WORD, nullptr, 0), layout.GetSize());  // refused: the name exists
+    EXPECT_EQ(o.TestData("Text"), QX_STRING);
+}
+
 TEST_F(TQXDataObjectTest, OwnedValuesAreReplacedAndFreed)
 {
     TQXDataClassObject o(&DC_T_OBJ);
