@@ -1,0 +1,849 @@
+#include "Posudek.h"
+
+#include "Lexikon.h"
+#include "QXConsistList.h"
+#include "QXDate.h"
+#include "QXException.h"
+#include "QXFiles.h"
+#include "QXMessageSink.h"
+
+#include <atomic>
+
+TQXClassDesc *TQXReview::class_desc = nullptr;
+TQXClassDesc *TQXPart::class_desc = nullptr;
+TQXClassDesc *TQXObject::class_desc = nullptr;
+TQXClassDesc *TQXMethod::class_desc = nullptr;
+
+std::function<std::unique_ptr<ILexikon>()> TQXReview::LexiconFactory = [] {
+    return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>());
+};
+
+namespace {
+
+// ---- data classes ----------------------------------------------------------------------
+
+DataItem ObjectItems[] = {
+    {"Name", QX_STRING, {}, 0, 0, true, "Název objektu"_cz},
+    {"Description", QX_RICHTEXT, {}, 0, 0, true, "Popis objektu"},
+    {"Part index", QX_DWORD, {}, 0, 0, true, "Index části do které objekt patří"_cz},
+    {"Method index", QX_WORD, {}, 0, 0, false, "Index do seznamu možných metod ocenění objektu"_cz},
+    {"Variant index", QX_WORD, {}, 0, 0, false, "Index do seznamu možných variant metody"_cz},
+    {"Section id", QX_STRING, {}, 0, 0, true, "Identifikátor sekce do které objekt patří"_cz},
+    {"Methods", QX_BUNDLE, "TQXMethod", 0, 0, true, "Pole použitých metod <TQXMethod>"_cz},
+    {"Is used", QX_BOOL, {}, 0, 0, true, "Metoda je použitá v ocenění"_cz},
+    {"UID", QX_DWORD, {}, 0, 0, true, "Unikátní identifikátor objektu v odhadu"_cz},
+    {},
+};
+
+void InitObject(TQXDataObject *o)
+{
+    o->SetDword("Part index", 0);
+    o->SetWord("Method index", 0);
+    o->SetWord("Variant index", 0);
+    o->SetBool("Is used", true);
+}
+
+// The address and the cadastre lists of a part take the classes of the cadastre
+// identification data; until those are registered the items hold whatever is read.
+DataItem PartItems[] = {
+    {"Id", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"IdKN", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Název"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Poznámka"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Nemovitost", QX_DATAOBJECT, {}, 0, 0, true, nullptr},
+    {"Část obce"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Index K5", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Stat", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Region", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Okres", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Obec", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Obec pn", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Statut obce", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"KU", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"KU pn", QX_STRING, {}, 0, 0, true, nullptr},
+    {"LV", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Kód KU"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Kód okres"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Kód region"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Počet obyvatel"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Prirazka ZP", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Auto cena STP", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Is prirazka ZP", QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Is auto STP", QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Is VPodil", QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Podil 1", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Podil 2", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Kraj TXT", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Okres TXT", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Obec TXT", QX_STRING, {}, 0, 0, true, nullptr},
+    {"KU TXT", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Cena ZPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Is satelit", QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Datum započtení"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Obvyklá cena SS"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Obvyklá cena BS"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"LVStavba", QX_STRING, {}, 0, 0, true, nullptr},
+    {"LVPozemek", QX_STRING, {}, 0, 0, true, nullptr},
+    {"IdLVStavba", QX_STRING, {}, 0, 0, true, nullptr},
+    {"IdLVPozemek", QX_STRING, {}, 0, 0, true, nullptr},
+    {"LVIdxStavba", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"LVIdxPozemek", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"SPodilS 1", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"SPodilS 2", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"SPodilP 1", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"SPodilP 2", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"DttoLV", QX_BOOL, {}, 0, 0, true, nullptr},
+    {"DttoPodil", QX_BOOL, {}, 0, 0, true, nullptr},
+    {"IsValidated", QX_BOOL, {}, 0, 0, false, nullptr},
+    {"Vlastnici", QX_LIST, {}, 0, 0, true, nullptr},
+    {"Stavby", QX_LIST, {}, 0, 0, true, nullptr},
+    {"Pozemky", QX_LIST, {}, 0, 0, true, nullptr},
+    {"Jednotky", QX_LIST, {}, 0, 0, true, nullptr},
+    {"Ulice", QX_STRING, {}, 0, 0, true, nullptr},
+    {"ČO"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {},
+};
+
+void InitPart(TQXDataObject *o)
+{
+    o->SetDword("Id", 1);
+    o->SetDouble("Koeficient K5", 1.0);
+    o->SetByte("Index K5", 0);
+    o->SetString("Stat", "ČR"_cz);
+    o->SetByte("Region", 11);
+    o->SetByte("Okres", 0);
+    o->SetDword("Obec", 554782);
+    o->SetDword("Kód KU"_cz, 727121);
+    o->SetDword("Kód obce"_cz, 110050);
+    o->SetDouble("Korekce KP", 0.0);
+    o->SetByte("Prirazka ZP", 0);
+    o->SetBool("Is prirazka ZP", true);
+    o->SetBool("Is auto STP", true);
+    o->SetBool("Is VPodil", false);
+    o->SetDword("Podil 1", 1);
+    o->SetDword("Podil 2", 1);
+}
+
+DataItem ObjTmpItems[] = {
+    {"Object", QX_BASIC, {}, 0, 0, false, nullptr},
+    {"Method", QX_BASIC, {}, 0, 0, false, nullptr},
+    {"Tisk popis", QX_BOOL, {}, 0, 0, false, nullptr},
+    {"idx", QX_BYTE, {}, 0, 0, false, nullptr},
+    {"index", QX_BYTE, {}, 0, 0, false, nullptr},
+    {"StavSB", QX_STRING, {}, 0, 0, false, nullptr},
+    {},
+};
+
+void InitObjTmp(TQXDataObject *o)
+{
+    o->SetBool("Tisk popis", true);
+    o->SetByte("idx", 1);
+    o->SetByte("index", 1);
+}
+
+TQXDataClass &DCObject()
+{
+    static TQXDataClass cls("DC_OBJECT", 0, ObjectItems, 0, &InitObject);
+    return cls;
+}
+
+TQXDataClass &DCPart()
+{
+    static TQXDataClass cls("DC_PART", 0, PartItems, 0, &InitPart);
+    return cls;
+}
+
+TQXDataClass &DCObjTmp()
+{
+    static TQXDataClass cls("DC_OBJ_TMP", 0, ObjTmpItems, 0, &InitObjTmp);
+    return cls;
+}
+
+// ---- helpers -------------------------------------------------------------------------------
+
+// Serial of unnamed documents' captions: grows with every such caption.
+std::atomic<int> UnnamedCaptionCounter{0};
+
+const char *Text(const TQXString &s)
+{
+    return s.ToCharPtr();
+}
+
+TQXMMethod *DecreeMethodOf(const TQXMethodDesc *descriptor)
+{
+    return descriptor ? descriptor->DecreeMethod : nullptr;
+}
+
+template <class T> T *ElementAs(TQXList *list, uint16_t index)
+{
+    return list && index < list->GetSize() ? dynamic_cast<T *>(list->GetItem(index)) : nullptr;
+}
+
+// A safe base name: CorrectFileName, no control characters and no runs of dots, so the
+// estimate number cannot reach another folder.
+TQXString SafeBaseName(const TQXString &name)
+{
+    TQXString corrected = CorrectFileName(name);
+    TQXString out;
+    for (uint32_t i = 0; i < corrected.Length(); ++i) {
+        const char c = corrected[i];
+        if (static_cast<unsigned char>(c) < 0x20)
+            out += '-';
+        else if (c == '.' && out.Length() > 0 && out[out.Length() - 1] == '.')
+            continue;
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- TQXReview -----------------------------------------------------------------------------
+
+TQXReview::TQXReview()
+{
+    MakeBackup = true;
+    OpenLexicon();
+}
+
+TQXReview::TQXReview(TQXMReview *methodology) : TQXReview()
+{
+    Methodology = methodology;
+    if (methodology == nullptr)
+        return;
+    if (methodology->DefaultData) {
+        Data.SetDataClass(methodology->DefaultData.get());
+        Data.Assign(methodology->DefaultData.get());
+    }
+    if (methodology->StaticDefaultData) {
+        StaticData.SetDataClass(methodology->StaticDefaultData.get());
+        StaticData.Assign(methodology->StaticDefaultData.get());
+    }
+    InterfaceItems = methodology->InterfaceItems;
+}
+
+TQXReview::~TQXReview() = default;
+
+TQXBasic *TQXReview::CreateObj()
+{
+    return new TQXReview;
+}
+
+void TQXReview::OpenLexicon()
+{
+    try {
+        Lexicon = LexiconFactory();
+    } catch (const std::exception &) {
+        Lexicon.reset();
+    }
+    if (!Lexicon) {
+        QXMessageBox("Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován."_cz, "Chyba",
+                     MB_OK | MB_ICONWARNING);
+        throw EQXException(TQXString());
+    }
+}
+
+void TQXReview::SetMethodology(TQXMReview *methodology)
+{
+    if (methodology == Methodology)
+        return;
+    TQXMReview *previous = Methodology;
+    Methodology = methodology;
+    Data.SetDataClass(methodology ? methodology->DefaultData.get() : nullptr);
+    StaticData.SetDataClass(methodology ? methodology->StaticDefaultData.get() : nullptr);
+    if (methodology && methodology->StaticDefaultData)
+        StaticData.Assign(methodology->StaticDefaultData.get());
+    Saved = false;
+    if (methodology == nullptr)
+        return;
+    if (previous && methodology->MethodologyChanged)
+        methodology->MethodologyChanged(this, previous);
+    for (uint16_t i = 0; i < GetObjectCount(); ++i) {
+        TQXObject *object = GetObject(i);
+        if (object == nullptr || object->Section == nullptr)
+            continue;
+        if (TQXMSection *section = methodology->FindSectionByGroup(Text(object->Section->GroupCode)))
+            object->SetSection(section);
+    }
+    InterfaceItems = methodology->InterfaceItems;
+    if (methodology->Notify)
+        methodology->Notify(this, 0);
+    SetDisabledVariants(methodology->GetDisabledVariants ? methodology->GetDisabledVariants(methodology) : nullptr);
+}
+
+TQXDataObject *TQXReview::PrepareData()
+{
+    TQXDataObject *data = nullptr;
+    if (Methodology && Methodology->PrepareData)
+        Methodology->PrepareData(this, data);
+    return data;
+}
+
+void TQXReview::NotifyChange(int code)
+{
+    if (Methodology && Methodology->Notify)
+        Methodology->Notify(this, code);
+}
+
+TQXReviewInterfaceItem *TQXReview::FindInterfaceItem(int32_t key)
+{
+    for (TQXReviewInterfaceItem &item : InterfaceItems)
+        if (item.Key == key)
+            return &item;
+    return nullptr;
+}
+
+bool TQXReview::SetInterfaceItemFlag(int32_t key, bool visible)
+{
+    TQXReviewInterfaceItem *item = FindInterfaceItem(key);
+    if (item)
+        item->Visible = visible;
+    return item != nullptr;
+}
+
+bool TQXReview::SetInterfaceItemRange(int32_t key, int32_t first, int32_t second)
+{
+    TQXReviewInterfaceItem *item = FindInterfaceItem(key);
+    if (item) {
+        item->Param1 = first;
+        item->Param2 = second;
+    }
+    return item != nullptr;
+}
+
+namespace {
+
+bool Matches(const TDisabledVariantItem &pair, const TQXMVariant *variant, const TQXMMethod *decreeMethod)
+{
+    return pair.Variant == variant &&
+           (pair.DecreeMethod == nullptr || decreeMethod == nullptr || pair.DecreeMethod == decreeMethod);
+}
+
+}  // namespace
+
+void TQXReview::DisableVariant(TQXMVariant *variant, TQXMMethod *decreeMethod)
+{
+    if (variant)
+        DisabledVariants.push_back({variant, decreeMethod});
+}
+
+void TQXReview::EnableVariant(TQXMVariant *variant, TQXMMethod *decreeMethod)
+{
+    std::erase_if(DisabledVariants,
+                  [&](const TDisabledVariantItem &pair) { return Matches(pair, variant, decreeMethod); });
+}
+
+bool TQXReview::IsVariantDisabled(const TQXMVariant *variant, const TQXMMethod *decreeMethod) const
+{
+    for (const TDisabledVariantItem &pair : DisabledVariants)
+        if (Matches(pair, variant, decreeMethod))
+            return true;
+    return false;
+}
+
+void TQXReview::SetDisabledVariants(const TDisabledVariantItem *items)
+{
+    DisabledVariants.clear();
+    for (; items && items->Variant; ++items)
+        DisabledVariants.push_back(*items);
+}
+
+bool TQXReview::IsPartitioned()
+{
+    return Data.GetByte("Druh casti") != 0;
+}
+
+TQXPart *TQXReview::FindPart(uint32_t id) const
+{
+    for (uint16_t i = 0; i < Parts.GetSize(); ++i) {
+        auto *part = dynamic_cast<TQXPart *>(Parts.GetItem(i));
+        if (part && part->Data.GetDword("Id") == id)
+            return part;
+    }
+    return nullptr;
+}
+
+TQXString TQXReview::GetPartName(uint32_t id) const
+{
+    if (id == PART_INDEX_ALL)
+        return "pro všechny části"_cz;
+    if (TQXPart *part = FindPart(id))
+        return part->Data.GetString("Název"_cz);
+    return "nezařazeno"_cz;
+}
+
+const TQXString *TQXReview::GetObjectName(uint32_t uid)
+{
+    if (uid == 0xFFFFFFFFu)
+        return nullptr;
+    for (uint16_t i = 0; i < GetObjectCount(); ++i) {
+        TQXObject *object = GetObject(i);
+        if (object && object->Data.GetDword("UID") == uid)
+            return &object->Data.GetString("Name");
+    }
+    return nullptr;
+}
+
+TQXList *TQXReview::Objects(bool future)
+{
+    return Data.TestData(future ? "ObjectsF" : "Objects") == QX_BUNDLE ? Data.GetBundle(future ? "ObjectsF" : "Objects")
+                                                                       : nullptr;
+}
+
+uint16_t TQXReview::GetObjectCount(bool future)
+{
+    TQXList *list = Objects(future);
+    return list ? list->GetSize() : 0;
+}
+
+TQXObject *TQXReview::GetObject(uint16_t index, bool future)
+{
+    return ElementAs<TQXObject>(Objects(future), index);
+}
+
+int TQXReview::CheckConsistency(TQXConsistList &list)
+{
+    if (Methodology && Methodology->Check) {
+        const int result = Methodology->Check(this, list);
+        if (list.IsError())
+            return result;
+    }
+    for (uint16_t i = 0; i < GetObjectCount(); ++i)
+        if (TQXObject *object = GetObject(i))
+            object->IsConsistent(list);
+    for (uint16_t i = 0; i < Parts.GetSize(); ++i)
+        Parts.GetItem(i)->IsConsistent(list);
+    return 0;
+}
+
+bool TQXReview::IsConsistent(TQXConsistList &list)
+{
+    CheckConsistency(list);
+    return !list.IsError();
+}
+
+TQXString TQXReview::GetFileName() const
+{
+    if (IsFileName())
+        return FileName;
+    auto &data = const_cast<TQXDataClassObject &>(Data);
+    TQXDateTime date;
+    uint16_t year = 0;
+    if (date.DateFromString(data.GetString("Datum vyhotovení"_cz), dfGeneral))
+        year = date.DecodeDate().Year;
+    else
+        year = Today().DecodeDate().Year;
+    TQXString name("Pos_");
+    name += data.GetString("Číslo odhadu"_cz);
+    name.PrintF(name.Length(), "_%u", static_cast<unsigned>(year));
+    return SafeBaseName(name);
+}
+
+TQXString TQXReview::GetExtension() const
+{
+    return "*.pos";
+}
+
+TQXString TQXReview::GetFilter() const
+{
+    return "Odhad programu Valmero (*.pos)|*.pos|Záložní kopie odhadu programu Valmero (*.bak)|*.bak|"
+           "Všechny soubory (*.*)|*.*"_cz;
+}
+
+TQXString TQXReview::GetTitle() const
+{
+    return "odhad";
+}
+
+TQXString TQXReview::GetWindowCaption() const
+{
+    TQXString caption("Odhad - ");
+    if (IsFileName()) {
+        caption += TrimDir(GetFileName(), GetExeDir());
+    } else {
+        caption += "Nepojmenovaný"_cz;
+        caption.PrintF(caption.Length(), " %d", ++UnnamedCaptionCounter);
+    }
+    return caption;
+}
+
+TQXAppWindow *TQXReview::CreateWindow()
+{
+    return Methodology && Methodology->CreateWindow ? Methodology->CreateWindow(this) : nullptr;
+}
+
+// ---- TQXPart -------------------------------------------------------------------------------
+
+TQXPart::TQXPart() : Data(&DCPart()) {}
+
+TQXPart::TQXPart(TQXReview *review) : TQXPart()
+{
+    Review = review;
+    if (review)
+        Data.SetDword("Id", review->NextPartId++);
+}
+
+TQXPart::TQXPart(const TQXPart &other) : TQXBasic(other), Review(other.Review), Data(&other.Data)
+{
+    if (Review)
+        Data.SetDword("Id", Review->NextPartId++);
+}
+
+TQXBasic *TQXPart::CreateObj()
+{
+    return new TQXPart;
+}
+
+TQXBasic *TQXPart::CopyObj(const TQXBasic *other)
+{
+    return new TQXPart(*dynamic_cast<const TQXPart *>(other));
+}
+
+// ---- TQXObject -----------------------------------------------------------------------------
+
+TQXObject::TQXObject() : Data(&DCObject()) {}
+
+TQXObject::TQXObject(const TQXObject &other)
+    : TQXBasic(other), Review(other.Review), Section(other.Section), Data(&other.Data),
+      ShareInputData(other.ShareInputData)
+{
+    for (uint16_t i = 0; i < GetMethodCount(); ++i)
+        if (TQXMethod *method = GetMethod(i)) {
+            method->Object = this;
+            method->Review = Review;
+        }
+}
+
+TQXBasic *TQXObject::CreateObj()
+{
+    return new TQXObject;
+}
+
+TQXBasic *TQXObject::CopyObj(const TQXBasic *other)
+{
+    return new TQXObject(*dynamic_cast<const TQXObject *>(other));
+}
+
+TQXList *TQXObject::Methods()
+{
+    return Data.TestData("Methods") == QX_BUNDLE ? Data.GetBundle("Methods") : nullptr;
+}
+
+uint16_t TQXObject::GetMethodCount()
+{
+    TQXList *list = Methods();
+    return list ? list->GetSize() : 0;
+}
+
+TQXMethod *TQXObject::GetMethod(uint16_t index)
+{
+    return ElementAs<TQXMethod>(Methods(), index);
+}
+
+void TQXObject::AttachToReview(TQXReview *review)
+{
+    Review = review;
+    const TQXString &id = Data.GetString("Section id");
+    TQXMSection *section = review && review->Methodology ? review->Methodology->FindSection(Text(id)) : nullptr;
+    if (section == nullptr) {
+        TQXString message("Objekt \"");
+        message += Data.GetString("Name");
+        message += "\" patří do sekce \""_cz;
+        message += id;
+        message += "\", kterou metodika posudku nezná; odhad nelze načíst."_cz;
+        throw EQXException(message);
+    }
+    SetSection(section);
+    for (uint16_t i = 0; i < GetMethodCount(); ++i)
+        if (TQXMethod *method = GetMethod(i))
+            method->Review = review;
+}
+
+void TQXObject::SetSection(TQXMSection *section)
+{
+    if (section == nullptr)
+        throw EQXException("Objekt nelze zařadit do neexistující sekce."_cz);
+    TQXList *methods = Methods();
+    if (methods == nullptr)
+        throw EQXException("Objekt nemá seznam metod."_cz);
+    TQXList old(*methods);
+    methods->Clear();
+    for (TQXMethodDesc *descriptor : section->Descriptors) {
+        auto method = std::make_unique<TQXMethod>(this);
+        method->SetDescriptor(descriptor);
+        TQXMVariant *variant = nullptr;
+        bool matched = false;
+        bool matchedUsed = false;
+        for (uint16_t i = 0; i < old.GetSize(); ++i) {
+            auto *candidate = dynamic_cast<TQXMethod *>(old.GetItem(i));
+            if (candidate == nullptr || !method->IsSameDecreeMethod(candidate))
+                continue;
+            variant = candidate->Variant;
+            matched = true;
+            matchedUsed = candidate->Used;
+            if (method->HasVariant(variant))
+                break;
+            variant = method->FindEquivalentVariant(variant);
+        }
+        if (variant == nullptr)
+            variant = method->Variant;  // SetDescriptor chose the first allowed one
+        method->SetVariant(variant);
+        // A matched method keeps its own choice, so a method the user switched off stays
+        // off when the document is read again; only a new method takes the default.
+        method->Used = matched ? matchedUsed : descriptor->DefaultUsed;
+        method->CopyMatchingData(&old);
+        methods->Insert(method.get());
+        method.release();
+    }
+    Section = section;
+    Data.SetString("Section id", section->Id);
+}
+
+void TQXObject::SetSingleMethod(TQXMethodDesc *descriptor, TQXMVariant *variant)
+{
+    TQXList *methods = Methods();
+    if (methods == nullptr)
+        return;
+    TQXList old(*methods);
+    methods->Clear();
+    auto method = std::make_unique<TQXMethod>(this);
+    method->SetDescriptor(descriptor);
+    if (TQXMVariant *equivalent = variant ? method->FindEquivalentVariant(variant) : nullptr)
+        method->SetVariant(equivalent);
+    method->CopyMatchingData(&old);
+    methods->Insert(method.get());
+    method.release();
+}
+
+void TQXObject::SetDescriptorUsed(const TQXMethodDesc *descriptor, bool used)
+{
+    for (uint16_t i = 0; i < GetMethodCount(); ++i)
+        if (TQXMethod *method = GetMethod(i); method && method->Descriptor == descriptor)
+            method->Used = used;
+}
+
+void TQXObject::AssignData(TQXObject *other)
+{
+    if (other == nullptr)
+        return;
+    Data.Assign(&other->Data);
+    for (uint16_t i = 0; i < GetMethodCount(); ++i)
+        if (TQXMethod *method = GetMethod(i)) {
+            method->Object = this;
+            method->Review = Review;
+            method->CopyMatchingData(other->Methods());
+        }
+}
+
+void TQXObject::BasicAssign(const TQXBasic *other)
+{
+    auto *source = const_cast<TQXObject *>(dynamic_cast<const TQXObject *>(other));
+    if (source == nullptr)
+        return;
+    Review = source->Review;
+    TQXMSection *section = nullptr;
+    if (Review && Review->Methodology && source->Section)
+        section = Review->Methodology->FindSectionByGroup(Text(source->Section->GroupCode));
+    if (TQXList *methods = Methods()) {
+        for (uint16_t i = 0; i < source->GetMethodCount(); ++i)
+            if (TQXMethod *method = source->GetMethod(i)) {
+                auto *copy = new TQXMethod(*method);
+                copy->Object = this;
+                copy->Review = Review;
+                methods->Insert(copy);
+            }
+    }
+    SetSection(section);
+    AssignData(source);
+}
+
+double TQXObject::GetPrice()
+{
+    double price = 0;
+    for (uint16_t i = 0; i < GetMethodCount(); ++i) {
+        TQXMethod *method = GetMethod(i);
+        if (method && method->Used) {
+            TQuickValues scratch;
+            price += method->Calc(scratch);
+        }
+    }
+    return price;
+}
+
+bool TQXObject::IsConsistent(TQXConsistList &list)
+{
+    for (uint16_t i = 0; i < GetMethodCount(); ++i)
+        if (TQXMethod *method = GetMethod(i); method && method->Used)
+            method->IsConsistent(list);
+    return !list.IsError();
+}
+
+// ---- TQXMethod -----------------------------------------------------------------------------
+
+TQXMethod::TQXMethod() = default;
+
+TQXMethod::TQXMethod(TQXObject *object) : Object(object), Review(object ? object->Review : nullptr) {}
+
+TQXMethod::TQXMethod(const TQXMethod &other)
+    : TQXBasic(other), Used(other.Used), Object(other.Object), Review(other.Review), Data(&other.Data),
+      Variant(other.Variant), Descriptor(other.Descriptor)
+{
+}
+
+TQXBasic *TQXMethod::CreateObj()
+{
+    return new TQXMethod;
+}
+
+TQXBasic *TQXMethod::CopyObj(const TQXBasic *other)
+{
+    return new TQXMethod(*dynamic_cast<const TQXMethod *>(other));
+}
+
+bool TQXMethod::IsDisabled(const TQXMVariant *variant) const
+{
+    return Review && Review->IsVariantDisabled(variant, DecreeMethodOf(Descriptor));
+}
+
+TQXMVariant *TQXMethod::FirstAllowedVariant() const
+{
+    for (TQXMVariant *variant : Descriptor->Variants)
+        if (!IsDisabled(variant))
+            return variant;
+    return Descriptor->Variants.back();
+}
+
+void TQXMethod::SetDescriptor(TQXMethodDesc *descriptor)
+{
+    Descriptor = descriptor;
+    if (descriptor == nullptr || descriptor->Variants.empty())
+        throw EQXException("nelze provést nastavení descriptoru, protože nexistuje žádná varianta"_cz);
+    SetVariant(FirstAllowedVariant());
+}
+
+void TQXMethod::SetVariant(TQXMVariant *variant)
+{
+    if (variant == Variant)
+        return;
+    TQXMVariant *previous = Variant;
+    Variant = variant;
+    Data.SetDataClass(variant ? variant->InputClass : nullptr);
+    if (variant && variant->OnVariantChange)
+        variant->OnVariantChange(this, previous);
+}
+
+bool TQXMethod::HasVariant(const TQXMVariant *variant) const
+{
+    if (variant == nullptr || Descriptor == nullptr || IsDisabled(variant))
+        return false;
+    for (const TQXMVariant *allowed : Descriptor->Variants)
+        if (allowed == variant)
+            return true;
+    return false;
+}
+
+TQXMVariant *TQXMethod::FindEquivalentVariant(const TQXMVariant *variant) const
+{
+    if (variant == nullptr || Descriptor == nullptr)
+        return nullptr;
+    for (TQXMVariant *candidate : Descriptor->Variants)
+        if (!IsDisabled(candidate) && candidate->Kind == variant->Kind)
+            return candidate;
+    return nullptr;
+}
+
+bool TQXMethod::IsSameDecreeMethod(const TQXMethod *other) const
+{
+    const TQXMMethod *mine = DecreeMethodOf(Descriptor);
+    const TQXMMethod *theirs = other ? DecreeMethodOf(other->Descriptor) : nullptr;
+    return mine && theirs && mine->ShortId == theirs->ShortId;
+}
+
+void TQXMethod::CopyMatchingData(TQXList *methods)
+{
+    if (methods == nullptr)
+        return;
+    auto takeOver = [this](TQXMethod *from) {
+        Data.Assign(&from->Data);
+        if (Variant && Variant->OnVariantChange)
+            Variant->OnVariantChange(this, from->Variant);
+    };
+    TQXMethod *candidate = nullptr;
+    for (uint16_t i = 0; i < methods->GetSize(); ++i) {
+        auto *other = dynamic_cast<TQXMethod *>(methods->GetItem(i));
+        if (other == nullptr || other == this)
+            continue;
+        if (!IsSameDecreeMethod(other)) {
+            takeOver(other);
+            continue;
+        }
+        candidate = other;
+        if (other->Variant == Variant)
+            break;
+    }
+    // The method of the same decree method comes last, so its data wins.
+    if (candidate)
+        takeOver(candidate);
+}
+
+double TQXMethod::Calc(TQuickValues &values)
+{
+    if (Variant == nullptr || Variant->Calculate == nullptr)
+        return 0;
+    Result.SetDataClass(Variant->ResultClass);
+    return Variant->Calculate(this, values, &Result);
+}
+
+void TQXMethod::BasicAssign(const TQXBasic *other)
+{
+    auto *source = dynamic_cast<const TQXMethod *>(other);
+    if (source == nullptr)
+        return;
+    Data.SetDataClass(&source->Data);
+    Data.Assign(&source->Data);
+    Used = source->Used;
+    Variant = source->Variant;
+    Descriptor = source->Descriptor;
+}
+
+bool TQXMethod::IsConsistent(TQXConsistList &list)
+{
+    if (Review && Review->Data.GetByte("Druh casti") == 2) {
+        if (Review->Parts.IsEmpty())
+            list.AddError("chybí vyplnit seznam části v identifikaci posudku"_cz, "Part index");
+        const uint32_t part = Object ? Object->Data.GetDword("Part index") : PART_INDEX_ALL;
+        // Reported only: a check never changes the document.
+        if (part != PART_INDEX_ALL && Review->FindPart(part) == nullptr)
+            list.AddWarning("není určena část posudku"_cz, "Part index");
+    }
+    if (Variant && Variant->Validate)
+        Variant->Validate(this, list);
+    return !list.IsError();
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+void RegisterModel()
+{
+    RegisterQXDataObject();
+    RegisterQXList();
+    RegisterQXDocument();
+    TQXDataClass::RegisterDataClass(&DCObjTmp());
+    TQXDataClass::RegisterDataClass(&DCPart());
+    TQXDataClass::RegisterDataClass(&DCObject());
+    if (TQXReview::class_desc == nullptr)
+        TQXReview::class_desc = TQXClass::RegistryClass("TQXReview", "TQXDocument", &TQXReview::CreateObj, nullptr);
+    if (TQXPart::class_desc == nullptr)
+        TQXPart::class_desc = TQXClass::RegistryClass("TQXPart", "TQXBasic", &TQXPart::CreateObj, &TQXPart::CopyObj);
+    if (TQXObject::class_desc == nullptr)
+        TQXObject::class_desc =
+            TQXClass::RegistryClass("TQXObject", "TQXBasic", &TQXObject::CreateObj, &TQXObject::CopyObj);
+    if (TQXMethod::class_desc == nullptr)
+        TQXMethod::class_desc =
+            TQXClass::RegistryClass("TQXMethod", "TQXBasic", &TQXMethod::CreateObj, &TQXMethod::CopyObj);
+}

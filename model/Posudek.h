@@ -1,0 +1,208 @@
+// The appraisal document tree: TQXReview (the document) with its parts (TQXPart), valued
+// objects (TQXObject, in the bundles "Objects" and "ObjectsF" of the document data) and, per
+// object, one valuation method (TQXMethod) per method descriptor of the object's section.
+// The ".pos" form of the tree: docs/model.md.
+#pragma once
+
+#include "ILexikon.h"
+#include "QXDataObject.h"
+#include "QXDocument.h"
+#include "QXList.h"
+#include "QXRegReviewHierarchy.h"
+#include "QuickValues.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TQXObject;
+class TQXPart;
+
+// "Part index" of an object that belongs to every part.
+constexpr uint32_t PART_INDEX_ALL = 43981;  // 0xABCD
+
+class TQXReview : public TQXDocument {
+public:
+    static TQXClassDesc *class_desc;
+    TQXClassDesc *_get_class_desc() const override { return class_desc; }
+
+    // An empty document without methodology (before Read). Both constructors open the
+    // municipality lexicon; when that fails the "Chyba" box is shown and EQXException with
+    // an empty message leaves the constructor.
+    TQXReview();
+    // A new document of the methodology: copies of its default data and pages; none of its
+    // callbacks is called and its disabled variants are not loaded.
+    explicit TQXReview(TQXMReview *methodology);
+    ~TQXReview() override;
+
+    static TQXBasic *CreateObj();
+
+    // Creates the lexicon of a new document; tests may install their own.
+    static std::function<std::unique_ptr<ILexikon>()> LexiconFactory;
+
+    std::vector<TDisabledVariantItem> DisabledVariants;
+    TQXMReview *Methodology = nullptr;
+    std::unique_ptr<ILexikon> Lexicon;
+    TQXDataClassObject Data;
+    TQXDataClassObject StaticData;
+    uint32_t NextPartId = 0;
+    TQXList Parts;  // of TQXPart, owned
+    std::vector<TQXReviewInterfaceItem> InterfaceItems;
+
+    void SetMethodology(TQXMReview *methodology);
+    // The methodology's report and export data object (null when it made none).
+    TQXDataObject *PrepareData();
+    void NotifyChange(int code);
+
+    TQXReviewInterfaceItem *FindInterfaceItem(int32_t key);
+    bool SetInterfaceItemFlag(int32_t key, bool visible);
+    bool SetInterfaceItemRange(int32_t key, int32_t first, int32_t second);
+
+    void DisableVariant(TQXMVariant *variant, TQXMMethod *decreeMethod);
+    void EnableVariant(TQXMVariant *variant, TQXMMethod *decreeMethod);
+    bool IsVariantDisabled(const TQXMVariant *variant, const TQXMMethod *decreeMethod) const;
+    // items: ended by an item with a null variant; null empties the list.
+    void SetDisabledVariants(const TDisabledVariantItem *items);
+
+    bool IsPartitioned();
+    TQXPart *FindPart(uint32_t id) const;
+    TQXString GetPartName(uint32_t id) const;
+    // Null for -1 or when no current-state object has that UID.
+    const TQXString *GetObjectName(uint32_t uid);
+
+    // The objects of the current ("Objects") or the future ("ObjectsF") state.
+    TQXList *Objects(bool future = false);
+    uint16_t GetObjectCount(bool future = false);
+    TQXObject *GetObject(uint16_t index, bool future = false);
+
+    // Errors and warnings go to the list; returns 0, or the methodology check's result when
+    // that left an error.
+    int CheckConsistency(TQXConsistList &list);
+    bool IsConsistent(TQXConsistList &list) override;
+
+    void Write(TStream &stream) const override;
+    void Read(TStream &stream) override;
+
+    TQXString GetFileName() const override;
+    TQXString GetExtension() const override;
+    TQXString GetFilter() const override;
+    TQXString GetTitle() const override;
+    TQXString GetWindowCaption() const override;
+    TQXAppWindow *CreateWindow() override;
+
+private:
+    void OpenLexicon();
+};
+
+// One part of the appraised property.
+class TQXPart : public TQXBasic {
+public:
+    static TQXClassDesc *class_desc;
+    TQXClassDesc *_get_class_desc() const override { return class_desc; }
+
+    TQXPart();
+    // Attached to the document, with the document's next part id.
+    explicit TQXPart(TQXReview *review);
+    // Same document, a new id from it.
+    TQXPart(const TQXPart &other);
+    TQXPart &operator=(const TQXPart &) = delete;
+
+    static TQXBasic *CreateObj();
+    static TQXBasic *CopyObj(const TQXBasic *other);
+
+    TQXReview *Review = nullptr;
+    TQXDataClassObject Data;
+
+    bool IsConsistent(TQXConsistList &) override { return true; }
+    void Write(TStream &stream) const override;
+    void Read(TStream &stream) override;
+    void *GetInternalData() override { return &Data; }
+};
+
+// One valued object; its methods live in the bundle "Methods" of its data.
+class TQXObject : public TQXBasic {
+public:
+    static TQXClassDesc *class_desc;
+    TQXClassDesc *_get_class_desc() const override { return class_desc; }
+
+    TQXObject();
+    // Data with copies of the methods, section, document and ShareInputData.
+    TQXObject(const TQXObject &other);
+    TQXObject &operator=(const TQXObject &) = delete;
+
+    static TQXBasic *CreateObj();
+    static TQXBasic *CopyObj(const TQXBasic *other);
+
+    TQXReview *Review = nullptr;
+    TQXMSection *Section = nullptr;
+    TQXDataClassObject Data;
+    bool ShareInputData = true;
+
+    TQXList *Methods();
+    uint16_t GetMethodCount();
+    TQXMethod *GetMethod(uint16_t index);
+
+    // After reading: finds the section named by "Section id" and rebuilds the methods.
+    void AttachToReview(TQXReview *review);
+    // Rebuilds the methods after the section's descriptors, carrying their data over.
+    void SetSection(TQXMSection *section);
+    void SetSingleMethod(TQXMethodDesc *descriptor, TQXMVariant *variant);
+    void SetDescriptorUsed(const TQXMethodDesc *descriptor, bool used);
+    void AssignData(TQXObject *other);
+    void BasicAssign(const TQXBasic *other) override;
+    // Sum of the used methods' values.
+    double GetPrice();
+
+    bool IsConsistent(TQXConsistList &list) override;
+    void Write(TStream &stream) const override;
+    void Read(TStream &stream) override;
+    void *GetInternalData() override { return &Data; }
+};
+
+// One valuation method of an object.
+class TQXMethod : public TQXBasic {
+public:
+    static TQXClassDesc *class_desc;
+    TQXClassDesc *_get_class_desc() const override { return class_desc; }
+
+    TQXMethod();
+    explicit TQXMethod(TQXObject *object);
+    // Input data, Used, object, document, variant and descriptor; the result starts empty.
+    TQXMethod(const TQXMethod &other);
+    TQXMethod &operator=(const TQXMethod &) = delete;
+
+    static TQXBasic *CreateObj();
+    static TQXBasic *CopyObj(const TQXBasic *other);
+
+    bool Used = true;
+    TQXObject *Object = nullptr;
+    TQXReview *Review = nullptr;
+    TQXDataClassObject Data;
+    TQXDataClassObject Result;
+    TQXMVariant *Variant = nullptr;
+    TQXMethodDesc *Descriptor = nullptr;
+
+    void SetDescriptor(TQXMethodDesc *descriptor);
+    void SetVariant(TQXMVariant *variant);
+    bool HasVariant(const TQXMVariant *variant) const;
+    TQXMVariant *FindEquivalentVariant(const TQXMVariant *variant) const;
+    void CopyMatchingData(TQXList *methods);
+    // Both methods' descriptors belong to decree methods of the same short id.
+    bool IsSameDecreeMethod(const TQXMethod *other) const;
+    double Calc(TQuickValues &values);
+
+    void BasicAssign(const TQXBasic *other) override;
+    bool IsConsistent(TQXConsistList &list) override;
+    void Write(TStream &stream) const override;
+    void Read(TStream &stream) override;
+    void *GetInternalData() override { return &Data; }
+
+private:
+    bool IsDisabled(const TQXMVariant *variant) const;
+    // The descriptor's first variant not disabled here; the last when all are.
+    TQXMVariant *FirstAllowedVariant() const;
+};
+
+// Data classes DC_OBJECT, DC_PART and DC_OBJ_TMP and the class-registry entries of the
+// document tree; safe to call more than once.
+void RegisterModel();

@@ -1,0 +1,227 @@
+#include "ModelDoubles.h"
+
+#include "QXException.h"
+#include "QXMessageSink.h"
+#include "Streams.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using doubles::AddObject;
+using testsupport::FillStream;
+using testsupport::StreamBytes;
+
+std::string Utf8(const TQXString &s)
+{
+    return QXToUtf8(s);
+}
+
+// A document with two parts, two current objects and one future object, several methods.
+std::unique_ptr<TQXReview> SampleReview()
+{
+    auto review = std::make_unique<TQXReview>(doubles::Trevanka());
+    review->Data.SetString("Číslo odhadu"_cz, "7/2024");
+    review->Data.SetByte("Druh casti", 2);
+    review->StaticData.SetString("Poznamka", "statická"_cz);
+    for (const char *name : {"Dům", "Garáž"}) {
+        auto *part = new TQXPart(review.get());
+        part->Data.SetString("Název"_cz, Utf8ToQX(name));
+        review->Parts.Insert(part);
+    }
+    TQXObject *house = AddObject(*review, "SG_OBJEKTY", false, "Rodinný dům");
+    house->Data.SetDword("UID", 1);
+    house->Data.SetDword("Part index", 1);
+    house->ShareInputData = false;
+    house->GetMethod(0)->SetVariant(TQXRegReviewHierarchy::FindVariant("Hala BQK"));
+    house->GetMethod(0)->Data.SetDouble("Cena", 2500000);
+    house->GetMethod(0)->Data.SetDouble("Plocha", 120.5);
+    house->GetMethod(1)->SetVariant(TQXRegReviewHierarchy::FindVariant("VYNOSOVA_HODNOTA_BQ_VAR1"));
+    house->GetMethod(1)->Data.SetDouble("Najem", 18000);
+    house->GetMethod(1)->Used = true;
+    TQXObject *land = AddObject(*review, "SG_POZEMKY", false, "Zahrada");
+    land->Data.SetDword("UID", 2);
+    land->GetMethod(0)->Data.SetDouble("Vymera", 812);
+    land->GetMethod(0)->Used = false;
+    TQXObject *future = AddObject(*review, "SG_OBJEKTY", true, "Dům po rekonstrukci");
+    future->GetMethod(0)->Data.SetDouble("Cena", 3100000);
+    return review;
+}
+
+std::string Save(const TQXReview &review)
+{
+    TMemoryStream stream;
+    review.Write(stream);
+    return StreamBytes(stream);
+}
+
+std::unique_ptr<TQXReview> Load(const std::string &bytes)
+{
+    TMemoryStream stream;
+    FillStream(stream, bytes);
+    auto review = std::make_unique<TQXReview>();
+    review->Read(stream);
+    return review;
+}
+
+std::string LoadError(const std::string &bytes)
+{
+    TQXMessageSinkGuard quiet([](const TQXString &, const TQXString &, unsigned) { return IDOK; });
+    try {
+        Load(bytes);
+    } catch (const Exception &e) {
+        return Utf8(e.Message());
+    }
+    return "no error";
+}
+
+std::string Replace(std::string bytes, const std::string &from, const std::string &to)
+{
+    const auto at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+}
+
+// Offset of the byte right after the first occurrence of a length-prefixed text.
+std::size_t After(const std::string &bytes, const std::string &text)
+{
+    const auto at = bytes.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    return at + text.size();
+}
+
+class PosudekFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { doubles::Trevanka(); }
+};
+
+TEST_F(PosudekFileTest, RoundTripKeepsTheWholeTree)
+{
+    const auto original = SampleReview();
+    const std::string bytes = Save(*original);
+    EXPECT_EQ(bytes.substr(0, 17), std::string("\0\x0C\0\0\0KRT_TREVANKA", 17));
+
+    const auto read = Load(bytes);
+    EXPECT_EQ(Save(*read), bytes);  // written again byte for byte
+    EXPECT_EQ(read->Methodology, original->Methodology);
+    EXPECT_EQ(read->NextPartId, 2u);
+    ASSERT_EQ(read->Parts.GetSize(), 2);
+    for (uint16_t i = 0; i < 2; ++i)
+        EXPECT_EQ(static_cast<TQXPart *>(read->Parts.GetItem(i))->Review, read.get());
+    EXPECT_EQ(Utf8(read->GetPartName(1)), "Garáž");
+    EXPECT_EQ(Utf8(read->StaticData.GetString("Poznamka")), "statická");
+    ASSERT_EQ(read->GetObjectCount(), 2);
+    ASSERT_EQ(read->GetObjectCount(true), 1);
+
+    TQXObject *house = read->GetObject(0);
+    EXPECT_EQ(Utf8(house->Data.GetString("Name")), "Rodinný dům");
+    EXPECT_EQ(house->Review, read.get());
+    EXPECT_EQ(house->Section, original->Methodology->Sections[0]);
+    EXPECT_FALSE(house->ShareInputData);
+    EXPECT_EQ(house->Data.GetDword("Part index"), 1u);
+    EXPECT_EQ(house->Data.GetWord("Variant index"), 1);  // "Hala BQK" is the second variant
+    EXPECT_EQ(house->Data.GetWord("Method index"), 0);
+    ASSERT_EQ(house->GetMethodCount(), 2);
+    TQXMethod *cost = house->GetMethod(0);
+    EXPECT_EQ(cost->Variant->Id, "Hala BQK");
+    EXPECT_EQ(cost->Descriptor->Id, "BQ_VECNA");
+    EXPECT_EQ(cost->Object, house);
+    EXPECT_EQ(cost->Review, read.get());
+    EXPECT_EQ(cost->Data.GetDouble("Plocha"), 120.5);
+    EXPECT_TRUE(cost->Result.IsEmpty());  // recomputed, never stored
+    EXPECT_EQ(house->GetMethod(1)->Variant->Id, "VYNOSOVA_HODNOTA_BQ_VAR1");
+    EXPECT_TRUE(house->GetMethod(1)->Used);
+    EXPECT_FALSE(read->GetObject(1)->GetMethod(0)->Used);
+    EXPECT_EQ(read->GetObject(1)->GetMethod(0)->Data.GetDouble("Vymera"), 812.0);
+    EXPECT_DOUBLE_EQ(read->GetObject(0, true)->GetPrice(), 3100000);
+    EXPECT_DOUBLE_EQ(house->GetPrice(), 2500000);
+}
+
+TEST_F(PosudekFileTest, EveryVersionAndIdentifierCheckHasItsMessage)
+{
+    const std::string good = Save(*SampleReview());
+    std::string methodV2 = good;
+    const std::size_t method = good.find("BQ_VECNA") - 6;  // version, used, u32 length
+    methodV2.replace(method, 2, std::string("\x02\x01", 2));
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"document version 1", std::string("\x01", 1) + good.substr(1), "chybná verze třídy TQXReview"},
+        {"document version 2", std::string("\x02", 1) + good.substr(1), "chybná verze třídy TQXReview"},
+        {"unknown methodology", Replace(good, "KRT_TREVANKA", "KRT_TREVANKX"), "neexistující identifikátor metodiky"},
+        {"part version 1",
+         [&] {
+             std::string b = good;
+             b[After(b, "TQXPart")] = 1;
+             return b;
+         }(),
+         "chybná verze třídy TQXPart"},
+        {"object version 1",
+         [&] {
+             std::string b = good;
+             b[After(b, "TQXObject")] = 1;
+             return b;
+         }(),
+         "chybná verze třídy TQXObject"},
+        {"method version 2", methodV2, "chybná verze třídy TQXMethod"},
+        {"unknown descriptor", Replace(good, "BQ_VECNA", "BQ_VECNX"),
+         "neexistující identifikátor descriptoru metody [BQ_VECNX]"},
+        {"unknown variant", Replace(good, "Hala BQK", "Hala XYZ"),
+         "neexistující identifikátor varianty metody [Hala XYZ]"},
+        {"older program without its converter", "P" + good, "chyba ValOldReader.dll"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LoadError(c.bytes), c.message) << c.what;
+}
+
+TEST_F(PosudekFileTest, ErrorInsideTheDataIsShownThenRaised)
+{
+    std::vector<std::string> boxes;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned) {
+        boxes.push_back(Utf8(caption) + ": " + Utf8(text));
+        return IDOK;
+    });
+    const std::string bytes = Replace(Save(*SampleReview()), "Hala BQK", "Hala XYZ");
+    EXPECT_THROW(Load(bytes), EQXException);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Exception: neexistující identifikátor varianty metody [Hala XYZ]"});
+}
+
+TEST_F(PosudekFileTest, MethodVersionZeroHasNoUsedByteAndCountsAsUsed)
+{
+    auto review = std::make_unique<TQXReview>(doubles::Trevanka());
+    TQXObject *object = AddObject(*review, "SG_OBJEKTY");
+    object->GetMethod(1)->Used = false;  // the income method
+    const std::string bytes = Save(*review);
+    const std::size_t at = bytes.find("BQ_VYNOS") - 6;
+    ASSERT_EQ(bytes.substr(at, 2), std::string("\x01\x00", 2));
+    const std::string old = bytes.substr(0, at) + std::string("\x00", 1) + bytes.substr(at + 2);
+    const auto read = Load(old);
+    EXPECT_TRUE(read->GetObject(0)->GetMethod(1)->Used);
+}
+
+TEST_F(PosudekFileTest, ObjectOfAnUnknownSectionIsRefused)
+{
+    const std::string bytes = Replace(Save(*SampleReview()), "BQ_POZEMKY", "BQ_POZEMKX");
+    EXPECT_EQ(LoadError(bytes),
+              "Objekt \"Zahrada\" patří do sekce \"BQ_POZEMKX\", kterou metodika posudku nezná; odhad nelze načíst.");
+}
+
+TEST_F(PosudekFileTest, ForeignElementInTheObjectListIsRefused)
+{
+    auto review = SampleReview();
+    review->Objects()->Insert(new TQXPart);
+    EXPECT_EQ(LoadError(Save(*review)), "Soubor odhadu je poškozen: seznam objektů obsahuje prvek třídy TQXPart");
+}
+
+TEST_F(PosudekFileTest, EveryTruncationFailsCleanly)
+{
+    const std::string bytes = Save(*SampleReview());
+    // Every cut of the file is refused with an exception, never read past its end.
+    for (std::size_t size = 0; size < bytes.size(); size += 7)
+        EXPECT_NE(LoadError(bytes.substr(0, size)), "no error") << size;
+}
+
+}  // namespace
