@@ -1,0 +1,8 @@
+#include "Rules.h"
+
+#include "Posudek.h"
+
+void RegisterRules()
+{
+    RegisterModel();
+}
