@@ -1,0 +1,205 @@
+// The report engine's side of the catalogue: where its files are, loading and saving,
+// the active profile, variant bodies for the loader and the profile selection table.
+#include "QXReporter.h"
+
+#include "AtomicFile.h"
+#include "KnownFolders.h"
+#include "QXDefs.h"
+#include "QXException.h"
+#include "QXMessageSink.h"
+#include "QXReportCatalog.h"
+#include "Streams.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+bool Exists(const std::string &path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string UserDataFile(const char *name)
+{
+    return os::UserDataDir() + "/" + name;
+}
+
+// Opens a profile file and tells its form by the first 32-bit value.
+bool IsNewForm(TStream &stream)
+{
+    if (stream.Remaining() < 4)
+        return false;
+    const uint32_t first = ReadCatalogU32(stream);
+    if (first >= CatalogFormatTag)
+        return true;
+    stream.SetPosition(0);
+    return false;
+}
+
+void SaveAtomic(const std::string &path, TMemoryStream &bytes)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string error;
+    if (!os::WriteFileAtomic(path, bytes.Memory(), static_cast<size_t>(bytes.Size()), &error))
+        throw EFCreateError(Utf8ToQX(error));
+}
+
+} // namespace
+
+std::string TQXReporter::SystemProfileFile() const
+{
+    if (!ProfileFileName.empty())
+        return ProfileFileName;
+    const std::string user = UserDataFile("sysprof.dat");
+    return Exists(user) ? user : os::ProgramDataDir() + "/sysprof.dat";
+}
+
+std::string TQXReporter::SystemVariantFile() const
+{
+    if (!VariantFileName.empty())
+        return VariantFileName;
+    // The store belongs with the profile file it was written with.
+    const std::string profile = SystemProfileFile();
+    return std::filesystem::path(profile).parent_path().string() + "/sysvar.rtf";
+}
+
+void TQXReporter::InitProfiles(bool systemOnly, bool skipBodies)
+{
+    Catalogue = std::make_unique<TSouborProfilu>();
+    {
+        TFileStream file(SystemProfileFile(), fmOpenRead);
+        if (IsNewForm(file))
+            Catalogue->readDefaultFromStream(file, SystemVariantFile(), skipBodies);
+        else
+            Catalogue->readDefaultFromStreamOld(file, SystemVariantFile(), skipBodies);
+    }
+    const std::string userFile = UserProfileFileName.empty() ? UserDataFile("userprof.dat") : UserProfileFileName;
+    if (systemOnly || !Exists(userFile))
+        return;
+    const std::string userStore = UserVariantFileName.empty() ? UserDataFile("uservar.rtf") : UserVariantFileName;
+    TFileStream file(userFile, fmOpenRead);
+    if (IsNewForm(file))
+        Catalogue->readUserFromStream(file, userStore, skipBodies);
+    else
+        Catalogue->readUserFromStreamOld(file, userStore, skipBodies);
+}
+
+void TQXReporter::SaveProfiles(bool systemPart)
+{
+    if (!Catalogue)
+        throw EQXException("Katalog výstupních šablon není načten."_cz);
+    TMemoryStream records;
+    WriteCatalogU32(records, CatalogFormatTag);
+    if (systemPart) {
+        // The shipped catalogue stays as installed; the edited one goes to the user-data
+        // folder, where it overrides the shipped one from now on.
+        const std::string profile = ProfileFileName.empty() ? UserDataFile("sysprof.dat") : ProfileFileName;
+        const std::string store = VariantFileName.empty()
+                                      ? std::filesystem::path(profile).parent_path().string() + "/sysvar.rtf"
+                                      : VariantFileName;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(store).parent_path(), ec);
+        Catalogue->writeDefaultToStream(records, store);
+        SaveAtomic(profile, records);
+    } else {
+        const std::string profile = UserProfileFileName.empty() ? UserDataFile("userprof.dat") : UserProfileFileName;
+        const std::string store = UserVariantFileName.empty() ? UserDataFile("uservar.rtf") : UserVariantFileName;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(store).parent_path(), ec);
+        Catalogue->writeUserToStream(records, store);
+        SaveAtomic(profile, records);
+    }
+}
+
+void TQXReporter::DeleteProfiles()
+{
+    Catalogue.reset();
+}
+
+void TQXReporter::SetIdProfilu(int32_t id)
+{
+    if (Catalogue && Catalogue->profily[id]) {
+        IdAktualnihoProfilu = id;
+        return;
+    }
+    QXMessageBox("Zvolen chybný profil výstupních šablon!"_cz, "Upozornění!"_cz, MB_OK | MB_ICONWARNING);
+    IdAktualnihoProfilu = 0;
+}
+
+std::unique_ptr<TMemoryStream> TQXReporter::dejRtfVarianty(const char *name)
+{
+    if (!Catalogue || !name)
+        return nullptr;
+    const TProfil *profil = Catalogue->profily[IdAktualnihoProfilu];
+    if (!profil) {
+        Fail("Není zvolen profil výstupních šablon."_cz);
+        return nullptr;
+    }
+    const int32_t templateId = Catalogue->sablony.getIdForName(name);
+    if (templateId == -1) {
+        TQXString s("Šablona "_cz);
+        s += name;
+        s += " není v katalogu výstupních šablon."_cz;
+        Fail(s);
+        return nullptr;
+    }
+    const TVariantaSablony *v = Catalogue->varianty[profil->Choice(templateId)];
+    if (!v) {
+        TQXString s("Profil "_cz);
+        s += profil->jmeno.c_str();
+        s += " nemá pro šablonu "_cz;
+        s += name;
+        s += " zvolenou variantu."_cz;
+        Fail(s);
+        return nullptr;
+    }
+    auto stream = std::make_unique<TMemoryStream>();
+    if (v->rtf) {
+        stream->WriteBuffer(v->rtf->data(), static_cast<int64_t>(v->rtf->size()));
+        stream->SetPosition(0);
+        return stream;
+    }
+    try {
+        const std::string storeFile =
+            v->uzivatelska ? (UserVariantFileName.empty() ? UserDataFile("uservar.rtf") : UserVariantFileName)
+                           : SystemVariantFile();
+        TFileStream store(storeFile, fmOpenRead);
+        if (int64_t(v->offset) + int64_t(v->delka) > store.Size())
+            throw EQXException("Tělo varianty leží mimo soubor variant."_cz);
+        store.SetPosition(v->offset);
+        stream->CopyFrom(store, v->delka);
+        stream->SetPosition(0);
+        return stream;
+    } catch (const Exception &e) {
+        Fail(e.Message());
+        return nullptr;
+    }
+}
+
+SelItem *TQXReporter::CreateProfilesSelItem() const
+{
+    const size_t n = Catalogue ? Catalogue->profily.Size() : 0;
+    auto *table = new SelItem[n + 1];
+    for (size_t i = 0; i < n; ++i) {
+        const TProfil &p = Catalogue->profily.Items()[i];
+        char *text = new char[p.jmeno.size() + 2];
+        text[0] = ' ';
+        std::memcpy(text + 1, p.jmeno.c_str(), p.jmeno.size() + 1);
+        // The last field carries the part: 1 for a user profile, 0 for a system one.
+        table[i] = SelItem{p.id, text, nullptr, static_cast<int16_t>(p.uzivatelsky ? 1 : 0)};
+    }
+    table[n] = SelItem{SEL_TABLE_END, nullptr, nullptr, 0};
+    return table;
+}
+
+void TQXReporter::DestroyProfilesSelItem(SelItem *table)
+{
+    if (!table)
+        return;
+    for (SelItem *e = table; e->id != SEL_TABLE_END; ++e)
+        delete[] e->text;
+    delete[] table;
+}
