@@ -190,7 +190,11 @@ private:
     void CommitFont();
 
     TState &St() { return Stack.back(); }
-    TSink &Sink() { return Sinks[static_cast<size_t>(St().Sink)]; }
+    TSink &Sink()
+    {
+        const auto i = static_cast<size_t>(St().Sink);
+        return Sinks[i < Sinks.size() ? i : 0];
+    }
     TWPCharAttr DefaultAttr() const
     {
         TWPCharAttr a;
@@ -244,7 +248,7 @@ private:
     // fields, markers, pictures
     std::vector<TOpenField> Fields;
     std::string CollectText;
-    int CollectDepth = 0;
+    int CollectDepth = -1;
     uint32_t MarkerNr = 0;
     uint8_t MarkerKind = 0;
     char MarkerChar = '@';
@@ -389,7 +393,11 @@ void TRtfReader::CloseGroup()
     SkipChars = 0;
     if (Stack.size() <= 1)
         return; // a stray brace: ignore
-    switch (Stack.back().Dest) {
+    const TDest dest = Stack.back().Dest;
+    const bool own = Depth == CollectDepth; // the group that began collecting ends
+    bool putMarker = false, endPicture = false, setParId = false;
+    uint32_t parId = 0;
+    switch (dest) {
     case TDest::StyleEntry:
         if (Depth == StyleDepth)
             EndStyle();
@@ -399,78 +407,66 @@ void TRtfReader::CloseGroup()
             CommitFont();
         break;
     case TDest::FieldInst:
-        if (!Fields.empty() && Depth == CollectDepth)
+        if (own && !Fields.empty())
             Fields.back().Inst += CollectText;
         break;
     case TDest::Marker:
-        if (Depth == CollectDepth) {
-            if (MarkerNr == 0 || Doc.Markers.count(MarkerNr))
-                MarkerNr = Doc.Markers.empty() ? 1 : Doc.Markers.rbegin()->first + 1;
-            Doc.Markers[MarkerNr] = TWPMarker{MarkerKind, CollectText};
-            TWPCharAttr a = Stack[Stack.size() - 2].Attr;
-            a.Style |= afsIsFootnote;
-            a.Ref = MarkerNr;
-            Stack.pop_back();
-            --Depth;
-            PutChar(MarkerChar, a);
-            return;
-        }
+        putMarker = own;
         break;
     case TDest::ParId:
-        if (Depth == CollectDepth) {
-            uint32_t v = 0;
-            std::from_chars(CollectText.data(), CollectText.data() + CollectText.size(), v);
-            Stack.pop_back();
-            --Depth;
-            St().Props.ParId = v;
-            return;
+        if (own) {
+            std::from_chars(CollectText.data(), CollectText.data() + CollectText.size(), parId);
+            setParId = true;
         }
         break;
     case TDest::TableName:
-        if (Depth == CollectDepth)
+        if (own)
             PendingTableName = CollectText;
         break;
     case TDest::FieldNr:
-        if (Depth == CollectDepth && !Fields.empty())
+        if (own && !Fields.empty())
             std::from_chars(CollectText.data(), CollectText.data() + CollectText.size(), Fields.back().Wanted);
         break;
     case TDest::ObjectInfo:
-        if (!Pictures.empty() && Depth == CollectDepth)
+        if (own && !Pictures.empty())
             Pictures.back().Obj.Name = CollectText;
         break;
     case TDest::Picture:
-        if (!Pictures.empty() && Pictures.back().Depth == Depth) {
-            Stack.pop_back();
-            --Depth;
-            EndPicture();
-            return;
-        }
+        endPicture = !Pictures.empty() && Pictures.back().Depth == Depth;
         break;
     default:
         break;
     }
+    if (own)
+        CollectDepth = -1;
     if (Sinks.size() > 1 && Sinks.back().Depth == Depth) {
         FlushSink(Sinks.back());
         Sinks.pop_back();
     }
-    if (!Fields.empty() && Fields.back().Depth == Depth) {
-        TOpenField f = Fields.back();
-        Fields.pop_back();
-        Stack.pop_back();
-        --Depth;
-        if (!f.Started) {
-            Fields.push_back(f);
-            StartField();
-            f = Fields.back();
-            Fields.pop_back();
-        }
-        TWPCharAttr a = f.Attr;
-        a.Style = (a.Style & ~afsFieldStart) | afsFieldEnd;
-        PutChar(WPFieldEndChar, a);
-        return;
-    }
+    const bool endField = !Fields.empty() && Fields.back().Depth == Depth;
     Stack.pop_back();
     --Depth;
+    if (setParId)
+        St().Props.ParId = parId;
+    if (putMarker && St().Dest == TDest::Text) {
+        if (MarkerNr == 0 || Doc.Markers.count(MarkerNr))
+            MarkerNr = Doc.Markers.empty() ? 1 : Doc.Markers.rbegin()->first + 1;
+        Doc.Markers[MarkerNr] = TWPMarker{MarkerKind, CollectText};
+        TWPCharAttr a = St().Attr;
+        a.Style |= afsIsFootnote;
+        a.Ref = MarkerNr;
+        PutChar(MarkerChar, a);
+    }
+    if (endPicture)
+        EndPicture();
+    if (endField) {
+        if (!Fields.back().Started)
+            StartField();
+        TWPCharAttr a = Fields.back().Attr;
+        Fields.pop_back();
+        a.Style = (a.Style & ~afsFieldStart) | afsFieldEnd;
+        PutChar(WPFieldEndChar, a);
+    }
 }
 
 // Passes over the rest of the group whose "{" was read, without interpreting it.
@@ -500,8 +496,8 @@ void TRtfReader::SkipGroup()
             }
         }
     }
-    Stack.pop_back();
-    --Depth;
+    // The group ends as any other, so that what it opened (a block, a field) is closed too.
+    CloseGroup();
 }
 
 void TRtfReader::ControlWord()
@@ -850,7 +846,9 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         BorderTarget = TBorderTarget::Cell;
     };
     auto header = [&](TWPHeaderKind kind) {
-        if (s.Sink != 0 || Depth == 0) {
+        if (Depth == 0)
+            return;
+        if (s.Sink != 0 || s.Dest != TDest::Text) {
             SkipGroup();
             return;
         }
