@@ -92,8 +92,10 @@ void TQXString::InWord(double x)
     }
     for (const TGroupWords &words : kGroups) {
         const double high = std::floor(x * 0.001);
-        const auto n = static_cast<int>(x - high * 1000);
-        InsertGroup(*this, n < 0 ? 0 : (n > 999 ? 999 : n), words);
+        // Far beyond the milliards the subtraction loses all precision: clamp before converting.
+        const double rest = x - high * 1000;
+        const int n = rest < 0 ? 0 : (rest > 999 ? 999 : static_cast<int>(rest));
+        InsertGroup(*this, n, words);
         x = high;
         if (x == 0)
             break;

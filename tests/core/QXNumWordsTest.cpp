@@ -92,3 +92,18 @@ TEST(QXNumWordsTest, InCharacterAppendsLetterNumbering)
     largest.InCharacter(1e12);  // held to the 32-bit range
     EXPECT_EQ(largest.ToAnsiString(), "fxshrxw");
 }
+
+TEST(QXNumWordsTest, InWordOfAnAmountBeyondPrecisionStaysWords)
+{
+    // Far above the milliards each group's remainder is pure rounding noise; the
+    // result must still be words (the sanitizer build also checks the conversions).
+    TQXString dropped("old");
+    dropped.InWord(9.9e18);  // every digit lies above the milliards
+    EXPECT_EQ(dropped, "");
+    for (double x : {5.1645e120, 1e300}) {
+        TQXString s;
+        s.InWord(x);
+        for (uint32_t i = 0; i < s.Length(); ++i)
+            EXPECT_NE(ToUpper(s[i]), ToLower(s[i])) << x << " at " << i;
+    }
+}
