@@ -1,7 +1,9 @@
 // RTF reading and writing of the word-processor layer.
 #include "QXException.h"
 #include "TestSupport.h"
+#include "Streams.h"
 #include "WPRtfReader.h"
+#include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +390,29 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurRtf)
         const std::string line = ParText(doc, i);
         EXPECT_NE(txt.find(line), std::string::npos) << line << "\n--- LibreOffice gave:\n" << txt;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TWPRtfStorageTest, RichTextItemsHoldDocuments)
+{
+    RegisterWPRichText();
+    RegisterWPRichText(); // idempotent
+    std::unique_ptr<TQXRichTextStore> store = CreateRichTextStore();
+    auto *wp = dynamic_cast<TWPRtfStorage *>(store.get());
+    ASSERT_NE(wp, nullptr);
+    EXPECT_TRUE(store->IsEmpty());
+    store->SetRtf("{\\rtf1\\ansi\\ansicpg1250 {\\b Tu\\'e8n\\'e9}\\par}");
+    EXPECT_EQ(wp->Document().Par(0)->Text, "Tu\xe8n\xe9");
+    TMemoryStream s;
+    store->SaveToStream(s);
+    s.SetPosition(0);
+    std::unique_ptr<TQXRichTextStore> back = CreateRichTextStore();
+    back->LoadFromStream(s);
+    EXPECT_TRUE(dynamic_cast<TWPRtfStorage &>(*back).Document() == wp->Document());
+    SetRichTextFactory(nullptr);
 }
 
 }  // namespace
