@@ -111,7 +111,7 @@ struct Level {
             }
         }
         auto additiveLimit = [&] {
-            if (final)
+            if (final || ops == 0)  // the power loop may have consumed every operator
                 return ops;
             return (op[ops - 1] == '*' || op[ops - 1] == '/') ? ops - 2 : ops - 1;
         };

@@ -32,6 +32,7 @@ TEST(EvaluateTest, ComputesFormulas)
         {"(2+3)*4", 20},
         {"[2+3)*4", 20},
         {"2^3^2", 64},  // left to right
+        {"2^2^2^2^2", 65536},  // a run of powers longer than one pending level
         {"3v27", 3},
         {"2*3^2", 18},
         {"10-4-3", 3},
