@@ -402,7 +402,8 @@ void FormatIndex(TQXString &out, const char *names, const TQXString &mask, TData
         if (g[1] == 'n' && more)
             continue;
         unsigned char type = 0;
-        const uint64_t v = IndexValue(stack.FindData(parts[i].c_str(), type), type);
+        const void *value = stack.FindData(parts[i].c_str(), type);
+        const uint64_t v = IndexValue(value, type);
         if (g[0] == 'A')
             out.InCharacterC(static_cast<double>(v));
         else if (g[0] == 'a')
