@@ -6,10 +6,23 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
+
+// The registry is global and never forgets a class, so a test that registers classes of its
+// own names them afresh each time it runs (--gtest_repeat). The texts must outlive the
+// registry, which keeps them by pointer.
+const char *FreshName(const std::string &base)
+{
+    static std::deque<std::string> names;
+    static int serial = 0;
+    names.push_back(base + "_" + std::to_string(++serial));
+    return names.back().c_str();
+}
 
 class TTestValue : public TQXBasic {
 public:
@@ -47,14 +60,21 @@ TEST(TQXClassTest, RegisterIsIdempotentAndRootHasNoParent)
 TEST(TQXClassTest, LinksParentsWhateverTheOrderOfRegistration)
 {
     RegisterQXDefs();
+    const char *lateParentName = FreshName("TLateParent");
+    const char *lateChildName = FreshName("TLateChild");
+    const char *earlyParentName = FreshName("TEarlyParent");
+    const char *earlyChildName = FreshName("TEarlyChild");
     // Child first, then parent; and the opposite order.
-    TQXClassDesc *lateChild = TQXClass::RegistryClass("TLateChild", "TLateParent", nullptr, nullptr);
-    TQXClassDesc *lateGrandChild = TQXClass::RegistryClass("TLateGrandChild", "TLateChild", nullptr, nullptr);
+    TQXClassDesc *lateChild = TQXClass::RegistryClass(lateChildName, lateParentName, nullptr, nullptr);
+    TQXClassDesc *lateGrandChild =
+        TQXClass::RegistryClass(FreshName("TLateGrandChild"), lateChildName, nullptr, nullptr);
     EXPECT_EQ(lateChild->Parent, nullptr);
-    TQXClassDesc *lateParent = TQXClass::RegistryClass("TLateParent", "TQXBasic", nullptr, nullptr);
-    TQXClassDesc *earlyParent = TQXClass::RegistryClass("TEarlyParent", "TQXBasic", nullptr, nullptr);
-    TQXClassDesc *earlyChild = TQXClass::RegistryClass("TEarlyChild", "TEarlyParent", nullptr, nullptr);
-    TQXClassDesc *earlyGrandChild = TQXClass::RegistryClass("TEarlyGrandChild", "TEarlyChild", nullptr, nullptr);
+    EXPECT_EQ(lateGrandChild->Parent, lateChild);
+    TQXClassDesc *lateParent = TQXClass::RegistryClass(lateParentName, "TQXBasic", nullptr, nullptr);
+    TQXClassDesc *earlyParent = TQXClass::RegistryClass(earlyParentName, "TQXBasic", nullptr, nullptr);
+    TQXClassDesc *earlyChild = TQXClass::RegistryClass(earlyChildName, earlyParentName, nullptr, nullptr);
+    TQXClassDesc *earlyGrandChild =
+        TQXClass::RegistryClass(FreshName("TEarlyGrandChild"), earlyChildName, nullptr, nullptr);
 
     const TQXClass root(TQXBasic::class_desc);
     struct Family {
@@ -97,10 +117,14 @@ TEST(TQXClassTest, NullHandleAnswersSafely)
 
 TEST(TQXClassTest, RepeatedNameKeepsTheFirstDescription)
 {
-    TQXClassDesc *first = TQXClass::RegistryClass("TTwice", "TQXBasic", nullptr, nullptr);
-    TQXClassDesc *second = TQXClass::RegistryClass("TTwice", "TQXBasic", nullptr, nullptr);
+    RegisterQXDefs();
+    const char *name = FreshName("TTwice");
+    TQXClassDesc *first = TQXClass::RegistryClass(name, "TQXBasic", nullptr, nullptr);
+    TQXClassDesc *second = TQXClass::RegistryClass(name, "TQXBasic", nullptr, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(TQXClass::FindClass("TTwice"), first);
+    EXPECT_EQ(TQXClass::FindClass(name), first);
+    // Both are children of the root; only the first is ever found by name.
+    EXPECT_TRUE(TQXClass(TQXBasic::class_desc).IsChild(TQXClass(second)));
 }
 
 TEST(TQXBasicTest, CreatesAndDuplicatesThroughTheRegistry)

@@ -468,6 +468,41 @@ TEST_F(TQXListTest, DataObjectRowsAreStoredUnderTheirClassName)
     EXPECT_EQ(static_cast<TQXDataClassObject *>(back.GetItem(1))->GetWord("Index"), 8);
 }
 
+// An element whose record is empty still has its class name in front of it, so the reader
+// stays in step with what follows it, in both reading modes.
+TEST_F(TQXListTest, ElementsWithoutBytesKeepTheReaderInStep)
+{
+    RegisterQXDataObject();
+    TQXList list;
+    list.Insert(new TQXDataEmptyObject);
+    list.Insert(new TTestListElement(0x2A));
+    list.Insert(new TQXDataEmptyObject);
+    list.Insert(new TTestListElement(0x2B));
+    TMemoryStream s;
+    list.Write(s);
+    Write(s, uint16_t(0xBEEF));  // whatever the enclosing record holds next
+    const std::string empty = "12 00 00 00 " + ToHex("TQXDataEmptyObject");
+    const std::string element = "12 00 00 00 " + ToHex("TTestListElement18");
+    EXPECT_EQ(ToHex(StreamBytes(s)),
+              "00 00 04 00 " + empty + " " + element + " 2A " + empty + " " + element + " 2B EF BE");
+
+    for (const bool unknownLayout : {false, true}) {
+        SCOPED_TRACE(unknownLayout);
+        s.SetPosition(0);
+        TQXList back;
+        back.Read(s, unknownLayout);
+        ASSERT_EQ(back.GetSize(), 4);
+        EXPECT_STREQ(back.GetItem(0)->GetName(), "TQXDataEmptyObject");
+        EXPECT_STREQ(back.GetItem(2)->GetName(), "TQXDataEmptyObject");
+        EXPECT_EQ(ValueOf(back.GetItem(1)), 0x2A);
+        EXPECT_EQ(ValueOf(back.GetItem(3)), 0x2B);
+        uint16_t next = 0;
+        Read(s, next);
+        EXPECT_EQ(next, 0xBEEF);
+        EXPECT_EQ(s.Remaining(), 0);
+    }
+}
+
 TEST_F(TQXListTest, AssignCopiesRowsAsOwnedDataObjects)
 {
     RegisterQXDataObject();
