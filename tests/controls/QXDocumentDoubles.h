@@ -70,15 +70,26 @@ public:
     static TQXBasic *Copy(const TQXBasic *) { return new TTestDocument; }
 
     void Write(TStream &stream) const override { Text.Write(stream); }
-    void Read(TStream &stream) override { Text.Read(stream); }
+    void Read(TStream &stream) override
+    {
+        if (OnRead)
+            OnRead();
+        Text.Read(stream);
+    }
     TQXAppWindow *CreateWindow() override
     {
+        if (MakeWindow)
+            return MakeWindow();
         FWindow = std::make_unique<TTestWindow>();
         return FWindow.get();
     }
     TTestWindow *TestWindow() const { return FWindow.get(); }
 
     TQXString Text;
+    // Widget tests: the window is a real form, which Qt owns; and a look at the screen
+    // while the document reads.
+    static inline TQXAppWindow *(*MakeWindow)() = nullptr;
+    static inline void (*OnRead)() = nullptr;
 
 private:
     std::unique_ptr<TTestWindow> FWindow;

@@ -11,7 +11,9 @@
 
 TFMessage::TFMessage(QWidget *parent) : TQXForm(parent)
 {
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A notice: it must not take the focus or the active window from what the user works in.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(ToQString("Zpráva programu Valmero"_cz));
     QFont font = this->font();
     font.setPixelSize(11);
@@ -43,6 +45,16 @@ TFMessage::TFMessage(QWidget *parent) : TQXForm(parent)
         const QRect area = screen->geometry();
         move(area.width() / 2 - 60, area.height() / 2 - 20);
     }
+}
+
+// A notice is no window the user works in: where the window system still activates it, the
+// registry keeps its active window and document, and the data-changed hook (which marks
+// the active document changed) is not called.
+bool TFMessage::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        return QDialog::event(event);
+    return TQXForm::event(event);
 }
 
 // The detail line takes the message's height while it has text and none without.

@@ -24,6 +24,9 @@ class TFMessage : public TQXForm
     QProgressBar *ProgressBar1;
 
     void SetDetail(const TQXString &text);
+
+  protected:
+    bool event(QEvent *event) override;
 };
 
 class MessageWindow

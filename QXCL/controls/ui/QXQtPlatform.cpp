@@ -1,5 +1,7 @@
 #include "QXQtPlatform.h"
 
+#include "MMessage.h"
+#include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -62,6 +64,20 @@ int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
     return QXDefaultButton(flags);
 }
 
+class TMessageWindowNotice : public TQXBusyNotice
+{
+  public:
+    explicit TMessageWindowNotice(const TQXString &text) : FWindow(text) {}
+
+  private:
+    MessageWindow FWindow;
+};
+
+std::unique_ptr<TQXBusyNotice> ShowBusyNotice(const TQXString &text)
+{
+    return std::make_unique<TMessageWindowNotice>(text);
+}
+
 TColor FromQColor(const QColor &c)
 {
     return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
@@ -97,4 +113,10 @@ void InstallQtMessageSink()
 void InstallQtSystemColors()
 {
     SetSysColorProvider(PaletteColor);
+}
+
+void InstallQtDocumentServices(TQXAppStatus &status)
+{
+    TQXDocument::BusyNotice = ShowBusyNotice;
+    status.ActiveQuery = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
 }
