@@ -202,6 +202,35 @@ TEST_F(PosudekFileTest, MethodVersionZeroHasNoUsedByteAndCountsAsUsed)
     EXPECT_TRUE(read->GetObject(0)->GetMethod(1)->Used);
 }
 
+TEST_F(PosudekFileTest, StoredVariantNoLongerAllowedIsReplacedAndKeepsItsData)
+{
+    // Registered variants that the bank's cost descriptor does not offer: one of the kind of
+    // "Hala BQK", one of a kind it has no variant for. Ids as long as "Hala BQK".
+    if (TQXRegReviewHierarchy::FindVariant("Hala D25") == nullptr)
+        doubles::MakeVariant("Hala D25", 1, 0, doubles::BuildingClass());
+    if (TQXRegReviewHierarchy::FindVariant("Sklad XY") == nullptr)
+        doubles::MakeVariant("Sklad XY", 77, 0, doubles::BuildingClass());
+    const std::string good = Save(*SampleReview());
+    const struct {
+        const char *stored;
+        const char *expected;
+    } cases[] = {
+        {"Hala BQK", "Hala BQK"},    // allowed: kept
+        {"Hala D25", "Hala BQK"},    // the descriptor's variant of the same kind
+        {"Sklad XY", "Budova BQK"},  // no variant of that kind: the first allowed
+    };
+    for (const auto &c : cases) {
+        const auto read = Load(Replace(good, "Hala BQK", c.stored));
+        TQXObject *house = read->GetObject(0);
+        TQXMethod *cost = house->GetMethod(0);
+        EXPECT_EQ(cost->Variant->Id, c.expected) << c.stored;
+        EXPECT_EQ(cost->Data.GetDouble("Cena"), 2500000.0) << c.stored;
+        EXPECT_EQ(cost->Data.GetDouble("Plocha"), 120.5) << c.stored;
+        // Position of the stored variant in the descriptor; left alone when it is not there.
+        EXPECT_EQ(house->Data.GetWord("Variant index"), std::string(c.stored) == c.expected ? 1 : 0) << c.stored;
+    }
+}
+
 TEST_F(PosudekFileTest, ObjectOfAnUnknownSectionIsRefused)
 {
     const std::string bytes = Replace(Save(*SampleReview()), "BQ_POZEMKY", "BQ_POZEMKX");
