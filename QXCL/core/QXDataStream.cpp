@@ -326,6 +326,10 @@ std::unique_ptr<TQXDataClassObject> TQXRecordReader::ReadLayout(TStream &stream,
             stream.SetPosition(at);
         }
         if (name.find('\0') == std::string::npos) {
+            // Elements without an encoding carry no bytes, so their stored count is bounded
+            // by nothing: the layout gives them no room.
+            if (!QXIsArrayElementType(elem))
+                n = 0;
             if (type == QX_ARRAY)
                 cls->InsertItem(name.c_str(), type, TQXItemParam(int(elem)), static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)));
             else

@@ -573,6 +573,25 @@ TEST_F(TQXDataStreamTest, DamagedRecordsFailWithTheReason)
     }
 }
 
+TEST_F(TQXDataStreamTest, StoredCountOfElementsWithoutEncodingTakesNoRoom)
+{
+    // Arrays of Lists and of type 0 carry no element bytes: 11 bytes each claim 65 535
+    // elements, which an anonymous layout must not allocate.
+    const std::string bytes = HexBytes("02 00 00 00") + HexBytes("01 00 00 00") + B("Q") +
+                              HexBytes("13 03 15 FF FF 00 00") + HexBytes("01 00 00 00") + B("Z") +
+                              HexBytes("13 03 00 FF FF 00 00");
+    TMemoryStream stream;
+    FillStream(stream, bytes);
+    std::unique_ptr<TQXDataClassObject> o(TQXDataClassObject::ReadUnknown(stream, 1));
+    EXPECT_EQ(stream.Position(), stream.Size());
+    const TQXDataClass *cls = o->GetDataClass();
+    ASSERT_EQ(cls->GetCount(), 2u);
+    EXPECT_EQ(cls->GetItem("Q")->count, 0);
+    EXPECT_EQ(cls->GetItem("Z")->count, 0);
+    EXPECT_LT(cls->GetStorageSize(), 64u);
+    EXPECT_EQ(o->TestData("Q.#0"), 0);
+}
+
 TEST_F(TQXDataStreamTest, EveryTruncationFailsCleanly)
 {
     TQXDataClassObject o(&DC_G);
