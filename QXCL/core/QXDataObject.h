@@ -188,6 +188,7 @@ private:
     friend class TQXRecordReader;
     friend class TQXRecordWriter;
     friend struct TQXPathResolver;
+    friend class TQXDataMirror;
 
     void Bind(TQXDataClass *cls, std::shared_ptr<TQXDataClass> owned);
     void Swap(TQXDataClassObject &other) noexcept;

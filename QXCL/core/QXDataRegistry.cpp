@@ -44,31 +44,34 @@ TQXString SubKey(const TQXString &key, const TQXString &name)
     return s;
 }
 
-// One value of a number, text, expression, rich-text or file type; index addresses an
-// Array element (0xFFFF for a plain item).
-void WriteValue(TQXRegistry &reg, TQXDataClassObject &object, const char *item, uint16_t index, uint8_t type,
-                const TQXString &name)
+template <class T> T &As(std::byte *value)
+{
+    return *reinterpret_cast<T *>(value);
+}
+
+// One value of a number, text, expression, rich-text or file type at its storage address.
+void WriteValue(TQXRegistry &reg, std::byte *value, uint8_t type, const TQXString &name)
 {
     switch (type) {
-    case QX_BOOL: reg.WriteDword(name, object.GetBool(item, index) ? 1 : 0); break;
-    case QX_BYTE: reg.WriteDword(name, object.GetByte(item, index)); break;
-    case QX_WORD: reg.WriteDword(name, object.GetWord(item, index)); break;
-    case QX_DWORD: reg.WriteDword(name, object.GetDword(item, index)); break;
+    case QX_BOOL: reg.WriteDword(name, As<bool>(value) ? 1 : 0); break;
+    case QX_BYTE: reg.WriteDword(name, As<uint8_t>(value)); break;
+    case QX_WORD: reg.WriteDword(name, As<uint16_t>(value)); break;
+    case QX_DWORD: reg.WriteDword(name, As<uint32_t>(value)); break;
     // Signed widths are sign-extended to 32 bits.
-    case QX_INT8: reg.WriteDword(name, static_cast<uint32_t>(int32_t{object.GetInt8(item, index)})); break;
-    case QX_INT16: reg.WriteDword(name, static_cast<uint32_t>(int32_t{object.GetInt16(item, index)})); break;
-    case QX_INT32: reg.WriteDword(name, static_cast<uint32_t>(object.GetInt32(item, index))); break;
-    case QX_INT64: reg.WriteQword(name, static_cast<uint64_t>(object.GetInt64(item, index))); break;
-    case QX_QWORD: reg.WriteQword(name, object.GetQword(item, index)); break;
+    case QX_INT8: reg.WriteDword(name, static_cast<uint32_t>(int32_t{As<int8_t>(value)})); break;
+    case QX_INT16: reg.WriteDword(name, static_cast<uint32_t>(int32_t{As<int16_t>(value)})); break;
+    case QX_INT32: reg.WriteDword(name, static_cast<uint32_t>(As<int32_t>(value))); break;
+    case QX_INT64: reg.WriteQword(name, static_cast<uint64_t>(As<int64_t>(value))); break;
+    case QX_QWORD: reg.WriteQword(name, As<uint64_t>(value)); break;
     case QX_DOUBLE: {
-        const double d = object.GetDouble(item, index);
+        const double d = As<double>(value);
         reg.WriteBinary(name, &d, sizeof d);
         break;
     }
-    case QX_STRING: reg.WriteString(name, object.GetString(item, index)); break;
-    case QX_BOOKCODE: reg.WriteString(name, object.GetBookCode(item, index)); break;
+    case QX_STRING:
+    case QX_BOOKCODE: reg.WriteString(name, *As<TQXString *>(value)); break;
     case QX_EXPRESSION: {
-        const TQXExpression &e = object.GetExpression(item, index);
+        const TQXExpression &e = *As<TQXExpression *>(value);
         reg.WriteString(name, e);
         if (e.GetExtraData() != nullptr) {
             const uint32_t n = e.GetExtraSize();
@@ -80,9 +83,7 @@ void WriteValue(TQXRegistry &reg, TQXDataClassObject &object, const char *item, 
     case QX_RICHSTRING:
     case QX_RICHTEXT:
     case QX_TEMPLATE: {
-        const TQXRichTextStore *store = type == QX_RICHSTRING ? object.GetRichString(item, index)
-                                        : type == QX_RICHTEXT ? object.GetRichText(item, index)
-                                                              : object.GetTemplate(item, index);
+        const TQXRichTextStore *store = As<TQXRichTextStore *>(value);
         TMemoryStream stream;
         Write(stream, store);
         const auto size = static_cast<uint32_t>(stream.Size());
@@ -91,7 +92,7 @@ void WriteValue(TQXRegistry &reg, TQXDataClassObject &object, const char *item, 
         break;
     }
     case QX_FILE: {
-        const TQXFile *file = object.GetFile(item, index);
+        const TQXFile *file = As<TQXFile *>(value);
         reg.WriteString(name, file ? TQXString(file->GetName()) : TQXString());
         if (file && !file->IsEmpty()) {
             TMemoryStream &contents = const_cast<TQXFile *>(file)->GetFile();
@@ -118,41 +119,40 @@ bool ReadSizedBinary(TQXRegistry &reg, const TQXString &dataName, const TQXStrin
     return true;
 }
 
-void ReadValue(TQXRegistry &reg, TQXDataClassObject &object, const char *item, uint16_t index, uint8_t type,
-               const TQXString &name)
+void ReadValue(TQXRegistry &reg, std::byte *value, uint8_t type, const TQXString &name)
 {
     const bool pair = type == QX_INT64 || type == QX_QWORD;
     if (pair ? !(reg.ValueExists(Suffixed(name, "_hi")) && reg.ValueExists(Suffixed(name, "_lo")))
              : !reg.ValueExists(name))
         return;
     switch (type) {
-    case QX_BOOL: object.GetBool(item, index) = reg.ReadDword(name, 0) != 0; break;
-    case QX_BYTE: object.GetByte(item, index) = static_cast<uint8_t>(reg.ReadDword(name, 0)); break;
-    case QX_WORD: object.GetWord(item, index) = static_cast<uint16_t>(reg.ReadDword(name, 0)); break;
-    case QX_DWORD: object.GetDword(item, index) = reg.ReadDword(name, 0); break;
-    case QX_INT8: object.GetInt8(item, index) = static_cast<int8_t>(reg.ReadDword(name, 0)); break;
-    case QX_INT16: object.GetInt16(item, index) = static_cast<int16_t>(reg.ReadDword(name, 0)); break;
-    case QX_INT32: object.GetInt32(item, index) = static_cast<int32_t>(reg.ReadDword(name, 0)); break;
-    case QX_INT64: object.GetInt64(item, index) = static_cast<int64_t>(reg.ReadQword(name, 0)); break;
-    case QX_QWORD: object.GetQword(item, index) = reg.ReadQword(name, 0); break;
+    case QX_BOOL: As<bool>(value) = reg.ReadDword(name, 0) != 0; break;
+    case QX_BYTE: As<uint8_t>(value) = static_cast<uint8_t>(reg.ReadDword(name, 0)); break;
+    case QX_WORD: As<uint16_t>(value) = static_cast<uint16_t>(reg.ReadDword(name, 0)); break;
+    case QX_DWORD: As<uint32_t>(value) = reg.ReadDword(name, 0); break;
+    case QX_INT8: As<int8_t>(value) = static_cast<int8_t>(reg.ReadDword(name, 0)); break;
+    case QX_INT16: As<int16_t>(value) = static_cast<int16_t>(reg.ReadDword(name, 0)); break;
+    case QX_INT32: As<int32_t>(value) = static_cast<int32_t>(reg.ReadDword(name, 0)); break;
+    case QX_INT64: As<int64_t>(value) = static_cast<int64_t>(reg.ReadQword(name, 0)); break;
+    case QX_QWORD: As<uint64_t>(value) = reg.ReadQword(name, 0); break;
     case QX_DOUBLE: {
         std::vector<uint8_t> data;
         if (reg.ReadBinary(name, data) && data.size() == sizeof(double))
-            std::memcpy(&object.GetDouble(item, index), data.data(), sizeof(double));
+            std::memcpy(&As<double>(value), data.data(), sizeof(double));
         break;
     }
     case QX_STRING:
     case QX_BOOKCODE: {
         TQXString text;
         if (reg.ReadString(name, text, nullptr))
-            (type == QX_STRING ? object.GetString(item, index) : object.GetBookCode(item, index)) = text;
+            *As<TQXString *>(value) = text;
         break;
     }
     case QX_EXPRESSION: {
         TQXString text;
         if (!reg.ReadString(name, text, nullptr))
             break;
-        TQXExpression &e = object.GetExpression(item, index);
+        TQXExpression &e = *As<TQXExpression *>(value);
         static_cast<TQXString &>(e) = text;
         std::vector<uint8_t> data;
         if (ReadSizedBinary(reg, Suffixed(name, ".extra_data"), Suffixed(name, ".extra_size"), data)) {
@@ -167,9 +167,7 @@ void ReadValue(TQXRegistry &reg, TQXDataClassObject &object, const char *item, u
     case QX_RICHSTRING:
     case QX_RICHTEXT:
     case QX_TEMPLATE: {
-        TQXRichTextStore *store = type == QX_RICHSTRING ? object.GetRichString(item, index)
-                                  : type == QX_RICHTEXT ? object.GetRichText(item, index)
-                                                        : object.GetTemplate(item, index);
+        TQXRichTextStore *store = As<TQXRichTextStore *>(value);
         std::vector<uint8_t> data;
         if (store == nullptr || !ReadSizedBinary(reg, name, Suffixed(name, ".data_size"), data))
             break;
@@ -188,7 +186,7 @@ void ReadValue(TQXRegistry &reg, TQXDataClassObject &object, const char *item, u
         break;
     }
     case QX_FILE: {
-        TQXFile *file = object.GetFile(item, index);
+        TQXFile *file = As<TQXFile *>(value);
         TQXString fileName;
         if (file == nullptr || !reg.ReadString(name, fileName, nullptr))
             break;
@@ -214,32 +212,6 @@ bool OpenMirrorKey(TQXRegistry &reg, HKEY root, const TQXString &key, bool forWr
     return reg.OpenKey(root, key, forWriting);
 }
 
-// value(item name, element index or 0xFFFF, type, value name) for every value and Array
-// element; object(item, name) for DataObject, Basic, List and Bundle items.
-template <class ValueFn, class ObjectFn>
-void ForEachPersistentItem(const TQXDataClass *cls, ValueFn value, ObjectFn object)
-{
-    for (uint32_t pos = 0; pos < cls->GetCount(); ++pos) {
-        const DataItem *item = cls->GetItem(pos);
-        if (!item->persistent)
-            continue;
-        const TQXString name(item->name);
-        switch (item->type) {
-        case QX_ARRAY: {
-            const TQXSlot &slot = cls->GetSlot(pos);
-            for (uint16_t i = 0; i < slot.Count; ++i)
-                value(item->name, i, slot.Elem, Numbered(name, i));
-            break;
-        }
-        case QX_DATAOBJECT:
-        case QX_BASIC:
-        case QX_LIST:
-        case QX_BUNDLE: object(*item, name); break;
-        default: value(item->name, uint16_t{0xFFFF}, item->type, name); break;
-        }
-    }
-}
-
 // The data class named by the "DCName" of a key, or null.
 TQXDataClass *ClassOfMirror(HKEY root, const TQXString &key)
 {
@@ -254,16 +226,14 @@ TQXDataClass *ClassOfMirror(HKEY root, const TQXString &key)
 
 // Elements of a list: the item's element class. Elements of a bundle: the class each
 // mirror names; a bundle is left as it is unless every element can be made again.
-void ReadListElements(TQXRegistry &reg, TQXDataClassObject &object, const char *item, bool bundle, HKEY root,
-                      const TQXString &key)
+void ReadListElements(TQXRegistry &reg, TQXList *list, TQXDataClass *listClass, bool bundle, HKEY root,
+                      const TQXString &key, const TQXString &name)
 {
-    TQXList *list = bundle ? object.GetBundle(item) : object.GetList(item);
     if (list == nullptr)
         return;
-    TQXDataClass *listClass = bundle ? nullptr : object.GetListClass(item);
     std::vector<std::pair<TQXString, TQXDataClass *>> elements;
     for (uint32_t i = 0; i < 0xFFFF; ++i) {
-        TQXString sub = SubKey(key, Numbered(TQXString(item), i));
+        TQXString sub = SubKey(key, Numbered(name, i));
         if (!reg.KeyExists(root, sub))
             break;
         TQXDataClass *cls = bundle ? ClassOfMirror(root, sub) : listClass;
@@ -281,36 +251,64 @@ void ReadListElements(TQXRegistry &reg, TQXDataClassObject &object, const char *
 
 }  // namespace
 
-void WriteDataObjectToRegistry(const TQXDataClassObject &constObject, HKEY root, const TQXString &key)
+// Reaches item values by their place in the object's storage, not by path: an item name
+// may hold a full stop, and a root set on the object must not redirect the mirror.
+class TQXDataMirror {
+public:
+    // value(address, type, value name) for every value and Array element; nested(item,
+    // address, name) for DataObject, Basic, List and Bundle items.
+    template <class ValueFn, class NestedFn>
+    static void ForEachPersistentItem(const TQXDataClassObject &object, ValueFn value, NestedFn nested)
+    {
+        const TQXDataClass *cls = object.FClass;
+        std::byte *storage = object.FStorage;
+        for (uint32_t pos = 0; pos < cls->GetCount(); ++pos) {
+            const DataItem *item = cls->GetItem(pos);
+            if (!item->persistent)
+                continue;
+            const TQXSlot &slot = cls->GetSlot(pos);
+            const TQXString name(item->name);
+            std::byte *at = storage + slot.Value;
+            switch (slot.Type) {
+            case QX_ARRAY:
+                for (uint16_t i = 0; slot.Size != 0 && i < slot.Count; ++i)
+                    value(at + std::size_t(i) * slot.Size, slot.Elem, Numbered(name, i));
+                break;
+            case QX_DATAOBJECT:
+            case QX_BASIC:
+            case QX_LIST:
+            case QX_BUNDLE: nested(*item, at, name); break;
+            default: value(at, slot.Type, name); break;
+            }
+        }
+    }
+};
+
+void WriteDataObjectToRegistry(const TQXDataClassObject &object, HKEY root, const TQXString &key)
 {
-    if (constObject.IsEmpty() || root == nullptr)
+    if (object.IsEmpty() || root == nullptr)
         return;
-    // The typed accessors are not const; writing the mirror reads values only.
-    auto &object = const_cast<TQXDataClassObject &>(constObject);
-    TQXDataClass *cls = object.GetDataClass();
+    const TQXDataClass *cls = object.GetDataClass();
     TQXRegistry reg;
     if (!OpenMirrorKey(reg, root, key, true))
         return;
     reg.WriteString("DCName", TQXString(cls->GetDataClassId()));
     reg.WriteDword("DCVersion", cls->GetVersion());
 
-    ForEachPersistentItem(
-        cls,
-        [&](const char *item, uint16_t index, uint8_t type, const TQXString &name) {
-            WriteValue(reg, object, item, index, type, name);
-        },
-        [&](const DataItem &item, const TQXString &name) {
+    TQXDataMirror::ForEachPersistentItem(
+        object, [&](std::byte *value, uint8_t type, const TQXString &name) { WriteValue(reg, value, type, name); },
+        [&](const DataItem &item, std::byte *value, const TQXString &name) {
             switch (item.type) {
             case QX_DATAOBJECT:
-                if (TQXDataObject *nested = object.GetDataObject(item.name))
+                if (const TQXDataObject *nested = As<TQXDataObject *>(value))
                     nested->WriteToRegistry(root, SubKey(key, name));
                 break;
             case QX_BASIC:
-                if (TQXBasic *held = object.GetBasic(item.name))
+                if (const TQXBasic *held = As<TQXBasic *>(value))
                     held->WriteToRegistry(root, SubKey(key, name));
                 break;
             default: {
-                const TQXList *list = item.type == QX_LIST ? object.GetList(item.name) : object.GetBundle(item.name);
+                const TQXList *list = As<TQXList *>(value);
                 for (uint16_t i = 0; list && i < list->GetSize(); ++i) {
                     if (const TQXBasic *element = list->GetItem(i))
                         element->WriteToRegistry(root, SubKey(key, Numbered(name, i)));
@@ -326,7 +324,7 @@ void ReadDataObjectFromRegistry(TQXDataClassObject &object, HKEY root, const TQX
 {
     if (object.IsEmpty() || root == nullptr)
         return;
-    TQXDataClass *cls = object.GetDataClass();
+    const TQXDataClass *cls = object.GetDataClass();
     TQXRegistry reg;
     if (!OpenMirrorKey(reg, root, key, false))
         return;
@@ -338,25 +336,24 @@ void ReadDataObjectFromRegistry(TQXDataClassObject &object, HKEY root, const TQX
         return;
     }
 
-    ForEachPersistentItem(
-        cls,
-        [&](const char *item, uint16_t index, uint8_t type, const TQXString &name) {
-            ReadValue(reg, object, item, index, type, name);
-        },
-        [&](const DataItem &item, const TQXString &name) {
+    TQXDataMirror::ForEachPersistentItem(
+        object, [&](std::byte *value, uint8_t type, const TQXString &name) { ReadValue(reg, value, type, name); },
+        [&](const DataItem &item, std::byte *value, const TQXString &name) {
+            const TQXString sub = SubKey(key, name);
             switch (item.type) {
             case QX_DATAOBJECT: {
-                const TQXString sub = SubKey(key, name);
-                TQXDataObject *nested = object.GetDataObject(item.name);
+                TQXDataObject *nested = As<TQXDataObject *>(value);
                 if (nested && reg.KeyExists(root, sub))
                     nested->ReadFromRegistry(root, sub);
                 break;
             }
             case QX_BASIC:
-                if (TQXBasic *held = object.GetBasic(item.name))
-                    held->ReadFromRegistry(root, SubKey(key, name));
+                if (TQXBasic *held = As<TQXBasic *>(value))
+                    held->ReadFromRegistry(root, sub);
                 break;
-            default: ReadListElements(reg, object, item.name, item.type == QX_BUNDLE, root, key); break;
+            default:
+                ReadListElements(reg, As<TQXList *>(value), item.param.Class, item.type == QX_BUNDLE, root, key, name);
+                break;
             }
         });
     reg.CloseKey();

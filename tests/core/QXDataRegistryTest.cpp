@@ -7,6 +7,8 @@
 #include "QXList.h"
 #include "QXRegistry.h"
 #include "QXRichTextStore.h"
+#include "QXStream.h"
+#include "Streams.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,17 @@ DataItem kBundleItems[] = {
 };
 TQXDataClass DC_SVAZEK("DC_SVAZEK", 1, kBundleItems);
 
+// Item names that a path would split.
+DataItem kDottedItems[] = {
+    {"Plocha m.2", QX_DOUBLE, {}, 0, 0, true},
+    {"Koef.", QX_ARRAY, QX_WORD, 2, 0, true},
+    {"Adresa.trvala", QX_DATAOBJECT, &DC_ADRESA, 0, 0, true},
+    {"Rows.x", QX_LIST, &DC_RADEK, 0, 0, true},
+    {},
+};
+TQXDataClass DC_TECKY("DC_TECKY", 1, kDottedItems, 0,
+                      [](TQXDataObject *object) { object->CreateDataObject("Adresa.trvala"); });
+
 const char *const kKey = "Software\\Test\\Objekt";
 
 class TQXDataRegistryTest : public ::testing::Test {
@@ -81,7 +94,7 @@ protected:
         setenv("VALMERO_REGISTRY_DIR", FDir.Path().c_str(), 1);
         RegisterQXDataObject();
         RegisterQXDate();
-        for (TQXDataClass *cls : {&DC_ADRESA, &DC_RADEK, &DC_OBJECT, &DC_JINY, &DC_SVAZEK})
+        for (TQXDataClass *cls : {&DC_ADRESA, &DC_RADEK, &DC_OBJECT, &DC_JINY, &DC_SVAZEK, &DC_TECKY})
             TQXDataClass::RegisterDataClass(cls);
     }
     void TearDown() override { unsetenv("VALMERO_REGISTRY_DIR"); }
@@ -349,4 +362,68 @@ TEST_F(TQXDataRegistryTest, BundleElementsAreMadeAgainFromTheClassTheyName)
     ReadDataObjectFromRegistry(kept, HKEY_CURRENT_USER, kKey);
     ASSERT_EQ(kept.GetBundle("Svazek")->GetSize(), 1);
     EXPECT_EQ(dynamic_cast<TQXDataClassObject *>(kept.GetBundle("Svazek")->GetItem(0))->GetDataClass(), &DC_JINY);
+}
+
+TEST_F(TQXDataRegistryTest, ItemsWithFullStopsInTheirNamesAreMirrored)
+{
+    // Such items cannot be reached by path; they are filled from a record.
+    TQXDataClassObject record(&DC_RADEK);
+    record.SetString("Nazev", "Dolní"_cz);
+    TMemoryStream bytes;
+    const std::string name1 = "Plocha m.2", name2 = "Koef.", name3 = "Adresa.trvala", name4 = "Rows.x";
+    auto entry = [&](const std::string &name, uint8_t type) {
+        Write(bytes, static_cast<uint32_t>(name.size()));
+        bytes.WriteBuffer(name.data(), static_cast<int64_t>(name.size()));
+        Write(bytes, type);
+        Write(bytes, uint8_t{3});
+    };
+    Write(bytes, uint32_t{8});
+    bytes.WriteBuffer("DC_TECKY", 8);
+    Write(bytes, uint16_t{1});
+    Write(bytes, uint32_t{4});
+    entry(name1, QX_DOUBLE);
+    Write(bytes, 12.5);
+    entry(name2, QX_ARRAY);
+    Write(bytes, uint8_t{QX_WORD});
+    Write(bytes, uint32_t{2});
+    Write(bytes, uint16_t{7});
+    Write(bytes, uint16_t{8});
+    entry(name3, QX_DATAOBJECT);
+    TQXDataClassObject address(&DC_ADRESA);
+    address.SetDword("PSC", 60200);
+    address.Write(bytes);
+    entry(name4, QX_LIST);
+    TQXList rows;
+    rows.Insert(new TQXDataClassObject(&record));
+    rows.Write(bytes);
+    bytes.SetPosition(0);
+    TQXDataClassObject source;
+    source.Read(bytes);
+    ASSERT_EQ(source.GetDataClass(), &DC_TECKY);
+
+    // A root set on the object does not redirect the mirror.
+    source.SetRoot("Adresa.trvala");
+    WriteDataObjectToRegistry(source, HKEY_CURRENT_USER, kKey);
+    {
+        TQXRegistry reg;
+        reg.SetAccess(0x200);
+        ASSERT_TRUE(reg.OpenKey(HKEY_CURRENT_USER, kKey, false));
+        std::vector<uint8_t> value;
+        ASSERT_TRUE(reg.ReadBinary("Plocha m.2", value));
+        double d = 0;
+        ASSERT_EQ(value.size(), sizeof d);
+        std::memcpy(&d, value.data(), sizeof d);
+        EXPECT_EQ(d, 12.5);
+        EXPECT_EQ(reg.ReadDword("Koef..1", 0), 8u);
+        EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Test\\Objekt\\Adresa.trvala"));
+        EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Test\\Objekt\\Rows.x.0"));
+    }
+
+    TQXDataClassObject target(&DC_TECKY);
+    target.SetRoot("Adresa.trvala");
+    ReadDataObjectFromRegistry(target, HKEY_CURRENT_USER, kKey);
+    TMemoryStream a, b;
+    source.Write(a);
+    target.Write(b);
+    EXPECT_EQ(testsupport::ToHex(testsupport::StreamBytes(b)), testsupport::ToHex(testsupport::StreamBytes(a)));
 }
