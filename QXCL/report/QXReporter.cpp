@@ -186,6 +186,7 @@ std::string RewriteStyleSheet(const std::string &rtf, const char *name)
 
 TQXReporter::TQXReporter() : Catalogue(nullptr)
 {
+    Output.BindCopyState(InTable, TableColumn, TableRow, SkipLeadingBreak, MarkParagraphs);
     for (TQXRichTextDoc *d : {&TemplateStore, &Output, &ValueText})
         SetA4Page(d->Doc());
 }
@@ -770,21 +771,11 @@ void TQXReporter::PlaceAttr(int32_t placeholder)
     CurrentAttr.FontNr = static_cast<uint8_t>(Output.GetFontNr(TemplateStore.GetFontName(CurrentAttr.FontNr)));
 }
 
-void TQXReporter::InsertIntoOutput(const TQXString &text, const TWPCharAttr &attr)
-{
-    // Paragraphs that template text reached already took their properties (keep-with-next
-    // and table state included) when they were copied; giving them the properties again
-    // here would drop what the copy added. Only a value that opens the report has no
-    // copied paragraph to stand in.
-    const bool fresh = Output.GetCharCount(true) == 1;
-    Output.InsertTextAtCP(text, attr, fresh ? &TemplateStore : nullptr);
-}
-
 void TQXReporter::PlaceText(int32_t placeholder, const TQXString &text)
 {
     PlaceAttr(placeholder);
     check_table_entrance();
-    InsertIntoOutput(text, CurrentAttr);
+    Output.InsertTextAtCP(text, CurrentAttr, &TemplateStore);
 }
 
 void TQXReporter::InsertCharEx(char c, bool superscript)
@@ -794,7 +785,7 @@ void TQXReporter::InsertCharEx(char c, bool superscript)
     TWPCharAttr attr = CurrentAttr;
     if (superscript)
         attr.Style = (attr.Style & ~afsSub) | afsSuper;
-    InsertIntoOutput(TQXString(std::string(1, c)), attr);
+    Output.InsertTextAtCP(TQXString(std::string(1, c)), attr, &TemplateStore);
 }
 
 void TQXReporter::InsertCheckBox(bool on)
@@ -807,7 +798,7 @@ void TQXReporter::InsertCheckBox(bool on)
         Output.Doc().Fonts[static_cast<size_t>(font)].Charset = SymbolCharset;
     check_table_entrance();
     const char box = static_cast<char>(on ? CheckedBox : EmptyBox);
-    InsertIntoOutput(TQXString(std::string(1, box)), CurrentAttr);
+    Output.InsertTextAtCP(TQXString(std::string(1, box)), CurrentAttr, &TemplateStore);
 }
 
 void TQXReporter::InsertJoinText(const TBookMarkItem &cmd)

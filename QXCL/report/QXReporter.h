@@ -117,7 +117,6 @@ private:
     void check_table_entrance();
     void PlaceAttr(int32_t placeholder);
     void PlaceText(int32_t placeholder, const TQXString &text);
-    void InsertIntoOutput(const TQXString &text, const TWPCharAttr &attr);
     void InsertField(int32_t placeholder, const TBookMarkItem &cmd);
     void InsertRichValue(int32_t placeholder, const void *value);
     void InsertFileValue(int32_t placeholder, const void *value);

@@ -119,36 +119,42 @@ void TQXRichTextDoc::CopyPar(const TQXRichTextDoc &source, const TWPParagraph *s
     targetPar->Props.StyleNr = styleNr;
     targetPar->Props.ColorNr = TranslateColor(source, sourcePar->Props.ColorNr);
     targetPar->Props.Border.Color = TranslateColor(source, sourcePar->Props.Border.Color);
-    if (*FMarkParagraphs)
+    if (MarkParagraphsNow())
         targetPar->Props.Flags |= paprKeepN;
     targetPar->DefaultAttr = sourcePar->DefaultAttr;
     TranslateAttr(source, targetPar->DefaultAttr);
     targetPar->HasCell = sourcePar->HasCell;
     targetPar->Cell = sourcePar->HasCell ? sourcePar->Cell : TWPCellDef();
+    bool &inTable = InTableRef();
     if (targetPar->HasCell) {
+        int32_t &column = TableColumnRef();
+        int32_t &row = TableRowRef();
         targetPar->Cell.Border.Color = TranslateColor(source, sourcePar->Cell.Border.Color);
         targetPar->Cell.ShadingColor = TranslateColor(source, sourcePar->Cell.ShadingColor);
-        if (!*FInTable) {
+        if (!inTable) {
             FTargetRow = 0;
             const int32_t nr = sourcePar->Cell.TableNr;
             const TWPTable t = nr >= 1 && static_cast<size_t>(nr) <= source.FDoc.Tables.size()
                                    ? source.FDoc.Tables[static_cast<size_t>(nr) - 1]
                                    : TWPTable();
             CurrentTableId = FDoc.NewTable(t.Name, t.Gap, t.Left, t.Align);
-            *FTableColumn = sourcePar->Cell.Column;
-            *FTableRow = sourcePar->Cell.Row;
-        } else if (sourcePar->Cell.Column != *FTableColumn || sourcePar->Cell.Row != *FTableRow) {
-            // Another source row, or a row copied again (a loop): a new row here.
-            if (sourcePar->Cell.Row != *FTableRow || sourcePar->Cell.Column < *FTableColumn)
+            column = sourcePar->Cell.Column;
+            row = sourcePar->Cell.Row;
+        } else {
+            const bool moved = sourcePar->Cell.Column != column || sourcePar->Cell.Row != row;
+            // Another source row, a column left of the last one, or the last cell entered
+            // again from outside (a loop over a one-column row): a new row here. Our cells
+            // are grouped by row number, so a repeated row must not merge into the old cell.
+            if (sourcePar->Cell.Row != row || sourcePar->Cell.Column < column || (!moved && FEnteringCell))
                 ++FTargetRow;
-            *FTableColumn = sourcePar->Cell.Column;
-            *FTableRow = sourcePar->Cell.Row;
+            column = sourcePar->Cell.Column;
+            row = sourcePar->Cell.Row;
         }
         targetPar->Cell.TableNr = CurrentTableId;
         targetPar->Cell.Row = FTargetRow;
-        *FInTable = true;
+        inTable = true;
     } else {
-        *FInTable = false;
+        inTable = false;
     }
 }
 
@@ -226,60 +232,78 @@ void TQXRichTextDoc::CopyChars(const TQXRichTextDoc &source, const TWPParagraph 
     }
 }
 
-void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32_t end, bool &inTable,
-                              int32_t &tableColumn, int32_t &tableRow, bool &skipLeadingBreak, bool &markParagraphs)
+void TQXRichTextDoc::BindCopyState(bool &inTable, int32_t &tableColumn, int32_t &tableRow, bool &skipLeadingBreak,
+                                   bool &markParagraphs)
 {
-    if (start >= end)
-        return;
     FInTable = &inTable;
     FTableColumn = &tableColumn;
     FTableRow = &tableRow;
     FSkipLeadingBreak = &skipLeadingBreak;
     FMarkParagraphs = &markParagraphs;
+}
+
+void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32_t end, bool &inTable,
+                              int32_t &tableColumn, int32_t &tableRow, bool &skipLeadingBreak, bool &markParagraphs)
+{
+    if (start >= end)
+        return;
+    BindCopyState(inTable, tableColumn, tableRow, skipLeadingBreak, markParagraphs);
     const TWPDocument &src = source.FDoc;
     TLocationInRichText loc = const_cast<TWPDocument &>(src).GetLocation(start);
-    if (!loc.IsEmpty()) {
-        int32_t remaining = end - start;
-        TWPParagraph *target = FDoc.LastPar();
-        int32_t index = src.IndexOf(loc.Paragraph);
-        int32_t pos = loc.Position;
-        if (pos == loc.Paragraph->Length()) {
-            if (skipLeadingBreak) {
-                skipLeadingBreak = false;
-                inTable = false;
-            } else {
-                if (loc.Paragraph->HasCell)
-                    CopyPar(source, loc.Paragraph, target);
-                target = FDoc.AddParagraph(target);
-            }
-            --remaining;
-            ++index;
-            pos = 0;
+    if (loc.IsEmpty())
+        return;
+    // Whether the copy moves from one source paragraph into the next without leaving a cell.
+    auto sameCell = [](const TWPParagraph *a, const TWPParagraph *b) {
+        return a && b && a->HasCell && b->HasCell && a->Cell.TableNr == b->Cell.TableNr &&
+               a->Cell.Row == b->Cell.Row && a->Cell.Column == b->Cell.Column;
+    };
+    auto copyEntered = [&](const TWPParagraph *from, int32_t index, TWPParagraph *target) {
+        const TWPParagraph *to = src.Par(index);
+        FEnteringCell = !sameCell(from, to);
+        CopyPar(source, to, target);
+        FEnteringCell = false;
+    };
+    int32_t remaining = end - start;
+    TWPParagraph *target = FDoc.LastPar();
+    int32_t index = src.IndexOf(loc.Paragraph);
+    int32_t pos = loc.Position;
+    const TWPParagraph *left = nullptr; // the source paragraph whose break was crossed
+    if (pos == loc.Paragraph->Length()) {
+        if (skipLeadingBreak) {
+            skipLeadingBreak = false;
+            inTable = false;
+        } else {
+            if (loc.Paragraph->HasCell)
+                CopyPar(source, loc.Paragraph, target);
+            target = FDoc.AddParagraph(target);
+            left = loc.Paragraph;
         }
-        if (index < src.CountParagraphs())
+        --remaining;
+        ++index;
+        pos = 0;
+    }
+    if (index < src.CountParagraphs()) {
+        if (left)
+            copyEntered(left, index, target);
+        else
             CopyPar(source, src.Par(index), target);
-        while (index < src.CountParagraphs() && remaining > 0) {
-            const TWPParagraph &sp = *src.Par(index);
-            const int32_t n = std::min(sp.Length() - pos, remaining);
-            if (n > 0) {
-                CopyChars(source, sp, pos, n, *target);
-                remaining -= n;
-            }
-            if (remaining > 0) {
-                target = FDoc.AddParagraph(target);
-                ++index;
-                if (index < src.CountParagraphs())
-                    CopyPar(source, src.Par(index), target);
-                pos = 0;
-                --remaining;
-            }
+    }
+    while (index < src.CountParagraphs() && remaining > 0) {
+        const TWPParagraph &sp = *src.Par(index);
+        const int32_t n = std::min(sp.Length() - pos, remaining);
+        if (n > 0) {
+            CopyChars(source, sp, pos, n, *target);
+            remaining -= n;
+        }
+        if (remaining > 0) {
+            target = FDoc.AddParagraph(target);
+            ++index;
+            if (index < src.CountParagraphs())
+                copyEntered(&sp, index, target);
+            pos = 0;
+            --remaining;
         }
     }
-    FInTable = &FOwnInTable;
-    FTableColumn = &FOwnColumn;
-    FTableRow = &FOwnRow;
-    FSkipLeadingBreak = &FOwnSkip;
-    FMarkParagraphs = &FOwnMark;
 }
 
 void TQXRichTextDoc::AppendTextIgnoreTables(const TQXRichTextDoc &source)

@@ -68,8 +68,14 @@ public:
     int32_t QXGetFontNr(const std::string &fontName);
     TWPParagraph *AddParagraph(TWPParagraph *after) { return FDoc.AddParagraph(after); }
     void CopyPar(const TQXRichTextDoc &source, const TWPParagraph *sourcePar, TWPParagraph *targetPar);
+    // Stores the caller's copy state in this document and keeps it after the call, so that
+    // InsertTextAtCP with a source reads and updates the same state: the variables must
+    // outlive this document or be bound anew (BindCopyState).
     void CopyFrom(const TQXRichTextDoc &source, int32_t start, int32_t end, bool &inTable, int32_t &tableColumn,
                   int32_t &tableRow, bool &skipLeadingBreak, bool &markParagraphs);
+    // Wires the copy state to the caller's variables (the report engine binds its own fields).
+    void BindCopyState(bool &inTable, int32_t &tableColumn, int32_t &tableRow, bool &skipLeadingBreak,
+                       bool &markParagraphs);
     void AppendTextIgnoreTables(const TQXRichTextDoc &source);
     void PostProcess();
     bool FootnoteFindNext(uint32_t &number, int32_t &pos) const;
@@ -125,15 +131,23 @@ private:
     int32_t FCP = 0;
     int32_t FSelLength = 0;
     std::string FSaveFormat = "RTF";
-    // The caller's copy state during CopyFrom; local stand-ins otherwise.
+    // The copy state last bound (by CopyFrom or BindCopyState); own stand-ins until then.
+    // Null pointers stand for the own fields, so that moving the document keeps it sound.
     bool FOwnInTable = false, FOwnSkip = false, FOwnMark = false;
     int32_t FOwnColumn = 0, FOwnRow = 0;
+    bool *FInTable = nullptr;
+    int32_t *FTableColumn = nullptr;
+    int32_t *FTableRow = nullptr;
+    bool *FSkipLeadingBreak = nullptr;
+    bool *FMarkParagraphs = nullptr;
+    bool &InTableRef() { return FInTable ? *FInTable : FOwnInTable; }
+    int32_t &TableColumnRef() { return FTableColumn ? *FTableColumn : FOwnColumn; }
+    int32_t &TableRowRef() { return FTableRow ? *FTableRow : FOwnRow; }
+    bool MarkParagraphsNow() const { return FMarkParagraphs ? *FMarkParagraphs : FOwnMark; }
     int32_t FTargetRow = 0; // row number of the table being built here
-    bool *FInTable = &FOwnInTable;
-    int32_t *FTableColumn = &FOwnColumn;
-    int32_t *FTableRow = &FOwnRow;
-    bool *FSkipLeadingBreak = &FOwnSkip;
-    bool *FMarkParagraphs = &FOwnMark;
+    // Set while CopyFrom moves into a paragraph from outside its cell (a paragraph break of
+    // a non-table paragraph or of another cell): the cell is entered anew.
+    bool FEnteringCell = false;
     // Fields and markers of other documents, once copied here: (source, number) -> number here.
     std::map<std::pair<const TWPDocument *, uint32_t>, uint32_t> FCopied;
 };

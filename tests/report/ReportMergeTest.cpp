@@ -293,6 +293,26 @@ TEST_F(ReportMergeTest, TableRowIsMirroredOncePerElement)
     EXPECT_EQ(keep, (std::vector<bool>{false, false, false, false, true, false}));
 }
 
+TEST_F(ReportMergeTest, OneColumnRowRepeatedByALoopGivesOneRowPerElement)
+{
+    AddTemplate("Seznam", "table1.rtf");
+    TWPDocument doc;
+    const std::string text = Merge("Seznam", &doc);
+    std::vector<std::string> cells;
+    std::vector<int32_t> rows;
+    std::set<int32_t> tables;
+    for (const auto &p : doc.Paragraphs())
+        if (p->HasCell) {
+            cells.push_back(p->Text);
+            rows.push_back(p->Cell.Row);
+            tables.insert(p->Cell.TableNr);
+        }
+    EXPECT_EQ(cells, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(rows, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(tables.size(), 1u);
+    EXPECT_NE(text.find("Konec"), std::string::npos);
+}
+
 TEST_F(ReportMergeTest, MissingTemplateProfileOrVariantIsReported)
 {
     EXPECT_EQ(Merge("Nic"), "<null: " + std::string("Šablona „Nic“ není v katalogu výstupních šablon."_cz) + ">");

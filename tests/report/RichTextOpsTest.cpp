@@ -151,6 +151,83 @@ TEST(RichTextOpsTest, MarkParagraphsGivesKeepWithNext)
     EXPECT_FALSE(out.Doc().Par(2)->Props.Flags & paprKeepN);
 }
 
+// One-column table below "Nad": its only cell holds the given paragraphs.
+TQXRichTextDoc OneColumnTable(std::initializer_list<const char *> cellParagraphs)
+{
+    std::vector<const char *> all{"Nad"};
+    all.insert(all.end(), cellParagraphs);
+    TQXRichTextDoc d;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i)
+            d.FastInputParagraph();
+        d.InsertText(TQXString(all[i]), TWPCharAttr());
+    }
+    const int32_t t = d.NewTable(TQXString("T"), 108, 0, 0);
+    for (int i = 1; i < d.CountParagraphs(); ++i) {
+        TWPParagraph &p = *d.Doc().Par(i);
+        p.HasCell = true;
+        p.Props.Flags |= paprIsTable;
+        p.Cell = TWPCellDef{t, 0, 0, 3000, 0, {}, 0, 0};
+    }
+    return d;
+}
+
+std::vector<std::pair<int32_t, int32_t>> CellTablesAndRows(const TQXRichTextDoc &d)
+{
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (const auto &p : d.Doc().Paragraphs())
+        if (p->HasCell)
+            cells.emplace_back(p->Cell.TableNr, p->Cell.Row);
+    return cells;
+}
+
+TEST(RichTextOpsTest, OneColumnRowRepeatedByALoopGivesOneRowPerPass)
+{
+    using Cells = std::vector<std::pair<int32_t, int32_t>>;
+    // A loop that starts at the end of "Nad" and ends in the cell copies "break + cell" per pass.
+    const TQXRichTextDoc one = OneColumnTable({"A"});
+    TQXRichTextDoc out;
+    TCopyState st;
+    for (int pass = 0; pass < 3; ++pass)
+        Copy(out, one, 3, 5, st);
+    EXPECT_EQ(CellTablesAndRows(out), (Cells{{1, 0}, {1, 1}, {1, 2}}));
+
+    // Paragraphs of one cell stay together; the next pass opens the next row.
+    const TQXRichTextDoc two = OneColumnTable({"A1", "A2"});
+    TQXRichTextDoc out2;
+    TCopyState st2;
+    Copy(out2, two, 3, 10, st2);
+    Copy(out2, two, 3, 10, st2);
+    EXPECT_EQ(CellTablesAndRows(out2), (Cells{{1, 0}, {1, 0}, {1, 1}, {1, 1}}));
+}
+
+TEST(RichTextOpsTest, InsertTextAtCPWithASourceKeepsTheCopyState)
+{
+    // The copy state stays in the target between calls: a value inserted at the start of a
+    // copied cell, taking the template paragraph's properties, stays in the same table and
+    // keeps the keep-with-next the copy gave it.
+    TQXRichTextDoc src = Table();
+    TQXRichTextDoc out;
+    TCopyState st;
+    st.Mark = true;
+    Copy(out, src, 0, 4, st); // "Nad" and the break into cell "A"
+    ASSERT_EQ(out.CountParagraphs(), 2);
+    out.SetCPPosition(out.GetCharCount(true) - 1);
+    src.SetCPPosition(4);
+    out.InsertTextAtCP(TQXString("hodnota"), TWPCharAttr(), &src);
+    const TWPParagraph &cell = *out.Doc().Par(1);
+    EXPECT_EQ(cell.Text, "hodnota");
+    EXPECT_TRUE(cell.HasCell);
+    EXPECT_EQ(out.Doc().Tables.size(), 1u);
+    EXPECT_EQ(cell.Cell.TableNr, 1);
+    EXPECT_TRUE(cell.Props.Flags & paprKeepN);
+    EXPECT_TRUE(st.InTable);
+    // The next copy goes on in the same table.
+    Copy(out, src, 5, 8, st);
+    EXPECT_EQ(out.Doc().Par(2)->Cell.TableNr, 1);
+    EXPECT_EQ(out.Doc().Par(2)->Cell.Column, 1);
+}
+
 TEST(RichTextOpsTest, FontsMapByNameAndFillTheLastSlot)
 {
     TQXRichTextDoc src;
