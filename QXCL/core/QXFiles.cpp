@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "KnownFolders.h"
 #include "QXException.h"
+#include "SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -543,8 +544,7 @@ void MakeDir(const TQXString &path)
 
 TQXString SystemErrorText(int error)
 {
-    char buf[256];
-    return Utf8ToQX(strerror_r(error, buf, sizeof buf));
+    return Utf8ToQX(os::ErrorText(error));
 }
 
 // ---- folder walker --------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "Streams.h"
 
 #include "QXException.h"
+#include "QXFiles.h"
 #include "QXString.h"
 
 #include <algorithm>
@@ -10,26 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-TQXString SystemErrorText(int err)
-{
-    char buf[256];
-    const char *text = strerror_r(err, buf, sizeof buf);
-    TQXString s(text);
-    s.FromUTF8();
-    return s;
-}
-
-TQXString PathText(const std::string &path)
-{
-    TQXString s(path.c_str());
-    s.FromUTF8();
-    return s;
-}
-
-}  // namespace
 
 int64_t TStream::Size()
 {
@@ -162,7 +143,7 @@ TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(pat
         FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (FHandle < 0) {
             const int err = errno;
-            throw EFCreateError(TQXString("Cannot create file \"") + PathText(path) + "\". " +
+            throw EFCreateError(TQXString("Cannot create file \"") + Utf8ToQX(path) + "\". " +
                                 SystemErrorText(err));
         }
         return;
@@ -176,7 +157,7 @@ TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(pat
     FHandle = ::open(path.c_str(), flags);
     if (FHandle < 0) {
         const int err = errno;
-        throw EFOpenError(TQXString("Cannot open file \"") + PathText(path) + "\". " +
+        throw EFOpenError(TQXString("Cannot open file \"") + Utf8ToQX(path) + "\". " +
                           SystemErrorText(err));
     }
 }

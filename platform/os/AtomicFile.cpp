@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "SystemError.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -89,7 +91,7 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::Fail(const char *what, const std::string &path, int error)
 {
-    FError = std::string(what) + " " + path + ": " + std::strerror(error);
+    FError = std::string(what) + " " + path + ": " + ErrorText(error);
     Discard();
     return false;
 }
@@ -144,7 +146,7 @@ bool AtomicFile::Commit()
     int error = 0;
     if (!SyncDirectory(DirectoryOf(FPath), &error)) {
         // The new content is in place; only its durability across power loss is unsure.
-        FError = "cannot flush the folder of " + FPath + ": " + std::strerror(error);
+        FError = "cannot flush the folder of " + FPath + ": " + ErrorText(error);
         return false;
     }
     return true;

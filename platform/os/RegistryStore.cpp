@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "AtomicFile.h"
+#include "SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -227,9 +228,10 @@ int LoadHive(RegHive which, RegHiveData &hive, uint64_t *mtime = nullptr)
     const std::string path = RegistryStore::HiveFile(which);
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
+        const int error = errno;
+        if (error == ENOENT)
             return 0;
-        return IoError("cannot open " + path + ": " + std::strerror(errno));
+        return IoError("cannot open " + path + ": " + ErrorText(error));
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || st.st_size > MaxHiveFile) {
@@ -269,12 +271,16 @@ int ChangeHive(RegHive which, Change change)
         return EROFS;
     const std::string path = RegistryStore::HiveFile(which);
     const std::string folder = path.substr(0, path.rfind('/'));
-    if (!MakePrivateFolder(folder))
-        return IoError("cannot create " + folder + ": " + std::strerror(errno));
+    if (!MakePrivateFolder(folder)) {
+        const int error = errno;
+        return IoError("cannot create " + folder + ": " + ErrorText(error));
+    }
     const std::string lockPath = path + ".lock";
     const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0)
-        return IoError("cannot open " + lockPath + ": " + std::strerror(errno));
+    if (lock < 0) {
+        const int error = errno;
+        return IoError("cannot open " + lockPath + ": " + ErrorText(error));
+    }
     while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
     }
     RegHiveData hive;

@@ -319,3 +319,22 @@ TEST(QXStreamTest, CheckRemainingNamesReasonAndPosition)
 }
 
 }  // namespace
+
+namespace {
+
+// A file that cannot be opened or created is reported with its name (back in Windows-1250)
+// and the system's text for the error.
+TEST(TFileStreamTest, OpenFailuresNameTheFileAndTheSystemsReason)
+{
+    testsupport::TempDir dir;
+    const std::string missing = dir / "chybí.pos";
+    EXPECT_THAT([&] { TFileStream f(missing, fmOpenRead); },
+                ThrowsMessage<EFOpenError>(StrEq(TQXString("Cannot open file \"") + Utf8ToQX(missing) +
+                                                 "\". No such file or directory")));
+    const std::string inMissingFolder = (dir.Path() / "složka" / "nový.pos").string();
+    EXPECT_THAT([&] { TFileStream f(inMissingFolder, fmCreate); },
+                ThrowsMessage<EFCreateError>(StrEq(TQXString("Cannot create file \"") +
+                                                   Utf8ToQX(inMissingFolder) + "\". No such file or directory")));
+}
+
+}  // namespace
