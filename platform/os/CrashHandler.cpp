@@ -1,6 +1,7 @@
 #include "CrashHandler.h"
 
 #include "AtomicFile.h"
+#include "KnownFolders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -246,13 +247,14 @@ void TerminateHandler()
     std::abort();
 }
 
+// Beside the user's other data; without a home, in the private temporary folder (a shared
+// /tmp would let another user plant the report's name).
 std::string DefaultFolder()
 {
-    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/valmero/crash";
-    if (const char *home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/valmero/crash";
-    return "/tmp/valmero-crash";
+    std::string base = UserDataDir();
+    if (base.empty())
+        base = PrivateTempDir();
+    return base.empty() ? std::string() : base + "/crash";
 }
 
 }  // namespace
@@ -395,9 +397,12 @@ void RecordFromSignal(const siginfo_t &info, const void *ucontext, ExceptionReco
 void InstallCrashHandler(const std::string &folder, CrashHooks hooks)
 {
     const std::string dir = folder.empty() ? DefaultFolder() : folder;
-    MakePrivateFolder(dir);
-    std::strncpy(ReportFolder, dir.c_str(), sizeof ReportFolder - 1);
-    ReportFolder[sizeof ReportFolder - 1] = '\0';
+    // A folder that cannot be had, or whose name does not fit, gets no reports rather than
+    // reports somewhere else.
+    if (!dir.empty() && dir.size() < sizeof ReportFolder && MakePrivateFolder(dir))
+        std::memcpy(ReportFolder, dir.c_str(), dir.size() + 1);
+    else
+        ReportFolder[0] = '\0';
     Hooks = hooks;
 
     // The first backtrace() loads the unwinder, which allocates: do it now, not in a handler.

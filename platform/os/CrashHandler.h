@@ -36,8 +36,9 @@ struct CrashHooks {
     void (*Notify)(const std::string &report, const std::string &file) = nullptr;
 };
 
-// Installs the handlers; reports go to folder (created 0700), default
-// $XDG_DATA_HOME/valmero/crash. Safe to call again (the folder and hooks are replaced).
+// Installs the handlers; reports go to folder (created 0700), by default the folder "crash"
+// of the user-data folder (KnownFolders.h). Safe to call again (the folder and hooks are
+// replaced).
 void InstallCrashHandler(const std::string &folder = std::string(), CrashHooks hooks = CrashHooks());
 // The folder reports go to ("" before installation).
 std::string CrashReportFolder();

@@ -1,9 +1,17 @@
 #include "QXException.h"
 
 #include "QXMessageSink.h"
+#include "TestSupport.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +161,87 @@ TEST(ExceptionReportTest, OwnExceptionShowsItsMessage)
                          0),
               0u)
         << text;
+}
+
+// --- the crash handler the programs install at start-up -----------------------------------
+
+std::string ReadWhole(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void CrashBody(bool throwing)
+{
+    if (throwing)
+        throw EQXException("Soubor nelze načíst"_cz);
+    volatile int *bad = reinterpret_cast<int *>(8);
+    *bad = 1;
+}
+
+// An exception leaving this ends in std::terminate, not in the test framework.
+void RunNoexcept(bool throwing) noexcept
+{
+    CrashBody(throwing);
+}
+
+// Runs a program's start-up and a crash in a child process whose user data lie in home; a
+// box shown there lands in the file "box.txt". Returns the one report the child left.
+std::string CrashAfterStartUp(const testsupport::TempDir &home, bool throwing, int expectedSignal)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+        const std::string boxFile = home / "box.txt";
+        SetQXMessageSink([boxFile](const TQXString &text, const TQXString &caption, unsigned) {
+            std::ofstream(boxFile, std::ios::binary) << caption.ToAnsiString() << "|" << text.ToAnsiString();
+            return IDOK;
+        });
+        InstallQXCrashHandler();
+        RunNoexcept(throwing);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == expectedSignal) << "status " << status;
+    const std::filesystem::path folder = home.Path() / "Valmero" / "crash";
+    std::string report;
+    int files = 0;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        ++files;
+        EXPECT_EQ(entry.path().filename().string().rfind("crash-", 0), 0u) << entry.path();
+        report = ReadWhole(entry.path());
+    }
+    EXPECT_EQ(files, 1) << folder;
+    return report;
+}
+
+TEST(InstallQXCrashHandlerTest, FatalSignalLeavesAReportInTheUserDataFolder)
+{
+    testsupport::TempDir home;
+    const std::string report = CrashAfterStartUp(home, false, SIGSEGV);
+    EXPECT_EQ(report.rfind("  Exception Code:       \tC0000005\n  Exception Name:       \tEXCEPTION_ACCESS_VIOLATION\n",
+                           0),
+              0u)
+        << report;
+    EXPECT_NE(report.find("  Parameter 1: \t00000008\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("  Signal: 11 (SIGSEGV)"), std::string::npos) << report;
+    // nothing can be shown from a signal handler
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / "box.txt"));
+}
+
+TEST(InstallQXCrashHandlerTest, UncaughtExceptionIsReportedInTheFileAndShown)
+{
+    testsupport::TempDir home;
+    const std::string report = CrashAfterStartUp(home, true, SIGABRT);
+    // The file is UTF-8; the box gets the same report in Windows-1250.
+    const std::string head = "  Exception Code:       \t0EEDFADE\n  Message: Soubor nelze načíst\n\n";
+    EXPECT_EQ(report.rfind(head, 0), 0u) << report;
+    const std::string box = ReadWhole(home.Path() / "box.txt");
+    EXPECT_EQ(box.rfind(std::string("Nastala vyjímka"_cz) + "|" + Utf8ToQX(head).ToAnsiString(), 0), 0u) << box;
 }
 
 }  // namespace
