@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -124,6 +125,45 @@ TEST(LexikonTest, FindObecMatchesPlaceOrMunicipalityIgnoringCase)
     EXPECT_TRUE(lex.FindObec("Atlantida").empty());
     EXPECT_TRUE(lex.FindObec("").empty());
     EXPECT_EQ(lex.GetKUForCastObce(-5), 0u);
+}
+
+// The shipped rows (and any register that replaces them) must hold together: every
+// reference resolves and every code has the register's form.
+TEST(LexikonTest, ShippedDataHoldsTogether)
+{
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, &sqlite3_close);
+    std::ifstream in(std::string(VALMERO_TEST_DATA_DIR) + "/lexicon/lexikon.sql");
+    const std::string sql((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    auto rows = [&](const char *query) {
+        sqlite3_stmt *st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw, query, -1, &st, nullptr), SQLITE_OK) << query;
+        int count = 0;
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            ++count;
+        sqlite3_finalize(st);
+        return count;
+    };
+    const char *const broken[] = {
+        "PRAGMA foreign_key_check",
+        "SELECT code FROM municipality WHERE code NOT BETWEEN 500000 AND 599999",  // statistical office codes
+        "SELECT code FROM territory WHERE code NOT BETWEEN 100000 AND 999999",
+        "SELECT code FROM district WHERE code NOT BETWEEN 0 AND 9",
+        "SELECT code FROM municipality WHERE statute NOT BETWEEN 0 AND 4 OR k5_class NOT BETWEEN 0 AND 4",
+        "SELECT code FROM territory WHERE postcode NOT BETWEEN 10000 AND 79999",
+        "SELECT id FROM place WHERE postcode NOT BETWEEN 10000 AND 79999",
+        "SELECT code FROM municipality m WHERE NOT EXISTS "
+        "(SELECT 1 FROM territory t WHERE t.municipality_code = m.code)",
+        "SELECT code FROM municipality m WHERE NOT EXISTS "
+        "(SELECT 1 FROM population p WHERE p.municipality_code = m.code)",
+        "SELECT municipality_code FROM population WHERE date(valid_from) IS NOT valid_from OR inhabitants <= 0",
+    };
+    for (const char *query : broken)
+        EXPECT_EQ(rows(query), 0) << query;
+    EXPECT_GE(rows("SELECT code FROM municipality"), 12);
+    EXPECT_GE(rows("SELECT DISTINCT region_code FROM municipality"), 5);
 }
 
 TEST(LexikonTest, MissingDatabaseIsRefused)
