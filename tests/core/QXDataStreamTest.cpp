@@ -386,6 +386,28 @@ TEST_F(TQXDataStreamTest, OlderVersionReadsItemByItem)
     EXPECT_EQ(now.GetByte("Posledni"), 6);
 }
 
+TEST_F(TQXDataStreamTest, FiveStoredDoublesIntoEightLeaveTheRestWithoutValue)
+{
+    // DC_EVOL version 2, one item "Pole": Array of Double, 5 stored elements 1.0 .. 5.0.
+    const std::string bytes = HexBytes("07 00 00 00") + B("DC_EVOL") + HexBytes("02 00 01 00 00 00") +
+                              HexBytes("04 00 00 00") + B("Pole") + HexBytes("13 03 08 05 00 00 00") +
+                              HexBytes("00 00 00 00 00 00 F0 3F  00 00 00 00 00 00 00 40  00 00 00 00 00 00 08 40"
+                                       "00 00 00 00 00 00 10 40  00 00 00 00 00 00 14 40");
+    TQXDataClassObject o;
+    ReadFrom(o, bytes);
+    ASSERT_EQ(o.GetDataClass(), &DC_EVOL);
+    for (uint16_t k = 0; k < 5; ++k)
+        EXPECT_EQ(o.GetDouble("Pole.%", k), k + 1.0) << k;
+    for (uint16_t k = 5; k < 8; ++k)
+        EXPECT_TRUE(std::isnan(o.GetDouble("Pole.%", k))) << k;
+    // Written back with the declared count and the no-value double for the rest.
+    const std::string again = Bytes(o);
+    const std::string pole = HexBytes("13 03 08 08 00 00 00");
+    EXPECT_NE(again.find(pole), std::string::npos) << ToHex(again);
+    EXPECT_NE(again.find(HexBytes("00 00 00 00 00 00 14 40 00 00 00 00 00 00 F8 7F")), std::string::npos)
+        << ToHex(again);
+}
+
 TEST_F(TQXDataStreamTest, LongerStoredArrayFillsTheDeclaredElements)
 {
     TQXDataClassObject longer(&DC_EVOL_LONG);
