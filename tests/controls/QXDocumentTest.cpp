@@ -263,6 +263,26 @@ TEST_F(DocumentOpenTest, FileHeldByAnotherProcessOpensReadOnly)
     EXPECT_EQ(FApp.ActiveDocument(), doc);
 }
 
+TEST_F(DocumentOpenTest, FileLetGoByAnotherProcessOpensForWritingAgain)
+{
+    const std::string other = FDir / "jiný.pos";
+    WriteFile(FPath, "první");
+    WriteFile(other, "druhý");
+    testsupport::LockHolder first(FPath);
+    testsupport::LockHolder second(other);
+    ASSERT_TRUE(first.Holding() && second.Holding());
+    first.Release();  // the other holder still runs
+
+    auto *free = new TReview;
+    ASSERT_TRUE(free->ReadFromFile(Q(FPath)));
+    EXPECT_FALSE(free->ReadOnly);
+    EXPECT_TRUE(free->FileStream);
+    auto *held = new TReview;
+    ASSERT_TRUE(held->ReadFromFile(Q(other)));
+    EXPECT_TRUE(held->ReadOnly);
+    EXPECT_EQ(FBoxes.Boxes.size(), 1u);
+}
+
 TEST_F(DocumentOpenTest, MissingFileGivesEmptyNamedDocument)
 {
     auto *doc = new TReview;

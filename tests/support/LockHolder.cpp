@@ -19,8 +19,15 @@ LockHolder::LockHolder(const std::string &path)
     const char *cpath = path.c_str();
     FPid = fork();
     if (FPid == 0) {
-        close(ready[0]);
-        close(go[1]);
+        // Only the two pipe ends stay open: a copy of another holder's "go" pipe would keep
+        // that holder's child waiting after its Release().
+        const unsigned low = static_cast<unsigned>(ready[1] < go[0] ? ready[1] : go[0]);
+        const unsigned high = static_cast<unsigned>(ready[1] < go[0] ? go[0] : ready[1]);
+        if (low > 3)
+            close_range(3, low - 1, 0);
+        if (high > low + 1)
+            close_range(low + 1, high - 1, 0);
+        close_range(high + 1, ~0U, 0);
         char answer = '0';
         const int fd = open(cpath, O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
