@@ -1,7 +1,8 @@
 // Writing and reading a document-like tree of data-object records: 1 000 objects of 40
 // items (numbers, texts, a rich text, an embedded file, an array, a list of rows and a
 // nested object), about 10 MB, against a plain memcpy of the same bytes. The counter
-// "memory/stream" is the heap the read tree holds, divided by the stream's size.
+// "memory/stream" is the heap the read tree holds (malloc'ed texts included, allocator
+// overhead included), divided by the stream's size.
 #include "QXDataObject.h"
 #include "QXExpression.h"
 #include "QXFile.h"
@@ -12,17 +13,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace {
 
-// Heap bytes in use, counted by the replaced global allocation functions below.
-std::atomic<int64_t> gHeapInUse{0};
+// Heap bytes in use: texts are malloc'ed, other values come from operator new; both end here.
+int64_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
 
 DataItem gRowItems[] = {
     {"Index", QX_WORD, 0, 0, 0, true, nullptr},
@@ -160,10 +163,10 @@ void BM_ReadRecords(benchmark::State &state)
     double ratio = 0;
     for (auto _ : state) {
         stream.SetPosition(0);
-        const int64_t before = gHeapInUse.load();
+        const int64_t before = HeapInUse();
         TQXDataClassObject doc;
         doc.Read(stream);
-        ratio = double(gHeapInUse.load() - before) / double(stream.Size());
+        ratio = double(HeapInUse() - before) / double(stream.Size());
         benchmark::DoNotOptimize(doc.GetDataClass());
     }
     state.SetBytesProcessed(state.iterations() * stream.Size());
@@ -186,28 +189,3 @@ void BM_MemcpySameBytes(benchmark::State &state)
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Every allocation carries its size in a header, so the heap in use can be counted.
-void *operator new(std::size_t size)
-{
-    auto *p = static_cast<std::size_t *>(std::malloc(size + 16));
-    if (p == nullptr)
-        throw std::bad_alloc();
-    *p = size;
-    gHeapInUse += static_cast<int64_t>(size);
-    return reinterpret_cast<char *>(p) + 16;
-}
-
-void operator delete(void *p) noexcept
-{
-    if (p == nullptr)
-        return;
-    auto *base = reinterpret_cast<std::size_t *>(static_cast<char *>(p) - 16);
-    gHeapInUse -= static_cast<int64_t>(*base);
-    std::free(base);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    operator delete(p);
-}
