@@ -1,6 +1,7 @@
 // The report engine: callback tables, template loading and compilation, the merge.
 #include "QXReporter.h"
 
+#include "QXComDef.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXException.h"
@@ -187,8 +188,10 @@ std::string RewriteStyleSheet(const std::string &rtf, const char *name)
 TQXReporter::TQXReporter() : Catalogue(nullptr)
 {
     Output.BindCopyState(InTable, TableColumn, TableRow, SkipLeadingBreak, MarkParagraphs);
-    for (TQXRichTextDoc *d : {&TemplateStore, &Output, &ValueText})
+    for (TQXRichTextDoc *d : {&TemplateStore, &Output, &ValueText}) {
         SetA4Page(d->Doc());
+        d->SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize));
+    }
 }
 
 TQXReporter::~TQXReporter() = default;

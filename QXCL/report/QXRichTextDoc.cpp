@@ -438,6 +438,24 @@ void TQXRichTextDoc::Clear()
     PendingObjects.clear();
     FCopied.clear();
     CurrentTableId = 0;
+    // The cleared text keeps the fonts, so the default font's slot is still right.
+    ApplyDefaultFont();
+}
+
+void TQXRichTextDoc::SetDefaultFont(const std::string &name, int32_t size)
+{
+    FDefaultAttr.FontNr = static_cast<uint8_t>(FDoc.FontNr(name));
+    FDefaultAttr.Size = static_cast<uint16_t>(std::clamp(size, 1, 1638) * 2);
+    ApplyDefaultFont();
+}
+
+void TQXRichTextDoc::ApplyDefaultFont()
+{
+    TWPParagraph &p = *FDoc.LastPar();
+    if (FDoc.CountParagraphs() == 1 && p.Text.empty()) {
+        p.DefaultAttr.FontNr = FDefaultAttr.FontNr;
+        p.DefaultAttr.Size = FDefaultAttr.Size;
+    }
 }
 
 void TQXRichTextDoc::Assign(const TQXRichTextDoc &source)

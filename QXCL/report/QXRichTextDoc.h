@@ -93,6 +93,9 @@ public:
     std::string GetSaveFormat() const { return FSaveFormat; }
     void FastAppendText(const TQXRichTextDoc &source) { FDoc.AppendDocument(source.FDoc); }
     void FastCopyProperties(const TQXRichTextDoc &source) { FDoc.CopyProperties(source.FDoc); }
+    // The font of text that brings none (an empty document, and after Clear); size in points.
+    void SetDefaultFont(const std::string &name, int32_t size);
+    TWPCharAttr GetDefaultFont() const { return FDefaultAttr; }
 
     TWPCharAttr CPAttr();
     // Text at the cursor with the attributes; the cursor moves past it.
@@ -131,6 +134,8 @@ private:
     int32_t FCP = 0;
     int32_t FSelLength = 0;
     std::string FSaveFormat = "RTF";
+    TWPCharAttr FDefaultAttr;
+    void ApplyDefaultFont();
     // The copy state last bound (by CopyFrom or BindCopyState); own stand-ins until then.
     // Null pointers stand for the own fields, so that moving the document keeps it sound.
     bool FOwnInTable = false, FOwnSkip = false, FOwnMark = false;

@@ -1,5 +1,6 @@
 #include "QXReporter.h"
 
+#include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXExpression.h"
@@ -130,6 +131,25 @@ TEST_F(DataStackTest, PurgeStopsAtTheNearestFrame)
     s.InsertDataObj(&a);
     s.PurgeDataStack(7);
     EXPECT_EQ(Kinds(), "d");
+}
+
+TEST(ReporterTablesTest, EditorsTakeTheDefaultFontOfTheConfiguration)
+{
+    const TQXConfig saved = *Globals;
+    Globals->DefaultFontName = "Times New Roman";
+    Globals->DefaultFontSize = 12;
+    TQXReporter r;
+    *Globals = saved;
+    for (TQXRichTextDoc *d : {&r.TemplateStore, &r.Output, &r.ValueText}) {
+        const TWPCharAttr a = d->Doc().Par(0)->DefaultAttr;
+        EXPECT_EQ(d->Doc().FontName(a.FontNr), "Times New Roman");
+        EXPECT_EQ(a.Size, 24);
+    }
+    // A cleared editor starts again with it.
+    r.Output.InsertText(TQXString("x"), TWPCharAttr());
+    r.Output.Clear();
+    EXPECT_EQ(r.Output.Doc().FontName(r.Output.Doc().Par(0)->DefaultAttr.FontNr), "Times New Roman");
+    EXPECT_EQ(r.Output.Doc().Par(0)->DefaultAttr.Size, 24);
 }
 
 TEST(ReporterTablesTest, FirstRegisteredNameWinsNullNamesAreIgnored)
