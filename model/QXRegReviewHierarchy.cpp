@@ -22,6 +22,11 @@ template <class T> T *FindById(const std::vector<T *> &list, const char *id)
     return nullptr;
 }
 
+template <class T> T *EntryAt(const std::vector<T *> &list, uint32_t index)
+{
+    return index < list.size() ? list[index] : nullptr;
+}
+
 template <class T> void DeleteBackwards(std::vector<T *> &list)
 {
     while (!list.empty()) {
@@ -108,8 +113,7 @@ uint32_t TQXRegReviewHierarchy::GetMethodologyCount()
 
 TQXMReview *TQXRegReviewHierarchy::GetMethodology(uint32_t index)
 {
-    const auto &list = Instance().FMethodologies;
-    return index < list.size() ? list[index] : nullptr;
+    return EntryAt(Instance().FMethodologies, index);
 }
 
 uint32_t TQXRegReviewHierarchy::GetVariantCount()
@@ -124,8 +128,7 @@ uint32_t TQXRegReviewHierarchy::GetMMethodCount()
 
 TQXMMethod *TQXRegReviewHierarchy::GetMMethod(uint32_t index)
 {
-    const auto &list = Instance().FMethods;
-    return index < list.size() ? list[index] : nullptr;
+    return EntryAt(Instance().FMethods, index);
 }
 
 void TQXRegReviewHierarchy::Clear()
