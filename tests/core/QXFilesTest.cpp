@@ -401,32 +401,42 @@ TEST_F(DirIteratorTest, RemoveFullDirEmptiesTreeKeepsFoldersAndLinkTargets)
     EXPECT_NO_THROW(RemoveFullDir(""));
 }
 
-TEST(QXFilesFoldersTest, ProgramFoldersEndWithSeparatorUserFoldersWithout)
+// Program data: $VALMERO_DATA_DIR, else the source tree's data folder; user data under
+// $XDG_DATA_HOME; documents from $XDG_DOCUMENTS_DIR; temp a private folder under $TMPDIR.
+// Folders of the program end with "/", the user's do not; names reach us in Windows-1250.
+TEST(QXFilesFoldersTest, KnownFoldersFollowTheEnvironment)
 {
-    const TQXString exeDir = GetExeDir();
-    ASSERT_FALSE(exeDir.IsEmpty());
-    EXPECT_EQ(exeDir[exeDir.Length() - 1], '/');
-    if (const char *data = std::getenv("VALMERO_DATA_DIR"); data && *data) {
-        TQXString expected = Utf8ToQX(data);
-        AddBackslash(expected);
-        EXPECT_EQ(exeDir, expected);
+    testsupport::TempDir base;
+    const std::string data = base / "Data";
+    const std::string userData = base / "Účetní";
+    const std::string documents = base / "Dokumenty";
+    fs::create_directories(data);
+    {
+        testsupport::EnvGuard dataEnv("VALMERO_DATA_DIR", data.c_str());
+        testsupport::EnvGuard xdgData("XDG_DATA_HOME", userData.c_str());
+        testsupport::EnvGuard xdgDocuments("XDG_DOCUMENTS_DIR", documents.c_str());
+        testsupport::EnvGuard tmp("TMPDIR", base.Path().c_str());
+
+        EXPECT_EQ(GetExeDir(), Utf8ToQX(data + "/"));
+        EXPECT_EQ(GetDataApplicationDir(true), Utf8ToQX(base / "Účetní/Valmero"));
+        EXPECT_EQ(GetDataApplicationDir(true).ToAnsiString().substr(base.Path().string().size()),
+                  std::string("/") + "Účetní"_cz + "/Valmero");
+        EXPECT_EQ(GetDataApplicationDir(false), GetDataApplicationDir(true));
+        EXPECT_EQ(GetDocumentsDir(true), Utf8ToQX(documents));
+        EXPECT_EQ(GetDocumentsDir(false), Utf8ToQX(documents));
+
+        const TQXString tmpDir = GetTmpDir();
+        EXPECT_EQ(tmpDir, Utf8ToQX(base / ("valmero-" + std::to_string(getuid()) + "/")));
+        struct stat st {};
+        ASSERT_EQ(stat(QXToUtf8(tmpDir).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
-    EXPECT_TRUE(DirExist(exeDir));
+    testsupport::EnvGuard noData("VALMERO_DATA_DIR", nullptr);
+    const TQXString built = GetExeDir();
+    EXPECT_TRUE(built.ToAnsiString().ends_with("/data/")) << built.ToCharPtr();
+    EXPECT_TRUE(DirExist(built));
+
     EXPECT_EQ(GetName(GetExeName()), "core_tests");
-
-    const TQXString tmpDir = GetTmpDir();
-    ASSERT_FALSE(tmpDir.IsEmpty());
-    EXPECT_EQ(tmpDir[tmpDir.Length() - 1], '/');
-    struct stat st {};
-    ASSERT_EQ(stat(QXToUtf8(tmpDir).c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-
-    const TQXString data = GetDataApplicationDir(true);
-    EXPECT_EQ(GetName(data), "Valmero");
-    EXPECT_EQ(GetDataApplicationDir(false), data);
-    const TQXString documents = GetDocumentsDir(true);
-    ASSERT_FALSE(documents.IsEmpty());
-    EXPECT_NE(documents[documents.Length() - 1], '/');
     EXPECT_EQ(GetCommonApplicationDir(), "");
 }
 

@@ -75,4 +75,22 @@ TempDir::~TempDir()
     std::filesystem::remove_all(FPath, ec);
 }
 
+EnvGuard::EnvGuard(const char *name, const char *value) : FName(name)
+{
+    if (const char *old = std::getenv(name))
+        FOld = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+EnvGuard::~EnvGuard()
+{
+    if (FOld)
+        setenv(FName.c_str(), FOld->c_str(), 1);
+    else
+        unsetenv(FName.c_str());
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class TMemoryStream;
@@ -31,6 +32,19 @@ public:
 
 private:
     std::filesystem::path FPath;
+};
+
+// Sets an environment variable (null: unsets it) while it lives, then puts the old value back.
+class EnvGuard {
+public:
+    EnvGuard(const char *name, const char *value);
+    ~EnvGuard();
+    EnvGuard(const EnvGuard &) = delete;
+    EnvGuard &operator=(const EnvGuard &) = delete;
+
+private:
+    std::string FName;
+    std::optional<std::string> FOld;
 };
 
 }  // namespace testsupport
