@@ -317,8 +317,10 @@ bool TQXAppStatus::AutoSave(bool ownFiles)
         for (TQXDocument *document : FDocuments) {
             if (document->ReadOnly)
                 continue;
+            std::string copy;
             if (ownFiles && document->IsFileName()) {
                 document->WriteToAutoSaveStream(TQXString());
+                copy = QXToUtf8(document->RecoveryFileName());
             } else {
                 if (dir.empty())
                     continue;  // no recovery folder: nowhere safe to put the copy
@@ -329,6 +331,7 @@ bool TQXAppStatus::AutoSave(bool ownFiles)
                 document->WriteToAutoSaveStreamWH(Utf8ToQX(dir) + name);
             }
             jobs.push_back(document->TakeAutoSaveJob());
+            jobs.back().RecoveryName = copy;
         }
     } catch (const std::exception &e) {
         giveBack(TQXString(e.what()));
@@ -340,9 +343,14 @@ bool TQXAppStatus::AutoSave(bool ownFiles)
     if (!folder.empty())
         folder.pop_back();
     try {
-        StartWorker([this, folder, keep = std::move(keep)] {
-            for (TQXAutoSaveJob &job : FJobs)
+        StartWorker([this, folder, keep = std::move(keep)]() mutable {
+            for (TQXAutoSaveJob &job : FJobs) {
                 TQXDocument::RunAutoSaveJob(job);
+                // Until its own file takes the content, a copy left by an earlier run (or a
+                // crash) may be the only one on disk.
+                if (!job.Done && !job.RecoveryName.empty())
+                    keep.insert(job.RecoveryName);
+            }
             if (!folder.empty())
                 PruneRecoveryDir(folder, keep);
             FBusy.store(false, std::memory_order_release);

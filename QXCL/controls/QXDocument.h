@@ -44,6 +44,7 @@ struct TQXAutoSaveJob {
     bool OwnFile = false;                   // the document's own file (held and locked afterwards)
     bool CheckLock = false;                 // refuse a target another holder has locked
     bool WasSaved = false;                  // Saved before this autosave marked it
+    std::string RecoveryName;               // own file: its recovery copy, kept while the write fails
     std::unique_ptr<TMemoryStream> Image;
     // Outcome, filled by RunAutoSaveJob.
     bool Done = false;

@@ -316,6 +316,33 @@ TEST_F(AutoSaveTest, WorkerWriteFailureIsReportedAndClearsBusy)
     EXPECT_TRUE(FolderNames(FRecovery).empty());  // no half-written copy left behind
 }
 
+TEST_F(AutoSaveTest, RecoveryCopyStaysWhileTheOwnFileCannotBeWritten)
+{
+    TBoxRecorder boxes;
+    // A copy of the named document from an earlier run with "Auto save" off, or a crash.
+    const std::string namedCopy = QXToUtf8(FNamed->RecoveryFileName());
+    FNamed->Text = Q("v2");
+    FNamed->Saved = false;
+    ASSERT_TRUE(FApp.AutoSave(false));
+    FApp.WaitForAutoSave();
+    ASSERT_TRUE(fs::exists(FRecovery / namedCopy));
+
+    FNamed->Text = Q("v3");
+    {
+        TSaveFileGuard full(
+            [](const std::string &p) -> std::unique_ptr<TFileStream> { return std::make_unique<TFullDiskStream>(p, 1); });
+        ASSERT_TRUE(FApp.AutoSave(true));
+        FApp.WaitForAutoSave();
+    }
+    EXPECT_EQ(ReadAll(FPath), Stored("v1"));
+    EXPECT_EQ(ReadAll((FRecovery / namedCopy).string()), Stored("TQXReview") + Stored(FPath) + Stored("v2"));
+
+    ASSERT_TRUE(FApp.AutoSave(true));  // the disk has room again
+    FApp.WaitForAutoSave();
+    EXPECT_EQ(ReadAll(FPath), Stored("v3"));
+    EXPECT_FALSE(fs::exists(FRecovery / namedCopy));
+}
+
 class NoThreadStatus : public TQXAppStatus {
 public:
     bool Fail = true;
