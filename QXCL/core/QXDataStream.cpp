@@ -116,6 +116,15 @@ TQXString UnknownClassMessage(const std::string &name, int64_t position)
     return message;
 }
 
+// A text, expression or file value reads itself into the object its slot holds.
+template <class T> void ReadHeld(TStream &stream, std::byte *value)
+{
+    T *&held = *reinterpret_cast<T **>(value);
+    if (held == nullptr)
+        held = new T;
+    Read(stream, *held);
+}
+
 TQXBasic *CreateBasic(const std::string &name, int64_t position)
 {
     TQXClass cls(name.find('\0') == std::string::npos ? name.c_str() : "");
@@ -385,13 +394,7 @@ void TQXRecordReader::ReadElement(TStream &stream, uint8_t type, std::byte *valu
     case QX_INT64: Read(stream, *reinterpret_cast<int64_t *>(value)); break;
     case QX_QWORD: Read(stream, *reinterpret_cast<uint64_t *>(value)); break;
     case QX_STRING:
-    case QX_BOOKCODE: {
-        TQXString *&s = *reinterpret_cast<TQXString **>(value);
-        if (s == nullptr)
-            s = new TQXString;
-        Read(stream, *s);
-        break;
-    }
+    case QX_BOOKCODE: ReadHeld<TQXString>(stream, value); break;
     case QX_RICHSTRING:
     case QX_RICHTEXT:
     case QX_TEMPLATE: {
@@ -402,20 +405,8 @@ void TQXRecordReader::ReadElement(TStream &stream, uint8_t type, std::byte *valu
         Read(stream, store);
         break;
     }
-    case QX_EXPRESSION: {
-        TQXExpression *&e = *reinterpret_cast<TQXExpression **>(value);
-        if (e == nullptr)
-            e = new TQXExpression;
-        Read(stream, *e);
-        break;
-    }
-    case QX_FILE: {
-        TQXFile *&f = *reinterpret_cast<TQXFile **>(value);
-        if (f == nullptr)
-            f = new TQXFile;
-        Read(stream, *f);
-        break;
-    }
+    case QX_EXPRESSION: ReadHeld<TQXExpression>(stream, value); break;
+    case QX_FILE: ReadHeld<TQXFile>(stream, value); break;
     default:
         break;
     }
