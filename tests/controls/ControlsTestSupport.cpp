@@ -1,6 +1,8 @@
 #include "ControlsTestSupport.h"
 
+#include "QXAppStatus.h"
 #include "QXDataClass.h"
+#include "RPForm.h"
 
 namespace
 {
@@ -38,4 +40,12 @@ TQXDataObject *NewOptions(const char *name, const char *user)
     options->SetString("Nazev", name);
     options->SetString("User2.Jmeno", user);
     return options;
+}
+
+TQXForm *NewChildForm(TQXAppStatus &app, TQXForm *parent, std::vector<std::string> &closed, std::string name)
+{
+    TQXForm *child = CreateForm<TQXForm>();
+    child->OnClose = [&closed, name = std::move(name)](TQXForm *, TCloseAction &) { closed.push_back(name); };
+    app.InsertChildWnd(child, parent);
+    return child;
 }

@@ -13,7 +13,11 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <string>
 #include <vector>
+
+class TQXAppStatus;
+class TQXForm;
 
 // A string edit in miniature: loads without notifying, stores when the focus leaves after
 // typing, raises its change event and the data-changed hook for user stores.
@@ -107,3 +111,6 @@ class TRecorder : public QWidget
 // DC_T_OPTIONS with a nested DC_T_USER under "User2".
 void RegisterTestClasses();
 TQXDataObject *NewOptions(const char *name, const char *user);
+
+// A form registered as a child window of parent; it adds its name to closed when it closes.
+TQXForm *NewChildForm(TQXAppStatus &app, TQXForm *parent, std::vector<std::string> &closed, std::string name);

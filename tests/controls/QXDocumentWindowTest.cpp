@@ -1,12 +1,13 @@
 // The document framework on real forms: a document opened through the application status
 // gets a captioned, active form and the loading notice meanwhile; closing the form closes
 // its child windows first and frees the document together with its file.
+#include "ControlsTestSupport.h"
 #include "QXDocumentDoubles.h"
 
 #include "FileLock.h"
 #include "MMessage.h"
-#include "QXQtPlatform.h"
 #include "QXComDef.h"
+#include "QXQtPlatform.h"
 #include "RPForm.h"
 
 #include <QApplication>
@@ -110,11 +111,7 @@ TEST_F(DocumentWindowTest, ClosingTheDocumentWindowClosesItsChildrenAndFreesTheD
     form->OnClose = [&](TQXForm *, TCloseAction &) { closed.push_back("document"); };
     QPointer<TQXForm> children[3];
     for (int i = 0; i < 3; ++i) {
-        children[i] = CreateForm<TQXForm>();
-        children[i]->OnClose = [&closed, i](TQXForm *, TCloseAction &) {
-            closed.push_back("child" + std::to_string(i));
-        };
-        FApp.InsertChildWnd(children[i], form);
+        children[i] = NewChildForm(FApp, form, closed, "child" + std::to_string(i));
         children[i]->show();
     }
     QPointer<TQXForm> popup = CreateForm<TQXForm>();

@@ -198,13 +198,8 @@ TEST_F(QXFormFrameTest, CloseWindowClosesRegisteredChildrenFirst)
     parent->OnClose = [&](TQXForm *, TCloseAction &) { closed.push_back("parent"); };
     app.InsertPopupWnd(parent);
     QPointer<TQXForm> children[3];
-    for (int i = 0; i < 3; ++i) {
-        children[i] = CreateForm<TQXForm>();
-        children[i]->OnClose = [&closed, i](TQXForm *, TCloseAction &) {
-            closed.push_back("child" + std::to_string(i));
-        };
-        app.InsertChildWnd(children[i], parent);
-    }
+    for (int i = 0; i < 3; ++i)
+        children[i] = NewChildForm(app, parent, closed, "child" + std::to_string(i));
 
     // a child that refuses keeps its parent open
     children[1]->OnCloseQuery = [](TQXForm *, bool &canClose) { canClose = false; };
