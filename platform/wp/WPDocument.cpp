@@ -104,7 +104,9 @@ int32_t TWPDocument::IndexOf(const TWPParagraph *par) const
 
 TWPParagraph *TWPDocument::AddParagraph(const TWPParagraph *after)
 {
-    int32_t i = after ? IndexOf(after) : static_cast<int32_t>(FBody.size()) - 1;
+    // Appending is the common case (readers, copies): no search of the whole body for it.
+    const int32_t last = static_cast<int32_t>(FBody.size()) - 1;
+    int32_t i = !after || (last >= 0 && FBody.back().get() == after) ? last : IndexOf(after);
     if (i < 0)
         i = static_cast<int32_t>(FBody.size()) - 1;
     auto par = std::make_unique<TWPParagraph>();

@@ -6,6 +6,7 @@
 #include "WPCodePage.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -59,9 +60,48 @@ enum class K : uint8_t {
     PngBlip, JpegBlip, OtherBlip, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
 };
 
-const std::unordered_map<std::string_view, K> &Keywords()
+// Control words are looked up once per word read, so the table is a flat open-addressing
+// table with a cheap hash: the general hash map cost a fifth of the reading time.
+class TKeywordTable {
+public:
+    TKeywordTable(std::initializer_list<std::pair<std::string_view, K>> words)
+    {
+        for (const auto &[w, k] : words) {
+            size_t i = Hash(w) & Mask;
+            while (!FSlots[i].first.empty())
+                i = (i + 1) & Mask;
+            FSlots[i] = {w, k};
+        }
+    }
+    K Find(std::string_view w) const
+    {
+        if (w.empty())
+            return K::Unknown;
+        for (size_t i = Hash(w) & Mask;; i = (i + 1) & Mask) {
+            const auto &slot = FSlots[i];
+            if (slot.first.empty())
+                return K::Unknown;
+            if (slot.first == w)
+                return slot.second;
+        }
+    }
+
+private:
+    static constexpr size_t Size = 1024; // well over four times the number of words
+    static constexpr size_t Mask = Size - 1;
+    static uint32_t Hash(std::string_view w)
+    {
+        uint32_t h = 2166136261u;
+        for (char c : w)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    std::array<std::pair<std::string_view, K>, Size> FSlots{};
+};
+
+K FindKeyword(std::string_view word)
 {
-    static const std::unordered_map<std::string_view, K> map = {
+    static const TKeywordTable table = {
         {"fonttbl", K::FontTbl}, {"colortbl", K::ColorTbl}, {"stylesheet", K::StyleSheet}, {"info", K::Info},
         {"filetbl", K::SkipDest}, {"revtbl", K::SkipDest}, {"listtable", K::SkipDest},
         {"listoverridetable", K::SkipDest}, {"nonshppict", K::SkipDest}, {"footnote", K::SkipDest},
@@ -115,7 +155,7 @@ const std::unordered_map<std::string_view, K> &Keywords()
         {"wbitmap", K::OtherBlip}, {"picwgoal", K::PicWGoal}, {"pichgoal", K::PicHGoal},
         {"picscalex", K::PicScaleX}, {"picscaley", K::PicScaleY},
     };
-    return map;
+    return table.Find(word);
 }
 
 // Formatting state saved and restored with every group.
@@ -368,8 +408,7 @@ void TRtfReader::OpenGroup()
             const char *e = w;
             while (e < End && ((*e >= 'a' && *e <= 'z') || (*e >= 'A' && *e <= 'Z')) && e - w < 32)
                 ++e;
-            auto it = Keywords().find(std::string_view(w, static_cast<size_t>(e - w)));
-            const K k = it == Keywords().end() ? K::Unknown : it->second;
+            const K k = FindKeyword(std::string_view(w, static_cast<size_t>(e - w)));
             switch (k) {
             case K::FldInst:
             case K::ShpPict:
@@ -569,8 +608,7 @@ void TRtfReader::ControlWord()
     }
     if (P < End && *P == ' ')
         ++P;
-    auto it = Keywords().find(word);
-    const K k = it == Keywords().end() ? K::Unknown : it->second;
+    const K k = FindKeyword(word);
     if (k == K::Bin) {
         if (value > End - P)
             throw EQXException("Soubor RTF je poškozený: binární data přesahují konec souboru."_cz);
@@ -734,9 +772,19 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
         p.Cell = TWPCellDef();
         p.Props.Flags &= ~paprIsTable;
     }
-    s.Block->push_back(std::make_unique<TWPParagraph>(std::move(p)));
+    // The paragraph in progress is a scratch buffer that keeps its capacity: the stored
+    // paragraph gets an exact copy (two allocations) instead of growing char by char.
+    std::string text = std::move(p.Text);
+    std::vector<TWPCharAttr> attrs = std::move(p.Attrs);
+    auto done = std::make_unique<TWPParagraph>(std::move(p));
+    done->Text.assign(text);
+    done->Attrs.assign(attrs.begin(), attrs.end());
+    s.Block->push_back(std::move(done));
+    text.clear();
+    attrs.clear();
     p = TWPParagraph();
-    p.Attrs.reserve(64);
+    p.Text = std::move(text);
+    p.Attrs = std::move(attrs);
     s.CurUsed = false;
     if (cell)
         ++s.Column;
