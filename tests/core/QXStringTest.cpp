@@ -141,6 +141,26 @@ TEST(TQXStringTest, CaseAndDiacriticsTables)
             EXPECT_EQ(ToLower(ToUpper(c)), c) << b;
         }
     }
+    // The letters with a case pair; every other byte maps to itself both ways.
+    const std::string lower = std::string("abcdefghijklmnopqrstuvwxyz") + "šśťžźłąşľż"_cz +
+                              "ŕáâăäĺćçčéęëěíîďđńňóôőöřůúűüýţ"_cz;
+    const std::string upper = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + "ŠŚŤŽŹŁĄŞĽŻ"_cz +
+                              "ŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖŘŮÚŰÜÝŢ"_cz;
+    ASSERT_EQ(lower.size(), upper.size());
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const auto l = lower.find(c);
+        const auto u = upper.find(c);
+        EXPECT_EQ(ToUpper(c), l == std::string::npos ? c : upper[l]) << b;
+        EXPECT_EQ(ToLower(c), u == std::string::npos ? c : lower[u]) << b;
+    }
+    TQXString diacritics("ÁÂĂÄĆÇČĎĐÉĘËĚÍÎĹĽŁŃŇÓÔŐÖŔŘŚŠŞŤŢÚŮŰÜÝŹŽŻ"_cz);
+    diacritics.ToANSI();
+    EXPECT_EQ(diacritics, "AAAACCCDDEEEEIILLLNNOOOORRSSSTTUUUUYZZZ");
+    diacritics = "áâăäćçčďđéęëěíîĺľłńňóôőöŕřśšşťţúůűüýźžż"_cz;
+    diacritics.ToANSI();
+    EXPECT_EQ(diacritics, "aaaacccddeeeeiilllnnoooorrsssttuuuuyzzz");
+
     TQXString a("Příliš žluťoučký kůň"_cz);
     a.ToANSI();
     EXPECT_EQ(a, "Prilis zlutoucky kun");
@@ -213,6 +233,7 @@ TEST(TQXStringTest, StreamLengthBeyondTheDataIsRefused)
     } catch (const EQXException &e) {
         EXPECT_EQ(e.Message(), "Špatná délka načítaných dat"_cz);
     }
+    EXPECT_EQ(s, "unchanged");
     FillStream(m, HexBytes("05 00 61"));
     EXPECT_THROW(s.ReadOld(m), EQXException);
     FillStream(m, HexBytes("01 00"));
