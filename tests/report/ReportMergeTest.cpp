@@ -265,24 +265,35 @@ TEST_F(ReportMergeTest, IncludeOfItselfStopsWithAClearError)
     EXPECT_EQ(R.DataStack.Count(), 0);
 }
 
+// The table cells of a report: their texts, row numbers and the tables they belong to.
+struct TCells {
+    std::vector<std::string> Texts;
+    std::vector<int32_t> Rows;
+    std::set<int32_t> Tables;
+};
+
+TCells CellsOf(const TWPDocument &doc)
+{
+    TCells c;
+    for (const auto &p : doc.Paragraphs())
+        if (p->HasCell) {
+            c.Texts.push_back(p->Text);
+            c.Rows.push_back(p->Cell.Row);
+            c.Tables.insert(p->Cell.TableNr);
+        }
+    return c;
+}
+
 TEST_F(ReportMergeTest, TableRowIsMirroredOncePerElement)
 {
     AddTemplate("Tabulka", "table.rtf");
     TWPDocument doc;
     const std::string text = Merge("Tabulka", &doc);
     EXPECT_EQ(text.substr(0, 8), "Tabulka\n");
-    std::vector<std::string> cells;
-    std::set<int32_t> rows;
-    std::set<int32_t> tables;
-    for (const auto &p : doc.Paragraphs())
-        if (p->HasCell) {
-            cells.push_back(p->Text);
-            rows.insert(p->Cell.Row);
-            tables.insert(p->Cell.TableNr);
-        }
-    EXPECT_EQ(cells, (std::vector<std::string>{"1", "a", "2", "b", "3", "c"}));
-    EXPECT_EQ(rows.size(), 3u);
-    EXPECT_EQ(tables.size(), 1u);
+    const TCells cells = CellsOf(doc);
+    EXPECT_EQ(cells.Texts, (std::vector<std::string>{"1", "a", "2", "b", "3", "c"}));
+    EXPECT_EQ(cells.Rows, (std::vector<int32_t>{0, 0, 1, 1, 2, 2}));
+    EXPECT_EQ(cells.Tables.size(), 1u);
     EXPECT_NE(text.find("Pod tabulkou"), std::string::npos);
     // endfor-: the paragraphs copied for the last pass keep with what follows (the cell
     // that closes the row takes its properties again from the template when the row ends).
@@ -298,18 +309,10 @@ TEST_F(ReportMergeTest, OneColumnRowRepeatedByALoopGivesOneRowPerElement)
     AddTemplate("Seznam", "table1.rtf");
     TWPDocument doc;
     const std::string text = Merge("Seznam", &doc);
-    std::vector<std::string> cells;
-    std::vector<int32_t> rows;
-    std::set<int32_t> tables;
-    for (const auto &p : doc.Paragraphs())
-        if (p->HasCell) {
-            cells.push_back(p->Text);
-            rows.push_back(p->Cell.Row);
-            tables.insert(p->Cell.TableNr);
-        }
-    EXPECT_EQ(cells, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(rows, (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(tables.size(), 1u);
+    const TCells cells = CellsOf(doc);
+    EXPECT_EQ(cells.Texts, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(cells.Rows, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(cells.Tables.size(), 1u);
     EXPECT_NE(text.find("Konec"), std::string::npos);
 }
 
