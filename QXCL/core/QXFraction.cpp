@@ -14,11 +14,14 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 bool FitsInt32(int64_t v) { return v >= kInt32Min && v <= kInt32Max; }
 
-// A float holding a former int32 may have rounded to 2^31, which no int32 holds.
+// A float holding a former int32 may have rounded to 2^31, which no int32 holds; a share
+// that is not a number counts as none. Clamped before the cast, which beyond int64 is undefined.
 int32_t FloatToInt32(double v)
 {
-    const auto t = static_cast<int64_t>(std::trunc(v));
-    return static_cast<int32_t>(t > kInt32Max ? kInt32Max : (t < kInt32Min ? kInt32Min : t));
+    if (std::isnan(v))
+        return 0;
+    const double t = std::trunc(v);
+    return t >= double(kInt32Max) ? int32_t(kInt32Max) : (t <= double(kInt32Min) ? int32_t(kInt32Min) : int32_t(t));
 }
 
 [[noreturn]] void SumOutOfRange()

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 void ExpectFraction(const TQXFraction &f, int32_t numerator, int32_t denominator)
@@ -38,6 +40,9 @@ TEST(TQXFractionTest, FloatSharesAreTakenToFiveDecimals)
     ExpectFraction(TQXFraction(0.0f), 0, 1);
     // Its single-precision value lies just below 0.7 and the product is truncated.
     ExpectFraction(TQXFraction(0.7f), 69999, 100000);
+    // Not a number is no share; far beyond 32 bits is held at the end of the range.
+    ExpectFraction(TQXFraction(std::numeric_limits<float>::quiet_NaN()), 0, 1);
+    ExpectFraction(TQXFraction(-1e30f), INT32_MIN, 100000);
 }
 
 TEST(TQXFractionTest, SumsOfShares)
