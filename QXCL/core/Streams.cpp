@@ -12,6 +12,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Repeats a system read or write until count bytes have moved, the file ends or a call
+// fails; an interrupted call is repeated.
+template <typename Step>
+int64_t Repeat(int64_t count, Step step)
+{
+    int64_t done = 0;
+    while (done < count) {
+        const ssize_t n = step(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+}  // namespace
+
 int64_t TStream::Size()
 {
     const int64_t pos = Seek(0, TSeekOrigin::soCurrent);
@@ -170,32 +191,18 @@ TFileStream::~TFileStream()
 
 int64_t TFileStream::Read(void *buffer, int64_t count)
 {
-    int64_t done = 0;
     auto *p = static_cast<char *>(buffer);
-    while (done < count) {
-        const ssize_t n = ::read(FHandle, p + done, static_cast<std::size_t>(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return done;
+    return Repeat(count, [&](int64_t done) {
+        return ::read(FHandle, p + done, static_cast<std::size_t>(count - done));
+    });
 }
 
 int64_t TFileStream::Write(const void *buffer, int64_t count)
 {
-    int64_t done = 0;
     const auto *p = static_cast<const char *>(buffer);
-    while (done < count) {
-        const ssize_t n = ::write(FHandle, p + done, static_cast<std::size_t>(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return done;
+    return Repeat(count, [&](int64_t done) {
+        return ::write(FHandle, p + done, static_cast<std::size_t>(count - done));
+    });
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+using testsupport::ReadFileBytes;
 
 struct TShownBox {
     TQXString Text;
@@ -165,14 +166,6 @@ TEST(ExceptionReportTest, OwnExceptionShowsItsMessage)
 
 // --- the crash handler the programs install at start-up -----------------------------------
 
-std::string ReadWhole(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void CrashBody(bool throwing)
 {
     if (throwing)
@@ -213,7 +206,7 @@ std::string CrashAfterStartUp(const testsupport::TempDir &home, bool throwing, i
     for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
         ++files;
         EXPECT_EQ(entry.path().filename().string().rfind("crash-", 0), 0u) << entry.path();
-        report = ReadWhole(entry.path());
+        report = ReadFileBytes(entry.path().string());
     }
     EXPECT_EQ(files, 1) << folder;
     return report;
@@ -240,7 +233,7 @@ TEST(InstallQXCrashHandlerTest, UncaughtExceptionIsReportedInTheFileAndShown)
     // The file is UTF-8; the box gets the same report in Windows-1250.
     const std::string head = "  Exception Code:       \t0EEDFADE\n  Message: Soubor nelze načíst\n\n";
     EXPECT_EQ(report.rfind(head, 0), 0u) << report;
-    const std::string box = ReadWhole(home.Path() / "box.txt");
+    const std::string box = ReadFileBytes(home / "box.txt");
     EXPECT_EQ(box.rfind(std::string("Nastala vyjímka"_cz) + "|" + Utf8ToQX(head).ToAnsiString(), 0), 0u) << box;
 }
 

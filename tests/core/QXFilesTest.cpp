@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::ReadFileBytes;
+
 struct PathCase {
     const char *input;
     const char *expected;
@@ -27,12 +29,6 @@ TQXString Q(const char *text)
 void WriteFile(const std::string &path, const std::string &bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(QXFilesTest, GetDirKeepsTrailingSeparatorOfEitherKind)
@@ -173,7 +169,7 @@ TEST_F(QXFilesDiskTest, RemoveFileDeletesALinkNotItsTarget)
     WriteFile(tmp / "target.txt", "keep");
     fs::create_symlink(tmp / "target.txt", tmp / "link");
     EXPECT_TRUE(RemoveFile(P("link")));
-    EXPECT_EQ(ReadFile(tmp / "target.txt"), "keep");
+    EXPECT_EQ(ReadFileBytes(tmp / "target.txt"), "keep");
 }
 
 TEST_F(QXFilesDiskTest, RenameRefusesAnExistingDestination)
@@ -181,10 +177,10 @@ TEST_F(QXFilesDiskTest, RenameRefusesAnExistingDestination)
     WriteFile(tmp / "a.txt", "A");
     WriteFile(tmp / "b.txt", "B");
     EXPECT_FALSE(RenameFile(P("a.txt"), P("b.txt")));
-    EXPECT_EQ(ReadFile(tmp / "b.txt"), "B");
+    EXPECT_EQ(ReadFileBytes(tmp / "b.txt"), "B");
     EXPECT_TRUE(RenameFile(P("a.txt"), P("c.txt")));
     EXPECT_FALSE(fs::exists(tmp / "a.txt"));
-    EXPECT_EQ(ReadFile(tmp / "c.txt"), "A");
+    EXPECT_EQ(ReadFileBytes(tmp / "c.txt"), "A");
     EXPECT_FALSE(RenameFile(P("missing.txt"), P("d.txt")));
 }
 
@@ -195,11 +191,11 @@ TEST_F(QXFilesDiskTest, CopyReplacesOnlyWhenAskedAndKeepsTheMode)
     WriteFile(tmp / "dst", "old");
 
     EXPECT_FALSE(QXCopyFile(P("src"), P("dst"), false));
-    EXPECT_EQ(ReadFile(tmp / "dst"), "old");
+    EXPECT_EQ(ReadFileBytes(tmp / "dst"), "old");
     EXPECT_TRUE(QXCopyFile(P("src"), P("dst"), true));
-    EXPECT_EQ(ReadFile(tmp / "dst"), ReadFile(tmp / "src"));
+    EXPECT_EQ(ReadFileBytes(tmp / "dst"), ReadFileBytes(tmp / "src"));
     EXPECT_TRUE(QXCopyFile(P("src"), P("new"), false));
-    EXPECT_EQ(ReadFile(tmp / "new"), ReadFile(tmp / "src"));
+    EXPECT_EQ(ReadFileBytes(tmp / "new"), ReadFileBytes(tmp / "src"));
     struct stat st {};
     ASSERT_EQ(stat((tmp / "new").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -394,7 +390,7 @@ TEST_F(DirIteratorTest, RemoveFullDirEmptiesTreeKeepsFoldersAndLinkTargets)
         left.push_back(fs::relative(e.path(), tmp.Path()).string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"sub", "sub/deep", "zdir", "zdir/pipe"}));
-    EXPECT_EQ(ReadFile(outside / "precious.txt"), "keep");
+    EXPECT_EQ(ReadFileBytes(outside / "precious.txt"), "keep");
 
     EXPECT_NO_THROW(RemoveFullDir(P("missing")));
     EXPECT_NO_THROW(RemoveFullDir(static_cast<const char *>(nullptr)));

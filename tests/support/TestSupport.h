@@ -15,6 +15,8 @@ std::string HexBytes(const std::string &hex);
 // Upper-case hex image of bytes, one blank between bytes.
 std::string ToHex(const std::string &bytes);
 std::string ToHex(const void *data, std::size_t size);
+// The whole content of a file ("" when it cannot be read).
+std::string ReadFileBytes(const std::string &path);
 // The whole content of a memory stream.
 std::string StreamBytes(TMemoryStream &stream);
 // A memory stream holding the bytes, positioned at 0.

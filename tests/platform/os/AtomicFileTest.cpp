@@ -5,20 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
 
+using testsupport::ReadFileBytes;
 using testsupport::TempDir;
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteText(const std::string &path, const std::string &text)
 {
@@ -47,9 +39,9 @@ TEST(AtomicFileTest, CreatesAndReplacesWithoutLeavingTemporaries)
     const std::string binary("a\0b\xff", 4);
     std::string error;
     ASSERT_TRUE(os::WriteFileAtomic(path, binary.data(), binary.size(), &error)) << error;
-    EXPECT_EQ(ReadAll(path), binary);
+    EXPECT_EQ(ReadFileBytes(path), binary);
     ASSERT_TRUE(os::WriteFileAtomic(path, "new", 3, &error)) << error;
-    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(ReadFileBytes(path), "new");
     EXPECT_EQ(FileCount(dir), 1u);
 }
 
@@ -78,7 +70,7 @@ TEST(AtomicFileTest, WithoutCommitTheOldContentStays)
         ASSERT_TRUE(file.Write("half", 4));
         EXPECT_TRUE(std::filesystem::exists(file.TempPath()));
     }
-    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(FileCount(dir), 1u);
 }
 

@@ -4,9 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,10 +37,7 @@ std::string CrashInChild(const testsupport::TempDir &dir, void (*body)(), int ex
     for (const auto &entry : std::filesystem::directory_iterator(dir.Path())) {
         ++files;
         EXPECT_EQ(entry.path().filename().string().rfind("crash-", 0), 0u);
-        std::ifstream in(entry.path());
-        std::stringstream s;
-        s << in.rdbuf();
-        text = s.str();
+        text = testsupport::ReadFileBytes(entry.path().string());
     }
     EXPECT_EQ(files, 1);
     return text;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -14,14 +13,7 @@ namespace {
 using os::RegHive;
 using os::RegistryStore;
 using os::RegValue;
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadFileBytes;
 
 RegValue Text(const std::string &s)
 {
@@ -74,7 +66,7 @@ TEST_F(RegistryStoreTest, TypedValuesRoundTripThroughTheFile)
         EXPECT_EQ(read.Type, value.Type) << name;
         EXPECT_EQ(read.Data, value.Data) << name;
     }
-    EXPECT_NE(ReadAll(UserFile()).find("dword=dword:305419896\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(UserFile()).find("dword=dword:305419896\n"), std::string::npos);
 
     // Names compare without regard to case: a write replaces, a delete removes.
     ASSERT_EQ(RegistryStore::SetValue(RegHive::CurrentUser, "A", "TEXT", Text("new")), 0);
@@ -130,7 +122,7 @@ TEST_F(RegistryStoreTest, DamagedLinesAreSkippedAndTheFileIsKeptAside)
     EXPECT_EQ(value.Data, (std::vector<uint8_t>{7, 0, 0, 0}));
     EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Good", "bad", value), ENOENT);
     EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Good", "later", value), ENOENT);
-    EXPECT_EQ(ReadAll(UserFile() + ".damaged"), damaged);
+    EXPECT_EQ(ReadFileBytes(UserFile() + ".damaged"), damaged);
 
     os::RegHiveData hive;
     size_t bad = 0;
