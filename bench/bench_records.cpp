@@ -160,13 +160,20 @@ BENCHMARK(BM_WriteRecords)->Unit(benchmark::kMillisecond);
 void BM_ReadRecords(benchmark::State &state)
 {
     TMemoryStream &stream = DocumentStream();
+    // Measured once, outside the timed loop: asking the allocator consolidates its free lists.
     double ratio = 0;
-    for (auto _ : state) {
+    {
         stream.SetPosition(0);
         const int64_t before = HeapInUse();
         TQXDataClassObject doc;
         doc.Read(stream);
         ratio = double(HeapInUse() - before) / double(stream.Size());
+    }
+    // Each pass also frees the tree it read.
+    for (auto _ : state) {
+        stream.SetPosition(0);
+        TQXDataClassObject doc;
+        doc.Read(stream);
         benchmark::DoNotOptimize(doc.GetDataClass());
     }
     state.SetBytesProcessed(state.iterations() * stream.Size());
