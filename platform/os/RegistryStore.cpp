@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "AtomicFile.h"
+#include "KnownFolders.h"
 #include "SystemError.h"
 
 #include <algorithm>
@@ -212,12 +213,14 @@ std::string ConfigFolder()
     if (const char *dir = std::getenv("VALMERO_REGISTRY_DIR"); dir && *dir)
         return dir;
     std::string base;
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         base = xdg;
-    else if (const char *home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
-    else
-        base = "/tmp";
+    } else if (const std::string home = HomeDir(); !home.empty()) {
+        base = home + "/.config";
+    } else {
+        // Not a shared /tmp folder, where another user could have made "valmero" first.
+        base = PrivateTempDir();
+    }
     return base + "/valmero";
 }
 

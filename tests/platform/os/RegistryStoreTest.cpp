@@ -131,3 +131,25 @@ TEST_F(RegistryStoreTest, DamagedLinesAreSkippedAndTheFileIsKeptAside)
 }
 
 }  // namespace
+
+namespace {
+
+// Without the test folder: the user's file under the XDG configuration folder (a relative
+// value is ignored, as the XDG rules say), the machine's under /etc.
+TEST(RegistryStoreFilesTest, HiveFilesFollowTheXdgConfigFolder)
+{
+    testsupport::EnvGuard test("VALMERO_REGISTRY_DIR", nullptr);
+    testsupport::EnvGuard home("HOME", "/home/appraiser");
+    {
+        testsupport::EnvGuard xdg("XDG_CONFIG_HOME", "/srv/cfg");
+        EXPECT_EQ(RegistryStore::HiveFile(RegHive::CurrentUser), "/srv/cfg/valmero/registry");
+    }
+    for (const char *value : {static_cast<const char *>(nullptr), "relative/cfg"}) {
+        testsupport::EnvGuard xdg("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(RegistryStore::HiveFile(RegHive::CurrentUser), "/home/appraiser/.config/valmero/registry")
+            << (value ? value : "(unset)");
+    }
+    EXPECT_EQ(RegistryStore::HiveFile(RegHive::LocalMachine), "/etc/valmero/registry");
+}
+
+}  // namespace
