@@ -25,7 +25,11 @@ TQXString FromQString(const QString &text)
 {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A character beyond the BMP is one character: one '?' for its surrogate pair.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
         unsigned char b = 0;
         bytes += cp1250::FromUnicode(c.unicode(), b) ? static_cast<char>(b) : cp1250::kDefaultChar;
     }

@@ -29,6 +29,7 @@ TEST(QXQtTest, EveryByteRoundTrips)
 TEST(QXQtTest, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EXPECT_EQ(FromQString(QString::fromUtf8("a€ß→ø")), "a\x80\xDF??");
+    EXPECT_EQ(FromQString(QString::fromUtf8("a😀b")), "a?b");  // one character, one mark
 }
 
 }  // namespace
