@@ -8,6 +8,7 @@
 #include "QXFile.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
+#include "QXStream.h"
 #include "QXString.h"
 #include "Streams.h"
 
@@ -180,6 +181,34 @@ void BM_ReadRecords(benchmark::State &state)
     state.counters["memory/stream"] = ratio;
 }
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+
+// A record of n Byte items read without its class layout, as nested records are skipped:
+// the time must grow with n, not with n squared (a damaged or hostile file).
+void BM_ReadManyItemsWithoutLayout(benchmark::State &state)
+{
+    const auto n = static_cast<uint32_t>(state.range(0));
+    TMemoryStream stream;
+    Write(stream, uint32_t{4});
+    stream.WriteBuffer("DC_Q", 4);
+    Write(stream, uint16_t{1});
+    Write(stream, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const std::string name = std::to_string(i);
+        Write(stream, static_cast<uint32_t>(name.size()));
+        stream.WriteBuffer(name.data(), static_cast<int64_t>(name.size()));
+        Write(stream, uint8_t{QX_BYTE});
+        Write(stream, uint8_t{3});
+        Write(stream, uint8_t{1});
+    }
+    for (auto _ : state) {
+        stream.SetPosition(0);
+        TQXDataClassObject o;
+        o.ReadUnknownEx(stream);
+        benchmark::DoNotOptimize(o.GetDataClass());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReadManyItemsWithoutLayout)->Arg(10000)->Arg(80000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_MemcpySameBytes(benchmark::State &state)
 {

@@ -4,8 +4,14 @@
 #include "QXDefs.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 const TQXDataClassAlias *DataClassAliases = nullptr;
+
+struct TQXDataClass::TNames {
+    std::unordered_set<std::string_view> Taken;
+};
 
 namespace {
 
@@ -107,7 +113,7 @@ bool QXIsArrayElementType(uint8_t type)
 TQXDataClass::TQXDataClass(const char *name, uint16_t version, DataItem *items, uint8_t /*containerKind*/,
                            TQXDataInit init, TQXDataConverter converter, bool registerClass)
     : FName(name), FVersion(version), FOwnsItems(items == nullptr), FRegister(registerClass), FInit(init),
-      FConverter(converter)
+      FConverter(converter), FNames(std::make_unique<TNames>())
 {
     if (items != nullptr) {
         for (DataItem *item = items; item->name != nullptr; ++item)
@@ -123,7 +129,7 @@ TQXDataClass::~TQXDataClass()
 uint32_t TQXDataClass::InsertItem(DataItem *item)
 {
     item->offset = FSize;
-    if (FindItem(item->name) < 0)
+    if (item->name != nullptr && !FNames->Taken.contains(item->name))
         return AddItem(item);
     return item->offset;
 }
@@ -141,7 +147,7 @@ uint32_t TQXDataClass::InsertItem(const char *name, uint8_t type, TQXItemParam p
     item->param = param;
     item->count = (type == QX_ARRAY || type == QX_RECORDARRAY) ? count : 0;
     item->offset = FSize;
-    if (FindItem(item->name) >= 0)
+    if (FNames->Taken.contains(item->name))
         return item->offset;
     const uint32_t offset = AddItem(item.get());
     FOwnedItems.push_back(std::move(item));
@@ -182,6 +188,7 @@ uint32_t TQXDataClass::AddItem(DataItem *item)
 
     FItems.push_back(item);
     FSlots.push_back(slot);
+    FNames->Taken.insert(item->name);
     return item->offset;
 }
 
