@@ -5,12 +5,12 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 const TQXDataClassAlias *DataClassAliases = nullptr;
 
 struct TQXDataClass::TNames {
-    std::unordered_set<std::string_view> Taken;
+    std::unordered_map<std::string_view, uint32_t> Position;
 };
 
 namespace {
@@ -129,7 +129,7 @@ TQXDataClass::~TQXDataClass()
 uint32_t TQXDataClass::InsertItem(DataItem *item)
 {
     item->offset = FSize;
-    if (item->name != nullptr && !FNames->Taken.contains(item->name))
+    if (item->name != nullptr && !FNames->Position.contains(item->name))
         return AddItem(item);
     return item->offset;
 }
@@ -147,7 +147,7 @@ uint32_t TQXDataClass::InsertItem(const char *name, uint8_t type, TQXItemParam p
     item->param = param;
     item->count = (type == QX_ARRAY || type == QX_RECORDARRAY) ? count : 0;
     item->offset = FSize;
-    if (FNames->Taken.contains(item->name))
+    if (FNames->Position.contains(item->name))
         return item->offset;
     const uint32_t offset = AddItem(item.get());
     FOwnedItems.push_back(std::move(item));
@@ -188,7 +188,7 @@ uint32_t TQXDataClass::AddItem(DataItem *item)
 
     FItems.push_back(item);
     FSlots.push_back(slot);
-    FNames->Taken.insert(item->name);
+    FNames->Position.emplace(item->name, static_cast<uint32_t>(FItems.size() - 1));
     return item->offset;
 }
 
@@ -213,11 +213,8 @@ int32_t TQXDataClass::FindItem(const char *name, std::size_t len, uint32_t hint)
     const std::size_t n = FItems.size();
     if (hint < n && SameName(FItems[hint]->name, name, len))
         return static_cast<int32_t>(hint);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (SameName(FItems[i]->name, name, len))
-            return static_cast<int32_t>(i);
-    }
-    return -1;
+    const auto found = FNames->Position.find(std::string_view(name, len));
+    return found == FNames->Position.end() ? -1 : static_cast<int32_t>(found->second);
 }
 
 DataItem *TQXDataClass::GetItemEx(const char *path, uint16_t /*index*/) const

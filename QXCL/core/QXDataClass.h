@@ -193,8 +193,8 @@ private:
     // Items and names of a class built item by item.
     std::vector<std::unique_ptr<DataItem>> FOwnedItems;
     std::vector<std::unique_ptr<char[]>> FOwnedNames;
-    // Names already taken: a layout made from a stored record may hold many thousands of
-    // items, which a scan per insertion would make quadratic.
+    // Position of each item by name: a layout made from a stored record may hold many
+    // thousands of items, which a scan per lookup would make quadratic.
     struct TNames;
     std::unique_ptr<TNames> FNames;
 };
