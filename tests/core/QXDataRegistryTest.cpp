@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,16 @@ protected:
         contents.Clear();
         contents.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         contents.SetPosition(0);
+    }
+
+    // The 8 binary bytes of a Double value; NaN when the value is missing or of another size.
+    static double StoredDouble(TQXRegistry &reg, const char *name)
+    {
+        std::vector<uint8_t> bytes;
+        double d = std::numeric_limits<double>::quiet_NaN();
+        if (reg.ReadBinary(name, bytes) && bytes.size() == sizeof d)
+            std::memcpy(&d, bytes.data(), sizeof d);
+        return d;
     }
 
     static std::string Contents(TQXFile *file)
@@ -236,12 +247,7 @@ TEST_F(TQXDataRegistryTest, LayoutOfTheMirror)
     EXPECT_EQ(reg.ReadDword("Qword_hi", 0), 5u);
     EXPECT_EQ(reg.ReadDword("Qword_lo", 0), 7u);
     EXPECT_EQ(reg.GetValueType("Plocha"), REG_BINARY);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(reg.ReadBinary("Koef.1", bytes));
-    double d = 0;
-    ASSERT_EQ(bytes.size(), sizeof d);
-    std::memcpy(&d, bytes.data(), sizeof d);
-    EXPECT_EQ(d, 2.0);
+    EXPECT_EQ(StoredDouble(reg, "Koef.1"), 2.0);
     EXPECT_TRUE(reg.ValueExists("Koef.2"));
     EXPECT_EQ(reg.ReadDword("Foto.file_size", 0), 3u);
     EXPECT_TRUE(reg.ValueExists("Text.data_size"));
@@ -408,12 +414,7 @@ TEST_F(TQXDataRegistryTest, ItemsWithFullStopsInTheirNamesAreMirrored)
         TQXRegistry reg;
         reg.SetAccess(0x200);
         ASSERT_TRUE(reg.OpenKey(HKEY_CURRENT_USER, kKey, false));
-        std::vector<uint8_t> value;
-        ASSERT_TRUE(reg.ReadBinary("Plocha m.2", value));
-        double d = 0;
-        ASSERT_EQ(value.size(), sizeof d);
-        std::memcpy(&d, value.data(), sizeof d);
-        EXPECT_EQ(d, 12.5);
+        EXPECT_EQ(StoredDouble(reg, "Plocha m.2"), 12.5);
         EXPECT_EQ(reg.ReadDword("Koef..1", 0), 8u);
         EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Test\\Objekt\\Adresa.trvala"));
         EXPECT_TRUE(reg.KeyExists(HKEY_CURRENT_USER, "Software\\Test\\Objekt\\Rows.x.0"));
