@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,8 +172,8 @@ void CrashBody(bool throwing)
 {
     if (throwing)
         throw EQXException("Soubor nelze načíst"_cz);
-    volatile int *bad = reinterpret_cast<int *>(8);
-    *bad = 1;
+    volatile uintptr_t address = 8;  // opaque to the optimiser, so it faults for real
+    *reinterpret_cast<volatile int *>(address) = 1;
 }
 
 // An exception leaving this ends in std::terminate, not in the test framework.

@@ -111,8 +111,9 @@ TEST(QXFormatTest, TryStrToFloatReadsDecimalCommaAndThousandBlanks)
     for (const auto &c : cases) {
         double value = -99;
         EXPECT_EQ(TryStrToFloat(c.Text, value), c.Ok) << c.Text;
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_DOUBLE_EQ(value, c.Value) << c.Text;
+        }
     }
 }
 

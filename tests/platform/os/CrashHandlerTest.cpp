@@ -5,6 +5,8 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,8 +51,8 @@ TEST(CrashHandlerTest, FatalSignalWritesTheReportAndStillEndsTheProcess)
     const std::string report = CrashInChild(
         dir,
         [] {
-            volatile int *bad = reinterpret_cast<int *>(16);
-            *bad = 1;
+            volatile uintptr_t address = 16;  // opaque to the optimiser, so it faults for real
+            *reinterpret_cast<volatile int *>(address) = 1;
         },
         SIGSEGV);
     EXPECT_EQ(report.rfind("  Exception Code:       \tC0000005\n  Exception Name:       \tEXCEPTION_ACCESS_VIOLATION\n", 0),
