@@ -12,6 +12,7 @@ VALMERO_PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
   libreoffice-writer-nogui
+  locales
 )
 
 valmero_install_packages() {
@@ -25,6 +26,17 @@ valmero_install_packages() {
   echo "Installing: ${missing[*]}"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The number-formatting tests switch to a decimal-comma locale to prove the
+# program's texts do not follow the process locale.
+valmero_czech_locale() {
+  locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  grep -q '^cs_CZ.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+    echo 'cs_CZ.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
 }
 
 # ccache lives under the user's home so that a rebuild on the same machine is fast.
