@@ -103,6 +103,14 @@ void ReadName(TStream &stream, std::string &name)
         stream.ReadBuffer(name.data(), len);
 }
 
+// The head of a stored item: its name, type code and flag byte.
+void ReadItemHead(TStream &stream, std::string &name, uint8_t &type, uint8_t &flag)
+{
+    ReadName(stream, name);
+    Read(stream, type);
+    Read(stream, flag);
+}
+
 void WriteName(TStream &stream, const char *name)
 {
     Write(stream, name, 0xFFFFFFFFu);
@@ -320,11 +328,9 @@ std::unique_ptr<TQXDataClassObject> TQXRecordReader::ReadLayout(TStream &stream,
     CheckRemaining(stream, count, 6, "počet položek záznamu"_cz);
     std::string name;
     for (uint32_t i = 0; i < count; ++i) {
-        ReadName(stream, name);
         uint8_t type = 0;
         uint8_t flag = 0;
-        Read(stream, type);
-        Read(stream, flag);
+        ReadItemHead(stream, name, type, flag);
         // An Array's element type and count follow the flag byte.
         uint8_t elem = 0;
         uint32_t n = 0;
@@ -363,11 +369,9 @@ void TQXRecordReader::ReadItems(TQXDataClassObject &object, TStream &stream, boo
     std::string name;
     uint32_t hint = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        ReadName(stream, name);
         uint8_t type = 0;
         uint8_t flag = 0;
-        Read(stream, type);
-        Read(stream, flag);
+        ReadItemHead(stream, name, type, flag);
         const int32_t pos = cls->FindItem(name.data(), name.size(), hint);
         if (pos < 0 || cls->GetSlot(static_cast<uint32_t>(pos)).Type != type) {
             SkipValue(stream, type);
