@@ -11,6 +11,7 @@ VALMERO_PACKAGES=(
   libboost-regex-dev libsqlite3-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
+  libxml2-utils
   libreoffice-writer-nogui
   locales
 )

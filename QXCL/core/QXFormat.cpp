@@ -69,6 +69,18 @@ void SkipBlanks(const char *&p)
 
 }  // namespace
 
+TQXString FormatGeneral(double value, int significant)
+{
+    if (significant < 1)
+        significant = 1;
+    if (significant > 17)
+        significant = 17;
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significant);
+    *result.ptr = 0;
+    return TQXString(buffer);
+}
+
 TQXString FormatFloat(double value, int decimals, bool thousands)
 {
     if (!std::isfinite(value))

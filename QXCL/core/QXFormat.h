@@ -17,6 +17,11 @@ inline constexpr char QXThousandSeparator = ' ';
 // A value that is not a finite number gives the empty text.
 TQXString FormatFloat(double value, int decimals, bool thousands = true);
 TQXString FormatInt(int64_t value, bool thousands = true);
+// The value as the C library's general notation writes it ("%g") but always with a full
+// stop: at most `significant` significant digits (1 to 17), trailing zeros dropped, the
+// exponent form ("1.23457e+06") for large and small magnitudes. For machine-read texts
+// (XML) where that form is specified. Not finite: "nan", "inf" or "-inf".
+TQXString FormatGeneral(double value, int significant = 6);
 
 // A whole 32-bit number: leading blanks, an optional sign and decimal digits, nothing
 // after them. Refuses anything else and values outside the 32-bit range.
