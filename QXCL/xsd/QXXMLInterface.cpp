@@ -354,14 +354,14 @@ bool TQXXMLExport::ExportToXSD(TQXDataClass *cls)
         Depth = 1;
         OutputStream = std::make_unique<TMemoryStream>();
         WriteXSDObject(cls, RootElement);
-        Line("</xs:schema>");
+        Put("</xs:schema>\r\n");
         std::unique_ptr<TMemoryStream> body = std::move(OutputStream);
         OutputStream = std::make_unique<TMemoryStream>();
         int depth = Depth;
         Depth = 0;
         Line(Declaration());
         Line(AnsiString("<xs:schema xmlns:xs=\"") + kSchemaNamespace + "\">");
-        Line("");
+        Put("\r\n");
         Depth = depth;
         WriteTypes();
         OutputStream->WriteBuffer(body->Memory(), body->Size());
@@ -507,7 +507,7 @@ void TQXXMLExport::WriteTypes()
         }
         Closing("</xs:restriction>");
         Closing("</xs:simpleType>");
-        Line("");
+        Put("\r\n");
     }
 }
 

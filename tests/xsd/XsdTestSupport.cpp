@@ -46,7 +46,7 @@ std::string CompareGolden(const std::string &name, const std::string &bytes)
     return "output differs from tests/xsd/" + path + " (" + std::to_string(bytes.size()) + " bytes written, " +
            std::to_string(expected.size()) + " expected).\nIf the new output is right, regenerate with:\n"
            "  cd tests/xsd && VALMERO_REGENERATE_GOLDEN=1 ../../build/test/tests/xsd/xsd_tests --gtest_filter=" +
-           test->test_suite_name() + "." + test->name() + "\nWritten:\n" + bytes;
+           test->test_suite_name() + "." + test->name() + "\nWritten (start):\n" + bytes.substr(0, 2000);
 }
 
 }  // namespace xsdtest
