@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -501,6 +502,21 @@ TEST(TreeTest, EscapeDropsControlsAndReferencesSpecials)
     Element e{.name = "n", .kind = Text};
     Leaf leaf(&e, " \t x y \r\n", nullptr);
     EXPECT_EQ(leaf.GetValue(), "x y");
+}
+
+TEST_F(ExporterTest, ProcessLocaleDoesNotChangeTheNumbers)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    TQXDataClassObject doc(&DC_XT_DOC);
+    FillDocument(doc);
+    doc.SetString("Plocha", "1234.6");
+    bool ok = x.ExportToXml(kSchema, &doc, false);
+    std::string xml = Xml();
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(xml, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + kExpectedBody);
 }
 
 TEST_F(ExporterTest, BrokenTablesAndMissingHandlersEndTheExportWithAMessage)
