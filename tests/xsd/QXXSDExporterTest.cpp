@@ -496,6 +496,46 @@ TEST(TreeTest, MessageKeysJoinDescribedAncestors)
     }
 }
 
+TEST_F(ExporterTest, AChoiceWithoutAMatchingRowIsAnErrorOnlyWhenRequiredAndNameless)
+{
+    struct Case {
+        const char *name;
+        Occurance occur;
+        bool result;
+        const char *errors;
+    } cases[] = {
+        {"", Required, false, "  #Volba -  neni vybrana hodnota hodnota\n"},
+        {"", Optional, true, ""},
+        {"Varianta", Optional, true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Element body[] = {
+            {.name = c.name, .kind = Choice, .dataPath = "B", .itemType = QX_BYTE, .nextElement = kVarianty,
+             .occur = c.occur, .hlaska = "Volba"},
+            {.name = "Pocet", .kind = Integer, .dataPath = "W", .itemType = QX_WORD},
+            {},
+        };
+        Element root[] = {{.name = "R", .kind = Complex, .nextElement = body}, {}};
+        TQXDataClassObject o(&DC_XT_VALUES);
+        o.SetByte("B", 9);
+        o.SetWord("W", 1);
+        EXPECT_EQ(x.ExportToXml(root, &o, false), c.result);
+        EXPECT_EQ(x.GetErrors(), c.errors);
+    }
+}
+
+TEST(TreeTest, ResetValuesClearsPresetsOfChildAndAttributeRuns)
+{
+    Element attrs[] = {{.name = "a", .kind = Text, .value = "1"}, {}};
+    Element children[] = {{.name = "c", .kind = Text, .value = "2"}, {}};
+    Element table[] = {{.name = "t", .kind = Complex, .nextElement = children, .attributes = attrs, .value = "3"}, {}};
+    ResetValues(table);
+    EXPECT_EQ(attrs[0].value, nullptr);
+    EXPECT_EQ(children[0].value, nullptr);
+    EXPECT_EQ(table[0].value, nullptr);
+}
+
 TEST(TreeTest, EscapeDropsControlsAndReferencesSpecials)
 {
     EXPECT_EQ(EscapeXml("a<b>&\"c'\t\r\n\x01\xE8"), "a&lt;b&gt;&amp;&quot;c&apos;\r\n\xE8");
