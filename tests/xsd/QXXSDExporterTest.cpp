@@ -563,16 +563,46 @@ TEST_F(ExporterTest, BrokenTablesAndMissingHandlersEndTheExportWithAMessage)
 {
     TQXDataClassObject o(&DC_XT_VALUES);
     Element noChildren[] = {{.name = "R", .kind = Complex}, {}};
-    EXPECT_FALSE(x.ExportToXml(noChildren, &o, false));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "R-ComplexType Error - nextElement neexistuje");
-    EXPECT_EQ(boxes[0].caption, "Chyba!!");
-
-    boxes.clear();
-    x.OnEditOccurance = nullptr;
-    EXPECT_FALSE(x.ExportToXml(kSchema, &o, false));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "OnEditOccurance neni definovan");
+    Element nested[] = {{.name = "N", .kind = Complex, .dataPath = "Nic", .itemType = QX_DATAOBJECT,
+                         .nextElement = kAdresa},
+                        {}};
+    Element special[] = {{.name = "S", .kind = Special}, {}};
+    Element handlerChoice[] = {{.name = "H", .kind = HandlerChoice, .nextElement = kAlternatives}, {}};
+    Element unknownType[] = {{.name = "U", .kind = Integer, .dataPath = "L", .itemType = QX_LIST}, {}};
+    Element noRestriction[] = {{.name = "V", .kind = Text, .restriction = nullptr, .value = "x"}, {}};
+    Element noCodeList[] = {{.name = "K", .kind = BookCodeItem, .dataPath = "W", .itemType = QX_WORD}, {}};
+    struct Case {
+        Element *table;
+        std::function<void(TQXXSDExporter &)> unset;
+        const char *message;
+    } cases[] = {
+        {noChildren, nullptr, "R-ComplexType Error - nextElement neexistuje"},
+        {nested, nullptr, "UliceTQXXSDExporter::ExportXMLElement - data = NULL"},
+        {special, [](auto &e) { e.OnProcessSpecialType = nullptr; }, "S:Neni definovan handler OnProcessSpecialType"},
+        {handlerChoice, [](auto &e) { e.OnProcessChoices = nullptr; },
+         "H- ComplexType Error: neni definovana OnProcessChoices"},
+        {unknownType, nullptr, "U:TQXXSDExporter::GetIntegerData: Neznamy typ reference"},
+        {noRestriction, nullptr, "V:TQXXSDExporter::ProcessSimpleType Error:Neni definovana restrikce"},
+        {noCodeList, nullptr, "TQXXSDExporter::ExportXMLElement neni definován číselník pro BookCodeItem"},
+        {kSchema, [](auto &e) { e.OnEditOccurance = nullptr; }, "OnEditOccurance neni definovan"},
+        {kSchema, [](auto &e) { e.OnEditValue = nullptr; }, "Neni definovan handler TQXXSDExporter::OnEditValue"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        TQXXSDExporter broken;
+        broken.OnEditOccurance = x.OnEditOccurance;
+        broken.OnEditValue = x.OnEditValue;
+        broken.OnProcessBookCode = x.OnProcessBookCode;
+        broken.OnProcessSpecialType = x.OnProcessSpecialType;
+        broken.OnProcessChoices = x.OnProcessChoices;
+        if (c.unset)
+            c.unset(broken);
+        boxes.clear();
+        EXPECT_FALSE(broken.ExportToXml(c.table, &o, false));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.message);
+        EXPECT_EQ(boxes[0].caption, "Chyba!!");
+    }
 
     boxes.clear();
     TQXXSDExporter fresh;
