@@ -17,10 +17,20 @@ Restriction noRestr;
 
 namespace {
 
+// The links made by the call operators; whatever is left is freed at exit.
+struct TGarbage {
+    std::vector<Restriction *> links;
+    ~TGarbage()
+    {
+        for (Restriction *link : links)
+            delete link;
+    }
+};
+
 std::vector<Restriction *> &Garbage()
 {
-    static std::vector<Restriction *> garbage;
-    return garbage;
+    static TGarbage garbage;
+    return garbage.links;
 }
 
 AnsiString Num(int32_t n)
