@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 #ifndef VALMERO_LEXICON_SOURCE_DIR
@@ -34,11 +35,32 @@ bool IsFile(const std::string &path)
     throw EQXException(Utf8ToQX(text));
 }
 
-std::shared_ptr<sqlite3> OpenDatabase(const std::string &path)
+}  // namespace
+
+// A lexicon asks the same few questions again and again (a whole district is walked
+// territory by territory): each statement is prepared once per connection.
+struct LexikonConnection {
+    explicit LexikonConnection(sqlite3 *db) : Db(db) {}
+    ~LexikonConnection()
+    {
+        for (auto &entry : Prepared)
+            sqlite3_finalize(entry.second);
+        sqlite3_close(Db);
+    }
+    LexikonConnection(const LexikonConnection &) = delete;
+    LexikonConnection &operator=(const LexikonConnection &) = delete;
+
+    sqlite3 *Db;
+    std::map<std::string, sqlite3_stmt *> Prepared;
+};
+
+namespace {
+
+std::shared_ptr<LexikonConnection> OpenDatabase(const std::string &path)
 {
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::shared_ptr<sqlite3> db(raw, [](sqlite3 *d) { sqlite3_close(d); });
+    auto db = std::make_shared<LexikonConnection>(raw);
     if (rc != SQLITE_OK)
         Fail("Nelze otevřít databázi lexikonu " + path, raw);
     // SQLite reads the file only on the first statement: a damaged or foreign file shows here.
@@ -55,16 +77,22 @@ std::shared_ptr<sqlite3> OpenDatabase(const std::string &path)
     return db;
 }
 
-// One prepared statement, finalised on scope exit. Every text that reaches SQL is bound,
-// never spliced into the statement.
+// One use of a prepared statement, reset on scope exit. Every text that reaches SQL is
+// bound, never spliced into the statement.
 class Statement {
 public:
-    Statement(sqlite3 *db, const char *sql) : FDb(db)
+    Statement(LexikonConnection *connection, const char *sql) : FDb(connection->Db)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK)
-            Fail("Chyba dotazu lexikonu", db);
+        sqlite3_stmt *&prepared = connection->Prepared[sql];
+        if (prepared == nullptr && sqlite3_prepare_v2(FDb, sql, -1, &prepared, nullptr) != SQLITE_OK)
+            Fail("Chyba dotazu lexikonu", FDb);
+        FStmt = prepared;
     }
-    ~Statement() { sqlite3_finalize(FStmt); }
+    ~Statement()
+    {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -99,7 +127,7 @@ private:
     sqlite3_stmt *FStmt = nullptr;
 };
 
-std::vector<TLexikonItem> Items(sqlite3 *db, const char *sql, std::initializer_list<int64_t> args, bool sortByText)
+std::vector<TLexikonItem> Items(LexikonConnection *db, const char *sql, std::initializer_list<int64_t> args, bool sortByText)
 {
     Statement st(db, sql);
     int index = 1;

@@ -16,7 +16,8 @@
 #include <memory>
 #include <string>
 
-struct sqlite3;
+// The open database with its prepared statements (Lexikon.cpp).
+struct LexikonConnection;
 
 class Lexikon : public ILexikon {
 public:
@@ -71,7 +72,7 @@ private:
     void Load();
     void LoadPopulation();
 
-    std::shared_ptr<sqlite3> FDb;
+    std::shared_ptr<LexikonConnection> FDb;
     int32_t FDatum;
     uint32_t FKodKU = 0;
     bool FValid = false;

@@ -256,7 +256,10 @@ void BuildLexikon(const std::string &folder, const std::string &target)
     if (rc != SQLITE_OK)
         FailDb(raw, "nelze vytvořit databázi");
 
-    Exec(raw, "PRAGMA foreign_keys = ON", "nastavení databáze");
+    // SQLite's small allocations from its own slots: the load makes some for every row.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1024, 2000);
+    // No rollback journal: a failed build throws the whole database away.
+    Exec(raw, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = OFF", "nastavení databáze");
     Exec(raw, ReadFile(folder + "/lexikon.sql"), "lexikon.sql");
     Exec(raw, "BEGIN", "začátek zápisu");
     for (const TableSpec &table : Tables())

@@ -199,6 +199,48 @@ TEST(LexikonTest, ListsWalkRegionsDistrictsMunicipalitiesAndTerritories)
     EXPECT_TRUE(lex.GetKUForObec(1).empty());
 }
 
+// The walk the ownership-sheet and bank pages make, over the whole register: every
+// territory reached through the lists positions the lexicon on the municipality, district
+// and region it was reached from.
+TEST(LexikonTest, EveryTerritoryOfTheRegisterIsReachedAndPositioned)
+{
+    Lexikon lex;
+    lex.SetDatum(Day(2018, 1, 1));
+    size_t districts = 0, municipalities = 0, territories = 0, parts = 0, withoutPopulation = 0;
+    for (const auto &region : lex.GetKraje()) {
+        for (const auto &district : lex.GetOkresy(static_cast<uint8_t>(region.Code))) {
+            ++districts;
+            size_t inDistrict = 0;
+            for (const auto &town : lex.GetObce(static_cast<uint8_t>(region.Code), static_cast<uint8_t>(district.Code))) {
+                ++municipalities;
+                parts += lex.GetCastiObce(static_cast<uint32_t>(town.Code)).size();
+                for (const auto &ku : lex.GetKUForObec(static_cast<uint32_t>(town.Code))) {
+                    ++territories;
+                    ++inDistrict;
+                    lex.SetKodKU(static_cast<uint32_t>(ku.Code));
+                    ASSERT_TRUE(lex.ValidData()) << ku.Code;
+                    ASSERT_EQ(lex.KodObce(), static_cast<uint32_t>(town.Code)) << ku.Code;
+                    ASSERT_EQ(lex.KodOkresu(), district.Code) << ku.Code;
+                    ASSERT_EQ(lex.KodKraje(), region.Code) << ku.Code;
+                    ASSERT_TRUE(lex.NazevKU() == ku.Text && lex.NazevObce() == town.Text &&
+                                lex.NazevOkresu() == district.Text && lex.NazevKraje() == region.Text)
+                        << ku.Code;
+                    ASSERT_GE(lex.PSC(), 10000u) << ku.Code;
+                    ASSERT_FALSE(lex.StatutText().IsEmpty()) << ku.Code;
+                }
+                withoutPopulation += lex.PocetObyvatel() == 0;
+            }
+            EXPECT_EQ(lex.GetKUForOkres(static_cast<uint8_t>(region.Code), static_cast<uint8_t>(district.Code)).size(),
+                      inDistrict);
+        }
+    }
+    EXPECT_EQ(districts, 77u);
+    EXPECT_EQ(municipalities, 6258u);
+    EXPECT_EQ(territories, 13078u);
+    EXPECT_EQ(parts, 15104u);
+    EXPECT_EQ(withoutPopulation, 4u);  // the military districts
+}
+
 TEST(LexikonTest, FindObecMatchesPlaceOrMunicipalityIgnoringCase)
 {
     Lexikon lex;
