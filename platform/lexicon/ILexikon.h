@@ -66,4 +66,54 @@ public:
     virtual std::vector<TLexikonPlace> FindObec(const TQXString &text) const = 0;
     // The cadastral territory of a place found by FindObec; 0 for an unknown id.
     virtual uint32_t GetKUForCastObce(int32_t placeId) const = 0;
+
+    // What the lexicon window shows beside the above. The defaults are the answers for data
+    // a register does not hold (texts empty, numbers 0, no change records), so a test double
+    // answers only what its test needs.
+    virtual TQXString StatutText() const { return TQXString(); }
+    virtual uint32_t Vymera() const { return 0; }  // hectares
+    virtual uint32_t PocetPracujicich() const { return 0; }
+    virtual int8_t KodPrirazkyZP() const { return 0; }
+    virtual TQXString TextPrirazkyZP() const { return TQXString(); }
+    virtual int8_t IsSatelit() const { return 0; }
+    // Bit set: 0 post office, 1 primary school (first grade), 2 primary school, 3 health
+    // care, 4 police, 5 sewerage, 6 water mains, 7 gas.
+    virtual uint8_t Vybaveni() const { return 0; }
+    virtual double PrumCenaZem() const { return 0; }  // Kč per m² of agricultural land
+    // The building-land price map in force; empty name = none.
+    virtual TQXString CMNazev() const { return TQXString(); }
+    virtual TQXString CMVyhlaska() const { return TQXString(); }
+    virtual TQXString CMVestnik() const { return TQXString(); }
+    // Day numbers of the price map's validity: 0 none, 72051 open end.
+    virtual int32_t CMPlatnostOd() const { return 0; }
+    virtual int32_t CMPlatnostDo() const { return 0; }
+    // The cadastral office of the territory.
+    virtual TQXString KPNazev() const { return TQXString(); }
+    virtual TQXString KPAdresa() const { return TQXString(); }
+    virtual TQXString KPTelefon() const { return TQXString(); }
+    virtual TQXString KPFax() const { return TQXString(); }
+    virtual TQXString KPEmail() const { return TQXString(); }
+    virtual TQXString ComVersion() const { return TQXString(); }
+    virtual TQXString DataVersion() const { return TQXString(); }
+
+    // The register's collation: negative, 0 or positive (Czech order).
+    virtual int Compare(const TQXString &left, const TQXString &right) const
+    {
+        return str_cmp(left.ToCharPtr(), right.ToCharPtr());
+    }
+    // Every municipality and part of a municipality by name (code = municipality code),
+    // in the order of Compare, for a search by halving (LexikonSearch.h).
+    virtual std::vector<TLexikonItem> GetSeznamObci() const { return {}; }
+    virtual std::vector<TLexikonItem> GetKUForOkres(uint8_t region, uint8_t district) const
+    {
+        (void)region;
+        (void)district;
+        return {};
+    }
+    // Day numbers on which the municipality's record changed, ascending.
+    virtual std::vector<int32_t> GetZmeny(uint32_t municipality) const
+    {
+        (void)municipality;
+        return {};
+    }
 };

@@ -1,25 +1,25 @@
 #include "Lexikon.h"
 
 #include "KnownFolders.h"
+#include "LexikonBuilder.h"
 #include "QXDate.h"
 #include "QXException.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <map>
-#include <sstream>
 #include <sys/stat.h>
 
-namespace {
+#ifndef VALMERO_LEXICON_SOURCE_DIR
+#define VALMERO_LEXICON_SOURCE_DIR ""
+#endif
+#ifndef VALMERO_BUILT_LEXICON
+#define VALMERO_BUILT_LEXICON ""
+#endif
 
-// Databases opened so far, by path: a script is built into memory once per process.
-std::map<std::string, std::shared_ptr<sqlite3>> &OpenDatabases()
-{
-    static std::map<std::string, std::shared_ptr<sqlite3>> databases;
-    return databases;
-}
+namespace {
 
 bool IsFile(const std::string &path)
 {
@@ -35,61 +35,75 @@ bool IsFile(const std::string &path)
     throw EQXException(Utf8ToQX(text));
 }
 
-std::shared_ptr<sqlite3> Share(sqlite3 *db)
-{
-    return std::shared_ptr<sqlite3>(db, [](sqlite3 *d) { sqlite3_close(d); });
-}
+}  // namespace
 
-std::shared_ptr<sqlite3> OpenDatabase(const std::string &folder)
-{
-    const std::string dbPath = folder + "/lexicon/lexikon.db";
-    const std::string sqlPath = folder + "/lexicon/lexikon.sql";
-    const bool haveDb = IsFile(dbPath);
-    const std::string &key = haveDb ? dbPath : sqlPath;
-    auto &open = OpenDatabases();
-    if (auto found = open.find(key); found != open.end())
-        return found->second;
-
-    sqlite3 *raw = nullptr;
-    if (haveDb) {
-        const int rc = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-        auto db = Share(raw);
-        if (rc != SQLITE_OK)
-            Fail("Nelze otevřít databázi lexikonu " + dbPath, raw);
-        return open[key] = db;
+// A lexicon asks the same few questions again and again (a whole district is walked
+// territory by territory): each statement is prepared once per connection.
+struct LexikonConnection {
+    explicit LexikonConnection(sqlite3 *db) : Db(db) {}
+    ~LexikonConnection()
+    {
+        for (auto &entry : Prepared)
+            sqlite3_finalize(entry.second);
+        sqlite3_close(Db);
     }
-    if (!IsFile(sqlPath))
-        throw EQXException(Utf8ToQX("Databáze lexikonu chybí: " + dbPath));
-    std::ifstream in(sqlPath, std::ios::binary);
-    std::stringstream script;
-    script << in.rdbuf();
-    if (!in)
-        throw EQXException(Utf8ToQX("Nelze číst " + sqlPath));
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto db = Share(raw);
+    LexikonConnection(const LexikonConnection &) = delete;
+    LexikonConnection &operator=(const LexikonConnection &) = delete;
+
+    sqlite3 *Db;
+    std::map<std::string, sqlite3_stmt *> Prepared;
+};
+
+namespace {
+
+std::shared_ptr<LexikonConnection> OpenDatabase(const std::string &path)
+{
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto db = std::make_shared<LexikonConnection>(raw);
     if (rc != SQLITE_OK)
-        Fail("Nelze vytvořit databázi lexikonu", raw);
-    if (sqlite3_exec(raw, script.str().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        Fail("Chyba v " + sqlPath, raw);
-    return open[key] = db;
+        Fail("Nelze otevřít databázi lexikonu " + path, raw);
+    // SQLite reads the file only on the first statement: a damaged or foreign file shows here.
+    sqlite3_stmt *st = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(raw, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (version < 0)
+        Fail("Databáze lexikonu " + path + " je poškozena", raw);
+    if (version != kLexikonSchemaVersion)
+        throw EQXException(Utf8ToQX("Databáze lexikonu " + path + " má verzi " + std::to_string(version) +
+                                    ", program čte verzi " + std::to_string(kLexikonSchemaVersion) + "."));
+    return db;
 }
 
-// One prepared statement, finalised on scope exit. Every text that reaches SQL is bound,
-// never spliced into the statement.
+// One use of a prepared statement, reset on scope exit. Every text that reaches SQL is
+// bound, never spliced into the statement.
 class Statement {
 public:
-    Statement(sqlite3 *db, const char *sql) : FDb(db)
+    Statement(LexikonConnection *connection, const char *sql) : FDb(connection->Db)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK)
-            Fail("Chyba dotazu lexikonu", db);
+        sqlite3_stmt *&prepared = connection->Prepared[sql];
+        if (prepared == nullptr && sqlite3_prepare_v2(FDb, sql, -1, &prepared, nullptr) != SQLITE_OK)
+            Fail("Chyba dotazu lexikonu", FDb);
+        FStmt = prepared;
     }
-    ~Statement() { sqlite3_finalize(FStmt); }
+    ~Statement()
+    {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
     Statement &Bind(int index, int64_t value)
     {
         sqlite3_bind_int64(FStmt, index, value);
+        return *this;
+    }
+    Statement &Bind(int index, const std::string &text)
+    {
+        sqlite3_bind_text(FStmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
     bool Step()
@@ -113,7 +127,7 @@ private:
     sqlite3_stmt *FStmt = nullptr;
 };
 
-std::vector<TLexikonItem> Items(sqlite3 *db, const char *sql, std::initializer_list<int64_t> args, bool sortByText)
+std::vector<TLexikonItem> Items(LexikonConnection *db, const char *sql, std::initializer_list<int64_t> args, bool sortByText)
 {
     Statement st(db, sql);
     int index = 1;
@@ -129,12 +143,6 @@ std::vector<TLexikonItem> Items(sqlite3 *db, const char *sql, std::initializer_l
     return items;
 }
 
-TQXString Upper(TQXString text)
-{
-    text.ToUpper();
-    return text;
-}
-
 // The toolkit day number of today, from the injectable clock.
 int32_t TodayDay()
 {
@@ -145,9 +153,23 @@ int32_t TodayDay()
 
 Lexikon::Lexikon() : Lexikon(os::ProgramDataDir()) {}
 
-Lexikon::Lexikon(const std::string &folder) : FDb(OpenDatabase(folder)), FDatum(TodayDay())
+Lexikon::Lexikon(const std::string &folder) : FDb(OpenDatabase(DatabasePath(folder))), FDatum(TodayDay())
 {
     Load();
+}
+
+std::string Lexikon::DatabasePath(const std::string &folder)
+{
+    const std::string own = folder + "/lexicon/lexikon.db";
+    if (IsFile(own))
+        return own;
+    // A program run from its build tree reads the source tree's data folder; the database
+    // made from it lives in the build tree.
+    std::error_code error;
+    const std::string built = VALMERO_BUILT_LEXICON;
+    if (!built.empty() && std::filesystem::equivalent(folder, VALMERO_LEXICON_SOURCE_DIR, error) && IsFile(built))
+        return built;
+    throw EQXException(Utf8ToQX("Databáze lexikonu chybí: " + own));
 }
 
 Lexikon::~Lexikon() = default;
@@ -171,10 +193,10 @@ void Lexikon::Load()
     FKodObce = FPocetObyvatel = FPSC = 0;
     FStatut = FKodCenySP = 0;
     FTridaK5 = 0;
-    FNazevKraje = FNazevOkresu = FNazevObce = FNazevKU = TQXString();
+    FNazevKraje = FNazevOkresu = FNazevObce = FNazevKU = FStatutText = TQXString();
     Statement st(FDb.get(),
                  "SELECT t.name, t.postcode, m.code, m.name, m.statute, m.price_code, m.k5_class, "
-                 "r.code, r.name, d.code, d.name "
+                 "r.code, r.name, d.code, d.name, m.statute_text "
                  "FROM territory t JOIN municipality m ON m.code = t.municipality_code "
                  "JOIN region r ON r.code = m.region_code "
                  "JOIN district d ON d.region_code = m.region_code AND d.code = m.district_code "
@@ -196,6 +218,7 @@ void Lexikon::Load()
     FNazevKraje = st.Text(8);
     FKodOkresu = static_cast<uint8_t>(st.Int(9));
     FNazevOkresu = st.Text(10);
+    FStatutText = st.Text(11);
     FValid = true;
     FError = TQXString();
     LoadPopulation();
@@ -207,9 +230,11 @@ void Lexikon::LoadPopulation()
     if (!FValid)
         return;
     // The latest count in force on the reference day; before the first count, the first.
+    // The register counts from 2010 to 2018 only: later days keep the last count, so a
+    // valuation of today does not fall to a population of 0. A military district has none.
     Statement inForce(FDb.get(),
                       "SELECT inhabitants FROM population WHERE municipality_code = ?1 "
-                      "AND julianday(valid_from) - julianday('1899-12-30') <= ?2 "
+                      "AND valid_from <= date(julianday('1899-12-30') + ?2) "
                       "ORDER BY valid_from DESC LIMIT 1");
     inForce.Bind(1, FKodObce).Bind(2, FDatum);
     if (inForce.Step()) {
@@ -246,30 +271,54 @@ std::vector<TLexikonItem> Lexikon::GetKUForObec(uint32_t municipality) const
 
 std::vector<TLexikonItem> Lexikon::GetCastiObce(uint32_t municipality) const
 {
+    return Items(FDb.get(), "SELECT name, id FROM place WHERE municipality_code = ?1", {municipality}, true);
+}
+
+std::vector<TLexikonItem> Lexikon::GetKUForOkres(uint8_t region, uint8_t district) const
+{
     return Items(FDb.get(),
-                 "SELECT p.name, p.id FROM place p JOIN territory t ON t.code = p.territory_code "
-                 "WHERE t.municipality_code = ?1",
-                 {municipality}, true);
+                 "SELECT t.name, t.code FROM territory t JOIN municipality m ON m.code = t.municipality_code "
+                 "WHERE m.region_code = ?1 AND m.district_code = ?2",
+                 {region, district}, true);
+}
+
+std::vector<TLexikonItem> Lexikon::GetSeznamObci() const
+{
+    // Parts named like their municipality appear once; a municipality none of whose parts
+    // bears its name (Praha, Strakonice) is still found under its own name.
+    return Items(FDb.get(), "SELECT name, code FROM municipality UNION SELECT name, municipality_code FROM place", {},
+                 true);
+}
+
+TQXString Lexikon::ComVersion() const
+{
+    TQXString version;
+    version.PrintF("%d", kLexikonSchemaVersion);
+    return version;
+}
+
+TQXString Lexikon::DataVersion() const
+{
+    Statement st(FDb.get(), "SELECT value FROM meta WHERE key = 'data_version'");
+    return st.Step() ? st.Text(0) : TQXString();
 }
 
 std::vector<TLexikonPlace> Lexikon::FindObec(const TQXString &text) const
 {
-    const TQXString wanted = Upper(text);
     std::vector<TLexikonPlace> places;
-    if (wanted.IsEmpty())
+    if (text.IsEmpty())
         return places;
     Statement st(FDb.get(),
                  "SELECT p.name, m.name, d.name, p.id, r.name, p.postcode FROM place p "
-                 "JOIN territory t ON t.code = p.territory_code "
-                 "JOIN municipality m ON m.code = t.municipality_code "
+                 "JOIN municipality m ON m.code = p.municipality_code "
                  "JOIN region r ON r.code = m.region_code "
-                 "JOIN district d ON d.region_code = m.region_code AND d.code = m.district_code");
-    while (st.Step()) {
-        TLexikonPlace place{st.Text(0), st.Text(1), st.Text(2), static_cast<int32_t>(st.Int(3)), st.Text(4),
-                            static_cast<uint32_t>(st.Int(5))};
-        if (Upper(place.CastObce) == wanted || Upper(place.Obec) == wanted)
-            places.push_back(std::move(place));
-    }
+                 "JOIN district d ON d.region_code = m.region_code AND d.code = m.district_code "
+                 "WHERE p.id IN (SELECT id FROM place WHERE name_key = ?1 UNION "
+                 "SELECT q.id FROM municipality n JOIN place q ON q.municipality_code = n.code WHERE n.name_key = ?1) ORDER BY p.id");
+    st.Bind(1, LexikonKey(text));
+    while (st.Step())
+        places.push_back({st.Text(0), st.Text(1), st.Text(2), static_cast<int32_t>(st.Int(3)), st.Text(4),
+                          static_cast<uint32_t>(st.Int(5))});
     std::stable_sort(places.begin(), places.end(), [](const TLexikonPlace &a, const TLexikonPlace &b) {
         return str_cmp(a.CastObce.ToCharPtr(), b.CastObce.ToCharPtr()) < 0;
     });

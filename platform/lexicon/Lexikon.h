@@ -1,5 +1,14 @@
-// Lexikon: the municipality lexicon on the shipped SQLite database (schema in
-// data/lexicon/lexikon.sql, described in docs/model.md).
+// Lexikon: the municipality lexicon on the SQLite database the build makes from the
+// register's CSV files (schema in data/lexicon/lexikon.sql, described in docs/model.md).
+//
+// The database file, opened read-only:
+//   user_version   the layout version, kLexikonSchemaVersion (2); any other is refused
+//                  (version 1 was the script with hand-written rows, never a file)
+//   meta           data_version: the text DataVersion() gives
+//   tables         region, district, municipality, population, territory, place,
+//                  place_postcode as lexikon.sql declares them; texts are UTF-8 and become
+//                  Windows-1250 as they are read
+// A file that is no SQLite database, or lacks a table, is refused when opened.
 #pragma once
 
 #include "ILexikon.h"
@@ -7,15 +16,16 @@
 #include <memory>
 #include <string>
 
-struct sqlite3;
+// The open database with its prepared statements (Lexikon.cpp).
+struct LexikonConnection;
 
 class Lexikon : public ILexikon {
 public:
-    // Opens the lexicon of the program data folder: "lexicon/lexikon.db" when present, else
-    // a database built in memory from "lexicon/lexikon.sql" (once per process). Throws
-    // EQXException when neither can be opened.
+    // Opens the lexicon of the program data folder: "lexicon/lexikon.db" there when present,
+    // else, for the source tree's data folder, the database its build made. Throws
+    // EQXException when there is none or it cannot be read.
     Lexikon();
-    // The same from a given folder (tests).
+    // The same from a given folder.
     explicit Lexikon(const std::string &folder);
     ~Lexikon() override;
     Lexikon(const Lexikon &) = delete;
@@ -49,11 +59,20 @@ public:
     std::vector<TLexikonPlace> FindObec(const TQXString &text) const override;
     uint32_t GetKUForCastObce(int32_t placeId) const override;
 
+    TQXString StatutText() const override { return FStatutText; }
+    TQXString ComVersion() const override;
+    TQXString DataVersion() const override;
+    std::vector<TLexikonItem> GetSeznamObci() const override;
+    std::vector<TLexikonItem> GetKUForOkres(uint8_t region, uint8_t district) const override;
+
+    // The database file a lexicon of this data folder opens (see the constructor).
+    static std::string DatabasePath(const std::string &folder);
+
 private:
     void Load();
     void LoadPopulation();
 
-    std::shared_ptr<sqlite3> FDb;
+    std::shared_ptr<LexikonConnection> FDb;
     int32_t FDatum;
     uint32_t FKodKU = 0;
     bool FValid = false;
@@ -70,4 +89,5 @@ private:
     TQXString FNazevOkresu;
     TQXString FNazevObce;
     TQXString FNazevKU;
+    TQXString FStatutText;
 };
