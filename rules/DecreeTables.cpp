@@ -149,20 +149,25 @@ std::string Number(double v)
     return out.str();
 }
 
-// Reads the whole text against the columns.
-std::vector<TRecord> ReadRecords(const std::string &label, const std::string &text, const std::vector<TColumn> &columns)
+// Reads the text against the columns and hands each record to the table's reader; one
+// record is reused, so a large table costs no allocation per row.
+template <class Fn>
+void ReadRecords(const std::string &label, const std::string &text, const std::vector<TColumn> &columns, Fn &&use)
 {
     if (text.size() > MaxFileBytes)
         Fail(label, 0, "soubor je větší než " + std::to_string(MaxFileBytes) + " bajtů");
-    std::vector<TRecord> records;
     std::vector<std::string> fields;
+    TRecord record;
+    record.Cells.resize(columns.size());
+    size_t count = 0;
     bool header = false;
     size_t lineNo = 0;
+    std::string line;
     for (size_t pos = 0; pos < text.size();) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(pos, end - pos);
+        line.assign(text, pos, end - pos);
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
@@ -187,14 +192,17 @@ std::vector<TRecord> ReadRecords(const std::string &label, const std::string &te
         if (fields.size() != columns.size())
             Fail(label, lineNo, "očekáváno " + std::to_string(columns.size()) + " polí, nalezeno " +
                                     std::to_string(fields.size()));
-        if (records.size() >= MaxRows)
+        if (++count > MaxRows)
             Fail(label, lineNo, "tabulka má více než " + std::to_string(MaxRows) + " řádků");
-        TRecord record{lineNo, {}};
+        record.Line = lineNo;
         for (size_t i = 0; i < columns.size(); ++i) {
             const TColumn &c = columns[i];
             const std::string &f = fields[i];
-            TCell cell;
+            TCell &cell = record.Cells[i];
             cell.Empty = f.empty();
+            cell.Int = 0;
+            cell.Real = 0;
+            cell.Text.clear();
             const bool optional = c.Kind == TKind::OptInt || c.Kind == TKind::OptReal || c.Kind == TKind::OptText;
             if (cell.Empty && !optional)
                 Fail(label, lineNo, "pole \"" + std::string(c.Name) + "\" nesmí být prázdné");
@@ -225,13 +233,11 @@ std::vector<TRecord> ReadRecords(const std::string &label, const std::string &te
                     Fail(label, lineNo, "pole \"" + std::string(c.Name) + "\": " + f + " leží mimo rozsah " +
                                             Number(c.Min) + " až " + Number(c.Max));
             }
-            record.Cells.push_back(std::move(cell));
         }
-        records.push_back(std::move(record));
+        use(static_cast<const TRecord &>(record));
     }
     if (!header)
         Fail(label, 0, "chybí hlavička");
-    return records;
 }
 
 // Every table starts with the edition range "od", "do".
@@ -262,13 +268,13 @@ void ReadKp(const std::string &label, const std::string &text, TDecreeTables &t)
     static const char *const names[14] = {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k10", "k11", "k12", "k13"};
     for (const char *n : names)
         columns.push_back({n, TKind::Int, 0, 65535});
-    for (const TRecord &r : ReadRecords(label, text, columns)) {
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
         TKpRow row;
         row.Key = static_cast<int32_t>(r.Cells[2].Int);
         for (size_t i = 0; i < 14; ++i)
             row.Kp[i] = static_cast<uint16_t>(r.Cells[3 + i].Int);
         GroupOf(t.Kp, label, r).Rows.push_back(row);
-    }
+    });
     t.KpIndex.clear();
     for (const auto &group : t.Kp.Groups()) {
         std::unordered_map<int32_t, uint32_t> index;
@@ -282,7 +288,7 @@ void ReadKpColumns(const std::string &label, const std::string &text, TDecreeTab
 {
     const std::vector<TColumn> columns{From, To, {"druh", TKind::Int, 0, 254}, {"podtyp", TKind::Int, 0, 255},
                                        {"sloupec", TKind::Int, 0, 100}};
-    for (const TRecord &r : ReadRecords(label, text, columns)) {
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
         const TKpColumnRow row{static_cast<uint8_t>(r.Cells[2].Int), static_cast<uint8_t>(r.Cells[3].Int),
                                static_cast<uint8_t>(r.Cells[4].Int)};
         if (row.Column > 13 && row.Column != 100)
@@ -296,7 +302,7 @@ void ReadKpColumns(const std::string &label, const std::string &text, TDecreeTab
                 Fail(label, r.Line, "druh " + std::to_string(row.Kind) + " s podtypem " + std::to_string(row.Subtype) +
                                         " už skupina vydání má");
         group.Rows.push_back(row);
-    }
+    });
 }
 
 void ReadSkp(const std::string &label, const std::string &text, TDecreeTables &t)
@@ -310,7 +316,7 @@ void ReadSkp(const std::string &label, const std::string &text, TDecreeTables &t
                                        {"text", TKind::OptText}};
     std::vector<int> depth;  // open groups per group of the table
     std::vector<size_t> lastLine;
-    for (const TRecord &r : ReadRecords(label, text, columns)) {
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
         auto &group = GroupOf(t.Skp, label, r);
         const size_t g = static_cast<size_t>(&group - t.Skp.Groups().data());
         if (depth.size() <= g) {
@@ -341,14 +347,36 @@ void ReadSkp(const std::string &label, const std::string &text, TDecreeTables &t
         }
         row.Text = Cp(r.Cells[6]);
         group.Rows.push_back(std::move(row));
-    }
+    });
     for (size_t g = 0; g < depth.size(); ++g)
         if (depth[g] != 0)
             Fail(label, lastLine[g], "skupina vydání končí s neuzavřenou skupinou třídění");
+    t.SkpIndex.clear();
     for (auto &group : t.Skp.MutableGroups()) {
-        TSkpRow end;
-        end.Skp = SKP_TABLE_END;
-        group.Rows.push_back(end);
+        if (group.Rows.empty() || group.Rows.back().Skp != SKP_TABLE_END) {
+            TSkpRow end;
+            end.Skp = SKP_TABLE_END;
+            group.Rows.push_back(end);
+        }
+        TSkpIndex index;
+        const auto &rows = group.Rows;
+        static const uint32_t divisors[3] = {1, 10, 1000};
+        for (uint32_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].IsEntry())
+                for (int pass = 0; pass < 3; ++pass) {
+                    index.Text[pass].emplace(rows[i].Skp / divisors[pass], i);
+                    if (rows[i].Ki)
+                        index.Ki[pass].emplace(rows[i].Skp / divisors[pass], i);
+                }
+            if (rows[i].Skp == SKP_TABLE_END)
+                continue;
+            uint32_t j = i;
+            while (j < rows.size() && rows[j].Skp == SKP_GROUP_BEGIN)
+                ++j;
+            if (j < rows.size() && rows[j].Ki)
+                index.Czcc.emplace(rows[i].Czcc, j);
+        }
+        t.SkpIndex.push_back(std::move(index));
     }
 }
 
@@ -356,16 +384,15 @@ void ReadSkpCodes(const std::string &label, const std::string &text, TDecreeTabl
 {
     const std::vector<TColumn> columns{From, To, {"druh", TKind::Int, 0, 254}, {"podtyp", TKind::Int, 0, 255},
                                        {"podtyp2", TKind::Int, 0, 255}, {"kod", TKind::Int, 1, 4294967295.0}};
-    for (const TRecord &r : ReadRecords(label, text, columns))
-        GroupOf(t.SkpCodes, label, r)
+    ReadRecords(label, text, columns, [&](const TRecord &r) { GroupOf(t.SkpCodes, label, r)
             .Rows.push_back({static_cast<uint8_t>(r.Cells[2].Int), static_cast<uint8_t>(r.Cells[3].Int),
-                             static_cast<uint8_t>(r.Cells[4].Int), static_cast<uint32_t>(r.Cells[5].Int)});
+                             static_cast<uint8_t>(r.Cells[4].Int), static_cast<uint32_t>(r.Cells[5].Int)}); });
 }
 
 void ReadK5Places(const std::string &label, const std::string &text, TDecreeTables &t)
 {
     const std::vector<TColumn> columns{From, To, {"seznam", TKind::Text}, {"kod_ku", TKind::Int, 1, 9999999}};
-    for (const TRecord &r : ReadRecords(label, text, columns)) {
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
         const std::string &list = r.Cells[2].Text;
         if (list != "A" && list != "B")
             Fail(label, r.Line, "pole \"seznam\" musí být A nebo B");
@@ -375,18 +402,18 @@ void ReadK5Places(const std::string &label, const std::string &text, TDecreeTabl
             if (other == code)
                 Fail(label, r.Line, "katastrální území " + std::to_string(code) + " je v seznamu už uvedeno");
         group.Rows.push_back(code);
-    }
+    });
 }
 
 void ReadK5Choices(const std::string &label, const std::string &text, TDecreeTables &t)
 {
     const std::vector<TColumn> columns{From, To, {"id", TKind::Int, 0, 4}, {"text", TKind::Text}};
-    for (const TRecord &r : ReadRecords(label, text, columns)) {
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
         auto &group = GroupOf(t.K5Choices, label, r);
         if (static_cast<size_t>(r.Cells[2].Int) != group.Rows.size())
             Fail(label, r.Line, "třídy K5 musí jít po sobě od 0 (očekáváno id " + std::to_string(group.Rows.size()) + ")");
         group.Rows.push_back(Cp(r.Cells[3]));
-    }
+    });
     for (const auto &group : t.K5Choices.Groups())
         if (group.Rows.size() != 5)
             Fail(label, 0, "skupina vydání " + std::to_string(group.From) + " až " + std::to_string(group.To) +
@@ -397,7 +424,7 @@ void ReadLandMunicipalities(const std::string &label, const std::string &text, T
 {
     const std::vector<TColumn> columns{From, To, {"krok", TKind::Int, 1, 2}, {"kod_obce", TKind::Int, 1, 999999},
                                        {"cena", TKind::Real, 0.01, 100000}};
-    for (const TRecord &r : ReadRecords(label, text, columns)) {
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
         auto &group = GroupOf(t.LandMunicipalities, label, r);
         const TLandMunicipalityRow row{static_cast<uint8_t>(r.Cells[2].Int), static_cast<uint32_t>(r.Cells[3].Int),
                                        r.Cells[4].Real};
@@ -405,14 +432,14 @@ void ReadLandMunicipalities(const std::string &label, const std::string &text, T
             if (other.Municipality == row.Municipality)
                 Fail(label, r.Line, "obec " + std::to_string(row.Municipality) + " už skupina vydání má");
         group.Rows.push_back(row);
-    }
+    });
 }
 
 void ReadLandPriceCodes(const std::string &label, const std::string &text, TDecreeTables &t)
 {
     const std::vector<TColumn> columns{From, To, {"kod", TKind::Int, 0, 127}, {"cena", TKind::OptReal, 0.01, 100000},
                                        {"nasobek", TKind::OptReal, 0.01, 100}};
-    for (const TRecord &r : ReadRecords(label, text, columns)) {
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
         if (r.Cells[3].Empty == r.Cells[4].Empty)
             Fail(label, r.Line, "vyplňte buď cenu, nebo násobek");
         auto &group = GroupOf(t.LandPriceCodes, label, r);
@@ -422,7 +449,7 @@ void ReadLandPriceCodes(const std::string &label, const std::string &text, TDecr
             if (other.Code == row.Code)
                 Fail(label, r.Line, "kód ceny " + std::to_string(row.Code) + " už skupina vydání má");
         group.Rows.push_back(row);
-    }
+    });
 }
 
 using TReader = void (*)(const std::string &, const std::string &, TDecreeTables &);

@@ -85,6 +85,8 @@ public:
         return edition < FGroupOf.size() && FGroupOf[edition] >= 0 ? FGroups[FGroupOf[edition]].Rows : none;
     }
     const std::vector<Group> &Groups() const { return FGroups; }
+    // Position of an edition's group in Groups(), -1 when it has none.
+    int GroupIndex(uint8_t edition) const { return edition < FGroupOf.size() ? FGroupOf[edition] : -1; }
     std::vector<Group> &MutableGroups() { return FGroups; }
     // The group of a row's range, made when new; null when the range overlaps another group.
     Group *GroupFor(uint8_t from, uint8_t to);
@@ -96,6 +98,15 @@ private:
         a.fill(-1);
         return a;
     }();
+};
+
+// Positions of the first rows a classification lookup can hit, per pass: exact SKP code,
+// code / 10, code / 1000 (entries with Ki, and all entries for the texts), and the row a
+// CZCC code gives after its group headers. Lookups stay O(1) on tables of any size.
+struct TSkpIndex {
+    std::unordered_map<uint32_t, uint32_t> Ki[3];
+    std::unordered_map<uint32_t, uint32_t> Text[3];
+    std::unordered_map<uint32_t, uint32_t> Czcc;
 };
 
 struct TDecreeTables {
@@ -112,6 +123,7 @@ struct TDecreeTables {
     // Position of the first KP row of each key, per group of Kp (the decree tables repeat a
     // few keys; the first one counts).
     std::vector<std::unordered_map<int32_t, uint32_t>> KpIndex;
+    std::vector<TSkpIndex> SkpIndex;  // per group of Skp
 };
 
 // The files one table set consists of, in the order they are read.

@@ -15,7 +15,8 @@ bool Matches(uint8_t row, uint32_t key)
     return row == 255 || row == key;
 }
 
-// Ki passes skip rows whose Ki is not shipped: such a row counts as missing.
+// Ki passes skip rows whose Ki is not shipped: such a row counts as missing (the indexes of
+// DecreeTables hold only rows with Ki).
 double KiOf(const TSkpRow &row)
 {
     return row.Ki * 0.001;
@@ -105,34 +106,44 @@ const std::vector<TSkpCodeRow> &GetSkpCodeMap(uint8_t D)
     return DecreeTables().SkpCodes.For(EditionIn(D, 3, 15, 16));
 }
 
+namespace {
+
+// The row a lookup pass finds in D's table, or null.
+const TSkpRow *Hit(const TDecreeTables &t, int group, const std::unordered_map<uint32_t, uint32_t> &index, uint32_t key)
+{
+    const auto found = index.find(key);
+    return found == index.end() ? nullptr : &t.Skp.Groups()[group].Rows[found->second];
+}
+
+}  // namespace
+
 double GetKiForSkpCode(uint8_t D, uint32_t code)
 {
-    const std::vector<TSkpRow> &table = GetSkpTable(D);
-    for (uint32_t divisor : {1u, 10u, 1000u})
-        for (const TSkpRow &row : table)
-            if (row.IsEntry() && row.Ki && row.Skp / divisor == code / divisor)
-                return KiOf(row);
+    const TDecreeTables &t = DecreeTables();
+    const int group = t.Skp.GroupIndex(EditionIn(D, 3, 16, 0));
+    if (group < 0)
+        return 1.0;
+    const TSkpIndex &index = t.SkpIndex[group];
+    const uint32_t keys[3] = {code, code / 10, code / 1000};
+    for (int pass = 0; pass < 3; ++pass)
+        if (const TSkpRow *row = Hit(t, group, index.Ki[pass], keys[pass]))
+            return KiOf(*row);
     if (IsVyhlaskaBefore(D, 13))
         return 1.0;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].Czcc != code || table[i].Skp == SKP_TABLE_END)
-            continue;
-        size_t j = i;
-        while (j < table.size() && table[j].Skp == SKP_GROUP_BEGIN)
-            ++j;
-        if (j < table.size() && table[j].Ki)
-            return KiOf(table[j]);
-    }
-    return 1.0;
+    const TSkpRow *row = Hit(t, group, index.Czcc, code);
+    return row ? KiOf(*row) : 1.0;
 }
 
 const char *GetSkpText(uint8_t D, uint32_t code)
 {
-    const std::vector<TSkpRow> &table = GetSkpTable(D);
-    for (uint32_t divisor : {1u, 10u, 1000u})
-        for (const TSkpRow &row : table)
-            if (row.IsEntry() && row.Skp / divisor == code / divisor)
-                return row.Text.ToCharPtr();
+    const TDecreeTables &t = DecreeTables();
+    const int group = t.Skp.GroupIndex(EditionIn(D, 3, 16, 0));
+    if (group < 0)
+        return nullptr;
+    const uint32_t keys[3] = {code, code / 10, code / 1000};
+    for (int pass = 0; pass < 3; ++pass)
+        if (const TSkpRow *row = Hit(t, group, t.SkpIndex[group].Text[pass], keys[pass]))
+            return row->Text.ToCharPtr();
     return nullptr;
 }
 

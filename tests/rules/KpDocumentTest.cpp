@@ -1,5 +1,6 @@
 // KP, Ki and K5 of valued objects in a document: the municipality and correction of the
 // document or of the object's part, and the KP accessories take from the main buildings.
+#include "../model/ModelDoubles.h"
 #include "KP.h"
 #include "Ki.h"
 #include "Posudek.h"
@@ -24,13 +25,15 @@ TQXDataClass &ReviewClass()
         {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {},
     };
-    static TQXDataClass cls("DC_TEST_KP_REVIEW", 0, items, 0, [](TQXDataObject *o) {
+    // Kept to the end of the process: the registry frees the methodology's default data
+    // after the function statics are gone.
+    static auto *cls = new TQXDataClass("DC_TEST_KP_REVIEW", 0, items, 0, [](TQXDataObject *o) {
         o->SetByte("Druh casti", 0);
         o->SetDword("Kód obce"_cz, 710500);
         o->SetDouble("Korekce KP", 0);
         o->SetDouble("Koeficient K5", 1.2);
     });
-    return cls;
+    return *cls;
 }
 
 TQXDataClass &InputClass()
@@ -41,12 +44,12 @@ TQXDataClass &InputClass()
         {"KP", QX_DATAOBJECT, GetKpClass(), 0, 0, true, nullptr},
         {},
     };
-    static TQXDataClass cls("DC_TEST_KP_INPUT", 0, items, 0, [](TQXDataObject *o) {
+    static auto *cls = new TQXDataClass("DC_TEST_KP_INPUT", 0, items, 0, [](TQXDataObject *o) {
         o->SetDword("Typ", 0);
         o->SetByte("MainTyp", 0);
         o->CreateDataObject("KP");
     });
-    return cls;
+    return *cls;
 }
 
 // Variant kinds the KP rules tell apart.
@@ -61,6 +64,9 @@ struct TKpMethodology {
 TKpMethodology &Methodology()
 {
     static TKpMethodology m = [] {
+        // The suite's other methodologies first: the registry, made after their data classes,
+        // is then destroyed before them and frees their default data while they exist.
+        doubles::Trevanka();
         RegisterRules();
         TQXDataClass::RegisterDataClass(&ReviewClass());
         TQXDataClass::RegisterDataClass(&InputClass());
