@@ -403,14 +403,17 @@ void NormalizeShares(TQXList *list, const char *item, int32_t decimals)
     const double correction = d >= 0 ? -step : step;
     if (d < 0)
         d = -d;
-    // Some element was rounded the way of the remainder, so every pass takes at least one step.
-    while (d > half) {
+    // Some element was rounded the way of the remainder, so every pass takes at least one
+    // step; a pass without any (values that are no numbers) ends the rescaling.
+    for (bool stepped = true; d > half && stepped;) {
+        stepped = false;
         for (uint16_t i = 0; i < list->GetSize() && d > half; ++i) {
             if (noted[i] != kind)
                 continue;
             TQXDataObject *e = Element(list, i);
             e->SetDouble(item, e->GetDouble(item) + correction);
             d -= step;
+            stepped = true;
         }
     }
 }
