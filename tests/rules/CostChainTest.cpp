@@ -1,4 +1,5 @@
 // Depreciation, the add-on steps and the structure rows on an object of a test kind.
+#include "../model/ModelDoubles.h"
 #include "AddOns.h"
 #include "KP.h"
 #include "Konstrukce.h"
@@ -423,6 +424,57 @@ TEST_F(CostChainTest, RowChecksWantAreaHeightAndVolume)
     TQXConsistList v;
     CheckOP(volume.get(), v);
     EXPECT_EQ(QXToUtf8(v.GetItem(0).Text), "Musí být zadán obestavěný prostor.");
+}
+
+TEST_F(CostChainTest, ReportOfACappedLinearWear)
+{
+    Record()->SetByte("Opotrebeni met", OPOT_LINEAR_80);
+    Record()->SetWord("Stari", 70);
+    Record()->SetWord("Celkova zivotnost", 80);
+    Record()->SetDouble("Vychozi cena", 1000);
+    std::unique_ptr<TQXDataObject> out(MakeOpotrebeniOutput(object.get()));
+    EXPECT_TRUE(out->GetBool("Is linearni"));
+    EXPECT_TRUE(out->GetBool("Is omezeno"));
+    EXPECT_EQ(out->GetByte("Max OP"), 80);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Uprava ceny"), 800);
+}
+
+// A construction added extra takes its volume share from its price; the computation that
+// yields the base price computes K4 again, which must not recompute the shares once more.
+TEST_F(CostChainTest, ExtraConstructionShareFromItsPrice)
+{
+    static int calls = 0;
+    // The suite's methodologies first, so that the registry, made by the variant below, goes
+    // before their data classes at exit.
+    doubles::Trevanka();
+    static auto *variant = new TQXMVariant(
+        "K4 test", 0, 0, "K4 test", nullptr, "", 0, nullptr, nullptr, nullptr, nullptr,
+        [](TQXMethod *m, TQuickValues &values, TQXDataObject *) {
+            ++calls;
+            ComputeK4(m);
+            values.ZC = 1000;
+            values.JM = 10;
+            values.K1 = values.K2 = values.K3 = values.K5 = values.Ki = 1;
+            return 0.0;
+        },
+        true, nullptr);
+    TQXMethod method;
+    method.Variant = variant;
+    method.Data.SetDataClass(object->GetDataClass());
+    AddEquipment(0, 95);
+    TQXDataObject *extra = AddEquipment(1, 0);
+    extra->SetBool("S2", false);
+    extra->SetBool("S5", true);
+    extra->SetBool("Přepočíst podíl"_cz, true);
+    extra->SetDouble("Cena konstrukce", 500);
+    method.Data.Assign(object.get());
+    calls = 0;
+    EXPECT_DOUBLE_EQ(ComputeK4(&method), 1.0);  // 95 % + 5 % of 10 000
+    EXPECT_EQ(calls, 1);
+    auto *row = dynamic_cast<TQXDataObject *>(method.Data.GetList("Vybaveni")->GetItem(1));
+    EXPECT_DOUBLE_EQ(row->GetDouble("ZP"), 5);
+    EXPECT_EQ(QXToUtf8(row->GetString("S")), "A");
+    EXPECT_DOUBLE_EQ(GetPriceShareOfUnitPrice(&method, 0.004), 0);
 }
 
 }  // namespace
