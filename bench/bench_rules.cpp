@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 const std::string Folder = std::string(VALMERO_BENCH_DATA_DIR) + "/decree";
 
@@ -16,11 +17,12 @@ const std::string Folder = std::string(VALMERO_BENCH_DATA_DIR) + "/decree";
 std::string FullSizeKp()
 {
     std::string text = "od,do,klic,k0,k1,k2,k3,k4,k5,k6,k7,k8,k9,k10,k11,k12,k13\n";
-    const int groups[][2] = {{3, 3}, {4, 4}, {5, 5}, {6, 7}, {8, 8}, {9, 9}, {10, 10},
+    const int groups[][2] = {{3, 3},   {4, 4},   {5, 5},   {6, 7},   {8, 8},   {9, 9},  {10, 10},
                              {11, 11}, {12, 12}, {13, 13}, {14, 14}, {15, 15}, {16, 16}};
     for (const auto &g : groups)
         for (int row = 0; row < 490; ++row) {
-            text += std::to_string(g[0]) + "," + std::to_string(g[1]) + "," + std::to_string(110050 + row * 1250);
+            text +=
+                std::to_string(g[0]) + "," + std::to_string(g[1]) + "," + std::to_string(110050 + row * 1250);
             for (int c = 0; c < 14; ++c)
                 text += "," + std::to_string(1000 + (row * 7 + c * 13) % 4000);
             text += "\n";
@@ -51,7 +53,7 @@ void BM_KpLookup(benchmark::State &state)
     auto tables = LoadDecreeTables(Folder);
     ParseDecreeTable("kp.csv", FullSizeKp(), *tables);
     SetDecreeTables(std::move(tables));
-    int32_t key = 110050 + 489 * 1250;  // the last row
+    int32_t key = 110050 + 489 * 1250; // the last row
     for (auto _ : state) {
         benchmark::DoNotOptimize(GetKpValue(key, 12, GetKpColumn(12, 101, 9)));
         benchmark::ClobberMemory();
@@ -70,4 +72,4 @@ void BM_KiLookup(benchmark::State &state)
 }
 BENCHMARK(BM_KiLookup)->Unit(benchmark::kNanosecond);
 
-}  // namespace
+} // namespace

@@ -9,7 +9,8 @@
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
-namespace {
+namespace
+{
 
 DataItem PredmetItems[] = {
     {"Nazev predmetu", QX_STRING, {}, 0, 0, true, nullptr},
@@ -74,7 +75,6 @@ TQXDataClass &DCKonstrukceOut()
     static TQXDataClass cls("DC_KONSTRUKCE_ITEM_V", 0, KonstrukceOutItems);
     return cls;
 }
-
 
 DataItem PodilItems[] = {
     {"Is vpodil", QX_BOOL, {}, 0, 0, true, nullptr},
@@ -205,7 +205,8 @@ double ArtTotal(TQXDataObject *object)
 // H((100 - completion) x share x 0.01) of one construction of the simple mode.
 double UnbuiltPart(TQXDataObject *e)
 {
-    const double share = e->GetDouble("Obj podil konstrukce"), built = e->GetDouble("Rozestavenost konstrukce");
+    const double share = e->GetDouble("Obj podil konstrukce"),
+                 built = e->GetDouble("Rozestavenost konstrukce");
     if (!HasValue(share) || !HasValue(built))
         return 0;
     return RoundToHundredths((100 - built) * share * 0.01);
@@ -217,16 +218,18 @@ bool ValidShare(uint32_t p1, uint32_t p2)
     return p2 != 0 && p1 <= p2;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterAddOnClasses()
 {
-    for (TQXDataClass *cls : {&DCPredmet(), &DCPamatka(), &DCPamatkaOut(), &DCNedItem(), &DCNed(), &DCKonstrukceOut(),
-                              &DCNedOut(), &DCPodil(), &DCPodilOut(), &DCRadon(), &DCRadonOut()})
+    for (TQXDataClass *cls :
+         {&DCPredmet(), &DCPamatka(), &DCPamatkaOut(), &DCNedItem(), &DCNed(), &DCKonstrukceOut(),
+          &DCNedOut(), &DCPodil(), &DCPodilOut(), &DCRadon(), &DCRadonOut()})
         TQXDataClass::RegisterDataClass(cls);
 }
 
-double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonument, bool &depreciationAllowed)
+double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonument,
+                    bool &depreciationAllowed)
 {
     depreciationAllowed = true;
     object->SetDouble("Pamatka.Vychozi cena", price);
@@ -235,7 +238,8 @@ double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonu
         if (IsVyhlaskaEqual(D, 1)) {
             const double age = object->GetWord("Opotrebeni.Stari");
             if (object->GetByte("Pamatka.Kategorie pamatky") != 0) {
-                price = RoundToCents(price * 5 * R4(age * 0.0005 + 1.5)) - object->GetDouble("Pamatka.Naklady na obnoveni");
+                price = RoundToCents(price * 5 * R4(age * 0.0005 + 1.5)) -
+                        object->GetDouble("Pamatka.Naklady na obnoveni");
                 depreciationAllowed = false;
             } else {
                 price = RoundToCents(price * 2 * R4(age * 0.0005 + 1.2));

@@ -18,7 +18,8 @@ void RegisterAddOnClasses();
 
 // Paths "Pamatka." on the object data. depreciationAllowed is set on entry and cleared by a
 // national monument under edition 1.
-double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonument, bool &depreciationAllowed);
+double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonument,
+                    bool &depreciationAllowed);
 int CheckPamatka(TQXDataObject *record, TQXConsistList &list, uint8_t D);
 TQXDataObject *MakePamatkaOutput(TQXDataObject *object, uint8_t D);
 

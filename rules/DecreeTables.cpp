@@ -22,7 +22,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 // The largest shipped table has about 900 lines of some 60 bytes; the limits leave room for
 // the full published tables while keeping a damaged file from taking memory or time.
@@ -45,7 +46,11 @@ bool ValidUtf8(const std::string &s)
 {
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+        const size_t n = c < 0x80             ? 0
+                         : (c & 0xE0) == 0xC0 ? 1
+                         : (c & 0xF0) == 0xE0 ? 2
+                         : (c & 0xF8) == 0xF0 ? 3
+                                              : 4;
         if (n == 4)
             return false;
         for (size_t k = 1; k <= n; ++k)
@@ -109,7 +114,7 @@ bool SplitFields(const std::string &line, std::vector<std::string> &fields)
         fields.push_back(field);
         if (i >= line.size())
             return true;
-        ++i;  // the comma
+        ++i; // the comma
     }
 }
 
@@ -152,7 +157,8 @@ std::string Number(double v)
 // Reads the text against the columns and hands each record to the table's reader; one
 // record is reused, so a large table costs no allocation per row.
 template <class Fn>
-void ReadRecords(const std::string &label, const std::string &text, const std::vector<TColumn> &columns, Fn &&use)
+void ReadRecords(const std::string &label, const std::string &text, const std::vector<TColumn> &columns,
+                 Fn &&use)
 {
     if (text.size() > MaxFileBytes)
         Fail(label, 0, "soubor je větší než " + std::to_string(MaxFileBytes) + " bajtů");
@@ -190,8 +196,9 @@ void ReadRecords(const std::string &label, const std::string &text, const std::v
             continue;
         }
         if (fields.size() != columns.size())
-            Fail(label, lineNo, "očekáváno " + std::to_string(columns.size()) + " polí, nalezeno " +
-                                    std::to_string(fields.size()));
+            Fail(label, lineNo,
+                 "očekáváno " + std::to_string(columns.size()) + " polí, nalezeno " +
+                     std::to_string(fields.size()));
         if (++count > MaxRows)
             Fail(label, lineNo, "tabulka má více než " + std::to_string(MaxRows) + " řádků");
         record.Line = lineNo;
@@ -203,21 +210,24 @@ void ReadRecords(const std::string &label, const std::string &text, const std::v
             cell.Int = 0;
             cell.Real = 0;
             cell.Text.clear();
-            const bool optional = c.Kind == TKind::OptInt || c.Kind == TKind::OptReal || c.Kind == TKind::OptText;
+            const bool optional =
+                c.Kind == TKind::OptInt || c.Kind == TKind::OptReal || c.Kind == TKind::OptText;
             if (cell.Empty && !optional)
                 Fail(label, lineNo, "pole \"" + std::string(c.Name) + "\" nesmí být prázdné");
             if (!cell.Empty) {
                 if (c.Kind == TKind::Int || c.Kind == TKind::OptInt) {
                     if (!ParseInt(f, cell.Int))
-                        Fail(label, lineNo, "pole \"" + std::string(c.Name) + "\": \"" + f + "\" není celé číslo");
+                        Fail(label, lineNo,
+                             "pole \"" + std::string(c.Name) + "\": \"" + f + "\" není celé číslo");
                     cell.Real = static_cast<double>(cell.Int);
                 } else if (c.Kind == TKind::Real || c.Kind == TKind::OptReal) {
                     if (!ParseReal(f, cell.Real))
                         Fail(label, lineNo, "pole \"" + std::string(c.Name) + "\": \"" + f + "\" není číslo");
                 } else {
                     if (f.size() > MaxTextBytes)
-                        Fail(label, lineNo, "pole \"" + std::string(c.Name) + "\" je delší než " +
-                                                std::to_string(MaxTextBytes) + " bajtů");
+                        Fail(label, lineNo,
+                             "pole \"" + std::string(c.Name) + "\" je delší než " +
+                                 std::to_string(MaxTextBytes) + " bajtů");
                     const TQXString converted = Utf8ToQX(f);
                     size_t before = 0, after = 0;
                     for (char ch : f)
@@ -225,13 +235,15 @@ void ReadRecords(const std::string &label, const std::string &text, const std::v
                     for (uint32_t k = 0; k < converted.Length(); ++k)
                         after += converted[k] == '?';
                     if (after != before)
-                        Fail(label, lineNo, "pole \"" + std::string(c.Name) + "\" obsahuje znak mimo kódovou stránku 1250");
+                        Fail(label, lineNo,
+                             "pole \"" + std::string(c.Name) + "\" obsahuje znak mimo kódovou stránku 1250");
                     cell.Text = f;
                 }
                 const bool numeric = c.Kind != TKind::Text && c.Kind != TKind::OptText;
                 if (numeric && (cell.Real < c.Min || cell.Real > c.Max))
-                    Fail(label, lineNo, "pole \"" + std::string(c.Name) + "\": " + f + " leží mimo rozsah " +
-                                            Number(c.Min) + " až " + Number(c.Max));
+                    Fail(label, lineNo,
+                         "pole \"" + std::string(c.Name) + "\": " + f + " leží mimo rozsah " + Number(c.Min) +
+                             " až " + Number(c.Max));
             }
         }
         use(static_cast<const TRecord &>(record));
@@ -245,15 +257,17 @@ constexpr TColumn From{"od", TKind::Int, 1, 16};
 constexpr TColumn To{"do", TKind::Int, 1, 16};
 
 template <class Row>
-typename TEditionTable<Row>::Group &GroupOf(TEditionTable<Row> &table, const std::string &label, const TRecord &r)
+typename TEditionTable<Row>::Group &GroupOf(TEditionTable<Row> &table, const std::string &label,
+                                            const TRecord &r)
 {
     const auto from = static_cast<uint8_t>(r.Cells[0].Int), to = static_cast<uint8_t>(r.Cells[1].Int);
     if (from > to)
         Fail(label, r.Line, "vydání \"od\" je větší než \"do\"");
     auto *group = table.GroupFor(from, to);
     if (group == nullptr)
-        Fail(label, r.Line, "rozsah vydání " + std::to_string(from) + " až " + std::to_string(to) +
-                                " se překrývá s jinou skupinou tabulky");
+        Fail(label, r.Line,
+             "rozsah vydání " + std::to_string(from) + " až " + std::to_string(to) +
+                 " se překrývá s jinou skupinou tabulky");
     return *group;
 }
 
@@ -265,7 +279,8 @@ TQXString Cp(const TCell &cell)
 void ReadKp(const std::string &label, const std::string &text, TDecreeTables &t)
 {
     std::vector<TColumn> columns{From, To, {"klic", TKind::Int, 1, 2147483647}};
-    static const char *const names[14] = {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k10", "k11", "k12", "k13"};
+    static const char *const names[14] = {"k0", "k1", "k2", "k3",  "k4",  "k5",  "k6",
+                                          "k7", "k8", "k9", "k10", "k11", "k12", "k13"};
     for (const char *n : names)
         columns.push_back({n, TKind::Int, 0, 65535});
     ReadRecords(label, text, columns, [&](const TRecord &r) {
@@ -286,7 +301,10 @@ void ReadKp(const std::string &label, const std::string &text, TDecreeTables &t)
 
 void ReadKpColumns(const std::string &label, const std::string &text, TDecreeTables &t)
 {
-    const std::vector<TColumn> columns{From, To, {"druh", TKind::Int, 0, 254}, {"podtyp", TKind::Int, 0, 255},
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"druh", TKind::Int, 0, 254},
+                                       {"podtyp", TKind::Int, 0, 255},
                                        {"sloupec", TKind::Int, 0, 100}};
     ReadRecords(label, text, columns, [&](const TRecord &r) {
         const TKpColumnRow row{static_cast<uint8_t>(r.Cells[2].Int), static_cast<uint8_t>(r.Cells[3].Int),
@@ -299,8 +317,9 @@ void ReadKpColumns(const std::string &label, const std::string &text, TDecreeTab
         for (const TKpColumnRow &other : group.Rows)
             if (other.Kind == row.Kind &&
                 (other.Subtype == row.Subtype || other.Subtype == 255 || row.Subtype == 255))
-                Fail(label, r.Line, "druh " + std::to_string(row.Kind) + " s podtypem " + std::to_string(row.Subtype) +
-                                        " už skupina vydání má");
+                Fail(label, r.Line,
+                     "druh " + std::to_string(row.Kind) + " s podtypem " + std::to_string(row.Subtype) +
+                         " už skupina vydání má");
         group.Rows.push_back(row);
     });
 }
@@ -314,7 +333,7 @@ void ReadSkp(const std::string &label, const std::string &text, TDecreeTables &t
                                        {"skp", TKind::OptInt, 1, 999999999},
                                        {"ki", TKind::OptInt, 1, 65535},
                                        {"text", TKind::OptText}};
-    std::vector<int> depth;  // open groups per group of the table
+    std::vector<int> depth; // open groups per group of the table
     std::vector<size_t> lastLine;
     ReadRecords(label, text, columns, [&](const TRecord &r) {
         auto &group = GroupOf(t.Skp, label, r);
@@ -331,7 +350,8 @@ void ReadSkp(const std::string &label, const std::string &text, TDecreeTables &t
             if (!r.Cells[4].Empty || !r.Cells[5].Empty)
                 Fail(label, r.Line, "řádek skupiny nemá kód SKP ani Ki");
             if ((kind == "S") == r.Cells[6].Empty)
-                Fail(label, r.Line, kind == "S" ? "začátek skupiny musí mít název" : "konec skupiny nemá text");
+                Fail(label, r.Line,
+                     kind == "S" ? "začátek skupiny musí mít název" : "konec skupiny nemá text");
             row.Skp = kind == "S" ? SKP_GROUP_BEGIN : SKP_GROUP_END;
             if (kind == "E" && --depth[g] < 0)
                 Fail(label, r.Line, "konec skupiny bez jejího začátku");
@@ -382,11 +402,17 @@ void ReadSkp(const std::string &label, const std::string &text, TDecreeTables &t
 
 void ReadSkpCodes(const std::string &label, const std::string &text, TDecreeTables &t)
 {
-    const std::vector<TColumn> columns{From, To, {"druh", TKind::Int, 0, 254}, {"podtyp", TKind::Int, 0, 255},
-                                       {"podtyp2", TKind::Int, 0, 255}, {"kod", TKind::Int, 1, 4294967295.0}};
-    ReadRecords(label, text, columns, [&](const TRecord &r) { GroupOf(t.SkpCodes, label, r)
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"druh", TKind::Int, 0, 254},
+                                       {"podtyp", TKind::Int, 0, 255},
+                                       {"podtyp2", TKind::Int, 0, 255},
+                                       {"kod", TKind::Int, 1, 4294967295.0}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        GroupOf(t.SkpCodes, label, r)
             .Rows.push_back({static_cast<uint8_t>(r.Cells[2].Int), static_cast<uint8_t>(r.Cells[3].Int),
-                             static_cast<uint8_t>(r.Cells[4].Int), static_cast<uint32_t>(r.Cells[5].Int)}); });
+                             static_cast<uint8_t>(r.Cells[4].Int), static_cast<uint32_t>(r.Cells[5].Int)});
+    });
 }
 
 void ReadK5Places(const std::string &label, const std::string &text, TDecreeTables &t)
@@ -411,23 +437,28 @@ void ReadK5Choices(const std::string &label, const std::string &text, TDecreeTab
     ReadRecords(label, text, columns, [&](const TRecord &r) {
         auto &group = GroupOf(t.K5Choices, label, r);
         if (static_cast<size_t>(r.Cells[2].Int) != group.Rows.size())
-            Fail(label, r.Line, "třídy K5 musí jít po sobě od 0 (očekáváno id " + std::to_string(group.Rows.size()) + ")");
+            Fail(label, r.Line,
+                 "třídy K5 musí jít po sobě od 0 (očekáváno id " + std::to_string(group.Rows.size()) + ")");
         group.Rows.push_back(Cp(r.Cells[3]));
     });
     for (const auto &group : t.K5Choices.Groups())
         if (group.Rows.size() != 5)
-            Fail(label, 0, "skupina vydání " + std::to_string(group.From) + " až " + std::to_string(group.To) +
-                               " musí mít právě pět tříd K5");
+            Fail(label, 0,
+                 "skupina vydání " + std::to_string(group.From) + " až " + std::to_string(group.To) +
+                     " musí mít právě pět tříd K5");
 }
 
 void ReadLandMunicipalities(const std::string &label, const std::string &text, TDecreeTables &t)
 {
-    const std::vector<TColumn> columns{From, To, {"krok", TKind::Int, 1, 2}, {"kod_obce", TKind::Int, 1, 999999},
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"krok", TKind::Int, 1, 2},
+                                       {"kod_obce", TKind::Int, 1, 999999},
                                        {"cena", TKind::Real, 0.01, 100000}};
     ReadRecords(label, text, columns, [&](const TRecord &r) {
         auto &group = GroupOf(t.LandMunicipalities, label, r);
-        const TLandMunicipalityRow row{static_cast<uint8_t>(r.Cells[2].Int), static_cast<uint32_t>(r.Cells[3].Int),
-                                       r.Cells[4].Real};
+        const TLandMunicipalityRow row{static_cast<uint8_t>(r.Cells[2].Int),
+                                       static_cast<uint32_t>(r.Cells[3].Int), r.Cells[4].Real};
         for (const TLandMunicipalityRow &other : group.Rows)
             if (other.Municipality == row.Municipality)
                 Fail(label, r.Line, "obec " + std::to_string(row.Municipality) + " už skupina vydání má");
@@ -437,7 +468,10 @@ void ReadLandMunicipalities(const std::string &label, const std::string &text, T
 
 void ReadLandPriceCodes(const std::string &label, const std::string &text, TDecreeTables &t)
 {
-    const std::vector<TColumn> columns{From, To, {"kod", TKind::Int, 0, 127}, {"cena", TKind::OptReal, 0.01, 100000},
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"kod", TKind::Int, 0, 127},
+                                       {"cena", TKind::OptReal, 0.01, 100000},
                                        {"nasobek", TKind::OptReal, 0.01, 100}};
     ReadRecords(label, text, columns, [&](const TRecord &r) {
         if (r.Cells[3].Empty == r.Cells[4].Empty)
@@ -474,9 +508,10 @@ std::unique_ptr<TDecreeTables> &Current()
     return tables;
 }
 
-}  // namespace
+} // namespace
 
-template <class Row> typename TEditionTable<Row>::Group *TEditionTable<Row>::GroupFor(uint8_t from, uint8_t to)
+template <class Row>
+typename TEditionTable<Row>::Group *TEditionTable<Row>::GroupFor(uint8_t from, uint8_t to)
 {
     for (Group &g : FGroups)
         if (g.From == from && g.To == to)

@@ -21,7 +21,7 @@
 
 // One row of a KP table: KP of columns 0..13 in thousandths.
 struct TKpRow {
-    int32_t Key = 0;  // "Kód obce" of a municipality or part of one
+    int32_t Key = 0; // "Kód obce" of a municipality or part of one
     std::array<uint16_t, 14> Kp{};
 };
 
@@ -38,13 +38,16 @@ constexpr uint32_t SKP_GROUP_BEGIN = 0xFFFF0000u;
 constexpr uint32_t SKP_GROUP_END = 0xFFFF0001u;
 constexpr uint32_t SKP_TABLE_END = 0xFFFF0002u;
 struct TSkpRow {
-    uint32_t Czcc = 0;  // editions 13-16: the row's CZCC code, a header its group's code
-    uint32_t Skp = 0;   // the SKP code, or one of the three sentinels above
-    TQXString Text;     // Windows-1250; empty on group ends and on the end row
-    uint16_t Ki = 0;    // Ki x 1000; 0: not shipped (and on sentinel rows)
+    uint32_t Czcc = 0; // editions 13-16: the row's CZCC code, a header its group's code
+    uint32_t Skp = 0;  // the SKP code, or one of the three sentinels above
+    TQXString Text;    // Windows-1250; empty on group ends and on the end row
+    uint16_t Ki = 0;   // Ki x 1000; 0: not shipped (and on sentinel rows)
     bool IsEntry() const { return Skp < SKP_GROUP_BEGIN; }
     // The row's text, or null on group ends and the end row.
-    const char *TextOrNull() const { return Skp == SKP_GROUP_END || Skp == SKP_TABLE_END ? nullptr : Text.ToCharPtr(); }
+    const char *TextOrNull() const
+    {
+        return Skp == SKP_GROUP_END || Skp == SKP_TABLE_END ? nullptr : Text.ToCharPtr();
+    }
 };
 
 // One row of a classification code map; 255 in a subtype matches any.
@@ -57,7 +60,7 @@ struct TSkpCodeRow {
 
 // A municipality with a base price of building land of its own.
 struct TLandMunicipalityRow {
-    uint8_t Step = 1;  // 1: after the region rules; 2: after the population rules (editions 3-5)
+    uint8_t Step = 1; // 1: after the region rules; 2: after the population rules (editions 3-5)
     uint32_t Municipality = 0;
     double Price = 0;
 };
@@ -67,12 +70,13 @@ struct TLandMunicipalityRow {
 struct TLandPriceCodeRow {
     int32_t Code = 0;
     bool IsFactor = false;
-    double Value = 0;  // Kč per m2, or the factor of g(N)
+    double Value = 0; // Kč per m2, or the factor of g(N)
 };
 
 // The rows of one table per edition group, and which group each edition 1..16 uses.
-template <class Row> class TEditionTable {
-public:
+template <class Row> class TEditionTable
+{
+  public:
     struct Group {
         uint8_t From = 0, To = 0;
         std::vector<Row> Rows;
@@ -91,7 +95,7 @@ public:
     // The group of a row's range, made when new; null when the range overlaps another group.
     Group *GroupFor(uint8_t from, uint8_t to);
 
-private:
+  private:
     std::vector<Group> FGroups;
     std::array<int8_t, 17> FGroupOf = [] {
         std::array<int8_t, 17> a{};
@@ -112,18 +116,18 @@ struct TSkpIndex {
 struct TDecreeTables {
     TEditionTable<TKpRow> Kp;
     TEditionTable<TKpColumnRow> KpColumns;
-    TEditionTable<TSkpRow> Skp;  // every group ends with its end row
+    TEditionTable<TSkpRow> Skp; // every group ends with its end row
     TEditionTable<TSkpCodeRow> SkpCodes;
     TEditionTable<uint32_t> K5ListA;
     TEditionTable<uint32_t> K5ListB;
-    TEditionTable<TQXString> K5Choices;  // texts of the ids 0..4, in order
+    TEditionTable<TQXString> K5Choices; // texts of the ids 0..4, in order
     TEditionTable<TLandMunicipalityRow> LandMunicipalities;
     TEditionTable<TLandPriceCodeRow> LandPriceCodes;
 
     // Position of the first KP row of each key, per group of Kp (the decree tables repeat a
     // few keys; the first one counts).
     std::vector<std::unordered_map<int32_t, uint32_t>> KpIndex;
-    std::vector<TSkpIndex> SkpIndex;  // per group of Skp
+    std::vector<TSkpIndex> SkpIndex; // per group of Skp
 };
 
 // The files one table set consists of, in the order they are read.

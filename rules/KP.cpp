@@ -10,7 +10,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 DataItem KpItems[] = {
     {"No automaticky KP", QX_BOOL, {}, 0, 0, true, nullptr},
@@ -80,7 +81,7 @@ bool IsFamilyColumn(uint8_t c)
     return c == 9 || c == 10;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterKpClass()
 {
@@ -248,8 +249,8 @@ double ComputeMainObjectKP(TQXMethod *method, double &kpBefore, bool &corrected,
         for (uint16_t m = 0; m < object->GetMethodCount() && N == nullptr; ++m) {
             TQXMethod *candidate = object->GetMethod(m);
             const TQXMethodDesc *desc = candidate ? candidate->Descriptor : nullptr;
-            if (desc && desc->DecreeMethod && desc->DecreeMethod->ShortId == 0 && IsPlainVyhlaska(desc->DecreeIndex) &&
-                candidate->Variant)
+            if (desc && desc->DecreeMethod && desc->DecreeMethod->ShortId == 0 &&
+                IsPlainVyhlaska(desc->DecreeIndex) && candidate->Variant)
                 N = candidate;
         }
         if (N == nullptr)
@@ -265,8 +266,16 @@ double ComputeMainObjectKP(TQXMethod *method, double &kpBefore, bool &corrected,
         uint32_t sub = 0, sub2 = 0;
         const uint32_t typ = N->Data.GetDword("Typ");
         switch (kind) {
-        case 0: c = GetKpColumn(D, 0, typ); classKind = SKP_KIND_BUILDING; sub = typ; break;
-        case 1: c = GetKpColumn(D, 1, typ); classKind = SKP_KIND_HALL; sub = typ; break;
+        case 0:
+            c = GetKpColumn(D, 0, typ);
+            classKind = SKP_KIND_BUILDING;
+            sub = typ;
+            break;
+        case 1:
+            c = GetKpColumn(D, 1, typ);
+            classKind = SKP_KIND_HALL;
+            sub = typ;
+            break;
         case 2:
             if (N->Data.GetByte("MainTyp") != 0) {
                 accessorySeen = true;
@@ -277,23 +286,59 @@ double ComputeMainObjectKP(TQXMethod *method, double &kpBefore, bool &corrected,
             sub = static_cast<uint32_t>(int64_t(N->Data.GetByte("Typ")) - 1);
             sub2 = static_cast<uint32_t>(int64_t(N->Data.GetByte("Objekt")) - 1);
             break;
-        case 3: c = GetKpColumn(D, 2, 0); classKind = SKP_KIND_HOUSE; break;
-        case 4: c = GetKpColumn(D, 3, 0); classKind = SKP_KIND_COTTAGE; break;
-        case 5: case 13: case 15: accessorySeen = true; continue;
+        case 3:
+            c = GetKpColumn(D, 2, 0);
+            classKind = SKP_KIND_HOUSE;
+            break;
+        case 4:
+            c = GetKpColumn(D, 3, 0);
+            classKind = SKP_KIND_COTTAGE;
+            break;
+        case 5:
+        case 13:
+        case 15:
+            accessorySeen = true;
+            continue;
         case 6:
             if (!IsVyhlaskaBefore(D, 8))
                 continue;
             c = GetKpColumn(D, 4, 0);
             classKind = SKP_KIND_GARAGE;
             break;
-        case 7: c = GetKpColumn(D, 101, typ); classKind = SKP_KIND_BUILDING; sub = typ; break;
-        case 8: c = GetKpColumn(D, 102, typ); classKind = SKP_KIND_HALL; sub = typ; break;
-        case 9: c = GetKpColumn(D, 103, 0); classKind = SKP_KIND_HOUSE; break;
-        case 10: c = GetKpColumn(D, 104, typ); classKind = SKP_KIND_BUILDING; sub = typ; break;
-        case 11: c = GetKpColumn(D, 105, typ); classKind = SKP_KIND_HALL; sub = typ; break;
-        case 12: c = GetKpColumn(D, 106, 0); classKind = SKP_KIND_HOUSE; break;
-        case 16: c = GetKpColumn(D, 6, 0); classKind = SKP_KIND_CEMETERY; break;
-        default: continue;
+        case 7:
+            c = GetKpColumn(D, 101, typ);
+            classKind = SKP_KIND_BUILDING;
+            sub = typ;
+            break;
+        case 8:
+            c = GetKpColumn(D, 102, typ);
+            classKind = SKP_KIND_HALL;
+            sub = typ;
+            break;
+        case 9:
+            c = GetKpColumn(D, 103, 0);
+            classKind = SKP_KIND_HOUSE;
+            break;
+        case 10:
+            c = GetKpColumn(D, 104, typ);
+            classKind = SKP_KIND_BUILDING;
+            sub = typ;
+            break;
+        case 11:
+            c = GetKpColumn(D, 105, typ);
+            classKind = SKP_KIND_HALL;
+            sub = typ;
+            break;
+        case 12:
+            c = GetKpColumn(D, 106, 0);
+            classKind = SKP_KIND_HOUSE;
+            break;
+        case 16:
+            c = GetKpColumn(D, 6, 0);
+            classKind = SKP_KIND_CEMETERY;
+            break;
+        default:
+            continue;
         }
         bool f = false;
         double o = 0;

@@ -5,7 +5,8 @@
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
-namespace {
+namespace
+{
 
 TFixedKiProc FixedKi = nullptr;
 TOutdoorWorksGroupProc OutdoorWorksGroup = nullptr;
@@ -32,27 +33,55 @@ bool ClassificationOf(TQXMethod *method, uint8_t D, uint8_t &kind, uint32_t &sub
     sub = 0;
     sub2 = 0;
     switch (method->Variant->Kind) {
-    case 0: case 7: case 10: kind = SKP_KIND_BUILDING; sub = data.GetDword("Typ"); return true;
-    case 1: case 8: case 11: kind = SKP_KIND_HALL; sub = data.GetDword("Typ"); return true;
-    case 3: case 9: case 12: kind = SKP_KIND_HOUSE; return true;
-    case 4: kind = SKP_KIND_COTTAGE; return true;
-    case 6: kind = SKP_KIND_GARAGE; return true;
+    case 0:
+    case 7:
+    case 10:
+        kind = SKP_KIND_BUILDING;
+        sub = data.GetDword("Typ");
+        return true;
+    case 1:
+    case 8:
+    case 11:
+        kind = SKP_KIND_HALL;
+        sub = data.GetDword("Typ");
+        return true;
+    case 3:
+    case 9:
+    case 12:
+        kind = SKP_KIND_HOUSE;
+        return true;
+    case 4:
+        kind = SKP_KIND_COTTAGE;
+        return true;
+    case 6:
+        kind = SKP_KIND_GARAGE;
+        return true;
     case 2:
         kind = SKP_KIND_ENGINEERING;
         sub = static_cast<uint32_t>(int64_t(data.GetByte("Typ")) - 1);
         sub2 = static_cast<uint32_t>(int64_t(data.GetByte("Objekt")) - 1);
         return true;
-    case 16: kind = SKP_KIND_CEMETERY; return true;
-    case 5: kind = SKP_KIND_OUTBUILDING; return true;
-    case 13: kind = SKP_KIND_WELL; sub = data.GetByte("Typ"); return true;
+    case 16:
+        kind = SKP_KIND_CEMETERY;
+        return true;
+    case 5:
+        kind = SKP_KIND_OUTBUILDING;
+        return true;
+    case 13:
+        kind = SKP_KIND_WELL;
+        sub = data.GetByte("Typ");
+        return true;
     case 15: {
         kind = SKP_KIND_OUTDOOR;
         const uint8_t group = OutdoorWorksGroup ? OutdoorWorksGroup(D, data.GetDword("Druh")) : 0;
         sub = static_cast<uint32_t>(int64_t(group) - 1);
         return true;
     }
-    case 14: kind = SKP_KIND_POND; return true;
-    default: return false;
+    case 14:
+        kind = SKP_KIND_POND;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -88,7 +117,7 @@ bool AddRowsOfCode(const std::vector<TSkpRow> &table, uint32_t code, std::vector
     return any;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<TSkpRow> &GetSkpTable(uint8_t D)
 {
@@ -106,16 +135,18 @@ const std::vector<TSkpCodeRow> &GetSkpCodeMap(uint8_t D)
     return DecreeTables().SkpCodes.For(EditionIn(D, 3, 15, 16));
 }
 
-namespace {
+namespace
+{
 
 // The row a lookup pass finds in D's table, or null.
-const TSkpRow *Hit(const TDecreeTables &t, int group, const std::unordered_map<uint32_t, uint32_t> &index, uint32_t key)
+const TSkpRow *Hit(const TDecreeTables &t, int group, const std::unordered_map<uint32_t, uint32_t> &index,
+                   uint32_t key)
 {
     const auto found = index.find(key);
     return found == index.end() ? nullptr : &t.Skp.Groups()[group].Rows[found->second];
 }
 
-}  // namespace
+} // namespace
 
 double GetKiForSkpCode(uint8_t D, uint32_t code)
 {
@@ -147,7 +178,8 @@ const char *GetSkpText(uint8_t D, uint32_t code)
     return nullptr;
 }
 
-uint32_t FindSkpCodes(uint8_t D, uint8_t kind, uint32_t subtype, uint32_t subtype2, std::vector<uint32_t> *list)
+uint32_t FindSkpCodes(uint8_t D, uint8_t kind, uint32_t subtype, uint32_t subtype2,
+                      std::vector<uint32_t> *list)
 {
     if (list)
         list->clear();
@@ -301,7 +333,8 @@ uint8_t GetKiAnnex(uint8_t D)
     return IsVyhlaskaAtLeast(D, 13) ? 38 : IsVyhlaskaAtLeast(D, 8) ? 35 : 32;
 }
 
-namespace {
+namespace
+{
 
 // The group of the K5 place lists: editions 0 and above 16 take the last one.
 uint8_t K5Edition(uint8_t D)
@@ -318,7 +351,7 @@ bool InList(const std::vector<uint32_t> &list, uint32_t code)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool IsInK5ListA(uint32_t territory, uint8_t D)
 {

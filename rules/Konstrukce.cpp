@@ -2,9 +2,9 @@
 
 #include "Opotrebeni.h"
 #include "Posudek.h"
-#include "QXExpression.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
+#include "QXExpression.h"
 #include "QXFormat.h"
 #include "Round.h"
 #include "RulesSupport.h"
@@ -13,7 +13,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 DataItem JednotkaItems[] = {
     {"Nazev", QX_STRING, {}, 0, 0, true, nullptr},
@@ -37,7 +38,6 @@ DataItem MultiItems[] = {
 
 TQXDataClass &DCJednotka();
 
-
 DataItem OpItems[] = {
     {"Idx", QX_BYTE, {}, 0, 0, true, nullptr},
     {"Nazev", QX_STRING, {}, 0, 0, true, nullptr},
@@ -56,7 +56,6 @@ DataItem PlochaItems[] = {
     {"Plocha", QX_EXPRESSION, {}, 0, 0, true, nullptr},
     {},
 };
-
 
 DataItem VybaveniItems[] = {
     {"Konstrukce", QX_BYTE, {}, 0, 0, true, "Identifikátor konstrukce"_cz},
@@ -296,7 +295,7 @@ double ExpressionValue(TQXDataObject *row, const char *item)
     return row->GetExpression(item).Evaluate();
 }
 
-}  // namespace
+} // namespace
 
 void InitDcJednotka(TQXDataObject *o)
 {
@@ -380,7 +379,7 @@ void NormalizeShares(TQXList *list, const char *item, int32_t decimals)
     const double factor = 0.01 * sum;
     if (std::fabs(factor) < 0.0001)
         return;
-    std::vector<int> noted(list->GetSize(), 0);  // -1 lowered, +1 raised
+    std::vector<int> noted(list->GetSize(), 0); // -1 lowered, +1 raised
     double total = 0;
     for (uint16_t i = 0; i < list->GetSize(); ++i) {
         TQXDataObject *e = Element(list, i);
@@ -426,8 +425,9 @@ int CheckVybaveni(TQXDataObject *object, TQXConsistList &list)
     int sum = 0;
     const auto closeGroup = [&] {
         if (sum != 100) {
-            const std::string text = "Součet objemových podílů konstrukce č. " + std::to_string(construction + 1) +
-                                     " ve vybavení stavby je " + std::to_string(sum) + "% a má být 100%";
+            const std::string text = "Součet objemových podílů konstrukce č. " +
+                                     std::to_string(construction + 1) + " ve vybavení stavby je " +
+                                     std::to_string(sum) + "% a má být 100%";
             list.AddError(Utf8ToQX(text), "Vybaveni");
         }
     };

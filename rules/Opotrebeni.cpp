@@ -13,7 +13,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr uint16_t NONE = 0xFFFF;
 
@@ -62,16 +63,16 @@ TQXDataClass &DCAnalytika()
     return cls;
 }
 
-#define OPOT_COMMON                                                            \
-    {"Opotrebeni typ", QX_BYTE, {}, 0, 0, true, nullptr},                      \
-        {"Opotrebeni met", QX_BYTE, {}, 0, 0, true, nullptr},                  \
-        {"Stari", QX_WORD, {}, 0, 0, true, nullptr},                           \
-        {"Rok", QX_STRING, {}, 0, 0, true, nullptr},                           \
-        {"Rok v", QX_WORD, {}, 0, 0, true, nullptr},                           \
-        {"Dalsi zivotnost", QX_WORD, {}, 0, 0, true, nullptr},                 \
-        {"Celkova zivotnost", QX_WORD, {}, 0, 0, true, nullptr},               \
-        {"Konstr dlouhe ziv", QX_DOUBLE, {}, 0, 0, true, nullptr},             \
-        {"Opotrebeni", QX_DOUBLE, {}, 0, 0, true, nullptr}
+#define OPOT_COMMON                                                                                          \
+    {"Opotrebeni typ", QX_BYTE, {}, 0, 0, true, nullptr},                                                    \
+        {"Opotrebeni met", QX_BYTE, {}, 0, 0, true, nullptr}, {"Stari", QX_WORD, {}, 0, 0, true, nullptr},   \
+        {"Rok", QX_STRING, {}, 0, 0, true, nullptr}, {"Rok v", QX_WORD, {}, 0, 0, true, nullptr},            \
+        {"Dalsi zivotnost", QX_WORD, {}, 0, 0, true, nullptr},                                               \
+        {"Celkova zivotnost", QX_WORD, {}, 0, 0, true, nullptr},                                             \
+        {"Konstr dlouhe ziv", QX_DOUBLE, {}, 0, 0, true, nullptr},                                           \
+    {                                                                                                        \
+        "Opotrebeni", QX_DOUBLE, {}, 0, 0, true, nullptr                                                     \
+    }
 
 DataItem BaseItems[] = {
     OPOT_COMMON,
@@ -79,7 +80,6 @@ DataItem BaseItems[] = {
     {"Priloha opot", QX_BYTE, {}, 0, 0, false, nullptr},
     {},
 };
-
 
 void InitBase(TQXDataObject *o)
 {
@@ -246,8 +246,8 @@ double Analytic(TQXDataObject *object, TQXDataObject *record)
 }
 
 // The lifetime completion rules; false when an item they need has no value.
-bool Complete(TQXDataObject *r, uint8_t field, const char *age, const char *rest, const char *total, bool yearRules,
-              int32_t year)
+bool Complete(TQXDataObject *r, uint8_t field, const char *age, const char *rest, const char *total,
+              bool yearRules, int32_t year)
 {
     uint16_t a = r->GetWord(age), rem = r->GetWord(rest), t = r->GetWord(total);
     switch (field) {
@@ -309,7 +309,7 @@ bool Complete(TQXDataObject *r, uint8_t field, const char *age, const char *rest
     }
 }
 
-}  // namespace
+} // namespace
 
 void RegisterOpotrebeniClasses()
 {
@@ -340,13 +340,36 @@ uint8_t SelectOpotrebeniMethod(uint8_t D, uint8_t type, uint8_t category, TQXDat
     } else {
         const int column = IsVyhlaskaBefore(D, 4) ? 0 : IsVyhlaskaAtMost(D, 5) ? 1 : 2;
         switch (category) {
-        case 0: case 1: case 2: case 3: case 101: case 102: case 103: case 104: case 105: case 106:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 101:
+        case 102:
+        case 103:
+        case 104:
+        case 105:
+        case 106:
             list = column == 0 ? L(ListA) : L(ListB);
             break;
-        case 4: case 9: list = column == 0 ? L(ListC) : column == 1 ? L(ListD) : L(ListB); break;
-        case 5: case 11: list = L(ListD); break;
-        case 6: case 7: case 8: case 10: case 12: case 13: list = column == 0 ? L(ListC) : L(ListD); break;
-        default: return OPOT_LINEAR;
+        case 4:
+        case 9:
+            list = column == 0 ? L(ListC) : column == 1 ? L(ListD) : L(ListB);
+            break;
+        case 5:
+        case 11:
+            list = L(ListD);
+            break;
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
+        case 13:
+            list = column == 0 ? L(ListC) : L(ListD);
+            break;
+        default:
+            return OPOT_LINEAR;
         }
     }
     for (size_t i = 0; i < list.Count; ++i)
@@ -357,7 +380,8 @@ uint8_t SelectOpotrebeniMethod(uint8_t D, uint8_t type, uint8_t category, TQXDat
     return list.Pairs[0].Method;
 }
 
-bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t field, double &percent, int32_t year)
+bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t field, double &percent,
+                              int32_t year)
 {
     if (method == OPOT_NONE || method == OPOT_ANALYTIC || method > OPOT_ELEMENT)
         return false;
@@ -400,7 +424,11 @@ int CheckOpotrebeni(TQXDataObject *record, TQXConsistList &list, uint8_t D)
             list.AddError("Není uvedeno opotřebení konstrukce"_cz, "Opot");
     };
     switch (method) {
-    case OPOT_LINEAR: case OPOT_LINEAR_80: case OPOT_LINEAR_85: case OPOT_SEMIQUADRATIC: case OPOT_QUADRATIC:
+    case OPOT_LINEAR:
+    case OPOT_LINEAR_80:
+    case OPOT_LINEAR_85:
+    case OPOT_SEMIQUADRATIC:
+    case OPOT_QUADRATIC:
         if (record->GetWord("Celkova zivotnost") == NONE)
             list.AddError("Chybí uvedena celková předpokládaná životnost objektu"_cz, "Celkova zivotnost");
         common();
@@ -414,7 +442,8 @@ int CheckOpotrebeni(TQXDataObject *record, TQXConsistList &list, uint8_t D)
         if (!HasValue(record->GetDouble("Opotrebeni")))
             list.AddError("Chybí uvedeno opotřebení objektu"_cz, "Opotrebeni");
         if (IsPlainVyhlaska(D))
-            list.AddWarning("V administrativním ocenění nelze určovat opotřebení odborným odhadem"_cz, "Opotrebeni met");
+            list.AddWarning("V administrativním ocenění nelze určovat opotřebení odborným odhadem"_cz,
+                            "Opotrebeni met");
         break;
     case OPOT_ELEMENT:
         element(record);
@@ -445,9 +474,10 @@ int CheckOpotrebeni(TQXDataObject *record, TQXConsistList &list, uint8_t D)
                 continue;
             }
             if (open && std::fabs(sum - 100) > 0.005) {
-                const TQXString text = Utf8ToQX("Součet objemových podílů konstrukce č. " + std::to_string(k + 1) + " ") +
-                                       (typ < 4 ? StandardNames[typ] : "") + Utf8ToQX(" je ") +
-                                       FormatFloat(sum, 2, false) + Utf8ToQX(" % a musí být 100.00 %");
+                const TQXString text =
+                    Utf8ToQX("Součet objemových podílů konstrukce č. " + std::to_string(k + 1) + " ") +
+                    (typ < 4 ? StandardNames[typ] : "") + Utf8ToQX(" je ") + FormatFloat(sum, 2, false) +
+                    Utf8ToQX(" % a musí být 100.00 %");
                 list.AddError(text, "Items");
             }
             open = true;
@@ -457,8 +487,9 @@ int CheckOpotrebeni(TQXDataObject *record, TQXConsistList &list, uint8_t D)
             sum = e->GetDouble("Podil");
         }
         if (std::fabs(sum - 100) > 0.005 || !open) {
-            const TQXString text = Utf8ToQX("Součet objemových podílů konstrukce č. " + std::to_string(k + 1) + " je ") +
-                                   FormatFloat(sum, 2, false) + Utf8ToQX(" % a musí být 100.00 %");
+            const TQXString text =
+                Utf8ToQX("Součet objemových podílů konstrukce č. " + std::to_string(k + 1) + " je ") +
+                FormatFloat(sum, 2, false) + Utf8ToQX(" % a musí být 100.00 %");
             list.AddError(text, "Items");
         }
         break;
@@ -483,7 +514,9 @@ double ComputeOpotrebeni(TQXDataObject *object, TQXDataObject *record, uint8_t m
     const bool small = T <= 0.005;
     double p = 0;
     switch (method) {
-    case OPOT_LINEAR: case OPOT_LINEAR_80: case OPOT_LINEAR_85:
+    case OPOT_LINEAR:
+    case OPOT_LINEAR_80:
+    case OPOT_LINEAR_85:
         p = small ? 100 : R3(100 * a / T);
         record->SetDouble("Opotrebeni", p);
         if (method == OPOT_LINEAR_80)
@@ -546,7 +579,8 @@ TQXDataObject *MakeOpotrebeniOutput(TQXDataObject *object)
         out->SetBool("Is linearni", true);
         c = record->GetDouble("Opotrebeni");
         break;
-    case OPOT_LINEAR_80: case OPOT_LINEAR_85: {
+    case OPOT_LINEAR_80:
+    case OPOT_LINEAR_85: {
         const double cap = m == OPOT_LINEAR_80 ? 80 : 85;
         out->SetBool("Is linearni", true);
         out->SetByte("Max OP", static_cast<uint8_t>(cap));
@@ -559,16 +593,30 @@ TQXDataObject *MakeOpotrebeniOutput(TQXDataObject *object)
         }
         break;
     }
-    case OPOT_NONE: case OPOT_ANALYTIC: out->SetBool("Is analyticka", true); c = record->GetDouble("Opotrebeni"); break;
-    case OPOT_SEMIQUADRATIC: out->SetBool("Is semikvadraticka", true); c = record->GetDouble("Opotrebeni"); break;
-    case OPOT_QUADRATIC: out->SetBool("Is kvadraticka", true); c = record->GetDouble("Opotrebeni"); break;
-    case OPOT_ESTIMATE: out->SetBool("Is odhad", true); c = record->GetDouble("Opotrebeni"); break;
+    case OPOT_NONE:
+    case OPOT_ANALYTIC:
+        out->SetBool("Is analyticka", true);
+        c = record->GetDouble("Opotrebeni");
+        break;
+    case OPOT_SEMIQUADRATIC:
+        out->SetBool("Is semikvadraticka", true);
+        c = record->GetDouble("Opotrebeni");
+        break;
+    case OPOT_QUADRATIC:
+        out->SetBool("Is kvadraticka", true);
+        c = record->GetDouble("Opotrebeni");
+        break;
+    case OPOT_ESTIMATE:
+        out->SetBool("Is odhad", true);
+        c = record->GetDouble("Opotrebeni");
+        break;
     case OPOT_CUBIC:
         out->SetBool("Is kubicka", true);
         out->SetBool("Is vetsi", record->GetWord("Dalsi zivotnost") < record->GetWord("Stari"));
         c = record->GetDouble("Opotrebeni");
         break;
-    default: break;
+    default:
+        break;
     }
     out->SetDouble("Uprava ceny", RoundToCents(record->GetDouble("Vychozi cena") * c * 0.01));
     return out;

@@ -34,7 +34,8 @@ TQXDataClass *GetAnalytikaItemClass();
 uint8_t SelectOpotrebeniMethod(uint8_t D, uint8_t type, uint8_t category, TQXDataObject *record);
 // Completes the lifetime items after an edit (field 0 age, 1 remaining, 2 total, 5 element
 // wear, 6 year of construction, 255 none) and brings the percent up to date.
-bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t field, double &percent, int32_t year);
+bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t field, double &percent,
+                              int32_t year);
 int CheckOpotrebeni(TQXDataObject *record, TQXConsistList &list, uint8_t D);
 // Percent of the method; a null record means the object's "Opotrebeni". Stores the result.
 double ComputeOpotrebeni(TQXDataObject *object, TQXDataObject *record, uint8_t method);

@@ -5,7 +5,8 @@
 // The decree results were first produced on the x87 unit: every product and quotient is
 // formed with a 64-bit mantissa and then stored as a double. long double is that format on
 // x86-64, so each step below is written as "form in long double, store as double".
-namespace {
+namespace
+{
 
 using Ext = long double;
 
@@ -26,7 +27,7 @@ double RoundByStep(double x, double step)
     return Store(Ext(whole) * step);
 }
 
-}  // namespace
+} // namespace
 
 double RoundHalfUp(double x)
 {

@@ -4,7 +4,8 @@
 
 bool IsDividedReview(const TQXMethod *method)
 {
-    return method && method->Review && const_cast<TQXReview *>(method->Review)->Data.GetByte("Druh casti") == 2;
+    return method && method->Review &&
+           const_cast<TQXReview *>(method->Review)->Data.GetByte("Druh casti") == 2;
 }
 
 TQXDataObject *ObjectPartData(const TQXMethod *method)

@@ -11,8 +11,9 @@
 
 class TQXDataObject;
 
-class TSelItems {
-public:
+class TSelItems
+{
+  public:
     TSelItems() = default;
     TSelItems(const TSelItems &other) { *this = other; }
     TSelItems &operator=(const TSelItems &other)
@@ -41,7 +42,7 @@ public:
     bool Empty() const { return FItems.empty(); }
     const SelItem &operator[](size_t i) const { return FItems[i]; }
 
-private:
+  private:
     std::vector<SelItem> FItems;
-    std::deque<TQXString> FTexts;  // a deque keeps the texts in place while entries are added
+    std::deque<TQXString> FTexts; // a deque keeps the texts in place while entries are added
 };

@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // g(N): the price that grows with the population.
 double PopulationPrice(uint32_t n)
@@ -35,7 +36,7 @@ double PriceOfCode(uint8_t edition, int8_t code, double g, bool &found)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 double GetBuildingLandBasePrice(uint8_t D, const ILexikon &lexicon, uint32_t population)
 {

@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 TEST(KiTest, KiOfACodeTriesExactTenfoldThousandfoldThenCzcc)
 {
@@ -16,22 +17,23 @@ TEST(KiTest, KiOfACodeTriesExactTenfoldThousandfoldThenCzcc)
         uint8_t D;
         uint32_t code;
         double ki;
-    } cases[] = {
-        {3, 462111010, 1.339},
-        {3, 462111019, 1.339},  // shares the first eight digits
-        {3, 462111500, 1.339},  // shares the first six digits: the first row of 46.21.11
-        {3, 111, 1.0},
-        {3, 463999000, 1.334},
-        {11, 462321000, 2.077},
-        {16, 111, 2.169},  // CZCC pass
-        {16, 11, 2.169},   // skips the headers 11 and 111
-        {16, 112, 2.170},
-        {16, 463999000, 2.351},
-        {16, 462164010, 2.352},  // listed twice: the first counts
-        {1, 462111010, 1.0},
-        {141, 111, 1.0},  // edition 13 ships no Ki: a row without value counts as missing
-        {17, 462111010, 1.0},
-    };
+    } cases[] =
+        {
+            {3, 462111010, 1.339},
+            {3, 462111019, 1.339}, // shares the first eight digits
+            {3, 462111500, 1.339}, // shares the first six digits: the first row of 46.21.11
+            {3, 111, 1.0},
+            {3, 463999000, 1.334},
+            {11, 462321000, 2.077},
+            {16, 111, 2.169}, // CZCC pass
+            {16, 11, 2.169},  // skips the headers 11 and 111
+            {16, 112, 2.170},
+            {16, 463999000, 2.351},
+            {16, 462164010, 2.352}, // listed twice: the first counts
+            {1, 462111010, 1.0},
+            {141, 111, 1.0}, // edition 13 ships no Ki: a row without value counts as missing
+            {17, 462111010, 1.0},
+        };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(GetKiForSkpCode(c.D, c.code), c.ki) << int(c.D) << " " << c.code;
     EXPECT_STREQ(GetSkpText(3, 462111010), "46.21.11.1 domy rodinné jednobytové"_cz);
@@ -42,15 +44,16 @@ TEST(KiTest, KiOfACodeTriesExactTenfoldThousandfoldThenCzcc)
 TEST(KiTest, CodeMapsGiveTheFirstOrEveryMatchingCode)
 {
     EXPECT_EQ(FindSkpCodes(3, SKP_KIND_BUILDING, 0, 0), 462118011u);
-    EXPECT_EQ(FindSkpCodes(3, SKP_KIND_HOUSE, 7, 3), 462111000u);  // 255 rows match any key
+    EXPECT_EQ(FindSkpCodes(3, SKP_KIND_HOUSE, 7, 3), 462111000u); // 255 rows match any key
     EXPECT_EQ(FindSkpCodes(3, SKP_KIND_WELL, 1, 0), 462522010u);
-    EXPECT_EQ(FindSkpCodes(3, SKP_KIND_ENGINEERING, 0xFFFFFFFFu, 0), 0u);  // -1 matches only 255
+    EXPECT_EQ(FindSkpCodes(3, SKP_KIND_ENGINEERING, 0xFFFFFFFFu, 0), 0u); // -1 matches only 255
     std::vector<uint32_t> codes;
     EXPECT_EQ(FindSkpCodes(13, SKP_KIND_ENGINEERING, 1, 0, &codes), 3u);
     EXPECT_EQ(codes, (std::vector<uint32_t>{2212, 2222, 2223}));
     EXPECT_EQ(FindSkpCodes(141, SKP_KIND_HOUSE, 0, 0, &codes), 2u);
-    EXPECT_EQ(FindSkpCodes(16, SKP_KIND_HOUSE, 0, 0, &codes), 0u);  // edition 16's map is not shipped
-    EXPECT_DOUBLE_EQ(GetKiForObjectKind(3, SKP_KIND_HOUSE, 0, 0), 1.339);  // 462111000 by the thousandfold pass
+    EXPECT_EQ(FindSkpCodes(16, SKP_KIND_HOUSE, 0, 0, &codes), 0u); // edition 16's map is not shipped
+    EXPECT_DOUBLE_EQ(GetKiForObjectKind(3, SKP_KIND_HOUSE, 0, 0),
+                     1.339); // 462111000 by the thousandfold pass
 }
 
 TEST(KiTest, PrintedFormOfACode)
@@ -71,7 +74,7 @@ TEST(KiTest, SelectionTablesOwnTheirTexts)
     EXPECT_EQ(all[99].id, SEL_TABLE_END);
     EXPECT_EQ(all[99].text, nullptr);
     const TSelItems copy = all;
-    all = GetSkpSelItems(3);  // the copy keeps its own texts
+    all = GetSkpSelItems(3); // the copy keeps its own texts
     EXPECT_STREQ(copy[2].text, "111 domy rodinné jednobytové"_cz);
     EXPECT_NE(copy[2].text, all[2].text);
     EXPECT_EQ(GetSkpSelItems(2).Size(), 1u);
@@ -86,11 +89,11 @@ TEST(KiTest, K5ClassesAndChoices)
         uint32_t ku;
         uint8_t D, k5;
     } cases[] = {
-        {81, 6, 0, 0, 8, 0},       {11, 0, 0, 0, 8, 0},     {62, 2, 0, 0, 3, 0},
-        {20, 1, 4, 601543, 5, 1},  // statute 4 wins over list B
-        {20, 1, 0, 726885, 8, 4},  {20, 1, 0, 726885, 9, 1},  {20, 1, 0, 664014, 8, 2},
-        {20, 1, 0, 664014, 10, 1}, {20, 1, 3, 0, 10, 2},      {20, 1, 2, 0, 10, 3},
-        {20, 1, 0, 0, 10, 4},      {20, 1, 0, 664014, 0, 1},  // index 0 takes the last lists
+        {81, 6, 0, 0, 8, 0},       {11, 0, 0, 0, 8, 0},      {62, 2, 0, 0, 3, 0},
+        {20, 1, 4, 601543, 5, 1}, // statute 4 wins over list B
+        {20, 1, 0, 726885, 8, 4},  {20, 1, 0, 726885, 9, 1}, {20, 1, 0, 664014, 8, 2},
+        {20, 1, 0, 664014, 10, 1}, {20, 1, 3, 0, 10, 2},     {20, 1, 2, 0, 10, 3},
+        {20, 1, 0, 0, 10, 4},      {20, 1, 0, 664014, 0, 1}, // index 0 takes the last lists
     };
     for (const Case &c : cases) {
         lex.Kraj = c.kraj;
@@ -113,7 +116,7 @@ TEST(KiTest, K5ClassesAndChoices)
 
 TEST(KiTest, BankKiIsFixedWhenTheOptionsSaySo)
 {
-    EXPECT_DOUBLE_EQ(GetBankKi(3, 463999000), 2.351);  // always edition 16's table
+    EXPECT_DOUBLE_EQ(GetBankKi(3, 463999000), 2.351); // always edition 16's table
     SetFixedKiSource([](double &v) {
         v = 1.5;
         return true;
@@ -130,10 +133,10 @@ TEST(KpTest, ColumnsOfKindsByEdition)
         uint32_t kind, subtype;
         uint8_t column;
     } cases[] = {
-        {16, 0, 9, 6},    {8, 101, 9, 12},  {16, 101, 9, 6},  {3, 105, 4, 0},   {3, 101, 4, 6},
-        {5, 103, 0, 12},  {12, 102, 7, 2},  {16, 200, 0, 6},  {8, 200, 0, 12},  {8, 200, 2, 10},
-        {15, 0, 25, 0},   {14, 0, 25, 10},  {16, 2, 99, 10},  {141, 0, 18, 5},  {7, 0, 18, 10},
-        {200, 0, 9, 6},   {16, 104, 13, 5}, {15, 101, 24, 5}, {16, 1, 26, 0},   {16, 77, 0, 10},
+        {16, 0, 9, 6},   {8, 101, 9, 12},  {16, 101, 9, 6},  {3, 105, 4, 0},  {3, 101, 4, 6},
+        {5, 103, 0, 12}, {12, 102, 7, 2},  {16, 200, 0, 6},  {8, 200, 0, 12}, {8, 200, 2, 10},
+        {15, 0, 25, 0},  {14, 0, 25, 10},  {16, 2, 99, 10},  {141, 0, 18, 5}, {7, 0, 18, 10},
+        {200, 0, 9, 6},  {16, 104, 13, 5}, {15, 101, 24, 5}, {16, 1, 26, 0},  {16, 77, 0, 10},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetKpColumn(c.D, c.kind, c.subtype), c.column)
@@ -144,7 +147,7 @@ TEST(KpTest, ValuesCorrectionsAndCitations)
 {
     EXPECT_DOUBLE_EQ(GetKpValue(110050, 16, GetKpColumn(16, 0, 9)), 4.254);
     EXPECT_DOUBLE_EQ(GetKpValue(110050, 3, 0), 1.914);
-    EXPECT_DOUBLE_EQ(GetKpValue(110050, 4, 0), 1.0);  // edition 4's table is not shipped
+    EXPECT_DOUBLE_EQ(GetKpValue(110050, 4, 0), 1.0); // edition 4's table is not shipped
     EXPECT_DOUBLE_EQ(GetKpValue(710500, 200, 11), 1.008);
     EXPECT_DOUBLE_EQ(GetKpValue(999999, 16, 0), 1.0);
     EXPECT_DOUBLE_EQ(GetKpValue(-1, 16, 0), 1.0);
@@ -221,7 +224,7 @@ TEST(LandBasePriceTest, ByEditionMunicipalityAndPopulation)
     lex.Valid = 1;
     lex.Kraj = 20;
     lex.Obyvatel = 100;
-    EXPECT_DOUBLE_EQ(GetBuildingLandBasePrice(5, lex, 25000), 250);  // the argument wins
+    EXPECT_DOUBLE_EQ(GetBuildingLandBasePrice(5, lex, 25000), 250); // the argument wins
 }
 
-}  // namespace
+} // namespace

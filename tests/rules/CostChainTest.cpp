@@ -4,9 +4,9 @@
 #include "KP.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
+#include "Posudek.h"
 #include "QXConsistList.h"
 #include "QXExpression.h"
-#include "Posudek.h"
 #include "Rules.h"
 #include "RulesTestSupport.h"
 
@@ -14,13 +14,14 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 using rulestest::AddRow;
 
-
-class CostChainTest : public ::testing::Test {
-protected:
+class CostChainTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         RegisterRules();
@@ -29,9 +30,12 @@ protected:
             {"Vybaveni", QX_LIST, GetVybaveniItemClass(), 0, 0, true, nullptr},
             {"Manual", QX_BYTE, {}, 0, 0, true, nullptr},
             {"Is nedostavba", QX_BOOL, {}, 0, 0, true, nullptr},
-            {"Pamatka", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KULTURNI_PAMATKA"), 0, 0, true, nullptr},
-            {"Nedostavba", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_NEDOKONCENA_STAVBA"), 0, 0, true, nullptr},
-            {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
+            {"Pamatka", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KULTURNI_PAMATKA"), 0, 0, true,
+             nullptr},
+            {"Nedostavba", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_NEDOKONCENA_STAVBA"), 0, 0, true,
+             nullptr},
+            {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true,
+             nullptr},
             {"Radon", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_RADON"), 0, 0, true, nullptr},
             {"Součet podílů"_cz, QX_DOUBLE, {}, 0, 0, false, nullptr},
             {"Some description", QX_BOOL, {}, 0, 0, false, nullptr},
@@ -62,14 +66,15 @@ TEST_F(CostChainTest, MethodChoiceByEditionAndCategory)
         uint8_t D, type, category, method, typeAfter, annex;
     } cases[] = {
         {3, 2, 0, OPOT_ANALYTIC, 2, 14},   {3, 5, 0, OPOT_LINEAR_80, 0, 14},
-        {5, 0, 4, OPOT_LINEAR_85, 0, 14},  {6, 2, 4, OPOT_ANALYTIC, 2, 14},  // list B from 6
+        {5, 0, 4, OPOT_LINEAR_85, 0, 14},  {6, 2, 4, OPOT_ANALYTIC, 2, 14}, // list B from 6
         {141, 5, 0, OPOT_CUBIC, 5, 15},    {32, 3, 5, OPOT_SEMIQUADRATIC, 3, 15},
         {13, 1, 11, OPOT_ESTIMATE, 1, 15}, {13, 2, 11, OPOT_LINEAR_85, 0, 15},
         {3, 0, 8, OPOT_LINEAR_80, 0, 14},  {3, 0, 77, OPOT_LINEAR, 0, 14},
     };
     for (const Case &c : cases) {
         Record()->SetByte("Opotrebeni typ", c.type);
-        EXPECT_EQ(SelectOpotrebeniMethod(c.D, c.type, c.category, Record()), c.method) << int(c.D) << " " << int(c.category);
+        EXPECT_EQ(SelectOpotrebeniMethod(c.D, c.type, c.category, Record()), c.method)
+            << int(c.D) << " " << int(c.category);
         EXPECT_EQ(Record()->GetByte("Opotrebeni typ"), c.typeAfter);
         EXPECT_EQ(Record()->GetByte("Priloha opot"), c.annex);
     }
@@ -82,15 +87,11 @@ TEST_F(CostChainTest, PercentOfEveryMethod)
         uint16_t age, rest, total;
         double longLived, result, stored;
     } cases[] = {
-        {OPOT_LINEAR, 30, 50, 80, 0, 37.5, 37.5},
-        {OPOT_LINEAR_80, 70, 10, 80, 0, 80, 87.5},
-        {OPOT_LINEAR_85, 70, 10, 80, 0, 85, 87.5},
-        {OPOT_LINEAR, 30, 50, 0, 0, 100, 100},
-        {OPOT_SEMIQUADRATIC, 40, 60, 100, 0, 28, 28},
-        {OPOT_QUADRATIC, 40, 60, 100, 0, 16, 16},
-        {OPOT_CUBIC, 40, 60, 100, 50, 74.074, 74.074},
-        {OPOT_CUBIC, 0, 0, 100, 50, 100, 100},
-        {OPOT_CUBIC, 40, 20, 100, 50, 80, 80},  // rest below age: T' = trunc(0.5 x 0.5 x 40 + 40) = 50
+        {OPOT_LINEAR, 30, 50, 80, 0, 37.5, 37.5},      {OPOT_LINEAR_80, 70, 10, 80, 0, 80, 87.5},
+        {OPOT_LINEAR_85, 70, 10, 80, 0, 85, 87.5},     {OPOT_LINEAR, 30, 50, 0, 0, 100, 100},
+        {OPOT_SEMIQUADRATIC, 40, 60, 100, 0, 28, 28},  {OPOT_QUADRATIC, 40, 60, 100, 0, 16, 16},
+        {OPOT_CUBIC, 40, 60, 100, 50, 74.074, 74.074}, {OPOT_CUBIC, 0, 0, 100, 50, 100, 100},
+        {OPOT_CUBIC, 40, 20, 100, 50, 80, 80}, // rest below age: T' = trunc(0.5 x 0.5 x 40 + 40) = 50
     };
     for (const Case &c : cases) {
         Record()->SetWord("Stari", c.age);
@@ -104,7 +105,8 @@ TEST_F(CostChainTest, PercentOfEveryMethod)
     EXPECT_DOUBLE_EQ(ComputeOpotrebeni(object.get(), nullptr, OPOT_ESTIMATE), 12.5);
     EXPECT_TRUE(std::isnan(ComputeOpotrebeni(object.get(), nullptr, OPOT_NONE)));
 
-    auto element = std::unique_ptr<TQXDataClassObject>(TQXDataClassObject::CreateDCO(GetAnalytikaItemClass()));
+    auto element =
+        std::unique_ptr<TQXDataClassObject>(TQXDataClassObject::CreateDCO(GetAnalytikaItemClass()));
     element->SetWord("Stari", 10);
     element->SetWord("Celk ziv", 0);
     EXPECT_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 100);
@@ -112,7 +114,7 @@ TEST_F(CostChainTest, PercentOfEveryMethod)
     EXPECT_DOUBLE_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 33.33);
     element->SetWord("Stari", 0xFFFF);
     element->SetDouble("Opot", 7);
-    EXPECT_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 7);  // the stored value
+    EXPECT_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 7); // the stored value
     element->SetDouble("Opot", NAN);
     EXPECT_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 0);
 }
@@ -139,12 +141,12 @@ TEST_F(CostChainTest, LifetimeCompletion)
     r->SetWord("Stari", 0xFFFF);
     EXPECT_FALSE(UpdateOpotrebeniLifetime(r, OPOT_LINEAR, 0, percent, 2024));
     r->SetWord("Dalsi zivotnost", 40);
-    ASSERT_TRUE(UpdateOpotrebeniLifetime(r, OPOT_LINEAR, 1, percent, 2024));  // age from total - rest
+    ASSERT_TRUE(UpdateOpotrebeniLifetime(r, OPOT_LINEAR, 1, percent, 2024)); // age from total - rest
     EXPECT_EQ(r->GetWord("Stari"), 60);
     EXPECT_FALSE(UpdateOpotrebeniLifetime(r, OPOT_ANALYTIC, 1, percent, 2024));
     percent = -1;
     ASSERT_TRUE(UpdateOpotrebeniLifetime(r, OPOT_ESTIMATE, 2, percent, 2024));
-    EXPECT_EQ(percent, -1);  // the estimate completes the items only
+    EXPECT_EQ(percent, -1); // the estimate completes the items only
 }
 
 TEST_F(CostChainTest, ChecksOfTheRecords)
@@ -197,8 +199,10 @@ TEST_F(CostChainTest, AnalyticCheckSumsEachConstruction)
     };
     EXPECT_TRUE(check({{1, 60}, {1, 40}}).empty());
     EXPECT_EQ(check({{1, 60}, {2, 100}}),
-              std::vector<std::string>{"Součet objemových podílů konstrukce č. 2 standard je 60,00 % a musí být 100.00 %"});
-    EXPECT_EQ(check({}), std::vector<std::string>{"Součet objemových podílů konstrukce č. 1 je 0,00 % a musí být 100.00 %"});
+              std::vector<std::string>{
+                  "Součet objemových podílů konstrukce č. 2 standard je 60,00 % a musí být 100.00 %"});
+    EXPECT_EQ(check({}), std::vector<std::string>{
+                             "Součet objemových podílů konstrukce č. 1 je 0,00 % a musí být 100.00 %"});
 }
 
 TEST_F(CostChainTest, AnalyticPercentWeighsTheElements)
@@ -233,7 +237,8 @@ TEST_F(CostChainTest, MonumentUnderTheFirstEditions)
     EXPECT_DOUBLE_EQ(ApplyPamatka(object.get(), 1, 1000000, monument, wear), 2500000);
     EXPECT_TRUE(wear);
 
-    TQXDataObject *art = AddRow(*object, "Pamatka.Umelecke predmety", TQXDataClass::FindDataClass("DC_UMELECKE_PREDMETY"));
+    TQXDataObject *art =
+        AddRow(*object, "Pamatka.Umelecke predmety", TQXDataClass::FindDataClass("DC_UMELECKE_PREDMETY"));
     art->SetString("Nazev predmetu", "Socha");
     art->SetDouble("Cena predmetu", 5000);
     EXPECT_DOUBLE_EQ(ApplyPamatka(object.get(), 3, 1000, monument, wear), 6000);
@@ -255,10 +260,11 @@ TEST_F(CostChainTest, UnfinishedConstructionInBothModes)
     bool unfinished = false;
     object->SetDouble("Nedostavba.Koeficient", 0.5);
     EXPECT_DOUBLE_EQ(ApplyNedostavba(object.get(), 13, 1000, unfinished, NEDOSTAVBA_SIMPLE), 1000);
-    EXPECT_DOUBLE_EQ(object->GetDouble("Nedostavba.Koeficient"), 0.5);  // unchanged without the flag
+    EXPECT_DOUBLE_EQ(object->GetDouble("Nedostavba.Koeficient"), 0.5); // unchanged without the flag
 
     object->SetBool("Nedostavba.Is nedostavba", true);
-    EXPECT_DOUBLE_EQ(ApplyNedostavba(object.get(), 13, 1000, unfinished, NEDOSTAVBA_SIMPLE), 1000);  // empty: k = 1
+    EXPECT_DOUBLE_EQ(ApplyNedostavba(object.get(), 13, 1000, unfinished, NEDOSTAVBA_SIMPLE),
+                     1000); // empty: k = 1
     TQXDataClass *item = TQXDataClass::FindDataClass("DC_NEDOKONCENA_ITEM");
     for (auto [share, built] : {std::pair{60.0, 50.0}, std::pair{40.0, 100.0}}) {
         TQXDataObject *e = AddRow(*object, "Nedostavba.Konstrukce", item);
@@ -297,7 +303,8 @@ TEST_F(CostChainTest, ShareAndRadon)
     struct Case {
         uint32_t p1, p2;
         const char *error;
-    } cases[] = {{2, 1, "Vlastnický podíl musí být menší než 1."}, {1, 0, "Jmenovatel vlastnického podílu nesmí být 0."},
+    } cases[] = {{2, 1, "Vlastnický podíl musí být menší než 1."},
+                 {1, 0, "Jmenovatel vlastnického podílu nesmí být 0."},
                  {1, 1, nullptr}};
     for (const Case &c : cases) {
         object->SetDword("VPodil.Podil 1", c.p1);
@@ -358,9 +365,11 @@ TEST_F(CostChainTest, EquipmentCheckGroupsTheShares)
     };
     EXPECT_TRUE(check({{0, 60}, {0, 40}, {1, 100}}).empty());
     EXPECT_EQ(check({{0, 60}, {0, 30}, {1, 100}}),
-              std::vector<std::string>{"Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 90% a má být 100%"});
+              std::vector<std::string>{
+                  "Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 90% a má být 100%"});
     EXPECT_EQ(check({}),
-              std::vector<std::string>{"Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 0% a má být 100%"});
+              std::vector<std::string>{
+                  "Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 0% a má být 100%"});
     object->GetList("Vybaveni")->Clear();
     TQXDataObject *row = AddEquipment(0, 100);
     row->SetBool("S1", true);
@@ -388,7 +397,7 @@ TEST_F(CostChainTest, K4AndCompletionFromTheEquipment)
     auto *below = dynamic_cast<TQXDataObject *>(object->GetList("Vybaveni")->GetItem(0));
     below->SetBool("S2", false);
     below->SetBool("S1", true);
-    below->SetBool("S3", true);  // S1 wins
+    below->SetBool("S3", true); // S1 wins
     method.Data.Assign(object.get());
     EXPECT_DOUBLE_EQ(ComputeK4(&method), 0.23 + 0.3);
     auto *row0 = dynamic_cast<TQXDataObject *>(method.Data.GetList("Vybaveni")->GetItem(0));
@@ -410,7 +419,8 @@ TEST_F(CostChainTest, K4AndCompletionFromTheEquipment)
 
 TEST_F(CostChainTest, RowChecksWantAreaHeightAndVolume)
 {
-    std::unique_ptr<TQXDataObject> floor(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODLAZI")));
+    std::unique_ptr<TQXDataObject> floor(
+        TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODLAZI")));
     TQXConsistList list;
     CheckPodlazi(floor.get(), list);
     ASSERT_EQ(list.Count(), 2u);
@@ -420,7 +430,8 @@ TEST_F(CostChainTest, RowChecksWantAreaHeightAndVolume)
     TQXConsistList ok;
     CheckPodlazi(floor.get(), ok);
     EXPECT_TRUE(ok.IsEmpty());
-    std::unique_ptr<TQXDataObject> volume(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP")));
+    std::unique_ptr<TQXDataObject> volume(
+        TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP")));
     TQXConsistList v;
     CheckOP(volume.get(), v);
     EXPECT_EQ(QXToUtf8(v.GetItem(0).Text), "Musí být zadán obestavěný prostor.");
@@ -469,7 +480,7 @@ TEST_F(CostChainTest, ExtraConstructionShareFromItsPrice)
     extra->SetDouble("Cena konstrukce", 500);
     method.Data.Assign(object.get());
     calls = 0;
-    EXPECT_DOUBLE_EQ(ComputeK4(&method), 1.0);  // 95 % + 5 % of 10 000
+    EXPECT_DOUBLE_EQ(ComputeK4(&method), 1.0); // 95 % + 5 % of 10 000
     EXPECT_EQ(calls, 1);
     auto *row = dynamic_cast<TQXDataObject *>(method.Data.GetList("Vybaveni")->GetItem(1));
     EXPECT_DOUBLE_EQ(row->GetDouble("ZP"), 5);
@@ -477,4 +488,4 @@ TEST_F(CostChainTest, ExtraConstructionShareFromItsPrice)
     EXPECT_DOUBLE_EQ(GetPriceShareOfUnitPrice(&method, 0.004), 0);
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,8 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace
+{
 
 std::string DataFolder()
 {
@@ -74,7 +75,7 @@ TEST(DecreeTablesTest, ShippedTablesHoldTogether)
         mapRows[{g.From, g.To}] = g.Rows.size();
     }
     EXPECT_EQ(tables->KpColumns.Groups().size(), 8u);
-    EXPECT_EQ(mapRows[std::make_pair(3, 4)], 18u + 13 + 5 + 3 + 3);  // kinds 0, 1, 2-6, 101-103, 104-106
+    EXPECT_EQ(mapRows[std::make_pair(3, 4)], 18u + 13 + 5 + 3 + 3); // kinds 0, 1, 2-6, 101-103, 104-106
     // KP: the four stated rows.
     EXPECT_EQ(tables->Kp.For(16).size(), 2u);
     EXPECT_EQ(tables->Kp.For(3)[0].Kp[0], 1914);
@@ -116,23 +117,32 @@ TEST(DecreeTablesTest, DamagedFilesAreRefusedWithFileAndLine)
         {"k5_mista.csv", "od,do,seznam,kod_ku\n# komentář\n1,2,A\n",
          "Tabulka vyhlášky \"k5_mista.csv\", řádek 3: očekáváno 4 polí, nalezeno 3"},
         // edition 17 does not exist
-        {"k5_mista.csv", "od,do,seznam,kod_ku\n1,17,A,601543\n", "řádek 2: pole \"do\": 17 leží mimo rozsah 1 až 16"},
+        {"k5_mista.csv", "od,do,seznam,kod_ku\n1,17,A,601543\n",
+         "řádek 2: pole \"do\": 17 leží mimo rozsah 1 až 16"},
         // a letter in a number
-        {"kp_sloupce.csv", "od,do,druh,podtyp,sloupec\n3,4,0,x,4\n", "řádek 2: pole \"podtyp\": \"x\" není celé číslo"},
+        {"kp_sloupce.csv", "od,do,druh,podtyp,sloupec\n3,4,0,x,4\n",
+         "řádek 2: pole \"podtyp\": \"x\" není celé číslo"},
         // column 50 is neither a table column nor 100
-        {"kp_sloupce.csv", "od,do,druh,podtyp,sloupec\n3,4,0,0,50\n", "řádek 2: sloupec musí být 0 až 13 nebo 100"},
+        {"kp_sloupce.csv", "od,do,druh,podtyp,sloupec\n3,4,0,0,50\n",
+         "řádek 2: sloupec musí být 0 až 13 nebo 100"},
         // an any-row beside a subtype row of one kind
-        {"kp_sloupce.csv", "od,do,druh,podtyp,sloupec\n3,4,2,255,10\n3,4,2,0,10\n", "řádek 3: druh 2 s podtypem 0"},
+        {"kp_sloupce.csv", "od,do,druh,podtyp,sloupec\n3,4,2,255,10\n3,4,2,0,10\n",
+         "řádek 3: druh 2 s podtypem 0"},
         // editions 3-5 overlap the group 3-4
-        {"kp_sloupce.csv", "od,do,druh,podtyp,sloupec\n3,4,0,0,4\n3,5,0,1,1\n", "řádek 3: rozsah vydání 3 až 5 se překrývá"},
+        {"kp_sloupce.csv", "od,do,druh,podtyp,sloupec\n3,4,0,0,4\n3,5,0,1,1\n",
+         "řádek 3: rozsah vydání 3 až 5 se překrývá"},
         // a group that is never closed
-        {"ki_trideni.csv", "od,do,radek,czcc,skp,ki,text\n3,3,S,0,,,Skupina\n", "řádek 2: skupina vydání končí s neuzavřenou"},
+        {"ki_trideni.csv", "od,do,radek,czcc,skp,ki,text\n3,3,S,0,,,Skupina\n",
+         "řádek 2: skupina vydání končí s neuzavřenou"},
         // a group end without its start
-        {"ki_trideni.csv", "od,do,radek,czcc,skp,ki,text\n3,3,E,0,,,\n", "řádek 2: konec skupiny bez jejího začátku"},
+        {"ki_trideni.csv", "od,do,radek,czcc,skp,ki,text\n3,3,E,0,,,\n",
+         "řádek 2: konec skupiny bez jejího začátku"},
         // an entry without text
-        {"ki_trideni.csv", "od,do,radek,czcc,skp,ki,text\n3,3,P,0,462111010,1339,\n", "řádek 2: položka musí mít kód SKP a text"},
+        {"ki_trideni.csv", "od,do,radek,czcc,skp,ki,text\n3,3,P,0,462111010,1339,\n",
+         "řádek 2: položka musí mít kód SKP a text"},
         // a quote that is not closed
-        {"ki_trideni.csv", "od,do,radek,czcc,skp,ki,text\n3,3,P,0,1,1,\"text\n", "řádek 2: neuzavřené uvozovky"},
+        {"ki_trideni.csv", "od,do,radek,czcc,skp,ki,text\n3,3,P,0,1,1,\"text\n",
+         "řádek 2: neuzavřené uvozovky"},
         // invalid UTF-8
         {"k5_nabidka.csv", "od,do,id,text\n1,2,0,\xC3\n", "řádek 2: text není v kódování UTF-8"},
         // a character outside Windows-1250
@@ -140,9 +150,11 @@ TEST(DecreeTablesTest, DamagedFilesAreRefusedWithFileAndLine)
         // K5 ids must run 0..4
         {"k5_nabidka.csv", "od,do,id,text\n1,2,1,a\n", "řádek 2: třídy K5 musí jít po sobě od 0"},
         // both a price and a factor
-        {"sp_kody_cen.csv", "od,do,kod,cena,nasobek\n8,8,11,400,4\n", "řádek 2: vyplňte buď cenu, nebo násobek"},
+        {"sp_kody_cen.csv", "od,do,kod,cena,nasobek\n8,8,11,400,4\n",
+         "řádek 2: vyplňte buď cenu, nebo násobek"},
         // a municipality twice in one group
-        {"sp_obce.csv", "od,do,krok,kod_obce,cena\n8,8,1,544256,800\n8,8,1,544256,500\n", "řádek 3: obec 544256"},
+        {"sp_obce.csv", "od,do,krok,kod_obce,cena\n8,8,1,544256,800\n8,8,1,544256,500\n",
+         "řádek 3: obec 544256"},
         // nothing but comments
         {"kp.csv", "# prázdná\n", "Tabulka vyhlášky \"kp.csv\": chybí hlavička"},
         {"other.csv", "a\n", "\"other.csv\": neznámá tabulka"},
@@ -162,7 +174,8 @@ TEST(DecreeTablesTest, QuotedTextsKeepTheirCommasAndBlanks)
 {
     TDecreeTables tables;
     ParseDecreeTable("k5_nabidka.csv",
-                     "od,do,id,text\r\n1,2,0,\"a, \"\"b\"\" \"\r\n1,2,1,b\n1,2,2,c\n1,2,3,d\n1,2,4,e\n", tables);
+                     "od,do,id,text\r\n1,2,0,\"a, \"\"b\"\" \"\r\n1,2,1,b\n1,2,2,c\n1,2,3,d\n1,2,4,e\n",
+                     tables);
     ASSERT_EQ(tables.K5Choices.For(1).size(), 5u);
     EXPECT_EQ(QXToUtf8(tables.K5Choices.For(2)[0]), "a, \"b\" ");
     EXPECT_EQ(tables.K5Choices.For(3).size(), 0u);
@@ -174,8 +187,9 @@ TEST(DecreeTablesTest, AMissingFileNamesItsPath)
         LoadDecreeTables("/nonexistent-folder");
         ADD_FAILURE();
     } catch (const EQXException &e) {
-        EXPECT_EQ(QXToUtf8(e.Message()), "Tabulka vyhlášky \"/nonexistent-folder/kp.csv\": soubor nelze otevřít");
+        EXPECT_EQ(QXToUtf8(e.Message()),
+                  "Tabulka vyhlášky \"/nonexistent-folder/kp.csv\": soubor nelze otevřít");
     }
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 TQXDataClass &ReviewClass()
 {
@@ -57,8 +58,8 @@ enum { BUDOVA = 0, DOMEK = 3, CHATA = 4, VEDLEJSI = 5 };
 
 struct TKpMethodology {
     TQXMReview *Review = nullptr;
-    std::map<int, TQXMethodDesc *> Descriptors;  // by edition
-    std::map<int, TQXMVariant *> Variants;       // by kind
+    std::map<int, TQXMethodDesc *> Descriptors; // by edition
+    std::map<int, TQXMVariant *> Variants;      // by kind
 };
 
 TKpMethodology &Methodology()
@@ -72,13 +73,17 @@ TKpMethodology &Methodology()
         TQXDataClass::RegisterDataClass(&InputClass());
         TKpMethodology t;
         auto *decree = new TQXMMethod("KP test", 0, "");
-        for (auto [kind, id] : {std::pair{BUDOVA, "KP Budova"}, {DOMEK, "KP Domek"}, {CHATA, "KP Chata"},
+        for (auto [kind, id] : {std::pair{BUDOVA, "KP Budova"},
+                                {DOMEK, "KP Domek"},
+                                {CHATA, "KP Chata"},
                                 {VEDLEJSI, "KP Vedlejsi"}})
-            t.Variants[kind] = new TQXMVariant(id, static_cast<uint16_t>(kind), 0, id, nullptr, "", 0, &InputClass(),
-                                               nullptr, nullptr, nullptr, nullptr, true, nullptr);
+            t.Variants[kind] =
+                new TQXMVariant(id, static_cast<uint16_t>(kind), 0, id, nullptr, "", 0, &InputClass(),
+                                nullptr, nullptr, nullptr, nullptr, true, nullptr);
         auto *section = new TQXMSection("KP_OBJEKTY", "SG_OBJEKTY", "Objekty", "");
         for (int edition : {8, 12, 16}) {
-            auto *d = new TQXMethodDesc(static_cast<uint8_t>(edition), ("KP_" + std::to_string(edition)).c_str(), "KP", nullptr);
+            auto *d = new TQXMethodDesc(static_cast<uint8_t>(edition),
+                                        ("KP_" + std::to_string(edition)).c_str(), "KP", nullptr);
             d->DecreeMethod = decree;
             for (auto &[kind, v] : t.Variants)
                 d->AddVariant(v, "", "");
@@ -94,11 +99,14 @@ TKpMethodology &Methodology()
     return m;
 }
 
-class KpDocumentTest : public ::testing::Test {
-protected:
+class KpDocumentTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
-        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+        TQXReview::LexiconFactory = [] {
+            return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>());
+        };
         review = std::make_unique<TQXReview>(Methodology().Review);
     }
     void TearDown() override { SetDecreeTables(nullptr); }
@@ -138,17 +146,17 @@ TEST_F(KpDocumentTest, ObjectKpWithItsBoundedCorrection)
     EXPECT_DOUBLE_EQ(ComputeKP(building, 0, 9, corrected, before), 4.254);
     EXPECT_FALSE(corrected);
 
-    review->Data.SetDouble("Korekce KP", 40);  // bounded to 30 under edition 16
+    review->Data.SetDouble("Korekce KP", 40); // bounded to 30 under edition 16
     EXPECT_DOUBLE_EQ(ComputeKP(building, 0, 9, corrected, before), RoundToDecimals(1.3 * 4.254, 4));
     EXPECT_TRUE(corrected);
     EXPECT_DOUBLE_EQ(before, 4.254);
     EXPECT_DOUBLE_EQ(building->Data.GetDouble("KP.Korekce"), 30);
 
-    review->Data.SetDouble("Korekce KP", 0.04);  // not above 0.05
+    review->Data.SetDouble("Korekce KP", 0.04); // not above 0.05
     EXPECT_DOUBLE_EQ(ComputeKP(building, 0, 9, corrected, before), 4.254);
     EXPECT_FALSE(corrected);
 
-    building->Data.SetBool("KP.Is korekce KP", true);  // the object's own correction wins
+    building->Data.SetBool("KP.Is korekce KP", true); // the object's own correction wins
     building->Data.SetDouble("KP.Korekce KP", -10);
     EXPECT_DOUBLE_EQ(ComputeKP(building, 0, 9, corrected, before), RoundToDecimals(0.9 * 4.254, 4));
 }
@@ -162,7 +170,7 @@ TEST_F(KpDocumentTest, AnObjectWithoutPartHasNoMunicipality)
         uint32_t part;
         int32_t key;
         double k5;
-    } cases[] = {{1, 110050, 1.5}, {0xFFFFFFFFu, -1, 1.0}, {7, -1, 1.0}};  // 7 names no part: as -1
+    } cases[] = {{1, 110050, 1.5}, {0xFFFFFFFFu, -1, 1.0}, {7, -1, 1.0}}; // 7 names no part: as -1
     review->FindPart(1)->Data.SetDouble("Koeficient K5", 1.5);
     for (const auto &c : cases) {
         building->Object->Data.SetDword("Part index", c.part);
@@ -226,7 +234,7 @@ TEST_F(KpDocumentTest, WithoutMainBuildingTheColumnDependsOnTheEdition)
 TEST_F(KpDocumentTest, KiOfAnObjectFromItsChoiceFromEdition13)
 {
     TQXMethod *building = Add(BUDOVA, 16);
-    EXPECT_DOUBLE_EQ(ComputeKi(building, 0, 0, 0), 2.351);  // the initial 463999000
+    EXPECT_DOUBLE_EQ(ComputeKi(building, 0, 0, 0), 2.351); // the initial 463999000
     EXPECT_EQ(QXToUtf8(FormatSkpCode(building, 0, 0, 0)), "46.39.99");
     building->Data.SetDword("KP.Sel Ki", 0xFFFFFFFFu);
     // Edition 16 ships no code map, so the object has no choices and keeps -1.
@@ -234,4 +242,4 @@ TEST_F(KpDocumentTest, KiOfAnObjectFromItsChoiceFromEdition13)
     EXPECT_FALSE(GetObjectSkpSelItems(building).has_value());
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 TEST(RoundTest, HalvesRoundUpwardAtEveryStep)
 {
@@ -17,7 +18,7 @@ TEST(RoundTest, HalvesRoundUpwardAtEveryStep)
         {"RoundHalfUp", &RoundHalfUp, 2.5, 3},
         {"RoundHalfUp", &RoundHalfUp, -2.5, -2},
         {"RoundHalfUp", &RoundHalfUp, -2.6, -3},
-        {"RoundToHundredths", &RoundToHundredths, 1.005, 1.00},  // 1.005 is stored slightly below
+        {"RoundToHundredths", &RoundToHundredths, 1.005, 1.00}, // 1.005 is stored slightly below
         {"RoundToCents", &RoundToCents, 1.005, 1.00},
         {"RoundToCents", &RoundToCents, 7600000.0, 7600000.0},
         {"RoundToThousandths", &RoundToThousandths, 74.0740740, 74.074},
@@ -55,10 +56,10 @@ TEST(RoundTest, CentsAndHundredthsMayDifferInTheLastBit)
 TEST(RoundTest, NaNStaysNaN)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double (*f)(double) : {&RoundHalfUp, &RoundToHundredths, &RoundToThousandths, &RoundToCents, &RoundToUnits,
-                                &RoundToThousands, &RoundToTens})
+    for (double (*f)(double) : {&RoundHalfUp, &RoundToHundredths, &RoundToThousandths, &RoundToCents,
+                                &RoundToUnits, &RoundToThousands, &RoundToTens})
         EXPECT_TRUE(std::isnan(f(nan)));
     EXPECT_TRUE(std::isnan(RoundToDecimals(nan, 3)));
 }
 
-}  // namespace
+} // namespace

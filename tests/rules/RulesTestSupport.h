@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace rulestest {
+namespace rulestest
+{
 
 struct FakeLexikon : ILexikon {
     int8_t Valid = 1;
@@ -51,4 +52,4 @@ inline TQXDataObject *AddRow(TQXDataObject &owner, const char *list, TQXDataClas
     return row;
 }
 
-}  // namespace rulestest
+} // namespace rulestest
