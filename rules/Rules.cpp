@@ -1,8 +1,16 @@
 #include "Rules.h"
 
+#include "AddOns.h"
+#include "KP.h"
+#include "Konstrukce.h"
+#include "Opotrebeni.h"
 #include "Posudek.h"
 
 void RegisterRules()
 {
     RegisterModel();
+    RegisterOpotrebeniClasses();
+    RegisterStructureClasses();
+    RegisterAddOnClasses();
+    RegisterKpClass();
 }

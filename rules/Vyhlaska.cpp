@@ -1,7 +1,10 @@
 #include "Vyhlaska.h"
 
 #include "Posudek.h"
+#include "QXException.h"
 #include "QXRegReviewHierarchy.h"
+
+#include <vector>
 
 namespace {
 
@@ -46,17 +49,26 @@ const TEdition *EditionOf(uint8_t index)
 
 TVyhlaskaWindowProc WindowProc = nullptr;
 
-// The singleton of an edition: its variants in the decree methods' fixed order.
+// The singleton of an edition: its variants in the decree methods' fixed order. Asking
+// before every variant is registered is a programming error: the method would list too few
+// variants for the rest of the process, so nothing is made and the registry says which is
+// missing.
 TQXMMethod *MakeDecreeMethod(uint8_t edition)
 {
     const TEdition &e = Editions[edition - 1];
-    auto *method = new TQXMMethod(e.Name, 0, e.Description);
     const char *const ids[] = {"Budova", "Hala", "Ing stavba", "Domek", "Chata", "Vedlejsi stavba",
                                "Garáž"_cz, "Studna", "Uprava", "Hrbitov", "Demolice", "Jina stavba",
                                "Rybnik", e.Land, e.Vegetation, "Věcná břemena"_cz};
-    for (const char *id : ids)
-        if (TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(id))
-            method->Variants.push_back(variant);
+    std::vector<TQXMVariant *> variants;
+    for (const char *id : ids) {
+        TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(id);
+        if (variant == nullptr)
+            throw EQXException(TQXString("Metoda \"") + e.Name + "\" je žádána dříve, než je registrována její varianta \""_cz +
+                               id + "\"");
+        variants.push_back(variant);
+    }
+    auto *method = new TQXMMethod(e.Name, 0, e.Description);
+    method->Variants = std::move(variants);
     return method;
 }
 
@@ -106,6 +118,13 @@ uint8_t GetVyhlaskaOfReview(const TQXReview *review)
             return static_cast<uint8_t>(sub - 128);
     }
     return VYHLASKA_LAST;
+}
+
+uint8_t GetVyhlaskaOfMethod(const TQXMethod *method)
+{
+    if (method && method->Descriptor && method->Descriptor->DecreeIndex != DECREE_OF_DOCUMENT)
+        return method->Descriptor->DecreeIndex;
+    return GetVyhlaskaOfReview(method ? method->Review : nullptr);
 }
 
 void SetVyhlaskaWindowProc(TVyhlaskaWindowProc proc)

@@ -64,6 +64,10 @@ uint8_t GetVyhlaskaForDate(TQXDateTime date);
 // data's "Submetodika" (129-144), else 16; a null document gives 16.
 uint8_t GetVyhlaskaOfReview(const TQXReview *review);
 
+// The decree index of a method: its descriptor's byte, or the document's edition when the
+// descriptor says 255 (or there is none).
+uint8_t GetVyhlaskaOfMethod(const TQXMethod *method);
+
 // What one window of a control's parent chain tells the decree walk.
 struct TVyhlaskaWindowInfo {
     enum TKind { Other, DocumentWindow, ObjectWindow } Kind = Other;

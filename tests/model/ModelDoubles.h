@@ -109,8 +109,8 @@ inline double Calculate(TQXMethod *method, TQuickValues &values, TQXDataObject *
     const double price = method->Data.GetDouble("Cena");
     result->SetDouble("Hodnota", price);
     result->SetDword("Vypocty", result->GetDword("Vypocty") == 0xFFFFFFFFu ? 1 : result->GetDword("Vypocty") + 1);
-    values.ValueMask = QV_PRICE;
-    values.Price = price;
+    values.Requested = QV_CC;
+    values.CC = price;
     return price;
 }
 

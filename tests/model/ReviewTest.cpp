@@ -145,7 +145,7 @@ TEST_F(ReviewTest, GetPriceSumsTheUsedMethods)
 
     TQuickValues values;
     EXPECT_DOUBLE_EQ(object->GetMethod(1)->Calc(values), 300);
-    EXPECT_EQ(values.ValueMask, QV_PRICE);
+    EXPECT_EQ(values.Requested, QV_CC);
     EXPECT_EQ(object->GetMethod(1)->Result.GetDword("Vypocty"), 2u);  // results are kept between runs
 
     object->SetDescriptorUsed(TQXRegReviewHierarchy::FindMethodDesc("BQ_VYNOS"), false);

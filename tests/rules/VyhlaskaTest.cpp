@@ -4,6 +4,9 @@
 #include "QXComponent.h"
 #include "Rules.h"
 
+#include "QXException.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -138,6 +141,16 @@ TEST_F(VyhlaskaOfReviewTest, SingletonsAreMadeOnceWithTheirVariantsInOrder)
         if (TQXRegReviewHierarchy::FindVariant(id) == nullptr)
             doubles::MakeVariant(id, 0, 0, doubles::LandClass());
     const uint32_t before = TQXRegReviewHierarchy::GetMMethodCount();
+
+    // Asked before its land variant exists, edition 3 would list fifteen variants for good.
+    EXPECT_THAT([] { GetVyhlaska279Method(); },
+                ::testing::ThrowsMessage<EQXException>(::testing::StrEq(
+                    "Metoda \"Vyhláška 279\" je žádána dříve, než je registrována její varianta \"Pozemky 2\""_cz)));
+    EXPECT_EQ(TQXRegReviewHierarchy::GetMMethodCount(), before);
+    for (const char *id : {"Pozemky 2", "Pozemky 3", "Pozemky 4", "Pozemky 5", "Pozemky 6", "Pozemky 7", "Porosty 1",
+                           "Porosty 2", "Porosty 3"})
+        if (TQXRegReviewHierarchy::FindVariant(id) == nullptr)
+            doubles::MakeVariant(id, 0, 0, doubles::LandClass());
 
     TQXMMethod *method = GetVyhlaska3Method();
     EXPECT_EQ(GetVyhlaska3Method(), method);

@@ -1,0 +1,3 @@
+#include "QuickValues.h"
+
+TQuickValues QuickValues;

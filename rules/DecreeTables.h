@@ -1,0 +1,148 @@
+// The decree annex tables: KP values and column maps, the building classification with its
+// Ki, the classification code maps, the K5 place lists and choice texts, and the lists of the
+// building-land base price. They are kept as plain-text CSV files in the program's data folder
+// ("decree/*.csv", one file per table, editions in the columns "od" and "do"; described in
+// data/decree/README.md and docs/rules.md) and read once by LoadDecreeTables, which checks
+// every field and fails with one EQXException naming the file and the line.
+//
+// Every table is split into edition groups: the rows of one group share their "od".."do"
+// range, and two groups of a table never overlap. A lookup asks for the rows of one edition
+// (1..16); an edition without a group has no rows, which the rules treat as "not found".
+#pragma once
+
+#include "QXString.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// One row of a KP table: KP of columns 0..13 in thousandths.
+struct TKpRow {
+    int32_t Key = 0; // "Kód obce" of a municipality or part of one
+    std::array<uint16_t, 14> Kp{};
+};
+
+// One row of a KP column map. Subtype 255 matches any; column 100 stands for the column of
+// kind 0, 1 or 2 with the same subtype.
+struct TKpColumnRow {
+    uint8_t Kind = 0;
+    uint8_t Subtype = 0;
+    uint8_t Column = 0;
+};
+
+// One row of a classification table, read group by group like a selection table.
+constexpr uint32_t SKP_GROUP_BEGIN = 0xFFFF0000u;
+constexpr uint32_t SKP_GROUP_END = 0xFFFF0001u;
+constexpr uint32_t SKP_TABLE_END = 0xFFFF0002u;
+struct TSkpRow {
+    uint32_t Czcc = 0; // editions 13-16: the row's CZCC code, a header its group's code
+    uint32_t Skp = 0;  // the SKP code, or one of the three sentinels above
+    TQXString Text;    // Windows-1250; empty on group ends and on the end row
+    uint16_t Ki = 0;   // Ki x 1000; 0: not shipped (and on sentinel rows)
+    bool IsEntry() const { return Skp < SKP_GROUP_BEGIN; }
+    // The row's text, or null on group ends and the end row.
+    const char *TextOrNull() const
+    {
+        return Skp == SKP_GROUP_END || Skp == SKP_TABLE_END ? nullptr : Text.ToCharPtr();
+    }
+};
+
+// One row of a classification code map; 255 in a subtype matches any.
+struct TSkpCodeRow {
+    uint8_t Kind = 0;
+    uint8_t Subtype = 0;
+    uint8_t Subtype2 = 0;
+    uint32_t Code = 0;
+};
+
+// A municipality with a base price of building land of its own.
+struct TLandMunicipalityRow {
+    uint8_t Step = 1; // 1: after the region rules; 2: after the population rules (editions 3-5)
+    uint32_t Municipality = 0;
+    double Price = 0;
+};
+
+// The base price of building land by the municipality's price code: a fixed price or a
+// multiple of the population price g(N).
+struct TLandPriceCodeRow {
+    int32_t Code = 0;
+    bool IsFactor = false;
+    double Value = 0; // Kč per m2, or the factor of g(N)
+};
+
+// The rows of one table per edition group, and which group each edition 1..16 uses.
+template <class Row> class TEditionTable
+{
+  public:
+    struct Group {
+        uint8_t From = 0, To = 0;
+        std::vector<Row> Rows;
+    };
+    // The rows in force for an edition 1..16; empty for any other value or an edition that
+    // has no group.
+    const std::vector<Row> &For(uint8_t edition) const
+    {
+        static const std::vector<Row> none;
+        return edition < FGroupOf.size() && FGroupOf[edition] >= 0 ? FGroups[FGroupOf[edition]].Rows : none;
+    }
+    const std::vector<Group> &Groups() const { return FGroups; }
+    // Position of an edition's group in Groups(), -1 when it has none.
+    int GroupIndex(uint8_t edition) const { return edition < FGroupOf.size() ? FGroupOf[edition] : -1; }
+    std::vector<Group> &MutableGroups() { return FGroups; }
+    // The group of a row's range, made when new; null when the range overlaps another group.
+    Group *GroupFor(uint8_t from, uint8_t to);
+
+  private:
+    std::vector<Group> FGroups;
+    std::array<int8_t, 17> FGroupOf = [] {
+        std::array<int8_t, 17> a{};
+        a.fill(-1);
+        return a;
+    }();
+};
+
+// Positions of the first rows a classification lookup can hit, per pass: exact SKP code,
+// code / 10, code / 1000 (entries with Ki, and all entries for the texts), and the row a
+// CZCC code gives after its group headers. Lookups stay O(1) on tables of any size.
+struct TSkpIndex {
+    std::unordered_map<uint32_t, uint32_t> Ki[3];
+    std::unordered_map<uint32_t, uint32_t> Text[3];
+    std::unordered_map<uint32_t, uint32_t> Czcc;
+};
+
+struct TDecreeTables {
+    TEditionTable<TKpRow> Kp;
+    TEditionTable<TKpColumnRow> KpColumns;
+    TEditionTable<TSkpRow> Skp; // every group ends with its end row
+    TEditionTable<TSkpCodeRow> SkpCodes;
+    TEditionTable<uint32_t> K5ListA;
+    TEditionTable<uint32_t> K5ListB;
+    TEditionTable<TQXString> K5Choices; // texts of the ids 0..4, in order
+    TEditionTable<TLandMunicipalityRow> LandMunicipalities;
+    TEditionTable<TLandPriceCodeRow> LandPriceCodes;
+
+    // Position of the first KP row of each key, per group of Kp (the decree tables repeat a
+    // few keys; the first one counts).
+    std::vector<std::unordered_map<int32_t, uint32_t>> KpIndex;
+    std::vector<TSkpIndex> SkpIndex; // per group of Skp
+};
+
+// The files one table set consists of, in the order they are read.
+const std::vector<std::string> &DecreeTableFiles();
+
+// Reads one file's text into the tables; label names the file in error messages.
+// Throws EQXException "Tabulka vyhlášky "<label>", řádek <n>: <reason>".
+void ParseDecreeTable(const std::string &label, const std::string &text, TDecreeTables &tables);
+
+// Reads every file of DecreeTableFiles from the folder. A file that is missing or unreadable
+// fails like a damaged one.
+std::unique_ptr<TDecreeTables> LoadDecreeTables(const std::string &folder);
+
+// The tables of the process: read from "<program data>/decree" on first use and kept to the
+// end. A damaged data folder throws on every call (the valuation cannot go on without it).
+const TDecreeTables &DecreeTables();
+// Replaces the process's tables (tests; null goes back to reading the data folder).
+void SetDecreeTables(std::unique_ptr<TDecreeTables> tables);

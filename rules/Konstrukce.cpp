@@ -1,0 +1,598 @@
+#include "Konstrukce.h"
+
+#include "Opotrebeni.h"
+#include "Posudek.h"
+#include "QXConsistList.h"
+#include "QXDataClass.h"
+#include "QXExpression.h"
+#include "QXFormat.h"
+#include "Round.h"
+#include "RulesSupport.h"
+#include "Vyhlaska.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+DataItem JednotkaItems[] = {
+    {"Nazev", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Typ_vymery", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Typ_vymery_txt", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Plocha", QX_EXPRESSION, {}, 0, 0, true, nullptr},
+    {"Plocha Nad", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Plocha Pod", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Koeficient", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Prepoctena_plocha", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {},
+};
+
+DataItem MultiItems[] = {
+    {"Name", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Status", QX_INT8, {}, 0, 0, true, nullptr},
+    {"Object", QX_BASIC, {}, 0, 0, true, nullptr},
+    {},
+};
+
+TQXDataClass &DCJednotka();
+
+DataItem OpItems[] = {
+    {"Idx", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Nazev", QX_STRING, {}, 0, 0, true, nullptr},
+    {"OP", QX_EXPRESSION, {}, 0, 0, true, nullptr},
+    {"Typ", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Pristavba", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Is first item", QX_BOOL, {}, 0, 0, false, nullptr},
+    {"Typ str", QX_STRING, {}, 0, 0, false, nullptr},
+    {"Pristavba str", QX_STRING, {}, 0, 0, false, nullptr},
+    {},
+};
+
+DataItem PlochaItems[] = {
+    {"Typ", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Nazev", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Plocha", QX_EXPRESSION, {}, 0, 0, true, nullptr},
+    {},
+};
+
+DataItem VybaveniItems[] = {
+    {"Konstrukce", QX_BYTE, {}, 0, 0, true, "Identifikátor konstrukce"_cz},
+    {"Název konstrukce"_cz, QX_STRING, {}, 0, 0, true, "Název konstrukce"_cz},
+    {"Cena konstrukce", QX_DOUBLE, {}, 0, 0, true, "Cena konstrukce pro konstrukce navíc"_cz},
+    {"Přepočíst podíl"_cz, QX_BOOL, {}, 0, 0, true, "Přepočítávat objemový podíl z ceny"_cz},
+    {"Index", QX_BYTE, {}, 0, 0, true, "Pořadové číslo části v případě dělených konstrukcí"_cz},
+    {"Image idx", QX_INT8, {}, 0, 0, false, "Index ikonky zobrazující způsob hodnocení konstr. u bytů"_cz},
+    {"ZP", QX_DOUBLE, {}, 0, 0, true, "Základní objemový podíl"_cz},
+    {"Popis", QX_STRING, {}, 0, 0, true, "Popis provedení konstrukce"_cz},
+    {"Select", QX_WORD, {}, 0, 0, true, "Identifikátor vybrané hodnoty z nabídky"_cz},
+    {"Podil", QX_BYTE, {}, 0, 0, true, "Procentuelní podíl části v případě dělené konstrukce"_cz},
+    {"K4 norm", QX_DOUBLE, {}, 0, 0, true, "Objemový podíl konstrukce normovaný na 100%"_cz},
+    {"K4", QX_DOUBLE, {}, 0, 0, true, "Upravený objemový podíl"_cz},
+    {"S1", QX_BOOL, {}, 0, 0, true, "Podstandard"},
+    {"S2", QX_BOOL, {}, 0, 0, true, "Standard"},
+    {"S3", QX_BOOL, {}, 0, 0, true, "Nadstandard"},
+    {"S4", QX_BOOL, {}, 0, 0, true, "Chybějící konstrukce"_cz},
+    {"S5", QX_BOOL, {}, 0, 0, true, "Konstrukce přidané navíc"_cz},
+    {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, "Hodnota rozestavěnosti konstrukce"_cz},
+    {"Dokončenost"_cz, QX_DOUBLE, {}, 0, 0, true, "Hodnota dokončenosti konstrukce"_cz},
+    {"D norm", QX_DOUBLE, {}, 0, 0, true, "Upr. obj. podíl konstrukce vč. rozest. norm. na 100%"_cz},
+    {"Druh", QX_STRING, {}, 0, 0, false, "Text druhu vybavení (standard, podstandard ..)"_cz},
+    {"S", QX_STRING, {}, 0, 0, false, "Zkratka druhu vybavení (PSNCAX)"_cz},
+    {"K", QX_DOUBLE, {}, 0, 0, false, "Koeficient pro přepočet v tabulce podle druhu vybavení"_cz},
+    {},
+};
+
+DataItem AdditionalItems[] = {
+    {"Typ domku", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Typ domku2", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Typ domku3", QX_STRING, {}, 0, 0, true, nullptr},
+    {"SelTyp domku", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"SelTyp domku2", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"SelTyp domku3", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"PP obytna", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"PP nebytova", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Podil nebytova", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Garaz", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"NP", QX_WORD, {}, 0, 0, true, nullptr},
+    {"PP", QX_WORD, {}, 0, 0, true, nullptr},
+    {"Zastavena plocha", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Prepoctena plocha", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Obestaveny prostor", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Počet PP podlaží"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Počet NP podlaží"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Počet bytových jednotek"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Počet nebytových jednotek"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Plocha bytových jednotek"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Plocha nebytových jednotek"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Podíl bytových jednotek"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Podíl nebytových jednotek"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Garáže"_cz, QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Počet stání"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Typ bytu kód"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Typ bytu1 kód"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Typ bytu2 kód"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Typ bytu3 kód"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Typy bytových jednotek"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Počet místností bytu1"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Počet místností bytu2"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Počet místností bytu3"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Počet kuchyní bytu1"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Počet kuchyní bytu2"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Počet kuchyní bytu3"_cz, QX_WORD, {}, 0, 0, true, nullptr},
+    {"Kuchyňský kout bytu1"_cz, QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Kuchyňský kout bytu2"_cz, QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Kuchyňský kout bytu3"_cz, QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Dispozice jednotek", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Dispozice jednotek txt", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Forma užívání"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Forma užívání txt"_cz, QX_STRING, {}, 0, 0, false, nullptr},
+    {"Vytápění"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Vytápění kód"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Stav stavby", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Stav stavby txt", QX_STRING, {}, 0, 0, false, nullptr},
+    {"Typ konstrukce kód"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Typ konstrukce txt", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Popis konstrukce", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Podlahová plocha nebytových prostor"_cz, QX_EXPRESSION, {}, 0, 0, true, nullptr},
+    {"Podlaží"_cz, QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Podlaží txt"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Orientace", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Orientace kód"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Druh rekonstrukce", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Druh rekonstrukce J", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Rekonstrukce stavby", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Rekonstrukce stavby rok", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Dílčí rekonstrukce rok"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Dílčí rekonstrukce txt"_cz, QX_STRING, {}, 0, 0, false, nullptr},
+    {"Rekolaudace", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Rekolaudace rok", QX_WORD, {}, 0, 0, true, nullptr},
+    {"Užívání nemovitosti"_cz, QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Procento užívání nemovitosti"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Is procento užívání"_cz, QX_BOOL, {}, 0, 0, false, nullptr},
+    {"Vhodnost k trvalému bydlení"_cz, QX_BYTE, {}, 0, 0, true, nullptr},
+    {"IsZávady"_cz, QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Závady"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Závady jednotky"_cz, QX_RICHTEXT, {}, 0, 0, true, nullptr},
+    {"Závady stavby"_cz, QX_RICHTEXT, {}, 0, 0, true, nullptr},
+    {"Stav jednotky", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Stav jednotky txt", QX_STRING, {}, 0, 0, false, nullptr},
+    {"Rekonstrukce jednotky", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Rekonstrukce jednotky rok", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Dílčí rekonstrukce jednotky rok"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Dílčí rekonstrukce jednotky txt"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Popis dílčí rekonstrukce"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {"Typ budovy", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Typ budovy txt", QX_STRING, {}, 0, 0, false, nullptr},
+    {"Výtah"_cz, QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Popis budovy", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Opotřebení budovy"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Rok kolaudace budovy", QX_WORD, {}, 0, 0, true, nullptr},
+    {"IsRozpocet", QX_BOOL, {}, 0, 0, true, nullptr},
+    {"Rozpocet", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"ZpusobProvedeni", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"RelevantnostRozpoctu", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"StavebniRad", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"ZpusobProvedeni txt", QX_STRING, {}, 0, 0, false, nullptr},
+    {"RelevantnostRozpoctu txt", QX_STRING, {}, 0, 0, false, nullptr},
+    {"StavebniRad txt", QX_STRING, {}, 0, 0, true, nullptr},
+    {"Zduvodneni", QX_RICHTEXT, {}, 0, 0, true, nullptr},
+    {"Stanovisko", QX_RICHTEXT, {}, 0, 0, true, nullptr},
+    {},
+};
+
+TQXDataClass &DCJednotka()
+{
+    static TQXDataClass cls("DC_JEDNOTKA", 0, JednotkaItems, 0, &InitDcJednotka);
+    return cls;
+}
+TQXDataClass &DCMulti()
+{
+    static TQXDataClass cls("DC_MULTI_ITEM", 0, MultiItems);
+    return cls;
+}
+TQXDataClass &DCPodlazi()
+{
+    static DataItem PodlaziItems[] = {
+        {"Idx", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Nazev", QX_STRING, {}, 0, 0, true, nullptr},
+        {"Plocha", QX_EXPRESSION, {}, 0, 0, true, nullptr},
+        {"Vyska", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Typ", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Soucin", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"JCena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Pristavba", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Is first item", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Pristavba str", QX_STRING, {}, 0, 0, false, nullptr},
+        {"PPlocha", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"UPlocha", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Jednotky", QX_LIST, &DCJednotka(), 0, 0, true, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_PODLAZI", 0, PodlaziItems, 0, &InitDcPodlazi);
+    return cls;
+}
+TQXDataClass &DCOp()
+{
+    static TQXDataClass cls("DC_OP", 0, OpItems, 0, &InitDcOp);
+    return cls;
+}
+TQXDataClass &DCPlocha()
+{
+    static TQXDataClass cls("DC_PLOCHA", 0, PlochaItems, 0, &InitDcPlocha);
+    return cls;
+}
+TQXDataClass &DCPristavba()
+{
+    static DataItem PristavbaItems[] = {
+        {"Nazev", QX_STRING, {}, 0, 0, true, nullptr},
+        {"Popis", QX_RICHTEXT, {}, 0, 0, true, nullptr},
+        {"Opotrebeni", QX_DATAOBJECT, GetOpotrebeniAnalytClass(), 0, 0, true, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_PRISTAVBA", 0, PristavbaItems, 0, &InitDcPristavba);
+    return cls;
+}
+TQXDataClass &DCVybaveni()
+{
+    static TQXDataClass cls("DC_VYBAVENI_ITEM", 0, VybaveniItems, 0, &InitDcVybaveniItem);
+    return cls;
+}
+TQXDataClass &DCAdditional()
+{
+    static TQXDataClass cls("DC_ADDITIONAL", 0, AdditionalItems, 0, &InitDcAdditional);
+    return cls;
+}
+
+// Re-entry guard of ComputeK4: the share recomputation computes the method again.
+bool RecomputingShares = false;
+
+TQXDataObject *Element(TQXList *list, uint16_t i)
+{
+    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
+}
+
+bool Missing(double v)
+{
+    return !HasValue(v) || v == 0;
+}
+
+double R2(double x)
+{
+    return RoundToDecimals(x, 2);
+}
+
+double R4(double x)
+{
+    return RoundToDecimals(x, 4);
+}
+
+// The equipment kind of a row by its first set flag, S1..S5; -1 when none is set.
+int FirstFlag(TQXDataObject *row)
+{
+    static const char *const flags[] = {"S1", "S2", "S3", "S4", "S5"};
+    for (int i = 0; i < 5; ++i)
+        if (row->GetBool(flags[i]))
+            return i;
+    return -1;
+}
+
+struct TKind {
+    const char *Druh;
+    const char *S;
+    double K;
+};
+const TKind Kinds[] = {
+    {"Podstandardní"_cz, "P", 0.46}, {"Standardní"_cz, "S", 1.0}, {"Nadstandardní"_cz, "N", 1.54},
+    {"Nevyskytuje se", "C", 0.0},    {"Neuvedeno", "A", 1.0},
+};
+
+// An expression item's value; no formula is a missing value.
+double ExpressionValue(TQXDataObject *row, const char *item)
+{
+    return row->GetExpression(item).Evaluate();
+}
+
+} // namespace
+
+void InitDcJednotka(TQXDataObject *o)
+{
+    o->SetString("Nazev", "");
+    o->SetByte("Typ_vymery", 0);
+    o->SetString("Typ_vymery_txt", "byt");
+    o->SetDouble("Plocha Nad", NaNValue);
+    o->SetDouble("Plocha Pod", NaNValue);
+    o->SetDouble("Koeficient", 1.0);
+}
+
+void InitDcPodlazi(TQXDataObject *o)
+{
+    o->SetByte("Typ", 0);
+}
+
+void InitDcOp(TQXDataObject *o)
+{
+    o->SetByte("Typ", 0);
+}
+
+void InitDcPlocha(TQXDataObject *o)
+{
+    o->SetByte("Typ", 0);
+}
+
+void InitDcPristavba(TQXDataObject *o)
+{
+    o->CreateDataObject("Opotrebeni");
+}
+
+void InitDcAdditional(TQXDataObject *o)
+{
+    for (const char *item : {"SelTyp domku", "NP", "PP"})
+        if (o->TestData(item) == QX_BYTE)
+            o->SetByte(item, 0);
+        else
+            o->SetWord(item, 0);
+    o->SetDword("Druh rekonstrukce", 0);
+    o->SetDword("Druh rekonstrukce J", 0);
+    o->SetDouble("PP obytna", NaNValue);
+    o->SetDouble("PP nebytova", NaNValue);
+    o->SetDouble("Podil nebytova", 0.0);
+}
+
+void InitDcVybaveniItem(TQXDataObject *o)
+{
+    o->SetInt8("Image idx", -1);
+    o->SetBool("S2", true);
+    o->SetByte("Index", 0);
+    o->SetByte("Podil", 100);
+    o->SetDouble("Rozestavenost", 100.0);
+    o->SetDouble("Dokončenost"_cz, 100.0);
+}
+
+void RegisterStructureClasses()
+{
+    for (TQXDataClass *cls : {&DCJednotka(), &DCMulti(), &DCPodlazi(), &DCOp(), &DCPlocha(), &DCPristavba(),
+                              &DCVybaveni(), &DCAdditional()})
+        TQXDataClass::RegisterDataClass(cls);
+}
+
+TQXDataClass *GetVybaveniItemClass()
+{
+    return &DCVybaveni();
+}
+
+uint8_t GetMovitaParagraph(uint8_t D)
+{
+    return IsVyhlaskaAtLeast(D, 3) && IsVyhlaskaBefore(D, 13) ? 17 : 18;
+}
+
+void NormalizeShares(TQXList *list, const char *item, int32_t decimals)
+{
+    if (list == nullptr || list->IsEmpty())
+        return;
+    double sum = 0;
+    for (uint16_t i = 0; i < list->GetSize(); ++i)
+        if (TQXDataObject *e = Element(list, i))
+            sum += e->GetDouble(item);
+    const double factor = 0.01 * sum;
+    if (std::fabs(factor) < 0.0001)
+        return;
+    std::vector<int> noted(list->GetSize(), 0); // -1 lowered, +1 raised
+    double total = 0;
+    for (uint16_t i = 0; i < list->GetSize(); ++i) {
+        TQXDataObject *e = Element(list, i);
+        if (e == nullptr)
+            continue;
+        const double raw = e->GetDouble(item) / factor;
+        const double r = RoundToDecimals(raw, decimals);
+        e->SetDouble(item, r);
+        noted[i] = r < raw ? -1 : r > raw ? 1 : 0;
+        total += r;
+    }
+    double step = 1;
+    for (int32_t k = 0; k < decimals; ++k)
+        step /= 10;
+    const double half = 0.5 * step;
+    double d = total - 100;
+    if (std::fabs(d) < half)
+        return;
+    const int kind = d >= 0 ? 1 : -1;
+    const double correction = d >= 0 ? -step : step;
+    if (d < 0)
+        d = -d;
+    // Some element was rounded the way of the remainder, so every pass takes at least one
+    // step; a pass without any (values that are no numbers) ends the rescaling.
+    for (bool stepped = true; d > half && stepped;) {
+        stepped = false;
+        for (uint16_t i = 0; i < list->GetSize() && d > half; ++i) {
+            if (noted[i] != kind)
+                continue;
+            TQXDataObject *e = Element(list, i);
+            e->SetDouble(item, e->GetDouble(item) + correction);
+            d -= step;
+            stepped = true;
+        }
+    }
+}
+
+int CheckVybaveni(TQXDataObject *object, TQXConsistList &list)
+{
+    TQXList *rows = object->GetList("Vybaveni");
+    bool open = false;
+    uint8_t construction = 0;
+    int sum = 0;
+    const auto closeGroup = [&] {
+        if (sum != 100) {
+            const std::string text = "Součet objemových podílů konstrukce č. " +
+                                     std::to_string(construction + 1) + " ve vybavení stavby je " +
+                                     std::to_string(sum) + "% a má být 100%";
+            list.AddError(Utf8ToQX(text), "Vybaveni");
+        }
+    };
+    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        const uint8_t podil = row->GetByte("Podil");
+        if (podil > 100)
+            list.AddError("Podíl konstrukce může činit maximálně 100 %"_cz, "Podil");
+        const double built = row->GetDouble("Rozestavenost");
+        if (built > 100)
+            list.AddError("Rozestavěnost konstrukce může činit maximálně 100 %"_cz, "Rozestavenost");
+        else if (built < 0)
+            list.AddError("Rozestavěnost konstrukce nesmi být záporná"_cz, "Rozestavenost");
+        int flags = 0;
+        for (const char *f : {"S1", "S2", "S3", "S4", "S5"})
+            flags += row->GetBool(f);
+        if (flags == 0)
+            list.AddError("Musí být uveden typ vybavení konstrukce"_cz, "S1");
+        else if (flags > 1)
+            list.AddError("Nesmí být zároveň uvedeno více typů vybavení konstrukce"_cz, "S1");
+        if (!(std::fabs(row->GetDouble("ZP")) > 0.005))
+            continue;
+        const uint8_t k = row->GetByte("Konstrukce");
+        if (open && k == construction) {
+            sum += podil;
+            continue;
+        }
+        if (open)
+            closeGroup();
+        open = true;
+        construction = k;
+        sum = podil;
+    }
+    closeGroup();
+    return 0;
+}
+
+int CheckPodlazi(TQXDataObject *row, TQXConsistList &list)
+{
+    if (Missing(ExpressionValue(row, "Plocha")))
+        list.AddError("Musí být vyplněna zastavěná plocha podlaží"_cz, "Plocha");
+    if (Missing(row->GetDouble("Vyska")))
+        list.AddError("Musí být vyplněna výška podlaží."_cz, "Vyska");
+    return 0;
+}
+
+int CheckOP(TQXDataObject *row, TQXConsistList &list)
+{
+    if (Missing(ExpressionValue(row, "OP")))
+        list.AddError("Musí být zadán obestavěný prostor."_cz, "OP");
+    return 0;
+}
+
+int CheckPlocha(TQXDataObject *row, TQXConsistList &list)
+{
+    if (Missing(ExpressionValue(row, "Plocha")))
+        list.AddError("Musí být zadána podlahová plocha."_cz, "Plocha");
+    return 0;
+}
+
+double GetPriceShareOfUnitPrice(TQXMethod *method, double price)
+{
+    if (std::fabs(price) < 0.005 || method == nullptr || method->Variant == nullptr ||
+        method->Variant->Calculate == nullptr)
+        return 0;
+    // Neutral start: a computation that leaves a coefficient alone multiplies by 1.
+    TQuickValues values;
+    values.K1 = values.K2 = values.K3 = values.K5 = values.Ki = 1;
+    method->Variant->Calculate(method, values, &QXEmptyDataObject());
+    const double base = values.ZC * values.JM * values.K1 * values.K2 * values.K3 * values.K5 * values.Ki;
+    return HasValue(base) && std::fabs(base) > 0.005 ? price / base * 100 : 0;
+}
+
+double ComputeK4(TQXMethod *method)
+{
+    TQXDataObject &data = method->Data;
+    TQXList *rows = data.GetList("Vybaveni");
+    if (!RecomputingShares && rows) {
+        RecomputingShares = true;
+        for (uint16_t i = 0; i < rows->GetSize(); ++i) {
+            TQXDataObject *row = Element(rows, i);
+            if (row && row->GetBool("Přepočíst podíl"_cz) && row->GetBool("S5"))
+                row->SetDouble("ZP", GetPriceShareOfUnitPrice(method, row->GetDouble("Cena konstrukce")));
+        }
+        RecomputingShares = false;
+    }
+    double sum = 0;
+    bool described = false;
+    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        const double p = row->GetByte("Podil"), z = row->GetDouble("ZP");
+        if (row->GetString("Popis").Length() > 0)
+            described = true;
+        if (Missing(z)) {
+            row->SetString("Druh", "Neuvažuje se"_cz);
+            row->SetString("S", "X");
+            row->SetDouble("K", 1);
+            row->SetDouble("K4", 0);
+            continue;
+        }
+        const int flag = FirstFlag(row);
+        if (flag < 0)
+            continue;
+        const TKind &kind = Kinds[flag];
+        row->SetString("Druh", kind.Druh);
+        row->SetString("S", kind.S);
+        row->SetDouble("K", kind.K);
+        if (flag == 3) {
+            row->SetDouble("K4", 0);
+            continue;
+        }
+        row->SetDouble("K4", R2(0.01 * kind.K * z * p));
+        sum += R4(0.0001 * p * kind.K * z);
+    }
+    data.SetBool("Some description", described);
+    data.SetDouble("Součet podílů"_cz, sum * 100);
+    return sum;
+}
+
+double ComputeDokoncenost(TQXDataObject *object)
+{
+    TQXList *rows = object->GetList("Vybaveni");
+    double sum = 0, total = 0;
+    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        const double p = row->GetByte("Podil"), z = row->GetDouble("ZP");
+        if (Missing(z)) {
+            row->SetString("S", "X");
+            row->SetDouble("K", 1);
+            row->SetDouble("K4", 0);
+            row->SetDouble("K4 norm", 0);
+        } else if (!row->GetBool("S1") && !row->GetBool("S3") && row->GetBool("S4")) {
+            row->SetString("S", "C");
+            row->SetDouble("K", 0);
+            row->SetDouble("K4", 0);
+            row->SetDouble("K4 norm", 0);
+        } else {
+            // S1, S3, S4, S5 in this order; S2 is not tested, a row without flag counts as standard.
+            const bool s1 = row->GetBool("S1"), s3 = row->GetBool("S3"), s5 = row->GetBool("S5");
+            const double c = s1 ? 0.46 : s3 ? 1.54 : 1.0;
+            row->SetString("S", s1 ? "P" : s3 ? "N" : s5 ? "A" : "S");
+            row->SetDouble("K", c);
+            row->SetDouble("K4", R2(0.01 * c * z * p));
+            row->SetDouble("K4 norm", R2(0.01 * c * z * p));
+        }
+        sum += row->GetDouble("K4");
+    }
+    NormalizeShares(rows, "K4 norm", 2);
+    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        const double v = R4(0.01 * row->GetDouble("Rozestavenost") * row->GetDouble("K4 norm"));
+        row->SetDouble("Dokončenost"_cz, v);
+        row->SetDouble("D norm", v);
+        total += v;
+    }
+    NormalizeShares(rows, "D norm", 2);
+    object->SetDouble("Součet podílů"_cz, sum);
+    object->SetDouble("Rozestavenost", total);
+    return total;
+}

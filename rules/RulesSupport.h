@@ -1,0 +1,27 @@
+// Small helpers the valuation rules share: the edition of a decree byte and the parts of a
+// divided document.
+#pragma once
+
+#include <cstdint>
+
+class TQXDataObject;
+class TQXMethod;
+
+// The edition (low seven bits) of D when it lies in lo..hi, else fallback.
+inline uint8_t EditionIn(uint8_t D, uint8_t lo, uint8_t hi, uint8_t fallback)
+{
+    const uint8_t e = D & 0x7F;
+    return e >= lo && e <= hi ? e : fallback;
+}
+
+// True when the method's document is divided into parts ("Druh casti" 2).
+bool IsDividedReview(const TQXMethod *method);
+// The data of the part the method's object names in a divided document; null when the
+// document is not divided, for "Part index" -1 and for an index that names no part (both
+// mean "no part").
+TQXDataObject *ObjectPartData(const TQXMethod *method);
+// Whether a Double has a value (NaN is none).
+inline bool HasValue(double v)
+{
+    return v == v;
+}

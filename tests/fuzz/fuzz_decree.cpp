@@ -1,0 +1,41 @@
+// Fuzz target for the decree table reader: the first byte picks the table file, the rest is
+// its text. Damaged input must end in a library exception; what reads without error must
+// serve every lookup without a crash or a read outside the tables.
+#include "DecreeTables.h"
+#include "KP.h"
+#include "Ki.h"
+#include "QXException.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const auto &files = DecreeTableFiles();
+    const std::string &file = files[data[0] % files.size()];
+    auto tables = std::make_unique<TDecreeTables>();
+    try {
+        ParseDecreeTable(file, std::string(reinterpret_cast<const char *>(data + 1), size - 1), *tables);
+    } catch (const EQXException &) {
+        return 0;
+    }
+    SetDecreeTables(std::move(tables));
+    for (uint8_t D : {0, 1, 3, 8, 13, 16, 141, 200}) {
+        for (uint8_t column = 0; column < 15; ++column)
+            (void)GetKpValue(110050, D, column);
+        (void)GetKpColumn(D, 101, 9);
+        (void)GetKiForSkpCode(D, 111);
+        (void)GetKiForSkpCode(D, 462111010);
+        (void)GetSkpText(D, 462111010);
+        (void)GetSkpSelItems(D);
+        (void)GetK5SelItems(D);
+        (void)IsInK5ListA(601543, D);
+        std::vector<uint32_t> codes;
+        (void)FindSkpCodes(D, 5, 1, 0, &codes);
+    }
+    SetDecreeTables(std::make_unique<TDecreeTables>());
+    return 0;
+}

@@ -1,0 +1,491 @@
+// Depreciation, the add-on steps and the structure rows on an object of a test kind.
+#include "../model/ModelDoubles.h"
+#include "AddOns.h"
+#include "KP.h"
+#include "Konstrukce.h"
+#include "Opotrebeni.h"
+#include "Posudek.h"
+#include "QXConsistList.h"
+#include "QXExpression.h"
+#include "Rules.h"
+#include "RulesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+using rulestest::AddRow;
+
+class CostChainTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterRules();
+        static DataItem ObjectItems[] = {
+            {"Opotrebeni", QX_DATAOBJECT, GetOpotrebeniAnalytClass(), 0, 0, true, nullptr},
+            {"Vybaveni", QX_LIST, GetVybaveniItemClass(), 0, 0, true, nullptr},
+            {"Manual", QX_BYTE, {}, 0, 0, true, nullptr},
+            {"Is nedostavba", QX_BOOL, {}, 0, 0, true, nullptr},
+            {"Pamatka", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KULTURNI_PAMATKA"), 0, 0, true,
+             nullptr},
+            {"Nedostavba", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_NEDOKONCENA_STAVBA"), 0, 0, true,
+             nullptr},
+            {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true,
+             nullptr},
+            {"Radon", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_RADON"), 0, 0, true, nullptr},
+            {"Součet podílů"_cz, QX_DOUBLE, {}, 0, 0, false, nullptr},
+            {"Some description", QX_BOOL, {}, 0, 0, false, nullptr},
+            {"Rozestavenost", QX_DOUBLE, {}, 0, 0, false, nullptr},
+            {},
+        };
+        static TQXDataClass cls("DC_TEST_STAVBA", 0, ObjectItems);
+        object = std::make_unique<TQXDataClassObject>(&cls);
+        object->CreateDataObject("Opotrebeni");
+        for (const char *item : {"Pamatka", "Nedostavba", "VPodil", "Radon"})
+            object->CreateDataObject(item);
+    }
+    TQXDataObject *Record() { return object->GetDataObject("Opotrebeni"); }
+    TQXDataObject *AddEquipment(uint8_t k, double zp, uint8_t podil = 100)
+    {
+        TQXDataObject *row = AddRow(*object, "Vybaveni", GetVybaveniItemClass());
+        row->SetByte("Konstrukce", k);
+        row->SetDouble("ZP", zp);
+        row->SetByte("Podil", podil);
+        return row;
+    }
+    std::unique_ptr<TQXDataClassObject> object;
+};
+
+TEST_F(CostChainTest, MethodChoiceByEditionAndCategory)
+{
+    struct Case {
+        uint8_t D, type, category, method, typeAfter, annex;
+    } cases[] = {
+        {3, 2, 0, OPOT_ANALYTIC, 2, 14},   {3, 5, 0, OPOT_LINEAR_80, 0, 14},
+        {5, 0, 4, OPOT_LINEAR_85, 0, 14},  {6, 2, 4, OPOT_ANALYTIC, 2, 14}, // list B from 6
+        {141, 5, 0, OPOT_CUBIC, 5, 15},    {32, 3, 5, OPOT_SEMIQUADRATIC, 3, 15},
+        {13, 1, 11, OPOT_ESTIMATE, 1, 15}, {13, 2, 11, OPOT_LINEAR_85, 0, 15},
+        {3, 0, 8, OPOT_LINEAR_80, 0, 14},  {3, 0, 77, OPOT_LINEAR, 0, 14},
+    };
+    for (const Case &c : cases) {
+        Record()->SetByte("Opotrebeni typ", c.type);
+        EXPECT_EQ(SelectOpotrebeniMethod(c.D, c.type, c.category, Record()), c.method)
+            << int(c.D) << " " << int(c.category);
+        EXPECT_EQ(Record()->GetByte("Opotrebeni typ"), c.typeAfter);
+        EXPECT_EQ(Record()->GetByte("Priloha opot"), c.annex);
+    }
+}
+
+TEST_F(CostChainTest, PercentOfEveryMethod)
+{
+    struct Case {
+        uint8_t method;
+        uint16_t age, rest, total;
+        double longLived, result, stored;
+    } cases[] = {
+        {OPOT_LINEAR, 30, 50, 80, 0, 37.5, 37.5},      {OPOT_LINEAR_80, 70, 10, 80, 0, 80, 87.5},
+        {OPOT_LINEAR_85, 70, 10, 80, 0, 85, 87.5},     {OPOT_LINEAR, 30, 50, 0, 0, 100, 100},
+        {OPOT_SEMIQUADRATIC, 40, 60, 100, 0, 28, 28},  {OPOT_QUADRATIC, 40, 60, 100, 0, 16, 16},
+        {OPOT_CUBIC, 40, 60, 100, 50, 74.074, 74.074}, {OPOT_CUBIC, 0, 0, 100, 50, 100, 100},
+        {OPOT_CUBIC, 40, 20, 100, 50, 80, 80}, // rest below age: T' = trunc(0.5 x 0.5 x 40 + 40) = 50
+    };
+    for (const Case &c : cases) {
+        Record()->SetWord("Stari", c.age);
+        Record()->SetWord("Dalsi zivotnost", c.rest);
+        Record()->SetWord("Celkova zivotnost", c.total);
+        Record()->SetDouble("Konstr dlouhe ziv", c.longLived);
+        EXPECT_DOUBLE_EQ(ComputeOpotrebeni(object.get(), nullptr, c.method), c.result) << int(c.method);
+        EXPECT_DOUBLE_EQ(Record()->GetDouble("Opotrebeni"), c.stored) << int(c.method);
+    }
+    Record()->SetDouble("Opotrebeni", 12.5);
+    EXPECT_DOUBLE_EQ(ComputeOpotrebeni(object.get(), nullptr, OPOT_ESTIMATE), 12.5);
+    EXPECT_TRUE(std::isnan(ComputeOpotrebeni(object.get(), nullptr, OPOT_NONE)));
+
+    auto element =
+        std::unique_ptr<TQXDataClassObject>(TQXDataClassObject::CreateDCO(GetAnalytikaItemClass()));
+    element->SetWord("Stari", 10);
+    element->SetWord("Celk ziv", 0);
+    EXPECT_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 100);
+    element->SetWord("Celk ziv", 30);
+    EXPECT_DOUBLE_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 33.33);
+    element->SetWord("Stari", 0xFFFF);
+    element->SetDouble("Opot", 7);
+    EXPECT_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 7); // the stored value
+    element->SetDouble("Opot", NAN);
+    EXPECT_EQ(ComputeOpotrebeni(nullptr, element.get(), OPOT_ELEMENT), 0);
+}
+
+TEST_F(CostChainTest, LifetimeCompletion)
+{
+    TQXDataObject *r = Record();
+    double percent = -1;
+    r->SetWord("Celkova zivotnost", 25);
+    r->SetWord("Stari", 30);
+    ASSERT_TRUE(UpdateOpotrebeniLifetime(r, OPOT_LINEAR, 0, percent, 2024));
+    EXPECT_EQ(r->GetWord("Celkova zivotnost"), 30);
+    EXPECT_EQ(r->GetWord("Dalsi zivotnost"), 0);
+    EXPECT_EQ(r->GetWord("Rok v"), 1994);
+    EXPECT_DOUBLE_EQ(percent, 100);
+
+    r->SetString("Rok", "1990+4");
+    r->SetWord("Celkova zivotnost", 100);
+    ASSERT_TRUE(UpdateOpotrebeniLifetime(r, OPOT_LINEAR, 6, percent, 2024));
+    EXPECT_EQ(r->GetWord("Stari"), 30);
+    EXPECT_EQ(r->GetWord("Dalsi zivotnost"), 70);
+    EXPECT_DOUBLE_EQ(percent, 30);
+
+    r->SetWord("Stari", 0xFFFF);
+    EXPECT_FALSE(UpdateOpotrebeniLifetime(r, OPOT_LINEAR, 0, percent, 2024));
+    r->SetWord("Dalsi zivotnost", 40);
+    ASSERT_TRUE(UpdateOpotrebeniLifetime(r, OPOT_LINEAR, 1, percent, 2024)); // age from total - rest
+    EXPECT_EQ(r->GetWord("Stari"), 60);
+    EXPECT_FALSE(UpdateOpotrebeniLifetime(r, OPOT_ANALYTIC, 1, percent, 2024));
+    percent = -1;
+    ASSERT_TRUE(UpdateOpotrebeniLifetime(r, OPOT_ESTIMATE, 2, percent, 2024));
+    EXPECT_EQ(percent, -1); // the estimate completes the items only
+}
+
+TEST_F(CostChainTest, ChecksOfTheRecords)
+{
+    struct Case {
+        uint8_t method, D;
+        const char *message;
+    } cases[] = {
+        {OPOT_LINEAR, 13, "Chybí uvedena celková předpokládaná životnost objektu"},
+        {OPOT_CUBIC, 13, "Chybí uvedeno opotřebení prvků s dlouhodobou životností"},
+        {OPOT_ESTIMATE, 13, "Chybí uvedeno opotřebení objektu"},
+    };
+    for (const Case &c : cases) {
+        auto r = std::unique_ptr<TQXDataClassObject>(TQXDataClassObject::CreateDCO(GetOpotrebeniBaseClass()));
+        r->SetByte("Opotrebeni met", c.method);
+        r->SetDouble("Konstr dlouhe ziv", NAN);
+        r->SetDouble("Opotrebeni", NAN);
+        TQXConsistList list;
+        CheckOpotrebeni(r.get(), list, c.D);
+        ASSERT_TRUE(list.IsError());
+        EXPECT_EQ(QXToUtf8(list.GetItem(0).Text), c.message);
+    }
+    auto r = std::unique_ptr<TQXDataClassObject>(TQXDataClassObject::CreateDCO(GetOpotrebeniBaseClass()));
+    r->SetByte("Opotrebeni met", OPOT_ESTIMATE);
+    r->SetDouble("Opotrebeni", 10);
+    TQXConsistList plain, bank;
+    CheckOpotrebeni(r.get(), plain, 13);
+    CheckOpotrebeni(r.get(), bank, 141);
+    EXPECT_TRUE(plain.IsWarning());
+    EXPECT_TRUE(bank.IsEmpty());
+}
+
+TEST_F(CostChainTest, AnalyticCheckSumsEachConstruction)
+{
+    const auto check = [&](std::initializer_list<std::pair<uint8_t, double>> elements) {
+        object->GetDataObject("Opotrebeni")->GetList("Items")->Clear();
+        for (auto [k, share] : elements) {
+            TQXDataObject *e = AddRow(*Record(), "Items", GetAnalytikaItemClass());
+            e->SetByte("Konstrukce", k);
+            e->SetDouble("OP", 10);
+            e->SetDouble("Podil", share);
+        }
+        Record()->SetByte("Opotrebeni met", OPOT_ANALYTIC);
+        TQXConsistList list;
+        CheckOpotrebeni(Record(), list, 13);
+        std::vector<std::string> texts;
+        for (uint32_t i = 0; i < list.Count(); ++i)
+            texts.push_back(QXToUtf8(list.GetItem(i).Text));
+        return texts;
+    };
+    EXPECT_TRUE(check({{1, 60}, {1, 40}}).empty());
+    EXPECT_EQ(check({{1, 60}, {2, 100}}),
+              std::vector<std::string>{
+                  "Součet objemových podílů konstrukce č. 2 standard je 60,00 % a musí být 100.00 %"});
+    EXPECT_EQ(check({}), std::vector<std::string>{
+                             "Součet objemových podílů konstrukce č. 1 je 0,00 % a musí být 100.00 %"});
+}
+
+TEST_F(CostChainTest, AnalyticPercentWeighsTheElements)
+{
+    for (auto [k, zp, age] : {std::tuple{0, 60.0, 20}, std::tuple{1, 40.0, 50}}) {
+        AddEquipment(static_cast<uint8_t>(k), zp);
+        TQXDataObject *e = AddRow(*Record(), "Items", GetAnalytikaItemClass());
+        e->SetByte("Konstrukce", static_cast<uint8_t>(k));
+        e->SetDouble("OP", zp);
+        e->SetWord("Stari", static_cast<uint16_t>(age));
+        e->SetWord("Celk ziv", 100);
+    }
+    // 0.6 x 20 % + 0.4 x 50 %
+    EXPECT_DOUBLE_EQ(ComputeOpotrebeni(object.get(), nullptr, OPOT_ANALYTIC), 32);
+    EXPECT_DOUBLE_EQ(Record()->GetDouble("SP"), 100);
+}
+
+TEST_F(CostChainTest, MonumentUnderTheFirstEditions)
+{
+    bool monument = false, wear = false;
+    object->SetBool("Pamatka.Is pamatka", true);
+    object->SetByte("Pamatka.Kategorie pamatky", 1);
+    object->SetWord("Opotrebeni.Stari", 40);
+    object->SetDouble("Pamatka.Naklady na obnoveni", 100000);
+    EXPECT_DOUBLE_EQ(ApplyPamatka(object.get(), 1, 1000000, monument, wear), 7500000);
+    EXPECT_TRUE(monument);
+    EXPECT_FALSE(wear);
+    EXPECT_DOUBLE_EQ(object->GetDouble("Pamatka.Vychozi cena"), 1000000);
+
+    object->SetByte("Pamatka.Kategorie pamatky", 0);
+    object->SetWord("Opotrebeni.Stari", 100);
+    EXPECT_DOUBLE_EQ(ApplyPamatka(object.get(), 1, 1000000, monument, wear), 2500000);
+    EXPECT_TRUE(wear);
+
+    TQXDataObject *art =
+        AddRow(*object, "Pamatka.Umelecke predmety", TQXDataClass::FindDataClass("DC_UMELECKE_PREDMETY"));
+    art->SetString("Nazev predmetu", "Socha");
+    art->SetDouble("Cena predmetu", 5000);
+    EXPECT_DOUBLE_EQ(ApplyPamatka(object.get(), 3, 1000, monument, wear), 6000);
+    EXPECT_DOUBLE_EQ(ApplyPamatka(object.get(), 4, 1000, monument, wear), 1000);
+
+    std::unique_ptr<TQXDataObject> out(MakePamatkaOutput(object.get(), 2));
+    EXPECT_FALSE(out->GetBool("IS KOEF"));
+    EXPECT_DOUBLE_EQ(out->GetDouble("NOVA CENA"), 5000);
+
+    art->SetDouble("Cena predmetu", 0);
+    TQXConsistList list;
+    CheckPamatka(object->GetDataObject("Pamatka"), list, 3);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(QXToUtf8(list.GetItem(0).Text), "Musí být vyplněna položka cena.");
+}
+
+TEST_F(CostChainTest, UnfinishedConstructionInBothModes)
+{
+    bool unfinished = false;
+    object->SetDouble("Nedostavba.Koeficient", 0.5);
+    EXPECT_DOUBLE_EQ(ApplyNedostavba(object.get(), 13, 1000, unfinished, NEDOSTAVBA_SIMPLE), 1000);
+    EXPECT_DOUBLE_EQ(object->GetDouble("Nedostavba.Koeficient"), 0.5); // unchanged without the flag
+
+    object->SetBool("Nedostavba.Is nedostavba", true);
+    EXPECT_DOUBLE_EQ(ApplyNedostavba(object.get(), 13, 1000, unfinished, NEDOSTAVBA_SIMPLE),
+                     1000); // empty: k = 1
+    TQXDataClass *item = TQXDataClass::FindDataClass("DC_NEDOKONCENA_ITEM");
+    for (auto [share, built] : {std::pair{60.0, 50.0}, std::pair{40.0, 100.0}}) {
+        TQXDataObject *e = AddRow(*object, "Nedostavba.Konstrukce", item);
+        e->SetString("Jmeno konstrukce", "K");
+        e->SetDouble("Obj podil konstrukce", share);
+        e->SetDouble("Rozestavenost konstrukce", built);
+    }
+    EXPECT_DOUBLE_EQ(ApplyNedostavba(object.get(), 13, 1000, unfinished, NEDOSTAVBA_SIMPLE), 700);
+    EXPECT_TRUE(unfinished);
+    std::unique_ptr<TQXDataObject> out(MakeNedostavbaOutput(object.get()));
+    EXPECT_DOUBLE_EQ(out->GetDouble("Procento R"), 30);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Koeficient R"), 0.7);
+    EXPECT_EQ(out->GetList("Konstrukce")->GetSize(), 2);
+
+    AddEquipment(0, 100);
+    unfinished = true;
+    EXPECT_DOUBLE_EQ(ApplyNedostavba(object.get(), 13, 1000, unfinished, NEDOSTAVBA_EQUIPMENT), 1000);
+    EXPECT_FALSE(unfinished);
+    EXPECT_FALSE(object->GetBool("Nedostavba.Is simple"));
+}
+
+TEST_F(CostChainTest, ShareAndRadon)
+{
+    bool applied = false;
+    double factor = 0;
+    object->SetBool("VPodil.Is vpodil", true);
+    object->SetDword("VPodil.Podil 1", 1);
+    object->SetDword("VPodil.Podil 2", 3);
+    EXPECT_DOUBLE_EQ(ApplyVPodil(object.get(), 13, 1000000, applied, factor), 333333.33);
+    EXPECT_TRUE(applied);
+    std::unique_ptr<TQXDataObject> out(MakeVPodilOutput(object.get()));
+    EXPECT_DOUBLE_EQ(out->GetDouble("Podil koef"), 0.3333);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Podil U cena"), 333300);
+
+    // A share the check refuses is reported and the step is skipped.
+    struct Case {
+        uint32_t p1, p2;
+        const char *error;
+    } cases[] = {{2, 1, "Vlastnický podíl musí být menší než 1."},
+                 {1, 0, "Jmenovatel vlastnického podílu nesmí být 0."},
+                 {1, 1, nullptr}};
+    for (const Case &c : cases) {
+        object->SetDword("VPodil.Podil 1", c.p1);
+        object->SetDword("VPodil.Podil 2", c.p2);
+        TQXConsistList list;
+        CheckVPodil(object->GetDataObject("VPodil"), list);
+        applied = false;
+        const double price = ApplyVPodil(object.get(), 13, 1000, applied, factor);
+        if (c.error) {
+            ASSERT_EQ(list.Count(), 1u);
+            EXPECT_EQ(QXToUtf8(list.GetItem(0).Text), c.error);
+            EXPECT_EQ(price, 1000);
+            EXPECT_FALSE(applied);
+            EXPECT_EQ(factor, 1.0);
+            EXPECT_EQ(ApplyVPodilPlain(object->GetDataObject("VPodil"), 1000), 1000);
+        } else {
+            EXPECT_TRUE(list.IsEmpty());
+            EXPECT_TRUE(applied);
+        }
+    }
+
+    object->SetBool("Radon.Is radon", true);
+    applied = false;
+    EXPECT_DOUBLE_EQ(ApplyRadon(object.get(), 2, 1000, applied, factor), 1000);
+    EXPECT_FALSE(applied);
+    EXPECT_DOUBLE_EQ(ApplyRadon(object.get(), 3, 1000, applied, factor), 930);
+    EXPECT_DOUBLE_EQ(factor, 0.93);
+    std::unique_ptr<TQXDataObject> radon12(MakeRadonOutput(object.get(), 12));
+    std::unique_ptr<TQXDataObject> radon13(MakeRadonOutput(object.get(), 13));
+    EXPECT_EQ(radon12->GetByte("Paragraf radon"), 20);
+    EXPECT_EQ(radon13->GetByte("Paragraf radon"), 21);
+    EXPECT_DOUBLE_EQ(radon13->GetDouble("Radon srazka"), 70);
+}
+
+TEST_F(CostChainTest, SharesRescaleToAHundred)
+{
+    for (int i = 0; i < 3; ++i)
+        AddEquipment(static_cast<uint8_t>(i), 1)->SetDouble("K4 norm", 1);
+    NormalizeShares(object->GetList("Vybaveni"), "K4 norm", 2);
+    const TQXList *rows = object->GetList("Vybaveni");
+    const double expected[] = {33.34, 33.33, 33.33};
+    for (uint16_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(dynamic_cast<TQXDataObject *>(rows->GetItem(i))->GetDouble("K4 norm"), expected[i]);
+}
+
+TEST_F(CostChainTest, EquipmentCheckGroupsTheShares)
+{
+    const auto check = [&](std::initializer_list<std::pair<uint8_t, uint8_t>> rows) {
+        object->GetList("Vybaveni")->Clear();
+        for (auto [k, podil] : rows)
+            AddEquipment(k, 10, podil);
+        TQXConsistList list;
+        CheckVybaveni(object.get(), list);
+        std::vector<std::string> texts;
+        for (uint32_t i = 0; i < list.Count(); ++i)
+            texts.push_back(QXToUtf8(list.GetItem(i).Text));
+        return texts;
+    };
+    EXPECT_TRUE(check({{0, 60}, {0, 40}, {1, 100}}).empty());
+    EXPECT_EQ(check({{0, 60}, {0, 30}, {1, 100}}),
+              std::vector<std::string>{
+                  "Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 90% a má být 100%"});
+    EXPECT_EQ(check({}),
+              std::vector<std::string>{
+                  "Součet objemových podílů konstrukce č. 1 ve vybavení stavby je 0% a má být 100%"});
+    object->GetList("Vybaveni")->Clear();
+    TQXDataObject *row = AddEquipment(0, 100);
+    row->SetBool("S1", true);
+    row->SetBool("S3", true);
+    TQXConsistList list;
+    CheckVybaveni(object.get(), list);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(QXToUtf8(list.GetItem(0).Text), "Nesmí být zároveň uvedeno více typů vybavení konstrukce");
+}
+
+TEST_F(CostChainTest, K4AndCompletionFromTheEquipment)
+{
+    for (double zp : {50.0, 30.0, 20.0})
+        AddEquipment(0, zp);
+    auto *missing = dynamic_cast<TQXDataObject *>(object->GetList("Vybaveni")->GetItem(2));
+    TQXMethod method;
+    method.Data.SetDataClass(object->GetDataClass());
+    method.Data.Assign(object.get());
+    EXPECT_DOUBLE_EQ(ComputeK4(&method), 1.0);
+    EXPECT_DOUBLE_EQ(method.Data.GetDouble("Součet podílů"_cz), 100);
+    EXPECT_DOUBLE_EQ(ComputeDokoncenost(object.get()), 100);
+
+    missing->SetBool("S2", false);
+    missing->SetBool("S4", true);
+    auto *below = dynamic_cast<TQXDataObject *>(object->GetList("Vybaveni")->GetItem(0));
+    below->SetBool("S2", false);
+    below->SetBool("S1", true);
+    below->SetBool("S3", true); // S1 wins
+    method.Data.Assign(object.get());
+    EXPECT_DOUBLE_EQ(ComputeK4(&method), 0.23 + 0.3);
+    auto *row0 = dynamic_cast<TQXDataObject *>(method.Data.GetList("Vybaveni")->GetItem(0));
+    EXPECT_EQ(QXToUtf8(row0->GetString("S")), "P");
+    EXPECT_DOUBLE_EQ(row0->GetDouble("K4"), 23);
+    auto *row2 = dynamic_cast<TQXDataObject *>(method.Data.GetList("Vybaveni")->GetItem(2));
+    EXPECT_EQ(QXToUtf8(row2->GetString("S")), "C");
+    EXPECT_DOUBLE_EQ(row2->GetDouble("K4"), 0);
+
+    object->GetList("Vybaveni")->Clear();
+    AddEquipment(0, 60)->SetDouble("Rozestavenost", 50);
+    AddEquipment(1, 40);
+    EXPECT_DOUBLE_EQ(ComputeDokoncenost(object.get()), 70);
+    EXPECT_DOUBLE_EQ(object->GetDouble("Rozestavenost"), 70);
+    EXPECT_EQ(GetMovitaParagraph(12), 17);
+    EXPECT_EQ(GetMovitaParagraph(141), 18);
+    EXPECT_EQ(GetMovitaParagraph(2), 18);
+}
+
+TEST_F(CostChainTest, RowChecksWantAreaHeightAndVolume)
+{
+    std::unique_ptr<TQXDataObject> floor(
+        TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODLAZI")));
+    TQXConsistList list;
+    CheckPodlazi(floor.get(), list);
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(QXToUtf8(list.GetItem(1).Text), "Musí být vyplněna výška podlaží.");
+    floor->SetExpression("Plocha", TQXExpression("12,5"));
+    floor->SetDouble("Vyska", 3);
+    TQXConsistList ok;
+    CheckPodlazi(floor.get(), ok);
+    EXPECT_TRUE(ok.IsEmpty());
+    std::unique_ptr<TQXDataObject> volume(
+        TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP")));
+    TQXConsistList v;
+    CheckOP(volume.get(), v);
+    EXPECT_EQ(QXToUtf8(v.GetItem(0).Text), "Musí být zadán obestavěný prostor.");
+}
+
+TEST_F(CostChainTest, ReportOfACappedLinearWear)
+{
+    Record()->SetByte("Opotrebeni met", OPOT_LINEAR_80);
+    Record()->SetWord("Stari", 70);
+    Record()->SetWord("Celkova zivotnost", 80);
+    Record()->SetDouble("Vychozi cena", 1000);
+    std::unique_ptr<TQXDataObject> out(MakeOpotrebeniOutput(object.get()));
+    EXPECT_TRUE(out->GetBool("Is linearni"));
+    EXPECT_TRUE(out->GetBool("Is omezeno"));
+    EXPECT_EQ(out->GetByte("Max OP"), 80);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Uprava ceny"), 800);
+}
+
+// A construction added extra takes its volume share from its price; the computation that
+// yields the base price computes K4 again, which must not recompute the shares once more.
+TEST_F(CostChainTest, ExtraConstructionShareFromItsPrice)
+{
+    static int calls = 0;
+    // The suite's methodologies first, so that the registry, made by the variant below, goes
+    // before their data classes at exit.
+    doubles::Trevanka();
+    static auto *variant = new TQXMVariant(
+        "K4 test", 0, 0, "K4 test", nullptr, "", 0, nullptr, nullptr, nullptr, nullptr,
+        [](TQXMethod *m, TQuickValues &values, TQXDataObject *) {
+            ++calls;
+            ComputeK4(m);
+            values.ZC = 1000;
+            values.JM = 10;
+            values.K1 = values.K2 = values.K3 = values.K5 = values.Ki = 1;
+            return 0.0;
+        },
+        true, nullptr);
+    TQXMethod method;
+    method.Variant = variant;
+    method.Data.SetDataClass(object->GetDataClass());
+    AddEquipment(0, 95);
+    TQXDataObject *extra = AddEquipment(1, 0);
+    extra->SetBool("S2", false);
+    extra->SetBool("S5", true);
+    extra->SetBool("Přepočíst podíl"_cz, true);
+    extra->SetDouble("Cena konstrukce", 500);
+    method.Data.Assign(object.get());
+    calls = 0;
+    EXPECT_DOUBLE_EQ(ComputeK4(&method), 1.0); // 95 % + 5 % of 10 000
+    EXPECT_EQ(calls, 1);
+    auto *row = dynamic_cast<TQXDataObject *>(method.Data.GetList("Vybaveni")->GetItem(1));
+    EXPECT_DOUBLE_EQ(row->GetDouble("ZP"), 5);
+    EXPECT_EQ(QXToUtf8(row->GetString("S")), "A");
+    EXPECT_DOUBLE_EQ(GetPriceShareOfUnitPrice(&method, 0.004), 0);
+}
+
+} // namespace
