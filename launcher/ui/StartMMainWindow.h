@@ -69,6 +69,8 @@ class TStartFMainWindow : public TQXForm
     void WaitForMainProgramReady();
 
     bool MainProgramStarted() const { return FMainStarted; }
+    // The sequence has ended and the window has been closed.
+    bool Closed() const { return FClosing; }
     bool UpdateWorkerRunning() const;
 
     TValmeroVersion InstalledVersion;
