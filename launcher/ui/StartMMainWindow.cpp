@@ -11,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 
 #include <cstdio>
@@ -47,6 +50,18 @@ QLabel *MakeLabel(QWidget *parent, const char *name, int x, int y, const QString
     label->move(x, y);
     label->adjustSize();
     return label;
+}
+
+// Our fonts run wider than the design's: a label that would reach into its neighbour gets a
+// smaller font instead.
+void FitWidth(QLabel *label, int width)
+{
+    QFont font = label->font();
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
+    label->adjustSize();
 }
 
 QPushButton *MakeButton(QWidget *parent, const char *name, QRect geometry, const QString &text)
@@ -196,6 +211,8 @@ void TStartFMainWindow::BuildControls()
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(640, 320);
     setFont(Font(11, false));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(U("Panel1"));
@@ -215,6 +232,7 @@ void TStartFMainWindow::BuildControls()
     Image1->hide();
 
     Label1 = MakeLabel(Panel1, "Label1", 8, 12, U("Automatická aktualizace programu "), Font(21, true));
+    FitWidth(Label1, 340 - 8);
     Label2 = MakeLabel(Panel1, "Label2", 340, 5, U("Valmero"), Font(27, true, "DejaVu Sans"));
     Label4 = MakeLabel(Panel1, "Label4", 510, 12, U("verze 1.1.1"), Font(21, true));
     Label4->hide();
@@ -237,6 +255,7 @@ void TStartFMainWindow::BuildControls()
     Memo1->setFont(Font(13, false));
     QXPanel1->hide();
     QXLabel5 = MakeLabel(Panel1, "QXLabel5", 10, 60, U(" Informace o verzi:"), Font(13, false));
+    QXLabel5->setAutoFillBackground(true);  // the panel's caption interrupts its border
     QXLabel5->hide();
 
     SpeedButton1 = MakeButton(Panel1, "SpeedButton1", QRect(424, 280, 201, 27), U("[ Přeskočit kontrolu aktualizace ]"));
@@ -566,7 +585,7 @@ void TStartFMainWindow::StartMainProgram()
     if (!FChannel->Ok())
         QXMessageBox(TQXString(FChannel->Error()), TQXString("CreateMailslot error"), MB_OK | MB_ICONERROR);
     Label1->setText(U("Spouští se program"));
-    Label1->adjustSize();
+    FitWidth(Label1, 194 - 8);
     Label2->move(194, Label2->y());
     Label4->move(354, Label4->y());
     Label4->show();
