@@ -60,6 +60,17 @@ TUpdateServer::TUpdateServer(const TCertificate &certificate)
         }
         if (request.method == "HEAD" && file.HeadLength != std::string::npos) {
             response.set_content(std::string(file.HeadLength, 'x'), "application/octet-stream");
+        } else if (file.Chunked) {
+            auto body = std::make_shared<std::string>(file.Body);
+            response.set_chunked_content_provider("application/octet-stream",
+                                                  [body](size_t offset, httplib::DataSink &sink) {
+                                                      if (offset >= body->size()) {
+                                                          sink.done();
+                                                          return true;
+                                                      }
+                                                      const size_t n = std::min<size_t>(body->size() - offset, 1024);
+                                                      return sink.write(body->data() + offset, n);
+                                                  });
         } else if (file.BlockDelay.count() > 0) {
             auto body = std::make_shared<std::string>(file.Body);
             const auto delay = file.BlockDelay;
@@ -102,6 +113,12 @@ void TUpdateServer::SetBlockDelay(const std::string &path, std::chrono::millisec
 {
     std::lock_guard lock(FMutex);
     FFiles[path].BlockDelay = delay;
+}
+
+void TUpdateServer::SetChunked(const std::string &path)
+{
+    std::lock_guard lock(FMutex);
+    FFiles[path].Chunked = true;
 }
 
 int ClosedPort()

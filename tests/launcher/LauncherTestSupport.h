@@ -41,6 +41,8 @@ public:
     void SetHeadLength(const std::string &path, size_t length);
     // Sends the body in 1 KiB blocks with this pause before each.
     void SetBlockDelay(const std::string &path, std::chrono::milliseconds delay);
+    // Sends the body in chunks without announcing its length.
+    void SetChunked(const std::string &path);
     // Holds every answer back this long.
     void SetAnswerDelay(std::chrono::milliseconds delay) { FAnswerDelay = delay; }
     int Requests() const { return FRequests; }
@@ -50,6 +52,7 @@ private:
         std::string Body;
         size_t HeadLength = std::string::npos;
         std::chrono::milliseconds BlockDelay{0};
+        bool Chunked = false;
     };
     std::unique_ptr<httplib::SSLServer> FServer;
     std::thread FThread;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -147,6 +148,74 @@ TEST_F(LauncherWindowTest, UpdateFoundOpensTheInformationPanel)
     EXPECT_TRUE(Shown(*window, "QXButton3") && Shown(*window, "Image1") && Shown(*window, "QXLabel5"));
     EXPECT_FALSE(Shown(*window, "SpeedButton1") || Shown(*window, "Image2"));
     EXPECT_FALSE(window->MainProgramStarted());
+}
+
+// The server offers an installer that exits with 0 (as a script), its size announced.
+void OfferInstaller(TUpdateServer &server, std::chrono::milliseconds blockDelay = std::chrono::milliseconds(0))
+{
+    server.SetFile(kInfoPath, Description("1.12.0", {"Nov\xe1 verze"}));
+    server.SetFile(kExePath, "#!/bin/sh\nexit 0\n" + std::string(20 * 1024, '#'));
+    server.SetBlockDelay(kExePath, blockDelay);
+}
+
+bool HasProgressLine(const std::vector<QString> &actions)
+{
+    return std::any_of(actions.begin(), actions.end(), [](const QString &a) {
+        return a.startsWith(Q("Akce:  Stahuje se aktualizace programu Valmero [ ")) && a.endsWith(Q(" % ]"));
+    });
+}
+
+TEST_F(LauncherWindowTest, DownloadAndInstallRunsTheDownloadedInstaller)
+{
+    TUpdateServer server;
+    OfferInstaller(server);
+    auto window = MakeWindow(server.Url());
+    window->StartUp();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), 10000);
+    QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    EXPECT_TRUE(HasProgressLine(FActions));
+    EXPECT_THAT(FActions, Contains(Q("Akce:  Spouští se aktualizace programu .....")));
+    EXPECT_THAT(FActions, Contains(Q("Akce: Načítají se data voleb ...")));
+    // the installer ran and ended with 0: it is gone, its description stays
+    EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.info"));
+}
+
+TEST_F(LauncherWindowTest, DownloadOnlyStartsValmeroAtOnceAndOffersTheUpdateNextTime)
+{
+    TUpdateServer server;
+    OfferInstaller(server, std::chrono::milliseconds(20));
+    {
+        auto window = MakeWindow(server.Url());
+        window->StartUp();
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton2")->isEnabled(), 10000);
+        QTest::mouseClick(Find<QPushButton>(*window, "QXButton2"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+        EXPECT_TRUE(window->MainProgramStarted());
+        EXPECT_TRUE(HasProgressLine(FActions));
+        // Valmero's texts are not read while the download runs
+        EXPECT_THAT(FActions, Not(Contains(Q("Akce: Načítají se data voleb ..."))));
+        EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.exe", "Update.info"));
+    }
+    auto next = MakeWindow(server.Url());
+    next->StartUp();
+    EXPECT_EQ(Find<QPushButton>(*next, "QXButton1")->text(), Q("Spustit aktualizaci"));
+    EXPECT_EQ(Text(*next, "QXLabel7"), Q("Nalezená verze:  1.12.0"));
+}
+
+TEST_F(LauncherWindowTest, SkipDuringTheDownloadRunsNoInstaller)
+{
+    TUpdateServer server;
+    OfferInstaller(server, std::chrono::milliseconds(100));
+    auto window = MakeWindow(server.Url());
+    window->StartUp();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), 10000);
+    QTimer::singleShot(700, window.get(), [&] { QTest::mouseClick(Find<QPushButton>(*window, "QXButton3"), Qt::LeftButton); });
+    QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    EXPECT_THAT(FActions, Contains(Q("Stav:  Spouští se program Valmero .....")));
+    EXPECT_THAT(FActions, Not(Contains(Q("Akce:  Spouští se aktualizace programu ....."))));
+    EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.info"));
 }
 
 TEST_F(LauncherWindowTest, ReadyUpdateOnDiskIsOfferedAndItsInstallerRun)

@@ -190,6 +190,20 @@ TEST_F(UpdateWorkerTest, DownloadStoresBothFilesPrivatelyWithProgress)
     EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());  // only changes
 }
 
+TEST_F(UpdateWorkerTest, InstallerOfUnknownLengthHasNoSizeAndNoPercentage)
+{
+    OfferUpdate(5000);
+    FServer.SetChunked(kExePath);
+    EXPECT_THAT(Run(0, Settings(FServer.Url())), ElementsAre("Found"));
+    EXPECT_EQ(FWindow.SizeText, "???");
+    TRecordingWindow window;
+    TAktualizaceThread worker(1, Settings(FServer.Url()), window, *FHttp);
+    worker.Execute();
+    EXPECT_THAT(window.Events(), ElementsAre());
+    EXPECT_THAT(window.Progress(), ElementsAre());
+    EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.exe")), FInstaller);
+}
+
 TEST_F(UpdateWorkerTest, DownloadReplacesAnEarlierUpdate)
 {
     OfferUpdate(2000);
