@@ -4,7 +4,6 @@
 #include "AtomicFile.h"
 #include "UpdateInfo.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -263,18 +262,8 @@ void TAktualizaceThread::ExecuteDownload()
         ClearReference();
         return;
     }
-    std::string text;
-    {
-        FILE *f = std::fopen(infoPath.c_str(), "rb");
-        char block[4096];
-        size_t n;
-        while (f && text.size() <= kMaxUpdateInfoBytes && (n = std::fread(block, 1, sizeof block, f)) > 0)
-            text.append(block, n);
-        if (f)
-            std::fclose(f);
-    }
     TUpdateInfo info;
-    if (ParseUpdateInfo(text, true, info) != TUpdateInfoCheck::Ok ||
+    if (ParseUpdateInfo(ReadUpdateInfoFile(infoPath), true, info) != TUpdateInfoCheck::Ok ||
         (!TValmeroVersion::IsEmpty(FSettings.ExpectedVersion) &&
          !TValmeroVersion::IsEqual(info.Version, FSettings.ExpectedVersion))) {
         unlink(infoPath.c_str());

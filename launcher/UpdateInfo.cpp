@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "VersionFile.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,19 @@ std::vector<std::string> SplitLines(const std::string &text)
     if (!line.empty())
         lines.push_back(line);
     return lines;
+}
+
+std::string ReadUpdateInfoFile(const std::string &path)
+{
+    std::string text;
+    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+        char block[4096];
+        size_t n;
+        while (text.size() <= kMaxUpdateInfoBytes && (n = std::fread(block, 1, sizeof block, f)) > 0)
+            text.append(block, n);
+        std::fclose(f);
+    }
+    return text;
 }
 
 TUpdateInfoCheck ParseUpdateInfo(const std::string &text, bool requireHeader, TUpdateInfo &info)

@@ -29,6 +29,8 @@ struct TUpdateInfo {
 enum class TUpdateInfoCheck { Ok, NoHeader, TooShort, BadVersion };
 
 std::vector<std::string> SplitLines(const std::string &text);
+// The file's bytes, at most kMaxUpdateInfoBytes and a block more; "" when it cannot be read.
+std::string ReadUpdateInfoFile(const std::string &path);
 TUpdateInfoCheck ParseUpdateInfo(const std::string &text, bool requireHeader, TUpdateInfo &info);
 
 // The per-user folder of the downloaded update: LauncherDataDir() + "/update". Only the user

@@ -24,7 +24,6 @@
 #include <QScreen>
 #include <QThread>
 
-#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -114,19 +113,6 @@ QPixmap Emblem(QSize size)
 }
 
 enum TButton1Handler { bhRunOnDisk, bhDownloadAndRun };
-
-std::string ReadSmallFile(const std::string &path, size_t limit)
-{
-    std::string text;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        char block[4096];
-        size_t n;
-        while (text.size() <= limit && (n = std::fread(block, 1, sizeof block, f)) > 0)
-            text.append(block, n);
-        std::fclose(f);
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -388,7 +374,7 @@ bool TStartFMainWindow::CheckReadyUpdate()
     const std::string infoPath = dir + "/" + kUpdateInfoName;
     if (!std::filesystem::exists(infoPath))
         return false;
-    const std::string text = ReadSmallFile(infoPath, kMaxUpdateInfoBytes);
+    const std::string text = ReadUpdateInfoFile(infoPath);
     const std::vector<std::string> lines = SplitLines(text);
     TValmeroVersion v;
     if (lines.size() >= 2)

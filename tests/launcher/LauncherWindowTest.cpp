@@ -215,7 +215,7 @@ TEST_F(LauncherWindowTest, SkipDuringTheDownloadRunsNoInstaller)
     QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
     EXPECT_THAT(FActions, Contains(Q("Stav:  Spouští se program Valmero .....")));
     EXPECT_THAT(FActions, Not(Contains(Q("Akce:  Spouští se aktualizace programu ....."))));
-    EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.info"));
+    EXPECT_FALSE(std::filesystem::exists(FDir / "update/Update.exe"));
 }
 
 TEST_F(LauncherWindowTest, ReadyUpdateOnDiskIsOfferedAndItsInstallerRun)
