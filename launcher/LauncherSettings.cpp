@@ -4,7 +4,8 @@
 #include "QXRegistry.h"
 #include "UpdateInfo.h"
 
-namespace {
+namespace
+{
 
 std::string ReadSetting(const char *name)
 {
@@ -20,7 +21,7 @@ std::string ReadSetting(const char *name)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 TUpdateSettings ReadUpdateSettings()
 {

@@ -6,7 +6,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 TQXString Cp1250(const char *utf8)
 {
@@ -15,9 +16,12 @@ TQXString Cp1250(const char *utf8)
     return text;
 }
 
-bool IsSuccess(long status) { return status >= 200 && status < 300; }
+bool IsSuccess(long status)
+{
+    return status >= 200 && status < 300;
+}
 
-}  // namespace
+} // namespace
 
 TQXString FormatSizeKb(int64_t bytes)
 {
@@ -111,7 +115,8 @@ TUpdateResult TAktualizaceThread::FetchUpdateInfo()
         return urStopped;
     }
     // an error page is no description, whatever its status
-    if (!IsSuccess(response.Status) || FResponse.compare(0, sizeof kUpdateInfoHeader - 1, kUpdateInfoHeader) != 0)
+    if (!IsSuccess(response.Status) ||
+        FResponse.compare(0, sizeof kUpdateInfoHeader - 1, kUpdateInfoHeader) != 0)
         return urNoUpdate;
     return urOk;
 }
@@ -180,7 +185,10 @@ TUpdateResult TAktualizaceThread::DownloadToFile(const std::string &url, const s
     return result;
 }
 
-void TAktualizaceThread::ReportProgress() { FWindow.ShowDownloadProgress(FLastPercent); }
+void TAktualizaceThread::ReportProgress()
+{
+    FWindow.ShowDownloadProgress(FLastPercent);
+}
 
 void TAktualizaceThread::ReportError(const char *utf8Text)
 {

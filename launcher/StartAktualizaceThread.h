@@ -23,19 +23,20 @@
 enum TUpdateResult : uint8_t {
     urOk = 0,
     urHostNotFound = 3,
-    urConnectFailed = 5,  // also a refused certificate and an address that is not https
+    urConnectFailed = 5, // also a refused certificate and an address that is not https
     urSendFailed = 6,
-    urReceiveFailed = 7,  // also an answer with an error status
+    urReceiveFailed = 7, // also an answer with an error status
     urFileFailed = 8,
-    urNoUpdate = 9,       // no description with its header, or no installer on the server
+    urNoUpdate = 9, // no description with its header, or no installer on the server
     urStopped = 10,
-    urSizeMismatch = 11,  // the installer's length differs from what the server announced
-    urBadDescription = 12,  // the downloaded description is short or names another version
+    urSizeMismatch = 11,   // the installer's length differs from what the server announced
+    urBadDescription = 12, // the downloaded description is short or names another version
 };
 
 // The window's result methods, called on the worker's thread.
-class IUpdateWindow {
-public:
+class IUpdateWindow
+{
+  public:
     virtual ~IUpdateWindow() = default;
     virtual void ShowConnectionFailed() = 0;
     virtual void ShowNoUpdate() = 0;
@@ -46,9 +47,9 @@ public:
 };
 
 struct TUpdateSettings {
-    std::string ServerUrl;  // "https://host[:port][/base]"; empty: no server configured
-    std::string CaFile;     // trusted certificates (PEM); empty: the system's
-    std::string UpdateDir;  // where mode 1 puts "Update.info" and "Update.exe"
+    std::string ServerUrl; // "https://host[:port][/base]"; empty: no server configured
+    std::string CaFile;    // trusted certificates (PEM); empty: the system's
+    std::string UpdateDir; // where mode 1 puts "Update.info" and "Update.exe"
     TValmeroVersion InstalledVersion;
     // Mode 1: the version the check offered; a description naming another one is refused.
     TValmeroVersion ExpectedVersion;
@@ -61,9 +62,11 @@ struct TUpdateSettings {
 // (1 263 616 bytes: "1 234  kB").
 TQXString FormatSizeKb(int64_t bytes);
 
-class TAktualizaceThread {
-public:
-    TAktualizaceThread(uint32_t mode, TUpdateSettings settings, IUpdateWindow &window, net::IHttpClient &http);
+class TAktualizaceThread
+{
+  public:
+    TAktualizaceThread(uint32_t mode, TUpdateSettings settings, IUpdateWindow &window,
+                       net::IHttpClient &http);
     // Requests a stop and waits for the thread.
     ~TAktualizaceThread();
     TAktualizaceThread(const TAktualizaceThread &) = delete;
@@ -88,7 +91,7 @@ public:
     const std::string &Response() const { return FResponse; }
     int64_t ContentLength() const { return FContentLength; }
 
-private:
+  private:
     void ExecuteCheck();
     void ExecuteDownload();
     // DownloadToFile with its error reported; false after a failure.

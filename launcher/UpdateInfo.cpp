@@ -57,11 +57,15 @@ TUpdateInfoCheck ParseUpdateInfo(const std::string &text, bool requireHeader, TU
     return TUpdateInfoCheck::Ok;
 }
 
-std::string UpdateDir() { return LauncherDataDir() + "/update"; }
+std::string UpdateDir()
+{
+    return LauncherDataDir() + "/update";
+}
 
 bool IsPrivateUpdateDir(const std::string &dir)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
            (st.st_mode & 022) == 0;
 }
@@ -73,6 +77,7 @@ bool EnsurePrivateUpdateDir(const std::string &dir)
 
 bool IsOwnRegularFile(const std::string &path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }

@@ -4,9 +4,13 @@
 #include <limits>
 #include <string>
 
-namespace {
+namespace
+{
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // number * 10 + digit; false when that leaves 32 bits (a longer number is no version).
 bool AddDigit(uint32_t &number, char digit)
@@ -18,7 +22,7 @@ bool AddDigit(uint32_t &number, char digit)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TValmeroVersion::TValmeroVersion(uint32_t major, uint32_t minor, uint32_t build, const TQXString &name,
                                  uint32_t subnumber)
@@ -26,7 +30,10 @@ TValmeroVersion::TValmeroVersion(uint32_t major, uint32_t minor, uint32_t build,
 {
 }
 
-void TValmeroVersion::Parse(const TQXString &text) { Parse(text, 1, text.Length()); }
+void TValmeroVersion::Parse(const TQXString &text)
+{
+    Parse(text, 1, text.Length());
+}
 
 void TValmeroVersion::Parse(const TQXString &text, uint32_t first, uint32_t last)
 {
@@ -40,7 +47,7 @@ void TValmeroVersion::Parse(const TQXString &text, uint32_t first, uint32_t last
     size_t i = 0;
     auto invalid = [this]() { Major = 0; };
 
-    for (;; ++i) {  // major, up to the first '.'
+    for (;; ++i) { // major, up to the first '.'
         if (i == n)
             return invalid();
         if (s[i] == '.')
@@ -50,7 +57,7 @@ void TValmeroVersion::Parse(const TQXString &text, uint32_t first, uint32_t last
     }
     if (++i == n)
         return invalid();
-    for (;; ++i) {  // minor, up to the second '.'; may be empty
+    for (;; ++i) { // minor, up to the second '.'; may be empty
         if (i == n)
             return invalid();
         if (s[i] == '.')
@@ -60,10 +67,10 @@ void TValmeroVersion::Parse(const TQXString &text, uint32_t first, uint32_t last
     }
     if (++i == n)
         return invalid();
-    for (; i < n && s[i] != '/' && s[i] != '.'; ++i)  // build, up to '/', '.' or the end
+    for (; i < n && s[i] != '/' && s[i] != '.'; ++i) // build, up to '/', '.' or the end
         if (!IsDigit(s[i]) || !AddDigit(Build, s[i]))
             return invalid();
-    if (i >= n - 1)  // the build ran to the end, or its separator is the last character
+    if (i >= n - 1) // the build ran to the end, or its separator is the last character
         return;
 
     auto invalidName = [this]() {
@@ -108,7 +115,8 @@ bool TValmeroVersion::IsNewer(const TValmeroVersion &a, const TValmeroVersion &b
 
 TQXString TValmeroVersion::ToString(const TValmeroVersion &v)
 {
-    std::string text = std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." + std::to_string(v.Build);
+    std::string text =
+        std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." + std::to_string(v.Build);
     if (!v.Name.IsEmpty()) {
         text += " " + v.Name.ToAnsiString();
         if (v.Subnumber != 0)

@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-class TValmeroVersion {
-public:
+class TValmeroVersion
+{
+  public:
     TValmeroVersion() = default;
     // Note the order: the name comes before the subnumber.
     TValmeroVersion(uint32_t major, uint32_t minor, uint32_t build, const TQXString &name = TQXString(),

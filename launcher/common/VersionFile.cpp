@@ -7,14 +7,21 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 // The reader's buffer is 128 zero-filled bytes, so a text is at most 127 bytes long.
 constexpr int64_t kMaxVersionText = 127;
-}  // namespace
+} // namespace
 
-std::string LauncherDataDir() { return os::UserDataDir(); }
+std::string LauncherDataDir()
+{
+    return os::UserDataDir();
+}
 
-std::string VersionFilePath() { return LauncherDataDir() + "/version.ini"; }
+std::string VersionFilePath()
+{
+    return LauncherDataDir() + "/version.ini";
+}
 
 std::string VersionFileText(const TValmeroVersion &version)
 {

@@ -27,11 +27,18 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-QString VersionText(const TValmeroVersion &v) { return ToQString(TValmeroVersion::ToString(v)); }
+QString VersionText(const TValmeroVersion &v)
+{
+    return ToQString(TValmeroVersion::ToString(v));
+}
 
 QFont Font(int pixels, bool bold, const char *family = "Liberation Sans")
 {
@@ -105,8 +112,8 @@ QPixmap Emblem(QSize size)
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor(40, 80, 150));
     p.setPen(Qt::NoPen);
-    const QPointF roof[] = {{size.width() * 0.5, 2.0}, {size.width() - 4.0, size.height() * 0.45},
-                            {4.0, size.height() * 0.45}};
+    const QPointF roof[] = {
+        {size.width() * 0.5, 2.0}, {size.width() - 4.0, size.height() * 0.45}, {4.0, size.height() * 0.45}};
     p.drawPolygon(roof, 3);
     p.drawRect(QRectF(size.width() * 0.2, size.height() * 0.45, size.width() * 0.6, size.height() * 0.5));
     return pixmap;
@@ -114,11 +121,12 @@ QPixmap Emblem(QSize size)
 
 enum TButton1Handler { bhRunOnDisk, bhDownloadAndRun };
 
-}  // namespace
+} // namespace
 
 // Carries one worker's reports to the window's thread. Reports of a worker the window has
 // let go (after a skip) are dropped: Valmero is already being started.
-class TStartFMainWindow::TReport : public IUpdateWindow {
+class TStartFMainWindow::TReport : public IUpdateWindow
+{
   public:
     TReport(TStartFMainWindow *window, const TAktualizaceThread *const *current)
         : FWindow(window), FCurrent(current)
@@ -126,8 +134,14 @@ class TStartFMainWindow::TReport : public IUpdateWindow {
     }
     void Bind(const TAktualizaceThread *worker) { FWorker = worker; }
 
-    void ShowConnectionFailed() override { Post([](TStartFMainWindow *w) { w->ShowConnectionFailed(); }); }
-    void ShowNoUpdate() override { Post([](TStartFMainWindow *w) { w->ShowNoUpdate(); }); }
+    void ShowConnectionFailed() override
+    {
+        Post([](TStartFMainWindow *w) { w->ShowConnectionFailed(); });
+    }
+    void ShowNoUpdate() override
+    {
+        Post([](TStartFMainWindow *w) { w->ShowNoUpdate(); });
+    }
     void ShowUpdateFound(const TValmeroVersion &found, const std::vector<TQXString> &changes,
                          const TQXString &sizeText) override
     {
@@ -222,7 +236,8 @@ void TStartFMainWindow::BuildControls()
     Label2 = MakeLabel(Panel1, "Label2", 340, 5, U("Valmero"), Font(27, true, "DejaVu Sans"));
     Label4 = MakeLabel(Panel1, "Label4", 510, 12, U("verze 1.1.1"), Font(21, true));
     Label4->hide();
-    Label3 = MakeLabel(Panel1, "Label3", 10, 38, U("Akce:  Probíhá inicializace aplikace ......"), Font(13, true));
+    Label3 =
+        MakeLabel(Panel1, "Label3", 10, 38, U("Akce:  Probíhá inicializace aplikace ......"), Font(13, true));
     Label3->setFixedWidth(615);
 
     QXPanel1 = new QFrame(Panel1);
@@ -241,10 +256,11 @@ void TStartFMainWindow::BuildControls()
     Memo1->setFont(Font(13, false));
     QXPanel1->hide();
     QXLabel5 = MakeLabel(Panel1, "QXLabel5", 10, 60, U(" Informace o verzi:"), Font(13, false));
-    QXLabel5->setAutoFillBackground(true);  // the panel's caption interrupts its border
+    QXLabel5->setAutoFillBackground(true); // the panel's caption interrupts its border
     QXLabel5->hide();
 
-    SpeedButton1 = MakeButton(Panel1, "SpeedButton1", QRect(424, 280, 201, 27), U("[ Přeskočit kontrolu aktualizace ]"));
+    SpeedButton1 =
+        MakeButton(Panel1, "SpeedButton1", QRect(424, 280, 201, 27), U("[ Přeskočit kontrolu aktualizace ]"));
     SpeedButton1->setFlat(true);
     SpeedButton1->setFont(Font(11, true));
     QXButton1 = MakeButton(Panel1, "QXButton1", QRect(8, 280, 200, 26), U("Stáhnout aktualizaci"));
@@ -293,12 +309,16 @@ void TStartFMainWindow::Pause(int ms)
         QCoreApplication::processEvents();
         if (FClosing)
             return;
-        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, std::min<qint64>(10, ms - timer.elapsed()))));
+        QThread::msleep(
+            static_cast<unsigned long>(std::max<qint64>(0, std::min<qint64>(10, ms - timer.elapsed()))));
     } while (timer.elapsed() < ms);
     QCoreApplication::processEvents();
 }
 
-bool TStartFMainWindow::UpdateWorkerRunning() const { return FWorker && FWorker->Referenced(); }
+bool TStartFMainWindow::UpdateWorkerRunning() const
+{
+    return FWorker && FWorker->Referenced();
+}
 
 void TStartFMainWindow::StartWorker(uint32_t mode)
 {
@@ -353,7 +373,7 @@ void TStartFMainWindow::StartUp()
             QXButton2->hide();
             return;
         }
-        if (!ErrorText.IsEmpty())  // a broken description on disk was refused
+        if (!ErrorText.IsEmpty()) // a broken description on disk was refused
             Pause(FSetup.StepPauseMs);
         SetAction(U("Akce:  Zjišťují se nové aktualizace ....."));
         Pause(FSetup.StepPauseMs);
@@ -388,7 +408,8 @@ bool TStartFMainWindow::CheckReadyUpdate()
         return false;
     TUpdateInfo info;
     if (ParseUpdateInfo(text, false, info) != TUpdateInfoCheck::Ok) {
-        ErrorText = FromQString(U("Popis aktualizace připravené na disku je neúplný, aktualizace se nespustí"));
+        ErrorText =
+            FromQString(U("Popis aktualizace připravené na disku je neúplný, aktualizace se nespustí"));
         ShowUpdateError();
         return false;
     }

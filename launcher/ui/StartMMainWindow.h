@@ -20,7 +20,8 @@ class QFrame;
 class QPlainTextEdit;
 class QProcess;
 class QPushButton;
-namespace os {
+namespace os
+{
 class TProgressReceiver;
 }
 
@@ -30,10 +31,10 @@ struct TLauncherSetup {
     std::string ProgressPath; // the progress channel's socket
     TUpdateSettings Update;   // server, certificates, update folder
     // Pauses of the start-up sequence (tests shorten them).
-    int StepPauseMs = 1000;   // after the first action line
-    int PollMs = 50;          // between two reads of the progress channel
-    int SilentPolls = 100;    // this many empty polls in a row end the wait (Valmero died)
-    int ClosePauseMs = 1000;  // after "END", before the window closes
+    int StepPauseMs = 1000;  // after the first action line
+    int PollMs = 50;         // between two reads of the progress channel
+    int SilentPolls = 100;   // this many empty polls in a row end the wait (Valmero died)
+    int ClosePauseMs = 1000; // after "END", before the window closes
 };
 
 class TStartFMainWindow : public TQXForm
@@ -101,7 +102,7 @@ class TStartFMainWindow : public TQXForm
     // reports outlive the workers that call them (workers are joined first)
     std::vector<std::unique_ptr<TReport>> FReports;
     std::unique_ptr<TAktualizaceThread> FWorker;
-    const TAktualizaceThread *FCurrentWorker = nullptr;  // whose reports the window takes
+    const TAktualizaceThread *FCurrentWorker = nullptr; // whose reports the window takes
     std::vector<std::unique_ptr<TAktualizaceThread>> FRetired;
     std::unique_ptr<os::TProgressReceiver> FChannel;
     QProcess *FInstaller = nullptr;

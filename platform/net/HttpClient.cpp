@@ -5,8 +5,10 @@
 
 #include <mutex>
 
-namespace net {
-namespace {
+namespace net
+{
+namespace
+{
 
 struct TTransfer {
     const THttpSink *Sink;
@@ -75,8 +77,9 @@ THttpError FromCurl(CURLcode code)
     }
 }
 
-class TCurlHttpClient : public IHttpClient {
-public:
+class TCurlHttpClient : public IHttpClient
+{
+  public:
     TCurlHttpClient()
     {
         // not thread-safe in libcurl itself, so done once before any request
@@ -108,7 +111,7 @@ public:
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!request.CaFile.empty())
             curl_easy_setopt(h, CURLOPT_CAINFO, request.CaFile.c_str());
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from worker threads
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from worker threads
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.ConnectTimeoutSec);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, request.StallTimeoutSec);
@@ -132,9 +135,12 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<IHttpClient> MakeCurlHttpClient() { return std::make_unique<TCurlHttpClient>(); }
+std::unique_ptr<IHttpClient> MakeCurlHttpClient()
+{
+    return std::make_unique<TCurlHttpClient>();
+}
 
 THttpResponse HttpGetText(IHttpClient &client, const THttpRequest &request, std::string &text,
                           const std::atomic<bool> *cancel)
@@ -165,7 +171,8 @@ std::string EncodePathSegment(const std::string &segment)
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : segment) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '.' || c == '_' || c == '~') {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
@@ -176,4 +183,4 @@ std::string EncodePathSegment(const std::string &segment)
     return out;
 }
 
-}  // namespace net
+} // namespace net

@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-namespace net {
+namespace net
+{
 
 struct THttpRequest {
     std::string Url;
@@ -26,29 +27,30 @@ struct THttpRequest {
 
 enum class THttpError {
     None,
-    BadUrl,     // not an https URL, or malformed
-    Resolve,    // host not found
-    Connect,    // refused, unreachable or timed out
-    Tls,        // the server's certificate or host name does not verify
+    BadUrl,  // not an https URL, or malformed
+    Resolve, // host not found
+    Connect, // refused, unreachable or timed out
+    Tls,     // the server's certificate or host name does not verify
     Send,
-    Receive,    // the answer broke off, stalled or came short
-    Sink,       // the sink refused the bytes (e.g. a disk write failed)
+    Receive, // the answer broke off, stalled or came short
+    Sink,    // the sink refused the bytes (e.g. a disk write failed)
     TooLarge,
-    Cancelled,  // the cancel flag was set
+    Cancelled, // the cancel flag was set
 };
 
 struct THttpResponse {
     THttpError Error = THttpError::None;
-    long Status = 0;             // HTTP status; 0 when no answer came
-    int64_t ContentLength = -1;  // announced length; -1 when the answer gave none
-    std::string Message;         // why it failed (libcurl's text)
+    long Status = 0;            // HTTP status; 0 when no answer came
+    int64_t ContentLength = -1; // announced length; -1 when the answer gave none
+    std::string Message;        // why it failed (libcurl's text)
 };
 
 // Gets each block of the body; false stops the transfer with THttpError::Sink.
 using THttpSink = std::function<bool(const char *data, size_t size)>;
 
-class IHttpClient {
-public:
+class IHttpClient
+{
+  public:
     virtual ~IHttpClient() = default;
     // cancel may be null; when set (from any thread) the transfer stops within about a second.
     virtual THttpResponse Perform(const THttpRequest &request, const THttpSink &sink,
@@ -65,4 +67,4 @@ bool IsHttpsUrl(const std::string &url);
 // Percent-encodes everything but unreserved characters, for one path segment.
 std::string EncodePathSegment(const std::string &segment);
 
-}  // namespace net
+} // namespace net

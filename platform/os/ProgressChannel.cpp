@@ -13,8 +13,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace os {
-namespace {
+namespace os
+{
+namespace
+{
 
 // A sender waits this long for room in a full queue (the kernel keeps few datagrams queued).
 constexpr int kSendTimeoutMs = 1000;
@@ -27,7 +29,8 @@ std::string Failure(const char *what, const std::string &path, int error)
 // The folder must be ours and closed to everybody else: the socket inherits no other guard.
 bool PrivateFolder(const std::string &dir, std::string *error)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (!MakePrivateFolder(dir) || lstat(dir.c_str(), &st) != 0) {
         if (error)
             *error = Failure("Cannot create folder", dir, errno);
@@ -53,9 +56,12 @@ bool MakeAddress(const std::string &path, sockaddr_un &address, std::string &err
     return true;
 }
 
-int DatagramSocket() { return socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0); }
+int DatagramSocket()
+{
+    return socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+}
 
-}  // namespace
+} // namespace
 
 std::string ProgressChannelPath(std::string *error)
 {
@@ -82,7 +88,8 @@ TProgressReceiver::TProgressReceiver(std::string path) : FPath(std::move(path))
         FError = Failure("Cannot create socket", FPath, errno);
         return;
     }
-    struct stat st {};
+    struct stat st {
+    };
     if (lstat(FPath.c_str(), &st) == 0) {
         // A socket nobody listens on is left over from a launcher that died; one that answers
         // belongs to a launcher still running, whose channel must not be taken over.
@@ -173,4 +180,4 @@ bool TProgressSender::Send(std::string_view text)
     }
 }
 
-}  // namespace os
+} // namespace os

@@ -15,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-namespace os {
+namespace os
+{
 
 constexpr size_t kProgressMessageMax = 256;
 constexpr std::string_view kProgressEnd = "END";
@@ -26,8 +27,9 @@ std::string ProgressChannelPath(std::string *error = nullptr);
 // The launcher's end. Binds the socket (a socket left behind by a launcher that died is
 // replaced; one that another launcher still listens on is refused) and removes it again
 // when destroyed.
-class TProgressReceiver {
-public:
+class TProgressReceiver
+{
+  public:
     explicit TProgressReceiver(std::string path = ProgressChannelPath());
     ~TProgressReceiver();
     TProgressReceiver(const TProgressReceiver &) = delete;
@@ -39,15 +41,16 @@ public:
     // The next waiting text; nullopt when none waits. Never blocks.
     std::optional<std::string> Read();
 
-private:
+  private:
     std::string FPath;
     std::string FError;
     int FFd = -1;
 };
 
 // Valmero's end. Connects to the launcher's socket; without a launcher Ok() is false.
-class TProgressSender {
-public:
+class TProgressSender
+{
+  public:
     explicit TProgressSender(std::string path = ProgressChannelPath());
     ~TProgressSender();
     TProgressSender(const TProgressSender &) = delete;
@@ -60,9 +63,9 @@ public:
     // Valmero up; false when the text was not delivered.
     bool Send(std::string_view text);
 
-private:
+  private:
     std::string FError;
     int FFd = -1;
 };
 
-}  // namespace os
+} // namespace os

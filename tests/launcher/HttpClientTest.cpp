@@ -6,7 +6,8 @@
 
 using namespace launchertest;
 
-namespace {
+namespace
+{
 
 TEST(HttpClientTest, AnswerStatusLengthAndBodyLimit)
 {
@@ -23,7 +24,7 @@ TEST(HttpClientTest, AnswerStatusLengthAndBodyLimit)
     EXPECT_EQ(response.ContentLength, 5000);
     EXPECT_EQ(body, std::string(5000, 'a'));
 
-    request.MaxBodyBytes = 4999;  // one byte too many is refused, not cut
+    request.MaxBodyBytes = 4999; // one byte too many is refused, not cut
     response = net::HttpGetText(*http, request, body, nullptr);
     EXPECT_EQ(response.Error, net::THttpError::TooLarge);
 
@@ -33,7 +34,7 @@ TEST(HttpClientTest, AnswerStatusLengthAndBodyLimit)
     EXPECT_EQ(response.Error, net::THttpError::None);
     EXPECT_EQ(response.Status, 404);
 
-    request.Head = true;  // a probe has no body
+    request.Head = true; // a probe has no body
     request.Url = server.Url() + "/a";
     response = net::HttpGetText(*http, request, body, nullptr);
     EXPECT_EQ(response.ContentLength, 5000);
@@ -46,8 +47,8 @@ TEST(HttpClientTest, OnlyHttpsIsAccepted)
         const char *url;
         bool https;
     };
-    const Case cases[] = {{"https://a", true},   {"HTTPS://a", true}, {"http://a", false},
-                          {"https://", false},   {"ftp://a", false},  {"", false}};
+    const Case cases[] = {{"https://a", true}, {"HTTPS://a", true}, {"http://a", false},
+                          {"https://", false}, {"ftp://a", false},  {"", false}};
     for (const Case &c : cases)
         EXPECT_EQ(net::IsHttpsUrl(c.url), c.https) << c.url;
     auto http = net::MakeCurlHttpClient();
@@ -63,4 +64,4 @@ TEST(HttpClientTest, PathSegmentIsEncoded)
     EXPECT_EQ(net::EncodePathSegment("a/b?c#\xe8"), "a%2Fb%3Fc%23%E8");
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 TEST(LauncherProgramTest, StartsValmeroBesideItselfAndClosesOnItsEnd)
 {
@@ -28,7 +29,8 @@ TEST(LauncherProgramTest, StartsValmeroBesideItselfAndClosesOnItsEnd)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "run"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
-    env.insert(QStringLiteral("VALMERO_REGISTRY_DIR"), QString::fromStdString(dir / "registry"));  // no server set
+    env.insert(QStringLiteral("VALMERO_REGISTRY_DIR"),
+               QString::fromStdString(dir / "registry")); // no server set
     env.insert(QStringLiteral("VALMERO_DOUBLE_MARK"), QString::fromStdString(dir / "mark"));
     env.insert(QStringLiteral("VALMERO_DOUBLE_TEXTS"), QString::fromUtf8("Načítají se data voleb ..."));
     QProcess launcher;
@@ -41,9 +43,10 @@ TEST(LauncherProgramTest, StartsValmeroBesideItselfAndClosesOnItsEnd)
     EXPECT_EQ(launcher.exitCode(), 0);
     // "closed": the launcher let its channel go within seconds of "END", well before the
     // five seconds of silence after which it would have given up waiting
-    for (int i = 0; i < 100 && testsupport::ReadFileBytes(dir / "mark").find('\n', 8) == std::string::npos; ++i)
+    for (int i = 0; i < 100 && testsupport::ReadFileBytes(dir / "mark").find('\n', 8) == std::string::npos;
+         ++i)
         QThread::msleep(50);
     EXPECT_EQ(testsupport::ReadFileBytes(dir / "mark"), "started\nclosed\n");
 }
 
-}  // namespace
+} // namespace

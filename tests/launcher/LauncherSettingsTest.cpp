@@ -7,7 +7,8 @@
 
 #include <fstream>
 
-namespace {
+namespace
+{
 
 TEST(LauncherSettingsTest, UserValueFirstThenMachineWideNoneMeansNoServer)
 {
@@ -35,4 +36,4 @@ TEST(LauncherSettingsTest, UserValueFirstThenMachineWideNoneMeansNoServer)
     EXPECT_EQ(settings.CaFile, "/etc/ssl/maker.pem");
 }
 
-}  // namespace
+} // namespace

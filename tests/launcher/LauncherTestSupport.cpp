@@ -7,13 +7,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 #include <netinet/in.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace launchertest {
-namespace {
+namespace launchertest
+{
+namespace
+{
 
 TCertificate MakeCertificate(const std::string &name)
 {
@@ -27,7 +29,7 @@ TCertificate MakeCertificate(const std::string &name)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 const TCertificate &TrustedCertificate()
 {
@@ -62,23 +64,24 @@ TUpdateServer::TUpdateServer(const TCertificate &certificate)
             response.set_content(std::string(file.HeadLength, 'x'), "application/octet-stream");
         } else if (file.Chunked) {
             auto body = std::make_shared<std::string>(file.Body);
-            response.set_chunked_content_provider("application/octet-stream",
-                                                  [body](size_t offset, httplib::DataSink &sink) {
-                                                      if (offset >= body->size()) {
-                                                          sink.done();
-                                                          return true;
-                                                      }
-                                                      const size_t n = std::min<size_t>(body->size() - offset, 1024);
-                                                      return sink.write(body->data() + offset, n);
-                                                  });
+            response.set_chunked_content_provider(
+                "application/octet-stream", [body](size_t offset, httplib::DataSink &sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t n = std::min<size_t>(body->size() - offset, 1024);
+                    return sink.write(body->data() + offset, n);
+                });
         } else if (file.BlockDelay.count() > 0) {
             auto body = std::make_shared<std::string>(file.Body);
             const auto delay = file.BlockDelay;
-            response.set_content_provider(body->size(), "application/octet-stream",
-                                          [body, delay](size_t offset, size_t length, httplib::DataSink &sink) {
-                                              std::this_thread::sleep_for(delay);
-                                              return sink.write(body->data() + offset, std::min<size_t>(length, 1024));
-                                          });
+            response.set_content_provider(
+                body->size(), "application/octet-stream",
+                [body, delay](size_t offset, size_t length, httplib::DataSink &sink) {
+                    std::this_thread::sleep_for(delay);
+                    return sink.write(body->data() + offset, std::min<size_t>(length, 1024));
+                });
         } else {
             response.set_content(file.Body, "application/octet-stream");
         }
@@ -95,7 +98,10 @@ TUpdateServer::~TUpdateServer()
     FThread.join();
 }
 
-std::string TUpdateServer::Url() const { return "https://127.0.0.1:" + std::to_string(FPort); }
+std::string TUpdateServer::Url() const
+{
+    return "https://127.0.0.1:" + std::to_string(FPort);
+}
 
 void TUpdateServer::SetFile(const std::string &path, const std::string &body)
 {
@@ -162,7 +168,10 @@ void TRecordingWindow::ShowDownloadProgress(int percent)
         OnProgress(percent);
 }
 
-void TRecordingWindow::ShowUpdateError(const TQXString &errorText) { Add("Error: " + Utf8(errorText)); }
+void TRecordingWindow::ShowUpdateError(const TQXString &errorText)
+{
+    Add("Error: " + Utf8(errorText));
+}
 
 void TRecordingWindow::Add(std::string event)
 {
@@ -200,4 +209,4 @@ std::vector<std::string> FolderNames(const std::string &dir)
     return names;
 }
 
-}  // namespace launchertest
+} // namespace launchertest

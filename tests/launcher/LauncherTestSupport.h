@@ -14,11 +14,13 @@
 #include <thread>
 #include <vector>
 
-namespace httplib {
+namespace httplib
+{
 class SSLServer;
 }
 
-namespace launchertest {
+namespace launchertest
+{
 
 // A self-signed certificate for 127.0.0.1 and its key, made once per run with openssl.
 struct TCertificate {
@@ -30,8 +32,9 @@ const TCertificate &TrustedCertificate();
 const TCertificate &OtherCertificate();
 
 // An HTTPS server on 127.0.0.1 with a free port, serving the files set on it.
-class TUpdateServer {
-public:
+class TUpdateServer
+{
+  public:
     explicit TUpdateServer(const TCertificate &certificate = TrustedCertificate());
     ~TUpdateServer();
     std::string Url() const;
@@ -47,7 +50,7 @@ public:
     void SetAnswerDelay(std::chrono::milliseconds delay) { FAnswerDelay = delay; }
     int Requests() const { return FRequests; }
 
-private:
+  private:
     struct TFile {
         std::string Body;
         size_t HeadLength = std::string::npos;
@@ -67,8 +70,9 @@ private:
 int ClosedPort();
 
 // Records the worker's reports (UTF-8 texts).
-class TRecordingWindow : public IUpdateWindow {
-public:
+class TRecordingWindow : public IUpdateWindow
+{
+  public:
     void ShowConnectionFailed() override { Add("ConnectionFailed"); }
     void ShowNoUpdate() override { Add("NoUpdate"); }
     void ShowUpdateFound(const TValmeroVersion &found, const std::vector<TQXString> &changes,
@@ -83,7 +87,7 @@ public:
     std::string SizeText;
     std::function<void(int)> OnProgress;
 
-private:
+  private:
     void Add(std::string event);
     mutable std::mutex FMutex;
     std::vector<std::string> FEvents;
@@ -96,4 +100,4 @@ std::string Description(const std::string &version, const std::vector<std::strin
 std::vector<std::string> FolderNames(const std::string &dir);
 std::string Utf8(const TQXString &cp1250);
 
-}  // namespace launchertest
+} // namespace launchertest

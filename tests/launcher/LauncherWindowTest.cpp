@@ -27,17 +27,25 @@ using testing::ElementsAre;
 using testing::Not;
 
 // readable failures
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
-namespace {
+namespace
+{
 
 constexpr char kInfoPath[] = "/Valmero/1.11.40/Update.info";
 constexpr char kExePath[] = "/Valmero/1.11.40/Update.exe";
 
-QString Q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-class LauncherWindowTest : public testing::Test {
-protected:
+class LauncherWindowTest : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         mkdir((FDir / "run").c_str(), 0700);
@@ -73,12 +81,16 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    bool Shown(TStartFMainWindow &window, const char *name) { return Find<QWidget>(window, name)->isVisible(); }
+    bool Shown(TStartFMainWindow &window, const char *name)
+    {
+        return Find<QWidget>(window, name)->isVisible();
+    }
     QString Text(TStartFMainWindow &window, const char *name) { return Find<QLabel>(window, name)->text(); }
 
     void ReadyUpdateOnDisk(const std::string &version, const std::string &installerScript)
     {
-        std::ofstream(FDir / "update/Update.info", std::ios::binary) << Description(version, {"Nov\xe1 sestava"});
+        std::ofstream(FDir / "update/Update.info", std::ios::binary)
+            << Description(version, {"Nov\xe1 sestava"});
         const std::string exe = FDir / "update/Update.exe";
         std::ofstream(exe) << installerScript;
         chmod(exe.c_str(), 0700);
@@ -115,11 +127,12 @@ TEST_F(LauncherWindowTest, NoConnectionStartsValmeroShowsItsProgressAndCloses)
     EXPECT_EQ(Text(*window, "Label4"), Q("verze 1.11.40"));
     QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
     EXPECT_TRUE(window->MainProgramStarted());
-    EXPECT_THAT(FActions,
-                testing::IsSupersetOf(std::vector<QString>{
-                    Q("Akce:  Zjišťují se nové aktualizace ....."),
-                    Q("Stav:  Nepodařilo se spojit s internetovým serverem. Spouští se program Valmero ....."),
-                    Q("Akce: Načítá se označení verze z registru ..."), Q("Akce: Načítají se data voleb ...")}));
+    EXPECT_THAT(
+        FActions,
+        testing::IsSupersetOf(std::vector<QString>{
+            Q("Akce:  Zjišťují se nové aktualizace ....."),
+            Q("Stav:  Nepodařilo se spojit s internetovým serverem. Spouští se program Valmero ....."),
+            Q("Akce: Načítá se označení verze z registru ..."), Q("Akce: Načítají se data voleb ...")}));
     EXPECT_EQ(FActions.back(), Q("Akce: Načítají se data voleb ..."));
     EXPECT_EQ(Text(*window, "Label1"), Q("Spouští se program"));
     EXPECT_FALSE(window->isVisible());
@@ -151,7 +164,8 @@ TEST_F(LauncherWindowTest, UpdateFoundOpensTheInformationPanel)
 }
 
 // The server offers an installer that exits with 0 (as a script), its size announced.
-void OfferInstaller(TUpdateServer &server, std::chrono::milliseconds blockDelay = std::chrono::milliseconds(0))
+void OfferInstaller(TUpdateServer &server,
+                    std::chrono::milliseconds blockDelay = std::chrono::milliseconds(0))
 {
     server.SetFile(kInfoPath, Description("1.12.0", {"Nov\xe1 verze"}));
     server.SetFile(kExePath, "#!/bin/sh\nexit 0\n" + std::string(20 * 1024, '#'));
@@ -210,7 +224,8 @@ TEST_F(LauncherWindowTest, SkipDuringTheDownloadRunsNoInstaller)
     auto window = MakeWindow(server.Url());
     window->StartUp();
     QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), 10000);
-    QTimer::singleShot(700, window.get(), [&] { QTest::mouseClick(Find<QPushButton>(*window, "QXButton3"), Qt::LeftButton); });
+    QTimer::singleShot(700, window.get(),
+                       [&] { QTest::mouseClick(Find<QPushButton>(*window, "QXButton3"), Qt::LeftButton); });
     QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
     EXPECT_THAT(FActions, Contains(Q("Stav:  Spouští se program Valmero .....")));
@@ -232,7 +247,8 @@ TEST_F(LauncherWindowTest, ReadyUpdateOnDiskIsOfferedAndItsInstallerRun)
         ReadyUpdateOnDisk("1.12.0", c.script);
         auto window = MakeWindow();
         window->StartUp();
-        EXPECT_EQ(Text(*window, "Label3"), Q("Stav:  Na disku počítače je aktualizace připravená k instalaci"));
+        EXPECT_EQ(Text(*window, "Label3"),
+                  Q("Stav:  Na disku počítače je aktualizace připravená k instalaci"));
         EXPECT_EQ(Find<QPushButton>(*window, "QXButton1")->text(), Q("Spustit aktualizaci"));
         EXPECT_TRUE(Shown(*window, "QXButton1") && Shown(*window, "QXButton3") && Shown(*window, "QXPanel1"));
         EXPECT_FALSE(Shown(*window, "QXButton2") || Shown(*window, "QXLabel8"));
@@ -253,7 +269,7 @@ TEST_F(LauncherWindowTest, UpdateOnDiskThatIsNotNewerOrIncompleteLeadsToTheOnlin
     struct Case {
         const char *what;
         std::function<void()> prepare;
-        bool error;  // the description is refused with a message
+        bool error; // the description is refused with a message
     };
     const Case cases[] = {
         {"same version", [this] { ReadyUpdateOnDisk("1.11.40", "#!/bin/sh\n"); }, false},
@@ -267,7 +283,8 @@ TEST_F(LauncherWindowTest, UpdateOnDiskThatIsNotNewerOrIncompleteLeadsToTheOnlin
         {"fewer than three lines",
          [this] {
              ReadyUpdateOnDisk("1.12.0", "#!/bin/sh\n");
-             std::ofstream(FDir / "update/Update.info", std::ios::trunc) << "#!KORVEL/VALMERO_V3/UPDATE_INFO\n1.12.0";
+             std::ofstream(FDir / "update/Update.info", std::ios::trunc)
+                 << "#!KORVEL/VALMERO_V3/UPDATE_INFO\n1.12.0";
          },
          true},
     };
@@ -279,9 +296,11 @@ TEST_F(LauncherWindowTest, UpdateOnDiskThatIsNotNewerOrIncompleteLeadsToTheOnlin
         window->StartUp();
         QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
         EXPECT_THAT(FActions, Contains(Q("Akce:  Zjišťují se nové aktualizace .....")));
-        const QString refused = Q("Chyba:  Popis aktualizace připravené na disku je neúplný, aktualizace se nespustí");
+        const QString refused =
+            Q("Chyba:  Popis aktualizace připravené na disku je neúplný, aktualizace se nespustí");
         EXPECT_EQ(std::find(FActions.begin(), FActions.end(), refused) != FActions.end(), c.error);
-        EXPECT_TRUE(std::filesystem::exists(FDir / "update/Update.exe") || std::string(c.what) == "no installer beside it");
+        EXPECT_TRUE(std::filesystem::exists(FDir / "update/Update.exe") ||
+                    std::string(c.what) == "no installer beside it");
     }
 }
 
@@ -309,7 +328,7 @@ TEST_F(LauncherWindowTest, ValmeroThatNeverReportsEndsTheWaitAfterSilence)
 {
     testsupport::EnvGuard silent("VALMERO_DOUBLE_SILENT", "1");
     std::filesystem::remove(FDir / "version.ini");
-    WriteVersionFile(FDir / "version.ini", TValmeroVersion(0, 0, 0));  // no valid version: no check
+    WriteVersionFile(FDir / "version.ini", TValmeroVersion(0, 0, 0)); // no valid version: no check
     auto window = MakeWindow();
     const auto start = std::chrono::steady_clock::now();
     window->StartUp();
@@ -338,4 +357,4 @@ TEST_F(LauncherWindowTest, MissingVersionFileIsReportedAndTheSkipStillWorks)
     EXPECT_TRUE(window->MainProgramStarted());
 }
 
-}  // namespace
+} // namespace

@@ -10,10 +10,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class ProgressChannelTest : public testing::Test {
-protected:
+class ProgressChannelTest : public testing::Test
+{
+  protected:
     testsupport::TempDir FDir;
     testsupport::EnvGuard FRuntime{"XDG_RUNTIME_DIR", FDir.Path().c_str()};
 };
@@ -22,19 +24,20 @@ TEST_F(ProgressChannelTest, TextsArriveInOrderAndTheEndIsMarked)
 {
     const std::string path = os::ProgressChannelPath();
     ASSERT_EQ(path, FDir / "valmero/progress");
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(stat((FDir / "valmero").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     os::TProgressReceiver receiver(path);
     ASSERT_TRUE(receiver.Ok()) << receiver.Error();
-    EXPECT_FALSE(receiver.Read().has_value());  // nothing waits: no blocking
+    EXPECT_FALSE(receiver.Read().has_value()); // nothing waits: no blocking
     os::TProgressSender sender(path);
     ASSERT_TRUE(sender.Ok()) << sender.Error();
     // more texts than the kernel queues by default: the sender waits for room
     std::vector<std::string> sent;
     for (int i = 0; i < 12; ++i)
-        sent.push_back("Na\xe8\xedt\xe1 se krok " + std::to_string(i) + " ...");  // Windows-1250
+        sent.push_back("Na\xe8\xedt\xe1 se krok " + std::to_string(i) + " ..."); // Windows-1250
     sent.push_back(std::string(os::kProgressEnd));
     std::thread writer([&] {
         for (const std::string &text : sent)
@@ -110,7 +113,9 @@ TEST_F(ProgressChannelTest, LeftoverSocketIsReplacedButALiveOneIsNot)
 TEST_F(ProgressChannelTest, ReceiverRemovesItsSocket)
 {
     const std::string path = os::ProgressChannelPath();
-    { os::TProgressReceiver receiver(path); }
+    {
+        os::TProgressReceiver receiver(path);
+    }
     EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
@@ -122,4 +127,4 @@ TEST_F(ProgressChannelTest, FolderOpenToOthersIsRefused)
     EXPECT_NE(error.find("not private"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

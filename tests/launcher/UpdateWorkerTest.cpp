@@ -13,7 +13,8 @@
 using namespace launchertest;
 using testing::ElementsAre;
 
-namespace {
+namespace
+{
 
 constexpr char kInfoPath[] = "/Valmero/1.11.40/Update.info";
 constexpr char kExePath[] = "/Valmero/1.11.40/Update.exe";
@@ -25,9 +26,15 @@ TEST(FormatSizeKbTest, Table)
         const char *text;
     };
     const Case cases[] = {
-        {-1, "???"},           {500, "< 1 kB"},        {1024, "1  kB"},
-        {2047, "1  kB"},       {5 * 1024, "5  kB"},    {1263616, "1 234  kB"},
-        {999 * 1024, "999  kB"}, {1024LL * 1234567, "1 234 567  kB"}, {1024LL * 100000, "100 000  kB"},
+        {-1, "???"},
+        {500, "< 1 kB"},
+        {1024, "1  kB"},
+        {2047, "1  kB"},
+        {5 * 1024, "5  kB"},
+        {1263616, "1 234  kB"},
+        {999 * 1024, "999  kB"},
+        {1024LL * 1234567, "1 234 567  kB"},
+        {1024LL * 100000, "100 000  kB"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatSizeKb(c.bytes).ToAnsiString(), c.text) << c.bytes;
@@ -60,8 +67,9 @@ TEST(UpdateInfoTest, ParseTable)
     }
 }
 
-class UpdateWorkerTest : public testing::Test {
-protected:
+class UpdateWorkerTest : public testing::Test
+{
+  protected:
     TUpdateSettings Settings(const std::string &url) const
     {
         TUpdateSettings settings;
@@ -77,7 +85,7 @@ protected:
     {
         TAktualizaceThread worker(mode, settings, FWindow, *FHttp);
         worker.Execute();
-        EXPECT_FALSE(worker.Referenced());  // every run ends by clearing the reference
+        EXPECT_FALSE(worker.Referenced()); // every run ends by clearing the reference
         return FWindow.Events();
     }
     void OfferUpdate(size_t installerSize)
@@ -104,21 +112,23 @@ TEST_F(UpdateWorkerTest, CheckFindsUpdateWithVersionChangesAndSize)
     EXPECT_EQ(TValmeroVersion::ToString(FWindow.Found).ToAnsiString(), "1.12.0");
     EXPECT_THAT(FWindow.Changes, ElementsAre("Nová verze", "Oprava tisku"));
     EXPECT_EQ(FWindow.SizeText, "1 234  kB");
-    EXPECT_FALSE(std::filesystem::exists(FDir / "update"));  // a check writes nothing
+    EXPECT_FALSE(std::filesystem::exists(FDir / "update")); // a check writes nothing
 }
 
 TEST_F(UpdateWorkerTest, CheckOutcomesTable)
 {
     struct Case {
         const char *what;
-        std::function<std::string(TUpdateServer &)> prepare;  // gives the server address
+        std::function<std::string(TUpdateServer &)> prepare; // gives the server address
         const char *event;
     };
     const Case cases[] = {
-        {"nothing listens", [](TUpdateServer &) { return "https://127.0.0.1:" + std::to_string(ClosedPort()); },
+        {"nothing listens",
+         [](TUpdateServer &) { return "https://127.0.0.1:" + std::to_string(ClosedPort()); },
          "ConnectionFailed"},
         {"no server configured", [](TUpdateServer &) { return std::string(); }, "ConnectionFailed"},
-        {"plain http is refused", [](TUpdateServer &s) { return "http" + s.Url().substr(5); }, "ConnectionFailed"},
+        {"plain http is refused", [](TUpdateServer &s) { return "http" + s.Url().substr(5); },
+         "ConnectionFailed"},
         {"host not found", [](TUpdateServer &) { return std::string("https://nonexistent.invalid"); },
          "ConnectionFailed"},
         {"no description on the server", [](TUpdateServer &s) { return s.Url(); }, "NoUpdate"},
@@ -176,8 +186,10 @@ TEST_F(UpdateWorkerTest, DownloadStoresBothFilesPrivatelyWithProgress)
     EXPECT_THAT(Run(1, settings), ElementsAre());
     EXPECT_THAT(FolderNames(Update("")), ElementsAre("Update.exe", "Update.info"));
     EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.exe")), FInstaller);
-    EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.info")), Description("1.12.0", {"Nov\xe1 verze", "Oprava tisku"}));
-    struct stat st {};
+    EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.info")),
+              Description("1.12.0", {"Nov\xe1 verze", "Oprava tisku"}));
+    struct stat st {
+    };
     ASSERT_EQ(stat(Update("").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(Update("Update.exe").c_str(), &st), 0);
@@ -187,7 +199,7 @@ TEST_F(UpdateWorkerTest, DownloadStoresBothFilesPrivatelyWithProgress)
     EXPECT_EQ(progress.front(), 0);
     EXPECT_EQ(progress.back(), 100);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());  // only changes
+    EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end()); // only changes
 }
 
 TEST_F(UpdateWorkerTest, InstallerOfUnknownLengthHasNoSizeAndNoPercentage)
@@ -220,7 +232,7 @@ TEST_F(UpdateWorkerTest, StoppedDownloadLeavesNoPartialInstaller)
     TAktualizaceThread worker(1, Settings(FServer.Url()), FWindow, *FHttp);
     FWindow.OnProgress = [&worker](int percent) {
         if (percent >= 10)
-            worker.Terminate();  // the skip, as it comes from the window
+            worker.Terminate(); // the skip, as it comes from the window
     };
     worker.Execute();
     EXPECT_THAT(FWindow.Events(), ElementsAre("Error: Komunikace byla přerušena"));
@@ -250,7 +262,7 @@ TEST_F(UpdateWorkerTest, RefusedDownloadsTable)
         const char *what;
         std::function<void(TUpdateServer &)> prepare;
         const char *error;
-        std::vector<std::string> left;  // files in the update folder afterwards
+        std::vector<std::string> left; // files in the update folder afterwards
     };
     const Case cases[] = {
         {"installer shorter than announced",
@@ -293,7 +305,7 @@ TEST_F(UpdateWorkerTest, FolderThatCannotBeMadeIsReported)
     OfferUpdate(10);
     std::ofstream(FDir / "file") << "x";
     TUpdateSettings settings = Settings(FServer.Url());
-    settings.UpdateDir = FDir / "file/update";  // below a file
+    settings.UpdateDir = FDir / "file/update"; // below a file
     EXPECT_THAT(Run(1, settings), ElementsAre("Error: Nelze vytvořit adresář na lokálním disku"));
     EXPECT_EQ(FServer.Requests(), 0);
 }
@@ -303,7 +315,8 @@ TEST_F(UpdateWorkerTest, FolderOpenToOthersIsNotUsed)
     OfferUpdate(10);
     ASSERT_EQ(mkdir(Update("").c_str(), 0777), 0);
     chmod(Update("").c_str(), 0777);
-    EXPECT_THAT(Run(1, Settings(FServer.Url())), ElementsAre("Error: Nelze vytvořit adresář na lokálním disku"));
+    EXPECT_THAT(Run(1, Settings(FServer.Url())),
+                ElementsAre("Error: Nelze vytvořit adresář na lokálním disku"));
     EXPECT_THAT(FolderNames(Update("")), ElementsAre());
 }
 
@@ -322,4 +335,4 @@ TEST_F(UpdateWorkerTest, WorkerOnItsOwnThreadStopsWhenDestroyed)
     EXPECT_THAT(FWindow.Events(), ElementsAre("ConnectionFailed"));
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // The version record: parse, compare, text; "version.ini".
+#include "ValmeroVersion.h"
 #include "QXException.h"
 #include "TestSupport.h"
-#include "ValmeroVersion.h"
 #include "VersionFile.h"
 
 #include <gmock/gmock.h>
@@ -9,7 +9,8 @@
 
 #include <fstream>
 
-namespace {
+namespace
+{
 
 TValmeroVersion Parsed(const std::string &text)
 {
@@ -27,11 +28,11 @@ TEST(TValmeroVersionTest, ParseTable)
     };
     // major 0 means the text is no version
     const Case cases[] = {
-        {"1.11.40.", 1, 11, 40, 0, ""},  // as Valmero writes it
+        {"1.11.40.", 1, 11, 40, 0, ""}, // as Valmero writes it
         {"1.11.40", 1, 11, 40, 0, ""},
         {"1.11.40/", 1, 11, 40, 0, ""},
         {"1.11.40.\"test\":3", 1, 11, 40, 3, "test"},
-        {"1..40", 1, 0, 40, 0, ""},  // an empty minor part is 0
+        {"1..40", 1, 0, 40, 0, ""}, // an empty minor part is 0
         {"4294967295.1.1", 4294967295u, 1, 1, 0, ""},
     };
     for (const Case &c : cases) {
@@ -48,24 +49,24 @@ TEST(TValmeroVersionTest, ParseTable)
 TEST(TValmeroVersionTest, InvalidTextsLeaveNoVersion)
 {
     const char *texts[] = {
-        "1.11",              // four characters
-        "",                  //
-        "0.9.1",             // parses, but major 0 is no version
-        "1.11.40.5",         // after the separator only a quoted name may follow
-        "1.11.40\r\n",       // the line end is neither digit nor separator
-        "1x.11.40",          // letter in the major number
-        "1.1a.40",           // letter in the minor number
-        "1.11.4a0",          // letter in the build number
-        "1.111",             // no second dot
-        "1.11.",             // nothing after the second dot
-        "1.11.40.\"test",    // name without its closing quote
-        "1.11.40.\"test\"",  // no colon
-        "1.11.40.\"test\":",  // nothing after the colon
-        "1.11.40.\"test\":3x",  // subnumber with a letter
-        "4294967296.1.1",    // major beyond 32 bits
-        "1.99999999999999999999.1",  // minor beyond 32 bits
-        "1.1.99999999999999999999",  // build beyond 32 bits
-        "1.1.1.\"a\":99999999999",   // subnumber beyond 32 bits
+        "1.11",                     // four characters
+        "",                         //
+        "0.9.1",                    // parses, but major 0 is no version
+        "1.11.40.5",                // after the separator only a quoted name may follow
+        "1.11.40\r\n",              // the line end is neither digit nor separator
+        "1x.11.40",                 // letter in the major number
+        "1.1a.40",                  // letter in the minor number
+        "1.11.4a0",                 // letter in the build number
+        "1.111",                    // no second dot
+        "1.11.",                    // nothing after the second dot
+        "1.11.40.\"test",           // name without its closing quote
+        "1.11.40.\"test\"",         // no colon
+        "1.11.40.\"test\":",        // nothing after the colon
+        "1.11.40.\"test\":3x",      // subnumber with a letter
+        "4294967296.1.1",           // major beyond 32 bits
+        "1.99999999999999999999.1", // minor beyond 32 bits
+        "1.1.99999999999999999999", // build beyond 32 bits
+        "1.1.1.\"a\":99999999999",  // subnumber beyond 32 bits
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
@@ -80,9 +81,9 @@ TEST(TValmeroVersionTest, ParseTakesThePositionsGiven)
     TValmeroVersion v;
     v.Parse(TQXString("xx1.2.3yy"), 3, 7);
     EXPECT_EQ(TValmeroVersion::ToString(v).ToAnsiString(), "1.2.3");
-    v.Parse(TQXString("1.2.3"), 1, 6);  // last beyond the text
+    v.Parse(TQXString("1.2.3"), 1, 6); // last beyond the text
     EXPECT_TRUE(TValmeroVersion::IsEmpty(v));
-    v.Parse(TQXString("1.2.3"), 0, 5);  // first below 1
+    v.Parse(TQXString("1.2.3"), 0, 5); // first below 1
     EXPECT_TRUE(TValmeroVersion::IsEmpty(v));
 }
 
@@ -97,7 +98,7 @@ TEST(TValmeroVersionTest, ToStringTable)
         {{1, 11, 40, TQXString("test")}, "1.11.40 test"},
         {{1, 11, 40, TQXString("test"), 3}, "1.11.40 test.3"},
         {{2, 0, 5, TQXString("Beta"), 3}, "2.0.5 Beta.3"},
-        {{2, 0, 5, TQXString(), 3}, "2.0.5"},  // a subnumber without a name is not shown
+        {{2, 0, 5, TQXString(), 3}, "2.0.5"}, // a subnumber without a name is not shown
     };
     for (const Case &c : cases)
         EXPECT_EQ(TValmeroVersion::ToString(c.v).ToAnsiString(), c.text);
@@ -112,9 +113,9 @@ TEST(TValmeroVersionTest, CompareTable)
     const Case cases[] = {
         {{1, 12, 0}, {1, 11, 99}, false, false, true},
         {{1, 11, 40, TQXString("x"), 3}, {1, 11, 40}, false, false, true},
-        {{1, 11, 40, TQXString("name")}, {1, 11, 40}, false, true, false},  // the name is not compared
+        {{1, 11, 40, TQXString("name")}, {1, 11, 40}, false, true, false}, // the name is not compared
         {{1, 11, 40}, {2, 0, 0}, true, false, false},
-        {{4294967295u, 0, 0}, {1, 0, 0}, false, false, true},  // unsigned comparison
+        {{4294967295u, 0, 0}, {1, 0, 0}, false, false, true}, // unsigned comparison
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(TValmeroVersion::ToString(c.a).ToAnsiString() + " vs " +
@@ -146,7 +147,7 @@ TEST(VersionFileTest, ReaderTakesTextUpToNulAndAtMost127Bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     const TValmeroVersion v = ReadInstalledVersion(path);
     EXPECT_EQ(v.Major, 1u);
-    EXPECT_EQ(v.Build, 0u);  // the trailing 5 lies beyond the 127 bytes read
+    EXPECT_EQ(v.Build, 0u); // the trailing 5 lies beyond the 127 bytes read
 }
 
 TEST(VersionFileTest, MissingFileRaisesTheOpenError)
@@ -157,4 +158,4 @@ TEST(VersionFileTest, MissingFileRaisesTheOpenError)
                 testing::ThrowsMessage<EFOpenError>(testing::HasSubstr("version.ini")));
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // Stands in for Valmero in the launcher's tests: sends the start-up texts of
 // $VALMERO_DOUBLE_TEXTS (separated by '|', UTF-8) and "END" over the progress channel,
-// unless $VALMERO_DOUBLE_SILENT is set; $VALMERO_DOUBLE_PAUSE_MS paces the texts (default 20). $VALMERO_DOUBLE_MARK names a file it writes:
-// "started", then, after "END", "closed" once the launcher's channel is gone (within four
-// seconds) or "open" when it is not.
+// unless $VALMERO_DOUBLE_SILENT is set; $VALMERO_DOUBLE_PAUSE_MS paces the texts (default 20).
+// $VALMERO_DOUBLE_MARK names a file it writes: "started", then, after "END", "closed" once the launcher's
+// channel is gone (within four seconds) or "open" when it is not.
 #include "ProgressChannel.h"
 #include "QXString.h"
 
@@ -42,7 +42,8 @@ int main()
         start = end + 1;
     }
     sender.Send(os::kProgressEnd);
-    struct stat st {};
+    struct stat st {
+    };
     for (int i = 0; i < 80; ++i) {
         if (lstat(path.c_str(), &st) != 0) {
             note("closed");
