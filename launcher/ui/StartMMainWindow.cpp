@@ -595,7 +595,8 @@ void TStartFMainWindow::StartMainProgram()
     FitWidth(Label1, 194 - 8);
     Label2->move(194, Label2->y());
     Label4->move(354, Label4->y());
-    Label4->show();
+    // without a known installed version the design's placeholder would name a wrong one
+    Label4->setVisible(!TValmeroVersion::IsEmpty(InstalledVersion));
     repaint();
     // by absolute path and without a shell: nothing in the path or the environment can
     // turn the start into another command

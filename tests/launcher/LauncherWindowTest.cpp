@@ -81,9 +81,10 @@ class LauncherWindowTest : public testing::Test
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
+    // Shown as far as the window goes (also after the window itself has closed).
     bool Shown(TStartFMainWindow &window, const char *name)
     {
-        return Find<QWidget>(window, name)->isVisible();
+        return Find<QWidget>(window, name)->isVisibleTo(&window);
     }
     QString Text(TStartFMainWindow &window, const char *name) { return Find<QLabel>(window, name)->text(); }
 
@@ -135,6 +136,7 @@ TEST_F(LauncherWindowTest, NoConnectionStartsValmeroShowsItsProgressAndCloses)
             Q("Akce: Načítá se označení verze z registru ..."), Q("Akce: Načítají se data voleb ...")}));
     EXPECT_EQ(FActions.back(), Q("Akce: Načítají se data voleb ..."));
     EXPECT_EQ(Text(*window, "Label1"), Q("Spouští se program"));
+    EXPECT_EQ(Find<QLabel>(*window, "Label4")->x(), 354);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").substr(0, 8), "started\n");
 }
@@ -333,6 +335,8 @@ TEST_F(LauncherWindowTest, ValmeroThatNeverReportsEndsTheWaitAfterSilence)
     const auto start = std::chrono::steady_clock::now();
     window->StartUp();
     EXPECT_TRUE(window->Closed());
+    EXPECT_EQ(Text(*window, "Label1"), Q("Spouští se program"));
+    EXPECT_FALSE(Shown(*window, "Label4")); // no version to name
     // 50 empty polls of 20 ms
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark"), "started\n");
