@@ -1,10 +1,12 @@
 // Valmero: for now only the empty main window; the shell is not built yet.
 #include "QXCore.h"
+#include "ProgressChannel.h"
 #include "QXException.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 
 #include <clocale>
 
@@ -21,5 +23,7 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Valmero"));
     window.resize(1024, 700);
     window.show();
+    // tells a waiting launcher that the program is ready (the launcher closes on it)
+    QTimer::singleShot(0, [] { os::TProgressSender().Send(os::kProgressEnd); });
     return app.exec();
 }

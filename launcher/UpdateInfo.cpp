@@ -1,0 +1,83 @@
+// Reading the update description; the private update folder.
+#include "UpdateInfo.h"
+
+#include "AtomicFile.h"
+#include "VersionFile.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::vector<std::string> SplitLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+std::string ReadUpdateInfoFile(const std::string &path)
+{
+    std::string text;
+    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+        char block[4096];
+        size_t n;
+        while (text.size() <= kMaxUpdateInfoBytes && (n = std::fread(block, 1, sizeof block, f)) > 0)
+            text.append(block, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+TUpdateInfoCheck ParseUpdateInfo(const std::string &text, bool requireHeader, TUpdateInfo &info)
+{
+    info = {};
+    if (requireHeader && text.compare(0, sizeof kUpdateInfoHeader - 1, kUpdateInfoHeader) != 0)
+        return TUpdateInfoCheck::NoHeader;
+    const std::vector<std::string> lines = SplitLines(text);
+    if (lines.size() < 3)
+        return TUpdateInfoCheck::TooShort;
+    info.Version.Parse(TQXString(lines[1]));
+    if (TValmeroVersion::IsEmpty(info.Version))
+        return TUpdateInfoCheck::BadVersion;
+    for (size_t i = 3; i < lines.size(); ++i)
+        info.Changes.emplace_back(lines[i]);
+    return TUpdateInfoCheck::Ok;
+}
+
+std::string UpdateDir()
+{
+    return LauncherDataDir() + "/update";
+}
+
+bool IsPrivateUpdateDir(const std::string &dir)
+{
+    struct stat st {
+    };
+    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 022) == 0;
+}
+
+bool EnsurePrivateUpdateDir(const std::string &dir)
+{
+    return os::MakePrivateFolder(dir) && IsPrivateUpdateDir(dir);
+}
+
+bool IsOwnRegularFile(const std::string &path)
+{
+    struct stat st {
+    };
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}

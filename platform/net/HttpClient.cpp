@@ -1,0 +1,186 @@
+// The libcurl implementation of the HTTPS client.
+#include "HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace net
+{
+namespace
+{
+
+struct TTransfer {
+    const THttpSink *Sink;
+    const std::atomic<bool> *Cancel;
+    uint64_t MaxBody;
+    uint64_t Received = 0;
+    THttpError Refused = THttpError::None;
+};
+
+size_t OnBody(char *data, size_t size, size_t count, void *user)
+{
+    auto &t = *static_cast<TTransfer *>(user);
+    const size_t bytes = size * count;
+    if (t.Cancel && t.Cancel->load()) {
+        t.Refused = THttpError::Cancelled;
+        return 0;
+    }
+    t.Received += bytes;
+    if (t.MaxBody != 0 && t.Received > t.MaxBody) {
+        t.Refused = THttpError::TooLarge;
+        return 0;
+    }
+    if (*t.Sink && !(*t.Sink)(data, bytes)) {
+        t.Refused = THttpError::Sink;
+        return 0;
+    }
+    return bytes;
+}
+
+// libcurl calls this at least once a second, also while it resolves or connects.
+int OnProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto &t = *static_cast<TTransfer *>(user);
+    if (t.Cancel && t.Cancel->load()) {
+        t.Refused = THttpError::Cancelled;
+        return 1;
+    }
+    return 0;
+}
+
+THttpError FromCurl(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return THttpError::None;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return THttpError::BadUrl;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return THttpError::Resolve;
+    case CURLE_COULDNT_CONNECT:
+        return THttpError::Connect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+        return THttpError::Tls;
+    case CURLE_SEND_ERROR:
+        return THttpError::Send;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return THttpError::Cancelled;
+    default:
+        return THttpError::Receive;
+    }
+}
+
+class TCurlHttpClient : public IHttpClient
+{
+  public:
+    TCurlHttpClient()
+    {
+        // not thread-safe in libcurl itself, so done once before any request
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    }
+
+    THttpResponse Perform(const THttpRequest &request, const THttpSink &sink,
+                          const std::atomic<bool> *cancel) override
+    {
+        THttpResponse response;
+        if (!IsHttpsUrl(request.Url)) {
+            response.Error = THttpError::BadUrl;
+            response.Message = "Only https addresses are accepted";
+            return response;
+        }
+        std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+        if (!curl) {
+            response.Error = THttpError::Connect;
+            response.Message = "libcurl cannot start";
+            return response;
+        }
+        CURL *h = curl.get();
+        TTransfer transfer{&sink, cancel, request.MaxBodyBytes};
+        char errorText[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(h, CURLOPT_URL, request.Url.c_str());
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!request.CaFile.empty())
+            curl_easy_setopt(h, CURLOPT_CAINFO, request.CaFile.c_str());
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from worker threads
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.ConnectTimeoutSec);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, request.StallTimeoutSec);
+        curl_easy_setopt(h, CURLOPT_NOBODY, request.Head ? 1L : 0L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+
+        const CURLcode code = curl_easy_perform(h);
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.Status);
+        curl_off_t length = -1;
+        curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        response.ContentLength = length;
+        response.Error = transfer.Refused != THttpError::None ? transfer.Refused : FromCurl(code);
+        if (response.Error != THttpError::None)
+            response.Message = *errorText ? errorText : curl_easy_strerror(code);
+        return response;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<IHttpClient> MakeCurlHttpClient()
+{
+    return std::make_unique<TCurlHttpClient>();
+}
+
+THttpResponse HttpGetText(IHttpClient &client, const THttpRequest &request, std::string &text,
+                          const std::atomic<bool> *cancel)
+{
+    text.clear();
+    return client.Perform(
+        request,
+        [&text](const char *data, size_t size) {
+            text.append(data, size);
+            return true;
+        },
+        cancel);
+}
+
+bool IsHttpsUrl(const std::string &url)
+{
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size())
+        return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if ((url[i] >= 'A' && url[i] <= 'Z' ? url[i] - 'A' + 'a' : url[i]) != scheme[i])
+            return false;
+    return true;
+}
+
+std::string EncodePathSegment(const std::string &segment)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : segment) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+} // namespace net

@@ -1,0 +1,70 @@
+// HTTPS requests on libcurl: one request per call, the answer's body handed to a sink block
+// by block. Only https URLs are accepted; the server's certificate and host name are always
+// verified; connection and stall time-outs bound every request; a body that ends before its
+// announced length is an error, never a silently short answer.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace net
+{
+
+struct THttpRequest {
+    std::string Url;
+    bool Head = false;
+    // PEM file of the certificates to trust; empty: the system's trusted certificates.
+    std::string CaFile;
+    long ConnectTimeoutSec = 15;
+    // A transfer that moves no byte for this long fails (a server that stopped answering).
+    long StallTimeoutSec = 30;
+    // 0: no limit; otherwise a longer body fails with TooLarge.
+    uint64_t MaxBodyBytes = 0;
+};
+
+enum class THttpError {
+    None,
+    BadUrl,  // not an https URL, or malformed
+    Resolve, // host not found
+    Connect, // refused, unreachable or timed out
+    Tls,     // the server's certificate or host name does not verify
+    Send,
+    Receive, // the answer broke off, stalled or came short
+    Sink,    // the sink refused the bytes (e.g. a disk write failed)
+    TooLarge,
+    Cancelled, // the cancel flag was set
+};
+
+struct THttpResponse {
+    THttpError Error = THttpError::None;
+    long Status = 0;            // HTTP status; 0 when no answer came
+    int64_t ContentLength = -1; // announced length; -1 when the answer gave none
+    std::string Message;        // why it failed (libcurl's text)
+};
+
+// Gets each block of the body; false stops the transfer with THttpError::Sink.
+using THttpSink = std::function<bool(const char *data, size_t size)>;
+
+class IHttpClient
+{
+  public:
+    virtual ~IHttpClient() = default;
+    // cancel may be null; when set (from any thread) the transfer stops within about a second.
+    virtual THttpResponse Perform(const THttpRequest &request, const THttpSink &sink,
+                                  const std::atomic<bool> *cancel) = 0;
+};
+
+std::unique_ptr<IHttpClient> MakeCurlHttpClient();
+
+// The whole body into text (request.MaxBodyBytes bounds it).
+THttpResponse HttpGetText(IHttpClient &client, const THttpRequest &request, std::string &text,
+                          const std::atomic<bool> *cancel);
+
+bool IsHttpsUrl(const std::string &url);
+// Percent-encodes everything but unreserved characters, for one path segment.
+std::string EncodePathSegment(const std::string &segment);
+
+} // namespace net
