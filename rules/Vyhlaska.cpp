@@ -1,6 +1,7 @@
 #include "Vyhlaska.h"
 
 #include "Posudek.h"
+#include "QXHooks.h"
 #include "QXRegReviewHierarchy.h"
 
 namespace {
@@ -110,6 +111,7 @@ uint8_t GetVyhlaskaOfReview(const TQXReview *review)
 
 void SetVyhlaskaWindowProc(TVyhlaskaWindowProc proc)
 {
+    RegisterQXHookReset([] { WindowProc = nullptr; });
     WindowProc = proc;
 }
 

@@ -1,5 +1,7 @@
 #include "QXComDef.h"
 
+#include "QXHooks.h"
+
 #include <cmath>
 
 namespace
@@ -35,6 +37,7 @@ TQXConfig *Globals = &gConfig;
 
 void SetSysColorProvider(TQXSysColorProc proc)
 {
+    RegisterQXHookReset([] { gSysColorProc = nullptr; });
     gSysColorProc = proc;
 }
 

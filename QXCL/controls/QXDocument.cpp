@@ -5,6 +5,7 @@
 #include "QXAppStatus.h"
 #include "QXException.h"
 #include "QXFiles.h"
+#include "QXHooks.h"
 #include "QXMessageSink.h"
 #include "System.h"
 
@@ -23,12 +24,6 @@ std::atomic<uint32_t> NextSerial{1};
 std::string SystemPath(const TQXString &path)
 {
     return QXToUtf8(path);
-}
-
-bool FileExists(const std::string &path)
-{
-    struct stat st {};
-    return os::System().Stat(path, st, true) == 0 && S_ISREG(st.st_mode);
 }
 
 // Whether new files can be made in the folder of path: a save writes a new file beside the
@@ -106,6 +101,7 @@ void RegisterQXDocument()
     RegisterQXDefs();
     if (!TQXDocument::class_desc)
         TQXDocument::class_desc = TQXClass::RegistryClass("TQXDocument", "TQXBasic", nullptr, nullptr);
+    RegisterQXHookReset([] { TQXDocument::BusyNotice = nullptr; });
 }
 
 TQXDocument::TQXDocument() : FSerial(NextSerial.fetch_add(1)) {}
@@ -156,7 +152,7 @@ TQXString TQXDocument::RecoveryFileName(uint32_t salt) const
 
 void TQXDocument::OpenStream()
 {
-    if (!IsFileName() || !FileExists(SystemPath(FileName)))
+    if (!IsFileName() || !os::IsRegularFile(SystemPath(FileName)))
         return;
     FileStream.reset();
     try {
@@ -245,7 +241,7 @@ bool TQXDocument::ReadFromFile(const TQXString &name)
     bool registered = false;
     try {
         const std::string path = SystemPath(FileName);
-        if (IsFileName() && FileExists(path)) {
+        if (IsFileName() && os::IsRegularFile(path)) {
             OpenStream();
             if (!FileStream) {
                 QXMessageBox("Soubor nelze otevřít pro zápis, bude otevřen pro čtení"_cz, "Upozornění"_cz,

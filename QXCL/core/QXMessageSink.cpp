@@ -1,5 +1,7 @@
 #include "QXMessageSink.h"
 
+#include "QXHooks.h"
+
 #include <cstdio>
 
 namespace {
@@ -37,5 +39,6 @@ int QXMessageBox(const TQXString &text, const TQXString &caption, unsigned flags
 
 void SetQXMessageSink(TQXMessageSink sink)
 {
+    RegisterQXHookReset([] { InstalledSink() = {}; });
     InstalledSink() = std::move(sink);
 }

@@ -2,6 +2,7 @@
 #include "QXRichTextStore.h"
 
 #include "QXException.h"
+#include "QXHooks.h"
 #include "QXStream.h"
 
 namespace {
@@ -69,6 +70,7 @@ std::unique_ptr<TQXRichTextStore> CreateRichTextStore()
 
 void SetRichTextFactory(TQXRichTextFactory factory)
 {
+    RegisterQXHookReset([] { gFactory = nullptr; });
     gFactory = factory;
 }
 

@@ -3,6 +3,7 @@
 #include "KnownFolders.h"
 #include "QXDate.h"
 #include "QXException.h"
+#include "System.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -19,12 +19,6 @@ std::map<std::string, std::shared_ptr<sqlite3>> &OpenDatabases()
 {
     static std::map<std::string, std::shared_ptr<sqlite3>> databases;
     return databases;
-}
-
-bool IsFile(const std::string &path)
-{
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 [[noreturn]] void Fail(const std::string &what, sqlite3 *db)
@@ -44,7 +38,7 @@ std::shared_ptr<sqlite3> OpenDatabase(const std::string &folder)
 {
     const std::string dbPath = folder + "/lexicon/lexikon.db";
     const std::string sqlPath = folder + "/lexicon/lexikon.sql";
-    const bool haveDb = IsFile(dbPath);
+    const bool haveDb = os::IsRegularFile(dbPath);
     const std::string &key = haveDb ? dbPath : sqlPath;
     auto &open = OpenDatabases();
     if (auto found = open.find(key); found != open.end())
@@ -58,7 +52,7 @@ std::shared_ptr<sqlite3> OpenDatabase(const std::string &folder)
             Fail("Nelze otevřít databázi lexikonu " + dbPath, raw);
         return open[key] = db;
     }
-    if (!IsFile(sqlPath))
+    if (!os::IsRegularFile(sqlPath))
         throw EQXException(Utf8ToQX("Databáze lexikonu chybí: " + dbPath));
     std::ifstream in(sqlPath, std::ios::binary);
     std::stringstream script;

@@ -146,6 +146,12 @@ SystemGuard::~SystemGuard()
     Current.store(FPrevious, std::memory_order_release);
 }
 
+bool IsRegularFile(const std::string &path)
+{
+    struct stat st {};
+    return !path.empty() && System().Stat(path, st, true) == 0 && S_ISREG(st.st_mode);
+}
+
 bool WriteAll(int fd, const void *data, size_t size)
 {
     const char *p = static_cast<const char *>(data);

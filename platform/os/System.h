@@ -83,6 +83,9 @@ private:
     ISystem *FPrevious;
 };
 
+// Whether path names a regular file (following links).
+bool IsRegularFile(const std::string &path);
+
 // Writes every byte, repeating interrupted and partial writes; false with errno set otherwise.
 bool WriteAll(int fd, const void *data, size_t size);
 // Closes a descriptor on destruction.

@@ -4,7 +4,9 @@
 
 #include "FaultySystem.h"
 #include "FileLock.h"
+#include "HookGuard.h"
 #include "LockHolder.h"
+#include "QXComDef.h"
 #include "QXException.h"
 #include "SystemError.h"
 #include "TestSupport.h"
@@ -235,6 +237,21 @@ TEST_F(DocumentTest, SaveRefusesToReplaceAFileWithoutWritePermission)
     EXPECT_THROW(doc->WriteToFile(Q(other)), EQXException);
     EXPECT_EQ(ReadAll(other), Stored("chráněný"));
     EXPECT_TRUE(doc->FileName.IsEmpty());
+}
+
+// The controls' upward hooks go back to their defaults with the one guard too.
+TEST(DocumentHooksTest, GuardResetsBusyNoticeAndSystemColours)
+{
+    RegisterDoubles();
+    const TColor standard = GetSysColor(eSysColor::Window);
+    {
+        testsupport::HookGuard guard;
+        TQXDocument::BusyNotice = [](const TQXString &) -> std::unique_ptr<TQXBusyNotice> { return nullptr; };
+        SetSysColorProvider([](eSysColor) -> TColor { return 0x123456; });
+        ASSERT_EQ(GetSysColor(eSysColor::Window), TColor(0x123456));
+    }
+    EXPECT_EQ(TQXDocument::BusyNotice, nullptr);
+    EXPECT_EQ(GetSysColor(eSysColor::Window), standard);
 }
 
 class DocumentOpenTest : public DocumentTest {
