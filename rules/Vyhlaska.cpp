@@ -111,7 +111,10 @@ uint8_t GetVyhlaskaOfReview(const TQXReview *review)
 
 void SetVyhlaskaWindowProc(TVyhlaskaWindowProc proc)
 {
-    RegisterQXHookReset([] { WindowProc = nullptr; });
+    RegisterQXHook({[] {
+                        return std::function<void()>([p = WindowProc] { WindowProc = p; });
+                    },
+                    [] { WindowProc = nullptr; }});
     WindowProc = proc;
 }
 

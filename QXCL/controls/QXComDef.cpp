@@ -37,7 +37,10 @@ TQXConfig *Globals = &gConfig;
 
 void SetSysColorProvider(TQXSysColorProc proc)
 {
-    RegisterQXHookReset([] { gSysColorProc = nullptr; });
+    RegisterQXHook({[] {
+                        return std::function<void()>([p = gSysColorProc] { gSysColorProc = p; });
+                    },
+                    [] { gSysColorProc = nullptr; }});
     gSysColorProc = proc;
 }
 

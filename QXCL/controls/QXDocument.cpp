@@ -101,7 +101,10 @@ void RegisterQXDocument()
     RegisterQXDefs();
     if (!TQXDocument::class_desc)
         TQXDocument::class_desc = TQXClass::RegistryClass("TQXDocument", "TQXBasic", nullptr, nullptr);
-    RegisterQXHookReset([] { TQXDocument::BusyNotice = nullptr; });
+    RegisterQXHook({[] {
+                        return std::function<void()>([f = TQXDocument::BusyNotice] { TQXDocument::BusyNotice = f; });
+                    },
+                    [] { TQXDocument::BusyNotice = nullptr; }});
 }
 
 TQXDocument::TQXDocument() : FSerial(NextSerial.fetch_add(1)) {}

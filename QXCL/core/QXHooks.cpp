@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <vector>
 
 namespace {
 
@@ -12,29 +11,42 @@ std::mutex &HooksMutex()
     return mutex;
 }
 
-std::vector<void (*)()> &Resets()
+std::vector<TQXUpwardHook> &Hooks()
 {
-    static std::vector<void (*)()> resets;
-    return resets;
+    static std::vector<TQXUpwardHook> hooks;
+    return hooks;
+}
+
+std::vector<TQXUpwardHook> RecordedHooks()
+{
+    std::lock_guard<std::mutex> lock(HooksMutex());
+    return Hooks();
 }
 
 }  // namespace
 
-void RegisterQXHookReset(void (*reset)())
+void RegisterQXHook(TQXUpwardHook hook)
 {
     std::lock_guard<std::mutex> lock(HooksMutex());
-    std::vector<void (*)()> &resets = Resets();
-    if (std::find(resets.begin(), resets.end(), reset) == resets.end())
-        resets.push_back(reset);
+    std::vector<TQXUpwardHook> &hooks = Hooks();
+    if (std::none_of(hooks.begin(), hooks.end(), [&](const TQXUpwardHook &h) { return h.Snapshot == hook.Snapshot; }))
+        hooks.push_back(hook);
 }
 
-void ResetQXHooks()
+TQXHooksState::TQXHooksState()
 {
-    std::vector<void (*)()> resets;
-    {
-        std::lock_guard<std::mutex> lock(HooksMutex());
-        resets = Resets();
+    for (const TQXUpwardHook &hook : RecordedHooks())
+        FSaved.emplace_back(hook.Snapshot, hook.Snapshot());
+}
+
+void TQXHooksState::Restore() const
+{
+    for (const TQXUpwardHook &hook : RecordedHooks()) {
+        const auto saved = std::find_if(FSaved.begin(), FSaved.end(),
+                                        [&](const auto &entry) { return entry.first == hook.Snapshot; });
+        if (saved != FSaved.end())
+            saved->second();
+        else
+            hook.Reset();
     }
-    for (void (*reset)() : resets)
-        reset();
 }

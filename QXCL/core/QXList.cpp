@@ -332,7 +332,10 @@ void TQXList::Read(TStream &stream, bool unknownLayout)
 
 TQXReadUnknownProc TQXList::SetReadUnknownProc(TQXReadUnknownProc proc)
 {
-    RegisterQXHookReset([] { gReadUnknown = nullptr; });
+    RegisterQXHook({[] {
+                        return std::function<void()>([p = gReadUnknown] { gReadUnknown = p; });
+                    },
+                    [] { gReadUnknown = nullptr; }});
     return std::exchange(gReadUnknown, proc);
 }
 

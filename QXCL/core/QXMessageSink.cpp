@@ -39,6 +39,9 @@ int QXMessageBox(const TQXString &text, const TQXString &caption, unsigned flags
 
 void SetQXMessageSink(TQXMessageSink sink)
 {
-    RegisterQXHookReset([] { InstalledSink() = {}; });
+    RegisterQXHook({[] {
+                        return std::function<void()>([s = InstalledSink()] { InstalledSink() = s; });
+                    },
+                    [] { InstalledSink() = {}; }});
     InstalledSink() = std::move(sink);
 }

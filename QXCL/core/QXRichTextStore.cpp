@@ -70,7 +70,10 @@ std::unique_ptr<TQXRichTextStore> CreateRichTextStore()
 
 void SetRichTextFactory(TQXRichTextFactory factory)
 {
-    RegisterQXHookReset([] { gFactory = nullptr; });
+    RegisterQXHook({[] {
+                        return std::function<void()>([f = gFactory] { gFactory = f; });
+                    },
+                    [] { gFactory = nullptr; }});
     gFactory = factory;
 }
 

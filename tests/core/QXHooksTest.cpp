@@ -1,5 +1,6 @@
-// The upward hooks go back to their defaults with the one guard.
+// The upward hooks go back to where they were with the one guard.
 #include "HookGuard.h"
+#include "QXDataObject.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXRichTextStore.h"
@@ -8,13 +9,20 @@
 
 namespace {
 
+void OtherReader(TQXBasic *, TStream &) {}
+
 TEST(QXHooksTest, GuardPutsEveryInstalledHookBack)
 {
+    RegisterQXDataObject();  // installs the data objects' unknown-layout reader
+    const TQXReadUnknownProc registered = TQXList::SetReadUnknownProc(nullptr);
+    ASSERT_NE(registered, nullptr);
+    TQXList::SetReadUnknownProc(registered);
+
     bool sinkCalled = false;
     {
         testsupport::HookGuard guard;
         SetRichTextFactory([]() -> std::unique_ptr<TQXRichTextStore> { return nullptr; });
-        TQXList::SetReadUnknownProc([](TQXBasic *, TStream &) {});
+        TQXList::SetReadUnknownProc(&OtherReader);
         SetQXMessageSink([&](const TQXString &, const TQXString &, unsigned) {
             sinkCalled = true;
             return 0;
@@ -24,7 +32,8 @@ TEST(QXHooksTest, GuardPutsEveryInstalledHookBack)
         ASSERT_TRUE(sinkCalled);
     }
     sinkCalled = false;
-    EXPECT_EQ(TQXList::SetReadUnknownProc(nullptr), nullptr);
+    const TQXReadUnknownProc after = TQXList::SetReadUnknownProc(registered);
+    EXPECT_EQ(after, registered);  // the registered reader, not the test's and not none
     QXMessageBox("x", "y", MB_OK);  // to stderr again, not to the test's sink
     EXPECT_FALSE(sinkCalled);
     EXPECT_NE(CreateRichTextStore(), nullptr);  // the byte holder again

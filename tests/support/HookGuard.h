@@ -1,5 +1,5 @@
-// The one test guard for the upward hooks (QXHooks.h): every hook is at its default while the
-// guard lives and again after it, whatever the test installed.
+// The one test guard for the upward hooks (QXHooks.h): whatever a test installs, every hook
+// is back as it was when the guard was made (a hook first set meanwhile: at its default).
 #pragma once
 
 #include "QXHooks.h"
@@ -8,10 +8,13 @@ namespace testsupport {
 
 class HookGuard {
 public:
-    HookGuard() { ResetQXHooks(); }
-    ~HookGuard() { ResetQXHooks(); }
+    HookGuard() = default;
+    ~HookGuard() { FState.Restore(); }
     HookGuard(const HookGuard &) = delete;
     HookGuard &operator=(const HookGuard &) = delete;
+
+private:
+    TQXHooksState FState;
 };
 
 }  // namespace testsupport
