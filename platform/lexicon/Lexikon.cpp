@@ -3,12 +3,12 @@
 #include "KnownFolders.h"
 #include "QXDate.h"
 #include "QXException.h"
+#include "Streams.h"
 #include "System.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -54,16 +54,19 @@ std::shared_ptr<sqlite3> OpenDatabase(const std::string &folder)
     }
     if (!os::IsRegularFile(sqlPath))
         throw EQXException(Utf8ToQX("Databáze lexikonu chybí: " + dbPath));
-    std::ifstream in(sqlPath, std::ios::binary);
-    std::stringstream script;
-    script << in.rdbuf();
-    if (!in)
+    std::string script;
+    try {
+        TMemoryStream bytes;
+        bytes.LoadFromFile(sqlPath);
+        script.assign(bytes.Memory(), static_cast<size_t>(bytes.Size()));
+    } catch (const EStreamError &) {
         throw EQXException(Utf8ToQX("Nelze číst " + sqlPath));
+    }
     const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto db = Share(raw);
     if (rc != SQLITE_OK)
         Fail("Nelze vytvořit databázi lexikonu", raw);
-    if (sqlite3_exec(raw, script.str().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(raw, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail("Chyba v " + sqlPath, raw);
     return open[key] = db;
 }
