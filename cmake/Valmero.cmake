@@ -1,5 +1,24 @@
 # Helpers shared by every subsystem's CMakeLists.
 #
+# valmero_qt_pch(<target> [TEST])
+#   Precompiled Qt headers (cmake/ValmeroQtPch.h) for a Qt target; TEST adds GoogleTest.
+#   Every QT library and test gets it, so the widget frames to come compile each Qt header
+#   once per target. With ccache the launcher gets the sloppiness ccache needs to cache
+#   sources compiled against a precompiled header.
+function(valmero_qt_pch target)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  set(_headers ${PROJECT_SOURCE_DIR}/cmake/ValmeroQtPch.h)
+  if(ARG_TEST)
+    list(APPEND _headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${_headers})
+  if(CCACHE_PROGRAM)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+  endif()
+endfunction()
+
+#
 # valmero_library(<target> [ALIAS <ns::name>] [DEPS <targets...>] [QT])
 #   One static library from every .cpp of the current directory, except the
 #   ui/ subfolder (which is its own target). Include root is the directory.
@@ -25,6 +44,7 @@ function(valmero_library target)
   endif()
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    valmero_qt_pch(${target})
   endif()
   if(ARG_ALIAS)
     add_library(${ARG_ALIAS} ALIAS ${target})
@@ -47,6 +67,7 @@ function(valmero_test target)
   endif()
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    valmero_qt_pch(${target} TEST)
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

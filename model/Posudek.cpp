@@ -183,24 +183,6 @@ template <class T> T *ElementAs(TQXList *list, uint16_t index)
     return list && index < list->GetSize() ? dynamic_cast<T *>(list->GetItem(index)) : nullptr;
 }
 
-// A safe base name: CorrectFileName, no control characters and no runs of dots, so the
-// estimate number cannot reach another folder.
-TQXString SafeBaseName(const TQXString &name)
-{
-    TQXString corrected = CorrectFileName(name);
-    TQXString out;
-    for (uint32_t i = 0; i < corrected.Length(); ++i) {
-        const char c = corrected[i];
-        if (static_cast<unsigned char>(c) < 0x20)
-            out += '-';
-        else if (c == '.' && out.Length() > 0 && out[out.Length() - 1] == '.')
-            continue;
-        else
-            out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 // ---- TQXReview -----------------------------------------------------------------------------

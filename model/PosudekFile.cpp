@@ -7,12 +7,13 @@
 // (no "used" byte). Anything else is refused with the class's version message.
 #include "Posudek.h"
 
+#include "AtomicFile.h"
 #include "KnownFolders.h"
 #include "QXException.h"
 #include "QXMessageSink.h"
 #include "QXStream.h"
+#include "System.h"
 
-#include <dlfcn.h>
 
 namespace {
 
@@ -80,25 +81,24 @@ void AppendToStream(void *sink, const void *data, uint64_t size)
 // Only the program's own library folder is searched, by absolute path.
 std::string ConverterPath()
 {
-    std::string exe = os::ExecutablePath();
-    const auto slash = exe.rfind('/');
-    if (exe.empty() || slash == std::string::npos)
+    const std::string exe = os::ExecutablePath();
+    if (exe.empty() || exe.find('/') == std::string::npos)
         return std::string();
-    return exe.substr(0, slash) + "/../lib/valmero/libValOldReader.so";
+    return os::FolderOfPath(exe) + "/../lib/valmero/libValOldReader.so";
 }
 
 std::unique_ptr<TMemoryStream> ConvertOldDocument(TStream &source)
 {
     const TQXString failure("chyba ValOldReader.dll");
     const std::string path = ConverterPath();
-    void *library = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *library = path.empty() ? nullptr : os::System().LoadLibrary(path);
     if (library == nullptr)
         throw EQXException(failure);
     struct Unload {
         void *Library;
-        ~Unload() { dlclose(Library); }
+        ~Unload() { os::System().FreeLibrary(Library); }
     } unload{library};
-    auto convert = reinterpret_cast<TReadOldValDoc>(dlsym(library, "readOldValDoc"));
+    auto convert = reinterpret_cast<TReadOldValDoc>(os::System().LibrarySymbol(library, "readOldValDoc"));
     if (convert == nullptr)
         throw EQXException(failure);
     TMemoryStream old;

@@ -2,6 +2,7 @@
 
 #include "Posudek.h"
 #include "QXException.h"
+#include "QXHooks.h"
 #include "QXRegReviewHierarchy.h"
 
 #include <vector>
@@ -129,6 +130,10 @@ uint8_t GetVyhlaskaOfMethod(const TQXMethod *method)
 
 void SetVyhlaskaWindowProc(TVyhlaskaWindowProc proc)
 {
+    RegisterQXHook({[] {
+                        return std::function<void()>([p = WindowProc] { WindowProc = p; });
+                    },
+                    [] { WindowProc = nullptr; }});
     WindowProc = proc;
 }
 

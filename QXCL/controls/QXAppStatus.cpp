@@ -1,12 +1,14 @@
 #include "QXAppStatus.h"
 
+#include "AtomicFile.h"
+#include "FileLock.h"
 #include "KnownFolders.h"
 #include "QXException.h"
 #include "QXMessageSink.h"
 
 #include <algorithm>
 #include <cctype>
-#include <dirent.h>
+#include <cerrno>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,32 +19,31 @@ TQXAppStatus *QXCLBasedApplication = nullptr;
 
 namespace {
 
-// Entries of a folder that are regular files owned by this user, sorted; symbolic links,
-// folders, devices and other users' files are never offered.
-std::vector<std::string> OwnFiles(const std::string &dir)
+// The file of a process folder that its process holds locked while it runs.
+const char *const OwnerFile = ".owner";
+
+// Entries of a folder of one kind (S_IFREG, S_IFDIR) owned by this user, sorted; symbolic
+// links, devices and other users' entries are never offered.
+std::vector<std::string> OwnEntries(const std::string &dir, mode_t kind)
 {
-    std::vector<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    if (!d)
+    os::ISystem &sys = os::System();
+    std::vector<std::string> all, names;
+    if (sys.ListFolder(dir, all, false) != 0)
         return names;
-    while (const dirent *entry = readdir(d)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    for (const std::string &name : all) {
         struct stat st {};
-        if (lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+        if (sys.Stat(dir + "/" + name, st, false) == 0 && (st.st_mode & S_IFMT) == kind && st.st_uid == geteuid())
             names.push_back(name);
     }
-    closedir(d);
     std::sort(names.begin(), names.end());
     return names;
 }
 
-// Names the autosave writes: "name[1A2B3C4D].ext", and its hidden temporary files.
+// Names the autosave writes: "name[1A2B3C4D].ext", and the writer's temporary files.
 bool IsRecoveryName(const std::string &name)
 {
     if (name[0] == '.')
-        return name.find(".new~") != std::string::npos;
+        return os::IsTemporaryName(name);
     const auto open = name.rfind('[');
     if (open == std::string::npos || name.size() < open + 10 || name[open + 9] != ']')
         return false;
@@ -54,23 +55,35 @@ bool IsRecoveryName(const std::string &name)
 
 // Removes what the last run did not write: copies of documents closed since, copies of named
 // documents now saved to their own files, and temporary files of a killed run. Only names the
-// autosave makes: a folder set by mistake to one holding documents loses none of them.
+// autosave makes, and only in this process's own folder.
 void PruneRecoveryDir(const std::string &dir, const std::set<std::string> &keep)
 {
-    for (const std::string &name : OwnFiles(dir))
+    for (const std::string &name : OwnEntries(dir, S_IFREG))
         if (!keep.count(name) && IsRecoveryName(name))
-            unlink((dir + "/" + name).c_str());
+            os::System().Remove(dir + "/" + name);
+}
+
+// Removes a process folder whose copies are all gone: its temporary files, the owner file
+// and the folder itself. A folder with anything else in it stays.
+void RemoveProcessFolder(const std::string &dir)
+{
+    os::ISystem &sys = os::System();
+    for (const std::string &name : OwnEntries(dir, S_IFREG))
+        if (os::IsTemporaryName(name) || name == OwnerFile)
+            sys.Remove(dir + "/" + name);
+    sys.RemoveFolder(dir);
 }
 
 // A folder of our own: created 0700 when missing; refused when it is a link or not ours.
 bool PrivateFolder(const std::string &path)
 {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    os::ISystem &sys = os::System();
+    if (sys.MakeFolder(path, 0700) != 0 && errno != EEXIST)
         return false;
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+    if (sys.Stat(path, st, false) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
         return false;
-    return (st.st_mode & 07777) == 0700 || chmod(path.c_str(), 0700) == 0;
+    return (st.st_mode & 07777) == 0700 || sys.Chmod(path, 0700) == 0;
 }
 
 std::string WithSlash(const TQXString &dir)
@@ -151,7 +164,7 @@ TQXString TQXAppStatus::GetMRUItem(uint32_t n) const
     uint32_t found = 0;
     for (const TQXString &path : FMRU) {
         struct stat st {};
-        if (stat(QXToUtf8(path).c_str(), &st) != 0)
+        if (os::System().Stat(QXToUtf8(path), st, true) != 0)
             continue;
         const bool open = std::any_of(FDocuments.begin(), FDocuments.end(),
                                       [&](const TQXDocument *d) { return d->FileName == path; });
@@ -304,7 +317,9 @@ bool TQXAppStatus::AutoSave(bool ownFiles)
     WaitForAutoSave();
     FBusy.store(true, std::memory_order_release);
 
-    const std::string dir = WithSlash(FRecoveryDir);
+    std::string dir = OwnRecoveryFolder();
+    if (!dir.empty())
+        dir += '/';
     std::vector<TQXAutoSaveJob> jobs;
     std::set<std::string> keep;
     const auto giveBack = [&](const TQXString &why) {
@@ -387,27 +402,116 @@ void TQXAppStatus::ApplyJobs(std::vector<TQXAutoSaveJob> &jobs, bool report)
     }
 }
 
+std::string TQXAppStatus::OwnRecoveryFolder()
+{
+    std::string base = WithSlash(FRecoveryDir);
+    if (base.empty())
+        return std::string();
+    base.pop_back();
+    if (!FOwnFolder.empty() && FOwnFolder.compare(0, base.size() + 1, base + "/") == 0 &&
+        FOwnFolder.find('/', base.size() + 1) == std::string::npos)
+        return FOwnFolder;
+    ReleaseOwnRecoveryFolder();
+    os::ISystem &sys = os::System();
+    const std::string pid = std::to_string(sys.ProcessId());
+    // Made under a hidden name and renamed when its lock is held, so no other process ever
+    // sees the folder without its owner's lock.
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = pid + "-" + std::to_string(n);
+        const std::string staging = base + "/." + name;
+        if (sys.MakeFolder(staging, 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return std::string();
+        }
+        os::FileHandle lock(sys.Open(staging + "/" + OwnerFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+        if (!lock || os::TryLockFile(lock.Get()) != os::TFileLockResult::Locked) {
+            lock.Reset();
+            RemoveProcessFolder(staging);
+            return std::string();
+        }
+        if (sys.Rename(staging, base + "/" + name, true) != 0) {
+            const int error = errno;
+            lock.Reset();
+            RemoveProcessFolder(staging);
+            if (error == EEXIST || error == ENOTEMPTY)
+                continue;  // a folder of an ended process that was never recovered
+            return std::string();
+        }
+        FOwnFolder = base + "/" + name;
+        FOwnLock = std::move(lock);
+        return FOwnFolder;
+    }
+    return std::string();
+}
+
+void TQXAppStatus::ReleaseOwnRecoveryFolder()
+{
+    FOwnLock.Reset();
+    FOwnFolder.clear();
+}
+
+TQXString TQXAppStatus::GetOwnRecoveryDir() const
+{
+    return FOwnFolder.empty() ? TQXString() : Utf8ToQX(FOwnFolder + "/");
+}
+
 int TQXAppStatus::OpenRecoveredDocuments()
 {
-    const std::string dir = WithSlash(FRecoveryDir);
-    if (dir.empty())
+    std::string base = WithSlash(FRecoveryDir);
+    if (base.empty())
         return 0;
+    base.pop_back();
+    os::ISystem &sys = os::System();
     int count = 0;
-    for (const std::string &name : OwnFiles(dir.substr(0, dir.size() - 1))) {
-        if (name[0] == '.')
-            continue;  // a temporary file of a write that never finished
-        TQXDocument *document = nullptr;
-        try {
-            document = TQXDocument::ReadFromFileWH(Utf8ToQX(dir + name));
-        } catch (const std::exception &) {
-            continue;  // an unreadable copy is skipped; the others may still be recovered
-        }
-        if (!document)
+    std::vector<std::string> unreadable;
+    for (const std::string &folderName : OwnEntries(base, S_IFDIR)) {
+        const std::string folder = base + "/" + folderName;
+        if (folderName[0] == '.' || folder == FOwnFolder)
+            continue;  // a folder being made, or our own
+        // Holding the owner's lock while recovering: a live process keeps it, and a second
+        // program starting now cannot recover the same copies.
+        os::FileHandle owner(sys.Open(folder + "/" + OwnerFile, O_RDWR | O_NOFOLLOW, 0));
+        if (!owner || os::TryLockFile(owner.Get()) != os::TFileLockResult::Locked)
             continue;
-        if (document->Window)
-            document->Window->SetCaption(document->Window->GetCaption() + "(obnovený)"_cz);
-        document->FileStream.reset();
-        ++count;
+        bool left = false;
+        for (const std::string &name : OwnEntries(folder, S_IFREG)) {
+            if (name[0] == '.')
+                continue;  // the owner file, a temporary file of a write that never finished
+            const std::string path = folder + "/" + name;
+            TQXDocument *document = nullptr;
+            try {
+                document = TQXDocument::ReadFromFileWH(Utf8ToQX(path));
+            } catch (const std::exception &) {
+                document = nullptr;
+            }
+            if (!document) {
+                // Perhaps readable later (a missing lexicon, a newer version): kept, and said.
+                unreadable.push_back(path);
+                left = true;
+                continue;
+            }
+            if (document->Window)
+                document->Window->SetCaption(document->Window->GetCaption() + "(obnovený)"_cz);
+            document->FileStream.reset();
+            ++count;
+            // The copy passes to this process and goes with its next autosave.
+            const std::string mine = OwnRecoveryFolder();
+            if (mine.empty() || sys.Rename(path, mine + "/" + name, true) != 0) {
+                if (!mine.empty() && errno == EEXIST)
+                    sys.Remove(path);  // this process already holds a copy of that name
+                else
+                    left = true;
+            }
+        }
+        if (!left)
+            RemoveProcessFolder(folder);
+    }
+    if (!unreadable.empty()) {
+        TQXString text("Záložní kopii dokumentu nelze obnovit, zůstává uložena: "_cz);
+        for (std::size_t i = 0; i < unreadable.size(); ++i)
+            text += (i > 0 ? TQXString(", ") : TQXString()) + Utf8ToQX(unreadable[i]);
+        QXMessageBox(text, "Upozornění"_cz, MB_OK | MB_ICONWARNING);
     }
     return count;
 }
@@ -415,9 +519,10 @@ int TQXAppStatus::OpenRecoveredDocuments()
 void TQXAppStatus::ClearRecoveryDir()
 {
     WaitForAutoSave();
-    std::string dir = WithSlash(FRecoveryDir);
-    if (dir.empty())
+    if (FOwnFolder.empty())
         return;
-    dir.pop_back();
-    PruneRecoveryDir(dir, {});
+    PruneRecoveryDir(FOwnFolder, {});
+    const std::string folder = FOwnFolder;
+    ReleaseOwnRecoveryFolder();
+    RemoveProcessFolder(folder);
 }

@@ -4,6 +4,7 @@
 
 #include "QXDocument.h"
 #include "QXString.h"
+#include "System.h"
 
 #include <atomic>
 #include <functional>
@@ -109,11 +110,17 @@ public:
     // Waits for the last worker and applies what it wrote; call before saving, before judging
     // Saved, and before freeing a document.
     void WaitForAutoSave();
-    // Reopens every recovery copy (regular files owned by the user); their captions end in
-    // "(obnovený)". Returns how many documents were recreated.
+    // Reopens the recovery copies of processes that ended without a clean shut-down (regular
+    // files owned by the user in a process folder whose lock is free); their captions end in
+    // "(obnovený)" and the copies pass to this process. A copy that cannot be read stays where
+    // it is and the user is told. Copies of a live process are never touched. Returns how many
+    // documents were recreated.
     int OpenRecoveredDocuments();
-    // Removes the recovery copies (at a clean shut-down).
+    // Removes this process's recovery copies and its folder (at a clean shut-down).
     void ClearRecoveryDir();
+    // This process's own folder inside the recovery folder, with a trailing "/"; "" until the
+    // first copy needs it.
+    TQXString GetOwnRecoveryDir() const;
 
 protected:
     // Runs work on a new below-normal-priority thread; throws std::system_error when the
@@ -130,6 +137,10 @@ private:
     // Removes the window's record, clearing the active window when it was this one.
     bool RemoveWnd(std::vector<TWndRecord> &list, const TQXAppWindow *window);
     void ApplyJobs(std::vector<TQXAutoSaveJob> &jobs, bool report);
+    // Makes (once) the folder of this process in the recovery folder and holds its lock;
+    // "" when it cannot be had.
+    std::string OwnRecoveryFolder();
+    void ReleaseOwnRecoveryFolder();
 
     std::vector<TQXDocument *> FDocuments;
     std::vector<TQXString> FMRU;
@@ -140,6 +151,11 @@ private:
     TQXDocument *FActiveDocument = nullptr;
     TQXDocumentTypeCollection FDocumentTypes{this};
     TQXString FRecoveryDir;
+    // Copies of one process live in "<recovery folder>/<pid>-<n>/", whose ".owner" file this
+    // process holds locked: a name no other process can take, and a lock that tells the others
+    // the copies are alive. UTF-8, without a trailing "/".
+    std::string FOwnFolder;
+    os::FileHandle FOwnLock;
 
     std::atomic<bool> FBusy{false};
     std::thread FWorker;

@@ -1,5 +1,7 @@
 #include "QXComDef.h"
 
+#include "QXHooks.h"
+
 #include <cmath>
 
 namespace
@@ -35,6 +37,10 @@ TQXConfig *Globals = &gConfig;
 
 void SetSysColorProvider(TQXSysColorProc proc)
 {
+    RegisterQXHook({[] {
+                        return std::function<void()>([p = gSysColorProc] { gSysColorProc = p; });
+                    },
+                    [] { gSysColorProc = nullptr; }});
     gSysColorProc = proc;
 }
 

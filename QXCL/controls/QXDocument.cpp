@@ -5,12 +5,12 @@
 #include "QXAppStatus.h"
 #include "QXException.h"
 #include "QXFiles.h"
+#include "QXHooks.h"
 #include "QXMessageSink.h"
+#include "System.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,59 +26,11 @@ std::string SystemPath(const TQXString &path)
     return QXToUtf8(path);
 }
 
-bool FileExists(const std::string &path)
+// Whether new files can be made in the folder of path: a save writes a new file beside the
+// document and renames it into place, so a writable file in a closed folder cannot be saved.
+bool FolderTakesNewFiles(const std::string &path)
 {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Position just after the folder part of a path written with "/" or "\".
-uint32_t NameStart(const TQXString &path)
-{
-    for (uint32_t i = path.Length(); i > 0; --i)
-        if (path[i - 1] == '/' || path[i - 1] == '\\')
-            return i;
-    return 0;
-}
-
-// Position of the dot that starts the extension of the name part; Length() when none.
-// A leading dot makes a hidden name, not an extension.
-uint32_t ExtensionStart(const TQXString &path)
-{
-    const uint32_t name = NameStart(path);
-    for (uint32_t i = path.Length(); i > name + 1; --i)
-        if (path[i - 1] == '.')
-            return i - 1;
-    return path.Length();
-}
-
-std::string FolderOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A name in the target's folder that no one else uses: hidden, so that a copy left by a
-// killed process is not mistaken for a document.
-std::string TempNameFor(const std::string &path, const char *kind)
-{
-    static std::atomic<unsigned> counter{0};
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + kind + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-}
-
-std::unique_ptr<TFileStream> CreateExclusive(const std::string &path)
-{
-    // O_EXCL and O_NOFOLLOW: a planted file or link of that name is never written through.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw EFCreateError(SystemErrorText(errno));
-    close(fd);
-    return std::make_unique<TFileStream>(path, fmOpenReadWrite);
+    return os::System().Access(os::FolderOfPath(path), W_OK | X_OK) == 0;
 }
 
 [[noreturn]] void Fail(const std::string &path, const TQXString &cause)
@@ -91,92 +43,39 @@ std::unique_ptr<TFileStream> CreateExclusive(const std::string &path)
     Fail(path, SystemErrorText(error));
 }
 
-// Removes a temporary file unless it was renamed into place.
-class TTempFile {
-public:
-    explicit TTempFile(std::string path) : FPath(std::move(path)) {}
-    ~TTempFile()
-    {
-        if (!FPath.empty())
-            unlink(FPath.c_str());
-    }
-    TTempFile(const TTempFile &) = delete;
-    TTempFile &operator=(const TTempFile &) = delete;
-    const std::string &Path() const { return FPath; }
-    void Keep() { FPath.clear(); }
-
-private:
-    std::string FPath;
-};
-
-// Keeps the present file as the backup. A hard link first: the document's name never goes
-// missing, even for a moment; where the file system has no links, a rename.
-bool KeepBackup(const std::string &path, const std::string &backup)
-{
-    const std::string link = TempNameFor(backup, ".link~");
-    if (::link(path.c_str(), link.c_str()) == 0) {
-        if (rename(link.c_str(), backup.c_str()) != 0) {
-            const int error = errno;
-            unlink(link.c_str());
-            FailErrno(backup, error);
-        }
-        return false;
-    }
-    if (rename(path.c_str(), backup.c_str()) != 0)
-        FailErrno(path, errno);
-    return true;
-}
-
-// The save sequence: new file beside the target, written and flushed, the present file kept
-// as the backup, the new file renamed into place. The original is never truncated; every
-// failure before the last rename leaves it as it was.
+// The save sequence (os::AtomicFile): a new file beside the target, created exclusively and
+// written through the descriptor of that create, flushed; the present file kept as the backup
+// by hard link; the new file renamed into place and checked to be the one written. The
+// original is never truncated; every failure before the rename leaves it as it was.
 void ReplaceFile(TQXAutoSaveJob &job)
 {
     const std::string &path = job.Path;
     if (job.CheckLock && os::IsFileLocked(path))
         Fail(path, "Proces nemůže získat přístup k souboru, neboť jej právě využívá jiný proces."_cz);
+    // A file its owner made read-only is not replaced behind the owner's back.
     struct stat present {};
-    const bool exists = stat(path.c_str(), &present) == 0;
-    if (exists && !S_ISREG(present.st_mode))
-        FailErrno(path, EISDIR);
+    if (os::System().Stat(path, present, true) == 0 && S_ISREG(present.st_mode) &&
+        os::System().Access(path, W_OK) != 0)
+        FailErrno(path, errno);
 
-    TTempFile temp(TempNameFor(path, ".new~"));
-    std::unique_ptr<TFileStream> out;
-    try {
-        out = TQXDocument::CreateSaveFile(temp.Path());
-    } catch (const Exception &e) {
-        temp.Keep();  // not ours: creation failed, perhaps because the name was taken
-        Fail(path, e.Message());
+    os::AtomicFile::Options options;
+    options.Mode = job.OwnFile ? 0 : 0600;  // a recovery copy is nobody else's business
+    if (job.BackupPath != path)
+        options.BackupPath = job.BackupPath;
+    options.KeepHandle = job.OwnFile;
+    os::AtomicFile file(path, options);
+    if (file.Ok())
+        file.Write(job.Image->Memory(), static_cast<size_t>(job.Image->Size()));
+    if (file.Ok())
+        file.Commit();
+    if (!file.InPlace()) {
+        if (file.Swapped())
+            Fail(path, "soubor byl během ukládání zaměněn jiným souborem"_cz);
+        FailErrno(path, file.ErrorNumber());
     }
-    try {
-        if (job.OwnFile && os::TryLockFile(out->Handle()) != os::TFileLockResult::Locked)
-            FailErrno(path, EAGAIN);
-        const mode_t mode = !job.OwnFile ? 0600 : exists ? (present.st_mode & 07777) : 0;
-        if (mode != 0 && fchmod(out->Handle(), mode) != 0)
-            FailErrno(path, errno);
-        out->SetPosition(0);
-        out->WriteBuffer(job.Image->Memory(), job.Image->Size());
-        out->Flush();
-    } catch (const EQXException &) {
-        throw;
-    } catch (const Exception &e) {
-        Fail(path, e.Message());
-    }
-
-    bool moved = false;
-    if (!job.BackupPath.empty() && job.BackupPath != path && exists)
-        moved = KeepBackup(path, job.BackupPath);
-    if (rename(temp.Path().c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        if (moved)
-            rename(job.BackupPath.c_str(), path.c_str());
-        FailErrno(path, error);
-    }
-    temp.Keep();
     // The new content is in place; a folder that cannot be flushed only makes it less durable.
-    os::SyncDirectory(FolderOf(path));
     if (job.OwnFile)
-        job.Held = std::move(out);
+        job.Held = std::make_unique<TFileStream>(file.TakeHandle(), path);
 }
 
 // Shows "Xyz - cause" in the exception-chain box; must be called inside a catch handler.
@@ -197,13 +96,15 @@ uint32_t QXNameHash(const TQXString &text)
     return hash;
 }
 
-TQXCreateFileProc TQXDocument::CreateSaveFile = CreateExclusive;
-
 void RegisterQXDocument()
 {
     RegisterQXDefs();
     if (!TQXDocument::class_desc)
         TQXDocument::class_desc = TQXClass::RegistryClass("TQXDocument", "TQXBasic", nullptr, nullptr);
+    RegisterQXHook({[] {
+                        return std::function<void()>([f = TQXDocument::BusyNotice] { TQXDocument::BusyNotice = f; });
+                    },
+                    [] { TQXDocument::BusyNotice = nullptr; }});
 }
 
 TQXDocument::TQXDocument() : FSerial(NextSerial.fetch_add(1)) {}
@@ -222,45 +123,45 @@ TQXString TQXDocument::GetTitle() const
 
 TQXString TQXDocument::BackupName(const TQXString &path)
 {
-    TQXString backup(path);
-    backup.Cut(ExtensionStart(path));
+    TQXString backup = TrimNameExtension(path);
     backup += ".bak";
     return backup;
 }
 
 TQXString TQXDocument::ExtensionOf(const TQXString &path)
 {
-    const uint32_t dot = ExtensionStart(path);
-    return dot < path.Length() ? TQXString(path.ToCharPtr() + dot + 1) : TQXString();
+    return GetNameExtension(path);
 }
 
 TQXString TQXDocument::RecoveryFileName(uint32_t salt) const
 {
     TQXString name;
     uint32_t id = FSerial;
+    TQXString extension(".pos");
     if (IsFileName()) {
-        const uint32_t start = NameStart(FileName);
-        const uint32_t dot = ExtensionStart(FileName);
-        name.Insert(0, FileName.ToCharPtr() + start, dot - start);
+        name = SafeBaseName(::GetName(TrimNameExtension(FileName)));
         id = QXNameHash(FileName);
+        const TQXString own = GetNameExtension(FileName);
+        extension = own.IsEmpty() ? TQXString() : TQXString(".") + SafeBaseName(own, 16);
     } else {
         name = "Nepojmenovaný"_cz;
     }
     TQXString digits;
     digits.PrintF("[%08X]", id + salt);
     name += digits;
-    name += IsFileName() ? TQXString(FileName.ToCharPtr() + ExtensionStart(FileName)) : TQXString(".pos");
+    name += extension;
     return name;
 }
 
 void TQXDocument::OpenStream()
 {
-    if (!IsFileName() || !FileExists(SystemPath(FileName)))
+    if (!IsFileName() || !os::IsRegularFile(SystemPath(FileName)))
         return;
     FileStream.reset();
     try {
-        auto stream = std::make_unique<TFileStream>(SystemPath(FileName), fmOpenReadWrite);
-        if (os::TryLockFile(stream->Handle()) == os::TFileLockResult::Locked) {
+        const std::string path = SystemPath(FileName);
+        auto stream = std::make_unique<TFileStream>(path, fmOpenReadWrite);
+        if (FolderTakesNewFiles(path) && os::TryLockFile(stream->Handle()) == os::TFileLockResult::Locked) {
             FileStream = std::move(stream);
             return;
         }
@@ -301,6 +202,9 @@ void TQXDocument::WriteToFile(const TQXString &name)
     job.Path = SystemPath(target);
     if (MakeBackup)
         job.BackupPath = SystemPath(BackupName(target));
+    // A read-only document is not saved over its file; it may be saved under another name.
+    if (ReadOnly && target == FileName)
+        Fail(job.Path, "dokument je otevřen pouze pro čtení, uložte jej pod jiným jménem"_cz);
     // The lock on our own file is ours; any other file may be held by someone else.
     job.CheckLock = !(FileStream && target == FileName);
     job.Image = Serialise(false);
@@ -340,7 +244,7 @@ bool TQXDocument::ReadFromFile(const TQXString &name)
     bool registered = false;
     try {
         const std::string path = SystemPath(FileName);
-        if (IsFileName() && FileExists(path)) {
+        if (IsFileName() && os::IsRegularFile(path)) {
             OpenStream();
             if (!FileStream) {
                 QXMessageBox("Soubor nelze otevřít pro zápis, bude otevřen pro čtení"_cz, "Upozornění"_cz,
@@ -392,7 +296,7 @@ TQXAutoSaveJob TQXDocument::TakeAutoSaveJob()
         return job;
     std::unique_ptr<TMemoryStream> image = std::move(AutoSaveStream);
     if (AutoSaveName.IsEmpty()) {
-        if (!IsFileName())
+        if (!IsFileName() || ReadOnly)
             return job;  // no file of its own to write to
         job.OwnFile = true;
         job.Path = SystemPath(FileName);
@@ -472,7 +376,7 @@ TQXDocument *TQXDocument::ReadFromFileWH(const TQXString &path)
     const std::string file = SystemPath(path);
     TFileStream stream(file, fmOpenRead);
     struct stat st {};
-    if (fstat(stream.Handle(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+    if (os::System().FileStat(stream.Handle(), st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
         return nullptr;
 
     std::unique_ptr<TQXDocument> document;

@@ -29,10 +29,6 @@ public:
 };
 using TQXBusyNoticeFactory = std::unique_ptr<TQXBusyNotice> (*)(const TQXString &text);
 
-// Creates the temporary file a save writes into. Replaceable so that tests can simulate a
-// full disk or a folder that refuses new files.
-using TQXCreateFileProc = std::unique_ptr<TFileStream> (*)(const std::string &path);
-
 class TQXDocument;
 
 // One document's pending autosave, detached from the document: the worker thread writes it
@@ -84,15 +80,16 @@ public:
 
     bool IsFileName() const { return !FileName.IsEmpty(); }
 
-    // Holds and locks the document's file; when another holds it, the document becomes
-    // read-only and holds nothing.
+    // Holds and locks the document's file; when another holds it, or its folder takes no new
+    // files (so no save could replace it), the document becomes read-only and holds nothing.
     void OpenStream();
     void CloseStream();
 
     // Saves under name (empty: the current FileName). The content goes to a new file in the
     // same folder which replaces the old one only when complete; with MakeBackup the old one
     // becomes the ".bak". Failure throws EQXException and leaves the original file, FileName
-    // and the document's state as they were.
+    // and the document's state as they were. A read-only document is refused over its own
+    // file (it may be saved under another name).
     void WriteToFile(const TQXString &name);
     // Opens the file into this empty document, creates, registers and shows its window.
     // Returns false when the document was not registered with the application status
@@ -133,8 +130,8 @@ public:
     // "pos" for ".../report.pos"; "" when the name part has no extension.
     static TQXString ExtensionOf(const TQXString &path);
 
+    // Upward hook: the program's message window (docs/core-foundation.md lists the hooks).
     static TQXBusyNoticeFactory BusyNotice;
-    static TQXCreateFileProc CreateSaveFile;
 
 private:
     // The memory image of the content, or of the recovery form.

@@ -1,12 +1,15 @@
 #include "QXClock.h"
 
+#include "System.h"
+
 #include <ctime>
 
 namespace {
 
 class TSystemClock : public TQXClock {
 public:
-    std::chrono::system_clock::time_point Now() const override { return std::chrono::system_clock::now(); }
+    // The system's clock through the one seam, so a system double governs it as well.
+    std::chrono::system_clock::time_point Now() const override { return os::System().Now(); }
 };
 
 const TSystemClock kSystemClock;

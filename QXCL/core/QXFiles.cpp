@@ -3,19 +3,15 @@
 #include "AtomicFile.h"
 #include "KnownFolders.h"
 #include "QXException.h"
+#include "System.h"
 #include "SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,10 +114,6 @@ int32_t AttributesOf(const std::string &name, const struct stat &st)
     return attributes;
 }
 
-struct DirCloser {
-    void operator()(DIR *d) const { closedir(d); }
-};
-
 struct Entry {
     std::string raw;  // as the file system spells it (UTF-8)
     TQXString name;   // Windows-1250, for the mask and the order
@@ -141,37 +133,21 @@ public:
     void Find(const std::string &dir, bool top)
     {
         // Nested folders are opened without following a link swapped in since they were listed.
-        const int fd = open(dir.empty() ? "/" : dir.c_str(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC | (top ? 0 : O_NOFOLLOW));
-        if (fd < 0)
+        std::vector<std::string> names;
+        if (os::System().ListFolder(dir.empty() ? "/" : dir, names, top) != 0)
             ThrowSystemError(errno);
-        std::unique_ptr<DIR, DirCloser> d(fdopendir(fd));
-        if (!d) {
-            const int error = errno;
-            close(fd);
-            ThrowSystemError(error);
-        }
         std::vector<Entry> entries;
-        bool matched = false;
-        for (;;) {
-            errno = 0;
-            const dirent *de = readdir(d.get());
-            if (!de) {
-                if (errno != 0)
-                    ThrowSystemError(errno);
-                break;
-            }
-            Entry e{de->d_name, Utf8ToQX(de->d_name), TQXString()};
+        // "." and ".." count for the mask, as the Windows search lists them.
+        bool matched = MaskMatch(".", FMask.ToCharPtr()) || MaskMatch("..", FMask.ToCharPtr());
+        for (const std::string &raw : names) {
+            Entry e{raw, Utf8ToQX(raw.c_str()), TQXString()};
             if (!MaskMatch(e.name.ToCharPtr(), FMask.ToCharPtr()))
                 continue;
             matched = true;
-            if (e.raw == "." || e.raw == "..")
-                continue;
             e.upper = e.name;
             e.upper.ToUpper();
             entries.push_back(std::move(e));
         }
-        d.reset();
         if (!matched)
             ThrowSystemError(ENOENT);
 
@@ -182,7 +158,7 @@ public:
         for (const Entry &e : entries) {
             const std::string full = dir + "/" + e.raw;
             struct stat st {};
-            if (lstat(full.c_str(), &st) != 0)
+            if (os::System().Stat(full, st, false) != 0)
                 continue;  // gone since the listing
             if (S_ISDIR(st.st_mode)) {
                 if (FRecursive)
@@ -207,9 +183,9 @@ private:
 bool RemoveFileUtf8(const std::string &path)
 {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    if (os::System().Stat(path, st, false) != 0 && (errno == ENOENT || errno == ENOTDIR))
         return false;
-    if (unlink(path.c_str()) != 0) {
+    if (os::System().Remove(path) != 0) {
         if (errno == ENOENT)
             return false;
         ThrowSystemError(errno);
@@ -228,22 +204,21 @@ protected:
 
 bool CopyFileUtf8(const std::string &source, const std::string &destination, bool overwrite)
 {
+    os::ISystem &sys = os::System();
     struct stat dst {};
-    if (lstat(destination.c_str(), &dst) == 0 && (!overwrite || S_ISDIR(dst.st_mode)))
+    if (sys.Stat(destination, dst, false) == 0 && (!overwrite || S_ISDIR(dst.st_mode)))
         return false;
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    os::FileHandle in(sys.Open(source, O_RDONLY, 0));
+    if (!in)
         return false;
     struct stat src {};
-    if (fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
-        close(in);
+    if (sys.FileStat(in.Get(), src) != 0 || !S_ISREG(src.st_mode))
         return false;
-    }
     os::AtomicFile out(destination, src.st_mode & 07777);
     std::vector<char> buf(1 << 16);
     bool ok = out.Ok();
     while (ok) {
-        const ssize_t n = read(in, buf.data(), buf.size());
+        const ssize_t n = sys.Read(in.Get(), buf.data(), buf.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -252,7 +227,6 @@ bool CopyFileUtf8(const std::string &source, const std::string &destination, boo
         }
         ok = out.Write(buf.data(), static_cast<size_t>(n));
     }
-    close(in);
     return ok && out.Commit();
 }
 
@@ -265,9 +239,13 @@ TQXString WithTrailingSlash(const std::string &utf8Dir)
     return s;
 }
 
-bool StatFs(const TQXString &path, struct statvfs &fs)
+struct DiskSpace {
+    uint64_t Size = 0, Free = 0;
+};
+
+bool StatFs(const TQXString &path, DiskSpace &fs)
 {
-    return statvfs(QXToUtf8(path).c_str(), &fs) == 0;
+    return os::System().StatFs(QXToUtf8(path), fs.Size, fs.Free) == 0;
 }
 
 }  // namespace
@@ -323,6 +301,63 @@ TQXString CorrectFileName(const TQXString &name)
             result[i] = '-';
     }
     return result;
+}
+
+namespace {
+
+// Position just after the folder part (and a drive "X:"), on either separator.
+uint32_t NameStart(const TQXString &path)
+{
+    const std::string s = path.ToAnsiString();
+    const auto sep = LastSep(s);
+    if (sep != std::string::npos)
+        return static_cast<uint32_t>(sep + 1);
+    return HasDrive(s) ? 2 : 0;
+}
+
+// Position of the dot that starts the name part's extension; Length() when there is none.
+uint32_t NameExtensionStart(const TQXString &path)
+{
+    const uint32_t name = NameStart(path);
+    for (uint32_t i = path.Length(); i > name + 1; --i)
+        if (path[i - 1] == '.')
+            return i - 1;
+    return path.Length();
+}
+
+}  // namespace
+
+TQXString GetNameExtension(const TQXString &path)
+{
+    const uint32_t dot = NameExtensionStart(path);
+    return dot < path.Length() ? TQXString(path.ToCharPtr() + dot + 1) : TQXString();
+}
+
+TQXString TrimNameExtension(const TQXString &path)
+{
+    TQXString result(path);
+    result.Cut(NameExtensionStart(path));
+    return result;
+}
+
+TQXString SafeBaseName(const TQXString &name, uint32_t maxLength)
+{
+    const TQXString corrected = CorrectFileName(name);
+    std::string out;
+    for (uint32_t i = 0; i < corrected.Length(); ++i) {
+        const char c = corrected[i];
+        if (static_cast<unsigned char>(c) < 0x20)
+            out += '-';
+        else if (c == '.' && (out.empty() || out.back() == '.'))
+            continue;  // no leading dot (hidden, "." or "..") and no runs of dots
+        else
+            out += c;
+    }
+    if (out.size() > maxLength)
+        out.resize(maxLength);
+    while (!out.empty() && (out.back() == '.' || out.back() == ' '))
+        out.pop_back();
+    return TQXString(out.empty() ? std::string("-") : out);
 }
 
 void AddBackslash(TQXString &path)
@@ -422,20 +457,20 @@ uint64_t GetDiskFree(char)
 
 bool DiskExist(const TQXString &path)
 {
-    struct statvfs fs {};
+    DiskSpace fs;
     return StatFs(path, fs);
 }
 
 uint64_t GetDiskSize(const TQXString &path)
 {
-    struct statvfs fs {};
-    return StatFs(path, fs) ? uint64_t(fs.f_blocks) * fs.f_frsize : 0;
+    DiskSpace fs;
+    return StatFs(path, fs) ? fs.Size : 0;
 }
 
 uint64_t GetDiskFree(const TQXString &path)
 {
-    struct statvfs fs {};
-    return StatFs(path, fs) ? uint64_t(fs.f_bavail) * fs.f_frsize : 0;
+    DiskSpace fs;
+    return StatFs(path, fs) ? fs.Free : 0;
 }
 
 bool FileExist(const char *path)
@@ -446,19 +481,14 @@ bool FileExist(const char *path)
     const std::string name = NameOf(cp);
     if (!HasWildcard(name)) {
         struct stat st {};
-        return lstat(Utf8(path).c_str(), &st) == 0;
+        return os::System().Stat(Utf8(path), st, false) == 0;
     }
-    const std::string dir = Utf8(DirOf(cp).c_str());
-    std::unique_ptr<DIR, DirCloser> d(opendir(dir.c_str()));
-    if (!d)
+    std::vector<std::string> names;
+    if (os::System().ListFolder(Utf8(DirOf(cp).c_str()), names, true) != 0)
         return false;
-    while (const dirent *de = readdir(d.get())) {
-        if (std::strcmp(de->d_name, ".") == 0 || std::strcmp(de->d_name, "..") == 0)
-            continue;
-        if (MaskMatch(Utf8ToQX(de->d_name).ToCharPtr(), name.c_str()))
-            return true;
-    }
-    return false;
+    return std::any_of(names.begin(), names.end(), [&](const std::string &entry) {
+        return MaskMatch(Utf8ToQX(entry.c_str()).ToCharPtr(), name.c_str());
+    });
 }
 
 bool FileExist(const TQXString &path)
@@ -471,7 +501,7 @@ bool DirExist(const char *path)
     if (!path || !*path)
         return false;
     struct stat st {};
-    return stat(Utf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return os::System().Stat(Utf8(path), st, true) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool DirExist(const TQXString &path)
@@ -488,19 +518,15 @@ bool RenameFile(const TQXString &source, const TQXString &destination)
 {
     const std::string from = QXToUtf8(source);
     const std::string to = QXToUtf8(destination);
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    os::ISystem &sys = os::System();
+    if (sys.Rename(from, to, true) == 0)
         return true;
-    if (errno == EINVAL || errno == ENOSYS) {
-        // a file system without the no-replace flag
-        struct stat st {};
-        return lstat(to.c_str(), &st) != 0 && rename(from.c_str(), to.c_str()) == 0;
-    }
     if (errno == EXDEV) {
         // another file system: copy, then remove the original
         struct stat st {};
-        if (lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !CopyFileUtf8(from, to, false))
+        if (sys.Stat(from, st, false) != 0 || !S_ISREG(st.st_mode) || !CopyFileUtf8(from, to, false))
             return false;
-        return unlink(from.c_str()) == 0;
+        return sys.Remove(from) == 0;
     }
     return false;
 }
@@ -534,7 +560,7 @@ void RemoveFullDir(const TQXString &path)
 void MakeDir(const char *path)
 {
     if (path)
-        mkdir(Utf8(path).c_str(), 0777);
+        os::System().MakeFolder(Utf8(path), 0777);
 }
 
 void MakeDir(const TQXString &path)

@@ -1,8 +1,12 @@
 // File and folder helpers: pieces of path names, the program's folders, existence tests,
 // copy, rename, delete, folder creation and emptying, and the folder walker DirIterator.
 //
+// This is the program's one path grammar: every split of a path into folder, name and
+// extension, and every reduction of a name taken from a document to a file name, is done
+// here (platform/os splits only the UTF-8 system paths it is handed, on "/").
+//
 // Paths are Windows-1250 texts (TQXString or C texts), converted to UTF-8 only at the system
-// call. The program's own paths use "/"; the path-string helpers accept "\" as well, so a
+// call; every system call goes through os::System(). The program's own paths use "/"; the path-string helpers accept "\" as well, so a
 // path written the Windows way is taken apart the same way. A separator these helpers add
 // is the one the path already uses ("/" when it has none and no drive letter).
 #pragma once
@@ -28,6 +32,22 @@ TQXString TrimExtension(const TQXString &name);
 TQXString ReplaceExtension(const TQXString &name, const char *newExtension);
 // Each of \ / | * ? : < > " becomes "-".
 TQXString CorrectFileName(const TQXString &name);
+
+// The extension of the name part only, without its dot: "pos" for "C:\a.b\report.pos", ""
+// for "C:\a.b\report" and for a hidden name such as "/x/.valmero" (a leading dot is no
+// extension). TrimNameExtension gives the path without it.
+TQXString GetNameExtension(const TQXString &path);
+TQXString TrimNameExtension(const TQXString &path);
+
+// The longest name SafeBaseName gives, in characters. A Windows-1250 character takes up to
+// three bytes in UTF-8, and the recovery copy adds "[XXXXXXXX]" and an extension; 75
+// characters keep all of it under the file system's 255-byte name limit.
+constexpr uint32_t MaxBaseNameLength = 75;
+// Reduces a name that comes from a document (an estimate number, an attachment's name) to a
+// plain base name that cannot reach another folder: CorrectFileName, control characters to
+// "-", runs of dots to one, leading dots and trailing dots and blanks dropped, at most
+// maxLength characters; "-" when nothing is left.
+TQXString SafeBaseName(const TQXString &name, uint32_t maxLength = MaxBaseNameLength);
 // Appends a separator unless the text already ends with one (an empty text gets one).
 void AddBackslash(TQXString &path);
 // Removes one trailing separator.

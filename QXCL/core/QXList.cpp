@@ -10,6 +10,7 @@
 #include "QXList.h"
 
 #include "QXException.h"
+#include "QXHooks.h"
 #include "QXStream.h"
 #include "Streams.h"
 
@@ -331,6 +332,10 @@ void TQXList::Read(TStream &stream, bool unknownLayout)
 
 TQXReadUnknownProc TQXList::SetReadUnknownProc(TQXReadUnknownProc proc)
 {
+    RegisterQXHook({[] {
+                        return std::function<void()>([p = gReadUnknown] { gReadUnknown = p; });
+                    },
+                    [] { gReadUnknown = nullptr; }});
     return std::exchange(gReadUnknown, proc);
 }
 

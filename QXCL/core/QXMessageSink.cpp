@@ -1,5 +1,7 @@
 #include "QXMessageSink.h"
 
+#include "QXHooks.h"
+
 #include <cstdio>
 
 namespace {
@@ -37,5 +39,9 @@ int QXMessageBox(const TQXString &text, const TQXString &caption, unsigned flags
 
 void SetQXMessageSink(TQXMessageSink sink)
 {
+    RegisterQXHook({[] {
+                        return std::function<void()>([s = InstalledSink()] { InstalledSink() = s; });
+                    },
+                    [] { InstalledSink() = {}; }});
     InstalledSink() = std::move(sink);
 }

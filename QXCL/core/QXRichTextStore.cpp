@@ -2,6 +2,7 @@
 #include "QXRichTextStore.h"
 
 #include "QXException.h"
+#include "QXHooks.h"
 #include "QXStream.h"
 
 namespace {
@@ -69,6 +70,10 @@ std::unique_ptr<TQXRichTextStore> CreateRichTextStore()
 
 void SetRichTextFactory(TQXRichTextFactory factory)
 {
+    RegisterQXHook({[] {
+                        return std::function<void()>([f = gFactory] { gFactory = f; });
+                    },
+                    [] { gFactory = nullptr; }});
     gFactory = factory;
 }
 

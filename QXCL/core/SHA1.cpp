@@ -1,8 +1,9 @@
 #include "SHA1.h"
 
 #include "QXString.h"
+#include "System.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -25,10 +26,6 @@ inline void StoreBE(uint8_t *p, uint32_t v)
     p[2] = uint8_t(v >> 8);
     p[3] = uint8_t(v);
 }
-
-struct FileCloser {
-    void operator()(FILE *f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -150,14 +147,18 @@ bool CSHA1::HashFile(const char *fileName)
     if (!fileName)
         return false;
     const std::string path = QXToUtf8(TQXString(fileName));
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    os::FileHandle file(os::System().Open(path, O_RDONLY, 0));
     if (!file)
         return false;
     uint8_t block[8000];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file.get())) > 0)
+    for (;;) {
+        const ssize_t n = os::System().Read(file.Get(), block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
         Update(block, static_cast<uint32_t>(n));
-    return true;
+    }
 }
 
 void CSHA1::Final()

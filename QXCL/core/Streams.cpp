@@ -5,6 +5,9 @@
 #include "QXFiles.h"
 #include "QXString.h"
 
+#include "AtomicFile.h"
+#include "System.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,20 +18,31 @@
 namespace {
 
 // Repeats a system read or write until count bytes have moved, the file ends or a call
-// fails; an interrupted call is repeated.
+// fails; an interrupted call is repeated. A failure leaves its error number in error.
 template <typename Step>
-int64_t Repeat(int64_t count, Step step)
+int64_t Repeat(int64_t count, int &error, Step step)
 {
     int64_t done = 0;
+    error = 0;
     while (done < count) {
         const ssize_t n = step(done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            error = errno;
         if (n <= 0)
             break;
         done += n;
     }
     return done;
+}
+
+TQXString WithReason(const char *text, int error)
+{
+    TQXString message(text);
+    if (error != 0)
+        message += TQXString(": ") + SystemErrorText(error);
+    return message;
 }
 
 }  // namespace
@@ -50,13 +64,13 @@ int64_t TStream::Remaining()
 void TStream::ReadBuffer(void *buffer, int64_t count)
 {
     if (count != 0 && Read(buffer, count) != count)
-        throw EReadError("Stream read error");
+        throw EReadError(WithReason("Stream read error", LastSystemError()));
 }
 
 void TStream::WriteBuffer(const void *buffer, int64_t count)
 {
     if (count != 0 && Write(buffer, count) != count)
-        throw EWriteError("Stream write error");
+        throw EWriteError(WithReason("Stream write error", LastSystemError()));
 }
 
 int64_t TStream::CopyFrom(TStream &source, int64_t count)
@@ -151,9 +165,12 @@ void TMemoryStream::LoadFromFile(const std::string &path)
 
 void TMemoryStream::SaveToFile(const std::string &path)
 {
-    TFileStream f(path, fmCreate);
-    SaveToStream(f);
-    f.Flush();
+    os::AtomicFile file(path);
+    if (!file.Ok())
+        throw EFCreateError(TQXString("Cannot create file \"") + Utf8ToQX(path) + "\". " +
+                            SystemErrorText(file.ErrorNumber()));
+    if (!file.Write(FData.data(), FData.size()) || !file.Commit())
+        throw EWriteError(WithReason("Stream write error", file.ErrorNumber()));
 }
 
 // --- TFileStream -------------------------------------------------------------
@@ -161,7 +178,7 @@ void TMemoryStream::SaveToFile(const std::string &path)
 TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(path)
 {
     if (mode == fmCreate) {
-        FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        FHandle = os::System().Open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
         if (FHandle < 0) {
             const int err = errno;
             throw EFCreateError(TQXString("Cannot create file \"") + Utf8ToQX(path) + "\". " +
@@ -169,13 +186,13 @@ TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(pat
         }
         return;
     }
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode & 0x3) {
     case fmOpenWrite: flags |= O_WRONLY; break;
     case fmOpenReadWrite: flags |= O_RDWR; break;
     default: flags |= O_RDONLY; break;
     }
-    FHandle = ::open(path.c_str(), flags);
+    FHandle = os::System().Open(path, flags, 0);
     if (FHandle < 0) {
         const int err = errno;
         throw EFOpenError(TQXString("Cannot open file \"") + Utf8ToQX(path) + "\". " +
@@ -183,25 +200,27 @@ TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(pat
     }
 }
 
+TFileStream::TFileStream(int handle, const std::string &path) : FHandle(handle), FFileName(path) {}
+
 TFileStream::~TFileStream()
 {
     if (FHandle >= 0)
-        ::close(FHandle);
+        os::System().Close(FHandle);
 }
 
 int64_t TFileStream::Read(void *buffer, int64_t count)
 {
     auto *p = static_cast<char *>(buffer);
-    return Repeat(count, [&](int64_t done) {
-        return ::read(FHandle, p + done, static_cast<std::size_t>(count - done));
+    return Repeat(count, FLastError, [&](int64_t done) {
+        return os::System().Read(FHandle, p + done, static_cast<std::size_t>(count - done));
     });
 }
 
 int64_t TFileStream::Write(const void *buffer, int64_t count)
 {
     const auto *p = static_cast<const char *>(buffer);
-    return Repeat(count, [&](int64_t done) {
-        return ::write(FHandle, p + done, static_cast<std::size_t>(count - done));
+    return Repeat(count, FLastError, [&](int64_t done) {
+        return os::System().Write(FHandle, p + done, static_cast<std::size_t>(count - done));
     });
 }
 
@@ -210,18 +229,18 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
     const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
                        : origin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                           : SEEK_END;
-    const off_t r = ::lseek(FHandle, offset, whence);
+    const off_t r = os::System().Seek(FHandle, offset, whence);
     return r < 0 ? -1 : r;
 }
 
 void TFileStream::SetSize(int64_t size)
 {
-    if (::ftruncate(FHandle, size) != 0)
-        throw EWriteError("Stream write error");
+    if (os::System().Truncate(FHandle, size) != 0)
+        throw EWriteError(WithReason("Stream write error", errno));
 }
 
 void TFileStream::Flush()
 {
-    if (::fsync(FHandle) != 0)
-        throw EWriteError("Stream write error");
+    if (os::System().Sync(FHandle) != 0)
+        throw EWriteError(WithReason("Stream write error", errno));
 }

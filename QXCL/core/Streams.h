@@ -1,7 +1,9 @@
 // Byte streams of the toolkit layer: the abstract stream, a memory stream and a file stream.
 //
 // Positions and sizes are 64-bit. ReadBuffer/WriteBuffer move exactly the bytes asked
-// for or raise EReadError "Stream read error" / EWriteError "Stream write error".
+// for or raise EReadError "Stream read error" / EWriteError "Stream write error"; when the
+// system refused (a full disk, an I/O error) its reason follows after ": ".
+// File streams make their system calls through os::System().
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,10 @@ public:
     void WriteBuffer(const void *buffer, int64_t count);
     // Copies count bytes from source's position (count 0: the whole source from its start).
     int64_t CopyFrom(TStream &source, int64_t count);
+
+protected:
+    // The system error number of the last failed call, 0 when none (memory streams).
+    virtual int LastSystemError() const { return 0; }
 };
 
 class TMemoryStream : public TStream {
@@ -54,6 +60,7 @@ public:
     void LoadFromStream(TStream &source);
     void SaveToStream(TStream &dest);
     void LoadFromFile(const std::string &path);
+    // Replaces the file through os::AtomicFile: a failed write keeps the old file.
     void SaveToFile(const std::string &path);
 
 private:
@@ -74,6 +81,8 @@ class TFileStream : public TStream {
 public:
     // Raises EFOpenError / EFCreateError with the system's error text.
     TFileStream(const std::string &path, uint32_t mode);
+    // Takes over a descriptor already open (and perhaps locked), e.g. the one a save kept.
+    TFileStream(int handle, const std::string &path);
     ~TFileStream() override;
     TFileStream(const TFileStream &) = delete;
     TFileStream &operator=(const TFileStream &) = delete;
@@ -88,7 +97,11 @@ public:
     // fsync: the bytes are on disk before a rename makes them the file of record.
     void Flush();
 
+protected:
+    int LastSystemError() const override { return FLastError; }
+
 private:
     int FHandle = -1;
+    int FLastError = 0;
     std::string FFileName;
 };

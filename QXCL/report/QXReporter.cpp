@@ -6,6 +6,7 @@
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXFile.h"
+#include "QXFiles.h"
 #include "QXList.h"
 #include "QXReportCatalog.h"
 #include "QXRichTextStore.h"
@@ -35,17 +36,6 @@ void SetA4Page(TWPDocument &doc)
     doc.Page.Height = 16838;
     doc.Page.MarginLeft = doc.Page.MarginTop = doc.Page.MarginRight = doc.Page.MarginBottom = OneCm;
     doc.Page.Landscape = false;
-}
-
-std::string BaseName(const char *name)
-{
-    const char *base = name;
-    for (const char *p = name; *p; ++p)
-        if (*p == '\\' || *p == '/')
-            base = p + 1;
-    if (base == name && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
-        base = name + 2;
-    return base;
 }
 
 TQXString Quoted(const char *text)
@@ -274,7 +264,7 @@ TTemplateItem *TQXReporter::InsertTemplate(const char *name)
 {
     if (!name)
         return nullptr;
-    const std::string base = BaseName(name);
+    const std::string base = GetName(TQXString(name)).ToAnsiString();
     if (TTemplateItem *t = GetTemplateDesc(base.c_str()))
         return t;
     TemplateStore.ReadOnly = false;
@@ -872,8 +862,7 @@ void TQXReporter::InsertFileValue(int32_t placeholder, const void *value)
     if (!file || file->IsEmpty())
         return;
     const std::string &fileName = file->GetName();
-    const size_t dot = fileName.rfind('.');
-    const std::string type = WPObjectTypeForExtension(dot == std::string::npos ? "" : fileName.substr(dot + 1));
+    const std::string type = WPObjectTypeForExtension(GetExtension(TQXString(fileName)).ToAnsiString());
     if (type.empty())
         return;
     TMemoryStream &data = file->GetFile();

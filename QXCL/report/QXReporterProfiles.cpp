@@ -9,16 +9,15 @@
 #include "QXMessageSink.h"
 #include "QXReportCatalog.h"
 #include "Streams.h"
+#include "System.h"
 
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
 bool Exists(const std::string &path)
 {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+    return os::IsRegularFile(path);
 }
 
 std::string UserDataFile(const char *name)
@@ -40,8 +39,7 @@ bool IsNewForm(TStream &stream)
 
 void SaveAtomic(const std::string &path, TMemoryStream &bytes)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    os::MakePrivateFolder(os::FolderOfPath(path));
     std::string error;
     if (!os::WriteFileAtomic(path, bytes.Memory(), static_cast<size_t>(bytes.Size()), &error))
         throw EFCreateError(Utf8ToQX(error));
@@ -63,7 +61,7 @@ std::string TQXReporter::SystemVariantFile() const
         return VariantFileName;
     // The store belongs with the profile file it was written with.
     const std::string profile = SystemProfileFile();
-    return std::filesystem::path(profile).parent_path().string() + "/sysvar.rtf";
+    return os::FolderOfPath(profile) + "/sysvar.rtf";
 }
 
 void TQXReporter::InitProfiles(bool systemOnly, bool skipBodies)
@@ -98,17 +96,15 @@ void TQXReporter::SaveProfiles(bool systemPart)
         // folder, where it overrides the shipped one from now on.
         const std::string profile = ProfileFileName.empty() ? UserDataFile("sysprof.dat") : ProfileFileName;
         const std::string store = VariantFileName.empty()
-                                      ? std::filesystem::path(profile).parent_path().string() + "/sysvar.rtf"
+                                      ? os::FolderOfPath(profile) + "/sysvar.rtf"
                                       : VariantFileName;
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(store).parent_path(), ec);
+        os::MakePrivateFolder(os::FolderOfPath(store));
         Catalogue->writeDefaultToStream(records, store);
         SaveAtomic(profile, records);
     } else {
         const std::string profile = UserProfileFileName.empty() ? UserDataFile("userprof.dat") : UserProfileFileName;
         const std::string store = UserVariantFileName.empty() ? UserDataFile("uservar.rtf") : UserVariantFileName;
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(store).parent_path(), ec);
+        os::MakePrivateFolder(os::FolderOfPath(store));
         Catalogue->writeUserToStream(records, store);
         SaveAtomic(profile, records);
     }

@@ -2,10 +2,10 @@
 
 #include "QXException.h"
 #include "Streams.h"
+#include "System.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -223,8 +223,7 @@ void TQXStyleCollection::LoadSystemStyles(const std::string &path)
 
 void TQXStyleCollection::LoadUserStyles(const std::string &path)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (!os::IsRegularFile(path))
         return;
     try {
         AppendFromFile(path);
@@ -236,8 +235,7 @@ void TQXStyleCollection::LoadUserStyles(const std::string &path)
 
 void TQXStyleCollection::LoadModifiedStyles(const std::string &path)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (!os::IsRegularFile(path))
         return;
     std::vector<TQXString> sections;
     try {
@@ -279,17 +277,12 @@ void TQXStyleCollection::SaveToINIStream(TStream &stream, TStyleType type) const
 
 void TQXStyleCollection::SaveStyles(const std::string &path, TStyleType type) const
 {
-    // Written beside the target and renamed over it, so a failed write keeps the old file.
-    const std::string temp = path + ".tmp";
-    {
-        TFileStream file(temp, fmCreate);
-        SaveToINIStream(file, type);
-        file.Flush();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    // Through the one writer, so a failed write keeps the old file.
+    TMemoryStream image;
+    SaveToINIStream(image, type);
+    try {
+        image.SaveToFile(path);
+    } catch (const EStreamError &) {
         throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze vytvořit."));
     }
 }

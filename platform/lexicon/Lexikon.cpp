@@ -4,11 +4,13 @@
 #include "LexikonBuilder.h"
 #include "QXDate.h"
 #include "QXException.h"
+#include "Streams.h"
+#include "System.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <sys/stat.h>
 #include <map>
 #include <sys/stat.h>
 
@@ -20,12 +22,6 @@
 #endif
 
 namespace {
-
-bool IsFile(const std::string &path)
-{
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 [[noreturn]] void Fail(const std::string &what, sqlite3 *db)
 {
@@ -161,13 +157,16 @@ Lexikon::Lexikon(const std::string &folder) : FDb(OpenDatabase(DatabasePath(fold
 std::string Lexikon::DatabasePath(const std::string &folder)
 {
     const std::string own = folder + "/lexicon/lexikon.db";
-    if (IsFile(own))
+    if (os::IsRegularFile(own))
         return own;
     // A program run from its build tree reads the source tree's data folder; the database
     // made from it lives in the build tree.
-    std::error_code error;
     const std::string built = VALMERO_BUILT_LEXICON;
-    if (!built.empty() && std::filesystem::equivalent(folder, VALMERO_LEXICON_SOURCE_DIR, error) && IsFile(built))
+    struct stat a {}, b {};
+    const bool sourceTree = os::System().Stat(folder, a, true) == 0 &&
+                            os::System().Stat(VALMERO_LEXICON_SOURCE_DIR, b, true) == 0 && a.st_dev == b.st_dev &&
+                            a.st_ino == b.st_ino;
+    if (!built.empty() && sourceTree && os::IsRegularFile(built))
         return built;
     throw EQXException(Utf8ToQX("Databáze lexikonu chybí: " + own));
 }

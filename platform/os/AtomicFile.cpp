@@ -1,85 +1,145 @@
 #include "AtomicFile.h"
 
+#include "FileLock.h"
 #include "SystemError.h"
+#include "System.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace os {
 
 namespace {
 
-std::string DirectoryOf(const std::string &path)
+// A temporary file younger than this may belong to a writer between its create and its lock.
+constexpr std::chrono::seconds StaleAfter{60};
+
+std::string NameOfPath(const std::string &path)
 {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Hidden, so that a copy left by a killed process is not mistaken for a document; the
+// process id and a counter keep writers apart, O_EXCL does the rest.
 std::string TempNameFor(const std::string &path)
 {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return folder + "." + NameOfPath(path) + "~" + std::to_string(System().ProcessId()) + "-" +
+           std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
 
+std::string FolderOfPath(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsTemporaryName(const std::string &name)
+{
+    const auto tilde = name.rfind('~');
+    return name.size() > 5 && name[0] == '.' && tilde != std::string::npos && tilde > 1 &&
+           name.compare(name.size() - 4, 4, ".tmp") == 0;
+}
+
+void RemoveStaleTemporaries(const std::string &folder)
+{
+    ISystem &sys = System();
+    std::vector<std::string> names;
+    if (sys.ListFolder(folder, names, true) != 0)
+        return;
+    const auto now = sys.Now();
+    for (const std::string &name : names) {
+        if (!IsTemporaryName(name))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (sys.Stat(path, st, false) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        const auto modified = std::chrono::system_clock::time_point(
+            std::chrono::seconds(st.st_mtim.tv_sec) +
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        if (now - modified < StaleAfter || IsFileLocked(path))
+            continue;
+        sys.Remove(path);
+    }
+}
+
 bool MakePrivateFolder(const std::string &dir)
 {
     struct stat st {};
-    if (stat(dir.c_str(), &st) == 0)
+    if (System().Stat(dir, st, true) == 0)
         return S_ISDIR(st.st_mode);
     const auto slash = dir.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakePrivateFolder(dir.substr(0, slash)))
         return false;
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+    return System().MakeFolder(dir, 0700) == 0 || errno == EEXIST;
 }
 
 bool SyncDirectory(const std::string &dir, int *error)
 {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    FileHandle fd(System().Open(dir, O_RDONLY | O_DIRECTORY, 0));
+    if (!fd) {
         if (error)
             *error = errno;
         return false;
     }
-    const bool ok = fsync(fd) == 0;
-    const int saved = errno;
-    close(fd);
-    if (!ok && error)
-        *error = saved;
-    return ok;
+    if (System().Sync(fd.Get()) != 0) {
+        if (error)
+            *error = errno;
+        return false;
+    }
+    return true;
 }
 
-AtomicFile::AtomicFile(std::string path, mode_t mode) : FPath(std::move(path))
+AtomicFile::AtomicFile(std::string path, mode_t mode) : AtomicFile(std::move(path), Options{mode, {}, false}) {}
+
+AtomicFile::AtomicFile(std::string path, Options options) : FPath(std::move(path)), FOptions(std::move(options))
 {
+    ISystem &sys = System();
     struct stat target {};
-    const bool exists = stat(FPath.c_str(), &target) == 0;
+    const bool exists = sys.Stat(FPath, target, true) == 0;
     if (exists && !S_ISREG(target.st_mode)) {
         Fail("is not a regular file", FPath, EISDIR);
         return;
     }
+    RemoveStaleTemporaries(FolderOfPath(FPath));
     for (int attempt = 0; attempt < 100; ++attempt) {
         FTempPath = TempNameFor(FPath);
-        FFd = open(FTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // O_EXCL and O_NOFOLLOW: a planted file or link of that name is never written through.
+        FFd = sys.Open(FTempPath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
         if (FFd >= 0 || errno != EEXIST)
             break;
     }
     if (FFd < 0) {
+        const int error = errno;
         const std::string temp = FTempPath;
         FTempPath.clear();
-        Fail("cannot create", temp, errno);
+        Fail("cannot create", temp, error);
         return;
     }
-    const mode_t wanted = mode != 0 ? mode : (exists ? (target.st_mode & 07777) : 0);
-    if (wanted != 0 && fchmod(FFd, wanted) != 0)
+    // The lock marks the file as being written, so no cleaner takes it for a leftover.
+    int error = 0;
+    if (TryLockFile(FFd, &error) != TFileLockResult::Locked) {
+        Fail("cannot lock", FTempPath, error != 0 ? error : EAGAIN);
+        return;
+    }
+    const mode_t wanted = FOptions.Mode != 0 ? FOptions.Mode : (exists ? (target.st_mode & 07777) : 0);
+    if (wanted != 0 && sys.FileChmod(FFd, wanted) != 0)
         Fail("cannot set the mode of", FTempPath, errno);
 }
 
@@ -87,11 +147,14 @@ AtomicFile::~AtomicFile()
 {
     if (!FCommitted)
         Discard();
+    else if (FFd >= 0)
+        System().Close(FFd);
 }
 
 bool AtomicFile::Fail(const char *what, const std::string &path, int error)
 {
     FError = std::string(what) + " " + path + ": " + ErrorText(error);
+    FErrorNumber = error;
     Discard();
     return false;
 }
@@ -99,11 +162,11 @@ bool AtomicFile::Fail(const char *what, const std::string &path, int error)
 void AtomicFile::Discard()
 {
     if (FFd >= 0) {
-        close(FFd);
+        System().Close(FFd);
         FFd = -1;
     }
     if (!FTempPath.empty()) {
-        unlink(FTempPath.c_str());
+        System().Remove(FTempPath);
         FTempPath.clear();
     }
 }
@@ -112,44 +175,105 @@ bool AtomicFile::Write(const void *data, size_t size)
 {
     if (!Ok() || FFd < 0)
         return false;
-    const char *p = static_cast<const char *>(data);
-    while (size > 0) {
-        const ssize_t n = write(FFd, p, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return Fail("cannot write", FTempPath, errno);
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
+    if (!WriteAll(FFd, data, size))
+        return Fail("cannot write", FTempPath, errno);
+    return true;
+}
+
+// The present file is kept for the backup before the new one takes its name: by a hard link
+// under a temporary name (renamed over the old backup only once the new content is in place,
+// so a failed save leaves the old backup too), or where the file system has no links by a
+// rename (undone when the save fails).
+bool AtomicFile::KeepBackup()
+{
+    ISystem &sys = System();
+    struct stat present {};
+    if (sys.Stat(FPath, present, false) != 0)
+        return true;  // nothing to keep
+    FBackupLink = TempNameFor(FOptions.BackupPath);
+    if (sys.Link(FPath, FBackupLink) == 0)
+        return true;
+    FBackupLink.clear();
+    if (sys.Rename(FPath, FOptions.BackupPath, false) != 0)
+        return Fail("cannot replace", FOptions.BackupPath, errno);
+    FBackupMoved = true;
     return true;
 }
 
 bool AtomicFile::Commit()
 {
+    ISystem &sys = System();
     if (!Ok() || FFd < 0) {
-        if (FError.empty())
+        if (FError.empty()) {
             FError = "nothing to commit for " + FPath;
+            FErrorNumber = EBADF;
+        }
         return false;
     }
-    if (fsync(FFd) != 0)
+    if (sys.Sync(FFd) != 0)
         return Fail("cannot flush", FTempPath, errno);
-    const int fd = FFd;
-    FFd = -1;
-    if (close(fd) != 0)
-        return Fail("cannot close", FTempPath, errno);
-    if (rename(FTempPath.c_str(), FPath.c_str()) != 0)
-        return Fail("cannot replace", FPath, errno);
+    if (!FOptions.BackupPath.empty() && FOptions.BackupPath != FPath && !KeepBackup())
+        return false;
+    if (sys.Rename(FTempPath, FPath, false) != 0) {
+        const int error = errno;
+        if (!FBackupLink.empty())
+            sys.Remove(FBackupLink);
+        if (FBackupMoved)
+            sys.Rename(FOptions.BackupPath, FPath, false);  // the target's name must not go missing
+        return Fail("cannot replace", FPath, error);
+    }
     FTempPath.clear();
     FCommitted = true;
-    int error = 0;
-    if (!SyncDirectory(DirectoryOf(FPath), &error)) {
-        // The new content is in place; only its durability across power loss is unsure.
-        FError = "cannot flush the folder of " + FPath + ": " + ErrorText(error);
+
+    // The file now at the path must be the one written; a swap of the temporary name between
+    // create and rename would otherwise report bytes that went elsewhere.
+    struct stat held {}, placed {};
+    if (sys.FileStat(FFd, held) != 0 || sys.Stat(FPath, placed, false) != 0 || !SameFile(held, placed)) {
+        FError = "cannot replace " + FPath + ": the file was swapped during the write";
+        FErrorNumber = EBUSY;
+        FSwapped = true;
+        if (!FBackupLink.empty())
+            sys.Remove(FBackupLink);
+        sys.Close(FFd);
+        FFd = -1;
         return false;
     }
-    return true;
+    FInPlace = true;
+    bool ok = true;
+    if (!FBackupLink.empty() && sys.Rename(FBackupLink, FOptions.BackupPath, false) != 0) {
+        const int error = errno;
+        sys.Remove(FBackupLink);
+        ok = false;
+        FError = "cannot replace " + FOptions.BackupPath + ": " + ErrorText(error);
+        FErrorNumber = error;
+    }
+    if (!FOptions.KeepHandle) {
+        const int fd = FFd;
+        FFd = -1;
+        if (sys.Close(fd) != 0 && ok) {
+            const int error = errno;
+            FError = "cannot close " + FPath + ": " + ErrorText(error);
+            FErrorNumber = error;
+            ok = false;
+        }
+    }
+    int error = 0;
+    if (!SyncDirectory(FolderOfPath(FPath), &error) && ok) {
+        // The new content is in place; only its durability across power loss is unsure.
+        FError = "cannot flush the folder of " + FPath + ": " + ErrorText(error);
+        FErrorNumber = error;
+        ok = false;
+    }
+    return ok;
+}
+
+int AtomicFile::TakeHandle()
+{
+    if (!FCommitted)
+        return -1;
+    const int fd = FFd;
+    FFd = -1;
+    return fd;
 }
 
 bool WriteFileAtomic(const std::string &path, const void *data, size_t size, std::string *error, mode_t mode)

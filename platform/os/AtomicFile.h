@@ -1,6 +1,10 @@
-// Replaces a file so that readers and a crash see either the old or the new content, never
-// a mix: the bytes go to a temporary file in the same folder, which is flushed to disk and
-// renamed over the target; the folder is flushed as well so the rename survives power loss.
+// The one writer that replaces a file: readers and a crash see either the old or the new
+// content, never a mix. The bytes go to a hidden temporary file created exclusively in the
+// same folder (never through a link) and written through the descriptor of that create; it
+// is flushed, the old file optionally kept as a backup by hard link, and the temporary file
+// renamed over the target. After the rename the held descriptor and the path must still be
+// the same file: when someone swapped the temporary name in between, the save fails instead
+// of reporting bytes that went elsewhere. Every call goes through os::System().
 #pragma once
 
 #include <string>
@@ -10,9 +14,20 @@ namespace os {
 
 class AtomicFile {
 public:
-    // Creates the temporary file next to path. mode 0: the target's mode when it exists,
-    // otherwise 0666 less the umask. Check Ok() / Error() before writing.
+    struct Options {
+        // 0: the target's mode when it exists, otherwise 0666 less the umask.
+        mode_t Mode = 0;
+        // Non-empty: the present target is kept under this name (hard link, so the target's
+        // name never goes missing; a rename where the file system has no links). The old
+        // backup is replaced only once the new content is in place.
+        std::string BackupPath;
+        // Keep the descriptor, locked, after Commit: TakeHandle hands it over.
+        bool KeepHandle = false;
+    };
+
+    // Creates the temporary file next to path. Check Ok() / Error() before writing.
     explicit AtomicFile(std::string path, mode_t mode = 0);
+    AtomicFile(std::string path, Options options);
     // Without Commit the temporary file is removed and the target is untouched.
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
@@ -21,25 +36,43 @@ public:
     bool Ok() const { return FError.empty(); }
     // Why the last step failed (system error text with the path), empty while all is well.
     const std::string &Error() const { return FError; }
+    // The system error number of the failure (0 while all is well).
+    int ErrorNumber() const { return FErrorNumber; }
     const std::string &Path() const { return FPath; }
     const std::string &TempPath() const { return FTempPath; }
-    // Descriptor of the temporary file, for writers that need one; -1 after a failure.
+    // Descriptor of the temporary file (locked), for writers that need one; -1 after a failure.
     int Fd() const { return FFd; }
 
     bool Write(const void *data, size_t size);
-    // Flushes, renames over the target and flushes the folder. After a failure the target
-    // keeps its old content and the temporary file is gone.
+    // Flushes, keeps the backup, renames over the target and flushes the folder. After a
+    // failure before the rename the target keeps its old content and the temporary file is
+    // gone.
     bool Commit();
+    // After a Commit with KeepHandle: the descriptor of the new file, locked; the caller owns it.
+    int TakeHandle();
+    // The new content is at the path (Commit renamed it there and checked it), even when a
+    // later step such as flushing the folder failed.
+    bool InPlace() const { return FInPlace; }
+    // Commit found another file at the path than the one written (the temporary name was
+    // swapped between create and rename).
+    bool Swapped() const { return FSwapped; }
 
 private:
     bool Fail(const char *what, const std::string &path, int error);
     void Discard();
+    bool KeepBackup();
 
     std::string FPath;
     std::string FTempPath;
+    Options FOptions;
     std::string FError;
+    int FErrorNumber = 0;
     int FFd = -1;
     bool FCommitted = false;
+    bool FInPlace = false;
+    bool FSwapped = false;
+    bool FBackupMoved = false;
+    std::string FBackupLink;  // the present file, linked for the backup until the rename
 };
 
 // Whole-file convenience: true on success; otherwise error (when given) says why.
@@ -51,5 +84,14 @@ bool MakePrivateFolder(const std::string &dir);
 
 // Flushes a folder's entry list (after a rename or unlink in it).
 bool SyncDirectory(const std::string &dir, int *error = nullptr);
+
+// The folder part of a UTF-8 system path ("." without one, "/" for the root).
+std::string FolderOfPath(const std::string &path);
+
+// Whether a name is one of the writer's temporary files (".<name>~<tag>.tmp").
+bool IsTemporaryName(const std::string &name);
+// Removes temporary files left in the folder by writers that were killed: ours, regular,
+// not locked by a live writer and older than a minute. Called before each write there.
+void RemoveStaleTemporaries(const std::string &folder);
 
 }  // namespace os

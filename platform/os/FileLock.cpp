@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include "System.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,7 +27,7 @@ TFileLockResult TryLockFile(int fd, int *error)
     struct flock lock = WholeFile(F_WRLCK);
     int rc;
     do {
-        rc = fcntl(fd, F_OFD_SETLK, &lock);
+        rc = System().LockControl(fd, F_OFD_SETLK, lock);
     } while (rc != 0 && errno == EINTR);
     if (rc == 0)
         return TFileLockResult::Locked;
@@ -38,19 +40,17 @@ TFileLockResult TryLockFile(int fd, int *error)
 void UnlockFile(int fd)
 {
     struct flock lock = WholeFile(F_UNLCK);
-    fcntl(fd, F_OFD_SETLK, &lock);
+    System().LockControl(fd, F_OFD_SETLK, lock);
 }
 
 bool IsFileLocked(const std::string &path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    FileHandle fd(System().Open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0));
+    if (!fd)
         return false;
     // A read lock is what a reader would ask for: any write lock conflicts with it.
     struct flock lock = WholeFile(F_RDLCK);
-    const bool locked = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    close(fd);
-    return locked;
+    return System().LockControl(fd.Get(), F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 }  // namespace os

@@ -1,12 +1,12 @@
 #include "KnownFolders.h"
 
+#include "System.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #ifndef VALMERO_BUILD_DATA_DIR
 #define VALMERO_BUILD_DATA_DIR ""
@@ -18,8 +18,7 @@ namespace {
 
 std::string Env(const char *name)
 {
-    const char *value = std::getenv(name);
-    return value ? std::string(value) : std::string();
+    return System().Environment(name);
 }
 
 std::string WithoutTrailingSlash(std::string path)
@@ -32,7 +31,7 @@ std::string WithoutTrailingSlash(std::string path)
 bool IsDirectory(const std::string &path)
 {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return System().Stat(path, st, true) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Only a folder we own and nobody else can enter is private; anything else under a shared
@@ -40,7 +39,7 @@ bool IsDirectory(const std::string &path)
 bool IsPrivateFolder(const std::string &path)
 {
     struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+    return System().Stat(path, st, false) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
            (st.st_mode & 077) == 0;
 }
 
@@ -56,20 +55,14 @@ std::string TempBase()
 
 std::string ExecutablePath()
 {
-    std::vector<char> buf(PATH_MAX);
-    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
-    if (n <= 0 || static_cast<size_t>(n) >= buf.size())
-        return std::string();
-    return std::string(buf.data(), static_cast<size_t>(n));
+    return System().ExecutablePath();
 }
 
 std::string HomeDir()
 {
     std::string home = Env("HOME");
-    if (home.empty()) {
-        if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir)
-            home = pw->pw_dir;
-    }
+    if (home.empty())
+        home = System().HomeFromPasswordFile();
     return WithoutTrailingSlash(home);
 }
 
@@ -120,7 +113,7 @@ std::string PrivateTempDir()
 {
     const std::string base = TempBase();
     const std::string path = base + "/valmero-" + std::to_string(getuid());
-    if ((mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(path))
+    if ((System().MakeFolder(path, 0700) == 0 || errno == EEXIST) && IsPrivateFolder(path))
         return path;
     // The usual name is taken by someone else: a fresh folder of our own for this run.
     static std::string fallback;

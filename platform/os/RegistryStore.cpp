@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
+#include "System.h"
 #include "SystemError.h"
 
 #include <algorithm>
@@ -210,10 +211,10 @@ RegKeyData *FindKey(RegHiveData &hive, const std::string &path)
 
 std::string ConfigFolder()
 {
-    if (const char *dir = std::getenv("VALMERO_REGISTRY_DIR"); dir && *dir)
+    if (std::string dir = System().Environment("VALMERO_REGISTRY_DIR"); !dir.empty())
         return dir;
     std::string base;
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    if (const std::string xdg = System().Environment("XDG_CONFIG_HOME"); !xdg.empty() && xdg[0] == '/') {
         base = xdg;
     } else if (const std::string home = HomeDir(); !home.empty()) {
         base = home + "/.config";
@@ -224,34 +225,45 @@ std::string ConfigFolder()
     return base + "/valmero";
 }
 
-// Reads a hive file; a missing file is an empty hive. A damaged user file is kept aside once
-// as <file>.damaged before anything overwrites it.
+// 32-bit FNV-1a of a text: tells damaged versions of the hive file apart.
+uint32_t ContentTag(const std::string &text)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// Reads a hive file; a missing file is an empty hive. Each damaged version of the user file is
+// kept aside as <file>.damaged-<tag of its content> before anything overwrites it: a second
+// damage must not be lost because the first one was kept.
 int LoadHive(RegHive which, RegHiveData &hive, uint64_t *mtime = nullptr)
 {
+    ISystem &sys = System();
     const std::string path = RegistryStore::HiveFile(which);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    FileHandle fd(sys.Open(path, O_RDONLY, 0));
+    if (!fd) {
         const int error = errno;
         if (error == ENOENT)
             return 0;
         return IoError("cannot open " + path + ": " + ErrorText(error));
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || st.st_size > MaxHiveFile) {
-        close(fd);
+    if (sys.FileStat(fd.Get(), st) != 0 || st.st_size > MaxHiveFile)
         return IoError("cannot read " + path + ": not a registry file");
-    }
     std::string text(static_cast<size_t>(st.st_size), '\0');
     size_t got = 0;
     while (got < text.size()) {
-        const ssize_t n = read(fd, text.data() + got, text.size() - got);
+        const ssize_t n = sys.Read(fd.Get(), text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += static_cast<size_t>(n);
     }
-    close(fd);
+    fd.Reset();
     text.resize(got);
     if (mtime)
         *mtime = (static_cast<uint64_t>(st.st_mtim.tv_sec) + 11644473600ull) * 10000000ull +
@@ -259,8 +271,11 @@ int LoadHive(RegHive which, RegHiveData &hive, uint64_t *mtime = nullptr)
     size_t damaged = 0;
     ParseHive(text, hive, &damaged);
     if (damaged > 0 && which == RegHive::CurrentUser) {
-        const std::string keep = path + ".damaged";
-        if (access(keep.c_str(), F_OK) != 0)
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%08X", ContentTag(text));
+        const std::string keep = path + ".damaged-" + tag;
+        struct stat kept {};
+        if (sys.Stat(keep, kept, false) != 0)
             WriteFileAtomic(keep, text.data(), text.size(), nullptr, 0600);
     }
     return 0;
@@ -279,12 +294,13 @@ int ChangeHive(RegHive which, Change change)
         return IoError("cannot create " + folder + ": " + ErrorText(error));
     }
     const std::string lockPath = path + ".lock";
-    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0) {
+    // Never through a link: another user must not make us create or lock a file elsewhere.
+    FileHandle lock(System().Open(lockPath, O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+    if (!lock) {
         const int error = errno;
         return IoError("cannot open " + lockPath + ": " + ErrorText(error));
     }
-    while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+    while (System().FileLockWhole(lock.Get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     RegHiveData hive;
     int result = LoadHive(which, hive);
@@ -296,7 +312,6 @@ int ChangeHive(RegHive which, Change change)
         if (!WriteFileAtomic(path, text.data(), text.size(), &error, 0600))
             result = IoError(error);
     }
-    close(lock);
     return result;
 }
 
@@ -386,10 +401,10 @@ void ParseHive(const std::string &text, RegHiveData &hive, size_t *damaged)
 
 std::string RegistryStore::HiveFile(RegHive hive)
 {
-    const char *dir = std::getenv("VALMERO_REGISTRY_DIR");
-    const bool testFolder = dir && *dir;
+    const std::string dir = System().Environment("VALMERO_REGISTRY_DIR");
+    const bool testFolder = !dir.empty();
     if (hive == RegHive::LocalMachine)
-        return testFolder ? std::string(dir) + "/machine.reg" : "/etc/valmero/registry";
+        return testFolder ? dir + "/machine.reg" : "/etc/valmero/registry";
     return ConfigFolder() + (testFolder ? "/user.reg" : "/registry");
 }
 

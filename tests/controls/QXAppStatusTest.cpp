@@ -2,7 +2,11 @@
 // document class by extension, and the autosave driver with its worker and recovery.
 #include "QXDocumentDoubles.h"
 
+#include "AtomicFile.h"
+#include "FaultySystem.h"
+#include "FileLock.h"
 #include "QXException.h"
+#include "SystemError.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -187,18 +191,29 @@ TEST_F(AppStatusTest, ClosingDocumentWindowLeavesChildWithoutDocument)
 std::mutex gThreadsMutex;
 std::vector<std::thread::id> gWriterThreads;
 std::atomic<bool> gGateOpen{true};
-const TQXCreateFileProc gDefaultCreate = TQXDocument::CreateSaveFile;
 
-// Records which thread writes, and waits while the gate is closed.
-std::unique_ptr<TFileStream> WatchedCreate(const std::string &path)
+// Records which thread creates the new file of a save, and waits while the gate is closed.
+void WatchCreate(const std::string &path)
 {
+    if (!os::IsTemporaryName(fs::path(path).filename().string()))
+        return;
     {
         std::lock_guard<std::mutex> lock(gThreadsMutex);
         gWriterThreads.push_back(std::this_thread::get_id());
     }
     while (!gGateOpen.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return gDefaultCreate(path);
+}
+
+// The copies in a process's own recovery folder (its owner file left out).
+std::vector<std::string> Copies(const TQXAppStatus &app)
+{
+    const std::string own = QXToUtf8(app.GetOwnRecoveryDir());
+    if (own.empty())
+        return {};
+    std::vector<std::string> names = FolderNames(own);
+    names.erase(std::remove(names.begin(), names.end(), ".owner"), names.end());
+    return names;
 }
 
 class AutoSaveTest : public AppStatusTest {
@@ -206,6 +221,7 @@ protected:
     void SetUp() override
     {
         AppStatusTest::SetUp();
+        FFaults.AfterCreate = WatchCreate;
         fs::create_directory(FRecovery);
         fs::permissions(FRecovery, fs::perms::owner_all);
         FApp.SetRecoveryDir(FRecovery.string() + "/");
@@ -221,7 +237,7 @@ protected:
     fs::path FRecovery = FDir.Path() / "Recovery BQ";
     TReview *FNamed = nullptr;
     TReview *FUnnamed = nullptr;
-    TSaveFileGuard FWatch{WatchedCreate};
+    testsupport::FaultySystem FFaults;
 };
 
 TEST_F(AutoSaveTest, WorkerWritesOwnFilesAndRecoveryCopies)
@@ -237,9 +253,11 @@ TEST_F(AutoSaveTest, WorkerWritesOwnFilesAndRecoveryCopies)
     EXPECT_TRUE(FNamed->Saved);
     EXPECT_FALSE(FUnnamed->Saved);  // a recovery copy does not save the document
     const std::string unnamedCopy = QXToUtf8(FUnnamed->RecoveryFileName());
-    EXPECT_EQ(FolderNames(FRecovery), std::vector<std::string>{unnamedCopy});
-    EXPECT_EQ(ReadAll((FRecovery / unnamedCopy).string()), Stored("TQXReview") + Stored("") + Stored("nepojmenovaný"));
-    EXPECT_EQ(fs::status(FRecovery / unnamedCopy).permissions(), fs::perms(0600));
+    const fs::path own = QXToUtf8(FApp.GetOwnRecoveryDir());
+    EXPECT_EQ(own.parent_path().parent_path(), FRecovery);  // one folder of this process in it
+    EXPECT_EQ(Copies(FApp), std::vector<std::string>{unnamedCopy});
+    EXPECT_EQ(ReadAll((own / unnamedCopy).string()), Stored("TQXReview") + Stored("") + Stored("nepojmenovaný"));
+    EXPECT_EQ(fs::status(own / unnamedCopy).permissions(), fs::perms(0600));
 
     ASSERT_EQ(gWriterThreads.size(), 2u);
     for (const auto &id : gWriterThreads)
@@ -251,13 +269,13 @@ TEST_F(AutoSaveTest, WorkerWritesOwnFilesAndRecoveryCopies)
     FApp.WaitForAutoSave();
     EXPECT_EQ(ReadAll(FPath), Stored("v2"));
     const std::string namedCopy = QXToUtf8(FNamed->RecoveryFileName());
-    EXPECT_EQ(FolderNames(FRecovery), (std::vector<std::string>{unnamedCopy, namedCopy}));
-    EXPECT_EQ(ReadAll((FRecovery / namedCopy).string()), Stored("TQXReview") + Stored(FPath) + Stored("v3"));
+    EXPECT_EQ(Copies(FApp), (std::vector<std::string>{unnamedCopy, namedCopy}));
+    EXPECT_EQ(ReadAll((own / namedCopy).string()), Stored("TQXReview") + Stored(FPath) + Stored("v3"));
 
     // On again: the named document's copy is no longer needed.
     ASSERT_TRUE(FApp.AutoSave(true));
     FApp.WaitForAutoSave();
-    EXPECT_EQ(FolderNames(FRecovery), std::vector<std::string>{unnamedCopy});
+    EXPECT_EQ(Copies(FApp), std::vector<std::string>{unnamedCopy});
     EXPECT_EQ(ReadAll(FPath), Stored("v3"));
 }
 
@@ -269,7 +287,7 @@ TEST_F(AutoSaveTest, ReadOnlyDocumentIsNeverWritten)
     ASSERT_TRUE(FApp.AutoSave(true));
     FApp.WaitForAutoSave();
     EXPECT_EQ(ReadAll(FPath), Stored("v1"));
-    EXPECT_TRUE(FolderNames(FRecovery).empty());
+    EXPECT_TRUE(Copies(FApp).empty());
     EXPECT_TRUE(gWriterThreads.empty());
 }
 
@@ -298,12 +316,10 @@ TEST_F(AutoSaveTest, WorkerWriteFailureIsReportedAndClearsBusy)
     TBoxRecorder boxes;
     FNamed->Text = Q("v2");
     FNamed->Saved = false;
-    {
-        TSaveFileGuard full(
-            [](const std::string &p) -> std::unique_ptr<TFileStream> { return std::make_unique<TFullDiskStream>(p, 1); });
-        ASSERT_TRUE(FApp.AutoSave(true));
-        FApp.WaitForAutoSave();
-    }
+    FFaults.FailNthWrite(1);
+    ASSERT_TRUE(FApp.AutoSave(true));
+    FApp.WaitForAutoSave();
+    FFaults.Heal();
     EXPECT_FALSE(FApp.AutoSaveBusy());
     EXPECT_EQ(ReadAll(FPath), Stored("v1"));
     EXPECT_FALSE(FNamed->Saved);
@@ -311,9 +327,11 @@ TEST_F(AutoSaveTest, WorkerWriteFailureIsReportedAndClearsBusy)
     ASSERT_EQ(boxes.Boxes.size(), 2u);  // the own file and the recovery copy
     for (const TBox &box : boxes.Boxes) {
         EXPECT_EQ(box.Text.rfind("Soubor nelze automaticky uložit - ", 0), 0u) << box.Text;
+        // the system's reason, not only that a stream failed
+        EXPECT_NE(box.Text.find(os::ErrorText(ENOSPC)), std::string::npos) << box.Text;
         EXPECT_EQ(box.Caption, "Nastala výjimka");
     }
-    EXPECT_TRUE(FolderNames(FRecovery).empty());  // no half-written copy left behind
+    EXPECT_TRUE(Copies(FApp).empty());  // no half-written copy left behind
 }
 
 TEST_F(AutoSaveTest, RecoveryCopyStaysWhileTheOwnFileCannotBeWritten)
@@ -325,22 +343,21 @@ TEST_F(AutoSaveTest, RecoveryCopyStaysWhileTheOwnFileCannotBeWritten)
     FNamed->Saved = false;
     ASSERT_TRUE(FApp.AutoSave(false));
     FApp.WaitForAutoSave();
-    ASSERT_TRUE(fs::exists(FRecovery / namedCopy));
+    const fs::path own = QXToUtf8(FApp.GetOwnRecoveryDir());
+    ASSERT_TRUE(fs::exists(own / namedCopy));
 
     FNamed->Text = Q("v3");
-    {
-        TSaveFileGuard full(
-            [](const std::string &p) -> std::unique_ptr<TFileStream> { return std::make_unique<TFullDiskStream>(p, 1); });
-        ASSERT_TRUE(FApp.AutoSave(true));
-        FApp.WaitForAutoSave();
-    }
+    FFaults.FailNthWrite(1);
+    ASSERT_TRUE(FApp.AutoSave(true));
+    FApp.WaitForAutoSave();
+    FFaults.Heal();
     EXPECT_EQ(ReadAll(FPath), Stored("v1"));
-    EXPECT_EQ(ReadAll((FRecovery / namedCopy).string()), Stored("TQXReview") + Stored(FPath) + Stored("v2"));
+    EXPECT_EQ(ReadAll((own / namedCopy).string()), Stored("TQXReview") + Stored(FPath) + Stored("v2"));
 
     ASSERT_TRUE(FApp.AutoSave(true));  // the disk has room again
     FApp.WaitForAutoSave();
     EXPECT_EQ(ReadAll(FPath), Stored("v3"));
-    EXPECT_FALSE(fs::exists(FRecovery / namedCopy));
+    EXPECT_FALSE(fs::exists(own / namedCopy));
 }
 
 class NoThreadStatus : public TQXAppStatus {
@@ -386,24 +403,34 @@ TEST(AutoSaveStartTest, FailedWorkerStartClearsBusyAndLeavesDocumentUnsaved)
 
 // ---- recovery --------------------------------------------------------------------------
 
-TEST_F(AppStatusTest, RecoveryReopensCopiesAndSkipsWhatIsNotOne)
+// The folder of a process that ended without a clean shut-down: its owner file is not locked.
+fs::path EndedProcessFolder(const fs::path &recovery, const std::string &name)
 {
+    const fs::path folder = recovery / name;
+    fs::create_directories(folder);
+    std::ofstream(folder / ".owner");
+    return folder;
+}
+
+TEST_F(AppStatusTest, RecoveryReopensCopiesAndKeepsWhatItCannotRead)
+{
+    TBoxRecorder boxes;
     const fs::path rec = FDir.Path() / "rec";
-    fs::create_directory(rec);
+    const fs::path ended = EndedProcessFolder(rec, "4242-0");
     FApp.SetRecoveryDir(Q(rec.string()));
     {
         TReview unnamed, named;
         unnamed.Text = Q("bez jména");
         named.Text = Q("se jménem");
         named.FileName = Q("/Posudky/A.pos");
-        unnamed.WriteToFileWH(Q(rec / "Nepojmenovaný[00000001].pos"));
-        named.WriteToFileWH(Q(rec / "A[12345678].pos"));
+        unnamed.WriteToFileWH(Q(ended / "Nepojmenovaný[00000001].pos"));
+        named.WriteToFileWH(Q(ended / "A[12345678].pos"));
         named.WriteToFileWH(Q(FDir / "mimo.pos"));
     }
-    fs::create_symlink(FDir / "mimo.pos", rec / "odkaz.pos");  // not a regular file of the folder
-    std::ofstream(rec / ".A.pos.new~1-0") << "rozepsaný";      // temporary file of a killed run
-    std::ofstream(rec / "poškozený.pos") << "xx";              // damaged copy
-    fs::create_directory(rec / "slozka");
+    fs::create_symlink(FDir / "mimo.pos", ended / "odkaz.pos");    // not a regular file of the folder
+    std::ofstream(ended / ".A.pos~1-0.tmp") << "rozepsaný";        // temporary file of a killed run
+    std::ofstream(ended / "Neznámý[0000000A].pos") << Stored("TQXNeznámý");  // class not known here
+    fs::create_directory(ended / "slozka");
 
     EXPECT_EQ(FApp.OpenRecoveredDocuments(), 2);
     ASSERT_EQ(FApp.GetDocumentCount(), 2);
@@ -421,9 +448,67 @@ TEST_F(AppStatusTest, RecoveryReopensCopiesAndSkipsWhatIsNotOne)
     }
     EXPECT_EQ(FApp.GetMRUCount(), 1);  // the unnamed copy adds no empty entry
 
+    // The copy that could not be read is kept, and the user hears of it.
+    const std::string unknown = (ended / "Neznámý[0000000A].pos").string();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Záložní kopii dokumentu nelze obnovit, zůstává uložena: " + unknown);
+    EXPECT_EQ(boxes.Boxes[0].Caption, "Upozornění");
+    // The recovered copies passed to this process and go with its next autosave; the unreadable
+    // one outlives it, and so do the entries autosave never makes.
+    EXPECT_EQ(Copies(FApp), (std::vector<std::string>{"A[12345678].pos", "Nepojmenovaný[00000001].pos"}));
+    ASSERT_TRUE(FApp.AutoSave(false));
+    FApp.WaitForAutoSave();
+    EXPECT_EQ(Copies(FApp), (std::vector<std::string>{QXToUtf8(named->RecoveryFileName()),
+                                                      QXToUtf8(unnamed->RecoveryFileName())}));
+    EXPECT_TRUE(fs::exists(unknown));
+    EXPECT_TRUE(fs::exists(ended / "odkaz.pos"));
+    EXPECT_TRUE(fs::exists(ended / "slozka"));
+
     FApp.ClearRecoveryDir();
-    // Foreign entries stay: the link, the folder and the damaged file whose name autosave never makes.
-    EXPECT_EQ(FolderNames(rec), (std::vector<std::string>{"odkaz.pos", "poškozený.pos", "slozka"}));
+    EXPECT_EQ(FolderNames(rec), std::vector<std::string>{"4242-0"});  // this process's folder is gone
+    EXPECT_TRUE(fs::exists(unknown));
+}
+
+// Two programs of one user share the recovery folder: neither deletes nor reopens the copies of
+// the other while it runs; once it has ended without a clean shut-down, its copies come back.
+TEST_F(AppStatusTest, RecoveryCopiesOfAnotherRunningProgramAreLeftAlone)
+{
+    const fs::path rec = FDir.Path() / "rec";
+    fs::create_directory(rec);
+    auto first = std::make_unique<TQXAppStatus>();
+    first->SetRecoveryDir(Q(rec.string()));
+    auto *mine = NewReview("první program");
+    first->InsertDocWnd(mine->CreateWindow(), mine);
+    ASSERT_TRUE(first->AutoSave(false));
+    first->WaitForAutoSave();
+    const fs::path firstCopy = fs::path(QXToUtf8(first->GetOwnRecoveryDir())) / QXToUtf8(mine->RecoveryFileName());
+    ASSERT_TRUE(fs::exists(firstCopy));
+
+    {
+        TQXAppStatus second;
+        second.SetRecoveryDir(Q(rec.string()));
+        EXPECT_EQ(second.OpenRecoveredDocuments(), 0);  // the first program is alive
+        auto *theirs = NewReview("druhý program");
+        second.InsertDocWnd(theirs->CreateWindow(), theirs);
+        ASSERT_TRUE(second.AutoSave(false));
+        second.WaitForAutoSave();
+        EXPECT_NE(second.GetOwnRecoveryDir(), first->GetOwnRecoveryDir());
+        EXPECT_EQ(Copies(second), std::vector<std::string>{QXToUtf8(theirs->RecoveryFileName())});
+        EXPECT_EQ(ReadAll(firstCopy.string()), Stored("TQXReview") + Stored("") + Stored("první program"));
+        second.ClearRecoveryDir();
+        EXPECT_TRUE(fs::exists(firstCopy));
+        second.DeleteWnd(theirs->Window);
+    }
+
+    // The first program ends without clearing its copies, as a crash would.
+    first->DeleteWnd(mine->Window);
+    first.reset();
+    TQXAppStatus third;
+    third.SetRecoveryDir(Q(rec.string()));
+    EXPECT_EQ(third.OpenRecoveredDocuments(), 1);
+    ASSERT_EQ(third.GetDocumentCount(), 1);
+    EXPECT_EQ(QXToUtf8(dynamic_cast<TReview *>(third.Document(0))->Text), "první program");
+    third.DeleteWnd(third.Document(0)->Window);
 }
 
 TEST(RecoveryDirTest, PrivateFolderPerUserAndInstallation)

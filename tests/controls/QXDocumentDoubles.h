@@ -140,35 +140,4 @@ private:
     TQXMessageSinkGuard FGuard;
 };
 
-// A TFileStream for the temporary file of a save that accepts only so many bytes, as a
-// full disk does; the next write after that comes up short.
-class TFullDiskStream : public TFileStream {
-public:
-    TFullDiskStream(const std::string &path, int64_t room) : TFileStream(path, fmCreate), FRoom(room) {}
-    int64_t Write(const void *buffer, int64_t count) override
-    {
-        const int64_t n = count < FRoom ? count : FRoom;
-        FRoom -= n;
-        return n > 0 ? TFileStream::Write(buffer, n) : 0;
-    }
-
-private:
-    int64_t FRoom;
-};
-
-// Installs a factory for the temporary files of saves for the lifetime of the guard.
-class TSaveFileGuard {
-public:
-    explicit TSaveFileGuard(TQXCreateFileProc proc) : FOld(TQXDocument::CreateSaveFile)
-    {
-        TQXDocument::CreateSaveFile = proc;
-    }
-    ~TSaveFileGuard() { TQXDocument::CreateSaveFile = FOld; }
-    TSaveFileGuard(const TSaveFileGuard &) = delete;
-    TSaveFileGuard &operator=(const TSaveFileGuard &) = delete;
-
-private:
-    TQXCreateFileProc FOld;
-};
-
 }  // namespace docdoubles

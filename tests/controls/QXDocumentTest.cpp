@@ -2,9 +2,13 @@
 // duplicate opens, the recovery form and one-document autosave.
 #include "QXDocumentDoubles.h"
 
+#include "FaultySystem.h"
 #include "FileLock.h"
+#include "HookGuard.h"
 #include "LockHolder.h"
+#include "QXComDef.h"
 #include "QXException.h"
+#include "SystemError.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -114,12 +118,13 @@ TEST_F(DocumentTest, FailedSaveKeepsOriginalAndReports)
 {
     struct Case {
         const char *what;
-        TQXCreateFileProc create;
+        void (*arm)(testsupport::FaultySystem &, const std::string &folder);
+        int error;  // the system's reason the message must give
     } cases[] = {
-        {"folder refuses new files",
-         [](const std::string &) -> std::unique_ptr<TFileStream> { throw EFCreateError("Permission denied"); }},
-        {"disk full after 3 bytes",
-         [](const std::string &p) -> std::unique_ptr<TFileStream> { return std::make_unique<TFullDiskStream>(p, 3); }},
+        {"folder refuses new files", [](testsupport::FaultySystem &s, const std::string &f) { s.ReadOnlyFolder = f; },
+         EACCES},
+        {"disk full", [](testsupport::FaultySystem &s, const std::string &) { s.FailNthWrite(1); }, ENOSPC},
+        {"rename fails", [](testsupport::FaultySystem &s, const std::string &) { s.FailRenameTo = ".pos"; }, EIO},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,14 +135,14 @@ TEST_F(DocumentTest, FailedSaveKeepsOriginalAndReports)
         doc->WriteToFile(TQXString());  // report.bak now holds "původní"
         doc->Text = Q("nejnovější");
         doc->Saved = false;
-        TSaveFileGuard guard(c.create);
+        testsupport::FaultySystem faults;
+        c.arm(faults, FDir.Path().string());
         for (const std::string &target : {FPath, FDir / "jinam.pos"}) {
             try {
                 doc->WriteToFile(Q(target));
                 ADD_FAILURE() << "no exception for " << target;
             } catch (const EQXException &e) {
-                EXPECT_EQ(QXToUtf8(e.Message()).rfind("Soubor " + target + " nelze uložit: ", 0), 0u)
-                    << QXToUtf8(e.Message());
+                EXPECT_EQ(QXToUtf8(e.Message()), "Soubor " + target + " nelze uložit: " + os::ErrorText(c.error));
             }
         }
         EXPECT_EQ(ReadAll(FPath), Stored("nová"));
@@ -174,6 +179,79 @@ TEST_F(DocumentTest, SaveRefusesFileHeldByAnotherProgram)
                       " nelze uložit: Proces nemůže získat přístup k souboru, neboť jej právě využívá jiný proces.");
     }
     EXPECT_EQ(ReadAll(FPath), Stored("cizí"));
+}
+
+// Another user who can write into a shared folder swaps the temporary file of a save for a
+// link to a file of ours elsewhere, right after its exclusive create: the save must neither
+// write into that file nor change its mode.
+TEST_F(DocumentTest, SaveNeverWritesThroughALinkSwappedInForItsTemporaryFile)
+{
+    const std::string victim = FDir / "soukromý.txt";
+    WriteFile(victim, "tajné");
+    fs::permissions(victim, fs::perms(0600));
+    testsupport::FaultySystem faults;
+    faults.AfterCreate = [&](const std::string &path) {
+        if (path == victim || fs::path(path).parent_path() != FDir.Path())
+            return;
+        fs::remove(path);
+        fs::create_symlink(victim, path);
+    };
+    auto doc = Review("dokument");
+    EXPECT_THROW(doc->WriteToFile(Q(FPath)), EQXException);
+    EXPECT_EQ(ReadAll(victim), Stored("tajné"));
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0600));
+    EXPECT_FALSE(doc->Saved);
+}
+
+// The swap comes after the write, before the rename: the file renamed into place is not the one
+// written, so the save must not report success.
+TEST_F(DocumentTest, SaveFailsWhenItsTemporaryFileIsSwappedBeforeTheRename)
+{
+    auto doc = Review("první");
+    doc->WriteToFile(Q(FPath));
+    doc->Text = Q("druhý");
+    doc->Saved = false;
+    testsupport::FaultySystem faults;
+    faults.BeforeRename = [&](const std::string &from, const std::string &to) {
+        if (to != FPath)
+            return;
+        fs::rename(from, FDir / "ukradený");
+        std::ofstream(from) << "podstrčený";
+    };
+    try {
+        doc->WriteToFile(TQXString());
+        FAIL() << "a swapped save reported success";
+    } catch (const EQXException &e) {
+        EXPECT_EQ(QXToUtf8(e.Message()), "Soubor " + FPath + " nelze uložit: soubor byl během ukládání zaměněn jiným souborem");
+    }
+    EXPECT_FALSE(doc->Saved);
+}
+
+TEST_F(DocumentTest, SaveRefusesToReplaceAFileWithoutWritePermission)
+{
+    const std::string other = FDir / "cizí.pos";
+    WriteFile(other, "chráněný");
+    testsupport::FaultySystem faults;
+    faults.ReadOnlyFile = other;
+    auto doc = Review("můj");
+    EXPECT_THROW(doc->WriteToFile(Q(other)), EQXException);
+    EXPECT_EQ(ReadAll(other), Stored("chráněný"));
+    EXPECT_TRUE(doc->FileName.IsEmpty());
+}
+
+// The controls' upward hooks go back to their defaults with the one guard too.
+TEST(DocumentHooksTest, GuardResetsBusyNoticeAndSystemColours)
+{
+    RegisterDoubles();
+    const TColor standard = GetSysColor(eSysColor::Window);
+    {
+        testsupport::HookGuard guard;
+        TQXDocument::BusyNotice = [](const TQXString &) -> std::unique_ptr<TQXBusyNotice> { return nullptr; };
+        SetSysColorProvider([](eSysColor) -> TColor { return 0x123456; });
+        ASSERT_EQ(GetSysColor(eSysColor::Window), TColor(0x123456));
+    }
+    EXPECT_EQ(TQXDocument::BusyNotice, nullptr);
+    EXPECT_EQ(GetSysColor(eSysColor::Window), standard);
 }
 
 class DocumentOpenTest : public DocumentTest {
@@ -281,6 +359,54 @@ TEST_F(DocumentOpenTest, FileLetGoByAnotherProcessOpensForWritingAgain)
     ASSERT_TRUE(held->ReadFromFile(Q(other)));
     EXPECT_TRUE(held->ReadOnly);
     EXPECT_EQ(FBoxes.Boxes.size(), 1u);
+}
+
+// A read-only document does not hold its file and must not be saved over it; under another
+// name it may be saved, and is then writable again.
+TEST_F(DocumentOpenTest, ReadOnlyDocumentIsNotSavedOverItsFile)
+{
+    WriteFile(FPath, "jen ke čtení");
+    auto *doc = new TReview;
+    {
+        testsupport::FaultySystem faults;
+        faults.ReadOnlyFile = FPath;  // a file without write permission
+        ASSERT_TRUE(doc->ReadFromFile(Q(FPath)));
+    }
+    ASSERT_TRUE(doc->ReadOnly);
+    doc->Text = Q("změněno");
+    for (const TQXString &name : {TQXString(), Q(FPath)}) {
+        try {
+            doc->WriteToFile(name);
+            ADD_FAILURE() << "saved over a read-only document's file";
+        } catch (const EQXException &e) {
+            EXPECT_EQ(QXToUtf8(e.Message()),
+                      "Soubor " + FPath + " nelze uložit: dokument je otevřen pouze pro čtení, uložte jej pod jiným jménem");
+        }
+    }
+    EXPECT_EQ(ReadAll(FPath), Stored("jen ke čtení"));
+    EXPECT_TRUE(doc->ReadOnly);
+
+    const std::string copy = FDir / "kopie.pos";
+    doc->WriteToFile(Q(copy));
+    EXPECT_EQ(ReadAll(copy), Stored("změněno"));
+    EXPECT_FALSE(doc->ReadOnly);
+    EXPECT_TRUE(doc->FileStream);
+}
+
+// A writable file in a folder that takes no new files could never be saved (a save makes a new
+// file beside it): it opens read-only with the warning instead of failing at every save.
+TEST_F(DocumentOpenTest, FileInAFolderThatTakesNoNewFilesOpensReadOnly)
+{
+    WriteFile(FPath, "obsah");
+    testsupport::FaultySystem faults;
+    faults.ReadOnlyFolder = FDir.Path().string();
+    auto *doc = new TReview;
+    ASSERT_TRUE(doc->ReadFromFile(Q(FPath)));
+    EXPECT_TRUE(doc->ReadOnly);
+    EXPECT_FALSE(doc->FileStream);
+    EXPECT_EQ(QXToUtf8(doc->Text), "obsah");
+    ASSERT_EQ(FBoxes.Boxes.size(), 1u);
+    EXPECT_EQ(FBoxes.Boxes[0].Text, "Soubor nelze otevřít pro zápis, bude otevřen pro čtení");
 }
 
 TEST_F(DocumentOpenTest, MissingFileGivesEmptyNamedDocument)
@@ -400,8 +526,8 @@ TEST_F(DocumentTest, FailedAutoSaveReportsAndKeepsOriginal)
     doc->Saved = false;
     doc->WriteToAutoSaveStream(TQXString());
     {
-        TSaveFileGuard guard(
-            [](const std::string &p) -> std::unique_ptr<TFileStream> { return std::make_unique<TFullDiskStream>(p, 0); });
+        testsupport::FaultySystem faults;
+        faults.FailNthWrite(1);
         doc->FlushAutoSaveStream();
     }
     EXPECT_EQ(ReadAll(FPath), Stored("v1"));
@@ -409,8 +535,8 @@ TEST_F(DocumentTest, FailedAutoSaveReportsAndKeepsOriginal)
     EXPECT_FALSE(doc->ReadOnly);
     EXPECT_TRUE(os::IsFileLocked(FPath));  // still held: the old stream was never let go
     ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text.rfind("Soubor nelze automaticky uložit - Soubor " + FPath + " nelze uložit: ", 0), 0u)
-        << boxes.Boxes[0].Text;
+    EXPECT_EQ(boxes.Boxes[0].Text,
+              "Soubor nelze automaticky uložit - Soubor " + FPath + " nelze uložit: " + os::ErrorText(ENOSPC));
     EXPECT_EQ(boxes.Boxes[0].Caption, "Nastala výjimka");
 }
 

@@ -147,13 +147,16 @@ TEST_F(DocumentWindowTest, ClosingTheDocumentWindowClosesItsChildrenAndFreesTheD
 TEST_F(DocumentWindowTest, RecoveredDocumentWindowIsMarkedInItsCaption)
 {
     const fs::path rec = FDir.Path() / "rec";
-    fs::create_directory(rec);
+    // the folder of a program that ended without a clean shut-down
+    const fs::path ended = rec / "4242-0";
+    fs::create_directories(ended);
+    std::ofstream(ended / ".owner");
     FApp.SetRecoveryDir(Q(rec.string() + "/"));
     {
         TReview copy;
         copy.Text = Q("rozpracováno");
         copy.FileName = Q(FPath);
-        copy.WriteToFileWH(Q((rec / "report[00000001].pos").string()));
+        copy.WriteToFileWH(Q((ended / "report[00000001].pos").string()));
     }
     EXPECT_EQ(FApp.OpenRecoveredDocuments(), 1);
     ASSERT_EQ(FApp.GetNumDocWnd(), 1);

@@ -89,6 +89,47 @@ TEST(QXFilesTest, ExtensionsWorkOnTheLastDotOfTheWholeText)
     }
 }
 
+TEST(QXFilesTest, NameExtensionsLookAtTheNamePartOfEitherSeparator)
+{
+    struct Case {
+        const char *input, *extension, *trimmed;
+    };
+    const Case cases[] = {
+        {"report.pos", "pos", "report"},
+        {"C:\\data.old\\report", "", "C:\\data.old\\report"},  // the dot is in a folder name
+        {"/data.old/report", "", "/data.old/report"},
+        {"/u/a.b.POS", "POS", "/u/a.b"},
+        {"/x/.valmero", "", "/x/.valmero"},  // a hidden name has no extension
+        {"C:odhad.pos", "pos", "C:odhad"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GetNameExtension(Q(c.input)), c.extension) << c.input;
+        EXPECT_EQ(TrimNameExtension(Q(c.input)), c.trimmed) << c.input;
+    }
+}
+
+// A name taken from a document never reaches another folder, never hides, never names "." or
+// "..", and never outgrows the file system's name limit.
+TEST(QXFilesTest, SafeBaseNameReducesADocumentsNameToAPlainFileName)
+{
+    const PathCase cases[] = {
+        {"Pos_12/2009_2008", "Pos_12-2009_2008"},
+        {"../../etc/passwd", "-.-etc-passwd"},
+        {"..", "-"},
+        {".", "-"},
+        {".skrytý", "skrytý"},
+        {"a\\b:c", "a-b-c"},
+        {"tab\there", "tab-here"},
+        {"konec. . ", "konec"},
+        {"", "-"},
+    };
+    for (const PathCase &c : cases)
+        EXPECT_EQ(QXToUtf8(SafeBaseName(Utf8ToQX(c.input))), c.expected) << c.input;
+    EXPECT_EQ(SafeBaseName(TQXString(std::string(300, 'x'))).Length(), MaxBaseNameLength);
+    EXPECT_EQ(SafeBaseName(TQXString("abcdef"), 3), "abc");
+}
+
 TEST(QXFilesTest, CorrectFileNameReplacesTheNineForbiddenCharacters)
 {
     EXPECT_EQ(CorrectFileName(Q("a/b:c?")), "a-b-c-");

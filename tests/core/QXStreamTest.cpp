@@ -1,6 +1,8 @@
 #include "QXStream.h"
 
+#include "FaultySystem.h"
 #include "QXException.h"
+#include "QXFiles.h"
 #include "QXRichTextStore.h"
 #include "QXString.h"
 #include "Streams.h"
@@ -335,6 +337,29 @@ TEST(TFileStreamTest, OpenFailuresNameTheFileAndTheSystemsReason)
     EXPECT_THAT([&] { TFileStream f(inMissingFolder, fmCreate); },
                 ThrowsMessage<EFCreateError>(StrEq(TQXString("Cannot create file \"") +
                                                    Utf8ToQX(inMissingFolder) + "\". No such file or directory")));
+}
+
+// A full disk says so: the system's reason follows the stream's message. Interrupted writes
+// are repeated, not reported.
+TEST(TFileStreamTest, WriteFailureGivesTheSystemsReason)
+{
+    testsupport::TempDir dir;
+    TFileStream file(dir / "plný.bin", fmCreate);
+    testsupport::FaultySystem faults;
+    faults.InterruptWrites = 2;
+    file.WriteBuffer("ab", 2);
+    EXPECT_EQ(faults.InterruptedWrites(), 2);
+    faults.FailNthWrite(1);
+    EXPECT_THAT([&] { file.WriteBuffer("cd", 2); },
+                ThrowsMessage<EWriteError>(StrEq(TQXString("Stream write error: ") + SystemErrorText(ENOSPC))));
+
+    TMemoryStream image;
+    image.WriteBuffer("xyz", 3);
+    EXPECT_THAT([&] { image.SaveToFile(dir / "obraz.bin"); },
+                ThrowsMessage<EWriteError>(StrEq(TQXString("Stream write error: ") + SystemErrorText(ENOSPC))));
+    faults.Heal();
+    image.SaveToFile(dir / "obraz.bin");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "obraz.bin"), "xyz");
 }
 
 }  // namespace

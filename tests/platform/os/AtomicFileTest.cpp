@@ -1,11 +1,16 @@
 #include "AtomicFile.h"
 
+#include "FaultySystem.h"
+#include "FileLock.h"
+#include "LockHolder.h"
+#include "SystemError.h"
 #include "TestSupport.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +99,113 @@ TEST(AtomicFileTest, FailuresAreReportedAndChangeNothing)
     EXPECT_FALSE(failed.Write("x", 1));
     EXPECT_FALSE(failed.Commit());
     EXPECT_EQ(failed.Fd(), -1);
+}
+
+TEST(AtomicFileTest, InterruptedWritesAreRepeatedAndAFullDiskGivesTheSystemsReason)
+{
+    TempDir dir;
+    const std::string path = dir / "data.bin";
+    testsupport::FaultySystem faults;
+    faults.InterruptWrites = 3;
+    std::string error;
+    ASSERT_TRUE(os::WriteFileAtomic(path, "whole", 5, &error)) << error;
+    EXPECT_EQ(ReadFileBytes(path), "whole");
+    EXPECT_EQ(faults.InterruptedWrites(), 3);
+
+    faults.FailNthWrite(1);
+    EXPECT_FALSE(os::WriteFileAtomic(path, "lost", 4, &error));
+    EXPECT_NE(error.find(os::ErrorText(ENOSPC)), std::string::npos) << error;
+    EXPECT_EQ(ReadFileBytes(path), "whole");
+    EXPECT_EQ(FileCount(dir), 1u);
+}
+
+TEST(AtomicFileTest, BackupByLinkAndTheLockedDescriptorHandedBack)
+{
+    TempDir dir;
+    const std::string path = dir / "report.pos";
+    const std::string backup = dir / "report.bak";
+    WriteText(path, "v1");
+    WriteText(backup, "v0");
+    os::AtomicFile::Options options;
+    options.BackupPath = backup;
+    options.KeepHandle = true;
+    os::AtomicFile file(path, options);
+    ASSERT_TRUE(file.Write("v2", 2) && file.Commit()) << file.Error();
+    const int fd = file.TakeHandle();
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(ReadFileBytes(path), "v2");
+    EXPECT_EQ(ReadFileBytes(backup), "v1");
+    EXPECT_TRUE(os::IsFileLocked(path));  // the descriptor still holds the new file's lock
+    struct stat held {}, named {};
+    fstat(fd, &held);
+    stat(path.c_str(), &named);
+    EXPECT_EQ(held.st_ino, named.st_ino);
+    close(fd);
+    EXPECT_FALSE(os::IsFileLocked(path));
+    EXPECT_EQ(FileCount(dir), 2u);
+}
+
+// A failed rename leaves both the file and its old backup as they were.
+TEST(AtomicFileTest, FailedReplaceKeepsTheOldBackup)
+{
+    TempDir dir;
+    const std::string path = dir / "report.pos";
+    const std::string backup = dir / "report.bak";
+    WriteText(path, "v1");
+    WriteText(backup, "v0");
+    testsupport::FaultySystem faults;
+    faults.FailRenameTo = "report.pos";
+    os::AtomicFile::Options options;
+    options.BackupPath = backup;
+    os::AtomicFile file(path, options);
+    EXPECT_FALSE(file.Write("v2", 2) && file.Commit());
+    EXPECT_FALSE(file.InPlace());
+    EXPECT_EQ(file.ErrorNumber(), EIO);
+    EXPECT_EQ(ReadFileBytes(path), "v1");
+    EXPECT_EQ(ReadFileBytes(backup), "v0");
+    EXPECT_EQ(FileCount(dir), 2u);
+}
+
+TEST(AtomicFileTest, SwapOfTheTemporaryFileBeforeTheRenameIsDetected)
+{
+    TempDir dir;
+    const std::string path = dir / "data";
+    testsupport::FaultySystem faults;
+    faults.BeforeRename = [&](const std::string &from, const std::string &to) {
+        if (to == path) {
+            std::filesystem::rename(from, dir / "taken");
+            WriteText(from, "planted");
+        }
+    };
+    os::AtomicFile file(path);
+    EXPECT_FALSE(file.Write("mine", 4) && file.Commit());
+    EXPECT_TRUE(file.Swapped());
+    EXPECT_FALSE(file.InPlace());
+}
+
+// Temporary files of writers that were killed go the next time the folder is written; a
+// young one, or one a live writer holds locked, stays.
+TEST(AtomicFileTest, LeftoversOfKilledWritersAreRemovedByTheNextWrite)
+{
+    TempDir dir;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const std::string killed = dir / ".registry~4242-0.tmp";
+    const std::string young = dir / ".registry~4243-0.tmp";
+    const std::string held = dir / ".report.pos~4244-0.tmp";
+    const std::string notOurs = dir / ".hidden.tmp";  // not a name the writer makes
+    for (const std::string &p : {killed, young, held, notOurs})
+        WriteText(p, "x");
+    for (const std::string &p : {killed, held, notOurs})
+        std::filesystem::last_write_time(p, old);
+    testsupport::LockHolder writer(held);
+    ASSERT_TRUE(writer.Holding());
+
+    ASSERT_TRUE(os::WriteFileAtomic(dir / "registry", "x", 1));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(young));
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_TRUE(std::filesystem::exists(notOurs));
+    writer.Release();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,6 +27,15 @@ protected:
     void SetUp() override { setenv("VALMERO_REGISTRY_DIR", FDir.Path().c_str(), 1); }
     void TearDown() override { unsetenv("VALMERO_REGISTRY_DIR"); }
     std::string UserFile() const { return FDir / "user.reg"; }
+    // Contents of the copies kept aside of damaged user files.
+    std::vector<std::string> DamagedCopies() const
+    {
+        std::vector<std::string> copies;
+        for (const auto &entry : std::filesystem::directory_iterator(FDir.Path()))
+            if (entry.path().filename().string().rfind("user.reg.damaged-", 0) == 0)
+                copies.push_back(ReadFileBytes(entry.path().string()));
+        return copies;
+    }
     testsupport::TempDir FDir;
 };
 
@@ -112,6 +123,17 @@ TEST_F(RegistryStoreTest, DeleteKeyTakesTheSubtreeOnly)
     EXPECT_EQ(RegistryStore::QueryKey(RegHive::CurrentUser, "A\\B", info), ENOENT);
 }
 
+TEST_F(RegistryStoreTest, LockFileIsNeverOpenedThroughALink)
+{
+    // Another user's link in place of the lock file must not make a write create or lock
+    // the file it points to.
+    const std::string elsewhere = FDir / "elsewhere";
+    std::filesystem::create_symlink(elsewhere, UserFile() + ".lock");
+    EXPECT_NE(RegistryStore::CreateKey(RegHive::CurrentUser, "A"), 0);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_FALSE(std::filesystem::exists(UserFile()));
+}
+
 TEST_F(RegistryStoreTest, DamagedLinesAreSkippedAndTheFileIsKeptAside)
 {
     const std::string damaged = "VALMERO-REGISTRY 1\n[Good]\nok=dword:7\nbroken line\nbad=dword:99999999999\n"
@@ -122,7 +144,20 @@ TEST_F(RegistryStoreTest, DamagedLinesAreSkippedAndTheFileIsKeptAside)
     EXPECT_EQ(value.Data, (std::vector<uint8_t>{7, 0, 0, 0}));
     EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Good", "bad", value), ENOENT);
     EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Good", "later", value), ENOENT);
-    EXPECT_EQ(ReadFileBytes(UserFile() + ".damaged"), damaged);
+    EXPECT_EQ(DamagedCopies(), std::vector<std::string>{damaged});
+    // Reading the same damage again keeps no second copy of it.
+    ASSERT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Good", "ok", value), 0);
+    EXPECT_EQ(DamagedCopies().size(), 1u);
+
+    // A later, different damage is kept as well: the first copy must not hide it.
+    const std::string again = "VALMERO-REGISTRY 1\n[Other]\nbroken again\n";
+    std::ofstream(UserFile(), std::ios::trunc) << again;
+    EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Other", "x", value), ENOENT);
+    std::vector<std::string> copies = DamagedCopies();
+    std::sort(copies.begin(), copies.end());
+    std::vector<std::string> expected{damaged, again};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(copies, expected);
 
     os::RegHiveData hive;
     size_t bad = 0;
