@@ -15,6 +15,7 @@
 #include "QXExpression.h"
 #include "QXFile.h"
 #include "QXList.h"
+#include "QXLog.h"
 #include "QXRichTextStore.h"
 #include "QXStream.h"
 #include "QXString.h"
@@ -118,11 +119,14 @@ void WriteName(TStream &stream, const char *name)
     Write(stream, name, 0xFFFFFFFFu);
 }
 
+// The position of the record goes to the log, not into the message.
 TQXString UnknownClassMessage(const std::string &name, int64_t position)
 {
     TQXString message;
-    message.PrintF("Neznámá datová třída \"%.64s\" v záznamu dat (pozice %lld)"_cz, name.c_str(),
-                   static_cast<long long>(position));
+    message.PrintF("Neznámá datová třída \"%.64s\" v záznamu dat"_cz, name.c_str());
+    TQXString detail(message);
+    detail.PrintF(detail.Length(), " (pozice %lld)"_cz, static_cast<long long>(position));
+    QXLog(detail);
     return message;
 }
 

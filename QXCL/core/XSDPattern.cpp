@@ -2,6 +2,7 @@
 #include "XSDPattern.h"
 
 #include "QXException.h"
+#include "QXLog.h"
 
 #include <boost/regex.hpp>
 
@@ -18,9 +19,11 @@ bool Match(const TQXString &pattern, const TQXString &value, bool whole)
             return boost::regex_match(first, last, re);
         return boost::regex_search(first, last, re, boost::match_continuous);
     } catch (const std::runtime_error &e) {
-        TQXString message("Regular expression failed: ");
-        message += e.what();
-        throw EQXException(message);
+        // The library's own (English) reason is for the log; the user gets a Czech one.
+        TQXString detail("Regular expression failed: ");
+        detail += e.what();
+        QXLog(detail);
+        throw EQXException(TQXString("Chybný regulární výraz"_cz));
     }
 }
 

@@ -525,7 +525,7 @@ TEST_F(TQXDataStreamTest, UnknownClassFailsTheWholeRead)
         o.Read(stream);
         FAIL() << "no exception";
     } catch (const EQXException &e) {
-        EXPECT_EQ(e.Message(), "Neznámá datová třída \"DC_GONE\" v záznamu dat (pozice 0)"_cz);
+        EXPECT_EQ(e.Message(), "Neznámá datová třída \"DC_GONE\" v záznamu dat"_cz);
     }
     EXPECT_EQ(stream.Position(), 0);
     EXPECT_TRUE(o.GetBool("A"));
