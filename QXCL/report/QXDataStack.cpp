@@ -100,6 +100,12 @@ void TDataStack::PurgeDataStack(unsigned char mode)
     }
 }
 
+void TDataStack::PopTo(int32_t count)
+{
+    while (static_cast<int32_t>(FItems.size()) > std::max(count, 0))
+        FItems.pop_back();
+}
+
 void TDataStack::ClearDataStack()
 {
     while (!FItems.empty())

@@ -62,6 +62,8 @@ public:
     // with mode 7, branch and include frames always.
     void PurgeDataStack(unsigned char mode);
     void ClearDataStack();
+    // Pops entries of every kind until at most count remain.
+    void PopTo(int32_t count);
 
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
     // 0 is the top.
