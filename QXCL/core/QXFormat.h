@@ -17,6 +17,10 @@ inline constexpr char QXThousandSeparator = ' ';
 // A value that is not a finite number gives the empty text.
 TQXString FormatFloat(double value, int decimals, bool thousands = true);
 TQXString FormatInt(int64_t value, bool thousands = true);
+// The binary value rounded to `decimals` places (0 to 15) exactly, as C's fixed notation
+// does (2.005, held as 2.00499..., gives "2,00"), with a decimal comma and no thousands:
+// the report engine's numbers. Not a finite number: the empty text.
+TQXString FormatFixed(double value, int decimals);
 
 // A whole 32-bit number: leading blanks, an optional sign and decimal digits, nothing
 // after them. Refuses anything else and values outside the 32-bit range.
