@@ -683,8 +683,12 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
     case TPC_FUNC:
         m.X = m.W + 2;
         if (TFuncFce f = FindFuncFce(cmd.NameStr()))
-            if (TQXDataObject *d = f(&DataStack))
-                DataStack.InsertDataObj(d);
+            if (TQXDataObject *d = f(&DataStack)) {
+                auto frame = std::make_unique<TDataStackItem>();
+                frame->Data = d;
+                frame->ProgramTexts = true;
+                DataStack.Insert(std::move(frame));
+            }
         break;
     case TPC_INCLUDE: {
         m.X = m.W + 2;
@@ -830,11 +834,11 @@ void TQXReporter::PlaceAttr(int32_t placeholder)
     CurrentAttr.FontNr = static_cast<uint8_t>(Output.GetFontNr(TemplateStore.GetFontName(CurrentAttr.FontNr)));
 }
 
-void TQXReporter::PlaceText(int32_t placeholder, const TQXString &text)
+void TQXReporter::PlaceText(int32_t placeholder, const TQXString &text, bool notation)
 {
     PlaceAttr(placeholder);
     check_table_entrance();
-    Output.InsertTextAtCP(text, CurrentAttr, &TemplateStore);
+    Output.InsertTextAtCP(text, CurrentAttr, &TemplateStore, notation);
 }
 
 void TQXReporter::InsertCharEx(char c, bool superscript)
@@ -872,7 +876,10 @@ void TQXReporter::InsertJoinText(const TBookMarkItem &cmd)
 void TQXReporter::InsertField(int32_t placeholder, const TBookMarkItem &cmd)
 {
     unsigned char type = 0;
-    const void *value = DataStack.FindData(cmd.NameStr(), type);
+    // The superscript notation is for the program's own code-list texts; what a user typed
+    // ("Stav {viz přílohu} dobrý") prints as typed.
+    bool programText = false;
+    const void *value = DataStack.FindData(cmd.NameStr(), type, programText);
     if (!value)
         return;
     if (type == QX_RICHSTRING || type == QX_RICHTEXT) {
@@ -886,7 +893,7 @@ void TQXReporter::InsertField(int32_t placeholder, const TBookMarkItem &cmd)
     TQXString text;
     if (!FieldText(value, type, cmd, Symbols, text))
         return;
-    PlaceText(placeholder, text);
+    PlaceText(placeholder, text, programText);
     InsertJoinText(cmd);
 }
 

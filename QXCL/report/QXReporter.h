@@ -121,7 +121,8 @@ private:
     void CopyText(int32_t to, int32_t from);
     void check_table_entrance();
     void PlaceAttr(int32_t placeholder);
-    void PlaceText(int32_t placeholder, const TQXString &text);
+    // notation: the text is the program's own (superscript groups are read).
+    void PlaceText(int32_t placeholder, const TQXString &text, bool notation = false);
     void InsertField(int32_t placeholder, const TBookMarkItem &cmd);
     void InsertRichValue(int32_t placeholder, const void *value);
     void InsertFileValue(int32_t placeholder, const void *value);

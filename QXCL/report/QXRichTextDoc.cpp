@@ -391,7 +391,8 @@ bool TQXRichTextDoc::FootnoteFindNext(uint32_t &number, int32_t &pos) const
     return false;
 }
 
-void TQXRichTextDoc::InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source)
+void TQXRichTextDoc::InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source,
+                                    bool notation)
 {
     if (source) {
         TLocationInRichText loc = FDoc.GetLocation(FCP);
@@ -399,7 +400,7 @@ void TQXRichTextDoc::InsertTextAtCP(const TQXString &text, const TWPCharAttr &at
             CopyPar(*source, source->GetActivePar(), loc.Paragraph);
     }
     const std::string s = text.ToAnsiString();
-    const size_t open = s.find('{');
+    const size_t open = notation ? s.find('{') : std::string::npos;
     if (open == std::string::npos || s.compare(open, std::string::npos, "{\\super") == 0) {
         InsertText(text, attr);
         return;

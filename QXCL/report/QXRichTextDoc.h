@@ -79,7 +79,10 @@ public:
     void AppendTextIgnoreTables(const TQXRichTextDoc &source);
     void PostProcess();
     bool FootnoteFindNext(uint32_t &number, int32_t &pos) const;
-    void InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source);
+    // notation: read a "{\super …}" group as superscript (the program's own code-list
+    // texts); off, the text goes in as it stands.
+    void InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source,
+                        bool notation = true);
     void InsertFieldAtCP(const TQXString &name);
 
     // --- what the control passes to its editor --------------------------------------------------

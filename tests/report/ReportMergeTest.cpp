@@ -492,3 +492,23 @@ TEST_F(ReportMergeTest, IncludeInsideALineLeavesNoEmptyParagraph)
 }
 
 } // namespace
+
+namespace {
+
+// The superscript notation is read in the program's own texts (here: an object a report
+// function made) and nowhere else: a user's braces print as typed.
+TEST_F(ReportMergeTest, SuperscriptNotationOnlyInTheProgramsOwnTexts)
+{
+    AddTemplateBody("Jednotky", R"(\pard\plain {\v [Nazev]}|{\v func(Extra)}{\v [Nazev]}{\v endtemplate}\par)");
+    data.SetString("Nazev", "Stav {viz prilohu} dobry");
+    extra.SetString("Nazev", "m{\\super 2}");
+    TWPDocument doc;
+    EXPECT_EQ(Merge("Jednotky", &doc), "Stav {viz prilohu} dobry|m2");
+    const TWPParagraph &p = *doc.Par(0);
+    ASSERT_EQ(p.Text, "Stav {viz prilohu} dobry|m2");
+    EXPECT_TRUE(p.Attrs.back().Style & afsSuper);
+    for (size_t i = 0; i + 1 < p.Text.size(); ++i)
+        EXPECT_FALSE(p.Attrs[i].Style & afsSuper) << i;
+}
+
+} // namespace
