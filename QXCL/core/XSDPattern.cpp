@@ -6,13 +6,29 @@
 
 #include <boost/regex.hpp>
 
+#include <string>
+
 namespace {
+
+// The pattern compiled last: the e-mail check asks for the same pattern for every address,
+// and compiling costs far more than matching. A pattern that does not compile is not kept.
+const boost::regex &Compiled(const TQXString &pattern)
+{
+    thread_local std::string text;
+    thread_local boost::regex re;
+    const std::string asked(pattern.ToCharPtr(), pattern.Length());
+    if (re.empty() || asked != text) {
+        boost::regex fresh(asked.data(), asked.data() + asked.size(), boost::regex::perl);
+        re.swap(fresh);
+        text = asked;
+    }
+    return re;
+}
 
 bool Match(const TQXString &pattern, const TQXString &value, bool whole)
 {
     try {
-        const boost::regex re(pattern.ToCharPtr(), pattern.ToCharPtr() + pattern.Length(),
-                              boost::regex::perl);
+        const boost::regex &re = Compiled(pattern);
         const char *first = value.ToCharPtr();
         const char *last = first + value.Length();
         if (whole)

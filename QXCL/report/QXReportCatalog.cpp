@@ -2,7 +2,6 @@
 // stores, and the editing operations of the profile editor.
 #include "QXReportCatalog.h"
 
-#include "AtomicFile.h"
 #include "KnownFolders.h"
 #include "QXException.h"
 #include "QXString.h"
@@ -56,13 +55,6 @@ std::unique_ptr<TFileStream> OpenStore(const std::string &storeFile, uint32_t co
     if (count == 0)
         return nullptr;
     return std::make_unique<TFileStream>(storeFile, fmOpenRead);
-}
-
-void CommitStore(const std::string &storeFile, TMemoryStream &store)
-{
-    std::string error;
-    if (!os::WriteFileAtomic(storeFile, store.Memory(), static_cast<size_t>(store.Size()), &error))
-        throw EFCreateError(Utf8ToQX(error));
 }
 
 } // namespace
@@ -534,20 +526,6 @@ void TSouborProfilu::writeUser(TStream &stream, TStream &store) const
     WriteCatalogU32(stream, pocetUzivProfilu);
     varianty.writeUserToStream(stream, store);
     profily.writeUserToStream(stream);
-}
-
-void TSouborProfilu::writeDefaultToStream(TStream &stream, const std::string &storeFile) const
-{
-    TMemoryStream store;
-    writeDefault(stream, store);
-    CommitStore(storeFile, store);
-}
-
-void TSouborProfilu::writeUserToStream(TStream &stream, const std::string &storeFile) const
-{
-    TMemoryStream store;
-    writeUser(stream, store);
-    CommitStore(storeFile, store);
 }
 
 // ---- editing

@@ -185,9 +185,7 @@ public:
     void readUser(TStream &stream, TStream *store, bool skipBodies, bool old);
 
     // Writers: the records to the stream (without the tag) and the part's bodies to the
-    // store file, which is replaced safely (temporary file and rename).
-    void writeDefaultToStream(TStream &stream, const std::string &storeFile) const;
-    void writeUserToStream(TStream &stream, const std::string &storeFile) const;
+    // store stream; TQXReporter::SaveProfiles replaces the two files together.
     void writeDefault(TStream &stream, TStream &store) const;
     void writeUser(TStream &stream, TStream &store) const;
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using testsupport::FillStream;
 using testsupport::HexBytes;
 using testsupport::StreamBytes;
@@ -305,6 +307,27 @@ TEST_F(ReporterProfilesTest, SavedPartsReadBackTheSame)
         R.Catalogue->varianty[R.Catalogue->varianty.getIdForName("Vlastni", R.Catalogue->sablony.getIdForName("Chata"))];
     ASSERT_TRUE(v);
     EXPECT_EQ(*v->rtf, Store);
+}
+
+// The profile file and the variant store are replaced together: when the profile file
+// cannot be replaced, the store keeps its old bodies too.
+TEST_F(ReporterProfilesTest, FailedSaveLeavesProfileFileAndStoreMatching)
+{
+    R.InitProfiles(true, false);
+    R.Catalogue->EmptyVariantFile = dir / "sysvar.rtf";
+    R.Catalogue->pridejVariantu("Vlastni", R.Catalogue->sablony.getIdForName("Chata"), false);
+    // A folder where the profile file should be: it cannot be replaced.
+    R.ProfileFileName = dir / "blocked";
+    std::filesystem::create_directories(R.ProfileFileName);
+    R.VariantFileName = dir / "sysvar.rtf";
+    EXPECT_THROW(R.SaveProfiles(true), EFCreateError);
+    TMemoryStream store;
+    store.LoadFromFile(dir / "sysvar.rtf");
+    EXPECT_EQ(StreamBytes(store), Store);
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_TRUE(entry.path().filename() == "sysprof.dat" || entry.path().filename() == "sysvar.rtf" ||
+                    entry.path().filename() == "blocked")
+            << entry.path();
 }
 
 TEST_F(ReporterProfilesTest, SelectionTableOfProfiles)
