@@ -457,10 +457,12 @@ void TSouborProfilu::readDefault(TStream &stream, TStream *store, bool skipBodie
     const uint32_t v = ReadCatalogU32(stream);
     const uint32_t p = ReadCatalogU32(stream);
     pocetSablon = sablony.readFromStream(stream, t);
+    // A profile has an entry for every stored template, a repeated name too: reading
+    // fewer would take the rest of its entries for the next profile.
+    StoredTemplateEntries = t;
     varianty.readDefaultFromStream(stream, store, v, skipBodies);
     pocetSysVariant = v;
-    pocetSysProfilu = old ? profily.readDefaultFromStreamOld(stream, p, pocetSablon)
-                          : profily.readDefaultFromStream(stream, p, pocetSablon);
+    pocetSysProfilu = old ? profily.readDefaultFromStreamOld(stream, p, t) : profily.readDefaultFromStream(stream, p, t);
 }
 
 void TSouborProfilu::readUser(TStream &stream, TStream *store, bool skipBodies, bool old)
@@ -469,8 +471,9 @@ void TSouborProfilu::readUser(TStream &stream, TStream *store, bool skipBodies, 
     const uint32_t p = ReadCatalogU32(stream);
     varianty.readUserFromStream(stream, store, v, skipBodies);
     pocetUzivVariant = v;
-    pocetUzivProfilu = old ? profily.readUserFromStreamOld(stream, p, pocetSablon)
-                           : profily.readUserFromStream(stream, p, pocetSablon);
+    const uint32_t entries = std::max(StoredTemplateEntries, pocetSablon);
+    pocetUzivProfilu = old ? profily.readUserFromStreamOld(stream, p, entries)
+                           : profily.readUserFromStream(stream, p, entries);
 }
 
 namespace {

@@ -163,6 +163,9 @@ public:
     TSouborProfilu &operator=(const TSouborProfilu &) = delete;
 
     uint32_t pocetSablon = 0;
+    // Template entries per profile in the system file read: its own count, duplicate
+    // template names (kept once in the list) included.
+    uint32_t StoredTemplateEntries = 0;
     uint32_t pocetSysVariant = 0;
     uint32_t pocetUzivVariant = 0;
     uint32_t pocetSysProfilu = 0;

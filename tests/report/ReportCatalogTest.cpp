@@ -66,6 +66,33 @@ TEST(ReportCatalogTest, NewFormRoundTripsByteExactly)
     EXPECT_EQ(StreamBytes(outStore), Store);
 }
 
+// A catalogue whose template list names one template twice: the name is kept once, and
+// the profiles after it, each with an entry per stored template, still read right.
+TEST(ReportCatalogTest, DuplicateTemplateNameIsReadOnce)
+{
+    std::string b = U32(3) + U32(1) + U32(2);
+    b += Str("Hala") + Str("Chata") + Str("Hala");
+    b += Str("Standard") + Str("Chata") + U32(0) + U32(2);
+    b += U32(7) + Str("Banka") + Str("Hala") + Str("") + Str("Chata") + Str("Standard") + Str("Hala") + Str("");
+    b += U32(8) + Str("Druhy") + Str("Hala") + Str("") + Str("Chata") + Str("") + Str("Hala") + Str("");
+    TSouborProfilu c;
+    TMemoryStream in, store;
+    FillStream(in, b);
+    FillStream(store, "CC");
+    c.readDefault(in, &store, false, false);
+    EXPECT_EQ(c.pocetSablon, 2u);
+    ASSERT_EQ(c.profily.Size(), 2u);
+    const TProfil *banka = c.profily[7];
+    const TProfil *druhy = c.profily[8];
+    ASSERT_TRUE(banka);
+    ASSERT_TRUE(druhy);
+    EXPECT_EQ(druhy->jmeno, "Druhy");
+    const int32_t chata = c.sablony.getIdForName("Chata");
+    ASSERT_NE(banka->Choice(chata), -1);
+    EXPECT_EQ(*c.varianty[banka->Choice(chata)]->rtf, "CC");
+    EXPECT_EQ(druhy->Choice(chata), -1);
+}
+
 TEST(ReportCatalogTest, OldFormIsReadAndWrittenInTheNewFormWithIds)
 {
     TSouborProfilu c;
