@@ -265,6 +265,14 @@ void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32
     };
     int32_t remaining = end - start;
     TWPParagraph *target = FDoc.LastPar();
+    // A loop body that ends in a table row's last cell and starts after a for in a cell of
+    // another row (a header row above the repeated one): the copy goes on in the cell just
+    // filled, which keeps its row; the source cell's end then closes it, and the next pass
+    // starts a row of its own. Only a jump gets from one row's cell to another's without
+    // crossing a cell end.
+    auto jumpedFromAnotherRow = [&](const TWPParagraph *from) {
+        return inTable && from->HasCell && target->HasCell && from->Cell.Row != tableRow;
+    };
     int32_t index = src.IndexOf(loc.Paragraph);
     int32_t pos = loc.Position;
     const TWPParagraph *left = nullptr; // the source paragraph whose break was crossed
@@ -273,7 +281,7 @@ void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32
             skipLeadingBreak = false;
             inTable = false;
         } else {
-            if (loc.Paragraph->HasCell)
+            if (loc.Paragraph->HasCell && !jumpedFromAnotherRow(loc.Paragraph))
                 CopyPar(source, loc.Paragraph, target);
             target = FDoc.AddParagraph(target);
             left = loc.Paragraph;
@@ -285,7 +293,7 @@ void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32
     if (index < src.CountParagraphs()) {
         if (left)
             copyEntered(left, index, target);
-        else
+        else if (!jumpedFromAnotherRow(src.Par(index)))
             CopyPar(source, src.Par(index), target);
     }
     while (index < src.CountParagraphs() && remaining > 0) {

@@ -512,3 +512,25 @@ TEST_F(ReportMergeTest, SuperscriptNotationOnlyInTheProgramsOwnTexts)
 }
 
 } // namespace
+
+namespace {
+
+// The natural shape of a repeated row: header and data row in one table, the for at the
+// end of the header's last cell, the endfor in the data row's last cell. Every pass is one
+// whole row under the header.
+TEST_F(ReportMergeTest, LoopedRowUnderAHeaderRowStaysWhole)
+{
+    AddTemplateBody("Hlava", R"(\pard\plain Nad\par
+\trowd\cellx2000\cellx4000\pard\plain\intbl Cislo\cell Nazev{\v for(R, Rows)}\cell\row
+\trowd\cellx2000\cellx4000\pard\plain\intbl {\v [R]}\cell {\v [Nazev]}{\v endfor}\cell\row
+\pard\plain Pod{\v endtemplate}\par)");
+    TWPDocument doc;
+    const std::string text = Merge("Hlava", &doc);
+    const TCells cells = CellsOf(doc);
+    EXPECT_EQ(cells.Texts, (std::vector<std::string>{"Cislo", "Nazev", "1", "a", "2", "b", "3", "c"}));
+    EXPECT_EQ(cells.Rows, (std::vector<int32_t>{0, 0, 1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(cells.Tables.size(), 1u);
+    EXPECT_NE(text.find("Pod"), std::string::npos) << text;
+}
+
+} // namespace
