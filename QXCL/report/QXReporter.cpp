@@ -790,7 +790,7 @@ void TQXReporter::CopyText(int32_t to, int32_t from)
     if (from >= to)
         return;
     Output.CopyFrom(TemplateStore, from, to, InTable, TableColumn, TableRow, SkipLeadingBreak, MarkParagraphs);
-    Output.SetCPPosition(Output.GetCharCount(true) - 1);
+    Output.MoveToEnd();
 }
 
 void TQXReporter::check_table_entrance()
@@ -820,7 +820,7 @@ void TQXReporter::check_table_entrance()
     } else {
         InTable = false;
     }
-    Output.SetCPPosition(Output.GetCharCount(true) - 1);
+    Output.MoveToEnd();
 }
 
 // ---- values
@@ -926,7 +926,7 @@ void TQXReporter::InsertRichValue(int32_t placeholder, const void *value)
         // the text (with its fonts, colours and styles) is taken over.
         Output.FastAppendText(ValueText);
     }
-    Output.SetCPPosition(Output.GetCharCount(true) - 1);
+    Output.MoveToEnd();
 }
 
 void TQXReporter::InsertFileValue(int32_t placeholder, const void *value)
