@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <fstream>
@@ -163,6 +164,15 @@ protected:
         c.varianty.Insert(std::move(v));
         ++c.pocetSysVariant;
         c.profily.Items()[0].varianty[t] = vid;
+    }
+
+    // The whole report as RTF; empty when there is none.
+    std::string MergeRtf(const char *name)
+    {
+        R.InsertDataObj(&data);
+        std::unique_ptr<TMemoryStream> s = R.ProcessTemplates(name);
+        EXPECT_EQ(R.DataStack.Count(), 0);
+        return s ? std::string(s->Memory(), static_cast<size_t>(s->Size())) : std::string();
     }
 
     // The report's paragraphs as plain text, one per line.
@@ -531,6 +541,71 @@ TEST_F(ReportMergeTest, LoopedRowUnderAHeaderRowStaysWhole)
     EXPECT_EQ(cells.Rows, (std::vector<int32_t>{0, 0, 1, 1, 2, 2, 3, 3}));
     EXPECT_EQ(cells.Tables.size(), 1u);
     EXPECT_NE(text.find("Pod"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// Parts of a report that change from run to run (none are written today; a generator or
+// information group would be) are cut out before comparing.
+std::string NormalisedRtf(std::string rtf)
+{
+    for (const char *group : {"{\\*\\generator", "{\\info"}) {
+        for (size_t at; (at = rtf.find(group)) != std::string::npos;) {
+            int depth = 0;
+            size_t end = at;
+            for (; end < rtf.size(); ++end) {
+                if (rtf[end] == '\\') {
+                    ++end;
+                } else if (rtf[end] == '{') {
+                    ++depth;
+                } else if (rtf[end] == '}' && --depth == 0) {
+                    break;
+                }
+            }
+            rtf.erase(at, end + 1 - at);
+        }
+    }
+    for (size_t at; (at = rtf.find("\r\n")) != std::string::npos;)
+        rtf.replace(at, 2, "\n");
+    return rtf;
+}
+
+// Compares the whole report with tests/report/data/golden/<name>.rtf. With
+// VALMERO_UPDATE_GOLDEN=1 the file is written instead; nothing else ever writes it.
+void ExpectGolden(const std::string &name, const std::string &rtf)
+{
+    const std::string here = __FILE__;
+    const std::string path = here.substr(0, here.rfind('/')) + "/data/golden/" + name + ".rtf";
+    const std::string actual = NormalisedRtf(rtf);
+    const char *update = std::getenv("VALMERO_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << actual;
+        return;
+    }
+    const std::string expected = NormalisedRtf(ReadFile("golden/" + name + ".rtf"));
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(actual, expected) << "report " << name << " differs from " << path
+                                << "; after checking the change, regenerate it with:\n  cd tests/report && "
+                                   "VALMERO_UPDATE_GOLDEN=1 ../../build/test/tests/report/report_tests --gtest_filter="
+                                << test->test_suite_name() << "." << test->name();
+}
+
+// Whole merged reports, byte for byte: fonts, colours, paragraph and table properties,
+// character attributes and the values, as the word-processor layer writes them.
+TEST_F(ReportMergeTest, WholeReportsMatchTheGoldenFiles)
+{
+    AddTemplate("Pole", "fields.rtf");
+    AddTemplate("Tok", "flow.rtf");
+    AddTemplate("Tabulka", "table.rtf");
+    AddTemplate("Hlavni", "include.rtf");
+    AddTemplate("Hlavicka", "hlavicka.rtf");
+    for (const char *name : {"Pole", "Tok", "Tabulka", "Hlavni"}) {
+        const std::string rtf = MergeRtf(name);
+        ASSERT_FALSE(rtf.empty()) << name << ": " << R.LastError().ToAnsiString();
+        ExpectGolden(name, rtf);
+    }
 }
 
 } // namespace
