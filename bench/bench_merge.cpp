@@ -1,5 +1,6 @@
 // Merge of a template with a 200-pass loop over a table row of 10 fields, each pass
-// followed by a paragraph of text: about 100 A4 pages of report.
+// followed by a paragraph of text: about 100 A4 pages of report. And the merge time by
+// loop length (one short paragraph with a field per pass), which must grow linearly.
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXReportCatalog.h"
@@ -85,5 +86,42 @@ void BM_MergeHundredPages(benchmark::State &state)
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_MergeHundredPages)->Unit(benchmark::kMillisecond);
+
+void BM_MergeByLoopLength(benchmark::State &state)
+{
+    RegisterQXDataObject();
+    RegisterQXList();
+    TQXDataClass::RegisterDataClass(&DC_B_ROW);
+    TQXDataClass::RegisterDataClass(&DC_B_DATA);
+    TQXDataClassObject data(&DC_B_DATA);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto *row = new TQXDataClassObject(&DC_B_ROW);
+        row->SetDword("C", static_cast<uint32_t>(i + 1));
+        data.GetList("Rows")->Insert(row);
+    }
+    TQXReporter r;
+    r.Catalogue = std::make_unique<TSouborProfilu>();
+    r.Catalogue->pridejProfil("P", false);
+    const int32_t t = r.Catalogue->pridejSablonu("Smycka");
+    TVariantaSablony v;
+    v.id = 1;
+    v.idSablony = t;
+    v.rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\plain Seznam"
+            "{\\v for(R, Rows)}\\par Polozka {\\v [C]}{\\v endfor}\\par Konec{\\v endtemplate}\\par}";
+    r.Catalogue->varianty.Insert(std::move(v));
+    r.Catalogue->profily[1]->varianty[t] = 1;
+    r.SetIdProfilu(1);
+    for (auto _ : state) {
+        r.InsertDataObj(&data);
+        std::unique_ptr<TMemoryStream> report = r.ProcessTemplates("Smycka");
+        if (!report) {
+            state.SkipWithError("no report");
+            return;
+        }
+        benchmark::DoNotOptimize(report->Memory());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MergeByLoopLength)->RangeMultiplier(2)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

@@ -210,6 +210,42 @@ void BM_ReadManyItemsWithoutLayout(benchmark::State &state)
 }
 BENCHMARK(BM_ReadManyItemsWithoutLayout)->Arg(10000)->Arg(80000)->Complexity()->Unit(benchmark::kMillisecond);
 
+// A chain of d records of a class the program does not know, each holding the next one in
+// a DataObject item (a recovery copy or ".pos" with one unknown nested item), read without
+// layout: the time per level must stay the same at every depth, not double with it.
+void BM_ReadNestedUnknownByDepth(benchmark::State &state)
+{
+    const auto depth = static_cast<int>(state.range(0));
+    std::string bytes(4, '\0');
+    for (int level = 0; level < depth; ++level) {
+        std::string record;
+        auto u32 = [&](uint32_t v) { record.append(reinterpret_cast<const char *>(&v), 4); };
+        u32(7);
+        record += "DC_DEEP";
+        record.append("\x01\x00", 2);
+        u32(2);
+        u32(1);
+        record += "S";
+        record.append("\x09\x03", 2);
+        u32(4);
+        record += "text";
+        u32(1);
+        record += "N";
+        record.append("\x16\x03", 2);
+        bytes = record + bytes;
+    }
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    for (auto _ : state) {
+        stream.SetPosition(0);
+        TQXDataClassObject o;
+        o.ReadUnknownEx(stream);
+        benchmark::DoNotOptimize(o.GetDataClass());
+    }
+    state.SetComplexityN(depth);
+}
+BENCHMARK(BM_ReadNestedUnknownByDepth)->DenseRange(10, 90, 20)->Complexity()->Unit(benchmark::kMicrosecond);
+
 void BM_MemcpySameBytes(benchmark::State &state)
 {
     TMemoryStream &stream = DocumentStream();

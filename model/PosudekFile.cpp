@@ -104,8 +104,8 @@ std::unique_ptr<TMemoryStream> ConvertOldDocument(TStream &source)
     TMemoryStream old;
     old.CopyFrom(source, source.Remaining());
     auto converted = std::make_unique<TMemoryStream>();
-    convert(old.Memory(), static_cast<uint64_t>(old.Size()), converted.get(), &AppendToStream, nullptr,
-            TQXDataClass::GetClasses());
+    convert(old.Memory(), static_cast<uint64_t>(old.Size()), converted.get(), &AppendToStream,
+            &TQXRegReviewHierarchy::Instance(), TQXDataClass::GetClasses());
     converted->SetPosition(0);
     return converted;
 }

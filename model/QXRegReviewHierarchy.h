@@ -91,8 +91,10 @@ public:
 
     ~TQXRegReviewHierarchy();
 
-private:
+    // The registry itself, as the converter of older files is handed it.
     static TQXRegReviewHierarchy &Instance();
+
+private:
 
     std::vector<TQXMReview *> FMethodologies;
     std::vector<TQXMSection *> FSections;

@@ -168,7 +168,7 @@ public:
     uint32_t InsertItem(const char *name, uint8_t type, TQXItemParam param, uint16_t count);
 
     // The record: class name, version, item count, then name, type, flag and value of every
-    // persistent item. An empty object writes nothing.
+    // persistent item. An empty object writes the empty name (00 00 00 00).
     void Write(TStream &stream) const override;
     // Replaces the content with the record at the stream position. Any failure (unknown
     // class, newer version, a count or length beyond the stream's end, a short stream)

@@ -3,7 +3,8 @@
 //
 // Record (little-endian; texts Windows-1250 without terminator; docs/records.md):
 //   offset  size  meaning
-//   0       4     L, length of the class name (0: no object, nothing follows)
+//   0       4     L, length of the class name (0: no object, nothing follows; an object
+//                 without class is written so)
 //   4       L     class name
 //   4+L     2     class version
 //   6+L     4     item count n
@@ -14,6 +15,7 @@
 #include "QXExpression.h"
 #include "QXFile.h"
 #include "QXList.h"
+#include "QXLog.h"
 #include "QXRichTextStore.h"
 #include "QXStream.h"
 #include "QXString.h"
@@ -21,6 +23,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "records are copied to and from memory as little-endian");
 
@@ -116,11 +119,14 @@ void WriteName(TStream &stream, const char *name)
     Write(stream, name, 0xFFFFFFFFu);
 }
 
+// The position of the record goes to the log, not into the message.
 TQXString UnknownClassMessage(const std::string &name, int64_t position)
 {
     TQXString message;
-    message.PrintF("Neznámá datová třída \"%.64s\" v záznamu dat (pozice %lld)"_cz, name.c_str(),
-                   static_cast<long long>(position));
+    message.PrintF("Neznámá datová třída \"%.64s\" v záznamu dat"_cz, name.c_str());
+    TQXString detail(message);
+    detail.PrintF(detail.Length(), " (pozice %lld)"_cz, static_cast<long long>(position));
+    QXLog(detail);
     return message;
 }
 
@@ -176,11 +182,10 @@ void TQXRecordWriter::WriteRecord(const TQXDataClassObject &object, TStream &str
 {
     const TQXDataClass *cls = object.FClass;
     const std::byte *st = object.FStorage;
-    if (cls == nullptr || st == nullptr)
-        return;
-    // An anonymous layout has no name to be read back by (and no persistent items): it is
-    // stored as no object.
-    if (cls->GetDataClassId() == nullptr) {
+    // An object without class, or of an anonymous layout (no name to be read back by, no
+    // persistent items), is stored as no object: the empty name keeps a list element or a
+    // Basic value whose class name went before it readable.
+    if (cls == nullptr || st == nullptr || cls->GetDataClassId() == nullptr) {
         Write(stream, uint32_t{0});
         return;
     }
@@ -318,29 +323,50 @@ void TQXRecordReader::ReadAnonymous(TQXDataClassObject &object, TStream &stream)
     object.Swap(*read);
 }
 
+// One pass over the stored items builds the layout; values that hold records (nested
+// objects, lists, Basic values) are read then, once, and set in place after the object is
+// bound. Only the flat values are revisited, so the time is linear in the record at every
+// depth (reading a nested record to learn its length and then again for its value doubled
+// the work per level).
 std::unique_ptr<TQXDataClassObject> TQXRecordReader::ReadLayout(TStream &stream, uint16_t version, bool anonymous)
 {
-    const int64_t itemsAt = stream.Position();
     auto cls = std::make_shared<TQXDataClass>(nullptr, version, nullptr, 0, nullptr, nullptr, false);
     uint32_t count = 0;
     Read(stream, count);
     // Every item takes at least its name length, type and flag.
     CheckRemaining(stream, count, 6, "počet položek záznamu"_cz);
+
+    struct TFlatValue {
+        uint32_t Position;
+        uint8_t Flag;
+        int64_t At;
+    };
+    // The last value read for an item that holds records, as the item will hold it.
+    struct THeld {
+        bool Read = false;
+        uint8_t Flag = 0;
+        std::unique_ptr<TQXDataClassObject> Object;
+        std::unique_ptr<TQXList> List;
+        std::unique_ptr<TQXBasic> Basic;
+    };
+    std::vector<TFlatValue> flat;
+    std::vector<THeld> held;
     std::string name;
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t type = 0;
         uint8_t flag = 0;
         ReadItemHead(stream, name, type, flag);
-        // An Array's element type and count follow the flag byte.
-        uint8_t elem = 0;
-        uint32_t n = 0;
-        if (type == QX_ARRAY) {
-            const int64_t at = stream.Position();
-            Read(stream, elem);
-            Read(stream, n);
-            stream.SetPosition(at);
-        }
+        int32_t pos = -1;
         if (name.find('\0') == std::string::npos) {
+            // An Array's element type and count follow the flag byte.
+            uint8_t elem = 0;
+            uint32_t n = 0;
+            if (type == QX_ARRAY) {
+                const int64_t at = stream.Position();
+                Read(stream, elem);
+                Read(stream, n);
+                stream.SetPosition(at);
+            }
             // Elements without an encoding carry no bytes, so their stored count is bounded
             // by nothing: the layout gives them no room.
             if (!QXIsArrayElementType(elem))
@@ -349,14 +375,92 @@ std::unique_ptr<TQXDataClassObject> TQXRecordReader::ReadLayout(TStream &stream,
                 cls->InsertItem(name.c_str(), type, TQXItemParam(int(elem)), static_cast<uint16_t>(std::min<uint32_t>(n, 0xFFFF)));
             else
                 cls->InsertItem(name.c_str(), type, nullptr, 0);
+            // A repeated name keeps the layout of its first entry.
+            pos = cls->FindItem(name.data(), name.size(), 0);
+            if (pos >= 0 && cls->GetSlot(static_cast<uint32_t>(pos)).Type != type)
+                pos = -1;
         }
-        SkipValue(stream, type);
+        if (pos < 0) {
+            SkipValue(stream, type);
+            continue;
+        }
+        const auto p = static_cast<uint32_t>(pos);
+        if (held.size() <= p)
+            held.resize(p + 1);
+        THeld &h = held[p];
+        switch (type) {
+        case QX_DATAOBJECT: {
+            auto nested = std::make_unique<TQXDataClassObject>();
+            if (anonymous)
+                nested->ReadUnknownEx(stream);
+            else
+                nested->Read(stream);
+            h.Object = nested->IsEmpty() ? nullptr : std::move(nested);
+            break;
+        }
+        case QX_LIST:
+        case QX_BUNDLE:
+            // A repeated list reads into the same list, as reading in place does.
+            if (!h.List)
+                h.List = std::make_unique<TQXList>();
+            h.List->Read(stream, anonymous);
+            break;
+        case QX_BASIC: {
+            const int64_t at = stream.Position();
+            ReadName(stream, name);
+            h.Basic.reset();
+            if (!name.empty()) {
+                h.Basic.reset(CreateBasic(name, at));
+                h.Basic->Read(stream);
+            }
+            break;
+        }
+        default:
+            flat.push_back({p, flag, stream.Position()});
+            SkipValue(stream, type);
+            continue;
+        }
+        h.Read = true;
+        h.Flag = flag;
     }
+    const int64_t end = stream.Position();
+
     auto object = std::make_unique<TQXDataClassObject>();
     object->Bind(cls.get(), cls);
     object->FAnonymousRead = anonymous;
-    stream.SetPosition(itemsAt);
-    ReadItems(*object, stream, anonymous);
+    std::byte *st = object->FStorage;
+    for (const TFlatValue &v : flat) {
+        const TQXSlot &slot = cls->GetSlot(v.Position);
+        *reinterpret_cast<uint8_t *>(st + slot.Flag) = v.Flag;
+        stream.SetPosition(v.At);
+        ReadValue(*object, stream, slot, v.Position, anonymous);
+    }
+    for (uint32_t p = 0; p < held.size(); ++p) {
+        THeld &h = held[p];
+        if (!h.Read)
+            continue;
+        const TQXSlot &slot = cls->GetSlot(p);
+        *reinterpret_cast<uint8_t *>(st + slot.Flag) = h.Flag;
+        object->PurgeSlot(p);
+        std::byte *value = st + slot.Value;
+        switch (slot.Type) {
+        case QX_DATAOBJECT:
+            if (h.Object) {
+                *reinterpret_cast<TQXDataObject **>(value) = h.Object.release();
+                *reinterpret_cast<uint8_t *>(st + slot.Owner) = 1;
+            }
+            break;
+        case QX_LIST:
+        case QX_BUNDLE:
+            *reinterpret_cast<TQXList **>(value) = h.List.release();
+            break;
+        default:
+            *reinterpret_cast<TQXBasic **>(value) = h.Basic.release();
+            *reinterpret_cast<uint8_t *>(st + slot.Owner) = 1;
+            break;
+        }
+    }
+    stream.SetPosition(end);
     return object;
 }
 

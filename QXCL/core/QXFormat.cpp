@@ -81,6 +81,21 @@ TQXString FormatGeneral(double value, int significant)
     return TQXString(buffer);
 }
 
+TQXString FormatFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return TQXString();
+    decimals = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
+    // 1e308 with 15 places: 309 digits, a sign, a separator and the places.
+    char buf[340];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string text(buf, res.ptr);
+    const std::size_t dot = text.find('.');
+    if (dot != std::string::npos)
+        text[dot] = QXDecimalSeparator;
+    return TQXString(text.c_str());
+}
+
 TQXString FormatFloat(double value, int decimals, bool thousands)
 {
     if (!std::isfinite(value))

@@ -22,6 +22,10 @@ TQXString FormatInt(int64_t value, bool thousands = true);
 // exponent form ("1.23457e+06") for large and small magnitudes. For machine-read texts
 // (XML) where that form is specified. Not finite: "nan", "inf" or "-inf".
 TQXString FormatGeneral(double value, int significant = 6);
+// The binary value rounded to `decimals` places (0 to 15) exactly, as C's fixed notation
+// does (2.005, held as 2.00499..., gives "2,00"), with a decimal comma and no thousands:
+// the report engine's numbers. Not a finite number: the empty text.
+TQXString FormatFixed(double value, int decimals);
 
 // A whole 32-bit number: leading blanks, an optional sign and decimal digits, nothing
 // after them. Refuses anything else and values outside the 32-bit range.

@@ -3,6 +3,7 @@
 
 #include "QXException.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -87,17 +88,50 @@ TQXFraction TQXFraction::operator+(TQXFraction other)
     return TQXFraction(static_cast<int32_t>(numerator), static_cast<int32_t>(denominator));
 }
 
+// The shares' trial division on single-precision copies: k divides out while both parts
+// divided by k (in float) equal their integer quotients (converted to float). Divisors up to
+// the square root of the numerator are tried one by one. Beyond it, float(N / k) can equal
+// the quotient q = N div k (q < sqrt N, held exactly) only when k lies within a relative
+// 2^-21 of N / q (the rounding of the quotient and of k), so only those k are tried, in
+// increasing order: the same divisions in the same order, in about sqrt N steps instead of N.
 void TQXFraction::Reduce()
 {
     float n = static_cast<float>(FNumerator);
     float d = static_cast<float>(FDenominator);
-    for (int64_t k = 2; static_cast<float>(k) <= n && n != 1.0f; ++k) {
+    // Whether the loop over k would still run at k.
+    auto runs = [&](int64_t k) { return static_cast<float>(k) <= n && n != 1.0f; };
+    // One step of the loop: divides while k goes into both; true when n changed.
+    auto divide = [&](int64_t k) {
         const float fk = static_cast<float>(k);
+        bool changed = false;
         while (n / fk == static_cast<float>(static_cast<int64_t>(n) / k) &&
                d / fk == static_cast<float>(static_cast<int64_t>(d) / k)) {
             n /= fk;
             d /= fk;
+            changed = true;
         }
+        return changed;
+    };
+    int64_t k = 2;
+    for (; runs(k) && k * k <= static_cast<int64_t>(n); ++k)
+        divide(k);
+    while (runs(k)) {
+        const auto whole = static_cast<int64_t>(n);
+        bool changed = false;
+        for (int64_t q = whole / k; q >= 1 && !changed && runs(k); --q) {
+            const double centre = double(whole) / double(q);
+            const int64_t lo = std::max<int64_t>(k, static_cast<int64_t>(std::floor(centre * (1.0 - 0x1p-21))) - 1);
+            const int64_t hi = static_cast<int64_t>(std::ceil(centre * (1.0 + 0x1p-21))) + 1;
+            for (k = lo; k <= hi && runs(k); ++k) {
+                if (divide(k)) {
+                    changed = true;
+                    ++k;
+                    break;
+                }
+            }
+        }
+        if (!changed)
+            break;
     }
     FNumerator = FloatToInt32(n);
     FDenominator = n == 0.0f ? 1 : FloatToInt32(d);

@@ -4,6 +4,7 @@
 #include "QXException.h"
 #include "QXExpression.h"
 #include "QXFile.h"
+#include "QXLog.h"
 #include "QXRichTextStore.h"
 #include "QXString.h"
 
@@ -196,10 +197,12 @@ void CheckRemaining(TStream &stream, uint64_t count, uint64_t unitSize, const ch
     const int64_t remaining = stream.Remaining();
     // Division instead of multiplication: a hostile count must not overflow the test.
     if (unitSize != 0 && count > uint64_t(remaining) / unitSize) {
-        TQXString message(BadLength());
-        message.PrintF(message.Length(), " (%s: %llu, pozice %lld, zbývá %lld B)"_cz, what,
-                       static_cast<unsigned long long>(count),
-                       static_cast<long long>(stream.Position()), static_cast<long long>(remaining));
-        throw EQXException(message);
+        // The user sees the plain reason; where it failed is for the log.
+        TQXString detail(BadLength());
+        detail.PrintF(detail.Length(), " (%s: %llu, pozice %lld, zbývá %lld B)"_cz, what,
+                      static_cast<unsigned long long>(count),
+                      static_cast<long long>(stream.Position()), static_cast<long long>(remaining));
+        QXLog(detail);
+        throw EQXException(TQXString(BadLength()));
     }
 }

@@ -1,7 +1,8 @@
 // Regular-expression matching for schema patterns and the e-mail check.
 //
 // Patterns use the Perl-compatible syntax of Boost.Regex and are matched on the
-// Windows-1250 bytes of the value. Nothing is cached; every call compiles its pattern.
+// Windows-1250 bytes of the value. The pattern compiled last is kept (per thread) for the
+// next call with the same pattern; nothing else is kept.
 #pragma once
 
 #include "QXString.h"

@@ -47,7 +47,14 @@ TDataStackItem *TDataStack::FindLast(DSITyp kind)
 
 void *TDataStack::FindData(const char *name, unsigned char &type)
 {
+    bool programText = false;
+    return FindData(name, type, programText);
+}
+
+void *TDataStack::FindData(const char *name, unsigned char &type, bool &programText)
+{
     const unsigned char asked = type;
+    programText = false;
     if (name) {
         for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
             TDataStackItem &e = **it;
@@ -56,10 +63,12 @@ void *TDataStack::FindData(const char *name, unsigned char &type)
                 type = asked;
                 if (e.Data)
                     p = e.Data->GetData(name, type, 0xFFFF);
+                programText = p && e.ProgramTexts;
             } else if (e.Kind == dsiFor) {
                 if (e.ForFce) {
                     type = asked;
                     p = e.ForFce(ffmName, e.ForItem.get(), name, type, this);
+                    programText = p && e.ForFce != &DefaultForFce;
                 }
                 if (!p && e.Data) {
                     type = asked;
@@ -98,6 +107,12 @@ void TDataStack::PurgeDataStack(unsigned char mode)
             FItems.pop_back();
         break;
     }
+}
+
+void TDataStack::PopTo(int32_t count)
+{
+    while (static_cast<int32_t>(FItems.size()) > std::max(count, 0))
+        FItems.pop_back();
 }
 
 void TDataStack::ClearDataStack()

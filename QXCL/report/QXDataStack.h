@@ -41,6 +41,9 @@ struct TDataStackItem {
     TForFce ForFce = nullptr;
     std::unique_ptr<TForItem> ForItem; // dsiFor
     int32_t ReturnPos = 0;             // dsiInclude
+    // The object was made by a report function: its texts are the program's own (code-list
+    // texts with their superscript notation), not what a user typed.
+    bool ProgramTexts = false;
 };
 
 // Entries are owned by the stack; the data objects they refer to are not.
@@ -58,10 +61,15 @@ public:
     // type 0 when nothing knows it. A non-zero type on entry is passed on to the
     // data objects, which do not compare it with the item's type.
     void *FindData(const char *name, unsigned char &type);
+    // The same; programText tells whether a report function answered (a data object it
+    // made, or a loop function's own name) rather than the caller's data.
+    void *FindData(const char *name, unsigned char &type, bool &programText);
     // Pops data objects down to the nearest frame, then that frame: a loop frame only
     // with mode 7, branch and include frames always.
     void PurgeDataStack(unsigned char mode);
     void ClearDataStack();
+    // Pops entries of every kind until at most count remain.
+    void PopTo(int32_t count);
 
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
     // 0 is the top.

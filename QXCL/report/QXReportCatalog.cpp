@@ -2,7 +2,6 @@
 // stores, and the editing operations of the profile editor.
 #include "QXReportCatalog.h"
 
-#include "AtomicFile.h"
 #include "KnownFolders.h"
 #include "QXException.h"
 #include "QXString.h"
@@ -56,13 +55,6 @@ std::unique_ptr<TFileStream> OpenStore(const std::string &storeFile, uint32_t co
     if (count == 0)
         return nullptr;
     return std::make_unique<TFileStream>(storeFile, fmOpenRead);
-}
-
-void CommitStore(const std::string &storeFile, TMemoryStream &store)
-{
-    std::string error;
-    if (!os::WriteFileAtomic(storeFile, store.Memory(), static_cast<size_t>(store.Size()), &error))
-        throw EFCreateError(Utf8ToQX(error));
 }
 
 } // namespace
@@ -465,10 +457,12 @@ void TSouborProfilu::readDefault(TStream &stream, TStream *store, bool skipBodie
     const uint32_t v = ReadCatalogU32(stream);
     const uint32_t p = ReadCatalogU32(stream);
     pocetSablon = sablony.readFromStream(stream, t);
+    // A profile has an entry for every stored template, a repeated name too: reading
+    // fewer would take the rest of its entries for the next profile.
+    StoredTemplateEntries = t;
     varianty.readDefaultFromStream(stream, store, v, skipBodies);
     pocetSysVariant = v;
-    pocetSysProfilu = old ? profily.readDefaultFromStreamOld(stream, p, pocetSablon)
-                          : profily.readDefaultFromStream(stream, p, pocetSablon);
+    pocetSysProfilu = old ? profily.readDefaultFromStreamOld(stream, p, t) : profily.readDefaultFromStream(stream, p, t);
 }
 
 void TSouborProfilu::readUser(TStream &stream, TStream *store, bool skipBodies, bool old)
@@ -477,8 +471,9 @@ void TSouborProfilu::readUser(TStream &stream, TStream *store, bool skipBodies, 
     const uint32_t p = ReadCatalogU32(stream);
     varianty.readUserFromStream(stream, store, v, skipBodies);
     pocetUzivVariant = v;
-    pocetUzivProfilu = old ? profily.readUserFromStreamOld(stream, p, pocetSablon)
-                           : profily.readUserFromStream(stream, p, pocetSablon);
+    const uint32_t entries = std::max(StoredTemplateEntries, pocetSablon);
+    pocetUzivProfilu = old ? profily.readUserFromStreamOld(stream, p, entries)
+                           : profily.readUserFromStream(stream, p, entries);
 }
 
 namespace {
@@ -534,20 +529,6 @@ void TSouborProfilu::writeUser(TStream &stream, TStream &store) const
     WriteCatalogU32(stream, pocetUzivProfilu);
     varianty.writeUserToStream(stream, store);
     profily.writeUserToStream(stream);
-}
-
-void TSouborProfilu::writeDefaultToStream(TStream &stream, const std::string &storeFile) const
-{
-    TMemoryStream store;
-    writeDefault(stream, store);
-    CommitStore(storeFile, store);
-}
-
-void TSouborProfilu::writeUserToStream(TStream &stream, const std::string &storeFile) const
-{
-    TMemoryStream store;
-    writeUser(stream, store);
-    CommitStore(storeFile, store);
 }
 
 // ---- editing

@@ -163,6 +163,9 @@ public:
     TSouborProfilu &operator=(const TSouborProfilu &) = delete;
 
     uint32_t pocetSablon = 0;
+    // Template entries per profile in the system file read: its own count, duplicate
+    // template names (kept once in the list) included.
+    uint32_t StoredTemplateEntries = 0;
     uint32_t pocetSysVariant = 0;
     uint32_t pocetUzivVariant = 0;
     uint32_t pocetSysProfilu = 0;
@@ -185,9 +188,7 @@ public:
     void readUser(TStream &stream, TStream *store, bool skipBodies, bool old);
 
     // Writers: the records to the stream (without the tag) and the part's bodies to the
-    // store file, which is replaced safely (temporary file and rename).
-    void writeDefaultToStream(TStream &stream, const std::string &storeFile) const;
-    void writeUserToStream(TStream &stream, const std::string &storeFile) const;
+    // store stream; TQXReporter::SaveProfiles replaces the two files together.
     void writeDefault(TStream &stream, TStream &store) const;
     void writeUser(TStream &stream, TStream &store) const;
 

@@ -6,11 +6,14 @@
 #include "QXDefs.h"
 #include "QXExpression.h"
 #include "QXFile.h"
+#include "QXFormat.h"
 #include "QXList.h"
 #include "QXReportCommand.h"
 #include "QXRichTextStore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,25 +39,27 @@ template <class T> const T *Held(const void *p)
     return As<const T *>(p);
 }
 
+// Numbers become text only through the Czech formatting service: printf would follow the
+// process locale (a decimal comma under a Czech LC_NUMERIC), and the money form looks
+// for the service's decimal separator.
 TQXString Digits(uint64_t v)
 {
-    TQXString s;
-    s.PrintF("%llu", static_cast<unsigned long long>(v));
+    if (v <= uint64_t(INT64_MAX))
+        return FormatInt(static_cast<int64_t>(v), false);
+    TQXString s = FormatInt(static_cast<int64_t>(v / 10), false);
+    s += static_cast<char>('0' + v % 10);
     return s;
 }
 
 TQXString SignedDigits(int64_t v)
 {
-    TQXString s;
-    s.PrintF("%lld", static_cast<long long>(v));
-    return s;
+    return FormatInt(v, false);
 }
 
+// Places as printf's "%.*f" takes them: a negative count means six; at most 15.
 TQXString Fixed(double v, int decimals)
 {
-    TQXString s;
-    s.PrintF("%.*f", decimals, v);
-    return s;
+    return FormatFixed(v, decimals < 0 ? 6 : std::min(decimals, 15));
 }
 
 TQXString Words(double v, bool capital)
@@ -136,7 +141,7 @@ TQXString RealForm(double v, const TBookMarkItem &c, const TReportSymbols &sym)
     if (f & FF_MONEY) {
         s = Fixed(v, 2);
         const uint32_t n = s.Length();
-        if (n >= 3 && s[n - 1] == '0' && s[n - 2] == '0' && s[n - 3] == '.') {
+        if (n >= 3 && s[n - 1] == '0' && s[n - 2] == '0' && s[n - 3] == QXDecimalSeparator) {
             s.Cut(n - 3);
             s += sym.Cur;
         }

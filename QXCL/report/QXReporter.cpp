@@ -38,6 +38,20 @@ void SetA4Page(TWPDocument &doc)
     doc.Page.Landscape = false;
 }
 
+// A template name, not a path: "/" belongs to the name; a backslash or drive prefix that
+// older catalogues carry is cut off.
+std::string TemplateName(const char *name)
+{
+    const char *base = name;
+    // Template names may contain "/": only a backslash or a drive prefix makes a path.
+    for (const char *p = name; *p; ++p)
+        if (*p == '\\')
+            base = p + 1;
+    if (base == name && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+        base = name + 2;
+    return base;
+}
+
 TQXString Quoted(const char *text)
 {
     TQXString s("„"_cz);
@@ -242,6 +256,12 @@ TBookMarkItem *TQXReporter::FindBMItem(unsigned long number) const
     return number < FBookmarks.size() ? FBookmarks[number].get() : nullptr;
 }
 
+TBookMarkItem *TQXReporter::CommandOfMarker(uint32_t marker) const
+{
+    auto it = FCommandMarkers.find(marker);
+    return it == FCommandMarkers.end() ? nullptr : FindBMItem(static_cast<unsigned long>(it->second));
+}
+
 TTemplateItem *TQXReporter::GetTemplateDesc(const char *name) const
 {
     if (!name)
@@ -264,7 +284,7 @@ TTemplateItem *TQXReporter::InsertTemplate(const char *name)
 {
     if (!name)
         return nullptr;
-    const std::string base = GetName(TQXString(name)).ToAnsiString();
+    const std::string base = TemplateName(name);
     if (TTemplateItem *t = GetTemplateDesc(base.c_str()))
         return t;
     TemplateStore.ReadOnly = false;
@@ -313,11 +333,17 @@ std::unique_ptr<TTemplateItem> TQXReporter::LoadOneTemplate(const char *name)
     if (!stream)
         return nullptr;
     const int32_t oldCursor = TemplateStore.GetCPPosition();
+    // Links are made only among this template's commands: an if left open by a template
+    // loaded before must not be closed by this one's endif.
+    const size_t firstOwn = FBookmarks.size();
     auto item = std::make_unique<TTemplateItem>();
     item->Start = TemplateStore.GetCharCount(true) - 1;
     TemplateStore.SetCPPosition(item->Start);
     TemplateStore.LoadFromStream(*stream);
     stream.reset();
+    auto properties = std::make_shared<TWPDocument>();
+    properties->CopyProperties(TemplateStore.Doc());
+    item->Properties = std::move(properties);
 
     TWPDocument &doc = TemplateStore.Doc();
     TLocationInRichText loc = doc.GetLocation(item->Start);
@@ -343,6 +369,7 @@ std::unique_ptr<TTemplateItem> TQXReporter::LoadOneTemplate(const char *name)
         TQXString text(par->Text.substr(static_cast<size_t>(off), static_cast<size_t>(end - off)).c_str());
         int32_t cursor = pos;
         bool undecoded = false;
+        bool progressed = false;
         while (!text.IsEmpty()) {
             unsigned long consumed = 0;
             std::unique_ptr<TBookMarkItem> cmd = DecodeCommand(text, consumed);
@@ -353,6 +380,7 @@ std::unique_ptr<TTemplateItem> TQXReporter::LoadOneTemplate(const char *name)
             TemplateStore.SetCPPosition(cursor);
             if (cmd->Kind == TPC_COMMENT) {
                 TemplateStore.DeleteChars(static_cast<int32_t>(consumed));
+                progressed = true;
                 continue;
             }
             cmd->Number = static_cast<int32_t>(BookmarkCount++);
@@ -360,6 +388,8 @@ std::unique_ptr<TTemplateItem> TQXReporter::LoadOneTemplate(const char *name)
             attr.Style &= ~afsHidden;
             const uint32_t marker = TemplateStore.FootNoteInsert(CommandMarkerChar, CommandMarkerKind,
                                                                  TQXString(EncodeMarkerCode(cmd->Number).c_str()));
+            FCommandMarkers[marker] = cmd->Number;
+            progressed = true;
             TemplateStore.InsertText("X", attr);
             TemplateStore.DeleteChars(static_cast<int32_t>(consumed));
             const int32_t markerPos = cursor;
@@ -368,7 +398,7 @@ std::unique_ptr<TTemplateItem> TQXReporter::LoadOneTemplate(const char *name)
             const uint8_t kind = c.Kind;
             FBookmarks.push_back(std::move(cmd));
             if (kind == TPC_ELSE || kind == TPC_ENDIF || kind == TPC_ENDFOR) {
-                for (auto it = FBookmarks.rbegin() + 1; it != FBookmarks.rend(); ++it) {
+                for (auto it = FBookmarks.rbegin() + 1; it != FBookmarks.rend() - static_cast<std::ptrdiff_t>(firstOwn); ++it) {
                     TBookMarkItem &open = **it;
                     if (open.LinkMarker != 0)
                         continue;
@@ -395,12 +425,21 @@ std::unique_ptr<TTemplateItem> TQXReporter::LoadOneTemplate(const char *name)
         par = doc.Par(pi);
         off = cursor - doc.GetParStart(par);
         pos = cursor;
-        if (undecoded) {
+        // A run that gave no command (one starting with a NUL byte reads as empty) stays
+        // as text: the scan moves on past its first character rather than stand still.
+        if (undecoded || !progressed) {
             ++off;
             ++pos;
         }
     }
-    TemplateStore.SetCPPosition(oldCursor);
+    // Not loaded: its text and commands go again, so that asking for it again and again
+    // does not grow the store.
+    TemplateStore.SetCPPosition(item->Start);
+    TemplateStore.DeleteChars(TemplateStore.GetCharCount(true) - 1 - item->Start);
+    FBookmarks.resize(firstOwn);
+    BookmarkCount = static_cast<uint32_t>(firstOwn);
+    std::erase_if(FCommandMarkers, [&](const auto &entry) { return entry.second >= static_cast<int32_t>(firstOwn); });
+    TemplateStore.SetCPPosition(std::min(oldCursor, TemplateStore.GetCharCount(true) - 1));
     Fail(Msg("Šablona "_cz, name, " nemá příkaz endtemplate."_cz));
     return nullptr;
 }
@@ -411,6 +450,7 @@ void TQXReporter::Clear()
     Output.Clear();
     ValueText.Clear();
     FTemplates.clear();
+    FCommandMarkers.clear();
 }
 
 // ---- merge
@@ -420,6 +460,9 @@ struct TQXReporter::TMergeState {
     int32_t X = 0;
     int32_t Next = 0; // where the next marker is searched from
     bool Done = false;
+    // Includes entered and not yet left. Counted here, not from the stack: an endif, else
+    // or endfor of an unbalanced template may pop an include frame.
+    int IncludeDepth = 0;
 };
 
 namespace {
@@ -428,6 +471,23 @@ struct TBusyGuard {
     bool &Flag;
     explicit TBusyGuard(bool &flag) : Flag(flag) { Flag = true; }
     ~TBusyGuard() { Flag = false; }
+};
+
+// However a merge ends, the frames it pushed go, and with them the caller's data objects
+// (as the end of the main template removes them). An unbalanced template (an if without
+// endif, a for without endfor) would otherwise leave frames with the caller's objects
+// underneath, read by the next report after the caller has freed them.
+struct TStackGuard {
+    TDataStack &Stack;
+    int32_t Depth;
+    explicit TStackGuard(TDataStack &stack) : Stack(stack), Depth(stack.Count()) {}
+    ~TStackGuard()
+    {
+        if (Stack.Count() < Depth)
+            return;
+        Stack.PopTo(Depth);
+        Stack.PurgeDataStack(255);
+    }
 };
 } // namespace
 
@@ -440,6 +500,7 @@ std::unique_ptr<TMemoryStream> TQXReporter::ProcessTemplates(const char *name)
         return nullptr;
     }
     TBusyGuard busy(Busy);
+    TStackGuard stack(DataStack);
     for (TResetFce f : FResetFces)
         f();
     try {
@@ -450,14 +511,13 @@ std::unique_ptr<TMemoryStream> TQXReporter::ProcessTemplates(const char *name)
         TWPDocument &out = Output.Doc();
         out.HeaderFooter.clear();
         SetA4Page(out);
-        Output.FastCopyProperties(TemplateStore);
         main = main ? GetTemplateDesc(main->Name.c_str()) : nullptr;
         if (!main) {
             Fail(Msg("Šablonu "_cz, name, " nelze načíst."_cz));
-            // The caller's data objects must not outlive this call on the stack.
-            DataStack.PurgeDataStack(255);
             return nullptr;
         }
+        if (main->Properties)
+            out.CopyProperties(*main->Properties);
         TMergeState m;
         Merge(m, *main);
     } catch (...) {
@@ -491,15 +551,11 @@ void TQXReporter::Merge(TMergeState &m, const TTemplateItem &main)
     CurrentAttr = TemplateStore.CPAttr();
     uint32_t marker = 0;
     m.W = FindNextMarker(m.W, marker);
-    const auto &markers = TemplateStore.Doc().Markers;
     while (m.W >= 0 && !m.Done) {
         TemplateStore.SetCPPosition(m.W);
         m.Next = m.W + 1;
-        auto it = markers.find(marker);
-        TBookMarkItem *cmd = nullptr;
-        if (it != markers.end() && it->second.Kind == CommandMarkerKind)
-            cmd = FindBMItem(DecodeMarkerCode(it->second.Text.c_str()));
         // A footnote the template's author inserted by hand is template text.
+        TBookMarkItem *cmd = CommandOfMarker(marker);
         if (cmd) {
             CopyText(m.W, m.X);
             HandleCommand(m, *cmd);
@@ -514,6 +570,9 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
 {
     const int32_t P = m.W + 1; // the placeholder
     auto jumpPast = [&](int32_t markerPos) {
+        // Links made at loading point forward; anything else would merge for ever.
+        if (markerPos <= m.W)
+            throw EQXException("Šablona obsahuje chybně propojené příkazy."_cz);
         m.W = m.X = markerPos + 2;
         TemplateStore.SetCPPosition(m.W);
         m.Next = m.W;
@@ -549,10 +608,7 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
             }
             m.X = m.W + 2;
         } else {
-            const auto &markers = TemplateStore.Doc().Markers;
-            auto it = markers.find(static_cast<uint32_t>(cmd.LinkMarker));
-            const TBookMarkItem *linked =
-                it == markers.end() ? nullptr : FindBMItem(DecodeMarkerCode(it->second.Text.c_str()));
+            const TBookMarkItem *linked = CommandOfMarker(static_cast<uint32_t>(cmd.LinkMarker));
             jumpPast(cmd.Param);
             if (linked && linked->Kind == TPC_ELSE) {
                 auto frame = std::make_unique<TDataStackItem>();
@@ -563,6 +619,8 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
         break;
     case TPC_ELSE:
         if (cmd.LinkMarker != 0) {
+            if (cmd.Param <= m.W)
+                throw EQXException("Šablona obsahuje chybně propojené příkazy."_cz);
             m.W = cmd.Param;
             m.X = m.W + 2;
             TemplateStore.SetCPPosition(m.W);
@@ -579,7 +637,8 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
     case TPC_FOR: {
         m.X = m.W + 2;
         TForFce fce = cmd.Arg2 ? FindForFce(cmd.Arg2Str()) : &DefaultForFce;
-        if (!fce)
+        // A for without its endfor opens no loop: nothing would ever close the frame.
+        if (!fce || cmd.LinkMarker == 0)
             break;
         auto loop = std::make_unique<TForItem>();
         loop->ArgName = cmd.NameStr();
@@ -627,8 +686,12 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
     case TPC_FUNC:
         m.X = m.W + 2;
         if (TFuncFce f = FindFuncFce(cmd.NameStr()))
-            if (TQXDataObject *d = f(&DataStack))
-                DataStack.InsertDataObj(d);
+            if (TQXDataObject *d = f(&DataStack)) {
+                auto frame = std::make_unique<TDataStackItem>();
+                frame->Data = d;
+                frame->ProgramTexts = true;
+                DataStack.Insert(std::move(frame));
+            }
         break;
     case TPC_INCLUDE: {
         m.X = m.W + 2;
@@ -645,10 +708,7 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
             FWarnings.push_back(Msg("Vkládaná šablona "_cz, cmd.NameStr(), " nemá jméno."_cz));
             break;
         }
-        int depth = 0;
-        for (int32_t i = 0; i < DataStack.Count(); ++i)
-            depth += DataStack.Item(i)->Kind == dsiInclude;
-        if (depth >= MaxIncludeDepth)
+        if (m.IncludeDepth >= MaxIncludeDepth)
             throw EQXException(Msg("Šablony jsou do sebe vloženy příliš hluboko (více než 32 úrovní): "_cz, name.c_str(), "."));
         TTemplateItem *t = InsertTemplate(name.c_str());
         if (!t) {
@@ -661,6 +721,7 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
         frame->Kind = dsiInclude;
         frame->ReturnPos = m.X;
         DataStack.Insert(std::move(frame));
+        ++m.IncludeDepth;
         m.W = m.X = t->Start;
         TemplateStore.SetCPPosition(m.W);
         CurrentAttr = TemplateStore.CPAttr();
@@ -680,13 +741,17 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
         break;
     case TPC_ENDTEMPLATE: {
         m.X = m.W + 2;
-        TDataStackItem *inc = DataStack.FindLast(dsiInclude);
+        TDataStackItem *inc = m.IncludeDepth > 0 ? DataStack.FindLast(dsiInclude) : nullptr;
         if (inc) {
             m.X = inc->ReturnPos + 1;
             m.W = m.X - 2;
             TemplateStore.SetCPPosition(m.W);
             m.Next = m.W + 1;
+            // Whatever the included template left open goes with its frame.
+            while (DataStack.Item(0) != inc)
+                DataStack.PopTo(DataStack.Count() - 1);
             DataStack.PurgeDataStack(10);
+            --m.IncludeDepth;
         } else {
             m.Done = true;
             DataStack.PurgeDataStack(255);
@@ -711,7 +776,15 @@ void TQXReporter::EndOfTemplatePart()
 {
     Output.PostProcess();
     Document.FastCopyProperties(Output);
-    Document.FastAppendText(Output);
+    // The report's last paragraph is still open: the next part goes on in it, so an
+    // include inside a line leaves no paragraph of its own behind. Table rows are
+    // never joined to text.
+    TWPDocument &doc = Document.Doc();
+    const TWPDocument &part = Output.Doc();
+    if (!doc.LastPar()->HasCell && part.CountParagraphs() > 0 && !part.Paragraphs().front()->HasCell)
+        doc.InsertDocument(doc.GetCharCount(true) - 1, part);
+    else
+        Document.FastAppendText(Output);
     Output.Clear();
 }
 
@@ -720,7 +793,7 @@ void TQXReporter::CopyText(int32_t to, int32_t from)
     if (from >= to)
         return;
     Output.CopyFrom(TemplateStore, from, to, InTable, TableColumn, TableRow, SkipLeadingBreak, MarkParagraphs);
-    Output.SetCPPosition(Output.GetCharCount(true) - 1);
+    Output.MoveToEnd();
 }
 
 void TQXReporter::check_table_entrance()
@@ -750,7 +823,7 @@ void TQXReporter::check_table_entrance()
     } else {
         InTable = false;
     }
-    Output.SetCPPosition(Output.GetCharCount(true) - 1);
+    Output.MoveToEnd();
 }
 
 // ---- values
@@ -764,11 +837,11 @@ void TQXReporter::PlaceAttr(int32_t placeholder)
     CurrentAttr.FontNr = static_cast<uint8_t>(Output.GetFontNr(TemplateStore.GetFontName(CurrentAttr.FontNr)));
 }
 
-void TQXReporter::PlaceText(int32_t placeholder, const TQXString &text)
+void TQXReporter::PlaceText(int32_t placeholder, const TQXString &text, bool notation)
 {
     PlaceAttr(placeholder);
     check_table_entrance();
-    Output.InsertTextAtCP(text, CurrentAttr, &TemplateStore);
+    Output.InsertTextAtCP(text, CurrentAttr, &TemplateStore, notation);
 }
 
 void TQXReporter::InsertCharEx(char c, bool superscript)
@@ -806,7 +879,10 @@ void TQXReporter::InsertJoinText(const TBookMarkItem &cmd)
 void TQXReporter::InsertField(int32_t placeholder, const TBookMarkItem &cmd)
 {
     unsigned char type = 0;
-    const void *value = DataStack.FindData(cmd.NameStr(), type);
+    // The superscript notation is for the program's own code-list texts; what a user typed
+    // ("Stav {viz přílohu} dobrý") prints as typed.
+    bool programText = false;
+    const void *value = DataStack.FindData(cmd.NameStr(), type, programText);
     if (!value)
         return;
     if (type == QX_RICHSTRING || type == QX_RICHTEXT) {
@@ -820,7 +896,7 @@ void TQXReporter::InsertField(int32_t placeholder, const TBookMarkItem &cmd)
     TQXString text;
     if (!FieldText(value, type, cmd, Symbols, text))
         return;
-    PlaceText(placeholder, text);
+    PlaceText(placeholder, text, programText);
     InsertJoinText(cmd);
 }
 
@@ -853,7 +929,7 @@ void TQXReporter::InsertRichValue(int32_t placeholder, const void *value)
         // the text (with its fonts, colours and styles) is taken over.
         Output.FastAppendText(ValueText);
     }
-    Output.SetCPPosition(Output.GetCharCount(true) - 1);
+    Output.MoveToEnd();
 }
 
 void TQXReporter::InsertFileValue(int32_t placeholder, const void *value)

@@ -14,6 +14,7 @@
 #include "QXRichTextDoc.h"
 #include "QXString.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct TTemplateItem {
     std::string Name;
     int32_t Start = 0;  // position of the first character in TemplateStore
     int32_t Length = 0; // up to the end of the paragraph added after endtemplate
+    // The template's own page setup and header and footer (with their fonts): a report
+    // takes them from its main template, whatever was loaded after it.
+    std::shared_ptr<const TWPDocument> Properties;
 };
 
 // Resets report data kept by the report functions between merges.
@@ -75,7 +79,8 @@ public:
     // --- merge ---------------------------------------------------------------------------
     // The report as RTF, position at the end; null when a merge is running or the template
     // cannot be loaded (LastError says why). Raises EQXException for damaged templates
-    // and for includes nested deeper than MaxIncludeDepth.
+    // and for includes nested deeper than MaxIncludeDepth. However it ends, the data
+    // stack is left without the frames of this merge and without the caller's objects.
     std::unique_ptr<TMemoryStream> ProcessTemplates(const char *name);
     // Why the last ProcessTemplates gave null; and included templates that were missing.
     const TQXString &LastError() const { return FLastError; }
@@ -116,7 +121,8 @@ private:
     void CopyText(int32_t to, int32_t from);
     void check_table_entrance();
     void PlaceAttr(int32_t placeholder);
-    void PlaceText(int32_t placeholder, const TQXString &text);
+    // notation: the text is the program's own (superscript groups are read).
+    void PlaceText(int32_t placeholder, const TQXString &text, bool notation = false);
     void InsertField(int32_t placeholder, const TBookMarkItem &cmd);
     void InsertRichValue(int32_t placeholder, const void *value);
     void InsertFileValue(int32_t placeholder, const void *value);
@@ -127,6 +133,10 @@ private:
     void Fail(const TQXString &reason);
 
     std::vector<std::unique_ptr<TBookMarkItem>> FBookmarks; // index = Number
+    // The markers loading made, by marker number: their command's Number. A marker the
+    // template's author wrote by hand is template text, whatever its text decodes to.
+    std::map<uint32_t, int32_t> FCommandMarkers;
+    TBookMarkItem *CommandOfMarker(uint32_t marker) const;
     std::vector<std::unique_ptr<TTemplateItem>> FTemplates;
     std::vector<std::pair<std::string, TFuncFce>> FFuncFces;
     std::vector<std::pair<std::string, TIfFce>> FIfFces;

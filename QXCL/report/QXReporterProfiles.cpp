@@ -37,12 +37,46 @@ bool IsNewForm(TStream &stream)
     return false;
 }
 
-void SaveAtomic(const std::string &path, TMemoryStream &bytes)
+[[noreturn]] void SaveFailed(const std::string &error)
 {
-    os::MakePrivateFolder(os::FolderOfPath(path));
-    std::string error;
-    if (!os::WriteFileAtomic(path, bytes.Memory(), static_cast<size_t>(bytes.Size()), &error))
-        throw EFCreateError(Utf8ToQX(error));
+    throw EFCreateError(Utf8ToQX(error));
+}
+
+// The profile file names the variants by their places in the store: the two are replaced
+// together. Both are written in full first; then the store replaces the old one, then the
+// profile file; should the profile file fail after all, the old store is put back. So
+// either both files are new or both are old.
+void SaveTogether(const std::string &profile, TMemoryStream &records, const std::string &store,
+                  TMemoryStream &variants)
+{
+    os::MakePrivateFolder(os::FolderOfPath(profile));
+    os::MakePrivateFolder(os::FolderOfPath(store));
+    std::string oldStore;
+    const bool hadStore = Exists(store);
+    if (hadStore) {
+        TFileStream old(store, fmOpenRead);
+        oldStore.resize(static_cast<size_t>(old.Size()));
+        if (!oldStore.empty())
+            old.ReadBuffer(oldStore.data(), static_cast<int64_t>(oldStore.size()));
+    }
+    os::AtomicFile storeFile(store);
+    os::AtomicFile profileFile(profile);
+    storeFile.Write(variants.Memory(), static_cast<size_t>(variants.Size()));
+    profileFile.Write(records.Memory(), static_cast<size_t>(records.Size()));
+    if (!storeFile.Ok())
+        SaveFailed(storeFile.Error());
+    if (!profileFile.Ok())
+        SaveFailed(profileFile.Error());
+    if (!storeFile.Commit())
+        SaveFailed(storeFile.Error());
+    if (profileFile.Commit())
+        return;
+    const std::string error = profileFile.Error();
+    if (hadStore)
+        os::WriteFileAtomic(store, oldStore.data(), oldStore.size());
+    else
+        os::System().Remove(store);
+    SaveFailed(error);
 }
 
 } // namespace
@@ -91,6 +125,7 @@ void TQXReporter::SaveProfiles(bool systemPart)
         throw EQXException("Katalog výstupních šablon není načten."_cz);
     TMemoryStream records;
     WriteCatalogU32(records, CatalogFormatTag);
+    TMemoryStream variants;
     if (systemPart) {
         // The shipped catalogue stays as installed; the edited one goes to the user-data
         // folder, where it overrides the shipped one from now on.
@@ -98,15 +133,13 @@ void TQXReporter::SaveProfiles(bool systemPart)
         const std::string store = VariantFileName.empty()
                                       ? os::FolderOfPath(profile) + "/sysvar.rtf"
                                       : VariantFileName;
-        os::MakePrivateFolder(os::FolderOfPath(store));
-        Catalogue->writeDefaultToStream(records, store);
-        SaveAtomic(profile, records);
+        Catalogue->writeDefault(records, variants);
+        SaveTogether(profile, records, store, variants);
     } else {
         const std::string profile = UserProfileFileName.empty() ? UserDataFile("userprof.dat") : UserProfileFileName;
         const std::string store = UserVariantFileName.empty() ? UserDataFile("uservar.rtf") : UserVariantFileName;
-        os::MakePrivateFolder(os::FolderOfPath(store));
-        Catalogue->writeUserToStream(records, store);
-        SaveAtomic(profile, records);
+        Catalogue->writeUser(records, variants);
+        SaveTogether(profile, records, store, variants);
     }
 }
 

@@ -28,10 +28,25 @@ bool IsWordChar(char c)
 
 TQXRichTextDoc::TQXRichTextDoc() = default;
 
+void TQXRichTextDoc::MoveToEnd()
+{
+    FAtEnd = true;
+    FSelLength = 0;
+}
+
+void TQXRichTextDoc::ResolveCursor()
+{
+    if (FAtEnd) {
+        FCP = FDoc.GetCharCount(true) - 1;
+        FAtEnd = false;
+    }
+}
+
 bool TQXRichTextDoc::SetLocation(const TLocationInRichText &location)
 {
     if (location.IsEmpty() || FDoc.IndexOf(location.Paragraph) < 0)
         return false;
+    FAtEnd = false;
     const int32_t pos = std::clamp(location.Position, 0, location.Paragraph->Length());
     FCP = FDoc.GetParStart(location.Paragraph) + pos;
     return true;
@@ -39,18 +54,23 @@ bool TQXRichTextDoc::SetLocation(const TLocationInRichText &location)
 
 void TQXRichTextDoc::SetCPPosition(int32_t pos)
 {
+    FAtEnd = false;
     FCP = std::clamp(pos, 0, FDoc.GetCharCount(true) - 1);
     FSelLength = 0;
 }
 
 TWPParagraph *TQXRichTextDoc::GetActivePar()
 {
+    if (FAtEnd)
+        return FDoc.LastPar();
     TLocationInRichText loc = FDoc.GetLocation(FCP);
     return loc.IsEmpty() ? FDoc.LastPar() : loc.Paragraph;
 }
 
 int32_t TQXRichTextDoc::GetCPColNr()
 {
+    if (FAtEnd)
+        return FDoc.LastPar()->Length();
     TLocationInRichText loc = FDoc.GetLocation(FCP);
     return loc.IsEmpty() ? 0 : loc.Position;
 }
@@ -265,6 +285,14 @@ void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32
     };
     int32_t remaining = end - start;
     TWPParagraph *target = FDoc.LastPar();
+    // A loop body that ends in a table row's last cell and starts after a for in a cell of
+    // another row (a header row above the repeated one): the copy goes on in the cell just
+    // filled, which keeps its row; the source cell's end then closes it, and the next pass
+    // starts a row of its own. Only a jump gets from one row's cell to another's without
+    // crossing a cell end.
+    auto jumpedFromAnotherRow = [&](const TWPParagraph *from) {
+        return inTable && from->HasCell && target->HasCell && from->Cell.Row != tableRow;
+    };
     int32_t index = src.IndexOf(loc.Paragraph);
     int32_t pos = loc.Position;
     const TWPParagraph *left = nullptr; // the source paragraph whose break was crossed
@@ -273,7 +301,7 @@ void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32
             skipLeadingBreak = false;
             inTable = false;
         } else {
-            if (loc.Paragraph->HasCell)
+            if (loc.Paragraph->HasCell && !jumpedFromAnotherRow(loc.Paragraph))
                 CopyPar(source, loc.Paragraph, target);
             target = FDoc.AddParagraph(target);
             left = loc.Paragraph;
@@ -285,7 +313,7 @@ void TQXRichTextDoc::CopyFrom(const TQXRichTextDoc &source, int32_t start, int32
     if (index < src.CountParagraphs()) {
         if (left)
             copyEntered(left, index, target);
-        else
+        else if (!jumpedFromAnotherRow(src.Par(index)))
             CopyPar(source, src.Par(index), target);
     }
     while (index < src.CountParagraphs() && remaining > 0) {
@@ -326,7 +354,8 @@ void TQXRichTextDoc::AppendTextIgnoreTables(const TQXRichTextDoc &source)
             target->Append('\n', a);
         }
     }
-    FCP = std::min(FCP + src.GetCharCount(true), FDoc.GetCharCount(true) - 1);
+    if (!FAtEnd)
+        FCP = std::min(FCP + src.GetCharCount(true), FDoc.GetCharCount(true) - 1);
 }
 
 void TQXRichTextDoc::PostProcess()
@@ -343,6 +372,7 @@ void TQXRichTextDoc::PostProcess()
         p->Attrs.resize(o);
     }
     FCP = 0;
+    FAtEnd = false;
     if (!PendingObjects.empty()) {
         // The n-th waiting object character takes the n-th queued object; a character
         // whose entry is empty (or that has none) is removed.
@@ -391,15 +421,17 @@ bool TQXRichTextDoc::FootnoteFindNext(uint32_t &number, int32_t &pos) const
     return false;
 }
 
-void TQXRichTextDoc::InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source)
+void TQXRichTextDoc::InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source,
+                                    bool notation)
 {
     if (source) {
-        TLocationInRichText loc = FDoc.GetLocation(FCP);
+        TLocationInRichText loc = FAtEnd ? TLocationInRichText{FDoc.LastPar(), FDoc.LastPar()->Length()}
+                                         : FDoc.GetLocation(FCP);
         if (!loc.IsEmpty() && loc.Position == 0)
             CopyPar(*source, source->GetActivePar(), loc.Paragraph);
     }
     const std::string s = text.ToAnsiString();
-    const size_t open = s.find('{');
+    const size_t open = notation ? s.find('{') : std::string::npos;
     if (open == std::string::npos || s.compare(open, std::string::npos, "{\\super") == 0) {
         InsertText(text, attr);
         return;
@@ -423,6 +455,7 @@ void TQXRichTextDoc::InsertTextAtCP(const TQXString &text, const TWPCharAttr &at
 
 void TQXRichTextDoc::InsertFieldAtCP(const TQXString &name)
 {
+    ResolveCursor();
     const int32_t at = FCP;
     InputField('[', name + "]", name);
     TLocationInRichText loc = FDoc.GetLocation(at);
@@ -434,6 +467,7 @@ void TQXRichTextDoc::Clear()
 {
     FDoc.ClearText();
     FCP = 0;
+    FAtEnd = false;
     FSelLength = 0;
     PendingObjects.clear();
     FCopied.clear();
@@ -462,6 +496,7 @@ void TQXRichTextDoc::Assign(const TQXRichTextDoc &source)
 {
     FDoc = source.FDoc;
     FCP = 0;
+    FAtEnd = false;
     FSelLength = 0;
     FCopied.clear();
 }
@@ -477,6 +512,7 @@ void TQXRichTextDoc::LoadFromStream(TStream &stream)
         return;
     }
     FDoc.CopyProperties(loaded);
+    ResolveCursor();
     FDoc.InsertDocument(FCP, loaded);
 }
 
@@ -492,7 +528,8 @@ void TQXRichTextDoc::SaveToStream(TStream &stream) const
 
 TWPCharAttr TQXRichTextDoc::CPAttr()
 {
-    TLocationInRichText loc = FDoc.GetLocation(FCP);
+    TLocationInRichText loc = FAtEnd ? TLocationInRichText{FDoc.LastPar(), FDoc.LastPar()->Length()}
+                                     : FDoc.GetLocation(FCP);
     if (loc.IsEmpty())
         return FDoc.LastPar()->DefaultAttr;
     const TWPParagraph &p = *loc.Paragraph;
@@ -505,17 +542,23 @@ void TQXRichTextDoc::InsertText(const TQXString &text, const TWPCharAttr &attr)
 {
     if (text.IsEmpty())
         return;
+    if (FAtEnd) {
+        FDoc.LastPar()->Append(text.ToAnsiString(), attr);
+        return;
+    }
     FDoc.InsertText(FCP, text.ToAnsiString(), attr);
     FCP += static_cast<int32_t>(text.Length());
 }
 
 void TQXRichTextDoc::DeleteChars(int32_t count)
 {
+    ResolveCursor();
     FDoc.DeleteRange(FCP, count);
 }
 
 void TQXRichTextDoc::FastInputParagraph()
 {
+    ResolveCursor();
     FDoc.InsertParagraphBreak(FCP);
     ++FCP;
 }
@@ -528,11 +571,14 @@ void TQXRichTextDoc::SetSelection(int32_t start, int32_t length)
 
 TQXString TQXRichTextDoc::GetSelAsStr() const
 {
+    if (FAtEnd)
+        return TQXString();
     return TQXString(FDoc.GetText(FCP, FSelLength));
 }
 
 void TQXRichTextDoc::SetSelAsStr(const TQXString &text)
 {
+    ResolveCursor();
     const TWPCharAttr attr = CPAttr();
     FDoc.DeleteRange(FCP, FSelLength);
     FSelLength = 0;
@@ -541,6 +587,7 @@ void TQXRichTextDoc::SetSelAsStr(const TQXString &text)
 
 void TQXRichTextDoc::WordBounds(int32_t &start, int32_t &end)
 {
+    ResolveCursor();
     TLocationInRichText loc = FDoc.GetLocation(FCP);
     start = end = FCP;
     if (loc.IsEmpty())
@@ -595,6 +642,7 @@ int32_t TQXRichTextDoc::NewTable(const TQXString &name, int32_t gap, int32_t lef
 
 uint32_t TQXRichTextDoc::FootNoteInsert(char character, uint8_t kind, const TQXString &text)
 {
+    ResolveCursor();
     TWPCharAttr a = CPAttr();
     a.Style = (a.Style & ~(afsIsObject | afsFieldStart | afsFieldEnd | afsHidden)) | afsIsFootnote;
     a.Ref = FDoc.NewMarker(kind, text.ToAnsiString());
@@ -611,6 +659,7 @@ TQXString TQXRichTextDoc::FootNoteGet(uint32_t number) const
 
 uint32_t TQXRichTextDoc::InputField(char fieldChar, const TQXString &fieldText, const TQXString &fieldName)
 {
+    ResolveCursor();
     TWPCharAttr a = CPAttr();
     a.Style &= ~(afsIsObject | afsIsFootnote | afsFieldStart | afsFieldEnd);
     a.Ref = 0;

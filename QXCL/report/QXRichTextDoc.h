@@ -57,8 +57,11 @@ public:
     TLocationInRichText GetLocation(int32_t pos) { return FDoc.GetLocation(pos); }
     bool SetLocation(const TLocationInRichText &location);
     int32_t GetParStart(const TWPParagraph *paragraph) const { return FDoc.GetParStart(paragraph); }
-    int32_t GetCPPosition() const { return FCP; }
+    int32_t GetCPPosition() const { return FAtEnd ? FDoc.GetCharCount(true) - 1 : FCP; }
     void SetCPPosition(int32_t pos);
+    // The cursor to the end of the text, and kept there by insertions at it, without
+    // counting the text: the report engine appends to a growing output all the time.
+    void MoveToEnd();
     TWPParagraph *GetActivePar();
     int32_t GetCPColNr();
     int32_t CountParagraphs() const { return FDoc.CountParagraphs(); }
@@ -79,7 +82,10 @@ public:
     void AppendTextIgnoreTables(const TQXRichTextDoc &source);
     void PostProcess();
     bool FootnoteFindNext(uint32_t &number, int32_t &pos) const;
-    void InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source);
+    // notation: read a "{\super …}" group as superscript (the program's own code-list
+    // texts); off, the text goes in as it stands.
+    void InsertTextAtCP(const TQXString &text, const TWPCharAttr &attr, TQXRichTextDoc *source,
+                        bool notation = true);
     void InsertFieldAtCP(const TQXString &name);
 
     // --- what the control passes to its editor --------------------------------------------------
@@ -132,6 +138,9 @@ private:
 
     TWPDocument FDoc;
     int32_t FCP = 0;
+    // The cursor stands at the end of the text, wherever that is now (FCP is then stale).
+    bool FAtEnd = false;
+    void ResolveCursor();
     int32_t FSelLength = 0;
     std::string FSaveFormat = "RTF";
     TWPCharAttr FDefaultAttr;

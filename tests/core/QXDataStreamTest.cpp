@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,8 +239,9 @@ TEST_F(TQXDataStreamTest, WorkingValuesAreNotStored)
     TQXDataClassObject o(&DC_W);
     o.SetDouble("Mezivysledek", 5.0);
     EXPECT_EQ(ToHex(Bytes(o)), "04 00 00 00 44 43 5F 57 01 00 00 00 00 00");
-    // An object without class writes nothing at all.
-    EXPECT_EQ(Bytes(TQXDataClassObject()), "");
+    // An object without class writes the empty name, so a list element, a Basic value or
+    // a top-level record of it can be read back.
+    EXPECT_EQ(ToHex(Bytes(TQXDataClassObject())), "00 00 00 00");
 }
 
 TEST_F(TQXDataStreamTest, CompositeRecordBytes)
@@ -523,7 +525,7 @@ TEST_F(TQXDataStreamTest, UnknownClassFailsTheWholeRead)
         o.Read(stream);
         FAIL() << "no exception";
     } catch (const EQXException &e) {
-        EXPECT_EQ(e.Message(), "Neznámá datová třída \"DC_GONE\" v záznamu dat (pozice 0)"_cz);
+        EXPECT_EQ(e.Message(), "Neznámá datová třída \"DC_GONE\" v záznamu dat"_cz);
     }
     EXPECT_EQ(stream.Position(), 0);
     EXPECT_TRUE(o.GetBool("A"));
@@ -658,6 +660,101 @@ TEST_F(TQXDataStreamTest, NestingDepthIsBounded)
         FAIL() << "no exception";
     } catch (const EQXException &e) {
         EXPECT_EQ(e.Message(), "Záznam dat je vnořen příliš hluboko"_cz);
+    }
+}
+
+// Counts the bytes a reader takes, to see that nested records are read once.
+class TCountingStream : public TMemoryStream {
+public:
+    int64_t Read(void *buffer, int64_t count) override
+    {
+        const int64_t n = TMemoryStream::Read(buffer, count);
+        Taken += n;
+        return n;
+    }
+    int64_t Taken = 0;
+};
+
+TEST_F(TQXDataStreamTest, NestedRecordsAreReadOnceAtEveryDepth)
+{
+    // A chain of records of a class the program does not know, each with a text and the
+    // next level in an object item or, every other level, in a list.
+    std::string bytes = HexBytes("00 00 00 00");
+    for (int level = 0; level < 16; ++level) {
+        const std::string head = HexBytes("07 00 00 00") + B("DC_DEEP") + HexBytes("01 00 02 00 00 00") +
+                                 HexBytes("01 00 00 00") + B("S") + HexBytes("09 03 02 00 00 00") + B("ab");
+        if (level % 2 == 0)
+            bytes = head + HexBytes("01 00 00 00") + B("N") + HexBytes("16 03") + bytes;
+        else
+            bytes = head + HexBytes("01 00 00 00") + B("L") + HexBytes("15 03 00 00 01 00 12 00 00 00") + B("TQXDataClassObject") + bytes;
+    }
+    struct {
+        const char *what;
+        std::function<void(TStream &)> read;
+    } const cases[] = {
+        {"without layout", [](TStream &s) { TQXDataClassObject().ReadUnknownEx(s); }},
+        // The known class skips the unknown item: skipping is reading without layout.
+        {"skipped in a known record",
+         [](TStream &s) {
+             TQXDataClassObject o;
+             o.Read(s);
+         }},
+    };
+    const std::string known = HexBytes("04 00 00 00") + B("DC_G") + HexBytes("01 00 01 00 00 00") +
+                              HexBytes("01 00 00 00") + B("Z") + HexBytes("16 03") + bytes;
+    for (const auto &c : cases) {
+        TCountingStream stream;
+        FillStream(stream, std::string(c.what)[0] == 'w' ? bytes : known);
+        c.read(stream);
+        EXPECT_EQ(stream.Position(), stream.Size()) << c.what;
+        // Flat values are looked at twice (skipped while the layout is made, then read);
+        // a record read again per level would take 2^depth times the bytes.
+        EXPECT_LE(stream.Taken, 2 * stream.Size()) << c.what;
+    }
+    TMemoryStream stream;
+    FillStream(stream, bytes);
+    TQXDataClassObject o;
+    o.ReadUnknownEx(stream);
+    EXPECT_EQ(o.GetString("L.#0.N.S"), "ab");
+    EXPECT_EQ(o.GetString("L.#0.N.L.#0.N.S"), "ab");
+}
+
+// Object trees with empty objects where records go: list and bundle elements, Basic values,
+// DataObject items. Each writes, reads back and writes the same bytes again.
+TEST_F(TQXDataStreamTest, ObjectTreesRoundTripWithEmptyObjects)
+{
+    TQXDataClassObject emptyBasic;
+    struct {
+        const char *what;
+        std::function<void(TQXDataClassObject &)> fill;
+    } const cases[] = {
+        {"empty list element", [](TQXDataClassObject &o) { o.GetList("List")->Insert(new TQXDataClassObject()); }},
+        {"empty bundle element",
+         [](TQXDataClassObject &o) {
+             o.GetBundle("Bundle")->Insert(new TQXDataClassObject());
+             o.GetBundle("Bundle")->Insert(new TQXDataClassObject(&DC_Y));
+         }},
+        {"empty Basic value", [&](TQXDataClassObject &o) { o.SetBasic("Basic", &emptyBasic); }},
+        {"empty nested object", [](TQXDataClassObject &o) { o.SetDataObject("Object", new TQXDataClassObject()); }},
+        {"nested tree",
+         [](TQXDataClassObject &o) {
+             auto *inner = new TQXDataClassObject(&DC_ALL);
+             inner->GetList("List")->Insert(new TQXDataClassObject());
+             inner->GetBundle("Bundle")->Insert(new TQXDataClassObject());
+             o.GetBundle("Bundle")->Insert(inner);
+         }},
+    };
+    for (const auto &c : cases) {
+        TQXDataClassObject o(&DC_ALL);
+        c.fill(o);
+        const std::string first = Bytes(o);
+        TQXDataClassObject back;
+        ReadFrom(back, first);
+        const std::string second = Bytes(back);
+        EXPECT_EQ(ToHex(second), ToHex(first)) << c.what;
+        TQXDataClassObject again;
+        ReadFrom(again, second);
+        EXPECT_EQ(Bytes(again), first) << c.what;
     }
 }
 

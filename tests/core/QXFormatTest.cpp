@@ -43,6 +43,23 @@ TEST(QXFormatTest, FormatFloatUsesDecimalCommaBlankThousandsAndRoundsHalfUp)
     EXPECT_TRUE(FormatFloat(std::numeric_limits<double>::infinity(), 2).IsEmpty());
 }
 
+TEST(QXFormatTest, FormatFixedRoundsTheBinaryValue)
+{
+    struct {
+        double Value;
+        int Decimals;
+        const char *Expected;
+    } const cases[] = {
+        {2.005, 2, "2,00"},  // held as 2.00499...
+        {2.5, 0, "2"},       // exactly half: to even, as C does
+        {1500, 2, "1500,00"}, {-0.125, 2, "-0,12"}, {12345.5, 6, "12345,500000"}, {3, -1, "3"},
+        {1e20, 1, "100000000000000000000,0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatFixed(c.Value, c.Decimals).ToAnsiString(), c.Expected) << c.Value;
+    EXPECT_TRUE(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 2).IsEmpty());
+}
+
 TEST(QXFormatTest, FormatIntGroupsThousands)
 {
     EXPECT_EQ(FormatInt(0).ToAnsiString(), "0");

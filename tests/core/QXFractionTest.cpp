@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,5 +76,50 @@ TEST(TQXFractionTest, SumThatNo32BitFractionHoldsIsRefused)
         FAIL() << "no exception";
     } catch (const EQXException &e) {
         EXPECT_EQ(e.Message(), "Součet zlomků je mimo povolený rozsah."_cz);
+    }
+}
+
+namespace {
+
+// The shares' reduction as it always ran: trial division by every k up to the numerator.
+std::pair<int32_t, int32_t> ReducedByEveryDivisor(int32_t numerator, int32_t denominator)
+{
+    float n = static_cast<float>(numerator);
+    float d = static_cast<float>(denominator == 0 ? 1 : denominator);
+    for (int64_t k = 2; static_cast<float>(k) <= n && n != 1.0f; ++k) {
+        const float fk = static_cast<float>(k);
+        while (n / fk == static_cast<float>(static_cast<int64_t>(n) / k) &&
+               d / fk == static_cast<float>(static_cast<int64_t>(d) / k)) {
+            n /= fk;
+            d /= fk;
+        }
+    }
+    return {static_cast<int32_t>(n), n == 0.0f ? 1 : static_cast<int32_t>(d)};
+}
+
+}  // namespace
+
+// Reduction stops trying divisors one by one at the square root; the results stay those of
+// trying every divisor, also where single precision rounds (parts beyond 2^24).
+TEST(TQXFractionTest, ReductionKeepsTheResultsOfTryingEveryDivisor)
+{
+    std::vector<std::pair<int32_t, int32_t>> cases = {
+        {999983, 999983 * 2},        // a large prime common to both
+        {2 * 999983, 3 * 999983},    {7 * 7 * 13, 7 * 13 * 13}, {1 << 20, 3 << 22},
+        {16777217, 33554434},        // just beyond 2^24: the float rounds
+        {16777216 + 6, 3},           {25165824, 100000},        {33554432 + 4, 33554432 + 8},
+        {50331653, 100663306},       {67108859, 7},             {67108864, 100000},
+        {1, 1},                      {2, 1},                    {0, 5},
+        {-9, 3},                     {99991 * 3, 99991 * 5},    {65521 * 65, 65521 * 130},
+    };
+    std::mt19937 random(14);
+    for (int i = 0; i < 300; ++i) {
+        const int32_t common = int32_t(random() % 5000) + 1;
+        cases.push_back({int32_t(random() % 20000) * common, int32_t(random() % 20000 + 1) * common});
+    }
+    for (const auto &[n, d] : cases) {
+        SCOPED_TRACE(testing::Message() << n << "/" << d);
+        const auto [wantN, wantD] = ReducedByEveryDivisor(n, d);
+        ExpectFraction(TQXFraction(n, d), wantN, wantD);
     }
 }

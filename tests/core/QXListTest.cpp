@@ -377,7 +377,7 @@ TEST_F(TQXListTest, DamagedStreamsFailWholeAndLeaveTheListAlone)
         {"class without create callback", HexBytes("00 00 01 00 0D 00 00 00") + "TTestAbstract",
          "Objekt třídy TTestAbstract nelze vytvořit"_cz},
         {"count beyond the stream", HexBytes("00 00 FF FF") + element + HexBytes("01"),
-         "Špatná délka načítaných dat (počet prvků seznamu: 65535"_cz},
+         "Špatná délka načítaných dat"_cz},
         {"class-name length beyond the stream", HexBytes("00 00 01 00 FF FF FF 7F 41"),
          "Špatná délka načítaných dat"_cz},
         {"second element unknown", HexBytes("00 00 02 00") + element + HexBytes("01 03 00 00 00") + "TNo",

@@ -3,6 +3,7 @@
 #include "FaultySystem.h"
 #include "QXException.h"
 #include "QXFiles.h"
+#include "QXLog.h"
 #include "QXRichTextStore.h"
 #include "QXString.h"
 #include "Streams.h"
@@ -15,7 +16,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+using testing::ElementsAre;
 using testing::StrEq;
 using testing::ThrowsMessage;
 using testsupport::FillStream;
@@ -314,8 +317,12 @@ TEST(QXStreamTest, CheckRemainingNamesReasonAndPosition)
     FillStream(s, HexBytes("00 00 00 00 00 00"));
     s.SetPosition(2);
     CheckRemaining(s, 2, 2, "x");
-    const std::string expected = std::string(BadLength()) + " (počet: 3, pozice 2, zbývá 4 B)"_cz;
-    EXPECT_THAT([&] { CheckRemaining(s, 3, 2, "počet"_cz); }, ThrowsMessage<EQXException>(StrEq(expected)));
+    // The user sees the plain reason; what, where and how much goes to the log.
+    std::vector<std::string> log;
+    const TQXLogSink before = SetQXLogSink([&](const TQXString &line) { log.push_back(line.ToCharPtr()); });
+    EXPECT_THAT([&] { CheckRemaining(s, 3, 2, "počet"_cz); }, ThrowsMessage<EQXException>(StrEq(BadLength())));
+    SetQXLogSink(before);
+    EXPECT_THAT(log, ElementsAre(std::string(BadLength()) + " (počet: 3, pozice 2, zbývá 4 B)"_cz));
     // A count that would overflow a multiplication is still refused.
     EXPECT_THROW(CheckRemaining(s, UINT64_MAX, 1u << 20, "x"), EQXException);
 }

@@ -1,5 +1,6 @@
 #include "QXClock.h"
 #include "QXException.h"
+#include "QXLog.h"
 #include "Validate.h"
 #include "XSDPattern.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -257,11 +259,16 @@ TEST(XSDPatternTest, MatchesFromTheFirstCharacter)
 
 TEST(XSDPatternTest, PatternThatDoesNotCompileRaisesTheLibraryException)
 {
+    // The user gets a Czech message; the library's English reason goes to the log.
+    std::vector<std::string> log;
+    const TQXLogSink before = SetQXLogSink([&](const TQXString &line) { log.push_back(line.ToCharPtr()); });
     try {
         XSD::MatchPattern("([a-z", "abc");
-        FAIL() << "no exception";
+        ADD_FAILURE() << "no exception";
     } catch (const EQXException &e) {
-        EXPECT_EQ(std::string(e.Message().ToCharPtr()).rfind("Regular expression failed: ", 0), 0u)
-            << e.Message().ToCharPtr();
+        EXPECT_EQ(e.Message(), "Chybný regulární výraz"_cz);
     }
+    SetQXLogSink(before);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Regular expression failed: ", 0), 0u) << log[0];
 }

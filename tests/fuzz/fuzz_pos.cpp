@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return true;
     }();
     (void)ready;
+    // The doubles log their calls; a log growing with every input would hide real leaks.
+    doubles::Calls().clear();
+    doubles::Calls().shrink_to_fit();
     TMemoryStream stream;
     stream.WriteBuffer(data, static_cast<int64_t>(size));
     stream.SetPosition(0);

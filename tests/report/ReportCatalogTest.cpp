@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using testsupport::FillStream;
 using testsupport::HexBytes;
 using testsupport::StreamBytes;
@@ -62,6 +64,33 @@ TEST(ReportCatalogTest, NewFormRoundTripsByteExactly)
     c.writeDefault(out, outStore);
     EXPECT_EQ(ToHex(StreamBytes(out)), ToHex(SystemRecords(true)));
     EXPECT_EQ(StreamBytes(outStore), Store);
+}
+
+// A catalogue whose template list names one template twice: the name is kept once, and
+// the profiles after it, each with an entry per stored template, still read right.
+TEST(ReportCatalogTest, DuplicateTemplateNameIsReadOnce)
+{
+    std::string b = U32(3) + U32(1) + U32(2);
+    b += Str("Hala") + Str("Chata") + Str("Hala");
+    b += Str("Standard") + Str("Chata") + U32(0) + U32(2);
+    b += U32(7) + Str("Banka") + Str("Hala") + Str("") + Str("Chata") + Str("Standard") + Str("Hala") + Str("");
+    b += U32(8) + Str("Druhy") + Str("Hala") + Str("") + Str("Chata") + Str("") + Str("Hala") + Str("");
+    TSouborProfilu c;
+    TMemoryStream in, store;
+    FillStream(in, b);
+    FillStream(store, "CC");
+    c.readDefault(in, &store, false, false);
+    EXPECT_EQ(c.pocetSablon, 2u);
+    ASSERT_EQ(c.profily.Size(), 2u);
+    const TProfil *banka = c.profily[7];
+    const TProfil *druhy = c.profily[8];
+    ASSERT_TRUE(banka);
+    ASSERT_TRUE(druhy);
+    EXPECT_EQ(druhy->jmeno, "Druhy");
+    const int32_t chata = c.sablony.getIdForName("Chata");
+    ASSERT_NE(banka->Choice(chata), -1);
+    EXPECT_EQ(*c.varianty[banka->Choice(chata)]->rtf, "CC");
+    EXPECT_EQ(druhy->Choice(chata), -1);
 }
 
 TEST(ReportCatalogTest, OldFormIsReadAndWrittenInTheNewFormWithIds)
@@ -305,6 +334,27 @@ TEST_F(ReporterProfilesTest, SavedPartsReadBackTheSame)
         R.Catalogue->varianty[R.Catalogue->varianty.getIdForName("Vlastni", R.Catalogue->sablony.getIdForName("Chata"))];
     ASSERT_TRUE(v);
     EXPECT_EQ(*v->rtf, Store);
+}
+
+// The profile file and the variant store are replaced together: when the profile file
+// cannot be replaced, the store keeps its old bodies too.
+TEST_F(ReporterProfilesTest, FailedSaveLeavesProfileFileAndStoreMatching)
+{
+    R.InitProfiles(true, false);
+    R.Catalogue->EmptyVariantFile = dir / "sysvar.rtf";
+    R.Catalogue->pridejVariantu("Vlastni", R.Catalogue->sablony.getIdForName("Chata"), false);
+    // A folder where the profile file should be: it cannot be replaced.
+    R.ProfileFileName = dir / "blocked";
+    std::filesystem::create_directories(R.ProfileFileName);
+    R.VariantFileName = dir / "sysvar.rtf";
+    EXPECT_THROW(R.SaveProfiles(true), EFCreateError);
+    TMemoryStream store;
+    store.LoadFromFile(dir / "sysvar.rtf");
+    EXPECT_EQ(StreamBytes(store), Store);
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_TRUE(entry.path().filename() == "sysprof.dat" || entry.path().filename() == "sysvar.rtf" ||
+                    entry.path().filename() == "blocked")
+            << entry.path();
 }
 
 TEST_F(ReporterProfilesTest, SelectionTableOfProfiles)

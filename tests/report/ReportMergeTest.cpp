@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <fstream>
@@ -139,18 +140,39 @@ protected:
 
     void AddTemplate(const char *name, const std::string &file)
     {
+        const std::string rtf = ReadFile(file);
+        ASSERT_FALSE(rtf.empty()) << file;
+        AddTemplateRtf(name, rtf);
+    }
+
+    // A template given as the body of an RTF document (Arial, Windows-1250).
+    void AddTemplateBody(const char *name, const std::string &body)
+    {
+        AddTemplateRtf(name, "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n" + body + "}");
+    }
+
+    void AddTemplateRtf(const char *name, const std::string &rtf)
+    {
         TSouborProfilu &c = *R.Catalogue;
         const int32_t t = c.pridejSablonu(name);
         TVariantaSablony v;
         v.id = c.varianty.getFreeId(false);
         v.jmeno = "Standard";
         v.idSablony = t;
-        v.rtf = ReadFile(file);
-        ASSERT_FALSE(v.rtf->empty()) << file;
+        v.rtf = rtf;
         const int32_t vid = v.id;
         c.varianty.Insert(std::move(v));
         ++c.pocetSysVariant;
         c.profily.Items()[0].varianty[t] = vid;
+    }
+
+    // The whole report as RTF; empty when there is none.
+    std::string MergeRtf(const char *name)
+    {
+        R.InsertDataObj(&data);
+        std::unique_ptr<TMemoryStream> s = R.ProcessTemplates(name);
+        EXPECT_EQ(R.DataStack.Count(), 0);
+        return s ? std::string(s->Memory(), static_cast<size_t>(s->Size())) : std::string();
     }
 
     // The report's paragraphs as plain text, one per line.
@@ -337,6 +359,253 @@ TEST_F(ReportMergeTest, MergeFromInsideACallbackGetsNullAndTheRunningOneGoesOn)
     gNested = nullptr;
     EXPECT_FALSE(gNestedGotReport);
     EXPECT_NE(text.find("1F;2F;3F;"), std::string::npos) << text;
+}
+
+// However a template is unbalanced, the merge leaves nothing on the data stack (Merge
+// checks it), so the next report cannot read the caller's objects after they are gone.
+TEST_F(ReportMergeTest, UnbalancedTemplatesLeaveTheStackAsTheyFoundIt)
+{
+    struct {
+        const char *Body;
+        const char *Text;
+    } const cases[] = {
+        {R"(\pard\plain {\v if(Ano)}a{\v else}b{\v endtemplate}\par)", "a"},
+        {R"(\pard\plain {\v if(Nic)}a{\v else}b{\v endtemplate}\par)", "b"},
+        // No loop: the name is the caller's item.
+        {R"(\pard\plain {\v for(R, Rows)}{\v [Nazev]}{\v endtemplate}\par)", "dům"_cz},
+        {R"(\pard\plain {\v for(R, Rows)}{\v if(Ano)}{\v [Nazev]}{\v endfor}{\v endif}{\v endtemplate}\par)", "abc"},
+        {R"(\pard\plain {\v if(Ano)}{\v for(R, Rows)}{\v [Nazev]}{\v endif}{\v endfor}{\v endtemplate}\par)", "abc"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const std::string name = "Nevyvazena" + std::to_string(n++);
+        AddTemplateBody(name.c_str(), c.Body);
+        EXPECT_EQ(Merge(name.c_str()).substr(0, std::strlen(c.Text)), c.Text) << c.Body;
+        EXPECT_EQ(R.DataStack.Count(), 0) << c.Body;
+    }
+    // The caller's object of the last merge is gone: a report without data finds nothing.
+    AddTemplateBody("Prazdna", R"(\pard\plain [{\v [Nazev]}]{\v endtemplate}\par)");
+    std::unique_ptr<TMemoryStream> s = R.ProcessTemplates("Prazdna");
+    ASSERT_TRUE(s);
+    TWPDocument doc;
+    ReadRtf(s->Memory(), static_cast<size_t>(s->Size()), doc);
+    EXPECT_EQ(DocumentToText(doc).substr(0, 2), "[]");
+}
+
+// Merges that would never end: each stops, with the depth error or with the text.
+TEST_F(ReportMergeTest, IncludesThatWouldNeverEndStop)
+{
+    // The endif pops the include frame each time round: only a count of its own sees the depth.
+    AddTemplateBody("Sama", R"(\pard\plain {\v endif}S{\v include(Sama)}{\v endtemplate}\par)");
+    R.InsertDataObj(&data);
+    EXPECT_THROW(R.ProcessTemplates("Sama"), EQXException);
+    EXPECT_EQ(R.DataStack.Count(), 0);
+    EXPECT_FALSE(R.Busy);
+
+    // A for without endfor in an included template opens no loop, so its endtemplate
+    // returns to the including one once.
+    AddTemplateBody("Hlavni", R"(\pard\plain A{\v include(Vnitrni)}\par B{\v endtemplate}\par)");
+    AddTemplateBody("Vnitrni", R"(\pard\plain {\v for(R, Rows)}x\par{\v endtemplate}\par)");
+    const std::string text = Merge("Hlavni");
+    EXPECT_EQ(text.substr(0, 5), "Ax\nB") << text;
+}
+
+// Scans during loading and merging only move forward.
+TEST_F(ReportMergeTest, DamagedCommandTextsAndHandWrittenMarkersDoNotLoop)
+{
+    // A NUL byte at the start of a hidden run: the run stays as text, the command after it works.
+    AddTemplateBody("Nula", R"(\pard\plain a{\v \'00[Nazev]}b{\v endtemplate}\par)");
+    const std::string text = Merge("Nula");
+    EXPECT_EQ(text.substr(0, 1), "a") << text;
+    EXPECT_NE(text.find(std::string("dům"_cz) + "b"), std::string::npos) << text;
+
+    // A marker written by hand with the code of another template's else (number 1: "\"!!!!"
+    // is 0 + 1 in the marker code) is text, not a jump into that template.
+    AddTemplateBody("Vetev", R"(\pard\plain {\v if(Ano)}Ano{\v else}Ne{\v endif}{\v endtemplate}\par)");
+    ASSERT_EQ(Merge("Vetev").substr(0, 3), "Ano");
+    AddTemplateBody("Rucni", R"(\pard\plain P{\*\vmmark\vmnum900\vmkind5\vmchar64 "!!!!}Q{\v endtemplate}\par)");
+    const std::string hand = Merge("Rucni");
+    EXPECT_EQ(hand.find("Ne"), std::string::npos) << hand;
+    EXPECT_NE(hand.find("Q"), std::string::npos) << hand;
+}
+
+// Linking stays inside one template; a template that cannot be loaded leaves nothing behind.
+TEST_F(ReportMergeTest, TemplatesAreLinkedAndDroppedOneByOne)
+{
+    AddTemplateBody("Otevrena", R"(\pard\plain {\v if(Nic)}skryto{\v endtemplate}\par)");
+    AddTemplateBody("Zavira", R"(\pard\plain {\v endif}Z{\v endtemplate}\par)");
+    EXPECT_EQ(Merge("Otevrena").substr(0, 6), "skryto");
+    EXPECT_EQ(Merge("Zavira").substr(0, 1), "Z");
+    // The later endif did not close the earlier if.
+    EXPECT_EQ(Merge("Otevrena").substr(0, 6), "skryto");
+
+    AddTemplateBody("BezKonce", R"(\pard\plain {\v [Nazev]} bez konce\par)");
+    const int32_t before = R.TemplateStore.GetCharCount(true);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Merge("BezKonce"),
+                  "<null: " + std::string("Šablona „BezKonce“ nemá příkaz endtemplate."_cz) + ">");
+    EXPECT_EQ(R.TemplateStore.GetCharCount(true), before);
+    EXPECT_EQ(Merge("Zavira").substr(0, 1), "Z");
+}
+
+// A name may contain "/"; a backslash still separates a path.
+TEST_F(ReportMergeTest, TemplateNamesWithSlashAreFound)
+{
+    AddTemplateBody("Posudky/Titul", R"(\pard\plain Titul{\v endtemplate}\par)");
+    EXPECT_EQ(Merge("Posudky/Titul").substr(0, 5), "Titul");
+    AddTemplateBody("Titul", R"(\pard\plain Jen titul{\v endtemplate}\par)");
+    EXPECT_EQ(Merge("C:\\Sablony\\Titul").substr(0, 9), "Jen titul");
+}
+
+// The page setup and header of a report are its main template's, however often it runs
+// and whatever was loaded since.
+TEST_F(ReportMergeTest, PageSetupComesFromTheMainTemplateEveryTime)
+{
+    AddTemplateBody("Sirka", R"(\paperw16838\paperh11906\landscape\margl1000 {\header \pard\plain Hlava\par}
+\pard\plain S{\v include(Vyska)}{\v endtemplate}\par)");
+    AddTemplateBody("Vyska", R"(\paperw11906\paperh16838\margl2000 {\header \pard\plain Jina\par}
+\pard\plain V{\v endtemplate}\par)");
+    for (int pass = 0; pass < 2; ++pass) {
+        TWPDocument doc;
+        Merge("Sirka", &doc);
+        EXPECT_TRUE(doc.Page.Landscape) << pass;
+        EXPECT_EQ(doc.Page.Width, 16838) << pass;
+        EXPECT_EQ(doc.Page.MarginLeft, 1000) << pass;
+        std::string header;
+        for (const auto &[kind, block] : doc.HeaderFooter)
+            for (const auto &p : block)
+                header += p->Text;
+        EXPECT_EQ(header, "Hlava") << pass;
+    }
+}
+
+// An included part goes on in the paragraph the include stands in; the character after
+// the include (normally its paragraph break) is the included template's to give.
+TEST_F(ReportMergeTest, IncludeInsideALineLeavesNoEmptyParagraph)
+{
+    AddTemplateBody("Radek", R"(\pard\plain x\par{\v endtemplate}\par)");
+    AddTemplateBody("Slovo", R"(\pard\plain x{\v endtemplate}\par)");
+    struct {
+        const char *Body;
+        const char *Text;
+    } const cases[] = {
+        {R"(\pard\plain A {\v include(Radek)} B\par C{\v endtemplate}\par)", "A x\nB\nC"},
+        {R"(\pard\plain A\par{\v include(Radek)}\par C{\v endtemplate}\par)", "A\nx\nC"},
+        {R"(\pard\plain A {\v include(Slovo)} B\par C{\v endtemplate}\par)", "A xB\nC"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const std::string name = "Vklada" + std::to_string(n++);
+        AddTemplateBody(name.c_str(), c.Body);
+        EXPECT_EQ(Merge(name.c_str()), c.Text) << c.Body;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The superscript notation is read in the program's own texts (here: an object a report
+// function made) and nowhere else: a user's braces print as typed.
+TEST_F(ReportMergeTest, SuperscriptNotationOnlyInTheProgramsOwnTexts)
+{
+    AddTemplateBody("Jednotky", R"(\pard\plain {\v [Nazev]}|{\v func(Extra)}{\v [Nazev]}{\v endtemplate}\par)");
+    data.SetString("Nazev", "Stav {viz prilohu} dobry");
+    extra.SetString("Nazev", "m{\\super 2}");
+    TWPDocument doc;
+    EXPECT_EQ(Merge("Jednotky", &doc), "Stav {viz prilohu} dobry|m2");
+    const TWPParagraph &p = *doc.Par(0);
+    ASSERT_EQ(p.Text, "Stav {viz prilohu} dobry|m2");
+    EXPECT_TRUE(p.Attrs.back().Style & afsSuper);
+    for (size_t i = 0; i + 1 < p.Text.size(); ++i)
+        EXPECT_FALSE(p.Attrs[i].Style & afsSuper) << i;
+}
+
+} // namespace
+
+namespace {
+
+// The natural shape of a repeated row: header and data row in one table, the for at the
+// end of the header's last cell, the endfor in the data row's last cell. Every pass is one
+// whole row under the header.
+TEST_F(ReportMergeTest, LoopedRowUnderAHeaderRowStaysWhole)
+{
+    AddTemplateBody("Hlava", R"(\pard\plain Nad\par
+\trowd\cellx2000\cellx4000\pard\plain\intbl Cislo\cell Nazev{\v for(R, Rows)}\cell\row
+\trowd\cellx2000\cellx4000\pard\plain\intbl {\v [R]}\cell {\v [Nazev]}{\v endfor}\cell\row
+\pard\plain Pod{\v endtemplate}\par)");
+    TWPDocument doc;
+    const std::string text = Merge("Hlava", &doc);
+    const TCells cells = CellsOf(doc);
+    EXPECT_EQ(cells.Texts, (std::vector<std::string>{"Cislo", "Nazev", "1", "a", "2", "b", "3", "c"}));
+    EXPECT_EQ(cells.Rows, (std::vector<int32_t>{0, 0, 1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(cells.Tables.size(), 1u);
+    EXPECT_NE(text.find("Pod"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// Parts of a report that change from run to run (none are written today; a generator or
+// information group would be) are cut out before comparing.
+std::string NormalisedRtf(std::string rtf)
+{
+    for (const char *group : {"{\\*\\generator", "{\\info"}) {
+        for (size_t at; (at = rtf.find(group)) != std::string::npos;) {
+            int depth = 0;
+            size_t end = at;
+            for (; end < rtf.size(); ++end) {
+                if (rtf[end] == '\\') {
+                    ++end;
+                } else if (rtf[end] == '{') {
+                    ++depth;
+                } else if (rtf[end] == '}' && --depth == 0) {
+                    break;
+                }
+            }
+            rtf.erase(at, end + 1 - at);
+        }
+    }
+    for (size_t at; (at = rtf.find("\r\n")) != std::string::npos;)
+        rtf.replace(at, 2, "\n");
+    return rtf;
+}
+
+// Compares the whole report with tests/report/data/golden/<name>.rtf. With
+// VALMERO_UPDATE_GOLDEN=1 the file is written instead; nothing else ever writes it.
+void ExpectGolden(const std::string &name, const std::string &rtf)
+{
+    const std::string here = __FILE__;
+    const std::string path = here.substr(0, here.rfind('/')) + "/data/golden/" + name + ".rtf";
+    const std::string actual = NormalisedRtf(rtf);
+    const char *update = std::getenv("VALMERO_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << actual;
+        return;
+    }
+    const std::string expected = NormalisedRtf(ReadFile("golden/" + name + ".rtf"));
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(actual, expected) << "report " << name << " differs from " << path
+                                << "; after checking the change, regenerate it with:\n  cd tests/report && "
+                                   "VALMERO_UPDATE_GOLDEN=1 ../../build/test/tests/report/report_tests --gtest_filter="
+                                << test->test_suite_name() << "." << test->name();
+}
+
+// Whole merged reports, byte for byte: fonts, colours, paragraph and table properties,
+// character attributes and the values, as the word-processor layer writes them.
+TEST_F(ReportMergeTest, WholeReportsMatchTheGoldenFiles)
+{
+    AddTemplate("Pole", "fields.rtf");
+    AddTemplate("Tok", "flow.rtf");
+    AddTemplate("Tabulka", "table.rtf");
+    AddTemplate("Hlavni", "include.rtf");
+    AddTemplate("Hlavicka", "hlavicka.rtf");
+    for (const char *name : {"Pole", "Tok", "Tabulka", "Hlavni"}) {
+        const std::string rtf = MergeRtf(name);
+        ASSERT_FALSE(rtf.empty()) << name << ": " << R.LastError().ToAnsiString();
+        ExpectGolden(name, rtf);
+    }
 }
 
 } // namespace

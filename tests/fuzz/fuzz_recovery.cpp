@@ -1,0 +1,62 @@
+// Fuzz target for the recovery copy: its header (the document class name and the stored file
+// name) and the document after it. The input is the recovery file.
+//
+// Only registered document classes may be created; damaged input gives no document.
+#include "QXDocument.h"
+#include "QXException.h"
+#include "QXString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A document whose content is one text; it opens no window, so nothing is shown.
+class TFuzzDocument : public TQXDocument {
+public:
+    static TQXClassDesc *class_desc;
+    TQXClassDesc *_get_class_desc() const override { return class_desc; }
+    static TQXBasic *Create() { return new TFuzzDocument; }
+    static TQXBasic *Copy(const TQXBasic *) { return new TFuzzDocument; }
+    void Write(TStream &stream) const override { Text.Write(stream); }
+    void Read(TStream &stream) override { Text.Read(stream); }
+    TQXAppWindow *CreateWindow() override { return nullptr; }
+    TQXString Text;
+};
+TQXClassDesc *TFuzzDocument::class_desc = nullptr;
+
+std::string RecoveryFile()
+{
+    static const std::string file = [] {
+        RegisterQXDocument();
+        TFuzzDocument::class_desc =
+            TQXClass::RegistryClass("TQXTextDocument", "TQXDocument", TFuzzDocument::Create, TFuzzDocument::Copy);
+        char folder[] = "/tmp/valmero-fuzz-recovery-XXXXXX";
+        if (!mkdtemp(folder))
+            std::abort();
+        return std::string(folder) + "/copy.pos";
+    }();
+    return file;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string file = RecoveryFile();
+    FILE *f = std::fopen(file.c_str(), "wb");
+    if (!f)
+        std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    std::unique_ptr<TQXDocument> document(TQXDocument::ReadFromFileWH(TQXString(file.c_str())));
+    // A document without a window is never handed out.
+    if (document)
+        std::abort();
+    return 0;
+}
