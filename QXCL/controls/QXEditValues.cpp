@@ -8,6 +8,8 @@
 #include "Cp1250.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 const char *const kMustBeEntered = "Hodnota musí být zadána."_cz;
 
@@ -139,6 +141,23 @@ TQXString DoubleLimitMessage(double value, double minValue, double maxValue, int
         return TQXString();
     return TQXString("Hodnota je mimo povolené meze !\nSprávná hodnota musí být v rozsahu\n"_cz) +
            FormatFloat(minValue, places < 0 ? 0 : places) + " - " + FormatFloat(maxValue, places < 0 ? 0 : places);
+}
+
+TQXString FormatExpressionResult(const char *text, const char *resultTemplate, int32_t places)
+{
+    const char *percent = resultTemplate ? std::strchr(resultTemplate, '%') : nullptr;
+    if (!percent)
+        return TQXString();
+    const char *errorPos = nullptr;
+    const char *message = nullptr;
+    const double value = Evaluate(text, errorPos, message);
+    TQXString result(std::string(resultTemplate, percent).c_str());
+    if (message || std::isnan(value))
+        result += "???";
+    else
+        result += FormatFloat(value, places < 0 ? 0 : places, false);
+    result += percent + 1;
+    return result;
 }
 
 int64_t ReadIntItem(TQXDataObject &object, const char *path, eIntType type)

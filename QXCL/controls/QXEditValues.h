@@ -52,6 +52,11 @@ TQXString DoubleSizeMessage(double value, int32_t places);
 // Empty within the limits (applied when min < max or |min| > 0.0001), else the message.
 TQXString DoubleLimitMessage(double value, double minValue, double maxValue, int32_t places);
 
+// The result of an expression through a template: the text before the first "%", the
+// number with `places` decimals (decimal comma) or "???" when the text does not evaluate,
+// then the rest. Empty for a null template or one without "%".
+TQXString FormatExpressionResult(const char *text, const char *resultTemplate, int32_t places);
+
 // An integer item of the given width at path, widened without changing its value (a Dword
 // of 2^31 or more stays positive); the sentinel reads as the range's NoValue.
 int64_t ReadIntItem(TQXDataObject &object, const char *path, eIntType type);

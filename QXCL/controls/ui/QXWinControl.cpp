@@ -545,6 +545,8 @@ bool TQXWinControl::DispatchEvent(QEvent *event)
         gFocusLeaving = FSelf;
         return false;
     case QEvent::ContextMenu:
+        if (OnContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos()))
+            return true;
         if (!HostSheet)
             return ShowTextMenu(event);
         ShowLineMenu(static_cast<QContextMenuEvent *>(event)->globalPos());

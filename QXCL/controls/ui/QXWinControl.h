@@ -145,6 +145,8 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     // widget's menu or the middle mouse button, which pastes the selection); true when
     // done here, false leaves the paste to the widget.
     virtual bool OnPaste(bool selection);
+    // A right click at a global position; true when the control showed its own menu.
+    virtual bool OnContextMenu(const QPoint &) { return false; }
 
     // For the line menu of a cell editor; text controls override them.
     virtual bool CanUndoText() const;
