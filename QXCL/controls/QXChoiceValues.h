@@ -1,0 +1,41 @@
+// The values of the choice controls without a display: the bit of a check box in an
+// integer item, the steps of the spin buttons and the layout of a radio group.
+#pragma once
+
+#include "QXEditValues.h"
+
+#include <cstdint>
+#include <vector>
+
+// The item a check box binds: a bool, or an integer of 8, 16 or 32 bits.
+enum eCheckIntType : uint8_t { citBool, citByte, citWord, citDword };
+
+// The bit of bitNr within width bits; 0 (no bit) for a bit at or beyond the width.
+uint32_t CheckBitMask(int32_t widthBits, int32_t bitNr);
+int32_t CheckTypeWidth(eCheckIntType type);
+// bitNr -1: the whole value (checked when not 0); else that bit.
+bool ReadCheck(uint32_t value, eCheckIntType type, int32_t bitNr);
+// bitNr -1: 1 or 0; else the bit set or cleared, every other bit kept.
+uint32_t WriteCheck(uint32_t value, eCheckIntType type, int32_t bitNr, bool checked);
+
+// Spin buttons: the step of one click (up: +, down: -) and the stepped value, kept within
+// the item type and, when min < max, within [min, max].
+int64_t SpinIntStep(double step, bool up);
+double SpinDoubleStep(double step, bool up);
+int64_t SpinInt(int64_t current, int64_t step, eIntType type, int32_t minValue, int32_t maxValue);
+// NaN (no value) stays NaN.
+double SpinDouble(double current, double step, double minValue, double maxValue);
+
+// Radio groups built from a table.
+struct TQXLayoutRect {
+    int32_t Left, Top, Width, Height;
+};
+struct TQXRadioLayout {
+    std::vector<TQXLayoutRect> Buttons;
+    int32_t GroupHeight;
+};
+// Fixed pitch (22 for selection tables, 20 for adjustment lists): top 10 + pitch * i,
+// group height 12 + pitch * count. With heights (the captions' wrapped heights): stacked
+// from 20 with 8 pixels between, the group as high as the stack.
+TQXRadioLayout RadioGroupLayout(int32_t groupWidth, int32_t count, int32_t pitch);
+TQXRadioLayout RadioGroupAutoLayout(int32_t groupWidth, const std::vector<int32_t> &heights);
