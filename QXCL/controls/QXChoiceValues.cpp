@@ -1,6 +1,12 @@
 #include "QXChoiceValues.h"
 
+#include "QXComDef.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXFormat.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 uint32_t CheckBitMask(int32_t widthBits, int32_t bitNr)
@@ -90,4 +96,106 @@ TQXRadioLayout RadioGroupAutoLayout(int32_t groupWidth, const std::vector<int32_
     }
     layout.GroupHeight = y;
     return layout;
+}
+
+bool LabelItemText(TQXDataObject &object, const char *path, int32_t places, TQXString &text)
+{
+    switch (object.TestData(path)) {
+    case QX_BYTE:
+        text = FormatInt(object.GetByte(path), false);
+        return true;
+    case QX_WORD:
+        text = FormatInt(object.GetWord(path), false);
+        return true;
+    case QX_DWORD:
+        text = FormatInt(object.GetDword(path), false);
+        return true;
+    case QX_DOUBLE:
+        text = FormatFloat(RoundToDecimals(object.GetDouble(path), places), 2, false);
+        return true;
+    case QX_STRING:
+        text = object.GetString(path);
+        return true;
+    default:
+        return false;
+    }
+}
+
+int64_t ReadTrackItem(TQXDataObject &object, const char *path)
+{
+    switch (object.TestData(path)) {
+    case QX_BYTE:
+        return object.GetByte(path);
+    case QX_WORD:
+        return object.GetWord(path);
+    case QX_INT8:
+        return object.GetInt8(path);
+    case QX_INT16:
+        return object.GetInt16(path);
+    case QX_DWORD:
+        return static_cast<int32_t>(object.GetDword(path));
+    case QX_INT32:
+        return object.GetInt32(path);
+    default:
+        return 0;
+    }
+}
+
+bool WriteTrackItem(TQXDataObject &object, const char *path, int32_t value)
+{
+    switch (object.TestData(path)) {
+    case QX_BYTE:
+        object.SetByte(path, static_cast<uint8_t>(value));
+        return true;
+    case QX_INT8:
+        object.SetInt8(path, static_cast<int8_t>(value));
+        return true;
+    case QX_WORD:
+        object.SetWord(path, static_cast<uint16_t>(value));
+        return true;
+    case QX_INT16:
+        object.SetInt16(path, static_cast<int16_t>(value));
+        return true;
+    case QX_DWORD:
+        object.SetDword(path, static_cast<uint32_t>(value));
+        return true;
+    case QX_INT32:
+        object.SetInt32(path, value);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string NormalizeHyperLinkUrl(const std::string &url)
+{
+    const std::size_t first = url.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    std::string value = url.substr(first, url.find_last_not_of(' ') - first + 1);
+    for (char &c : value)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return value;
+}
+
+std::string HyperLinkAddress(const std::string &url, eHyperLinkProtocol protocol)
+{
+    const std::string value = NormalizeHyperLinkUrl(url);
+    if (value.empty())
+        return value;
+    for (const char *scheme : {"http://", "https://", "mailto:"})
+        if (value.rfind(scheme, 0) == 0)
+            return value;
+    // Any other scheme (file:, javascript: ...) is refused rather than prefixed.
+    // A port ("host:8080") is no scheme: a scheme is letters before a colon not followed by
+    // a digit.
+    const std::size_t colon = value.find(':');
+    if (colon != std::string::npos && colon > 0 && value.find_first_of("/.@") > colon) {
+        const bool letters = std::all_of(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(colon),
+                                         [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+        const bool port = colon + 1 < value.size() && std::isdigit(static_cast<unsigned char>(value[colon + 1]));
+        if (letters && !port)
+            return std::string();
+    }
+    return (protocol == lpMailto ? "mailto:" : "http://") + value;
 }

@@ -5,6 +5,7 @@
 #include "QXEditValues.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The item a check box binds: a bool, or an integer of 8, 16 or 32 bits.
@@ -25,6 +26,23 @@ double SpinDoubleStep(double step, bool up);
 int64_t SpinInt(int64_t current, int64_t step, eIntType type, int32_t minValue, int32_t maxValue);
 // NaN (no value) stays NaN.
 double SpinDouble(double current, double step, double minValue, double maxValue);
+
+// The text a label shows for the item at path; false (text untouched) for a missing item
+// or a type a label does not show. Unsigned widths in decimal, a Double rounded half up to
+// places and shown with two decimals (decimal comma), a String as it is.
+bool LabelItemText(TQXDataObject &object, const char *path, int32_t places, TQXString &text);
+
+// A track bar's item read and written at its own width; other types read 0 and are left
+// alone (false).
+int64_t ReadTrackItem(TQXDataObject &object, const char *path);
+bool WriteTrackItem(TQXDataObject &object, const char *path, int32_t value);
+
+// The address a hyperlink opens: the stored address (trimmed, lower case) with "http://" or
+// "mailto:" in front; an address that carries its own scheme keeps it when that is http,
+// https or mailto. Empty for an empty address or any other scheme: nothing else is opened.
+enum eHyperLinkProtocol : uint8_t { lpHttp, lpMailto };
+std::string NormalizeHyperLinkUrl(const std::string &url);
+std::string HyperLinkAddress(const std::string &url, eHyperLinkProtocol protocol);
 
 // Radio groups built from a table.
 struct TQXLayoutRect {

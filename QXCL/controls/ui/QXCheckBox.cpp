@@ -35,16 +35,11 @@ TQXCheckBox::TQXCheckBox(QWidget *parent, const char *reference) : TQXControl<QC
     Reference = reference;
     SetTransparent(true);
     resize(120, 20);
-    QObject::connect(this, &QCheckBox::toggled, [this] {
-        if (OnCheckChanged)
-            OnCheckChanged(this);
-    });
 }
 
 void TQXCheckBox::ShowState(bool checked)
 {
-    QSignalBlocker noUserClick(this); // the mark follows the item; no second store
-    setChecked(checked);
+    ShowValue([this, checked] { setChecked(checked); });
     if (OnCheckChanged)
         OnCheckChanged(this);
 }

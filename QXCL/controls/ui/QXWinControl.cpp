@@ -127,9 +127,14 @@ void TQXWinControl::NotifyUserStore()
 
 void TQXWinControl::ReloadValue()
 {
+    ShowValue([this] { GetData(); });
+}
+
+void TQXWinControl::ShowValue(const std::function<void()> &show)
+{
     ++FLoading;
     try {
-        GetData();
+        show();
     } catch (...) {
         --FLoading;
         throw;

@@ -90,6 +90,8 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     // GetData under the loading guard: what the control shows while it loads is no user
     // edit. Every reload (form and frame loading, rebinding, Escape, spin steps) comes here.
     void ReloadValue();
+    // Runs show under the same guard: the control sets what it shows itself.
+    void ShowValue(const std::function<void()> &show);
     // True while ReloadValue runs: handlers of Qt's own change signals ignore the change.
     bool LoadingValue() const { return FLoading > 0; }
     // value: a value of the control's type, or null for the value now shown.
