@@ -199,3 +199,25 @@ std::string HyperLinkAddress(const std::string &url, eHyperLinkProtocol protocol
     }
     return (protocol == lpMailto ? "mailto:" : "http://") + value;
 }
+
+uint32_t ComboEntryData(uint16_t number, uint16_t image)
+{
+    return uint32_t(number) | (uint32_t(image) << 16);
+}
+
+int64_t ComboStoredNumber(bool hasEntry, uint32_t dataWord, eIntType type)
+{
+    if (!hasEntry)
+        return IntTypeRange(type).NoValue;
+    const uint16_t number = static_cast<uint16_t>(dataWord & 0xFFFF);
+    switch (type) {
+    case itInt8:
+        return static_cast<int8_t>(number & 0xFF);
+    case itByte:
+        return number & 0xFF;
+    case itInt16:
+        return static_cast<int16_t>(number);
+    default:
+        return number;
+    }
+}

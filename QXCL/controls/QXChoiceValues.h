@@ -44,6 +44,12 @@ enum eHyperLinkProtocol : uint8_t { lpHttp, lpMailto };
 std::string NormalizeHyperLinkUrl(const std::string &url);
 std::string HyperLinkAddress(const std::string &url, eHyperLinkProtocol protocol);
 
+// A combo entry's data word: its number in the low and its image index in the high 16
+// bits. The number a combo stores: the entry's number at the item's width (0xFFFF gives -1
+// in an Int16 item, 65535 in an Int32), or the item's no-value sentinel without an entry.
+uint32_t ComboEntryData(uint16_t number, uint16_t image);
+int64_t ComboStoredNumber(bool hasEntry, uint32_t dataWord, eIntType type);
+
 // Radio groups built from a table.
 struct TQXLayoutRect {
     int32_t Left, Top, Width, Height;
