@@ -145,6 +145,26 @@ void TQXTrackBar::ChangeData(bool fromLoad)
         OnChangeData(this, static_cast<int32_t>(ReadTrackItem(*object, Reference.ToCharPtr())), fromLoad);
 }
 
+bool TQXTrackBar::OnVK_LEFT()
+{
+    return orientation() == Qt::Horizontal || TQXWinControl::OnVK_LEFT();
+}
+
+bool TQXTrackBar::OnVK_RIGHT()
+{
+    return orientation() == Qt::Horizontal || TQXWinControl::OnVK_RIGHT();
+}
+
+bool TQXTrackBar::OnVK_UP()
+{
+    return orientation() == Qt::Vertical || TQXWinControl::OnVK_UP();
+}
+
+bool TQXTrackBar::OnVK_DOWN()
+{
+    return orientation() == Qt::Vertical || TQXWinControl::OnVK_DOWN();
+}
+
 void TQXTrackBar::focusInEvent(QFocusEvent *event)
 {
     QSlider::focusInEvent(event);

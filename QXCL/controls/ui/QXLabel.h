@@ -43,6 +43,11 @@ class TQXTrackBar : public TQXControl<QSlider>
     // value: an int32_t, or null for the position shown.
     bool SetData(const void *value, eSetOperation op) override;
     void ChangeData(bool fromLoad) override;
+    // The arrows along the slider move it (LineSize); the others move the focus.
+    bool OnVK_LEFT() override;
+    bool OnVK_RIGHT() override;
+    bool OnVK_UP() override;
+    bool OnVK_DOWN() override;
 
   protected:
     void focusInEvent(QFocusEvent *event) override;
