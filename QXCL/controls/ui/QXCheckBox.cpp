@@ -147,6 +147,11 @@ void TQXCheckBox::SetInactive()
     TQXWinControl::SetInactive();
 }
 
+std::unique_ptr<TQXUndoData> TQXCheckBox::UndoSnapshot() const
+{
+    return std::make_unique<TCheckUndoData>(isChecked());
+}
+
 void TQXCheckBox::MakeUndo(TQXUndoItem &item, bool remove)
 {
     TQXUndoStack *stack = Globals->UndoStack;

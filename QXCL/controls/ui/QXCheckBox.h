@@ -31,6 +31,7 @@ class TQXCheckBox : public TQXControl<QCheckBox>
     void SetActive() override;
     void SetInactive() override;
     void MakeUndo(TQXUndoItem &item, bool remove) override;
+    std::unique_ptr<TQXUndoData> UndoSnapshot() const override;
     void CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText) override;
     bool OnTextKey(char16_t ch) override;
     bool OnVK_DELETE() override;

@@ -189,6 +189,11 @@ void TQXGroupBox::ChangeData(bool fromLoad)
         CallHook(&TQXConfig::DataChangedHook, this);
 }
 
+std::unique_ptr<TQXUndoData> TQXGroupBox::UndoSnapshot() const
+{
+    return std::make_unique<TValueUndoData>(FValue);
+}
+
 void TQXGroupBox::MakeUndo(TQXUndoItem &item, bool remove)
 {
     TQXUndoStack *stack = Globals->UndoStack;

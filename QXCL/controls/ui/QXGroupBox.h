@@ -59,6 +59,7 @@ class TQXGroupBox : public TQXControl<QGroupBox>
     bool SetData(const void *value, eSetOperation op) override;
     void ChangeData(bool fromLoad) override;
     void MakeUndo(TQXUndoItem &item, bool remove) override;
+    std::unique_ptr<TQXUndoData> UndoSnapshot() const override;
 
   protected:
     int64_t FValue = 0;

@@ -51,6 +51,7 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     bool OnPaste(bool selection) override;
     void MakeUndo(TQXUndoItem &item, bool remove) override;
     void CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText) override;
+    std::unique_ptr<TQXUndoData> UndoSnapshot() const override { return Snapshot(); }
 
     bool CursorOnBegin() const;
     bool CursorOnEnd() const;

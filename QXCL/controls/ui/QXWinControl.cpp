@@ -127,6 +127,16 @@ void TQXWinControl::NotifyUserStore()
 
 void TQXWinControl::ReloadValue()
 {
+    TQXUndoStack *stack = Globals->UndoStack;
+    if (stack && stack->Editing() && stack->OpenWindow() != this && ControlFunction == cfNormal)
+        if (std::unique_ptr<TQXUndoData> before = UndoSnapshot()) {
+            TQXUndoItem reload;
+            reload.Window = this;
+            reload.Kind = uikReload;
+            reload.Data = std::move(before);
+            reload.Form = GetOwnerForm(FSelf);
+            stack->AddItem(std::move(reload));
+        }
     ShowValue([this] { GetData(); });
 }
 

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QEvent;
 class QKeyEvent;
@@ -90,6 +91,9 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     // GetData under the loading guard: what the control shows while it loads is no user
     // edit. Every reload (form and frame loading, rebinding, Escape, spin steps) comes here.
     void ReloadValue();
+    // The state a reload inside another control's open undo group records, so one undo
+    // step reverts a change together with what it reloaded; null: nothing recorded.
+    virtual std::unique_ptr<TQXUndoData> UndoSnapshot() const { return nullptr; }
     // Runs show under the same guard: the control sets what it shows itself.
     void ShowValue(const std::function<void()> &show);
     // True while ReloadValue runs: handlers of Qt's own change signals ignore the change.
