@@ -14,6 +14,7 @@
 #include "QXIntEdit.h"
 #include "QXLabel.h"
 #include "QXStringEdit.h"
+#include "QXSelection.h"
 #include "QXUpDown.h"
 #include "RPForm.h"
 
@@ -21,6 +22,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,7 +39,8 @@ DataItem gAllItems[] = {
     {"Cena", QX_DOUBLE, 0, 0, 0, true, nullptr},    {"Plocha", QX_EXPRESSION, 0, 0, 0, true, nullptr},
     {"Site", QX_DWORD, 0, 0, 0, true, nullptr},     {"Druh", QX_BYTE, 0, 0, 0, true, nullptr},
     {"Strecha", QX_STRING, 0, 0, 0, true, nullptr}, {"StrechaCislo", QX_WORD, 0, 0, 0, true, nullptr},
-    {"Jas", QX_INT8, 0, 0, 0, true, nullptr},       {},
+    {"Jas", QX_INT8, 0, 0, 0, true, nullptr},       {"Typ", QX_BYTE, 0, 0, 0, true, nullptr},
+    {},
 };
 TQXDataClass DC_T_ALL("DC_T_ALL", 1, gAllItems);
 
@@ -60,6 +64,7 @@ class TAllForm : public TQXForm
     {
         setWindowTitle(QString::fromUtf8("Stavba – údaje"));
         resize(470, 300);
+        // laid out by design geometry, as every form
         auto caption = [this](const char *text, int y) {
             auto *label = new QLabel(QString::fromUtf8(text), this);
             label->setGeometry(10, y, 120, 22);
@@ -103,10 +108,15 @@ class TAllForm : public TQXForm
         Kind->setTitle(QString::fromUtf8("Druh stavby"));
         Kind->setGeometry(300, 130, 160, 100);
         Kind->SetItems(kKinds);
+        caption("Typ:", 265);
+        Type = new TQXSelection(this, "Typ");
+        Type->AutoWidth = false;
+        Type->SetParams(kKinds);
+        Type->setGeometry(130, 265, 150, 22);
         Summary = new TQXLabel(this, "Cena");
         Summary->setGeometry(130, 235, 150, 22);
         Other = new TTestEdit(this);
-        Other->setGeometry(10, 265, 100, 22);
+        Other->setGeometry(300, 265, 100, 22);
     }
     TQXStringEdit *Name;
     TQXIntEdit *Floors;
@@ -117,6 +127,7 @@ class TAllForm : public TQXForm
     TQXComboBox *Roof;
     TQXTrackBar *Brightness;
     TQXGroupBoxEx *Kind;
+    TQXSelection *Type;
     TQXLabel *Summary;
     TTestEdit *Other;
 };
@@ -133,6 +144,7 @@ TEST(QXAllControlsTest, EveryControlStoresIntoOneObjectAndNotifiesOncePerEdit)
     data->SetByte("Druh", 1);
     data->SetDword("Site", 0);
     data->SetInt8("Jas", 0);
+    data->SetByte("Typ", 1);
     data->SetString("Strecha", "sedlová"_cz);
     SetNextFormData(data.get(), nullptr);
     std::unique_ptr<TAllForm> form(CreateForm<TAllForm>());
@@ -177,6 +189,16 @@ TEST(QXAllControlsTest, EveryControlStoresIntoOneObjectAndNotifiesOncePerEdit)
             QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
     ++expected;
     EXPECT_EQ(gChanges, expected);
+    QTimer::singleShot(0, [&] {
+        if (QMenu *menu = form->Type->LastMenu()) {
+            menu->actions()[1]->trigger();
+            menu->close();
+        }
+    });
+    form->Type->setFocus();
+    QTest::keyClick(form->Type, Qt::Key_Return); // opens the menu
+    ++expected;
+    EXPECT_EQ(gChanges, expected);
 
     EXPECT_STREQ(data->GetString("Nazev").ToCharPtr(), "Chalupa");
     EXPECT_EQ(data->GetByte("Podlazi"), 4);
@@ -190,6 +212,8 @@ TEST(QXAllControlsTest, EveryControlStoresIntoOneObjectAndNotifiesOncePerEdit)
     EXPECT_EQ(data->GetWord("StrechaCislo"), 3);
     EXPECT_EQ(data->GetInt8("Jas"), -1);
     EXPECT_EQ(data->GetByte("Druh"), 3);
+    EXPECT_EQ(data->GetByte("Typ"), 2);
+    EXPECT_EQ(form->Type->text(), QStringLiteral("Chata"));
 
     form->Summary->ReloadValue();
     form->Name->setFocus();
