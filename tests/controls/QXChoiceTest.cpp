@@ -284,10 +284,24 @@ TEST_F(QXChoiceTest, RadioGroupFromATableTakesTheClickedIndex)
     EXPECT_EQ(Data->GetByte("Druh"), 0);
     EXPECT_EQ(kind->GetCurSel(), 0);
 
+    Globals->UndoStack = &Stack;
+    QTest::mouseClick(buttons[1], Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    EXPECT_EQ(Data->GetByte("Druh"), 2);
+    ASSERT_EQ(Stack.UndoCount(), 1);
+    EXPECT_EQ(Stack.UndoItem(0).Kind, uikStore);
+    Stack.Undo();
+    EXPECT_EQ(Data->GetByte("Druh"), 0);
+    EXPECT_EQ(kind->GetCurSel(), 0);
+    Stack.Redo();
+    EXPECT_EQ(Data->GetByte("Druh"), 2);
+    EXPECT_TRUE(buttons[1]->isChecked());
+    Globals->UndoStack = nullptr;
+
     kind->OnValidate = [](TQXGroupBox *, int64_t value, bool &canChange) { canChange = value != 1; };
     QTest::mouseClick(buttons[0], Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
-    EXPECT_EQ(Data->GetByte("Druh"), 0);
+    EXPECT_EQ(Data->GetByte("Druh"), 2);
     EXPECT_FALSE(buttons[0]->isChecked());
+    EXPECT_TRUE(buttons[1]->isChecked());
 }
 
 TEST_F(QXChoiceTest, SpinButtonsStepTheAssociatedEdit)

@@ -52,6 +52,28 @@ TEST(QXTextContextsTest, SectionsKeepTheirOrderAndANewKeyIsNeverTaken)
     EXPECT_FALSE(store.HasSection(""));
 }
 
+TEST(QXTextContextsTest, DamagedLinesAreSkipped)
+{
+    struct TCase {
+        const char *Bytes;
+        const char *What;
+        size_t Texts; // texts read in section "S"
+    } cases[] = {
+        {"0=a\r\n[S]\r\n1=b\r\n", "an entry before any section", 1},
+        {"[S\r\n0=a\r\n", "a section header without ]", 0},
+        {"[S]\r\nbez rovnitka\r\n0=a\r\n", "a line without =", 1},
+        {"[S]\n0=a\n\n\n1=b", "LF endings, blank lines, no final line end", 2},
+        {"[S]\r\n;0=poznámka\r\n", "a comment line", 0},
+        {"[S]\r\n0=a\r\n[T]\r\n0=x\r\n[S]\r\n5=c\r\n", "a section given twice", 2},
+        {"", "an empty file", 0},
+    };
+    for (const TCase &c : cases) {
+        const TQXTextContexts store = TQXTextContexts::Parse(c.Bytes);
+        EXPECT_EQ(store.Texts("S").size(), c.Texts) << c.What;
+    }
+    EXPECT_EQ(TQXTextContexts::Parse("[S]\r\n0=a\r\n[S]\r\n5=c\r\n").NextKey("S"), 6);
+}
+
 TEST(QXTextContextsTest, AddingWritesTheFileAndTheMemoryStore)
 {
     QTemporaryDir dir;
