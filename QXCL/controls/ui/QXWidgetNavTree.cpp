@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -108,8 +110,17 @@ bool TQXWidgetNavTree::IsEmptyList(TQXNavNode node) const
 bool TQXWidgetNavTree::ScrollInfo(TQXNavNode node, int32_t &position, int32_t &range, int32_t &height) const
 {
     auto *area = qobject_cast<QAbstractScrollArea *>(Widget(node));
-    if (!area)
-        return false;
+    if (!area) {
+        // A form without a scroll box of its own is the scrolling container of its page
+        // jumps, one that never scrolls: its whole content is its range.
+        const QWidget *widget = Widget(node);
+        if (Tag(node) != QXTAG_FORM)
+            return false;
+        position = 0;
+        height = widget->height();
+        range = std::max(height, widget->childrenRect().bottom() + 1);
+        return true;
+    }
     const QScrollBar *bar = area->verticalScrollBar();
     position = bar->value();
     range = bar->maximum() + bar->pageStep();

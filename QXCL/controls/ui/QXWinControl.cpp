@@ -16,7 +16,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
+
+#include <memory>
 
 namespace
 {
@@ -26,6 +31,46 @@ namespace
 QPointer<QWidget> gFocusLeaving;
 
 TQXWidgetNavTree gNavTree;
+
+// A scroll area gets right clicks, the wheel and mouse clicks on its viewport, and Qt hands
+// them to the area's handlers without passing its event(); this sends them through the
+// control's own handling first.
+class TViewportRouter : public QObject
+{
+  public:
+    TViewportRouter(QObject *parent, TQXWinControl *control) : QObject(parent), FControl(control) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ContextMenu:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonRelease:
+            return FControl->DispatchEvent(event);
+        default:
+            return false;
+        }
+    }
+
+  private:
+    TQXWinControl *FControl;
+};
+
+// Qt names the standard menu's actions only from 6.5 on; before, the Paste entry is the
+// one that shows the Paste key.
+bool IsPasteAction(const QAction *action)
+{
+    if (action->objectName() == QLatin1String("edit-paste"))
+        return true;
+    const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    return !key.isEmpty() && action->text().endsWith(QLatin1Char('\t') + key);
+}
+
+bool IsMiddleRelease(QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonRelease &&
+           static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
+}
 
 } // namespace
 
@@ -39,6 +84,8 @@ TQXWinControl::TQXWinControl(QWidget *self) : FSelf(self)
     NavFlags = QXNAV_CONTROL;
     FSelf->setFocusPolicy(Qt::StrongFocus);
     DesignFontHeight = QFontInfo(FSelf->font()).pixelSize();
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(self))
+        area->viewport()->installEventFilter(new TViewportRouter(self, this));
 }
 
 TQXWinControl::~TQXWinControl()
@@ -78,12 +125,39 @@ void TQXWinControl::NotifyUserStore()
     ChangeData(false);
 }
 
+void TQXWinControl::ReloadValue()
+{
+    TQXUndoStack *stack = Globals->UndoStack;
+    if (stack && stack->Editing() && stack->OpenWindow() != this && ControlFunction == cfNormal)
+        if (std::unique_ptr<TQXUndoData> before = UndoSnapshot()) {
+            TQXUndoItem reload;
+            reload.Window = this;
+            reload.Kind = uikReload;
+            reload.Data = std::move(before);
+            reload.Form = GetOwnerForm(FSelf);
+            stack->AddItem(std::move(reload));
+        }
+    ShowValue([this] { GetData(); });
+}
+
+void TQXWinControl::ShowValue(const std::function<void()> &show)
+{
+    ++FLoading;
+    try {
+        show();
+    } catch (...) {
+        --FLoading;
+        throw;
+    }
+    --FLoading;
+}
+
 void TQXWinControl::Loaded()
 {
     RecordDesignGeometry();
     if (ControlFunction != cfNormal)
         return;
-    GetData();
+    ReloadValue();
     ChangeData(true);
 }
 
@@ -373,7 +447,7 @@ bool TQXWinControl::HandleKeyPress(QKeyEvent *event)
     if (mods & Qt::AltModifier)
         return false;
     if (event->matches(QKeySequence::Paste))
-        return HandlePaste();
+        return HandlePaste(false);
 
     bool pass = true;
     switch (event->key()) {
@@ -443,7 +517,7 @@ bool TQXWinControl::HandleKeyPress(QKeyEvent *event)
     return OnTextKey(ch);
 }
 
-bool TQXWinControl::HandlePaste()
+bool TQXWinControl::HandlePaste(bool selection)
 {
     if (ControlFunction == cfGridPattern && ControlMaster) {
         if (Tag != QXTAG_BUTTON)
@@ -452,6 +526,11 @@ bool TQXWinControl::HandlePaste()
     }
     if (TQXSheetHost *sheet = SheetHost())
         sheet->EditorPaste(this);
+    return OnPaste(selection);
+}
+
+bool TQXWinControl::OnPaste(bool)
+{
     return false;
 }
 
@@ -481,10 +560,17 @@ bool TQXWinControl::DispatchEvent(QEvent *event)
         gFocusLeaving = FSelf;
         return false;
     case QEvent::ContextMenu:
+        if (OnContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos()))
+            return true;
         if (!HostSheet)
-            return false;
+            return ShowTextMenu(event);
         ShowLineMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the selection where the platform has one.
+        if (!IsMiddleRelease(event) || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        return HandlePaste(true);
     case QEvent::Wheel:
         if (!GridForward())
             return false;
@@ -537,6 +623,32 @@ void PostKey(QWidget *target, int key, Qt::KeyboardModifiers mods)
 }
 
 } // namespace
+
+bool TQXWinControl::ShowTextMenu(QEvent *event)
+{
+    auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+    QMenu *menu = nullptr;
+    if (auto *line = qobject_cast<QLineEdit *>(FSelf))
+        menu = line->createStandardContextMenu();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(FSelf))
+        menu = plain->createStandardContextMenu(plain->viewport()->mapFromGlobal(menuEvent->globalPos()));
+    else if (auto *rich = qobject_cast<QTextEdit *>(FSelf))
+        menu = rich->createStandardContextMenu(rich->viewport()->mapFromGlobal(menuEvent->globalPos()));
+    if (!menu)
+        return false;
+    std::unique_ptr<QMenu> owned(menu);
+    for (QAction *action : menu->actions())
+        if (IsPasteAction(action)) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QPointer<QWidget> self = FSelf;
+            QObject::connect(action, &QAction::triggered, menu, [self] {
+                if (self)
+                    PostKey(self, Qt::Key_V, Qt::ControlModifier);
+            });
+        }
+    menu->exec(menuEvent->globalPos());
+    return true;
+}
 
 void TQXWinControl::ShowLineMenu(const QPoint &globalPos)
 {

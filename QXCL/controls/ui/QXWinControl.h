@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QEvent;
 class QKeyEvent;
@@ -87,6 +88,16 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
 
     // The data protocol.
     virtual void GetData() {}
+    // GetData under the loading guard: what the control shows while it loads is no user
+    // edit. Every reload (form and frame loading, rebinding, Escape, spin steps) comes here.
+    void ReloadValue();
+    // The state a reload inside another control's open undo group records, so one undo
+    // step reverts a change together with what it reloaded; null: nothing recorded.
+    virtual std::unique_ptr<TQXUndoData> UndoSnapshot() const { return nullptr; }
+    // Runs show under the same guard: the control sets what it shows itself.
+    void ShowValue(const std::function<void()> &show);
+    // True while ReloadValue runs: handlers of Qt's own change signals ignore the change.
+    bool LoadingValue() const { return FLoading > 0; }
     // value: a value of the control's type, or null for the value now shown.
     virtual bool SetData(const void *value, eSetOperation op);
     virtual void ChangeData(bool fromLoad);
@@ -136,6 +147,13 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     // The control's own application of an item (when OnMakeUndo is not set).
     virtual void MakeUndo(TQXUndoItem &, bool) {}
 
+    // The control's own paste, after the grid and sheet routing (from the Paste key, the
+    // widget's menu or the middle mouse button, which pastes the selection); true when
+    // done here, false leaves the paste to the widget.
+    virtual bool OnPaste(bool selection);
+    // A right click at a global position; true when the control showed its own menu.
+    virtual bool OnContextMenu(const QPoint &) { return false; }
+
     // For the line menu of a cell editor; text controls override them.
     virtual bool CanUndoText() const;
     virtual bool HasSelectedText() const;
@@ -144,9 +162,11 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     // A grid picks its row at y when a page jump lands on it.
     virtual void SelectCellAtPosY(int32_t) {}
 
-  protected:
-    // Called by TQXControl::event before the widget's own handling; true consumes.
+    // Called by TQXControl::event before the widget's own handling, and for the right
+    // clicks, wheel and middle clicks of a scroll area's viewport; true consumes.
     bool DispatchEvent(QEvent *event);
+
+  protected:
     // A user store of a cfNormal control: its change event, then the data-changed hook.
     void NotifyUserStore();
     TQXSheetHost *SheetHost() const;
@@ -157,7 +177,9 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
   private:
     bool HandleKeyPress(QKeyEvent *event);
     void HandleFocusIn();
-    bool HandlePaste();
+    bool HandlePaste(bool selection);
+    // The widget's standard menu of a text control, its Paste routed through HandlePaste.
+    bool ShowTextMenu(QEvent *event);
     // Posts the key's command to the master grid or host sheet; false when not forwarded.
     bool ForwardKey(eKeyOperation op);
     bool MoveOrForward(eKeyOperation op, eNavDirection direction, QWidget *neighbour);
@@ -173,6 +195,7 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     bool FTransparent = false;
     bool FInactiveColorUse = false;
     TColor FInactiveColor = 0x00FFFFFF;
+    int FLoading = 0;
 };
 
 // A data-bound control on the Qt widget W.

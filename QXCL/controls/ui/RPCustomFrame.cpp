@@ -4,6 +4,8 @@
 #include "QXWinControl.h"
 #include "RPForm.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -33,6 +35,19 @@ void TakeHintAsReference(TQXCustomFrame *frame)
         frame->Reference = frame->Hint;
         frame->Hint = TQXString();
     }
+}
+
+void QXAfterLoadComponents(QWidget *root)
+{
+    std::vector<QPointer<TQXCustomFrame>> frames;
+    if (auto *frame = dynamic_cast<TQXCustomFrame *>(root))
+        frames.emplace_back(frame);
+    for (QObject *object : root->findChildren<QObject *>())
+        if (auto *frame = dynamic_cast<TQXCustomFrame *>(object))
+            frames.emplace_back(frame);
+    for (const QPointer<TQXCustomFrame> &frame : frames)
+        if (frame)
+            frame->AfterLoad();
 }
 
 void TQXCustomFrame::Notify(QObject *sender, int32_t code, int32_t param)
@@ -65,7 +80,7 @@ void TQXCustomFrame::ReloadControls()
             frame->ReloadControls();
         else if (auto *control = dynamic_cast<TQXWinControl *>(object);
                  control && control->ControlFunction == cfNormal)
-            control->GetData();
+            control->ReloadValue();
     }
 }
 

@@ -53,6 +53,10 @@ class TQXCustomFrame : public QFrame, public TQXComponent
 // bound control loads and raises its change event as a load.
 void QXLoadComponents(QWidget *root);
 
+// AfterLoad of the root and of every frame in it, in creation order: a main frame built
+// inline in a form's constructor gets its UpdateFrame like one created at run time.
+void QXAfterLoadComponents(QWidget *root);
+
 // Moves a non-empty Hint into Reference.
 void TakeHintAsReference(TQXCustomFrame *frame);
 
@@ -61,6 +65,6 @@ template <class F, class... A> F *CreateFrame(QWidget *owner, A &&...args)
 {
     auto *frame = new F(owner, std::forward<A>(args)...);
     QXLoadComponents(frame);
-    frame->AfterLoad();
+    QXAfterLoadComponents(frame);
     return frame;
 }

@@ -6,6 +6,7 @@
 #include "QXQt.h"
 #include "QXWinControl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -17,6 +18,39 @@ namespace
 
 TQXDataObject *gPendingData = nullptr;
 void *gPendingExtra = nullptr;
+
+const char *const kDefaultProperty = "qxDefaultButton";
+
+// The program's window that was activated last. Returning to that same window from another
+// program is no form activation: it would fire the data-changed hook and mark the active
+// document changed although nothing happened in the program.
+QPointer<QWidget> gLastActiveWindow;
+
+// Sees the activation of every window of the program, forms or not (message boxes,
+// pop-ups), before the window itself does.
+class TActivationTracker : public QObject
+{
+  public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            auto *window = qobject_cast<QWidget *>(watched);
+            if (window && window->isWindow() && !dynamic_cast<TQXForm *>(window))
+                gLastActiveWindow = window;
+        }
+        return false;
+    }
+};
+
+void InstallActivationTracker()
+{
+    static TActivationTracker *tracker = nullptr;
+    if (tracker || !QCoreApplication::instance())
+        return;
+    tracker = new TActivationTracker;
+    tracker->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(tracker);
+}
 
 // The components a container owns, in creation order.
 std::vector<QPointer<QObject>> OwnedBy(QObject *container)
@@ -51,6 +85,7 @@ TQXForm::TQXForm(QWidget *parent) : QDialog(parent)
 {
     Tag = QXTAG_FORM;
     OwnerForm = QApplication::activeWindow();
+    InstallActivationTracker();
     // Taken at construction, before any child can ask for its data.
     if (gPendingData || gPendingExtra) {
         Data = gPendingData;
@@ -118,7 +153,7 @@ void TQXForm::RebindFrames(QObject *container)
             RebindFrames(frame);
         } else if (auto *control = dynamic_cast<TQXWinControl *>(owned.data())) {
             if (control->ControlFunction != cfGridPattern)
-                control->GetData();
+                control->ReloadValue();
         }
     }
 }
@@ -213,7 +248,11 @@ void TQXForm::ShowWindow()
 
 bool TQXForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && !FModal) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool fromOwnWindow = gLastActiveWindow != this;
+        gLastActiveWindow = this;
+        if (FModal || !fromOwnWindow)
+            return QDialog::event(event);
         if (QXCLBasedApplication)
             QXCLBasedApplication->ChangeActiveWnd(this);
         CallHook(&TQXConfig::FormActivatedHook, this);
@@ -235,7 +274,28 @@ void TQXForm::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        for (QAbstractButton *button : findChildren<QAbstractButton *>())
+            if (button->window() == this && IsDefaultButton(button) && button->isVisible()) {
+                if (button->isEnabled())
+                    button->click();
+                return;
+            }
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+void SetDefaultButton(QAbstractButton *button, bool isDefault)
+{
+    button->setProperty(kDefaultProperty, isDefault);
+}
+
+bool IsDefaultButton(const QAbstractButton *button)
+{
+    return button->property(kDefaultProperty).toBool();
 }
 
 void TQXForm::reject()

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QObject;
 class TQXCustomFrame;
 class TQXDataObject;
@@ -94,8 +95,14 @@ template <class F, class... A> F *CreateForm(A &&...args)
 {
     auto *form = new F(std::forward<A>(args)...);
     QXLoadComponents(form);
+    QXAfterLoadComponents(form);
     return form;
 }
+
+// Enter on a form clicks only a button marked Default (Qt dialogs would otherwise click
+// their first push button); a focused button still takes Enter itself.
+void SetDefaultButton(QAbstractButton *button, bool isDefault);
+bool IsDefaultButton(const QAbstractButton *button);
 
 // What a frame creator calls before it creates a method frame on the form: the decree
 // index byte of the method becomes the form's FrameParam.

@@ -1,0 +1,53 @@
+#include "QXButtonLook.h"
+
+#include <cmath>
+
+TColor ButtonFaceColor(const TQXButtonState &state)
+{
+    if (state.Pressed)
+        return Globals->ButtonDownColor;
+    if (state.Focused)
+        return Globals->ButtonFocusColor;
+    if (state.InactiveColorUse && state.Enabled)
+        return state.InactiveColor;
+    return Globals->ButtonColor;
+}
+
+TColor ButtonCaptionColor(const TQXButtonState &state)
+{
+    if (state.UseFontColor)
+        return state.UserColor;
+    TColor color = state.Active ? Globals->ButtonFocusFontColor : Globals->ButtonFontColor;
+    if (state.Pressed)
+        color = Globals->ButtonDownFontColor;
+    if (!state.Enabled)
+        color = Globals->ButtonDisabledFontColor;
+    return color;
+}
+
+TQXButtonIconPlace ButtonIconPlace(int32_t itemWidth, int32_t itemHeight, int32_t captionWidth, int32_t imageWidth,
+                                   int32_t imageHeight)
+{
+    const int32_t d = itemWidth - captionWidth - imageWidth;
+    const int32_t x = d > 7 ? d / 4 : 2;
+    int32_t y = (itemHeight - imageHeight) / 2;
+    if (y < 2)
+        y = 2;
+    // the caption moves right by half the height of the face inside the focus rectangle
+    return {x, y, (itemHeight - 8) / 2};
+}
+
+TColor ColorTint(TColor color, int32_t percent)
+{
+    if (percent <= 0 || color == 0x00FFFFFF)
+        return 0x00FFFFFF;
+    if (percent >= 100)
+        return color;
+    TColor result = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int32_t channel = int32_t((color >> shift) & 0xFF);
+        const int32_t mixed = 255 - int32_t(std::lround(percent * (255 - channel) / 100.0));
+        result |= TColor(mixed) << shift;
+    }
+    return result;
+}

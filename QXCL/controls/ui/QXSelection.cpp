@@ -1,0 +1,315 @@
+#include "QXSelection.h"
+
+#include "QXEvents.h"
+#include "RPForm.h"
+
+#include "Cp1250.h"
+#include "QXDataObject.h"
+#include "QXDefs.h"
+#include "QXQt.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+
+int32_t TQXSelection::ScreenLines = -1;
+
+namespace
+{
+
+class TSelectionUndoData : public TQXUndoData
+{
+  public:
+    explicit TSelectionUndoData(int64_t value) : Value(value) {}
+    int64_t Value;
+};
+
+const char *SelectionUndoDescription()
+{
+    return "Změna hodnoty políčka pro výběr z alternativ"_cz;
+}
+
+void AddItems(QMenu *menu, const std::vector<TQXSelMenuItem> &items, TQXSelection *control)
+{
+    for (const TQXSelMenuItem &item : items) {
+        if (item.IsSubmenu) {
+            AddItems(menu->addMenu(ToQString(item.Caption)), item.Children, control);
+            continue;
+        }
+        QAction *action = menu->addAction(ToQString(item.Caption));
+        const int64_t value = item.Id;
+        QObject::connect(action, &QAction::triggered, control, [control, value] { control->Choose(value); });
+    }
+}
+
+} // namespace
+
+TQXSelection::TQXSelection(QWidget *parent, const char *reference) : TQXControl<QLineEdit>(parent)
+{
+    Tag = QXTAG_SELECTION;
+    Reference = reference;
+    setReadOnly(true);
+    setCursor(Qt::ArrowCursor);
+    QFont f = font();
+    f.setPointSize(10);
+    setFont(f);
+    resize(120, 20);
+    setText(ToQString(SelectionUnknownText()));
+    setTextMargins(0, 0, 21, 0); // room for the arrow
+    if (ScreenLines < 0) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const int height = screen ? screen->geometry().height() : 768;
+        ScreenLines = height / (fontMetrics().height() + 1) - 2;
+    }
+}
+
+TQXSelection::~TQXSelection() = default;
+
+const SelItem *TQXSelection::Table()
+{
+    if (!FTable && OnSetParams)
+        OnSetParams(this);
+    return FTable;
+}
+
+TQXString TQXSelection::GetText()
+{
+    TQXString text;
+    SelectionText(Table(), FValue, EnableFullText, text);
+    return text;
+}
+
+int32_t TQXSelection::GetFirstId()
+{
+    return SelectionFirstId(Table());
+}
+
+void TQXSelection::SetFirst(bool onlyWhenUnknown)
+{
+    if (onlyWhenUnknown)
+        ReloadValue();
+    const SelItem *table = Table();
+    if (!table)
+        return;
+    if (onlyWhenUnknown && FindSelItem(static_cast<int32_t>(FValue), table))
+        return;
+    const int64_t first = SelectionFirstId(table);
+    if (first != -1)
+        SetData(&first, sopUser);
+}
+
+void TQXSelection::ShowText(const TQXString &text)
+{
+    setText(ToQString(text));
+    if (AutoWidth) {
+        const int fitted = fontMetrics().horizontalAdvance(this->text()) + height() + 10;
+        if (fitted != width()) {
+            resize(fitted, height());
+            if (OnResize)
+                OnResize(this);
+        }
+    }
+    update();
+}
+
+void TQXSelection::Launch()
+{
+    if (AlwaysSetParams && OnSetParams)
+        OnSetParams(this);
+    FMenu = std::make_unique<QMenu>();
+    AddItems(FMenu.get(), BuildSelectionMenu(Table(), ScreenLines, MenuBreakCount), this);
+    FMenuShowing = true;
+    Globals->PopupMenuActive = true;
+    FMenu->exec(mapToGlobal(QPoint(0, height())));
+    Globals->PopupMenuActive = false;
+    FMenuShowing = false;
+    update();
+}
+
+void TQXSelection::Choose(int64_t value)
+{
+    if (!AlwaysChange && value == FValue)
+        return;
+    if (OnCanChange) {
+        bool canChange = true;
+        OnCanChange(this, value, canChange);
+        if (!canChange)
+            return;
+    }
+    if (OnChange)
+        OnChange(this, static_cast<uint32_t>(value));
+    if (SetData(&value, sopUser) && ControlMaster)
+        PostQXMessage(ControlMaster, QXEvent::GridCommand, gcStoreCell, 0);
+}
+
+void TQXSelection::GetData()
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty()) {
+        update();
+        return;
+    }
+    const char *path = Reference.ToCharPtr();
+    FValue = ReadIntItem(*object, path, IntType);
+    TQXString text;
+    if (!SelectionText(Table(), FValue, EnableFullText, text) && ResetData4Unknown)
+        WriteIntItem(*object, path, IntType, IntTypeRange(IntType).NoValue);
+    ShowText(text);
+}
+
+bool TQXSelection::SetData(const void *value, eSetOperation op)
+{
+    const int64_t before = FValue;
+    int64_t newValue = value ? *static_cast<const int64_t *>(value) : FValue;
+    std::unique_ptr<TQXUndoGroup> undo;
+    if (op == sopUser && Globals->UndoStack && ControlFunction == cfNormal) {
+        TQXUndoItem begin;
+        begin.Window = this;
+        begin.Data = std::make_unique<TSelectionUndoData>(before);
+        begin.Form = GetOwnerForm(this);
+        begin.Description = SelectionUndoDescription();
+        undo = std::make_unique<TQXUndoGroup>(Globals->UndoStack, std::move(begin), [this] {
+            return std::make_unique<TSelectionUndoData>(FValue);
+        });
+    }
+    TQXString text;
+    if (!SelectionText(Table(), newValue, EnableFullText, text) && ResetData4Unknown)
+        newValue = IntTypeRange(IntType).NoValue;
+    FValue = newValue;
+    ShowText(text);
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return false;
+    WriteIntItem(*object, Reference.ToCharPtr(), IntType, newValue);
+    if (op != sopQuiet) {
+        if (OnChangeData)
+            OnChangeData(this, newValue, false);
+        CallHook(&TQXConfig::DataChangedHook, this);
+    }
+    return true;
+}
+
+void TQXSelection::ChangeData(bool fromLoad)
+{
+    TQXDataObject *object = DataObject();
+    if (!OnChangeData || !object || Reference.IsEmpty())
+        return;
+    OnChangeData(this, ReadIntItem(*object, Reference.ToCharPtr(), IntType), fromLoad);
+    if (!fromLoad)
+        CallHook(&TQXConfig::DataChangedHook, this);
+}
+
+std::unique_ptr<TQXUndoData> TQXSelection::UndoSnapshot() const
+{
+    return std::make_unique<TSelectionUndoData>(FValue);
+}
+
+void TQXSelection::MakeUndo(TQXUndoItem &item, bool remove)
+{
+    TQXUndoStack *stack = Globals->UndoStack;
+    auto *saved = dynamic_cast<TSelectionUndoData *>(item.Data.get());
+    if (!stack || !saved)
+        return;
+    TQXUndoItem now;
+    now.Window = this;
+    now.Kind = uikStore;
+    now.Data = std::make_unique<TSelectionUndoData>(FValue);
+    now.Form = GetOwnerForm(this);
+    now.Description = SelectionUndoDescription();
+    stack->AddItem(std::move(now));
+    int64_t value = saved->Value;
+    SetData(&value, sopQuiet);
+    setFocus();
+    if (remove)
+        stack->RemoveItem(&item);
+}
+
+void TQXSelection::SetActive()
+{
+    TQXWinControl::SetActive();
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ToQColor(Globals->ActiveColor));
+    p.setColor(QPalette::Text, ToQColor(Globals->ActiveFontColor));
+    setPalette(p);
+}
+
+void TQXSelection::SetInactive()
+{
+    TQXWinControl::SetInactive();
+    QPalette p = palette();
+    p.setColor(QPalette::Text, ToQColor(Globals->InactiveFontColor));
+    setPalette(p);
+}
+
+bool TQXSelection::OnTextKey(char16_t ch)
+{
+    if (ch == u'\r') {
+        Launch();
+        return true;
+    }
+    TQXWinControl::OnTextKey(ch);
+    return true; // the text changes only through the menu
+}
+
+bool TQXSelection::OnVK_DELETE()
+{
+    return false;
+}
+
+bool TQXSelection::OnEscape()
+{
+    if (TQXForm *form = GetOwnerForm(this)) {
+        form->TryClose();
+        return false;
+    }
+    return TQXWinControl::OnEscape();
+}
+
+void TQXSelection::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    if (ControlMaster && ControlFunction == cfGridPattern) {
+        PostQXMessage(ControlMaster, QXEvent::GridInc, 0, 0);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (!hasFocus())
+        return;
+    if (OnExecute)
+        OnExecute(this, false);
+    Launch();
+}
+
+void TQXSelection::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!FMenuShowing && MStatus() == stInactive)
+        SetActive();
+}
+
+void TQXSelection::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (FMenuShowing)
+        return;
+    SetInactive();
+}
+
+void TQXSelection::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    // the drop-down arrow at the right end
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    const int side = height() - 4;
+    option.rect = QRect(width() - side - 3, 2, side, side);
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
+}

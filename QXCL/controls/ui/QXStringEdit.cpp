@@ -1,0 +1,222 @@
+#include "QXStringEdit.h"
+
+#include "QXClipboard.h"
+#include "QXEditValues.h"
+#include "QXExpEdit.h"
+#include "QXMessageSink.h"
+
+#include "Cp1250.h"
+#include "QXDataObject.h"
+#include "QXQt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+TQXTextContexts *TQXStringEdit::Kontexty = nullptr;
+std::string TQXStringEdit::FileNameForContextAdding;
+
+namespace
+{
+
+// Only the blank counts: a tab at either end stays.
+TQXString TrimBlanks(const TQXString &text)
+{
+    std::string value(text.ToCharPtr() ? text.ToCharPtr() : "");
+    const std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return TQXString();
+    const std::size_t last = value.find_last_not_of(' ');
+    return TQXString(value.substr(first, last - first + 1).c_str());
+}
+
+bool SameText(const TQXString &a, const TQXString &b)
+{
+    return std::strcmp(a.ToCharPtr() ? a.ToCharPtr() : "", b.ToCharPtr() ? b.ToCharPtr() : "") == 0;
+}
+
+void PostKeyTo(QWidget *target, int key, Qt::KeyboardModifiers mods)
+{
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods));
+}
+
+} // namespace
+
+TQXStringEdit::TQXStringEdit(QWidget *parent, const char *reference) : TQXMainEdit(parent)
+{
+    Tag = QXTAG_STRINGEDIT;
+    Reference = reference;
+}
+
+void TQXStringEdit::GetData()
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return;
+    setText(ToQString(object->GetString(Reference.ToCharPtr())));
+}
+
+bool TQXStringEdit::SetData(const void *value, eSetOperation)
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return true;
+    TQXString text = value ? *static_cast<const TQXString *>(value) : FromQString(this->text());
+    if (Trim)
+        text = TrimBlanks(text);
+    if (OnValidateEx || OnValidate) {
+        TQXString message;
+        bool result = true;
+        if (OnValidateEx)
+            OnValidateEx(this, text, message, result);
+        else
+            OnValidate(this, text, message, result);
+        if (!result) {
+            Refuse(message);
+            return false;
+        }
+    }
+    const TQXString stored = object->GetString(Reference.ToCharPtr());
+    if (!SameText(stored, text)) {
+        object->SetString(Reference.ToCharPtr(), text);
+        if (ControlFunction == cfNormal) {
+            if (OnChangeData)
+                OnChangeData(this, text, false);
+            CallHook(&TQXConfig::DataChangedHook, this);
+        }
+        if (TQXSheetHost *sheet = SheetHost())
+            sheet->EditorDataChanged(this);
+    }
+    ReloadValue();
+    return true;
+}
+
+void TQXStringEdit::ChangeData(bool fromLoad)
+{
+    if (OnChangeData)
+        OnChangeData(this, FromQString(text()), fromLoad);
+    if (!fromLoad)
+        CallHook(&TQXConfig::DataChangedHook, this);
+}
+
+void TQXStringEdit::CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText)
+{
+    TQXMainEdit::CopyFromPattern(pattern, param, clearText);
+    if (auto *edit = dynamic_cast<TQXStringEdit *>(pattern))
+        OnChangeData = edit->OnChangeData;
+}
+
+QMenu *TQXStringEdit::BuildContextMenu()
+{
+    if (!Kontexty || !Kontexty->HasSection(ContextName.ToCharPtr()))
+        return nullptr;
+    auto *menu = new QMenu;
+    QPointer<TQXStringEdit> self = this;
+    auto add = [&](QMenu *into, const QString &caption, bool enabled, std::function<void()> action) {
+        QAction *entry = into->addAction(caption);
+        entry->setEnabled(enabled);
+        QObject::connect(entry, &QAction::triggered, menu, [self, action] {
+            if (self)
+                action();
+        });
+    };
+    const bool selected = hasSelectedText();
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    const bool anyText = !TrimControls(FromQString(text())).IsEmpty();
+    add(menu, ToQString("Zpět"_cz), isUndoAvailable(), [this] { PostKeyTo(this, Qt::Key_Z, Qt::ControlModifier); });
+    menu->addSeparator();
+    add(menu, ToQString("Vyjmout"_cz), selected, [this] { PostKeyTo(this, Qt::Key_X, Qt::ControlModifier); });
+    add(menu, ToQString("Kopírovat"_cz), selected, [this] { PostKeyTo(this, Qt::Key_C, Qt::ControlModifier); });
+    add(menu, ToQString("Vložit"_cz), clip && clip->hasText(), [this] { PostKeyTo(this, Qt::Key_V, Qt::ControlModifier); });
+    add(menu, ToQString("Odstranit"_cz), selected, [this] { PostKeyTo(this, Qt::Key_Delete, Qt::NoModifier); });
+    menu->addSeparator();
+    add(menu, ToQString("Vybrat vše"_cz), anyText, [this] { selectAll(); });
+    menu->addSeparator();
+    if (TQXSheetHost *sheet = SheetHost()) {
+        const int32_t line = sheet->CurrentLine();
+        const int32_t dataLines = sheet->DataLineCount();
+        const bool dataLine = line >= 0 && line < dataLines;
+        add(menu, ToQString("Posunout řádek nahoru"_cz), line > 0, [this] { OnCtrlUp(); });
+        add(menu, ToQString("Posunout řádek dolů"_cz), dataLine && line < dataLines - 1, [this] { OnCtrlDown(); });
+        menu->addSeparator();
+        add(menu, ToQString("Vyjmout objekt"_cz), dataLine, [this] { OnObjCut(); });
+        add(menu, ToQString("Kopírovat objekt"_cz), dataLine, [this] { OnObjCopy(); });
+        add(menu, ToQString("Vložit objekt"_cz), ClipboardHasFormat(MimeKorvelDObject()), [this] { OnObjPaste(); });
+        add(menu, ToQString("Odstranit objekt"_cz), dataLine, [this] { OnObjClear(); });
+        menu->addSeparator();
+    }
+    const QString name = ToQString(ContextName);
+    add(menu, ToQString("Přidat do "_cz) + QLatin1Char('"') + name + QLatin1Char('"'), anyText, [this] {
+        std::string error;
+        if (!AddTextToContext(*Kontexty, FileNameForContextAdding, ContextName.ToCharPtr(), FromQString(text()), &error))
+            Refuse(TQXString(error.c_str()));
+    });
+    const std::vector<TQXString> texts = Kontexty->Texts(ContextName.ToCharPtr());
+    QMenu *into = texts.size() > 3 ? menu->addMenu(name) : menu;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        add(into, ToQString(texts[i]), true, [this, i] {
+            // The section is read again: an addition may have come meanwhile.
+            const std::vector<TQXString> now = Kontexty->Texts(ContextName.ToCharPtr());
+            if (i >= now.size())
+                return;
+            if (MStatus() != stEdited)
+                SetEdited();
+            setText(ToQString(now[i]));
+        });
+    return menu;
+}
+
+bool TQXStringEdit::OnContextMenu(const QPoint &globalPos)
+{
+    std::unique_ptr<QMenu> menu(BuildContextMenu());
+    if (!menu)
+        return false;
+    menu->exec(globalPos);
+    return true;
+}
+
+// ---- the edit of an expression edit --------------------------------------------------------
+
+TQXStringEditExp::TQXStringEditExp(QWidget *parent) : TQXStringEdit(parent)
+{
+    QObject::connect(this, &QLineEdit::textChanged, [this] {
+        if (auto *host = dynamic_cast<TQXExpEdit *>(parentWidget()))
+            host->WriteLabelResult();
+    });
+}
+
+void TQXStringEditExp::GetData()
+{
+    if (auto *host = dynamic_cast<TQXExpEdit *>(parentWidget()))
+        host->GetData();
+}
+
+bool TQXStringEditExp::SetData(const void *value, eSetOperation op)
+{
+    auto *host = dynamic_cast<TQXExpEdit *>(parentWidget());
+    return host ? host->SetData(value, op) : true;
+}
+
+bool TQXStringEditExp::OnPaste(bool selection)
+{
+    const bool done = TQXStringEdit::OnPaste(selection);
+    // A pasted expression is stored at once, after the widget pasted it.
+    QTimer::singleShot(0, this, [this] {
+        if (MStatus() == stEdited)
+            SetData(nullptr, sopUser);
+    });
+    return done;
+}
+
+void TQXStringEditExp::focusInEvent(QFocusEvent *event)
+{
+    TQXStringEdit::focusInEvent(event);
+    if (MStatus() != stEdited && ControlFunction != cfGridPattern)
+        SetEdited();
+}

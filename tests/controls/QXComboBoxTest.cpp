@@ -1,0 +1,149 @@
+// The combo box: the entry's number at the item's width, the text and number stored when
+// the user chose an entry, the refusal of a validator.
+#include "ControlsTestSupport.h"
+
+#include "QXChoiceValues.h"
+#include "QXComboBox.h"
+#include "QXDataClass.h"
+#include "QXMessageSink.h"
+#include "RPForm.h"
+
+#include "Cp1250.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+TEST(QXComboValuesTest, StoredNumberAtTheItemsWidth)
+{
+    struct TCase {
+        bool HasEntry;
+        uint32_t Data;
+        eIntType Type;
+        int64_t Stored;
+    } cases[] = {
+        {true, ComboEntryData(3, 7), itByte, 3},
+        {true, 0xFFFF, itInt16, -1},
+        {true, 0xFFFF, itInt32, 65535},
+        {true, 0x1FF, itInt8, -1},
+        {true, 0x1FF, itByte, 255},
+        {false, 0, itWord, 65535},   // no entry: the item's own no-value
+        {false, 0, itInt8, -128},
+        {false, 0, itDWord, 4294967295LL},
+        {false, 0, itInt32, INT32_MIN},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(ComboStoredNumber(c.HasEntry, c.Data, c.Type), c.Stored) << c.Type << " " << c.Data;
+    EXPECT_EQ(ComboEntryData(3, 7), 3u + 7u * 65536u);
+}
+
+DataItem gComboItems[] = {
+    {"Popis", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Cislo", QX_INT16, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_COMBO("DC_T_COMBO", 1, gComboItems);
+
+int gChanges = 0;
+void CountChange(TQXComponent *)
+{
+    ++gChanges;
+}
+
+class TComboForm : public TQXForm
+{
+  public:
+    TComboForm()
+    {
+        resize(300, 100);
+        Kind = new TQXComboBox(this, "Popis");
+        Kind->ReferenceInt = "Cislo";
+        Kind->IntType = itInt16;
+        Kind->AddItem("Rodinný dům"_cz, 3, 7);
+        Kind->AddItem("Chata"_cz, 4, 0);
+        Kind->AddItem("Garáž"_cz, 0xFFFF, 0);
+        Kind->setGeometry(10, 10, 150, 22);
+        Other = new TTestEdit(this);
+        Other->setGeometry(10, 50, 100, 22);
+    }
+    TQXComboBox *Kind;
+    TTestEdit *Other;
+};
+
+class QXComboBoxTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_COMBO);
+        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_COMBO));
+        Data->SetString("Popis", "Rodinný dům"_cz);
+        Globals->DataChangedHook = &CountChange;
+        SetNextFormData(Data.get(), nullptr);
+        Form.reset(CreateForm<TComboForm>());
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        gChanges = 0;
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Globals->DataChangedHook = nullptr;
+    }
+    std::unique_ptr<TQXDataObject> Data;
+    std::unique_ptr<TComboForm> Form;
+};
+
+TEST_F(QXComboBoxTest, ChosenEntryStoresItsTextAndNumber)
+{
+    TQXComboBox *kind = Form->Kind;
+    EXPECT_EQ(kind->GetCurSel(), 0);
+    EXPECT_EQ(kind->GetSelIndex(), 3u);
+    EXPECT_EQ(gChanges, 0);
+
+    kind->setFocus();
+    EXPECT_EQ(kind->MStatus(), stActive);
+    QTest::keyClick(kind, Qt::Key_C); // the list finds "Chata"
+    EXPECT_EQ(kind->MStatus(), stEdited);
+    EXPECT_EQ(kind->GetCurSel(), 1);
+    Form->Other->setFocus();
+    EXPECT_STREQ(Data->GetString("Popis").ToCharPtr(), "Chata");
+    EXPECT_EQ(Data->GetInt16("Cislo"), 4);
+    EXPECT_EQ(kind->MStatus(), stInactive);
+    EXPECT_EQ(gChanges, 1);
+
+    kind->SetCurSel(2);
+    EXPECT_TRUE(kind->SetData(nullptr, sopUser));
+    EXPECT_EQ(Data->GetInt16("Cislo"), -1) << "0xFFFF in an Int16 item";
+    kind->SetCurSel(-1);
+    EXPECT_TRUE(kind->SetDataInt());
+    EXPECT_EQ(Data->GetInt16("Cislo"), -32768) << "no entry: the item's no-value, not 0xFFFF";
+}
+
+TEST_F(QXComboBoxTest, ValidatorRefusesWithItsMessage)
+{
+    std::vector<std::string> shown;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.emplace_back(text.ToCharPtr());
+        return IDOK;
+    });
+    Form->Kind->OnValidate = [](TQXComboBox *, const TQXString &, TQXString &message, bool &result) {
+        message = "Nelze změnit."_cz;
+        result = false;
+    };
+    Form->Kind->SetCurSel(1);
+    EXPECT_FALSE(Form->Kind->SetData(nullptr, sopUser));
+    EXPECT_EQ(shown, std::vector<std::string>{"Nelze změnit."_cz});
+    EXPECT_STREQ(Data->GetString("Popis").ToCharPtr(), "Rodinný dům"_cz);
+    EXPECT_EQ(gChanges, 0);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The selection control: texts looked up through groups, the menu with its overflow and
+// columns, and the field on a form storing the chosen id.
+#include "ControlsTestSupport.h"
+
+#include "QXDataClass.h"
+#include "QXDefs.h"
+#include "QXSelection.h"
+#include "QXSelectionTable.h"
+#include "RPForm.h"
+
+#include "Cp1250.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const SelItem kLand[] = {
+    {1, "Zastavěná plocha"_cz, nullptr, -1},
+    {SEL_GROUP_BEGIN, "Stavební pozemek"_cz, "Stavební"_cz, -1},
+    {10, "Stavební pozemek dle § 23 odstavec 1"_cz, "§ 23 odstavec 1"_cz, -1},
+    {SEL_GROUP_BEGIN, "Ostatní"_cz, nullptr, -1},
+    {11, "Zahrada"_cz, nullptr, -1},
+    {SEL_GROUP_END, nullptr, nullptr, -1},
+    {SEL_GROUP_END, nullptr, nullptr, -1},
+    {20, "Les"_cz, nullptr, -1},
+    {SEL_TABLE_END, nullptr, nullptr, -1},
+};
+
+std::string Shown(const SelItem *table, int64_t value, bool fullText, bool *found = nullptr)
+{
+    TQXString text;
+    const bool ok = SelectionText(table, value, fullText, text);
+    if (found)
+        *found = ok;
+    return text.ToCharPtr();
+}
+
+TEST(QXSelectionTableTest, TextLookupThroughGroups)
+{
+    struct TCase {
+        int64_t Value;
+        bool FullText;
+        const char *Text;
+        bool Found;
+    } cases[] = {
+        {1, false, "Zastavěná plocha", true},
+        {10, false, "§ 23 odstavec 1", true}, // the data text is the short form
+        {10, true, "Stavební - § 23 odstavec 1", true},
+        {11, true, "Stavební - Ostatní - Zahrada", true},
+        {20, false, "Les", true},
+        {99, false, "Neuvedeno", false},
+    };
+    for (const TCase &c : cases) {
+        bool found = false;
+        EXPECT_EQ(ToQString(Shown(kLand, c.Value, c.FullText, &found).c_str()), QString::fromUtf8(c.Text));
+        EXPECT_EQ(found, c.Found) << c.Value;
+    }
+    const SelItem empty[] = {{SEL_TABLE_END, nullptr, nullptr, -1}};
+    bool found = false;
+    EXPECT_EQ(Shown(empty, 5, false, &found), "Neuvedeno");
+    EXPECT_TRUE(found) << "an empty table resets nothing";
+
+    const SelItem groupFirst[] = {{SEL_GROUP_BEGIN, "A", nullptr, -1}, {7, "x", nullptr, -1},
+                                  {SEL_GROUP_END, nullptr, nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
+    const SelItem onlyMarkers[] = {{SEL_GROUP_BEGIN, "A", nullptr, -1}, {SEL_GROUP_END, nullptr, nullptr, -1},
+                                   {SEL_TABLE_END, nullptr, nullptr, -1}};
+    EXPECT_EQ(SelectionFirstId(groupFirst), 7);
+    EXPECT_EQ(SelectionFirstId(onlyMarkers), -1);
+    const SelItem unclosed[] = {{SEL_GROUP_BEGIN, "A", nullptr, -1}, {7, "x", nullptr, -1},
+                                {SEL_TABLE_END, nullptr, nullptr, -1}};
+    EXPECT_EQ(Shown(unclosed, 7, true), "A - x") << "stops at the end marker";
+    EXPECT_EQ(BuildSelectionMenu(unclosed, 30, 0).size(), 1u);
+}
+
+TEST(QXSelectionTableTest, MenuOverflowsIntoDalsiAndBreaksIntoColumns)
+{
+    std::vector<std::string> names;
+    std::vector<SelItem> table;
+    for (int i = 0; i < 20; ++i)
+        names.push_back("položka " + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        table.push_back({i + 1, names[i].c_str(), nullptr, -1});
+    table.push_back({SEL_TABLE_END, nullptr, nullptr, -1});
+
+    // 10 screen lines: 8 fit a level, so 7 entries and "Další..." as the eighth
+    const std::vector<TQXSelMenuItem> menu = BuildSelectionMenu(table.data(), 10, 0);
+    ASSERT_EQ(menu.size(), 8u);
+    EXPECT_STREQ(menu[7].Caption.ToCharPtr(), "Další..."_cz);
+    ASSERT_EQ(menu[7].Children.size(), 8u);
+    EXPECT_EQ(menu[7].Children[0].Id, 8);
+    ASSERT_EQ(menu[7].Children[7].Children.size(), 6u);
+    EXPECT_EQ(menu[7].Children[7].Children.back().Id, 20);
+
+    // a break count below the fitting lines: columns instead of overflow
+    const std::vector<TQXSelMenuItem> columns = BuildSelectionMenu(table.data(), 30, 5);
+    ASSERT_EQ(columns.size(), 20u);
+    std::vector<int32_t> breaks;
+    for (const TQXSelMenuItem &item : columns)
+        if (item.NewColumn)
+            breaks.push_back(item.Position);
+    EXPECT_EQ(breaks, (std::vector<int32_t>{5, 10, 15}));
+
+    const std::vector<TQXSelMenuItem> grouped = BuildSelectionMenu(kLand, 30, 0);
+    ASSERT_EQ(grouped.size(), 3u) << "a group is one item of its level";
+    EXPECT_TRUE(grouped[1].IsSubmenu);
+    EXPECT_STREQ(grouped[1].Caption.ToCharPtr(), "Stavební pozemek"_cz);
+    EXPECT_EQ(grouped[1].Children.size(), 2u);
+}
+
+DataItem gSelItems[] = {
+    {"Pozemek", QX_BYTE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_SEL("DC_T_SEL", 1, gSelItems);
+
+int gChanges = 0;
+void CountChange(TQXComponent *)
+{
+    ++gChanges;
+}
+
+TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_SEL);
+    std::unique_ptr<TQXDataObject> data(TQXDataClassObject::CreateDCO(&DC_T_SEL));
+    data->SetByte("Pozemek", 10);
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    form->resize(400, 100);
+    auto *land = new TQXSelection(form.get(), "Pozemek");
+    land->setGeometry(10, 10, 120, 22);
+    int asked = 0;
+    land->OnSetParams = [&](TQXSelection *s) {
+        ++asked;
+        s->SetParams(kLand);
+    };
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    Globals->DataChangedHook = &CountChange;
+    gChanges = 0;
+    QXLoadComponents(form.get());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(land->text(), QString::fromUtf8("§ 23 odstavec 1"));
+
+    land->Choose(20);
+    EXPECT_EQ(data->GetByte("Pozemek"), 20);
+    EXPECT_EQ(land->text(), QStringLiteral("Les"));
+    EXPECT_EQ(gChanges, 1);
+    land->Choose(20); // the same entry again: nothing
+    EXPECT_EQ(gChanges, 1);
+    land->OnCanChange = [](TQXSelection *, int64_t, bool &canChange) { canChange = false; };
+    land->Choose(1);
+    EXPECT_EQ(data->GetByte("Pozemek"), 20);
+    land->OnCanChange = nullptr;
+
+    // the menu: choosing "Zahrada" in the nested group
+    form->show();
+    QCoreApplication::processEvents();
+    const int beforeMenu = gChanges; // showing may activate the form, which calls the hook
+    QTimer::singleShot(0, [&] {
+        QMenu *menu = land->LastMenu();
+        ASSERT_TRUE(menu);
+        QMenu *group = menu->actions()[1]->menu();
+        ASSERT_TRUE(group);
+        QMenu *inner = group->actions()[1]->menu();
+        ASSERT_TRUE(inner);
+        inner->actions()[0]->trigger();
+        menu->close();
+    });
+    land->Launch();
+    EXPECT_EQ(data->GetByte("Pozemek"), 11);
+    EXPECT_EQ(gChanges, beforeMenu + 1);
+
+    stack.Undo();
+    EXPECT_EQ(data->GetByte("Pozemek"), 20);
+    EXPECT_EQ(land->text(), QStringLiteral("Les"));
+
+    // a value the table lacks shows "Neuvedeno" and becomes the item's no-value
+    data->SetByte("Pozemek", 77);
+    land->ReloadValue();
+    EXPECT_EQ(land->text(), QStringLiteral("Neuvedeno"));
+    EXPECT_EQ(data->GetByte("Pozemek"), 255);
+    form.reset();
+    Globals->UndoStack = nullptr;
+    Globals->DataChangedHook = nullptr;
+}
+
+} // namespace
