@@ -19,8 +19,13 @@ std::string ReadThuFileBytes(const TQXString &path)
         file.ReadBuffer(bytes.data(), size);
         return bytes;
     } catch (const EStreamError &e) {
-        throw EQXException(TQXString("Soubor ceníku \""_cz) + path + "\" nelze přečíst: "_cz + e.Message());
+        ThrowThuUnreadable(path, e);
     }
+}
+
+void ThrowThuUnreadable(const TQXString &path, const Exception &error)
+{
+    throw EQXException(TQXString("Soubor ceníku \""_cz) + path + "\" nelze přečíst: "_cz + error.Message());
 }
 
 void ThrowThuDamaged(const TQXString &path, const char *reason, uint64_t position)

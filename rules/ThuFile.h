@@ -18,6 +18,9 @@
 // The whole content of a catalogue file; EQXException naming the file when it cannot be read.
 std::string ReadThuFileBytes(const TQXString &path);
 
+class Exception;
+// The error for a catalogue file the system cannot read (error: the stream's failure).
+[[noreturn]] void ThrowThuUnreadable(const TQXString &path, const Exception &error);
 // The error for a damaged catalogue file.
 [[noreturn]] void ThrowThuDamaged(const TQXString &path, const char *reason, uint64_t position);
 

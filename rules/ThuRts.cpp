@@ -72,7 +72,11 @@ std::unique_ptr<TRTS> gInstance;
 
 TRTSItem ReadRtsCatalogue(const TQXString &path)
 {
-    const std::string bytes = ReadThuFileBytes(path);
+    return ParseRtsCatalogue(path, ReadThuFileBytes(path));
+}
+
+TRTSItem ParseRtsCatalogue(const TQXString &path, const std::string &bytes)
+{
     TThuReader r(path, bytes.data(), bytes.size());
     TRTSItem cat;
     cat.Path = path;

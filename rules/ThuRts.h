@@ -49,6 +49,8 @@ struct TRTSItem {
 
 // Reads one catalogue file whole; EQXException naming the file when it is refused or damaged.
 TRTSItem ReadRtsCatalogue(const TQXString &path);
+// The same over the file's bytes; path only names the file in errors.
+TRTSItem ParseRtsCatalogue(const TQXString &path, const std::string &bytes);
 
 class TRTS {
 public:

@@ -35,6 +35,7 @@
 #include "ThuFile.h"
 #include "ThuItem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -238,25 +239,42 @@ int GroupNumber(const TSmallURSData &e)
 // Brings the shares to a sum of 100 in small steps over the positive shares, first to last,
 // stopping as soon as the sum is close enough. Besides the tolerance the walk stops when the
 // sum steps over 100 (rounding could otherwise step around the narrow window for ever) and
-// when no share is positive any more; a sum too far off is left alone.
+// when no share is positive any more; a sum too far off is left alone. Whole passes that
+// cannot end the walk are taken at once, so a large correction costs no more than a small one.
 void NormaliseShares(double *shares, int count, double sum)
 {
     if (!std::isfinite(sum) || std::fabs(sum - 100.0) > kShareMaxCorrection)
         return;
     const double step = sum > 100.0 ? -kShareStep : kShareStep;
     while (std::fabs(sum - 100.0) > kShareTolerance) {
-        bool stepped = false;
+        int positive = 0;
+        // Stepping down, every share must stay positive through the passes taken at once.
+        double smallest = HUGE_VAL;
+        for (int e = 0; e < count; ++e) {
+            if (shares[e] <= 0)
+                continue;
+            ++positive;
+            smallest = std::min(smallest, shares[e]);
+        }
+        if (positive == 0)
+            return;
+        double passes = std::floor(std::floor(std::fabs(sum - 100.0) / kShareStep) / positive) - 1;
+        if (step < 0)
+            passes = std::min(passes, std::floor(smallest / kShareStep) - 1);
+        if (passes > 0) {
+            for (int e = 0; e < count; ++e)
+                if (shares[e] > 0)
+                    shares[e] += passes * step;
+            sum += passes * positive * step;
+        }
         for (int e = 0; e < count && std::fabs(sum - 100.0) > kShareTolerance; ++e) {
             if (shares[e] <= 0)
                 continue;
             shares[e] += step;
             sum += step;
-            stepped = true;
             if ((step > 0) != (sum < 100.0))
                 return;
         }
-        if (!stepped)
-            return;
     }
 }
 
@@ -267,7 +285,11 @@ std::unique_ptr<TURS> gInstance;
 
 TURSItem ReadUrsCatalogue(const TQXString &path)
 {
-    const std::string bytes = ReadThuFileBytes(path);
+    return ParseUrsCatalogue(path, ReadThuFileBytes(path));
+}
+
+TURSItem ParseUrsCatalogue(const TQXString &path, const std::string &bytes)
+{
     TThuReader r(path, bytes.data(), bytes.size());
     TURSItem cat;
     cat.Path = path;
@@ -311,29 +333,32 @@ TURSItem ReadUrsCatalogue(const TQXString &path)
 
 TTHUUrsItem ReadUrsItemRecord(const TQXString &path, uint32_t offset)
 {
-    std::string bytes;
-    uint64_t size = 0;
+    // Only the record is read: its length first, then as many bytes as it says.
+    std::string bytes(4, '\0');
     try {
         TFileStream file(QXToUtf8(path), fmOpenRead);
-        size = static_cast<uint64_t>(file.Size());
+        const auto size = static_cast<uint64_t>(file.Size());
         if (offset > size || size - offset < 4)
             ThrowThuDamaged(path, "odkaz na položku míří mimo soubor"_cz, offset);
         file.SetPosition(offset);
-        uint32_t length = 0;
-        unsigned char head[4];
-        file.ReadBuffer(head, 4);
-        length = static_cast<uint32_t>(head[0]) | (static_cast<uint32_t>(head[1]) << 8) |
-                 (static_cast<uint32_t>(head[2]) << 16) | (static_cast<uint32_t>(head[3]) << 24);
-        if (size - offset - 4 < length + kItemTail)
-            ThrowThuDamaged(path, "položka přesahuje konec souboru"_cz, offset);
-        bytes.resize(length + kItemTail);
-        file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        file.ReadBuffer(bytes.data(), 4);
+        const uint64_t length = TThuReader(path, bytes.data(), 4, offset).U32();
+        bytes.resize(4 + static_cast<std::size_t>(std::min(length + kItemTail, size - offset - 4)));
+        file.ReadBuffer(bytes.data() + 4, static_cast<int64_t>(bytes.size() - 4));
     } catch (const EStreamError &e) {
-        throw EQXException(TQXString("Soubor ceníku \""_cz) + path + "\" nelze přečíst: "_cz + e.Message());
+        ThrowThuUnreadable(path, e);
     }
-    TThuReader r(path, bytes.data(), bytes.size(), offset + 4);
+    return ParseUrsItemRecord(path, bytes.data(), bytes.size(), offset);
+}
+
+TTHUUrsItem ParseUrsItemRecord(const TQXString &path, const char *data, uint64_t size, uint64_t offset)
+{
+    TThuReader r(path, data, size, offset);
+    const uint32_t length = r.U32();
+    if (r.Remaining() < length + kItemTail)
+        ThrowThuDamaged(path, "položka přesahuje konec souboru"_cz, offset);
     TTHUUrsItem item;
-    item.Description = r.Bytes(bytes.size() - kItemTail, "položka přesahuje konec souboru"_cz);
+    item.Description = r.Bytes(length, "položka přesahuje konec souboru"_cz);
     for (auto &v : item.Values)
         v = r.U32();
     for (auto &k : item.QuantityKinds)

@@ -50,9 +50,14 @@ struct TURSItem {
 // Reads one catalogue file's header and index; EQXException naming the file when it is
 // refused or damaged.
 TURSItem ReadUrsCatalogue(const TQXString &path);
+// The same over the file's bytes; path only names the file in errors.
+TURSItem ParseUrsCatalogue(const TQXString &path, const std::string &bytes);
 // Reads the item record at offset of a catalogue file; EQXException naming the file when it
 // cannot be read or does not fit in it.
 TTHUUrsItem ReadUrsItemRecord(const TQXString &path, uint32_t offset);
+// The item record at the start of data (size bytes from there to the end of the file, which
+// lies at offset in it).
+TTHUUrsItem ParseUrsItemRecord(const TQXString &path, const char *data, uint64_t size, uint64_t offset);
 // Fills a new DC_THU_ITEM from an index record and its item record (without "ROCNIK").
 std::unique_ptr<TQXDataClassObject> MakeUrsItemData(const TSmallURSData &entry, const TTHUUrsItem &item);
 

@@ -147,6 +147,9 @@ TEST_F(ThuUrsTest, SharesAreNormalisedOrLeftAloneWithoutHanging)
         {"prices above P0 by 0.1 %", 1000, {{0, 500}, {1, 501}}, 100, 49.95},
         {"price basis 0", 0, {{0, 5}, {1, 5}}, 0, 0},
         {"no positive share", 1000, {}, 0, 0},
+        {"prices far short of P0", 100000, {{0, 1}, {5, 1}}, 100, 50},
+        // stepping down, the smaller shares reach 0 one after the other and drop out
+        {"prices twice P0", 1000, {{0, 1500}, {1, 499}, {2, 1}}, 100, 100},
         {"prices far above P0", 1, {{0, 1000}}, 100000, 100000},
     };
     std::vector<UrsRecord> records;
