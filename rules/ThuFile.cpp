@@ -78,6 +78,15 @@ std::string TThuReader::Bytes(uint64_t count, const char *what)
     return out;
 }
 
+const unsigned char *TThuReader::Raw(uint64_t count, const char *what)
+{
+    if (count > Remaining())
+        Fail(what);
+    const auto *p = reinterpret_cast<const unsigned char *>(FData + FPos);
+    FPos += count;
+    return p;
+}
+
 void TThuReader::Skip(uint64_t count, const char *what)
 {
     if (count > Remaining())

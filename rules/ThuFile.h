@@ -42,6 +42,8 @@ public:
     uint32_t U32();
     // count bytes as they stand; refused when fewer remain.
     std::string Bytes(uint64_t count, const char *what);
+    // The address of the next count bytes, which are passed over; refused when fewer remain.
+    const unsigned char *Raw(uint64_t count, const char *what);
     // Skips count bytes; refused when fewer remain.
     void Skip(uint64_t count, const char *what);
     // The text up to the next NUL byte (which is consumed); refused when no NUL follows.

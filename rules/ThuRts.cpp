@@ -123,10 +123,12 @@ TRTSItem ParseRtsCatalogue(const TQXString &path, const std::string &bytes)
     const uint16_t tables = r.U16();
     r.CheckCount(tables, kShareTableSize, "počet tabulek podílů přesahuje velikost souboru"_cz);
     cat.ShareTables.resize(tables);
-    for (auto &t : cat.ShareTables)
+    for (auto &t : cat.ShareTables) {
+        const unsigned char *p = r.Raw(kShareTableSize, "tabulka podílů přesahuje konec souboru"_cz);
         for (int el = 0; el < THU_ELEMENT_COUNT; ++el)
-            for (int k = 0; k < RTS_KMCH_COUNT; ++k)
-                t[k][el] = r.U16();
+            for (int k = 0; k < RTS_KMCH_COUNT; ++k, p += 2)
+                t[k][el] = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
 
     const uint16_t groups = r.U16();
     // Each group is nine texts of at least their NUL.
