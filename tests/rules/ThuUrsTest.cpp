@@ -70,6 +70,29 @@ TEST_F(ThuUrsTest, FolderWithoutMarkerFileHasNoCatalogueSet)
     EXPECT_EQ(TURS::Load(Dir.Path().c_str()), nullptr);
 }
 
+std::string gFolder;
+TQXString Folder()
+{
+    return gFolder.c_str();
+}
+
+TEST_F(ThuUrsTest, InstanceIsReadOnceFromTheConfiguredFolder)
+{
+    gFolder = Dir.Path().string();
+    TURS::SetFolderProc(&Folder);
+    TURS::ReleaseInstance();
+    EXPECT_EQ(TURS::GetInstance(), nullptr);
+
+    WriteFile(Dir / "URS.dat", BuildUrs("A", {Record("a", 801, 10)}));
+    TURS *set = TURS::GetInstance();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetCount(), 1u);
+    WriteFile(Dir / "urs2.dat", BuildUrs("B", {Record("b", 801, 10)}));
+    EXPECT_EQ(TURS::GetInstance(), set) << "the set lives until it is released";
+    TURS::ReleaseInstance();
+    TURS::SetFolderProc(nullptr);
+}
+
 TEST_F(ThuUrsTest, EveryUrsFileBecomesACatalogueInNameOrder)
 {
     WriteFile(Dir / "urs2.dat", BuildUrs("Druhý"_cz, {Record("b", 801, 10)}));
