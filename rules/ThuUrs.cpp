@@ -17,8 +17,8 @@
 //
 // Index record: text name; u16 JKSO class; u8 group digits; u8 third part; u32 fourth part;
 // a second text (skipped); u32 offset of the item record.
-// Item record: text description; 5 × u32 (the first is the price basis P0, in thousands of
-// crowns); 6 × u8 quantity-kind codes; 6 × u32 quantities; 59 × u32 element prices.
+// Item record: text description; 5 × u32 (the first is the price basis P0, whole crowns
+// that the item takes × 1000); 6 × u8 quantity-kind codes; 6 × u32 quantities; 59 × u32 element prices.
 //
 // Versions read: 0 and 1; nothing is ever written. Refused, with the file named: a magic
 // length other than 34, another magic, a version above 1, a count, length or offset that
@@ -215,7 +215,7 @@ const TJksoClass kJksoClasses[] = {
 };
 static_assert(std::size(kJksoClasses) == 22);
 
-// Crowns from thousands, held in a dword: a value too large for it is kept at the largest
+// A file price × 1000, held in a dword: a value too large for it is kept at the largest
 // one that is not the no-value.
 uint32_t Thousandfold(uint32_t value)
 {

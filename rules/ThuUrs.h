@@ -24,7 +24,7 @@ struct TSmallURSData {
     uint32_t Offset = 0;  // of the item record in the file
 };
 
-// One item record as read from the file; prices in thousands of crowns.
+// One item record as read from the file; the item record takes its prices × 1000.
 struct TTHUUrsItem {
     std::string Description;
     uint32_t Values[5] = {};  // [0] is the price basis P0; the others are not used

@@ -131,7 +131,8 @@ TEST_F(ThuUrsTest, ItemRecordFillsTheConstructionPriceItem)
     r.Prices[0] = 500;
     r.Prices[1] = 1000;
     r.Prices[58] = 500;
-    TURS &set = Load({Record("první", 803, 10), r});
+    UrsRecord large = Record("velká", 801, 10, 5000000);
+    TURS &set = Load({Record("první", 803, 10), r, large});
 
     auto item = set.GetItemData(0, 1);
     ASSERT_NE(item, nullptr);
@@ -151,6 +152,13 @@ TEST_F(ThuUrsTest, ItemRecordFillsTheConstructionPriceItem)
     EXPECT_EQ(item->GetByte("ROCNIK"), 0);
     EXPECT_EQ(item->GetByte("KMCH"), THU_KMCH_NONE);
     EXPECT_DOUBLE_EQ(item->GetDouble("KOEFICIENT"), 1);
+
+    // 5 000 000 × 1000 does not fit a dword: kept at the largest value short of the no-value.
+    auto big = set.GetItemData(0, 2);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetDword("ZRN"), UINT32_MAX - 1);
+    EXPECT_EQ(big->GetDword("PC", 0), UINT32_MAX - 1);
+    EXPECT_DOUBLE_EQ(big->GetDouble("OP", 0), 100);
 }
 
 // The shares are brought to 100 by small steps over the positive shares; items the steps
