@@ -280,6 +280,8 @@ std::string Describe(const SelItem *table)
     return out;
 }
 
+// "c" and "d" share the group number 2 across a change of class: the new class still opens
+// its own group, so every group start has its end.
 TEST_F(ThuUrsTest, JksoTreeAndGroupList)
 {
     TURS &set = Load({Record("a", 801, 10), Record("b", 801, 12), Record("c", 801, 20), Record("d", 802, 20),
