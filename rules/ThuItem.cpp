@@ -1,0 +1,122 @@
+// The construction-price item record and the construction-element names.
+#include "ThuItem.h"
+
+#include "Cp1250.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+DataItem kVypisItems[] = {
+    {"TXT1", QX_STRING, 0, 0, 0, false, nullptr},
+    {"PODIL1", QX_DOUBLE, 0, 0, 0, false, nullptr},
+    {"TXT2", QX_STRING, 0, 0, 0, false, nullptr},
+    {"PODIL2", QX_DOUBLE, 0, 0, 0, false, nullptr},
+    {},
+};
+
+}  // namespace
+
+TQXDataClass DC_THU_VYPIS_ITEM("DC THU VYPIS ITEM", 0, kVypisItems);
+
+namespace {
+
+DataItem kThuItems[] = {
+    {"Typ", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"INDEX", QX_DWORD, 0, 0, 0, true, nullptr},
+    {"JKSO", QX_STRING, 0, 0, 0, true, nullptr},
+    {"JKSO 1", QX_WORD, 0, 0, 0, true, nullptr},
+    {"JKSO 2", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"JKSO 3", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"JKSO 4", QX_DWORD, 0, 0, 0, true, nullptr},
+    {"NAZEV", QX_STRING, 0, 0, 0, true, nullptr},
+    {"POPIS", QX_STRING, 0, 0, 0, true, nullptr},
+    {"ZRN", QX_DWORD, 0, 0, 0, true, nullptr},
+    {"HSV", QX_DWORD, 0, 0, 0, true, nullptr},
+    {"PSV", QX_DWORD, 0, 0, 0, true, nullptr},
+    {"MON", QX_DWORD, 0, 0, 0, true, nullptr},
+    {"HZS", QX_DWORD, 0, 0, 0, true, nullptr},
+    {"MJ", QX_ARRAY, QX_BYTE, THU_QUANTITY_SLOTS, 0, true, nullptr},
+    {"MN", QX_ARRAY, QX_DOUBLE, THU_QUANTITY_SLOTS, 0, true, nullptr},
+    {"JC", QX_ARRAY, QX_DOUBLE, THU_QUANTITY_SLOTS, 0, true, nullptr},
+    {"OP", QX_ARRAY, QX_DOUBLE, THU_ELEMENT_COUNT, 0, true, nullptr},
+    {"PC", QX_ARRAY, QX_DWORD, THU_ELEMENT_COUNT, 0, true, nullptr},
+    {"VRN", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"C BYTE", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"C INDEX", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"P INDEX", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"VAHA", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"Z CENA", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"U CENA", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"JEDNOTKA", QX_STRING, 0, 0, 0, true, nullptr},
+    {"ROCNIK", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"KMCH", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"KOEFICIENT", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {"VYPIS LIST", QX_LIST, &DC_THU_VYPIS_ITEM, 0, 0, false, nullptr},
+    {},
+};
+
+void InitThuItem(TQXDataObject *item)
+{
+    item->SetDword("ZRN", 0);
+    item->SetDouble("VRN", 0);
+    item->SetByte("C BYTE", 0);
+    item->SetDouble("C INDEX", 1);
+    item->SetDouble("P INDEX", 1);
+    item->SetDouble("VAHA", 1);
+    item->SetByte("ROCNIK", 0);
+    item->SetByte("KMCH", THU_KMCH_NONE);
+    item->SetDouble("KOEFICIENT", 1);
+}
+
+const char *const kElementNames[THU_ELEMENT_COUNT] = {
+    "Zemní práce"_cz, "Základy"_cz, "Svislé a kompletní konstrukce"_cz, "Vodorovné konstrukce"_cz,
+    "Komunikace"_cz, "Úpravy povrchu"_cz, "Trubní vedení"_cz, "Ostatní konstrukce a práce"_cz,
+    "Přesun hmot HSV"_cz, "Žárotechnické práce"_cz, "Izolace proti vodě"_cz, "Povlakové krytiny"_cz,
+    "Izolace tepelné"_cz, "Izolace akustické a protiotřes."_cz, "Izolace chemické"_cz,
+    "Vnitřní kanalizace"_cz, "Vnitřní vodovod"_cz, "Vnitřní plynovod"_cz, "Strojní vybavení"_cz,
+    "Zařizovací předměty"_cz, "Instalační pefabrikáty"_cz, "Kotelny"_cz, "Strojovny"_cz,
+    "Rozvod potrubí"_cz, "Armatury"_cz, "Otopná tělěsa"_cz, "Konstrukce sklobetonové"_cz,
+    "Konstrukce tesařské"_cz, "Dřevostavby"_cz, "Konstrukce klempířské"_cz, "Krytiny tvrdé"_cz,
+    "Konstrukce truhlářské"_cz, "Konstrukce zámečnické"_cz, "Podlahy z dlaždic a obklady"_cz,
+    "Kamenné dlažby"_cz, "Podlahy teracové"_cz, "Podlahy vlysové a parketové"_cz,
+    "Podlahy povlakové"_cz, "Podlahy ze syntetických hmot"_cz, "Obklady keramické"_cz,
+    "Konstrukce z přírodního kamene"_cz, "Nátěry"_cz, "Malby"_cz, "Čalounické úpravy"_cz,
+    "Zasklívání"_cz, "Montáž zařízení velkokuchyní, prádelen"_cz,
+    "Montáž zařízení prádelen a čistíren"_cz, "Lokální vytápění"_cz, "Ostatní"_cz, "Silnoproud"_cz,
+    "Slaboproud"_cz, "Potrubí"_cz, "Vzduchotechnika"_cz, "Dopravní zařízení"_cz,
+    "Čerpadla a kompresory"_cz, "Regulační zařízení"_cz, "Ocelové konstrukce"_cz,
+    "Zemní práce pro M"_cz, "Ostatní práce dle ceníku M"_cz,
+};
+
+uint16_t gZeroShares[THU_ELEMENT_COUNT];
+
+}  // namespace
+
+TQXDataClass DC_THU_ITEM("DC_THU_ITEM", 0, kThuItems, 0, &InitThuItem);
+
+const char *GetThuElementName(int element)
+{
+    return element >= 0 && element < THU_ELEMENT_COUNT ? kElementNames[element] : "";
+}
+
+const uint16_t *GetThuZeroShares()
+{
+    return gZeroShares;
+}
+
+void RegisterThuDataClasses()
+{
+    std::fill(std::begin(gZeroShares), std::end(gZeroShares), uint16_t{0});
+    TQXDataClass::RegisterDataClass(&DC_THU_VYPIS_ITEM);
+    TQXDataClass::RegisterDataClass(&DC_THU_ITEM);
+}
+
+void UnRegisterThuDataClasses()
+{
+    TQXDataClass::UnRegisterDataClass(&DC_THU_ITEM);
+    TQXDataClass::UnRegisterDataClass(&DC_THU_VYPIS_ITEM);
+}
