@@ -34,7 +34,7 @@ const TMenuItemDef kMenu[] = {
     {1, "MWord", "Otevřít &externě"_cz, nullptr, "BWordClick", 0},
     {1, "MPrint", "&Tisk ...", "Ctrl+P", "Print", 0},
     {1, "MObject", "&Ocenit objekt", "F9", "MObjectClick", 0},
-    {1, "MPreview", "&Prohlédnout odhad", "Shift+F9", "BPreviewClick", 0},
+    {1, "MPreview", "&Prohlédnout odhad"_cz, "Shift+F9", "BPreviewClick", 0},
     {1, "MEdit", "&Upravit odhad", "Ctrl+F9", "BEditClick", 0},
     {1, "ExportSPZ", "Export SPZ souboru", nullptr, "ExportSPZClick", 0},
     {1, "OdeslatSPZaPDFsouboremailem1", "Odeslat SPZ a PDF soubor emailem", nullptr,
@@ -106,7 +106,7 @@ const TMenuItemDef kMenu[] = {
     {1, "Error1", "Error", "Ctrl+Alt+E", "Error1Click", H},
 
     {0, "BVolby", "Vo&lby", nullptr, nullptr, 0},
-    {1, "Options1", "Nastavení", nullptr, "Options1Click", 0},
+    {1, "Options1", "Nastavení"_cz, nullptr, "Options1Click", 0},
     {1, "Zadatcertifikt1", "&Zadat certifikát"_cz, nullptr, "Zadatcertifikt1Click", D},
     {1, "Zobrazitcertifikt1", "Zobrazit &certifikát"_cz, nullptr, "Zobrazitcertifikt1Click", D},
 
@@ -132,7 +132,7 @@ const TToolButtonDef kToolBar1[] = {
     {"TSave", "Uložit odhad"_cz, "Save", 0, 0},
     {nullptr, nullptr, nullptr, 0, 0},
     {"BPrint", "Tisk", "Print", 0, 0},
-    {"BPreview", "Prohlédnout odhad", "BPreviewClick", 0, 0},
+    {"BPreview", "Prohlédnout odhad"_cz, "BPreviewClick", 0, 0},
     {"BEdit", "Upravit odhad", "BEditClick", 0, 0},
     {"BObject", "Ocenit objekt", "MObjectClick", 0, 0},
     {"BWord", "Otevřít externě"_cz, "BWordClick", 0, 0},

@@ -71,7 +71,7 @@ TEST(MainMenuTest, CaptionsAndShortcutsOfKeyCommands)
         {"BSave", "&Uložit"_cz, "F2", 0},
         {"BSaveAs", "Uložit j&ako ..."_cz, "Shift+F2", 0},
         {"MObject", "&Ocenit objekt", "F9", 0},
-        {"MPreview", "&Prohlédnout odhad", "Shift+F9", 0},
+        {"MPreview", "&Prohlédnout odhad"_cz, "Shift+F9", 0},
         {"MUndo", "&Zpět"_cz, "Ctrl+Z", MI_DISABLED},
         {"MPastez", "Vložit ze &zásobníku ..."_cz, "Ctrl+Shift+V", 0},
         {"MFindNext", "Najít &další ..."_cz, "Ctrl+N", MI_DISABLED},
