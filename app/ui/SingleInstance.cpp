@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QtEndian>
 
@@ -39,7 +40,10 @@ TSingleInstance::TSingleInstance(QObject *parent) : QObject(parent), FServer(new
     connect(FServer, &QLocalServer::newConnection, this, &TSingleInstance::OnConnection);
 }
 
-TSingleInstance::~TSingleInstance() = default;
+TSingleInstance::~TSingleInstance()
+{
+    FServer->close();  // before the lock goes, so a new first instance finds no socket of ours
+}
 
 QString TSingleInstance::ServerName()
 {
@@ -71,19 +75,22 @@ bool TSingleInstance::HandOver(const QString &path, int timeoutMs)
 bool TSingleInstance::Listen()
 {
     const QString name = ServerName();
+    // The lock decides who is first: Qt's listen replaces a socket of the same name, so two
+    // starts at the same moment would otherwise both listen. A lock left by a killed
+    // instance is taken over (its process no longer exists).
+    FLock = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
+    FLock->setStaleLockTime(0);
+    if (!FLock->tryLock(0)) {
+        FError = QStringLiteral("another instance holds ") + FLock->fileName();
+        FLock.reset();
+        return false;
+    }
+    // holding the lock, any socket file of this name is a leftover
+    QLocalServer::removeServer(name);
     if (FServer->listen(name))
         return true;
-    if (FServer->serverError() == QAbstractSocket::AddressInUseError) {
-        // A socket file nobody answers on was left by a killed instance.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (!probe.waitForConnected(500)) {
-            QLocalServer::removeServer(name);
-            if (FServer->listen(name))
-                return true;
-        }
-    }
     FError = FServer->errorString();
+    FLock.reset();
     return false;
 }
 

@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QLocalServer;
+class QLockFile;
 
 class TSingleInstance : public QObject {
     Q_OBJECT
@@ -25,8 +28,8 @@ public:
     static QString ServerName();
     // Tries to hand path (may be empty) to a running instance; true when one took it.
     static bool HandOver(const QString &path, int timeoutMs = 3000);
-    // Becomes the first instance. A socket left by a killed instance is replaced; false with
-    // Error() when no socket can be had.
+    // Becomes the first instance: false (with Error()) when another one runs or no socket
+    // can be had. A socket and lock left by a killed instance are replaced.
     bool Listen();
     QString Error() const { return FError; }
 
@@ -38,5 +41,6 @@ private:
     void OnConnection();
 
     QLocalServer *FServer;
+    std::unique_ptr<QLockFile> FLock;  // held while this is the first instance
     QString FError;
 };
