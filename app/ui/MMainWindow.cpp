@@ -14,6 +14,9 @@
 #include "ValmeroVersion.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -39,6 +42,24 @@ QString Text(const char *cp1250)
 const char *const kFormatBars[] = {"WPToolBar1", "WPToolBar2", "WPToolBar3", "WPToolBar4", "WPToolBar5"};
 
 constexpr int kZoomSteps[] = {50, 75, 90, 100, 110, 125, 150, 175, 200, 300, 400};
+
+// Pictures for the buttons the desktop's style has one for.
+QIcon ButtonIcon(const char *name)
+{
+    const struct {
+        const char *Name;
+        QStyle::StandardPixmap Pixmap;
+    } kIcons[] = {
+        {"ToolButton14", QStyle::SP_FileIcon},         {"TOpen", QStyle::SP_DialogOpenButton},
+        {"TSave", QStyle::SP_DialogSaveButton},        {"BPreview", QStyle::SP_FileDialogContentsView},
+        {"BUndo", QStyle::SP_ArrowBack},               {"BRedo", QStyle::SP_ArrowForward},
+        {"BHelp", QStyle::SP_DialogHelpButton},        {"BWord", QStyle::SP_DirLinkIcon},
+    };
+    for (const auto &i : kIcons)
+        if (qstrcmp(i.Name, name) == 0)
+            return QApplication::style()->standardIcon(i.Pixmap);
+    return {};
+}
 
 }  // namespace
 
@@ -196,11 +217,30 @@ void TFMainWindow::BuildToolBars()
                     box->setMinimumWidth(160);
                 }
                 action = bar->addWidget(box);
+            } else if (t.Kind == 3) {
+                // the word processor's format bars belong to the rich-text control, which
+                // fills them when it takes the focus; until then they take no room
+                action = new QAction(bar);
+                action->setVisible(false);
             } else {
-                // the pictures of the original buttons are not ours: the button shows its hint
-                const QString label = Text(t.Hint).trimmed();
-                action = bar->addAction(label.isEmpty() ? Text(t.Name) : label);
-                action->setToolTip(Text(t.Hint));
+                // Buttons with a picture of the desktop's icon theme show it, the others a
+                // short text; the hint is the tool tip.
+                const QString hint = Text(t.Hint).trimmed();
+                action = new QAction(hint.isEmpty() ? Text("Nový odhad"_cz) : hint, this);
+                action->setToolTip(action->text());
+                auto *button = new QToolButton(bar);
+                button->setDefaultAction(action);
+                button->setAutoRaise(true);
+                const QIcon icon = ButtonIcon(t.Name);
+                if (!icon.isNull()) {
+                    action->setIcon(icon);
+                    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                } else {
+                    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                }
+                QAction *slot = bar->addWidget(button);
+                slot->setObjectName(Text(t.Name) + QStringLiteral("Widget"));
+                slot->setVisible(!(t.Flags & MI_HIDDEN));
             }
             action->setObjectName(Text(t.Name));
             action->setEnabled(!(t.Flags & MI_DISABLED));
@@ -212,8 +252,6 @@ void TFMainWindow::BuildToolBars()
             }
         }
     }
-    FToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FToolBar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     insertToolBarBreak(FToolBar2);
 }
 
