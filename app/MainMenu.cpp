@@ -228,6 +228,14 @@ TQXString StripMenuAccelerator(const TQXString &text)
     return TQXString((s.substr(0, amp) + s.substr(amp + 1)).c_str());
 }
 
+TQXString MRUCaption(int index, const TQXString &path)
+{
+    const std::string p(path.ToCharPtr(), path.Length());
+    const std::size_t slash = p.find_last_of('/');
+    const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+    return TQXString((std::to_string(index + 1) + ". " + name).c_str());
+}
+
 uint16_t GetTypNemovitostiForPredmet(uint32_t predmet, bool internal)
 {
     for (const TPredmet &p : kPredmet)

@@ -52,6 +52,9 @@ std::span<const char *const> DocumentToolNames();    // need an appraisal window
 // The text without its first '&'.
 TQXString StripMenuAccelerator(const TQXString &text);
 
+// Caption of the MRU item at index (from 0): "1. " and the file name without its folder.
+TQXString MRUCaption(int index, const TQXString &path);
+
 // "Typ nemovitosti" of an imported subject code ("Predmet oceneni").
 uint16_t GetTypNemovitostiForPredmet(uint32_t predmet, bool internal);
 

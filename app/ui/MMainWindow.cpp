@@ -168,18 +168,19 @@ void TFMainWindow::BuildMenus()
                 shortcut->setShortcut(action->shortcut());
                 shortcut->setObjectName(action->objectName() + QStringLiteral("Shortcut"));
                 const QString handler = Text(m.Handler);
-                connect(shortcut, &QAction::triggered, this, [this, handler] { Run(handler); });
+                connect(shortcut, &QAction::triggered, this, [this, handler, action] { Run(handler, action); });
                 addAction(shortcut);
             }
         }
         if (m.Handler) {
             const QString handler = Text(m.Handler);
-            connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+            connect(action, &QAction::triggered, this, [this, handler, action] { Run(handler, action); });
         }
         if (m.Level == 1)
             last = action;
     }
     connect(Menu(QStringLiteral("Okno1")), &QMenu::aboutToShow, this, &TFMainWindow::RebuildWindowMenu);
+    connect(Menu(QStringLiteral("BSoubor")), &QMenu::aboutToShow, this, &TFMainWindow::RebuildMRUItems);
 }
 
 void TFMainWindow::BuildToolBars()
@@ -248,7 +249,7 @@ void TFMainWindow::BuildToolBars()
             FActions[Text(t.Name)] = action;
             if (t.Handler && t.Kind == 0) {
                 const QString handler = Text(t.Handler);
-                connect(action, &QAction::triggered, this, [this, handler] { Run(handler); });
+                connect(action, &QAction::triggered, this, [this, handler, action] { Run(handler, action); });
             }
         }
     }
@@ -277,16 +278,36 @@ bool TFMainWindow::HasHandler(const QString &handler) const
     return FHandlers.count(handler) != 0;
 }
 
-void TFMainWindow::Run(const QString &handler)
+void TFMainWindow::Run(const QString &handler, QAction *sender)
 {
     const auto it = FHandlers.find(handler);
     if (it == FHandlers.end())
         return;
+    FSender = sender;
     try {
         it->second();
     } catch (const std::exception &e) {
         ShowExceptionChain(e);
     }
+    FSender = nullptr;
+}
+
+void TFMainWindow::RebuildMRUItems()
+{
+    const TQXAppStatus &status = *FValApplication;
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        QAction *item = Action(QStringLiteral("MRUItem%1").arg(i + 1));
+        const TQXString path = i < status.MaxMRUItems ? status.GetMRUItem(static_cast<uint32_t>(i)) : TQXString();
+        const bool used = !path.IsEmpty();
+        item->setVisible(used);
+        item->setEnabled(used);
+        item->setText(used ? ToQString(MRUCaption(i, path)) : QString());
+        item->setStatusTip(used ? ToQString(path) : QString());
+        item->setData(used ? ToQString(path) : QString());
+        any = any || used;
+    }
+    Action(QStringLiteral("MRUStarter"))->setVisible(any);
 }
 
 template <class Names> void TFMainWindow::SetGroupEnabled(const Names &names, bool on)

@@ -54,6 +54,10 @@ public:
     void EnableDocumentTools(bool on);
     QWidget *ActiveRichText() const { return FActiveRichText; }
 
+    // The item whose command runs now (null outside a command).
+    QAction *SenderAction() const { return FSender; }
+    // Fills the most-recently-used items of "&Soubor" (done each time it opens).
+    void RebuildMRUItems();
     // Rebuilds the window list of "&Okno" (done each time it opens).
     void RebuildWindowMenu();
     // The status bar's message panel.
@@ -63,7 +67,7 @@ private:
     void BuildMenus();
     void BuildToolBars();
     template <class Names> void SetGroupEnabled(const Names &names, bool on);
-    void Run(const QString &handler);
+    void Run(const QString &handler, QAction *sender);
 
     QMdiArea *FMdi;
     QTimer *FTimer;
@@ -73,6 +77,7 @@ private:
     std::map<QString, QAction *> FActions;
     std::map<QString, QMenu *> FMenus;
     std::map<QString, std::function<void()>> FHandlers;
+    QAction *FSender = nullptr;
     QPointer<QWidget> FActiveRichText;
     std::unique_ptr<TQXAppStatus> FValApplication;
     std::unique_ptr<TQXReporter> FReporter;

@@ -116,6 +116,12 @@ void InitApplication(TFMainWindow &window)
             status.AddMRUItem(path);
     }
 
+    TFMainWindow *w = &window;
+    window.SetHandler(QStringLiteral("MRUItemClick"), [w] {
+        if (QAction *item = w->SenderAction())
+            OpenDocumentPath(*w, item->data().toString());
+    });
+
     const std::string programDir = QXToUtf8(GetProgramDir());
     for (const TFileSwitch &s : FileSwitchTable()) {
         QAction *item = window.Action(QString::fromLatin1(s.Item));

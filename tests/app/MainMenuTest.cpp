@@ -104,6 +104,12 @@ TEST(MainMenuTest, StripMenuAcceleratorRemovesTheFirstAmpersandOnly)
         EXPECT_EQ(StripMenuAccelerator(c.In), c.Out) << c.In;
 }
 
+TEST(MainMenuTest, RecentFileCaptions)
+{
+    EXPECT_EQ(MRUCaption(0, "/home/u/Posudky/Dům.pos"_cz), "1. Dům.pos"_cz);
+    EXPECT_EQ(MRUCaption(3, "bez.pos"), "4. bez.pos");
+}
+
 TEST(MainMenuTest, PropertyTypeOfAnImportedSubject)
 {
     const struct {

@@ -69,6 +69,12 @@ TEST_F(StartupTest, StartWritesTheVersionAndAppliesTheOptions)
     EXPECT_EQ(Globals->ZoomPercent, 125);
     EXPECT_TRUE(Globals->ZoomEnabled);
     EXPECT_EQ(window.ValApplication().GetMRUItem(0), recent.c_str());
+    window.RebuildMRUItems();
+    EXPECT_TRUE(window.Action(QStringLiteral("MRUStarter"))->isVisible());
+    EXPECT_TRUE(window.Action(QStringLiteral("MRUItem1"))->isVisible());
+    EXPECT_EQ(window.Action(QStringLiteral("MRUItem1"))->text(), QStringLiteral("1. recent.pos"));
+    EXPECT_EQ(window.Action(QStringLiteral("MRUItem1"))->data().toString(), QString::fromStdString(recent));
+    EXPECT_FALSE(window.Action(QStringLiteral("MRUItem2"))->isVisible());
     EXPECT_TRUE(window.isMaximized() || window.windowState() & Qt::WindowMaximized);  // no stored placement
 
     const struct {
