@@ -602,6 +602,17 @@ void FixOptions(TQXDataObject *options)
     ApplyOptionColors(options);
 }
 
+void ReadOptionsRecord(TStream &stream, TQXDataObject *options)
+{
+    // Read aside: a record of no object or of another class would otherwise leave the
+    // options without their groups.
+    TQXDataClassObject loaded(&DC_OPTIONS);
+    loaded.Read(stream);
+    if (loaded.GetDataClass() != &DC_OPTIONS)
+        throw EQXException(Utf8ToQX("Soubor neobsahuje volby programu."));
+    options->Assign(&loaded);
+}
+
 TOptionsLoadResult LoadOptions()
 {
     TOptionsLoadResult result;
@@ -612,7 +623,7 @@ TOptionsLoadResult LoadOptions()
             TMemoryStream stream;
             stream.LoadFromFile(path);
             stream.SetPosition(0);
-            options->Read(stream);
+            ReadOptionsRecord(stream, options);
             result.Loaded = true;
         } catch (const std::exception &e) {
             // A bad file must not stop the program nor be overwritten at shut-down: it is

@@ -13,6 +13,7 @@
 
 class TQXDataObject;
 class TQXDataClass;
+class TStream;
 
 // Group indexes of GetOptionsGroup.
 enum : uint8_t {
@@ -58,6 +59,9 @@ struct TOptionsLoadResult {
 // Reads "Options.dat" into the options object and applies the fix-ups (colours into the
 // control library, zero margins, the autosave interval). Never throws for a bad file.
 TOptionsLoadResult LoadOptions();
+// Reads one "Options.dat" record into options; throws the library's exception for a record
+// that cannot be read or holds no DC_OPTIONS, leaving options unchanged.
+void ReadOptionsRecord(TStream &stream, TQXDataObject *options);
 // Writes the options object through a temporary file and a rename (mode 0600). Throws
 // EFCreateError with the cause when the folder cannot be written.
 void SaveOptions();

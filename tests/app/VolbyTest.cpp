@@ -284,6 +284,10 @@ TEST_F(VolbyTest, UnreadableFileGivesDefaultsAndIsKeptBeside)
         {"unknown class", unknown, "Neznámá datová třída"},
         {"cut short", DefaultRecord().substr(0, 200), ""},
         {"length past the end", testsupport::HexBytes("FF FF FF 7F 41 42"), ""},
+        {"no object", testsupport::HexBytes("00 00 00 00"), "neobsahuje volby programu"},
+        // a record of another known class
+        {"another class", testsupport::HexBytes("0A 00 00 00 44 43 5F 50 52 4F 47 52 41 4D 00 00 00 00 00 00"),
+         "neobsahuje volby programu"},
     };
     for (const auto &c : cases) {
         FreeOptions();

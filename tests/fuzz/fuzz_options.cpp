@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     in.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
     in.SetPosition(0);
     try {
-        options.Read(in);
+        ReadOptionsRecord(in, &options);
     } catch (const Exception &) {
         if (Written(options) != before)
             std::abort();  // a failed read changed the options
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TMemoryStream second;
     second.Write(once.data(), static_cast<int64_t>(once.size()));
     second.SetPosition(0);
-    again.Read(second);
+    ReadOptionsRecord(second, &again);
     if (Written(again) != once)
         std::abort();
     return 0;
