@@ -178,7 +178,7 @@ void OpenDocumentPath(TFMainWindow &window, const QString &given)
         return;
     try {
         window.ValApplication().OpenDocument(FromQString(path));
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // the framework has shown its message; the running program stays
     }
 }
@@ -223,5 +223,6 @@ int RunValmero(int argc, char **argv)
         QTimer::singleShot(0, &window, [&window, document] { OpenDocumentPath(window, document); });
     const int code = app.exec();
     DoneApplication(window);
+    UnRegisterOptionsDataClasses();
     return code;
 }
