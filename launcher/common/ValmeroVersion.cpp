@@ -124,3 +124,9 @@ TQXString TValmeroVersion::ToString(const TValmeroVersion &v)
     }
     return TQXString(text);
 }
+
+const TValmeroVersion &ProgramVersion()
+{
+    static const TValmeroVersion version(1, 11, 40);
+    return version;
+}

@@ -40,3 +40,6 @@ class TValmeroVersion
     uint32_t Subnumber = 0;
     TQXString Name;
 };
+
+// Valmero's own version.
+const TValmeroVersion &ProgramVersion();

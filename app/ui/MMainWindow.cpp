@@ -1,0 +1,392 @@
+// The main window built from the menu and tool-bar tables.
+#include "MMainWindow.h"
+
+#include "Cp1250.h"
+#include "KnownFolders.h"
+#include "MainMenu.h"
+#include "QXAppStatus.h"
+#include "QXComDef.h"
+#include "QXDocument.h"
+#include "QXException.h"
+#include "QXQt.h"
+#include "QXReporter.h"
+#include "QXUndoStack.h"
+#include "ValmeroVersion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+TFMainWindow *FMainWindow = nullptr;
+
+namespace {
+
+QString Text(const char *cp1250)
+{
+    return cp1250 ? ToQString(cp1250) : QString();
+}
+
+// Zoom steps of the zoom box, in per cent.
+const char *const kFormatBars[] = {"WPToolBar1", "WPToolBar2", "WPToolBar3", "WPToolBar4", "WPToolBar5"};
+
+constexpr int kZoomSteps[] = {50, 75, 90, 100, 110, 125, 150, 175, 200, 300, 400};
+
+// Pictures for the buttons the desktop's style has one for.
+QIcon ButtonIcon(const char *name)
+{
+    const struct {
+        const char *Name;
+        QStyle::StandardPixmap Pixmap;
+    } kIcons[] = {
+        {"ToolButton14", QStyle::SP_FileIcon},         {"TOpen", QStyle::SP_DialogOpenButton},
+        {"TSave", QStyle::SP_DialogSaveButton},        {"BPreview", QStyle::SP_FileDialogContentsView},
+        {"BUndo", QStyle::SP_ArrowBack},               {"BRedo", QStyle::SP_ArrowForward},
+        {"BHelp", QStyle::SP_DialogHelpButton},        {"BWord", QStyle::SP_DirLinkIcon},
+    };
+    for (const auto &i : kIcons)
+        if (qstrcmp(i.Name, name) == 0)
+            return QApplication::style()->standardIcon(i.Pixmap);
+    return {};
+}
+
+}  // namespace
+
+TFMainWindow::TFMainWindow(QWidget *parent)
+    : QMainWindow(parent),
+      FMdi(new QMdiArea(this)),
+      FTimer(new QTimer(this)),
+      FStatusText(new QLabel(this)),
+      FValApplication(std::make_unique<TQXAppStatus>()),
+      FReporter(std::make_unique<TQXReporter>()),
+      FUndoStack(std::make_unique<TQXUndoStack>())
+{
+    setObjectName(QStringLiteral("FMainWindow"));
+    setWindowTitle(QStringLiteral("Valmero BQ"));
+    resize(1175, 736);
+    FMdi->setObjectName(QStringLiteral("MdiArea"));
+    FMdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(FMdi);
+
+    BuildMenus();
+    BuildToolBars();
+    statusBar()->setObjectName(QStringLiteral("QXStatusBar1"));
+    statusBar()->addWidget(FStatusText, 1);
+
+    // autosave every minute until start-up sets the interval from the options
+    FTimer->setObjectName(QStringLiteral("Timer"));
+    FTimer->setInterval(60000);
+
+    Globals->UndoStack = FUndoStack.get();
+
+    // The report profiles of the user live in the user-data folder: there is no folder shared
+    // by all users that they could write to.
+    const std::string profileDir = os::UserDataDir();
+    FReporter->UserProfileFileName = profileDir + "/userprof.dat";
+    FReporter->UserVariantFileName = profileDir + "/uservar.rtf";
+
+    setWindowTitle(Text("Valmero BQ, verze ") + ToQString(TValmeroVersion::ToString(ProgramVersion())));
+
+    SetHandler(QStringLiteral("EndClick"), [this] { close(); });
+    SetHandler(QStringLiteral("Kaskada"), [this] { FMdi->cascadeSubWindows(); });
+    SetHandler(QStringLiteral("Dlazdice"), [this] { FMdi->tileSubWindows(); });
+    SetHandler(QStringLiteral("Usporadat"), [this] {
+        // minimised windows line up along the bottom, as arranged icons do
+        for (QMdiSubWindow *w : FMdi->subWindowList())
+            if (w->isMinimized())
+                w->showMinimized();
+    });
+#ifndef NDEBUG
+    // the test exception exists in debug builds only
+    SetHandler(QStringLiteral("Error1Click"), [] { throw EQXException("Error"); });
+#endif
+    FMainWindow = this;
+}
+
+TFMainWindow::~TFMainWindow()
+{
+    if (Globals->UndoStack == FUndoStack.get())
+        Globals->UndoStack = nullptr;
+    if (FMainWindow == this)
+        FMainWindow = nullptr;
+}
+
+void TFMainWindow::BuildMenus()
+{
+    QMenu *top = nullptr;
+    QMenu *sub = nullptr;
+    QAction *last = nullptr;
+    for (const TMenuItemDef &m : MainMenuTable()) {
+#ifdef NDEBUG
+        if (m.Handler && std::string(m.Handler) == "Error1Click")
+            continue;
+#endif
+        if (m.Level == 0) {
+            top = menuBar()->addMenu(Text(m.Caption));
+            top->setObjectName(Text(m.Name));
+            FMenus[Text(m.Name)] = top;
+            FActions[Text(m.Name)] = top->menuAction();
+            sub = nullptr;
+            continue;
+        }
+        QMenu *into = m.Level == 2 ? sub : top;
+        if (m.Level == 2 && sub == nullptr && last != nullptr) {
+            sub = new QMenu(last->text(), this);
+            sub->setObjectName(last->objectName());
+            last->setMenu(sub);
+            FMenus[last->objectName()] = sub;
+            into = sub;
+        }
+        if (m.Level == 1)
+            sub = nullptr;
+        QAction *action = m.Caption == nullptr ? into->addSeparator() : into->addAction(Text(m.Caption));
+        if (m.Name) {
+            action->setObjectName(Text(m.Name));
+            FActions[Text(m.Name)] = action;
+        }
+        if (m.Shortcut)
+            action->setShortcut(QKeySequence(Text(m.Shortcut)));
+        action->setEnabled(!(m.Flags & MI_DISABLED));
+        if (m.Flags & MI_HIDDEN) {
+            // hidden items keep their shortcut working through the window
+            action->setVisible(false);
+            // (Qt disables a hidden action, so the window carries the shortcut)
+            if (m.Shortcut && m.Handler) {
+                auto *shortcut = new QAction(this);
+                shortcut->setShortcut(action->shortcut());
+                shortcut->setObjectName(action->objectName() + QStringLiteral("Shortcut"));
+                const QString handler = Text(m.Handler);
+                connect(shortcut, &QAction::triggered, this, [this, handler, action] { Run(handler, action); });
+                addAction(shortcut);
+            }
+        }
+        if (m.Handler) {
+            const QString handler = Text(m.Handler);
+            connect(action, &QAction::triggered, this, [this, handler, action] { Run(handler, action); });
+        }
+        if (m.Level == 1)
+            last = action;
+    }
+    connect(Menu(QStringLiteral("Okno1")), &QMenu::aboutToShow, this, &TFMainWindow::RebuildWindowMenu);
+    connect(Menu(QStringLiteral("BSoubor")), &QMenu::aboutToShow, this, &TFMainWindow::RebuildMRUItems);
+}
+
+void TFMainWindow::BuildToolBars()
+{
+    const struct {
+        QToolBar **Bar;
+        const char *Name;
+        const char *Caption;
+        std::span<const TToolButtonDef> Buttons;
+    } bars[] = {
+        {&FToolBar1, "QXToolBar1", "Panel nástrojů 1"_cz, ToolBar1Table()},
+        {&FToolBar2, "QXToolBar2", "Panel nástrojů 2"_cz, ToolBar2Table()},
+    };
+    for (const auto &b : bars) {
+        QToolBar *bar = addToolBar(Text(b.Caption));
+        bar->setObjectName(Text(b.Name));
+        *b.Bar = bar;
+        for (const TToolButtonDef &t : b.Buttons) {
+            if (t.Name == nullptr) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction *action = nullptr;
+            if (t.Kind == 1 || t.Kind == 2) {
+                auto *box = new QComboBox(bar);
+                box->setObjectName(Text(t.Name));
+                box->setToolTip(Text(t.Hint));
+                if (t.Kind == 1) {
+                    box->setEditable(true);
+                    box->setMaxVisibleItems(11);
+                    for (int zoom : kZoomSteps)
+                        box->addItem(QString::number(zoom) + QLatin1Char('%'));
+                    box->setCurrentIndex(3);
+                } else {
+                    box->setMinimumWidth(160);
+                }
+                action = bar->addWidget(box);
+            } else if (t.Kind == 3) {
+                // the word processor's format bars belong to the rich-text control, which
+                // fills them when it takes the focus; until then they take no room
+                action = new QAction(bar);
+                action->setVisible(false);
+            } else {
+                // Buttons with a picture of the desktop's icon theme show it, the others a
+                // short text; the hint is the tool tip.
+                const QString hint = Text(t.Hint).trimmed();
+                action = new QAction(hint.isEmpty() ? Text("Nový odhad"_cz) : hint, this);
+                action->setToolTip(action->text());
+                auto *button = new QToolButton(bar);
+                button->setDefaultAction(action);
+                button->setAutoRaise(true);
+                const QIcon icon = ButtonIcon(t.Name);
+                if (!icon.isNull()) {
+                    action->setIcon(icon);
+                    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                } else {
+                    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                }
+                QAction *slot = bar->addWidget(button);
+                slot->setObjectName(Text(t.Name) + QStringLiteral("Widget"));
+                slot->setVisible(!(t.Flags & MI_HIDDEN));
+            }
+            action->setObjectName(Text(t.Name));
+            action->setEnabled(!(t.Flags & MI_DISABLED));
+            action->setVisible(!(t.Flags & MI_HIDDEN));
+            FActions[Text(t.Name)] = action;
+            if (t.Handler && t.Kind == 0) {
+                const QString handler = Text(t.Handler);
+                connect(action, &QAction::triggered, this, [this, handler, action] { Run(handler, action); });
+            }
+        }
+    }
+    insertToolBarBreak(FToolBar2);
+}
+
+QAction *TFMainWindow::Action(const QString &name) const
+{
+    const auto it = FActions.find(name);
+    return it == FActions.end() ? nullptr : it->second;
+}
+
+QMenu *TFMainWindow::Menu(const QString &name) const
+{
+    const auto it = FMenus.find(name);
+    return it == FMenus.end() ? nullptr : it->second;
+}
+
+void TFMainWindow::SetHandler(const QString &handler, std::function<void()> run)
+{
+    FHandlers[handler] = std::move(run);
+}
+
+bool TFMainWindow::HasHandler(const QString &handler) const
+{
+    return FHandlers.count(handler) != 0;
+}
+
+void TFMainWindow::Run(const QString &handler, QAction *sender)
+{
+    const auto it = FHandlers.find(handler);
+    if (it == FHandlers.end())
+        return;
+    FSender = sender;
+    try {
+        it->second();
+    } catch (const std::exception &e) {
+        ShowExceptionChain(e);
+    }
+    FSender = nullptr;
+}
+
+void TFMainWindow::RebuildMRUItems()
+{
+    const TQXAppStatus &status = *FValApplication;
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        QAction *item = Action(QStringLiteral("MRUItem%1").arg(i + 1));
+        const TQXString path = i < status.MaxMRUItems ? status.GetMRUItem(static_cast<uint32_t>(i)) : TQXString();
+        const bool used = !path.IsEmpty();
+        item->setVisible(used);
+        item->setEnabled(used);
+        item->setText(used ? ToQString(MRUCaption(i, path)) : QString());
+        item->setStatusTip(used ? ToQString(path) : QString());
+        item->setData(used ? ToQString(path) : QString());
+        any = any || used;
+    }
+    Action(QStringLiteral("MRUStarter"))->setVisible(any);
+}
+
+template <class Names> void TFMainWindow::SetGroupEnabled(const Names &names, bool on)
+{
+    for (const char *name : names)
+        if (QAction *a = Action(Text(name)))
+            a->setEnabled(on);
+}
+
+void TFMainWindow::EnableEditTools(QWidget *richText)
+{
+    SetGroupEnabled(EditToolNames(), true);
+    SetGroupEnabled(kFormatBars, true);
+    FActiveRichText = richText;
+}
+
+void TFMainWindow::DisableEditTools(QWidget *)
+{
+    FActiveRichText = nullptr;
+    SetGroupEnabled(EditToolNames(), false);
+    SetGroupEnabled(kFormatBars, false);
+}
+
+void TFMainWindow::DisableClipboardTools()
+{
+    EnableClipboardTools(false);
+    EnablePasteTools(false);
+    EnableTextStoreTools(false);
+    EnableTextStorePaste(false);
+}
+
+void TFMainWindow::EnableClipboardTools(bool on) { SetGroupEnabled(ClipboardToolNames(), on); }
+void TFMainWindow::EnablePasteTools(bool on) { SetGroupEnabled(PasteToolNames(), on); }
+void TFMainWindow::EnableTextStoreTools(bool on) { SetGroupEnabled(TextStoreToolNames(), on); }
+void TFMainWindow::EnableTextStorePaste(bool on) { SetGroupEnabled(TextStorePasteNames(), on); }
+void TFMainWindow::EnableDocumentTools(bool on) { SetGroupEnabled(DocumentToolNames(), on); }
+
+void TFMainWindow::RebuildWindowMenu()
+{
+    QMenu *menu = Menu(QStringLiteral("Okno1"));
+    // the three arrange commands and their separator stay
+    const QList<QAction *> actions = menu->actions();
+    for (int i = 4; i < actions.size(); ++i) {
+        menu->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    TQXAppStatus &status = *FValApplication;
+    auto collect = [&status](int count, TQXAppWindow *(TQXAppStatus::*get)(int) const) {
+        std::vector<TWindowEntry> list;
+        for (int i = 0; i < count; ++i) {
+            TQXAppWindow *w = (status.*get)(i);
+            list.push_back({w->GetCaption(), w == status.ActiveWindow()});
+        }
+        return list;
+    };
+    const auto docs = collect(status.GetNumDocWnd(), &TQXAppStatus::GetDocWindow);
+    const auto children = collect(status.GetNumChildWnd(), &TQXAppStatus::GetChildWindow);
+    const auto popups = collect(status.GetNumPopupWnd(), &TQXAppStatus::GetPopupWindow);
+    for (const TWindowMenuLine &line : BuildWindowMenu(docs, children, popups)) {
+        if (line.Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *a = menu->addAction(ToQString(line.Caption));
+        a->setCheckable(true);
+        a->setChecked(line.Checked);
+        const int group = line.Group, index = line.Index;
+        connect(a, &QAction::triggered, this, [this, group, index] {
+            TQXAppStatus &s = *FValApplication;
+            TQXAppWindow *w = group == 0   ? (index < s.GetNumDocWnd() ? s.GetDocWindow(index) : nullptr)
+                              : group == 1 ? (index < s.GetNumChildWnd() ? s.GetChildWindow(index) : nullptr)
+                                           : (index < s.GetNumPopupWnd() ? s.GetPopupWindow(index) : nullptr);
+            if (w)
+                w->ShowWindow();
+        });
+    }
+}
+
+void TFMainWindow::ShowStatusText(const QString &text)
+{
+    FStatusText->setText(text);
+}

@@ -1,0 +1,88 @@
+// TFMainWindow: Valmero's main window, the MDI frame with the menus, the two tool bars and the
+// status bar, built from the tables of MainMenu.h. It owns the program-wide components the
+// other windows reach through FMainWindow: the application status, the report engine, the
+// library-wide undo stack and the autosave timer.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+class TQXAppStatus;
+class TQXReporter;
+class TQXUndoStack;
+
+class TFMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Import-filter slots of the "Import ..." submenu.
+    static constexpr int ImportFilterSlots = 20;
+
+    explicit TFMainWindow(QWidget *parent = nullptr);
+    ~TFMainWindow() override;
+
+    // A menu item or tool-bar button by its name (null for an unknown name).
+    QAction *Action(const QString &name) const;
+    QMenu *Menu(const QString &name) const;
+    QMdiArea *MdiArea() const { return FMdi; }
+    QTimer *Timer() const { return FTimer; }
+    TQXAppStatus &ValApplication() { return *FValApplication; }
+    TQXReporter &QXReporter1() { return *FReporter; }
+
+    // Runs a command of the tables; a command not built yet does nothing.
+    void SetHandler(const QString &handler, std::function<void()> run);
+    bool HasHandler(const QString &handler) const;
+
+    // Tool switches.
+    void EnableEditTools(QWidget *richText);
+    void DisableEditTools(QWidget *richText);
+    void DisableClipboardTools();
+    void EnableClipboardTools(bool on);
+    void EnablePasteTools(bool on);
+    void EnableTextStoreTools(bool on);
+    void EnableTextStorePaste(bool on);
+    void EnableDocumentTools(bool on);
+    QWidget *ActiveRichText() const { return FActiveRichText; }
+
+    // The item whose command runs now (null outside a command).
+    QAction *SenderAction() const { return FSender; }
+    // Fills the most-recently-used items of "&Soubor" (done each time it opens).
+    void RebuildMRUItems();
+    // Rebuilds the window list of "&Okno" (done each time it opens).
+    void RebuildWindowMenu();
+    // The status bar's message panel.
+    void ShowStatusText(const QString &text);
+
+private:
+    void BuildMenus();
+    void BuildToolBars();
+    template <class Names> void SetGroupEnabled(const Names &names, bool on);
+    void Run(const QString &handler, QAction *sender);
+
+    QMdiArea *FMdi;
+    QTimer *FTimer;
+    QLabel *FStatusText;
+    QToolBar *FToolBar1 = nullptr;
+    QToolBar *FToolBar2 = nullptr;
+    std::map<QString, QAction *> FActions;
+    std::map<QString, QMenu *> FMenus;
+    std::map<QString, std::function<void()>> FHandlers;
+    QAction *FSender = nullptr;
+    QPointer<QWidget> FActiveRichText;
+    std::unique_ptr<TQXAppStatus> FValApplication;
+    std::unique_ptr<TQXReporter> FReporter;
+    std::unique_ptr<TQXUndoStack> FUndoStack;
+};
+
+// The one main window while it exists.
+extern TFMainWindow *FMainWindow;

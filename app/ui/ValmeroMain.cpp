@@ -1,0 +1,235 @@
+// Start-up and shut-down of Valmero.
+#include "ValmeroMain.h"
+
+#include "AtomicFile.h"
+#include "Cp1250.h"
+#include "MMainWindow.h"
+#include "MainMenu.h"
+#include "ProgressChannel.h"
+#include "QXAppStatus.h"
+#include "QXComDef.h"
+#include "QXCore.h"
+#include "QXDataObject.h"
+#include "QXException.h"
+#include "QXQt.h"
+#include "QXQtPlatform.h"
+#include "RegistryStore.h"
+#include "SingleInstance.h"
+#include "ValmeroVersion.h"
+#include "VersionFile.h"
+#include "WindowPlacement.h"
+#include "volby.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <clocale>
+#include <filesystem>
+
+namespace {
+
+const char *const kValmeroKey = "Software\\Korvel\\ValmeroBQ";
+
+uint32_t ReadDword(os::RegHive hive, const char *name, uint32_t fallback)
+{
+    os::RegValue value;
+    if (os::RegistryStore::GetValue(hive, kValmeroKey, name, value) != 0 || value.Data.size() < 4)
+        return fallback;
+    return uint32_t(value.Data[0]) | uint32_t(value.Data[1]) << 8 | uint32_t(value.Data[2]) << 16 |
+           uint32_t(value.Data[3]) << 24;
+}
+
+std::string UserDataPath()
+{
+    return QXToUtf8(GetUserDataDir());
+}
+
+void ApplyPlacement(TFMainWindow &window, const TWindowPlacement &p)
+{
+    if (!p.Stored || p.Maximized) {
+        window.move(p.Left, p.Top);
+        window.setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(p.Left, p.Top, p.Width, p.Height);
+}
+
+// Deletes the files of a folder tree; the folders stay.
+void RemoveFilesBelow(const std::string &dir)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) || it->is_symlink(ignored))
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
+void ShowError(const std::exception &e)
+{
+    ShowExceptionChain(e);
+}
+
+}  // namespace
+
+void InitApplication(TFMainWindow &window)
+{
+    // The options object is created here: the placement file lies in the user-data folder.
+    os::MakePrivateFolder(UserDataPath());
+    ApplyPlacement(window, ReadWindowPlacement(UserDataPath() + "dialogs.ini"));
+
+    const uint32_t runningMode = ReadDword(os::RegHive::LocalMachine, "RunningMode", 0);
+    // where the launcher looks for it, whatever the options say of the user-data folder
+    std::string versionError;
+    if (!WriteVersionFile(VersionFilePath(), ProgramVersion(), &versionError))
+        throw EFCreateError(Utf8ToQX("Soubor " + VersionFilePath() + " nelze vytvořit: " + versionError));
+
+    const TOptionsLoadResult loaded = LoadOptions();
+    if (!loaded.Warning.IsEmpty())
+        QMessageBox::warning(&window, ToQString("Upozornění"_cz), ToQString(loaded.Warning));
+
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const TRunningMode mode = RunningModeEffect(runningMode);
+    program->SetByte("Running mode", mode.StoredMode);
+    if (mode.ActivateInternal >= 0)
+        program->SetBool("Activate internal", mode.ActivateInternal != 0);
+    if (mode.EnableComparables >= 0)
+        window.Action(QStringLiteral("DPorovnavaci"))->setEnabled(mode.EnableComparables != 0);
+
+    Globals->ZoomEnabled = true;
+    Globals->ZoomPercent = program->GetWord("Zoom");
+
+    window.ValApplication().SetRecoveryDir(TQXAppStatus::DefaultRecoveryDir());
+
+    window.Action(QStringLiteral("DUrs"))->setEnabled(true);
+    window.Action(QStringLiteral("DRts"))->setEnabled(true);
+    window.Action(QStringLiteral("BImportPocket"))->setEnabled(false);
+    window.DisableClipboardTools();
+
+    TQXAppStatus &status = window.ValApplication();
+    for (int i = status.MaxMRUItems - 1; i >= 0; --i) {
+        if (i >= 10)
+            continue;
+        const TQXString path = program->GetString("MRU List", static_cast<uint16_t>(i));
+        if (!path.IsEmpty())
+            status.AddMRUItem(path);
+    }
+
+    TFMainWindow *w = &window;
+    window.SetHandler(QStringLiteral("MRUItemClick"), [w] {
+        if (QAction *item = w->SenderAction())
+            OpenDocumentPath(*w, item->data().toString());
+    });
+
+    const std::string programDir = QXToUtf8(GetProgramDir());
+    for (const TFileSwitch &s : FileSwitchTable()) {
+        QAction *item = window.Action(QString::fromLatin1(s.Item));
+        std::error_code ec;
+        const bool present = std::filesystem::exists(programDir + s.File, ec);
+        if (s.Show)
+            item->setVisible(true);
+        item->setEnabled(present);
+    }
+
+    window.Timer()->setInterval(static_cast<int>(AutoSaveIntervalMs(program->GetDouble("Interval AS"))));
+    window.Timer()->start();
+}
+
+void DoneApplication(TFMainWindow &window)
+{
+    window.Timer()->stop();
+    TQXAppStatus &status = window.ValApplication();
+    status.WaitForAutoSave();
+    status.ClearRecoveryDir();
+
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    for (int i = 0; i < status.MaxMRUItems && i < 10; ++i)
+        program->SetString("MRU List", status.GetMRUItem(static_cast<uint32_t>(i)), static_cast<uint16_t>(i));
+
+    TWindowPlacement placement;
+    placement.Stored = true;
+    placement.Maximized = window.isMaximized();
+    const QRect g = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    placement.Left = g.x();
+    placement.Top = g.y();
+    placement.Width = g.width();
+    placement.Height = g.height();
+    std::string error;
+    if (!WriteWindowPlacement(UserDataPath() + "dialogs.ini", placement, &error))
+        QMessageBox::critical(&window, ToQString("Chyba"), QString::fromStdString(error));
+
+    try {
+        SaveOptions();
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+    const std::string temp = UserDataPath() + "Temp/";
+    FreeOptions();
+    RemoveFilesBelow(temp);
+}
+
+void OpenDocumentPath(TFMainWindow &window, const QString &given)
+{
+    QString path = given;
+    if (path.startsWith(QLatin1Char('"')) && path.size() >= 2)
+        path = path.mid(1, path.size() - 2);
+    if (path.isEmpty())
+        return;
+    try {
+        window.ValApplication().OpenDocument(FromQString(path));
+    } catch (const std::exception &) {
+        // the framework has shown its message; the running program stays
+    }
+}
+
+int RunValmero(int argc, char **argv)
+{
+    InstallQXCrashHandler();
+    RegisterQXCore();
+    RegisterOptionsDataClasses();
+    QApplication app(argc, argv);
+    // QApplication adopts the user's locale; printf-style number formatting of the class
+    // library must keep the decimal point regardless.
+    std::setlocale(LC_NUMERIC, "C");
+
+    const QStringList args = QApplication::arguments();
+    const QString document = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : QString();
+    if (TSingleInstance::HandOver(document))
+        return 0;
+    TSingleInstance instance;
+    instance.Listen();  // without the socket the program still runs, only alone
+
+    InstallQtSystemColors();
+    TFMainWindow window;
+    InstallQtDocumentServices(window.ValApplication());
+    try {
+        InitApplication(window);
+    } catch (const std::exception &e) {
+        ShowError(e);
+        FreeOptions();
+        return 0;
+    }
+    QObject::connect(&instance, &TSingleInstance::OpenRequested, &window, [&window](const QString &path) {
+        if (window.isMinimized())
+            window.showNormal();
+        window.raise();
+        window.activateWindow();
+        OpenDocumentPath(window, path);
+    });
+    window.show();
+    // the named document opens once start-up has finished its own steps
+    if (!document.isEmpty())
+        QTimer::singleShot(0, &window, [&window, document] { OpenDocumentPath(window, document); });
+    // tells a waiting launcher that the program is ready (the launcher closes on it)
+    QTimer::singleShot(0, &window, [] { os::TProgressSender().Send(os::kProgressEnd); });
+    const int code = app.exec();
+    DoneApplication(window);
+    UnRegisterOptionsDataClasses();
+    return code;
+}

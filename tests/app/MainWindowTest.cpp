@@ -1,0 +1,137 @@
+// The main window on the offscreen platform: menus from the tables, tool switches, window list.
+#include "MMainWindow.h"
+
+#include "Cp1250.h"
+#include "QXAppStatus.h"
+#include "QXDocument.h"
+#include "QXQt.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeWindow : public TQXAppWindow {
+public:
+    explicit FakeWindow(const char *caption) : FCaption(caption) {}
+    TQXString GetCaption() const override { return FCaption; }
+    void SetCaption(const TQXString &caption) override { FCaption = caption; }
+    void ShowWindow() override { ++Shown; }
+    int Shown = 0;
+
+private:
+    TQXString FCaption;
+};
+
+QStringList Texts(QMenu *menu)
+{
+    QStringList out;
+    for (QAction *a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+TEST(MainWindowTest, MenuBarCaptionAndShortcuts)
+{
+    TFMainWindow w;
+    EXPECT_EQ(FMainWindow, &w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Valmero BQ, verze 1.11.40"));
+    QStringList titles;
+    for (QAction *a : w.menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&Soubor"), ToQString("&Výstup"_cz), ToQString("Úpr&avy"_cz),
+                                   ToQString("Vloži&t"_cz), ToQString("&Formát"_cz), ToQString("&Nástroje"_cz),
+                                   QStringLiteral("Vo&lby"), QStringLiteral("&Okno"), ToQString("Nápo&věda"_cz)}));
+
+    const struct {
+        const char *Name;
+        const char *Keys;
+        bool Enabled;
+        bool Visible;
+    } cases[] = {
+        {"BOpen", "F3", true, true},           {"BSaveAs", "Shift+F2", true, true},
+        {"MUndo", "Ctrl+Z", false, true},      {"MCutz", "Ctrl+Shift+X", true, true},
+        {"EditProfile", "Ctrl+Shift+F12", false, false},  // Qt counts a hidden action as disabled
+        {"MRUItem1", "", false, false},
+        {"BUndo", "", false, true},            {"ComboBox1", "", false, true},
+        {"QXSimpleComboBox1", "", false, true}, {"ToolButton10", "", false, false},
+    };
+    for (const auto &c : cases) {
+        QAction *a = w.Action(QString::fromLatin1(c.Name));
+        ASSERT_NE(a, nullptr) << c.Name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.Keys))) << c.Name;
+        EXPECT_EQ(a->isEnabled(), c.Enabled) << c.Name;
+        EXPECT_EQ(a->isVisible(), c.Visible) << c.Name;
+    }
+    // the hidden editor of profiles keeps its shortcut through the window
+    int runs = 0;
+    w.SetHandler(QStringLiteral("EditProfileClick"), [&runs] { ++runs; });
+    QAction *shortcut = w.findChild<QAction *>(QStringLiteral("EditProfileShortcut"));
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_EQ(shortcut->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+    shortcut->trigger();
+    EXPECT_EQ(runs, 1);
+#ifdef NDEBUG
+    EXPECT_EQ(w.Action(QStringLiteral("Error1")), nullptr);
+#else
+    EXPECT_NE(w.Action(QStringLiteral("Error1")), nullptr);
+#endif
+
+    QMenu *tables = w.Menu(QStringLiteral("Tables"));
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(Texts(tables).size(), 11);
+    EXPECT_EQ(Texts(tables).first(), ToQString("Vytvořit tabulku"_cz));
+    EXPECT_EQ(Texts(w.Menu(QStringLiteral("BVolby"))),
+              (QStringList{QStringLiteral("Nastavení"), ToQString("&Zadat certifikát"_cz), ToQString("Zobrazit &certifikát"_cz)}));
+}
+
+TEST(MainWindowTest, EditAndClipboardToolsFollowTheSwitches)
+{
+    TFMainWindow w;
+    QWidget editor;
+    const char *edit[] = {"MUndo", "Font", "Tables", "ComboBox1", "QXSimpleComboBox1", "ToolButton12", "BRedo", "WPToolBar3"};
+    w.EnableEditTools(&editor);
+    EXPECT_EQ(w.ActiveRichText(), &editor);
+    for (const char *name : edit)
+        EXPECT_TRUE(w.Action(QString::fromLatin1(name))->isEnabled()) << name;
+    w.DisableEditTools(&editor);
+    EXPECT_EQ(w.ActiveRichText(), nullptr);
+    for (const char *name : edit)
+        EXPECT_FALSE(w.Action(QString::fromLatin1(name))->isEnabled()) << name;
+
+    w.DisableClipboardTools();
+    for (const char *name : {"BCut", "BCopy", "BPaste", "BCutz", "BCopyz", "BPastez", "MCut", "MCopy", "MPaste", "MCutz",
+                             "MCopyz", "MPastez"})
+        EXPECT_FALSE(w.Action(QString::fromLatin1(name))->isEnabled()) << name;
+    w.EnablePasteTools(true);
+    EXPECT_TRUE(w.Action(QStringLiteral("MPaste"))->isEnabled());
+    EXPECT_FALSE(w.Action(QStringLiteral("MCut"))->isEnabled());
+}
+
+TEST(MainWindowTest, WindowMenuIsRebuiltOnEveryOpening)
+{
+    TFMainWindow w;
+    QMenu *menu = w.Menu(QStringLiteral("Okno1"));
+    w.RebuildWindowMenu();
+    EXPECT_EQ(Texts(menu), (QStringList{ToQString("&Kaskáda"_cz), ToQString("&Dlaždice"_cz),
+                                        ToQString("&Uspořádat ikony"_cz), QStringLiteral("-")}));
+
+    FakeWindow calc("Kalkulačka"_cz), lexikon("Lexikon");
+    w.ValApplication().InsertPopupWnd(&calc);
+    w.ValApplication().InsertPopupWnd(&lexikon);
+    w.RebuildWindowMenu();
+    w.RebuildWindowMenu();
+    const QStringList texts = Texts(menu);
+    EXPECT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts.count(QStringLiteral("Lexikon")), 1);
+    menu->actions().last()->trigger();
+    EXPECT_EQ(lexikon.Shown, 1);
+    w.ValApplication().DeletePopupWnd(&calc);
+    w.ValApplication().DeletePopupWnd(&lexikon);
+}
+
+}  // namespace
