@@ -10,9 +10,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -102,6 +106,84 @@ TEST(WPQtDocumentTest, TextTablesAndAttributesCrossTheBridge)
     EXPECT_EQ(back.Par(4)->Cell.Column, 1);
     EXPECT_EQ(back.Par(1)->Cell.TableNr, back.Par(4)->Cell.TableNr);
     EXPECT_FALSE(back.Par(5)->HasCell);
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The words of a text in alphabetical order: the order text extraction gives depends on
+// how the producer placed the lines (table cells, tab stops), the words on a page do not.
+std::string Words(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    std::sort(words.begin(), words.end());
+    std::string out;
+    for (const std::string &w : words)
+        out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+int PageCount(const std::string &pdf)
+{
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The words of each page.
+std::vector<std::string> PageWords(const std::string &pdf)
+{
+    std::vector<std::string> pages;
+    for (int i = 1, n = PageCount(pdf); i <= n; ++i)
+        pages.push_back(Words(Output("pdftotext -enc UTF-8 -f " + std::to_string(i) + " -l " + std::to_string(i) +
+                                    " '" + pdf + "' -")));
+    return pages;
+}
+
+// Documents printed by us and by LibreOffice from the same RTF: the same pages with the
+// same words on them. Each fixture shows one fault of the old QTextDocument printing:
+// table columns lost, spacing, exact and double line heights and tab stops blown up
+// fifteen-fold, a header taller than the top margin printed over the body, a paragraph
+// crossing a page written on both pages.
+TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) or pdftotext (poppler-utils) is not installed";
+    const char *fixtures[] = {"pdf_layout.rtf", "pdf_header.rtf"};
+    testsupport::TempDir dir;
+    std::string names;
+    for (const char *f : fixtures) {
+        std::filesystem::copy_file(std::string("data/") + f, dir / f);
+        names += std::string(" '") + f + "'";
+    }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to pdf" + names + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char *f : fixtures) {
+        const std::string base = dir / std::filesystem::path(f).stem().string();
+        TWPDocument doc;
+        ReadRtf(ReadFile(base + ".rtf"), doc);
+        ASSERT_GT(WPWritePdf(doc, base + ".ours.pdf"), 0) << f;
+        // VALMERO_WP_PDF_DIR: keep both PDFs to look at them
+        if (const char *keep = std::getenv("VALMERO_WP_PDF_DIR"))
+            for (const char *ext : {".pdf", ".ours.pdf"})
+                std::filesystem::copy_file(base + ext, std::string(keep) + "/" +
+                                                           std::filesystem::path(base).filename().string() + ext,
+                                           std::filesystem::copy_options::overwrite_existing);
+        const auto theirs = PageWords(base + ".pdf");
+        const auto ours = PageWords(base + ".ours.pdf");
+        ASSERT_EQ(ours.size(), theirs.size()) << f;
+        for (size_t page = 0; page < ours.size(); ++page)
+            EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
+    }
 }
 
 }  // namespace
