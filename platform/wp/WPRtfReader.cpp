@@ -38,6 +38,7 @@ enum class K : uint8_t {
     // destinations
     FontTbl, ColorTbl, StyleSheet, Info, SkipDest, Header, HeaderL, HeaderR, HeaderF, Footer, FooterL, FooterR,
     FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
+    ShpInst, ShpTxt, ShpRslt, Chpgn,
     // document
     Ansicpg, Deff, Uc, U, Bin,
     PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg,
@@ -108,14 +109,15 @@ K FindKeyword(std::string_view word)
         {"xe", K::SkipDest}, {"tc", K::SkipDest}, {"txe", K::SkipDest}, {"rxe", K::SkipDest},
         {"objdata", K::SkipDest}, {"annotation", K::SkipDest}, {"atnid", K::SkipDest},
         {"atnauthor", K::SkipDest}, {"comment", K::SkipDest}, {"private", K::SkipDest},
-        {"pgdsctbl", K::SkipDest}, {"shpinst", K::SkipDest}, {"themedata", K::SkipDest},
+        {"pgdsctbl", K::SkipDest}, {"shpinst", K::ShpInst}, {"sp", K::SkipDest},
+        {"nonesttables", K::SkipDest}, {"shptxt", K::ShpTxt}, {"chpgn", K::Chpgn}, {"themedata", K::SkipDest},
         {"colorschememapping", K::SkipDest}, {"latentstyles", K::SkipDest}, {"datastore", K::SkipDest},
         {"docvar", K::SkipDest}, {"userprops", K::SkipDest}, {"pn", K::SkipDest}, {"bkmkstart", K::SkipDest},
         {"bkmkend", K::SkipDest}, {"generator", K::SkipDest}, {"rsidtbl", K::SkipDest},
         {"header", K::Header}, {"headerl", K::HeaderL}, {"headerr", K::HeaderR}, {"headerf", K::HeaderF},
         {"footer", K::Footer}, {"footerl", K::FooterL}, {"footerr", K::FooterR}, {"footerf", K::FooterF},
         {"field", K::Field}, {"fldinst", K::FldInst}, {"fldrslt", K::FldRslt}, {"pict", K::Pict},
-        {"shppict", K::ShpPict}, {"shprslt", K::PassDest}, {"result", K::PassDest}, {"listtext", K::PassDest},
+        {"shppict", K::ShpPict}, {"shprslt", K::ShpRslt}, {"result", K::PassDest}, {"listtext", K::PassDest},
         {"pntext", K::PassDest}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
         {"vmobj", K::VmObj}, {"vmfld", K::VmFld},
         {"ansicpg", K::Ansicpg}, {"deff", K::Deff}, {"uc", K::Uc}, {"u", K::U}, {"bin", K::Bin},
@@ -253,7 +255,18 @@ private:
             const int cp = wpcp::CodePageOfCharset(FontEntry.Charset);
             return wpcp::Recode(b, cp == 0 || cp == 42 ? DocCodePage : cp);
         }
-        return wpcp::Recode(b, CodePage());
+        const int cp = CodePage();
+        if (wpcp::IsDoubleByte(cp) && b >= 0x80) {
+            // a double-byte character is outside Windows-1250: one '?' for both bytes
+            if (TrailPending) {
+                TrailPending = false;
+                return 0;
+            }
+            TrailPending = wpcp::IsLeadByte(b, cp);
+            return '?';
+        }
+        TrailPending = false;
+        return wpcp::Recode(b, cp);
     }
 
     const char *P;
@@ -294,6 +307,13 @@ private:
     char MarkerChar = '@';
     std::vector<TPicture> Pictures;
     int Depth = 0;
+    int Overflow = 0;      // groups opened beyond the depth cap
+    bool Opened = false;   // the document's group was opened
+    bool PageBreakPending = false; // \page: the next body paragraph starts a page
+    bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
+    bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
+    bool TrailPending = false;     // a double-byte character's lead byte was read
+    int32_t FontEntryDepth = -1;   // group depth of the font entry being read
 };
 
 int32_t ClampParam(int64_t v)
@@ -339,6 +359,8 @@ void TRtfReader::Run()
         case '}':
             ++P;
             CloseGroup();
+            if (Opened && Depth == 0 && Overflow == 0)
+                P = End; // the document ends here: what follows (a NUL, another document) is not ours
             break;
         case '\\':
             ControlWord();
@@ -379,9 +401,13 @@ void TRtfReader::Run()
 
 void TRtfReader::OpenGroup()
 {
-    if (static_cast<int>(Stack.size()) > WPMaxGroupDepth)
-        throw EQXException("Soubor RTF je poškozený: skupiny jsou vnořeny příliš hluboko."_cz);
+    Opened = true;
     SkipChars = 0;
+    if (static_cast<int>(Stack.size()) > WPMaxGroupDepth) {
+        // deeper groups are flattened into the deepest one: their text is kept
+        ++Overflow;
+        return;
+    }
     Stack.push_back(Stack.back());
     ++Depth;
     TState &s = St();
@@ -412,6 +438,7 @@ void TRtfReader::OpenGroup()
             switch (k) {
             case K::FldInst:
             case K::ShpPict:
+            case K::ShpInst:
             case K::VmMark:
             case K::VmParId:
             case K::VmTable:
@@ -430,6 +457,10 @@ void TRtfReader::OpenGroup()
 void TRtfReader::CloseGroup()
 {
     SkipChars = 0;
+    if (Overflow > 0) {
+        --Overflow;
+        return;
+    }
     if (Stack.size() <= 1)
         return; // a stray brace: ignore
     const TDest dest = Stack.back().Dest;
@@ -442,7 +473,8 @@ void TRtfReader::CloseGroup()
             EndStyle();
         break;
     case TDest::FontTable:
-        if (InFontEntry && Stack[Stack.size() - 2].Dest == TDest::FontTable)
+        // only the entry's own group ends it: {\*\panose} or {\*\fname} before the name do not
+        if (InFontEntry && Depth == FontEntryDepth)
             CommitFont();
         break;
     case TDest::FieldInst:
@@ -663,8 +695,8 @@ void TRtfReader::Text(unsigned char c)
     }
     switch (St().Dest) {
     case TDest::Text:
-        if (c == '\r' || c == '\n')
-            return;
+        if (c < 0x20 && c != '\t')
+            return; // control bytes are no text
         PutChar(static_cast<char>(c), St().Attr);
         return;
     case TDest::FontTable:
@@ -748,6 +780,10 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
     TWPParagraph &p = s.Cur;
     p.Props = St().Props;
+    if (PageBreakPending && &s == &Sinks[0]) {
+        p.Props.Flags |= paprPageBreakBefore;
+        PageBreakPending = false;
+    }
     p.DefaultAttr = St().Attr;
     p.DefaultAttr.Style &= ~(afsIsFootnote | afsIsObject | afsFieldStart | afsFieldEnd);
     p.DefaultAttr.Ref = 0;
@@ -969,6 +1005,29 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::ShpPict:
     case K::PassDest:
         return;
+    case K::ShpInst:
+        ShapeText = false;
+        return;
+    case K::ShpTxt:
+        ShapeText = true;
+        return;
+    case K::ShpRslt:
+        if (ShapeText && Depth > 0)
+            SkipGroup(); // the frame's text was read from the shape itself
+        return;
+    case K::Chpgn:
+        if (s.Dest == TDest::Text) {
+            TWPField field;
+            field.Kind = TWPFieldKind::PageNumber;
+            TWPCharAttr a = s.Attr;
+            a.Ref = Doc.AddField(field);
+            a.Style |= afsFieldStart;
+            PutChar(WPFieldStartChar, a);
+            PutChar('1', s.Attr);
+            a.Style = (a.Style & ~afsFieldStart) | afsFieldEnd;
+            PutChar(WPFieldEndChar, a);
+        }
+        return;
     case K::VmMark:
         if (s.Dest != TDest::Text)
             return;
@@ -1048,7 +1107,7 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
             Pictures.back().ScaleY = std::clamp(param, 1, 10000);
         return;
     case K::Ansicpg:
-        if (param == 1250 || param == 1252)
+        if (wpcp::IsKnownCodePage(param))
             DocCodePage = param;
         return;
     case K::Deff:
@@ -1058,9 +1117,21 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         s.Uc = std::clamp(param, 0, 8);
         return;
     case K::U: {
-        uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
-        unsigned char b = (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp) : wpcp::FromUnicode(cp);
+        const uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
         SkipChars = 0;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            // the first half of a pair: the second gives the one character
+            HighSurrogate = true;
+            SkipChars = s.Uc;
+            return;
+        }
+        const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
+        HighSurrogate = false;
+        const unsigned char b = second ? '?'
+                                : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
+                                                                    : wpcp::FromUnicode(cp);
+        if (b == '?' && cp != '?' && s.Uc > 0)
+            return; // not in Windows-1250: the file's own fallback text follows and is taken
         Text(b);
         SkipChars = s.Uc;
         return;
@@ -1105,6 +1176,7 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
                 CommitFont();
             FontRtfNr = param;
             InFontEntry = true;
+            FontEntryDepth = Depth;
             return;
         }
         {
@@ -1235,10 +1307,12 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         Text('\t');
         return;
     case K::Page:
-        if (s.Dest == TDest::Text) {
+        // The break belongs to the next paragraph, not to the formatting state: {\page} in a
+        // group keeps it, and the paragraphs after the next one do not inherit it.
+        if (s.Dest == TDest::Text && s.Sink == 0) {
             if (Sink().CurUsed)
                 EndParagraph(Sink(), false);
-            s.Props.Flags |= paprPageBreakBefore;
+            PageBreakPending = true;
         }
         return;
     case K::Sect:
