@@ -310,6 +310,7 @@ private:
     int Overflow = 0;      // groups opened beyond the depth cap
     bool Opened = false;   // the document's group was opened
     bool PageBreakPending = false; // \page: the next body paragraph starts a page
+    bool NewTableNext = false;     // our table name group: the next row begins a new table
     bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
     bool TrailPending = false;     // a double-byte character's lead byte was read
@@ -436,6 +437,12 @@ void TRtfReader::OpenGroup()
                 ++e;
             const K k = FindKeyword(std::string_view(w, static_cast<size_t>(e - w)));
             switch (k) {
+            case K::CS:
+                if (s.Dest != TDest::StyleEntry) {
+                    SkipGroup();
+                    return;
+                }
+                return; // a character style of the stylesheet
             case K::FldInst:
             case K::ShpPict:
             case K::ShpInst:
@@ -491,8 +498,10 @@ void TRtfReader::CloseGroup()
         }
         break;
     case TDest::TableName:
-        if (own)
+        if (own) {
             PendingTableName = CollectText;
+            NewTableNext = true;
+        }
         break;
     case TDest::FieldNr:
         if (own && !Fields.empty())
@@ -789,6 +798,10 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     p.DefaultAttr.Ref = 0;
     const bool inTable = St().InTable || cell;
     if (inTable) {
+        if (NewTableNext && s.TableNr != 0 && s.RowStart == s.Block->size()) {
+            s.TableNr = 0; // a table right after the one before: not a row of it
+        }
+        NewTableNext = false;
         if (s.TableNr == 0) {
             s.TableNr = Doc.NewTable(PendingTableName, RowDef.Gap, RowDef.Left, RowDef.Align);
             PendingTableName.clear();

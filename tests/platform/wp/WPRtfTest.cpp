@@ -378,9 +378,63 @@ TWPDocument RichDocument()
             p->Append(std::string(1, static_cast<char>('A' + row * 2 + col)), plain);
             p->DefaultAttr = plain;
         }
+    // a second table right after the first
+    const int32_t table2 = doc.NewTable("", 108, 0, 0);
+    for (int col = 0; col < 2; ++col) {
+        p = doc.AddParagraph(p);
+        p->HasCell = true;
+        p->Props.Flags = paprIsTable;
+        p->Cell = TWPCellDef{table2, 0, col, 4000 * (col + 1), 0, TWPBorder{}, 0, 0};
+        p->Append(col ? "F" : "E", plain);
+        p->DefaultAttr = plain;
+    }
     p = doc.AddParagraph(p);
     p->Props.Flags = 0;
     p->DefaultAttr = plain;
+
+    // superscript at a paragraph's start, a character style
+    TWPStyleDef emphasis{10, true, "Zvýraznění"_cz, -1, -1, {}, {}};
+    emphasis.Attr.Style = afsBold;
+    doc.Styles.push_back(emphasis);
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->Append("2", sup);
+    p->Append(" m² plochy", plain);
+    p->DefaultAttr = plain;
+    // a field in another field's result, and a field spanning two paragraphs
+    auto field = [&](TWPParagraph *par, TWPFieldKind kind, const char *name, bool start) {
+        TWPCharAttr a = plain;
+        a.Style = start ? afsFieldStart : afsFieldEnd;
+        a.Ref = start ? doc.AddField(TWPField{kind, name}) : static_cast<uint32_t>(doc.Fields.size());
+        par->Append(start ? WPFieldStartChar : WPFieldEndChar, a);
+        return a.Ref;
+    };
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->DefaultAttr = plain;
+    TWPCharAttr outer = plain;
+    outer.Style = afsFieldStart;
+    outer.Ref = doc.AddField(TWPField{TWPFieldKind::Other, "IF 1 = 1"});
+    p->Append(WPFieldStartChar, outer);
+    p->Append("vnì", plain);
+    field(p, TWPFieldKind::Merge, "Obec", true);
+    p->Append("Brno", plain);
+    field(p, TWPFieldKind::Merge, "", false);
+    outer.Style = afsFieldEnd;
+    p->Append(WPFieldEndChar, outer);
+    TWPCharAttr span = plain;
+    span.Style = afsFieldStart;
+    span.Ref = doc.AddField(TWPField{TWPFieldKind::Other, "QUOTE x"});
+    p->Append(WPFieldStartChar, span);
+    p->Append("zaèátek", plain);
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->Props.Align = TWPAlign::Center;
+    p->DefaultAttr = plain;
+    p->Append("konec", plain);
+    span.Style = afsFieldEnd;
+    p->Append(WPFieldEndChar, span);
+    p->Append(" dalí", plain);
 
     TWPParagraphs footer;
     footer.push_back(std::make_unique<TWPParagraph>());
@@ -448,6 +502,12 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurRtf)
     TWPDocument doc = Read(Fixture("formatting.rtf"));
     TWPParagraph *p = doc.AddParagraph(nullptr);
     p->Append("Příliš žluťoučký kůň – € “x”"_cz, TWPCharAttr());
+    TWPCharAttr sup;
+    sup.Style = afsSuper;
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->Append("2", sup);
+    p->Append(" horní index na začátku"_cz, TWPCharAttr());
     {
         std::ofstream out(dir / "ours.rtf", std::ios::binary);
         out << WriteRtf(doc);
