@@ -26,11 +26,45 @@ namespace {
 constexpr double DefaultTabTwips = 720;
 // A cell border that gives no width is drawn as a hairline of this width.
 constexpr double HairlineTwips = 10;
+constexpr double MaxTwips = WPMaxTwips;
+
+double Length(double v, double lo = -MaxTwips, double hi = MaxTwips)
+{
+    return WPLength(v, lo, hi);
+}
 
 QColor ColorOf(const TWPDocument &doc, uint8_t nr)
 {
     const uint32_t rgb = doc.ColorOf(nr);
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// Paragraph lengths held where the layout can work with them.
+TWPParProps Sane(const TWPParProps &p, double width)
+{
+    TWPParProps s = p;
+    s.IndentLeft = static_cast<int32_t>(Length(p.IndentLeft, -width, width));
+    s.IndentRight = static_cast<int32_t>(Length(p.IndentRight, -width, width));
+    s.IndentFirst = static_cast<int32_t>(Length(p.IndentFirst, -width, width));
+    s.SpaceBefore = static_cast<int32_t>(Length(p.SpaceBefore, 0));
+    s.SpaceAfter = static_cast<int32_t>(Length(p.SpaceAfter, 0));
+    s.LineSpacing = static_cast<int32_t>(Length(p.LineSpacing));
+    return s;
+}
+
+// The page setup held within sizes a page can have; margins leave at least an inch.
+TWPPageSetup SanePage(const TWPPageSetup &pg)
+{
+    TWPPageSetup s = pg;
+    s.Width = static_cast<int32_t>(Length(pg.Width, 2880));
+    s.Height = static_cast<int32_t>(Length(pg.Height, 2880));
+    s.MarginLeft = static_cast<int32_t>(Length(pg.MarginLeft, 0, s.Width / 2 - 720));
+    s.MarginRight = static_cast<int32_t>(Length(pg.MarginRight, 0, s.Width / 2 - 720));
+    s.MarginTop = static_cast<int32_t>(Length(pg.MarginTop, 0, s.Height / 2 - 720));
+    s.MarginBottom = static_cast<int32_t>(Length(pg.MarginBottom, 0, s.Height / 2 - 720));
+    s.HeaderY = static_cast<int32_t>(Length(pg.HeaderY, 0, s.Height / 2));
+    s.FooterY = static_cast<int32_t>(Length(pg.FooterY, 0, s.Height / 2));
+    return s;
 }
 
 // One thing drawn on a page; coordinates are twips from the page's top left corner.
@@ -70,7 +104,7 @@ public:
     std::vector<TBox> ParagraphBoxes(const TWPParagraph &p, double width, TWPPageFields fields)
     {
         std::vector<TBox> boxes;
-        const TWPParProps &pp = p.Props;
+        const TWPParProps pp = Sane(p.Props, width);
         QString text;
         QList<QTextLayout::FormatRange> formats;
         bool firstLine = true;
@@ -101,6 +135,8 @@ public:
                 const double avail = std::max(1.0, width - pp.IndentLeft - pp.IndentRight);
                 if (size.width() > avail) // a picture wider than the column is shrunk to it
                     size = QSizeF(avail, size.height() * avail / size.width());
+                if (size.height() > MaxTwips)
+                    size = QSizeF(size.width() * MaxTwips / size.height(), MaxTwips);
                 double x = pp.IndentLeft + (firstLine ? pp.IndentFirst : 0);
                 if (pp.Align == TWPAlign::Center)
                     x = pp.IndentLeft + (avail - size.width()) / 2;
@@ -182,7 +218,7 @@ public:
 
         void Paragraph(const TWPParagraph &p, const TWPParagraph *next, double width, TWPPageFields fields)
         {
-            const TWPParProps &pp = p.Props;
+            const TWPParProps pp = Sane(p.Props, width);
             bool hardBreak = false;
             if (Paginated() && (pp.Flags & paprPageBreakBefore) && !Cur().Items.empty()) {
                 NewPage();
@@ -195,11 +231,11 @@ public:
             const double full = Bottom - Top;
             if (Paginated() && !AtTop()) {
                 // keep together, or keep with the next paragraph's first line
-                double need = pp.SpaceBefore + ((pp.Flags & paprKeep) ? total : boxes.front().Height);
+                double need = pp.SpaceBefore + ((pp.Flags & paprKeep) || boxes.empty() ? total : boxes.front().Height);
                 if (pp.Flags & paprKeepN) {
                     need = pp.SpaceBefore + total + pp.SpaceAfter;
                     if (next && next->HasCell == p.HasCell)
-                        need += next->Props.SpaceBefore + L.FirstLineHeight(*next, width);
+                        need += Length(next->Props.SpaceBefore, 0) + L.FirstLineHeight(*next, width);
                 }
                 if (need > Room() && need <= full)
                     NewPage();
@@ -294,7 +330,7 @@ public:
                 i = j;
             }
             const double gap = std::clamp<double>(table.Gap, 0, 1440);
-            double left = table.Left;
+            const double left = Length(table.Left, -width, width);
             // Cells without a usable right edge share what is left of the text width.
             std::vector<TCell> cells(spans.size());
             size_t unknown = 0;
@@ -303,7 +339,7 @@ public:
             double x = left;
             for (size_t c = 0; c < spans.size(); ++c) {
                 const TWPCellDef &d = block[spans[c].first]->Cell;
-                double right = d.CellX;
+                double right = Length(d.CellX, -MaxTwips, 2 * MaxTwips);
                 if (right <= x)
                     right = x + std::max(gap * 2 + 144, (width - x) / double(std::max<size_t>(1, unknown)));
                 cells[c].Left = x;
@@ -325,9 +361,9 @@ public:
                 cell.Content = L.StackBlock(block, spans[c].first, spans[c].second, inner, fields, true);
                 height = std::max(height, cell.Content.Height);
             }
-            const int32_t rh = cells.empty() ? 0 : cells.front().Def->RowHeight;
+            const double rh = cells.empty() ? 0 : Length(cells.front().Def->RowHeight);
             if (rh > 0)
-                height = std::max<double>(height, rh);
+                height = std::max(height, rh);
             else if (rh < 0)
                 height = -rh;
             for (TCell &cell : cells) {
@@ -449,7 +485,7 @@ private:
     void LayoutText(const QString &text, const QList<QTextLayout::FormatRange> &formats, const TWPParagraph &p,
                     double width, bool firstLine, std::vector<TBox> &boxes)
     {
-        const TWPParProps &pp = p.Props;
+        const TWPParProps pp = Sane(p.Props, width);
         Layouts.emplace_back(text, Format(p.DefaultAttr).font());
         QTextLayout &layout = Layouts.back();
         layout.setCacheEnabled(true);
@@ -469,7 +505,7 @@ private:
                 type = QTextOption::CenterTab;
             else if (t.Kind == TWPTabKind::Decimal)
                 type = QTextOption::DelimiterTab;
-            tabs.append(QTextOption::Tab(t.Pos, type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
+            tabs.append(QTextOption::Tab(Length(t.Pos, 0), type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
         }
         opt.setTabs(tabs);
         opt.setTabStopDistance(DefaultTabTwips);
@@ -569,8 +605,9 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
 }  // namespace
 
 struct TWPPageLayout::TImpl {
-    TImpl(const TWPDocument &d, int q) : Doc(d), L(d, q) {}
+    TImpl(const TWPDocument &d, int q) : Doc(d), Page(SanePage(d.Page)), L(d, q) {}
     const TWPDocument &Doc;
+    const TWPPageSetup Page;
     TLayouter L;
     std::vector<TPage> Pages;
     double Width = 0;
@@ -578,7 +615,7 @@ struct TWPPageLayout::TImpl {
 
 TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::make_unique<TImpl>(doc, jpegQuality))
 {
-    const TWPPageSetup &pg = doc.Page;
+    const TWPPageSetup &pg = D->Page;
     const double width = std::max(1440, pg.Width - pg.MarginLeft - pg.MarginRight);
     D->Width = width;
     // Header and footer heights decide the body's area; a header taller than the top
@@ -620,7 +657,7 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
 {
     if (page < 1 || page > PageCount())
         return;
-    const TWPPageSetup &pg = D->Doc.Page;
+    const TWPPageSetup &pg = D->Page;
     Paint(painter, D->Pages[static_cast<size_t>(page) - 1].Items, pg.MarginLeft, 0);
     for (const bool header : {true, false}) {
         const TWPParagraphs *block = BlockFor(D->Doc, page, header);
@@ -636,7 +673,7 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
 
 int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQuality)
 {
-    const TWPPageSetup &pg = doc.Page;
+    const TWPPageSetup pg = SanePage(doc.Page);
     const QPageSize size(QSizeF(pg.Width / 20.0, pg.Height / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
     device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     const TWPPageLayout layout(doc, jpegQuality);

@@ -42,9 +42,9 @@ QTextCharFormat CharFormat(const TWPDocument &doc, const TWPCharAttr &a)
 }
 
 // Twips to the bridge's units and back.
-double ToQt(int32_t twips)
+double ToQt(double twips)
 {
-    return twips / WPTwipsPerQtUnit;
+    return WPLength(twips) / WPTwipsPerQtUnit;
 }
 
 int32_t Twips(double units)
@@ -91,7 +91,7 @@ QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
             type = QTextOption::CenterTab;
         else if (t.Kind == TWPTabKind::Decimal)
             type = QTextOption::DelimiterTab;
-        tabs.append(QTextOption::Tab(ToQt(t.Pos), type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
+        tabs.append(QTextOption::Tab(ToQt(std::max(0, t.Pos)), type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
     }
     f.setTabPositions(tabs);
     if (p.ColorNr)
@@ -125,8 +125,8 @@ public:
         const QSizeF size = WPObjectSize(Doc, a.Ref, image);
         QTextImageFormat f;
         f.setName(url.toString());
-        f.setWidth(size.width() / WPTwipsPerQtUnit);
-        f.setHeight(size.height() / WPTwipsPerQtUnit);
+        f.setWidth(ToQt(size.width()));
+        f.setHeight(ToQt(size.height()));
         c.insertImage(f);
     }
 
@@ -173,7 +173,7 @@ public:
             ++end;
         }
         QTextTableFormat tf;
-        tf.setCellPadding(ToQt(Doc.Tables.size() >= size_t(nr) && nr > 0 ? Doc.Tables[size_t(nr) - 1].Gap : 108));
+        tf.setCellPadding(ToQt(std::max(0, Doc.Tables.size() >= size_t(nr) && nr > 0 ? Doc.Tables[size_t(nr) - 1].Gap : 108)));
         tf.setCellSpacing(0);
         // A frame only where the cells have borders.
         int32_t border = 0;
@@ -188,7 +188,7 @@ public:
         for (int32_t col = 0; col < columns; ++col) {
             auto it = cellX.find(col);
             if (it != cellX.end() && it->second > left) {
-                widths.append(QTextLength(QTextLength::FixedLength, ToQt(it->second - left)));
+                widths.append(QTextLength(QTextLength::FixedLength, ToQt(double(it->second) - left)));
                 left = it->second;
             } else {
                 widths.append(QTextLength(QTextLength::VariableLength, 0));

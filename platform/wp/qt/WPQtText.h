@@ -18,6 +18,13 @@
 // tab stops, image sizes) by the device's dots per inch over 96, so on the 1440-dpi
 // layout device one unit given is 15 twips.
 inline constexpr double WPTwipsPerQtUnit = 15.0;
+// Lengths are held within the largest page a word processor offers (22 inches): Qt's text
+// layout computes in 26.6 fixed point, and a damaged file's length must not overflow it.
+inline constexpr double WPMaxTwips = 31680;
+inline double WPLength(double twips, double lo = -WPMaxTwips, double hi = WPMaxTwips)
+{
+    return twips < lo ? lo : twips > hi ? hi : twips;
+}
 
 // The character format of an attribute. pixelTwips: the font size is set in pixels of
 // one twip (the page layout, which measures in twips on any device); otherwise in points.
