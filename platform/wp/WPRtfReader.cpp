@@ -38,7 +38,7 @@ enum class K : uint8_t {
     // destinations
     FontTbl, ColorTbl, StyleSheet, Info, SkipDest, Header, HeaderL, HeaderR, HeaderF, Footer, FooterL, FooterR,
     FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
-    ShpInst, ShpTxt, ShpRslt, Chpgn,
+    ShpInst, ShpTxt, ShpRslt, Chpgn, Footnote, Chftn,
     // document
     Ansicpg, Deff, Uc, U, Bin,
     PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg,
@@ -105,7 +105,7 @@ K FindKeyword(std::string_view word)
     static const TKeywordTable table = {
         {"fonttbl", K::FontTbl}, {"colortbl", K::ColorTbl}, {"stylesheet", K::StyleSheet}, {"info", K::Info},
         {"filetbl", K::SkipDest}, {"revtbl", K::SkipDest}, {"listtable", K::SkipDest},
-        {"listoverridetable", K::SkipDest}, {"nonshppict", K::SkipDest}, {"footnote", K::SkipDest},
+        {"listoverridetable", K::SkipDest}, {"nonshppict", K::SkipDest}, {"footnote", K::Footnote}, {"chftn", K::Chftn},
         {"xe", K::SkipDest}, {"tc", K::SkipDest}, {"txe", K::SkipDest}, {"rxe", K::SkipDest},
         {"objdata", K::SkipDest}, {"annotation", K::SkipDest}, {"atnid", K::SkipDest},
         {"atnauthor", K::SkipDest}, {"comment", K::SkipDest}, {"private", K::SkipDest},
@@ -315,6 +315,9 @@ private:
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
     bool TrailPending = false;     // a double-byte character's lead byte was read
     int32_t FontEntryDepth = -1;   // group depth of the font entry being read
+    // Footnotes: the model has none, so their text follows the body as numbered notes.
+    TWPParagraphs Footnotes;
+    int FootnoteNr = 0;
 };
 
 int32_t ClampParam(int64_t v)
@@ -392,6 +395,8 @@ void TRtfReader::Run()
     while (Stack.size() > 1)
         CloseGroup();
     FlushSink(Sinks[0]);
+    for (auto &p : Footnotes)
+        Doc.Paragraphs().push_back(std::move(p));
     if (Doc.Paragraphs().empty())
         Doc.Paragraphs().push_back(std::make_unique<TWPParagraph>());
     if (Doc.Fonts.empty())
@@ -446,6 +451,7 @@ void TRtfReader::OpenGroup()
             case K::FldInst:
             case K::ShpPict:
             case K::ShpInst:
+            case K::Footnote:
             case K::VmMark:
             case K::VmParId:
             case K::VmTable:
@@ -1027,6 +1033,24 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::ShpRslt:
         if (ShapeText && Depth > 0)
             SkipGroup(); // the frame's text was read from the shape itself
+        return;
+    case K::Footnote:
+        if (s.Dest != TDest::Text || s.Sink != 0 || Depth == 0) {
+            if (Depth > 0)
+                SkipGroup();
+            return;
+        }
+        ++FootnoteNr;
+        s.Attr = DefaultAttr();
+        s.Props = TWPParProps();
+        s.InTable = false;
+        OpenSink(Footnotes);
+        return;
+    case K::Chftn:
+        // the note's number: in the body the next note's, in a note its own
+        if (s.Dest == TDest::Text)
+            for (const char c : std::to_string(Sink().Block == &Footnotes ? FootnoteNr : FootnoteNr + 1))
+                PutChar(c, s.Attr);
         return;
     case K::Chpgn:
         if (s.Dest == TDest::Text) {

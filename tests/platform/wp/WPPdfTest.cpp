@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -184,6 +187,83 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         for (size_t page = 0; page < ours.size(); ++page)
             EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
     }
+}
+
+// Page 1 painted at 72 dpi (a point per pixel) on white.
+QImage PaintFirstPage(const TWPDocument &doc)
+{
+    const TWPPageLayout layout(doc);
+    QImage image(doc.Page.Width / 20, doc.Page.Height / 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(1 / 20.0, 1 / 20.0);
+    layout.PaintPage(painter, 1);
+    return image;
+}
+
+// Pixel rows that hold a pixel matching the test.
+template <typename Test>
+int RowsWith(const QImage &image, Test test)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y))) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+bool Dark(QRgb c)
+{
+    return qGray(c) < 128;
+}
+
+TEST(WPPageRendererTest, TableBordersComeFromTheCells)
+{
+    struct Case {
+        const char *What;
+        const char *CellBorders;
+        int Rows; // pixel rows with a dark pixel
+    } cases[] = {
+        {"no cell borders: no frame", "", 0},
+        {"only the bottom border", "\\clbrdrb\\brdrs\\brdrw20", 1},
+        {"all four sides", "\\clbrdrt\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw20\\clbrdrl\\brdrs\\brdrw20"
+                           "\\clbrdrr\\brdrs\\brdrw20", 0},
+    };
+    for (const Case &c : cases) {
+        TWPDocument doc;
+        const std::string cell = std::string(c.CellBorders);
+        ReadRtf("{\\rtf1\\trowd\\trgaph108\\trrh600" + cell + "\\cellx3000" + cell +
+                    "\\cellx6000\\pard\\intbl\\cell\\cell\\row}",
+                doc);
+        const int rows = RowsWith(PaintFirstPage(doc), Dark);
+        if (c.Rows > 0)
+            EXPECT_EQ(rows, c.Rows) << c.What;
+        else if (cell.empty())
+            EXPECT_EQ(rows, 0) << c.What;
+        else // the side borders run the row's height: 600 twips are 30 points
+            EXPECT_GE(rows, 29) << c.What;
+    }
+}
+
+TEST(WPPageRendererTest, PictureWithoutGoalSizeTakesItsOwnSize)
+{
+    QImage red(40, 30, QImage::Format_RGB32); // 96 dpi: 600 x 450 twips, 30 x 22.5 points
+    red.fill(Qt::red);
+    red.setDotsPerMeterX(3780);
+    red.setDotsPerMeterY(3780);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    TWPDocument doc;
+    ReadRtf("{\\rtf1\\pard{\\pict\\pngblip " + png.toHex().toStdString() + "}\\par}", doc);
+    ASSERT_EQ(doc.Objects.size(), 1u);
+    EXPECT_EQ(doc.Objects.begin()->second.Width, 0); // no goal size in the file
+    const int rows = RowsWith(PaintFirstPage(doc), [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60; });
+    EXPECT_NEAR(rows, 22, 1);
 }
 
 }  // namespace

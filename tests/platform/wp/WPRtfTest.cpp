@@ -240,6 +240,10 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
         {"frame text in a shape without fallback",
          "{\\rtf1 a\\par{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard r\\'e1m\\par}}}b}",
          "a|rám|b"},
+        {"footnotes follow the body, numbered",
+         "{\\rtf1 \\pard Text{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Pozn\\'e1mka.\\par} dal\\'9a\\'ed"
+         "{\\super\\chftn}{\\*\\footnote\\chftn\\pard Druh\\'e1\\par}.\\par\\pard Konec\\par}",
+         "Text1 další2.|Konec|1 Poznámka.|2Druhá"},
         {"frame text with a fallback is read once",
          "{\\rtf1 {\\shp{\\*\\shpinst{\\shptxt x\\par}}{\\shprslt x\\par}}y}", "x|y"},
     };
