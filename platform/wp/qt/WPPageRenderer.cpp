@@ -347,7 +347,8 @@ public:
                 cells[c].Def = &d;
                 x = right;
             }
-            double shift = 0;
+            // As LibreOffice places RTF tables: the first cell's text starts at \trleft.
+            double shift = -gap;
             if (table.Align == 1)
                 shift = (width - (x - left)) / 2 - left;
             else if (table.Align == 2)

@@ -244,6 +244,14 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
          "{\\rtf1 \\pard Text{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Pozn\\'e1mka.\\par} dal\\'9a\\'ed"
          "{\\super\\chftn}{\\*\\footnote\\chftn\\pard Druh\\'e1\\par}.\\par\\pard Konec\\par}",
          "Text1 další2.|Konec|1 Poznámka.|2Druhá"},
+        {"list numbers from the list table where the file gives none",
+         "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}"
+         "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}}\\listid7}"
+         "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}\\listid8}}"
+         "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}"
+         "\\pard\\ls1 Jedna\\par\\pard\\ls1\\ilvl1 Pod\\par\\pard\\ls1 Dva\\par"
+         "\\pard\\ls1{\\listtext 9.\\tab}Vlastn\\'ed\\par\\pard\\ls2 Odr\\'e1\\'9ees\\par\\pard Konec\\par}",
+         "1.\tJedna|1.a\tPod|2.\tDva|9.\tVlastní|•\tOdrážes|Konec"},
         {"frame text with a fallback is read once",
          "{\\rtf1 {\\shp{\\*\\shpinst{\\shptxt x\\par}}{\\shprslt x\\par}}y}", "x|y"},
     };
