@@ -3,6 +3,8 @@
 // through the QTextDocument bridge and back.
 //
 // A crash, a hang, an overflow report or memory far beyond the input's size is a finding.
+// Replaying one input: give ASAN_OPTIONS=detect_leaks=0, the leak check at exit does not
+// cope with the threads the Qt platform leaves running.
 #include "QXException.h"
 #include "WPPageRenderer.h"
 #include "WPQtDocument.h"
