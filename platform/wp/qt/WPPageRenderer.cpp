@@ -362,6 +362,20 @@ public:
                 cell.Content = L.StackBlock(block, spans[c].first, spans[c].second, inner, fields, true);
                 height = std::max(height, cell.Content.Height);
             }
+            // The row's top border takes room of its own and the text sits below it (as
+            // LibreOffice lays rows out; the bottom border is the next row's top).
+            double topBorder = 0;
+            for (const TCell &cell : cells) {
+                const TWPBorder &b = cell.Def->Border;
+                if (b.Sides & brdTop)
+                    topBorder = std::max(topBorder, b.Width > 0 ? std::min<double>(b.Width, 1440) : HairlineTwips);
+            }
+            for (TCell &cell : cells) {
+                for (TItem &it : cell.Content.Items)
+                    it.R.translate(0, topBorder);
+                cell.Content.Height += topBorder;
+            }
+            height += topBorder;
             const double rh = cells.empty() ? 0 : Length(cells.front().Def->RowHeight);
             if (rh > 0)
                 height = std::max(height, rh);
