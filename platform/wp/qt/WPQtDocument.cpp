@@ -47,11 +47,6 @@ double ToQt(double twips)
     return WPLength(twips) / WPTwipsPerQtUnit;
 }
 
-int32_t Twips(double units)
-{
-    return static_cast<int32_t>(std::lround(units * WPTwipsPerQtUnit));
-}
-
 QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
 {
     QTextBlockFormat f;
@@ -69,11 +64,12 @@ QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
         f.setAlignment(Qt::AlignJustify);
         break;
     }
-    f.setLeftMargin(ToQt(p.IndentLeft));
-    f.setRightMargin(ToQt(p.IndentRight));
-    f.setTextIndent(ToQt(p.IndentFirst));
-    f.setTopMargin(ToQt(p.SpaceBefore));
-    f.setBottomMargin(ToQt(p.SpaceAfter));
+    // QTextDocument scales the space before and after but not the indents.
+    f.setLeftMargin(WPLength(p.IndentLeft));
+    f.setRightMargin(WPLength(p.IndentRight));
+    f.setTextIndent(WPLength(p.IndentFirst));
+    f.setTopMargin(ToQt(std::max(0, p.SpaceBefore)));
+    f.setBottomMargin(ToQt(std::max(0, p.SpaceAfter)));
     if (p.LineSpacing > 0 && (p.Flags & paprMultSpacing))
         f.setLineHeight(p.LineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
     else if (p.LineSpacing < 0)
@@ -273,11 +269,11 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
                     : al & Qt::AlignRight ? TWPAlign::Right
                     : al & Qt::AlignJustify ? TWPAlign::Block
                                             : TWPAlign::Left;
-    p.Props.IndentLeft = Twips(bf.leftMargin());
-    p.Props.IndentRight = Twips(bf.rightMargin());
-    p.Props.IndentFirst = Twips(bf.textIndent());
-    p.Props.SpaceBefore = Twips(bf.topMargin());
-    p.Props.SpaceAfter = Twips(bf.bottomMargin());
+    p.Props.IndentLeft = static_cast<int32_t>(std::lround(bf.leftMargin()));
+    p.Props.IndentRight = static_cast<int32_t>(std::lround(bf.rightMargin()));
+    p.Props.IndentFirst = static_cast<int32_t>(std::lround(bf.textIndent()));
+    p.Props.SpaceBefore = static_cast<int32_t>(std::lround(bf.topMargin() * WPTwipsPerQtUnit));
+    p.Props.SpaceAfter = static_cast<int32_t>(std::lround(bf.bottomMargin() * WPTwipsPerQtUnit));
     p.DefaultAttr = AttrOf(doc, b.charFormat());
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <array>
@@ -187,6 +189,34 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         for (size_t page = 0; page < ours.size(); ++page)
             EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
     }
+}
+
+// On the bridge's 1440-dpi device the laid-out lengths come out in twips, not fifteen times
+// larger: QTextDocument scales what it is given by the dpi over 96.
+TEST(WPQtDocumentTest, LengthsKeepTheirSizeOnTheLayoutDevice)
+{
+    TWPDocument doc;
+    ReadRtf("{\\rtf1\\pard z\\par\\pard\\sb600 a\\par\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl x\\cell y\\cell\\row"
+            "\\pard\\li1440\\fi360 b\\par\\pard\\sl-600 c\\line d\\par}",
+            doc);
+    QTextDocument q;
+    WPToQTextDocument(doc, q);
+    QAbstractTextDocumentLayout *layout = q.documentLayout();
+    // space before: from the first line's bottom to the second one's top
+    const QTextBlock first = q.begin(), second = first.next();
+    const double gap = second.layout()->position().y() + second.layout()->lineAt(0).y() -
+                       (first.layout()->position().y() + first.layout()->lineAt(0).rect().bottom());
+    EXPECT_NEAR(gap, 600, 30);
+    QTextTable *table = QTextCursor(second.next()).currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_NEAR(layout->frameBoundingRect(table).width(), 4000, 400);
+    const QTextBlock exact = q.lastBlock();
+    ASSERT_EQ(exact.layout()->lineCount(), 2);
+    EXPECT_NEAR(exact.layout()->lineAt(1).y() - exact.layout()->lineAt(0).y(), 600, 30); // exact line height
+    const QTextBlock last = exact.previous();
+    EXPECT_EQ(last.text(), QStringLiteral("b"));
+    EXPECT_NEAR(layout->blockBoundingRect(last).left() + last.layout()->lineAt(0).x(), 1800, 30); // indents
 }
 
 // Page 1 painted at 72 dpi (a point per pixel) on white.
