@@ -3,6 +3,9 @@
 #include "Cp1250.h"
 
 #include <array>
+#include <cstring>
+#include <iconv.h>
+#include <map>
 
 namespace {
 
@@ -31,6 +34,39 @@ const TReverse &Reverse()
     return table;
 }
 
+// Single-byte code pages RTF files name through \ansicpg or \fcharset, read into tables
+// once through the C library's converters.
+constexpr std::pair<int, const char *> kSingleByte[] = {
+    {874, "CP874"},   {1251, "CP1251"}, {1253, "CP1253"}, {1254, "CP1254"}, {1255, "CP1255"},
+    {1256, "CP1256"}, {1257, "CP1257"}, {1258, "CP1258"}, {437, "CP437"},   {850, "CP850"},
+    {852, "CP852"},   {866, "CP866"},   {10000, "MACINTOSH"},
+};
+
+const std::map<int, std::array<char32_t, 128>> &SingleByteTables()
+{
+    static const std::map<int, std::array<char32_t, 128>> tables = [] {
+        std::map<int, std::array<char32_t, 128>> t;
+        for (const auto &[cp, name] : kSingleByte) {
+            iconv_t cd = iconv_open("UTF-32LE", name);
+            if (cd == reinterpret_cast<iconv_t>(-1))
+                continue;
+            std::array<char32_t, 128> &high = t[cp];
+            for (unsigned b = 0x80; b < 0x100; ++b) {
+                char in = static_cast<char>(b);
+                unsigned char out[8] = {};
+                char *ip = &in, *op = reinterpret_cast<char *>(out);
+                size_t il = 1, ol = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && ol == sizeof out - 4;
+                high[b - 0x80] = ok ? static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | uint32_t(out[3]) << 24) : U'?';
+            }
+            iconv_close(cd);
+        }
+        return t;
+    }();
+    return tables;
+}
+
 }  // namespace
 
 namespace wpcp {
@@ -55,9 +91,29 @@ uint32_t ToUnicode(unsigned char b, int codePage)
         return b < 0xA0 ? k1252[b - 0x80] : b;
     case 1250:
         return cp1250::kHigh[b - 0x80];
-    default:
-        return '?';
+    default: {
+        const auto &tables = SingleByteTables();
+        auto it = tables.find(codePage);
+        return it == tables.end() ? '?' : it->second[b - 0x80];
     }
+    }
+}
+
+bool IsKnownCodePage(int codePage)
+{
+    return codePage == 1250 || codePage == 1252 || IsDoubleByte(codePage) || SingleByteTables().count(codePage);
+}
+
+bool IsDoubleByte(int codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+bool IsLeadByte(unsigned char b, int codePage)
+{
+    if (codePage == 932)
+        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    return IsDoubleByte(codePage) && b >= 0x81 && b <= 0xFE;
 }
 
 int CodePageOfCharset(int charset)
@@ -69,6 +125,34 @@ int CodePageOfCharset(int charset)
         return 42;
     case 238:
         return 1250;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 255:
+        return 437;
     default:
         return 0;
     }

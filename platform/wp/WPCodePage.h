@@ -9,8 +9,9 @@ namespace wpcp {
 // Windows-1250 byte of a Unicode code point, '?' when the code page has none.
 // Code points U+F020..U+F0FF (symbol fonts in the private-use area) give their low byte.
 unsigned char FromUnicode(uint32_t cp);
-// Unicode code point of a byte in the given ANSI code page (1250, 1252; others: 1250 for
-// ASCII, '?' above 0x7F). Code page 42 (symbol) gives U+F000 + byte.
+// Unicode code point of a byte in the given code page (the Windows ANSI pages 874 and
+// 1250..1258, DOS 437, 850, 852, 866, Mac Roman 10000; others and double-byte pages:
+// ASCII as is, '?' above 0x7F). Code page 42 (symbol) gives U+F000 + byte.
 uint32_t ToUnicode(unsigned char b, int codePage);
 // Windows-1250 byte of a byte in another code page.
 inline unsigned char Recode(unsigned char b, int codePage)
@@ -19,6 +20,11 @@ inline unsigned char Recode(unsigned char b, int codePage)
         return b;
     return FromUnicode(ToUnicode(b, codePage));
 }
+// True for the code pages ToUnicode knows (double-byte ones give '?' per character).
+bool IsKnownCodePage(int codePage);
+// Japanese, Chinese and Korean pages, whose characters take a lead byte and a trail byte.
+bool IsDoubleByte(int codePage);
+bool IsLeadByte(unsigned char b, int codePage);
 // ANSI code page of an RTF \fcharset (42 for symbol; 0 for "use the document's").
 int CodePageOfCharset(int charset);
 

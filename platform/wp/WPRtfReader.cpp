@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -28,6 +29,8 @@ enum class TDest : uint8_t {
     FieldNr,
     TableName,
     ObjectInfo,
+    ListTable,    // list definitions and overrides: numbering formats
+    LevelText,    // a list level's number text
 };
 
 enum class TBorderTarget : uint8_t { None, Par, Cell };
@@ -38,6 +41,8 @@ enum class K : uint8_t {
     // destinations
     FontTbl, ColorTbl, StyleSheet, Info, SkipDest, Header, HeaderL, HeaderR, HeaderF, Footer, FooterL, FooterR,
     FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
+    ShpInst, ShpTxt, ShpRslt, Chpgn, Footnote, Chftn,
+    ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText,
     // document
     Ansicpg, Deff, Uc, U, Bin,
     PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg,
@@ -103,20 +108,23 @@ K FindKeyword(std::string_view word)
 {
     static const TKeywordTable table = {
         {"fonttbl", K::FontTbl}, {"colortbl", K::ColorTbl}, {"stylesheet", K::StyleSheet}, {"info", K::Info},
-        {"filetbl", K::SkipDest}, {"revtbl", K::SkipDest}, {"listtable", K::SkipDest},
-        {"listoverridetable", K::SkipDest}, {"nonshppict", K::SkipDest}, {"footnote", K::SkipDest},
+        {"filetbl", K::SkipDest}, {"revtbl", K::SkipDest}, {"listtable", K::ListTable},
+        {"listoverridetable", K::ListOverrideTable}, {"list", K::List}, {"listlevel", K::ListLevel},
+        {"listid", K::ListId}, {"levelnfc", K::LevelNfc}, {"levelnfcn", K::LevelNfc},
+        {"levelstartat", K::LevelStartAt}, {"leveltext", K::LevelText}, {"ls", K::Ls}, {"ilvl", K::Ilvl}, {"nonshppict", K::SkipDest}, {"footnote", K::Footnote}, {"chftn", K::Chftn},
         {"xe", K::SkipDest}, {"tc", K::SkipDest}, {"txe", K::SkipDest}, {"rxe", K::SkipDest},
         {"objdata", K::SkipDest}, {"annotation", K::SkipDest}, {"atnid", K::SkipDest},
         {"atnauthor", K::SkipDest}, {"comment", K::SkipDest}, {"private", K::SkipDest},
-        {"pgdsctbl", K::SkipDest}, {"shpinst", K::SkipDest}, {"themedata", K::SkipDest},
+        {"pgdsctbl", K::SkipDest}, {"shpinst", K::ShpInst}, {"sp", K::SkipDest},
+        {"nonesttables", K::SkipDest}, {"shptxt", K::ShpTxt}, {"chpgn", K::Chpgn}, {"themedata", K::SkipDest},
         {"colorschememapping", K::SkipDest}, {"latentstyles", K::SkipDest}, {"datastore", K::SkipDest},
         {"docvar", K::SkipDest}, {"userprops", K::SkipDest}, {"pn", K::SkipDest}, {"bkmkstart", K::SkipDest},
         {"bkmkend", K::SkipDest}, {"generator", K::SkipDest}, {"rsidtbl", K::SkipDest},
         {"header", K::Header}, {"headerl", K::HeaderL}, {"headerr", K::HeaderR}, {"headerf", K::HeaderF},
         {"footer", K::Footer}, {"footerl", K::FooterL}, {"footerr", K::FooterR}, {"footerf", K::FooterF},
         {"field", K::Field}, {"fldinst", K::FldInst}, {"fldrslt", K::FldRslt}, {"pict", K::Pict},
-        {"shppict", K::ShpPict}, {"shprslt", K::PassDest}, {"result", K::PassDest}, {"listtext", K::PassDest},
-        {"pntext", K::PassDest}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
+        {"shppict", K::ShpPict}, {"shprslt", K::ShpRslt}, {"result", K::PassDest}, {"listtext", K::ListText},
+        {"pntext", K::ListText}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
         {"vmobj", K::VmObj}, {"vmfld", K::VmFld},
         {"ansicpg", K::Ansicpg}, {"deff", K::Deff}, {"uc", K::Uc}, {"u", K::U}, {"bin", K::Bin},
         {"paperw", K::PaperW}, {"paperh", K::PaperH}, {"margl", K::MargL}, {"margr", K::MargR},
@@ -161,6 +169,8 @@ K FindKeyword(std::string_view word)
 // Formatting state saved and restored with every group.
 struct TState {
     TDest Dest = TDest::Text;
+    int32_t Ls = 0;  // list of the paragraph (\ls), 0 = none
+    int32_t Ilvl = 0;
     TWPCharAttr Attr;
     TWPParProps Props;
     bool InTable = false;
@@ -172,11 +182,21 @@ struct TState {
 // Where text goes: the body or a header/footer block, with its paragraph in progress.
 struct TSink {
     TWPParagraphs *Block = nullptr;
+    bool ListTextSeen = false; // the paragraph brought its own list number (\listtext, \pntext)
     TWPParagraph Cur;
     bool CurUsed = false; // something was put into Cur since the last paragraph end
     int32_t TableNr = 0, Row = 0, Column = 0;
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
+};
+
+// A list level: number format (\levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower
+// letter, 23 bullet, 255 none), first number and number text (its first byte is the length,
+// bytes below 9 stand for the numbers of the levels).
+struct TListLevel {
+    int32_t Nfc = 0;
+    int32_t Start = 1;
+    std::string Text;
 };
 
 struct TRowDef {
@@ -253,7 +273,18 @@ private:
             const int cp = wpcp::CodePageOfCharset(FontEntry.Charset);
             return wpcp::Recode(b, cp == 0 || cp == 42 ? DocCodePage : cp);
         }
-        return wpcp::Recode(b, CodePage());
+        const int cp = CodePage();
+        if (wpcp::IsDoubleByte(cp) && b >= 0x80) {
+            // a double-byte character is outside Windows-1250: one '?' for both bytes
+            if (TrailPending) {
+                TrailPending = false;
+                return 0;
+            }
+            TrailPending = wpcp::IsLeadByte(b, cp);
+            return '?';
+        }
+        TrailPending = false;
+        return wpcp::Recode(b, cp);
     }
 
     const char *P;
@@ -294,7 +325,94 @@ private:
     char MarkerChar = '@';
     std::vector<TPicture> Pictures;
     int Depth = 0;
+    int Overflow = 0;      // groups opened beyond the depth cap
+    bool Opened = false;   // the document's group was opened
+    bool PageBreakPending = false; // \page: the next body paragraph starts a page
+    bool NewTableNext = false;     // our table name group: the next row begins a new table
+    bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
+    bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
+    bool TrailPending = false;     // a double-byte character's lead byte was read
+    int32_t FontEntryDepth = -1;   // group depth of the font entry being read
+    // Footnotes: the model has none, so their text follows the body as numbered notes.
+    TWPParagraphs Footnotes;
+    int FootnoteNr = 0;
+    // Lists: numbers for paragraphs that do not bring their own.
+    std::unordered_map<int32_t, std::vector<TListLevel>> Lists; // by \listid
+    std::unordered_map<int32_t, int32_t> ListOfLs;               // \ls -> \listid
+    std::vector<TListLevel> ListLevels;                          // of the list being read
+    int32_t ListIdRead = 0;
+    int ListDepth = -1;
+    std::unordered_map<int32_t, std::array<int32_t, 9>> ListCounters; // by \ls; 0 = not started
+    std::string ListNumber(int32_t ls, int32_t level);
 };
+
+std::string Roman(int32_t n)
+{
+    static const std::pair<int, const char *> kDigits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                           {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                           {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+    std::string out;
+    for (const auto &[v, d] : kDigits)
+        for (; n >= v && out.size() < 32; n -= v)
+            out += d;
+    return out;
+}
+
+std::string FormatNumber(int32_t n, int32_t nfc)
+{
+    auto upper = [](std::string t) {
+        for (char &c : t)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    switch (nfc) {
+    case 1:
+        return upper(Roman(n));
+    case 2:
+        return Roman(n);
+    case 3:
+    case 4: {
+        std::string t(static_cast<size_t>((n - 1) / 26 + 1), static_cast<char>('a' + (n - 1) % 26));
+        return nfc == 3 ? upper(t) : t;
+    }
+    default:
+        return std::to_string(n);
+    }
+}
+
+// The number of the next paragraph of a list level: counts it and restarts the deeper levels.
+std::string TRtfReader::ListNumber(int32_t ls, int32_t level)
+{
+    auto list = ListOfLs.find(ls);
+    auto def = list == ListOfLs.end() ? Lists.end() : Lists.find(list->second);
+    if (def == Lists.end() || def->second.empty())
+        return {};
+    const std::vector<TListLevel> &levels = def->second;
+    level = std::clamp(level, 0, static_cast<int32_t>(std::min<size_t>(levels.size(), 9)) - 1);
+    std::array<int32_t, 9> &count = ListCounters.try_emplace(ls).first->second;
+    count[static_cast<size_t>(level)] =
+        count[static_cast<size_t>(level)] ? count[static_cast<size_t>(level)] + 1 : levels[static_cast<size_t>(level)].Start;
+    for (size_t l = static_cast<size_t>(level) + 1; l < count.size(); ++l)
+        count[l] = 0;
+    const TListLevel &lv = levels[static_cast<size_t>(level)];
+    if (lv.Nfc == 255)
+        return {};
+    if (lv.Nfc == 23)
+        return "\x95\t"; // a bullet
+    std::string out;
+    const size_t n = lv.Text.empty() ? 0 : std::min<size_t>(static_cast<unsigned char>(lv.Text[0]), lv.Text.size() - 1);
+    for (size_t i = 1; i <= n; ++i) {
+        const auto c = static_cast<unsigned char>(lv.Text[i]);
+        if (c < 9) {
+            const size_t l = c;
+            if (l < levels.size())
+                out += FormatNumber(std::max(count[l], levels[l].Start), levels[l].Nfc);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + '\t';
+}
 
 int32_t ClampParam(int64_t v)
 {
@@ -339,6 +457,8 @@ void TRtfReader::Run()
         case '}':
             ++P;
             CloseGroup();
+            if (Opened && Depth == 0 && Overflow == 0)
+                P = End; // the document ends here: what follows (a NUL, another document) is not ours
             break;
         case '\\':
             ControlWord();
@@ -369,6 +489,8 @@ void TRtfReader::Run()
     while (Stack.size() > 1)
         CloseGroup();
     FlushSink(Sinks[0]);
+    for (auto &p : Footnotes)
+        Doc.Paragraphs().push_back(std::move(p));
     if (Doc.Paragraphs().empty())
         Doc.Paragraphs().push_back(std::make_unique<TWPParagraph>());
     if (Doc.Fonts.empty())
@@ -379,9 +501,13 @@ void TRtfReader::Run()
 
 void TRtfReader::OpenGroup()
 {
-    if (static_cast<int>(Stack.size()) > WPMaxGroupDepth)
-        throw EQXException("Soubor RTF je poškozený: skupiny jsou vnořeny příliš hluboko."_cz);
+    Opened = true;
     SkipChars = 0;
+    if (static_cast<int>(Stack.size()) > WPMaxGroupDepth) {
+        // deeper groups are flattened into the deepest one: their text is kept
+        ++Overflow;
+        return;
+    }
     Stack.push_back(Stack.back());
     ++Depth;
     TState &s = St();
@@ -410,8 +536,18 @@ void TRtfReader::OpenGroup()
                 ++e;
             const K k = FindKeyword(std::string_view(w, static_cast<size_t>(e - w)));
             switch (k) {
+            case K::CS:
+                if (s.Dest != TDest::StyleEntry) {
+                    SkipGroup();
+                    return;
+                }
+                return; // a character style of the stylesheet
             case K::FldInst:
             case K::ShpPict:
+            case K::ShpInst:
+            case K::Footnote:
+            case K::ListTable:
+            case K::ListOverrideTable:
             case K::VmMark:
             case K::VmParId:
             case K::VmTable:
@@ -430,6 +566,10 @@ void TRtfReader::OpenGroup()
 void TRtfReader::CloseGroup()
 {
     SkipChars = 0;
+    if (Overflow > 0) {
+        --Overflow;
+        return;
+    }
     if (Stack.size() <= 1)
         return; // a stray brace: ignore
     const TDest dest = Stack.back().Dest;
@@ -442,7 +582,8 @@ void TRtfReader::CloseGroup()
             EndStyle();
         break;
     case TDest::FontTable:
-        if (InFontEntry && Stack[Stack.size() - 2].Dest == TDest::FontTable)
+        // only the entry's own group ends it: {\*\panose} or {\*\fname} before the name do not
+        if (InFontEntry && Depth == FontEntryDepth)
             CommitFont();
         break;
     case TDest::FieldInst:
@@ -458,9 +599,22 @@ void TRtfReader::CloseGroup()
             setParId = true;
         }
         break;
+    case TDest::LevelText:
+        if (own && !ListLevels.empty())
+            ListLevels.back().Text = CollectText;
+        break;
+    case TDest::ListTable:
+        if (Depth == ListDepth) {
+            Lists[ListIdRead] = std::move(ListLevels);
+            ListLevels.clear();
+            ListDepth = -1;
+        }
+        break;
     case TDest::TableName:
-        if (own)
+        if (own) {
             PendingTableName = CollectText;
+            NewTableNext = true;
+        }
         break;
     case TDest::FieldNr:
         if (own && !Fields.empty())
@@ -663,8 +817,8 @@ void TRtfReader::Text(unsigned char c)
     }
     switch (St().Dest) {
     case TDest::Text:
-        if (c == '\r' || c == '\n')
-            return;
+        if (c < 0x20 && c != '\t')
+            return; // control bytes are no text
         PutChar(static_cast<char>(c), St().Attr);
         return;
     case TDest::FontTable:
@@ -679,6 +833,9 @@ void TRtfReader::Text(unsigned char c)
             Red = Green = Blue = 0;
             ColorSet = false;
         }
+        return;
+    case TDest::LevelText:
+        CollectText.push_back(static_cast<char>(c)); // placeholders are bytes below 9
         return;
     case TDest::StyleEntry:
     case TDest::FieldInst:
@@ -747,12 +904,29 @@ void TRtfReader::EndStyle()
 void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
     TWPParagraph &p = s.Cur;
+    if (St().Ls > 0 && !s.ListTextSeen) {
+        const std::string number = ListNumber(St().Ls, St().Ilvl);
+        if (!number.empty()) {
+            const TWPCharAttr a = p.Attrs.empty() ? St().Attr : p.Attrs.front();
+            p.Text.insert(0, number);
+            p.Attrs.insert(p.Attrs.begin(), number.size(), a);
+        }
+    }
+    s.ListTextSeen = false;
     p.Props = St().Props;
+    if (PageBreakPending && &s == &Sinks[0]) {
+        p.Props.Flags |= paprPageBreakBefore;
+        PageBreakPending = false;
+    }
     p.DefaultAttr = St().Attr;
     p.DefaultAttr.Style &= ~(afsIsFootnote | afsIsObject | afsFieldStart | afsFieldEnd);
     p.DefaultAttr.Ref = 0;
     const bool inTable = St().InTable || cell;
     if (inTable) {
+        if (NewTableNext && s.TableNr != 0 && s.RowStart == s.Block->size()) {
+            s.TableNr = 0; // a table right after the one before: not a row of it
+        }
+        NewTableNext = false;
         if (s.TableNr == 0) {
             s.TableNr = Doc.NewTable(PendingTableName, RowDef.Gap, RowDef.Left, RowDef.Align);
             PendingTableName.clear();
@@ -969,6 +1143,94 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::ShpPict:
     case K::PassDest:
         return;
+    case K::ShpInst:
+        ShapeText = false;
+        return;
+    case K::ShpTxt:
+        ShapeText = true;
+        return;
+    case K::ShpRslt:
+        if (ShapeText && Depth > 0)
+            SkipGroup(); // the frame's text was read from the shape itself
+        return;
+    case K::ListTable:
+    case K::ListOverrideTable:
+        if (s.Dest == TDest::Text && Depth > 0)
+            s.Dest = TDest::ListTable;
+        else if (Depth > 0)
+            SkipGroup();
+        return;
+    case K::List:
+        if (s.Dest == TDest::ListTable) {
+            ListLevels.clear();
+            ListIdRead = 0;
+            ListDepth = Depth;
+        }
+        return;
+    case K::ListLevel:
+        if (s.Dest == TDest::ListTable && ListDepth >= 0 && ListLevels.size() < 9)
+            ListLevels.emplace_back();
+        return;
+    case K::ListId:
+        if (s.Dest == TDest::ListTable)
+            ListIdRead = param;
+        return;
+    case K::LevelNfc:
+        if (s.Dest == TDest::ListTable && !ListLevels.empty())
+            ListLevels.back().Nfc = param;
+        return;
+    case K::LevelStartAt:
+        if (s.Dest == TDest::ListTable && !ListLevels.empty())
+            ListLevels.back().Start = std::clamp(param, 0, 1000000);
+        return;
+    case K::LevelText:
+        if (s.Dest == TDest::ListTable && !ListLevels.empty())
+            beginCollect(TDest::LevelText);
+        return;
+    case K::Ls:
+        if (s.Dest == TDest::ListTable)
+            ListOfLs[param] = ListIdRead; // an override names its list before its number
+        else
+            s.Ls = param;
+        return;
+    case K::Ilvl:
+        s.Ilvl = std::clamp(param, 0, 8);
+        return;
+    case K::ListText:
+        if (s.Dest == TDest::Text)
+            Sink().ListTextSeen = true;
+        return;
+    case K::Footnote:
+        if (s.Dest != TDest::Text || s.Sink != 0 || Depth == 0) {
+            if (Depth > 0)
+                SkipGroup();
+            return;
+        }
+        ++FootnoteNr;
+        s.Attr = DefaultAttr();
+        s.Props = TWPParProps();
+        s.InTable = false;
+        OpenSink(Footnotes);
+        return;
+    case K::Chftn:
+        // the note's number: in the body the next note's, in a note its own
+        if (s.Dest == TDest::Text)
+            for (const char c : std::to_string(Sink().Block == &Footnotes ? FootnoteNr : FootnoteNr + 1))
+                PutChar(c, s.Attr);
+        return;
+    case K::Chpgn:
+        if (s.Dest == TDest::Text) {
+            TWPField field;
+            field.Kind = TWPFieldKind::PageNumber;
+            TWPCharAttr a = s.Attr;
+            a.Ref = Doc.AddField(field);
+            a.Style |= afsFieldStart;
+            PutChar(WPFieldStartChar, a);
+            PutChar('1', s.Attr);
+            a.Style = (a.Style & ~afsFieldStart) | afsFieldEnd;
+            PutChar(WPFieldEndChar, a);
+        }
+        return;
     case K::VmMark:
         if (s.Dest != TDest::Text)
             return;
@@ -1048,7 +1310,7 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
             Pictures.back().ScaleY = std::clamp(param, 1, 10000);
         return;
     case K::Ansicpg:
-        if (param == 1250 || param == 1252)
+        if (wpcp::IsKnownCodePage(param))
             DocCodePage = param;
         return;
     case K::Deff:
@@ -1058,9 +1320,21 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         s.Uc = std::clamp(param, 0, 8);
         return;
     case K::U: {
-        uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
-        unsigned char b = (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp) : wpcp::FromUnicode(cp);
+        const uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
         SkipChars = 0;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            // the first half of a pair: the second gives the one character
+            HighSurrogate = true;
+            SkipChars = s.Uc;
+            return;
+        }
+        const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
+        HighSurrogate = false;
+        const unsigned char b = second ? '?'
+                                : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
+                                                                    : wpcp::FromUnicode(cp);
+        if (b == '?' && cp != '?' && s.Uc > 0)
+            return; // not in Windows-1250: the file's own fallback text follows and is taken
         Text(b);
         SkipChars = s.Uc;
         return;
@@ -1105,6 +1379,7 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
                 CommitFont();
             FontRtfNr = param;
             InFontEntry = true;
+            FontEntryDepth = Depth;
             return;
         }
         {
@@ -1215,6 +1490,8 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::Pard: {
         s.Props = TWPParProps();
         s.InTable = false;
+        s.Ls = 0;
+        s.Ilvl = 0;
         BorderTarget = TBorderTarget::None;
         return;
     }
@@ -1235,10 +1512,12 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         Text('\t');
         return;
     case K::Page:
-        if (s.Dest == TDest::Text) {
+        // The break belongs to the next paragraph, not to the formatting state: {\page} in a
+        // group keeps it, and the paragraphs after the next one do not inherit it.
+        if (s.Dest == TDest::Text && s.Sink == 0) {
             if (Sink().CurUsed)
                 EndParagraph(Sink(), false);
-            s.Props.Flags |= paprPageBreakBefore;
+            PageBreakPending = true;
         }
         return;
     case K::Sect:

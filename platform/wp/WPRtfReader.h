@@ -3,8 +3,8 @@
 // Reads RTF as LibreOffice Writer, Word and our own writer produce it into a
 // TWPDocument (the subset is described in docs/wp.md). Unknown control words are
 // ignored, unknown destinations skipped as a whole group. Damaged input gives a
-// best-effort document; only what cannot be read safely raises EQXException:
-// groups nested deeper than WPMaxGroupDepth, or a \bin length past the end.
+// best-effort document; only a \bin length past the end raises EQXException.
+// The document ends with its outermost group: bytes after it are not read.
 #pragma once
 
 #include "WPDocument.h"
@@ -15,6 +15,7 @@
 class TStream;
 
 // Deeper nesting is no RTF any word processor writes; the cap bounds the state stack.
+// Groups beyond it are flattened into the deepest one, so their text is kept.
 inline constexpr int WPMaxGroupDepth = 200;
 // Larger pictures are dropped (the character is not inserted): no report needs them,
 // and a damaged length must not make us allocate without bound.

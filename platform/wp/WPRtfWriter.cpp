@@ -47,9 +47,41 @@ private:
     const TWPDocument &Doc;
     std::string Out;
     TWPCharAttr Cur;
-    bool FieldOpen = false;
-    TWPCharAttr FieldOuter;
+    // Open field groups, innermost last: the attributes outside each and the paragraph it
+    // began in (a field may span paragraphs).
+    struct TOpenField {
+        TWPCharAttr Outer;
+        const TWPParagraph *Par;
+    };
+    std::vector<TOpenField> Fields;
+    // Superscript and subscript runs are written in a group of their own: an ungrouped
+    // \super at a paragraph's start makes LibreOffice drop the paragraph.
+    bool ScriptOpen = false;
+    TWPCharAttr ScriptOuter;
     int32_t LastTable = 0;
+    void CloseScript()
+    {
+        if (ScriptOpen) {
+            Out += '}';
+            Cur = ScriptOuter;
+            ScriptOpen = false;
+        }
+    }
+    void CloseField(const TWPParagraph &current)
+    {
+        Out += "}}";
+        const TOpenField f = Fields.back();
+        Fields.pop_back();
+        Cur = f.Outer;
+        if (f.Par != &current) {
+            // the group's end brings back the properties of the paragraph it began in
+            Out += "\\pard";
+            Props(current.Props);
+            if (current.HasCell)
+                Out += "\\intbl";
+            Delimit();
+        }
+    }
 };
 
 bool SameRow(const TWPParagraph &a, const TWPParagraph &b)
@@ -212,7 +244,8 @@ void TRtfWriter::RowDefinition(const TWPParagraphs &block, size_t first)
         Out += "\\trqr";
     if (p0.Cell.RowHeight)
         Word("\\trrh", p0.Cell.RowHeight);
-    if (nr != LastTable && !table.Name.empty()) {
+    // The name group also tells a reader a new table begins right after another one.
+    if (nr != LastTable && (!table.Name.empty() || LastTable != 0)) {
         Out += "{\\*\\vmtable ";
         Escaped(table.Name, false);
         Out += '}';
@@ -300,7 +333,10 @@ void TRtfWriter::Paragraph(const TWPParagraph &p)
     Props(p.Props);
     if (p.HasCell)
         Out += "\\intbl";
-    PlainAttr(p.Attrs.empty() ? p.DefaultAttr : p.Attrs.front());
+    TWPCharAttr first = p.Attrs.empty() ? p.DefaultAttr : p.Attrs.front();
+    if (!p.Attrs.empty())
+        first.Style &= ~(afsSuper | afsSub); // opened as a group by the text
+    PlainAttr(first);
     const size_t n = p.Text.size();
     for (size_t i = 0; i < n; ++i) {
         const TWPCharAttr &a = p.Attrs[i];
@@ -314,14 +350,14 @@ void TRtfWriter::Paragraph(const TWPParagraph &p)
                 Object(a);
                 continue;
             }
+            CloseScript();
             if (a.Style & afsFieldStart) {
-                if (FieldOpen)
-                    continue;
                 auto it = Doc.Fields.find(a.Ref);
                 const TWPField f = it == Doc.Fields.end() ? TWPField() : it->second;
-                Attr(a);
-                FieldOuter = Cur;
-                FieldOpen = true;
+                TWPCharAttr outer = a;
+                outer.Style &= ~(afsSuper | afsSub);
+                Attr(outer);
+                Fields.push_back({Cur, &p});
                 Word("{\\field{\\*\\vmfld ", a.Ref);
                 Out += "}{\\*\\fldinst ";
                 switch (f.Kind) {
@@ -343,15 +379,20 @@ void TRtfWriter::Paragraph(const TWPParagraph &p)
                 continue;
             }
             if (a.Style & afsFieldEnd) {
-                if (FieldOpen) {
-                    Out += "}}";
-                    Cur = FieldOuter;
-                    FieldOpen = false;
-                }
+                if (!Fields.empty())
+                    CloseField(p);
                 continue;
             }
             // insert points are not kept
             continue;
+        }
+        const uint32_t script = a.Style & (afsSuper | afsSub);
+        if (ScriptOpen && script != (Cur.Style & (afsSuper | afsSub)))
+            CloseScript();
+        if (script && !ScriptOpen) {
+            Out += '{';
+            ScriptOuter = Cur;
+            ScriptOpen = true;
         }
         if (!(a == Cur))
             Attr(a);
@@ -374,16 +415,13 @@ void TRtfWriter::Paragraph(const TWPParagraph &p)
             Escaped(std::string(1, ch), false);
         }
     }
-    if (FieldOpen) {
-        Out += "}}";
-        Cur = FieldOuter;
-        FieldOpen = false;
-    }
+    CloseScript();
     Attr(p.DefaultAttr);
 }
 
 void TRtfWriter::Block(const TWPParagraphs &block)
 {
+    const size_t fieldsBefore = Fields.size();
     for (size_t i = 0; i < block.size(); ++i) {
         const TWPParagraph &p = *block[i];
         const TWPParagraph *next = i + 1 < block.size() ? block[i + 1].get() : nullptr;
@@ -400,6 +438,12 @@ void TRtfWriter::Block(const TWPParagraphs &block)
         } else {
             Out += "\\par\n";
         }
+    }
+    // fields left open at the block's end (a damaged document) close with it
+    while (Fields.size() > fieldsBefore) {
+        Out += "}}";
+        Cur = Fields.back().Outer;
+        Fields.pop_back();
     }
 }
 
@@ -431,17 +475,19 @@ std::string TRtfWriter::Run()
     if (!Doc.Styles.empty()) {
         Out += "{\\stylesheet";
         for (const TWPStyleDef &s : Doc.Styles) {
-            if (s.CharStyle || s.Number < 0)
+            if (s.Number < 0)
                 continue;
             Out += '{';
-            Word("\\s", s.Number);
+            Word(s.CharStyle ? "\\*\\cs" : "\\s", s.Number);
             if (s.BasedOn >= 0)
                 Word("\\sbasedon", s.BasedOn);
             if (s.Next >= 0)
                 Word("\\snext", s.Next);
-            TWPParProps props = s.Props;
-            props.StyleNr = 0; // \s is written above
-            Props(props);
+            if (!s.CharStyle) {
+                TWPParProps props = s.Props;
+                props.StyleNr = 0; // \s is written above
+                Props(props);
+            }
             Cur = PlainBase();
             Attr(s.Attr);
             Delimit();

@@ -1,14 +1,577 @@
+// Page layout and painting of word-processor documents.
+//
+// The pages are laid out by our own pagination on QTextLayout lines, in twips on every
+// device: QTextDocument's layout scales lengths by the device resolution (tables lost
+// their columns, spacing grew fifteen-fold on a 1440-dpi device), and painting it per
+// page drew the whole document each time. Here each paragraph becomes a stack of boxes
+// (its lines and pictures), the boxes are placed on pages, and a page paints only what
+// was placed on it.
 #include "WPPageRenderer.h"
 
-#include "WPQtDocument.h"
+#include "WPQtText.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
 
 namespace {
+
+// Tab stops every half inch where the paragraph sets none, as RTF's \deftab default.
+constexpr double DefaultTabTwips = 720;
+// A cell border that gives no width is drawn as a hairline of this width.
+constexpr double HairlineTwips = 10;
+constexpr double MaxTwips = WPMaxTwips;
+
+double Length(double v, double lo = -MaxTwips, double hi = MaxTwips)
+{
+    return WPLength(v, lo, hi);
+}
+
+QColor ColorOf(const TWPDocument &doc, uint8_t nr)
+{
+    const uint32_t rgb = doc.ColorOf(nr);
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// Paragraph lengths held where the layout can work with them.
+TWPParProps Sane(const TWPParProps &p, double width)
+{
+    TWPParProps s = p;
+    s.IndentLeft = static_cast<int32_t>(Length(p.IndentLeft, -width, width));
+    s.IndentRight = static_cast<int32_t>(Length(p.IndentRight, -width, width));
+    s.IndentFirst = static_cast<int32_t>(Length(p.IndentFirst, -width, width));
+    s.SpaceBefore = static_cast<int32_t>(Length(p.SpaceBefore, 0));
+    s.SpaceAfter = static_cast<int32_t>(Length(p.SpaceAfter, 0));
+    s.LineSpacing = static_cast<int32_t>(Length(p.LineSpacing));
+    return s;
+}
+
+// The page setup held within sizes a page can have; margins leave at least an inch.
+TWPPageSetup SanePage(const TWPPageSetup &pg)
+{
+    TWPPageSetup s = pg;
+    s.Width = static_cast<int32_t>(Length(pg.Width, 2880));
+    s.Height = static_cast<int32_t>(Length(pg.Height, 2880));
+    s.MarginLeft = static_cast<int32_t>(Length(pg.MarginLeft, 0, s.Width / 2 - 720));
+    s.MarginRight = static_cast<int32_t>(Length(pg.MarginRight, 0, s.Width / 2 - 720));
+    s.MarginTop = static_cast<int32_t>(Length(pg.MarginTop, 0, s.Height / 2 - 720));
+    s.MarginBottom = static_cast<int32_t>(Length(pg.MarginBottom, 0, s.Height / 2 - 720));
+    s.HeaderY = static_cast<int32_t>(Length(pg.HeaderY, 0, s.Height / 2));
+    s.FooterY = static_cast<int32_t>(Length(pg.FooterY, 0, s.Height / 2));
+    return s;
+}
+
+// One thing drawn on a page; coordinates are twips from the page's top left corner.
+struct TItem {
+    enum TKind : uint8_t { Fill, Line, Picture, Rule } Kind = Fill;
+    QRectF R;                            // the area taken (for a text line: its line box)
+    const QTextLayout *Layout = nullptr; // text line
+    int LineNr = 0;
+    double TextDy = 0; // text line: from the box's top to the line's top
+    const QImage *Image = nullptr;
+    QColor Color;
+    double Width = 0; // rule: pen width
+};
+
+// Items stacked from y = 0, with the height they take.
+struct TStack {
+    std::vector<TItem> Items;
+    double Height = 0;
+};
+
+// A box of a paragraph that page breaks may not split: a text line or a picture.
+struct TBox {
+    double Height = 0;
+    TItem Item; // y relative to the box's top
+};
+
+struct TPage {
+    std::vector<TItem> Items;
+    int Number = 0;
+};
+
+class TLayouter {
+public:
+    TLayouter(const TWPDocument &doc, int jpegQuality) : Doc(doc), JpegQuality(jpegQuality) {}
+
+    // Boxes of a paragraph laid out in a column of the given width (x = column's left).
+    std::vector<TBox> ParagraphBoxes(const TWPParagraph &p, double width, TWPPageFields fields)
+    {
+        std::vector<TBox> boxes;
+        const TWPParProps pp = Sane(p.Props, width);
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+        bool firstLine = true;
+        auto flushText = [&](bool always) {
+            if (text.isEmpty() && !always)
+                return;
+            LayoutText(text, formats, p, width, firstLine, boxes);
+            firstLine = false;
+            text.clear();
+            formats.clear();
+        };
+        WPParagraphRuns(
+            Doc, p, fields,
+            [&](const QString &run, const TWPCharAttr &a) {
+                QTextLayout::FormatRange r;
+                r.start = static_cast<int>(text.size());
+                r.length = static_cast<int>(run.size());
+                r.format = Format(a);
+                formats.append(r);
+                text += run;
+            },
+            [&](const TWPCharAttr &a) {
+                const QImage *image = Image(a.Ref);
+                if (!image)
+                    return;
+                flushText(false);
+                QSizeF size = WPObjectSize(Doc, a.Ref, *image);
+                const double avail = std::max(1.0, width - pp.IndentLeft - pp.IndentRight);
+                if (size.width() > avail) // a picture wider than the column is shrunk to it
+                    size = QSizeF(avail, size.height() * avail / size.width());
+                if (size.height() > MaxTwips)
+                    size = QSizeF(size.width() * MaxTwips / size.height(), MaxTwips);
+                double x = pp.IndentLeft + (firstLine ? pp.IndentFirst : 0);
+                if (pp.Align == TWPAlign::Center)
+                    x = pp.IndentLeft + (avail - size.width()) / 2;
+                else if (pp.Align == TWPAlign::Right)
+                    x = width - pp.IndentRight - size.width();
+                TBox b;
+                b.Height = size.height();
+                b.Item.Kind = TItem::Picture;
+                b.Item.Image = image;
+                b.Item.R = QRectF(QPointF(x, 0), size);
+                boxes.push_back(b);
+                firstLine = false;
+            });
+        if (!text.isEmpty() || boxes.empty())
+            flushText(true);
+        return boxes;
+    }
+
+    // A block of paragraphs and tables stacked without page breaks (headers, footers, cells).
+    // inCell: the paragraphs are a cell's content, their cell marks are not a table again.
+    TStack StackBlock(const TWPParagraphs &block, size_t from, size_t to, double width, TWPPageFields fields,
+                      bool inCell = false)
+    {
+        TPageFlow flow(*this, nullptr);
+        flow.Run(block, from, to, width, fields, inCell);
+        TStack s;
+        s.Items = std::move(flow.Single.Items);
+        s.Height = flow.Y;
+        return s;
+    }
+
+    // Places items into pages; without a page list everything goes onto one endless page.
+    class TPageFlow {
+    public:
+        TPageFlow(TLayouter &l, const std::function<void(int, double &, double &)> *area) : L(l), Area(area)
+        {
+            if (Area)
+                NewPage();
+        }
+
+        void Run(const TWPParagraphs &block, size_t from, size_t to, double width, TWPPageFields fields,
+                 bool inCell = false)
+        {
+            for (size_t i = from; i < to;) {
+                const TWPParagraph &p = *block[i];
+                if (p.HasCell && !inCell) {
+                    i = Table(block, i, to, width, fields);
+                    continue;
+                }
+                Paragraph(p, i + 1 < to ? block[i + 1].get() : nullptr, width, fields);
+                ++i;
+            }
+        }
+
+        std::vector<TPage> Pages;
+        TPage Single;
+        double Y = 0;
+
+    private:
+        TPage &Cur() { return Area ? Pages.back() : Single; }
+        bool Paginated() const { return Area != nullptr; }
+        double Room() const { return Paginated() ? Bottom - Y : 1e300; }
+        bool AtTop() const { return !Paginated() || Y <= Top + 0.5; }
+
+        void NewPage()
+        {
+            TPage page;
+            page.Number = static_cast<int>(Pages.size()) + 1;
+            Pages.push_back(std::move(page));
+            (*Area)(Pages.back().Number, Top, Bottom);
+            Y = Top;
+        }
+
+        void Put(TItem item, double dy)
+        {
+            item.R.translate(X, dy);
+            Cur().Items.push_back(item);
+        }
+
+        void Paragraph(const TWPParagraph &p, const TWPParagraph *next, double width, TWPPageFields fields)
+        {
+            const TWPParProps pp = Sane(p.Props, width);
+            bool hardBreak = false;
+            if (Paginated() && (pp.Flags & paprPageBreakBefore) && !Cur().Items.empty()) {
+                NewPage();
+                hardBreak = true;
+            }
+            std::vector<TBox> boxes = L.ParagraphBoxes(p, width, fields);
+            double total = 0;
+            for (const TBox &b : boxes)
+                total += b.Height;
+            const double full = Bottom - Top;
+            if (Paginated() && !AtTop()) {
+                // keep together, or keep with the next paragraph's first line
+                double need = pp.SpaceBefore + ((pp.Flags & paprKeep) || boxes.empty() ? total : boxes.front().Height);
+                if (pp.Flags & paprKeepN) {
+                    need = pp.SpaceBefore + total + pp.SpaceAfter;
+                    if (next && next->HasCell == p.HasCell)
+                        need += Length(next->Props.SpaceBefore, 0) + L.FirstLineHeight(*next, width);
+                }
+                if (need > Room() && need <= full)
+                    NewPage();
+            }
+            // Space before is dropped at the top of a page the text flowed onto.
+            if (!(Paginated() && AtTop() && Pages.size() > 1 && !hardBreak))
+                Y += pp.SpaceBefore;
+            double fragTop = Y;
+            auto decorate = [&](double top, double bottom, bool first, bool last) {
+                if (pp.ColorNr) {
+                    TItem f;
+                    f.Kind = TItem::Fill;
+                    f.Color = ColorOf(L.Doc, pp.ColorNr);
+                    f.R = QRectF(pp.IndentLeft, top, width - pp.IndentLeft - pp.IndentRight, bottom - top);
+                    Put(f, 0);
+                }
+                const TWPBorder &b = pp.Border;
+                if (b.Sides) {
+                    const double l = pp.IndentLeft, r = width - pp.IndentRight;
+                    const QColor c = b.Color ? ColorOf(L.Doc, b.Color) : QColor(Qt::black);
+                    const double w = b.Width > 0 ? b.Width : HairlineTwips;
+                    if ((b.Sides & brdTop) && first)
+                        Rule(QLineF(l, top, r, top), w, c);
+                    if ((b.Sides & brdBottom) && last)
+                        Rule(QLineF(l, bottom, r, bottom), w, c);
+                    if (b.Sides & brdLeft)
+                        Rule(QLineF(l, top, l, bottom), w, c);
+                    if (b.Sides & brdRight)
+                        Rule(QLineF(r, top, r, bottom), w, c);
+                }
+            };
+            bool firstFrag = true;
+            for (const TBox &b : boxes) {
+                if (Paginated() && Y + b.Height > Bottom && !AtTop()) {
+                    decorate(fragTop, Y, firstFrag, false);
+                    firstFrag = false;
+                    NewPage();
+                    fragTop = Y;
+                }
+                Put(b.Item, Y);
+                Y += b.Height;
+            }
+            decorate(fragTop, Y, firstFrag, true);
+            Y += pp.SpaceAfter;
+        }
+
+        void Rule(QLineF line, double w, QColor c)
+        {
+            TItem r;
+            r.Kind = TItem::Rule;
+            r.R = QRectF(line.p1(), line.p2());
+            r.Width = w;
+            r.Color = c;
+            Put(r, 0);
+        }
+
+        struct TCell {
+            double Left = 0, Right = 0;
+            TStack Content;
+            const TWPCellDef *Def = nullptr;
+        };
+
+        size_t Table(const TWPParagraphs &block, size_t first, size_t to, double width, TWPPageFields fields)
+        {
+            const int32_t nr = block[first]->Cell.TableNr;
+            const TWPTable table = nr > 0 && static_cast<size_t>(nr) <= L.Doc.Tables.size()
+                                       ? L.Doc.Tables[static_cast<size_t>(nr) - 1]
+                                       : TWPTable();
+            size_t i = first;
+            while (i < to && block[i]->HasCell && block[i]->Cell.TableNr == nr) {
+                size_t rowEnd = i;
+                const int32_t row = block[i]->Cell.Row;
+                while (rowEnd < to && block[rowEnd]->HasCell && block[rowEnd]->Cell.TableNr == nr &&
+                       block[rowEnd]->Cell.Row == row)
+                    ++rowEnd;
+                Row(block, i, rowEnd, table, width, fields);
+                i = rowEnd;
+            }
+            return i;
+        }
+
+        void Row(const TWPParagraphs &block, size_t from, size_t to, const TWPTable &table, double width,
+                 TWPPageFields fields)
+        {
+            // cells in order of their paragraphs; a cell's paragraphs share its column
+            std::vector<std::pair<size_t, size_t>> spans;
+            for (size_t i = from; i < to;) {
+                size_t j = i + 1;
+                while (j < to && block[j]->Cell.Column == block[i]->Cell.Column)
+                    ++j;
+                spans.emplace_back(i, j);
+                i = j;
+            }
+            const double gap = std::clamp<double>(table.Gap, 0, 1440);
+            const double left = Length(table.Left, -width, width);
+            // Cells without a usable right edge share what is left of the text width.
+            std::vector<TCell> cells(spans.size());
+            size_t unknown = 0;
+            for (const auto &[a, b] : spans)
+                unknown += block[a]->Cell.CellX <= left ? 1 : 0;
+            double x = left;
+            for (size_t c = 0; c < spans.size(); ++c) {
+                const TWPCellDef &d = block[spans[c].first]->Cell;
+                double right = Length(d.CellX, -MaxTwips, 2 * MaxTwips);
+                if (right <= x)
+                    right = x + std::max(gap * 2 + 144, (width - x) / double(std::max<size_t>(1, unknown)));
+                cells[c].Left = x;
+                cells[c].Right = right;
+                cells[c].Def = &d;
+                x = right;
+            }
+            // As LibreOffice places RTF tables: the first cell's text starts at \trleft.
+            double shift = -gap;
+            if (table.Align == 1)
+                shift = (width - (x - left)) / 2 - left;
+            else if (table.Align == 2)
+                shift = width - x;
+            double height = 0;
+            for (size_t c = 0; c < cells.size(); ++c) {
+                TCell &cell = cells[c];
+                cell.Left += shift;
+                cell.Right += shift;
+                const double inner = std::max(144.0, cell.Right - cell.Left - 2 * gap);
+                cell.Content = L.StackBlock(block, spans[c].first, spans[c].second, inner, fields, true);
+                height = std::max(height, cell.Content.Height);
+            }
+            // The row's top border takes room of its own and the text sits below it (as
+            // LibreOffice lays rows out; the bottom border is the next row's top).
+            double topBorder = 0;
+            for (const TCell &cell : cells) {
+                const TWPBorder &b = cell.Def->Border;
+                if (b.Sides & brdTop)
+                    topBorder = std::max(topBorder, b.Width > 0 ? std::min<double>(b.Width, 1440) : HairlineTwips);
+            }
+            for (TCell &cell : cells) {
+                for (TItem &it : cell.Content.Items)
+                    it.R.translate(0, topBorder);
+                cell.Content.Height += topBorder;
+            }
+            height += topBorder;
+            const double rh = cells.empty() ? 0 : Length(cells.front().Def->RowHeight);
+            if (rh > 0)
+                height = std::max(height, rh);
+            else if (rh < 0)
+                height = -rh;
+            for (TCell &cell : cells) {
+                const uint8_t va = cell.Def->VAlign;
+                const double dy = va == 1 ? (height - cell.Content.Height) / 2 : va == 2 ? height - cell.Content.Height : 0;
+                if (dy > 0)
+                    for (TItem &it : cell.Content.Items)
+                        it.R.translate(0, dy);
+            }
+            const double full = Bottom - Top;
+            if (Paginated() && Y + height > Bottom && !AtTop() && height <= full)
+                NewPage();
+            // Rows taller than the room left are split between lines.
+            std::vector<size_t> next(cells.size(), 0);
+            std::vector<double> base(cells.size(), 0);
+            for (;;) {
+                const double top = Y;
+                bool more = false;
+                double used = 0;
+                for (size_t c = 0; c < cells.size(); ++c) {
+                    TCell &cell = cells[c];
+                    auto &items = cell.Content.Items;
+                    bool placed = false;
+                    while (next[c] < items.size()) {
+                        TItem it = items[next[c]];
+                        const double bottom = it.R.bottom() - base[c];
+                        if (Paginated() && bottom > Room() && (placed || !AtTop()) && it.Kind != TItem::Fill &&
+                            it.Kind != TItem::Rule)
+                            break;
+                        it.R.translate(cell.Left + gap, top - base[c]);
+                        Put(it, 0);
+                        used = std::max(used, bottom);
+                        placed = true;
+                        ++next[c];
+                    }
+                    if (next[c] < items.size())
+                        more = true;
+                }
+                double bottomY = top;
+                if (more) {
+                    bottomY = Bottom;
+                } else {
+                    double rest = 0;
+                    for (size_t c = 0; c < cells.size(); ++c)
+                        rest = std::max(rest, std::max(cells[c].Content.Height, height) - base[c]);
+                    bottomY = top + std::max(rest, used);
+                }
+                for (const TCell &cell : cells)
+                    CellFrame(cell, top, bottomY);
+                Y = bottomY;
+                if (!more || !Paginated())
+                    break;
+                NewPage();
+                for (size_t c = 0; c < cells.size(); ++c) {
+                    auto &items = cells[c].Content.Items;
+                    if (next[c] < items.size())
+                        base[c] = items[next[c]].R.top();
+                    else
+                        base[c] = 1e300; // done: nothing more of this cell
+                }
+            }
+        }
+
+        void CellFrame(const TCell &cell, double top, double bottom)
+        {
+            const TWPCellDef &d = *cell.Def;
+            if (d.ShadingColor) {
+                TItem f;
+                f.Kind = TItem::Fill;
+                f.Color = ColorOf(L.Doc, d.ShadingColor);
+                f.R = QRectF(cell.Left, top, cell.Right - cell.Left, bottom - top);
+                Put(f, 0);
+            }
+            const TWPBorder &b = d.Border;
+            if (!b.Sides)
+                return;
+            const QColor c = b.Color ? ColorOf(L.Doc, b.Color) : QColor(Qt::black);
+            const double w = b.Width > 0 ? b.Width : HairlineTwips;
+            if (b.Sides & brdTop)
+                Rule(QLineF(cell.Left, top, cell.Right, top), w, c);
+            if (b.Sides & brdBottom)
+                Rule(QLineF(cell.Left, bottom, cell.Right, bottom), w, c);
+            if (b.Sides & brdLeft)
+                Rule(QLineF(cell.Left, top, cell.Left, bottom), w, c);
+            if (b.Sides & brdRight)
+                Rule(QLineF(cell.Right, top, cell.Right, bottom), w, c);
+        }
+
+        TLayouter &L;
+        const std::function<void(int, double &, double &)> *Area;
+        double Top = 0, Bottom = 1e300, X = 0;
+    };
+
+    double FirstLineHeight(const TWPParagraph &p, double width)
+    {
+        const std::vector<TBox> boxes = ParagraphBoxes(p, width, {});
+        return boxes.empty() ? 0 : boxes.front().Height;
+    }
+
+    const TWPDocument &Doc;
+
+private:
+    QTextCharFormat Format(const TWPCharAttr &a)
+    {
+        auto it = Formats.find(a);
+        if (it == Formats.end())
+            it = Formats.emplace(a, WPCharFormat(Doc, a, true)).first;
+        return it->second;
+    }
+
+    const QImage *Image(uint32_t ref)
+    {
+        auto it = Images.find(ref);
+        if (it == Images.end())
+            it = Images.emplace(ref, WPObjectImage(Doc, ref, JpegQuality)).first;
+        return it->second.isNull() ? nullptr : &it->second;
+    }
+
+    void LayoutText(const QString &text, const QList<QTextLayout::FormatRange> &formats, const TWPParagraph &p,
+                    double width, bool firstLine, std::vector<TBox> &boxes)
+    {
+        const TWPParProps pp = Sane(p.Props, width);
+        Layouts.emplace_back(text, Format(p.DefaultAttr).font());
+        QTextLayout &layout = Layouts.back();
+        layout.setCacheEnabled(true);
+        layout.setFormats(formats);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        opt.setAlignment(pp.Align == TWPAlign::Center  ? Qt::AlignHCenter
+                         : pp.Align == TWPAlign::Right ? Qt::AlignRight
+                         : pp.Align == TWPAlign::Block ? Qt::AlignJustify
+                                                       : Qt::AlignLeft);
+        QList<QTextOption::Tab> tabs;
+        for (const TWPTab &t : pp.Tabs) {
+            QTextOption::TabType type = QTextOption::LeftTab;
+            if (t.Kind == TWPTabKind::Right)
+                type = QTextOption::RightTab;
+            else if (t.Kind == TWPTabKind::Center)
+                type = QTextOption::CenterTab;
+            else if (t.Kind == TWPTabKind::Decimal)
+                type = QTextOption::DelimiterTab;
+            tabs.append(QTextOption::Tab(Length(t.Pos, 0), type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
+        }
+        opt.setTabs(tabs);
+        opt.setTabStopDistance(DefaultTabTwips);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        for (bool first = firstLine;; first = false) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            const double x = pp.IndentLeft + (first ? pp.IndentFirst : 0);
+            // the font's line gap belongs to the line, as in the other word processors
+            line.setLeadingIncluded(true);
+            line.setLineWidth(std::max(144.0, width - x - pp.IndentRight));
+            const double natural = line.height();
+            double h = natural;
+            double textTop = 0;
+            if (pp.LineSpacing > 0 && (pp.Flags & paprMultSpacing)) {
+                h = natural * pp.LineSpacing / 240.0;
+            } else if (pp.LineSpacing < 0) {
+                h = -pp.LineSpacing;
+                textTop = h - natural; // exact: the text sits on the line's bottom
+            } else if (pp.LineSpacing > 0) {
+                h = std::max(natural, double(pp.LineSpacing));
+                textTop = h - natural;
+            }
+            line.setPosition(QPointF(x, 0));
+            TBox b;
+            b.Height = h;
+            b.Item.Kind = TItem::Line;
+            b.Item.Layout = &layout;
+            b.Item.LineNr = line.lineNumber();
+            b.Item.R = QRectF(0, 0, width, h);
+            b.Item.TextDy = textTop;
+            boxes.push_back(b);
+        }
+        layout.endLayout();
+    }
+
+    struct TAttrLess {
+        bool operator()(const TWPCharAttr &a, const TWPCharAttr &b) const
+        {
+            return std::tie(a.Style, a.Size, a.FontNr, a.Color, a.BKColor) <
+                   std::tie(b.Style, b.Size, b.FontNr, b.Color, b.BKColor);
+        }
+    };
+
+    int JpegQuality;
+    std::map<TWPCharAttr, QTextCharFormat, TAttrLess> Formats;
+    std::map<uint32_t, QImage> Images;
+    std::deque<QTextLayout> Layouts; // stable addresses: items point at them
+};
 
 const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
 {
@@ -28,55 +591,119 @@ const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
     return find(all);
 }
 
+void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double dy)
+{
+    // fills under everything else
+    for (const TItem &it : items)
+        if (it.Kind == TItem::Fill)
+            painter.fillRect(it.R.translated(dx, dy), it.Color);
+    for (const TItem &it : items) {
+        switch (it.Kind) {
+        case TItem::Fill:
+            break;
+        case TItem::Line: {
+            const QTextLine line = it.Layout->lineAt(it.LineNr);
+            line.draw(&painter, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy - line.y()));
+            break;
+        }
+        case TItem::Picture:
+            painter.drawImage(it.R.translated(dx, dy), *it.Image);
+            break;
+        case TItem::Rule:
+            painter.setPen(QPen(it.Color, it.Width, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QLineF(it.R.topLeft(), it.R.bottomRight()).translated(dx, dy));
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+struct TWPPageLayout::TImpl {
+    TImpl(const TWPDocument &d, int q) : Doc(d), Page(SanePage(d.Page)), L(d, q) {}
+    const TWPDocument &Doc;
+    const TWPPageSetup Page;
+    TLayouter L;
+    std::vector<TPage> Pages;
+    double Width = 0;
+};
+
+TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::make_unique<TImpl>(doc, jpegQuality))
+{
+    const TWPPageSetup &pg = D->Page;
+    const double width = std::max(1440, pg.Width - pg.MarginLeft - pg.MarginRight);
+    D->Width = width;
+    // Header and footer heights decide the body's area; a header taller than the top
+    // margin pushes the body down instead of printing over it.
+    std::map<const TWPParagraphs *, double> heights;
+    auto heightOf = [&](const TWPParagraphs *block) {
+        if (!block)
+            return 0.0;
+        auto it = heights.find(block);
+        if (it == heights.end())
+            it = heights.emplace(block, D->L.StackBlock(*block, 0, block->size(), width, {1, 1}).Height).first;
+        return it->second;
+    };
+    const std::function<void(int, double &, double &)> area = [&](int page, double &top, double &bottom) {
+        const double header = heightOf(BlockFor(doc, page, true));
+        const double footer = heightOf(BlockFor(doc, page, false));
+        top = pg.MarginTop;
+        if (header > 0)
+            top = std::max<double>(top, pg.HeaderY + header);
+        bottom = pg.Height - pg.MarginBottom;
+        if (footer > 0)
+            bottom = std::min<double>(bottom, pg.Height - pg.FooterY - footer);
+        if (bottom - top < 720) // hostile margins: keep a usable strip
+            bottom = top + 720;
+    };
+    TLayouter::TPageFlow flow(D->L, &area);
+    flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), width, {});
+    D->Pages = std::move(flow.Pages);
+}
+
+TWPPageLayout::~TWPPageLayout() = default;
+
+int TWPPageLayout::PageCount() const
+{
+    return static_cast<int>(D->Pages.size());
+}
+
+void TWPPageLayout::PaintPage(QPainter &painter, int page) const
+{
+    if (page < 1 || page > PageCount())
+        return;
+    const TWPPageSetup &pg = D->Page;
+    Paint(painter, D->Pages[static_cast<size_t>(page) - 1].Items, pg.MarginLeft, 0);
+    for (const bool header : {true, false}) {
+        const TWPParagraphs *block = BlockFor(D->Doc, page, header);
+        if (!block)
+            continue;
+        // Page fields differ per page, so the block is laid out for each.
+        TLayouter l(D->Doc, 0);
+        const TStack s = l.StackBlock(*block, 0, block->size(), D->Width, {page, PageCount()});
+        const double top = header ? pg.HeaderY : pg.Height - pg.FooterY - s.Height;
+        Paint(painter, s.Items, pg.MarginLeft, top);
+    }
+}
 
 int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQuality)
 {
-    const TWPPageSetup &pg = doc.Page;
+    const TWPPageSetup pg = SanePage(doc.Page);
     const QPageSize size(QSizeF(pg.Width / 20.0, pg.Height / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
     device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-
-    const double contentWidth = std::max(1440, pg.Width - pg.MarginLeft - pg.MarginRight);
-    const double contentHeight = std::max(1440, pg.Height - pg.MarginTop - pg.MarginBottom);
-    QTextDocument body;
-    WPToQTextDocument(doc, body, nullptr, {}, jpegQuality);
-    body.setPageSize(QSizeF(contentWidth, contentHeight));
-    const int pages = std::max(1, body.pageCount());
-
+    const TWPPageLayout layout(doc, jpegQuality);
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
     // Layout units are twips.
-    const double scale = device.logicalDpiX() / 1440.0;
-    painter.scale(scale, device.logicalDpiY() / 1440.0);
-    for (int page = 1; page <= pages; ++page) {
+    painter.scale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);
+    for (int page = 1; page <= layout.PageCount(); ++page) {
         if (page > 1)
-            static_cast<QPagedPaintDevice &>(device).newPage();
-        painter.save();
-        painter.translate(pg.MarginLeft, pg.MarginTop - (page - 1) * contentHeight);
-        const QRectF clip(0, (page - 1) * contentHeight, contentWidth, contentHeight);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = clip;
-        painter.setClipRect(clip);
-        body.documentLayout()->draw(&painter, ctx);
-        painter.restore();
-        for (const bool header : {true, false}) {
-            const TWPParagraphs *block = BlockFor(doc, page, header);
-            if (!block)
-                continue;
-            QTextDocument part;
-            WPToQTextDocument(doc, part, block, {page, pages}, jpegQuality);
-            part.setTextWidth(contentWidth);
-            const double height = part.size().height();
-            const double top = header ? pg.HeaderY : pg.Height - pg.FooterY - height;
-            painter.save();
-            painter.translate(pg.MarginLeft, top);
-            part.drawContents(&painter);
-            painter.restore();
-        }
+            device.newPage();
+        layout.PaintPage(painter, page);
     }
     painter.end();
-    return pages;
+    return layout.PageCount();
 }
 
 int WPWritePdf(const TWPDocument &doc, const std::string &path, int jpegQuality)

@@ -7,9 +7,26 @@
 
 #include "WPDocument.h"
 
+#include <memory>
 #include <string>
 
 class QPagedPaintDevice;
+class QPainter;
+
+// The document laid out on pages, in twips. Each page paints only what lies on it.
+class TWPPageLayout {
+public:
+    TWPPageLayout(const TWPDocument &doc, int jpegQuality = 0);
+    ~TWPPageLayout();
+    int PageCount() const;
+    // Paints page 1..PageCount() with its header and footer; the painter's unit is a
+    // twip and its origin the page's top left corner.
+    void PaintPage(QPainter &painter, int page) const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> D;
+};
 
 // Renders every page on the device (a QPrinter or QPdfWriter set up by the caller;
 // the page size and margins are set from the document). Returns the page count.

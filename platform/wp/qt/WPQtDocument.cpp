@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "WPFontMap.h"
+#include "WPQtText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -36,23 +38,13 @@ QColor ColorOf(const TWPDocument &doc, uint8_t nr)
 
 QTextCharFormat CharFormat(const TWPDocument &doc, const TWPCharAttr &a)
 {
-    QTextCharFormat f;
-    const std::string &name = doc.FontName(a.FontNr);
-    f.setFontFamilies({QString::fromStdString(WPMapFontName(name.empty() ? std::string("Arial") : name))});
-    f.setFontPointSize(a.Size / 2.0);
-    f.setFontWeight(a.Style & afsBold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(a.Style & afsItalic);
-    f.setFontUnderline(a.Style & afsUnderline);
-    f.setFontStrikeOut(a.Style & afsStrikeOut);
-    if (a.Style & afsSuper)
-        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (a.Style & afsSub)
-        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (a.Color)
-        f.setForeground(ColorOf(doc, a.Color));
-    if (a.BKColor)
-        f.setBackground(ColorOf(doc, a.BKColor));
-    return f;
+    return WPCharFormat(doc, a, false);
+}
+
+// Twips to the bridge's units and back.
+double ToQt(double twips)
+{
+    return WPLength(twips) / WPTwipsPerQtUnit;
 }
 
 QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
@@ -72,17 +64,18 @@ QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
         f.setAlignment(Qt::AlignJustify);
         break;
     }
-    f.setLeftMargin(p.IndentLeft);
-    f.setRightMargin(p.IndentRight);
-    f.setTextIndent(p.IndentFirst);
-    f.setTopMargin(p.SpaceBefore);
-    f.setBottomMargin(p.SpaceAfter);
+    // QTextDocument scales the space before and after but not the indents.
+    f.setLeftMargin(WPLength(p.IndentLeft));
+    f.setRightMargin(WPLength(p.IndentRight));
+    f.setTextIndent(WPLength(p.IndentFirst));
+    f.setTopMargin(ToQt(std::max(0, p.SpaceBefore)));
+    f.setBottomMargin(ToQt(std::max(0, p.SpaceAfter)));
     if (p.LineSpacing > 0 && (p.Flags & paprMultSpacing))
         f.setLineHeight(p.LineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
     else if (p.LineSpacing < 0)
-        f.setLineHeight(-p.LineSpacing, QTextBlockFormat::FixedHeight);
+        f.setLineHeight(ToQt(-p.LineSpacing), QTextBlockFormat::FixedHeight);
     else if (p.LineSpacing > 0)
-        f.setLineHeight(p.LineSpacing, QTextBlockFormat::MinimumHeight);
+        f.setLineHeight(ToQt(p.LineSpacing), QTextBlockFormat::MinimumHeight);
     if (p.Flags & paprPageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     QList<QTextOption::Tab> tabs;
@@ -94,7 +87,7 @@ QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
             type = QTextOption::CenterTab;
         else if (t.Kind == TWPTabKind::Decimal)
             type = QTextOption::DelimiterTab;
-        tabs.append(QTextOption::Tab(t.Pos, type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
+        tabs.append(QTextOption::Tab(ToQt(std::max(0, t.Pos)), type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
     }
     f.setTabPositions(tabs);
     if (p.ColorNr)
@@ -111,82 +104,25 @@ public:
 
     void Paragraph(QTextCursor &c, const TWPParagraph &p)
     {
-        QString run;
-        const TWPCharAttr *runAttr = nullptr;
-        auto flush = [&] {
-            if (!run.isEmpty() && runAttr)
-                c.insertText(run, CharFormat(Doc, *runAttr));
-            run.clear();
-        };
-        int skipField = 0; // inside a page field: its stored result is replaced
-        for (size_t i = 0; i < p.Text.size(); ++i) {
-            const TWPCharAttr &a = p.Attrs[i];
-            const auto ch = static_cast<unsigned char>(p.Text[i]);
-            if (a.Style & afsFieldStart) {
-                flush();
-                auto f = Doc.Fields.find(a.Ref);
-                const int value = f == Doc.Fields.end() ? 0
-                                  : f->second.Kind == TWPFieldKind::PageNumber ? Fields.Page
-                                  : f->second.Kind == TWPFieldKind::PageCount  ? Fields.Pages
-                                                                               : 0;
-                if (value > 0) {
-                    c.insertText(QString::number(value), CharFormat(Doc, a));
-                    skipField = 1;
-                }
-                continue;
-            }
-            if (a.Style & afsFieldEnd) {
-                skipField = 0;
-                continue;
-            }
-            if (skipField || (a.Style & (afsHidden | afsIsFootnote | afsIsInsertpoint)))
-                continue;
-            if (a.Style & afsIsObject) {
-                flush();
-                Picture(c, a);
-                continue;
-            }
-            if (runAttr && !(*runAttr == a))
-                flush();
-            runAttr = &a;
-            if (ch == '\n') {
-                run += QChar(QChar::LineSeparator);
-            } else if (WPIsSymbolFont(Doc.FontName(a.FontNr))) {
-                const char16_t u = WPWingdingsChar(ch);
-                run += QChar(u ? u : u'?');
-            } else {
-                run += QChar(cp1250::ToUnicode(ch));
-            }
-        }
-        flush();
-        QTextCharFormat mark = CharFormat(Doc, p.DefaultAttr);
+        WPParagraphRuns(
+            Doc, p, Fields, [&](const QString &run, const TWPCharAttr &a) { c.insertText(run, CharFormat(Doc, a)); },
+            [&](const TWPCharAttr &a) { Picture(c, a); });
         if (p.Text.empty())
-            c.setCharFormat(mark);
+            c.setCharFormat(CharFormat(Doc, p.DefaultAttr));
     }
 
     void Picture(QTextCursor &c, const TWPCharAttr &a)
     {
-        auto it = Doc.Objects.find(a.Ref);
-        if (it == Doc.Objects.end() || it->second.Data.empty())
-            return;
-        const TWPObject &o = it->second;
-        QImage image = QImage::fromData(reinterpret_cast<const uchar *>(o.Data.data()), static_cast<int>(o.Data.size()));
+        const QImage image = WPObjectImage(Doc, a.Ref, JpegQuality);
         if (image.isNull())
             return;
-        if (JpegQuality > 0 && !image.hasAlphaChannel()) {
-            // The picture goes to the page as a JPEG of the quality asked for.
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "JPEG", JpegQuality);
-            image = QImage::fromData(bytes, "JPEG");
-        }
         const QUrl url(QStringLiteral("wpobj:%1").arg(a.Ref));
         Out.addResource(QTextDocument::ImageResource, url, image);
+        const QSizeF size = WPObjectSize(Doc, a.Ref, image);
         QTextImageFormat f;
         f.setName(url.toString());
-        f.setWidth(o.Width > 0 ? o.Width : o.ContentsWidth);
-        f.setHeight(o.Height > 0 ? o.Height : o.ContentsHeight);
+        f.setWidth(ToQt(size.width()));
+        f.setHeight(ToQt(size.height()));
         c.insertImage(f);
     }
 
@@ -233,17 +169,22 @@ public:
             ++end;
         }
         QTextTableFormat tf;
-        tf.setCellPadding(40);
+        tf.setCellPadding(ToQt(std::max(0, Doc.Tables.size() >= size_t(nr) && nr > 0 ? Doc.Tables[size_t(nr) - 1].Gap : 108)));
         tf.setCellSpacing(0);
-        tf.setBorder(10);
-        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        // A frame only where the cells have borders.
+        int32_t border = 0;
+        for (size_t i = first; i < end; ++i)
+            if (block[i]->Cell.Border.Sides)
+                border = std::max<int32_t>(border, std::max<int32_t>(block[i]->Cell.Border.Width, 10));
+        tf.setBorder(ToQt(border));
+        tf.setBorderStyle(border ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
         tf.setBorderCollapse(true);
         QList<QTextLength> widths;
-        int32_t left = 0;
+        int32_t left = nr > 0 && size_t(nr) <= Doc.Tables.size() ? Doc.Tables[size_t(nr) - 1].Left : 0;
         for (int32_t col = 0; col < columns; ++col) {
             auto it = cellX.find(col);
             if (it != cellX.end() && it->second > left) {
-                widths.append(QTextLength(QTextLength::FixedLength, it->second - left));
+                widths.append(QTextLength(QTextLength::FixedLength, ToQt(double(it->second) - left)));
                 left = it->second;
             } else {
                 widths.append(QTextLength(QTextLength::VariableLength, 0));
@@ -328,11 +269,11 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
                     : al & Qt::AlignRight ? TWPAlign::Right
                     : al & Qt::AlignJustify ? TWPAlign::Block
                                             : TWPAlign::Left;
-    p.Props.IndentLeft = static_cast<int32_t>(bf.leftMargin());
-    p.Props.IndentRight = static_cast<int32_t>(bf.rightMargin());
-    p.Props.IndentFirst = static_cast<int32_t>(bf.textIndent());
-    p.Props.SpaceBefore = static_cast<int32_t>(bf.topMargin());
-    p.Props.SpaceAfter = static_cast<int32_t>(bf.bottomMargin());
+    p.Props.IndentLeft = static_cast<int32_t>(std::lround(bf.leftMargin()));
+    p.Props.IndentRight = static_cast<int32_t>(std::lround(bf.rightMargin()));
+    p.Props.IndentFirst = static_cast<int32_t>(std::lround(bf.textIndent()));
+    p.Props.SpaceBefore = static_cast<int32_t>(std::lround(bf.topMargin() * WPTwipsPerQtUnit));
+    p.Props.SpaceAfter = static_cast<int32_t>(std::lround(bf.bottomMargin() * WPTwipsPerQtUnit));
     p.DefaultAttr = AttrOf(doc, b.charFormat());
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();

@@ -7,12 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -102,6 +111,189 @@ TEST(WPQtDocumentTest, TextTablesAndAttributesCrossTheBridge)
     EXPECT_EQ(back.Par(4)->Cell.Column, 1);
     EXPECT_EQ(back.Par(1)->Cell.TableNr, back.Par(4)->Cell.TableNr);
     EXPECT_FALSE(back.Par(5)->HasCell);
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The words of a text in alphabetical order: the order text extraction gives depends on
+// how the producer placed the lines (table cells, tab stops), the words on a page do not.
+std::string Words(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    std::sort(words.begin(), words.end());
+    std::string out;
+    for (const std::string &w : words)
+        out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+int PageCount(const std::string &pdf)
+{
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The words of each page.
+std::vector<std::string> PageWords(const std::string &pdf)
+{
+    std::vector<std::string> pages;
+    for (int i = 1, n = PageCount(pdf); i <= n; ++i)
+        pages.push_back(Words(Output("pdftotext -enc UTF-8 -f " + std::to_string(i) + " -l " + std::to_string(i) +
+                                    " '" + pdf + "' -")));
+    return pages;
+}
+
+// Documents printed by us and by LibreOffice from the same RTF: the same pages with the
+// same words on them. Each fixture shows one fault of the old QTextDocument printing:
+// table columns lost, spacing, exact and double line heights and tab stops blown up
+// fifteen-fold, a header taller than the top margin printed over the body, a paragraph
+// crossing a page written on both pages.
+TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) or pdftotext (poppler-utils) is not installed";
+    const char *fixtures[] = {"pdf_layout.rtf", "pdf_header.rtf"};
+    testsupport::TempDir dir;
+    std::string names;
+    for (const char *f : fixtures) {
+        std::filesystem::copy_file(std::string("data/") + f, dir / f);
+        names += std::string(" '") + f + "'";
+    }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to pdf" + names + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char *f : fixtures) {
+        const std::string base = dir / std::filesystem::path(f).stem().string();
+        TWPDocument doc;
+        ReadRtf(ReadFile(base + ".rtf"), doc);
+        ASSERT_GT(WPWritePdf(doc, base + ".ours.pdf"), 0) << f;
+        // VALMERO_WP_PDF_DIR: keep both PDFs to look at them
+        if (const char *keep = std::getenv("VALMERO_WP_PDF_DIR"))
+            for (const char *ext : {".pdf", ".ours.pdf"})
+                std::filesystem::copy_file(base + ext, std::string(keep) + "/" +
+                                                           std::filesystem::path(base).filename().string() + ext,
+                                           std::filesystem::copy_options::overwrite_existing);
+        const auto theirs = PageWords(base + ".pdf");
+        const auto ours = PageWords(base + ".ours.pdf");
+        ASSERT_EQ(ours.size(), theirs.size()) << f;
+        for (size_t page = 0; page < ours.size(); ++page)
+            EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
+    }
+}
+
+// On the bridge's 1440-dpi device the laid-out lengths come out in twips, not fifteen times
+// larger: QTextDocument scales what it is given by the dpi over 96.
+TEST(WPQtDocumentTest, LengthsKeepTheirSizeOnTheLayoutDevice)
+{
+    TWPDocument doc;
+    ReadRtf("{\\rtf1\\pard z\\par\\pard\\sb600 a\\par\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl x\\cell y\\cell\\row"
+            "\\pard\\li1440\\fi360 b\\par\\pard\\sl-600 c\\line d\\par}",
+            doc);
+    QTextDocument q;
+    WPToQTextDocument(doc, q);
+    QAbstractTextDocumentLayout *layout = q.documentLayout();
+    // space before: from the first line's bottom to the second one's top
+    const QTextBlock first = q.begin(), second = first.next();
+    const double gap = second.layout()->position().y() + second.layout()->lineAt(0).y() -
+                       (first.layout()->position().y() + first.layout()->lineAt(0).rect().bottom());
+    EXPECT_NEAR(gap, 600, 30);
+    QTextTable *table = QTextCursor(second.next()).currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_NEAR(layout->frameBoundingRect(table).width(), 4000, 400);
+    const QTextBlock exact = q.lastBlock();
+    ASSERT_EQ(exact.layout()->lineCount(), 2);
+    EXPECT_NEAR(exact.layout()->lineAt(1).y() - exact.layout()->lineAt(0).y(), 600, 30); // exact line height
+    const QTextBlock last = exact.previous();
+    EXPECT_EQ(last.text(), QStringLiteral("b"));
+    EXPECT_NEAR(layout->blockBoundingRect(last).left() + last.layout()->lineAt(0).x(), 1800, 30); // indents
+}
+
+// Page 1 painted at 72 dpi (a point per pixel) on white.
+QImage PaintFirstPage(const TWPDocument &doc)
+{
+    const TWPPageLayout layout(doc);
+    QImage image(doc.Page.Width / 20, doc.Page.Height / 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(1 / 20.0, 1 / 20.0);
+    layout.PaintPage(painter, 1);
+    return image;
+}
+
+// Pixel rows that hold a pixel matching the test.
+template <typename Test>
+int RowsWith(const QImage &image, Test test)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y))) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+bool Dark(QRgb c)
+{
+    return qGray(c) < 128;
+}
+
+TEST(WPPageRendererTest, TableBordersComeFromTheCells)
+{
+    struct Case {
+        const char *What;
+        const char *CellBorders;
+        int Rows; // pixel rows with a dark pixel
+    } cases[] = {
+        {"no cell borders: no frame", "", 0},
+        {"only the bottom border", "\\clbrdrb\\brdrs\\brdrw20", 1},
+        {"all four sides", "\\clbrdrt\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw20\\clbrdrl\\brdrs\\brdrw20"
+                           "\\clbrdrr\\brdrs\\brdrw20", 0},
+    };
+    for (const Case &c : cases) {
+        TWPDocument doc;
+        const std::string cell = std::string(c.CellBorders);
+        ReadRtf("{\\rtf1\\trowd\\trgaph108\\trrh600" + cell + "\\cellx3000" + cell +
+                    "\\cellx6000\\pard\\intbl\\cell\\cell\\row}",
+                doc);
+        const int rows = RowsWith(PaintFirstPage(doc), Dark);
+        if (c.Rows > 0)
+            EXPECT_EQ(rows, c.Rows) << c.What;
+        else if (cell.empty())
+            EXPECT_EQ(rows, 0) << c.What;
+        else // the side borders run the row's height: 600 twips are 30 points
+            EXPECT_GE(rows, 29) << c.What;
+    }
+}
+
+TEST(WPPageRendererTest, PictureWithoutGoalSizeTakesItsOwnSize)
+{
+    QImage red(40, 30, QImage::Format_RGB32); // 96 dpi: 600 x 450 twips, 30 x 22.5 points
+    red.fill(Qt::red);
+    red.setDotsPerMeterX(3780);
+    red.setDotsPerMeterY(3780);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    TWPDocument doc;
+    ReadRtf("{\\rtf1\\pard{\\pict\\pngblip " + png.toHex().toStdString() + "}\\par}", doc);
+    ASSERT_EQ(doc.Objects.size(), 1u);
+    EXPECT_EQ(doc.Objects.begin()->second.Width, 0); // no goal size in the file
+    const int rows = RowsWith(PaintFirstPage(doc), [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60; });
+    EXPECT_NEAR(rows, 22, 1);
 }
 
 }  // namespace

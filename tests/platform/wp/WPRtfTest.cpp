@@ -184,17 +184,12 @@ TEST(WPRtfReaderTest, CodePagesAndUnicode)
 
 TEST(WPRtfReaderTest, DamagedInputGivesErrorOrBestEffort)
 {
-    // nested deeper than any word processor writes
+    // nested deeper than any word processor writes: flattened, the text stays
     std::string deep = "{\\rtf1 ";
-    for (int i = 0; i < 5000; ++i)
-        deep += '{';
+    deep += std::string(5000, '{') + "hluboko" + std::string(5000, '}') + "konec}";
     TWPDocument doc;
-    try {
-        ReadRtf(deep, doc);
-        FAIL() << "no exception";
-    } catch (const EQXException &e) {
-        EXPECT_EQ(QXToUtf8(e.Message()), "Soubor RTF je poškozený: skupiny jsou vnořeny příliš hluboko.");
-    }
+    ReadRtf(deep, doc);
+    EXPECT_EQ(ParText(doc, 0), "hlubokokonec");
     // \bin claims more bytes than the file has
     try {
         ReadRtf("{\\rtf1 {\\pict\\bin999999 abc}}", doc);
@@ -207,13 +202,102 @@ TEST(WPRtfReaderTest, DamagedInputGivesErrorOrBestEffort)
     ASSERT_EQ(doc.CountParagraphs(), 2);
     EXPECT_EQ(ParText(doc, 0), "Tučn");
     EXPECT_EQ(ParText(doc, 1), "dal");
-    // stray closing braces and a bare backslash at the end
+    // the document ends with its group: stray braces and bytes after it are not read
     ReadRtf("{\\rtf1 a}}}b\\", doc);
-    EXPECT_EQ(ParText(doc, 0), "ab");
+    EXPECT_EQ(ParText(doc, 0), "a");
     // a picture of undecodable hex gives no object
     ReadRtf("{\\rtf1 a{\\pict\\pngblip zz}b}", doc);
     EXPECT_EQ(ParText(doc, 0), "ab");
     EXPECT_TRUE(doc.Objects.empty());
+}
+
+// Paragraph texts joined by '|'.
+std::string Texts(const TWPDocument &doc)
+{
+    std::string out;
+    for (int i = 0; i < doc.CountParagraphs(); ++i)
+        out += (i ? "|" : "") + ParText(doc, i);
+    return out;
+}
+
+// What programs other than ours write, each case the smallest file that showed a fault.
+TEST(WPRtfReaderTest, RealDocumentFaults)
+{
+    struct Case {
+        const char *What;
+        std::string Rtf;
+        const char *Texts; // UTF-8, paragraphs joined by '|'
+    } cases[] = {
+        {"NUL and a second document after the final brace", std::string("{\\rtf1 a\\par}\0{\\rtf1 b}", 24), "a"},
+        {"control bytes in the text", std::string("{\\rtf1 a\x01\x1f\\'07b}"), "ab"},
+        {"code page 1251 (Cyrillic letters are outside Windows-1250)", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1 \\'b3}", "?? ?"},
+        {"code page 1257 of the document", "{\\rtf1\\ansi\\ansicpg1257 \\'e8\\'f0\\'d0}", "čšŠ"},
+        {"font of another charset", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset161 Arial Greek;}}\\f0 \\'e1}", "?"},
+        {"double-byte character gives one ?", "{\\rtf1\\ansi\\ansicpg932 a\\'82\\'a0b}", "a?b"},
+        {"fallback text of a character outside Windows-1250", "{\\rtf1\\ansi\\uc3 \\u8364EUR\\u1092\\'66\\'69\\'3f x}", "€fi? x"},
+        {"character beyond the BMP", "{\\rtf1\\ansi\\uc1 a\\u-10179?\\u-8704?b}", "a?b"},
+        {"nested-table fallback is not read twice", "{\\rtf1 a{\\*\\nesttableprops x}{\\nonesttables b\\par}c}", "ac"},
+        {"frame text in a shape without fallback",
+         "{\\rtf1 a\\par{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard r\\'e1m\\par}}}b}",
+         "a|rám|b"},
+        {"footnotes follow the body, numbered",
+         "{\\rtf1 \\pard Text{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Pozn\\'e1mka.\\par} dal\\'9a\\'ed"
+         "{\\super\\chftn}{\\*\\footnote\\chftn\\pard Druh\\'e1\\par}.\\par\\pard Konec\\par}",
+         "Text1 další2.|Konec|1 Poznámka.|2Druhá"},
+        {"list numbers from the list table where the file gives none",
+         "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}"
+         "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}}\\listid7}"
+         "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}\\listid8}}"
+         "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}"
+         "\\pard\\ls1 Jedna\\par\\pard\\ls1\\ilvl1 Pod\\par\\pard\\ls1 Dva\\par"
+         "\\pard\\ls1{\\listtext 9.\\tab}Vlastn\\'ed\\par\\pard\\ls2 Odr\\'e1\\'9ees\\par\\pard Konec\\par}",
+         "1.\tJedna|1.a\tPod|2.\tDva|9.\tVlastní|•\tOdrážes|Konec"},
+        {"frame text with a fallback is read once",
+         "{\\rtf1 {\\shp{\\*\\shpinst{\\shptxt x\\par}}{\\shprslt x\\par}}y}", "x|y"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
+}
+
+TEST(WPRtfReaderTest, FontNamesAfterPanoseAndFname)
+{
+    const TWPDocument doc = Read(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset238\\fprq2{\\*\\panose 02020603050405020304}Times New Roman CE;}"
+        "{\\f1\\fnil\\fcharset238{\\*\\fname Arial;}Arial CE;}{\\f2\\fswiss Tahoma;}}\\f1 a\\f2 b}");
+    ASSERT_EQ(doc.Fonts.size(), 3u);
+    EXPECT_EQ(doc.Fonts[0].Name, "Times New Roman CE");
+    EXPECT_EQ(doc.Fonts[1].Name, "Arial CE");
+    EXPECT_EQ(doc.Fonts[2].Name, "Tahoma");
+    EXPECT_EQ(doc.FontName(doc.Par(0)->Attrs[0].FontNr), "Arial CE");
+}
+
+TEST(WPRtfReaderTest, PageBreaksBelongToTheNextParagraph)
+{
+    struct Case {
+        const char *What;
+        const char *Rtf;
+        std::vector<bool> Breaks; // page break before each paragraph
+    } cases[] = {
+        {"Word's {\\page} in a group", "{\\rtf1 \\pard a\\par{\\page}\\pard b\\par c\\par}", {false, true, false}},
+        {"bare \\page without a later \\pard", "{\\rtf1 \\pard a\\page b\\par c\\par d\\par}", {false, true, false, false}},
+        {"\\pagebb stays the paragraph's own", "{\\rtf1 \\pard a\\par\\pard\\pagebb b\\par c\\par}", {false, true, true}},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        ASSERT_EQ(doc.CountParagraphs(), static_cast<int>(c.Breaks.size())) << c.What;
+        for (int i = 0; i < doc.CountParagraphs(); ++i)
+            EXPECT_EQ((doc.Par(i)->Props.Flags & paprPageBreakBefore) != 0, c.Breaks[static_cast<size_t>(i)])
+                << c.What << ", paragraph " << i;
+    }
+}
+
+TEST(WPRtfReaderTest, ChpgnIsThePageNumberField)
+{
+    TWPDocument doc = Read("{\\rtf1{\\footer \\pard Strana \\chpgn\\par}\\pard x\\par}");
+    const TWPParagraph &p = *doc.HeaderFooter.at(TWPHeaderKind::FooterAll).front();
+    const size_t at = p.Text.find(WPFieldStartChar);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(doc.Fields.at(p.Attrs[at].Ref).Kind, TWPFieldKind::PageNumber);
 }
 
 // A document with everything the model holds.
@@ -306,9 +390,63 @@ TWPDocument RichDocument()
             p->Append(std::string(1, static_cast<char>('A' + row * 2 + col)), plain);
             p->DefaultAttr = plain;
         }
+    // a second table right after the first
+    const int32_t table2 = doc.NewTable("", 108, 0, 0);
+    for (int col = 0; col < 2; ++col) {
+        p = doc.AddParagraph(p);
+        p->HasCell = true;
+        p->Props.Flags = paprIsTable;
+        p->Cell = TWPCellDef{table2, 0, col, 4000 * (col + 1), 0, TWPBorder{}, 0, 0};
+        p->Append(col ? "F" : "E", plain);
+        p->DefaultAttr = plain;
+    }
     p = doc.AddParagraph(p);
     p->Props.Flags = 0;
     p->DefaultAttr = plain;
+
+    // superscript at a paragraph's start, a character style
+    TWPStyleDef emphasis{10, true, "Zvýraznění"_cz, -1, -1, {}, {}};
+    emphasis.Attr.Style = afsBold;
+    doc.Styles.push_back(emphasis);
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->Append("2", sup);
+    p->Append(" m² plochy", plain);
+    p->DefaultAttr = plain;
+    // a field in another field's result, and a field spanning two paragraphs
+    auto field = [&](TWPParagraph *par, TWPFieldKind kind, const char *name, bool start) {
+        TWPCharAttr a = plain;
+        a.Style = start ? afsFieldStart : afsFieldEnd;
+        a.Ref = start ? doc.AddField(TWPField{kind, name}) : static_cast<uint32_t>(doc.Fields.size());
+        par->Append(start ? WPFieldStartChar : WPFieldEndChar, a);
+        return a.Ref;
+    };
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->DefaultAttr = plain;
+    TWPCharAttr outer = plain;
+    outer.Style = afsFieldStart;
+    outer.Ref = doc.AddField(TWPField{TWPFieldKind::Other, "IF 1 = 1"});
+    p->Append(WPFieldStartChar, outer);
+    p->Append("vnì", plain);
+    field(p, TWPFieldKind::Merge, "Obec", true);
+    p->Append("Brno", plain);
+    field(p, TWPFieldKind::Merge, "", false);
+    outer.Style = afsFieldEnd;
+    p->Append(WPFieldEndChar, outer);
+    TWPCharAttr span = plain;
+    span.Style = afsFieldStart;
+    span.Ref = doc.AddField(TWPField{TWPFieldKind::Other, "QUOTE x"});
+    p->Append(WPFieldStartChar, span);
+    p->Append("zaèátek", plain);
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->Props.Align = TWPAlign::Center;
+    p->DefaultAttr = plain;
+    p->Append("konec", plain);
+    span.Style = afsFieldEnd;
+    p->Append(WPFieldEndChar, span);
+    p->Append(" dalí", plain);
 
     TWPParagraphs footer;
     footer.push_back(std::make_unique<TWPParagraph>());
@@ -376,6 +514,12 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurRtf)
     TWPDocument doc = Read(Fixture("formatting.rtf"));
     TWPParagraph *p = doc.AddParagraph(nullptr);
     p->Append("Příliš žluťoučký kůň – € “x”"_cz, TWPCharAttr());
+    TWPCharAttr sup;
+    sup.Style = afsSuper;
+    p = doc.AddParagraph(p);
+    p->Props.Flags = 0;
+    p->Append("2", sup);
+    p->Append(" horní index na začátku"_cz, TWPCharAttr());
     {
         std::ofstream out(dir / "ours.rtf", std::ios::binary);
         out << WriteRtf(doc);

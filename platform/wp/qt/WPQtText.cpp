@@ -1,0 +1,140 @@
+#include "WPQtText.h"
+
+#include "Cp1250.h"
+#include "WPFontMap.h"
+
+#include <QBuffer>
+
+namespace {
+
+QColor ColorOf(const TWPDocument &doc, uint8_t nr)
+{
+    const uint32_t rgb = doc.ColorOf(nr);
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+}  // namespace
+
+QTextCharFormat WPCharFormat(const TWPDocument &doc, const TWPCharAttr &a, bool pixelTwips)
+{
+    QTextCharFormat f;
+    const std::string &name = doc.FontName(a.FontNr);
+    const QString family = QString::fromStdString(WPMapFontName(name.empty() ? std::string("Arial") : name));
+    if (pixelTwips) {
+        QFont font(family);
+        // A half point is ten twips, so the pixel size is exact.
+        font.setPixelSize(std::max(1, int(a.Size) * 10));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setBold(a.Style & afsBold);
+        font.setItalic(a.Style & afsItalic);
+        font.setUnderline(a.Style & afsUnderline);
+        font.setStrikeOut(a.Style & afsStrikeOut);
+        f.setFont(font);
+    } else {
+        f.setFontFamilies({family});
+        f.setFontPointSize(a.Size / 2.0);
+        f.setFontWeight(a.Style & afsBold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(a.Style & afsItalic);
+        f.setFontUnderline(a.Style & afsUnderline);
+        f.setFontStrikeOut(a.Style & afsStrikeOut);
+    }
+    if (a.Style & afsSuper)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (a.Style & afsSub)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (a.Color)
+        f.setForeground(ColorOf(doc, a.Color));
+    if (a.BKColor)
+        f.setBackground(ColorOf(doc, a.BKColor));
+    return f;
+}
+
+void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,
+                     const std::function<void(const QString &, const TWPCharAttr &)> &text,
+                     const std::function<void(const TWPCharAttr &)> &object)
+{
+    QString run;
+    const TWPCharAttr *runAttr = nullptr;
+    auto flush = [&] {
+        if (!run.isEmpty() && runAttr)
+            text(run, *runAttr);
+        run.clear();
+    };
+    int skipField = 0; // inside a page field: its stored result is replaced
+    for (size_t i = 0; i < p.Text.size() && i < p.Attrs.size(); ++i) {
+        const TWPCharAttr &a = p.Attrs[i];
+        const auto ch = static_cast<unsigned char>(p.Text[i]);
+        if (a.Style & afsFieldStart) {
+            auto f = doc.Fields.find(a.Ref);
+            const int value = f == doc.Fields.end()                         ? 0
+                              : f->second.Kind == TWPFieldKind::PageNumber ? fields.Page
+                              : f->second.Kind == TWPFieldKind::PageCount  ? fields.Pages
+                                                                           : 0;
+            if (value > 0) {
+                flush();
+                text(QString::number(value), a);
+                skipField = 1;
+            }
+            continue;
+        }
+        if (a.Style & afsFieldEnd) {
+            skipField = 0;
+            continue;
+        }
+        if (skipField || (a.Style & (afsHidden | afsIsFootnote | afsIsInsertpoint)))
+            continue;
+        if (a.Style & afsIsObject) {
+            flush();
+            object(a);
+            continue;
+        }
+        if (runAttr && !(*runAttr == a))
+            flush();
+        runAttr = &a;
+        if (ch == '\n') {
+            run += QChar(QChar::LineSeparator);
+        } else if (WPIsSymbolFont(doc.FontName(a.FontNr))) {
+            const char16_t u = WPWingdingsChar(ch);
+            run += QChar(u ? u : u'?');
+        } else {
+            run += QChar(cp1250::ToUnicode(ch));
+        }
+    }
+    flush();
+}
+
+QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality)
+{
+    auto it = doc.Objects.find(ref);
+    if (it == doc.Objects.end() || it->second.Data.empty())
+        return {};
+    const TWPObject &o = it->second;
+    QImage image = QImage::fromData(reinterpret_cast<const uchar *>(o.Data.data()), static_cast<int>(o.Data.size()));
+    if (image.isNull() || jpegQuality <= 0 || image.hasAlphaChannel())
+        return image;
+    // The picture goes to the page as a JPEG of the quality asked for.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", std::clamp(jpegQuality, 1, 100));
+    const QImage jpeg = QImage::fromData(bytes, "JPEG");
+    return jpeg.isNull() ? image : jpeg;
+}
+
+QSizeF WPObjectSize(const TWPDocument &doc, uint32_t ref, const QImage &image)
+{
+    auto it = doc.Objects.find(ref);
+    if (it != doc.Objects.end()) {
+        const TWPObject &o = it->second;
+        if (o.Width > 0 && o.Height > 0)
+            return QSizeF(o.Width, o.Height);
+        if (o.ContentsWidth > 0 && o.ContentsHeight > 0)
+            return QSizeF(o.ContentsWidth, o.ContentsHeight);
+    }
+    if (image.isNull())
+        return {};
+    // dots per metre -> twips: 1440 twips per inch, 0.0254 m per inch
+    const double dpmX = image.dotsPerMeterX() > 100 ? image.dotsPerMeterX() : 96 / 0.0254;
+    const double dpmY = image.dotsPerMeterY() > 100 ? image.dotsPerMeterY() : 96 / 0.0254;
+    return QSizeF(image.width() * 1440 / (dpmX * 0.0254), image.height() * 1440 / (dpmY * 0.0254));
+}

@@ -1,0 +1,45 @@
+// Text of word-processor paragraphs as Qt sees it: character formats, the shown
+// characters (symbol fonts, soft breaks, page fields) and the pictures.
+//
+// Shared by the QTextDocument bridge and the page layout, so that the screen and the
+// printed page show the same characters.
+#pragma once
+
+#include "WPDocument.h"
+#include "WPQtDocument.h"
+
+#include <QImage>
+#include <QString>
+#include <QTextCharFormat>
+
+#include <functional>
+
+// Layout units of the bridge: QTextDocument scales its lengths (margins, table widths,
+// tab stops, image sizes) by the device's dots per inch over 96, so on the 1440-dpi
+// layout device one unit given is 15 twips.
+inline constexpr double WPTwipsPerQtUnit = 15.0;
+// Lengths are held within the largest page a word processor offers (22 inches): Qt's text
+// layout computes in 26.6 fixed point, and a damaged file's length must not overflow it.
+inline constexpr double WPMaxTwips = 31680;
+inline double WPLength(double twips, double lo = -WPMaxTwips, double hi = WPMaxTwips)
+{
+    return twips < lo ? lo : twips > hi ? hi : twips;
+}
+
+// The character format of an attribute. pixelTwips: the font size is set in pixels of
+// one twip (the page layout, which measures in twips on any device); otherwise in points.
+QTextCharFormat WPCharFormat(const TWPDocument &doc, const TWPCharAttr &a, bool pixelTwips);
+
+// Walks the shown content of a paragraph: text runs of one attribute (soft breaks as
+// U+2028, symbol bytes as their stand-ins, page fields filled in when given) and
+// object characters. Hidden text, markers and field delimiters are left out.
+void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,
+                     const std::function<void(const QString &, const TWPCharAttr &)> &text,
+                     const std::function<void(const TWPCharAttr &)> &object);
+
+// The picture of an object character (null when it has none or cannot be decoded);
+// jpegQuality 1..100 re-encodes opaque pictures as JPEG.
+QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality);
+// The shown size of an object in twips: its stored size, else its natural size, else the
+// picture's own size at its resolution (96 dpi when it has none).
+QSizeF WPObjectSize(const TWPDocument &doc, uint32_t ref, const QImage &image);
