@@ -486,6 +486,80 @@ void ReadLandPriceCodes(const std::string &label, const std::string &text, TDecr
     });
 }
 
+void ReadBpej(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From, To, {"bpej", TKind::Int, 1, 99999}, {"cena", TKind::Int, 1, 1000000}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.Bpej, label, r);
+        const TBpejRow row{static_cast<int32_t>(r.Cells[2].Int), static_cast<int32_t>(r.Cells[3].Int)};
+        // The lookup searches by halves.
+        if (!group.Rows.empty() && group.Rows.back().Code >= row.Code)
+            Fail(label, r.Line, "kódy BPEJ musí ve skupině vydání stoupat");
+        group.Rows.push_back(row);
+    });
+}
+
+void ReadBpejFixed(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From, To, {"bpej", TKind::Int, 1, 99999}, {"cena", TKind::Real, 0.01, 10000}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.BpejFixed, label, r);
+        const TBpejFixedRow row{static_cast<int32_t>(r.Cells[2].Int), r.Cells[3].Real};
+        for (const TBpejFixedRow &other : group.Rows)
+            if (other.Code == row.Code)
+                Fail(label, r.Line, "BPEJ " + std::to_string(row.Code) + " už skupina vydání má");
+        group.Rows.push_back(row);
+    });
+}
+
+void ReadWellPrices(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"radek", TKind::Int, 0, 11},
+                                       {"p0", TKind::Int, 0, 65535},
+                                       {"p1", TKind::Int, 0, 65535},
+                                       {"p2", TKind::Int, 0, 65535}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.WellPrices, label, r);
+        if (static_cast<size_t>(r.Cells[2].Int) != group.Rows.size())
+            Fail(label, r.Line,
+                 "řádky musí jít po sobě od 0 (očekáván řádek " + std::to_string(group.Rows.size()) + ")");
+        TWellPriceRow row;
+        for (size_t i = 0; i < 3; ++i)
+            row.Price[i] = static_cast<uint16_t>(r.Cells[3 + i].Int);
+        group.Rows.push_back(row);
+    });
+    for (const auto &group : t.WellPrices.Groups())
+        if (group.Rows.size() != 12)
+            Fail(label, 0,
+                 "skupina vydání " + std::to_string(group.From) + " až " + std::to_string(group.To) +
+                     " musí mít právě 12 řádků");
+}
+
+void ReadCemeteryPrices(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    std::vector<TColumn> columns{From, To, {"material", TKind::Int, 0, 4}};
+    static const char *const names[9] = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"};
+    for (const char *n : names)
+        columns.push_back({n, TKind::Int, 0, 1000000});
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.CemeteryPrices, label, r);
+        if (static_cast<size_t>(r.Cells[2].Int) != group.Rows.size())
+            Fail(label, r.Line,
+                 "materiály musí jít po sobě od 0 (očekáván materiál " + std::to_string(group.Rows.size()) + ")");
+        TCemeteryPriceRow row;
+        for (size_t i = 0; i < 9; ++i)
+            row.Price[i] = static_cast<int32_t>(r.Cells[3 + i].Int);
+        group.Rows.push_back(row);
+    });
+    for (const auto &group : t.CemeteryPrices.Groups())
+        if (group.Rows.size() != 5)
+            Fail(label, 0,
+                 "skupina vydání " + std::to_string(group.From) + " až " + std::to_string(group.To) +
+                     " musí mít právě 5 materiálů");
+}
+
 using TReader = void (*)(const std::string &, const std::string &, TDecreeTables &);
 struct TFile {
     const char *Name;
@@ -500,6 +574,10 @@ const TFile Files[] = {
     {"k5_nabidka.csv", &ReadK5Choices},
     {"sp_obce.csv", &ReadLandMunicipalities},
     {"sp_kody_cen.csv", &ReadLandPriceCodes},
+    {"bpej.csv", &ReadBpej},
+    {"bpej_pevne.csv", &ReadBpejFixed},
+    {"studna_ceny.csv", &ReadWellPrices},
+    {"hrbitov_ceny.csv", &ReadCemeteryPrices},
 };
 
 std::unique_ptr<TDecreeTables> &Current()

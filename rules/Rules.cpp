@@ -1,10 +1,13 @@
 #include "Rules.h"
 
 #include "AddOns.h"
+#include "Demolice.h"
+#include "Hrbitov.h"
 #include "KP.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "Studna.h"
 
 void RegisterRules()
 {
@@ -13,4 +16,7 @@ void RegisterRules()
     RegisterStructureClasses();
     RegisterAddOnClasses();
     RegisterKpClass();
+    RegisterDemoliceKind();
+    RegisterStudnaKind();
+    RegisterHrbitovKind();
 }

@@ -1,6 +1,7 @@
 // Fuzz target for the decree table reader: the first byte picks the table file, the rest is
 // its text. Damaged input must end in a library exception; what reads without error must
 // serve every lookup without a crash or a read outside the tables.
+#include "Bpej.h"
 #include "DecreeTables.h"
 #include "KP.h"
 #include "Ki.h"
@@ -35,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)IsInK5ListA(601543, D);
         std::vector<uint32_t> codes;
         (void)FindSkpCodes(D, 5, 1, 0, &codes);
+        for (int32_t bpej : {0, 100, 45111, 75202, 99999}) {
+            double price = 0;
+            (void)GetBpejBasePrice(D, bpej, price);
+        }
     }
     SetDecreeTables(std::make_unique<TDecreeTables>());
     return 0;
