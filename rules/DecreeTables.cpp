@@ -560,6 +560,66 @@ void ReadCemeteryPrices(const std::string &label, const std::string &text, TDecr
                      " musí mít právě 5 materiálů");
 }
 
+void ReadOutdoorWorks(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"radek", TKind::Text},
+                                       {"kod", TKind::OptInt, 1, 999999},
+                                       {"skupina", TKind::Int, 0, 255},
+                                       {"text", TKind::OptText},
+                                       {"jednotka", TKind::OptInt, 1, 10},
+                                       {"cena", TKind::OptInt, 0, 10000000},
+                                       {"ziv_min", TKind::OptInt, 0, 255},
+                                       {"ziv_max", TKind::OptInt, 0, 255}};
+    std::vector<int> depth;
+    std::vector<size_t> lastLine;
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.OutdoorWorks, label, r);
+        const size_t g = static_cast<size_t>(&group - t.OutdoorWorks.Groups().data());
+        if (depth.size() <= g) {
+            depth.resize(g + 1, 0);
+            lastLine.resize(g + 1, 0);
+        }
+        lastLine[g] = r.Line;
+        const std::string &kind = r.Cells[2].Text;
+        TOutdoorWorksRow row;
+        row.Group = static_cast<int32_t>(r.Cells[4].Int);
+        if (kind == "S" || kind == "E") {
+            for (size_t i : {3u, 6u, 7u, 8u, 9u})
+                if (!r.Cells[i].Empty)
+                    Fail(label, r.Line, "řádek skupiny nemá kód, jednotku, cenu ani životnost");
+            if ((kind == "S") == r.Cells[5].Empty)
+                Fail(label, r.Line, kind == "S" ? "začátek skupiny musí mít název" : "konec skupiny nemá text");
+            row.Code = kind == "S" ? SKP_GROUP_BEGIN : SKP_GROUP_END;
+            if (kind == "E" && --depth[g] < 0)
+                Fail(label, r.Line, "konec skupiny bez jejího začátku");
+            if (kind == "S")
+                ++depth[g];
+        } else if (kind == "P") {
+            if (r.Cells[3].Empty || r.Cells[5].Empty || r.Cells[6].Empty || r.Cells[7].Empty)
+                Fail(label, r.Line, "položka musí mít kód, text, jednotku a cenu");
+            if (r.Cells[8].Empty != r.Cells[9].Empty)
+                Fail(label, r.Line, "životnost musí mít obě meze, nebo žádnou");
+            row.Code = static_cast<uint32_t>(r.Cells[3].Int);
+            row.Unit = static_cast<uint8_t>(r.Cells[6].Int);
+            row.Price = static_cast<int32_t>(r.Cells[7].Int);
+            row.HasLifetime = !r.Cells[8].Empty;
+            row.MinLifetime = static_cast<uint8_t>(r.Cells[8].Int);
+            row.MaxLifetime = static_cast<uint8_t>(r.Cells[9].Int);
+            if (row.MinLifetime > row.MaxLifetime)
+                Fail(label, r.Line, "nejnižší životnost je větší než nejvyšší");
+        } else {
+            Fail(label, r.Line, "pole \"radek\" musí být S, E nebo P");
+        }
+        row.Text = Cp(r.Cells[5]);
+        group.Rows.push_back(std::move(row));
+    });
+    for (size_t g = 0; g < depth.size(); ++g)
+        if (depth[g] != 0)
+            Fail(label, lastLine[g], "skupina vydání končí s neuzavřenou skupinou");
+}
+
 using TReader = void (*)(const std::string &, const std::string &, TDecreeTables &);
 struct TFile {
     const char *Name;
@@ -578,6 +638,7 @@ const TFile Files[] = {
     {"bpej_pevne.csv", &ReadBpejFixed},
     {"studna_ceny.csv", &ReadWellPrices},
     {"hrbitov_ceny.csv", &ReadCemeteryPrices},
+    {"upravy_katalog.csv", &ReadOutdoorWorks},
 };
 
 std::unique_ptr<TDecreeTables> &Current()

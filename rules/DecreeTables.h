@@ -98,6 +98,19 @@ struct TCemeteryPriceRow {
     std::array<int32_t, 9> Price{};
 };
 
+// One row of the outdoor-works catalogue: an entry, or a group's opening or closing row
+// (code SKP_GROUP_BEGIN / SKP_GROUP_END, the same sentinels as the classification).
+struct TOutdoorWorksRow {
+    uint32_t Code = 0;
+    int32_t Group = 0;
+    TQXString Text; // Windows-1250; empty on a closing row
+    uint8_t Unit = 0;
+    int32_t Price = 0; // Kč per unit
+    bool HasLifetime = false;
+    uint8_t MinLifetime = 0, MaxLifetime = 0; // years
+    bool IsEntry() const { return Code < SKP_GROUP_BEGIN; }
+};
+
 // The rows of one table per edition group, and which group each edition 1..16 uses.
 template <class Row> class TEditionTable
 {
@@ -152,6 +165,7 @@ struct TDecreeTables {
     TEditionTable<TBpejFixedRow> BpejFixed;
     TEditionTable<TWellPriceRow> WellPrices; // every group holds rows 0..11
     TEditionTable<TCemeteryPriceRow> CemeteryPrices; // materials 0..4 in order
+    TEditionTable<TOutdoorWorksRow> OutdoorWorks;
 
     // Position of the first KP row of each key, per group of Kp (the decree tables repeat a
     // few keys; the first one counts).

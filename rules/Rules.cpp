@@ -8,6 +8,8 @@
 #include "Opotrebeni.h"
 #include "Posudek.h"
 #include "Studna.h"
+#include "VenkovniUpravy.h"
+#include "Ki.h"
 
 void RegisterRules()
 {
@@ -19,4 +21,6 @@ void RegisterRules()
     RegisterDemoliceKind();
     RegisterStudnaKind();
     RegisterHrbitovKind();
+    // The code maps key outdoor works by their catalogue group.
+    SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
 }

@@ -3,9 +3,11 @@
 // serve every lookup without a crash or a read outside the tables.
 #include "Bpej.h"
 #include "DecreeTables.h"
+#include "Hrbitov.h"
 #include "KP.h"
 #include "Ki.h"
 #include "QXException.h"
+#include "VenkovniUpravy.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             double price = 0;
             (void)GetBpejBasePrice(D, bpej, price);
         }
+        for (uint32_t code : {1u, 179u, 3000u, 0xFFFF0000u, 0xFFFF0001u}) {
+            uint8_t lo = 0, hi = 0;
+            GetOutdoorWorksLifetime(D, code, lo, hi);
+            (void)GetOutdoorWorksName(D, code);
+            (void)GetOutdoorWorksUnitPrice(D, code);
+        }
+        (void)GetOutdoorWorksSelItems(D);
+        for (uint8_t type = 0; type < 10; ++type)
+            (void)GetCemeteryUnitPrice(type, D % 6);
     }
     SetDecreeTables(std::make_unique<TDecreeTables>());
     return 0;
