@@ -486,6 +486,140 @@ void ReadLandPriceCodes(const std::string &label, const std::string &text, TDecr
     });
 }
 
+void ReadBpej(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From, To, {"bpej", TKind::Int, 1, 99999}, {"cena", TKind::Int, 1, 1000000}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.Bpej, label, r);
+        const TBpejRow row{static_cast<int32_t>(r.Cells[2].Int), static_cast<int32_t>(r.Cells[3].Int)};
+        // The lookup searches by halves.
+        if (!group.Rows.empty() && group.Rows.back().Code >= row.Code)
+            Fail(label, r.Line, "kódy BPEJ musí ve skupině vydání stoupat");
+        group.Rows.push_back(row);
+    });
+}
+
+void ReadBpejFixed(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From, To, {"bpej", TKind::Int, 1, 99999}, {"cena", TKind::Real, 0.01, 10000}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.BpejFixed, label, r);
+        const TBpejFixedRow row{static_cast<int32_t>(r.Cells[2].Int), r.Cells[3].Real};
+        for (const TBpejFixedRow &other : group.Rows)
+            if (other.Code == row.Code)
+                Fail(label, r.Line, "BPEJ " + std::to_string(row.Code) + " už skupina vydání má");
+        group.Rows.push_back(row);
+    });
+}
+
+void ReadWellPrices(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"radek", TKind::Int, 0, 11},
+                                       {"p0", TKind::Int, 0, 65535},
+                                       {"p1", TKind::Int, 0, 65535},
+                                       {"p2", TKind::Int, 0, 65535}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.WellPrices, label, r);
+        if (static_cast<size_t>(r.Cells[2].Int) != group.Rows.size())
+            Fail(label, r.Line,
+                 "řádky musí jít po sobě od 0 (očekáván řádek " + std::to_string(group.Rows.size()) + ")");
+        TWellPriceRow row;
+        for (size_t i = 0; i < 3; ++i)
+            row.Price[i] = static_cast<uint16_t>(r.Cells[3 + i].Int);
+        group.Rows.push_back(row);
+    });
+    for (const auto &group : t.WellPrices.Groups())
+        if (group.Rows.size() != 12)
+            Fail(label, 0,
+                 "skupina vydání " + std::to_string(group.From) + " až " + std::to_string(group.To) +
+                     " musí mít právě 12 řádků");
+}
+
+void ReadCemeteryPrices(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    std::vector<TColumn> columns{From, To, {"material", TKind::Int, 0, 4}};
+    static const char *const names[9] = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"};
+    for (const char *n : names)
+        columns.push_back({n, TKind::Int, 0, 1000000});
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.CemeteryPrices, label, r);
+        if (static_cast<size_t>(r.Cells[2].Int) != group.Rows.size())
+            Fail(label, r.Line,
+                 "materiály musí jít po sobě od 0 (očekáván materiál " + std::to_string(group.Rows.size()) + ")");
+        TCemeteryPriceRow row;
+        for (size_t i = 0; i < 9; ++i)
+            row.Price[i] = static_cast<int32_t>(r.Cells[3 + i].Int);
+        group.Rows.push_back(row);
+    });
+    for (const auto &group : t.CemeteryPrices.Groups())
+        if (group.Rows.size() != 5)
+            Fail(label, 0,
+                 "skupina vydání " + std::to_string(group.From) + " až " + std::to_string(group.To) +
+                     " musí mít právě 5 materiálů");
+}
+
+void ReadOutdoorWorks(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"radek", TKind::Text},
+                                       {"kod", TKind::OptInt, 1, 999999},
+                                       {"skupina", TKind::Int, 0, 255},
+                                       {"text", TKind::OptText},
+                                       {"jednotka", TKind::OptInt, 1, 10},
+                                       {"cena", TKind::OptInt, 0, 10000000},
+                                       {"ziv_min", TKind::OptInt, 0, 255},
+                                       {"ziv_max", TKind::OptInt, 0, 255}};
+    std::vector<int> depth;
+    std::vector<size_t> lastLine;
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        auto &group = GroupOf(t.OutdoorWorks, label, r);
+        const size_t g = static_cast<size_t>(&group - t.OutdoorWorks.Groups().data());
+        if (depth.size() <= g) {
+            depth.resize(g + 1, 0);
+            lastLine.resize(g + 1, 0);
+        }
+        lastLine[g] = r.Line;
+        const std::string &kind = r.Cells[2].Text;
+        TOutdoorWorksRow row;
+        row.Group = static_cast<int32_t>(r.Cells[4].Int);
+        if (kind == "S" || kind == "E") {
+            for (size_t i : {3u, 6u, 7u, 8u, 9u})
+                if (!r.Cells[i].Empty)
+                    Fail(label, r.Line, "řádek skupiny nemá kód, jednotku, cenu ani životnost");
+            if ((kind == "S") == r.Cells[5].Empty)
+                Fail(label, r.Line, kind == "S" ? "začátek skupiny musí mít název" : "konec skupiny nemá text");
+            row.Code = kind == "S" ? SKP_GROUP_BEGIN : SKP_GROUP_END;
+            if (kind == "E" && --depth[g] < 0)
+                Fail(label, r.Line, "konec skupiny bez jejího začátku");
+            if (kind == "S")
+                ++depth[g];
+        } else if (kind == "P") {
+            if (r.Cells[3].Empty || r.Cells[5].Empty || r.Cells[6].Empty || r.Cells[7].Empty)
+                Fail(label, r.Line, "položka musí mít kód, text, jednotku a cenu");
+            if (r.Cells[8].Empty != r.Cells[9].Empty)
+                Fail(label, r.Line, "životnost musí mít obě meze, nebo žádnou");
+            row.Code = static_cast<uint32_t>(r.Cells[3].Int);
+            row.Unit = static_cast<uint8_t>(r.Cells[6].Int);
+            row.Price = static_cast<int32_t>(r.Cells[7].Int);
+            row.HasLifetime = !r.Cells[8].Empty;
+            row.MinLifetime = static_cast<uint8_t>(r.Cells[8].Int);
+            row.MaxLifetime = static_cast<uint8_t>(r.Cells[9].Int);
+            if (row.MinLifetime > row.MaxLifetime)
+                Fail(label, r.Line, "nejnižší životnost je větší než nejvyšší");
+        } else {
+            Fail(label, r.Line, "pole \"radek\" musí být S, E nebo P");
+        }
+        row.Text = Cp(r.Cells[5]);
+        group.Rows.push_back(std::move(row));
+    });
+    for (size_t g = 0; g < depth.size(); ++g)
+        if (depth[g] != 0)
+            Fail(label, lastLine[g], "skupina vydání končí s neuzavřenou skupinou");
+}
+
 using TReader = void (*)(const std::string &, const std::string &, TDecreeTables &);
 struct TFile {
     const char *Name;
@@ -500,6 +634,11 @@ const TFile Files[] = {
     {"k5_nabidka.csv", &ReadK5Choices},
     {"sp_obce.csv", &ReadLandMunicipalities},
     {"sp_kody_cen.csv", &ReadLandPriceCodes},
+    {"bpej.csv", &ReadBpej},
+    {"bpej_pevne.csv", &ReadBpejFixed},
+    {"studna_ceny.csv", &ReadWellPrices},
+    {"hrbitov_ceny.csv", &ReadCemeteryPrices},
+    {"upravy_katalog.csv", &ReadOutdoorWorks},
 };
 
 std::unique_ptr<TDecreeTables> &Current()

@@ -73,6 +73,44 @@ struct TLandPriceCodeRow {
     double Value = 0; // Kč per m2, or the factor of g(N)
 };
 
+// The base price of agricultural land of one soil-quality unit (BPEJ), in hundredths of a
+// crown per m2; a table's rows ascend by code.
+struct TBpejRow {
+    int32_t Code = 0;
+    int32_t Price = 0;
+};
+
+// A price of a soil-quality unit that an edition fixes over its table, Kč per m2.
+struct TBpejFixedRow {
+    int32_t Code = 0;
+    double Price = 0;
+};
+
+// One row of the well prices: Kč per metre or per piece in the depth bands 0..2. Rows 0-3:
+// dug well and drilled well of profile classes 1-3; 4-7 hand pump, 8-11 electric pump of
+// classes 0-3.
+struct TWellPriceRow {
+    std::array<uint16_t, 3> Price{};
+};
+
+// The unit prices of cemetery constructions of one material, by type 0..8 (Kč).
+struct TCemeteryPriceRow {
+    std::array<int32_t, 9> Price{};
+};
+
+// One row of the outdoor-works catalogue: an entry, or a group's opening or closing row
+// (code SKP_GROUP_BEGIN / SKP_GROUP_END, the same sentinels as the classification).
+struct TOutdoorWorksRow {
+    uint32_t Code = 0;
+    int32_t Group = 0;
+    TQXString Text; // Windows-1250; empty on a closing row
+    uint8_t Unit = 0;
+    int32_t Price = 0; // Kč per unit
+    bool HasLifetime = false;
+    uint8_t MinLifetime = 0, MaxLifetime = 0; // years
+    bool IsEntry() const { return Code < SKP_GROUP_BEGIN; }
+};
+
 // The rows of one table per edition group, and which group each edition 1..16 uses.
 template <class Row> class TEditionTable
 {
@@ -123,6 +161,11 @@ struct TDecreeTables {
     TEditionTable<TQXString> K5Choices; // texts of the ids 0..4, in order
     TEditionTable<TLandMunicipalityRow> LandMunicipalities;
     TEditionTable<TLandPriceCodeRow> LandPriceCodes;
+    TEditionTable<TBpejRow> Bpej;
+    TEditionTable<TBpejFixedRow> BpejFixed;
+    TEditionTable<TWellPriceRow> WellPrices; // every group holds rows 0..11
+    TEditionTable<TCemeteryPriceRow> CemeteryPrices; // materials 0..4 in order
+    TEditionTable<TOutdoorWorksRow> OutdoorWorks;
 
     // Position of the first KP row of each key, per group of Kp (the decree tables repeat a
     // few keys; the first one counts).

@@ -1,10 +1,15 @@
 #include "Rules.h"
 
 #include "AddOns.h"
+#include "Demolice.h"
+#include "Hrbitov.h"
 #include "KP.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "Studna.h"
+#include "VenkovniUpravy.h"
+#include "Ki.h"
 
 void RegisterRules()
 {
@@ -13,4 +18,9 @@ void RegisterRules()
     RegisterStructureClasses();
     RegisterAddOnClasses();
     RegisterKpClass();
+    RegisterDemoliceKind();
+    RegisterStudnaKind();
+    RegisterHrbitovKind();
+    // The code maps key outdoor works by their catalogue group.
+    SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
 }

@@ -2,6 +2,8 @@
 
 #include "Posudek.h"
 
+#include <unordered_set>
+
 bool IsDividedReview(const TQXMethod *method)
 {
     return method && method->Review &&
@@ -15,4 +17,25 @@ TQXDataObject *ObjectPartData(const TQXMethod *method)
     const uint32_t part = method->Object->Data.GetDword("Part index");
     TQXPart *found = part == 0xFFFFFFFFu ? nullptr : method->Review->FindPart(part);
     return found ? &found->Data : nullptr;
+}
+
+namespace
+{
+std::unordered_set<const TQXMethodDesc *> &IncomeDescriptors()
+{
+    static std::unordered_set<const TQXMethodDesc *> set;
+    return set;
+}
+} // namespace
+
+void MarkIncomeDescriptor(const TQXMethodDesc *descriptor)
+{
+    IncomeDescriptors().insert(descriptor);
+}
+
+bool IsVynosAdminMethod(const TQXMethod *method, bool flag)
+{
+    if (method && method->Descriptor && IncomeDescriptors().count(method->Descriptor))
+        return true;
+    return flag;
 }

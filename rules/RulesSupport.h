@@ -6,6 +6,7 @@
 
 class TQXDataObject;
 class TQXMethod;
+class TQXMethodDesc;
 
 // The edition (low seven bits) of D when it lies in lo..hi, else fallback.
 inline uint8_t EditionIn(uint8_t D, uint8_t lo, uint8_t hi, uint8_t fallback)
@@ -25,3 +26,9 @@ inline bool HasValue(double v)
 {
     return v == v;
 }
+
+// The income approach's descriptors of costs for depreciation, under which the cost
+// computations leave KP out; the income approach marks them when it builds them.
+void MarkIncomeDescriptor(const TQXMethodDesc *descriptor);
+// True for a method under a marked descriptor, otherwise flag.
+bool IsVynosAdminMethod(const TQXMethod *method, bool flag);

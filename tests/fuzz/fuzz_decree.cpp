@@ -1,10 +1,13 @@
 // Fuzz target for the decree table reader: the first byte picks the table file, the rest is
 // its text. Damaged input must end in a library exception; what reads without error must
 // serve every lookup without a crash or a read outside the tables.
+#include "Bpej.h"
 #include "DecreeTables.h"
+#include "Hrbitov.h"
 #include "KP.h"
 #include "Ki.h"
 #include "QXException.h"
+#include "VenkovniUpravy.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)IsInK5ListA(601543, D);
         std::vector<uint32_t> codes;
         (void)FindSkpCodes(D, 5, 1, 0, &codes);
+        for (int32_t bpej : {0, 100, 45111, 75202, 99999}) {
+            double price = 0;
+            (void)GetBpejBasePrice(D, bpej, price);
+        }
+        for (uint32_t code : {1u, 179u, 3000u, 0xFFFF0000u, 0xFFFF0001u}) {
+            uint8_t lo = 0, hi = 0;
+            GetOutdoorWorksLifetime(D, code, lo, hi);
+            (void)GetOutdoorWorksName(D, code);
+            (void)GetOutdoorWorksUnitPrice(D, code);
+        }
+        (void)GetOutdoorWorksSelItems(D);
+        for (uint8_t type = 0; type < 10; ++type)
+            (void)GetCemeteryUnitPrice(type, D % 6);
     }
     SetDecreeTables(std::make_unique<TDecreeTables>());
     return 0;

@@ -1,0 +1,144 @@
+// A ".pos" document holding a well, a cemetery and a demolition: it is written, read back and
+// recomputed to the same prices.
+#include "Demolice.h"
+#include "Hrbitov.h"
+#include "Posudek.h"
+#include "QXExpression.h"
+#include "QXList.h"
+#include "QXRegReviewHierarchy.h"
+#include "QuickValues.h"
+#include "Rules.h"
+#include "Streams.h"
+#include "Studna.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+TQXDataClass &ReviewClass()
+{
+    static DataItem items[] = {
+        {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+        {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+        {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {},
+    };
+    // Kept to the end of the process: the registry frees the methodology's default data
+    // after the function statics are gone.
+    static auto *cls = new TQXDataClass("DC_TEST_COST_KINDS_REVIEW", 0, items, 0,
+                                        [](TQXDataObject *o) { o->SetDouble("Koeficient K5", 1.1); });
+    return *cls;
+}
+
+// One section per kind, each with one descriptor of edition 13 and the kind's variant: an
+// object's methods are rebuilt from its section when the file is read.
+struct TMethodology {
+    TQXMReview *Review = nullptr;
+    std::map<std::string, TQXMethodDesc *> Descriptors; // by variant id
+};
+
+const TMethodology &Methodology()
+{
+    static TMethodology m = [] {
+        RegisterRules();
+        TQXDataClass::RegisterDataClass(&ReviewClass());
+        TMethodology t;
+        t.Review = new TQXMReview(200, "COST_KINDS_TEST", "Test", "", nullptr, nullptr);
+        t.Review->DataClass = &ReviewClass();
+        t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
+        // A method keeps its own Used on reading when its descriptor belongs to a decree method.
+        auto *decree = new TQXMMethod("Cost kinds", 0, "");
+        for (TQXMVariant *v : {GetStudnaVariant(), GetHrbitovVariant(), GetDemoliceVariant()}) {
+            const std::string id = QXToUtf8(v->Id);
+            auto *d = new TQXMethodDesc(13, ("COST_KINDS_" + id).c_str(), "Věcná hodnota"_cz, nullptr);
+            d->DecreeMethod = decree;
+            d->AddVariant(v, "", "");
+            auto *section = new TQXMSection(("COST_" + id).c_str(), ("SG_COST_" + id).c_str(), id.c_str(), "");
+            section->Descriptors.push_back(d);
+            t.Review->Sections.push_back(section);
+            t.Descriptors[id] = d;
+        }
+        return t;
+    }();
+    return m;
+}
+
+TQXMethod *Add(TQXReview &review, TQXMVariant *variant)
+{
+    auto object = std::make_unique<TQXObject>();
+    object->Review = &review;
+    const std::string id = QXToUtf8(variant->Id);
+    object->SetSection(Methodology().Review->FindSectionByGroup(("SG_COST_" + id).c_str()));
+    object->SetSingleMethod(Methodology().Descriptors.at(id), variant);
+    TQXObject *raw = object.get();
+    review.Objects()->Insert(object.release());
+    return raw->GetMethod(0);
+}
+
+std::string Save(const TQXReview &review)
+{
+    TMemoryStream stream;
+    review.Write(stream);
+    return testsupport::StreamBytes(stream);
+}
+
+TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
+{
+    TQXReview review(Methodology().Review);
+    TQXMethod *well = Add(review, GetStudnaVariant());
+    well->Data.SetByte("Typ", 3);
+    well->Data.SetDouble("Hloubka", 20);
+    well->Data.SetDouble("Hloubka kop", 6);
+    well->Data.SetWord("Prumer", 100);
+    well->Data.SetByte("Man pumpa", 1);
+    well->Data.SetBool("Is opotrebeni pumpy", true);
+    well->Data.SetDouble("Opotrebeni pump", 30);
+    TQXMethod *cemetery = Add(review, GetHrbitovVariant());
+    auto *item = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_ITEM_HRBITOV"));
+    item->SetByte("Typ", 2);
+    item->SetByte("Material", 1);
+    item->SetExpression("Mnozstvi", TQXExpression("2"));
+    item->SetDouble("Jed cena", 4745);
+    cemetery->Data.GetList("H konstrukce")->Insert(item);
+    cemetery->Data.SetBool("Pripocist montaz", true);
+    cemetery->Data.SetDouble("Cena zarizeni", 500);
+    TQXMethod *demolition = Add(review, GetDemoliceVariant());
+    demolition->Data.SetDouble("Zbyt cena materialu", 80000);
+    demolition->Data.SetDouble("Naklady na odstraneni", 20000);
+    demolition->Data.SetBool("VPodil.Is vpodil", true);
+    demolition->Data.SetDword("VPodil.Podil 1", 1);
+    demolition->Data.SetDword("VPodil.Podil 2", 3);
+
+    double prices[3];
+    for (uint16_t i = 0; i < 3; ++i) {
+        TQuickValues values;
+        prices[i] = review.GetObject(i)->GetMethod(0)->Calc(values);
+    }
+    EXPECT_GT(prices[0], 0);
+    EXPECT_DOUBLE_EQ(prices[2], 20000);
+
+    const std::string bytes = Save(review);
+    TMemoryStream stream;
+    testsupport::FillStream(stream, bytes);
+    TQXReview read;
+    read.Read(stream);
+    EXPECT_EQ(Save(read), bytes);
+    ASSERT_EQ(read.GetObjectCount(), 3);
+    const char *ids[] = {"Studna", "Hrbitov", "Demolice"};
+    for (uint16_t i = 0; i < 3; ++i) {
+        TQXMethod *m = read.GetObject(i)->GetMethod(0);
+        ASSERT_NE(m->Variant, nullptr);
+        EXPECT_EQ(QXToUtf8(m->Variant->Id), ids[i]);
+        TQuickValues values;
+        EXPECT_EQ(m->Calc(values), prices[i]) << ids[i];
+        EXPECT_EQ(m->Data.GetDouble("Cena"), prices[i]) << ids[i];
+    }
+}
+
+} // namespace
