@@ -1,6 +1,7 @@
 #include "Rules.h"
 
 #include "AddOns.h"
+#include "Domky.h"
 #include "KP.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
@@ -13,4 +14,5 @@ void RegisterRules()
     RegisterStructureClasses();
     RegisterAddOnClasses();
     RegisterKpClass();
+    RegisterDomkyKinds();
 }

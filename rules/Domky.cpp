@@ -1,0 +1,807 @@
+#include "Domky.h"
+
+#include "AddOns.h"
+#include "AnnexValues.h"
+#include "KP.h"
+#include "Ki.h"
+#include "Konstrukce.h"
+#include "Opotrebeni.h"
+#include "Posudek.h"
+#include "QXConsistList.h"
+#include "QXDataClass.h"
+#include "QXExpression.h"
+#include "QXList.h"
+#include "QXRegReviewHierarchy.h"
+#include "QuickValues.h"
+#include "Round.h"
+#include "RulesSupport.h"
+#include "Vyhlaska.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+
+TQXDataClass *Find(const char *name)
+{
+    return TQXDataClass::FindDataClass(name);
+}
+
+TQXDataClass &DCDomky()
+{
+    static DataItem items[] = {
+        {"Typ", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Podlazi", QX_LIST, Find("DC_PODLAZI"), 0, 0, true, nullptr},
+        {"OP", QX_LIST, Find("DC_OP"), 0, 0, true, nullptr},
+        {"Plocha", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Plocha B", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Plocha T", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Plocha G", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Prislusenstvi objekty", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
+        {"Prislusenstvi pozemky", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
+        {"Prislusenstvi porosty", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
+        {"Prislusenstvi bremena", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
+        {"P plocha", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Plocha celkem", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"D konstrukce", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Podsklepena", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Krov", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Podkrovi", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Strecha", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Patrovy", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Radovy", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Omezit K4", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Vybaveni", QX_LIST, GetVybaveniItemClass(), 0, 0, true, nullptr},
+        {"Is pristavba", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"Pristavba", QX_LIST, Find("DC_PRISTAVBA"), 0, 0, true, nullptr},
+        {"Is nedostavba", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"Manual", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Is G vybaveni", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"G vybaveni", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Stavba movita", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"SPodil 1", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"SPodil 2", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"Nedostavba", QX_DATAOBJECT, Find("DC_NEDOKONCENA_STAVBA"), 0, 0, true, nullptr},
+        {"KP", QX_DATAOBJECT, GetKpClass(), 0, 0, true, nullptr},
+        {"Pamatka", QX_DATAOBJECT, Find("DC_KULTURNI_PAMATKA"), 0, 0, true, nullptr},
+        {"Opotrebeni", QX_DATAOBJECT, GetOpotrebeniAnalytClass(), 0, 0, true, nullptr},
+        {"Radon", QX_DATAOBJECT, Find("DC_RADON"), 0, 0, true, nullptr},
+        {"VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
+        {"AdditionalBQ", QX_DATAOBJECT, Find("DC_ADDITIONAL"), 0, 0, true, nullptr},
+        {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is nebyt", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Some description", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Součet podílů"_cz, QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Is FullFuture", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"NCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"ZCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_DOMKY", 0, items, 0, &InitDomkyData);
+    return cls;
+}
+
+TQXDataClass &DCDomekV()
+{
+    static DataItem items[] = {
+        {"Paragraf", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"Par movita", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"Priloha K5", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"PKI", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"PKP", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"Par KKP", QX_STRING, {}, 0, 0, false, nullptr},
+        {"K4", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"SK4", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"K radovy", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"K podkrovi", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"K5", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"KI", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"KP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"OKP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Korekce", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Nazev typ", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev radovy", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev podkrovi", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev krov", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev sklep", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev konstr", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev strecha", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev patrovy", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Kod SKP", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Text B", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Text T", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Celkem OP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Jed cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Upravena cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Zakladni cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Summa ploch", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Summa soucin", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP B", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP T", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP G", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP BU", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP TU", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP GU", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP C", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Podil bytu", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Puvodni cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Nova cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl obj", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl poz", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl por", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl brem", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl sum", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"SPodil V cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"SPodil U cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Is vetsi K4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is mensi K4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is compute K4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is vetsi VK4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is mensi VK4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is true expr", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is radovy", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is koeficient radovy", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is plocha G", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is plochy ex", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is table", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is krov", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is KKP", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is K5", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is KP", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is KI", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is prislusenstvi", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is amo table", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is byt plocha", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is vycet mistnosti", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED PAMATKA", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED NEDOSTAVBA", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED OPOTREBENI", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED RADON", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED VYNOS", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED VPODIL", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"BQ_ZP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_OP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_JCS", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_JCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_Rozestavenost", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_RCS", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_RCB", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_Opotrebeni", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_VHS", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_VHB", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_Stari", QX_WORD, {}, 0, 0, false, nullptr},
+        {"BQ_Dalsi zivotnost", QX_WORD, {}, 0, 0, false, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_DOMEK_V", 0, items);
+    return cls;
+}
+
+// What tells the four kinds apart in the common computation.
+enum TSmallKind { HOUSE, COTTAGE, GARAGE, MINOR };
+
+struct TKindRule {
+    uint8_t SkpKind;      // kind code of the classification, Ki, KP and depreciation
+    const char *JcTable;  // unit price table
+    const char *WallList; // texts of "D konstrukce"
+    uint8_t Paragraph[2]; // "Paragraf" from edition 3 / before
+};
+
+const TKindRule Rules[] = {
+    {SKP_KIND_HOUSE, "JC domek", "Konstrukce domek", {5, 6}},
+    {SKP_KIND_COTTAGE, "JC chata", "Konstrukce chata", {6, 7}},
+    {SKP_KIND_GARAGE, "JC garaz", "Konstrukce garaz", {8, 9}},
+    {SKP_KIND_OUTBUILDING, "JC vedlejsi", "Konstrukce vedlejsi", {7, 8}},
+};
+
+// A coefficient of the annex in thousandths; 1.0 where the annex has none.
+double Coefficient(uint8_t D, const char *table, int32_t index)
+{
+    const double v = GetAnnexValue(D, table, index);
+    return HasValue(v) ? v * 0.001 : 1.0;
+}
+
+TQXString ChoiceText(uint8_t D, const char *list, int32_t id)
+{
+    const char *text = GetAnnexText(D, list, id);
+    return text ? TQXString(text) : TQXString("neuvedeno");
+}
+
+TQXDataObject *Element(TQXList *list, uint16_t i)
+{
+    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
+}
+
+uint16_t Count(TQXList *list)
+{
+    return list ? list->GetSize() : 0;
+}
+
+TQXString Letter(char c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "typ %c", c);
+    return TQXString(text);
+}
+
+TQXString TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
+{
+    const uint8_t d = in.GetByte("D konstrukce"), k = in.GetByte("Krov"), a = in.GetByte("Podkrovi");
+    switch (kind) {
+    case HOUSE: {
+        const uint8_t n = GetHouseTypeIndex(&in);
+        return n < 8    ? Letter(static_cast<char>('A' + n))
+               : n == 8 ? TQXString("typ CH")
+                        : Letter(static_cast<char>('A' + n - 1));
+    }
+    case COTTAGE: {
+        const uint8_t n = GetCottageTypeIndex(&in);
+        if (n == 8)
+            return TQXString(IsVyhlaskaAtLeast(D, 8) ? "typ I" : "typ CH");
+        return Letter(static_cast<char>('A' + n));
+    }
+    case GARAGE:
+        return Letter(static_cast<char>('A' + d * 2 + (d != 1 && k == 0 ? 1 : 0)));
+    case MINOR:
+        return Letter(static_cast<char>('A' + d * 2 + (d != 3 && k == 0 && a == 0 ? 1 : 0)));
+    }
+    return {};
+}
+
+// "Pristavba str" of a volume or floor row.
+void MarkRow(TQXDataObject &in, TQXDataObject *row, uint8_t &lastIdx)
+{
+    const uint8_t idx = row->GetByte("Idx");
+    row->SetBool("Is first item", idx != lastIdx);
+    lastIdx = idx;
+    const uint8_t ext = row->GetByte("Pristavba");
+    row->SetString("Pristavba str",
+                   ext == 255 ? TQXString("Původní část"_cz) : in.GetString("Pristavba.%.Nazev", ext));
+}
+
+void CopyCodeText(TQXDataObject &in, uint8_t D, const char *code)
+{
+    const std::string path = std::string("AdditionalBQ.") + code;
+    if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(in.GetDword(path.c_str()))))
+        in.SetString((path + " txt").c_str(), TQXString(text));
+}
+
+double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXDataObject *out)
+{
+    const TKindRule &rule = Rules[kind];
+    TQXDataObject &in = method->Data;
+    const uint8_t v = GetVyhlaskaOfMethod(method);
+    const bool plain = IsPlainVyhlaska(v);
+    const uint8_t d = in.GetByte("D konstrukce"), c = in.GetByte("Podsklepena");
+    uint8_t s = 0, p = 0, r = 0;
+    if (kind == HOUSE) {
+        s = in.GetByte("Strecha");
+        if (s == 1)
+            in.SetByte("Podkrovi", 0);
+        p = in.GetByte("Patrovy");
+        r = IsVyhlaskaAtLeast(v, 13) ? 0 : in.GetByte("Radovy");
+    }
+    const uint8_t a = in.GetByte("Podkrovi"), k = in.GetByte("Krov");
+    const uint32_t t = kind == HOUSE     ? s * 16u + c * 8u + p * 4u + d
+                       : kind == COTTAGE ? c * 5u + d
+                       : kind == GARAGE  ? c * 2u + d
+                                         : c * 4u + d;
+
+    // Built-up volume.
+    double OP = 0;
+    uint8_t last = 255;
+    TQXList *rows = in.GetList("OP");
+    static const char *const floorTypes[] = {"NP", "Z", "PP"};
+    for (uint16_t i = 0; i < Count(rows); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        const double x = RoundToHundredths(row->GetExpression("OP").Evaluate());
+        if (!HasValue(x))
+            continue;
+        OP += x;
+        const uint8_t typ = row->GetByte("Typ");
+        row->SetString("Typ str", TQXString(typ < 3 ? floorTypes[typ] : ""));
+        MarkRow(in, row, last);
+    }
+
+    // Floors.
+    bool formula = false, roomList = false;
+    double ZP = 0, builtUp = 0;
+    uint16_t np = 0, pp = 0;
+    int firstFloor = -1;
+    last = 255;
+    rows = in.GetList("Podlazi");
+    for (uint16_t i = 0; i < Count(rows); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        if (Count(row->GetList("Jednotky")) > 0)
+            roomList = true;
+        TQXExpression &area = row->GetExpression("Plocha");
+        const double y = RoundToHundredths(area.Evaluate());
+        if (area.IsTrueExpression())
+            formula = true;
+        ZP += y;
+        MarkRow(in, row, last);
+        const uint8_t typ = row->GetByte("Typ");
+        if (typ == 2)
+            ++pp;
+        if (typ == 0) {
+            ++np;
+            if (firstFloor < 0)
+                firstFloor = row->GetByte("Idx");
+            if (row->GetByte("Idx") == firstFloor)
+                builtUp += y;
+        }
+    }
+
+    // The bank edition's building data.
+    in.SetWord("AdditionalBQ.PP", pp);
+    in.SetWord("AdditionalBQ.NP", np);
+    in.SetDouble("AdditionalBQ.Obestaveny prostor", OP);
+    in.SetDouble("AdditionalBQ.Zastavena plocha", builtUp);
+    for (const char *code : {"ZpusobProvedeni", "RelevantnostRozpoctu", "StavebniRad"})
+        CopyCodeText(in, v, code);
+
+    // Unit price and coefficients.
+    double JC = GetAnnexValue(v, rule.JcTable, static_cast<int32_t>(t));
+    if (!HasValue(JC))
+        JC = 0;
+    bool fromRows = true;
+    if (kind == GARAGE)
+        fromRows = IsVyhlaskaAtLeast(v, 6) && !in.GetBool("Is G vybaveni");
+    else if (kind == MINOR)
+        fromRows = IsVyhlaskaAtLeast(v, 6) && (IsVyhlaskaAtLeast(v, 8) || !in.GetBool("Is G vybaveni"));
+    double K4 = fromRows ? ComputeK4(method) : in.GetDouble("G vybaveni");
+    const double SK4 = K4;
+    const double Kr = kind == HOUSE ? Coefficient(v, "K radovy", r) : 1.0;
+    const double Kpk = a == 0 ? 1.0
+                              : Coefficient(v,
+                                            kind != HOUSE ? "K podkrovi mala stavba"
+                                            : p == 1      ? "K podkrovi domek 2NP"
+                                                          : "K podkrovi domek 1NP",
+                                            a);
+
+    // Limits of K4.
+    const bool wide = kind == HOUSE || kind == COTTAGE || IsVyhlaskaAtLeast(v, 8);
+    const double lo = wide ? 0.8 : 0.9, hi = wide ? 1.2 : 1.1;
+    const bool vFlags = kind == GARAGE || (kind == MINOR && !IsVyhlaskaAtLeast(v, 8));
+    bool above = false, below = false;
+    if (in.GetBool("Omezit K4")) {
+        if (K4 > hi) {
+            K4 = hi;
+            above = true;
+        } else if (!(K4 >= lo)) {
+            K4 = lo;
+            below = true;
+        }
+    }
+
+    q.Requested = QV_ZC | QV_ZCU | QV_OP | QV_CC | QV_K4;
+    q.ZC = JC;
+    q.K4 = K4;
+    q.JM = OP;
+    if (kind == HOUSE)
+        q.ZP = ZP;
+    q.K5 = q.Ki = q.Kp = 1;
+
+    // K5, Ki, KP.
+    double K5 = 1, Ki = 1, KP = 1, OKP = 1.0;
+    bool applyKP = false, corrected = false;
+    if (!plain && IsVyhlaskaAtLeast(v, 4)) {
+        K5 = GetObjectK5(method);
+        Ki = GetObjectBankKi(method, rule.SkpKind, t, 0);
+        q.Requested |= QV_K5 | QV_KI;
+        q.K5 = K5;
+        q.Ki = Ki;
+    } else {
+        // The income add-on's administrative variant is not offered, so KP applies.
+        applyKP = true;
+    }
+    K5 = kind == MINOR && !IsVyhlaskaAtLeast(v, 2) ? 1.0 : GetObjectK5(method);
+    q.K5 = K5;
+    if (IsVyhlaskaAtLeast(v, 3) && plain) {
+        Ki = ComputeKi(method, rule.SkpKind, t, 0);
+        if (kind == MINOR || (kind == GARAGE && IsVyhlaskaAtLeast(v, 8)))
+            KP = ComputeAccessoryKP(method, OKP, corrected, nullptr);
+        else
+            KP = ComputeKP(method, rule.SkpKind, t, corrected, OKP);
+        q.Requested |= QV_K5 | QV_KI;
+        q.Ki = Ki;
+        q.Kp = KP;
+    } else {
+        applyKP = false;
+    }
+
+    const long double base = static_cast<long double>(JC) * Kr * Kpk * K4 * K5 * Ki;
+    const double N0 = RoundToCents(static_cast<double>(base));
+    double ZCU;
+    if (applyKP) {
+        q.Requested |= QV_KP;
+        ZCU = RoundToCents(static_cast<double>(base * KP));
+    } else {
+        KP = 1;
+        ZCU = N0;
+    }
+    q.ZCU = ZCU;
+    const double ZC0 = RoundToCents(ZCU * OP);
+    double NC = RoundToCents(N0 * OP);
+    double ZCena = ZC0;
+
+    // A structure not joined to the ground by a fixed foundation.
+    if (in.GetBool("Stavba movita")) {
+        bool reduce = IsVyhlaskaBefore(v, 9);
+        if (IsVyhlaskaAtLeast(v, 11)) {
+            // Only a first construction row flagged missing excludes the reduction; a
+            // structure without rows has none.
+            TQXList *items = in.GetList("Vybaveni");
+            TQXDataObject *first = Count(items) > 0 ? Element(items, 0) : nullptr;
+            reduce = !(first && first->GetBool("S4"));
+        }
+        if (reduce) {
+            ZCena = RoundToCents(ZC0 * 0.9);
+            NC = RoundToCents(NC * 0.9);
+        } else if (!IsVyhlaskaBefore(v, 9)) {
+            in.SetBool("Stavba movita", false);
+        }
+    }
+    q.CenaBezUprav = ZCena;
+    q.NakladovaBezUprav = NC;
+
+    // The add-on chain.
+    double P = ZCena;
+    bool usedMonument = false, wearAllowed = true;
+    P = ApplyPamatka(&in, v, P, usedMonument, wearAllowed);
+    q.CenaPoPamatce = P;
+    bool unfinished = false;
+    const uint8_t mode = kind == GARAGE ? (IsVyhlaskaAtLeast(v, 6) ? NEDOSTAVBA_EQUIPMENT : NEDOSTAVBA_SIMPLE)
+                         : kind == MINOR ? (fromRows ? NEDOSTAVBA_EQUIPMENT : NEDOSTAVBA_SIMPLE)
+                                         : NEDOSTAVBA_EQUIPMENT;
+    P = ApplyNedostavba(&in, v, P, unfinished, mode);
+    const double completion = in.GetDouble("Nedostavba.Koeficient") * 100;
+    in.SetDouble("Rozestavenost", completion);
+    if (method->Review)
+        method->Review->Data.SetDouble("Rozestavenost", completion);
+    q.Rozestavenost = completion;
+    q.CenaBezOpotrebeni = P;
+    double B = P / KP;
+    q.NakladovaBezOpotrebeni = B;
+    in.SetDouble("Opotrebeni.Vychozi cena", P);
+
+    double w = 0;
+    bool amoTable = false;
+    if (wearAllowed) {
+        const uint8_t type = in.GetByte("Opotrebeni.Opotrebeni typ");
+        TQXDataObject *record = in.GetDataObject("Opotrebeni");
+        const uint8_t m = SelectOpotrebeniMethod(v, type, rule.SkpKind, record);
+        in.SetByte("Opotrebeni.Opotrebeni met", m);
+        amoTable = m == OPOT_ANALYTIC;
+        TQXConsistList wearList;
+        if (record)
+            CheckOpotrebeni(record, wearList, v);
+        if (record && !wearList.IsError()) {
+            w = ComputeOpotrebeni(&in, nullptr, m);
+            if (!HasValue(w))
+                w = 0;
+            P = RoundToCents((1 - w * 0.01) * P);
+        }
+        q.Requested |= type == 2 ? QV_OA : QV_OL;
+        q.Opotrebeni = w;
+        q.CenaPoPamatce = RoundToHundredths((100 - w) * q.CenaPoPamatce * 0.01);
+    }
+
+    bool usedRadon = false, usedShare = false;
+    double factor = 1;
+    P = ApplyRadon(&in, v, P, usedRadon, factor);
+    B = RoundToHundredths(B * factor);
+    q.NakladovaBezOpotrebeni = RoundToHundredths(q.NakladovaBezOpotrebeni * factor);
+    q.CenaBezOpotrebeni = RoundToHundredths(q.CenaBezOpotrebeni * factor);
+    q.CenaPoPamatce = RoundToHundredths(q.CenaPoPamatce * factor);
+    P = ApplyVPodil(&in, v, P, usedShare, factor);
+    q.NakladovaBezOpotrebeni = RoundToHundredths(q.NakladovaBezOpotrebeni * factor);
+    q.CenaBezOpotrebeni = RoundToHundredths(q.CenaBezOpotrebeni * factor);
+    q.CenaPoPamatce = RoundToHundredths(q.CenaPoPamatce * factor);
+    q.CC = P;
+    q.NakladovaCena = P / KP;
+
+    // Result record.
+    out->SetByte("Paragraf", rule.Paragraph[IsVyhlaskaAtLeast(v, 3) ? 0 : 1]);
+    out->SetByte("Par movita", GetMovitaParagraph(v));
+    out->SetString("Nazev typ", TypeName(kind, v, in));
+    out->SetString("Nazev podkrovi", ChoiceText(v, "Podkrovi", a));
+    out->SetString("Nazev sklep", ChoiceText(v, "Podsklepeni", c));
+    out->SetString("Nazev konstr", ChoiceText(v, rule.WallList, d));
+    if (kind == HOUSE) {
+        out->SetString("Nazev radovy", ChoiceText(v, "Radovy domek", r));
+        out->SetString("Nazev strecha", ChoiceText(v, "Strecha domek", s));
+        out->SetString("Nazev patrovy", ChoiceText(v, "Patrovy domek", p));
+        out->SetDouble("K radovy", Kr);
+        out->SetBool("Is koeficient radovy", IsVyhlaskaAtMost(v, 12));
+        out->SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
+    } else {
+        out->SetString("Nazev krov", ChoiceText(v, "Krov", kind == COTTAGE && d == 4 ? 0 : k));
+    }
+    out->SetDouble("K4", K4);
+    out->SetDouble("SK4", SK4);
+    out->SetDouble("K podkrovi", Kpk);
+    out->SetDouble("Celkem OP", OP);
+    out->SetDouble("Jed cena", JC);
+    out->SetDouble("Upravena cena", ZCU);
+    out->SetDouble("Zakladni cena", ZC0);
+    out->SetBool(vFlags ? "Is vetsi VK4" : "Is vetsi K4", above);
+    out->SetBool(vFlags ? "Is mensi VK4" : "Is mensi K4", below);
+    const bool gHand = in.GetBool("Is G vybaveni");
+    out->SetBool("Is compute K4", kind == HOUSE || kind == COTTAGE ? true
+                                  : kind == GARAGE                 ? IsVyhlaskaAtLeast(v, 6) && !gHand
+                                                                   : fromRows && !gHand);
+    if (kind == GARAGE)
+        out->SetBool("Is table", IsVyhlaskaAtLeast(v, 6));
+    if (kind == MINOR) {
+        out->SetBool("Is table", fromRows);
+        out->SetBool("Is krov", d != 3);
+        out->SetBool("Is K5", IsVyhlaskaAtLeast(v, 2));
+    }
+    out->SetBool("Is true expr", formula);
+    out->SetString("Kod SKP", FormatSkpCode(method, rule.SkpKind, t, 0));
+    out->SetDouble("K5", K5);
+    out->SetByte("Priloha K5", GetK5Annex(v));
+    out->SetDouble("KI", Ki);
+    out->SetDouble("KP", KP);
+    out->SetDouble("OKP", OKP);
+    out->SetDouble("Korekce", in.GetDouble("KP.Korekce"));
+    out->SetBool("Is KKP", corrected);
+    out->SetBool("Is KP", applyKP);
+    out->SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
+    out->SetByte("PKI", GetKiAnnex(v));
+    out->SetByte("PKP", GetKpAnnex(v));
+    out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
+    out->SetBool("Is amo table", amoTable);
+
+    // The bank's cost value: the unit price per m3 of the basic price in whole crowns, less
+    // the depreciation only.
+    const double kc = in.GetDouble("Nedostavba.Koeficient");
+    double U = JC, RC = ZCena, VH = P;
+    if (OP > 0) {
+        U = RoundHalfUp(ZCena / OP);
+        RC = RoundHalfUp(U * OP);
+        VH = RC - RoundHalfUp(RC * w * 0.01);
+        P = VH;
+    }
+    out->SetDouble("BQ_ZP", ZP);
+    out->SetDouble("BQ_OP", OP);
+    out->SetDouble("BQ_JCena", U);
+    out->SetDouble("BQ_JCS", U * kc);
+    out->SetDouble("BQ_Rozestavenost", kc * 100);
+    out->SetWord("BQ_Stari", in.GetWord("Opotrebeni.Stari"));
+    out->SetWord("BQ_Dalsi zivotnost", in.GetWord("Opotrebeni.Dalsi zivotnost"));
+    out->SetDouble("BQ_Opotrebeni", w);
+    out->SetDouble("BQ_RCS", RoundToThousands(RC * kc));
+    out->SetDouble("BQ_VHS", RoundToThousands(VH * kc));
+    const bool future = method->Review && method->Review->Data.GetByte("Typ stavby") == 2;
+    out->SetDouble("BQ_RCB", future ? RoundToThousands(RC * kc) : RC);
+    out->SetDouble("BQ_VHB", future ? RoundToThousands(VH * kc) : VH);
+    out->SetBool("USED PAMATKA", usedMonument);
+    out->SetBool("USED NEDOSTAVBA", unfinished);
+    out->SetBool("USED OPOTREBENI", wearAllowed);
+    out->SetBool("USED RADON", usedRadon);
+    out->SetBool("USED VYNOS", false);
+    out->SetBool("USED VPODIL", usedShare);
+    out->SetBool("Is vycet mistnosti", roomList);
+
+    in.SetDouble("NCena", NC);
+    in.SetDouble("ZCena", ZCena);
+    in.SetDouble("Cena", P);
+    return P;
+}
+
+// Sum of the row values that are numbers, unrounded (the size warnings).
+double SumOfNumbers(TQXList *rows, const char *item)
+{
+    double sum = 0;
+    for (uint16_t i = 0; i < Count(rows); ++i)
+        if (TQXDataObject *row = Element(rows, i)) {
+            const double x = row->GetExpression(item).Evaluate();
+            if (HasValue(x))
+                sum += x;
+        }
+    return sum;
+}
+
+// Property types of commercial objects, which may have larger minor buildings.
+bool IsCommercialPropertyType(uint32_t type)
+{
+    return (type >= 50 && type <= 72) || type == 150;
+}
+
+uint32_t PropertyType(TQXMethod *method)
+{
+    if (method->Review == nullptr)
+        return 0;
+    TQXDataObject &data = method->Review->Data;
+    switch (data.TestData("Typ nemovitosti")) {
+    case QX_BYTE:
+        return data.GetByte("Typ nemovitosti");
+    case QX_WORD:
+        return data.GetWord("Typ nemovitosti");
+    case QX_DWORD:
+        return data.GetDword("Typ nemovitosti");
+    default:
+        return 0;
+    }
+}
+
+void LinkAccessories(TQXMethod *method, const char *listName)
+{
+    TQXList *items = method->Data.GetList(listName);
+    for (uint16_t i = 0; i < Count(items); ++i) {
+        TQXDataObject *item = Element(items, i);
+        auto *object = item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
+        if (object == nullptr)
+            continue;
+        if (method->Object)
+            object->Data.SetDword("Part index", method->Object->Data.GetDword("Part index"));
+        object->Review = method->Review;
+        for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
+            object->GetMethod(m)->Review = method->Review;
+    }
+}
+
+enum TCheckKind { CHECK_HOUSE, CHECK_COTTAGE, CHECK_MINOR };
+
+int CheckSmall(TCheckKind kind, TQXMethod *method, TQXConsistList &list)
+{
+    TQXDataObject &in = method->Data;
+    const uint8_t v = GetVyhlaskaOfMethod(method);
+    LinkAccessories(method, "Prislusenstvi objekty");
+    TQXList *op = in.GetList("OP");
+    if (Count(op) == 0)
+        list.AddError("Musí být zadán alespoň jeden obestavěný prostor."_cz, "OP");
+    for (uint16_t i = 0; i < Count(op); ++i)
+        if (TQXDataObject *row = Element(op, i))
+            CheckOP(row, list);
+    if (kind == CHECK_COTTAGE) {
+        if (SumOfNumbers(op, "OP") > 360)
+            list.AddWarning("Obestavěný prostor rekreační chaty nesmí přesáhnout 360 m3."_cz, "OP");
+        if (SumOfNumbers(in.GetList("Podlazi"), "Plocha") > 80)
+            list.AddWarning("Zastavěná plocha rekreační chaty nesmí přesáhnout 80 m2."_cz, "Podlazi");
+    }
+    if (kind == CHECK_MINOR && !IsCommercialPropertyType(PropertyType(method)) &&
+        SumOfNumbers(in.GetList("Podlazi"), "Plocha") > 100)
+        list.AddWarning("Zastavěná plocha vedlejší stavby nesmí přesáhnout 100 m2."_cz, "Plocha");
+    const uint16_t variantKind = method->Variant ? method->Variant->Kind : 0;
+    if (IsVyhlaskaAtLeast(v, 6) || variantKind == DOMKY_KIND_DOMEK || variantKind == DOMKY_KIND_CHATA)
+        CheckVybaveni(&in, list);
+    else if (TQXDataObject *record = in.GetDataObject("Nedostavba"))
+        CheckNedostavba(record, list);
+    if (TQXDataObject *record = in.GetDataObject("Pamatka"))
+        CheckPamatka(record, list, v);
+    if (TQXDataObject *record = in.GetDataObject("Opotrebeni"))
+        CheckOpotrebeni(record, list, v);
+    if (TQXDataObject *record = in.GetDataObject("Radon"))
+        CheckRadon(record, list);
+    if (TQXDataObject *record = in.GetDataObject("VPodil"))
+        CheckVPodil(record, list);
+    return 0;
+}
+
+bool Registered = false;
+
+} // namespace
+
+TQXDataClass *GetDomkyClass()
+{
+    return &DCDomky();
+}
+
+TQXDataClass *GetDomekResultClass()
+{
+    return &DCDomekV();
+}
+
+void InitDomkyData(TQXDataObject *o)
+{
+    for (const char *item :
+         {"D konstrukce", "Krov", "Podsklepena", "Podkrovi", "Strecha", "Radovy", "Patrovy"})
+        o->SetByte(item, 0);
+    o->SetDouble("G vybaveni", 1.0);
+    o->SetDword("SPodil 1", 1);
+    o->SetDword("SPodil 2", 1);
+    o->SetDword("Typ", 1);
+    for (const char *item : {"Nedostavba", "Pamatka", "Opotrebeni", "Radon", "VPodil", "KP", "AdditionalBQ"})
+        o->CreateDataObject(item);
+}
+
+uint8_t GetHouseTypeIndex(TQXDataObject *data)
+{
+    return static_cast<uint8_t>(data->GetByte("D konstrukce") * 4 +
+                                (data->GetByte("Podsklepena") == 1 ? 2 : 0) +
+                                (data->GetByte("Patrovy") == 1 ? 1 : 0));
+}
+
+uint8_t GetCottageTypeIndex(TQXDataObject *data)
+{
+    const uint8_t d = static_cast<uint8_t>(data->GetByte("D konstrukce") * 2);
+    if (d == 8)
+        return 8;
+    return static_cast<uint8_t>(d + (data->GetByte("Krov") == 0 ? 1 : 0));
+}
+
+double ComputeDomek(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    return ComputeSmall(HOUSE, method, values, result);
+}
+
+double ComputeChata(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    return ComputeSmall(COTTAGE, method, values, result);
+}
+
+double ComputeGaraz(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    return ComputeSmall(GARAGE, method, values, result);
+}
+
+double ComputeVedlejsiStavba(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    return ComputeSmall(MINOR, method, values, result);
+}
+
+int CheckDomek(TQXMethod *method, TQXConsistList &list)
+{
+    return CheckSmall(CHECK_HOUSE, method, list);
+}
+
+int CheckChata(TQXMethod *method, TQXConsistList &list)
+{
+    return CheckSmall(CHECK_COTTAGE, method, list);
+}
+
+int CheckVedlejsiStavba(TQXMethod *method, TQXConsistList &list)
+{
+    return CheckSmall(CHECK_MINOR, method, list);
+}
+
+void RegisterDomkyKinds()
+{
+    if (Registered)
+        return;
+    Registered = true;
+    TQXDataClass::RegisterDataClass(&DCDomky());
+    TQXDataClass::RegisterDataClass(&DCDomekV());
+    struct TDef {
+        const char *Id;
+        uint16_t Kind, Image;
+        const char *Name;
+        uint8_t Number;
+        TValidateProc Check;
+        TCalculateProc Compute;
+    };
+    static const std::string names[] = {"Rodinný a rekreační dům, rekreační chalupa"_cz,
+                                        "Rekreační a zahrádkářská chata"_cz, "Garáž"_cz,
+                                        "Vedlejší stavba"_cz};
+    static const std::string garage = "Garáž"_cz, garageBqk = "Garáž BQK"_cz;
+    const TDef defs[] = {
+        {"Domek", DOMKY_KIND_DOMEK, 5, names[0].c_str(), 0, &CheckDomek, &ComputeDomek},
+        {"Domek BQK", DOMKY_KIND_DOMEK, 5, names[0].c_str(), 1, &CheckDomek, &ComputeDomek},
+        {"Chata", DOMKY_KIND_CHATA, 8, names[1].c_str(), 0, &CheckChata, &ComputeChata},
+        {"Chata BQK", DOMKY_KIND_CHATA, 8, names[1].c_str(), 1, &CheckChata, &ComputeChata},
+        {garage.c_str(), DOMKY_KIND_GARAZ, 9, names[2].c_str(), 0, &CheckDomek, &ComputeGaraz},
+        {garageBqk.c_str(), DOMKY_KIND_GARAZ, 9, names[2].c_str(), 1, &CheckDomek, &ComputeGaraz},
+        {"Vedlejsi stavba", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), 0, &CheckVedlejsiStavba,
+         &ComputeVedlejsiStavba},
+        {"Vedlejsi stavba BQK", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), 1, &CheckVedlejsiStavba,
+         &ComputeVedlejsiStavba},
+    };
+    // The frames come with the cost editors, which install their creators in the variants.
+    // Owned: the registry frees the variants at shut-down.
+    for (const TDef &d : defs)
+        new TQXMVariant(d.Id, d.Kind, d.Image, d.Name, nullptr, "BQ Věcná hodnota KOM"_cz, d.Number,
+                        &DCDomky(), &DCDomekV(), d.Check, nullptr, d.Compute, true, nullptr);
+}
