@@ -254,15 +254,14 @@ TQXString TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
     return {};
 }
 
-// "Pristavba str" of a volume or floor row.
-void MarkRow(TQXDataObject &in, TQXDataObject *row, uint8_t &lastIdx)
+// "Is first item" and "Pristavba str" of a volume or floor row.
+void MarkRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx)
 {
-    const uint8_t idx = row->GetByte("Idx");
+    static const TQXString original("Původní část"_cz);
     row->SetBool("Is first item", idx != lastIdx);
     lastIdx = idx;
     const uint8_t ext = row->GetByte("Pristavba");
-    row->SetString("Pristavba str",
-                   ext == 255 ? TQXString("Původní část"_cz) : in.GetString("Pristavba.%.Nazev", ext));
+    row->SetString("Pristavba str", ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
 }
 
 void CopyCodeText(TQXDataObject &in, uint8_t D, const char *code)
@@ -297,7 +296,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     double OP = 0;
     uint8_t last = 255;
     TQXList *rows = in.GetList("OP");
-    static const char *const floorTypes[] = {"NP", "Z", "PP"};
+    static const TQXString floorTypes[] = {TQXString("NP"), TQXString("Z"), TQXString("PP"), TQXString("")};
     for (uint16_t i = 0; i < Count(rows); ++i) {
         TQXDataObject *row = Element(rows, i);
         if (row == nullptr)
@@ -307,8 +306,8 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
             continue;
         OP += x;
         const uint8_t typ = row->GetByte("Typ");
-        row->SetString("Typ str", TQXString(typ < 3 ? floorTypes[typ] : ""));
-        MarkRow(in, row, last);
+        row->SetString("Typ str", floorTypes[typ < 3 ? typ : 3]);
+        MarkRow(in, row, row->GetByte("Idx"), last);
     }
 
     // Floors.
@@ -329,15 +328,16 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         if (area.IsTrueExpression())
             formula = true;
         ZP += y;
-        MarkRow(in, row, last);
+        const uint8_t idx = row->GetByte("Idx");
+        MarkRow(in, row, idx, last);
         const uint8_t typ = row->GetByte("Typ");
         if (typ == 2)
             ++pp;
         if (typ == 0) {
             ++np;
             if (firstFloor < 0)
-                firstFloor = row->GetByte("Idx");
-            if (row->GetByte("Idx") == firstFloor)
+                firstFloor = idx;
+            if (idx == firstFloor)
                 builtUp += y;
         }
     }

@@ -2,11 +2,14 @@
 // with the bank figures, the checks and a document file round trip.
 #include "Domky.h"
 #include "../model/ModelDoubles.h"
+#include "AnnexValues.h"
+#include "DecreeTables.h"
 #include "KP.h"
 #include "Ki.h"
 #include "Konstrukce.h"
 #include "Posudek.h"
 #include "QXConsistList.h"
+#include "QXException.h"
 #include "QXExpression.h"
 #include "QuickValues.h"
 #include "Round.h"
@@ -513,6 +516,42 @@ TEST_F(DomkyTest, ChecksOfEveryKind)
             sumMessage |= QXToUtf8(list.GetItem(i).Text) == "Podíl konstrukce může činit maximálně 100 %";
         EXPECT_EQ(sumMessage, e.equipmentChecked) << e.variant << e.edition;
     }
+}
+
+TEST_F(DomkyTest, AnnexEntriesByEdition)
+{
+    EXPECT_EQ(QXToUtf8(GetAnnexText(5, "Strecha domek", 0)), "se sklonitou střechou");
+    EXPECT_EQ(QXToUtf8(GetAnnexText(6, "Strecha domek", 0)), "se šikmou nebo strmou střechou");
+    EXPECT_EQ(QXToUtf8(GetAnnexText(141, "Strecha domek", 0)), "se šikmou nebo strmou střechou");
+    EXPECT_EQ(GetAnnexText(16, "Strecha domek", 2), nullptr);
+    EXPECT_DOUBLE_EQ(GetAnnexValue(16, "JC domek", 31), 1905);
+    EXPECT_TRUE(std::isnan(GetAnnexValue(16, "JC domek", 32)));
+    const TSelItems sel = GetAnnexSelItems(16, "StavebniRad");
+    EXPECT_EQ(QXToUtf8(sel.Data()[5].text), "není známo");
+    EXPECT_EQ(sel.Data()[6].id, SEL_TABLE_END);
+
+    struct Case {
+        const char *file, *text, *message;
+    } bad[] = {
+        {"hodnoty.csv", "od,do,tabulka,index,hodnota\n1,16,JC domek,0,2290\n5,6,JC domek,0,2000\n",
+         "řádek 3: položka se překrývá s jiným řádkem téhož rozsahu vydání"},
+        {"hodnoty.csv", "od,do,tabulka,index,hodnota\n7,6,JC domek,0,2290\n",
+         "řádek 2: vydání od je větší než do"},
+        {"volby.csv", "od,do,seznam,id,text\n1,16,Krov,0,a\n1,1,Krov,0,b\n", "řádek 3: položka se překrývá"},
+    };
+    for (const Case &c : bad) {
+        TDecreeTables tables;
+        try {
+            ParseDecreeTable(c.file, c.text, tables);
+            ADD_FAILURE() << c.file;
+        } catch (const EQXException &e) {
+            EXPECT_NE(QXToUtf8(e.Message()).find(c.message), std::string::npos) << QXToUtf8(e.Message());
+        }
+    }
+    // The same entry in ranges that do not meet is two rows.
+    TDecreeTables tables;
+    ParseDecreeTable("hodnoty.csv", "od,do,tabulka,index,hodnota\n1,5,K,0,1\n6,16,K,0,2\n", tables);
+    EXPECT_EQ(tables.Values.size(), 2u);
 }
 
 // One object of each kind written to a document file, read back and recomputed.
