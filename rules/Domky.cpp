@@ -264,11 +264,114 @@ void MarkRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastId
     row->SetString("Pristavba str", ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
 }
 
+// Total of the volume rows that are numbers, each rounded to hundredths; marks the rows.
+double SumVolumes(TQXDataObject &in)
+{
+    static const TQXString floorTypes[] = {TQXString("NP"), TQXString("Z"), TQXString("PP"), TQXString("")};
+    double OP = 0;
+    uint8_t last = 255;
+    TQXList *rows = in.GetList("OP");
+    for (uint16_t i = 0; i < Count(rows); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        const double x = RoundToHundredths(row->GetExpression("OP").Evaluate());
+        if (!HasValue(x))
+            continue;
+        OP += x;
+        const uint8_t typ = row->GetByte("Typ");
+        row->SetString("Typ str", floorTypes[typ < 3 ? typ : 3]);
+        MarkRow(in, row, row->GetByte("Idx"), last);
+    }
+    return OP;
+}
+
 void CopyCodeText(TQXDataObject &in, uint8_t D, const char *code)
 {
     const std::string path = std::string("AdditionalBQ.") + code;
     if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(in.GetDword(path.c_str()))))
         in.SetString((path + " txt").c_str(), TQXString(text));
+}
+
+void ScaleStages(TQuickValues &q, double factor)
+{
+    q.NakladovaBezOpotrebeni = RoundToHundredths(q.NakladovaBezOpotrebeni * factor);
+    q.CenaBezOpotrebeni = RoundToHundredths(q.CenaBezOpotrebeni * factor);
+    q.CenaPoPamatce = RoundToHundredths(q.CenaPoPamatce * factor);
+}
+
+// The flags and figures of the add-on chain a computation reports.
+struct TChain {
+    bool Monument = false, WearAllowed = true, Unfinished = false, AmoTable = false, Radon = false,
+         Share = false;
+    double Wear = 0;
+    double B = 0; // the price without KP for the income add-on
+};
+
+// Monument, unfinished construction, depreciation and radon, from the basic price; keeps the
+// quick values' stage prices.
+double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t mode, double KP, double P,
+                         TQuickValues &q, TChain &c)
+{
+    TQXDataObject &in = method->Data;
+    P = ApplyPamatka(&in, v, P, c.Monument, c.WearAllowed);
+    q.CenaPoPamatce = P;
+    P = ApplyNedostavba(&in, v, P, c.Unfinished, mode);
+    const double completion = in.GetDouble("Nedostavba.Koeficient") * 100;
+    in.SetDouble("Rozestavenost", completion);
+    if (method->Review)
+        method->Review->Data.SetDouble("Rozestavenost", completion);
+    q.Rozestavenost = completion;
+    q.CenaBezOpotrebeni = P;
+    c.B = P / KP;
+    q.NakladovaBezOpotrebeni = c.B;
+    in.SetDouble("Opotrebeni.Vychozi cena", P);
+    if (c.WearAllowed) {
+        const uint8_t type = in.GetByte("Opotrebeni.Opotrebeni typ");
+        TQXDataObject *record = in.GetDataObject("Opotrebeni");
+        const uint8_t m = SelectOpotrebeniMethod(v, type, skpKind, record);
+        in.SetByte("Opotrebeni.Opotrebeni met", m);
+        c.AmoTable = m == OPOT_ANALYTIC;
+        TQXConsistList wearList;
+        if (record)
+            CheckOpotrebeni(record, wearList, v);
+        if (record && !wearList.IsError()) {
+            c.Wear = ComputeOpotrebeni(&in, nullptr, m);
+            if (!HasValue(c.Wear))
+                c.Wear = 0;
+            P = RoundToCents((1 - c.Wear * 0.01) * P);
+        }
+        q.Requested |= type == 2 ? QV_OA : QV_OL;
+        q.Opotrebeni = c.Wear;
+        q.CenaPoPamatce = RoundToHundredths((100 - c.Wear) * q.CenaPoPamatce * 0.01);
+    }
+    double factor = 1;
+    P = ApplyRadon(&in, v, P, c.Radon, factor);
+    c.B = RoundToHundredths(c.B * factor);
+    ScaleStages(q, factor);
+    return P;
+}
+
+// The ownership share, last; the quick values' total.
+double ApplyShareStep(TQXDataObject &in, uint8_t v, double KP, double P, TQuickValues &q, TChain &c)
+{
+    double factor = 1;
+    P = ApplyVPodil(&in, v, P, c.Share, factor);
+    ScaleStages(q, factor);
+    q.CC = P;
+    q.NakladovaCena = P / KP;
+    return P;
+}
+
+void WriteChainFlags(TQXDataObject *out, const TChain &c)
+{
+    out->SetBool("USED PAMATKA", c.Monument);
+    out->SetBool("USED NEDOSTAVBA", c.Unfinished);
+    out->SetBool("USED OPOTREBENI", c.WearAllowed);
+    out->SetBool("USED RADON", c.Radon);
+    out->SetBool("USED VYNOS", false);
+    out->SetBool("USED VPODIL", c.Share);
+    out->SetBool("Is amo table", c.AmoTable);
 }
 
 double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXDataObject *out)
@@ -293,30 +396,15 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
                                          : c * 4u + d;
 
     // Built-up volume.
-    double OP = 0;
-    uint8_t last = 255;
-    TQXList *rows = in.GetList("OP");
-    static const TQXString floorTypes[] = {TQXString("NP"), TQXString("Z"), TQXString("PP"), TQXString("")};
-    for (uint16_t i = 0; i < Count(rows); ++i) {
-        TQXDataObject *row = Element(rows, i);
-        if (row == nullptr)
-            continue;
-        const double x = RoundToHundredths(row->GetExpression("OP").Evaluate());
-        if (!HasValue(x))
-            continue;
-        OP += x;
-        const uint8_t typ = row->GetByte("Typ");
-        row->SetString("Typ str", floorTypes[typ < 3 ? typ : 3]);
-        MarkRow(in, row, row->GetByte("Idx"), last);
-    }
+    const double OP = SumVolumes(in);
 
     // Floors.
     bool formula = false, roomList = false;
     double ZP = 0, builtUp = 0;
     uint16_t np = 0, pp = 0;
     int firstFloor = -1;
-    last = 255;
-    rows = in.GetList("Podlazi");
+    uint8_t last = 255;
+    TQXList *rows = in.GetList("Podlazi");
     for (uint16_t i = 0; i < Count(rows); ++i) {
         TQXDataObject *row = Element(rows, i);
         if (row == nullptr)
@@ -455,61 +543,15 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     q.CenaBezUprav = ZCena;
     q.NakladovaBezUprav = NC;
 
+    double P;
     // The add-on chain.
-    double P = ZCena;
-    bool usedMonument = false, wearAllowed = true;
-    P = ApplyPamatka(&in, v, P, usedMonument, wearAllowed);
-    q.CenaPoPamatce = P;
-    bool unfinished = false;
     const uint8_t mode = kind == GARAGE ? (IsVyhlaskaAtLeast(v, 6) ? NEDOSTAVBA_EQUIPMENT : NEDOSTAVBA_SIMPLE)
                          : kind == MINOR ? (fromRows ? NEDOSTAVBA_EQUIPMENT : NEDOSTAVBA_SIMPLE)
                                          : NEDOSTAVBA_EQUIPMENT;
-    P = ApplyNedostavba(&in, v, P, unfinished, mode);
-    const double completion = in.GetDouble("Nedostavba.Koeficient") * 100;
-    in.SetDouble("Rozestavenost", completion);
-    if (method->Review)
-        method->Review->Data.SetDouble("Rozestavenost", completion);
-    q.Rozestavenost = completion;
-    q.CenaBezOpotrebeni = P;
-    double B = P / KP;
-    q.NakladovaBezOpotrebeni = B;
-    in.SetDouble("Opotrebeni.Vychozi cena", P);
-
-    double w = 0;
-    bool amoTable = false;
-    if (wearAllowed) {
-        const uint8_t type = in.GetByte("Opotrebeni.Opotrebeni typ");
-        TQXDataObject *record = in.GetDataObject("Opotrebeni");
-        const uint8_t m = SelectOpotrebeniMethod(v, type, rule.SkpKind, record);
-        in.SetByte("Opotrebeni.Opotrebeni met", m);
-        amoTable = m == OPOT_ANALYTIC;
-        TQXConsistList wearList;
-        if (record)
-            CheckOpotrebeni(record, wearList, v);
-        if (record && !wearList.IsError()) {
-            w = ComputeOpotrebeni(&in, nullptr, m);
-            if (!HasValue(w))
-                w = 0;
-            P = RoundToCents((1 - w * 0.01) * P);
-        }
-        q.Requested |= type == 2 ? QV_OA : QV_OL;
-        q.Opotrebeni = w;
-        q.CenaPoPamatce = RoundToHundredths((100 - w) * q.CenaPoPamatce * 0.01);
-    }
-
-    bool usedRadon = false, usedShare = false;
-    double factor = 1;
-    P = ApplyRadon(&in, v, P, usedRadon, factor);
-    B = RoundToHundredths(B * factor);
-    q.NakladovaBezOpotrebeni = RoundToHundredths(q.NakladovaBezOpotrebeni * factor);
-    q.CenaBezOpotrebeni = RoundToHundredths(q.CenaBezOpotrebeni * factor);
-    q.CenaPoPamatce = RoundToHundredths(q.CenaPoPamatce * factor);
-    P = ApplyVPodil(&in, v, P, usedShare, factor);
-    q.NakladovaBezOpotrebeni = RoundToHundredths(q.NakladovaBezOpotrebeni * factor);
-    q.CenaBezOpotrebeni = RoundToHundredths(q.CenaBezOpotrebeni * factor);
-    q.CenaPoPamatce = RoundToHundredths(q.CenaPoPamatce * factor);
-    q.CC = P;
-    q.NakladovaCena = P / KP;
+    TChain chain;
+    P = ApplyChainToRadon(method, v, rule.SkpKind, mode, KP, ZCena, q, chain);
+    P = ApplyShareStep(in, v, KP, P, q, chain);
+    const double w = chain.Wear;
 
     // Result record.
     out->SetByte("Paragraf", rule.Paragraph[IsVyhlaskaAtLeast(v, 3) ? 0 : 1]);
@@ -562,7 +604,6 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     out->SetByte("PKI", GetKiAnnex(v));
     out->SetByte("PKP", GetKpAnnex(v));
     out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
-    out->SetBool("Is amo table", amoTable);
 
     // The bank's cost value: the unit price per m3 of the basic price in whole crowns, less
     // the depreciation only.
@@ -587,12 +628,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     const bool future = method->Review && method->Review->Data.GetByte("Typ stavby") == 2;
     out->SetDouble("BQ_RCB", future ? RoundToThousands(RC * kc) : RC);
     out->SetDouble("BQ_VHB", future ? RoundToThousands(VH * kc) : VH);
-    out->SetBool("USED PAMATKA", usedMonument);
-    out->SetBool("USED NEDOSTAVBA", unfinished);
-    out->SetBool("USED OPOTREBENI", wearAllowed);
-    out->SetBool("USED RADON", usedRadon);
-    out->SetBool("USED VYNOS", false);
-    out->SetBool("USED VPODIL", usedShare);
+    WriteChainFlags(out, chain);
     out->SetBool("Is vycet mistnosti", roomList);
 
     in.SetDouble("NCena", NC);
