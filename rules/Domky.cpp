@@ -689,6 +689,19 @@ void LinkAccessories(TQXMethod *method, const char *listName)
     }
 }
 
+// The add-on records' checks, in the chain's order.
+void CheckAddOns(TQXDataObject &in, TQXConsistList &list, uint8_t v)
+{
+    if (TQXDataObject *record = in.GetDataObject("Pamatka"))
+        CheckPamatka(record, list, v);
+    if (TQXDataObject *record = in.GetDataObject("Opotrebeni"))
+        CheckOpotrebeni(record, list, v);
+    if (TQXDataObject *record = in.GetDataObject("Radon"))
+        CheckRadon(record, list);
+    if (TQXDataObject *record = in.GetDataObject("VPodil"))
+        CheckVPodil(record, list);
+}
+
 enum TCheckKind { CHECK_HOUSE, CHECK_COTTAGE, CHECK_MINOR };
 
 int CheckSmall(TCheckKind kind, TQXMethod *method, TQXConsistList &list)
@@ -716,16 +729,329 @@ int CheckSmall(TCheckKind kind, TQXMethod *method, TQXConsistList &list)
         CheckVybaveni(&in, list);
     else if (TQXDataObject *record = in.GetDataObject("Nedostavba"))
         CheckNedostavba(record, list);
-    if (TQXDataObject *record = in.GetDataObject("Pamatka"))
-        CheckPamatka(record, list, v);
-    if (TQXDataObject *record = in.GetDataObject("Opotrebeni"))
-        CheckOpotrebeni(record, list, v);
-    if (TQXDataObject *record = in.GetDataObject("Radon"))
-        CheckRadon(record, list);
-    if (TQXDataObject *record = in.GetDataObject("VPodil"))
-        CheckVPodil(record, list);
+    CheckAddOns(in, list, v);
     return 0;
 }
+
+// Sum of the area rows, each rounded to hundredths; rows that are no number count as 0 (the
+// check reports them), so a price is never NaN. Sets the formula flag.
+double SumAreas(TQXDataObject &in, const char *list, bool &formula)
+{
+    double sum = 0;
+    TQXList *rows = in.GetList(list);
+    for (uint16_t i = 0; i < Count(rows); ++i)
+        if (TQXDataObject *row = Element(rows, i)) {
+            TQXExpression &area = row->GetExpression("Plocha");
+            if (area.IsTrueExpression())
+                formula = true;
+            const double x = RoundToHundredths(area.Evaluate());
+            if (HasValue(x))
+                sum += x;
+        }
+    return sum;
+}
+
+const char *const AccessoryLists[] = {"Prislusenstvi objekty", "Prislusenstvi pozemky",
+                                      "Prislusenstvi porosty", "Prislusenstvi bremena"};
+
+TQXMethod *FirstMethodOf(TQXDataObject *item)
+{
+    auto *object = item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
+    return object && object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
+}
+
+} // namespace
+
+double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
+{
+    TQXDataObject &in = method->Data;
+    const uint8_t v = GetVyhlaskaOfMethod(method);
+    const bool plain = IsPlainVyhlaska(v);
+    const uint8_t d = in.GetByte("D konstrukce"), c = in.GetByte("Podsklepena"), s = in.GetByte("Strecha");
+    if (s == 1)
+        in.SetByte("Podkrovi", 0);
+    const uint8_t a = in.GetByte("Podkrovi"), p = in.GetByte("Patrovy");
+    const uint8_t r = IsVyhlaskaAtLeast(v, 13) ? 0 : in.GetByte("Radovy");
+    const uint32_t t = s * 16u + c * 8u + p * 4u + d;
+    const bool ruleA = IsVyhlaskaAtMost(v, 10);
+    bool formula = false;
+
+    double JC = GetAnnexValue(v, "JC domek", static_cast<int32_t>(t));
+    if (!HasValue(JC))
+        JC = 0;
+    double OP = 0, Kr = 1.0, Kpk = 1.0;
+    if (ruleA) {
+        OP = SumVolumes(in);
+        uint8_t last = 255;
+        TQXList *floors = in.GetList("Podlazi");
+        for (uint16_t i = 0; i < Count(floors); ++i)
+            if (TQXDataObject *row = Element(floors, i)) {
+                if (row->GetExpression("Plocha").IsTrueExpression())
+                    formula = true;
+                MarkRow(in, row, row->GetByte("Idx"), last);
+            }
+        Kr = Coefficient(v, "K radovy", r);
+        if (a != 0)
+            Kpk = Coefficient(v, p == 1 ? "K podkrovi domek 2NP" : "K podkrovi domek 1NP", a);
+    } else {
+        JC = JC * 4.6;
+    }
+    double K4 = ComputeK4(method);
+    const double SK4 = K4;
+    bool above = false, below = false;
+    if (in.GetBool("Omezit K4")) {
+        if (K4 > 1.2) {
+            K4 = 1.2;
+            above = true;
+        } else if (!(K4 >= 0.8)) {
+            K4 = 0.8;
+            below = true;
+        }
+    }
+    q.Requested =
+        ruleA ? QV_ZC | QV_ZCU | QV_OP | QV_CC | QV_K4 : QV_ZC | QV_ZCU | QV_CC | QV_K1 | QV_K4 | QV_K5;
+    q.ZC = JC;
+    q.K4 = K4;
+    if (ruleA)
+        q.JM = OP;
+    else
+        q.K1 = 1.0;
+    q.K5 = q.Ki = q.Kp = 1;
+
+    double K5 = 1, Ki = 1, KP = 1, OKP = 1.0;
+    bool applyKP = false, corrected = false;
+    if (!plain && (IsVyhlaskaAtLeast(v, 4) || !ruleA)) {
+        K5 = GetObjectK5(method);
+        Ki = GetObjectBankKi(method, SKP_KIND_HOUSE, t, 0);
+        q.Requested |= QV_K5 | QV_KI;
+    } else {
+        // The income add-on's administrative variant is not offered, so KP applies.
+        applyKP = true;
+    }
+    if (plain && (IsVyhlaskaAtLeast(v, 3) || !ruleA)) {
+        K5 = GetObjectK5(method);
+        Ki = ComputeKi(method, SKP_KIND_HOUSE, t, 0);
+        const bool flatKp =
+            method->Variant && method->Variant->Kind == DOMKY_KIND_BYT && IsVyhlaskaBetween(v, 5, 6);
+        KP = flatKp ? ComputeKP(method, 103, 0, corrected, OKP)
+                    : ComputeKP(method, SKP_KIND_HOUSE, t, corrected, OKP);
+        q.Requested |= QV_K5 | QV_KI;
+        q.K5 = K5;
+        q.Ki = Ki;
+        q.Kp = KP;
+    } else {
+        applyKP = false;
+    }
+    const long double base = ruleA ? static_cast<long double>(JC) * Kr * Kpk * K4 * K5 * Ki
+                                   : static_cast<long double>(JC) * K4 * K5 * Ki;
+    const double N0 = RoundToCents(static_cast<double>(base));
+    double ZCU = N0;
+    if (applyKP) {
+        q.Requested |= QV_KP;
+        ZCU = RoundToCents(static_cast<double>(base * KP));
+    } else {
+        KP = 1;
+    }
+    q.ZCU = ZCU;
+
+    double ZCena, NC, ZC0, S = 0, share = 1.0, A = 0, PB = 0, PT = 0, PG = 0, BU = 0, TU = 0, GU = 0, C = 0;
+    bool extra = false;
+    if (ruleA) {
+        ZC0 = RoundToCents(ZCU * OP);
+        NC = RoundToCents(N0 * OP);
+        S = SumAreas(in, "P plocha", formula);
+        const double T = in.GetDouble("Plocha celkem");
+        if (HasValue(T) && T != 0)
+            share = RoundToDecimals(S / RoundToHundredths(T), 4);
+        ZCena = RoundToCents(ZC0 * share);
+        NC = RoundToCents(NC * share);
+    } else {
+        A = SumAreas(in, "Plocha", formula);
+        PB = SumAreas(in, "Plocha B", formula);
+        PT = SumAreas(in, "Plocha T", formula);
+        if (IsVyhlaskaAtLeast(v, 13))
+            PG = SumAreas(in, "Plocha G", formula);
+        extra =
+            Count(in.GetList("Plocha B")) + Count(in.GetList("Plocha T")) + Count(in.GetList("Plocha G")) > 0;
+        BU = RoundToHundredths(PB * 0.17);
+        TU = RoundToHundredths(PT * 0.1);
+        GU = RoundToHundredths(PG * 0.8);
+        C = A + BU + TU + GU;
+        ZC0 = RoundToCents(ZCU * C);
+        NC = RoundToCents(N0 * C);
+        ZCena = ZC0;
+    }
+    q.CenaBezUprav = ZCena;
+    q.NakladovaBezUprav = NC;
+
+    TChain chain;
+    double P = ApplyChainToRadon(method, v, SKP_KIND_HOUSE, NEDOSTAVBA_EQUIPMENT, KP, ZCena, q, chain);
+    const double P0 = P;
+
+    // The accessories, each valued by the first method of its object.
+    double sums[4] = {0, 0, 0, 0}, total = 0;
+    bool any = false;
+    for (int l = 0; l < 4; ++l) {
+        TQXList *items = in.GetList(AccessoryLists[l]);
+        for (uint16_t i = 0; i < Count(items); ++i) {
+            TQXDataObject *item = Element(items, i);
+            if (item == nullptr)
+                continue;
+            any = true;
+            TQXMethod *m = FirstMethodOf(item);
+            TQXConsistList list;
+            if (m)
+                m->IsConsistent(list);
+            if (m == nullptr || list.IsError()) {
+                item->SetInt8("Status", 0);
+                continue;
+            }
+            TQuickValues own;
+            m->Calc(own);
+            const double price = HasValue(own.CC) ? own.CC : 0;
+            sums[l] += price;
+            total += price;
+            item->SetInt8("Status", -1);
+            item->SetDouble("Cena", price);
+        }
+    }
+    const uint32_t denominator = in.GetDword("SPodil 2") == 0 ? 1 : in.GetDword("SPodil 2");
+    const double SU = RoundToHundredths(total * in.GetDword("SPodil 1") / denominator);
+    P = RoundToHundredths(P + SU);
+    const double newPrice = P;
+    P = ApplyShareStep(in, v, KP, P, q, chain);
+
+    out->SetByte("Paragraf", 13);
+    out->SetByte("Par movita", GetMovitaParagraph(v));
+    out->SetString("Nazev typ", TypeName(HOUSE, v, in));
+    out->SetString("Nazev radovy", ChoiceText(v, "Radovy domek", r));
+    out->SetString("Nazev podkrovi", ChoiceText(v, "Podkrovi", a));
+    out->SetString("Nazev sklep", ChoiceText(v, "Podsklepeni", c));
+    out->SetString("Nazev konstr", ChoiceText(v, "Konstrukce domek", d));
+    out->SetString("Nazev strecha", ChoiceText(v, "Strecha domek", s));
+    out->SetString("Nazev patrovy", ChoiceText(v, "Patrovy domek", p));
+    out->SetDouble("K4", K4);
+    out->SetDouble("SK4", SK4);
+    out->SetDouble("K5", K5);
+    out->SetDouble("KI", Ki);
+    out->SetDouble("KP", KP);
+    out->SetDouble("OKP", OKP);
+    out->SetDouble("Korekce", in.GetDouble("KP.Korekce"));
+    out->SetString("Kod SKP", FormatSkpCode(method, SKP_KIND_HOUSE, t, 0));
+    out->SetByte("Priloha K5", GetK5Annex(v));
+    out->SetDouble("Jed cena", JC);
+    out->SetDouble("Upravena cena", ZCU);
+    out->SetDouble("Zakladni cena", ZC0);
+    out->SetDouble("Prisl obj", sums[0]);
+    out->SetDouble("Prisl poz", sums[1]);
+    out->SetDouble("Prisl por", sums[2]);
+    out->SetDouble("Prisl brem", sums[3]);
+    out->SetDouble("Prisl sum", sums[0] + sums[1] + sums[2] + sums[3]);
+    out->SetBool("Is prislusenstvi", any);
+    out->SetBool("Is vetsi K4", above);
+    out->SetBool("Is mensi K4", below);
+    out->SetBool("Is compute K4", true);
+    out->SetBool("Is true expr", formula);
+    out->SetBool("Is KKP", corrected);
+    out->SetBool("Is KP", applyKP);
+    out->SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
+    out->SetByte("PKI", GetKiAnnex(v));
+    out->SetByte("PKP", GetKpAnnex(v));
+    out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
+    WriteChainFlags(out, chain);
+    out->SetDouble("Puvodni cena", P0);
+    out->SetDouble("Nova cena", newPrice);
+    out->SetDouble("SPodil V cena", total);
+    out->SetDouble("SPodil U cena", SU);
+    if (ruleA) {
+        out->SetDouble("K radovy", Kr);
+        out->SetDouble("K podkrovi", Kpk);
+        out->SetDouble("PP", S);
+        out->SetDouble("Podil bytu", share);
+        out->SetDouble("Celkem OP", OP);
+        out->SetBool("Is koeficient radovy", IsVyhlaskaAtMost(v, 12));
+        out->SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
+        out->SetBool("Is byt plocha", false);
+    } else {
+        out->SetDouble("PP", A);
+        out->SetDouble("PP B", PB);
+        out->SetDouble("PP T", PT);
+        out->SetDouble("PP G", PG);
+        out->SetDouble("PP BU", BU);
+        out->SetDouble("PP TU", TU);
+        out->SetDouble("PP GU", GU);
+        out->SetDouble("PP C", C);
+        out->SetBool("Is plochy ex", extra);
+        out->SetBool("Is byt plocha", true);
+        const bool g13 = IsVyhlaskaAtLeast(v, 13);
+        out->SetBool("Is plocha G", g13 && Count(in.GetList("Plocha G")) > 0);
+        out->SetString("Text B", TQXString(g13 ? "balkonů teras a pavlačí"_cz : "balkonů"_cz));
+        out->SetString("Text T", TQXString(g13 ? "sklepů a půd, ne místnosti"_cz : "teras a sklepů"));
+    }
+    in.SetDouble("NCena", NC);
+    in.SetDouble("ZCena", ZCena);
+    in.SetDouble("Cena", P);
+    return P;
+}
+
+int CheckBytDomek(TQXMethod *method, TQXConsistList &list)
+{
+    TQXDataObject &in = method->Data;
+    const uint8_t v = GetVyhlaskaOfMethod(method);
+    for (const char *name : AccessoryLists)
+        LinkAccessories(method, name);
+    if (IsVyhlaskaAtLeast(v, 11)) {
+        if (Count(in.GetList("Plocha")) + Count(in.GetList("Plocha B")) + Count(in.GetList("Plocha T")) == 0)
+            list.AddError("Musí být vyplněno alespoň jedna podlahová plocha."_cz, "Plocha");
+        TQXList *rows = in.GetList("Plocha");
+        for (uint16_t i = 0; i < Count(rows); ++i)
+            if (TQXDataObject *row = Element(rows, i)) {
+                const double x = row->GetExpression("Plocha").Evaluate();
+                if (!HasValue(x) || x == 0)
+                    list.AddError("Musí být vyplněna podlahová plocha."_cz, "Plocha");
+            }
+    } else {
+        TQXList *op = in.GetList("OP");
+        if (Count(op) == 0)
+            list.AddError("Musí být zadán alespoň jeden obestavěný prostor."_cz, "OP");
+        for (uint16_t i = 0; i < Count(op); ++i)
+            if (TQXDataObject *row = Element(op, i))
+                CheckOP(row, list);
+        TQXList *areas = in.GetList("P plocha");
+        if (Count(areas) == 0)
+            list.AddError("Musí být zadána alespoň jedna podlahová plocha bytu."_cz, "P plocha");
+        for (uint16_t i = 0; i < Count(areas); ++i)
+            if (TQXDataObject *row = Element(areas, i))
+                CheckPlocha(row, list);
+        const double total = in.GetDouble("Plocha celkem");
+        if (!HasValue(total) || total == 0)
+            list.AddError("Musí být zadána Celková podlahová plocha."_cz, "Plocha celkem");
+        CheckVybaveni(&in, list);
+    }
+    CheckAddOns(in, list, v);
+    static const char *const prefixes[] = {"Příslušenství - stavby - "_cz, "Příslušenství - pozemky - "_cz,
+                                           "Příslušenství - porosty - "_cz, "Příslušenství - břemena - "_cz};
+    for (int l = 0; l < 4; ++l) {
+        TQXList *items = in.GetList(AccessoryLists[l]);
+        for (uint16_t i = 0; i < Count(items); ++i) {
+            TQXMethod *m = FirstMethodOf(Element(items, i));
+            if (m == nullptr)
+                continue;
+            TQXConsistList own;
+            m->IsConsistent(own);
+            for (unsigned k = 0; k < own.Count(); ++k) {
+                const TQXConsistItem item = own.GetItem(k);
+                TQXString text(prefixes[l]);
+                text += item.Text;
+                list.AddWarning(text, item.Where);
+            }
+        }
+    }
+    return 0;
+}
+
+namespace
+{
 
 bool Registered = false;
 
@@ -835,6 +1161,12 @@ void RegisterDomkyKinds()
         {"Vedlejsi stavba BQK", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), 1, &CheckVedlejsiStavba,
          &ComputeVedlejsiStavba},
     };
+    static const std::string flat = "Byt v rodinném domě"_cz,
+                             nonFlat = "Nebytová jednotka v rodinném domě"_cz;
+    new TQXMVariant("Byt domek", DOMKY_KIND_BYT, 6, flat.c_str(), nullptr, "Byt domek", 0, &DCDomky(),
+                    &DCDomekV(), &CheckBytDomek, nullptr, &ComputeBytDomek, true, nullptr);
+    new TQXMVariant("Nebyt domek", DOMKY_KIND_NEBYT, 7, nonFlat.c_str(), nullptr, "Byt domek", 0, &DCDomky(),
+                    &DCDomekV(), &CheckBytDomek, nullptr, &ComputeBytDomek, true, nullptr);
     // The frames come with the cost editors, which install their creators in the variants.
     // Owned: the registry frees the variants at shut-down.
     for (const TDef &d : defs)

@@ -19,9 +19,11 @@ enum : uint16_t {
     DOMKY_KIND_CHATA = 4,
     DOMKY_KIND_VEDLEJSI = 5,
     DOMKY_KIND_GARAZ = 6,
+    DOMKY_KIND_BYT = 9,
+    DOMKY_KIND_NEBYT = 12,
 };
 
-// Registers DC_DOMKY, DC_DOMEK_V and the eight variants (idempotent). Needs the structure,
+// Registers DC_DOMKY, DC_DOMEK_V and the ten variants (idempotent). Needs the structure,
 // add-on, KP and depreciation classes registered first (RegisterRules does it in order).
 void RegisterDomkyKinds();
 TQXDataClass *GetDomkyClass();
@@ -37,6 +39,11 @@ double ComputeDomek(TQXMethod *method, TQuickValues &values, TQXDataObject *resu
 double ComputeChata(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
 double ComputeGaraz(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
 double ComputeVedlejsiStavba(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
+
+// A flat or non-residential unit in a family house with its share of the accessories (each a
+// whole valued object of "Prislusenstvi ..."); returns the decree price.
+double ComputeBytDomek(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
+int CheckBytDomek(TQXMethod *method, TQXConsistList &list);
 
 int CheckDomek(TQXMethod *method, TQXConsistList &list);
 int CheckChata(TQXMethod *method, TQXConsistList &list);

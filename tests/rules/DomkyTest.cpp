@@ -60,9 +60,10 @@ TQXDataClass &ReviewClass()
     return *cls;
 }
 
-const char *const VariantIds[] = {"Domek", "Domek BQK", "Chata",           "Chata BQK",
-                                  "Garáž", "Garáž BQK", "Vedlejsi stavba", "Vedlejsi stavba BQK"};
-const int Editions[] = {2, 5, 6, 7, 8, 10, 12, 13, 16, 141};
+const char *const VariantIds[] = {"Domek",           "Domek BQK",          "Chata",     "Chata BQK",
+                                  "Garáž",           "Garáž BQK",          "Byt domek", "Nebyt domek",
+                                  "Vedlejsi stavba", "Vedlejsi stavba BQK"};
+const int Editions[] = {2, 5, 6, 7, 8, 10, 11, 12, 13, 16, 141};
 
 struct TMethodology {
     TQXMReview *Review = nullptr;
@@ -146,8 +147,40 @@ class DomkyTest : public ::testing::Test
         row->SetBool("S2", false);
         row->SetBool("S3", true);
     }
+    static void AddArea(TQXMethod *m, const char *list, const char *value)
+    {
+        AddRow(m->Data, list, TQXDataClass::FindDataClass("DC_PLOCHA"))
+            ->SetExpression("Plocha", TQXExpression(value));
+    }
+    // An accessory object valued by the variant under the edition, held by the unit's list.
+    TQXMethod *AddAccessory(TQXMethod *unit, const char *variant, int edition, const char *volume)
+    {
+        accessories.push_back(std::make_unique<TQXObject>());
+        TQXObject *object = accessories.back().get();
+        object->Review = review.get();
+        object->SetSection(Methodology().Review->FindSectionByGroup("SG_OBJEKTY"));
+        object->SetSingleMethod(Methodology().Descriptors[edition],
+                                TQXRegReviewHierarchy::FindVariant(Utf8ToQX(variant).ToCharPtr()));
+        TQXMethod *m = object->GetMethod(0);
+        if (volume)
+            AddRow(m->Data, "OP", TQXDataClass::FindDataClass("DC_OP"))
+                ->SetExpression("OP", TQXExpression(volume));
+        TQXDataObject *row = AddRow(m->Data, "Vybaveni", GetVybaveniItemClass());
+        row->SetByte("Konstrukce", 1);
+        row->SetDouble("ZP", 100);
+        row->SetByte("Podil", 100);
+        row->SetBool("S2", true);
+        row->SetDouble("Rozestavenost", 100);
+        Wear(m, 10, 90);
+        TQXDataObject *item =
+            AddRow(unit->Data, "Prislusenstvi objekty", TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
+        item->GetBasic("Object") = object;
+        return m;
+    }
     static std::string Text(TQXDataObject &o, const char *item) { return QXToUtf8(o.GetString(item)); }
     std::unique_ptr<TQXReview> review;
+    // The list items only point to their objects.
+    std::vector<std::unique_ptr<TQXObject>> accessories;
 };
 
 TEST_F(DomkyTest, EightVariantsWithTheirKindsAndRecords)
@@ -167,6 +200,8 @@ TEST_F(DomkyTest, EightVariantsWithTheirKindsAndRecords)
         {"Garáž BQK", 6, 9, 1, "Garáž"},
         {"Vedlejsi stavba", 5, 14, 0, "Vedlejší stavba"},
         {"Vedlejsi stavba BQK", 5, 14, 1, "Vedlejší stavba"},
+        {"Byt domek", 9, 6, 0, "Byt v rodinném domě"},
+        {"Nebyt domek", 12, 7, 0, "Nebytová jednotka v rodinném domě"},
     };
     for (const Case &c : cases) {
         TQXMVariant *v = TQXRegReviewHierarchy::FindVariant(Utf8ToQX(c.id).ToCharPtr());
@@ -175,7 +210,8 @@ TEST_F(DomkyTest, EightVariantsWithTheirKindsAndRecords)
         EXPECT_EQ(v->ImageIndex, c.image) << c.id;
         EXPECT_EQ(v->Number, c.number) << c.id;
         EXPECT_EQ(QXToUtf8(v->Name), c.name) << c.id;
-        EXPECT_EQ(QXToUtf8(v->Template), "BQ Věcná hodnota KOM") << c.id;
+        EXPECT_EQ(QXToUtf8(v->Template), c.kind == 9 || c.kind == 12 ? "Byt domek" : "BQ Věcná hodnota KOM")
+            << c.id;
         EXPECT_EQ(v->InputClass, GetDomkyClass()) << c.id;
         EXPECT_EQ(v->ResultClass, GetDomekResultClass()) << c.id;
         EXPECT_TRUE(v->Validate && v->Calculate) << c.id;
@@ -518,6 +554,121 @@ TEST_F(DomkyTest, ChecksOfEveryKind)
     }
 }
 
+// Up to edition 10 the unit takes the house price at its floor-area share: 2290 x 1.2 =
+// 2748.00 per m3, 550 m3 give 1 511 400.00, 80 of 200 m2 give 0.4000 of it.
+TEST_F(DomkyTest, UnitByFloorShareUpToTheTenthEdition)
+{
+    TQXMethod *m = Add("Byt domek", 10);
+    AddArea(m, "P plocha", "80");
+    m->Data.SetDouble("Plocha celkem", 200);
+    TQuickValues q;
+    EXPECT_DOUBLE_EQ(m->Calc(q), 604560);
+    EXPECT_DOUBLE_EQ(m->Result.GetDouble("Podil bytu"), 0.4);
+    EXPECT_DOUBLE_EQ(m->Result.GetDouble("Upravena cena"), 2748);
+    EXPECT_DOUBLE_EQ(m->Result.GetDouble("Zakladni cena"), 1511400);
+    EXPECT_DOUBLE_EQ(m->Data.GetDouble("ZCena"), 604560);
+    EXPECT_EQ(m->Result.GetByte("Paragraf"), 13);
+    EXPECT_EQ(q.Requested & (QV_ZC | QV_ZCU | QV_OP | QV_CC | QV_K4), QV_ZC | QV_ZCU | QV_OP | QV_CC | QV_K4);
+    EXPECT_DOUBLE_EQ(q.CC, 604560);
+
+    // No total area: the whole house.
+    m->Data.SetDouble("Plocha celkem", 0);
+    EXPECT_DOUBLE_EQ(m->Calc(q), 1511400);
+    // An invalid unit area counts as none: the check reports it, the price is 0, never NaN.
+    m->Data.SetDouble("Plocha celkem", 200);
+    dynamic_cast<TQXDataObject *>(m->Data.GetList("P plocha")->GetItem(0))
+        ->SetExpression("Plocha", TQXExpression("8x"));
+    EXPECT_DOUBLE_EQ(m->Calc(q), 0);
+    TQXConsistList list;
+    m->Variant->Validate(m, list);
+    ASSERT_TRUE(list.IsError());
+    EXPECT_EQ(QXToUtf8(list.GetItem(0).Text), "Musí být zadána podlahová plocha.");
+}
+
+// From edition 11 the unit is priced per m2 of its counted area at 4.6 x the house's price.
+TEST_F(DomkyTest, UnitByCountedAreaFromTheEleventhEdition)
+{
+    struct Case {
+        int edition;
+        double counted;
+    } cases[] = {{11, 73.7}, {12, 73.7}, {13, 77.7}};
+    for (const Case &c : cases) {
+        TQXMethod *m = Add("Nebyt domek", c.edition);
+        m->Data.SetByte("Radovy", 1);
+        m->Data.SetByte("Podkrovi", 2);
+        AddArea(m, "Plocha", "70");
+        AddArea(m, "Plocha B", "10");
+        AddArea(m, "Plocha T", "20");
+        AddArea(m, "Plocha G", "5");
+        TQuickValues q;
+        const double price = m->Calc(q);
+        TQXDataObject &r = m->Result;
+        EXPECT_DOUBLE_EQ(r.GetDouble("PP C"), c.counted) << c.edition;
+        EXPECT_DOUBLE_EQ(r.GetDouble("PP BU"), 1.7);
+        EXPECT_DOUBLE_EQ(r.GetDouble("Jed cena"), 2290 * 4.6);
+        EXPECT_TRUE(r.GetBool("Is byt plocha"));
+        EXPECT_TRUE(r.GetBool("Is plochy ex"));
+        EXPECT_EQ(r.GetBool("Is plocha G"), c.edition >= 13);
+        EXPECT_EQ(Text(r, "Text B"), c.edition >= 13 ? "balkonů teras a pavlačí" : "balkonů");
+        const double zcu = r.GetDouble("Upravena cena");
+        EXPECT_DOUBLE_EQ(zcu, RoundToCents(2290 * 4.6 * 1.0 * 1.2 * r.GetDouble("KI") * r.GetDouble("KP")));
+        EXPECT_DOUBLE_EQ(price, RoundToCents(zcu * c.counted)) << c.edition; // no row or attic coefficient
+        EXPECT_TRUE(r.GetBool("USED VYNOS") == false);
+    }
+    // Only balcony areas pass the empty-area test; a floor-area row of 0 m2 is an error.
+    TQXMethod *m = Add("Byt domek", 12);
+    Wear(m, 10, 90);
+    AddArea(m, "Plocha B", "10");
+    TQXConsistList list;
+    m->Variant->Validate(m, list);
+    EXPECT_FALSE(list.IsError());
+    AddArea(m, "Plocha", "0");
+    m->Variant->Validate(m, list);
+    EXPECT_TRUE(list.IsError());
+    TQXMethod *empty = Add("Byt domek", 12);
+    TQXConsistList none;
+    empty->Variant->Validate(empty, none);
+    ASSERT_TRUE(none.IsError());
+    EXPECT_EQ(QXToUtf8(none.GetItem(0).Text), "Musí být vyplněno alespoň jedna podlahová plocha.");
+}
+
+TEST_F(DomkyTest, UnitTakesItsShareOfTheAccessories)
+{
+    TQXMethod *unit = Add("Byt domek", 16);
+    Wear(unit, 10, 90);
+    AddArea(unit, "Plocha", "70");
+    unit->Data.SetDword("SPodil 1", 1);
+    unit->Data.SetDword("SPodil 2", 2);
+    TQXMethod *garage = AddAccessory(unit, "Garáž", 16, "100");
+    TQXMethod *shed = AddAccessory(unit, "Vedlejsi stavba", 16, "40");
+    AddAccessory(unit, "Vedlejsi stavba", 16, nullptr); // no volume: an error, left out
+    TQXConsistList list;
+    unit->Variant->Validate(unit, list);
+    EXPECT_FALSE(list.IsError());
+    ASSERT_GE(list.Count(), 1u);
+    EXPECT_EQ(QXToUtf8(list.GetItem(list.Count() - 1).Text),
+              "Příslušenství - stavby - Musí být zadán alespoň jeden obestavěný prostor.");
+    EXPECT_EQ(list.GetItem(list.Count() - 1).Kind, ciWarning);
+
+    TQuickValues q;
+    const double price = unit->Calc(q);
+    TQuickValues qg, qs;
+    garage->Calc(qg);
+    shed->Calc(qs);
+    TQXDataObject &r = unit->Result;
+    EXPECT_DOUBLE_EQ(r.GetDouble("Prisl obj"), qg.CC + qs.CC); // the decree prices, not the bank's
+    const double share = RoundToHundredths((qg.CC + qs.CC) * 1 / 2);
+    EXPECT_DOUBLE_EQ(r.GetDouble("SPodil U cena"), share);
+    EXPECT_DOUBLE_EQ(price, RoundToHundredths(r.GetDouble("Puvodni cena") + share));
+    EXPECT_TRUE(r.GetBool("Is prislusenstvi"));
+    TQXList *items = unit->Data.GetList("Prislusenstvi objekty");
+    const int8_t status[] = {-1, -1, 0};
+    for (uint16_t i = 0; i < 3; ++i)
+        EXPECT_EQ(dynamic_cast<TQXDataObject *>(items->GetItem(i))->GetInt8("Status"), status[i]) << i;
+    EXPECT_DOUBLE_EQ(dynamic_cast<TQXDataObject *>(items->GetItem(0))->GetDouble("Cena"), qg.CC);
+    EXPECT_EQ(garage->Review, review.get()); // linked by the check
+}
+
 TEST_F(DomkyTest, AnnexEntriesByEdition)
 {
     EXPECT_EQ(QXToUtf8(GetAnnexText(5, "Strecha domek", 0)), "se sklonitou střechou");
@@ -560,6 +711,7 @@ TEST_F(DomkyTest, DocumentRoundTripRecomputesTheSamePrices)
     std::vector<double> before;
     for (const char *id : VariantIds) {
         TQXMethod *m = Add(id, 16, {"321,5", "40*2"});
+        AddArea(m, "Plocha", "85,25");
         m->Data.SetByte("Podkrovi", 1);
         Wear(m, 15, 60);
         TQuickValues q;
