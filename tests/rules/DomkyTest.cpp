@@ -4,6 +4,7 @@
 #include "../model/ModelDoubles.h"
 #include "AnnexValues.h"
 #include "DecreeTables.h"
+#include "DomkyTables.h"
 #include "KP.h"
 #include "Ki.h"
 #include "Konstrukce.h"
@@ -739,6 +740,52 @@ TEST_F(DomkyTest, DocumentRoundTripRecomputesTheSamePrices)
                   TQXRegReviewHierarchy::FindVariant(Utf8ToQX(VariantIds[i]).ToCharPtr())->Kind);
         TQuickValues q;
         EXPECT_DOUBLE_EQ(method->Calc(q), before[i]) << VariantIds[i];
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(DomkyTablesTest, ElementsSharesAndLifetimes)
+{
+    RegisterRules();
+    EXPECT_EQ(GetHouseConstructionList(2).Size(), 27u); // 26 elements and the end row
+    EXPECT_EQ(GetHouseConstructionList(1).Size(), 26u); // no "Ostatní" under the first edition
+    EXPECT_EQ(QXToUtf8(GetHouseConstructionSelItems(16).Data()[13].text), "14. Podlahy obytných místností");
+    EXPECT_EQ(QXToUtf8(GetCottageConstructionList(7).Data()[1].text), "Podezdívka");
+    EXPECT_EQ(QXToUtf8(GetCottageConstructionList(8).Data()[1].text), "Podezdívka jen u typu I");
+    EXPECT_EQ(GetCottageConstructionList(1).Size(), 22u);
+    EXPECT_EQ(GetCottageConstructionList(2).Size(), 23u);
+    EXPECT_EQ(QXToUtf8(GetGarageConstructionSelItems(16).Data()[9].text), "10. Vrata");
+    EXPECT_EQ(QXToUtf8(GetMinorBuildingConstructionList().Data()[5].text), "Klempířské práce");
+
+    const std::vector<uint16_t> house = GetHouseShares(8, 0, 1);
+    ASSERT_EQ(house.size(), 26u);
+    EXPECT_EQ(house[1], 223);
+    EXPECT_EQ(GetGarageShares(16, 0, 1, 1),
+              (std::vector<uint16_t>{71, 297, 215, 92, 53, 17, 58, 18, 11, 52, 73, 43}));
+    EXPECT_EQ(GetGarageShares(16, 0, 0, 0)[0], 62);   // no attic: row 2
+    EXPECT_TRUE(GetGarageShares(7, 0, 0, 1).empty()); // not shipped
+    EXPECT_EQ(GetMinorBuildingShares(16, 0, 0, 0)[1], 320);
+    EXPECT_TRUE(GetMinorBuildingShares(8, 0, 1, 0).empty());
+    EXPECT_TRUE(GetCottageShares(2, 0, 1, 0).empty());
+
+    struct Case {
+        void (*lookup)(uint32_t, uint16_t &, uint16_t &);
+        uint32_t index;
+        uint16_t lo, hi;
+    } cases[] = {
+        {&GetGarageElementLifetime, 12, 10, 100},       {&GetGarageElementLifetime, 0, 150, 200},
+        {&GetHouseElementLifetime, 22, 15, 30},         {&GetCottageElementLifetime, 19, 50, 80},
+        {&GetMinorBuildingElementLifetime, 7, 80, 200}, {&GetHouseElementLifetime, 26, 10, 100},
+    };
+    for (const Case &c : cases) {
+        uint16_t lo = 0, hi = 0;
+        c.lookup(c.index, lo, hi);
+        EXPECT_EQ(lo, c.lo) << c.index;
+        EXPECT_EQ(hi, c.hi) << c.index;
     }
 }
 
