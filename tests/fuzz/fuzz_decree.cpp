@@ -1,6 +1,7 @@
 // Fuzz target for the decree table reader: the first byte picks the table file, the rest is
 // its text. Damaged input must end in a library exception; what reads without error must
 // serve every lookup without a crash or a read outside the tables.
+#include "AnnexValues.h"
 #include "DecreeTables.h"
 #include "KP.h"
 #include "Ki.h"
@@ -35,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)IsInK5ListA(601543, D);
         std::vector<uint32_t> codes;
         (void)FindSkpCodes(D, 5, 1, 0, &codes);
+        (void)GetAnnexValue(D, "JC domek", 3);
+        (void)GetAnnexText(D, "Krov", 1);
+        (void)GetAnnexSelItems(D, "Podkrovi");
     }
     SetDecreeTables(std::make_unique<TDecreeTables>());
     return 0;
