@@ -620,6 +620,47 @@ void ReadOutdoorWorks(const std::string &label, const std::string &text, TDecree
             Fail(label, lastLine[g], "skupina vydání končí s neuzavřenou skupinou");
 }
 
+// A named entry may have rows for several edition ranges, which must not overlap.
+template <class Row, class Same>
+void AddPerEntry(std::vector<Row> &rows, Row row, const std::string &label, size_t line, Same same)
+{
+    if (row.From > row.To)
+        Fail(label, line, "vydání od je větší než do");
+    for (const Row &other : rows)
+        if (same(other) && row.From <= other.To && other.From <= row.To)
+            Fail(label, line, "položka se překrývá s jiným řádkem téhož rozsahu vydání");
+    rows.push_back(std::move(row));
+}
+
+void ReadValues(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"tabulka", TKind::Text},
+                                       {"index", TKind::Int, 0, 65535},
+                                       {"hodnota", TKind::Real, 0, 1000000}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        TDecreeValueRow row{static_cast<uint8_t>(r.Cells[0].Int), static_cast<uint8_t>(r.Cells[1].Int),
+                            r.Cells[2].Text, static_cast<int32_t>(r.Cells[3].Int), r.Cells[4].Real};
+        AddPerEntry(t.Values, std::move(row), label, r.Line, [&](const TDecreeValueRow &o) {
+            return o.Table == r.Cells[2].Text && o.Index == r.Cells[3].Int;
+        });
+    });
+}
+
+void ReadTexts(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{
+        From, To, {"seznam", TKind::Text}, {"id", TKind::Int, 0, 65535}, {"text", TKind::Text}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        TDecreeTextRow row{static_cast<uint8_t>(r.Cells[0].Int), static_cast<uint8_t>(r.Cells[1].Int),
+                           r.Cells[2].Text, static_cast<int32_t>(r.Cells[3].Int), Cp(r.Cells[4])};
+        AddPerEntry(t.Texts, std::move(row), label, r.Line, [&](const TDecreeTextRow &o) {
+            return o.List == r.Cells[2].Text && o.Id == r.Cells[3].Int;
+        });
+    });
+}
+
 using TReader = void (*)(const std::string &, const std::string &, TDecreeTables &);
 struct TFile {
     const char *Name;
@@ -639,6 +680,8 @@ const TFile Files[] = {
     {"studna_ceny.csv", &ReadWellPrices},
     {"hrbitov_ceny.csv", &ReadCemeteryPrices},
     {"upravy_katalog.csv", &ReadOutdoorWorks},
+    {"hodnoty.csv", &ReadValues},
+    {"volby.csv", &ReadTexts},
 };
 
 std::unique_ptr<TDecreeTables> &Current()

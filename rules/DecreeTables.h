@@ -151,6 +151,24 @@ struct TSkpIndex {
     std::unordered_map<uint32_t, uint32_t> Czcc;
 };
 
+// One entry of a small numbered annex table (unit prices, coefficients): a value by table
+// name and index, for the editions od..do. Coefficients are kept in thousandths as the
+// decrees print them.
+struct TDecreeValueRow {
+    uint8_t From = 0, To = 0;
+    std::string Table;
+    int32_t Index = 0;
+    double Value = 0;
+};
+
+// One entry of a named choice list (the texts of the type options of a kind).
+struct TDecreeTextRow {
+    uint8_t From = 0, To = 0;
+    std::string List;
+    int32_t Id = 0;
+    TQXString Text; // Windows-1250
+};
+
 struct TDecreeTables {
     TEditionTable<TKpRow> Kp;
     TEditionTable<TKpColumnRow> KpColumns;
@@ -166,6 +184,10 @@ struct TDecreeTables {
     TEditionTable<TWellPriceRow> WellPrices; // every group holds rows 0..11
     TEditionTable<TCemeteryPriceRow> CemeteryPrices; // materials 0..4 in order
     TEditionTable<TOutdoorWorksRow> OutdoorWorks;
+    // Editions are per entry here: one entry (table and index, list and id) never has two
+    // rows for the same edition.
+    std::vector<TDecreeValueRow> Values;
+    std::vector<TDecreeTextRow> Texts;
 
     // Position of the first KP row of each key, per group of Kp (the decree tables repeat a
     // few keys; the first one counts).

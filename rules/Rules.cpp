@@ -3,6 +3,7 @@
 #include "AddOns.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
+#include "Domky.h"
 #include "KP.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
@@ -23,4 +24,5 @@ void RegisterRules()
     RegisterHrbitovKind();
     // The code maps key outdoor works by their catalogue group.
     SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
+    RegisterDomkyKinds();
 }

@@ -2,6 +2,7 @@
 // its text. Damaged input must end in a library exception; what reads without error must
 // serve every lookup without a crash or a read outside the tables.
 #include "Bpej.h"
+#include "AnnexValues.h"
 #include "DecreeTables.h"
 #include "Hrbitov.h"
 #include "KP.h"
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)GetOutdoorWorksSelItems(D);
         for (uint8_t type = 0; type < 10; ++type)
             (void)GetCemeteryUnitPrice(type, D % 6);
+        (void)GetAnnexValue(D, "JC domek", 3);
+        (void)GetAnnexText(D, "Krov", 1);
+        (void)GetAnnexSelItems(D, "Podkrovi");
     }
     SetDecreeTables(std::make_unique<TDecreeTables>());
     return 0;

@@ -1,0 +1,1175 @@
+#include "Domky.h"
+
+#include "AddOns.h"
+#include "AnnexValues.h"
+#include "KP.h"
+#include "Ki.h"
+#include "Konstrukce.h"
+#include "Opotrebeni.h"
+#include "Posudek.h"
+#include "QXConsistList.h"
+#include "QXDataClass.h"
+#include "QXExpression.h"
+#include "QXList.h"
+#include "QXRegReviewHierarchy.h"
+#include "QuickValues.h"
+#include "Round.h"
+#include "RulesSupport.h"
+#include "Vyhlaska.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+
+TQXDataClass *Find(const char *name)
+{
+    return TQXDataClass::FindDataClass(name);
+}
+
+TQXDataClass &DCDomky()
+{
+    static DataItem items[] = {
+        {"Typ", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Podlazi", QX_LIST, Find("DC_PODLAZI"), 0, 0, true, nullptr},
+        {"OP", QX_LIST, Find("DC_OP"), 0, 0, true, nullptr},
+        {"Plocha", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Plocha B", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Plocha T", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Plocha G", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Prislusenstvi objekty", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
+        {"Prislusenstvi pozemky", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
+        {"Prislusenstvi porosty", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
+        {"Prislusenstvi bremena", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
+        {"P plocha", QX_LIST, Find("DC_PLOCHA"), 0, 0, true, nullptr},
+        {"Plocha celkem", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"D konstrukce", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Podsklepena", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Krov", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Podkrovi", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Strecha", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Patrovy", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Radovy", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Omezit K4", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Vybaveni", QX_LIST, GetVybaveniItemClass(), 0, 0, true, nullptr},
+        {"Is pristavba", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"Pristavba", QX_LIST, Find("DC_PRISTAVBA"), 0, 0, true, nullptr},
+        {"Is nedostavba", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"Manual", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Is G vybaveni", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"G vybaveni", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Stavba movita", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"SPodil 1", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"SPodil 2", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"Nedostavba", QX_DATAOBJECT, Find("DC_NEDOKONCENA_STAVBA"), 0, 0, true, nullptr},
+        {"KP", QX_DATAOBJECT, GetKpClass(), 0, 0, true, nullptr},
+        {"Pamatka", QX_DATAOBJECT, Find("DC_KULTURNI_PAMATKA"), 0, 0, true, nullptr},
+        {"Opotrebeni", QX_DATAOBJECT, GetOpotrebeniAnalytClass(), 0, 0, true, nullptr},
+        {"Radon", QX_DATAOBJECT, Find("DC_RADON"), 0, 0, true, nullptr},
+        {"VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
+        {"AdditionalBQ", QX_DATAOBJECT, Find("DC_ADDITIONAL"), 0, 0, true, nullptr},
+        {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is nebyt", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Some description", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Součet podílů"_cz, QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Is FullFuture", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"NCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"ZCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_DOMKY", 0, items, 0, &InitDomkyData);
+    return cls;
+}
+
+TQXDataClass &DCDomekV()
+{
+    static DataItem items[] = {
+        {"Paragraf", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"Par movita", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"Priloha K5", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"PKI", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"PKP", QX_BYTE, {}, 0, 0, false, nullptr},
+        {"Par KKP", QX_STRING, {}, 0, 0, false, nullptr},
+        {"K4", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"SK4", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"K radovy", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"K podkrovi", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"K5", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"KI", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"KP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"OKP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Korekce", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Nazev typ", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev radovy", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev podkrovi", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev krov", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev sklep", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev konstr", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev strecha", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Nazev patrovy", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Kod SKP", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Text B", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Text T", QX_STRING, {}, 0, 0, false, nullptr},
+        {"Celkem OP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Jed cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Upravena cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Zakladni cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Summa ploch", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Summa soucin", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP B", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP T", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP G", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP BU", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP TU", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP GU", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"PP C", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Podil bytu", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Puvodni cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Nova cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl obj", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl poz", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl por", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl brem", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Prisl sum", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"SPodil V cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"SPodil U cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Is vetsi K4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is mensi K4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is compute K4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is vetsi VK4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is mensi VK4", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is true expr", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is radovy", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is koeficient radovy", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is plocha G", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is plochy ex", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is table", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is krov", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is KKP", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is K5", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is KP", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is KI", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is prislusenstvi", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is amo table", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is byt plocha", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"Is vycet mistnosti", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED PAMATKA", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED NEDOSTAVBA", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED OPOTREBENI", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED RADON", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED VYNOS", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"USED VPODIL", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"BQ_ZP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_OP", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_JCS", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_JCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_Rozestavenost", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_RCS", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_RCB", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_Opotrebeni", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_VHS", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_VHB", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"BQ_Stari", QX_WORD, {}, 0, 0, false, nullptr},
+        {"BQ_Dalsi zivotnost", QX_WORD, {}, 0, 0, false, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_DOMEK_V", 0, items);
+    return cls;
+}
+
+// What tells the four kinds apart in the common computation.
+enum TSmallKind { HOUSE, COTTAGE, GARAGE, MINOR };
+
+struct TKindRule {
+    uint8_t SkpKind;      // kind code of the classification, Ki, KP and depreciation
+    const char *JcTable;  // unit price table
+    const char *WallList; // texts of "D konstrukce"
+    uint8_t Paragraph[2]; // "Paragraf" from edition 3 / before
+};
+
+const TKindRule Rules[] = {
+    {SKP_KIND_HOUSE, "JC domek", "Konstrukce domek", {5, 6}},
+    {SKP_KIND_COTTAGE, "JC chata", "Konstrukce chata", {6, 7}},
+    {SKP_KIND_GARAGE, "JC garaz", "Konstrukce garaz", {8, 9}},
+    {SKP_KIND_OUTBUILDING, "JC vedlejsi", "Konstrukce vedlejsi", {7, 8}},
+};
+
+// A coefficient of the annex in thousandths; 1.0 where the annex has none.
+double Coefficient(uint8_t D, const char *table, int32_t index)
+{
+    const double v = GetAnnexValue(D, table, index);
+    return HasValue(v) ? v * 0.001 : 1.0;
+}
+
+TQXString ChoiceText(uint8_t D, const char *list, int32_t id)
+{
+    const char *text = GetAnnexText(D, list, id);
+    return text ? TQXString(text) : TQXString("neuvedeno");
+}
+
+TQXDataObject *Element(TQXList *list, uint16_t i)
+{
+    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
+}
+
+uint16_t Count(TQXList *list)
+{
+    return list ? list->GetSize() : 0;
+}
+
+TQXString Letter(char c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "typ %c", c);
+    return TQXString(text);
+}
+
+TQXString TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
+{
+    const uint8_t d = in.GetByte("D konstrukce"), k = in.GetByte("Krov"), a = in.GetByte("Podkrovi");
+    switch (kind) {
+    case HOUSE: {
+        const uint8_t n = GetHouseTypeIndex(&in);
+        return n < 8    ? Letter(static_cast<char>('A' + n))
+               : n == 8 ? TQXString("typ CH")
+                        : Letter(static_cast<char>('A' + n - 1));
+    }
+    case COTTAGE: {
+        const uint8_t n = GetCottageTypeIndex(&in);
+        if (n == 8)
+            return TQXString(IsVyhlaskaAtLeast(D, 8) ? "typ I" : "typ CH");
+        return Letter(static_cast<char>('A' + n));
+    }
+    case GARAGE:
+        return Letter(static_cast<char>('A' + d * 2 + (d != 1 && k == 0 ? 1 : 0)));
+    case MINOR:
+        return Letter(static_cast<char>('A' + d * 2 + (d != 3 && k == 0 && a == 0 ? 1 : 0)));
+    }
+    return {};
+}
+
+// "Is first item" and "Pristavba str" of a volume or floor row.
+void MarkRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx)
+{
+    static const TQXString original("Původní část"_cz);
+    row->SetBool("Is first item", idx != lastIdx);
+    lastIdx = idx;
+    const uint8_t ext = row->GetByte("Pristavba");
+    row->SetString("Pristavba str", ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
+}
+
+// Total of the volume rows that are numbers, each rounded to hundredths; marks the rows.
+double SumVolumes(TQXDataObject &in)
+{
+    static const TQXString floorTypes[] = {TQXString("NP"), TQXString("Z"), TQXString("PP"), TQXString("")};
+    double OP = 0;
+    uint8_t last = 255;
+    TQXList *rows = in.GetList("OP");
+    for (uint16_t i = 0; i < Count(rows); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        const double x = RoundToHundredths(row->GetExpression("OP").Evaluate());
+        if (!HasValue(x))
+            continue;
+        OP += x;
+        const uint8_t typ = row->GetByte("Typ");
+        row->SetString("Typ str", floorTypes[typ < 3 ? typ : 3]);
+        MarkRow(in, row, row->GetByte("Idx"), last);
+    }
+    return OP;
+}
+
+void CopyCodeText(TQXDataObject &in, uint8_t D, const char *code)
+{
+    const std::string path = std::string("AdditionalBQ.") + code;
+    if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(in.GetDword(path.c_str()))))
+        in.SetString((path + " txt").c_str(), TQXString(text));
+}
+
+void ScaleStages(TQuickValues &q, double factor)
+{
+    q.NakladovaBezOpotrebeni = RoundToHundredths(q.NakladovaBezOpotrebeni * factor);
+    q.CenaBezOpotrebeni = RoundToHundredths(q.CenaBezOpotrebeni * factor);
+    q.CenaPoPamatce = RoundToHundredths(q.CenaPoPamatce * factor);
+}
+
+// The flags and figures of the add-on chain a computation reports.
+struct TChain {
+    bool Monument = false, WearAllowed = true, Unfinished = false, AmoTable = false, Radon = false,
+         Share = false;
+    double Wear = 0;
+    double B = 0; // the price without KP for the income add-on
+};
+
+// Monument, unfinished construction, depreciation and radon, from the basic price; keeps the
+// quick values' stage prices.
+double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t mode, double KP, double P,
+                         TQuickValues &q, TChain &c)
+{
+    TQXDataObject &in = method->Data;
+    P = ApplyPamatka(&in, v, P, c.Monument, c.WearAllowed);
+    q.CenaPoPamatce = P;
+    P = ApplyNedostavba(&in, v, P, c.Unfinished, mode);
+    const double completion = in.GetDouble("Nedostavba.Koeficient") * 100;
+    in.SetDouble("Rozestavenost", completion);
+    if (method->Review)
+        method->Review->Data.SetDouble("Rozestavenost", completion);
+    q.Rozestavenost = completion;
+    q.CenaBezOpotrebeni = P;
+    c.B = P / KP;
+    q.NakladovaBezOpotrebeni = c.B;
+    in.SetDouble("Opotrebeni.Vychozi cena", P);
+    if (c.WearAllowed) {
+        const uint8_t type = in.GetByte("Opotrebeni.Opotrebeni typ");
+        TQXDataObject *record = in.GetDataObject("Opotrebeni");
+        const uint8_t m = SelectOpotrebeniMethod(v, type, skpKind, record);
+        in.SetByte("Opotrebeni.Opotrebeni met", m);
+        c.AmoTable = m == OPOT_ANALYTIC;
+        TQXConsistList wearList;
+        if (record)
+            CheckOpotrebeni(record, wearList, v);
+        if (record && !wearList.IsError()) {
+            c.Wear = ComputeOpotrebeni(&in, nullptr, m);
+            if (!HasValue(c.Wear))
+                c.Wear = 0;
+            P = RoundToCents((1 - c.Wear * 0.01) * P);
+        }
+        q.Requested |= type == 2 ? QV_OA : QV_OL;
+        q.Opotrebeni = c.Wear;
+        q.CenaPoPamatce = RoundToHundredths((100 - c.Wear) * q.CenaPoPamatce * 0.01);
+    }
+    double factor = 1;
+    P = ApplyRadon(&in, v, P, c.Radon, factor);
+    c.B = RoundToHundredths(c.B * factor);
+    ScaleStages(q, factor);
+    return P;
+}
+
+// The ownership share, last; the quick values' total.
+double ApplyShareStep(TQXDataObject &in, uint8_t v, double KP, double P, TQuickValues &q, TChain &c)
+{
+    double factor = 1;
+    P = ApplyVPodil(&in, v, P, c.Share, factor);
+    ScaleStages(q, factor);
+    q.CC = P;
+    q.NakladovaCena = P / KP;
+    return P;
+}
+
+void WriteChainFlags(TQXDataObject *out, const TChain &c)
+{
+    out->SetBool("USED PAMATKA", c.Monument);
+    out->SetBool("USED NEDOSTAVBA", c.Unfinished);
+    out->SetBool("USED OPOTREBENI", c.WearAllowed);
+    out->SetBool("USED RADON", c.Radon);
+    out->SetBool("USED VYNOS", false);
+    out->SetBool("USED VPODIL", c.Share);
+    out->SetBool("Is amo table", c.AmoTable);
+}
+
+double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXDataObject *out)
+{
+    const TKindRule &rule = Rules[kind];
+    TQXDataObject &in = method->Data;
+    const uint8_t v = GetVyhlaskaOfMethod(method);
+    const bool plain = IsPlainVyhlaska(v);
+    const uint8_t d = in.GetByte("D konstrukce"), c = in.GetByte("Podsklepena");
+    uint8_t s = 0, p = 0, r = 0;
+    if (kind == HOUSE) {
+        s = in.GetByte("Strecha");
+        if (s == 1)
+            in.SetByte("Podkrovi", 0);
+        p = in.GetByte("Patrovy");
+        r = IsVyhlaskaAtLeast(v, 13) ? 0 : in.GetByte("Radovy");
+    }
+    const uint8_t a = in.GetByte("Podkrovi"), k = in.GetByte("Krov");
+    const uint32_t t = kind == HOUSE     ? s * 16u + c * 8u + p * 4u + d
+                       : kind == COTTAGE ? c * 5u + d
+                       : kind == GARAGE  ? c * 2u + d
+                                         : c * 4u + d;
+
+    // Built-up volume.
+    const double OP = SumVolumes(in);
+
+    // Floors.
+    bool formula = false, roomList = false;
+    double ZP = 0, builtUp = 0;
+    uint16_t np = 0, pp = 0;
+    int firstFloor = -1;
+    uint8_t last = 255;
+    TQXList *rows = in.GetList("Podlazi");
+    for (uint16_t i = 0; i < Count(rows); ++i) {
+        TQXDataObject *row = Element(rows, i);
+        if (row == nullptr)
+            continue;
+        if (Count(row->GetList("Jednotky")) > 0)
+            roomList = true;
+        TQXExpression &area = row->GetExpression("Plocha");
+        const double y = RoundToHundredths(area.Evaluate());
+        if (area.IsTrueExpression())
+            formula = true;
+        ZP += y;
+        const uint8_t idx = row->GetByte("Idx");
+        MarkRow(in, row, idx, last);
+        const uint8_t typ = row->GetByte("Typ");
+        if (typ == 2)
+            ++pp;
+        if (typ == 0) {
+            ++np;
+            if (firstFloor < 0)
+                firstFloor = idx;
+            if (idx == firstFloor)
+                builtUp += y;
+        }
+    }
+
+    // The bank edition's building data.
+    in.SetWord("AdditionalBQ.PP", pp);
+    in.SetWord("AdditionalBQ.NP", np);
+    in.SetDouble("AdditionalBQ.Obestaveny prostor", OP);
+    in.SetDouble("AdditionalBQ.Zastavena plocha", builtUp);
+    for (const char *code : {"ZpusobProvedeni", "RelevantnostRozpoctu", "StavebniRad"})
+        CopyCodeText(in, v, code);
+
+    // Unit price and coefficients.
+    double JC = GetAnnexValue(v, rule.JcTable, static_cast<int32_t>(t));
+    if (!HasValue(JC))
+        JC = 0;
+    bool fromRows = true;
+    if (kind == GARAGE)
+        fromRows = IsVyhlaskaAtLeast(v, 6) && !in.GetBool("Is G vybaveni");
+    else if (kind == MINOR)
+        fromRows = IsVyhlaskaAtLeast(v, 6) && (IsVyhlaskaAtLeast(v, 8) || !in.GetBool("Is G vybaveni"));
+    double K4 = fromRows ? ComputeK4(method) : in.GetDouble("G vybaveni");
+    const double SK4 = K4;
+    const double Kr = kind == HOUSE ? Coefficient(v, "K radovy", r) : 1.0;
+    const double Kpk = a == 0 ? 1.0
+                              : Coefficient(v,
+                                            kind != HOUSE ? "K podkrovi mala stavba"
+                                            : p == 1      ? "K podkrovi domek 2NP"
+                                                          : "K podkrovi domek 1NP",
+                                            a);
+
+    // Limits of K4.
+    const bool wide = kind == HOUSE || kind == COTTAGE || IsVyhlaskaAtLeast(v, 8);
+    const double lo = wide ? 0.8 : 0.9, hi = wide ? 1.2 : 1.1;
+    const bool vFlags = kind == GARAGE || (kind == MINOR && !IsVyhlaskaAtLeast(v, 8));
+    bool above = false, below = false;
+    if (in.GetBool("Omezit K4")) {
+        if (K4 > hi) {
+            K4 = hi;
+            above = true;
+        } else if (!(K4 >= lo)) {
+            K4 = lo;
+            below = true;
+        }
+    }
+
+    q.Requested = QV_ZC | QV_ZCU | QV_OP | QV_CC | QV_K4;
+    q.ZC = JC;
+    q.K4 = K4;
+    q.JM = OP;
+    if (kind == HOUSE)
+        q.ZP = ZP;
+    q.K5 = q.Ki = q.Kp = 1;
+
+    // K5, Ki, KP.
+    double K5 = 1, Ki = 1, KP = 1, OKP = 1.0;
+    bool applyKP = false, corrected = false;
+    if (!plain && IsVyhlaskaAtLeast(v, 4)) {
+        K5 = GetObjectK5(method);
+        Ki = GetObjectBankKi(method, rule.SkpKind, t, 0);
+        q.Requested |= QV_K5 | QV_KI;
+        q.K5 = K5;
+        q.Ki = Ki;
+    } else {
+        // The income add-on's administrative variant is not offered, so KP applies.
+        applyKP = true;
+    }
+    K5 = kind == MINOR && !IsVyhlaskaAtLeast(v, 2) ? 1.0 : GetObjectK5(method);
+    q.K5 = K5;
+    if (IsVyhlaskaAtLeast(v, 3) && plain) {
+        Ki = ComputeKi(method, rule.SkpKind, t, 0);
+        if (kind == MINOR || (kind == GARAGE && IsVyhlaskaAtLeast(v, 8)))
+            KP = ComputeAccessoryKP(method, OKP, corrected, nullptr);
+        else
+            KP = ComputeKP(method, rule.SkpKind, t, corrected, OKP);
+        q.Requested |= QV_K5 | QV_KI;
+        q.Ki = Ki;
+        q.Kp = KP;
+    } else {
+        applyKP = false;
+    }
+
+    const long double base = static_cast<long double>(JC) * Kr * Kpk * K4 * K5 * Ki;
+    const double N0 = RoundToCents(static_cast<double>(base));
+    double ZCU;
+    if (applyKP) {
+        q.Requested |= QV_KP;
+        ZCU = RoundToCents(static_cast<double>(base * KP));
+    } else {
+        KP = 1;
+        ZCU = N0;
+    }
+    q.ZCU = ZCU;
+    const double ZC0 = RoundToCents(ZCU * OP);
+    double NC = RoundToCents(N0 * OP);
+    double ZCena = ZC0;
+
+    // A structure not joined to the ground by a fixed foundation.
+    if (in.GetBool("Stavba movita")) {
+        bool reduce = IsVyhlaskaBefore(v, 9);
+        if (IsVyhlaskaAtLeast(v, 11)) {
+            // Only a first construction row flagged missing excludes the reduction; a
+            // structure without rows has none.
+            TQXList *items = in.GetList("Vybaveni");
+            TQXDataObject *first = Count(items) > 0 ? Element(items, 0) : nullptr;
+            reduce = !(first && first->GetBool("S4"));
+        }
+        if (reduce) {
+            ZCena = RoundToCents(ZC0 * 0.9);
+            NC = RoundToCents(NC * 0.9);
+        } else if (!IsVyhlaskaBefore(v, 9)) {
+            in.SetBool("Stavba movita", false);
+        }
+    }
+    q.CenaBezUprav = ZCena;
+    q.NakladovaBezUprav = NC;
+
+    double P;
+    // The add-on chain.
+    const uint8_t mode = kind == GARAGE ? (IsVyhlaskaAtLeast(v, 6) ? NEDOSTAVBA_EQUIPMENT : NEDOSTAVBA_SIMPLE)
+                         : kind == MINOR ? (fromRows ? NEDOSTAVBA_EQUIPMENT : NEDOSTAVBA_SIMPLE)
+                                         : NEDOSTAVBA_EQUIPMENT;
+    TChain chain;
+    P = ApplyChainToRadon(method, v, rule.SkpKind, mode, KP, ZCena, q, chain);
+    P = ApplyShareStep(in, v, KP, P, q, chain);
+    const double w = chain.Wear;
+
+    // Result record.
+    out->SetByte("Paragraf", rule.Paragraph[IsVyhlaskaAtLeast(v, 3) ? 0 : 1]);
+    out->SetByte("Par movita", GetMovitaParagraph(v));
+    out->SetString("Nazev typ", TypeName(kind, v, in));
+    out->SetString("Nazev podkrovi", ChoiceText(v, "Podkrovi", a));
+    out->SetString("Nazev sklep", ChoiceText(v, "Podsklepeni", c));
+    out->SetString("Nazev konstr", ChoiceText(v, rule.WallList, d));
+    if (kind == HOUSE) {
+        out->SetString("Nazev radovy", ChoiceText(v, "Radovy domek", r));
+        out->SetString("Nazev strecha", ChoiceText(v, "Strecha domek", s));
+        out->SetString("Nazev patrovy", ChoiceText(v, "Patrovy domek", p));
+        out->SetDouble("K radovy", Kr);
+        out->SetBool("Is koeficient radovy", IsVyhlaskaAtMost(v, 12));
+        out->SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
+    } else {
+        out->SetString("Nazev krov", ChoiceText(v, "Krov", kind == COTTAGE && d == 4 ? 0 : k));
+    }
+    out->SetDouble("K4", K4);
+    out->SetDouble("SK4", SK4);
+    out->SetDouble("K podkrovi", Kpk);
+    out->SetDouble("Celkem OP", OP);
+    out->SetDouble("Jed cena", JC);
+    out->SetDouble("Upravena cena", ZCU);
+    out->SetDouble("Zakladni cena", ZC0);
+    out->SetBool(vFlags ? "Is vetsi VK4" : "Is vetsi K4", above);
+    out->SetBool(vFlags ? "Is mensi VK4" : "Is mensi K4", below);
+    const bool gHand = in.GetBool("Is G vybaveni");
+    out->SetBool("Is compute K4", kind == HOUSE || kind == COTTAGE ? true
+                                  : kind == GARAGE                 ? IsVyhlaskaAtLeast(v, 6) && !gHand
+                                                                   : fromRows && !gHand);
+    if (kind == GARAGE)
+        out->SetBool("Is table", IsVyhlaskaAtLeast(v, 6));
+    if (kind == MINOR) {
+        out->SetBool("Is table", fromRows);
+        out->SetBool("Is krov", d != 3);
+        out->SetBool("Is K5", IsVyhlaskaAtLeast(v, 2));
+    }
+    out->SetBool("Is true expr", formula);
+    out->SetString("Kod SKP", FormatSkpCode(method, rule.SkpKind, t, 0));
+    out->SetDouble("K5", K5);
+    out->SetByte("Priloha K5", GetK5Annex(v));
+    out->SetDouble("KI", Ki);
+    out->SetDouble("KP", KP);
+    out->SetDouble("OKP", OKP);
+    out->SetDouble("Korekce", in.GetDouble("KP.Korekce"));
+    out->SetBool("Is KKP", corrected);
+    out->SetBool("Is KP", applyKP);
+    out->SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
+    out->SetByte("PKI", GetKiAnnex(v));
+    out->SetByte("PKP", GetKpAnnex(v));
+    out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
+
+    // The bank's cost value: the unit price per m3 of the basic price in whole crowns, less
+    // the depreciation only.
+    const double kc = in.GetDouble("Nedostavba.Koeficient");
+    double U = JC, RC = ZCena, VH = P;
+    if (OP > 0) {
+        U = RoundHalfUp(ZCena / OP);
+        RC = RoundHalfUp(U * OP);
+        VH = RC - RoundHalfUp(RC * w * 0.01);
+        P = VH;
+    }
+    out->SetDouble("BQ_ZP", ZP);
+    out->SetDouble("BQ_OP", OP);
+    out->SetDouble("BQ_JCena", U);
+    out->SetDouble("BQ_JCS", U * kc);
+    out->SetDouble("BQ_Rozestavenost", kc * 100);
+    out->SetWord("BQ_Stari", in.GetWord("Opotrebeni.Stari"));
+    out->SetWord("BQ_Dalsi zivotnost", in.GetWord("Opotrebeni.Dalsi zivotnost"));
+    out->SetDouble("BQ_Opotrebeni", w);
+    out->SetDouble("BQ_RCS", RoundToThousands(RC * kc));
+    out->SetDouble("BQ_VHS", RoundToThousands(VH * kc));
+    const bool future = method->Review && method->Review->Data.GetByte("Typ stavby") == 2;
+    out->SetDouble("BQ_RCB", future ? RoundToThousands(RC * kc) : RC);
+    out->SetDouble("BQ_VHB", future ? RoundToThousands(VH * kc) : VH);
+    WriteChainFlags(out, chain);
+    out->SetBool("Is vycet mistnosti", roomList);
+
+    in.SetDouble("NCena", NC);
+    in.SetDouble("ZCena", ZCena);
+    in.SetDouble("Cena", P);
+    return P;
+}
+
+// Sum of the row values that are numbers, unrounded (the size warnings).
+double SumOfNumbers(TQXList *rows, const char *item)
+{
+    double sum = 0;
+    for (uint16_t i = 0; i < Count(rows); ++i)
+        if (TQXDataObject *row = Element(rows, i)) {
+            const double x = row->GetExpression(item).Evaluate();
+            if (HasValue(x))
+                sum += x;
+        }
+    return sum;
+}
+
+// Property types of commercial objects, which may have larger minor buildings.
+bool IsCommercialPropertyType(uint32_t type)
+{
+    return (type >= 50 && type <= 72) || type == 150;
+}
+
+uint32_t PropertyType(TQXMethod *method)
+{
+    if (method->Review == nullptr)
+        return 0;
+    TQXDataObject &data = method->Review->Data;
+    switch (data.TestData("Typ nemovitosti")) {
+    case QX_BYTE:
+        return data.GetByte("Typ nemovitosti");
+    case QX_WORD:
+        return data.GetWord("Typ nemovitosti");
+    case QX_DWORD:
+        return data.GetDword("Typ nemovitosti");
+    default:
+        return 0;
+    }
+}
+
+void LinkAccessories(TQXMethod *method, const char *listName)
+{
+    TQXList *items = method->Data.GetList(listName);
+    for (uint16_t i = 0; i < Count(items); ++i) {
+        TQXDataObject *item = Element(items, i);
+        auto *object = item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
+        if (object == nullptr)
+            continue;
+        if (method->Object)
+            object->Data.SetDword("Part index", method->Object->Data.GetDword("Part index"));
+        object->Review = method->Review;
+        for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
+            object->GetMethod(m)->Review = method->Review;
+    }
+}
+
+// The add-on records' checks, in the chain's order.
+void CheckAddOns(TQXDataObject &in, TQXConsistList &list, uint8_t v)
+{
+    if (TQXDataObject *record = in.GetDataObject("Pamatka"))
+        CheckPamatka(record, list, v);
+    if (TQXDataObject *record = in.GetDataObject("Opotrebeni"))
+        CheckOpotrebeni(record, list, v);
+    if (TQXDataObject *record = in.GetDataObject("Radon"))
+        CheckRadon(record, list);
+    if (TQXDataObject *record = in.GetDataObject("VPodil"))
+        CheckVPodil(record, list);
+}
+
+enum TCheckKind { CHECK_HOUSE, CHECK_COTTAGE, CHECK_MINOR };
+
+int CheckSmall(TCheckKind kind, TQXMethod *method, TQXConsistList &list)
+{
+    TQXDataObject &in = method->Data;
+    const uint8_t v = GetVyhlaskaOfMethod(method);
+    LinkAccessories(method, "Prislusenstvi objekty");
+    TQXList *op = in.GetList("OP");
+    if (Count(op) == 0)
+        list.AddError("Musí být zadán alespoň jeden obestavěný prostor."_cz, "OP");
+    for (uint16_t i = 0; i < Count(op); ++i)
+        if (TQXDataObject *row = Element(op, i))
+            CheckOP(row, list);
+    if (kind == CHECK_COTTAGE) {
+        if (SumOfNumbers(op, "OP") > 360)
+            list.AddWarning("Obestavěný prostor rekreační chaty nesmí přesáhnout 360 m3."_cz, "OP");
+        if (SumOfNumbers(in.GetList("Podlazi"), "Plocha") > 80)
+            list.AddWarning("Zastavěná plocha rekreační chaty nesmí přesáhnout 80 m2."_cz, "Podlazi");
+    }
+    if (kind == CHECK_MINOR && !IsCommercialPropertyType(PropertyType(method)) &&
+        SumOfNumbers(in.GetList("Podlazi"), "Plocha") > 100)
+        list.AddWarning("Zastavěná plocha vedlejší stavby nesmí přesáhnout 100 m2."_cz, "Plocha");
+    const uint16_t variantKind = method->Variant ? method->Variant->Kind : 0;
+    if (IsVyhlaskaAtLeast(v, 6) || variantKind == DOMKY_KIND_DOMEK || variantKind == DOMKY_KIND_CHATA)
+        CheckVybaveni(&in, list);
+    else if (TQXDataObject *record = in.GetDataObject("Nedostavba"))
+        CheckNedostavba(record, list);
+    CheckAddOns(in, list, v);
+    return 0;
+}
+
+// Sum of the area rows, each rounded to hundredths; rows that are no number count as 0 (the
+// check reports them), so a price is never NaN. Sets the formula flag.
+double SumAreas(TQXDataObject &in, const char *list, bool &formula)
+{
+    double sum = 0;
+    TQXList *rows = in.GetList(list);
+    for (uint16_t i = 0; i < Count(rows); ++i)
+        if (TQXDataObject *row = Element(rows, i)) {
+            TQXExpression &area = row->GetExpression("Plocha");
+            if (area.IsTrueExpression())
+                formula = true;
+            const double x = RoundToHundredths(area.Evaluate());
+            if (HasValue(x))
+                sum += x;
+        }
+    return sum;
+}
+
+const char *const AccessoryLists[] = {"Prislusenstvi objekty", "Prislusenstvi pozemky",
+                                      "Prislusenstvi porosty", "Prislusenstvi bremena"};
+
+TQXMethod *FirstMethodOf(TQXDataObject *item)
+{
+    auto *object = item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
+    return object && object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
+}
+
+} // namespace
+
+double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
+{
+    TQXDataObject &in = method->Data;
+    const uint8_t v = GetVyhlaskaOfMethod(method);
+    const bool plain = IsPlainVyhlaska(v);
+    const uint8_t d = in.GetByte("D konstrukce"), c = in.GetByte("Podsklepena"), s = in.GetByte("Strecha");
+    if (s == 1)
+        in.SetByte("Podkrovi", 0);
+    const uint8_t a = in.GetByte("Podkrovi"), p = in.GetByte("Patrovy");
+    const uint8_t r = IsVyhlaskaAtLeast(v, 13) ? 0 : in.GetByte("Radovy");
+    const uint32_t t = s * 16u + c * 8u + p * 4u + d;
+    const bool ruleA = IsVyhlaskaAtMost(v, 10);
+    bool formula = false;
+
+    double JC = GetAnnexValue(v, "JC domek", static_cast<int32_t>(t));
+    if (!HasValue(JC))
+        JC = 0;
+    double OP = 0, Kr = 1.0, Kpk = 1.0;
+    if (ruleA) {
+        OP = SumVolumes(in);
+        uint8_t last = 255;
+        TQXList *floors = in.GetList("Podlazi");
+        for (uint16_t i = 0; i < Count(floors); ++i)
+            if (TQXDataObject *row = Element(floors, i)) {
+                if (row->GetExpression("Plocha").IsTrueExpression())
+                    formula = true;
+                MarkRow(in, row, row->GetByte("Idx"), last);
+            }
+        Kr = Coefficient(v, "K radovy", r);
+        if (a != 0)
+            Kpk = Coefficient(v, p == 1 ? "K podkrovi domek 2NP" : "K podkrovi domek 1NP", a);
+    } else {
+        JC = JC * 4.6;
+    }
+    double K4 = ComputeK4(method);
+    const double SK4 = K4;
+    bool above = false, below = false;
+    if (in.GetBool("Omezit K4")) {
+        if (K4 > 1.2) {
+            K4 = 1.2;
+            above = true;
+        } else if (!(K4 >= 0.8)) {
+            K4 = 0.8;
+            below = true;
+        }
+    }
+    q.Requested =
+        ruleA ? QV_ZC | QV_ZCU | QV_OP | QV_CC | QV_K4 : QV_ZC | QV_ZCU | QV_CC | QV_K1 | QV_K4 | QV_K5;
+    q.ZC = JC;
+    q.K4 = K4;
+    if (ruleA)
+        q.JM = OP;
+    else
+        q.K1 = 1.0;
+    q.K5 = q.Ki = q.Kp = 1;
+
+    double K5 = 1, Ki = 1, KP = 1, OKP = 1.0;
+    bool applyKP = false, corrected = false;
+    if (!plain && (IsVyhlaskaAtLeast(v, 4) || !ruleA)) {
+        K5 = GetObjectK5(method);
+        Ki = GetObjectBankKi(method, SKP_KIND_HOUSE, t, 0);
+        q.Requested |= QV_K5 | QV_KI;
+    } else {
+        // The income add-on's administrative variant is not offered, so KP applies.
+        applyKP = true;
+    }
+    if (plain && (IsVyhlaskaAtLeast(v, 3) || !ruleA)) {
+        K5 = GetObjectK5(method);
+        Ki = ComputeKi(method, SKP_KIND_HOUSE, t, 0);
+        const bool flatKp =
+            method->Variant && method->Variant->Kind == DOMKY_KIND_BYT && IsVyhlaskaBetween(v, 5, 6);
+        KP = flatKp ? ComputeKP(method, 103, 0, corrected, OKP)
+                    : ComputeKP(method, SKP_KIND_HOUSE, t, corrected, OKP);
+        q.Requested |= QV_K5 | QV_KI;
+        q.K5 = K5;
+        q.Ki = Ki;
+        q.Kp = KP;
+    } else {
+        applyKP = false;
+    }
+    const long double base = ruleA ? static_cast<long double>(JC) * Kr * Kpk * K4 * K5 * Ki
+                                   : static_cast<long double>(JC) * K4 * K5 * Ki;
+    const double N0 = RoundToCents(static_cast<double>(base));
+    double ZCU = N0;
+    if (applyKP) {
+        q.Requested |= QV_KP;
+        ZCU = RoundToCents(static_cast<double>(base * KP));
+    } else {
+        KP = 1;
+    }
+    q.ZCU = ZCU;
+
+    double ZCena, NC, ZC0, S = 0, share = 1.0, A = 0, PB = 0, PT = 0, PG = 0, BU = 0, TU = 0, GU = 0, C = 0;
+    bool extra = false;
+    if (ruleA) {
+        ZC0 = RoundToCents(ZCU * OP);
+        NC = RoundToCents(N0 * OP);
+        S = SumAreas(in, "P plocha", formula);
+        const double T = in.GetDouble("Plocha celkem");
+        if (HasValue(T) && T != 0)
+            share = RoundToDecimals(S / RoundToHundredths(T), 4);
+        ZCena = RoundToCents(ZC0 * share);
+        NC = RoundToCents(NC * share);
+    } else {
+        A = SumAreas(in, "Plocha", formula);
+        PB = SumAreas(in, "Plocha B", formula);
+        PT = SumAreas(in, "Plocha T", formula);
+        if (IsVyhlaskaAtLeast(v, 13))
+            PG = SumAreas(in, "Plocha G", formula);
+        extra =
+            Count(in.GetList("Plocha B")) + Count(in.GetList("Plocha T")) + Count(in.GetList("Plocha G")) > 0;
+        BU = RoundToHundredths(PB * 0.17);
+        TU = RoundToHundredths(PT * 0.1);
+        GU = RoundToHundredths(PG * 0.8);
+        C = A + BU + TU + GU;
+        ZC0 = RoundToCents(ZCU * C);
+        NC = RoundToCents(N0 * C);
+        ZCena = ZC0;
+    }
+    q.CenaBezUprav = ZCena;
+    q.NakladovaBezUprav = NC;
+
+    TChain chain;
+    double P = ApplyChainToRadon(method, v, SKP_KIND_HOUSE, NEDOSTAVBA_EQUIPMENT, KP, ZCena, q, chain);
+    const double P0 = P;
+
+    // The accessories, each valued by the first method of its object.
+    double sums[4] = {0, 0, 0, 0}, total = 0;
+    bool any = false;
+    for (int l = 0; l < 4; ++l) {
+        TQXList *items = in.GetList(AccessoryLists[l]);
+        for (uint16_t i = 0; i < Count(items); ++i) {
+            TQXDataObject *item = Element(items, i);
+            if (item == nullptr)
+                continue;
+            any = true;
+            TQXMethod *m = FirstMethodOf(item);
+            TQXConsistList list;
+            if (m)
+                m->IsConsistent(list);
+            if (m == nullptr || list.IsError()) {
+                item->SetInt8("Status", 0);
+                continue;
+            }
+            TQuickValues own;
+            m->Calc(own);
+            const double price = HasValue(own.CC) ? own.CC : 0;
+            sums[l] += price;
+            total += price;
+            item->SetInt8("Status", -1);
+            item->SetDouble("Cena", price);
+        }
+    }
+    const uint32_t denominator = in.GetDword("SPodil 2") == 0 ? 1 : in.GetDword("SPodil 2");
+    const double SU = RoundToHundredths(total * in.GetDword("SPodil 1") / denominator);
+    P = RoundToHundredths(P + SU);
+    const double newPrice = P;
+    P = ApplyShareStep(in, v, KP, P, q, chain);
+
+    out->SetByte("Paragraf", 13);
+    out->SetByte("Par movita", GetMovitaParagraph(v));
+    out->SetString("Nazev typ", TypeName(HOUSE, v, in));
+    out->SetString("Nazev radovy", ChoiceText(v, "Radovy domek", r));
+    out->SetString("Nazev podkrovi", ChoiceText(v, "Podkrovi", a));
+    out->SetString("Nazev sklep", ChoiceText(v, "Podsklepeni", c));
+    out->SetString("Nazev konstr", ChoiceText(v, "Konstrukce domek", d));
+    out->SetString("Nazev strecha", ChoiceText(v, "Strecha domek", s));
+    out->SetString("Nazev patrovy", ChoiceText(v, "Patrovy domek", p));
+    out->SetDouble("K4", K4);
+    out->SetDouble("SK4", SK4);
+    out->SetDouble("K5", K5);
+    out->SetDouble("KI", Ki);
+    out->SetDouble("KP", KP);
+    out->SetDouble("OKP", OKP);
+    out->SetDouble("Korekce", in.GetDouble("KP.Korekce"));
+    out->SetString("Kod SKP", FormatSkpCode(method, SKP_KIND_HOUSE, t, 0));
+    out->SetByte("Priloha K5", GetK5Annex(v));
+    out->SetDouble("Jed cena", JC);
+    out->SetDouble("Upravena cena", ZCU);
+    out->SetDouble("Zakladni cena", ZC0);
+    out->SetDouble("Prisl obj", sums[0]);
+    out->SetDouble("Prisl poz", sums[1]);
+    out->SetDouble("Prisl por", sums[2]);
+    out->SetDouble("Prisl brem", sums[3]);
+    out->SetDouble("Prisl sum", sums[0] + sums[1] + sums[2] + sums[3]);
+    out->SetBool("Is prislusenstvi", any);
+    out->SetBool("Is vetsi K4", above);
+    out->SetBool("Is mensi K4", below);
+    out->SetBool("Is compute K4", true);
+    out->SetBool("Is true expr", formula);
+    out->SetBool("Is KKP", corrected);
+    out->SetBool("Is KP", applyKP);
+    out->SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
+    out->SetByte("PKI", GetKiAnnex(v));
+    out->SetByte("PKP", GetKpAnnex(v));
+    out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
+    WriteChainFlags(out, chain);
+    out->SetDouble("Puvodni cena", P0);
+    out->SetDouble("Nova cena", newPrice);
+    out->SetDouble("SPodil V cena", total);
+    out->SetDouble("SPodil U cena", SU);
+    if (ruleA) {
+        out->SetDouble("K radovy", Kr);
+        out->SetDouble("K podkrovi", Kpk);
+        out->SetDouble("PP", S);
+        out->SetDouble("Podil bytu", share);
+        out->SetDouble("Celkem OP", OP);
+        out->SetBool("Is koeficient radovy", IsVyhlaskaAtMost(v, 12));
+        out->SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
+        out->SetBool("Is byt plocha", false);
+    } else {
+        out->SetDouble("PP", A);
+        out->SetDouble("PP B", PB);
+        out->SetDouble("PP T", PT);
+        out->SetDouble("PP G", PG);
+        out->SetDouble("PP BU", BU);
+        out->SetDouble("PP TU", TU);
+        out->SetDouble("PP GU", GU);
+        out->SetDouble("PP C", C);
+        out->SetBool("Is plochy ex", extra);
+        out->SetBool("Is byt plocha", true);
+        const bool g13 = IsVyhlaskaAtLeast(v, 13);
+        out->SetBool("Is plocha G", g13 && Count(in.GetList("Plocha G")) > 0);
+        out->SetString("Text B", TQXString(g13 ? "balkonů teras a pavlačí"_cz : "balkonů"_cz));
+        out->SetString("Text T", TQXString(g13 ? "sklepů a půd, ne místnosti"_cz : "teras a sklepů"));
+    }
+    in.SetDouble("NCena", NC);
+    in.SetDouble("ZCena", ZCena);
+    in.SetDouble("Cena", P);
+    return P;
+}
+
+int CheckBytDomek(TQXMethod *method, TQXConsistList &list)
+{
+    TQXDataObject &in = method->Data;
+    const uint8_t v = GetVyhlaskaOfMethod(method);
+    for (const char *name : AccessoryLists)
+        LinkAccessories(method, name);
+    if (IsVyhlaskaAtLeast(v, 11)) {
+        if (Count(in.GetList("Plocha")) + Count(in.GetList("Plocha B")) + Count(in.GetList("Plocha T")) == 0)
+            list.AddError("Musí být vyplněno alespoň jedna podlahová plocha."_cz, "Plocha");
+        TQXList *rows = in.GetList("Plocha");
+        for (uint16_t i = 0; i < Count(rows); ++i)
+            if (TQXDataObject *row = Element(rows, i)) {
+                const double x = row->GetExpression("Plocha").Evaluate();
+                if (!HasValue(x) || x == 0)
+                    list.AddError("Musí být vyplněna podlahová plocha."_cz, "Plocha");
+            }
+    } else {
+        TQXList *op = in.GetList("OP");
+        if (Count(op) == 0)
+            list.AddError("Musí být zadán alespoň jeden obestavěný prostor."_cz, "OP");
+        for (uint16_t i = 0; i < Count(op); ++i)
+            if (TQXDataObject *row = Element(op, i))
+                CheckOP(row, list);
+        TQXList *areas = in.GetList("P plocha");
+        if (Count(areas) == 0)
+            list.AddError("Musí být zadána alespoň jedna podlahová plocha bytu."_cz, "P plocha");
+        for (uint16_t i = 0; i < Count(areas); ++i)
+            if (TQXDataObject *row = Element(areas, i))
+                CheckPlocha(row, list);
+        const double total = in.GetDouble("Plocha celkem");
+        if (!HasValue(total) || total == 0)
+            list.AddError("Musí být zadána Celková podlahová plocha."_cz, "Plocha celkem");
+        CheckVybaveni(&in, list);
+    }
+    CheckAddOns(in, list, v);
+    static const char *const prefixes[] = {"Příslušenství - stavby - "_cz, "Příslušenství - pozemky - "_cz,
+                                           "Příslušenství - porosty - "_cz, "Příslušenství - břemena - "_cz};
+    for (int l = 0; l < 4; ++l) {
+        TQXList *items = in.GetList(AccessoryLists[l]);
+        for (uint16_t i = 0; i < Count(items); ++i) {
+            TQXMethod *m = FirstMethodOf(Element(items, i));
+            if (m == nullptr)
+                continue;
+            TQXConsistList own;
+            m->IsConsistent(own);
+            for (unsigned k = 0; k < own.Count(); ++k) {
+                const TQXConsistItem item = own.GetItem(k);
+                TQXString text(prefixes[l]);
+                text += item.Text;
+                list.AddWarning(text, item.Where);
+            }
+        }
+    }
+    return 0;
+}
+
+namespace
+{
+
+bool Registered = false;
+
+} // namespace
+
+TQXDataClass *GetDomkyClass()
+{
+    return &DCDomky();
+}
+
+TQXDataClass *GetDomekResultClass()
+{
+    return &DCDomekV();
+}
+
+void InitDomkyData(TQXDataObject *o)
+{
+    for (const char *item :
+         {"D konstrukce", "Krov", "Podsklepena", "Podkrovi", "Strecha", "Radovy", "Patrovy"})
+        o->SetByte(item, 0);
+    o->SetDouble("G vybaveni", 1.0);
+    o->SetDword("SPodil 1", 1);
+    o->SetDword("SPodil 2", 1);
+    o->SetDword("Typ", 1);
+    for (const char *item : {"Nedostavba", "Pamatka", "Opotrebeni", "Radon", "VPodil", "KP", "AdditionalBQ"})
+        o->CreateDataObject(item);
+}
+
+uint8_t GetHouseTypeIndex(TQXDataObject *data)
+{
+    return static_cast<uint8_t>(data->GetByte("D konstrukce") * 4 +
+                                (data->GetByte("Podsklepena") == 1 ? 2 : 0) +
+                                (data->GetByte("Patrovy") == 1 ? 1 : 0));
+}
+
+uint8_t GetCottageTypeIndex(TQXDataObject *data)
+{
+    const uint8_t d = static_cast<uint8_t>(data->GetByte("D konstrukce") * 2);
+    if (d == 8)
+        return 8;
+    return static_cast<uint8_t>(d + (data->GetByte("Krov") == 0 ? 1 : 0));
+}
+
+double ComputeDomek(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    return ComputeSmall(HOUSE, method, values, result);
+}
+
+double ComputeChata(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    return ComputeSmall(COTTAGE, method, values, result);
+}
+
+double ComputeGaraz(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    return ComputeSmall(GARAGE, method, values, result);
+}
+
+double ComputeVedlejsiStavba(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    return ComputeSmall(MINOR, method, values, result);
+}
+
+int CheckDomek(TQXMethod *method, TQXConsistList &list)
+{
+    return CheckSmall(CHECK_HOUSE, method, list);
+}
+
+int CheckChata(TQXMethod *method, TQXConsistList &list)
+{
+    return CheckSmall(CHECK_COTTAGE, method, list);
+}
+
+int CheckVedlejsiStavba(TQXMethod *method, TQXConsistList &list)
+{
+    return CheckSmall(CHECK_MINOR, method, list);
+}
+
+void RegisterDomkyKinds()
+{
+    if (Registered)
+        return;
+    Registered = true;
+    TQXDataClass::RegisterDataClass(&DCDomky());
+    TQXDataClass::RegisterDataClass(&DCDomekV());
+    struct TDef {
+        const char *Id;
+        uint16_t Kind, Image;
+        const char *Name;
+        uint8_t Number;
+        TValidateProc Check;
+        TCalculateProc Compute;
+    };
+    static const std::string names[] = {"Rodinný a rekreační dům, rekreační chalupa"_cz,
+                                        "Rekreační a zahrádkářská chata"_cz, "Garáž"_cz,
+                                        "Vedlejší stavba"_cz};
+    static const std::string garage = "Garáž"_cz, garageBqk = "Garáž BQK"_cz;
+    const TDef defs[] = {
+        {"Domek", DOMKY_KIND_DOMEK, 5, names[0].c_str(), 0, &CheckDomek, &ComputeDomek},
+        {"Domek BQK", DOMKY_KIND_DOMEK, 5, names[0].c_str(), 1, &CheckDomek, &ComputeDomek},
+        {"Chata", DOMKY_KIND_CHATA, 8, names[1].c_str(), 0, &CheckChata, &ComputeChata},
+        {"Chata BQK", DOMKY_KIND_CHATA, 8, names[1].c_str(), 1, &CheckChata, &ComputeChata},
+        {garage.c_str(), DOMKY_KIND_GARAZ, 9, names[2].c_str(), 0, &CheckDomek, &ComputeGaraz},
+        {garageBqk.c_str(), DOMKY_KIND_GARAZ, 9, names[2].c_str(), 1, &CheckDomek, &ComputeGaraz},
+        {"Vedlejsi stavba", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), 0, &CheckVedlejsiStavba,
+         &ComputeVedlejsiStavba},
+        {"Vedlejsi stavba BQK", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), 1, &CheckVedlejsiStavba,
+         &ComputeVedlejsiStavba},
+    };
+    static const std::string flat = "Byt v rodinném domě"_cz,
+                             nonFlat = "Nebytová jednotka v rodinném domě"_cz;
+    new TQXMVariant("Byt domek", DOMKY_KIND_BYT, 6, flat.c_str(), nullptr, "Byt domek", 0, &DCDomky(),
+                    &DCDomekV(), &CheckBytDomek, nullptr, &ComputeBytDomek, true, nullptr);
+    new TQXMVariant("Nebyt domek", DOMKY_KIND_NEBYT, 7, nonFlat.c_str(), nullptr, "Byt domek", 0, &DCDomky(),
+                    &DCDomekV(), &CheckBytDomek, nullptr, &ComputeBytDomek, true, nullptr);
+    // The frames come with the cost editors, which install their creators in the variants.
+    // Owned: the registry frees the variants at shut-down.
+    for (const TDef &d : defs)
+        new TQXMVariant(d.Id, d.Kind, d.Image, d.Name, nullptr, "BQ Věcná hodnota KOM"_cz, d.Number,
+                        &DCDomky(), &DCDomekV(), d.Check, nullptr, d.Compute, true, nullptr);
+}
