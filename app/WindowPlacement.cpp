@@ -2,11 +2,11 @@
 #include "WindowPlacement.h"
 
 #include "AtomicFile.h"
+#include "System.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -97,17 +97,15 @@ std::string FormatWindowPlacement(const std::string &ini, const TWindowPlacement
 
 TWindowPlacement ReadWindowPlacement(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseWindowPlacement(text.str());
+    std::string text;
+    os::ReadWholeFile(path, text);
+    return ParseWindowPlacement(text);
 }
 
 bool WriteWindowPlacement(const std::string &path, const TWindowPlacement &placement, std::string *error)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream old;
-    old << in.rdbuf();
-    const std::string text = FormatWindowPlacement(old.str(), placement);
+    std::string old;
+    os::ReadWholeFile(path, old);
+    const std::string text = FormatWindowPlacement(old, placement);
     return os::WriteFileAtomic(path, text.data(), text.size(), error);
 }

@@ -13,6 +13,7 @@
 #include "volby.h"
 
 #include "AtomicFile.h"
+#include "System.h"
 #include "Cp1250.h"
 #include "KnownFolders.h"
 #include "QXComDef.h"
@@ -25,7 +26,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
@@ -48,8 +48,7 @@ TQXString WithSlash(std::string dir)
 
 bool FileExists(const std::string &path)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return os::IsRegularFile(path);
 }
 
 void SetRtf(TQXDataObject *o, const char *item, const char *rtf)
@@ -456,11 +455,9 @@ const TColorRole kColorRoleFields[kColorRoles] = {
 
 std::string ReadWholeFile(const std::string &path, bool &ok)
 {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    std::string bytes;
+    ok = os::ReadWholeFile(path, bytes);
+    return bytes;
 }
 
 void LoadSecret(TQXDataObject *options)
@@ -629,7 +626,7 @@ TOptionsLoadResult LoadOptions()
             // A bad file must not stop the program nor be overwritten at shut-down: it is
             // kept beside the new one for the user or support to look at.
             const std::string rejected = path + ".poskozeny";
-            const bool moved = ::rename(path.c_str(), rejected.c_str()) == 0;
+            const bool moved = os::System().Rename(path, rejected, false) == 0;
             result.Rejected = moved ? Utf8ToQX(rejected) : TQXString();
             TQXString warning = Utf8ToQX("Soubor voleb " + path + " nelze načíst: ");
             warning += ExceptionMessage(std::current_exception());

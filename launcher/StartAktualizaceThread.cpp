@@ -2,6 +2,7 @@
 #include "StartAktualizaceThread.h"
 
 #include "AtomicFile.h"
+#include "System.h"
 #include "UpdateInfo.h"
 
 #include <unistd.h>
@@ -263,8 +264,8 @@ void TAktualizaceThread::ExecuteDownload()
     }
     const std::string infoPath = dir + "/" + kUpdateInfoName;
     const std::string exePath = dir + "/" + kUpdateExeName;
-    unlink(infoPath.c_str());
-    unlink(exePath.c_str());
+    os::System().Remove(infoPath);
+    os::System().Remove(exePath);
 
     if (!DownloadWithReport(Request(kUpdateInfoName, false).Url, infoPath, 0600)) {
         ClearReference();
@@ -274,7 +275,7 @@ void TAktualizaceThread::ExecuteDownload()
     if (ParseUpdateInfo(ReadUpdateInfoFile(infoPath), true, info) != TUpdateInfoCheck::Ok ||
         (!TValmeroVersion::IsEmpty(FSettings.ExpectedVersion) &&
          !TValmeroVersion::IsEqual(info.Version, FSettings.ExpectedVersion))) {
-        unlink(infoPath.c_str());
+        os::System().Remove(infoPath);
         ReportError("Popis aktualizace (Update.info) je neúplný nebo neodpovídá nalezené verzi");
         return;
     }

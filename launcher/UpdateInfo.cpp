@@ -2,6 +2,7 @@
 #include "UpdateInfo.h"
 
 #include "AtomicFile.h"
+#include "System.h"
 #include "VersionFile.h"
 
 #include <cstdio>
@@ -30,14 +31,9 @@ std::vector<std::string> SplitLines(const std::string &text)
 
 std::string ReadUpdateInfoFile(const std::string &path)
 {
+    // a longer file is not an update description: its text is refused as empty
     std::string text;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        char block[4096];
-        size_t n;
-        while (text.size() <= kMaxUpdateInfoBytes && (n = std::fread(block, 1, sizeof block, f)) > 0)
-            text.append(block, n);
-        std::fclose(f);
-    }
+    os::ReadWholeFile(path, text, kMaxUpdateInfoBytes + 1);
     return text;
 }
 

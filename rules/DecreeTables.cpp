@@ -14,12 +14,12 @@
 #include "DecreeTables.h"
 
 #include "KnownFolders.h"
+#include "System.h"
 #include "QXException.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace
@@ -733,15 +733,16 @@ std::unique_ptr<TDecreeTables> LoadDecreeTables(const std::string &folder)
     auto tables = std::make_unique<TDecreeTables>();
     for (const TFile &f : Files) {
         const std::string path = folder + "/" + f.Name;
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            Fail(path, 0, "soubor nelze otevřít");
-        std::string text;
-        text.resize(MaxFileBytes + 1);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        if (in.bad())
-            Fail(path, 0, "soubor nelze číst");
-        text.resize(static_cast<size_t>(in.gcount()));
+        std::string text, error;
+        // one byte over the limit is enough for the reader to refuse the size
+        if (!os::ReadWholeFile(path, text, MaxFileBytes + 1, &error)) {
+            const bool tooLarge = errno == EFBIG;
+            if (!os::IsRegularFile(path))
+                Fail(path, 0, "soubor nelze otevřít");
+            if (!tooLarge)
+                Fail(path, 0, "soubor nelze číst");
+            text.assign(MaxFileBytes + 1, ' ');
+        }
         f.Read(path, text, *tables);
     }
     return tables;

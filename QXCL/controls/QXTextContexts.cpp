@@ -1,9 +1,9 @@
 #include "QXTextContexts.h"
 
 #include "AtomicFile.h"
+#include "System.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -63,10 +63,10 @@ TQXTextContexts TQXTextContexts::Parse(const std::string &bytes)
 
 TQXTextContexts TQXTextContexts::Load(const std::string &fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!os::ReadWholeFile(fileName, bytes))
         return TQXTextContexts();
-    return Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return Parse(bytes);
 }
 
 std::string TQXTextContexts::Serialize() const

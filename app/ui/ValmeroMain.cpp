@@ -10,6 +10,7 @@
 #include "QXComDef.h"
 #include "QXCore.h"
 #include "QXDataObject.h"
+#include "QXFiles.h"
 #include "QXException.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
@@ -26,7 +27,6 @@
 #include <QTimer>
 
 #include <clocale>
-#include <filesystem>
 
 namespace {
 
@@ -60,15 +60,8 @@ void ApplyPlacement(TFMainWindow &window, const TWindowPlacement &p)
 // Deletes the files of a folder tree; the folders stay.
 void RemoveFilesBelow(const std::string &dir)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        return;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
-        std::error_code ignored;
-        if (it->is_regular_file(ignored) || it->is_symlink(ignored))
-            std::filesystem::remove(it->path(), ignored);
-    }
+    if (DirExist(Utf8ToQX(dir)))
+        RemoveFullDir(Utf8ToQX(dir));
 }
 
 void ShowError(const std::exception &e)
@@ -130,8 +123,7 @@ void InitApplication(TFMainWindow &window)
     const std::string programDir = QXToUtf8(GetProgramDir());
     for (const TFileSwitch &s : FileSwitchTable()) {
         QAction *item = window.Action(QString::fromLatin1(s.Item));
-        std::error_code ec;
-        const bool present = std::filesystem::exists(programDir + s.File, ec);
+        const bool present = FileExist(Utf8ToQX(programDir + s.File));
         if (s.Show)
             item->setVisible(true);
         item->setEnabled(present);

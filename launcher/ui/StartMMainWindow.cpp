@@ -4,6 +4,7 @@
 
 #include "ProgressChannel.h"
 #include "QXException.h"
+#include "System.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "UpdateInfo.h"
@@ -24,7 +25,6 @@
 #include <QScreen>
 #include <QThread>
 
-#include <filesystem>
 #include <unistd.h>
 
 namespace
@@ -392,7 +392,8 @@ bool TStartFMainWindow::CheckReadyUpdate()
 {
     const std::string &dir = FSetup.Update.UpdateDir;
     const std::string infoPath = dir + "/" + kUpdateInfoName;
-    if (!std::filesystem::exists(infoPath))
+    struct stat st {};
+    if (os::System().Stat(infoPath, st, true) != 0)
         return false;
     const std::string text = ReadUpdateInfoFile(infoPath);
     const std::vector<std::string> lines = SplitLines(text);
@@ -579,7 +580,7 @@ int TStartFMainWindow::WaitForUpdateInstaller()
     FInstaller->deleteLater();
     FInstaller = nullptr;
     if (code == 0)
-        std::filesystem::remove(FSetup.Update.UpdateDir + "/" + kUpdateExeName);
+        os::System().Remove(FSetup.Update.UpdateDir + "/" + kUpdateExeName);
     return code;
 }
 

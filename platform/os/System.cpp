@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <pwd.h>
@@ -150,6 +152,37 @@ bool IsRegularFile(const std::string &path)
 {
     struct stat st {};
     return !path.empty() && System().Stat(path, st, true) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadWholeFile(const std::string &path, std::string &bytes, size_t limit, std::string *error)
+{
+    bytes.clear();
+    const auto fail = [&](const std::string &why) {
+        if (error)
+            *error = why;
+        bytes.clear();
+        return false;
+    };
+    FileHandle fd(System().Open(path, O_RDONLY | O_CLOEXEC, 0));
+    if (!fd)
+        return fail(std::strerror(errno));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = System().Read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(std::strerror(errno));
+        }
+        if (n == 0)
+            return true;
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
+            fail(std::strerror(EFBIG));
+            errno = EFBIG;
+            return false;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
 }
 
 bool WriteAll(int fd, const void *data, size_t size)

@@ -86,6 +86,12 @@ private:
 // Whether path names a regular file (following links).
 bool IsRegularFile(const std::string &path);
 
+// Reads a whole file through the system in use. False when it cannot be opened or read, or
+// when it is longer than limit (a guard against a huge or endless file; errno is then EFBIG);
+// error says why.
+bool ReadWholeFile(const std::string &path, std::string &bytes, size_t limit = 64u << 20,
+                   std::string *error = nullptr);
+
 // Writes every byte, repeating interrupted and partial writes; false with errno set otherwise.
 bool WriteAll(int fd, const void *data, size_t size);
 // Closes a descriptor on destruction.

@@ -1,14 +1,13 @@
 #include "LexikonBuilder.h"
 
 #include "AtomicFile.h"
+#include "System.h"
 #include "QXException.h"
 
 #include <sqlite3.h>
 
 #include <array>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -59,14 +58,10 @@ bool IsTextColumn(std::string_view column)
 
 std::string ReadFile(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail("nelze otevřít soubor " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        Fail("nelze číst soubor " + path);
-    return text.str();
+    std::string text, error;
+    if (!os::ReadWholeFile(path, text, 256u << 20, &error))
+        Fail("nelze číst soubor " + path + ": " + error);
+    return text;
 }
 
 using Database = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
