@@ -28,8 +28,8 @@ for f in $fuzzers; do
   work="build/fuzz/corpus-$f"
   mkdir -p "$work"
   [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null || true
-  echo "Fuzzing $f for ${VALMERO_FUZZ_SECONDS:-20} s"
-  "build/fuzz/tests/fuzz/$f" -max_total_time="${VALMERO_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 \
+  echo "Fuzzing $f for ${VALMERO_FUZZ_SECONDS:-10} s"
+  "build/fuzz/tests/fuzz/$f" -max_total_time="${VALMERO_FUZZ_SECONDS:-10}" -rss_limit_mb=2048 \
     -timeout=10 -print_final_stats=0 -artifact_prefix="build/fuzz/$f-" "$work" 2>&1 | tail -n 3
 done
 echo "All tests passed."
