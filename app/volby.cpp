@@ -309,8 +309,7 @@ DataItem kYbItems[] = {
 };
 void InitYb(TQXDataObject *o)
 {
-    // The second bank's filing service; the user may point it elsewhere in the options.
-    o->SetString("Host", "ipodatelna.varnesa.cz");
+    // No host of the second bank's filing service is known: the user enters it in the options.
     o->SetString("Service", "/soap/ipodatelnaconnector.asmx");
 }
 

@@ -149,7 +149,7 @@ TEST_F(VolbyTest, DefaultsOfTheGroups)
     EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Username"), "valmero");
     EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Password"), "rivan8261");
     EXPECT_EQ(GetOptionsGroup(OG_VARNESA)->GetString("Service"), "/soap/ipodatelnaconnector.asmx");
-    EXPECT_FALSE(GetOptionsGroup(OG_VARNESA)->GetString("Host").IsEmpty());
+    EXPECT_TRUE(GetOptionsGroup(OG_VARNESA)->GetString("Host").IsEmpty());  // no known host: the user enters it
     EXPECT_NE(GetOptionsGroup(OG_USER)->GetDataObject("Znalec"), nullptr);
     EXPECT_NE(GetOptionsGroup(OG_ZNALECKY_DENIK)->GetDataObject("Filtr"), nullptr);
     const std::string footer = GetOptionsGroup(OG_PAGE)->GetRichText("FooterAll")->GetRtf();
