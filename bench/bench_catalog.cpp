@@ -80,6 +80,18 @@ struct RtsFixture {
     ~RtsFixture() { std::remove(Path.c_str()); }
 };
 
+// Looks the codes up in a scattered order (a prime step), so consecutive lookups do not walk
+// the index in sequence.
+template <class Lookup>
+void LookUpCodes(benchmark::State &state, const std::vector<std::string> &codes, Lookup lookup)
+{
+    std::size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lookup(codes[n].c_str()));
+        n = (n + 7919) % codes.size();
+    }
+}
+
 void BM_OpenUrsCatalogue(benchmark::State &state)
 {
     UrsFixture f;
@@ -95,11 +107,7 @@ void BM_FindUrsItemByCode(benchmark::State &state)
     UrsFixture f;
     TURS set;
     set.Append(ReadUrsCatalogue(f.Path.c_str()));
-    std::size_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(set.FindItem(0, f.Codes[n].c_str()));
-        n = (n + 7919) % f.Codes.size();
-    }
+    LookUpCodes(state, f.Codes, [&](const char *code) { return set.FindItem(0, code); });
 }
 BENCHMARK(BM_FindUrsItemByCode);
 
@@ -110,11 +118,7 @@ void BM_FindAndReadUrsItem(benchmark::State &state)
     UrsFixture f;
     TURS set;
     set.Append(ReadUrsCatalogue(f.Path.c_str()));
-    std::size_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(set.GetItemData(0, set.FindItem(0, f.Codes[n].c_str())));
-        n = (n + 7919) % f.Codes.size();
-    }
+    LookUpCodes(state, f.Codes, [&](const char *code) { return set.GetItemData(0, set.FindItem(0, code)); });
 }
 BENCHMARK(BM_FindAndReadUrsItem)->Unit(benchmark::kMicrosecond);
 
@@ -133,11 +137,7 @@ void BM_FindRtsItemByCode(benchmark::State &state)
     RtsFixture f;
     TRTS set;
     set.Append(ReadRtsCatalogue(f.Path.c_str()));
-    std::size_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(set.GetItem(0, set.FindItem(0, f.Codes[n].c_str())));
-        n = (n + 7919) % f.Codes.size();
-    }
+    LookUpCodes(state, f.Codes, [&](const char *code) { return set.GetItem(0, set.FindItem(0, code)); });
 }
 BENCHMARK(BM_FindRtsItemByCode);
 
@@ -147,11 +147,7 @@ void BM_FindAndMakeRtsItem(benchmark::State &state)
     RtsFixture f;
     TRTS set;
     set.Append(ReadRtsCatalogue(f.Path.c_str()));
-    std::size_t n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(set.GetItemData(0, set.FindItem(0, f.Codes[n].c_str())));
-        n = (n + 7919) % f.Codes.size();
-    }
+    LookUpCodes(state, f.Codes, [&](const char *code) { return set.GetItemData(0, set.FindItem(0, code)); });
 }
 BENCHMARK(BM_FindAndMakeRtsItem)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,15 @@ double Product(long double a, long double b, long double c, long double d)
     return static_cast<double>(a * b * c * d);
 }
 
+void CheckAddOnRecords(TQXDataObject &data, TQXConsistList &list, uint8_t D)
+{
+    CheckPamatka(data.GetDataObject("Pamatka"), list, D);
+    CheckNedostavba(data.GetDataObject("Nedostavba"), list);
+    CheckOpotrebeni(data.GetDataObject("Opotrebeni"), list, D);
+    CheckRadon(data.GetDataObject("Radon"), list);
+    CheckVPodil(data.GetDataObject("VPodil"), list);
+}
+
 double ApplyWearStep(TQXDataObject &data, uint8_t D, uint8_t category, double price, TQuickValues &values,
                      double &wear)
 {

@@ -3,8 +3,13 @@
 
 #include <cstdint>
 
+class TQXConsistList;
 class TQXDataObject;
 struct TQuickValues;
+
+// The checks of the add-on records "Pamatka", "Nedostavba", "Opotrebeni", "Radon" and
+// "VPodil" of the data, in that order.
+void CheckAddOnRecords(TQXDataObject &data, TQXConsistList &list, uint8_t D);
 
 // Depreciation of the price: stores "Opotrebeni.Vychozi cena" and the method chosen for the
 // category, and applies the wear when the record passes its check (else the wear is 0).

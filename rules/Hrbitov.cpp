@@ -194,11 +194,7 @@ int CheckHrbitov(TQXMethod *method, TQXConsistList &list)
     for (uint16_t i = 0; items && i < items->GetSize(); ++i)
         if (auto *item = dynamic_cast<TQXDataObject *>(items->GetItem(i)))
             CheckHrbitovItem(item, list);
-    CheckPamatka(data.GetDataObject("Pamatka"), list, D);
-    CheckNedostavba(data.GetDataObject("Nedostavba"), list);
-    CheckOpotrebeni(data.GetDataObject("Opotrebeni"), list, D);
-    CheckRadon(data.GetDataObject("Radon"), list);
-    CheckVPodil(data.GetDataObject("VPodil"), list);
+    CheckAddOnRecords(data, list, D);
     return 0;
 }
 

@@ -156,11 +156,7 @@ int CheckStudna(TQXMethod *method, TQXConsistList &list)
         list.AddError("Chybí hloubka studny."_cz, "Hloubka");
     if (data.GetByte("Typ") == 1 && data.GetWord("Prumer") == 0)
         list.AddError("Chybí profil studny."_cz, "Prumer");
-    CheckPamatka(data.GetDataObject("Pamatka"), list, D);
-    CheckNedostavba(data.GetDataObject("Nedostavba"), list);
-    CheckOpotrebeni(data.GetDataObject("Opotrebeni"), list, D);
-    CheckRadon(data.GetDataObject("Radon"), list);
-    CheckVPodil(data.GetDataObject("VPodil"), list);
+    CheckAddOnRecords(data, list, D);
     return 0;
 }
 

@@ -236,6 +236,25 @@ int GroupNumber(const TSmallURSData &e)
     return e.Jkso2 / 10;
 }
 
+// Visits the index entries in order with the group number of each and whether the entry opens
+// a new JKSO class or a new group; a new class always opens a new group, so every group start
+// has its end.
+template <class Visit>
+void WalkJkso(const TURSItem &cat, Visit visit)
+{
+    int prevClass = -1;
+    int prevGroup = -1;
+    for (std::size_t i = 0; i < cat.Index.size(); ++i) {
+        const TSmallURSData &e = cat.Index[i];
+        const int c = e.Jkso1;
+        const int g = GroupNumber(e);
+        const bool newClass = i == 0 || c != prevClass;
+        visit(i, e, g, newClass, newClass || g != prevGroup);
+        prevClass = c;
+        prevGroup = g;
+    }
+}
+
 // Brings the shares to a sum of 100 in small steps over the positive shares, first to last,
 // stopping as soon as the sum is close enough. Besides the tolerance the walk stops when the
 // sum steps over 100 (rounding could otherwise step around the narrow window for ever) and
@@ -476,15 +495,7 @@ std::unique_ptr<SelItem[]> TURS::GetJksoTree(uint8_t a) const
     std::vector<SelItem> items;
     const TURSItem *cat = Catalogue(a);
     if (cat) {
-        int prevClass = -1;
-        int prevGroup = -1;
-        for (std::size_t i = 0; i < cat->Index.size(); ++i) {
-            const TSmallURSData &e = cat->Index[i];
-            const int c = e.Jkso1;
-            const int g = GroupNumber(e);
-            // A new class always opens a new group, so every group start has its end.
-            const bool newClass = i == 0 || c != prevClass;
-            const bool newGroup = newClass || g != prevGroup;
+        WalkJkso(*cat, [&items](std::size_t i, const TSmallURSData &e, int g, bool newClass, bool newGroup) {
             if (i > 0 && newClass)
                 AddSelItem(items, SEL_GROUP_END, nullptr);
             if (i > 0 && newGroup)
@@ -494,9 +505,7 @@ std::unique_ptr<SelItem[]> TURS::GetJksoTree(uint8_t a) const
             if (newGroup)
                 AddSelItem(items, SEL_GROUP_BEGIN, GetJksoGroupName(e.Jkso1, g), THU_HEADER_DATA);
             AddSelItem(items, static_cast<int32_t>(i), e.Name.c_str());
-            prevClass = c;
-            prevGroup = g;
-        }
+        });
         if (!cat->Index.empty()) {
             AddSelItem(items, SEL_GROUP_END, nullptr);
             AddSelItem(items, SEL_GROUP_END, nullptr);
@@ -510,22 +519,14 @@ std::unique_ptr<SelItem[]> TURS::GetJksoSelItems(uint8_t a) const
     std::vector<SelItem> items;
     const TURSItem *cat = Catalogue(a);
     if (cat) {
-        int prevClass = -1;
-        int prevGroup = -1;
-        for (std::size_t i = 0; i < cat->Index.size(); ++i) {
-            const TSmallURSData &e = cat->Index[i];
-            const int c = e.Jkso1;
-            const int g = GroupNumber(e);
-            const bool newClass = i == 0 || c != prevClass;
+        WalkJkso(*cat, [&items](std::size_t i, const TSmallURSData &e, int g, bool newClass, bool newGroup) {
             if (i > 0 && newClass)
                 AddSelItem(items, SEL_GROUP_END, nullptr);
             if (newClass)
                 AddSelItem(items, SEL_GROUP_BEGIN, GetJksoClassName(e.Jkso1), THU_HEADER_DATA);
-            if (newClass || g != prevGroup)
+            if (newGroup)
                 AddSelItem(items, static_cast<int32_t>(i), GetJksoGroupName(e.Jkso1, g));
-            prevClass = c;
-            prevGroup = g;
-        }
+        });
         if (!cat->Index.empty())
             AddSelItem(items, SEL_GROUP_END, nullptr);
     }

@@ -1,4 +1,5 @@
 #include "Bpej.h"
+#include "DecreeTableErrors.h"
 #include "DecreeTables.h"
 
 #include "QXException.h"
@@ -79,15 +80,8 @@ TEST_F(BpejTest, DamagedTablesAreRefused)
         {"bpej_pevne.csv", "od,do,bpej,cena\n14,15,45111,3.37\n14,15,45111,3.38\n", "řádek 3: BPEJ 45111 už"},
         {"bpej_pevne.csv", "od,do,bpej,cena\n14,15,45111,\n", "pole \"cena\" nesmí být prázdné"},
     };
-    for (const Case &c : cases) {
-        TDecreeTables tables;
-        try {
-            ParseDecreeTable(c.file, c.text, tables);
-            ADD_FAILURE() << c.file << ": no error for " << c.text;
-        } catch (const EQXException &e) {
-            EXPECT_NE(QXToUtf8(e.Message()).find(c.message), std::string::npos) << QXToUtf8(e.Message());
-        }
-    }
+    for (const Case &c : cases)
+        rulestest::ExpectTableRefused(c.file, c.text, c.message);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "DecreeTableErrors.h"
 #include "DecreeTables.h"
 
 #include "QXException.h"
@@ -159,15 +160,8 @@ TEST(DecreeTablesTest, DamagedFilesAreRefusedWithFileAndLine)
         {"kp.csv", "# prázdná\n", "Tabulka vyhlášky \"kp.csv\": chybí hlavička"},
         {"other.csv", "a\n", "\"other.csv\": neznámá tabulka"},
     };
-    for (const Case &c : cases) {
-        TDecreeTables tables;
-        try {
-            ParseDecreeTable(c.file, c.text, tables);
-            ADD_FAILURE() << c.file << ": no error for " << c.text;
-        } catch (const EQXException &e) {
-            EXPECT_NE(QXToUtf8(e.Message()).find(c.message), std::string::npos) << QXToUtf8(e.Message());
-        }
-    }
+    for (const Case &c : cases)
+        rulestest::ExpectTableRefused(c.file, c.text, c.message);
 }
 
 TEST(DecreeTablesTest, QuotedTextsKeepTheirCommasAndBlanks)

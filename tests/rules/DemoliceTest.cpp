@@ -5,6 +5,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "Rules.h"
+#include "TestMethodology.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,7 @@ namespace
 // methodology's own.
 TQXMethodDesc *Descriptor(uint8_t D)
 {
-    static std::map<uint8_t, TQXMethodDesc *> made;
-    auto &d = made[D];
-    if (!d)
-        d = new TQXMethodDesc(D, ("DEMOLICE_" + std::to_string(D)).c_str(), "Demolice", nullptr);
-    return d;
+    return rulestest::EditionDescriptor("DEMOLICE", "Demolice", D);
 }
 
 std::unique_ptr<TQXMethod> NewMethod(uint8_t D, double material, double costs)

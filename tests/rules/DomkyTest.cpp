@@ -3,6 +3,7 @@
 #include "Domky.h"
 #include "../model/ModelDoubles.h"
 #include "AnnexValues.h"
+#include "DecreeTableErrors.h"
 #include "DecreeTables.h"
 #include "DomkyTables.h"
 #include "KP.h"
@@ -17,6 +18,7 @@
 #include "Rules.h"
 #include "RulesTestSupport.h"
 #include "Streams.h"
+#include "TestMethodology.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,21 +79,11 @@ TMethodology &Methodology()
         RegisterRules();
         TQXDataClass::RegisterDataClass(&ReviewClass());
         TMethodology t;
-        auto *decree = new TQXMMethod("Domky test", 0, "");
-        auto *section = new TQXMSection("DOMKY_OBJEKTY", "SG_OBJEKTY", "Objekty", "");
-        for (int edition : Editions) {
-            auto *d = new TQXMethodDesc(static_cast<uint8_t>(edition),
-                                        ("DOMKY_" + std::to_string(edition)).c_str(), "Domky", nullptr);
-            d->DecreeMethod = decree;
-            for (const char *id : VariantIds)
-                d->AddVariant(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()), "", "");
-            t.Descriptors[edition] = d;
-            section->Descriptors.push_back(d);
-        }
-        t.Review = new TQXMReview(201, "DOMKY_TEST", "Domky", "", nullptr, nullptr);
-        t.Review->DataClass = &ReviewClass();
-        t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
-        t.Review->Sections.push_back(section);
+        std::vector<TQXMVariant *> variants;
+        for (const char *id : VariantIds)
+            variants.push_back(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()));
+        t.Review = rulestest::MakeObjectsReview(201, "DOMKY", "Domky", ReviewClass(), Editions, variants,
+                                                t.Descriptors);
         return t;
     }();
     return m;
@@ -102,10 +94,7 @@ class DomkyTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        TQXReview::LexiconFactory = [] {
-            return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>());
-        };
-        review = std::make_unique<TQXReview>(Methodology().Review);
+        review = rulestest::MakeDocument(Methodology().Review);
     }
 
     // A new object of the variant valued under the edition, with the given volume rows and
@@ -691,15 +680,8 @@ TEST_F(DomkyTest, AnnexEntriesByEdition)
          "řádek 2: vydání od je větší než do"},
         {"volby.csv", "od,do,seznam,id,text\n1,16,Krov,0,a\n1,1,Krov,0,b\n", "řádek 3: položka se překrývá"},
     };
-    for (const Case &c : bad) {
-        TDecreeTables tables;
-        try {
-            ParseDecreeTable(c.file, c.text, tables);
-            ADD_FAILURE() << c.file;
-        } catch (const EQXException &e) {
-            EXPECT_NE(QXToUtf8(e.Message()).find(c.message), std::string::npos) << QXToUtf8(e.Message());
-        }
-    }
+    for (const Case &c : bad)
+        rulestest::ExpectTableRefused(c.file, c.text, c.message);
     // The same entry in ranges that do not meet is two rows.
     TDecreeTables tables;
     ParseDecreeTable("hodnoty.csv", "od,do,tabulka,index,hodnota\n1,5,K,0,1\n6,16,K,0,2\n", tables);

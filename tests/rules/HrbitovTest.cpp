@@ -9,6 +9,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "Rules.h"
+#include "TestMethodology.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,10 @@ namespace
 
 TQXMethodDesc *Descriptor(uint8_t D)
 {
-    static std::map<uint8_t, TQXMethodDesc *> made;
-    auto &d = made[D];
-    if (!d)
-        d = new TQXMethodDesc(D, ("HRBITOV_" + std::to_string(D)).c_str(), "Hrbitov", nullptr);
-    return d;
+    return rulestest::EditionDescriptor("HRBITOV", "Hrbitov", D);
 }
 
-// A complete wear record, so that only the method's own messages remain.
-void FillWear(TQXMethod *m)
-{
-    m->Data.SetWord("Opotrebeni.Stari", 10);
-    m->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
-    m->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
-}
+using rulestest::FillWear;
 
 class HrbitovTest : public ::testing::Test
 {

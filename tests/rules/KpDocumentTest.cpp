@@ -7,6 +7,7 @@
 #include "Round.h"
 #include "Rules.h"
 #include "RulesTestSupport.h"
+#include "TestMethodology.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,6 @@ TKpMethodology &Methodology()
         TQXDataClass::RegisterDataClass(&ReviewClass());
         TQXDataClass::RegisterDataClass(&InputClass());
         TKpMethodology t;
-        auto *decree = new TQXMMethod("KP test", 0, "");
         for (auto [kind, id] : {std::pair{BUDOVA, "KP Budova"},
                                 {DOMEK, "KP Domek"},
                                 {CHATA, "KP Chata"},
@@ -80,20 +80,11 @@ TKpMethodology &Methodology()
             t.Variants[kind] =
                 new TQXMVariant(id, static_cast<uint16_t>(kind), 0, id, nullptr, "", 0, &InputClass(),
                                 nullptr, nullptr, nullptr, nullptr, true, nullptr);
-        auto *section = new TQXMSection("KP_OBJEKTY", "SG_OBJEKTY", "Objekty", "");
-        for (int edition : {8, 12, 16}) {
-            auto *d = new TQXMethodDesc(static_cast<uint8_t>(edition),
-                                        ("KP_" + std::to_string(edition)).c_str(), "KP", nullptr);
-            d->DecreeMethod = decree;
-            for (auto &[kind, v] : t.Variants)
-                d->AddVariant(v, "", "");
-            t.Descriptors[edition] = d;
-            section->Descriptors.push_back(d);
-        }
-        t.Review = new TQXMReview(200, "KP_TEST", "KP", "", nullptr, nullptr);
-        t.Review->DataClass = &ReviewClass();
-        t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
-        t.Review->Sections.push_back(section);
+        std::vector<TQXMVariant *> variants;
+        for (auto &[kind, v] : t.Variants)
+            variants.push_back(v);
+        static const int editions[] = {8, 12, 16};
+        t.Review = rulestest::MakeObjectsReview(200, "KP", "KP", ReviewClass(), editions, variants, t.Descriptors);
         return t;
     }();
     return m;
@@ -104,10 +95,7 @@ class KpDocumentTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        TQXReview::LexiconFactory = [] {
-            return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>());
-        };
-        review = std::make_unique<TQXReview>(Methodology().Review);
+        review = rulestest::MakeDocument(Methodology().Review);
     }
     void TearDown() override { SetDecreeTables(nullptr); }
 

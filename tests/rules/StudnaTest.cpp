@@ -6,6 +6,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "Rules.h"
+#include "TestMethodology.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,10 @@ namespace
 
 TQXMethodDesc *Descriptor(uint8_t D)
 {
-    static std::map<uint8_t, TQXMethodDesc *> made;
-    auto &d = made[D];
-    if (!d)
-        d = new TQXMethodDesc(D, ("STUDNA_" + std::to_string(D)).c_str(), "Studna", nullptr);
-    return d;
+    return rulestest::EditionDescriptor("STUDNA", "Studna", D);
 }
 
-// A complete wear record, so that only the method's own messages remain.
-void FillWear(TQXMethod *m)
-{
-    m->Data.SetWord("Opotrebeni.Stari", 10);
-    m->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
-    m->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
-}
+using rulestest::FillWear;
 
 class StudnaTest : public ::testing::Test
 {
