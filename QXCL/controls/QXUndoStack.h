@@ -18,6 +18,14 @@ class TQXUndoData
     virtual ~TQXUndoData() = default;
 };
 
+// The saved state of a control holding one whole number (a choice, a selection).
+class TQXValueUndoData : public TQXUndoData
+{
+  public:
+    explicit TQXValueUndoData(int64_t value) : Value(value) {}
+    int64_t Value;
+};
+
 // What the stack needs of a control: the delivery of an item to apply. The widget layer
 // delivers it as a synchronous WM_MAKEUNDO event. RemoveItem (when remove is set)
 // destroys the item, so a control reads what it needs first.

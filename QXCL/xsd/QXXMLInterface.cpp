@@ -10,6 +10,7 @@
 #include "Streams.h"
 #include "XsdNumber.h"
 #include "XsdRichText.h"
+#include "Xsdtree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,20 +26,10 @@ const char *const kDCTypes[] = {
     nullptr,
 };
 
+// The data-object writer keeps control bytes as they are.
 AnsiString EscapeSpecial(const AnsiString &text)
 {
-    AnsiString out;
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return XSD::EscapeXml(text, true);
 }
 
 void SetAttribute(AnsiString (*attributes)[2], int &count, const AnsiString &name, const AnsiString &value)

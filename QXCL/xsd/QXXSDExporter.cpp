@@ -58,6 +58,27 @@ void ShowError(const TQXString &text, const char *caption)
     QXMessageBox(text, TQXString(caption), MB_OK | MB_ICONERROR);
 }
 
+// One save of the built tree: open prepares the file, finish ends it once written. A
+// failure is shown to the user and reported as false.
+template <class Root, class Open, class Finish>
+bool SaveXml(File &file, const AnsiString &header, const Root &root, Open open, Finish finish)
+{
+    try {
+        open();
+        file.Write(header);
+        if (!root)
+            throw Exception("m_root == NULL");
+        root->Write(file);
+        finish();
+        return true;
+    } catch (const Exception &e) {
+        ShowError(e.Message(), "Chyba při ukládání do souboru!!"_cz);
+    } catch (...) {
+        ShowError(TQXString("Neznáma  chyba při ukládání do souboru"_cz), "Chyba!!");
+    }
+    return false;
+}
+
 }  // namespace
 
 TQXDataClass DC_BOOKCODE("DC_BOOKCODE", 0, kBookCodeItems);
@@ -122,39 +143,13 @@ bool TQXXSDExporter::GenerateMemoryStream(std::unique_ptr<TMemoryStream> &out)
 {
     out.reset();
     File file;
-    try {
-        file.OpenMemory();
-        file.Write(GetXmlHeader());
-        if (!m_root)
-            throw Exception("m_root == NULL");
-        m_root->Write(file);
-        out = file.Detach();
-        return true;
-    } catch (const Exception &e) {
-        ShowError(e.Message(), "Chyba při ukládání do souboru!!"_cz);
-    } catch (...) {
-        ShowError(TQXString("Neznáma  chyba při ukládání do souboru"_cz), "Chyba!!");
-    }
-    return false;
+    return SaveXml(file, GetXmlHeader(), m_root, [&] { file.OpenMemory(); }, [&] { out = file.Detach(); });
 }
 
 bool TQXXSDExporter::GenerateFile()
 {
     File file;
-    try {
-        file.Open(XMLFileName);
-        file.Write(GetXmlHeader());
-        if (!m_root)
-            throw Exception("m_root == NULL");
-        m_root->Write(file);
-        file.Close();
-        return true;
-    } catch (const Exception &e) {
-        ShowError(e.Message(), "Chyba při ukládání do souboru!!"_cz);
-    } catch (...) {
-        ShowError(TQXString("Neznáma  chyba při ukládání do souboru"_cz), "Chyba!!");
-    }
-    return false;
+    return SaveXml(file, GetXmlHeader(), m_root, [&] { file.Open(XMLFileName); }, [&] { file.Close(); });
 }
 
 AnsiString TQXXSDExporter::GetErrors()

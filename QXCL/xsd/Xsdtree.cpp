@@ -16,13 +16,13 @@ const char *const kMissing = " Chybí vyplněna povinná položka"_cz;
 
 }  // namespace
 
-AnsiString EscapeXml(const AnsiString &text)
+AnsiString EscapeXml(const AnsiString &text, bool keepControls)
 {
     AnsiString out;
     out.reserve(text.size());
     for (char c : text) {
         auto b = static_cast<unsigned char>(c);
-        if (b >= 0x01 && b <= 0x1F && b != 0x0A && b != 0x0D)
+        if (!keepControls && b >= 0x01 && b <= 0x1F && b != 0x0A && b != 0x0D)
             continue;
         switch (c) {
         case '<': out += "&lt;"; break;

@@ -25,9 +25,10 @@ class TessalLog;
 
 enum TreeStatus : uint8_t { Unknown = 0, Valid = 1, Invalid = 2 };
 
-// Each byte in turn: controls 0x01-0x1F other than LF and CR are dropped, the five XML
-// special characters become references, every other byte is copied.
-AnsiString EscapeXml(const AnsiString &text);
+// Each byte in turn: controls 0x01-0x1F other than LF and CR are dropped (unless
+// keepControls), the five XML special characters become references, every other byte is
+// copied.
+AnsiString EscapeXml(const AnsiString &text, bool keepControls = false);
 
 // The attribute leaves of a node, owned.
 class Attributes {

@@ -4,6 +4,9 @@
 #include "QXDataClass.h"
 #include "RPForm.h"
 
+#include <QApplication>
+#include <QTest>
+
 namespace
 {
 
@@ -26,6 +29,20 @@ DataItem gOptionItems[] = {
 TQXDataClass DC_T_OPTIONS("DC_T_OPTIONS", 1, gOptionItems, 0, &InitOptions);
 
 } // namespace
+
+int gChanges = 0;
+
+void CountChange(TQXComponent *)
+{
+    ++gChanges;
+}
+
+bool ShowActive(QWidget *form)
+{
+    form->show();
+    QApplication::setActiveWindow(form);
+    return QTest::qWaitForWindowActive(form);
+}
 
 void RegisterTestClasses()
 {

@@ -108,6 +108,13 @@ class TRecorder : public QWidget
     }
 };
 
+// The data-changed hook of the form tests: counts the user stores in gChanges.
+extern int gChanges;
+void CountChange(TQXComponent *);
+
+// Shows form and makes it the active window; false when it never became active.
+bool ShowActive(QWidget *form);
+
 // DC_T_OPTIONS with a nested DC_T_USER under "User2".
 void RegisterTestClasses();
 TQXDataObject *NewOptions(const char *name, const char *user);

@@ -51,12 +51,6 @@ const SelItem kKinds[] = {
     {SEL_TABLE_END, nullptr, nullptr, -1},
 };
 
-int gChanges = 0;
-void CountChange(TQXComponent *)
-{
-    ++gChanges;
-}
-
 class TAllForm : public TQXForm
 {
   public:
@@ -148,9 +142,7 @@ TEST(QXAllControlsTest, EveryControlStoresIntoOneObjectAndNotifiesOncePerEdit)
     data->SetString("Strecha", "sedlová"_cz);
     SetNextFormData(data.get(), nullptr);
     std::unique_ptr<TAllForm> form(CreateForm<TAllForm>());
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowActive(form.get()));
     Globals->DataChangedHook = &CountChange;
     gChanges = 0;
     EXPECT_EQ(form->Summary->text(), QString::fromUtf8("1250000,00"));

@@ -122,12 +122,6 @@ const SelItem kKinds[] = {
     {SEL_TABLE_END, nullptr, nullptr, -1},
 };
 
-int gChanges = 0;
-void CountChange(TQXComponent *)
-{
-    ++gChanges;
-}
-
 class TChoiceForm : public TQXForm
 {
   public:
@@ -182,9 +176,7 @@ class QXChoiceTest : public testing::Test
         Globals->DataChangedHook = &CountChange;
         SetNextFormData(Data.get(), nullptr);
         Form.reset(CreateForm<TChoiceForm>());
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ASSERT_TRUE(ShowActive(Form.get()));
         gChanges = 0;
     }
     void TearDown() override

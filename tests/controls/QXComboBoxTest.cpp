@@ -50,12 +50,6 @@ DataItem gComboItems[] = {
 };
 TQXDataClass DC_T_COMBO("DC_T_COMBO", 1, gComboItems);
 
-int gChanges = 0;
-void CountChange(TQXComponent *)
-{
-    ++gChanges;
-}
-
 class TComboForm : public TQXForm
 {
   public:
@@ -88,9 +82,7 @@ class QXComboBoxTest : public testing::Test
         Globals->DataChangedHook = &CountChange;
         SetNextFormData(Data.get(), nullptr);
         Form.reset(CreateForm<TComboForm>());
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ASSERT_TRUE(ShowActive(Form.get()));
         gChanges = 0;
     }
     void TearDown() override

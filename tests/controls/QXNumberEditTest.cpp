@@ -30,12 +30,6 @@ DataItem gEditItems[] = {
 };
 TQXDataClass DC_T_EDITS("DC_T_EDITS", 1, gEditItems);
 
-int gChanges = 0;
-void CountChange(TQXComponent *)
-{
-    ++gChanges;
-}
-
 class TNumberForm : public TQXForm
 {
   public:
@@ -74,9 +68,7 @@ class QXNumberEditTest : public testing::Test
         Globals->OverwriteMode = false;
         SetNextFormData(Data.get(), nullptr);
         Form.reset(CreateForm<TNumberForm>());
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ASSERT_TRUE(ShowActive(Form.get()));
         gChanges = 0; // the form's activation called the hook
     }
     void TearDown() override

@@ -123,12 +123,6 @@ DataItem gSelItems[] = {
 };
 TQXDataClass DC_T_SEL("DC_T_SEL", 1, gSelItems);
 
-int gChanges = 0;
-void CountChange(TQXComponent *)
-{
-    ++gChanges;
-}
-
 TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
 {
     RegisterQXDataObject();

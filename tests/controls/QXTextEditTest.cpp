@@ -125,12 +125,6 @@ DataItem gTextItems[] = {
 };
 TQXDataClass DC_T_TEXTS("DC_T_TEXTS", 1, gTextItems);
 
-int gChanges = 0;
-void CountChange(TQXComponent *)
-{
-    ++gChanges;
-}
-
 class TTextForm : public TQXForm
 {
   public:
@@ -164,9 +158,7 @@ class QXTextEditTest : public testing::Test
         Globals->DataChangedHook = &CountChange;
         SetNextFormData(Data.get(), nullptr);
         Form.reset(CreateForm<TTextForm>());
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ASSERT_TRUE(ShowActive(Form.get()));
         gChanges = 0;
     }
     void TearDown() override

@@ -539,6 +539,8 @@ TEST(TreeTest, ResetValuesClearsPresetsOfChildAndAttributeRuns)
 TEST(TreeTest, EscapeDropsControlsAndReferencesSpecials)
 {
     EXPECT_EQ(EscapeXml("a<b>&\"c'\t\r\n\x01\xE8"), "a&lt;b&gt;&amp;&quot;c&apos;\r\n\xE8");
+    // The data-object writer's form keeps the control bytes.
+    EXPECT_EQ(EscapeXml("a<\t\x01\xE8", true), "a&lt;\t\x01\xE8");
     Element e{.name = "n", .kind = Text};
     Leaf leaf(&e, " \t x y \r\n", nullptr);
     EXPECT_EQ(leaf.GetValue(), "x y");

@@ -158,14 +158,7 @@ void TQXCheckBox::MakeUndo(TQXUndoItem &item, bool remove)
     auto *saved = dynamic_cast<TCheckUndoData *>(item.Data.get());
     if (!stack || !saved)
         return;
-    TQXUndoItem now;
-    now.Window = this;
-    now.DataKind = 2;
-    now.Kind = uikStore;
-    now.Data = std::make_unique<TCheckUndoData>(isChecked());
-    now.Form = GetOwnerForm(this);
-    now.Description = CheckUndoDescription();
-    stack->AddItem(std::move(now));
+    StoreUndoState(*stack, CheckUndoDescription(), 2);
     if (saved->Checked != isChecked())
         SetData(&saved->Checked, sopQuiet);
     setFocus();

@@ -12,13 +12,6 @@
 namespace
 {
 
-class TValueUndoData : public TQXUndoData
-{
-  public:
-    explicit TValueUndoData(int64_t value) : Value(value) {}
-    int64_t Value;
-};
-
 void ApplyCheckColors(QWidget *widget, TColor background, TColor text, bool fill)
 {
     QPalette p = widget->palette();
@@ -158,11 +151,11 @@ bool TQXGroupBox::SetData(const void *value, eSetOperation op)
         TQXUndoItem begin;
         begin.Window = this;
         begin.DataKind = 2;
-        begin.Data = std::make_unique<TValueUndoData>(FValue);
+        begin.Data = std::make_unique<TQXValueUndoData>(FValue);
         begin.Form = GetOwnerForm(this);
         begin.Description = "Změna zaškrtávacího políčka"_cz;
         undo = std::make_unique<TQXUndoGroup>(Globals->UndoStack, std::move(begin),
-                                              [newValue] { return std::make_unique<TValueUndoData>(newValue); });
+                                              [newValue] { return std::make_unique<TQXValueUndoData>(newValue); });
     }
     FValue = newValue;
     SetCurSel(newValue);
@@ -191,23 +184,16 @@ void TQXGroupBox::ChangeData(bool fromLoad)
 
 std::unique_ptr<TQXUndoData> TQXGroupBox::UndoSnapshot() const
 {
-    return std::make_unique<TValueUndoData>(FValue);
+    return std::make_unique<TQXValueUndoData>(FValue);
 }
 
 void TQXGroupBox::MakeUndo(TQXUndoItem &item, bool remove)
 {
     TQXUndoStack *stack = Globals->UndoStack;
-    auto *saved = dynamic_cast<TValueUndoData *>(item.Data.get());
+    auto *saved = dynamic_cast<TQXValueUndoData *>(item.Data.get());
     if (!stack || !saved)
         return;
-    TQXUndoItem now;
-    now.Window = this;
-    now.DataKind = 2;
-    now.Kind = uikStore;
-    now.Data = std::make_unique<TValueUndoData>(FValue);
-    now.Form = GetOwnerForm(this);
-    now.Description = item.Description;
-    stack->AddItem(std::move(now));
+    StoreUndoState(*stack, item.Description, 2);
     int64_t value = saved->Value;
     SetData(&value, sopQuiet);
     if (remove)

@@ -222,13 +222,7 @@ void TQXMainEdit::MakeUndo(TQXUndoItem &item, bool remove)
         setCursorPosition(recorded->Caret);
     } else {
         // The state now goes to the other list, so redo (or undo) can come back to it.
-        TQXUndoItem now;
-        now.Window = this;
-        now.Kind = uikStore;
-        now.Data = Snapshot();
-        now.Form = GetOwnerForm(this);
-        now.Description = UndoDescription();
-        stack->AddItem(std::move(now));
+        StoreUndoState(*stack, UndoDescription());
         setText(ToQString(recorded->Text));
         SetData(nullptr, sopQuiet);
         setFocus();

@@ -21,13 +21,6 @@ int32_t TQXSelection::ScreenLines = -1;
 namespace
 {
 
-class TSelectionUndoData : public TQXUndoData
-{
-  public:
-    explicit TSelectionUndoData(int64_t value) : Value(value) {}
-    int64_t Value;
-};
-
 const char *SelectionUndoDescription()
 {
     return "Změna hodnoty políčka pro výběr z alternativ"_cz;
@@ -169,11 +162,11 @@ bool TQXSelection::SetData(const void *value, eSetOperation op)
     if (op == sopUser && Globals->UndoStack && ControlFunction == cfNormal) {
         TQXUndoItem begin;
         begin.Window = this;
-        begin.Data = std::make_unique<TSelectionUndoData>(before);
+        begin.Data = std::make_unique<TQXValueUndoData>(before);
         begin.Form = GetOwnerForm(this);
         begin.Description = SelectionUndoDescription();
         undo = std::make_unique<TQXUndoGroup>(Globals->UndoStack, std::move(begin), [this] {
-            return std::make_unique<TSelectionUndoData>(FValue);
+            return std::make_unique<TQXValueUndoData>(FValue);
         });
     }
     TQXString text;
@@ -205,22 +198,16 @@ void TQXSelection::ChangeData(bool fromLoad)
 
 std::unique_ptr<TQXUndoData> TQXSelection::UndoSnapshot() const
 {
-    return std::make_unique<TSelectionUndoData>(FValue);
+    return std::make_unique<TQXValueUndoData>(FValue);
 }
 
 void TQXSelection::MakeUndo(TQXUndoItem &item, bool remove)
 {
     TQXUndoStack *stack = Globals->UndoStack;
-    auto *saved = dynamic_cast<TSelectionUndoData *>(item.Data.get());
+    auto *saved = dynamic_cast<TQXValueUndoData *>(item.Data.get());
     if (!stack || !saved)
         return;
-    TQXUndoItem now;
-    now.Window = this;
-    now.Kind = uikStore;
-    now.Data = std::make_unique<TSelectionUndoData>(FValue);
-    now.Form = GetOwnerForm(this);
-    now.Description = SelectionUndoDescription();
-    stack->AddItem(std::move(now));
+    StoreUndoState(*stack, SelectionUndoDescription());
     int64_t value = saved->Value;
     SetData(&value, sopQuiet);
     setFocus();

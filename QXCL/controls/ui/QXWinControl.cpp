@@ -598,6 +598,18 @@ void TQXWinControl::SendMakeUndo(TQXUndoItem &item, bool remove)
     SendQXMessage(FSelf, QXEvent::MakeUndo, reinterpret_cast<intptr_t>(&item), remove ? 1 : 0);
 }
 
+void TQXWinControl::StoreUndoState(TQXUndoStack &stack, const char *description, uint8_t dataKind)
+{
+    TQXUndoItem now;
+    now.Window = this;
+    now.DataKind = dataKind;
+    now.Kind = uikStore;
+    now.Data = UndoSnapshot();
+    now.Form = GetOwnerForm(FSelf);
+    now.Description = description;
+    stack.AddItem(std::move(now));
+}
+
 // ---- the line menu of a cell editor ---------------------------------------------------------
 
 bool TQXWinControl::CanUndoText() const

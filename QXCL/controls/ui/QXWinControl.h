@@ -146,6 +146,9 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     void SendMakeUndo(TQXUndoItem &item, bool remove) override;
     // The control's own application of an item (when OnMakeUndo is not set).
     virtual void MakeUndo(TQXUndoItem &, bool) {}
+    // Records the present state (UndoSnapshot) on the stack before an item is applied, so
+    // redo (or undo) can come back to it.
+    void StoreUndoState(TQXUndoStack &stack, const char *description, uint8_t dataKind = 0);
 
     // The control's own paste, after the grid and sheet routing (from the Paste key, the
     // widget's menu or the middle mouse button, which pastes the selection); true when

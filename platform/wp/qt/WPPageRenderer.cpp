@@ -512,16 +512,8 @@ private:
                          : pp.Align == TWPAlign::Block ? Qt::AlignJustify
                                                        : Qt::AlignLeft);
         QList<QTextOption::Tab> tabs;
-        for (const TWPTab &t : pp.Tabs) {
-            QTextOption::TabType type = QTextOption::LeftTab;
-            if (t.Kind == TWPTabKind::Right)
-                type = QTextOption::RightTab;
-            else if (t.Kind == TWPTabKind::Center)
-                type = QTextOption::CenterTab;
-            else if (t.Kind == TWPTabKind::Decimal)
-                type = QTextOption::DelimiterTab;
-            tabs.append(QTextOption::Tab(Length(t.Pos, 0), type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
-        }
+        for (const TWPTab &t : pp.Tabs)
+            tabs.append(WPTabStop(t, Length(t.Pos, 0)));
         opt.setTabs(tabs);
         opt.setTabStopDistance(DefaultTabTwips);
         layout.setTextOption(opt);

@@ -79,16 +79,8 @@ QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
     if (p.Flags & paprPageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     QList<QTextOption::Tab> tabs;
-    for (const TWPTab &t : p.Tabs) {
-        QTextOption::TabType type = QTextOption::LeftTab;
-        if (t.Kind == TWPTabKind::Right)
-            type = QTextOption::RightTab;
-        else if (t.Kind == TWPTabKind::Center)
-            type = QTextOption::CenterTab;
-        else if (t.Kind == TWPTabKind::Decimal)
-            type = QTextOption::DelimiterTab;
-        tabs.append(QTextOption::Tab(ToQt(std::max(0, t.Pos)), type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar()));
-    }
+    for (const TWPTab &t : p.Tabs)
+        tabs.append(WPTabStop(t, ToQt(std::max(0, t.Pos))));
     f.setTabPositions(tabs);
     if (p.ColorNr)
         f.setBackground(ColorOf(doc, p.ColorNr));

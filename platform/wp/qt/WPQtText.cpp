@@ -49,6 +49,18 @@ QTextCharFormat WPCharFormat(const TWPDocument &doc, const TWPCharAttr &a, bool 
     return f;
 }
 
+QTextOption::Tab WPTabStop(const TWPTab &t, qreal pos)
+{
+    QTextOption::TabType type = QTextOption::LeftTab;
+    if (t.Kind == TWPTabKind::Right)
+        type = QTextOption::RightTab;
+    else if (t.Kind == TWPTabKind::Center)
+        type = QTextOption::CenterTab;
+    else if (t.Kind == TWPTabKind::Decimal)
+        type = QTextOption::DelimiterTab;
+    return QTextOption::Tab(pos, type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar());
+}
+
 void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,
                      const std::function<void(const QString &, const TWPCharAttr &)> &text,
                      const std::function<void(const TWPCharAttr &)> &object)

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextOption>
 
 #include <functional>
 
@@ -29,6 +30,10 @@ inline double WPLength(double twips, double lo = -WPMaxTwips, double hi = WPMaxT
 // The character format of an attribute. pixelTwips: the font size is set in pixels of
 // one twip (the page layout, which measures in twips on any device); otherwise in points.
 QTextCharFormat WPCharFormat(const TWPDocument &doc, const TWPCharAttr &a, bool pixelTwips);
+
+// A tab stop as Qt lays it out, at pos (in the caller's units); decimal stops align on
+// the Czech decimal comma.
+QTextOption::Tab WPTabStop(const TWPTab &t, qreal pos);
 
 // Walks the shown content of a paragraph: text runs of one attribute (soft breaks as
 // U+2028, symbol bytes as their stand-ins, page fields filled in when given) and
