@@ -111,6 +111,20 @@ TEST_F(ThuRtsTest, ItemRecordTakesKmchNineAndItsShares)
     EXPECT_EQ(set.GetUnitPrice(0, 1, 9), 70000u);
 }
 
+TEST_F(ThuRtsTest, ElementPriceOfAnOversizedShareIsCapped)
+{
+    // a damaged share table: 6553.5 % of a price near the dword limit does not fit a dword
+    RtsShares huge{};
+    for (auto &row : huge)
+        row.fill(65535);
+    RtsRecord r = Item("a", 0, 4000000000u);
+    r.ShareTable = 0;
+    TRTS &set = Load(BuildRts("C", {r}, {huge}));
+    auto item = set.GetItemData(0, 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetDword("PC", 0), UINT32_MAX - 1);
+}
+
 TEST_F(ThuRtsTest, ItemWithoutShareTableHasNoShares)
 {
     TRTS &set = Load(BuildRts("C", {Item("a", 0, 100)}, {Shares()}));
