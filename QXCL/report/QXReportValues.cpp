@@ -56,7 +56,7 @@ TQXString SignedDigits(int64_t v)
     return FormatInt(v, false);
 }
 
-// Places as printf's "%.*f" takes them: a negative count means six; at most 15.
+// A template's count of places: a negative count means six; at most 15.
 TQXString Fixed(double v, int decimals)
 {
     return FormatFixed(v, decimals < 0 ? 6 : std::min(decimals, 15));
