@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -44,11 +43,6 @@ TQXString WithSlash(std::string dir)
     if (dir.empty() || dir.back() != '/')
         dir += '/';
     return Utf8ToQX(dir);
-}
-
-bool FileExists(const std::string &path)
-{
-    return os::IsRegularFile(path);
 }
 
 void SetRtf(TQXDataObject *o, const char *item, const char *rtf)
@@ -475,7 +469,7 @@ void SaveSecret(TQXDataObject *options)
     const TQXString &password = komunikace->GetString("SMTP heslo");
     const std::string path = FsPath(GetOptionsSecretFile());
     if (password.IsEmpty()) {
-        if (::remove(path.c_str()) != 0 && errno != ENOENT)
+        if (os::System().Remove(path) != 0 && errno != ENOENT)
             throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze odstranit."));
         return;
     }
@@ -483,7 +477,7 @@ void SaveSecret(TQXDataObject *options)
     if (!os::WriteFileAtomic(path, password.ToCharPtr(), password.Length(), &error, 0600))
         throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze vytvořit: " + error));
     // an older file may have been readable by others; the replace keeps the old mode
-    ::chmod(path.c_str(), 0600);
+    os::System().Chmod(path, 0600);
 }
 
 }  // namespace
@@ -614,7 +608,7 @@ TOptionsLoadResult LoadOptions()
     TOptionsLoadResult result;
     TQXDataObject *options = GetOptionsGroup(OG_ALL);
     const std::string path = FsPath(GetOptionsFile());
-    if (FileExists(path)) {
+    if (os::IsRegularFile(path)) {
         try {
             TMemoryStream stream;
             stream.LoadFromFile(path);

@@ -108,6 +108,13 @@ const uint16_t *GetThuZeroShares()
     return gZeroShares;
 }
 
+uint32_t ThuDwordPrice(double value)
+{
+    if (!(value > 0))
+        return 0;
+    return value >= static_cast<double>(UINT32_MAX - 1) ? UINT32_MAX - 1 : static_cast<uint32_t>(value);
+}
+
 void RegisterThuDataClasses()
 {
     std::fill(std::begin(gZeroShares), std::end(gZeroShares), uint16_t{0});

@@ -22,6 +22,10 @@ const char *GetThuElementName(int element);
 // The row of 59 zero shares given for an item without a share table.
 const uint16_t *GetThuZeroShares();
 
+// A price held in a dword item of the record: a value too large for it (a damaged catalogue)
+// is kept at the largest one that is not the no-value; below 0 gives 0.
+uint32_t ThuDwordPrice(double value);
+
 // Registers DC_THU_ITEM and "DC THU VYPIS ITEM" and clears the zero-share row; idempotent.
 void RegisterThuDataClasses();
 // Removes both classes from the registry at shut-down.

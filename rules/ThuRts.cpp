@@ -44,14 +44,6 @@
 
 namespace {
 
-// A share of a price in whole crowns, held in a dword. A damaged file can give shares far
-// above 100 %: a value too large is kept at the largest one that is not the no-value.
-uint32_t ElementPrice(uint32_t price, double sharePercent)
-{
-    const double v = static_cast<double>(price) * sharePercent * 0.01;
-    return v >= static_cast<double>(UINT32_MAX - 1) ? UINT32_MAX - 1 : static_cast<uint32_t>(v);
-}
-
 // 22 characters, 0x1A and the NUL: 24 bytes.
 const char *const kMagic = "Datový soubor RTS Brno\x1A"_cz;
 constexpr std::size_t kMagicSize = 24;
@@ -219,7 +211,7 @@ std::unique_ptr<TQXDataClassObject> TRTS::GetItemData(uint8_t a, int32_t i) cons
         for (int el = 0; el < THU_ELEMENT_COUNT; ++el) {
             const double op = shares[el] * 0.1;
             data->SetDouble("OP", op, static_cast<uint16_t>(el));
-            data->SetDword("PC", ElementPrice(price, op), static_cast<uint16_t>(el));
+            data->SetDword("PC", ThuDwordPrice(static_cast<double>(price) * op * 0.01), static_cast<uint16_t>(el));
         }
     }
     // A whole number of crowns is already rounded to hundredths.

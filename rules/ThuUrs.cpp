@@ -215,14 +215,6 @@ const TJksoClass kJksoClasses[] = {
 };
 static_assert(std::size(kJksoClasses) == 22);
 
-// A file price × 1000, held in a dword: a value too large for it is kept at the largest
-// one that is not the no-value.
-uint32_t Thousandfold(uint32_t value)
-{
-    const uint64_t v = static_cast<uint64_t>(value) * 1000;
-    return v >= UINT32_MAX ? UINT32_MAX - 1 : static_cast<uint32_t>(v);
-}
-
 std::string JksoText(const TSmallURSData &e)
 {
     char buffer[48];
@@ -397,7 +389,7 @@ std::unique_ptr<TQXDataClassObject> MakeUrsItemData(const TSmallURSData &entry, 
     data->SetString("JKSO", JksoText(entry).c_str());
     data->SetString("NAZEV", entry.Name.c_str());
     data->SetString("POPIS", item.Description.c_str());
-    data->SetDword("ZRN", Thousandfold(p0));
+    data->SetDword("ZRN", ThuDwordPrice(p0 * 1000.0));
     for (int k = 0; k < THU_QUANTITY_SLOTS; ++k) {
         data->SetByte("MJ", item.QuantityKinds[k], static_cast<uint16_t>(k));
         data->SetDouble("MN", item.Quantities[k], static_cast<uint16_t>(k));
@@ -408,7 +400,7 @@ std::unique_ptr<TQXDataClassObject> MakeUrsItemData(const TSmallURSData &entry, 
     double shares[THU_ELEMENT_COUNT] = {};
     double sum = 0;
     for (int e = 0; e < THU_ELEMENT_COUNT; ++e) {
-        data->SetDword("PC", Thousandfold(item.ElementPrices[e]), static_cast<uint16_t>(e));
+        data->SetDword("PC", ThuDwordPrice(item.ElementPrices[e] * 1000.0), static_cast<uint16_t>(e));
         if (p0 != 0) {
             shares[e] = static_cast<double>(item.ElementPrices[e]) / p0 * 100.0;
             sum += shares[e];
