@@ -196,9 +196,7 @@ void TQXRichTextDoc::CopyChars(const TQXRichTextDoc &source, const TWPParagraph 
                     if (m != source.FDoc.Markers.end())
                         nr = FDoc.NewMarker(m->second.Kind, m->second.Text);
                 } else {
-                    auto f = source.FDoc.Fields.find(a.Ref);
-                    if (f != source.FDoc.Fields.end())
-                        nr = FDoc.AddField(f->second);
+                    nr = FDoc.AddFieldFrom(source.FDoc, a.Ref);
                 }
                 it = FCopied.emplace(key, nr).first;
             }

@@ -42,6 +42,9 @@ TWPDocument &TWPDocument::operator=(const TWPDocument &other)
     Markers = other.Markers;
     Objects = other.Objects;
     Fields = other.Fields;
+    Notes.clear();
+    for (const auto &[nr, block] : other.Notes)
+        Notes[nr] = CopyParagraphs(block);
     FBody = CopyParagraphs(other.FBody);
     return *this;
 }
@@ -64,8 +67,14 @@ bool TWPDocument::operator==(const TWPDocument &other) const
 {
     if (!(Fonts == other.Fonts && Colors == other.Colors && Styles == other.Styles && Page == other.Page &&
           Tables == other.Tables && Markers == other.Markers && Objects == other.Objects &&
-          Fields == other.Fields && HeaderFooter.size() == other.HeaderFooter.size()))
+          Fields == other.Fields && HeaderFooter.size() == other.HeaderFooter.size() &&
+          Notes.size() == other.Notes.size()))
         return false;
+    for (const auto &[nr, block] : Notes) {
+        auto it = other.Notes.find(nr);
+        if (it == other.Notes.end() || !SameBlocks(block, it->second))
+            return false;
+    }
     for (const auto &[kind, block] : HeaderFooter) {
         auto it = other.HeaderFooter.find(kind);
         if (it == other.HeaderFooter.end() || !SameBlocks(block, it->second))
@@ -82,6 +91,7 @@ void TWPDocument::ClearText()
     Markers.clear();
     Objects.clear();
     Fields.clear();
+    Notes.clear();
 }
 
 void TWPDocument::Clear()
@@ -340,10 +350,7 @@ public:
                 return it == FSource.Objects.end() ? 0u : FTarget.AddObject(it->second);
             });
         else if (a.Style & (afsFieldStart | afsFieldEnd))
-            a.Ref = Mapped(FFields, a.Ref, [&](uint32_t n) {
-                auto it = FSource.Fields.find(n);
-                return it == FSource.Fields.end() ? 0u : FTarget.AddField(it->second);
-            });
+            a.Ref = Mapped(FFields, a.Ref, [&](uint32_t n) { return Field(n); });
     }
 
     void Par(TWPParagraph &p)
@@ -365,6 +372,22 @@ public:
                 return static_cast<uint32_t>(FTarget.NewTable(t.Name, t.Gap, t.Left, t.Align));
             }));
         }
+    }
+
+    uint32_t Field(uint32_t n)
+    {
+        auto it = FSource.Fields.find(n);
+        if (it == FSource.Fields.end())
+            return 0;
+        const uint32_t nr = FTarget.AddField(it->second);
+        auto note = FSource.Notes.find(n);
+        if (it->second.Kind == TWPFieldKind::Footnote && note != FSource.Notes.end()) {
+            TWPParagraphs copy = CopyParagraphs(note->second);
+            for (auto &p : copy)
+                Par(*p);
+            FTarget.Notes[nr] = std::move(copy);
+        }
+        return nr;
     }
 
 private:
@@ -400,6 +423,12 @@ private:
 };
 
 }  // namespace
+
+uint32_t TWPDocument::AddFieldFrom(const TWPDocument &source, uint32_t nr)
+{
+    TNumberMap map(*this, source);
+    return map.Field(nr);
+}
 
 void TWPDocument::AppendDocument(const TWPDocument &source)
 {

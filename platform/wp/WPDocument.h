@@ -181,7 +181,9 @@ struct TWPObject {
     bool operator==(const TWPObject &) const = default;
 };
 
-enum class TWPFieldKind : uint8_t { Other, PageNumber, PageCount, Merge };
+// Footnote: the reference in the text, its note is TWPDocument::Notes[field number];
+// NoteNumber: the note's own number at the start of the note.
+enum class TWPFieldKind : uint8_t { Other, PageNumber, PageCount, Merge, Footnote, NoteNumber };
 
 struct TWPField {
     TWPFieldKind Kind = TWPFieldKind::Other;
@@ -263,6 +265,7 @@ public:
     std::map<uint32_t, TWPMarker> Markers;
     std::map<uint32_t, TWPObject> Objects;
     std::map<uint32_t, TWPField> Fields;
+    std::map<uint32_t, TWPParagraphs> Notes; // footnote text by its reference's field number
 
     int32_t FontNr(const std::string &name);             // added when missing (slot 255 when full)
     const std::string &FontName(int32_t nr) const;        // empty for a free slot
@@ -274,6 +277,8 @@ public:
     uint32_t NewMarker(uint8_t kind, const std::string &text);
     uint32_t AddObject(TWPObject object);
     uint32_t AddField(TWPField field);
+    // Copies field nr of another document (a footnote with its note); 0 when it has none.
+    uint32_t AddFieldFrom(const TWPDocument &source, uint32_t nr);
 
 private:
     TWPParagraphs FBody;

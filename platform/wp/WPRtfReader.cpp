@@ -41,7 +41,7 @@ enum class K : uint8_t {
     // destinations
     FontTbl, ColorTbl, StyleSheet, Info, SkipDest, Header, HeaderL, HeaderR, HeaderF, Footer, FooterL, FooterR,
     FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
-    ShpInst, ShpTxt, ShpRslt, Chpgn, Footnote, Chftn,
+    ShpInst, ShpTxt, ShpRslt, Chpgn, Footnote, Chftn, VmFtn,
     ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText,
     // document
     Ansicpg, Deff, Uc, U, Bin,
@@ -125,7 +125,7 @@ K FindKeyword(std::string_view word)
         {"field", K::Field}, {"fldinst", K::FldInst}, {"fldrslt", K::FldRslt}, {"pict", K::Pict},
         {"shppict", K::ShpPict}, {"shprslt", K::ShpRslt}, {"result", K::PassDest}, {"listtext", K::ListText},
         {"pntext", K::ListText}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
-        {"vmobj", K::VmObj}, {"vmfld", K::VmFld},
+        {"vmobj", K::VmObj}, {"vmfld", K::VmFld}, {"vmftn", K::VmFtn},
         {"ansicpg", K::Ansicpg}, {"deff", K::Deff}, {"uc", K::Uc}, {"u", K::U}, {"bin", K::Bin},
         {"paperw", K::PaperW}, {"paperh", K::PaperH}, {"margl", K::MargL}, {"margr", K::MargR},
         {"margt", K::MargT}, {"margb", K::MargB}, {"landscape", K::Landscape}, {"pgwsxn", K::PaperW},
@@ -188,6 +188,7 @@ struct TSink {
     int32_t TableNr = 0, Row = 0, Column = 0;
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
+    bool Note = false; // a footnote's text
 };
 
 // A list level: number format (\levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower
@@ -333,9 +334,11 @@ private:
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
     bool TrailPending = false;     // a double-byte character's lead byte was read
     int32_t FontEntryDepth = -1;   // group depth of the font entry being read
-    // Footnotes: the model has none, so their text follows the body as numbered notes.
-    TWPParagraphs Footnotes;
+    // Footnotes: the reference mark is a field, the note's text is kept under its number.
     int FootnoteNr = 0;
+    uint32_t PendingNote = 0; // reference mark read, its note not yet
+    uint32_t WantedNote = 0;  // number our writer gave the next mark
+    uint32_t NoteField(TWPFieldKind kind, const TWPCharAttr &attr, const std::string &text);
     // Lists: numbers for paragraphs that do not bring their own.
     std::unordered_map<int32_t, std::vector<TListLevel>> Lists; // by \listid
     std::unordered_map<int32_t, int32_t> ListOfLs;               // \ls -> \listid
@@ -489,8 +492,6 @@ void TRtfReader::Run()
     while (Stack.size() > 1)
         CloseGroup();
     FlushSink(Sinks[0]);
-    for (auto &p : Footnotes)
-        Doc.Paragraphs().push_back(std::move(p));
     if (Doc.Paragraphs().empty())
         Doc.Paragraphs().push_back(std::make_unique<TWPParagraph>());
     if (Doc.Fonts.empty())
@@ -553,6 +554,7 @@ void TRtfReader::OpenGroup()
             case K::VmTable:
             case K::VmObj:
             case K::VmFld:
+            case K::VmFtn:
                 return; // handled as usual
             default:
                 SkipGroup();
@@ -985,6 +987,27 @@ void TRtfReader::EndRow(TSink &s)
     s.RowStart = s.Block->size();
 }
 
+uint32_t TRtfReader::NoteField(TWPFieldKind kind, const TWPCharAttr &attr, const std::string &text)
+{
+    TWPField field;
+    field.Kind = kind;
+    uint32_t nr = WantedNote;
+    WantedNote = 0;
+    if (nr != 0 && !Doc.Fields.count(nr))
+        Doc.Fields[nr] = field;
+    else
+        nr = Doc.AddField(field);
+    TWPCharAttr a = attr;
+    a.Ref = nr;
+    a.Style |= afsFieldStart;
+    PutChar(WPFieldStartChar, a);
+    for (const char c : text)
+        PutChar(c, attr);
+    a.Style = (a.Style & ~afsFieldStart) | afsFieldEnd;
+    PutChar(WPFieldEndChar, a);
+    return nr;
+}
+
 void TRtfReader::StartField()
 {
     TOpenField &f = Fields.back();
@@ -1206,17 +1229,37 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
                 SkipGroup();
             return;
         }
-        ++FootnoteNr;
-        s.Attr = DefaultAttr();
-        s.Props = TWPParProps();
-        s.InTable = false;
-        OpenSink(Footnotes);
+        {
+            ++FootnoteNr;
+            // a note whose mark is the author's own text gets an empty reference here
+            uint32_t nr = PendingNote;
+            if (nr == 0 || Doc.Notes.count(nr))
+                nr = NoteField(TWPFieldKind::Footnote, s.Attr, {});
+            PendingNote = 0;
+            s.Attr = DefaultAttr();
+            s.Props = TWPParProps();
+            s.InTable = false;
+            OpenSink(Doc.Notes[nr]);
+            Sinks.back().Note = true;
+        }
         return;
     case K::Chftn:
         // the note's number: in the body the next note's, in a note its own
-        if (s.Dest == TDest::Text)
-            for (const char c : std::to_string(Sink().Block == &Footnotes ? FootnoteNr : FootnoteNr + 1))
-                PutChar(c, s.Attr);
+        if (s.Dest == TDest::Text) {
+            const bool inNote = Sink().Note;
+            const std::string number = std::to_string(inNote ? FootnoteNr : FootnoteNr + 1);
+            if (inNote) {
+                NoteField(TWPFieldKind::NoteNumber, s.Attr, number);
+            } else if (s.Sink == 0) {
+                PendingNote = NoteField(TWPFieldKind::Footnote, s.Attr, number);
+            } else {
+                for (const char c : number)
+                    PutChar(c, s.Attr);
+            }
+        }
+        return;
+    case K::VmFtn:
+        WantedNote = static_cast<uint32_t>(std::max(0, param));
         return;
     case K::Chpgn:
         if (s.Dest == TDest::Text) {

@@ -35,6 +35,7 @@ private:
     void Props(const TWPParProps &p);
     void BorderOf(const TWPBorder &b, const char *prefix);
     void Block(const TWPParagraphs &block);
+    size_t NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind kind);
     void RowDefinition(const TWPParagraphs &block, size_t first);
     void Paragraph(const TWPParagraph &p);
     void Object(const TWPCharAttr &a);
@@ -59,6 +60,7 @@ private:
     bool ScriptOpen = false;
     TWPCharAttr ScriptOuter;
     int32_t LastTable = 0;
+    bool InNote = false;
     void CloseScript()
     {
         if (ScriptOpen) {
@@ -354,6 +356,10 @@ void TRtfWriter::Paragraph(const TWPParagraph &p)
             if (a.Style & afsFieldStart) {
                 auto it = Doc.Fields.find(a.Ref);
                 const TWPField f = it == Doc.Fields.end() ? TWPField() : it->second;
+                if (f.Kind == TWPFieldKind::Footnote || f.Kind == TWPFieldKind::NoteNumber) {
+                    i = NoteMark(p, i, f.Kind);
+                    continue;
+                }
                 TWPCharAttr outer = a;
                 outer.Style &= ~(afsSuper | afsSub);
                 Attr(outer);
@@ -374,6 +380,9 @@ void TRtfWriter::Paragraph(const TWPParagraph &p)
                 case TWPFieldKind::Other:
                     Escaped(f.Name, true);
                     break;
+                case TWPFieldKind::Footnote:
+                case TWPFieldKind::NoteNumber:
+                    break; // written by NoteMark
                 }
                 Out += "}{\\fldrslt ";
                 continue;
@@ -417,6 +426,39 @@ void TRtfWriter::Paragraph(const TWPParagraph &p)
     }
     CloseScript();
     Attr(p.DefaultAttr);
+}
+
+// A footnote's mark (with the note after it) or a note's own number: the digits were
+// the reader's automatic number, so \chftn is written in their place.
+size_t TRtfWriter::NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind kind)
+{
+    const uint32_t nr = p.Attrs[start].Ref;
+    size_t end = start + 1;
+    while (end < p.Text.size() && !((p.Attrs[end].Style & afsFieldEnd) && p.Attrs[end].Ref == nr))
+        ++end;
+    const TWPCharAttr saved = Cur;
+    const int32_t lastTable = LastTable;
+    Word("{\\*\\vmftn", nr);
+    Out += '}';
+    if (end > start + 1) {
+        TWPCharAttr mark = p.Attrs[start + 1];
+        mark.Style &= ~kSpecialStyles;
+        Out += '{';
+        Attr(mark);
+        Out += "\\chftn}";
+        Cur = saved;
+    }
+    auto note = Doc.Notes.find(nr);
+    if (kind == TWPFieldKind::Footnote && note != Doc.Notes.end() && !InNote) {
+        InNote = true; // a note is text of the body only, never of another note
+        Out += "{\\footnote";
+        Block(note->second);
+        Out += '}';
+        InNote = false;
+        Cur = saved;
+        LastTable = lastTable;
+    }
+    return end;
 }
 
 void TRtfWriter::Block(const TWPParagraphs &block)
@@ -556,5 +598,12 @@ std::string DocumentToText(const TWPDocument &doc)
                 out += p->Text[i];
         }
     }
+    for (const auto &[nr, note] : doc.Notes)
+        for (const auto &p : note) {
+            out += "\r\n";
+            for (size_t i = 0; i < p->Text.size(); ++i)
+                if (!(p->Attrs[i].Style & (afsHidden | kSpecialStyles)))
+                    out += p->Text[i];
+        }
     return out;
 }

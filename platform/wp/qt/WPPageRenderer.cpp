@@ -76,7 +76,8 @@ struct TItem {
     double TextDy = 0; // text line: from the box's top to the line's top
     const QImage *Image = nullptr;
     QColor Color;
-    double Width = 0; // rule: pen width
+    double Width = 0;     // rule: pen width
+    uint32_t NoteSet = 0; // footnotes referred to on this line: TLayouter::NoteSets[NoteSet - 1]
 };
 
 // Items stacked from y = 0, with the height they take.
@@ -107,14 +108,18 @@ public:
         const TWPParProps pp = Sane(p.Props, width);
         QString text;
         QList<QTextLayout::FormatRange> formats;
+        std::vector<std::pair<int, uint32_t>> notes; // footnote marks: position in text, field number
         bool firstLine = true;
         auto flushText = [&](bool always) {
             if (text.isEmpty() && !always)
                 return;
+            const size_t before = boxes.size();
             LayoutText(text, formats, p, width, firstLine, boxes);
+            AttachNotes(notes, boxes, before);
             firstLine = false;
             text.clear();
             formats.clear();
+            notes.clear();
         };
         WPParagraphRuns(
             Doc, p, fields,
@@ -149,11 +154,52 @@ public:
                 b.Item.R = QRectF(QPointF(x, 0), size);
                 boxes.push_back(b);
                 firstLine = false;
-            });
-        if (!text.isEmpty() || boxes.empty())
+            },
+            [&](uint32_t note) { notes.emplace_back(static_cast<int>(text.size()), note); });
+        if (!text.isEmpty() || boxes.empty() || !notes.empty())
             flushText(true);
         return boxes;
     }
+
+    // Each footnote mark goes with the line it stands on.
+    void AttachNotes(const std::vector<std::pair<int, uint32_t>> &notes, std::vector<TBox> &boxes, size_t from)
+    {
+        for (const auto &[pos, nr] : notes) {
+            size_t at = boxes.size();
+            for (size_t i = from; i < boxes.size(); ++i) {
+                const TItem &it = boxes[i].Item;
+                if (it.Kind != TItem::Line)
+                    continue;
+                at = i;
+                const QTextLine line = it.Layout->lineAt(it.LineNr);
+                if (pos < line.textStart() + line.textLength())
+                    break;
+            }
+            if (at == boxes.size())
+                continue;
+            uint32_t &set = boxes[at].Item.NoteSet;
+            if (set == 0) {
+                NoteSets.emplace_back();
+                set = static_cast<uint32_t>(NoteSets.size());
+            }
+            NoteSets[set - 1].push_back(nr);
+        }
+    }
+
+    // A footnote's text laid out in the text width, cached.
+    const TStack &Note(uint32_t nr, double width)
+    {
+        auto it = Notes.find(nr);
+        if (it != Notes.end())
+            return it->second;
+        TStack s;
+        auto note = Doc.Notes.find(nr);
+        if (note != Doc.Notes.end() && !note->second.empty())
+            s = StackBlock(note->second, 0, note->second.size(), width, {});
+        return Notes.emplace(nr, std::move(s)).first->second;
+    }
+
+    std::vector<std::vector<uint32_t>> NoteSets;
 
     // A block of paragraphs and tables stacked without page breaks (headers, footers, cells).
     // inCell: the paragraphs are a cell's content, their cell marks are not a table again.
@@ -191,18 +237,76 @@ public:
             }
         }
 
+        // Places the last page's footnotes.
+        void Finish()
+        {
+            if (Paginated())
+                PlaceNotes();
+        }
+
         std::vector<TPage> Pages;
         TPage Single;
         double Y = 0;
+        double NoteWidth = 0; // the page's text width, in which footnotes are laid out
 
     private:
+        // Footnotes: those referred to on the current page are stacked above its bottom,
+        // under a short rule, and the body has that much less room.
+        static constexpr double NoteGap = 120;
+        std::vector<uint32_t> PageNotes;
+        double NotesHeight = 0;
+
         TPage &Cur() { return Area ? Pages.back() : Single; }
         bool Paginated() const { return Area != nullptr; }
-        double Room() const { return Paginated() ? Bottom - Y : 1e300; }
+        double Room() const { return Paginated() ? Bottom - NotesHeight - Y : 1e300; }
         bool AtTop() const { return !Paginated() || Y <= Top + 0.5; }
+
+        // Height the notes of an item would add to the page.
+        double NotesNeed(const TItem &it)
+        {
+            if (!Paginated() || it.NoteSet == 0)
+                return 0;
+            double need = 0;
+            for (const uint32_t nr : L.NoteSets[it.NoteSet - 1])
+                if (std::find(PageNotes.begin(), PageNotes.end(), nr) == PageNotes.end())
+                    need += L.Note(nr, NoteWidth).Height;
+            return need > 0 && PageNotes.empty() ? need + NoteGap : need;
+        }
+
+        void TakeNotes(const TItem &it)
+        {
+            if (!Paginated() || it.NoteSet == 0)
+                return;
+            const double need = NotesNeed(it);
+            for (const uint32_t nr : L.NoteSets[it.NoteSet - 1])
+                if (std::find(PageNotes.begin(), PageNotes.end(), nr) == PageNotes.end())
+                    PageNotes.push_back(nr);
+            NotesHeight += need;
+        }
+
+        void PlaceNotes()
+        {
+            if (PageNotes.empty())
+                return;
+            double y = Bottom - NotesHeight;
+            Rule(QLineF(-X, y + NoteGap / 2, -X + NoteWidth / 4, y + NoteGap / 2), HairlineTwips, Qt::black);
+            y += NoteGap;
+            for (const uint32_t nr : PageNotes) {
+                const TStack &s = L.Note(nr, NoteWidth);
+                for (TItem it : s.Items) {
+                    it.R.translate(0, y);
+                    Cur().Items.push_back(it);
+                }
+                y += s.Height;
+            }
+            PageNotes.clear();
+            NotesHeight = 0;
+        }
 
         void NewPage()
         {
+            if (!Pages.empty())
+                PlaceNotes();
             TPage page;
             page.Number = static_cast<int>(Pages.size()) + 1;
             Pages.push_back(std::move(page));
@@ -212,6 +316,7 @@ public:
 
         void Put(TItem item, double dy)
         {
+            TakeNotes(item);
             item.R.translate(X, dy);
             Cur().Items.push_back(item);
         }
@@ -269,7 +374,7 @@ public:
             };
             bool firstFrag = true;
             for (const TBox &b : boxes) {
-                if (Paginated() && Y + b.Height > Bottom && !AtTop()) {
+                if (Paginated() && Y + b.Height + NotesHeight + NotesNeed(b.Item) > Bottom && !AtTop()) {
                     decorate(fragTop, Y, firstFrag, false);
                     firstFrag = false;
                     NewPage();
@@ -563,6 +668,7 @@ private:
     std::map<TWPCharAttr, QTextCharFormat, TAttrLess> Formats;
     std::map<uint32_t, QImage> Images;
     std::deque<QTextLayout> Layouts; // stable addresses: items point at them
+    std::map<uint32_t, TStack> Notes;
 };
 
 const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
@@ -649,7 +755,9 @@ TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::m
             bottom = top + 720;
     };
     TLayouter::TPageFlow flow(D->L, &area);
+    flow.NoteWidth = width;
     flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), width, {});
+    flow.Finish();
     D->Pages = std::move(flow.Pages);
 }
 

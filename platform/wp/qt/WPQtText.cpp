@@ -63,7 +63,8 @@ QTextOption::Tab WPTabStop(const TWPTab &t, qreal pos)
 
 void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,
                      const std::function<void(const QString &, const TWPCharAttr &)> &text,
-                     const std::function<void(const TWPCharAttr &)> &object)
+                     const std::function<void(const TWPCharAttr &)> &object,
+                     const std::function<void(uint32_t)> &footnote)
 {
     QString run;
     const TWPCharAttr *runAttr = nullptr;
@@ -86,6 +87,9 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
                 flush();
                 text(QString::number(value), a);
                 skipField = 1;
+            } else if (footnote && f != doc.Fields.end() && f->second.Kind == TWPFieldKind::Footnote) {
+                flush();
+                footnote(a.Ref);
             }
             continue;
         }

@@ -37,10 +37,12 @@ QTextOption::Tab WPTabStop(const TWPTab &t, qreal pos);
 
 // Walks the shown content of a paragraph: text runs of one attribute (soft breaks as
 // U+2028, symbol bytes as their stand-ins, page fields filled in when given) and
-// object characters. Hidden text, markers and field delimiters are left out.
+// object characters. Hidden text, markers and field delimiters are left out. footnote
+// is told the field number of each footnote mark where the mark begins.
 void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,
                      const std::function<void(const QString &, const TWPCharAttr &)> &text,
-                     const std::function<void(const TWPCharAttr &)> &object);
+                     const std::function<void(const TWPCharAttr &)> &object,
+                     const std::function<void(uint32_t)> &footnote = {});
 
 // The picture of an object character (null when it has none or cannot be decoded);
 // jpegQuality 1..100 re-encodes opaque pictures as JPEG.

@@ -240,10 +240,10 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
         {"frame text in a shape without fallback",
          "{\\rtf1 a\\par{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard r\\'e1m\\par}}}b}",
          "a|rám|b"},
-        {"footnotes follow the body, numbered",
+        {"footnotes are not body text",
          "{\\rtf1 \\pard Text{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Pozn\\'e1mka.\\par} dal\\'9a\\'ed"
          "{\\super\\chftn}{\\*\\footnote\\chftn\\pard Druh\\'e1\\par}.\\par\\pard Konec\\par}",
-         "Text1 další2.|Konec|1 Poznámka.|2Druhá"},
+         "Text1 další2.|Konec"},
         {"list numbers from the list table where the file gives none",
          "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}"
          "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}}\\listid7}"
@@ -298,6 +298,58 @@ TEST(WPRtfReaderTest, ChpgnIsThePageNumberField)
     const size_t at = p.Text.find(WPFieldStartChar);
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(doc.Fields.at(p.Attrs[at].Ref).Kind, TWPFieldKind::PageNumber);
+}
+
+// Footnotes: the mark in the text is a field with the reader's number, the note is kept
+// under the field's number with its own number as a field, and both survive our RTF.
+TEST(WPRtfReaderTest, FootnotesKeepTheirMarkAndText)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg1250 \\pard Text{\\super\\chftn}{\\footnote\\pard\\plain\\fs20{\\super\\chftn} Pozn\\'e1mka.\\par}"
+        " dal\\'9a\\'ed{\\super\\chftn}{\\*\\footnote\\chftn\\pard Druh\\'e1\\par\\pard t\\'f8et\\'ed\\par}"
+        " vlastn\\'ed*{\\footnote *\\pard Bez \\'e8\\'edsla}.\\par\\pard Konec\\par}";
+    const TWPDocument doc = Read(rtf);
+    EXPECT_EQ(Texts(doc), "Text1 další2 vlastní*.|Konec");
+    std::vector<uint32_t> marks;
+    const TWPParagraph &p = *doc.Par(0);
+    for (size_t i = 0; i < p.Text.size(); ++i)
+        if (p.Attrs[i].Style & afsFieldStart) {
+            EXPECT_EQ(doc.Fields.at(p.Attrs[i].Ref).Kind, TWPFieldKind::Footnote);
+            marks.push_back(p.Attrs[i].Ref);
+        }
+    ASSERT_EQ(marks.size(), 3u);
+    ASSERT_EQ(doc.Notes.size(), 3u);
+    auto noteText = [&](uint32_t nr) {
+        std::string out;
+        for (const auto &np : doc.Notes.at(nr))
+            out += (out.empty() ? "" : "|") + Utf8(np->Text);
+        return out;
+    };
+    EXPECT_EQ(noteText(marks[0]), "\x03" "1\x02 Poznámka.");
+    EXPECT_EQ(noteText(marks[1]), "\x03" "2\x02" "Druhá|třetí");
+    EXPECT_EQ(noteText(marks[2]), "*Bez čísla");
+    const TWPParagraph &first = *doc.Notes.at(marks[0]).front();
+    EXPECT_EQ(doc.Fields.at(first.Attrs[0].Ref).Kind, TWPFieldKind::NoteNumber);
+    EXPECT_TRUE(first.Attrs[1].Style & afsSuper);
+    EXPECT_EQ(first.Attrs[4].Size, 20);
+
+    const std::string ours = WriteRtf(doc);
+    const TWPDocument back = Read(ours);
+    EXPECT_TRUE(back == doc) << ours;
+    EXPECT_EQ(WriteRtf(back), ours);
+    EXPECT_EQ(DocumentToText(doc), "Text1 dal\x9a\xed" "2 vlastn\xed*.\r\nKonec\r\n1 Pozn\xe1mka.\r\n2Druh\xe1\r\nt\xf8"
+                                   "et\xed\r\n*Bez \xe8\xedsla");
+
+    // a document taking another's footnote gets the note as well, with its own numbers
+    TWPDocument target = Read("{\\rtf1 \\pard x{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}");
+    target.AppendDocument(doc);
+    size_t notes = 0;
+    for (const auto &[nr, f] : target.Fields)
+        if (f.Kind == TWPFieldKind::Footnote) {
+            ASSERT_TRUE(target.Notes.count(nr)) << nr;
+            ++notes;
+        }
+    EXPECT_EQ(notes, 3u);
 }
 
 // A document with everything the model holds.
