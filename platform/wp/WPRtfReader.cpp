@@ -31,6 +31,8 @@ enum class TDest : uint8_t {
     ObjectInfo,
     ListTable,    // list definitions and overrides: numbering formats
     LevelText,    // a list level's number text
+    Pn,           // an old-style paragraph numbering ({\pn}): its properties
+    PnText,       // the text before or after its number
 };
 
 enum class TBorderTarget : uint8_t { None, Par, Cell };
@@ -42,6 +44,7 @@ enum class K : uint8_t {
     FontTbl, ColorTbl, StyleSheet, Info, SkipDest, Header, HeaderL, HeaderR, HeaderF, Footer, FooterL, FooterR,
     FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
     ShpInst, ShpTxt, ShpRslt, Chpgn, Footnote, Chftn, VmFtn,
+    Pn, PnLvlBlt, PnLvlBody, PnLvl, PnLvlCont, PnDec, PnUcrm, PnLcrm, PnUcltr, PnLcltr, PnStart, PnTxtA, PnTxtB, PnF,
     ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText,
     // document
     Ansicpg, Deff, Uc, U, Bin,
@@ -118,7 +121,7 @@ K FindKeyword(std::string_view word)
         {"pgdsctbl", K::SkipDest}, {"shpinst", K::ShpInst}, {"sp", K::SkipDest},
         {"nonesttables", K::SkipDest}, {"shptxt", K::ShpTxt}, {"chpgn", K::Chpgn}, {"themedata", K::SkipDest},
         {"colorschememapping", K::SkipDest}, {"latentstyles", K::SkipDest}, {"datastore", K::SkipDest},
-        {"docvar", K::SkipDest}, {"userprops", K::SkipDest}, {"pn", K::SkipDest}, {"bkmkstart", K::SkipDest},
+        {"docvar", K::SkipDest}, {"userprops", K::SkipDest}, {"pn", K::Pn}, {"bkmkstart", K::SkipDest},
         {"bkmkend", K::SkipDest}, {"generator", K::SkipDest}, {"rsidtbl", K::SkipDest},
         {"header", K::Header}, {"headerl", K::HeaderL}, {"headerr", K::HeaderR}, {"headerf", K::HeaderF},
         {"footer", K::Footer}, {"footerl", K::FooterL}, {"footerr", K::FooterR}, {"footerf", K::FooterF},
@@ -126,6 +129,9 @@ K FindKeyword(std::string_view word)
         {"shppict", K::ShpPict}, {"shprslt", K::ShpRslt}, {"result", K::PassDest}, {"listtext", K::ListText},
         {"pntext", K::ListText}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
         {"vmobj", K::VmObj}, {"vmfld", K::VmFld}, {"vmftn", K::VmFtn},
+        {"pnlvlblt", K::PnLvlBlt}, {"pnlvlbody", K::PnLvlBody}, {"pnlvl", K::PnLvl}, {"pnlvlcont", K::PnLvlCont},
+        {"pndec", K::PnDec}, {"pnucrm", K::PnUcrm}, {"pnlcrm", K::PnLcrm}, {"pnucltr", K::PnUcltr},
+        {"pnlcltr", K::PnLcltr}, {"pnstart", K::PnStart}, {"pntxta", K::PnTxtA}, {"pntxtb", K::PnTxtB}, {"pnf", K::PnF},
         {"ansicpg", K::Ansicpg}, {"deff", K::Deff}, {"uc", K::Uc}, {"u", K::U}, {"bin", K::Bin},
         {"paperw", K::PaperW}, {"paperh", K::PaperH}, {"margl", K::MargL}, {"margr", K::MargR},
         {"margt", K::MargT}, {"margb", K::MargB}, {"landscape", K::Landscape}, {"pgwsxn", K::PaperW},
@@ -166,11 +172,23 @@ K FindKeyword(std::string_view word)
     return table.Find(word);
 }
 
+// Old-style numbering of a paragraph (\pn): a bullet, or a number in a format
+// (the list levels' codes: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter)
+// between two texts; "cont" paragraphs carry on the numbering without a number.
+struct TPn {
+    enum TKind : uint8_t { None, Bullet, Number, Cont } Kind = None;
+    int32_t Nfc = 0;
+    int32_t Start = 1;
+    int32_t FontRtf = -1;
+    std::string Before, After;
+};
+
 // Formatting state saved and restored with every group.
 struct TState {
     TDest Dest = TDest::Text;
     int32_t Ls = 0;  // list of the paragraph (\ls), 0 = none
     int32_t Ilvl = 0;
+    TPn Pn;
     TWPCharAttr Attr;
     TWPParProps Props;
     bool InTable = false;
@@ -189,6 +207,7 @@ struct TSink {
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
     bool Note = false; // a footnote's text
+    int32_t PnCount = 0; // the last old-style number given in this block, 0 = the run ended
 };
 
 // A list level: number format (\levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower
@@ -347,6 +366,10 @@ private:
     int ListDepth = -1;
     std::unordered_map<int32_t, std::array<int32_t, 9>> ListCounters; // by \ls; 0 = not started
     std::string ListNumber(int32_t ls, int32_t level);
+    std::string PnNumber(const TPn &pn, TSink &sink);
+    TPn PnRead; // the {\pn} group being read
+    int PnDepth = -1;
+    bool PnAfter = false; // its text group is \pntxta
 };
 
 std::string Roman(int32_t n)
@@ -415,6 +438,24 @@ std::string TRtfReader::ListNumber(int32_t ls, int32_t level)
         }
     }
     return out + '\t';
+}
+
+// The number of an old-style numbered paragraph: counts on from the paragraph before
+// when that was numbered too.
+std::string TRtfReader::PnNumber(const TPn &pn, TSink &sink)
+{
+    if (pn.Kind == TPn::Cont)
+        return {};
+    if (pn.Kind != TPn::Number) {
+        sink.PnCount = 0;
+        if (pn.Kind == TPn::None)
+            return {};
+        auto f = FontMap.find(pn.FontRtf);
+        const bool symbol = f != FontMap.end() && f->second < Doc.Fonts.size() && Doc.Fonts[f->second].Charset == 2;
+        return (symbol || pn.Before.empty() ? std::string("\x95") : pn.Before) + '\t';
+    }
+    sink.PnCount = sink.PnCount > 0 ? sink.PnCount + 1 : std::max(1, pn.Start);
+    return pn.Before + FormatNumber(sink.PnCount, pn.Nfc) + pn.After + '\t';
 }
 
 int32_t ClampParam(int64_t v)
@@ -555,6 +596,7 @@ void TRtfReader::OpenGroup()
             case K::VmObj:
             case K::VmFld:
             case K::VmFtn:
+            case K::Pn:
                 return; // handled as usual
             default:
                 SkipGroup();
@@ -622,6 +664,10 @@ void TRtfReader::CloseGroup()
         if (own && !Fields.empty())
             std::from_chars(CollectText.data(), CollectText.data() + CollectText.size(), Fields.back().Wanted);
         break;
+    case TDest::PnText:
+        if (own && CollectText.size() < 32)
+            (PnAfter ? PnRead.After : PnRead.Before) += CollectText;
+        break;
     case TDest::ObjectInfo:
         if (own && !Pictures.empty())
             Pictures.back().Obj.Name = CollectText;
@@ -639,8 +685,13 @@ void TRtfReader::CloseGroup()
         Sinks.pop_back();
     }
     const bool endField = !Fields.empty() && Fields.back().Depth == Depth;
+    const bool endPn = dest == TDest::Pn && Depth == PnDepth;
     Stack.pop_back();
     --Depth;
+    if (endPn) {
+        St().Pn = PnRead;
+        PnDepth = -1;
+    }
     if (setParId)
         St().Props.ParId = parId;
     if (putMarker && St().Dest == TDest::Text) {
@@ -846,6 +897,7 @@ void TRtfReader::Text(unsigned char c)
     case TDest::FieldNr:
     case TDest::TableName:
     case TDest::ObjectInfo:
+    case TDest::PnText:
         if (c != '\r' && c != '\n')
             CollectText.push_back(static_cast<char>(c));
         return;
@@ -906,8 +958,9 @@ void TRtfReader::EndStyle()
 void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
     TWPParagraph &p = s.Cur;
-    if (St().Ls > 0 && !s.ListTextSeen) {
-        const std::string number = ListNumber(St().Ls, St().Ilvl);
+    const std::string pnNumber = PnNumber(St().Pn, s); // counted also where the file gives the number
+    if ((St().Ls > 0 || !pnNumber.empty()) && !s.ListTextSeen) {
+        const std::string number = St().Ls > 0 ? ListNumber(St().Ls, St().Ilvl) : pnNumber;
         if (!number.empty()) {
             const TWPCharAttr a = p.Attrs.empty() ? St().Attr : p.Attrs.front();
             p.Text.insert(0, number);
@@ -1261,6 +1314,58 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::VmFtn:
         WantedNote = static_cast<uint32_t>(std::max(0, param));
         return;
+    case K::Pn:
+        if (s.Dest == TDest::Text && Depth > 0 && PnDepth < 0) {
+            PnRead = TPn();
+            PnRead.Kind = TPn::Number;
+            PnDepth = Depth;
+            s.Dest = TDest::Pn;
+        } else if (Depth > 0) {
+            SkipGroup();
+        }
+        return;
+    case K::PnTxtA:
+    case K::PnTxtB:
+        if (s.Dest == TDest::Pn) {
+            PnAfter = k == K::PnTxtA;
+            beginCollect(TDest::PnText);
+        }
+        return;
+    case K::PnLvlBlt:
+    case K::PnLvlBody:
+    case K::PnLvl:
+    case K::PnLvlCont:
+    case K::PnDec:
+    case K::PnUcrm:
+    case K::PnLcrm:
+    case K::PnUcltr:
+    case K::PnLcltr:
+    case K::PnStart:
+    case K::PnF:
+        if (s.Dest != TDest::Pn)
+            return;
+        switch (k) {
+        case K::PnLvlBlt:
+            PnRead.Kind = TPn::Bullet;
+            break;
+        case K::PnLvlCont:
+            PnRead.Kind = TPn::Cont;
+            break;
+        case K::PnLvlBody:
+        case K::PnLvl:
+            PnRead.Kind = TPn::Number;
+            break;
+        case K::PnStart:
+            PnRead.Start = std::clamp(param, 0, 32767);
+            break;
+        case K::PnF:
+            PnRead.FontRtf = param;
+            break;
+        default:
+            PnRead.Nfc = k == K::PnUcrm ? 1 : k == K::PnLcrm ? 2 : k == K::PnUcltr ? 3 : k == K::PnLcltr ? 4 : 0;
+            break;
+        }
+        return;
     case K::Chpgn:
         if (s.Dest == TDest::Text) {
             TWPField field;
@@ -1535,6 +1640,7 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         s.InTable = false;
         s.Ls = 0;
         s.Ilvl = 0;
+        s.Pn = TPn();
         BorderTarget = TBorderTarget::None;
         return;
     }

@@ -252,6 +252,18 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
          "\\pard\\ls1 Jedna\\par\\pard\\ls1\\ilvl1 Pod\\par\\pard\\ls1 Dva\\par"
          "\\pard\\ls1{\\listtext 9.\\tab}Vlastn\\'ed\\par\\pard\\ls2 Odr\\'e1\\'9ees\\par\\pard Konec\\par}",
          "1.\tJedna|1.a\tPod|2.\tDva|9.\tVlastní|•\tOdrážes|Konec"},
+        {"old-style numbering without its number text",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnf0\\pnstart3\\pndec{\\pntxta .}}Jedna\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnstart3\\pndec{\\pntxta .}}Dva\\par"
+         "\\pard{\\*\\pn\\pnlvlcont}pokra\\'e8ov\\'e1n\\'ed\\par"
+         "\\pard{\\pntext 9)\\tab}{\\*\\pn\\pnlvlbody\\pnstart3\\pndec{\\pntxta )}}Vlastn\\'ed\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnucrm{\\pntxtb (}{\\pntxta )}}P\\'e1t\\'e1\\par"
+         "\\pard Mezi\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}Znovu\\par"
+         "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}Odr\\'e1\\'9eka\\par"
+         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Poml\\'e8ka\\par}",
+         "3.\tJedna|4.\tDva|pokračování|9)\tVlastní|(VI)\tPátá|Mezi|a)\tZnovu|•\tOdrážka|-\tPomlčka"},
         {"frame text with a fallback is read once",
          "{\\rtf1 {\\shp{\\*\\shpinst{\\shptxt x\\par}}{\\shprslt x\\par}}y}", "x|y"},
     };
