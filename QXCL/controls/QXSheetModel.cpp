@@ -126,7 +126,9 @@ bool IsIntType(uint8_t type)
     return type >= QX_BYTE && type <= QX_INT32;
 }
 
-eIntType IntTypeOf(uint8_t type)
+} // namespace
+
+eIntType SheetIntType(uint8_t type)
 {
     switch (type) {
     case QX_WORD:
@@ -143,6 +145,9 @@ eIntType IntTypeOf(uint8_t type)
         return itByte;
     }
 }
+
+namespace
+{
 
 TQXString Trimmed(const TQXString &text)
 {
@@ -251,7 +256,7 @@ eSheetCellLook SheetCellLook(uint8_t itemType, TGridColumnType columnType)
 
 TQXString SheetFormatInt(int64_t value, uint8_t itemType, bool testNoValue, int32_t fixedDigits, bool separators)
 {
-    if (testNoValue && IsIntType(itemType) && value == IntTypeRange(IntTypeOf(itemType)).NoValue)
+    if (testNoValue && IsIntType(itemType) && value == IntTypeRange(SheetIntType(itemType)).NoValue)
         return TQXString();
     return FormatIntValue(value, fixedDigits, separators && Globals->UseNumberSeparators);
 }
@@ -522,7 +527,7 @@ void TQXSheetModel::ComputeCellText(int32_t line, int32_t column, TGridLineMode 
     case QX_INT8:
     case QX_INT16:
     case QX_INT32: {
-        const int64_t value = ReadIntItem(*object, path, IntTypeOf(type));
+        const int64_t value = ReadIntItem(*object, path, SheetIntType(type));
         if (col->ColumnType == gctSelection) {
             text = SelectionCellText(line, column, value);
             cell.SingleLine = true;

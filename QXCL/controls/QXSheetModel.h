@@ -4,6 +4,7 @@
 #pragma once
 
 #include "QXComDef.h"
+#include "QXEditValues.h"
 #include "QXString.h"
 
 #include <cstdint>
@@ -187,6 +188,8 @@ struct TQXSheetEvents {
 TQXString SheetCellReference(const TQXString &sheetReference, int32_t line, const TQXString &columnReference);
 // The editor a column gets by its item type and column type (sekNone: none).
 eSheetEditorKind SheetEditorKind(uint8_t itemType, TGridColumnType columnType);
+// The integer width of an integer item type (Byte for any other).
+eIntType SheetIntType(uint8_t itemType);
 // The look of a view cell: the column type, or for gctAuto the item type.
 eSheetCellLook SheetCellLook(uint8_t itemType, TGridColumnType columnType);
 // The text of an integer cell: empty for the no-value sentinel when testNoValue.

@@ -49,24 +49,6 @@ Qt::Alignment HAlign(eAlignment alignment)
     }
 }
 
-eIntType IntTypeOfItem(uint8_t type)
-{
-    switch (type) {
-    case QX_WORD:
-        return itWord;
-    case QX_DWORD:
-        return itDWord;
-    case QX_INT8:
-        return itInt8;
-    case QX_INT16:
-        return itInt16;
-    case QX_INT32:
-        return itInt32;
-    default:
-        return itByte;
-    }
-}
-
 // Empty header bar and header cell: button face, light top and left, shadows below.
 void DrawHeaderBox(QPainter &p, const QRect &r, bool rightEdge)
 {
@@ -284,7 +266,7 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
     }
     case sekInt: {
         auto *edit = new TQXIntEdit(this);
-        edit->IntType = IntTypeOfItem(col.ItemType());
+        edit->IntType = SheetIntType(col.ItemType());
         edit->MinValue = static_cast<int32_t>(col.MinValue);
         edit->MaxValue = static_cast<int32_t>(col.MaxValue);
         edit->FixedDigits = col.IntFixedDigits;
@@ -323,7 +305,7 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
     }
     case sekSelection: {
         auto *selection = new TQXSelection(this);
-        selection->IntType = IntTypeOfItem(col.ItemType());
+        selection->IntType = SheetIntType(col.ItemType());
         selection->AutoWidth = false;
         selection->MenuBreakCount = FModel.GetSelMenuBreakCount();
         if (col.ItemType() == QX_BYTE)
