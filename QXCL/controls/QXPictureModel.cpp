@@ -78,15 +78,20 @@ ePictureFormat PictureFormatOfName(const TQXString &name)
     return pfUnknown;
 }
 
-TQXString PictureTempName(const TQXString &storedName, uint32_t instance)
+TQXString PictureStoredName(const TQXString &name)
 {
     // A stored name may carry a path from another machine: keep its last part only.
-    std::string name = storedName.ToCharPtr();
-    const std::size_t slash = name.find_last_of("\\/");
+    std::string base = name.ToCharPtr();
+    const std::size_t slash = base.find_last_of("\\/");
     if (slash != std::string::npos)
-        name = name.substr(slash + 1);
+        base = base.substr(slash + 1);
+    return SafeBaseName(TQXString(base.c_str()));
+}
+
+TQXString PictureTempName(const TQXString &storedName, uint32_t instance)
+{
     TQXString result(std::to_string(instance).c_str());
-    result += SafeBaseName(TQXString(name.c_str()));
+    result += PictureStoredName(storedName);
     return result;
 }
 

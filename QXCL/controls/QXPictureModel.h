@@ -39,6 +39,8 @@ constexpr int32_t MaxPictureSide = 20000;                      // 400 megapixels
 // The temporary file name of a stored picture: the base name of the stored name only, so a
 // name from a document never reaches another folder.
 TQXString PictureTempName(const TQXString &storedName, uint32_t instance);
+// The name a picture is stored under: the last part of the given name, made safe.
+TQXString PictureStoredName(const TQXString &name);
 
 // ---- tree from a selection table --------------------------------------------------------
 
