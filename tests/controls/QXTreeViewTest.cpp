@@ -55,3 +55,24 @@ TEST(QXTreeViewTest, FillsGroupsAndMovesWithAlt)
 }
 
 } // namespace
+
+#include "QXShape.h"
+
+namespace
+{
+
+TEST(QXShapeTest, GroupBrushReachesShapesOfTheGroup)
+{
+    TQXShapeGroups::Instance().Reset();
+    TQXShape own, member, other;
+    own.Brush = QBrush(Qt::green);
+    member.SetGroup(1);
+    other.SetGroup(2);
+    TQXShapeGroups::Instance().ChangeBrushColor(1, 0x0000FF); // red in 0x00BBGGRR
+    EXPECT_EQ(member.Brush.color(), QColor(Qt::red));
+    EXPECT_EQ(other.Brush.color(), QColor(Qt::black));
+    EXPECT_EQ(own.Brush.color(), QColor(Qt::green));
+    TQXShapeGroups::Instance().Reset();
+}
+
+} // namespace
