@@ -11,6 +11,13 @@
 
 struct SelItem;
 
+// One entry of a book-code table; the table ends with the entry without a code.
+struct BookCodeItem {
+    int32_t Id;
+    const char *Code; // up to 16 characters
+    const char *Text; // shown for the code
+};
+
 // "Neuvedeno" (Windows-1250): the text of a value the table lacks.
 const char *SelectionUnknownText();
 

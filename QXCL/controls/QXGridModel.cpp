@@ -1,0 +1,183 @@
+#include "QXGridModel.h"
+
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXList.h"
+
+#include <climits>
+#include <memory>
+#include <string>
+
+bool GridFixedText(const TQXString &entry, TQXString &text)
+{
+    if (entry.Length() <= 1)
+        return false;
+    text = TQXString(entry.ToCharPtr() + 1);
+    return true;
+}
+
+TQXList *TQXGridModel::List() const
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty() || ReferenceType == rtVector)
+        return nullptr;
+    uint8_t type = 0;
+    void *value = object->GetData(Reference.ToCharPtr(), type);
+    return value && type == QX_LIST ? *static_cast<TQXList **>(value) : nullptr;
+}
+
+int32_t TQXGridModel::RowCount() const
+{
+    if (ReferenceType == rtVector)
+        return VectorRows;
+    TQXList *list = List();
+    const int32_t elements = list ? list->GetSize() : 0;
+    return ReferenceType == rtSeqEditor ? elements + 1 : elements;
+}
+
+TQXString TQXGridModel::ComposeCellReference(const TQXString &path, int32_t col, int32_t row) const
+{
+    TQXString column = path;
+    if (column.IsEmpty() && col >= 0 && col < ColCount() && Columns[static_cast<std::size_t>(col)].Kind != gckFixed)
+        column = Columns[static_cast<std::size_t>(col)].Reference;
+    if (column.IsEmpty())
+        return TQXString();
+    if (ReferenceType == rtVector) {
+        TQXString result = Reference;
+        result += column;
+        result += ".#";
+        result += std::to_string(row).c_str();
+        return result;
+    }
+    return SheetCellReference(Reference, row, column);
+}
+
+eEnableCell TQXGridModel::AllowedCell(int32_t col, int32_t row) const
+{
+    return OnEnableCell ? OnEnableCell(col, row) : ecEnabled;
+}
+
+bool TQXGridModel::GoLeft(int32_t &col, int32_t row) const
+{
+    for (int32_t c = col - 1; c >= 0; --c)
+        if (AllowedCell(c, row) == ecEnabled) {
+            col = c;
+            return true;
+        }
+    return false;
+}
+
+bool TQXGridModel::GoRight(int32_t &col, int32_t row) const
+{
+    for (int32_t c = col + 1; c < ColCount(); ++c)
+        if (AllowedCell(c, row) == ecEnabled) {
+            col = c;
+            return true;
+        }
+    return false;
+}
+
+bool TQXGridModel::GoUp(int32_t col, int32_t &row) const
+{
+    for (int32_t r = row - 1; r >= 0; --r)
+        if (AllowedCell(col, r) == ecEnabled) {
+            row = r;
+            return true;
+        }
+    return false;
+}
+
+bool TQXGridModel::GoDown(int32_t col, int32_t &row) const
+{
+    for (int32_t r = row + 1; r < RowCount(); ++r)
+        if (AllowedCell(col, r) == ecEnabled) {
+            row = r;
+            return true;
+        }
+    return false;
+}
+
+bool TQXGridModel::GoTab(int32_t &col, int32_t &row) const
+{
+    if (GoRight(col, row))
+        return true;
+    for (int32_t r = row + 1; r < RowCount(); ++r) {
+        int32_t c = 0;
+        if (AllowedCell(0, r) == ecEnabled || GoRight(c, r)) {
+            col = c;
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TQXGridModel::GoShiftTab(int32_t &col, int32_t &row) const
+{
+    if (GoLeft(col, row))
+        return true;
+    const int32_t last = ColCount() - 1;
+    for (int32_t r = row - 1; r >= 0; --r) {
+        int32_t c = last;
+        if (AllowedCell(last, r) == ecEnabled || GoLeft(c, r)) {
+            col = c;
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TQXGridModel::InsertLine(int32_t row, TQXDataObject *given)
+{
+    TQXList *list = List();
+    if (ReferenceType == rtVector || !list)
+        return false;
+    if (row == INT32_MAX)
+        row = RowCount() - 1;
+    if (row < 0)
+        row = 0;
+    if (row > list->GetSize())
+        row = list->GetSize();
+    TQXDataObject *line = given;
+    if (!line) {
+        uint8_t type = QX_LISTCLASS;
+        auto *cls = static_cast<TQXDataClass *>(DataObject()->GetData(Reference.ToCharPtr(), type));
+        if (!cls || type != QX_LISTCLASS)
+            return false;
+        std::unique_ptr<TQXDataClassObject> fresh(TQXDataClassObject::CreateDCO(cls));
+        TQXDataObject *source = row < list->GetSize() ? dynamic_cast<TQXDataObject *>(list->GetItem(static_cast<uint16_t>(row))) : nullptr;
+        if (source)
+            fresh->Assign(source);
+        line = fresh.release();
+        if (OnInsertLine) {
+            TQXDataObject *chosen = line;
+            OnInsertLine(source, chosen);
+            if (chosen != line) {
+                delete line;
+                line = chosen;
+            }
+        }
+        if (!line)
+            return false;
+    }
+    list->Insert(line, static_cast<uint16_t>(row));
+    return true;
+}
+
+bool TQXGridModel::DeleteLine(int32_t row)
+{
+    TQXList *list = List();
+    if (ReferenceType == rtVector || !list || row < 0 || row >= list->GetSize())
+        return false;
+    auto *line = dynamic_cast<TQXDataObject *>(list->GetItem(static_cast<uint16_t>(row)));
+    bool can = ReferenceType == rtSeqEditor;
+    if (OnCanDelete)
+        OnCanDelete(line, row, can);
+    if (!can)
+        return false;
+    std::unique_ptr<TQXBasic> element(list->Extract(static_cast<uint16_t>(row)));
+    if (OnDeleteLine)
+        OnDeleteLine(line, row);
+    return true;
+}

@@ -1,0 +1,74 @@
+// The string grid's data side without a display: column entries, cell item paths, rows of
+// a list (with the new-line row of an editor grid), the moves between allowed cells, and
+// inserting and deleting lines with their events. The grid widget applies them.
+#pragma once
+
+#include "QXSheetModel.h"
+#include "QXString.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TQXDataObject;
+class TQXList;
+
+enum eGridType : uint8_t { rtSeq = 0, rtVector = 1, rtSeqEditor = 2 };
+
+// What a ColControls entry names.
+enum eGridColumnKind : uint8_t { gckPattern, gckImage, gckFixed };
+
+struct TQXGridColumn {
+    eGridColumnKind Kind = gckFixed;
+    // Pattern or image list: the item inside a row; fixed: the entry as written.
+    TQXString Reference;
+    uint32_t PatternTag = 0; // kind tag of the pattern control
+};
+
+// Fixed text of a column entry: the entry without its first character ("*Cena" -> "Cena");
+// a one-character entry leaves the cells untouched (false).
+bool GridFixedText(const TQXString &entry, TQXString &text);
+
+class TQXGridModel
+{
+  public:
+    TQXString Reference;
+    eGridType ReferenceType = rtSeq;
+    std::vector<TQXGridColumn> Columns;
+    int32_t VectorRows = 0; // rows of an rtVector grid
+    std::function<TQXDataObject *()> DataObjectSource;
+    // Sender-less events of the logic; the widget passes itself in its wrappers.
+    std::function<eEnableCell(int32_t col, int32_t row)> OnEnableCell;
+    std::function<void(TQXDataObject *source, TQXDataObject *&line)> OnInsertLine;
+    std::function<void(TQXDataObject *line, int32_t row, bool &can)> OnCanDelete;
+    std::function<void(TQXDataObject *line, int32_t row)> OnDeleteLine;
+
+    TQXDataObject *DataObject() const { return DataObjectSource ? DataObjectSource() : nullptr; }
+    TQXList *List() const;
+    int32_t ColCount() const { return static_cast<int32_t>(Columns.size()); }
+    // Rows: the elements, plus the new-line row of an editor grid; rtVector: VectorRows.
+    int32_t RowCount() const;
+    bool IsNewLineRow(int32_t row) const { return ReferenceType == rtSeqEditor && row == RowCount() - 1; }
+
+    // The cell's item path: the given path or the column's reference, then
+    // "<Reference>.#<row>.<column reference>" (list grids) or
+    // "<Reference><column reference>.#<row>" (vector grids). Empty for a fixed column.
+    TQXString ComposeCellReference(const TQXString &path, int32_t col, int32_t row) const;
+
+    eEnableCell AllowedCell(int32_t col, int32_t row) const;
+    // Moves from (col, row); true with the new cell, false when nothing moves (the widget
+    // then leaves the grid where the Part of navigation says so).
+    bool GoLeft(int32_t &col, int32_t row) const;
+    bool GoRight(int32_t &col, int32_t row) const;
+    bool GoUp(int32_t col, int32_t &row) const;
+    bool GoDown(int32_t col, int32_t &row) const;
+    bool GoTab(int32_t &col, int32_t &row) const;
+    bool GoShiftTab(int32_t &col, int32_t &row) const;
+
+    // Inserts a line before row (INT32_MAX: appends before the new-line row); inserting
+    // before a data line inserts a copy of it. False for vector grids or without a list.
+    bool InsertLine(int32_t row, TQXDataObject *given = nullptr);
+    // Removes a line: editor grids by default, plain list grids only when OnCanDelete says
+    // so. The element is freed after OnDeleteLine.
+    bool DeleteLine(int32_t row);
+};

@@ -1,0 +1,492 @@
+#include "QXGrid.h"
+
+#include "QXButton.h"
+#include "QXCheckBox.h"
+#include "QXDataObject.h"
+#include "QXDoubleEdit.h"
+#include "QXEvents.h"
+#include "QXIntEdit.h"
+#include "QXQt.h"
+#include "QXSelection.h"
+#include "QXStringEdit.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+#include <qdrawutil.h>
+
+#include <climits>
+
+namespace
+{
+
+// Paints each cell like the control of its column's pattern.
+class TGridPainter : public QStyledItemDelegate
+{
+  public:
+    explicit TGridPainter(TQXGrid *grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int col = index.column(), row = index.row();
+        p->fillRect(option.rect, ToQColor(GetSysColor(eSysColor::ButtonFace)));
+        if (FGrid->Editor() && col == FGrid->CurrentCol() && row == FGrid->CurrentRow())
+            return;
+        const eEnableCell state = FGrid->Model().AllowedCell(col, row);
+        if (state == ecHidden)
+            return;
+        const QString text = index.data().toString();
+        TQXWinControl *pattern = FGrid->Pattern(col);
+        const QRect r = option.rect.adjusted(0, 0, -1, -1);
+        p->setPen(Qt::black);
+        if (!pattern) {
+            p->drawText(r.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            return;
+        }
+        switch (pattern->Tag) {
+        case QXTAG_CHECKBOX: {
+            QStyleOptionButton box;
+            box.initFrom(FGrid);
+            box.state = (text == QStringLiteral("1") ? QStyle::State_On : QStyle::State_Off) |
+                        (state == ecEnabled ? QStyle::State_Enabled : QStyle::State_None);
+            box.rect = QRect(r.left() + 2, r.top() + (r.height() - 13) / 2, 13, 13);
+            FGrid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, FGrid);
+            return;
+        }
+        case QXTAG_BUTTON: {
+            QBrush face(ToQColor(state == ecEnabled ? Globals->ButtonColor : Globals->GridButtonDisabledColor));
+            qDrawWinButton(p, r, FGrid->palette(), false, &face);
+            p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, pattern->Widget()->property("text").toString());
+            return;
+        }
+        default: {
+            const QColor fill = ToQColor(state == ecEnabled ? Globals->InactiveColor : Globals->DisabledColor);
+            qDrawWinPanel(p, r, FGrid->palette(), true, nullptr);
+            p->fillRect(r.adjusted(2, 2, -2, -2), fill);
+            Qt::Alignment align = Qt::AlignLeft;
+            if (pattern->Alignment() == almRight)
+                align = Qt::AlignRight;
+            else if (pattern->Alignment() == almCenter)
+                align = Qt::AlignHCenter;
+            int right = 3;
+            if (pattern->Tag == QXTAG_SELECTION || pattern->Tag == QXTAG_COMBOBOX) {
+                const QRect arrow(r.right() - 16, r.top() + 2, 15, r.height() - 4);
+                qDrawWinButton(p, arrow, FGrid->palette(), false, nullptr);
+                QStyleOption o;
+                o.initFrom(FGrid);
+                o.rect = arrow.adjusted(3, 3, -3, -3);
+                FGrid->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &o, p, FGrid);
+                right = 19;
+            }
+            p->drawText(r.adjusted(3, 0, -right, 0), align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            return;
+        }
+        }
+    }
+
+  private:
+    TQXGrid *FGrid;
+};
+
+} // namespace
+
+TQXGrid::TQXGrid(QWidget *parent, const char *reference) : TQXControl<QTableWidget>(parent)
+{
+    Reference = reference;
+    FModel.Reference = reference;
+    Tag = QXTAG_GRID;
+    NavFlags = QXNAV_CONTROL;
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setShowGrid(true);
+    setItemDelegate(new TGridPainter(this));
+    FModel.DataObjectSource = [this] { return DataObject(); };
+    FModel.OnEnableCell = [this](int32_t col, int32_t row) {
+        eEnableCell state = ecEnabled;
+        if (OnEnableCell)
+            OnEnableCell(this, col, row, state);
+        return state;
+    };
+    FModel.OnInsertLine = [this](TQXDataObject *source, TQXDataObject *&line) {
+        if (OnInsertLine)
+            OnInsertLine(this, source, line);
+    };
+    FModel.OnCanDelete = [this](TQXDataObject *line, int32_t row, bool &can) {
+        if (OnCanDelete)
+            OnCanDelete(this, line, row, can);
+    };
+    FModel.OnDeleteLine = [this](TQXDataObject *line, int32_t row) {
+        if (OnDeleteLine)
+            OnDeleteLine(this, line, row);
+    };
+}
+
+TQXGrid::~TQXGrid()
+{
+    delete FEditor.data();
+}
+
+TQXWinControl *TQXGrid::Editor() const
+{
+    return dynamic_cast<TQXWinControl *>(FEditor.data());
+}
+
+TQXWinControl *TQXGrid::Pattern(int32_t col) const
+{
+    if (col < 0 || col >= static_cast<int32_t>(FPatterns.size()))
+        return nullptr;
+    return dynamic_cast<TQXWinControl *>(FPatterns[static_cast<std::size_t>(col)].data());
+}
+
+void TQXGrid::ResolvePatterns()
+{
+    if (FResolved)
+        return;
+    FResolved = true;
+    QWidget *owner = Owner();
+    FModel.Columns.clear();
+    FPatterns.clear();
+    for (const QString &entry : ColControls) {
+        QWidget *found = owner ? owner->findChild<QWidget *>(entry) : nullptr;
+        auto *pattern = dynamic_cast<TQXWinControl *>(found);
+        FPatterns.emplace_back(pattern ? found : nullptr);
+        if (pattern)
+            FModel.Columns.push_back({gckPattern, pattern->Reference, pattern->Tag});
+        else
+            FModel.Columns.push_back({gckFixed, FromQString(entry), 0});
+    }
+    setColumnCount(static_cast<int>(ColControls.size()));
+    for (int c = 0; c < columnCount(); ++c)
+        if (TQXWinControl *pattern = Pattern(c))
+            setColumnWidth(c, pattern->Widget()->width());
+}
+
+void TQXGrid::Loaded()
+{
+    RecordDesignGeometry();
+    FModel.Reference = Reference;
+    ResolvePatterns();
+    GetData();
+    UpdateHeight();
+}
+
+void TQXGrid::UpdateHeight()
+{
+    if (AutoHeight || FModel.ReferenceType == rtSeqEditor)
+        resize(width(), rowCount() * DefaultRowHeight + 4);
+}
+
+TQXWinControl *TQXGrid::MakeControl(TQXWinControl *pattern, QWidget *parent) const
+{
+    TQXWinControl *control = nullptr;
+    switch (pattern->Tag) {
+    case QXTAG_STRINGEDIT:
+        control = new TQXStringEdit(parent);
+        break;
+    case QXTAG_INTEDIT:
+        control = new TQXIntEdit(parent);
+        static_cast<TQXIntEdit *>(control)->IntType = static_cast<TQXIntEdit *>(pattern)->IntType;
+        break;
+    case QXTAG_DOUBLEEDIT:
+        control = new TQXDoubleEdit(parent);
+        static_cast<TQXDoubleEdit *>(control)->DecimalPlaces = static_cast<TQXDoubleEdit *>(pattern)->DecimalPlaces;
+        break;
+    case QXTAG_CHECKBOX:
+        control = new TQXCheckBox(parent);
+        break;
+    case QXTAG_SELECTION: {
+        auto *selection = new TQXSelection(parent);
+        auto *source = static_cast<TQXSelection *>(pattern);
+        selection->IntType = source->IntType;
+        selection->SetParams(source->Params());
+        selection->OnSetParams = source->OnSetParams;
+        control = selection;
+        break;
+    }
+    case QXTAG_BUTTON:
+        control = new TQXButton(parent, pattern->Widget()->property("text").toString());
+        break;
+    default:
+        return nullptr;
+    }
+    control->CopyFromPattern(pattern, 0, false);
+    return control;
+}
+
+QString TQXGrid::ControlText(TQXWinControl *control) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(control->Widget()))
+        return line->text().left(199);
+    if (auto *box = qobject_cast<QAbstractButton *>(control->Widget()); box && control->Tag == QXTAG_CHECKBOX)
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
+
+void TQXGrid::FillCell(int32_t col, int32_t row)
+{
+    if (col < 0 || col >= columnCount() || row < 0 || row >= rowCount())
+        return;
+    TQXWinControl *pattern = Pattern(col);
+    QString text;
+    if (!pattern) {
+        TQXString fixed;
+        if (!GridFixedText(FModel.Columns[static_cast<std::size_t>(col)].Reference, fixed))
+            return;
+        text = ToQString(fixed);
+    } else if (pattern->Tag == QXTAG_BUTTON) {
+        return;
+    } else if (FModel.IsNewLineRow(row)) {
+        text = pattern->Tag == QXTAG_CHECKBOX ? QStringLiteral("0") : QString();
+    } else {
+        std::unique_ptr<TQXWinControl> temp(MakeControl(pattern, this));
+        if (temp) {
+            temp->Widget()->hide();
+            temp->Reference = FModel.ComposeCellReference(TQXString(), col, row);
+            temp->ReloadValue();
+            text = ControlText(temp.get());
+        }
+    }
+    SetCell(col, row, text);
+}
+
+void TQXGrid::SetCell(int32_t col, int32_t row, const QString &text)
+{
+    QTableWidgetItem *cell = item(row, col);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        setItem(row, col, cell);
+    }
+    cell->setText(text);
+}
+
+void TQXGrid::GetData()
+{
+    ResolvePatterns();
+    FModel.Reference = Reference;
+    if (!DataObject())
+        return;
+    bool custom = false;
+    if (FModel.ReferenceType == rtVector) {
+        if (OnGetData)
+            OnGetData(this, custom);
+        if (custom)
+            return;
+    } else if (Reference.IsEmpty()) {
+        return;
+    }
+    if (FModel.ReferenceType == rtVector)
+        FModel.VectorRows = rowCount();
+    setRowCount(FModel.RowCount());
+    UpdateHeight();
+    if (OnGetData && FModel.ReferenceType != rtVector) {
+        OnGetData(this, custom);
+        if (custom)
+            return;
+    }
+    for (int32_t row = 0; row < rowCount(); ++row) {
+        setRowHeight(row, DefaultRowHeight);
+        for (int32_t col = 0; col < columnCount(); ++col)
+            FillCell(col, row);
+    }
+}
+
+bool TQXGrid::StoreCell()
+{
+    TQXWinControl *editor = Editor();
+    if (!editor || FRow < 0 || FCol < 0 || FRow >= rowCount() || FCol >= columnCount())
+        return false;
+    if (FModel.IsNewLineRow(FRow))
+        return true;
+    if (!editor->SetData(nullptr, sopUser))
+        return false;
+    const QString before = item(FRow, FCol) ? item(FRow, FCol)->text() : QString();
+    const QString after = ControlText(editor);
+    if (editor->Tag != QXTAG_BUTTON && before != after) {
+        SetCell(FCol, FRow, after);
+        if (OnDataChanged)
+            OnDataChanged(this, FCol, FRow);
+        CallHook(&TQXConfig::DataChangedHook, this);
+    }
+    return true;
+}
+
+bool TQXGrid::NewSelection(int32_t col, int32_t row)
+{
+    if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount())
+        return false;
+    if ((col != FCol || row != FRow) && Editor() && Editor()->Tag != QXTAG_CHECKBOX && !StoreCell())
+        return false;
+    TQXWinControl *pattern = Pattern(col);
+    if (!pattern || FModel.AllowedCell(col, row) != ecEnabled)
+        return false;
+    const int32_t oldCol = FCol, oldRow = FRow;
+    FCol = col;
+    FRow = row;
+    if (QWidget *old = FEditor.data()) {
+        old->hide();
+        old->deleteLater(); // never while a message of its own may still run
+    }
+    TQXWinControl *editor = MakeControl(pattern, viewport());
+    if (!editor)
+        return false;
+    FEditor = editor->Widget();
+    editor->LeaveMode = 0;
+    editor->ControlFunction = FModel.IsNewLineRow(row) ? cfGridPattern : cfGridControl;
+    editor->ControlMaster = this;
+    editor->NavFlags = 0;
+    editor->Reference = FModel.ComposeCellReference(TQXString(), col, row);
+    if (auto *button = dynamic_cast<TQXButton *>(editor))
+        button->OnClick = [this](TQXButton *) {
+            if (FModel.IsNewLineRow(FRow))
+                InsertLine(INT32_MAX);
+            if (OnButtonClicked)
+                OnButtonClicked(this, FCol, FRow);
+        };
+    const QRect cell = visualRect(model()->index(row, col));
+    QWidget *w = editor->Widget();
+    w->move(cell.left() + (editor->Tag == QXTAG_CHECKBOX ? 1 : 0), cell.top());
+    w->resize(std::min(w->width(), cell.width()), std::min(w->height(), cell.height()));
+    if (!FModel.IsNewLineRow(row))
+        editor->ReloadValue();
+    w->show();
+    w->setFocus(Qt::OtherFocusReason);
+    editor->SetActive();
+    if (oldRow >= 0 && oldCol >= 0)
+        update(visualRect(model()->index(oldRow, oldCol)));
+    return true;
+}
+
+bool TQXGrid::InsertLine(int32_t row)
+{
+    const int32_t at = row == INT32_MAX ? rowCount() - 1 : row;
+    const int32_t col = FCol;
+    if (!FModel.InsertLine(row))
+        return false;
+    delete FEditor.data();
+    FCol = FRow = -1;
+    insertRow(at);
+    setRowHeight(at, DefaultRowHeight);
+    for (int32_t col = 0; col < columnCount(); ++col)
+        FillCell(col, at);
+    UpdateHeight();
+    // The editor follows to the new line, in the column it was in.
+    if (FModel.ReferenceType == rtSeqEditor)
+        NewSelection(std::max(col, 0), at);
+    return true;
+}
+
+bool TQXGrid::DeleteLine(int32_t row)
+{
+    const int32_t col = FCol;
+    if (!FModel.DeleteLine(row))
+        return false;
+    delete FEditor.data();
+    FCol = FRow = -1;
+    removeRow(row);
+    UpdateHeight();
+    NewSelection(std::max(col, 0), std::min(row, rowCount() - 1));
+    return true;
+}
+
+void TQXGrid::MoveTo(int32_t col, int32_t row)
+{
+    if (col != FCol || row != FRow)
+        NewSelection(col, row);
+}
+
+void TQXGrid::RunCommand(int32_t command, intptr_t lParam)
+{
+    int32_t col = FCol, row = FRow;
+    switch (command) {
+    case gcLeft:
+    case gcRight:
+    case gcUp:
+    case gcDown:
+    case gcTab:
+    case gcPageUp:
+    case gcPageDown: {
+        if (!StoreCell())
+            return;
+        bool moved = false;
+        if (command == gcLeft)
+            moved = FModel.GoLeft(col, row);
+        else if (command == gcRight)
+            moved = FModel.GoRight(col, row);
+        else if (command == gcUp)
+            moved = FModel.GoUp(col, row);
+        else if (command == gcDown)
+            moved = FModel.GoDown(col, row);
+        else if (command == gcTab)
+            moved = lParam ? FModel.GoShiftTab(col, row) : FModel.GoTab(col, row);
+        if (moved) {
+            MoveTo(col, row);
+        } else if (command == gcUp || command == gcDown) {
+            delete FEditor.data();
+            FCol = FRow = -1;
+            if (command == gcUp)
+                TQXWinControl::OnVK_UP();
+            else
+                TQXWinControl::OnVK_DOWN();
+        }
+        return;
+    }
+    case gcDeleteLine:
+        if (FModel.ReferenceType == rtVector)
+            return;
+        if (OnCtrlDelete)
+            OnCtrlDelete(this, FCol, FRow);
+        else
+            DeleteLine(FRow);
+        return;
+    case gcInsertLine:
+        if (FModel.ReferenceType == rtSeqEditor && FRow >= 0)
+            InsertLine(FRow);
+        return;
+    case gcStoreCell:
+        StoreCell();
+        return;
+    case gcPaste:
+        if (InsertLine(INT32_MAX) && FEditor)
+            QCoreApplication::postEvent(FEditor, new QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier));
+        return;
+    default:
+        return;
+    }
+}
+
+bool TQXGrid::event(QEvent *event)
+{
+    if (event->type() == QXEvent::GridCommand) {
+        auto *message = static_cast<TQXMessageEvent *>(event);
+        RunCommand(static_cast<int32_t>(message->WParam), message->LParam);
+        return true;
+    }
+    if (event->type() == QXEvent::GridInc) {
+        auto *message = static_cast<TQXMessageEvent *>(event);
+        const char16_t ch = static_cast<char16_t>(message->WParam);
+        // A character typed on the new-line row: a new line, then the character goes to it.
+        if (InsertLine(INT32_MAX) && FEditor && ch != 0)
+            QCoreApplication::postEvent(FEditor, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch))));
+        return true;
+    }
+    return TQXControl<QTableWidget>::event(event);
+}
+
+void TQXGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || FModel.AllowedCell(index.column(), index.row()) != ecEnabled)
+        return;
+    if (Editor() && !StoreCell())
+        return;
+    if (NewSelection(index.column(), index.row()))
+        if (auto *button = qobject_cast<QAbstractButton *>(FEditor.data()))
+            button->click();
+}

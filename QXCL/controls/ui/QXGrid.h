@@ -1,0 +1,70 @@
+// TQXGrid: the older grid of text cells over a list of data objects (or array items). Only
+// the selected cell carries a real data-bound control, made from the column's pattern
+// control and bound to the cell's item path; every other cell is painted to look like it.
+// Paths, rows, moves and line operations: QXGridModel.h. Decision: the grid derives from
+// TQXWinControl as the other library controls do, so the construction protocol loads it.
+#pragma once
+
+#include "QXGridModel.h"
+#include "QXWinControl.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <functional>
+#include <vector>
+
+class TQXGrid : public TQXControl<QTableWidget>
+{
+  public:
+    explicit TQXGrid(QWidget *parent = nullptr, const char *reference = "");
+    ~TQXGrid() override;
+
+    TQXGridModel &Model() { return FModel; }
+    QStringList ColControls;
+    bool AutoHeight = false;
+    int32_t DefaultRowHeight = 22;
+
+    std::function<void(TQXGrid *, bool &custom)> OnGetData;
+    std::function<void(TQXGrid *, int32_t col, int32_t row, eEnableCell &state)> OnEnableCell;
+    std::function<void(TQXGrid *, int32_t col, int32_t row)> OnCtrlDelete;
+    std::function<void(TQXGrid *, TQXDataObject *source, TQXDataObject *&line)> OnInsertLine;
+    std::function<void(TQXGrid *, TQXDataObject *line, int32_t row, bool &can)> OnCanDelete;
+    std::function<void(TQXGrid *, TQXDataObject *line, int32_t row)> OnDeleteLine;
+    std::function<void(TQXGrid *, int32_t col, int32_t row)> OnButtonClicked;
+    std::function<void(TQXGrid *, int32_t col, int32_t row)> OnDataChanged;
+
+    void Loaded() override;
+    // Refills every cell from the data object.
+    void GetData() override;
+    void FillCell(int32_t col, int32_t row);
+    void SetCell(int32_t col, int32_t row, const QString &text);
+    // Stores the current editor's value; false when it refused.
+    bool StoreCell();
+    bool NewSelection(int32_t col, int32_t row);
+    bool InsertLine(int32_t row);
+    bool DeleteLine(int32_t row);
+    TQXWinControl *Editor() const;
+    TQXWinControl *Pattern(int32_t col) const;
+    int32_t CurrentCol() const { return FCol; }
+    int32_t CurrentRow() const { return FRow; }
+
+  protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+  private:
+    void ResolvePatterns();
+    TQXWinControl *MakeControl(TQXWinControl *pattern, QWidget *parent) const;
+    QString ControlText(TQXWinControl *control) const;
+    void RunCommand(int32_t command, intptr_t lParam);
+    void MoveTo(int32_t col, int32_t row);
+    void UpdateHeight();
+
+    TQXGridModel FModel;
+    std::vector<QPointer<QWidget>> FPatterns;
+    QPointer<QWidget> FEditor;
+    int32_t FCol = -1, FRow = -1;
+    bool FResolved = false;
+};

@@ -1,0 +1,310 @@
+#include "QXImage.h"
+
+#include "QXButton.h"
+#include "QXDataObject.h"
+#include "QXFile.h"
+#include "QXPictureModel.h"
+#include "QXQt.h"
+
+#include "Cp1250.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+
+namespace
+{
+
+const char *FormatName(ePictureFormat format)
+{
+    switch (format) {
+    case pfJpeg:
+        return "JPEG";
+    case pfPng:
+        return "PNG";
+    case pfTiff:
+        return "TIFF";
+    case pfBmp:
+        return "BMP";
+    case pfGif:
+        return "GIF";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name)
+{
+    const char *format = FormatName(PictureFormatOfName(name));
+    if (!format || bytes.isEmpty() || bytes.size() > MaxPictureFileBytes)
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    // The header's size is checked before any pixel is allocated.
+    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+        return QImage();
+    return reader.read();
+}
+
+TQXImage::TQXImage(QWidget *parent, const char *reference) : TQXPanel(parent)
+{
+    Reference = reference;
+    Tag = QXTAG_BUTTON;
+    NavFlags = QXNAV_CONTROL;
+    BevelInner = bvLowered;
+    BevelOuter = bvRaised;
+    BevelWidth = 1;
+    BorderWidth = 1;
+    setMinimumHeight(2 * (BevelWidth + BorderWidth + 3) + 115);
+    struct TCommand {
+        int Top;
+        QStyle::StandardPixmap Icon;
+        const char *Hint;
+        void (TQXImage::*Click)();
+    };
+    const TCommand commands[] = {
+        {5, QStyle::SP_DialogOpenButton, "Otevřít ze souboru"_cz, &TQXImage::ImageAddClick},
+        {28, QStyle::SP_DialogSaveButton, "Uložit do souboru"_cz, &TQXImage::ImageSaveClick},
+        {51, QStyle::SP_FileDialogDetailedView, "Upravit"_cz, &TQXImage::ImageEditClick},
+        {74, QStyle::SP_ComputerIcon, "Naskenovat"_cz, &TQXImage::ImageScanClick},
+        {97, QStyle::SP_FileDialogContentsView, "Vložit ze schránky"_cz, &TQXImage::ImagePasteClick},
+        {120, QStyle::SP_TitleBarNormalButton, "Orámovat"_cz, &TQXImage::ImageBorderClick},
+        {143, QStyle::SP_TrashIcon, "Odstranit"_cz, &TQXImage::ImageDelClick},
+    };
+    for (const TCommand &command : commands) {
+        auto *button = new TQXButton(this);
+        button->setGeometry(5, command.Top, 20, 20);
+        button->setIcon(style()->standardIcon(command.Icon));
+        button->setToolTip(ToQString(command.Hint));
+        button->NavFlags = 0;
+        auto click = command.Click;
+        button->OnClick = [this, click](TQXButton *) { (this->*click)(); };
+    }
+    FView = new QLabel(this);
+    FView->setScaledContents(true);
+    FView->move(30, 5);
+}
+
+void TQXImage::Loaded()
+{
+    RecordDesignGeometry();
+    GetData();
+}
+
+void TQXImage::GetData()
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return;
+    TQXFile *file = object->GetFile(Reference.ToCharPtr());
+    if (!file || file->IsEmpty())
+        return;
+    TMemoryStream &contents = file->GetFile();
+    const QByteArray bytes(contents.Memory(), static_cast<qsizetype>(contents.Size()));
+    // A picture that cannot be shown leaves the panel as it was.
+    const QImage image = DecodeStoredPicture(bytes, TQXString(file->GetName()));
+    if (!image.isNull())
+        Show(image);
+}
+
+void TQXImage::Show(const QImage &image)
+{
+    FPicture = image;
+    FView->setPixmap(QPixmap::fromImage(image));
+    FView->setVisible(!image.isNull());
+    Fit();
+}
+
+void TQXImage::Fit()
+{
+    const int32_t b = BevelWidth + BorderWidth;
+    TQXPictureRect view;
+    if (!FitPicture(FPicture.width(), FPicture.height(), PictureAreaWidth(width(), BevelWidth, BorderWidth),
+                    PictureAreaHeight(height(), BevelWidth, BorderWidth), b, view))
+        return;
+    FView->setGeometry(view.Left, view.Top, view.Width, view.Height);
+}
+
+void TQXImage::resizeEvent(QResizeEvent *event)
+{
+    TQXPanel::resizeEvent(event);
+    Fit();
+}
+
+int32_t TQXImage::Resolution()
+{
+    if (ResolutionDPI == 0 && OnGetPictureMatrix) {
+        int32_t dpi = 300;
+        OnGetPictureMatrix(this, dpi);
+        ResolutionDPI = dpi;
+    }
+    return ResolutionDPI;
+}
+
+void TQXImage::Shrink()
+{
+    const int32_t dpi = Resolution();
+    int32_t w = 0, h = 0;
+    ShrinkToPhysicalSize(FPicture.width(), FPicture.height(), PictureWidth, PictureHeight, dpi, w, h);
+    if (w != FPicture.width() || h != FPicture.height())
+        Show(FPicture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void TQXImage::Store(const TQXString &name)
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty() || FPicture.isNull())
+        return;
+    TQXString stored = PictureStoredName(name);
+    ePictureFormat format = PictureFormatOfName(stored);
+    if (format == pfUnknown || format == pfGif) {
+        // Written as JPEG under a name that says so (Qt writes no GIF).
+        stored += ".jpg";
+        format = pfJpeg;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!FPicture.save(&buffer, FormatName(format)))
+        return;
+    TQXFile *&file = object->GetFile(Reference.ToCharPtr());
+    if (!file)
+        file = new TQXFile();
+    file->Clear();
+    file->GetFile().WriteBuffer(bytes.constData(), bytes.size());
+    file->ChangeName(stored.ToAnsiString());
+}
+
+bool TQXImage::LoadFromFile(const QString &path)
+{
+    TQXString name = FromQString(QFileInfo(path).fileName());
+    QFile in(path);
+    if (in.size() > MaxPictureFileBytes || !in.open(QIODevice::ReadOnly))
+        return false;
+    QImage image = DecodeStoredPicture(in.readAll(), name);
+    if (image.isNull())
+        return false;
+    if (OnConvert)
+        OnConvert(image, name, this);
+    Show(image);
+    Shrink();
+    if (!name.IsEmpty())
+        Store(name);
+    return true;
+}
+
+void TQXImage::Clear()
+{
+    if (OnImageDel) {
+        OnImageDel(this);
+        return;
+    }
+    Show(QImage());
+    if (TQXDataObject *object = DataObject(); object && !Reference.IsEmpty())
+        if (TQXFile *file = object->GetFile(Reference.ToCharPtr()))
+            file->Clear();
+}
+
+void TQXImage::ImageAddClick()
+{
+    if (OnImageAdd) {
+        OnImageAdd(this);
+        return;
+    }
+    const QString path = AskFileName ? AskFileName(this, false)
+                                     : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                    QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif"));
+    if (!path.isEmpty())
+        LoadFromFile(path);
+}
+
+void TQXImage::ImageSaveClick()
+{
+    if (FPicture.isNull())
+        return;
+    if (OnImageSave) {
+        OnImageSave(this);
+        return;
+    }
+    const QString path = AskFileName ? AskFileName(this, true) : QFileDialog::getSaveFileName(this);
+    if (!path.isEmpty())
+        FPicture.save(path);
+}
+
+void TQXImage::ImageEditClick()
+{
+    if (OnImageEdit) {
+        OnImageEdit(this);
+        return;
+    }
+    if (TQXDataObject *object = DataObject(); object && !Reference.IsEmpty())
+        if (TQXFile *file = object->GetFile(Reference.ToCharPtr()))
+            Store(TQXString(file->GetName()));
+}
+
+void TQXImage::ImageScanClick()
+{
+    // Without a scanner interface the command ends silently.
+    if (OnImageScan)
+        OnImageScan(this);
+}
+
+void TQXImage::ImagePasteClick()
+{
+    if (OnImagePaste) {
+        OnImagePaste(this);
+        return;
+    }
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    if (!clip || !clip->hasImage())
+        return;
+    QImage image = qvariant_cast<QImage>(clip->imageData());
+    if (image.isNull() || image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
+        QMessageBox::information(this, ToQString("Upozornění"_cz),
+                                 ToQString("Obrázek se nepodařilo vložit. Schránka Windows pravděpodobně neobsahuje "
+                                           "platný obrázek.\r\nNastala chyba: "_cz));
+        return;
+    }
+    TQXString name = "cb_img.jpg";
+    if (OnConvert)
+        OnConvert(image, name, this);
+    Show(image);
+    Shrink();
+    Store(name);
+}
+
+void TQXImage::ImageBorderClick()
+{
+    if (FPicture.isNull())
+        return;
+    QImage framed = FPicture.convertToFormat(QImage::Format_RGB32);
+    const int32_t n = PictureFrameCount(framed.width(), framed.height());
+    QPainter p(&framed);
+    p.setPen(Qt::black);
+    for (int32_t i = 0; i < n; ++i)
+        p.drawRect(i, i, framed.width() - 1 - 2 * i, framed.height() - 1 - 2 * i);
+    p.end();
+    Show(framed);
+    if (TQXDataObject *object = DataObject(); object && !Reference.IsEmpty())
+        if (TQXFile *file = object->GetFile(Reference.ToCharPtr()))
+            Store(TQXString(file->GetName()));
+}
+
+void TQXImage::ImageDelClick()
+{
+    Clear();
+}

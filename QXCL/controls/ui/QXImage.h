@@ -1,0 +1,61 @@
+// TQXImage: the photo field. A panel showing one picture kept in a file item of the form's
+// data object, with a column of command buttons (open, save, edit, scan, paste, frame,
+// delete). Every change is written back into the file item at once. Pictures are decoded
+// from memory, only as JPEG, PNG, TIFF, BMP or GIF and within size limits; a stored name is
+// reduced to its base name. Arithmetic: QXPictureModel.h.
+#pragma once
+
+#include "QXContainers.h"
+
+#include <QImage>
+
+#include <functional>
+
+class QLabel;
+class TQXButton;
+
+class TQXImage : public TQXPanel
+{
+  public:
+    explicit TQXImage(QWidget *parent = nullptr, const char *reference = "");
+
+    int32_t ResolutionDPI = 0;
+    int32_t PictureWidth = 0, PictureHeight = 0; // centimetres, 0: no limit
+    std::function<void(QImage &image, TQXString &newName, TQXImage *sender)> OnConvert;
+    std::function<void(TQXImage *sender, int32_t &dpi)> OnGetPictureMatrix;
+    std::function<void(TQXImage *)> OnImageAdd, OnImageDel, OnImageEdit, OnImageScan, OnImageSave, OnImagePaste;
+    // Asked for a file to open or save (the Qt file dialog by default); empty: cancelled.
+    std::function<QString(TQXImage *, bool save)> AskFileName;
+
+    void GetData() override;
+    void Loaded() override;
+    // A picture file chosen by the user; false (and nothing changed) when it is refused.
+    bool LoadFromFile(const QString &path);
+    const QImage &Picture() const { return FPicture; }
+    void Clear();
+
+    void ImageAddClick();
+    void ImageSaveClick();
+    void ImageEditClick();
+    void ImageScanClick();
+    void ImagePasteClick();
+    void ImageBorderClick();
+    void ImageDelClick();
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    void Fit();
+    void Store(const TQXString &name);
+    void Shrink();
+    int32_t Resolution();
+    void Show(const QImage &image);
+
+    QImage FPicture;
+    QLabel *FView = nullptr;
+};
+
+// Decodes a stored picture: the format comes from the name's extension; empty, unknown
+// formats, damaged data and pictures beyond the limits give a null image.
+QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name);

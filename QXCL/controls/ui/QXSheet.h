@@ -1,0 +1,158 @@
+// TQXSheet: the self-painted sheet that edits one list item of a data object, one line per
+// element and one column per item of the element class, with the add line below. Lines are
+// painted; the line being edited carries the columns' data-bound controls, bound by the
+// cell's full item path. The data side is TQXSheetModel (QXSheetModel.h); this widget
+// paints, moves the editors and handles focus, keys, mouse and the clipboard.
+#pragma once
+
+#include "QXSheetModel.h"
+#include "QXWinControl.h"
+
+#include <QFont>
+#include <QPixmap>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
+{
+  public:
+    explicit TQXSheet(QWidget *parent = nullptr, const char *reference = "");
+    ~TQXSheet() override;
+
+    TQXSheetModel &Model() { return FModel; }
+    TGridColumns &Columns() { return FModel.Columns; }
+    TQXSheetEvents &Events() { return FModel.Events; }
+    // Called by the cell editors before they store (sender = the editor).
+    std::function<void(TQXWinControl *editor, int32_t col, int32_t row, const void *value, const TQXString &reference,
+                       TQXString &message, bool &result)>
+        OnValidateField;
+
+    QFont HeaderFont;
+    QFont ExtraLineFont;
+    bool AutoWidth = true;
+    bool AutoHeight = true;
+    bool HideActiveLine = true;
+    QPointer<QWidget> Surrogate;
+    // Images of button and image cells (not owned).
+    const std::vector<QPixmap> *Images = nullptr;
+
+    void SetExtraLineText(const TQXString &text);
+    void SetVisualStyle(TSheetVisualStyle style);
+    TSheetVisualStyle VisualStyle() const { return SheetVisualStyleOf(FModel.Look); }
+    void SetShowHeader(bool on);
+    void SetShowGridLines(bool on);
+    void SetExtraLineStyle(TSheetExtraLineStyle style);
+    void SetShowExtraLine(bool on);
+    void SetShowBorder(bool on);
+    int32_t HeaderHeight() const { return FHeaderHeight; }
+
+    // Binding.
+    void GetData() override;
+    void Loaded() override;
+    void RecreateSheet();
+    void Refresh();
+    void SetInactiveColor(TColor color) override;
+    void SetInactiveColorUse(bool use) override;
+
+    int32_t GetLineCnt() const { return FModel.GetLineCnt(); }
+    int32_t GetColCnt() const { return FModel.ColCnt(); }
+    int32_t ActiveLineIndex() const { return FActiveLine; }
+    TGridLine *ActiveLine() const { return FEditLine; }
+    TQXWinControl *CurrentControl() const;
+    TQXWinControl *GetEditControl(int32_t column) const;
+    TQXDataObject *GetRowDataObject(int32_t line) const { return FModel.GetRowDataObject(line); }
+    bool InternalFocused() const { return FInternalFocused; }
+
+    // Line operations.
+    TGridLine *InsertLine(int32_t index);
+    TGridLine *AddLine();
+    bool InsertCopyOfDataLine(int32_t index, int32_t source);
+    bool AddCopyOfDataLine(int32_t source);
+    void InsertDataClassObject(TQXDataObject *object, int32_t index);
+    void DeleteLine(int32_t index);
+    void MoveUp();
+    void MoveDown();
+    void CopyLine();
+    void CutLine();
+    void PasteLine();
+
+    // Cells.
+    void SetCellText(int32_t column, int32_t line, const TQXString &text);
+    void ClearAndRepaintCell(int32_t column, int32_t line);
+    void RepaintLine(int32_t line);
+    bool SelectCell(int32_t column, int32_t line);
+    void UpdateCells(const TQXString &reference);
+    void FocusOnColRow(int32_t column, int32_t line);
+    void DataChanged();
+    // The column and line at a point, -1 for none.
+    void xyToColRow(int32_t x, int32_t y, int32_t &column, int32_t &line) const;
+
+    // TQXSheetHost
+    void EditorFocused(TQXWinControl *editor) override;
+    void EditorPaste(TQXWinControl *editor) override;
+    void EditorDataChanged(TQXWinControl *editor) override;
+    int32_t CurrentLine() const override { return FActiveLine; }
+    int32_t DataLineCount() const override { return FModel.DataLineCount(); }
+
+    // Keys on the sheet's own window.
+    bool OnVK_LEFT() override;
+    bool OnVK_RIGHT() override;
+    bool OnVK_UP() override;
+    bool OnVK_DOWN() override;
+    bool OnPageUp() override;
+    bool OnPageDown() override;
+    bool OnHome() override;
+    bool OnEnd() override;
+    bool OnVK_INSERT() override;
+    bool OnCtrlDelete() override;
+    bool OnPaste(bool) override { return true; }
+
+    // Paints the sheet's lines that lie in the rectangle onto a painter (also for benchmarks).
+    void PaintTo(QPainter &painter, const QRect &exposed);
+
+  protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+  private:
+    void PrepareColumns();
+    TQXWinControl *CreateEditControl(int32_t column);
+    void ConnectValidator(TQXWinControl *editor);
+    void RunCommand(int32_t command, intptr_t lParam);
+    void LeaveSheet();
+    bool StorePending();
+    bool GoUp();
+    bool GoDown();
+    bool GoSide(bool right);
+    int32_t CurrentColumn() const;
+    void SetLineMode(TGridLine *line, TGridLineMode mode, bool fromDelete = false);
+    void PlaceEditors();
+    void LayoutLines(const QRect &exposed);
+    void MeasureLine(TGridLine &line);
+    void RecalcSize();
+    void DetermineHeaderHeight();
+    void AfterLineChange();
+    void PaintHeader(QPainter &p);
+    void PaintLine(QPainter &p, TGridLine &line);
+    void PaintCell(QPainter &p, TGridLine &line, int32_t column, int32_t x, bool enabled);
+    void PaintExtraLine(QPainter &p, TGridLine &line);
+
+    TQXSheetModel FModel;
+    std::vector<QPointer<QWidget>> FEditors;
+    QPointer<QWidget> FCurrent;
+    TGridLine *FEditLine = nullptr;
+    int32_t FActiveLine = -1;
+    int32_t FHeaderHeight = 16;
+    bool FPrepared = false;
+    bool FLoadedFlag = false;
+    bool FInternalFocused = false;
+    bool FFocusAllowed = true;
+    bool FPaintingCells = false;
+};

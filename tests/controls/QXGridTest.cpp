@@ -1,0 +1,145 @@
+// The string grid on a form: cells painted from the data, an editor made from the column's
+// pattern on the selected cell, Tab storing and moving, typing on the new-line row appending.
+#include "ControlsTestSupport.h"
+
+#include "QXDataClass.h"
+#include "QXDoubleEdit.h"
+#include "QXGrid.h"
+#include "QXList.h"
+#include "QXStringEdit.h"
+#include "RPForm.h"
+
+#include "Cp1250.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+DataItem gWearItems[] = {
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {"ZP", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_WEAR("DC_T_WEAR", 1, gWearItems);
+DataItem gWearListItems[] = {{"Opotrebeni", QX_LIST, &DC_T_WEAR, 0, 0, true, nullptr}, {}};
+TQXDataClass DC_T_WEARS("DC_T_WEARS", 1, gWearListItems);
+
+class TGridForm : public TQXForm
+{
+  public:
+    TGridForm()
+    {
+        resize(360, 200);
+        auto *name = new TQXStringEdit(this, "Nazev");
+        name->setObjectName(QStringLiteral("pNazev"));
+        name->setGeometry(0, 0, 160, 22);
+        name->hide();
+        auto *share = new TQXDoubleEdit(this, "ZP");
+        share->setObjectName(QStringLiteral("pZP"));
+        share->DecimalPlaces = 2;
+        share->SetAlignment(almRight);
+        share->setGeometry(0, 0, 80, 22);
+        share->hide();
+        Grid = new TQXGrid(this, "Opotrebeni");
+        Grid->Model().ReferenceType = rtSeqEditor;
+        Grid->ColControls = {QStringLiteral("*Č."), QStringLiteral("pNazev"), QStringLiteral("pZP")};
+        Grid->setGeometry(10, 10, 300, 100);
+    }
+    TQXGrid *Grid;
+};
+
+class QXGridTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_WEAR);
+        TQXDataClass::RegisterDataClass(&DC_T_WEARS);
+        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_WEARS));
+        const char *names[] = {"Základy", "Střecha"};
+        for (int i = 0; i < 2; ++i) {
+            auto *row = TQXDataClassObject::CreateDCO(&DC_T_WEAR);
+            row->SetString("Nazev", FromQString(QString::fromUtf8(names[i])));
+            row->SetDouble("ZP", 12.5 * (i + 1));
+            Data->GetList("Opotrebeni")->Insert(row);
+        }
+        gChanges = 0;
+        Globals->DataChangedHook = &CountChange;
+        SetNextFormData(Data.get(), nullptr);
+        Form.reset(CreateForm<TGridForm>());
+        Grid = Form->Grid;
+        Grid->setColumnWidth(0, 30);
+        Grid->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { Changed.emplace_back(col, row); };
+        ASSERT_TRUE(ShowActive(Form.get()));
+        gChanges = 0;
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Globals->DataChangedHook = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    TQXList &List() { return *Data->GetList("Opotrebeni"); }
+    QString Cell(int row, int col) { return Grid->item(row, col) ? Grid->item(row, col)->text() : QString(); }
+
+    std::unique_ptr<TQXDataClassObject> Data;
+    std::unique_ptr<TGridForm> Form;
+    TQXGrid *Grid = nullptr;
+    std::vector<std::pair<int, int>> Changed;
+};
+
+TEST_F(QXGridTest, CellsEditingAndNewLineRow)
+{
+    ASSERT_EQ(Grid->rowCount(), 3);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("Č."));
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("Střecha"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("25,00"));
+    EXPECT_EQ(Cell(2, 1), QString());
+    if (const QByteArray dir = qgetenv("VALMERO_SCREENSHOT_DIR"); !dir.isEmpty())
+        Form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/grid.png"));
+
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      Grid->visualRect(Grid->model()->index(0, 1)).center());
+    Settle();
+    ASSERT_NE(Grid->Editor(), nullptr);
+    EXPECT_STREQ(Grid->Editor()->Reference.ToCharPtr(), "Opotrebeni.#0.Nazev");
+    QWidget *editor = Grid->Editor()->Widget();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, QStringLiteral("Okna"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    Settle();
+    EXPECT_STREQ(static_cast<TQXDataObject *>(List().GetItem(0))->GetString("Nazev").ToCharPtr(), "Okna");
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("Okna"));
+    ASSERT_EQ(Changed.size(), 1u);
+    EXPECT_EQ(Changed[0], std::make_pair(1, 0));
+    EXPECT_EQ(gChanges, 1);
+    EXPECT_EQ(Grid->CurrentCol(), 2);
+
+    // A character typed on the new-line row appends a line and lands in its editor.
+    ASSERT_TRUE(Grid->NewSelection(1, 2));
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    Settle();
+    ASSERT_EQ(List().GetSize(), 3);
+    EXPECT_EQ(Grid->rowCount(), 4);
+    EXPECT_EQ(Grid->CurrentRow(), 2);
+    ASSERT_NE(Grid->Editor(), nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(Grid->Editor()->Widget())->text(), QStringLiteral("a"));
+}
+
+} // namespace

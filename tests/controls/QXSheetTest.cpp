@@ -1,0 +1,233 @@
+// The sheet on a form, offscreen: editing a cell in place through keys stores the value and
+// raises the data-changed events; Tab and the arrows move between cells and out of the sheet;
+// the add line, deletion and the line clipboard through the keyboard.
+#include "ControlsTestSupport.h"
+
+#include "QXClipboard.h"
+#include "QXDataClass.h"
+#include "QXIntEdit.h"
+#include "QXList.h"
+#include "QXSheet.h"
+#include "QXStringEdit.h"
+#include "RPForm.h"
+
+#include "Cp1250.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+DataItem gRowItems[] = {
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Pocet", QX_BYTE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_ROW("DC_T_ROW", 1, gRowItems);
+
+DataItem gHolderItems[] = {
+    {"Radky", QX_LIST, &DC_T_ROW, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_HOLDER("DC_T_HOLDER", 1, gHolderItems);
+
+class TSheetForm : public TQXForm
+{
+  public:
+    TSheetForm()
+    {
+        resize(400, 300);
+        Above = new TTestEdit(this);
+        Above->setGeometry(10, 5, 100, 20);
+        Sheet = new TQXSheet(this, "Radky");
+        Sheet->move(10, 30);
+        TGridColumn &name = Sheet->Columns().Add();
+        name.Reference = "Nazev";
+        name.Caption = "Název"_cz;
+        name.SetWidth(120);
+        TGridColumn &count = Sheet->Columns().Add();
+        count.Reference = "Pocet";
+        count.Caption = "Počet"_cz;
+        count.ContentAlignment = almRight;
+        count.SetWidth(60);
+        Sheet->aaUp = Above;
+    }
+    TTestEdit *Above;
+    TQXSheet *Sheet;
+};
+
+class QXSheetTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_ROW);
+        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
+        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_HOLDER));
+        for (const char *name : {"okna", "dvere"}) {
+            auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
+            row->SetString("Nazev", name);
+            row->SetByte("Pocet", 2);
+            Data->GetList("Radky")->Insert(row);
+        }
+        gChanges = 0;
+        Globals->DataChangedHook = &CountChange;
+        SetNextFormData(Data.get(), nullptr);
+        Form.reset(CreateForm<TSheetForm>());
+        Sheet = Form->Sheet;
+        Sheet->Events().OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &reference) {
+            DataChanges.push_back(std::to_string(row) + ":" + std::to_string(col) + ":" + reference.ToCharPtr());
+        };
+        ASSERT_TRUE(ShowActive(Form.get()));
+        gChanges = 0;
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Globals->DataChangedHook = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TQXDataObject *Row(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Radky")->GetItem(i)); }
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    QWidget *Focused() { return QApplication::focusWidget(); }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(Focused(), static_cast<Qt::Key>(key), mods);
+        Settle();
+    }
+
+    std::unique_ptr<TQXDataClassObject> Data;
+    std::unique_ptr<TSheetForm> Form;
+    TQXSheet *Sheet = nullptr;
+    std::vector<std::string> DataChanges;
+};
+
+TEST_F(QXSheetTest, TypingInCellStoresAndRaisesDataChanged)
+{
+    EXPECT_EQ(Sheet->GetLineCnt(), 3);
+    // A click on the first cell puts line 0 into editing and focuses the cell's editor.
+    QTest::mouseClick(Sheet, Qt::LeftButton, Qt::NoModifier, QPoint(30, Sheet->Model().GetLine(0)->Top + 5));
+    Settle();
+    ASSERT_EQ(Sheet->ActiveLineIndex(), 0);
+    ASSERT_EQ(Focused(), Sheet->GetEditControl(0)->Widget());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(Focused())->text(), QStringLiteral("okna"));
+
+    QTest::keyClicks(Focused(), QStringLiteral("balkon"));
+    Key(Qt::Key_Tab);
+    EXPECT_STREQ(Row(0)->GetString("Nazev").ToCharPtr(), "balkon");
+    EXPECT_EQ(gChanges, 1);
+    ASSERT_EQ(DataChanges.size(), 1u);
+    EXPECT_EQ(DataChanges[0], "0:0:Radky.#0.Nazev");
+    // Tab went to the next cell of the line.
+    EXPECT_EQ(Focused(), Sheet->GetEditControl(1)->Widget());
+
+    QTest::keyClicks(Focused(), QStringLiteral("5"));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Row(0)->GetByte("Pocet"), 5);
+    EXPECT_EQ(DataChanges.back(), "0:1:Radky.#0.Pocet");
+    // Down kept the column and moved the edit line.
+    EXPECT_EQ(Sheet->ActiveLineIndex(), 1);
+    EXPECT_EQ(Focused(), Sheet->GetEditControl(1)->Widget());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(Focused())->text(), QStringLiteral("2"));
+    EXPECT_STREQ(static_cast<TQXWinControl *>(Sheet->GetEditControl(1))->Reference.ToCharPtr(), "Radky.#1.Pocet");
+}
+
+TEST_F(QXSheetTest, ArrowsMoveBetweenCellsAndLeaveTheSheet)
+{
+    Sheet->FocusOnColRow(1, 0);
+    Settle();
+    ASSERT_EQ(Focused(), Sheet->GetEditControl(1)->Widget());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), Sheet->GetEditControl(0)->Widget());
+    // Up on the first line leaves the sheet towards its upper neighbour.
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Focused(), Form->Above);
+    EXPECT_FALSE(Sheet->InternalFocused());
+    EXPECT_EQ(Sheet->ActiveLine(), nullptr);
+}
+
+TEST_F(QXSheetTest, DownIntoAddLineAndInsertAddsLine)
+{
+    Sheet->FocusOnColRow(0, 1);
+    Settle();
+    Key(Qt::Key_Down);
+    // The add line holds the focus on the sheet's own window.
+    EXPECT_EQ(Sheet->ActiveLineIndex(), 2);
+    EXPECT_EQ(Focused(), Sheet);
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(Data->GetList("Radky")->GetSize(), 3);
+    EXPECT_EQ(Sheet->GetLineCnt(), 4);
+    EXPECT_EQ(Sheet->ActiveLineIndex(), 2);
+    EXPECT_EQ(Focused(), Sheet->GetEditControl(0)->Widget());
+}
+
+TEST_F(QXSheetTest, CtrlDeleteRemovesLineAndCopyPasteDuplicates)
+{
+    Sheet->FocusOnColRow(0, 1);
+    Settle();
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(Data->GetList("Radky")->GetSize(), 1);
+    // The last data line went: the line above is edited next.
+    EXPECT_EQ(Sheet->ActiveLineIndex(), 0);
+    EXPECT_EQ(Focused(), Sheet->GetEditControl(0)->Widget());
+
+    Sheet->CopyLine();
+    ASSERT_TRUE(ClipboardHasFormat(MimeKorvelDObject()));
+    Sheet->PasteLine();
+    Settle();
+    ASSERT_EQ(Data->GetList("Radky")->GetSize(), 2);
+    EXPECT_STREQ(Row(0)->GetString("Nazev").ToCharPtr(), "okna");
+    EXPECT_STREQ(Row(1)->GetString("Nazev").ToCharPtr(), "okna");
+    EXPECT_EQ(Sheet->GetLineCnt(), 3);
+}
+
+TEST_F(QXSheetTest, FocusEntersOnAddLineAndClickThereAddsLine)
+{
+    Sheet->setFocus();
+    Settle();
+    // Without an active line the sheet starts on its last line, the add line.
+    EXPECT_EQ(Sheet->ActiveLineIndex(), 2);
+    EXPECT_EQ(Focused(), Sheet);
+    const TGridLine *add = Sheet->Model().GetLine(2);
+    QTest::mouseClick(Sheet, Qt::LeftButton, Qt::NoModifier, QPoint(20, add->Top + 5));
+    Settle();
+    EXPECT_EQ(Data->GetList("Radky")->GetSize(), 3);
+}
+
+// The painted sheet: header, two lines and the add line, as the user sees them. With
+// VALMERO_SCREENSHOT_DIR set the picture is kept there for a look.
+TEST_F(QXSheetTest, PaintedSheetHasHeaderLinesAndAddLine)
+{
+    Sheet->FocusOnColRow(0, 0);
+    Settle();
+    // Three lines of 20 under the header, as the automatic height makes it.
+    EXPECT_EQ(Sheet->height(), Sheet->HeaderHeight() + 3 * 21 + 4);
+    EXPECT_EQ(Sheet->width(), 3 + 121 + 61);
+    const QImage shot = Form->grab().toImage();
+    if (const QByteArray dir = qgetenv("VALMERO_SCREENSHOT_DIR"); !dir.isEmpty())
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/sheet.png"));
+    // The add line's text is drawn in blue.
+    const TGridLine *add = Sheet->Model().GetLine(2);
+    bool blue = false;
+    for (int x = 15; x < 180 && !blue; ++x)
+        for (int y = add->Top; y < add->Top + add->Height && !blue; ++y) {
+            const QColor c = shot.pixelColor(Sheet->x() + x, Sheet->y() + y);
+            blue = c.blue() > 150 && c.red() < 100 && c.green() < 100;
+        }
+    EXPECT_TRUE(blue);
+}
+
+} // namespace
