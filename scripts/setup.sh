@@ -14,6 +14,7 @@ VALMERO_PACKAGES=(
   poppler-utils
   libxml2-utils
   libreoffice-writer-nogui
+  python3-aiosmtpd
   locales
 )
 
