@@ -1,0 +1,121 @@
+// The text document's window: page view for reports, editor for editable text.
+#include "MTextEditor.h"
+
+#include "QXQt.h"
+#include "ReportOutput.h"
+#include "WPPageRenderer.h"
+#include "WPQtDocument.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Pages on screen at 96 dpi and 100 %.
+constexpr double kScreenScale = 96.0 / 1440.0;
+
+TTextEditorWindow *MakeTextEditor(TQXTextDocument *doc)
+{
+    return new TFTextEditor(doc);
+}
+
+}  // namespace
+
+TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
+    : QWidget(parent), FDoc(doc), FEdit(new QTextEdit(this)), FPagesView(new QScrollArea(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FEdit);
+    layout->addWidget(FPagesView);
+    FPagesView->setBackgroundRole(QPalette::Dark);
+    FPagesView->setAlignment(Qt::AlignHCenter);
+    FPagesView->hide();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(900, 1000);
+}
+
+TFTextEditor::~TFTextEditor()
+{
+    if (FDoc && FDoc->Window == this)
+        FDoc->Window = nullptr;
+}
+
+TQXString TFTextEditor::GetCaption() const
+{
+    return FromQString(windowTitle());
+}
+
+void TFTextEditor::SetCaption(const TQXString &caption)
+{
+    setWindowTitle(ToQString(caption));
+}
+
+void TFTextEditor::ShowWindow()
+{
+    show();
+    raise();
+}
+
+void TFTextEditor::SaveText(TWPDocument &doc) const
+{
+    doc = FText;
+    if (!FReadOnly)
+        WPFromQTextDocument(*FEdit->document(), doc);
+}
+
+void TFTextEditor::LoadText(const TWPDocument &doc)
+{
+    FText = doc;
+    WPToQTextDocument(FText, *FEdit->document());
+    if (FReadOnly)
+        ShowPages();
+}
+
+void TFTextEditor::SetReadOnly(bool readOnly)
+{
+    if (!FReadOnly && readOnly)
+        WPFromQTextDocument(*FEdit->document(), FText);
+    FReadOnly = readOnly;
+    FEdit->setReadOnly(readOnly);
+    FEdit->setVisible(!readOnly);
+    FPagesView->setVisible(readOnly);
+    if (readOnly)
+        ShowPages();
+}
+
+void TFTextEditor::ShowPages()
+{
+    const TWPDocument doc = PrepareForOutput(FText);
+    TWPPageLayout layout(doc);
+    FPages = layout.PageCount();
+    auto *pages = new QWidget;
+    auto *column = new QVBoxLayout(pages);
+    column->setSpacing(12);
+    const QSize size(int(doc.Page.Width * kScreenScale), int(doc.Page.Height * kScreenScale));
+    for (int page = 1; page <= FPages; ++page) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(kScreenScale, kScreenScale);
+        layout.PaintPage(painter, page);
+        painter.end();
+        auto *label = new QLabel;
+        label->setPixmap(QPixmap::fromImage(image));
+        label->setFrameShape(QFrame::Box);
+        column->addWidget(label);
+    }
+    FPagesView->setWidget(pages);
+}
+
+void RegisterTextEditorWindow()
+{
+    TQXTextDocument::WindowFactory = &MakeTextEditor;
+}
