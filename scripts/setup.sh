@@ -15,6 +15,7 @@ VALMERO_PACKAGES=(
   libxml2-utils
   libreoffice-writer-nogui
   python3-aiosmtpd
+  qt6-image-formats-plugins
   locales
 )
 
