@@ -1,11 +1,14 @@
 // The text document's window: page view for reports, editor for editable text.
 #include "MTextEditor.h"
 
+#include "MMainWindow.h"
+#include "QXAppStatus.h"
 #include "QXQt.h"
 #include "ReportOutput.h"
 #include "WPPageRenderer.h"
 #include "WPQtDocument.h"
 
+#include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -46,6 +49,16 @@ TFTextEditor::~TFTextEditor()
         FDoc->Window = nullptr;
 }
 
+void TFTextEditor::closeEvent(QCloseEvent *event)
+{
+    if (FDoc && FMainWindow && FDoc->Window == this) {
+        FDoc->Window = nullptr;
+        FMainWindow->ValApplication().DeleteDocWnd(this);
+        FDoc = nullptr;
+    }
+    QWidget::closeEvent(event);
+}
+
 TQXString TFTextEditor::GetCaption() const
 {
     return FromQString(windowTitle());
@@ -65,7 +78,7 @@ void TFTextEditor::ShowWindow()
 void TFTextEditor::SaveText(TWPDocument &doc) const
 {
     doc = FText;
-    if (!FReadOnly)
+    if (!FReadOnly && FEdit->document()->isModified())
         WPFromQTextDocument(*FEdit->document(), doc);
 }
 
@@ -73,13 +86,16 @@ void TFTextEditor::LoadText(const TWPDocument &doc)
 {
     FText = doc;
     WPToQTextDocument(FText, *FEdit->document());
+    FEdit->document()->setModified(false);
     if (FReadOnly)
         ShowPages();
 }
 
 void TFTextEditor::SetReadOnly(bool readOnly)
 {
-    if (!FReadOnly && readOnly)
+    // edits made so far are kept; an untouched text keeps what the editor cannot show (page
+    // breaks, headers and footers)
+    if (!FReadOnly && readOnly && FEdit->document()->isModified())
         WPFromQTextDocument(*FEdit->document(), FText);
     FReadOnly = readOnly;
     FEdit->setReadOnly(readOnly);

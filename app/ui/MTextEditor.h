@@ -28,6 +28,10 @@ public:
     int PageCount() const { return FPages; }
     QTextEdit *Editor() const { return FEdit; }
 
+protected:
+    // Closing the window ends its document (registered with the main window's status).
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void ShowPages();
 

@@ -1,6 +1,7 @@
 // Output commands: compose, then print, preview or write.
 #include "ReportCommands.h"
 
+#include "MMail.h"
 #include "MMainWindow.h"
 #include "MTextEditor.h"
 #include "MailSend.h"
@@ -24,6 +25,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -218,7 +221,9 @@ TFTextEditor *PreviewReport(TFMainWindow &w)
     }
     window->SetReadOnly(true);
     w.ValApplication().InsertDocWnd(window, doc);
-    w.MdiArea()->addSubWindow(window);
+    QMdiSubWindow *sub = w.MdiArea()->addSubWindow(window);
+    // one page wide, as tall as the work area allows
+    sub->resize(860, std::max(600, w.MdiArea()->height() - 20));
     w.ValApplication().ChangeActiveWnd(window);
     window->SetCaption(doc->GetWindowCaption());
     window->ShowWindow();
@@ -230,6 +235,7 @@ void InstallReportCommands(TFMainWindow &w)
     RegisterReportComposeDataClasses();
     RegisterTextDocuments();
     RegisterTextEditorWindow();
+    ShowMailWindowHook = &ShowMailWindow;
     w.SetHandler(QStringLiteral("Print"), [&w] { PrintCommand(w); });
     w.SetHandler(QStringLiteral("BPreviewClick"), [&w] { PreviewReport(w); });
     w.SetHandler(QStringLiteral("MRTFClick"), [&w] { WriteRtfCommand(w); });
