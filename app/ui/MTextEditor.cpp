@@ -11,20 +11,31 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Pages on screen at 96 dpi and 100 %.
 constexpr double kScreenScale = 96.0 / 1440.0;
 
+// A text window is a window of the main window's work area when there is one.
 TTextEditorWindow *MakeTextEditor(TQXTextDocument *doc)
 {
-    return new TFTextEditor(doc);
+    auto *w = new TFTextEditor(doc);
+    if (FMainWindow) {
+        QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(w);
+        // one page wide, as tall as the work area allows
+        sub->resize(860, std::max(600, FMainWindow->MdiArea()->height() - 20));
+    }
+    return w;
 }
 
 }  // namespace

@@ -25,8 +25,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-
-#include <algorithm>
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace {
 
@@ -90,12 +90,18 @@ TQXReview *ReviewBehind(TQXDocument *doc)
     return nullptr;
 }
 
-void WriteRtfCommand(TFMainWindow &w)
+// RTF output and external open: the report composed with its page fields and written as
+// RTF; the written file, empty when nothing was written (every failure already told).
+// noReview: the warning without an active appraisal (null: nothing is shown).
+QString ComposeToRtf(TFMainWindow &w, const char *noReview)
 {
     VyhotoveniText = TQXString();
     auto *review = dynamic_cast<TQXReview *>(Active(w));
-    if (review == nullptr)
-        return;
+    if (review == nullptr) {
+        if (noReview)
+            Warn(&w, "Upozornění", Cz(noReview));
+        return {};
+    }
     std::unique_ptr<TWPDocument> report;
     {
         MessageWindow busy(Cz("Probíhá sestavení dokumentu ..."));
@@ -103,17 +109,85 @@ void WriteRtfCommand(TFMainWindow &w)
     }
     if (!report) {
         Warn(&w, "Chyba", Cz("Nelze vytvořit výstup odhadu do formátu RTF. "));
-        return;
+        return {};
     }
     const QString target = OutputTarget(w, review->FileName, ".rtf", "Dokument ve formátu RTF (*.rtf)", false);
     if (target.isEmpty())
-        return;
+        return {};
     TQXString error;
     if (!WriteReportRtf(*report, target.toStdString(), error)) {
         QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(error));
+        return {};
+    }
+    return target;
+}
+
+void WriteRtfCommand(TFMainWindow &w)
+{
+    if (!ComposeToRtf(w, nullptr).isEmpty())
+        QMessageBox::information(&w, ToQString(Cz("Upozornění")),
+                                 ToQString(Cz("Výstup do RTF byl úspěšně dokončen.")));
+}
+
+void EditCommand(TFMainWindow &w)
+{
+    VyhotoveniText = TQXString("1");
+    auto *review = dynamic_cast<TQXReview *>(Active(w));
+    if (review == nullptr) {
+        Warn(&w, "Upozornění", Cz("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
         return;
     }
-    QMessageBox::information(&w, ToQString(Cz("Upozornění")), ToQString(Cz("Výstup do RTF byl úspěšně dokončen.")));
+    MessageWindow busy(Cz("Probíhá výpočet posudku ..."));
+    TQXString rtf;
+    if (review->IsFileName()) {
+        rtf = ReplaceExtension(review->FileName, ".rtf");
+        if (QFileInfo::exists(ToQString(rtf))) {
+            const TQXString question =
+                Cz("Soubor ") + rtf + Cz(" již existuje.\r\n\r\nPřejete si jej přepsat?\r\n\r\n"
+                                         "ANO - přepíše soubor na disku aktuální verzí, ale můžete si přepsat "
+                                         "dříve vytvořené grafické úpravy.\r\n\r\n"
+                                         "NE - otevře uložený soubor z disku aktuální verzí, obsah ale nemusí "
+                                         "souhlasit s aktualními daty zadanými do formulářů.\r\n\r\n"
+                                         "STORNO - vrátí vás přímo do programu. Pokud chcete zachovat původní verzi "
+                                         "souboru zvolte Storno, pak soubor přejmenujte volbou Uložit jako z menu "
+                                         "Soubor a pak znovu zvolte funkci Upravit z menu Výstup.\r\n");
+            const auto answer = QMessageBox::question(&w, ToQString(Cz("Dotaz")), ToQString(question),
+                                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (answer == QMessageBox::Cancel)
+                return;
+            if (answer == QMessageBox::No) {
+                auto *stored = new TQXTextDocument(rtf);
+                stored->SourceReview = review;
+                if (!stored->ReadFromFile(rtf))
+                    delete stored;
+                return;
+            }
+        }
+    }
+    auto *doc = new TQXTextDocument(rtf);
+    doc->SourceReview = review;
+    SetReporterSymbols(w.QXReporter1(), GetOptionsGroup(OG_PRINT));
+    if (std::unique_ptr<TWPDocument> report = ActiveDocumentText(w, review))
+        doc->LoadFromRichText(*report);
+    else
+        Warn(&w, "Chyba", Cz("Nelze zobrazit výpočet odhadu. "));
+    auto *window = dynamic_cast<TFTextEditor *>(doc->CreateWindow());
+    if (window == nullptr) {
+        delete doc;
+        return;
+    }
+    window->SetReadOnly(false);
+    w.ValApplication().InsertDocWnd(window, doc);
+    w.ValApplication().ChangeActiveWnd(window);
+    window->SetCaption(doc->GetWindowCaption());
+    window->ShowWindow();
+}
+
+void ExternalOpenCommand(TFMainWindow &w)
+{
+    const QString target = ComposeToRtf(w, "Převod do externího editoru nelze dokončit. Není aktivní žádný odhad.");
+    if (!target.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
+        QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(Cz("Posudek nelze otevřít v externím editoru.")));
 }
 
 void PrintCommand(TFMainWindow &w)
@@ -221,9 +295,6 @@ TFTextEditor *PreviewReport(TFMainWindow &w)
     }
     window->SetReadOnly(true);
     w.ValApplication().InsertDocWnd(window, doc);
-    QMdiSubWindow *sub = w.MdiArea()->addSubWindow(window);
-    // one page wide, as tall as the work area allows
-    sub->resize(860, std::max(600, w.MdiArea()->height() - 20));
     w.ValApplication().ChangeActiveWnd(window);
     window->SetCaption(doc->GetWindowCaption());
     window->ShowWindow();
@@ -239,6 +310,8 @@ void InstallReportCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("Print"), [&w] { PrintCommand(w); });
     w.SetHandler(QStringLiteral("BPreviewClick"), [&w] { PreviewReport(w); });
     w.SetHandler(QStringLiteral("MRTFClick"), [&w] { WriteRtfCommand(w); });
+    w.SetHandler(QStringLiteral("BEditClick"), [&w] { EditCommand(w); });
+    w.SetHandler(QStringLiteral("BWordClick"), [&w] { ExternalOpenCommand(w); });
     w.SetHandler(QStringLiteral("MPDFClick"), [&w] {
         VyhotoveniText = TQXString();
         TQXReview *review = ReviewBehind(Active(w));

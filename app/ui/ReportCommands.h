@@ -10,7 +10,8 @@ class TFMainWindow;
 class TQXDocument;
 class TWPDocument;
 
-// Installs the handlers "Print", "BPreviewClick", "MRTFClick", "MPDFClick" and "Mail1Click".
+// Installs the handlers "Print", "BPreviewClick", "BEditClick", "BWordClick", "MRTFClick",
+// "MPDFClick" and "Mail1Click".
 void InstallReportCommands(TFMainWindow &window);
 
 // The report of the active document: the composed report of an appraisal (symbols as set

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QAction>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -61,6 +63,21 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
 
     // closing the preview ends its document; the appraisal stays
     preview->close();
+    EXPECT_EQ(main.ValApplication().GetDocumentCount(), 1);
+
+    // editing an appraisal without a file name asks nothing and gives an editable text
+    main.ValApplication().ChangeActiveWnd(&reviewWindow);
+    main.Action(QStringLiteral("BEdit"))->trigger();
+    auto *edited = dynamic_cast<TQXTextDocument *>(main.ValApplication().ActiveDocument());
+    ASSERT_NE(edited, nullptr);
+    EXPECT_TRUE(edited->FileName.IsEmpty());
+    auto *editor = dynamic_cast<TFTextEditor *>(edited->Window);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->IsReadOnly());
+    EXPECT_NE(editor->Editor()->toPlainText().indexOf(QString::fromUtf8("Znalecký posudek č. 12/2026")), -1);
+    // the unnamed text proposes its first two words as file name
+    EXPECT_EQ(QXToUtf8(edited->GetFileName()), "Znalecký posudek");
+    editor->close();
     EXPECT_EQ(main.ValApplication().GetDocumentCount(), 1);
     review.release(); // the application status frees it with its window
     main.ValApplication().DeleteWnd(&reviewWindow);
