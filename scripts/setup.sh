@@ -14,6 +14,8 @@ VALMERO_PACKAGES=(
   poppler-utils
   libxml2-utils
   libreoffice-writer-nogui
+  python3-aiosmtpd
+  qt6-image-formats-plugins
   locales
 )
 

@@ -11,6 +11,7 @@
 #include "QXQt.h"
 #include "QXReporter.h"
 #include "QXUndoStack.h"
+#include "ReportCommands.h"
 #include "ValmeroVersion.h"
 
 #include <QAction>
@@ -112,6 +113,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     // the test exception exists in debug builds only
     SetHandler(QStringLiteral("Error1Click"), [] { throw EQXException("Error"); });
 #endif
+    InstallReportCommands(*this);
     FMainWindow = this;
 }
 

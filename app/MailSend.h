@@ -1,0 +1,102 @@
+// E-mail of the shell: the one entry SendMail, the attachment list of the internal mail
+// window, the texts of the results, and the two routes (internal SMTP mailer, the desktop's
+// mail program). The window itself is ui/MMail.h.
+#pragma once
+
+#include "QXString.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TQXDataObject;
+namespace mail
+{
+struct TSmtpMessage;
+struct TSmtpResult;
+}
+
+// Result codes of SendMail.
+enum : int {
+    MAIL_OK = 0,
+    MAIL_CANCELLED = 1,
+    MAIL_FAILURE = 2,
+    MAIL_ATTACHMENT_NOT_FOUND = 11,
+    MAIL_BAD_RECIPIENT = 25,
+};
+
+// The text of a result code ("Přerušeno uživatelem.", …, "Neznámá chyba.").
+TQXString MailResultText(int code);
+// What a caller shows for a failed send: "Odeslání e-mailu se nezdařilo. " + the result's
+// text; empty for 0.
+TQXString MailFailureMessage(int code);
+
+// The attachment paths of a ";"-list (a trailing ";" allowed, empty entries dropped).
+std::vector<TQXString> SplitAttachmentList(const TQXString &list);
+// "1023 B", "1,0 kB", "2,50 MB" (the decimal comma of Czech notation).
+TQXString AttachmentSizeText(uint64_t bytes);
+
+// The attachment list of the internal mail window.
+class TMailAttachments {
+public:
+    struct TLine {
+        TQXString Path;
+        TQXString Name; // the file name of the path
+        TQXString Size; // AttachmentSizeText; empty when the file cannot be examined
+    };
+    // 1 when the path is listed already, else adds it and returns 0.
+    int AddAttachment(const TQXString &path);
+    // Adds every path of a ";"-list: a single entry without a check, several only the files
+    // that exist (11 when one is missing, else 0).
+    int AddAttachments(const TQXString &list);
+    // 1 for an index out of range, else 0.
+    int RemoveAttachment(int index);
+    const std::vector<TLine> &Lines() const { return FLines; }
+    // The paths joined by ";" (no trailing ";").
+    TQXString Joined() const;
+
+private:
+    std::vector<TLine> FLines;
+};
+
+// The sender line from the group "Komunikace": the name, a blank, "<" + address + ">".
+TQXString MailSenderLine(TQXDataObject *komunikace);
+
+// The SMTP message of the internal window: server, port and login from the group
+// "Komunikace" (the password as the options keep it), "<" + trimmed line + ">" for To and Cc.
+mail::TSmtpMessage MakeSmtpMessage(TQXDataObject *komunikace, const TQXString &from, const TQXString &to,
+                                   const TQXString &cc, const TQXString &subject, const TQXString &body,
+                                   const std::vector<TQXString> &attachments);
+
+// Window state after a send (3 sent, 2 aborted, negative: the failure's code) and the status
+// text for it.
+struct TMailOutcome {
+    int32_t State = 0;
+    TQXString Status;
+};
+TMailOutcome MailOutcome(const mail::TSmtpResult &result);
+
+// The desktop's mail program route: 0 when the program took the message (it cannot tell
+// whether the message was then sent), MAIL_BAD_RECIPIENT for an address that fails its check,
+// MAIL_FAILURE when the program could not be started or refused.
+using TMailProgramRunner = std::function<int(const std::vector<std::string> &arguments)>;
+int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
+                   const TQXString &body, const TMailProgramRunner &runner = {});
+// Said after a successful hand-over.
+TQXString MailClientNotice();
+
+// The internal window's entry (installed by the windows; null without them).
+using TShowMailWindow = int (*)(const TQXString &to, const TQXString &cc, const TQXString &subject,
+                                const TQXString &attachments, const TQXString &body);
+extern TShowMailWindow ShowMailWindowHook;
+
+// The one entry: "Pouzit interni e-mail" of "Komunikace" chooses the internal window, else
+// the desktop's mail program.
+int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
+             const TQXString &body);
+
+// A private folder (mode 0700) in the program's temporary folder for attachments written
+// for one message, and the path of a file in it under the plain base name of name.
+std::string MakeAttachmentFolder();
+std::string AttachmentPath(const std::string &folder, const TQXString &name);

@@ -1,0 +1,148 @@
+// The text document's window: page view for reports, editor for editable text.
+#include "MTextEditor.h"
+
+#include "MMainWindow.h"
+#include "QXAppStatus.h"
+#include "QXQt.h"
+#include "ReportOutput.h"
+#include "WPPageRenderer.h"
+#include "WPQtDocument.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Pages on screen at 96 dpi and 100 %.
+constexpr double kScreenScale = 96.0 / 1440.0;
+
+// A text window is a window of the main window's work area when there is one.
+TTextEditorWindow *MakeTextEditor(TQXTextDocument *doc)
+{
+    auto *w = new TFTextEditor(doc);
+    if (FMainWindow) {
+        QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(w);
+        // one page wide, as tall as the work area allows
+        sub->resize(860, std::max(600, FMainWindow->MdiArea()->height() - 20));
+    }
+    return w;
+}
+
+}  // namespace
+
+TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
+    : QWidget(parent), FDoc(doc), FEdit(new QTextEdit(this)), FPagesView(new QScrollArea(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FEdit);
+    layout->addWidget(FPagesView);
+    FPagesView->setBackgroundRole(QPalette::Dark);
+    FPagesView->setAlignment(Qt::AlignHCenter);
+    FPagesView->hide();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(900, 1000);
+}
+
+TFTextEditor::~TFTextEditor()
+{
+    if (FDoc && FDoc->Window == this)
+        FDoc->Window = nullptr;
+}
+
+void TFTextEditor::closeEvent(QCloseEvent *event)
+{
+    if (FDoc && FMainWindow && FDoc->Window == this) {
+        FDoc->Window = nullptr;
+        FMainWindow->ValApplication().DeleteDocWnd(this);
+        FDoc = nullptr;
+    }
+    QWidget::closeEvent(event);
+}
+
+TQXString TFTextEditor::GetCaption() const
+{
+    return FromQString(windowTitle());
+}
+
+void TFTextEditor::SetCaption(const TQXString &caption)
+{
+    setWindowTitle(ToQString(caption));
+}
+
+void TFTextEditor::ShowWindow()
+{
+    show();
+    raise();
+}
+
+void TFTextEditor::SaveText(TWPDocument &doc) const
+{
+    doc = FText;
+    if (!FReadOnly && FEdit->document()->isModified())
+        WPFromQTextDocument(*FEdit->document(), doc);
+}
+
+void TFTextEditor::LoadText(const TWPDocument &doc)
+{
+    FText = doc;
+    WPToQTextDocument(FText, *FEdit->document());
+    FEdit->document()->setModified(false);
+    if (FReadOnly)
+        ShowPages();
+}
+
+void TFTextEditor::SetReadOnly(bool readOnly)
+{
+    // edits made so far are kept; an untouched text keeps what the editor cannot show (page
+    // breaks, headers and footers)
+    if (!FReadOnly && readOnly && FEdit->document()->isModified())
+        WPFromQTextDocument(*FEdit->document(), FText);
+    FReadOnly = readOnly;
+    FEdit->setReadOnly(readOnly);
+    FEdit->setVisible(!readOnly);
+    FPagesView->setVisible(readOnly);
+    if (readOnly)
+        ShowPages();
+}
+
+void TFTextEditor::ShowPages()
+{
+    const TWPDocument doc = PrepareForOutput(FText);
+    TWPPageLayout layout(doc);
+    FPages = layout.PageCount();
+    auto *pages = new QWidget;
+    auto *column = new QVBoxLayout(pages);
+    column->setSpacing(12);
+    const QSize size(int(doc.Page.Width * kScreenScale), int(doc.Page.Height * kScreenScale));
+    for (int page = 1; page <= FPages; ++page) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(kScreenScale, kScreenScale);
+        layout.PaintPage(painter, page);
+        painter.end();
+        auto *label = new QLabel;
+        label->setPixmap(QPixmap::fromImage(image));
+        label->setFrameShape(QFrame::Box);
+        column->addWidget(label);
+    }
+    FPagesView->setWidget(pages);
+}
+
+void RegisterTextEditorWindow()
+{
+    TQXTextDocument::WindowFactory = &MakeTextEditor;
+}

@@ -1,0 +1,330 @@
+// Output commands: compose, then print, preview or write.
+#include "ReportCommands.h"
+
+#include "MMail.h"
+#include "MMainWindow.h"
+#include "MTextEditor.h"
+#include "MailSend.h"
+#include "MMessage.h"
+#include "Posudek.h"
+#include "QXAppStatus.h"
+#include "QXDataObject.h"
+#include "QXFiles.h"
+#include "QXQt.h"
+#include "QXReporter.h"
+#include "ReportCompose.h"
+#include "ReportOutput.h"
+#include "TextDocuments.h"
+#include "WPPageRenderer.h"
+#include "volby.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+TQXString Cz(const char *utf8)
+{
+    return Utf8ToQX(utf8);
+}
+
+void Warn(QWidget *parent, const char *caption, const TQXString &text)
+{
+    QMessageBox::warning(parent, ToQString(Cz(caption)), ToQString(text));
+}
+
+TQXDocument *Active(TFMainWindow &w)
+{
+    return w.ValApplication().ActiveDocument();
+}
+
+// The PDF JPEG quality of the options; 50 until an option sets another.
+int PdfQuality()
+{
+    static int current = 50;
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    if (program)
+        current = PdfJpegQuality(program->GetByte("Kvalita PDF"), current);
+    return current;
+}
+
+QString OutputFolder()
+{
+    TQXDataObject *adresar = GetOptionsGroup(OG_ADRESAR);
+    return adresar ? ToQString(adresar->GetString("Adresar")) : QString();
+}
+
+// The target of a file output: the name (or the document's) with the extension, asked for
+// when there is none, when the user does not want to replace it, or when it cannot be had.
+QString OutputTarget(TFMainWindow &w, const TQXString &given, const char *extension, const char *filter,
+                     bool silent)
+{
+    QString target;
+    if (!given.IsEmpty())
+        target = ToQString(ReplaceExtension(given, extension));
+    if (!target.isEmpty() && QFileInfo::exists(target) && !silent) {
+        const QString question = ToQString(Cz("Soubor %s již existuje, chcete jej opravdu přepsat?")).replace(
+            QStringLiteral("%s"), target);
+        if (QMessageBox::question(&w, ToQString(Cz("Upozornění")), question) != QMessageBox::Yes)
+            target.clear();
+    }
+    if (target.isEmpty())
+        target = QFileDialog::getSaveFileName(&w, ToQString(Cz("Otevřít externě")), OutputFolder(),
+                                              ToQString(Cz(filter)));
+    return target;
+}
+
+TQXReview *ReviewBehind(TQXDocument *doc)
+{
+    if (auto *review = dynamic_cast<TQXReview *>(doc))
+        return review;
+    if (auto *text = dynamic_cast<TQXTextDocument *>(doc))
+        return text->SourceReview;
+    return nullptr;
+}
+
+// RTF output and external open: the report composed with its page fields and written as
+// RTF; the written file, empty when nothing was written (every failure already told).
+// noReview: the warning without an active appraisal (null: nothing is shown).
+QString ComposeToRtf(TFMainWindow &w, const char *noReview)
+{
+    VyhotoveniText = TQXString();
+    auto *review = dynamic_cast<TQXReview *>(Active(w));
+    if (review == nullptr) {
+        if (noReview)
+            Warn(&w, "Upozornění", Cz(noReview));
+        return {};
+    }
+    std::unique_ptr<TWPDocument> report;
+    {
+        MessageWindow busy(Cz("Probíhá sestavení dokumentu ..."));
+        report = ActiveDocumentText(w, review);
+    }
+    if (!report) {
+        Warn(&w, "Chyba", Cz("Nelze vytvořit výstup odhadu do formátu RTF. "));
+        return {};
+    }
+    const QString target = OutputTarget(w, review->FileName, ".rtf", "Dokument ve formátu RTF (*.rtf)", false);
+    if (target.isEmpty())
+        return {};
+    TQXString error;
+    if (!WriteReportRtf(*report, target.toStdString(), error)) {
+        QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(error));
+        return {};
+    }
+    return target;
+}
+
+void WriteRtfCommand(TFMainWindow &w)
+{
+    if (!ComposeToRtf(w, nullptr).isEmpty())
+        QMessageBox::information(&w, ToQString(Cz("Upozornění")),
+                                 ToQString(Cz("Výstup do RTF byl úspěšně dokončen.")));
+}
+
+void EditCommand(TFMainWindow &w)
+{
+    VyhotoveniText = TQXString("1");
+    auto *review = dynamic_cast<TQXReview *>(Active(w));
+    if (review == nullptr) {
+        Warn(&w, "Upozornění", Cz("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
+        return;
+    }
+    MessageWindow busy(Cz("Probíhá výpočet posudku ..."));
+    TQXString rtf;
+    if (review->IsFileName()) {
+        rtf = ReplaceExtension(review->FileName, ".rtf");
+        if (QFileInfo::exists(ToQString(rtf))) {
+            const TQXString question =
+                Cz("Soubor ") + rtf + Cz(" již existuje.\r\n\r\nPřejete si jej přepsat?\r\n\r\n"
+                                         "ANO - přepíše soubor na disku aktuální verzí, ale můžete si přepsat "
+                                         "dříve vytvořené grafické úpravy.\r\n\r\n"
+                                         "NE - otevře uložený soubor z disku aktuální verzí, obsah ale nemusí "
+                                         "souhlasit s aktualními daty zadanými do formulářů.\r\n\r\n"
+                                         "STORNO - vrátí vás přímo do programu. Pokud chcete zachovat původní verzi "
+                                         "souboru zvolte Storno, pak soubor přejmenujte volbou Uložit jako z menu "
+                                         "Soubor a pak znovu zvolte funkci Upravit z menu Výstup.\r\n");
+            const auto answer = QMessageBox::question(&w, ToQString(Cz("Dotaz")), ToQString(question),
+                                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (answer == QMessageBox::Cancel)
+                return;
+            if (answer == QMessageBox::No) {
+                auto *stored = new TQXTextDocument(rtf);
+                stored->SourceReview = review;
+                if (!stored->ReadFromFile(rtf))
+                    delete stored;
+                return;
+            }
+        }
+    }
+    auto *doc = new TQXTextDocument(rtf);
+    doc->SourceReview = review;
+    SetReporterSymbols(w.QXReporter1(), GetOptionsGroup(OG_PRINT));
+    if (std::unique_ptr<TWPDocument> report = ActiveDocumentText(w, review))
+        doc->LoadFromRichText(*report);
+    else
+        Warn(&w, "Chyba", Cz("Nelze zobrazit výpočet odhadu. "));
+    auto *window = dynamic_cast<TFTextEditor *>(doc->CreateWindow());
+    if (window == nullptr) {
+        delete doc;
+        return;
+    }
+    window->SetReadOnly(false);
+    w.ValApplication().InsertDocWnd(window, doc);
+    w.ValApplication().ChangeActiveWnd(window);
+    window->SetCaption(doc->GetWindowCaption());
+    window->ShowWindow();
+}
+
+void ExternalOpenCommand(TFMainWindow &w)
+{
+    const QString target = ComposeToRtf(w, "Převod do externího editoru nelze dokončit. Není aktivní žádný odhad.");
+    if (!target.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
+        QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(Cz("Posudek nelze otevřít v externím editoru.")));
+}
+
+void PrintCommand(TFMainWindow &w)
+{
+    TQXDocument *doc = Active(w);
+    if (dynamic_cast<TQXTextDocument *>(doc) == nullptr && dynamic_cast<TQXReview *>(doc) == nullptr) {
+        Warn(&w, "Upozornění", Cz("Dokument nelze vytisknout. Není aktivní žádný dokument."));
+        return;
+    }
+    std::unique_ptr<TWPDocument> text;
+    {
+        MessageWindow busy(dynamic_cast<TQXReview *>(doc) ? Cz("Probíhá tisk posudku ...")
+                                                          : Cz("Probíhá tisk dokumentu ..."));
+        text = ActiveDocumentText(w, doc);
+    }
+    if (!text)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, &w);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int copies = printer.copyCount();
+    printer.setCopyCount(1);
+    // Each copy carries its number in the "VYHOTOVENI" field.
+    for (int i = 1; i <= copies; ++i) {
+        VyhotoveniText = TQXString(std::to_string(i).c_str());
+        WPRenderPages(PrepareForOutput(*text), printer, PdfQuality());
+    }
+}
+
+void MailCommand(TFMainWindow &w)
+{
+    const int result = SendMail(TQXString(), TQXString(), TQXString(), TQXString(), TQXString());
+    if (result != MAIL_OK)
+        QMessageBox::information(&w, ToQString(Cz("Chyba")), ToQString(MailFailureMessage(result)));
+    else if (!GetOptionsGroup(OG_KOMUNIKACE)->GetBool("Pouzit interni e-mail"))
+        QMessageBox::information(&w, ToQString(Cz("Upozornění")), ToQString(MailClientNotice()));
+}
+
+}  // namespace
+
+std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &w, TQXDocument *doc)
+{
+    auto text = std::make_unique<TWPDocument>();
+    if (auto *t = dynamic_cast<TQXTextDocument *>(doc)) {
+        *text = t->CurrentText();
+        return text;
+    }
+    auto *review = dynamic_cast<TQXReview *>(doc);
+    if (review == nullptr || !ComposeReport(w.QXReporter1(), *review, *text))
+        return nullptr;
+    return text;
+}
+
+bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name)
+{
+    TQXDocument *doc = Active(w);
+    if (dynamic_cast<TQXTextDocument *>(doc) == nullptr && dynamic_cast<TQXReview *>(doc) == nullptr) {
+        Warn(&w, "Upozornění", Cz("Dokument nelze převést do formátu PDF. Není aktivní žádný dokument."));
+        return false;
+    }
+    std::unique_ptr<TWPDocument> source = ActiveDocumentText(w, doc);
+    if (!source) {
+        Warn(&w, "Chyba", Cz("Nelze vytvořit výstup odhadu ve formátu PDF. "));
+        return false;
+    }
+    const QString target = OutputTarget(w, name.IsEmpty() ? doc->FileName : name, ".pdf",
+                                        "Dokument ve formátu PDF (*.pdf)", silent);
+    if (target.isEmpty())
+        return false;
+    TQXString error;
+    if (!WriteReportPdf(*source, target.toStdString(), PdfQuality(), error)) {
+        QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(error));
+        return false;
+    }
+    return true;
+}
+
+TFTextEditor *PreviewReport(TFMainWindow &w)
+{
+    VyhotoveniText = TQXString("1");
+    auto *review = dynamic_cast<TQXReview *>(Active(w));
+    if (review == nullptr) {
+        Warn(&w, "Upozornění", Cz("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
+        return nullptr;
+    }
+    std::unique_ptr<TWPDocument> report;
+    {
+        MessageWindow busy(Cz("Probíhá výpočet posudku ..."));
+        SetReporterSymbols(w.QXReporter1(), GetOptionsGroup(OG_PRINT));
+        report = ActiveDocumentText(w, review);
+    }
+    if (!report) {
+        Warn(&w, "Chyba", Cz("Nelze zobrazit výpočet odhadu. "));
+        return nullptr;
+    }
+    auto *doc = new TQXTextDocument();
+    doc->SourceReview = review;
+    doc->LoadFromRichText(*report);
+    auto *window = dynamic_cast<TFTextEditor *>(doc->CreateWindow());
+    if (window == nullptr) {
+        delete doc;
+        return nullptr;
+    }
+    window->SetReadOnly(true);
+    w.ValApplication().InsertDocWnd(window, doc);
+    w.ValApplication().ChangeActiveWnd(window);
+    window->SetCaption(doc->GetWindowCaption());
+    window->ShowWindow();
+    return window;
+}
+
+void InstallReportCommands(TFMainWindow &w)
+{
+    RegisterReportComposeDataClasses();
+    RegisterTextDocuments();
+    RegisterTextEditorWindow();
+    ShowMailWindowHook = &ShowMailWindow;
+    w.SetHandler(QStringLiteral("Print"), [&w] { PrintCommand(w); });
+    w.SetHandler(QStringLiteral("BPreviewClick"), [&w] { PreviewReport(w); });
+    w.SetHandler(QStringLiteral("MRTFClick"), [&w] { WriteRtfCommand(w); });
+    w.SetHandler(QStringLiteral("BEditClick"), [&w] { EditCommand(w); });
+    w.SetHandler(QStringLiteral("BWordClick"), [&w] { ExternalOpenCommand(w); });
+    w.SetHandler(QStringLiteral("MPDFClick"), [&w] {
+        VyhotoveniText = TQXString();
+        TQXReview *review = ReviewBehind(Active(w));
+        const TQXString name = review ? review->FileName : TQXString();
+        bool written = false;
+        {
+            MessageWindow busy(Cz("Probíhá sestavení dokumentu ..."));
+            written = PDFCreate(w, false, name);
+        }
+        if (written)
+            QMessageBox::information(&w, ToQString(Cz("Upozornění")),
+                                     ToQString(Cz("Výstup souboru ") + name +
+                                               Cz(" do formátu PDF byl úspěšně dokončen")));
+    });
+    w.SetHandler(QStringLiteral("Mail1Click"), [&w] { MailCommand(w); });
+}

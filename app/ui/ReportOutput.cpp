@@ -1,0 +1,86 @@
+// PDF and RTF files of reports and text documents.
+#include "ReportOutput.h"
+
+#include "AtomicFile.h"
+#include "QXFormat.h"
+#include "ReportCompose.h"
+#include "WPDocument.h"
+#include "WPPageRenderer.h"
+#include "WPRtfWriter.h"
+
+#include <QDate>
+
+#include <cstdio>
+#include <unistd.h>
+
+TQXString VyhotoveniText;
+
+namespace {
+
+TQXString TodayText()
+{
+    const QDate d = QDate::currentDate();
+    TQXString t = FormatInt(d.day(), false);
+    t += ".";
+    t += FormatInt(d.month(), false);
+    t += ".";
+    t += FormatInt(d.year(), false);
+    return t;
+}
+
+}  // namespace
+
+TWPDocument PrepareForOutput(const TWPDocument &doc)
+{
+    TWPDocument out = doc;
+    TPageFieldValues values{VyhotoveniText, TodayText(), 0};
+    bool pageWords = false;
+    for (const auto &[nr, field] : doc.Fields)
+        pageWords = pageWords || field.Name.rfind("NP", 0) == 0;
+    // The page count in words can change the layout only by a word in a header: lay out with
+    // the final texts once more when it did.
+    FillPageFields(out, values);
+    for (int pass = 0; pageWords && pass < 2; ++pass) {
+        const int pages = TWPPageLayout(out).PageCount();
+        if (pages == values.Pages)
+            break;
+        values.Pages = pages;
+        out = doc;
+        FillPageFields(out, values);
+    }
+    return out;
+}
+
+TQXString CannotWriteMessage(const std::string &path)
+{
+    return Utf8ToQX("Do souboru " + path + " nelze zapsat. Pravděpodobně je soubor používán jiným programem.");
+}
+
+bool WriteReportPdf(const TWPDocument &doc, const std::string &path, int jpegQuality, TQXString &error)
+{
+    const TWPDocument out = PrepareForOutput(doc);
+    // The PDF is written beside the target and renamed over it only when complete.
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        error = CannotWriteMessage(path);
+        return false;
+    }
+    ::close(fd);
+    if (WPWritePdf(out, temp, jpegQuality) <= 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        error = CannotWriteMessage(path);
+        return false;
+    }
+    return true;
+}
+
+bool WriteReportRtf(const TWPDocument &doc, const std::string &path, TQXString &error)
+{
+    const std::string rtf = WriteRtf(PrepareForOutput(doc));
+    if (!os::WriteFileAtomic(path, rtf.data(), rtf.size())) {
+        error = CannotWriteMessage(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+// Writing a composed report or a text document: PDF through the word-processor layer's page
+// layout, RTF through its writer. Page fields ("VYHOTOVENI", "DATUM", "NP", page numbers)
+// get their values first; both files replace the target only when complete.
+#pragma once
+
+#include "QXString.h"
+
+#include <string>
+
+class TWPDocument;
+
+// The text of the copy being produced, shown by the "VYHOTOVENI" field.
+extern TQXString VyhotoveniText;
+
+// The document with the page fields filled for output: the copy text, today's date and the
+// page count of its layout (page-number and page-count fields are filled per page by it).
+TWPDocument PrepareForOutput(const TWPDocument &doc);
+
+// False with the Czech message in error when the file could not be written.
+bool WriteReportPdf(const TWPDocument &doc, const std::string &path, int jpegQuality, TQXString &error);
+bool WriteReportRtf(const TWPDocument &doc, const std::string &path, TQXString &error);
+
+// "Do souboru <path> nelze zapsat. Pravděpodobně je soubor používán jiným programem."
+TQXString CannotWriteMessage(const std::string &path);

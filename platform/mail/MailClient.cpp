@@ -1,0 +1,59 @@
+// xdg-email hand-over: the argument list and the start of the program without a shell.
+#include "MailClient.h"
+
+#include "SmtpMailer.h"
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace mail
+{
+
+bool MailClientArguments(const TClientMessage &m, std::vector<std::string> &args, std::string &badField)
+{
+    args = {"xdg-email", "--utf8"};
+    std::string to, cc;
+    auto blank = [](const std::string &s) { return s.find_first_not_of(" \t<>") == std::string::npos; };
+    if (!blank(m.To) && !ParseMailAddress(m.To, to)) {
+        badField = "Komu";
+        return false;
+    }
+    if (!blank(m.Cc) && !ParseMailAddress(m.Cc, cc)) {
+        badField = "Kopie";
+        return false;
+    }
+    if (!cc.empty())
+        args.insert(args.end(), {"--cc", cc});
+    if (!m.Subject.empty())
+        args.insert(args.end(), {"--subject", m.Subject});
+    if (!m.Body.empty())
+        args.insert(args.end(), {"--body", m.Body});
+    for (const std::string &a : m.Attachments)
+        args.insert(args.end(), {"--attach", a});
+    if (!to.empty())
+        args.push_back(to);
+    return true;
+}
+
+int RunProgram(const std::vector<std::string> &arguments)
+{
+    if (arguments.empty())
+        return -1;
+    std::vector<char *> argv;
+    for (const std::string &a : arguments)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace mail

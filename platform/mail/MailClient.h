@@ -1,0 +1,27 @@
+// Handing a message to the desktop's mail program (xdg-email). The program opens its own
+// compose window; whether the user then sends the message is not reported back, so a
+// successful hand-over means only that the mail program took the message.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mail
+{
+
+struct TClientMessage {
+    std::string To, Cc, Subject, Body; // UTF-8
+    std::vector<std::string> Attachments;
+};
+
+// The argument list for xdg-email (program name first); false when an address fails its
+// check (one address each, no CR or LF, not starting with "-"). Empty To or Cc are left out.
+bool MailClientArguments(const TClientMessage &message, std::vector<std::string> &arguments, std::string &badField);
+
+// Starts a program with an argument list (no shell) and waits for it; its exit status, or
+// -1 when it could not be started.
+using TProgramRunner = std::function<int(const std::vector<std::string> &arguments)>;
+int RunProgram(const std::vector<std::string> &arguments);
+
+} // namespace mail

@@ -1,0 +1,296 @@
+// The SMTP mailer against a local TLS server (aiosmtpd) that the test starts with a
+// certificate it makes itself.
+#include "MailClient.h"
+#include "SmtpMailer.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A self-signed certificate for 127.0.0.1 and localhost.
+void MakeCertificate(const fs::path &dir, const std::string &name)
+{
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost"
+                            " -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
+                            (dir / (name + ".key")).string() + " -out " + (dir / (name + ".pem")).string() +
+                            " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// The test server; it ends when its standard input closes.
+class TSmtpServer {
+public:
+    // dir holds the certificates; the messages go to dir/box (box: another name for a second server).
+    TSmtpServer(const fs::path &dir, const std::string &cert, std::vector<std::string> extra = {},
+                const std::string &box = "box")
+        : Out(dir / box)
+    {
+        fs::create_directories(Out);
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        std::vector<std::string> args = {"/usr/bin/python3", VALMERO_SMTP_SERVER, Out.string(),
+                                         (dir / (cert + ".pem")).string(), (dir / (cert + ".key")).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            Pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[0]);
+        Stdin = fds[1];
+        for (int i = 0; i < 200 && !fs::exists(Out / "port"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fs::exists(Out / "port"))
+            Port = static_cast<uint16_t>(std::stoi(ReadFile(Out / "port")));
+    }
+    ~TSmtpServer()
+    {
+        if (Stdin >= 0)
+            close(Stdin);
+        if (Pid > 0) {
+            int status = 0;
+            for (int i = 0; i < 100 && waitpid(Pid, &status, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (waitpid(Pid, &status, WNOHANG) == 0) {
+                kill(Pid, SIGKILL);
+                waitpid(Pid, &status, 0);
+            }
+        }
+    }
+    fs::path Out;
+    pid_t Pid = 0;
+    int Stdin = -1;
+    uint16_t Port = 0;
+};
+
+// Decodes the saved message with Python's e-mail parser into lines "key: value".
+std::string Describe(const fs::path &eml)
+{
+    const std::string script =
+        "import email,email.policy,sys,hashlib\n"
+        "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
+        "print('subject:',m['subject']);print('from:',m['from']);print('to:',m['to']);print('cc:',m['cc'])\n"
+        "print('body:',m.get_body(('plain',)).get_content().strip())\n"
+        "for a in m.iter_attachments():\n"
+        "  d=a.get_payload(decode=True);print('attachment:',a.get_filename(),len(d),hashlib.sha1(d).hexdigest())\n";
+    const fs::path py = eml.parent_path() / "describe.py";
+    std::ofstream(py) << script;
+    const fs::path out = eml.parent_path() / "describe.txt";
+    const std::string cmd = "/usr/bin/python3 " + py.string() + " " + eml.string() + " > " + out.string();
+    if (std::system(cmd.c_str()) != 0)
+        return "(parse failed)";
+    return ReadFile(out);
+}
+
+std::string Sha1(const fs::path &p)
+{
+    const fs::path out = p.string() + ".sha1";
+    std::system(("sha1sum " + p.string() + " | cut -d' ' -f1 > " + out.string()).c_str());
+    std::string s = ReadFile(out);
+    while (!s.empty() && s.back() == '\n')
+        s.pop_back();
+    return s;
+}
+
+class SmtpMailerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeCertificate(Dir.Path(), "server");
+        MakeCertificate(Dir.Path(), "other");
+    }
+    mail::TSmtpMessage Message(uint16_t port, const std::string &ca = "server")
+    {
+        mail::TSmtpMessage m;
+        m.Server = "127.0.0.1";
+        m.Port = port;
+        m.From = "Jan Znalec <znalec@example.cz>";
+        m.To = "<banka@example.cz>";
+        m.Cc = "<kopie@example.cz>";
+        m.Subject = "Posudek č. 12/2026 – příloha";
+        m.Body = "Dobrý den,\nv příloze zasílám posudek.\n";
+        m.CaFile = (Dir.Path() / (ca + ".pem")).string();
+        m.ConnectTimeoutSec = 10;
+        m.StallTimeoutSec = 20;
+        return m;
+    }
+    testsupport::TempDir Dir;
+};
+
+TEST_F(SmtpMailerTest, RecipientsSubjectBodyAndAttachmentsArriveIntact)
+{
+    TSmtpServer server(Dir.Path(), "server");
+    ASSERT_NE(server.Port, 0);
+    // a binary attachment with every byte value, and a text one with a Czech name
+    const fs::path bin = Dir.Path() / "posudek.pdf";
+    {
+        std::ofstream f(bin, std::ios::binary);
+        for (int i = 0; i < 70000; ++i)
+            f.put(static_cast<char>(i * 7 % 256));
+    }
+    const fs::path txt = Dir.Path() / "poznámka.txt";
+    std::ofstream(txt) << "řádek\r\n.\r\n.tečka na začátku\n";
+    mail::TSmtpMessage m = Message(server.Port);
+    m.Attachments = {bin.string(), txt.string()};
+    std::vector<std::string> status;
+    const mail::TSmtpResult r = mail::SendSmtp(m, [&](const std::string &s) { status.push_back(s); }, nullptr);
+    ASSERT_EQ(r.Error, mail::TSmtpError::None) << r.Detail;
+    EXPECT_EQ(ReadFile(server.Out / "1.json"),
+              R"({"from": "znalec@example.cz", "rcpt": ["banka@example.cz", "kopie@example.cz"]})");
+    const std::string d = Describe(server.Out / "1.eml");
+    EXPECT_NE(d.find("subject: Posudek č. 12/2026 – příloha\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("from: Jan Znalec <znalec@example.cz>\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("to: banka@example.cz\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("cc: kopie@example.cz\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("body: Dobrý den,\nv příloze zasílám posudek.\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("attachment: posudek.pdf 70000 " + Sha1(bin)), std::string::npos) << d;
+    EXPECT_NE(d.find("attachment: poznámka.txt " + std::to_string(fs::file_size(txt)) + " " + Sha1(txt)),
+              std::string::npos)
+        << d;
+    ASSERT_GE(status.size(), 2u);
+    EXPECT_EQ(status[0], "Inicializace interního poštovního klienta...");
+    EXPECT_EQ(status[1], "Připojení k SMTP serveru...");
+}
+
+TEST_F(SmtpMailerTest, EmptyCopyLineSendsToTheRecipientAlone)
+{
+    TSmtpServer server(Dir.Path(), "server");
+    ASSERT_NE(server.Port, 0);
+    mail::TSmtpMessage m = Message(server.Port);
+    m.Cc = "<>";
+    m.Subject.clear();
+    m.Body.clear();
+    const mail::TSmtpResult r = mail::SendSmtp(m, {}, nullptr);
+    ASSERT_EQ(r.Error, mail::TSmtpError::None) << r.Detail;
+    EXPECT_EQ(ReadFile(server.Out / "1.json"), R"({"from": "znalec@example.cz", "rcpt": ["banka@example.cz"]})");
+}
+
+TEST_F(SmtpMailerTest, ServerWithAnotherCertificateOrWithoutTlsIsRefusedBeforeAnythingIsSent)
+{
+    {
+        TSmtpServer server(Dir.Path(), "server", {}, "a");
+        ASSERT_NE(server.Port, 0);
+        const mail::TSmtpResult r = mail::SendSmtp(Message(server.Port, "other"), {}, nullptr);
+        EXPECT_EQ(r.Error, mail::TSmtpError::Tls) << r.Detail;
+        EXPECT_FALSE(fs::exists(server.Out / "1.eml"));
+    }
+    {
+        TSmtpServer server(Dir.Path(), "server", {"--no-tls"}, "b");
+        ASSERT_NE(server.Port, 0);
+        const mail::TSmtpResult r = mail::SendSmtp(Message(server.Port), {}, nullptr);
+        EXPECT_EQ(r.Error, mail::TSmtpError::Tls) << r.Detail;
+        EXPECT_FALSE(fs::exists(server.Out / "1.eml"));
+    }
+}
+
+TEST_F(SmtpMailerTest, LoginIsCheckedByTheServer)
+{
+    TSmtpServer server(Dir.Path(), "server", {"--auth", "znalec:heslo"});
+    ASSERT_NE(server.Port, 0);
+    mail::TSmtpMessage m = Message(server.Port);
+    m.UseAuth = true;
+    m.User = "znalec";
+    m.Password = "spatne";
+    EXPECT_EQ(mail::SendSmtp(m, {}, nullptr).Error, mail::TSmtpError::Login);
+    m.Password = "heslo";
+    const mail::TSmtpResult r = mail::SendSmtp(m, {}, nullptr);
+    EXPECT_EQ(r.Error, mail::TSmtpError::None) << r.Detail;
+    EXPECT_TRUE(fs::exists(server.Out / "1.eml"));
+}
+
+TEST_F(SmtpMailerTest, NothingIsSentWhenAnAddressOrAttachmentFailsItsCheck)
+{
+    struct Case {
+        const char *Field;
+        std::string Value;
+        mail::TSmtpError Error;
+    };
+    const Case cases[] = {
+        {"To", "<banka@example.cz>\r\nRCPT TO:<x@y.cz>", mail::TSmtpError::Address},
+        {"To", "a@b.cz, c@d.cz", mail::TSmtpError::Address},
+        {"To", "a@b.cz;c@d.cz", mail::TSmtpError::Address},
+        {"To", "<>", mail::TSmtpError::Address},
+        {"To", "bez zavinace", mail::TSmtpError::Address},
+        {"Cc", "x@y.cz\nBcc: z@w.cz", mail::TSmtpError::Address},
+        {"From", "<-oProxyCommand@x.cz>", mail::TSmtpError::Address},
+        {"Subject", "Předmět\r\nBcc: z@w.cz", mail::TSmtpError::Address},
+        {"Attachment", "/nonexistent/posudek.pdf", mail::TSmtpError::Attachment},
+        {"Server", "evil.cz/path", mail::TSmtpError::Connect},
+    };
+    for (const Case &c : cases) {
+        mail::TSmtpMessage m = Message(1);
+        const std::string field = c.Field;
+        if (field == "To")
+            m.To = c.Value;
+        else if (field == "Cc")
+            m.Cc = c.Value;
+        else if (field == "From")
+            m.From = c.Value;
+        else if (field == "Subject")
+            m.Subject = c.Value;
+        else if (field == "Attachment")
+            m.Attachments = {c.Value};
+        else
+            m.Server = c.Value;
+        EXPECT_EQ(mail::SendSmtp(m, {}, nullptr).Error, c.Error) << c.Field << " " << c.Value;
+    }
+}
+
+TEST(MailClientTest, ArgumentListCarriesEachFieldAsOneArgument)
+{
+    mail::TClientMessage m{"Banka <banka@example.cz>", "<>", "Posudek; rm -rf ~", "Text\n$(reboot)",
+                           {"/tmp/a b.pdf"}};
+    std::vector<std::string> args;
+    std::string bad;
+    ASSERT_TRUE(mail::MailClientArguments(m, args, bad));
+    EXPECT_EQ(args, (std::vector<std::string>{"xdg-email", "--utf8", "--subject", "Posudek; rm -rf ~", "--body",
+                                              "Text\n$(reboot)", "--attach", "/tmp/a b.pdf", "banka@example.cz"}));
+    m.To = "-x@example.cz";
+    EXPECT_FALSE(mail::MailClientArguments(m, args, bad));
+    EXPECT_EQ(bad, "Komu");
+    m.To = "a@b.cz";
+    m.Cc = "c@d.cz\r\nx";
+    EXPECT_FALSE(mail::MailClientArguments(m, args, bad));
+    EXPECT_EQ(bad, "Kopie");
+}
+
+TEST(MailClientTest, ProgramExitStatusIsReturnedAndAMissingProgramFails)
+{
+    EXPECT_EQ(mail::RunProgram({"true"}), 0);
+    EXPECT_EQ(mail::RunProgram({"false"}), 1);
+    EXPECT_EQ(mail::RunProgram({"/nonexistent/xdg-email"}), -1);
+}
+
+} // namespace
