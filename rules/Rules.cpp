@@ -1,6 +1,7 @@
 #include "Rules.h"
 
 #include "AddOns.h"
+#include "Bremena.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "Domky.h"
@@ -11,6 +12,8 @@
 #include "Studna.h"
 #include "VenkovniUpravy.h"
 #include "Ki.h"
+#include "ThuItem.h"
+#include "Vynos.h"
 
 void RegisterRules()
 {
@@ -25,4 +28,8 @@ void RegisterRules()
     // The code maps key outdoor works by their catalogue group.
     SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
     RegisterDomkyKinds();
+    RegisterVynosAdminKinds();
+    RegisterBremenaKind();
+    RegisterKorekceClasses();
+    RegisterThuDataClasses();
 }
