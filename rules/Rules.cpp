@@ -14,6 +14,7 @@
 #include "Ki.h"
 #include "ThuItem.h"
 #include "Vynos.h"
+#include "VynosTrh.h"
 
 void RegisterRules()
 {
@@ -29,6 +30,7 @@ void RegisterRules()
     SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
     RegisterDomkyKinds();
     RegisterVynosAdminKinds();
+    RegisterVynosTrhClasses();
     RegisterBremenaKind();
     RegisterKorekceClasses();
     RegisterThuDataClasses();
