@@ -13,6 +13,7 @@
 #include "VenkovniUpravy.h"
 #include "Ki.h"
 #include "ThuItem.h"
+#include "VecnaThu.h"
 #include "Vynos.h"
 #include "VynosTrh.h"
 
@@ -34,4 +35,5 @@ void RegisterRules()
     RegisterBremenaKind();
     RegisterKorekceClasses();
     RegisterThuDataClasses();
+    RegisterVecnaClasses();
 }
