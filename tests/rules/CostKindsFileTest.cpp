@@ -1,5 +1,6 @@
 // A ".pos" document holding a well, a cemetery, a demolition, an income valuation by decree, a
-// market income valuation and an easement: it is written, read back and recomputed to the same
+// market income valuation, an easement and the bank's cost value by THU indicators (both
+// variants): it is written, read back and recomputed to the same
 // prices.
 #include "Bremena.h"
 #include "Demolice.h"
@@ -13,6 +14,8 @@
 #include "Streams.h"
 #include "Studna.h"
 #include "TestSupport.h"
+#include "VecnaThu.h"
+#include "Opotrebeni.h"
 #include "Vynos.h"
 #include "VynosTrh.h"
 
@@ -53,7 +56,8 @@ TQXMVariant *MarketVariant()
 std::vector<TQXMVariant *> NewKinds()
 {
     return {GetStudnaVariant(),       GetHrbitovVariant(), GetDemoliceVariant(),
-            GetVynosAdminVariant(0), MarketVariant(),     GetBremenaVariant()};
+            GetVynosAdminVariant(0), MarketVariant(),     GetBremenaVariant(),
+            GetVecnaMethod()->Variants[0], GetVecnaMethod()->Variants[1]};
 }
 
 // One section per kind, each with one descriptor of edition 13 and the kind's variant: an
@@ -157,7 +161,18 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     easement->Data.SetDouble("Uzitek", 1234.567);
     easement->Data.SetByte("Typ", 2);
 
-    constexpr uint16_t count = 6;
+    for (int k = 0; k < 2; ++k) {
+        TQXMethod *thu = Add(review, GetVecnaMethod()->Variants[k]);
+        auto *op = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
+        op->SetExpression("OP", TQXExpression("500"));
+        thu->Data.GetList("OP")->Insert(op);
+        thu->Data.SetDouble("Jedn_cena", 5000);
+        thu->Data.SetByte("Opotrebeni.Opotrebeni met", OPOT_ESTIMATE);
+        thu->Data.SetDouble("Opotrebeni.Opotrebeni", 20);
+        thu->Data.SetBool("Vybaveni.#0.S1", k == 1);
+    }
+
+    constexpr uint16_t count = 8;
     double prices[count];
     for (uint16_t i = 0; i < count; ++i) {
         TQuickValues values;
@@ -168,6 +183,8 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     EXPECT_DOUBLE_EQ(prices[3], 1418000);
     EXPECT_DOUBLE_EQ(prices[4], 1983333.33);
     EXPECT_DOUBLE_EQ(prices[5], -12345.7);
+    EXPECT_DOUBLE_EQ(prices[6], 2000000);
+    EXPECT_DOUBLE_EQ(prices[7], 2500000);
 
     const std::string bytes = Save(review);
     TMemoryStream stream;
@@ -176,7 +193,8 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     read.Read(stream);
     EXPECT_EQ(Save(read), bytes);
     ASSERT_EQ(read.GetObjectCount(), count);
-    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Výnosová metoda 1", "VYNOSOVA_HODNOTA_VAR5", "Věcná břemena"};
+    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Výnosová metoda 1", "VYNOSOVA_HODNOTA_VAR5", "Věcná břemena",
+                         "Vecna THU",  "Vecna BAWAG"};
     for (uint16_t i = 0; i < count; ++i) {
         TQXMethod *m = read.GetObject(i)->GetMethod(0);
         ASSERT_NE(m->Variant, nullptr);
@@ -186,7 +204,7 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
         // The market method keeps its value unrounded in "ZCena"; the easement has no "Cena".
         if (i == 4)
             EXPECT_EQ(m->Data.GetDouble("ZCena"), prices[i]) << ids[i];
-        else if (i != 5)
+        else if (i < 5)
             EXPECT_EQ(m->Data.GetDouble("Cena"), prices[i]) << ids[i];
     }
 }
