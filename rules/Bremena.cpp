@@ -9,6 +9,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "Round.h"
+#include "RuleRows.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
@@ -146,25 +147,15 @@ TQXMVariant *&Variant()
     return variant;
 }
 
-uint16_t Count(TQXList *list)
-{
-    return list ? list->GetSize() : 0;
-}
-
-TQXDataObject *Element(TQXList *list, uint16_t i)
-{
-    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
-}
-
 // The rows' prices ("KCena") in a list: none entered is an error at the list, each row
 // without a price one at "KCena".
 void CheckPrices(TQXDataObject &in, const char *name, TQXConsistList &list, const char *none, const char *row)
 {
     TQXList *rows = in.GetList(name);
-    if (Count(rows) == 0)
+    if (RowCount(rows) == 0)
         list.AddError(none, name);
-    for (uint16_t i = 0; i < Count(rows); ++i)
-        if (TQXDataObject *r = Element(rows, i); r && !HasValue(r->GetDouble("KCena")))
+    for (uint16_t i = 0; i < RowCount(rows); ++i)
+        if (TQXDataObject *r = RowAt(rows, i); r && !HasValue(r->GetDouble("KCena")))
             list.AddError(row, "KCena");
 }
 
@@ -173,8 +164,8 @@ double SumPrices(TQXList *rows, bool &any)
 {
     double sum = 0;
     any = false;
-    for (uint16_t i = 0; i < Count(rows); ++i)
-        if (TQXDataObject *r = Element(rows, i)) {
+    for (uint16_t i = 0; i < RowCount(rows); ++i)
+        if (TQXDataObject *r = RowAt(rows, i)) {
             const double k = r->GetDouble("KCena");
             if (HasValue(k)) {
                 sum += RoundToHundredths(k);
@@ -182,11 +173,6 @@ double SumPrices(TQXList *rows, bool &any)
             }
         }
     return sum;
-}
-
-double Or0(double v)
-{
-    return HasValue(v) ? v : 0;
 }
 
 } // namespace
@@ -281,22 +267,22 @@ double ComputeBremena(TQXMethod *method, TQuickValues &values, TQXDataObject *ou
             vb[1] = true;
             bool any = false;
             SO = SumPrices(in.GetList("O Najem"), any);
-            isSO = Count(in.GetList("O Najem")) > 1;
+            isSO = RowCount(in.GetList("O Najem")) > 1;
         } else {
             vb[2] = true;
             TQXList *rows = in.GetList("O Cena");
-            for (uint16_t i = 0; i < Count(rows); ++i)
-                if (TQXDataObject *r = Element(rows, i); r && HasValue(r->GetDouble("KCena"))) {
+            for (uint16_t i = 0; i < RowCount(rows); ++i)
+                if (TQXDataObject *r = RowAt(rows, i); r && HasValue(r->GetDouble("KCena"))) {
                     const double ic = RoundToHundredths(r->GetDouble("KCena")) *
-                                      RoundToHundredths(Or0(r->GetDouble("Procento"))) * 0.01;
+                                      RoundToHundredths(NumberOr0(r->GetDouble("Procento"))) * 0.01;
                     r->SetDouble("ICena", ic);
                     SO += ic;
                 }
-            isSO = Count(rows) > 1;
+            isSO = RowCount(rows) > 1;
         }
         TQXList *agreed = in.GetList("S Najem");
         SS = SumPrices(agreed, vb[3]);
-        isSS = Count(agreed) > 1;
+        isSS = RowCount(agreed) > 1;
         M = SO;
         if (vb[3]) {
             if (SO * 2 / 3 > SS) {
@@ -310,7 +296,7 @@ double ComputeBremena(TQXMethod *method, TQuickValues &values, TQXDataObject *ou
     } else if (kind == 2) {
         vb[5] = true;
         // No benefit entered counts as 0 (the check reports it).
-        U = RoundToHundredths(Or0(in.GetDouble("Uzitek")));
+        U = RoundToHundredths(NumberOr0(in.GetDouble("Uzitek")));
     } else if (kind == 3) {
         vb[6] = true;
     }
@@ -370,7 +356,7 @@ double ApplyEasementDeduction(TQXDataObject *record, double price)
     if (!record->GetBool("IsBremeno"))
         return price;
     // No benefit entered deducts nothing rather than making the price not a number.
-    const double U = RoundToHundredths(Or0(record->GetDouble("Uzitek")));
+    const double U = RoundToHundredths(NumberOr0(record->GetDouble("Uzitek")));
     uint8_t years = 10;
     if (record->GetByte("Druh doba") == 1)
         years = record->GetByte("Doba") > 5 ? 5 : record->GetByte("Doba");

@@ -13,6 +13,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "Round.h"
+#include "RuleRows.h"
 #include "RulesSupport.h"
 #include "ThuItem.h"
 #include "ThuRts.h"
@@ -331,21 +332,6 @@ const TThuObjectType *FindType(uint32_t code)
 
 // ---- computation helpers ----
 
-double Or0(double v)
-{
-    return HasValue(v) ? v : 0;
-}
-
-uint16_t Count(TQXList *list)
-{
-    return list ? list->GetSize() : 0;
-}
-
-TQXDataObject *Element(TQXList *list, uint16_t i)
-{
-    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
-}
-
 // A whole-number item of the document data, whatever width the methodology declares.
 uint32_t DocumentNumber(TQXMethod *method, const char *item)
 {
@@ -368,28 +354,6 @@ uint32_t DocumentNumber(TQXMethod *method, const char *item)
 bool IsFlatPropertyType(uint32_t t)
 {
     return t == 3 || t == 4 || t == 31 || t == 103 || t == 104 || t == 1031;
-}
-
-// Sum of the numeric values of an expression item over a list.
-double SumExpression(TQXList *rows, const char *item)
-{
-    double sum = 0;
-    for (uint16_t i = 0; i < Count(rows); ++i)
-        if (TQXDataObject *row = Element(rows, i)) {
-            const double v = row->GetExpression(item).Evaluate();
-            if (HasValue(v))
-                sum += v;
-        }
-    return sum;
-}
-
-double SumDouble(TQXList *rows, const char *item)
-{
-    double sum = 0;
-    for (uint16_t i = 0; i < Count(rows); ++i)
-        if (TQXDataObject *row = Element(rows, i))
-            sum += Or0(row->GetDouble(item));
-    return sum;
 }
 
 } // namespace
@@ -550,7 +514,7 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     const uint32_t t = DocumentNumber(method, "Typ nemovitosti");
     const uint32_t ts = DocumentNumber(method, "Typ stavby");
     // A unit price not entered prices nothing rather than making every figure not a number.
-    const double unitPrice = Or0(in.GetDouble("Jedn_cena"));
+    const double unitPrice = NumberOr0(in.GetDouble("Jedn_cena"));
     double RCsum = 0, VHBsum = 0, R = 0, q = 0, A = 0, OP = 0;
 
     // 1. The measure of the building.
@@ -558,15 +522,15 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     if (overview) {
         if (TQXDataObject *units = in.GetDataObject("Přehled jednotek"_cz))
             for (const char *list : {"Byty", "Nebyty", "Garaze"}) {
-                RCsum += SumDouble(units->GetList(list), "RC");
-                VHBsum += SumDouble(units->GetList(list), "VHB");
+                RCsum += SumRowValues(units->GetList(list), "RC");
+                VHBsum += SumRowValues(units->GetList(list), "VHB");
             }
         R = VHBsum;
     } else if (IsFlatPropertyType(t)) {
         double PP = 0, PPC = 0, PPB = 0, PPS = 0, PPL = 0, PPG = 0, PPZ = 0;
         TQXList *rooms = in.GetList("Jednotky");
-        for (uint16_t i = 0; i < Count(rooms); ++i) {
-            TQXDataObject *room = Element(rooms, i);
+        for (uint16_t i = 0; i < RowCount(rooms); ++i) {
+            TQXDataObject *room = RowAt(rooms, i);
             if (room == nullptr)
                 continue;
             const double a = room->GetExpression("Plocha").Evaluate();
@@ -606,20 +570,20 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         uint16_t np = 0, pp = 0;
         bool rooms = false;
         TQXList *floors = in.GetList("Podlazi");
-        for (uint16_t i = 0; i < Count(floors); ++i)
-            if (TQXDataObject *floor = Element(floors, i)) {
+        for (uint16_t i = 0; i < RowCount(floors); ++i)
+            if (TQXDataObject *floor = RowAt(floors, i)) {
                 const uint8_t typ = floor->GetByte("Typ");
                 np += typ == 0;
                 pp += typ == 2;
-                rooms = rooms || Count(floor->GetList("Jednotky")) > 0;
+                rooms = rooms || RowCount(floor->GetList("Jednotky")) > 0;
             }
-        const double U = SumExpression(floors, "Uzitna_plocha");
-        const double zp = Or0(in.GetDouble("AdditionalBQ.Zastavena plocha"));
+        const double U = SumRowExpressions(floors, "Uzitna_plocha");
+        const double zp = NumberOr0(in.GetDouble("AdditionalBQ.Zastavena plocha"));
         in.SetDouble("Plocha", U);
         in.SetWord("AdditionalBQ.PP", pp);
         in.SetWord("AdditionalBQ.NP", np);
         A += zp;
-        OP = SumExpression(in.GetList("OP"), "OP");
+        OP = SumRowExpressions(in.GetList("OP"), "OP");
         in.SetDouble("AdditionalBQ.Obestaveny prostor", OP);
         q = OP;
         R = unitPrice * OP;
@@ -644,8 +608,8 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     // 3, 4. The constructions: their prices, shares and the completion.
     TQXList *items = in.GetList("Vybaveni");
     double total = 0;
-    for (uint16_t i = 0; i < Count(items); ++i) {
-        TQXDataObject *c = Element(items, i);
+    for (uint16_t i = 0; i < RowCount(items); ++i) {
+        TQXDataObject *c = RowAt(items, i);
         if (c == nullptr)
             continue;
         const double c0 = RoundToHundredths(c->GetDouble("ZP") * R * 0.01);
@@ -660,21 +624,21 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         else if (c->GetBool("S4"))
             price = 0;
         c->SetDouble("Cena", price);
-        total += Or0(price);
+        total += NumberOr0(price);
     }
     bool unfinished = false;
     double roz = 0;
-    for (uint16_t i = 0; i < Count(items); ++i) {
-        TQXDataObject *c = Element(items, i);
+    for (uint16_t i = 0; i < RowCount(items); ++i) {
+        TQXDataObject *c = RowAt(items, i);
         if (c == nullptr)
             continue;
-        const double price = Or0(c->GetDouble("Cena"));
+        const double price = NumberOr0(c->GetDouble("Cena"));
         const double up = total > 0 ? RoundToHundredths(price / total * 100) : 0;
         c->SetDouble("UP", up);
         const double r = c->GetDouble("Rozestavenost");
         if (std::fabs(r - 100) > 0.001)
             unfinished = true;
-        roz += RoundToDecimals(Or0(r) * up * 0.01, 4);
+        roz += RoundToDecimals(NumberOr0(r) * up * 0.01, 4);
     }
     // 5.
     if (!unfinished || ts == 0 || in.GetBool("Is FullFuture") || total == 0)
@@ -739,33 +703,33 @@ double ComputeVecnaBawag(TQXMethod *method, TQuickValues &, TQXDataObject *)
 {
     TQXDataObject &in = method->Data;
     // 1, 2.
-    in.SetDouble("Plocha", SumExpression(in.GetList("Podlazi"), "Uzitna_plocha"));
-    const double OP = SumExpression(in.GetList("OP"), "OP");
-    const double R = Or0(in.GetDouble("Jedn_cena")) * OP;
+    in.SetDouble("Plocha", SumRowExpressions(in.GetList("Podlazi"), "Uzitna_plocha"));
+    const double OP = SumRowExpressions(in.GetList("OP"), "OP");
+    const double R = NumberOr0(in.GetDouble("Jedn_cena")) * OP;
 
     // 3. Only constructions below standard (by volume) and above it (by their price) count.
     double RC = 0, roz = 0;
     TQXList *items = in.GetList("Vybaveni");
-    for (uint16_t i = 0; i < Count(items); ++i) {
-        TQXDataObject *c = Element(items, i);
+    for (uint16_t i = 0; i < RowCount(items); ++i) {
+        TQXDataObject *c = RowAt(items, i);
         if (c == nullptr)
             continue;
         double price = 0;
         if (c->GetBool("S1"))
-            price = RoundToHundredths(Or0(c->GetDouble("ZP")) * R * 0.01);
+            price = RoundToHundredths(NumberOr0(c->GetDouble("ZP")) * R * 0.01);
         else if (c->GetBool("S3"))
-            price = Or0(c->GetDouble("Cena"));
+            price = NumberOr0(c->GetDouble("Cena"));
         c->SetDouble("Cena", price);
         RC += price;
-        roz += RoundToDecimals(Or0(c->GetDouble("Rozestavenost")) * Or0(c->GetDouble("ZP")) * 0.01, 4);
+        roz += RoundToDecimals(NumberOr0(c->GetDouble("Rozestavenost")) * NumberOr0(c->GetDouble("ZP")) * 0.01, 4);
     }
     in.SetDouble("Rozestavenost", roz);
 
     // 4, 5.
-    const double w = Or0(in.GetDouble("Opotrebeni.Opotrebeni"));
+    const double w = NumberOr0(in.GetDouble("Opotrebeni.Opotrebeni"));
     const double VH = (100 - w) * RC * 0.01;
     TQXList *other = in.GetList("Ostatni stavby");
-    const double G = SumDouble(other, "RC"), H = SumDouble(other, "VH");
+    const double G = SumRowValues(other, "RC"), H = SumRowValues(other, "VH");
 
     // 6. The totals of the document.
     if (method->Review == nullptr)

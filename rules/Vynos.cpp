@@ -10,6 +10,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "Round.h"
+#include "RuleRows.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
@@ -236,21 +237,6 @@ const TGroupText Groups[] = {
     {"F) Změny okolí a podmínek s negativním dopadem na poptávku oceňované nemovitosti, nemovitost nemá rozvojové možnosti"_cz, "F)"},
 };
 
-double Or0(double v)
-{
-    return HasValue(v) ? v : 0;
-}
-
-uint16_t Count(TQXList *list)
-{
-    return list ? list->GetSize() : 0;
-}
-
-TQXDataObject *Element(TQXList *list, uint16_t i)
-{
-    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
-}
-
 TQXObject *NestedObject(TQXDataObject *item)
 {
     return item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
@@ -265,8 +251,8 @@ TQXMethod *FirstMethod(TQXObject *object)
 double SumRents(TQXList *rows)
 {
     double sum = 0;
-    for (uint16_t i = 0; i < Count(rows); ++i)
-        if (TQXDataObject *row = Element(rows, i)) {
+    for (uint16_t i = 0; i < RowCount(rows); ++i)
+        if (TQXDataObject *row = RowAt(rows, i)) {
             const double h = row->GetDouble("Hodnota");
             if (HasValue(h))
                 sum += RoundToHundredths(h);
@@ -276,8 +262,8 @@ double SumRents(TQXList *rows)
 
 void CheckRents(TQXList *rows, TQXConsistList &list, const char *where)
 {
-    for (uint16_t i = 0; i < Count(rows); ++i)
-        if (TQXDataObject *row = Element(rows, i)) {
+    for (uint16_t i = 0; i < RowCount(rows); ++i)
+        if (TQXDataObject *row = RowAt(rows, i)) {
             const double h = row->GetDouble("Hodnota");
             if (!HasValue(h) || h == 0)
                 list.AddError("není vyplněn výnos"_cz, where);
@@ -288,8 +274,8 @@ void CheckRents(TQXList *rows, TQXConsistList &list, const char *where)
 // ("Status" 0). Adds the cost prices without KP and without wear.
 void ValueComplexItems(TQXList *items, double &withoutKp, double *withoutWear)
 {
-    for (uint16_t i = 0; i < Count(items); ++i) {
-        TQXDataObject *item = Element(items, i);
+    for (uint16_t i = 0; i < RowCount(items); ++i) {
+        TQXDataObject *item = RowAt(items, i);
         TQXMethod *m = FirstMethod(NestedObject(item));
         if (m == nullptr)
             continue;
@@ -320,7 +306,7 @@ TAddOnRate AddOnRate(TQXDataObject *data, uint8_t e, double price, double priceW
 {
     const uint8_t kind = data->GetByte("Vynos.Druh kap");
     if (e <= 2)
-        return {Or0(data->GetDouble("Vynos.Kapitalizace")), price * 0.04, 4};
+        return {NumberOr0(data->GetDouble("Vynos.Kapitalizace")), price * 0.04, 4};
     if (e == 3)
         return {Rate(RatesA3, kind), priceWithoutWear * 0.03, 3};
     if (e == 4)
@@ -337,15 +323,15 @@ struct TAddOnResult {
 TAddOnResult AddOnValue(TQXDataObject *data, const TAddOnRate &rate, double price)
 {
     TAddOnResult r;
-    const double U0 = Or0(data->GetDouble("Vynos.Rocni najemne")) - Or0(data->GetDouble("Vynos.Dan z nemovitosti")) -
-                      Or0(data->GetDouble("Vynos.Pojistne nemovitosti"));
-    r.C = Or0(data->GetDouble("Vynos.Odpisy")) + Or0(data->GetDouble("Vynos.Udrzba")) +
-          Or0(data->GetDouble("Vynos.Sprava"));
+    const double U0 = NumberOr0(data->GetDouble("Vynos.Rocni najemne")) - NumberOr0(data->GetDouble("Vynos.Dan z nemovitosti")) -
+                      NumberOr0(data->GetDouble("Vynos.Pojistne nemovitosti"));
+    r.C = NumberOr0(data->GetDouble("Vynos.Odpisy")) + NumberOr0(data->GetDouble("Vynos.Udrzba")) +
+          NumberOr0(data->GetDouble("Vynos.Sprava"));
     if (r.C > rate.Cap) {
         r.C = rate.Cap;
         r.Capped = true;
     }
-    r.U = RoundToCents(U0 - Or0(data->GetDouble("Vynos.Najemne z pozemku")) - r.C);
+    r.U = RoundToCents(U0 - NumberOr0(data->GetDouble("Vynos.Najemne z pozemku")) - r.C);
     // A rate of 0 capitalises nothing (the check reports the missing rate).
     if (r.U > 0 && rate.Rate > 0) {
         r.L = RoundToUnits(r.U / rate.Rate * 100);
@@ -491,8 +477,8 @@ int CheckVynosAdmin(TQXMethod *method, TQXConsistList &list)
     const uint8_t d = GetVyhlaskaOfMethod(method);
     for (const char *name : {"Seznam", "Seznam pozemky"}) {
         TQXList *items = in.GetList(name);
-        for (uint16_t i = 0; i < Count(items); ++i)
-            if (TQXObject *object = NestedObject(Element(items, i))) {
+        for (uint16_t i = 0; i < RowCount(items); ++i)
+            if (TQXObject *object = NestedObject(RowAt(items, i))) {
                 object->Review = method->Review;
                 for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
                     object->GetMethod(m)->Review = method->Review;
@@ -501,14 +487,14 @@ int CheckVynosAdmin(TQXMethod *method, TQXConsistList &list)
     if (in.GetByte("Oceneni") == 255)
         list.AddError("není zadán typ(paragraf) ocenění"_cz, "Oceneni");
     TQXList *rents = in.GetList("Vynosy");
-    if (Count(rents) == 0)
+    if (RowCount(rents) == 0)
         list.AddError("není vyplněn žádný výnos"_cz, "Vynosy");
     CheckRents(rents, list, "Vynosy");
     if (in.GetByte("Oceneni") == 1)
         CheckRents(in.GetList("Vynosy obvykle"), list, "Vynosy obvykle");
     TQXList *items = in.GetList("Seznam");
-    for (uint16_t i = 0; i < Count(items); ++i) {
-        TQXMethod *m = FirstMethod(NestedObject(Element(items, i)));
+    for (uint16_t i = 0; i < RowCount(items); ++i) {
+        TQXMethod *m = FirstMethod(NestedObject(RowAt(items, i)));
         if (m == nullptr)
             continue;
         TQXConsistList own;
@@ -544,7 +530,7 @@ double ComputeVynosAdmin(TQXMethod *method, TQuickValues &values, TQXDataObject 
     bool usual = false;
     if (oceneni == 1) {
         V2 = SumRents(in.GetList("Vynosy obvykle"));
-        usual = Count(in.GetList("Vynosy obvykle")) > 0;
+        usual = RowCount(in.GetList("Vynosy obvykle")) > 0;
     }
     const double Vc = RoundToCents(V1 + V2);
 
@@ -570,17 +556,17 @@ double ComputeVynosAdmin(TQXMethod *method, TQuickValues &values, TQXDataObject 
             K += 0.5;
         // Land.
         if (!in.GetBool("Poz same owner")) {
-            N += RoundToHundredths(Or0(in.GetDouble("Najem poz")));
+            N += RoundToHundredths(NumberOr0(in.GetDouble("Najem poz")));
         } else if (oceneni != 2) {
-            double area = Or0(in.GetDouble("Celk vymera"));
-            double price = Or0(in.GetDouble("Cena poz"));
+            double area = NumberOr0(in.GetDouble("Celk vymera"));
+            double price = NumberOr0(in.GetDouble("Cena poz"));
             if (in.GetBool("Is auto poz")) {
                 price = GetIncomeLandPrice(method->Object, area);
                 in.SetDouble("Celk vymera", area);
                 in.SetDouble("Cena poz", price);
             }
             if (area > 0.05) {
-                realCena = RoundToCents(price * Or0(in.GetDouble("Real vymera")) / area);
+                realCena = RoundToCents(price * NumberOr0(in.GetDouble("Real vymera")) / area);
                 minusPoz = RoundToCents(realCena * 0.05);
                 N += minusPoz;
                 isMinusPoz = true;
@@ -594,8 +580,8 @@ double ComputeVynosAdmin(TQXMethod *method, TQuickValues &values, TQXDataObject 
             ValueComplexItems(in.GetList("Seznam pozemky"), CNpoz, nullptr);
             in.SetDouble("Nakl cena poz", CNpoz);
         } else {
-            CN = Or0(in.GetDouble("Nakl cena"));
-            CNbez = Or0(in.GetDouble("Nakl cena bez opot"));
+            CN = NumberOr0(in.GetDouble("Nakl cena"));
+            CNbez = NumberOr0(in.GetDouble("Nakl cena bez opot"));
         }
         // Costs.
         if (IsVyhlaskaAtLeast(d, 11)) {
@@ -609,17 +595,17 @@ double ComputeVynosAdmin(TQXMethod *method, TQuickValues &values, TQXDataObject 
                 odpisy = RoundToCents(CN * 0.03 / (std::pow(1.03, life) - 1));
                 N += odpisy;
             }
-            udrzba = RoundToCents(Or0(in.GetDouble("Opravy")) * CNbez * 0.01);
+            udrzba = RoundToCents(NumberOr0(in.GetDouble("Opravy")) * CNbez * 0.01);
             N += udrzba;
-            N += RoundToHundredths(Or0(in.GetDouble("Sprava"))) + RoundToHundredths(Or0(in.GetDouble("Dane"))) +
-                 RoundToHundredths(Or0(in.GetDouble("Pojistne")));
+            N += RoundToHundredths(NumberOr0(in.GetDouble("Sprava"))) + RoundToHundredths(NumberOr0(in.GetDouble("Dane"))) +
+                 RoundToHundredths(NumberOr0(in.GetDouble("Pojistne")));
         }
     } else {
         if (kind > 4)
             kind = 0;
         K = Rate(RatesI6, kind);
         m = 0.3;
-        N = RoundToCents(Vc * 0.2) + RoundToHundredths(Or0(in.GetDouble("Najemne z pozemku")));
+        N = RoundToCents(Vc * 0.2) + RoundToHundredths(NumberOr0(in.GetDouble("Najemne z pozemku")));
     }
 
     // 5. Profit.
@@ -733,8 +719,8 @@ double GetIncomeLandPrice(TQXObject *object, double &area)
                 TQuickValues q{};
                 m->Calc(q);
             }
-            price += Or0(m->Data.GetDouble("Cena4Vynos"));
-            area += Or0(m->Data.GetDouble("Vymera4Vynos"));
+            price += NumberOr0(m->Data.GetDouble("Cena4Vynos"));
+            area += NumberOr0(m->Data.GetDouble("Vymera4Vynos"));
         }
     }
     for (uint16_t i = 0; i < count; ++i) {
@@ -750,7 +736,7 @@ double GetIncomeLandPrice(TQXObject *object, double &area)
             for (uint32_t id : landIds)
                 take = take || id == m->Data.GetDword("ID Pozemku");
             if (take)
-                price += Or0(m->Data.GetDouble("NCena"));
+                price += NumberOr0(m->Data.GetDouble("NCena"));
         }
     }
     return price;
@@ -794,8 +780,8 @@ TQXDataObject *MakeVynosOutput(TQXDataObject *data, uint8_t D)
 {
     auto *out = TQXDataClassObject::CreateDCO(&DCVynosovaAdminV());
     const uint8_t e = D & VYHLASKA_EDITION_MASK;
-    const double price = Or0(data->GetDouble("Vynos.Vychozi cena"));
-    const double without = Or0(data->GetDouble("Vynos.Vychozi cena bez"));
+    const double price = NumberOr0(data->GetDouble("Vynos.Vychozi cena"));
+    const double without = NumberOr0(data->GetDouble("Vynos.Vychozi cena bez"));
     const TAddOnRate rate = AddOnRate(data, e, price, without);
     const TAddOnResult r = AddOnValue(data, rate, price);
     out->SetString("Paragraf", TQXString(e >= 3 ? "21" : "20"));

@@ -10,6 +10,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "Round.h"
+#include "RuleRows.h"
 #include "RulesSupport.h"
 #include "Vynos.h"
 
@@ -170,21 +171,6 @@ const char *ShortKindText(uint32_t kind)
     return kind < 6 ? static_cast<const char *>(UseKinds[kind].data) : "";
 }
 
-double Or0(double v)
-{
-    return HasValue(v) ? v : 0;
-}
-
-uint16_t Count(TQXList *list)
-{
-    return list ? list->GetSize() : 0;
-}
-
-TQXDataObject *Element(TQXList *list, uint16_t i)
-{
-    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
-}
-
 // The value of an expression item; 0 when it is empty.
 double ExprOr0(TQXDataObject &in, const char *item)
 {
@@ -268,8 +254,8 @@ double PlainCost(TQXDataObject &in, const TCost &c, double RC)
 double BankCost(TQXDataObject &in, const char *amountItem, const char *percentItem, bool byPercent, double base,
                 double (*round)(double))
 {
-    double amount = Or0(in.GetDouble(amountItem));
-    const double percent = Or0(in.GetDouble(percentItem));
+    double amount = NumberOr0(in.GetDouble(amountItem));
+    const double percent = NumberOr0(in.GetDouble(percentItem));
     if (byPercent) {
         const double c = round(base * percent * 0.01);
         if (round(amount) != c)
@@ -283,7 +269,7 @@ double BankCost(TQXDataObject &in, const char *amountItem, const char *percentIt
 
 double SumOtherCosts(TQXDataObject &in)
 {
-    return Or0(in.GetDouble("Dan H")) + Or0(in.GetDouble("Ostatni H"));
+    return NumberOr0(in.GetDouble("Dan H")) + NumberOr0(in.GetDouble("Ostatni H"));
 }
 
 // The document data of the method, or null.
@@ -400,7 +386,7 @@ int CheckVynosTrh(TQXMethod *method, TQXConsistList &list)
     if (n == 12) {
         double R = 0;
         for (const char *item : {"Faktor R1", "Faktor R2", "Faktor R3", "Faktor R4"})
-            R += RoundToHundredths(Or0(in.GetDouble(item)));
+            R += RoundToHundredths(NumberOr0(in.GetDouble(item)));
         if (R == 0)
             list.AddError("Součet rizikových faktorů musí být větší než 0 %."_cz, "Faktor R1");
     }
@@ -415,7 +401,7 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     TQXList *profits = in.GetList("Zisky");
 
     // 1. Nothing entered: 0 and nothing written.
-    bool empty = Count(rents) == 0 && Count(profits) == 0 && in.GetWord("Amortizace let") == 0xFFFF;
+    bool empty = RowCount(rents) == 0 && RowCount(profits) == 0 && in.GetWord("Amortizace let") == 0xFFFF;
     for (const char *item : {"Provoz", "Udrzba", "Pojisteni", "Dan", "Ostatni naklady"})
         empty = empty && in.GetExpression(item).IsEmpty();
     for (const char *item : {"Provoz P", "Udrzba P", "Pojisteni P", "Amortizace P"})
@@ -432,11 +418,11 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     if (constant) {
         static const char *const typeTexts[] = {"Obytné"_cz, "Kancelářské"_cz, "Skladovací"_cz, "Provozní"_cz,
                                                 "Výrobní"_cz, "Ostatní"_cz};
-        for (uint16_t i = 0; i < Count(rents); ++i) {
-            TQXDataObject *row = Element(rents, i);
+        for (uint16_t i = 0; i < RowCount(rents); ++i) {
+            TQXDataObject *row = RowAt(rents, i);
             if (row == nullptr)
                 continue;
-            const double h = Or0(row->GetDouble("Hodnota")), v = Or0(row->GetDouble("Vymera"));
+            const double h = NumberOr0(row->GetDouble("Hodnota")), v = NumberOr0(row->GetDouble("Vymera"));
             J += h;
             const uint32_t t = row->GetDword("Typ");
             if (t < 6) {
@@ -456,7 +442,7 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         }
         if (out)
             out->SetDouble("Vynosy C", J);
-        RC = Or0(in.GetDouble("Reprodukci cena"));
+        RC = NumberOr0(in.GetDouble("Reprodukci cena"));
         const double provoz = PlainCost(in, {"Provoz", "Provoz P", "Is provoz P"}, RC);
         const double udrzba = PlainCost(in, {"Udrzba", "Udrzba P", "Is udrzba P"}, RC);
         const double pojisteni = PlainCost(in, {"Pojisteni", "Pojisteni P", "Is pojisteni P"}, RC);
@@ -468,7 +454,7 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         K = ousn + pojistenir;
         // Amortisation.
         if (N <= 10 || N == 17) {
-            qa = 1 + Or0(in.GetDouble("Urok am")) * 0.01;
+            qa = 1 + NumberOr0(in.GetDouble("Urok am")) * 0.01;
             if (aLet > 45) {
                 aLet = 45;
                 capped = true;
@@ -493,9 +479,9 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     }
 
     // 3. The value.
-    const double urok = Or0(in.GetDouble("Urok"));
+    const double urok = NumberOr0(in.GetDouble("Urok"));
     const double i = urok * 0.01, q = 1 + i;
-    const double zbytek = Or0(in.GetDouble("Zbytek"));
+    const double zbytek = NumberOr0(in.GetDouble("Zbytek"));
     const double konst = ExprOr0(in, "Konst zisk");
     const uint16_t uroceni = in.GetWord("Doba uroceni"), pronajmuti = in.GetWord("Doba pronajmuti");
     double V = 0, R = 0;
@@ -515,8 +501,8 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     case 6:
     case 14: {
         double d = q;
-        for (uint16_t k = 0; k < Count(profits); ++k) {
-            if (TQXDataObject *row = Element(profits, k)) {
+        for (uint16_t k = 0; k < RowCount(profits); ++k) {
+            if (TQXDataObject *row = RowAt(profits, k)) {
                 const double z = row->GetExpression("Zisk").IsEmpty() ? 0 : row->GetExpression("Zisk").Evaluate();
                 V += z / d;
             }
@@ -532,8 +518,8 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         const uint32_t n = std::min<uint32_t>(uroceni, 255);
         double d = q;
         uint32_t k = 0;
-        for (uint16_t r = 0; r < Count(profits); ++r) {
-            if (TQXDataObject *row = Element(profits, r)) {
+        for (uint16_t r = 0; r < RowCount(profits); ++r) {
+            if (TQXDataObject *row = RowAt(profits, r)) {
                 const double z = row->GetExpression("Zisk").IsEmpty() ? 0 : row->GetExpression("Zisk").Evaluate();
                 V += z / d;
             }
@@ -566,7 +552,7 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         break;
     case 12:
         for (const char *item : {"Faktor R1", "Faktor R2", "Faktor R3", "Faktor R4"})
-            R += RoundToHundredths(Or0(in.GetDouble(item)));
+            R += RoundToHundredths(NumberOr0(in.GetDouble(item)));
         V = RoundToCents(L * 100 / R);
         break;
     default:
@@ -632,10 +618,10 @@ double ComputeVynosTrhBQ06(TQXMethod *method, TQuickValues &values, TQXDataObjec
     // 1. Rents.
     double P = 0, area = 0;
     TQXList *rents = in.GetList("Vynosy");
-    for (uint16_t k = 0; k < Count(rents); ++k)
-        if (TQXDataObject *row = Element(rents, k)) {
-            P += Or0(row->GetDouble("Hodnota"));
-            area += Or0(row->GetDouble("Vymera"));
+    for (uint16_t k = 0; k < RowCount(rents); ++k)
+        if (TQXDataObject *row = RowAt(rents, k)) {
+            P += NumberOr0(row->GetDouble("Hodnota"));
+            area += NumberOr0(row->GetDouble("Vymera"));
             row->SetString("Typ str", TQXString(ShortKindText(row->GetDword("Typ"))));
         }
     if (out) {
@@ -643,13 +629,13 @@ double ComputeVynosTrhBQ06(TQXMethod *method, TQuickValues &values, TQXDataObjec
         out->SetDouble("PP", area);
     }
     in.SetDouble("Prijmy celkem", P);
-    P = Or0(in.GetDouble("Procento pronajmuti")) * 0.01 * P;
+    P = NumberOr0(in.GetDouble("Procento pronajmuti")) * 0.01 * P;
     in.SetDouble("Vynosy celkem", P);
 
     // 2. Reproduction cost of the valued state.
     TQXDataObject *doc = DocumentData(method);
     const bool future = in.GetBool("IsFuture");
-    const double RC = doc ? Or0(doc->GetDouble(future ? "Reprodukcni stavby BS" : "Reprodukcni stavby SS")) : 0;
+    const double RC = doc ? NumberOr0(doc->GetDouble(future ? "Reprodukcni stavby BS" : "Reprodukcni stavby SS")) : 0;
     if (out)
         out->SetDouble("RC", RC);
 
@@ -663,7 +649,7 @@ double ComputeVynosTrhBQ06(TQXMethod *method, TQuickValues &values, TQXDataObjec
     // 4, 5. Profit and its value over the letting period.
     const double zisk = std::max(RoundToCents(P - N), 0.0);
     in.SetDouble("Zisk", zisk);
-    const double i = Or0(in.GetDouble("Urok")) * 0.01, q = 1 + i;
+    const double i = NumberOr0(in.GetDouble("Urok")) * 0.01, q = 1 + i;
     double V = 0;
     if (i > 0) {
         const double n = std::min<uint16_t>(in.GetWord("Doba pronajmuti"), 100);
@@ -705,13 +691,13 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
     }
 
     double V = 0, P = 0, N = 0, zisk = 0, kapitalizace = in.GetDouble("Urok");
-    const double zbytek = Or0(in.GetDouble("Zbytek"));
+    const double zbytek = NumberOr0(in.GetDouble("Zbytek"));
     if (n <= 32) {
         // 2.1 Rents and their weighted interest.
         double e = 0, area = 0, lastRate = NoValue;
         TQXList *rents = in.GetList("Vynosy");
-        for (uint16_t k = 0; k < Count(rents); ++k) {
-            TQXDataObject *row = Element(rents, k);
+        for (uint16_t k = 0; k < RowCount(rents); ++k) {
+            TQXDataObject *row = RowAt(rents, k);
             if (row == nullptr || !HasValue(row->GetDouble("Hodnota")))
                 continue;
             const double h = row->GetDouble("Hodnota");
@@ -719,11 +705,11 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
             if (HasValue(row->GetDouble("Urok")))
                 e += h * row->GetDouble("Urok");
             lastRate = row->GetDouble("Urok");
-            area += Or0(row->GetDouble("Vymera"));
+            area += NumberOr0(row->GetDouble("Vymera"));
             row->SetString("Typ str", TQXString(ShortKindText(row->GetDword("Typ"))));
         }
         // 2.2 The rate.
-        double rate = Or0(in.GetDouble("Urok"));
+        double rate = NumberOr0(in.GetDouble("Urok"));
         if (n >= 30) {
             if (P > 0)
                 e = RoundToHundredths(e / P);
@@ -736,10 +722,10 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
             out->SetDouble("Prumer JC", area > 0 ? RoundHalfUp(P / area) : NoValue);
         }
         in.SetDouble("Prijmy celkem", P);
-        P = RoundHalfUp(Or0(in.GetDouble("Procento pronajmuti")) * P * 0.01);
+        P = RoundHalfUp(NumberOr0(in.GetDouble("Procento pronajmuti")) * P * 0.01);
         in.SetDouble("Vynosy celkem", P);
         // 2.4 Costs.
-        const double RC = Or0(in.GetDouble("Reprodukci cena"));
+        const double RC = NumberOr0(in.GetDouble("Reprodukci cena"));
         if (out)
             out->SetDouble("RC", RC);
         N = BankCost(in, "Udrzba H", "Udrzba P", in.GetBool("Is udrzba P"), RC, &RoundHalfUp);
@@ -748,9 +734,9 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
             N += BankCost(in, "Provoz H", "Provoz P", in.GetBool("Is provoz P"), RC, &RoundHalfUp);
         } else {
             const uint8_t base = in.GetByte("Provoz D");
-            double amount = Or0(in.GetDouble("Provoz H"));
+            double amount = NumberOr0(in.GetDouble("Provoz H"));
             if (base == 0 || base == 1) {
-                const double c = RoundHalfUp((base == 0 ? RC : P) * Or0(in.GetDouble("Provoz P")) * 0.01);
+                const double c = RoundHalfUp((base == 0 ? RC : P) * NumberOr0(in.GetDouble("Provoz P")) * 0.01);
                 if (c != RoundHalfUp(amount))
                     in.SetDouble("Provoz H", c);
                 amount = c;
@@ -780,7 +766,7 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
         }
     } else {
         // 3. Variable profits; an interest of 0 or none counts as 100 %.
-        double i = Or0(in.GetDouble("Urok")) * 0.01;
+        double i = NumberOr0(in.GetDouble("Urok")) * 0.01;
         if (i == 0)
             i = 1.0;
         const double q = 1 + i;
@@ -789,8 +775,8 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
         double d = 1, DZ = 0;
         uint32_t k = 0;
         TQXList *rows = in.GetList("Zisky");
-        for (uint16_t r = 0; r < Count(rows); ++r) {
-            TQXDataObject *row = Element(rows, r);
+        for (uint16_t r = 0; r < RowCount(rows); ++r) {
+            TQXDataObject *row = RowAt(rows, r);
             if (row == nullptr)
                 continue;
             d *= q;
@@ -799,7 +785,7 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
                 zisk += dz;
                 V += RoundToCents(dz / d);
             }
-            DZ = Or0(dz);
+            DZ = NumberOr0(dz);
             ++k;
         }
         if (n == 33) {

@@ -42,6 +42,14 @@ class BremenaTest : public ::testing::Test
         m.Data.GetList(list)->Insert(row);
         return row;
     }
+    // Usual rents (or usual prices, kind 1) and agreed rents; NaN adds a row without a price.
+    static void Rows(TQXMethod &m, const std::vector<double> &usual, const std::vector<double> &agreed)
+    {
+        for (double p : usual)
+            Row(m, m.Data.GetByte("Druh") == 0 ? "O Najem" : "O Cena", p);
+        for (double p : agreed)
+            Row(m, "S Najem", p);
+    }
     double Compute(TQXMethod &m)
     {
         result = std::make_unique<TQXDataClassObject>(m.Variant->ResultClass);
@@ -94,10 +102,7 @@ TEST_F(BremenaTest, ValueFromRentsAndUsualPrices)
     };
     for (const Case &c : cases) {
         auto m = Easement(c.kind);
-        for (double p : c.usual)
-            Row(*m, c.kind == 0 ? "O Najem" : "O Cena", p);
-        for (double p : c.agreed)
-            Row(*m, "S Najem", p);
+        Rows(*m, c.usual, c.agreed);
         EXPECT_DOUBLE_EQ(Compute(*m), c.value) << c.what;
         EXPECT_DOUBLE_EQ(result->GetDouble("SO cena"), c.SO) << c.what;
         EXPECT_DOUBLE_EQ(result->GetDouble("SS cena"), c.SS) << c.what;
@@ -221,10 +226,7 @@ TEST_F(BremenaTest, ChecksByKind)
     };
     for (const Case &c : cases) {
         auto m = Easement(c.kind);
-        for (double p : c.usual)
-            Row(*m, c.kind == 0 ? "O Najem" : "O Cena", p);
-        for (double p : c.agreed)
-            Row(*m, "S Najem", p);
+        Rows(*m, c.usual, c.agreed);
         m->Data.SetDouble("Uzitek", c.uzitek);
         TQXConsistList list;
         EXPECT_EQ(CheckBremena(m.get(), list), 0);
