@@ -2,6 +2,7 @@
 // chain with its report output.
 #include "Vynos.h"
 
+#include "Demolice.h"
 #include "Posudek.h"
 #include "QXConsistList.h"
 #include "QXList.h"
@@ -288,6 +289,56 @@ TEST_F(VynosTest, LandDeductionUsualRentsAndOwnershipShare)
     EXPECT_DOUBLE_EQ(values.NakladovaCena, 720000);
     EXPECT_DOUBLE_EQ(values.CenaBezUprav, 1440000);
     EXPECT_DOUBLE_EQ(values.NakladovaBezUprav, 1440000);
+}
+
+// The buildings and land of a complex valued at cost inside the method: demolitions stand in
+// for them (their cost price is the material left less the removal).
+TEST_F(VynosTest, ComplexValuedAtCostSkipsItemsThatFailTheirCheck)
+{
+    static TQXMethodDesc *const descriptor = [] {
+        TQXMethodDesc *d = rulestest::EditionDescriptor("VYNOS_DEMOLICE", "Demolice", 13);
+        d->AddVariant(GetDemoliceVariant(), "", "");
+        return d;
+    }();
+    std::vector<std::unique_ptr<TQXObject>> objects;
+    auto item = [&objects](TQXMethod &m, const char *list, double material) {
+        objects.push_back(std::make_unique<TQXObject>());
+        TQXObject *object = objects.back().get();
+        object->SetSingleMethod(descriptor, GetDemoliceVariant());
+        object->GetMethod(0)->Data.SetDouble("Zbyt cena materialu", material);
+        object->GetMethod(0)->Data.SetDouble("Naklady na odstraneni", 0);
+        auto *row = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
+        row->GetBasic("Object") = object;
+        m.Data.GetList(list)->Insert(row);
+        return row;
+    };
+    auto m = Income(13, {120000});
+    m->Data.SetByte("Druh kap", 8);
+    m->Data.SetBool("Is auto stavba", true);
+    m->Data.SetByte("Oceneni", 2);
+    m->Data.SetByte("Skupina", 5);
+    TQXDataObject *good = item(*m, "Seznam", 2000000);
+    TQXDataObject *bad = item(*m, "Seznam", -1);
+    TQXDataObject *land = item(*m, "Seznam pozemky", 100000);
+    Compute(*m);
+    EXPECT_EQ(good->GetInt8("Status"), -1);
+    EXPECT_DOUBLE_EQ(good->GetDouble("Cena"), 2000000);
+    EXPECT_EQ(bad->GetInt8("Status"), 0);
+    EXPECT_EQ(land->GetInt8("Status"), -1);
+    EXPECT_DOUBLE_EQ(m->Data.GetDouble("Nakl cena"), 2000000);
+    EXPECT_DOUBLE_EQ(m->Data.GetDouble("Nakl cena bez opot"), 2000000);
+    EXPECT_DOUBLE_EQ(m->Data.GetDouble("Nakl cena poz"), 100000);
+    // A complex adds its land to CN: CV 1 440 000 below CN 2 100 000, group F: CV.
+    EXPECT_DOUBLE_EQ(result->GetDouble("CN"), 2100000);
+    EXPECT_TRUE(result->GetBool("Is areal pozemek"));
+    EXPECT_EQ(Text("Kombinace"), "CV");
+
+    TQXConsistList list;
+    CheckVynosAdmin(m.get(), list);
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.GetItem(0).Kind, ciWarning);
+    EXPECT_EQ(QXToUtf8(list.GetItem(0).Text), "Nákladové ocenění - stavby - Cena materiálu po demolici nesmí být záporná.");
+    EXPECT_EQ(QXToUtf8(list.GetItem(0).Where), "Zbyt cena materialu");
 }
 
 TEST_F(VynosTest, ChecksOfTheIncomeMethod)
