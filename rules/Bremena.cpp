@@ -15,19 +15,28 @@
 
 #include <limits>
 
-namespace
-{
+namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-#define IN(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
+#define IN(name, type)                                                                                                 \
+    {                                                                                                                  \
+        name, type, {}, 0, 0, true, nullptr                                                                            \
+    }
+#define OUT(name, type)                                                                                                \
+    {                                                                                                                  \
+        name, type, {}, 0, 0, false, nullptr                                                                           \
+    }
 
 TQXDataClass &DCBremenaItem()
 {
     static DataItem items[] = {
-        IN("Jmeno", QX_STRING), IN("KCena", QX_DOUBLE),   IN("ICena", QX_DOUBLE),
-        IN("Vymera", QX_DOUBLE), IN("JCena", QX_DOUBLE),  IN("Procento", QX_DOUBLE),
+        IN("Jmeno", QX_STRING),
+        IN("KCena", QX_DOUBLE),
+        IN("ICena", QX_DOUBLE),
+        IN("Vymera", QX_DOUBLE),
+        IN("JCena", QX_DOUBLE),
+        IN("Procento", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_VECNA_BREMENA_ITEM", 0, items, 0, &InitBremenaItem);
@@ -99,7 +108,7 @@ TQXDataClass &DCBremenaV()
 TQXDataClass &DCKorekceItem()
 {
     static DataItem items[] = {
-        IN("Nazev", QX_STRING), IN("Operator", QX_BYTE),     IN("Hodnota", QX_DOUBLE),
+        IN("Nazev", QX_STRING),         IN("Operator", QX_BYTE),  IN("Hodnota", QX_DOUBLE),
         OUT("Mezivysledek", QX_DOUBLE), OUT("Op_str", QX_STRING), {},
     };
     static TQXDataClass cls("DC KOREKCE CENY ITEM", 0, items, 0, &InitKorekceItem);
@@ -137,7 +146,7 @@ const SelItem Durations[] = {
 };
 
 const SelItem Operators[] = {
-    {0, "přičíst"_cz, nullptr, -1}, {1, "odečíst"_cz, nullptr, -1}, {2, "násobit"_cz, nullptr, -1},
+    {0, "přičíst"_cz, nullptr, -1}, {1, "odečíst"_cz, nullptr, -1},  {2, "násobit"_cz, nullptr, -1},
     {3, "dělit"_cz, nullptr, -1},   {4, "nastavit"_cz, nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1},
 };
 
@@ -175,7 +184,7 @@ double SumPrices(TQXList *rows, bool &any)
     return sum;
 }
 
-} // namespace
+}  // namespace
 
 void InitBremenaItem(TQXDataObject *data)
 {
@@ -342,8 +351,8 @@ double ComputeBremena(TQXMethod *method, TQuickValues &values, TQXDataObject *ou
         out->SetBool("USED VPODIL", shared);
     }
     values.Requested |= QV_CC;
-    values.CC = values.CenaBezOpotrebeni = values.CenaPoPamatce = values.NakladovaCena =
-        values.NakladovaBezOpotrebeni = value;
+    values.CC = values.CenaBezOpotrebeni = values.CenaPoPamatce = values.NakladovaCena = values.NakladovaBezOpotrebeni =
+        value;
     values.CenaBezUprav = values.NakladovaBezUprav = B;
     return value;
 }

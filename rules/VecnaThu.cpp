@@ -24,13 +24,18 @@
 #include <limits>
 #include <string>
 
-namespace
-{
+namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-#define IN(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
+#define IN(name, type)                                                                                                 \
+    {                                                                                                                  \
+        name, type, {}, 0, 0, true, nullptr                                                                            \
+    }
+#define OUT(name, type)                                                                                                \
+    {                                                                                                                  \
+        name, type, {}, 0, 0, false, nullptr                                                                           \
+    }
 
 TQXDataClass *Find(const char *name)
 {
@@ -74,9 +79,18 @@ TQXDataClass &DCVybaveniItem()
 TQXDataClass &DCOstatni()
 {
     static DataItem items[] = {
-        IN("Nazev", QX_STRING), IN("PC", QX_STRING),  IN("Popis", QX_STRING),         IN("Mnozstvi", QX_DOUBLE),
-        IN("Jednotka", QX_STRING), IN("JC", QX_DOUBLE), IN("RC", QX_DOUBLE),          IN("RCB", QX_DOUBLE),
-        IN("Rozestavenost", QX_DOUBLE), IN("Opotrebeni", QX_DOUBLE), IN("VH", QX_DOUBLE), IN("VHB", QX_DOUBLE),
+        IN("Nazev", QX_STRING),
+        IN("PC", QX_STRING),
+        IN("Popis", QX_STRING),
+        IN("Mnozstvi", QX_DOUBLE),
+        IN("Jednotka", QX_STRING),
+        IN("JC", QX_DOUBLE),
+        IN("RC", QX_DOUBLE),
+        IN("RCB", QX_DOUBLE),
+        IN("Rozestavenost", QX_DOUBLE),
+        IN("Opotrebeni", QX_DOUBLE),
+        IN("VH", QX_DOUBLE),
+        IN("VHB", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_VECNA_OSTATNI", 0, items, 0, &InitVecnaOstatni);
@@ -176,16 +190,36 @@ TQXDataClass &DCVecnaThu()
 TQXDataClass &DCVecnaThuV()
 {
     static DataItem items[] = {
-        OUT("BQ_PP", QX_DOUBLE),       OUT("BQ_ZP", QX_DOUBLE),        OUT("BQ_OP", QX_DOUBLE),
-        OUT("BQ_RCS", QX_DOUBLE),      OUT("BQ_RCB", QX_DOUBLE),       OUT("BQ_JCS", QX_DOUBLE),
-        OUT("BQ_JCena", QX_DOUBLE),    OUT("BQ_Rozestavenost", QX_DOUBLE), OUT("BQ_Stari", QX_WORD),
-        OUT("BQ_Dalsi zivotnost", QX_WORD), OUT("BQ_Opotrebeni", QX_DOUBLE), OUT("BQ_VHS", QX_DOUBLE),
-        OUT("BQ_VHB", QX_DOUBLE),      OUT("BQ_RCO", QX_DOUBLE),       OUT("BQ_VHO", QX_DOUBLE),
-        OUT("BQ_RCOB", QX_DOUBLE),     OUT("BQ_VHOB", QX_DOUBLE),      OUT("Typ domku", QX_STRING),
-        OUT("PP obytna", QX_DOUBLE),   OUT("PP nebytova", QX_DOUBLE),  OUT("Pozemek", QX_DOUBLE),
-        OUT("Garaz", QX_DWORD),        OUT("PPB", QX_DOUBLE),          OUT("PPL", QX_DOUBLE),
-        OUT("PPT", QX_DOUBLE),         OUT("PPS", QX_DOUBLE),          OUT("PPG", QX_DOUBLE),
-        OUT("PPZ", QX_DOUBLE),         OUT("PPC", QX_DOUBLE),          OUT("Is vycet mistnosti", QX_BOOL),
+        OUT("BQ_PP", QX_DOUBLE),
+        OUT("BQ_ZP", QX_DOUBLE),
+        OUT("BQ_OP", QX_DOUBLE),
+        OUT("BQ_RCS", QX_DOUBLE),
+        OUT("BQ_RCB", QX_DOUBLE),
+        OUT("BQ_JCS", QX_DOUBLE),
+        OUT("BQ_JCena", QX_DOUBLE),
+        OUT("BQ_Rozestavenost", QX_DOUBLE),
+        OUT("BQ_Stari", QX_WORD),
+        OUT("BQ_Dalsi zivotnost", QX_WORD),
+        OUT("BQ_Opotrebeni", QX_DOUBLE),
+        OUT("BQ_VHS", QX_DOUBLE),
+        OUT("BQ_VHB", QX_DOUBLE),
+        OUT("BQ_RCO", QX_DOUBLE),
+        OUT("BQ_VHO", QX_DOUBLE),
+        OUT("BQ_RCOB", QX_DOUBLE),
+        OUT("BQ_VHOB", QX_DOUBLE),
+        OUT("Typ domku", QX_STRING),
+        OUT("PP obytna", QX_DOUBLE),
+        OUT("PP nebytova", QX_DOUBLE),
+        OUT("Pozemek", QX_DOUBLE),
+        OUT("Garaz", QX_DWORD),
+        OUT("PPB", QX_DOUBLE),
+        OUT("PPL", QX_DOUBLE),
+        OUT("PPT", QX_DOUBLE),
+        OUT("PPS", QX_DOUBLE),
+        OUT("PPG", QX_DOUBLE),
+        OUT("PPZ", QX_DOUBLE),
+        OUT("PPC", QX_DOUBLE),
+        OUT("Is vycet mistnosti", QX_BOOL),
         {},
     };
     static TQXDataClass cls("DC VECNA THU V", 0, items, 0, &InitVecnaThuV);
@@ -208,21 +242,15 @@ TCataloguesFound &CataloguesFound()
 // ---- the table of THU building kinds ----
 
 // A family house with a basement-less single storey: the row the frames show first.
-const uint16_t HouseShares[26] = {82, 212, 79, 73, 34, 9, 58, 28, 5, 23, 10, 32, 52,
-                                  22, 10, 52, 43, 6, 32, 19, 5, 31, 5, 41, 3, 34};
+const uint16_t HouseShares[26] = {82, 212, 79, 73, 34, 9,  58, 28, 5,  23, 10, 32, 52,
+                                  22, 10,  52, 43, 6,  32, 19, 5,  31, 5,  41, 3,  34};
 
 struct TTableBuilder {
     std::vector<TThuObjectType> Rows;
-    std::deque<std::string> &Names; // keeps the joined names in place for the process
+    std::deque<std::string> &Names;  // keeps the joined names in place for the process
 
-    void Group(const char *name)
-    {
-        Rows.push_back({THU_GROUP_BEGIN, 255, 0, 0, name, 0, {}});
-    }
-    void End()
-    {
-        Rows.push_back({THU_GROUP_END, 255, 0, 0, nullptr, 0, {}});
-    }
+    void Group(const char *name) { Rows.push_back({THU_GROUP_BEGIN, 255, 0, 0, name, 0, {}}); }
+    void End() { Rows.push_back({THU_GROUP_END, 255, 0, 0, nullptr, 0, {}}); }
     void Row(uint32_t code, uint8_t group, uint8_t index, uint8_t elements, const char *prefix, const char *name,
              const uint16_t *shares = nullptr)
     {
@@ -243,34 +271,51 @@ std::vector<TThuObjectType> BuildTable()
 {
     static std::deque<std::string> names;
     TTableBuilder b{{}, names};
-    static const char *const buildings[] = {
-        "Budova pro zdravotnictví"_cz, "Budova pro bohoslužby a náboženské aktivity"_cz,
-        "Budova pro školu, univerzitu, výzkum"_cz, "Budova pro společenské a kulturní účely"_cz,
-        "Budova pro sport", "Budova pro služby a administrativu"_cz, "Budova pro společné ubytování"_cz,
-        "Budova pro obchod a společné stravování"_cz, "Budovy bytové ostatní (sociální péče)"_cz,
-        "Domy vícebytové typové"_cz, "Garáže v domech vícebytových typových"_cz,
-        "Domy vícebytové netypové"_cz, "Garáže v domech vícebytových netypových"_cz, "Budova pro průmysl"_cz,
-        "Budova výrobní pro energetiku"_cz, "Budova pro vodní hospodářství"_cz, "Budova pro zemědělství"_cz,
-        "Budova pro telekomunikace a nádražní terminály"_cz, "Budova pro garáže (opravy, údržba)"_cz,
-        "Budova skladování a manipulaci", "Budova pro skladování a úpravu zemed. produktů"_cz};
+    static const char *const buildings[] = {"Budova pro zdravotnictví"_cz,
+                                            "Budova pro bohoslužby a náboženské aktivity"_cz,
+                                            "Budova pro školu, univerzitu, výzkum"_cz,
+                                            "Budova pro společenské a kulturní účely"_cz,
+                                            "Budova pro sport",
+                                            "Budova pro služby a administrativu"_cz,
+                                            "Budova pro společné ubytování"_cz,
+                                            "Budova pro obchod a společné stravování"_cz,
+                                            "Budovy bytové ostatní (sociální péče)"_cz,
+                                            "Domy vícebytové typové"_cz,
+                                            "Garáže v domech vícebytových typových"_cz,
+                                            "Domy vícebytové netypové"_cz,
+                                            "Garáže v domech vícebytových netypových"_cz,
+                                            "Budova pro průmysl"_cz,
+                                            "Budova výrobní pro energetiku"_cz,
+                                            "Budova pro vodní hospodářství"_cz,
+                                            "Budova pro zemědělství"_cz,
+                                            "Budova pro telekomunikace a nádražní terminály"_cz,
+                                            "Budova pro garáže (opravy, údržba)"_cz,
+                                            "Budova skladování a manipulaci",
+                                            "Budova pro skladování a úpravu zemed. produktů"_cz};
     static const uint8_t buildingIndex[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 19, 10, 20, 11, 12, 13, 14, 15, 16, 17, 18};
     b.Group("Budova");
     for (uint32_t i = 0; i < 21; ++i)
         b.Row(i, 0, buildingIndex[i], 26, "", buildings[i]);
     b.End();
-    static const char *const halls[] = {
-        "Hala pro společenské a kulturní účely"_cz, "Hala pro sport", "Hala pro obchod a společné stravování"_cz,
-        "Hala ostatní jinde neuvedená"_cz, "Hala pro průmysl bez jeřábových drah"_cz,
-        "Hala pro průmysl s jeřábovými drahami"_cz, "Hala výrobní pro energetiku"_cz,
-        "Hala pro telekomunikace, nádraží, terminály"_cz, "Hala pro garáže (opravy a údržba)"_cz,
-        "Hala pro skladování a manipulaci"_cz, "Hala pro zemědělství (skladování a úprava)"_cz,
-        "Hala pro zemědělství (živočišná produkce)"_cz, "Hala pro vodní hospodářství"_cz};
+    static const char *const halls[] = {"Hala pro společenské a kulturní účely"_cz,
+                                        "Hala pro sport",
+                                        "Hala pro obchod a společné stravování"_cz,
+                                        "Hala ostatní jinde neuvedená"_cz,
+                                        "Hala pro průmysl bez jeřábových drah"_cz,
+                                        "Hala pro průmysl s jeřábovými drahami"_cz,
+                                        "Hala výrobní pro energetiku"_cz,
+                                        "Hala pro telekomunikace, nádraží, terminály"_cz,
+                                        "Hala pro garáže (opravy a údržba)"_cz,
+                                        "Hala pro skladování a manipulaci"_cz,
+                                        "Hala pro zemědělství (skladování a úprava)"_cz,
+                                        "Hala pro zemědělství (živočišná produkce)"_cz,
+                                        "Hala pro vodní hospodářství"_cz};
     b.Group("Hala");
     for (uint8_t i = 0; i < 13; ++i)
         b.Row(21u + i, 1, i, 25, "", halls[i]);
     b.End();
-    static const char *const houses[] = {"nepodsklepený s 1 NP"_cz, "nepodsklepený s 2 NP"_cz,
-                                         "podsklepený s 1 NP"_cz, "podsklepený s 2 NP"_cz};
+    static const char *const houses[] = {"nepodsklepený s 1 NP"_cz, "nepodsklepený s 2 NP"_cz, "podsklepený s 1 NP"_cz,
+                                         "podsklepený s 2 NP"_cz};
     b.Group("Rodinný dům"_cz);
     for (uint8_t i = 0; i < 4; ++i)
         b.Row(34u + i, 2, i, 26, "Rodinný dům - "_cz, houses[i], HouseShares);
@@ -279,41 +324,53 @@ std::vector<TThuObjectType> BuildTable()
     for (uint8_t i = 0; i < 4; ++i)
         b.Row(74u + i, 3, i, 26, "Rekreační chalupa a domek - "_cz, houses[i], HouseShares);
     b.End();
-    static const char *const cottages[] = {
-        "zděná, nepodsklepená s podkrovím"_cz, "zděná, podsklepená s podkrovím"_cz,
-        "zděná, nepodsklepená bez podkroví"_cz, "zděná, podsklepená bez podkroví"_cz,
-        "dřevěná srubová, nepodsklepená s podkrovím"_cz, "dřevěná srubová, podsklepená s podkrovím"_cz,
-        "dřevěná srubová, nepodsklepená bez podkroví"_cz, "dřevěná srubová, podsklepená bez podkroví"_cz,
-        "dřevěná oboustranně obíjená, nepodsklepená s podkrovím"_cz,
-        "dřevěná oboustranně obíjená, podsklepená s podkrovím"_cz,
-        "dřevěná oboustranně obíjená, nepodsklepená bez podkroví"_cz,
-        "dřevěná oboustranně obíjená, podsklepená bez podkroví"_cz, "montovaná, nepodsklepená s podkrovím"_cz,
-        "montovaná, podsklepená s podkrovím"_cz, "montovaná, nepodsklepená bez podkroví"_cz,
-        "montovaná, podsklepená bez podkroví"_cz, "dřevěná jednostranně obíjená, nepodsklepená"_cz,
-        "dřevěná jednostranně obíjená, podsklepená"_cz};
+    static const char *const cottages[] = {"zděná, nepodsklepená s podkrovím"_cz,
+                                           "zděná, podsklepená s podkrovím"_cz,
+                                           "zděná, nepodsklepená bez podkroví"_cz,
+                                           "zděná, podsklepená bez podkroví"_cz,
+                                           "dřevěná srubová, nepodsklepená s podkrovím"_cz,
+                                           "dřevěná srubová, podsklepená s podkrovím"_cz,
+                                           "dřevěná srubová, nepodsklepená bez podkroví"_cz,
+                                           "dřevěná srubová, podsklepená bez podkroví"_cz,
+                                           "dřevěná oboustranně obíjená, nepodsklepená s podkrovím"_cz,
+                                           "dřevěná oboustranně obíjená, podsklepená s podkrovím"_cz,
+                                           "dřevěná oboustranně obíjená, nepodsklepená bez podkroví"_cz,
+                                           "dřevěná oboustranně obíjená, podsklepená bez podkroví"_cz,
+                                           "montovaná, nepodsklepená s podkrovím"_cz,
+                                           "montovaná, podsklepená s podkrovím"_cz,
+                                           "montovaná, nepodsklepená bez podkroví"_cz,
+                                           "montovaná, podsklepená bez podkroví"_cz,
+                                           "dřevěná jednostranně obíjená, nepodsklepená"_cz,
+                                           "dřevěná jednostranně obíjená, podsklepená"_cz};
     b.Group("Chata");
     for (uint8_t i = 0; i < 18; ++i)
         b.Row(38u + i, 3, i == 0 ? 1 : i, 22, "Chata - ", cottages[i]);
     b.End();
-    static const char *const minor[] = {
-        "zděná, nepodsklepená s podkrovím"_cz, "zděná, nepodsklepená bez podkrovím"_cz,
-        "dřevěná oboustranně obíjená, nepodsklepená s podkrovím"_cz,
-        "dřevěná oboustranně obíjená, nepodsklepená bez podkroví"_cz,
-        "dřevěná jednostranně obíjená, nepodsklepená s podkrovím"_cz,
-        "dřevěná jednostranně obíjená, nepodsklepená bez podkroví"_cz, "přístřešky, nepodsklepené"_cz,
-        "zděná, podsklepená s podkrovím"_cz, "zděná, podsklepená bez podkrovím"_cz,
-        "dřevěná oboustranně obíjená, podsklepená s podkrovím"_cz,
-        "dřevěná oboustranně obíjená, podsklepená bez podkroví"_cz,
-        "dřevěná jednostranně obíjená, podsklepená s podkrovím"_cz,
-        "dřevěná jednostranně obíjená, podsklepená bez podkroví"_cz, "přístřešky, podsklepené"_cz};
+    static const char *const minor[] = {"zděná, nepodsklepená s podkrovím"_cz,
+                                        "zděná, nepodsklepená bez podkrovím"_cz,
+                                        "dřevěná oboustranně obíjená, nepodsklepená s podkrovím"_cz,
+                                        "dřevěná oboustranně obíjená, nepodsklepená bez podkroví"_cz,
+                                        "dřevěná jednostranně obíjená, nepodsklepená s podkrovím"_cz,
+                                        "dřevěná jednostranně obíjená, nepodsklepená bez podkroví"_cz,
+                                        "přístřešky, nepodsklepené"_cz,
+                                        "zděná, podsklepená s podkrovím"_cz,
+                                        "zděná, podsklepená bez podkrovím"_cz,
+                                        "dřevěná oboustranně obíjená, podsklepená s podkrovím"_cz,
+                                        "dřevěná oboustranně obíjená, podsklepená bez podkroví"_cz,
+                                        "dřevěná jednostranně obíjená, podsklepená s podkrovím"_cz,
+                                        "dřevěná jednostranně obíjená, podsklepená bez podkroví"_cz,
+                                        "přístřešky, podsklepené"_cz};
     static const uint32_t minorCodes[] = {55, 57, 59, 61, 63, 65, 67, 56, 58, 60, 62, 64, 66, 68};
     b.Group("Vedlejší stavba"_cz);
     for (uint8_t i = 0; i < 14; ++i)
         b.Row(minorCodes[i], 9, i, 12, "Vedlejší stavba - "_cz, minor[i]);
     b.End();
-    static const char *const garages[] = {"zděná, nepodsklepená s podkrovím"_cz, "zděná, podsklepená s podkrovím"_cz,
-                                          "zděná, nepodsklepená bez podkroví"_cz, "zděná, podsklepená bez podkroví"_cz,
-                                          "kovová, nepodsklepená"_cz, "kovová, podsklepená"_cz};
+    static const char *const garages[] = {"zděná, nepodsklepená s podkrovím"_cz,
+                                          "zděná, podsklepená s podkrovím"_cz,
+                                          "zděná, nepodsklepená bez podkroví"_cz,
+                                          "zděná, podsklepená bez podkroví"_cz,
+                                          "kovová, nepodsklepená"_cz,
+                                          "kovová, podsklepená"_cz};
     b.Group("Garáž"_cz);
     for (uint8_t i = 0; i < 6; ++i)
         b.Row(68u + i, 4, i, 12, "Garáž - "_cz, garages[i]);
@@ -339,14 +396,10 @@ uint32_t DocumentNumber(TQXMethod *method, const char *item)
         return 0;
     TQXDataObject &data = method->Review->Data;
     switch (data.TestData(item)) {
-    case QX_BYTE:
-        return data.GetByte(item);
-    case QX_WORD:
-        return data.GetWord(item);
-    case QX_DWORD:
-        return data.GetDword(item);
-    default:
-        return 0;
+    case QX_BYTE: return data.GetByte(item);
+    case QX_WORD: return data.GetWord(item);
+    case QX_DWORD: return data.GetDword(item);
+    default: return 0;
     }
 }
 
@@ -356,7 +409,7 @@ bool IsFlatPropertyType(uint32_t t)
     return t == 3 || t == 4 || t == 31 || t == 103 || t == 104 || t == 1031;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<TThuObjectType> &ThuObjectTypes()
 {
@@ -458,9 +511,9 @@ void InitVecnaThu(TQXDataObject *data)
 
 void InitVecnaThuV(TQXDataObject *data)
 {
-    for (const char *item : {"BQ_PP", "BQ_ZP", "BQ_OP", "BQ_RCS", "BQ_RCB", "BQ_JCena", "BQ_JCS", "BQ_Rozestavenost",
-                             "BQ_Opotrebeni", "BQ_VHS", "BQ_VHB", "BQ_RCO", "BQ_VHO", "PP obytna", "PP nebytova",
-                             "Pozemek"})
+    for (const char *item :
+         {"BQ_PP", "BQ_ZP", "BQ_OP", "BQ_RCS", "BQ_RCB", "BQ_JCena", "BQ_JCS", "BQ_Rozestavenost", "BQ_Opotrebeni",
+          "BQ_VHS", "BQ_VHB", "BQ_RCO", "BQ_VHO", "PP obytna", "PP nebytova", "Pozemek"})
         data->SetDouble(item, NoValue);
     data->SetDword("Garaz", 0xFFFFFFFFu);
 }
@@ -784,8 +837,7 @@ double ComputeVecnaBawag(TQXMethod *method, TQuickValues &, TQXDataObject *)
         doc.SetDouble("Reprodukcni SS", RC * p + G);
         doc.SetDouble("Vecna celkem SS", plusLand(VH * p + H, "Vecna poz SS"));
         break;
-    default:
-        break;
+    default: break;
     }
     return R;
 }

@@ -17,8 +17,7 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
+namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -27,8 +26,14 @@ TQXDataClass *Find(const char *name)
     return TQXDataClass::FindDataClass(name);
 }
 
-#define IN(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
+#define IN(name, type)                                                                                                 \
+    {                                                                                                                  \
+        name, type, {}, 0, 0, true, nullptr                                                                            \
+    }
+#define OUT(name, type)                                                                                                \
+    {                                                                                                                  \
+        name, type, {}, 0, 0, false, nullptr                                                                           \
+    }
 
 TQXDataClass &DCVynosovaAdmin()
 {
@@ -56,22 +61,10 @@ TQXDataClass &DCVynosovaAdmin()
 TQXDataClass &DCVynosItem()
 {
     static DataItem items[] = {
-        IN("Typ", QX_DWORD),
-        OUT("Typ str", QX_STRING),
-        IN("Nazev", QX_STRING),
-        IN("Vymera", QX_DOUBLE),
-        IN("JCena", QX_DOUBLE),
-        IN("Hodnota", QX_DOUBLE),
-        IN("Najem", QX_DOUBLE),
-        IN("Vynosy", QX_EXPRESSION),
-        IN("Naklady", QX_EXPRESSION),
-        IN("Zisk", QX_EXPRESSION),
-        IN("DZisk", QX_DOUBLE),
-        IN("JPC", QX_DOUBLE),
-        IN("PC", QX_DOUBLE),
-        IN("Urok", QX_DOUBLE),
-        IN("Take", QX_BOOL),
-        {},
+        IN("Typ", QX_DWORD),          OUT("Typ str", QX_STRING), IN("Nazev", QX_STRING), IN("Vymera", QX_DOUBLE),
+        IN("JCena", QX_DOUBLE),       IN("Hodnota", QX_DOUBLE),  IN("Najem", QX_DOUBLE), IN("Vynosy", QX_EXPRESSION),
+        IN("Naklady", QX_EXPRESSION), IN("Zisk", QX_EXPRESSION), IN("DZisk", QX_DOUBLE), IN("JPC", QX_DOUBLE),
+        IN("PC", QX_DOUBLE),          IN("Urok", QX_DOUBLE),     IN("Take", QX_BOOL),    {},
     };
     static TQXDataClass cls("DC_VYNOS_ITEM", 0, items, 0, &InitVynosItem);
     return cls;
@@ -138,11 +131,11 @@ TQXDataClass &DCVynosova()
 TQXDataClass &DCVynosovaAdminV()
 {
     static DataItem items[] = {
-        OUT("Paragraf", QX_STRING),   OUT("Par min", QX_BYTE),       OUT("Is druh kap", QX_BOOL),
-        OUT("Druh kap", QX_STRING),   OUT("Kapitalizace", QX_DOUBLE), OUT("Odpisy procentem", QX_BOOL),
-        OUT("Max proc", QX_DOUBLE),   OUT("Odpisy", QX_DOUBLE),      OUT("U najemne", QX_DOUBLE),
-        OUT("Is nulova cena", QX_BOOL), OUT("Is mod", QX_BOOL),      OUT("Cena V", QX_DOUBLE),
-        OUT("Cena N", QX_DOUBLE),     OUT("Cena C", QX_DOUBLE),      {},
+        OUT("Paragraf", QX_STRING),     OUT("Par min", QX_BYTE),        OUT("Is druh kap", QX_BOOL),
+        OUT("Druh kap", QX_STRING),     OUT("Kapitalizace", QX_DOUBLE), OUT("Odpisy procentem", QX_BOOL),
+        OUT("Max proc", QX_DOUBLE),     OUT("Odpisy", QX_DOUBLE),       OUT("U najemne", QX_DOUBLE),
+        OUT("Is nulova cena", QX_BOOL), OUT("Is mod", QX_BOOL),         OUT("Cena V", QX_DOUBLE),
+        OUT("Cena N", QX_DOUBLE),       OUT("Cena C", QX_DOUBLE),       {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_ADMIN_V", 0, items);
     return cls;
@@ -151,16 +144,36 @@ TQXDataClass &DCVynosovaAdminV()
 TQXDataClass &DCVynosovaV()
 {
     static DataItem items[] = {
-        OUT("Druh kap", QX_STRING),      OUT("Is vynosy obvykle", QX_BOOL), OUT("Vynos1", QX_DOUBLE),
-        OUT("Vynos2", QX_DOUBLE),        OUT("Vynos c", QX_DOUBLE),         OUT("Odpisy", QX_DOUBLE),
-        OUT("Udrzba", QX_DOUBLE),        OUT("Naklady", QX_DOUBLE),         OUT("HZisk", QX_DOUBLE),
-        OUT("Zisk", QX_DOUBLE),          OUT("Kapitalizace", QX_DOUBLE),    OUT("Vynosova hodnota", QX_DOUBLE),
-        OUT("Real cena", QX_DOUBLE),     OUT("Minus poz", QX_DOUBLE),       OUT("Is minus poz", QX_BOOL),
-        OUT("Is min", QX_BOOL),          OUT("Is areal pozemek", QX_BOOL),  OUT("CV", QX_DOUBLE),
-        OUT("CN", QX_DOUBLE),            OUT("R", QX_DOUBLE),               OUT("Kombinace", QX_STRING),
-        OUT("Hodnota", QX_DOUBLE),       OUT("Skupina str", QX_STRING),     OUT("Skupina znak", QX_STRING),
-        OUT("Paragraf vynos", QX_BYTE),  OUT("Priloha kap", QX_BYTE),       OUT("Priloha skupiny", QX_STRING),
-        OUT("Kapit orig", QX_DOUBLE),    OUT("Kapit uprava", QX_DOUBLE),    OUT("USED VPODIL", QX_BOOL),
+        OUT("Druh kap", QX_STRING),
+        OUT("Is vynosy obvykle", QX_BOOL),
+        OUT("Vynos1", QX_DOUBLE),
+        OUT("Vynos2", QX_DOUBLE),
+        OUT("Vynos c", QX_DOUBLE),
+        OUT("Odpisy", QX_DOUBLE),
+        OUT("Udrzba", QX_DOUBLE),
+        OUT("Naklady", QX_DOUBLE),
+        OUT("HZisk", QX_DOUBLE),
+        OUT("Zisk", QX_DOUBLE),
+        OUT("Kapitalizace", QX_DOUBLE),
+        OUT("Vynosova hodnota", QX_DOUBLE),
+        OUT("Real cena", QX_DOUBLE),
+        OUT("Minus poz", QX_DOUBLE),
+        OUT("Is minus poz", QX_BOOL),
+        OUT("Is min", QX_BOOL),
+        OUT("Is areal pozemek", QX_BOOL),
+        OUT("CV", QX_DOUBLE),
+        OUT("CN", QX_DOUBLE),
+        OUT("R", QX_DOUBLE),
+        OUT("Kombinace", QX_STRING),
+        OUT("Hodnota", QX_DOUBLE),
+        OUT("Skupina str", QX_STRING),
+        OUT("Skupina znak", QX_STRING),
+        OUT("Paragraf vynos", QX_BYTE),
+        OUT("Priloha kap", QX_BYTE),
+        OUT("Priloha skupiny", QX_STRING),
+        OUT("Kapit orig", QX_DOUBLE),
+        OUT("Kapit uprava", QX_DOUBLE),
+        OUT("USED VPODIL", QX_BOOL),
         {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_V", 0, items);
@@ -229,12 +242,16 @@ struct TGroupText {
     const char *Mark;
 };
 const TGroupText Groups[] = {
-    {"A) Změny okolí a podmínek s pozitivním dopadem na výnosnost nebo poptávku po oceňocané nemovitosti, nemovitost má rozvojové možnosti"_cz, "A)"},
-    {"B) Změny okolí a podmínek s pozitivním dopadem na výnosnost nebo poptávku po oceňocané nemovitosti, nemovitost nemá rozvojové možnosti"_cz, "B)"},
+    {"A) Změny okolí a podmínek s pozitivním dopadem na výnosnost nebo poptávku po oceňocané nemovitosti, nemovitost má rozvojové možnosti"_cz,
+     "A)"},
+    {"B) Změny okolí a podmínek s pozitivním dopadem na výnosnost nebo poptávku po oceňocané nemovitosti, nemovitost nemá rozvojové možnosti"_cz,
+     "B)"},
     {"C) Bez zásadních změn - stabilizovaná oblast, nemovitost má rozvojové možnosti"_cz, "C)"},
     {"D) Bez zásadních změn - stabilizovaná oblast, nemovitost nemá rozvojové možnosti"_cz, "D)"},
-    {"E) Změny okolí a podmínek s negativním dopadem na poptávku oceňované nemovitosti, nemovitost má rozvojové možnosti"_cz, "E)"},
-    {"F) Změny okolí a podmínek s negativním dopadem na poptávku oceňované nemovitosti, nemovitost nemá rozvojové možnosti"_cz, "F)"},
+    {"E) Změny okolí a podmínek s negativním dopadem na poptávku oceňované nemovitosti, nemovitost má rozvojové možnosti"_cz,
+     "E)"},
+    {"F) Změny okolí a podmínek s negativním dopadem na poptávku oceňované nemovitosti, nemovitost nemá rozvojové možnosti"_cz,
+     "F)"},
 };
 
 TQXObject *NestedObject(TQXDataObject *item)
@@ -323,7 +340,8 @@ struct TAddOnResult {
 TAddOnResult AddOnValue(TQXDataObject *data, const TAddOnRate &rate, double price)
 {
     TAddOnResult r;
-    const double U0 = NumberOr0(data->GetDouble("Vynos.Rocni najemne")) - NumberOr0(data->GetDouble("Vynos.Dan z nemovitosti")) -
+    const double U0 = NumberOr0(data->GetDouble("Vynos.Rocni najemne")) -
+                      NumberOr0(data->GetDouble("Vynos.Dan z nemovitosti")) -
                       NumberOr0(data->GetDouble("Vynos.Pojistne nemovitosti"));
     r.C = NumberOr0(data->GetDouble("Vynos.Odpisy")) + NumberOr0(data->GetDouble("Vynos.Udrzba")) +
           NumberOr0(data->GetDouble("Vynos.Sprava"));
@@ -384,8 +402,8 @@ TQXMethodDesc *Descriptor(size_t i)
     if (d == nullptr || r.Linked[i])
         return d;
     d->DecreeMethod = DescRows[i].DecreeMethod();
-    static const char *const buildings[] = {"Budova", "Hala", "Ing stavba", "Vedlejsi stavba", "Garáž"_cz,
-                                            "Studna", "Uprava", "Jina stavba"};
+    static const char *const buildings[] = {"Budova",   "Hala",   "Ing stavba", "Vedlejsi stavba",
+                                            "Garáž"_cz, "Studna", "Uprava",     "Jina stavba"};
     if (DescRows[i].Kind == LAND) {
         if (TQXMVariant *v = TQXRegReviewHierarchy::FindVariant(DescRows[i].D == 13 ? "Pozemky 8" : "Pozemky 7"))
             d->AddVariant(v, v->Name.ToCharPtr(), "");
@@ -398,7 +416,7 @@ TQXMethodDesc *Descriptor(size_t i)
     return d;
 }
 
-} // namespace
+}  // namespace
 
 void InitVynosItem(TQXDataObject *data)
 {
@@ -436,8 +454,8 @@ void RegisterVynosAdminKinds()
         return;
     RegisterAddOnClasses();
     RegisterStructureClasses();
-    for (TQXDataClass *cls : {&DCVynosovaAdmin(), &DCVynosItem(), &DCAnalyza(), &DCVynosova(), &DCVynosovaAdminV(),
-                              &DCVynosovaV()})
+    for (TQXDataClass *cls :
+         {&DCVynosovaAdmin(), &DCVynosItem(), &DCAnalyza(), &DCVynosova(), &DCVynosovaAdminV(), &DCVynosovaV()})
         TQXDataClass::RegisterDataClass(cls);
     static const char *const ids[] = {"Výnosová metoda 1"_cz, "Výnosová metoda 2"_cz, "Výnosová metoda 3"_cz};
     static const char *const templates[] = {"VynosAdmin1", "VynosAdmin2", "VynosAdmin3"};
@@ -597,7 +615,8 @@ double ComputeVynosAdmin(TQXMethod *method, TQuickValues &values, TQXDataObject 
             }
             udrzba = RoundToCents(NumberOr0(in.GetDouble("Opravy")) * CNbez * 0.01);
             N += udrzba;
-            N += RoundToHundredths(NumberOr0(in.GetDouble("Sprava"))) + RoundToHundredths(NumberOr0(in.GetDouble("Dane"))) +
+            N += RoundToHundredths(NumberOr0(in.GetDouble("Sprava"))) +
+                 RoundToHundredths(NumberOr0(in.GetDouble("Dane"))) +
                  RoundToHundredths(NumberOr0(in.GetDouble("Pojistne")));
         }
     } else {
@@ -633,9 +652,11 @@ double ComputeVynosAdmin(TQXMethod *method, TQuickValues &values, TQXDataObject 
             double F;
             const char *Text;
         };
-        static const TCell above[] = {{0, "CV"}, {-0.05, "CV - 0.05 R"}, {-0.10, "CV - 0.10 R"}, {-0.15, "CV - 0.15 R"}};
+        static const TCell above[] = {
+            {0, "CV"}, {-0.05, "CV - 0.05 R"}, {-0.10, "CV - 0.10 R"}, {-0.15, "CV - 0.15 R"}};
         static const TCell below[] = {{0.50, "CV + 0.50 R"}, {0.30, "CV + 0.30 R"}, {0.10, "CV + 0.10 R"}, {0, "CV"}};
-        static const TCell belowAreal[] = {{0.30, "CV + 0.30 R"}, {0.15, "CV + 0.15 R"}, {0.05, "CV + 0.05 R"}, {0, "CV"}};
+        static const TCell belowAreal[] = {
+            {0.30, "CV + 0.30 R"}, {0.15, "CV + 0.15 R"}, {0.05, "CV + 0.05 R"}, {0, "CV"}};
         const TCell &cell = CV > CN ? above[col] : areal ? belowAreal[col] : below[col];
         value = cell.F == 0 ? CV : RoundToCents(CV + cell.F * R);
         kombinace = TQXString(cell.Text);
@@ -649,8 +670,8 @@ double ComputeVynosAdmin(TQXMethod *method, TQuickValues &values, TQXDataObject 
     double factor = 1;
     value = ApplyVPodil(&in, d, value, shared, factor);
     values.Requested = QV_CC;
-    values.CC = values.CenaBezOpotrebeni = values.CenaPoPamatce = values.NakladovaCena =
-        values.NakladovaBezOpotrebeni = value;
+    values.CC = values.CenaBezOpotrebeni = values.CenaPoPamatce = values.NakladovaCena = values.NakladovaBezOpotrebeni =
+        value;
 
     // 9. Result.
     if (out) {
@@ -801,14 +822,47 @@ TQXDataObject *MakeVynosOutput(TQXDataObject *data, uint8_t D)
     return out;
 }
 
-TQXMethodDesc *GetVyhl338VynosAdminMD() { return Descriptor(0); }
-TQXMethodDesc *GetVyhl325VynosAdminMD() { return Descriptor(1); }
-TQXMethodDesc *GetVyhl540VynosAdminMD() { return Descriptor(2); }
-TQXMethodDesc *GetVyhl452VynosAdminMD() { return Descriptor(3); }
-TQXMethodDesc *GetVyhl640VynosAdminMD() { return Descriptor(4); }
-TQXMethodDesc *GetVyhl617VynosAdminMD() { return Descriptor(5); }
-TQXMethodDesc *GetVyhl617VynosAdminPozemekMD() { return Descriptor(6); }
-TQXMethodDesc *GetVyhl76VynosAdminMD() { return Descriptor(7); }
-TQXMethodDesc *GetVyhl76VynosAdminPozemekMD() { return Descriptor(8); }
-TQXMethodDesc *GetVyhl003VynosAdminMD() { return Descriptor(9); }
-TQXMethodDesc *GetVyhl003VynosAdminPozemekMD() { return Descriptor(10); }
+TQXMethodDesc *GetVyhl338VynosAdminMD()
+{
+    return Descriptor(0);
+}
+TQXMethodDesc *GetVyhl325VynosAdminMD()
+{
+    return Descriptor(1);
+}
+TQXMethodDesc *GetVyhl540VynosAdminMD()
+{
+    return Descriptor(2);
+}
+TQXMethodDesc *GetVyhl452VynosAdminMD()
+{
+    return Descriptor(3);
+}
+TQXMethodDesc *GetVyhl640VynosAdminMD()
+{
+    return Descriptor(4);
+}
+TQXMethodDesc *GetVyhl617VynosAdminMD()
+{
+    return Descriptor(5);
+}
+TQXMethodDesc *GetVyhl617VynosAdminPozemekMD()
+{
+    return Descriptor(6);
+}
+TQXMethodDesc *GetVyhl76VynosAdminMD()
+{
+    return Descriptor(7);
+}
+TQXMethodDesc *GetVyhl76VynosAdminPozemekMD()
+{
+    return Descriptor(8);
+}
+TQXMethodDesc *GetVyhl003VynosAdminMD()
+{
+    return Descriptor(9);
+}
+TQXMethodDesc *GetVyhl003VynosAdminPozemekMD()
+{
+    return Descriptor(10);
+}

@@ -20,13 +20,18 @@
 #include <limits>
 #include <string>
 
-namespace
-{
+namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-#define IN(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
+#define IN(name, type)                                                                                                 \
+    {                                                                                                                  \
+        name, type, {}, 0, 0, true, nullptr                                                                            \
+    }
+#define OUT(name, type)                                                                                                \
+    {                                                                                                                  \
+        name, type, {}, 0, 0, false, nullptr                                                                           \
+    }
 
 TQXDataClass *RowClass()
 {
@@ -102,20 +107,20 @@ TQXDataClass &DCVynosovaTrh()
 TQXDataClass &DCVynosovaTrhV()
 {
     static DataItem items[] = {
-        OUT("Is BQ1", QX_BOOL),      OUT("Is BQ2", QX_BOOL),      OUT("Is BQ3", QX_BOOL),
-        OUT("Is BQ4", QX_BOOL),      OUT("Is BQ5", QX_BOOL),      OUT("Is BQ6", QX_BOOL),
-        OUT("Is OT", QX_BOOL),       OUT("Is OT1", QX_BOOL),      OUT("Is OT2", QX_BOOL),
-        OUT("Is DRVX", QX_BOOL),     OUT("Is PV03", QX_BOOL),     OUT("Is konst zisk", QX_BOOL),
-        OUT("Is proc vynos", QX_BOOL), OUT("Plocha B", QX_DOUBLE), OUT("Plocha K", QX_DOUBLE),
-        OUT("Plocha S", QX_DOUBLE),  OUT("Plocha P", QX_DOUBLE),  OUT("Plocha V", QX_DOUBLE),
-        OUT("Plocha J", QX_DOUBLE),  OUT("Plocha N", QX_DOUBLE),  OUT("Plocha C", QX_DOUBLE),
-        OUT("Vynosy B", QX_DOUBLE),  OUT("Vynosy K", QX_DOUBLE),  OUT("Vynosy S", QX_DOUBLE),
-        OUT("Vynosy P", QX_DOUBLE),  OUT("Vynosy V", QX_DOUBLE),  OUT("Vynosy J", QX_DOUBLE),
-        OUT("Vynosy N", QX_DOUBLE),  OUT("Vynosy C", QX_DOUBLE),  OUT("Ousn", QX_DOUBLE),
-        OUT("Pojistenir", QX_DOUBLE), OUT("Naklady C", QX_DOUBLE), OUT("Zisk", QX_DOUBLE),
-        OUT("UM set", QX_DOUBLE),    OUT("Urocitel", QX_DOUBLE),  OUT("UM set A", QX_DOUBLE),
-        OUT("Urocitel A", QX_DOUBLE), OUT("Repr cena", QX_DOUBLE), OUT("Vecna cena", QX_DOUBLE),
-        OUT("A let", QX_WORD),       OUT("A let o", QX_BOOL),     {},
+        OUT("Is BQ1", QX_BOOL),        OUT("Is BQ2", QX_BOOL),      OUT("Is BQ3", QX_BOOL),
+        OUT("Is BQ4", QX_BOOL),        OUT("Is BQ5", QX_BOOL),      OUT("Is BQ6", QX_BOOL),
+        OUT("Is OT", QX_BOOL),         OUT("Is OT1", QX_BOOL),      OUT("Is OT2", QX_BOOL),
+        OUT("Is DRVX", QX_BOOL),       OUT("Is PV03", QX_BOOL),     OUT("Is konst zisk", QX_BOOL),
+        OUT("Is proc vynos", QX_BOOL), OUT("Plocha B", QX_DOUBLE),  OUT("Plocha K", QX_DOUBLE),
+        OUT("Plocha S", QX_DOUBLE),    OUT("Plocha P", QX_DOUBLE),  OUT("Plocha V", QX_DOUBLE),
+        OUT("Plocha J", QX_DOUBLE),    OUT("Plocha N", QX_DOUBLE),  OUT("Plocha C", QX_DOUBLE),
+        OUT("Vynosy B", QX_DOUBLE),    OUT("Vynosy K", QX_DOUBLE),  OUT("Vynosy S", QX_DOUBLE),
+        OUT("Vynosy P", QX_DOUBLE),    OUT("Vynosy V", QX_DOUBLE),  OUT("Vynosy J", QX_DOUBLE),
+        OUT("Vynosy N", QX_DOUBLE),    OUT("Vynosy C", QX_DOUBLE),  OUT("Ousn", QX_DOUBLE),
+        OUT("Pojistenir", QX_DOUBLE),  OUT("Naklady C", QX_DOUBLE), OUT("Zisk", QX_DOUBLE),
+        OUT("UM set", QX_DOUBLE),      OUT("Urocitel", QX_DOUBLE),  OUT("UM set A", QX_DOUBLE),
+        OUT("Urocitel A", QX_DOUBLE),  OUT("Repr cena", QX_DOUBLE), OUT("Vecna cena", QX_DOUBLE),
+        OUT("A let", QX_WORD),         OUT("A let o", QX_BOOL),     {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_TRH_V", 0, items);
     return cls;
@@ -124,7 +129,7 @@ TQXDataClass &DCVynosovaTrhV()
 TQXDataClass &DCVynosovaTrhBQ06V()
 {
     static DataItem items[] = {
-        OUT("IsUDS", QX_BOOL), OUT("Urocitel", QX_DOUBLE), OUT("Hruba VH", QX_DOUBLE), OUT("PP", QX_DOUBLE),
+        OUT("IsUDS", QX_BOOL), OUT("Urocitel", QX_DOUBLE), OUT("Hruba VH", QX_DOUBLE),  OUT("PP", QX_DOUBLE),
         OUT("RC", QX_DOUBLE),  OUT("CC", QX_DOUBLE),       OUT("Prumer JC", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_TRH_BQ06_V", 0, items);
@@ -194,7 +199,7 @@ struct TVariantRow {
     const char *Id;
     uint8_t Number;
     const char *Name;
-    int Kind; // 0 ComputeVynosTrh, 1 BQ06, 2 the bank's
+    int Kind;  // 0 ComputeVynosTrh, 1 BQ06, 2 the bank's
 };
 
 const TVariantRow VariantRows[] = {
@@ -304,16 +309,38 @@ void BankQuickValues(TQuickValues &q, double V, double P, double N, double zisk,
     q.Kapitalizace = kap;
 }
 
-} // namespace
+}  // namespace
 
 void InitVynosovaTrh(TQXDataObject *data)
 {
     static const char *const doubles[] = {
-        "Zbytek",      "Prijmy celkem", "Vynosy celkem", "Naklady celkem",  "Zisk",        "Uvedeni do stavu H",
-        "Faktor R1",   "Faktor R2",     "Faktor R3",     "Faktor R4",       "Reprodukci cena", "Provoz P",
-        "Udrzba P",    "Pojisteni P",   "Provoz H",      "Udrzba H",        "Pojisteni H", "Ostatni H",
-        "Dan H",       "Amortizace",    "Amortizace P",  "Obvykle najemne", "ZCena",       "Cena",
-        "CVB",         "CVN",           "CVG",
+        "Zbytek",
+        "Prijmy celkem",
+        "Vynosy celkem",
+        "Naklady celkem",
+        "Zisk",
+        "Uvedeni do stavu H",
+        "Faktor R1",
+        "Faktor R2",
+        "Faktor R3",
+        "Faktor R4",
+        "Reprodukci cena",
+        "Provoz P",
+        "Udrzba P",
+        "Pojisteni P",
+        "Provoz H",
+        "Udrzba H",
+        "Pojisteni H",
+        "Ostatni H",
+        "Dan H",
+        "Amortizace",
+        "Amortizace P",
+        "Obvykle najemne",
+        "ZCena",
+        "Cena",
+        "CVB",
+        "CVN",
+        "CVG",
     };
     for (const char *item : doubles)
         data->SetDouble(item, NoValue);
@@ -348,8 +375,12 @@ TQXMMethod *GetVynosTrhMethod()
     size_t i = 0;
     for (const TVariantRow &row : VariantRows) {
         const bool bank = row.Kind == 2;
-        TQXDataClass *result = row.Kind == 0 ? &DCVynosovaTrhV() : row.Kind == 1 ? &DCVynosovaTrhBQ06V() : &DCVynosovaTrhBQV();
-        TCalculateProc compute = row.Kind == 0 ? &ComputeVynosTrh : row.Kind == 1 ? &ComputeVynosTrhBQ06 : &ComputeBQVynosTrh;
+        TQXDataClass *result = row.Kind == 0   ? &DCVynosovaTrhV()
+                               : row.Kind == 1 ? &DCVynosovaTrhBQ06V()
+                                               : &DCVynosovaTrhBQV();
+        TCalculateProc compute = row.Kind == 0   ? &ComputeVynosTrh
+                                 : row.Kind == 1 ? &ComputeVynosTrhBQ06
+                                                 : &ComputeBQVynosTrh;
         made[i++] = new TQXMVariant(row.Id, 211, 204, row.Name, "Výnosová metoda tržního oceňování"_cz,
                                     bank ? "BQ Výnosová hodnota"_cz : "VynosTrh", row.Number, &DCVynosovaTrh(), result,
                                     &CheckVynosTrh, nullptr, compute, false, nullptr);
@@ -416,8 +447,8 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     bool procVynos = false, capped = false;
     uint16_t aLet = in.GetWord("Amortizace let");
     if (constant) {
-        static const char *const typeTexts[] = {"Obytné"_cz, "Kancelářské"_cz, "Skladovací"_cz, "Provozní"_cz,
-                                                "Výrobní"_cz, "Ostatní"_cz};
+        static const char *const typeTexts[] = {"Obytné"_cz,   "Kancelářské"_cz, "Skladovací"_cz,
+                                                "Provozní"_cz, "Výrobní"_cz,     "Ostatní"_cz};
         for (uint16_t i = 0; i < RowCount(rents); ++i) {
             TQXDataObject *row = RowAt(rents, i);
             if (row == nullptr)
@@ -495,9 +526,7 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     case 5:
     case 13:
     case 15:
-    case 17:
-        V = RoundToCents(L / i);
-        break;
+    case 17: V = RoundToCents(L / i); break;
     case 6:
     case 14: {
         double d = q;
@@ -538,26 +567,20 @@ double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         V = (b - 1) / (b * i) * L + zbytek / b;
         break;
     }
-    case 9:
-        V = pronajmuti == 0xFFFF ? 0 : discounted(pronajmuti);
-        break;
+    case 9: V = pronajmuti == 0xFFFF ? 0 : discounted(pronajmuti); break;
     case 10: {
         const double b1 = uroceni == 0xFFFF ? q : Pow(q, uroceni);
         const double b2 = pronajmuti == 0xFFFF ? q : Pow(q, pronajmuti);
         V = (b1 - 1) / (b1 * i) * L + zbytek / b2;
         break;
     }
-    case 11:
-        V = uroceni == 0xFFFF ? 0 : discounted(uroceni);
-        break;
+    case 11: V = uroceni == 0xFFFF ? 0 : discounted(uroceni); break;
     case 12:
         for (const char *item : {"Faktor R1", "Faktor R2", "Faktor R3", "Faktor R4"})
             R += RoundToHundredths(NumberOr0(in.GetDouble(item)));
         V = RoundToCents(L * 100 / R);
         break;
-    default:
-        V = 0;
-        break;
+    default: V = 0; break;
     }
     // 4. A negative value, or one a zero rate left undefined or infinite, is 0 (the check
     // reports the rate).

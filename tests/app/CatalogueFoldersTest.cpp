@@ -31,4 +31,4 @@ TEST(CatalogueFoldersTest, LookupsFollowTheFolderOptions)
     FreeOptions();
 }
 
-} // namespace
+}  // namespace

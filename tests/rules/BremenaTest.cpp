@@ -17,12 +17,10 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-class BremenaTest : public ::testing::Test
-{
-  protected:
+class BremenaTest : public ::testing::Test {
+protected:
     void SetUp() override { RegisterRules(); }
 
     std::unique_ptr<TQXMethod> Easement(uint8_t kind)
@@ -213,12 +211,24 @@ TEST_F(BremenaTest, ChecksByKind)
         std::vector<std::pair<std::string, std::string>> messages;
     } cases[] = {
         {"rents complete", 0, {1000}, {1000}, None, {}},
-        {"rents missing", 0, {}, {}, None,
+        {"rents missing",
+         0,
+         {},
+         {},
+         None,
          {{"není vyplněn žádný obvyklý nájem", "O Najem"}, {"není vyplněn žádný sjednaný nájem", "S Najem"}}},
-        {"rent rows empty", 0, {None}, {None}, None,
+        {"rent rows empty",
+         0,
+         {None},
+         {None},
+         None,
          {{"není vyplněno obvyklé nájemné", "KCena"}, {"není vyplněn sjednaný nájem", "KCena"}}},
         {"usual prices missing", 1, {}, {1000}, None, {{"není vyplněna žádná obvyklá cena", "O Cena"}}},
-        {"usual price row empty", 1, {None}, {}, None,
+        {"usual price row empty",
+         1,
+         {None},
+         {},
+         None,
          {{"není vyplněna obvyklá cena", "KCena"}, {"není vyplněn žádný sjednaný nájem", "S Najem"}}},
         {"benefit missing", 2, {}, {}, None, {{"Není zadán roční užitek.", "Uzitek"}}},
         {"benefit given", 2, {}, {}, 0, {}},
@@ -239,4 +249,4 @@ TEST_F(BremenaTest, ChecksByKind)
     }
 }
 
-} // namespace
+}  // namespace

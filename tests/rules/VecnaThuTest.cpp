@@ -19,8 +19,7 @@
 #include <numeric>
 #include <string>
 
-namespace
-{
+namespace {
 
 TQXDataClass &OverviewRowClass()
 {
@@ -46,7 +45,10 @@ TQXDataClass &OverviewClass()
     return *cls;
 }
 
-#define D(name) {name, QX_DOUBLE, {}, 0, 0, true, nullptr}
+#define D(name)                                                                                                        \
+    {                                                                                                                  \
+        name, QX_DOUBLE, {}, 0, 0, true, nullptr                                                                       \
+    }
 TQXDataClass &ReviewClass()
 {
     static DataItem items[] = {
@@ -55,10 +57,20 @@ TQXDataClass &ReviewClass()
         D("Rozestavenost"),
         {"Přehled jednotek"_cz, QX_DATAOBJECT, &OverviewClass(), 0, 0, true, nullptr},
         {"Přehled jednotek BS"_cz, QX_DATAOBJECT, &OverviewClass(), 0, 0, true, nullptr},
-        D("Vecna poz SS"), D("Vecna poz BS"), D("Vecna stav SS"), D("Vecna stav BS"),
-        D("Reprodukcni stavby SS"), D("Reprodukcni stavby BS"), D("Vecna prisl SS"), D("Vecna prisl BS"),
-        D("Reprodukcni ostatni SS"), D("Reprodukcni ostatni BS"), D("Reprodukcni SS"), D("Reprodukcni BS"),
-        D("Vecna celkem SS"), D("Vecna celkem BS"),
+        D("Vecna poz SS"),
+        D("Vecna poz BS"),
+        D("Vecna stav SS"),
+        D("Vecna stav BS"),
+        D("Reprodukcni stavby SS"),
+        D("Reprodukcni stavby BS"),
+        D("Vecna prisl SS"),
+        D("Vecna prisl BS"),
+        D("Reprodukcni ostatni SS"),
+        D("Reprodukcni ostatni BS"),
+        D("Reprodukcni SS"),
+        D("Reprodukcni BS"),
+        D("Vecna celkem SS"),
+        D("Vecna celkem BS"),
         {},
     };
     // Kept to the end of the process: the registry frees the methodology's default data late.
@@ -85,9 +97,8 @@ TQXMReview *Methodology()
     return review;
 }
 
-class VecnaThuTest : public ::testing::Test
-{
-  protected:
+class VecnaThuTest : public ::testing::Test {
+protected:
     void SetUp() override { review = std::make_unique<TQXReview>(Methodology()); }
 
     std::unique_ptr<TQXMethod> Building(int variant, uint16_t propertyType, uint32_t typStavby)
@@ -331,7 +342,7 @@ TEST_F(VecnaThuTest, BawagWritesTheDocumentTotals)
         auto m = make(0);
         values.CC = -1;
         EXPECT_DOUBLE_EQ(Compute(*m), 2500300);
-        EXPECT_DOUBLE_EQ(values.CC, -1); // no quick values
+        EXPECT_DOUBLE_EQ(values.CC, -1);  // no quick values
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("Vybaveni.#2.Cena"), 0);
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("Rozestavenost"), 70);
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("Plocha"), 80);
@@ -346,8 +357,8 @@ TEST_F(VecnaThuTest, BawagWritesTheDocumentTotals)
     {
         auto m = make(1);
         Compute(*m);
-        EXPECT_DOUBLE_EQ(Doc("Vecna stav SS"), 1232100);         // R10(1 232 100.8)
-        EXPECT_DOUBLE_EQ(Doc("Reprodukcni stavby SS"), 1540130); // R10(1 540 126)
+        EXPECT_DOUBLE_EQ(Doc("Vecna stav SS"), 1232100);          // R10(1 232 100.8)
+        EXPECT_DOUBLE_EQ(Doc("Reprodukcni stavby SS"), 1540130);  // R10(1 540 126)
         EXPECT_DOUBLE_EQ(Doc("Vecna stav BS"), VH);
         EXPECT_DOUBLE_EQ(Doc("Reprodukcni SS"), 1540130 + 100000);
         EXPECT_DOUBLE_EQ(Doc("Vecna celkem SS"), 1232100 + 50000 + 300000);
@@ -403,8 +414,8 @@ TEST_F(VecnaThuTest, TableOfBuildingKinds)
         uint32_t code;
         uint8_t kind, index;
     } cases[] = {
-        {74, 2, 0}, {40, 3, 2}, {38, 3, 1}, {39, 3, 1}, {55, 3, 17}, {68, 9, 13}, {69, 4, 1},
-        {10, 0, 19}, {11, 0, 10}, {33, 1, 12}, {999, 0, 0}, {THU_GROUP_BEGIN, 0, 0},
+        {74, 2, 0}, {40, 3, 2},  {38, 3, 1},  {39, 3, 1},  {55, 3, 17}, {68, 9, 13},
+        {69, 4, 1}, {10, 0, 19}, {11, 0, 10}, {33, 1, 12}, {999, 0, 0}, {THU_GROUP_BEGIN, 0, 0},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(GetThuObjectTypeKind(c.code), c.kind) << c.code;
@@ -419,4 +430,4 @@ TEST_F(VecnaThuTest, TableOfBuildingKinds)
     EXPECT_EQ(QXToUtf8(TQXString(GetThuObjectTypeSelItems(255)[0].text)), "Budova");
 }
 
-} // namespace
+}  // namespace

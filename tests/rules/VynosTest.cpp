@@ -19,12 +19,10 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-class VynosTest : public ::testing::Test
-{
-  protected:
+class VynosTest : public ::testing::Test {
+protected:
     void SetUp() override { RegisterRules(); }
 
     // The income method under edition D with the given rent rows; land and costs by hand.
@@ -137,8 +135,8 @@ TEST_F(VynosTest, CombinationOfIncomeAndCostValueByGroup)
         m->Data.SetDouble("Nakl cena", c.CN);
         m->Data.SetByte("Skupina", c.group);
         m->Data.SetByte("Oceneni", c.oceneni);
-        const std::string what = std::to_string(c.CN) + " / " + std::to_string(c.group) + " / " +
-                                 std::to_string(c.oceneni);
+        const std::string what =
+            std::to_string(c.CN) + " / " + std::to_string(c.group) + " / " + std::to_string(c.oceneni);
         EXPECT_DOUBLE_EQ(Compute(*m), c.value) << what;
         EXPECT_DOUBLE_EQ(result->GetDouble("CV"), 1440000) << what;
         EXPECT_DOUBLE_EQ(result->GetDouble("R"), c.R) << what;
@@ -167,12 +165,18 @@ TEST_F(VynosTest, RateByEditionPurposeAndCorrection)
         uint8_t D, kind, oceneni, korekce;
         double K, orig, uprava;
     } cases[] = {
-        {13, 8, 0, 0, 5, 10, 0},   {12, 8, 0, 0, 4, 10, 0},   {13, 8, 1, 0, 5.5, 10, 0},
-        {12, 8, 1, 0, 4.5, 10, 0}, {13, 8, 0, 2, 4.5, 5, -0.5}, {13, 0, 0, 1, 10.5, 10, 0.5},
+        {13, 8, 0, 0, 5, 10, 0},
+        {12, 8, 0, 0, 4, 10, 0},
+        {13, 8, 1, 0, 5.5, 10, 0},
+        {12, 8, 1, 0, 4.5, 10, 0},
+        {13, 8, 0, 2, 4.5, 5, -0.5},
+        {13, 0, 0, 1, 10.5, 10, 0.5},
         // The correction belongs to edition 13 on.
-        {12, 0, 0, 2, 10, 10, 0},  {8, 10, 0, 0, 12, 10, 0},
+        {12, 0, 0, 2, 10, 10, 0},
+        {8, 10, 0, 0, 12, 10, 0},
         // The older list: a purpose above 4 counts as 0 (11 %).
-        {6, 7, 0, 0, 11, 10, 0},   {7, 3, 0, 0, 5, 10, 0},
+        {6, 7, 0, 0, 11, 10, 0},
+        {7, 3, 0, 0, 5, 10, 0},
     };
     for (const Case &c : cases) {
         auto m = Income(c.D, {120000});
@@ -337,7 +341,8 @@ TEST_F(VynosTest, ComplexValuedAtCostSkipsItemsThatFailTheirCheck)
     CheckVynosAdmin(m.get(), list);
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.GetItem(0).Kind, ciWarning);
-    EXPECT_EQ(QXToUtf8(list.GetItem(0).Text), "Nákladové ocenění - stavby - Cena materiálu po demolici nesmí být záporná.");
+    EXPECT_EQ(QXToUtf8(list.GetItem(0).Text),
+              "Nákladové ocenění - stavby - Cena materiálu po demolici nesmí být záporná.");
     EXPECT_EQ(QXToUtf8(list.GetItem(0).Where), "Zbyt cena materialu");
 }
 
@@ -350,7 +355,8 @@ TEST_F(VynosTest, ChecksOfTheIncomeMethod)
         std::vector<std::pair<std::string, std::string>> messages;
     } cases[] = {
         {"complete", 13, [](TQXMethod &m) { AddRent(m, "Vynosy", 1000); }, {}},
-        {"nothing entered", 13,
+        {"nothing entered",
+         13,
          [](TQXMethod &m) {
              m.Data.SetByte("Oceneni", 255);
              m.Data.SetByte("Druh kap", 255);
@@ -358,27 +364,31 @@ TEST_F(VynosTest, ChecksOfTheIncomeMethod)
          {{"není zadán typ(paragraf) ocenění", "Oceneni"},
           {"není vyplněn žádný výnos", "Vynosy"},
           {"není zadán účel užití stavby", "Druh kap"}}},
-        {"empty rent rows", 13,
+        {"empty rent rows",
+         13,
          [](TQXMethod &m) {
              AddRent(m, "Vynosy", 0);
              m.Data.GetList("Vynosy")->Insert(
                  TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_VYNOS_ITEM")));
          },
          {{"není vyplněn výnos", "Vynosy"}, {"není vyplněn výnos", "Vynosy"}}},
-        {"usual rents of a part", 13,
+        {"usual rents of a part",
+         13,
          [](TQXMethod &m) {
              AddRent(m, "Vynosy", 1000);
              m.Data.SetByte("Oceneni", 1);
              AddRent(m, "Vynosy obvykle", 0);
          },
          {{"není vyplněn výnos", "Vynosy obvykle"}}},
-        {"usual rents are not checked for a building", 13,
+        {"usual rents are not checked for a building",
+         13,
          [](TQXMethod &m) {
              AddRent(m, "Vynosy", 1000);
              AddRent(m, "Vynosy obvykle", 0);
          },
          {}},
-        {"purpose without a rate", 13,
+        {"purpose without a rate",
+         13,
          [](TQXMethod &m) {
              AddRent(m, "Vynosy", 1000);
              m.Data.SetByte("Druh kap", 11);
@@ -408,8 +418,7 @@ std::unique_ptr<TQXDataClassObject> AddOnData(double rent, uint8_t kind)
         {"Vynos", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VYNOSOVA_ADMIN"), 0, 0, true, nullptr},
         {},
     };
-    static TQXDataClass cls("DC_TEST_VYNOS_OWNER", 0, items, 0,
-                            [](TQXDataObject *o) { o->CreateDataObject("Vynos"); });
+    static TQXDataClass cls("DC_TEST_VYNOS_OWNER", 0, items, 0, [](TQXDataObject *o) { o->CreateDataObject("Vynos"); });
     auto data = std::make_unique<TQXDataClassObject>(&cls);
     data->SetBool("Vynos.Is vynos", true);
     data->SetDouble("Vynos.Rocni najemne", rent);
@@ -507,7 +516,11 @@ TEST_F(VynosTest, ChecksOfTheIncomeAddOn)
         std::vector<std::pair<std::string, std::string>> messages;
     } cases[] = {
         {"complete", 1, 1000, 10, 0, {}},
-        {"no rent, no rate", 2, 0, 0, 0,
+        {"no rent, no rate",
+         2,
+         0,
+         0,
+         0,
          {{"Musí být vyplněna položka roční nájemné.", "Rocni najemne"},
           {"Musí být vyplněna položka kapitalizace.", "Kapitalizace"}}},
         {"rate from the table from edition 3", 3, 1000, 0, 3, {}},
@@ -532,4 +545,4 @@ TEST_F(VynosTest, ChecksOfTheIncomeAddOn)
     EXPECT_TRUE(list.IsEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -17,12 +17,10 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-class VynosTrhTest : public ::testing::Test
-{
-  protected:
+class VynosTrhTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         RegisterRules();
@@ -59,14 +57,8 @@ class VynosTrhTest : public ::testing::Test
         row->SetDouble("Vymera", area);
         row->SetDouble("Urok", rate);
     }
-    static void Profit(TQXMethod &m, const char *zisk)
-    {
-        Row(m, "Zisky")->SetExpression("Zisk", TQXExpression(zisk));
-    }
-    static void BankProfit(TQXMethod &m, double zisk)
-    {
-        Row(m, "Zisky")->SetDouble("DZisk", zisk);
-    }
+    static void Profit(TQXMethod &m, const char *zisk) { Row(m, "Zisky")->SetExpression("Zisk", TQXExpression(zisk)); }
+    static void BankProfit(TQXMethod &m, double zisk) { Row(m, "Zisky")->SetDouble("DZisk", zisk); }
     double Compute(TQXMethod &m)
     {
         result = std::make_unique<TQXDataClassObject>(m.Variant->ResultClass);
@@ -93,13 +85,13 @@ TEST_F(VynosTrhTest, TwentyVariantsAndTheMethodsOrder)
     EXPECT_EQ(QXToUtf8(method->Name), "Výnosová hodnota");
     EXPECT_EQ(method->ShortId, 1);
     ASSERT_EQ(method->Variants.size(), 20u);
-    const char *order[] = {"VYNOSOVA_HODNOTA_VAR5",      "VYNOSOVA_HODNOTA_VAR6",     "VYNOSOVA_HODNOTA_VAR7",
-                           "VYNOSOVA_HODNOTA_VAR8",      "VYNOSOVA_HODNOTA_VAR9",     "VYNOSOVA_HODNOTA_VAR10",
-                           "VYNOSOVA_HODNOTA_VAR1_OT",   "VYNOSOVA_HODNOTA_VAR2_OT",  "VYNOSOVA_HODNOTA_VAR3_OT",
-                           "VYNOSOVA_HODNOTA_VAR4_OT",   "VYNOSOVA_HODNOTA_VAR1_DRVX", "VYNOSOVA_HODNOTA_VAR1_BQ02",
-                           "VYNOSOVA_HODNOTA_VAR_BQ06",  "VYNOSOVA_HODNOTA_VAR_PV03", "VYNOSOVA_HODNOTA_BQ_VAR0",
-                           "VYNOSOVA_HODNOTA_BQ_VAR1",   "VYNOSOVA_HODNOTA_BQ_VAR2",  "VYNOSOVA_HODNOTA_BQ_VAR3",
-                           "VYNOSOVA_HODNOTA_BQ_VAR4",   "VYNOSOVA_HODNOTA_BQ_VAR5"};
+    const char *order[] = {"VYNOSOVA_HODNOTA_VAR5",     "VYNOSOVA_HODNOTA_VAR6",      "VYNOSOVA_HODNOTA_VAR7",
+                           "VYNOSOVA_HODNOTA_VAR8",     "VYNOSOVA_HODNOTA_VAR9",      "VYNOSOVA_HODNOTA_VAR10",
+                           "VYNOSOVA_HODNOTA_VAR1_OT",  "VYNOSOVA_HODNOTA_VAR2_OT",   "VYNOSOVA_HODNOTA_VAR3_OT",
+                           "VYNOSOVA_HODNOTA_VAR4_OT",  "VYNOSOVA_HODNOTA_VAR1_DRVX", "VYNOSOVA_HODNOTA_VAR1_BQ02",
+                           "VYNOSOVA_HODNOTA_VAR_BQ06", "VYNOSOVA_HODNOTA_VAR_PV03",  "VYNOSOVA_HODNOTA_BQ_VAR0",
+                           "VYNOSOVA_HODNOTA_BQ_VAR1",  "VYNOSOVA_HODNOTA_BQ_VAR2",   "VYNOSOVA_HODNOTA_BQ_VAR3",
+                           "VYNOSOVA_HODNOTA_BQ_VAR4",  "VYNOSOVA_HODNOTA_BQ_VAR5"};
     for (size_t i = 0; i < 20; ++i) {
         EXPECT_EQ(QXToUtf8(method->Variants[i]->Id), order[i]) << i;
         EXPECT_EQ(method->Variants[i]->Kind, 211) << i;
@@ -110,8 +102,7 @@ TEST_F(VynosTrhTest, TwentyVariantsAndTheMethodsOrder)
     EXPECT_EQ(Variant("VYNOSOVA_HODNOTA_VAR1_DRVX")->Number, 14);
     for (TQXMVariant *v : method->Variants)
         EXPECT_NE(v->Number, 15);
-    EXPECT_EQ(QXToUtf8(Variant("VYNOSOVA_HODNOTA_BQ_VAR0")->Template),
-              "BQ Výnosová hodnota");
+    EXPECT_EQ(QXToUtf8(Variant("VYNOSOVA_HODNOTA_BQ_VAR0")->Template), "BQ Výnosová hodnota");
     EXPECT_EQ(QXToUtf8(TQXString(static_cast<const char *>(GetIncomeUseKinds()[2].data))), "Skladovací prostory");
 }
 
@@ -343,4 +334,4 @@ TEST_F(VynosTrhTest, BankVariantsConstantAndVariableProfit)
     }
 }
 
-} // namespace
+}  // namespace
