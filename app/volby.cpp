@@ -705,3 +705,13 @@ TQXString GetOptionsSecretFile()
         dir += '/';
     return dir + "Options.secret";
 }
+
+TQXString GetUrsCatalogueFolder()
+{
+    return GetOptionsGroup(OG_ADRESAR)->GetString("Adresar URS");
+}
+
+TQXString GetRtsCatalogueFolder()
+{
+    return GetOptionsGroup(OG_ADRESAR)->GetString("Adresar RTS");
+}

@@ -90,5 +90,13 @@ TQXString GetProgramDir();        // the shipped program data
 TQXString GetOptionsFile();
 TQXString GetOptionsSecretFile();
 
+// The folders of the price catalogues, "Adresar URS" and "Adresar RTS" (library text ending
+// with '/'): the lookups the program hands to the catalogues (TURS::SetFolderProc,
+// TRTS::SetFolderProc) at start-up, so that the rules read the folders the options name
+// without depending on the options. After the options change, the program drops the sets
+// read (ReleaseInstance) so that the next use reads the new folders.
+TQXString GetUrsCatalogueFolder();
+TQXString GetRtsCatalogueFolder();
+
 // Colour roles of the "Color" group: the system colour a role takes by default.
 uint32_t DefaultRoleColor(int role);

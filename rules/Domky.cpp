@@ -16,6 +16,7 @@
 #include "Round.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
+#include "Vynos.h"
 
 #include <cmath>
 #include <cstdio>
@@ -71,6 +72,7 @@ TQXDataClass &DCDomky()
         {"Radon", QX_DATAOBJECT, Find("DC_RADON"), 0, 0, true, nullptr},
         {"VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
         {"AdditionalBQ", QX_DATAOBJECT, Find("DC_ADDITIONAL"), 0, 0, true, nullptr},
+        {"Vynos", QX_DATAOBJECT, Find("DC_VYNOSOVA_ADMIN"), 0, 0, true, nullptr},
         {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
         {"Is nebyt", QX_BOOL, {}, 0, 0, false, nullptr},
         {"Some description", QX_BOOL, {}, 0, 0, false, nullptr},
@@ -303,7 +305,7 @@ void ScaleStages(TQuickValues &q, double factor)
 // The flags and figures of the add-on chain a computation reports.
 struct TChain {
     bool Monument = false, WearAllowed = true, Unfinished = false, AmoTable = false, Radon = false,
-         Share = false;
+         Share = false, Income = false;
     double Wear = 0;
     double B = 0; // the price without KP for the income add-on
 };
@@ -352,6 +354,17 @@ double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t 
     return P;
 }
 
+// The income add-on (editions 1 to 4): the mean of the price and its income value.
+double ApplyIncomeStep(TQXDataObject &in, uint8_t v, double P, TQuickValues &q, TChain &c)
+{
+    double L = 0;
+    P = ApplyVynos(&in, v, P, c.B, c.Income, L);
+    if (c.Income)
+        for (double *stage : {&q.CenaBezOpotrebeni, &q.CenaBezUprav, &q.CenaPoPamatce})
+            *stage = RoundToHundredths((*stage + L) * 0.5);
+    return P;
+}
+
 // The ownership share, last; the quick values' total.
 double ApplyShareStep(TQXDataObject &in, uint8_t v, double KP, double P, TQuickValues &q, TChain &c)
 {
@@ -369,7 +382,7 @@ void WriteChainFlags(TQXDataObject *out, const TChain &c)
     out->SetBool("USED NEDOSTAVBA", c.Unfinished);
     out->SetBool("USED OPOTREBENI", c.WearAllowed);
     out->SetBool("USED RADON", c.Radon);
-    out->SetBool("USED VYNOS", false);
+    out->SetBool("USED VYNOS", c.Income);
     out->SetBool("USED VPODIL", c.Share);
     out->SetBool("Is amo table", c.AmoTable);
 }
@@ -490,8 +503,8 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         q.K5 = K5;
         q.Ki = Ki;
     } else {
-        // The income add-on's administrative variant is not offered, so KP applies.
-        applyKP = true;
+        // Costs valued for the income method, or under the income add-on, leave KP out.
+        applyKP = !IsVynosAdminMethod(method, in.GetBool("Vynos.Is vynos"));
     }
     K5 = kind == MINOR && !IsVyhlaskaAtLeast(v, 2) ? 1.0 : GetObjectK5(method);
     q.K5 = K5;
@@ -550,6 +563,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
                                          : NEDOSTAVBA_EQUIPMENT;
     TChain chain;
     P = ApplyChainToRadon(method, v, rule.SkpKind, mode, KP, ZCena, q, chain);
+    P = ApplyIncomeStep(in, v, P, q, chain);
     P = ApplyShareStep(in, v, KP, P, q, chain);
     const double w = chain.Wear;
 
@@ -700,6 +714,7 @@ void CheckAddOns(TQXDataObject &in, TQXConsistList &list, uint8_t v)
         CheckRadon(record, list);
     if (TQXDataObject *record = in.GetDataObject("VPodil"))
         CheckVPodil(record, list);
+    CheckVynosAddOn(in.GetDataObject("Vynos"), list, v);
 }
 
 enum TCheckKind { CHECK_HOUSE, CHECK_COTTAGE, CHECK_MINOR };
@@ -825,8 +840,10 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
         Ki = GetObjectBankKi(method, SKP_KIND_HOUSE, t, 0);
         q.Requested |= QV_K5 | QV_KI;
     } else {
-        // The income add-on's administrative variant is not offered, so KP applies.
-        applyKP = true;
+        // Costs valued for the income method leave KP out; so does the income add-on, which
+        // the unit has only by volume in the editions before 4 (and the bank's).
+        const bool addOn = ruleA && !(IsVyhlaskaAtLeast(v, 4) && plain) && in.GetBool("Vynos.Is vynos");
+        applyKP = !IsVynosAdminMethod(method, addOn);
     }
     if (plain && (IsVyhlaskaAtLeast(v, 3) || !ruleA)) {
         K5 = GetObjectK5(method);
@@ -886,6 +903,7 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
 
     TChain chain;
     double P = ApplyChainToRadon(method, v, SKP_KIND_HOUSE, NEDOSTAVBA_EQUIPMENT, KP, ZCena, q, chain);
+    P = ApplyIncomeStep(in, v, P, q, chain);
     const double P0 = P;
 
     // The accessories, each valued by the first method of its object.
@@ -1076,7 +1094,8 @@ void InitDomkyData(TQXDataObject *o)
     o->SetDword("SPodil 1", 1);
     o->SetDword("SPodil 2", 1);
     o->SetDword("Typ", 1);
-    for (const char *item : {"Nedostavba", "Pamatka", "Opotrebeni", "Radon", "VPodil", "KP", "AdditionalBQ"})
+    for (const char *item :
+         {"Nedostavba", "Pamatka", "Opotrebeni", "Radon", "VPodil", "Vynos", "KP", "AdditionalBQ"})
         o->CreateDataObject(item);
 }
 
@@ -1135,6 +1154,8 @@ void RegisterDomkyKinds()
     if (Registered)
         return;
     Registered = true;
+    // The houses nest the income add-on's record.
+    RegisterVynosAdminKinds();
     TQXDataClass::RegisterDataClass(&DCDomky());
     TQXDataClass::RegisterDataClass(&DCDomekV());
     struct TDef {

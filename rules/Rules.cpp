@@ -1,6 +1,7 @@
 #include "Rules.h"
 
 #include "AddOns.h"
+#include "Bremena.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "Domky.h"
@@ -11,6 +12,10 @@
 #include "Studna.h"
 #include "VenkovniUpravy.h"
 #include "Ki.h"
+#include "ThuItem.h"
+#include "VecnaThu.h"
+#include "Vynos.h"
+#include "VynosTrh.h"
 
 void RegisterRules()
 {
@@ -25,4 +30,10 @@ void RegisterRules()
     // The code maps key outdoor works by their catalogue group.
     SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
     RegisterDomkyKinds();
+    RegisterVynosAdminKinds();
+    RegisterVynosTrhClasses();
+    RegisterBremenaKind();
+    RegisterKorekceClasses();
+    RegisterThuDataClasses();
+    RegisterVecnaClasses();
 }

@@ -1,5 +1,8 @@
-// A ".pos" document holding a well, a cemetery and a demolition: it is written, read back and
-// recomputed to the same prices.
+// A ".pos" document holding a well, a cemetery, a demolition, an income valuation by decree, a
+// market income valuation, an easement and the bank's cost value by THU indicators (both
+// variants): it is written, read back and recomputed to the same
+// prices.
+#include "Bremena.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "Posudek.h"
@@ -11,12 +14,17 @@
 #include "Streams.h"
 #include "Studna.h"
 #include "TestSupport.h"
+#include "VecnaThu.h"
+#include "Opotrebeni.h"
+#include "Vynos.h"
+#include "VynosTrh.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -36,6 +44,22 @@ TQXDataClass &ReviewClass()
     return *cls;
 }
 
+// The market variant of constant profit (its id is the method's own, no test double has it).
+TQXMVariant *MarketVariant()
+{
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        if (v->Id == TQXString("VYNOSOVA_HODNOTA_VAR5"))
+            return v;
+    return nullptr;
+}
+
+std::vector<TQXMVariant *> NewKinds()
+{
+    return {GetStudnaVariant(),       GetHrbitovVariant(), GetDemoliceVariant(),
+            GetVynosAdminVariant(0), MarketVariant(),     GetBremenaVariant(),
+            GetVecnaMethod()->Variants[0], GetVecnaMethod()->Variants[1]};
+}
+
 // One section per kind, each with one descriptor of edition 13 and the kind's variant: an
 // object's methods are rebuilt from its section when the file is read.
 struct TMethodology {
@@ -47,6 +71,7 @@ const TMethodology &Methodology()
 {
     static TMethodology m = [] {
         RegisterRules();
+        GetVynosTrhMethod();
         TQXDataClass::RegisterDataClass(&ReviewClass());
         TMethodology t;
         t.Review = new TQXMReview(200, "COST_KINDS_TEST", "Test", "", nullptr, nullptr);
@@ -54,7 +79,7 @@ const TMethodology &Methodology()
         t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
         // A method keeps its own Used on reading when its descriptor belongs to a decree method.
         auto *decree = new TQXMMethod("Cost kinds", 0, "");
-        for (TQXMVariant *v : {GetStudnaVariant(), GetHrbitovVariant(), GetDemoliceVariant()}) {
+        for (TQXMVariant *v : NewKinds()) {
             const std::string id = QXToUtf8(v->Id);
             auto *d = new TQXMethodDesc(13, ("COST_KINDS_" + id).c_str(), "Věcná hodnota"_cz, nullptr);
             d->DecreeMethod = decree;
@@ -115,13 +140,51 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     demolition->Data.SetDword("VPodil.Podil 1", 1);
     demolition->Data.SetDword("VPodil.Podil 2", 3);
 
-    double prices[3];
-    for (uint16_t i = 0; i < 3; ++i) {
+    TQXMethod *income = Add(review, GetVynosAdminVariant(0));
+    for (double rent : {80000.0, 40000.0}) {
+        auto *row = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_VYNOS_ITEM"));
+        row->SetDouble("Hodnota", rent);
+        income->Data.GetList("Vynosy")->Insert(row);
+    }
+    income->Data.SetByte("Druh kap", 8);
+    income->Data.SetBool("Poz same owner", false);
+    income->Data.SetBool("Is auto stavba", false);
+    income->Data.SetDouble("Nakl cena", 1000000);
+    TQXMethod *market = Add(review, MarketVariant());
+    auto *rent = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_VYNOS_ITEM"));
+    rent->SetDouble("Hodnota", 120000);
+    rent->SetDword("Typ", 1);
+    market->Data.GetList("Vynosy")->Insert(rent);
+    market->Data.SetExpression("Provoz", TQXExpression("1000"));
+    TQXMethod *easement = Add(review, GetBremenaVariant());
+    easement->Data.SetByte("Druh", 2);
+    easement->Data.SetDouble("Uzitek", 1234.567);
+    easement->Data.SetByte("Typ", 2);
+
+    for (int k = 0; k < 2; ++k) {
+        TQXMethod *thu = Add(review, GetVecnaMethod()->Variants[k]);
+        auto *op = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
+        op->SetExpression("OP", TQXExpression("500"));
+        thu->Data.GetList("OP")->Insert(op);
+        thu->Data.SetDouble("Jedn_cena", 5000);
+        thu->Data.SetByte("Opotrebeni.Opotrebeni met", OPOT_ESTIMATE);
+        thu->Data.SetDouble("Opotrebeni.Opotrebeni", 20);
+        thu->Data.SetBool("Vybaveni.#0.S1", k == 1);
+    }
+
+    constexpr uint16_t count = 8;
+    double prices[count];
+    for (uint16_t i = 0; i < count; ++i) {
         TQuickValues values;
         prices[i] = review.GetObject(i)->GetMethod(0)->Calc(values);
     }
     EXPECT_GT(prices[0], 0);
     EXPECT_DOUBLE_EQ(prices[2], 20000);
+    EXPECT_DOUBLE_EQ(prices[3], 1418000);
+    EXPECT_DOUBLE_EQ(prices[4], 1983333.33);
+    EXPECT_DOUBLE_EQ(prices[5], -12345.7);
+    EXPECT_DOUBLE_EQ(prices[6], 2000000);
+    EXPECT_DOUBLE_EQ(prices[7], 2500000);
 
     const std::string bytes = Save(review);
     TMemoryStream stream;
@@ -129,15 +192,20 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     TQXReview read;
     read.Read(stream);
     EXPECT_EQ(Save(read), bytes);
-    ASSERT_EQ(read.GetObjectCount(), 3);
-    const char *ids[] = {"Studna", "Hrbitov", "Demolice"};
-    for (uint16_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(read.GetObjectCount(), count);
+    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Výnosová metoda 1", "VYNOSOVA_HODNOTA_VAR5", "Věcná břemena",
+                         "Vecna THU",  "Vecna BAWAG"};
+    for (uint16_t i = 0; i < count; ++i) {
         TQXMethod *m = read.GetObject(i)->GetMethod(0);
         ASSERT_NE(m->Variant, nullptr);
         EXPECT_EQ(QXToUtf8(m->Variant->Id), ids[i]);
         TQuickValues values;
         EXPECT_EQ(m->Calc(values), prices[i]) << ids[i];
-        EXPECT_EQ(m->Data.GetDouble("Cena"), prices[i]) << ids[i];
+        // The market method keeps its value unrounded in "ZCena"; the easement has no "Cena".
+        if (i == 4)
+            EXPECT_EQ(m->Data.GetDouble("ZCena"), prices[i]) << ids[i];
+        else if (i < 5)
+            EXPECT_EQ(m->Data.GetDouble("Cena"), prices[i]) << ids[i];
     }
 }
 

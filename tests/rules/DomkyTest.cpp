@@ -1,6 +1,7 @@
 // Family house, cottage, garage and minor building: registration, typology, the cost chain
 // with the bank figures, the checks and a document file round trip.
 #include "Domky.h"
+#include "Vynos.h"
 #include "../model/ModelDoubles.h"
 #include "AnnexValues.h"
 #include "DecreeTableErrors.h"
@@ -542,6 +543,48 @@ TEST_F(DomkyTest, ChecksOfEveryKind)
             sumMessage |= QXToUtf8(list.GetItem(i).Text) == "Podíl konstrukce může činit maximálně 100 %";
         EXPECT_EQ(sumMessage, e.equipmentChecked) << e.variant << e.edition;
     }
+}
+
+// The income add-on of the second edition: the decree price of the worked example above
+// (1 186 147.60) and a rent of 50 000 at 14 % (357 143) give R((1 186 147.60 + 357 143) / 2).
+TEST_F(DomkyTest, IncomeAddOnTakesTheMeanOfPriceAndIncomeValue)
+{
+    TQXMethod *m = Add("Domek", 2, {"400,004", "100+50"});
+    m->Data.SetByte("Radovy", 1);
+    m->Data.SetByte("Podkrovi", 2);
+    Wear(m, 20, 80);
+    m->Data.SetBool("Vynos.Is vynos", true);
+    m->Data.SetDouble("Vynos.Rocni najemne", 50000);
+    TQuickValues q;
+    const double price = m->Calc(q);
+    EXPECT_DOUBLE_EQ(q.CC, 771646);
+    EXPECT_TRUE(m->Result.GetBool("USED VYNOS"));
+    EXPECT_DOUBLE_EQ(m->Data.GetDouble("Vynos.Vychozi cena"), 1186147.6);
+    EXPECT_DOUBLE_EQ(q.CenaBezOpotrebeni, 919913.75); // R2((1 482 684.50 + 357 143) / 2)
+    // The bank's cost value does not take the add-on.
+    EXPECT_DOUBLE_EQ(price, 1186240);
+    std::unique_ptr<TQXDataObject> out(MakeVynosOutput(&m->Data, 2));
+    EXPECT_DOUBLE_EQ(out->GetDouble("Cena V"), 357143);
+    EXPECT_DOUBLE_EQ(out->GetDouble("Cena C"), 1543291);
+
+    // From edition 5 the add-on is not applied.
+    TQXMethod *later = Add("Domek", 5, {"550"});
+    Wear(later, 20, 80);
+    later->Data.SetBool("Vynos.Is vynos", true);
+    later->Data.SetDouble("Vynos.Rocni najemne", 50000);
+    later->Calc(q);
+    EXPECT_FALSE(later->Result.GetBool("USED VYNOS"));
+
+    // Its check runs with the house's.
+    m->Data.SetDouble("Vynos.Rocni najemne", 0);
+    m->Data.SetDouble("Vynos.Kapitalizace", 0);
+    TQXConsistList list;
+    m->Variant->Validate(m, list);
+    std::vector<std::string> errors;
+    for (unsigned long i = 0; i < list.Count(); ++i)
+        errors.push_back(QXToUtf8(list.GetItem(i).Text));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Musí být vyplněna položka roční nájemné.",
+                                                "Musí být vyplněna položka kapitalizace."}));
 }
 
 // Up to edition 10 the unit takes the house price at its floor-area share: 2290 x 1.2 =

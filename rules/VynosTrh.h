@@ -1,0 +1,33 @@
+// The market income method "Výnosová hodnota" (kind 211): the yearly profit capitalised for
+// an unlimited time, discounted over a period with or without a sale at its end, or taken
+// from the variable profits of the first years; the plain market variants, those of other
+// banks' methodologies and the bank's own.
+#pragma once
+
+#include <cstdint>
+
+class TQXConsistList;
+class TQXDataObject;
+class TQXMethod;
+class TQXMMethod;
+class TQXMVariant;
+struct SelItem;
+struct TQuickValues;
+
+// DC_VYNOSOVA_TRH, DC_VYNOSOVA_TRH_V, DC_VYNOSOVA_TRH_BQ06_V, DC_VYNOSOVA_TRH_BQ_V (with the
+// income method's row class); safe to call more than once.
+void RegisterVynosTrhClasses();
+// The decree method "Výnosová hodnota" (short id 1); its first call registers the twenty
+// variants. The editors set the variants' CreateFrame.
+TQXMMethod *GetVynosTrhMethod();
+
+void InitVynosovaTrh(TQXDataObject *data);
+// Reports a capitalisation that would divide by 0: an interest rate of 0 for the variants
+// that divide by it, a sum of 0 of the risk factors for the simple capitalisation.
+int CheckVynosTrh(TQXMethod *method, TQXConsistList &list);
+double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
+double ComputeVynosTrhBQ06(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
+double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
+
+// The rented-space kinds (id, text, short text as the entry's data), ended by SEL_TABLE_END.
+const SelItem *GetIncomeUseKinds();
