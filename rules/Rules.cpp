@@ -8,6 +8,7 @@
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "Pozemky.h"
 #include "Studna.h"
 #include "VenkovniUpravy.h"
 #include "Ki.h"
@@ -25,4 +26,5 @@ void RegisterRules()
     // The code maps key outdoor works by their catalogue group.
     SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
     RegisterDomkyKinds();
+    RegisterPozemkyKinds();
 }

@@ -1,8 +1,9 @@
-// A ".pos" document holding a well, a cemetery and a demolition: it is written, read back and
-// recomputed to the same prices.
+// A ".pos" document holding a well, a cemetery, a demolition and land: it is written, read
+// back and recomputed to the same prices.
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "Posudek.h"
+#include "Pozemky.h"
 #include "QXExpression.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
@@ -27,12 +28,16 @@ TQXDataClass &ReviewClass()
         {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
         {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
         {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {},
     };
     // Kept to the end of the process: the registry frees the methodology's default data
     // after the function statics are gone.
     static auto *cls = new TQXDataClass("DC_TEST_COST_KINDS_REVIEW", 0, items, 0,
-                                        [](TQXDataObject *o) { o->SetDouble("Koeficient K5", 1.1); });
+                                        [](TQXDataObject *o) {
+                                            o->SetDouble("Koeficient K5", 1.1);
+                                            o->SetDouble("Cena SPoz", 800);
+                                        });
     return *cls;
 }
 
@@ -54,7 +59,7 @@ const TMethodology &Methodology()
         t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
         // A method keeps its own Used on reading when its descriptor belongs to a decree method.
         auto *decree = new TQXMMethod("Cost kinds", 0, "");
-        for (TQXMVariant *v : {GetStudnaVariant(), GetHrbitovVariant(), GetDemoliceVariant()}) {
+        for (TQXMVariant *v : {GetStudnaVariant(), GetHrbitovVariant(), GetDemoliceVariant(), GetPozemkyVariant(7)}) {
             const std::string id = QXToUtf8(v->Id);
             auto *d = new TQXMethodDesc(13, ("COST_KINDS_" + id).c_str(), "Věcná hodnota"_cz, nullptr);
             d->DecreeMethod = decree;
@@ -115,13 +120,27 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     demolition->Data.SetDword("VPodil.Podil 1", 1);
     demolition->Data.SetDword("VPodil.Podil 2", 3);
 
-    double prices[3];
-    for (uint16_t i = 0; i < 3; ++i) {
+    TQXMethod *land = Add(review, GetPozemkyVariant(7));
+    auto *plot = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_ST"));
+    plot->SetByte("Typ", 1);
+    plot->SetDouble("Rozloha", 900);
+    plot->SetDouble("Zastavenost", 150);
+    land->Data.GetList("Stav1")->Insert(plot);
+    auto *field = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_ZEM"));
+    field->SetDouble("Rozloha", 2500);
+    field->SetDword("Kod BPEJ", 45111);
+    land->Data.GetList("Zem")->Insert(field);
+    land->Data.SetWord("Stav1 srazky", 5, 0);
+    land->Data.SetByte("Zem srazky", 10, 1);
+
+    double prices[4];
+    for (uint16_t i = 0; i < 4; ++i) {
         TQuickValues values;
         prices[i] = review.GetObject(i)->GetMethod(0)->Calc(values);
     }
     EXPECT_GT(prices[0], 0);
     EXPECT_DOUBLE_EQ(prices[2], 20000);
+    EXPECT_GT(prices[3], 0);
 
     const std::string bytes = Save(review);
     TMemoryStream stream;
@@ -129,9 +148,9 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     TQXReview read;
     read.Read(stream);
     EXPECT_EQ(Save(read), bytes);
-    ASSERT_EQ(read.GetObjectCount(), 3);
-    const char *ids[] = {"Studna", "Hrbitov", "Demolice"};
-    for (uint16_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(read.GetObjectCount(), 4);
+    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Pozemky 8"};
+    for (uint16_t i = 0; i < 4; ++i) {
         TQXMethod *m = read.GetObject(i)->GetMethod(0);
         ASSERT_NE(m->Variant, nullptr);
         EXPECT_EQ(QXToUtf8(m->Variant->Id), ids[i]);
