@@ -10,6 +10,7 @@
 #include "Posudek.h"
 #include "Pozemky.h"
 #include "Studna.h"
+#include "Uprava.h"
 #include "VenkovniUpravy.h"
 #include "Ki.h"
 
@@ -27,4 +28,5 @@ void RegisterRules()
     SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
     RegisterDomkyKinds();
     RegisterPozemkyKinds();
+    RegisterUpravaKind();
 }

@@ -1,5 +1,5 @@
-// A ".pos" document holding a well, a cemetery, a demolition and land: it is written, read
-// back and recomputed to the same prices.
+// A ".pos" document holding a well, a cemetery, a demolition, land and an outdoor work: it is
+// written, read back and recomputed to the same prices.
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "Posudek.h"
@@ -11,6 +11,7 @@
 #include "Rules.h"
 #include "Streams.h"
 #include "Studna.h"
+#include "Uprava.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ const TMethodology &Methodology()
         t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
         // A method keeps its own Used on reading when its descriptor belongs to a decree method.
         auto *decree = new TQXMMethod("Cost kinds", 0, "");
-        for (TQXMVariant *v : {GetStudnaVariant(), GetHrbitovVariant(), GetDemoliceVariant(), GetPozemkyVariant(7)}) {
+        for (TQXMVariant *v : {GetStudnaVariant(), GetHrbitovVariant(), GetDemoliceVariant(), GetPozemkyVariant(7),
+                                 GetUpravaVariant()}) {
             const std::string id = QXToUtf8(v->Id);
             auto *d = new TQXMethodDesc(13, ("COST_KINDS_" + id).c_str(), "Věcná hodnota"_cz, nullptr);
             d->DecreeMethod = decree;
@@ -133,14 +135,21 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     land->Data.SetWord("Stav1 srazky", 5, 0);
     land->Data.SetByte("Zem srazky", 10, 1);
 
-    double prices[4];
-    for (uint16_t i = 0; i < 4; ++i) {
+    TQXMethod *work = Add(review, GetUpravaVariant());
+    work->Data.SetWord("Druh", 6);
+    work->Data.SetExpression("Mnozstvi", TQXExpression("2"));
+    work->Data.SetDouble("Jed cena", 3500);
+    work->Data.SetBool("Stavba movita", true);
+
+    double prices[5];
+    for (uint16_t i = 0; i < 5; ++i) {
         TQuickValues values;
         prices[i] = review.GetObject(i)->GetMethod(0)->Calc(values);
     }
     EXPECT_GT(prices[0], 0);
     EXPECT_DOUBLE_EQ(prices[2], 20000);
     EXPECT_GT(prices[3], 0);
+    EXPECT_GT(prices[4], 0);
 
     const std::string bytes = Save(review);
     TMemoryStream stream;
@@ -148,9 +157,9 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     TQXReview read;
     read.Read(stream);
     EXPECT_EQ(Save(read), bytes);
-    ASSERT_EQ(read.GetObjectCount(), 4);
-    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Pozemky 8"};
-    for (uint16_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(read.GetObjectCount(), 5);
+    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Pozemky 8", "Uprava"};
+    for (uint16_t i = 0; i < 5; ++i) {
         TQXMethod *m = read.GetObject(i)->GetMethod(0);
         ASSERT_NE(m->Variant, nullptr);
         EXPECT_EQ(QXToUtf8(m->Variant->Id), ids[i]);
