@@ -3,6 +3,7 @@
 #include "AddOns.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
+#include "InzenyrskaStavba.h"
 #include "Domky.h"
 #include "KP.h"
 #include "Konstrukce.h"
@@ -29,4 +30,5 @@ void RegisterRules()
     RegisterDomkyKinds();
     RegisterPozemkyKinds();
     RegisterUpravaKind();
+    RegisterIngStavbaKinds();
 }

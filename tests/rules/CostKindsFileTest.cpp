@@ -1,7 +1,8 @@
-// A ".pos" document holding a well, a cemetery, a demolition, land and an outdoor work: it is
-// written, read back and recomputed to the same prices.
+// A ".pos" document holding a well, a cemetery, a demolition, land, an outdoor work and an
+// engineering structure: it is written, read back and recomputed to the same prices.
 #include "Demolice.h"
 #include "Hrbitov.h"
+#include "InzenyrskaStavba.h"
 #include "Posudek.h"
 #include "Pozemky.h"
 #include "QXExpression.h"
@@ -61,7 +62,7 @@ const TMethodology &Methodology()
         // A method keeps its own Used on reading when its descriptor belongs to a decree method.
         auto *decree = new TQXMMethod("Cost kinds", 0, "");
         for (TQXMVariant *v : {GetStudnaVariant(), GetHrbitovVariant(), GetDemoliceVariant(), GetPozemkyVariant(7),
-                                 GetUpravaVariant()}) {
+                                 GetUpravaVariant(), GetIngStavbaVariant()}) {
             const std::string id = QXToUtf8(v->Id);
             auto *d = new TQXMethodDesc(13, ("COST_KINDS_" + id).c_str(), "Věcná hodnota"_cz, nullptr);
             d->DecreeMethod = decree;
@@ -141,8 +142,14 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     work->Data.SetDouble("Jed cena", 3500);
     work->Data.SetBool("Stavba movita", true);
 
-    double prices[5];
-    for (uint16_t i = 0; i < 5; ++i) {
+    TQXMethod *pipe = Add(review, GetIngStavbaVariant());
+    pipe->Data.SetByte("Typ", 11);
+    pipe->Data.SetDouble("Hloubka", 2.7);
+    pipe->Data.SetExpression("Mnozstvi", TQXExpression("120"));
+    pipe->Data.SetDouble("Jed cena", 1850);
+
+    double prices[6];
+    for (uint16_t i = 0; i < 6; ++i) {
         TQuickValues values;
         prices[i] = review.GetObject(i)->GetMethod(0)->Calc(values);
     }
@@ -150,6 +157,7 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     EXPECT_DOUBLE_EQ(prices[2], 20000);
     EXPECT_GT(prices[3], 0);
     EXPECT_GT(prices[4], 0);
+    EXPECT_GT(prices[5], 0);
 
     const std::string bytes = Save(review);
     TMemoryStream stream;
@@ -157,9 +165,9 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     TQXReview read;
     read.Read(stream);
     EXPECT_EQ(Save(read), bytes);
-    ASSERT_EQ(read.GetObjectCount(), 5);
-    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Pozemky 8", "Uprava"};
-    for (uint16_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(read.GetObjectCount(), 6);
+    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Pozemky 8", "Uprava", "Ing stavba"};
+    for (uint16_t i = 0; i < 6; ++i) {
         TQXMethod *m = read.GetObject(i)->GetMethod(0);
         ASSERT_NE(m->Variant, nullptr);
         EXPECT_EQ(QXToUtf8(m->Variant->Id), ids[i]);

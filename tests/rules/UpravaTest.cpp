@@ -13,6 +13,7 @@
 #include "RulesSupport.h"
 #include "RulesTestSupport.h"
 #include "TestMethodology.h"
+#include "CostKindDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +25,6 @@ namespace
 {
 
 using rulestest::AddRow;
-
-TQXDataClass &ReviewClass()
-{
-    static DataItem items[] = {
-        {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
-        {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
-        {},
-    };
-    static auto *cls = new TQXDataClass("DC_TEST_UPRAVA_REVIEW", 0, items, 0, [](TQXDataObject *o) {
-        o->SetByte("Druh casti", 0);
-        o->SetDword("Kód obce"_cz, 710500);
-        o->SetDouble("Korekce KP", 0);
-        o->SetDouble("Koeficient K5", 1.2);
-        o->SetByte("Typ stavby", 0);
-    });
-    return *cls;
-}
 
 // Buildings of the percentage base: their price is their "Hodnota"; a negative one fails
 // their check.
@@ -73,62 +52,31 @@ int BaseCheck(TQXMethod *m, TQXConsistList &list)
     return 0;
 }
 
-struct TUpravaMethodology {
-    TQXMReview *Review = nullptr;
-    std::map<int, TQXMethodDesc *> Descriptors;
-    std::map<uint16_t, TQXMVariant *> Bases; // by kind
-};
-
-TUpravaMethodology &Methodology()
+std::map<uint16_t, TQXMVariant *> &Bases() // by kind
 {
-    static TUpravaMethodology m = [] {
-        doubles::Trevanka();
-        RegisterRules();
-        TQXDataClass::RegisterDataClass(&ReviewClass());
-        TQXDataClass::RegisterDataClass(&BaseClass());
-        TUpravaMethodology t;
-        std::vector<TQXMVariant *> variants{GetUpravaVariant()};
-        for (uint16_t kind : {0, 1, 3}) {
-            const std::string id = "UPRAVA BASE " + std::to_string(kind);
-            t.Bases[kind] = new TQXMVariant(id.c_str(), kind, 0, id.c_str(), nullptr, "", 0, &BaseClass(), nullptr,
-                                            &BaseCheck, nullptr, &BaseCalc, true, nullptr);
-            variants.push_back(t.Bases[kind]);
-        }
-        static const int editions[] = {1, 2, 3, 8, 13, 141};
-        t.Review = rulestest::MakeObjectsReview(202, "UPRAVA", "Uprava", ReviewClass(), editions, variants,
-                                                t.Descriptors);
-        return t;
-    }();
-    return m;
+    static std::map<uint16_t, TQXMVariant *> bases;
+    return bases;
 }
 
-class UpravaTest : public ::testing::Test
+class UpravaTest : public rulestest::CostKindTest
 {
   protected:
-    void SetUp() override
+    rulestest::TCostKindMethodology &Methodology() override
     {
-        Methodology();
-        SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
-        review = rulestest::MakeDocument(Methodology().Review);
-    }
-    void TearDown() override { SetDecreeTables(nullptr); }
-
-    std::unique_ptr<TQXObject> NewObject(int edition, TQXMVariant *variant, const char *name)
-    {
-        auto object = std::make_unique<TQXObject>();
-        object->Review = review.get();
-        object->SetSection(Methodology().Review->FindSectionByGroup("SG_OBJEKTY"));
-        object->SetSingleMethod(Methodology().Descriptors.at(edition), variant);
-        object->Data.SetString("Name", Utf8ToQX(name));
-        object->Data.SetDword("Part index", 0);
-        return object;
-    }
-    TQXMethod *Add(int edition, TQXMVariant *variant, const char *name = "")
-    {
-        auto object = NewObject(edition, variant, name);
-        TQXObject *raw = object.get();
-        review->Objects()->Insert(object.release());
-        return raw->GetMethod(0);
+        static const int editions[] = {1, 2, 3, 8, 13, 141};
+        static rulestest::TCostKindMethodology m =
+            rulestest::MakeCostKindMethodology(202, "UPRAVA", editions, [] {
+                TQXDataClass::RegisterDataClass(&BaseClass());
+                std::vector<TQXMVariant *> variants{GetUpravaVariant()};
+                for (uint16_t kind : {0, 1, 3}) {
+                    const std::string id = "UPRAVA BASE " + std::to_string(kind);
+                    Bases()[kind] = new TQXMVariant(id.c_str(), kind, 0, id.c_str(), nullptr, "", 0, &BaseClass(),
+                                                    nullptr, &BaseCheck, nullptr, &BaseCalc, true, nullptr);
+                    variants.push_back(Bases()[kind]);
+                }
+                return variants;
+            });
+        return m;
     }
     TQXMethod *Work(int edition, uint16_t kind, const char *quantity, double price)
     {
@@ -141,29 +89,12 @@ class UpravaTest : public ::testing::Test
     }
     TQXMethod *Building(uint16_t kind, double value, const char *name)
     {
-        TQXMethod *m = Add(13, Methodology().Bases.at(kind), name);
+        TQXMethod *m = Add(13, Bases().at(kind), name);
         m->Data.SetDouble("Hodnota", value);
         return m;
     }
-    double Compute(TQXMethod *m)
-    {
-        values = {};
-        return m->Calc(values);
-    }
-    std::string Text(TQXMethod *m, const char *item) { return QXToUtf8(m->Result.GetString(item)); }
-    std::vector<std::string> Messages(TQXMethod *m)
-    {
-        TQXConsistList list;
-        EXPECT_EQ(CheckUprava(m, list), 0);
-        std::vector<std::string> out;
-        for (unsigned i = 0; i < list.Count(); ++i)
-            out.push_back(QXToUtf8(list.GetItem(i).Text));
-        return out;
-    }
 
-    std::unique_ptr<TQXReview> review;
     std::vector<std::unique_ptr<TQXObject>> nested;
-    TQuickValues values;
 };
 
 TEST_F(UpravaTest, PricedKindWithItsCoefficients)
@@ -303,8 +234,8 @@ TEST_F(UpravaTest, PercentageOfAnAccessoryCountsTheListedBuildingsOnly)
         nested.push_back(std::move(object));
         return nested.back()->GetMethod(0);
     };
-    list(NewObject(13, Methodology().Bases.at(3), "Domek"))->Data.SetDouble("Hodnota", 400000);
-    list(NewObject(13, Methodology().Bases.at(1), "Hala"))->Data.SetDouble("Hodnota", 900000);
+    list(NewObject(13, Bases().at(3), "Domek"))->Data.SetDouble("Hodnota", 400000);
+    list(NewObject(13, Bases().at(1), "Hala"))->Data.SetDouble("Hodnota", 900000);
     TQXMethod *m = list(NewObject(13, GetUpravaVariant(), "Úpravy"));
     m->Data.SetWord("Druh", 3000);
     m->Data.SetDouble("Procento", 5);
