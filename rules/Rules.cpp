@@ -10,6 +10,7 @@
 #include "Opotrebeni.h"
 #include "Posudek.h"
 #include "Pozemky.h"
+#include "Rybnik.h"
 #include "Studna.h"
 #include "Uprava.h"
 #include "VenkovniUpravy.h"
@@ -31,4 +32,5 @@ void RegisterRules()
     RegisterPozemkyKinds();
     RegisterUpravaKind();
     RegisterIngStavbaKinds();
+    RegisterRybnikKind();
 }

@@ -1,5 +1,6 @@
 // A document for the cost kinds valued in the document's objects: the document data the
-// coefficients read (K5, KP municipality and correction, the bank's kind of construction) and
+// coefficients read (K5, KP municipality and correction, the bank's kind of construction, the
+// base price of building land) and
 // one section offering the given variants under the given editions.
 #pragma once
 
@@ -30,6 +31,7 @@ inline TQXDataClass &CostKindReviewClass()
         {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {},
     };
     // Kept to the end of the process: the registry frees the methodologies' default data
@@ -40,6 +42,7 @@ inline TQXDataClass &CostKindReviewClass()
         o->SetDouble("Korekce KP", 0);
         o->SetDouble("Koeficient K5", 1.2);
         o->SetByte("Typ stavby", 0);
+        o->SetDouble("Cena SPoz", 1000);
     });
     return *cls;
 }

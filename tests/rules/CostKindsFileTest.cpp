@@ -1,5 +1,5 @@
-// A ".pos" document holding a well, a cemetery, a demolition, land, an outdoor work and an
-// engineering structure: it is written, read back and recomputed to the same prices.
+// A ".pos" document holding a well, a cemetery, a demolition, land, an outdoor work, an
+// engineering structure and a pond: it is written, read back and recomputed to the same prices.
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "InzenyrskaStavba.h"
@@ -9,6 +9,7 @@
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
+#include "Rybnik.h"
 #include "Rules.h"
 #include "Streams.h"
 #include "Studna.h"
@@ -62,7 +63,8 @@ const TMethodology &Methodology()
         // A method keeps its own Used on reading when its descriptor belongs to a decree method.
         auto *decree = new TQXMMethod("Cost kinds", 0, "");
         for (TQXMVariant *v : {GetStudnaVariant(), GetHrbitovVariant(), GetDemoliceVariant(), GetPozemkyVariant(7),
-                                 GetUpravaVariant(), GetIngStavbaVariant()}) {
+                                 GetUpravaVariant(), GetIngStavbaVariant(),
+                                 GetRybnikVariant()}) {
             const std::string id = QXToUtf8(v->Id);
             auto *d = new TQXMethodDesc(13, ("COST_KINDS_" + id).c_str(), "Věcná hodnota"_cz, nullptr);
             d->DecreeMethod = decree;
@@ -148,8 +150,22 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     pipe->Data.SetExpression("Mnozstvi", TQXExpression("120"));
     pipe->Data.SetDouble("Jed cena", 1850);
 
-    double prices[6];
-    for (uint16_t i = 0; i < 6; ++i) {
+    TQXMethod *pond = Add(review, GetRybnikVariant());
+    pond->Data.SetExpression("Rozloha", TQXExpression("25000"));
+    pond->Data.SetDouble("Delka hraze", 150);
+    pond->Data.SetDouble("Sirka koruny", 4);
+    pond->Data.SetDouble("Vyska hraze", 1.2);
+    pond->Data.SetDouble("Hloubka vody", 1.8);
+    pond->Data.SetBool("Kbel", true);
+    pond->Data.SetWord("Stari", 40);
+    pond->Data.SetDouble("Zasobeni vodou", 60000);
+    auto *drain = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_STOKA"));
+    drain->SetDouble("Sirka", 1.5);
+    drain->SetDouble("Delka", 80);
+    pond->Data.GetList("Stoky")->Insert(drain);
+
+    double prices[7];
+    for (uint16_t i = 0; i < 7; ++i) {
         TQuickValues values;
         prices[i] = review.GetObject(i)->GetMethod(0)->Calc(values);
     }
@@ -158,6 +174,7 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     EXPECT_GT(prices[3], 0);
     EXPECT_GT(prices[4], 0);
     EXPECT_GT(prices[5], 0);
+    EXPECT_GT(prices[6], 0);
 
     const std::string bytes = Save(review);
     TMemoryStream stream;
@@ -165,9 +182,9 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     TQXReview read;
     read.Read(stream);
     EXPECT_EQ(Save(read), bytes);
-    ASSERT_EQ(read.GetObjectCount(), 6);
-    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Pozemky 8", "Uprava", "Ing stavba"};
-    for (uint16_t i = 0; i < 6; ++i) {
+    ASSERT_EQ(read.GetObjectCount(), 7);
+    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Pozemky 8", "Uprava", "Ing stavba", "Rybnik"};
+    for (uint16_t i = 0; i < 7; ++i) {
         TQXMethod *m = read.GetObject(i)->GetMethod(0);
         ASSERT_NE(m->Variant, nullptr);
         EXPECT_EQ(QXToUtf8(m->Variant->Id), ids[i]);
