@@ -36,12 +36,7 @@ TQXDataClass &DCIngStavba()
         {"Hloubka", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Stavba movita", QX_BOOL, {}, 0, 0, true, nullptr},
         {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP"), 0, 0, true, nullptr},
-        {"Pamatka", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KULTURNI_PAMATKA"), 0, 0, true, nullptr},
-        {"Opotrebeni", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_OPOTREBENI_BASE"), 0, 0, true, nullptr},
-        {"Nedostavba", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_NEDOKONCENA_STAVBA"), 0, 0, true, nullptr},
-        {"Radon", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_RADON"), 0, 0, true, nullptr},
-        {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
+        COST_ADDON_ITEMS,
         {"AdditionalBQ", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_ADDITIONAL"), 0, 0, true, nullptr},
         {"Is FullFuture", QX_BOOL, {}, 0, 0, false, nullptr},
         {"NCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
@@ -65,11 +60,8 @@ DataItem ResultItems[] = {
     OUT("PKI", QX_BYTE),             OUT("PKP", QX_BYTE),             OUT("Par KKP", QX_STRING),
     OUT("Is KKP", QX_BOOL),          OUT("Is KP", QX_BOOL),           OUT("Is KI", QX_BOOL),
     OUT("USED PAMATKA", QX_BOOL),    OUT("USED NEDOSTAVBA", QX_BOOL), OUT("USED OPOTREBENI", QX_BOOL),
-    OUT("USED RADON", QX_BOOL),      OUT("USED VPODIL", QX_BOOL),     OUT("BQ_ZP", QX_DOUBLE),
-    OUT("BQ_OP", QX_DOUBLE),         OUT("BQ_JCS", QX_DOUBLE),        OUT("BQ_JCena", QX_DOUBLE),
-    OUT("BQ_Rozestavenost", QX_DOUBLE), OUT("BQ_RCS", QX_DOUBLE),     OUT("BQ_RCB", QX_DOUBLE),
-    OUT("BQ_Stari", QX_WORD),        OUT("BQ_Dalsi zivotnost", QX_WORD), OUT("BQ_Opotrebeni", QX_DOUBLE),
-    OUT("BQ_VHS", QX_DOUBLE),        OUT("BQ_VHB", QX_DOUBLE),        {},
+    OUT("USED RADON", QX_BOOL),      OUT("USED VPODIL", QX_BOOL),     COST_BANK_RESULT_ITEMS,
+    {},
 };
 #undef OUT
 
