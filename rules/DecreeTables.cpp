@@ -661,6 +661,48 @@ void ReadTexts(const std::string &label, const std::string &text, TDecreeTables 
     });
 }
 
+void ReadLandDeductions(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From,
+                                       To,
+                                       {"tabulka", TKind::Text},
+                                       {"index", TKind::Int, 0, 255},
+                                       {"text", TKind::Text},
+                                       {"maximum", TKind::Int, 0, 1000},
+                                       {"druh", TKind::Int, 0, 3},
+                                       {"cast", TKind::Int, 0, 2}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        TLandDeductionRow row{static_cast<uint8_t>(r.Cells[0].Int), static_cast<uint8_t>(r.Cells[1].Int),
+                              r.Cells[2].Text,
+                              static_cast<int16_t>(r.Cells[3].Int),
+                              Cp(r.Cells[4]),
+                              static_cast<uint16_t>(r.Cells[5].Int),
+                              static_cast<uint8_t>(r.Cells[6].Int),
+                              static_cast<uint8_t>(r.Cells[7].Int)};
+        AddPerEntry(t.LandDeductions, std::move(row), label, r.Line, [&](const TLandDeductionRow &o) {
+            return o.Table == r.Cells[2].Text && o.Index == r.Cells[3].Int;
+        });
+    });
+}
+
+void ReadSlt(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{From, To, {"kod", TKind::Text}, {"cena", TKind::Int, 1, 65535}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        if (r.Cells[2].Text.size() != 2)
+            Fail(label, r.Line, "kód SLT musí mít dva znaky");
+        TSltRow row;
+        row.Code[0] = r.Cells[2].Text[0];
+        row.Code[1] = r.Cells[2].Text[1];
+        row.Price = static_cast<uint16_t>(r.Cells[3].Int);
+        auto &group = GroupOf(t.Slt, label, r);
+        for (const TSltRow &other : group.Rows)
+            if (other.Code[0] == row.Code[0] && other.Code[1] == row.Code[1])
+                Fail(label, r.Line, "kód SLT je ve skupině vydání dvakrát");
+        group.Rows.push_back(row);
+    });
+}
+
 using TReader = void (*)(const std::string &, const std::string &, TDecreeTables &);
 struct TFile {
     const char *Name;
@@ -682,6 +724,8 @@ const TFile Files[] = {
     {"upravy_katalog.csv", &ReadOutdoorWorks},
     {"hodnoty.csv", &ReadValues},
     {"volby.csv", &ReadTexts},
+    {"pozemky_srazky.csv", &ReadLandDeductions},
+    {"slt_ceny.csv", &ReadSlt},
 };
 
 std::unique_ptr<TDecreeTables> &Current()

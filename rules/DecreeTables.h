@@ -111,6 +111,25 @@ struct TOutdoorWorksRow {
     bool IsEntry() const { return Code < SKP_GROUP_BEGIN; }
 };
 
+// One row of the land deduction and surcharge tables ("pozemky_srazky.csv"): for the editions
+// od..do, the row of table Table with the input element Index. A table's rows for one edition
+// come in file order, which is the order the decree lists them.
+struct TLandDeductionRow {
+    uint8_t From = 0, To = 0;
+    std::string Table;
+    int16_t Index = 0;
+    TQXString Text; // Windows-1250
+    uint16_t Max = 0; // percent
+    uint8_t Kind = 0; // 0 fixed surcharge, 1 surcharge up to Max, 2 fixed deduction, 3 deduction up to Max
+    uint8_t Group = 0; // first group of building land: 1 or 2
+};
+
+// The price of a forest type group (SLT, a two-character code), hundredths of Kč per m2.
+struct TSltRow {
+    char Code[2] = {0, 0};
+    uint16_t Price = 0;
+};
+
 // The rows of one table per edition group, and which group each edition 1..16 uses.
 template <class Row> class TEditionTable
 {
@@ -184,6 +203,8 @@ struct TDecreeTables {
     TEditionTable<TWellPriceRow> WellPrices; // every group holds rows 0..11
     TEditionTable<TCemeteryPriceRow> CemeteryPrices; // materials 0..4 in order
     TEditionTable<TOutdoorWorksRow> OutdoorWorks;
+    TEditionTable<TSltRow> Slt;
+    std::vector<TLandDeductionRow> LandDeductions; // editions per entry, like Values
     // Editions are per entry here: one entry (table and index, list and id) never has two
     // rows for the same edition.
     std::vector<TDecreeValueRow> Values;

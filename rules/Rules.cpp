@@ -4,12 +4,16 @@
 #include "Bremena.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
+#include "InzenyrskaStavba.h"
 #include "Domky.h"
 #include "KP.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "Pozemky.h"
+#include "Rybnik.h"
 #include "Studna.h"
+#include "Uprava.h"
 #include "VenkovniUpravy.h"
 #include "Ki.h"
 #include "ThuItem.h"
@@ -36,4 +40,8 @@ void RegisterRules()
     RegisterKorekceClasses();
     RegisterThuDataClasses();
     RegisterVecnaClasses();
+    RegisterPozemkyKinds();
+    RegisterUpravaKind();
+    RegisterIngStavbaKinds();
+    RegisterRybnikKind();
 }

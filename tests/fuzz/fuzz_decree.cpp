@@ -5,7 +5,9 @@
 #include "AnnexValues.h"
 #include "DecreeTables.h"
 #include "Hrbitov.h"
+#include "InzenyrskeTabulky.h"
 #include "KP.h"
+#include "PozemkyPravidla.h"
 #include "Ki.h"
 #include "QXException.h"
 #include "VenkovniUpravy.h"
@@ -55,6 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)GetAnnexValue(D, "JC domek", 3);
         (void)GetAnnexText(D, "Krov", 1);
         (void)GetAnnexSelItems(D, "Podkrovi");
+        for (const char *table : {"Stav1", "Stav2", "Les", "Zem prirazky"})
+            for (const TLandDeductionRow *row : GetLandDeductionRows(D, table))
+                (void)row->Text.Length();
+        (void)GetStav1TypText(D, 1);
+        (void)GetZemPrirazka(D, 4);
+        double slt = 0;
+        (void)GetSltPrice("9Z", slt, D);
+        (void)GetEngineeringStructureConstructions(D, 1, 2);
+        (void)GetEngineeringStructureUnitPrice(D, 1, 9, 9);
+        (void)GetEngineeringStructureUnitText(D, 1, true);
     }
     SetDecreeTables(std::make_unique<TDecreeTables>());
     return 0;

@@ -1,18 +1,22 @@
 // A ".pos" document holding a well, a cemetery, a demolition, an income valuation by decree, a
-// market income valuation, an easement and the bank's cost value by THU indicators (both
-// variants): it is written, read back and recomputed to the same
-// prices.
+// market income valuation, an easement, the bank's cost value by THU indicators (both variants),
+// land, an outdoor work, an engineering structure and a pond: it is written, read back and
+// recomputed to the same prices.
 #include "Bremena.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
+#include "InzenyrskaStavba.h"
 #include "Posudek.h"
+#include "Pozemky.h"
 #include "QXExpression.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
+#include "Rybnik.h"
 #include "Rules.h"
 #include "Streams.h"
 #include "Studna.h"
+#include "Uprava.h"
 #include "TestSupport.h"
 #include "VecnaThu.h"
 #include "Opotrebeni.h"
@@ -35,12 +39,16 @@ TQXDataClass &ReviewClass()
         {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
         {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
         {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {},
     };
     // Kept to the end of the process: the registry frees the methodology's default data
     // after the function statics are gone.
     static auto *cls = new TQXDataClass("DC_TEST_COST_KINDS_REVIEW", 0, items, 0,
-                                        [](TQXDataObject *o) { o->SetDouble("Koeficient K5", 1.1); });
+                                        [](TQXDataObject *o) {
+                                            o->SetDouble("Koeficient K5", 1.1);
+                                            o->SetDouble("Cena SPoz", 800);
+                                        });
     return *cls;
 }
 
@@ -57,7 +65,8 @@ std::vector<TQXMVariant *> NewKinds()
 {
     return {GetStudnaVariant(),       GetHrbitovVariant(), GetDemoliceVariant(),
             GetVynosAdminVariant(0), MarketVariant(),     GetBremenaVariant(),
-            GetVecnaMethod()->Variants[0], GetVecnaMethod()->Variants[1]};
+            GetVecnaMethod()->Variants[0], GetVecnaMethod()->Variants[1], GetPozemkyVariant(7),
+            GetUpravaVariant(),       GetIngStavbaVariant(), GetRybnikVariant()};
 }
 
 // One section per kind, each with one descriptor of edition 13 and the kind's variant: an
@@ -172,7 +181,46 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
         thu->Data.SetBool("Vybaveni.#0.S1", k == 1);
     }
 
-    constexpr uint16_t count = 8;
+    TQXMethod *land = Add(review, GetPozemkyVariant(7));
+    auto *plot = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_ST"));
+    plot->SetByte("Typ", 1);
+    plot->SetDouble("Rozloha", 900);
+    plot->SetDouble("Zastavenost", 150);
+    land->Data.GetList("Stav1")->Insert(plot);
+    auto *field = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_ZEM"));
+    field->SetDouble("Rozloha", 2500);
+    field->SetDword("Kod BPEJ", 45111);
+    land->Data.GetList("Zem")->Insert(field);
+    land->Data.SetWord("Stav1 srazky", 5, 0);
+    land->Data.SetByte("Zem srazky", 10, 1);
+
+    TQXMethod *work = Add(review, GetUpravaVariant());
+    work->Data.SetWord("Druh", 6);
+    work->Data.SetExpression("Mnozstvi", TQXExpression("2"));
+    work->Data.SetDouble("Jed cena", 3500);
+    work->Data.SetBool("Stavba movita", true);
+
+    TQXMethod *pipe = Add(review, GetIngStavbaVariant());
+    pipe->Data.SetByte("Typ", 11);
+    pipe->Data.SetDouble("Hloubka", 2.7);
+    pipe->Data.SetExpression("Mnozstvi", TQXExpression("120"));
+    pipe->Data.SetDouble("Jed cena", 1850);
+
+    TQXMethod *pond = Add(review, GetRybnikVariant());
+    pond->Data.SetExpression("Rozloha", TQXExpression("25000"));
+    pond->Data.SetDouble("Delka hraze", 150);
+    pond->Data.SetDouble("Sirka koruny", 4);
+    pond->Data.SetDouble("Vyska hraze", 1.2);
+    pond->Data.SetDouble("Hloubka vody", 1.8);
+    pond->Data.SetBool("Kbel", true);
+    pond->Data.SetWord("Stari", 40);
+    pond->Data.SetDouble("Zasobeni vodou", 60000);
+    auto *drain = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_STOKA"));
+    drain->SetDouble("Sirka", 1.5);
+    drain->SetDouble("Delka", 80);
+    pond->Data.GetList("Stoky")->Insert(drain);
+
+    constexpr uint16_t count = 12;
     double prices[count];
     for (uint16_t i = 0; i < count; ++i) {
         TQuickValues values;
@@ -185,6 +233,8 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     EXPECT_DOUBLE_EQ(prices[5], -12345.7);
     EXPECT_DOUBLE_EQ(prices[6], 2000000);
     EXPECT_DOUBLE_EQ(prices[7], 2500000);
+    for (uint16_t i = 8; i < count; ++i)
+        EXPECT_GT(prices[i], 0) << i;
 
     const std::string bytes = Save(review);
     TMemoryStream stream;
@@ -193,8 +243,9 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     read.Read(stream);
     EXPECT_EQ(Save(read), bytes);
     ASSERT_EQ(read.GetObjectCount(), count);
-    const char *ids[] = {"Studna", "Hrbitov", "Demolice", "Výnosová metoda 1", "VYNOSOVA_HODNOTA_VAR5", "Věcná břemena",
-                         "Vecna THU",  "Vecna BAWAG"};
+    const char *ids[] = {"Studna",      "Hrbitov",     "Demolice",  "Výnosová metoda 1", "VYNOSOVA_HODNOTA_VAR5",
+                         "Věcná břemena", "Vecna THU", "Vecna BAWAG", "Pozemky 8",       "Uprava",
+                         "Ing stavba",  "Rybnik"};
     for (uint16_t i = 0; i < count; ++i) {
         TQXMethod *m = read.GetObject(i)->GetMethod(0);
         ASSERT_NE(m->Variant, nullptr);
@@ -204,7 +255,7 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
         // The market method keeps its value unrounded in "ZCena"; the easement has no "Cena".
         if (i == 4)
             EXPECT_EQ(m->Data.GetDouble("ZCena"), prices[i]) << ids[i];
-        else if (i < 5)
+        else if (i < 5 || i >= 8)
             EXPECT_EQ(m->Data.GetDouble("Cena"), prices[i]) << ids[i];
     }
 }

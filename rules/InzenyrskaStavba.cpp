@@ -1,0 +1,302 @@
+#include "InzenyrskaStavba.h"
+
+#include "AddOns.h"
+#include "CostSteps.h"
+#include "InzenyrskeTabulky.h"
+#include "KP.h"
+#include "Ki.h"
+#include "Konstrukce.h"
+#include "Posudek.h"
+#include "QXConsistList.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXExpression.h"
+#include "QXRegReviewHierarchy.h"
+#include "QuickValues.h"
+#include "Round.h"
+#include "RulesSupport.h"
+#include "Vyhlaska.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+
+TQXDataClass &DCIngStavba()
+{
+    // Made at registration, after the classes it nests.
+    static DataItem items[] = {
+        {"MainTyp", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Objekt", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Konstrukce", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Typ", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Mnozstvi", QX_EXPRESSION, {}, 0, 0, true, nullptr},
+        {"Jed cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Hloubka", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Stavba movita", QX_BOOL, {}, 0, 0, true, nullptr},
+        {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
+        COST_ADDON_ITEMS,
+        {"AdditionalBQ", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_ADDITIONAL"), 0, 0, true, nullptr},
+        {"Is FullFuture", QX_BOOL, {}, 0, 0, false, nullptr},
+        {"NCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"ZCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_ING_STAVBA", 0, items, 0, &InitDcIngStavba);
+    return cls;
+}
+
+#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
+DataItem ResultItems[] = {
+    OUT("Paragraf", QX_BYTE),        OUT("Par movita", QX_BYTE),      OUT("Nazev typu", QX_STRING),
+    OUT("Nazev titulek1", QX_STRING), OUT("Nazev druhu", QX_STRING),  OUT("Nazev titulek2", QX_STRING),
+    OUT("Nazev spec", QX_STRING),    OUT("Prirazka", QX_DOUBLE),      OUT("Jed cena", QX_DOUBLE),
+    OUT("Jednotka", QX_STRING),      OUT("Jednotka ex", QX_STRING),   OUT("Is hloubka", QX_BOOL),
+    OUT("Upravena cena", QX_DOUBLE), OUT("M cena", QX_DOUBLE),        OUT("Kod SKP", QX_STRING),
+    OUT("K5", QX_DOUBLE),            OUT("Priloha K5", QX_BYTE),      OUT("KI", QX_DOUBLE),
+    OUT("KP", QX_DOUBLE),            OUT("OKP", QX_DOUBLE),           OUT("Korekce", QX_DOUBLE),
+    OUT("PKI", QX_BYTE),             OUT("PKP", QX_BYTE),             OUT("Par KKP", QX_STRING),
+    OUT("Is KKP", QX_BOOL),          OUT("Is KP", QX_BOOL),           OUT("Is KI", QX_BOOL),
+    OUT("USED PAMATKA", QX_BOOL),    OUT("USED NEDOSTAVBA", QX_BOOL), OUT("USED OPOTREBENI", QX_BOOL),
+    OUT("USED RADON", QX_BOOL),      OUT("USED VPODIL", QX_BOOL),     COST_BANK_RESULT_ITEMS,
+    {},
+};
+#undef OUT
+
+TQXDataClass &DCIngStavbaOut()
+{
+    static TQXDataClass cls("DC_ING_STAVBA_V", 0, ResultItems);
+    return cls;
+}
+
+TQXMVariant *&Variant(bool bank)
+{
+    static TQXMVariant *variants[2] = {nullptr, nullptr};
+    return variants[bank ? 1 : 0];
+}
+
+// The kind code of the engineering structures in the classification and KP rules.
+constexpr uint8_t KIND = 5;
+
+double Value(double v)
+{
+    return HasValue(v) ? v : 0;
+}
+
+TQXString Text(const char *s)
+{
+    return TQXString(s ? s : "");
+}
+
+} // namespace
+
+double GetIngDepthSurcharge(double depth)
+{
+    if (!(depth > 2.0))
+        return 1;
+    // Deeper than any pipe is laid: the steps stop where a double still counts them exactly.
+    const double steps = std::floor((std::fmin(depth, 1e6) - 1.50001) * 2);
+    return 1 + 0.1 * steps;
+}
+
+void InitDcIngStavba(TQXDataObject *data)
+{
+    data->SetByte("MainTyp", 0);
+    data->SetByte("Typ", 1);
+    data->SetByte("Objekt", 1);
+    data->SetByte("Konstrukce", 1);
+    data->SetDouble("Jed cena", 3467);
+    for (const char *item : {"KP", "Pamatka", "Opotrebeni", "Nedostavba", "Radon", "VPodil", "AdditionalBQ"})
+        data->CreateDataObject(item);
+}
+
+void RegisterIngStavbaKinds()
+{
+    if (Variant(false))
+        return;
+    RegisterAddOnClasses();
+    RegisterKpClass();
+    RegisterStructureClasses();
+    TQXDataClass::RegisterDataClass(&DCIngStavba());
+    TQXDataClass::RegisterDataClass(&DCIngStavbaOut());
+    for (bool bank : {false, true})
+        Variant(bank) = new TQXMVariant(bank ? "Ing stavba BQK" : "Ing stavba", 2, 10, "Inženýrská stavba"_cz, nullptr,
+                                        "BQ Věcná hodnota KOS"_cz, bank ? 1 : 0, &DCIngStavba(), &DCIngStavbaOut(),
+                                        &CheckIngStavba, nullptr, &ComputeIngStavba, false, nullptr);
+}
+
+TQXMVariant *GetIngStavbaVariant(bool bank)
+{
+    return Variant(bank);
+}
+
+int CheckIngStavba(TQXMethod *method, TQXConsistList &list)
+{
+    TQXDataObject &data = method->Data;
+    if (data.GetByte("Typ") == 255)
+        list.AddError("Není určen typ stavy."_cz, "Typ");
+    if (data.GetByte("Objekt") == 255)
+        list.AddError("Není určena specifikace typu stavy."_cz, "Objekt");
+    if (data.GetByte("Konstrukce") == 255)
+        list.AddError("Není určena konstrukce."_cz, "Konstrukce");
+    const double q = data.GetExpression("Mnozstvi").Evaluate();
+    if (!HasValue(q) || q == 0)
+        list.AddError("Chybí množství."_cz, "Mnozstvi");
+    const double price = data.GetDouble("Jed cena");
+    if (!HasValue(price) || price == 0)
+        list.AddError("Chybí jednotková cena."_cz, "Jed cena");
+    CheckAddOnRecords(data, list, GetVyhlaskaOfMethod(method));
+    return 0;
+}
+
+double ComputeIngStavba(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
+{
+    TQXDataObject &data = method->Data;
+    const uint8_t D = GetVyhlaskaOfMethod(method);
+    values.Requested = QV_ZC | QV_ZCU | QV_OP | QV_CC;
+    const uint8_t typ = data.GetByte("Typ"), objekt = data.GetByte("Objekt");
+    if (objekt == 255 || data.GetByte("Konstrukce") == 255) {
+        values.ZC = values.ZCU = values.JM = values.CC = 0;
+        return 0;
+    }
+    const double jc = Value(data.GetDouble("Jed cena"));
+    const bool accessory = data.GetByte("MainTyp") == 1;
+    const bool isDepth = typ == 11 || typ == 12;
+    const double s = isDepth ? GetIngDepthSurcharge(data.GetDouble("Hloubka")) : 1;
+    values.ZC = jc;
+    const uint32_t subtype = static_cast<uint8_t>(typ - 1), subtype2 = static_cast<uint8_t>(objekt - 1);
+
+    double K5 = 1, Ki = 1, Kp = 1, okp = 1;
+    bool applyKp = true, kkp = false;
+    if (IsSubmethodologyVyhlaska(D)) {
+        K5 = GetObjectK5(method);
+        Ki = GetObjectBankKi(method, KIND, subtype, subtype2);
+        values.Requested |= QV_K5 | QV_KI;
+        values.K5 = K5;
+        values.Ki = Ki;
+        applyKp = false;
+    }
+    K5 = GetObjectK5(method);
+    values.K5 = K5;
+    if (IsVyhlaskaAtLeast(D, 3) && IsPlainVyhlaska(D)) {
+        Ki = ComputeKi(method, KIND, subtype, subtype2);
+        Kp = accessory ? ComputeAccessoryKP(method, okp, kkp, nullptr) : ComputeKP(method, KIND, typ, kkp, okp);
+        values.Requested |= QV_K5 | QV_KI;
+        values.Ki = Ki;
+        values.Kp = Kp;
+        applyKp = !IsVynosAdminMethod(method, false);
+    } else {
+        applyKp = false;
+    }
+    if (!HasValue(Kp) || Kp <= 0)
+        Kp = 1;
+    double nc = RoundToCents(Product(jc, s, K5, Ki));
+    double zcu = 0;
+    if (applyKp) {
+        zcu = RoundToCents(static_cast<double>(static_cast<long double>(jc) * s * K5 * Ki * Kp));
+        values.Requested |= QV_KP;
+    } else {
+        Kp = 1;
+        zcu = RoundToCents(Product(jc, s, K5, Ki));
+    }
+    values.ZCU = zcu;
+
+    const double raw = data.GetExpression("Mnozstvi").Evaluate();
+    double p = 0;
+    if (HasValue(raw)) {
+        const double q = RoundToHundredths(raw);
+        values.JM = q;
+        p = RoundToCents(Product(zcu, q));
+        nc = RoundToCents(Product(nc, q));
+    }
+    const double p6 = p;
+    double z = p;
+    if (data.GetBool("Stavba movita")) {
+        z = RoundToCents(Product(p, 0.9));
+        nc = RoundToCents(Product(nc, 0.9));
+    }
+    bool usedPamatka = false, wearAllowed = true;
+    p = ApplyPamatka(&data, D, z, usedPamatka, wearAllowed);
+    values.CenaPoPamatce = p;
+    bool usedNedostavba = false;
+    p = ApplyNedostavba(&data, D, p, usedNedostavba, NEDOSTAVBA_SIMPLE);
+    values.NakladovaBezUprav = nc;
+    values.CenaBezUprav = z;
+    values.NakladovaBezOpotrebeni = p / Kp;
+    values.CenaBezOpotrebeni = p;
+    data.SetDouble("Opotrebeni.Vychozi cena", p);
+    double w = 0;
+    if (wearAllowed)
+        p = ApplyWearStep(data, D, KIND, p, values, w);
+    bool usedRadon = false, usedShare = false;
+    p = ApplyRadonAndShare(data, D, p, values, usedRadon, usedShare);
+    values.NakladovaCena = p / Kp;
+    values.CC = p;
+    values.CenaPoPamatce = p;
+
+    if (result) {
+        result->SetByte("Paragraf", IsVyhlaskaAtLeast(D, 3) ? 4 : 5);
+        result->SetByte("Par movita", IsVyhlaskaBetween(D, 3, 12) ? 17 : 18);
+        result->SetString("Nazev typu", Text(GetEngineeringStructureName(D, typ)));
+        result->SetString("Nazev titulek1", Text(GetEngineeringStructureObjectLabel(D, typ)));
+        result->SetString("Nazev druhu", Text(GetEngineeringStructureObjectName(D, typ, objekt)));
+        std::string caption = "Konstrukční charakteristika"_cz;
+        if (const char *label = GetEngineeringStructureConstructionLabel(D, typ))
+            caption += std::string(" (") + label + ")";
+        result->SetString("Nazev titulek2", TQXString((caption + ":").c_str()));
+        result->SetString("Nazev spec",
+                          Text(GetEngineeringStructureConstructionName(D, typ, data.GetByte("Konstrukce"))));
+        result->SetString("Jednotka ex", GetEngineeringStructureUnitText(D, typ, false));
+        result->SetString("Jednotka", Text(GetEngineeringStructureUnit(D, typ)));
+        result->SetString("Kod SKP", FormatSkpCode(method, KIND, subtype, subtype2));
+        result->SetDouble("Jed cena", jc);
+        result->SetDouble("Upravena cena", zcu);
+        result->SetDouble("M cena", p6);
+        result->SetDouble("Prirazka", s);
+        result->SetBool("Is hloubka", isDepth);
+        result->SetDouble("K5", K5);
+        result->SetByte("Priloha K5", GetK5Annex(D));
+        result->SetDouble("KI", Ki);
+        result->SetDouble("KP", Kp);
+        result->SetDouble("OKP", okp);
+        result->SetByte("PKI", GetKiAnnex(D));
+        result->SetByte("PKP", GetKpAnnex(D));
+        result->SetBool("Is KKP", kkp);
+        result->SetBool("Is KP", applyKp);
+        result->SetString("Par KKP", TQXString(GetKpParagraph(D)));
+        result->SetDouble("Korekce", data.GetDouble("KP.Korekce"));
+        result->SetBool("Is KI", IsVyhlaskaAtLeast(D, 3));
+        result->SetBool("USED PAMATKA", usedPamatka);
+        result->SetBool("USED NEDOSTAVBA", usedNedostavba);
+        result->SetBool("USED OPOTREBENI", wearAllowed);
+        result->SetBool("USED RADON", usedRadon);
+        result->SetBool("USED VPODIL", usedShare);
+        const double c = data.GetDouble("Nedostavba.Koeficient");
+        const double q = HasValue(raw) ? raw : 0;
+        result->SetDouble("BQ_OP", q);
+        const double jcena = q > 0 ? RoundToHundredths(p6 / q) : 0;
+        result->SetDouble("BQ_JCena", jcena);
+        result->SetDouble("BQ_JCS", jcena * c);
+        result->SetDouble("BQ_Rozestavenost", c * 100);
+        result->SetWord("BQ_Stari", data.GetWord("Opotrebeni.Stari"));
+        result->SetWord("BQ_Dalsi zivotnost", data.GetWord("Opotrebeni.Dalsi zivotnost"));
+        result->SetDouble("BQ_Opotrebeni", w);
+        result->SetDouble("BQ_RCS", RoundToCents(Product(p6, c)));
+        result->SetDouble("BQ_VHS", p);
+        const bool kind2 =
+            method->Review && const_cast<TQXReview *>(method->Review)->Data.GetByte("Typ stavby") == 2;
+        if (kind2) {
+            result->SetDouble("BQ_RCB", RoundToCents(Product(p6, c)));
+            result->SetDouble("BQ_VHB", p);
+        } else {
+            result->SetDouble("BQ_RCB", p6);
+            result->SetDouble("BQ_VHB", static_cast<double>(0.01L * (100 - static_cast<long double>(w)) * p6));
+        }
+    }
+    data.SetDouble("NCena", nc);
+    data.SetDouble("ZCena", z);
+    data.SetDouble("Cena", p);
+    return p;
+}
