@@ -1,0 +1,609 @@
+#include "QXFormatDlg.h"
+
+#include "QXRichText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+QLocale Czech()
+{
+    QLocale l(QLocale::Czech, QLocale::CzechRepublic);
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+}
+
+QGroupBox *Group(QWidget *parent, const QString &title, int x, int y, int w, int h)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setGeometry(x, y, w, h);
+    return g;
+}
+
+QComboBox *List(QWidget *parent, const QStringList &items, int x, int y, int w)
+{
+    auto *c = new QComboBox(parent);
+    c->addItems(items);
+    c->setGeometry(x, y, w, 24);
+    return c;
+}
+
+template <class W> void Quietly(W *w, const std::function<void()> &change)
+{
+    const bool blocked = w->blockSignals(true);
+    change();
+    w->blockSignals(blocked);
+}
+
+// The page drawn to scale with its margins.
+class TPagePreview : public QWidget
+{
+  public:
+    TPagePreview(QWidget *parent, const TWPPageSetup &page) : QWidget(parent), Page(page) {}
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Mid));
+        const double w = Page.Landscape ? Page.Height : Page.Width;
+        const double h = Page.Landscape ? Page.Width : Page.Height;
+        if (w <= 0 || h <= 0)
+            return;
+        const double scale = std::min((width() - 20) / w, (height() - 20) / h);
+        const QRectF sheet((width() - w * scale) / 2, (height() - h * scale) / 2, w * scale, h * scale);
+        p.fillRect(sheet, Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(sheet);
+        const QRectF text = sheet.adjusted(Page.MarginLeft * scale, Page.MarginTop * scale, -Page.MarginRight * scale,
+                                           -Page.MarginBottom * scale);
+        p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+        p.drawRect(text);
+        p.setPen(QPen(QColor(120, 120, 120), 1));
+        for (double y = text.top() + 4; y < text.bottom() - 2; y += 5)
+            p.drawLine(QPointF(text.left() + 2, y), QPointF(text.right() - 2, y));
+    }
+
+  private:
+    const TWPPageSetup &Page;
+};
+
+} // namespace
+
+// --- base ----------------------------------------------------------------------------------------
+
+TQXFormatWindow::TQXFormatWindow(QWidget *parent, int width, int height) : TQXForm(parent)
+{
+    setFixedSize(width, height);
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setGeometry(width - 170, height - 35, 75, 25);
+    CancelButton = new QPushButton(QStringLiteral("Zrušit"), this);
+    CancelButton->setGeometry(width - 85, height - 35, 75, 25);
+    SetDefaultButton(OkButton, true);
+    connect(OkButton, &QPushButton::clicked, this, [this] {
+        Apply();
+        done(mrOk);
+    });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TQXFormatWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Key preview: Esc closes as cancelled.
+    if (event->key() == Qt::Key_Escape) {
+        done(mrCancel);
+        return;
+    }
+    TQXForm::keyPressEvent(event);
+}
+
+QDoubleSpinBox *TQXFormatWindow::CmEdit(QWidget *parent, int x, int y, double min, double max)
+{
+    auto *e = new QDoubleSpinBox(parent);
+    e->setLocale(Czech());
+    e->setDecimals(2);
+    e->setSingleStep(0.1);
+    e->setRange(min, max);
+    e->setGeometry(x, y, 70, 24);
+    auto *unit = new QLabel(QStringLiteral("cm"), parent);
+    unit->setGeometry(x + 74, y + 3, 24, 18);
+    return e;
+}
+
+QLabel *TQXFormatWindow::Label(QWidget *parent, const QString &text, int x, int y, int width)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(x, y + 3, width, 18);
+    return l;
+}
+
+// --- page setup --------------------------------------------------------------------------------------
+
+const std::vector<TQXPaperDef> &PaperDefinitions()
+{
+    static const std::vector<TQXPaperDef> papers = {
+        {"A4", 11906, 16838}, {"A3", 16838, 23811}, {"A5", 8391, 11906},
+        {"B5", 9979, 14175},  {"Letter", 12240, 15840}, {"Legal", 12240, 20160},
+    };
+    return papers;
+}
+
+TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
+    : TQXFormatWindow(parent, 520, 370), FTarget(target)
+{
+    setWindowTitle(QStringLiteral("Vlastnosti stránky"));
+    Page = target->Text().Doc().Page;
+    CheckMargins(Page);
+
+    QGroupBox *format = Group(this, QStringLiteral(" Formát "), 10, 8, 260, 150);
+    Label(format, QStringLiteral("Velikost papíru:"), 10, 22);
+    PaperList = List(format, {QStringLiteral("Vlastní")}, 120, 22, 130);
+    for (const TQXPaperDef &d : PaperDefinitions())
+        PaperList->addItem(QString::fromLatin1(d.Name));
+    Label(format, QStringLiteral("Šířka:"), 10, 52);
+    WidthEdit = CmEdit(format, 120, 52, 5, 50);
+    Label(format, QStringLiteral("Výška:"), 10, 82);
+    HeightEdit = CmEdit(format, 120, 82, 5, 50);
+    Label(format, QStringLiteral("Orientace:"), 10, 114);
+    OrientationList = List(format, {QStringLiteral("Na výšku"), QStringLiteral("Na šířku")}, 120, 114, 130);
+
+    QGroupBox *margins = Group(this, QStringLiteral(" Okraje "), 10, 164, 260, 160);
+    Label(margins, QStringLiteral("Vlevo:"), 10, 22, 50);
+    LeftEdit = CmEdit(margins, 60, 22, 0, 50);
+    Label(margins, QStringLiteral("Vpravo:"), 10, 52, 50);
+    RightEdit = CmEdit(margins, 60, 52, 0, 50);
+    Label(margins, QStringLiteral("Nahoře:"), 10, 82, 50);
+    TopEdit = CmEdit(margins, 60, 82, 0, 50);
+    Label(margins, QStringLiteral("Dole:"), 10, 112, 50);
+    BottomEdit = CmEdit(margins, 60, 112, 0, 50);
+    Label(margins, QStringLiteral("Záhlaví:"), 150, 22, 50);
+    HeaderEdit = CmEdit(margins, 150, 52, 0, 50);
+    Label(margins, QStringLiteral("Zápatí:"), 150, 82, 50);
+    FooterEdit = CmEdit(margins, 150, 112, 0, 50);
+
+    QGroupBox *preview = Group(this, QStringLiteral(" Náhled "), 280, 8, 230, 316);
+    Preview = new TPagePreview(preview, Page);
+    Preview->setGeometry(10, 22, 210, 284);
+
+    // the last paper of the page's size
+    int paper = 0;
+    for (size_t i = 0; i < PaperDefinitions().size(); ++i)
+        if (PaperDefinitions()[i].Width == Page.Width && PaperDefinitions()[i].Height == Page.Height)
+            paper = static_cast<int>(i) + 1;
+    PaperList->setCurrentIndex(paper);
+    WidthEdit->setEnabled(paper == 0);
+    HeightEdit->setEnabled(paper == 0);
+    ShowCm(WidthEdit, Page.Width);
+    ShowCm(HeightEdit, Page.Height);
+    ShowCm(HeaderEdit, Page.HeaderY);
+    ShowCm(FooterEdit, Page.FooterY);
+    OrientationList->setCurrentIndex(Page.Landscape ? 1 : 0);
+    CheckAndShowMargins();
+
+    // attached after filling: filling is no edit
+    connect(PaperList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        WidthEdit->setEnabled(index == 0);
+        HeightEdit->setEnabled(index == 0);
+        if (index <= 0)
+            return;
+        const TQXPaperDef &d = PaperDefinitions()[static_cast<size_t>(index - 1)];
+        ShowCm(WidthEdit, d.Width);
+        ShowCm(HeightEdit, d.Height);
+        Page.Width = d.Width;
+        Page.Height = d.Height;
+        PageSizeChanged();
+    });
+    connect(OrientationList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        Page.Landscape = index == 1;
+        PageSizeChanged();
+    });
+    auto size = [this](QDoubleSpinBox *edit, int32_t TWPPageSetup::*field) {
+        connect(edit, &QDoubleSpinBox::valueChanged, this, [this, field](double cm) {
+            if (FFilling)
+                return;
+            Page.*field = CmToTwips(cm);
+            PageSizeChanged();
+        });
+    };
+    size(WidthEdit, &TWPPageSetup::Width);
+    size(HeightEdit, &TWPPageSetup::Height);
+    size(HeaderEdit, &TWPPageSetup::HeaderY);
+    size(FooterEdit, &TWPPageSetup::FooterY);
+    for (QDoubleSpinBox *edit : {LeftEdit, RightEdit, TopEdit, BottomEdit})
+        connect(edit, &QDoubleSpinBox::valueChanged, this, [this, edit](double) { MarginChanged(edit); });
+    FFilling = false;
+}
+
+void TFPagePropDlg::ShowCm(QDoubleSpinBox *edit, int32_t twips)
+{
+    const bool filling = FFilling;
+    FFilling = true;
+    edit->setValue(TwipsToShownCm(twips));
+    FFilling = filling;
+}
+
+void TFPagePropDlg::CheckAndShowMargins()
+{
+    CheckMargins(Page);
+    const bool filling = FFilling;
+    FFilling = true;
+    const double maxWidth = TwipsToCm(std::max(0, Page.Width - MinMarginGap));
+    const double maxHeight = TwipsToCm(std::max(0, Page.Height - MinMarginGap));
+    LeftEdit->setMaximum(maxWidth);
+    RightEdit->setMaximum(maxWidth);
+    TopEdit->setMaximum(maxHeight);
+    BottomEdit->setMaximum(maxHeight);
+    ShowCm(LeftEdit, Page.MarginLeft);
+    ShowCm(RightEdit, Page.MarginRight);
+    ShowCm(TopEdit, Page.MarginTop);
+    ShowCm(BottomEdit, Page.MarginBottom);
+    FFilling = filling;
+}
+
+void TFPagePropDlg::PageSizeChanged()
+{
+    CheckAndShowMargins();
+    Preview->update();
+}
+
+void TFPagePropDlg::MarginChanged(QDoubleSpinBox *edit)
+{
+    if (FFilling)
+        return;
+    const int32_t value = CmToTwips(edit->value());
+    if (edit == LeftEdit || edit == RightEdit) {
+        const bool left = edit == LeftEdit;
+        (left ? Page.MarginLeft : Page.MarginRight) = value;
+        int32_t &opposite = left ? Page.MarginRight : Page.MarginLeft;
+        const int32_t fitted = FitOppositeMargin(value, opposite, Page.Width);
+        if (fitted != opposite) {
+            opposite = fitted;
+            ShowCm(left ? RightEdit : LeftEdit, fitted);
+        }
+    } else {
+        const bool top = edit == TopEdit;
+        (top ? Page.MarginTop : Page.MarginBottom) = value;
+        int32_t &opposite = top ? Page.MarginBottom : Page.MarginTop;
+        const int32_t fitted = FitOppositeMargin(value, opposite, Page.Height);
+        if (fitted != opposite) {
+            opposite = fitted;
+            ShowCm(top ? BottomEdit : TopEdit, fitted);
+        }
+    }
+    Preview->update();
+}
+
+void TFPagePropDlg::Apply()
+{
+    FTarget->Text().Doc().Page = Page;
+}
+
+bool TQXPageDlg::Execute()
+{
+    if (!RichText)
+        return false;
+    auto window = std::make_unique<TFPagePropDlg>(RichText);
+    return window->exec() == mrOk;
+}
+
+// --- table ---------------------------------------------------------------------------------------
+
+namespace
+{
+
+int32_t TextWidth(const TWPDocument &doc)
+{
+    return std::max(1, doc.Page.Width - doc.Page.MarginLeft - doc.Page.MarginRight);
+}
+
+int32_t TableRight(const TWPDocument &doc, int32_t table)
+{
+    int32_t right = 0;
+    for (const auto &p : doc.Paragraphs())
+        if (p->HasCell && p->Cell.TableNr == table)
+            right = std::max(right, p->Cell.CellX);
+    return right;
+}
+
+} // namespace
+
+TFTableDlg::TFTableDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 300, 190), FTarget(target)
+{
+    Label(this, QStringLiteral("Počet sloupců:"), 12, 12);
+    ColumnsEdit = new QSpinBox(this);
+    ColumnsEdit->setGeometry(130, 12, 80, 24);
+    ColumnsEdit->setRange(1, MaxTableColumns);
+    Label(this, QStringLiteral("Počet řádků:"), 12, 42);
+    RowsEdit = new QSpinBox(this);
+    RowsEdit->setGeometry(130, 42, 80, 24);
+    RowsEdit->setRange(1, MaxTableRows);
+    Label(this, QStringLiteral("Zarovnání:"), 12, 72);
+    AlignmentList = List(this, {QStringLiteral("Vlevo"), QStringLiteral("Na střed"), QStringLiteral("Vpravo")}, 130,
+                         72, 120);
+    Label(this, QStringLiteral("Šířka:"), 12, 102);
+    WidthEdit = new QDoubleSpinBox(this);
+    WidthEdit->setLocale(Czech());
+    WidthEdit->setGeometry(130, 102, 80, 24);
+    WidthEdit->setRange(0.1, 100);
+    WidthEdit->setDecimals(1);
+    WidthEdit->setSingleStep(1);
+    auto *percent = new QLabel(QStringLiteral("%"), this);
+    percent->setGeometry(214, 105, 20, 18);
+
+    const TWPDocument &doc = target->Text().Doc();
+    const TWPParagraph *active = target->GetActivePar();
+    InTable = active && active->HasCell;
+    if (InTable) {
+        setWindowTitle(QStringLiteral("Vlastnosti tabulky"));
+        FTable = active->Cell.TableNr;
+        int32_t columns = 0;
+        std::vector<int32_t> rows;
+        for (const auto &p : doc.Paragraphs())
+            if (p->HasCell && p->Cell.TableNr == FTable) {
+                columns = std::max(columns, p->Cell.Column + 1);
+                if (std::find(rows.begin(), rows.end(), p->Cell.Row) == rows.end())
+                    rows.push_back(p->Cell.Row);
+            }
+        ColumnsEdit->setValue(columns);
+        RowsEdit->setValue(static_cast<int>(rows.size()));
+        ColumnsEdit->setEnabled(false);
+        RowsEdit->setEnabled(false);
+        const int32_t a = TextWidth(doc);
+        const int32_t left = FTable > 0 && static_cast<size_t>(FTable) <= doc.Tables.size()
+                                 ? doc.Tables[static_cast<size_t>(FTable) - 1].Left
+                                 : 0;
+        const int32_t right = std::max(0, a - left - TableRight(doc, FTable));
+        WidthEdit->setValue(TableWidthPercent(left, right, a));
+        AlignmentList->setCurrentIndex(TableAlignOf(left, right));
+    } else {
+        setWindowTitle(QStringLiteral("Nová tabulka"));
+        ColumnsEdit->setValue(5);
+        RowsEdit->setValue(2);
+        AlignmentList->setCurrentIndex(0);
+        WidthEdit->setValue(100);
+    }
+}
+
+void TFTableDlg::Apply()
+{
+    TWPDocument &doc = FTarget->Text().Doc();
+    const int32_t a = TextWidth(doc);
+    if (!InTable) {
+        const int32_t active = std::max(0, FTarget->ActiveParIndex());
+        const int32_t first = InsertTable(doc, active, ColumnsEdit->value(), RowsEdit->value(), a);
+        FTable = doc.Par(first)->Cell.TableNr;
+    }
+    const TTableIndents indents = TableIndents(AlignmentList->currentIndex(), WidthEdit->value(), a);
+    if (FTable <= 0 || static_cast<size_t>(FTable) > doc.Tables.size())
+        return;
+    doc.Tables[static_cast<size_t>(FTable) - 1].Left = indents.Left;
+    // The cells keep their proportions within the new width.
+    const int32_t right = TableRight(doc, FTable);
+    const int32_t width = std::max(1, a - indents.Left - indents.Right);
+    if (right > 0 && right != width)
+        for (auto &p : doc.Paragraphs())
+            if (p->HasCell && p->Cell.TableNr == FTable)
+                p->Cell.CellX = static_cast<int32_t>(std::lround(static_cast<double>(p->Cell.CellX) * width / right));
+    FTarget->RefreshView();
+}
+
+bool TQXTableDlg::Execute()
+{
+    if (!RichText || !RichText->GetActivePar())
+        return false;
+    auto window = std::make_unique<TFTableDlg>(RichText);
+    return window->exec() == mrOk;
+}
+
+// --- paragraph -----------------------------------------------------------------------------------
+
+TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 470, 330), FTarget(target)
+{
+    setWindowTitle(QStringLiteral("Vlastnosti odstavce"));
+    TWPDocument &doc = target->Text().Doc();
+    int32_t start = 0, length = 0;
+    target->GetModelSelection(start, length);
+    Touched = TouchedParagraphs(doc, start, length);
+    const TWPParagraph &first = *doc.Par(Touched.empty() ? 0 : Touched.front());
+    const double maxWidth = TwipsToCm(std::min(MaxParTwips, doc.Page.Width)) - 0.5;
+    const double maxHeight = TwipsToCm(std::min(MaxParTwips, doc.Page.Height)) - 0.5;
+
+    QGroupBox *indents = Group(this, QStringLiteral(" Zarovnání a odsazení "), 10, 8, 450, 120);
+    Label(indents, QStringLiteral("Zarovnání:"), 10, 22);
+    AlignmentList = List(indents,
+                         {QStringLiteral("Vlevo"), QStringLiteral("Na střed"), QStringLiteral("Vpravo"),
+                          QStringLiteral("Do bloku")},
+                         120, 22, 100);
+    Label(indents, QStringLiteral("Vertikální v buňce:"), 235, 22, 120);
+    VerticalList = List(indents, {QStringLiteral("Nahoru"), QStringLiteral("Na střed"), QStringLiteral("Dolů")},
+                        355, 22, 85);
+    Label(indents, QStringLiteral("Odsazení zleva:"), 10, 54);
+    LeftEdit = CmEdit(indents, 120, 54, -maxWidth, maxWidth);
+    Label(indents, QStringLiteral("Speciální:"), 235, 54, 120);
+    SpecialList = List(indents,
+                       {QStringLiteral("(žádné)"), QStringLiteral("první řádek"), QStringLiteral("předsazení")}, 330,
+                       54, 110);
+    Label(indents, QStringLiteral("Odsazení zprava:"), 10, 86);
+    RightEdit = CmEdit(indents, 120, 86, -maxWidth, maxWidth);
+    Label(indents, QStringLiteral("O kolik:"), 235, 86, 90);
+    AmountEdit = CmEdit(indents, 330, 86, 0, maxWidth);
+
+    QGroupBox *spacing = Group(this, QStringLiteral(" Mezery a řádkování "), 10, 134, 450, 90);
+    Label(spacing, QStringLiteral("Mezera před:"), 10, 22);
+    BeforeEdit = CmEdit(spacing, 120, 22, 0, maxHeight);
+    Label(spacing, QStringLiteral("Mezera za:"), 10, 54);
+    AfterEdit = CmEdit(spacing, 120, 54, 0, maxHeight);
+    Label(spacing, QStringLiteral("Řádkování:"), 235, 22, 90);
+    SpacingList = List(spacing,
+                       {QStringLiteral("Jednoduché"), QStringLiteral("1,5 řádku"), QStringLiteral("Dvojité"),
+                        QStringLiteral("Násobky"), QStringLiteral("Nejméně"), QStringLiteral("Přesně")},
+                       330, 22, 110);
+    Label(spacing, QStringLiteral("Výška:"), 235, 54, 90);
+    HeightEdit = new QDoubleSpinBox(spacing);
+    HeightEdit->setLocale(Czech());
+    HeightEdit->setDecimals(2);
+    HeightEdit->setGeometry(330, 54, 70, 24);
+    HeightUnit = new QLabel(QStringLiteral("cm"), spacing);
+    HeightUnit->setGeometry(404, 57, 24, 18);
+
+    QGroupBox *flow = Group(this, QStringLiteral(" Stránkování "), 10, 230, 450, 56);
+    PageBreakBox = new QCheckBox(QStringLiteral("Vložit konec stránky před"), flow);
+    PageBreakBox->setGeometry(10, 22, 170, 24);
+    KeepBox = new QCheckBox(QStringLiteral("Svázat řádky"), flow);
+    KeepBox->setGeometry(185, 22, 100, 24);
+    KeepNextBox = new QCheckBox(QStringLiteral("Svázat s následujícím odstavcem"), flow);
+    KeepNextBox->setGeometry(285, 18, 160, 32);
+    KeepNextBox->setStyleSheet(QStringLiteral("QCheckBox { font-size: 8pt; }"));
+
+    // filled from the first touched paragraph
+    const TWPParProps &p = first.Props;
+    AlignmentList->setCurrentIndex(static_cast<int>(p.Align));
+    const TIndentShown indent = IndentOf(p);
+    LeftEdit->setValue(indent.Left);
+    SpecialList->setCurrentIndex(indent.Special);
+    AmountEdit->setValue(indent.Amount);
+    AmountEdit->setEnabled(indent.Special != 0);
+    FRememberedAmount = indent.Amount;
+    RightEdit->setValue(TwipsToShownCm(p.IndentRight));
+    BeforeEdit->setValue(TwipsToShownCm(p.SpaceBefore));
+    AfterEdit->setValue(TwipsToShownCm(p.SpaceAfter));
+    const TLineSpacingShown shown = LineSpacingOf(p.LineSpacing, p.Flags & paprMultSpacing);
+    FSpacingChoice = shown.Choice;
+    SpacingList->setCurrentIndex(shown.Choice);
+    if (shown.Choice == lsMultiple)
+        FRememberedMultiple = shown.Height;
+    else if (shown.Choice >= lsAtLeast)
+        FRememberedHeight = shown.Height;
+    SpacingChoiceChanged();
+    PageBreakBox->setChecked(p.Flags & paprPageBreakBefore);
+    KeepBox->setChecked(p.Flags & paprKeep);
+    KeepNextBox->setChecked(p.Flags & paprKeepN);
+    VerticalList->setCurrentIndex(first.HasCell ? std::clamp<int>(first.Cell.VAlign, 0, 2) : 0);
+    VerticalList->setEnabled(first.HasCell);
+
+    // the change marks, attached after filling
+    auto mark = [this](uint32_t flag) { return [this, flag] { Changed |= flag; }; };
+    connect(AlignmentList, &QComboBox::currentIndexChanged, this, mark(pcAlign));
+    connect(LeftEdit, &QDoubleSpinBox::valueChanged, this, mark(pcLeft));
+    connect(RightEdit, &QDoubleSpinBox::valueChanged, this, mark(pcRight));
+    connect(SpecialList, &QComboBox::currentIndexChanged, this, [this] {
+        Changed |= pcSpecial;
+        SpecialChanged();
+    });
+    connect(AmountEdit, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (AmountEdit->isEnabled()) {
+            Changed |= pcSpecial;
+            FRememberedAmount = v;
+        }
+    });
+    connect(BeforeEdit, &QDoubleSpinBox::valueChanged, this, mark(pcBefore));
+    connect(AfterEdit, &QDoubleSpinBox::valueChanged, this, mark(pcAfter));
+    connect(SpacingList, &QComboBox::currentIndexChanged, this, [this] {
+        Changed |= pcSpacing;
+        SpacingChoiceChanged();
+    });
+    connect(HeightEdit, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (HeightEdit->isEnabled())
+            Changed |= pcSpacing;
+    });
+    connect(PageBreakBox, &QCheckBox::toggled, this, mark(pcPageBreak));
+    connect(KeepBox, &QCheckBox::toggled, this, mark(pcKeep));
+    connect(KeepNextBox, &QCheckBox::toggled, this, mark(pcKeepNext));
+    connect(VerticalList, &QComboBox::currentIndexChanged, this, mark(pcVertical));
+}
+
+void TFParPropDlg::SpecialChanged()
+{
+    const bool on = SpecialList->currentIndex() != 0;
+    Quietly(AmountEdit, [&] {
+        AmountEdit->setEnabled(on);
+        AmountEdit->setValue(on ? FRememberedAmount : 0);
+    });
+}
+
+void TFParPropDlg::SpacingChoiceChanged()
+{
+    const auto choice = static_cast<TLineSpacingChoice>(SpacingList->currentIndex());
+    if (HeightEdit->isEnabled() && FSpacingChoice == lsMultiple)
+        FRememberedMultiple = HeightEdit->value();
+    else if (HeightEdit->isEnabled() && FSpacingChoice >= lsAtLeast)
+        FRememberedHeight = HeightEdit->value();
+    FSpacingChoice = choice;
+    Quietly(HeightEdit, [&] {
+        const bool on = choice >= lsMultiple;
+        HeightEdit->setEnabled(on);
+        HeightUnit->setVisible(choice >= lsAtLeast);
+        if (!on) {
+            HeightEdit->setSpecialValueText(QStringLiteral(" "));
+            HeightEdit->setRange(0, 0);
+            HeightEdit->setValue(0);
+            return;
+        }
+        HeightEdit->setSpecialValueText(QString());
+        HeightEdit->setRange(choice == lsMultiple ? 1 : 0, MaxLineHeight(choice));
+        HeightEdit->setSingleStep(choice == lsMultiple ? 0.5 : 0.1);
+        HeightEdit->setValue(choice == lsMultiple ? FRememberedMultiple : FRememberedHeight);
+    });
+}
+
+void TFParPropDlg::Apply()
+{
+    TWPDocument &doc = FTarget->Text().Doc();
+    int32_t left = 0, firstLine = 0;
+    IndentFor(LeftEdit->value(), SpecialList->currentIndex(), AmountEdit->value(), left, firstLine);
+    int32_t lineSpacing = 0;
+    bool multiple = false;
+    LineSpacingFor(static_cast<TLineSpacingChoice>(SpacingList->currentIndex()), HeightEdit->value(), lineSpacing,
+                   multiple);
+    auto flag = [](TWPParProps &p, uint32_t bit, bool on) { p.Flags = on ? p.Flags | bit : p.Flags & ~bit; };
+    for (int32_t i : Touched) {
+        TWPParagraph &par = *doc.Par(i);
+        TWPParProps &p = par.Props;
+        if (Changed & pcAlign)
+            p.Align = static_cast<TWPAlign>(AlignmentList->currentIndex());
+        if (Changed & (pcLeft | pcSpecial))
+            p.IndentLeft = left;
+        if (Changed & pcSpecial)
+            p.IndentFirst = firstLine;
+        if (Changed & pcRight)
+            p.IndentRight = std::clamp(CmToTwips(RightEdit->value()), -MaxParTwips, MaxParTwips);
+        if (Changed & pcBefore)
+            p.SpaceBefore = CmToTwips(BeforeEdit->value());
+        if (Changed & pcAfter)
+            p.SpaceAfter = CmToTwips(AfterEdit->value());
+        if (Changed & pcSpacing) {
+            p.LineSpacing = lineSpacing;
+            flag(p, paprMultSpacing, multiple);
+        }
+        if (Changed & pcPageBreak)
+            flag(p, paprPageBreakBefore, PageBreakBox->isChecked());
+        if (Changed & pcKeep)
+            flag(p, paprKeep, KeepBox->isChecked());
+        if (Changed & pcKeepNext)
+            flag(p, paprKeepN, KeepNextBox->isChecked());
+        if ((Changed & pcVertical) && par.HasCell)
+            par.Cell.VAlign = static_cast<uint8_t>(VerticalList->currentIndex());
+    }
+    FTarget->RefreshView();
+}
+
+bool TQXParDlg::Execute()
+{
+    if (!RichText || !RichText->GetActivePar())
+        return false;
+    auto window = std::make_unique<TFParPropDlg>(RichText);
+    return window->exec() == mrOk;
+}
