@@ -142,13 +142,13 @@ const std::vector<TQXPaperDef> &PaperDefinitions()
 }
 
 TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
-    : TQXFormatWindow(parent, 520, 370), FTarget(target)
+    : TQXFormatWindow(parent, 560, 370), FTarget(target)
 {
     setWindowTitle(QStringLiteral("Vlastnosti stránky"));
     Page = target->Text().Doc().Page;
     CheckMargins(Page);
 
-    QGroupBox *format = Group(this, QStringLiteral(" Formát "), 10, 8, 260, 150);
+    QGroupBox *format = Group(this, QStringLiteral(" Formát "), 10, 8, 290, 150);
     Label(format, QStringLiteral("Velikost papíru:"), 10, 22);
     PaperList = List(format, {QStringLiteral("Vlastní")}, 120, 22, 130);
     for (const TQXPaperDef &d : PaperDefinitions())
@@ -160,7 +160,7 @@ TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
     Label(format, QStringLiteral("Orientace:"), 10, 114);
     OrientationList = List(format, {QStringLiteral("Na výšku"), QStringLiteral("Na šířku")}, 120, 114, 130);
 
-    QGroupBox *margins = Group(this, QStringLiteral(" Okraje "), 10, 164, 260, 160);
+    QGroupBox *margins = Group(this, QStringLiteral(" Okraje "), 10, 164, 290, 160);
     Label(margins, QStringLiteral("Vlevo:"), 10, 22, 50);
     LeftEdit = CmEdit(margins, 60, 22, 0, 50);
     Label(margins, QStringLiteral("Vpravo:"), 10, 52, 50);
@@ -169,14 +169,14 @@ TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
     TopEdit = CmEdit(margins, 60, 82, 0, 50);
     Label(margins, QStringLiteral("Dole:"), 10, 112, 50);
     BottomEdit = CmEdit(margins, 60, 112, 0, 50);
-    Label(margins, QStringLiteral("Záhlaví:"), 150, 22, 50);
-    HeaderEdit = CmEdit(margins, 150, 52, 0, 50);
-    Label(margins, QStringLiteral("Zápatí:"), 150, 82, 50);
-    FooterEdit = CmEdit(margins, 150, 112, 0, 50);
+    Label(margins, QStringLiteral("Záhlaví:"), 180, 22, 60);
+    HeaderEdit = CmEdit(margins, 180, 44, 0, 50);
+    Label(margins, QStringLiteral("Zápatí:"), 180, 82, 60);
+    FooterEdit = CmEdit(margins, 180, 104, 0, 50);
 
-    QGroupBox *preview = Group(this, QStringLiteral(" Náhled "), 280, 8, 230, 316);
+    QGroupBox *preview = Group(this, QStringLiteral(" Náhled "), 310, 8, 240, 316);
     Preview = new TPagePreview(preview, Page);
-    Preview->setGeometry(10, 22, 210, 284);
+    Preview->setGeometry(10, 22, 220, 284);
 
     // the last paper of the page's size
     int paper = 0;
@@ -410,7 +410,7 @@ bool TQXTableDlg::Execute()
 
 // --- paragraph -----------------------------------------------------------------------------------
 
-TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 470, 330), FTarget(target)
+TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 470, 350), FTarget(target)
 {
     setWindowTitle(QStringLiteral("Vlastnosti odstavce"));
     TWPDocument &doc = target->Text().Doc();
@@ -459,14 +459,13 @@ TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWind
     HeightUnit = new QLabel(QStringLiteral("cm"), spacing);
     HeightUnit->setGeometry(404, 57, 24, 18);
 
-    QGroupBox *flow = Group(this, QStringLiteral(" Stránkování "), 10, 230, 450, 56);
+    QGroupBox *flow = Group(this, QStringLiteral(" Stránkování "), 10, 230, 450, 76);
     PageBreakBox = new QCheckBox(QStringLiteral("Vložit konec stránky před"), flow);
-    PageBreakBox->setGeometry(10, 22, 170, 24);
+    PageBreakBox->setGeometry(10, 20, 220, 24);
     KeepBox = new QCheckBox(QStringLiteral("Svázat řádky"), flow);
-    KeepBox->setGeometry(185, 22, 100, 24);
+    KeepBox->setGeometry(235, 20, 200, 24);
     KeepNextBox = new QCheckBox(QStringLiteral("Svázat s následujícím odstavcem"), flow);
-    KeepNextBox->setGeometry(285, 18, 160, 32);
-    KeepNextBox->setStyleSheet(QStringLiteral("QCheckBox { font-size: 8pt; }"));
+    KeepNextBox->setGeometry(10, 46, 300, 24);
 
     // filled from the first touched paragraph
     const TWPParProps &p = first.Props;
