@@ -32,8 +32,8 @@ QApplication &App()
     return app;
 }
 
-// About 200 pages of A4: 1 400 paragraphs of some 430 characters with bold words, and a
-// table of 3 × 4 cells every 50 paragraphs.
+// About 200 pages of A4 (some 700 000 characters): 1 600 paragraphs of some 430 characters
+// with bold words, and a table of 3 × 4 cells every 50 paragraphs.
 TWPDocument LongDocument()
 {
     TWPDocument d;
@@ -44,7 +44,7 @@ TWPDocument LongDocument()
     bold.Style = afsBold;
     const std::string words = "Oce\xF2ovan\xE1 nemovitost se nach\xE1z\xED v klidn\xE9 \xE8\xE1sti obce, p\xF8\xEDstup je po "
                               "zpevn\xEBn\xE9 komunikaci. ";
-    for (int i = 0; i < 1400; ++i) {
+    for (int i = 0; i < 1600; ++i) {
         auto p = std::make_unique<TWPParagraph>();
         p->DefaultAttr = plain;
         for (int k = 0; k < 5; ++k) {

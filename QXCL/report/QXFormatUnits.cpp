@@ -213,3 +213,150 @@ std::vector<int32_t> TouchedParagraphs(TWPDocument &doc, int32_t selStart, int32
     }
     return out;
 }
+
+TWPTabKind TQXTabEntries::ModelKind(uint8_t kind)
+{
+    static const TWPTabKind kinds[] = {TWPTabKind::Left, TWPTabKind::Right, TWPTabKind::Center, TWPTabKind::Decimal};
+    return kinds[kind & 3];
+}
+
+uint8_t TQXTabEntries::DialogKind(TWPTabKind kind)
+{
+    switch (kind) {
+    case TWPTabKind::Right:
+        return 1;
+    case TWPTabKind::Center:
+        return 2;
+    case TWPTabKind::Decimal:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+void TQXTabEntries::Read(const TWPParProps &p)
+{
+    Entries.clear();
+    for (const TWPTab &t : p.Tabs)
+        Entries.push_back({TwipsToShownCm(t.Pos), DialogKind(t.Kind), 0, t.Pos});
+}
+
+int32_t TQXTabEntries::TakeStop(double position, uint8_t kind)
+{
+    if (!(position > 0))
+        return -1;
+    for (size_t i = 0; i < Entries.size(); ++i) {
+        TTabEntry &e = Entries[i];
+        if (e.Position != position || e.Kind != kind)
+            continue;
+        if (e.State == 2 || e.State == 3) {
+            e.State = e.State == 2 ? 0 : 1;
+            return static_cast<int32_t>(i);
+        }
+        return -1;
+    }
+    Entries.push_back({position, kind, 1, 0});
+    return static_cast<int32_t>(Entries.size()) - 1;
+}
+
+void TQXTabEntries::Delete(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= Entries.size())
+        return;
+    uint8_t &state = Entries[static_cast<size_t>(index)].State;
+    if (state == 0 || state == 1)
+        state = static_cast<uint8_t>(state + 2);
+}
+
+void TQXTabEntries::Apply(TWPParProps &p) const
+{
+    for (const TTabEntry &e : Entries) {
+        if (e.State == 1) {
+            const int32_t pos = std::clamp(CmToTwips(e.Position), 1, MaxParTwips);
+            std::erase_if(p.Tabs, [&](const TWPTab &t) { return t.Pos == pos; });
+            p.Tabs.push_back({pos, ModelKind(e.Kind), TWPTabFill::None});
+        } else if (e.State == 2) {
+            std::erase_if(p.Tabs, [&](const TWPTab &t) { return t.Pos == e.TextPos && t.Kind == ModelKind(e.Kind); });
+        }
+    }
+    std::stable_sort(p.Tabs.begin(), p.Tabs.end(), [](const TWPTab &a, const TWPTab &b) { return a.Pos < b.Pos; });
+}
+
+TBorderShown BorderOf(const TWPDocument &doc, const std::vector<int32_t> &pars)
+{
+    TBorderShown out;
+    if (pars.empty())
+        return out;
+    const TWPParagraph &first = *doc.Par(pars.front());
+    bool any = false;
+    uint8_t sides = 0xFF, styles = 0xFF;
+    for (int32_t i : pars) {
+        const TWPBorder &b = doc.Par(i)->Props.Border;
+        if (!b.Sides)
+            continue;
+        any = true;
+        sides &= b.Sides;
+        styles &= b.Style;
+    }
+    if (any) {
+        out.Top = sides & brdTop;
+        out.Bottom = sides & brdBottom;
+        out.Left = sides & brdLeft;
+        out.Right = sides & brdRight;
+        out.Between = (sides & brdBetween) && pars.size() > 1;
+        out.Double = styles & brsDouble;
+        out.Dotted = styles & brsDotted;
+        out.Thin = styles & brsThin;
+        out.BorderRgb = doc.ColorOf(first.Props.Border.Color);
+        out.Thickness = std::max(1, first.Props.Border.Width / 20);
+        out.Spacing = first.Props.Border.Spacing;
+    }
+    out.ShadingRgb = first.Props.ColorNr ? doc.ColorOf(first.Props.ColorNr) : 0xFFFFFF;
+    out.ShadingPercent = std::clamp(first.Props.Shading / 100, 0, 100);
+    return out;
+}
+
+void ApplyBorder(TWPDocument &doc, TWPParagraph &par, const TBorderShown &shown, uint32_t changed)
+{
+    TWPParProps &p = par.Props;
+    if (changed & bcShadingColor)
+        p.ColorNr = doc.ColorNr(shown.ShadingRgb);
+    if (changed & bcShadingPercent)
+        p.Shading = std::clamp(shown.ShadingPercent, 0, 100) * 100;
+    TWPBorder &b = p.Border;
+    const std::pair<uint32_t, std::pair<bool, uint8_t>> sides[] = {{bcTop, {shown.Top, brdTop}},
+                                                                    {bcBottom, {shown.Bottom, brdBottom}},
+                                                                    {bcLeft, {shown.Left, brdLeft}},
+                                                                    {bcRight, {shown.Right, brdRight}},
+                                                                    {bcBetween, {shown.Between, brdBetween}}};
+    for (const auto &[flag, side] : sides)
+        if (changed & flag)
+            b.Sides = side.first ? b.Sides | side.second : b.Sides & ~side.second;
+    if (!b.Sides)
+        return;
+    const std::pair<uint32_t, std::pair<bool, uint8_t>> styles[] = {
+        {bcDouble, {shown.Double, brsDouble}}, {bcDotted, {shown.Dotted, brsDotted}}, {bcThin, {shown.Thin, brsThin}}};
+    for (const auto &[flag, style] : styles)
+        if (changed & flag)
+            b.Style = style.first ? b.Style | style.second : b.Style & ~style.second;
+    if (changed & bcThickness)
+        b.Width = static_cast<int16_t>(std::clamp(shown.Thickness, 0, MaxBorderPoints) * 20);
+    if (changed & bcSpacing)
+        b.Spacing = static_cast<uint8_t>(std::clamp(shown.Spacing, 0, MaxBorderSpacing));
+    if (changed & bcBorderColor)
+        b.Color = doc.ColorNr(shown.BorderRgb);
+}
+
+uint8_t BorderSideAt(int32_t x, int32_t y)
+{
+    auto in = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+    if (in(17, 108, 0, 16) || in(25, 100, 17, 24))
+        return brdTop;
+    if (in(25, 100, 101, 108) || in(17, 108, 109, 124))
+        return brdBottom;
+    if (in(0, 16, 17, 108) || in(17, 24, 25, 100))
+        return brdLeft;
+    if (in(101, 108, 25, 100) || in(109, 124, 17, 108))
+        return brdRight;
+    return 0;
+}

@@ -71,3 +71,62 @@ void IndentFor(double left, int32_t special, double amount, int32_t &indentLeft,
 // The paragraphs of which at least one character lies in the selection (the paragraph at
 // start alone without a selection), as indexes in document order.
 std::vector<int32_t> TouchedParagraphs(TWPDocument &doc, int32_t selStart, int32_t selLength);
+
+// The tab stops the tabs window knows: read from the paragraph, added, deleted. Entries
+// are never removed while the window lives; deleting changes the state only.
+struct TTabEntry {
+    double Position = 0; // cm, as shown
+    uint8_t Kind = 0;    // 0 left, 1 right, 2 centre, 3 decimal comma
+    uint8_t State = 0;   // 0 kept, 1 added, 2 kept but deleted, 3 added and deleted
+    int32_t TextPos = 0; // twips of a stop read from the paragraph
+};
+
+class TQXTabEntries {
+public:
+    std::vector<TTabEntry> Entries;
+
+    void Read(const TWPParProps &p);
+    // The entry of a stop at position (cm) with kind: a deleted one revived, a new one
+    // appended; -1 for a position not above 0 or a stop that is there already.
+    int32_t TakeStop(double position, uint8_t kind);
+    void Delete(int32_t index);
+    // Added stops go into the paragraph, deleted stops read from it come out.
+    void Apply(TWPParProps &p) const;
+
+    static TWPTabKind ModelKind(uint8_t kind);
+    static uint8_t DialogKind(TWPTabKind kind);
+};
+
+// Borders and shading as the border window shows them.
+struct TBorderShown {
+    bool Top = false, Bottom = false, Left = false, Right = false, Between = false;
+    bool Double = false, Dotted = false, Thin = false;
+    int32_t Thickness = 1; // points
+    int32_t Spacing = 0;   // points
+    uint32_t BorderRgb = 0;
+    uint32_t ShadingRgb = 0xFFFFFF;
+    int32_t ShadingPercent = 0;
+};
+// What the user changed in the border window.
+enum : uint32_t {
+    bcShadingColor = 1,
+    bcShadingPercent = 2,
+    bcBorderColor = 4,
+    bcThickness = 8,
+    bcDouble = 16,
+    bcDotted = 32,
+    bcThin = 64,
+    bcSpacing = 128,
+    bcTop = 256,
+    bcBottom = 512,
+    bcLeft = 1024,
+    bcRight = 2048,
+    bcBetween = 4096,
+};
+// A side or style is shown on only when every bordered paragraph has it.
+TBorderShown BorderOf(const TWPDocument &doc, const std::vector<int32_t> &pars);
+// Writes the changed settings into a paragraph. Without any side its border is off and the
+// rest of its border stays as it was.
+void ApplyBorder(TWPDocument &doc, TWPParagraph &par, const TBorderShown &shown, uint32_t changed);
+// The side a click in the border preview toggles (brd* bit), 0 for none.
+uint8_t BorderSideAt(int32_t x, int32_t y);

@@ -161,3 +161,86 @@ TEST(FormatUnitsTest, TouchedParagraphsOfASelection)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormatUnitsTest, TabStopsAddedDeletedAndRevived)
+{
+    TWPParProps p;
+    p.Tabs = {{1134, TWPTabKind::Left, TWPTabFill::None}, {2835, TWPTabKind::Decimal, TWPTabFill::Dots}};
+    TQXTabEntries e;
+    e.Read(p);
+    ASSERT_EQ(e.Entries.size(), 2u);
+    EXPECT_DOUBLE_EQ(e.Entries[1].Position, 5.0);
+    EXPECT_EQ(e.Entries[1].Kind, 3);
+
+    EXPECT_EQ(e.TakeStop(3, 0), 2) << "a new stop";
+    EXPECT_EQ(e.TakeStop(3, 0), -1) << "the same position and kind twice gives one entry";
+    EXPECT_EQ(e.TakeStop(3, 2), 3) << "the same position with another kind is another stop";
+    EXPECT_EQ(e.TakeStop(0, 0), -1) << "a position of 0 adds nothing";
+    EXPECT_EQ(e.TakeStop(-1, 0), -1);
+    e.Delete(0);
+    EXPECT_EQ(e.TakeStop(2, 0), 0) << "a stop read from the text, deleted and added again is revived";
+    EXPECT_EQ(e.Entries[0].State, 0);
+    e.Delete(1);
+    e.Delete(3);
+    TWPParProps out = p;
+    e.Apply(out);
+    ASSERT_EQ(out.Tabs.size(), 2u);
+    EXPECT_EQ(out.Tabs[0].Pos, 1134) << "the revived stop is unchanged";
+    EXPECT_EQ(out.Tabs[1].Pos, CmToTwips(3));
+    EXPECT_EQ(out.Tabs[1].Kind, TWPTabKind::Left);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormatUnitsTest, BordersShownAndWrittenOnlyWhereChanged)
+{
+    TWPDocument doc;
+    doc.InsertText(0, "a", TWPCharAttr());
+    doc.InsertParagraphBreak(1);
+    const uint8_t blue = doc.ColorNr(0x0000FF);
+    doc.Par(0)->Props.Border = {brdLeft | brdTop | brdRight | brdBottom, blue, 40, brsDotted, 4};
+    const TBorderShown shown = BorderOf(doc, {0, 1});
+    EXPECT_TRUE(shown.Top && shown.Bottom && shown.Left && shown.Right) << "the box of the bordered one";
+    EXPECT_FALSE(shown.Between);
+    EXPECT_TRUE(shown.Dotted);
+    EXPECT_EQ(shown.Thickness, 2) << "40 twips are 2 points";
+    EXPECT_EQ(shown.Spacing, 4);
+    EXPECT_EQ(shown.BorderRgb, 0x0000FFu);
+
+    const TWPDocument before = doc;
+    for (int32_t i : {0, 1})
+        ApplyBorder(doc, *doc.Par(i), shown, 0);
+    EXPECT_TRUE(doc == before) << "OK without changes alters neither";
+
+    TBorderShown off = shown;
+    off.Top = off.Bottom = off.Left = off.Right = false;
+    ApplyBorder(doc, *doc.Par(0), off, bcTop | bcBottom | bcLeft | bcRight | bcThickness);
+    EXPECT_EQ(doc.Par(0)->Props.Border.Sides, 0) << "all sides removed: no border";
+    EXPECT_EQ(doc.Par(0)->Props.Border.Width, 40) << "and nothing else of it is touched";
+
+    TBorderShown thick = shown;
+    thick.Thickness = 1000;
+    thick.Spacing = 1000;
+    ApplyBorder(doc, *doc.Par(1), thick, bcTop | bcThickness | bcSpacing | bcShadingPercent);
+    EXPECT_EQ(doc.Par(1)->Props.Border.Sides, brdTop);
+    EXPECT_EQ(doc.Par(1)->Props.Border.Width, 240) << "the thickness fits its byte";
+    EXPECT_EQ(doc.Par(1)->Props.Border.Spacing, 255);
+}
+
+TEST(FormatUnitsTest, ClicksInTheBorderPreview)
+{
+    struct TCase {
+        int32_t X, Y;
+        uint8_t Side;
+    } cases[] = {{60, 8, brdTop},   {60, 60, 0},         {60, 20, brdTop},  {60, 104, brdBottom}, {60, 120, brdBottom},
+                 {8, 60, brdLeft},  {20, 60, brdLeft},   {104, 60, brdRight}, {120, 60, brdRight}, {20, 20, 0},
+                 {17, 0, brdTop},   {108, 16, brdTop},   {130, 60, 0}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(BorderSideAt(c.X, c.Y), c.Side) << c.X << "," << c.Y;
+}
+
+}  // namespace

@@ -2,14 +2,21 @@
 
 #include "QXRichText.h"
 
+#include "QXFormat.h"
+#include "QXQt.h"
+
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -604,5 +611,431 @@ bool TQXParDlg::Execute()
     if (!RichText || !RichText->GetActivePar())
         return false;
     auto window = std::make_unique<TFParPropDlg>(RichText);
+    return window->exec() == mrOk;
+}
+
+// --- tab stops -----------------------------------------------------------------------------------
+
+namespace
+{
+
+// Role of a row's entry index.
+constexpr int kEntryRole = Qt::UserRole + 1;
+
+} // namespace
+
+TFTabsDlg::TFTabsDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 420, 300), FTarget(target)
+{
+    setWindowTitle(QStringLiteral("Tabulátory"));
+    StopList = new QListWidget(this);
+    StopList->setGeometry(10, 10, 140, 200);
+    QGroupBox *stop = Group(this, QStringLiteral(" Zarážka "), 160, 4, 250, 206);
+    Label(stop, QStringLiteral("Umístění:"), 10, 22, 70);
+    PositionEdit = CmEdit(stop, 80, 22, 0, TwipsToCm(MaxParTwips));
+    Label(stop, QStringLiteral("Zarovnání:"), 10, 52, 70);
+    const QString kinds[] = {QStringLiteral("vlevo"), QStringLiteral("vpravo"), QStringLiteral("na střed"),
+                             QStringLiteral("desetinná čárka")};
+    for (int i = 0; i < 4; ++i) {
+        KindButtons[i] = new QRadioButton(kinds[i], stop);
+        KindButtons[i]->setGeometry(80 + (i % 2) * 75, 52 + (i / 2) * 24, i == 3 ? 130 : 75, 22);
+    }
+    KindButtons[3]->setGeometry(80, 100, 150, 22);
+    KindButtons[2]->setGeometry(155, 76, 85, 22);
+    AddButton = new QPushButton(QStringLiteral("Přidat"), stop);
+    AddButton->setGeometry(10, 170, 72, 25);
+    ChangeButton = new QPushButton(QStringLiteral("Upravit"), stop);
+    ChangeButton->setGeometry(88, 170, 72, 25);
+    DeleteButton = new QPushButton(QStringLiteral("Vymazat"), stop);
+    DeleteButton->setGeometry(166, 170, 72, 25);
+    Label(this, QStringLiteral("Výchozí krok tabulátoru:"), 10, 222, 160);
+    DefaultEdit = CmEdit(this, 170, 222, 0.01, TwipsToCm(MaxParTwips));
+    DeleteAllButton = new QPushButton(QStringLiteral("Vymazat vše"), this);
+    DeleteAllButton->setGeometry(10, 265, 100, 25);
+
+    const TWPDocument &doc = target->Text().Doc();
+    DefaultEdit->setValue(TwipsToShownCm(doc.Page.DefaultTab));
+    if (const TWPParagraph *active = target->GetActivePar())
+        Entries.Read(active->Props);
+    for (size_t i = 0; i < Entries.Entries.size(); ++i)
+        AddRow(static_cast<int32_t>(i));
+    if (StopList->count() == 0) {
+        NoRows();
+    } else {
+        StopList->setCurrentRow(0);
+        RowSelected();
+    }
+
+    connect(StopList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            RowSelected();
+    });
+    connect(AddButton, &QPushButton::clicked, this, [this] {
+        const int32_t entry = Entries.TakeStop(PositionEdit->value(), SelectedKind());
+        if (entry < 0)
+            return;
+        AddRow(entry);
+        StopList->setCurrentRow(StopList->count() - 1);
+    });
+    connect(ChangeButton, &QPushButton::clicked, this, [this] {
+        QListWidgetItem *row = StopList->currentItem();
+        if (!row)
+            return;
+        const int32_t entry = Entries.TakeStop(PositionEdit->value(), SelectedKind());
+        if (entry < 0)
+            return;
+        Entries.Delete(row->data(kEntryRole).toInt());
+        AddRow(entry, StopList->currentRow());
+    });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] {
+        const int row = StopList->currentRow();
+        if (row < 0)
+            return;
+        Entries.Delete(StopList->item(row)->data(kEntryRole).toInt());
+        delete StopList->takeItem(row);
+        if (StopList->count() == 0) {
+            NoRows();
+            return;
+        }
+        StopList->setCurrentRow(std::max(0, row - 1));
+        RowSelected();
+    });
+    connect(DeleteAllButton, &QPushButton::clicked, this, [this] {
+        for (int row = 0; row < StopList->count(); ++row)
+            Entries.Delete(StopList->item(row)->data(kEntryRole).toInt());
+        StopList->clear();
+        NoRows();
+    });
+}
+
+void TFTabsDlg::AddRow(int32_t entry, int row)
+{
+    const TTabEntry &e = Entries.Entries[static_cast<size_t>(entry)];
+    const char *kinds[] = {"vlevo", "vpravo", "na střed", "des. čárka"};
+    const QString text = ToQString(FormatFloat(e.Position, 2, false)).rightJustified(8) + QStringLiteral(" cm  ") +
+                         QString::fromUtf8(kinds[e.Kind & 3]);
+    QListWidgetItem *item = row >= 0 ? StopList->item(row) : new QListWidgetItem(StopList);
+    item->setText(text);
+    item->setData(kEntryRole, entry);
+}
+
+void TFTabsDlg::RowSelected()
+{
+    QListWidgetItem *row = StopList->currentItem();
+    if (!row)
+        return;
+    const TTabEntry &e = Entries.Entries[static_cast<size_t>(row->data(kEntryRole).toInt())];
+    PositionEdit->setValue(e.Position);
+    KindButtons[e.Kind & 3]->setChecked(true);
+    ChangeButton->setEnabled(true);
+    DeleteButton->setEnabled(true);
+}
+
+void TFTabsDlg::NoRows()
+{
+    KindButtons[0]->setChecked(true);
+    PositionEdit->setValue(0);
+    ChangeButton->setEnabled(false);
+    DeleteButton->setEnabled(false);
+}
+
+uint8_t TFTabsDlg::SelectedKind() const
+{
+    for (uint8_t i = 0; i < 4; ++i)
+        if (KindButtons[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void TFTabsDlg::Apply()
+{
+    TWPDocument &doc = FTarget->Text().Doc();
+    if (TWPParagraph *active = FTarget->GetActivePar())
+        Entries.Apply(active->Props);
+    const int32_t step = CmToTwips(DefaultEdit->value());
+    if (step != doc.Page.DefaultTab && step > 0)
+        doc.Page.DefaultTab = step;
+    FTarget->RefreshView();
+}
+
+bool TQXTabsDlg::Execute()
+{
+    if (!RichText || !RichText->GetActivePar())
+        return false;
+    auto window = std::make_unique<TFTabsDlg>(RichText);
+    return window->exec() == mrOk;
+}
+
+// --- borders and shading -----------------------------------------------------------------------------
+
+namespace
+{
+
+QColor Rgb(uint32_t rgb)
+{
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+void ShowColor(QPushButton *button, uint32_t rgb)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(Rgb(rgb).name()));
+}
+
+// The bordered box drawn as the window's settings say; a click toggles a side.
+class TBorderPreview : public QWidget
+{
+  public:
+    explicit TBorderPreview(TFBorderDlg *window, QWidget *parent) : QWidget(parent), Window(window) {}
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const TBorderShown &s = Window->Shown;
+        // the shading colour tinted by its percentage towards white
+        const QColor shade = Rgb(s.ShadingRgb);
+        const double k = std::clamp(s.ShadingPercent, 0, 100) / 100.0;
+        const QColor tint(int(255 - (255 - shade.red()) * k), int(255 - (255 - shade.green()) * k),
+                          int(255 - (255 - shade.blue()) * k));
+        p.fillRect(QRect(QPoint(20, 20), QPoint(106, 106)), tint);
+        p.setPen(QColor(160, 160, 160));
+        for (int y = 30; y < 100; y += 8)
+            p.drawLine(30, y, 96, y);
+        const QColor line = Rgb(s.BorderRgb);
+        auto side = [&](bool on, bool horizontal, int at, bool startOn, bool endOn) {
+            p.setPen(QPen(on ? line : QColor(Qt::white), 1, s.Dotted && on ? Qt::DotLine : Qt::SolidLine));
+            const int from = on || !startOn ? 18 : 20;
+            const int to = on || !endOn ? 108 : 106;
+            for (int k2 = 0; k2 < 2; ++k2) {
+                if (horizontal)
+                    p.drawLine(from, at + k2, to, at + k2);
+                else
+                    p.drawLine(at + k2, from, at + k2, to);
+            }
+        };
+        side(s.Left, false, 18, s.Top, s.Bottom);
+        side(s.Top, true, 18, s.Left, s.Right);
+        side(s.Right, false, 106, s.Top, s.Bottom);
+        side(s.Bottom, true, 106, s.Left, s.Right);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            Window->PreviewClicked(int(event->position().x()), int(event->position().y()));
+    }
+
+  private:
+    TFBorderDlg *Window;
+};
+
+QPushButton *Toggle(QWidget *parent, const QString &text, int x, int y, int w = 60)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setCheckable(true);
+    b->setGeometry(x, y, w, 24);
+    return b;
+}
+
+} // namespace
+
+TFBorderDlg::TFBorderDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 470, 330), FTarget(target)
+{
+    TWPDocument &doc = target->Text().Doc();
+    int32_t start = 0, length = 0;
+    target->GetModelSelection(start, length);
+    Touched = TouchedParagraphs(doc, start, length);
+    Shown = BorderOf(doc, Touched);
+
+    QGroupBox *shading = Group(this, QStringLiteral(" Stínování "), 10, 8, 200, 90);
+    Label(shading, QStringLiteral("Barva:"), 10, 22, 60);
+    ShadingColorButton = new QPushButton(shading);
+    ShadingColorButton->setGeometry(80, 22, 60, 24);
+    Label(shading, QStringLiteral("Sytost:"), 10, 54, 60);
+    ShadingPercentEdit = new QSpinBox(shading);
+    ShadingPercentEdit->setGeometry(80, 54, 60, 24);
+    ShadingPercentEdit->setRange(0, 100);
+    auto *percent = new QLabel(QStringLiteral("%"), shading);
+    percent->setGeometry(144, 57, 20, 18);
+
+    QGroupBox *style = Group(this, QStringLiteral(" Styl ohraničení "), 10, 104, 200, 182);
+    DoubleBox = new QCheckBox(QStringLiteral("Dvojitě"), style);
+    DoubleBox->setGeometry(10, 22, 180, 22);
+    DottedBox = new QCheckBox(QStringLiteral("Tečkovaně"), style);
+    DottedBox->setGeometry(10, 46, 180, 22);
+    ThinBox = new QCheckBox(QStringLiteral("Tence"), style);
+    ThinBox->setGeometry(10, 70, 180, 22);
+    Label(style, QStringLiteral("Tloušťka:"), 10, 96, 65);
+    ThicknessEdit = new QSpinBox(style);
+    ThicknessEdit->setGeometry(80, 96, 60, 24);
+    ThicknessEdit->setRange(0, MaxBorderPoints);
+    Label(style, QStringLiteral("bodů"), 144, 96, 40);
+    Label(style, QStringLiteral("Mezera:"), 10, 124, 65);
+    SpacingEdit = new QSpinBox(style);
+    SpacingEdit->setGeometry(80, 124, 60, 24);
+    SpacingEdit->setRange(0, MaxBorderSpacing);
+    Label(style, QStringLiteral("bodů"), 144, 124, 40);
+    Label(style, QStringLiteral("Barva:"), 10, 152, 65);
+    BorderColorButton = new QPushButton(style);
+    BorderColorButton->setGeometry(80, 152, 60, 24);
+
+    QGroupBox *border = Group(this, QStringLiteral(" Ohraničení "), 220, 8, 240, 278);
+    BoxButton = Toggle(border, QStringLiteral("Rámeček"), 10, 22, 100);
+    BetweenButton = Toggle(border, QStringLiteral("Mezi odstavci"), 120, 22, 110);
+    TopButton = Toggle(border, QStringLiteral("Nahoře"), 10, 52, 70);
+    BottomButton = Toggle(border, QStringLiteral("Dole"), 85, 52, 70);
+    LeftButton = Toggle(border, QStringLiteral("Vlevo"), 10, 82, 70);
+    RightButton = Toggle(border, QStringLiteral("Vpravo"), 85, 82, 70);
+    Preview = new TBorderPreview(this, border);
+    Preview->setGeometry(57, 118, 125, 125);
+
+    // filled, then the change handlers
+    BetweenButton->setEnabled(Touched.size() > 1);
+    TopButton->setChecked(Shown.Top);
+    BottomButton->setChecked(Shown.Bottom);
+    LeftButton->setChecked(Shown.Left);
+    RightButton->setChecked(Shown.Right);
+    BetweenButton->setChecked(Shown.Between);
+    DoubleBox->setChecked(Shown.Double);
+    DottedBox->setChecked(Shown.Dotted);
+    ThinBox->setChecked(Shown.Thin);
+    ThicknessEdit->setValue(Shown.Thickness);
+    ThicknessEdit->setEnabled(!Shown.Thin);
+    SpacingEdit->setValue(Shown.Spacing);
+    ShadingPercentEdit->setValue(Shown.ShadingPercent);
+    ShowColor(ShadingColorButton, Shown.ShadingRgb);
+    ShowColor(BorderColorButton, Shown.BorderRgb);
+    InLine();
+
+    connect(ShadingColorButton, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(Rgb(Shown.ShadingRgb), this);
+        if (c.isValid())
+            SetShadingColor(static_cast<uint32_t>(c.rgb()) & 0xFFFFFF);
+    });
+    connect(BorderColorButton, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(Rgb(Shown.BorderRgb), this);
+        if (c.isValid())
+            SetBorderColor(static_cast<uint32_t>(c.rgb()) & 0xFFFFFF);
+    });
+    connect(ShadingPercentEdit, &QSpinBox::valueChanged, this, [this](int v) {
+        Shown.ShadingPercent = v;
+        Changed |= bcShadingPercent;
+        Preview->update();
+    });
+    connect(ThicknessEdit, &QSpinBox::valueChanged, this, [this](int v) {
+        Shown.Thickness = v;
+        Changed |= bcThickness;
+    });
+    connect(SpacingEdit, &QSpinBox::valueChanged, this, [this](int v) {
+        Shown.Spacing = v;
+        Changed |= bcSpacing;
+    });
+    connect(DoubleBox, &QCheckBox::toggled, this, [this](bool on) {
+        Shown.Double = on;
+        Changed |= bcDouble;
+    });
+    connect(DottedBox, &QCheckBox::toggled, this, [this](bool on) {
+        Shown.Dotted = on;
+        Changed |= bcDotted;
+        Preview->update();
+    });
+    connect(ThinBox, &QCheckBox::toggled, this, [this](bool on) {
+        Shown.Thin = on;
+        Changed |= bcThin;
+        ThicknessEdit->setEnabled(!on);
+    });
+    for (QPushButton *b : {TopButton, BottomButton, LeftButton, RightButton})
+        connect(b, &QPushButton::clicked, this, [this, b] { SideClicked(b); });
+    connect(BoxButton, &QPushButton::clicked, this, [this](bool down) {
+        for (QPushButton *b : {TopButton, BottomButton, LeftButton, RightButton})
+            b->setChecked(down);
+        if (!down)
+            BetweenButton->setChecked(false);
+        Changed |= bcTop | bcBottom | bcLeft | bcRight | (down ? 0u : uint32_t{bcBetween});
+        ReadButtons();
+    });
+    connect(BetweenButton, &QPushButton::clicked, this, [this](bool down) {
+        if (down) {
+            BoxButton->setChecked(true);
+            for (QPushButton *b : {TopButton, BottomButton, LeftButton, RightButton})
+                b->setChecked(true);
+            Changed |= bcTop | bcBottom | bcLeft | bcRight;
+        }
+        Changed |= bcBetween;
+        ReadButtons();
+    });
+}
+
+void TFBorderDlg::SideClicked(QPushButton *button)
+{
+    Changed |= button == TopButton ? bcTop : button == BottomButton ? bcBottom : button == LeftButton ? bcLeft : bcRight;
+    InLine();
+    ReadButtons();
+}
+
+// The box is down exactly when all four sides are; "between" only with the box.
+void TFBorderDlg::InLine()
+{
+    const bool all = TopButton->isChecked() && BottomButton->isChecked() && LeftButton->isChecked() &&
+                     RightButton->isChecked();
+    BoxButton->setChecked(all);
+    if (!all && BetweenButton->isChecked()) {
+        BetweenButton->setChecked(false);
+        Changed |= bcBetween;
+    }
+}
+
+void TFBorderDlg::ReadButtons()
+{
+    Shown.Top = TopButton->isChecked();
+    Shown.Bottom = BottomButton->isChecked();
+    Shown.Left = LeftButton->isChecked();
+    Shown.Right = RightButton->isChecked();
+    Shown.Between = BetweenButton->isChecked();
+    Preview->update();
+}
+
+void TFBorderDlg::SetShadingColor(uint32_t rgb)
+{
+    Shown.ShadingRgb = rgb;
+    Changed |= bcShadingColor;
+    ShowColor(ShadingColorButton, rgb);
+    Preview->update();
+}
+
+void TFBorderDlg::SetBorderColor(uint32_t rgb)
+{
+    Shown.BorderRgb = rgb;
+    Changed |= bcBorderColor;
+    ShowColor(BorderColorButton, rgb);
+    Preview->update();
+}
+
+void TFBorderDlg::PreviewClicked(int x, int y)
+{
+    const uint8_t side = BorderSideAt(x, y);
+    QPushButton *button = side == brdTop      ? TopButton
+                          : side == brdBottom ? BottomButton
+                          : side == brdLeft   ? LeftButton
+                          : side == brdRight  ? RightButton
+                                              : nullptr;
+    if (!button)
+        return;
+    button->setChecked(!button->isChecked());
+    SideClicked(button);
+}
+
+void TFBorderDlg::Apply()
+{
+    TWPDocument &doc = FTarget->Text().Doc();
+    for (int32_t i : Touched)
+        ApplyBorder(doc, *doc.Par(i), Shown, Changed);
+    FTarget->RefreshView();
+}
+
+bool TQXBorderDlg::Execute()
+{
+    if (!RichText || !RichText->GetActivePar())
+        return false;
+    auto window = std::make_unique<TFBorderDlg>(RichText);
     return window->exec() == mrOk;
 }

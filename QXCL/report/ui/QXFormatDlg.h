@@ -16,6 +16,8 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QListWidget;
+class QRadioButton;
 class QPushButton;
 class QSpinBox;
 class TQXRichText;
@@ -152,6 +154,74 @@ class TFParPropDlg : public TQXFormatWindow
 };
 
 class TQXParDlg : public TQXCustomDlg
+{
+  public:
+    bool Execute() override;
+};
+
+// --- tab stops ----------------------------------------------------------------------------------
+
+class TFTabsDlg : public TQXFormatWindow
+{
+  public:
+    explicit TFTabsDlg(TQXRichText *target, QWidget *parent = nullptr);
+
+    QListWidget *StopList;
+    QDoubleSpinBox *PositionEdit, *DefaultEdit;
+    QRadioButton *KindButtons[4];
+    QPushButton *AddButton, *ChangeButton, *DeleteButton, *DeleteAllButton;
+    TQXTabEntries Entries;
+
+  protected:
+    void Apply() override;
+
+  private:
+    void RowSelected();
+    void NoRows();
+    void AddRow(int32_t entry, int row = -1);
+    uint8_t SelectedKind() const;
+    TQXRichText *FTarget;
+};
+
+class TQXTabsDlg : public TQXCustomDlg
+{
+  public:
+    bool Execute() override;
+};
+
+// --- borders and shading ------------------------------------------------------------------------
+
+class TFBorderDlg : public TQXFormatWindow
+{
+  public:
+    explicit TFBorderDlg(TQXRichText *target, QWidget *parent = nullptr);
+
+    QPushButton *ShadingColorButton, *BorderColorButton;
+    QSpinBox *ShadingPercentEdit, *ThicknessEdit, *SpacingEdit;
+    QPushButton *BoxButton, *TopButton, *BottomButton, *LeftButton, *RightButton, *BetweenButton;
+    QCheckBox *DoubleBox, *DottedBox, *ThinBox;
+    QWidget *Preview;
+    TBorderShown Shown;
+    uint32_t Changed = 0;
+    std::vector<int32_t> Touched;
+
+    // What the colour buttons do after the colour dialog.
+    void SetShadingColor(uint32_t rgb);
+    void SetBorderColor(uint32_t rgb);
+    // A click in the preview (its own coordinates).
+    void PreviewClicked(int x, int y);
+
+  protected:
+    void Apply() override;
+
+  private:
+    void SideClicked(QPushButton *button);
+    void InLine();
+    void ReadButtons();
+    TQXRichText *FTarget;
+};
+
+class TQXBorderDlg : public TQXCustomDlg
 {
   public:
     bool Execute() override;

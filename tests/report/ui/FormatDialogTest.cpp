@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTimer>
@@ -225,6 +227,92 @@ TEST_F(FormatDialogTest, ParagraphWindowShowsTheFirstAndWritesOnlyChanges)
     cancelled.BeforeEdit->setValue(2);
     cancelled.CancelButton->click();
     EXPECT_TRUE(Doc() == kept) << "Zrušit writes nothing";
+}
+
+TEST_F(FormatDialogTest, TabStopsOfTheActiveParagraph)
+{
+    Load("{\\rtf1\\ansi\\pard\\tx1134\\tqdec\\tx2835 a\\tab b\\par\\pard druh\\'fd\\par}");
+    Select(0, 0);
+    {
+        TFTabsDlg window(Rich.get());
+        ASSERT_EQ(window.StopList->count(), 2);
+        EXPECT_EQ(window.StopList->currentRow(), 0);
+        EXPECT_DOUBLE_EQ(window.PositionEdit->value(), 2.0);
+        EXPECT_DOUBLE_EQ(window.DefaultEdit->value(), 1.27);
+        window.PositionEdit->setValue(4);
+        window.KindButtons[2]->setChecked(true);
+        window.AddButton->click();
+        window.AddButton->click();
+        EXPECT_EQ(window.StopList->count(), 3) << "the same stop twice is one row";
+        window.StopList->setCurrentRow(1);
+        window.DeleteButton->click();
+        EXPECT_EQ(window.StopList->count(), 2);
+        EXPECT_EQ(window.StopList->currentRow(), 0);
+        window.DefaultEdit->setValue(2);
+        window.OkButton->click();
+    }
+    const TWPParProps &p = Doc().Par(0)->Props;
+    ASSERT_EQ(p.Tabs.size(), 2u);
+    EXPECT_EQ(p.Tabs[0].Pos, 1134);
+    EXPECT_EQ(p.Tabs[1].Pos, 2268);
+    EXPECT_EQ(p.Tabs[1].Kind, TWPTabKind::Center);
+    EXPECT_EQ(Doc().Page.DefaultTab, 1134);
+    EXPECT_TRUE(Doc().Par(1)->Props.Tabs.empty()) << "only the active paragraph";
+
+    const TWPDocument before = Doc();
+    TFTabsDlg all(Rich.get());
+    all.DeleteAllButton->click();
+    EXPECT_EQ(all.StopList->count(), 0);
+    EXPECT_FALSE(all.DeleteButton->isEnabled());
+    all.CancelButton->click();
+    EXPECT_TRUE(Doc() == before) << "Zrušit writes nothing";
+}
+
+TEST_F(FormatDialogTest, BordersOfTheTouchedParagraphs)
+{
+    Load("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}"
+         "\\pard\\box\\brdrdot\\brdrw40\\brdrcf1 jedna\\par\\pard dva\\par\\pard t\\'f8i\\par}");
+    ASSERT_EQ(Doc().Par(0)->Props.Border.Style, brsDotted);
+    Select(0, 1, 6); // the first two
+    const TWPDocument before = Doc();
+    {
+        TFBorderDlg window(Rich.get());
+        EXPECT_TRUE(window.BoxButton->isChecked()) << "the box of the bordered one";
+        EXPECT_TRUE(window.DottedBox->isChecked());
+        EXPECT_EQ(window.ThicknessEdit->value(), 2);
+        EXPECT_TRUE(window.BetweenButton->isEnabled());
+        window.OkButton->click();
+    }
+    EXPECT_TRUE(Doc() == before) << "OK without changes alters neither";
+
+    {
+        TFBorderDlg window(Rich.get());
+        window.PreviewClicked(60, 8); // the top side
+        EXPECT_FALSE(window.TopButton->isChecked());
+        EXPECT_FALSE(window.BoxButton->isChecked());
+        window.PreviewClicked(60, 60); // inside: nothing
+        window.ThicknessEdit->setValue(3);
+        window.SetShadingColor(0xFFFF00);
+        window.CancelButton->click();
+    }
+    EXPECT_TRUE(Doc() == before) << "Zrušit writes nothing";
+
+    TFBorderDlg window(Rich.get());
+    window.PreviewClicked(60, 8);
+    window.ThicknessEdit->setValue(3);
+    window.OkButton->click();
+    const TWPBorder &b = Doc().Par(0)->Props.Border;
+    EXPECT_EQ(b.Sides, brdLeft | brdRight | brdBottom);
+    EXPECT_EQ(b.Width, 60);
+    EXPECT_EQ(b.Style, brsDotted) << "a style the user did not touch is not written";
+    EXPECT_EQ(Doc().Par(1)->Props.Border.Sides, 0) << "only the top side was changed: the other one stays without";
+    EXPECT_EQ(Doc().Par(2)->Props.Border.Sides, 0) << "outside the selection";
+
+    Select(2, 0);
+    TFBorderDlg single(Rich.get());
+    EXPECT_FALSE(single.BetweenButton->isEnabled()) << "a single paragraph";
+    EXPECT_EQ(single.ThicknessEdit->maximum(), 12);
+    EXPECT_EQ(single.SpacingEdit->maximum(), 255);
 }
 
 } // namespace

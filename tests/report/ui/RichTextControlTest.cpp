@@ -378,8 +378,9 @@ TEST_F(RichTextControlTest, EditingOneParagraphKeepsEverythingElse)
     TWPDocument reread;
     ReadRtf(WriteRtf(stored), reread);
     for (int32_t i = 0; i < original.CountParagraphs(); ++i) {
-        if (i != 2)
+        if (i != 2) {
             EXPECT_TRUE(*reread.Par(i) == *original.Par(i)) << "paragraph " << i;
+        }
     }
 }
 

@@ -64,6 +64,10 @@ TEST(ScreenshotTest, ControlAndWindowsDrawTheirContents)
     Shot(par, "paragraph");
     TFTableDlg table(&rich);
     Shot(table, "table");
+    TFTabsDlg tabs(&rich);
+    Shot(tabs, "tabs");
+    TFBorderDlg border(&rich);
+    Shot(border, "border");
     TFParTagProp tag;
     tag.setWindowTitle(QStringLiteral("Nová značka odstavce"));
     tag.NameEdit->setText(QStringLiteral("Závěr"));
