@@ -88,6 +88,16 @@ class TPagePreview : public QWidget
     const TWPPageSetup &Page;
 };
 
+// A new window on the control, shown modally (freed when it closes); true on OK. Nothing
+// without a control, or without an active paragraph when the window needs one.
+template <class W> bool ExecuteWindow(TQXRichText *richText, bool needsParagraph)
+{
+    if (!richText || (needsParagraph && !richText->GetActivePar()))
+        return false;
+    auto window = std::make_unique<W>(richText);
+    return window->exec() == mrOk;
+}
+
 } // namespace
 
 // --- base ----------------------------------------------------------------------------------------
@@ -300,10 +310,7 @@ void TFPagePropDlg::Apply()
 
 bool TQXPageDlg::Execute()
 {
-    if (!RichText)
-        return false;
-    auto window = std::make_unique<TFPagePropDlg>(RichText);
-    return window->exec() == mrOk;
+    return ExecuteWindow<TFPagePropDlg>(RichText, false);
 }
 
 // --- table ---------------------------------------------------------------------------------------
@@ -409,10 +416,7 @@ void TFTableDlg::Apply()
 
 bool TQXTableDlg::Execute()
 {
-    if (!RichText || !RichText->GetActivePar())
-        return false;
-    auto window = std::make_unique<TFTableDlg>(RichText);
-    return window->exec() == mrOk;
+    return ExecuteWindow<TFTableDlg>(RichText, true);
 }
 
 // --- paragraph -----------------------------------------------------------------------------------
@@ -608,10 +612,7 @@ void TFParPropDlg::Apply()
 
 bool TQXParDlg::Execute()
 {
-    if (!RichText || !RichText->GetActivePar())
-        return false;
-    auto window = std::make_unique<TFParPropDlg>(RichText);
-    return window->exec() == mrOk;
+    return ExecuteWindow<TFParPropDlg>(RichText, true);
 }
 
 // --- tab stops -----------------------------------------------------------------------------------
@@ -637,10 +638,8 @@ TFTabsDlg::TFTabsDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(par
                              QStringLiteral("desetinná čárka")};
     for (int i = 0; i < 4; ++i) {
         KindButtons[i] = new QRadioButton(kinds[i], stop);
-        KindButtons[i]->setGeometry(80 + (i % 2) * 75, 52 + (i / 2) * 24, i == 3 ? 130 : 75, 22);
+        KindButtons[i]->setGeometry(80, 52 + i * 24, 150, 22);
     }
-    KindButtons[3]->setGeometry(80, 100, 150, 22);
-    KindButtons[2]->setGeometry(155, 76, 85, 22);
     AddButton = new QPushButton(QStringLiteral("Přidat"), stop);
     AddButton->setGeometry(10, 170, 72, 25);
     ChangeButton = new QPushButton(QStringLiteral("Upravit"), stop);
@@ -759,10 +758,7 @@ void TFTabsDlg::Apply()
 
 bool TQXTabsDlg::Execute()
 {
-    if (!RichText || !RichText->GetActivePar())
-        return false;
-    auto window = std::make_unique<TFTabsDlg>(RichText);
-    return window->exec() == mrOk;
+    return ExecuteWindow<TFTabsDlg>(RichText, true);
 }
 
 // --- borders and shading -----------------------------------------------------------------------------
@@ -1034,8 +1030,5 @@ void TFBorderDlg::Apply()
 
 bool TQXBorderDlg::Execute()
 {
-    if (!RichText || !RichText->GetActivePar())
-        return false;
-    auto window = std::make_unique<TFBorderDlg>(RichText);
-    return window->exec() == mrOk;
+    return ExecuteWindow<TFBorderDlg>(RichText, true);
 }
