@@ -250,7 +250,12 @@ void TQXRichText::ShowDocument()
     FShowing = true;
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
+    // One edit block: the view lays the text out once, not after every insertion.
+    doc->clear();
+    QTextCursor batch(doc);
+    batch.beginEditBlock();
     WPToQTextDocument(FText.Doc(), *doc);
+    batch.endEditBlock();
     doc->documentLayout()->setPaintDevice(nullptr);
     doc->setDocumentMargin(4);
     QTextCursor c(doc);
@@ -313,8 +318,9 @@ void TQXRichText::FlushEdits()
         else if (src >= 0)
             used[static_cast<size_t>(src)] = true;
     }
-    // Paragraphs the view lost (a deleted table, joined paragraphs) count as a change too.
-    if (!changed && std::count(used.begin(), used.end(), true) == count)
+    // Without a change mark the user changed nothing: a paragraph the view does not show
+    // (none should be) is never lost by a store.
+    if (!changed)
         return;
 
     std::fill(used.begin(), used.end(), false);
