@@ -434,21 +434,30 @@ void TQXRichText::ResetToDefaultFont()
 {
     if (ResetFontInRTFMode == rfNever || (ResetFontInRTFMode == rfAutomatic && !Globals->RichTextResetFont))
         return;
+    ResetFonts(true);
+    setTextCursor(QTextCursor(document()));
+}
+
+// The configuration's default font, automatic colour (and justified paragraphs) for the
+// whole text.
+void TQXRichText::ResetFonts(bool justify)
+{
     TWPDocument &doc = Text().Doc();
-    const TWPCharAttr font = FText.GetDefaultFont();
+    const auto fontNr = static_cast<uint8_t>(doc.FontNr(Globals->DefaultFontName));
+    const auto size = static_cast<uint16_t>(Globals->DefaultFontSize * 2);
     auto reset = [&](TWPCharAttr &a) {
-        a.FontNr = font.FontNr;
-        a.Size = font.Size;
+        a.FontNr = fontNr;
+        a.Size = size;
         a.Color = 0;
     };
     for (auto &p : doc.Paragraphs()) {
         for (TWPCharAttr &a : p->Attrs)
             reset(a);
         reset(p->DefaultAttr);
-        p->Props.Align = TWPAlign::Block;
+        if (justify)
+            p->Props.Align = TWPAlign::Block;
     }
     ShowDocument();
-    setTextCursor(QTextCursor(document()));
 }
 
 // --- pass-through -----------------------------------------------------------------------------------
@@ -705,18 +714,9 @@ void TQXRichText::CtrlShortcut(char16_t letter)
     case TQXCtrlAction::Hidden:
         ToggleCharStyle(afsHidden);
         return;
-    case TQXCtrlAction::ResetFont: {
-        TWPDocument &doc = Text().Doc();
-        const TWPCharAttr font = FText.GetDefaultFont();
-        for (auto &p : doc.Paragraphs())
-            for (TWPCharAttr &a : p->Attrs) {
-                a.FontNr = font.FontNr;
-                a.Size = font.Size;
-                a.Color = 0;
-            }
-        ShowDocument();
+    case TQXCtrlAction::ResetFont:
+        ResetFonts(false);
         return;
-    }
     case TQXCtrlAction::InsertTab:
         textCursor().insertText(QStringLiteral("\t"));
         return;

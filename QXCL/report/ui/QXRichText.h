@@ -123,6 +123,7 @@ class TQXRichText : public TQXControl<QTextEdit>
 
   private:
     void ShowDocument();
+    void ResetFonts(bool justify);
     void MarkChanged(int position, int removed, int added);
     void CtrlShortcut(char16_t letter);
     void ToggleCharStyle(uint32_t bit);

@@ -446,3 +446,25 @@ TEST_F(RichTextControlTest, TagNameWindowGivesTheNameOnlyOnOk)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RichTextControlTest, CtrlMGivesTheWholeTextTheDefaultFont)
+{
+    SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+            "\\pard\\qc\\f1\\fs40\\cf1 velk\\'e9\\par}");
+    auto form = NewForm();
+    form->Rich->setFocus();
+    QTest::keyClick(form->Rich, Qt::Key_M, Qt::ControlModifier);
+    form->Other->setFocus();
+    const TWPDocument &doc = ItemDoc(*Object);
+    const TWPParagraph &p = *doc.Par(0);
+    for (const TWPCharAttr &a : p.Attrs) {
+        EXPECT_EQ(doc.FontName(a.FontNr), Globals->DefaultFontName);
+        EXPECT_EQ(a.Size, Globals->DefaultFontSize * 2);
+        EXPECT_EQ(a.Color, 0);
+    }
+    EXPECT_EQ(p.Props.Align, TWPAlign::Center) << "Ctrl+M leaves the alignment";
+}
+
+} // namespace
