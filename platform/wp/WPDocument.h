@@ -72,13 +72,17 @@ struct TWPTab {
     bool operator==(const TWPTab &) const = default;
 };
 
-// Border sides.
-enum : uint8_t { brdLeft = 1, brdTop = 2, brdRight = 4, brdBottom = 8 };
+// Border sides; brdBetween: a line between paragraphs of the same border.
+enum : uint8_t { brdLeft = 1, brdTop = 2, brdRight = 4, brdBottom = 8, brdBetween = 16 };
+// Border line styles (paragraph borders).
+enum : uint8_t { brsDouble = 1, brsDotted = 2, brsThin = 4 };
 
 struct TWPBorder {
     uint8_t Sides = 0;
     uint8_t Color = 0;
     int16_t Width = 0; // twips
+    uint8_t Style = 0;   // brs* bits
+    uint8_t Spacing = 0; // points between the text and the line
     bool operator==(const TWPBorder &) const = default;
 };
 
@@ -200,6 +204,7 @@ struct TWPPageSetup {
     int32_t HeaderY = 720, FooterY = 720;
     bool Landscape = false;
     bool TitlePage = false; // first page has its own header and footer
+    int32_t DefaultTab = 720; // step of the default tab stops (\deftab)
     bool operator==(const TWPPageSetup &) const = default;
 };
 

@@ -48,7 +48,7 @@ enum class K : uint8_t {
     ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText,
     // document
     Ansicpg, Deff, Uc, U, Bin,
-    PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg,
+    PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg, DefTab,
     // fonts, colours, styles
     F, FCharset, FNil, FRoman, FSwiss, FModern, FScript, FDecor, FTech, Red, Green, Blue, S, CS, DS, TS,
     SBasedOn, SNext,
@@ -56,7 +56,7 @@ enum class K : uint8_t {
     Plain, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Up, Dn, V, Fs, Cf, Cb, Highlight, ChCbPat,
     // paragraphs
     Pard, Par, Line, Tab, Page, Sect, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, KeepN, Keep, PageBB,
-    Tx, Tqr, Tqc, Tqdec, TlDot, TlHyph, TlUl, BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrW, BrdrCf, BrdrNone, CbPat,
+    Tx, Tqr, Tqc, Tqdec, TlDot, TlHyph, TlUl, BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrW, BrdrCf, BrdrNone, CbPat, BrdrBtw, BrdrDb, BrdrDot, BrdrHair, BrSp,
     Shading,
     // tables
     Intbl, Cell, Row, Trowd, Trgaph, Trleft, Trqc, Trqr, Trql, Trrh, Cellx, ClBrdrT, ClBrdrB, ClBrdrL, ClBrdrR,
@@ -137,7 +137,7 @@ K FindKeyword(std::string_view word)
         {"margt", K::MargT}, {"margb", K::MargB}, {"landscape", K::Landscape}, {"pgwsxn", K::PaperW},
         {"pghsxn", K::PaperH}, {"marglsxn", K::MargL}, {"margrsxn", K::MargR}, {"margtsxn", K::MargT},
         {"margbsxn", K::MargB}, {"lndscpsxn", K::Landscape}, {"headery", K::HeaderY}, {"footery", K::FooterY},
-        {"titlepg", K::TitlePg},
+        {"titlepg", K::TitlePg}, {"deftab", K::DefTab},
         {"f", K::F}, {"fcharset", K::FCharset}, {"fnil", K::FNil}, {"froman", K::FRoman}, {"fswiss", K::FSwiss},
         {"fmodern", K::FModern}, {"fscript", K::FScript}, {"fdecor", K::FDecor}, {"ftech", K::FTech},
         {"red", K::Red}, {"green", K::Green}, {"blue", K::Blue}, {"s", K::S}, {"cs", K::CS}, {"ds", K::DS},
@@ -154,6 +154,8 @@ K FindKeyword(std::string_view word)
         {"tqc", K::Tqc}, {"tqdec", K::Tqdec}, {"tldot", K::TlDot}, {"tlhyph", K::TlHyph}, {"tlul", K::TlUl},
         {"brdrt", K::BrdrT}, {"brdrb", K::BrdrB}, {"brdrl", K::BrdrL}, {"brdrr", K::BrdrR}, {"box", K::Box},
         {"brdrw", K::BrdrW}, {"brdrcf", K::BrdrCf}, {"brdrnone", K::BrdrNone}, {"brdrnil", K::BrdrNone},
+        {"brdrbtw", K::BrdrBtw}, {"brdrdb", K::BrdrDb}, {"brdrdot", K::BrdrDot}, {"brdrhair", K::BrdrHair},
+        {"brsp", K::BrSp},
         {"cbpat", K::CbPat}, {"shading", K::Shading},
         {"intbl", K::Intbl}, {"cell", K::Cell}, {"row", K::Row}, {"trowd", K::Trowd}, {"trgaph", K::Trgaph},
         {"trleft", K::Trleft}, {"trqc", K::Trqc}, {"trqr", K::Trqr}, {"trql", K::Trql}, {"trrh", K::Trrh},
@@ -1521,6 +1523,11 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::TitlePg:
         Doc.Page.TitlePage = true;
         return;
+    case K::DefTab:
+        // a step of at least a twip: a zero step would put endless stops on a line
+        if (param > 0)
+            Doc.Page.DefaultTab = std::min<int32_t>(param, 31680);
+        return;
     case K::F:
         if (s.Dest == TDest::FontTable) {
             if (InFontEntry)
@@ -1765,6 +1772,19 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         return;
     }
     case K::BrdrNone:
+        return;
+    case K::BrdrBtw:
+        return border(brdBetween);
+    case K::BrdrDb:
+    case K::BrdrDot:
+    case K::BrdrHair:
+        if (BorderTarget == TBorderTarget::Par)
+            s.Props.Border.Style |= k == K::BrdrDb ? brsDouble : k == K::BrdrDot ? brsDotted : brsThin;
+        return;
+    case K::BrSp:
+        // twips in RTF, whole points in the model (a byte)
+        if (BorderTarget == TBorderTarget::Par)
+            s.Props.Border.Spacing = static_cast<uint8_t>(std::clamp(param / 20, 0, 255));
         return;
     case K::CbPat:
         s.Props.ColorNr = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;

@@ -165,15 +165,21 @@ void TRtfWriter::BorderOf(const TWPBorder &b, const char *prefix)
     static const struct {
         uint8_t Side;
         const char *Name;
-    } kSides[] = {{brdTop, "brdrt"}, {brdBottom, "brdrb"}, {brdLeft, "brdrl"}, {brdRight, "brdrr"}};
+    } kSides[] = {{brdTop, "brdrt"}, {brdBottom, "brdrb"}, {brdLeft, "brdrl"}, {brdRight, "brdrr"},
+                  {brdBetween, "brdrbtw"}};
     for (const auto &s : kSides) {
         if (!(b.Sides & s.Side))
             continue;
         Out += prefix;
         Out += s.Name;
-        Word("\\brdrs\\brdrw", b.Width);
+        Out += (b.Style & brsDouble) ? "\\brdrdb" : (b.Style & brsDotted) ? "\\brdrdot" : "\\brdrs";
+        if (b.Style & brsThin)
+            Out += "\\brdrhair";
+        Word("\\brdrw", b.Width);
         if (b.Color)
             Word("\\brdrcf", b.Color);
+        if (b.Spacing)
+            Word("\\brsp", b.Spacing * 20);
     }
 }
 
@@ -553,6 +559,8 @@ std::string TRtfWriter::Run()
         Out += "\\facingp";
     if (pg.TitlePage)
         Out += "\\titlepg";
+    if (pg.DefaultTab != 720)
+        Word("\\deftab", pg.DefaultTab);
     Out += '\n';
     static const char *kKinds[] = {"header", "headerr", "headerl", "headerf", "footer", "footerr", "footerl", "footerf"};
     for (const auto &[kind, block] : Doc.HeaderFooter) {

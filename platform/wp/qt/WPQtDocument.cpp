@@ -118,6 +118,14 @@ public:
         c.insertImage(f);
     }
 
+    // Marks a block made from a body paragraph with the paragraph's index.
+    QTextBlockFormat SourceFormat(QTextBlockFormat f, const TWPParagraphs &block, size_t index) const
+    {
+        if (&block == &Doc.Paragraphs())
+            f.setProperty(WPSourceParProperty, static_cast<int>(index));
+        return f;
+    }
+
     void Block(QTextCursor &c, const TWPParagraphs &block)
     {
         bool first = true;
@@ -133,7 +141,7 @@ public:
                 c.insertBlock();
             first = false;
             {
-                c.setBlockFormat(BlockFormat(Doc, p.Props));
+                c.setBlockFormat(SourceFormat(BlockFormat(Doc, p.Props), block, i));
                 c.setBlockCharFormat(CharFormat(Doc, p.DefaultAttr));
                 Paragraph(c, p);
                 ++i;
@@ -145,7 +153,7 @@ public:
     {
         const int32_t nr = block[first]->Cell.TableNr;
         size_t end = first;
-        std::map<std::pair<int32_t, int32_t>, std::vector<const TWPParagraph *>> cells;
+        std::map<std::pair<int32_t, int32_t>, std::vector<size_t>> cells;
         std::vector<int32_t> rows;
         int32_t columns = 1;
         std::map<int32_t, int32_t> cellX;
@@ -155,7 +163,7 @@ public:
                 rows.push_back(d.Row);
             const int32_t col = std::clamp(d.Column, 0, 63);
             columns = std::max(columns, col + 1);
-            cells[{static_cast<int32_t>(rows.size()) - 1, col}].push_back(block[end].get());
+            cells[{static_cast<int32_t>(rows.size()) - 1, col}].push_back(end);
             if (d.CellX > 0)
                 cellX.emplace(col, d.CellX);
             ++end;
@@ -187,11 +195,12 @@ public:
         for (const auto &[key, pars] : cells) {
             QTextCursor cc = table->cellAt(key.first, key.second).firstCursorPosition();
             bool firstPar = true;
-            for (const TWPParagraph *p : pars) {
+            for (const size_t index : pars) {
+                const TWPParagraph *p = block[index].get();
                 if (!firstPar)
                     cc.insertBlock();
                 firstPar = false;
-                cc.setBlockFormat(BlockFormat(Doc, p->Props));
+                cc.setBlockFormat(SourceFormat(BlockFormat(Doc, p->Props), block, index));
                 Paragraph(cc, *p);
             }
         }
@@ -270,6 +279,20 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         const TWPCharAttr a = AttrOf(doc, frag.charFormat());
+        if (frag.charFormat().isImageFormat()) {
+            // our pictures are named "wpobj:<object number>"
+            const QString name = frag.charFormat().toImageFormat().name();
+            bool ok = false;
+            const uint32_t ref = name.startsWith(QStringLiteral("wpobj:")) ? name.mid(6).toUInt(&ok) : 0;
+            if (ok && doc.Objects.count(ref)) {
+                TWPCharAttr o = a;
+                o.Style |= afsIsObject;
+                o.Ref = ref;
+                for (qsizetype k = 0; k < frag.length(); ++k)
+                    p.Append(WPObjectChar, o);
+                continue;
+            }
+        }
         for (const QChar ch : frag.text()) {
             unsigned char byte = '?';
             if (ch == QChar::LineSeparator)
@@ -288,6 +311,11 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
 }
 
 }  // namespace
+
+void WPParagraphFromQTextBlock(const QTextBlock &block, TWPDocument &doc, TWPParagraph &p)
+{
+    ReadBlock(doc, block, p);
+}
 
 void WPFromQTextDocument(const QTextDocument &in, TWPDocument &doc)
 {

@@ -8,7 +8,14 @@
 
 #include "WPDocument.h"
 
+class QTextBlock;
 class QTextDocument;
+
+// Block-format property (QTextFormat::UserProperty + 0x5750) that WPToQTextDocument gives
+// every block made from a body paragraph: the paragraph's index. Edits inside a block keep
+// it and a new block made by splitting one inherits it, so an editor can tell the blocks
+// the user never touched and take their paragraphs from the model unchanged.
+inline constexpr int WPSourceParProperty = 0x100000 + 0x5750;
 
 // Number shown by page-number and page-count fields; 0 keeps the field's stored result.
 struct TWPPageFields {
@@ -22,3 +29,6 @@ void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPPara
 // The edited text back into the document's body: paragraphs, character attributes,
 // alignment, indents and tables; fonts, colours and page settings stay the document's.
 void WPFromQTextDocument(const QTextDocument &in, TWPDocument &doc);
+// One block into a paragraph: characters with their attributes (a picture becomes the
+// object character of its object), alignment, indents, space before and after.
+void WPParagraphFromQTextBlock(const QTextBlock &block, TWPDocument &doc, TWPParagraph &p);

@@ -1,0 +1,813 @@
+#include "QXRichText.h"
+
+#include "QXParTagName.h"
+#include "QXParStyles.h"
+#include "QXParTags.h"
+#include "QXRichTextInput.h"
+#include "QXStyleCollection.h"
+
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXQt.h"
+#include "RPForm.h"
+#include "WPQtDocument.h"
+#include "WPRtfStorage.h"
+#include "WPRtfWriter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+std::set<TQXRichText *> TQXRichText::ExistingRichTexts;
+TQXStyleCollection *TQXRichText::GlobalStyleCollection = nullptr;
+
+namespace
+{
+
+// Marks a block the user changed (QTextBlock::userState; -1 when untouched).
+constexpr int kChanged = 1;
+// Indents go to Qt in twips for the 1440-dpi layout of printing; the screen takes pixels.
+constexpr double kTwipsPerPixel = 15.0;
+
+int SourceOf(const QTextBlock &b)
+{
+    const QVariant v = b.blockFormat().property(WPSourceParProperty);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+// A character the view shows (hidden text, markers and field delimiters it does not).
+bool Shown(const TWPCharAttr &a)
+{
+    return !(a.Style & (afsHidden | afsIsFootnote | afsIsInsertpoint | afsFieldStart | afsFieldEnd));
+}
+
+constexpr uint32_t kVisibleStyle = afsBold | afsItalic | afsUnderline | afsStrikeOut | afsSuper | afsSub;
+
+// Whether a character read back from the view is the document's character unchanged.
+bool SameChar(const TWPDocument &doc, const TWPParagraph &s, size_t i, const TWPParagraph &b, size_t k)
+{
+    const TWPCharAttr &x = s.Attrs[i];
+    const TWPCharAttr &y = b.Attrs[k];
+    if (x.Style & afsIsObject)
+        return (y.Style & afsIsObject) && x.Ref == y.Ref;
+    return s.Text[i] == b.Text[k] && (x.Style & kVisibleStyle) == (y.Style & kVisibleStyle) && x.Size == y.Size &&
+           doc.FontName(x.FontNr) == doc.FontName(y.FontNr) && doc.ColorOf(x.Color) == doc.ColorOf(y.Color);
+}
+
+// The document's paragraph with the user's change of its shown text: the shown characters
+// before and after the changed stretch stay the document's own (with the hidden characters
+// among them), only the stretch comes from the view.
+TWPParagraph Merge(const TWPDocument &doc, const TWPParagraph &s, const TWPParagraph &b)
+{
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < s.Text.size(); ++i)
+        if (Shown(s.Attrs[i]))
+            shown.push_back(i);
+    const size_t lenS = shown.size(), lenB = b.Text.size();
+    size_t p = 0;
+    while (p < lenS && p < lenB && SameChar(doc, s, shown[p], b, p))
+        ++p;
+    size_t q = 0;
+    while (q < lenS - p && q < lenB - p && SameChar(doc, s, shown[lenS - 1 - q], b, lenB - 1 - q))
+        ++q;
+    size_t cutStart, cutEnd;
+    if (lenS - q > p) {
+        cutStart = shown[p];
+        cutEnd = shown[lenS - q - 1] + 1;
+    } else {
+        cutStart = cutEnd = p < lenS ? shown[p] : s.Text.size();
+    }
+    TWPParagraph r = s;
+    r.Text = s.Text.substr(0, cutStart) + b.Text.substr(p, lenB - q - p) + s.Text.substr(cutEnd);
+    r.Attrs.assign(s.Attrs.begin(), s.Attrs.begin() + static_cast<ptrdiff_t>(cutStart));
+    r.Attrs.insert(r.Attrs.end(), b.Attrs.begin() + static_cast<ptrdiff_t>(p),
+                   b.Attrs.begin() + static_cast<ptrdiff_t>(lenB - q));
+    r.Attrs.insert(r.Attrs.end(), s.Attrs.begin() + static_cast<ptrdiff_t>(cutEnd), s.Attrs.end());
+    return r;
+}
+
+// Document offset of the n-th shown character of a paragraph (its length past the last).
+int32_t ModelOffset(const TWPParagraph &p, int shownOffset)
+{
+    int seen = 0;
+    for (size_t i = 0; i < p.Text.size(); ++i) {
+        if (!Shown(p.Attrs[i]))
+            continue;
+        if (seen == shownOffset)
+            return static_cast<int32_t>(i);
+        ++seen;
+    }
+    return p.Length();
+}
+
+} // namespace
+
+TQXRichText::TQXRichText(QWidget *parent, const char *reference) : TQXControl<QTextEdit>(parent)
+{
+    Tag = QXTAG_RICHTEXT;
+    Reference = reference;
+    setAcceptRichText(true);
+    setCursor(Qt::IBeamCursor);
+    resize(121, 161);
+    FText.SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize));
+    ExistingRichTexts.insert(this);
+    SetUseGlobalStyCol(true);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) { MarkChanged(position, removed, added); });
+    ShowDocument();
+}
+
+TQXRichText::~TQXRichText()
+{
+    ExistingRichTexts.erase(this);
+    // The last rich text to go keeps the tags created in this run.
+    if (ExistingRichTexts.empty())
+        ParTagPopupItemsDesc().Save();
+}
+
+// --- binding -------------------------------------------------------------------------------------
+
+void TQXRichText::Loaded()
+{
+    if (TQXDataObject *object = DataObject(); object && !Reference.IsEmpty()) {
+        uint8_t type = 0;
+        const uint8_t *flags = object->GetFlagData(Reference.ToCharPtr(), type);
+        if (flags && TestItemFlag(*flags, QX_FLAG_DEFAULT) && OnSetDefaultText)
+            OnSetDefaultText(this);
+    }
+    FText.SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize));
+    TQXWinControl::Loaded();
+}
+
+void TQXRichText::GetData()
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return;
+    const TQXRichTextStore *store = object->GetRichText(Reference.ToCharPtr());
+    if (!store)
+        return;
+    if (const auto *wp = dynamic_cast<const TWPRtfStorage *>(store)) {
+        FText.Doc() = wp->Document();
+    } else {
+        TWPRtfStorage parsed;
+        parsed.SetRtf(store->GetRtf());
+        FText.Doc() = parsed.Document();
+    }
+    FText.SetCPPosition(0);
+    ShowDocument();
+    setTextCursor(QTextCursor(document()));
+}
+
+bool TQXRichText::SetData(const void *value, eSetOperation)
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return false;
+    const auto *classObject = dynamic_cast<const TQXDataClassObject *>(object);
+    if (!classObject || classObject->IsEmpty())
+        return false;
+    TQXRichTextStore *store = object->GetRichText(Reference.ToCharPtr());
+    if (!store)
+        return false;
+    auto *wp = dynamic_cast<TWPRtfStorage *>(store);
+    if (value) {
+        store->Assign(*static_cast<const TWPRtfStorage *>(value));
+    } else {
+        FlushEdits();
+        if (wp)
+            wp->Document() = FText.Doc();
+        else
+            store->SetRtf(WriteRtf(FText.Doc()));
+    }
+    uint8_t type = 0;
+    if (uint8_t *flags = object->GetFlagData(Reference.ToCharPtr(), type))
+        *flags = SetItemFlag(*flags, QX_FLAG_DEFAULT, false);
+    if (OnChangeData)
+        OnChangeData(this, wp, false);
+    CallHook(&TQXConfig::DataChangedHook, this);
+    return true;
+}
+
+void TQXRichText::ChangeData(bool fromLoad)
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return;
+    auto *wp = dynamic_cast<TWPRtfStorage *>(object->GetRichText(Reference.ToCharPtr()));
+    if (OnChangeData)
+        OnChangeData(this, wp, fromLoad);
+    if (!fromLoad)
+        CallHook(&TQXConfig::DataChangedHook, this);
+}
+
+void TQXRichText::SetEdited()
+{
+    TQXWinControl::SetEdited();
+}
+
+void TQXRichText::InspectSelection()
+{
+    const int32_t length = GetSelLength();
+    if (length == FLastSelLength)
+        return;
+    if (FLastSelLength == 0 && length > 0) {
+        CallHook(&TQXConfig::SelectHook, this);
+        if (OnSelect)
+            OnSelect(this);
+    } else if (FLastSelLength > 0 && length == 0) {
+        CallHook(&TQXConfig::UnselectHook, this);
+        if (OnUnselect)
+            OnUnselect(this);
+    }
+    FLastSelLength = length;
+}
+
+// --- the document and its view ---------------------------------------------------------------------
+
+TQXRichTextDoc &TQXRichText::Text()
+{
+    FlushEdits();
+    return FText;
+}
+
+void TQXRichText::ShowDocument()
+{
+    const QTextCursor old = textCursor();
+    const int anchorBlock = document()->findBlock(old.anchor()).blockNumber();
+    const int anchorIn = old.anchor() - document()->findBlock(old.anchor()).position();
+    const int block = old.block().blockNumber();
+    const int in = old.positionInBlock();
+    const int scroll = verticalScrollBar()->value();
+
+    FShowing = true;
+    QTextDocument *doc = document();
+    doc->setUndoRedoEnabled(false);
+    // One edit block: the view lays the text out once, not after every insertion.
+    doc->clear();
+    QTextCursor batch(doc);
+    batch.beginEditBlock();
+    WPToQTextDocument(FText.Doc(), *doc);
+    batch.endEditBlock();
+    doc->documentLayout()->setPaintDevice(nullptr);
+    doc->setDocumentMargin(4);
+    QTextCursor c(doc);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0)
+            continue;
+        f.setLeftMargin(f.leftMargin() / kTwipsPerPixel);
+        f.setRightMargin(f.rightMargin() / kTwipsPerPixel);
+        f.setTextIndent(f.textIndent() / kTwipsPerPixel);
+        c.setPosition(b.position());
+        c.setBlockFormat(f);
+    }
+    QTextOption option = doc->defaultTextOption();
+    option.setFlags(FMarks ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
+                           : QTextOption::Flags());
+    doc->setDefaultTextOption(option);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        b.setUserState(-1);
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+
+    auto at = [doc](int blockNumber, int offset) {
+        QTextBlock b = doc->findBlockByNumber(blockNumber);
+        if (!b.isValid())
+            b = doc->lastBlock();
+        return b.position() + std::clamp(offset, 0, b.length() - 1);
+    };
+    QTextCursor restored(doc);
+    restored.setPosition(at(anchorBlock, anchorIn));
+    restored.setPosition(at(block, in), QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    verticalScrollBar()->setValue(scroll);
+    FShowing = false;
+}
+
+void TQXRichText::MarkChanged(int position, int, int added)
+{
+    if (FShowing)
+        return;
+    QTextBlock b = document()->findBlock(position);
+    const QTextBlock last = document()->findBlock(position + added);
+    for (; b.isValid(); b = b.next()) {
+        b.setUserState(kChanged);
+        if (b == last)
+            break;
+    }
+}
+
+void TQXRichText::FlushEdits()
+{
+    TWPDocument &doc = FText.Doc();
+    const int32_t count = doc.CountParagraphs();
+    std::vector<bool> used(static_cast<size_t>(count), false);
+    bool changed = false;
+    for (QTextBlock b = document()->begin(); b.isValid() && !changed; b = b.next()) {
+        const int src = SourceOf(b);
+        if (b.userState() == kChanged || (src >= 0 && (src >= count || used[static_cast<size_t>(src)])))
+            changed = true;
+        else if (src >= 0)
+            used[static_cast<size_t>(src)] = true;
+    }
+    // Without a change mark the user changed nothing: a paragraph the view does not show
+    // (none should be) is never lost by a store.
+    if (!changed)
+        return;
+
+    std::fill(used.begin(), used.end(), false);
+    TWPParagraphs body;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const int src = SourceOf(b);
+        const bool dirty = b.userState() == kChanged;
+        const TWPParagraph *source = src >= 0 && src < count ? doc.Par(src) : nullptr;
+        if (!source && !dirty)
+            continue; // a block Qt adds of its own (after a table, empty cells)
+        if (source && !used[static_cast<size_t>(src)]) {
+            used[static_cast<size_t>(src)] = true;
+            if (!dirty) {
+                body.push_back(std::make_unique<TWPParagraph>(*source));
+                continue;
+            }
+            TWPParagraph read;
+            WPParagraphFromQTextBlock(b, doc, read);
+            body.push_back(std::make_unique<TWPParagraph>(Merge(doc, *source, read)));
+            continue;
+        }
+        // A new paragraph: split from a paragraph (it takes its formatting, never its tag),
+        // pasted or typed after a table.
+        auto p = std::make_unique<TWPParagraph>();
+        WPParagraphFromQTextBlock(b, doc, *p);
+        if (source) {
+            p->Props = source->Props;
+            p->Props.ParId = 0;
+            p->Props.Flags &= ~paprPageBreakBefore;
+            p->HasCell = source->HasCell;
+            p->Cell = source->Cell;
+            if (p->Text.empty())
+                p->DefaultAttr = source->DefaultAttr;
+        }
+        body.push_back(std::move(p));
+    }
+    if (body.empty())
+        body.push_back(std::make_unique<TWPParagraph>());
+    doc.Paragraphs() = std::move(body);
+    ShowDocument();
+}
+
+void TQXRichText::RefreshView()
+{
+    ShowDocument();
+}
+
+int32_t TQXRichText::ActiveParIndex() const
+{
+    const int src = SourceOf(textCursor().block());
+    return src < FText.CountParagraphs() ? src : -1;
+}
+
+TWPParagraph *TQXRichText::GetActivePar()
+{
+    FlushEdits();
+    const int32_t i = ActiveParIndex();
+    return i >= 0 ? FText.Doc().Par(i) : nullptr;
+}
+
+std::vector<int32_t> TQXRichText::SelectedParIndexes() const
+{
+    std::vector<int32_t> out;
+    const QTextCursor c = textCursor();
+    QTextBlock b = document()->findBlock(c.selectionStart());
+    QTextBlock last = document()->findBlock(c.selectionEnd());
+    // A selection that ends at a paragraph's start selects nothing of that paragraph.
+    if (c.hasSelection() && last != b && c.selectionEnd() == last.position())
+        last = last.previous();
+    for (; b.isValid(); b = b.next()) {
+        const int src = SourceOf(b);
+        if (src >= 0 && src < FText.CountParagraphs() && std::find(out.begin(), out.end(), src) == out.end())
+            out.push_back(src);
+        if (b == last)
+            break;
+    }
+    return out;
+}
+
+int32_t TQXRichText::ModelPosition(int qtPosition) const
+{
+    const QTextBlock b = document()->findBlock(qtPosition);
+    const int src = SourceOf(b);
+    if (src < 0 || src >= FText.CountParagraphs())
+        return 0;
+    const TWPParagraph *p = FText.Doc().Par(src);
+    return FText.GetParStart(p) + ModelOffset(*p, qtPosition - b.position());
+}
+
+void TQXRichText::GetModelSelection(int32_t &start, int32_t &length) const
+{
+    const QTextCursor c = textCursor();
+    start = ModelPosition(c.selectionStart());
+    length = c.hasSelection() ? ModelPosition(c.selectionEnd()) - start : 0;
+}
+
+void TQXRichText::SetUseGlobalStyCol(bool use)
+{
+    FUseGlobalStyCol = use;
+    FText.StyleCollection = use ? GlobalStyleCollection : FOwnStyleCollection;
+}
+
+void TQXRichText::SetStyleCollection(TQXStyleCollection *collection)
+{
+    FOwnStyleCollection = collection;
+    if (!FUseGlobalStyCol)
+        FText.StyleCollection = collection;
+}
+
+void TQXRichText::ResetToDefaultFont()
+{
+    if (ResetFontInRTFMode == rfNever || (ResetFontInRTFMode == rfAutomatic && !Globals->RichTextResetFont))
+        return;
+    ResetFonts(true);
+    setTextCursor(QTextCursor(document()));
+}
+
+// The configuration's default font, automatic colour (and justified paragraphs) for the
+// whole text.
+void TQXRichText::ResetFonts(bool justify)
+{
+    TWPDocument &doc = Text().Doc();
+    const auto fontNr = static_cast<uint8_t>(doc.FontNr(Globals->DefaultFontName));
+    const auto size = static_cast<uint16_t>(Globals->DefaultFontSize * 2);
+    auto reset = [&](TWPCharAttr &a) {
+        a.FontNr = fontNr;
+        a.Size = size;
+        a.Color = 0;
+    };
+    for (auto &p : doc.Paragraphs()) {
+        for (TWPCharAttr &a : p->Attrs)
+            reset(a);
+        reset(p->DefaultAttr);
+        if (justify)
+            p->Props.Align = TWPAlign::Block;
+    }
+    ShowDocument();
+}
+
+// --- pass-through -----------------------------------------------------------------------------------
+
+void TQXRichText::Clear()
+{
+    FText.Clear();
+    ShowDocument();
+}
+
+TQXString TQXRichText::GetSelAsStr() const
+{
+    return FromQString(textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")));
+}
+
+int32_t TQXRichText::GetSelLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+// --- paragraph styles ------------------------------------------------------------------------------
+
+void TQXRichText::ApplyStyleToCurPar(const TQXString &name)
+{
+    if (TWPParagraph *active = GetActivePar()) {
+        ApplyStyleToPar(FText, name, active);
+        ShowDocument();
+    }
+}
+
+void TQXRichText::ApplyCurParStyle2UnstyledPars()
+{
+    if (TWPParagraph *active = GetActivePar()) {
+        ::ApplyCurParStyle2UnstyledPars(FText, active);
+        ShowDocument();
+    }
+}
+
+void TQXRichText::ApplyStyleAttrToCurSel(const TQXString &name)
+{
+    FlushEdits();
+    int32_t start = 0, length = 0;
+    GetModelSelection(start, length);
+    ApplyStyleAttrToSelection(FText, name, start, length);
+    ShowDocument();
+}
+
+TQXString TQXRichText::GetStyleDescription(const TWPParStyle *style, bool relative) const
+{
+    return ::GetStyleDescription(FText.StyleCollection, style, relative);
+}
+
+void TQXRichText::StyleFontPreviewToLabel(const TWPParStyle *style, QLabel *label)
+{
+    label->clear();
+    if (!style)
+        return;
+    const TStyleAttrs a = TranslateStyle(*style);
+    QFont font = label->font();
+    const QString name = ToQString(TQXString(a.FontName.c_str()));
+    font.setFamily(name);
+    if (a.CharMask & scmSize)
+        font.setPointSize(a.Char.Size / 2);
+    font.setBold(a.Char.Style & afsBold);
+    font.setItalic(a.Char.Style & afsItalic);
+    font.setUnderline(a.Char.Style & afsUnderline);
+    font.setStrikeOut(a.Char.Style & afsStrikeOut);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(static_cast<QRgb>(a.Rgb)));
+    label->setPalette(palette);
+    label->setText(name);
+}
+
+// --- paragraph tags ----------------------------------------------------------------------------------
+
+QMenu *TQXRichText::GetParTagPopupItems(QWidget *parent)
+{
+    TQXParTagList &list = ParTagPopupItemsDesc();
+    list.EnsureRead();
+    auto *menu = new QMenu(QStringLiteral("Značky"), parent);
+    const TWPParagraph *active = GetActivePar();
+    const int32_t current = active ? static_cast<int32_t>(active->Props.ParId) : 0;
+    bool ticked = false;
+    auto add = [&](const QString &caption, int32_t tag, bool check) {
+        QAction *a = menu->addAction(caption);
+        a->setData(tag);
+        a->setCheckable(true);
+        a->setChecked(check);
+        connect(a, &QAction::triggered, this, [this, tag] { ParTagCommand(tag); });
+    };
+    for (const TTagDesc &t : list.Items) {
+        const bool check = t.TagNumber == current;
+        ticked = ticked || check;
+        add(ToQString(t.TagName), t.TagNumber, check);
+    }
+    add(QStringLiteral("<žádná značka>"), 0, !ticked);
+    menu->addSeparator();
+    QAction *create = menu->addAction(QStringLiteral("Nová značka..."));
+    create->setData(ParTagNewCommand);
+    connect(create, &QAction::triggered, this, [this] { ParTagCommand(ParTagNewCommand); });
+    return menu;
+}
+
+void TQXRichText::ParTagCommand(int32_t tag)
+{
+    TWPParagraph *active = GetActivePar();
+    if (!active)
+        return;
+    if (tag != ParTagNewCommand) {
+        active->Props.ParId = static_cast<uint32_t>(tag);
+        return;
+    }
+    TQXString name;
+    const bool ok = AskParTagName ? AskParTagName(this, name) : TFParTagProp::Ask(this, name);
+    if (!ok)
+        return;
+    TQXParTagList &list = ParTagPopupItemsDesc();
+    list.EnsureRead();
+    const int32_t number = list.GetNewParTag();
+    list.Add(number, name);
+    active->Props.ParId = static_cast<uint32_t>(number);
+}
+
+void TQXRichText::GetTaggedParsFrom(TQXRichText &source)
+{
+    ::GetTaggedParsFrom(Text().Doc(), source.Text().Doc());
+    ShowDocument();
+}
+
+bool TQXRichText::OnContextMenu(const QPoint &globalPos)
+{
+    if (!AllowParTagging)
+        return false;
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->addSeparator();
+    menu->addMenu(GetParTagPopupItems(menu.get()));
+    menu->exec(globalPos);
+    return true;
+}
+
+// --- input ----------------------------------------------------------------------------------------
+
+bool TQXRichText::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress)
+        FKeyMods = static_cast<QKeyEvent *>(event)->modifiers();
+    return TQXControl<QTextEdit>::event(event);
+}
+
+bool TQXRichText::OnEscape()
+{
+    if (TQXForm *form = GetOwnerForm(this)) {
+        form->TryClose();
+        return false;
+    }
+    if (MStatus() == stEdited) {
+        // The changes since the last store are dropped.
+        ReloadValue();
+        return false;
+    }
+    return true;
+}
+
+bool TQXRichText::OnVK_UP()
+{
+    QTextCursor c = textCursor();
+    if (!(FKeyMods & Qt::ShiftModifier) && !c.movePosition(QTextCursor::Up))
+        return TQXWinControl::OnVK_UP();
+    return true;
+}
+
+bool TQXRichText::OnVK_DOWN()
+{
+    QTextCursor c = textCursor();
+    if (!(FKeyMods & Qt::ShiftModifier) && !c.movePosition(QTextCursor::Down))
+        return TQXWinControl::OnVK_DOWN();
+    return true;
+}
+
+void TQXRichText::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (ctrl && !(mods & (Qt::ShiftModifier | Qt::AltModifier)) && event->key() >= Qt::Key_A &&
+        event->key() <= Qt::Key_Z) {
+        const auto letter = static_cast<char16_t>(u'A' + (event->key() - Qt::Key_A));
+        if (CtrlShortcutAction(letter) != TQXCtrlAction::None) {
+            CtrlShortcut(letter);
+            InspectSelection();
+            return;
+        }
+    }
+    const QString text = event->text();
+    const char16_t typed = text.size() == 1 ? text.at(0).unicode() : 0;
+    bool done = false;
+    if (!ctrl && typed) {
+        const TQXTypedChar filtered = TQXTypingRules::Filter(typed);
+        if (filtered.SuperscriptPrevious) {
+            QTextCursor c = textCursor();
+            if (!c.hasSelection() && c.positionInBlock() > 0) {
+                c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+                QTextCharFormat super;
+                super.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                c.mergeCharFormat(super);
+                // what follows is typed on the line again
+                QTextCharFormat normal = currentCharFormat();
+                normal.setVerticalAlignment(QTextCharFormat::AlignNormal);
+                setCurrentCharFormat(normal);
+            }
+        }
+        if (filtered.Char != typed) {
+            QTextCursor c = textCursor();
+            c.insertText(QString(QChar(filtered.Char)));
+            setTextCursor(c);
+            done = true;
+        }
+    }
+    if (!done)
+        QTextEdit::keyPressEvent(event);
+    InspectSelection();
+    if (typed && typed != 9 && typed != 13 && typed != 27 && MStatus() != stEdited)
+        SetEdited();
+}
+
+void TQXRichText::CtrlShortcut(char16_t letter)
+{
+    const QTextCharFormat now = currentCharFormat();
+    QTextCharFormat f;
+    switch (CtrlShortcutAction(letter)) {
+    case TQXCtrlAction::SelectAll:
+        selectAll();
+        return;
+    case TQXCtrlAction::Bold:
+        f.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+        break;
+    case TQXCtrlAction::Italic:
+        f.setFontItalic(!now.fontItalic());
+        break;
+    case TQXCtrlAction::Underline:
+        f.setFontUnderline(!now.fontUnderline());
+        break;
+    case TQXCtrlAction::Subscript:
+        f.setVerticalAlignment(now.verticalAlignment() == QTextCharFormat::AlignSubScript
+                                   ? QTextCharFormat::AlignNormal
+                                   : QTextCharFormat::AlignSubScript);
+        break;
+    case TQXCtrlAction::Superscript:
+        f.setVerticalAlignment(now.verticalAlignment() == QTextCharFormat::AlignSuperScript
+                                   ? QTextCharFormat::AlignNormal
+                                   : QTextCharFormat::AlignSuperScript);
+        break;
+    case TQXCtrlAction::Hidden:
+        ToggleCharStyle(afsHidden);
+        return;
+    case TQXCtrlAction::ResetFont:
+        ResetFonts(false);
+        return;
+    case TQXCtrlAction::InsertTab:
+        textCursor().insertText(QStringLiteral("\t"));
+        return;
+    case TQXCtrlAction::FormattingMarks:
+        FMarks = !FMarks;
+        {
+            QTextOption option = document()->defaultTextOption();
+            option.setFlags(FMarks ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
+                                   : QTextOption::Flags());
+            document()->setDefaultTextOption(option);
+        }
+        return;
+    case TQXCtrlAction::None:
+        return;
+    }
+    mergeCurrentCharFormat(f);
+}
+
+// A style bit of the selected characters, toggled by the first of them, in the document.
+void TQXRichText::ToggleCharStyle(uint32_t bit)
+{
+    if (!textCursor().hasSelection())
+        return;
+    FlushEdits();
+    int32_t start = 0, length = 0;
+    GetModelSelection(start, length);
+    TWPDocument &doc = FText.Doc();
+    bool set = true;
+    bool first = true;
+    for (int32_t pos = start; pos < start + length; ++pos) {
+        const TLocationInRichText at = doc.GetLocation(pos);
+        if (at.IsEmpty() || at.Position >= at.Paragraph->Length())
+            continue;
+        TWPCharAttr &a = at.Paragraph->Attrs[static_cast<size_t>(at.Position)];
+        if (first)
+            set = !(a.Style & bit);
+        first = false;
+        a.Style = set ? a.Style | bit : a.Style & ~bit;
+    }
+    ShowDocument();
+}
+
+void TQXRichText::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    if (MStatus() != stEdited)
+        SetEdited();
+}
+
+void TQXRichText::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    // A menu of the control, or another program taking the focus, is no leaving.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    if (MStatus() == stEdited)
+        SetData(nullptr, sopUser);
+    SetInactive();
+}
+
+void TQXRichText::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    InspectSelection();
+}
+
+void TQXRichText::insertFromMimeData(const QMimeData *source)
+{
+    const int start = textCursor().selectionStart();
+    const QTextBlock first = document()->findBlock(start);
+    const QVariant firstSource = first.blockFormat().property(WPSourceParProperty);
+    const int firstNumber = first.blockNumber();
+    QTextEdit::insertFromMimeData(source);
+    // Pasted paragraphs are new paragraphs (no tag, no document paragraph behind them);
+    // the paragraph pasted into stays itself.
+    const QTextBlock end = textCursor().block();
+    QTextCursor c(document());
+    for (QTextBlock b = document()->findBlockByNumber(firstNumber); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (b.blockNumber() == firstNumber) {
+            if (firstSource.isValid())
+                f.setProperty(WPSourceParProperty, firstSource);
+            else
+                f.clearProperty(WPSourceParProperty);
+        } else {
+            f.clearProperty(WPSourceParProperty);
+        }
+        c.setPosition(b.position());
+        c.setBlockFormat(f);
+        if (b == end)
+            break;
+    }
+    ResetToDefaultFont();
+}

@@ -1,0 +1,140 @@
+// TQXRichText: the data-bound rich-text control.
+//
+// The word-processor document (TQXRichTextDoc) is what the control edits and stores; Qt's
+// QTextEdit only shows it and takes the typing. Every block of the shown text knows the
+// paragraph it was made from (WPSourceParProperty), and the blocks the user changed are
+// marked, so storing takes untouched paragraphs from the document unchanged (hidden text,
+// fields, markers, pictures, tags, table cells, styles) and merges only the changed ones.
+// Operations on formatting (styles, dialogs, tags, the font reset) first bring the typing
+// into the document (FlushEdits), change the document and show it again (RefreshView).
+#pragma once
+
+#include "QXRichTextDoc.h"
+#include "QXWinControl.h"
+
+#include <QTextEdit>
+
+#include <functional>
+#include <set>
+
+class QLabel;
+class QMenu;
+class TWPParStyle;
+class TWPRtfStorage;
+class TQXStyleCollection;
+
+enum TQXResetFontMode : uint8_t { rfAutomatic, rfAllways, rfNever };
+
+class TQXRichText : public TQXControl<QTextEdit>
+{
+  public:
+    explicit TQXRichText(QWidget *parent = nullptr, const char *reference = "");
+    ~TQXRichText() override;
+
+    // Events: storage is the bound item's store.
+    std::function<void(TQXRichText *, TWPRtfStorage *storage, bool fromLoaded)> OnChangeData;
+    std::function<void(TQXRichText *)> OnSetDefaultText;
+
+    TQXResetFontMode ResetFontInRTFMode = rfAutomatic;
+    bool AllowParTagging = true;
+
+    // Every live control, and the collection given to all that use the global one.
+    static std::set<TQXRichText *> ExistingRichTexts;
+    static TQXStyleCollection *GlobalStyleCollection;
+
+    // --- binding ------------------------------------------------------------------------------
+    void Loaded() override;
+    void GetData() override;
+    // value: a TWPRtfStorage to store instead of the shown text, or null.
+    bool SetData(const void *value, eSetOperation op) override;
+    void ChangeData(bool fromLoad) override;
+    void SetEdited() override;
+    void InspectSelection();
+
+    // --- the document -------------------------------------------------------------------------
+    // The document with the typing brought in; the caller may change it and then RefreshView.
+    TQXRichTextDoc &Text();
+    void FlushEdits();
+    void RefreshView();
+    // Index of the paragraph holding the cursor (after FlushEdits), -1 when none.
+    int32_t ActiveParIndex() const;
+    TWPParagraph *GetActivePar();
+    // Paragraphs touched by the selection (the active one without a selection).
+    std::vector<int32_t> SelectedParIndexes() const;
+    // Document positions of the selection (start, length) after FlushEdits.
+    void GetModelSelection(int32_t &start, int32_t &length) const;
+
+    void SetUseGlobalStyCol(bool use);
+    void SetStyleCollection(TQXStyleCollection *collection);
+    TQXStyleCollection *GetStyleCollection() const { return FText.StyleCollection; }
+
+    void ResetToDefaultFont();
+    bool FormattingMarks() const { return FMarks; }
+
+    // --- pass-through ---------------------------------------------------------------------------
+    void Clear();
+    int32_t CountParagraphs() { return Text().CountParagraphs(); }
+    TQXString GetSelAsStr() const;
+    int32_t GetSelLength() const;
+    TQXString GetStyleNameForNr(int32_t nr) const { return FText.GetStyleNameForNr(nr); }
+    int32_t GetStyleNrForName(const TQXString &name) const { return FText.GetStyleNrForName(name); }
+
+    // --- paragraph styles ---------------------------------------------------------------------
+    void ApplyStyleToCurPar(const TQXString &name);
+    void ApplyCurParStyle2UnstyledPars();
+    void ApplyStyleAttrToCurSel(const TQXString &name);
+    TQXString GetStyleDescription(const TWPParStyle *style, bool relative) const;
+    // The label shows the style's font name in that font, size, colour and style.
+    void StyleFontPreviewToLabel(const TWPParStyle *style, QLabel *label);
+
+    // --- paragraph tags -------------------------------------------------------------------------
+    // The "Značky" menu for the active paragraph; owned by parent.
+    QMenu *GetParTagPopupItems(QWidget *parent);
+    // The command of a tag menu item: its number, 0 for none, ParTagNewCommand for a new tag.
+    void ParTagCommand(int32_t tag);
+    // Asks for a new tag's name; replaceable in tests. True with the name on OK.
+    std::function<bool(QWidget *, TQXString &)> AskParTagName;
+    void GetTaggedParsFrom(TQXRichText &source);
+
+    // --- input ----------------------------------------------------------------------------------
+    bool OnEscape() override;
+    bool OnVK_UP() override;
+    bool OnVK_DOWN() override;
+    bool OnVK_LEFT() override { return true; }
+    bool OnVK_RIGHT() override { return true; }
+    bool OnHome() override { return true; }
+    bool OnEnd() override { return true; }
+    bool OnPageUp() override { return true; }
+    bool OnPageDown() override { return true; }
+    bool OnCtrlUp() override { return true; }
+    bool OnCtrlDown() override { return true; }
+    bool OnVK_INSERT() override { return true; }
+    bool OnVK_DELETE() override { return true; }
+    bool OnCtrlDelete() override { return true; }
+    bool OnContextMenu(const QPoint &globalPos) override;
+
+  protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+  private:
+    void ShowDocument();
+    void ResetFonts(bool justify);
+    void MarkChanged(int position, int removed, int added);
+    void CtrlShortcut(char16_t letter);
+    void ToggleCharStyle(uint32_t bit);
+    void ModelSelection(int32_t &start, int32_t &end) const;
+    int32_t ModelPosition(int qtPosition) const;
+
+    TQXRichTextDoc FText;
+    TQXStyleCollection *FOwnStyleCollection = nullptr;
+    bool FUseGlobalStyCol = true;
+    bool FShowing = false; // the view is being rebuilt: no change marks
+    bool FMarks = false;
+    int32_t FLastSelLength = 0;
+    Qt::KeyboardModifiers FKeyMods;
+};

@@ -1,0 +1,470 @@
+// The data-bound rich-text control: loading, storing when the focus leaves, Escape, the
+// typing aids and the round trip of everything the document holds.
+#include "QXParTagName.h"
+#include "QXParTags.h"
+#include "QXRichText.h"
+#include "QXRichTextInput.h"
+
+#include "QXComDef.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "RPForm.h"
+#include "RPFrame.h"
+#include "WPRtfReader.h"
+#include "WPRtfStorage.h"
+#include "WPRtfWriter.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+DataItem gItems[] = {
+    {"Popis", QX_RICHTEXT, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_POPIS("DC_T_POPIS", 1, gItems);
+
+void Register()
+{
+    static bool done = [] {
+        RegisterQXDataObject();
+        RegisterWPRichText();
+        TQXDataClass::RegisterDataClass(&DC_T_POPIS);
+        return true;
+    }();
+    (void)done;
+}
+
+TWPDocument &ItemDoc(TQXDataObject &object)
+{
+    return dynamic_cast<TWPRtfStorage *>(object.GetRichText("Popis"))->Document();
+}
+
+int gHookCalls = 0;
+void CountHook(TQXComponent *)
+{
+    ++gHookCalls;
+}
+
+class TEditForm : public TQXForm
+{
+  public:
+    TEditForm()
+    {
+        resize(400, 300);
+        Rich = new TQXRichText(this, "Popis");
+        Rich->setGeometry(10, 10, 300, 200);
+        Other = new QLineEdit(this);
+        Other->setGeometry(10, 220, 200, 24);
+    }
+    TQXRichText *Rich;
+    QLineEdit *Other;
+};
+
+class RichTextControlTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        Register();
+        TQXTypingRules::Reset();
+        Object.reset(TQXDataClassObject::CreateDCO(&DC_T_POPIS));
+        gHookCalls = 0;
+        Globals->DataChangedHook = &CountHook;
+    }
+    void TearDown() override { Globals->DataChangedHook = nullptr; }
+
+    void SetText(const std::string &rtf) { Object->GetRichText("Popis")->SetRtf(rtf); }
+
+    std::unique_ptr<TEditForm> NewForm()
+    {
+        SetNextFormData(Object.get(), nullptr);
+        std::unique_ptr<TEditForm> form(CreateForm<TEditForm>());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+
+    std::unique_ptr<TQXDataObject> Object;
+};
+
+TEST_F(RichTextControlTest, LeavingTheControlStoresTheTextAndRaisesTheChange)
+{
+    SetText("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard Dobr\\'fd den\\par}");
+    uint8_t type = 0;
+    *Object->GetFlagData("Popis", type) = SetItemFlag(0, QX_FLAG_DEFAULT, true);
+    int defaultText = 0;
+    std::vector<bool> changes;
+    SetNextFormData(Object.get(), nullptr);
+    auto form = std::make_unique<TEditForm>();
+    form->Rich->OnSetDefaultText = [&](TQXRichText *) { ++defaultText; };
+    form->Rich->OnChangeData = [&](TQXRichText *, TWPRtfStorage *storage, bool fromLoaded) {
+        EXPECT_EQ(storage, Object->GetRichText("Popis"));
+        changes.push_back(fromLoaded);
+    };
+    QXLoadComponents(form.get());
+    EXPECT_EQ(defaultText, 1) << "the item still holds its default text";
+    EXPECT_EQ(form->Rich->toPlainText(), QStringLiteral("Dobrý den"));
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    gHookCalls = 0; // the form's activation calls the hook too
+
+    form->Rich->setFocus();
+    EXPECT_EQ(form->Rich->MStatus(), stEdited) << "entering is enough to be edited";
+    QTest::keyClick(form->Rich, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form->Rich, QStringLiteral(", pane"));
+    EXPECT_EQ(ItemDoc(*Object).Par(0)->Text, "Dobr\xFD den") << "nothing stored while typing";
+    form->Other->setFocus();
+    EXPECT_EQ(ItemDoc(*Object).Par(0)->Text, "Dobr\xFD den, pane");
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(gHookCalls, 1);
+    EXPECT_EQ(form->Rich->MStatus(), stInactive);
+    EXPECT_FALSE(Object->IsDefault("Popis")) << "the item now holds the user's text";
+
+    // a visit without typing stores too
+    form->Rich->setFocus();
+    form->Other->setFocus();
+    EXPECT_EQ(changes.size(), 3u);
+    EXPECT_EQ(gHookCalls, 2);
+}
+
+TEST_F(RichTextControlTest, StoringIntoAnEmptyObjectRaisesNothing)
+{
+    TQXDataClassObject empty;
+    TQXFrame frame(nullptr);
+    frame.Data = &empty;
+    auto *rich = new TQXRichText(&frame, "Popis");
+    int changes = 0;
+    rich->OnChangeData = [&](TQXRichText *, TWPRtfStorage *, bool) { ++changes; };
+    EXPECT_FALSE(rich->SetData(nullptr, sopUser));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(gHookCalls, 0);
+}
+
+TEST_F(RichTextControlTest, EscapeOutsideAFormRevertsToTheStoredText)
+{
+    SetText("{\\rtf1\\ansi\\ansicpg1250\\pard P\\'f9vodn\\'ed\\par}");
+    TQXFrame frame(nullptr);
+    frame.Data = Object.get();
+    frame.resize(300, 200);
+    auto *rich = new TQXRichText(&frame, "Popis");
+    rich->setGeometry(0, 0, 300, 200);
+    QXLoadComponents(&frame);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    rich->setFocus();
+    QTest::keyClicks(rich, QStringLiteral("nova "));
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("nova Původní"));
+    QTest::keyClick(rich, Qt::Key_Escape);
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Původní"));
+    EXPECT_EQ(ItemDoc(*Object).Par(0)->Text, "P\xF9vodn\xED");
+}
+
+TEST_F(RichTextControlTest, EscapeOnAFormAsksTheFormToClose)
+{
+    SetText("{\\rtf1\\ansi\\pard text\\par}");
+    auto form = NewForm();
+    bool asked = false;
+    form->OnCloseQuery = [&](TQXForm *, bool &canClose) {
+        asked = true;
+        canClose = false;
+    };
+    form->Rich->setFocus();
+    QTest::keyClick(form->Rich, Qt::Key_Escape);
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(RichTextControlTest, TypingAidsReachTheStoredDocument)
+{
+    SetText("{\\rtf1\\ansi\\pard\\par}");
+    auto form = NewForm();
+    form->Rich->setFocus();
+    QTest::keyClicks(form->Rich, QStringLiteral("plocha 20 m2 a \"byt\""));
+    form->Other->setFocus();
+    const TWPParagraph &p = *ItemDoc(*Object).Par(0);
+    EXPECT_EQ(p.Text, "plocha 20 m2 a \x84" "byt\x94");
+    const size_t two = p.Text.find('2', 10);
+    ASSERT_NE(two, std::string::npos);
+    EXPECT_TRUE(p.Attrs[two].Style & afsSuper) << "m2 followed by a blank";
+    EXPECT_FALSE(p.Attrs[two + 1].Style & afsSuper) << "the blank itself stays on the line";
+    EXPECT_FALSE(p.Attrs[p.Text.find('a', 12)].Style & afsSuper);
+}
+
+TEST_F(RichTextControlTest, CtrlShortcutsFormatTheSelection)
+{
+    SetText("{\\rtf1\\ansi\\pard slovo\\par}");
+    auto form = NewForm();
+    form->Rich->setFocus();
+    QTest::keyClick(form->Rich, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->Rich, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(form->Rich, Qt::Key_U, Qt::ControlModifier);
+    form->Other->setFocus();
+    const TWPParagraph &p = *ItemDoc(*Object).Par(0);
+    ASSERT_EQ(p.Text, "slovo");
+    for (const TWPCharAttr &a : p.Attrs)
+        EXPECT_EQ(a.Style & (afsBold | afsUnderline | afsItalic), afsBold | afsUnderline);
+}
+
+// Windows-1250 bytes of a UTF-8 literal.
+std::string W(const char *utf8)
+{
+    return Utf8ToQX(utf8).ToAnsiString();
+}
+
+// A PNG of 4 × 3 pixels.
+std::string Png()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// Every kind of content the model holds: styles, hidden text, fields, markers, a picture, a
+// table, tags, tabs, borders, shading, spacing, page setup, header and footer.
+TWPDocument RichDocument()
+{
+    TWPDocument d;
+    d.Paragraphs().clear();
+    const int32_t arial = d.FontNr("Arial");
+    const int32_t times = d.FontNr("Times New Roman");
+    const uint8_t red = d.ColorNr(0xFF0000);
+    TWPStyleDef style;
+    style.Number = 1;
+    style.Name = "Nadpis";
+    style.Props.SpaceBefore = 240;
+    style.Attr.Style = afsBold;
+    d.Styles.push_back(style);
+    d.Page.MarginLeft = 1701;
+    d.Page.Landscape = true;
+    TWPCharAttr plain;
+    plain.FontNr = static_cast<uint8_t>(arial);
+    TWPCharAttr hidden = plain;
+    hidden.Style = afsHidden;
+    auto par = [&](const char *text) {
+        auto p = std::make_unique<TWPParagraph>();
+        p->DefaultAttr = plain;
+        p->Append(W(text), plain);
+        d.Paragraphs().push_back(std::move(p));
+        return d.Paragraphs().back().get();
+    };
+    TWPParagraph *title = par("Nadpis zprávy");
+    title->Props.StyleNr = 1;
+    title->Props.ParId = 7;
+    title->Props.Flags |= paprKeepN | paprPageBreakBefore;
+    title->Attrs[0].Style = afsBold;
+
+    TWPParagraph *mixed = par("Viditelný ");
+    mixed->Append(W("skrytý povel"), hidden);
+    TWPCharAttr fieldAttr = plain;
+    const uint32_t field = d.AddField({TWPFieldKind::Merge, "Jmeno"});
+    fieldAttr.Style = afsFieldStart;
+    fieldAttr.Ref = field;
+    mixed->Append(WPFieldStartChar, fieldAttr);
+    mixed->Append(W("Novák"), plain);
+    fieldAttr.Style = afsFieldEnd;
+    mixed->Append(WPFieldEndChar, fieldAttr);
+    TWPCharAttr marker = plain;
+    marker.Style = afsIsFootnote;
+    marker.Ref = d.NewMarker(3, W("poznámka"));
+    mixed->Append('*', marker);
+    TWPCharAttr colored = plain;
+    colored.Color = red;
+    colored.FontNr = static_cast<uint8_t>(times);
+    colored.Size = 28;
+    mixed->Append(W(" konec"), colored);
+
+    TWPParagraph *edited = par("Tento odstavec se upraví.");
+    edited->Append(W("[skryté]"), hidden);
+    edited->Props.Tabs = {{1134, TWPTabKind::Right, TWPTabFill::Dots}};
+
+    TWPParagraph *picture = par("Obrázek: ");
+    TWPObject object;
+    object.Type = "PNG";
+    object.Data = Png();
+    object.Width = 600;
+    object.Height = 450;
+    TWPCharAttr objectAttr = plain;
+    objectAttr.Style = afsIsObject;
+    objectAttr.Ref = d.AddObject(object);
+    picture->Append(WPObjectChar, objectAttr);
+    picture->Props.Border = {brdLeft | brdTop | brdRight | brdBottom, red, 20};
+    picture->Props.ColorNr = red;
+    picture->Props.Shading = 2000;
+
+    const int32_t table = d.NewTable("tabulka", 108, 0, 0);
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t col = 0; col < 2; ++col) {
+            TWPParagraph *cell = par(col == 0 ? "Položka" : "1 000 Kč");
+            cell->HasCell = true;
+            cell->Props.Flags |= paprIsTable;
+            cell->Cell.TableNr = table;
+            cell->Cell.Row = row;
+            cell->Cell.Column = col;
+            cell->Cell.CellX = 2000 * (col + 1);
+            cell->Cell.Border = {brdBottom, 0, 10};
+        }
+    TWPParagraph *last = par("Závěr s řádkováním");
+    last->Props.LineSpacing = 360;
+    last->Props.Flags |= paprMultSpacing;
+    last->Props.IndentLeft = 567;
+    last->Props.IndentFirst = -283;
+    last->Props.Align = TWPAlign::Block;
+
+    auto header = std::make_unique<TWPParagraph>();
+    header->Append(W("Záhlaví"), plain);
+    d.HeaderFooter[TWPHeaderKind::HeaderAll].push_back(std::move(header));
+    return d;
+}
+
+TEST_F(RichTextControlTest, EditingOneParagraphKeepsEverythingElse)
+{
+    TWPDocument original;
+    ReadRtf(WriteRtf(RichDocument()), original);
+    ASSERT_EQ(original.CountParagraphs(), 9);
+    Object->GetRichText("Popis")->SetRtf(WriteRtf(original));
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->setFocus();
+    // into the third paragraph, after "Tento "
+    QTextCursor c(rich->document()->findBlockByNumber(2));
+    ASSERT_TRUE(c.block().text().startsWith(QStringLiteral("Tento odstavec")));
+    c.setPosition(c.block().position() + 6);
+    rich->setTextCursor(c);
+    QTest::keyClicks(rich, QStringLiteral("kratce "));
+    QTest::keyClick(rich, Qt::Key_Delete);
+    form->Other->setFocus();
+
+    const TWPDocument &stored = ItemDoc(*Object);
+    ASSERT_EQ(stored.CountParagraphs(), original.CountParagraphs());
+    for (int32_t i = 0; i < original.CountParagraphs(); ++i) {
+        if (i == 2)
+            continue;
+        EXPECT_TRUE(*stored.Par(i) == *original.Par(i)) << "paragraph " << i << ": " << original.Par(i)->Text;
+    }
+    const TWPParagraph &changed = *stored.Par(2);
+    EXPECT_EQ(changed.Text, W("Tento kratce dstavec se upraví.[skryté]")) << "the hidden text of the edited one too";
+    EXPECT_TRUE(changed.Props == original.Par(2)->Props);
+    EXPECT_TRUE(changed.Attrs.back().Style & afsHidden);
+    EXPECT_EQ(stored.Fonts, original.Fonts);
+    EXPECT_EQ(stored.Colors, original.Colors);
+    EXPECT_EQ(stored.Styles, original.Styles);
+    EXPECT_EQ(stored.Page, original.Page);
+    EXPECT_EQ(stored.Objects, original.Objects);
+    EXPECT_EQ(stored.Markers, original.Markers);
+    EXPECT_EQ(stored.Fields, original.Fields);
+    EXPECT_EQ(stored.Tables, original.Tables);
+    EXPECT_EQ(stored.HeaderFooter.size(), original.HeaderFooter.size());
+
+    // and through RTF: outside the edited paragraph the written text is the same
+    TWPDocument reread;
+    ReadRtf(WriteRtf(stored), reread);
+    for (int32_t i = 0; i < original.CountParagraphs(); ++i) {
+        if (i != 2) {
+            EXPECT_TRUE(*reread.Par(i) == *original.Par(i)) << "paragraph " << i;
+        }
+    }
+}
+
+TEST_F(RichTextControlTest, NewParagraphsNeverCarryATag)
+{
+    SetText("{\\rtf1\\ansi\\pard prvn\\'ed\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->setFocus();
+    TQXParTagList &tags = ParTagPopupItemsDesc();
+    tags.Items.clear();
+    tags.DescCreated = true; // no tag file is read in this test
+    rich->AskParTagName = [](QWidget *, TQXString &name) {
+        name = Utf8ToQX("Úvod");
+        return true;
+    };
+    rich->ParTagCommand(ParTagNewCommand);
+    ASSERT_EQ(tags.Items.size(), 1u);
+    EXPECT_EQ(tags.Items[0].TagNumber, 1);
+    EXPECT_EQ(rich->GetActivePar()->Props.ParId, 1u);
+
+    std::unique_ptr<QMenu> menu(rich->GetParTagPopupItems(nullptr));
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 4); // the tag, none, separator, new
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Úvod"));
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    EXPECT_EQ(items[3]->text(), QStringLiteral("Nová značka..."));
+
+    QTest::keyClick(rich, Qt::Key_End);
+    QTest::keyClick(rich, Qt::Key_Return);
+    QTest::keyClicks(rich, QStringLiteral("druhy"));
+    form->Other->setFocus();
+    const TWPDocument &stored = ItemDoc(*Object);
+    ASSERT_EQ(stored.CountParagraphs(), 2);
+    EXPECT_EQ(stored.Par(0)->Props.ParId, 1u);
+    EXPECT_EQ(stored.Par(1)->Props.ParId, 0u) << "Enter makes an untagged paragraph";
+
+    rich->setFocus();
+    QTextCursor c = rich->textCursor();
+    c.movePosition(QTextCursor::Start);
+    rich->setTextCursor(c);
+    rich->ParTagCommand(0); // "<žádná značka>"
+    std::unique_ptr<QMenu> after(rich->GetParTagPopupItems(nullptr));
+    EXPECT_FALSE(after->actions()[0]->isChecked());
+    EXPECT_TRUE(after->actions()[1]->isChecked());
+    tags.Items.clear();
+    tags.DescCreated = false;
+}
+
+TEST_F(RichTextControlTest, TagNameWindowGivesTheNameOnlyOnOk)
+{
+    TFParTagProp window;
+    TQXString name("před");
+    window.Result = &name;
+    window.NameEdit->setText(QStringLiteral("Závěr"));
+    window.CancelButton->click();
+    EXPECT_STREQ(name.ToCharPtr(), "před");
+    window.NameEdit->clear();
+    window.OkButton->click();
+    EXPECT_EQ(window.result(), mrOk);
+    EXPECT_STREQ(name.ToCharPtr(), "") << "an empty name is accepted";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RichTextControlTest, CtrlMGivesTheWholeTextTheDefaultFont)
+{
+    SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+            "\\pard\\qc\\f1\\fs40\\cf1 velk\\'e9\\par}");
+    auto form = NewForm();
+    form->Rich->setFocus();
+    QTest::keyClick(form->Rich, Qt::Key_M, Qt::ControlModifier);
+    form->Other->setFocus();
+    const TWPDocument &doc = ItemDoc(*Object);
+    const TWPParagraph &p = *doc.Par(0);
+    for (const TWPCharAttr &a : p.Attrs) {
+        EXPECT_EQ(doc.FontName(a.FontNr), Globals->DefaultFontName);
+        EXPECT_EQ(a.Size, Globals->DefaultFontSize * 2);
+        EXPECT_EQ(a.Color, 0);
+    }
+    EXPECT_EQ(p.Props.Align, TWPAlign::Center) << "Ctrl+M leaves the alignment";
+}
+
+} // namespace
