@@ -682,6 +682,8 @@ const TFile Files[] = {
     {"upravy_katalog.csv", &ReadOutdoorWorks},
     {"hodnoty.csv", &ReadValues},
     {"volby.csv", &ReadTexts},
+    {"budovy_hodnoty.csv", &ReadValues},
+    {"budovy_volby.csv", &ReadTexts},
 };
 
 std::unique_ptr<TDecreeTables> &Current()
