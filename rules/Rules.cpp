@@ -1,6 +1,7 @@
 #include "Rules.h"
 
 #include "AddOns.h"
+#include "BudovyHaly.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "Domky.h"
@@ -25,4 +26,5 @@ void RegisterRules()
     // The code maps key outdoor works by their catalogue group.
     SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
     RegisterDomkyKinds();
+    RegisterBudovaKinds();
 }

@@ -31,10 +31,10 @@ namespace
 
 using rulestest::AddRow;
 
-// The registry frees the methodologies' default data at exit, so the suite's test
-// methodologies must exist before the registry that RegisterRules makes.
+// The registry frees the methodologies' default data at exit, so the data classes of the
+// suite's test methodologies must exist before the registry that RegisterRules makes.
 struct RegistryAfterDoubles : ::testing::Environment {
-    void SetUp() override { doubles::Trevanka(); }
+    void SetUp() override { doubles::RegisterDataClasses(); }
 };
 [[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
 
