@@ -294,7 +294,7 @@ void WriteUnitAreas(TQXDataObject *out, const TUnitAreas &a, TQXDataObject &in, 
     const bool g13 = IsVyhlaskaAtLeast(D, 13);
     out->SetBool("Is plocha G", g13 && RowCount(in.GetList("Plocha G")) > 0);
     out->SetString("Text B", TQXString(g13 ? "balkonů teras a pavlačí"_cz : "balkonů"_cz));
-    out->SetString("Text T", TQXString(g13 ? "sklepů a půd, ne místnosti"_cz : "teras a sklepů"));
+    out->SetString("Text T", TQXString(g13 ? "sklepů a půd, ne místnosti"_cz : "teras a sklepů"_cz));
 }
 
 double WriteBankFigures(TQXMethod *method, TQXDataObject *out, double unitPrice, double basePrice, double OP,
