@@ -269,11 +269,49 @@ TFloors WalkFloors(TQXDataObject &in)
     return f;
 }
 
-// K5, Ki and KP of the method and whether KP applies.
+// K5, Ki and KP of the method and whether KP applies; ZCU with and without KP.
 struct TCoefficients {
     double K5 = 1, Ki = 1, KP = 1, OKP = 1;
     bool ApplyKP = false, Corrected = false;
+    double ZCU = 0, ZCU0 = 0;
 };
+
+// The bank's sub-methodology from edition 4 takes its Ki and no KP; plain editions from 3 take
+// Ki and the KP of kpKind / kpType, applied unless the income approach (incomeFlag or an
+// income descriptor) rules it out. product is the unit price times the coefficients before.
+TCoefficients ApplyCoefficients(TQXMethod *method, uint8_t v, uint8_t kind, uint32_t typ, bool incomeFlag,
+                                uint32_t kpKind, uint32_t kpType, long double product, TQuickValues &q)
+{
+    TCoefficients c;
+    const bool plain = IsPlainVyhlaska(v);
+    if (!plain && IsVyhlaskaAtLeast(v, 4)) {
+        c.Ki = GetObjectBankKi(method, kind, typ, 0);
+        q.Requested |= QV_KI;
+    } else {
+        c.ApplyKP = !IsVynosAdminMethod(method, incomeFlag);
+    }
+    c.K5 = GetObjectK5(method);
+    if (plain && IsVyhlaskaAtLeast(v, 3)) {
+        c.Ki = ComputeKi(method, kind, typ, 0);
+        c.KP = ComputeKP(method, kpKind, kpType, c.Corrected, c.OKP);
+        q.Requested |= QV_KI;
+    } else {
+        c.ApplyKP = false;
+    }
+    const long double base = product * c.K5 * c.Ki;
+    c.ZCU0 = c.ZCU = RoundToCents(static_cast<double>(base));
+    if (c.ApplyKP) {
+        c.ZCU = RoundToCents(static_cast<double>(base * c.KP));
+        q.Requested |= QV_KP;
+    } else {
+        c.KP = 1;
+    }
+    q.K5 = c.K5;
+    q.Ki = c.Ki;
+    q.Kp = c.KP;
+    q.ZCU = c.ZCU;
+    return c;
+}
 
 // The share step last, with the four stage prices; the quick values' total.
 double ShareStep(TQXDataObject &in, uint8_t v, double P, TQuickValues &q, TCostChain &chain)
@@ -358,37 +396,11 @@ double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject
     q.JM = OP;
     q.K5 = q.Ki = q.Kp = 1;
 
-    TCoefficients c;
-    const bool plain = IsPlainVyhlaska(v);
-    if (!plain && IsVyhlaskaAtLeast(v, 4)) {
-        c.Ki = GetObjectBankKi(method, kind, typ, 0);
-        q.Requested |= QV_KI;
-    } else {
-        c.ApplyKP = !IsVynosAdminMethod(method, in.GetBool("Vynos.Is vynos"));
-    }
-    c.K5 = GetObjectK5(method);
-    if (plain && IsVyhlaskaAtLeast(v, 3)) {
-        c.Ki = ComputeKi(method, kind, typ, 0);
-        c.KP = ComputeKP(method, kind, typ, c.Corrected, c.OKP);
-        q.Requested |= QV_KI;
-    } else {
-        c.ApplyKP = false;
-    }
-
-    const long double base = static_cast<long double>(ZC) * K1 * K2 * K3 * k4.Value * c.K5 * c.Ki;
-    const double ZCU0 = RoundToCents(static_cast<double>(base));
-    double ZCU = ZCU0;
-    if (c.ApplyKP) {
-        ZCU = RoundToCents(static_cast<double>(base * c.KP));
-        q.Requested |= QV_KP;
-    } else {
-        c.KP = 1;
-    }
-    q.K5 = c.K5;
-    q.Ki = c.Ki;
-    q.Kp = c.KP;
-    q.ZCU = ZCU;
-    const double price = RoundToCents(ZCU * OP), price0 = RoundToCents(ZCU0 * OP);
+    const TCoefficients c =
+        ApplyCoefficients(method, v, kind, typ, in.GetBool("Vynos.Is vynos"), kind, typ,
+                          static_cast<long double>(ZC) * K1 * K2 * K3 * k4.Value, q);
+    const double ZCU = c.ZCU;
+    const double price = RoundToCents(c.ZCU * OP), price0 = RoundToCents(c.ZCU0 * OP);
     double Pm = price, Pm0 = price0;
 
     // A structure not joined to the ground by a fixed foundation.
@@ -467,41 +479,13 @@ double ComputeUnit(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject 
     q.K4 = k4.Value;
     q.K5 = q.Ki = q.Kp = 1;
 
-    TCoefficients c;
-    const bool plain = IsPlainVyhlaska(v);
-    if (!plain && IsVyhlaskaAtLeast(v, 4)) {
-        c.Ki = GetObjectBankKi(method, kind, typ, 0);
-        q.Requested |= QV_KI;
-    } else {
-        c.ApplyKP = !IsVynosAdminMethod(method, IsVyhlaskaAtLeast(v, 5) ? false : in.GetBool("Vynos.Is vynos"));
-    }
-    c.K5 = GetObjectK5(method);
-    if (plain && IsVyhlaskaAtLeast(v, 3)) {
-        c.Ki = ComputeKi(method, kind, typ, 0);
-        // Under editions 5 and 6 a flat takes the KP column of flats.
-        if (IsVyhlaskaBetween(v, 5, 6) && !nonResidential)
-            c.KP = ComputeKP(method, hall ? 102 : 101, 0, c.Corrected, c.OKP);
-        else
-            c.KP = ComputeKP(method, kind, typ, c.Corrected, c.OKP);
-        q.Requested |= QV_KI;
-    } else {
-        c.ApplyKP = false;
-    }
-
-    const long double base = static_cast<long double>(ZC) * K1 * k4.Value * c.K5 * c.Ki;
-    const double ZCU0 = RoundToCents(static_cast<double>(base));
-    double ZCU = ZCU0;
-    if (c.ApplyKP) {
-        ZCU = RoundToCents(static_cast<double>(base * c.KP));
-        q.Requested |= QV_KP;
-    } else {
-        c.KP = 1;
-    }
-    q.K5 = c.K5;
-    q.Ki = c.Ki;
-    q.Kp = c.KP;
-    q.ZCU = ZCU;
-    double price = RoundToCents(ZCU * areas.C), price0 = RoundToCents(ZCU0 * areas.C);
+    // Under editions 5 and 6 a flat takes the KP column of flats.
+    const bool flatKp = IsVyhlaskaBetween(v, 5, 6) && !nonResidential;
+    const TCoefficients c = ApplyCoefficients(
+        method, v, kind, typ, IsVyhlaskaAtLeast(v, 5) ? false : in.GetBool("Vynos.Is vynos"),
+        flatKp ? (hall ? 102u : 101u) : kind, flatKp ? 0 : typ, static_cast<long double>(ZC) * K1 * k4.Value, q);
+    const double ZCU = c.ZCU;
+    double price = RoundToCents(c.ZCU * areas.C), price0 = RoundToCents(c.ZCU0 * areas.C);
     q.CenaBezUprav = price;
     q.NakladovaBezUprav = price0;
 

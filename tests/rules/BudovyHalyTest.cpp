@@ -33,31 +33,6 @@ namespace
 
 using rulestest::AddRow;
 
-TQXDataClass &ReviewClass()
-{
-    static DataItem items[] = {
-        {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
-        {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Typ nemovitosti", QX_DWORD, {}, 0, 0, true, nullptr},
-        {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {},
-    };
-    static auto *cls = new TQXDataClass("DC_TEST_BUDOVY_REVIEW", 0, items, 0, [](TQXDataObject *o) {
-        o->SetByte("Druh casti", 0);
-        o->SetDword("Kód obce"_cz, 710500);
-        o->SetDouble("Korekce KP", 0);
-        o->SetDouble("Koeficient K5", 1.2);
-        o->SetByte("Typ stavby", 0);
-        o->SetDword("Typ nemovitosti", 1);
-    });
-    return *cls;
-}
-
 const char *const VariantIds[] = {"Budova",     "Budova BQK",
                                   "Hala",       "Hala BQK",
                                   "Byt v budově", "Byt v hale",
@@ -74,14 +49,13 @@ TMethodology &Methodology()
 {
     static TMethodology m = [] {
         RegisterRules();
-        TQXDataClass::RegisterDataClass(&ReviewClass());
         TMethodology t;
         std::vector<TQXMVariant *> variants;
         for (int i = 0; i < 8; ++i)
             variants.push_back(GetBudovaVariant(i));
         for (const char *id : SmallIds)
             variants.push_back(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()));
-        t.Review = rulestest::MakeObjectsReview(202, "BUDOVY", "Budovy", ReviewClass(), Editions, variants,
+        t.Review = rulestest::MakeObjectsReview(202, "BUDOVY", "Budovy", rulestest::CostReviewClass(), Editions, variants,
                                                 t.Descriptors);
         return t;
     }();

@@ -38,31 +38,6 @@ struct RegistryAfterDoubles : ::testing::Environment {
 };
 [[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
 
-TQXDataClass &ReviewClass()
-{
-    static DataItem items[] = {
-        {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
-        {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Typ nemovitosti", QX_DWORD, {}, 0, 0, true, nullptr},
-        {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {},
-    };
-    static auto *cls = new TQXDataClass("DC_TEST_DOMKY_REVIEW", 0, items, 0, [](TQXDataObject *o) {
-        o->SetByte("Druh casti", 0);
-        o->SetDword("Kód obce"_cz, 710500);
-        o->SetDouble("Korekce KP", 0);
-        o->SetDouble("Koeficient K5", 1.2);
-        o->SetByte("Typ stavby", 0);
-        o->SetDword("Typ nemovitosti", 1);
-    });
-    return *cls;
-}
-
 const char *const VariantIds[] = {"Domek",           "Domek BQK",          "Chata",     "Chata BQK",
                                   "Garáž",           "Garáž BQK",          "Byt domek", "Nebyt domek",
                                   "Vedlejsi stavba", "Vedlejsi stavba BQK"};
@@ -77,12 +52,11 @@ TMethodology &Methodology()
 {
     static TMethodology m = [] {
         RegisterRules();
-        TQXDataClass::RegisterDataClass(&ReviewClass());
         TMethodology t;
         std::vector<TQXMVariant *> variants;
         for (const char *id : VariantIds)
             variants.push_back(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()));
-        t.Review = rulestest::MakeObjectsReview(201, "DOMKY", "Domky", ReviewClass(), Editions, variants,
+        t.Review = rulestest::MakeObjectsReview(201, "DOMKY", "Domky", rulestest::CostReviewClass(), Editions, variants,
                                                 t.Descriptors);
         return t;
     }();

@@ -54,6 +54,37 @@ inline TQXMethodDesc *EditionDescriptor(const std::string &prefix, const char *n
     return d;
 }
 
+// The document data of the cost-kind tests: the items the cost chain reads of a document
+// (municipality, KP correction, K5 1.2, building state, property type), registered once.
+inline TQXDataClass &CostReviewClass()
+{
+    static TQXDataClass *cls = [] {
+        static DataItem items[] = {
+            {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+            {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+            {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
+            {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+            {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
+            {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+            {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+            {"Typ nemovitosti", QX_DWORD, {}, 0, 0, true, nullptr},
+            {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
+            {},
+        };
+        auto *c = new TQXDataClass("DC_TEST_COST_REVIEW", 0, items, 0, [](TQXDataObject *o) {
+            o->SetByte("Druh casti", 0);
+            o->SetDword("Kód obce"_cz, 710500);
+            o->SetDouble("Korekce KP", 0);
+            o->SetDouble("Koeficient K5", 1.2);
+            o->SetByte("Typ stavby", 0);
+            o->SetDword("Typ nemovitosti", 1);
+        });
+        TQXDataClass::RegisterDataClass(c);
+        return c;
+    }();
+    return *cls;
+}
+
 // A complete wear record, so that only the method's own messages remain.
 inline void FillWear(TQXMethod *m)
 {
