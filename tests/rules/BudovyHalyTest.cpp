@@ -727,25 +727,14 @@ TEST_F(BudovyHalyTest, DocumentRoundTripRecomputesTheSamePrices)
         before.push_back(m->Calc(q));
         EXPECT_GT(before.back(), 0) << id;
     }
-    TMemoryStream out;
-    review->Write(out);
-    const std::string bytes = testsupport::StreamBytes(out);
-    TMemoryStream in;
-    testsupport::FillStream(in, bytes);
     TQXReview read;
-    read.Read(in);
-    ASSERT_EQ(read.Objects()->GetSize(), before.size());
-    for (uint16_t i = 0; i < read.Objects()->GetSize(); ++i) {
-        auto *object = dynamic_cast<TQXObject *>(read.Objects()->GetItem(i));
-        ASSERT_NE(object, nullptr);
-        TQXMethod *method = nullptr;
-        for (uint16_t k = 0; k < object->GetMethodCount(); ++k)
-            if (object->GetMethod(k)->Descriptor == Methodology().Descriptors[16])
-                method = object->GetMethod(k);
-        ASSERT_NE(method, nullptr);
-        EXPECT_EQ(QXToUtf8(method->Variant->Id), ids[i]);
+    const std::vector<TQXMethod *> methods = rulestest::WriteAndReadBack(*review, read, Methodology().Descriptors[16]);
+    ASSERT_EQ(methods.size(), before.size());
+    for (size_t i = 0; i < methods.size(); ++i) {
+        ASSERT_NE(methods[i], nullptr);
+        EXPECT_EQ(QXToUtf8(methods[i]->Variant->Id), ids[i]);
         TQuickValues q;
-        EXPECT_DOUBLE_EQ(method->Calc(q), before[i]) << ids[i];
+        EXPECT_DOUBLE_EQ(methods[i]->Calc(q), before[i]) << ids[i];
     }
 }
 

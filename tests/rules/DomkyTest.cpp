@@ -675,22 +675,12 @@ TEST_F(DomkyTest, DocumentRoundTripRecomputesTheSamePrices)
         before.push_back(m->Calc(q));
         EXPECT_GT(before.back(), 0) << id;
     }
-    TMemoryStream out;
-    review->Write(out);
-    const std::string bytes = testsupport::StreamBytes(out);
-    TMemoryStream in;
-    testsupport::FillStream(in, bytes);
+    // The section offers every edition's descriptor; the objects are valued under 16.
     TQXReview read;
-    read.Read(in);
-    ASSERT_EQ(read.Objects()->GetSize(), before.size());
-    for (uint16_t i = 0; i < read.Objects()->GetSize(); ++i) {
-        auto *object = dynamic_cast<TQXObject *>(read.Objects()->GetItem(i));
-        ASSERT_NE(object, nullptr);
-        // The section offers every edition's descriptor; the object is valued under 16.
-        TQXMethod *method = nullptr;
-        for (uint16_t k = 0; k < object->GetMethodCount(); ++k)
-            if (object->GetMethod(k)->Descriptor == Methodology().Descriptors[16])
-                method = object->GetMethod(k);
+    const std::vector<TQXMethod *> methods = rulestest::WriteAndReadBack(*review, read, Methodology().Descriptors[16]);
+    ASSERT_EQ(methods.size(), before.size());
+    for (size_t i = 0; i < methods.size(); ++i) {
+        TQXMethod *method = methods[i];
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->Variant->Kind,
                   TQXRegReviewHierarchy::FindVariant(Utf8ToQX(VariantIds[i]).ToCharPtr())->Kind);

@@ -7,6 +7,8 @@
 #include "QXDataClass.h"
 #include "QXRegReviewHierarchy.h"
 #include "RulesTestSupport.h"
+#include "Streams.h"
+#include "TestSupport.h"
 
 #include <map>
 #include <memory>
@@ -91,6 +93,27 @@ inline void FillWear(TQXMethod *m)
     m->Data.SetWord("Opotrebeni.Stari", 10);
     m->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
     m->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
+}
+
+// The document written to a ".pos" image and read back into read; for each object read, its
+// method under the descriptor (null where it has none).
+inline std::vector<TQXMethod *> WriteAndReadBack(TQXReview &review, TQXReview &read, const TQXMethodDesc *descriptor)
+{
+    TMemoryStream out;
+    review.Write(out);
+    TMemoryStream in;
+    testsupport::FillStream(in, testsupport::StreamBytes(out));
+    read.Read(in);
+    std::vector<TQXMethod *> methods;
+    for (uint16_t i = 0; i < read.Objects()->GetSize(); ++i) {
+        auto *object = dynamic_cast<TQXObject *>(read.Objects()->GetItem(i));
+        TQXMethod *method = nullptr;
+        for (uint16_t k = 0; object && k < object->GetMethodCount(); ++k)
+            if (object->GetMethod(k)->Descriptor == descriptor)
+                method = object->GetMethod(k);
+        methods.push_back(method);
+    }
+    return methods;
 }
 
 // A new document of the methodology whose municipality lookups answer from a FakeLexikon.
