@@ -595,7 +595,11 @@ void TQXObject::SetSingleMethod(TQXMethodDesc *descriptor, TQXMVariant *variant)
     methods->Clear();
     auto method = std::make_unique<TQXMethod>(this);
     method->SetDescriptor(descriptor);
-    if (TQXMVariant *equivalent = variant ? method->FindEquivalentVariant(variant) : nullptr)
+    // The variant itself when the descriptor allows it (a bank twin keeps its identity), else
+    // the descriptor's variant of the same kind.
+    if (variant && method->HasVariant(variant))
+        method->SetVariant(variant);
+    else if (TQXMVariant *equivalent = method->FindEquivalentVariant(variant))
         method->SetVariant(equivalent);
     method->CopyMatchingData(&old);
     methods->Insert(method.get());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -43,4 +44,39 @@ TSelItems GetAnnexSelItems(uint8_t D, const char *list)
             items.Add(row.Id, row.Text.ToCharPtr());
     items.AddEnd();
     return items;
+}
+
+TSelItems NumberAnnexSelItems(const TSelItems &list)
+{
+    TSelItems numbered;
+    for (const SelItem *item = list.Data(); item && item->id != SEL_TABLE_END; ++item) {
+        const std::string text = std::to_string(item->id) + ". " + (item->text ? item->text : "");
+        numbered.Add(item->id, text.c_str());
+    }
+    numbered.AddEnd();
+    return numbered;
+}
+
+std::vector<uint16_t> GetAnnexShareRow(uint8_t D, const char *kind, uint32_t row, uint32_t elements)
+{
+    const std::string table = std::string("Podily ") + kind;
+    std::vector<uint16_t> shares;
+    for (uint32_t e = 0; e < elements; ++e) {
+        const double v = GetAnnexValue(D, table.c_str(), static_cast<int32_t>(row * 100 + e));
+        if (!HasValue(v))
+            return {};
+        shares.push_back(static_cast<uint16_t>(v));
+    }
+    return shares;
+}
+
+void GetAnnexLifetime(const char *kind, uint32_t index, uint16_t &minimum, uint16_t &maximum)
+{
+    const bool inRange = index < 65536;
+    const int32_t i = inRange ? static_cast<int32_t>(index) : 0;
+    const double lo = inRange ? GetAnnexValue(16, (std::string("Zivotnost min ") + kind).c_str(), i) : NAN;
+    const double hi = inRange ? GetAnnexValue(16, (std::string("Zivotnost max ") + kind).c_str(), i) : NAN;
+    const bool known = HasValue(lo) && HasValue(hi);
+    minimum = known ? static_cast<uint16_t>(lo) : 10;
+    maximum = known ? static_cast<uint16_t>(hi) : 100;
 }

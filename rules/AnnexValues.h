@@ -7,6 +7,7 @@
 #include "SelItems.h"
 
 #include <cstdint>
+#include <vector>
 
 // The value of the entry; NaN when the table has no such entry for the edition.
 double GetAnnexValue(uint8_t D, const char *table, int32_t index);
@@ -14,3 +15,10 @@ double GetAnnexValue(uint8_t D, const char *table, int32_t index);
 const char *GetAnnexText(uint8_t D, const char *list, int32_t id);
 // The choices of the list in force for the edition, in file order, ended by the end row.
 TSelItems GetAnnexSelItems(uint8_t D, const char *list);
+// The list numbered for a choice: "%d. %s" with the id (the element number), same ids.
+TSelItems NumberAnnexSelItems(const TSelItems &list);
+// The share row of "Podily <kind>" (index row x 100 + element), the given number of elements;
+// empty when any of them is not shipped.
+std::vector<uint16_t> GetAnnexShareRow(uint8_t D, const char *kind, uint32_t row, uint32_t elements);
+// The lifetime range of "Zivotnost min/max <kind>" at the index; 10 to 100 when not listed.
+void GetAnnexLifetime(const char *kind, uint32_t index, uint16_t &minimum, uint16_t &maximum);

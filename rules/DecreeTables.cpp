@@ -726,6 +726,8 @@ const TFile Files[] = {
     {"volby.csv", &ReadTexts},
     {"pozemky_srazky.csv", &ReadLandDeductions},
     {"slt_ceny.csv", &ReadSlt},
+    {"budovy_hodnoty.csv", &ReadValues},
+    {"budovy_volby.csv", &ReadTexts},
 };
 
 std::unique_ptr<TDecreeTables> &Current()

@@ -2,6 +2,7 @@
 
 #include "AddOns.h"
 #include "AnnexValues.h"
+#include "BuildingChain.h"
 #include "KP.h"
 #include "Ki.h"
 #include "Konstrukce.h"
@@ -215,16 +216,6 @@ TQXString ChoiceText(uint8_t D, const char *list, int32_t id)
     return text ? TQXString(text) : TQXString("neuvedeno");
 }
 
-TQXDataObject *Element(TQXList *list, uint16_t i)
-{
-    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
-}
-
-uint16_t Count(TQXList *list)
-{
-    return list ? list->GetSize() : 0;
-}
-
 TQXString Letter(char c)
 {
     char text[8];
@@ -256,137 +247,6 @@ TQXString TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
     return {};
 }
 
-// "Is first item" and "Pristavba str" of a volume or floor row.
-void MarkRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx)
-{
-    static const TQXString original("Původní část"_cz);
-    row->SetBool("Is first item", idx != lastIdx);
-    lastIdx = idx;
-    const uint8_t ext = row->GetByte("Pristavba");
-    row->SetString("Pristavba str", ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
-}
-
-// Total of the volume rows that are numbers, each rounded to hundredths; marks the rows.
-double SumVolumes(TQXDataObject &in)
-{
-    static const TQXString floorTypes[] = {TQXString("NP"), TQXString("Z"), TQXString("PP"), TQXString("")};
-    double OP = 0;
-    uint8_t last = 255;
-    TQXList *rows = in.GetList("OP");
-    for (uint16_t i = 0; i < Count(rows); ++i) {
-        TQXDataObject *row = Element(rows, i);
-        if (row == nullptr)
-            continue;
-        const double x = RoundToHundredths(row->GetExpression("OP").Evaluate());
-        if (!HasValue(x))
-            continue;
-        OP += x;
-        const uint8_t typ = row->GetByte("Typ");
-        row->SetString("Typ str", floorTypes[typ < 3 ? typ : 3]);
-        MarkRow(in, row, row->GetByte("Idx"), last);
-    }
-    return OP;
-}
-
-void CopyCodeText(TQXDataObject &in, uint8_t D, const char *code)
-{
-    const std::string path = std::string("AdditionalBQ.") + code;
-    if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(in.GetDword(path.c_str()))))
-        in.SetString((path + " txt").c_str(), TQXString(text));
-}
-
-void ScaleStages(TQuickValues &q, double factor)
-{
-    q.NakladovaBezOpotrebeni = RoundToHundredths(q.NakladovaBezOpotrebeni * factor);
-    q.CenaBezOpotrebeni = RoundToHundredths(q.CenaBezOpotrebeni * factor);
-    q.CenaPoPamatce = RoundToHundredths(q.CenaPoPamatce * factor);
-}
-
-// The flags and figures of the add-on chain a computation reports.
-struct TChain {
-    bool Monument = false, WearAllowed = true, Unfinished = false, AmoTable = false, Radon = false,
-         Share = false, Income = false;
-    double Wear = 0;
-    double B = 0; // the price without KP for the income add-on
-};
-
-// Monument, unfinished construction, depreciation and radon, from the basic price; keeps the
-// quick values' stage prices.
-double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t mode, double KP, double P,
-                         TQuickValues &q, TChain &c)
-{
-    TQXDataObject &in = method->Data;
-    P = ApplyPamatka(&in, v, P, c.Monument, c.WearAllowed);
-    q.CenaPoPamatce = P;
-    P = ApplyNedostavba(&in, v, P, c.Unfinished, mode);
-    const double completion = in.GetDouble("Nedostavba.Koeficient") * 100;
-    in.SetDouble("Rozestavenost", completion);
-    if (method->Review)
-        method->Review->Data.SetDouble("Rozestavenost", completion);
-    q.Rozestavenost = completion;
-    q.CenaBezOpotrebeni = P;
-    c.B = P / KP;
-    q.NakladovaBezOpotrebeni = c.B;
-    in.SetDouble("Opotrebeni.Vychozi cena", P);
-    if (c.WearAllowed) {
-        const uint8_t type = in.GetByte("Opotrebeni.Opotrebeni typ");
-        TQXDataObject *record = in.GetDataObject("Opotrebeni");
-        const uint8_t m = SelectOpotrebeniMethod(v, type, skpKind, record);
-        in.SetByte("Opotrebeni.Opotrebeni met", m);
-        c.AmoTable = m == OPOT_ANALYTIC;
-        TQXConsistList wearList;
-        if (record)
-            CheckOpotrebeni(record, wearList, v);
-        if (record && !wearList.IsError()) {
-            c.Wear = ComputeOpotrebeni(&in, nullptr, m);
-            if (!HasValue(c.Wear))
-                c.Wear = 0;
-            P = RoundToCents((1 - c.Wear * 0.01) * P);
-        }
-        q.Requested |= type == 2 ? QV_OA : QV_OL;
-        q.Opotrebeni = c.Wear;
-        q.CenaPoPamatce = RoundToHundredths((100 - c.Wear) * q.CenaPoPamatce * 0.01);
-    }
-    double factor = 1;
-    P = ApplyRadon(&in, v, P, c.Radon, factor);
-    c.B = RoundToHundredths(c.B * factor);
-    ScaleStages(q, factor);
-    return P;
-}
-
-// The income add-on (editions 1 to 4): the mean of the price and its income value.
-double ApplyIncomeStep(TQXDataObject &in, uint8_t v, double P, TQuickValues &q, TChain &c)
-{
-    double L = 0;
-    P = ApplyVynos(&in, v, P, c.B, c.Income, L);
-    if (c.Income)
-        for (double *stage : {&q.CenaBezOpotrebeni, &q.CenaBezUprav, &q.CenaPoPamatce})
-            *stage = RoundToHundredths((*stage + L) * 0.5);
-    return P;
-}
-
-// The ownership share, last; the quick values' total.
-double ApplyShareStep(TQXDataObject &in, uint8_t v, double KP, double P, TQuickValues &q, TChain &c)
-{
-    double factor = 1;
-    P = ApplyVPodil(&in, v, P, c.Share, factor);
-    ScaleStages(q, factor);
-    q.CC = P;
-    q.NakladovaCena = P / KP;
-    return P;
-}
-
-void WriteChainFlags(TQXDataObject *out, const TChain &c)
-{
-    out->SetBool("USED PAMATKA", c.Monument);
-    out->SetBool("USED NEDOSTAVBA", c.Unfinished);
-    out->SetBool("USED OPOTREBENI", c.WearAllowed);
-    out->SetBool("USED RADON", c.Radon);
-    out->SetBool("USED VYNOS", c.Income);
-    out->SetBool("USED VPODIL", c.Share);
-    out->SetBool("Is amo table", c.AmoTable);
-}
-
 double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXDataObject *out)
 {
     const TKindRule &rule = Rules[kind];
@@ -409,7 +269,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
                                          : c * 4u + d;
 
     // Built-up volume.
-    const double OP = SumVolumes(in);
+    const double OP = SumVolumeRows(in);
 
     // Floors.
     bool formula = false, roomList = false;
@@ -418,11 +278,11 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     int firstFloor = -1;
     uint8_t last = 255;
     TQXList *rows = in.GetList("Podlazi");
-    for (uint16_t i = 0; i < Count(rows); ++i) {
-        TQXDataObject *row = Element(rows, i);
+    for (uint16_t i = 0; i < RowCount(rows); ++i) {
+        TQXDataObject *row = RowAt(rows, i);
         if (row == nullptr)
             continue;
-        if (Count(row->GetList("Jednotky")) > 0)
+        if (RowCount(row->GetList("Jednotky")) > 0)
             roomList = true;
         TQXExpression &area = row->GetExpression("Plocha");
         const double y = RoundToHundredths(area.Evaluate());
@@ -430,7 +290,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
             formula = true;
         ZP += y;
         const uint8_t idx = row->GetByte("Idx");
-        MarkRow(in, row, idx, last);
+        MarkStructureRow(in, row, idx, last);
         const uint8_t typ = row->GetByte("Typ");
         if (typ == 2)
             ++pp;
@@ -449,7 +309,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     in.SetDouble("AdditionalBQ.Obestaveny prostor", OP);
     in.SetDouble("AdditionalBQ.Zastavena plocha", builtUp);
     for (const char *code : {"ZpusobProvedeni", "RelevantnostRozpoctu", "StavebniRad"})
-        CopyCodeText(in, v, code);
+        CopyBankCodeText(in, v, code);
 
     // Unit price and coefficients.
     double JC = GetAnnexValue(v, rule.JcTable, static_cast<int32_t>(t));
@@ -543,7 +403,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
             // Only a first construction row flagged missing excludes the reduction; a
             // structure without rows has none.
             TQXList *items = in.GetList("Vybaveni");
-            TQXDataObject *first = Count(items) > 0 ? Element(items, 0) : nullptr;
+            TQXDataObject *first = RowCount(items) > 0 ? RowAt(items, 0) : nullptr;
             reduce = !(first && first->GetBool("S4"));
         }
         if (reduce) {
@@ -561,7 +421,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     const uint8_t mode = kind == GARAGE ? (IsVyhlaskaAtLeast(v, 6) ? NEDOSTAVBA_EQUIPMENT : NEDOSTAVBA_SIMPLE)
                          : kind == MINOR ? (fromRows ? NEDOSTAVBA_EQUIPMENT : NEDOSTAVBA_SIMPLE)
                                          : NEDOSTAVBA_EQUIPMENT;
-    TChain chain;
+    TCostChain chain;
     P = ApplyChainToRadon(method, v, rule.SkpKind, mode, KP, ZCena, q, chain);
     P = ApplyIncomeStep(in, v, P, q, chain);
     P = ApplyShareStep(in, v, KP, P, q, chain);
@@ -619,29 +479,8 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     out->SetByte("PKP", GetKpAnnex(v));
     out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
 
-    // The bank's cost value: the unit price per m3 of the basic price in whole crowns, less
-    // the depreciation only.
-    const double kc = in.GetDouble("Nedostavba.Koeficient");
-    double U = JC, RC = ZCena, VH = P;
-    if (OP > 0) {
-        U = RoundHalfUp(ZCena / OP);
-        RC = RoundHalfUp(U * OP);
-        VH = RC - RoundHalfUp(RC * w * 0.01);
-        P = VH;
-    }
-    out->SetDouble("BQ_ZP", ZP);
-    out->SetDouble("BQ_OP", OP);
-    out->SetDouble("BQ_JCena", U);
-    out->SetDouble("BQ_JCS", U * kc);
-    out->SetDouble("BQ_Rozestavenost", kc * 100);
-    out->SetWord("BQ_Stari", in.GetWord("Opotrebeni.Stari"));
-    out->SetWord("BQ_Dalsi zivotnost", in.GetWord("Opotrebeni.Dalsi zivotnost"));
-    out->SetDouble("BQ_Opotrebeni", w);
-    out->SetDouble("BQ_RCS", RoundToThousands(RC * kc));
-    out->SetDouble("BQ_VHS", RoundToThousands(VH * kc));
-    const bool future = method->Review && method->Review->Data.GetByte("Typ stavby") == 2;
-    out->SetDouble("BQ_RCB", future ? RoundToThousands(RC * kc) : RC);
-    out->SetDouble("BQ_VHB", future ? RoundToThousands(VH * kc) : VH);
+    // The bank's cost value.
+    P = WriteBankFigures(method, out, JC, ZCena, OP, P, w, ZP);
     WriteChainFlags(out, chain);
     out->SetBool("Is vycet mistnosti", roomList);
 
@@ -655,8 +494,8 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
 double SumOfNumbers(TQXList *rows, const char *item)
 {
     double sum = 0;
-    for (uint16_t i = 0; i < Count(rows); ++i)
-        if (TQXDataObject *row = Element(rows, i)) {
+    for (uint16_t i = 0; i < RowCount(rows); ++i)
+        if (TQXDataObject *row = RowAt(rows, i)) {
             const double x = row->GetExpression(item).Evaluate();
             if (HasValue(x))
                 sum += x;
@@ -687,36 +526,6 @@ uint32_t PropertyType(TQXMethod *method)
     }
 }
 
-void LinkAccessories(TQXMethod *method, const char *listName)
-{
-    TQXList *items = method->Data.GetList(listName);
-    for (uint16_t i = 0; i < Count(items); ++i) {
-        TQXDataObject *item = Element(items, i);
-        auto *object = item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
-        if (object == nullptr)
-            continue;
-        if (method->Object)
-            object->Data.SetDword("Part index", method->Object->Data.GetDword("Part index"));
-        object->Review = method->Review;
-        for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
-            object->GetMethod(m)->Review = method->Review;
-    }
-}
-
-// The add-on records' checks, in the chain's order.
-void CheckAddOns(TQXDataObject &in, TQXConsistList &list, uint8_t v)
-{
-    if (TQXDataObject *record = in.GetDataObject("Pamatka"))
-        CheckPamatka(record, list, v);
-    if (TQXDataObject *record = in.GetDataObject("Opotrebeni"))
-        CheckOpotrebeni(record, list, v);
-    if (TQXDataObject *record = in.GetDataObject("Radon"))
-        CheckRadon(record, list);
-    if (TQXDataObject *record = in.GetDataObject("VPodil"))
-        CheckVPodil(record, list);
-    CheckVynosAddOn(in.GetDataObject("Vynos"), list, v);
-}
-
 enum TCheckKind { CHECK_HOUSE, CHECK_COTTAGE, CHECK_MINOR };
 
 int CheckSmall(TCheckKind kind, TQXMethod *method, TQXConsistList &list)
@@ -725,10 +534,10 @@ int CheckSmall(TCheckKind kind, TQXMethod *method, TQXConsistList &list)
     const uint8_t v = GetVyhlaskaOfMethod(method);
     LinkAccessories(method, "Prislusenstvi objekty");
     TQXList *op = in.GetList("OP");
-    if (Count(op) == 0)
+    if (RowCount(op) == 0)
         list.AddError("Musí být zadán alespoň jeden obestavěný prostor."_cz, "OP");
-    for (uint16_t i = 0; i < Count(op); ++i)
-        if (TQXDataObject *row = Element(op, i))
+    for (uint16_t i = 0; i < RowCount(op); ++i)
+        if (TQXDataObject *row = RowAt(op, i))
             CheckOP(row, list);
     if (kind == CHECK_COTTAGE) {
         if (SumOfNumbers(op, "OP") > 360)
@@ -744,37 +553,10 @@ int CheckSmall(TCheckKind kind, TQXMethod *method, TQXConsistList &list)
         CheckVybaveni(&in, list);
     else if (TQXDataObject *record = in.GetDataObject("Nedostavba"))
         CheckNedostavba(record, list);
-    CheckAddOns(in, list, v);
+    CheckBuildingAddOns(in, list, v);
+    CheckVynosAddOn(in.GetDataObject("Vynos"), list, v);
     return 0;
 }
-
-// Sum of the area rows, each rounded to hundredths; rows that are no number count as 0 (the
-// check reports them), so a price is never NaN. Sets the formula flag.
-double SumAreas(TQXDataObject &in, const char *list, bool &formula)
-{
-    double sum = 0;
-    TQXList *rows = in.GetList(list);
-    for (uint16_t i = 0; i < Count(rows); ++i)
-        if (TQXDataObject *row = Element(rows, i)) {
-            TQXExpression &area = row->GetExpression("Plocha");
-            if (area.IsTrueExpression())
-                formula = true;
-            const double x = RoundToHundredths(area.Evaluate());
-            if (HasValue(x))
-                sum += x;
-        }
-    return sum;
-}
-
-const char *const AccessoryLists[] = {"Prislusenstvi objekty", "Prislusenstvi pozemky",
-                                      "Prislusenstvi porosty", "Prislusenstvi bremena"};
-
-TQXMethod *FirstMethodOf(TQXDataObject *item)
-{
-    auto *object = item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
-    return object && object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
-}
-
 } // namespace
 
 double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
@@ -796,14 +578,14 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
         JC = 0;
     double OP = 0, Kr = 1.0, Kpk = 1.0;
     if (ruleA) {
-        OP = SumVolumes(in);
+        OP = SumVolumeRows(in);
         uint8_t last = 255;
         TQXList *floors = in.GetList("Podlazi");
-        for (uint16_t i = 0; i < Count(floors); ++i)
-            if (TQXDataObject *row = Element(floors, i)) {
+        for (uint16_t i = 0; i < RowCount(floors); ++i)
+            if (TQXDataObject *row = RowAt(floors, i)) {
                 if (row->GetExpression("Plocha").IsTrueExpression())
                     formula = true;
-                MarkRow(in, row, row->GetByte("Idx"), last);
+                MarkStructureRow(in, row, row->GetByte("Idx"), last);
             }
         Kr = Coefficient(v, "K radovy", r);
         if (a != 0)
@@ -871,70 +653,35 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
     }
     q.ZCU = ZCU;
 
-    double ZCena, NC, ZC0, S = 0, share = 1.0, A = 0, PB = 0, PT = 0, PG = 0, BU = 0, TU = 0, GU = 0, C = 0;
-    bool extra = false;
+    double ZCena, NC, ZC0, S = 0, share = 1.0;
+    TUnitAreas areas;
     if (ruleA) {
         ZC0 = RoundToCents(ZCU * OP);
         NC = RoundToCents(N0 * OP);
-        S = SumAreas(in, "P plocha", formula);
+        S = SumAreaRows(in, "P plocha", formula);
         const double T = in.GetDouble("Plocha celkem");
         if (HasValue(T) && T != 0)
             share = RoundToDecimals(S / RoundToHundredths(T), 4);
         ZCena = RoundToCents(ZC0 * share);
         NC = RoundToCents(NC * share);
     } else {
-        A = SumAreas(in, "Plocha", formula);
-        PB = SumAreas(in, "Plocha B", formula);
-        PT = SumAreas(in, "Plocha T", formula);
-        if (IsVyhlaskaAtLeast(v, 13))
-            PG = SumAreas(in, "Plocha G", formula);
-        extra =
-            Count(in.GetList("Plocha B")) + Count(in.GetList("Plocha T")) + Count(in.GetList("Plocha G")) > 0;
-        BU = RoundToHundredths(PB * 0.17);
-        TU = RoundToHundredths(PT * 0.1);
-        GU = RoundToHundredths(PG * 0.8);
-        C = A + BU + TU + GU;
-        ZC0 = RoundToCents(ZCU * C);
-        NC = RoundToCents(N0 * C);
+        areas = SumUnitAreas(in, true, IsVyhlaskaAtLeast(v, 13), true);
+        formula |= areas.Formula;
+        ZC0 = RoundToCents(ZCU * areas.C);
+        NC = RoundToCents(N0 * areas.C);
         ZCena = ZC0;
     }
     q.CenaBezUprav = ZCena;
     q.NakladovaBezUprav = NC;
 
-    TChain chain;
+    TCostChain chain;
     double P = ApplyChainToRadon(method, v, SKP_KIND_HOUSE, NEDOSTAVBA_EQUIPMENT, KP, ZCena, q, chain);
     P = ApplyIncomeStep(in, v, P, q, chain);
     const double P0 = P;
 
     // The accessories, each valued by the first method of its object.
-    double sums[4] = {0, 0, 0, 0}, total = 0;
-    bool any = false;
-    for (int l = 0; l < 4; ++l) {
-        TQXList *items = in.GetList(AccessoryLists[l]);
-        for (uint16_t i = 0; i < Count(items); ++i) {
-            TQXDataObject *item = Element(items, i);
-            if (item == nullptr)
-                continue;
-            any = true;
-            TQXMethod *m = FirstMethodOf(item);
-            TQXConsistList list;
-            if (m)
-                m->IsConsistent(list);
-            if (m == nullptr || list.IsError()) {
-                item->SetInt8("Status", 0);
-                continue;
-            }
-            TQuickValues own;
-            m->Calc(own);
-            const double price = HasValue(own.CC) ? own.CC : 0;
-            sums[l] += price;
-            total += price;
-            item->SetInt8("Status", -1);
-            item->SetDouble("Cena", price);
-        }
-    }
-    const uint32_t denominator = in.GetDword("SPodil 2") == 0 ? 1 : in.GetDword("SPodil 2");
-    const double SU = RoundToHundredths(total * in.GetDword("SPodil 1") / denominator);
+    const TAccessoryTotals acc = ValueAccessories(in);
+    const double SU = AccessoryShare(in, acc.Total);
     P = RoundToHundredths(P + SU);
     const double newPrice = P;
     P = ApplyShareStep(in, v, KP, P, q, chain);
@@ -960,12 +707,12 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
     out->SetDouble("Jed cena", JC);
     out->SetDouble("Upravena cena", ZCU);
     out->SetDouble("Zakladni cena", ZC0);
-    out->SetDouble("Prisl obj", sums[0]);
-    out->SetDouble("Prisl poz", sums[1]);
-    out->SetDouble("Prisl por", sums[2]);
-    out->SetDouble("Prisl brem", sums[3]);
-    out->SetDouble("Prisl sum", sums[0] + sums[1] + sums[2] + sums[3]);
-    out->SetBool("Is prislusenstvi", any);
+    out->SetDouble("Prisl obj", acc.List[0]);
+    out->SetDouble("Prisl poz", acc.List[1]);
+    out->SetDouble("Prisl por", acc.List[2]);
+    out->SetDouble("Prisl brem", acc.List[3]);
+    out->SetDouble("Prisl sum", acc.List[0] + acc.List[1] + acc.List[2] + acc.List[3]);
+    out->SetBool("Is prislusenstvi", acc.Any);
     out->SetBool("Is vetsi K4", above);
     out->SetBool("Is mensi K4", below);
     out->SetBool("Is compute K4", true);
@@ -979,7 +726,7 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
     WriteChainFlags(out, chain);
     out->SetDouble("Puvodni cena", P0);
     out->SetDouble("Nova cena", newPrice);
-    out->SetDouble("SPodil V cena", total);
+    out->SetDouble("SPodil V cena", acc.Total);
     out->SetDouble("SPodil U cena", SU);
     if (ruleA) {
         out->SetDouble("K radovy", Kr);
@@ -991,20 +738,8 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
         out->SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
         out->SetBool("Is byt plocha", false);
     } else {
-        out->SetDouble("PP", A);
-        out->SetDouble("PP B", PB);
-        out->SetDouble("PP T", PT);
-        out->SetDouble("PP G", PG);
-        out->SetDouble("PP BU", BU);
-        out->SetDouble("PP TU", TU);
-        out->SetDouble("PP GU", GU);
-        out->SetDouble("PP C", C);
-        out->SetBool("Is plochy ex", extra);
+        WriteUnitAreas(out, areas, in, v);
         out->SetBool("Is byt plocha", true);
-        const bool g13 = IsVyhlaskaAtLeast(v, 13);
-        out->SetBool("Is plocha G", g13 && Count(in.GetList("Plocha G")) > 0);
-        out->SetString("Text B", TQXString(g13 ? "balkonů teras a pavlačí"_cz : "balkonů"_cz));
-        out->SetString("Text T", TQXString(g13 ? "sklepů a půd, ne místnosti"_cz : "teras a sklepů"));
     }
     in.SetDouble("NCena", NC);
     in.SetDouble("ZCena", ZCena);
@@ -1016,55 +751,39 @@ int CheckBytDomek(TQXMethod *method, TQXConsistList &list)
 {
     TQXDataObject &in = method->Data;
     const uint8_t v = GetVyhlaskaOfMethod(method);
-    for (const char *name : AccessoryLists)
+    for (const char *name : AccessoryListNames)
         LinkAccessories(method, name);
     if (IsVyhlaskaAtLeast(v, 11)) {
-        if (Count(in.GetList("Plocha")) + Count(in.GetList("Plocha B")) + Count(in.GetList("Plocha T")) == 0)
+        if (RowCount(in.GetList("Plocha")) + RowCount(in.GetList("Plocha B")) + RowCount(in.GetList("Plocha T")) == 0)
             list.AddError("Musí být vyplněno alespoň jedna podlahová plocha."_cz, "Plocha");
         TQXList *rows = in.GetList("Plocha");
-        for (uint16_t i = 0; i < Count(rows); ++i)
-            if (TQXDataObject *row = Element(rows, i)) {
+        for (uint16_t i = 0; i < RowCount(rows); ++i)
+            if (TQXDataObject *row = RowAt(rows, i)) {
                 const double x = row->GetExpression("Plocha").Evaluate();
                 if (!HasValue(x) || x == 0)
                     list.AddError("Musí být vyplněna podlahová plocha."_cz, "Plocha");
             }
     } else {
         TQXList *op = in.GetList("OP");
-        if (Count(op) == 0)
+        if (RowCount(op) == 0)
             list.AddError("Musí být zadán alespoň jeden obestavěný prostor."_cz, "OP");
-        for (uint16_t i = 0; i < Count(op); ++i)
-            if (TQXDataObject *row = Element(op, i))
+        for (uint16_t i = 0; i < RowCount(op); ++i)
+            if (TQXDataObject *row = RowAt(op, i))
                 CheckOP(row, list);
         TQXList *areas = in.GetList("P plocha");
-        if (Count(areas) == 0)
+        if (RowCount(areas) == 0)
             list.AddError("Musí být zadána alespoň jedna podlahová plocha bytu."_cz, "P plocha");
-        for (uint16_t i = 0; i < Count(areas); ++i)
-            if (TQXDataObject *row = Element(areas, i))
+        for (uint16_t i = 0; i < RowCount(areas); ++i)
+            if (TQXDataObject *row = RowAt(areas, i))
                 CheckPlocha(row, list);
         const double total = in.GetDouble("Plocha celkem");
         if (!HasValue(total) || total == 0)
             list.AddError("Musí být zadána Celková podlahová plocha."_cz, "Plocha celkem");
         CheckVybaveni(&in, list);
     }
-    CheckAddOns(in, list, v);
-    static const char *const prefixes[] = {"Příslušenství - stavby - "_cz, "Příslušenství - pozemky - "_cz,
-                                           "Příslušenství - porosty - "_cz, "Příslušenství - břemena - "_cz};
-    for (int l = 0; l < 4; ++l) {
-        TQXList *items = in.GetList(AccessoryLists[l]);
-        for (uint16_t i = 0; i < Count(items); ++i) {
-            TQXMethod *m = FirstMethodOf(Element(items, i));
-            if (m == nullptr)
-                continue;
-            TQXConsistList own;
-            m->IsConsistent(own);
-            for (unsigned k = 0; k < own.Count(); ++k) {
-                const TQXConsistItem item = own.GetItem(k);
-                TQXString text(prefixes[l]);
-                text += item.Text;
-                list.AddWarning(text, item.Where);
-            }
-        }
-    }
+    CheckBuildingAddOns(in, list, v);
+    CheckVynosAddOn(in.GetDataObject("Vynos"), list, v);
+    AddAccessoryWarnings(in, list);
     return 0;
 }
 

@@ -4,48 +4,6 @@
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
-#include <string>
-
-namespace
-{
-
-TSelItems Numbered(const TSelItems &list)
-{
-    TSelItems numbered;
-    for (const SelItem *item = list.Data(); item->id != SEL_TABLE_END; ++item) {
-        const std::string text = std::to_string(item->id) + ". " + item->text;
-        numbered.Add(item->id, text.c_str());
-    }
-    numbered.AddEnd();
-    return numbered;
-}
-
-std::vector<uint16_t> ShareRow(uint8_t D, const char *kind, uint32_t row, uint32_t elements)
-{
-    const std::string table = std::string("Podily ") + kind;
-    std::vector<uint16_t> shares;
-    for (uint32_t e = 0; e < elements; ++e) {
-        const double v = GetAnnexValue(D, table.c_str(), static_cast<int32_t>(row * 100 + e));
-        if (!HasValue(v))
-            return {};
-        shares.push_back(static_cast<uint16_t>(v));
-    }
-    return shares;
-}
-
-void Lifetime(const char *kind, uint32_t index, uint16_t &minimum, uint16_t &maximum)
-{
-    const double lo =
-        GetAnnexValue(16, (std::string("Zivotnost min ") + kind).c_str(), static_cast<int32_t>(index));
-    const double hi =
-        GetAnnexValue(16, (std::string("Zivotnost max ") + kind).c_str(), static_cast<int32_t>(index));
-    const bool known = HasValue(lo) && HasValue(hi) && index < 65536;
-    minimum = known ? static_cast<uint16_t>(lo) : 10;
-    maximum = known ? static_cast<uint16_t>(hi) : 100;
-}
-
-} // namespace
-
 TSelItems GetHouseConstructionList(uint8_t D)
 {
     return GetAnnexSelItems(D, "Prvky domek");
@@ -68,42 +26,42 @@ TSelItems GetGarageConstructionList()
 
 TSelItems GetHouseConstructionSelItems(uint8_t D)
 {
-    return Numbered(GetHouseConstructionList(D));
+    return NumberAnnexSelItems(GetHouseConstructionList(D));
 }
 
 TSelItems GetCottageConstructionSelItems(uint8_t D)
 {
-    return Numbered(GetCottageConstructionList(D));
+    return NumberAnnexSelItems(GetCottageConstructionList(D));
 }
 
 TSelItems GetMinorBuildingConstructionSelItems(uint8_t)
 {
-    return Numbered(GetMinorBuildingConstructionList());
+    return NumberAnnexSelItems(GetMinorBuildingConstructionList());
 }
 
 TSelItems GetGarageConstructionSelItems(uint8_t)
 {
-    return Numbered(GetGarageConstructionList());
+    return NumberAnnexSelItems(GetGarageConstructionList());
 }
 
 std::vector<uint16_t> GetHouseShareTable(uint8_t D, uint32_t row)
 {
-    return ShareRow(D, "domek", row, 26);
+    return GetAnnexShareRow(D, "domek", row, 26);
 }
 
 std::vector<uint16_t> GetCottageShareTable(uint8_t D, uint32_t row)
 {
-    return ShareRow(D, "chata", row, 22);
+    return GetAnnexShareRow(D, "chata", row, 22);
 }
 
 std::vector<uint16_t> GetGarageShareTable(uint8_t D, uint32_t row)
 {
-    return ShareRow(D, "garaz", row, 12);
+    return GetAnnexShareRow(D, "garaz", row, 12);
 }
 
 std::vector<uint16_t> GetMinorBuildingShareTable(uint8_t D, uint32_t row)
 {
-    return ShareRow(D, "vedlejsi", row, 12);
+    return GetAnnexShareRow(D, "vedlejsi", row, 12);
 }
 
 std::vector<uint16_t> GetHouseShares(uint8_t D, uint8_t cellar, uint8_t storeys)
@@ -134,20 +92,20 @@ std::vector<uint16_t> GetMinorBuildingShares(uint8_t D, uint8_t wall, uint8_t ro
 
 void GetHouseElementLifetime(uint32_t index, uint16_t &minimum, uint16_t &maximum)
 {
-    Lifetime("domek", index, minimum, maximum);
+    GetAnnexLifetime("domek", index, minimum, maximum);
 }
 
 void GetCottageElementLifetime(uint32_t index, uint16_t &minimum, uint16_t &maximum)
 {
-    Lifetime("chata", index, minimum, maximum);
+    GetAnnexLifetime("chata", index, minimum, maximum);
 }
 
 void GetGarageElementLifetime(uint32_t index, uint16_t &minimum, uint16_t &maximum)
 {
-    Lifetime("garaz", index, minimum, maximum);
+    GetAnnexLifetime("garaz", index, minimum, maximum);
 }
 
 void GetMinorBuildingElementLifetime(uint32_t index, uint16_t &minimum, uint16_t &maximum)
 {
-    Lifetime("vedlejsi", index, minimum, maximum);
+    GetAnnexLifetime("vedlejsi", index, minimum, maximum);
 }

@@ -2,6 +2,7 @@
 
 #include "AddOns.h"
 #include "Bremena.h"
+#include "BudovyHaly.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "InzenyrskaStavba.h"
@@ -44,4 +45,5 @@ void RegisterRules()
     RegisterUpravaKind();
     RegisterIngStavbaKinds();
     RegisterRybnikKind();
+    RegisterBudovaKinds();
 }

@@ -95,6 +95,18 @@ const char *GetVyhlaskaDescription(uint8_t index)
     return e ? e->Description : nullptr;
 }
 
+const char *GetVyhlaskaLandVariant(uint8_t index)
+{
+    const TEdition *e = EditionOf(index);
+    return e ? e->Land : nullptr;
+}
+
+const char *GetVyhlaskaVegetationVariant(uint8_t index)
+{
+    const TEdition *e = EditionOf(index);
+    return e ? e->Vegetation : nullptr;
+}
+
 uint8_t GetVyhlaskaForDate(TQXDateTime date)
 {
     for (uint8_t edition = 2; edition <= VYHLASKA_LAST; ++edition) {

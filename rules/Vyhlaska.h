@@ -58,6 +58,11 @@ inline bool IsVyhlaska32To36(uint8_t a)
 const char *GetVyhlaskaName(uint8_t index);
 const char *GetVyhlaskaDescription(uint8_t index);
 
+// The land and vegetation variants ("Pozemky 5", "Porosty 3") of the decree method of an
+// edition 3-13; null for any other edition.
+const char *GetVyhlaskaLandVariant(uint8_t index);
+const char *GetVyhlaskaVegetationVariant(uint8_t index);
+
 // The edition in force on a date: 1 to 16.
 uint8_t GetVyhlaskaForDate(TQXDateTime date);
 // The edition of a document: from its methodology's type (129-144), else from the document

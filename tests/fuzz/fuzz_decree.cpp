@@ -3,6 +3,7 @@
 // serve every lookup without a crash or a read outside the tables.
 #include "Bpej.h"
 #include "AnnexValues.h"
+#include "BudovyHalyTables.h"
 #include "DecreeTables.h"
 #include "Hrbitov.h"
 #include "InzenyrskeTabulky.h"
@@ -67,6 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)GetEngineeringStructureConstructions(D, 1, 2);
         (void)GetEngineeringStructureUnitPrice(D, 1, 9, 9);
         (void)GetEngineeringStructureUnitText(D, 1, true);
+        for (uint32_t type : {0u, 9u, 19u, 20u, 0xFFFFFFFFu}) {
+            (void)GetBuildingShares(D, type);
+            (void)GetHallShares(D, type);
+            (void)GetNebytUnitPrice(D, type);
+            (void)GetBuildingTypeName(D, true, type);
+            TQXString text;
+            (void)AppendBuildingConstructionText(text, D, 0xFFFFFFFFu, type);
+        }
+        (void)GetBuildingTypeSelItems(D, true);
     }
     SetDecreeTables(std::make_unique<TDecreeTables>());
     return 0;

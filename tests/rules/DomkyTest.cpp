@@ -32,37 +32,12 @@ namespace
 
 using rulestest::AddRow;
 
-// The registry frees the methodologies' default data at exit, so the suite's test
-// methodologies must exist before the registry that RegisterRules makes.
+// The registry frees the methodologies' default data at exit, so the data classes of the
+// suite's test methodologies must exist before the registry that RegisterRules makes.
 struct RegistryAfterDoubles : ::testing::Environment {
-    void SetUp() override { doubles::Trevanka(); }
+    void SetUp() override { doubles::RegisterDataClasses(); }
 };
 [[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
-
-TQXDataClass &ReviewClass()
-{
-    static DataItem items[] = {
-        {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
-        {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Typ nemovitosti", QX_DWORD, {}, 0, 0, true, nullptr},
-        {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {},
-    };
-    static auto *cls = new TQXDataClass("DC_TEST_DOMKY_REVIEW", 0, items, 0, [](TQXDataObject *o) {
-        o->SetByte("Druh casti", 0);
-        o->SetDword("Kód obce"_cz, 710500);
-        o->SetDouble("Korekce KP", 0);
-        o->SetDouble("Koeficient K5", 1.2);
-        o->SetByte("Typ stavby", 0);
-        o->SetDword("Typ nemovitosti", 1);
-    });
-    return *cls;
-}
 
 const char *const VariantIds[] = {"Domek",           "Domek BQK",          "Chata",     "Chata BQK",
                                   "Garáž",           "Garáž BQK",          "Byt domek", "Nebyt domek",
@@ -78,12 +53,11 @@ TMethodology &Methodology()
 {
     static TMethodology m = [] {
         RegisterRules();
-        TQXDataClass::RegisterDataClass(&ReviewClass());
         TMethodology t;
         std::vector<TQXMVariant *> variants;
         for (const char *id : VariantIds)
             variants.push_back(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()));
-        t.Review = rulestest::MakeObjectsReview(201, "DOMKY", "Domky", ReviewClass(), Editions, variants,
+        t.Review = rulestest::MakeObjectsReview(201, "DOMKY", "Domky", rulestest::CostReviewClass(), Editions, variants,
                                                 t.Descriptors);
         return t;
     }();
@@ -744,22 +718,12 @@ TEST_F(DomkyTest, DocumentRoundTripRecomputesTheSamePrices)
         before.push_back(m->Calc(q));
         EXPECT_GT(before.back(), 0) << id;
     }
-    TMemoryStream out;
-    review->Write(out);
-    const std::string bytes = testsupport::StreamBytes(out);
-    TMemoryStream in;
-    testsupport::FillStream(in, bytes);
+    // The section offers every edition's descriptor; the objects are valued under 16.
     TQXReview read;
-    read.Read(in);
-    ASSERT_EQ(read.Objects()->GetSize(), before.size());
-    for (uint16_t i = 0; i < read.Objects()->GetSize(); ++i) {
-        auto *object = dynamic_cast<TQXObject *>(read.Objects()->GetItem(i));
-        ASSERT_NE(object, nullptr);
-        // The section offers every edition's descriptor; the object is valued under 16.
-        TQXMethod *method = nullptr;
-        for (uint16_t k = 0; k < object->GetMethodCount(); ++k)
-            if (object->GetMethod(k)->Descriptor == Methodology().Descriptors[16])
-                method = object->GetMethod(k);
+    const std::vector<TQXMethod *> methods = rulestest::WriteAndReadBack(*review, read, Methodology().Descriptors[16]);
+    ASSERT_EQ(methods.size(), before.size());
+    for (size_t i = 0; i < methods.size(); ++i) {
+        TQXMethod *method = methods[i];
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->Variant->Kind,
                   TQXRegReviewHierarchy::FindVariant(Utf8ToQX(VariantIds[i]).ToCharPtr())->Kind);

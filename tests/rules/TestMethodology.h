@@ -7,6 +7,8 @@
 #include "QXDataClass.h"
 #include "QXRegReviewHierarchy.h"
 #include "RulesTestSupport.h"
+#include "Streams.h"
+#include "TestSupport.h"
 
 #include <map>
 #include <memory>
@@ -54,12 +56,64 @@ inline TQXMethodDesc *EditionDescriptor(const std::string &prefix, const char *n
     return d;
 }
 
+// The document data of the cost-kind tests: the items the cost chain reads of a document
+// (municipality, KP correction, K5 1.2, building state, property type), registered once.
+inline TQXDataClass &CostReviewClass()
+{
+    static TQXDataClass *cls = [] {
+        static DataItem items[] = {
+            {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+            {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+            {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
+            {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+            {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
+            {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+            {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+            {"Typ nemovitosti", QX_DWORD, {}, 0, 0, true, nullptr},
+            {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
+            {},
+        };
+        auto *c = new TQXDataClass("DC_TEST_COST_REVIEW", 0, items, 0, [](TQXDataObject *o) {
+            o->SetByte("Druh casti", 0);
+            o->SetDword("Kód obce"_cz, 710500);
+            o->SetDouble("Korekce KP", 0);
+            o->SetDouble("Koeficient K5", 1.2);
+            o->SetByte("Typ stavby", 0);
+            o->SetDword("Typ nemovitosti", 1);
+        });
+        TQXDataClass::RegisterDataClass(c);
+        return c;
+    }();
+    return *cls;
+}
+
 // A complete wear record, so that only the method's own messages remain.
 inline void FillWear(TQXMethod *m)
 {
     m->Data.SetWord("Opotrebeni.Stari", 10);
     m->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
     m->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
+}
+
+// The document written to a ".pos" image and read back into read; for each object read, its
+// method under the descriptor (null where it has none).
+inline std::vector<TQXMethod *> WriteAndReadBack(TQXReview &review, TQXReview &read, const TQXMethodDesc *descriptor)
+{
+    TMemoryStream out;
+    review.Write(out);
+    TMemoryStream in;
+    testsupport::FillStream(in, testsupport::StreamBytes(out));
+    read.Read(in);
+    std::vector<TQXMethod *> methods;
+    for (uint16_t i = 0; i < read.Objects()->GetSize(); ++i) {
+        auto *object = dynamic_cast<TQXObject *>(read.Objects()->GetItem(i));
+        TQXMethod *method = nullptr;
+        for (uint16_t k = 0; object && k < object->GetMethodCount(); ++k)
+            if (object->GetMethod(k)->Descriptor == descriptor)
+                method = object->GetMethod(k);
+        methods.push_back(method);
+    }
+    return methods;
 }
 
 // A new document of the methodology whose municipality lookups answer from a FakeLexikon.

@@ -1,0 +1,337 @@
+#include "BuildingChain.h"
+
+#include "AddOns.h"
+#include "AnnexValues.h"
+#include "Opotrebeni.h"
+#include "Posudek.h"
+#include "QXConsistList.h"
+#include "QXExpression.h"
+#include "QXList.h"
+#include "QuickValues.h"
+#include "Round.h"
+#include "RulesSupport.h"
+#include "Vyhlaska.h"
+#include "Vynos.h"
+
+#include <string>
+
+double WithoutKp(double price, double KP)
+{
+    return KP != 0 && HasValue(KP) ? price / KP : price;
+}
+
+TQXDataObject *RowAt(TQXList *list, uint16_t i)
+{
+    return list && i < list->GetSize() ? dynamic_cast<TQXDataObject *>(list->GetItem(i)) : nullptr;
+}
+
+uint16_t RowCount(TQXList *list)
+{
+    return list ? list->GetSize() : 0;
+}
+
+// "Is first item" and "Pristavba str" of a volume or floor row.
+void MarkStructureRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx)
+{
+    static const TQXString original("Původní část"_cz);
+    row->SetBool("Is first item", idx != lastIdx);
+    lastIdx = idx;
+    const uint8_t ext = row->GetByte("Pristavba");
+    row->SetString("Pristavba str", ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
+}
+
+// Total of the volume rows that are numbers, each rounded to hundredths; marks the rows.
+double SumVolumeRows(TQXDataObject &in)
+{
+    static const TQXString floorTypes[] = {TQXString("NP"), TQXString("Z"), TQXString("PP"), TQXString("")};
+    double OP = 0;
+    uint8_t last = 255;
+    TQXList *rows = in.GetList("OP");
+    for (uint16_t i = 0; i < RowCount(rows); ++i) {
+        TQXDataObject *row = RowAt(rows, i);
+        if (row == nullptr)
+            continue;
+        const double x = RoundToHundredths(row->GetExpression("OP").Evaluate());
+        if (!HasValue(x))
+            continue;
+        OP += x;
+        const uint8_t typ = row->GetByte("Typ");
+        row->SetString("Typ str", floorTypes[typ < 3 ? typ : 3]);
+        MarkStructureRow(in, row, row->GetByte("Idx"), last);
+    }
+    return OP;
+}
+
+void CopyBankCodeText(TQXDataObject &in, uint8_t D, const char *code)
+{
+    const std::string path = std::string("AdditionalBQ.") + code;
+    if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(in.GetDword(path.c_str()))))
+        in.SetString((path + " txt").c_str(), TQXString(text));
+}
+
+void ScaleStagePrices(TQuickValues &q, double factor)
+{
+    q.NakladovaBezOpotrebeni = RoundToHundredths(q.NakladovaBezOpotrebeni * factor);
+    q.CenaBezOpotrebeni = RoundToHundredths(q.CenaBezOpotrebeni * factor);
+    q.CenaPoPamatce = RoundToHundredths(q.CenaPoPamatce * factor);
+}
+
+// Monument, unfinished construction, depreciation and radon, from the basic price; keeps the
+// quick values' stage prices.
+double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t mode, double KP, double P,
+                         TQuickValues &q, TCostChain &c)
+{
+    TQXDataObject &in = method->Data;
+    P = ApplyPamatka(&in, v, P, c.Monument, c.WearAllowed);
+    q.CenaPoPamatce = P;
+    P = ApplyNedostavba(&in, v, P, c.Unfinished, mode);
+    const double completion = in.GetDouble("Nedostavba.Koeficient") * 100;
+    in.SetDouble("Rozestavenost", completion);
+    if (method->Review)
+        method->Review->Data.SetDouble("Rozestavenost", completion);
+    q.Rozestavenost = completion;
+    q.CenaBezOpotrebeni = P;
+    c.B = WithoutKp(P, KP);
+    q.NakladovaBezOpotrebeni = c.B;
+    in.SetDouble("Opotrebeni.Vychozi cena", P);
+    if (c.WearAllowed) {
+        const uint8_t type = in.GetByte("Opotrebeni.Opotrebeni typ");
+        TQXDataObject *record = in.GetDataObject("Opotrebeni");
+        const uint8_t m = SelectOpotrebeniMethod(v, type, skpKind, record);
+        in.SetByte("Opotrebeni.Opotrebeni met", m);
+        c.AmoTable = m == OPOT_ANALYTIC;
+        TQXConsistList wearList;
+        if (record)
+            CheckOpotrebeni(record, wearList, v);
+        if (record && !wearList.IsError()) {
+            c.Wear = ComputeOpotrebeni(&in, nullptr, m);
+            if (!HasValue(c.Wear))
+                c.Wear = 0;
+            P = RoundToCents((1 - c.Wear * 0.01) * P);
+        }
+        q.Requested |= type == 2 ? QV_OA : QV_OL;
+        q.Opotrebeni = c.Wear;
+        q.CenaPoPamatce = RoundToHundredths((100 - c.Wear) * q.CenaPoPamatce * 0.01);
+    }
+    double factor = 1;
+    P = ApplyRadon(&in, v, P, c.Radon, factor);
+    c.B = RoundToHundredths(c.B * factor);
+    ScaleStagePrices(q, factor);
+    return P;
+}
+
+double ApplyIncomeStep(TQXDataObject &in, uint8_t v, double P, TQuickValues &q, TCostChain &c)
+{
+    double L = 0;
+    P = ApplyVynos(&in, v, P, c.B, c.Income, L);
+    if (c.Income)
+        for (double *stage : {&q.CenaBezOpotrebeni, &q.CenaBezUprav, &q.CenaPoPamatce})
+            *stage = RoundToHundredths((*stage + L) * 0.5);
+    return P;
+}
+
+// The ownership share, last; the quick values' total.
+double ApplyShareStep(TQXDataObject &in, uint8_t v, double KP, double P, TQuickValues &q, TCostChain &c)
+{
+    double factor = 1;
+    P = ApplyVPodil(&in, v, P, c.Share, factor);
+    ScaleStagePrices(q, factor);
+    q.CC = P;
+    q.NakladovaCena = WithoutKp(P, KP);
+    return P;
+}
+
+void WriteChainFlags(TQXDataObject *out, const TCostChain &c)
+{
+    out->SetBool("USED PAMATKA", c.Monument);
+    out->SetBool("USED NEDOSTAVBA", c.Unfinished);
+    out->SetBool("USED OPOTREBENI", c.WearAllowed);
+    out->SetBool("USED RADON", c.Radon);
+    out->SetBool("USED VYNOS", c.Income);
+    out->SetBool("USED VPODIL", c.Share);
+    out->SetBool("Is amo table", c.AmoTable);
+}
+
+void LinkAccessories(TQXMethod *method, const char *listName)
+{
+    TQXList *items = method->Data.GetList(listName);
+    for (uint16_t i = 0; i < RowCount(items); ++i) {
+        TQXDataObject *item = RowAt(items, i);
+        auto *object = item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
+        if (object == nullptr)
+            continue;
+        if (method->Object)
+            object->Data.SetDword("Part index", method->Object->Data.GetDword("Part index"));
+        object->Review = method->Review;
+        for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
+            object->GetMethod(m)->Review = method->Review;
+    }
+}
+
+// The add-on records' checks, in the chain's order.
+void CheckBuildingAddOns(TQXDataObject &in, TQXConsistList &list, uint8_t v)
+{
+    if (TQXDataObject *record = in.GetDataObject("Pamatka"))
+        CheckPamatka(record, list, v);
+    if (TQXDataObject *record = in.GetDataObject("Opotrebeni"))
+        CheckOpotrebeni(record, list, v);
+    if (TQXDataObject *record = in.GetDataObject("Radon"))
+        CheckRadon(record, list);
+    if (TQXDataObject *record = in.GetDataObject("VPodil"))
+        CheckVPodil(record, list);
+}
+
+// Sum of the area rows, each rounded to hundredths; rows that are no number count as 0 (the
+// check reports them), so a price is never NaN. Sets the formula flag.
+double SumAreaRows(TQXDataObject &in, const char *list, bool &formula)
+{
+    double sum = 0;
+    TQXList *rows = in.GetList(list);
+    for (uint16_t i = 0; i < RowCount(rows); ++i)
+        if (TQXDataObject *row = RowAt(rows, i)) {
+            TQXExpression &area = row->GetExpression("Plocha");
+            if (area.IsTrueExpression())
+                formula = true;
+            const double x = RoundToHundredths(area.Evaluate());
+            if (HasValue(x))
+                sum += x;
+        }
+    return sum;
+}
+
+const char *const AccessoryListNames[4] = {"Prislusenstvi objekty", "Prislusenstvi pozemky",
+                                          "Prislusenstvi porosty", "Prislusenstvi bremena"};
+
+TQXMethod *FirstMethodOfItem(TQXDataObject *item)
+{
+    auto *object = item ? dynamic_cast<TQXObject *>(item->GetBasic("Object")) : nullptr;
+    return object && object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
+}
+
+
+TAccessoryTotals ValueAccessories(TQXDataObject &in)
+{
+    TAccessoryTotals t;
+    for (int l = 0; l < 4; ++l) {
+        TQXList *items = in.GetList(AccessoryListNames[l]);
+        for (uint16_t i = 0; i < RowCount(items); ++i) {
+            TQXDataObject *item = RowAt(items, i);
+            if (item == nullptr)
+                continue;
+            t.Any = true;
+            TQXMethod *m = FirstMethodOfItem(item);
+            TQXConsistList list;
+            if (m)
+                m->IsConsistent(list);
+            if (m == nullptr || list.IsError()) {
+                item->SetInt8("Status", 0);
+                continue;
+            }
+            TQuickValues own;
+            m->Calc(own);
+            const double price = HasValue(own.CC) ? own.CC : 0;
+            t.List[l] += price;
+            t.Total += price;
+            const double stages[4] = {own.NakladovaCena, own.CenaBezOpotrebeni, own.CenaPoPamatce,
+                                      own.NakladovaBezOpotrebeni};
+            for (int s = 0; s < 4; ++s)
+                t.Stages[s] += HasValue(stages[s]) ? stages[s] : 0;
+            item->SetInt8("Status", -1);
+            item->SetDouble("Cena", price);
+        }
+    }
+    return t;
+}
+
+void AddAccessoryWarnings(TQXDataObject &in, TQXConsistList &list)
+{
+    static const char *const prefixes[] = {"Příslušenství - stavby - "_cz, "Příslušenství - pozemky - "_cz,
+                                           "Příslušenství - porosty - "_cz, "Příslušenství - břemena - "_cz};
+    for (int l = 0; l < 4; ++l) {
+        TQXList *items = in.GetList(AccessoryListNames[l]);
+        for (uint16_t i = 0; i < RowCount(items); ++i) {
+            TQXMethod *m = FirstMethodOfItem(RowAt(items, i));
+            if (m == nullptr)
+                continue;
+            TQXConsistList own;
+            m->IsConsistent(own);
+            for (unsigned k = 0; k < own.Count(); ++k) {
+                const TQXConsistItem item = own.GetItem(k);
+                TQXString text(prefixes[l]);
+                text += item.Text;
+                list.AddWarning(text, item.Where);
+            }
+        }
+    }
+}
+
+double AccessoryShare(TQXDataObject &in, double amount)
+{
+    const uint32_t denominator = in.GetDword("SPodil 2") == 0 ? 1 : in.GetDword("SPodil 2");
+    return RoundToHundredths(amount * in.GetDword("SPodil 1") / denominator);
+}
+
+TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFromEveryList)
+{
+    TUnitAreas a;
+    a.A = SumAreaRows(in, "Plocha", a.Formula);
+    if (withBT) {
+        a.B = SumAreaRows(in, "Plocha B", a.Formula);
+        a.T = SumAreaRows(in, "Plocha T", a.Formula);
+    }
+    if (withG)
+        a.G = SumAreaRows(in, "Plocha G", a.Formula);
+    const uint16_t bt = RowCount(in.GetList("Plocha B")) + RowCount(in.GetList("Plocha T"));
+    const uint16_t g = RowCount(in.GetList("Plocha G"));
+    a.Extra = ((withBT || extraFromEveryList) && bt > 0) || ((withG || extraFromEveryList) && g > 0);
+    a.BU = RoundToHundredths(a.B * 0.17);
+    a.TU = RoundToHundredths(a.T * 0.1);
+    a.GU = RoundToHundredths(a.G * 0.8);
+    a.C = a.A + a.BU + a.TU + a.GU;
+    return a;
+}
+
+void WriteUnitAreas(TQXDataObject *out, const TUnitAreas &a, TQXDataObject &in, uint8_t D)
+{
+    out->SetDouble("PP", a.A);
+    out->SetDouble("PP B", a.B);
+    out->SetDouble("PP T", a.T);
+    out->SetDouble("PP G", a.G);
+    out->SetDouble("PP BU", a.BU);
+    out->SetDouble("PP TU", a.TU);
+    out->SetDouble("PP GU", a.GU);
+    out->SetDouble("PP C", a.C);
+    out->SetBool("Is plochy ex", a.Extra);
+    const bool g13 = IsVyhlaskaAtLeast(D, 13);
+    out->SetBool("Is plocha G", g13 && RowCount(in.GetList("Plocha G")) > 0);
+    out->SetString("Text B", TQXString(g13 ? "balkonů teras a pavlačí"_cz : "balkonů"_cz));
+    out->SetString("Text T", TQXString(g13 ? "sklepů a půd, ne místnosti"_cz : "teras a sklepů"_cz));
+}
+
+double WriteBankFigures(TQXMethod *method, TQXDataObject *out, double unitPrice, double basePrice, double OP,
+                        double price, double wear, double builtUp)
+{
+    TQXDataObject &in = method->Data;
+    const double kc = in.GetDouble("Nedostavba.Koeficient");
+    double U = unitPrice, RC = basePrice, VH = price;
+    if (OP > 0) {
+        U = RoundHalfUp(basePrice / OP);
+        RC = RoundHalfUp(U * OP);
+        VH = RC - RoundHalfUp(RC * wear * 0.01);
+        price = VH;
+    }
+    out->SetDouble("BQ_ZP", builtUp);
+    out->SetDouble("BQ_OP", OP);
+    out->SetDouble("BQ_JCena", U);
+    out->SetDouble("BQ_JCS", U * kc);
+    out->SetDouble("BQ_Rozestavenost", kc * 100);
+    out->SetWord("BQ_Stari", in.GetWord("Opotrebeni.Stari"));
+    out->SetWord("BQ_Dalsi zivotnost", in.GetWord("Opotrebeni.Dalsi zivotnost"));
+    out->SetDouble("BQ_Opotrebeni", wear);
+    out->SetDouble("BQ_RCS", RoundToThousands(RC * kc));
+    out->SetDouble("BQ_VHS", RoundToThousands(VH * kc));
+    const bool future = method->Review && method->Review->Data.GetByte("Typ stavby") == 2;
+    out->SetDouble("BQ_RCB", future ? RoundToThousands(RC * kc) : RC);
+    out->SetDouble("BQ_VHB", future ? RoundToThousands(VH * kc) : VH);
+    return price;
+}
