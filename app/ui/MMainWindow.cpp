@@ -11,6 +11,7 @@
 #include "QXQt.h"
 #include "QXReporter.h"
 #include "QXUndoStack.h"
+#include "QuickValuesBar.h"
 #include "ValmeroVersion.h"
 
 #include <QAction>
@@ -68,6 +69,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
       FMdi(new QMdiArea(this)),
       FTimer(new QTimer(this)),
       FStatusText(new QLabel(this)),
+      FQuickValues(new TQuickValuesBar(this)),
       FValApplication(std::make_unique<TQXAppStatus>()),
       FReporter(std::make_unique<TQXReporter>()),
       FUndoStack(std::make_unique<TQXUndoStack>())
@@ -83,7 +85,8 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     BuildMenus();
     BuildToolBars();
     statusBar()->setObjectName(QStringLiteral("QXStatusBar1"));
-    statusBar()->addWidget(FStatusText, 1);
+    statusBar()->addWidget(FQuickValues, 1);
+    statusBar()->addWidget(FStatusText);
 
     // autosave every minute until start-up sets the interval from the options
     FTimer->setObjectName(QStringLiteral("Timer"));
@@ -108,6 +111,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
             if (w->isMinimized())
                 w->showMinimized();
     });
+    InstallDocumentCommands();
 #ifndef NDEBUG
     // the test exception exists in debug builds only
     SetHandler(QStringLiteral("Error1Click"), [] { throw EQXException("Error"); });
