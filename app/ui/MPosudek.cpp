@@ -82,8 +82,13 @@ void TFMdiForm::ShowWindow()
         return;
     }
     show();
-    if (sub->isHidden())
+    // document windows open maximised; later they keep what the user made of them
+    if (!property("qxShown").toBool()) {
+        setProperty("qxShown", true);
         sub->showMaximized();
+    } else if (sub->isMinimized() || !sub->isVisible()) {
+        sub->showNormal();
+    }
     FMainWindow->MdiArea()->setActiveSubWindow(sub);
 }
 
