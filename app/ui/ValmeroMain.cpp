@@ -149,6 +149,8 @@ void InitApplication(TFMainWindow &window)
 
     QuickValues.Requested = QV_TOOL_PANELS;
     window.UpdateStatusBar();
+    // the commands of appraisal and object windows wait for one
+    window.FormActivated();
 }
 
 void DoneApplication(TFMainWindow &window)
