@@ -29,19 +29,6 @@ double RoundByStep(double x, double step)
 
 } // namespace
 
-double RoundHalfUp(double x)
-{
-    return std::floor(Store(Ext(x) + 0.5L));
-}
-
-double RoundToDecimals(double x, int32_t n)
-{
-    double factor = 1;
-    for (int32_t i = 0; i < n; ++i)
-        factor *= 10;
-    return Store(Ext(std::floor(Store(Ext(x) * factor + 0.5L))) / factor);
-}
-
 double RoundToHundredths(double x)
 {
     return Store(Ext(std::floor(Store(Ext(x) * 100 + 0.5L))) * 0.01L);

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-// floor(x + 0.5): 2.5 gives 3, -2.5 gives -2.
+// floor(x + 0.5): 2.5 gives 3, -2.5 gives -2. This and RoundToDecimals are defined once, in
+// the control library, which rounds its shown values the same way.
 double RoundHalfUp(double x);
 // floor(x * 10^n + 0.5) / 10^n; n <= 0 rounds to a whole number.
 double RoundToDecimals(double x, int32_t n);

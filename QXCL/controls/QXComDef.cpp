@@ -121,10 +121,13 @@ eExtraLineStyle EffectiveExtraLineStyle(uint8_t sheetStyle)
     return library == elsAutomatic ? elsTable : static_cast<eExtraLineStyle>(library);
 }
 
+// Formed at the x87 unit's extended precision and stored as a double at each step, as the
+// decree programs computed it; the valuation rules round with this same function.
 double RoundToDecimals(double x, int32_t n)
 {
-    double m = 1.0;
+    using Ext = long double;
+    double factor = 1;
     for (int32_t i = 0; i < n; ++i)
-        m *= 10.0;
-    return std::floor(x * m + 0.5) / m;
+        factor *= 10;
+    return static_cast<double>(Ext(std::floor(static_cast<double>(Ext(x) * factor + 0.5L))) / factor);
 }

@@ -12,6 +12,7 @@
 #include "QXReporter.h"
 #include "QXUndoStack.h"
 #include "ReportCommands.h"
+#include "QuickValuesBar.h"
 #include "ValmeroVersion.h"
 
 #include <QAction>
@@ -69,6 +70,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
       FMdi(new QMdiArea(this)),
       FTimer(new QTimer(this)),
       FStatusText(new QLabel(this)),
+      FQuickValues(new TQuickValuesBar(this)),
       FValApplication(std::make_unique<TQXAppStatus>()),
       FReporter(std::make_unique<TQXReporter>()),
       FUndoStack(std::make_unique<TQXUndoStack>())
@@ -84,7 +86,8 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     BuildMenus();
     BuildToolBars();
     statusBar()->setObjectName(QStringLiteral("QXStatusBar1"));
-    statusBar()->addWidget(FStatusText, 1);
+    statusBar()->addWidget(FQuickValues, 1);
+    statusBar()->addWidget(FStatusText);
 
     // autosave every minute until start-up sets the interval from the options
     FTimer->setObjectName(QStringLiteral("Timer"));
@@ -109,6 +112,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
             if (w->isMinimized())
                 w->showMinimized();
     });
+    InstallDocumentCommands();
 #ifndef NDEBUG
     // the test exception exists in debug builds only
     SetHandler(QStringLiteral("Error1Click"), [] { throw EQXException("Error"); });

@@ -19,8 +19,22 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class TQXAppStatus;
+class TQXDocument;
 class TQXReporter;
 class TQXUndoStack;
+class TQuickValuesBar;
+
+// What an open or save dialog asks and what the user chose. FilterIndex counts from 1.
+struct TFileRequest {
+    bool Save = false;
+    QString Title;
+    QString Folder;
+    QString FileName;
+    QString DefaultSuffix;
+    QString Filter;  // the library's "text|pattern|text|pattern" form
+    int FilterIndex = 1;
+    QString Chosen;
+};
 
 class TFMainWindow : public QMainWindow {
     Q_OBJECT
@@ -63,8 +77,39 @@ public:
     // The status bar's message panel.
     void ShowStatusText(const QString &text);
 
+    // ---- document commands (MMainCommands.cpp)
+    void NewBQ();
+    void Open();
+    void Save();
+    void SaveAs();
+    // Saves under the document's name, or asks for one; false when the user cancelled.
+    bool SaveReview(TQXDocument *document);
+    bool SaveReviewAs(TQXDocument *document);
+    // The autosave timer's tick.
+    void AutoSave();
+    // Values the object of the active object window and shows its quick values.
+    void MObjectClick();
+    // The open and save dialogs; tests replace it. False: cancelled.
+    std::function<bool(TFileRequest &request)> FileDialog;
+
+    // Redraws the quick values from QuickValues.
+    void UpdateStatusBar();
+    TQuickValuesBar *QuickValuesBar() const { return FQuickValues; }
+    // The control that got the focus last (kept by the application-state hooks).
+    QPointer<QWidget> ActiveEdit;
+    // Whether the main window may close: one question for all appraisals when autosave is
+    // on, then the close query of every document window.
+    bool FormCloseQuery();
+    // Switches the commands that need an appraisal or object window.
+    void FormActivated();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void BuildMenus();
+    void InstallDocumentCommands();
+    void MdiActivated(QWidget *form);
     void BuildToolBars();
     template <class Names> void SetGroupEnabled(const Names &names, bool on);
     void Run(const QString &handler, QAction *sender);
@@ -72,6 +117,7 @@ private:
     QMdiArea *FMdi;
     QTimer *FTimer;
     QLabel *FStatusText;
+    TQuickValuesBar *FQuickValues;
     QToolBar *FToolBar1 = nullptr;
     QToolBar *FToolBar2 = nullptr;
     std::map<QString, QAction *> FActions;
@@ -86,3 +132,6 @@ private:
 
 // The one main window while it exists.
 extern TFMainWindow *FMainWindow;
+
+// Installs the main window's functions into the control library's seven hooks.
+void InstallAppStateHooks();

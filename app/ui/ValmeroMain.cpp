@@ -2,6 +2,15 @@
 #include "ValmeroMain.h"
 
 #include "AtomicFile.h"
+#include "MObjekt.h"
+#include "MPosudek.h"
+#include "Posudek.h"
+#include "QXReporter.h"
+#include "QXWinControl.h"
+#include "QXXSDExporter.h"
+#include "QuickValues.h"
+#include "Rules.h"
+#include "ShellHelpers.h"
 #include "Cp1250.h"
 #include "MMainWindow.h"
 #include "MainMenu.h"
@@ -129,8 +138,19 @@ void InitApplication(TFMainWindow &window)
         item->setEnabled(present);
     }
 
+    InstallAppStateHooks();
+    InstallReviewWindows();
+
     window.Timer()->setInterval(static_cast<int>(AutoSaveIntervalMs(program->GetDouble("Interval AS"))));
     window.Timer()->start();
+
+    // documents of a run that ended without shutting down come back with "(obnovený)"
+    status.OpenRecoveredDocuments();
+
+    QuickValues.Requested = QV_TOOL_PANELS;
+    window.UpdateStatusBar();
+    // the commands of appraisal and object windows wait for one
+    window.FormActivated();
 }
 
 void DoneApplication(TFMainWindow &window)
@@ -174,17 +194,82 @@ void OpenDocumentPath(TFMainWindow &window, const QString &given)
     if (path.isEmpty())
         return;
     try {
-        window.ValApplication().OpenDocument(FromQString(path));
+        if (TQXDocument *document = window.ValApplication().OpenDocument(FromQString(path)))
+            document->Saved = true;  // just read: what its file holds
     } catch (const std::exception &) {
         // the framework has shown its message; the running program stays
     }
 }
 
+void RegisterValmero()
+{
+    RegisterQXCore();
+    RegisterQXDocument();
+    RegisterRules();
+    RegisterQXXSDExporter();
+    RegisterOptionsDataClasses();
+}
+
+TQXReview *GetOwnerReview(const QObject *control)
+{
+    const QObject *c = control;
+    while (c) {
+        if (auto *posudek = dynamic_cast<const TFPosudek *>(c))
+            return posudek->Review();
+        if (auto *form = dynamic_cast<const TQXForm *>(c)) {
+            // a dialog leads back to the window that was active when it was made
+            if (auto *objekt = dynamic_cast<const TFObjekt *>(c); objekt && objekt->Object())
+                return objekt->Object()->Review;
+            if (form->OwnerForm == form)
+                return nullptr;
+            c = form->OwnerForm.data();
+            continue;
+        }
+        c = c->parent();
+    }
+    return nullptr;
+}
+
+int GetValuationYear(const QObject *control)
+{
+    TQXReview *review = GetOwnerReview(control);
+    return ValuationYearOf(review ? review->Data.GetString("Datum započtení"_cz) : TQXString());
+}
+
+void CommitActiveEdit(QWidget *form)
+{
+    if (!form)
+        return;
+    // an MDI child is active when the application status says so, a window when Qt does
+    const bool active = form == QApplication::activeWindow() ||
+                        (QXCLBasedApplication && QXCLBasedApplication->ActiveWindow() == dynamic_cast<TQXAppWindow *>(form));
+    if (!active)
+        return;
+    QWidget *focused = form->focusWidget();
+    if (!focused)
+        return;
+    auto *control = dynamic_cast<TQXWinControl *>(focused);
+    if (!control || control->MStatus() != stEdited)
+        return;
+    // the grid's in-place editor stays active; every other control goes as if it lost the focus
+    if (control->ControlFunction == cfGridControl) {
+        control->SetData(nullptr, sopUser);
+        return;
+    }
+    if (control->SetData(nullptr, sopUser))
+        control->SetActive();
+}
+
+void ClearMainReporter()
+{
+    if (FMainWindow)
+        FMainWindow->QXReporter1().Clear();
+}
+
 int RunValmero(int argc, char **argv)
 {
     InstallQXCrashHandler();
-    RegisterQXCore();
-    RegisterOptionsDataClasses();
+    RegisterValmero();
     QApplication app(argc, argv);
     // QApplication adopts the user's locale; printf-style number formatting of the class
     // library must keep the decimal point regardless.

@@ -19,3 +19,20 @@ void DoneApplication(TFMainWindow &window);
 
 // Opens a document handed over on the command line or by a second start.
 void OpenDocumentPath(TFMainWindow &window, const QString &path);
+
+class QObject;
+class QWidget;
+class TQXReview;
+
+// The appraisal a control belongs to: its appraisal window's document; through a library
+// form, the window that was active when the form was created; null when there is none.
+TQXReview *GetOwnerReview(const QObject *control);
+// The year of the owning appraisal's "Datum započtení"; today's year without one.
+int GetValuationYear(const QObject *control);
+// Writes the pending edit of the form's focused control into its data; nothing when the form
+// is null or not the active window.
+void CommitActiveEdit(QWidget *form);
+// Clears the main window's report engine.
+void ClearMainReporter();
+// Registration of the program's classes, methods and exporters, in subsystem order.
+void RegisterValmero();

@@ -1,0 +1,43 @@
+// The quick values of the status bar as panels: which requested values fit the bar, in what
+// order they stand and what each panel says. Plain logic; the window only draws the panels.
+#pragma once
+
+#include "QXString.h"
+
+#include <cstdint>
+#include <vector>
+
+class TQXDataObject;
+struct TQuickValues;
+
+enum class TStatusPanelKind : uint8_t {
+    Text,        // centred text
+    Spacer,      // empty, left-aligned
+    PageLayout,  // owner-drawn page-layout switch ("PageLayout")
+    FieldView,   // owner-drawn field-view switch ("DisplayFieds")
+};
+
+struct TStatusPanel {
+    TStatusPanelKind Kind = TStatusPanelKind::Text;
+    TQXString Text;  // Windows-1250; the owner-drawn panels carry their name
+    int Width = 0;
+};
+
+// Admits the requested panels in the fit order while their fit widths fit into width; the
+// first one that does not fit stops the walk. Writes Count and Shown, returns the width used.
+uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width);
+
+// The panels for a bar of clientWidth pixels, in display order; false (panels left as they
+// are) when nothing fits.
+bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels);
+
+// A value as the status bar writes it: currency in whole crowns with blanks between
+// thousands ("1 234 567 Kč"), fixed with the given decimals and a decimal comma, in exponent
+// form when the whole part has more digits than the precision. NaN: "".
+TQXString StatusCurrency(double value);
+TQXString StatusFixed(double value, int precision, int decimals);
+
+// The document-level values an edit in an appraisal window shows: what the document's data
+// says of usual, comparative, income, land and total cost values by "Typ stavby". The tool
+// panels and everything else requested before are dropped from Requested.
+void FillDocumentQuickValues(TQXDataObject &data, TQuickValues &values);

@@ -1,0 +1,512 @@
+// The main window's document commands, autosave tick, application-state hooks, quick values
+// and close query.
+#include "MMainWindow.h"
+
+#include "Cp1250.h"
+#include "DocumentCommands.h"
+#include "MCreateFileDialog.h"
+#include "MMessage.h"
+#include "MObjekt.h"
+#include "MPosudek.h"
+#include "Posudek.h"
+#include "QXAppStatus.h"
+#include "QXComDef.h"
+#include "QXConsistList.h"
+#include "QXDataObject.h"
+#include "QXException.h"
+#include "QXFiles.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QuickValues.h"
+#include "QuickValuesBar.h"
+#include "StatusPanels.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const TQXString kWarning = "Upozornění"_cz;
+
+// "text|pattern|text|pattern" as Qt's "text (pattern);;...".
+QStringList QtFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i].trimmed();
+        if (!text.endsWith(QLatin1Char(')')))
+            text += QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                    QLatin1Char(')');
+        out << text;
+    }
+    return out;
+}
+
+bool QtFileDialog(QWidget *parent, TFileRequest &request)
+{
+    QFileDialog dialog(parent, request.Title, request.Folder);
+    const QStringList filters = QtFilters(request.Filter);
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+    dialog.setDefaultSuffix(request.DefaultSuffix);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.Chosen = dialog.selectedFiles().first();
+    request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+// The methodology of a new appraisal: the bank's (type 256), else the first registered one.
+TQXMReview *NewReviewMethodology()
+{
+    if (TQXMReview *bank = TQXRegReviewHierarchy::FindMethodologyByType(256))
+        return bank;
+    return TQXRegReviewHierarchy::GetMethodology(0);
+}
+
+QWidget *FormOf(TQXAppWindow *window)
+{
+    return dynamic_cast<QWidget *>(window);
+}
+
+// The shown window the document commands act on: the active one of the application status.
+TQXForm *ActiveForm(TQXAppStatus &status)
+{
+    return dynamic_cast<TQXForm *>(status.ActiveWindow());
+}
+
+}  // namespace
+
+void TFMainWindow::InstallDocumentCommands()
+{
+    FileDialog = [this](TFileRequest &request) { return QtFileDialog(this, request); };
+    SetHandler(QStringLiteral("NewBQ"), [this] { NewBQ(); });
+    SetHandler(QStringLiteral("Open"), [this] { Open(); });
+    SetHandler(QStringLiteral("Save"), [this] { Save(); });
+    SetHandler(QStringLiteral("SaveAs"), [this] { SaveAs(); });
+    SetHandler(QStringLiteral("MObjectClick"), [this] { MObjectClick(); });
+    connect(FTimer, &QTimer::timeout, this, [this] {
+        try {
+            AutoSave();
+        } catch (const std::exception &e) {
+            ShowExceptionChain(e);
+        }
+    });
+    connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (sub)
+            MdiActivated(sub->widget());
+    });
+}
+
+void TFMainWindow::MdiActivated(QWidget *widget)
+{
+    auto *form = dynamic_cast<TQXForm *>(widget);
+    if (!form)
+        return;
+    TQXAppStatus &status = *FValApplication;
+    if (status.ActiveWindow() == form)
+        return;
+    status.ChangeActiveWnd(form);
+    CallHook(&TQXConfig::FormActivatedHook, form);
+    CallHook(&TQXConfig::DataChangedHook, form);
+}
+
+// ---- new, open, save --------------------------------------------------------------------------
+
+void TFMainWindow::NewBQ()
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const bool named = program->GetBool("Auto save") && program->GetBool("Required name");
+    TQXString path;
+    if (named) {
+        SetNextFormData(nullptr, nullptr);
+        auto dialog = std::unique_ptr<TFCreateFileDialog>(CreateForm<TFCreateFileDialog>(this, &path));
+        if (dialog->exec() != mrOk)
+            return;
+        const TQXString folder = FolderOfPath(path);
+        if (folder.IsEmpty() || !DirExist(folder)) {
+            QXMessageBox("Neplatná cesta souboru!"_cz, kWarning, MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+    }
+    TQXMReview *methodology = NewReviewMethodology();
+    if (!methodology) {
+        QXMessageBox("Nový odhad nelze založit: program nemá žádnou metodiku posudku."_cz, kWarning,
+                     MB_OK | MB_ICONWARNING);
+        return;
+    }
+    auto review = std::make_unique<TQXReview>(methodology);
+    TQXAppWindow *window = review->CreateWindow();
+    if (!window)
+        throw EQXException("okno dokumentu nelze vytvořit"_cz);
+    review->Window = window;
+    if (named) {
+        try {
+            review->WriteToFile(path);
+        } catch (...) {
+            delete FormOf(window);
+            throw;
+        }
+        FValApplication->AddMRUItem(path);
+    }
+    TQXReview *document = review.release();
+    FValApplication->InsertDocWnd(window, document);
+    FValApplication->ChangeActiveWnd(window);
+    window->SetCaption(document->GetWindowCaption());
+    window->ShowWindow();
+}
+
+void TFMainWindow::Open()
+{
+    TFileRequest request;
+    request.Title = ToQString("Otevřít soubor"_cz);
+    request.Folder = ToQString(GetOptionsGroup(OG_ADRESAR)->GetString("Adresar open"));
+    request.DefaultSuffix = QStringLiteral("POS");
+    request.Filter = ToQString(FValApplication->GetDocFilter());
+    if (FileDialog(request)) {
+        const TQXString path = FromQString(request.Chosen);
+        const int entry = request.FilterIndex;
+        const uint32_t type = entry == 2 ? DOC_TYPE_TEXT : entry == 3 ? DOC_TYPE_FOTO : DOC_TYPE_REVIEW;
+        TQXDocument *document = FValApplication->OpenDocument(path, type);
+        // a document just read is what its file holds
+        if (document)
+            document->Saved = true;
+        if (document && entry == 4) {
+            // a backup is read, never written over or autosaved
+            document->ReadOnly = true;
+            document->CloseStream();
+            QXMessageBox("Otevíráte záložní kopii!\n\n U záložní kopie se neprovádí automatické ukládání odhadu a nejde "
+                         "běžným způsobem uložit.\n\nPro korektní uložení souboru použijte funkci \"Uložit jako\" z menu "
+                         "Soubor."_cz,
+                         "Upozornění!"_cz, MB_OK | MB_ICONWARNING);
+        }
+    }
+    CallHook(&TQXConfig::DataChangedHook, nullptr);
+}
+
+void TFMainWindow::Save()
+{
+    CommitActiveEdit(ActiveForm(*FValApplication));
+    TQXDocument *document = FValApplication->ActiveDocument();
+    if (!document)
+        return;
+    if (document->ReadOnly) {
+        QXMessageBox(TQXString("Soubor je otevřen pouze pro čtení,\r\n"_cz) +
+                         "proto jej nelze uložit pod stejným názvem.\r\n"_cz +
+                         "Pro uložení zvolte nabídku \"Uložit jako\".\r\n"_cz,
+                     kWarning, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SaveReview(document);
+}
+
+void TFMainWindow::SaveAs()
+{
+    CommitActiveEdit(ActiveForm(*FValApplication));
+    TQXDocument *document = FValApplication->ActiveDocument();
+    if (!document) {
+        QXMessageBox("Soubor nelze uložit protože není aktivní žádný dokument."_cz, kWarning, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    SaveReviewAs(document);
+}
+
+namespace {
+
+// Writes the document under path with the autosave timer stopped; the timer runs again
+// whatever happens.
+void WriteWithTimerStopped(TFMainWindow &window, TQXDocument &document, const TQXString &path, const char *message)
+{
+    MessageWindow notice(message);
+    window.ValApplication().WaitForAutoSave();
+    const bool running = window.Timer()->isActive();
+    window.Timer()->stop();
+    try {
+        document.WriteToFile(path);
+    } catch (...) {
+        if (running)
+            window.Timer()->start();
+        throw;
+    }
+    window.ValApplication().AddMRUItem(document.FileName);
+    if (running)
+        window.Timer()->start();
+    notice.Hide();
+    if (document.Window)
+        document.Window->SetCaption(document.GetWindowCaption());
+}
+
+}  // namespace
+
+bool TFMainWindow::SaveReview(TQXDocument *document)
+{
+    if (!document->IsFileName())
+        return SaveReviewAs(document);
+    WriteWithTimerStopped(*this, *document, document->FileName, "Probíhá ukládání posudku ..."_cz);
+    return true;
+}
+
+bool TFMainWindow::SaveReviewAs(TQXDocument *document)
+{
+    TFileRequest request;
+    request.Save = true;
+    request.Title = ToQString(TQXString("Uložit "_cz) + document->GetTitle());
+    request.Folder = ToQString(GetOptionsGroup(OG_ADRESAR)->GetString("Adresar"));
+    QString name = ToQString(document->FileName);
+    if (const auto dot = name.lastIndexOf(QLatin1Char('.')); dot > name.lastIndexOf(QLatin1Char('/')))
+        name.truncate(dot);
+    request.FileName = name;
+    QString suffix = ToQString(document->GetExtension());
+    if (suffix.startsWith(QStringLiteral("*.")))
+        suffix = suffix.mid(2);
+    request.DefaultSuffix = suffix;
+    request.Filter = ToQString(document->GetFilter());
+    if (!FileDialog(request))
+        return false;
+    QString chosen = request.Chosen;
+    // the dialog of the test seam or a typed name without extension still gets the document's
+    if (!suffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+        chosen += QLatin1Char('.') + suffix;
+    WriteWithTimerStopped(*this, *document, FromQString(chosen), "Probíhá ukládání odhadu ..."_cz);
+    return true;
+}
+
+// ---- autosave ------------------------------------------------------------------------------------
+
+void TFMainWindow::AutoSave()
+{
+    TQXAppStatus &status = *FValApplication;
+    if (status.AutoSaveBusy())
+        return;
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const bool ownFiles = program->GetBool("Auto save");
+    const uint32_t lastSave = program->GetDword("Last Save Time");
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<MessageWindow> notice;
+    // a first autosave has no time yet and shows the notice
+    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu))
+        notice = std::make_unique<MessageWindow>("Probíhá automatické ukládání odhadu ..."_cz, Qt::BusyCursor);
+    status.AutoSave(ownFiles);
+    notice.reset();
+    program->SetDword("Last Save Time", static_cast<uint32_t>(clock.elapsed()));
+}
+
+// ---- status bar and hooks -------------------------------------------------------------------------
+
+void TFMainWindow::UpdateStatusBar()
+{
+    std::vector<TStatusPanel> panels;
+    if (BuildStatusPanels(QuickValues, FQuickValues->width(), panels))
+        FQuickValues->SetPanels(std::move(panels));
+    FQuickValues->PageLayout = GetOptionsGroup(OG_PROGRAM) ? GetOptionsGroup(OG_PROGRAM)->GetByte("Format stranky") : 2;
+    FQuickValues->ToolsActive = FActiveRichText != nullptr;
+    FQuickValues->update();
+}
+
+void TFMainWindow::FormActivated()
+{
+    TQXAppWindow *active = FValApplication->ActiveWindow();
+    const bool review = dynamic_cast<TFPosudek *>(active) != nullptr;
+    const bool object = dynamic_cast<TFObjekt *>(active) != nullptr;
+    for (const char *name : {"BPreview", "BEdit", "BWord", "MRTF", "MPreview", "MEdit", "MWord"})
+        if (QAction *a = Action(QString::fromLatin1(name)))
+            a->setEnabled(review);
+    if (QAction *a = Action(QStringLiteral("MPDF")))
+        a->setEnabled(true);
+    if (QAction *a = Action(QStringLiteral("ExportdoXML1")))
+        a->setEnabled(false);
+    for (const char *name : {"BObject", "MObject"})
+        if (QAction *a = Action(QString::fromLatin1(name))) {
+            a->setVisible(true);
+            a->setEnabled(!review && object);
+        }
+}
+
+namespace {
+
+void AppControlActivated(TQXComponent *control)
+{
+    TFMainWindow *w = FMainWindow;
+    if (!w)
+        return;
+    w->ActiveEdit = dynamic_cast<QWidget *>(control);
+    w->EnableClipboardTools(true);
+    w->EnablePasteTools(true);
+    if (w->ActiveRichText())
+        w->DisableEditTools(w->ActiveRichText());
+}
+
+void AppControlEdited(TQXComponent *control)
+{
+    TFMainWindow *w = FMainWindow;
+    if (!w)
+        return;
+    w->ActiveEdit = dynamic_cast<QWidget *>(control);
+    w->EnableClipboardTools(false);
+    w->EnablePasteTools(true);
+    // the rich-text control announces itself through EnableEditTools when it exists
+    if (w->ActiveRichText())
+        w->DisableEditTools(w->ActiveRichText());
+}
+
+void AppControlDeactivated(TQXComponent *)
+{
+    if (FMainWindow) {
+        FMainWindow->ActiveEdit = nullptr;
+        FMainWindow->EnableClipboardTools(false);
+    }
+}
+
+void AppSelectionPresent(TQXComponent *)
+{
+    if (FMainWindow)
+        FMainWindow->EnableClipboardTools(true);
+}
+
+void AppSelectionAbsent(TQXComponent *)
+{
+    if (FMainWindow)
+        FMainWindow->EnableClipboardTools(false);
+}
+
+// Live recalculation after every edit. Only an edit of a control marks the document changed:
+// a window that merely becomes active, or a document just opened, is not a change (it would
+// make closing ask about changes nobody made).
+void AppDataChanged(TQXComponent *sender)
+{
+    TFMainWindow *w = FMainWindow;
+    if (!w)
+        return;
+    TQXAppStatus &status = w->ValApplication();
+    const bool edit = sender && !dynamic_cast<TQXForm *>(sender);
+    if (TQXDocument *document = status.ActiveDocument()) {
+        if (edit)
+            document->Saved = false;
+        w->UpdateStatusBar();
+    }
+    if (auto *objekt = dynamic_cast<TFObjekt *>(status.ActiveWindow())) {
+        TQXMethod *method = objekt->GetMethod();
+        if (!method)
+            return;
+        method->Calc(QuickValues);
+        w->UpdateStatusBar();
+        TQXObject *object = method->Object;
+        if (object && object->ShareInputData) {
+            for (uint16_t i = 0; i < object->GetMethodCount(); ++i)
+                if (TQXMethod *other = object->GetMethod(i); other && other != method)
+                    other->Data.Assign(&method->Data);
+        }
+        return;
+    }
+    if (auto *posudek = dynamic_cast<TFPosudek *>(status.ActiveWindow())) {
+        TQXReview *review = posudek->Review();
+        if (!review)
+            return;
+        std::unique_ptr<TQXDataObject> prepared(review->PrepareData());
+        FillDocumentQuickValues(review->Data, QuickValues);
+        w->UpdateStatusBar();
+    }
+}
+
+void AppFormActivated(TQXComponent *)
+{
+    if (FMainWindow)
+        FMainWindow->FormActivated();
+}
+
+}  // namespace
+
+void InstallAppStateHooks()
+{
+    Globals->ActiveHook = &AppControlActivated;
+    Globals->EditedHook = &AppControlEdited;
+    Globals->InactiveHook = &AppControlDeactivated;
+    Globals->SelectHook = &AppSelectionPresent;
+    Globals->UnselectHook = &AppSelectionAbsent;
+    Globals->DataChangedHook = &AppDataChanged;
+    Globals->FormActivatedHook = &AppFormActivated;
+}
+
+// ---- closing ----------------------------------------------------------------------------------------
+
+bool TFMainWindow::FormCloseQuery()
+{
+    TQXAppStatus &status = *FValApplication;
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    if (program && program->GetBool("Auto save") && status.GetNumDocWnd() > 0 &&
+        QXMessageBox(MainCloseQuestion(), kWarning, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    while (status.GetNumDocWnd() > 0) {
+        TQXAppWindow *window = status.ActiveWindow();
+        // the active window may be a child window; its document window closes it with it
+        bool isDoc = false;
+        for (int i = 0; i < status.GetNumDocWnd(); ++i)
+            isDoc = isDoc || status.GetDocWindow(i) == window;
+        if (!isDoc)
+            window = status.GetDocWindow(0);
+        auto *form = dynamic_cast<TQXForm *>(window);
+        if (!form) {
+            status.DeleteWnd(window);
+            continue;
+        }
+        if (!form->CloseQuery())
+            return false;
+        form->CloseWindow();
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void TFMainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    DisableEditTools(FActiveRichText);
+    FValApplication->StoreStatus();
+    CommitActiveEdit(ActiveForm(*FValApplication));
+    event->accept();
+}
+
+// ---- value one object ----------------------------------------------------------------------
+
+void TFMainWindow::MObjectClick()
+{
+    auto *objekt = dynamic_cast<TFObjekt *>(FValApplication->ActiveWindow());
+    if (!objekt || !objekt->GetMethod())
+        return;
+    TQXMethod *method = objekt->GetMethod();
+    MessageWindow notice("Oceňuje se objekt ..."_cz, Qt::WaitCursor);
+    CommitActiveEdit(objekt);
+    TQXConsistList list;
+    if (method->Variant && method->Variant->Validate)
+        method->Variant->Validate(method, list);
+    const TQXString text = list.AsText();
+    if (list.IsError()) {
+        notice.Hide();
+        QXMessageBox(TQXString("Nelze zobrazit výpočet objektu. "_cz) + text, "Chyba", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (list.IsWarning())
+        QXMessageBox(text, kWarning, MB_OK | MB_ICONINFORMATION);
+    method->Calc(QuickValues);
+    notice.Hide();
+    UpdateStatusBar();
+}

@@ -1,0 +1,330 @@
+#include "MPosudek.h"
+
+#include "Cp1250.h"
+#include "DocumentCommands.h"
+#include "MMainWindow.h"
+#include "Posudek.h"
+#include "QXAppStatus.h"
+#include "QXDataObject.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "RPMainFrame.h"
+#include "RPFrame.h"
+#include "Streams.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+TQXReview *gPendingReview = nullptr;
+
+QScrollArea *MakeScrollBox(QWidget *parent)
+{
+    auto *box = new QScrollArea(parent);
+    box->setObjectName(QStringLiteral("QXScrollBox1"));
+    box->setWidgetResizable(false);
+    box->setFrameShape(QFrame::NoFrame);
+    auto *inner = new QWidget(box);
+    inner->setObjectName(QStringLiteral("QXScrollBox1Client"));
+    box->setWidget(inner);
+    return box;
+}
+
+// The page caption without its line breaks, as the title label shows it.
+QString OneLine(const TQXString &caption)
+{
+    QString text = ToQString(caption);
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QIcon ItemIcon(const TQXReviewInterfaceItem &item)
+{
+    QPixmap picture;
+    if (item.Icon && item.Icon->Size() > 0)
+        picture.loadFromData(reinterpret_cast<const uchar *>(item.Icon->Memory()), static_cast<uint>(item.Icon->Size()));
+    return picture.isNull() ? QIcon() : QIcon(picture);
+}
+
+}  // namespace
+
+// ---- TFMdiForm ------------------------------------------------------------------------------
+
+TFMdiForm::TFMdiForm(QWidget *parent) : TQXForm(parent)
+{
+    if (FMainWindow) {
+        QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(this);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        // the frame goes with the form: the form frees itself when it closes
+        connect(this, &QObject::destroyed, sub, &QObject::deleteLater);
+    }
+}
+
+TFMdiForm::~TFMdiForm() = default;
+
+void TFMdiForm::ShowWindow()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || !FMainWindow) {
+        TQXForm::ShowWindow();
+        return;
+    }
+    show();
+    // document windows open maximised; later they keep what the user made of them
+    if (!property("qxShown").toBool()) {
+        setProperty("qxShown", true);
+        sub->showMaximized();
+    } else if (sub->isMinimized() || !sub->isVisible()) {
+        sub->showNormal();
+    }
+    FMainWindow->MdiArea()->setActiveSubWindow(sub);
+}
+
+bool TFMdiForm::event(QEvent *event)
+{
+    // Qt hands the main window's activation to every child; an MDI child is activated by the
+    // MDI area instead (TFMainWindow), so it takes no part in the window bookkeeping here.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) && !isWindow())
+        return QDialog::event(event);
+    if (event->type() == QEvent::Hide && !isWindow())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->hide();
+    return TQXForm::event(event);
+}
+
+// ---- TFPosudek -------------------------------------------------------------------------------
+
+void TFPosudek::SetPendingReview(TQXReview *review)
+{
+    gPendingReview = review;
+}
+
+TFPosudek::TFPosudek()
+{
+    setObjectName(QStringLiteral("FPosudek"));
+    setWindowTitle(QStringLiteral("FPosudek"));
+    FReview = gPendingReview;
+    gPendingReview = nullptr;
+    OnCloseQuery = [this](TQXForm *, bool &canClose) { FormCloseQuery(canClose); };
+}
+
+void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool user)
+{
+    TQXDataObject *data = Data;
+    CommitActiveEdit(this);
+    if (user && FMainWindow)
+        FMainWindow->DisableEditTools(FMainWindow->ActiveRichText());
+    delete FPage;
+    FPage = nullptr;
+    if (!item->DataName.IsEmpty() && data)
+        data = data->GetDataObject(item->DataName.ToCharPtr());
+    SetNextFrameData(container, data, nullptr);
+    if (!item->CreatePage)
+        return;
+    TQXComponent *created = item->CreatePage(this, this);
+    auto *page = dynamic_cast<QWidget *>(created);
+    if (!page)
+        return;
+    if (page->parentWidget() != container)
+        page->setParent(container);
+    FPage = page;
+    page->move(0, 0);
+    container->resize(page->size().expandedTo(container->size()));
+    if (auto *frame = dynamic_cast<TQXMainFrame *>(page))
+        frame->UpdateFrame(item->Param1, item->Param2);
+    else if (auto *plain = dynamic_cast<TQXFrame *>(page))
+        plain->UpdateFrame(item->Param1, item->Param2);
+    page->show();
+    if (page->focusPolicy() != Qt::NoFocus)
+        page->setFocus();
+}
+
+void TFPosudek::FormCloseQuery(bool &canClose)
+{
+    canClose = true;
+    if (!FReview)
+        return;
+    if (QXCLBasedApplication)
+        QXCLBasedApplication->WaitForAutoSave();
+    if (FReview->ReadOnly || FReview->Saved)
+        return;
+    const bool autoSave = GetOptionsGroup(OG_PROGRAM)->GetBool("Auto save");
+    const TCloseQuestion question = ReviewCloseQuestion(autoSave, FReview->FileName, GetCaption());
+    int answer = IDYES;
+    if (question.Ask)
+        answer = QXMessageBox(question.Text, question.Caption, question.Flags);
+    if (answer == IDYES) {
+        CommitActiveEdit(this);
+        if (!FMainWindow || !FMainWindow->SaveReview(FReview))
+            answer = IDCANCEL;
+    }
+    if (answer == IDCANCEL)
+        canClose = false;
+}
+
+// ---- TFPosudekBar ----------------------------------------------------------------------------
+
+TFPosudekBar::TFPosudekBar()
+    : FSideBar(new QListWidget(this)), FTitle(new QLabel(this)), FScrollBox(MakeScrollBox(this)),
+      FPanel(new QWidget(this))
+{
+    auto *split = new QSplitter(this);
+    split->setObjectName(QStringLiteral("Splitter1"));
+    FSideBar->setObjectName(QStringLiteral("dxSideBar1"));
+    FSideBar->setViewMode(QListView::IconMode);
+    FSideBar->setFlow(QListView::TopToBottom);
+    FSideBar->setMovement(QListView::Static);
+    FSideBar->setWrapping(false);
+    FSideBar->setIconSize(QSize(32, 32));
+    FSideBar->setGridSize(QSize(130, 64));
+    FSideBar->setWordWrap(true);
+    FSideBar->setMinimumWidth(140);
+    FSideBar->setMaximumWidth(200);
+    FSideBar->setStyleSheet(QStringLiteral(
+        "QListWidget { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 navy, stop:1 blue); color: white; }"
+        "QListWidget::item:selected { background: rgba(255,255,255,60); color: white; }"));
+    connect(FSideBar, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { ItemClick(item, true); });
+
+    auto *client = new QWidget(split);
+    client->setObjectName(QStringLiteral("QXPanel1"));
+    FTitle->setObjectName(QStringLiteral("QXLabel1"));
+    QFont big = FTitle->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    FTitle->setFont(big);
+    FTitle->setMargin(6);
+    FPanel->setObjectName(QStringLiteral("QXPanel3"));
+    FPanel->hide();
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(FTitle);
+    column->addWidget(FScrollBox, 1);
+    column->addWidget(FPanel, 1);
+    FTitle->setParent(client);
+    FScrollBox->setParent(client);
+    FPanel->setParent(client);
+
+    split->addWidget(FSideBar);
+    split->addWidget(client);
+    split->setStretchFactor(1, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+}
+
+void TFPosudekBar::RebuildPages(bool showFirst)
+{
+    if (!FReview)
+        return;
+    FSideBar->clear();
+    for (TQXReviewInterfaceItem &item : FReview->InterfaceItems) {
+        if (!item.Visible || !item.Available)
+            continue;
+        auto *entry = new QListWidgetItem(ItemIcon(item), ToQString(item.Caption), FSideBar);
+        entry->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(&item)));
+        entry->setTextAlignment(Qt::AlignHCenter);
+        if (showFirst) {
+            FSideBar->setCurrentItem(entry);
+            ItemClick(entry, false);
+            showFirst = false;
+        }
+    }
+}
+
+void TFPosudekBar::ItemClick(QListWidgetItem *entry, bool user)
+{
+    auto *item = static_cast<TQXReviewInterfaceItem *>(entry->data(Qt::UserRole).value<void *>());
+    if (!item)
+        return;
+    FTitle->setText(OneLine(item->Caption));
+    QWidget *container = nullptr;
+    if (item->Scrollable) {
+        FPanel->hide();
+        FScrollBox->show();
+        container = FScrollBox->widget();
+    } else {
+        FPanel->show();
+        FScrollBox->hide();
+        container = FPanel;
+    }
+    ShowPage(item, container, user);
+}
+
+// ---- TFPosudekTab ----------------------------------------------------------------------------
+
+TFPosudekTab::TFPosudekTab() : FTabs(new QTabBar(this)), FScrollBox(MakeScrollBox(this))
+{
+    FTabs->setObjectName(QStringLiteral("TabControl1"));
+    FTabs->setExpanding(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FTabs);
+    layout->addWidget(FScrollBox, 1);
+    connect(FTabs, &QTabBar::currentChanged, this, [this] {
+        if (!signalsBlocked())
+            TabChange();
+    });
+}
+
+void TFPosudekTab::RebuildPages(bool showFirst)
+{
+    if (!FReview)
+        return;
+    FShown.clear();
+    const QSignalBlocker quiet(FTabs);
+    while (FTabs->count() > 0)
+        FTabs->removeTab(0);
+    for (TQXReviewInterfaceItem &item : FReview->InterfaceItems) {
+        if (!item.Visible || !item.Available)
+            continue;
+        FShown.push_back(&item);
+        FTabs->addTab(ToQString(item.Caption));
+    }
+    if (showFirst && !FShown.empty()) {
+        FTabs->setCurrentIndex(0);
+        TabChange();
+    }
+}
+
+void TFPosudekTab::TabChange()
+{
+    const int index = FTabs->currentIndex();
+    if (index < 0 || index >= static_cast<int>(FShown.size()))
+        return;
+    ShowPage(FShown[static_cast<std::size_t>(index)], FScrollBox->widget(), true);
+}
+
+// ---- window callback ------------------------------------------------------------------------
+
+TQXAppWindow *CreatePosudekWindow(TQXReview *review)
+{
+    TFPosudek::SetPendingReview(review);
+    SetNextFormData(&review->Data, nullptr);
+    TFPosudek *window = nullptr;
+    if (GetOptionsGroup(OG_PROGRAM)->GetByte("Vzhled") == 0)
+        window = CreateForm<TFPosudekBar>();
+    else
+        window = CreateForm<TFPosudekTab>();
+    window->RebuildPages(true);
+    return window;
+}
+
+void InstallReviewWindows()
+{
+    for (uint32_t i = 0; i < TQXRegReviewHierarchy::GetMethodologyCount(); ++i)
+        if (TQXMReview *m = TQXRegReviewHierarchy::GetMethodology(i); m && !m->CreateWindow)
+            m->CreateWindow = &CreatePosudekWindow;
+}

@@ -1,0 +1,92 @@
+// TFPosudek: the window of one open appraisal inside the main window's MDI area. It lists the
+// document's pages (the interface items the methodology copied into it) in a side bar
+// (TFPosudekBar) or as tabs (TFPosudekTab), builds the chosen page's frame on the document's
+// data, and asks about unsaved changes when it closes.
+#pragma once
+
+#include "RPForm.h"
+
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QScrollArea;
+class QTabBar;
+class QWidget;
+class TQXReview;
+struct TQXReviewInterfaceItem;
+
+// A form that lives as an MDI child of the main window: shown, raised and activated there,
+// and activated through the MDI area, not through window activation.
+class TFMdiForm : public TQXForm {
+    Q_OBJECT
+public:
+    explicit TFMdiForm(QWidget *parent = nullptr);
+    ~TFMdiForm() override;
+    void ShowWindow() override;
+
+protected:
+    bool event(QEvent *event) override;
+};
+
+class TFPosudek : public TFMdiForm {
+    Q_OBJECT
+public:
+    // The document the next TFPosudek takes.
+    static void SetPendingReview(TQXReview *review);
+
+    TFPosudek();
+    TQXReview *Review() const { return FReview; }
+    QWidget *CurrentPage() const { return FPage; }
+
+    // Rebuilds the page list from the document's interface items; with showFirst the first
+    // listed page is shown.
+    virtual void RebuildPages(bool showFirst) = 0;
+
+protected:
+    // Shows a page in container; user: chosen by the user (the main window's text tools go).
+    void ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool user);
+    void FormCloseQuery(bool &canClose);
+
+    TQXReview *FReview = nullptr;
+    QWidget *FPage = nullptr;
+};
+
+class TFPosudekBar : public TFPosudek {
+    Q_OBJECT
+public:
+    TFPosudekBar();
+    void RebuildPages(bool showFirst) override;
+    QListWidget *SideBar() const { return FSideBar; }
+    QLabel *TitleLabel() const { return FTitle; }
+
+private:
+    void ItemClick(QListWidgetItem *item, bool user);
+
+    QListWidget *FSideBar;
+    QLabel *FTitle;
+    QScrollArea *FScrollBox;  // pages that scroll
+    QWidget *FPanel;          // pages that do not
+};
+
+class TFPosudekTab : public TFPosudek {
+    Q_OBJECT
+public:
+    TFPosudekTab();
+    void RebuildPages(bool showFirst) override;
+    QTabBar *TabControl() const { return FTabs; }
+
+private:
+    void TabChange();
+
+    QTabBar *FTabs;
+    QScrollArea *FScrollBox;
+    std::vector<TQXReviewInterfaceItem *> FShown;
+};
+
+// The methodology's window callback: pending document, pending form data, the window of the
+// style "Vzhled" asks for (0 side bar, else tabs), its pages with the first one shown.
+TQXAppWindow *CreatePosudekWindow(TQXReview *review);
+// Makes CreatePosudekWindow the window callback of every registered methodology that has none.
+void InstallReviewWindows();

@@ -1,0 +1,59 @@
+#include "QuickValuesBar.h"
+
+#include "QXQt.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+TQuickValuesBar::TQuickValuesBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("QuickValues"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TQuickValuesBar::SetPanels(std::vector<TStatusPanel> panels)
+{
+    FPanels = std::move(panels);
+    update();
+}
+
+QSize TQuickValuesBar::sizeHint() const
+{
+    return {200, fontMetrics().height() + 8};
+}
+
+void TQuickValuesBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    int x = 0;
+    const int h = height();
+    for (const TStatusPanel &panel : FPanels) {
+        const QRect r(x, 0, panel.Width, h);
+        if (panel.Kind != TStatusPanelKind::Spacer) {
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r.adjusted(1, 1, -2, -2));
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        switch (panel.Kind) {
+        case TStatusPanelKind::Text:
+            p.drawText(r, Qt::AlignCenter, ToQString(panel.Text));
+            break;
+        case TStatusPanelKind::PageLayout:
+        case TStatusPanelKind::FieldView:
+            // the page-layout strip: three buttons of 16 pixels from x 3, the chosen one sunk
+            if (ToolsActive)
+                for (int i = 0; i < 3; ++i) {
+                    const QRect b(r.x() + 3 + 17 * i, 3, 16, h - 6);
+                    p.fillRect(b, i == PageLayout ? palette().color(QPalette::Dark) : palette().color(QPalette::Button));
+                }
+            if (ToolsActive && panel.Kind == TStatusPanelKind::FieldView) {
+                const QRect b(r.right() - 19, 3, 16, h - 6);
+                p.drawText(b, Qt::AlignCenter, FieldNames ? QStringLiteral("N") : QStringLiteral("V"));
+            }
+            break;
+        case TStatusPanelKind::Spacer:
+            break;
+        }
+        x += panel.Width;
+    }
+}

@@ -1,0 +1,466 @@
+// End-to-end flows through the real main window (offscreen): new appraisal through the
+// new-document dialog, save with backup, close with the question, reopen from the MRU list,
+// read-only copies, live recalculation with the quick values, object window, closing the main
+// window, autosave with recovery after the process was killed.
+#include "AppTestMethodology.h"
+#include "../rules/RulesTestSupport.h"
+#include "LockHolder.h"
+#include "MCreateFileDialog.h"
+#include "MMainWindow.h"
+#include "MObjekt.h"
+#include "MPosudek.h"
+#include "QXAppStatus.h"
+#include "QXComDef.h"
+#include "QXDataObject.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXQtPlatform.h"
+#include "QXStringEdit.h"
+#include "QuickValues.h"
+#include "QuickValuesBar.h"
+#include "TestSupport.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using testsupport::EnvGuard;
+
+namespace {
+
+struct TBox {
+    std::string Text;
+    std::string Caption;
+};
+
+class DocumentFlowTest : public ::testing::Test {
+public:
+    explicit DocumentFlowTest(const fs::path &root = fs::path())
+        : FRoot(root.empty() ? FDir.Path() : root),
+          FData("XDG_DATA_HOME", (FRoot / "data").c_str()),
+          FDocs("XDG_DOCUMENTS_DIR", (FRoot / "docs").c_str()),
+          FProgram("VALMERO_DATA_DIR", (FRoot / "program").c_str()),
+          FRegistry("VALMERO_REGISTRY_DIR", (FRoot / "reg").c_str()),
+          FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Boxes.push_back({QXToUtf8(text), QXToUtf8(caption)});
+              if (Answers.empty())
+                  return QXDefaultButton(flags);
+              const int answer = Answers.front();
+              Answers.pop_front();
+              return answer;
+          })
+    {
+        for (const char *dir : {"data", "docs", "program", "reg"})
+            fs::create_directories(FRoot / dir);
+        RegisterValmero();
+        apptest::Methodology();
+        // the program-data folder of the test has no lexicon
+        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+        FreeOptions();
+        Window = std::make_unique<TFMainWindow>();
+        InstallQtDocumentServices(Window->ValApplication());
+        InitApplication(*Window);
+        Window->resize(1000, 700);
+        Window->show();
+        GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
+        Window->FileDialog = [this](TFileRequest &request) {
+            Requests.push_back(request);
+            if (Chosen.empty())
+                return false;
+            request.Chosen = QString::fromStdString(Chosen.front().first);
+            request.FilterIndex = Chosen.front().second;
+            Chosen.pop_front();
+            return true;
+        };
+    }
+    ~DocumentFlowTest() override
+    {
+        TQXAppStatus &status = Window->ValApplication();
+        while (status.GetNumDocWnd() > 0)
+            if (auto *form = dynamic_cast<TQXForm *>(status.GetDocWindow(0)))
+                form->CloseWindow();
+            else
+                status.DeleteWnd(status.GetDocWindow(0));
+        QCoreApplication::processEvents();
+        Window->Timer()->stop();
+        status.WaitForAutoSave();
+        Window.reset();
+        FreeOptions();
+        Globals->SetDefaults();
+    }
+
+    static TQXDataObject *Program() { return GetOptionsGroup(OG_PROGRAM); }
+    std::string Docs() const { return (FRoot / "docs").string() + "/"; }
+    TQXAppStatus &Status() { return Window->ValApplication(); }
+    TFPosudek *ActivePosudek() { return dynamic_cast<TFPosudek *>(Status().ActiveWindow()); }
+
+    // Answers the new-document dialog with a name once it shows.
+    void AnswerNewDialog(const QString &name)
+    {
+        QTimer::singleShot(0, [name] {
+            auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->NameEdit()->setText(name);
+            dialog->OKButtonClick();
+        });
+    }
+
+    // The value typed into the page's test edit and stored as the user does.
+    static void Edit(QWidget *form, double value)
+    {
+        auto *frame = form->findChild<apptest::TestFrame *>();
+        ASSERT_TRUE(frame);
+        frame->Edit->SetData(&value, sopUser);
+    }
+
+    std::string PanelTexts()
+    {
+        std::string out;
+        for (const TStatusPanel &p : Window->QuickValuesBar()->Panels())
+            out += QXToUtf8(p.Text) + "|";
+        return out;
+    }
+
+    testsupport::TempDir FDir;
+    fs::path FRoot;
+    EnvGuard FData, FDocs, FProgram, FRegistry;
+    TQXMessageSinkGuard FSink;
+    std::vector<TBox> Boxes;
+    std::deque<int> Answers;
+    std::vector<TFileRequest> Requests;
+    std::deque<std::pair<std::string, int>> Chosen;
+    std::unique_ptr<TFMainWindow> Window;
+};
+
+TEST_F(DocumentFlowTest, NewSaveCloseReopenThroughTheMainWindow)
+{
+    Program()->SetBool("Auto save", true);
+    Program()->SetBool("Required name", true);
+    AnswerNewDialog(QStringLiteral("odhad"));
+    Window->Action(QStringLiteral("BNew"))->trigger();
+    const std::string path = Docs() + "odhad.pos";
+    ASSERT_EQ(Status().GetDocumentCount(), 1);
+    TFPosudek *window = ActivePosudek();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(QXToUtf8(window->Review()->FileName), path);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(Docs() + "odhad.bak"));
+    EXPECT_TRUE(Window->MdiArea()->subWindowList().size() == 1);
+
+    // the side bar lists the visible pages; the title shows the caption on one line
+    auto *bar = dynamic_cast<TFPosudekBar *>(window);
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->SideBar()->count(), 2);
+    EXPECT_EQ(bar->SideBar()->item(0)->text(), ToQString("Titulní\r\nstrana"_cz));
+    EXPECT_EQ(bar->TitleLabel()->text(), ToQString("Titulní  strana"_cz));  // each of CR and LF a blank
+
+    // an edit recomputes: the document counts as changed and the bar shows its summary
+    window->Review()->Saved = true;
+    Edit(window, 1000);
+    EXPECT_FALSE(window->Review()->Saved);
+    EXPECT_EQ(window->Review()->Data.GetDouble("Obvykla cena SS"), 2000);
+    EXPECT_EQ(QuickValues.Requested, 0xC0780000ull);
+    EXPECT_NE(PanelTexts().find("OC = 2 000 Kč|"), std::string::npos) << PanelTexts();
+    EXPECT_NE(PanelTexts().find("VH celk. = 1 000 Kč|"), std::string::npos) << PanelTexts();
+
+    // the second save keeps the first file as the backup
+    Window->Action(QStringLiteral("BSave"))->trigger();
+    EXPECT_TRUE(fs::exists(Docs() + "odhad.bak"));
+    EXPECT_TRUE(window->Review()->Saved);
+
+    // autosave off, changed: closing asks with the file name; No closes without saving
+    Program()->SetBool("Auto save", false);
+    Edit(window, 3000);
+    Answers = {IDNO};
+    window->TryClose();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Odhad odhad.pos\r\nnení uložen, chcete jej uložit.\r\n");
+    EXPECT_EQ(Boxes[0].Caption, "Upozornění");
+    EXPECT_EQ(Status().GetDocumentCount(), 0);
+
+    // the MRU list of "&Soubor" reopens it, with the saved value
+    Window->RebuildMRUItems();
+    QAction *first = Window->Action(QStringLiteral("MRUItem1"));
+    ASSERT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), QStringLiteral("1. odhad.pos"));
+    first->trigger();
+    ASSERT_EQ(Status().GetDocumentCount(), 1);
+    ASSERT_TRUE(ActivePosudek());
+    EXPECT_EQ(ActivePosudek()->Review()->Data.GetDouble("Cena"), 1000);
+    EXPECT_FALSE(ActivePosudek()->Review()->ReadOnly);
+    // opened, not changed: closing asks nothing
+    Boxes.clear();
+    ActivePosudek()->TryClose();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Status().GetDocumentCount(), 0);
+}
+
+TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
+{
+    Program()->SetBool("Auto save", false);
+    Window->NewBQ();
+    ASSERT_TRUE(ActivePosudek());
+    // unnamed: Save asks for a name through the save dialog
+    Chosen = {{Docs() + "byt", 1}};
+    Window->Save();
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_TRUE(Requests[0].Save);
+    EXPECT_EQ(Requests[0].Title, QStringLiteral("Uložit odhad"));
+    const std::string path = Docs() + "byt.pos";
+    EXPECT_TRUE(fs::exists(path));
+    ActivePosudek()->TryClose();
+    QCoreApplication::processEvents();
+    fs::copy_file(path, Docs() + "byt.bak");
+
+    // another program holds the file: the second copy opens read-only
+    {
+        testsupport::LockHolder other(path);
+        ASSERT_TRUE(other.Holding());
+        Boxes.clear();
+        Chosen = {{path, 1}};
+        Window->Open();
+        ASSERT_TRUE(ActivePosudek());
+        EXPECT_TRUE(ActivePosudek()->Review()->ReadOnly);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, "Soubor nelze otevřít pro zápis, bude otevřen pro čtení");
+        ActivePosudek()->TryClose();
+        QCoreApplication::processEvents();
+    }
+
+    // the backup through filter entry 4: read-only with the notice; Save refuses, Save As writes
+    Boxes.clear();
+    Chosen = {{Docs() + "byt.bak", 4}};
+    Window->Open();
+    ASSERT_TRUE(ActivePosudek());
+    TQXReview *review = ActivePosudek()->Review();
+    EXPECT_TRUE(review->ReadOnly);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Upozornění!");
+    EXPECT_EQ(Boxes[0].Text.rfind("Otevíráte záložní kopii!", 0), 0u);
+    Boxes.clear();
+    Window->Save();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Soubor je otevřen pouze pro čtení,\r\nproto jej nelze uložit pod stejným názvem.\r\n"
+                             "Pro uložení zvolte nabídku \"Uložit jako\".\r\n");
+    Chosen = {{Docs() + "obnova.pos", 1}};
+    Window->SaveAs();
+    EXPECT_FALSE(review->ReadOnly);
+    EXPECT_TRUE(fs::exists(Docs() + "obnova.pos"));
+    // a backup opened through entry 1 is an ordinary appraisal
+    ActivePosudek()->TryClose();
+    QCoreApplication::processEvents();
+    Chosen = {{Docs() + "byt.bak", 1}};
+    Window->Open();
+    ASSERT_TRUE(ActivePosudek());
+    EXPECT_FALSE(ActivePosudek()->Review()->ReadOnly);
+}
+
+TEST_F(DocumentFlowTest, NewDocumentDialogCorrectsNamesAndRefusesBadFolders)
+{
+    Program()->SetBool("Auto save", true);
+    Program()->SetBool("Required name", true);
+    // "a/b": Yes corrects it to a-b and the dialog stays; OK then takes a-b.pos
+    Answers = {IDYES};
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->NameEdit()->setText(QStringLiteral("a/b"));
+        dialog->OKButtonClick();
+        EXPECT_EQ(dialog->NameEdit()->text(), QStringLiteral("a-b"));
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->OKButtonClick();
+    });
+    Window->NewBQ();
+    ASSERT_TRUE(ActivePosudek());
+    EXPECT_EQ(QXToUtf8(ActivePosudek()->Review()->FileName), Docs() + "a-b.pos");
+
+    // an empty name keeps the dialog; a folder that does not exist ends the command
+    Boxes.clear();
+    GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", (Docs() + "chybi").c_str());
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->OKButtonClick();
+        dialog->NameEdit()->setText(QStringLiteral("x"));
+        dialog->OKButtonClick();
+    });
+    Window->NewBQ();
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Text, "Musí být vyplněn název souboru.");
+    EXPECT_EQ(Boxes[1].Text, "Neplatná cesta souboru!");
+    EXPECT_EQ(Status().GetDocumentCount(), 1);
+}
+
+TEST_F(DocumentFlowTest, ClosingTheMainWindowAsksOnceForAllAppraisals)
+{
+    Program()->SetBool("Auto save", true);
+    Program()->SetBool("Required name", true);
+    for (const char *name : {"prvni", "druhy"}) {
+        AnswerNewDialog(QString::fromLatin1(name));
+        Window->NewBQ();
+        Edit(ActivePosudek(), 10);
+    }
+    ASSERT_EQ(Status().GetNumDocWnd(), 2);
+    // No leaves every window open
+    Answers = {IDNO};
+    EXPECT_FALSE(Window->close());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Chcete opravdu zavřít aplikaci Valmero a s ní všechny rozpracované odhady?\r\n\r\n"
+                             "Data všech odhadů budou automaticky uložena.\r\n");
+    EXPECT_EQ(Status().GetNumDocWnd(), 2);
+    // Yes: one question, named documents saved without asking, every window closed
+    Boxes.clear();
+    Answers = {IDYES};
+    EXPECT_TRUE(Window->close());
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Status().GetNumDocWnd(), 0);
+    EXPECT_TRUE(fs::exists(Docs() + "prvni.bak"));
+    EXPECT_TRUE(fs::exists(Docs() + "druhy.bak"));
+}
+
+TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
+{
+    Program()->SetBool("Required name", false);  // "Auto save" on alone: no dialog
+    Window->NewBQ();
+    TFPosudek *posudek = ActivePosudek();
+    ASSERT_TRUE(posudek);
+    TQXReview *review = posudek->Review();
+    auto *object = new TQXObject;
+    object->Review = review;
+    object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
+    object->Data.SetString("Name", "Rodinný dům"_cz);
+    review->Objects()->Insert(object);
+    ASSERT_EQ(object->GetMethodCount(), 1);
+
+    TFObjekt *objekt = OpenObjectWindow(object, posudek);
+    EXPECT_EQ(Status().ActiveWindow(), objekt);
+    EXPECT_EQ(objekt->windowTitle(), ToQString("Rodinný dům"_cz));
+    EXPECT_EQ(objekt->GetMethod(), object->GetMethod(0));
+    ASSERT_TRUE(objekt->MainFrame());
+    EXPECT_EQ(objekt->VariantSelection()->currentText(), ToQString("Dům"_cz));
+    EXPECT_EQ(GetOwnerReview(objekt->MainFrame()), review);
+    EXPECT_EQ(GetOwnerReview(posudek->CurrentPage()), review);
+    EXPECT_EQ(GetOwnerReview(Window.get()), nullptr);
+
+    // the object command is on while the object window is active
+    Window->FormActivated();
+    EXPECT_TRUE(Window->Action(QStringLiteral("MObject"))->isEnabled());
+
+    Edit(objekt, 120);
+    EXPECT_EQ(QuickValues.CC, 120000);
+    EXPECT_EQ(PanelTexts(), "ZC = 60 000 Kč|CC = 120 000 Kč|");
+    // pictures of the windows for a look by eye, when asked for
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS")) {
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/object.png"));
+        posudek->ShowWindow();
+        Edit(posudek, 1500);
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/appraisal.png"));
+        objekt->ShowWindow();
+        Status().ChangeActiveWnd(objekt);
+    }
+
+    // valuing the object: no plocha gives the check's warning, then the computation
+    objekt->GetMethod()->Data.SetDouble("Plocha", NAN);
+    Boxes.clear();
+    QuickValues.CC = 5;
+    Window->MObjectClick();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Upozornění");
+    EXPECT_TRUE(std::isnan(QuickValues.CC));
+
+    // the command with the appraisal window active does nothing
+    Status().ChangeActiveWnd(posudek);
+    Boxes.clear();
+    Window->MObjectClick();
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// ---- autosave and recovery after a kill ----------------------------------------------------
+
+// The child of the kill test: a real main window with one unnamed appraisal, an edit, a forced
+// autosave tick; then it waits to be killed.
+TEST(AutoSaveRecoveryTest, DISABLED_ChildAutoSavesAndWaits)
+{
+    const char *root = std::getenv("VALMERO_RECOVERY_CHILD");
+    if (!root)
+        GTEST_SKIP();
+    struct Child : DocumentFlowTest {
+        explicit Child(const fs::path &r) : DocumentFlowTest(r) {}
+        void TestBody() override {}
+    } child{fs::path(root)};
+    child.Program()->SetBool("Required name", false);
+    child.Window->NewBQ();
+    Child::Edit(child.ActivePosudek(), 4321);
+    child.Window->AutoSave();  // the forced tick of the autosave timer
+    child.Status().WaitForAutoSave();
+    std::ofstream(fs::path(root) / "ready") << "1";
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+TEST(AutoSaveRecoveryTest, KilledProgramsAppraisalComesBackRecovered)
+{
+    testsupport::TempDir dir;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = 0;
+    std::string filter = "--gtest_filter=AutoSaveRecoveryTest.DISABLED_ChildAutoSavesAndWaits";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    std::vector<char *> argv{self, filter.data(), disabled.data(), nullptr};
+    std::string marker = "VALMERO_RECOVERY_CHILD=" + dir.Path().string();
+    std::vector<char *> envp;
+    for (char **e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(marker.data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execve(self, argv.data(), envp.data());
+        _exit(127);
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(dir.Path() / "ready") && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+    ASSERT_TRUE(fs::exists(dir.Path() / "ready"));
+
+    // the next start reopens the copy
+    struct Next : DocumentFlowTest {
+        explicit Next(const fs::path &r) : DocumentFlowTest(r) {}
+        void TestBody() override {}
+    } next{dir.Path()};
+    ASSERT_EQ(next.Status().GetDocumentCount(), 1);
+    TFPosudek *recovered = next.ActivePosudek();
+    ASSERT_TRUE(recovered);
+    EXPECT_TRUE(recovered->windowTitle().endsWith(ToQString("(obnovený)"_cz))) << recovered->windowTitle().toStdString();
+    EXPECT_EQ(recovered->Review()->Data.GetDouble("Cena"), 4321);
+    EXPECT_FALSE(recovered->Review()->Saved);
+}
+
+}  // namespace
