@@ -1,5 +1,8 @@
 #include "Posudek.h"
 
+#include "KatastrData.h"
+#include "UnitOverview.h"
+
 #include "Lexikon.h"
 #include "QXConsistList.h"
 #include "QXDate.h"
@@ -815,6 +818,10 @@ void RegisterModel()
     RegisterQXDataObject();
     RegisterQXList();
     RegisterQXDocument();
+    // The cadastre and overview classes come first: document data nests them, and classes
+    // made first are freed last, after the registry's default documents.
+    RegisterKatastrData();
+    RegisterUnitOverview();
     TQXDataClass::RegisterDataClass(&DCObjTmp());
     TQXDataClass::RegisterDataClass(&DCPart());
     TQXDataClass::RegisterDataClass(&DCObject());

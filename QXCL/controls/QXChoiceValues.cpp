@@ -111,7 +111,7 @@ bool LabelItemText(TQXDataObject &object, const char *path, int32_t places, TQXS
         text = FormatInt(object.GetDword(path), false);
         return true;
     case QX_DOUBLE:
-        text = FormatFloat(RoundToDecimals(object.GetDouble(path), places), 2, false);
+        text = FormatFloat(RoundToPlaces(object.GetDouble(path), places), 2, false);
         return true;
     case QX_STRING:
         text = object.GetString(path);

@@ -121,7 +121,7 @@ eExtraLineStyle EffectiveExtraLineStyle(uint8_t sheetStyle)
     return library == elsAutomatic ? elsTable : static_cast<eExtraLineStyle>(library);
 }
 
-double RoundToDecimals(double x, int32_t n)
+double RoundToPlaces(double x, int32_t n)
 {
     double m = 1.0;
     for (int32_t i = 0; i < n; ++i)

@@ -103,5 +103,6 @@ enum eStatus : uint8_t { stInactive = 0, stActive = 1, stEdited = 2 };
 // A store by the user raises events; a quiet store (undo, application code) does not.
 enum eSetOperation : uint8_t { sopUser = 0, sopQuiet = 1 };
 
-// Half up to n decimals: floor(x * 10^n + 0.5) / 10^n; n <= 0 rounds to a whole number.
-double RoundToDecimals(double x, int32_t n);
+// Half up to n decimals for an edited value: floor(x * 10^n + 0.5) / 10^n; n <= 0 rounds to a
+// whole number. (The decree rounding of the rules is RoundToDecimals in rules/Round.h.)
+double RoundToPlaces(double x, int32_t n);

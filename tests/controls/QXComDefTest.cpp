@@ -20,8 +20,8 @@ TEST(QXComDefTest, RoundToDecimalsRoundsHalfUp)
         {1234.5678, 1, 1234.6}, {7.7, -3, 8.0},    {0.125, 3, 0.125},
     };
     for (const TCase &c : cases)
-        EXPECT_NEAR(RoundToDecimals(c.X, c.N), c.Expected, 1e-9) << c.X << " " << c.N;
-    EXPECT_TRUE(std::isnan(RoundToDecimals(NAN, 2)));
+        EXPECT_NEAR(RoundToPlaces(c.X, c.N), c.Expected, 1e-9) << c.X << " " << c.N;
+    EXPECT_TRUE(std::isnan(RoundToPlaces(NAN, 2)));
 }
 
 TEST(QXComDefTest, DefaultsFollowTheSystemColoursAndClearHooks)

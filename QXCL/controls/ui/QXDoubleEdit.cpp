@@ -31,7 +31,7 @@ bool TQXDoubleEdit::SetData(const void *value, eSetOperation op)
 {
     double x = 0;
     if (value)
-        x = RoundToDecimals(*static_cast<const double *>(value), DecimalPlaces);
+        x = RoundToPlaces(*static_cast<const double *>(value), DecimalPlaces);
     else {
         const TQXParsedNumber parsed = ParseEditNumber(FromQString(text()), 1);
         if (!parsed.Ok) {
@@ -44,7 +44,7 @@ bool TQXDoubleEdit::SetData(const void *value, eSetOperation op)
                 Refuse(message);
                 return false;
             }
-            x = RoundToDecimals(x, DecimalPlaces);
+            x = RoundToPlaces(x, DecimalPlaces);
         }
     }
     if (std::isnan(x) && !allowedNaN) {
