@@ -7,6 +7,7 @@
 #include "QXString.h"
 #include "System.h"
 
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -93,14 +94,22 @@ std::string RtfToCp1250Escapes(const std::string &utf8, std::string &error)
             continue;
         }
         const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        if (n == 0 || i + n > utf8.size()) {
+        bool valid = n != 0 && i + n <= utf8.size();
+        for (size_t k = 1; valid && k < n; ++k)
+            valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+        if (!valid) {
             error = "řádek " + std::to_string(line) + ": text není v UTF-8";
             return {};
         }
         const std::string one = utf8.substr(i, n);
         const std::string bytes = NameBytes(one);
         if (bytes.size() != 1) {
-            error = "řádek " + std::to_string(line) + ": znak \"" + one + "\" není v kódové stránce 1250";
+            uint32_t code = c & (0x7F >> n);
+            for (size_t k = 1; k < n; ++k)
+                code = code << 6 | (static_cast<unsigned char>(one[k]) & 0x3F);
+            char hexCode[16];
+            std::snprintf(hexCode, sizeof hexCode, "U+%04X", static_cast<unsigned>(code));
+            error = "řádek " + std::to_string(line) + ": znak " + hexCode + " není v kódové stránce 1250";
             return {};
         }
         const unsigned char b = static_cast<unsigned char>(bytes[0]);
