@@ -1,5 +1,6 @@
 #include "Posudek.h"
 
+#include "ImportContract.h"
 #include "KatastrData.h"
 #include "UnitOverview.h"
 
@@ -822,6 +823,7 @@ void RegisterModel()
     // made first are freed last, after the registry's default documents.
     RegisterKatastrData();
     RegisterUnitOverview();
+    RegisterImportContract();
     TQXDataClass::RegisterDataClass(&DCObjTmp());
     TQXDataClass::RegisterDataClass(&DCPart());
     TQXDataClass::RegisterDataClass(&DCObject());
