@@ -7,6 +7,7 @@
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXList.h"
+#include "RecordBytes.h"
 #include "Streams.h"
 
 #include <gtest/gtest.h>
@@ -16,36 +17,7 @@
 
 namespace {
 
-// Record bytes as the class library writes them (docs/records.md).
-struct TBytes {
-    std::string B;
-    TBytes &U32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            B += char(v >> (8 * i));
-        return *this;
-    }
-    TBytes &U16(uint16_t v)
-    {
-        B += char(v);
-        B += char(v >> 8);
-        return *this;
-    }
-    TBytes &Text(const std::string &t)
-    {
-        U32(uint32_t(t.size()));
-        B += t;
-        return *this;
-    }
-    TBytes &Head(const std::string &cls, uint32_t items) { return Text(cls).U16(0).U32(items); }
-    TBytes &Item(const std::string &name, uint8_t type)
-    {
-        Text(name);
-        B += char(type);
-        B += char(QX_FLAG_VALID);
-        return *this;
-    }
-};
+using recordbytes::TBytes;
 
 std::string Utf8(const TQXString &s)
 {
