@@ -1,5 +1,6 @@
 #include "Posudek.h"
 
+#include "DevelopOverview.h"
 #include "ImportContract.h"
 #include "KatastrData.h"
 #include "UnitOverview.h"
@@ -823,6 +824,7 @@ void RegisterModel()
     // made first are freed last, after the registry's default documents.
     RegisterKatastrData();
     RegisterUnitOverview();
+    RegisterDevelopOverview();
     RegisterImportContract();
     TQXDataClass::RegisterDataClass(&DCObjTmp());
     TQXDataClass::RegisterDataClass(&DCPart());

@@ -262,12 +262,18 @@ const TSectionKind kSectionF{"ObjectsF", false, false, "Budoucí stav"_cz};
 
 // ---- OBJECT, OBJECTF ------------------------------------------------------------------------
 
-TQXObject *ObjectAt(TForItem *loop)
+// The element of the walked list at the loop's position.
+template <class T> T *CurrentOf(TForItem *loop)
 {
     auto *list = static_cast<TQXList *>(loop->List);
     if (list == nullptr || loop->Aux < 0 || loop->Aux >= list->GetSize())
         return nullptr;
-    return dynamic_cast<TQXObject *>(list->GetItem(uint16_t(loop->Aux)));
+    return dynamic_cast<T *>(list->GetItem(uint16_t(loop->Aux)));
+}
+
+TQXObject *ObjectAt(TForItem *loop)
+{
+    return CurrentOf<TQXObject>(loop);
 }
 
 template <bool Future>
@@ -327,10 +333,7 @@ void *ObjectLoop(TForFceMode mode, TForItem *loop, const char *name, unsigned ch
 
 TQXMethod *MethodAt(TForItem *loop)
 {
-    auto *list = static_cast<TQXList *>(loop->List);
-    if (list == nullptr || loop->Aux < 0 || loop->Aux >= list->GetSize())
-        return nullptr;
-    return dynamic_cast<TQXMethod *>(list->GetItem(uint16_t(loop->Aux)));
+    return CurrentOf<TQXMethod>(loop);
 }
 
 void *MethodLoop(TForFceMode mode, TForItem *loop, const char *name, unsigned char &type, TDataStack *stack)

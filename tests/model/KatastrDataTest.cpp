@@ -15,6 +15,13 @@
 
 namespace {
 
+// The registry frees the methodologies' default data at exit, so the suite's doubles must
+// exist before the registry that the first registration makes.
+struct RegistryAfterDoubles : ::testing::Environment {
+    void SetUp() override { doubles::Trevanka(); }
+};
+[[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
+
 std::string Utf8(const TQXString &s)
 {
     return QXToUtf8(s);

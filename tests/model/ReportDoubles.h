@@ -6,6 +6,7 @@
 #pragma once
 
 #include "../rules/RulesTestSupport.h"
+#include "DevelopOverview.h"
 #include "KatastrData.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
@@ -48,6 +49,7 @@ inline TQXDataClass &ReviewClass()
         {"Vazby", QX_LIST, GetLvVazbaClass(), 0, 0, true, nullptr},
         {"Přehled jednotek"_cz, QX_DATAOBJECT, GetUnitOverviewClass(), 0, 0, true, nullptr},
         {"Přehled jednotek BS"_cz, QX_DATAOBJECT, GetUnitOverviewClass(), 0, 0, true, nullptr},
+        {"Develop", QX_DATAOBJECT, GetDevelopClass(), 0, 0, true, nullptr},
         {},
     };
     // Made once and never freed: the methodology's default data, freed by the registry at
@@ -62,6 +64,7 @@ inline TQXDataClass &ReviewClass()
         o->CreateDataObject("Nemovitost");
         o->CreateDataObject("Přehled jednotek"_cz);
         o->CreateDataObject("Přehled jednotek BS"_cz);
+        o->CreateDataObject("Develop");
     });
     return *cls;
 }
@@ -74,6 +77,8 @@ inline TQXDataClass &InputClass()
         {"Cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Plocha celkem", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"UJC", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Porovnavaci hodnota", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Seznam", QX_LIST, {}, 0, 0, false, nullptr},
         {},
     };
@@ -125,9 +130,13 @@ inline TQXMVariant *Variant(const char *id, uint16_t kind)
                            &ResultClass(), nullptr, nullptr, &Compute, true, nullptr);
 }
 
+// Made again when the registry was cleared (a registry test frees every entry).
 inline TSetUp &SetUp()
 {
-    static TSetUp s = [] {
+    static TSetUp s;
+    if (s.Methodology && TQXRegReviewHierarchy::FindMethodology("RT_TREVANKA") == s.Methodology)
+        return s;
+    s = [] {
         RegisterRules();
         RegisterKatastrData();
         RegisterUnitOverview();
