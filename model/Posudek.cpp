@@ -1,5 +1,10 @@
 #include "Posudek.h"
 
+#include "DevelopOverview.h"
+#include "ImportContract.h"
+#include "KatastrData.h"
+#include "UnitOverview.h"
+
 #include "Lexikon.h"
 #include "QXConsistList.h"
 #include "QXDate.h"
@@ -819,6 +824,12 @@ void RegisterModel()
     RegisterQXDataObject();
     RegisterQXList();
     RegisterQXDocument();
+    // The cadastre and overview classes come first: document data nests them, and classes
+    // made first are freed last, after the registry's default documents.
+    RegisterKatastrData();
+    RegisterUnitOverview();
+    RegisterDevelopOverview();
+    RegisterImportContract();
     TQXDataClass::RegisterDataClass(&DCObjTmp());
     TQXDataClass::RegisterDataClass(&DCPart());
     TQXDataClass::RegisterDataClass(&DCObject());

@@ -6,6 +6,9 @@
 #include "QXException.h"
 #include "QXString.h"
 #include "Streams.h"
+#include "System.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -551,7 +554,7 @@ int32_t TSouborProfilu::pridejSablonu(const std::string &name)
 int32_t TSouborProfilu::pridejVariantu(const std::string &name, int32_t templateId, bool user)
 {
     TMemoryStream body;
-    body.LoadFromFile(EmptyVariantFile.empty() ? os::ProgramDataDir() + "/emptyvar.rtf" : EmptyVariantFile);
+    body.LoadFromFile(EmptyVariantFile.empty() ? ShippedCatalogueFile("emptyvar.rtf") : EmptyVariantFile);
     TVariantaSablony v;
     v.id = varianty.getFreeId(user);
     v.jmeno = name;
@@ -668,4 +671,27 @@ bool TSouborProfilu::kopirujProfil(int32_t id, const std::string &name, bool use
         return false;
     ++(user ? pocetUzivProfilu : pocetSysProfilu);
     return true;
+}
+
+#ifndef VALMERO_SOURCE_DATA_DIR
+#define VALMERO_SOURCE_DATA_DIR ""
+#endif
+#ifndef VALMERO_BUILT_CATALOGUE_DIR
+#define VALMERO_BUILT_CATALOGUE_DIR ""
+#endif
+
+std::string ShippedCatalogueFile(const char *name)
+{
+    const std::string folder = os::ProgramDataDir();
+    const std::string shipped = folder + "/" + name;
+    if (os::IsRegularFile(shipped) || std::string(VALMERO_BUILT_CATALOGUE_DIR).empty())
+        return shipped;
+    // A program run from its build tree reads the source tree's data folder, which holds the
+    // catalogue's sources; the files packed from them live in the build tree.
+    struct stat a {}, b {};
+    const bool sourceTree = os::System().Stat(folder, a, true) == 0 &&
+                            os::System().Stat(VALMERO_SOURCE_DATA_DIR, b, true) == 0 && a.st_dev == b.st_dev &&
+                            a.st_ino == b.st_ino;
+    const std::string built = std::string(VALMERO_BUILT_CATALOGUE_DIR) + "/" + name;
+    return sourceTree && os::IsRegularFile(built) ? built : shipped;
 }

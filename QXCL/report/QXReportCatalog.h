@@ -208,6 +208,10 @@ public:
     bool kopirujProfil(int32_t id, const std::string &name, bool user);
 };
 
+// The shipped catalogue file of that name ("sysprof.dat", "sysvar.rtf", "emptyvar.rtf") in the
+// program data folder; a program run from its build tree gets the one the build packed.
+std::string ShippedCatalogueFile(const char *name);
+
 // Reads a catalogue string (u32 length, bytes), checking the length against what remains.
 std::string ReadCatalogString(TStream &stream);
 void WriteCatalogString(TStream &stream, const std::string &text);

@@ -503,6 +503,16 @@ std::unique_ptr<TMemoryStream> TQXReporter::ProcessTemplates(const char *name)
     TStackGuard stack(DataStack);
     for (TResetFce f : FResetFces)
         f();
+    // Again when the merge ends, however it ends: what the report functions made for this
+    // merge lives as long as the merge.
+    struct TResetAtEnd {
+        const std::vector<TResetFce> &Fces;
+        ~TResetAtEnd()
+        {
+            for (TResetFce f : Fces)
+                f();
+        }
+    } resetAtEnd{FResetFces};
     try {
         Document.FastCopyProperties(Output);
         Output.Clear();
@@ -835,6 +845,10 @@ void TQXReporter::PlaceAttr(int32_t placeholder)
     CurrentAttr.Style &= ~(afsHidden | afsIsFootnote | afsIsObject | afsFieldStart | afsFieldEnd);
     CurrentAttr.Ref = 0;
     CurrentAttr.FontNr = static_cast<uint8_t>(Output.GetFontNr(TemplateStore.GetFontName(CurrentAttr.FontNr)));
+    // Colour numbers, like font numbers, belong to the store's table: a value takes the
+    // report's number of the same colour (automatic stays automatic).
+    if (CurrentAttr.Color != 0)
+        CurrentAttr.Color = Output.Doc().ColorNr(TemplateStore.Doc().ColorOf(CurrentAttr.Color));
 }
 
 void TQXReporter::PlaceText(int32_t placeholder, const TQXString &text, bool notation)

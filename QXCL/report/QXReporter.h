@@ -68,7 +68,8 @@ public:
     void InsertFuncFce(TFuncFce f, const char *name);
     void InsertIfFce(TIfFce f, const char *name);
     void InsertForFce(TForFce f, const char *name);
-    // Called at the start of every merge, so no report sees data a former one left behind.
+    // Called at the start and at the end of every merge, so no report sees data a former one
+    // left behind and what the report functions made lives as long as its merge.
     void InsertResetFce(TResetFce f);
     TFuncFce FindFuncFce(const char *name) const;
     TIfFce FindIfFce(const char *name) const;

@@ -86,7 +86,7 @@ std::string TQXReporter::SystemProfileFile() const
     if (!ProfileFileName.empty())
         return ProfileFileName;
     const std::string user = UserDataFile("sysprof.dat");
-    return Exists(user) ? user : os::ProgramDataDir() + "/sysprof.dat";
+    return Exists(user) ? user : ShippedCatalogueFile("sysprof.dat");
 }
 
 std::string TQXReporter::SystemVariantFile() const

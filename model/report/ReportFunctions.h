@@ -1,0 +1,38 @@
+// The report data of the appraisal document: the conditions, data functions and loops that
+// report templates call by name. The report engine knows nothing of appraisals; everything
+// it prints about one comes through these callbacks, which read the document tree found on
+// its data stack ("Posudek", and "Object", "Method", "Section", "Part" of the loops).
+// Names and behaviour of each callback: docs/report-data.md.
+#pragma once
+
+#include "QXString.h"
+
+class TDataStack;
+class TQXDataObject;
+class TQXMethod;
+class TQXObject;
+class TQXReporter;
+class TQXReview;
+
+// Report-only data classes (DC_TEMPLATE_NAME, DC_TITULNI_STRANA, DC_REKAPITULACE_V,
+// DC_REKAPITULACE_PUDA, DC_NEMOVITOST_INF and the DC_BQ_ classes); safe to call more than once.
+void RegisterReportDataClasses();
+
+// Registers the callbacks with the engine (null: nothing), sets its index mask and its reset
+// function, which clears the report state at the start and at the end of every merge.
+void RegisterTemplateFunctions(TQXReporter *reporter);
+
+// The report state kept within one merge, readable by tests.
+const TQXString &ReportObjectsBundle();
+const TQXString &ReportUnitOverview();
+// Clears the report state: bundles back to the current state, title page and recapitulation
+// empty, the objects the functions made during the merge freed.
+void ResetReportState();
+
+// Lookups on the data stack shared by the report functions; null when absent.
+TQXReview *ReportReview(TDataStack *stack);
+TQXObject *ReportObject(TDataStack *stack);
+TQXMethod *ReportMethod(TDataStack *stack);
+
+// Hands an object a function made to the merge, which frees it when the merge ends.
+TQXDataObject *KeepForMerge(TQXDataObject *object);

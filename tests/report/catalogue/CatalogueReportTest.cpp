@@ -1,0 +1,423 @@
+// The shipped report catalogue: its sources pack into the files the program reads, every
+// template name the built methods and the whole report use has a variant, and a document
+// with one object of each built method composes into a report whose PDF shows the client,
+// each object's price and the final price in words.
+#include "CataloguePack.h"
+#include "Demolice.h"
+#include "Domky.h"
+#include "Hrbitov.h"
+#include "KatastrData.h"
+#include "Konstrukce.h"
+#include "Posudek.h"
+#include "QXDataClass.h"
+#include "QXException.h"
+#include "QXExpression.h"
+#include "QXFormat.h"
+#include "QXList.h"
+#include "QXReportCatalog.h"
+#include "QXReporter.h"
+#include "QuickValues.h"
+#include "ReportFunctions.h"
+#include "Rules.h"
+#include "Streams.h"
+#include "Studna.h"
+#include "System.h"
+#include "TestSupport.h"
+#include "WPPageRenderer.h"
+#include "WPRtfReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+std::string Utf8(const TQXString &s)
+{
+    return QXToUtf8(s);
+}
+
+void WriteFile(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// ---- packing ------------------------------------------------------------------------------
+
+TEST(CataloguePackTest, ShippedSourcesPackIntoTheFilesTheBuildMade)
+{
+    const TPackedCatalogue packed = PackCatalogue(std::string(VALMERO_TEST_DATA_DIR) + "/report");
+    std::string built;
+    ASSERT_TRUE(os::ReadWholeFile(std::string(VALMERO_TEST_CATALOGUE_DIR) + "/sysprof.dat", built));
+    EXPECT_EQ(packed.Profiles, built) << "the build's catalogue is stale";
+    TMemoryStream profiles, store;
+    profiles.WriteBuffer(packed.Profiles.data(), static_cast<int64_t>(packed.Profiles.size()));
+    store.WriteBuffer(packed.Variants.data(), static_cast<int64_t>(packed.Variants.size()));
+    profiles.SetPosition(4);
+    store.SetPosition(0);
+    TSouborProfilu catalogue;
+    catalogue.readDefault(profiles, &store, false, false);
+    ASSERT_EQ(catalogue.pocetSysProfilu, 1u);
+    // Non-ASCII text travels as Windows-1250 escapes the RTF reader knows.
+    for (const TVariantaSablony &v : catalogue.varianty.Items()) {
+        ASSERT_TRUE(v.rtf.has_value());
+        for (unsigned char c : *v.rtf)
+            ASSERT_LT(c, 0x80) << v.jmeno;
+    }
+    EXPECT_NE(packed.Empty.find("endtemplate"), std::string::npos);
+}
+
+TEST(CataloguePackTest, DamagedSourcesAreRefusedWithTheirPlace)
+{
+    const std::string good = "{\\rtf1\\ansi x{\\v endtemplate}\\par}";
+    struct Case {
+        const char *what;
+        std::string list, body;
+        const char *message;
+    } cases[] = {
+        {"no profile", "A | V | a.rtf\n", good, "Katalog šablon: katalog.txt, řádek 1: profil musí být uveden před šablonami"},
+        {"two fields", "profil | P\nA | a.rtf\n", good, "Katalog šablon: katalog.txt, řádek 2: očekává se \"šablona | varianta | soubor\""},
+        {"a template twice", "profil | P\nA | V | a.rtf\nA | W | a.rtf\n", good,
+         "Katalog šablon: katalog.txt, řádek 3: šablona \"A\" je uvedena dvakrát"},
+        {"a path instead of a file", "profil | P\nA | V | ../a.rtf\n", good,
+         "Katalog šablon: katalog.txt, řádek 2: šablona musí být soubor ve složce katalogu: \"../a.rtf\""},
+        {"no endtemplate", "profil | P\nA | V | a.rtf\n", "{\\rtf1 x\\par}", "Katalog šablon: a.rtf: šabloně chybí příkaz endtemplate"},
+        {"not RTF", "profil | P\nA | V | a.rtf\n", "x{\\v endtemplate}", "Katalog šablon: a.rtf: soubor není RTF"},
+        {"broken UTF-8", "profil | P\nA | V | a.rtf\n", "{\\rtf1\n\xC3{\\v endtemplate}}", "Katalog šablon: a.rtf: řádek 2: text není v UTF-8"},
+        {"outside Windows-1250", "profil | P\nA | V | a.rtf\n", "{\\rtf1 →{\\v endtemplate}}",
+         "Katalog šablon: a.rtf: řádek 1: znak U+2192 není v kódové stránce 1250"},
+    };
+    for (const Case &c : cases) {
+        testsupport::TempDir dir;
+        WriteFile(dir / "katalog.txt", c.list);
+        WriteFile(dir / "a.rtf", c.body);
+        WriteFile(dir / "emptyvar.rtf", good);
+        try {
+            PackCatalogue(dir.Path().string());
+            ADD_FAILURE() << c.what << ": no exception";
+        } catch (const EQXException &e) {
+            EXPECT_EQ(Utf8(e.Message()), c.message) << c.what;
+        }
+    }
+}
+
+// ---- the whole report ------------------------------------------------------------------------
+
+TQXDataClass &ReviewClass()
+{
+    static DataItem items[] = {
+        {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+        {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+        {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
+        {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Typ nemovitosti", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"Submetodika", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Číslo odhadu"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+        {"Datum započtení"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+        {"Datum vyhotovení"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+        {"Objednatel", QX_DATAOBJECT, GetAdresaClass(), 0, 0, true, nullptr},
+        {"Nemovitost", QX_DATAOBJECT, GetAdresaClass(), 0, 0, true, nullptr},
+        {"KU", QX_DWORD, {}, 0, 0, true, nullptr},
+        {},
+    };
+    // Never freed: the registry's default document, freed at exit, needs it.
+    static auto *cls = new TQXDataClass("DC_CATALOGUE_TEST_REVIEW", 0, items, 0, [](TQXDataObject *o) {
+        o->SetByte("Druh casti", 0);
+        o->SetDword("Kód obce"_cz, 538728);
+        o->SetDouble("Korekce KP", 0);
+        o->SetDouble("Koeficient K5", 1.0);
+        o->SetByte("Typ stavby", 0);
+        o->SetDword("Typ nemovitosti", 1);
+        o->SetDword("Submetodika", 141);  // the bank's edition 13
+        o->CreateDataObject("Objednatel");
+        o->CreateDataObject("Nemovitost");
+    });
+    return *cls;
+}
+
+TQXDataClass &PosudekClass()
+{
+    static DataItem items[] = {{"Posudek", QX_POINTER, {}, 0, 0, false, nullptr}, {}};
+    static TQXDataClass cls("DC_CATALOGUE_TEST_POSUDEK", 0, items);
+    return cls;
+}
+
+TQXDataClass &UserClass()
+{
+    static DataItem items[] = {
+        {"Znalec", QX_DATAOBJECT, GetAdresaClass(), 0, 0, false, nullptr},
+        {"Město v 6 pádě"_cz, QX_STRING, {}, 0, 0, false, nullptr},
+        {"Pohlaví"_cz, QX_BYTE, {}, 0, 0, false, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_CATALOGUE_TEST_USER", 0, items, 0, [](TQXDataObject *o) {
+        o->CreateDataObject("Znalec");
+        o->SetByte("Pohlaví"_cz, 0);
+    });
+    return cls;
+}
+
+// The built methods by the variants they register, each in its section.
+struct TKind {
+    const char *Variant;
+    const char *Group;
+    const char *Name;
+};
+const TKind Kinds[] = {
+    {"Domek", "SG_OBJEKTY", "Rodinný dům čp. 15"},
+    {"Chata", "SG_OBJEKTY", "Rekreační chata"},
+    {"Garáž", "SG_OBJEKTY", "Garáž u domu"},
+    {"Vedlejsi stavba", "SG_OBJEKTY", "Kůlna"},
+    {"Byt domek", "SG_OBJEKTY", "Byt v podkroví"},
+    {"Studna", "SG_OSTATNI", "Studna kopaná"},
+    {"Hrbitov", "SG_OSTATNI", "Hrobka"},
+    {"Demolice", "SG_OSTATNI", "Stodola k demolici"},
+};
+
+TQXMReview *Methodology()
+{
+    static TQXMReview *m = [] {
+        RegisterRules();
+        TQXDataClass::RegisterDataClass(&ReviewClass());
+        TQXDataClass::RegisterDataClass(&PosudekClass());
+        TQXDataClass::RegisterDataClass(&UserClass());
+        auto *decree = new TQXMMethod("Vyhláška 3 test"_cz, 0, "");
+        auto *review = new TQXMReview(256, "CATALOGUE_TEST", "Test", "", nullptr, nullptr);
+        review->TemplateName = "BQ Odhad";
+        review->DataClass = &ReviewClass();
+        review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
+        for (const char *group : {"SG_OBJEKTY", "SG_OSTATNI"}) {
+            const bool buildings = std::string(group) == "SG_OBJEKTY";
+            auto *d = new TQXMethodDesc(13, buildings ? "CAT_VECNA" : "CAT_OSTATNI", "Věcná hodnota"_cz, nullptr);
+            d->DecreeMethod = decree;
+            d->DefaultUsed = true;
+            for (const TKind &k : Kinds)
+                if (std::string(k.Group) == group)
+                    d->AddVariant(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(k.Variant).ToCharPtr()), "", "");
+            auto *section = new TQXMSection(buildings ? "CAT_OBJEKTY" : "CAT_OSTATNI", group,
+                                            buildings ? "Stavby" : "Ostatní stavby"_cz,
+                                            buildings ? "Stavby" : "Ostatní stavby"_cz);
+            section->Descriptors = {d};
+            review->Sections.push_back(section);
+        }
+        return review;
+    }();
+    return m;
+}
+
+TQXDataObject *AddRow(TQXDataObject &owner, const char *list, TQXDataClass *cls)
+{
+    auto *row = TQXDataClassObject::CreateDCO(cls);
+    owner.GetList(list)->Insert(row);
+    return row;
+}
+
+void FillSmallBuilding(TQXMethod *m, const char *volume)
+{
+    TQXDataObject &data = m->Data;
+    AddRow(data, "OP", TQXDataClass::FindDataClass("DC_OP"))->SetExpression("OP", TQXExpression(volume));
+    uint8_t element = 0;
+    for (double share : {60.0, 40.0}) {
+        TQXDataObject *row = AddRow(data, "Vybaveni", GetVybaveniItemClass());
+        row->SetByte("Konstrukce", ++element);
+        row->SetDouble("ZP", share);
+        row->SetByte("Podil", 100);
+        row->SetBool("S2", true);
+        row->SetDouble("Rozestavenost", 100);
+    }
+    data.SetWord("Opotrebeni.Stari", 20);
+    data.SetWord("Opotrebeni.Dalsi zivotnost", 60);
+    data.SetWord("Opotrebeni.Celkova zivotnost", 80);
+}
+
+TQXMethod *AddObject(TQXReview &review, const TKind &kind)
+{
+    auto object = std::make_unique<TQXObject>();
+    object->Review = &review;
+    TQXMSection *section = review.Methodology->FindSectionByGroup(kind.Group);
+    object->SetSection(section);
+    object->SetSingleMethod(section->Descriptors[0], TQXRegReviewHierarchy::FindVariant(Utf8ToQX(kind.Variant).ToCharPtr()));
+    object->Data.SetString("Name", Utf8ToQX(kind.Name));
+    TQXMethod *m = object->GetMethod(0);
+    review.Objects()->Insert(object.release());
+    const std::string v = kind.Variant;
+    TQXDataObject &data = m->Data;
+    if (v == "Byt domek") {
+        // The unit is priced per m2 of its counted area from the house's own price.
+        FillSmallBuilding(m, "550");
+        data.SetByte("Radovy", 1);
+        data.SetByte("Podkrovi", 2);
+        AddRow(data, "Plocha", TQXDataClass::FindDataClass("DC_PLOCHA"))->SetExpression("Plocha", TQXExpression("68,5"));
+        AddRow(data, "Plocha B", TQXDataClass::FindDataClass("DC_PLOCHA"))->SetExpression("Plocha", TQXExpression("6"));
+    } else if (v == "Studna") {
+        data.SetByte("Typ", 0);
+        data.SetDouble("Hloubka", 9);
+        data.SetWord("Opotrebeni.Stari", 30);
+        data.SetWord("Opotrebeni.Dalsi zivotnost", 70);
+        data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    } else if (v == "Hrbitov") {
+        for (uint8_t type : {0, 1}) {
+            TQXDataObject *item = AddRow(data, "H konstrukce", TQXDataClass::FindDataClass("DC_ITEM_HRBITOV"));
+            item->SetString("Nazev", type == 0 ? "Rám hrobu"_cz : "Deska");
+            item->SetByte("Typ", type);
+            item->SetByte("Material", 1);
+            item->SetExpression("Mnozstvi", TQXExpression(type == 0 ? "4" : "2"));
+            item->SetDouble("Jed cena", GetCemeteryUnitPrice(type, 1));
+        }
+        data.SetWord("Opotrebeni.Stari", 15);
+        data.SetWord("Opotrebeni.Dalsi zivotnost", 85);
+        data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    } else if (v == "Demolice") {
+        data.SetDouble("Zbyt cena materialu", 48000);
+        data.SetDouble("Naklady na odstraneni", 19500);
+    } else {
+        FillSmallBuilding(m, v == "Domek" ? "612,4" : v == "Chata" ? "148" : v == "Garáž" ? "54" : "36");
+    }
+    return m;
+}
+
+// Thousands by a blank and a decimal comma, as the report prints money.
+std::string Money(double value)
+{
+    return Utf8(FormatFloat(value, 2, true));
+}
+
+std::string RunCommand(const std::string &command)
+{
+    std::string out;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// pdftotext breaks lines and may use no-break spaces: compare words only.
+std::string Squeeze(std::string text)
+{
+    for (const std::string nbsp : {"\xC2\xA0", "\xE2\x80\xAF"})
+        for (size_t i; (i = text.find(nbsp)) != std::string::npos;)
+            text.replace(i, nbsp.size(), " ");
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
+{
+    Methodology();
+    TQXReporter reporter;
+    reporter.InitProfiles(true, false);
+    ASSERT_TRUE(reporter.Catalogue);
+    std::set<std::string> names = {Utf8(Methodology()->TemplateName)};
+    for (const TKind &k : Kinds)
+        names.insert(Utf8(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(k.Variant).ToCharPtr())->Template));
+    for (const std::string &name : names)
+        EXPECT_TRUE(reporter.Catalogue->SablonaExistuje(Utf8ToQX(name).ToAnsiString())) << name;
+}
+
+TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
+{
+    TQXMReview *methodology = Methodology();
+    auto review = std::make_unique<TQXReview>(methodology);
+    TQXDataObject &d = review->Data;
+    d.SetString("Číslo odhadu"_cz, "118/2026");
+    d.SetString("Datum započtení"_cz, "10.12.2026");
+    d.SetString("Datum vyhotovení"_cz, "14.12.2026");
+    d.SetDword("KU", 745456);
+    TQXDataObject *client = d.GetDataObject("Objednatel");
+    client->SetString("Titul pred", "Mgr.");
+    client->SetString("Jmeno", "Kateřina"_cz);
+    client->SetString("Prijmeni", "Horáková"_cz);
+    client->SetString("Ulice", "Masarykovo náměstí"_cz);
+    client->SetString("CP", "83");
+    client->SetString("PSC", "25101");
+    client->SetString("Mesto", "Říčany"_cz);
+    TQXDataObject *property = d.GetDataObject("Nemovitost");
+    property->SetString("Ulice", "Komenského"_cz);
+    property->SetString("CP", "1520");
+    property->SetString("CO", "15");
+    property->SetString("PSC", "25101");
+    property->SetString("Mesto", "Říčany"_cz);
+
+    std::vector<std::pair<const TKind *, TQXMethod *>> methods;
+    for (const TKind &k : Kinds)
+        methods.emplace_back(&k, AddObject(*review, k));
+
+    TQXReporter reporter;
+    EXPECT_EQ(reporter.SystemProfileFile(), std::string(VALMERO_TEST_CATALOGUE_DIR) + "/sysprof.dat");
+    reporter.InitProfiles(true, false);
+    reporter.SetIdProfilu(reporter.Catalogue->profily.Items()[0].id);
+    reporter.Symbols.Cur = ",-";
+    RegisterTemplateFunctions(&reporter);
+    TQXDataClassObject user(&UserClass()), posudek(&PosudekClass());
+    TQXDataObject *expert = user.GetDataObject("Znalec");
+    expert->SetString("Titul pred", "Ing.");
+    expert->SetString("Jmeno", "Petr");
+    expert->SetString("Prijmeni", "Dvořák"_cz);
+    expert->SetString("Ulice", "Politických vězňů"_cz);
+    expert->SetString("CP", "912");
+    expert->SetString("PSC", "11000");
+    expert->SetString("Mesto", "Praha");
+    user.SetString("Město v 6 pádě"_cz, "V Praze");
+    posudek.SetPointer("Posudek", review.get());
+    reporter.InsertDataObj(&user);
+    reporter.InsertDataObj(&posudek);
+    reporter.InsertDataObj(&review->Data);
+    std::unique_ptr<TMemoryStream> rtf = reporter.ProcessTemplates("BQ Odhad");
+    ASSERT_TRUE(rtf) << Utf8(reporter.LastError());
+    EXPECT_TRUE(reporter.Warnings().empty()) << Utf8(reporter.Warnings()[0]);
+
+    TWPDocument doc;
+    ReadRtf(rtf->Memory(), static_cast<size_t>(rtf->Size()), doc);
+    testsupport::TempDir dir;
+    const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR");
+    const std::string pdf = keep ? std::string(keep) + "/report.pdf" : dir / "report.pdf";
+    const int pages = WPWritePdf(doc, pdf);
+    ASSERT_GT(pages, 2);
+    const std::string text = Squeeze(RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+    ASSERT_FALSE(text.empty()) << "pdftotext gave nothing";
+
+    EXPECT_NE(text.find("ZNALECKÝ POSUDEK"), std::string::npos);
+    EXPECT_NE(text.find("Mgr. Kateřina Horáková"), std::string::npos) << text;
+    EXPECT_NE(text.find("Masarykovo náměstí 83, 25101 Říčany"), std::string::npos);
+    EXPECT_NE(text.find("Říčany u Prahy"), std::string::npos) << "the territory from the lexicon";
+    // The recapitulation sums each method's resulting price of the quick values; the bank's
+    // cost value in "Cena" of a building is that price less its wear in whole crowns.
+    double total = 0;
+    for (const auto &[kind, m] : methods) {
+        const double price = m->Data.GetDouble("Cena");
+        EXPECT_GT(price, 0) << kind->Variant;
+        TQuickValues q;
+        m->Calc(q);
+        total += q.CC;
+        EXPECT_NE(text.find(kind->Name), std::string::npos) << kind->Name;
+        EXPECT_NE(text.find(Money(price) + " Kč"), std::string::npos) << kind->Name << " " << Money(price);
+    }
+    EXPECT_NE(text.find("Cena celkem " + Money(total)), std::string::npos) << Money(total);
+    TQXString words;
+    words.InWord(total);
+    EXPECT_NE(text.find("slovy: " + Utf8(words) + " korun českých"), std::string::npos) << Utf8(words);
+}
+
+}  // namespace
