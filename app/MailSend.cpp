@@ -3,6 +3,7 @@
 
 #include "KnownFolders.h"
 #include "MailClient.h"
+#include "System.h"
 #include "QXDataObject.h"
 #include "QXFiles.h"
 #include "QXFormat.h"
@@ -63,7 +64,7 @@ TQXString Trimmed(const TQXString &s)
 bool FileSize(const TQXString &path, uint64_t &size)
 {
     struct stat st {};
-    if (::stat(U8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (os::System().Stat(U8(path), st, true) != 0 || !S_ISREG(st.st_mode))
         return false;
     size = static_cast<uint64_t>(st.st_size);
     return true;

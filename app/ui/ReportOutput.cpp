@@ -8,10 +8,9 @@
 #include "WPPageRenderer.h"
 #include "WPRtfWriter.h"
 
+#include <QBuffer>
 #include <QDate>
-
-#include <cstdio>
-#include <unistd.h>
+#include <QPdfWriter>
 
 TQXString VyhotoveniText;
 
@@ -59,16 +58,18 @@ TQXString CannotWriteMessage(const std::string &path)
 bool WriteReportPdf(const TWPDocument &doc, const std::string &path, int jpegQuality, TQXString &error)
 {
     const TWPDocument out = PrepareForOutput(doc);
-    // The PDF is written beside the target and renamed over it only when complete.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = CannotWriteMessage(path);
-        return false;
+    // The pages are made in memory and the file replaced only when they are complete.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1440);
+        writer.setCreator(QStringLiteral("Valmero"));
+        pages = WPRenderPages(out, writer, jpegQuality);
     }
-    ::close(fd);
-    if (WPWritePdf(out, temp, jpegQuality) <= 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    if (pages <= 0 || !os::WriteFileAtomic(path, bytes.constData(), static_cast<size_t>(bytes.size()))) {
         error = CannotWriteMessage(path);
         return false;
     }

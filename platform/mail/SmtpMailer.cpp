@@ -1,6 +1,8 @@
 // SMTP with TLS on libcurl: address checks, MIME message, error classes.
 #include "SmtpMailer.h"
 
+#include "System.h"
+
 #include <curl/curl.h>
 
 #include <ctime>
@@ -236,7 +238,7 @@ TSmtpResult SendSmtp(const TSmtpMessage &m, const std::function<void(const std::
     }
     for (const std::string &path : m.Attachments) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0) {
+        if (os::System().Stat(path, st, true) != 0 || !S_ISREG(st.st_mode) || os::System().Access(path, R_OK) != 0) {
             result.Error = TSmtpError::Attachment;
             result.Detail = path;
             return result;
