@@ -1,5 +1,6 @@
 #include "Bremena.h"
 
+#include "DataItemMacros.h"
 #include "AddOns.h"
 #include "Posudek.h"
 #include "QXConsistList.h"
@@ -19,14 +20,6 @@ namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-#define IN(name, type)                                                                                                 \
-    {                                                                                                                  \
-        name, type, {}, 0, 0, true, nullptr                                                                            \
-    }
-#define OUT(name, type)                                                                                                \
-    {                                                                                                                  \
-        name, type, {}, 0, 0, false, nullptr                                                                           \
-    }
 
 TQXDataClass &DCBremenaItem()
 {

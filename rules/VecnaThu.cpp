@@ -1,5 +1,6 @@
 #include "VecnaThu.h"
 
+#include "DataItemMacros.h"
 #include "AnnexValues.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
@@ -28,14 +29,6 @@ namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-#define IN(name, type)                                                                                                 \
-    {                                                                                                                  \
-        name, type, {}, 0, 0, true, nullptr                                                                            \
-    }
-#define OUT(name, type)                                                                                                \
-    {                                                                                                                  \
-        name, type, {}, 0, 0, false, nullptr                                                                           \
-    }
 
 TQXDataClass *Find(const char *name)
 {

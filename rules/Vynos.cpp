@@ -1,5 +1,6 @@
 #include "Vynos.h"
 
+#include "DataItemMacros.h"
 #include "AddOns.h"
 #include "Konstrukce.h"
 #include "Posudek.h"
@@ -26,14 +27,6 @@ TQXDataClass *Find(const char *name)
     return TQXDataClass::FindDataClass(name);
 }
 
-#define IN(name, type)                                                                                                 \
-    {                                                                                                                  \
-        name, type, {}, 0, 0, true, nullptr                                                                            \
-    }
-#define OUT(name, type)                                                                                                \
-    {                                                                                                                  \
-        name, type, {}, 0, 0, false, nullptr                                                                           \
-    }
 
 TQXDataClass &DCVynosovaAdmin()
 {

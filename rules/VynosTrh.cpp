@@ -1,5 +1,6 @@
 #include "VynosTrh.h"
 
+#include "DataItemMacros.h"
 #include "Posudek.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
@@ -24,14 +25,6 @@ namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-#define IN(name, type)                                                                                                 \
-    {                                                                                                                  \
-        name, type, {}, 0, 0, true, nullptr                                                                            \
-    }
-#define OUT(name, type)                                                                                                \
-    {                                                                                                                  \
-        name, type, {}, 0, 0, false, nullptr                                                                           \
-    }
 
 TQXDataClass *RowClass()
 {
