@@ -18,6 +18,7 @@
 #include "Round.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
+#include "Vynos.h"
 
 #include <algorithm>
 #include <string>
@@ -62,6 +63,7 @@ TQXDataClass &DCBudovaAHala()
         {"Radon", QX_DATAOBJECT, Find("DC_RADON"), 0, 0, true, nullptr},
         {"VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
         {"AdditionalBQ", QX_DATAOBJECT, Find("DC_ADDITIONAL"), 0, 0, true, nullptr},
+        {"Vynos", QX_DATAOBJECT, Find("DC_VYNOSOVA_ADMIN"), 0, 0, true, nullptr},
         {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
         {"Is nebyt", QX_BOOL, {}, 0, 0, false, nullptr},
         {"Some description", QX_BOOL, {}, 0, 0, false, nullptr},
@@ -424,6 +426,7 @@ double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject
 
     TCostChain chain;
     double p = ApplyChainToRadon(method, v, 0, NEDOSTAVBA_EQUIPMENT, c.KP, Pm, q, chain);
+    p = ApplyIncomeStep(in, v, p, q, chain);
     q.NakladovaCena = WithoutKp(p, c.KP);
     p = ShareStep(in, v, p, q, chain);
 
@@ -491,6 +494,8 @@ double ComputeUnit(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject 
 
     TCostChain chain;
     double p = ApplyChainToRadon(method, v, 0, NEDOSTAVBA_EQUIPMENT, c.KP, price, q, chain);
+    if (!IsVyhlaskaAtLeast(v, 5))
+        p = ApplyIncomeStep(in, v, p, q, chain);
     q.NakladovaCena = WithoutKp(p, c.KP);
 
     // The accessories; a unit in a hall has none.
@@ -580,6 +585,7 @@ int CheckWhole(bool hall, TQXMethod *method, TQXConsistList &list)
         list.AddWarning("Velikost haly musí být větší než 400 m3."_cz, "OP");
     CheckVybaveni(&in, list);
     CheckBuildingAddOns(in, list, v);
+    CheckVynosAddOn(in.GetDataObject("Vynos"), list, v);
     return 0;
 }
 
@@ -672,7 +678,7 @@ void InitBudovaAHala(TQXDataObject *o)
     o->SetByte("Manual", 1);
     o->SetDword("SPodil 1", 1);
     o->SetDword("SPodil 2", 1);
-    for (const char *item : {"Nedostavba", "KP", "Pamatka", "Opotrebeni", "Radon", "VPodil", "AdditionalBQ"})
+    for (const char *item : {"Nedostavba", "KP", "Pamatka", "Opotrebeni", "Radon", "VPodil", "AdditionalBQ", "Vynos"})
         o->CreateDataObject(item);
 }
 
@@ -730,6 +736,7 @@ int CheckBytBudovaHala(TQXMethod *method, TQXConsistList &list)
         }
     CheckVybaveni(&in, list);
     CheckBuildingAddOns(in, list, v);
+    CheckVynosAddOn(in.GetDataObject("Vynos"), list, v);
     AddAccessoryWarnings(in, list);
     return 0;
 }
@@ -777,6 +784,8 @@ void RegisterBudovaKinds()
     if (Registered)
         return;
     Registered = true;
+    // Buildings and halls nest the income add-on's record.
+    RegisterVynosAdminKinds();
     TQXDataClass::RegisterDataClass(&DCBudovaAHala());
     TQXDataClass::RegisterDataClass(&DCBudovaAHalaV());
     struct TDef {

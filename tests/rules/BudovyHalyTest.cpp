@@ -1,6 +1,7 @@
 // Buildings, halls and the units in them: registration, the annex tables, the cost chain with
 // its worked examples, the checks, the variant remaps and a document file round trip.
 #include "BudovyHaly.h"
+#include "Vynos.h"
 #include "../model/ModelDoubles.h"
 #include "BudovyHalyTables.h"
 #include "DecreeTables.h"
@@ -404,6 +405,35 @@ TEST_F(BudovyHalyTest, MovableStructureByEdition)
         EXPECT_DOUBLE_EQ(q.CenaBezUprav, c.reduced ? RoundToCents(basic * 0.9) : basic) << c.edition;
         EXPECT_EQ(m->Data.GetBool("Stavba movita"), c.keptFlag) << c.edition;
     }
+}
+
+// The income add-on of the second edition: the stage prices become the mean of each and the
+// income value, and KP is left out.
+TEST_F(BudovyHalyTest, IncomeAddOnTakesTheMeanOfPriceAndIncomeValue)
+{
+    TQXMethod *m = Add("Budova", 2, {"870"}, {{0, "100", 3.0}, {0, "50", 2.5}, {1, "150", 2.8}});
+    TQuickValues before;
+    m->Calc(before);
+    EXPECT_FALSE(m->Result.GetBool("USED VYNOS"));
+    m->Data.SetBool("Vynos.Is vynos", true);
+    m->Data.SetDouble("Vynos.Rocni najemne", 50000);
+    TQuickValues q;
+    m->Calc(q);
+    EXPECT_TRUE(m->Result.GetBool("USED VYNOS"));
+    std::unique_ptr<TQXDataObject> out(MakeVynosOutput(&m->Data, 2));
+    const double income = out->GetDouble("Cena V");
+    EXPECT_GT(income, 0);
+    EXPECT_DOUBLE_EQ(q.CenaBezOpotrebeni, RoundToHundredths((before.CenaBezOpotrebeni + income) * 0.5));
+    EXPECT_FALSE(m->Result.GetBool("Is KP"));
+
+    // Its check runs with the building's.
+    m->Data.SetDouble("Vynos.Rocni najemne", 0);
+    TQXConsistList list;
+    m->Variant->Validate(m, list);
+    bool rentMessage = false;
+    for (unsigned long i = 0; i < list.Count(); ++i)
+        rentMessage |= QXToUtf8(list.GetItem(i).Text) == "Musí být vyplněna položka roční nájemné.";
+    EXPECT_TRUE(rentMessage);
 }
 
 TEST_F(BudovyHalyTest, KpIsLeftOutUnderIncomeDescriptors)
