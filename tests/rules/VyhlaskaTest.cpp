@@ -161,10 +161,17 @@ TEST_F(VyhlaskaOfReviewTest, SingletonsAreMadeOnceWithTheirVariantsInOrder)
         if (TQXRegReviewHierarchy::FindVariant(id) == nullptr)
             doubles::MakeVariant(id, 0, 0, doubles::LandClass());
 
+    // Other suites of this program may have made some of the singletons already: each is
+    // registered exactly once, whenever it was made.
+    auto registered = [](const TQXMMethod *m) {
+        int n = 0;
+        for (uint16_t i = 0; i < TQXRegReviewHierarchy::GetMMethodCount(); ++i)
+            n += TQXRegReviewHierarchy::GetMMethod(i) == m ? 1 : 0;
+        return n;
+    };
     TQXMMethod *method = GetVyhlaska3Method();
     EXPECT_EQ(GetVyhlaska3Method(), method);
-    EXPECT_EQ(TQXRegReviewHierarchy::GetMMethodCount(), before + 1);
-    EXPECT_EQ(TQXRegReviewHierarchy::GetMMethod(before), method);
+    EXPECT_EQ(registered(method), 1);
     EXPECT_EQ(QXToUtf8(method->Name), "Vyhláška 3");
     EXPECT_EQ(QXToUtf8(method->Description), "Vyhláška č. 3/2008 Sb.");
     EXPECT_EQ(method->ShortId, 0);
@@ -180,8 +187,9 @@ TEST_F(VyhlaskaOfReviewTest, SingletonsAreMadeOnceWithTheirVariantsInOrder)
         TQXMMethod *m = getters[edition - 3]();
         EXPECT_EQ(m, getters[edition - 3]());
         EXPECT_EQ(m->Name, GetVyhlaskaName(edition));
+        EXPECT_EQ(registered(m), 1) << int(edition);
     }
-    EXPECT_EQ(TQXRegReviewHierarchy::GetMMethodCount(), before + 11);
+    EXPECT_LE(TQXRegReviewHierarchy::GetMMethodCount(), before + 11);
 }
 
 }  // namespace
