@@ -10,6 +10,8 @@
 #include "QXXSDExporter.h"
 #include "QuickValues.h"
 #include "Rules.h"
+#include "ThuRts.h"
+#include "ThuUrs.h"
 #include "ShellHelpers.h"
 #include "Cp1250.h"
 #include "MMainWindow.h"
@@ -208,6 +210,9 @@ void RegisterValmero()
     RegisterRules();
     RegisterQXXSDExporter();
     RegisterOptionsDataClasses();
+    // The price catalogues are read from the folders the options name.
+    TURS::SetFolderProc(&GetUrsCatalogueFolder);
+    TRTS::SetFolderProc(&GetRtsCatalogueFolder);
 }
 
 TQXReview *GetOwnerReview(const QObject *control)
