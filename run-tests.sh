@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the test configuration (AddressSanitizer and
-# UndefinedBehaviorSanitizer, -O1 -g), runs every test, then a short bounded run
+# UndefinedBehaviorSanitizer, -O1 -g1), runs every test, then a short bounded run
 # of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,7 +10,7 @@ valmero_czech_locale
 
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS="-O1 -g" -DCMAKE_CXX_FLAGS="-O1 -g" \
+  -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" \
   -DVALMERO_SANITIZE=ON -DVALMERO_BENCH=ON
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -19,7 +19,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Fuzz targets: clang + libFuzzer, a few seconds each, seeded from tests/fuzz/corpus/<name>.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS="-O1 -g" -DCMAKE_CXX_FLAGS="-O1 -g" \
+  -DCMAKE_C_FLAGS="-O1 -g1" -DCMAKE_CXX_FLAGS="-O1 -g1" \
   -DVALMERO_FUZZ=ON -DVALMERO_TESTS=OFF >/dev/null
 fuzzers=$(cd tests/fuzz && ls fuzz_*.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
 for f in $fuzzers; do
