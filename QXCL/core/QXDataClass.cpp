@@ -3,6 +3,8 @@
 
 #include "QXDefs.h"
 
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +13,23 @@ const TQXDataClassAlias *DataClassAliases = nullptr;
 
 struct TQXDataClass::TNames {
     std::unordered_map<std::string_view, uint32_t> Position;
+    // The rules ask for the same items through the same literal paths thousands of times per
+    // computation; remembering the position by the caller's pointer skips hashing the name.
+    // A slot packs the pointer (low 48 bits) with the position; a hit is always checked
+    // against the item's name, so a reused buffer or a stale slot only costs a miss.
+    static constexpr std::size_t CacheSize = 256;
+    std::array<std::atomic<uint64_t>, CacheSize> Recent{};
+
+    static std::size_t Slot(const char *name)
+    {
+        const auto bits = reinterpret_cast<std::uintptr_t>(name);
+        return static_cast<std::size_t>((bits ^ (bits >> 8) ^ (bits >> 16)) % CacheSize);
+    }
+    static uint64_t Pack(const char *name, uint32_t position)
+    {
+        return (static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(name)) & 0xFFFFFFFFFFFFull) |
+               (static_cast<uint64_t>(position) << 48);
+    }
 };
 
 namespace {
@@ -213,8 +232,19 @@ int32_t TQXDataClass::FindItem(const char *name, std::size_t len, uint32_t hint)
     const std::size_t n = FItems.size();
     if (hint < n && SameName(FItems[hint]->name, name, len))
         return static_cast<int32_t>(hint);
+    std::atomic<uint64_t> &slot = FNames->Recent[TNames::Slot(name)];
+    const uint64_t cached = slot.load(std::memory_order_relaxed);
+    if ((cached & 0xFFFFFFFFFFFFull) == (reinterpret_cast<std::uintptr_t>(name) & 0xFFFFFFFFFFFFull)) {
+        const auto position = static_cast<std::size_t>(cached >> 48);
+        if (position < n && SameName(FItems[position]->name, name, len))
+            return static_cast<int32_t>(position);
+    }
     const auto found = FNames->Position.find(std::string_view(name, len));
-    return found == FNames->Position.end() ? -1 : static_cast<int32_t>(found->second);
+    if (found == FNames->Position.end())
+        return -1;
+    if (found->second <= 0xFFFF)
+        slot.store(TNames::Pack(name, found->second), std::memory_order_relaxed);
+    return static_cast<int32_t>(found->second);
 }
 
 DataItem *TQXDataClass::GetItemEx(const char *path, uint16_t /*index*/) const

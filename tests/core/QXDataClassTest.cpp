@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -160,6 +162,25 @@ TEST_F(TQXDataClassTest, GetItemExWalksNestedClasses)
             EXPECT_STREQ(item ? item->name : "(null)", c.Expected) << c.Path;
     }
     EXPECT_EQ(DC_T_LAYOUT.GetItemEx(nullptr), nullptr);
+}
+
+// Lookups remember positions by the caller's pointer: a buffer reused for another name, or
+// for a prefix of a name, must not be answered from that memory.
+TEST_F(TQXDataClassTest, FindItemIsNotFooledByAReusedBuffer)
+{
+    char buffer[16];
+    const struct {
+        const char *Text;
+        std::size_t Length;
+        int32_t Expected;
+    } cases[] = {{"D", 1, 1},   {"Vybaveni", 8, 4}, {"D", 1, 1},  {"Sub", 3, 5}, {"Sub", 2, -1},
+                 {"Sub", 3, 5}, {"DX", 1, 1},       {"Nic", 3, -1}, {"B", 1, 0}, {"Vybaveni", 1, -1}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases) {
+            std::strcpy(buffer, c.Text);
+            EXPECT_EQ(DC_T_LAYOUT.FindItem(buffer, c.Length, 99), c.Expected) << c.Text << " " << c.Length;
+        }
+    }
 }
 
 TEST_F(TQXDataClassTest, IsCorrectSubTypeChecksParameters)
