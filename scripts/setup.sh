@@ -5,7 +5,7 @@ set -euo pipefail
 
 VALMERO_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  clang libclang-rt-14-dev
+  clang-19 libclang-rt-19-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-regex-dev libsqlite3-dev
