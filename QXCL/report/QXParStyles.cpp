@@ -6,6 +6,7 @@
 #include "QXRichTextDoc.h"
 #include "QXStyleCollection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,64 @@ void ApplyPar(const TStyleAttrs &a, TWPParProps &p)
         p.Flags = (p.Flags & ~paprKeep) | (a.Par.Flags & paprKeep);
     if (a.ParMask & spmKeepN)
         p.Flags = (p.Flags & ~paprKeepN) | (a.Par.Flags & paprKeepN);
+    if (a.ParMask & spmTabs)
+        p.Tabs = a.Par.Tabs;
+}
+
+// The border and shading need the document's colour table.
+void ApplyParColors(const TStyleAttrs &a, TWPDocument &doc, TWPParProps &p)
+{
+    if (a.ParMask & spmBorder) {
+        p.Border = a.Par.Border;
+        p.Border.Color = doc.ColorNr(a.BorderRgb);
+    }
+    if (a.ParMask & spmShading) {
+        p.ColorNr = a.ParRgb < 0 ? 0 : doc.ColorNr(static_cast<uint32_t>(a.ParRgb));
+        p.Shading = a.Par.Shading;
+    }
+}
+
+uint32_t Hex(const TWPParStyle &s, const char *key)
+{
+    const std::string hex = s.GetValue(key).ToAnsiString();
+    return static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16)) & 0xFFFFFF;
+}
+
+TQXString HexText(uint32_t rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFFu);
+    return TQXString(text);
+}
+
+// "2;1134,0,0;2835,1,2"
+TQXString TabsText(const std::vector<TWPTab> &tabs)
+{
+    std::string out = std::to_string(tabs.size());
+    for (const TWPTab &t : tabs)
+        out += ";" + std::to_string(t.Pos) + "," + std::to_string(static_cast<int>(t.Kind)) + "," +
+               std::to_string(static_cast<int>(t.Fill));
+    return TQXString(out.c_str());
+}
+
+std::vector<TWPTab> ParseTabs(const std::string &text)
+{
+    std::vector<TWPTab> tabs;
+    size_t at = text.find(';');
+    while (at != std::string::npos && tabs.size() < 128) {
+        const size_t next = text.find(';', at + 1);
+        const std::string item = text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        int pos = 0, kind = 0, fill = 0;
+        if (std::sscanf(item.c_str(), "%d,%d,%d", &pos, &kind, &fill) >= 1) {
+            TWPTab t;
+            t.Pos = std::clamp(pos, 0, 32767);
+            t.Kind = static_cast<TWPTabKind>(std::clamp(kind, 0, 3));
+            t.Fill = static_cast<TWPTabFill>(std::clamp(fill, 0, 3));
+            tabs.push_back(t);
+        }
+        at = next;
+    }
+    return tabs;
 }
 
 void ApplyChar(const TStyleAttrs &a, TWPDocument &doc, TWPCharAttr &c)
@@ -148,8 +207,7 @@ TStyleAttrs TranslateStyle(const TWPParStyle &s)
         a.CharMask |= scmSize;
     }
     if (Has(s, "Color")) {
-        const std::string hex = s.GetValue("Color").ToAnsiString();
-        a.Rgb = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16)) & 0xFFFFFF;
+        a.Rgb = Hex(s, "Color");
         a.CharMask |= scmColor;
     }
     for (const TBitKey &b : kBits)
@@ -181,27 +239,61 @@ TStyleAttrs TranslateStyle(const TWPParStyle &s)
         a.Par.Flags |= Int(s, "KeepNext") == 1 ? uint32_t{paprKeepN} : 0u;
         a.ParMask |= spmKeepN;
     }
+    if (Has(s, "Tabs")) {
+        a.Par.Tabs = ParseTabs(s.GetValue("Tabs").ToAnsiString());
+        a.ParMask |= spmTabs;
+    }
+    if (Has(s, "BorderSides")) {
+        a.Par.Border.Sides = static_cast<uint8_t>(Int(s, "BorderSides") & 0x1F);
+        a.Par.Border.Style = static_cast<uint8_t>(Int(s, "BorderStyle") & (brsDouble | brsDotted | brsThin));
+        a.Par.Border.Width = static_cast<int16_t>(std::clamp(Int(s, "BorderWidth"), 0, 240));
+        a.Par.Border.Spacing = static_cast<uint8_t>(std::clamp(Int(s, "BorderSpacing"), 0, 255));
+        a.BorderRgb = Hex(s, "BorderColor");
+        a.ParMask |= spmBorder;
+    }
+    if (Has(s, "Shading")) {
+        a.Par.Shading = std::clamp(Int(s, "Shading"), 0, 10000);
+        a.ParRgb = Has(s, "ParColor") ? int64_t{Hex(s, "ParColor")} : -1;
+        a.ParMask |= spmShading;
+    }
     return a;
 }
 
-void ReadStyleFromPar(TWPParStyle &style, const TWPDocument &doc, const TWPParagraph &par)
+void ReadStyleFromPar(TWPParStyle &style, const TWPDocument &doc, const TWPParagraph &par, uint32_t what)
 {
     const TWPCharAttr &c = par.Attrs.empty() ? par.DefaultAttr : par.Attrs.front();
     auto set = [&](const char *key, int64_t v) { style.SetValue(key, FormatInt(v, false)); };
-    style.SetValue("Font", TQXString(doc.FontName(c.FontNr).c_str()));
-    set("Size", c.Size / 2);
-    for (const TBitKey &b : kBits)
-        set(b.Key, (c.Style & b.Bit) ? 1 : 0);
-    char rgb[8];
-    std::snprintf(rgb, sizeof rgb, "%06X", doc.ColorOf(c.Color) & 0xFFFFFFu);
-    style.SetValue("Color", TQXString(rgb));
-    set("Align", static_cast<int>(par.Props.Align));
-    for (const TParKey &k : kParKeys)
-        set(k.Key, par.Props.*k.Field);
-    set("LineSpacing", par.Props.LineSpacing);
-    set("MultSpacing", (par.Props.Flags & paprMultSpacing) ? 1 : 0);
-    set("KeepTogether", (par.Props.Flags & paprKeep) ? 1 : 0);
-    set("KeepNext", (par.Props.Flags & paprKeepN) ? 1 : 0);
+    if (what & srFont) {
+        style.SetValue("Font", TQXString(doc.FontName(c.FontNr).c_str()));
+        set("Size", c.Size / 2);
+        style.SetValue("Color", HexText(doc.ColorOf(c.Color)));
+    }
+    for (const TBitKey &b : kBits) {
+        const bool fontBit = b.Bit == afsBold || b.Bit == afsItalic || b.Bit == afsUnderline;
+        if ((what & srStyleBits) || ((what & srFont) && fontBit))
+            set(b.Key, (c.Style & b.Bit) ? 1 : 0);
+    }
+    if (what & srPar) {
+        set("Align", static_cast<int>(par.Props.Align));
+        for (const TParKey &k : kParKeys)
+            set(k.Key, par.Props.*k.Field);
+        set("LineSpacing", par.Props.LineSpacing);
+        set("MultSpacing", (par.Props.Flags & paprMultSpacing) ? 1 : 0);
+        set("KeepTogether", (par.Props.Flags & paprKeep) ? 1 : 0);
+        set("KeepNext", (par.Props.Flags & paprKeepN) ? 1 : 0);
+    }
+    if (what & srTabs)
+        style.SetValue("Tabs", TabsText(par.Props.Tabs));
+    if (what & srBorder) {
+        const TWPBorder &b = par.Props.Border;
+        set("BorderSides", b.Sides);
+        set("BorderStyle", b.Style);
+        set("BorderWidth", b.Width);
+        set("BorderSpacing", b.Spacing);
+        style.SetValue("BorderColor", HexText(doc.ColorOf(b.Color)));
+        style.SetValue("ParColor", par.Props.ColorNr ? HexText(doc.ColorOf(par.Props.ColorNr)) : TQXString());
+        set("Shading", par.Props.Shading);
+    }
 }
 
 void ApplyStyleToPar(TQXRichTextDoc &text, const TQXString &name, TWPParagraph *par)
@@ -212,7 +304,9 @@ void ApplyStyleToPar(TQXRichTextDoc &text, const TQXString &name, TWPParagraph *
     if (!style)
         return;
     par->Props.StyleNr = text.GetStyleNrForName(name);
-    ApplyPar(TranslateStyle(*style), par->Props);
+    const TStyleAttrs a = TranslateStyle(*style);
+    ApplyPar(a, par->Props);
+    ApplyParColors(a, text.Doc(), par->Props);
 }
 
 void ApplyCurParStyle2UnstyledPars(TQXRichTextDoc &text, TWPParagraph *active)
@@ -267,6 +361,7 @@ void AssignAttrFromStyle(TWPDocument &doc, const TWPParStyle *style, TWPParagrap
         return;
     const TStyleAttrs a = TranslateStyle(*style);
     ApplyPar(a, par->Props);
+    ApplyParColors(a, doc, par->Props);
     for (TWPCharAttr &c : par->Attrs)
         ApplyChar(a, doc, c);
     ApplyChar(a, doc, par->DefaultAttr);

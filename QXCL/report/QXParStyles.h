@@ -8,6 +8,9 @@
 //   Color=<RRGGBB hex>  Align=0 left|1 centre|2 right|3 justified
 //   IndentLeft, IndentRight, IndentFirst, SpaceBefore, SpaceAfter, LineSpacing=<twips>
 //   MultSpacing=0|1 (LineSpacing in 240ths of a line)  KeepTogether, KeepNext=0|1
+//   Tabs=<count>[;<twips>,<kind>,<fill>]...  (kind and fill as TWPTabKind, TWPTabFill)
+//   BorderSides=<brd* bits>  BorderStyle=<brs* bits>  BorderWidth=<twips>  BorderSpacing=<points>
+//   BorderColor=<RRGGBB hex>  ParColor=<RRGGBB hex, empty for none>  Shading=<0..10000>
 #pragma once
 
 #include "QXString.h"
@@ -25,6 +28,8 @@ struct TStyleAttrs {
     uint32_t CharMask = 0;
     std::string FontName; // Windows-1250; empty when the style names no font
     uint32_t Rgb = 0;     // the colour the style names (CharMask & scmColor)
+    uint32_t BorderRgb = 0;
+    int64_t ParRgb = -1; // the paragraph's background colour, -1 for none
 };
 
 // Masks of TStyleAttrs.
@@ -38,6 +43,9 @@ enum : uint32_t {
     spmLineSpacing = 64,
     spmKeep = 128,
     spmKeepN = 256,
+    spmTabs = 512,
+    spmBorder = 1024,
+    spmShading = 2048,
     scmFont = 1,
     scmSize = 2,
     scmColor = 4,
@@ -45,8 +53,12 @@ enum : uint32_t {
 };
 
 TStyleAttrs TranslateStyle(const TWPParStyle &style);
+// What ReadStyleFromPar reads: the font (name, size, colour, bold, italic, underline), all
+// style bits, the paragraph (indents, spacing, alignment, keeping), the tab stops, the
+// border and shading.
+enum : uint32_t { srFont = 1, srStyleBits = 2, srPar = 4, srTabs = 8, srBorder = 16, srAll = srFont | srStyleBits | srPar };
 // Writes a paragraph's properties and its first character's attribute into a style.
-void ReadStyleFromPar(TWPParStyle &style, const TWPDocument &doc, const TWPParagraph &par);
+void ReadStyleFromPar(TWPParStyle &style, const TWPDocument &doc, const TWPParagraph &par, uint32_t what = srAll);
 
 // The operations need the document's style collection; without one they do nothing.
 void ApplyStyleToPar(TQXRichTextDoc &text, const TQXString &name, TWPParagraph *par);

@@ -707,3 +707,40 @@ void TQXRichTextDoc::ChangeAttrOfWord(const TQXString &word, const TWPCharAttr &
         }
     }
 }
+
+bool MergeFieldTexts(TWPDocument &doc, const std::function<bool(const std::string &name, std::string &text)> &getText)
+{
+    bool changed = false;
+    for (auto &p : doc.Paragraphs()) {
+        for (size_t i = 0; i < p->Text.size(); ++i) {
+            const TWPCharAttr start = p->Attrs[i];
+            if (!(start.Style & afsFieldStart))
+                continue;
+            const auto field = doc.Fields.find(start.Ref);
+            if (field == doc.Fields.end() || field->second.Kind != TWPFieldKind::Merge)
+                continue;
+            size_t end = i + 1;
+            while (end < p->Text.size() && !((p->Attrs[end].Style & afsFieldEnd) && p->Attrs[end].Ref == start.Ref))
+                ++end;
+            if (end >= p->Text.size())
+                continue;
+            std::string text = p->Text.substr(i + 1, end - i - 1);
+            if (!getText(field->second.Name, text))
+                continue;
+            TWPCharAttr a = end > i + 1 ? p->Attrs[i + 1] : start;
+            a.Style &= ~(afsHidden | afsFieldStart | afsFieldEnd | afsIsObject | afsIsFootnote);
+            if (end == i + 1)
+                a.Ref = 0;
+            std::vector<TWPCharAttr> attrs(text.size(), a);
+            if (text == p->Text.substr(i + 1, end - i - 1) &&
+                std::equal(attrs.begin(), attrs.end(), p->Attrs.begin() + static_cast<ptrdiff_t>(i + 1)))
+                continue;
+            p->Text.replace(i + 1, end - i - 1, text);
+            p->Attrs.erase(p->Attrs.begin() + static_cast<ptrdiff_t>(i + 1), p->Attrs.begin() + static_cast<ptrdiff_t>(end));
+            p->Attrs.insert(p->Attrs.begin() + static_cast<ptrdiff_t>(i + 1), attrs.begin(), attrs.end());
+            changed = true;
+            i += text.size();
+        }
+    }
+    return changed;
+}

@@ -165,3 +165,8 @@ private:
     // Fields and markers of other documents, once copied here: (source, number) -> number here.
     std::map<std::pair<const TWPDocument *, uint32_t>, uint32_t> FCopied;
 };
+
+// Re-evaluates every mail-merge field whose end lies in its own paragraph: getText gives the
+// new shown text of a field by its name (false leaves the field as it is). The new text
+// takes the attributes of the old one without the hidden bit. True when anything changed.
+bool MergeFieldTexts(TWPDocument &doc, const std::function<bool(const std::string &name, std::string &text)> &getText);

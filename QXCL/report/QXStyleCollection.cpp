@@ -135,6 +135,28 @@ TWPParStyle *TQXStyleCollection::Add(const TQXString &name)
     return FStyles.back().get();
 }
 
+bool TQXStyleCollection::Delete(const TQXString &name)
+{
+    for (auto it = FStyles.begin(); it != FStyles.end(); ++it)
+        if (SameName((*it)->Name, name)) {
+            FStyles.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool TQXStyleCollection::DeleteRebasing(const TQXString &name)
+{
+    const TWPParStyle *gone = Find(name);
+    if (!gone)
+        return false;
+    const TQXString base = gone->BaseOn();
+    for (const auto &s : FStyles)
+        if (s.get() != gone && SameName(s->BaseOn(), gone->Name))
+            s->SetValue("StyleBaseOn", base);
+    return Delete(gone->Name);
+}
+
 TWPParStyle *TQXStyleCollection::Add(const TQXString &name, TStyleType type)
 {
     TWPParStyle *s = Add(name);

@@ -60,6 +60,10 @@ public:
     TWPParStyle *Add(const TQXString &name);
     TWPParStyle *Add(const TQXString &name, TStyleType type);
     void Clear() { FStyles.clear(); }
+    // Deletes the style of that name; false when there is none.
+    bool Delete(const TQXString &name);
+    // Deletes the style of that name; the styles based on it are based on its own base.
+    bool DeleteRebasing(const TQXString &name);
 
     static TStyleType GetStyleType(const TWPParStyle &style);
     static void SetStyleType(TWPParStyle &style, TStyleType type);

@@ -159,4 +159,70 @@ TEST(ParStylesTest, StyleReadFromAParagraphAppliesBackTheSame)
     }
 }
 
+TEST(ParStylesTest, PartsReadFromAParagraphAndTheirKeysApplyBack)
+{
+    TWPDocument doc;
+    doc.InsertText(0, "Text", TWPCharAttr());
+    TWPParagraph &p = *doc.Par(0);
+    p.Props.Align = TWPAlign::Center;
+    p.Props.Tabs = {{1134, TWPTabKind::Right, TWPTabFill::Dots}, {2835, TWPTabKind::Decimal, TWPTabFill::None}};
+    p.Props.Border = {brdTop | brdBottom | brdBetween, doc.ColorNr(0xFF0000), 40, brsDouble | brsDotted, 4};
+    p.Props.ColorNr = doc.ColorNr(0x00FF00);
+    p.Props.Shading = 2500;
+    p.Attrs[0].Style = afsBold | afsSuper;
+
+    struct TCase {
+        uint32_t What;
+        std::vector<std::string> Keys, Absent;
+    } cases[] = {
+        {srFont, {"Font", "Size", "Color", "Bold", "Italic", "Underline"}, {"Super", "Align", "Tabs", "BorderSides"}},
+        {srPar, {"Align", "IndentLeft", "LineSpacing", "KeepNext"}, {"Font", "Bold", "Tabs", "Shading"}},
+        {srTabs, {"Tabs"}, {"Align", "Font", "BorderSides"}},
+        {srBorder, {"BorderSides", "BorderStyle", "BorderWidth", "BorderSpacing", "BorderColor", "ParColor", "Shading"},
+         {"Align", "Tabs", "Font"}},
+    };
+    for (const TCase &c : cases) {
+        TWPParStyle style(TQXString("Část"));
+        ReadStyleFromPar(style, doc, p, c.What);
+        for (const std::string &key : c.Keys)
+            EXPECT_TRUE(style.HasKey(key.c_str())) << key << " of " << c.What;
+        for (const std::string &key : c.Absent)
+            EXPECT_FALSE(style.HasKey(key.c_str())) << key << " of " << c.What;
+    }
+
+    TWPParStyle style(TQXString("Vše"));
+    ReadStyleFromPar(style, doc, p, srTabs | srBorder);
+    TWPDocument other;
+    other.InsertText(0, "Jiný", TWPCharAttr());
+    other.Par(0)->Props.Align = TWPAlign::Right;
+    AssignAttrFromStyle(other, &style, other.Par(0));
+    const TWPParProps &q = other.Par(0)->Props;
+    EXPECT_EQ(q.Tabs, p.Props.Tabs);
+    EXPECT_EQ(q.Border.Sides, p.Props.Border.Sides);
+    EXPECT_EQ(q.Border.Style, p.Props.Border.Style);
+    EXPECT_EQ(q.Border.Width, 40);
+    EXPECT_EQ(q.Border.Spacing, 4);
+    EXPECT_EQ(other.ColorOf(q.Border.Color), 0xFF0000u);
+    EXPECT_EQ(other.ColorOf(q.ColorNr), 0x00FF00u);
+    EXPECT_EQ(q.Shading, 2500);
+    EXPECT_EQ(q.Align, TWPAlign::Right) << "a part the style does not hold stays";
+
+    // no stops is a setting of its own: it clears the paragraph's
+    TWPParStyle none(TQXString("Bez"));
+    none.SetValue("Tabs", TQXString("0"));
+    AssignAttrFromStyle(other, &none, other.Par(0));
+    EXPECT_TRUE(other.Par(0)->Props.Tabs.empty());
+    // damaged values are held to the fields
+    TWPParStyle bad(TQXString("Vadný"));
+    bad.SetValue("Tabs", TQXString("2;x;-5,9,9"));
+    bad.SetValue("BorderSides", TQXString("255"));
+    bad.SetValue("BorderWidth", TQXString("99999"));
+    AssignAttrFromStyle(other, &bad, other.Par(0));
+    ASSERT_EQ(other.Par(0)->Props.Tabs.size(), 1u);
+    EXPECT_EQ(other.Par(0)->Props.Tabs[0].Pos, 0);
+    EXPECT_EQ(other.Par(0)->Props.Tabs[0].Kind, TWPTabKind::Decimal);
+    EXPECT_EQ(other.Par(0)->Props.Border.Sides, 0x1F);
+    EXPECT_EQ(other.Par(0)->Props.Border.Width, 240);
+}
+
 }  // namespace

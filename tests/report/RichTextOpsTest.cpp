@@ -399,4 +399,51 @@ TEST(RichTextOpsTest, FieldsAndSelection)
     EXPECT_EQ(d.GetSelAsStr(), "Paní"_cz);
 }
 
+TEST(RichTextOpsTest, MergeFieldsTakeNewTextsOnly)
+{
+    TQXRichTextDoc d = Text({"Pan "});
+    d.InsertFieldAtCP(TQXString("Jmeno"));
+    TWPDocument &doc = d.Doc();
+    // a page-number field is no merge field
+    TWPParagraph &p = *doc.Par(0);
+    TWPCharAttr page;
+    page.Style = afsFieldStart;
+    page.Ref = doc.AddField(TWPField{TWPFieldKind::PageNumber, ""});
+    p.Append('{', page);
+    p.Append('1', TWPCharAttr());
+    page.Style = afsFieldEnd;
+    p.Append(WPFieldEndChar, page);
+    const std::string before = p.Text;
+
+    std::vector<std::string> asked;
+    auto value = [&](const std::string &name, std::string &text) {
+        asked.push_back(name + "=" + text);
+        text = "Dvorak";
+        return true;
+    };
+    EXPECT_TRUE(MergeFieldTexts(doc, value));
+    EXPECT_EQ(asked, std::vector<std::string>{"Jmeno=Jmeno]"}) << "only the merge field, with its shown text";
+    EXPECT_EQ(p.Text.substr(0, 5), "Pan [");
+    EXPECT_EQ(p.Text.substr(5, 6), "Dvorak");
+    EXPECT_FALSE(p.Attrs[5].Style & (afsHidden | afsFieldStart));
+    EXPECT_TRUE(p.Attrs[4].Style & afsFieldStart) << "the field stays a field";
+    EXPECT_TRUE(p.Attrs[11].Style & afsFieldEnd);
+    EXPECT_EQ(p.Text.substr(12), before.substr(12)) << "the page number stays";
+    EXPECT_FALSE(MergeFieldTexts(doc, value)) << "the same text again changes nothing";
+    EXPECT_FALSE(MergeFieldTexts(doc, [](const std::string &, std::string &) { return false; }));
+
+    // an empty value, then a value again
+    MergeFieldTexts(doc, [](const std::string &, std::string &text) {
+        text.clear();
+        return true;
+    });
+    EXPECT_EQ(p.Attrs[5].Style & afsFieldEnd, afsFieldEnd);
+    MergeFieldTexts(doc, [](const std::string &name, std::string &text) {
+        text = name + "]";
+        return true;
+    });
+    EXPECT_EQ(p.Text.substr(4, 7), "[Jmeno]");
+    EXPECT_EQ(p.Attrs[5].Ref, 0u);
+}
+
 }  // namespace

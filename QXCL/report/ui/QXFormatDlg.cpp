@@ -4,6 +4,7 @@
 
 #include "QXFormat.h"
 #include "QXQt.h"
+#include "WPQtText.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -15,9 +16,12 @@
 #include <QListWidget>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +35,6 @@ QLocale Czech()
     QLocale l(QLocale::Czech, QLocale::CzechRepublic);
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     return l;
-}
-
-QGroupBox *Group(QWidget *parent, const QString &title, int x, int y, int w, int h)
-{
-    auto *g = new QGroupBox(title, parent);
-    g->setGeometry(x, y, w, h);
-    return g;
 }
 
 QComboBox *List(QWidget *parent, const QStringList &items, int x, int y, int w)
@@ -102,6 +99,79 @@ template <class W> bool ExecuteWindow(TQXRichText *richText, bool needsParagraph
 
 // --- base ----------------------------------------------------------------------------------------
 
+namespace
+{
+
+const char kWords[] = "Odstavec odstavec odstavec odstavec odstavec odstavec odstavec";
+const char kMoreWords[] = "odstavec odstavec odstavec odstavec odstavec odstavec odstavec";
+// The sample example paragraph is written in colour 0x12, the paragraphs around it in grey.
+constexpr uint8_t kExampleColor = 0x12;
+constexpr uint32_t kExampleRgb = 0x000000;
+constexpr uint32_t kAroundRgb = 0x808080;
+constexpr size_t kExampleChars = 300;
+
+} // namespace
+
+TQXRichText *MakeParPreview(QWidget *parent, const TWPDocument *sourceDoc, const TWPParagraph *source)
+{
+    auto *preview = new TQXRichText(parent);
+    preview->AllowParTagging = false;
+    preview->SetUseGlobalStyCol(false);
+    // disabled, yet drawn in the text's own colours
+    QPalette palette = preview->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    preview->setPalette(palette);
+    preview->setEnabled(false);
+
+    preview->Clear();
+    TWPDocument &doc = preview->Text().Doc();
+    TWPCharAttr attr = doc.Par(0)->DefaultAttr;
+    // the source's own characters (no pictures), with its fonts and colours
+    auto example = std::make_unique<TWPParagraph>();
+    if (sourceDoc && source) {
+        doc.Fonts = sourceDoc->Fonts;
+        doc.Colors = sourceDoc->Colors;
+        for (size_t i = 0; i < source->Text.size() && example->Text.size() < kExampleChars; ++i)
+            if (!(source->Attrs[i].Style & (afsIsObject | afsIsFootnote)))
+                example->Append(source->Text[i], source->Attrs[i]);
+        example->Props = source->Props;
+        example->Props.Flags &= ~(paprPageBreakBefore | paprIsTable);
+        example->DefaultAttr = source->DefaultAttr;
+        if (example->Text.size() < 2)
+            example = std::make_unique<TWPParagraph>();
+    }
+    if (doc.Colors.empty())
+        doc.Colors.push_back(0);
+    const bool copied = !example->Text.empty();
+    attr.Color = doc.ColorNr(kAroundRgb);
+    const std::string words = std::string(kWords) + kMoreWords + kMoreWords;
+    if (!copied) {
+        while (doc.Colors.size() <= kExampleColor)
+            doc.Colors.push_back(kAroundRgb);
+        doc.Colors[kExampleColor] = kExampleRgb;
+        TWPCharAttr a = attr;
+        a.Color = kExampleColor;
+        example->Append(words, a);
+        example->DefaultAttr = a;
+    }
+    TWPParagraphs body;
+    for (int i = 0; i < 3; ++i) {
+        if (i == StylePreviewPar) {
+            body.push_back(std::move(example));
+            continue;
+        }
+        auto p = std::make_unique<TWPParagraph>();
+        p->Append(words, attr);
+        p->DefaultAttr = attr;
+        body.push_back(std::move(p));
+    }
+    doc.Paragraphs() = std::move(body);
+    preview->RefreshView();
+    preview->setTextCursor(QTextCursor(preview->document()->findBlockByNumber(StylePreviewPar)));
+    return preview;
+}
+
 TQXFormatWindow::TQXFormatWindow(QWidget *parent, int width, int height) : TQXForm(parent)
 {
     setFixedSize(width, height);
@@ -140,6 +210,13 @@ QDoubleSpinBox *TQXFormatWindow::CmEdit(QWidget *parent, int x, int y, double mi
     return e;
 }
 
+QGroupBox *TQXFormatWindow::Group(QWidget *parent, const QString &title, int x, int y, int w, int h)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setGeometry(x, y, w, h);
+    return g;
+}
+
 QLabel *TQXFormatWindow::Label(QWidget *parent, const QString &text, int x, int y, int width)
 {
     auto *l = new QLabel(text, parent);
@@ -152,10 +229,41 @@ QLabel *TQXFormatWindow::Label(QWidget *parent, const QString &text, int x, int 
 const std::vector<TQXPaperDef> &PaperDefinitions()
 {
     static const std::vector<TQXPaperDef> papers = {
-        {"A4", 11906, 16838}, {"A3", 16838, 23811}, {"A5", 8391, 11906},
-        {"B5", 9979, 14175},  {"Letter", 12240, 15840}, {"Legal", 12240, 20160},
+        {QStringLiteral("A4"), 11906, 16838},     {QStringLiteral("A3"), 16838, 23811},
+        {QStringLiteral("A5"), 8391, 11906},      {QStringLiteral("B5"), 9979, 14175},
+        {QStringLiteral("Letter"), 12240, 15840}, {QStringLiteral("Legal"), 12240, 20160},
     };
     return papers;
+}
+
+std::vector<TQXPaperDef> PaperDefinitionsOf(const QList<QPageSize> &sizes)
+{
+    std::vector<TQXPaperDef> papers;
+    for (const QPageSize &size : sizes) {
+        if (!size.isValid())
+            continue;
+        // twips from the unit the size is defined in, so that A4 is 11906 x 16838
+        const QPageSize::Unit unit = size.definitionUnits();
+        const QSizeF d = size.definitionSize();
+        const double perUnit = unit == QPageSize::Millimeter ? 1440 / 25.4
+                               : unit == QPageSize::Inch     ? 1440
+                               : unit == QPageSize::Point    ? 20
+                                                             : 0;
+        const QSizeF twips = perUnit > 0 ? d * perUnit : size.size(QPageSize::Point) * 20;
+        const auto w = static_cast<int32_t>(std::lround(twips.width()));
+        const auto h = static_cast<int32_t>(std::lround(twips.height()));
+        if (w > 0 && h > 0 && w <= WPMaxTwips && h <= WPMaxTwips)
+            papers.push_back({size.name(), w, h});
+    }
+    return papers;
+}
+
+std::vector<TQXPaperDef> PrinterPaperDefinitions()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    std::vector<TQXPaperDef> papers = printer.isNull() ? std::vector<TQXPaperDef>()
+                                                       : PaperDefinitionsOf(printer.supportedPageSizes());
+    return papers.empty() ? PaperDefinitions() : papers;
 }
 
 TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
@@ -168,8 +276,9 @@ TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
     QGroupBox *format = Group(this, QStringLiteral(" Formát "), 10, 8, 290, 150);
     Label(format, QStringLiteral("Velikost papíru:"), 10, 22);
     PaperList = List(format, {QStringLiteral("Vlastní")}, 120, 22, 130);
-    for (const TQXPaperDef &d : PaperDefinitions())
-        PaperList->addItem(QString::fromLatin1(d.Name));
+    Papers = PrinterPaperDefinitions();
+    for (const TQXPaperDef &d : Papers)
+        PaperList->addItem(d.Name);
     Label(format, QStringLiteral("Šířka:"), 10, 52);
     WidthEdit = CmEdit(format, 120, 52, 5, 50);
     Label(format, QStringLiteral("Výška:"), 10, 82);
@@ -197,8 +306,8 @@ TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
 
     // the last paper of the page's size
     int paper = 0;
-    for (size_t i = 0; i < PaperDefinitions().size(); ++i)
-        if (PaperDefinitions()[i].Width == Page.Width && PaperDefinitions()[i].Height == Page.Height)
+    for (size_t i = 0; i < Papers.size(); ++i)
+        if (Papers[i].Width == Page.Width && Papers[i].Height == Page.Height)
             paper = static_cast<int>(i) + 1;
     PaperList->setCurrentIndex(paper);
     WidthEdit->setEnabled(paper == 0);
@@ -216,7 +325,7 @@ TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
         HeightEdit->setEnabled(index == 0);
         if (index <= 0)
             return;
-        const TQXPaperDef &d = PaperDefinitions()[static_cast<size_t>(index - 1)];
+        const TQXPaperDef d = Papers[static_cast<size_t>(index - 1)];
         ShowCm(WidthEdit, d.Width);
         ShowCm(HeightEdit, d.Height);
         Page.Width = d.Width;
@@ -421,7 +530,7 @@ bool TQXTableDlg::Execute()
 
 // --- paragraph -----------------------------------------------------------------------------------
 
-TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 470, 350), FTarget(target)
+TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 700, 350), FTarget(target)
 {
     setWindowTitle(QStringLiteral("Vlastnosti odstavce"));
     TWPDocument &doc = target->Text().Doc();
@@ -478,6 +587,10 @@ TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWind
     KeepNextBox = new QCheckBox(QStringLiteral("Svázat s následujícím odstavcem"), flow);
     KeepNextBox->setGeometry(10, 46, 300, 24);
 
+    QGroupBox *preview = Group(this, QStringLiteral(" Náhled "), 470, 8, 220, 298);
+    Preview = MakeParPreview(preview, &doc, &first);
+    Preview->setGeometry(8, 20, 204, 270);
+
     // filled from the first touched paragraph
     const TWPParProps &p = first.Props;
     AlignmentList->setCurrentIndex(static_cast<int>(p.Align));
@@ -533,6 +646,11 @@ TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWind
     connect(KeepBox, &QCheckBox::toggled, this, mark(pcKeep));
     connect(KeepNextBox, &QCheckBox::toggled, this, mark(pcKeepNext));
     connect(VerticalList, &QComboBox::currentIndexChanged, this, mark(pcVertical));
+    // every change shows on the preview (after its change mark)
+    for (QComboBox *list : {AlignmentList, SpecialList, SpacingList, VerticalList})
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { ShowPreview(); });
+    for (QDoubleSpinBox *edit : {LeftEdit, RightEdit, AmountEdit, BeforeEdit, AfterEdit, HeightEdit})
+        connect(edit, &QDoubleSpinBox::valueChanged, this, [this] { ShowPreview(); });
 }
 
 void TFParPropDlg::SpecialChanged()
@@ -569,9 +687,8 @@ void TFParPropDlg::SpacingChoiceChanged()
     });
 }
 
-void TFParPropDlg::Apply()
+void TFParPropDlg::WriteChanges(TWPParagraph &par) const
 {
-    TWPDocument &doc = FTarget->Text().Doc();
     int32_t left = 0, firstLine = 0;
     IndentFor(LeftEdit->value(), SpecialList->currentIndex(), AmountEdit->value(), left, firstLine);
     int32_t lineSpacing = 0;
@@ -579,34 +696,44 @@ void TFParPropDlg::Apply()
     LineSpacingFor(static_cast<TLineSpacingChoice>(SpacingList->currentIndex()), HeightEdit->value(), lineSpacing,
                    multiple);
     auto flag = [](TWPParProps &p, uint32_t bit, bool on) { p.Flags = on ? p.Flags | bit : p.Flags & ~bit; };
-    for (int32_t i : Touched) {
-        TWPParagraph &par = *doc.Par(i);
-        TWPParProps &p = par.Props;
-        if (Changed & pcAlign)
-            p.Align = static_cast<TWPAlign>(AlignmentList->currentIndex());
-        if (Changed & (pcLeft | pcSpecial))
-            p.IndentLeft = left;
-        if (Changed & pcSpecial)
-            p.IndentFirst = firstLine;
-        if (Changed & pcRight)
-            p.IndentRight = std::clamp(CmToTwips(RightEdit->value()), -MaxParTwips, MaxParTwips);
-        if (Changed & pcBefore)
-            p.SpaceBefore = CmToTwips(BeforeEdit->value());
-        if (Changed & pcAfter)
-            p.SpaceAfter = CmToTwips(AfterEdit->value());
-        if (Changed & pcSpacing) {
-            p.LineSpacing = lineSpacing;
-            flag(p, paprMultSpacing, multiple);
-        }
-        if (Changed & pcPageBreak)
-            flag(p, paprPageBreakBefore, PageBreakBox->isChecked());
-        if (Changed & pcKeep)
-            flag(p, paprKeep, KeepBox->isChecked());
-        if (Changed & pcKeepNext)
-            flag(p, paprKeepN, KeepNextBox->isChecked());
-        if ((Changed & pcVertical) && par.HasCell)
-            par.Cell.VAlign = static_cast<uint8_t>(VerticalList->currentIndex());
+    TWPParProps &p = par.Props;
+    if (Changed & pcAlign)
+        p.Align = static_cast<TWPAlign>(AlignmentList->currentIndex());
+    if (Changed & (pcLeft | pcSpecial))
+        p.IndentLeft = left;
+    if (Changed & pcSpecial)
+        p.IndentFirst = firstLine;
+    if (Changed & pcRight)
+        p.IndentRight = std::clamp(CmToTwips(RightEdit->value()), -MaxParTwips, MaxParTwips);
+    if (Changed & pcBefore)
+        p.SpaceBefore = CmToTwips(BeforeEdit->value());
+    if (Changed & pcAfter)
+        p.SpaceAfter = CmToTwips(AfterEdit->value());
+    if (Changed & pcSpacing) {
+        p.LineSpacing = lineSpacing;
+        flag(p, paprMultSpacing, multiple);
     }
+    if (Changed & pcPageBreak)
+        flag(p, paprPageBreakBefore, PageBreakBox->isChecked());
+    if (Changed & pcKeep)
+        flag(p, paprKeep, KeepBox->isChecked());
+    if (Changed & pcKeepNext)
+        flag(p, paprKeepN, KeepNextBox->isChecked());
+    if ((Changed & pcVertical) && par.HasCell)
+        par.Cell.VAlign = static_cast<uint8_t>(VerticalList->currentIndex());
+}
+
+void TFParPropDlg::ShowPreview()
+{
+    WriteChanges(*Preview->Text().Doc().Par(StylePreviewPar));
+    Preview->RefreshView();
+}
+
+void TFParPropDlg::Apply()
+{
+    TWPDocument &doc = FTarget->Text().Doc();
+    for (int32_t i : Touched)
+        WriteChanges(*doc.Par(i));
     FTarget->RefreshView();
 }
 

@@ -10,17 +10,29 @@
 #include "QXFormatUnits.h"
 #include "RPForm.h"
 
+#include <QList>
+#include <QPageSize>
+#include <QString>
+
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QRadioButton;
 class QPushButton;
 class QSpinBox;
 class TQXRichText;
+
+// A disabled control showing an example paragraph between two sample paragraphs: the
+// example is the first 300 characters of source (at least 2 of them), else the sample text
+// in colour 0x12. The example (StylePreviewPar) is the active paragraph.
+constexpr int32_t StylePreviewPar = 1;
+TQXRichText *MakeParPreview(QWidget *parent, const TWPDocument *sourceDoc = nullptr,
+                            const TWPParagraph *source = nullptr);
 
 class TQXCustomDlg
 {
@@ -46,16 +58,24 @@ class TQXFormatWindow : public TQXForm
     // A centimetre edit: 2 decimals, step 0.1, decimal comma.
     QDoubleSpinBox *CmEdit(QWidget *parent, int x, int y, double min, double max);
     QLabel *Label(QWidget *parent, const QString &text, int x, int y, int width = 110);
+
+  public:
+    static QGroupBox *Group(QWidget *parent, const QString &title, int x, int y, int w, int h);
 };
 
 // --- page setup ---------------------------------------------------------------------------------
 
 // A printer paper the page window offers.
 struct TQXPaperDef {
-    const char *Name;
+    QString Name;
     int32_t Width, Height; // twips
 };
+// Our own list: A4, A3, A5, B5, Letter, Legal.
 const std::vector<TQXPaperDef> &PaperDefinitions();
+// The papers of a printer (its page sizes in twips, as defined in millimetres or inches).
+std::vector<TQXPaperDef> PaperDefinitionsOf(const QList<QPageSize> &sizes);
+// The default printer's papers, our own list when there is no printer.
+std::vector<TQXPaperDef> PrinterPaperDefinitions();
 
 class TFPagePropDlg : public TQXFormatWindow
 {
@@ -68,6 +88,7 @@ class TFPagePropDlg : public TQXFormatWindow
     QDoubleSpinBox *LeftEdit, *RightEdit, *TopEdit, *BottomEdit, *HeaderEdit, *FooterEdit;
     QWidget *Preview;
     TWPPageSetup Page; // the preview's page: every edit changes this
+    std::vector<TQXPaperDef> Papers; // the list's papers after "Vlastní"
 
   protected:
     void Apply() override;
@@ -139,6 +160,7 @@ class TFParPropDlg : public TQXFormatWindow
     QDoubleSpinBox *LeftEdit, *RightEdit, *AmountEdit, *BeforeEdit, *AfterEdit, *HeightEdit;
     QLabel *HeightUnit;
     QCheckBox *PageBreakBox, *KeepBox, *KeepNextBox;
+    TQXRichText *Preview;
     uint32_t Changed = 0;
     std::vector<int32_t> Touched; // paragraph indexes
 
@@ -146,6 +168,9 @@ class TFParPropDlg : public TQXFormatWindow
     void Apply() override;
 
   private:
+    // The changed settings into a paragraph.
+    void WriteChanges(TWPParagraph &par) const;
+    void ShowPreview();
     void SpacingChoiceChanged();
     void SpecialChanged();
     TQXRichText *FTarget;

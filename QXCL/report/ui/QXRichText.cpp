@@ -6,6 +6,7 @@
 #include "QXRichTextInput.h"
 #include "QXStyleCollection.h"
 
+#include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXQt.h"
@@ -107,6 +108,25 @@ int32_t ModelOffset(const TWPParagraph &p, int shownOffset)
     return p.Length();
 }
 
+// The text as it was before or after a store by the user.
+class TRichTextUndoData : public TQXUndoData
+{
+  public:
+    explicit TRichTextUndoData(TWPDocument doc) : Doc(std::move(doc)) {}
+    TWPDocument Doc;
+};
+
+const char *RichTextUndoDescription()
+{
+    return "Změna textového editoru"_cz;
+}
+
+bool HasMergeFields(const TWPDocument &doc)
+{
+    return std::any_of(doc.Fields.begin(), doc.Fields.end(),
+                       [](const auto &f) { return f.second.Kind == TWPFieldKind::Merge; });
+}
+
 } // namespace
 
 TQXRichText::TQXRichText(QWidget *parent, const char *reference) : TQXControl<QTextEdit>(parent)
@@ -166,7 +186,7 @@ void TQXRichText::GetData()
     setTextCursor(QTextCursor(document()));
 }
 
-bool TQXRichText::SetData(const void *value, eSetOperation)
+bool TQXRichText::SetData(const void *value, eSetOperation op)
 {
     TQXDataObject *object = DataObject();
     if (!object || Reference.IsEmpty())
@@ -178,14 +198,43 @@ bool TQXRichText::SetData(const void *value, eSetOperation)
     if (!store)
         return false;
     auto *wp = dynamic_cast<TWPRtfStorage *>(store);
+    // The user's change goes on the undo stack as the text before and after it.
+    std::unique_ptr<TQXUndoGroup> undo;
+    if (!value && op == sopUser && Globals->UndoStack && ControlFunction == cfNormal) {
+        FlushEdits();
+        TWPDocument before;
+        if (wp) {
+            before = wp->Document();
+        } else {
+            TWPRtfStorage parsed;
+            parsed.SetRtf(store->GetRtf());
+            before = parsed.Document();
+        }
+        if (!(before == FText.Doc())) {
+            TQXUndoItem begin;
+            begin.Window = this;
+            begin.Data = std::make_unique<TRichTextUndoData>(std::move(before));
+            begin.Form = GetOwnerForm(this);
+            begin.Description = RichTextUndoDescription();
+            undo = std::make_unique<TQXUndoGroup>(Globals->UndoStack, std::move(begin),
+                                                  [this] { return UndoSnapshot(); });
+        }
+    }
     if (value) {
         store->Assign(*static_cast<const TWPRtfStorage *>(value));
     } else {
         FlushEdits();
+        // The item keeps the fields' values, whatever the view shows.
+        const TQXFieldViewMode shown = FFieldViewMode;
+        const bool merge = shown != vmValues && HasMergeFields(FText.Doc());
+        if (merge)
+            SetFieldViewMode(vmValues);
         if (wp)
             wp->Document() = FText.Doc();
         else
             store->SetRtf(WriteRtf(FText.Doc()));
+        if (merge)
+            SetFieldViewMode(shown);
     }
     uint8_t type = 0;
     if (uint8_t *flags = object->GetFlagData(Reference.ToCharPtr(), type))
@@ -194,6 +243,28 @@ bool TQXRichText::SetData(const void *value, eSetOperation)
         OnChangeData(this, wp, false);
     CallHook(&TQXConfig::DataChangedHook, this);
     return true;
+}
+
+std::unique_ptr<TQXUndoData> TQXRichText::UndoSnapshot() const
+{
+    return std::make_unique<TRichTextUndoData>(FText.Doc());
+}
+
+void TQXRichText::MakeUndo(TQXUndoItem &item, bool remove)
+{
+    TQXUndoStack *stack = Globals->UndoStack;
+    auto *saved = dynamic_cast<TRichTextUndoData *>(item.Data.get());
+    if (!stack || !saved)
+        return;
+    FlushEdits();
+    StoreUndoState(*stack, RichTextUndoDescription());
+    FText.Doc() = saved->Doc;
+    ShowDocument();
+    SetData(nullptr, sopQuiet);
+    setFocus();
+    SetActive();
+    if (remove)
+        stack->RemoveItem(&item);
 }
 
 void TQXRichText::ChangeData(bool fromLoad)
@@ -288,6 +359,8 @@ void TQXRichText::ShowDocument()
     restored.setPosition(at(anchorBlock, anchorIn));
     restored.setPosition(at(block, in), QTextCursor::KeepAnchor);
     setTextCursor(restored);
+    if (FLayoutMode != wplayNormal)
+        ApplyLayoutWidth();
     verticalScrollBar()->setValue(scroll);
     FShowing = false;
 }
@@ -458,6 +531,102 @@ void TQXRichText::ResetFonts(bool justify)
             p->Props.Align = TWPAlign::Block;
     }
     ShowDocument();
+}
+
+void TQXRichText::SetFieldViewMode(TQXFieldViewMode mode)
+{
+    if (mode == FFieldViewMode)
+        return;
+    FFieldViewMode = mode;
+    MergeAndScroll();
+}
+
+void TQXRichText::MergeAndScroll()
+{
+    FlushEdits();
+    const bool changed = MergeFieldTexts(FText.Doc(), [this](const std::string &name, std::string &text) {
+        if (FFieldViewMode == vmNames) {
+            text = name + "]";
+            return true;
+        }
+        if (!OnMailMergeGetText)
+            return false;
+        TQXString contents(text.c_str());
+        OnMailMergeGetText(this, TQXString(name.c_str()), contents);
+        text = contents.ToAnsiString();
+        return true;
+    });
+    // ShowDocument keeps the cursor, the selection and the scroll position
+    if (changed)
+        ShowDocument();
+}
+
+void TQXRichText::SetLayoutMode(TWPLayoutMode mode)
+{
+    if (mode == FLayoutMode)
+        return;
+    FLayoutMode = mode;
+    ApplyLayoutWidth();
+    if (OnSetLayoutMode)
+        OnSetLayoutMode(this);
+}
+
+// The page modes wrap the lines where the page's text area ends.
+void TQXRichText::ApplyLayoutWidth()
+{
+    if (FLayoutMode == wplayNormal) {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
+    }
+    const TWPPageSetup &page = FText.Doc().Page;
+    const int32_t width = (page.Landscape ? page.Height : page.Width) - page.MarginLeft - page.MarginRight;
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(std::max(50, static_cast<int>(width / kTwipsPerPixel)));
+}
+
+TQXPageControl *TQXRichText::GetParentPageControl() const
+{
+    const QWidget *owner = GetOwnerForm(this);
+    for (QWidget *w = parentWidget(); w && w != owner; w = w->parentWidget())
+        if (auto *pages = dynamic_cast<TQXPageControl *>(w))
+            return pages;
+    return nullptr;
+}
+
+void TQXRichText::AssignToHeader(const TWPDocument *text)
+{
+    AssignHeaderFooter(TWPHeaderKind::HeaderAll, text);
+}
+
+void TQXRichText::AssignToFooter(const TWPDocument *text)
+{
+    AssignHeaderFooter(TWPHeaderKind::FooterAll, text);
+}
+
+void TQXRichText::AssignHeaderFooter(TWPHeaderKind kind, const TWPDocument *text)
+{
+    TWPDocument &doc = Text().Doc();
+    if (!text) {
+        doc.HeaderFooter.erase(kind);
+        return;
+    }
+    // The text goes through this document's own tables: its body is set aside meanwhile.
+    TWPParagraphs body = std::move(doc.Paragraphs());
+    doc.Paragraphs().clear();
+    doc.Paragraphs().push_back(std::make_unique<TWPParagraph>());
+    doc.AppendDocument(*text);
+    TWPParagraphs block = std::move(doc.Paragraphs());
+    doc.Paragraphs() = std::move(body);
+    const TWPParagraph &last = *block.back();
+    if (block.size() < 2 || last.Length() > 0) {
+        auto empty = std::make_unique<TWPParagraph>();
+        empty->Props = last.Props;
+        empty->Props.ParId = 0;
+        empty->Props.Flags &= ~paprPageBreakBefore;
+        empty->DefaultAttr = last.Attrs.empty() ? last.DefaultAttr : last.Attrs.back();
+        block.push_back(std::move(empty));
+    }
+    doc.HeaderFooter[kind] = std::move(block);
 }
 
 // --- pass-through -----------------------------------------------------------------------------------
@@ -642,6 +811,17 @@ bool TQXRichText::OnVK_DOWN()
 void TQXRichText::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // Alt+Left and Alt+Right turn the pages of the page control the text lies on.
+    if (mods == Qt::AltModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        if (TQXPageControl *pages = GetParentPageControl()) {
+            const int index = pages->currentIndex() + (event->key() == Qt::Key_Left ? -1 : 1);
+            if (index >= 0 && index < pages->count()) {
+                pages->setCurrentIndex(index);
+                pages->setFocus();
+            }
+            return;
+        }
+    }
     const bool ctrl = mods & Qt::ControlModifier;
     if (ctrl && !(mods & (Qt::ShiftModifier | Qt::AltModifier)) && event->key() >= Qt::Key_A &&
         event->key() <= Qt::Key_Z) {

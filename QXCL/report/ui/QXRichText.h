@@ -24,6 +24,12 @@ class TWPRtfStorage;
 class TQXStyleCollection;
 
 enum TQXResetFontMode : uint8_t { rfAutomatic, rfAllways, rfNever };
+// How the view lays the text out: as wide as the control (normal) or as wide as the page's
+// text area (the page modes).
+enum TWPLayoutMode : uint8_t { wplayNormal, wplayPageGap, wplayLayout, wplayFullLayout, wplayShowManualPageBreaks };
+class TQXPageControl;
+// Mail-merge fields show their names ("Name]") or the values the form's handler gives.
+enum TQXFieldViewMode : uint8_t { vmNames, vmValues };
 
 class TQXRichText : public TQXControl<QTextEdit>
 {
@@ -34,6 +40,10 @@ class TQXRichText : public TQXControl<QTextEdit>
     // Events: storage is the bound item's store.
     std::function<void(TQXRichText *, TWPRtfStorage *storage, bool fromLoaded)> OnChangeData;
     std::function<void(TQXRichText *)> OnSetDefaultText;
+    std::function<void(TQXRichText *)> OnSetLayoutMode;
+    // The value of a merge field in vmValues mode: contents comes with the field's shown
+    // text; the handler replaces it.
+    std::function<void(TQXRichText *, const TQXString &name, TQXString &contents)> OnMailMergeGetText;
 
     TQXResetFontMode ResetFontInRTFMode = rfAutomatic;
     bool AllowParTagging = true;
@@ -70,6 +80,29 @@ class TQXRichText : public TQXControl<QTextEdit>
 
     void ResetToDefaultFont();
     bool FormattingMarks() const { return FMarks; }
+
+    // A changed mode merges the fields again.
+    void SetFieldViewMode(TQXFieldViewMode mode);
+    TQXFieldViewMode GetFieldViewMode() const { return FFieldViewMode; }
+    // The fields merged anew; cursor, selection and scroll position stay.
+    void MergeAndScroll();
+
+    // Raises OnSetLayoutMode when the mode changes.
+    void SetLayoutMode(TWPLayoutMode mode);
+    TWPLayoutMode GetLayoutMode() const { return FLayoutMode; }
+    // The nearest enclosing page control below the owning form, null when none.
+    TQXPageControl *GetParentPageControl() const;
+
+    // Header and footer (all pages) from a text, null for none. A text that does not end
+    // in an empty paragraph after others gets one; its fonts, colours, fields, pictures
+    // and markers join this document's.
+    void AssignToHeader(const TWPDocument *text);
+    void AssignToFooter(const TWPDocument *text);
+
+    // --- undo -----------------------------------------------------------------------------------
+    // A user's store records the text before and after it on the library's undo stack.
+    std::unique_ptr<TQXUndoData> UndoSnapshot() const override;
+    void MakeUndo(TQXUndoItem &item, bool remove) override;
 
     // --- pass-through ---------------------------------------------------------------------------
     void Clear();
@@ -123,6 +156,8 @@ class TQXRichText : public TQXControl<QTextEdit>
 
   private:
     void ShowDocument();
+    void ApplyLayoutWidth();
+    void AssignHeaderFooter(TWPHeaderKind kind, const TWPDocument *text);
     void ResetFonts(bool justify);
     void MarkChanged(int position, int removed, int added);
     void CtrlShortcut(char16_t letter);
@@ -136,5 +171,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     bool FShowing = false; // the view is being rebuilt: no change marks
     bool FMarks = false;
     int32_t FLastSelLength = 0;
+    TWPLayoutMode FLayoutMode = wplayNormal;
+    TQXFieldViewMode FFieldViewMode = vmNames;
     Qt::KeyboardModifiers FKeyMods;
 };

@@ -24,7 +24,7 @@ namespace {
 
 // Tab stops every half inch where the paragraph sets none, as RTF's \deftab default.
 constexpr double DefaultTabTwips = 720;
-// A cell border that gives no width is drawn as a hairline of this width.
+// A border that gives no width, or a thin one, is drawn as a hairline of this width.
 constexpr double HairlineTwips = 10;
 constexpr double MaxTwips = WPMaxTwips;
 
@@ -77,6 +77,7 @@ struct TItem {
     const QImage *Image = nullptr;
     QColor Color;
     double Width = 0;     // rule: pen width
+    uint8_t Style = 0;    // rule: brs* bits
     uint32_t NoteSet = 0; // footnotes referred to on this line: TLayouter::NoteSets[NoteSet - 1]
 };
 
@@ -232,7 +233,8 @@ public:
                     i = Table(block, i, to, width, fields);
                     continue;
                 }
-                Paragraph(p, i + 1 < to ? block[i + 1].get() : nullptr, width, fields);
+                Paragraph(p, i > from ? block[i - 1].get() : nullptr, i + 1 < to ? block[i + 1].get() : nullptr,
+                          width, fields);
                 ++i;
             }
         }
@@ -321,7 +323,8 @@ public:
             Cur().Items.push_back(item);
         }
 
-        void Paragraph(const TWPParagraph &p, const TWPParagraph *next, double width, TWPPageFields fields)
+        void Paragraph(const TWPParagraph &p, const TWPParagraph *prev, const TWPParagraph *next, double width,
+                       TWPPageFields fields)
         {
             const TWPParProps pp = Sane(p.Props, width);
             bool hardBreak = false;
@@ -358,19 +361,32 @@ public:
                     Put(f, 0);
                 }
                 const TWPBorder &b = pp.Border;
-                if (b.Sides) {
-                    const double l = pp.IndentLeft, r = width - pp.IndentRight;
-                    const QColor c = b.Color ? ColorOf(L.Doc, b.Color) : QColor(Qt::black);
-                    const double w = b.Width > 0 ? b.Width : HairlineTwips;
-                    if ((b.Sides & brdTop) && first)
-                        Rule(QLineF(l, top, r, top), w, c);
-                    if ((b.Sides & brdBottom) && last)
-                        Rule(QLineF(l, bottom, r, bottom), w, c);
-                    if (b.Sides & brdLeft)
-                        Rule(QLineF(l, top, l, bottom), w, c);
-                    if (b.Sides & brdRight)
-                        Rule(QLineF(r, top, r, bottom), w, c);
-                }
+                if (!b.Sides)
+                    return;
+                // Paragraphs of the same border make one box: its top above the first, its
+                // bottom below the last, the line between them where the border asks for it.
+                const bool joinedAbove = SameBorder(prev, &p);
+                const bool joinedBelow = SameBorder(&p, next);
+                const double gapBelow = joinedBelow ? pp.SpaceAfter + Length(next->Props.SpaceBefore, 0) : 0;
+                const QColor c = b.Color ? ColorOf(L.Doc, b.Color) : QColor(Qt::black);
+                const double w = (b.Style & brsThin) || b.Width <= 0 ? HairlineTwips : b.Width;
+                // the lines lie outside the text: the spacing (points), then the line itself
+                const double space = b.Spacing * 20.0 + ((b.Style & brsDouble) ? 3 : 1) * w / 2;
+                const double l = pp.IndentLeft - space, r = width - pp.IndentRight + space;
+                const double boxTop = first && !joinedAbove ? top - space : top;
+                const double boxBottom = !last ? bottom : joinedBelow ? bottom + gapBelow : bottom + space;
+                // the top and bottom reach over the sides' lines: closed corners
+                const double corner = ((b.Style & brsDouble) ? 3 : 1) * w / 2;
+                if ((b.Sides & brdTop) && first && !joinedAbove)
+                    Rule(QLineF(l - corner, boxTop, r + corner, boxTop), w, c, b.Style);
+                if (last && !joinedBelow && (b.Sides & brdBottom))
+                    Rule(QLineF(l - corner, boxBottom, r + corner, boxBottom), w, c, b.Style);
+                if (last && joinedBelow && (b.Sides & brdBetween))
+                    Rule(QLineF(l, bottom + gapBelow / 2, r, bottom + gapBelow / 2), w, c, b.Style);
+                if (b.Sides & brdLeft)
+                    Rule(QLineF(l, boxTop, l, boxBottom), w, c, b.Style);
+                if (b.Sides & brdRight)
+                    Rule(QLineF(r, boxTop, r, boxBottom), w, c, b.Style);
             };
             bool firstFrag = true;
             for (const TBox &b : boxes) {
@@ -387,14 +403,22 @@ public:
             Y += pp.SpaceAfter;
         }
 
-        void Rule(QLineF line, double w, QColor c)
+        void Rule(QLineF line, double w, QColor c, uint8_t style = 0)
         {
             TItem r;
             r.Kind = TItem::Rule;
             r.R = QRectF(line.p1(), line.p2());
             r.Width = w;
             r.Color = c;
+            r.Style = style;
             Put(r, 0);
+        }
+
+        // Body paragraphs outside tables with the same border and indents.
+        static bool SameBorder(const TWPParagraph *a, const TWPParagraph *b)
+        {
+            return a && b && !a->HasCell && !b->HasCell && a->Props.Border.Sides && a->Props.Border == b->Props.Border &&
+                   a->Props.IndentLeft == b->Props.IndentLeft && a->Props.IndentRight == b->Props.IndentRight;
         }
 
         struct TCell {
@@ -689,6 +713,26 @@ const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
     return find(all);
 }
 
+// A double rule is two lines of the width a width apart; a dotted one round dots.
+void PaintRule(QPainter &painter, const TItem &it, double dx, double dy)
+{
+    const QLineF line = QLineF(it.R.topLeft(), it.R.bottomRight()).translated(dx, dy);
+    if (it.Style & brsDotted) {
+        QPen pen(it.Color, it.Width, Qt::CustomDashLine, Qt::RoundCap);
+        pen.setDashPattern({0.01, 2});
+        painter.setPen(pen);
+    } else {
+        painter.setPen(QPen(it.Color, it.Width, Qt::SolidLine, Qt::FlatCap));
+    }
+    if (!(it.Style & brsDouble) || line.length() <= 0) {
+        painter.drawLine(line);
+        return;
+    }
+    const QPointF normal = QPointF(-line.dy(), line.dx()) / line.length() * it.Width;
+    painter.drawLine(line.translated(-normal));
+    painter.drawLine(line.translated(normal));
+}
+
 void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double dy)
 {
     // fills under everything else
@@ -708,8 +752,7 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
             painter.drawImage(it.R.translated(dx, dy), *it.Image);
             break;
         case TItem::Rule:
-            painter.setPen(QPen(it.Color, it.Width, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(QLineF(it.R.topLeft(), it.R.bottomRight()).translated(dx, dy));
+            PaintRule(painter, it, dx, dy);
             break;
         }
     }

@@ -229,6 +229,60 @@ TEST_F(FormatDialogTest, ParagraphWindowShowsTheFirstAndWritesOnlyChanges)
     EXPECT_TRUE(Doc() == kept) << "Zrušit writes nothing";
 }
 
+TEST_F(FormatDialogTest, ParagraphWindowPreviewsItsChangesOnTheSourceText)
+{
+    Load(kThree);
+    Select(0, 2);
+    TFParPropDlg window(Rich.get());
+    TWPDocument &shown = window.Preview->Text().Doc();
+    ASSERT_EQ(shown.CountParagraphs(), 3);
+    const TWPParagraph &example = *shown.Par(StylePreviewPar);
+    EXPECT_EQ(example.Text, "prvn\xED") << "the source paragraph's text";
+    EXPECT_EQ(example.Props.Align, TWPAlign::Center);
+    EXPECT_EQ(example.Props.IndentLeft, 1134);
+    EXPECT_FALSE(window.Preview->isEnabled());
+
+    window.AlignmentList->setCurrentIndex(2);
+    window.LeftEdit->setValue(2); // a hanging indent of 1 cm: the text starts at 3 cm
+    EXPECT_EQ(shown.Par(StylePreviewPar)->Props.Align, TWPAlign::Right);
+    EXPECT_EQ(shown.Par(StylePreviewPar)->Props.IndentLeft, 1701);
+    EXPECT_EQ(shown.Par(0)->Props.Align, TWPAlign::Left) << "the samples around it stay";
+    EXPECT_EQ(Doc().Par(0)->Props.Align, TWPAlign::Center) << "nothing reaches the text before OK";
+    window.CancelButton->click();
+    EXPECT_EQ(Doc().Par(0)->Props.Align, TWPAlign::Center);
+
+    // a source of less than two characters: the sample text in colour 0x12
+    Load("{\\rtf1\\ansi\\pard\\qr x\\par\\pard druh\\'fd\\par}");
+    Select(0, 0);
+    TFParPropDlg shortSource(Rich.get());
+    const TWPDocument &samples = shortSource.Preview->Text().Doc();
+    const TWPParagraph &middle = *samples.Par(StylePreviewPar);
+    EXPECT_EQ(middle.Text.rfind("Odstavec odstavec", 0), 0u);
+    EXPECT_EQ(middle.Attrs.front().Color, 0x12);
+    EXPECT_NE(samples.Par(0)->Attrs.front().Color, 0x12);
+}
+
+TEST_F(FormatDialogTest, PrinterPapersAreGivenInTwips)
+{
+    const std::vector<TQXPaperDef> papers = PaperDefinitionsOf(
+        {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter),
+         QPageSize(QSizeF(100, 50), QPageSize::Millimeter, QStringLiteral("Štítek"), QPageSize::ExactMatch),
+         QPageSize(QPageSize::A0), QPageSize()});
+    ASSERT_EQ(papers.size(), 3u) << "A0 is larger than a page can be; an invalid size is no paper";
+    struct TCase {
+        QString Name;
+        int32_t Width, Height;
+    } cases[] = {{QStringLiteral("A4"), 11906, 16838}, {QString(), 12240, 15840}, {QStringLiteral("Štítek"), 5669, 2835}};
+    for (size_t i = 0; i < 3; ++i) {
+        if (!cases[i].Name.isEmpty()) {
+            EXPECT_EQ(papers[i].Name, cases[i].Name);
+        }
+        EXPECT_EQ(papers[i].Width, cases[i].Width) << i;
+        EXPECT_EQ(papers[i].Height, cases[i].Height) << i;
+    }
+    EXPECT_FALSE(PrinterPaperDefinitions().empty()) << "our own list without a printer";
+}
+
 TEST_F(FormatDialogTest, TabStopsOfTheActiveParagraph)
 {
     Load("{\\rtf1\\ansi\\pard\\tx1134\\tqdec\\tx2835 a\\tab b\\par\\pard druh\\'fd\\par}");

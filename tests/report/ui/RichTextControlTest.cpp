@@ -5,7 +5,10 @@
 #include "QXRichText.h"
 #include "QXRichTextInput.h"
 
+#include "Cp1250.h"
 #include "QXComDef.h"
+#include "QXContainers.h"
+#include "QXUndoStack.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "RPForm.h"
@@ -465,6 +468,167 @@ TEST_F(RichTextControlTest, CtrlMGivesTheWholeTextTheDefaultFont)
         EXPECT_EQ(a.Color, 0);
     }
     EXPECT_EQ(p.Props.Align, TWPAlign::Center) << "Ctrl+M leaves the alignment";
+}
+
+TEST_F(RichTextControlTest, UserStoresGoOnTheUndoStackAndComeBack)
+{
+    SetText("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard Prvn\\'ed\\par}");
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+
+    rich->setFocus();
+    form->Other->setFocus();
+    EXPECT_EQ(stack.UndoCount(), 0) << "a visit without a change records nothing";
+
+    rich->setFocus();
+    QTest::keyClick(rich, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(rich, QStringLiteral(" text"));
+    form->Other->setFocus();
+    ASSERT_GT(stack.UndoCount(), 0);
+    EXPECT_STREQ(stack.UndoItem(0).Description, "Změna textového editoru"_cz);
+    EXPECT_EQ(ItemDoc(*Object).Par(0)->Text, "Prvn\xED text");
+
+    gHookCalls = 0;
+    stack.Undo();
+    EXPECT_EQ(ItemDoc(*Object).Par(0)->Text, "Prvn\xED") << "the item holds the text before";
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("První"));
+    EXPECT_GE(gHookCalls, 1) << "the restored text is stored as a change";
+    stack.Redo();
+    EXPECT_EQ(ItemDoc(*Object).Par(0)->Text, "Prvn\xED text");
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("První text"));
+
+    form.reset();
+    Globals->UndoStack = nullptr;
+}
+
+TEST_F(RichTextControlTest, AltArrowsTurnThePagesOfTheEnclosingPageControl)
+{
+    TQXForm form;
+    auto *pages = new TQXPageControl(&form);
+    TQXRichText *texts[3];
+    for (int i = 0; i < 3; ++i) {
+        auto *page = new QWidget;
+        texts[i] = new TQXRichText(page);
+        pages->addTab(page, QString::number(i + 1));
+    }
+    form.resize(400, 300);
+    pages->resize(380, 280);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(texts[1]->GetParentPageControl(), pages);
+
+    struct TCase {
+        int From;
+        Qt::Key Key;
+        int To;
+        const char *What;
+    } cases[] = {
+        {0, Qt::Key_Right, 1, "the next page"},
+        {1, Qt::Key_Left, 0, "the previous page"},
+        {0, Qt::Key_Left, 0, "nothing before the first"},
+        {2, Qt::Key_Right, 2, "nothing after the last"},
+    };
+    for (const TCase &c : cases) {
+        pages->setCurrentIndex(c.From);
+        texts[c.From]->setFocus();
+        const QString before = texts[c.From]->toPlainText();
+        QTest::keyClick(texts[c.From], c.Key, Qt::AltModifier);
+        EXPECT_EQ(pages->currentIndex(), c.To) << c.What;
+        EXPECT_EQ(texts[c.From]->toPlainText(), before) << c.What << ": the editor does not see the key";
+        if (c.To != c.From) {
+            EXPECT_TRUE(pages->hasFocus()) << c.What;
+        }
+    }
+
+    TQXRichText alone;
+    EXPECT_EQ(alone.GetParentPageControl(), nullptr);
+}
+
+TEST_F(RichTextControlTest, LayoutModeChangeRaisesItsEventOnce)
+{
+    TQXRichText rich;
+    int raised = 0;
+    rich.OnSetLayoutMode = [&](TQXRichText *) { ++raised; };
+    rich.SetLayoutMode(wplayFullLayout);
+    rich.SetLayoutMode(wplayFullLayout);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(rich.GetLayoutMode(), wplayFullLayout);
+    // the page's text area: A4 less 2 x 1440 twips
+    EXPECT_EQ(rich.lineWrapMode(), QTextEdit::FixedPixelWidth);
+    EXPECT_EQ(rich.lineWrapColumnOrWidth(), (11906 - 2 * 1440) / 15);
+    rich.SetLayoutMode(wplayNormal);
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(rich.lineWrapMode(), QTextEdit::WidgetWidth);
+}
+
+TEST_F(RichTextControlTest, HeaderAndFooterEndInAnEmptyParagraph)
+{
+    TQXRichText rich;
+    ReadRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard T\\'eclo\\par}", rich.Text().Doc());
+    rich.RefreshView();
+    struct TCase {
+        const char *Rtf;
+        std::vector<std::string> Texts;
+        const char *What;
+    } cases[] = {
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\f1 Z\\'e1hlav\\'ed\\par}",
+         {"Z\xE1hlav\xED", ""}, "one paragraph gets an empty one"},
+        {"{\\rtf1\\pard A\\par\\pard B\\par}", {"A", "B", ""}, "a last paragraph with text gets one"},
+        {"{\\rtf1\\pard A\\par\\pard\\par}", {"A", ""}, "an empty last paragraph is kept as it is"},
+    };
+    for (const TCase &c : cases) {
+        TWPDocument header;
+        ReadRtf(c.Rtf, header);
+        rich.AssignToHeader(&header);
+        const TWPDocument &doc = rich.Text().Doc();
+        const auto it = doc.HeaderFooter.find(TWPHeaderKind::HeaderAll);
+        ASSERT_NE(it, doc.HeaderFooter.end()) << c.What;
+        std::vector<std::string> texts;
+        for (const auto &p : it->second)
+            texts.push_back(p->Text);
+        EXPECT_EQ(texts, c.Texts) << c.What;
+        EXPECT_EQ(doc.Par(0)->Text, "T\xECl" "o") << c.What << ": the body stays";
+    }
+    // the header's font joins the document's table
+    TWPDocument courier;
+    ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\f1 K\\par}", courier);
+    rich.AssignToFooter(&courier);
+    const TWPDocument &doc = rich.Text().Doc();
+    const TWPParagraph &k = *doc.HeaderFooter.at(TWPHeaderKind::FooterAll).front();
+    EXPECT_EQ(doc.FontName(k.Attrs[0].FontNr), "Courier New");
+    rich.AssignToHeader(nullptr);
+    EXPECT_EQ(rich.Text().Doc().HeaderFooter.count(TWPHeaderKind::HeaderAll), 0u) << "null: no header";
+}
+
+TEST_F(RichTextControlTest, FieldsShowNamesWhileTheItemKeepsTheirValues)
+{
+    SetText("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard Cena: \\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    TQXRichTextDoc &text = rich->Text();
+    text.SetCPPosition(6);
+    text.InsertFieldAtCP(TQXString("Cena"));
+    rich->RefreshView();
+    rich->OnMailMergeGetText = [](TQXRichText *, const TQXString &name, TQXString &contents) {
+        contents = name == TQXString("Cena") ? Utf8ToQX("2 450 000 Kč") : TQXString("?");
+    };
+    EXPECT_EQ(rich->GetFieldViewMode(), vmNames);
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Cena: Cena]"));
+
+    rich->SetFieldViewMode(vmValues);
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Cena: 2 450 000 Kč"));
+    rich->SetFieldViewMode(vmNames);
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Cena: Cena]"));
+
+    rich->setFocus();
+    form->Other->setFocus();
+    const TWPParagraph &stored = *ItemDoc(*Object).Par(0);
+    EXPECT_NE(stored.Text.find("2 450 000 K\xE8"), std::string::npos) << "the item holds the value";
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("Cena: Cena]")) << "the view still shows the name";
+    EXPECT_EQ(rich->GetFieldViewMode(), vmNames);
 }
 
 } // namespace

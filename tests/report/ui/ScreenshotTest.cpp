@@ -3,11 +3,13 @@
 #include "QXFormatDlg.h"
 #include "QXParTagName.h"
 #include "QXRichText.h"
+#include "QXStylesDlg.h"
 
 #include "WPRtfReader.h"
 
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QTextBlock>
 
@@ -72,6 +74,23 @@ TEST(ScreenshotTest, ControlAndWindowsDrawTheirContents)
     tag.setWindowTitle(QStringLiteral("Nová značka odstavce"));
     tag.NameEdit->setText(QStringLiteral("Závěr"));
     Shot(tag, "tagname");
+
+    TQXStyleCollection styles;
+    TWPParStyle *normal = styles.Add(Utf8ToQX("Normální"), TQXStyleCollection::stSystem);
+    for (const char *line : {"Font=Arial", "Size=10", "Align=3", "IndentFirst=567"})
+        normal->Lines.push_back(TQXString(line));
+    TWPParStyle *heading = styles.Add(TQXString("Nadpis"), TQXStyleCollection::stSystem);
+    for (const char *line : {"Font=Times New Roman", "Size=14", "Bold=1", "Align=1",
+                             "SpaceAfter=240", "Color=1F3C88"})
+        heading->Lines.push_back(TQXString(line));
+    heading->SetValue("StyleBaseOn", Utf8ToQX("Normální"));
+    styles.Add(Utf8ToQX("Poznámka pod čarou"), TQXStyleCollection::stUser)->Lines.push_back(TQXString("Size=8"));
+    TFStylesDlg stylesWindow(&styles, &rich, false);
+    stylesWindow.StyleList->setCurrentRow(1);
+    Shot(stylesWindow, "styles");
+    TFStylePropDlg prop(&styles, styles.Find(TQXString("Nadpis")), false);
+    prop.setWindowTitle(QStringLiteral("Úprava stylu"));
+    Shot(prop, "styleprops");
 }
 
 } // namespace
