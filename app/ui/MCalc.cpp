@@ -178,6 +178,7 @@ TFCalc::TFCalc(QWidget *parent)
     auto *listBox = new QVBoxLayout;
     listBox->addWidget(new QLabel(Cz("Výrazy"_cz), FSolidsPanel));
     FList->setObjectName(QStringLiteral("Vyrazy"));
+    FList->setMinimumWidth(260);
     FList->installEventFilter(this);
     listBox->addWidget(FList);
     auto *sumRow = new QHBoxLayout;
