@@ -189,10 +189,11 @@ const char *const kDocumentTools[] = {"BPreview", "BEdit", "BWord", "BObject", "
 
 const TFileSwitch kFileSwitches[] = {
     {"Kontrolapravopisu1", "lgspel.dll", false},
-    {"MHelp", "Manuál Valmero BQ.pdf", false},
-    {"MetodikaBQ1", "Nápověda/BQ_Metodika_ocenovani_dil_I.pdf", false},
-    {"MetodikaBQ2", "Nápověda/BQ_Metodika_ocenovani_dil_II.pdf", false},
-    {"Puda1", "Nápověda/ag.chm", true},
+    // the help ships as HTML pages in the program-data folder, opened in the desktop's viewer
+    {"MHelp", "help/valmero.html", false},
+    {"MetodikaBQ1", "help/metodika-1.html", false},
+    {"MetodikaBQ2", "help/metodika-2.html", false},
+    {"Puda1", "help/puda.html", true},
 };
 
 struct TPredmet {

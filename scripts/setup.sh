@@ -17,6 +17,7 @@ VALMERO_PACKAGES=(
   python3-aiosmtpd
   qt6-image-formats-plugins
   locales
+  libhunspell-dev hunspell-cs
 )
 
 valmero_install_packages() {

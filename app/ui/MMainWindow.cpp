@@ -12,6 +12,8 @@
 #include "QXReporter.h"
 #include "QXUndoStack.h"
 #include "ReportCommands.h"
+#include "MToolCommands.h"
+#include "ShellTools.h"
 #include "QuickValuesBar.h"
 #include "ValmeroVersion.h"
 
@@ -40,10 +42,8 @@ QString Text(const char *cp1250)
     return cp1250 ? ToQString(cp1250) : QString();
 }
 
-// Zoom steps of the zoom box, in per cent.
 const char *const kFormatBars[] = {"WPToolBar1", "WPToolBar2", "WPToolBar3", "WPToolBar4", "WPToolBar5"};
 
-constexpr int kZoomSteps[] = {50, 75, 90, 100, 110, 125, 150, 175, 200, 300, 400};
 
 // Pictures for the buttons the desktop's style has one for.
 QIcon ButtonIcon(const char *name)
@@ -118,6 +118,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     SetHandler(QStringLiteral("Error1Click"), [] { throw EQXException("Error"); });
 #endif
     InstallReportCommands(*this);
+    InstallToolCommands(*this);
     FMainWindow = this;
 }
 
@@ -217,9 +218,9 @@ void TFMainWindow::BuildToolBars()
                 if (t.Kind == 1) {
                     box->setEditable(true);
                     box->setMaxVisibleItems(11);
-                    for (int zoom : kZoomSteps)
+                    for (int zoom : ZoomSteps())
                         box->addItem(QString::number(zoom) + QLatin1Char('%'));
-                    box->setCurrentIndex(3);
+                    box->setCurrentIndex(5);  // 100 %
                 } else {
                     box->setMinimumWidth(160);
                 }
