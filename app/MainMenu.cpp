@@ -188,7 +188,8 @@ const char *const kTextStorePaste[] = {"BPastez", "MPastez"};
 const char *const kDocumentTools[] = {"BPreview", "BEdit", "BWord", "BObject", "MPreview", "MEdit", "MWord", "MObject"};
 
 const TFileSwitch kFileSwitches[] = {
-    {"Kontrolapravopisu1", "lgspel.dll", false},
+    // spelling stands on the system's Czech hunspell dictionary (an absolute path)
+    {"Kontrolapravopisu1", "/usr/share/hunspell/cs_CZ.dic", false},
     // the help ships as HTML pages in the program-data folder, opened in the desktop's viewer
     {"MHelp", "help/valmero.html", false},
     {"MetodikaBQ1", "help/metodika-1.html", false},

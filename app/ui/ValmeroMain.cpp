@@ -134,7 +134,8 @@ void InitApplication(TFMainWindow &window)
     const std::string programDir = QXToUtf8(GetProgramDir());
     for (const TFileSwitch &s : FileSwitchTable()) {
         QAction *item = window.Action(QString::fromLatin1(s.Item));
-        const bool present = FileExist(Utf8ToQX(programDir + s.File));
+        const std::string file = s.File[0] == '/' ? std::string(s.File) : programDir + s.File;
+        const bool present = FileExist(Utf8ToQX(file));
         if (s.Show)
             item->setVisible(true);
         item->setEnabled(present);

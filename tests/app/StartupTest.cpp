@@ -60,7 +60,6 @@ TEST_F(StartupTest, StartWritesTheVersionAndAppliesTheOptions)
     std::filesystem::create_directories(FDir / "data/Valmero");
     SaveOptions();
     FreeOptions();
-    std::ofstream(FDir / "program/lgspel.dll") << "";
 
     TFMainWindow window;
     InitApplication(window);
@@ -84,7 +83,8 @@ TEST_F(StartupTest, StartWritesTheVersionAndAppliesTheOptions)
         const char *Name;
         bool Enabled;
     } items[] = {
-        {"Kontrolapravopisu1", true},  // its library is installed
+        // the system's Czech dictionary is installed with the program's packages
+        {"Kontrolapravopisu1", std::filesystem::exists("/usr/share/hunspell/cs_CZ.dic")},
         {"MHelp", false},              // the manual is not
         {"DUrs", true},         {"DRts", true},          {"BImportPocket", false},
         {"MCut", false},        {"BPastez", false},
