@@ -54,9 +54,7 @@ TFKPamatkaFrame::TFKPamatkaFrame(QWidget *owner)
     QXGrid1->ColControls = {QStringLiteral("*název:"), QStringLiteral("QXStringEdit1"), QStringLiteral("*cena:"),
                             QStringLiteral("QXDoubleEdit2"), ToQString("*Kč"_cz)};
     QXGrid1->setGeometry(8, 22, 520, 70);
-    const int widths[] = {53, 313, 39, 75, 26};
-    for (int c = 0; c < 5; ++c)
-        QXGrid1->setColumnWidth(c, widths[c]);
+    QXGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QXGrid1->OnEnableCell = [](TQXGrid *, int32_t col, int32_t, eEnableCell &state) {
         if (col == 0 || col == 2 || col == 4)
             state = ecDisabled;
@@ -86,6 +84,10 @@ void TFKPamatkaFrame::ApplyLayout()
         return;
     }
     show();
+    // the grid takes its columns when it first binds; the designed widths follow
+    const int widths[] = {53, 313, 39, 75, 26};
+    for (int c = 0; c < QXGrid1->columnCount() && c < 5; ++c)
+        QXGrid1->setColumnWidth(c, widths[c]);
     NPPanel->setVisible(l.CategoryPanel);
     QXPanel3->setVisible(l.ArtPanel);
     resize(width(), StackPanels({QXPanel1, NPPanel, QXPanel3}, 0));

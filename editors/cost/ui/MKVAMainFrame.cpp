@@ -251,7 +251,11 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
         e->DecimalPlaces = 2;
     }
     for (auto [name, ref] : {std::pair{"amoStari", "Stari"}, std::pair{"amoZiv", "Ziv"}, std::pair{"amoCelk", "Celk ziv"}})
-        Pattern<TQXIntEdit>(page, name, ref, 50)->IntType = itWord;
+    {
+        auto *e = Pattern<TQXIntEdit>(page, name, ref, 50);
+        e->IntType = itWord;
+        e->allowedNaN = true;
+    }
     ButtonPattern(page, "amoSplit", "Rozdělit"_cz, 70);
     AMOGrid1 = new TQXGrid(page, "Opotrebeni.Items");
     AMOGrid1->setObjectName(QStringLiteral("AMOGrid1"));
@@ -259,7 +263,15 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
                              QStringLiteral("amoPodil"), QStringLiteral("*%"), QStringLiteral("amoStari"),
                              QStringLiteral("amoZiv"), QStringLiteral("amoCelk"), QStringLiteral("amoOpot"),
                              QStringLiteral("*%"), QStringLiteral("* "), QStringLiteral("amoSplit")};
-    AMOGrid1->setGeometry(0, 70, 856, 420);
+    AMOGrid1->setGeometry(0, 88, 856, 404);
+    struct Header {
+        const char *text;
+        int x;
+    };
+    for (const Header h : {Header{"Název konstrukce:"_cz, 30}, Header{"Obj. podíl:"_cz, 250}, Header{"Podíl:"_cz, 336},
+                           Header{"Stáří:"_cz, 420}, Header{"Další ž.:"_cz, 470}, Header{"Celk. ž.:"_cz, 520},
+                           Header{"Opotř.:"_cz, 580}, Header{"Dop. životnost:"_cz, 650}})
+        CostLabel(page, h.text, h.x, 70);
     AMOGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
         TQXList *lines = GetData() ? GetData()->GetList("Opotrebeni.Items") : nullptr;
         TQXDataObject *line = ListElement(lines, static_cast<uint16_t>(row));
@@ -333,11 +345,23 @@ void TFKVAMainFrame::RecomputeStandardShares(bool fromLoad)
     ReloadSheets();
 }
 
+void TFKVAMainFrame::resizeEvent(QResizeEvent *event)
+{
+    TQXMainFrame::resizeEvent(event);
+    QXPageControl1->resize(size());
+}
+
 void TFKVAMainFrame::ReloadSheets()
 {
     VSGrid1->GetData();
-    FillEquipmentCells();
     AMOGrid1->GetData();
+    // the fixed columns (icon, "%") are narrow; the rest take their pattern's width
+    for (int col : {0, 3, 6, 12})
+        VSGrid1->setColumnWidth(col, 22);
+    for (int col : {0, 3, 5, 10})
+        AMOGrid1->setColumnWidth(col, 22);
+    AMOGrid1->setColumnWidth(11, 110);
+    FillEquipmentCells();
     FillWearCells();
 }
 

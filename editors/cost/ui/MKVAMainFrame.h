@@ -53,6 +53,9 @@ public:
     void DelConstButtonClick();
     void ResetButtonClick();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void BuildEquipmentTab(QWidget *page);
     void BuildWearTab(QWidget *page);

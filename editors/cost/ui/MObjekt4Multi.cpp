@@ -80,6 +80,18 @@ TFObjekt4Multi::~TFObjekt4Multi()
     delete FMethodFrame;
 }
 
+void TFObjekt4Multi::resizeEvent(QResizeEvent *event)
+{
+    TFMdiForm::resizeEvent(event);
+    // the side bar takes the height, the panel and the method frame the rest
+    dxSideBar1->resize(dxSideBar1->width(), height());
+    QXPanel1->setGeometry(153, 0, std::max(0, width() - 153), height());
+    if (FMethodFrame) {
+        const int top = FHeaderFrame1->y() + FHeaderFrame1->height();
+        FMethodFrame->setGeometry(0, top, QXPanel1->width(), std::max(0, QXPanel1->height() - top));
+    }
+}
+
 void TFObjekt4Multi::SetListItem(TQXListView *view, int32_t row)
 {
     FListView = view;

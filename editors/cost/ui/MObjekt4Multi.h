@@ -39,6 +39,9 @@ public:
     TQXPanel *QXPanel1;
     QListWidget *dxSideBar1;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void FormCloseQuery(bool &canClose);
 

@@ -60,8 +60,11 @@ TFOpotrebeniFrame::TFOpotrebeniFrame(QWidget *owner)
     ResultLabel = CostLabel(P6, "0.00 %", 110, 3, 120, true);
     ResultLabel->setObjectName(QStringLiteral("ResultLabel"));
 
-    for (TQXIntEdit *e : {QXIntEdit1, QXIntEdit2, QXIntEdit3, QXIntEdit4})
+    for (TQXIntEdit *e : {QXIntEdit1, QXIntEdit2, QXIntEdit3, QXIntEdit4}) {
         e->IntType = itWord;
+        e->allowedNaN = true;  // an empty field is no value (0xFFFF)
+    }
+    QXDoubleEdit1->allowedNaN = true;
     QXIntEdit1->MaxValue = QXIntEdit2->MaxValue = 10000;
     QXIntEdit3->MaxValue = 20000;
 

@@ -101,6 +101,16 @@ TFVecnaTrh::~TFVecnaTrh()
     delete FMethodFrame;
 }
 
+void TFVecnaTrh::resizeEvent(QResizeEvent *event)
+{
+    TQXFrame::resizeEvent(event);
+    // the page is aligned to its client area: the method frame takes what the header leaves
+    if (FMethodFrame) {
+        const int top = FHeaderFrame1->y() + FHeaderFrame1->height();
+        FMethodFrame->setGeometry(0, top, width(), std::max(0, height() - top));
+    }
+}
+
 void TFVecnaTrh::TakePending()
 {
     if (!FMethod && PendingMethod) {

@@ -39,6 +39,7 @@ public:
     TQXButton *QXButton1, *QXButton2, *QXButton3;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     // Moves the pending method of the page's class into FMethod while FMethod is empty.
     virtual void TakePending();
 
