@@ -1,0 +1,41 @@
+// What the wear sub-frame shows and stores: its variant lists by offer mode, the linear method
+// code of a decree, and for each variant change the panel layout and the method stored.
+#pragma once
+
+#include "SelItems.h"
+
+#include <cstdint>
+
+// Panels of the wear sub-frame below the variant line.
+enum TOpotrebeniPanel : uint8_t {
+    OP_P2 = 1,  // age, year of construction
+    OP_P3 = 2,  // remaining and total lifetime
+    OP_P4 = 4,  // estimated wear
+    OP_P5 = 8,  // basic lifetime, long-life constructions
+    OP_P6 = 16, // result
+};
+
+enum class TOpotrebeniLayout : uint8_t { Keep, Lifetime, Estimate, ShortEstimate, Cubic, Analytic };
+
+// Bit set of the panels shown by a layout (Keep: none is defined).
+uint8_t OpotrebeniPanels(TOpotrebeniLayout layout);
+
+// The variant list of an offer mode (modes other than 2, 3, 4 get mode 1's list).
+TSelItems OpotrebeniVariantList(int offerMode);
+
+// 1 under decree index 3 and lower, 0 for the bytes 32-36, otherwise 2.
+uint8_t LinearMethodCode(uint8_t decreeByte);
+
+// What a variant change does.
+struct TOpotrebeniAction {
+    TOpotrebeniLayout Layout = TOpotrebeniLayout::Keep;
+    int Method = -1;        // stored into "Opotrebeni met", -1 nothing
+    bool Compute = false;   // the percentage of Method is computed (else only stored)
+    bool Estimate8 = false; // mode 6: the percentage of method 8, nothing stored
+};
+TOpotrebeniAction OpotrebeniVariantAction(int offerMode, uint8_t decreeByte, int variant);
+
+class TQXDataObject;
+// The method of a lifetime edit of the wear record (field 0 age, 1 remaining, 2 total, 6 year
+// of construction); -1: nothing is computed.
+int OpotrebeniFieldMethod(int offerMode, uint8_t decreeByte, TQXDataObject &record, uint8_t field);

@@ -1,0 +1,390 @@
+// The cost frames on a display (offscreen): the binding of the sub-frames, the data-changed
+// hook, the object window of a list item and the building frames the variants create.
+// VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
+#include "AnalytWear.h"
+#include "DecreeTables.h"
+#include "MBuildingFrames.h"
+#include "MHeaderFrame.h"
+#include "MKPFrame.h"
+#include "MKPamatkaFrame.h"
+#include "MObjekt4Multi.h"
+#include "MOpotrebeniFrame.h"
+#include "MRadonFrame.h"
+#include "MVPodilFrame.h"
+#include "MVecnaTrh.h"
+#include "../../model/ModelDoubles.h"
+#include "Opotrebeni.h"
+#include "Posudek.h"
+#include "QXCheckBox.h"
+#include "QXComDef.h"
+#include "QXConsistList.h"
+#include "QXDoubleEdit.h"
+#include "QXContainers.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXGrid.h"
+#include "QXIntEdit.h"
+#include "QXList.h"
+#include "QXListView.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXSelection.h"
+#include "RPForm.h"
+#include "Rules.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The registry frees the methodologies' default data at exit, so the data classes of the
+// test methodologies must exist before the registry that RegisterRules makes.
+struct RegistryAfterDoubles : ::testing::Environment {
+    void SetUp() override { doubles::RegisterDataClasses(); }
+};
+[[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
+
+int gHookCalls = 0;
+void CountHook(TQXComponent *)
+{
+    ++gHookCalls;
+}
+
+void LoadRules()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    RegisterRules();
+    SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
+    RegisterCostFrames();
+    loaded = true;
+}
+
+void Shot(QWidget *w, const char *name)
+{
+    const char *folder = std::getenv("VALMERO_FRAME_SHOTS");
+    if (!folder)
+        return;
+    w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+// A form holding one sub-frame bound to a building's input data.
+class HostForm : public TQXForm {
+public:
+    HostForm() { resize(700, 420); }
+};
+
+template <class F> struct Hosted {
+    std::unique_ptr<TQXDataClassObject> Data;
+    std::unique_ptr<HostForm> Form;
+    F *Frame = nullptr;
+
+    explicit Hosted(const char *cls)
+    {
+        LoadRules();
+        Data = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass(cls));
+        SetNextFormData(Data.get(), nullptr);
+        Form.reset(CreateForm<HostForm>());
+        Frame = new F(Form.get());
+        Frame->setParent(Form.get());
+        QXLoadComponents(Frame);
+        Form->show();
+    }
+};
+
+struct CostFramesTest : ::testing::Test {
+    CostFramesTest()
+        : Sink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              return Answer ? Answer : QXDefaultButton(flags);
+          })
+    {
+        gHookCalls = 0;
+        Globals->DataChangedHook = &CountHook;
+    }
+    ~CostFramesTest() override { Globals->DataChangedHook = nullptr; }
+
+    TQXMessageSinkGuard Sink;
+    std::vector<std::string> Boxes;
+    int Answer = 0;
+};
+
+}  // namespace
+
+TEST_F(CostFramesTest, WearFrameStoresTheMethodAndRecomputes)
+{
+    Hosted<TFOpotrebeniFrame> h("DC_BUDOVA_A_HALA");
+    TQXDataObject *record = h.Data->GetDataObject("Opotrebeni");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(h.Frame->GetData(), record);
+    record->SetWord("Stari", 20);
+    record->SetWord("Celkova zivotnost", 80);
+    h.Frame->ReloadControls();
+    h.Frame->UpdateFrame(2, 13);
+    EXPECT_GT(gHookCalls, 0);  // the variant's event ran as a user change
+    EXPECT_EQ(record->GetByte("Opotrebeni met"), OPOT_LINEAR_85);
+    EXPECT_EQ(h.Frame->ResultLabel->text(), QStringLiteral("25,00 %"));
+    EXPECT_FALSE(h.Frame->P3->isHidden());
+    EXPECT_TRUE(h.Frame->P4->isHidden());
+    Shot(h.Frame, "opotrebeni_linearni");
+
+    // the estimate: its own field, no result
+    const int before = gHookCalls;
+    h.Frame->QXSelection1->Choose(1);
+    EXPECT_GT(gHookCalls, before);
+    EXPECT_EQ(record->GetByte("Opotrebeni met"), OPOT_ESTIMATE);
+    EXPECT_FALSE(h.Frame->P4->isHidden());
+    EXPECT_TRUE(h.Frame->P6->isHidden());
+    Shot(h.Frame, "opotrebeni_odhad");
+
+    // a typed remaining lifetime completes the total under the linear variant
+    h.Frame->QXSelection1->Choose(0);
+    const int64_t remaining = 40;
+    h.Frame->QXIntEdit2->SetData(&remaining, sopUser);
+    EXPECT_EQ(record->GetWord("Celkova zivotnost"), 60);
+    EXPECT_EQ(h.Frame->QXIntEdit3->text(), QStringLiteral("60"));
+}
+
+TEST_F(CostFramesTest, CoefficientFrameFollowsTheDecreeLayout)
+{
+    Hosted<TFKPFrame> h("DC_BUDOVA_A_HALA");
+    h.Frame->UpdateFrame(0, 2);
+    EXPECT_GT(gHookCalls, 0);
+    EXPECT_TRUE(h.Frame->QXPanel4->isHidden());
+    EXPECT_TRUE(h.Frame->QXPanel2->isHidden());
+    EXPECT_FALSE(h.Frame->KorekceKPPanel->isHidden());
+    EXPECT_FALSE(h.Frame->QXPanel5->isHidden());
+    EXPECT_DOUBLE_EQ(h.Frame->QXDoubleEdit1->MaxValue, 15.0);
+    Shot(h.Frame, "kp_vyhlaska8");
+
+    // manual Kp in mode 2: the building kinds with "Byty"
+    h.Frame->UpdateFrame(2, 1);
+    h.Frame->QXCheckBox1->SetChecked(true);
+    EXPECT_TRUE(h.Data->GetBool("KP.No automaticky KP"));
+    EXPECT_FALSE(h.Frame->QXPanel3->isHidden());
+    EXPECT_FALSE(h.Frame->KindBoxes[12]->isHidden());
+    h.Frame->KindBoxes[1]->SetChecked(true);
+    EXPECT_EQ(h.Data->GetDword("KP.Map KP"), 1u << 2);
+    Shot(h.Frame, "kp_manualne");
+}
+
+TEST_F(CostFramesTest, ShareRefusesNegativeAndZero)
+{
+    Hosted<TFVPodilFrame> h("DC_BUDOVA_A_HALA");
+    h.Frame->QXCheckBox1->SetChecked(true);
+    EXPECT_FALSE(h.Frame->QXPanel2->isHidden());
+    TQXString message;
+    bool ok = true;
+    h.Frame->QXIntEdit2->OnValidate(h.Frame->QXIntEdit2, 0, message, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(QXToUtf8(message), "Podíl musí být větší než 0");
+    h.Frame->QXIntEdit1->OnValidate(h.Frame->QXIntEdit1, -1, message, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(QXToUtf8(message), "Podíl nemůže být záporný");
+    h.Frame->QXIntEdit1->OnValidate(h.Frame->QXIntEdit1, 0, message, ok);
+    EXPECT_TRUE(ok);
+    Shot(h.Frame, "vlastnicky_podil");
+    h.Frame->QXCheckBox1->SetChecked(false);
+    EXPECT_TRUE(h.Frame->QXPanel2->isHidden());
+}
+
+TEST_F(CostFramesTest, MonumentShowsUnderTheEditionsThatHaveIt)
+{
+    Hosted<TFKPamatkaFrame> h("DC_BUDOVA_A_HALA");
+    h.Frame->QXCheckBox1->SetChecked(true);
+    EXPECT_TRUE(h.Frame->isHidden());  // mode 0 until the host says otherwise
+    h.Frame->UpdateFrame(2, -1);
+    EXPECT_FALSE(h.Frame->isHidden());
+    EXPECT_FALSE(h.Frame->NPPanel->isHidden());
+    EXPECT_FALSE(h.Frame->QXPanel3->isHidden());
+    EXPECT_EQ(h.Frame->QXGrid1->rowCount(), 1);  // the new-line row of an empty list
+    Shot(h.Frame, "pamatka");
+    h.Frame->UpdateFrame(1, -1);
+    EXPECT_TRUE(h.Frame->NPPanel->isHidden());
+    EXPECT_EQ(h.Frame->QXPanel3->y(), h.Frame->QXPanel1->height());
+}
+
+TEST_F(CostFramesTest, RadonModeZeroHides)
+{
+    Hosted<TFRadonFrame> h("DC_BUDOVA_A_HALA");
+    h.Frame->QXCheckBox1->SetChecked(true);
+    EXPECT_TRUE(h.Data->GetBool("Radon.Is radon"));
+    Shot(h.Frame, "radon");
+    h.Frame->UpdateFrame(0, -1);
+    EXPECT_TRUE(h.Frame->isHidden());
+}
+
+namespace {
+
+// A document of edition 13 whose objects are buildings valued by the rules' variants, and a
+// host frame data object with a list of such objects.
+struct BuildingDocument {
+    TQXMReview *Methodology = nullptr;
+    std::unique_ptr<TQXReview> Review;
+
+    BuildingDocument()
+    {
+        LoadRules();
+        Methodology = TQXRegReviewHierarchy::FindMethodology("COST_UI_TEST");
+        if (!Methodology) {
+            auto *desc = new TQXMethodDesc(13, "COST_UI_BUDOVA", "Věcná hodnota"_cz, nullptr);
+            desc->DefaultUsed = true;
+            desc->AddVariant(TQXRegReviewHierarchy::FindVariant("Budova"), "Budova", "");
+            desc->AddVariant(TQXRegReviewHierarchy::FindVariant("Hala"), "Hala", "");
+            auto *section = new TQXMSection("COST_UI_OBJEKTY", "SG_OBJEKTY", "Objekty", "");
+            section->Descriptors = {desc};
+            Methodology = new TQXMReview(13 + 128, "COST_UI_TEST", "Test", "", nullptr, nullptr);
+            Methodology->DataClass = &doubles::ReviewDataClass();
+            Methodology->DefaultData = std::make_unique<TQXDataClassObject>(&doubles::ReviewDataClass());
+            Methodology->Sections.push_back(section);
+        }
+        doubles::RegisterDataClasses();
+        Review = std::make_unique<TQXReview>(Methodology);
+    }
+
+    // A valued object (owned by the caller's list element).
+    TQXObject *NewObject(const char *name)
+    {
+        auto *object = new TQXObject();
+        object->Review = Review.get();
+        object->SetSection(Methodology->Sections.front());
+        object->Data.SetString("Name", Utf8ToQX(name));
+        return object;
+    }
+};
+
+// A form whose data holds a list of DC_MULTI_ITEM elements shown in a list view.
+class ListHost : public TQXForm {
+public:
+    ListHost()
+    {
+        resize(500, 300);
+        View = new TQXListView(this, "Prislusenstvi objekty");
+        View->ColumnReferences = {"Name", "Cena"};
+        View->setGeometry(0, 0, 500, 200);
+    }
+    TQXListView *View;
+};
+
+}  // namespace
+
+TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
+{
+    BuildingDocument doc;
+    TQXDataClassObject hostData(TQXDataClass::FindDataClass("DC_BUDOVA_A_HALA"));
+    ASSERT_EQ(hostData.TestData("Prislusenstvi objekty"), QX_LIST);
+    auto *element = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
+    std::unique_ptr<TQXObject> object(doc.NewObject("Sklep"));
+    element->SetBasic("Object", object.get());
+    hostData.GetList("Prislusenstvi objekty")->Insert(element);
+    SetNextFormData(&hostData, nullptr);
+    std::unique_ptr<ListHost> host(CreateForm<ListHost>());
+    host->show();
+
+    QPointer<TFObjekt4Multi> window = OpenMultiItemWindow(object.get(), host->View, 0, host.get());
+    ASSERT_TRUE(window);
+    struct Closer {
+        QPointer<TFObjekt4Multi> &w;
+        ~Closer() { delete w.data(); }
+    } closer{window};
+    ASSERT_TRUE(window->GetMethod());
+    auto *frame = dynamic_cast<TFBuildingCostFrame *>(window->MethodFrame());
+    ASSERT_TRUE(frame) << "the variant's frame is hosted";
+    EXPECT_EQ(frame->GetBuildingKind(), 0);
+    EXPECT_EQ(window->GetMethod()->Data.GetList("Vybaveni")->GetSize(), 26);
+    EXPECT_EQ(frame->VSGrid1->rowCount(), 26);
+    uint16_t lo = 0, hi = 0;
+    WearLifetimeRange(0, 0, lo, hi);
+    ASSERT_TRUE(frame->AMOGrid1->item(0, 11));
+    EXPECT_EQ(frame->AMOGrid1->item(0, 11)->text(), ToQString(FormatLifetimeRange(lo, hi)));
+    EXPECT_FALSE(window->FHeaderFrame1->VarSelection->isHidden());
+    // edition 13: the coefficient sub-frame in mode 100, the monument hidden, radon shown
+    EXPECT_EQ(frame->FKPFrame1->Layout.Mode, 100);
+    EXPECT_TRUE(frame->FKPamatkaFrame1->isHidden());
+    EXPECT_FALSE(frame->FRadonFrame1->isHidden());
+    window->resize(1100, 760);
+    Shot(window, "objekt4multi_budova");
+    frame->QXPageControl1->setCurrentIndex(1);
+    Shot(window, "budova_vybaveni");
+    frame->QXPageControl1->setTabVisible(2, true);
+    frame->QXPageControl1->setCurrentIndex(2);
+    Shot(window, "budova_opotrebeni");
+
+    // a variant change recreates the frame for the hall
+    window->VarSelectionChangeData(1, false);
+    auto *hall = dynamic_cast<TFBuildingCostFrame *>(window->MethodFrame());
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(hall->GetBuildingKind(), 1);
+    EXPECT_EQ(window->GetMethod()->Data.GetByte("Typ stavby"), 1);
+
+    // closing with what the check finds and "No": price 0 and the state of the finding
+    TQXConsistList list;
+    object->IsConsistent(list);
+    Answer = IDNO;
+    window->SideBarItemClick(0);
+    QApplication::processEvents();
+    EXPECT_EQ(QXToUtf8(element->GetString("Name")), "Sklep");
+    if (list.IsError() || list.IsWarning()) {
+        ASSERT_FALSE(Boxes.empty());
+        EXPECT_NE(Boxes.back().find("Chcete chybu hned napravit?"), std::string::npos);
+        EXPECT_EQ(element->GetInt8("Status"), list.IsWarning() ? 1 : 0);
+        EXPECT_DOUBLE_EQ(element->GetDouble("Cena"), 0.0);
+    } else {
+        EXPECT_EQ(element->GetInt8("Status"), -1);
+        EXPECT_DOUBLE_EQ(element->GetDouble("Cena"), object->GetPrice());
+    }
+}
+
+TEST_F(CostFramesTest, CostPageAppendsTheSectionObjectAndHostsItsFrame)
+{
+    BuildingDocument doc;
+    // the page lives in a window of the document: here the object window of another object
+    std::unique_ptr<TQXObject> other(doc.NewObject("Jiný"));
+    TFObjekt4Multi::SetPendingObject(other.get());
+    std::unique_ptr<TFObjekt4Multi> window(CreateForm<TFObjekt4Multi>());
+    window->resize(1100, 760);
+    ASSERT_EQ(doc.Review->GetObjectCount(), 0);
+    auto *page = dynamic_cast<TFVecnaTrh *>(CreateBQVecnaPage(window.get(), window->QXPanel1));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(TFVecnaTrh::PendingMethod, nullptr);
+    ASSERT_EQ(doc.Review->GetObjectCount(), 1);
+    TQXObject *object = doc.Review->GetObject(0);
+    ASSERT_EQ(object->GetMethodCount(), 1);
+    EXPECT_EQ(page->Method(), object->GetMethod(0));
+    EXPECT_EQ(object->Data.GetWord("Variant index"), 0);
+    auto *frame = dynamic_cast<TFBuildingCostFrame *>(page->MethodFrame());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetData(), &object->GetMethod(0)->Data);
+    EXPECT_TRUE(page->FHeaderFrame1->MetSelection->isHidden());
+    EXPECT_TRUE(page->FHeaderFrame1->UsedCheckBox->isHidden());
+    // a second page finds the same object
+    auto *again = dynamic_cast<TFVecnaTrh *>(CreateBQVecnaPage(window.get(), window->QXPanel1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(doc.Review->GetObjectCount(), 1);
+    page->resize(1000, 700);
+    page->show();
+    Shot(page, "vecna_trh");
+    delete again;
+
+    // a variant change recreates the frame
+    page->FHeaderFrame1QXSelection2ChangeData(1, false);
+    auto *hall = dynamic_cast<TFBuildingCostFrame *>(page->MethodFrame());
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(hall->GetBuildingKind(), 1);
+
+    // "Ocenit objekt" on a building without volumes: the error box only
+    Boxes.clear();
+    EXPECT_FALSE(ValueObjectWithReport(page->Method()));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("Chyba: Nelze zobrazit výpočet objektu. ", 0), 0u) << Boxes[0];
+    delete page;
+}
