@@ -1,7 +1,8 @@
 // Valmero, the valuation program: everything happens in RunValmero.
+#include "MBuildingFrames.h"
 #include "ValmeroMain.h"
 
 int main(int argc, char *argv[])
 {
-    return RunValmero(argc, argv);
+    return RunValmero(argc, argv, &RegisterCostFrames);
 }

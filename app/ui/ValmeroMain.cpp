@@ -272,10 +272,12 @@ void ClearMainReporter()
         FMainWindow->QXReporter1().Clear();
 }
 
-int RunValmero(int argc, char **argv)
+int RunValmero(int argc, char **argv, void (*registerEditors)())
 {
     InstallQXCrashHandler();
     RegisterValmero();
+    if (registerEditors)
+        registerEditors();
     QApplication app(argc, argv);
     // QApplication adopts the user's locale; printf-style number formatting of the class
     // library must keep the decimal point regardless.

@@ -7,7 +7,9 @@ class TFMainWindow;
 
 // The whole program: single instance, start-up, message loop, shut-down. Returns the exit
 // code.
-int RunValmero(int argc, char **argv);
+// registerEditors: the frames of the method editors, which stand on the shell and so are
+// linked into the program rather than into the shell's library.
+int RunValmero(int argc, char **argv, void (*registerEditors)() = nullptr);
 
 // Start-up steps after the main window exists: placement, registry values, "version.ini",
 // options, program parameters, menus by the installed files, autosave timer. Throws the
