@@ -127,11 +127,6 @@ void RegisterReportComposeDataClasses()
         TQXDataClass::RegisterDataClass(&DC_POSUDEK);
 }
 
-int32_t CmToTwips(double cm)
-{
-    return static_cast<int32_t>(std::lround(cm * 1440.0 / 2.54));
-}
-
 TReportSymbols ReportSymbolsFromOptions(TQXDataObject *print)
 {
     TReportSymbols s;

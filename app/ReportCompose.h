@@ -6,6 +6,8 @@
 // output take it from here (ReportOutput.h and the windows in ui/).
 #pragma once
 
+#include "QXFormatUnits.h"
+
 #include "QXReportValues.h"
 #include "QXString.h"
 
@@ -24,8 +26,8 @@ class TWPDocument;
 extern TQXDataClass DC_POSUDEK;
 void RegisterReportComposeDataClasses();
 
-// Centimetres of the options to twips, rounded (2.5 cm -> 1417).
-int32_t CmToTwips(double cm);
+// Centimetres of the options to twips, rounded (2.5 cm -> 1417): CmToTwips of the report
+// library (one definition for the whole program).
 
 // The number symbols chosen in the options group "Print". An index past its table keeps
 // the engine's default for that symbol (the options dialog offers only the table's entries).

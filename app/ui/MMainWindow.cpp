@@ -12,6 +12,7 @@
 #include "QXReporter.h"
 #include "QXUndoStack.h"
 #include "ReportCommands.h"
+#include "ShellTools.h"
 #include "QuickValuesBar.h"
 #include "ValmeroVersion.h"
 
@@ -118,6 +119,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     SetHandler(QStringLiteral("Error1Click"), [] { throw EQXException("Error"); });
 #endif
     InstallReportCommands(*this);
+    InstallShellToolCommands(*this);
     FMainWindow = this;
 }
 
