@@ -7,6 +7,7 @@
 #pragma once
 
 #include "QXFormatUnits.h"
+
 #include "QXReportValues.h"
 #include "QXString.h"
 
@@ -26,7 +27,7 @@ extern TQXDataClass DC_POSUDEK;
 void RegisterReportComposeDataClasses();
 
 // Centimetres of the options to twips, rounded (2.5 cm -> 1417): CmToTwips of the report
-// library's units.
+// library (one definition for the whole program).
 
 // The number symbols chosen in the options group "Print". An index past its table keeps
 // the engine's default for that symbol (the options dialog offers only the table's entries).

@@ -119,6 +119,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
 #endif
     InstallReportCommands(*this);
     InstallToolCommands(*this);
+    InstallShellToolCommands(*this);
     FMainWindow = this;
 }
 

@@ -1,0 +1,341 @@
+// The options dialog "Nastavení": the working copy, its buttons and close question, the page
+// rules and the header fields, on the offscreen platform.
+#include "MOptions.h"
+
+#include "Cp1250.h"
+#include "MCreateFileDialog.h"
+#include "OptionsPages.h"
+#include "QXButton.h"
+#include "QXComDef.h"
+#include "QXCore.h"
+#include "QXDataObject.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRichText.h"
+#include "QXRichTextStore.h"
+#include "QXStringEdit.h"
+#include "TestSupport.h"
+#include "volby.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using testsupport::EnvGuard;
+using testsupport::TempDir;
+
+namespace {
+
+class OptionsDialogTest : public ::testing::Test {
+protected:
+    OptionsDialogTest()
+        : FData("XDG_DATA_HOME", (FDir / "data").c_str()), FDocs("XDG_DOCUMENTS_DIR", (FDir / "docs").c_str()),
+          FSink([this](const TQXString &text, const TQXString &caption, unsigned) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              if (Answers.empty())
+                  return int(IDYES);
+              const int answer = Answers.front();
+              Answers.pop_front();
+              return answer;
+          })
+    {
+        RegisterQXCore();
+        RegisterOptionsDataClasses();
+        FreeOptions();
+        FTimerBefore = TFOptions::SetAutoSaveTimer;
+        TFOptions::SetAutoSaveTimer = [this](uint32_t ms) { Timer.push_back(ms); };
+        FPickBefore = TFCreateFileDialog::PickDirectory;
+    }
+    ~OptionsDialogTest() override
+    {
+        delete Dialog.data();
+        TFOptions::SetAutoSaveTimer = FTimerBefore;
+        TFCreateFileDialog::PickDirectory = FPickBefore;
+        FreeOptions();
+        Globals->SetDefaults();
+    }
+
+    TFOptions *Open()
+    {
+        Dialog = TFOptions::Open(nullptr);
+        QApplication::processEvents();
+        return Dialog;
+    }
+    bool Shown(const char *group, const char *item, const char *suffix = "")
+    {
+        QWidget *w = Dialog->findChild<QWidget *>(ToQString(group) + QLatin1Char('/') + ToQString(item) +
+                                                  QString::fromLatin1(suffix));
+        EXPECT_TRUE(w) << group << "/" << item << suffix;
+        return w && !w->isHidden();
+    }
+    QWidget *Button(const char *name) { return Dialog->findChild<QPushButton *>(QString::fromLatin1(name)); }
+    void Click(const char *name) { static_cast<QPushButton *>(Button(name))->click(); }
+
+    TempDir FDir;
+    EnvGuard FData, FDocs;
+    TQXMessageSinkGuard FSink;
+    std::vector<std::string> Boxes;
+    std::deque<int> Answers;
+    std::vector<uint32_t> Timer;
+    QPointer<TFOptions> Dialog;
+    std::function<void(uint32_t)> FTimerBefore;
+    TQXString (*FPickBefore)(QWidget *, const TQXString &) = nullptr;
+};
+
+TEST(OptionsPagesTest, PagesResetTheirOwnGroupAndThreeResetNothing)
+{
+    const struct {
+        int Page;
+        int Group;
+    } cases[] = {{0, OG_ADRESAR}, {1, OG_PROGRAM}, {2, OG_PAGE},  {3, OG_USER}, {4, OG_USER2},       {5, OG_PRINT},
+                 {6, OG_COLOR},   {7, OG_COUNT},   {8, -1},       {9, OG_KOMUNIKACE}, {10, -1}, {11, -1}, {12, -1}, {-1, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(OptionsResetGroup(c.Page), c.Group) << c.Page;
+    EXPECT_FALSE(OptionsPage(8)->Shown);
+}
+
+TEST(OptionsPagesTest, PostalCodeTakesDigitsAndBlanksOnly)
+{
+    const struct {
+        const char *Text;
+        bool Valid;
+    } cases[] = {{"", true}, {"602 00", true}, {"60200", true}, {"602-00", false}, {"6O2 00", false}, {"602 0a", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsValidPostalCode(c.Text), c.Valid) << c.Text;
+}
+
+TEST(OptionsPagesTest, RunningModeDecidesTheBankVariantSwitch)
+{
+    const struct {
+        uint8_t Mode;
+        bool Changes, SetActivate, Activate, Visible, Enabled;
+    } cases[] = {
+        {0, true, true, false, false, false}, {3, true, true, false, false, false}, {1, true, true, true, true, false},
+        {2, true, false, false, true, true},  {7, false, false, false, true, true},
+    };
+    for (const auto &c : cases) {
+        const TRunningModeLook look = RunningModeLook(c.Mode);
+        EXPECT_EQ(look.Changes, c.Changes) << int(c.Mode);
+        EXPECT_EQ(look.SetActivate, c.SetActivate) << int(c.Mode);
+        EXPECT_EQ(look.Activate, c.Activate) << int(c.Mode);
+        EXPECT_EQ(look.CheckVisible, c.Visible) << int(c.Mode);
+        EXPECT_EQ(look.CheckEnabled, c.Enabled) << int(c.Mode);
+    }
+}
+
+TEST_F(OptionsDialogTest, OpensOnTheLastPageWithTheIntervalInForce)
+{
+    GetOptionsGroup(OG_PROGRAM)->SetDouble("Interval AS", 2.5);
+    Open();
+    EXPECT_EQ(Dialog->windowTitle(), ToQString("Nastavení"_cz));
+    ASSERT_EQ(Dialog->Pages()->count(), 12);
+    EXPECT_EQ(Dialog->Pages()->currentIndex(), 11);
+    EXPECT_EQ(Dialog->Pages()->tabText(11), ToQString("Databáze porovnatelných nemovitostí"_cz));
+    EXPECT_FALSE(Dialog->Pages()->isTabVisible(8));
+    EXPECT_TRUE(Dialog->Pages()->isTabVisible(3));
+    ASSERT_FALSE(Timer.empty());
+    EXPECT_EQ(Timer.back(), 150000u);
+    EXPECT_NE(Dialog->WorkingCopy(), GetOptionsGroup(OG_ALL));
+}
+
+TEST_F(OptionsDialogTest, CancelKeepsTheOptionsButTheIntervalStaysInForce)
+{
+    Open();
+    auto *interval = dynamic_cast<TQXWinControl *>(Dialog->findChild<QWidget *>(QStringLiteral("Program/Interval AS")));
+    ASSERT_TRUE(interval);
+    const double minutes = 10;
+    interval->SetData(&minutes, sopUser);
+    Dialog->WorkingCopy()->SetString("User.Telefon", "123");
+    EXPECT_EQ(Timer.back(), 600000u);
+    Click("CancelButton");
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_NE(GetOptionsGroup(OG_PROGRAM)->GetDouble("Interval AS"), 10.0);
+    EXPECT_TRUE(GetOptionsGroup(OG_USER)->GetString("Telefon").IsEmpty());
+    EXPECT_EQ(Timer.back(), 600000u);
+}
+
+TEST_F(OptionsDialogTest, OkAppliesTheWorkingCopy)
+{
+    Open();
+    Dialog->WorkingCopy()->SetString("User.Telefon", "777 123 456");
+    Click("OkButton");
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(QXToUtf8(GetOptionsGroup(OG_USER)->GetString("Telefon")), "777 123 456");
+}
+
+TEST_F(OptionsDialogTest, CloseBoxAlwaysAsksAndYesApplies)
+{
+    Open();
+    Dialog->WorkingCopy()->SetString("User.Fax", "5");
+    Answers = {IDNO};
+    Dialog->close();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Upozornění:: Provedené změny ve volbách nejsou uloženy!\nChcete tyto změny uložit?");
+    EXPECT_TRUE(GetOptionsGroup(OG_USER)->GetString("Fax").IsEmpty());
+
+    Open();
+    Dialog->WorkingCopy()->SetString("User.Fax", "6");
+    Answers = {IDYES};
+    Dialog->close();
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(QXToUtf8(GetOptionsGroup(OG_USER)->GetString("Fax")), "6");
+}
+
+TEST_F(OptionsDialogTest, ResetsAskAndRestoreThePageGroupOrAll)
+{
+    Open();
+    TQXDataObject *w = Dialog->WorkingCopy();
+    w->SetString("Adresar.Adresar URS", "/jinde/");
+    w->SetString("DPN.Username", "pepa");
+    w->SetString("Znalecky denik.Filtr.Datum od", "1.1.2020");
+
+    Dialog->Pages()->setCurrentIndex(10);  // "Znalecký deník": nothing to reset
+    Click("ResetItemButton");
+    EXPECT_EQ(Boxes.back(), "Dotaz: Chcete nastavit původní hodnoty?");
+    EXPECT_EQ(QXToUtf8(w->GetString("Znalecky denik.Filtr.Datum od")), "1.1.2020");
+
+    Answers = {IDNO};
+    Dialog->Pages()->setCurrentIndex(0);
+    Click("ResetItemButton");
+    EXPECT_EQ(QXToUtf8(w->GetString("Adresar.Adresar URS")), "/jinde/");
+    Click("ResetItemButton");
+    EXPECT_NE(QXToUtf8(w->GetString("Adresar.Adresar URS")), "/jinde/");
+    auto *urs = Dialog->findChild<QLineEdit *>(QStringLiteral("Adresar/Adresar URS"));
+    EXPECT_EQ(urs->text(), ToQString(w->GetString("Adresar.Adresar URS")));
+    EXPECT_EQ(QXToUtf8(w->GetString("DPN.Username")), "pepa");
+
+    Click("ResetAllButton");
+    EXPECT_EQ(Boxes.back(), "Dotaz: Chcete nastavit všechny původní hodnoty?");
+    EXPECT_NE(QXToUtf8(w->GetString("DPN.Username")), "pepa");
+    EXPECT_TRUE(w->GetString("Znalecky denik.Filtr.Datum od").IsEmpty());
+}
+
+TEST_F(OptionsDialogTest, FolderRowsTakeOnlyAChosenFolderAndTheGridShowsWithoutMultiSave)
+{
+    GetOptionsGroup(OG_ADRESAR)->SetBool("Is multi save", true);
+    Open();
+    EXPECT_TRUE(Shown("Adresar", "Adresar"));
+    EXPECT_TRUE(Dialog->MultiSaveGrid()->parentWidget()->isHidden());
+    delete Dialog.data();
+    GetOptionsGroup(OG_ADRESAR)->SetBool("Is multi save", false);
+    Open();
+    TFCreateFileDialog::PickDirectory = [](QWidget *, const TQXString &folder) { return folder; };  // cancelled
+    const TQXString before = Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS");
+    Click("Adresar/Adresar RTS:button");
+    EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS")), QXToUtf8(before));
+    TFCreateFileDialog::PickDirectory = [](QWidget *, const TQXString &) { return TQXString("/data/rts/"); };
+    Click("Adresar/Adresar RTS:button");
+    EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS")), "/data/rts/");
+    EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("Adresar/Adresar RTS"))->text(), QStringLiteral("/data/rts/"));
+
+    ASSERT_FALSE(Dialog->WorkingCopy()->GetBool("Adresar.Is multi save"));
+    EXPECT_FALSE(Shown("Adresar", "Adresar"));
+    EXPECT_FALSE(Dialog->MultiSaveGrid()->parentWidget()->isHidden());
+    EXPECT_EQ(Dialog->MultiSaveGrid()->rowCount(), 15);
+    EXPECT_EQ(Dialog->MultiSaveGrid()->item(13, 0)->text(), QStringLiteral("Trevanka"));
+    Dialog->MultiSaveGrid()->item(2, 1)->setText(QStringLiteral("/vyhl279/"));
+    EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("Adresar.Adresar multi save", 2)), "/vyhl279/");
+}
+
+TEST_F(OptionsDialogTest, PageRulesFollowTheValues)
+{
+    TQXDataObject *options = GetOptionsGroup(OG_ALL);
+    options->SetBool("Program.Auto save", false);
+    options->SetBool("Komunikace.Pouzit interni e-mail", false);
+    options->SetBool("User2.Enable", false);
+    options->SetByte("Program.Running mode", 0);
+    options->SetBool("Program.Activate internal", true);
+    Open();
+    EXPECT_FALSE(Shown("Program", "Required name"));
+    auto *label = Dialog->findChild<QLabel *>(QStringLiteral("Program/Interval AS:label"));
+    EXPECT_EQ(label->text(), ToQString("Interval vytváření záložní bezpečnostní kopie:"_cz));
+    // running mode 0 switches the bank variant off and hides it with its e-mail
+    EXPECT_FALSE(Dialog->WorkingCopy()->GetBool("Program.Activate internal"));
+    EXPECT_FALSE(Shown("Program", "Activate internal"));
+    EXPECT_FALSE(Shown("Program", "Email internal"));
+    EXPECT_FALSE(Shown("Komunikace", "SMTP server"));
+    EXPECT_FALSE(Shown("User2", "Znalec.Jmeno"));
+    EXPECT_TRUE(Shown("User2", "Enable"));
+    EXPECT_FALSE(Shown("User2", "Znalecká doložka"_cz));
+
+    auto set = [this](const char *name, bool value) {
+        auto *box = dynamic_cast<TQXWinControl *>(Dialog->findChild<QWidget *>(QString::fromLatin1(name)));
+        ASSERT_TRUE(box) << name;
+        box->SetData(&value, sopUser);
+    };
+    set("Program/Auto save", true);
+    EXPECT_TRUE(Shown("Program", "Required name"));
+    EXPECT_EQ(label->text(), ToQString("Interval automatického ukládání souboru:"_cz));
+    set("Komunikace/Pouzit interni e-mail", true);
+    EXPECT_TRUE(Shown("Komunikace", "SMTP server"));
+    EXPECT_FALSE(Dialog->findChild<QWidget *>(QStringLiteral("Komunikace/SMTP heslo"))->isEnabled());
+    set("Komunikace/SMTP pouzit auth", true);
+    EXPECT_TRUE(Dialog->findChild<QWidget *>(QStringLiteral("Komunikace/SMTP heslo"))->isEnabled());
+    EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("Komunikace/SMTP heslo"))->echoMode(), QLineEdit::Password);
+    set("User2/Enable", true);
+    EXPECT_TRUE(Shown("User2", "Znalec.Jmeno"));
+    EXPECT_TRUE(Shown("User2", "Znalecká doložka"_cz));
+    EXPECT_FALSE(Shown("User2", "Vypracoval"));
+    EXPECT_FALSE(Shown("Count", "Koeficient inflace"));
+    set("Color/Take widows colors", false);
+    EXPECT_TRUE(Dialog->findChild<QWidget *>(QStringLiteral("Color/ColorItem.#3"))->isEnabled());
+    Dialog->WorkingCopy()->SetDword("Color.ColorItem", 0x123456, 3);
+    set("Color/Take widows colors", true);
+    EXPECT_FALSE(Dialog->findChild<QWidget *>(QStringLiteral("Color/ColorItem.#3"))->isEnabled());
+    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::Text);
+    EXPECT_EQ(Dialog->WorkingCopy()->GetDword("Color.ColorItem", 3),
+              static_cast<uint32_t>(text.red() | text.green() << 8 | text.blue() << 16));
+}
+
+TEST_F(OptionsDialogTest, OnlyTheFirstUserPageChecksThePostalCode)
+{
+    Open();
+    auto *first = Dialog->findChild<TQXStringEdit *>(QStringLiteral("User/Znalec.PSC"));
+    auto *second = Dialog->findChild<TQXStringEdit *>(QStringLiteral("User2/Znalec.PSC"));
+    ASSERT_TRUE(first && second);
+    const TQXString bad("602-00");
+    EXPECT_FALSE(first->SetData(&bad, sopUser));
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_NE(Boxes.back().find("Zadané poštovní směrovací číslo obsahuje nesprávný znak."), std::string::npos);
+    EXPECT_TRUE(Dialog->WorkingCopy()->GetString("User.Znalec.PSC").IsEmpty());
+    EXPECT_TRUE(second->SetData(&bad, sopUser));
+    EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("User2.Znalec.PSC")), "602-00");
+}
+
+TEST_F(OptionsDialogTest, HeaderFieldsGoIntoTheTextEditedLast)
+{
+    Open();
+    auto stored = [this] {
+        TQXRichTextStore *text = Dialog->WorkingCopy()->GetRichText("Page.FooterAll");
+        return text ? text->GetRtf() : std::string();
+    };
+    const std::string before = stored();
+    Dialog->InsertHeaderField(TFOptions::hfPosudek);  // nothing edited yet: nothing happens
+    EXPECT_EQ(Dialog->CurrentHeaderText(), nullptr);
+    EXPECT_EQ(stored(), before);
+
+    auto *footer = Dialog->findChild<TQXRichText *>(QStringLiteral("Page/FooterAll"));
+    ASSERT_TRUE(footer);
+    const size_t fieldsBefore = footer->Text().Doc().Fields.size();
+    footer->SetEdited();
+    EXPECT_EQ(Dialog->CurrentHeaderText(), footer);
+    Dialog->InsertHeaderField(TFOptions::hfPages);
+    Dialog->InsertHeaderField(TFOptions::hfDatum);
+    const auto &fields = footer->Text().Doc().Fields;
+    ASSERT_EQ(fields.size(), fieldsBefore + 2);
+    EXPECT_EQ(std::prev(fields.end(), 2)->second.Kind, TWPFieldKind::PageCount);
+    EXPECT_EQ(fields.rbegin()->second.Name, "DATUM");
+    EXPECT_NE(stored(), before);
+    EXPECT_NE(stored().find("DATUM"), std::string::npos);
+}
+
+}  // namespace
