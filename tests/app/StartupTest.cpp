@@ -13,6 +13,7 @@
 #include "QXReporter.h"
 #include "ReportCompose.h"
 #include "Rules.h"
+#include "ShippedCatalogue.h"
 #include "TestSupport.h"
 #include "WPDocument.h"
 #include "WPRtfWriter.h"
@@ -47,9 +48,7 @@ protected:
         RegisterOptionsDataClasses();
         for (const char *dir : {"data", "docs", "program", "reg"})
             std::filesystem::create_directories(FDir / dir);
-        // the program's data folder holds the catalogue the build packed, as installed
-        for (const char *file : {"sysprof.dat", "sysvar.rtf", "emptyvar.rtf"})
-            std::filesystem::copy_file(std::string(VALMERO_TEST_CATALOGUE_DIR) + "/" + file, FDir / ("program/" + std::string(file)));
+        apptest::InstallShippedCatalogue(FDir.Path() / "program");
         FreeOptions();
     }
     ~StartupTest() override

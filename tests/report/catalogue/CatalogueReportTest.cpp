@@ -444,11 +444,24 @@ void ExpectGoldenText(const std::string &name, std::string text)
     }
     std::string expected;
     ASSERT_TRUE(os::ReadWholeFile(path, expected)) << path;
+    if (text == expected)
+        return;
+    // the first line that differs, rather than two whole reports
+    size_t line = 1, at = 0;
+    while (at < text.size() && at < expected.size() && text[at] == expected[at])
+        if (text[at++] == '\n')
+            ++line;
+    const auto lineAt = [](const std::string &s, size_t from) {
+        const size_t begin = s.rfind('\n', from == 0 ? 0 : from - 1);
+        const size_t start = begin == std::string::npos || from == 0 ? 0 : begin + 1;
+        return s.substr(start, s.find('\n', start) - start);
+    };
     const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(text, expected) << "the report differs from " << path
-                              << "; after checking the change, regenerate it with:\n  VALMERO_UPDATE_GOLDEN=1 "
-                                 "build/test/tests/report/catalogue/catalogue_tests --gtest_filter="
-                              << test->test_suite_name() << "." << test->name();
+    ADD_FAILURE() << "the report differs from " << path << " at line " << line << ":\n  now:    " << lineAt(text, at)
+                  << "\n  golden: " << lineAt(expected, at)
+                  << "\nafter checking the change, regenerate it with:\n  VALMERO_UPDATE_GOLDEN=1 "
+                     "build/test/tests/report/catalogue/catalogue_tests --gtest_filter="
+                  << test->test_suite_name() << "." << test->name();
 }
 
 TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
