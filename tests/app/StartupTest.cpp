@@ -149,6 +149,15 @@ TEST_F(StartupTest, RunningModeFromTheMachineRegistry)
     DoneApplication(window);
 }
 
+// The notices start-up shows, collected instead of shown.
+struct TNotices {
+    std::vector<std::string> Texts;
+    TQXMessageSinkGuard Sink{[this](const TQXString &text, const TQXString &, unsigned) {
+        Texts.push_back(QXToUtf8(text));
+        return IDOK;
+    }};
+};
+
 // A one-section methodology whose whole report is the shipped "BQ Odhad"; its objects are
 // demolitions, priced by the real rules.
 TQXMReview *CatalogueMethodology()
@@ -186,14 +195,10 @@ TEST_F(StartupTest, TheShippedCatalogueComposesAReportAfterStartUp)
     std::filesystem::create_directory_symlink(std::string(VALMERO_TEST_DATA_DIR) + "/decree", FDir / "program/decree");
     std::filesystem::create_directories(FDir / "program/lexicon");
     std::filesystem::create_symlink(VALMERO_TEST_LEXICON_DB, FDir / "program/lexicon/lexikon.db");
-    std::vector<std::string> notices;
-    TQXMessageSinkGuard sink([&notices](const TQXString &text, const TQXString &, unsigned) {
-        notices.push_back(QXToUtf8(text));
-        return IDOK;
-    });
+    TNotices notices;
     TFMainWindow window;
     InitApplication(window);
-    EXPECT_TRUE(notices.empty()) << notices[0];
+    EXPECT_TRUE(notices.Texts.empty()) << notices.Texts[0];
     TQXReporter &reporter = window.QXReporter1();
     ASSERT_TRUE(reporter.Catalogue);
     EXPECT_EQ(reporter.SystemProfileFile(), FDir / "program/sysprof.dat");
@@ -252,19 +257,15 @@ TEST_F(StartupTest, AnUnreadableCatalogueIsToldAndTheProgramRuns)
     }
     for (const auto &c : cases) {
         c.Damage();
-        std::vector<std::string> notices;
-        TQXMessageSinkGuard sink([&notices](const TQXString &text, const TQXString &, unsigned) {
-            notices.push_back(QXToUtf8(text));
-            return IDOK;
-        });
+        TNotices notices;
         TFMainWindow window;
         InitApplication(window);
         EXPECT_TRUE(window.Timer()->isActive()) << c.What;  // start-up went on
         if (*c.Notice) {
-            ASSERT_EQ(notices.size(), 1u) << c.What;
-            EXPECT_EQ(notices[0].rfind(c.Notice, 0), 0u) << c.What << ": " << notices[0];
+            ASSERT_EQ(notices.Texts.size(), 1u) << c.What;
+            EXPECT_EQ(notices.Texts[0].rfind(c.Notice, 0), 0u) << c.What << ": " << notices.Texts[0];
         } else {
-            EXPECT_TRUE(notices.empty()) << c.What;
+            EXPECT_TRUE(notices.Texts.empty()) << c.What;
         }
         TQXReporter &reporter = window.QXReporter1();
         ASSERT_EQ(bool(reporter.Catalogue), c.Loaded) << c.What;

@@ -254,6 +254,13 @@ TQXDataObject *AddRow(TQXDataObject &owner, const char *list, TQXDataClass *cls)
     return row;
 }
 
+void SetWear(TQXDataObject &data, uint16_t age, uint16_t further)
+{
+    data.SetWord("Opotrebeni.Stari", age);
+    data.SetWord("Opotrebeni.Dalsi zivotnost", further);
+    data.SetWord("Opotrebeni.Celkova zivotnost", static_cast<uint16_t>(age + further));
+}
+
 void FillSmallBuilding(TQXMethod *m, const char *volume)
 {
     TQXDataObject &data = m->Data;
@@ -267,9 +274,7 @@ void FillSmallBuilding(TQXMethod *m, const char *volume)
         row->SetBool("S2", true);
         row->SetDouble("Rozestavenost", 100);
     }
-    data.SetWord("Opotrebeni.Stari", 20);
-    data.SetWord("Opotrebeni.Dalsi zivotnost", 60);
-    data.SetWord("Opotrebeni.Celkova zivotnost", 80);
+    SetWear(data, 20, 60);
 }
 
 TQXMethod *AddObject(TQXReview &review, const TKind &kind)
@@ -294,9 +299,7 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
     } else if (v == "Studna") {
         data.SetByte("Typ", 0);
         data.SetDouble("Hloubka", 9);
-        data.SetWord("Opotrebeni.Stari", 30);
-        data.SetWord("Opotrebeni.Dalsi zivotnost", 70);
-        data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+        SetWear(data, 30, 70);
     } else if (v == "Hrbitov") {
         for (uint8_t type : {0, 1}) {
             TQXDataObject *item = AddRow(data, "H konstrukce", TQXDataClass::FindDataClass("DC_ITEM_HRBITOV"));
@@ -306,9 +309,7 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
             item->SetExpression("Mnozstvi", TQXExpression(type == 0 ? "4" : "2"));
             item->SetDouble("Jed cena", GetCemeteryUnitPrice(type, 1));
         }
-        data.SetWord("Opotrebeni.Stari", 15);
-        data.SetWord("Opotrebeni.Dalsi zivotnost", 85);
-        data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+        SetWear(data, 15, 85);
     } else if (v == "Demolice") {
         data.SetDouble("Zbyt cena materialu", 48000);
         data.SetDouble("Naklady na odstraneni", 19500);
@@ -330,16 +331,12 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
         data.SetWord("Druh", 1);
         data.SetExpression("Mnozstvi", TQXExpression("125"));
         data.SetDouble("Jed cena", 340);
-        data.SetWord("Opotrebeni.Stari", 12);
-        data.SetWord("Opotrebeni.Dalsi zivotnost", 38);
-        data.SetWord("Opotrebeni.Celkova zivotnost", 50);
+        SetWear(data, 12, 38);
     } else if (v == "Ing stavba") {
         data.SetByte("Typ", 1);
         data.SetExpression("Mnozstvi", TQXExpression("24"));
         data.SetDouble("Jed cena", 3467);
-        data.SetWord("Opotrebeni.Stari", 10);
-        data.SetWord("Opotrebeni.Dalsi zivotnost", 70);
-        data.SetWord("Opotrebeni.Celkova zivotnost", 80);
+        SetWear(data, 10, 70);
     } else if (v == "Rybnik") {
         data.SetByte("Druh", 1);
         data.SetExpression("Rozloha", TQXExpression("10000"));
