@@ -9,6 +9,7 @@
 #include "QXWinControl.h"
 #include "QXXSDExporter.h"
 #include "QuickValues.h"
+#include "ReportStartup.h"
 #include "Rules.h"
 #include "ThuRts.h"
 #include "ThuUrs.h"
@@ -22,6 +23,7 @@
 #include "QXCore.h"
 #include "QXDataObject.h"
 #include "QXFiles.h"
+#include "QXMessageSink.h"
 #include "QXException.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
@@ -110,6 +112,12 @@ void InitApplication(TFMainWindow &window)
     Globals->ZoomPercent = program->GetWord("Zoom");
 
     window.ValApplication().SetRecoveryDir(TQXAppStatus::DefaultRecoveryDir());
+
+    // The report catalogue and the report functions; without a catalogue the program still
+    // runs, and its output commands say that they cannot compose.
+    const TQXString catalogueNotice = LoadReportCatalogue(window.QXReporter1());
+    if (!catalogueNotice.IsEmpty())
+        QXMessageBox(catalogueNotice, "Upozornění"_cz, MB_OK | MB_ICONWARNING);
 
     window.Action(QStringLiteral("DUrs"))->setEnabled(true);
     window.Action(QStringLiteral("DRts"))->setEnabled(true);

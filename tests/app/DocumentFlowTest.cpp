@@ -18,6 +18,7 @@
 #include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
+#include "ShippedCatalogue.h"
 #include "TestSupport.h"
 #include "ValmeroMain.h"
 #include "volby.h"
@@ -71,6 +72,7 @@ public:
     {
         for (const char *dir : {"data", "docs", "program", "reg"})
             fs::create_directories(FRoot / dir);
+        apptest::InstallShippedCatalogue(FRoot / "program");
         RegisterValmero();
         apptest::Methodology();
         // the program-data folder of the test has no lexicon

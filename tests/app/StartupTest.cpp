@@ -1,12 +1,22 @@
 // Start-up and shut-down around a real main window (offscreen).
 #include "ValmeroMain.h"
 
+#include "AppTestMethodology.h"
 #include "MMainWindow.h"
+#include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXCore.h"
 #include "QXDataObject.h"
+#include "QXMessageSink.h"
+#include "QXReportCatalog.h"
+#include "QXReporter.h"
+#include "ReportCompose.h"
+#include "Rules.h"
+#include "ShippedCatalogue.h"
 #include "TestSupport.h"
+#include "WPDocument.h"
+#include "WPRtfWriter.h"
 #include "WindowPlacement.h"
 #include "VersionFile.h"
 #include "volby.h"
@@ -17,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <fstream>
 
 using testsupport::EnvGuard;
@@ -36,6 +48,7 @@ protected:
         RegisterOptionsDataClasses();
         for (const char *dir : {"data", "docs", "program", "reg"})
             std::filesystem::create_directories(FDir / dir);
+        apptest::InstallShippedCatalogue(FDir.Path() / "program");
         FreeOptions();
     }
     ~StartupTest() override
@@ -134,6 +147,133 @@ TEST_F(StartupTest, RunningModeFromTheMachineRegistry)
     EXPECT_EQ(GetOptionsGroup(OG_PROGRAM)->GetByte("Running mode"), 3);
     EXPECT_TRUE(window.Action(QStringLiteral("DPorovnavaci"))->isEnabled());
     DoneApplication(window);
+}
+
+// The notices start-up shows, collected instead of shown.
+struct TNotices {
+    std::vector<std::string> Texts;
+    TQXMessageSinkGuard Sink{[this](const TQXString &text, const TQXString &, unsigned) {
+        Texts.push_back(QXToUtf8(text));
+        return IDOK;
+    }};
+};
+
+// A one-section methodology whose whole report is the shipped "BQ Odhad"; its objects are
+// demolitions, priced by the real rules.
+TQXMReview *CatalogueMethodology()
+{
+    static TQXMReview *m = [] {
+        RegisterRules();
+        apptest::Methodology();  // registers the document class
+        auto *decree = new TQXMMethod("Test", 0, "");
+        TQXMVariant *demolition = TQXRegReviewHierarchy::FindVariant("Demolice");
+        auto *descriptor = new TQXMethodDesc(13, "STARTUP_TEST_OSTATNI", "Věcná hodnota"_cz, nullptr);
+        descriptor->DecreeMethod = decree;
+        descriptor->DefaultUsed = true;
+        descriptor->AddVariant(demolition, "Demolice", "");
+        auto *section = new TQXMSection("STARTUP_TEST_OSTATNI", "SG_OSTATNI", "Ostatní stavby"_cz, "");
+        section->Descriptors = {descriptor};
+        auto *review = new TQXMReview(256, "STARTUP_TEST", "Test", "", nullptr, nullptr);
+        review->TemplateName = "BQ Odhad";
+        review->DataClass = &apptest::ReviewClass();
+        review->DefaultData = std::make_unique<TQXDataClassObject>(&apptest::ReviewClass());
+        review->Sections.push_back(section);
+        return review;
+    }();
+    return m;
+}
+
+std::string ReportText(const TWPDocument &doc)
+{
+    return QXToUtf8(TQXString(DocumentToText(doc).c_str()));
+}
+
+TEST_F(StartupTest, TheShippedCatalogueComposesAReportAfterStartUp)
+{
+    std::filesystem::create_directories(FDir / "data/Valmero");
+    // the rest of an installed data folder: decree tables and the lexicon a document opens
+    std::filesystem::create_directory_symlink(std::string(VALMERO_TEST_DATA_DIR) + "/decree", FDir / "program/decree");
+    std::filesystem::create_directories(FDir / "program/lexicon");
+    std::filesystem::create_symlink(VALMERO_TEST_LEXICON_DB, FDir / "program/lexicon/lexikon.db");
+    TNotices notices;
+    TFMainWindow window;
+    InitApplication(window);
+    EXPECT_TRUE(notices.Texts.empty()) << notices.Texts[0];
+    TQXReporter &reporter = window.QXReporter1();
+    ASSERT_TRUE(reporter.Catalogue);
+    EXPECT_EQ(reporter.SystemProfileFile(), FDir / "program/sysprof.dat");
+    ASSERT_EQ(reporter.Catalogue->pocetSysProfilu, 1u);
+    // the profile the options choose by default is the shipped one
+    EXPECT_TRUE(reporter.Catalogue->profily[GetOptionsGroup(OG_PRINT)->GetInt32("Profil")]);
+
+    auto review = std::make_unique<TQXReview>(CatalogueMethodology());
+    review->Data.SetString("Datum započtení"_cz, "10.12.2026");
+    auto object = std::make_unique<TQXObject>();
+    object->Review = review.get();
+    TQXMSection *section = review->Methodology->Sections[0];
+    object->SetSection(section);
+    object->SetSingleMethod(section->Descriptors[0], TQXRegReviewHierarchy::FindVariant("Demolice"));
+    object->Data.SetString("Name", "Stodola k demolici");
+    TQXMethod *method = object->GetMethod(0);
+    method->Data.SetDouble("Zbyt cena materialu", 48000);
+    method->Data.SetDouble("Naklady na odstraneni", 19500);
+    review->Objects()->Insert(object.release());
+
+    // the report functions are registered: the object's own template is included
+    TWPDocument doc;
+    ASSERT_TRUE(ComposeReport(reporter, *review, doc)) << QXToUtf8(reporter.LastError());
+    const std::string text = ReportText(doc);
+    EXPECT_NE(text.find("ZNALECKÝ POSUDEK"), std::string::npos);
+    EXPECT_NE(text.find("Stodola k demolici"), std::string::npos) << text;
+    EXPECT_NE(text.find("28 500,00"), std::string::npos) << text;  // material less removal
+    DoneApplication(window);
+}
+
+TEST_F(StartupTest, AnUnreadableCatalogueIsToldAndTheProgramRuns)
+{
+    std::filesystem::create_directories(FDir / "data/Valmero");
+    const struct {
+        const char *What;
+        std::function<void()> Damage;
+        bool Loaded;      // the shipped profiles stand
+        bool UserProfile; // the user's own profile is there too
+        const char *Notice;
+    } cases[] = {
+        {"the user's own profile", [] {}, true, true, ""},
+        {"damaged user files",
+         [this] { std::ofstream(UserData("userprof.dat"), std::ios::binary) << std::string("\0\0\0\1\7\0\0\0", 8); },
+         true, false, "Vlastní profily výstupních šablon nelze načíst, platí jen profily dodané s programem."},
+        {"no shipped catalogue", [this] { std::filesystem::remove(FDir / "program/sysprof.dat"); }, false, false,
+         "Katalog výstupních šablon dodaný s programem nelze načíst, posudek proto nelze sestavit ani vytisknout."},
+    };
+    {
+        // the user's own profile, saved by the profile editor, comes back at the next start
+        TQXReporter editor;
+        editor.UserProfileFileName = UserData("userprof.dat");
+        editor.UserVariantFileName = UserData("uservar.rtf");
+        editor.InitProfiles(true, false);
+        ASSERT_TRUE(editor.Catalogue->kopirujProfil(editor.Catalogue->profily.Items()[0].id, "Můj profil"_cz, true));
+        editor.SaveProfiles(false);
+    }
+    for (const auto &c : cases) {
+        c.Damage();
+        TNotices notices;
+        TFMainWindow window;
+        InitApplication(window);
+        EXPECT_TRUE(window.Timer()->isActive()) << c.What;  // start-up went on
+        if (*c.Notice) {
+            ASSERT_EQ(notices.Texts.size(), 1u) << c.What;
+            EXPECT_EQ(notices.Texts[0].rfind(c.Notice, 0), 0u) << c.What << ": " << notices.Texts[0];
+        } else {
+            EXPECT_TRUE(notices.Texts.empty()) << c.What;
+        }
+        TQXReporter &reporter = window.QXReporter1();
+        ASSERT_EQ(bool(reporter.Catalogue), c.Loaded) << c.What;
+        if (c.Loaded)
+            EXPECT_EQ(reporter.Catalogue->pocetUzivProfilu, c.UserProfile ? 1u : 0u) << c.What;
+        DoneApplication(window);
+        FreeOptions();
+    }
 }
 
 }  // namespace

@@ -21,13 +21,16 @@
 #include "Rules.h"
 #include "Streams.h"
 #include "Studna.h"
+#include "VynosTrh.h"
 #include "System.h"
 #include "TestSupport.h"
 #include "WPPageRenderer.h"
 #include "WPRtfReader.h"
+#include "WPRtfWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -128,6 +133,9 @@ TQXDataClass &ReviewClass()
         {"Objednatel", QX_DATAOBJECT, GetAdresaClass(), 0, 0, true, nullptr},
         {"Nemovitost", QX_DATAOBJECT, GetAdresaClass(), 0, 0, true, nullptr},
         {"KU", QX_DWORD, {}, 0, 0, true, nullptr},
+        {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Cena ZPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Is satelit", QX_BOOL, {}, 0, 0, true, nullptr},
         {},
     };
     // Never freed: the registry's default document, freed at exit, needs it.
@@ -139,6 +147,8 @@ TQXDataClass &ReviewClass()
         o->SetByte("Typ stavby", 0);
         o->SetDword("Typ nemovitosti", 1);
         o->SetDword("Submetodika", 141);  // the bank's edition 13
+        o->SetDouble("Cena SPoz", 850);    // base price of building land
+        o->SetDouble("Cena ZPoz", 9.5);
         o->CreateDataObject("Objednatel");
         o->CreateDataObject("Nemovitost");
     });
@@ -179,10 +189,32 @@ const TKind Kinds[] = {
     {"Garáž", "SG_OBJEKTY", "Garáž u domu"},
     {"Vedlejsi stavba", "SG_OBJEKTY", "Kůlna"},
     {"Byt domek", "SG_OBJEKTY", "Byt v podkroví"},
+    {"Budova", "SG_OBJEKTY", "Administrativní budova"},
+    {"Hala", "SG_OBJEKTY", "Skladová hala"},
+    {"Nebytová jednotka v budově", "SG_OBJEKTY", "Kancelář č. 12"},
     {"Studna", "SG_OSTATNI", "Studna kopaná"},
     {"Hrbitov", "SG_OSTATNI", "Hrobka"},
     {"Demolice", "SG_OSTATNI", "Stodola k demolici"},
+    {"Uprava", "SG_OSTATNI", "Přípojka vody"},
+    {"Ing stavba", "SG_OSTATNI", "Odplynovač"},
+    {"Rybnik", "SG_OSTATNI", "Rybník Na Hrázi"},
+    {"Věcná břemena", "SG_OSTATNI", "Právo cesty"},
+    {"Pozemky 8", "SG_POZEMKY", "Pozemky u domu"},
+    {"Výnosová metoda 3", "SG_VYNOSY", "Nájemní dům"},
+    {"VYNOSOVA_HODNOTA_VAR3_OT", "SG_VYNOSY", "Výnos z pronájmu"},
 };
+const char *const Groups[] = {"SG_OBJEKTY", "SG_OSTATNI", "SG_POZEMKY", "SG_VYNOSY"};
+
+// The registry's variant; the market income method keeps its variants itself.
+TQXMVariant *FindKind(const char *id)
+{
+    if (TQXMVariant *v = TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()))
+        return v;
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        if (Utf8(v->Id) == id)
+            return v;
+    return nullptr;
+}
 
 TQXMReview *Methodology()
 {
@@ -196,17 +228,17 @@ TQXMReview *Methodology()
         review->TemplateName = "BQ Odhad";
         review->DataClass = &ReviewClass();
         review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
-        for (const char *group : {"SG_OBJEKTY", "SG_OSTATNI"}) {
-            const bool buildings = std::string(group) == "SG_OBJEKTY";
-            auto *d = new TQXMethodDesc(13, buildings ? "CAT_VECNA" : "CAT_OSTATNI", "Věcná hodnota"_cz, nullptr);
+        const char *const names[] = {"Stavby", "Ostatní stavby a venkovní úpravy", "Pozemky", "Výnosové ocenění"};
+        for (size_t g = 0; g < std::size(Groups); ++g) {
+            const std::string group = Groups[g];
+            auto *d = new TQXMethodDesc(13, ("CAT_D_" + group).c_str(), "Věcná hodnota"_cz, nullptr);
             d->DecreeMethod = decree;
             d->DefaultUsed = true;
             for (const TKind &k : Kinds)
-                if (std::string(k.Group) == group)
-                    d->AddVariant(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(k.Variant).ToCharPtr()), "", "");
-            auto *section = new TQXMSection(buildings ? "CAT_OBJEKTY" : "CAT_OSTATNI", group,
-                                            buildings ? "Stavby" : "Ostatní stavby"_cz,
-                                            buildings ? "Stavby" : "Ostatní stavby"_cz);
+                if (k.Group == group)
+                    d->AddVariant(FindKind(k.Variant), "", "");
+            const TQXString name = Utf8ToQX(names[g]);
+            auto *section = new TQXMSection(("CAT_S_" + group).c_str(), group.c_str(), name.ToCharPtr(), name.ToCharPtr());
             section->Descriptors = {d};
             review->Sections.push_back(section);
         }
@@ -222,6 +254,13 @@ TQXDataObject *AddRow(TQXDataObject &owner, const char *list, TQXDataClass *cls)
     return row;
 }
 
+void SetWear(TQXDataObject &data, uint16_t age, uint16_t further)
+{
+    data.SetWord("Opotrebeni.Stari", age);
+    data.SetWord("Opotrebeni.Dalsi zivotnost", further);
+    data.SetWord("Opotrebeni.Celkova zivotnost", static_cast<uint16_t>(age + further));
+}
+
 void FillSmallBuilding(TQXMethod *m, const char *volume)
 {
     TQXDataObject &data = m->Data;
@@ -235,9 +274,7 @@ void FillSmallBuilding(TQXMethod *m, const char *volume)
         row->SetBool("S2", true);
         row->SetDouble("Rozestavenost", 100);
     }
-    data.SetWord("Opotrebeni.Stari", 20);
-    data.SetWord("Opotrebeni.Dalsi zivotnost", 60);
-    data.SetWord("Opotrebeni.Celkova zivotnost", 80);
+    SetWear(data, 20, 60);
 }
 
 TQXMethod *AddObject(TQXReview &review, const TKind &kind)
@@ -246,7 +283,7 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
     object->Review = &review;
     TQXMSection *section = review.Methodology->FindSectionByGroup(kind.Group);
     object->SetSection(section);
-    object->SetSingleMethod(section->Descriptors[0], TQXRegReviewHierarchy::FindVariant(Utf8ToQX(kind.Variant).ToCharPtr()));
+    object->SetSingleMethod(section->Descriptors[0], FindKind(kind.Variant));
     object->Data.SetString("Name", Utf8ToQX(kind.Name));
     TQXMethod *m = object->GetMethod(0);
     review.Objects()->Insert(object.release());
@@ -262,9 +299,7 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
     } else if (v == "Studna") {
         data.SetByte("Typ", 0);
         data.SetDouble("Hloubka", 9);
-        data.SetWord("Opotrebeni.Stari", 30);
-        data.SetWord("Opotrebeni.Dalsi zivotnost", 70);
-        data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+        SetWear(data, 30, 70);
     } else if (v == "Hrbitov") {
         for (uint8_t type : {0, 1}) {
             TQXDataObject *item = AddRow(data, "H konstrukce", TQXDataClass::FindDataClass("DC_ITEM_HRBITOV"));
@@ -274,12 +309,77 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
             item->SetExpression("Mnozstvi", TQXExpression(type == 0 ? "4" : "2"));
             item->SetDouble("Jed cena", GetCemeteryUnitPrice(type, 1));
         }
-        data.SetWord("Opotrebeni.Stari", 15);
-        data.SetWord("Opotrebeni.Dalsi zivotnost", 85);
-        data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+        SetWear(data, 15, 85);
     } else if (v == "Demolice") {
         data.SetDouble("Zbyt cena materialu", 48000);
         data.SetDouble("Naklady na odstraneni", 19500);
+    } else if (v == "Budova" || v == "Hala") {
+        FillSmallBuilding(m, "870");
+        const std::tuple<uint8_t, const char *, double> floors[] = {{0, "100", 3.0}, {0, "50", 2.5}, {1, "150", 2.8}};
+        for (const auto &[idx, area, height] : floors) {
+            TQXDataObject *row = AddRow(data, "Podlazi", TQXDataClass::FindDataClass("DC_PODLAZI"));
+            row->SetByte("Idx", idx);
+            row->SetExpression("Plocha", TQXExpression(area));
+            row->SetDouble("Vyska", height);
+        }
+    } else if (v == "Nebytová jednotka v budově") {
+        FillSmallBuilding(m, "0");
+        for (const char *area : {"30", "20"})
+            AddRow(data, "Plocha", TQXDataClass::FindDataClass("DC_PLOCHA"))->SetExpression("Plocha", TQXExpression(area));
+        AddRow(data, "Plocha B", TQXDataClass::FindDataClass("DC_PLOCHA"))->SetExpression("Plocha", TQXExpression("4"));
+    } else if (v == "Uprava") {
+        data.SetWord("Druh", 1);
+        data.SetExpression("Mnozstvi", TQXExpression("125"));
+        data.SetDouble("Jed cena", 340);
+        SetWear(data, 12, 38);
+    } else if (v == "Ing stavba") {
+        data.SetByte("Typ", 1);
+        data.SetExpression("Mnozstvi", TQXExpression("24"));
+        data.SetDouble("Jed cena", 3467);
+        SetWear(data, 10, 70);
+    } else if (v == "Rybnik") {
+        data.SetByte("Druh", 1);
+        data.SetExpression("Rozloha", TQXExpression("10000"));
+        data.SetDouble("Delka hraze", 100);
+        data.SetDouble("Sirka koruny", 4);
+        data.SetDouble("Vyska hraze", 3);
+        data.SetDouble("Hloubka vody", 1.5);
+        data.SetBool("Kbel", true);
+        data.SetWord("Stari", 30);
+    } else if (v == "Věcná břemena") {
+        data.SetByte("Druh", 0);
+        const std::pair<const char *, double> rents[] = {{"O Najem", 9000.0}, {"S Najem", 5000.0}};
+        for (const auto &[list, rent] : rents) {
+            TQXDataObject *row = AddRow(data, list, TQXDataClass::FindDataClass("DC_VECNA_BREMENA_ITEM"));
+            row->SetDouble("KCena", rent);
+        }
+    } else if (v == "Pozemky 8") {
+        const std::tuple<const char *, const char *, double> parcels[] = {{"Stav3", "st. 215", 420.0},
+                                                                           {"Stav3", "1520/4", 780.0}};
+        for (const auto &[list, parcel, area] : parcels) {
+            TQXDataObject *row = AddRow(data, list, TQXDataClass::FindDataClass("DC_ST"));
+            row->SetByte("Typ", 0);
+            row->SetString("Parcela", parcel);
+            row->SetDouble("Rozloha", area);
+        }
+    } else if (v == "Výnosová metoda 3") {
+        data.SetBool("Poz same owner", false);
+        data.SetBool("Is auto stavba", false);
+        data.SetDouble("Nakl cena", 3200000);
+        data.SetDouble("Nakl cena bez opot", 4100000);
+        const std::tuple<const char *, double, double> flats[] = {{"Byt 2+1", 64.0, 96000.0}, {"Byt 3+1", 82.0, 118000.0}};
+        for (const auto &[name, area, rent] : flats) {
+            TQXDataObject *row = AddRow(data, "Vynosy", TQXDataClass::FindDataClass("DC_VYNOS_ITEM"));
+            row->SetString("Nazev", Utf8ToQX(name));
+            row->SetDouble("Vymera", area);
+            row->SetDouble("Hodnota", rent);
+        }
+    } else if (v == "VYNOSOVA_HODNOTA_VAR3_OT") {
+        TQXDataObject *row = AddRow(data, "Vynosy", TQXDataClass::FindDataClass("DC_VYNOS_ITEM"));
+        row->SetString("Nazev", "Kanceláře ve 2. podlaží"_cz);
+        row->SetDouble("Hodnota", 120000);
+        row->SetDword("Typ", 0);
+        row->SetDouble("Vymera", 80);
     } else {
         FillSmallBuilding(m, v == "Domek" ? "612,4" : v == "Chata" ? "148" : v == "Garáž" ? "54" : "36");
     }
@@ -323,6 +423,44 @@ std::string Squeeze(std::string text)
     return out;
 }
 
+// The composed report's text against golden/<name>.txt beside this file, so that a changed
+// template or output item shows as a difference to review. VALMERO_UPDATE_GOLDEN=1 writes
+// the file instead; nothing else ever writes it.
+void ExpectGoldenText(const std::string &name, std::string text)
+{
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.replace(at, 2, "\n");
+    text += "\n";
+    const std::string path = std::string(VALMERO_TEST_GOLDEN_DIR) + "/" + name + ".txt";
+    const char *update = std::getenv("VALMERO_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+        ASSERT_TRUE(out.good()) << "cannot write " << path;
+        return;
+    }
+    std::string expected;
+    ASSERT_TRUE(os::ReadWholeFile(path, expected)) << path;
+    if (text == expected)
+        return;
+    // the first line that differs, rather than two whole reports
+    size_t line = 1, at = 0;
+    while (at < text.size() && at < expected.size() && text[at] == expected[at])
+        if (text[at++] == '\n')
+            ++line;
+    const auto lineAt = [](const std::string &s, size_t from) {
+        const size_t begin = s.rfind('\n', from == 0 ? 0 : from - 1);
+        const size_t start = begin == std::string::npos || from == 0 ? 0 : begin + 1;
+        return s.substr(start, s.find('\n', start) - start);
+    };
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    ADD_FAILURE() << "the report differs from " << path << " at line " << line << ":\n  now:    " << lineAt(text, at)
+                  << "\n  golden: " << lineAt(expected, at)
+                  << "\nafter checking the change, regenerate it with:\n  VALMERO_UPDATE_GOLDEN=1 "
+                     "build/test/tests/report/catalogue/catalogue_tests --gtest_filter="
+                  << test->test_suite_name() << "." << test->name();
+}
+
 TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
 {
     Methodology();
@@ -331,7 +469,14 @@ TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
     ASSERT_TRUE(reporter.Catalogue);
     std::set<std::string> names = {Utf8(Methodology()->TemplateName)};
     for (const TKind &k : Kinds)
-        names.insert(Utf8(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(k.Variant).ToCharPtr())->Template));
+        names.insert(Utf8(FindKind(k.Variant)->Template));
+    // the other variants of the built methods, which name templates of their own
+    for (const char *id : {"Budova BQK", "Hala BQK", "Byt v budově", "Byt v hale", "Nebytová jednotka v hale",
+                           "Chata BQK", "Vedlejsi stavba BQK", "Nebyt domek", "Ing stavba BQK", "Pozemky 1",
+                           "Pozemky 4", "Výnosová metoda 1", "Výnosová metoda 2", "VYNOSOVA_HODNOTA_VAR5"})
+        names.insert(Utf8(FindKind(id)->Template));
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        names.insert(Utf8(v->Template));
     for (const std::string &name : names)
         EXPECT_TRUE(reporter.Catalogue->SablonaExistuje(Utf8ToQX(name).ToAnsiString())) << name;
 }
@@ -390,6 +535,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
 
     TWPDocument doc;
     ReadRtf(rtf->Memory(), static_cast<size_t>(rtf->Size()), doc);
+    ExpectGoldenText("report", Utf8(TQXString(DocumentToText(doc).c_str())));
     testsupport::TempDir dir;
     const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR");
     const std::string pdf = keep ? std::string(keep) + "/report.pdf" : dir / "report.pdf";
@@ -406,7 +552,10 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     // cost value in "Cena" of a building is that price less its wear in whole crowns.
     double total = 0;
     for (const auto &[kind, m] : methods) {
-        const double price = m->Data.GetDouble("Cena");
+        // an easement keeps its price in its result only
+        double price = m->Data.GetDouble("Cena");
+        if (std::isnan(price))
+            price = m->Result.GetDouble("Cena");
         EXPECT_GT(price, 0) << kind->Variant;
         TQuickValues q;
         m->Calc(q);
