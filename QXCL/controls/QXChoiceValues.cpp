@@ -205,6 +205,23 @@ uint32_t ComboEntryData(uint16_t number, uint16_t image)
     return uint32_t(number) | (uint32_t(image) << 16);
 }
 
+TQXComboEntryLook ComboEntryLook(eComboType type, uint32_t dataWord, bool hasImages, int32_t imageWidth,
+                                 bool inEditPart)
+{
+    switch (type) {
+    case tIcons:
+        return {true, -1, imageWidth + 6};
+    case tImageList:
+        // the closed box shows the text alone
+        if (hasImages && !inEditPart)
+            return {true, static_cast<int32_t>(dataWord >> 16), imageWidth + 2};
+        break;
+    case tStrings:
+        break;
+    }
+    return {false, -1, 0};
+}
+
 int64_t ComboStoredNumber(bool hasEntry, uint32_t dataWord, eIntType type)
 {
     if (!hasEntry)

@@ -49,6 +49,25 @@ std::string HyperLinkAddress(const std::string &url, eHyperLinkProtocol protocol
 // in an Int16 item, 65535 in an Int32), or the item's no-value sentinel without an entry.
 uint32_t ComboEntryData(uint16_t number, uint16_t image);
 int64_t ComboStoredNumber(bool hasEntry, uint32_t dataWord, eIntType type);
+// How a combo box draws its entries: plain strings, icons, or images of an image list.
+enum eComboType : uint8_t { tStrings, tIcons, tImageList };
+struct TQXComboEntryLook {
+    bool DrawImage;   // the entry's icon or image at the left edge
+    int32_t Image;    // the image of an image list (the high word of the data word), else -1
+    int32_t TextLeft; // where the text starts
+};
+// An entry drawn in the list or, with inEditPart, in the closed box; imageWidth is the
+// icon's or the image list's width, hasImages whether an image list is set.
+TQXComboEntryLook ComboEntryLook(eComboType type, uint32_t dataWord, bool hasImages, int32_t imageWidth,
+                                 bool inEditPart);
+
+// An adjustment record as a radio group reads it: records of kind 7 make buttons, the
+// list ends at the first record of another kind.
+struct TUpravyItem {
+    uint8_t Kind;
+    const char *Text; // Windows-1250
+};
+constexpr uint8_t kUpravyRadioKind = 7;
 
 // Radio groups built from a table.
 struct TQXLayoutRect {

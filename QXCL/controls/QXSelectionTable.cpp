@@ -4,6 +4,8 @@
 
 #include "Cp1250.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -122,4 +124,43 @@ std::vector<TQXSelMenuItem> BuildSelectionMenu(const SelItem *table, int32_t scr
     TBuilder builder{table, lines, menuBreakCount, lines != 0 && !(menuBreakCount != 0 && menuBreakCount < lines)};
     std::size_t pos = 0;
     return builder.Level(pos);
+}
+
+int32_t BookCodeCount(const BookCodeItem *table)
+{
+    int32_t count = 0;
+    while (table && table[count].Code)
+        ++count;
+    return count;
+}
+
+bool BookCodeText(const BookCodeItem *table, int64_t position, TQXString &text)
+{
+    if (position < 0 || position >= BookCodeCount(table)) {
+        text = SelectionUnknownText();
+        return false;
+    }
+    text = table[position].Text ? table[position].Text : "";
+    return true;
+}
+
+int32_t BookCodePosition(const BookCodeItem *table, const char *code)
+{
+    const int32_t count = BookCodeCount(table);
+    for (int32_t i = 0; i < count; ++i)
+        if (std::strcmp(table[i].Code, code ? code : "") == 0)
+            return i;
+    return -1;
+}
+
+std::vector<TQXSelMenuItem> BuildBookCodeMenu(const BookCodeItem *table, int32_t screenLines, int32_t menuBreakCount)
+{
+    // A selection table of the positions, made only for the menu.
+    const int32_t count = BookCodeCount(table);
+    std::vector<SelItem> entries;
+    entries.reserve(count + 1);
+    for (int32_t i = 0; i < count; ++i)
+        entries.push_back({i, table[i].Text ? table[i].Text : "", nullptr, -1});
+    entries.push_back({SEL_TABLE_END, nullptr, nullptr, -1});
+    return BuildSelectionMenu(entries.data(), screenLines, menuBreakCount);
 }

@@ -40,3 +40,12 @@ struct TQXSelMenuItem {
 // screenLines: menu lines that fit on the screen; a level holds at most four fifths of them
 // before it continues in "Další..." (unless menuBreakCount breaks it into columns).
 std::vector<TQXSelMenuItem> BuildSelectionMenu(const SelItem *table, int32_t screenLines, int32_t menuBreakCount);
+
+// Book-code tables: the value is the position of an entry. The text shown for a position
+// ("Neuvedeno" and false when no entry stands there or there is no table).
+bool BookCodeText(const BookCodeItem *table, int64_t position, TQXString &text);
+// The position of the first entry with code; -1 when none has it.
+int32_t BookCodePosition(const BookCodeItem *table, const char *code);
+int32_t BookCodeCount(const BookCodeItem *table);
+// The menu of a book-code table: entry i stands for position i.
+std::vector<TQXSelMenuItem> BuildBookCodeMenu(const BookCodeItem *table, int32_t screenLines, int32_t menuBreakCount);

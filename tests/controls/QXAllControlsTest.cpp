@@ -13,10 +13,12 @@
 #include "QXGroupBox.h"
 #include "QXIntEdit.h"
 #include "QXLabel.h"
+#include "QXMultiLineEdit.h"
 #include "QXStringEdit.h"
 #include "QXSelection.h"
 #include "QXUpDown.h"
 #include "RPForm.h"
+#include "TypeText.h"
 
 #include "Cp1250.h"
 
@@ -40,6 +42,8 @@ DataItem gAllItems[] = {
     {"Site", QX_DWORD, 0, 0, 0, true, nullptr},     {"Druh", QX_BYTE, 0, 0, 0, true, nullptr},
     {"Strecha", QX_STRING, 0, 0, 0, true, nullptr}, {"StrechaCislo", QX_WORD, 0, 0, 0, true, nullptr},
     {"Jas", QX_INT8, 0, 0, 0, true, nullptr},       {"Typ", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"Vypocet", QX_EXPRESSION, 0, 0, 0, true, nullptr}, {"Sklep", QX_BOOL, 0, 0, 0, true, nullptr},
+    {"Poznamka", QX_STRING, 0, 0, 0, true, nullptr},
     {},
 };
 TQXDataClass DC_T_ALL("DC_T_ALL", 1, gAllItems);
@@ -57,7 +61,7 @@ class TAllForm : public TQXForm
     TAllForm()
     {
         setWindowTitle(QString::fromUtf8("Stavba – údaje"));
-        resize(470, 300);
+        resize(470, 420);
         // laid out by design geometry, as every form
         auto caption = [this](const char *text, int y) {
             auto *label = new QLabel(QString::fromUtf8(text), this);
@@ -109,8 +113,24 @@ class TAllForm : public TQXForm
         Type->setGeometry(130, 265, 150, 22);
         Summary = new TQXLabel(this, "Cena");
         Summary->setGeometry(130, 235, 150, 22);
+        caption("Výpočet:", 300);
+        Formula = new TQXMultiLineEdit(this, "Vypocet");
+        Formula->SetExprAutoDivide(true);
+        Formula->SetAutoHeight(true);
+        Formula->ResultText = "= % m3";
+        Formula->setGeometry(130, 300, 90, 22);
+        FormulaResult = new TQXLabel(this);
+        FormulaResult->setGeometry(230, 300, 150, 22);
+        Formula->SetResultLabel(FormulaResult);
+        Cellar = new TQXRadioButtonG(this, "Sklep");
+        Cellar->IntType = TQXRadioButtonG::itBool;
+        Cellar->setText(QString::fromUtf8("podsklepeno"));
+        Cellar->setGeometry(300, 235, 140, 22);
+        caption("Poznámka:", 365);
+        Note = new TQXMultiLineEdit(this, "Poznamka");
+        Note->setGeometry(130, 365, 200, 45);
         Other = new TTestEdit(this);
-        Other->setGeometry(300, 265, 100, 22);
+        Other->setGeometry(340, 365, 100, 22);
     }
     TQXStringEdit *Name;
     TQXIntEdit *Floors;
@@ -123,6 +143,10 @@ class TAllForm : public TQXForm
     TQXGroupBoxEx *Kind;
     TQXSelection *Type;
     TQXLabel *Summary;
+    TQXMultiLineEdit *Formula;
+    TQXLabel *FormulaResult;
+    TQXRadioButtonG *Cellar;
+    TQXMultiLineEdit *Note;
     TTestEdit *Other;
 };
 
@@ -140,6 +164,8 @@ TEST(QXAllControlsTest, EveryControlStoresIntoOneObjectAndNotifiesOncePerEdit)
     data->SetInt8("Jas", 0);
     data->SetByte("Typ", 1);
     data->SetString("Strecha", "sedlová"_cz);
+    data->SetExpression("Vypocet", TQXExpression("10*12*3"));
+    data->SetString("Poznamka", "Sklep pod celou stavbou."_cz);
     SetNextFormData(data.get(), nullptr);
     std::unique_ptr<TAllForm> form(CreateForm<TAllForm>());
     ASSERT_TRUE(ShowActive(form.get()));
@@ -181,6 +207,17 @@ TEST(QXAllControlsTest, EveryControlStoresIntoOneObjectAndNotifiesOncePerEdit)
             QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
     ++expected;
     EXPECT_EQ(gChanges, expected);
+    form->Formula->setFocus();
+    QTest::keyClicks(form->Formula, QStringLiteral("1000+2000+3000"));
+    leave();
+    QTest::mouseClick(form->Cellar, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    ++expected;
+    EXPECT_EQ(gChanges, expected);
+    form->Note->setFocus();
+    QTest::keyClick(form->Note, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(form->Note, Qt::Key_Return);
+    TypeText(form->Note, QString::fromUtf8("Půda nevyužitá."));
+    leave();
     QTimer::singleShot(0, [&] {
         if (QMenu *menu = form->Type->LastMenu()) {
             menu->actions()[1]->trigger();
@@ -191,6 +228,7 @@ TEST(QXAllControlsTest, EveryControlStoresIntoOneObjectAndNotifiesOncePerEdit)
     QTest::keyClick(form->Type, Qt::Key_Return); // opens the menu
     ++expected;
     EXPECT_EQ(gChanges, expected);
+
 
     EXPECT_STREQ(data->GetString("Nazev").ToCharPtr(), "Chalupa");
     EXPECT_EQ(data->GetByte("Podlazi"), 4);
@@ -206,6 +244,11 @@ TEST(QXAllControlsTest, EveryControlStoresIntoOneObjectAndNotifiesOncePerEdit)
     EXPECT_EQ(data->GetByte("Druh"), 3);
     EXPECT_EQ(data->GetByte("Typ"), 2);
     EXPECT_EQ(form->Type->text(), QStringLiteral("Chata"));
+    EXPECT_STREQ(data->GetExpression("Vypocet").ToCharPtr(), "1000+2000+3000");
+    EXPECT_EQ(form->FormulaResult->text(), QString::fromUtf8("= 6000,00 m3"));
+    EXPECT_GT(form->Formula->Lines().size(), 1u) << "the narrow formula divides";
+    EXPECT_TRUE(data->GetBool("Sklep"));
+    EXPECT_STREQ(data->GetString("Poznamka").ToCharPtr(), "Sklep pod celou stavbou.\r\nPůda nevyužitá."_cz);
 
     form->Summary->ReloadValue();
     form->Name->setFocus();

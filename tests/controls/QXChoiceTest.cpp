@@ -296,6 +296,105 @@ TEST_F(QXChoiceTest, RadioGroupFromATableTakesTheClickedIndex)
     EXPECT_TRUE(buttons[1]->isChecked());
 }
 
+TEST_F(QXChoiceTest, RadioGroupFromAdjustmentRecords)
+{
+    const TUpravyItem records[] = {
+        {7, "bez úpravy"_cz}, {7, "přirážka"_cz}, {7, "srážka"_cz}, {3, "jiný záznam"_cz}, {7, "za koncem"_cz},
+    };
+    struct TCase {
+        bool AllowUncheck;
+        std::vector<int32_t> Indexes;
+    } cases[] = {{false, {0, 1, 2}}, {true, {1, 2, 3}}};
+    for (const TCase &c : cases) {
+        TQXGroupBoxEx group(Form.get());
+        group.resize(150, 10);
+        group.AllowUncheck = c.AllowUncheck;
+        EXPECT_EQ(group.SetItems(records), 3) << "the list ends at the first other record";
+        std::vector<int32_t> indexes;
+        std::vector<int> tops;
+        for (QObject *child : group.children())
+            if (auto *b = dynamic_cast<TQXRadioButton *>(child)) {
+                indexes.push_back(b->Index);
+                tops.push_back(b->y());
+            }
+        EXPECT_EQ(indexes, c.Indexes);
+        EXPECT_EQ(tops, (std::vector<int>{10, 30, 50})) << "a pitch of 20";
+        EXPECT_EQ(group.height(), 12 + 3 * 20);
+        EXPECT_EQ(group.SetItems(static_cast<const TUpravyItem *>(nullptr)), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(group.findChildren<TQXRadioButton *>().isEmpty());
+    }
+}
+
+TEST_F(QXChoiceTest, GridRadioButtonStoresItsIndexOrItsState)
+{
+    struct TCase {
+        const char *What;
+        TQXRadioButtonG::eIntType Type;
+        int32_t Index;
+        bool AllowUncheck;
+        int Clicks;
+        uint8_t Stored; // the byte after the clicks (the bool as 0 or 1)
+        bool Checked;
+    } cases[] = {
+        {"a byte takes the Index", TQXRadioButtonG::itByte, 5, false, 1, 5, true},
+        {"Index 0 stores 1", TQXRadioButtonG::itByte, 0, false, 1, 1, true},
+        {"a second click without AllowUncheck", TQXRadioButtonG::itByte, 5, false, 2, 5, true},
+        {"a second click with AllowUncheck", TQXRadioButtonG::itByte, 5, true, 2, 0, false},
+        {"a bool item", TQXRadioButtonG::itBool, 3, true, 1, 1, true},
+    };
+    for (const TCase &c : cases) {
+        Data->SetByte("Druh", 0);
+        Data->SetBool("Voda", false);
+        const char *path = c.Type == TQXRadioButtonG::itBool ? "Voda" : "Druh";
+        auto *radio = new TQXRadioButtonG(Form.get(), path);
+        radio->IntType = c.Type;
+        radio->Index = c.Index;
+        radio->AllowUncheck = c.AllowUncheck;
+        radio->setGeometry(10, 230, 120, 20);
+        radio->show();
+        radio->ReloadValue();
+        std::vector<bool> reported;
+        radio->OnChangeData = [&](TQXRadioButtonG *, bool value, bool) { reported.push_back(value); };
+        gChanges = 0;
+        for (int i = 0; i < c.Clicks; ++i)
+            QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+        const uint8_t stored = c.Type == TQXRadioButtonG::itBool ? Data->GetBool("Voda") : Data->GetByte("Druh");
+        EXPECT_EQ(stored, c.Stored) << c.What;
+        EXPECT_EQ(radio->isChecked(), c.Checked) << c.What;
+        EXPECT_EQ(gChanges, c.Clicks) << c.What;
+        EXPECT_EQ(reported.back(), c.Checked) << c.What;
+        EXPECT_TRUE(radio->hasFocus()) << c.What;
+        delete radio;
+    }
+
+    // Loading only shows: the mark is on for the byte a check stores, and nothing is written.
+    auto *radio = new TQXRadioButtonG(Form.get(), "Druh");
+    radio->Index = 5;
+    gChanges = 0;
+    Data->SetByte("Druh", 5);
+    radio->ReloadValue();
+    EXPECT_TRUE(radio->isChecked());
+    Data->SetByte("Druh", 1);
+    radio->ReloadValue();
+    EXPECT_FALSE(radio->isChecked());
+    EXPECT_EQ(Data->GetByte("Druh"), 1);
+    EXPECT_EQ(gChanges, 0);
+
+    // In a grid: keys click, the grid is told to store, the hook is the grid's business.
+    TRecorder grid;
+    radio->ControlMaster = &grid;
+    radio->ControlFunction = cfGridControl;
+    radio->setFocus();
+    QTest::keyClick(radio, Qt::Key_X);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Data->GetByte("Druh"), 5);
+    EXPECT_EQ(gChanges, 0);
+    ASSERT_EQ(grid.Messages.size(), 1u);
+    EXPECT_EQ(grid.Messages[0].WParam, gcStoreCell);
+    delete radio;
+}
+
 TEST_F(QXChoiceTest, SpinButtonsStepTheAssociatedEdit)
 {
     TQXUpDown *spin = Form->FloorSpin;

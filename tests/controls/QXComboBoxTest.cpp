@@ -10,12 +10,15 @@
 
 #include "Cp1250.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -41,6 +44,59 @@ TEST(QXComboValuesTest, StoredNumberAtTheItemsWidth)
     for (const TCase &c : cases)
         EXPECT_EQ(ComboStoredNumber(c.HasEntry, c.Data, c.Type), c.Stored) << c.Type << " " << c.Data;
     EXPECT_EQ(ComboEntryData(3, 7), 3u + 7u * 65536u);
+}
+
+TEST(QXComboValuesTest, EntryLooksByType)
+{
+    struct TCase {
+        eComboType Type;
+        bool HasImages, InEditPart;
+        bool DrawImage;
+        int32_t Image, TextLeft;
+    } cases[] = {
+        {tStrings, true, false, false, -1, 0},
+        {tIcons, false, false, true, -1, 16 + 6},
+        {tIcons, false, true, true, -1, 16 + 6},    // the closed box shows the icon too
+        {tImageList, true, false, true, 7, 16 + 2}, // image 7 of the data word's high half
+        {tImageList, true, true, false, -1, 0},     // the closed box shows the text alone
+        {tImageList, false, false, false, -1, 0},   // no image list: text only
+    };
+    for (const TCase &c : cases) {
+        const TQXComboEntryLook look = ComboEntryLook(c.Type, ComboEntryData(3, 7), c.HasImages, 16, c.InEditPart);
+        EXPECT_EQ(look.DrawImage, c.DrawImage) << c.Type << c.InEditPart;
+        EXPECT_EQ(look.Image, c.Image) << c.Type << c.InEditPart;
+        EXPECT_EQ(look.TextLeft, c.TextLeft) << c.Type << c.InEditPart;
+    }
+}
+
+TEST(QXComboValuesTest, TypesSetTheEntrySizeAndTheSimpleComboReportsItsEnd)
+{
+    TQXComboBox combo;
+    combo.SetTypeIcons();
+    EXPECT_EQ(combo.ItemHeight(), 32);
+    EXPECT_EQ(combo.IconWidth(), 32);
+    EXPECT_EQ(combo.AddIcon("dům"_cz, std::string("/nonexistent/ikona.ico")), 0) << "an unreadable icon file adds the text";
+    EXPECT_EQ(combo.itemText(0), QString::fromUtf8("dům"));
+    const std::vector<QPixmap> images(3, QPixmap(20, 18));
+    combo.SetImages(&images);
+    combo.SetType(tImageList);
+    EXPECT_EQ(combo.IconWidth(), 20);
+    EXPECT_EQ(combo.ItemHeight(), 18);
+    EXPECT_EQ(combo.AddItem("garáž"_cz, 3, 2), 1);
+    combo.SetCurSel(1);
+    EXPECT_EQ(combo.GetSelIndex(), 3u);
+    EXPECT_EQ(combo.view()->sizeHintForRow(1), 18);
+
+    TQXSimpleComboBox simple;
+    simple.addItems({QStringLiteral("A4"), QStringLiteral("A5")});
+    int ended = 0, changed = 0;
+    simple.OnSelectionEnd = [&](TQXSimpleComboBox *) { ++ended; };
+    simple.OnChange = [&](TQXSimpleComboBox *) { ++changed; };
+    simple.SelectItem(1);
+    EXPECT_EQ(simple.currentIndex(), 1);
+    EXPECT_EQ(changed, 1);
+    simple.hidePopup();
+    EXPECT_EQ(ended, 1);
 }
 
 DataItem gComboItems[] = {

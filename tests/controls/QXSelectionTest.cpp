@@ -190,4 +190,91 @@ TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
     Globals->DataChangedHook = nullptr;
 }
 
+const BookCodeItem kCodes[] = {
+    {0, "801", "Rodinné domy"_cz},
+    {0, "803", "Budovy obchodu"_cz},
+    {0, "811", "Garáže"_cz},
+    {0, nullptr, nullptr},
+};
+
+TEST(QXSelectionTableTest, BookCodesByPosition)
+{
+    struct TCase {
+        int64_t Position;
+        const char *Text;
+        bool Found;
+    } cases[] = {{0, "Rodinné domy"_cz, true}, {2, "Garáže"_cz, true}, {3, "Neuvedeno", false}, {-1, "Neuvedeno", false}};
+    for (const TCase &c : cases) {
+        TQXString text;
+        EXPECT_EQ(BookCodeText(kCodes, c.Position, text), c.Found) << c.Position;
+        EXPECT_STREQ(text.ToCharPtr(), c.Text) << c.Position;
+    }
+    TQXString text;
+    EXPECT_FALSE(BookCodeText(nullptr, 0, text)) << "no table";
+    EXPECT_EQ(BookCodePosition(kCodes, "803"), 1);
+    EXPECT_EQ(BookCodePosition(kCodes, "999"), -1);
+    EXPECT_EQ(BookCodePosition(kCodes, ""), -1);
+    const std::vector<TQXSelMenuItem> menu = BuildBookCodeMenu(kCodes, 30, 0);
+    ASSERT_EQ(menu.size(), 3u);
+    EXPECT_EQ(menu[2].Id, 2) << "an entry's id is its position";
+    EXPECT_STREQ(menu[2].Caption.ToCharPtr(), "Garáže"_cz);
+}
+
+DataItem gBookItems[] = {
+    {"Kod", QX_BOOKCODE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_BOOK("DC_T_BOOK", 1, gBookItems);
+
+TEST(QXSelectionTest, BookCodeModeStoresTheCodeOfTheChosenEntry)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_BOOK);
+    std::unique_ptr<TQXDataObject> data(TQXDataClassObject::CreateDCO(&DC_T_BOOK));
+    data->SetBookCode("Kod", TQXString("803"));
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    auto *code = new TQXSelection(form.get(), "Kod");
+    code->IntType = TQXSelection::itBookCode;
+    code->AutoWidth = false;
+    code->OnSetParams = [](TQXSelection *s) { s->SetSpecParams(kCodes); };
+    std::vector<int64_t> changes;
+    code->OnChangeData = [&](TQXSelection *, int64_t value, bool fromLoaded) {
+        if (!fromLoaded)
+            changes.push_back(value);
+    };
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    QXLoadComponents(form.get());
+    EXPECT_EQ(code->Value(), 1);
+    EXPECT_EQ(code->text(), QString::fromUtf8("Budovy obchodu"));
+    EXPECT_EQ(code->GetFirstId(), 0);
+
+    code->Choose(2);
+    EXPECT_STREQ(data->GetBookCode("Kod").ToCharPtr(), "811");
+    EXPECT_EQ(code->text(), QString::fromUtf8("Garáže"));
+    EXPECT_EQ(changes, std::vector<int64_t>{2});
+    stack.Undo();
+    EXPECT_STREQ(data->GetBookCode("Kod").ToCharPtr(), "803");
+
+    int64_t outside = 7;
+    EXPECT_TRUE(code->SetData(&outside, sopUser));
+    EXPECT_EQ(code->text(), QStringLiteral("Neuvedeno"));
+    EXPECT_STREQ(data->GetBookCode("Kod").ToCharPtr(), "803") << "no entry there: nothing stored";
+
+    // a code no entry has: "Neuvedeno", the item stays; SetFirst only replaces such a code
+    data->SetBookCode("Kod", TQXString("999"));
+    code->ReloadValue();
+    EXPECT_EQ(code->Value(), -1);
+    EXPECT_EQ(code->text(), QStringLiteral("Neuvedeno"));
+    EXPECT_STREQ(data->GetBookCode("Kod").ToCharPtr(), "999");
+    code->SetFirst(true);
+    EXPECT_STREQ(data->GetBookCode("Kod").ToCharPtr(), "801");
+    code->Choose(1);
+    code->SetFirst(true);
+    EXPECT_STREQ(data->GetBookCode("Kod").ToCharPtr(), "803") << "a known code stays";
+    form.reset();
+    Globals->UndoStack = nullptr;
+}
+
 } // namespace

@@ -9,10 +9,12 @@
 #include "QXStringEdit.h"
 #include "QXTextContexts.h"
 #include "RPForm.h"
+#include "TypeText.h"
 
 #include "Cp1250.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -208,6 +210,63 @@ TEST_F(QXTextEditTest, TextIsTrimmedOfBlanksAndTheSameTextDoesNotNotify)
     QTest::keyClick(Form->Town, Qt::Key_Escape);
     TypeAndLeave(Form->Town, QStringLiteral("Olomouc"));
     EXPECT_EQ(Text(Data->GetString("Obec")), "Ostrava") << "the replaced text is stored";
+}
+
+TEST_F(QXTextEditTest, CutAndCopyOfAnActiveEditTakeTheWholeTextAndDropsReplaceIt)
+{
+    TQXStringEdit *town = Form->Town;
+    town->setFocus();
+    ASSERT_EQ(town->MStatus(), stActive);
+    QTest::keyClick(town, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Brno"));
+    EXPECT_EQ(town->MStatus(), stActive);
+    EXPECT_EQ(gChanges, 0);
+
+    town->ReadOnly = true;
+    QTest::keyClick(town, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(town->text(), QStringLiteral("Brno")) << "a read-only edit only copies";
+    town->ReadOnly = false;
+    QTest::keyClick(town, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(town->text(), QString());
+    EXPECT_EQ(Text(Data->GetString("Obec")), "") << "the emptied value is stored";
+    EXPECT_EQ(town->MStatus(), stActive);
+    EXPECT_EQ(gChanges, 1);
+
+    // A selection dragged from another edit replaces the whole text and is committed.
+    TQXStringEdit source(Form.get());
+    EXPECT_FALSE(town->DropText(nullptr, QStringLiteral("z venku"))) << "only from the library's edits";
+    EXPECT_FALSE(town->DropText(town, QStringLiteral("sám")));
+    EXPECT_TRUE(town->DropText(&source, QStringLiteral("Jihlava")));
+    EXPECT_EQ(Text(Data->GetString("Obec")), "Jihlava");
+    EXPECT_TRUE(town->hasFocus());
+    EXPECT_EQ(gChanges, 2);
+}
+
+TEST_F(QXTextEditTest, UndoWhileEditingGoesBackOneKeystrokeAtATime)
+{
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    TQXStringEdit *town = Form->Town;
+    town->setFocus();
+    TypeText(town, QString::fromUtf8("Kolín"));
+    stack.Undo();
+    EXPECT_EQ(town->text(), QStringLiteral("Kolí"));
+    EXPECT_EQ(town->cursorPosition(), 4);
+    stack.Undo();
+    EXPECT_EQ(town->text(), QStringLiteral("Kol"));
+    stack.Redo();
+    EXPECT_EQ(town->text(), QStringLiteral("Kolí"));
+    EXPECT_EQ(town->MStatus(), stEdited);
+    EXPECT_EQ(Text(Data->GetString("Obec")), "Brno") << "nothing stored while editing";
+
+    Form->Other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Text(Data->GetString("Obec")), "Kolí"_cz);
+    EXPECT_EQ(stack.UndoCount(), 1) << "the finished edit is one step";
+    stack.Undo();
+    EXPECT_EQ(Text(Data->GetString("Obec")), "Brno");
+    EXPECT_EQ(town->text(), QStringLiteral("Brno"));
+    Globals->UndoStack = nullptr;
 }
 
 TEST_F(QXTextEditTest, ContextMenuOffersTheTextsOfItsSection)

@@ -9,6 +9,61 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace
+{
+
+// Draws the entries of a combo box with icons or images in the library's list colours.
+class TComboEntryDelegate : public QStyledItemDelegate
+{
+  public:
+    explicit TComboEntryDelegate(TQXComboBox *combo) : QStyledItemDelegate(combo), FCombo(combo) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (FCombo->Type() == tStrings) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->fillRect(option.rect, ToQColor(selected ? Globals->ListSelectedColor : Globals->ListColor));
+        const std::vector<QPixmap> *images = FCombo->Images();
+        const TQXComboEntryLook look =
+            ComboEntryLook(FCombo->Type(), index.data(Qt::UserRole).toUInt(), images != nullptr, FCombo->IconWidth(), false);
+        if (look.DrawImage && FCombo->Type() == tIcons) {
+            const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+            icon.paint(painter, QRect(option.rect.topLeft(), QSize(FCombo->IconWidth(), FCombo->ItemHeight())));
+        } else if (look.DrawImage && look.Image < static_cast<int32_t>(images->size())) {
+            painter->drawPixmap(option.rect.topLeft(), (*images)[look.Image]);
+        }
+        // icons keep the font's colour, images the list's
+        QColor text =
+            FCombo->Type() == tIcons ? option.palette.color(QPalette::Text) : ToQColor(Globals->ListFontColor);
+        if (selected)
+            text = ToQColor(Globals->ListSelectedFontColor);
+        painter->setPen(text);
+        painter->drawText(option.rect.adjusted(look.TextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (FCombo->Type() == tStrings)
+            return QStyledItemDelegate::sizeHint(option, index);
+        return QSize(FCombo->width(), FCombo->ItemHeight());
+    }
+
+  private:
+    TQXComboBox *FCombo;
+};
+
+} // namespace
 
 TQXComboBox::TQXComboBox(QWidget *parent, const char *reference) : TQXControl<QComboBox>(parent)
 {
@@ -42,6 +97,55 @@ int32_t TQXComboBox::AddItem(const TQXString &text, uint16_t number, uint16_t im
 {
     addItem(ToQString(text), QVariant::fromValue(ComboEntryData(number, image)));
     return count() - 1;
+}
+
+int32_t TQXComboBox::AddIcon(const TQXString &text, const QIcon &icon)
+{
+    addItem(icon, ToQString(text), QVariant::fromValue(0u));
+    return count() - 1;
+}
+
+int32_t TQXComboBox::AddIcon(const TQXString &text, const std::string &iconFile)
+{
+    QPixmap picture;
+    QIcon icon;
+    if (picture.load(QString::fromStdString(iconFile)))
+        icon = QIcon(picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return AddIcon(text, icon);
+}
+
+void TQXComboBox::SetType(eComboType type)
+{
+    FType = type;
+    if (type != tStrings && !dynamic_cast<TComboEntryDelegate *>(itemDelegate()))
+        setItemDelegate(new TComboEntryDelegate(this));
+    if (type == tIcons) {
+        FIconWidth = 32;
+        FItemHeight = 32;
+    } else if (type == tImageList && FImages && !FImages->empty()) {
+        FIconWidth = FImages->front().width();
+        FItemHeight = FImages->front().height();
+    }
+    ApplyItemSize();
+}
+
+void TQXComboBox::SetImages(const std::vector<QPixmap> *images)
+{
+    FImages = images;
+    SetType(FType);
+}
+
+void TQXComboBox::SetItemHeight(int32_t height)
+{
+    FItemHeight = height;
+    ApplyItemSize();
+}
+
+void TQXComboBox::ApplyItemSize()
+{
+    setIconSize(QSize(FIconWidth, std::min(FIconWidth, FItemHeight)));
+    view()->doItemsLayout();
+    update();
 }
 
 uint32_t TQXComboBox::GetSelIndex() const
@@ -220,7 +324,34 @@ void TQXComboBox::CopyFromPattern(TQXWinControl *pattern, int32_t param, bool cl
     if (auto *combo = dynamic_cast<TQXComboBox *>(pattern)) {
         setEditable(combo->isEditable());
         IntType = combo->IntType;
+        FImages = combo->FImages;
+        FItemHeight = combo->FItemHeight;
+        SetType(combo->FType);
         ReferenceInt = combo->ReferenceInt;
         OnDropDown = combo->OnDropDown;
     }
+}
+
+// ---- simple combo box ------------------------------------------------------------------------
+
+TQXSimpleComboBox::TQXSimpleComboBox(QWidget *parent) : QComboBox(parent)
+{
+    QObject::connect(this, &QComboBox::activated, [this] {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+void TQXSimpleComboBox::SelectItem(int32_t index)
+{
+    setCurrentIndex(index);
+    if (OnChange)
+        OnChange(this);
+}
+
+void TQXSimpleComboBox::hidePopup()
+{
+    if (OnSelectionEnd)
+        OnSelectionEnd(this);
+    QComboBox::hidePopup();
 }

@@ -1,14 +1,19 @@
 // TQXComboBox: a drop-down list, with an edit field when WriteInEdit, bound to a string
 // item (its text) and through ReferenceInt to an integer item (the number of the chosen
-// entry). Keeps no undo records.
+// entry). Keeps no undo records. Entries are strings, strings with icons or strings with
+// images of an image list. TQXSimpleComboBox is a plain combo box for option dialogs.
 #pragma once
 
 #include "QXChoiceValues.h"
 #include "QXWinControl.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class TQXComboBox : public TQXControl<QComboBox>
 {
@@ -23,10 +28,26 @@ class TQXComboBox : public TQXControl<QComboBox>
     std::function<void(TQXComboBox *, int64_t value, bool fromLoaded)> OnChangeDataInt;
     std::function<void(TQXComboBox *, const TQXString &text, TQXString &message, bool &result)> OnValidate;
 
+    // The image list of tImageList entries (not owned).
+    const std::vector<QPixmap> *Images() const { return FImages; }
+    void SetImages(const std::vector<QPixmap> *images);
+    eComboType Type() const { return FType; }
+    // tIcons makes the entries 32 pixels high; tImageList takes the images' size.
+    void SetType(eComboType type);
+    void SetTypeStrings() { SetType(tStrings); }
+    void SetTypeIcons() { SetType(tIcons); }
+    int32_t ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int32_t height);
+    int32_t IconWidth() const { return FIconWidth; }
+
     bool WriteInEdit() const { return isEditable(); }
     void SetWriteInEdit(bool write) { setEditable(write); }
     int32_t AddString(const TQXString &text);
     int32_t AddItem(const TQXString &text, uint16_t number, uint16_t image);
+    // An entry with an icon; the icon file is read at 32 x 32 pixels (no icon when it
+    // cannot be read).
+    int32_t AddIcon(const TQXString &text, const QIcon &icon);
+    int32_t AddIcon(const TQXString &text, const std::string &iconFile);
     int32_t GetCurSel() const { return currentIndex(); }
     void SetCurSel(int32_t index) { setCurrentIndex(index); }
     int32_t GetCount() const { return count(); }
@@ -57,4 +78,24 @@ class TQXComboBox : public TQXControl<QComboBox>
 
   private:
     void ApplyColors(TColor background, TColor font);
+    void ApplyItemSize();
+
+    eComboType FType = tStrings;
+    const std::vector<QPixmap> *FImages = nullptr;
+    int32_t FItemHeight = 16;
+    int32_t FIconWidth = 16;
+};
+
+// A combo box of option dialogs and lists filled by program code; not bound to data.
+class TQXSimpleComboBox : public QComboBox
+{
+  public:
+    explicit TQXSimpleComboBox(QWidget *parent = nullptr);
+
+    // The list closed: the choice was accepted or abandoned.
+    std::function<void(TQXSimpleComboBox *)> OnSelectionEnd;
+    // The user changed the entry, or SelectItem did.
+    std::function<void(TQXSimpleComboBox *)> OnChange;
+    void SelectItem(int32_t index);
+    void hidePopup() override;
 };

@@ -1,11 +1,14 @@
 #include "QXGroupBox.h"
 
+#include "QXEvents.h"
 #include "RPForm.h"
 
 #include "Cp1250.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXQt.h"
+
+#include <QMouseEvent>
 
 #include <memory>
 
@@ -19,6 +22,15 @@ void ApplyCheckColors(QWidget *widget, TColor background, TColor text, bool fill
     p.setColor(QPalette::WindowText, ToQColor(text));
     widget->setPalette(p);
     widget->setAutoFillBackground(fill);
+}
+
+// The inactive look of a radio button: the parent's background, the check text colour.
+void ShowCheckInactive(QWidget *widget)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, ToQColor(Globals->CheckFontColor));
+    widget->setPalette(p);
+    widget->setAutoFillBackground(false);
 }
 
 } // namespace
@@ -56,10 +68,7 @@ void TQXRadioButton::SetActive()
 
 void TQXRadioButton::SetInactive()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, ToQColor(Globals->CheckFontColor));
-    setPalette(p);
-    setAutoFillBackground(false);
+    ShowCheckInactive(this);
     TQXWinControl::SetInactive();
 }
 
@@ -212,27 +221,22 @@ TQXGroupBoxEx::~TQXGroupBoxEx()
         OnEraseData(this, FTable);
 }
 
-int32_t TQXGroupBoxEx::SetItems(const SelItem *table)
+void TQXGroupBoxEx::RemoveButtons()
 {
-    if (OnEraseData)
-        OnEraseData(this, FTable);
     for (QObject *child : children())
         if (auto *button = dynamic_cast<TQXRadioButton *>(child)) {
             button->hide();
             button->deleteLater();
             button->setParent(nullptr);
         }
-    FTable = table;
-    if (!table)
-        return 0;
-    std::vector<const SelItem *> entries;
-    for (const SelItem *item = table; item->id != SEL_TABLE_END; ++item)
-        if (item->id != SEL_GROUP_BEGIN && item->id != SEL_GROUP_END)
-            entries.push_back(item);
-    const TQXRadioLayout layout = RadioGroupLayout(width(), static_cast<int32_t>(entries.size()), 22);
+}
+
+int32_t TQXGroupBoxEx::MakeButtons(const std::vector<std::pair<int32_t, const char *>> &entries, int32_t pitch)
+{
+    const TQXRadioLayout layout = RadioGroupLayout(width(), static_cast<int32_t>(entries.size()), pitch);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        auto *button = new TQXRadioButton(this, entries[i]->id);
-        button->setText(ToQString(entries[i]->text));
+        auto *button = new TQXRadioButton(this, entries[i].first);
+        button->setText(ToQString(entries[i].second ? entries[i].second : ""));
         const TQXLayoutRect &r = layout.Buttons[i];
         button->setGeometry(r.Left, r.Top, r.Width, r.Height);
         button->show();
@@ -241,4 +245,163 @@ int32_t TQXGroupBoxEx::SetItems(const SelItem *table)
         resize(width(), layout.GroupHeight);
     ReloadValue();
     return static_cast<int32_t>(entries.size());
+}
+
+int32_t TQXGroupBoxEx::SetItems(const SelItem *table)
+{
+    if (OnEraseData)
+        OnEraseData(this, FTable);
+    RemoveButtons();
+    FTable = table;
+    if (!table)
+        return 0;
+    std::vector<std::pair<int32_t, const char *>> entries;
+    for (const SelItem *item = table; item->id != SEL_TABLE_END; ++item)
+        if (item->id != SEL_GROUP_BEGIN && item->id != SEL_GROUP_END)
+            entries.emplace_back(item->id, item->text);
+    return MakeButtons(entries, 22);
+}
+
+int32_t TQXGroupBoxEx::SetItems(const TUpravyItem *list)
+{
+    RemoveButtons();
+    if (!list)
+        return 0;
+    std::vector<std::pair<int32_t, const char *>> entries;
+    for (const TUpravyItem *item = list; item->Kind == kUpravyRadioKind; ++item)
+        entries.emplace_back(static_cast<int32_t>(entries.size()) + (AllowUncheck ? 1 : 0), item->Text);
+    return MakeButtons(entries, 20);
+}
+
+// ---- radio button bound on its own -------------------------------------------------------
+
+TQXRadioButtonG::TQXRadioButtonG(QWidget *parent, const char *reference) : TQXControl<QRadioButton>(parent)
+{
+    Tag = QXTAG_RADIOBUTTONG;
+    Reference = reference;
+    setAutoExclusive(false);
+    resize(120, 20);
+}
+
+void TQXRadioButtonG::SetChecked(bool state)
+{
+    FChecked = state;
+    setChecked(state);
+    SetData(nullptr, sopUser);
+}
+
+void TQXRadioButtonG::SetChecked()
+{
+    FChecked = true;
+    setChecked(true);
+    if (SetData(nullptr, sopUser) && ControlMaster)
+        PostQXMessage(ControlMaster, QXEvent::GridCommand, gcStoreCell, 0);
+}
+
+void TQXRadioButtonG::SetCheck(bool state)
+{
+    FChecked = state;
+    setChecked(state);
+    if (SetData(nullptr, sopUser) && ControlMaster)
+        PostQXMessage(ControlMaster, QXEvent::GridCommand, gcStoreCell, 0);
+}
+
+void TQXRadioButtonG::Click()
+{
+    SetCheck(AllowUncheck ? !isChecked() : true);
+    Q_EMIT clicked(isChecked());
+}
+
+void TQXRadioButtonG::GetData()
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return;
+    // Loading only shows: the mark is on for the value a check stores.
+    const char *path = Reference.ToCharPtr();
+    FChecked = IntType == itBool ? object->GetBool(path) : object->GetByte(path) == CheckedByte();
+    setChecked(FChecked);
+}
+
+bool TQXRadioButtonG::SetData(const void *value, eSetOperation)
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return false;
+    const char *path = Reference.ToCharPtr();
+    bool on = false;
+    if (IntType == itByte) {
+        const uint8_t byte = value ? static_cast<uint8_t>(*static_cast<const int64_t *>(value))
+                                   : (isChecked() ? CheckedByte() : 0);
+        object->SetByte(path, byte);
+        on = byte != 0;
+    } else {
+        on = value ? *static_cast<const int64_t *>(value) != 0 : isChecked();
+        object->SetBool(path, on);
+    }
+    if (ControlFunction != cfGridPattern && ControlFunction != cfGridControl) {
+        if (OnChangeData)
+            OnChangeData(this, on, false);
+        CallHook(&TQXConfig::DataChangedHook, this);
+    }
+    return true;
+}
+
+void TQXRadioButtonG::CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText)
+{
+    TQXWinControl::CopyFromPattern(pattern, param, clearText);
+    if (auto *radio = dynamic_cast<TQXRadioButtonG *>(pattern)) {
+        IntType = radio->IntType;
+        Index = radio->Index;
+        AllowUncheck = radio->AllowUncheck;
+    }
+}
+
+void TQXRadioButtonG::SetActive()
+{
+    TQXWinControl::SetActive();
+    ApplyCheckColors(this, Globals->CheckActiveColor, Globals->CheckActiveFontColor, true);
+}
+
+void TQXRadioButtonG::SetInactive()
+{
+    ShowCheckInactive(this);
+    TQXWinControl::SetInactive();
+}
+
+bool TQXRadioButtonG::OnTextKey(char16_t ch)
+{
+    if (ch == u'\r' || ch == u' ' || ch == u'x' || ch == u'X') {
+        Click();
+        return true;
+    }
+    return TQXWinControl::OnTextKey(ch);
+}
+
+void TQXRadioButtonG::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QRadioButton::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    Click();
+}
+
+void TQXRadioButtonG::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        QRadioButton::mouseReleaseEvent(event);
+}
+
+void TQXRadioButtonG::focusInEvent(QFocusEvent *event)
+{
+    QRadioButton::focusInEvent(event);
+    SetActive();
+}
+
+void TQXRadioButtonG::focusOutEvent(QFocusEvent *event)
+{
+    QRadioButton::focusOutEvent(event);
+    SetInactive();
 }

@@ -1,93 +1,64 @@
 #include "QXMainEdit.h"
 
 #include "QXEditValues.h"
-#include "QXMessageSink.h"
-#include "RPForm.h"
 
 #include "QXQt.h"
-#include "Cp1250.h"
 
-#include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace
 {
 
-const char *UndoDescription()
+// A drag from another library edit (a drag from anywhere else is refused).
+TQXMainEdit *DragSourceEdit(const QDropEvent *event, const QWidget *target)
 {
-    return "Změna hodnoty editačního políčka"_cz;
+    auto *source = dynamic_cast<TQXMainEdit *>(event->source());
+    return source && source != target && event->mimeData()->hasText() ? source : nullptr;
 }
 
 } // namespace
 
-TQXMainEdit::TQXMainEdit(QWidget *parent) : TQXControl<QLineEdit>(parent)
+TQXMainEdit::TQXMainEdit(QWidget *parent)
+    : TQXControl<QLineEdit>(parent), FCycle(*this, [this] { return Snapshot(); })
 {
     Tag = QXTAG_MAINEDIT;
     QFont f = font();
     f.setPointSize(10);
     setFont(f);
     resize(120, 20);
-    ApplyColors(Globals->InactiveColor, Globals->InactiveFontColor);
+    setDragEnabled(true);
     QObject::connect(this, &QLineEdit::textChanged, [this] {
-        if (!LoadingValue() && OnChange)
+        if (LoadingValue())
+            return;
+        if (OnChange)
             OnChange(this);
+        FCycle.TextChanged();
     });
 }
 
-TQXMainEdit::~TQXMainEdit()
-{
-    CloseUndoGroup();
-}
-
-void TQXMainEdit::ApplyColors(TColor background, TColor fontColor)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Base, ToQColor(background));
-    p.setColor(QPalette::Text, ToQColor(fontColor));
-    setPalette(p);
-}
+TQXMainEdit::~TQXMainEdit() = default;
 
 std::unique_ptr<TQXEditUndoData> TQXMainEdit::Snapshot() const
 {
     return std::make_unique<TQXEditUndoData>(FromQString(text()), cursorPosition());
 }
 
-void TQXMainEdit::CloseUndoGroup()
-{
-    FUndoGroup.reset();
-}
-
 void TQXMainEdit::SetActive()
 {
-    TQXWinControl::SetActive();
-    ApplyColors(Globals->ActiveColor, Globals->ActiveFontColor);
+    FCycle.SetActive();
 }
 
 void TQXMainEdit::SetEdited()
 {
-    if (!FUndoGroup && Globals->UndoStack && ControlFunction == cfNormal) {
-        TQXUndoItem begin;
-        begin.Window = this;
-        begin.Data = Snapshot();
-        begin.Form = GetOwnerForm(this);
-        begin.Description = UndoDescription();
-        FUndoGroup = std::make_unique<TQXUndoGroup>(Globals->UndoStack, std::move(begin), [this] {
-            return std::unique_ptr<TQXUndoData>(Snapshot());
-        });
-    }
-    TQXWinControl::SetEdited();
-    ApplyColors(Globals->EditedColor, Globals->EditedFontColor);
+    FCycle.SetEdited();
 }
 
 void TQXMainEdit::SetInactive()
 {
-    CloseUndoGroup();
-    TQXWinControl::SetInactive();
-    QPalette p = palette();
-    p.setColor(QPalette::Text, ToQColor(isEnabled() ? Globals->InactiveFontColor : Globals->DisabledFontColor));
-    setPalette(p);
+    FCycle.SetInactive();
 }
 
 bool TQXMainEdit::CursorOnBegin() const
@@ -116,12 +87,7 @@ bool TQXMainEdit::OnVK_RIGHT()
 
 bool TQXMainEdit::OnEscape()
 {
-    if (MStatus() != stEdited)
-        return TQXWinControl::OnEscape();
-    ReloadValue();
-    SetActive();
-    setFocus();
-    return false;
+    return FCycle.OnEscape();
 }
 
 bool TQXMainEdit::OnHome()
@@ -145,28 +111,17 @@ bool TQXMainEdit::OnEnd()
 
 bool TQXMainEdit::OnVK_INSERT()
 {
-    const bool pass = TQXWinControl::OnVK_INSERT();
-    if (MStatus() == stEdited)
-        Globals->OverwriteMode = !Globals->OverwriteMode;
-    return pass;
+    return FCycle.OnVK_INSERT();
 }
 
 bool TQXMainEdit::OnVK_DELETE()
 {
-    if (ReadOnly)
-        return false;
-    if (MStatus() == stActive) {
-        SetEdited();
-        clear();
-    }
-    return true;
+    return FCycle.OnVK_DELETE([this] { clear(); });
 }
 
 bool TQXMainEdit::OnCtrlDelete()
 {
-    if (!ReadOnly && MStatus() == stEdited)
-        clear();
-    return TQXWinControl::OnCtrlDelete();
+    return FCycle.OnCtrlDelete([this] { clear(); });
 }
 
 bool TQXMainEdit::OnTextKey(char16_t ch)
@@ -189,46 +144,20 @@ bool TQXMainEdit::OnTextKey(char16_t ch)
         }
         return false;
     }
-    if (ControlFunction == cfGridPattern && ControlMaster)
-        return TQXWinControl::OnTextKey(ch);
-    SetEdited();
-    if (ch == u'\r')
-        return true;
-    if (Globals->ClearOnFirstKey)
-        clear();
-    SkipToEndText();
-    return false;
+    return FCycle.FirstKey(ch, [this] { clear(); }, [this] { SkipToEndText(); });
 }
 
 bool TQXMainEdit::OnPaste(bool)
 {
-    if (ReadOnly)
-        return true;
-    if (MStatus() == stEdited || ControlFunction == cfGridPattern)
-        return false;
-    SetEdited();
-    clear();
-    return false;
+    return FCycle.OnPaste([this] { clear(); });
 }
 
 void TQXMainEdit::MakeUndo(TQXUndoItem &item, bool remove)
 {
-    TQXUndoStack *stack = Globals->UndoStack;
-    auto *recorded = dynamic_cast<TQXEditUndoData *>(item.Data.get());
-    if (!stack || !recorded)
-        return;
-    if (item.Kind == uikChange) {
-        setText(ToQString(recorded->Text));
-        setCursorPosition(recorded->Caret);
-    } else {
-        // The state now goes to the other list, so redo (or undo) can come back to it.
-        StoreUndoState(*stack, UndoDescription());
-        setText(ToQString(recorded->Text));
-        SetData(nullptr, sopQuiet);
-        setFocus();
-    }
-    if (remove)
-        stack->RemoveItem(&item);
+    FCycle.MakeUndo(item, remove, [this](const TQXEditUndoData &recorded) {
+        setText(ToQString(recorded.Text));
+        setCursorPosition(recorded.Caret);
+    });
 }
 
 void TQXMainEdit::CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText)
@@ -241,7 +170,7 @@ void TQXMainEdit::CopyFromPattern(TQXWinControl *pattern, int32_t param, bool cl
 
 void TQXMainEdit::Refuse(const TQXString &message, int32_t position)
 {
-    QXMessageBox(message, WarningCaption(), MB_OK | MB_ICONWARNING);
+    TQXEditCycle::Refuse(message);
     if (position >= 0)
         setCursorPosition(position);
 }
@@ -256,28 +185,59 @@ void TQXMainEdit::focusInEvent(QFocusEvent *event)
 void TQXMainEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    // Only a move inside the own window commits; leaving for another program does not.
-    QWidget *to = QApplication::focusWidget();
-    if (LeaveMode == 0 || !to || to->window() != window() || to == this)
-        return;
-    if (MStatus() == stEdited && LeaveMode != 1) {
-        if (!SetData(nullptr, sopUser) && !Reference.IsEmpty()) {
-            QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-            return;
-        }
-    }
-    if (LeaveMode != 2)
-        SetInactive();
+    FCycle.FocusLeft();
 }
 
 void TQXMainEdit::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
-    if (!hasFocus())
+    FCycle.MousePressed();
+}
+
+bool TQXMainEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        CutCopyWholeEdit(*this, *static_cast<QKeyEvent *>(event), text(), [this] { clear(); }))
+        return true;
+    return TQXControl<QLineEdit>::event(event);
+}
+
+void TQXMainEdit::AcceptDrag(QDragMoveEvent *event)
+{
+    if (DragSourceEdit(event, this) && !ReadOnly)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TQXMainEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    AcceptDrag(event);
+}
+
+void TQXMainEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    AcceptDrag(event);
+}
+
+void TQXMainEdit::dropEvent(QDropEvent *event)
+{
+    if (!DropText(DragSourceEdit(event, this), event->mimeData()->text())) {
+        event->ignore();
         return;
-    CallHook(&TQXConfig::SelectHook, this);
-    if (ControlFunction == cfGridPattern)
-        SetActive();
-    else if (MStatus() != stEdited)
-        SetEdited();
+    }
+    // The source keeps its text: the drop is a copy.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+bool TQXMainEdit::DropText(TQXMainEdit *source, const QString &text)
+{
+    if (!source || source == this || ReadOnly)
+        return false;
+    setFocus(Qt::MouseFocusReason);
+    SetEdited();
+    setText(text);
+    SetData(nullptr, sopUser);
+    return true;
 }

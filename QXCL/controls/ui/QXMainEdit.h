@@ -5,23 +5,13 @@
 // starts, closed when the edit becomes inactive, is abandoned or is destroyed.
 #pragma once
 
+#include "QXEditCycle.h"
 #include "QXWinControl.h"
 
 #include <QLineEdit>
 
 #include <functional>
 #include <memory>
-
-class TQXUndoGroup;
-
-// The text and caret an edit's undo item restores.
-class TQXEditUndoData : public TQXUndoData
-{
-  public:
-    TQXEditUndoData(TQXString text, int32_t caret) : Text(std::move(text)), Caret(caret) {}
-    TQXString Text;
-    int32_t Caret;
-};
 
 class TQXMainEdit : public TQXControl<QLineEdit>
 {
@@ -53,6 +43,10 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     void CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText) override;
     std::unique_ptr<TQXUndoData> UndoSnapshot() const override { return Snapshot(); }
 
+    // A drop of text dragged out of source: it replaces the whole text, the edit takes the
+    // focus and commits. Nothing from this edit itself or from outside the library's edits.
+    bool DropText(TQXMainEdit *source, const QString &text);
+
     bool CursorOnBegin() const;
     bool CursorOnEnd() const;
     void SkipToEndText() { end(false); }
@@ -63,11 +57,17 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // Cut and copy of an active edit come before the key handling, which would take their
+    // letter for the first key of an edit.
+    bool event(QEvent *event) override;
+    // Text dragged from another library edit replaces the whole text and is committed.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
   private:
-    void ApplyColors(TColor background, TColor font);
-    void CloseUndoGroup();
+    void AcceptDrag(QDragMoveEvent *event);
     std::unique_ptr<TQXEditUndoData> Snapshot() const;
 
-    std::unique_ptr<TQXUndoGroup> FUndoGroup;
+    TQXEditCycle FCycle;
 };

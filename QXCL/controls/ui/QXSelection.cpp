@@ -69,15 +69,31 @@ const SelItem *TQXSelection::Table()
     return FTable;
 }
 
+const BookCodeItem *TQXSelection::SpecTable()
+{
+    if (!FSpecTable && OnSetParams)
+        OnSetParams(this);
+    return FSpecTable;
+}
+
+bool TQXSelection::CreateText(int64_t value, TQXString &text)
+{
+    if (BookCodeMode())
+        return BookCodeText(SpecTable(), value, text);
+    return SelectionText(Table(), value, EnableFullText, text);
+}
+
 TQXString TQXSelection::GetText()
 {
     TQXString text;
-    SelectionText(Table(), FValue, EnableFullText, text);
+    CreateText(FValue, text);
     return text;
 }
 
 int32_t TQXSelection::GetFirstId()
 {
+    if (BookCodeMode())
+        return 0;
     return SelectionFirstId(Table());
 }
 
@@ -85,6 +101,14 @@ void TQXSelection::SetFirst(bool onlyWhenUnknown)
 {
     if (onlyWhenUnknown)
         ReloadValue();
+    if (BookCodeMode()) {
+        // A code the table knows stays when only an unknown one is to be replaced.
+        if (BookCodeCount(SpecTable()) == 0 || (onlyWhenUnknown && FValue >= 0))
+            return;
+        const int64_t first = 0;
+        SetData(&first, sopUser);
+        return;
+    }
     const SelItem *table = Table();
     if (!table)
         return;
@@ -111,10 +135,14 @@ void TQXSelection::ShowText(const TQXString &text)
 
 void TQXSelection::Launch()
 {
-    if (AlwaysSetParams && OnSetParams)
-        OnSetParams(this);
     FMenu = std::make_unique<QMenu>();
-    AddItems(FMenu.get(), BuildSelectionMenu(Table(), ScreenLines, MenuBreakCount), this);
+    if (BookCodeMode()) {
+        AddItems(FMenu.get(), BuildBookCodeMenu(SpecTable(), ScreenLines, MenuBreakCount), this);
+    } else {
+        if (AlwaysSetParams && OnSetParams)
+            OnSetParams(this);
+        AddItems(FMenu.get(), BuildSelectionMenu(Table(), ScreenLines, MenuBreakCount), this);
+    }
     FMenuShowing = true;
     Globals->PopupMenuActive = true;
     FMenu->exec(mapToGlobal(QPoint(0, height())));
@@ -147,8 +175,14 @@ void TQXSelection::GetData()
         return;
     }
     const char *path = Reference.ToCharPtr();
-    FValue = ReadIntItem(*object, path, IntType);
     TQXString text;
+    if (BookCodeMode()) {
+        FValue = BookCodePosition(SpecTable(), object->GetBookCode(path).ToCharPtr());
+        CreateText(FValue, text);
+        ShowText(text); // a code no entry has stays in the item
+        return;
+    }
+    FValue = ReadIntItem(*object, path, IntType);
     if (!SelectionText(Table(), FValue, EnableFullText, text) && ResetData4Unknown)
         WriteIntItem(*object, path, IntType, IntTypeRange(IntType).NoValue);
     ShowText(text);
@@ -170,14 +204,21 @@ bool TQXSelection::SetData(const void *value, eSetOperation op)
         });
     }
     TQXString text;
-    if (!SelectionText(Table(), newValue, EnableFullText, text) && ResetData4Unknown)
+    const bool known = CreateText(newValue, text);
+    if (!known && ResetData4Unknown && !BookCodeMode())
         newValue = IntTypeRange(IntType).NoValue;
     FValue = newValue;
     ShowText(text);
     TQXDataObject *object = DataObject();
     if (!object || Reference.IsEmpty())
         return false;
-    WriteIntItem(*object, Reference.ToCharPtr(), IntType, newValue);
+    if (BookCodeMode()) {
+        if (!known)
+            return true; // no entry there: nothing is stored
+        object->SetBookCode(Reference.ToCharPtr(), TQXString(SpecTable()[newValue].Code));
+    } else {
+        WriteIntItem(*object, Reference.ToCharPtr(), IntType, newValue);
+    }
     if (op != sopQuiet) {
         if (OnChangeData)
             OnChangeData(this, newValue, false);
@@ -191,7 +232,7 @@ void TQXSelection::ChangeData(bool fromLoad)
     TQXDataObject *object = DataObject();
     if (!OnChangeData || !object || Reference.IsEmpty())
         return;
-    OnChangeData(this, ReadIntItem(*object, Reference.ToCharPtr(), IntType), fromLoad);
+    OnChangeData(this, BookCodeMode() ? FValue : ReadIntItem(*object, Reference.ToCharPtr(), IntType), fromLoad);
     if (!fromLoad)
         CallHook(&TQXConfig::DataChangedHook, this);
 }

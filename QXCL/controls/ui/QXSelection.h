@@ -1,7 +1,9 @@
 // TQXSelection: a read-only field showing the text of an integer item's value from a
 // selection table; a click or Enter pops up the table as a menu (groups as submenus,
 // "Další..." where a level would not fit) and the chosen entry's id is stored. The owning
-// frame supplies the table, normally from OnSetParams.
+// frame supplies the table, normally from OnSetParams. In book-code mode (IntType
+// itBookCode) the table is a book-code table, the value an entry's position and the item
+// a book code that receives the entry's code.
 #pragma once
 
 #include "QXEditValues.h"
@@ -22,6 +24,9 @@ class TQXSelection : public TQXControl<QLineEdit>
     explicit TQXSelection(QWidget *parent = nullptr, const char *reference = "");
     ~TQXSelection() override;
 
+    // The item type besides the integer widths: a book code.
+    static constexpr eIntType itBookCode = static_cast<eIntType>(6);
+
     eIntType IntType = itByte;
     bool ResetData4Unknown = true;
     bool AlwaysChange = false;
@@ -38,6 +43,10 @@ class TQXSelection : public TQXControl<QLineEdit>
     // The table is not owned.
     void SetParams(const SelItem *table) { FTable = table; }
     const SelItem *Params() const { return FTable; }
+    // The book-code table (not owned).
+    void SetSpecParams(const BookCodeItem *table) { FSpecTable = table; }
+    const BookCodeItem *SpecParams() const { return FSpecTable; }
+    bool BookCodeMode() const { return IntType == itBookCode; }
     int64_t Value() const { return FValue; }
     TQXString GetText();
     int32_t GetFirstId();
@@ -73,9 +82,13 @@ class TQXSelection : public TQXControl<QLineEdit>
 
   private:
     const SelItem *Table();
+    const BookCodeItem *SpecTable();
+    // The text of value; false when the table lacks it.
+    bool CreateText(int64_t value, TQXString &text);
     void ShowText(const TQXString &text);
 
     const SelItem *FTable = nullptr;
+    const BookCodeItem *FSpecTable = nullptr;
     int64_t FValue = 0;
     std::unique_ptr<QMenu> FMenu;
     bool FMenuShowing = false;
