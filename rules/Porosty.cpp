@@ -667,7 +667,7 @@ void WriteDeduction(TQXDataObject &row, const TForestDeductionRow &d, double x)
     if (d.Location)
         row.SetDouble("D srazky", x, d.Number);
     else
-        row.SetByte("Srazky", static_cast<uint8_t>(x), d.Number);
+        row.SetByte("Srazky", static_cast<uint8_t>(std::clamp(x, 0.0, 255.0)), d.Number);
 }
 
 } // namespace

@@ -243,6 +243,9 @@ double GetLesniRotationPrice(uint8_t D, uint32_t group, uint32_t rotation, uint3
     auto value = [&](uint32_t k) { return Or0(Annex(D, p.Table.c_str(), 100 * (k + 1) + c)); };
     const double u = rotation;
     auto line = [&](uint32_t lo, uint32_t hi) {
+        // Points that do not ascend give the lower point's price rather than a division by 0.
+        if (!(p.Age[hi] > p.Age[lo]))
+            return value(lo) * 0.01;
         const double s = 0.01 * (value(hi) - value(lo)) / (p.Age[hi] - p.Age[lo]);
         return u * s + 0.01 * value(lo) - p.Age[lo] * s;
     };
@@ -327,7 +330,7 @@ uint8_t GetAbsoluteBonita(uint8_t D, uint32_t relative, uint32_t age, uint32_t s
     for (uint32_t limit = 0; limit <= 255; ++limit) {
         const double v = Annex(D, table.c_str(), limit * 100 + column);
         if (HasValue(v) && (limit > age || limit == 255))
-            return static_cast<uint8_t>(v);
+            return static_cast<uint8_t>(std::min(v, 255.0));
     }
     return 0;
 }
@@ -336,7 +339,7 @@ uint8_t GetBonitaDegree(uint8_t D, uint32_t group, uint32_t bonita)
 {
     if (group > 255 || bonita > 99)
         return 0;
-    return static_cast<uint8_t>(Or0(Annex(D, "Male lesni stupne", group * 100 + bonita)));
+    return static_cast<uint8_t>(std::min(Or0(Annex(D, "Male lesni stupne", group * 100 + bonita)), 255.0));
 }
 
 double GetSsbCoefficient(uint8_t D, uint32_t group)
@@ -358,7 +361,7 @@ double GetPorostySimplePrice(uint32_t kind, uint32_t age, uint32_t column)
     const uint32_t k = std::min<uint32_t>(kind, 77);
     const std::string table = GroupTable("Lesni simple", k);
     const double largest = Annex(16, table.c_str(), 0);
-    if (!HasValue(largest) || column == 0)
+    if (!HasValue(largest) || largest < 1 || column == 0)
         return 0;
     const uint32_t a = std::clamp<uint32_t>(age, 1, static_cast<uint32_t>(largest));
     return Or0(Annex(16, table.c_str(), 1 + ((a - 1) / 20) * 9 + column - 1)) * 0.01;
