@@ -325,14 +325,22 @@ uint8_t GetAbsoluteBonita(uint8_t D, uint32_t relative, uint32_t age, uint32_t s
 {
     const uint32_t group = species == 25 ? 13 : GetLesniGroup(species);
     const std::string table = GroupTable("Male lesni bonity", group);
-    const uint32_t column = std::min<uint32_t>(relative, 40) / 2 - 5;
-    // Rows by their age limit ("limit x 100 + column"), ascending; 255 closes the group.
-    for (uint32_t limit = 0; limit <= 255; ++limit) {
-        const double v = Annex(D, table.c_str(), limit * 100 + column);
-        if (HasValue(v) && (limit > age || limit == 255))
-            return static_cast<uint8_t>(std::min(v, 255.0));
+    const int32_t column = static_cast<int32_t>(std::min<uint32_t>(relative, 40) / 2) - 5;
+    const uint8_t e = EditionIn(D, 1, 16, 16);
+    // Rows by their age limit ("limit x 100 + column"); the lowest limit above the age, or
+    // 255, gives the bonita.
+    int32_t best = -1;
+    double value = 0;
+    for (const TDecreeValueRow &row : DecreeTables().Values) {
+        if (row.Index % 100 != column || e < row.From || e > row.To || row.Table != table)
+            continue;
+        const int32_t limit = row.Index / 100;
+        if ((limit > static_cast<int64_t>(age) || limit == 255) && (best < 0 || limit < best)) {
+            best = limit;
+            value = row.Value;
+        }
     }
-    return 0;
+    return best < 0 ? 0 : static_cast<uint8_t>(std::min(value, 255.0));
 }
 
 uint8_t GetBonitaDegree(uint8_t D, uint32_t group, uint32_t bonita)

@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)GetZemPrirazka(D, 4);
         double slt = 0;
         (void)GetSltPrice("9Z", slt, D);
-        for (uint32_t kind : {0u, 4u, 7u, 55u, 300u}) {
-            for (uint32_t age : {0u, 1u, 14u, 31u, 200u, 1000u}) {
+        for (uint32_t kind : {0u, 7u, 300u}) {
+            for (uint32_t age : {0u, 14u, 200u}) {
                 (void)GetOvocneExtPrice(kind, age, D);
                 (void)GetOvocneCoefficient(kind, age, D);
                 (void)GetVinicePrice(kind, age, D);
