@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -111,6 +112,23 @@ uint8_t GetPartPrirazkaZP(const TQXMethod *method)
         return 0;
     const uint8_t index = source->GetByte("Prirazka ZP");
     return index == 0xFF ? 0 : index;
+}
+
+TSelItems GetLandKindSelItems(uint8_t D, const char *group)
+{
+    const std::string list = std::string("Pozemky ") + group + " vyber";
+    const TSelItems stored = GetAnnexSelItems(D, list.c_str());
+    TSelItems items;
+    for (const SelItem *i = stored.Data(); i && i->id != SEL_TABLE_END; ++i) {
+        if (i->id >= 2000)
+            items.Add(static_cast<int32_t>(SKP_GROUP_END), nullptr);
+        else if (i->id >= 1000)
+            items.Add(static_cast<int32_t>(SKP_GROUP_BEGIN), i->text);
+        else
+            items.Add(i->id, i->text);
+    }
+    items.AddEnd();
+    return items;
 }
 
 const char *GetStav1TypText(uint8_t D, uint8_t kind)

@@ -7,6 +7,8 @@
 // kind and a few items of the document.
 #pragma once
 
+#include "SelItems.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +28,12 @@ double GetStavPozemekBasePrice(const TQXMethod *method);
 double GetZemPozemekBasePrice(const TQXMethod *method);
 bool IsPartSatelit(const TQXMethod *method);
 uint8_t GetPartPrirazkaZP(const TQXMethod *method);
+
+// The selection list of the kinds of a land group ("Stav1", "Stav2", "Stav3", "Jine", "Vodni")
+// with their long texts, in the order a selection control shows them; a group of kinds opens
+// with id 0xFFFF0000 and its caption and closes with 0xFFFF0001. An edition outside 1..16
+// takes the last one.
+TSelItems GetLandKindSelItems(uint8_t D, const char *group);
 
 // Short paragraph texts of the land kinds (Windows-1250), null for a kind the edition does
 // not list.

@@ -5,12 +5,14 @@
 #include "BudovyHaly.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
+#include "JinaStavba.h"
 #include "InzenyrskaStavba.h"
 #include "Domky.h"
 #include "KP.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "Porosty.h"
 #include "Pozemky.h"
 #include "Rybnik.h"
 #include "Studna.h"
@@ -36,12 +38,14 @@ void RegisterRules()
     SetOutdoorWorksGroupSource(&GetOutdoorWorksGroup);
     RegisterDomkyKinds();
     RegisterVynosAdminKinds();
+    RegisterJinaStavbaKind();
     RegisterVynosTrhClasses();
     RegisterBremenaKind();
     RegisterKorekceClasses();
     RegisterThuDataClasses();
     RegisterVecnaClasses();
     RegisterPozemkyKinds();
+    RegisterPorostyKinds();
     RegisterUpravaKind();
     RegisterIngStavbaKinds();
     RegisterRybnikKind();

@@ -3,6 +3,7 @@
 #include "AddOns.h"
 #include "Hrbitov.h"
 #include "Opotrebeni.h"
+#include "Porosty.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -13,6 +14,7 @@
 #include "QuickValues.h"
 #include "ReportInternal.h"
 #include "Vyhlaska.h"
+#include "Vynos.h"
 
 #include <cmath>
 #include <cstring>
@@ -256,6 +258,35 @@ TQXDataObject *HrbitovItemFce(TDataStack *stack)
         return nullptr;
     TQXDataObject *item = ElementData(ListItem(&m->Data, "H konstrukce"), index);
     return item ? KeepForMerge(MakeCemeteryItemOutput(item)) : nullptr;
+}
+
+// One row of a vegetation list, at the loop's INDEX, through its output maker under the
+// document's edition; the merge owns the object.
+template <const char *List, TQXDataObject *(*Make)(TQXDataObject *, uint8_t)>
+TQXDataObject *PorostyItemFce(TDataStack *stack)
+{
+    TQXObject *o = ReportObject(stack);
+    TQXMethod *m = ReportMethod(stack);
+    uint32_t index = 0;
+    if (o == nullptr || m == nullptr || !FindDword(stack, "INDEX", index))
+        return nullptr;
+    TQXDataObject *row = ElementData(ListItem(&m->Data, List), index);
+    return row ? KeepForMerge(Make(row, DecreeOf(o))) : nullptr;
+}
+
+constexpr char kChmelnice[] = "Chmelnice";
+constexpr char kOvocne[] = "Ovocne";
+constexpr char kOvocne2[] = "Ovocne2";
+constexpr char kVinice[] = "Vinice";
+constexpr char kOkrasne[] = "Okrasne";
+constexpr char kLesni[] = "Lesni";
+constexpr char kMaleLesni[] = "Male lesni";
+
+// The price corrections of the market methods' input.
+TQXDataObject *TrhKorekceFce(TDataStack *stack)
+{
+    TQXMethod *m = ReportMethod(stack);
+    return m ? DataObjectItem(&m->Data, "Korekce") : nullptr;
 }
 
 // Which bundle a finder searches: the report's current one, or a fixed state.
@@ -565,6 +596,15 @@ void RegisterTemplateFunctions(TQXReporter *reporter)
     r.InsertFuncFce(&PJVynos, "PJVynos");
     r.InsertFuncFce(&PrepareKoeficienty, "PrepareKoeficienty");
     r.InsertFuncFce(&HrbitovItemFce, "HrbitovItemFce");
+    r.InsertFuncFce(&AddOnOutput<&MakeVynosOutput>, "VynosAdminFce");
+    r.InsertFuncFce(&TrhKorekceFce, "TrhKorekceFce");
+    r.InsertFuncFce(&PorostyItemFce<kChmelnice, &MakeChmelniceItemOutput>, "ChmelniceItemFce");
+    r.InsertFuncFce(&PorostyItemFce<kOvocne, &MakeOvocneItemOutput>, "OvocneItemFce");
+    r.InsertFuncFce(&PorostyItemFce<kOvocne2, &MakeOvocneExtItemOutput>, "OvocneExtItemFce");
+    r.InsertFuncFce(&PorostyItemFce<kVinice, &MakeViniceItemOutput>, "ViniceItemFce");
+    r.InsertFuncFce(&PorostyItemFce<kOkrasne, &MakeOkrasneItemOutput>, "OkrasneItemFce");
+    r.InsertFuncFce(&PorostyItemFce<kLesni, &MakeLesniItemOutput>, "LesniItemFce");
+    r.InsertFuncFce(&PorostyItemFce<kMaleLesni, &MakeMaleLesniItemOutput>, "MaleLesniItemFce");
     r.InsertFuncFce(&PrepareMultiItemFce, "PrepareMultiItemFce");
     r.InsertFuncFce(&TitulniStranaFce, "TitulniStranaFce");
     r.InsertFuncFce(&RekapitulaceInit, "RekapitulaceInit");

@@ -8,6 +8,7 @@
 #include "Hrbitov.h"
 #include "InzenyrskeTabulky.h"
 #include "KP.h"
+#include "PorostyTabulky.h"
 #include "PozemkyPravidla.h"
 #include "Ki.h"
 #include "QXException.h"
@@ -65,6 +66,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)GetZemPrirazka(D, 4);
         double slt = 0;
         (void)GetSltPrice("9Z", slt, D);
+        for (uint32_t kind : {0u, 7u, 300u}) {
+            for (uint32_t age : {0u, 14u, 200u}) {
+                (void)GetOvocneExtPrice(kind, age, D);
+                (void)GetOvocneCoefficient(kind, age, D);
+                (void)GetVinicePrice(kind, age, D);
+                (void)GetChmelniceValue(D, kind, age);
+                (void)GetOkrasneUnitPrice(kind, age, D);
+                (void)GetLesniRotationPrice(D, kind, age, kind % 12);
+                (void)GetLesniCosts(D, kind, age);
+                double fs = 1;
+                (void)GetLesniAgeCoefficient(D, kind, age / 2, kind % 12, age, fs);
+                (void)GetAbsoluteBonita(D, 12 + kind % 30, age, kind);
+                (void)GetMaleLesniUnitPrice(D, kind, age, kind % 12);
+                (void)GetPorostySimplePrice(kind, age, kind % 10);
+            }
+            (void)GetOvocneOldPrice(kind, 3);
+            (void)GetBonitaDegree(D, kind, 12);
+            (void)ConvertOvocneKind(1, 3, kind);
+            (void)ConvertOkrasneKind(4, 1, kind);
+        }
+        (void)GetLesniDeductionTable(D);
         (void)GetEngineeringStructureConstructions(D, 1, 2);
         (void)GetEngineeringStructureUnitPrice(D, 1, 9, 9);
         (void)GetEngineeringStructureUnitText(D, 1, true);

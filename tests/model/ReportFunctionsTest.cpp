@@ -2,6 +2,9 @@
 // several objects: loop passes, pseudo-fields, conditions and the values the functions give.
 #include "ReportDoubles.h"
 
+#include "JinaStavba.h"
+#include "Porosty.h"
+
 #include "QXExpression.h"
 #include "QXMessageSink.h"
 
@@ -535,6 +538,71 @@ TEST_F(ReportFunctionsTest, CoefficientTablesOfTheUnitOverview)
     EXPECT_TRUE(std::isnan(fourth->GetDouble("OK")));
     EXPECT_TRUE(std::isnan(fourth->GetDouble("VK")));
     EXPECT_EQ(r->GetList("KoeficientyNebyty")->GetSize(), 0);
+    ResetReportState();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace reporttest;
+
+// The vegetation rows, the income add-on and the price corrections of the method on the stack.
+TEST_F(ReportFunctionsTest, VegetationRowsIncomeAddOnAndCorrections)
+{
+    TQXObject *o = AddObject(*review, "SG_OBJEKTY", "Zahrada", 0, false, p1);
+    TQXMethod *m = o->GetMethod(0);
+    m->Data.SetDataClass(GetPorostyVariant(3)->InputClass);
+    m->Data.Initialize();
+    auto *plant = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OKRASNE"));
+    plant->SetByte("Typ", 14);
+    plant->SetWord("Stari", 3);
+    plant->SetDouble("Mnozstvi", 2);
+    m->Data.GetList("Okrasne")->Insert(plant);
+    auto *stand = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LESNI"));
+    stand->SetString("Jmeno", "buk");
+    stand->SetByte("Bonita", 3);
+    m->Data.GetList("Lesni")->Insert(stand);
+
+    static DataItem items[] = {{"INDEX", QX_DWORD, {}, 0, 0, false, nullptr}, {}};
+    static TQXDataClass cls("DC_REPORT_TEST_POROSTY_INDEX", 0, items);
+    TQXDataClassObject idx(&cls), tmp(TQXDataClass::FindDataClass("DC_OBJ_TMP"));
+    tmp.SetBasic("Object", o);
+    tmp.SetBasic("Method", m);
+    TDataStack stack;
+    stack.InsertDataObj(&tmp);
+    stack.InsertDataObj(&idx);
+    idx.SetDword("INDEX", 0);
+    TQXDataObject *row = engine.R.FindFuncFce("OkrasneItemFce")(&stack);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(QXToUtf8(row->GetString("Jednotka")), "m{\\super 2}");
+    TQXDataObject *forest = engine.R.FindFuncFce("LesniItemFce")(&stack);
+    ASSERT_NE(forest, nullptr);
+    EXPECT_EQ(QXToUtf8(forest->GetString("Nazev")), "buk");
+    EXPECT_DOUBLE_EQ(forest->GetDouble("Max srazka"), 75); // the document's edition 16
+    // Rows beyond the lists and empty lists give nothing.
+    for (const char *f : {"ChmelniceItemFce", "OvocneItemFce", "OvocneExtItemFce", "ViniceItemFce",
+                          "MaleLesniItemFce"})
+        EXPECT_EQ(engine.R.FindFuncFce(f)(&stack), nullptr) << f;
+    idx.SetDword("INDEX", 1);
+    EXPECT_EQ(engine.R.FindFuncFce("OkrasneItemFce")(&stack), nullptr);
+
+    // The income add-on of another construction; vegetation has none.
+    EXPECT_EQ(engine.R.FindFuncFce("TrhKorekceFce")(&stack), nullptr);
+    m->Data.SetDataClass(GetJinaStavbaVariant()->InputClass);
+    m->Data.Initialize();
+    TQXDataObject *income = engine.R.FindFuncFce("VynosAdminFce")(&stack);
+    ASSERT_NE(income, nullptr);
+    auto *incomeData = dynamic_cast<TQXDataClassObject *>(income);
+    ASSERT_NE(incomeData, nullptr);
+    EXPECT_EQ(incomeData->GetDataClass(), TQXDataClass::FindDataClass("DC_VYNOSOVA_ADMIN_V"));
+
+    static DataItem market[] = {
+        {"Korekce", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC KOREKCE CENY"), 0, 0, true, nullptr}, {}};
+    static TQXDataClass marketCls("DC_REPORT_TEST_KOREKCE", 0, market);
+    m->Data.SetDataClass(&marketCls);
+    m->Data.CreateDataObject("Korekce");
+    EXPECT_EQ(engine.R.FindFuncFce("TrhKorekceFce")(&stack), m->Data.GetDataObject("Korekce"));
     ResetReportState();
 }
 

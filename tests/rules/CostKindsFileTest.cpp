@@ -1,11 +1,13 @@
 // A ".pos" document holding a well, a cemetery, a demolition, an income valuation by decree, a
 // market income valuation, an easement, the bank's cost value by THU indicators (both variants),
-// land, an outdoor work, an engineering structure and a pond: it is written, read back and
-// recomputed to the same prices.
+// land, an outdoor work, an engineering structure, a pond, vegetation and another construction:
+// it is written, read back and recomputed to the same prices.
 #include "Bremena.h"
 #include "Demolice.h"
 #include "Hrbitov.h"
 #include "InzenyrskaStavba.h"
+#include "JinaStavba.h"
+#include "Porosty.h"
 #include "Posudek.h"
 #include "Pozemky.h"
 #include "QXExpression.h"
@@ -66,7 +68,8 @@ std::vector<TQXMVariant *> NewKinds()
     return {GetStudnaVariant(),       GetHrbitovVariant(), GetDemoliceVariant(),
             GetVynosAdminVariant(0), MarketVariant(),     GetBremenaVariant(),
             GetVecnaMethod()->Variants[0], GetVecnaMethod()->Variants[1], GetPozemkyVariant(7),
-            GetUpravaVariant(),       GetIngStavbaVariant(), GetRybnikVariant()};
+            GetUpravaVariant(),       GetIngStavbaVariant(), GetRybnikVariant(),
+            GetPorostyVariant(3),     GetJinaStavbaVariant()};
 }
 
 // One section per kind, each with one descriptor of edition 13 and the kind's variant: an
@@ -220,7 +223,32 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     drain->SetDouble("Delka", 80);
     pond->Data.GetList("Stoky")->Insert(drain);
 
-    constexpr uint16_t count = 12;
+    TQXMethod *vegetation = Add(review, GetPorostyVariant(3));
+    vegetation->Data.SetBool("Is auto cena poz", false);
+    vegetation->Data.SetBool("Auto vymera porostu", false);
+    vegetation->Data.SetDouble("Simple cena poz", 200000);
+    vegetation->Data.SetDouble("Simple vymera poz", 1000);
+    vegetation->Data.SetDouble("Simple vymera porostu", 600);
+    vegetation->Data.SetBool("Simple okrasne", true);
+    auto *plant = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OKRASNE"));
+    plant->SetByte("Typ", 4);
+    plant->SetWord("Stari", 12);
+    plant->SetDouble("Mnozstvi", 3);
+    vegetation->Data.GetList("Okrasne")->Insert(plant);
+    auto *stand = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LESNI"));
+    stand->SetWord("Stari", 40);
+    stand->SetWord("Obmyti", 100);
+    stand->SetByte("Bonita", 3);
+    stand->SetDouble("Mnozstvi", 5000);
+    vegetation->Data.GetList("Lesni")->Insert(stand);
+    vegetation->Data.SetByte("Srazky", 20, 1);
+
+    TQXMethod *other = Add(review, GetJinaStavbaVariant());
+    other->Data.SetDouble("Vychozi cena", 250000);
+    other->Data.SetDouble("Ki", 1.1);
+    other->Data.SetDouble("Kp", 0.9);
+
+    constexpr uint16_t count = 14;
     double prices[count];
     for (uint16_t i = 0; i < count; ++i) {
         TQuickValues values;
@@ -233,6 +261,7 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     EXPECT_DOUBLE_EQ(prices[5], -12345.7);
     EXPECT_DOUBLE_EQ(prices[6], 2000000);
     EXPECT_DOUBLE_EQ(prices[7], 2500000);
+    EXPECT_DOUBLE_EQ(prices[12], 9000); // 7.5 % of the 600 m2 share of the land price
     for (uint16_t i = 8; i < count; ++i)
         EXPECT_GT(prices[i], 0) << i;
 
@@ -245,7 +274,7 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
     ASSERT_EQ(read.GetObjectCount(), count);
     const char *ids[] = {"Studna",      "Hrbitov",     "Demolice",  "Výnosová metoda 1", "VYNOSOVA_HODNOTA_VAR5",
                          "Věcná břemena", "Vecna THU", "Vecna BAWAG", "Pozemky 8",       "Uprava",
-                         "Ing stavba",  "Rybnik"};
+                         "Ing stavba",  "Rybnik",      "Porosty 4", "Jina stavba"};
     for (uint16_t i = 0; i < count; ++i) {
         TQXMethod *m = read.GetObject(i)->GetMethod(0);
         ASSERT_NE(m->Variant, nullptr);

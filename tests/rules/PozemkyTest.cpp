@@ -255,6 +255,26 @@ TEST_F(PozemkyTest, KindTextsAndTablesByEdition)
     EXPECT_EQ(Utf8(GetStav1TypText(0, 9)), "§ 28 odst. 7 b)"); // index 0 reads the last band
     EXPECT_EQ(GetStav1TypText(8, 9), nullptr);
     EXPECT_EQ(GetStav2TypText(12, 0), nullptr); // no table from edition 11
+
+    // The selection lists with the long texts, in the order shown, groups opened and closed.
+    auto ids = [](const TSelItems &items) {
+        std::vector<int32_t> v;
+        for (const SelItem *i = items.Data(); i->id != SEL_TABLE_END; ++i)
+            v.push_back(i->id);
+        return v;
+    };
+    const TSelItems stav1 = GetLandKindSelItems(10, "Stav1");
+    EXPECT_EQ(ids(stav1), (std::vector<int32_t>{0, 1, 2, 6, 3, 4, 7, 5}));
+    EXPECT_EQ(Utf8(stav1.Data()[6].text), "Stavební pozemek dle § 31 odstavec 1(dle § 28 odst. 5)");
+    const TSelItems water = GetLandKindSelItems(6, "Vodni");
+    const int32_t open = static_cast<int32_t>(SKP_GROUP_BEGIN), close = static_cast<int32_t>(SKP_GROUP_END);
+    EXPECT_EQ(ids(water), (std::vector<int32_t>{open, 0, 1, close, 2, 3}));
+    EXPECT_EQ(Utf8(water.Data()[0].text), "Pozemky rybníků a malých vodnich nádrží dle § 27 odst. 6");
+    EXPECT_EQ(water.Data()[3].text, nullptr);
+    EXPECT_EQ(Utf8(water.Data()[5].text),
+              "       Pozemky velkých vodních nádrží a ostatních vodních ploch dle § 27 odst. 7 (močály)");
+    EXPECT_EQ(ids(GetLandKindSelItems(0, "Jine")), (std::vector<int32_t>{0, open, 1, 3, close}));
+    EXPECT_TRUE(ids(GetLandKindSelItems(12, "Stav2")).empty()); // no table from edition 11
     EXPECT_EQ(Utf8(GetStav3TypText(13, 3)), "Cenová mapa");
     EXPECT_EQ(Utf8(GetJineTypText(11, 3)), "§ 31 odst. 4 (nezast. úz.)");
     EXPECT_EQ(Utf8(GetVodniTypText(6, 3)), "§ 27 odst. 7 (močály)");
