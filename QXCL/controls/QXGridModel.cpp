@@ -97,6 +97,47 @@ bool TQXGridModel::GoDown(int32_t col, int32_t &row) const
     return false;
 }
 
+TQXGridModel::ePageMove TQXGridModel::GoPage(int32_t &col, int32_t &row, int32_t pointRow, bool up) const
+{
+    const int32_t rows = RowCount();
+    const int32_t step = up ? 1 : -1;
+    const int32_t first = up ? 0 : rows - 1;
+    auto rowAllowed = [&](int32_t r) {
+        for (int32_t c = 0; c < ColCount(); ++c)
+            if (AllowedCell(c, r) == ecEnabled)
+                return c;
+        return -1;
+    };
+    // The first row (from the top for up, the bottom for down) that has an allowed cell.
+    for (int32_t r = first; r >= 0 && r < rows; r += step)
+        if (rowAllowed(r) >= 0) {
+            if (r == row)
+                return pmLeave;
+            break;
+        }
+    if (pointRow < 0 || pointRow >= rows) {
+        for (int32_t r = first; r >= 0 && r < rows; r += step)
+            if (AllowedCell(col, r) == ecEnabled) {
+                if (r == row)
+                    return pmNone;
+                row = r;
+                return pmMoved;
+            }
+        return pmNone;
+    }
+    if (AllowedCell(col, pointRow) == ecEnabled) {
+        row = pointRow;
+        return pmMoved;
+    }
+    for (int32_t r = pointRow; r >= 0 && r < rows; r -= step)
+        if (const int32_t c = rowAllowed(r); c >= 0) {
+            col = c;
+            row = r;
+            return pmMoved;
+        }
+    return pmNone;
+}
+
 bool TQXGridModel::GoTab(int32_t &col, int32_t &row) const
 {
     if (GoRight(col, row))

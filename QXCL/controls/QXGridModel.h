@@ -64,6 +64,12 @@ class TQXGridModel
     bool GoDown(int32_t col, int32_t &row) const;
     bool GoTab(int32_t &col, int32_t &row) const;
     bool GoShiftTab(int32_t &col, int32_t &row) const;
+    // A page move from (col, row). pointRow is the row under the point a container height
+    // less 40 pixels above (up) or below the current cell, -1 when that point lies beyond the
+    // grid. pmLeave: the current row is the first (last) row with an allowed cell, and the
+    // form's page jump takes over.
+    enum ePageMove { pmNone, pmMoved, pmLeave };
+    ePageMove GoPage(int32_t &col, int32_t &row, int32_t pointRow, bool up) const;
 
     // Inserts a line before row (INT32_MAX: appends before the new-line row); inserting
     // before a data line inserts a copy of it. False for vector grids or without a list.

@@ -7,9 +7,13 @@
 #include "QXFile.h"
 #include "QXFormat.h"
 #include "QXList.h"
+#include "QXSheetModel.h"
+#include "Streams.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <memory>
 #include <string>
 
 void TQXListViewRows::Refill(int32_t count, bool enableAdding)
@@ -98,28 +102,48 @@ TQXString ListViewCellText(TQXDataObject &element, const char *path, const TQXSt
     }
 }
 
-int32_t ListViewImageIndex(TQXDataObject &element, const char *path)
+bool IntegerItemValue(TQXDataObject &element, const char *path, int32_t &result)
 {
     uint8_t type = 0;
     void *value = element.GetData(path, type);
     if (!value)
-        return -1;
+        return false;
     switch (type) {
     case QX_BYTE:
-        return *static_cast<uint8_t *>(value);
+        result = *static_cast<uint8_t *>(value);
+        return true;
     case QX_WORD:
-        return *static_cast<uint16_t *>(value);
+        result = *static_cast<uint16_t *>(value);
+        return true;
     case QX_DWORD:
-        return static_cast<int32_t>(*static_cast<uint32_t *>(value));
+        result = static_cast<int32_t>(*static_cast<uint32_t *>(value));
+        return true;
     case QX_INT8:
-        return *static_cast<int8_t *>(value);
+        result = *static_cast<int8_t *>(value);
+        return true;
     case QX_INT16:
-        return *static_cast<int16_t *>(value);
+        result = *static_cast<int16_t *>(value);
+        return true;
     case QX_INT32:
-        return *static_cast<int32_t *>(value);
+        result = *static_cast<int32_t *>(value);
+        return true;
     default:
-        return -1;
+        return false;
     }
+}
+
+int32_t ListViewImageIndex(TQXDataObject &element, const char *path)
+{
+    int32_t value = -1;
+    return IntegerItemValue(element, path, value) ? value : -1;
+}
+
+int32_t ImageListIndex(TQXDataObject *object, const TQXString &reference)
+{
+    if (!object || reference.IsEmpty())
+        return -1;
+    int32_t value = 0;
+    return IntegerItemValue(*object, reference.ToCharPtr(), value) ? value : 0;
 }
 
 int32_t ListViewAutoHeight(int32_t rows, int32_t textHeight, int32_t columnsWidth, int32_t controlWidth)
@@ -127,6 +151,56 @@ int32_t ListViewAutoHeight(int32_t rows, int32_t textHeight, int32_t columnsWidt
     // Columns wider than the view bring a horizontal scroll bar, which needs room.
     const int32_t height = (rows + 1) * (std::max(16, textHeight) + 1);
     return height + (columnsWidth < controlWidth ? 9 : 25);
+}
+
+TQXString DataSeqCaption(int32_t row)
+{
+    return TQXString(std::to_string(row + 1).c_str()) + ".";
+}
+
+bool DataSeqCanMoveUp(int32_t row, int32_t rowCount)
+{
+    return row > 0 && row < rowCount - 1;
+}
+
+bool DataSeqCanMoveDown(int32_t row, int32_t rowCount)
+{
+    return row >= 0 && row < rowCount - 2;
+}
+
+int32_t DataSeqColumnWidth(int32_t captionWidth, bool tick)
+{
+    return std::max(100, captionWidth + 20 + (tick ? 20 : 0));
+}
+
+std::string ElementBytes(const TQXBasic &element)
+{
+    TMemoryStream stream;
+    element.Write(stream);
+    return std::string(stream.Memory(), static_cast<std::size_t>(stream.Size()));
+}
+
+bool ReadElementBytes(TQXBasic &element, const std::string &bytes)
+{
+    if (bytes.empty())
+        return false;
+    try {
+        if (auto *object = dynamic_cast<TQXDataClassObject *>(&element)) {
+            // Without a class of its own the element could take a record of any class.
+            if (!object->GetDataClass())
+                return false;
+            std::unique_ptr<TQXDataClassObject> read = ReadSheetLineRecord(bytes, object->GetDataClass());
+            object->Assign(read.get());
+            return true;
+        }
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        stream.SetPosition(0);
+        element.Read(stream);
+        return stream.Position() == stream.Size();
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 uint32_t ListBoxData(uint16_t word1, uint16_t word2)
@@ -148,6 +222,13 @@ int32_t TQXListBoxRows::AddItem(const TQXString &text, uint32_t data)
 {
     FRows.push_back({text, data});
     return GetCount() - 1;
+}
+
+int32_t TQXListBoxRows::InsertItem(int32_t index, const TQXString &text, uint32_t data)
+{
+    index = std::clamp(index, 0, GetCount());
+    FRows.insert(FRows.begin() + index, TRow{text, data});
+    return index;
 }
 
 bool TQXListBoxRows::UpdateItem(const TQXString &text, int32_t row, uint16_t word2)
@@ -198,7 +279,7 @@ bool TQXListBoxRows::CopyItem(int32_t source, int32_t target)
     if (source < 0 || target < 0 || source >= GetCount() || target >= GetCount())
         return false;
     const TRow copy = FRows[static_cast<std::size_t>(source)];
-    FRows.insert(FRows.begin() + target, copy);
+    InsertItem(target, copy.Text, copy.Data);
     return true;
 }
 

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
+class TQXBasic;
 class TQXDataObject;
 
 // The list view's row data values: one per row, the element index or -1 for the new-line row.
@@ -35,10 +37,31 @@ class TQXListViewRows
 
 // The text of a list-view column for the item at path of an element.
 TQXString ListViewCellText(TQXDataObject &element, const char *path, const TQXString &nanRepresentation);
+// The value of an integer item at path: Byte, Word and Dword unsigned, Int8, Int16 and Int32
+// signed; false for any other type or no item.
+bool IntegerItemValue(TQXDataObject &element, const char *path, int32_t &value);
 // The image index at path (integer items only), -1 otherwise.
 int32_t ListViewImageIndex(TQXDataObject &element, const char *path);
+// An image list's current index: -1 without a reference or data object, the integer item's
+// value, 0 for an item of any other type.
+int32_t ImageListIndex(TQXDataObject *object, const TQXString &reference);
 // The list view's fitted height.
 int32_t ListViewAutoHeight(int32_t rows, int32_t textHeight, int32_t columnsWidth, int32_t controlWidth);
+
+// The data-object list view: row captions ("1.", the new-line row included), which rows may
+// move (never onto or past the new-line row, the last of rowCount rows) and column widths.
+TQXString DataSeqCaption(int32_t row);
+bool DataSeqCanMoveUp(int32_t row, int32_t rowCount);
+bool DataSeqCanMoveDown(int32_t row, int32_t rowCount);
+// A column made from a caption: its text width + 20, + 20 more with a tick, at least 100.
+int32_t DataSeqColumnWidth(int32_t captionWidth, bool tick);
+// The bytes an element's own Write produces: the "KorvelObject" clipboard block.
+std::string ElementBytes(const TQXBasic &element);
+// Reads clipboard or drop bytes into an element just made for the view. A data-class element
+// takes only a whole record of its own class (the bounded record reader); any other element
+// reads itself and must use up every byte. False, the element unchanged or half read, when
+// refused; the caller then discards it.
+bool ReadElementBytes(TQXBasic &element, const std::string &bytes);
 
 // List box row data: word 1 in bits 0-15, word 2 (or byte 1, byte 2) above.
 uint32_t ListBoxData(uint16_t word1, uint16_t word2);
@@ -53,6 +76,8 @@ class TQXListBoxRows
   public:
     int32_t AddString(const TQXString &text);
     int32_t AddItem(const TQXString &text, uint32_t data);
+    // Before the row at index (appended past the end); the user pointers stay at their rows.
+    int32_t InsertItem(int32_t index, const TQXString &text, uint32_t data);
     bool UpdateItem(const TQXString &text, int32_t row, uint16_t word2);
     bool ChangeItem(int32_t row, const TQXString &text, int64_t data);
     bool DeleteItem(int32_t row);

@@ -8,6 +8,7 @@
 #include "QXException.h"
 #include "QXExpression.h"
 #include "QXList.h"
+#include "QXListModel.h"
 #include "QXSelectionTable.h"
 #include "Streams.h"
 
@@ -682,11 +683,7 @@ bool TQXSheetModel::MoveLine(int32_t index, bool up)
 std::string TQXSheetModel::CopyLineBytes(int32_t index) const
 {
     TQXDataObject *element = index < DataLineCount() ? GetRowDataObject(index) : nullptr;
-    if (!element)
-        return std::string();
-    TMemoryStream stream;
-    element->Write(stream);
-    return std::string(stream.Memory(), static_cast<std::size_t>(stream.Size()));
+    return element ? ElementBytes(*element) : std::string();
 }
 
 std::string TQXSheetModel::CutLineBytes(int32_t index)

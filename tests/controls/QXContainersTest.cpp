@@ -5,13 +5,16 @@
 #include "QXBarsModel.h"
 #include "QXContainers.h"
 #include "QXUndoStack.h"
+#include "RPCustomFrame.h"
 #include "RPForm.h"
 
 #include "Cp1250.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -30,6 +33,50 @@ TEST(QXBarsTest, StatusPanelsMenuHeightWheelAndMemoText)
     EXPECT_EQ(ScrollBoxWheelPosition(100, 240, 8), 84);
     EXPECT_EQ(ScrollBoxWheelPosition(100, 60, 8), 100);
     EXPECT_STREQ(MemoWrappedText({"ab", "cd"}).ToCharPtr(), "abcd");
+}
+
+// A stand-in for the rich-text field, found by its kind tag.
+class TTypedField : public TQXControl<QLineEdit>
+{
+  public:
+    explicit TTypedField(QWidget *parent) : TQXControl<QLineEdit>(parent) { Tag = QXTAG_RICHTEXT; }
+};
+
+TEST(QXPageControlTest, TypingOnTheTabsGoesToThePagesRichText)
+{
+    TQXForm form;
+    form.resize(300, 200);
+    auto *pages = new TQXPageControl(&form);
+    pages->setGeometry(0, 0, 300, 200);
+    auto *plain = new QWidget;
+    auto *other = new QLineEdit(plain); // not a rich-text field
+    pages->addTab(plain, QStringLiteral("Bez textu"));
+    auto *page = new QWidget;
+    auto *direct = new TTypedField(page);
+    auto *frame = new TQXCustomFrame(&form, page);
+    auto *inFrame = new TTypedField(frame);
+    pages->addTab(page, QStringLiteral("Text"));
+    ASSERT_TRUE(ShowActive(&form));
+
+    pages->setFocus();
+    QTest::keyClicks(pages, QStringLiteral("x"));
+    EXPECT_EQ(pages->PageRichText(), nullptr);
+    EXPECT_TRUE(other->text().isEmpty());
+    pages->setCurrentIndex(1);
+    // The field directly on the page comes first in creation order.
+    EXPECT_EQ(pages->PageRichText(), direct);
+    pages->setFocus();
+    // QTest types only ASCII; a Czech letter arrives as the platform sends it.
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("š"));
+    QApplication::sendEvent(pages, &typed);
+    EXPECT_TRUE(direct->hasFocus());
+    EXPECT_EQ(direct->text(), QStringLiteral("š"));
+    // Without it, the one inside the frame lying on the page.
+    delete direct;
+    EXPECT_EQ(pages->PageRichText(), inFrame);
+    pages->setFocus();
+    QTest::keyClicks(pages, QStringLiteral("a"));
+    EXPECT_EQ(inFrame->text(), QStringLiteral("a"));
 }
 
 TEST(QXPageControlTest, AltArrowsAndTabUndo)

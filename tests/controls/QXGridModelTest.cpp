@@ -143,4 +143,39 @@ TEST_F(QXGridModelTest, MovesSkipCellsNotAllowed)
     EXPECT_FALSE(Grid.GoShiftTab(col, row));
 }
 
+TEST_F(QXGridModelTest, PageMovesByTheRowUnderThePoint)
+{
+    for (const char *name : {"a", "b", "c", "d", "e", "f"})
+        Add(name);
+    // Column 2 of rows 0 and 5 and the whole of row 3 are blank; the fixed column never counts.
+    Grid.OnEnableCell = [](int32_t col, int32_t row) {
+        if (col == 0 || row == 3)
+            return ecDisabled;
+        return col == 2 && (row == 0 || row == 5) ? ecHidden : ecEnabled;
+    };
+    using M = TQXGridModel;
+    struct TCase {
+        const char *Name;
+        int32_t Col, Row, PointRow;
+        bool Up;
+        M::ePageMove Move;
+        int32_t ToCol, ToRow;
+    } cases[] = {
+        {"point on an allowed cell", 2, 4, 1, true, M::pmMoved, 2, 1},
+        {"point on a blank row: scan upward from it", 2, 4, 3, true, M::pmMoved, 1, 2},
+        {"point above the grid: the first allowed row of the column", 2, 4, -1, true, M::pmMoved, 2, 1},
+        {"point above, already on that row", 2, 1, -1, true, M::pmNone, 2, 1},
+        {"on the first row with an allowed cell: leave", 1, 0, -1, true, M::pmLeave, 1, 0},
+        {"point below the grid: the last allowed row of the column", 2, 1, -1, false, M::pmMoved, 2, 4},
+        {"point on a blank row: scan downward", 2, 1, 3, false, M::pmMoved, 1, 4},
+        {"on the last row with an allowed cell: leave", 1, 5, -1, false, M::pmLeave, 1, 5},
+    };
+    for (const TCase &c : cases) {
+        int32_t col = c.Col, row = c.Row;
+        EXPECT_EQ(Grid.GoPage(col, row, c.PointRow, c.Up), c.Move) << c.Name;
+        EXPECT_EQ(col, c.ToCol) << c.Name;
+        EXPECT_EQ(row, c.ToRow) << c.Name;
+    }
+}
+
 } // namespace

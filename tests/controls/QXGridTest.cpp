@@ -5,6 +5,7 @@
 #include "QXDataClass.h"
 #include "QXDoubleEdit.h"
 #include "QXGrid.h"
+#include "QXImageList.h"
 #include "QXList.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
@@ -140,6 +141,66 @@ TEST_F(QXGridTest, CellsEditingAndNewLineRow)
     EXPECT_EQ(Grid->CurrentRow(), 2);
     ASSERT_NE(Grid->Editor(), nullptr);
     EXPECT_EQ(qobject_cast<QLineEdit *>(Grid->Editor()->Widget())->text(), QStringLiteral("a"));
+}
+
+DataItem gStateItems[] = {{"Stav", QX_BYTE, 0, 0, 0, true, nullptr}, {}};
+TQXDataClass DC_T_STATE("DC_T_STATE", 1, gStateItems);
+DataItem gStateListItems[] = {{"Stavy", QX_LIST, &DC_T_STATE, 0, 0, true, nullptr}, {}};
+TQXDataClass DC_T_STATES("DC_T_STATES", 1, gStateListItems);
+
+class TImageGridForm : public TQXForm
+{
+  public:
+    TImageGridForm()
+    {
+        resize(200, 120);
+        Images = new TQXImageList(this);
+        Images->setObjectName(QStringLiteral("obrazky"));
+        Images->SetReference("Stav");
+        for (const QColor color : {QColor(Qt::red), QColor(Qt::green)}) {
+            QImage image(16, 16, QImage::Format_RGB32);
+            image.fill(color);
+            Images->Add(image);
+        }
+        Grid = new TQXGrid(this, "Stavy");
+        Grid->ColControls = {QStringLiteral("obrazky")};
+        Grid->setGeometry(10, 10, 100, 90);
+    }
+    TQXImageList *Images;
+    TQXGrid *Grid;
+};
+
+TEST(QXGridImageTest, ImageColumnsDrawTheImageOfTheCellsItem)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_STATE);
+    TQXDataClass::RegisterDataClass(&DC_T_STATES);
+    std::unique_ptr<TQXDataClassObject> data(TQXDataClassObject::CreateDCO(&DC_T_STATES));
+    for (uint8_t state : {uint8_t(1), uint8_t(255), uint8_t(0)}) {
+        auto *row = TQXDataClassObject::CreateDCO(&DC_T_STATE);
+        row->SetByte("Stav", state);
+        data->GetList("Stavy")->Insert(row);
+    }
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TImageGridForm> form(CreateForm<TImageGridForm>());
+    TQXGrid *grid = form->Grid;
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->ImageList(0), form->Images);
+    EXPECT_EQ(grid->CellImage(0, 0), 1);
+    EXPECT_EQ(grid->CellImage(0, 1), 255);
+    EXPECT_EQ(grid->CellImage(0, 2), 0);
+    // The list's own reference is back after each cell.
+    EXPECT_STREQ(form->Images->Reference.ToCharPtr(), "Stav");
+
+    const QImage shot = grid->viewport()->grab().toImage();
+    auto at = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        return shot.pixelColor(cell.left() + 5, cell.top() + 5);
+    };
+    EXPECT_EQ(at(0), QColor(Qt::green));
+    EXPECT_NE(at(1), QColor(Qt::green));
+    EXPECT_NE(at(1), QColor(Qt::red));
+    EXPECT_EQ(at(2), QColor(Qt::red));
 }
 
 } // namespace

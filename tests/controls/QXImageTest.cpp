@@ -4,9 +4,11 @@
 
 #include "QXDataClass.h"
 #include "QXFile.h"
+#include "QXContainers.h"
 #include "QXImage.h"
 #include "RPForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -88,6 +90,29 @@ TEST_F(QXImageTest, ShowsStoredPictureAndFramesIt)
     EXPECT_EQ(framed.pixelColor(75, 1), QColor(Qt::black));
     EXPECT_EQ(framed.pixelColor(75, 2), QColor(Qt::white));
     EXPECT_EQ(std::string(File().GetName().c_str()), "dum.PNG"); // the folder part is gone
+}
+
+TEST_F(QXImageTest, ContextMenuRunsTheCommands)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    Put(Encoded(picture, "PNG"), "dum.png");
+    Open();
+    const QList<QAction *> entries = Form->Panel->ContextMenu()->actions();
+    QStringList captions;
+    for (const QAction *entry : entries)
+        captions << entry->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Otevřít ze souboru"), QStringLiteral("Uložit do souboru"),
+                                     QStringLiteral("Upravit"), QStringLiteral("Naskenovat"),
+                                     QStringLiteral("Vložit ze schránky"), QStringLiteral("Orámovat"),
+                                     QStringLiteral("Odstranit")}));
+    // "Orámovat" frames the picture as its button does: one frame on 40 by 30.
+    entries[5]->trigger();
+    const QImage framed = Stored();
+    EXPECT_EQ(framed.pixelColor(20, 0), QColor(Qt::black));
+    EXPECT_EQ(framed.pixelColor(20, 1), QColor(Qt::white));
+    entries[6]->trigger();
+    EXPECT_TRUE(Form->Panel->Picture().isNull());
 }
 
 TEST_F(QXImageTest, RefusesWhatItMustNotRead)

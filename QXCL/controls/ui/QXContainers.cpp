@@ -2,6 +2,7 @@
 
 #include "QXBarsModel.h"
 #include "QXQt.h"
+#include "RPCustomFrame.h"
 #include "RPForm.h"
 
 #include "Cp1250.h"
@@ -116,6 +117,38 @@ bool TQXPageControl::OnVK_RIGHT()
         aaRight->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    return true;
+}
+
+QWidget *TQXPageControl::PageRichText() const
+{
+    QWidget *page = currentWidget();
+    if (!page)
+        return nullptr;
+    auto isRichText = [](QObject *object) {
+        auto *component = dynamic_cast<TQXComponent *>(object);
+        return component && component->Tag == QXTAG_RICHTEXT && object->isWidgetType();
+    };
+    for (QObject *child : page->children()) {
+        // A frame's own children come before the frame.
+        if (dynamic_cast<TQXCustomFrame *>(child))
+            for (QObject *inner : child->children())
+                if (isRichText(inner))
+                    return static_cast<QWidget *>(inner);
+        if (isRichText(child))
+            return static_cast<QWidget *>(child);
+    }
+    return nullptr;
+}
+
+bool TQXPageControl::OnTextKey(char16_t ch)
+{
+    QWidget *field = PageRichText();
+    if (!field)
+        return TQXWinControl::OnTextKey(ch);
+    field->setFocus(Qt::OtherFocusReason);
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+    QCoreApplication::sendEvent(field, &typed);
     return true;
 }
 

@@ -24,6 +24,10 @@ class TQXPageControl : public TQXControl<QTabWidget>
     void MakeUndo(TQXUndoItem &item, bool remove) override;
     bool OnVK_LEFT() override;
     bool OnVK_RIGHT() override;
+    // Typing on the tabs goes to the active page's rich-text field, when it has one.
+    bool OnTextKey(char16_t ch) override;
+    // That field: directly on the page, or directly in a frame lying directly on it.
+    QWidget *PageRichText() const;
 
   protected:
     bool event(QEvent *event) override;

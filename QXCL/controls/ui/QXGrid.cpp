@@ -1,14 +1,17 @@
 #include "QXGrid.h"
 
 #include "QXButton.h"
+#include "QXContainers.h"
 #include "QXCheckBox.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXEvents.h"
+#include "QXImageList.h"
 #include "QXIntEdit.h"
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
+#include "RPForm.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -40,6 +43,12 @@ class TGridPainter : public QStyledItemDelegate
         const eEnableCell state = FGrid->Model().AllowedCell(col, row);
         if (state == ecHidden)
             return;
+        if (TQXImageList *images = FGrid->ImageList(col)) {
+            const int32_t image = FGrid->CellImage(col, row);
+            if (image != 255)
+                images->Draw(*p, option.rect.left() + 1, option.rect.top() + 1, image);
+            return;
+        }
         const QString text = index.data().toString();
         TQXWinControl *pattern = FGrid->Pattern(col);
         const QRect r = option.rect.adjusted(0, 0, -1, -1);
@@ -145,6 +154,26 @@ TQXWinControl *TQXGrid::Pattern(int32_t col) const
     return dynamic_cast<TQXWinControl *>(FPatterns[static_cast<std::size_t>(col)].data());
 }
 
+TQXImageList *TQXGrid::ImageList(int32_t col) const
+{
+    if (col < 0 || col >= static_cast<int32_t>(FImageLists.size()))
+        return nullptr;
+    return FImageLists[static_cast<std::size_t>(col)].data();
+}
+
+int32_t TQXGrid::CellImage(int32_t col, int32_t row) const
+{
+    TQXImageList *images = ImageList(col);
+    if (!images)
+        return 255;
+    // The list is pointed at the cell for a moment; only the low byte counts, so -1 is 255.
+    const TQXString kept = images->Reference;
+    images->SetReference(FModel.ComposeCellReference(TQXString(), col, row));
+    images->GetData();
+    images->SetReference(kept);
+    return images->Index() & 0xFF;
+}
+
 void TQXGrid::ResolvePatterns()
 {
     if (FResolved)
@@ -153,12 +182,17 @@ void TQXGrid::ResolvePatterns()
     QWidget *owner = Owner();
     FModel.Columns.clear();
     FPatterns.clear();
+    FImageLists.clear();
     for (const QString &entry : ColControls) {
         QWidget *found = owner ? owner->findChild<QWidget *>(entry) : nullptr;
         auto *pattern = dynamic_cast<TQXWinControl *>(found);
+        TQXImageList *images = !pattern && owner ? owner->findChild<TQXImageList *>(entry) : nullptr;
         FPatterns.emplace_back(pattern ? found : nullptr);
+        FImageLists.emplace_back(images);
         if (pattern)
             FModel.Columns.push_back({gckPattern, pattern->Reference, pattern->Tag});
+        else if (images)
+            FModel.Columns.push_back({gckImage, images->Reference, images->Tag});
         else
             FModel.Columns.push_back({gckFixed, FromQString(entry), 0});
     }
@@ -235,6 +269,8 @@ void TQXGrid::FillCell(int32_t col, int32_t row)
         return;
     TQXWinControl *pattern = Pattern(col);
     QString text;
+    if (ImageList(col))
+        return; // drawn from the item at paint time
     if (!pattern) {
         TQXString fixed;
         if (!GridFixedText(FModel.Columns[static_cast<std::size_t>(col)].Reference, fixed))
@@ -401,6 +437,38 @@ void TQXGrid::MoveTo(int32_t col, int32_t row)
         NewSelection(col, row);
 }
 
+void TQXGrid::GoPage(bool up)
+{
+    // The container the page is measured by: the nearest scroll box or form.
+    QWidget *container = parentWidget();
+    while (container && !dynamic_cast<TQXScrollBox *>(container) && !dynamic_cast<TQXForm *>(container))
+        container = container->parentWidget();
+    if (!container || FCol < 0 || FRow < 0)
+        return;
+    const int containerHeight =
+        dynamic_cast<TQXScrollBox *>(container) ? static_cast<TQXScrollBox *>(container)->viewport()->height()
+                                               : container->height();
+    const QRect cell = visualRect(model()->index(FRow, FCol));
+    const int y = cell.center().y() + (up ? -1 : 1) * (containerHeight - 40);
+    const int pointRow = rowAt(y);
+    int32_t col = FCol, row = FRow;
+    switch (FModel.GoPage(col, row, pointRow, up)) {
+    case TQXGridModel::pmMoved:
+        MoveTo(col, row);
+        return;
+    case TQXGridModel::pmLeave:
+        delete FEditor.data();
+        FCol = FRow = -1;
+        if (up)
+            TQXWinControl::OnPageUp();
+        else
+            TQXWinControl::OnPageDown();
+        return;
+    case TQXGridModel::pmNone:
+        return;
+    }
+}
+
 void TQXGrid::RunCommand(int32_t command, intptr_t lParam)
 {
     int32_t col = FCol, row = FRow;
@@ -425,6 +493,10 @@ void TQXGrid::RunCommand(int32_t command, intptr_t lParam)
             moved = FModel.GoDown(col, row);
         else if (command == gcTab)
             moved = lParam ? FModel.GoShiftTab(col, row) : FModel.GoTab(col, row);
+        else {
+            GoPage(command == gcPageUp);
+            return;
+        }
         if (moved) {
             MoveTo(col, row);
         } else if (command == gcUp || command == gcDown) {

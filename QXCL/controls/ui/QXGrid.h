@@ -6,6 +6,7 @@
 #pragma once
 
 #include "QXGridModel.h"
+#include "QXImageList.h"
 #include "QXWinControl.h"
 
 #include <QPointer>
@@ -47,6 +48,10 @@ class TQXGrid : public TQXControl<QTableWidget>
     bool DeleteLine(int32_t row);
     TQXWinControl *Editor() const;
     TQXWinControl *Pattern(int32_t col) const;
+    // The image list of an image column; null for other columns.
+    TQXImageList *ImageList(int32_t col) const;
+    // The image index a cell of an image column shows (the item's low byte; 255: none).
+    int32_t CellImage(int32_t col, int32_t row) const;
     int32_t CurrentCol() const { return FCol; }
     int32_t CurrentRow() const { return FRow; }
 
@@ -60,10 +65,13 @@ class TQXGrid : public TQXControl<QTableWidget>
     QString ControlText(TQXWinControl *control) const;
     void RunCommand(int32_t command, intptr_t lParam);
     void MoveTo(int32_t col, int32_t row);
+    // Page Up/Down from the current cell: by the height of the enclosing form or scroll box.
+    void GoPage(bool up);
     void UpdateHeight();
 
     TQXGridModel FModel;
     std::vector<QPointer<QWidget>> FPatterns;
+    std::vector<QPointer<TQXImageList>> FImageLists;
     QPointer<QWidget> FEditor;
     int32_t FCol = -1, FRow = -1;
     bool FResolved = false;

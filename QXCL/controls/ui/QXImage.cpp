@@ -85,6 +85,12 @@ TQXImage::TQXImage(QWidget *parent, const char *reference) : TQXPanel(parent)
         {120, QStyle::SP_TitleBarNormalButton, "Orámovat"_cz, &TQXImage::ImageBorderClick},
         {143, QStyle::SP_TrashIcon, "Odstranit"_cz, &TQXImage::ImageDelClick},
     };
+    FMenu = new TQXPopupMenu(this);
+    auto showMenu = [this](QWidget *from) {
+        from->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(from, &QWidget::customContextMenuRequested, this,
+                         [this, from](const QPoint &at) { FMenu->exec(from->mapToGlobal(at)); });
+    };
     for (const TCommand &command : commands) {
         auto *button = new TQXButton(this);
         button->setGeometry(5, command.Top, 20, 20);
@@ -93,10 +99,22 @@ TQXImage::TQXImage(QWidget *parent, const char *reference) : TQXPanel(parent)
         button->NavFlags = 0;
         auto click = command.Click;
         button->OnClick = [this, click](TQXButton *) { (this->*click)(); };
+        QAction *entry = FMenu->addAction(button->icon(), ToQString(command.Hint));
+        QObject::connect(entry, &QAction::triggered, this, [this, click] { (this->*click)(); });
+        // The paste and frame buttons keep no menu of their own.
+        if (click != &TQXImage::ImagePasteClick && click != &TQXImage::ImageBorderClick)
+            showMenu(button);
     }
     FView = new QLabel(this);
     FView->setScaledContents(true);
     FView->move(30, 5);
+    showMenu(FView);
+}
+
+bool TQXImage::OnContextMenu(const QPoint &globalPos)
+{
+    FMenu->exec(globalPos);
+    return true;
 }
 
 void TQXImage::Loaded()

@@ -13,6 +13,7 @@
 
 class QLabel;
 class TQXButton;
+class TQXPopupMenu;
 
 class TQXImage : public TQXPanel
 {
@@ -41,6 +42,9 @@ class TQXImage : public TQXPanel
     void ImagePasteClick();
     void ImageBorderClick();
     void ImageDelClick();
+    // The panel's menu: one entry per command, in the order of the buttons.
+    TQXPopupMenu *ContextMenu() const { return FMenu; }
+    bool OnContextMenu(const QPoint &globalPos) override;
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -54,6 +58,7 @@ class TQXImage : public TQXPanel
 
     QImage FPicture;
     QLabel *FView = nullptr;
+    TQXPopupMenu *FMenu = nullptr;
 };
 
 // Decodes a stored picture: the format comes from the name's extension; empty, unknown
