@@ -13,6 +13,7 @@
 #include "QXUndoStack.h"
 #include "ReportCommands.h"
 #include "MToolCommands.h"
+#include "MShellCommands.h"
 #include "ShellTools.h"
 #include "QuickValuesBar.h"
 #include "ValmeroVersion.h"

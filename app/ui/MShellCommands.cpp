@@ -1,4 +1,4 @@
-#include "ShellTools.h"
+#include "MShellCommands.h"
 
 #include "AgroviaCompat.h"
 #include "ImportContract.h"
