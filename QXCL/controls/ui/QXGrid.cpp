@@ -409,8 +409,8 @@ bool TQXGrid::InsertLine(int32_t row)
     FCol = FRow = -1;
     insertRow(at);
     setRowHeight(at, DefaultRowHeight);
-    for (int32_t col = 0; col < columnCount(); ++col)
-        FillCell(col, at);
+    for (int32_t c = 0; c < columnCount(); ++c)
+        FillCell(c, at);
     UpdateHeight();
     // The editor follows to the new line, in the column it was in.
     if (FModel.ReferenceType == rtSeqEditor)

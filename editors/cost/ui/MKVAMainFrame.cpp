@@ -118,7 +118,7 @@ void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)
                             QStringLiteral("vsS1"), QStringLiteral("vsS2"), QStringLiteral("vsS3"), QStringLiteral("vsS4"),
                             QStringLiteral("vsRozestavenost"), QStringLiteral("*%"), QStringLiteral("vsSplit")};
     VSGrid1->setGeometry(0, 22, 856, 380);
-    VSGrid1->OnGetData = [this](TQXGrid *, bool &) {};
+    VSGrid1->OnGetData = [](TQXGrid *, bool &) {};
     VSGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
         TQXDataObject *line = GetData() ? ListElement(GetData()->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
         if (!line)
@@ -218,8 +218,8 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(x, 22, 90, 24);
         x += 94;
-        button->OnClick = [this, which = which](TQXButton *) {
-            ApplyLifetimeButton(*GetData(), GetBuildingKind(), which);
+        button->OnClick = [this, slot = which](TQXButton *) {
+            ApplyLifetimeButton(*GetData(), GetBuildingKind(), slot);
             AMOGrid1->GetData();
             FillWearCells();
             DataChanged();
