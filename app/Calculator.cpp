@@ -29,20 +29,19 @@ Ext Tan(double degrees)
     return std::tan(static_cast<Ext>(degrees) * static_cast<Ext>(kPi) * (1.0L / 180.0L));
 }
 
-// The pattern with each "%.2f" replaced by the next value, two decimals and a full stop (the
+// The pattern with each "@" replaced by the next value, two decimals and a full stop (the
 // texts are expressions the evaluator reads back).
 std::string Formula(const char *pattern, std::initializer_list<double> values)
 {
     std::string out;
     auto value = values.begin();
     for (const char *p = pattern; *p; ++p) {
-        if (std::strncmp(p, "%.2f", 4) == 0 && value != values.end()) {
+        if (*p == '@' && value != values.end()) {
             std::string v = FormatFixed(*value++, 2).ToCharPtr();
             for (char &c : v)
                 if (c == QXDecimalSeparator)
                     c = '.';
             out += v;
-            p += 3;
         } else {
             out += *p;
         }
@@ -80,7 +79,7 @@ SOLID(Hranol)
     text.clear();
     if (variant != 1)
         return 0;
-    text = Formula("%.2f*%.2f*%.2f", {i[0], i[1], i[2]});
+    text = Formula("@*@*@", {i[0], i[1], i[2]});
     DONE(0x10, i[0], i[1], i[2]);
     return static_cast<double>(static_cast<Ext>(i[0]) * i[1] * i[2]);
 }
@@ -90,12 +89,12 @@ SOLID(Koule)
     text.clear();
     const Ext x = i[0];
     if (variant == 1) {
-        text = Formula("(4/3)*PI*%.2f*%.2f*%.2f", {i[0], i[0], i[0]});
+        text = Formula("(4/3)*PI*@*@*@", {i[0], i[0], i[0]});
         DONE(0x20, i[0]);
         return static_cast<double>(kPi4_3 * x * x * x);
     }
     if (variant == 2) {
-        text = Formula("(1/6)*PI*%.2f*%.2f*%.2f", {i[0], i[0], i[0]});
+        text = Formula("(1/6)*PI*@*@*@", {i[0], i[0], i[0]});
         DONE(0x21, i[0]);
         return static_cast<double>(kPi1_6 * x * x * x);
     }
@@ -107,12 +106,12 @@ SOLID(Valec)
     text.clear();
     const Ext x = i[0], v = i[1];
     if (variant == 1) {
-        text = Formula("PI*%.2f*%.2f*%.2f", {i[0], i[0], i[1]});
+        text = Formula("PI*@*@*@", {i[0], i[0], i[1]});
         DONE(0x30, i[0], i[1]);
         return static_cast<double>(kPi * x * x * v);
     }
     if (variant == 2) {
-        text = Formula("(1/4)*PI*%.2f*%.2f*%.2f", {i[0], i[0], i[1]});
+        text = Formula("(1/4)*PI*@*@*@", {i[0], i[0], i[1]});
         DONE(0x31, i[0], i[1]);
         return static_cast<double>(kPi1_4 * x * x * v);
     }
@@ -132,7 +131,7 @@ double Pyramid(uint16_t code, int32_t variant, const In &i, std::string &text, s
     case 3: h = 0.5L * b * Tan(i[2]); break;
     default: return 0;
     }
-    text = Formula("(1/3)*%.2f*%.2f*%.2f", {i[0], i[1], static_cast<double>(h)});
+    text = Formula("(1/3)*@*@*@", {i[0], i[1], static_cast<double>(h)});
     DONE(static_cast<uint16_t>(code + variant - 1), i[0], i[1], i[2]);
     return static_cast<double>(static_cast<Ext>(k1_3) * a * b * h);
 }
@@ -144,7 +143,7 @@ SOLID(Kuzel)
     text.clear();
     const Ext r = i[0];
     if (variant == 1) {
-        text = Formula("(1/3)*PI*%.2f*%.2f*%.2f", {i[0], i[0], i[1]});
+        text = Formula("(1/3)*PI*@*@*@", {i[0], i[0], i[1]});
         DONE(0x50, i[0], i[1]);
         return static_cast<double>(kPi1_3 * r * r * static_cast<Ext>(i[1]));
     }
@@ -152,7 +151,7 @@ SOLID(Kuzel)
         // The slope alfa of the mantle rises over the whole radius, and the text keeps PI so
         // that the transferred expression has the listed value.
         const Ext h = r * Tan(i[1]);
-        text = Formula("(1/3)*PI*%.2f*%.2f*%.2f", {i[0], i[0], static_cast<double>(h)});
+        text = Formula("(1/3)*PI*@*@*@", {i[0], i[0], static_cast<double>(h)});
         DONE(0x51, i[0], i[1]);
         return static_cast<double>(kPi1_3 * r * r * h);
     }
@@ -165,7 +164,7 @@ SOLID(KomolyJehlan)
     if (variant != 1)
         return 0;
     const Ext a = i[0], b = i[1], x = i[2], y = i[3], v = i[4];
-    text = Formula("(1/3)*%.2f*(%.2f*%.2f + v(%.2f*%.2f*%.2f*%.2f) + %.2f*%.2f)",
+    text = Formula("(1/3)*@*(@*@ + v(@*@*@*@) + @*@)",
                    {i[4], i[0], i[1], i[0], i[1], i[2], i[3], i[2], i[3]});
     DONE(0x60, i[0], i[1], i[2], i[3], i[4]);
     return static_cast<double>(static_cast<Ext>(k1_3) * v * (std::sqrt(a * b * x * y) + a * b + x * y));
@@ -177,7 +176,7 @@ SOLID(KomolyKuzel)
     if (variant != 1)
         return 0;
     const Ext r1 = i[0], r2 = i[1], v = i[2];
-    text = Formula("(1/3)*PI*%.2f*(%.2f*%.2f + %.2f*%.2f + %.2f*%.2f)", {i[2], i[0], i[0], i[0], i[1], i[1], i[1]});
+    text = Formula("(1/3)*PI*@*(@*@ + @*@ + @*@)", {i[2], i[0], i[0], i[0], i[1], i[1], i[1]});
     DONE(0x70, i[0], i[1], i[2]);
     return static_cast<double>(kPi1_3 * v * (r1 * r1 + r1 * r2 + r2 * r2));
 }
@@ -188,7 +187,7 @@ SOLID(KulovaUsec)
     if (variant != 1)
         return 0;
     const Ext ro = i[0], v = i[1];
-    text = Formula("(1/6)*PI*%.2f*(3*%.2f*%.2f + %.2f*%.2f)", {i[1], i[0], i[0], i[1], i[1]});
+    text = Formula("(1/6)*PI*@*(3*@*@ + @*@)", {i[1], i[0], i[0], i[1], i[1]});
     DONE(0x80, i[0], i[1]);
     return static_cast<double>(kPi1_6 * v * (3 * ro * ro + v * v));
 }
@@ -199,7 +198,7 @@ SOLID(KulovaVrstva)
     if (variant != 1)
         return 0;
     const Ext r1 = i[0], r2 = i[1], v = i[2];
-    text = Formula("(1/6)*PI*%.2f*(3.0*%.2f*%.2f + 3,0*%.2f*%.2f + %.2f*%.2f)",
+    text = Formula("(1/6)*PI*@*(3.0*@*@ + 3,0*@*@ + @*@)",
                    {i[2], i[0], i[0], i[1], i[1], i[2], i[2]});
     DONE(0x90, i[0], i[1], i[2]);
     return static_cast<double>(kPi1_6 * v * (3 * r1 * r1 + 3 * r2 * r2 + v * v));
@@ -211,7 +210,7 @@ SOLID(Polovalba)
     if (variant != 1)
         return 0;
     const Ext l = i[0], a = i[1], b = i[2], v = i[3], x = i[4], h = i[5];
-    text = Formula("(1/2)*(%.2f+%.2f)*%.2f*%.2f + (1/6)*(%.2f*(%.2f-%.2f))*(2*%.2f+%.2f)",
+    text = Formula("(1/2)*(@+@)*@*@ + (1/6)*(@*(@-@))*(2*@+@)",
                    {i[1], i[2], i[4], i[0], i[2], i[3], i[4], i[0], i[5]});
     DONE(0xA0, i[0], i[1], i[2], i[3], i[4], i[5]);
     return static_cast<double>(0.5L * (a + b) * x * l + static_cast<Ext>(k1_6) * b * (v - x) * (2 * l + h));
@@ -227,7 +226,7 @@ SOLID(Sedlo)
     case 2: h = 0.5L * b * Tan(i[2]); break;  // both halves of the span slope up to the ridge
     default: return 0;
     }
-    text = Formula("(1/2)*%.2f*%.2f*%.2f", {i[0], i[1], static_cast<double>(h)});
+    text = Formula("(1/2)*@*@*@", {i[0], i[1], static_cast<double>(h)});
     DONE(static_cast<uint16_t>(0xB0 + variant - 1), i[0], i[1], i[2]);
     return static_cast<double>(0.5L * a * b * h);
 }
@@ -238,7 +237,7 @@ SOLID(Mansard)
     if (variant != 1)
         return 0;
     const Ext a = i[0], b = i[1], x = i[2], v1 = i[3], v2 = i[4];
-    text = Formula("(1/2)*%.2f*(%.2f*%.2f + %.2f*%.2f + %.2f*%.2f)", {i[0], i[2], i[4], i[3], i[2], i[1], i[3]});
+    text = Formula("(1/2)*@*(@*@ + @*@ + @*@)", {i[0], i[2], i[4], i[3], i[2], i[1], i[3]});
     DONE(0xC0, i[0], i[1], i[2], i[3], i[4]);
     return static_cast<double>(0.5L * a * (x * v2 + v1 * x + b * v1));
 }
@@ -249,7 +248,7 @@ SOLID(Valba)
     if (variant != 1)
         return 0;
     const Ext a = i[0], b = i[1], v = i[2], h = i[3];
-    text = Formula("(1/6)*%.2f*%.2f*(2*%.2f+%.2f)", {i[1], i[2], i[0], i[3]});
+    text = Formula("(1/6)*@*@*(2*@+@)", {i[1], i[2], i[0], i[3]});
     DONE(0xD0, i[0], i[1], i[2], i[3]);
     return static_cast<double>(static_cast<Ext>(k1_6) * b * v * (2 * a + h));
 }
@@ -264,7 +263,7 @@ SOLID(Pult)
     case 2: h = b * Tan(i[2]); break;  // one slope over the whole depth b
     default: return 0;
     }
-    text = Formula("0.5*%.2f*%.2f*%.2f", {i[0], i[1], static_cast<double>(h)});
+    text = Formula("0.5*@*@*@", {i[0], i[1], static_cast<double>(h)});
     DONE(static_cast<uint16_t>(0xF0 + variant - 1), i[0], i[1], i[2]);
     return static_cast<double>(0.5L * a * b * h);
 }
@@ -275,7 +274,7 @@ SOLID(DveSedla)
     if (variant != 1)
         return 0;
     const Ext a = i[0], b = i[1], x = i[2], y = i[3], v = i[4];
-    text = Formula("(1/2)*%.2f*(%.2f*%.2f + %.2f*%.2f + (1/4)*%.2f*%.2f)", {i[4], i[0], i[1], i[2], i[3], i[1], i[3]});
+    text = Formula("(1/2)*@*(@*@ + @*@ + (1/4)*@*@)", {i[4], i[0], i[1], i[2], i[3], i[1], i[3]});
     DONE(0x100, i[0], i[1], i[2], i[3], i[4]);
     return static_cast<double>(0.5L * v * (a * b + x * y + 0.25L * b * y));
 }
@@ -286,7 +285,7 @@ SOLID(DveSedlaRuzna)
     if (variant != 1)
         return 0;
     const Ext a = i[0], b = i[1], v = i[2], x = i[3], y = i[4], h = i[5];
-    text = Formula("(1/2)*%.2f*%.2f*%.2f + (1/2)*%.2f*%.2f*%.2f + (1/8)*%.2f*%.2f*%.2f*%.2f/%.2f",
+    text = Formula("(1/2)*@*@*@ + (1/2)*@*@*@ + (1/8)*@*@*@*@/@",
                    {i[0], i[1], i[2], i[3], i[4], i[5], i[1], i[4], i[5], i[5], i[2]});
     DONE(0x110, i[0], i[1], i[2], i[3], i[4], i[5]);
     if (v == 0)

@@ -66,7 +66,7 @@ TQXMethod *OldMethod(const char *descriptor, const char *variant, const std::vec
     return m;
 }
 
-struct TFileSpec {
+struct TAgvFile {
     uint8_t Version = 0;
     const char *Methodology = "MRuv Agrovia";
     const char *Lv = "1234, 567";
@@ -82,18 +82,18 @@ std::string Bytes(TMemoryStream &s)
     return std::string(static_cast<const char *>(s.Memory()), static_cast<size_t>(s.Size()));
 }
 
-std::string WriteFile(const TFileSpec &spec)
+std::string WriteFile(const TAgvFile &file)
 {
     Methodology();
     TMemoryStream s;
-    ::Write(s, spec.Version);
-    Str(s, spec.Methodology);
+    ::Write(s, file.Version);
+    Str(s, file.Methodology);
     TQXDataClassObject review(TQXDataClass::FindDataClass("DC_REVIEW_DATA_ZP"));
     review.SetString("Číslo posudku"_cz, "17/2009");
     review.SetString("Číslo dokladu"_cz, "D-5");
     review.SetString("Datum zaměření"_cz, "3.4.2009");
     review.SetByte("Počet vyhotovení"_cz, 3);
-    review.SetString("LV", spec.Lv);
+    review.SetString("LV", file.Lv);
     review.SetDword("Kód KU"_cz, 600003);
     TQXRichTextStore nalez;
     nalez.SetRtf("{\\rtf1 Nalez}");
@@ -101,18 +101,18 @@ std::string WriteFile(const TFileSpec &spec)
     review.Write(s);
     TQXDataClassObject(TQXDataClass::FindDataClass("DC_STATIC_DATA_ZP")).Write(s);
     ::Write(s, uint16_t{0});
-    ::Write(s, static_cast<uint16_t>(spec.Alternatives));
-    for (int a = 0; a < spec.Alternatives; ++a) {
+    ::Write(s, static_cast<uint16_t>(file.Alternatives));
+    for (int a = 0; a < file.Alternatives; ++a) {
         Str(s, "TQXAlternative");
-        ::Write(s, spec.AlternativeVersion);
+        ::Write(s, file.AlternativeVersion);
         TQXDataClassObject alternative(TQXDataClass::FindDataClass("DC_ALTERNATIVE"));
         alternative.SetString("Name", "Varianta A");
         alternative.Write(s);
         ::Write(s, uint16_t{0});
-        ::Write(s, static_cast<uint16_t>(spec.Objects));
-        for (int o = 0; o < spec.Objects; ++o) {
+        ::Write(s, static_cast<uint16_t>(file.Objects));
+        for (int o = 0; o < file.Objects; ++o) {
             Str(s, "TQXObject");
-            ::Write(s, spec.ObjectVersion);
+            ::Write(s, file.ObjectVersion);
             ::Write(s, uint8_t{1});
             TQXDataClassObject object(TQXDataClass::FindDataClass("DC_OBJECT"));
             object.SetString("Name", ("Vinice " + std::to_string(o + 1)).c_str());
@@ -125,7 +125,7 @@ std::string WriteFile(const TFileSpec &spec)
         }
     }
     std::string bytes = Bytes(s);
-    if (spec.OldVineyardName) {
+    if (file.OldVineyardName) {
         // the old program stored the vineyard parcels under a name no current class bears
         const std::string now = std::string("\x21\0\0\0", 4) + "DC_ZC_VINICE_VYNOS_POZEMEK_ZP_OLD";
         const std::string old = std::string("\x1a\0\0\0", 4) + "DC_ZC_VINICE_VYNOS_POZEMEK";
@@ -187,15 +187,15 @@ TEST(AgroviaCompatTest, ReadsTheFileWithTheOldVineyardParcels)
 TEST(AgroviaCompatTest, RefusesOtherFilesDamagedBytesAndUnknownVersions)
 {
     const std::string good = WriteFile({});
-    TFileSpec zeroObjects;
+    TAgvFile zeroObjects;
     zeroObjects.Objects = 0;
-    TFileSpec version2;
+    TAgvFile version2;
     version2.ObjectVersion = 2;
-    TFileSpec altVersion;
+    TAgvFile altVersion;
     altVersion.AlternativeVersion = 1;
-    TFileSpec otherName;
+    TAgvFile otherName;
     otherName.Methodology = "MRuv Valmero";
-    TFileSpec otherVersion;
+    TAgvFile otherVersion;
     otherVersion.Version = 1;
     const struct {
         std::string Bytes;
@@ -219,7 +219,7 @@ TEST(AgroviaCompatTest, RefusesOtherFilesDamagedBytesAndUnknownVersions)
         EXPECT_EQ(DataClassAliases, nullptr);
     }
     // the vineyard parcels under their old name without the alias: no class answers
-    TFileSpec plain;
+    TAgvFile plain;
     plain.OldVineyardName = false;
     EXPECT_EQ(ReadError(WriteFile(plain)), "(read)");
 }
@@ -256,9 +256,9 @@ protected:
     }
     ~AgroviaImportTest() override { TQXReview::LexiconFactory = FFactory; }
 
-    std::unique_ptr<TQXReview> Import(const TFileSpec &spec)
+    std::unique_ptr<TQXReview> Import(const TAgvFile &layout)
     {
-        TAgroviaFile file = Read(WriteFile(spec));
+        TAgroviaFile file = Read(WriteFile(layout));
         return BuildAgroviaReview(file, Methodology(), Lexicon);
     }
 
@@ -300,9 +300,9 @@ TEST_F(AgroviaImportTest, OwnershipSheetsFromTheListOfNumbers)
         {"12,,34", {"12"}, 0},
     };
     for (const auto &c : cases) {
-        TFileSpec spec;
-        spec.Lv = c.Lv;
-        std::unique_ptr<TQXReview> review = Import(spec);
+        TAgvFile file;
+        file.Lv = c.Lv;
+        std::unique_ptr<TQXReview> review = Import(file);
         TQXList *sheets = review->Data.GetList("Listy vlastnictvi");
         ASSERT_TRUE(sheets) << c.Lv;
         std::vector<std::string> names;
@@ -361,10 +361,10 @@ TEST_F(AgroviaImportTest, ObjectsJoinTheVineyardSectionWithConvertedParcels)
 
 TEST_F(AgroviaImportTest, NoDocumentWithoutExactlyOneAlternative)
 {
-    TFileSpec none;
+    TAgvFile none;
     none.Alternatives = 0;
     EXPECT_EQ(Import(none), nullptr);
-    TFileSpec two;
+    TAgvFile two;
     two.Alternatives = 2;
     EXPECT_EQ(Import(two), nullptr);
 }
