@@ -346,6 +346,20 @@ double Floor(uint8_t D, double uc, bool &applied)
     return uc;
 }
 
+// One agricultural or forest parcel at its unit price changed by the deductions (or
+// surcharges) in per cent, held to the floor; stores the row's figures and returns its price.
+double PriceFloorParcel(TQXDataObject *row, uint8_t D, double percent, double unitPrice)
+{
+    const double area = RoundHalfUp(Val(row->GetDouble("Rozloha")));
+    bool floorApplied = false;
+    const double uc = Floor(D, R3(0.01 * (100 + percent) * unitPrice), floorApplied);
+    row->SetBool("M", floorApplied);
+    row->SetDouble("UC", uc);
+    const double itemPrice = RoundToCents(area * uc);
+    row->SetDouble("Item cena", itemPrice);
+    return itemPrice;
+}
+
 struct TSums {
     double Total = 0;
     double Vynos = 0, VymeraVynos = 0;
@@ -693,14 +707,7 @@ void PriceZem(TQXMethod *method, uint8_t D, TQXDataObject *result, TSums &sums)
             if (missing)
                 price = source ? Val(source->GetDouble("Cena ZPoz")) : 0;
             row->SetDouble("Jedn cena", price);
-            const double area = RoundHalfUp(Val(row->GetDouble("Rozloha")));
-            bool floorApplied = false;
-            const double uc = Floor(D, R3(0.01 * (100 + Sz) * price), floorApplied);
-            row->SetBool("M", floorApplied);
-            row->SetDouble("UC", uc);
-            const double itemPrice = RoundToCents(area * uc);
-            row->SetDouble("Item cena", itemPrice);
-            sum += itemPrice;
+            sum += PriceFloorParcel(row, D, Sz, price);
         }
     }
     result->SetBool("Is zem srazky", any);
@@ -742,15 +749,7 @@ void PriceLes(TQXMethod *method, uint8_t D, TQXDataObject *result, TSums &sums)
         TQXDataObject *row = Row(list, i);
         if (row == nullptr)
             continue;
-        const double jc = R3(Val(row->GetDouble("Jedn cena")));
-        const double area = RoundHalfUp(Val(row->GetDouble("Rozloha")));
-        bool floorApplied = false;
-        const double uc = Floor(D, R3(0.01 * (100 + S) * jc), floorApplied);
-        row->SetBool("M", floorApplied);
-        row->SetDouble("UC", uc);
-        const double itemPrice = RoundToCents(area * uc);
-        row->SetDouble("Item cena", itemPrice);
-        sum += itemPrice;
+        sum += PriceFloorParcel(row, D, S, R3(Val(row->GetDouble("Jedn cena"))));
     }
     result->SetBool("Is les srazky", any);
     result->SetBool("Is les max srazky", capped);
