@@ -432,6 +432,9 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
                     {"Vinice", "DC_VINICE", 7, 200, 2},     {"Chmelnice", "DC_CHMELNICE", 7, 500, 2},
                     {"Okrasne", "DC_OKRASNE", 7, 3, 10},    {"Lesni", "DC_LESNI", 30, 2500, 45},
                     {"Male lesni", "DC_MALE_LESNI", 30, 800, 25}};
+        // a stem damage (limited by the site class) and a surcharge for the forest stands
+        data.SetByte("Srazky", 20, 16);
+        data.SetByte("Srazky", 10, 22);
         for (const auto &r : rows) {
             TQXDataObject *row = AddRow(data, r.list, TQXDataClass::FindDataClass(r.cls));
             row->SetByte("Typ", r.type);
