@@ -435,6 +435,10 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
         // a stem damage (limited by the site class) and a surcharge for the forest stands
         data.SetByte("Srazky", 20, 16);
         data.SetByte("Srazky", 10, 22);
+        // owned by halves
+        data.SetBool("VPodil.Is vpodil", true);
+        data.SetDword("VPodil.Podil 1", 1);
+        data.SetDword("VPodil.Podil 2", 2);
         for (const auto &r : rows) {
             TQXDataObject *row = AddRow(data, r.list, TQXDataClass::FindDataClass(r.cls));
             row->SetByte("Typ", r.type);
