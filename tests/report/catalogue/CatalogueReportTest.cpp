@@ -211,6 +211,7 @@ const TKind Kinds[] = {
     {"Výnosová metoda 3", "SG_VYNOSY", "Nájemní dům"},
     {"VYNOSOVA_HODNOTA_VAR3_OT", "SG_VYNOSY", "Výnos z pronájmu"},
     {"Porosty 4", "SG_POROSTY", "Sad a lesík za domem"},
+    {"Porosty 5", "SG_POROSTY", "Zahrada oceněná zjednodušeně"},
     {"Jina stavba", "SG_OSTATNI", "Zahradní altán"},
     {"Vecna THU", "SG_OBJEKTY", "Rodinný dům podle THU"},
     {"Vecna BAWAG", "SG_OBJEKTY", "Dílna podle THU"},
@@ -455,6 +456,14 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
                 row->SetByte("Bonita", small ? 2 : 3);
             }
         }
+    } else if (v == "Porosty 5") {
+        // the simplified valuation: a share of the price of the land under the fruit trees
+        data.SetBool("Is auto cena poz", false);
+        data.SetBool("Auto vymera porostu", false);
+        data.SetBool("Simple ovocne", true);
+        data.SetDouble("Simple cena poz", 250000);
+        data.SetDouble("Simple vymera poz", 1000);
+        data.SetDouble("Simple vymera porostu", 400);
     } else if (v == "Jina stavba") {
         data.SetDouble("Vychozi cena", 185000);
         data.SetDouble("Kp", 0.95);
