@@ -232,6 +232,8 @@ void AddVegetationRows()
         {1, 16, "Lesni 3", 103, 10000},      {1, 16, "Lesni 3", 405, 200},        {1, 16, "Lesni 3", 2052, 500},
         {1, 16, "Male lesni stupne", 302, 4}, {1, 16, "Male lesni SSB", 3, 80},
         {1, 16, "Male lesni ceny 3", 2 * 9 + 3, 5000},
+        // the simplified forest price of species 30 up to 120 years, age 41..60, bonita 3
+        {1, 16, "Lesni simple 30", 0, 120},  {1, 16, "Lesni simple 30", 1 + 2 * 9 + 2, 3500},
     };
     for (const TDecreeValueRow &v : values)
         tables->Values.push_back(v);
@@ -464,6 +466,15 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
         data.SetDouble("Simple cena poz", 250000);
         data.SetDouble("Simple vymera poz", 1000);
         data.SetDouble("Simple vymera porostu", 400);
+        data.SetBool("Simple les", true);
+        TQXDataObject *forest = AddRow(data, "Lesni simple", TQXDataClass::FindDataClass("DC_SIMPLE_LESNI"));
+        forest->SetByte("Typ", 30);
+        forest->SetString("Jmeno", "dub zimní"_cz);
+        forest->SetString("SLT", "3B");
+        forest->SetDouble("Mnozstvi", 1200);
+        forest->SetWord("Stari", 45);
+        forest->SetWord("Obmyti", 120);
+        forest->SetByte("Bonita", 3);
     } else if (v == "Jina stavba") {
         data.SetDouble("Vychozi cena", 185000);
         data.SetDouble("Kp", 0.95);
