@@ -3,11 +3,13 @@
 // with one object of each built method composes into a report whose PDF shows the client,
 // each object's price and the final price in words.
 #include "CataloguePack.h"
+#include "DecreeTables.h"
 #include "Demolice.h"
 #include "Domky.h"
 #include "Hrbitov.h"
 #include "KatastrData.h"
 #include "Konstrukce.h"
+#include "Opotrebeni.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXException.h"
@@ -21,6 +23,7 @@
 #include "Rules.h"
 #include "Streams.h"
 #include "Studna.h"
+#include "VecnaThu.h"
 #include "VynosTrh.h"
 #include "System.h"
 #include "TestSupport.h"
@@ -136,6 +139,11 @@ TQXDataClass &ReviewClass()
         {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Cena ZPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Is satelit", QX_BOOL, {}, 0, 0, true, nullptr},
+        // the totals the bank's second cost variant writes
+        {"Vecna stav SS", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Reprodukcni stavby SS", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Vecna prisl SS", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Vecna celkem SS", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {},
     };
     // Never freed: the registry's default document, freed at exit, needs it.
@@ -202,17 +210,51 @@ const TKind Kinds[] = {
     {"Pozemky 8", "SG_POZEMKY", "Pozemky u domu"},
     {"Výnosová metoda 3", "SG_VYNOSY", "Nájemní dům"},
     {"VYNOSOVA_HODNOTA_VAR3_OT", "SG_VYNOSY", "Výnos z pronájmu"},
+    {"Porosty 4", "SG_POROSTY", "Sad a lesík za domem"},
+    {"Porosty 5", "SG_POROSTY", "Zahrada oceněná zjednodušeně"},
+    {"Jina stavba", "SG_OSTATNI", "Zahradní altán"},
+    {"Vecna THU", "SG_OBJEKTY", "Rodinný dům podle THU"},
+    {"Vecna BAWAG", "SG_OBJEKTY", "Dílna podle THU"},
 };
-const char *const Groups[] = {"SG_OBJEKTY", "SG_OSTATNI", "SG_POZEMKY", "SG_VYNOSY"};
+const char *const Groups[] = {"SG_OBJEKTY", "SG_OSTATNI", "SG_POZEMKY", "SG_VYNOSY", "SG_POROSTY"};
 
-// The registry's variant; the market income method keeps its variants itself.
+// The vegetation annexes ship no rows: kind 7 of each list and forest species 30 (group 3)
+// are given here, as a decree edition would give them.
+void AddVegetationRows()
+{
+    auto tables = LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree");
+    const TDecreeValueRow values[] = {
+        {1, 16, "Ovocne int", 700, 3},       {1, 16, "Ovocne int", 703, 25000},   {1, 16, "Ovocne ext", 700, 150},
+        {1, 16, "Ovocne ext", 702, 600},     {1, 16, "Vinice", 700, 30},          {1, 16, "Vinice", 702, 80},
+        {1, 16, "Chmelnice", 702, 10000},    {1, 16, "Okrasne", 705, 450},        {1, 16, "Lesni skupiny", 30, 3},
+        {1, 16, "Lesni 3", 0, 80},           {1, 16, "Lesni 3", 1, 100},          {1, 16, "Lesni 3", 2, 120},
+        {1, 16, "Lesni 3", 10, 9},           {1, 16, "Lesni 3", 203, 20000},      {1, 16, "Lesni 3", 303, 30000},
+        {1, 16, "Lesni 3", 103, 10000},      {1, 16, "Lesni 3", 405, 200},        {1, 16, "Lesni 3", 2052, 500},
+        {1, 16, "Male lesni stupne", 302, 4}, {1, 16, "Male lesni SSB", 3, 80},
+        {1, 16, "Male lesni ceny 3", 2 * 9 + 3, 5000},
+        // the simplified forest price of species 30 up to 120 years, age 41..60, bonita 3
+        {1, 16, "Lesni simple 30", 0, 120},  {1, 16, "Lesni simple 30", 1 + 2 * 9 + 2, 3500},
+    };
+    for (const TDecreeValueRow &v : values)
+        tables->Values.push_back(v);
+    const std::pair<const char *, const char *> names[] = {{"Ovocne int", "jabloň"}, {"Ovocne ext", "hrušeň"},
+                                                           {"Vinice", "Ryzlink rýnský"},
+                                                           {"Chmelnice", "Žatecký poloraný červeňák"}};
+    for (const auto &[list, name] : names)
+        tables->Texts.push_back({1, 16, list, 7, Utf8ToQX(name)});
+    SetDecreeTables(std::move(tables));
+}
+
+// The registry's variant; the market income method and the bank's cost method keep their
+// variants themselves.
 TQXMVariant *FindKind(const char *id)
 {
     if (TQXMVariant *v = TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()))
         return v;
-    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
-        if (Utf8(v->Id) == id)
-            return v;
+    for (TQXMMethod *method : {GetVynosTrhMethod(), GetVecnaMethod()})
+        for (TQXMVariant *v : method->Variants)
+            if (Utf8(v->Id) == id)
+                return v;
     return nullptr;
 }
 
@@ -220,6 +262,7 @@ TQXMReview *Methodology()
 {
     static TQXMReview *m = [] {
         RegisterRules();
+        AddVegetationRows();
         TQXDataClass::RegisterDataClass(&ReviewClass());
         TQXDataClass::RegisterDataClass(&PosudekClass());
         TQXDataClass::RegisterDataClass(&UserClass());
@@ -228,7 +271,8 @@ TQXMReview *Methodology()
         review->TemplateName = "BQ Odhad";
         review->DataClass = &ReviewClass();
         review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
-        const char *const names[] = {"Stavby", "Ostatní stavby a venkovní úpravy", "Pozemky", "Výnosové ocenění"};
+        const char *const names[] = {"Stavby", "Ostatní stavby a venkovní úpravy", "Pozemky", "Výnosové ocenění",
+                                     "Porosty"};
         for (size_t g = 0; g < std::size(Groups); ++g) {
             const std::string group = Groups[g];
             auto *d = new TQXMethodDesc(13, ("CAT_D_" + group).c_str(), "Věcná hodnota"_cz, nullptr);
@@ -380,6 +424,81 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
         row->SetDouble("Hodnota", 120000);
         row->SetDword("Typ", 0);
         row->SetDouble("Vymera", 80);
+    } else if (v == "Porosty 4") {
+        // one row of every list, each priced by its own row rule
+        const struct {
+            const char *list, *cls;
+            uint8_t type;
+            double quantity;
+            uint16_t age;
+        } rows[] = {{"Ovocne", "DC_OVOCNE", 7, 12, 3},      {"Ovocne2", "DC_OVOCNE", 7, 5, 2},
+                    {"Vinice", "DC_VINICE", 7, 200, 2},     {"Chmelnice", "DC_CHMELNICE", 7, 500, 2},
+                    {"Okrasne", "DC_OKRASNE", 7, 3, 10},    {"Lesni", "DC_LESNI", 30, 2500, 45},
+                    {"Male lesni", "DC_MALE_LESNI", 30, 800, 25}};
+        // a stem damage (limited by the site class) and a surcharge for the forest stands
+        data.SetByte("Srazky", 20, 16);
+        data.SetByte("Srazky", 10, 22);
+        // owned by halves
+        data.SetBool("VPodil.Is vpodil", true);
+        data.SetDword("VPodil.Podil 1", 1);
+        data.SetDword("VPodil.Podil 2", 2);
+        for (const auto &r : rows) {
+            TQXDataObject *row = AddRow(data, r.list, TQXDataClass::FindDataClass(r.cls));
+            row->SetByte("Typ", r.type);
+            row->SetDouble("Mnozstvi", r.quantity);
+            row->SetWord("Stari", r.age);
+            if (std::string(r.list) == "Okrasne")
+                row->SetString("Jmeno", "Tis červený"_cz);
+            if (std::string(r.list) == "Ovocne")
+                row->SetByte("Srazka", 20);  // printed as the row's adjustment
+            if (std::string(r.list) == "Lesni" || std::string(r.list) == "Male lesni") {
+                const bool small = std::string(r.list) == "Male lesni";
+                row->SetString("Jmeno", "buk lesní"_cz);
+                row->SetWord("Obmyti", small ? 45 : 100);
+                row->SetByte("Bonita", small ? 2 : 3);
+            }
+        }
+    } else if (v == "Porosty 5") {
+        // the simplified valuation: a share of the price of the land under the fruit trees
+        data.SetBool("Is auto cena poz", false);
+        data.SetBool("Auto vymera porostu", false);
+        data.SetBool("Simple ovocne", true);
+        data.SetDouble("Simple cena poz", 250000);
+        data.SetDouble("Simple vymera poz", 1000);
+        data.SetDouble("Simple vymera porostu", 400);
+        data.SetBool("Simple les", true);
+        TQXDataObject *forest = AddRow(data, "Lesni simple", TQXDataClass::FindDataClass("DC_SIMPLE_LESNI"));
+        forest->SetByte("Typ", 30);
+        forest->SetString("Jmeno", "dub zimní"_cz);
+        forest->SetString("SLT", "3B");
+        forest->SetDouble("Mnozstvi", 1200);
+        forest->SetWord("Stari", 45);
+        forest->SetWord("Obmyti", 120);
+        forest->SetByte("Bonita", 3);
+    } else if (v == "Jina stavba") {
+        data.SetDouble("Vychozi cena", 185000);
+        data.SetDouble("Kp", 0.95);
+        SetWear(data, 12, 48);
+    } else if (v == "Vecna THU" || v == "Vecna BAWAG") {
+        // Only constructions below standard count in the second variant, only standard ones in
+        // the first: each object gets the ones its variant prices.
+        const bool thu = v == "Vecna THU";
+        data.SetDouble("Jedn_cena", thu ? 5200 : 4000);
+        data.SetString("Typ txt", thu ? "Rodinný dům - nepodsklepený s 1 NP"_cz : TQXString());
+        AddRow(data, "OP", TQXDataClass::FindDataClass("DC_OP"))->SetExpression("OP", TQXExpression(thu ? "640" : "90"));
+        data.GetList("Vybaveni")->Clear();
+        const std::pair<const char *, double> parts[] = {{"Základy a svislé konstrukce", 60}, {"Střecha a úpravy", 40}};
+        for (const auto &[name, share] : parts) {
+            TQXDataObject *row = AddRow(data, "Vybaveni", TQXDataClass::FindDataClass("DC_VECNA_VYBAVENI_ITEM"));
+            row->SetString("Název konstrukce"_cz, Utf8ToQX(name));
+            row->SetDouble("ZP", share);
+            row->SetBool("S1", !thu);
+            row->SetBool("S2", thu);
+            row->SetDouble("Rozestavenost", 100);
+        }
+        data.SetByte("Opotrebeni.Opotrebeni met", OPOT_ESTIMATE);
+        data.SetDouble("Opotrebeni.Opotrebeni", thu ? 20 : 10);
+        SetWear(data, thu ? 18 : 9, thu ? 72 : 81);
     } else {
         FillSmallBuilding(m, v == "Domek" ? "612,4" : v == "Chata" ? "148" : v == "Garáž" ? "54" : "36");
     }
@@ -552,13 +671,18 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     // cost value in "Cena" of a building is that price less its wear in whole crowns.
     double total = 0;
     for (const auto &[kind, m] : methods) {
-        // an easement keeps its price in its result only
+        TQuickValues q;
+        m->Calc(q);
+        // an easement keeps its price in its result only; the bank's cost value by THU in its
+        // own result item, or, for its second variant, in the document's totals
         double price = m->Data.GetDouble("Cena");
         if (std::isnan(price))
             price = m->Result.GetDouble("Cena");
+        if (std::string(kind->Variant) == "Vecna THU")
+            price = m->Result.GetDouble("BQ_VHS");
+        if (std::string(kind->Variant) == "Vecna BAWAG")
+            price = review->Data.GetDouble("Vecna stav SS");
         EXPECT_GT(price, 0) << kind->Variant;
-        TQuickValues q;
-        m->Calc(q);
         total += q.CC;
         EXPECT_NE(text.find(kind->Name), std::string::npos) << kind->Name;
         EXPECT_NE(text.find(Money(price) + " Kč"), std::string::npos) << kind->Name << " " << Money(price);
