@@ -124,6 +124,7 @@ class SaneScanner : public IScanner
             return result;
         }
         if (SANE_Status status = sane_open(device.c_str(), &handle); status != SANE_STATUS_GOOD) {
+            result.State = Status::DeviceFailed;
             result.Error = Text(sane_strstatus(status));
             return result;
         }

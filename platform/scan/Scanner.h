@@ -31,7 +31,8 @@ struct Picture {
     std::vector<uint8_t> Rgb; // Width * Height * 3 bytes, rows top down
 };
 
-enum class Status { Ok, Cancelled, Failed };
+// DeviceFailed: the device could not be opened; Failed: the scan broke off.
+enum class Status { Ok, Cancelled, DeviceFailed, Failed };
 
 struct Result {
     Status State = Status::Failed;

@@ -166,7 +166,7 @@ TEST_F(SaneTestBackend, ListsTheTestDevicesAndScansInColour)
     // Within the limits only.
     request.MaxSide = 50;
     EXPECT_EQ(scanner->Acquire(devices[0].Name, request).State, scan::Status::Failed);
-    EXPECT_EQ(scanner->Acquire("test:7", scan::Request()).State, scan::Status::Failed);
+    EXPECT_EQ(scanner->Acquire("test:7", scan::Request()).State, scan::Status::DeviceFailed);
 }
 
 TEST_F(SaneTestBackend, ThreePassScanAndNoDevices)
