@@ -64,7 +64,39 @@ class TGridForm : public TQXForm
     TQXGrid *Grid;
 };
 
-class QXGridTest : public testing::Test
+// A grid form over Data: stores reported by the grid in Changed, by the hook in gChanges.
+template <class TForm>
+class TGridFixture : public testing::Test
+{
+  protected:
+    void Open()
+    {
+        Globals->DataChangedHook = &CountChange;
+        SetNextFormData(Data.get(), nullptr);
+        Form.reset(CreateForm<TForm>());
+        Grid = Form->Grid;
+        Grid->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { Changed.emplace_back(col, row); };
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Globals->DataChangedHook = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    QString Cell(int row, int col) { return Grid->item(row, col) ? Grid->item(row, col)->text() : QString(); }
+
+    std::unique_ptr<TQXDataClassObject> Data;
+    std::unique_ptr<TForm> Form;
+    TQXGrid *Grid = nullptr;
+    std::vector<std::pair<int, int>> Changed;
+};
+
+class QXGridTest : public TGridFixture<TGridForm>
 {
   protected:
     void SetUp() override
@@ -80,34 +112,12 @@ class QXGridTest : public testing::Test
             row->SetDouble("ZP", 12.5 * (i + 1));
             Data->GetList("Opotrebeni")->Insert(row);
         }
-        gChanges = 0;
-        Globals->DataChangedHook = &CountChange;
-        SetNextFormData(Data.get(), nullptr);
-        Form.reset(CreateForm<TGridForm>());
-        Grid = Form->Grid;
+        Open();
         Grid->setColumnWidth(0, 30);
-        Grid->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { Changed.emplace_back(col, row); };
         ASSERT_TRUE(ShowActive(Form.get()));
         gChanges = 0;
     }
-    void TearDown() override
-    {
-        Form.reset();
-        Globals->DataChangedHook = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
     TQXList &List() { return *Data->GetList("Opotrebeni"); }
-    QString Cell(int row, int col) { return Grid->item(row, col) ? Grid->item(row, col)->text() : QString(); }
-
-    std::unique_ptr<TQXDataClassObject> Data;
-    std::unique_ptr<TGridForm> Form;
-    TQXGrid *Grid = nullptr;
-    std::vector<std::pair<int, int>> Changed;
 };
 
 TEST_F(QXGridTest, CellsEditingAndNewLineRow)
@@ -254,7 +264,7 @@ class TKindsGridForm : public TQXForm
     TQXGrid *Grid;
 };
 
-class QXGridKindsTest : public testing::Test
+class QXGridKindsTest : public TGridFixture<TKindsGridForm>
 {
   protected:
     void SetUp() override
@@ -270,11 +280,7 @@ class QXGridKindsTest : public testing::Test
             row->SetString("Material", i ? "" : "Beton");
             Data->GetList("Dily")->Insert(row);
         }
-        Globals->DataChangedHook = &CountChange;
-        SetNextFormData(Data.get(), nullptr);
-        Form.reset(CreateForm<TKindsGridForm>());
-        Grid = Form->Grid;
-        Grid->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { Changed.emplace_back(col, row); };
+        Open();
         Grid->OnComboDropDown = [this](TQXGrid *, int32_t col, int32_t row, TQXWinControl *editor) {
             DropDowns.emplace_back(col, row);
             auto *combo = dynamic_cast<TQXComboBox *>(editor);
@@ -286,17 +292,6 @@ class QXGridKindsTest : public testing::Test
         ASSERT_TRUE(ShowActive(Form.get()));
         gChanges = 0;
     }
-    void TearDown() override
-    {
-        Form.reset();
-        Globals->DataChangedHook = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
     void Click(int row, int col)
     {
         QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -304,12 +299,8 @@ class QXGridKindsTest : public testing::Test
         Settle();
     }
     TQXDataObject &Line(uint16_t i) { return *static_cast<TQXDataObject *>(Data->GetList("Dily")->GetItem(i)); }
-    QString Cell(int row, int col) { return Grid->item(row, col) ? Grid->item(row, col)->text() : QString(); }
 
-    std::unique_ptr<TQXDataClassObject> Data;
-    std::unique_ptr<TKindsGridForm> Form;
-    TQXGrid *Grid = nullptr;
-    std::vector<std::pair<int, int>> Changed, DropDowns;
+    std::vector<std::pair<int, int>> DropDowns;
 };
 
 TEST_F(QXGridKindsTest, CellTextsOfTheKinds)
