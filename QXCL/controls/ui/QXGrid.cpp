@@ -67,7 +67,8 @@ class TGridPainter : public QStyledItemDelegate
         case QXTAG_RADIOBUTTONG: {
             const bool check = pattern->Tag == QXTAG_CHECKBOX;
             const int glyph = check ? 15 : 14;
-            const QRect box(r.left() + (check ? 1 : 0), r.top(), pattern->Widget()->width(), r.height() + 1);
+            const QRect box(r.left() + (check ? 1 : 0), r.top(), std::min(pattern->Widget()->width(), r.width()),
+                            r.height() + 1);
             p->fillRect(box, ToQColor(state == ecEnabled ? Globals->GridCheckColor : Globals->GridCheckDisabledColor));
             QStyleOptionButton mark;
             mark.initFrom(FGrid);
@@ -94,7 +95,7 @@ class TGridPainter : public QStyledItemDelegate
             TQXString formula, label;
             SplitGridExpressionCell(FromQString(text), formula, label);
             DrawEditBox(p, QRect(r.left(), r.top(), editWidth, r.height()), editFill, ToQString(formula), Qt::AlignLeft, 3);
-            p->drawText(QRect(r.left() + editWidth + 3, r.top() + 3, r.width(), r.height() - 3),
+            p->drawText(QRect(r.left() + editWidth + 3, r.top() + 3, std::max(0, r.width() - editWidth - 3), r.height() - 3),
                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(GridExpressionLabel(FromQString(text))));
             return;
         }
@@ -373,10 +374,11 @@ void TQXGrid::FillCell(int32_t col, int32_t row)
             if (auto *combo = dynamic_cast<TQXComboBox *>(temp.get()))
                 combo->SetWriteInEdit(true);
             BindToCell(temp.get(), col, row);
-            if (temp->Reference.IsEmpty())
-                return;
-            temp->ReloadValue();
-            text = ControlText(temp.get());
+            // A cell without an item path shows nothing (an expression not even its ";").
+            if (!temp->Reference.IsEmpty() && DataObject()) {
+                temp->ReloadValue();
+                text = ControlText(temp.get());
+            }
         }
     }
     SetCell(col, row, text);
