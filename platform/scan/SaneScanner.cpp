@@ -108,7 +108,8 @@ class SaneScanner : public IScanner
     {
         std::vector<DeviceInfo> devices;
         const SANE_Device **list = nullptr;
-        if (!FOpen || sane_get_devices(&list, SANE_TRUE) != SANE_STATUS_GOOD || !list)
+        // Network scanners count too: many office devices are reached only that way.
+        if (!FOpen || sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
             return devices;
         for (; *list; ++list)
             devices.push_back({Text((*list)->name), Text((*list)->vendor), Text((*list)->model), Text((*list)->type)});
