@@ -18,6 +18,7 @@ VALMERO_PACKAGES=(
   qt6-image-formats-plugins
   locales
   libhunspell-dev hunspell-cs
+  libsane-dev libsane1
 )
 
 valmero_install_packages() {

@@ -2,6 +2,7 @@
 
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXComponent.h"
 #include "QXList.h"
 
 #include <climits>
@@ -14,6 +15,54 @@ bool GridFixedText(const TQXString &entry, TQXString &text)
         return false;
     text = TQXString(entry.ToCharPtr() + 1);
     return true;
+}
+
+TQXString GridExpressionCell(const TQXString &formula, const TQXString &label)
+{
+    TQXString cell = formula;
+    cell += ";";
+    cell += label;
+    return cell;
+}
+
+void SplitGridExpressionCell(const TQXString &cell, TQXString &formula, TQXString &label)
+{
+    const std::string text = cell.ToCharPtr() ? cell.ToCharPtr() : "";
+    const std::size_t semicolon = text.find(';');
+    formula = TQXString(text.substr(0, semicolon).c_str());
+    label = TQXString(semicolon == std::string::npos ? "" : text.substr(semicolon + 1).c_str());
+}
+
+TQXString GridExpressionLabel(const TQXString &cell)
+{
+    TQXString formula, label;
+    SplitGridExpressionCell(cell, formula, label);
+    std::string text = label.ToCharPtr() ? label.ToCharPtr() : "";
+    if (const std::size_t percent = text.find('%'); percent != std::string::npos && !formula.IsEmpty())
+        text.replace(percent, 1, formula.ToCharPtr());
+    return TQXString(text.c_str());
+}
+
+bool IsGridToggleKind(uint32_t patternTag)
+{
+    return patternTag == QXTAG_CHECKBOX || patternTag == QXTAG_RADIOBUTTONG;
+}
+
+std::vector<int32_t> TQXGridModel::RadioSiblings(int32_t col) const
+{
+    std::vector<int32_t> siblings;
+    if (col < 0 || col >= ColCount())
+        return siblings;
+    const TQXGridColumn &own = Columns[static_cast<std::size_t>(col)];
+    if (own.Kind != gckPattern || own.PatternTag != QXTAG_RADIOBUTTONG)
+        return siblings;
+    for (int32_t c = 0; c < ColCount(); ++c) {
+        const TQXGridColumn &other = Columns[static_cast<std::size_t>(c)];
+        if (c != col && other.Kind == gckPattern && other.PatternTag == QXTAG_RADIOBUTTONG &&
+            other.Reference == own.Reference)
+            siblings.push_back(c);
+    }
+    return siblings;
 }
 
 TQXList *TQXGridModel::List() const

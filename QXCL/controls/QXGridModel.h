@@ -29,6 +29,17 @@ struct TQXGridColumn {
 // a one-character entry leaves the cells untouched (false).
 bool GridFixedText(const TQXString &entry, TQXString &text);
 
+// Cell text of an expression column: the formula, ";", the result label.
+TQXString GridExpressionCell(const TQXString &formula, const TQXString &label);
+// The parts of such a cell: before and after the first ";" (no ";": all formula).
+void SplitGridExpressionCell(const TQXString &cell, TQXString &formula, TQXString &label);
+// The label painted beside the formula: the part after the ";", its first "%" replaced by
+// the formula when there is one.
+TQXString GridExpressionLabel(const TQXString &cell);
+// Check box and radio columns: their cells hold "1" or "0" and their editors store on every
+// click, so leaving such a cell needs no store.
+bool IsGridToggleKind(uint32_t patternTag);
+
 class TQXGridModel
 {
   public:
@@ -56,6 +67,9 @@ class TQXGridModel
     TQXString ComposeCellReference(const TQXString &path, int32_t col, int32_t row) const;
 
     eEnableCell AllowedCell(int32_t col, int32_t row) const;
+    // The other radio columns of a row that address the same item as col: a radio stored
+    // there changes what they show.
+    std::vector<int32_t> RadioSiblings(int32_t col) const;
     // Moves from (col, row); true with the new cell, false when nothing moves (the widget
     // then leaves the grid where the Part of navigation says so).
     bool GoLeft(int32_t &col, int32_t row) const;

@@ -2,6 +2,7 @@
 // rows with the new-line row, moves over allowed cells, and line insertion and deletion.
 #include "QXGridModel.h"
 
+#include "QXComponent.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
@@ -176,6 +177,45 @@ TEST_F(QXGridModelTest, PageMovesByTheRowUnderThePoint)
         EXPECT_EQ(col, c.ToCol) << c.Name;
         EXPECT_EQ(row, c.ToRow) << c.Name;
     }
+}
+
+
+TEST(QXGridExpressionCellTest, FormulaAndLabelAroundTheFirstSemicolon)
+{
+    struct Case {
+        const char *cell, *formula, *label, *painted;
+    } cases[] = {
+        {"12,5*2;= 25 m2", "12,5*2", "= 25 m2", "= 25 m2"},
+        {"3;% ks", "3", "% ks", "3 ks"},         // a "%" left in the label shows the formula
+        {";% ks", "", "% ks", "% ks"},           // ... but not an empty one
+        {"1;2;3 %", "1", "2;3 %", "2;3 1"},      // only the first ";" splits
+        {"4*4", "4*4", "", ""},                  // no label at all
+        {"", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        TQXString formula, label;
+        SplitGridExpressionCell(c.cell, formula, label);
+        EXPECT_STREQ(formula.ToCharPtr(), c.formula) << c.cell;
+        EXPECT_STREQ(label.ToCharPtr(), c.label) << c.cell;
+        EXPECT_STREQ(GridExpressionLabel(c.cell).ToCharPtr(), c.painted) << c.cell;
+    }
+    EXPECT_STREQ(GridExpressionCell("2+2", "= 4").ToCharPtr(), "2+2;= 4");
+}
+
+TEST_F(QXGridModelTest, RadioColumnsOnOneItemAreSiblings)
+{
+    Grid.Columns = {{gckPattern, "Druh", QXTAG_RADIOBUTTONG}, {gckPattern, "Nazev", QXTAG_STRINGEDIT},
+                    {gckPattern, "Druh", QXTAG_RADIOBUTTONG}, {gckPattern, "Jiny", QXTAG_RADIOBUTTONG},
+                    {gckPattern, "Druh", QXTAG_CHECKBOX},      {gckPattern, "Druh", QXTAG_RADIOBUTTONG}};
+    EXPECT_EQ(Grid.RadioSiblings(0), (std::vector<int32_t>{2, 5}));
+    EXPECT_EQ(Grid.RadioSiblings(5), (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(Grid.RadioSiblings(3).empty());
+    EXPECT_TRUE(Grid.RadioSiblings(4).empty()); // a check box is no radio
+    EXPECT_TRUE(Grid.RadioSiblings(1).empty());
+    EXPECT_TRUE(Grid.RadioSiblings(9).empty());
+    EXPECT_TRUE(IsGridToggleKind(QXTAG_CHECKBOX));
+    EXPECT_TRUE(IsGridToggleKind(QXTAG_RADIOBUTTONG));
+    EXPECT_FALSE(IsGridToggleKind(QXTAG_COMBOBOX));
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 // pattern on the selected cell, Tab storing and moving, typing on the new-line row appending.
 #include "ControlsTestSupport.h"
 
+#include "QXComboBox.h"
 #include "QXDataClass.h"
 #include "QXDoubleEdit.h"
+#include "QXExpEdit.h"
+#include "QXExpression.h"
 #include "QXGrid.h"
+#include "QXGroupBox.h"
 #include "QXImageList.h"
 #include "QXList.h"
+#include "QXMessageSink.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
 
@@ -14,6 +19,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,7 +64,39 @@ class TGridForm : public TQXForm
     TQXGrid *Grid;
 };
 
-class QXGridTest : public testing::Test
+// A grid form over Data: stores reported by the grid in Changed, by the hook in gChanges.
+template <class TForm>
+class TGridFixture : public testing::Test
+{
+  protected:
+    void Open()
+    {
+        Globals->DataChangedHook = &CountChange;
+        SetNextFormData(Data.get(), nullptr);
+        Form.reset(CreateForm<TForm>());
+        Grid = Form->Grid;
+        Grid->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { Changed.emplace_back(col, row); };
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Globals->DataChangedHook = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    QString Cell(int row, int col) { return Grid->item(row, col) ? Grid->item(row, col)->text() : QString(); }
+
+    std::unique_ptr<TQXDataClassObject> Data;
+    std::unique_ptr<TForm> Form;
+    TQXGrid *Grid = nullptr;
+    std::vector<std::pair<int, int>> Changed;
+};
+
+class QXGridTest : public TGridFixture<TGridForm>
 {
   protected:
     void SetUp() override
@@ -74,34 +112,12 @@ class QXGridTest : public testing::Test
             row->SetDouble("ZP", 12.5 * (i + 1));
             Data->GetList("Opotrebeni")->Insert(row);
         }
-        gChanges = 0;
-        Globals->DataChangedHook = &CountChange;
-        SetNextFormData(Data.get(), nullptr);
-        Form.reset(CreateForm<TGridForm>());
-        Grid = Form->Grid;
+        Open();
         Grid->setColumnWidth(0, 30);
-        Grid->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { Changed.emplace_back(col, row); };
         ASSERT_TRUE(ShowActive(Form.get()));
         gChanges = 0;
     }
-    void TearDown() override
-    {
-        Form.reset();
-        Globals->DataChangedHook = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
     TQXList &List() { return *Data->GetList("Opotrebeni"); }
-    QString Cell(int row, int col) { return Grid->item(row, col) ? Grid->item(row, col)->text() : QString(); }
-
-    std::unique_ptr<TQXDataClassObject> Data;
-    std::unique_ptr<TGridForm> Form;
-    TQXGrid *Grid = nullptr;
-    std::vector<std::pair<int, int>> Changed;
 };
 
 TEST_F(QXGridTest, CellsEditingAndNewLineRow)
@@ -201,6 +217,202 @@ TEST(QXGridImageTest, ImageColumnsDrawTheImageOfTheCellsItem)
     EXPECT_NE(at(1), QColor(Qt::green));
     EXPECT_NE(at(1), QColor(Qt::red));
     EXPECT_EQ(at(2), QColor(Qt::red));
+}
+
+DataItem gPartItems[] = {
+    {"Plocha", QX_EXPRESSION, 0, 0, 0, true, nullptr},
+    {"Druh", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"Material", QX_STRING, 0, 0, 0, true, nullptr},
+    {"MaterialC", QX_BYTE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_PART("DC_T_PART", 1, gPartItems);
+DataItem gPartListItems[] = {{"Dily", QX_LIST, &DC_T_PART, 0, 0, true, nullptr}, {}};
+TQXDataClass DC_T_PARTS("DC_T_PARTS", 1, gPartListItems);
+
+// Expression, two radios on one byte item and a combo box with a number item.
+class TKindsGridForm : public TQXForm
+{
+  public:
+    TKindsGridForm()
+    {
+        resize(470, 130);
+        auto *area = new TQXExpEdit(this, "Plocha");
+        area->setObjectName(QStringLiteral("pPlocha"));
+        area->ResultText = "= % m2";
+        area->setGeometry(0, 0, 150, 22);
+        area->SetEditWidth(70);
+        area->hide();
+        for (int i = 1; i <= 2; ++i) {
+            auto *radio = new TQXRadioButtonG(this, "Druh");
+            radio->setObjectName(QStringLiteral("pDruh%1").arg(i));
+            radio->Index = i;
+            radio->setText(i == 1 ? QStringLiteral("nový") : QStringLiteral("starý"));
+            radio->setGeometry(0, 0, 70, 22);
+            radio->hide();
+        }
+        auto *material = new TQXComboBox(this, "Material");
+        material->setObjectName(QStringLiteral("pMaterial"));
+        material->ReferenceInt = "MaterialC";
+        material->setGeometry(0, 0, 120, 22);
+        material->hide();
+        Grid = new TQXGrid(this, "Dily");
+        Grid->ColControls = {QStringLiteral("pPlocha"), QStringLiteral("pDruh1"), QStringLiteral("pDruh2"),
+                             QStringLiteral("pMaterial")};
+        Grid->setGeometry(10, 10, 450, 100);
+    }
+    TQXGrid *Grid;
+};
+
+class QXGridKindsTest : public TGridFixture<TKindsGridForm>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_PART);
+        TQXDataClass::RegisterDataClass(&DC_T_PARTS);
+        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_PARTS));
+        for (int i = 0; i < 2; ++i) {
+            auto *row = TQXDataClassObject::CreateDCO(&DC_T_PART);
+            row->SetExpression("Plocha", TQXExpression(i ? "" : "2*3"));
+            row->SetByte("Druh", static_cast<uint8_t>(i ? 0 : 1));
+            row->SetString("Material", i ? "" : "Beton");
+            Data->GetList("Dily")->Insert(row);
+        }
+        Open();
+        Grid->OnComboDropDown = [this](TQXGrid *, int32_t col, int32_t row, TQXWinControl *editor) {
+            DropDowns.emplace_back(col, row);
+            auto *combo = dynamic_cast<TQXComboBox *>(editor);
+            ASSERT_NE(combo, nullptr);
+            int number = 0;
+            for (const char *name : {"Beton", "Cihla", "Dřevo"})
+                combo->AddItem(FromQString(QString::fromUtf8(name)), static_cast<uint16_t>(number++), 0);
+        };
+        ASSERT_TRUE(ShowActive(Form.get()));
+        gChanges = 0;
+    }
+    void Click(int row, int col)
+    {
+        QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          Grid->visualRect(Grid->model()->index(row, col)).center());
+        Settle();
+    }
+    TQXDataObject &Line(uint16_t i) { return *static_cast<TQXDataObject *>(Data->GetList("Dily")->GetItem(i)); }
+
+    std::vector<std::pair<int, int>> DropDowns;
+};
+
+TEST_F(QXGridKindsTest, CellTextsOfTheKinds)
+{
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("2*3;= 6 m2"));
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("0"));
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("Beton")); // shown without any entries
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("0"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("0"));
+    if (const QByteArray dir = qgetenv("VALMERO_SCREENSHOT_DIR"); !dir.isEmpty())
+        Form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/grid-kinds.png"));
+}
+
+TEST_F(QXGridKindsTest, ExpressionCellEditedInPlace)
+{
+    Click(0, 0);
+    auto *editor = dynamic_cast<TQXExpEdit *>(Grid->Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_STREQ(editor->Edit()->Reference.ToCharPtr(), "Dily.#0.Plocha");
+    ASSERT_EQ(QApplication::focusWidget(), editor->Edit());
+    EXPECT_EQ(editor->Edit()->text(), QStringLiteral("2*3"));
+    EXPECT_EQ(editor->ResultLabel()->text(), QStringLiteral("= 6 m2"));
+
+    // A formula that does not evaluate is refused: nothing stored, the cell keeps the editor.
+    std::vector<std::string> shown;
+    {
+        TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            shown.emplace_back(text.ToCharPtr());
+            return IDOK;
+        });
+        editor->Edit()->selectAll();
+        QTest::keyClicks(editor->Edit(), QStringLiteral("4*"));
+        QTest::keyClick(editor->Edit(), Qt::Key_Tab);
+        Settle();
+    }
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_STREQ(Line(0).GetExpression("Plocha").ToCharPtr(), "2*3");
+    EXPECT_EQ(Grid->CurrentCol(), 0);
+    EXPECT_TRUE(Changed.empty());
+
+    editor->Edit()->selectAll();
+    QTest::keyClicks(editor->Edit(), QStringLiteral("4*5"));
+    QTest::keyClick(editor->Edit(), Qt::Key_Tab);
+    Settle();
+    EXPECT_STREQ(Line(0).GetExpression("Plocha").ToCharPtr(), "4*5");
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("4*5;= 20 m2"));
+    ASSERT_EQ(Changed.size(), 1u);
+    EXPECT_EQ(Changed[0], std::make_pair(0, 0));
+    EXPECT_GE(gChanges, 1);
+    EXPECT_EQ(Grid->CurrentCol(), 1);
+}
+
+TEST_F(QXGridKindsTest, RadioCellsStoreTheirIndexOnClickAndKey)
+{
+    // One click selects the cell and checks it; the other radio of the item follows.
+    Click(0, 2);
+    ASSERT_NE(dynamic_cast<TQXRadioButtonG *>(Grid->Editor()), nullptr);
+    EXPECT_EQ(Line(0).GetByte("Druh"), 2);
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("1"));
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("0"));
+    ASSERT_EQ(Changed.size(), 1u);
+    EXPECT_EQ(Changed[0], std::make_pair(2, 0));
+    EXPECT_EQ(gChanges, 1);
+
+    // Down moves without a store of its own; space checks the radio of the second line.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    Settle();
+    ASSERT_EQ(Grid->CurrentRow(), 1);
+    ASSERT_EQ(Grid->CurrentCol(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    Settle();
+    ASSERT_EQ(Grid->CurrentCol(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Settle();
+    EXPECT_EQ(Line(1).GetByte("Druh"), 1);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(Line(0).GetByte("Druh"), 2);
+    EXPECT_EQ(Changed.size(), 2u);
+}
+
+TEST_F(QXGridKindsTest, ComboCellChosenByKeyStoresTextAndNumber)
+{
+    Click(0, 3);
+    auto *combo = dynamic_cast<TQXComboBox *>(Grid->Editor());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(DropDowns.size(), 1u);
+    EXPECT_EQ(DropDowns[0], std::make_pair(3, 0));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Beton"));
+    // Choosing an entry stores at once; a combo cell counts as changed on every store.
+    QTest::keyClick(combo, Qt::Key_D);
+    Settle();
+    EXPECT_EQ(combo->currentText(), QString::fromUtf8("Dřevo"));
+    EXPECT_STREQ(Line(0).GetString("Material").ToCharPtr(), "Dřevo"_cz);
+    EXPECT_EQ(Line(0).GetByte("MaterialC"), 2);
+    EXPECT_EQ(Cell(0, 3), QString::fromUtf8("Dřevo"));
+    ASSERT_EQ(Changed.size(), 1u);
+    EXPECT_EQ(Changed[0], std::make_pair(3, 0));
+    EXPECT_EQ(gChanges, 1);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(Changed.size(), 2u);
+    EXPECT_EQ(Grid->CurrentRow(), 1);
+
+    // A line whose text is no entry: leaving stores nothing over its item.
+    Line(1).SetString("Material", "Sklo");
+    Grid->FillCell(3, 1);
+    ASSERT_TRUE(Grid->NewSelection(3, 1));
+    Settle();
+    EXPECT_EQ(Cell(1, 3), QStringLiteral("Sklo"));
+    ASSERT_TRUE(Grid->StoreCell());
+    EXPECT_STREQ(Line(1).GetString("Material").ToCharPtr(), "Sklo");
 }
 
 } // namespace

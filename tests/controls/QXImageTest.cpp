@@ -6,17 +6,25 @@
 #include "QXFile.h"
 #include "QXContainers.h"
 #include "QXImage.h"
+#include "QXMessageSink.h"
 #include "RPForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDialog>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -163,6 +171,174 @@ TEST_F(QXImageTest, LoadShrinksAndPasteStoresJpeg)
     Form->Panel->ImageDelClick();
     EXPECT_TRUE(File().IsEmpty());
     EXPECT_TRUE(Form->Panel->Picture().isNull());
+}
+
+// A scanner that hands out a plain picture from whichever devices it is given.
+class TFakeScanner : public scan::IScanner
+{
+  public:
+    struct TLog {
+        std::vector<std::string> Acquired;
+        std::vector<int32_t> Dpi;
+    };
+    TFakeScanner(bool opens, std::vector<scan::DeviceInfo> devices, scan::Status state, TLog &log)
+        : FOpens(opens), FDevices(std::move(devices)), FState(state), FLog(log)
+    {
+    }
+    bool Open() override { return FOpens; }
+    std::vector<scan::DeviceInfo> Devices() override { return FDevices; }
+    scan::Result Acquire(const std::string &device, const scan::Request &request) override
+    {
+        FLog.Acquired.push_back(device);
+        FLog.Dpi.push_back(request.Dpi);
+        scan::Result result;
+        result.State = FState;
+        if (FState == scan::Status::Ok) {
+            result.Image.Width = 30;
+            result.Image.Height = 20;
+            result.Image.DpiX = result.Image.DpiY = request.Dpi;
+            result.Image.Rgb.assign(30 * 20 * 3, 0);
+            for (std::size_t i = 0; i < result.Image.Rgb.size(); i += 3)
+                result.Image.Rgb[i + 2] = 255; // blue
+        }
+        return result;
+    }
+
+  private:
+    bool FOpens;
+    std::vector<scan::DeviceInfo> FDevices;
+    scan::Status FState;
+    TLog &FLog;
+};
+
+TEST_F(QXImageTest, ScanAsksForTheDeviceAndStoresThePicture)
+{
+    const std::vector<scan::DeviceInfo> two = {{"a:0", "Acme", "Plochý", "flatbed"}, {"b:1", "Acme", "Podavač", "sheetfed"}};
+    struct TCase {
+        const char *Name;
+        bool Opens;
+        std::vector<scan::DeviceInfo> Devices;
+        scan::Status State;
+        int Choice;            // answer to the device question
+        int32_t Dpi;           // ResolutionDPI
+        const char *Message;   // shown, or null
+        const char *Acquired;  // device scanned, or null
+        int32_t RequestedDpi;
+    } cases[] = {
+        {"no scanner interface: silent", false, two, scan::Status::Ok, 0, 0, nullptr, nullptr, 0},
+        {"no device", true, {}, scan::Status::Ok, 0, 0, "Není nainstalovaný žádný skener."_cz, nullptr, 0},
+        {"choice cancelled", true, two, scan::Status::Ok, -1, 0, nullptr, nullptr, 0},
+        {"second device, 150 dpi without a resolution", true, two, scan::Status::Ok, 1, 0, nullptr, "b:1", 150},
+        {"one device needs no question", true, {two[0]}, scan::Status::Ok, -1, 200, nullptr, "a:0", 200},
+        {"device cannot be opened", true, {two[0]}, scan::Status::DeviceFailed, 0, 0,
+         "Došlo k neidentifikovatelnému problému při inicializaci skeneru."_cz, "a:0", 150},
+        {"scan broken off: nothing changes", true, {two[0]}, scan::Status::Failed, 0, 0, nullptr, "a:0", 150},
+    };
+    for (const TCase &c : cases) {
+        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_PHOTO));
+        Open();
+        TFakeScanner::TLog log;
+        int asked = 0;
+        std::vector<std::string> shown;
+        TQXImage *panel = Form->Panel;
+        panel->ResolutionDPI = c.Dpi;
+        panel->ScannerSource = [&] { return std::make_unique<TFakeScanner>(c.Opens, c.Devices, c.State, log); };
+        panel->AskScanner = [&](TQXImage *, const std::vector<scan::DeviceInfo> &devices) {
+            ++asked;
+            EXPECT_EQ(devices.size(), 2u);
+            return c.Choice;
+        };
+        {
+            TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned) {
+                EXPECT_STREQ(caption.ToCharPtr(), "Upozornění"_cz);
+                shown.emplace_back(text.ToCharPtr());
+                return IDOK;
+            });
+            panel->ImageScanClick();
+        }
+        EXPECT_EQ(asked, c.Opens && c.Devices.size() > 1 ? 1 : 0) << c.Name;
+        ASSERT_EQ(shown.size(), c.Message ? 1u : 0u) << c.Name;
+        if (c.Message)
+            EXPECT_EQ(shown[0], c.Message) << c.Name;
+        ASSERT_EQ(log.Acquired.size(), c.Acquired ? 1u : 0u) << c.Name;
+        const bool stored = c.Acquired && c.State == scan::Status::Ok;
+        if (c.Acquired) {
+            EXPECT_EQ(log.Acquired[0], c.Acquired) << c.Name;
+            EXPECT_EQ(log.Dpi[0], c.RequestedDpi) << c.Name;
+        }
+        ASSERT_EQ(!panel->Picture().isNull(), stored) << c.Name;
+        if (stored) {
+            EXPECT_EQ(std::string(File().GetName().c_str()), "ScanImg.jpg") << c.Name;
+            const QImage picture = Stored();
+            ASSERT_EQ(picture.size(), QSize(30, 20)) << c.Name;
+            EXPECT_GT(picture.pixelColor(15, 10).blue(), 200) << c.Name;
+            EXPECT_NEAR(panel->Picture().dotsPerMeterX() * 0.0254, c.RequestedDpi, 1) << c.Name;
+        }
+    }
+}
+
+TEST_F(QXImageTest, ScannerDialogChoosesADevice)
+{
+    Open();
+    const std::vector<scan::DeviceInfo> devices = {{"a:0", "Acme", "Plochý", "flatbed"}, {"b:1", "", "", ""}};
+    int choice = -2;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *list = dialog->findChild<QListWidget *>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Acme Plochý"));
+        EXPECT_EQ(list->item(1)->text(), QStringLiteral("b:1")); // a device without names shows its own
+        if (const QByteArray dir = qgetenv("VALMERO_SCREENSHOT_DIR"); !dir.isEmpty())
+            dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/scanner-dialog.png"));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->accept();
+    });
+    choice = ChooseScanner(Form->Panel, devices);
+    EXPECT_EQ(choice, 1);
+    QTimer::singleShot(0, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ChooseScanner(Form->Panel, devices), -1);
+}
+
+// The panel on SANE's "test" backend, no hardware: a private configuration with one device.
+TEST_F(QXImageTest, ScansFromSaneTestBackend)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    for (const auto &[name, text] : {std::pair{"dll.conf", "test\n"},
+                                     std::pair{"test.conf", "number_of_devices 1\ntest-picture \"Color pattern\"\n"
+                                                            "br_x 25.4\nbr_y 12.7\n"}}) {
+        QFile file(config.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    qputenv("SANE_CONFIG_DIR", config.path().toLocal8Bit());
+    Open();
+    Form->Panel->ResolutionDPI = 100;
+    std::vector<std::string> shown;
+    {
+        TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            shown.emplace_back(text.ToCharPtr());
+            return IDOK;
+        });
+        Form->Panel->ImageScanClick();
+    }
+    qunsetenv("SANE_CONFIG_DIR");
+    EXPECT_TRUE(shown.empty());
+    // One inch by half an inch at 100 dpi (the backend rounds the area down).
+    const QSize size = Form->Panel->Picture().size();
+    EXPECT_NEAR(size.width(), 100, 1);
+    EXPECT_NEAR(size.height(), 50, 1);
+    EXPECT_EQ(std::string(File().GetName().c_str()), "ScanImg.jpg");
+    EXPECT_EQ(Stored().size(), size);
+    if (const QByteArray dir = qgetenv("VALMERO_SCREENSHOT_DIR"); !dir.isEmpty())
+        Form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/scanned-panel.png"));
 }
 
 } // namespace

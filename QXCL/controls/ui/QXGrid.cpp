@@ -3,9 +3,12 @@
 #include "QXButton.h"
 #include "QXContainers.h"
 #include "QXCheckBox.h"
+#include "QXComboBox.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXEvents.h"
+#include "QXExpEdit.h"
+#include "QXGroupBox.h"
 #include "QXImageList.h"
 #include "QXIntEdit.h"
 #include "QXQt.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -57,14 +61,26 @@ class TGridPainter : public QStyledItemDelegate
             p->drawText(r.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
             return;
         }
+        const QColor editFill = ToQColor(state == ecEnabled ? Globals->InactiveColor : Globals->DisabledColor);
         switch (pattern->Tag) {
-        case QXTAG_CHECKBOX: {
-            QStyleOptionButton box;
-            box.initFrom(FGrid);
-            box.state = (text == QStringLiteral("1") ? QStyle::State_On : QStyle::State_Off) |
-                        (state == ecEnabled ? QStyle::State_Enabled : QStyle::State_None);
-            box.rect = QRect(r.left() + 2, r.top() + (r.height() - 13) / 2, 13, 13);
-            FGrid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, FGrid);
+        case QXTAG_CHECKBOX:
+        case QXTAG_RADIOBUTTONG: {
+            const bool check = pattern->Tag == QXTAG_CHECKBOX;
+            const int glyph = check ? 15 : 14;
+            const QRect box(r.left() + (check ? 1 : 0), r.top(), std::min(pattern->Widget()->width(), r.width()),
+                            r.height() + 1);
+            p->fillRect(box, ToQColor(state == ecEnabled ? Globals->GridCheckColor : Globals->GridCheckDisabledColor));
+            QStyleOptionButton mark;
+            mark.initFrom(FGrid);
+            mark.state = (text == QStringLiteral("1") ? QStyle::State_On : QStyle::State_Off) |
+                         (state == ecEnabled ? QStyle::State_Enabled : QStyle::State_None);
+            mark.rect = QRect(box.left() + 1, box.top() + (box.height() - 13) / 2, 13, 13);
+            FGrid->style()->drawPrimitive(check ? QStyle::PE_IndicatorCheckBox : QStyle::PE_IndicatorRadioButton, &mark,
+                                          p, FGrid);
+            if (state != ecEnabled)
+                p->setPen(FGrid->palette().color(QPalette::Disabled, QPalette::WindowText));
+            p->drawText(box.adjusted(glyph + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                        pattern->Widget()->property("text").toString());
             return;
         }
         case QXTAG_BUTTON: {
@@ -73,32 +89,50 @@ class TGridPainter : public QStyledItemDelegate
             p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, pattern->Widget()->property("text").toString());
             return;
         }
+        case QXTAG_EXPEDIT: {
+            // The formula in an edit box of the pattern's edit width, the result beside it.
+            const int editWidth = static_cast<TQXExpEdit *>(pattern)->EditWidth();
+            TQXString formula, label;
+            SplitGridExpressionCell(FromQString(text), formula, label);
+            DrawEditBox(p, QRect(r.left(), r.top(), editWidth, r.height()), editFill, ToQString(formula), Qt::AlignLeft, 3);
+            p->drawText(QRect(r.left() + editWidth + 3, r.top() + 3, std::max(0, r.width() - editWidth - 3), r.height() - 3),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQString(GridExpressionLabel(FromQString(text))));
+            return;
+        }
         default: {
-            const QColor fill = ToQColor(state == ecEnabled ? Globals->InactiveColor : Globals->DisabledColor);
-            qDrawWinPanel(p, r, FGrid->palette(), true, nullptr);
-            p->fillRect(r.adjusted(2, 2, -2, -2), fill);
             Qt::Alignment align = Qt::AlignLeft;
             if (pattern->Alignment() == almRight)
                 align = Qt::AlignRight;
             else if (pattern->Alignment() == almCenter)
                 align = Qt::AlignHCenter;
             int right = 3;
-            if (pattern->Tag == QXTAG_SELECTION || pattern->Tag == QXTAG_COMBOBOX) {
+            const bool dropDown = pattern->Tag == QXTAG_SELECTION || pattern->Tag == QXTAG_COMBOBOX;
+            if (dropDown)
+                right = 19;
+            DrawEditBox(p, r, editFill, text, align, right);
+            if (dropDown) {
                 const QRect arrow(r.right() - 16, r.top() + 2, 15, r.height() - 4);
                 qDrawWinButton(p, arrow, FGrid->palette(), false, nullptr);
                 QStyleOption o;
                 o.initFrom(FGrid);
                 o.rect = arrow.adjusted(3, 3, -3, -3);
                 FGrid->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &o, p, FGrid);
-                right = 19;
             }
-            p->drawText(r.adjusted(3, 0, -right, 0), align | Qt::AlignVCenter | Qt::TextSingleLine, text);
             return;
         }
         }
     }
 
   private:
+    // A sunken edit box filled with the colour and one line of text in it.
+    void DrawEditBox(QPainter *p, const QRect &r, const QColor &fill, const QString &text, Qt::Alignment align,
+                     int right) const
+    {
+        qDrawWinPanel(p, r, FGrid->palette(), true, nullptr);
+        p->fillRect(r.adjusted(2, 2, -2, -2), fill);
+        p->drawText(r.adjusted(3, 0, -right, 0), align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+
     TQXGrid *FGrid;
 };
 
@@ -247,6 +281,16 @@ TQXWinControl *TQXGrid::MakeControl(TQXWinControl *pattern, QWidget *parent) con
     case QXTAG_BUTTON:
         control = new TQXButton(parent, pattern->Widget()->property("text").toString());
         break;
+    case QXTAG_EXPEDIT:
+        control = new TQXExpEdit(parent);
+        break;
+    case QXTAG_RADIOBUTTONG:
+        control = new TQXRadioButtonG(parent);
+        static_cast<TQXRadioButtonG *>(control)->setText(pattern->Widget()->property("text").toString());
+        break;
+    case QXTAG_COMBOBOX:
+        control = new TQXComboBox(parent);
+        break;
     default:
         return nullptr;
     }
@@ -258,9 +302,51 @@ QString TQXGrid::ControlText(TQXWinControl *control) const
 {
     if (auto *line = qobject_cast<QLineEdit *>(control->Widget()))
         return line->text().left(199);
-    if (auto *box = qobject_cast<QAbstractButton *>(control->Widget()); box && control->Tag == QXTAG_CHECKBOX)
+    if (auto *box = qobject_cast<QAbstractButton *>(control->Widget()); box && IsGridToggleKind(control->Tag))
         return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto *expression = dynamic_cast<TQXExpEdit *>(control))
+        return ToQString(GridExpressionCell(FromQString(expression->Edit()->text()),
+                                            FromQString(expression->ResultLabel()->text())));
+    if (auto *combo = dynamic_cast<TQXComboBox *>(control))
+        return combo->currentText().left(199);
     return QString();
+}
+
+void TQXGrid::BindToCell(TQXWinControl *control, int32_t col, int32_t row) const
+{
+    control->Reference = FModel.ComposeCellReference(TQXString(), col, row);
+    if (auto *combo = dynamic_cast<TQXComboBox *>(control)) {
+        auto *pattern = dynamic_cast<TQXComboBox *>(Pattern(col));
+        if (pattern && !pattern->ReferenceInt.IsEmpty())
+            combo->ReferenceInt = FModel.ComposeCellReference(pattern->ReferenceInt, col, row);
+    }
+    if (auto *expression = dynamic_cast<TQXExpEdit *>(control))
+        expression->Edit()->Reference = control->Reference;
+}
+
+void TQXGrid::LoadEditorFromCell()
+{
+    TQXWinControl *editor = Editor();
+    if (!editor)
+        return;
+    const QString text = item(FRow, FCol) ? item(FRow, FCol)->text() : QString();
+    if (auto *expression = dynamic_cast<TQXExpEdit *>(editor)) {
+        TQXString formula, label;
+        SplitGridExpressionCell(FromQString(text), formula, label);
+        expression->Edit()->setText(ToQString(formula));
+        expression->ResultLabel()->setText(ToQString(label));
+    } else if (auto *radio = dynamic_cast<TQXRadioButtonG *>(editor)) {
+        radio->setChecked(text == QStringLiteral("1"));
+    } else if (auto *combo = dynamic_cast<TQXComboBox *>(editor)) {
+        combo->setEditText(text);
+        if (OnComboDropDown)
+            OnComboDropDown(this, FCol, FRow, editor);
+        // Entries filled by the handler: a pure drop-down list selects the cell's entry.
+        if (!combo->isEditable())
+            combo->setCurrentIndex(combo->findText(text));
+    } else if (editor->Tag == QXTAG_SELECTION && OnComboDropDown) {
+        OnComboDropDown(this, FCol, FRow, editor);
+    }
 }
 
 void TQXGrid::FillCell(int32_t col, int32_t row)
@@ -279,14 +365,20 @@ void TQXGrid::FillCell(int32_t col, int32_t row)
     } else if (pattern->Tag == QXTAG_BUTTON) {
         return;
     } else if (FModel.IsNewLineRow(row)) {
-        text = pattern->Tag == QXTAG_CHECKBOX ? QStringLiteral("0") : QString();
+        text = IsGridToggleKind(pattern->Tag) ? QStringLiteral("0") : QString();
     } else {
         std::unique_ptr<TQXWinControl> temp(MakeControl(pattern, this));
         if (temp) {
             temp->Widget()->hide();
-            temp->Reference = FModel.ComposeCellReference(TQXString(), col, row);
-            temp->ReloadValue();
-            text = ControlText(temp.get());
+            // A temporary combo box has no entries; with an edit field it shows any text.
+            if (auto *combo = dynamic_cast<TQXComboBox *>(temp.get()))
+                combo->SetWriteInEdit(true);
+            BindToCell(temp.get(), col, row);
+            // A cell without an item path shows nothing (an expression not even its ";").
+            if (!temp->Reference.IsEmpty() && DataObject()) {
+                temp->ReloadValue();
+                text = ControlText(temp.get());
+            }
         }
     }
     SetCell(col, row, text);
@@ -340,12 +432,21 @@ bool TQXGrid::StoreCell()
         return false;
     if (FModel.IsNewLineRow(FRow))
         return true;
+    // A drop-down list showing no entry (none chosen, or none given for the text) would
+    // store an empty text over the item.
+    if (auto *combo = dynamic_cast<TQXComboBox *>(editor); combo && !combo->isEditable() && combo->currentIndex() < 0)
+        return true;
     if (!editor->SetData(nullptr, sopUser))
         return false;
     const QString before = item(FRow, FCol) ? item(FRow, FCol)->text() : QString();
     const QString after = ControlText(editor);
-    if (editor->Tag != QXTAG_BUTTON && before != after) {
+    // Expression and combo cells count as changed on every store.
+    const bool always = editor->Tag == QXTAG_EXPEDIT || editor->Tag == QXTAG_COMBOBOX || editor->Tag == QXTAG_SELECTION;
+    if (editor->Tag != QXTAG_BUTTON && (always || before != after)) {
         SetCell(FCol, FRow, after);
+        // A radio shares its item with the other radios of its row: they show it too.
+        for (const int32_t sibling : FModel.RadioSiblings(FCol))
+            FillCell(sibling, FRow);
         if (OnDataChanged)
             OnDataChanged(this, FCol, FRow);
         CallHook(&TQXConfig::DataChangedHook, this);
@@ -355,9 +456,14 @@ bool TQXGrid::StoreCell()
 
 bool TQXGrid::NewSelection(int32_t col, int32_t row)
 {
+    return SelectCell(col, row, true);
+}
+
+bool TQXGrid::SelectCell(int32_t col, int32_t row, bool leaveOld)
+{
     if (col < 0 || row < 0 || col >= columnCount() || row >= rowCount())
         return false;
-    if ((col != FCol || row != FRow) && Editor() && Editor()->Tag != QXTAG_CHECKBOX && !StoreCell())
+    if (leaveOld && (col != FCol || row != FRow) && Editor() && !IsGridToggleKind(Editor()->Tag) && !StoreCell())
         return false;
     TQXWinControl *pattern = Pattern(col);
     if (!pattern || FModel.AllowedCell(col, row) != ecEnabled)
@@ -377,7 +483,19 @@ bool TQXGrid::NewSelection(int32_t col, int32_t row)
     editor->ControlFunction = FModel.IsNewLineRow(row) ? cfGridPattern : cfGridControl;
     editor->ControlMaster = this;
     editor->NavFlags = 0;
-    editor->Reference = FModel.ComposeCellReference(TQXString(), col, row);
+    if (auto *expression = dynamic_cast<TQXExpEdit *>(editor)) {
+        TQXWinControl *inner = expression->Edit();
+        inner->ControlFunction = editor->ControlFunction;
+        inner->ControlMaster = this;
+        inner->LeaveMode = 0;
+        inner->NavFlags = 0;
+        const char *label = nullptr;
+        if (OnGetExprLabelText)
+            OnGetExprLabelText(this, col, row, label);
+        if (label)
+            expression->ResultText = label;
+    }
+    BindToCell(editor, col, row);
     if (auto *button = dynamic_cast<TQXButton *>(editor))
         button->OnClick = [this](TQXButton *) {
             if (FModel.IsNewLineRow(FRow))
@@ -391,6 +509,7 @@ bool TQXGrid::NewSelection(int32_t col, int32_t row)
     w->resize(std::min(w->width(), cell.width()), std::min(w->height(), cell.height()));
     if (!FModel.IsNewLineRow(row))
         editor->ReloadValue();
+    LoadEditorFromCell();
     w->show();
     w->setFocus(Qt::OtherFocusReason);
     editor->SetActive();
@@ -434,7 +553,7 @@ bool TQXGrid::DeleteLine(int32_t row)
 void TQXGrid::MoveTo(int32_t col, int32_t row)
 {
     if (col != FCol || row != FRow)
-        NewSelection(col, row);
+        SelectCell(col, row, false);
 }
 
 void TQXGrid::GoPage(bool up)
@@ -558,7 +677,11 @@ void TQXGrid::mousePressEvent(QMouseEvent *event)
         return;
     if (Editor() && !StoreCell())
         return;
-    if (NewSelection(index.column(), index.row()))
-        if (auto *button = qobject_cast<QAbstractButton *>(FEditor.data()))
-            button->click();
+    if (!SelectCell(index.column(), index.row(), false))
+        return;
+    // One click both selects the cell and works its control.
+    if (auto *radio = dynamic_cast<TQXRadioButtonG *>(Editor()))
+        radio->Click();
+    else if (auto *button = qobject_cast<QAbstractButton *>(FEditor.data()))
+        button->click();
 }

@@ -35,6 +35,11 @@ class TQXGrid : public TQXControl<QTableWidget>
     std::function<void(TQXGrid *, TQXDataObject *line, int32_t row)> OnDeleteLine;
     std::function<void(TQXGrid *, int32_t col, int32_t row)> OnButtonClicked;
     std::function<void(TQXGrid *, int32_t col, int32_t row)> OnDataChanged;
+    // The editor of a selection or combo-box column has just received the cell text; the
+    // program fills the combo box's entries here (a pattern's entries are not copied).
+    std::function<void(TQXGrid *, int32_t col, int32_t row, TQXWinControl *editor)> OnComboDropDown;
+    // An expression editor is made: a text set here replaces its result text.
+    std::function<void(TQXGrid *, int32_t col, int32_t row, const char *&text)> OnGetExprLabelText;
 
     void Loaded() override;
     // Refills every cell from the data object.
@@ -63,8 +68,14 @@ class TQXGrid : public TQXControl<QTableWidget>
     void ResolvePatterns();
     TQXWinControl *MakeControl(TQXWinControl *pattern, QWidget *parent) const;
     QString ControlText(TQXWinControl *control) const;
+    // Points the control (and a combo box's number item) at the cell.
+    void BindToCell(TQXWinControl *control, int32_t col, int32_t row) const;
+    // Shows the cell text in the editor of the current cell.
+    void LoadEditorFromCell();
     void RunCommand(int32_t command, intptr_t lParam);
+    // Selects a cell whose predecessor was already stored by the caller.
     void MoveTo(int32_t col, int32_t row);
+    bool SelectCell(int32_t col, int32_t row, bool leaveOld);
     // Page Up/Down from the current cell: by the height of the enclosing form or scroll box.
     void GoPage(bool up);
     void UpdateHeight();

@@ -3,6 +3,7 @@
 #include "QXButton.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
+#include "QXMessageSink.h"
 #include "QXPictureModel.h"
 #include "QXQt.h"
 
@@ -11,14 +12,21 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace
 {
@@ -274,11 +282,85 @@ void TQXImage::ImageEditClick()
             Store(TQXString(file->GetName()));
 }
 
+int ChooseScanner(QWidget *parent, const std::vector<scan::DeviceInfo> &devices)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(ToQString("Výběr skeneru"_cz));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(ToQString("Vyberte skener, ze kterého se má obrázek načíst:"_cz), &dialog));
+    auto *list = new QListWidget(&dialog);
+    for (const scan::DeviceInfo &device : devices) {
+        QString text = QString::fromUtf8((device.Vendor + " " + device.Model).c_str()).trimmed();
+        if (text.isEmpty())
+            text = QString::fromUtf8(device.Name.c_str());
+        list->addItem(text);
+    }
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(ToQString("Skenovat"_cz));
+    buttons->button(QDialogButtonBox::Cancel)->setText(ToQString("Storno"));
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
+}
+
+QImage ScannedImage(const scan::Picture &picture)
+{
+    if (picture.Width <= 0 || picture.Height <= 0 ||
+        picture.Rgb.size() != std::size_t(picture.Width) * std::size_t(picture.Height) * 3)
+        return QImage();
+    QImage image = QImage(picture.Rgb.data(), picture.Width, picture.Height, picture.Width * 3, QImage::Format_RGB888)
+                       .convertToFormat(QImage::Format_RGB32);
+    if (picture.DpiX > 0 && picture.DpiY > 0) {
+        image.setDotsPerMeterX(static_cast<int>(std::lround(picture.DpiX / 0.0254)));
+        image.setDotsPerMeterY(static_cast<int>(std::lround(picture.DpiY / 0.0254)));
+    }
+    return image;
+}
+
 void TQXImage::ImageScanClick()
 {
-    // Without a scanner interface the command ends silently.
-    if (OnImageScan)
+    if (OnImageScan) {
         OnImageScan(this);
+        return;
+    }
+    std::unique_ptr<scan::IScanner> scanner = ScannerSource ? ScannerSource() : scan::CreateSaneScanner();
+    // Without a scanner interface the command ends silently.
+    if (!scanner || !scanner->Open())
+        return;
+    const std::vector<scan::DeviceInfo> devices = scanner->Devices();
+    if (devices.empty()) {
+        QXMessageBox("Není nainstalovaný žádný skener."_cz, "Upozornění"_cz, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    int chosen = 0;
+    if (devices.size() > 1) {
+        chosen = AskScanner ? AskScanner(this, devices) : ChooseScanner(this, devices);
+        if (chosen < 0 || chosen >= static_cast<int>(devices.size()))
+            return;
+    }
+    scan::Request request;
+    request.Dpi = Resolution() > 0 ? Resolution() : 150;
+    request.Colour = true;
+    request.MaxSide = MaxPictureSide;
+    request.MaxBytes = MaxPictureFileBytes;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const scan::Result result = scanner->Acquire(devices[static_cast<std::size_t>(chosen)].Name, request);
+    QApplication::restoreOverrideCursor();
+    if (result.State == scan::Status::DeviceFailed) {
+        QXMessageBox("Došlo k neidentifikovatelnému problému při inicializaci skeneru."_cz, "Upozornění"_cz,
+                     MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // A scan that failed on the way leaves the panel as it was.
+    const QImage image = result.State == scan::Status::Ok ? ScannedImage(result.Image) : QImage();
+    if (image.isNull())
+        return;
+    Show(image);
+    Store("ScanImg.jpg");
 }
 
 void TQXImage::ImagePasteClick()

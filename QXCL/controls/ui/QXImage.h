@@ -6,10 +6,13 @@
 #pragma once
 
 #include "QXContainers.h"
+#include "Scanner.h"
 
 #include <QImage>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QLabel;
 class TQXButton;
@@ -27,6 +30,10 @@ class TQXImage : public TQXPanel
     std::function<void(TQXImage *)> OnImageAdd, OnImageDel, OnImageEdit, OnImageScan, OnImageSave, OnImagePaste;
     // Asked for a file to open or save (the Qt file dialog by default); empty: cancelled.
     std::function<QString(TQXImage *, bool save)> AskFileName;
+    // The scanner interface of the scan command (SANE by default).
+    std::function<std::unique_ptr<scan::IScanner>()> ScannerSource;
+    // Asked which of two or more scanners to use (ChooseScanner by default); -1: cancelled.
+    std::function<int(TQXImage *, const std::vector<scan::DeviceInfo> &)> AskScanner;
 
     void GetData() override;
     void Loaded() override;
@@ -60,6 +67,11 @@ class TQXImage : public TQXPanel
     QLabel *FView = nullptr;
     TQXPopupMenu *FMenu = nullptr;
 };
+
+// The scanner dialog: the user picks one of the devices; -1 when cancelled.
+int ChooseScanner(QWidget *parent, const std::vector<scan::DeviceInfo> &devices);
+// A scanned picture as an image carrying its resolution.
+QImage ScannedImage(const scan::Picture &picture);
 
 // Decodes a stored picture: the format comes from the name's extension; empty, unknown
 // formats, damaged data and pictures beyond the limits give a null image.
