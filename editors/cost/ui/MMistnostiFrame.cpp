@@ -83,11 +83,10 @@ TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
 
     TQXSheetEvents &ev = JednotkySheet->Events();
     ev.OnResize = [this](TQXSheet *) { Relayout(); };
-    ev.OnSelectionSetParams = [this](TQXSheet *, int32_t, int32_t, const TQXString &role, const SelItem *&table) {
-        if (role == "Typ") {
-            FTypes = RoomTypeItems(Rules());
+    ev.OnSelectionSetParams = [this](TQXSheet *s, int32_t, int32_t col, const TQXString &role, const SelItem *&table) {
+        KeepUnknownSelection(s, col);
+        if (role == "Typ")
             table = FTypes.Data();
-        }
     };
     ev.OnEditControlEnable = [this](TQXSheet *s, int32_t row, eEnableCell &state, const TQXString &role, int32_t) {
         if (role == "Koeficient" && RoomCoefficientFromType(Rules()))
@@ -224,6 +223,9 @@ void TFRoomTableFrame::SetMode(uint8_t mode)
         GaragePanel->hide();
     }
     JednotkySheet->RecreateSheet();
+    // The type editor of the edit line offers the mode's table at once.
+    FTypes = RoomTypeItems(Rules());
+    SetColumnSelection(JednotkySheet, "Typ", FTypes.Data());
     RecalcTotals();
     Relayout();
 }
@@ -241,6 +243,8 @@ void TFRoomTableFrame::RecalcTotals()
     QXDoubleEdit2->ReloadValue();
     if (QXDoubleEdit10)
         QXDoubleEdit10->ReloadValue();
+    if (OnTotalsChanged)
+        OnTotalsChanged();
 }
 
 void TFRoomTableFrame::FillNameMenu(uint8_t type)
@@ -307,6 +311,8 @@ TFMistnostiForm::TFMistnostiForm(QWidget *parent, uint8_t roomMode)
     QXStatusBar1->setGeometry(0, 330, 1056, 24);
     QXStatusBar1->SetPanels({360, 360});  // the second sum does not fit in 50 pixels
     ShowAreaSums();
+    // The sums follow the rooms while the dialog is open, not only when it opens.
+    FMistnostiFrame1->OnTotalsChanged = [this] { ShowAreaSums(); };
 }
 
 void TFMistnostiForm::ShowAreaSums()

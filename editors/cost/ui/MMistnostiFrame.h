@@ -37,6 +37,8 @@ public:
     void JednotkySheetButtonClick(int32_t row);
 
     std::function<void()> OnHeightChanged;
+    // After the totals were written.
+    std::function<void()> OnTotalsChanged;
 
     TQXPanel *QXPanel2, *QXPanel4;
     QLabel *QXLabel1 = nullptr, *QXLabel3;

@@ -70,6 +70,7 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
       QXPanel1(CostPanel(this, "QXPanel1", 90, kWidth, 60)), QXSheet1(NewListSheet(QXPanel5, "QXSheet1", "Podlazi")),
       QXSheet2(NewListSheet(QXPanel1, "QXSheet2", "OP")), FBank(bank), FImages(FloorTypeIcons())
 {
+    FExtensionItems.AddEnd();  // no entries before the extensions frame has spoken
     setObjectName(QString::fromLatin1(bank ? "FPodlaziFrameVecna1" : "FPodlaziFrame1"));
     CostLabel(QXPanel5, bank ? "Seznam podlaží"_cz : "Seznam podlaží:"_cz, 8, 2, 0, true);
     CostLabel(QXPanel1, bank ? "Obestavěný prostor"_cz : "Jednotková množství:"_cz, 8, 2, 0, true);
@@ -160,9 +161,9 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
         CostLabel(QXPanel4, "/", 344, 5);
         QXIntEdit5->setGeometry(354, 3, 40, 20);
         CostLabel(QXPanel4, "Podlahová plocha obytná / nebytová:"_cz, 420, 5);
-        QXDoubleEdit4 = total(QXPanel4, "AdditionalBQ.PP obytna", "QXDoubleEdit4", 640);
-        CostLabel(QXPanel4, "/", 734, 5);
-        QXDoubleEdit5 = total(QXPanel4, "AdditionalBQ.PP nebytova", "QXDoubleEdit5", 744);
+        QXDoubleEdit4 = total(QXPanel4, "AdditionalBQ.PP obytna", "QXDoubleEdit4", 660);
+        CostLabel(QXPanel4, "/", 754, 5);
+        QXDoubleEdit5 = total(QXPanel4, "AdditionalBQ.PP nebytova", "QXDoubleEdit5", 764);
         QXDoubleEdit5->setEnabled(false);
 
         CostLabel(QXPanel6, "Podíl bytových/nebytových podl. ploch [%]:"_cz, 8, 5);
@@ -239,12 +240,10 @@ void TFFloorSheetFrame::WireSheet(TQXSheet *sheet, const char *list)
             visible = data && data->GetBool("Is pristavba");
         }
     };
-    ev.OnSelectionSetParams = [this](TQXSheet *, int32_t, int32_t, const TQXString &role, const SelItem *&table) {
+    ev.OnSelectionSetParams = [this](TQXSheet *s, int32_t, int32_t col, const TQXString &role, const SelItem *&table) {
+        KeepUnknownSelection(s, col);
         if (role != "Pristavba")
             return;
-        if (FExtensionItems.Empty()) {
-            FExtensionItems.AddEnd();  // no entries before the extensions frame has spoken
-        }
         table = FExtensionItems.Data();
     };
     ev.OnDataChanged = [this, list](TQXSheet *s, int32_t row, int32_t col, const TQXString &) {
@@ -361,8 +360,8 @@ void TFFloorSheetFrame::Notify(QObject *sender, int32_t code, int32_t param)
     FExtensionItems = ExtensionItems(*data);
     QXSheet1->RecreateSheet();
     QXSheet2->RecreateSheet();
-    QXSheet1->update();
-    QXSheet2->update();
+    SetColumnSelection(QXSheet1, "Pristavba", FExtensionItems.Data());
+    SetColumnSelection(QXSheet2, "Pristavba", FExtensionItems.Data());
 }
 
 void TFFloorSheetFrame::Relayout()

@@ -1,6 +1,8 @@
 // Sheet columns by table and by role.
 #include "SheetColumns.h"
 
+#include "QXSelection.h"
+
 void AddColumns(TQXSheet *sheet, std::initializer_list<TColumnSpec> specs)
 {
     for (const TColumnSpec &s : specs) {
@@ -37,4 +39,20 @@ TQXSheet *NewListSheet(QWidget *parent, const char *name, const char *reference)
     sheet->ExtraLineFont = italic;
     sheet->SetExtraLineStyle(elsGrid);
     return sheet;
+}
+
+void SetColumnSelection(TQXSheet *sheet, const char *role, const SelItem *table)
+{
+    const TGridColumn *c = Column(sheet, role);
+    if (auto *selection = c ? dynamic_cast<TQXSelection *>(sheet->GetEditControl(c->Index())) : nullptr) {
+        selection->SetParams(table);
+        selection->ReloadValue();
+    }
+    sheet->update();
+}
+
+void KeepUnknownSelection(TQXSheet *sheet, int32_t column)
+{
+    if (auto *selection = dynamic_cast<TQXSelection *>(sheet->GetEditControl(column)))
+        selection->ResetData4Unknown = false;
 }

@@ -22,3 +22,9 @@ TGridColumn *Column(TQXSheet *sheet, const char *role);
 TQXString ColumnRole(TQXSheet *sheet, int32_t column);
 // A sheet on a list of the frame's data, its add line in italics.
 TQXSheet *NewListSheet(QWidget *parent, const char *name, const char *reference);
+// Gives the selection editor of a column a new table (the old one is about to go) and shows
+// its value in it.
+void SetColumnSelection(TQXSheet *sheet, const char *role, const SelItem *table);
+// Keeps the selection editor of a column from storing "no value" over a value its table does
+// not offer (a room's type before it is chosen, a line of an extension not listed yet).
+void KeepUnknownSelection(TQXSheet *sheet, int32_t column);

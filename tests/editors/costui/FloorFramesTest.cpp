@@ -324,6 +324,7 @@ TEST_F(FloorFramesTest, RoomsDialogCountsAndRefusesIncompleteRooms)
     Key(Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(ListElement(Data->GetList("Jednotky"), 0)->GetDouble("Prepoctena_plocha"), 40);
     EXPECT_DOUBLE_EQ(Data->GetDouble("UPlocha"), 40);
+    EXPECT_EQ(form->QXStatusBar1->PanelText(1), QStringLiteral("Součet upravených ploch: 40"));
 
     // The name menu of the row's type; the entry's caption becomes the name exactly.
     frame->JednotkySheetButtonClick(0);
@@ -370,6 +371,8 @@ TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
     EXPECT_DOUBLE_EQ(Data->GetDouble("Zapocitatelna plocha"), 10);
     EXPECT_DOUBLE_EQ(Data->GetDouble("Podlahova plocha"), 20);
     EXPECT_EQ(unit->QXLabel3->text(), QStringLiteral("       Užitná plocha:"));
+    // Shown under the usable rules, whose table lacks it, the new line's type stays 0.
+    EXPECT_EQ(room->GetByte("Typ_vymery"), 0);
     unit->SetMode(1);
     EXPECT_EQ(unit->QXLabel3->text(), QStringLiteral("Započitatelná plocha:"));
     EXPECT_TRUE(unit->GardenPanel->isHidden());
