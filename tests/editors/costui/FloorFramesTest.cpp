@@ -7,6 +7,7 @@
 #include "MBuildingFrames.h"
 #include "MMistnostiFrame.h"
 #include "MPodlaziFrame.h"
+#include "MOpotrebeniFrame.h"
 #include "MPristavbyFrame.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
@@ -20,6 +21,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXSheet.h"
+#include "QXStringEdit.h"
 #include "RPForm.h"
 #include "Rules.h"
 #include "SheetColumns.h"
@@ -266,6 +268,22 @@ TEST_F(FloorFramesTest, ExtensionsTellTheDecreeFloors)
     EXPECT_STREQ(table[2].text, "Garáž"_cz);
     Settle();
     Shot(Form.get(), "decree_floors_extensions");
+
+    // The dialog of one extension: its name and its wear, laid out for the decree.
+    {
+        SetNextFormData(Line("Pristavba", 0), nullptr);
+        std::unique_ptr<TFPristavbaItem> item(CreateForm<TFPristavbaItem>(Form.get()));
+        item->SetVyhlaska(13);
+        item->show();
+        Settle();
+        EXPECT_EQ(item->QXStringEdit1->text(), QStringLiteral("Zimní zahrada"));
+        EXPECT_EQ(item->FOpotrebeniFrame1->GetData(), Line("Pristavba", 0)->GetDataObject("Opotrebeni"));
+        EXPECT_FALSE(item->FOpotrebeniFrame1->isHidden());
+        Shot(item.get(), "extension_dialog");
+        item->CloseWindow();
+        Form->activateWindow();
+        Settle();
+    }
 
     // Deleting the first extension: its lines go to the main part, the second moves up.
     extensions->QXSheet1->DeleteLine(0);
