@@ -157,9 +157,9 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
         QXIntEdit5->setObjectName(QStringLiteral("QXIntEdit5"));
         for (TQXIntEdit *e : {QXIntEdit4, QXIntEdit5})
             e->IntType = itWord;
-        QXIntEdit4->setGeometry(300, 3, 40, 20);
-        CostLabel(QXPanel4, "/", 344, 5);
-        QXIntEdit5->setGeometry(354, 3, 40, 20);
+        QXIntEdit4->setGeometry(312, 3, 40, 20);
+        CostLabel(QXPanel4, "/", 356, 5);
+        QXIntEdit5->setGeometry(366, 3, 40, 20);
         CostLabel(QXPanel4, "Podlahová plocha obytná / nebytová:"_cz, 420, 5);
         QXDoubleEdit4 = total(QXPanel4, "AdditionalBQ.PP obytna", "QXDoubleEdit4", 660);
         CostLabel(QXPanel4, "/", 754, 5);
@@ -167,9 +167,9 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
         QXDoubleEdit5->setEnabled(false);
 
         CostLabel(QXPanel6, "Podíl bytových/nebytových podl. ploch [%]:"_cz, 8, 5);
-        QXDoubleEdit1 = total(QXPanel6, "AdditionalBQ.Podíl bytových jednotek"_cz, "QXDoubleEdit1", 300);
-        CostLabel(QXPanel6, "/", 394, 5);
-        QXDoubleEdit8 = total(QXPanel6, "AdditionalBQ.Podíl nebytových jednotek"_cz, "QXDoubleEdit8", 404);
+        QXDoubleEdit1 = total(QXPanel6, "AdditionalBQ.Podíl bytových jednotek"_cz, "QXDoubleEdit1", 312);
+        CostLabel(QXPanel6, "/", 406, 5);
+        QXDoubleEdit8 = total(QXPanel6, "AdditionalBQ.Podíl nebytových jednotek"_cz, "QXDoubleEdit8", 416);
         // A button cell hands the floor over to the room dialog, shown modally.
         OpenRooms = [this](TQXDataObject *floor, uint8_t roomMode) {
             SetNextFormData(floor, nullptr);

@@ -3,9 +3,9 @@
 
 #include "QXSelection.h"
 
-void AddColumns(TQXSheet *sheet, std::initializer_list<TColumnSpec> specs)
+void AddColumns(TQXSheet *sheet, std::initializer_list<TSheetColumnDef> columns)
 {
-    for (const TColumnSpec &s : specs) {
+    for (const TSheetColumnDef &s : columns) {
         TGridColumn &c = sheet->Columns().Add();
         c.Name = s.Role;
         c.Reference = s.Reference;

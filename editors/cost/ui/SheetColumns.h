@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-struct TColumnSpec {
+struct TSheetColumnDef {
     const char *Role;
     const char *Reference;
     const char *Caption;
@@ -15,7 +15,7 @@ struct TColumnSpec {
     const char *Static = "";
 };
 
-void AddColumns(TQXSheet *sheet, std::initializer_list<TColumnSpec> specs);
+void AddColumns(TQXSheet *sheet, std::initializer_list<TSheetColumnDef> columns);
 // Null when the sheet has no column of that role.
 TGridColumn *Column(TQXSheet *sheet, const char *role);
 // The role of a column index, empty outside the columns.
