@@ -84,7 +84,7 @@ TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
     TQXSheetEvents &ev = JednotkySheet->Events();
     ev.OnResize = [this](TQXSheet *) { Relayout(); };
     ev.OnSelectionSetParams = [this](TQXSheet *s, int32_t, int32_t col, const TQXString &role, const SelItem *&table) {
-        KeepUnknownSelection(s, col);
+        PrepareSelectionEditor(s, col);
         if (role == "Typ")
             table = FTypes.Data();
     };
@@ -109,8 +109,13 @@ TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
             return;
         const TQXString role = ColumnRole(s, col);
         bool recompute = role == "Plocha" || role == "Pod" || role == "Koeficient";
-        if (role == "Typ")
+        if (role == "Typ") {
             recompute = RoomTypeChanged(Rules(), *room);
+            // The type decides whether these cells can be typed.
+            for (const char *dependent : {"Koeficient", "Pod"})
+                if (const TGridColumn *c = Column(s, dependent))
+                    s->ClearAndRepaintCell(c->Index(), row);
+        }
         if (!recompute) {
             s->RepaintLine(row);
             return;

@@ -241,7 +241,7 @@ void TFFloorSheetFrame::WireSheet(TQXSheet *sheet, const char *list)
         }
     };
     ev.OnSelectionSetParams = [this](TQXSheet *s, int32_t, int32_t col, const TQXString &role, const SelItem *&table) {
-        KeepUnknownSelection(s, col);
+        PrepareSelectionEditor(s, col);
         if (role != "Pristavba")
             return;
         table = FExtensionItems.Data();

@@ -1,5 +1,5 @@
-// The extensions and superstructures of a building ("Pristavba"): the list with its check box,
-// the dialog of one extension, and the unit floor areas of a dwelling unit (four named lists).
+// The extensions and superstructures of a building ("Pristavba"): the list with its check box
+// and the dialog of one extension.
 #pragma once
 
 #include "RPForm.h"
@@ -44,21 +44,4 @@ public:
     uint8_t Vyhlaska = 16;
     TQXStringEdit *QXStringEdit1;
     TFOpotrebeniFrame *FOpotrebeniFrame1;
-};
-
-class TFBytPodlaziFrame : public TQXFrame {
-    Q_OBJECT
-public:
-    explicit TFBytPodlaziFrame(QWidget *owner);
-    // mode: the decree index byte; param unused.
-    void UpdateFrame(int32_t mode, int32_t param) override;
-
-    std::function<void()> OnHeightChanged;
-    TQXPanel *Panel[4];
-    QLabel *Caption[4];
-    TQXSheet *Grid[4];
-
-private:
-    void Relayout();
-    bool FFourthGone = false;
 };

@@ -51,8 +51,15 @@ void SetColumnSelection(TQXSheet *sheet, const char *role, const SelItem *table)
     sheet->update();
 }
 
-void KeepUnknownSelection(TQXSheet *sheet, int32_t column)
+void PrepareSelectionEditor(TQXSheet *sheet, int32_t column)
 {
-    if (auto *selection = dynamic_cast<TQXSelection *>(sheet->GetEditControl(column)))
-        selection->ResetData4Unknown = false;
+    auto *selection = dynamic_cast<TQXSelection *>(sheet->GetEditControl(column));
+    if (!selection)
+        return;
+    selection->ResetData4Unknown = false;
+    if (!selection->OnChangeData)
+        selection->OnChangeData = [sheet, column](TQXSelection *s, int64_t, bool fromLoad) {
+            if (!fromLoad && sheet->Events().OnDataChanged)
+                sheet->Events().OnDataChanged(sheet, sheet->ActiveLineIndex(), column, s->Reference);
+        };
 }

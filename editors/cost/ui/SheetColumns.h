@@ -25,6 +25,7 @@ TQXSheet *NewListSheet(QWidget *parent, const char *name, const char *reference)
 // Gives the selection editor of a column a new table (the old one is about to go) and shows
 // its value in it.
 void SetColumnSelection(TQXSheet *sheet, const char *role, const SelItem *table);
-// Keeps the selection editor of a column from storing "no value" over a value its table does
-// not offer (a room's type before it is chosen, a line of an extension not listed yet).
-void KeepUnknownSelection(TQXSheet *sheet, int32_t column);
+// Readies the selection editor of a column: it keeps a value its table does not offer (a room's
+// type before it is chosen, a line of an extension not listed yet) instead of storing "no
+// value", and a choice raises the sheet's data-changed event, as the other cell editors do.
+void PrepareSelectionEditor(TQXSheet *sheet, int32_t column);

@@ -4,6 +4,7 @@
 // close check. VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
 #include "DecreeTables.h"
 #include "KVAElements.h"
+#include "MBytPodlaziFrame.h"
 #include "MBuildingFrames.h"
 #include "MMistnostiFrame.h"
 #include "MPodlaziFrame.h"
@@ -20,6 +21,7 @@
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
@@ -368,8 +370,27 @@ TEST_F(FloorFramesTest, RoomsDialogCountsAndRefusesIncompleteRooms)
     EXPECT_FALSE(Column(sheet, "Pod")->Visible == false);
     EXPECT_EQ(CellState(sheet, 0, "Koeficient"), ecDisabled);
     EXPECT_EQ(CellState(sheet, 0, "Pod"), ecDisabled);
-    ListElement(Data->GetList("Jednotky"), 0)->SetByte("Typ_vymery", 2);
+    TQXDataObject *room = ListElement(Data->GetList("Jednotky"), 0);
+    room->SetExpression("Plocha", TQXExpression("30"));
+    sheet->FocusOnColRow(Column(sheet, "Typ")->Index(), 0);
+    Settle();
+    auto *types = dynamic_cast<TQXSelection *>(sheet->GetEditControl(Column(sheet, "Typ")->Index()));
+    ASSERT_NE(types, nullptr);
+    types->Choose(2);
+    Settle();
+    EXPECT_EQ(room->GetByte("Typ_vymery"), 2);
     EXPECT_EQ(CellState(sheet, 0, "Pod"), ecEnabled);
+    EXPECT_TRUE(sheet->GetEditControl(Column(sheet, "Pod")->Index())->Widget()->isEnabled());
+    // A sloped ceiling: the part below 1.3 m typed in its cell is left out of the counted area.
+    form->activateWindow();
+    sheet->FocusOnColRow(Column(sheet, "Pod")->Index(), 0);
+    Settle();
+    Type("8");
+    Key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(room->GetDouble("Prepoctena_plocha"), 22);
+    EXPECT_DOUBLE_EQ(room->GetDouble("Plocha Nad"), 22);
+    EXPECT_DOUBLE_EQ(Data->GetDouble("UPlocha"), 22);
+    Shot(form.get(), "rooms_dialog_counted");
     form->CloseWindow();
 }
 
@@ -394,6 +415,17 @@ TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
     unit->SetMode(1);
     EXPECT_EQ(unit->QXLabel3->text(), QStringLiteral("Započitatelná plocha:"));
     EXPECT_TRUE(unit->GardenPanel->isHidden());
+    // Counted rules: "nebytový prostor" chosen in the type cell counts nothing.
+    Form->activateWindow();
+    unit->JednotkySheet->FocusOnColRow(Column(unit->JednotkySheet, "Typ")->Index(), 0);
+    Settle();
+    auto *types = dynamic_cast<TQXSelection *>(unit->JednotkySheet->GetEditControl(Column(unit->JednotkySheet, "Typ")->Index()));
+    ASSERT_NE(types, nullptr);
+    types->Choose(111);
+    Settle();
+    EXPECT_DOUBLE_EQ(room->GetDouble("Koeficient"), 0);
+    EXPECT_DOUBLE_EQ(Data->GetDouble("Zapocitatelna plocha"), 0);
+    EXPECT_FALSE(unit->JednotkySheet->GetEditControl(Column(unit->JednotkySheet, "Koeficient")->Index())->Widget()->isEnabled());
     Settle();
     Shot(Form.get(), "unit_areas");
 
