@@ -43,8 +43,8 @@ const char *const kCountedTexts[12] = {
 const double kCountedCoefficients[12] = {1, 1, 0, 0.5, 1, 0, 1, 0.5, 0.5, 1, 0, 0};
 
 const char *const kCategories[7] = {
-    "Obytné prostory"_cz,      "Kancelářské prostory"_cz, "Skladovací prostory"_cz,    "Provozní prostory"_cz,
-    "Výrobní prostory"_cz,     "Ostatní prostory"_cz,     "Nepronajatelné prostory"_cz,
+    "Obytné prostory"_cz,  "Kancelářské prostory"_cz, "Skladovací prostory"_cz,     "Provozní prostory"_cz,
+    "Výrobní prostory"_cz, "Ostatní prostory"_cz,     "Nepronajatelné prostory"_cz,
 };
 
 bool IsFloorRules(TRoomRules r)
@@ -229,11 +229,8 @@ std::vector<TQXString> RoomNameMenu(TRoomRules r, uint8_t type)
                        "parkovací plochy"_cz, "přestřešené venkovní plochy"_cz, "přístřešek"_cz,
                        "ocelový sklad opláštěný"_cz, "ocelový sklad neopláštěný"_cz, "stavba nezapsaná v KN"_cz});
         break;
-    case 106:
-        AddNames(out, {"chodby", "výtahové šachty"_cz, "ostatní zázemí"_cz});
-        break;
-    default:
-        break;
+    case 106: AddNames(out, {"chodby", "výtahové šachty"_cz, "ostatní zázemí"_cz}); break;
+    default: break;
     }
     return out;
 }

@@ -1,8 +1,8 @@
 // The unit floor-area lists.
 #include "MBytPodlaziFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "PodlaziLogic.h"
 #include "QXContainers.h"
 #include "QXQt.h"

@@ -1,8 +1,8 @@
 // The room table of a floor or of a dwelling unit, and the dialog of a floor's rooms.
 #include "MMistnostiFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "KVAElements.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
@@ -40,17 +40,20 @@ TQXDoubleEdit *TotalEdit(QWidget *panel, const char *reference, const char *name
 }  // namespace
 
 TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
-    : TQXFrame(owner), QXPanel2(CostPanel(this, "QXPanel2", 0, kWidth, 80)), QXPanel4(CostPanel(this, "QXPanel4", 80, kWidth, 28)),
-      JednotkySheet(NewListSheet(QXPanel2, "JednotkySheet", "Jednotky")), QXPopupMenu1(new TQXPopupMenu(this)), FUnit(unit),
-      FMode(unit ? 0 : 1)
+    : TQXFrame(owner), QXPanel2(CostPanel(this, "QXPanel2", 0, kWidth, 80)),
+      QXPanel4(CostPanel(this, "QXPanel4", 80, kWidth, 28)),
+      JednotkySheet(NewListSheet(QXPanel2, "JednotkySheet", "Jednotky")), QXPopupMenu1(new TQXPopupMenu(this)),
+      FUnit(unit), FMode(unit ? 0 : 1)
 {
     setObjectName(QString::fromLatin1(unit ? "FJednotkyFrame1" : "FMistnostiFrame1"));
-    CostLabel(QXPanel2, unit ? "Seznam podlahových ploch jednotky"_cz : "Seznam podlahových ploch podlaží"_cz, 8, 4, 0, true);
+    CostLabel(QXPanel2, unit ? "Seznam podlahových ploch jednotky"_cz : "Seznam podlahových ploch podlaží"_cz, 8, 4, 0,
+              true);
     if (!unit) {
-        QXLabel1 = CostLabel(QXPanel2,
-                             "Pro místnosti se zkoseným stropem pod 1,3 m zadejte do sloupce Plocha celou plochu místnosti "
-                             "a do sloupce Pod 1,3 m velikost plochy se stropem níže než v 1,3 m."_cz,
-                             260, 0, 740);
+        QXLabel1 =
+            CostLabel(QXPanel2,
+                      "Pro místnosti se zkoseným stropem pod 1,3 m zadejte do sloupce Plocha celou plochu místnosti "
+                      "a do sloupce Pod 1,3 m velikost plochy se stropem níže než v 1,3 m."_cz,
+                      260, 0, 740);
         QXLabel1->setWordWrap(true);
         QXLabel1->resize(740, 32);
     }
@@ -178,8 +181,10 @@ void TFRoomTableFrame::BuildUnitPanels()
     GaragePanel = CostPanel(this, "QXPanelGarage", 0, kWidth, 48);
     CostLabel(GaragePanel, "Garáže a garážová stání"_cz, 8, 2, 0, true);
     int x = 8;
-    for (auto [item, text] : {std::pair{"IsGStani", "garážové stání"_cz}, {"IsGUzamcena", "uzamykatelné gar. stání"_cz},
-                              {"IsGSamostatna", "garáž (samostatný objekt)"_cz}, {"IsGVenkStani", "venkovní stání"_cz}}) {
+    for (auto [item, text] : {std::pair{"IsGStani", "garážové stání"_cz},
+                              {"IsGUzamcena", "uzamykatelné gar. stání"_cz},
+                              {"IsGSamostatna", "garáž (samostatný objekt)"_cz},
+                              {"IsGVenkStani", "venkovní stání"_cz}}) {
         auto *box = new TQXCheckBox(GaragePanel, item);
         box->setText(ToQString(text));
         box->setGeometry(x, 23, 170, 20);
@@ -202,7 +207,8 @@ void TFRoomTableFrame::BuildUnitPanels()
     auto *priceLabel = CostLabel(QXPanel4, "Cena podlahových ploch celkem:"_cz, 610, 5);
     QXDoubleEdit10 = TotalEdit(QXPanel4, "Cena plochy jednotky", "QXDoubleEdit10", 810, 0);
     auto *kc = CostLabel(QXPanel4, "Kč"_cz, 914, 5);
-    for (QWidget *w : {static_cast<QWidget *>(priceLabel), static_cast<QWidget *>(QXDoubleEdit10), static_cast<QWidget *>(kc)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(priceLabel), static_cast<QWidget *>(QXDoubleEdit10), static_cast<QWidget *>(kc)})
         w->hide();
 }
 
@@ -299,8 +305,8 @@ void TFRoomTableFrame::Relayout()
 }
 
 TFMistnostiForm::TFMistnostiForm(QWidget *parent, uint8_t roomMode)
-    : TQXForm(parent), FMistnostiFrame1(new TFMistnostiFrame(this)), QXButton1(new TQXButton(this, QStringLiteral("Ok"))),
-      QXStatusBar1(new TQXStatusBar(this))
+    : TQXForm(parent), FMistnostiFrame1(new TFMistnostiFrame(this)),
+      QXButton1(new TQXButton(this, QStringLiteral("Ok"))), QXStatusBar1(new TQXStatusBar(this))
 {
     setObjectName(QStringLiteral("FMistnostiForm"));
     setWindowTitle(ToQString("Výčet místností"_cz));

@@ -49,8 +49,8 @@ public:
     // Unit profile only.
     TQXPanel *GardenPanel = nullptr, *GaragePanel = nullptr;
     TQXStringEdit *QXStringEdit1 = nullptr;
-    TQXDoubleEdit *QXDoubleEdit3 = nullptr, *QXDoubleEdit4 = nullptr, *QXDoubleEdit5 = nullptr, *QXDoubleEdit10 = nullptr,
-                  *QXDoubleEdit15 = nullptr;
+    TQXDoubleEdit *QXDoubleEdit3 = nullptr, *QXDoubleEdit4 = nullptr, *QXDoubleEdit5 = nullptr,
+                  *QXDoubleEdit10 = nullptr, *QXDoubleEdit15 = nullptr;
     TQXIntEdit *QXIntEdit13 = nullptr;
 
 private:

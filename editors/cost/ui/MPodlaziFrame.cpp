@@ -1,8 +1,8 @@
 // The floors and volume lines of a building in their two profiles.
 #include "MPodlaziFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "FloorSheets.h"
 #include "KVAElements.h"
 #include "MMistnostiFrame.h"
@@ -35,30 +35,30 @@ std::vector<QPixmap> FloorTypeIcons()
         QPixmap pm(16, 16);
         pm.fill(Qt::transparent);
         {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(60, 60, 60), 1));
-        switch (kind) {
-        case 0:  // a storey above the ground line
-            p.setBrush(QColor(230, 180, 90));
-            p.drawRect(3, 3, 10, 9);
-            p.drawLine(0, 13, 15, 13);
-            break;
-        case 1:  // a roof
-            p.setBrush(QColor(200, 70, 50));
-            p.drawPolygon(QPolygon({QPoint(1, 12), QPoint(8, 3), QPoint(15, 12)}));
-            break;
-        case 2:  // a storey below the ground line
-            p.setBrush(QColor(120, 120, 170));
-            p.drawLine(0, 3, 15, 3);
-            p.drawRect(3, 5, 10, 9);
-            break;
-        default:  // splitting: one block into two
-            p.setBrush(QColor(120, 170, 120));
-            p.drawRect(1, 2, 13, 5);
-            p.drawRect(1, 9, 13, 5);
-            break;
-        }
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(60, 60, 60), 1));
+            switch (kind) {
+            case 0:  // a storey above the ground line
+                p.setBrush(QColor(230, 180, 90));
+                p.drawRect(3, 3, 10, 9);
+                p.drawLine(0, 13, 15, 13);
+                break;
+            case 1:  // a roof
+                p.setBrush(QColor(200, 70, 50));
+                p.drawPolygon(QPolygon({QPoint(1, 12), QPoint(8, 3), QPoint(15, 12)}));
+                break;
+            case 2:  // a storey below the ground line
+                p.setBrush(QColor(120, 120, 170));
+                p.drawLine(0, 3, 15, 3);
+                p.drawRect(3, 5, 10, 9);
+                break;
+            default:  // splitting: one block into two
+                p.setBrush(QColor(120, 170, 120));
+                p.drawRect(1, 2, 13, 5);
+                p.drawRect(1, 9, 13, 5);
+                break;
+            }
         }
         icons.push_back(pm);
     }
@@ -66,9 +66,10 @@ std::vector<QPixmap> FloorTypeIcons()
 }
 
 TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
-    : TQXFrame(owner), QXPanel5(CostPanel(this, "QXPanel5", 0, kWidth, 60)), QXPanel3(CostPanel(this, "QXPanel3", 60, kWidth, 30)),
-      QXPanel1(CostPanel(this, "QXPanel1", 90, kWidth, 60)), QXSheet1(NewListSheet(QXPanel5, "QXSheet1", "Podlazi")),
-      QXSheet2(NewListSheet(QXPanel1, "QXSheet2", "OP")), FBank(bank), FImages(FloorTypeIcons())
+    : TQXFrame(owner), QXPanel5(CostPanel(this, "QXPanel5", 0, kWidth, 60)),
+      QXPanel3(CostPanel(this, "QXPanel3", 60, kWidth, 30)), QXPanel1(CostPanel(this, "QXPanel1", 90, kWidth, 60)),
+      QXSheet1(NewListSheet(QXPanel5, "QXSheet1", "Podlazi")), QXSheet2(NewListSheet(QXPanel1, "QXSheet2", "OP")),
+      FBank(bank), FImages(FloorTypeIcons())
 {
     FExtensionItems.AddEnd();  // no entries before the extensions frame has spoken
     setObjectName(QString::fromLatin1(bank ? "FPodlaziFrameVecna1" : "FPodlaziFrame1"));
@@ -220,7 +221,8 @@ void TFFloorSheetFrame::WireSheet(TQXSheet *sheet, const char *list)
         s->Refresh();
         RecalcTotals();
     };
-    ev.OnEditControlEnable = [this, list, sheet](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &role, int32_t) {
+    ev.OnEditControlEnable = [this, list, sheet](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &role,
+                                                 int32_t) {
         TQXList *l = List(list);
         if (!l || row < 0 || row >= l->GetSize())
             return;
@@ -345,8 +347,9 @@ void TFFloorSheetFrame::RecalcTotals()
     if (!FBank || !data)
         return;
     WriteFloorTotals(*data, ComputeFloorTotals(*data));
-    for (TQXWinControl *e : std::initializer_list<TQXWinControl *>{QXDoubleEdit6, QXDoubleEdit7, QXDoubleEdit2, QXIntEdit4, QXIntEdit5,
-                                                                   QXDoubleEdit4, QXDoubleEdit5, QXDoubleEdit1, QXDoubleEdit8})
+    for (TQXWinControl *e :
+         std::initializer_list<TQXWinControl *>{QXDoubleEdit6, QXDoubleEdit7, QXDoubleEdit2, QXIntEdit4, QXIntEdit5,
+                                                QXDoubleEdit4, QXDoubleEdit5, QXDoubleEdit1, QXDoubleEdit8})
         e->ReloadValue();
 }
 

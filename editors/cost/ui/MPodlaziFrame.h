@@ -47,8 +47,9 @@ public:
     TQXSheet *QXSheet1, *QXSheet2;
     TQXButton *QXButton3;
     QLabel *QXLabel4 = nullptr;
-    TQXDoubleEdit *QXDoubleEdit1 = nullptr, *QXDoubleEdit2 = nullptr, *QXDoubleEdit4 = nullptr, *QXDoubleEdit5 = nullptr,
-                  *QXDoubleEdit6 = nullptr, *QXDoubleEdit7 = nullptr, *QXDoubleEdit8 = nullptr;
+    TQXDoubleEdit *QXDoubleEdit1 = nullptr, *QXDoubleEdit2 = nullptr, *QXDoubleEdit4 = nullptr,
+                  *QXDoubleEdit5 = nullptr, *QXDoubleEdit6 = nullptr, *QXDoubleEdit7 = nullptr,
+                  *QXDoubleEdit8 = nullptr;
     TQXIntEdit *QXIntEdit4 = nullptr, *QXIntEdit5 = nullptr;
 
 private:

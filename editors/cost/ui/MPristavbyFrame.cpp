@@ -1,8 +1,8 @@
 // Extensions of a building and the extension dialog.
 #include "MPristavbyFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "MOpotrebeniFrame.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
@@ -15,7 +15,8 @@
 #include <memory>
 
 TFPristavbyFrame::TFPristavbyFrame(QWidget *owner)
-    : TQXFrame(owner), QXCheckBox1(new TQXCheckBox(this, "Is pristavba")), QXSheet1(NewListSheet(this, "QXSheet1", "Pristavba"))
+    : TQXFrame(owner), QXCheckBox1(new TQXCheckBox(this, "Is pristavba")),
+      QXSheet1(NewListSheet(this, "QXSheet1", "Pristavba"))
 {
     setObjectName(QStringLiteral("FPristavbyFrame1"));
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));

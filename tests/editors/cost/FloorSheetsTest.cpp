@@ -1,7 +1,7 @@
 // The bank's building totals from floors, rooms and volume lines; the room tables' rules with
 // the worked examples of a floor's rooms and a dwelling unit's areas; the front garden.
-#include "CostTestSupport.h"
 #include "FloorSheets.h"
+#include "CostTestSupport.h"
 #include "PodlaziLogic.h"
 
 #include "QXDefs.h"
@@ -54,7 +54,11 @@ TEST(FloorTotalsTest, BuiltUpAreaAndFloorCounts)
         uint16_t above, below;
     };
     const Case cases[] = {
-        {"split floor, second floor, attic, cellar", {{1, 0, "100"}, {1, 0, "20"}, {2, 0, "100"}, {3, 1, "90"}, {4, 2, "80"}}, 120, 3, 1},
+        {"split floor, second floor, attic, cellar",
+         {{1, 0, "100"}, {1, 0, "20"}, {2, 0, "100"}, {3, 1, "90"}, {4, 2, "80"}},
+         120,
+         3,
+         1},
         {"cellar first: the first above-ground floor counts", {{1, 2, "150"}, {2, 0, "100"}, {3, 0, "70"}}, 100, 2, 1},
         {"attic only", {{1, 1, "60"}}, 0, 1, 0},
         {"area without value", {{1, 0, "12*"}, {1, 0, "5"}}, 5, 1, 0},

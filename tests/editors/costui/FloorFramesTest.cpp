@@ -4,19 +4,19 @@
 // close check. VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
 #include "DecreeTables.h"
 #include "KVAElements.h"
-#include "MBytPodlaziFrame.h"
 #include "MBuildingFrames.h"
+#include "MBytPodlaziFrame.h"
 #include "MMistnostiFrame.h"
-#include "MPodlaziFrame.h"
 #include "MOpotrebeniFrame.h"
+#include "MPodlaziFrame.h"
 #include "MPristavbyFrame.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
-#include "QXDoubleEdit.h"
 #include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDoubleEdit.h"
 #include "QXExpression.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
@@ -56,7 +56,8 @@ void Settle()
 void Shot(QWidget *w, const char *name)
 {
     if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
-        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png"));
+        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) +
+                       QStringLiteral(".png"));
 }
 
 void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -255,7 +256,9 @@ TEST_F(FloorFramesTest, ExtensionsTellTheDecreeFloors)
 
     // Two extensions added through the add line; the dialog names them.
     int opened = 0;
-    extensions->OpenExtension = [&](TQXDataObject *e, uint8_t) { e->SetString("Nazev", opened++ ? "Garáž"_cz : "Zimní zahrada"_cz); };
+    extensions->OpenExtension = [&](TQXDataObject *e, uint8_t) {
+        e->SetString("Nazev", opened++ ? "Garáž"_cz : "Zimní zahrada"_cz);
+    };
     AddLines(extensions->QXSheet1, 2);
     ASSERT_EQ(List("Pristavba")->GetSize(), 2);
     EXPECT_EQ(opened, 2);
@@ -419,13 +422,15 @@ TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
     Form->activateWindow();
     unit->JednotkySheet->FocusOnColRow(Column(unit->JednotkySheet, "Typ")->Index(), 0);
     Settle();
-    auto *types = dynamic_cast<TQXSelection *>(unit->JednotkySheet->GetEditControl(Column(unit->JednotkySheet, "Typ")->Index()));
+    auto *types =
+        dynamic_cast<TQXSelection *>(unit->JednotkySheet->GetEditControl(Column(unit->JednotkySheet, "Typ")->Index()));
     ASSERT_NE(types, nullptr);
     types->Choose(111);
     Settle();
     EXPECT_DOUBLE_EQ(room->GetDouble("Koeficient"), 0);
     EXPECT_DOUBLE_EQ(Data->GetDouble("Zapocitatelna plocha"), 0);
-    EXPECT_FALSE(unit->JednotkySheet->GetEditControl(Column(unit->JednotkySheet, "Koeficient")->Index())->Widget()->isEnabled());
+    EXPECT_FALSE(
+        unit->JednotkySheet->GetEditControl(Column(unit->JednotkySheet, "Koeficient")->Index())->Widget()->isEnabled());
     Settle();
     Shot(Form.get(), "unit_areas");
 
@@ -434,8 +439,9 @@ TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
         bool fourth;
         const char *third;
     };
-    for (const Case &c : {Case{8, false, "Podlahové plochy teras:"}, Case{10, false, "Podlahové plochy teras a sklepů:"},
-                          Case{13, true, "Podlahové plochy sklepů a půd, které nejsou místnostmi:"}}) {
+    for (const Case &c :
+         {Case{8, false, "Podlahové plochy teras:"}, Case{10, false, "Podlahové plochy teras a sklepů:"},
+          Case{13, true, "Podlahové plochy sklepů a půd, které nejsou místnostmi:"}}) {
         TFBytPodlaziFrame *grids = nullptr;
         Host("DC_BUDOVA_A_HALA", [&](HostForm *f) { grids = new TFBytPodlaziFrame(f); });
         grids->UpdateFrame(c.decree, -1);
