@@ -218,7 +218,7 @@ void TFFloorSheetFrame::WireSheet(TQXSheet *sheet, const char *list)
         // Every profile renumbers, so that a new line never joins the last floor.
         if (item)
             FloorLineDeleted(*l, item->GetByte("Idx"));
-        s->Refresh();
+        s->update();
         RecalcTotals();
     };
     ev.OnEditControlEnable = [this, list, sheet](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &role,
@@ -250,12 +250,15 @@ void TFFloorSheetFrame::WireSheet(TQXSheet *sheet, const char *list)
     };
     ev.OnDataChanged = [this, list](TQXSheet *s, int32_t row, int32_t col, const TQXString &) {
         TQXList *l = List(list);
-        if (!l || row < 0)
+        if (!l || row < 0 || row >= l->GetSize())
             return;
         const TQXString role = ColumnRole(s, col);
         if (role == "Nazev" || role == "Typ") {
             PropagateFloorHead(*l, static_cast<uint16_t>(row), role == "Typ" ? 0 : 1);
-            s->Refresh();
+            const uint8_t idx = ListElement(l, static_cast<uint16_t>(row))->GetByte("Idx");
+            for (uint16_t i = static_cast<uint16_t>(row + 1);
+                 i < l->GetSize() && ListElement(l, i)->GetByte("Idx") == idx; ++i)
+                s->ClearAndRepaintCell(col, i);
         }
         // The editor's own hook ran before the totals followed: the method is computed again.
         if (FBank && (role == "Plocha" || role == "UPlocha" || role == "OP")) {
