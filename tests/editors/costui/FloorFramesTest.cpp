@@ -42,9 +42,14 @@
 namespace {
 
 int gHooks = 0;
+// What the method would see of the building when the hook last ran.
+TQXDataObject *gWatched = nullptr;
+double gSeenNonResidential = 0;
 void CountHook(TQXComponent *)
 {
     ++gHooks;
+    if (gWatched)
+        gSeenNonResidential = gWatched->GetDouble("AdditionalBQ.PP nebytova");
 }
 
 void Settle()
@@ -159,6 +164,7 @@ TEST_F(FloorFramesTest, BankFloorsRecomputeTheBuildingWhileTyping)
 
     // A floor's usable area typed in its cell: the totals follow and the method is told.
     gHooks = 0;
+    gWatched = Data.get();
     floors->FocusOnColRow(Column(floors, "UPlocha")->Index(), 0);
     Settle();
     Type("80");
@@ -167,6 +173,8 @@ TEST_F(FloorFramesTest, BankFloorsRecomputeTheBuildingWhileTyping)
     EXPECT_EQ(Data->GetDouble("AdditionalBQ.PP nebytova"), 80);
     EXPECT_EQ(Data->GetDouble("AdditionalBQ.Podíl nebytových jednotek"_cz), 100);
     EXPECT_GE(gHooks, 1);
+    EXPECT_EQ(gSeenNonResidential, 80);  // the last computation saw the new totals
+    gWatched = nullptr;
     EXPECT_EQ(frame->QXDoubleEdit5->Widget()->property("text").toString(), QStringLiteral("80,00"));
 
     // The second floor becomes an underground floor through its type button.
