@@ -102,6 +102,7 @@ struct FloorFramesTest : ::testing::Test {
     ~FloorFramesTest() override
     {
         Form.reset();
+        gWatched = nullptr;
         Globals->DataChangedHook = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
