@@ -92,7 +92,8 @@ void PropagateFloorHead(TQXList &list, uint16_t row, int column)
 
 uint8_t CycleFloorType(TQXDataObject &line)
 {
-    const uint8_t type = static_cast<uint8_t>((line.GetByte("Typ") + 1) % 3);
+    const uint8_t now = line.GetByte("Typ");
+    const uint8_t type = now < 2 ? static_cast<uint8_t>(now + 1) : 0;
     line.SetByte("Typ", type);
     return type;
 }

@@ -25,7 +25,7 @@ void FloorLineDeleted(TQXList &list, uint8_t idx);
 bool FloorCellLocked(TQXList &list, uint16_t row, int column);
 // Column 0 (type) or 1 (name) of row copied into the further parts of its floor.
 void PropagateFloorHead(TQXList &list, uint16_t row, int column);
-// "Typ" 0 -> 1 -> 2 -> 0; returns the new type.
+// "Typ" 0 -> 1 -> 2 -> 0, any other value -> 0; returns the new type.
 uint8_t CycleFloorType(TQXDataObject &line);
 
 // Extension p deleted: floor and quantity lines pointing to it become the main part (255),

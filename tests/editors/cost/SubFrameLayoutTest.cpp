@@ -203,6 +203,8 @@ TEST(PodlaziLogicTest, FloorNumbersFollowSplitsAndDeletions)
     EXPECT_EQ(CycleFloorType(*ListElement(&floors, 0)), 1);
     EXPECT_EQ(CycleFloorType(*ListElement(&floors, 0)), 2);
     EXPECT_EQ(CycleFloorType(*ListElement(&floors, 0)), 0);
+    ListElement(&floors, 0)->SetByte("Typ", 3);  // a type the sheet does not know starts over
+    EXPECT_EQ(CycleFloorType(*ListElement(&floors, 0)), 0);
 }
 
 TEST(PodlaziLogicTest, DeletedExtensionReleasesItsLines)
