@@ -42,9 +42,9 @@ TFAditionalFrame::TFAditionalFrame(QWidget *owner) : TQXFrame(owner), FHouseType
 {
     setObjectName(QStringLiteral("FAditionalFrame1"));
     Hint = "AdditionalBQ";
-    resize(780, 148);
-    QXPanel1 = CostPanel(this, "QXPanel1", 0, 780, 148);
-    constexpr int x = 330;
+    resize(820, 148);
+    QXPanel1 = CostPanel(this, "QXPanel1", 0, 820, 148);
+    constexpr int x = 310;
     CostLabel(QXPanel1, "Počet podzemních podlaží / nadzemních podlaží:"_cz, 8, 4);
     QXIntEdit4 = CountEdit(QXPanel1, "QXIntEdit4", "PP", itWord, x, 2);
     CostLabel(QXPanel1, "/", x + 54, 4);
@@ -58,10 +58,11 @@ TFAditionalFrame::TFAditionalFrame(QWidget *owner) : TQXFrame(owner), FHouseType
     CostLabel(QXPanel1, "m2", x + 198, 28);
     QXButton6 = new TQXButton(QXPanel1, ToQString("Převzít užitnou plochu ze seznamu podlaží"_cz));
     QXButton6->setObjectName(QStringLiteral("QXButton6"));
-    QXButton6->setGeometry(x + 222, 25, 250, 22);
+    QXButton6->setGeometry(x + 218, 25, 290, 22);
     QXButton6->OnClick = [this](TQXButton *) { QXButton6Click(); };
     CostLabel(QXPanel1, "Garáž:"_cz, 8, 52);
     QXIntEdit1 = CountEdit(QXPanel1, "QXIntEdit1", "Garaz", itDWord, x, 50);
+    QXIntEdit1->allowedNaN = true;
     CostLabel(QXPanel1, "ks", x + 54, 52);
     CostLabel(QXPanel1, "Obestavěný prostor:"_cz, 8, 76);
     QXDoubleEdit6 = AreaEdit(QXPanel1, "QXDoubleEdit6", "Obestaveny prostor", x, 74, false);

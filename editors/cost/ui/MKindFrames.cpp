@@ -185,7 +185,7 @@ void TFBuildingKindFrame::BuildClassification()
     if (IsBuildingKind(FKind)) {
         QXButton1 = new TQXButton(ClassPanel, ToQString("Převzít data ze stávajícího stavu"_cz));
         QXButton1->setObjectName(QStringLiteral("QXButton1"));
-        QXButton1->setGeometry(kControlX + 440, 4, 220, 22);
+        QXButton1->setGeometry(kControlX + 360, 4, 236, 22);
         QXButton1->OnClick = [this](TQXButton *) { QXButton1Click(); };
         QXButton1->hide();
     }
@@ -211,6 +211,7 @@ void TFBuildingKindFrame::BuildHouseTypeAndMovita()
         QXIntEdit7 = new TQXIntEdit(HouseTypePanel, "AdditionalBQ.Garaz");
         QXIntEdit7->setObjectName(QStringLiteral("QXIntEdit7"));
         QXIntEdit7->IntType = itDWord;
+        QXIntEdit7->allowedNaN = true;
         QXIntEdit7->setGeometry(kControlX, 28, 50, 20);
         CostLabel(HouseTypePanel, "ks", kControlX + 54, 30);
     }

@@ -20,6 +20,7 @@ TQXListView *MultiObjectListView(QWidget *parent, QWidget *frame, const char *re
     auto *view = new TQXListView(parent, reference);
     view->ColumnReferences = {TQXString("Name"), TQXString("Cena")};
     view->EnableAdding = true;
+    view->AutoHeight = false;
     view->LastLineText = TQXString(addLine);
     view->Icon1Reference = TQXString("Status");
     view->setHeaderLabels({ToQString("Název"_cz), QStringLiteral("Cena")});
