@@ -90,17 +90,21 @@ void TFAditionalFrame::UpdateFrame(int32_t propertyType, int32_t)
     ShowIf(QXSelection5, !Commercial);
 }
 
-void TFAditionalFrame::QXSelection5ChangeData(int64_t value, bool fromLoad)
+void ApplyHouseType(TQXDataObject *data, const char *item, TQXStringEdit *edit, int64_t value, bool fromLoad)
 {
     const THouseTypeChange c = HouseTypeChange(value, fromLoad);
-    TQXDataObject *data = GetData();
     if (!c.Apply || !data)
         return;
     if (c.SetText)
-        data->SetString("Typ domku", c.Text);
-    QXStringEdit1->setVisible(c.FreeText);
+        data->SetString(item, c.Text);
+    edit->setVisible(c.FreeText);
     if (c.FreeText)
-        QXStringEdit1->ReloadValue();
+        edit->ReloadValue();
+}
+
+void TFAditionalFrame::QXSelection5ChangeData(int64_t value, bool fromLoad)
+{
+    ApplyHouseType(GetData(), "Typ domku", QXStringEdit1, value, fromLoad);
 }
 
 void TFAditionalFrame::QXButton6Click()

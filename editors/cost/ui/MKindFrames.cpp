@@ -99,9 +99,7 @@ TFBuildingKindFrame::TFBuildingKindFrame(QWidget *owner, uint8_t kind)
     // the analytic tab belongs to the analytic wear method
     FOpotrebeniFrame1->QXSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
         FOpotrebeniFrame1->QXSelection1ChangeData(value, fromLoad);
-        for (int i = 0; i < QXPageControl1->count(); ++i)
-            if (QXPageControl1->tabText(i) == ToQString("Analytická metoda opotřebení"_cz))
-                QXPageControl1->setTabVisible(i, value == 2);
+        ShowTabNamed("Analytická metoda opotřebení"_cz, value == 2);
         StackAll();
     };
     StackAll();
@@ -340,6 +338,13 @@ void TFBuildingKindFrame::ShowTab(QWidget *page, bool show)
         QXPageControl1->setTabVisible(i, show);
 }
 
+void TFBuildingKindFrame::ShowTabNamed(const char *caption, bool show)
+{
+    for (int i = 0; i < QXPageControl1->count(); ++i)
+        if (QXPageControl1->tabText(i) == ToQString(caption))
+            QXPageControl1->setTabVisible(i, show);
+}
+
 bool TFBuildingKindFrame::BankMethodology()
 {
     TQXReview *review = CostOwnerReview(this);
@@ -357,15 +362,7 @@ void TFBuildingKindFrame::ClassificationChanged(TQXSelection *, int64_t, bool fr
 
 void TFBuildingKindFrame::QXSelection11ChangeData(int64_t value, bool fromLoad)
 {
-    const THouseTypeChange c = HouseTypeChange(value, fromLoad);
-    TQXDataObject *data = GetData();
-    if (!c.Apply || !data)
-        return;
-    if (c.SetText)
-        data->SetString("AdditionalBQ.Typ domku", c.Text);
-    QXStringEdit5->setVisible(c.FreeText);
-    if (c.FreeText)
-        QXStringEdit5->ReloadValue();
+    ApplyHouseType(GetData(), "AdditionalBQ.Typ domku", QXStringEdit5, value, fromLoad);
 }
 
 void TFBuildingKindFrame::QXButton1Click()
@@ -471,11 +468,8 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
     if (l.WearMode >= 0)
         FOpotrebeniFrame1->UpdateFrame(l.WearMode, D);
     if (l.ElementTabs == TShow::Hide) {
-        for (int i = 0; i < QXPageControl1->count(); ++i) {
-            const QString t = QXPageControl1->tabText(i);
-            if (t == ToQString("Vybavení"_cz) || t == ToQString("Analytická metoda opotřebení"_cz))
-                QXPageControl1->setTabVisible(i, false);
-        }
+        ShowTabNamed("Vybavení"_cz, false);
+        ShowTabNamed("Analytická metoda opotřebení"_cz, false);
         ShowIf(K4ManualPanel, false);
     }
     Apply(MovitaPanel, l.Movita);

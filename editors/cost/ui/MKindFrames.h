@@ -73,6 +73,7 @@ private:
     void StackAll();
     std::vector<QWidget *> StackOrder();
     void ShowTab(QWidget *page, bool show);
+    void ShowTabNamed(const char *caption, bool show);
     bool BankMethodology();
 
     uint8_t FKind;
