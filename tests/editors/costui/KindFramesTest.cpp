@@ -426,6 +426,14 @@ TEST_F(KindFramesTest, BankFutureBuildingTakesOverTheCurrentHouse)
     frame->QXPageControl1->setCurrentIndex(0);
     Shot(Window.get(), "kind_budova_banka");
 
+    // a floor without rooms counts non-residential for a commercial property type
+    auto *floor = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODLAZI"));
+    floor->SetDouble("UPlocha", 80);
+    data.GetList("Podlazi")->Insert(floor);
+    frame->FAditionalFrame1->QXButton6->click();
+    EXPECT_DOUBLE_EQ(data.GetDouble("AdditionalBQ.PP nebytova"), 80.0);
+    EXPECT_EQ(frame->FAditionalFrame1->QXDoubleEdit5->text(), QStringLiteral("80,00"));
+
     frame->QXButton1Click();
     EXPECT_EQ(data.GetWord("Opotrebeni.Stari"), 17);
     EXPECT_TRUE(data.GetBool("Stavba movita"));
