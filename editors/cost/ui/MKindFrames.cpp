@@ -159,6 +159,7 @@ void TFBuildingKindFrame::BuildClassification()
                 case CH_ROOF:
                     ShowIf(Selection(6), AtticLineShown(value));
                     ShowIf(SelectionLabel(6), AtticLineShown(value));
+                    StackAll();
                     break;
                 case CH_ATTIC: {
                     const bool shown = RoofFrameLineShown(value);
@@ -169,6 +170,7 @@ void TFBuildingKindFrame::BuildClassification()
                         Selection(4)->ReloadValue();
                         Selection(4)->ChangeData(false);
                     }
+                    StackAll();
                     break;
                 }
                 default:
@@ -177,9 +179,6 @@ void TFBuildingKindFrame::BuildClassification()
             };
         }
     }
-    ClassPanel->resize(kWidth, 8 + 24 * rows[0]);
-    if (ClassPanel2)
-        ClassPanel2->resize(kWidth, 8 + 24 * rows[1]);
     if (IsBuildingKind(FKind)) {
         QXButton1 = new TQXButton(ClassPanel, ToQString("Převzít data ze stávajícího stavu"_cz));
         QXButton1->setObjectName(QStringLiteral("QXButton1"));
@@ -429,6 +428,19 @@ std::vector<QWidget *> TFBuildingKindFrame::StackOrder()
 
 void TFBuildingKindFrame::StackAll()
 {
+    // the classification lines close up over a hidden one
+    int rows[2] = {0, 0};
+    for (const TClassSel &c : FSelections) {
+        if (c.Control->isHidden())
+            continue;
+        const int panel = c.Control->parentWidget() == ClassPanel ? 0 : 1;
+        const int y = 4 + 24 * rows[panel]++;
+        c.Control->move(c.Control->x(), y);
+        c.Label->move(c.Label->x(), y + 2);
+    }
+    ClassPanel->resize(kWidth, 8 + 24 * rows[0]);
+    if (ClassPanel2)
+        ClassPanel2->resize(kWidth, 8 + 24 * rows[1]);
     int top = 4;
     for (QWidget *w : StackOrder()) {
         if (!w || w->isHidden())
@@ -472,7 +484,8 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
         ShowTabNamed("Analytická metoda opotřebení"_cz, false);
         ShowIf(K4ManualPanel, false);
     }
-    Apply(MovitaPanel, l.Movita);
+    // a unit's panel also holds the co-ownership share, which stays
+    Apply(IsUnit() ? static_cast<QWidget *>(QXCheckBox2) : MovitaPanel, l.Movita);
     Apply(Selection(3), l.RowType);
     Apply(SelectionLabel(3), l.RowType);
     Apply(VymeryPanel, l.Vymery);
