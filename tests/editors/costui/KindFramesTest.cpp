@@ -421,6 +421,23 @@ TEST_F(KindFramesTest, BankFutureBuildingTakesOverTheCurrentHouse)
     frame->QXSelection11->Choose(2);
     EXPECT_EQ(Text(data, "AdditionalBQ.Typ domku"), "1+1");
     EXPECT_TRUE(frame->QXStringEdit5->isHidden());
+    // an other building: a new object with the edition's method, opened in its own window
+    TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
+    others->InsertOneItem(0, nullptr);
+    TQXDataObject *element = ListElement(data.GetList("Prislusenstvi objekty"), 0);
+    ASSERT_TRUE(element);
+    auto *other = dynamic_cast<TQXObject *>(element->GetBasic("Object"));
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->GetMethodCount(), 1);
+    EXPECT_EQ(QXToUtf8(other->GetMethod(0)->Descriptor->Id), "Byt003PrislusenstviObjektyMD");
+    others->setCurrentIndex(others->model()->index(0, 0));
+    others->OnCreateInterface(others, data.GetList("Prislusenstvi objekty"), element);
+    QPointer<TFObjekt4Multi> opened;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *o = dynamic_cast<TFObjekt4Multi *>(w); o && o->Object() == other)
+            opened = o;
+    ASSERT_TRUE(opened);
+    delete opened.data();
     frame->QXPageControl1->setCurrentIndex(1);
     Shot(Window.get(), "kind_budova_ostatni_stavby");
     frame->QXPageControl1->setCurrentIndex(0);
