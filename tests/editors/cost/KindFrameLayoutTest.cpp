@@ -18,14 +18,6 @@ namespace {
 constexpr uint8_t BANK = 0x80;
 using S = TShow;
 
-std::vector<int> Ids(const TSelItems &items)
-{
-    std::vector<int> ids;
-    for (std::size_t i = 0; i < items.Size() && items[i].id != SEL_TABLE_END; ++i)
-        ids.push_back(items[i].id);
-    return ids;
-}
-
 }  // namespace
 
 TEST(KindFrameLayoutTest, AddOnsByEditionForBuildingsHousesCottagesAndUnits)
