@@ -218,13 +218,13 @@ void TFBuildingKindFrame::BuildHouseTypeAndMovita()
     QXCheckBox2->setText(ToQString("Stavba bez základů"_cz));
     QXCheckBox2->setGeometry(8, 3, 300, 20);
     if (IsUnit()) {
-        CostLabel(MovitaPanel, "Spoluvlastnický podíl na společných částech stavby a příslušenství:"_cz, 8, 30);
+        ShareLabel = CostLabel(MovitaPanel, "Spoluvlastnický podíl na společných částech stavby a příslušenství:"_cz, 8, 30);
         QXIntEdit2 = new TQXIntEdit(MovitaPanel, "SPodil 1");
         QXIntEdit3 = new TQXIntEdit(MovitaPanel, "SPodil 2");
         QXIntEdit2->setObjectName(QStringLiteral("QXIntEdit2"));
         QXIntEdit3->setObjectName(QStringLiteral("QXIntEdit3"));
         QXIntEdit2->setGeometry(440, 28, 70, 20);
-        CostLabel(MovitaPanel, "/", 514, 30);
+        ShareSlash = CostLabel(MovitaPanel, "/", 514, 30);
         QXIntEdit3->setGeometry(524, 28, 70, 20);
         const auto refuse = [](TQXString (*rule)(int64_t)) {
             return [rule](TQXIntEdit *, int64_t value, TQXString &message, bool &result) {
@@ -486,6 +486,15 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
     }
     // a unit's panel also holds the co-ownership share, which stays
     Apply(IsUnit() ? static_cast<QWidget *>(QXCheckBox2) : MovitaPanel, l.Movita);
+    if (IsUnit()) {
+        // the share moves up into the place of a hidden box
+        const int y = QXCheckBox2->isHidden() ? 4 : 30;
+        for (QWidget *w : {static_cast<QWidget *>(ShareLabel), static_cast<QWidget *>(ShareSlash)})
+            w->move(w->x(), y);
+        for (QWidget *w : {static_cast<QWidget *>(QXIntEdit2), static_cast<QWidget *>(QXIntEdit3)})
+            w->move(w->x(), y - 2);
+        MovitaPanel->resize(MovitaPanel->width(), y + 22);
+    }
     Apply(Selection(3), l.RowType);
     Apply(SelectionLabel(3), l.RowType);
     Apply(VymeryPanel, l.Vymery);

@@ -45,6 +45,7 @@ public:
     TQXPanel *MovitaPanel;
     TQXCheckBox *QXCheckBox2;
     TQXIntEdit *QXIntEdit2 = nullptr, *QXIntEdit3 = nullptr;  // co-ownership share of a unit
+    QLabel *ShareLabel = nullptr, *ShareSlash = nullptr;
     TFAditionalFrame *FAditionalFrame1 = nullptr;
     TFAditional2Frame *FAditional2Frame1 = nullptr;
     TFOstatniStavbyFrame *FOstatniStavbyFrame1 = nullptr;
