@@ -6,6 +6,7 @@
 #include "KVAElements.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
+#include "MKindFrames.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
 #include "MVPodilFrame.h"
@@ -80,7 +81,7 @@ TQXComponent *CreateBuildingCostFrame(TQXMethod *method, TQXComponent *owner, ui
     if (!form || ElementCountOfKind(kind) == 0)
         return nullptr;
     SetOwnerVyhlaska(form, GetVyhlaskaOfMethod(method));
-    return CreateFrame<TFBuildingCostFrame>(form, kind);
+    return CreateBuildingKindFrame(form, kind);
 }
 
 namespace {

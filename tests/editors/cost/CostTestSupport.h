@@ -8,6 +8,7 @@
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "Rules.h"
+#include "SelItems.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,15 @@ inline std::vector<int> Constructions(TQXDataObject &data, const char *list)
     for (uint16_t i = 0; l && i < l->GetSize(); ++i)
         out.push_back(ListElement(l, i)->GetByte("Konstrukce"));
     return out;
+}
+
+// The ids of a selection table, up to its end row.
+inline std::vector<int> Ids(const TSelItems &items)
+{
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < items.Size() && items[i].id != SEL_TABLE_END; ++i)
+        ids.push_back(items[i].id);
+    return ids;
 }
 
 }  // namespace costtest

@@ -10,18 +10,6 @@
 
 using namespace costtest;
 
-namespace {
-
-std::vector<int> Ids(const TSelItems &items)
-{
-    std::vector<int> ids;
-    for (std::size_t i = 0; i < items.Size() && items[i].id != SEL_TABLE_END; ++i)
-        ids.push_back(items[i].id);
-    return ids;
-}
-
-}  // namespace
-
 TEST(OpotrebeniLayoutTest, VariantListsByOfferMode)
 {
     EXPECT_EQ(Ids(OpotrebeniVariantList(1)), (std::vector<int>{0, 1}));

@@ -1,0 +1,94 @@
+// The bank's assessment of the budget and of the building regime.
+#include "MAditional2Frame.h"
+
+#include "Cp1250.h"
+#include "CostUi.h"
+#include "KindFrameLayout.h"
+#include "QXCheckBox.h"
+#include "QXComDef.h"
+#include "QXContainers.h"
+#include "QXDoubleEdit.h"
+#include "QXQt.h"
+#include "QXSelection.h"
+
+namespace {
+
+TQXSelection *Choice(QWidget *parent, const char *name, const char *reference, const TSelItems &items, int x, int y)
+{
+    auto *s = new TQXSelection(parent, reference);
+    s->setObjectName(QString::fromLatin1(name));
+    s->IntType = itDWord;
+    s->setGeometry(x, y, 300, 20);
+    s->OnSetParams = [&items](TQXSelection *self) { self->SetParams(items.Data()); };
+    s->SetParams(items.Data());
+    return s;
+}
+
+}  // namespace
+
+TFAditional2Frame::TFAditional2Frame(QWidget *owner)
+    : TQXFrame(owner), FWays(BudgetSelItems("ZpusobProvedeni")), FRelevance(BudgetSelItems("RelevantnostRozpoctu")),
+      FRegimes(BudgetSelItems("StavebniRad"))
+{
+    setObjectName(QStringLiteral("FAditional2Frame1"));
+    Hint = "AdditionalBQ";
+    resize(780, 150);
+    constexpr int x = 260;
+    QXPanel5 = CostPanel(this, "QXPanel5", 0, 780, 100);
+    QXCheckBox2 = new TQXCheckBox(QXPanel5, "IsRozpocet");
+    QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
+    QXCheckBox2->setText(ToQString("Současný stav nemovitosti neumožňuje užívání"_cz));
+    QXCheckBox2->setGeometry(8, 2, 400, 20);
+    QXCheckBox2->OnChangeData = [this](TQXCheckBox *, bool value, bool) { QXCheckBox2ChangeData(value); };
+    QXLabel5 = CostLabel(QXPanel5, "Posouzení nákladů a harmonogramu stavby:"_cz, 8, 4, 0, true);
+    QXLabel5->setObjectName(QStringLiteral("QXLabel5"));
+    QXLabel5->hide();
+    QLabel *budget = CostLabel(QXPanel5, "Rozpočet stavby:"_cz, 24, 28);
+    QXDoubleEdit3 = new TQXDoubleEdit(QXPanel5, "Rozpocet");
+    QXDoubleEdit3->setObjectName(QStringLiteral("QXDoubleEdit3"));
+    QXDoubleEdit3->DecimalPlaces = 2;
+    QXDoubleEdit3->setGeometry(x, 26, 120, 20);
+    QLabel *currency = CostLabel(QXPanel5, "Kč"_cz, x + 124, 28);
+    QLabel *way = CostLabel(QXPanel5, "Způsob provedení výstavby:"_cz, 24, 52);
+    QXSelection9 = Choice(QXPanel5, "QXSelection9", "ZpusobProvedeni", FWays, x, 50);
+    QLabel *relevance = CostLabel(QXPanel5, "Relevantnost rozpočtu:"_cz, 24, 76);
+    QXSelection10 = Choice(QXPanel5, "QXSelection10", "RelevantnostRozpoctu", FRelevance, x, 74);
+    // the opinion ("Zduvodneni") waits for the rich-text control to join the cost frames
+    QLabel *opinion = CostLabel(QXPanel5, "Stanovisko k rozpočtu a harmonogramu:"_cz, 24, 100);
+    QXPanel5->resize(780, 122);
+    BudgetFields = {budget, QXDoubleEdit3, currency, way, QXSelection9, relevance, QXSelection10, opinion};
+
+    QXPanel1 = CostPanel(this, "QXPanel1", 122, 780, 76);
+    CostLabel(QXPanel1, "Posouzení režimu výstavby dle stavebního zákona"_cz, 8, 4, 0, true);
+    CostLabel(QXPanel1, "Stavební práce budou dle stavebního řádu prováděny:"_cz, 24, 28);
+    QXSelection1 = Choice(QXPanel1, "QXSelection1", "StavebniRad", FRegimes, 360, 26);
+    CostLabel(QXPanel1, "Stanovisko odhadce k režimu provádění stavebních prací dle stavebního řádu (Stavební zákon):"_cz,
+              24, 52);
+    Fit();
+}
+
+void TFAditional2Frame::Fit()
+{
+    resize(width(), StackPanels({QXPanel5, QXPanel1}, 0));
+}
+
+void TFAditional2Frame::QXCheckBox2ChangeData(bool value)
+{
+    const bool shown = BudgetFieldsShown(value, QXCheckBox2->isHidden());
+    for (QWidget *w : BudgetFields)
+        w->setVisible(shown);
+}
+
+void TFAditional2Frame::UpdateFrame(int32_t mode, int32_t)
+{
+    const TBudgetLayout b = BudgetLayout(mode);
+    if (b.Known) {
+        QXCheckBox2->setVisible(b.CheckBox);
+        QXLabel5->setVisible(b.Heading);
+        QXPanel1->setVisible(b.RegimePanel);
+        if (b.Sheet != TShow::Keep)
+            QXPanel5->setVisible(b.Sheet == TShow::Show);
+    }
+    QXCheckBox2->ChangeData(false);
+    Fit();
+}

@@ -1,0 +1,33 @@
+// TFAditional2Frame: the bank's assessment of the construction budget and schedule and of the
+// building regime ("AdditionalBQ"), laid out by the valuation mode.
+#pragma once
+
+#include "RPFrame.h"
+#include "SelItems.h"
+
+class QLabel;
+class TQXCheckBox;
+class TQXDoubleEdit;
+class TQXPanel;
+class TQXSelection;
+
+class TFAditional2Frame : public TQXFrame {
+    Q_OBJECT
+public:
+    explicit TFAditional2Frame(QWidget *owner);
+    // (valuation mode 0-3, unused).
+    void UpdateFrame(int32_t mode, int32_t param) override;
+    void QXCheckBox2ChangeData(bool value);
+
+    TQXPanel *QXPanel5, *QXPanel1;
+    TQXCheckBox *QXCheckBox2;
+    QLabel *QXLabel5;
+    TQXDoubleEdit *QXDoubleEdit3;
+    TQXSelection *QXSelection9, *QXSelection10, *QXSelection1;
+    // the budget fields the box shows and hides
+    std::vector<QWidget *> BudgetFields;
+
+private:
+    void Fit();
+    TSelItems FWays, FRelevance, FRegimes;
+};

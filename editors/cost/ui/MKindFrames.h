@@ -1,0 +1,107 @@
+// The building-kind frames: one frame per building kind on the building cost frame, with its
+// classification controls, its stack of sub-frames on "Zatřídění" laid out by decree edition,
+// and its extra tab ("Ostatní stavby" or the unit's accessories). The decisions are in
+// KindFrameLayout.h.
+#pragma once
+
+#include "MBuildingFrames.h"
+#include "SelItems.h"
+
+#include <vector>
+
+class QLabel;
+class TFAditional2Frame;
+class TFAditionalFrame;
+class TFOstatniStavbyFrame;
+class TQXButton;
+class TQXCheckBox;
+class TQXDoubleEdit;
+class TQXIntEdit;
+class TQXListView;
+class TQXPanel;
+class TQXSelection;
+class TQXStringEdit;
+
+class TFBuildingKindFrame : public TFBuildingCostFrame {
+    Q_OBJECT
+public:
+    TFBuildingKindFrame(QWidget *owner, uint8_t kind);
+    void UpdateFrame(int32_t mode, int32_t param) override;
+
+    // The classification selection QXSelection<n>; null when the kind has none.
+    TQXSelection *Selection(int n) const;
+    QLabel *SelectionLabel(int n) const;
+    bool IsUnit() const;
+
+    void QXButton1Click();
+    void QXSelection11ChangeData(int64_t value, bool fromLoad);
+
+    TQXPanel *ClassPanel, *ClassPanel2 = nullptr;
+    TQXButton *QXButton1 = nullptr;
+    TQXPanel *HouseTypePanel = nullptr;
+    TQXSelection *QXSelection11 = nullptr;
+    TQXStringEdit *QXStringEdit5 = nullptr;
+    TQXIntEdit *QXIntEdit7 = nullptr;
+    TQXPanel *MovitaPanel;
+    TQXCheckBox *QXCheckBox2;
+    TQXIntEdit *QXIntEdit2 = nullptr, *QXIntEdit3 = nullptr;  // co-ownership share of a unit
+    QLabel *ShareLabel = nullptr, *ShareSlash = nullptr;
+    TFAditionalFrame *FAditionalFrame1 = nullptr;
+    TFAditional2Frame *FAditional2Frame1 = nullptr;
+    TFOstatniStavbyFrame *FOstatniStavbyFrame1 = nullptr;
+    QWidget *OtherBuildingsPage = nullptr, *AccessoryPage = nullptr;
+    TQXListView *AccessoryViews[4] = {};
+    TQXPanel *VybaveniPanel = nullptr, *K4ManualPanel = nullptr;
+    QLabel *VybaveniLabels[12] = {};
+    TQXCheckBox *QXCheckBox4 = nullptr;
+    TQXDoubleEdit *QXDoubleEdit1 = nullptr;
+    QLabel *K4Label = nullptr;
+    TQXPanel *VymeryPanel = nullptr;
+
+    // Hosts of the sub-frames built elsewhere (floors, extensions, unit floor areas, income
+    // add-on, unfinished construction): each takes its frame as its only child, and the
+    // modes the kind frame gives them are kept below for it.
+    QWidget *FPodlaziFrameSlot, *FPristavbaFrameSlot, *FPlochaFrameSlot = nullptr;
+    QWidget *FVynosFrameSlot, *FNedostavbaFrameSlot = nullptr;
+    int FloorsMode = 0, IncomeMode = -1, UnfinishedMode = -1;
+
+private:
+    void BuildClassification();
+    void BuildHouseTypeAndMovita();
+    void BuildSmallBuildingPanels();
+    void BuildUnitTab();
+    void ClassificationChanged(TQXSelection *s, int64_t value, bool fromLoad);
+    void StackAll();
+    std::vector<QWidget *> StackOrder();
+    void ShowTab(QWidget *page, bool show);
+    void ShowTabNamed(const char *caption, bool show);
+    bool BankMethodology();
+
+    uint8_t FKind;
+    struct TClassSel {
+        int Number;
+        TQXSelection *Control;
+        QLabel *Label;
+    };
+    std::vector<TClassSel> FSelections;
+    std::vector<TSelItems> FLists;
+    TSelItems FHouseTypes;
+};
+
+// The nine kinds, each its own frame class.
+template <uint8_t K> class TFKindFrameOf : public TFBuildingKindFrame {
+public:
+    explicit TFKindFrameOf(QWidget *owner) : TFBuildingKindFrame(owner, K) {}
+};
+using TFBudovaFrame = TFKindFrameOf<0>;
+using TFHalaFrame = TFKindFrameOf<1>;
+using TFDomekFrame = TFKindFrameOf<2>;
+using TFChataFrame = TFKindFrameOf<3>;
+using TFGarazFrame = TFKindFrameOf<4>;
+using TFVedlejsiFrame = TFKindFrameOf<9>;
+using TFBytBudovaFrame = TFKindFrameOf<101>;
+using TFBytHalaFrame = TFKindFrameOf<102>;
+using TFBytDomekFrame = TFKindFrameOf<103>;
+
+// The kind frame of the kind code on the form; null for a code that is no kind.
+TQXComponent *CreateBuildingKindFrame(QWidget *form, uint8_t kind);

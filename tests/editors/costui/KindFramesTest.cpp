@@ -1,0 +1,480 @@
+// The building-kind frames on a display (offscreen): an object window hosts the kind frame of
+// its variant, a classification edit recomputes the price through the data-changed hook, a
+// variant change recreates the frame, the cascades of the classification controls, the bank's
+// additional data and the take-over of the current state.
+// VALMERO_FRAME_SHOTS=<folder> saves a picture of each kind frame there.
+#include "DecreeTables.h"
+#include "KVAElements.h"
+#include "MAditional2Frame.h"
+#include "MAditionalFrame.h"
+#include "MKPFrame.h"
+#include "MKPamatkaFrame.h"
+#include "MRadonFrame.h"
+#include "MKindFrames.h"
+#include "MObjekt4Multi.h"
+#include "MOpotrebeniFrame.h"
+#include "MOstatniStavbyFrame.h"
+#include "../../model/ModelDoubles.h"
+#include "Posudek.h"
+#include "QXButton.h"
+#include "QXCheckBox.h"
+#include "QXComDef.h"
+#include "QXContainers.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXDoubleEdit.h"
+#include "QXExpression.h"
+#include "QXIntEdit.h"
+#include "QXList.h"
+#include "QXListView.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXSelection.h"
+#include "QXStringEdit.h"
+#include "QuickValues.h"
+#include "RPForm.h"
+#include "Rules.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The document data of the test methodologies: the model's test document with the position
+// coefficient K5 the house prices read.
+DataItem KindReviewItems[] = {
+    {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+    {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+    {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
+    {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass &KindReviewClass()
+{
+    static TQXDataClass cls("DC_KIND_UI_REVIEW", 0, KindReviewItems);
+    return cls;
+}
+
+struct RegistryAfterDoubles : ::testing::Environment {
+    void SetUp() override
+    {
+        doubles::RegisterDataClasses();
+        KindReviewClass();
+    }
+};
+[[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
+
+void Load()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    RegisterRules();
+    SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
+    RegisterCostFrames();
+    loaded = true;
+}
+
+void Shot(QWidget *w, const std::string &name)
+{
+    const char *folder = std::getenv("VALMERO_FRAME_SHOTS");
+    if (folder)
+        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
+// What the program's hook does: the active method is computed again.
+TQXMethod *gActive = nullptr;
+double gPrice = 0;
+int gHookCalls = 0;
+void Recompute(TQXComponent *)
+{
+    ++gHookCalls;
+    if (gActive) {
+        TQuickValues values;
+        gPrice = gActive->Calc(values);
+    }
+}
+
+// A document whose methodology values buildings by the kind variants of one edition.
+struct KindDocument {
+    TQXMReview *Methodology = nullptr;
+    std::unique_ptr<TQXReview> Review;
+    std::vector<std::unique_ptr<TQXObject>> Objects;
+
+    KindDocument(uint8_t D, uint32_t type)
+    {
+        Load();
+        doubles::RegisterDataClasses();
+        const std::string id = "KIND_UI_" + std::to_string(D) + "_" + std::to_string(type);
+        // the registry is not asked to free them: the methodologies live to the end of the run
+        static std::map<std::string, TQXMReview *> made;
+        Methodology = made[id];
+        if (!Methodology) {
+            auto *desc = new TQXMethodDesc(D, (id + "_MD").c_str(), "Věcná hodnota"_cz, nullptr);
+            desc->DefaultUsed = true;
+            for (const char *variant : {"Domek", "Chata", "Garáž"_cz, "Vedlejsi stavba", "Budova", "Hala", "Byt domek",
+                                        "Byt v budově"_cz, "Byt v hale"})
+                desc->AddVariant(TQXRegReviewHierarchy::FindVariant(variant), variant, "");
+            auto *section = new TQXMSection((id + "_OBJ").c_str(), "SG_OBJEKTY", "Objekty", "");
+            section->Descriptors = {desc};
+            Methodology = new TQXMReview(type, id.c_str(), "Test", "", nullptr, nullptr);
+            Methodology->DataClass = &KindReviewClass();
+            Methodology->DefaultData = std::make_unique<TQXDataClassObject>(&KindReviewClass());
+            Methodology->Sections.push_back(section);
+            made[id] = Methodology;
+        }
+        Review = std::make_unique<TQXReview>(Methodology);
+        Review->Data.SetDouble("Koeficient K5", 1.0);
+    }
+
+    // An object of the variant (index in the list above), held by the test.
+    TQXObject *NewObject(int variant)
+    {
+        Objects.push_back(std::make_unique<TQXObject>());
+        TQXObject *object = Objects.back().get();
+        object->Review = Review.get();
+        object->SetSection(Methodology->Sections.front());
+        TQXMethodDesc *desc = Methodology->Sections.front()->Descriptors.front();
+        object->SetSingleMethod(desc, desc->Variants[static_cast<size_t>(variant)]);
+        return object;
+    }
+};
+
+struct KindFramesTest : ::testing::Test {
+    KindFramesTest()
+        : Sink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              return QXDefaultButton(flags);
+          })
+    {
+        gHookCalls = 0;
+        gActive = nullptr;
+        Globals->DataChangedHook = &Recompute;
+    }
+    ~KindFramesTest() override
+    {
+        Globals->DataChangedHook = nullptr;
+        gActive = nullptr;
+    }
+
+    // The object's window, its frame laid out; closed by the test's end.
+    TFBuildingKindFrame *Open(TQXObject *object)
+    {
+        Window.reset(OpenMultiItemWindow(object, nullptr, -1, nullptr));
+        Window->resize(1100, 800);
+        return dynamic_cast<TFBuildingKindFrame *>(Window->MethodFrame());
+    }
+
+    TQXMessageSinkGuard Sink;
+    std::vector<std::string> Boxes;
+    std::unique_ptr<TFObjekt4Multi> Window;
+};
+
+std::string Text(TQXDataObject &data, const char *item)
+{
+    return QXToUtf8(data.GetString(item));
+}
+
+}  // namespace
+
+TEST_F(KindFramesTest, FamilyHouseWindowHostsItsFrameAndRecomputesOnClassification)
+{
+    KindDocument doc(13, 141);
+    TQXObject *house = doc.NewObject(0);
+    TQXMethod *method = house->GetMethod(0);
+    auto *volume = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
+    volume->SetExpression("OP", TQXExpression("550"));
+    method->Data.GetList("OP")->Insert(volume);
+
+    TFBuildingKindFrame *frame = Open(house);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(dynamic_cast<TFDomekFrame *>(frame));
+    EXPECT_EQ(frame->GetBuildingKind(), KIND_DOMEK);
+    EXPECT_EQ(frame->GetData(), &method->Data);
+    EXPECT_EQ(method->Data.GetList("Vybaveni")->GetSize(), 26);
+    // edition 13: the row type goes, no monument, radon; the floors are counted areas
+    EXPECT_TRUE(frame->Selection(3)->isHidden());
+    EXPECT_TRUE(frame->FKPamatkaFrame1->isHidden());
+    EXPECT_FALSE(frame->FRadonFrame1->isHidden());
+    EXPECT_EQ(frame->FKPFrame1->Layout.Mode, 100);
+    EXPECT_EQ(frame->FloorsMode, 3);
+    EXPECT_EQ(frame->IncomeMode, 0);
+    EXPECT_EQ(frame->QXPageControl1->indexOf(frame->OtherBuildingsPage), 1);
+    EXPECT_FALSE(frame->QXPageControl1->isTabVisible(1));
+
+    gActive = method;
+    TQuickValues values;
+    const double before = method->Calc(values);
+    ASSERT_GT(before, 0);
+    // a wooden house costs less than a brick one
+    frame->Selection(2)->Choose(3);
+    EXPECT_EQ(method->Data.GetByte("D konstrukce"), 3);
+    EXPECT_GT(gHookCalls, 0);
+    EXPECT_GT(gPrice, 0);
+    EXPECT_NE(gPrice, before);
+    Shot(Window.get(), "kind_domek");
+
+    // a flat roof hides the attic line and the frame keeps "Podkrovi" (the computation of
+    // edition 13 is what drops it)
+    gActive = nullptr;
+    method->Data.SetByte("Podkrovi", 2);
+    frame->Selection(1)->Choose(1);
+    EXPECT_TRUE(frame->Selection(6)->isHidden());
+    EXPECT_TRUE(frame->SelectionLabel(6)->isHidden());
+    EXPECT_EQ(method->Data.GetByte("Podkrovi"), 2);
+    frame->Selection(1)->Choose(0);
+    EXPECT_FALSE(frame->Selection(6)->isHidden());
+
+    // the variant change recreates the frame for the cottage
+    Window->VarSelectionChangeData(1, false);
+    auto *cottage = dynamic_cast<TFChataFrame *>(Window->MethodFrame());
+    ASSERT_TRUE(cottage);
+    EXPECT_EQ(cottage->GetBuildingKind(), KIND_CHATA);
+    EXPECT_EQ(method->Data.GetList("Vybaveni")->GetSize(), 22);
+}
+
+TEST_F(KindFramesTest, CottageAtticSetsTheRoofFrameAndRecomputes)
+{
+    KindDocument doc(13, 141);
+    TQXObject *object = doc.NewObject(1);
+    TFBuildingKindFrame *frame = Open(object);
+    ASSERT_TRUE(dynamic_cast<TFChataFrame *>(frame));
+    TQXDataObject &data = object->GetMethod(0)->Data;
+    // editions 11 to 13 hide "Stavba bez základů" of a cottage
+    EXPECT_TRUE(frame->MovitaPanel->isHidden());
+    data.SetByte("Krov", 0);
+    frame->Selection(4)->ReloadValue();
+    const int before = gHookCalls;
+    frame->Selection(3)->Choose(1);
+    EXPECT_EQ(data.GetByte("Krov"), 1);
+    EXPECT_TRUE(frame->Selection(4)->isHidden());
+    EXPECT_GT(gHookCalls, before);
+    frame->Selection(3)->Choose(0);
+    EXPECT_FALSE(frame->Selection(4)->isHidden());
+    EXPECT_EQ(data.GetByte("Krov"), 1);
+    Shot(Window.get(), "kind_chata");
+}
+
+TEST_F(KindFramesTest, MinorBuildingUnderEditionThreeShowsItsStandardEquipment)
+{
+    KindDocument doc(3, 131);
+    TQXObject *object = doc.NewObject(3);
+    TFBuildingKindFrame *frame = Open(object);
+    ASSERT_TRUE(dynamic_cast<TFVedlejsiFrame *>(frame));
+    EXPECT_FALSE(frame->VybaveniPanel->isHidden());
+    EXPECT_TRUE(frame->K4ManualPanel->isHidden());
+    for (int i = 0; i < frame->QXPageControl1->count(); ++i) {
+        const QString t = frame->QXPageControl1->tabText(i);
+        if (t == ToQString("Vybavení"_cz) || t == ToQString("Analytická metoda opotřebení"_cz))
+            EXPECT_FALSE(frame->QXPageControl1->isTabVisible(i)) << t.toStdString();
+    }
+    EXPECT_EQ(frame->FOpotrebeniFrame1->OfferMode, 1);
+    EXPECT_EQ(frame->UnfinishedMode, 1);
+    Shot(Window.get(), "kind_vedlejsi_3");
+}
+
+TEST_F(KindFramesTest, GarageWallsResetSharesMinorBuildingUnderEightDoesNot)
+{
+    KindDocument doc(8, 136);
+    TQXObject *garage = doc.NewObject(2);
+    TFBuildingKindFrame *frame = Open(garage);
+    ASSERT_TRUE(dynamic_cast<TFGarazFrame *>(frame));
+    EXPECT_TRUE(frame->VybaveniPanel->isHidden());
+    TQXDataObject &data = garage->GetMethod(0)->Data;
+    auto share = [&data] { return ListElement(data.GetList("Vybaveni"), 0)->GetDouble("ZP"); };
+    const double standard = share();
+    ListElement(data.GetList("Vybaveni"), 0)->SetDouble("ZP", standard + 1);
+    frame->QXCheckBox4->SetChecked(true);
+    EXPECT_FALSE(frame->QXDoubleEdit1->isHidden());
+    frame->Selection(1)->Choose(1);
+    EXPECT_NE(share(), standard + 1);
+    Shot(Window.get(), "kind_garaz");
+
+    TQXObject *minor = doc.NewObject(3);
+    Window.reset();
+    frame = Open(minor);
+    ASSERT_TRUE(dynamic_cast<TFVedlejsiFrame *>(frame));
+    TQXDataObject &other = minor->GetMethod(0)->Data;
+    ListElement(other.GetList("Vybaveni"), 0)->SetDouble("ZP", 42.5);
+    frame->Selection(1)->Choose(1);
+    EXPECT_DOUBLE_EQ(ListElement(other.GetList("Vybaveni"), 0)->GetDouble("ZP"), 42.5);
+}
+
+TEST_F(KindFramesTest, BuildingUnderEditionNineHidesMovableAndHallShowsIt)
+{
+    KindDocument doc(9, 137);
+    TFBuildingKindFrame *frame = Open(doc.NewObject(4));
+    ASSERT_TRUE(dynamic_cast<TFBudovaFrame *>(frame));
+    EXPECT_TRUE(frame->MovitaPanel->isHidden());
+    EXPECT_EQ(frame->FloorsMode, 1);
+    Shot(Window.get(), "kind_budova");
+    Window.reset();
+    frame = Open(doc.NewObject(5));
+    ASSERT_TRUE(dynamic_cast<TFHalaFrame *>(frame));
+    EXPECT_TRUE(frame->MovitaPanel->isHidden());
+    Shot(Window.get(), "kind_hala");
+}
+
+TEST_F(KindFramesTest, UnitsRefuseSharesAndCreateAccessoryObjects)
+{
+    KindDocument doc(13, 141);
+    TQXObject *unit = doc.NewObject(7);
+    TFBuildingKindFrame *frame = Open(unit);
+    ASSERT_TRUE(dynamic_cast<TFBytBudovaFrame *>(frame));
+    TQXString message;
+    bool ok = true;
+    frame->QXIntEdit2->OnValidate(frame->QXIntEdit2, -1, message, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(QXToUtf8(message), "Podíl nemůže být záporný");
+    frame->QXIntEdit3->OnValidate(frame->QXIntEdit3, 0, message, ok);
+    EXPECT_EQ(QXToUtf8(message), "Podíl musí být větší než 0");
+    EXPECT_EQ(frame->QXPageControl1->tabText(2), ToQString("Příslušenství bytu"_cz));
+
+    // the add line of the land list: an object with the edition's land method
+    TQXListView *land = frame->AccessoryViews[1];
+    TQXList *list = unit->GetMethod(0)->Data.GetList("Prislusenstvi pozemky");
+    land->InsertOneItem(static_cast<int32_t>(list->GetSize()), nullptr);
+    ASSERT_EQ(list->GetSize(), 1);
+    auto *object = dynamic_cast<TQXObject *>(ListElement(list, 0)->GetBasic("Object"));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Review, doc.Review.get());
+    EXPECT_EQ(object->GetMethodCount(), 1);
+    frame->QXPageControl1->setCurrentIndex(2);
+    Shot(Window.get(), "kind_byt_budova_prislusenstvi");
+    frame->QXPageControl1->setCurrentIndex(0);
+    Shot(Window.get(), "kind_byt_budova");
+
+    Window.reset();
+    KindDocument old(9, 137);
+    TQXObject *hallUnit = old.NewObject(8);
+    frame = Open(hallUnit);
+    ASSERT_TRUE(dynamic_cast<TFBytHalaFrame *>(frame));
+    TQXList *objects = hallUnit->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
+    frame->AccessoryViews[0]->InsertOneItem(0, nullptr);
+    ASSERT_EQ(objects->GetSize(), 1);
+    auto *bare = dynamic_cast<TQXObject *>(ListElement(objects, 0)->GetBasic("Object"));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->GetMethodCount(), 0);
+    Shot(Window.get(), "kind_byt_hala");
+}
+
+TEST_F(KindFramesTest, HouseUnitShowsItsFloorAreasFromEleven)
+{
+    KindDocument doc(10, 138);
+    TFBuildingKindFrame *frame = Open(doc.NewObject(6));
+    ASSERT_TRUE(dynamic_cast<TFBytDomekFrame *>(frame));
+    EXPECT_FALSE(frame->VymeryPanel->isHidden());
+    EXPECT_TRUE(frame->FPlochaFrameSlot->isHidden());
+    Shot(Window.get(), "kind_byt_domek");
+    Window.reset();
+    KindDocument late(13, 141);
+    frame = Open(late.NewObject(6));
+    EXPECT_TRUE(frame->VymeryPanel->isHidden());
+    EXPECT_FALSE(frame->FPlochaFrameSlot->isHidden());
+    EXPECT_TRUE(frame->Selection(3)->isHidden());
+}
+
+TEST_F(KindFramesTest, BankFutureBuildingTakesOverTheCurrentHouse)
+{
+    KindDocument doc(13, 256);
+    doc.Review->InterfaceItems.push_back({});
+    doc.Review->InterfaceItems.back().Key = 16;
+    doc.Review->InterfaceItems.back().Param1 = 60;  // commercial
+    doc.Review->InterfaceItems.back().Param2 = 3;
+    // the current state: a house with its classification
+    auto *current = new TQXObject();
+    current->Review = doc.Review.get();
+    current->SetSection(doc.Methodology->Sections.front());
+    TQXMethodDesc *desc = doc.Methodology->Sections.front()->Descriptors.front();
+    current->SetSingleMethod(desc, desc->Variants[0]);
+    current->GetMethod(0)->Data.SetWord("Opotrebeni.Stari", 17);
+    current->GetMethod(0)->Data.SetBool("Stavba movita", true);
+    doc.Review->Objects()->Insert(current);
+
+    TQXObject *future = doc.NewObject(4);
+    future->GetMethod(0)->Data.SetBool("Is FullFuture", true);
+    TFBuildingKindFrame *frame = Open(future);
+    ASSERT_TRUE(dynamic_cast<TFBudovaFrame *>(frame));
+    EXPECT_FALSE(frame->QXButton1->isHidden());
+    EXPECT_FALSE(frame->FAditionalFrame1->isHidden());
+    EXPECT_EQ(frame->FAditionalFrame1->Commercial, 1);
+    EXPECT_TRUE(frame->FAditionalFrame1->QXSelection5->isHidden());
+    EXPECT_TRUE(frame->FAditional2Frame1->QXPanel5->isHidden());
+    EXPECT_TRUE(frame->QXPageControl1->isTabVisible(1));
+    EXPECT_EQ(frame->FOpotrebeniFrame1->OfferMode, 4);
+
+    // house type 99: the free text, emptied by the user's choice
+    TQXDataObject &data = future->GetMethod(0)->Data;
+    data.SetString("AdditionalBQ.Typ domku", Utf8ToQX("vila"));
+    frame->QXSelection11->Choose(99);
+    EXPECT_FALSE(frame->QXStringEdit5->isHidden());
+    EXPECT_TRUE(data.GetString("AdditionalBQ.Typ domku").IsEmpty());
+    frame->QXSelection11->Choose(2);
+    EXPECT_EQ(Text(data, "AdditionalBQ.Typ domku"), "1+1");
+    EXPECT_TRUE(frame->QXStringEdit5->isHidden());
+    // an other building: a new object with the edition's method, opened in its own window
+    TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
+    others->InsertOneItem(0, nullptr);
+    TQXDataObject *element = ListElement(data.GetList("Prislusenstvi objekty"), 0);
+    ASSERT_TRUE(element);
+    auto *other = dynamic_cast<TQXObject *>(element->GetBasic("Object"));
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->GetMethodCount(), 1);
+    EXPECT_EQ(QXToUtf8(other->GetMethod(0)->Descriptor->Id), "Byt003PrislusenstviObjektyMD");
+    others->setCurrentIndex(others->model()->index(0, 0));
+    others->OnCreateInterface(others, data.GetList("Prislusenstvi objekty"), element);
+    QPointer<TFObjekt4Multi> opened;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *o = dynamic_cast<TFObjekt4Multi *>(w); o && o->Object() == other)
+            opened = o;
+    ASSERT_TRUE(opened);
+    delete opened.data();
+    frame->QXPageControl1->setCurrentIndex(1);
+    Shot(Window.get(), "kind_budova_ostatni_stavby");
+    frame->QXPageControl1->setCurrentIndex(0);
+    Shot(Window.get(), "kind_budova_banka");
+
+    // a floor without rooms counts non-residential for a commercial property type
+    auto *floor = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODLAZI"));
+    floor->SetDouble("UPlocha", 80);
+    data.GetList("Podlazi")->Insert(floor);
+    frame->FAditionalFrame1->QXButton6->click();
+    EXPECT_DOUBLE_EQ(data.GetDouble("AdditionalBQ.PP nebytova"), 80.0);
+    EXPECT_EQ(frame->FAditionalFrame1->QXDoubleEdit5->text(), QStringLiteral("80,00"));
+
+    frame->QXButton1Click();
+    EXPECT_EQ(data.GetWord("Opotrebeni.Stari"), 17);
+    EXPECT_TRUE(data.GetBool("Stavba movita"));
+    EXPECT_TRUE(frame->QXCheckBox2->GetChecked());
+}
+
+TEST_F(KindFramesTest, BudgetSheetFollowsItsCheckBox)
+{
+    KindDocument doc(13, 256);
+    TFBuildingKindFrame *frame = Open(doc.NewObject(0));
+    ASSERT_TRUE(frame);
+    TFAditional2Frame *budget = frame->FAditional2Frame1;
+    // no interface item: mode 0, the box shown and unticked, the fields hidden
+    EXPECT_FALSE(budget->QXCheckBox2->isHidden());
+    EXPECT_TRUE(budget->QXDoubleEdit3->isHidden());
+    EXPECT_TRUE(budget->QXPanel1->isHidden());
+    budget->QXCheckBox2->SetChecked(true);
+    EXPECT_FALSE(budget->QXDoubleEdit3->isHidden());
+    budget->UpdateFrame(2, -1);
+    EXPECT_TRUE(budget->QXCheckBox2->isHidden());
+    EXPECT_FALSE(budget->QXLabel5->isHidden());
+    EXPECT_FALSE(budget->QXPanel1->isHidden());
+    EXPECT_FALSE(budget->QXDoubleEdit3->isHidden());
+    budget->resize(800, budget->height());
+    Shot(budget, "aditional2_mode2");
+    Shot(frame->FAditionalFrame1, "aditional");
+}
