@@ -1,8 +1,12 @@
 // Valmero, the valuation program: everything happens in RunValmero.
+#include "BankUi.h"
 #include "MBuildingFrames.h"
 #include "ValmeroMain.h"
 
 int main(int argc, char *argv[])
 {
-    return RunValmero(argc, argv, &RegisterCostFrames);
+    return RunValmero(argc, argv, [] {
+        RegisterCostFrames();
+        RegisterBankWindows();
+    });
 }

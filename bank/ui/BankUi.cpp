@@ -1,0 +1,13 @@
+#include "BankUi.h"
+
+#include "BankReview.h"
+#include "MPosudek.h"
+#include "MVecnaTrh.h"
+
+void RegisterBankWindows()
+{
+    SetBQDocumentWindowProc(&CreatePosudekWindow);
+    SetBQPageCreator(15, &CreateBQVecnaPage);
+    SetBQPageCreator(16, &CreateBQVecnaFPage);
+    InitBQReview();
+}

@@ -1,0 +1,259 @@
+#include "BankData.h"
+#include "BankReview.h"
+
+#include "Cp1250.h"
+#include "Posudek.h"
+#include "QXDataObject.h"
+#include "QXDefs.h"
+#include "QXList.h"
+#include "RulesTestSupport.h"
+#include "Streams.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+TQXComponent *NoPage(TQXComponent *, TQXComponent *) { return nullptr; }
+
+class BankTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // the program hands in the pages it has frames for, before the entry is built
+        SetBQPageCreator(15, &NoPage);
+        SetBQPageCreator(3, &NoPage);
+        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+    }
+    TQXMReview *Bank = GetBQReview();
+};
+
+TQXObject *AddObject(TQXReview &review, const char *group, bool future = false)
+{
+    auto object = std::make_unique<TQXObject>();
+    object->Review = &review;
+    object->SetSection(review.Methodology->FindSectionByGroup(group));
+    TQXObject *raw = object.get();
+    review.Objects(future)->Insert(object.release());
+    return raw;
+}
+
+std::unique_ptr<TQXReview> WriteAndRead(const TQXReview &review)
+{
+    TMemoryStream out;
+    review.Write(out);
+    TMemoryStream in;
+    testsupport::FillStream(in, testsupport::StreamBytes(out));
+    auto read = std::make_unique<TQXReview>();
+    read->Read(in);
+    return read;
+}
+
+TEST_F(BankTest, NewDocumentHasTheInitialValues)
+{
+    TQXReview review(Bank);
+    TQXDataObject &d = review.Data;
+    EXPECT_EQ(d.GetDword("Metodika"), 256u);
+    EXPECT_EQ(d.GetDword("Object UID"), 1u);
+    EXPECT_EQ(d.GetByte("Type of result"), 1);
+    EXPECT_DOUBLE_EQ(d.GetDouble("Koeficient K5"), 1.0);
+    EXPECT_DOUBLE_EQ(d.GetDouble("Rozestavenost"), 100.0);
+    EXPECT_EQ(d.GetByte("Technicky stav"), 255);
+    EXPECT_EQ(d.GetByte("Technicky stav J"), 255);
+    EXPECT_EQ(d.GetByte("Region"), 11);
+    EXPECT_EQ(d.GetDword("Obec"), 554782u);
+    EXPECT_EQ(d.GetDword("Kód obce"_cz), 110050u);
+    EXPECT_TRUE(d.GetBool("Is prirazka ZP"));
+    EXPECT_EQ(d.GetDouble("Kupni cena"), 0.0);
+
+    // the first owner is an address, not an owner record
+    TQXList *owners = d.GetList("Vlastnici");
+    ASSERT_NE(owners, nullptr);
+    ASSERT_EQ(owners->GetSize(), 1);
+    auto *owner = dynamic_cast<TQXDataClassObject *>(owners->GetItem(0));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_STREQ(owner->GetDataClass()->GetDataClassId(), "DC_ADRESA");
+
+    for (const TRiskGroup &group : BankRiskGroups)
+        for (uint16_t i = 0; i < 13; ++i)
+            EXPECT_EQ(d.GetByte((std::string(group.DocumentItem) + ".%").c_str(), i), 0) << group.DocumentItem << i;
+    for (const char *nested : {"Objednatel", "Kontakt", "Nemovitost", "Výnosová metoda"_cz, "Podklady",
+                               "Rekapitulace", "Přehled jednotek"_cz, "Přehled jednotek BS"_cz, "Develop", "Analyza"})
+        EXPECT_NE(d.GetDataObject(nested), nullptr) << nested;
+    EXPECT_FALSE(review.StaticData.GetBool("Is640"));
+}
+
+TEST_F(BankTest, StoredItemsSurviveAndTemporaryOnesComeBackInitial)
+{
+    TQXReview review(Bank);
+    review.Data.SetString("Číslo odhadu"_cz, "2026/117");
+    review.Data.SetByte("Rizika právo.%"_cz, 3, 12);
+    review.Data.SetDouble("Rekapitulace.Obvykla cena SS", 2450000);
+    review.Data.SetBool("IsDohlidka", true);
+    review.Data.SetBool("IsValidated", true);
+    auto *row = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_REKAPITULACE_ITEM"));
+    row->SetDouble("Obvyklá cena"_cz, 99);
+    review.Data.GetList("Rekapitulace.SS")->Insert(row);
+    review.StaticData.SetBool("Is617", true);
+    review.Data.GetList("Protokoly")->Insert(
+        TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_YB_PROTOKOLY_ITEM")));
+
+    auto read = WriteAndRead(review);
+    TQXDataObject &d = read->Data;
+    EXPECT_EQ(read->Methodology, Bank);
+    EXPECT_EQ(QXToUtf8(d.GetString("Číslo odhadu"_cz)), "2026/117");
+    EXPECT_EQ(d.GetByte("Rizika právo.%"_cz, 12), 3);
+    EXPECT_DOUBLE_EQ(d.GetDouble("Rekapitulace.Obvykla cena SS"), 2450000);
+    EXPECT_FALSE(d.GetBool("IsDohlidka"));
+    EXPECT_FALSE(d.GetBool("IsValidated"));
+    // recapitulation rows keep nothing: they are computed again
+    TQXList *rows = d.GetList("Rekapitulace.SS");
+    ASSERT_EQ(rows->GetSize(), 1);
+    EXPECT_EQ(dynamic_cast<TQXDataObject *>(rows->GetItem(0))->GetDouble("Obvyklá cena"_cz), 0.0);
+    EXPECT_FALSE(read->StaticData.GetBool("Is617"));
+    ASSERT_EQ(d.GetList("Protokoly")->GetSize(), 1);
+    EXPECT_EQ(d.GetList("Vlastnici")->GetSize(), 1);
+}
+
+TEST_F(BankTest, ProtocolHasTheDefaultConstructionRows)
+{
+    std::unique_ptr<TQXDataClassObject> item(
+        TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_YB_PROTOKOLY_ITEM")));
+    TQXList *rows = item->GetList("Konstrukce");
+    ASSERT_EQ(rows->GetSize(), 24);
+    double sum = 0, firstTwenty = 0;
+    for (uint16_t i = 0; i < rows->GetSize(); ++i) {
+        auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(i));
+        EXPECT_EQ(row->GetByte("Konstrukce"), i);
+        EXPECT_DOUBLE_EQ(row->GetDouble("Rozestavěnost"_cz), 100.0);
+        sum += row->GetDouble("Podíl"_cz);
+        if (i < 20)
+            firstTwenty += row->GetDouble("Podíl"_cz);
+    }
+    EXPECT_NEAR(sum, 100.0, 1e-9);
+    EXPECT_NEAR(firstTwenty, 100.0, 1e-9);
+    EXPECT_EQ(QXToUtf8(dynamic_cast<TQXDataObject *>(rows->GetItem(2))->GetString("Název"_cz)),
+              "Svislé nosné konstrukce");
+    EXPECT_EQ(QXToUtf8(item->GetString("Typ protokolu")), "VÝSTAVBY");
+    EXPECT_NE(item->GetDataObject("Parcelní číslo"_cz), nullptr);
+    EXPECT_FALSE(item->GetString("Datum vyhotovení P"_cz).IsEmpty());
+}
+
+TEST_F(BankTest, ParcelNumbers)
+{
+    struct Case {
+        const char *Text;
+        const char *Kmen, *Poz, *PC;
+    } cases[] = {
+        {"123/4", "123", "4", "123/4"},
+        {"123", "123", "", "123"},
+        {"/7", "", "7", "7"},
+    };
+    TQXDataClass *pc = TQXDataClass::FindDataClass("DC_PC");
+    for (const Case &c : cases) {
+        std::unique_ptr<TQXDataClassObject> parcel(TQXDataClassObject::CreateDCO(pc));
+        SplitParcelNumber(parcel.get(), c.Text);
+        EXPECT_STREQ(parcel->GetString("Kmen").ToCharPtr(), c.Kmen) << c.Text;
+        EXPECT_STREQ(parcel->GetString("Poz").ToCharPtr(), c.Poz) << c.Text;
+        EXPECT_STREQ(parcel->GetString("PozDíl"_cz).ToCharPtr(), c.Poz) << c.Text;
+        EXPECT_STREQ(parcel->GetString("PC").ToCharPtr(), c.PC) << c.Text;
+    }
+    std::unique_ptr<TQXDataClassObject> parcel(TQXDataClassObject::CreateDCO(pc));
+    parcel->SetString("Kmen", "123");
+    parcel->SetString("PozDíl"_cz, "4.2.1");
+    MakeParcelNumber(parcel.get(), 1);
+    EXPECT_STREQ(parcel->GetString("Poz").ToCharPtr(), "4");
+    EXPECT_STREQ(parcel->GetString("Díl"_cz).ToCharPtr(), "21");
+    EXPECT_STREQ(parcel->GetString("PC").ToCharPtr(), "123/4");
+}
+
+TEST_F(BankTest, MethodologyEntryIsBuiltOnce)
+{
+    const uint32_t count = TQXRegReviewHierarchy::GetMethodologyCount();
+    EXPECT_EQ(GetBQReview(), Bank);
+    EXPECT_EQ(TQXRegReviewHierarchy::GetMethodologyCount(), count);
+    EXPECT_EQ(Bank->Type, 256u);
+    EXPECT_EQ(QXToUtf8(Bank->Name), "Trevanka");
+    EXPECT_EQ(QXToUtf8(Bank->TemplateName), "BQ Odhad");
+    EXPECT_EQ(Bank->DataClass, GetReviewDataClass());
+    EXPECT_EQ(Bank->StaticDataClass, GetStaticDataTrevankaClass());
+}
+
+TEST_F(BankTest, SectionsGiveNewObjectsTheirFirstVariantAndUsedFlag)
+{
+    struct Case {
+        const char *Group;
+        const char *Variant;
+        bool Used;
+    } cases[] = {
+        {"SG_OBJEKTY", "Vecna THU", true},
+        {"SG_OSTATNI", "Vedlejsi stavba", true},
+        {"SG_PRISLUSENSTVI", "Vedlejsi stavba", true},
+        {"SG_VYNOSY", "VYNOSOVA_HODNOTA_BQ_VAR0", false},
+    };
+    TQXReview review(Bank);
+    for (const Case &c : cases) {
+        TQXObject *object = AddObject(review, c.Group);
+        ASSERT_EQ(object->GetMethodCount(), 1) << c.Group;
+        TQXMethod *method = object->GetMethod(0);
+        ASSERT_NE(method->Variant, nullptr) << c.Group;
+        EXPECT_EQ(QXToUtf8(method->Variant->Id), c.Variant) << c.Group;
+        EXPECT_EQ(method->Used, c.Used) << c.Group;
+    }
+    const TQXMSection *cost = Bank->FindSectionByGroup("SG_OBJEKTY");
+    ASSERT_EQ(cost->Descriptors.size(), 1u);
+    EXPECT_EQ(cost->Descriptors[0]->DecreeIndex, 141);
+    EXPECT_EQ(cost->Descriptors[0]->Variants.size(), 8u);
+    EXPECT_EQ(QXToUtf8(cost->Descriptors[0]->VariantNames[4]), "Rodinný dům");
+}
+
+TEST_F(BankTest, MethodologyTableGroupsByTheHighByte)
+{
+    auto all = MakeMethodologySelItems(-1);
+    std::vector<int32_t> ids;
+    for (const SelItem *i = all.get(); ; ++i) {
+        ids.push_back(i->id);
+        if (i->id == SEL_TABLE_END)
+            break;
+    }
+    ASSERT_EQ(ids, (std::vector<int32_t>{SEL_GROUP_BEGIN, 256, SEL_GROUP_END, SEL_TABLE_END}));
+    EXPECT_STREQ(all[0].text, "Metodiky Trevanky");
+    EXPECT_STREQ(all[1].text, "Trevanka");
+    EXPECT_EQ(all[1].image, -1);
+
+    auto none = MakeMethodologySelItems(~2);
+    EXPECT_EQ(none[0].id, SEL_TABLE_END);
+}
+
+TEST_F(BankTest, OnlyThePagesWithAFrameAreOfferedInTheirOrder)
+{
+    ASSERT_EQ(Bank->InterfaceItems.size(), 2u);
+    const TQXReviewInterfaceItem &site = Bank->InterfaceItems[0];
+    EXPECT_EQ(site.Key, 3);
+    EXPECT_EQ(QXToUtf8(site.Caption), "Místopis");
+    EXPECT_EQ(site.Param1, static_cast<int32_t>(0xFF000000u));
+    EXPECT_EQ(site.Param2, 11);
+    const TQXReviewInterfaceItem &cost = Bank->InterfaceItems[1];
+    EXPECT_EQ(cost.Key, 15);
+    EXPECT_EQ(cost.Param1, -1);
+    EXPECT_TRUE(cost.Visible && cost.Available);
+    TQXReview review(Bank);
+    EXPECT_EQ(review.InterfaceItems.size(), 2u);
+}
+
+TEST_F(BankTest, PageFlagOfOtherMethodologiesStaysAsItIs)
+{
+    TQXReview review(Bank);
+    TQXReviewInterfaceItem item;
+    item.Key = 12;
+    item.Visible = false;
+    UpdateReviewInterfaceItem(&review, &item);
+    EXPECT_FALSE(item.Visible);
+}
+
+}  // namespace
