@@ -5,6 +5,7 @@
 #include "QXMessageSink.h"
 
 #include <cstring>
+#include <string>
 
 bool HasForbiddenFileChars(const TQXString &name)
 {
@@ -34,6 +35,24 @@ TQXString FolderOfPath(const TQXString &path)
     if (slash == 0)
         return TQXString("/");
     return TQXString(text.substr(0, slash).c_str());
+}
+
+bool EnsureProposedFolder(const TQXString &folder, const TQXString &proposed)
+{
+    if (folder.IsEmpty())
+        return false;
+    if (DirExist(folder))
+        return true;
+    auto trimmed = [](const TQXString &path) {
+        std::string text = path.ToCharPtr();
+        while (text.size() > 1 && text.back() == '/')
+            text.pop_back();
+        return text;
+    };
+    if (proposed.IsEmpty() || trimmed(folder) != trimmed(proposed))
+        return false;
+    MakeDir(folder);
+    return DirExist(folder);
 }
 
 TCloseQuestion ReviewCloseQuestion(bool autoSave, const TQXString &fileName, const TQXString &caption)

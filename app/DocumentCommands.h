@@ -12,6 +12,10 @@ TQXString WithPosExtension(const TQXString &name);
 // The folder a chosen path must lie in: the path up to its last separator, without it ("/"
 // for a file in the root).
 TQXString FolderOfPath(const TQXString &path);
+// Creates the folder when it is missing and is the documents folder the options propose
+// (a first start has none yet); any other missing folder stays missing. True when the folder
+// exists afterwards.
+bool EnsureProposedFolder(const TQXString &folder, const TQXString &proposed);
 
 // What closing a changed appraisal window asks. Ask false: no question, the answer is Yes.
 struct TCloseQuestion {

@@ -139,7 +139,7 @@ void TFMainWindow::NewBQ()
         if (dialog->exec() != mrOk)
             return;
         const TQXString folder = FolderOfPath(path);
-        if (folder.IsEmpty() || !DirExist(folder)) {
+        if (!EnsureProposedFolder(folder, GetOptionsGroup(OG_ADRESAR)->GetString("Adresar"))) {
             QXMessageBox("Neplatná cesta souboru!"_cz, kWarning, MB_OK | MB_ICONINFORMATION);
             return;
         }

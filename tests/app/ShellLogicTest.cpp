@@ -4,6 +4,7 @@
 #include "DocumentCommands.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXFiles.h"
 #include "QXCore.h"
 #include "QuickValues.h"
 #include "ShellHelpers.h"
@@ -158,6 +159,19 @@ TEST(DocumentCommandsTest, NewFileNames)
     EXPECT_EQ(std::string(FolderOfPath("/home/u/odhad.pos").ToCharPtr()), "/home/u");
     EXPECT_EQ(std::string(FolderOfPath("/odhad.pos").ToCharPtr()), "/");
     EXPECT_EQ(std::string(FolderOfPath("odhad.pos").ToCharPtr()), "");
+}
+
+TEST(DocumentCommandsTest, OnlyTheProposedFolderIsCreated)
+{
+    testsupport::TempDir dir;
+    const std::string proposed = dir / "Posudky";
+    const std::string other = dir / "Jinde";
+    EXPECT_FALSE(EnsureProposedFolder(other.c_str(), (proposed + "/").c_str()));
+    EXPECT_FALSE(DirExist(other.c_str()));
+    EXPECT_TRUE(EnsureProposedFolder(proposed.c_str(), (proposed + "/").c_str()));
+    EXPECT_TRUE(DirExist(proposed.c_str()));
+    EXPECT_TRUE(EnsureProposedFolder(proposed.c_str(), ""));  // exists already
+    EXPECT_FALSE(EnsureProposedFolder("", ""));
 }
 
 TEST(DocumentCommandsTest, CloseQuestions)
