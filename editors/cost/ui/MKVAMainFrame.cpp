@@ -22,10 +22,13 @@
 #include "QXQt.h"
 #include "QXStringEdit.h"
 #include "KatastrData.h"
+#include "QXRichText.h"
+#include "RPFrame.h"
 #include "Vyhlaska.h"
 
 #include <QApplication>
 #include <QTableWidgetItem>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -60,6 +63,19 @@ QString IconText(int8_t icon)
     }
 }
 
+// The "Popis" tab edits the valued object's data (the frame's second data object), not the
+// method's input.
+class TObjectDataFrame : public TQXFrame {
+public:
+    using TQXFrame::TQXFrame;
+    void Loaded() override
+    {
+        TQXFrame::Loaded();
+        if (ExtraData)
+            Data = static_cast<TQXDataObject *>(ExtraData);
+    }
+};
+
 }  // namespace
 
 TFKVAMainFrame::TFKVAMainFrame(QWidget *owner) : TQXMainFrame(owner)
@@ -80,6 +96,14 @@ TFKVAMainFrame::TFKVAMainFrame(QWidget *owner) : TQXMainFrame(owner)
     auto *wear = new QWidget;
     BuildWearTab(wear);
     QXPageControl1->addTab(wear, ToQString("Analytická metoda opotřebení"_cz));
+    auto *description = new TObjectDataFrame(this);
+    description->setObjectName(QStringLiteral("FTextEditorFrame1"));
+    DescriptionText = new TQXRichText(description, "Description");
+    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
+    auto *layout = new QVBoxLayout(description);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(DescriptionText);
+    QXPageControl1->addTab(description, ToQString("Popis"));
 }
 
 void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)

@@ -13,6 +13,7 @@ class TQXGrid;
 class TQXGroupBox;
 class TQXIntEdit;
 class TQXMemo;
+class TQXRichText;
 class TQXPageControl;
 class TQXScrollBox;
 
@@ -45,6 +46,8 @@ public:
     QLabel *AMOPopisLabel;
     TQXGroupBox *QXGroupBox1;
     TQXIntEdit *QXIntEdit1;
+    // "Popis": the valued object's "Description".
+    TQXRichText *DescriptionText;
 
     void VSGrid1DataChanged(int32_t col, int32_t row);
     void VSGrid1SelectCell(int32_t row);

@@ -33,6 +33,9 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
+#include "QXRichText.h"
+#include "QXRichTextStore.h"
+#include "WPRtfStorage.h"
 #include "QXUndoStack.h"
 #include "RPForm.h"
 #include "Rules.h"
@@ -81,6 +84,17 @@ void Shot(QWidget *w, const char *name)
     if (!folder)
         return;
     w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+// Types into a rich-text control and stores what it shows; returns the stored RTF.
+std::string TypeAndStore(TQXRichText *rich, TQXDataObject *object, const char *item, const QString &text)
+{
+    RegisterWPRichText();
+    rich->setFocus();
+    QTest::keyClicks(rich, text);
+    rich->SetData(nullptr, sopUser);
+    TQXRichTextStore *store = object ? object->GetRichText(item) : nullptr;
+    return store ? store->GetRtf() : std::string();
 }
 
 // A form holding one sub-frame bound to a building's input data.
@@ -181,6 +195,17 @@ TEST_F(CostFramesTest, CoefficientFrameFollowsTheDecreeLayout)
     h.Frame->KindBoxes[1]->SetChecked(true);
     EXPECT_EQ(h.Data->GetDword("KP.Map KP"), 1u << 2);
     Shot(h.Frame, "kp_manualne");
+
+    // the justification shows with the correction and stores into "Zduvodneni"
+    EXPECT_TRUE(h.Frame->QXRichText1->isHidden());
+    h.Frame->QXCheckBox16->SetChecked(true);
+    EXPECT_FALSE(h.Frame->QXRichText1->isHidden());
+    EXPECT_NE(TypeAndStore(h.Frame->QXRichText1, h.Data->GetDataObject("KP"), "Zduvodneni",
+                           QStringLiteral("Lokalita nad prumerem"))
+                  .find("Lokalita nad prumerem"),
+              std::string::npos);
+    h.Frame->resize(620, h.Frame->height());
+    Shot(h.Frame, "kp_korekce");
 }
 
 TEST_F(CostFramesTest, ShareRefusesNegativeAndZero)
@@ -224,6 +249,9 @@ TEST_F(CostFramesTest, RadonModeZeroHides)
     Hosted<TFRadonFrame> h("DC_BUDOVA_A_HALA");
     h.Frame->QXCheckBox1->SetChecked(true);
     EXPECT_TRUE(h.Data->GetBool("Radon.Is radon"));
+    EXPECT_NE(TypeAndStore(h.Frame->QXRichText1, h.Data->GetDataObject("Radon"), "Popis", QStringLiteral("Radon ve sklepe"))
+                  .find("Radon ve sklepe"),
+              std::string::npos);
     Shot(h.Frame, "radon");
     h.Frame->UpdateFrame(0, -1);
     EXPECT_TRUE(h.Frame->isHidden());
@@ -324,6 +352,13 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     frame->QXPageControl1->setTabVisible(2, true);
     frame->QXPageControl1->setCurrentIndex(2);
     Shot(window, "budova_opotrebeni");
+    // "Popis" edits the object's description, not the method's input
+    ASSERT_EQ(frame->QXPageControl1->tabText(3).toStdString(), "Popis");
+    frame->QXPageControl1->setCurrentIndex(3);
+    EXPECT_NE(TypeAndStore(frame->DescriptionText, &object->Data, "Description", QStringLiteral("Sklep pod domem"))
+                  .find("Sklep pod domem"),
+              std::string::npos);
+    Shot(window, "budova_popis");
 
     // a variant change recreates the frame for the hall
     window->VarSelectionChangeData(1, false);
