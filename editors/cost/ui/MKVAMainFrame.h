@@ -53,6 +53,8 @@ public:
     void VSGrid1SelectCell(int32_t row);
     void AMOGrid1DataChanged(int32_t col, int32_t row);
     void QXGroupBox1ChangeData(int64_t value, bool fromLoad);
+    void AddConstButtonClick();
+    void EditConstButtonClick();
     void DelConstButtonClick();
     void ResetButtonClick();
 

@@ -9,6 +9,8 @@
 #include "MKPamatkaFrame.h"
 #include "MObjekt.h"
 #include "MObjekt4Multi.h"
+#include "MVlozKonstr.h"
+#include "KVAElements.h"
 #include "MOceneniFrames.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
@@ -20,6 +22,7 @@
 #include "QXComDef.h"
 #include "QXConsistList.h"
 #include "QXDoubleEdit.h"
+#include "QXStringEdit.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -45,6 +48,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -352,6 +356,42 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     frame->QXPageControl1->setTabVisible(2, true);
     frame->QXPageControl1->setCurrentIndex(2);
     Shot(window, "budova_opotrebeni");
+    // "Přidat konstrukci": the dialog names the extra construction; "Zrušit" adds nothing
+    const auto answer = [](bool ok, const char *name, double share) {
+        QTimer::singleShot(0, [ok, name, share]() {
+            auto *dialog = dynamic_cast<TFVlozKonstr *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->windowTitle().toStdString(), "Další konstrukce");
+            const TQXString text = Utf8ToQX(name);
+            dialog->QXStringEdit1->SetData(&text, sopUser);
+            dialog->QXDoubleEdit1->SetData(&share, sopUser);
+            Shot(dialog, "dalsi_konstrukce");
+            (ok ? dialog->QXButton1 : dialog->QXButton2)->click();
+        });
+    };
+    TQXList *equipment = window->GetMethod()->Data.GetList("Vybaveni");
+    answer(false, "Nic", 1.0);
+    frame->AddConstButton->click();
+    EXPECT_EQ(equipment->GetSize(), 26);
+    answer(true, "Pergola", 2.5);
+    frame->AddConstButton->click();
+    ASSERT_EQ(equipment->GetSize(), 27);
+    TQXDataObject *pergola = ListElement(equipment, 26);
+    EXPECT_EQ(QXToUtf8(pergola->GetString("Název konstrukce"_cz)), "27. Pergola");
+    EXPECT_DOUBLE_EQ(pergola->GetDouble("K4"), 2.5);
+    EXPECT_EQ(window->GetMethod()->Data.GetList("Opotrebeni.Items")->GetSize(), 27);
+    EXPECT_EQ(frame->VSGrid1->rowCount(), 27);
+    // editing it: "Zrušit" keeps the line, "Ok" takes the change
+    frame->VSGrid1->setCurrentCell(26, 1);
+    ASSERT_FALSE(frame->EditConstButton->isHidden());
+    answer(false, "27. Altán", 9.0);
+    frame->EditConstButton->click();
+    EXPECT_DOUBLE_EQ(pergola->GetDouble("ZP"), 2.5);
+    answer(true, "27. Altán", 3.0);
+    frame->EditConstButton->click();
+    EXPECT_EQ(QXToUtf8(pergola->GetString("Název konstrukce"_cz)), "27. Altán");
+    EXPECT_DOUBLE_EQ(pergola->GetDouble("K4"), 3.0);
+
     // "Popis" edits the object's description, not the method's input
     ASSERT_EQ(frame->QXPageControl1->tabText(3).toStdString(), "Popis");
     frame->QXPageControl1->setCurrentIndex(3);
