@@ -42,6 +42,7 @@
 #include "QXUndoStack.h"
 #include "RPForm.h"
 #include "Rules.h"
+#include "Vyhlaska.h"
 #include "../cost/SummaryDocument.h"
 
 #include <QApplication>
@@ -345,6 +346,10 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     ASSERT_TRUE(frame->AMOGrid1->item(0, 11));
     EXPECT_EQ(frame->AMOGrid1->item(0, 11)->text(), ToQString(FormatLifetimeRange(lo, hi)));
     EXPECT_FALSE(window->FHeaderFrame1->VarSelection->isHidden());
+    // a control deep in the frame finds the edition through its window; outside any: 16
+    EXPECT_EQ(GetVyhlaskaOfControl(frame->QXCheckBox1), 13);
+    TQXCheckBox loose(nullptr, "Is radon");
+    EXPECT_EQ(GetVyhlaskaOfControl(&loose), 16);
     // edition 13: the coefficient sub-frame in mode 100, the monument hidden, radon shown
     EXPECT_EQ(frame->FKPFrame1->Layout.Mode, 100);
     EXPECT_TRUE(frame->FKPamatkaFrame1->isHidden());
