@@ -354,6 +354,8 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     EXPECT_EQ(frame->FKPFrame1->Layout.Mode, 100);
     EXPECT_TRUE(frame->FKPamatkaFrame1->isHidden());
     EXPECT_FALSE(frame->FRadonFrame1->isHidden());
+    // a new building has no lifetimes yet: no wear shown
+    EXPECT_EQ(frame->FOpotrebeniFrame1->ResultLabel->text(), QStringLiteral("0,00 %"));
     window->resize(1100, 760);
     Shot(window, "objekt4multi_budova");
     frame->QXPageControl1->setCurrentIndex(1);
