@@ -4,6 +4,9 @@
 
 #include "../../model/ModelDoubles.h"
 
+#include <string>
+#include <vector>
+
 namespace costtest {
 
 inline DataItem SummaryReviewItems[] = {
@@ -32,5 +35,14 @@ struct SummaryDocument {
         Review.Data.SetDword("Object UID", 7);
     }
 };
+
+// The names of the document's future-state objects in order.
+inline std::vector<std::string> FutureNames(TQXReview &review)
+{
+    std::vector<std::string> out;
+    for (uint16_t i = 0; i < review.GetObjectCount(true); ++i)
+        out.push_back(QXToUtf8(review.GetObject(i, true)->Data.GetString("Name")));
+    return out;
+}
 
 }  // namespace costtest

@@ -26,14 +26,6 @@ std::vector<std::string> Texts(const TSummaryRow &row)
     return out;
 }
 
-std::vector<std::string> FutureNames(TQXReview &review)
-{
-    std::vector<std::string> out;
-    for (uint16_t i = 0; i < review.GetObjectCount(true); ++i)
-        out.push_back(QXToUtf8(review.GetObject(i, true)->Data.GetString("Name")));
-    return out;
-}
-
 }  // namespace
 
 TEST(SummaryListsTest, EntriesShowASummaryByPropertyType)
@@ -172,31 +164,31 @@ TEST(SummaryListsTest, TakeOversAndTheirUndo)
     AddObject(doc.Review, "SG_OBJEKTY", true, "Dům");
     AddObject(doc.Review, "SG_OSTATNI", true, "Stará studna");
     AddObject(doc.Review, "SG_OBJEKTY", true, "Garáž");
-    const std::vector<std::string> before = FutureNames(doc.Review);
+    const std::vector<std::string> before = costtest::FutureNames(doc.Review);
     TQXObject *old = doc.Review.GetObject(1, true);
 
     // replacing: the group's future objects become copies of the current ones, twice alike
     auto undo1 = TakeOverWithUndo(doc.Review, "SG_OSTATNI", true);
     auto undo2 = TakeOverWithUndo(doc.Review, "SG_OSTATNI", true);
     const std::vector<std::string> replaced{"Dům", "Garáž", "Studna", "Plot"};
-    EXPECT_EQ(FutureNames(doc.Review), replaced);
+    EXPECT_EQ(costtest::FutureNames(doc.Review), replaced);
     EXPECT_NE(doc.Review.GetObject(2, true), doc.Review.GetObject(0, false));
 
     // undo in reverse order returns the very objects, in their places; redo repeats
     auto redo2 = RestoreStateList(*doc.Review.Objects(true), *undo2);
-    EXPECT_EQ(FutureNames(doc.Review), replaced);
+    EXPECT_EQ(costtest::FutureNames(doc.Review), replaced);
     auto redo1 = RestoreStateList(*doc.Review.Objects(true), *undo1);
-    EXPECT_EQ(FutureNames(doc.Review), before);
+    EXPECT_EQ(costtest::FutureNames(doc.Review), before);
     EXPECT_EQ(doc.Review.GetObject(1, true), old);
     auto undoAgain = RestoreStateList(*doc.Review.Objects(true), *redo1);
-    EXPECT_EQ(FutureNames(doc.Review), replaced);
+    EXPECT_EQ(costtest::FutureNames(doc.Review), replaced);
     RestoreStateList(*doc.Review.Objects(true), *undoAgain);
-    EXPECT_EQ(FutureNames(doc.Review), before);
+    EXPECT_EQ(costtest::FutureNames(doc.Review), before);
 
     // appending (income, comparative, land): what is there stays
     auto append = TakeOverWithUndo(doc.Review, "SG_OSTATNI", false);
     TakeOverWithUndo(doc.Review, "SG_OSTATNI", false);
-    EXPECT_EQ(FutureNames(doc.Review),
+    EXPECT_EQ(costtest::FutureNames(doc.Review),
               (std::vector<std::string>{"Dům", "Stará studna", "Garáž", "Studna", "Plot", "Studna", "Plot"}));
     EXPECT_TRUE(append->Detached.empty());
 }

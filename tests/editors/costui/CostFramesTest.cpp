@@ -522,14 +522,6 @@ TFObjekt *OpenObjectWindowOf(TQXObject *object)
     return nullptr;
 }
 
-std::vector<std::string> FutureNames(TQXReview &review)
-{
-    std::vector<std::string> out;
-    for (uint16_t i = 0; i < review.GetObjectCount(true); ++i)
-        out.push_back(QXToUtf8(review.GetObject(i, true)->Data.GetString("Name")));
-    return out;
-}
-
 }  // namespace
 
 TEST_F(CostFramesTest, CostSummaryShowsValuesTogglesUseAndOpensObjects)
@@ -606,7 +598,7 @@ TEST_F(CostFramesTest, FutureCostSummaryTakesOverAndUndoes)
     doubles::AddObject(host.Doc.Review, "SG_OSTATNI", false, "Plot");
     doubles::AddObject(host.Doc.Review, "SG_OBJEKTY", true, "Dům");
     doubles::AddObject(host.Doc.Review, "SG_OSTATNI", true, "Stará studna");
-    const std::vector<std::string> before = FutureNames(host.Doc.Review);
+    const std::vector<std::string> before = costtest::FutureNames(host.Doc.Review);
 
     std::unique_ptr<QWidget> owned(dynamic_cast<QWidget *>(CreateBQVecnaFPage(host.Window.get(), host.Parent())));
     auto *summary = dynamic_cast<TFOceneniVecnaFFrame *>(owned.get());
@@ -619,7 +611,7 @@ TEST_F(CostFramesTest, FutureCostSummaryTakesOverAndUndoes)
     const std::vector<std::string> replaced{"Dům", "Studna", "Plot"};
     summary->Button(1)->click();
     QApplication::processEvents();
-    EXPECT_EQ(FutureNames(host.Doc.Review), replaced);
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), replaced);
     ASSERT_EQ(others->topLevelItemCount(), 3);
     EXPECT_EQ(others->topLevelItem(1)->text(1).toStdString(), "Plot");
     // the newest undo item is the take-over's, delivered to its list
@@ -632,16 +624,16 @@ TEST_F(CostFramesTest, FutureCostSummaryTakesOverAndUndoes)
 
     // F5 in the list does the same; undo twice returns the old future objects
     QTest::keyClick(others, Qt::Key_F5);
-    EXPECT_EQ(FutureNames(host.Doc.Review), replaced);
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), replaced);
     EXPECT_EQ(stack.UndoCount(), afterClick + 1);
     stack.Undo();
-    EXPECT_EQ(FutureNames(host.Doc.Review), replaced);
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), replaced);
     stack.Undo();
-    EXPECT_EQ(FutureNames(host.Doc.Review), before);
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), before);
     ASSERT_EQ(others->topLevelItemCount(), 2);
     EXPECT_EQ(others->topLevelItem(0)->text(1).toStdString(), "Stará studna");
     stack.Redo();
-    EXPECT_EQ(FutureNames(host.Doc.Review), replaced);
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), replaced);
     EXPECT_EQ(others->topLevelItemCount(), 3);
 }
 
@@ -662,7 +654,7 @@ TEST_F(CostFramesTest, OneListSummariesAppendOnlyInTheFuture)
     QTest::keyClick(land->List(0), Qt::Key_F5);
     land->Button(0)->click();
     QApplication::processEvents();
-    EXPECT_EQ(FutureNames(host.Doc.Review), (std::vector<std::string>{"Parcela", "Parcela"}));
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), (std::vector<std::string>{"Parcela", "Parcela"}));
     EXPECT_EQ(land->List(0)->topLevelItemCount(), 3);
 }
 
