@@ -21,6 +21,8 @@
 #include "RPForm.h"
 #include "Vyhlaska.h"
 
+#include <QEvent>
+
 TFBuildingCostFrame::TFBuildingCostFrame(QWidget *owner, uint8_t kind) : TFKVAMainFrame(owner), FKind(kind)
 {
     setObjectName(QStringLiteral("FBuildingCostFrame"));
@@ -34,6 +36,7 @@ TFBuildingCostFrame::TFBuildingCostFrame(QWidget *owner, uint8_t kind) : TFKVAMa
                          static_cast<QWidget *>(FVPodilFrame1)}) {
         sub->setParent(ClassificationContent);
         sub->move(4, 0);
+        sub->installEventFilter(this);
     }
     // the analytic tab belongs to the analytic wear method
     auto *selection = FOpotrebeniFrame1->QXSelection1;
@@ -49,6 +52,22 @@ uint8_t TFBuildingCostFrame::GetBuildingKind()
 {
     ElementCount = ElementCountOfKind(FKind);
     return FKind;
+}
+
+bool TFBuildingCostFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // a sub-frame that grows, shrinks, shows or hides moves the ones below it
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (watched->parent() == ClassificationContent)
+            Stack();
+        break;
+    default:
+        break;
+    }
+    return TFKVAMainFrame::eventFilter(watched, event);
 }
 
 void TFBuildingCostFrame::Stack()

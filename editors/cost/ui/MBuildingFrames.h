@@ -26,6 +26,9 @@ public:
     TFRadonFrame *FRadonFrame1;
     TFVPodilFrame *FVPodilFrame1;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Stack();
     uint8_t FKind;

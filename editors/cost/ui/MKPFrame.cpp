@@ -184,7 +184,7 @@ void TFKPFrame::Apply()
     for (QWidget *w : {static_cast<QWidget *>(CorrectionLabel), static_cast<QWidget *>(QXDoubleEdit1),
                        static_cast<QWidget *>(QXUpDown1), static_cast<QWidget *>(QXRichText1)})
         ShowIf(w, s.CorrectionControls);
-    KorekceKPPanel->resize(KorekceKPPanel->width(), s.CorrectionControls ? 114 : 50);
+    KorekceKPPanel->resize(KorekceKPPanel->width(), s.CorrectionControls ? 114 : 26);
     ShowIf(QXPanel5, s.InflationPanel);
     ShowIf(QXLabel6, s.MainObjectName);
     ShowIf(NameLabel, s.MainObjectName);

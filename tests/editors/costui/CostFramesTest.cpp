@@ -354,6 +354,11 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     EXPECT_EQ(frame->FKPFrame1->Layout.Mode, 100);
     EXPECT_TRUE(frame->FKPamatkaFrame1->isHidden());
     EXPECT_FALSE(frame->FRadonFrame1->isHidden());
+    // the justification of a Kp correction pushes the sub-frames below it down
+    frame->FKPFrame1->QXCheckBox16->SetChecked(true);
+    EXPECT_GE(frame->FRadonFrame1->y(), frame->FKPFrame1->y() + frame->FKPFrame1->height());
+    frame->FKPFrame1->QXCheckBox16->SetChecked(false);
+    EXPECT_EQ(frame->FRadonFrame1->y(), frame->FKPFrame1->y() + frame->FKPFrame1->height());
     // a new building has no lifetimes yet: no wear shown
     EXPECT_EQ(frame->FOpotrebeniFrame1->ResultLabel->text(), QStringLiteral("0,00 %"));
     window->resize(1100, 760);
