@@ -213,6 +213,10 @@ bool UpdateWearLine(TQXDataObject &line, uint8_t field)
     double percent = 0;
     if (!UpdateOpotrebeniLifetime(&line, OPOT_ELEMENT, field, percent, 0))
         return false;
+    // the sheet shows a line's wear in whole percent, rounded down
+    const uint16_t age = line.GetWord("Stari"), total = line.GetWord("Celk ziv");
+    if (field != 5 && age != 0xFFFF && total != 0xFFFF)
+        percent = total == 0 ? 100.0 : std::floor(100.0 * age / total);
     line.SetDouble("Opot", percent);
     return true;
 }

@@ -1,16 +1,12 @@
-// Method header layout, variant lists, list-item write-back and summary value texts.
+// Method header layout, variant lists and list-item write-back.
 #include "HeaderLayout.h"
 
 #include "Cp1250.h"
 #include "Posudek.h"
 #include "QXConsistList.h"
 #include "QXDataObject.h"
-#include "QXFormat.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
-#include "QuickValues.h"
-
-#include <cmath>
 
 void PlaceVariantLine(bool methodLine, const THeaderGeometry &g, int &labelLeft, int &selectionLeft)
 {
@@ -112,48 +108,4 @@ void WriteMultiItem(TQXDataObject &element, const TQXString &name, const TMultiI
     element.SetString("Name", name);
     element.SetDouble("Cena", result.Price);
     element.SetInt8("Status", result.Status);
-}
-
-TQXString SummaryValueText(TQXMethod *method)
-{
-    if (!method || !method->Variant)
-        return "0,00 Kč"_cz;
-    TQXConsistList list;
-    method->IsConsistent(list);
-    if (list.IsError() || !method->Variant->Calculate)
-        return "0,00 Kč"_cz;
-    TQuickValues scratch;
-    TQXDataClassObject discard;
-    const double value = method->Variant->Calculate(method, scratch, &discard);
-    TQXString text = std::isfinite(value) ? FormatGeneral(value, 15) : TQXString("0");
-    for (uint32_t i = 0; i < text.Length(); ++i)
-        if (text[i] == '.')
-            text[i] = ',';
-    text += " Kč"_cz;
-    return text;
-}
-
-TQXString SummaryPartText(TQXReview *review, uint32_t partIndex)
-{
-    return review ? review->GetPartName(partIndex) : TQXString();
-}
-
-std::vector<TQXObject *> TakeOverFutureObjects(TQXReview &review, const char *groupCode)
-{
-    std::vector<TQXObject *> removed;
-    TQXList *future = review.Objects(true);
-    TQXList *current = review.Objects(false);
-    const auto inGroup = [&](TQXObject *o) { return o && o->Section && o->Section->GroupCode == groupCode; };
-    for (uint16_t i = 0; future && i < future->GetSize();) {
-        auto *o = dynamic_cast<TQXObject *>(future->GetItem(i));
-        if (inGroup(o)) {
-            removed.push_back(dynamic_cast<TQXObject *>(future->Extract(i)));
-            continue;
-        }
-        ++i;
-    }
-    for (uint16_t i = 0; current && future && i < current->GetSize(); ++i)
-        if (auto *o = dynamic_cast<TQXObject *>(current->GetItem(i)); inGroup(o))
-            future->Insert(new TQXObject(*o));
-    return removed;
 }

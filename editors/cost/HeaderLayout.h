@@ -1,6 +1,6 @@
 // The method header of a valued object's editor: which lines it shows for a method and where
 // the variant line stands; the variant list the hosts offer; what the object window of a list
-// item writes back; the value texts of the summary lists.
+// item writes back.
 #pragma once
 
 #include "QXString.h"
@@ -59,13 +59,3 @@ struct TMultiItemResult {
 };
 TMultiItemResult MultiItemResult(TQXObject *object, const TQXConsistList &list);
 void WriteMultiItem(TQXDataObject &element, const TQXString &name, const TMultiItemResult &result);
-
-// A summary list's value cell of a method: "0,00 Kč" when its check reports an error, else its
-// computed value in the general number format with " Kč".
-TQXString SummaryValueText(TQXMethod *method);
-// The part column's text of an object.
-TQXString SummaryPartText(TQXReview *review, uint32_t partIndex);
-
-// Future-state take-over: the group's future objects are replaced by copies of the current
-// ones. Returns the removed objects (owned by the caller, e.g. for undo).
-std::vector<TQXObject *> TakeOverFutureObjects(TQXReview &review, const char *groupCode);

@@ -584,6 +584,16 @@ void AddExtraConstruction(TQXDataObject &data, TQXDataObject *line)
     }
 }
 
+bool ApplyExtraConstructionPrice(TQXDataObject &line, TQXMethod *method)
+{
+    if (!line.GetBool("Přepočíst podíl"_cz))
+        return false;
+    const double share = GetPriceShareOfUnitPrice(method, line.GetDouble("Cena konstrukce"));
+    line.SetDouble("K4", share);
+    line.SetDouble("ZP", share);
+    return true;
+}
+
 void DeleteExtraConstruction(TQXDataObject &data, uint16_t row)
 {
     TQXList *equipment = Vybaveni(data);

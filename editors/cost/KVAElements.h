@@ -10,6 +10,7 @@
 #include <vector>
 
 class TQXDataObject;
+class TQXMethod;
 class TQXList;
 
 // Kind codes of the building cost frames.
@@ -95,6 +96,9 @@ bool EquipmentLineDeleted(TQXDataObject &data, TQXDataObject &removed, uint8_t w
 
 // Appends the edited extra construction (owned by the list afterwards) and its wear line.
 void AddExtraConstruction(TQXDataObject &data, TQXDataObject *line);
+// With "Přepočíst podíl" set, the line's "Cena konstrukce" as a share of the method's unit
+// price goes into "ZP" and "K4" (0 without a method); true when it did.
+bool ApplyExtraConstructionPrice(TQXDataObject &line, TQXMethod *method);
 // Removes construction k of the line at row with its wear lines; later extras move down.
 void DeleteExtraConstruction(TQXDataObject &data, uint16_t row);
 

@@ -126,3 +126,22 @@ int OpotrebeniFieldMethod(int offerMode, uint8_t decreeByte, TQXDataObject &reco
         return -1;
     }
 }
+
+bool OpotrebeniPercent(TQXDataObject &record, uint8_t method, uint8_t field, double &percent, int32_t year)
+{
+    if (!UpdateOpotrebeniLifetime(&record, method, field, percent, year))
+        return false;
+    constexpr uint16_t none = 0xFFFF;
+    switch (method) {
+    case OPOT_LINEAR:
+    case OPOT_LINEAR_80:
+    case OPOT_LINEAR_85:
+    case OPOT_SEMIQUADRATIC:
+    case OPOT_QUADRATIC:
+        return record.GetWord("Stari") != none && record.GetWord("Celkova zivotnost") != none;
+    case OPOT_CUBIC:
+        return record.GetWord("Stari") != none && record.GetWord("Dalsi zivotnost") != none;
+    default:
+        return true;
+    }
+}

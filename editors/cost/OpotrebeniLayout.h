@@ -39,3 +39,8 @@ class TQXDataObject;
 // The method of a lifetime edit of the wear record (field 0 age, 1 remaining, 2 total, 6 year
 // of construction); -1: nothing is computed.
 int OpotrebeniFieldMethod(int offerMode, uint8_t decreeByte, TQXDataObject &record, uint8_t field);
+
+// The percentage of a method after a lifetime edit (field 255: none) as the frame shows it:
+// false (nothing computed) when the lifetimes it needs lack a value, so that an empty record
+// does not show the worn-out cap of the linear methods.
+bool OpotrebeniPercent(TQXDataObject &record, uint8_t method, uint8_t field, double &percent, int32_t year);

@@ -5,6 +5,9 @@
 #include "CostUi.h"
 #include "KVAElements.h"
 #include "MKPFrame.h"
+#include "MObjekt.h"
+#include "MObjekt4Multi.h"
+#include "MPosudek.h"
 #include "MKPamatkaFrame.h"
 #include "MKindFrames.h"
 #include "MOpotrebeniFrame.h"
@@ -19,6 +22,8 @@
 #include "RPForm.h"
 #include "Vyhlaska.h"
 
+#include <QEvent>
+
 TFBuildingCostFrame::TFBuildingCostFrame(QWidget *owner, uint8_t kind) : TFKVAMainFrame(owner), FKind(kind)
 {
     setObjectName(QStringLiteral("FBuildingCostFrame"));
@@ -32,6 +37,7 @@ TFBuildingCostFrame::TFBuildingCostFrame(QWidget *owner, uint8_t kind) : TFKVAMa
                          static_cast<QWidget *>(FVPodilFrame1)}) {
         sub->setParent(ClassificationContent);
         sub->move(4, 0);
+        sub->installEventFilter(this);
     }
     // the analytic tab belongs to the analytic wear method
     auto *selection = FOpotrebeniFrame1->QXSelection1;
@@ -47,6 +53,22 @@ uint8_t TFBuildingCostFrame::GetBuildingKind()
 {
     ElementCount = ElementCountOfKind(FKind);
     return FKind;
+}
+
+bool TFBuildingCostFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // a sub-frame that grows, shrinks, shows or hides moves the ones below it
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (watched->parent() == ClassificationContent)
+            Stack();
+        break;
+    default:
+        break;
+    }
+    return TFKVAMainFrame::eventFilter(watched, event);
 }
 
 void TFBuildingCostFrame::Stack()
@@ -93,8 +115,44 @@ template <uint8_t K> TQXComponent *CreateKind(TQXMethod *method, TQXComponent *o
 
 }  // namespace
 
+namespace {
+
+// The decree walk's view of the program's windows: a document window gives its document, an
+// object window its method (and its object's document); plain widgets between components
+// (tab pages, scroll viewports) are stepped over.
+TVyhlaskaWindowInfo DescribeVyhlaskaWindow(TQXComponent *component)
+{
+    TVyhlaskaWindowInfo info;
+    auto *widget = dynamic_cast<QWidget *>(component);
+    if (!widget)
+        return info;
+    if (auto *document = dynamic_cast<TFPosudek *>(widget)) {
+        info.Kind = TVyhlaskaWindowInfo::DocumentWindow;
+        info.Review = document->Review();
+        return info;
+    }
+    if (auto *single = dynamic_cast<TFObjekt *>(widget)) {
+        info.Kind = TVyhlaskaWindowInfo::ObjectWindow;
+        info.Method = single->GetMethod();
+        info.Review = single->Object() ? single->Object()->Review : nullptr;
+        return info;
+    }
+    if (auto *multi = dynamic_cast<TFObjekt4Multi *>(widget)) {
+        info.Kind = TVyhlaskaWindowInfo::ObjectWindow;
+        info.Method = multi->GetMethod();
+        info.Review = multi->Object() ? multi->Object()->Review : nullptr;
+        return info;
+    }
+    for (QWidget *w = widget->parentWidget(); w && !info.Parent; w = w->parentWidget())
+        info.Parent = dynamic_cast<TQXComponent *>(w);
+    return info;
+}
+
+}  // namespace
+
 void RegisterCostFrames()
 {
+    SetVyhlaskaWindowProc(&DescribeVyhlaskaWindow);
     struct Entry {
         const char *id;
         TCreateFrameProc create;

@@ -26,6 +26,9 @@ public:
     TFRadonFrame *FRadonFrame1;
     TFVPodilFrame *FVPodilFrame1;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Stack();
     uint8_t FKind;
@@ -34,5 +37,6 @@ private:
 // The frame creator of a building variant: the method's decree index to the owner, then the
 // frame of the kind (null for a kind code without a frame).
 TQXComponent *CreateBuildingCostFrame(TQXMethod *method, TQXComponent *owner, uint8_t kind);
-// Sets CreateFrame of every registered building variant; safe to call more than once.
+// Sets CreateFrame of every registered building variant and lets the decree index of a
+// control follow its windows; safe to call more than once.
 void RegisterCostFrames();

@@ -11,6 +11,7 @@
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXUpDown.h"
 #include "ValmeroMain.h"
@@ -83,6 +84,9 @@ TFKPFrame::TFKPFrame(QWidget *owner)
     QXUpDown1->setObjectName(QStringLiteral("QXUpDown1"));
     QXUpDown1->setGeometry(220, 26, 16, 20);
     QXUpDown1->SetAssociate(QXDoubleEdit1);
+    QXRichText1 = new TQXRichText(KorekceKPPanel, "Zduvodneni");
+    QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
+    QXRichText1->setGeometry(8, 50, 584, 60);
 
     CostLabel(QXPanel5, "Koeficient inflace Ki:", 8, 3);
     QXSelection2 = new TQXSelection(QXPanel5, "Sel Ki");
@@ -178,8 +182,9 @@ void TFKPFrame::Apply()
     ShowIf(KindBoxes[12], s.BytyBox);
     ShowIf(KorekceKPPanel, s.CorrectionPanel);
     for (QWidget *w : {static_cast<QWidget *>(CorrectionLabel), static_cast<QWidget *>(QXDoubleEdit1),
-                       static_cast<QWidget *>(QXUpDown1)})
+                       static_cast<QWidget *>(QXUpDown1), static_cast<QWidget *>(QXRichText1)})
         ShowIf(w, s.CorrectionControls);
+    KorekceKPPanel->resize(KorekceKPPanel->width(), s.CorrectionControls ? 114 : 26);
     ShowIf(QXPanel5, s.InflationPanel);
     ShowIf(QXLabel6, s.MainObjectName);
     ShowIf(NameLabel, s.MainObjectName);

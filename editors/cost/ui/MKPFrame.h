@@ -11,6 +11,7 @@ class QLabel;
 class TQXCheckBox;
 class TQXDoubleEdit;
 class TQXPanel;
+class TQXRichText;
 class TQXSelection;
 class TQXUpDown;
 class TQXMethod;
@@ -31,6 +32,7 @@ public:
     TQXSelection *QXSelection1, *QXSelection2;
     TQXDoubleEdit *QXDoubleEdit1, *QXDoubleEdit2;
     TQXUpDown *QXUpDown1;
+    TQXRichText *QXRichText1;
 
 private:
     TKPInputs Inputs();

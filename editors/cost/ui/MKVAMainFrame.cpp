@@ -22,10 +22,16 @@
 #include "QXQt.h"
 #include "QXStringEdit.h"
 #include "KatastrData.h"
+#include "Konstrukce.h"
+#include "QXDataClass.h"
+#include "MVlozKonstr.h"
+#include "QXRichText.h"
+#include "RPFrame.h"
 #include "Vyhlaska.h"
 
 #include <QApplication>
 #include <QTableWidgetItem>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -60,6 +66,19 @@ QString IconText(int8_t icon)
     }
 }
 
+// The "Popis" tab edits the valued object's data (the frame's second data object), not the
+// method's input.
+class TObjectDataFrame : public TQXFrame {
+public:
+    using TQXFrame::TQXFrame;
+    void Loaded() override
+    {
+        TQXFrame::Loaded();
+        if (ExtraData)
+            Data = static_cast<TQXDataObject *>(ExtraData);
+    }
+};
+
 }  // namespace
 
 TFKVAMainFrame::TFKVAMainFrame(QWidget *owner) : TQXMainFrame(owner)
@@ -80,6 +99,14 @@ TFKVAMainFrame::TFKVAMainFrame(QWidget *owner) : TQXMainFrame(owner)
     auto *wear = new QWidget;
     BuildWearTab(wear);
     QXPageControl1->addTab(wear, ToQString("Analytická metoda opotřebení"_cz));
+    auto *description = new TObjectDataFrame(this);
+    description->setObjectName(QStringLiteral("FTextEditorFrame1"));
+    DescriptionText = new TQXRichText(description, "Description");
+    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
+    auto *layout = new QVBoxLayout(description);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(DescriptionText);
+    QXPageControl1->addTab(description, ToQString("Popis"));
 }
 
 void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)
@@ -161,6 +188,8 @@ void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)
     DelConstButton->setGeometry(276, 408, 130, 24);
     DelConstButton->hide();
     DelConstButton->OnClick = [this](TQXButton *) { DelConstButtonClick(); };
+    AddConstButton->OnClick = [this](TQXButton *) { AddConstButtonClick(); };
+    EditConstButton->OnClick = [this](TQXButton *) { EditConstButtonClick(); };
     ResetButton->setGeometry(420, 408, 300, 24);
     ResetButton->show();
     ResetButton->OnClick = [this](TQXButton *) { ResetButtonClick(); };
@@ -477,6 +506,35 @@ void TFKVAMainFrame::QXGroupBox1ChangeData(int64_t value, bool fromLoad)
     WearShareMode = static_cast<uint8_t>(value);
     AMOGrid1->GetData();
     FillWearCells();
+}
+
+void TFKVAMainFrame::AddConstButtonClick()
+{
+    TQXDataObject *data = GetData();
+    if (!data)
+        return;
+    std::unique_ptr<TQXDataObject> line(TQXDataClassObject::CreateDCO(GetVybaveniItemClass()));
+    if (!EditExtraConstruction(line.get(), FindHostMethod(this)))
+        return;
+    AddExtraConstruction(*data, line.release());
+    ReloadSheets();
+    DataChanged();
+}
+
+void TFKVAMainFrame::EditConstButtonClick()
+{
+    const int row = VSGrid1->currentRow();
+    TQXDataObject *line = GetData() && row >= 0 ? ListElement(GetData()->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
+    if (!line)
+        return;
+    // the dialog works on a copy, so that "Zrušit" leaves the line as it was
+    TQXDataClassObject copy(GetVybaveniItemClass());
+    copy.Assign(line);
+    if (!EditExtraConstruction(&copy, FindHostMethod(this)))
+        return;
+    line->Assign(&copy);
+    VSGrid1->GetData();
+    DataChanged();
 }
 
 void TFKVAMainFrame::DelConstButtonClick()

@@ -13,6 +13,7 @@ class TQXGrid;
 class TQXGroupBox;
 class TQXIntEdit;
 class TQXMemo;
+class TQXRichText;
 class TQXPageControl;
 class TQXScrollBox;
 
@@ -45,11 +46,15 @@ public:
     QLabel *AMOPopisLabel;
     TQXGroupBox *QXGroupBox1;
     TQXIntEdit *QXIntEdit1;
+    // "Popis": the valued object's "Description".
+    TQXRichText *DescriptionText;
 
     void VSGrid1DataChanged(int32_t col, int32_t row);
     void VSGrid1SelectCell(int32_t row);
     void AMOGrid1DataChanged(int32_t col, int32_t row);
     void QXGroupBox1ChangeData(int64_t value, bool fromLoad);
+    void AddConstButtonClick();
+    void EditConstButtonClick();
     void DelConstButtonClick();
     void ResetButtonClick();
 

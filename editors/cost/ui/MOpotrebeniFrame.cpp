@@ -155,11 +155,11 @@ void TFOpotrebeniFrame::QXSelection1ChangeData(int64_t value, bool)
     double percent = 0;
     bool computed = false;
     if (a.Estimate8) {
-        computed = UpdateOpotrebeniLifetime(record, OPOT_ESTIMATE, 255, percent, 0);
+        computed = OpotrebeniPercent(*record, OPOT_ESTIMATE, 255, percent, 0);
     } else if (a.Method >= 0) {
         record->SetByte("Opotrebeni met", static_cast<uint8_t>(a.Method));
         if (a.Compute)
-            computed = UpdateOpotrebeniLifetime(record, static_cast<uint8_t>(a.Method), 255, percent, 0);
+            computed = OpotrebeniPercent(*record, static_cast<uint8_t>(a.Method), 255, percent, 0);
     }
     ShowPercent(computed, percent);
 }
@@ -174,7 +174,7 @@ void TFOpotrebeniFrame::FieldChanged(uint8_t field)
         return;
     const int32_t year = field == 0 || field == 6 ? CostValuationYear(this) : 0;
     double percent = 0;
-    const bool computed = UpdateOpotrebeniLifetime(record, static_cast<uint8_t>(method), field, percent, year);
+    const bool computed = OpotrebeniPercent(*record, static_cast<uint8_t>(method), field, percent, year);
     if (OfferMode == 5 || OfferMode == 6) {
         QXIntEdit1->ReloadValue();
     } else {

@@ -4,18 +4,20 @@
 #include "Cp1250.h"
 #include "QXCheckBox.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 
 TFRadonFrame::TFRadonFrame(QWidget *owner)
-    : TQXFrame(owner), QXCheckBox1(new TQXCheckBox(this, "Is radon"))
+    : TQXFrame(owner), QXCheckBox1(new TQXCheckBox(this, "Is radon")), QXRichText1(new TQXRichText(this, "Popis"))
 {
     setObjectName(QStringLiteral("FRadonFrame1"));
     Hint = "Radon";
-    resize(560, 26);
+    resize(560, 92);
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setText(ToQString("Výskyt radonu ve stavbě"_cz));
     QXCheckBox1->setGeometry(8, 2, 250, 20);
-    // the description ("Popis") waits for the rich-text editor to join the program
-    QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool, bool) { resize(width(), height() + 1); };
+    QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
+    QXRichText1->Text().SetDefaultFont("Arial", 9);
+    QXRichText1->setGeometry(8, 26, 544, 62);
 }
 
 void TFRadonFrame::UpdateFrame(int32_t mode, int32_t)

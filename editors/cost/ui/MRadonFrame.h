@@ -4,6 +4,7 @@
 #include "RPFrame.h"
 
 class TQXCheckBox;
+class TQXRichText;
 
 class TFRadonFrame : public TQXFrame {
     Q_OBJECT
@@ -14,4 +15,5 @@ public:
 
     int Mode = 0;
     TQXCheckBox *QXCheckBox1;
+    TQXRichText *QXRichText1;
 };

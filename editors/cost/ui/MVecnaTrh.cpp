@@ -8,6 +8,7 @@
 #include "MMainWindow.h"
 #include "MObjekt.h"
 #include "MObjekt4Multi.h"
+#include "MOceneniFrames.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
@@ -279,6 +280,9 @@ template <class Page> TQXComponent *CreateCostPage(TQXComponent *owner, TQXCompo
 {
     auto *parentWidget = dynamic_cast<QWidget *>(parent);
     TQXReview *review = CostOwnerReview(parentWidget);
+    const TValuationEntry entry = future ? TValuationEntry::VecnaF : TValuationEntry::Vecna;
+    if (review && SummaryForEntry(entry, DocumentPropertyType(review), review->IsPartitioned()) != TSummaryKind::None)
+        return future ? CreateOceneniVecnaFFrame(owner, parent) : CreateOceneniVecnaFrame(owner, parent);
     TQXForm *form = OwnerForm(dynamic_cast<QWidget *>(owner));
     if (!review || !form)
         return nullptr;

@@ -114,6 +114,25 @@ TEST(AnalytWearTest, EditedFieldCompletesTheLine)
     EXPECT_DOUBLE_EQ(other->GetDouble("Opot"), 7.0);
 }
 
+TEST(AnalytWearTest, LineWearIsRoundedDown)
+{
+    auto data = Building();
+    TQXDataObject *line = Wear(*data, 0);
+    struct Case {
+        uint16_t age, total;
+        int column;
+        double wear;
+    };
+    // 100 x 2 / 3 = 66.67 and 100 x 1 / 7 = 14.29 show as whole percent below
+    for (const Case c : {Case{2, 3, 6, 66.0}, Case{1, 7, 8, 14.0}, Case{0, 0, 8, 100.0}, Case{30, 40, 7, 75.0}}) {
+        line->SetWord("Stari", c.age);
+        line->SetWord("Celk ziv", c.total);
+        line->SetWord("Ziv", static_cast<uint16_t>(c.total - c.age));
+        ASSERT_TRUE(UpdateWearLine(*line, WearFieldOfColumn(c.column))) << c.age << "/" << c.total;
+        EXPECT_DOUBLE_EQ(line->GetDouble("Opot"), c.wear) << c.age << "/" << c.total;
+    }
+}
+
 TEST(AnalytWearTest, InitialAgeMustBeAnInteger)
 {
     auto data = Building();

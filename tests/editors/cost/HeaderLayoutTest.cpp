@@ -1,5 +1,4 @@
-// The method header's lines, the offered variants, the list items' write-back and the
-// summary lists' value texts and future-state take-over.
+// The method header's lines, the offered variants and the list items' write-back.
 #include "HeaderLayout.h"
 
 #include "../../model/ModelDoubles.h"
@@ -99,7 +98,6 @@ TEST(HeaderLayoutTest, PartListAddsAllPartsOnlyWhenAsked)
     ASSERT_EQ(income.Size(), 4u);
     EXPECT_EQ(income[2].id, 0xABCD);
     EXPECT_EQ(QXToUtf8(TQXString(income[2].text)), "Pro všechny části");
-    EXPECT_EQ(QXToUtf8(SummaryPartText(&d.Review, 0xABCD)), "pro všechny části");
 }
 
 TEST(HeaderLayoutTest, ListItemResultByCheck)
@@ -129,34 +127,4 @@ TEST(HeaderLayoutTest, ListItemResultByCheck)
     EXPECT_EQ(QXToUtf8(element.GetString("Name")), "Sklep");
     EXPECT_DOUBLE_EQ(element.GetDouble("Cena"), 250.5);
     EXPECT_EQ(element.GetInt8("Status"), -1);
-}
-
-TEST(HeaderLayoutTest, SummaryValueIsZeroOnAnError)
-{
-    Document d;
-    TQXObject *object = AddObject(d.Review, "SG_OSTATNI");
-    TQXMethod *method = object->GetMethod(0);
-    method->Data.SetDouble("Cena", 1234.5);
-    EXPECT_EQ(QXToUtf8(SummaryValueText(method)), "1234,5 Kč");
-    method->Data.SetDouble("Cena", -1.0);  // the doubles' check refuses a negative price
-    EXPECT_EQ(QXToUtf8(SummaryValueText(method)), "0,00 Kč");
-}
-
-TEST(HeaderLayoutTest, FutureTakeOverReplacesTheGroup)
-{
-    Document d;
-    AddObject(d.Review, "SG_OSTATNI", false, "Studna");
-    AddObject(d.Review, "SG_OSTATNI", false, "Plot");
-    AddObject(d.Review, "SG_OBJEKTY", true, "Dům");
-    AddObject(d.Review, "SG_OSTATNI", true, "Stará studna");
-    for (int round = 0; round < 2; ++round) {
-        std::vector<TQXObject *> removed = TakeOverFutureObjects(d.Review, "SG_OSTATNI");
-        EXPECT_EQ(removed.size(), round == 0 ? 1u : 2u);
-        for (TQXObject *o : removed)
-            delete o;
-        ASSERT_EQ(d.Review.GetObjectCount(true), 3);
-        EXPECT_EQ(QXToUtf8(d.Review.GetObject(0, true)->Data.GetString("Name")), "Dům");
-        EXPECT_EQ(QXToUtf8(d.Review.GetObject(1, true)->Data.GetString("Name")), "Studna");
-        EXPECT_EQ(QXToUtf8(d.Review.GetObject(2, true)->Data.GetString("Name")), "Plot");
-    }
 }

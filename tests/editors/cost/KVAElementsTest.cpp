@@ -2,6 +2,7 @@
 #include "CostTestSupport.h"
 
 #include "BudovyHalyTables.h"
+#include "Konstrukce.h"
 #include "QXException.h"
 
 #include <cmath>
@@ -234,6 +235,22 @@ TEST(KVAElementsTest, ExtraConstructionIsAppendedWithItsWearLine)
     EXPECT_EQ(wear->GetByte("Typ"), 4);
     EXPECT_DOUBLE_EQ(wear->GetDouble("OP"), 1.5);
     EXPECT_EQ(QXToUtf8(wear->GetString("Nazev konstrukce")), "27. Sklep");
+}
+
+TEST(KVAElementsTest, PriceGivesTheShareOnlyWhenAsked)
+{
+    costtest::LoadRules();
+    TQXDataClassObject line(GetVybaveniItemClass());
+    line.SetDouble("ZP", 4.0);
+    line.SetDouble("K4", 4.0);
+    line.SetDouble("Cena konstrukce", 50000.0);
+    EXPECT_FALSE(ApplyExtraConstructionPrice(line, nullptr));
+    EXPECT_DOUBLE_EQ(line.GetDouble("ZP"), 4.0);
+    // without a method to price against, the share is 0 in both items
+    line.SetBool("Přepočíst podíl"_cz, true);
+    EXPECT_TRUE(ApplyExtraConstructionPrice(line, nullptr));
+    EXPECT_DOUBLE_EQ(line.GetDouble("ZP"), 0.0);
+    EXPECT_DOUBLE_EQ(line.GetDouble("K4"), 0.0);
 }
 
 TEST(KVAElementsTest, IconsOfUnitElementsByEdition)

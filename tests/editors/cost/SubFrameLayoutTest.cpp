@@ -82,6 +82,32 @@ TEST(OpotrebeniLayoutTest, FieldEditsComputeByVariant)
     EXPECT_EQ(record.GetWord("Stari"), 0);
 }
 
+TEST(OpotrebeniLayoutTest, EmptyRecordShowsNoPercent)
+{
+    LoadRules();
+    TQXDataClassObject record(GetOpotrebeniBaseClass());
+    constexpr uint16_t none = 0xFFFF;
+    struct Case {
+        uint8_t method;
+        uint16_t age, remaining, total;
+        bool computed;
+        double percent;
+    };
+    // a new building has no lifetimes: no 85 % from the capped linear method
+    for (const Case c : {Case{OPOT_LINEAR_85, none, none, none, false, 0}, Case{OPOT_LINEAR_85, 20, none, none, false, 0},
+                         Case{OPOT_LINEAR_85, 20, 60, 80, true, 25}, Case{OPOT_LINEAR_85, 90, 0, 90, true, 85},
+                         Case{OPOT_QUADRATIC, none, 10, 50, false, 0}, Case{OPOT_CUBIC, 40, none, 100, false, 0},
+                         Case{OPOT_LINEAR, 10, 30, 40, true, 25}}) {
+        record.SetWord("Stari", c.age);
+        record.SetWord("Dalsi zivotnost", c.remaining);
+        record.SetWord("Celkova zivotnost", c.total);
+        double percent = 0;
+        EXPECT_EQ(OpotrebeniPercent(record, c.method, 255, percent, 0), c.computed) << int(c.method) << "/" << c.age;
+        if (c.computed)
+            EXPECT_DOUBLE_EQ(percent, c.percent) << int(c.method) << "/" << c.age;
+    }
+}
+
 TEST(KPLayoutTest, PanelsByModeLevelAndDecree)
 {
     struct Case {

@@ -7,21 +7,27 @@
 #include "MHeaderFrame.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
+#include "MObjekt.h"
 #include "MObjekt4Multi.h"
+#include "MVlozKonstr.h"
+#include "KVAElements.h"
+#include "MOceneniFrames.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
 #include "MVPodilFrame.h"
 #include "MVecnaTrh.h"
-#include "../../model/ModelDoubles.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
 #include "QXCheckBox.h"
 #include "QXComDef.h"
 #include "QXConsistList.h"
 #include "QXDoubleEdit.h"
+#include "QXStringEdit.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDataSeq.h"
+#include "QXButton.h"
 #include "QXGrid.h"
 #include "QXIntEdit.h"
 #include "QXList.h"
@@ -30,12 +36,20 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
+#include "QXRichText.h"
+#include "QXRichTextStore.h"
+#include "WPRtfStorage.h"
+#include "QXUndoStack.h"
 #include "RPForm.h"
 #include "Rules.h"
+#include "Vyhlaska.h"
+#include "../cost/SummaryDocument.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +89,17 @@ void Shot(QWidget *w, const char *name)
     if (!folder)
         return;
     w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+// Types into a rich-text control and stores what it shows; returns the stored RTF.
+std::string TypeAndStore(TQXRichText *rich, TQXDataObject *object, const char *item, const QString &text)
+{
+    RegisterWPRichText();
+    rich->setFocus();
+    QTest::keyClicks(rich, text);
+    rich->SetData(nullptr, sopUser);
+    TQXRichTextStore *store = object ? object->GetRichText(item) : nullptr;
+    return store ? store->GetRtf() : std::string();
 }
 
 // A form holding one sub-frame bound to a building's input data.
@@ -175,6 +200,17 @@ TEST_F(CostFramesTest, CoefficientFrameFollowsTheDecreeLayout)
     h.Frame->KindBoxes[1]->SetChecked(true);
     EXPECT_EQ(h.Data->GetDword("KP.Map KP"), 1u << 2);
     Shot(h.Frame, "kp_manualne");
+
+    // the justification shows with the correction and stores into "Zduvodneni"
+    EXPECT_TRUE(h.Frame->QXRichText1->isHidden());
+    h.Frame->QXCheckBox16->SetChecked(true);
+    EXPECT_FALSE(h.Frame->QXRichText1->isHidden());
+    EXPECT_NE(TypeAndStore(h.Frame->QXRichText1, h.Data->GetDataObject("KP"), "Zduvodneni",
+                           QStringLiteral("Lokalita nad prumerem"))
+                  .find("Lokalita nad prumerem"),
+              std::string::npos);
+    h.Frame->resize(620, h.Frame->height());
+    Shot(h.Frame, "kp_korekce");
 }
 
 TEST_F(CostFramesTest, ShareRefusesNegativeAndZero)
@@ -218,6 +254,9 @@ TEST_F(CostFramesTest, RadonModeZeroHides)
     Hosted<TFRadonFrame> h("DC_BUDOVA_A_HALA");
     h.Frame->QXCheckBox1->SetChecked(true);
     EXPECT_TRUE(h.Data->GetBool("Radon.Is radon"));
+    EXPECT_NE(TypeAndStore(h.Frame->QXRichText1, h.Data->GetDataObject("Radon"), "Popis", QStringLiteral("Radon ve sklepe"))
+                  .find("Radon ve sklepe"),
+              std::string::npos);
     Shot(h.Frame, "radon");
     h.Frame->UpdateFrame(0, -1);
     EXPECT_TRUE(h.Frame->isHidden());
@@ -307,10 +346,21 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     ASSERT_TRUE(frame->AMOGrid1->item(0, 11));
     EXPECT_EQ(frame->AMOGrid1->item(0, 11)->text(), ToQString(FormatLifetimeRange(lo, hi)));
     EXPECT_FALSE(window->FHeaderFrame1->VarSelection->isHidden());
+    // a control deep in the frame finds the edition through its window; outside any: 16
+    EXPECT_EQ(GetVyhlaskaOfControl(frame->QXCheckBox1), 13);
+    TQXCheckBox loose(nullptr, "Is radon");
+    EXPECT_EQ(GetVyhlaskaOfControl(&loose), 16);
     // edition 13: the coefficient sub-frame in mode 100, the monument hidden, radon shown
     EXPECT_EQ(frame->FKPFrame1->Layout.Mode, 100);
     EXPECT_TRUE(frame->FKPamatkaFrame1->isHidden());
     EXPECT_FALSE(frame->FRadonFrame1->isHidden());
+    // the justification of a Kp correction pushes the sub-frames below it down
+    frame->FKPFrame1->QXCheckBox16->SetChecked(true);
+    EXPECT_GE(frame->FRadonFrame1->y(), frame->FKPFrame1->y() + frame->FKPFrame1->height());
+    frame->FKPFrame1->QXCheckBox16->SetChecked(false);
+    EXPECT_EQ(frame->FRadonFrame1->y(), frame->FKPFrame1->y() + frame->FKPFrame1->height());
+    // a new building has no lifetimes yet: no wear shown
+    EXPECT_EQ(frame->FOpotrebeniFrame1->ResultLabel->text(), QStringLiteral("0,00 %"));
     window->resize(1100, 760);
     Shot(window, "objekt4multi_budova");
     frame->QXPageControl1->setCurrentIndex(1);
@@ -318,6 +368,49 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     frame->QXPageControl1->setTabVisible(2, true);
     frame->QXPageControl1->setCurrentIndex(2);
     Shot(window, "budova_opotrebeni");
+    // "Přidat konstrukci": the dialog names the extra construction; "Zrušit" adds nothing
+    const auto answer = [](bool ok, const char *name, double share) {
+        QTimer::singleShot(0, [ok, name, share]() {
+            auto *dialog = dynamic_cast<TFVlozKonstr *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->windowTitle().toStdString(), "Další konstrukce");
+            const TQXString text = Utf8ToQX(name);
+            dialog->QXStringEdit1->SetData(&text, sopUser);
+            dialog->QXDoubleEdit1->SetData(&share, sopUser);
+            Shot(dialog, "dalsi_konstrukce");
+            (ok ? dialog->QXButton1 : dialog->QXButton2)->click();
+        });
+    };
+    TQXList *equipment = window->GetMethod()->Data.GetList("Vybaveni");
+    answer(false, "Nic", 1.0);
+    frame->AddConstButton->click();
+    EXPECT_EQ(equipment->GetSize(), 26);
+    answer(true, "Pergola", 2.5);
+    frame->AddConstButton->click();
+    ASSERT_EQ(equipment->GetSize(), 27);
+    TQXDataObject *pergola = ListElement(equipment, 26);
+    EXPECT_EQ(QXToUtf8(pergola->GetString("Název konstrukce"_cz)), "27. Pergola");
+    EXPECT_DOUBLE_EQ(pergola->GetDouble("K4"), 2.5);
+    EXPECT_EQ(window->GetMethod()->Data.GetList("Opotrebeni.Items")->GetSize(), 27);
+    EXPECT_EQ(frame->VSGrid1->rowCount(), 27);
+    // editing it: "Zrušit" keeps the line, "Ok" takes the change
+    frame->VSGrid1->setCurrentCell(26, 1);
+    ASSERT_FALSE(frame->EditConstButton->isHidden());
+    answer(false, "27. Altán", 9.0);
+    frame->EditConstButton->click();
+    EXPECT_DOUBLE_EQ(pergola->GetDouble("ZP"), 2.5);
+    answer(true, "27. Altán", 3.0);
+    frame->EditConstButton->click();
+    EXPECT_EQ(QXToUtf8(pergola->GetString("Název konstrukce"_cz)), "27. Altán");
+    EXPECT_DOUBLE_EQ(pergola->GetDouble("K4"), 3.0);
+
+    // "Popis" edits the object's description, not the method's input
+    ASSERT_EQ(frame->QXPageControl1->tabText(3).toStdString(), "Popis");
+    frame->QXPageControl1->setCurrentIndex(3);
+    EXPECT_NE(TypeAndStore(frame->DescriptionText, &object->Data, "Description", QStringLiteral("Sklep pod domem"))
+                  .find("Sklep pod domem"),
+              std::string::npos);
+    Shot(window, "budova_popis");
 
     // a variant change recreates the frame for the hall
     window->VarSelectionChangeData(1, false);
@@ -387,4 +480,217 @@ TEST_F(CostFramesTest, CostPageAppendsTheSectionObjectAndHostsItsFrame)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("Chyba: Nelze zobrazit výpočet objektu. ", 0), 0u) << Boxes[0];
     delete page;
+}
+
+namespace {
+
+// A bank document shown through the object window of one of its objects, which hosts the
+// pages and summaries the way the document window would.
+struct SummaryHost {
+    costtest::SummaryDocument Doc;
+    std::unique_ptr<TQXObject> Other;
+    std::unique_ptr<TFObjekt4Multi> Window;
+
+    explicit SummaryHost(uint16_t propertyType) : Doc(propertyType)
+    {
+        LoadRules();
+        Other.reset(doubles::AddObject(Doc.Review, "SG_POZEMKY", false, "Hostitel"));
+        Doc.Review.Objects()->Extract(Other.get());
+        TFObjekt4Multi::SetPendingObject(Other.get());
+        Window.reset(CreateForm<TFObjekt4Multi>());
+        Window->resize(1000, 700);
+    }
+    TQXPanel *Parent() const { return Window->QXPanel1; }
+};
+
+std::vector<std::string> RowTexts(TQXDataSeq *seq, int row)
+{
+    std::vector<std::string> out;
+    for (int c = 0; c < seq->columnCount(); ++c)
+        out.push_back(seq->topLevelItem(row)->text(c).toStdString());
+    return out;
+}
+
+std::vector<std::string> Headers(TQXDataSeq *seq)
+{
+    std::vector<std::string> out;
+    for (int c = 0; c < seq->columnCount(); ++c)
+        out.push_back(seq->headerItem()->text(c).toStdString());
+    return out;
+}
+
+TFObjekt *OpenObjectWindowOf(TQXObject *object)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = dynamic_cast<TFObjekt *>(w); window && window->Object() == object)
+            return window;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(CostFramesTest, CostSummaryShowsValuesTogglesUseAndOpensObjects)
+{
+    SummaryHost host(55);  // a commercial property
+    TQXObject *hala = doubles::AddObject(host.Doc.Review, "SG_OBJEKTY", false, "Hala A");
+    hala->GetMethod(0)->Data.SetDouble("Cena", 1234567.5);
+    hala->GetMethod(1)->Data.SetDouble("Cena", 50.0);
+    hala->GetMethod(1)->Used = false;
+    doubles::AddObject(host.Doc.Review, "SG_OSTATNI", false, "Studna")->GetMethod(0)->Data.SetDouble("Cena", -1.0);
+    doubles::AddObject(host.Doc.Review, "SG_OBJEKTY", true, "Budoucí hala");
+
+    auto *summary = dynamic_cast<TFOceneniVecnaFrame *>(CreateBQVecnaPage(host.Window.get(), host.Parent()));
+    ASSERT_TRUE(summary) << "a commercial property gets the summary instead of the page";
+    std::unique_ptr<TFOceneniVecnaFrame> owned(summary);
+    ASSERT_EQ(summary->ListCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(summary->Panel(i)->isHidden()) << i;
+    TQXDataSeq *buildings = summary->List(0);
+    EXPECT_EQ(Headers(buildings), (std::vector<std::string>{"Číslo", "Název", "Věcná hodnota", "Výnosová hodnota"}));
+    EXPECT_EQ(buildings->ColumnTick(2), -1);  // mandatory: no tick box
+    EXPECT_EQ(buildings->ColumnTick(3), 0);
+    ASSERT_EQ(buildings->topLevelItemCount(), 2);  // the current object and the last line
+    EXPECT_EQ(RowTexts(buildings, 0), (std::vector<std::string>{"1.", "Hala A", "1234567,5 Kč", " "}));
+    EXPECT_EQ(buildings->topLevelItem(1)->text(1).toStdString(), "Vložte další stavbu ...");
+    EXPECT_EQ(RowTexts(summary->List(1), 0), (std::vector<std::string>{"1.", "Studna", "0,00 Kč"}));
+    EXPECT_EQ(summary->List(2)->topLevelItemCount(), 1);
+    summary->resize(900, 500);
+    summary->show();
+    Shot(summary, "oceneni_vecna");
+
+    // the tick of the income column uses the method in every object of the list, and back
+    buildings->ColumnClicked(3);
+    EXPECT_TRUE(hala->GetMethod(1)->Used);
+    EXPECT_EQ(RowTexts(buildings, 0)[3], "50 Kč");
+    buildings->ColumnClicked(3);
+    EXPECT_FALSE(hala->GetMethod(1)->Used);
+
+    // the last line adds an object of the list's section and opens its window
+    Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(1), 1);
+    ASSERT_EQ(host.Doc.Review.GetObjectCount(), 3);
+    TQXObject *added = host.Doc.Review.GetObject(2);
+    EXPECT_EQ(added->Section, host.Doc.Review.Methodology->FindSectionByGroup("SG_OBJEKTY"));
+    ASSERT_EQ(buildings->topLevelItemCount(), 3);
+    EXPECT_EQ(buildings->RowElement(buildings->topLevelItem(1)), added);
+    QPointer<TFObjekt> window = OpenObjectWindowOf(added);
+    ASSERT_TRUE(window);
+    // what the window leaves in the object shows once it is gone
+    added->Data.SetString("Name", "Sklad"_cz);
+    added->GetMethod(0)->Data.SetDouble("Cena", 10.0);
+    delete window.data();
+    EXPECT_EQ(RowTexts(buildings, 1), (std::vector<std::string>{"2.", "Sklad", "10 Kč", "0 Kč"}));
+
+    // a developer project: the buildings list only
+    host.Doc.Review.Data.SetWord("Typ nemovitosti", 81);
+    std::unique_ptr<QWidget> developer(
+        dynamic_cast<QWidget *>(CreateBQVecnaPage(host.Window.get(), host.Parent())));
+    auto *dev = dynamic_cast<TFOceneniVecnaFrame *>(developer.get());
+    ASSERT_TRUE(dev);
+    EXPECT_FALSE(dev->Panel(0)->isHidden());
+    EXPECT_TRUE(dev->Panel(1)->isHidden());
+    EXPECT_TRUE(dev->Panel(2)->isHidden());
+}
+
+TEST_F(CostFramesTest, FutureCostSummaryTakesOverAndUndoes)
+{
+    SummaryHost host(60);
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    struct Reset {
+        ~Reset() { Globals->UndoStack = nullptr; }
+    } reset;
+    doubles::AddObject(host.Doc.Review, "SG_OSTATNI", false, "Studna");
+    doubles::AddObject(host.Doc.Review, "SG_OSTATNI", false, "Plot");
+    doubles::AddObject(host.Doc.Review, "SG_OBJEKTY", true, "Dům");
+    doubles::AddObject(host.Doc.Review, "SG_OSTATNI", true, "Stará studna");
+    const std::vector<std::string> before = costtest::FutureNames(host.Doc.Review);
+
+    std::unique_ptr<QWidget> owned(dynamic_cast<QWidget *>(CreateBQVecnaFPage(host.Window.get(), host.Parent())));
+    auto *summary = dynamic_cast<TFOceneniVecnaFFrame *>(owned.get());
+    ASSERT_TRUE(summary);
+    ASSERT_TRUE(summary->Button(1));
+    EXPECT_EQ(summary->Button(1)->text().toStdString(), "Převzít data ze stávajícho stavu");
+    TQXDataSeq *others = summary->List(1);
+    EXPECT_EQ(others->topLevelItem(0)->text(1).toStdString(), "Stará studna");
+
+    const std::vector<std::string> replaced{"Dům", "Studna", "Plot"};
+    summary->Button(1)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), replaced);
+    ASSERT_EQ(others->topLevelItemCount(), 3);
+    EXPECT_EQ(others->topLevelItem(1)->text(1).toStdString(), "Plot");
+    // the newest undo item is the take-over's, delivered to its list
+    const int afterClick = stack.UndoCount();
+    ASSERT_GE(afterClick, 1);
+    EXPECT_EQ(stack.UndoItem(afterClick - 1).Window, static_cast<TQXUndoWindow *>(others));
+    summary->resize(900, 560);
+    summary->show();
+    Shot(summary, "oceneni_vecna_budouci");
+
+    // F5 in the list does the same; undo twice returns the old future objects
+    QTest::keyClick(others, Qt::Key_F5);
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), replaced);
+    EXPECT_EQ(stack.UndoCount(), afterClick + 1);
+    stack.Undo();
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), replaced);
+    stack.Undo();
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), before);
+    ASSERT_EQ(others->topLevelItemCount(), 2);
+    EXPECT_EQ(others->topLevelItem(0)->text(1).toStdString(), "Stará studna");
+    stack.Redo();
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), replaced);
+    EXPECT_EQ(others->topLevelItemCount(), 3);
+}
+
+TEST_F(CostFramesTest, OneListSummariesAppendOnlyInTheFuture)
+{
+    SummaryHost host(60);
+    doubles::AddObject(host.Doc.Review, "SG_POZEMKY", false, "Parcela");
+    std::unique_ptr<QWidget> owned(
+        dynamic_cast<QWidget *>(CreateOceneniPozemkyTrhFrame(host.Window.get(), host.Parent())));
+    auto *land = dynamic_cast<TFOceneniPozemkyTrhFrame *>(owned.get());
+    ASSERT_TRUE(land);
+    land->AttachCurrent(&host.Doc.Review);
+    EXPECT_TRUE(land->Button(0)->isHidden());
+    QTest::keyClick(land->List(0), Qt::Key_F5);
+    EXPECT_EQ(host.Doc.Review.GetObjectCount(true), 0);
+    land->AttachFuture(&host.Doc.Review);
+    EXPECT_FALSE(land->Button(0)->isHidden());
+    QTest::keyClick(land->List(0), Qt::Key_F5);
+    land->Button(0)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(costtest::FutureNames(host.Doc.Review), (std::vector<std::string>{"Parcela", "Parcela"}));
+    EXPECT_EQ(land->List(0)->topLevelItemCount(), 3);
+}
+
+TEST_F(CostFramesTest, FarmlandOverviewShowsCurrencyImagesAndNumbersObjects)
+{
+    SummaryHost host(99);
+    TQXObject *field = doubles::AddObject(host.Doc.Review, "SG_ORNA_PUDA", false, "Pole u lesa");
+    field->GetMethod(0)->Data.SetDouble("Cena", 1234567.891);
+    doubles::AddObject(host.Doc.Review, "SG_LESY", false, "Les")->GetMethod(0)->Data.SetDouble("Cena", -5.0);
+    std::unique_ptr<QWidget> owned(dynamic_cast<QWidget *>(CreateBQOceneniZemPage(host.Window.get(), host.Parent())));
+    auto *overview = dynamic_cast<TFBQOceneniZemFrame *>(owned.get());
+    ASSERT_TRUE(overview);
+    ASSERT_EQ(overview->ListCount(), 7);
+    TQXDataSeq *arable = overview->List(0);
+    EXPECT_EQ(RowTexts(arable, 0), (std::vector<std::string>{"1.", "Pole u lesa", "1 234 568 Kč"}));
+    EXPECT_TRUE(arable->topLevelItem(0)->icon(0).isNull());
+    TQXDataSeq *forests = overview->List(5);
+    EXPECT_EQ(RowTexts(forests, 0)[2], "0,00 Kč");
+    EXPECT_FALSE(forests->topLevelItem(0)->icon(0).isNull());  // the error image
+    EXPECT_EQ(arable->ColumnTick(2), -1);
+
+    Q_EMIT arable->itemDoubleClicked(arable->topLevelItem(1), 1);
+    ASSERT_EQ(host.Doc.Review.GetObjectCount(), 3);
+    TQXObject *added = host.Doc.Review.GetObject(2);
+    EXPECT_EQ(added->Data.GetDword("UID"), 7u);
+    EXPECT_EQ(host.Doc.Review.Data.GetDword("Object UID"), 8u);
+    QPointer<TFObjekt> window = OpenObjectWindowOf(added);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle().toStdString(), "ORNA_PUDA");  // the section's caption
+    delete window.data();
+    overview->resize(900, 700);
+    overview->show();
+    Shot(overview, "oceneni_zem");
 }

@@ -1,0 +1,18 @@
+// The bank methodology's property-type groups: which pages, lists and computations a
+// document gets follows from the group of its "Typ nemovitosti".
+#pragma once
+
+#include <cstdint>
+
+// Houses, recreation, garages, apartment buildings and every code not named below.
+inline constexpr uint32_t PTG_OTHER = 0xFF000000;
+// Flats and non-residential units.
+inline constexpr uint32_t PTG_UNITS = 0xFF000001;
+inline constexpr uint32_t PTG_LAND = 0xFF000002;
+inline constexpr uint32_t PTG_COMMERCIAL = 0xFF000003;
+// Agricultural and forest land (code 99).
+inline constexpr uint32_t PTG_FARMLAND = 0xFF000004;
+// Sets of family houses or of building plots.
+inline constexpr uint32_t PTG_DEVELOPER = 0xFF000005;
+
+uint32_t GetPropertyTypeGroup(uint32_t code);
