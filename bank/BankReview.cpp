@@ -13,6 +13,7 @@
 #include "Vyhlaska.h"
 #include "VynosTrh.h"
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -196,6 +197,9 @@ TQXMReview *BuildReview()
         }
         review->InterfaceItems.push_back(page);
     }
+    // The default objects hold objects of classes that other modules keep as statics; those
+    // are gone before the registry's own destructor runs, so the registry is emptied first.
+    std::atexit([] { TQXRegReviewHierarchy::Clear(); });
     return review;
 }
 

@@ -8,6 +8,7 @@
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "PropertyTypes.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXExpression.h"
@@ -501,12 +502,6 @@ double SumOfNumbers(TQXList *rows, const char *item)
                 sum += x;
         }
     return sum;
-}
-
-// Property types of commercial objects, which may have larger minor buildings.
-bool IsCommercialPropertyType(uint32_t type)
-{
-    return (type >= 50 && type <= 72) || type == 150;
 }
 
 uint32_t PropertyType(TQXMethod *method)

@@ -16,3 +16,5 @@ inline constexpr uint32_t PTG_FARMLAND = 0xFF000004;
 inline constexpr uint32_t PTG_DEVELOPER = 0xFF000005;
 
 uint32_t GetPropertyTypeGroup(uint32_t code);
+// The commercial property types (50 to 72 and 150).
+inline bool IsCommercialPropertyType(uint32_t code) { return GetPropertyTypeGroup(code) == PTG_COMMERCIAL; }

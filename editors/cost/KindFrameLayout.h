@@ -3,6 +3,8 @@
 // type, the take-over source and the description category. The frames apply it.
 #pragma once
 
+#include "PropertyTypes.h"
+
 #include "SelItems.h"
 
 #include <cstdint>
@@ -154,6 +156,5 @@ TQXMethodDesc *AccessoryDescriptor(uint8_t kind, uint8_t D, int list);
 // owned by the list element (DC_MULTI_ITEM) from now on.
 TQXObject *NewListObject(TQXDataObject &element, TQXReview *review, TQXMethodDesc *descriptor);
 
-// The commercial property types (50 to 72 and 150): the additional data count floors without
-// rooms as non-residential and hide the house type.
-inline bool IsCommercialPropertyType(uint32_t type) { return (type >= 50 && type <= 72) || type == 150; }
+// The additional data of a commercial property type (`IsCommercialPropertyType`) count floors
+// without rooms as non-residential and hide the house type.

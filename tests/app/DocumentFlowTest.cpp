@@ -297,9 +297,22 @@ TEST_F(DocumentFlowTest, NewDocumentDialogCorrectsNamesAndRefusesBadFolders)
     ASSERT_TRUE(ActivePosudek());
     EXPECT_EQ(QXToUtf8(ActivePosudek()->Review()->FileName), Docs() + "a-b.pos");
 
-    // an empty name keeps the dialog; a folder that does not exist ends the command
+    // the proposed folder is made on first use
+    GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", (Docs() + "nova/").c_str());
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->NameEdit()->setText(QStringLiteral("prvni"));
+        dialog->OKButtonClick();
+    });
+    Window->NewBQ();
+    ASSERT_TRUE(ActivePosudek());
+    EXPECT_EQ(QXToUtf8(ActivePosudek()->Review()->FileName), Docs() + "nova/prvni.pos");
+    const int documents = Status().GetDocumentCount();
+
+    // an empty name keeps the dialog; a folder that cannot be made ends the command
     Boxes.clear();
-    GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", (Docs() + "chybi").c_str());
+    GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", (Docs() + "chybi/hloubeji").c_str());
     QTimer::singleShot(0, [] {
         auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
@@ -311,7 +324,7 @@ TEST_F(DocumentFlowTest, NewDocumentDialogCorrectsNamesAndRefusesBadFolders)
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].Text, "Musí být vyplněn název souboru.");
     EXPECT_EQ(Boxes[1].Text, "Neplatná cesta souboru!");
-    EXPECT_EQ(Status().GetDocumentCount(), 1);
+    EXPECT_EQ(Status().GetDocumentCount(), documents);
 }
 
 TEST_F(DocumentFlowTest, ClosingTheMainWindowAsksOnceForAllAppraisals)

@@ -4,6 +4,8 @@
 #include "QXWinControl.h"
 #include "RPForm.h"
 
+#include <QPointer>
+
 #include <vector>
 
 namespace
@@ -73,8 +75,12 @@ void *TQXCustomFrame::GetParentData()
 
 void TQXCustomFrame::ReloadControls()
 {
-    for (QObject *object : findChildren<QObject *>()) {
-        if (QXOwner(object) != this)
+    // a nested frame's reload may rebuild its children, which were in this list too
+    const QList<QObject *> children = findChildren<QObject *>();
+    std::vector<QPointer<QObject>> alive(children.begin(), children.end());
+    for (const QPointer<QObject> &guard : alive) {
+        QObject *object = guard.data();
+        if (!object || QXOwner(object) != this)
             continue;
         if (auto *frame = dynamic_cast<TQXCustomFrame *>(object))
             frame->ReloadControls();

@@ -405,8 +405,12 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     EXPECT_DOUBLE_EQ(pergola->GetDouble("K4"), 3.0);
 
     // "Popis" edits the object's description, not the method's input
-    ASSERT_EQ(frame->QXPageControl1->tabText(3).toStdString(), "Popis");
-    frame->QXPageControl1->setCurrentIndex(3);
+    int popis = -1;
+    for (int i = 0; i < frame->QXPageControl1->count(); ++i)
+        if (frame->QXPageControl1->tabText(i) == QStringLiteral("Popis"))
+            popis = i;
+    ASSERT_GE(popis, 0);
+    frame->QXPageControl1->setCurrentIndex(popis);
     EXPECT_NE(TypeAndStore(frame->DescriptionText, &object->Data, "Description", QStringLiteral("Sklep pod domem"))
                   .find("Sklep pod domem"),
               std::string::npos);
