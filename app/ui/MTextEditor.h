@@ -19,6 +19,7 @@ public:
     TQXString GetCaption() const override;
     void SetCaption(const TQXString &caption) override;
     void ShowWindow() override;
+    void DetachDocument() override { FDoc = nullptr; }
     void SaveText(TWPDocument &doc) const override;
     void LoadText(const TWPDocument &doc) override;
     // Read-only: the pages as they print; editable: the text in the editor.

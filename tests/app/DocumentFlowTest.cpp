@@ -6,19 +6,25 @@
 #include "../rules/RulesTestSupport.h"
 #include "LockHolder.h"
 #include "MCreateFileDialog.h"
+#include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
+#include "MTextEditor.h"
 #include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
+#include "QXRichText.h"
 #include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
+#include "ReportFixture.h"
 #include "ShippedCatalogue.h"
+#include "StatusPanels.h"
+#include "TextDocuments.h"
 #include "TestSupport.h"
 #include "ValmeroMain.h"
 #include "volby.h"
@@ -26,11 +32,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -382,20 +391,162 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
         Status().ChangeActiveWnd(objekt);
     }
 
-    // valuing the object: no plocha gives the check's warning, then the computation
-    objekt->GetMethod()->Data.SetDouble("Plocha", NAN);
+    // valuing the object: its variant's template composed into a text window
+    testsupport::TempDir catalogue;
+    reportfixture::InstallCatalogue(Window->QXReporter1(), catalogue, "Objekt Dum",
+                                    "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+                                    "\\pard\\plain\\f0\\fs20 Objekt {\\v [Name]}: {\\v [Hodnota|0]} K\\'e8, "
+                                    "{\\v [StavSB]}\\par\n\\pard\\plain {\\v endtemplate}\\par}");
+    GetOptionsGroup(OG_PRINT)->SetInt32("Profil", 1);
     Boxes.clear();
+    auto *report = dynamic_cast<TFTextEditor *>(Window->MObjectClick());
+    ASSERT_TRUE(report) << QXToUtf8(Window->QXReporter1().LastError());
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Status().ActiveWindow(), report);
+    EXPECT_EQ(report->Editor()->toPlainText().trimmed().toStdString(), "Objekt Rodinný dům: 120 000 Kč, Ocenění");
+    EXPECT_EQ(QuickValues.CC, 120000);
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/object-report.png"));
+    // a report is nothing of the user's: closing it asks nothing
+    const int documents = Status().GetNumDocWnd();
+    report->close();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Status().GetNumDocWnd(), documents - 1);
+    Status().ChangeActiveWnd(objekt);
+
+    // a check that warns: the warning, then the report
+    objekt->GetMethod()->Data.SetDouble("Plocha", NAN);
     QuickValues.CC = 5;
-    Window->MObjectClick();
+    report = dynamic_cast<TFTextEditor *>(Window->MObjectClick());
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Upozornění");
+    EXPECT_NE(Boxes[0].Text.find("Není zadána plocha."), std::string::npos);
     EXPECT_TRUE(std::isnan(QuickValues.CC));
+    ASSERT_TRUE(report);
+    report->close();
+    Status().ChangeActiveWnd(objekt);
+
+    // a check that finds an error: its box alone, no computation, no window
+    objekt->GetMethod()->Data.SetDouble("Plocha", -1);
+    Boxes.clear();
+    QuickValues.CC = 5;
+    const int before = Status().GetNumDocWnd();
+    EXPECT_EQ(Window->MObjectClick(), nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Chyba");
+    EXPECT_EQ(Boxes[0].Text.rfind("Nelze zobrazit výpočet objektu. ", 0), 0u) << Boxes[0].Text;
+    EXPECT_EQ(QuickValues.CC, 5);
+    EXPECT_EQ(Status().GetNumDocWnd(), before);
+    objekt->GetMethod()->Data.SetDouble("Plocha", 120);
 
     // the command with the appraisal window active does nothing
     Status().ChangeActiveWnd(posudek);
     Boxes.clear();
     Window->MObjectClick();
     EXPECT_TRUE(Boxes.empty());
+}
+
+// ---- new text and photo documents ------------------------------------------------------------
+
+TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
+{
+    // both text items (F4 too) open an empty text document, numbered captions
+    Window->Action(QStringLiteral("BNewDoc"))->trigger();
+    auto *first = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(dynamic_cast<TQXTextDocument *>(Status().ActiveDocument()));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->IsReadOnly());
+    Window->Action(QStringLiteral("Textoveditor1"))->trigger();
+    auto *second = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    const std::string prefix = "Textový dokument - Nepojmenovaný ";
+    EXPECT_EQ(QXToUtf8(first->GetCaption()).rfind(prefix, 0), 0u) << QXToUtf8(first->GetCaption());
+    EXPECT_EQ(QXToUtf8(second->GetCaption()).rfind(prefix, 0), 0u);
+    EXPECT_NE(first->GetCaption(), second->GetCaption());
+    EXPECT_EQ(Status().GetNumDocWnd(), 2);
+
+    // the photo editor asks for the picture and shows it
+    const std::string picture = Docs() + "zahrada.png";
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    Chosen.push_back({picture, 1});
+    Requests.clear();
+    Window->Action(QStringLiteral("FotoEditor1"))->trigger();
+    auto *photo = dynamic_cast<TFFotoEditorMDI *>(Status().ActiveWindow());
+    ASSERT_TRUE(photo);
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Title, QString::fromUtf8("Vložit obrázek"));
+    EXPECT_TRUE(Requests[0].Filter.startsWith(QStringLiteral("All (")));
+    EXPECT_TRUE(Requests[0].Filter.contains(QStringLiteral("|*.png|")));
+    EXPECT_TRUE(photo->HasPicture());
+    EXPECT_EQ(QXToUtf8(photo->GetCaption()).rfind("Obrázek, fotografie - ", 0), 0u);
+    EXPECT_NE(QXToUtf8(photo->GetCaption()).find("zahrada.png"), std::string::npos);
+    auto *doc = dynamic_cast<TQXFotoDocument *>(Status().ActiveDocument());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(DetectPictureFormat(doc->Picture), TPictureFormat::Png);
+
+    // a cancelled picture dialog leaves an empty window
+    Window->Action(QStringLiteral("FotoEditor1"))->trigger();
+    auto *empty = dynamic_cast<TFFotoEditorMDI *>(Status().ActiveWindow());
+    ASSERT_TRUE(empty);
+    EXPECT_NE(empty, photo);
+    EXPECT_FALSE(empty->HasPicture());
+    EXPECT_EQ(QXToUtf8(empty->GetCaption()), "Obrázek, fotografie");
+    EXPECT_EQ(Status().GetNumDocWnd(), 4);
+    empty->close();
+    EXPECT_EQ(Status().GetNumDocWnd(), 3);
+}
+
+// ---- the status bar's tool panels ----------------------------------------------------------------
+
+TEST_F(DocumentFlowTest, ToolPanelsFollowTheRichTextAndSwitchItsView)
+{
+    QWidget host;
+    auto *rich = new TQXRichText(&host);
+    auto *plain = new TQXStringEdit(&host, "");
+    Globals->EditedHook(rich);
+    ASSERT_EQ(Window->ActiveRichText(), rich);
+    EXPECT_EQ(QuickValues.Requested & QV_TOOL_PANELS, static_cast<uint64_t>(QV_TOOL_PANELS));
+    const std::vector<TStatusPanel> &panels = Window->QuickValuesBar()->Panels();
+    ASSERT_GE(panels.size(), 2u);
+    EXPECT_EQ(panels[0].Kind, TStatusPanelKind::PageLayout);
+    EXPECT_EQ(panels[1].Kind, TStatusPanelKind::FieldView);
+
+    // clicks at bar positions: the layout zones on the strip, the field switch on its panel
+    struct Case {
+        int X;
+        TWPLayoutMode Layout;
+        uint8_t Option;
+        TQXFieldViewMode Fields;
+    };
+    const Case cases[] = {
+        {10, wplayNormal, 0, vmNames},      {25, wplayPageGap, 1, vmNames},
+        {19, wplayPageGap, 1, vmNames},     // between two buttons: only a repaint
+        {45, wplayFullLayout, 2, vmNames},  {36, wplayFullLayout, 2, vmNames},
+        {60, wplayFullLayout, 2, vmValues}, {73, wplayFullLayout, 2, vmNames},
+        {90, wplayFullLayout, 2, vmNames},  {3, wplayNormal, 0, vmNames},
+    };
+    for (const Case &c : cases) {
+        Window->StatusBarClick(c.X);
+        EXPECT_EQ(rich->GetLayoutMode(), c.Layout) << c.X;
+        EXPECT_EQ(Program()->GetByte("Format stranky"), c.Option) << c.X;
+        EXPECT_EQ(rich->GetFieldViewMode(), c.Fields) << c.X;
+    }
+    // a real mouse click on the bar reaches the same place
+    QTest::mouseClick(Window->QuickValuesBar(), Qt::LeftButton, {}, QPoint(40, 5));
+    EXPECT_EQ(rich->GetLayoutMode(), wplayFullLayout);
+    EXPECT_EQ(Program()->GetByte("Format stranky"), 2);
+
+    // a plain edit takes the focus: the panels go and clicks do nothing
+    Globals->ActiveHook(plain);
+    EXPECT_EQ(Window->ActiveRichText(), nullptr);
+    EXPECT_EQ(QuickValues.Requested & QV_TOOL_PANELS, 0u);
+    Window->StatusBarClick(10);
+    EXPECT_EQ(rich->GetLayoutMode(), wplayFullLayout);
+    EXPECT_EQ(Program()->GetByte("Format stranky"), 2);
 }
 
 // ---- autosave and recovery after a kill ----------------------------------------------------
