@@ -4,9 +4,9 @@
 #include "MMainWindow.h"
 #include "QXAppStatus.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "ReportOutput.h"
 #include "WPPageRenderer.h"
-#include "WPQtDocument.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -41,7 +41,7 @@ TTextEditorWindow *MakeTextEditor(TQXTextDocument *doc)
 }  // namespace
 
 TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
-    : QWidget(parent), FDoc(doc), FEdit(new QTextEdit(this)), FPagesView(new QScrollArea(this))
+    : QWidget(parent), FDoc(doc), FEdit(new TQXRichText(this)), FPagesView(new QScrollArea(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,15 +89,15 @@ void TFTextEditor::ShowWindow()
 void TFTextEditor::SaveText(TWPDocument &doc) const
 {
     doc = FText;
-    if (!FReadOnly && FEdit->document()->isModified())
-        WPFromQTextDocument(*FEdit->document(), doc);
+    if (!FReadOnly)
+        doc = FEdit->Text().Doc();
 }
 
 void TFTextEditor::LoadText(const TWPDocument &doc)
 {
     FText = doc;
-    WPToQTextDocument(FText, *FEdit->document());
-    FEdit->document()->setModified(false);
+    FEdit->Text().Doc() = FText;
+    FEdit->RefreshView();
     if (FReadOnly)
         ShowPages();
 }
@@ -106,8 +106,8 @@ void TFTextEditor::SetReadOnly(bool readOnly)
 {
     // edits made so far are kept; an untouched text keeps what the editor cannot show (page
     // breaks, headers and footers)
-    if (!FReadOnly && readOnly && FEdit->document()->isModified())
-        WPFromQTextDocument(*FEdit->document(), FText);
+    if (!FReadOnly && readOnly)
+        FText = FEdit->Text().Doc();
     FReadOnly = readOnly;
     FEdit->setReadOnly(readOnly);
     FEdit->setVisible(!readOnly);

@@ -1,5 +1,5 @@
 // TFTextEditor: the window of a text document. Reports shown for preview are read-only and
-// show the printed pages; an editable document shows the text in an editor.
+// show the printed pages; an editable document shows the text in the rich-text control.
 #pragma once
 
 #include "TextDocuments.h"
@@ -8,6 +8,7 @@
 
 class QScrollArea;
 class QTextEdit;
+class TQXRichText;
 class QVBoxLayout;
 
 class TFTextEditor : public QWidget, public TTextEditorWindow {
@@ -27,7 +28,7 @@ public:
     bool IsReadOnly() const { return FReadOnly; }
     // Pages shown in the read-only view.
     int PageCount() const { return FPages; }
-    QTextEdit *Editor() const { return FEdit; }
+    TQXRichText *Editor() const { return FEdit; }
 
 protected:
     // Closing the window ends its document (registered with the main window's status).
@@ -40,7 +41,7 @@ private:
     TWPDocument FText;
     bool FReadOnly = false;
     int FPages = 0;
-    QTextEdit *FEdit;
+    TQXRichText *FEdit;
     QScrollArea *FPagesView;
 };
 

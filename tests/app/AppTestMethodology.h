@@ -1,6 +1,6 @@
 // A small methodology for the shell's window tests: one page whose frame edits "Cena" of the
 // document (prepare-data derives the summary values from it), one section whose objects have
-// one method of the variant "APP_TEST_DUM" (CC = 1000 x "Plocha", ZC = 500 x "Plocha", the
+// one method of the variant "APP_TEST_DUM" or "APP_TEST_CHATA" (CC = 1000 x "Plocha", ZC = 500 x "Plocha", the
 // result's "Hodnota" = CC; its report template "Objekt Dum").
 #pragma once
 
@@ -122,11 +122,15 @@ inline TQXMReview *Methodology()
     auto *decree = new TQXMMethod("Test", 0, "");
     auto *variant = new TQXMVariant("APP_TEST_DUM", 0, 0, "Dům"_cz, nullptr, "Objekt Dum", 0, &InputClass(), &ResultClass(),
                                     &Validate, &CreateMethodFrame, &Calculate, true, nullptr);
-    decree->Variants = {variant};
+    // a second variant of the same input: the header switches between them
+    auto *chata = new TQXMVariant("APP_TEST_CHATA", 0, 0, "Chata", nullptr, "Objekt Dum", 1, &InputClass(),
+                                  &ResultClass(), &Validate, &CreateMethodFrame, &Calculate, true, nullptr);
+    decree->Variants = {variant, chata};
     auto *descriptor = new TQXMethodDesc("APP_TEST_VECNA", "Věcná hodnota"_cz, nullptr);
     descriptor->DecreeMethod = decree;
     descriptor->DefaultUsed = true;
     descriptor->AddVariant(variant, "Dům"_cz, "");
+    descriptor->AddVariant(chata, "Chata", "");
     auto *section = new TQXMSection("APP_TEST_OBJEKTY", "SG_OBJEKTY", "Objekty", "");
     section->Descriptors = {descriptor};
     auto *m = new TQXMReview(256, "APP_TEST", "Test", "", &PrepareData, nullptr);

@@ -5,6 +5,7 @@
 #include "AppTestMethodology.h"
 #include "../rules/RulesTestSupport.h"
 #include "LockHolder.h"
+#include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
 #include "MFotoEditor.h"
 #include "MMainWindow.h"
@@ -12,12 +13,14 @@
 #include "MPosudek.h"
 #include "MTextEditor.h"
 #include "QXAppStatus.h"
+#include "QXCheckBox.h"
 #include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
 #include "QXRichText.h"
+#include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
@@ -84,6 +87,7 @@ public:
         apptest::InstallShippedCatalogue(FRoot / "program");
         RegisterValmero();
         apptest::Methodology();
+        RegisterCostFrames();
         // the program-data folder of the test has no lexicon
         TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
         FreeOptions();
@@ -138,7 +142,8 @@ public:
     // The value typed into the page's test edit and stored as the user does.
     static void Edit(QWidget *form, double value)
     {
-        auto *frame = form->findChild<apptest::TestFrame *>();
+        // the test frame has no meta-object of its own: found by name, not by class
+        auto *frame = dynamic_cast<apptest::TestFrame *>(form->findChild<QWidget *>(QStringLiteral("TestFrame")));
         ASSERT_TRUE(frame);
         frame->Edit->SetData(&value, sopUser);
     }
@@ -364,15 +369,52 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     review->Objects()->Insert(object);
     ASSERT_EQ(object->GetMethodCount(), 1);
 
+    review->Saved = true;
     TFObjekt *objekt = OpenObjectWindow(object, posudek);
+    // opening the window is no change of the document
+    EXPECT_TRUE(review->Saved);
     EXPECT_EQ(Status().ActiveWindow(), objekt);
     EXPECT_EQ(objekt->windowTitle(), ToQString("Rodinný dům"_cz));
     EXPECT_EQ(objekt->GetMethod(), object->GetMethod(0));
     ASSERT_TRUE(objekt->MainFrame());
-    EXPECT_EQ(objekt->VariantSelection()->currentText(), ToQString("Dům"_cz));
+    // the header: name, part, method and variant of the object's data
+    const TObjectHeader &header = objekt->Header();
+    ASSERT_TRUE(header.Frame);
+    EXPECT_TRUE(header.Frame->isVisible());
+    EXPECT_EQ(header.Name->text(), ToQString("Rodinný dům"_cz));
+    EXPECT_EQ(header.Method->text(), ToQString("Věcná hodnota"_cz));
+    EXPECT_EQ(header.Variant->text(), ToQString("Dům"_cz));
+    EXPECT_TRUE(header.Variant->isVisible());
+    ASSERT_TRUE(header.Part->Params());
+    EXPECT_EQ(header.Part->Params()[0].id, 0xABCD);  // an appraisal without parts
+    EXPECT_STREQ(header.Part->Params()[0].text, "Pro všechny části"_cz);
+    // a mandatory method is always used: its box is hidden and ticked
+    EXPECT_FALSE(header.Used->isVisible());
+    EXPECT_TRUE(object->Data.GetBool("Is used"));
     EXPECT_EQ(GetOwnerReview(objekt->MainFrame()), review);
     EXPECT_EQ(GetOwnerReview(posudek->CurrentPage()), review);
     EXPECT_EQ(GetOwnerReview(Window.get()), nullptr);
+
+    // the header writes back: another variant switches the method and rebuilds the frame,
+    // a new name renames the object and the window
+    const QWidget *frameBefore = objekt->MainFrame();
+    header.Variant->Choose(1);
+    EXPECT_EQ(object->GetMethod(0)->Variant->Id, TQXString("APP_TEST_CHATA"));
+    EXPECT_EQ(object->Data.GetWord("Variant index"), 1);
+    EXPECT_EQ(header.Variant->text(), QStringLiteral("Chata"));
+    ASSERT_TRUE(objekt->MainFrame());
+    EXPECT_NE(objekt->MainFrame(), frameBefore);
+    EXPECT_FALSE(review->Saved);
+    header.Variant->Choose(0);
+    EXPECT_EQ(object->GetMethod(0)->Variant->Id, TQXString("APP_TEST_DUM"));
+    const TQXString renamed = "Rodinný dům č. 2"_cz;
+    header.Name->SetData(&renamed, sopUser);
+    EXPECT_EQ(object->Data.GetString("Name"), renamed);
+    EXPECT_EQ(objekt->windowTitle(), ToQString(renamed));
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/object-header.png"));
+    const TQXString name = "Rodinný dům"_cz;
+    header.Name->SetData(&name, sopUser);
 
     // the object command is on while the object window is active
     Window->FormActivated();
