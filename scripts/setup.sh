@@ -18,6 +18,7 @@ VALMERO_PACKAGES=(
   qt6-image-formats-plugins
   locales
   libhunspell-dev hunspell-cs
+  libsecret-1-dev
 )
 
 valmero_install_packages() {
