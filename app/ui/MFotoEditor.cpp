@@ -7,7 +7,6 @@
 #include "QXQt.h"
 #include "System.h"
 
-#include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -43,7 +42,7 @@ TQXString AskPicture(const TQXString &filter, const TQXString &title, const TQXS
 }  // namespace
 
 TFFotoEditorMDI::TFFotoEditorMDI(TQXFotoDocument *doc, QWidget *parent)
-    : QWidget(parent), FDoc(doc), FView(new QScrollArea(this)), FImage(new QLabel)
+    : TDocumentView(doc, parent), FView(new QScrollArea(this)), FImage(new QLabel)
 {
     setObjectName(QStringLiteral("FFotoEditorMDI"));
     auto *layout = new QVBoxLayout(this);
@@ -52,13 +51,6 @@ TFFotoEditorMDI::TFFotoEditorMDI(TQXFotoDocument *doc, QWidget *parent)
     FView->setBackgroundRole(QPalette::Dark);
     FView->setAlignment(Qt::AlignCenter);
     FView->setWidget(FImage);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-}
-
-TFFotoEditorMDI::~TFFotoEditorMDI()
-{
-    if (FDoc && FDoc->Window == this)
-        FDoc->Window = nullptr;
 }
 
 bool TFFotoEditorMDI::LoadPicture()
@@ -83,32 +75,6 @@ bool TFFotoEditorMDI::LoadPicture()
 bool TFFotoEditorMDI::HasPicture() const
 {
     return !FImage->pixmap().isNull();
-}
-
-void TFFotoEditorMDI::closeEvent(QCloseEvent *event)
-{
-    if (FDoc && FMainWindow && FDoc->Window == this) {
-        FDoc->Window = nullptr;
-        FMainWindow->ValApplication().DeleteDocWnd(this);
-        FDoc = nullptr;
-    }
-    QWidget::closeEvent(event);
-}
-
-TQXString TFFotoEditorMDI::GetCaption() const
-{
-    return FromQString(windowTitle());
-}
-
-void TFFotoEditorMDI::SetCaption(const TQXString &caption)
-{
-    setWindowTitle(ToQString(caption));
-}
-
-void TFFotoEditorMDI::ShowWindow()
-{
-    show();
-    raise();
 }
 
 void RegisterFotoEditorWindow()

@@ -2,34 +2,22 @@
 // scrolling view of the main window's work area.
 #pragma once
 
-#include "TextDocuments.h"
-
-#include <QWidget>
+#include "MDocumentWindow.h"
 
 class QLabel;
 class QScrollArea;
 
-class TFFotoEditorMDI : public QWidget, public TDocumentWindow {
+class TFFotoEditorMDI : public TDocumentView<TDocumentWindow, TQXFotoDocument> {
     Q_OBJECT
 public:
     explicit TFFotoEditorMDI(TQXFotoDocument *doc, QWidget *parent = nullptr);
-    ~TFFotoEditorMDI() override;
 
-    TQXString GetCaption() const override;
-    void SetCaption(const TQXString &caption) override;
-    void ShowWindow() override;
-    void DetachDocument() override { FDoc = nullptr; }
     // The picture of the document's file (or of the bytes it holds); false when there is none
     // or it cannot be decoded.
     bool LoadPicture();
     bool HasPicture() const;
 
-protected:
-    // Closing the window ends its document (registered with the main window's status).
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    TQXFotoDocument *FDoc;
     QScrollArea *FView;
     QLabel *FImage;
 };

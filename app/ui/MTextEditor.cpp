@@ -8,7 +8,6 @@
 #include "ReportOutput.h"
 #include "WPPageRenderer.h"
 
-#include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,7 +15,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,7 +39,7 @@ TTextEditorWindow *MakeTextEditor(TQXTextDocument *doc)
 }  // namespace
 
 TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
-    : QWidget(parent), FDoc(doc), FEdit(new TQXRichText(this)), FPagesView(new QScrollArea(this))
+    : TDocumentView(doc, parent), FEdit(new TQXRichText(this)), FPagesView(new QScrollArea(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,40 +48,7 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
     FPagesView->setBackgroundRole(QPalette::Dark);
     FPagesView->setAlignment(Qt::AlignHCenter);
     FPagesView->hide();
-    setAttribute(Qt::WA_DeleteOnClose, false);
     resize(900, 1000);
-}
-
-TFTextEditor::~TFTextEditor()
-{
-    if (FDoc && FDoc->Window == this)
-        FDoc->Window = nullptr;
-}
-
-void TFTextEditor::closeEvent(QCloseEvent *event)
-{
-    if (FDoc && FMainWindow && FDoc->Window == this) {
-        FDoc->Window = nullptr;
-        FMainWindow->ValApplication().DeleteDocWnd(this);
-        FDoc = nullptr;
-    }
-    QWidget::closeEvent(event);
-}
-
-TQXString TFTextEditor::GetCaption() const
-{
-    return FromQString(windowTitle());
-}
-
-void TFTextEditor::SetCaption(const TQXString &caption)
-{
-    setWindowTitle(ToQString(caption));
-}
-
-void TFTextEditor::ShowWindow()
-{
-    show();
-    raise();
 }
 
 void TFTextEditor::SaveText(TWPDocument &doc) const
