@@ -407,6 +407,9 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     EXPECT_FALSE(review->Saved);
     header.Variant->Choose(0);
     EXPECT_EQ(object->GetMethod(0)->Variant->Id, TQXString("APP_TEST_DUM"));
+    header.Part->Choose(0xABCD);
+    EXPECT_EQ(object->Data.GetDword("Part index"), 0xABCDu);
+    EXPECT_EQ(header.Part->text(), ToQString("Pro všechny části"_cz));
     const TQXString renamed = "Rodinný dům č. 2"_cz;
     header.Name->SetData(&renamed, sopUser);
     EXPECT_EQ(object->Data.GetString("Name"), renamed);
