@@ -46,12 +46,16 @@ void TQuickValuesBar::paintEvent(QPaintEvent *)
             // the field-view switch 20 pixels wide from x 56
             if (ToolsActive)
                 for (int i = 0; i < 3; ++i) {
-                    const QRect b(3 + 17 * i, 3, 16, h - 6);
-                    p.fillRect(b, i == PageLayout ? palette().color(QPalette::Dark) : palette().color(QPalette::Button));
+                    const QRect b(3 + 17 * i, 3, 15, h - 7);
+                    p.fillRect(b, i == PageLayout ? palette().color(QPalette::Dark) : palette().color(QPalette::Base));
+                    p.setPen(palette().color(QPalette::Mid));
+                    p.drawRect(b);
                 }
+            // "N" field names shown, "H" their merged values
             if (ToolsActive && panel.Kind == TStatusPanelKind::FieldView) {
                 const QRect b(76 - 20, 3, 20, h - 6);
-                p.drawText(b, Qt::AlignCenter, FieldNames ? QStringLiteral("N") : QStringLiteral("V"));
+                p.setPen(palette().color(QPalette::WindowText));
+                p.drawText(b, Qt::AlignCenter, FieldNames ? QStringLiteral("N") : QStringLiteral("H"));
             }
             break;
         case TStatusPanelKind::Spacer:

@@ -580,6 +580,8 @@ TEST_F(DocumentFlowTest, ToolPanelsFollowTheRichTextAndSwitchItsView)
         EXPECT_EQ(Program()->GetByte("Format stranky"), c.Option) << c.X;
         EXPECT_EQ(rich->GetFieldViewMode(), c.Fields) << c.X;
     }
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->QuickValuesBar()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/tool-panels.png"));
     // a real mouse click on the bar reaches the same place
     QTest::mouseClick(Window->QuickValuesBar(), Qt::LeftButton, {}, QPoint(40, 5));
     EXPECT_EQ(rich->GetLayoutMode(), wplayFullLayout);
