@@ -6,6 +6,7 @@
 #include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXConsistList.h"
+#include "QXDataSeq.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -74,6 +75,8 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
     if (FHeader.Name) {
         // the name edit renames the window on every change, loads included
         FHeader.Name->OnChangeData = [this](TQXStringEdit *, const TQXString &value, bool) {
+            if (QTreeWidgetItem *row = ListRow())
+                FListView->UpdateName(row, value);
             setWindowTitle(ToQString(value));
         };
         FHeader.Part->OnSetParams = [this](TQXSelection *s) { PartSetParams(s); };
@@ -90,7 +93,11 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
         VariantSetParams(FHeader.Variant);
     }
     OnCloseQuery = [this](TQXForm *, bool &canClose) { FormCloseQuery(canClose); };
-    OnClose = [this](TQXForm *, TCloseAction &) { CommitActiveEdit(this); };
+    OnClose = [this](TQXForm *, TCloseAction &) {
+        CommitActiveEdit(this);
+        if (QTreeWidgetItem *row = ListRow())
+            FListView->UpdateLine(row);
+    };
     // without a header no method selector loads: the window loads the first method itself
     if (!FHeader.Method)
         MethodChanged(0, true);
@@ -100,6 +107,18 @@ void TFObjekt::UpdateHeader()
 {
     if (FHeader.Frame && ObjectHeaderHooks.SetupForMethod)
         ObjectHeaderHooks.SetupForMethod(FHeader.Frame, FMethod, true);
+}
+
+void TFObjekt::SetListItem(TQXDataSeq *list, QTreeWidgetItem *row)
+{
+    FListView = list;
+    FListItem = row;
+}
+
+QTreeWidgetItem *TFObjekt::ListRow() const
+{
+    // compares the pointer only: a row deleted meanwhile is never touched
+    return FListView && FListItem && FListView->indexOfTopLevelItem(FListItem) >= 0 ? FListItem : nullptr;
 }
 
 void TFObjekt::PartSetParams(TQXSelection *selection)
@@ -243,10 +262,11 @@ void TFObjekt::FormCloseQuery(bool &canClose)
     }
 }
 
-TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner)
+TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list, QTreeWidgetItem *row)
 {
     TFObjekt::SetPendingObject(object);
     auto *window = CreateForm<TFObjekt>();
+    window->SetListItem(list, row);
     window->setWindowTitle(ToQString(object->Data.GetString("Name")));
     if (QXCLBasedApplication) {
         QXCLBasedApplication->InsertChildWnd(window, owner);

@@ -7,12 +7,16 @@
 #include "MPosudek.h"
 #include "SelItems.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <vector>
 
 class QListWidget;
+class QTreeWidgetItem;
 class QWidget;
 class TQXCheckBox;
+class TQXDataSeq;
 class TQXFrame;
 class TQXMethod;
 class TQXMVariant;
@@ -55,6 +59,9 @@ public:
     QListWidget *SideBar() const { return FSideBar; }
     // Lays the header out for the current method, with the name shown.
     void UpdateHeader();
+    // The row of the summary list that opened the window (not owned): a new name shows in it
+    // at once, and closing refreshes the whole row.
+    void SetListItem(TQXDataSeq *list, QTreeWidgetItem *row);
 
     // The variants of the current method in the order their positions count.
     std::vector<TQXMVariant *> VariantList() const;
@@ -69,6 +76,8 @@ private:
     void VariantSetParams(TQXSelection *selection);
     void SideBarClick(int tag);
     void FormCloseQuery(bool &canClose);
+    // The row while it is still in its list (the list may have been rebuilt meanwhile).
+    QTreeWidgetItem *ListRow() const;
 
     TQXMethod *FMethod = nullptr;
     TQXObject *FObject = nullptr;
@@ -77,9 +86,12 @@ private:
     TObjectHeader FHeader;
     QListWidget *FSideBar;
     TSelItems FParts, FMethods, FVariants;
+    QPointer<TQXDataSeq> FListView;
+    QTreeWidgetItem *FListItem = nullptr;
 };
 
 // Opens the object window of an object of the appraisal shown in owner, as the summary lists
-// do: pending object, the form, registered as a child of owner, active and shown, the header
-// laid out.
-TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner);
+// do: pending object, the form, its list row, registered as a child of owner, active and
+// shown, the header laid out.
+TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list = nullptr,
+                           QTreeWidgetItem *row = nullptr);

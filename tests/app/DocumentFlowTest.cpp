@@ -15,6 +15,7 @@
 #include "QXAppStatus.h"
 #include "QXCheckBox.h"
 #include "QXComDef.h"
+#include "QXDataSeq.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -410,10 +411,16 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     header.Part->Choose(0xABCD);
     EXPECT_EQ(object->Data.GetDword("Part index"), 0xABCDu);
     EXPECT_EQ(header.Part->text(), ToQString("Pro všechny části"_cz));
+    TQXDataSeq summary;
+    QTreeWidgetItem *row = summary.AddElementRow(object);
+    int refreshed = 0;
+    summary.OnUpdateItem = [&](TQXDataSeq *, QTreeWidgetItem *updated, void *) { refreshed += updated == row; };
+    objekt->SetListItem(&summary, row);
     const TQXString renamed = "Rodinný dům č. 2"_cz;
     header.Name->SetData(&renamed, sopUser);
     EXPECT_EQ(object->Data.GetString("Name"), renamed);
     EXPECT_EQ(objekt->windowTitle(), ToQString(renamed));
+    EXPECT_EQ(row->text(1), ToQString(renamed));
     if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
         Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/object-header.png"));
     const TQXString name = "Rodinný dům"_cz;
@@ -489,6 +496,15 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     Boxes.clear();
     Window->MObjectClick();
     EXPECT_TRUE(Boxes.empty());
+
+    // "OK-Zavřít" runs the close query and refreshes the summary row that opened the window
+    Status().ChangeActiveWnd(objekt);
+    QPointer<TFObjekt> closing = objekt;
+    Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(!closing || !closing->isVisible());
 }
 
 // ---- new text and photo documents ------------------------------------------------------------
