@@ -65,8 +65,12 @@ bool TFFotoEditorMDI::LoadPicture()
     }
     QImage image;
     if (FDoc->Picture.empty() ||
-        !image.loadFromData(reinterpret_cast<const uchar *>(FDoc->Picture.data()), static_cast<int>(FDoc->Picture.size())))
+        !image.loadFromData(reinterpret_cast<const uchar *>(FDoc->Picture.data()), static_cast<int>(FDoc->Picture.size()))) {
+        // nothing to save: autosave would otherwise fail on it at every tick
+        if (FDoc->Picture.empty())
+            FDoc->ReadOnly = true;
         return false;
+    }
     FImage->setPixmap(QPixmap::fromImage(image));
     FImage->adjustSize();
     return true;

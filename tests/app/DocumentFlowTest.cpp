@@ -556,6 +556,10 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
     EXPECT_NE(empty, photo);
     EXPECT_FALSE(empty->HasPicture());
     EXPECT_EQ(QXToUtf8(empty->GetCaption()), "Obrázek, fotografie");
+    // a window without a picture has nothing to save: autosave passes it by
+    EXPECT_TRUE(Status().ActiveDocument()->ReadOnly);
+    EXPECT_NO_THROW(Window->AutoSave());
+    Status().WaitForAutoSave();
     EXPECT_EQ(Status().GetNumDocWnd(), 4);
     empty->close();
     EXPECT_EQ(Status().GetNumDocWnd(), 3);
