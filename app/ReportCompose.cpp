@@ -1,6 +1,7 @@
 // Report composition: symbols, data stack, page and page fields of a whole report.
 #include "ReportCompose.h"
 
+#include "Cp1250.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -257,6 +258,32 @@ bool ComposeTemplate(TQXReporter &reporter, TQXDocument *active, const char *nam
     if (!stream)
         return false;
     ReadRtf(stream->Memory(), static_cast<size_t>(stream->Size()), out);
+    return true;
+}
+
+bool ComposeObjectReport(TQXReporter &reporter, TQXMethod &method, TQXDataObject &result, TWPDocument &out)
+{
+    out.Clear();
+    if (method.Variant == nullptr || method.Object == nullptr)
+        return false;
+    TQXDataObject *options = GetOptionsGroup(OG_ALL);
+    TQXDataObject *print = GetOptionsGroupOf(options, OG_PRINT);
+    if (print)
+        reporter.SetIdProfilu(print->GetInt32("Profil"));
+    SetReporterSymbols(reporter, print);
+    TQXDataClassObject work(TQXDataClass::FindDataClass("DC_OBJ_TMP"));
+    work.SetBasic("Object", method.Object);
+    work.SetBasic("Method", &method);
+    work.SetString("StavSB", "Ocenění"_cz);
+    for (TQXDataObject *o : {print, static_cast<TQXDataObject *>(&work), static_cast<TQXDataObject *>(&method.Object->Data),
+                             static_cast<TQXDataObject *>(&method.Data), &result})
+        if (o)
+            reporter.InsertDataObj(o);
+    std::unique_ptr<TMemoryStream> stream = reporter.ProcessTemplates(method.Variant->Template.ToCharPtr());
+    if (!stream)
+        return false;
+    ReadRtf(stream->Memory(), static_cast<size_t>(stream->Size()), out);
+    ApplyReportPage(out, GetOptionsGroupOf(options, OG_PAGE));
     return true;
 }
 

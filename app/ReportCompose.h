@@ -18,6 +18,7 @@
 class TQXDataClass;
 class TQXDataObject;
 class TQXDocument;
+class TQXMethod;
 class TQXReporter;
 class TQXReview;
 class TWPDocument;
@@ -54,6 +55,12 @@ bool ComposeReport(TQXReporter &reporter, TQXReview &review, TWPDocument &out);
 // One template over the active document, which must be an appraisal; false otherwise or when
 // nothing was produced. Sets the number symbols first.
 bool ComposeTemplate(TQXReporter &reporter, TQXDocument *active, const char *name, TWPDocument &out);
+
+// The report of one valued object: its variant's template over the options group "Print", a
+// work object (DC_OBJ_TMP: "Object", "Method", "StavSB" "Ocenění"), the object's data, the
+// method's input and the result of its computation. False (out emptied) when the engine
+// produced nothing. Exceptions of the engine pass through.
+bool ComposeObjectReport(TQXReporter &reporter, TQXMethod &method, TQXDataObject &result, TWPDocument &out);
 
 // "1 stranu", "3 strany", "5 stran", "0 stran".
 TQXString PageCountText(int pages);

@@ -205,3 +205,27 @@ void FillDocumentQuickValues(TQXDataObject &data, TQuickValues &values)
     if (typ != 0)
         values.VHCelkem_BS = data.GetDouble("Vecna celkem BS");
 }
+
+TStatusClick ClickStatusPanel(const std::vector<TStatusPanel> &panels, int x)
+{
+    int left = 0;
+    const TStatusPanel *hit = nullptr;
+    for (const TStatusPanel &panel : panels) {
+        if (x >= left && x < left + panel.Width) {
+            hit = &panel;
+            break;
+        }
+        left += panel.Width;
+    }
+    if (!hit || (hit->Kind != TStatusPanelKind::PageLayout && hit->Kind != TStatusPanelKind::FieldView))
+        return TStatusClick::None;
+    if (x >= 3 && x <= 18)
+        return TStatusClick::LayoutNormal;
+    if (x >= 20 && x <= 35)
+        return TStatusClick::LayoutPageGap;
+    if (x >= 37 && x <= 52)
+        return TStatusClick::LayoutFull;
+    if (hit->Kind == TStatusPanelKind::FieldView && x >= 58 && x <= 73)
+        return TStatusClick::ToggleFields;
+    return TStatusClick::Repaint;
+}

@@ -31,6 +31,13 @@ uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width);
 // are) when nothing fits.
 bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels);
 
+// What a left click at x (bar coordinates) on the tool panels does to the rich text that has
+// the focus: the page-layout strip (x 3..18, 20..35, 37..52) and the field-view switch (x
+// 58..73, on the "DisplayFieds" panel only); a click elsewhere on those panels only repaints.
+// None: no panel under x, or another panel.
+enum class TStatusClick : uint8_t { None, Repaint, LayoutNormal, LayoutPageGap, LayoutFull, ToggleFields };
+TStatusClick ClickStatusPanel(const std::vector<TStatusPanel> &panels, int x);
+
 // A value as the status bar writes it: currency in whole crowns with blanks between
 // thousands ("1 234 567 Kč"), fixed with the given decimals and a decimal comma, in exponent
 // form when the whole part has more digits than the precision. NaN: "".

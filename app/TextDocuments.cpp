@@ -115,6 +115,12 @@ TQXTextDocument::TQXTextDocument(const TQXString &fileName) : TQXTextDocument()
     FileName = fileName;
 }
 
+TQXTextDocument::~TQXTextDocument()
+{
+    if (auto *w = dynamic_cast<TDocumentWindow *>(Window))
+        w->DetachDocument();
+}
+
 TTextEditorWindow *TQXTextDocument::GetWindowEditor() const
 {
     return dynamic_cast<TTextEditorWindow *>(Window);
@@ -225,6 +231,12 @@ TQXClassDesc *TQXFotoDocument::class_desc = nullptr;
 TQXFotoDocument::TPictureDialog TQXFotoDocument::PictureDialog = nullptr;
 TQXFotoDocument::TWindowFactory TQXFotoDocument::WindowFactory = nullptr;
 
+TQXFotoDocument::~TQXFotoDocument()
+{
+    if (auto *w = dynamic_cast<TDocumentWindow *>(Window))
+        w->DetachDocument();
+}
+
 TQXFotoDocument::TQXFotoDocument()
 {
     MakeBackup = false;
@@ -308,7 +320,7 @@ TQXAppWindow *TQXFotoDocument::CreateWindow()
 {
     if (!IsFileName())
         GetFileName();
-    TQXAppWindow *w = WindowFactory ? WindowFactory(this) : nullptr;
+    TDocumentWindow *w = WindowFactory ? WindowFactory(this) : nullptr;
     if (w)
         Window = w;
     return w;

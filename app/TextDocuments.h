@@ -11,8 +11,15 @@
 
 class TQXReview;
 
+// A window of one document. The document may go first (closing the main window deletes the
+// documents of windows that are no forms): it then tells its window to forget it.
+class TDocumentWindow : public TQXAppWindow {
+public:
+    virtual void DetachDocument() {}
+};
+
 // A window that shows a text document in a word-processor editor.
-class TTextEditorWindow : public TQXAppWindow {
+class TTextEditorWindow : public TDocumentWindow {
 public:
     // The editor's content into doc, and doc into the editor.
     virtual void SaveText(TWPDocument &doc) const = 0;
@@ -28,6 +35,7 @@ public:
     // A4, the margins of the options group "Page", Times New Roman 12 pt; no ".bak".
     TQXTextDocument();
     explicit TQXTextDocument(const TQXString &fileName);
+    ~TQXTextDocument() override;
 
     TWPDocument Buffer;                 // the content while no editor shows it
     TQXReview *SourceReview = nullptr;  // the appraisal a report was made from; not owned
@@ -71,6 +79,7 @@ public:
     TQXClassDesc *_get_class_desc() const override { return class_desc; }
 
     TQXFotoDocument();
+    ~TQXFotoDocument() override;
 
     // The picture file's bytes, as read (a save writes them unchanged unless the editor
     // replaced them).
@@ -91,7 +100,7 @@ public:
     // The windows install the picture dialog and how a photo window is made.
     using TPictureDialog = TQXString (*)(const TQXString &filter, const TQXString &title, const TQXString &folder);
     static TPictureDialog PictureDialog;
-    using TWindowFactory = TQXAppWindow *(*)(TQXFotoDocument *doc);
+    using TWindowFactory = TDocumentWindow *(*)(TQXFotoDocument *doc);
     static TWindowFactory WindowFactory;
 };
 

@@ -8,8 +8,9 @@
 // "Options.dat.poskozeny" so the user's settings can still be recovered by hand.
 // Written: through os::AtomicFile with mode 0600.
 //
-// "SMTP heslo" is not persistent: the password is kept in "Options.secret" beside the options
-// file (mode 0600, the bytes as entered, nothing else) and read back by LoadOptions.
+// "SMTP heslo" is not persistent: the password is kept by the desktop's secret service when
+// the program installed one (OptionsSecretStore), else in "Options.secret" beside the options
+// file (mode 0600, the bytes as entered, nothing else), and read back by LoadOptions.
 #include "volby.h"
 
 #include "AtomicFile.h"
@@ -21,6 +22,7 @@
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXRichTextStore.h"
+#include "SecretStore.h"
 #include "Streams.h"
 
 #include <cerrno>
@@ -453,14 +455,33 @@ std::string ReadWholeFile(const std::string &path, bool &ok)
     return bytes;
 }
 
+// The service keeps the password under the options file's path: each user-data folder has
+// its own.
+std::string SecretKey()
+{
+    return FsPath(GetOptionsFile());
+}
+
 void LoadSecret(TQXDataObject *options)
 {
+    TQXDataObject *komunikace = GetOptionsGroupOf(options, OG_KOMUNIKACE);
+    if (komunikace == nullptr)
+        return;
+    std::string kept;
+    if (OptionsSecretStore && OptionsSecretStore->Lookup(SecretKey(), kept)) {
+        komunikace->SetString("SMTP heslo", Utf8ToQX(kept));
+        return;
+    }
     bool ok = false;
     const std::string secret = ReadWholeFile(FsPath(GetOptionsSecretFile()), ok);
-    TQXDataObject *komunikace = GetOptionsGroupOf(options, OG_KOMUNIKACE);
-    if (ok && komunikace != nullptr) {
+    if (ok)
         komunikace->SetString("SMTP heslo", TQXString(secret.c_str()));
-    }
+}
+
+void RemoveSecretFile(const std::string &path)
+{
+    if (os::System().Remove(path) != 0 && errno != ENOENT)
+        throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze odstranit."));
 }
 
 void SaveSecret(TQXDataObject *options)
@@ -468,9 +489,18 @@ void SaveSecret(TQXDataObject *options)
     TQXDataObject *komunikace = GetOptionsGroupOf(options, OG_KOMUNIKACE);
     const TQXString &password = komunikace->GetString("SMTP heslo");
     const std::string path = FsPath(GetOptionsSecretFile());
+    if (OptionsSecretStore) {
+        const bool kept = password.IsEmpty()
+                              ? OptionsSecretStore->Clear(SecretKey())
+                              : OptionsSecretStore->Store(SecretKey(), "Valmero: heslo SMTP", QXToUtf8(password));
+        // kept by the service: a file of an earlier run goes
+        if (kept) {
+            RemoveSecretFile(path);
+            return;
+        }
+    }
     if (password.IsEmpty()) {
-        if (os::System().Remove(path) != 0 && errno != ENOENT)
-            throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze odstranit."));
+        RemoveSecretFile(path);
         return;
     }
     std::string error;
@@ -481,6 +511,8 @@ void SaveSecret(TQXDataObject *options)
 }
 
 }  // namespace
+
+TSecretStore *OptionsSecretStore = nullptr;
 
 TQXDataClass DC_ADRESAR("DC_ADRESAR", 0, kAdresarItems, 0, &InitAdresar);
 TQXDataClass DC_USER("DC_USER", 0, kUserItems, 0, &InitUser);

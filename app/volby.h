@@ -2,9 +2,10 @@
 // twelve groups, stored as "Options.dat" in the user-data folder.
 //
 // The object lives for the whole process (created on first use, saved and freed at
-// shut-down). The SMTP password is kept out of "Options.dat": it lives in a file readable by
-// the user alone beside it ("Options.secret", see SaveOptions), so the options file can be
-// copied or mailed without giving the password away.
+// shut-down). The SMTP password is kept out of "Options.dat": the desktop's secret service
+// keeps it where the program installed one (OptionsSecretStore), else a file readable by the
+// user alone beside it ("Options.secret", see SaveOptions), so the options file can be copied
+// or mailed without giving the password away.
 #pragma once
 
 #include "QXString.h"
@@ -13,6 +14,7 @@
 
 class TQXDataObject;
 class TQXDataClass;
+class TSecretStore;
 class TStream;
 
 // Group indexes of GetOptionsGroup.
@@ -89,6 +91,10 @@ TQXString GetProgramDir();        // the shipped program data
 // Path of "Options.dat" and of the private file holding the SMTP password.
 TQXString GetOptionsFile();
 TQXString GetOptionsSecretFile();
+// Where the SMTP password is kept: the desktop's secret service installed by the program at
+// start-up; null (the default, and where no service runs): the private file alone. Should
+// the service refuse to keep it, the file serves.
+extern TSecretStore *OptionsSecretStore;
 
 // The folders of the price catalogues, "Adresar URS" and "Adresar RTS" (library text ending
 // with '/'): the lookups the program hands to the catalogues (TURS::SetFolderProc,

@@ -19,6 +19,7 @@ VALMERO_PACKAGES=(
   locales
   libhunspell-dev hunspell-cs
   libsane-dev libsane1
+  libsecret-1-dev
 )
 
 valmero_install_packages() {

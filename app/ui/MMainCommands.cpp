@@ -5,6 +5,7 @@
 #include "Cp1250.h"
 #include "DocumentCommands.h"
 #include "MCreateFileDialog.h"
+#include "MFotoEditor.h"
 #include "MMessage.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
@@ -17,8 +18,11 @@
 #include "QXFiles.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
+#include "ReportCompose.h"
+#include "TextDocuments.h"
 #include "StatusPanels.h"
 #include "ValmeroMain.h"
 #include "volby.h"
@@ -98,6 +102,10 @@ void TFMainWindow::InstallDocumentCommands()
     SetHandler(QStringLiteral("NewBQ"), [this] { NewBQ(); });
     SetHandler(QStringLiteral("Open"), [this] { Open(); });
     SetHandler(QStringLiteral("Save"), [this] { Save(); });
+    RegisterTextDocuments();
+    RegisterFotoEditorWindow();
+    SetHandler(QStringLiteral("BNewDocClick"), [this] { NewDocument(new TQXTextDocument()); });
+    SetHandler(QStringLiteral("FotoEditor1Click"), [this] { NewDocument(new TQXFotoDocument()); });
     SetHandler(QStringLiteral("SaveAs"), [this] { SaveAs(); });
     SetHandler(QStringLiteral("MObjectClick"), [this] { MObjectClick(); });
     connect(FTimer, &QTimer::timeout, this, [this] {
@@ -164,11 +172,25 @@ void TFMainWindow::NewBQ()
         }
         FValApplication->AddMRUItem(path);
     }
-    TQXReview *document = review.release();
+    ShowDocumentWindow(review.release(), window);
+}
+
+void TFMainWindow::ShowDocumentWindow(TQXDocument *document, TQXAppWindow *window)
+{
     FValApplication->InsertDocWnd(window, document);
     FValApplication->ChangeActiveWnd(window);
     window->SetCaption(document->GetWindowCaption());
     window->ShowWindow();
+}
+
+TQXAppWindow *TFMainWindow::NewDocument(TQXDocument *created)
+{
+    std::unique_ptr<TQXDocument> document(created);
+    TQXAppWindow *window = document->CreateWindow();
+    if (!window)
+        return nullptr;
+    ShowDocumentWindow(document.release(), window);
+    return window;
 }
 
 void TFMainWindow::Open()
@@ -316,6 +338,8 @@ void TFMainWindow::UpdateStatusBar()
         FQuickValues->SetPanels(std::move(panels));
     FQuickValues->PageLayout = GetOptionsGroup(OG_PROGRAM) ? GetOptionsGroup(OG_PROGRAM)->GetByte("Format stranky") : 2;
     FQuickValues->ToolsActive = FActiveRichText != nullptr;
+    if (auto *rich = dynamic_cast<TQXRichText *>(FActiveRichText.data()))
+        FQuickValues->FieldNames = rich->GetFieldViewMode() == vmNames;
     FQuickValues->update();
 }
 
@@ -360,7 +384,11 @@ void AppControlEdited(TQXComponent *control)
     w->ActiveEdit = dynamic_cast<QWidget *>(control);
     w->EnableClipboardTools(false);
     w->EnablePasteTools(true);
-    // the rich-text control announces itself through EnableEditTools when it exists
+    if (auto *rich = dynamic_cast<TQXRichText *>(control)) {
+        w->EnableEditTools(rich);
+        w->EnableTextStoreTools(true);
+        return;
+    }
     if (w->ActiveRichText())
         w->DisableEditTools(w->ActiveRichText());
 }
@@ -487,11 +515,11 @@ void TFMainWindow::closeEvent(QCloseEvent *event)
 
 // ---- value one object ----------------------------------------------------------------------
 
-void TFMainWindow::MObjectClick()
+TQXAppWindow *TFMainWindow::MObjectClick()
 {
     auto *objekt = dynamic_cast<TFObjekt *>(FValApplication->ActiveWindow());
     if (!objekt || !objekt->GetMethod())
-        return;
+        return nullptr;
     TQXMethod *method = objekt->GetMethod();
     MessageWindow notice("Oceňuje se objekt ..."_cz, Qt::WaitCursor);
     CommitActiveEdit(objekt);
@@ -502,11 +530,26 @@ void TFMainWindow::MObjectClick()
     if (list.IsError()) {
         notice.Hide();
         QXMessageBox(TQXString("Nelze zobrazit výpočet objektu. "_cz) + text, "Chyba", MB_OK | MB_ICONWARNING);
-        return;
+        return nullptr;
     }
     if (list.IsWarning())
         QXMessageBox(text, kWarning, MB_OK | MB_ICONINFORMATION);
-    method->Calc(QuickValues);
-    notice.Hide();
+    TQXMVariant *variant = method->Variant;
+    TQXDataClassObject result(variant ? variant->ResultClass : nullptr);
+    if (variant && variant->Calculate)
+        variant->Calculate(method, QuickValues, &result);
     UpdateStatusBar();
+    TWPDocument report;
+    if (!ComposeObjectReport(*FReporter, *method, result, report))
+        return nullptr;
+    auto document = std::make_unique<TQXTextDocument>();
+    // the report is no document of the user's: closing it asks nothing
+    document->Saved = true;
+    document->LoadFromRichText(report);
+    TQXAppWindow *window = document->CreateWindow();
+    if (!window)
+        return nullptr;
+    notice.Hide();
+    ShowDocumentWindow(document.release(), window);
+    return window;
 }

@@ -16,6 +16,11 @@
 #include "MShellCommands.h"
 #include "ShellTools.h"
 #include "QuickValuesBar.h"
+#include "volby.h"
+#include "QXDataObject.h"
+#include "QXRichText.h"
+#include "QuickValues.h"
+#include "StatusPanels.h"
 #include "ValmeroVersion.h"
 
 #include <QAction>
@@ -89,6 +94,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     statusBar()->setObjectName(QStringLiteral("QXStatusBar1"));
     statusBar()->addWidget(FQuickValues, 1);
     statusBar()->addWidget(FStatusText);
+    FQuickValues->OnClick = [this](int x) { StatusBarClick(x); };
 
     // autosave every minute until start-up sets the interval from the options
     FTimer->setObjectName(QStringLiteral("Timer"));
@@ -331,6 +337,8 @@ void TFMainWindow::EnableEditTools(QWidget *richText)
     SetGroupEnabled(EditToolNames(), true);
     SetGroupEnabled(kFormatBars, true);
     FActiveRichText = richText;
+    QuickValues.Requested |= QV_TOOL_PANELS;
+    UpdateStatusBar();
 }
 
 void TFMainWindow::DisableEditTools(QWidget *)
@@ -338,6 +346,35 @@ void TFMainWindow::DisableEditTools(QWidget *)
     FActiveRichText = nullptr;
     SetGroupEnabled(EditToolNames(), false);
     SetGroupEnabled(kFormatBars, false);
+    QuickValues.Requested &= ~static_cast<uint64_t>(QV_TOOL_PANELS);
+    UpdateStatusBar();
+}
+
+void TFMainWindow::StatusBarClick(int x)
+{
+    if (!FActiveRichText)
+        return;
+    const TStatusClick click = ClickStatusPanel(FQuickValues->Panels(), x);
+    if (click == TStatusClick::None)
+        return;
+    if (auto *rich = dynamic_cast<TQXRichText *>(FActiveRichText.data())) {
+        TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+        const auto layout = [&](TWPLayoutMode mode, uint8_t option) {
+            rich->SetLayoutMode(mode);
+            if (program)
+                program->SetByte("Format stranky", option);
+        };
+        switch (click) {
+        case TStatusClick::LayoutNormal: layout(wplayNormal, 0); break;
+        case TStatusClick::LayoutPageGap: layout(wplayPageGap, 1); break;
+        case TStatusClick::LayoutFull: layout(wplayFullLayout, 2); break;
+        case TStatusClick::ToggleFields:
+            rich->SetFieldViewMode(rich->GetFieldViewMode() == vmNames ? vmValues : vmNames);
+            break;
+        default: break;
+        }
+    }
+    UpdateStatusBar();
 }
 
 void TFMainWindow::DisableClipboardTools()

@@ -19,6 +19,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class TQXAppStatus;
+class TQXAppWindow;
 class TQXDocument;
 class TQXReporter;
 class TQXUndoStack;
@@ -67,6 +68,9 @@ public:
     void EnableTextStorePaste(bool on);
     void EnableDocumentTools(bool on);
     QWidget *ActiveRichText() const { return FActiveRichText; }
+    // A left click at x on the status bar's tool panels switches the active rich text's page
+    // layout (kept in the option "Format stranky") or its field view.
+    void StatusBarClick(int x);
 
     // The item whose command runs now (null outside a command).
     QAction *SenderAction() const { return FSender; }
@@ -87,8 +91,13 @@ public:
     bool SaveReviewAs(TQXDocument *document);
     // The autosave timer's tick.
     void AutoSave();
-    // Values the object of the active object window and shows its quick values.
-    void MObjectClick();
+    // Values the object of the active object window and shows its report in a text window
+    // (returned; null when the check or the engine stopped it).
+    TQXAppWindow *MObjectClick();
+    // A new empty document of the class given (owned from here on) in its window.
+    TQXAppWindow *NewDocument(TQXDocument *created);
+    // Registers a document's window, makes it active, captions and shows it.
+    void ShowDocumentWindow(TQXDocument *document, TQXAppWindow *window);
     // The open and save dialogs; tests replace it. False: cancelled.
     std::function<bool(TFileRequest &request)> FileDialog;
 

@@ -6,23 +6,27 @@
 #include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXConsistList.h"
+#include "QXDataSeq.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXSelection.h"
 #include "QXStringEdit.h"
+#include "RPFrame.h"
 #include "ValmeroMain.h"
 
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
-#include <QSplitter>
 #include <QVBoxLayout>
+
+TObjectHeaderHooks ObjectHeaderHooks;
 
 namespace {
 
 TQXObject *gPendingObject = nullptr;
+
+// The part id the header offers beside the parts: the object belongs to all of them.
+constexpr int32_t kAllParts = 0xABCD;
 
 }  // namespace
 
@@ -32,9 +36,7 @@ void TFObjekt::SetPendingObject(TQXObject *object)
     SetNextFormData(object ? &object->Data : nullptr, nullptr);
 }
 
-TFObjekt::TFObjekt()
-    : FPanel(new QWidget(this)), FHeader(new QWidget(FPanel)), FName(new TQXStringEdit(FHeader, "Name")),
-      FMetSelection(new QComboBox(FHeader)), FVarSelection(new QComboBox(FHeader)), FSideBar(new QListWidget(this))
+TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this))
 {
     setObjectName(QStringLiteral("FObjekt"));
     resize(798, 568);
@@ -55,49 +57,95 @@ TFObjekt::TFObjekt()
             [this](QListWidgetItem *item) { SideBarClick(FSideBar->row(item)); });
 
     FPanel->setObjectName(QStringLiteral("QXPanel1"));
-    FHeader->setObjectName(QStringLiteral("FHeaderFrame1"));
-    FName->setObjectName(QStringLiteral("QXStringEdit1"));
-    FMetSelection->setObjectName(QStringLiteral("MetSelection"));
-    FVarSelection->setObjectName(QStringLiteral("VarSelection"));
-    auto *grid = new QGridLayout(FHeader);
-    grid->addWidget(new QLabel(ToQString("Název:"_cz), FHeader), 0, 0);
-    grid->addWidget(FName, 0, 1);
-    grid->addWidget(new QLabel(ToQString("Metoda:"), FHeader), 1, 0);
-    grid->addWidget(FMetSelection, 1, 1);
-    grid->addWidget(new QLabel(ToQString("Varianta:"), FHeader), 2, 0);
-    grid->addWidget(FVarSelection, 2, 1);
-    grid->setColumnStretch(1, 1);
     auto *column = new QVBoxLayout(FPanel);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(FHeader);
+    column->setSpacing(0);
+    if (ObjectHeaderHooks.Create) {
+        FHeader = ObjectHeaderHooks.Create(this);
+        FHeader.Frame->setParent(FPanel);
+        FHeader.Frame->setFixedHeight(FHeader.Frame->height());
+        column->addWidget(FHeader.Frame);
+    }
     column->addStretch(1);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(FSideBar);
     row->addWidget(FPanel, 1);
 
-    // the name edit renames the window on every change, loads included
-    FName->OnChangeData = [this](TQXStringEdit *, const TQXString &value, bool) { setWindowTitle(ToQString(value)); };
+    if (FHeader.Name) {
+        // the name edit renames the window on every change, loads included
+        FHeader.Name->OnChangeData = [this](TQXStringEdit *, const TQXString &value, bool) {
+            if (QTreeWidgetItem *row = ListRow())
+                FListView->UpdateName(row, value);
+            setWindowTitle(ToQString(value));
+        };
+        FHeader.Part->OnSetParams = [this](TQXSelection *s) { PartSetParams(s); };
+        FHeader.Method->OnSetParams = [this](TQXSelection *s) { MethodSetParams(s); };
+        FHeader.Method->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+            MethodChanged(value, fromLoad);
+        };
+        FHeader.Variant->OnSetParams = [this](TQXSelection *s) { VariantSetParams(s); };
+        FHeader.Variant->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+            VariantChanged(value, fromLoad);
+        };
+        PartSetParams(FHeader.Part);
+        MethodSetParams(FHeader.Method);
+        VariantSetParams(FHeader.Variant);
+    }
     OnCloseQuery = [this](TQXForm *, bool &canClose) { FormCloseQuery(canClose); };
-    OnClose = [this](TQXForm *, TCloseAction &) { CommitActiveEdit(this); };
-
-    FillMethods();
-    connect(FMetSelection, &QComboBox::activated, this, [this](int index) { MethodChanged(index, false); });
-    connect(FVarSelection, &QComboBox::activated, this, [this](int index) {
-        VariantChanged(FVarSelection->itemData(index).toInt());
-    });
-    MethodChanged(0, true);
+    OnClose = [this](TQXForm *, TCloseAction &) {
+        CommitActiveEdit(this);
+        if (QTreeWidgetItem *row = ListRow())
+            FListView->UpdateLine(row);
+    };
+    // without a header no method selector loads: the window loads the first method itself
+    if (!FHeader.Method)
+        MethodChanged(0, true);
 }
 
-void TFObjekt::FillMethods()
+void TFObjekt::UpdateHeader()
 {
-    FMetSelection->clear();
-    if (!FObject)
+    if (FHeader.Frame && ObjectHeaderHooks.SetupForMethod)
+        ObjectHeaderHooks.SetupForMethod(FHeader.Frame, FMethod, true);
+}
+
+void TFObjekt::SetListItem(TQXDataSeq *list, QTreeWidgetItem *row)
+{
+    FListView = list;
+    FListItem = row;
+}
+
+QTreeWidgetItem *TFObjekt::ListRow() const
+{
+    // compares the pointer only: a row deleted meanwhile is never touched
+    return FListView && FListItem && FListView->indexOfTopLevelItem(FListItem) >= 0 ? FListItem : nullptr;
+}
+
+void TFObjekt::PartSetParams(TQXSelection *selection)
+{
+    FParts = TSelItems();
+    if (!FMethod) {
+        selection->SetParams(nullptr);
         return;
-    for (uint16_t i = 0; i < FObject->GetMethodCount(); ++i) {
-        TQXMethod *m = FObject->GetMethod(i);
-        FMetSelection->addItem(m && m->Descriptor ? ToQString(m->Descriptor->Name) : QString(), int(i));
     }
+    TQXReview *review = FMethod->Review;
+    for (uint16_t i = 0; review && i < review->Parts.GetSize(); ++i)
+        if (auto *part = dynamic_cast<TQXPart *>(review->Parts.GetItem(i)))
+            FParts.Add(static_cast<int32_t>(part->Data.GetDword("Id")), part->Data.GetString("Název"_cz).ToCharPtr());
+    FParts.Add(kAllParts, "Pro všechny části"_cz);
+    FParts.AddEnd();
+    selection->SetParams(FParts.Data());
+}
+
+void TFObjekt::MethodSetParams(TQXSelection *selection)
+{
+    FMethods = TSelItems();
+    for (uint16_t i = 0; FObject && i < FObject->GetMethodCount(); ++i) {
+        TQXMethod *m = FObject->GetMethod(i);
+        FMethods.Add(i, m && m->Descriptor ? m->Descriptor->Name.ToCharPtr() : "");
+    }
+    FMethods.AddEnd();
+    selection->SetParams(FMethods.Data());
 }
 
 std::vector<TQXMVariant *> TFObjekt::VariantList() const
@@ -107,47 +155,62 @@ std::vector<TQXMVariant *> TFObjekt::VariantList() const
     return FMethod->Descriptor->Variants;
 }
 
-void TFObjekt::FillVariants()
+void TFObjekt::VariantSetParams(TQXSelection *selection)
 {
-    FVarSelection->clear();
     if (!FMethod)
         return;
+    if (const SelItem *own = FMethod->Descriptor ? FMethod->Descriptor->GetVariantSelItems() : nullptr) {
+        selection->SetParams(own);
+        return;
+    }
+    FVariants = TSelItems();
     const std::vector<TQXMVariant *> list = VariantList();
     const TQXMMethod *decree = FMethod->Descriptor ? FMethod->Descriptor->DecreeMethod : nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
         // a switched-off variant keeps its place in the count
         if (FMethod->Review && FMethod->Review->IsVariantDisabled(list[i], decree))
             continue;
-        FVarSelection->addItem(ToQString(list[i]->Name), static_cast<int>(i));
+        FVariants.Add(static_cast<int32_t>(i), list[i]->Name.ToCharPtr());
     }
+    FVariants.AddEnd();
+    selection->SetParams(FVariants.Data());
 }
 
-void TFObjekt::MethodChanged(int index, bool fromLoad)
+void TFObjekt::MethodChanged(int64_t index, bool fromLoad)
 {
     if (!fromLoad && FObject) {
-        FMethod = index >= 0 && index < FObject->GetMethodCount() ? FObject->GetMethod(static_cast<uint16_t>(index)) : nullptr;
-        FObject->Data.SetWord("Method index", static_cast<uint16_t>(index));
+        FMethod = index >= 0 && index < FObject->GetMethodCount() ? FObject->GetMethod(static_cast<uint16_t>(index))
+                                                                   : nullptr;
+        UpdateHeader();
     }
     if (!FMethod)
         return;
     const std::vector<TQXMVariant *> list = VariantList();
-    int position = 0;
+    int64_t position = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] == FMethod->Variant)
-            position = static_cast<int>(i);
-    FillVariants();
-    FVarSelection->setCurrentIndex(FVarSelection->findData(position));
-    VariantChanged(position);
-    // a choice of the user changes the document; the window's own loading does not
-    CallHook(&TQXConfig::DataChangedHook, fromLoad ? static_cast<TQXComponent *>(this) : FName);
+            position = static_cast<int64_t>(i);
+    if (FHeader.Frame && ObjectHeaderHooks.MethodChanged)
+        ObjectHeaderHooks.MethodChanged(FHeader.Frame, position, fromLoad);
+    if (!FHeader.Variant) {
+        VariantChanged(position, false);
+    } else if (fromLoad) {
+        // the window's own loading neither changes the document nor makes an undo step
+        FHeader.Variant->SetData(&position, sopQuiet);
+        VariantChanged(position, false);
+    } else {
+        FHeader.Variant->SetData(&position, sopUser);
+        return;  // the selector ran the variant change and the data-changed hook
+    }
+    CallHook(&TQXConfig::DataChangedHook, fromLoad ? static_cast<TQXComponent *>(this) : FHeader.Variant);
 }
 
-void TFObjekt::VariantChanged(int position)
+void TFObjekt::VariantChanged(int64_t position, bool fromLoad)
 {
-    if (!FMethod)
+    if (fromLoad || !FMethod)
         return;
     const std::vector<TQXMVariant *> list = VariantList();
-    if (position < 0 || position >= static_cast<int>(list.size()))
+    if (position < 0 || position >= static_cast<int64_t>(list.size()))
         return;
     TQXMVariant *variant = list[static_cast<std::size_t>(position)];
     if (variant != FMethod->Variant)
@@ -161,10 +224,12 @@ void TFObjekt::VariantChanged(int position)
         if (auto *frame = dynamic_cast<QWidget *>(variant->CreateFrame(FMethod, this))) {
             if (frame->parentWidget() != FPanel)
                 frame->setParent(FPanel);
-            static_cast<QVBoxLayout *>(FPanel->layout())->insertWidget(1, frame, 1);
+            static_cast<QVBoxLayout *>(FPanel->layout())->insertWidget(FHeader.Frame ? 1 : 0, frame, 1);
             frame->show();
             FMainFrame = frame;
         }
+    if (FHeader.Frame && ObjectHeaderHooks.MethodChanged)
+        ObjectHeaderHooks.MethodChanged(FHeader.Frame, position, false);
 }
 
 void TFObjekt::SideBarClick(int tag)
@@ -197,15 +262,17 @@ void TFObjekt::FormCloseQuery(bool &canClose)
     }
 }
 
-TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner)
+TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list, QTreeWidgetItem *row)
 {
     TFObjekt::SetPendingObject(object);
     auto *window = CreateForm<TFObjekt>();
+    window->SetListItem(list, row);
     window->setWindowTitle(ToQString(object->Data.GetString("Name")));
     if (QXCLBasedApplication) {
         QXCLBasedApplication->InsertChildWnd(window, owner);
         QXCLBasedApplication->ChangeActiveWnd(window);
     }
     window->ShowWindow();
+    window->UpdateHeader();
     return window;
 }

@@ -1,19 +1,48 @@
-// TFObjekt: the window in which one valued object of an appraisal is edited: its name, the
-// method and variant shown, and below them the input frame of the variant. The window computes
-// nothing itself; the live recalculation recomputes its method after every edit.
+// TFObjekt: the window in which one valued object of an appraisal is edited: the header
+// (name, part, method, variant, whether the method is used) and below it the input frame of
+// the variant. The window computes nothing itself; the live recalculation recomputes its
+// method after every edit.
 #pragma once
 
 #include "MPosudek.h"
+#include "SelItems.h"
 
+#include <QPointer>
+
+#include <cstdint>
 #include <vector>
 
-class QComboBox;
 class QListWidget;
+class QTreeWidgetItem;
 class QWidget;
+class TQXCheckBox;
+class TQXDataSeq;
+class TQXFrame;
 class TQXMethod;
 class TQXMVariant;
 class TQXObject;
+class TQXSelection;
 class TQXStringEdit;
+
+// The header frame of a valued object's editor and its controls, bound to the object's data
+// ("Name", "Part index", "Method index", "Variant index", "Is used").
+struct TObjectHeader {
+    TQXFrame *Frame = nullptr;
+    TQXStringEdit *Name = nullptr;
+    TQXSelection *Part = nullptr;
+    TQXSelection *Method = nullptr;
+    TQXSelection *Variant = nullptr;
+    TQXCheckBox *Used = nullptr;
+};
+
+// The header belongs to the cost editors, which install how it is made and laid out: its
+// lines for a method (name shown or not) and its own part of a method change.
+struct TObjectHeaderHooks {
+    TObjectHeader (*Create)(QWidget *owner) = nullptr;
+    void (*SetupForMethod)(TQXFrame *header, TQXMethod *method, bool showName) = nullptr;
+    void (*MethodChanged)(TQXFrame *header, int64_t value, bool fromLoad) = nullptr;
+};
+extern TObjectHeaderHooks ObjectHeaderHooks;
 
 class TFObjekt : public TFMdiForm {
     Q_OBJECT
@@ -25,35 +54,44 @@ public:
     TQXMethod *GetMethod() const { return FMethod; }
     TQXObject *Object() const { return FObject; }
     QWidget *MainFrame() const { return FMainFrame; }
-    QComboBox *MethodSelection() const { return FMetSelection; }
-    QComboBox *VariantSelection() const { return FVarSelection; }
-    TQXStringEdit *NameEdit() const { return FName; }
+    // The header and its controls (all null when no header is installed).
+    const TObjectHeader &Header() const { return FHeader; }
     QListWidget *SideBar() const { return FSideBar; }
+    // Lays the header out for the current method, with the name shown.
+    void UpdateHeader();
+    // The row of the summary list that opened the window (not owned): a new name shows in it
+    // at once, and closing refreshes the whole row.
+    void SetListItem(TQXDataSeq *list, QTreeWidgetItem *row);
 
     // The variants of the current method in the order their positions count.
     std::vector<TQXMVariant *> VariantList() const;
     // Method chosen (index into "Methods"); fromLoad: the window's own loading.
-    void MethodChanged(int index, bool fromLoad);
+    void MethodChanged(int64_t index, bool fromLoad);
     // Variant chosen by its position in VariantList.
-    void VariantChanged(int position);
+    void VariantChanged(int64_t position, bool fromLoad);
 
 private:
-    void FillMethods();
-    void FillVariants();
+    void PartSetParams(TQXSelection *selection);
+    void MethodSetParams(TQXSelection *selection);
+    void VariantSetParams(TQXSelection *selection);
     void SideBarClick(int tag);
     void FormCloseQuery(bool &canClose);
+    // The row while it is still in its list (the list may have been rebuilt meanwhile).
+    QTreeWidgetItem *ListRow() const;
 
     TQXMethod *FMethod = nullptr;
     TQXObject *FObject = nullptr;
     QWidget *FMainFrame = nullptr;
     QWidget *FPanel;
-    QWidget *FHeader;
-    TQXStringEdit *FName;
-    QComboBox *FMetSelection;
-    QComboBox *FVarSelection;
+    TObjectHeader FHeader;
     QListWidget *FSideBar;
+    TSelItems FParts, FMethods, FVariants;
+    QPointer<TQXDataSeq> FListView;
+    QTreeWidgetItem *FListItem = nullptr;
 };
 
 // Opens the object window of an object of the appraisal shown in owner, as the summary lists
-// do: pending object, the form, registered as a child of owner, active and shown.
-TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner);
+// do: pending object, the form, its list row, registered as a child of owner, active and
+// shown, the header laid out.
+TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list = nullptr,
+                           QTreeWidgetItem *row = nullptr);

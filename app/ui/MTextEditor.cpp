@@ -4,11 +4,10 @@
 #include "MMainWindow.h"
 #include "QXAppStatus.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "ReportOutput.h"
 #include "WPPageRenderer.h"
-#include "WPQtDocument.h"
 
-#include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,7 +15,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,7 +39,7 @@ TTextEditorWindow *MakeTextEditor(TQXTextDocument *doc)
 }  // namespace
 
 TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
-    : QWidget(parent), FDoc(doc), FEdit(new QTextEdit(this)), FPagesView(new QScrollArea(this))
+    : TDocumentView(doc, parent), FEdit(new TQXRichText(this)), FPagesView(new QScrollArea(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,54 +48,21 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
     FPagesView->setBackgroundRole(QPalette::Dark);
     FPagesView->setAlignment(Qt::AlignHCenter);
     FPagesView->hide();
-    setAttribute(Qt::WA_DeleteOnClose, false);
     resize(900, 1000);
-}
-
-TFTextEditor::~TFTextEditor()
-{
-    if (FDoc && FDoc->Window == this)
-        FDoc->Window = nullptr;
-}
-
-void TFTextEditor::closeEvent(QCloseEvent *event)
-{
-    if (FDoc && FMainWindow && FDoc->Window == this) {
-        FDoc->Window = nullptr;
-        FMainWindow->ValApplication().DeleteDocWnd(this);
-        FDoc = nullptr;
-    }
-    QWidget::closeEvent(event);
-}
-
-TQXString TFTextEditor::GetCaption() const
-{
-    return FromQString(windowTitle());
-}
-
-void TFTextEditor::SetCaption(const TQXString &caption)
-{
-    setWindowTitle(ToQString(caption));
-}
-
-void TFTextEditor::ShowWindow()
-{
-    show();
-    raise();
 }
 
 void TFTextEditor::SaveText(TWPDocument &doc) const
 {
     doc = FText;
-    if (!FReadOnly && FEdit->document()->isModified())
-        WPFromQTextDocument(*FEdit->document(), doc);
+    if (!FReadOnly)
+        doc = FEdit->Text().Doc();
 }
 
 void TFTextEditor::LoadText(const TWPDocument &doc)
 {
     FText = doc;
-    WPToQTextDocument(FText, *FEdit->document());
-    FEdit->document()->setModified(false);
+    FEdit->Text().Doc() = FText;
+    FEdit->RefreshView();
     if (FReadOnly)
         ShowPages();
 }
@@ -106,8 +71,8 @@ void TFTextEditor::SetReadOnly(bool readOnly)
 {
     // edits made so far are kept; an untouched text keeps what the editor cannot show (page
     // breaks, headers and footers)
-    if (!FReadOnly && readOnly && FEdit->document()->isModified())
-        WPFromQTextDocument(*FEdit->document(), FText);
+    if (!FReadOnly && readOnly)
+        FText = FEdit->Text().Doc();
     FReadOnly = readOnly;
     FEdit->setReadOnly(readOnly);
     FEdit->setVisible(!readOnly);

@@ -1,24 +1,18 @@
 // TFTextEditor: the window of a text document. Reports shown for preview are read-only and
-// show the printed pages; an editable document shows the text in an editor.
+// show the printed pages; an editable document shows the text in the rich-text control.
 #pragma once
 
-#include "TextDocuments.h"
-
-#include <QWidget>
+#include "MDocumentWindow.h"
 
 class QScrollArea;
-class QTextEdit;
+class TQXRichText;
 class QVBoxLayout;
 
-class TFTextEditor : public QWidget, public TTextEditorWindow {
+class TFTextEditor : public TDocumentView<TTextEditorWindow, TQXTextDocument> {
     Q_OBJECT
 public:
     explicit TFTextEditor(TQXTextDocument *doc, QWidget *parent = nullptr);
-    ~TFTextEditor() override;
 
-    TQXString GetCaption() const override;
-    void SetCaption(const TQXString &caption) override;
-    void ShowWindow() override;
     void SaveText(TWPDocument &doc) const override;
     void LoadText(const TWPDocument &doc) override;
     // Read-only: the pages as they print; editable: the text in the editor.
@@ -26,20 +20,15 @@ public:
     bool IsReadOnly() const { return FReadOnly; }
     // Pages shown in the read-only view.
     int PageCount() const { return FPages; }
-    QTextEdit *Editor() const { return FEdit; }
-
-protected:
-    // Closing the window ends its document (registered with the main window's status).
-    void closeEvent(QCloseEvent *event) override;
+    TQXRichText *Editor() const { return FEdit; }
 
 private:
     void ShowPages();
 
-    TQXTextDocument *FDoc;
     TWPDocument FText;
     bool FReadOnly = false;
     int FPages = 0;
-    QTextEdit *FEdit;
+    TQXRichText *FEdit;
     QScrollArea *FPagesView;
 };
 

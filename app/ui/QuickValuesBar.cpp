@@ -2,6 +2,7 @@
 
 #include "QXQt.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -40,15 +41,21 @@ void TQuickValuesBar::paintEvent(QPaintEvent *)
             break;
         case TStatusPanelKind::PageLayout:
         case TStatusPanelKind::FieldView:
-            // the page-layout strip: three buttons of 16 pixels from x 3, the chosen one sunk
+            // both draw at fixed places of the bar, where the clicks look for them: the
+            // page-layout strip of three 16-pixel buttons from x 3 (the chosen one sunk) and
+            // the field-view switch 20 pixels wide from x 56
             if (ToolsActive)
                 for (int i = 0; i < 3; ++i) {
-                    const QRect b(r.x() + 3 + 17 * i, 3, 16, h - 6);
-                    p.fillRect(b, i == PageLayout ? palette().color(QPalette::Dark) : palette().color(QPalette::Button));
+                    const QRect b(3 + 17 * i, 3, 15, h - 7);
+                    p.fillRect(b, i == PageLayout ? palette().color(QPalette::Dark) : palette().color(QPalette::Base));
+                    p.setPen(palette().color(QPalette::Mid));
+                    p.drawRect(b);
                 }
+            // "N" field names shown, "H" their merged values
             if (ToolsActive && panel.Kind == TStatusPanelKind::FieldView) {
-                const QRect b(r.right() - 19, 3, 16, h - 6);
-                p.drawText(b, Qt::AlignCenter, FieldNames ? QStringLiteral("N") : QStringLiteral("V"));
+                const QRect b(76 - 20, 3, 20, h - 6);
+                p.setPen(palette().color(QPalette::WindowText));
+                p.drawText(b, Qt::AlignCenter, FieldNames ? QStringLiteral("N") : QStringLiteral("H"));
             }
             break;
         case TStatusPanelKind::Spacer:
@@ -56,4 +63,11 @@ void TQuickValuesBar::paintEvent(QPaintEvent *)
         }
         x += panel.Width;
     }
+}
+
+void TQuickValuesBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && OnClick)
+        OnClick(event->position().toPoint().x());
+    QWidget::mousePressEvent(event);
 }

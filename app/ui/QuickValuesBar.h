@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class TQuickValuesBar : public QWidget {
@@ -19,9 +20,12 @@ public:
     bool FieldNames = true;
     // A rich text has the focus: the tool panels draw their pictures.
     bool ToolsActive = false;
+    // A left click at x (bar coordinates).
+    std::function<void(int x)> OnClick;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     QSize sizeHint() const override;
 
 private:

@@ -177,10 +177,7 @@ void EditCommand(TFMainWindow &w)
         return;
     }
     window->SetReadOnly(false);
-    w.ValApplication().InsertDocWnd(window, doc);
-    w.ValApplication().ChangeActiveWnd(window);
-    window->SetCaption(doc->GetWindowCaption());
-    window->ShowWindow();
+    w.ShowDocumentWindow(doc, window);
 }
 
 void ExternalOpenCommand(TFMainWindow &w)
@@ -294,10 +291,7 @@ TFTextEditor *PreviewReport(TFMainWindow &w)
         return nullptr;
     }
     window->SetReadOnly(true);
-    w.ValApplication().InsertDocWnd(window, doc);
-    w.ValApplication().ChangeActiveWnd(window);
-    window->SetCaption(doc->GetWindowCaption());
-    window->ShowWindow();
+    w.ShowDocumentWindow(doc, window);
     return window;
 }
 

@@ -26,6 +26,7 @@
 #include "QXMessageSink.h"
 #include "QXException.h"
 #include "QXQt.h"
+#include "SecretStore.h"
 #include "QXQtPlatform.h"
 #include "RegistryStore.h"
 #include "SingleInstance.h"
@@ -299,6 +300,8 @@ int RunValmero(int argc, char **argv, void (*registerEditors)())
     instance.Listen();  // without the socket the program still runs, only alone
 
     InstallQtSystemColors();
+    // the SMTP password goes to the desktop's keyring where one runs
+    OptionsSecretStore = DesktopSecretStore();
     TFMainWindow window;
     InstallQtDocumentServices(window.ValApplication());
     try {

@@ -1,6 +1,7 @@
 // A small methodology for the shell's window tests: one page whose frame edits "Cena" of the
 // document (prepare-data derives the summary values from it), one section whose objects have
-// one method of the variant "APP_TEST_DUM" (CC = 1000 x "Plocha", ZC = 500 x "Plocha").
+// one method of the variant "APP_TEST_DUM" or "APP_TEST_CHATA" (CC = 1000 x "Plocha", ZC = 500 x "Plocha", the
+// result's "Hodnota" = CC; its report template "Objekt Dum").
 #pragma once
 
 #include "Cp1250.h"
@@ -87,8 +88,11 @@ inline double PrepareData(TQXReview *review, TQXDataObject *&)
 
 inline int Validate(TQXMethod *method, TQXConsistList &list)
 {
-    if (std::isnan(method->Data.GetDouble("Plocha")))
+    const double plocha = method->Data.GetDouble("Plocha");
+    if (std::isnan(plocha))
         list.AddWarning("Není zadána plocha."_cz, "Plocha");
+    else if (plocha < 0)
+        list.AddError("Plocha nesmí být záporná."_cz, "Plocha");
     return 0;
 }
 
@@ -97,12 +101,14 @@ inline TQXComponent *CreateMethodFrame(TQXMethod *, TQXComponent *owner)
     return CreateFrame<TestFrame>(dynamic_cast<QWidget *>(owner), "Plocha");
 }
 
-inline double Calculate(TQXMethod *method, TQuickValues &values, TQXDataObject *)
+inline double Calculate(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
 {
     const double plocha = method->Data.GetDouble("Plocha");
     values.Requested = QV_CC | QV_ZC;
     values.CC = 1000 * plocha;
     values.ZC = 500 * plocha;
+    if (result)
+        result->SetDouble("Hodnota", values.CC);
     return values.CC;
 }
 
@@ -114,13 +120,17 @@ inline TQXMReview *Methodology()
     for (TQXDataClass *cls : {&ReviewClass(), &InputClass(), &ResultClass()})
         TQXDataClass::RegisterDataClass(cls);
     auto *decree = new TQXMMethod("Test", 0, "");
-    auto *variant = new TQXMVariant("APP_TEST_DUM", 0, 0, "Dům"_cz, nullptr, "", 0, &InputClass(), &ResultClass(),
+    auto *variant = new TQXMVariant("APP_TEST_DUM", 0, 0, "Dům"_cz, nullptr, "Objekt Dum", 0, &InputClass(), &ResultClass(),
                                     &Validate, &CreateMethodFrame, &Calculate, true, nullptr);
-    decree->Variants = {variant};
+    // a second variant of the same input: the header switches between them
+    auto *chata = new TQXMVariant("APP_TEST_CHATA", 0, 0, "Chata", nullptr, "Objekt Dum", 1, &InputClass(),
+                                  &ResultClass(), &Validate, &CreateMethodFrame, &Calculate, true, nullptr);
+    decree->Variants = {variant, chata};
     auto *descriptor = new TQXMethodDesc("APP_TEST_VECNA", "Věcná hodnota"_cz, nullptr);
     descriptor->DecreeMethod = decree;
     descriptor->DefaultUsed = true;
     descriptor->AddVariant(variant, "Dům"_cz, "");
+    descriptor->AddVariant(chata, "Chata", "");
     auto *section = new TQXMSection("APP_TEST_OBJEKTY", "SG_OBJEKTY", "Objekty", "");
     section->Descriptors = {descriptor};
     auto *m = new TQXMReview(256, "APP_TEST", "Test", "", &PrepareData, nullptr);

@@ -5,20 +5,30 @@
 #include "AppTestMethodology.h"
 #include "../rules/RulesTestSupport.h"
 #include "LockHolder.h"
+#include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
+#include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
+#include "MTextEditor.h"
 #include "QXAppStatus.h"
+#include "QXCheckBox.h"
 #include "QXComDef.h"
+#include "QXDataSeq.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
+#include "QXRichText.h"
+#include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
+#include "ReportFixture.h"
 #include "ShippedCatalogue.h"
+#include "StatusPanels.h"
+#include "TextDocuments.h"
 #include "TestSupport.h"
 #include "ValmeroMain.h"
 #include "volby.h"
@@ -26,11 +36,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -75,6 +88,7 @@ public:
         apptest::InstallShippedCatalogue(FRoot / "program");
         RegisterValmero();
         apptest::Methodology();
+        RegisterCostFrames();
         // the program-data folder of the test has no lexicon
         TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
         FreeOptions();
@@ -129,7 +143,8 @@ public:
     // The value typed into the page's test edit and stored as the user does.
     static void Edit(QWidget *form, double value)
     {
-        auto *frame = form->findChild<apptest::TestFrame *>();
+        // the test frame has no meta-object of its own: found by name, not by class
+        auto *frame = dynamic_cast<apptest::TestFrame *>(form->findChild<QWidget *>(QStringLiteral("TestFrame")));
         ASSERT_TRUE(frame);
         frame->Edit->SetData(&value, sopUser);
     }
@@ -368,15 +383,61 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     review->Objects()->Insert(object);
     ASSERT_EQ(object->GetMethodCount(), 1);
 
+    review->Saved = true;
     TFObjekt *objekt = OpenObjectWindow(object, posudek);
+    // opening the window is no change of the document
+    EXPECT_TRUE(review->Saved);
     EXPECT_EQ(Status().ActiveWindow(), objekt);
     EXPECT_EQ(objekt->windowTitle(), ToQString("Rodinný dům"_cz));
     EXPECT_EQ(objekt->GetMethod(), object->GetMethod(0));
     ASSERT_TRUE(objekt->MainFrame());
-    EXPECT_EQ(objekt->VariantSelection()->currentText(), ToQString("Dům"_cz));
+    // the header: name, part, method and variant of the object's data
+    const TObjectHeader &header = objekt->Header();
+    ASSERT_TRUE(header.Frame);
+    EXPECT_TRUE(header.Frame->isVisible());
+    EXPECT_EQ(header.Name->text(), ToQString("Rodinný dům"_cz));
+    EXPECT_EQ(header.Method->text(), ToQString("Věcná hodnota"_cz));
+    EXPECT_EQ(header.Variant->text(), ToQString("Dům"_cz));
+    EXPECT_TRUE(header.Variant->isVisible());
+    ASSERT_TRUE(header.Part->Params());
+    EXPECT_EQ(header.Part->Params()[0].id, 0xABCD);  // an appraisal without parts
+    EXPECT_STREQ(header.Part->Params()[0].text, "Pro všechny části"_cz);
+    // a mandatory method is always used: its box is hidden and ticked
+    EXPECT_FALSE(header.Used->isVisible());
+    EXPECT_TRUE(object->Data.GetBool("Is used"));
     EXPECT_EQ(GetOwnerReview(objekt->MainFrame()), review);
     EXPECT_EQ(GetOwnerReview(posudek->CurrentPage()), review);
     EXPECT_EQ(GetOwnerReview(Window.get()), nullptr);
+
+    // the header writes back: another variant switches the method and rebuilds the frame,
+    // a new name renames the object and the window
+    const QWidget *frameBefore = objekt->MainFrame();
+    header.Variant->Choose(1);
+    EXPECT_EQ(object->GetMethod(0)->Variant->Id, TQXString("APP_TEST_CHATA"));
+    EXPECT_EQ(object->Data.GetWord("Variant index"), 1);
+    EXPECT_EQ(header.Variant->text(), QStringLiteral("Chata"));
+    ASSERT_TRUE(objekt->MainFrame());
+    EXPECT_NE(objekt->MainFrame(), frameBefore);
+    EXPECT_FALSE(review->Saved);
+    header.Variant->Choose(0);
+    EXPECT_EQ(object->GetMethod(0)->Variant->Id, TQXString("APP_TEST_DUM"));
+    header.Part->Choose(0xABCD);
+    EXPECT_EQ(object->Data.GetDword("Part index"), 0xABCDu);
+    EXPECT_EQ(header.Part->text(), ToQString("Pro všechny části"_cz));
+    TQXDataSeq summary;
+    QTreeWidgetItem *row = summary.AddElementRow(object);
+    int refreshed = 0;
+    summary.OnUpdateItem = [&](TQXDataSeq *, QTreeWidgetItem *updated, void *) { refreshed += updated == row; };
+    objekt->SetListItem(&summary, row);
+    const TQXString renamed = "Rodinný dům č. 2"_cz;
+    header.Name->SetData(&renamed, sopUser);
+    EXPECT_EQ(object->Data.GetString("Name"), renamed);
+    EXPECT_EQ(objekt->windowTitle(), ToQString(renamed));
+    EXPECT_EQ(row->text(1), ToQString(renamed));
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/object-header.png"));
+    const TQXString name = "Rodinný dům"_cz;
+    header.Name->SetData(&name, sopUser);
 
     // the object command is on while the object window is active
     Window->FormActivated();
@@ -395,20 +456,177 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
         Status().ChangeActiveWnd(objekt);
     }
 
-    // valuing the object: no plocha gives the check's warning, then the computation
-    objekt->GetMethod()->Data.SetDouble("Plocha", NAN);
+    // valuing the object: its variant's template composed into a text window
+    testsupport::TempDir catalogue;
+    reportfixture::InstallCatalogue(Window->QXReporter1(), catalogue, "Objekt Dum",
+                                    "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+                                    "\\pard\\plain\\f0\\fs20 Objekt {\\v [Name]}: {\\v [Hodnota|0]} K\\'e8, "
+                                    "{\\v [StavSB]}\\par\n\\pard\\plain {\\v endtemplate}\\par}");
+    GetOptionsGroup(OG_PRINT)->SetInt32("Profil", 1);
     Boxes.clear();
+    auto *report = dynamic_cast<TFTextEditor *>(Window->MObjectClick());
+    ASSERT_TRUE(report) << QXToUtf8(Window->QXReporter1().LastError());
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Status().ActiveWindow(), report);
+    EXPECT_EQ(report->Editor()->toPlainText().trimmed().toStdString(), "Objekt Rodinný dům: 120 000 Kč, Ocenění");
+    EXPECT_EQ(QuickValues.CC, 120000);
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/object-report.png"));
+    // a report is nothing of the user's: closing it asks nothing
+    const int documents = Status().GetNumDocWnd();
+    report->close();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Status().GetNumDocWnd(), documents - 1);
+    Status().ChangeActiveWnd(objekt);
+
+    // a check that warns: the warning, then the report
+    objekt->GetMethod()->Data.SetDouble("Plocha", NAN);
     QuickValues.CC = 5;
-    Window->MObjectClick();
+    report = dynamic_cast<TFTextEditor *>(Window->MObjectClick());
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Caption, "Upozornění");
+    EXPECT_NE(Boxes[0].Text.find("Není zadána plocha."), std::string::npos);
     EXPECT_TRUE(std::isnan(QuickValues.CC));
+    ASSERT_TRUE(report);
+    report->close();
+    Status().ChangeActiveWnd(objekt);
+
+    // a check that finds an error: its box alone, no computation, no window
+    objekt->GetMethod()->Data.SetDouble("Plocha", -1);
+    Boxes.clear();
+    QuickValues.CC = 5;
+    const int before = Status().GetNumDocWnd();
+    EXPECT_EQ(Window->MObjectClick(), nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Chyba");
+    EXPECT_EQ(Boxes[0].Text.rfind("Nelze zobrazit výpočet objektu. ", 0), 0u) << Boxes[0].Text;
+    EXPECT_EQ(QuickValues.CC, 5);
+    EXPECT_EQ(Status().GetNumDocWnd(), before);
+    objekt->GetMethod()->Data.SetDouble("Plocha", 120);
 
     // the command with the appraisal window active does nothing
     Status().ChangeActiveWnd(posudek);
     Boxes.clear();
     Window->MObjectClick();
     EXPECT_TRUE(Boxes.empty());
+
+    // "OK-Zavřít" runs the close query and refreshes the summary row that opened the window
+    Status().ChangeActiveWnd(objekt);
+    QPointer<TFObjekt> closing = objekt;
+    Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(!closing || !closing->isVisible());
+}
+
+// ---- new text and photo documents ------------------------------------------------------------
+
+TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
+{
+    // both text items (F4 too) open an empty text document, numbered captions
+    Window->Action(QStringLiteral("BNewDoc"))->trigger();
+    auto *first = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(dynamic_cast<TQXTextDocument *>(Status().ActiveDocument()));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->IsReadOnly());
+    Window->Action(QStringLiteral("Textoveditor1"))->trigger();
+    auto *second = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    const std::string prefix = "Textový dokument - Nepojmenovaný ";
+    EXPECT_EQ(QXToUtf8(first->GetCaption()).rfind(prefix, 0), 0u) << QXToUtf8(first->GetCaption());
+    EXPECT_EQ(QXToUtf8(second->GetCaption()).rfind(prefix, 0), 0u);
+    EXPECT_NE(first->GetCaption(), second->GetCaption());
+    EXPECT_EQ(Status().GetNumDocWnd(), 2);
+
+    // the photo editor asks for the picture and shows it
+    const std::string picture = Docs() + "zahrada.png";
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    Chosen.push_back({picture, 1});
+    Requests.clear();
+    Window->Action(QStringLiteral("FotoEditor1"))->trigger();
+    auto *photo = dynamic_cast<TFFotoEditorMDI *>(Status().ActiveWindow());
+    ASSERT_TRUE(photo);
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Title, QString::fromUtf8("Vložit obrázek"));
+    EXPECT_TRUE(Requests[0].Filter.startsWith(QStringLiteral("All (")));
+    EXPECT_TRUE(Requests[0].Filter.contains(QStringLiteral("|*.png|")));
+    EXPECT_TRUE(photo->HasPicture());
+    EXPECT_EQ(QXToUtf8(photo->GetCaption()).rfind("Obrázek, fotografie - ", 0), 0u);
+    EXPECT_NE(QXToUtf8(photo->GetCaption()).find("zahrada.png"), std::string::npos);
+    auto *doc = dynamic_cast<TQXFotoDocument *>(Status().ActiveDocument());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(DetectPictureFormat(doc->Picture), TPictureFormat::Png);
+
+    // a cancelled picture dialog leaves an empty window
+    Window->Action(QStringLiteral("FotoEditor1"))->trigger();
+    auto *empty = dynamic_cast<TFFotoEditorMDI *>(Status().ActiveWindow());
+    ASSERT_TRUE(empty);
+    EXPECT_NE(empty, photo);
+    EXPECT_FALSE(empty->HasPicture());
+    EXPECT_EQ(QXToUtf8(empty->GetCaption()), "Obrázek, fotografie");
+    // a window without a picture has nothing to save: autosave passes it by
+    EXPECT_TRUE(Status().ActiveDocument()->ReadOnly);
+    EXPECT_NO_THROW(Window->AutoSave());
+    Status().WaitForAutoSave();
+    EXPECT_EQ(Status().GetNumDocWnd(), 4);
+    empty->close();
+    EXPECT_EQ(Status().GetNumDocWnd(), 3);
+}
+
+// ---- the status bar's tool panels ----------------------------------------------------------------
+
+TEST_F(DocumentFlowTest, ToolPanelsFollowTheRichTextAndSwitchItsView)
+{
+    QWidget host;
+    auto *rich = new TQXRichText(&host);
+    auto *plain = new TQXStringEdit(&host, "");
+    Globals->EditedHook(rich);
+    ASSERT_EQ(Window->ActiveRichText(), rich);
+    EXPECT_EQ(QuickValues.Requested & QV_TOOL_PANELS, static_cast<uint64_t>(QV_TOOL_PANELS));
+    const std::vector<TStatusPanel> &panels = Window->QuickValuesBar()->Panels();
+    ASSERT_GE(panels.size(), 2u);
+    EXPECT_EQ(panels[0].Kind, TStatusPanelKind::PageLayout);
+    EXPECT_EQ(panels[1].Kind, TStatusPanelKind::FieldView);
+
+    // clicks at bar positions: the layout zones on the strip, the field switch on its panel
+    struct Case {
+        int X;
+        TWPLayoutMode Layout;
+        uint8_t Option;
+        TQXFieldViewMode Fields;
+    };
+    const Case cases[] = {
+        {10, wplayNormal, 0, vmNames},      {25, wplayPageGap, 1, vmNames},
+        {19, wplayPageGap, 1, vmNames},     // between two buttons: only a repaint
+        {45, wplayFullLayout, 2, vmNames},  {36, wplayFullLayout, 2, vmNames},
+        {60, wplayFullLayout, 2, vmValues}, {73, wplayFullLayout, 2, vmNames},
+        {90, wplayFullLayout, 2, vmNames},  {3, wplayNormal, 0, vmNames},
+    };
+    for (const Case &c : cases) {
+        Window->StatusBarClick(c.X);
+        EXPECT_EQ(rich->GetLayoutMode(), c.Layout) << c.X;
+        EXPECT_EQ(Program()->GetByte("Format stranky"), c.Option) << c.X;
+        EXPECT_EQ(rich->GetFieldViewMode(), c.Fields) << c.X;
+    }
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->QuickValuesBar()->grab().save(QString::fromUtf8(shots) + QStringLiteral("/tool-panels.png"));
+    // a real mouse click on the bar reaches the same place
+    QTest::mouseClick(Window->QuickValuesBar(), Qt::LeftButton, {}, QPoint(40, 5));
+    EXPECT_EQ(rich->GetLayoutMode(), wplayFullLayout);
+    EXPECT_EQ(Program()->GetByte("Format stranky"), 2);
+
+    // a plain edit takes the focus: the panels go and clicks do nothing
+    Globals->ActiveHook(plain);
+    EXPECT_EQ(Window->ActiveRichText(), nullptr);
+    EXPECT_EQ(QuickValues.Requested & QV_TOOL_PANELS, 0u);
+    Window->StatusBarClick(10);
+    EXPECT_EQ(rich->GetLayoutMode(), wplayFullLayout);
+    EXPECT_EQ(Program()->GetByte("Format stranky"), 2);
 }
 
 // ---- autosave and recovery after a kill ----------------------------------------------------

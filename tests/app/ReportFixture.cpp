@@ -66,13 +66,12 @@ std::string TemplateRtf()
            "\\pard\\plain\\f0\\fs20 {\\v endtemplate}\\par}";
 }
 
-void InstallCatalogue(TQXReporter &reporter, const testsupport::TempDir &dir)
+void InstallCatalogue(TQXReporter &reporter, const testsupport::TempDir &dir, const std::string &name,
+                      const std::string &body)
 {
-    const std::string body = TemplateRtf();
-    const std::string profile = testsupport::HexBytes("00 00 00 01") + U32(1) + U32(1) + U32(1) +
-                                Text("VM Odhad") + Text("Zakladni") + Text("VM Odhad") + U32(0) +
-                                U32(static_cast<uint32_t>(body.size())) + U32(1) + Text("Test") +
-                                Text("VM Odhad") + Text("Zakladni");
+    const std::string profile = testsupport::HexBytes("00 00 00 01") + U32(1) + U32(1) + U32(1) + Text(name) +
+                                Text("Zakladni") + Text(name) + U32(0) + U32(static_cast<uint32_t>(body.size())) +
+                                U32(1) + Text("Test") + Text(name) + Text("Zakladni");
     TMemoryStream p, v;
     testsupport::FillStream(p, profile);
     p.SaveToFile(dir / "sysprof.dat");

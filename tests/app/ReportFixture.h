@@ -16,8 +16,10 @@ namespace reportfixture {
 
 // The template: three pages, fields from every level of the data stack.
 std::string TemplateRtf();
-// Writes "sysprof.dat" and "sysvar.rtf" with that template into dir and points the engine there.
-void InstallCatalogue(TQXReporter &reporter, const testsupport::TempDir &dir);
+// Writes "sysprof.dat" and "sysvar.rtf" with that template (or another one of the given name)
+// into dir and points the engine there.
+void InstallCatalogue(TQXReporter &reporter, const testsupport::TempDir &dir, const std::string &name = "VM Odhad",
+                      const std::string &body = TemplateRtf());
 // The methodology "VM_SESTAVA" (registered once) and a new document of it.
 TQXMReview *Methodology();
 std::unique_ptr<TQXReview> NewReview();

@@ -3,6 +3,7 @@
 #include "MMainWindow.h"
 #include "MTextEditor.h"
 #include "QXAppStatus.h"
+#include "QXRichText.h"
 #include "ReportCommands.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"

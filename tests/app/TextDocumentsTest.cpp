@@ -23,24 +23,33 @@ std::string U8(const TQXString &s)
     return QXToUtf8(s);
 }
 
-// A text-editor window as the documents see it, holding its own copy of the text.
+// A text-editor window as the documents see it, holding its own copy of the text; like the
+// real one it unlinks itself from its document when it goes first.
 class TFakeEditor : public TTextEditorWindow {
 public:
+    explicit TFakeEditor(TQXTextDocument *doc) : Doc(doc) {}
+    ~TFakeEditor() override
+    {
+        if (Doc && Doc->Window == this)
+            Doc->Window = nullptr;
+    }
+    void DetachDocument() override { Doc = nullptr; }
     TQXString GetCaption() const override { return Caption; }
     void SetCaption(const TQXString &c) override { Caption = c; }
     void ShowWindow() override {}
     void SaveText(TWPDocument &doc) const override { doc = Text; }
     void LoadText(const TWPDocument &doc) override { Text = doc; }
     void SetReadOnly(bool r) override { ReadOnly = r; }
+    TQXTextDocument *Doc;
     TQXString Caption;
     TWPDocument Text;
     bool ReadOnly = false;
 };
 
 TFakeEditor *gLastEditor = nullptr;
-TTextEditorWindow *MakeFake(TQXTextDocument *)
+TTextEditorWindow *MakeFake(TQXTextDocument *doc)
 {
-    return gLastEditor = new TFakeEditor;
+    return gLastEditor = new TFakeEditor(doc);
 }
 
 TWPDocument FromRtf(const std::string &rtf)

@@ -7,6 +7,7 @@
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXRichTextStore.h"
+#include "SecretStore.h"
 #include "Streams.h"
 #include "TestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sys/stat.h>
 
 using testsupport::EnvGuard;
@@ -222,6 +224,83 @@ TEST_F(VolbyTest, SmtpPasswordStaysOutOfTheOptionsFile)
     // clearing the password removes the file
     GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "");
     SaveOptions();
+    EXPECT_FALSE(std::filesystem::exists(secret));
+}
+
+// The desktop's secret service as the options see it: a map, or a service that refuses.
+class TFakeSecretStore : public TSecretStore {
+public:
+    bool Store(const std::string &key, const std::string &, const std::string &password) override
+    {
+        if (Refuse)
+            return false;
+        Kept[key] = password;
+        return true;
+    }
+    bool Lookup(const std::string &key, std::string &password) override
+    {
+        const auto found = Kept.find(key);
+        if (Refuse || found == Kept.end())
+            return false;
+        password = found->second;
+        return true;
+    }
+    bool Clear(const std::string &key) override
+    {
+        if (Refuse)
+            return false;
+        Kept.erase(key);
+        return true;
+    }
+    std::map<std::string, std::string> Kept;
+    bool Refuse = false;
+};
+
+TEST_F(VolbyTest, SmtpPasswordGoesToTheSecretServiceAndToTheFileOnlyWithoutOne)
+{
+    TFakeSecretStore store;
+    OptionsSecretStore = &store;
+    struct Restore {
+        ~Restore() { OptionsSecretStore = nullptr; }
+    } restore;
+    const std::string secret = FDir / "data/Valmero/Options.secret";
+    const std::string key = OptionsPath();
+
+    // a file of an earlier run is read, then replaced by the service
+    GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "staré"_cz);
+    OptionsSecretStore = nullptr;
+    SaveOptions();
+    ASSERT_TRUE(std::filesystem::exists(secret));
+    OptionsSecretStore = &store;
+    FreeOptions();
+    LoadOptions();
+    EXPECT_EQ(GetOptionsGroup(OG_KOMUNIKACE)->GetString("SMTP heslo"), "staré"_cz);
+
+    GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "heslo-řeř"_cz);
+    SaveOptions();
+    ASSERT_EQ(store.Kept.size(), 1u);
+    EXPECT_EQ(store.Kept[key], "heslo-řeř");  // UTF-8 for the service
+    EXPECT_FALSE(std::filesystem::exists(secret));
+    EXPECT_EQ(ReadFileBytes(OptionsPath()).find("heslo-"), std::string::npos);
+    FreeOptions();
+    LoadOptions();
+    EXPECT_EQ(GetOptionsGroup(OG_KOMUNIKACE)->GetString("SMTP heslo"), "heslo-řeř"_cz);
+
+    // a service that refuses: the private file serves
+    store.Refuse = true;
+    GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "jine");
+    SaveOptions();
+    EXPECT_EQ(ReadFileBytes(secret), "jine");
+    EXPECT_EQ(FileMode(secret), 0600u);
+    FreeOptions();
+    LoadOptions();
+    EXPECT_EQ(GetOptionsGroup(OG_KOMUNIKACE)->GetString("SMTP heslo"), "jine");
+
+    // clearing empties the service and leaves no file
+    store.Refuse = false;
+    GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "");
+    SaveOptions();
+    EXPECT_TRUE(store.Kept.empty());
     EXPECT_FALSE(std::filesystem::exists(secret));
 }
 

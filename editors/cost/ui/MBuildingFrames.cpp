@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "CostUi.h"
 #include "KVAElements.h"
+#include "MHeaderFrame.h"
 #include "MKPFrame.h"
 #include "MObjekt.h"
 #include "MObjekt4Multi.h"
@@ -180,4 +181,15 @@ void RegisterCostFrames()
     for (const Entry &e : entries)
         if (TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(e.id))
             variant->CreateFrame = e.create;
+    // the object window of the shell shows this header
+    ObjectHeaderHooks.Create = [](QWidget *owner) {
+        auto *h = new TFHeaderFrame(owner);
+        return TObjectHeader{h, h->QXStringEdit1, h->LVSelection, h->MetSelection, h->VarSelection, h->UsedCheckBox};
+    };
+    ObjectHeaderHooks.SetupForMethod = [](TQXFrame *h, TQXMethod *method, bool showName) {
+        static_cast<TFHeaderFrame *>(h)->SetupForMethod(method, showName);
+    };
+    ObjectHeaderHooks.MethodChanged = [](TQXFrame *h, int64_t value, bool fromLoad) {
+        static_cast<TFHeaderFrame *>(h)->MetSelectionChangeData(value, fromLoad);
+    };
 }

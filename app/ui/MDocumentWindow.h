@@ -1,0 +1,46 @@
+// TDocumentView: what the text and photo windows share, a widget of the main window's work
+// area showing one document. Closing the window ends its document; a document deleted first
+// detaches itself (DetachDocument).
+#pragma once
+
+#include "MMainWindow.h"
+#include "QXAppStatus.h"
+#include "QXQt.h"
+#include "TextDocuments.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+
+template <class Interface, class Document> class TDocumentView : public QWidget, public Interface {
+public:
+    TDocumentView(Document *doc, QWidget *parent) : QWidget(parent), FDoc(doc)
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    ~TDocumentView() override
+    {
+        if (FDoc && FDoc->Window == this)
+            FDoc->Window = nullptr;
+    }
+    TQXString GetCaption() const override { return FromQString(windowTitle()); }
+    void SetCaption(const TQXString &caption) override { setWindowTitle(ToQString(caption)); }
+    void ShowWindow() override
+    {
+        show();
+        raise();
+    }
+    void DetachDocument() override { FDoc = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (FDoc && FMainWindow && FDoc->Window == this) {
+            FDoc->Window = nullptr;
+            FMainWindow->ValApplication().DeleteDocWnd(this);
+            FDoc = nullptr;
+        }
+        QWidget::closeEvent(event);
+    }
+
+    Document *FDoc;
+};

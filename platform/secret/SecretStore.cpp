@@ -1,0 +1,68 @@
+// The desktop's secret service on libsecret.
+#include "SecretStore.h"
+
+#include <libsecret/secret.h>
+
+#include <cstdlib>
+
+namespace {
+
+const SecretSchema *Schema()
+{
+    static const SecretSchema schema = {
+        "cz.valmero.Password",
+        SECRET_SCHEMA_NONE,
+        {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &schema;
+}
+
+// The error is dropped: its text may quote what the service was given.
+bool Succeeded(GError *error)
+{
+    if (error == nullptr)
+        return true;
+    g_error_free(error);
+    return false;
+}
+
+class TLibSecretStore : public TSecretStore {
+public:
+    bool Store(const std::string &key, const std::string &label, const std::string &password) override
+    {
+        GError *error = nullptr;
+        const gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                       password.c_str(), nullptr, &error, "key", key.c_str(), nullptr);
+        return Succeeded(error) && ok;
+    }
+
+    bool Lookup(const std::string &key, std::string &password) override
+    {
+        GError *error = nullptr;
+        gchar *found = secret_password_lookup_sync(Schema(), nullptr, &error, "key", key.c_str(), nullptr);
+        if (!Succeeded(error) || found == nullptr)
+            return false;
+        password = found;
+        // the service's copy is wiped when freed
+        secret_password_free(found);
+        return true;
+    }
+
+    bool Clear(const std::string &key) override
+    {
+        GError *error = nullptr;
+        secret_password_clear_sync(Schema(), nullptr, &error, "key", key.c_str(), nullptr);
+        return Succeeded(error);
+    }
+};
+
+}  // namespace
+
+TSecretStore *DesktopSecretStore()
+{
+    const char *bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus == nullptr || *bus == '\0')
+        return nullptr;
+    static TLibSecretStore store;
+    return &store;
+}
