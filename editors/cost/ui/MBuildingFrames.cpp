@@ -6,6 +6,7 @@
 #include "KVAElements.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
+#include "MOtherFrame.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
 #include "MVPodilFrame.h"
@@ -121,4 +122,5 @@ void RegisterCostFrames()
     for (const Entry &e : entries)
         if (TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(e.id))
             variant->CreateFrame = e.create;
+    RegisterOtherStructureFrames();
 }

@@ -1,0 +1,220 @@
+// The frames of the structures that are not buildings, of easements and of the decree income
+// method on a display (offscreen): each opens from its variant in an object window, stores the
+// user's edits into the method's data, fires the data-changed hook and lays itself out.
+// VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
+#include "DecreeTables.h"
+#include "MBuildingFrames.h"
+#include "MKPFrame.h"
+#include "MKPamatkaFrame.h"
+#include "MNedostavbaFrame.h"
+#include "MObjekt4Multi.h"
+#include "MOpotrebeniFrame.h"
+#include "MRadonFrame.h"
+#include "MStudnaFrame.h"
+#include "../../model/ModelDoubles.h"
+#include "Posudek.h"
+#include "QXCheckBox.h"
+#include "QXComDef.h"
+#include "QXContainers.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXDoubleEdit.h"
+#include "QXGrid.h"
+#include "QXIntEdit.h"
+#include "QXList.h"
+#include "QXListView.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXSelection.h"
+#include "RPForm.h"
+#include "Rules.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+int gHooks = 0;
+void Hook(TQXComponent *)
+{
+    ++gHooks;
+}
+
+void LoadRulesOnce()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    doubles::RegisterDataClasses();
+    RegisterRules();
+    SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
+    RegisterCostFrames();
+    loaded = true;
+}
+
+void Shot(QWidget *w, const std::string &name)
+{
+    const char *folder = std::getenv("VALMERO_FRAME_SHOTS");
+    if (folder)
+        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
+// A methodology of one decree index whose one section offers the given variants.
+TQXMReview *Methodology(uint8_t D, const std::vector<const char *> &variants)
+{
+    std::string id = "OTHER_UI_" + std::to_string(D);
+    for (const char *v : variants)
+        id += std::string("_") + v;
+    if (TQXMReview *m = TQXRegReviewHierarchy::FindMethodology(id.c_str()))
+        return m;
+    auto *desc = new TQXMethodDesc(D, (id + "_D").c_str(), "Ocenění"_cz, nullptr);
+    desc->DefaultUsed = true;
+    for (const char *v : variants) {
+        TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(v);
+        EXPECT_TRUE(variant) << v;
+        if (variant)
+            desc->AddVariant(variant, v, "");
+    }
+    auto *section = new TQXMSection((id + "_S").c_str(), "SG_OSTATNI", "Ostatní"_cz, "");
+    section->Descriptors = {desc};
+    auto *m = new TQXMReview(D, id.c_str(), "Test", "", nullptr, nullptr);
+    m->DataClass = &doubles::ReviewDataClass();
+    m->DefaultData = std::make_unique<TQXDataClassObject>(&doubles::ReviewDataClass());
+    m->Sections.push_back(section);
+    return m;
+}
+
+class ListHost : public TQXForm {
+public:
+    ListHost()
+    {
+        resize(500, 300);
+        View = new TQXListView(this, "Prislusenstvi objekty");
+        View->ColumnReferences = {"Name", "Cena"};
+        View->setGeometry(0, 0, 500, 200);
+    }
+    TQXListView *View;
+};
+
+// One valued object of a variant under a decree index, open in its object window.
+struct Opened {
+    std::unique_ptr<TQXReview> Review;
+    std::unique_ptr<TQXDataClassObject> HostData;
+    std::unique_ptr<TQXObject> Object;
+    std::unique_ptr<ListHost> Host;
+    QPointer<TFObjekt4Multi> Window;
+
+    Opened(uint8_t D, std::vector<const char *> variants)
+    {
+        LoadRulesOnce();
+        HostData = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass("DC_BUDOVA_A_HALA"));
+        Review = std::make_unique<TQXReview>(Methodology(D, variants));
+        Object = std::make_unique<TQXObject>();
+        Object->Review = Review.get();
+        Object->SetSection(Review->Methodology->Sections.front());
+        Object->Data.SetString("Name", Utf8ToQX("Objekt"));
+        auto *element = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
+        element->SetBasic("Object", Object.get());
+        HostData->GetList("Prislusenstvi objekty")->Insert(element);
+        SetNextFormData(HostData.get(), nullptr);
+        Host.reset(CreateForm<ListHost>());
+        Host->show();
+        Window = OpenMultiItemWindow(Object.get(), Host->View, 0, Host.get());
+        if (Window)
+            Window->resize(1000, 760);
+    }
+    ~Opened() { delete Window.data(); }
+
+    template <class F> F *Frame() { return Window ? dynamic_cast<F *>(Window->MethodFrame()) : nullptr; }
+    TQXDataObject &Data() { return Window->GetMethod()->Data; }
+};
+
+template <class C> C *Find(QWidget *frame, const char *name)
+{
+    return frame->findChild<C *>(QString::fromLatin1(name));
+}
+
+// Types text into an edit as the user does and leaves it (stores as a user change).
+void Type(TQXWinControl *edit, const char *text)
+{
+    auto *w = dynamic_cast<QLineEdit *>(edit);
+    ASSERT_TRUE(w);
+    w->setFocus();
+    w->selectAll();
+    QTest::keyClicks(w, QString::fromUtf8(text));
+    edit->SetData(nullptr, sopUser);
+}
+
+// A row of the main panels (a caption, its control and its unit) is shown.
+bool RowShown(QWidget *frame, const char *control)
+{
+    QWidget *w = Find<QWidget>(frame, control);
+    return w && !w->parentWidget()->isHidden();
+}
+
+struct OtherFramesTest : ::testing::Test {
+    OtherFramesTest()
+        : Sink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              return QXDefaultButton(flags);
+          })
+    {
+        gHooks = 0;
+        Globals->DataChangedHook = &Hook;
+    }
+    ~OtherFramesTest() override { Globals->DataChangedHook = nullptr; }
+    TQXMessageSinkGuard Sink;
+    std::vector<std::string> Boxes;
+};
+
+}  // namespace
+
+TEST_F(OtherFramesTest, WellOpensLaysOutItsKindAndDerivesThePumpWear)
+{
+    Opened o(12, {"Studna"});
+    auto *f = o.Frame<TFStudnaFrame>();
+    ASSERT_TRUE(f) << "the variant's frame is hosted";
+    EXPECT_EQ(f->GetData(), &o.Data());
+    // 12: coefficients (2, 4), no monument, radon shown, the unfinished construction shown
+    EXPECT_EQ(f->Subs.Kp->Layout.Mode, 2);
+    EXPECT_EQ(f->Subs.Kp->Layout.Level, 4);
+    EXPECT_TRUE(f->Subs.Monument->isHidden());
+    EXPECT_FALSE(f->Subs.Radon->isHidden());
+    EXPECT_FALSE(f->Subs.Unfinished->isHidden());
+
+    f->QXSelection1->Choose(3);
+    EXPECT_EQ(o.Data().GetByte("Typ"), 3);
+    EXPECT_FALSE(RowShown(f, "QXDoubleEdit1"));
+    EXPECT_TRUE(RowShown(f, "QXDoubleEdit2"));
+    EXPECT_TRUE(RowShown(f, "QXDoubleEdit3"));
+    EXPECT_EQ(f->ProfileCaption->text(), QStringLiteral("Profil vrtané části:"));
+    EXPECT_FALSE(f->VrtOpotPanel->isHidden());
+    f->QXSelection1->Choose(0);
+    EXPECT_TRUE(RowShown(f, "QXDoubleEdit1"));
+    EXPECT_FALSE(RowShown(f, "QXDoubleEdit2"));
+    EXPECT_FALSE(RowShown(f, "QXIntEdit3"));
+    EXPECT_TRUE(f->VrtOpotPanel->isHidden());
+
+    gHooks = 0;
+    f->QXCheckBox3->click();
+    EXPECT_TRUE(o.Data().GetBool("Is opotrebeni pumpy"));
+    EXPECT_FALSE(f->QXPanel6->isHidden());
+    Type(f->QXIntEdit2, "20");
+    Type(f->QXIntEdit1, "10");
+    EXPECT_EQ(o.Data().GetWord("Pumpy celk ziv"), 30);
+    EXPECT_NEAR(o.Data().GetDouble("Opotrebeni pump"), 33.333, 1e-9);
+    EXPECT_EQ(f->OpotrebeniPumpLabel->text(), QStringLiteral("Opotrebeni: 33,33 %"));
+    EXPECT_EQ(f->QXIntEdit6->text(), QStringLiteral("30"));
+    EXPECT_GE(gHooks, 3);
+    Shot(o.Window, "studna");
+}
