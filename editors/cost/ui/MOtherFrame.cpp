@@ -22,7 +22,9 @@
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
+#include "Vyhlaska.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace {
@@ -141,6 +143,14 @@ void TFOtherFrame::Stack()
     Content->resize(Content->width(), top + 8);
 }
 
+bool TFOtherFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Resize || t == QEvent::ShowToParent || t == QEvent::HideToParent)
+        Restack();
+    return TQXMainFrame::eventFilter(watched, event);
+}
+
 uint8_t TFOtherFrame::Decree()
 {
     return FrameDecree(this);
@@ -210,4 +220,9 @@ void TFOtherFrame::ApplySubFrames(const TOtherSubFrames &m, uint8_t D)
     ApplyKpCall(Subs.Kp, m.Kp);
     if (Subs.Wear)
         Subs.Wear->UpdateFrame(m.WearMode, D);
+}
+
+void SetOwnerDecree(QWidget *form, TQXMethod *method)
+{
+    SetOwnerVyhlaska(form, GetVyhlaskaOfMethod(method));
 }

@@ -3,6 +3,7 @@
 // rows of a frame are declared in a table.
 #pragma once
 
+#include "RPForm.h"
 #include "RPMainFrame.h"
 
 #include <QString>
@@ -111,6 +112,7 @@ public:
         slot = new F(this);
         slot->setParent(Content);
         slot->move(4, 0);
+        slot->installEventFilter(this);
         return slot;
     }
 
@@ -118,8 +120,23 @@ protected:
     // The top-level panels of the classification tab, in order.
     std::vector<QWidget *> Order;
     void Stack();
+    // Places the panels again after a sub-frame changed its height or visibility.
+    virtual void Restack() { Stack(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
     uint8_t Decree();
 };
+
+// The frame creator of a method frame: the method's decree index to the owner form, then the
+// frame.
+void SetOwnerDecree(QWidget *form, TQXMethod *method);
+template <class F> TQXComponent *CreateOtherFrame(TQXMethod *method, TQXComponent *owner)
+{
+    auto *form = dynamic_cast<QWidget *>(owner);
+    if (!form)
+        return nullptr;
+    SetOwnerDecree(form, method);
+    return CreateFrame<F>(form);
+}
 
 // Sets CreateFrame of the variants of wells, outdoor works, ponds, engineering and cemetery
 // structures, other structures, demolitions, easements and the decree income method.

@@ -1,7 +1,9 @@
 // The frame creators of the structures that are not buildings, given to their variants.
 #include "MOtherFrame.h"
 
+#include "MJinaStavbaFrame.h"
 #include "MStudnaFrame.h"
+#include "MUpravaFrame.h"
 #include "QXRegReviewHierarchy.h"
 
 void RegisterOtherStructureFrames()
@@ -12,6 +14,9 @@ void RegisterOtherStructureFrames()
     };
     static const Entry entries[] = {
         {"Studna", &CreateStudnaFrame},
+        {"Uprava", &CreateUpravaFrame},
+        {"Jina stavba", &CreateJinaStavbaFrame},
+        {"Demolice", &CreateDemoliceFrame},
     };
     for (const Entry &e : entries)
         if (TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(e.id))

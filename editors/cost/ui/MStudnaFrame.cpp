@@ -180,9 +180,5 @@ void TFStudnaFrame::UpdateFrame(int32_t, int32_t)
 
 TQXComponent *CreateStudnaFrame(TQXMethod *method, TQXComponent *owner)
 {
-    auto *form = dynamic_cast<QWidget *>(owner);
-    if (!form)
-        return nullptr;
-    SetOwnerVyhlaska(form, GetVyhlaskaOfMethod(method));
-    return CreateFrame<TFStudnaFrame>(form);
+    return CreateOtherFrame<TFStudnaFrame>(method, owner);
 }

@@ -35,6 +35,7 @@ private:
     void WearEdited(TTriple &t, TWearField field);
     void ShowWear(const TTriple &t);
     void StackAll();
+    void Restack() override { StackAll(); }
     TTriple FPumps{}, FKombi{};
 };
 

@@ -10,7 +10,11 @@
 #include "MObjekt4Multi.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
+#include "MJinaStavbaFrame.h"
 #include "MStudnaFrame.h"
+#include "MUpravaFrame.h"
+#include "MVPodilFrame.h"
+#include "MVynosAdminFrame.h"
 #include "../../model/ModelDoubles.h"
 #include "Posudek.h"
 #include "QXCheckBox.h"
@@ -217,4 +221,77 @@ TEST_F(OtherFramesTest, WellOpensLaysOutItsKindAndDerivesThePumpWear)
     EXPECT_EQ(f->QXIntEdit6->text(), QStringLiteral("30"));
     EXPECT_GE(gHooks, 3);
     Shot(o.Window, "studna");
+}
+
+TEST_F(OtherFramesTest, OutdoorWorksFollowTheCatalogueType)
+{
+    Opened o(11, {"Uprava"});
+    auto *f = o.Frame<TFUpravaFrame>();
+    ASSERT_TRUE(f);
+    f->QXSelection1->Choose(7);  // "1.3. Domácí vodárna - Darling": pieces, 12 000 Kč, 10 to 30 years
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 12000);
+    EXPECT_EQ(f->VymeraLabel->text(), QStringLiteral("Výměra:"));
+    EXPECT_EQ(f->JCLabel->text(), QStringLiteral("Kč/kus"));
+    EXPECT_EQ(f->StariLabel->text(), QStringLiteral("10 až 30 let"));
+    EXPECT_FALSE(f->Subs.Kp->QXPanel5->isHidden()) << "a catalogue entry shows the inflation selection";
+    EXPECT_TRUE(f->QXPanel6->isHidden());
+    Shot(o.Window, "uprava");
+
+    // a typed price survives a reload; a type change replaces it
+    Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit1"), "950");
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 950);
+    f->QXSelection1ChangeData(7, true);
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 950);
+    gHooks = 0;
+    f->QXSelection1->Choose(1);
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 340);
+    EXPECT_EQ(f->VymeraLabel->text(), QStringLiteral("Délka:"));
+    EXPECT_GT(gHooks, 0);
+
+    // the percentage entry: the main panel and the percentage panel only
+    f->QXSelection1->Choose(3000);
+    EXPECT_FALSE(f->QXPanel6->isHidden());
+    EXPECT_TRUE(f->SubFramePanel->isHidden());
+    EXPECT_TRUE(f->Rows[2].Panel->isHidden());
+    Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit3"), "80");
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Rozestavenost"), 80);
+    Shot(o.Window, "uprava_procento");
+}
+
+TEST_F(OtherFramesTest, OtherStructureAndDemolition)
+{
+    {
+        Opened o(13 + 128, {"Jina stavba"});
+        auto *f = o.Frame<TFJinaStavbaFrame>();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->Rows[2].Panel->isHidden()) << "the submethodology has no Kp row";
+        EXPECT_TRUE(f->Subs.Income->isHidden());
+        gHooks = 0;
+        Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit1"), "250000");
+        EXPECT_DOUBLE_EQ(o.Data().GetDouble("Vychozi cena"), 250000);
+        EXPECT_GT(gHooks, 0);
+    }
+    {
+        Opened o(3, {"Jina stavba"});
+        auto *f = o.Frame<TFJinaStavbaFrame>();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->Rows[2].Panel->isHidden());
+        // income add-on mode 2 with "Is vynos" cleared: the check box only
+        EXPECT_FALSE(f->Subs.Income->isHidden());
+        EXPECT_TRUE(f->Subs.Income->ValuesPanel->isHidden());
+        f->Subs.Income->QXCheckBox1->click();
+        EXPECT_FALSE(f->Subs.Income->ValuesPanel->isHidden());
+        EXPECT_TRUE(f->Subs.Income->KapitalizacePanel->isHidden());
+        EXPECT_FALSE(f->Subs.Income->PurposePanel->isHidden());
+        Shot(o.Window, "jina_stavba");
+    }
+    Opened o(8, {"Demolice"});
+    auto *f = o.Frame<TFDemoliceFrame>();
+    ASSERT_TRUE(f);
+    gHooks = 0;
+    Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit2"), "12000");
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Naklady na odstraneni"), 12000);
+    EXPECT_GT(gHooks, 0);
+    EXPECT_FALSE(f->Subs.Share->isHidden());
+    Shot(o.Window, "demolice");
 }
