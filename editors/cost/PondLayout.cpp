@@ -38,7 +38,7 @@ const SelItem kIntegration[] = {
     S(1, "umístění v soustavě navazujích rybníků bez obtokových stok"_cz), S(2, "ostatní případy"_cz), END};
 const SelItem kAccess[] = {S(0, "přístupný pro všechny dopravní prostředky"_cz), S(1, "přístupný pouze pro teréní vozidla"_cz),
                            S(2, "ve vegetační sezóně bez přístupové komunikace"_cz), END};
-const SelItem kMud[] = {S(0, "méně než 20 cm"_cz), S(1, "20 až 40 cm"), S(2, "více než 40 cm"_cz), END};
+const SelItem kMud[] = {S(0, "méně než 20 cm"_cz), S(1, "20 až 40 cm"_cz), S(2, "více než 40 cm"_cz), END};
 const SelItem kContamination[] = {S(0, "neovlivňující kvalitu tržních ryb"_cz), S(1, "zvyšující koncentraci v tržních rybách"_cz),
                                   END};
 #undef S

@@ -25,6 +25,9 @@
 #include "Vyhlaska.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <QLabel>
 
 namespace {
@@ -143,6 +146,11 @@ void TFOtherFrame::Stack()
     Content->resize(Content->width(), top + 8);
 }
 
+void TFOtherFrame::Watch(QWidget *panel)
+{
+    panel->installEventFilter(this);
+}
+
 bool TFOtherFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
@@ -176,19 +184,33 @@ TQXGrid *CostGrid(QWidget *parent, const char *name, const char *list, const QSt
     auto *grid = new TQXGrid(parent, list);
     grid->setObjectName(QString::fromLatin1(name));
     grid->ColControls = columns;
+    grid->Model().ReferenceType = rtSeqEditor;
     std::vector<int> w(widths);
     int total = 4;
     for (int x : w)
         total += x;
     grid->setGeometry(8, 22, total, 110);
-    grid->OnGetData = [cellText, w](TQXGrid *g, bool &custom) {
+    grid->OnGetData = [cellText, w, labelColumn](TQXGrid *g, bool &custom) {
         custom = true;
-        for (int col = 0; col < g->columnCount() && col < static_cast<int>(w.size()); ++col)
-            g->setColumnWidth(col, w[static_cast<std::size_t>(col)]);
         for (int row = 0; row < g->rowCount(); ++row) {
             g->setRowHeight(row, g->DefaultRowHeight);
             RefreshGridRow(g, row, cellText);
         }
+        // the designed widths, widened where a label of this font needs more
+        int total = 4;
+        const QFontMetrics fm(g->font());
+        for (int col = 0; col < g->columnCount() && col < static_cast<int>(w.size()); ++col) {
+            int width = w[static_cast<std::size_t>(col)];
+            if (labelColumn(col))
+                for (int row = 0; row < g->rowCount(); ++row)
+                    if (g->item(row, col))
+                        width = std::max(width, fm.horizontalAdvance(g->item(row, col)->text()) + 8);
+            g->setColumnWidth(col, width);
+            total += width;
+        }
+        g->resize(total, g->rowCount() * g->DefaultRowHeight + 4);
+        if (QWidget *panel = g->parentWidget(); panel && panel->height() != g->y() + g->height() + 4)
+            panel->resize(panel->width(), g->y() + g->height() + 4);
     };
     grid->OnEnableCell = [labelColumn](TQXGrid *, int32_t col, int32_t, eEnableCell &state) {
         if (labelColumn(col))

@@ -120,6 +120,8 @@ protected:
     // The top-level panels of the classification tab, in order.
     std::vector<QWidget *> Order;
     void Stack();
+    // Restacks whenever the panel changes its height or visibility.
+    void Watch(QWidget *panel);
     // Places the panels again after a sub-frame changed its height or visibility.
     virtual void Restack() { Stack(); }
     bool eventFilter(QObject *watched, QEvent *event) override;

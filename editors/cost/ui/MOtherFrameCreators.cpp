@@ -1,6 +1,9 @@
 // The frame creators of the structures that are not buildings, given to their variants.
 #include "MOtherFrame.h"
 
+#include "Cp1250.h"
+
+#include "MBremenaFrame.h"
 #include "MJinaStavbaFrame.h"
 #include "MStudnaFrame.h"
 #include "MUpravaFrame.h"
@@ -17,6 +20,7 @@ void RegisterOtherStructureFrames()
         {"Uprava", &CreateUpravaFrame},
         {"Jina stavba", &CreateJinaStavbaFrame},
         {"Demolice", &CreateDemoliceFrame},
+        {"Věcná břemena"_cz, &CreateBremenaFrame},
     };
     for (const Entry &e : entries)
         if (TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(e.id))

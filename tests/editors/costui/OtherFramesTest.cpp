@@ -10,7 +10,10 @@
 #include "MObjekt4Multi.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
+#include "Bremena.h"
+#include "MBremenaFrame.h"
 #include "MJinaStavbaFrame.h"
+#include "MKorekceFrame.h"
 #include "MStudnaFrame.h"
 #include "MUpravaFrame.h"
 #include "MVPodilFrame.h"
@@ -31,6 +34,8 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
+#include "QXSheet.h"
+#include "QXGroupBox.h"
 #include "RPForm.h"
 #include "Rules.h"
 
@@ -157,6 +162,31 @@ void Type(TQXWinControl *edit, const char *text)
     w->selectAll();
     QTest::keyClicks(w, QString::fromUtf8(text));
     edit->SetData(nullptr, sopUser);
+}
+
+// Appends an element to a grid's list and shows it.
+TQXDataObject *AppendLine(TQXGrid *grid, const char *cls)
+{
+    auto *line = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass(cls));
+    grid->DataObject()->GetList(grid->Reference.ToCharPtr())->Insert(line);
+    grid->ReloadValue();
+    return line;
+}
+
+// Types into a grid cell as the user does and stores it.
+void TypeCell(TQXGrid *grid, int col, int row, const char *text)
+{
+    ASSERT_TRUE(grid->NewSelection(col, row));
+    auto *editor = dynamic_cast<QLineEdit *>(grid->Editor());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromUtf8(text));
+    ASSERT_TRUE(grid->StoreCell());
+}
+
+QString Cell(TQXGrid *grid, int col, int row)
+{
+    return grid->item(row, col) ? grid->item(row, col)->text() : QString();
 }
 
 // A row of the main panels (a caption, its control and its unit) is shown.
@@ -294,4 +324,108 @@ TEST_F(OtherFramesTest, OtherStructureAndDemolition)
     EXPECT_GT(gHooks, 0);
     EXPECT_FALSE(f->Subs.Share->isHidden());
     Shot(o.Window, "demolice");
+}
+
+TEST_F(OtherFramesTest, EasementsLayOutTheirVariantAndDeriveLineValues)
+{
+    Opened o(8, {"Věcná břemena"_cz});
+    auto *f = o.Frame<TFBremenaFrame>();
+    ASSERT_TRUE(f);
+    f->QXSelection1->Choose(3);
+    for (QWidget *p : {f->QXPanel2, f->QXPanel3, f->QXPanel4, f->QXPanel5, f->QXPanel7})
+        EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
+    EXPECT_FALSE(f->SharePanel->isHidden());
+    f->QXSelection1->Choose(2);
+    EXPECT_FALSE(f->QXPanel7->isHidden());
+    EXPECT_FALSE(f->QXPanel6->isHidden());
+    EXPECT_TRUE(f->BenefitRow.Control->isEnabled());
+    f->QXSelection1->Choose(0);
+    EXPECT_FALSE(f->QXPanel2->isHidden());
+    EXPECT_FALSE(f->QXPanel5->isHidden());
+    EXPECT_FALSE(f->BenefitRow.Control->isEnabled()) << "the benefit is shown but cannot be edited";
+
+    // durations: the number of years for a number of years only
+    const QList<TQXRadioButton *> buttons = f->QXGroupBox1->findChildren<TQXRadioButton *>();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[1]->text(), QStringLiteral("Na dobu dožití konkrétní osoby"));
+    for (int i : {2, 1, 0}) {
+        buttons[i]->click();
+        EXPECT_EQ(o.Data().GetByte("Doba trvání"_cz), i == 0 ? 1 : (i == 1 ? 0 : 2));
+        EXPECT_EQ(f->YearsRow.Panel->isHidden(), i != 0) << i;
+    }
+
+    // an empty list: one line with the labels and empty value cells
+    EXPECT_EQ(f->QXGrid1->rowCount(), 1);
+    EXPECT_EQ(Cell(f->QXGrid1, 0, 0), QStringLiteral("Název:"));
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QString());
+    TQXDataObject *line = AppendLine(f->QXGrid1, "DC_VECNA_BREMENA_ITEM");
+    line->SetDouble("JCena", 12.345);
+    f->QXGrid1->ReloadValue();
+    gHooks = 0;
+    TypeCell(f->QXGrid1, 3, 0, "100");
+    EXPECT_DOUBLE_EQ(line->GetDouble("Vymera"), 100);
+    EXPECT_DOUBLE_EQ(line->GetDouble("KCena"), 1234.5);
+    EXPECT_EQ(Cell(f->QXGrid1, 7, 0), QStringLiteral("1 234,50"));
+    EXPECT_GT(gHooks, 0);
+    Shot(o.Window, "bremena");
+}
+
+namespace {
+
+// A host whose data nests a price-corrections object, as the land comparative method's does.
+TQXDataClass &KorekceHostClass()
+{
+    RegisterKorekceClasses();
+    static DataItem items[] = {{"Korekce", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC KOREKCE CENY"), 0, 0, true, nullptr},
+                               {}};
+    static TQXDataClass cls("TEST_KOREKCE_HOST", 0, items);
+    return cls;
+}
+
+class KorekceHost : public TQXForm {
+public:
+    KorekceHost()
+    {
+        resize(760, 240);
+        Frame = new TFKorekceFrame(this);
+    }
+    TFKorekceFrame *Frame;
+};
+
+}  // namespace
+
+TEST_F(OtherFramesTest, PriceCorrectionsKeepTheirLinesAndLabelByOperation)
+{
+    LoadRulesOnce();
+    TQXDataClassObject data(&KorekceHostClass());
+    data.CreateDataObject("Korekce");
+    TQXDataObject *korekce = GetKorekceData(&data);
+    ASSERT_TRUE(korekce);
+    auto *line = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC KOREKCE CENY ITEM"));
+    line->SetString("Nazev", TQXString("Sleva"));
+    korekce->GetList("Korekce")->Insert(line);
+    SetNextFormData(&data, nullptr);
+    std::unique_ptr<KorekceHost> host(CreateForm<KorekceHost>());
+    host->show();
+    TFKorekceFrame *f = host->Frame;
+    EXPECT_EQ(f->GetData(), korekce);
+    EXPECT_TRUE(f->QXPanel1->isHidden());
+    f->QXCheckBox1->click();
+    EXPECT_TRUE(korekce->GetBool("Is_korekce"));
+    EXPECT_FALSE(f->QXPanel1->isHidden());
+    ASSERT_EQ(f->QXSheet1->GetLineCnt(), 2);  // the line and the adding line
+    TQXString text;
+    f->QXSheet1->Events().OnCellSetText(f->QXSheet1, 0, 2, TQXString(), text);
+    EXPECT_EQ(QXToUtf8(text), "Částka:");
+    line->SetByte("Operator", 2);
+    f->QXSheet1->Events().OnDataChanged(f->QXSheet1, 0, 1, TQXString());
+    f->QXSheet1->Events().OnCellSetText(f->QXSheet1, 0, 2, TQXString(), text);
+    EXPECT_EQ(QXToUtf8(text), "Koeficient:");
+    f->QXSheet1->Events().OnCellSetText(f->QXSheet1, 0, 4, TQXString(), text);
+    EXPECT_EQ(QXToUtf8(text), "");
+    Shot(host.get(), "korekce");
+    // clearing hides the sheet and keeps the lines
+    f->QXCheckBox1->click();
+    EXPECT_TRUE(f->QXPanel1->isHidden());
+    EXPECT_EQ(korekce->GetList("Korekce")->GetSize(), 1);
 }
