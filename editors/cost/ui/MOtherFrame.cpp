@@ -185,6 +185,8 @@ TQXGrid *CostGrid(QWidget *parent, const char *name, const char *list, const QSt
     grid->setObjectName(QString::fromLatin1(name));
     grid->ColControls = columns;
     grid->Model().ReferenceType = rtSeqEditor;
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     std::vector<int> w(widths);
     int total = 4;
     for (int x : w)

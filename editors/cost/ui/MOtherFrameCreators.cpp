@@ -5,6 +5,7 @@
 
 #include "MBremenaFrame.h"
 #include "MJinaStavbaFrame.h"
+#include "MRybnikFrame.h"
 #include "MStudnaFrame.h"
 #include "MUpravaFrame.h"
 #include "QXRegReviewHierarchy.h"
@@ -20,6 +21,7 @@ void RegisterOtherStructureFrames()
         {"Uprava", &CreateUpravaFrame},
         {"Jina stavba", &CreateJinaStavbaFrame},
         {"Demolice", &CreateDemoliceFrame},
+        {"Rybnik", &CreateRybnikFrame},
         {"Věcná břemena"_cz, &CreateBremenaFrame},
     };
     for (const Entry &e : entries)

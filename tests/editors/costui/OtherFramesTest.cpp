@@ -14,6 +14,7 @@
 #include "MBremenaFrame.h"
 #include "MJinaStavbaFrame.h"
 #include "MKorekceFrame.h"
+#include "MRybnikFrame.h"
 #include "MStudnaFrame.h"
 #include "MUpravaFrame.h"
 #include "MVPodilFrame.h"
@@ -428,4 +429,69 @@ TEST_F(OtherFramesTest, PriceCorrectionsKeepTheirLinesAndLabelByOperation)
     f->QXCheckBox1->click();
     EXPECT_TRUE(f->QXPanel1->isHidden());
     EXPECT_EQ(korekce->GetList("Korekce")->GetSize(), 1);
+}
+
+TEST_F(OtherFramesTest, PondPanelsFollowDecreeKindAndAge)
+{
+    {
+        Opened o(4, {"Rybnik"});
+        auto *f = o.Frame<TFRybnikFrame>();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->QXPanel14->isHidden()) << "no land position under 4";
+        EXPECT_FALSE(f->QXPanel12->isHidden());
+        EXPECT_TRUE(f->QXPanel13->isHidden());
+        EXPECT_EQ(f->QXPanel12->findChildren<TQXCheckBox *>().size(), 3);
+        EXPECT_EQ(f->QXSelection5->Params()[4].id, SEL_TABLE_END) << "four significances under 4";
+    }
+    Opened o(8, {"Rybnik"});
+    auto *f = o.Frame<TFRybnikFrame>();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->QXPanel14->isHidden());
+    EXPECT_FALSE(f->QXPanel13->isHidden());
+    EXPECT_EQ(f->QXPanel13->findChildren<TQXCheckBox *>().size(), 9);
+    EXPECT_EQ(f->QXPanel10->findChildren<TQXCheckBox *>().size(), 4);
+    EXPECT_STREQ(f->QXSelection5->Params()[0].text, "rybník s intenzivním chovem ryb"_cz);
+
+    f->QXSelection2->Choose(0);
+    Type(f->QXIntEdit1, "25");
+    EXPECT_TRUE(f->QXPanel2->isHidden());
+    Type(f->QXIntEdit1, "26");
+    EXPECT_FALSE(f->QXPanel2->isHidden());
+    EXPECT_FALSE(f->WaterRow->isHidden());
+    Shot(o.Window, "rybnik");
+
+    // exclusive pairs: ticking one clears the other, in data and on screen
+    f->Box("QXCheckBox5")->click();
+    f->Box("QXCheckBox6")->click();
+    EXPECT_TRUE(o.Data().GetBool("Prirazky", 4));
+    EXPECT_FALSE(o.Data().GetBool("Prirazky", 3));
+    EXPECT_FALSE(f->Box("QXCheckBox5")->isChecked());
+    f->Box("QXCheckBox22")->click();
+    f->Box("QXCheckBox23")->click();
+    EXPECT_FALSE(o.Data().GetBool("Prirazky", 0));
+    EXPECT_FALSE(f->Box("QXCheckBox2")->isChecked()) << "the older box of the same element shows it";
+    f->Box("QXCheckBox36")->click();
+    f->Box("QXCheckBox37")->click();
+    EXPECT_FALSE(o.Data().GetBool("Srazky", 2));
+
+    // a piped sewer is measured by its diameter
+    TQXDataObject *sewer = AppendLine(f->QXGrid1, "DC_STOKA");
+    sewer->SetDouble("Sirka", 2);
+    f->QXGrid1->ReloadValue();
+    EXPECT_EQ(Cell(f->QXGrid1, 2, 0), QStringLiteral("Šířka:"));
+    sewer->SetByte("Typ", 1);
+    f->QXGrid1->OnDataChanged(f->QXGrid1, 1, 0);
+    EXPECT_EQ(Cell(f->QXGrid1, 2, 0), QStringLiteral("Průměr:"));
+    EXPECT_EQ(Cell(f->QXGrid1, 4, 0), QStringLiteral("mm"));
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("2,00"));
+
+    f->QXSelection2->Choose(1);
+    EXPECT_TRUE(f->QXPanel6->isHidden());
+    EXPECT_TRUE(f->WaterRow->isHidden());
+    EXPECT_FALSE(f->QXPanel1->isHidden());
+    f->QXSelection2->Choose(2);
+    for (QWidget *p : {f->QXPanel1, f->QXPanel7, f->QXPanel4})
+        EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
+    EXPECT_FALSE(f->Subs.Kp->isHidden());
+    Shot(o.Window, "rybnik_nadrz");
 }
