@@ -9,6 +9,7 @@
 #include "Vyhlaska.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -369,6 +370,19 @@ TQXString HrbitovCell(int column, TQXDataObject *line)
     default:
         return {};
     }
+}
+
+TQXString ExpressionCellDisplay(const TQXString &cell, int decimals)
+{
+    const std::string text = cell.ToCharPtr();
+    const std::size_t semicolon = text.find(';');
+    const std::string expression = text.substr(0, semicolon);
+    std::string result = semicolon == std::string::npos ? std::string() : text.substr(semicolon + 1);
+    const double value = expression.empty() ? std::nan("") : TQXExpression(expression.c_str()).Evaluate();
+    const std::string number = std::isfinite(value) ? FormatFloat(value, decimals).ToCharPtr() : "???";
+    if (const std::size_t percent = result.find('%'); percent != std::string::npos)
+        result.replace(percent, 1, number);
+    return TQXString((expression.empty() ? result : expression + " " + result).c_str());
 }
 
 bool HrbitovLabelColumn(int column)

@@ -98,6 +98,9 @@ uint8_t HrbitovMaterialAfterType(uint8_t type, uint8_t material);
 // Cell texts of a line (columns 0..10); line null: the adding line.
 class TQXDataObject;
 TQXString HrbitovCell(int column, TQXDataObject *line);
+// What a grid without expression cells shows for an expression cell text "expr;result":
+// "2*3 = 6,0 m3" (decimals of the column), "= ??? m3" for an empty or faulty expression.
+TQXString ExpressionCellDisplay(const TQXString &cell, int decimals);
 // Label cells the cursor skips, of a grid whose value cells alternate with labels.
 bool HrbitovLabelColumn(int column);
 

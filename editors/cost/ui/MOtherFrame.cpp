@@ -137,13 +137,14 @@ TFOtherFrame::TFOtherFrame(QWidget *owner, const char *classificationCaption, co
 
 void TFOtherFrame::Stack()
 {
-    int top = 4;
+    int top = 4, right = 720;
     for (QWidget *w : Order)
         if (w && !w->isHidden()) {
             w->move(w->x(), top);
             top += w->height();
+            right = std::max(right, w->x() + w->childrenRect().right() + 8);
         }
-    Content->resize(Content->width(), top + 8);
+    Content->resize(right, top + 8);
 }
 
 void TFOtherFrame::Watch(QWidget *panel)
@@ -211,8 +212,8 @@ TQXGrid *CostGrid(QWidget *parent, const char *name, const char *list, const QSt
             total += width;
         }
         g->resize(total, g->rowCount() * g->DefaultRowHeight + 4);
-        if (QWidget *panel = g->parentWidget(); panel && panel->height() != g->y() + g->height() + 4)
-            panel->resize(panel->width(), g->y() + g->height() + 4);
+        if (QWidget *panel = g->parentWidget())
+            panel->resize(std::max(panel->width(), g->x() + g->width() + 4), g->y() + g->height() + 4);
     };
     grid->OnEnableCell = [labelColumn](TQXGrid *, int32_t col, int32_t, eEnableCell &state) {
         if (labelColumn(col))

@@ -4,6 +4,8 @@
 #include "Cp1250.h"
 
 #include "MBremenaFrame.h"
+#include "MHrbitovFrame.h"
+#include "MIngFrame.h"
 #include "MJinaStavbaFrame.h"
 #include "MRybnikFrame.h"
 #include "MStudnaFrame.h"
@@ -22,6 +24,9 @@ void RegisterOtherStructureFrames()
         {"Jina stavba", &CreateJinaStavbaFrame},
         {"Demolice", &CreateDemoliceFrame},
         {"Rybnik", &CreateRybnikFrame},
+        {"Ing stavba", &CreateIngFrame},
+        {"Ing stavba BQK", &CreateIngFrame},
+        {"Hrbitov", &CreateHrbitovFrame},
         {"Věcná břemena"_cz, &CreateBremenaFrame},
     };
     for (const Entry &e : entries)

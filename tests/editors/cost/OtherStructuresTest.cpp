@@ -242,6 +242,9 @@ TEST(OtherStructuresTest, CemeteryLinesFollowTheirType)
     for (int col = 0; col < 11; ++col)
         EXPECT_EQ(Text(HrbitovCell(col, line)), expected[col]) << col;
     EXPECT_EQ(Text(HrbitovCell(7, nullptr)), ";= ??? m");
+    EXPECT_EQ(Text(ExpressionCellDisplay(HrbitovCell(7, line), 1)), "2*3 = 6,0 m3");
+    EXPECT_EQ(Text(ExpressionCellDisplay(HrbitovCell(7, nullptr), 1)), "= ??? m");
+    EXPECT_EQ(Text(ExpressionCellDisplay(TQXString("2*;= % m"), 1)), "2* = ??? m");
     EXPECT_EQ(Text(HrbitovCell(10, nullptr)), "Kč/m");
     EXPECT_EQ(Text(HrbitovCell(1, nullptr)), "");
 }

@@ -12,7 +12,11 @@
 #include "MRadonFrame.h"
 #include "Bremena.h"
 #include "MBremenaFrame.h"
+#include "MHrbitovFrame.h"
+#include "MIngFrame.h"
 #include "MJinaStavbaFrame.h"
+#include "Hrbitov.h"
+#include "InzenyrskeTabulky.h"
 #include "MKorekceFrame.h"
 #include "MRybnikFrame.h"
 #include "MStudnaFrame.h"
@@ -36,6 +40,10 @@
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
+#include "QXButton.h"
+#include "QXExpEdit.h"
+#include "QXExpression.h"
+#include "QXStringEdit.h"
 #include "QXGroupBox.h"
 #include "RPForm.h"
 #include "Rules.h"
@@ -494,4 +502,96 @@ TEST_F(OtherFramesTest, PondPanelsFollowDecreeKindAndAge)
         EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
     EXPECT_FALSE(f->Subs.Kp->isHidden());
     Shot(o.Window, "rybnik_nadrz");
+}
+
+TEST_F(OtherFramesTest, EngineeringStructureCascadesAndKeepsATypedPrice)
+{
+    Opened o(13, {"Ing stavba", "Ing stavba BQK"});
+    auto *f = o.Frame<TFIngFrame>();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->QXPageControl1->isTabVisible(1)) << "no description tab under the decree methodology";
+    EXPECT_TRUE(f->QXButton1->isHidden());
+    // a main structure under 13: coefficients (100, 4); an accessory (2, 4)
+    f->IngMainSelection->Choose(0);
+    EXPECT_EQ(f->Subs.Kp->Layout.Mode, 100);
+    f->IngMainSelection->Choose(1);
+    EXPECT_EQ(f->Subs.Kp->Layout.Mode, 2);
+    EXPECT_EQ(f->Subs.Kp->Layout.Level, 4);
+
+    const TSelItems kinds = GetEngineeringStructureSelItems(13);
+    int piped = -1, plain = -1;
+    for (std::size_t i = 0; i < kinds.Size() && kinds[i].id != SEL_TABLE_END; ++i) {
+        const int id = kinds[i].id;
+        if (id < 0 || id == 255)
+            continue;
+        if ((id == 11 || id == 12) && piped < 0)
+            piped = id;
+        const char *label = GetEngineeringStructureConstructionLabel(13, static_cast<uint32_t>(id));
+        if (id != 11 && id != 12 && plain < 0 && (!label || !*label))
+            plain = id;
+    }
+    ASSERT_GE(piped, 0);
+    f->IngSelection1->Choose(piped);
+    EXPECT_FALSE(f->Rows[4].Panel->isHidden()) << "the pipe depth";
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"),
+                     GetEngineeringStructureUnitPrice(13, static_cast<uint32_t>(piped), 0, 0));
+    Shot(o.Window, "ing_stavba");
+    if (plain >= 0) {
+        f->IngSelection1->Choose(plain);
+        EXPECT_TRUE(f->Rows[4].Panel->isHidden());
+        EXPECT_EQ(f->IngLabel2->text(), QStringLiteral("Konstrukční charakteristika:"));
+    }
+    // a typed price survives reopening; a construction change replaces it
+    Type(Find<TQXDoubleEdit>(f, "IngCena"), "777");
+    f->IngSelection1ChangeData(o.Data().GetByte("Typ"), true);
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 777);
+    const uint8_t kind = o.Data().GetByte("Typ"), object = o.Data().GetByte("Objekt");
+    const TSelItems now = GetEngineeringStructureConstructions(13, kind, object);
+    if (now.Size() > 2) {
+        f->IngSelection3->Choose(now[1].id);
+        EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"),
+                         GetEngineeringStructureUnitPrice(13, kind, object, static_cast<uint32_t>(now[1].id)));
+    }
+    // nothing to take over: the document has no current-state building
+    const double before = o.Data().GetDouble("Jed cena");
+    f->QXButton1Click();
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), before);
+    EXPECT_EQ(FindCurrentBuildingMethod(o.Review.get()), nullptr);
+}
+
+TEST_F(OtherFramesTest, CemeteryLineFollowsItsTypeAndMaterial)
+{
+    Opened o(6, {"Hrbitov"});
+    auto *f = o.Frame<TFHrbitovFrame>();
+    ASSERT_TRUE(f);
+    // under 6 the sub-frames are laid out as under 7
+    EXPECT_EQ(f->Subs.Kp->Layout.Mode, 2);
+    EXPECT_EQ(f->Subs.Kp->Layout.Level, 1);
+    TQXDataObject *line = AppendLine(f->QXGrid1, "DC_ITEM_HRBITOV");
+    line->SetByte("Typ", 0);
+    line->SetByte("Material", 4);
+    f->QXGrid1->ReloadValue();
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("umělý kámen"));
+    gHooks = 0;
+    line->SetByte("Typ", 4);
+    f->QXGrid1DataChanged(1, 0);
+    EXPECT_EQ(line->GetByte("Material"), 0);
+    EXPECT_DOUBLE_EQ(line->GetDouble("Jed cena"), GetCemeteryUnitPrice(4, 0));
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("mramory, travertiny"));
+    EXPECT_GT(gHooks, 0);
+    line->SetByte("Typ", 7);
+    f->QXGrid1DataChanged(1, 0);
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("všechny typy"));
+    EXPECT_EQ(Cell(f->QXGrid1, 10, 0), QStringLiteral("Kč/m3"));
+    EXPECT_EQ(Cell(f->QXGrid1, 7, 0), QStringLiteral("= ??? m3"));
+
+    // the quantity of the selected line, under the grid
+    f->QXGrid1->setCurrentCell(0, 5);
+    EXPECT_FALSE(f->QuantityRow.Panel->isHidden());
+    auto *edit = dynamic_cast<TQXWinControl *>(f->QuantityEdit->Edit());
+    ASSERT_TRUE(edit);
+    Type(edit, "2*3");
+    EXPECT_EQ(QXToUtf8(TQXString(line->GetExpression("Mnozstvi"))), "2*3");
+    EXPECT_EQ(Cell(f->QXGrid1, 7, 0), QStringLiteral("2*3 = 6,0 m3"));
+    Shot(o.Window, "hrbitov");
 }
