@@ -102,10 +102,7 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
     QXGroupBox1->setTitle(ToQString("Doba trvání věcného břemene"_cz));
     QXGroupBox1->setGeometry(8, 2 * ROW_HEIGHT + 2, 360, 90);
     QXGroupBox1->SetItems(kDurations);
-    // below the title of this style
-    for (QWidget *button : QXGroupBox1->findChildren<TQXRadioButton *>())
-        button->move(button->x(), button->y() + 8);
-    QXGroupBox1->resize(QXGroupBox1->width(), QXGroupBox1->height() + 8);
+    RadioButtonsBelowTitle(QXGroupBox1);
     auto *yearsHolder = CostPanel(QXPanel6, "YearsHolder", 2 * ROW_HEIGHT + 104, 1000, 0);
     YearsRow = BuildRows(yearsHolder, {{TRowKind::Word, "QXIntEdit2", "Počet let"_cz, "Počet let trvání věcného břemene:"_cz,
                                          nullptr, 0, 260, 60}},

@@ -15,6 +15,7 @@
 #include "QXDoubleEdit.h"
 #include "QXExpEdit.h"
 #include "QXGrid.h"
+#include "QXGroupBox.h"
 #include "QXList.h"
 #include "KVAElements.h"
 #include "QXDataObject.h"
@@ -250,4 +251,11 @@ void TFOtherFrame::ApplySubFrames(const TOtherSubFrames &m, uint8_t D)
 void SetOwnerDecree(QWidget *form, TQXMethod *method)
 {
     SetOwnerVyhlaska(form, GetVyhlaskaOfMethod(method));
+}
+
+void RadioButtonsBelowTitle(TQXGroupBoxEx *group)
+{
+    for (QWidget *button : group->findChildren<TQXRadioButton *>())
+        button->move(button->x(), button->y() + 8);
+    group->resize(group->width(), group->height() + 8);
 }

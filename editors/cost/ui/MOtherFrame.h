@@ -75,6 +75,9 @@ void RefreshGridRow(TQXGrid *grid, int row, const TCellText &cellText);
 TQXDataObject *GridLine(TQXGrid *grid, int row);
 // One call of the price-coefficient sub-frame (nothing when none is due).
 void ApplyKpCall(TFKPFrame *kp, const TKPCall &call);
+class TQXGroupBoxEx;
+// Moves a radio group's buttons below its title, which this style draws inside the box.
+void RadioButtonsBelowTitle(TQXGroupBoxEx *group);
 // A hidden pattern control of a grid column.
 template <class C> C *GridPattern(QWidget *parent, const char *name, const char *item, int width)
 {

@@ -9,6 +9,7 @@
 #include "MJinaStavbaFrame.h"
 #include "MRybnikFrame.h"
 #include "MStudnaFrame.h"
+#include "MVynosFrame.h"
 #include "MUpravaFrame.h"
 #include "QXRegReviewHierarchy.h"
 
@@ -27,6 +28,9 @@ void RegisterOtherStructureFrames()
         {"Ing stavba", &CreateIngFrame},
         {"Ing stavba BQK", &CreateIngFrame},
         {"Hrbitov", &CreateHrbitovFrame},
+        {"Výnosová metoda 1"_cz, &CreateVynosAdminFrame},
+        {"Výnosová metoda 2"_cz, &CreateVynosAdminFrame},
+        {"Výnosová metoda 3"_cz, &CreateVynosAdminFrame},
         {"Věcná břemena"_cz, &CreateBremenaFrame},
     };
     for (const Entry &e : entries)

@@ -20,6 +20,8 @@
 #include "MKorekceFrame.h"
 #include "MRybnikFrame.h"
 #include "MStudnaFrame.h"
+#include "MVynosFrame.h"
+#include "Vynos.h"
 #include "MUpravaFrame.h"
 #include "MVPodilFrame.h"
 #include "MVynosAdminFrame.h"
@@ -51,11 +53,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,6 +113,8 @@ TQXMReview *Methodology(uint8_t D, const std::vector<const char *> &variants)
     m->DataClass = &doubles::ReviewDataClass();
     m->DefaultData = std::make_unique<TQXDataClassObject>(&doubles::ReviewDataClass());
     m->Sections.push_back(section);
+    // where the income method's added buildings go
+    m->Sections.push_back(new TQXMSection((id + "_B").c_str(), "SG_OBJEKTY", "Objekty", ""));
     return m;
 }
 
@@ -594,4 +600,73 @@ TEST_F(OtherFramesTest, CemeteryLineFollowsItsTypeAndMaterial)
     EXPECT_EQ(QXToUtf8(TQXString(line->GetExpression("Mnozstvi"))), "2*3");
     EXPECT_EQ(Cell(f->QXGrid1, 7, 0), QStringLiteral("2*3 = 6,0 m3"));
     Shot(o.Window, "hrbitov");
+}
+
+TEST_F(OtherFramesTest, DecreeIncomeFrameFollowsTheEditionAndTheBoxes)
+{
+    {
+        Opened o(7, {"Výnosová metoda 1"_cz});
+        auto *f = o.Frame<TFVynosFrame>();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->Panel5->isHidden());
+        EXPECT_TRUE(f->Panel12->isHidden());
+        EXPECT_FALSE(f->Panel4->isHidden());
+        // "Bytové domy" of the long list stays "Bytové domy" of the short one
+        o.Data().SetByte("Druh kap", 8);
+        f->UpdateFrame(0, -1);
+        EXPECT_EQ(o.Data().GetByte("Druh kap"), 3);
+        EXPECT_EQ(f->QXSelection2->text(), QStringLiteral("Bytové domy"));
+    }
+    Opened o(13, {"Výnosová metoda 1"_cz});
+    auto *f = o.Frame<TFVynosFrame>();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->Panel5->isHidden());
+    EXPECT_TRUE(f->Panel4->isHidden());
+    EXPECT_TRUE(f->Panel10->isHidden());
+    // the defaults: same owner, automatic prices: the land price block and the buildings list
+    EXPECT_TRUE(f->Panel7->isHidden());
+    EXPECT_FALSE(f->Panel8->isHidden());
+    EXPECT_FALSE(f->QXPanel4->isHidden());
+    EXPECT_TRUE(f->QXPanel5->isHidden());
+    f->QXSelection3->Choose(2);
+    EXPECT_FALSE(f->QXPanel5->isHidden()) << "a group of buildings under 3/2008 lists the land too";
+    EXPECT_TRUE(f->Panel8->isHidden());
+    f->QXSelection3->Choose(1);
+    EXPECT_FALSE(f->QXPanel3->isHidden());
+    f->QXCheckBox1->click();
+    EXPECT_FALSE(f->Panel7->isHidden());
+    EXPECT_TRUE(f->Panel8->isHidden());
+    f->QXCheckBox3->click();
+    EXPECT_FALSE(f->CostRows[1].Panel->isHidden());
+    EXPECT_FALSE(f->CostRows[3].Panel->isHidden());
+    EXPECT_TRUE(f->QXPanel4->isHidden());
+
+    TQXDataObject *line = AppendLine(f->QXGrid1, "DC_VYNOS_ITEM");
+    line->SetDouble("JCena", 1000);
+    f->QXGrid1->ReloadValue();
+    gHooks = 0;
+    TypeCell(f->QXGrid1, 3, 0, "120");
+    EXPECT_DOUBLE_EQ(line->GetDouble("Hodnota"), 120000);
+    EXPECT_EQ(Cell(f->QXGrid1, 8, 0), QStringLiteral("120 000"));
+    EXPECT_GT(gHooks, 0);
+    line->SetDouble("JCena", std::numeric_limits<double>::quiet_NaN());
+    f->QXGrid1->ReloadValue();
+    TypeCell(f->QXGrid1, 8, 0, "60000");
+    EXPECT_DOUBLE_EQ(line->GetDouble("JCena"), 500);
+    Shot(o.Window, "vynos");
+    f->ScrollBox1->verticalScrollBar()->setValue(f->ScrollBox1->verticalScrollBar()->maximum());
+    Shot(o.Window, "vynos_skupiny");
+
+    // an added building gets the edition's income-method descriptor and is owned by its line
+    f->QXCheckBox3->click();
+    auto *element = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
+    o.Data().GetList("Seznam")->Insert(element);
+    f->InsertItem(f->QXListView1, element, false);
+    auto *object = dynamic_cast<TQXObject *>(element->GetBasic("Object"));
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->GetMethodCount(), 1);
+    EXPECT_EQ(object->GetMethod(0)->Descriptor, GetVyhl003VynosAdminMD());
+    EXPECT_EQ(object->Review, o.Review.get());
+    ASSERT_TRUE(object->Section);
+    EXPECT_EQ(QXToUtf8(object->Section->GroupCode), "SG_OBJEKTY");
 }
