@@ -1,6 +1,7 @@
 #include "EasementLayout.h"
 
 #include "Cp1250.h"
+#include "OtherStructures.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXFormat.h"
@@ -105,13 +106,8 @@ TQXString BremenaCell(int column, TQXDataObject *line, bool wide)
                             wide ? "m2 * jedn. cena:" : "m2 * roční nájemné:"_cz, nullptr,
                             wide ? "Kč/m2 = cena:"_cz : "Kč/m2/rok = nájem:"_cz, nullptr,
                             wide ? "Kč  sazba:"_cz : "Kč/rok"_cz, nullptr, "%"};
-    const int columns = wide ? 11 : 9;
-    if (column < 0 || column >= columns)
-        return {};
-    if (labels[column])
-        return TQXString(labels[column]);
-    if (!line)
-        return {};
+    if (TQXString text; GridLabelCell(labels, wide ? 11 : 9, column, line, text))
+        return text;
     if (column == 1)
         return line->GetString("Jmeno");
     static const char *const items[] = {nullptr, nullptr, nullptr, "Vymera", nullptr, "JCena", nullptr, "KCena", nullptr, "Procento"};

@@ -1,6 +1,7 @@
 #include "IncomeLayout.h"
 
 #include "Cp1250.h"
+#include "OtherStructures.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXFormat.h"
@@ -79,12 +80,8 @@ TQXString VynosRentCell(int column, TQXDataObject *line)
 {
     static const char *const labels[] = {"Název:"_cz, nullptr, "Výměra:"_cz, nullptr, "Nájem:"_cz,
                                          nullptr,     "Kč"_cz,  "Výnos:"_cz,  nullptr, "Kč"_cz};
-    if (column < 0 || column > 9)
-        return {};
-    if (labels[column])
-        return TQXString(labels[column]);
-    if (!line)
-        return {};
+    if (TQXString text; GridLabelCell(labels, 10, column, line, text))
+        return text;
     switch (column) {
     case 1:
         return line->GetString("Nazev");

@@ -390,15 +390,23 @@ bool HrbitovLabelColumn(int column)
     return column % 2 == 0;
 }
 
+bool GridLabelCell(const char *const *labels, int count, int column, TQXDataObject *line, TQXString &text)
+{
+    text = TQXString();
+    if (column < 0 || column >= count)
+        return true;
+    if (labels[column]) {
+        text = TQXString(labels[column]);
+        return true;
+    }
+    return line == nullptr;
+}
+
 TQXString NedostavbaCell(int column, TQXDataObject *line)
 {
     static const char *const labels[] = {"Název:"_cz, nullptr, "Podíl:"_cz, nullptr, "%", "Rozestavěnost:"_cz, nullptr, "%"};
-    if (column < 0 || column > 7)
-        return {};
-    if (labels[column])
-        return TQXString(labels[column]);
-    if (!line)
-        return {};
+    if (TQXString text; GridLabelCell(labels, 8, column, line, text))
+        return text;
     if (column == 1)
         return line->GetString("Jmeno konstrukce");
     return Fixed2(line->GetDouble(column == 3 ? "Obj podil konstrukce" : "Rozestavenost konstrukce"));

@@ -95,8 +95,12 @@ TSelItems HrbitovMaterialSelItems(std::optional<uint8_t> type);
 TSelItems HrbitovTypeSelItems();
 // The material a line keeps after its type changed.
 uint8_t HrbitovMaterialAfterType(uint8_t type, uint8_t material);
-// Cell texts of a line (columns 0..10); line null: the adding line.
 class TQXDataObject;
+// The cells every line grid shares: a column outside the labels gives the empty text, a label
+// column its label, a value column of the adding line (line null) the empty text. Returns
+// false for a value column of a real line, which the caller fills.
+bool GridLabelCell(const char *const *labels, int count, int column, TQXDataObject *line, TQXString &text);
+// Cell texts of a line (columns 0..10); line null: the adding line.
 TQXString HrbitovCell(int column, TQXDataObject *line);
 // What a grid without expression cells shows for an expression cell text "expr;result":
 // "2*3 = 6,0 m3" (decimals of the column), "= ??? m3" for an empty or faulty expression.
