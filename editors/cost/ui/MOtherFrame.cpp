@@ -33,7 +33,7 @@
 
 namespace {
 
-QWidget *MakeControl(QWidget *panel, const TRowSpec &r)
+QWidget *MakeControl(QWidget *panel, const TRowDef &r)
 {
     QWidget *w = nullptr;
     switch (r.Kind) {
@@ -81,11 +81,11 @@ QWidget *MakeControl(QWidget *panel, const TRowSpec &r)
 
 }  // namespace
 
-std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowSpec> rows, int width)
+std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef> rows, int width)
 {
     std::vector<TBuiltRow> built;
     int top = 0;
-    for (const TRowSpec &r : rows) {
+    for (const TRowDef &r : rows) {
         TBuiltRow b;
         b.Panel = CostPanel(parent, (std::string(r.Name) + "Row").c_str(), top, width, ROW_HEIGHT);
         b.Control = MakeControl(b.Panel, r);
@@ -103,7 +103,7 @@ std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowSpec
     return built;
 }
 
-TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowSpec> rows, std::vector<TBuiltRow> *built,
+TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows, std::vector<TBuiltRow> *built,
                    int width)
 {
     TQXPanel *p = CostPanel(parent, name, 0, width, 0);

@@ -37,7 +37,7 @@ enum class TRowKind : uint8_t { Double, Int, Word, String, Check, Selection, Exp
 
 // One row: a control of the kind bound to Item (nothing for None), its caption left of it (the
 // check box's text for Check), its unit right of it.
-struct TRowSpec {
+struct TRowDef {
     TRowKind Kind;
     const char *Name;     // object name of the control
     const char *Item;
@@ -54,9 +54,9 @@ struct TBuiltRow {
 };
 constexpr int ROW_HEIGHT = 24;
 // The rows as panels stacked from the top of parent; parent grows to hold them.
-std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowSpec> rows, int width = 640);
+std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef> rows, int width = 640);
 // A panel holding rows, its height their sum.
-TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowSpec> rows,
+TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows,
                    std::vector<TBuiltRow> *built = nullptr, int width = 640);
 // Stacks the visible children panels of a panel in the order given and fits its height.
 void FitPanel(QWidget *panel, std::initializer_list<QWidget *> order);

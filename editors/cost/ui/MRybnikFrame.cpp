@@ -24,11 +24,11 @@ namespace {
 
 // A check box of an array element: its name, its element path, its caption (sub-items are
 // indented with blanks).
-struct TBoxSpec {
+struct TBoxDef {
     const char *Name, *Path, *Caption;
 };
 
-TQXPanel *BoxPanel(QWidget *parent, const char *name, const char *heading, std::initializer_list<TBoxSpec> boxes)
+TQXPanel *BoxPanel(QWidget *parent, const char *name, const char *heading, std::initializer_list<TBoxDef> boxes)
 {
     TQXPanel *panel = CostPanel(parent, name, 0, 700, 0);
     int top = 0;
@@ -36,7 +36,7 @@ TQXPanel *BoxPanel(QWidget *parent, const char *name, const char *heading, std::
         CostLabel(panel, heading, 8, 3, 0, true);
         top += 20;
     }
-    for (const TBoxSpec &b : boxes) {
+    for (const TBoxDef &b : boxes) {
         auto *box = new TQXCheckBox(panel, b.Path);
         box->setObjectName(QString::fromLatin1(b.Name));
         const bool sub = b.Caption[0] == '-';
@@ -48,7 +48,7 @@ TQXPanel *BoxPanel(QWidget *parent, const char *name, const char *heading, std::
     return panel;
 }
 
-TQXPanel *SelectionPanel(QWidget *parent, const char *name, std::initializer_list<TRowSpec> rows)
+TQXPanel *SelectionPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows)
 {
     return RowPanel(parent, name, rows, nullptr, 700);
 }
