@@ -61,6 +61,7 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     auto *spin = new TQXUpDown(percent[0].Panel);
     spin->setObjectName(QStringLiteral("QXUpDown1"));
     spin->setGeometry(282, 2, 16, 20);
+    spin->Step = 0.1;
     spin->SetAssociate(procento);
     percent[0].Unit->move(304, 5);
     QXPanel6->resize(700, rowsPanel->y() + rowsPanel->height() + 4);

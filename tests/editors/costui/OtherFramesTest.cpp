@@ -563,6 +563,12 @@ TEST_F(OtherFramesTest, EngineeringStructureCascadesAndKeepsATypedPrice)
     f->QXButton1Click();
     EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), before);
     EXPECT_EQ(FindCurrentBuildingMethod(o.Review.get()), nullptr);
+
+    // the bank twin of the variant opens a frame of its own
+    o.Window->VarSelectionChangeData(1, false);
+    auto *twin = o.Frame<TFIngFrame>();
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(o.Window->GetMethod()->Variant, TQXRegReviewHierarchy::FindVariant("Ing stavba BQK"));
 }
 
 TEST_F(OtherFramesTest, CemeteryLineFollowsItsTypeAndMaterial)
