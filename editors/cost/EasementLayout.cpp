@@ -77,20 +77,11 @@ TBremenaLayout BremenaVariantLayout(uint8_t variant)
     TBremenaLayout l;
     l.Known = variant <= 3;
     switch (variant) {
-    case 0:
-        l.UsualRent = l.AgreedRent = l.Valuation = true;
-        break;
-    case 1:
-        l.UsualPrice = l.Legend = l.AgreedRent = l.Valuation = true;
-        break;
-    case 2:
-        l.Valuation = l.BenefitEnabled = true;
-        break;
-    case 3:
-        l.InnerPanel = false;
-        break;
-    default:
-        break;
+    case 0: l.UsualRent = l.AgreedRent = l.Valuation = true; break;
+    case 1: l.UsualPrice = l.Legend = l.AgreedRent = l.Valuation = true; break;
+    case 2: l.Valuation = l.BenefitEnabled = true; break;
+    case 3: l.InnerPanel = false; break;
+    default: break;
     }
     return l;
 }
@@ -102,15 +93,23 @@ bool BremenaYearsShown(uint8_t duration)
 
 TQXString BremenaCell(int column, TQXDataObject *line, bool wide)
 {
-    const char *labels[] = {"Název:"_cz, nullptr, "Výměra:"_cz, nullptr,
-                            wide ? "m2 * jedn. cena:" : "m2 * roční nájemné:"_cz, nullptr,
-                            wide ? "Kč/m2 = cena:"_cz : "Kč/m2/rok = nájem:"_cz, nullptr,
-                            wide ? "Kč  sazba:"_cz : "Kč/rok"_cz, nullptr, "%"};
+    const char *labels[] = {"Název:"_cz,
+                            nullptr,
+                            "Výměra:"_cz,
+                            nullptr,
+                            wide ? "m2 * jedn. cena:" : "m2 * roční nájemné:"_cz,
+                            nullptr,
+                            wide ? "Kč/m2 = cena:"_cz : "Kč/m2/rok = nájem:"_cz,
+                            nullptr,
+                            wide ? "Kč  sazba:"_cz : "Kč/rok"_cz,
+                            nullptr,
+                            "%"};
     if (TQXString text; GridLabelCell(labels, wide ? 11 : 9, column, line, text))
         return text;
     if (column == 1)
         return line->GetString("Jmeno");
-    static const char *const items[] = {nullptr, nullptr, nullptr, "Vymera", nullptr, "JCena", nullptr, "KCena", nullptr, "Procento"};
+    static const char *const items[] = {nullptr, nullptr, nullptr, "Vymera", nullptr,
+                                        "JCena", nullptr, "KCena", nullptr,  "Procento"};
     return FormatFloat(line->GetDouble(items[column]), 2);
 }
 

@@ -22,8 +22,8 @@ bool RecalcLine(double &area, double &unit, double &total, TLineField changed, T
 // The easement variant ("Druh") and its panels, stacked in this order.
 struct TBremenaLayout {
     bool UsualRent = false, UsualPrice = false, Legend = false, AgreedRent = false;
-    bool Valuation = false;   // QXPanel7
-    bool InnerPanel = true;   // QXPanel6
+    bool Valuation = false;  // QXPanel7
+    bool InnerPanel = true;  // QXPanel6
     bool BenefitEnabled = false;
     bool Known = false;
 };

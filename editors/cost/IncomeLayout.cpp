@@ -79,18 +79,14 @@ TVynosPriceLayout VynosPriceLayout(uint8_t valuation, bool sameOwner, bool autoL
 TQXString VynosRentCell(int column, TQXDataObject *line)
 {
     static const char *const labels[] = {"Název:"_cz, nullptr, "Výměra:"_cz, nullptr, "Nájem:"_cz,
-                                         nullptr,     "Kč"_cz,  "Výnos:"_cz,  nullptr, "Kč"_cz};
+                                         nullptr,     "Kč"_cz, "Výnos:"_cz,  nullptr, "Kč"_cz};
     if (TQXString text; GridLabelCell(labels, 10, column, line, text))
         return text;
     switch (column) {
-    case 1:
-        return line->GetString("Nazev");
-    case 3:
-        return FormatFloat(line->GetDouble("Vymera"), 3);
-    case 5:
-        return FormatFloat(line->GetDouble("JCena"), 0);
-    default:
-        return FormatFloat(line->GetDouble("Hodnota"), 0);
+    case 1: return line->GetString("Nazev");
+    case 3: return FormatFloat(line->GetDouble("Vymera"), 3);
+    case 5: return FormatFloat(line->GetDouble("JCena"), 0);
+    default: return FormatFloat(line->GetDouble("Hodnota"), 0);
     }
 }
 

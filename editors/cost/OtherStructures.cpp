@@ -46,12 +46,12 @@ uint16_t ClampWord(int v)
 }
 
 const SelItem kStudnaKinds[] = {
-    {0, "Kopaná"_cz, nullptr, -1}, {1, "Vrtaná"_cz, nullptr, -1}, {2, "Narážená"_cz, nullptr, -1},
+    {0, "Kopaná"_cz, nullptr, -1},      {1, "Vrtaná"_cz, nullptr, -1},         {2, "Narážená"_cz, nullptr, -1},
     {3, "Kombinovaná"_cz, nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1},
 };
 
-const char *const kStones[] = {"mramory, travertiny", "žuly"_cz, "syenity, andezity", "žuly švédské labradory, gabra"_cz,
-                               "umělý kámen"_cz};
+const char *const kStones[] = {"mramory, travertiny", "žuly"_cz, "syenity, andezity",
+                               "žuly švédské labradory, gabra"_cz, "umělý kámen"_cz};
 const char *const kArtificial[] = {"umělý kámen"_cz};
 const char *const kAllKinds[] = {"všechny typy"_cz};
 
@@ -339,8 +339,8 @@ uint8_t HrbitovMaterialAfterType(uint8_t type, uint8_t material)
 
 TQXString HrbitovCell(int column, TQXDataObject *line)
 {
-    static const char *const labels[] = {"konstrukce:", nullptr, "materiál:"_cz, nullptr, "popis:",  nullptr,
-                                         "množství:"_cz, nullptr, "j. cena:",    nullptr, nullptr};
+    static const char *const labels[] = {"konstrukce:",  nullptr, "materiál:"_cz, nullptr, "popis:", nullptr,
+                                         "množství:"_cz, nullptr, "j. cena:",     nullptr, nullptr};
     if (column < 0 || column > 10)
         return {};
     if (labels[column])
@@ -353,22 +353,16 @@ TQXString HrbitovCell(int column, TQXDataObject *line)
     const uint8_t type = line->GetByte("Typ");
     const THrbitovType *t = HrbitovType(type);
     switch (column) {
-    case 1:
-        return t ? TQXString(t->Text) : TQXString();
+    case 1: return t ? TQXString(t->Text) : TQXString();
     case 3: {
         const uint8_t m = line->GetByte("Material");
         return t && m < t->MaterialCount ? TQXString(t->Materials[m]) : TQXString();
     }
-    case 5:
-        return line->GetString("Nazev");
-    case 7:
-        return TQXString(line->GetExpression("Mnozstvi")) + TQXString(";") + TQXString(t ? t->ResultText : "");
-    case 9:
-        return Fixed2(line->GetDouble("Jed cena"));
-    case 10:
-        return t ? TQXString(t->UnitLabel) : TQXString();
-    default:
-        return {};
+    case 5: return line->GetString("Nazev");
+    case 7: return TQXString(line->GetExpression("Mnozstvi")) + TQXString(";") + TQXString(t ? t->ResultText : "");
+    case 9: return Fixed2(line->GetDouble("Jed cena"));
+    case 10: return t ? TQXString(t->UnitLabel) : TQXString();
+    default: return {};
     }
 }
 
@@ -404,7 +398,8 @@ bool GridLabelCell(const char *const *labels, int count, int column, TQXDataObje
 
 TQXString NedostavbaCell(int column, TQXDataObject *line)
 {
-    static const char *const labels[] = {"Název:"_cz, nullptr, "Podíl:"_cz, nullptr, "%", "Rozestavěnost:"_cz, nullptr, "%"};
+    static const char *const labels[] = {"Název:"_cz,         nullptr, "Podíl:"_cz, nullptr, "%",
+                                         "Rozestavěnost:"_cz, nullptr, "%"};
     if (TQXString text; GridLabelCell(labels, 8, column, line, text))
         return text;
     if (column == 1)

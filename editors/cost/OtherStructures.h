@@ -26,9 +26,9 @@ enum class TOtherKind : uint8_t { Studna, Ing, Hrbitov, Uprava, JinaStavba };
 struct TOtherSubFrames {
     bool Known = false;
     int Monument = 0, Radon = 0, IncomeAddOn = 0;
-    TKPCall Kp;       // the per-index call, then the submethodology's (0, 0)
-    int WearMode = 1; // 3 under the bank submethodology
-    bool KpRow = true; // "Koefiient prodejnosti Kp:" of "Jiná stavba"
+    TKPCall Kp;         // the per-index call, then the submethodology's (0, 0)
+    int WearMode = 1;   // 3 under the bank submethodology
+    bool KpRow = true;  // "Koefiient prodejnosti Kp:" of "Jiná stavba"
 };
 TOtherSubFrames OtherSubFrameModes(TOtherKind kind, uint8_t D);
 
@@ -37,7 +37,7 @@ struct TStudnaLayout {
     bool Depth = true;         // "Hloubka studny:"
     bool TotalAndDug = false;  // "Hloubka studny celkem:", "Hloubka kopané části:"
     bool Profile = false;
-    const char *ProfileCaption = nullptr; // null: unchanged
+    const char *ProfileCaption = nullptr;  // null: unchanged
     bool DrilledWearPanel = false;
 };
 TStudnaLayout StudnaKindLayout(uint8_t kind);
@@ -58,8 +58,8 @@ TQXString WearLabelText(double wear);
 // Outdoor works: the price coefficients by the catalogue group of the type, then the rows by
 // its unit code.
 TKPCall UpravaKpCall(uint8_t D, uint8_t group);
-constexpr uint8_t UPRAVA_GROUP_OTHER = 35;      // the catalogue's "Jiné" entries
-constexpr uint8_t UPRAVA_GROUP_PERCENTAGE = 36; // "Ocenění zjednodušeným způsobem - procentem"
+constexpr uint8_t UPRAVA_GROUP_OTHER = 35;       // the catalogue's "Jiné" entries
+constexpr uint8_t UPRAVA_GROUP_PERCENTAGE = 36;  // "Ocenění zjednodušeným způsobem - procentem"
 struct TUpravaLayout {
     bool Percentage = false;  // only the main panel and the percentage panel
     bool UnitKnown = false;   // units 1 to 9: the texts below apply
@@ -89,7 +89,7 @@ struct THrbitovType {
     uint8_t MaterialCount;
 };
 constexpr uint8_t HRBITOV_TYPE_COUNT = 8;
-const THrbitovType *HrbitovType(uint8_t type); // null outside 0..7
+const THrbitovType *HrbitovType(uint8_t type);  // null outside 0..7
 // The material list of a type (the stone list for an unknown type), ended.
 TSelItems HrbitovMaterialSelItems(std::optional<uint8_t> type);
 TSelItems HrbitovTypeSelItems();
@@ -115,8 +115,8 @@ bool NedostavbaLabelColumn(int column);
 // Income add-on ("Vynos") by its mode and "Is vynos".
 struct TVynosAdminLayout {
     bool Frame = true;
-    bool Capitalisation = true; // "Kapitalizace:", its edit and "%"
-    bool Purpose = true;        // "Účel užití stavby:" and its selection
-    bool Values = false;        // the panel of values
+    bool Capitalisation = true;  // "Kapitalizace:", its edit and "%"
+    bool Purpose = true;         // "Účel užití stavby:" and its selection
+    bool Values = false;         // the panel of values
 };
 TVynosAdminLayout VynosAdminLayout(int mode, bool isVynos);

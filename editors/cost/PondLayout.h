@@ -21,7 +21,7 @@ TRybnikDecreeLayout RybnikDecreeLayout(uint8_t D);
 // Kind ("Druh") changed; Changes false: nothing changes (an unknown kind).
 struct TRybnikKindLayout {
     bool Changes = false;
-    bool Dam = true, SurchargesDeductions = true, Classification = true; // QXPanel1, QXPanel7, QXPanel4
+    bool Dam = true, SurchargesDeductions = true, Classification = true;  // QXPanel1, QXPanel7, QXPanel4
     std::optional<bool> Panel6AndWater;  // QXPanel6 and "Zásobení vodou (Z1 nebo Z2):"; none: unchanged
     bool RerunAge = false;
 };

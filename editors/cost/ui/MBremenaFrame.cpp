@@ -2,8 +2,8 @@
 #include "MBremenaFrame.h"
 
 #include "Bremena.h"
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "EasementLayout.h"
 #include "MVPodilFrame.h"
 #include "QXComDef.h"
@@ -56,8 +56,9 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
     resize(1000, 600);
     QXPageControl1->resize(1000, 600);
     Content->resize(980, 400);
-    QXPanel1 = RowPanel(Content, "QXPanel1",
-                        {{TRowKind::Selection, "QXSelection1", "Druh", "Varianta výpočtu věcného břemene:"_cz, nullptr, 0, 260, 320}});
+    QXPanel1 = RowPanel(
+        Content, "QXPanel1",
+        {{TRowKind::Selection, "QXSelection1", "Druh", "Varianta výpočtu věcného břemene:"_cz, nullptr, 0, 260, 320}});
     QXSelection1 = QXPanel1->findChild<TQXSelection *>(QStringLiteral("QXSelection1"));
     // hidden patterns of the grids' value cells
     GridPattern<TQXStringEdit>(Content, "bgJmeno", "Jmeno", 159);
@@ -65,13 +66,16 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
     const struct {
         const char *Name, *Item;
         int Width;
-    } patterns[] = {{"bgVymera", "Vymera", 104}, {"bgJCena", "JCena", 104}, {"bgKCena", "KCena", 105}, {"bgProcento", "Procento", 42}};
+    } patterns[] = {{"bgVymera", "Vymera", 104},
+                    {"bgJCena", "JCena", 104},
+                    {"bgKCena", "KCena", 105},
+                    {"bgProcento", "Procento", 42}};
     for (const auto &p : patterns)
         GridPattern<TQXDoubleEdit>(Content, p.Name, p.Item, p.Width)->DecimalPlaces = 2;
     const auto cols = [](const char *area) {
-        return QStringList{QStringLiteral("* "), QStringLiteral("bgJmeno"), QStringLiteral("* "), QString::fromLatin1(area),
-                           QStringLiteral("* "), QStringLiteral("bgJCena"), QStringLiteral("* "), QStringLiteral("bgKCena"),
-                           QStringLiteral("* ")};
+        return QStringList{QStringLiteral("* "),      QStringLiteral("bgJmeno"), QStringLiteral("* "),
+                           QString::fromLatin1(area), QStringLiteral("* "),      QStringLiteral("bgJCena"),
+                           QStringLiteral("* "),      QStringLiteral("bgKCena"), QStringLiteral("* ")};
     };
     QStringList wide = cols("bgVymera");
     wide << QStringLiteral("bgProcento") << QStringLiteral("* ");
@@ -91,10 +95,13 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
 
     QXPanel7 = CostPanel(Content, "QXPanel7", 0, 1000, 0);
     QXPanel6 = CostPanel(QXPanel7, "QXPanel6", 0, 1000, 0);
-    std::vector<TBuiltRow> rows = BuildRows(QXPanel6, {
-                                                          {TRowKind::Double, "QXDoubleEdit4", "Uzitek", "Roční užitek:"_cz, "Kč"_cz, 2, 260, 120},
-                                                          {TRowKind::Int, "QXIntEdit1", "Omezeni", "Stupeň omezení vlastnického práva:"_cz, "%", 0, 260, 60},
-                                                      }, 1000);
+    std::vector<TBuiltRow> rows = BuildRows(
+        QXPanel6,
+        {
+            {TRowKind::Double, "QXDoubleEdit4", "Uzitek", "Roční užitek:"_cz, "Kč"_cz, 2, 260, 120},
+            {TRowKind::Int, "QXIntEdit1", "Omezeni", "Stupeň omezení vlastnického práva:"_cz, "%", 0, 260, 60},
+        },
+        1000);
     BenefitRow = rows[0];
     static_cast<TQXIntEdit *>(rows[1].Control)->MaxValue = 100;
     QXGroupBox1 = new TQXGroupBoxEx(QXPanel6, "Doba trvání"_cz);
@@ -104,13 +111,15 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
     QXGroupBox1->SetItems(kDurations);
     RadioButtonsBelowTitle(QXGroupBox1);
     auto *yearsHolder = CostPanel(QXPanel6, "YearsHolder", 2 * ROW_HEIGHT + 104, 1000, 0);
-    YearsRow = BuildRows(yearsHolder, {{TRowKind::Word, "QXIntEdit2", "Počet let"_cz, "Počet let trvání věcného břemene:"_cz,
-                                         nullptr, 0, 260, 60}},
-                         1000)[0];
+    YearsRow = BuildRows(
+        yearsHolder,
+        {{TRowKind::Word, "QXIntEdit2", "Počet let"_cz, "Počet let trvání věcného břemene:"_cz, nullptr, 0, 260, 60}},
+        1000)[0];
     QXPanel6->resize(1000, yearsHolder->y() + yearsHolder->height());
-    QXPanel9 = RowPanel(QXPanel7, "QXPanel9",
-                        {{TRowKind::Selection, "QXSelection3", "Typ", "Způsob započtení věcného břemene:"_cz, nullptr, 0, 260, 320}},
-                        nullptr, 1000);
+    QXPanel9 = RowPanel(
+        QXPanel7, "QXPanel9",
+        {{TRowKind::Selection, "QXSelection3", "Typ", "Způsob započtení věcného břemene:"_cz, nullptr, 0, 260, 320}},
+        nullptr, 1000);
     QXSelection3 = QXPanel9->findChild<TQXSelection *>(QStringLiteral("QXSelection3"));
     SharePanel = CostPanel(Content, "SharePanel", 0, 1000, 48);
     Subs.Share = new TFVPodilFrame(this);

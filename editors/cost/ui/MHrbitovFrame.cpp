@@ -1,8 +1,8 @@
 // The cemetery frame.
 #include "MHrbitovFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "Hrbitov.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
@@ -60,24 +60,26 @@ TFHrbitovFrame::TFHrbitovFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídě
     QXSelection2 = GridPattern<TQXSelection>(gridHolder, "QXSelection2", "Material", 176);
     GridPattern<TQXStringEdit>(gridHolder, "hsNazev", "Nazev", 96);
     GridPattern<TQXDoubleEdit>(gridHolder, "hsJedCena", "Jed cena", 64)->DecimalPlaces = 2;
-    QXGrid1 = CostGrid(gridHolder, "QXGrid1", "H konstrukce",
-                       {QStringLiteral("* "), QStringLiteral("QXSelection1"), QStringLiteral("* "), QStringLiteral("QXSelection2"),
-                        QStringLiteral("* "), QStringLiteral("hsNazev"), QStringLiteral("* "), QStringLiteral("* "),
-                        QStringLiteral("* "), QStringLiteral("hsJedCena"), QStringLiteral("* ")},
-                       {58, 140, 44, 176, 36, 96, 44, 92, 38, 64, 39}, &GridCell, &HrbitovLabelColumn);
+    QXGrid1 =
+        CostGrid(gridHolder, "QXGrid1", "H konstrukce",
+                 {QStringLiteral("* "), QStringLiteral("QXSelection1"), QStringLiteral("* "),
+                  QStringLiteral("QXSelection2"), QStringLiteral("* "), QStringLiteral("hsNazev"), QStringLiteral("* "),
+                  QStringLiteral("* "), QStringLiteral("* "), QStringLiteral("hsJedCena"), QStringLiteral("* ")},
+                 {58, 140, 44, 176, 36, 96, 44, 92, 38, 64, 39}, &GridCell, &HrbitovLabelColumn);
     QXGrid1->move(8, 0);
     // the grid has no expression cells: the quantity of the current line is edited below it
-    QuantityRow = BuildRows(GridPanel, {{TRowKind::Expression, "QuantityEdit", "", "Množství vybrané konstrukce:"_cz, nullptr, 1,
-                                         260, 120}},
-                            900)[0];
+    QuantityRow = BuildRows(
+        GridPanel,
+        {{TRowKind::Expression, "QuantityEdit", "", "Množství vybrané konstrukce:"_cz, nullptr, 1, 260, 120}}, 900)[0];
     QuantityEdit = static_cast<TQXExpEdit *>(QuantityRow.Control);
     Watch(gridHolder);
 
     std::vector<TBuiltRow> equipment;
-    EquipmentPanel = RowPanel(Content, "EquipmentPanel",
-                              {{TRowKind::Double, "QXDoubleEdit1", "Cena zarizeni", "Cena hřbitovního zařízení:"_cz, "Kč"_cz, 2, 260, 120},
-                               {TRowKind::Check, "QXCheckBox1", "Pripocist montaz", "Připočíst cenu za montáž"_cz}},
-                              &equipment, 900);
+    EquipmentPanel = RowPanel(
+        Content, "EquipmentPanel",
+        {{TRowKind::Double, "QXDoubleEdit1", "Cena zarizeni", "Cena hřbitovního zařízení:"_cz, "Kč"_cz, 2, 260, 120},
+         {TRowKind::Check, "QXCheckBox1", "Pripocist montaz", "Připočíst cenu za montáž"_cz}},
+        &equipment, 900);
     Sub(Subs.Kp);
     Sub(Subs.Unfinished);
     Sub(Subs.Monument);
@@ -155,8 +157,9 @@ void TFHrbitovFrame::UpdateFrame(int32_t, int32_t)
 void TFHrbitovFrame::Restack()
 {
     // below the caption "Seznam hřbitovních staveb:"
-    GridPanel->resize(GridPanel->width(),
-                      StackPanels({GridPanel->findChild<QWidget *>(QStringLiteral("GridHolder")), QuantityRow.Panel}, 20) + 4);
+    GridPanel->resize(
+        GridPanel->width(),
+        StackPanels({GridPanel->findChild<QWidget *>(QStringLiteral("GridHolder")), QuantityRow.Panel}, 20) + 4);
     Stack();
 }
 

@@ -1,8 +1,8 @@
 // The engineering-structure frame.
 #include "MIngFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "InzenyrskeTabulky.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
@@ -38,13 +38,17 @@ TFIngFrame::TFIngFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz,
 {
     setObjectName(QStringLiteral("FIngFrame"));
     ClassPanel = CostPanel(Content, "ClassPanel", 0, 720, 0);
-    Rows = BuildRows(ClassPanel, {
-                                     {TRowKind::Selection, "IngMainSelection", "MainTyp", "Inženýrská stavba:"_cz, nullptr, 0, 200, 240},
-                                     {TRowKind::Selection, "IngSelection1", "Typ", "Typ stavby:", nullptr, 0, 200, 480},
-                                     {TRowKind::Selection, "IngSelection2", "Objekt", "Objekt:", nullptr, 0, 200, 420},
-                                     {TRowKind::Selection, "IngSelection3", "Konstrukce", "Jnenovitá světlost potrubí DN:"_cz, nullptr, 0, 200, 420},
-                                     {TRowKind::Double, "IngDoubleEdit1", "Hloubka", "Hloubka uložení potrubí:"_cz, "m", 2, 200, 110},
-                                 }, 720);
+    Rows = BuildRows(
+        ClassPanel,
+        {
+            {TRowKind::Selection, "IngMainSelection", "MainTyp", "Inženýrská stavba:"_cz, nullptr, 0, 200, 240},
+            {TRowKind::Selection, "IngSelection1", "Typ", "Typ stavby:", nullptr, 0, 200, 480},
+            {TRowKind::Selection, "IngSelection2", "Objekt", "Objekt:", nullptr, 0, 200, 420},
+            {TRowKind::Selection, "IngSelection3", "Konstrukce", "Jnenovitá světlost potrubí DN:"_cz, nullptr, 0, 200,
+             420},
+            {TRowKind::Double, "IngDoubleEdit1", "Hloubka", "Hloubka uložení potrubí:"_cz, "m", 2, 200, 110},
+        },
+        720);
     IngMainSelection = static_cast<TQXSelection *>(Rows[0].Control);
     IngSelection1 = static_cast<TQXSelection *>(Rows[1].Control);
     IngSelection2 = static_cast<TQXSelection *>(Rows[2].Control);
@@ -60,11 +64,12 @@ TFIngFrame::TFIngFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz,
     QXButton1->hide();
 
     std::vector<TBuiltRow> quantity;
-    QuantityPanel = RowPanel(Content, "QuantityPanel",
-                             {{TRowKind::Expression, "QXExpEdit1", "Mnozstvi", "Množství:"_cz, nullptr, 2, 200, 120},
-                              {TRowKind::Double, "IngCena", "Jed cena", "Jednotková cena:"_cz, "Kč/m3 zastavěné plochy"_cz, 2, 200, 120},
-                              {TRowKind::Check, "QXCheckBox1", "Stavba movita", "Stavba bez základů"_cz}},
-                             &quantity, 720);
+    QuantityPanel = RowPanel(
+        Content, "QuantityPanel",
+        {{TRowKind::Expression, "QXExpEdit1", "Mnozstvi", "Množství:"_cz, nullptr, 2, 200, 120},
+         {TRowKind::Double, "IngCena", "Jed cena", "Jednotková cena:"_cz, "Kč/m3 zastavěné plochy"_cz, 2, 200, 120},
+         {TRowKind::Check, "QXCheckBox1", "Stavba movita", "Stavba bez základů"_cz}},
+        &quantity, 720);
     static_cast<TQXExpEdit *>(quantity[0].Control)->ResultText = TQXString("= % jedn.");
     IngLabel = quantity[1].Unit;
     IngLabel->setObjectName(QStringLiteral("IngLabel"));
@@ -85,20 +90,28 @@ TFIngFrame::TFIngFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz,
     };
     IngSelection2->OnSetParams = [this](TQXSelection *s) {
         TQXDataObject *data = GetData();
-        std::optional<TSelItems> objects = data ? GetEngineeringStructureObjects(Decree(), data->GetByte("Typ")) : std::nullopt;
+        std::optional<TSelItems> objects =
+            data ? GetEngineeringStructureObjects(Decree(), data->GetByte("Typ")) : std::nullopt;
         FObjects = objects ? *objects : TSelItems();
         s->SetParams(objects ? FObjects.Data() : nullptr);
     };
     IngSelection3->OnSetParams = [this](TQXSelection *s) {
         if (TQXDataObject *data = GetData()) {
-            FConstructions = GetEngineeringStructureConstructions(Decree(), data->GetByte("Typ"), data->GetByte("Objekt"));
+            FConstructions =
+                GetEngineeringStructureConstructions(Decree(), data->GetByte("Typ"), data->GetByte("Objekt"));
             s->SetParams(FConstructions.Data());
         }
     };
     IngMainSelection->OnChangeData = [this](TQXSelection *, int64_t value, bool) { IngMainSelectionChangeData(value); };
-    IngSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) { IngSelection1ChangeData(value, fromLoad); };
-    IngSelection2->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) { IngSelection2ChangeData(value, fromLoad); };
-    IngSelection3->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) { IngSelection3ChangeData(value, fromLoad); };
+    IngSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+        IngSelection1ChangeData(value, fromLoad);
+    };
+    IngSelection2->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+        IngSelection2ChangeData(value, fromLoad);
+    };
+    IngSelection3->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+        IngSelection3ChangeData(value, fromLoad);
+    };
     QXButton1->OnClick = [this](TQXButton *) { QXButton1Click(); };
 }
 
@@ -159,7 +172,8 @@ void TFIngFrame::IngSelection2ChangeData(int64_t value, bool fromLoad)
     if (!fromLoad)
         data->SetByte("Konstrukce", 0);
     IngSelection3->OnSetParams(IngSelection3);
-    const double price = GetEngineeringStructureUnitPrice(d, data->GetByte("Typ"), static_cast<uint32_t>(value), data->GetByte("Konstrukce"));
+    const double price = GetEngineeringStructureUnitPrice(d, data->GetByte("Typ"), static_cast<uint32_t>(value),
+                                                          data->GetByte("Konstrukce"));
     IngSelection3->ReloadValue();
     if (!fromLoad) {
         IngSelection3->SetFirst(false);
@@ -174,8 +188,9 @@ void TFIngFrame::IngSelection3ChangeData(int64_t value, bool fromLoad)
     TQXDataObject *data = GetData();
     if (!data || value < 0 || fromLoad)
         return;
-    data->SetDouble("Jed cena", GetEngineeringStructureUnitPrice(Decree(), data->GetByte("Typ"), data->GetByte("Objekt"),
-                                                                 static_cast<uint32_t>(value)));
+    data->SetDouble("Jed cena",
+                    GetEngineeringStructureUnitPrice(Decree(), data->GetByte("Typ"), data->GetByte("Objekt"),
+                                                     static_cast<uint32_t>(value)));
     ReloadPrice();
 }
 
@@ -211,7 +226,8 @@ void TFIngFrame::UpdateFrame(int32_t, int32_t)
     ApplySubFrames(OtherSubFrameModes(TOtherKind::Ing, D), D);
     TQXReview *document = CostOwnerReview(this);
     const bool bank = document && document->Methodology && document->Methodology->Type == BANK_METHODOLOGY;
-    const bool future = bank && GetData() && GetData()->TestData("Is FullFuture") && GetData()->GetBool("Is FullFuture");
+    const bool future =
+        bank && GetData() && GetData()->TestData("Is FullFuture") && GetData()->GetBool("Is FullFuture");
     QXButton1->setVisible(future);
     QXPageControl1->setTabVisible(1, bank);
     FitPanel(ClassPanel, {Rows[0].Panel, Rows[1].Panel, Rows[2].Panel, Rows[3].Panel, Rows[4].Panel});
@@ -225,7 +241,8 @@ TQXMethod *FindCurrentBuildingMethod(TQXReview *document)
         if (!object || !object->Section || object->Section->GroupCode != TQXString("SG_OBJEKTY"))
             continue;
         for (uint16_t k = 0; k < object->GetMethodCount(); ++k)
-            if (TQXMethod *m = object->GetMethod(k); m && m->Variant && (m->Variant->Kind == 210 || m->Variant->Kind <= 6))
+            if (TQXMethod *m = object->GetMethod(k);
+                m && m->Variant && (m->Variant->Kind == 210 || m->Variant->Kind <= 6))
                 return m;
     }
     return nullptr;

@@ -26,7 +26,7 @@ public:
     TQXSelection *IngMainSelection, *IngSelection1, *IngSelection2, *IngSelection3;
     TQXButton *QXButton1;
     QLabel *IngLabel1, *IngLabel2, *IngLabel;
-    std::vector<TBuiltRow> Rows; // role, kind, object, construction, depth
+    std::vector<TBuiltRow> Rows;  // role, kind, object, construction, depth
 
 private:
     void ReloadPrice();

@@ -1,8 +1,8 @@
 // The frames of other structures and of demolitions.
 #include "MJinaStavbaFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "MKPamatkaFrame.h"
 #include "MNedostavbaFrame.h"
 #include "MOpotrebeniFrame.h"
@@ -18,11 +18,15 @@ TFJinaStavbaFrame::TFJinaStavbaFrame(QWidget *owner) : TFOtherFrame(owner, "Zat�
 {
     setObjectName(QStringLiteral("FJinaStavbaFrame"));
     MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);
-    Rows = BuildRows(MainPanel, {
-                                    {TRowKind::Double, "QXDoubleEdit1", "Vychozi cena", "Cena stavby určená jiným způsobem:"_cz, "Kč"_cz, 2, 280, 120},
-                                    {TRowKind::Double, "QXDoubleEdit2", "Ki", "Koeficient změny cen staveb Ki:"_cz, nullptr, 3, 280, 80},
-                                    {TRowKind::Double, "QXDoubleEdit3", "Kp", "Koefiient prodejnosti Kp:", nullptr, 3, 280, 80},
-                                }, 700);
+    Rows = BuildRows(
+        MainPanel,
+        {
+            {TRowKind::Double, "QXDoubleEdit1", "Vychozi cena", "Cena stavby určená jiným způsobem:"_cz, "Kč"_cz, 2,
+             280, 120},
+            {TRowKind::Double, "QXDoubleEdit2", "Ki", "Koeficient změny cen staveb Ki:"_cz, nullptr, 3, 280, 80},
+            {TRowKind::Double, "QXDoubleEdit3", "Kp", "Koefiient prodejnosti Kp:", nullptr, 3, 280, 80},
+        },
+        700);
     Sub(Subs.Monument);
     Sub(Subs.Unfinished);
     Sub(Subs.Income);
@@ -46,10 +50,14 @@ TFDemoliceFrame::TFDemoliceFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříd
 {
     setObjectName(QStringLiteral("FDemoliceFrame"));
     MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);
-    BuildRows(MainPanel, {
-                             {TRowKind::Double, "QXDoubleEdit1", "Zbyt cena materialu", "Zůstatková cena materiálu:"_cz, "Kč"_cz, 2, 280, 120},
-                             {TRowKind::Double, "QXDoubleEdit2", "Naklady na odstraneni", "Náklady nutné na odstranění stavby:"_cz, "Kč"_cz, 2, 280, 120},
-                         }, 700);
+    BuildRows(MainPanel,
+              {
+                  {TRowKind::Double, "QXDoubleEdit1", "Zbyt cena materialu", "Zůstatková cena materiálu:"_cz, "Kč"_cz,
+                   2, 280, 120},
+                  {TRowKind::Double, "QXDoubleEdit2", "Naklady na odstraneni", "Náklady nutné na odstranění stavby:"_cz,
+                   "Kč"_cz, 2, 280, 120},
+              },
+              700);
     Sub(Subs.Share);
     Order = {MainPanel, Subs.Share};
 }

@@ -11,7 +11,7 @@ public:
     void UpdateFrame(int32_t mode, int32_t param) override;
 
     TQXPanel *MainPanel;
-    std::vector<TBuiltRow> Rows; // price, Ki, Kp
+    std::vector<TBuiltRow> Rows;  // price, Ki, Kp
 };
 
 class TFDemoliceFrame : public TFOtherFrame {

@@ -2,8 +2,8 @@
 #include "MKorekceFrame.h"
 
 #include "Bremena.h"
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "EasementLayout.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"

@@ -1,8 +1,8 @@
 // The unfinished-construction sub-frame.
 #include "MNedostavbaFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "MOtherFrame.h"
 #include "OtherStructures.h"
 #include "QXCheckBox.h"
@@ -24,14 +24,15 @@ TFNedostavbaFrame::TFNedostavbaFrame(QWidget *owner) : TQXFrame(owner)
     QXPanel1 = CostPanel(this, "QXPanel1", 24, 640, 120);
     GridPattern<TQXStringEdit>(QXPanel1, "nsName", "Jmeno konstrukce", 284);
     for (const char *name : {"nsPodil", "nsRozestavenost"}) {
-        auto *e = GridPattern<TQXDoubleEdit>(QXPanel1, name, name[2] == 'P' ? "Obj podil konstrukce" : "Rozestavenost konstrukce",
-                                              50);
+        auto *e = GridPattern<TQXDoubleEdit>(QXPanel1, name,
+                                             name[2] == 'P' ? "Obj podil konstrukce" : "Rozestavenost konstrukce", 50);
         e->DecimalPlaces = 1;
     }
-    QXGrid1 = CostGrid(QXPanel1, "QXGrid1", "Konstrukce",
-                       {QStringLiteral("* "), QStringLiteral("nsName"), QStringLiteral("* "), QStringLiteral("nsPodil"),
-                        QStringLiteral("* "), QStringLiteral("* "), QStringLiteral("nsRozestavenost"), QStringLiteral("* ")},
-                       {44, 284, 36, 53, 16, 84, 48, 18}, &NedostavbaCell, &NedostavbaLabelColumn);
+    QXGrid1 =
+        CostGrid(QXPanel1, "QXGrid1", "Konstrukce",
+                 {QStringLiteral("* "), QStringLiteral("nsName"), QStringLiteral("* "), QStringLiteral("nsPodil"),
+                  QStringLiteral("* "), QStringLiteral("* "), QStringLiteral("nsRozestavenost"), QStringLiteral("* ")},
+                 {44, 284, 36, 53, 16, 84, 48, 18}, &NedostavbaCell, &NedostavbaLabelColumn);
     QXGrid1->move(8, 0);
     QXGrid1->OnDataChanged = [](TQXGrid *g, int32_t, int32_t row) { RefreshGridRow(g, row, &NedostavbaCell); };
     QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool value, bool) {

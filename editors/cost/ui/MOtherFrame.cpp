@@ -2,6 +2,7 @@
 #include "MOtherFrame.h"
 
 #include "CostUi.h"
+#include "KVAElements.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
 #include "MNedostavbaFrame.h"
@@ -12,14 +13,13 @@
 #include "OtherStructures.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
+#include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXExpEdit.h"
 #include "QXGrid.h"
 #include "QXGroupBox.h"
-#include "QXList.h"
-#include "KVAElements.h"
-#include "QXDataObject.h"
 #include "QXIntEdit.h"
+#include "QXList.h"
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
@@ -28,8 +28,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 
-#include <algorithm>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
@@ -53,18 +53,14 @@ QWidget *MakeControl(QWidget *panel, const TRowDef &r)
         w = e;
         break;
     }
-    case TRowKind::String:
-        w = new TQXStringEdit(panel, r.Item);
-        break;
+    case TRowKind::String: w = new TQXStringEdit(panel, r.Item); break;
     case TRowKind::Check: {
         auto *c = new TQXCheckBox(panel, r.Item);
         c->setText(ToQString(r.Caption ? r.Caption : ""));
         c->setGeometry(8, 2, 600, 20);
         return c;
     }
-    case TRowKind::Selection:
-        w = new TQXSelection(panel, r.Item);
-        break;
+    case TRowKind::Selection: w = new TQXSelection(panel, r.Item); break;
     case TRowKind::Expression: {
         auto *e = new TQXExpEdit(panel, r.Item);
         e->DecimalPlaces = r.Decimals;
@@ -72,8 +68,7 @@ QWidget *MakeControl(QWidget *panel, const TRowDef &r)
         e->SetEditWidth(r.Width);
         return e;
     }
-    case TRowKind::None:
-        return nullptr;
+    case TRowKind::None: return nullptr;
     }
     w->setGeometry(r.X, 2, r.Width, 20);
     return w;
@@ -103,8 +98,8 @@ std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef>
     return built;
 }
 
-TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows, std::vector<TBuiltRow> *built,
-                   int width)
+TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows,
+                   std::vector<TBuiltRow> *built, int width)
 {
     TQXPanel *p = CostPanel(parent, name, 0, width, 0);
     std::vector<TBuiltRow> made = BuildRows(p, rows, width);

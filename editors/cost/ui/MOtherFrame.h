@@ -39,7 +39,7 @@ enum class TRowKind : uint8_t { Double, Int, Word, String, Check, Selection, Exp
 // check box's text for Check), its unit right of it.
 struct TRowDef {
     TRowKind Kind;
-    const char *Name;     // object name of the control
+    const char *Name;  // object name of the control
     const char *Item;
     const char *Caption;  // Windows-1250; null: none
     const char *Unit = nullptr;

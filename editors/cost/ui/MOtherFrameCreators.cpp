@@ -9,8 +9,8 @@
 #include "MJinaStavbaFrame.h"
 #include "MRybnikFrame.h"
 #include "MStudnaFrame.h"
-#include "MVynosFrame.h"
 #include "MUpravaFrame.h"
+#include "MVynosFrame.h"
 #include "QXRegReviewHierarchy.h"
 
 void RegisterOtherStructureFrames()

@@ -1,8 +1,8 @@
 // The pond frame.
 #include "MRybnikFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "MKPFrame.h"
 #include "MVPodilFrame.h"
 #include "PondLayout.h"
@@ -70,25 +70,27 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
                           &rows, 700);
     static_cast<TQXExpEdit *>(rows[0].Control)->ResultText = TQXString("= % m2");
     QXSelection2 = static_cast<TQXSelection *>(rows[1].Control);
-    QXPanel14 = BoxPanel(Content, "QXPanel14", nullptr,
-                         {{"QXCheckBox40", "Poloha poz",
-                           "Pozemek v zastavěné části obce nebo do vzdálenosti 200 m od souvisle zast. části obce"_cz},
-                          {"QXCheckBox41", "Is bazina", "Pozemek vedený v katastru nemovitostí jako močály a bažiny"_cz}});
+    QXPanel14 =
+        BoxPanel(Content, "QXPanel14", nullptr,
+                 {{"QXCheckBox40", "Poloha poz",
+                   "Pozemek v zastavěné části obce nebo do vzdálenosti 200 m od souvisle zast. části obce"_cz},
+                  {"QXCheckBox41", "Is bazina", "Pozemek vedený v katastru nemovitostí jako močály a bažiny"_cz}});
     for (QCheckBox *b : QXPanel14->findChildren<QCheckBox *>())
         b->move(8, b->y());
 
     rows.clear();
-    QXPanel1 = RowPanel(Content, "QXPanel1",
-                        {{TRowKind::Word, "QXIntEdit1", "Stari", "Stáří:"_cz, "let", 0, 200, 60},
-                         {TRowKind::Selection, "QXSelection3", "Typ hraze", "Typ hráze:"_cz, nullptr, 0, 200, 240},
-                         {TRowKind::Double, "QXDoubleEdit1", "Delka hraze", "Délka hráze:"_cz, "m", 2, 200, 110},
-                         {TRowKind::Double, "QXDoubleEdit2", "Sirka koruny", "Šířka koruny hráze:"_cz, "m", 2, 200, 110},
-                         {TRowKind::Double, "QXDoubleEdit3", "Hloubka vody", "Normální výška hladiny:"_cz, "m", 2, 200, 110},
-                         {TRowKind::Double, "QXDoubleEdit4", "Vyska hraze", "Převýšení koruny hráze:"_cz, "m", 2, 200, 110},
-                         {TRowKind::Double, "QXDoubleEdit5", "Preliv", "Bezpečnostní přeliv - šířka:"_cz, "m", 2, 200, 110},
-                         {TRowKind::Check, "QXCheckBox1", "Kbel", "Kbel"},
-                         {TRowKind::None, "Stoky", nullptr, "Stoky:"}},
-                        &rows, 700);
+    QXPanel1 =
+        RowPanel(Content, "QXPanel1",
+                 {{TRowKind::Word, "QXIntEdit1", "Stari", "Stáří:"_cz, "let", 0, 200, 60},
+                  {TRowKind::Selection, "QXSelection3", "Typ hraze", "Typ hráze:"_cz, nullptr, 0, 200, 240},
+                  {TRowKind::Double, "QXDoubleEdit1", "Delka hraze", "Délka hráze:"_cz, "m", 2, 200, 110},
+                  {TRowKind::Double, "QXDoubleEdit2", "Sirka koruny", "Šířka koruny hráze:"_cz, "m", 2, 200, 110},
+                  {TRowKind::Double, "QXDoubleEdit3", "Hloubka vody", "Normální výška hladiny:"_cz, "m", 2, 200, 110},
+                  {TRowKind::Double, "QXDoubleEdit4", "Vyska hraze", "Převýšení koruny hráze:"_cz, "m", 2, 200, 110},
+                  {TRowKind::Double, "QXDoubleEdit5", "Preliv", "Bezpečnostní přeliv - šířka:"_cz, "m", 2, 200, 110},
+                  {TRowKind::Check, "QXCheckBox1", "Kbel", "Kbel"},
+                  {TRowKind::None, "Stoky", nullptr, "Stoky:"}},
+                 &rows, 700);
     QXIntEdit1 = static_cast<TQXIntEdit *>(rows[0].Control);
     ItemParams(static_cast<TQXSelection *>(rows[1].Control), "Typ hraze", 0);
     auto *sewerPanel = CostPanel(QXPanel1, "SewerPanel", QXPanel1->height(), 700, 0);
@@ -97,10 +99,11 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     sewerType->SetParams(RybnikSelItems("Typ", 0));
     GridPattern<TQXDoubleEdit>(sewerPanel, "rsSirka", "Sirka", 65)->DecimalPlaces = 2;
     GridPattern<TQXDoubleEdit>(sewerPanel, "rsDelka", "Delka", 70)->DecimalPlaces = 2;
-    QXGrid1 = CostGrid(sewerPanel, "QXGrid1", "Stoky",
-                       {QStringLiteral("* "), QStringLiteral("QXSelection1"), QStringLiteral("* "), QStringLiteral("rsSirka"),
-                        QStringLiteral("* "), QStringLiteral("* "), QStringLiteral("rsDelka"), QStringLiteral("* ")},
-                       {48, 128, 64, 65, 23, 58, 70, 17}, &RybnikSewerCell, &RybnikSewerLabelColumn);
+    QXGrid1 =
+        CostGrid(sewerPanel, "QXGrid1", "Stoky",
+                 {QStringLiteral("* "), QStringLiteral("QXSelection1"), QStringLiteral("* "), QStringLiteral("rsSirka"),
+                  QStringLiteral("* "), QStringLiteral("* "), QStringLiteral("rsDelka"), QStringLiteral("* ")},
+                 {48, 128, 64, 65, 23, 58, 70, 17}, &RybnikSewerCell, &RybnikSewerLabelColumn);
     QXGrid1->move(8, 0);
     QXGrid1->OnDataChanged = [](TQXGrid *g, int32_t col, int32_t row) {
         if (col == 1)
@@ -149,23 +152,28 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
                          {"QXCheckBox38", "Srazky.#4", "výpusť - porušené konstrukční prvky kbelu"_cz},
                          {"QXCheckBox39", "Srazky.#5", "- porušené výpustní potrubí"_cz}});
     const int boxesBottom = QXPanel8->height();
-    WaterRow = BuildRows(QXPanel8, {{TRowKind::Double, "QXDoubleEdit6", "Zasobeni vodou", "Zásobení vodou (Z1 nebo Z2):"_cz,
-                                     "m3/rok", 2, 260, 110}},
-                         700)[0].Panel;
+    WaterRow = BuildRows(QXPanel8,
+                         {{TRowKind::Double, "QXDoubleEdit6", "Zasobeni vodou", "Zásobení vodou (Z1 nebo Z2):"_cz,
+                           "m3/rok", 2, 260, 110}},
+                         700)[0]
+                   .Panel;
     WaterRow->move(0, boxesBottom);
     QXPanel8->resize(700, boxesBottom + ROW_HEIGHT);
 
     Sub(Subs.Kp);
     QXPanel4 = CostPanel(Content, "QXPanel4", 0, 700, 0);
-    QXPanel5 = SelectionPanel(QXPanel4, "QXPanel5",
-                              {{TRowKind::Selection, "QXSelection5", "Vyznam rybnika", "Vodohospodářský význam:"_cz, nullptr, 0, 200, 460},
-                               {TRowKind::Selection, "QXSelection6", "Prutok", "Průtok:"_cz, nullptr, 0, 200, 300},
-                               {TRowKind::Selection, "QXSelection7", "Zazemneni", "Úroveň zazemnění:"_cz, nullptr, 0, 200, 300}});
-    QXPanel6 = SelectionPanel(QXPanel4, "QXPanel6",
-                              {{TRowKind::Selection, "QXSelection8", "Zacleneni", "Začlenění do soustav:"_cz, nullptr, 0, 200, 460},
-                               {TRowKind::Selection, "QXSelection9", "Pristupnost", "Přístupnost rybníka:"_cz, nullptr, 0, 200, 460},
-                               {TRowKind::Selection, "QXSelection10", "Zabahneni", "Vrstva bahna:", nullptr, 0, 200, 300},
-                               {TRowKind::Selection, "QXSelection11", "Kontaminace", "Kontaminace toxickými látkami:"_cz, nullptr, 0, 200, 400}});
+    QXPanel5 = SelectionPanel(
+        QXPanel4, "QXPanel5",
+        {{TRowKind::Selection, "QXSelection5", "Vyznam rybnika", "Vodohospodářský význam:"_cz, nullptr, 0, 200, 460},
+         {TRowKind::Selection, "QXSelection6", "Prutok", "Průtok:"_cz, nullptr, 0, 200, 300},
+         {TRowKind::Selection, "QXSelection7", "Zazemneni", "Úroveň zazemnění:"_cz, nullptr, 0, 200, 300}});
+    QXPanel6 = SelectionPanel(
+        QXPanel4, "QXPanel6",
+        {{TRowKind::Selection, "QXSelection8", "Zacleneni", "Začlenění do soustav:"_cz, nullptr, 0, 200, 460},
+         {TRowKind::Selection, "QXSelection9", "Pristupnost", "Přístupnost rybníka:"_cz, nullptr, 0, 200, 460},
+         {TRowKind::Selection, "QXSelection10", "Zabahneni", "Vrstva bahna:", nullptr, 0, 200, 300},
+         {TRowKind::Selection, "QXSelection11", "Kontaminace", "Kontaminace toxickými látkami:"_cz, nullptr, 0, 200,
+          400}});
     QXSelection5 = QXPanel5->findChild<TQXSelection *>(QStringLiteral("QXSelection5"));
     Sub(Subs.Share);
     Order = {QXPanel100, QXPanel14, QXPanel1, QXPanel7, Subs.Kp, QXPanel4, Subs.Share};
@@ -183,8 +191,8 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     }
     QXSelection2->OnChangeData = [this](TQXSelection *, int64_t value, bool) { QXSelection2ChangeData(value); };
     QXIntEdit1->OnChangeData = [this](TQXIntEdit *, int64_t, bool) { QXIntEdit1ChangeData(); };
-    for (const char *name : {"QXCheckBox5", "QXCheckBox6", "QXCheckBox22", "QXCheckBox23", "QXCheckBox24", "QXCheckBox25",
-                             "QXCheckBox36", "QXCheckBox37"}) {
+    for (const char *name : {"QXCheckBox5", "QXCheckBox6", "QXCheckBox22", "QXCheckBox23", "QXCheckBox24",
+                             "QXCheckBox25", "QXCheckBox36", "QXCheckBox37"}) {
         Box(name)->OnChangeData = [this](TQXCheckBox *box, bool value, bool fromLoad) {
             if (fromLoad || !value || !GetData())
                 return;

@@ -1,8 +1,8 @@
 // The well frame.
 #include "MStudnaFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
 #include "MNedostavbaFrame.h"
@@ -26,19 +26,20 @@ namespace {
 constexpr uint16_t NO_WORD = 0xFFFF;
 
 TQXPanel *WearPanel(QWidget *parent, const char *name, const char *detailsName, const char *boxName, const char *check,
-                    const char *checkItem,
-                    const char *caption, const char *const items[3], const char *const editNames[3], TQXCheckBox *&box,
-                    TQXPanel *&details, TQXIntEdit *edits[3], QLabel *&label, const char *labelName)
+                    const char *checkItem, const char *caption, const char *const items[3],
+                    const char *const editNames[3], TQXCheckBox *&box, TQXPanel *&details, TQXIntEdit *edits[3],
+                    QLabel *&label, const char *labelName)
 {
     TQXPanel *panel = CostPanel(parent, name, 0, 640, 0);
     std::vector<TBuiltRow> rows = BuildRows(panel, {{TRowKind::Check, boxName, checkItem, check}});
     box = static_cast<TQXCheckBox *>(rows[0].Control);
-    details = RowPanel(panel, detailsName,
-                       {{TRowKind::Word, editNames[0], items[0], "Stáří:"_cz, "let", 0, 260, 60},
-                        {TRowKind::Word, editNames[1], items[1], "Předpokládaná další životnost:"_cz, "let", 0, 260, 60},
-                        {TRowKind::Word, editNames[2], items[2], "Celková životnost:"_cz, "let", 0, 260, 60},
-                        {TRowKind::None, "Result", nullptr, caption}},
-                       &rows);
+    details =
+        RowPanel(panel, detailsName,
+                 {{TRowKind::Word, editNames[0], items[0], "Stáří:"_cz, "let", 0, 260, 60},
+                  {TRowKind::Word, editNames[1], items[1], "Předpokládaná další životnost:"_cz, "let", 0, 260, 60},
+                  {TRowKind::Word, editNames[2], items[2], "Celková životnost:"_cz, "let", 0, 260, 60},
+                  {TRowKind::None, "Result", nullptr, caption}},
+                 &rows);
     for (int i = 0; i < 3; ++i)
         edits[i] = static_cast<TQXIntEdit *>(rows[static_cast<std::size_t>(i) + 1].Control);
     label = CostLabel(rows[4].Panel, "Opotřebení: 100.00 %"_cz, 420, 5, 160);
@@ -53,16 +54,17 @@ TFStudnaFrame::TFStudnaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
 {
     setObjectName(QStringLiteral("FStudnaFrame"));
     MainPanel = CostPanel(Content, "MainPanel", 0, 640, 0);
-    Rows = BuildRows(MainPanel, {
-                                    {TRowKind::Selection, "QXSelection1", "Typ", "Druh:", nullptr, 0, 260, 200},
-                                    {TRowKind::Double, "QXDoubleEdit1", "Hloubka", "Hloubka studny:", "m"},
-                                    {TRowKind::Double, "QXDoubleEdit2", "Hloubka", "Hloubka studny celkem:", "m"},
-                                    {TRowKind::Double, "QXDoubleEdit3", "Hloubka kop", "Hloubka kopané části:"_cz, "m"},
-                                    {TRowKind::Word, "QXIntEdit3", "Prumer", "Profil studny:", "mm", 0, 260, 80},
-                                    {TRowKind::Int, "QXIntEdit4", "Man pumpa", "Ruční čerpadlo:"_cz, "ks", 0, 260, 60},
-                                    {TRowKind::Int, "QXIntEdit5", "El pumpa", "Elektrické čerpadlo:"_cz, "ks", 0, 260, 60},
-                                    {TRowKind::Check, "QXCheckBox1", "Slouzi trvale", "Studna slouží trvale svému účelu"_cz},
-                                });
+    Rows = BuildRows(MainPanel,
+                     {
+                         {TRowKind::Selection, "QXSelection1", "Typ", "Druh:", nullptr, 0, 260, 200},
+                         {TRowKind::Double, "QXDoubleEdit1", "Hloubka", "Hloubka studny:", "m"},
+                         {TRowKind::Double, "QXDoubleEdit2", "Hloubka", "Hloubka studny celkem:", "m"},
+                         {TRowKind::Double, "QXDoubleEdit3", "Hloubka kop", "Hloubka kopané části:"_cz, "m"},
+                         {TRowKind::Word, "QXIntEdit3", "Prumer", "Profil studny:", "mm", 0, 260, 80},
+                         {TRowKind::Int, "QXIntEdit4", "Man pumpa", "Ruční čerpadlo:"_cz, "ks", 0, 260, 60},
+                         {TRowKind::Int, "QXIntEdit5", "El pumpa", "Elektrické čerpadlo:"_cz, "ks", 0, 260, 60},
+                         {TRowKind::Check, "QXCheckBox1", "Slouzi trvale", "Studna slouží trvale svému účelu"_cz},
+                     });
     QXSelection1 = static_cast<TQXSelection *>(Rows[0].Control);
     ProfileCaption = Rows[4].Caption;
     static_cast<TQXIntEdit *>(Rows[4].Control)->allowedNaN = false;
@@ -75,29 +77,39 @@ TFStudnaFrame::TFStudnaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     static const char *const kombiItems[3] = {"Kombi stari", "Kombi predpokl ziv", "Kombi celk ziv"};
     static const char *const kombiNames[3] = {"QXIntEdit7", "QXIntEdit8", "QXIntEdit9"};
     TQXIntEdit *pump[3], *kombi[3];
-    CerpadlaOpotPanel = WearPanel(Content, "CerpadlaOpotPanel", "QXPanel6", "QXCheckBox3", "Stanovit opotřebení čerpadel samostatně"_cz,
-                                  "Is opotrebeni pumpy", "Opotřebení čerpadel:"_cz, pumpItems, pumpNames, QXCheckBox3,
-                                  QXPanel6, pump, OpotrebeniPumpLabel, "OpotrebeniPumpLabel");
-    VrtOpotPanel = WearPanel(Content, "VrtOpotPanel", "QXPanel7", "QXCheckBox2", "Stanovit opotřebení vrtané části samostatně"_cz,
-                             "Is opotrebeni kombi", "Opotřebení vrtané části studny u kombinovaných studen:"_cz, kombiItems,
-                             kombiNames, QXCheckBox2, QXPanel7, kombi, OpotrebeniKombiLabel, "OpotrebeniKombiLabel");
+    CerpadlaOpotPanel =
+        WearPanel(Content, "CerpadlaOpotPanel", "QXPanel6", "QXCheckBox3", "Stanovit opotřebení čerpadel samostatně"_cz,
+                  "Is opotrebeni pumpy", "Opotřebení čerpadel:"_cz, pumpItems, pumpNames, QXCheckBox3, QXPanel6, pump,
+                  OpotrebeniPumpLabel, "OpotrebeniPumpLabel");
+    VrtOpotPanel =
+        WearPanel(Content, "VrtOpotPanel", "QXPanel7", "QXCheckBox2", "Stanovit opotřebení vrtané části samostatně"_cz,
+                  "Is opotrebeni kombi", "Opotřebení vrtané části studny u kombinovaných studen:"_cz, kombiItems,
+                  kombiNames, QXCheckBox2, QXPanel7, kombi, OpotrebeniKombiLabel, "OpotrebeniKombiLabel");
     QXIntEdit1 = pump[0], QXIntEdit2 = pump[1], QXIntEdit6 = pump[2];
     QXIntEdit7 = kombi[0], QXIntEdit8 = kombi[1], QXIntEdit9 = kombi[2];
-    FPumps = {{pumpItems[0], pumpItems[1], pumpItems[2]}, "Opotrebeni pump", {pump[0], pump[1], pump[2]}, OpotrebeniPumpLabel};
-    FKombi = {{kombiItems[0], kombiItems[1], kombiItems[2]}, "Opotrebeni kombi", {kombi[0], kombi[1], kombi[2]},
+    FPumps = {{pumpItems[0], pumpItems[1], pumpItems[2]},
+              "Opotrebeni pump",
+              {pump[0], pump[1], pump[2]},
+              OpotrebeniPumpLabel};
+    FKombi = {{kombiItems[0], kombiItems[1], kombiItems[2]},
+              "Opotrebeni kombi",
+              {kombi[0], kombi[1], kombi[2]},
               OpotrebeniKombiLabel};
     Sub(Subs.Wear);
     Sub(Subs.Radon);
     Sub(Subs.Share);
-    Order = {MainPanel,   Subs.Kp,    Subs.Monument, Subs.Unfinished, CerpadlaOpotPanel, VrtOpotPanel,
-             Subs.Wear, Subs.Radon, Subs.Share};
+    Order = {MainPanel,    Subs.Kp,   Subs.Monument, Subs.Unfinished, CerpadlaOpotPanel,
+             VrtOpotPanel, Subs.Wear, Subs.Radon,    Subs.Share};
 
     QXSelection1->OnSetParams = [](TQXSelection *s) { s->SetParams(StudnaKindSelItems()); };
     QXSelection1->SetParams(StudnaKindSelItems());
-    QXSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) { QXSelection1ChangeData(value, fromLoad); };
+    QXSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+        QXSelection1ChangeData(value, fromLoad);
+    };
     QXCheckBox3->OnChangeData = [this](TQXCheckBox *, bool value, bool) {
         QXPanel6->setVisible(value);
-        FitPanel(CerpadlaOpotPanel, {CerpadlaOpotPanel->findChild<QWidget *>(QStringLiteral("QXCheckBox3Row")), QXPanel6});
+        FitPanel(CerpadlaOpotPanel,
+                 {CerpadlaOpotPanel->findChild<QWidget *>(QStringLiteral("QXCheckBox3Row")), QXPanel6});
         StackAll();
     };
     QXCheckBox2->OnChangeData = [this](TQXCheckBox *, bool value, bool) {
@@ -144,7 +156,9 @@ void TFStudnaFrame::WearEdited(TTriple &t, TWearField field)
         return w == NO_WORD ? std::nullopt : std::optional<uint16_t>(w);
     };
     TWearTriple w{get(t.Items[0]), get(t.Items[1]), get(t.Items[2])};
-    const std::optional<uint16_t> entered = (field == TWearField::Age ? w.Age : field == TWearField::Remaining ? w.Remaining : w.Total);
+    const std::optional<uint16_t> entered = (field == TWearField::Age         ? w.Age
+                                             : field == TWearField::Remaining ? w.Remaining
+                                                                              : w.Total);
     const std::optional<double> wear = EnterWearValue(w, field, entered);
     if (!wear)
         return;

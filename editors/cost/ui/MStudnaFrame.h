@@ -22,7 +22,7 @@ public:
     TQXCheckBox *QXCheckBox2, *QXCheckBox3;
     TQXIntEdit *QXIntEdit1, *QXIntEdit2, *QXIntEdit6, *QXIntEdit7, *QXIntEdit8, *QXIntEdit9;
     QLabel *OpotrebeniPumpLabel, *OpotrebeniKombiLabel, *ProfileCaption;
-    std::vector<TBuiltRow> Rows; // kind, depth, total depth, dug depth, profile, hand pump, electric pump, permanent
+    std::vector<TBuiltRow> Rows;  // kind, depth, total depth, dug depth, profile, hand pump, electric pump, permanent
 
 private:
     // One triple of the wear edits: its items, its edits and its label.

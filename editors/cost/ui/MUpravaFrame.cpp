@@ -1,8 +1,8 @@
 // The outdoor-works frame.
 #include "MUpravaFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
 #include "MNedostavbaFrame.h"
@@ -27,13 +27,16 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
 {
     setObjectName(QStringLiteral("FUpravaFrame"));
     MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);
-    Rows = BuildRows(MainPanel, {
-                                    {TRowKind::Selection, "QXSelection1", "Druh", "Typ:", nullptr, 0, 160, 520},
-                                    {TRowKind::String, "QXStringEdit1", "Jednotka", "Jednotka:", nullptr, 0, 160, 120},
-                                    {TRowKind::Expression, "VymeraExpEdit", "Mnozstvi", "Výměra:"_cz, nullptr, 2, 160, 120},
-                                    {TRowKind::Double, "QXDoubleEdit1", "Jed cena", "Jednotková cena:"_cz, "Kč/m2"_cz, 2, 160, 120},
-                                    {TRowKind::Check, "QXCheckBox1", "Stavba movita", "Stavba bez základů"_cz},
-                                }, 700);
+    Rows =
+        BuildRows(MainPanel,
+                  {
+                      {TRowKind::Selection, "QXSelection1", "Druh", "Typ:", nullptr, 0, 160, 520},
+                      {TRowKind::String, "QXStringEdit1", "Jednotka", "Jednotka:", nullptr, 0, 160, 120},
+                      {TRowKind::Expression, "VymeraExpEdit", "Mnozstvi", "Výměra:"_cz, nullptr, 2, 160, 120},
+                      {TRowKind::Double, "QXDoubleEdit1", "Jed cena", "Jednotková cena:"_cz, "Kč/m2"_cz, 2, 160, 120},
+                      {TRowKind::Check, "QXCheckBox1", "Stavba movita", "Stavba bez základů"_cz},
+                  },
+                  700);
     QXSelection1 = static_cast<TQXSelection *>(Rows[0].Control);
     VymeraExpEdit = static_cast<TQXExpEdit *>(Rows[2].Control);
     VymeraLabel = Rows[2].Caption;
@@ -50,11 +53,14 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     memo->SetLines(texts);
     memo->setGeometry(8, 4, 640, 16 * count + 8);
     auto *rowsPanel = CostPanel(QXPanel6, "PercentRows", 16 * count + 16, 700, 0);
-    std::vector<TBuiltRow> percent = BuildRows(rowsPanel, {
-                                                             {TRowKind::Double, "QXDoubleEdit2", "Procento", "Procento z ceny staveb:", "%", 2, 200, 80},
-                                                             {TRowKind::None, "Caption", nullptr, "Ocenění nedokončené stavby"_cz},
-                                                             {TRowKind::Double, "QXDoubleEdit3", "Rozestavenost", "Rozestavěnost:"_cz, "%", 2, 200, 80},
-                                                         }, 700);
+    std::vector<TBuiltRow> percent =
+        BuildRows(rowsPanel,
+                  {
+                      {TRowKind::Double, "QXDoubleEdit2", "Procento", "Procento z ceny staveb:", "%", 2, 200, 80},
+                      {TRowKind::None, "Caption", nullptr, "Ocenění nedokončené stavby"_cz},
+                      {TRowKind::Double, "QXDoubleEdit3", "Rozestavenost", "Rozestavěnost:"_cz, "%", 2, 200, 80},
+                  },
+                  700);
     auto *procento = static_cast<TQXDoubleEdit *>(percent[0].Control);
     procento->MinValue = 2;
     procento->MaxValue = 5;
@@ -74,7 +80,8 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     sub(Subs.Kp);
     sub(Subs.Unfinished);
     sub(Subs.Monument);
-    LifetimeRow = BuildRows(SubFramePanel, {{TRowKind::None, "Lifetime", nullptr, "Předpokládaná životnost:"_cz}})[0].Panel;
+    LifetimeRow =
+        BuildRows(SubFramePanel, {{TRowKind::None, "Lifetime", nullptr, "Předpokládaná životnost:"_cz}})[0].Panel;
     StariLabel = CostLabel(LifetimeRow, "", 260, 5, 200);
     StariLabel->setObjectName(QStringLiteral("StariLabel"));
     sub(Subs.Wear);
@@ -86,7 +93,9 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
         FTypes = GetOutdoorWorksSelItems(Decree());
         s->SetParams(FTypes ? FTypes->Data() : nullptr);
     };
-    QXSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) { QXSelection1ChangeData(value, fromLoad); };
+    QXSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+        QXSelection1ChangeData(value, fromLoad);
+    };
 }
 
 void TFUpravaFrame::QXSelection1ChangeData(int64_t value, bool fromLoad)

@@ -21,7 +21,7 @@ public:
     TQXSelection *QXSelection1;
     TQXExpEdit *VymeraExpEdit;
     QLabel *VymeraLabel, *JCLabel, *StariLabel;
-    std::vector<TBuiltRow> Rows; // type, own unit, quantity, unit price, without foundations
+    std::vector<TBuiltRow> Rows;  // type, own unit, quantity, unit price, without foundations
 
 private:
     void StackAll();

@@ -1,8 +1,8 @@
 // The income add-on sub-frame.
 #include "MVynosAdminFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "MOtherFrame.h"
 #include "OtherStructures.h"
 #include "QXCheckBox.h"
@@ -24,17 +24,19 @@ TFVynosAdminFrame::TFVynosAdminFrame(QWidget *owner) : TQXFrame(owner)
     std::vector<TBuiltRow> rows;
     KapitalizacePanel = RowPanel(ValuesPanel, "KapitalizacePanel",
                                  {{TRowKind::Double, "QXDoubleEdit1", "Kapitalizace", "Kapitalizace:", "%"}}, &rows);
-    PurposePanel = RowPanel(ValuesPanel, "PurposePanel",
-                            {{TRowKind::Selection, "QXSelection1", "Druh kap", "Účel užití stavby:"_cz, nullptr, 0, 260, 300}}, &rows);
-    auto *money = RowPanel(ValuesPanel, "MoneyPanel",
-                           {{TRowKind::Double, "QXDoubleEdit2", "Rocni najemne", "Roční nájemné:"_cz, "Kč"_cz},
-                            {TRowKind::Double, "QXDoubleEdit3", "Dan z nemovitosti", "Daň z nemovitosti:"_cz, "Kč"_cz},
-                            {TRowKind::Double, "QXDoubleEdit4", "Pojistne nemovitosti", "Pojistné nemovitosti:"_cz, "Kč"_cz},
-                            {TRowKind::Double, "QXDoubleEdit5", "Odpisy", "Odpisy:", "Kč"_cz},
-                            {TRowKind::Double, "QXDoubleEdit6", "Udrzba", "Náklady na údržbu:"_cz, "Kč"_cz},
-                            {TRowKind::Double, "QXDoubleEdit7", "Sprava", "Náklady na správu objektu:"_cz, "Kč"_cz},
-                            {TRowKind::Double, "QXDoubleEdit8", "Najemne z pozemku", "Nájemné z pozemku:"_cz, "Kč"_cz}},
-                           &rows);
+    PurposePanel = RowPanel(
+        ValuesPanel, "PurposePanel",
+        {{TRowKind::Selection, "QXSelection1", "Druh kap", "Účel užití stavby:"_cz, nullptr, 0, 260, 300}}, &rows);
+    auto *money =
+        RowPanel(ValuesPanel, "MoneyPanel",
+                 {{TRowKind::Double, "QXDoubleEdit2", "Rocni najemne", "Roční nájemné:"_cz, "Kč"_cz},
+                  {TRowKind::Double, "QXDoubleEdit3", "Dan z nemovitosti", "Daň z nemovitosti:"_cz, "Kč"_cz},
+                  {TRowKind::Double, "QXDoubleEdit4", "Pojistne nemovitosti", "Pojistné nemovitosti:"_cz, "Kč"_cz},
+                  {TRowKind::Double, "QXDoubleEdit5", "Odpisy", "Odpisy:", "Kč"_cz},
+                  {TRowKind::Double, "QXDoubleEdit6", "Udrzba", "Náklady na údržbu:"_cz, "Kč"_cz},
+                  {TRowKind::Double, "QXDoubleEdit7", "Sprava", "Náklady na správu objektu:"_cz, "Kč"_cz},
+                  {TRowKind::Double, "QXDoubleEdit8", "Najemne z pozemku", "Nájemné z pozemku:"_cz, "Kč"_cz}},
+                 &rows);
     auto *purpose = static_cast<TQXSelection *>(rows[1].Control);
     purpose->OnSetParams = [](TQXSelection *s) { s->SetParams(GetVynosAddOnPurposeSelItems()); };
     purpose->SetParams(GetVynosAddOnPurposeSelItems());
@@ -49,7 +51,8 @@ void TFVynosAdminFrame::Apply()
     KapitalizacePanel->setVisible(l.Capitalisation);
     PurposePanel->setVisible(l.Purpose);
     ValuesPanel->setVisible(l.Values);
-    FitPanel(ValuesPanel, {KapitalizacePanel, PurposePanel, ValuesPanel->findChild<QWidget *>(QStringLiteral("MoneyPanel"))});
+    FitPanel(ValuesPanel,
+             {KapitalizacePanel, PurposePanel, ValuesPanel->findChild<QWidget *>(QStringLiteral("MoneyPanel"))});
     resize(width(), StackPanels({ValuesPanel}, 24));
 }
 

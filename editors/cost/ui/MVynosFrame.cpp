@@ -1,8 +1,8 @@
 // The decree income frame.
 #include "MVynosFrame.h"
 
-#include "Cp1250.h"
 #include "CostUi.h"
+#include "Cp1250.h"
 #include "EasementLayout.h"
 #include "IncomeLayout.h"
 #include "MObjekt4Multi.h"
@@ -40,7 +40,8 @@ const SelItem kMultiUse[] = {
     {SEL_TABLE_END, nullptr, nullptr, -1},
 };
 
-TQXPanel *RentPanel(QWidget *parent, const char *name, const char *caption, const char *gridName, const char *list, TQXGrid *&grid)
+TQXPanel *RentPanel(QWidget *parent, const char *name, const char *caption, const char *gridName, const char *list,
+                    TQXGrid *&grid)
 {
     TQXPanel *panel = CostPanel(parent, name, 0, 760, 60);
     CostLabel(panel, caption, 8, 3);
@@ -72,47 +73,60 @@ TQXPanel *ListPanel(QWidget *parent, const char *name, const char *caption, cons
 TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis")
 {
     setObjectName(QStringLiteral("FVynosFrame"));
-    QXPanel2 = RowPanel(Content, "QXPanel2", {{TRowKind::Selection, "QXSelection3", "Oceneni", "Ocenění:"_cz, nullptr, 0, 300, 380}});
+    QXPanel2 = RowPanel(Content, "QXPanel2",
+                        {{TRowKind::Selection, "QXSelection3", "Oceneni", "Ocenění:"_cz, nullptr, 0, 300, 380}});
     QXSelection3 = QXPanel2->findChild<TQXSelection *>(QStringLiteral("QXSelection3"));
     GridPattern<TQXStringEdit>(Content, "vgNazev", "Nazev", 200);
     GridPattern<TQXDoubleEdit>(Content, "vgVymera", "Vymera", 80)->DecimalPlaces = 3;
     GridPattern<TQXDoubleEdit>(Content, "vgJCena", "JCena", 80);
     GridPattern<TQXDoubleEdit>(Content, "vgHodnota", "Hodnota", 90);
     QXPanel1 = RentPanel(Content, "QXPanel1", "Výnosy z pronajatých prostor:"_cz, "QXGrid1", "Vynosy", QXGrid1);
-    QXPanel3 = RentPanel(Content, "QXPanel3", "Výnosy s nepronajatých částí (obvyklé nájemné):"_cz, "QXGrid2", "Vynosy obvykle",
-                         QXGrid2);
-    Panel4 = RowPanel(Content, "Panel4", {{TRowKind::Double, "QXDoubleEdit1", "Najemne z pozemku", "Nájemné z pozemku:"_cz, "Kč"_cz, 2, 300, 120}});
-    Panel11 = RowPanel(Content, "Panel11", {{TRowKind::Selection, "QXSelection2", "Druh kap", "Účel užití stavby:"_cz, nullptr, 0, 300, 380}});
+    QXPanel3 = RentPanel(Content, "QXPanel3", "Výnosy s nepronajatých částí (obvyklé nájemné):"_cz, "QXGrid2",
+                         "Vynosy obvykle", QXGrid2);
+    Panel4 = RowPanel(
+        Content, "Panel4",
+        {{TRowKind::Double, "QXDoubleEdit1", "Najemne z pozemku", "Nájemné z pozemku:"_cz, "Kč"_cz, 2, 300, 120}});
+    Panel11 =
+        RowPanel(Content, "Panel11",
+                 {{TRowKind::Selection, "QXSelection2", "Druh kap", "Účel užití stavby:"_cz, nullptr, 0, 300, 380}});
     QXSelection2 = Panel11->findChild<TQXSelection *>(QStringLiteral("QXSelection2"));
 
     Panel5 = CostPanel(Content, "Panel5", 0, 760, 0);
-    Panel6 = RowPanel(Panel5, "Panel6", {{TRowKind::Check, "QXCheckBox1", "Poz same owner", "Pozemek i stavba stejného vlastníka"_cz}});
+    Panel6 = RowPanel(Panel5, "Panel6",
+                      {{TRowKind::Check, "QXCheckBox1", "Poz same owner", "Pozemek i stavba stejného vlastníka"_cz}});
     QXCheckBox1 = Panel6->findChild<TQXCheckBox *>(QStringLiteral("QXCheckBox1"));
-    Panel7 = RowPanel(Panel5, "Panel7", {{TRowKind::Double, "QXDoubleEdit2", "Najem poz", "Nájemné z pozemku:"_cz, "Kč"_cz, 2, 300, 120}});
-    Panel8 = RowPanel(Panel5, "Panel8",
-                      {{TRowKind::Check, "QXCheckBox2", "Is auto poz", "Převzít cenu pozemku automaticky"_cz},
-                       {TRowKind::Double, "QXDoubleEdit3", "Celk vymera", "Celková výměra pozemku:"_cz, "m2", 2, 300, 120},
-                       {TRowKind::Double, "QXDoubleEdit4", "Cena poz", "Cena pozemku:", "Kč"_cz, 2, 300, 120},
-                       {TRowKind::Double, "QXDoubleEdit5", "Real vymera", "Skutečná zastavěná plocha:"_cz, "m2", 2, 300, 120}},
-                      &LandRows);
+    Panel7 =
+        RowPanel(Panel5, "Panel7",
+                 {{TRowKind::Double, "QXDoubleEdit2", "Najem poz", "Nájemné z pozemku:"_cz, "Kč"_cz, 2, 300, 120}});
+    Panel8 = RowPanel(
+        Panel5, "Panel8",
+        {{TRowKind::Check, "QXCheckBox2", "Is auto poz", "Převzít cenu pozemku automaticky"_cz},
+         {TRowKind::Double, "QXDoubleEdit3", "Celk vymera", "Celková výměra pozemku:"_cz, "m2", 2, 300, 120},
+         {TRowKind::Double, "QXDoubleEdit4", "Cena poz", "Cena pozemku:", "Kč"_cz, 2, 300, 120},
+         {TRowKind::Double, "QXDoubleEdit5", "Real vymera", "Skutečná zastavěná plocha:"_cz, "m2", 2, 300, 120}},
+        &LandRows);
     QXCheckBox2 = static_cast<TQXCheckBox *>(LandRows[0].Control);
-    Panel9 = RowPanel(Panel5, "Panel9",
-                      {{TRowKind::Check, "QXCheckBox3", "Is auto stavba", "Převzít cenu stavby a příslušenství automaticky"_cz},
-                       {TRowKind::Double, "QXDoubleEdit6", "Nakl cena", "Nákladová cena:"_cz, "Kč"_cz, 2, 300, 120},
-                       {TRowKind::Double, "QXDoubleEdit7", "Nakl cena bez opot", "Nákladové ceny bez odpočtu opotřebení:"_cz, "Kč"_cz, 2, 300, 120},
-                       {TRowKind::Double, "QXDoubleEdit8", "Nakl cena poz", "Nákladová cena pozemku:"_cz, "Kč"_cz, 2, 300, 120}},
-                      &CostRows);
+    Panel9 = RowPanel(
+        Panel5, "Panel9",
+        {{TRowKind::Check, "QXCheckBox3", "Is auto stavba", "Převzít cenu stavby a příslušenství automaticky"_cz},
+         {TRowKind::Double, "QXDoubleEdit6", "Nakl cena", "Nákladová cena:"_cz, "Kč"_cz, 2, 300, 120},
+         {TRowKind::Double, "QXDoubleEdit7", "Nakl cena bez opot", "Nákladové ceny bez odpočtu opotřebení:"_cz, "Kč"_cz,
+          2, 300, 120},
+         {TRowKind::Double, "QXDoubleEdit8", "Nakl cena poz", "Nákladová cena pozemku:"_cz, "Kč"_cz, 2, 300, 120}},
+        &CostRows);
     QXCheckBox3 = static_cast<TQXCheckBox *>(CostRows[0].Control);
     QXPanel4 = ListPanel(Panel5, "QXPanel4", "Nákladové ocenění staveb:"_cz, "QXListView1", "Seznam", QXListView1);
-    QXPanel5 = ListPanel(Panel5, "QXPanel5", "Nákladové ocenění pozemků:"_cz, "QXListView2", "Seznam pozemky", QXListView2);
+    QXPanel5 =
+        ListPanel(Panel5, "QXPanel5", "Nákladové ocenění pozemků:"_cz, "QXListView2", "Seznam pozemky", QXListView2);
     std::vector<TBuiltRow> costs;
-    Panel10 = RowPanel(Panel5, "Panel10",
-                       {{TRowKind::Word, "QXIntEdit1", "Zivotnost", "Předpokládaná další životnost:"_cz, "let", 0, 300, 60},
-                        {TRowKind::Double, "QXDoubleEdit9", "Opravy", "Náklady na údržbu a opravy (0,5 až 1 %):"_cz, "%", 3, 300, 80},
-                        {TRowKind::Double, "QXDoubleEdit10", "Sprava", "Náklady na správu:"_cz, "Kč"_cz, 2, 300, 120},
-                        {TRowKind::Double, "QXDoubleEdit11", "Dane", "Daň z nemovitosti:"_cz, "Kč"_cz, 2, 300, 120},
-                        {TRowKind::Double, "QXDoubleEdit12", "Pojistne", "Pojistné:"_cz, "Kč"_cz, 2, 300, 120}},
-                       &costs);
+    Panel10 = RowPanel(
+        Panel5, "Panel10",
+        {{TRowKind::Word, "QXIntEdit1", "Zivotnost", "Předpokládaná další životnost:"_cz, "let", 0, 300, 60},
+         {TRowKind::Double, "QXDoubleEdit9", "Opravy", "Náklady na údržbu a opravy (0,5 až 1 %):"_cz, "%", 3, 300, 80},
+         {TRowKind::Double, "QXDoubleEdit10", "Sprava", "Náklady na správu:"_cz, "Kč"_cz, 2, 300, 120},
+         {TRowKind::Double, "QXDoubleEdit11", "Dane", "Daň z nemovitosti:"_cz, "Kč"_cz, 2, 300, 120},
+         {TRowKind::Double, "QXDoubleEdit12", "Pojistne", "Pojistné:"_cz, "Kč"_cz, 2, 300, 120}},
+        &costs);
     auto *zivotnost = static_cast<TQXIntEdit *>(costs[0].Control);
     zivotnost->MinValue = 1;
     zivotnost->MaxValue = 30;
@@ -134,9 +148,12 @@ TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"
     groups->setObjectName(QStringLiteral("QXGroupBox2"));
     groups->setGeometry(8, 22, 760, 170);
     static const SelItem kGroups[] = {
-        {0, "s rozvojovými možnostmi (A)"_cz, nullptr, -1}, {1, "bez rozvojových možností (B)"_cz, nullptr, -1},
-        {2, "s rozvojovými možnostmi (C)"_cz, nullptr, -1}, {3, "bez rozvojových možností (D)"_cz, nullptr, -1},
-        {4, "s rozvojovými možnostmi (E)"_cz, nullptr, -1}, {5, "bez rozvojových možností (F)"_cz, nullptr, -1},
+        {0, "s rozvojovými možnostmi (A)"_cz, nullptr, -1},
+        {1, "bez rozvojových možností (B)"_cz, nullptr, -1},
+        {2, "s rozvojovými možnostmi (C)"_cz, nullptr, -1},
+        {3, "bez rozvojových možností (D)"_cz, nullptr, -1},
+        {4, "s rozvojovými možnostmi (E)"_cz, nullptr, -1},
+        {5, "bez rozvojových možností (F)"_cz, nullptr, -1},
         {SEL_TABLE_END, nullptr, nullptr, -1},
     };
     groups->SetItems(kGroups);
@@ -152,7 +169,8 @@ TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"
     const QList<TQXRadioButton *> buttons = groups->findChildren<TQXRadioButton *>();
     const QFontMetrics fm(groups->font());
     for (int i = 0; i < buttons.size(); ++i)
-        buttons[i]->setGeometry(340 + (i % 2) * 200, 12 + (i / 2) * 52, fm.horizontalAdvance(buttons[i]->text()) + 26, 20);
+        buttons[i]->setGeometry(340 + (i % 2) * 200, 12 + (i / 2) * 52, fm.horizontalAdvance(buttons[i]->text()) + 26,
+                                20);
     groups->resize(760, 166);
     SkupinaGroup = groups;
     Panel12->resize(780, 196);
@@ -217,8 +235,9 @@ void TFVynosFrame::ApplyPriceLayout()
     TQXDataObject *data = GetData();
     if (!data)
         return;
-    const TVynosPriceLayout l = VynosPriceLayout(data->GetByte("Oceneni"), data->GetBool("Poz same owner"),
-                                                 data->GetBool("Is auto poz"), data->GetBool("Is auto stavba"), Edition());
+    const TVynosPriceLayout l =
+        VynosPriceLayout(data->GetByte("Oceneni"), data->GetBool("Poz same owner"), data->GetBool("Is auto poz"),
+                         data->GetBool("Is auto stavba"), Edition());
     Panel7->setVisible(l.LandRent);
     Panel8->setVisible(l.LandPrice);
     if (l.UnletRents)
@@ -259,7 +278,8 @@ void TFVynosFrame::InsertItem(TQXListView *view, TQXDataObject *element, bool la
         if (TQXMethod *method = FindHostMethod(this); method && method->Review) {
             object->Review = method->Review;
             if (method->Review->Methodology)
-                if (TQXMSection *section = method->Review->Methodology->FindSectionByGroup(land ? "SG_POZEMKY" : "SG_OBJEKTY"))
+                if (TQXMSection *section =
+                        method->Review->Methodology->FindSectionByGroup(land ? "SG_POZEMKY" : "SG_OBJEKTY"))
                     object->SetSection(section);
         }
         if (TQXMethodDesc *desc = VynosObjectMethod(Edition(), land))

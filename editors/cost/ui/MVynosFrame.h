@@ -31,7 +31,7 @@ public:
     TQXGrid *QXGrid1, *QXGrid2;
     TQXListView *QXListView1, *QXListView2;
     TQXGroupBox *SkupinaGroup, *KorekceGroup;
-    std::vector<TBuiltRow> LandRows, CostRows; // Panel8's and Panel9's value rows
+    std::vector<TBuiltRow> LandRows, CostRows;  // Panel8's and Panel9's value rows
 
 private:
     void ApplyPriceLayout();

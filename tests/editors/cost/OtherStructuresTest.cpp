@@ -1,10 +1,10 @@
 // Layout tables and derivations of the frames of wells, outdoor works, other structures,
 // engineering and cemetery structures, ponds, easements, price corrections and the decree
 // income method.
+#include "OtherStructures.h"
 #include "CostTestSupport.h"
 #include "EasementLayout.h"
 #include "IncomeLayout.h"
-#include "OtherStructures.h"
 #include "PondLayout.h"
 
 #include "Hrbitov.h"
@@ -156,10 +156,17 @@ TEST(OtherStructuresTest, OutdoorWorksCoefficientsByGroup)
         TKPCall kp;
     };
     const Case cases[] = {
-        {1, 35, {true, 0, 0, false}},  {4, 35, {true, 1, 0, false}},  {11, 35, {true, 2, 4, false}},
-        {13 + 128, 35, {true, 0, 0, false}}, {2, 3, {true, 0, 0, false}}, {3, 3, {true, 1, 0, true}},
-        {8, 3, {true, 2, 2, true}},    {10, 3, {true, 2, 3, true}},   {5 + 128, 3, {true, 0, 0, true}},
-        {16, 3, {}},                   {16, 35, {}},
+        {1, 35, {true, 0, 0, false}},
+        {4, 35, {true, 1, 0, false}},
+        {11, 35, {true, 2, 4, false}},
+        {13 + 128, 35, {true, 0, 0, false}},
+        {2, 3, {true, 0, 0, false}},
+        {3, 3, {true, 1, 0, true}},
+        {8, 3, {true, 2, 2, true}},
+        {10, 3, {true, 2, 3, true}},
+        {5 + 128, 3, {true, 0, 0, true}},
+        {16, 3, {}},
+        {16, 35, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "D " << int(c.D) << " group " << int(c.group));
@@ -199,10 +206,18 @@ TEST(OtherStructuresTest, EngineeringRoleAndKind)
         TKPCall kp;
     };
     const Case cases[] = {
-        {1, 1, {true, 0, 0, true}},  {2, 0, {true, 0, 0, true}},   {3, 1, {true, 1, 0, true}},
-        {4, 0, {true, 0, 0, true}},  {5, 1, {true, 2, 0, true}},   {7, 0, {true, 2, 1, true}},
-        {9, 1, {true, 2, 2, true}},  {10, 0, {true, 2, 3, true}},  {12, 0, {true, 100, 4, true}},
-        {12, 1, {true, 2, 4, true}}, {16, 0, {}},                  {3, 2, {}},
+        {1, 1, {true, 0, 0, true}},
+        {2, 0, {true, 0, 0, true}},
+        {3, 1, {true, 1, 0, true}},
+        {4, 0, {true, 0, 0, true}},
+        {5, 1, {true, 2, 0, true}},
+        {7, 0, {true, 2, 1, true}},
+        {9, 1, {true, 2, 2, true}},
+        {10, 0, {true, 2, 3, true}},
+        {12, 0, {true, 100, 4, true}},
+        {12, 1, {true, 2, 4, true}},
+        {16, 0, {}},
+        {3, 2, {}},
         {12 + 128, 0, {true, 0, 0, true}},
     };
     for (const Case &c : cases) {
@@ -236,9 +251,12 @@ TEST(OtherStructuresTest, CemeteryLinesFollowTheirType)
     line->SetString("Nazev", TQXString("rodinná"_cz));
     line->GetExpression("Mnozstvi") = TQXExpression("2*3");
     line->SetDouble("Jed cena", GetCemeteryUnitPrice(7, 0));
-    const std::vector<std::string> expected = {
-        "konstrukce:", "hrobky", "materiál:", "všechny typy", "popis:", "rodinná", "množství:", "2*3;= % m3", "j. cena:",
-        Text(FormatFixed(GetCemeteryUnitPrice(7, 0), 2)), "Kč/m3"};
+    const std::vector<std::string> expected = {"konstrukce:", "hrobky",
+                                               "materiál:",   "všechny typy",
+                                               "popis:",      "rodinná",
+                                               "množství:",   "2*3;= % m3",
+                                               "j. cena:",    Text(FormatFixed(GetCemeteryUnitPrice(7, 0), 2)),
+                                               "Kč/m3"};
     for (int col = 0; col < 11; ++col)
         EXPECT_EQ(Text(HrbitovCell(col, line)), expected[col]) << col;
     EXPECT_EQ(Text(HrbitovCell(7, nullptr)), ";= ??? m");
@@ -382,10 +400,12 @@ TEST(EasementLayoutTest, LineTriangle)
 
 TEST(EasementLayoutTest, VariantsGridsAndCorrections)
 {
-    const TBremenaLayout rent = BremenaVariantLayout(0), lump = BremenaVariantLayout(3), benefit = BremenaVariantLayout(2);
+    const TBremenaLayout rent = BremenaVariantLayout(0), lump = BremenaVariantLayout(3),
+                         benefit = BremenaVariantLayout(2);
     EXPECT_TRUE(rent.UsualRent && rent.AgreedRent && rent.Valuation && !rent.UsualPrice && !rent.BenefitEnabled);
     EXPECT_TRUE(BremenaVariantLayout(1).Legend && BremenaVariantLayout(1).UsualPrice);
-    EXPECT_FALSE(lump.UsualRent || lump.UsualPrice || lump.Legend || lump.AgreedRent || lump.Valuation || lump.InnerPanel);
+    EXPECT_FALSE(lump.UsualRent || lump.UsualPrice || lump.Legend || lump.AgreedRent || lump.Valuation ||
+                 lump.InnerPanel);
     EXPECT_TRUE(benefit.Valuation && benefit.InnerPanel && benefit.BenefitEnabled && !benefit.AgreedRent);
     EXPECT_TRUE(BremenaYearsShown(1));
     EXPECT_FALSE(BremenaYearsShown(0));
@@ -397,8 +417,8 @@ TEST(EasementLayoutTest, VariantsGridsAndCorrections)
     line->SetDouble("JCena", NaN);
     line->SetDouble("KCena", 10);
     line->SetDouble("Procento", 3.4);
-    const char *narrow[] = {"Název:", "Cesta", "Výměra:", "1 234,50", "m2 * roční nájemné:", "", "Kč/m2/rok = nájem:",
-                            "10,00", "Kč/rok"};
+    const char *narrow[] = {
+        "Název:", "Cesta", "Výměra:", "1 234,50", "m2 * roční nájemné:", "", "Kč/m2/rok = nájem:", "10,00", "Kč/rok"};
     for (int col = 0; col < 9; ++col)
         EXPECT_EQ(Text(BremenaCell(col, line.get(), false)), narrow[col]) << col;
     EXPECT_EQ(Text(BremenaCell(8, line.get(), true)), "Kč  sazba:");

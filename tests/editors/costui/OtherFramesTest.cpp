@@ -2,38 +2,41 @@
 // method on a display (offscreen): each opens from its variant in an object window, stores the
 // user's edits into the method's data, fires the data-changed hook and lays itself out.
 // VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
+#include "../../model/ModelDoubles.h"
+#include "Bremena.h"
 #include "DecreeTables.h"
+#include "Hrbitov.h"
+#include "InzenyrskeTabulky.h"
+#include "MBremenaFrame.h"
 #include "MBuildingFrames.h"
+#include "MHrbitovFrame.h"
+#include "MIngFrame.h"
+#include "MJinaStavbaFrame.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
+#include "MKorekceFrame.h"
 #include "MNedostavbaFrame.h"
 #include "MObjekt4Multi.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
-#include "Bremena.h"
-#include "MBremenaFrame.h"
-#include "MHrbitovFrame.h"
-#include "MIngFrame.h"
-#include "MJinaStavbaFrame.h"
-#include "Hrbitov.h"
-#include "InzenyrskeTabulky.h"
-#include "MKorekceFrame.h"
 #include "MRybnikFrame.h"
 #include "MStudnaFrame.h"
-#include "MVynosFrame.h"
-#include "Vynos.h"
 #include "MUpravaFrame.h"
 #include "MVPodilFrame.h"
 #include "MVynosAdminFrame.h"
-#include "../../model/ModelDoubles.h"
+#include "MVynosFrame.h"
 #include "Posudek.h"
+#include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
+#include "QXExpEdit.h"
+#include "QXExpression.h"
 #include "QXGrid.h"
+#include "QXGroupBox.h"
 #include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -42,13 +45,10 @@
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
-#include "QXButton.h"
-#include "QXExpEdit.h"
-#include "QXExpression.h"
 #include "QXStringEdit.h"
-#include "QXGroupBox.h"
 #include "RPForm.h"
 #include "Rules.h"
+#include "Vynos.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -88,7 +88,8 @@ void Shot(QWidget *w, const std::string &name)
 {
     const char *folder = std::getenv("VALMERO_FRAME_SHOTS");
     if (folder)
-        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".png"));
+        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) +
+                       QStringLiteral(".png"));
 }
 
 // A methodology of one decree index whose one section offers the given variants.
@@ -391,8 +392,8 @@ namespace {
 TQXDataClass &KorekceHostClass()
 {
     RegisterKorekceClasses();
-    static DataItem items[] = {{"Korekce", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC KOREKCE CENY"), 0, 0, true, nullptr},
-                               {}};
+    static DataItem items[] = {
+        {"Korekce", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC KOREKCE CENY"), 0, 0, true, nullptr}, {}};
     static TQXDataClass cls("TEST_KOREKCE_HOST", 0, items);
     return cls;
 }
