@@ -151,7 +151,8 @@ void TFOtherFrame::Watch(QWidget *panel)
 bool TFOtherFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (t == QEvent::Resize || t == QEvent::ShowToParent || t == QEvent::HideToParent)
+    // Order is set last in a constructor: before, the panels are not all there
+    if (!Order.empty() && (t == QEvent::Resize || t == QEvent::ShowToParent || t == QEvent::HideToParent))
         Restack();
     return TQXMainFrame::eventFilter(watched, event);
 }
