@@ -11,6 +11,7 @@
 #include "MPosudek.h"
 #include "MKPamatkaFrame.h"
 #include "MKindFrames.h"
+#include "MOtherFrame.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
 #include "MVPodilFrame.h"
@@ -192,4 +193,5 @@ void RegisterCostFrames()
     ObjectHeaderHooks.MethodChanged = [](TQXFrame *h, int64_t value, bool fromLoad) {
         static_cast<TFHeaderFrame *>(h)->MetSelectionChangeData(value, fromLoad);
     };
+    RegisterOtherStructureFrames();
 }

@@ -1,0 +1,679 @@
+// The frames of the structures that are not buildings, of easements and of the decree income
+// method on a display (offscreen): each opens from its variant in an object window, stores the
+// user's edits into the method's data, fires the data-changed hook and lays itself out.
+// VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
+#include "../../model/ModelDoubles.h"
+#include "Bremena.h"
+#include "DecreeTables.h"
+#include "Hrbitov.h"
+#include "InzenyrskeTabulky.h"
+#include "MBremenaFrame.h"
+#include "MBuildingFrames.h"
+#include "MHrbitovFrame.h"
+#include "MIngFrame.h"
+#include "MJinaStavbaFrame.h"
+#include "MKPFrame.h"
+#include "MKPamatkaFrame.h"
+#include "MKorekceFrame.h"
+#include "MNedostavbaFrame.h"
+#include "MObjekt4Multi.h"
+#include "MOpotrebeniFrame.h"
+#include "MRadonFrame.h"
+#include "MRybnikFrame.h"
+#include "MStudnaFrame.h"
+#include "MUpravaFrame.h"
+#include "MVPodilFrame.h"
+#include "MVynosAdminFrame.h"
+#include "MVynosFrame.h"
+#include "Posudek.h"
+#include "QXButton.h"
+#include "QXCheckBox.h"
+#include "QXComDef.h"
+#include "QXContainers.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXDoubleEdit.h"
+#include "QXExpEdit.h"
+#include "QXExpression.h"
+#include "QXGrid.h"
+#include "QXGroupBox.h"
+#include "QXIntEdit.h"
+#include "QXList.h"
+#include "QXListView.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXSelection.h"
+#include "QXSheet.h"
+#include "QXStringEdit.h"
+#include "RPForm.h"
+#include "Rules.h"
+#include "Vynos.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+int gHooks = 0;
+void Hook(TQXComponent *)
+{
+    ++gHooks;
+}
+
+void LoadRulesOnce()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    doubles::RegisterDataClasses();
+    RegisterRules();
+    SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
+    RegisterCostFrames();
+    loaded = true;
+}
+
+void Shot(QWidget *w, const std::string &name)
+{
+    const char *folder = std::getenv("VALMERO_FRAME_SHOTS");
+    if (folder)
+        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) +
+                       QStringLiteral(".png"));
+}
+
+// A methodology of one decree index whose one section offers the given variants.
+TQXMReview *Methodology(uint8_t D, const std::vector<const char *> &variants)
+{
+    std::string id = "OTHER_UI_" + std::to_string(D);
+    for (const char *v : variants)
+        id += std::string("_") + v;
+    if (TQXMReview *m = TQXRegReviewHierarchy::FindMethodology(id.c_str()))
+        return m;
+    auto *desc = new TQXMethodDesc(D, (id + "_D").c_str(), "Ocenění"_cz, nullptr);
+    desc->DefaultUsed = true;
+    for (const char *v : variants) {
+        TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(v);
+        EXPECT_TRUE(variant) << v;
+        if (variant)
+            desc->AddVariant(variant, v, "");
+    }
+    auto *section = new TQXMSection((id + "_S").c_str(), "SG_OSTATNI", "Ostatní"_cz, "");
+    section->Descriptors = {desc};
+    auto *m = new TQXMReview(D, id.c_str(), "Test", "", nullptr, nullptr);
+    m->DataClass = &doubles::ReviewDataClass();
+    m->DefaultData = std::make_unique<TQXDataClassObject>(&doubles::ReviewDataClass());
+    m->Sections.push_back(section);
+    // where the income method's added buildings go
+    m->Sections.push_back(new TQXMSection((id + "_B").c_str(), "SG_OBJEKTY", "Objekty", ""));
+    return m;
+}
+
+class ListHost : public TQXForm {
+public:
+    ListHost()
+    {
+        resize(500, 300);
+        View = new TQXListView(this, "Prislusenstvi objekty");
+        View->ColumnReferences = {"Name", "Cena"};
+        View->setGeometry(0, 0, 500, 200);
+    }
+    TQXListView *View;
+};
+
+// One valued object of a variant under a decree index, open in its object window.
+struct Opened {
+    std::unique_ptr<TQXReview> Review;
+    std::unique_ptr<TQXDataClassObject> HostData;
+    std::unique_ptr<TQXObject> Object;
+    std::unique_ptr<ListHost> Host;
+    QPointer<TFObjekt4Multi> Window;
+
+    Opened(uint8_t D, std::vector<const char *> variants)
+    {
+        LoadRulesOnce();
+        HostData = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass("DC_BUDOVA_A_HALA"));
+        Review = std::make_unique<TQXReview>(Methodology(D, variants));
+        Object = std::make_unique<TQXObject>();
+        Object->Review = Review.get();
+        Object->SetSection(Review->Methodology->Sections.front());
+        Object->Data.SetString("Name", Utf8ToQX("Objekt"));
+        auto *element = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
+        element->SetBasic("Object", Object.get());
+        HostData->GetList("Prislusenstvi objekty")->Insert(element);
+        SetNextFormData(HostData.get(), nullptr);
+        Host.reset(CreateForm<ListHost>());
+        Host->show();
+        Window = OpenMultiItemWindow(Object.get(), Host->View, 0, Host.get());
+        if (Window)
+            Window->resize(1000, 760);
+    }
+    ~Opened() { delete Window.data(); }
+
+    template <class F> F *Frame() { return Window ? dynamic_cast<F *>(Window->MethodFrame()) : nullptr; }
+    TQXDataObject &Data() { return Window->GetMethod()->Data; }
+};
+
+template <class C> C *Find(QWidget *frame, const char *name)
+{
+    return frame->findChild<C *>(QString::fromLatin1(name));
+}
+
+// Types text into an edit as the user does and leaves it (stores as a user change).
+void Type(TQXWinControl *edit, const char *text)
+{
+    auto *w = dynamic_cast<QLineEdit *>(edit);
+    ASSERT_TRUE(w);
+    w->setFocus();
+    w->selectAll();
+    QTest::keyClicks(w, QString::fromUtf8(text));
+    edit->SetData(nullptr, sopUser);
+}
+
+// Appends an element to a grid's list and shows it.
+TQXDataObject *AppendLine(TQXGrid *grid, const char *cls)
+{
+    auto *line = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass(cls));
+    grid->DataObject()->GetList(grid->Reference.ToCharPtr())->Insert(line);
+    grid->ReloadValue();
+    return line;
+}
+
+// Types into a grid cell as the user does and stores it.
+void TypeCell(TQXGrid *grid, int col, int row, const char *text)
+{
+    ASSERT_TRUE(grid->NewSelection(col, row));
+    auto *editor = dynamic_cast<QLineEdit *>(grid->Editor());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromUtf8(text));
+    ASSERT_TRUE(grid->StoreCell());
+}
+
+QString Cell(TQXGrid *grid, int col, int row)
+{
+    return grid->item(row, col) ? grid->item(row, col)->text() : QString();
+}
+
+// A row of the main panels (a caption, its control and its unit) is shown.
+bool RowShown(QWidget *frame, const char *control)
+{
+    QWidget *w = Find<QWidget>(frame, control);
+    return w && !w->parentWidget()->isHidden();
+}
+
+struct OtherFramesTest : ::testing::Test {
+    OtherFramesTest()
+        : Sink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              return QXDefaultButton(flags);
+          })
+    {
+        gHooks = 0;
+        Globals->DataChangedHook = &Hook;
+    }
+    ~OtherFramesTest() override { Globals->DataChangedHook = nullptr; }
+    TQXMessageSinkGuard Sink;
+    std::vector<std::string> Boxes;
+};
+
+}  // namespace
+
+TEST_F(OtherFramesTest, WellOpensLaysOutItsKindAndDerivesThePumpWear)
+{
+    Opened o(12, {"Studna"});
+    auto *f = o.Frame<TFStudnaFrame>();
+    ASSERT_TRUE(f) << "the variant's frame is hosted";
+    EXPECT_EQ(f->GetData(), &o.Data());
+    // 12: coefficients (2, 4), no monument, radon shown, the unfinished construction shown
+    EXPECT_EQ(f->Subs.Kp->Layout.Mode, 2);
+    EXPECT_EQ(f->Subs.Kp->Layout.Level, 4);
+    EXPECT_TRUE(f->Subs.Monument->isHidden());
+    EXPECT_FALSE(f->Subs.Radon->isHidden());
+    EXPECT_FALSE(f->Subs.Unfinished->isHidden());
+
+    f->QXSelection1->Choose(3);
+    EXPECT_EQ(o.Data().GetByte("Typ"), 3);
+    EXPECT_FALSE(RowShown(f, "QXDoubleEdit1"));
+    EXPECT_TRUE(RowShown(f, "QXDoubleEdit2"));
+    EXPECT_TRUE(RowShown(f, "QXDoubleEdit3"));
+    EXPECT_EQ(f->ProfileCaption->text(), QStringLiteral("Profil vrtané části:"));
+    EXPECT_FALSE(f->VrtOpotPanel->isHidden());
+    f->QXSelection1->Choose(0);
+    EXPECT_TRUE(RowShown(f, "QXDoubleEdit1"));
+    EXPECT_FALSE(RowShown(f, "QXDoubleEdit2"));
+    EXPECT_FALSE(RowShown(f, "QXIntEdit3"));
+    EXPECT_TRUE(f->VrtOpotPanel->isHidden());
+
+    gHooks = 0;
+    f->QXCheckBox3->click();
+    EXPECT_TRUE(o.Data().GetBool("Is opotrebeni pumpy"));
+    EXPECT_FALSE(f->QXPanel6->isHidden());
+    Type(f->QXIntEdit2, "20");
+    Type(f->QXIntEdit1, "10");
+    EXPECT_EQ(o.Data().GetWord("Pumpy celk ziv"), 30);
+    EXPECT_NEAR(o.Data().GetDouble("Opotrebeni pump"), 33.333, 1e-9);
+    EXPECT_EQ(f->OpotrebeniPumpLabel->text(), QStringLiteral("Opotrebeni: 33,33 %"));
+    EXPECT_EQ(f->QXIntEdit6->text(), QStringLiteral("30"));
+    EXPECT_GE(gHooks, 3);
+    Shot(o.Window, "studna");
+}
+
+TEST_F(OtherFramesTest, OutdoorWorksFollowTheCatalogueType)
+{
+    Opened o(11, {"Uprava"});
+    auto *f = o.Frame<TFUpravaFrame>();
+    ASSERT_TRUE(f);
+    f->QXSelection1->Choose(7);  // "1.3. Domácí vodárna - Darling": pieces, 12 000 Kč, 10 to 30 years
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 12000);
+    EXPECT_EQ(f->VymeraLabel->text(), QStringLiteral("Výměra:"));
+    EXPECT_EQ(f->JCLabel->text(), QStringLiteral("Kč/kus"));
+    EXPECT_EQ(f->StariLabel->text(), QStringLiteral("10 až 30 let"));
+    EXPECT_FALSE(f->Subs.Kp->QXPanel5->isHidden()) << "a catalogue entry shows the inflation selection";
+    EXPECT_TRUE(f->QXPanel6->isHidden());
+    Shot(o.Window, "uprava");
+
+    // a typed price survives a reload; a type change replaces it
+    Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit1"), "950");
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 950);
+    f->QXSelection1ChangeData(7, true);
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 950);
+    gHooks = 0;
+    f->QXSelection1->Choose(1);
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 340);
+    EXPECT_EQ(f->VymeraLabel->text(), QStringLiteral("Délka:"));
+    EXPECT_GT(gHooks, 0);
+
+    // the percentage entry: the main panel and the percentage panel only
+    f->QXSelection1->Choose(3000);
+    EXPECT_FALSE(f->QXPanel6->isHidden());
+    EXPECT_TRUE(f->SubFramePanel->isHidden());
+    EXPECT_TRUE(f->Rows[2].Panel->isHidden());
+    Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit3"), "80");
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Rozestavenost"), 80);
+    Shot(o.Window, "uprava_procento");
+}
+
+TEST_F(OtherFramesTest, OtherStructureAndDemolition)
+{
+    {
+        Opened o(13 + 128, {"Jina stavba"});
+        auto *f = o.Frame<TFJinaStavbaFrame>();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->Rows[2].Panel->isHidden()) << "the submethodology has no Kp row";
+        EXPECT_TRUE(f->Subs.Income->isHidden());
+        gHooks = 0;
+        Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit1"), "250000");
+        EXPECT_DOUBLE_EQ(o.Data().GetDouble("Vychozi cena"), 250000);
+        EXPECT_GT(gHooks, 0);
+    }
+    {
+        Opened o(3, {"Jina stavba"});
+        auto *f = o.Frame<TFJinaStavbaFrame>();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->Rows[2].Panel->isHidden());
+        // income add-on mode 2 with "Is vynos" cleared: the check box only
+        EXPECT_FALSE(f->Subs.Income->isHidden());
+        EXPECT_TRUE(f->Subs.Income->ValuesPanel->isHidden());
+        f->Subs.Income->QXCheckBox1->click();
+        EXPECT_FALSE(f->Subs.Income->ValuesPanel->isHidden());
+        EXPECT_TRUE(f->Subs.Income->KapitalizacePanel->isHidden());
+        EXPECT_FALSE(f->Subs.Income->PurposePanel->isHidden());
+        Shot(o.Window, "jina_stavba");
+    }
+    Opened o(8, {"Demolice"});
+    auto *f = o.Frame<TFDemoliceFrame>();
+    ASSERT_TRUE(f);
+    gHooks = 0;
+    Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit2"), "12000");
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Naklady na odstraneni"), 12000);
+    EXPECT_GT(gHooks, 0);
+    EXPECT_FALSE(f->Subs.Share->isHidden());
+    Shot(o.Window, "demolice");
+}
+
+TEST_F(OtherFramesTest, EasementsLayOutTheirVariantAndDeriveLineValues)
+{
+    Opened o(8, {"Věcná břemena"_cz});
+    auto *f = o.Frame<TFBremenaFrame>();
+    ASSERT_TRUE(f);
+    f->QXSelection1->Choose(3);
+    for (QWidget *p : {f->QXPanel2, f->QXPanel3, f->QXPanel4, f->QXPanel5, f->QXPanel7})
+        EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
+    EXPECT_FALSE(f->SharePanel->isHidden());
+    f->QXSelection1->Choose(2);
+    EXPECT_FALSE(f->QXPanel7->isHidden());
+    EXPECT_FALSE(f->QXPanel6->isHidden());
+    EXPECT_TRUE(f->BenefitRow.Control->isEnabled());
+    f->QXSelection1->Choose(0);
+    EXPECT_FALSE(f->QXPanel2->isHidden());
+    EXPECT_FALSE(f->QXPanel5->isHidden());
+    EXPECT_FALSE(f->BenefitRow.Control->isEnabled()) << "the benefit is shown but cannot be edited";
+
+    // durations: the number of years for a number of years only
+    const QList<TQXRadioButton *> buttons = f->QXGroupBox1->findChildren<TQXRadioButton *>();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[1]->text(), QStringLiteral("Na dobu dožití konkrétní osoby"));
+    for (int i : {2, 1, 0}) {
+        buttons[i]->click();
+        EXPECT_EQ(o.Data().GetByte("Doba trvání"_cz), i == 0 ? 1 : (i == 1 ? 0 : 2));
+        EXPECT_EQ(f->YearsRow.Panel->isHidden(), i != 0) << i;
+    }
+
+    // an empty list: one line with the labels and empty value cells
+    EXPECT_EQ(f->QXGrid1->rowCount(), 1);
+    EXPECT_EQ(Cell(f->QXGrid1, 0, 0), QStringLiteral("Název:"));
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QString());
+    TQXDataObject *line = AppendLine(f->QXGrid1, "DC_VECNA_BREMENA_ITEM");
+    line->SetDouble("JCena", 12.345);
+    f->QXGrid1->ReloadValue();
+    gHooks = 0;
+    TypeCell(f->QXGrid1, 3, 0, "100");
+    EXPECT_DOUBLE_EQ(line->GetDouble("Vymera"), 100);
+    EXPECT_DOUBLE_EQ(line->GetDouble("KCena"), 1234.5);
+    EXPECT_EQ(Cell(f->QXGrid1, 7, 0), QStringLiteral("1 234,50"));
+    EXPECT_GT(gHooks, 0);
+    Shot(o.Window, "bremena");
+}
+
+namespace {
+
+// A host whose data nests a price-corrections object, as the land comparative method's does.
+TQXDataClass &KorekceHostClass()
+{
+    RegisterKorekceClasses();
+    static DataItem items[] = {
+        {"Korekce", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC KOREKCE CENY"), 0, 0, true, nullptr}, {}};
+    static TQXDataClass cls("TEST_KOREKCE_HOST", 0, items);
+    return cls;
+}
+
+class KorekceHost : public TQXForm {
+public:
+    KorekceHost()
+    {
+        resize(760, 240);
+        Frame = new TFKorekceFrame(this);
+    }
+    TFKorekceFrame *Frame;
+};
+
+}  // namespace
+
+TEST_F(OtherFramesTest, PriceCorrectionsKeepTheirLinesAndLabelByOperation)
+{
+    LoadRulesOnce();
+    TQXDataClassObject data(&KorekceHostClass());
+    data.CreateDataObject("Korekce");
+    TQXDataObject *korekce = GetKorekceData(&data);
+    ASSERT_TRUE(korekce);
+    auto *line = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC KOREKCE CENY ITEM"));
+    line->SetString("Nazev", TQXString("Sleva"));
+    korekce->GetList("Korekce")->Insert(line);
+    SetNextFormData(&data, nullptr);
+    std::unique_ptr<KorekceHost> host(CreateForm<KorekceHost>());
+    host->show();
+    TFKorekceFrame *f = host->Frame;
+    EXPECT_EQ(f->GetData(), korekce);
+    EXPECT_TRUE(f->QXPanel1->isHidden());
+    f->QXCheckBox1->click();
+    EXPECT_TRUE(korekce->GetBool("Is_korekce"));
+    EXPECT_FALSE(f->QXPanel1->isHidden());
+    ASSERT_EQ(f->QXSheet1->GetLineCnt(), 2);  // the line and the adding line
+    TQXString text;
+    f->QXSheet1->Events().OnCellSetText(f->QXSheet1, 0, 2, TQXString(), text);
+    EXPECT_EQ(QXToUtf8(text), "Částka:");
+    line->SetByte("Operator", 2);
+    f->QXSheet1->Events().OnDataChanged(f->QXSheet1, 0, 1, TQXString());
+    f->QXSheet1->Events().OnCellSetText(f->QXSheet1, 0, 2, TQXString(), text);
+    EXPECT_EQ(QXToUtf8(text), "Koeficient:");
+    f->QXSheet1->Events().OnCellSetText(f->QXSheet1, 0, 4, TQXString(), text);
+    EXPECT_EQ(QXToUtf8(text), "");
+    Shot(host.get(), "korekce");
+    // clearing hides the sheet and keeps the lines
+    f->QXCheckBox1->click();
+    EXPECT_TRUE(f->QXPanel1->isHidden());
+    EXPECT_EQ(korekce->GetList("Korekce")->GetSize(), 1);
+}
+
+TEST_F(OtherFramesTest, PondPanelsFollowDecreeKindAndAge)
+{
+    {
+        Opened o(4, {"Rybnik"});
+        auto *f = o.Frame<TFRybnikFrame>();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->QXPanel14->isHidden()) << "no land position under 4";
+        EXPECT_FALSE(f->QXPanel12->isHidden());
+        EXPECT_TRUE(f->QXPanel13->isHidden());
+        EXPECT_EQ(f->QXPanel12->findChildren<TQXCheckBox *>().size(), 3);
+        EXPECT_EQ(f->QXSelection5->Params()[4].id, SEL_TABLE_END) << "four significances under 4";
+    }
+    Opened o(8, {"Rybnik"});
+    auto *f = o.Frame<TFRybnikFrame>();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->QXPanel14->isHidden());
+    EXPECT_FALSE(f->QXPanel13->isHidden());
+    EXPECT_EQ(f->QXPanel13->findChildren<TQXCheckBox *>().size(), 9);
+    EXPECT_EQ(f->QXPanel10->findChildren<TQXCheckBox *>().size(), 4);
+    EXPECT_STREQ(f->QXSelection5->Params()[0].text, "rybník s intenzivním chovem ryb"_cz);
+
+    f->QXSelection2->Choose(0);
+    Type(f->QXIntEdit1, "25");
+    EXPECT_TRUE(f->QXPanel2->isHidden());
+    Type(f->QXIntEdit1, "26");
+    EXPECT_FALSE(f->QXPanel2->isHidden());
+    EXPECT_FALSE(f->WaterRow->isHidden());
+    Shot(o.Window, "rybnik");
+
+    // exclusive pairs: ticking one clears the other, in data and on screen
+    f->Box("QXCheckBox5")->click();
+    f->Box("QXCheckBox6")->click();
+    EXPECT_TRUE(o.Data().GetBool("Prirazky", 4));
+    EXPECT_FALSE(o.Data().GetBool("Prirazky", 3));
+    EXPECT_FALSE(f->Box("QXCheckBox5")->isChecked());
+    f->Box("QXCheckBox22")->click();
+    f->Box("QXCheckBox23")->click();
+    EXPECT_FALSE(o.Data().GetBool("Prirazky", 0));
+    EXPECT_FALSE(f->Box("QXCheckBox2")->isChecked()) << "the older box of the same element shows it";
+    f->Box("QXCheckBox36")->click();
+    f->Box("QXCheckBox37")->click();
+    EXPECT_FALSE(o.Data().GetBool("Srazky", 2));
+
+    // a piped sewer is measured by its diameter
+    TQXDataObject *sewer = AppendLine(f->QXGrid1, "DC_STOKA");
+    sewer->SetDouble("Sirka", 2);
+    f->QXGrid1->ReloadValue();
+    EXPECT_EQ(Cell(f->QXGrid1, 2, 0), QStringLiteral("Šířka:"));
+    sewer->SetByte("Typ", 1);
+    f->QXGrid1->OnDataChanged(f->QXGrid1, 1, 0);
+    EXPECT_EQ(Cell(f->QXGrid1, 2, 0), QStringLiteral("Průměr:"));
+    EXPECT_EQ(Cell(f->QXGrid1, 4, 0), QStringLiteral("mm"));
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("2,00"));
+
+    f->QXSelection2->Choose(1);
+    EXPECT_TRUE(f->QXPanel6->isHidden());
+    EXPECT_TRUE(f->WaterRow->isHidden());
+    EXPECT_FALSE(f->QXPanel1->isHidden());
+    f->QXSelection2->Choose(2);
+    for (QWidget *p : {f->QXPanel1, f->QXPanel7, f->QXPanel4})
+        EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
+    EXPECT_FALSE(f->Subs.Kp->isHidden());
+    Shot(o.Window, "rybnik_nadrz");
+}
+
+TEST_F(OtherFramesTest, EngineeringStructureCascadesAndKeepsATypedPrice)
+{
+    Opened o(13, {"Ing stavba", "Ing stavba BQK"});
+    auto *f = o.Frame<TFIngFrame>();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->QXPageControl1->isTabVisible(1)) << "no description tab under the decree methodology";
+    EXPECT_TRUE(f->QXButton1->isHidden());
+    // a main structure under 13: coefficients (100, 4); an accessory (2, 4)
+    f->IngMainSelection->Choose(0);
+    EXPECT_EQ(f->Subs.Kp->Layout.Mode, 100);
+    f->IngMainSelection->Choose(1);
+    EXPECT_EQ(f->Subs.Kp->Layout.Mode, 2);
+    EXPECT_EQ(f->Subs.Kp->Layout.Level, 4);
+
+    const TSelItems kinds = GetEngineeringStructureSelItems(13);
+    int piped = -1, plain = -1;
+    for (std::size_t i = 0; i < kinds.Size() && kinds[i].id != SEL_TABLE_END; ++i) {
+        const int id = kinds[i].id;
+        if (id < 0 || id == 255)
+            continue;
+        if ((id == 11 || id == 12) && piped < 0)
+            piped = id;
+        const char *label = GetEngineeringStructureConstructionLabel(13, static_cast<uint32_t>(id));
+        if (id != 11 && id != 12 && plain < 0 && (!label || !*label))
+            plain = id;
+    }
+    ASSERT_GE(piped, 0);
+    f->IngSelection1->Choose(piped);
+    EXPECT_FALSE(f->Rows[4].Panel->isHidden()) << "the pipe depth";
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"),
+                     GetEngineeringStructureUnitPrice(13, static_cast<uint32_t>(piped), 0, 0));
+    Shot(o.Window, "ing_stavba");
+    if (plain >= 0) {
+        f->IngSelection1->Choose(plain);
+        EXPECT_TRUE(f->Rows[4].Panel->isHidden());
+        EXPECT_EQ(f->IngLabel2->text(), QStringLiteral("Konstrukční charakteristika:"));
+    }
+    // a typed price survives reopening; a construction change replaces it
+    Type(Find<TQXDoubleEdit>(f, "IngCena"), "777");
+    f->IngSelection1ChangeData(o.Data().GetByte("Typ"), true);
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 777);
+    const uint8_t kind = o.Data().GetByte("Typ"), object = o.Data().GetByte("Objekt");
+    const TSelItems now = GetEngineeringStructureConstructions(13, kind, object);
+    if (now.Size() > 2) {
+        f->IngSelection3->Choose(now[1].id);
+        EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"),
+                         GetEngineeringStructureUnitPrice(13, kind, object, static_cast<uint32_t>(now[1].id)));
+    }
+    // nothing to take over: the document has no current-state building
+    const double before = o.Data().GetDouble("Jed cena");
+    f->QXButton1Click();
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), before);
+    EXPECT_EQ(FindCurrentBuildingMethod(o.Review.get()), nullptr);
+
+    // the bank twin of the variant opens a frame of its own
+    o.Window->VarSelectionChangeData(1, false);
+    auto *twin = o.Frame<TFIngFrame>();
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(o.Window->GetMethod()->Variant, TQXRegReviewHierarchy::FindVariant("Ing stavba BQK"));
+}
+
+TEST_F(OtherFramesTest, CemeteryLineFollowsItsTypeAndMaterial)
+{
+    Opened o(6, {"Hrbitov"});
+    auto *f = o.Frame<TFHrbitovFrame>();
+    ASSERT_TRUE(f);
+    // under 6 the sub-frames are laid out as under 7
+    EXPECT_EQ(f->Subs.Kp->Layout.Mode, 2);
+    EXPECT_EQ(f->Subs.Kp->Layout.Level, 1);
+    TQXDataObject *line = AppendLine(f->QXGrid1, "DC_ITEM_HRBITOV");
+    line->SetByte("Typ", 0);
+    line->SetByte("Material", 4);
+    f->QXGrid1->ReloadValue();
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("umělý kámen"));
+    gHooks = 0;
+    line->SetByte("Typ", 4);
+    f->QXGrid1DataChanged(1, 0);
+    EXPECT_EQ(line->GetByte("Material"), 0);
+    EXPECT_DOUBLE_EQ(line->GetDouble("Jed cena"), GetCemeteryUnitPrice(4, 0));
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("mramory, travertiny"));
+    EXPECT_GT(gHooks, 0);
+    line->SetByte("Typ", 7);
+    f->QXGrid1DataChanged(1, 0);
+    EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("všechny typy"));
+    EXPECT_EQ(Cell(f->QXGrid1, 10, 0), QStringLiteral("Kč/m3"));
+    EXPECT_EQ(Cell(f->QXGrid1, 7, 0), QStringLiteral("= ??? m3"));
+
+    // the quantity of the selected line, under the grid
+    f->QXGrid1->setCurrentCell(0, 5);
+    EXPECT_FALSE(f->QuantityRow.Panel->isHidden());
+    auto *edit = dynamic_cast<TQXWinControl *>(f->QuantityEdit->Edit());
+    ASSERT_TRUE(edit);
+    Type(edit, "2*3");
+    EXPECT_EQ(QXToUtf8(TQXString(line->GetExpression("Mnozstvi"))), "2*3");
+    EXPECT_EQ(Cell(f->QXGrid1, 7, 0), QStringLiteral("2*3 = 6,0 m3"));
+    Shot(o.Window, "hrbitov");
+}
+
+TEST_F(OtherFramesTest, DecreeIncomeFrameFollowsTheEditionAndTheBoxes)
+{
+    {
+        Opened o(7, {"Výnosová metoda 1"_cz});
+        auto *f = o.Frame<TFVynosFrame>();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->Panel5->isHidden());
+        EXPECT_TRUE(f->Panel12->isHidden());
+        EXPECT_FALSE(f->Panel4->isHidden());
+        // "Bytové domy" of the long list stays "Bytové domy" of the short one
+        o.Data().SetByte("Druh kap", 8);
+        f->UpdateFrame(0, -1);
+        EXPECT_EQ(o.Data().GetByte("Druh kap"), 3);
+        EXPECT_EQ(f->QXSelection2->text(), QStringLiteral("Bytové domy"));
+    }
+    Opened o(13, {"Výnosová metoda 1"_cz});
+    auto *f = o.Frame<TFVynosFrame>();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->Panel5->isHidden());
+    EXPECT_TRUE(f->Panel4->isHidden());
+    EXPECT_TRUE(f->Panel10->isHidden());
+    // the defaults: same owner, automatic prices: the land price block and the buildings list
+    EXPECT_TRUE(f->Panel7->isHidden());
+    EXPECT_FALSE(f->Panel8->isHidden());
+    EXPECT_FALSE(f->QXPanel4->isHidden());
+    EXPECT_TRUE(f->QXPanel5->isHidden());
+    f->QXSelection3->Choose(2);
+    EXPECT_FALSE(f->QXPanel5->isHidden()) << "a group of buildings under 3/2008 lists the land too";
+    EXPECT_TRUE(f->Panel8->isHidden());
+    f->QXSelection3->Choose(1);
+    EXPECT_FALSE(f->QXPanel3->isHidden());
+    f->QXCheckBox1->click();
+    EXPECT_FALSE(f->Panel7->isHidden());
+    EXPECT_TRUE(f->Panel8->isHidden());
+    f->QXCheckBox3->click();
+    EXPECT_FALSE(f->CostRows[1].Panel->isHidden());
+    EXPECT_FALSE(f->CostRows[3].Panel->isHidden());
+    EXPECT_TRUE(f->QXPanel4->isHidden());
+
+    TQXDataObject *line = AppendLine(f->QXGrid1, "DC_VYNOS_ITEM");
+    line->SetDouble("JCena", 1000);
+    f->QXGrid1->ReloadValue();
+    gHooks = 0;
+    TypeCell(f->QXGrid1, 3, 0, "120");
+    EXPECT_DOUBLE_EQ(line->GetDouble("Hodnota"), 120000);
+    EXPECT_EQ(Cell(f->QXGrid1, 8, 0), QStringLiteral("120 000"));
+    EXPECT_GT(gHooks, 0);
+    line->SetDouble("JCena", std::numeric_limits<double>::quiet_NaN());
+    f->QXGrid1->ReloadValue();
+    TypeCell(f->QXGrid1, 8, 0, "60000");
+    EXPECT_DOUBLE_EQ(line->GetDouble("JCena"), 500);
+    Shot(o.Window, "vynos");
+    f->ScrollBox1->verticalScrollBar()->setValue(f->ScrollBox1->verticalScrollBar()->maximum());
+    Shot(o.Window, "vynos_skupiny");
+
+    // an added building gets the edition's income-method descriptor and is owned by its line
+    f->QXCheckBox3->click();
+    auto *element = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
+    o.Data().GetList("Seznam")->Insert(element);
+    f->InsertItem(f->QXListView1, element, false);
+    auto *object = dynamic_cast<TQXObject *>(element->GetBasic("Object"));
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->GetMethodCount(), 1);
+    EXPECT_EQ(object->GetMethod(0)->Descriptor, GetVyhl003VynosAdminMD());
+    EXPECT_EQ(object->Review, o.Review.get());
+    ASSERT_TRUE(object->Section);
+    EXPECT_EQ(QXToUtf8(object->Section->GroupCode), "SG_OBJEKTY");
+}
