@@ -192,6 +192,10 @@ public:
                 TVariantChangeProc onVariantChange);
 
     TQXString Id;
+    // The text of the variant choice: its name, or its identifier for a variant registered
+    // without one (easements, the decree income method), which would otherwise show blank.
+    const TQXString &ChoiceName() const { return Name.IsEmpty() ? Id : Name; }
+
     TQXString Name;      // may be empty
     TQXString Approach;  // may be empty
     TQXString Template;

@@ -170,7 +170,7 @@ void TFObjekt::VariantSetParams(TQXSelection *selection)
         // a switched-off variant keeps its place in the count
         if (FMethod->Review && FMethod->Review->IsVariantDisabled(list[i], decree))
             continue;
-        FVariants.Add(static_cast<int32_t>(i), list[i]->Name.ToCharPtr());
+        FVariants.Add(static_cast<int32_t>(i), list[i]->ChoiceName().ToCharPtr());
     }
     FVariants.AddEnd();
     selection->SetParams(FVariants.Data());

@@ -59,7 +59,7 @@ TSelItems VariantSelItems(TQXMethod *method, bool byNumber)
 {
     TSelItems items;
     for (const auto &[key, v] : OfferedVariants(method, byNumber))
-        items.Add(key, v->Name.ToCharPtr());
+        items.Add(key, v->ChoiceName().ToCharPtr());
     items.AddEnd();
     return items;
 }
