@@ -5,6 +5,7 @@
 #include "KnownFolders.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
+#include "MZasobnik.h"
 #include "QXFormat.h"
 #include "QXFormatDlg.h"
 #include "QXQt.h"
@@ -597,5 +598,6 @@ void InstallEditCommands(TFMainWindow &w)
         QObject::connect(box, QOverload<int>::of(&QComboBox::activated), &w, [&w] { StyleBoxChange(w); });
         FillStyleBox(w);
     }
+    InstallTextStoreCommands(w);
     qApp->installEventFilter(new TStyleBoxWatcher(w));
 }

@@ -8,6 +8,7 @@
 #include "MMessage.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
+#include "MZasobnik.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXComDef.h"
@@ -17,9 +18,11 @@
 #include "QXFiles.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "StatusPanels.h"
+#include "TextStore.h"
 #include "ValmeroMain.h"
 #include "volby.h"
 
@@ -360,7 +363,15 @@ void AppControlEdited(TQXComponent *control)
     w->ActiveEdit = dynamic_cast<QWidget *>(control);
     w->EnableClipboardTools(false);
     w->EnablePasteTools(true);
-    // the rich-text control announces itself through EnableEditTools when it exists
+    if (auto *rich = dynamic_cast<TQXRichText *>(control)) {
+        w->EnableEditTools(rich);
+        w->UpdateStatusBar();
+        w->EnableTextStoreTools(true);
+        const TZasobnikTextu &store = LoadedTextStore(w);
+        if (store.CountOfType(RichTextContext(rich)) != 0 || store.CountOfType(0) != 0)
+            w->EnableTextStorePaste(true);
+        return;
+    }
     if (w->ActiveRichText())
         w->DisableEditTools(w->ActiveRichText());
 }
