@@ -9,6 +9,7 @@
 
 #include "Cp1250.h"
 #include "QXAppStatus.h"
+#include "KatastrData.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
@@ -283,6 +284,29 @@ TEST(ToolWindowsTest, AboutGathersVersionsOnce)
     about.Details()->setChecked(true);
     EXPECT_EQ(about.Gathered(), 1);
     EXPECT_EQ(about.Versions()->topLevelItemCount(), 4);
+}
+
+TEST(ToolWindowsTest, AboutShowsTheExpertOfTheOptions)
+{
+    // the expert as the document model's address class holds it
+    TQXDataObject *&slot = GetOptionsGroup(OG_USER)->GetDataObject("Znalec");
+    TQXDataObject *const saved = slot;
+    auto *expert = new TQXDataClassObject(GetAdresaClass());
+    slot = expert;
+    const struct {
+        const char *Item, *Value;
+    } items[] = {{"Spolecnost", "Znalci s.r.o."}, {"Jmeno", "Jan"}, {"Prijmeni", "Novák"}, {"Ulice", "Dlouhá"},
+                 {"CP", "12"}, {"CO", "3a"}, {"Mesto", "Brno"}, {"PSC", "60200"}};
+    for (const auto &i : items)
+        expert->SetString(i.Item, Utf8ToQX(i.Value));
+    TFAbout about;
+    const auto line = [&about](const char *name) { return about.findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(line("ExpertName"), QString::fromUtf8("Znalci s.r.o., Jan Novák"));
+    EXPECT_EQ(line("ExpertStreet"), QString::fromUtf8("Dlouhá 12 / 3a"));
+    EXPECT_EQ(line("ExpertCity"), QString::fromUtf8("60200 Brno"));
+    Shot(&about, "o-aplikaci-znalec");
+    slot = saved;
+    delete expert;
 }
 
 TEST(ToolWindowsTest, ToolWindowModesAndResults)
