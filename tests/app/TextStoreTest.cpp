@@ -240,16 +240,23 @@ struct TStoreFixture {
     QStringList Shown;
 };
 
+// A field of context 401 with a text and the selection from … to.
+void Field(TQXRichText &rich, const char *text, int from, int to)
+{
+    rich.setProperty("Context", 401);
+    ReadRtf(std::string(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 )") + text + "\\par}", rich.Text().Doc());
+    rich.RefreshView();
+    QTextCursor c = rich.textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    rich.setTextCursor(c);
+}
+
 TEST(TextStoreTest, PickerInsertsAStoredTextAtTheCursor)
 {
     TStoreFixture f;
     TQXRichText rich;
-    rich.setProperty("Context", 401);
-    ReadRtf(std::string(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Zacatek. \par})"), rich.Text().Doc());
-    rich.RefreshView();
-    QTextCursor c = rich.textCursor();
-    c.setPosition(9);
-    rich.setTextCursor(c);
+    Field(rich, "Zacatek. ", 9, 9);
     TFZasobnik picker;
     picker.SetMode(1);
     picker.SetTarget(&rich);
@@ -272,13 +279,7 @@ TEST(TextStoreTest, PickerStoresTheSelectionUnlessNameOrShortcutAreRefused)
 {
     TStoreFixture f;
     TQXRichText rich;
-    rich.setProperty("Context", 401);
-    ReadRtf(std::string(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Jedna {\b dva} tri\par})"), rich.Text().Doc());
-    rich.RefreshView();
-    QTextCursor c = rich.textCursor();
-    c.setPosition(6);
-    c.setPosition(13, QTextCursor::KeepAnchor);  // "dva tri"
-    rich.setTextCursor(c);
+    Field(rich, "Jedna {\\b dva} tri", 6, 13);  // "dva tri" selected
     const struct {
         const char *Name, *Shortcut;
         bool General;
