@@ -5,6 +5,7 @@
 #include "KnownFolders.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
+#include "MUrs.h"
 #include "MZasobnik.h"
 #include "QXFormat.h"
 #include "QXFormatDlg.h"
@@ -599,5 +600,6 @@ void InstallEditCommands(TFMainWindow &w)
         FillStyleBox(w);
     }
     InstallTextStoreCommands(w);
+    InstallCatalogueCommands(w);
     qApp->installEventFilter(new TStyleBoxWatcher(w));
 }
