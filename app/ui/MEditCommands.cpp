@@ -5,7 +5,7 @@
 #include "KnownFolders.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
-#include "MUrs.h"
+#include "MThuBrowser.h"
 #include "MZasobnik.h"
 #include "QXFormat.h"
 #include "QXFormatDlg.h"

@@ -1,7 +1,7 @@
 // The URS price-catalogue browser on a synthetic catalogue: the command, the tree, an item's
 // quantities, the adjusted unit price, the totals and the adding to a list.
 #include "MMainWindow.h"
-#include "MUrs.h"
+#include "MThuBrowser.h"
 
 #include "../rules/ThuCatalogueBuilder.h"
 #include "Cp1250.h"
@@ -9,12 +9,15 @@
 #include "QXList.h"
 #include "TestSupport.h"
 #include "ThuItem.h"
+#include "ThuRts.h"
 #include "ThuUrs.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -35,12 +38,17 @@ protected:
         gFolder = Dir.Path().string();
         TURS::SetFolderProc(&Folder);
         TURS::ReleaseInstance();
+        TRTS::SetFolderProc(&Folder);
+        TRTS::ReleaseInstance();
     }
     void TearDown() override
     {
         delete WURS;
+        delete WRTS;
         TURS::ReleaseInstance();
         TURS::SetFolderProc(nullptr);
+        TRTS::ReleaseInstance();
+        TRTS::SetFolderProc(nullptr);
     }
     void WriteCatalogue()
     {
@@ -144,6 +152,60 @@ TEST_F(CatalogueBrowserTest, AddingItemsToAListUntilTheAnswerIsNo)
     // the window closed itself (and went)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WURS, nullptr);
+}
+
+TEST_F(CatalogueBrowserTest, RtsItemIsPricedByTheChosenMaterial)
+{
+    thutest::RtsRecord group;
+    group.Code = "801";
+    group.Name = "Budovy";
+    thutest::RtsRecord item;
+    item.Code = "8016";
+    item.Level = 1;
+    item.Name = "Rodinný dům"_cz;
+    item.Kind = 0;
+    item.ShareTable = 0;
+    item.Prices[1] = 4567;  // brick
+    item.Prices[2] = 0;     // wood named, but no price
+    item.Prices[9] = 4000;
+    thutest::RtsShares shares{};
+    shares[1][0] = 125;  // 12.5 % of the earthworks
+    shares[1][1] = 875;
+    thutest::RtsNames names{};
+    names[0] = "Kamen";
+    names[1] = "Cihla";
+    names[2] = "Drevo";
+    std::ofstream(Dir / "RTSBrno.dat", std::ios::binary) << thutest::BuildRts("RTS 2026", {group, item}, {shares}, {names});
+
+    TFMainWindow w;
+    w.Action(QStringLiteral("DRts"))->trigger();
+    ASSERT_NE(WRTS, nullptr);
+    TFRTS *browser = WRTS;
+    browser->ShowItem(1);
+    EXPECT_EQ(browser->NameLabel->text(), QString::fromUtf8("Rodinný dům"));
+    const struct {
+        int Kmch;
+        bool Enabled;
+        const char *Caption;
+    } buttons[] = {{0, false, "Nepoužito"}, {1, true, "Cihla"}, {2, false, "Nepoužito"}, {3, false, "Nepoužito"},
+                   {9, true, "Neuvedeno"}};
+    for (const auto &b : buttons) {
+        EXPECT_EQ(browser->Kmch[b.Kmch]->isEnabled(), b.Enabled) << b.Kmch;
+        EXPECT_EQ(browser->Kmch[b.Kmch]->text(), QString::fromUtf8(b.Caption)) << b.Kmch;
+    }
+    EXPECT_EQ(browser->UnitLabel->text(), QString::fromUtf8("Kč/m3"));
+    browser->Kmch[1]->click();
+    TQXDataObject &d = browser->Data();
+    EXPECT_EQ(d.GetByte("KMCH"), 1);
+    EXPECT_DOUBLE_EQ(d.GetDouble("JC", 0), 4567);
+    EXPECT_DOUBLE_EQ(d.GetDouble("U CENA"), 4567);
+    EXPECT_DOUBLE_EQ(d.GetDouble("OP", 0), 12.5);
+    EXPECT_EQ(d.GetDword("PC", 0), 570u);  // 570.875 cut
+    EXPECT_EQ(d.GetDword("PC", 1), 3996u);
+    EXPECT_EQ(browser->Elements->item(0, 3)->text(), QString::fromUtf8("570,00"));
+    EXPECT_EQ(browser->AdjustedPrice->value(), 4567);
+    if (const char *dir = std::getenv("VALMERO_SHOT"))
+        browser->grab().save(QString::fromUtf8(dir) + QStringLiteral("/rts.png"));
 }
 
 }  // namespace
