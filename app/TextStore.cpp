@@ -218,6 +218,11 @@ bool TZasobnikTextu::Load(const std::string &programDir, const std::string &user
 
 bool TZasobnikTextu::Save(std::string *error)
 {
+    if (FUserDir.empty()) {
+        if (error)
+            *error = "Není zadán adresář pro uživatelská data."_cz;
+        return !FChanged;
+    }
     const std::string path = InFolder(FUserDir, kUserFile);
     std::string present;
     if (os::IsRegularFile(path) && os::ReadWholeFile(path, present)) {

@@ -84,8 +84,9 @@ bool SelectionIsSearched(const QTextCursor &c, const TSearchText &s)
     return c.selectedText().compare(s.Text, s.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
-// A rich text takes each replacement into its document at once: it merges one changed
-// stretch per paragraph, and hidden text between two replacements would be lost.
+// A rich text takes a replacement into its document before the next one in the same
+// paragraph: it merges one changed stretch per paragraph, and hidden text between two
+// replacements would be lost.
 void Settle(QTextEdit *edit)
 {
     if (auto *rich = dynamic_cast<TQXRichText *>(edit))
@@ -296,14 +297,19 @@ int ReplaceAll(QTextEdit *edit)
     if (!edit || s.Text.isEmpty())
         return 0;
     QTextDocument *doc = edit->document();
-    int count = 0;
+    int count = 0, changedBlock = -1;
     QTextCursor found = doc->find(s.Text, 0, FlagsOf(s));
     while (!found.isNull()) {
+        // a second replacement in a paragraph first takes the one before into the document
+        if (found.blockNumber() == changedBlock) {
+            const int at = found.selectionStart();
+            Settle(edit);
+            found = doc->find(s.Text, at, FlagsOf(s));
+        }
+        changedBlock = found.blockNumber();
         found.insertText(s.Replacement);
         ++count;
-        const int after = found.position();
-        Settle(edit);
-        found = doc->find(s.Text, after, FlagsOf(s));
+        found = doc->find(s.Text, found.position(), FlagsOf(s));
     }
     return count;
 }

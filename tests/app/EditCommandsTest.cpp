@@ -64,7 +64,7 @@ TEST(EditCommandsTest, FindAndReplaceWorkOnTheShownTextAndKeepHiddenText)
     TMessages messages;
     TFMainWindow w;
     TQXRichText rich;
-    Load(rich, R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Cena stavby a cena {\v skryta }stavby. CENA stavebni\par})");
+    Load(rich, R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Cena stavby a cena {\v skryta }stavby. CENA stavebni\par Druha stavby\par})");
     w.EnableEditTools(&rich);
 
     // the menu opens the find window for the active rich text; its search goes on with Ctrl+N
@@ -89,8 +89,9 @@ TEST(EditCommandsTest, FindAndReplaceWorkOnTheShownTextAndKeepHiddenText)
     WFind->ReplaceEdit->setText(QStringLiteral("domu"));
     WFind->WholeWords->setChecked(true);
     WFind->ReplaceAllButton->click();
-    EXPECT_EQ(messages.Shown.last(), QString::fromUtf8("Počet nahrazených výskytů: 2"));
+    EXPECT_EQ(messages.Shown.last(), QString::fromUtf8("Počet nahrazených výskytů: 3"));
     EXPECT_EQ(ParText(rich, 0), "Cena domu a cena skryta domu. CENA stavebni");
+    EXPECT_EQ(ParText(rich, 1), "Druha domu");
     const TWPParagraph *p = rich.Text().Doc().Par(0);
     EXPECT_TRUE(p->Attrs[18].Style & afsHidden);   // "skryta " kept hidden
     EXPECT_FALSE(p->Attrs[25].Style & afsHidden);  // the replaced word is not

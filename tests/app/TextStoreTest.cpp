@@ -168,6 +168,13 @@ TEST(TextStoreTest, SavingWritesVersionFourAndKeepsABackup)
     EXPECT_EQ(static_cast<uint8_t>(written[1]), 5 + 11 + 10);  // the index follows both bodies
     EXPECT_EQ(written[26], 2);                                // count of the user's texts only
 
+    // a store that was never loaded has no folder to write to
+    TZasobnikTextu unloaded;
+    unloaded.AddText(item);
+    std::string error;
+    EXPECT_FALSE(unloaded.Save(&error));
+    EXPECT_EQ(error, "Není zadán adresář pro uživatelská data."_cz);
+
     TZasobnikTextu again;
     ASSERT_TRUE(again.Load(program.Path().string(), user.Path().string()));
     ASSERT_EQ(again.Count(), 3);
