@@ -145,8 +145,10 @@ void TFZasobnik::showEvent(QShowEvent *event)
 
 void TFZasobnik::Pick(QListWidgetItem *item)
 {
-    if (!item || !FTarget)
+    // a click can also activate the row: one text per opening
+    if (!item || !FTarget || FPicked)
         return;
+    FPicked = true;
     const int32_t index = item->data(Qt::UserRole).toInt();
     const TZasobnikTextu &store = ZasobnikTextu();
     if (index < 0 || index >= store.Count())

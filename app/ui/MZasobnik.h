@@ -49,6 +49,7 @@ private:
     QPointer<TQXRichText> FTarget;
     uint16_t FContext = 0;
     int FMode = 0;
+    bool FPicked = false;
 };
 
 // Shows the picker: modal, or without waiting (then it frees itself). Tests replace it.

@@ -271,7 +271,9 @@ TEST(TextStoreTest, PickerInsertsAStoredTextAtTheCursor)
     ASSERT_EQ(picker.GlobalList->count(), 1);
     ASSERT_EQ(picker.LocalList->count(), 1);
     EXPECT_EQ(picker.GlobalList->item(0)->text(), QString::fromUtf8("Úvod"));
-    picker.Pick(picker.LocalList->item(0));
+    // a click that also activates the row inserts the text once
+    Q_EMIT picker.LocalList->itemClicked(picker.LocalList->item(0));
+    Q_EMIT picker.LocalList->itemActivated(picker.LocalList->item(0));
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. Stavba je zdena");
 
