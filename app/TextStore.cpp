@@ -82,6 +82,57 @@ bool ReadStore(const std::string &path, bool user, std::vector<TZasobnikTextuIte
 
 }  // namespace
 
+std::span<const TTextCategory> TextCategories()
+{
+    static const TTextCategory categories[] = {
+        {0, "Globální popisy"_cz},
+        {1, "Popisy budov"},
+        {2, "Popisy hal"},
+        {5, "Popisy rodiných domků"_cz},
+        {3, "Popisy bytů v budovách"_cz},
+        {4, "Popisy bytů v halách"_cz},
+        {6, "Popisy bytů v rodinných domech"_cz},
+        {8, "Popisy rekreačních chat"_cz},
+        {9, "Popisy garáží"_cz},
+        {10, "Popisy inženýrských staveb"_cz},
+        {11, "Popisy demolic"},
+        {12, "Popisy jiných staveb"_cz},
+        {13, "Popisy hřbitovních staveb"_cz},
+        {14, "Popisy vedlejších staveb"_cz},
+        {15, "Popisy venkovních úprav"_cz},
+        {16, "Popisy studní"_cz},
+        {17, "Popisy pozemků"_cz},
+        {18, "Popisy vodních ploch"_cz},
+        {19, "Popisy porostů"_cz},
+        {20, "Popisy věcných břemen"_cz},
+        {25, "Výnosová metoda"_cz},
+        {150, "Úvod"_cz},
+        {151, "Závěr"_cz},
+        {400, "BQ - situace"},
+        {401, "BQ - popis stavby"},
+        {402, "BQ - rizika"},
+        {403, "BQ - věcná hodnota"_cz},
+        {404, "BQ - pozemky"},
+        {405, "BQ - výnosová hodnota"_cz},
+        {406, "BQ - porovnávací hodnota"_cz},
+        {407, "BQ - rekapitulace"},
+        {408, "BQ - zpráva o stavu výstavby"_cz},
+        {111, "BQ 2002 - nález"_cz},
+        {112, "BQ 2002 - aktualizace posudku"},
+        {200, "Identifikace - tržní"_cz},
+        {202, "Porovnávací hodnota"_cz},
+        {203, "Srovnávací hodnota"_cz},
+        {204, "Výnosová hodnota"_cz},
+        {205, "Pozemky - tržní"_cz},
+        {206, "Obvyklá cena"_cz},
+        {500, "YB - Místopis a rizika"_cz},
+        {501, "YB - Ocenění staveb"_cz},
+        {502, "YB - Ocenění pozemku"_cz},
+        {503, "YB - Rekapitulace"},
+    };
+    return categories;
+}
+
 uint16_t ConvertTextCategory(uint16_t code)
 {
     if (code == 3)
@@ -252,6 +303,39 @@ int32_t TZasobnikTextu::AddText(TZasobnikTextuItem item)
     FItems.push_back(std::move(item));
     FChanged = true;
     return Count() - 1;
+}
+
+TZasobnikTextuItem &TZasobnikTextu::ChangeItem(int32_t index)
+{
+    FChanged = true;
+    return FItems[static_cast<size_t>(index)];
+}
+
+bool TZasobnikTextu::DeleteText(int32_t index)
+{
+    if (index < 0 || index >= Count() || !FItems[static_cast<size_t>(index)].User)
+        return false;
+    FItems.erase(FItems.begin() + index);
+    FChanged = true;
+    return true;
+}
+
+bool TZasobnikTextu::SetDefaultText(int32_t index, std::string *warning)
+{
+    if (index < 0 || index >= Count() || !FItems[static_cast<size_t>(index)].User)
+        return false;
+    const uint16_t category = FItems[static_cast<size_t>(index)].Category;
+    if (category == 0) {
+        if (warning)
+            *warning = "Globální zásobník nemůže mít výchozí text!"_cz;
+        return false;
+    }
+    for (TZasobnikTextuItem &item : FItems)
+        if (item.Category == category)
+            item.Default = false;
+    FItems[static_cast<size_t>(index)].Default = true;
+    FChanged = true;
+    return true;
 }
 
 void TZasobnikTextu::Clear()

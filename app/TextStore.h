@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct TZasobnikTextuItem {
 
 // The category code of files older than version 4 in today's codes.
 uint16_t ConvertTextCategory(uint16_t code);
+
+// The categories in the order the store's windows list them (caption Windows-1250).
+struct TTextCategory {
+    uint16_t Code;
+    const char *Caption;
+};
+std::span<const TTextCategory> TextCategories();
 
 class TZasobnikTextu {
 public:
@@ -44,6 +52,13 @@ public:
     const TZasobnikTextuItem &GetItem(int32_t index) const { return FItems[static_cast<size_t>(index)]; }
     // Appends a user text; its index.
     int32_t AddText(TZasobnikTextuItem item);
+    // A text to change; the store writes it at the next save.
+    TZasobnikTextuItem &ChangeItem(int32_t index);
+    // Removes a user text; false (nothing removed) for a shipped one.
+    bool DeleteText(int32_t index);
+    // Makes a user text the one default text of its category; false with the warning for a
+    // general text (category 0), false without one for a shipped text.
+    bool SetDefaultText(int32_t index, std::string *warning = nullptr);
     void Clear();
 
     // Parses a store file and appends its texts; false for a damaged one (a read past its end,

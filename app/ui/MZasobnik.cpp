@@ -5,6 +5,8 @@
 #include "KnownFolders.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
+#include "QXAppStatus.h"
+#include "QXDefs.h"
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "Streams.h"
@@ -12,11 +14,18 @@
 #include "WPRtfWriter.h"
 #include "volby.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 std::function<void(TFZasobnik &, bool)> ShowZasobnik = [](TFZasobnik &dialog, bool modal) {
@@ -216,6 +225,16 @@ void InstallTextStoreCommands(TFMainWindow &w)
         int Mode;
         bool Modal;
     } commands[] = {{"BCutzClick", 0, false}, {"BCopyzClick", 0, true}, {"BPastezClick", 1, true}};
+    w.SetHandler(QStringLiteral("Editorzsobnkutext1Click"), [&w] {
+        if (!WZasobnikEdit) {
+            LoadedTextStore(&w);
+            WZasobnikEdit = new TFZasobnikEdit(&w);
+            WZasobnikEdit->FillTree(-1);
+            w.ValApplication().InsertPopupWnd(WZasobnikEdit);
+            w.ValApplication().ChangeActiveWnd(WZasobnikEdit);
+        }
+        WZasobnikEdit->ShowWindow();
+    });
     for (const auto &c : commands) {
         const int mode = c.Mode;
         const bool modal = c.Modal;
@@ -232,4 +251,272 @@ void InstallTextStoreCommands(TFMainWindow &w)
                 delete dialog;
         });
     }
+}
+
+// ---- the store's editor window
+
+TFZasobnikEdit *WZasobnikEdit = nullptr;
+std::function<bool(QWidget *, const QString &, const QString &)> AskZasobnikQuestion =
+    [](QWidget *parent, const QString &caption, const QString &text) {
+        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+std::function<bool(TFZasobnikItem &)> RunZasobnikItem = [](TFZasobnikItem &dialog) {
+    return dialog.exec() == QDialog::Accepted;
+};
+
+namespace {
+
+void Notice(QWidget *parent, const char *text)
+{
+    ShowToolMessage(parent, Cz("Upozornění"_cz), Cz(text), QMessageBox::Warning);
+}
+
+// "Nemáte vybranou žádnou položku. …" with the end of the command.
+void NothingChosen(QWidget *parent, const char *what)
+{
+    ShowToolMessage(parent, Cz("Upozornění"_cz),
+                    Cz("Nemáte vybranou žádnou položku.\nKlikněte nejprve na nějaký popis v seznamu,\n"
+                       "(objeví se u něj šipka) a tu pak můžete "_cz) + Cz(what),
+                    QMessageBox::Warning);
+}
+
+}  // namespace
+
+TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Cz("Editor zásobníku textů"_cz));
+    auto *bar = new QToolBar;
+    SetDefault = bar->addAction(Cz("Nastavit jako výchozí"_cz));
+    SetDefault->setToolTip(Cz("Nastavit jako výchozí text"_cz));
+    AddText = bar->addAction(Cz("Přidat položku"_cz));
+    DelText = bar->addAction(Cz("Odstranit položku"_cz));
+    UpdateText = bar->addAction(Cz("Upravit položku"_cz));
+    Tree = new QTreeWidget;
+    Tree->setHeaderHidden(true);
+    Editor = new TQXRichText;
+    Editor->setEnabled(false);
+    NameLabel = new QLabel;
+    ShortcutLabel = new QLabel;
+    auto *labels = new QGridLayout;
+    labels->addWidget(new QLabel(Cz("Název:"_cz)), 0, 0);
+    labels->addWidget(NameLabel, 0, 1);
+    labels->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
+    labels->addWidget(ShortcutLabel, 1, 1);
+    labels->setColumnStretch(1, 1);
+    auto *right = new QWidget;
+    auto *rightBox = new QVBoxLayout(right);
+    rightBox->setContentsMargins(0, 0, 0, 0);
+    rightBox->addLayout(labels);
+    rightBox->addWidget(Editor, 1);
+    auto *splitter = new QSplitter;
+    splitter->addWidget(Tree);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(bar);
+    top->addWidget(splitter, 1);
+    resize(860, 560);
+
+    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { Choose(node); });
+    connect(SetDefault, &QAction::triggered, this, [this] {
+        const int32_t index = ChosenText();
+        if (index < 0)
+            return NothingChosen(this, "nastavit jako výchozí."_cz);
+        StoreShownText();
+        std::string warning;
+        if (!ZasobnikTextu().SetDefaultText(index, &warning) && !warning.empty())
+            Notice(this, warning.c_str());
+        FillTree(index);
+    });
+    connect(AddText, &QAction::triggered, this, [this] { OpenItem(true); });
+    connect(UpdateText, &QAction::triggered, this, [this] {
+        if (ChosenText() < 0)
+            return NothingChosen(this, "dále upravovat."_cz);
+        OpenItem(false);
+    });
+    connect(DelText, &QAction::triggered, this, [this] {
+        const int32_t index = ChosenText();
+        if (index < 0)
+            return NothingChosen(this, "zrušit."_cz);
+        Choose(nullptr);  // the shown text is stored and the editor emptied
+        const QString name = Tree->currentItem()->text(0);
+        if (!AskZasobnikQuestion(this, Cz("Upozornění"_cz), Cz("Chystáte se odstranit položku - "_cz) + name))
+            return;
+        if (ZasobnikTextu().DeleteText(index))
+            FillTree(-1);
+    });
+}
+
+TFZasobnikEdit::~TFZasobnikEdit()
+{
+    StoreShownText();
+    std::string error;
+    if (!ZasobnikTextu().Save(&error))
+        ShowToolMessage(nullptr, Cz("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
+    if (WZasobnikEdit == this)
+        WZasobnikEdit = nullptr;
+    if (FMainWindow)
+        FMainWindow->ValApplication().DeletePopupWnd(this);
+}
+
+TQXString TFZasobnikEdit::GetCaption() const { return FromQString(windowTitle()); }
+void TFZasobnikEdit::SetCaption(const TQXString &caption) { setWindowTitle(ToQString(caption)); }
+
+void TFZasobnikEdit::ShowWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+int32_t TFZasobnikEdit::ChosenText() const
+{
+    const QTreeWidgetItem *node = Tree->currentItem();
+    return node && node->parent() ? node->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void TFZasobnikEdit::FillTree(int32_t select)
+{
+    StoreShownText();
+    FShown = -1;
+    const QSignalBlocker quiet(Tree);
+    Tree->clear();
+    const TZasobnikTextu &store = ZasobnikTextu();
+    QTreeWidgetItem *chosen = nullptr;
+    for (const TTextCategory &c : TextCategories()) {
+        auto *category = new QTreeWidgetItem(Tree, {ToQString(c.Caption)});
+        category->setData(0, Qt::UserRole, -1);
+        for (int32_t i = 0; i < store.Count(); ++i) {
+            const TZasobnikTextuItem &t = store.GetItem(i);
+            if (t.Category != c.Code)
+                continue;
+            auto *node = new QTreeWidgetItem(category, {ToQString(t.Name.c_str())});
+            node->setData(0, Qt::UserRole, i);
+            // default texts bold, shipped ones in italics
+            QFont font = node->font(0);
+            font.setBold(t.Default);
+            font.setItalic(!t.User);
+            node->setFont(0, font);
+            if (i == select)
+                chosen = node;
+        }
+    }
+    if (chosen) {
+        Tree->setCurrentItem(chosen);
+        Tree->scrollToItem(chosen);
+    }
+    Choose(chosen);
+}
+
+void TFZasobnikEdit::StoreShownText()
+{
+    if (FShown < 0 || FShown >= ZasobnikTextu().Count())
+        return;
+    ZasobnikTextu().ChangeItem(FShown).Body = WriteRtf(Editor->Text().Doc());
+}
+
+void TFZasobnikEdit::Choose(QTreeWidgetItem *node)
+{
+    StoreShownText();
+    FShown = -1;
+    NameLabel->clear();
+    ShortcutLabel->clear();
+    Editor->Clear();
+    const int32_t index = node && node->parent() ? node->data(0, Qt::UserRole).toInt() : -1;
+    Editor->setEnabled(index >= 0);
+    if (index < 0)
+        return;
+    const TZasobnikTextuItem &t = ZasobnikTextu().GetItem(index);
+    TMemoryStream stream;
+    stream.Write(t.Body.data(), static_cast<int64_t>(t.Body.size()));
+    stream.Seek(0, TSeekOrigin::soBeginning);
+    Editor->Text().LoadFromStream(stream);
+    Editor->RefreshView();
+    Editor->moveCursor(QTextCursor::Start);
+    NameLabel->setText(ToQString(t.Name.c_str()));
+    ShortcutLabel->setText(ToQString(t.Shortcut.c_str()));
+    FShown = index;
+}
+
+void TFZasobnikEdit::OpenItem(bool add)
+{
+    StoreShownText();
+    const int32_t chosen = ChosenText();
+    const QTreeWidgetItem *node = Tree->currentItem();
+    uint16_t category = 0;
+    if (chosen >= 0)
+        category = ZasobnikTextu().GetItem(chosen).Category;
+    else if (node)
+        category = TextCategories()[static_cast<size_t>(Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(node)))].Code;
+    TFZasobnikItem dialog(add ? -1 : chosen, category, this);
+    if (RunZasobnikItem(dialog))
+        FillTree(dialog.Apply());
+}
+
+TFZasobnikItem::TFZasobnikItem(int32_t index, uint16_t category, QWidget *parent) : QDialog(parent), FIndex(index)
+{
+    setWindowTitle(Cz("Položka zásobníku textů"_cz));
+    NameEdit = new QLineEdit;
+    ShortcutEdit = new QLineEdit;
+    CategoryBox = new QComboBox;
+    for (const TTextCategory &c : TextCategories())
+        CategoryBox->addItem(ToQString(c.Caption), c.Code);
+    DefaultBox = new QCheckBox(Cz("Použít tento text jako výchozí při tvorbě posudků"_cz));
+    OkButton = new QPushButton(QStringLiteral("Ok"));
+    CancelButton = new QPushButton(Cz("Zrušit"_cz));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(Cz("Název:"_cz)), 0, 0);
+    grid->addWidget(NameEdit, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
+    grid->addWidget(ShortcutEdit, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(Cz("Zatřídění:"_cz)), 2, 0);
+    grid->addWidget(CategoryBox, 2, 1, 1, 2);
+    grid->addWidget(DefaultBox, 3, 0, 1, 3);
+    grid->addWidget(OkButton, 4, 1);
+    grid->addWidget(CancelButton, 4, 2);
+    const TZasobnikTextu &store = ZasobnikTextu();
+    if (index >= 0 && index < store.Count()) {
+        const TZasobnikTextuItem &t = store.GetItem(index);
+        NameEdit->setText(ToQString(t.Name.c_str()));
+        ShortcutEdit->setText(ToQString(t.Shortcut.c_str()));
+        category = t.Category;
+        DefaultBox->setChecked(t.Default);
+    }
+    CategoryBox->setCurrentIndex(CategoryBox->findData(category));
+    connect(CategoryBox, &QComboBox::activated, this, [this] { DefaultBox->setChecked(false); });
+    connect(NameEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const TZasobnikTextu &s = ZasobnikTextu();
+        const auto code = static_cast<uint16_t>(CategoryBox->currentData().toUInt());
+        for (int32_t i = 0; i < s.Count(); ++i)
+            if (i != FIndex && s.GetItem(i).Category == code && s.GetItem(i).Name == Ansi(text)) {
+                ShowToolMessage(this, QString(), Cz("Tento název je již použit."_cz), QMessageBox::Warning);
+                break;
+            }
+    });
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int32_t TFZasobnikItem::Apply()
+{
+    TZasobnikTextu &store = ZasobnikTextu();
+    if (FIndex < 0 || FIndex >= store.Count()) {
+        TZasobnikTextuItem item;
+        FIndex = store.AddText(std::move(item));
+    }
+    TZasobnikTextuItem &t = store.ChangeItem(FIndex);
+    t.Name = Ansi(NameEdit->text());
+    t.Shortcut = Ansi(ShortcutEdit->text());
+    t.Category = static_cast<uint16_t>(CategoryBox->currentData().toUInt());
+    t.TimeStamp = static_cast<int32_t>(GetTimeStamp());
+    // a shipped text keeps the flag as chosen (until the program ends); a user text becomes
+    // the one default of its category
+    t.Default = !t.User && DefaultBox->isChecked();
+    if (t.User && DefaultBox->isChecked()) {
+        std::string warning;
+        if (!store.SetDefaultText(FIndex, &warning) && !warning.empty())
+            Notice(this, warning.c_str());
+    }
+    return FIndex;
 }

@@ -2,6 +2,8 @@
 // store, or inserts a stored text at its cursor; and the main window's three store commands.
 #pragma once
 
+#include "QXDocument.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -15,6 +17,11 @@ class QListWidgetItem;
 class QPushButton;
 class TFMainWindow;
 class TQXRichText;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QComboBox;
+class QCheckBox;
+class QAction;
 
 // The context of a rich text (its "Context" property, 0 when none): the category of the
 // store's texts that belong to it.
@@ -56,3 +63,55 @@ private:
 extern std::function<void(TFZasobnik &dialog, bool modal)> ShowZasobnik;
 
 void InstallTextStoreCommands(TFMainWindow &w);
+
+// TFZasobnikEdit, "Editor zásobníku textů": every category with its texts in a tree, the
+// chosen text in an editor, and the commands on the texts. One window for the program; it
+// writes the store when it goes.
+class TFZasobnikEdit : public QWidget, public TQXAppWindow {
+    Q_OBJECT
+public:
+    explicit TFZasobnikEdit(QWidget *parent = nullptr);
+    ~TFZasobnikEdit() override;
+    TQXString GetCaption() const override;
+    void SetCaption(const TQXString &caption) override;
+    void ShowWindow() override;
+
+    // Fills the tree anew; the text of index (when 0 or more) is chosen.
+    void FillTree(int32_t select);
+    // The editor's text into the shown text's body.
+    void StoreShownText();
+    // The text of the chosen node, -1 for a category or none.
+    int32_t ChosenText() const;
+
+    QTreeWidget *Tree;
+    TQXRichText *Editor;
+    QLabel *NameLabel, *ShortcutLabel;
+    QAction *SetDefault, *AddText, *DelText, *UpdateText;
+
+private:
+    void Choose(QTreeWidgetItem *node);
+    void OpenItem(bool add);
+    int32_t FShown = -1;
+};
+extern TFZasobnikEdit *WZasobnikEdit;
+// The question before a text is removed; true for Yes. Tests replace it.
+extern std::function<bool(QWidget *parent, const QString &caption, const QString &text)> AskZasobnikQuestion;
+
+// TFZasobnikItem, "Položka zásobníku textů": name, shortcut, category and the default flag of
+// a new text (index -1) or of the text of index.
+class TFZasobnikItem : public QDialog {
+    Q_OBJECT
+public:
+    TFZasobnikItem(int32_t index, uint16_t category, QWidget *parent = nullptr);
+    QLineEdit *NameEdit, *ShortcutEdit;
+    QComboBox *CategoryBox;
+    QCheckBox *DefaultBox;
+    QPushButton *OkButton, *CancelButton;
+    // "Ok": the text added or changed; its index.
+    int32_t Apply();
+
+private:
+    int32_t FIndex;
+};
+// Runs the item window (tests replace it); true on "Ok".
+extern std::function<bool(TFZasobnikItem &dialog)> RunZasobnikItem;

@@ -13,10 +13,13 @@
 #include "WPDocument.h"
 #include "WPRtfReader.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +357,93 @@ TEST(TextStoreTest, StoreCommandsOpenThePickerForTheActiveRichText)
     const std::vector<std::pair<bool, bool>> expected = {{true, false}, {true, true}, {false, true}};
     EXPECT_EQ(shown, expected);
     ShowZasobnik = saved;
+}
+
+TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
+{
+    TStoreFixture f;
+    // one shipped text besides the user's three
+    TempDir program;
+    WriteFile(program / "qxzasobnik.dat", StoreFile(4, {{"Dodany", 1, "{\\rtf1 d}"}}));
+    std::vector<TZasobnikTextuItem> users;
+    for (int32_t i = 0; i < ZasobnikTextu().Count(); ++i)
+        users.push_back(ZasobnikTextu().GetItem(i));
+    ZasobnikTextu().Load(program.Path().string(), f.Dir.Path().string());
+    for (const TZasobnikTextuItem &u : users)
+        ZasobnikTextu().AddText(u);
+    ASSERT_EQ(ZasobnikTextu().Count(), 4);  // Dodany, Úvod, Popis stavby, Garáž
+
+    auto *editor = new TFZasobnikEdit;
+    editor->FillTree(2);
+    ASSERT_EQ(editor->Tree->topLevelItemCount(), static_cast<int>(TextCategories().size()));
+    const auto category = [editor](const char *caption) {
+        for (int i = 0; i < editor->Tree->topLevelItemCount(); ++i)
+            if (editor->Tree->topLevelItem(i)->text(0) == QString::fromUtf8(caption))
+                return editor->Tree->topLevelItem(i);
+        return static_cast<QTreeWidgetItem *>(nullptr);
+    };
+    ASSERT_EQ(category("Popisy garáží")->childCount(), 1);
+    ASSERT_EQ(category("Popisy budov")->childCount(), 1);
+    EXPECT_EQ(editor->ChosenText(), 2);
+    EXPECT_EQ(editor->NameLabel->text(), QStringLiteral("Popis stavby"));
+    EXPECT_EQ(editor->Editor->toPlainText(), QStringLiteral("Stavba je zdena"));
+
+    // an edit is kept when another text is chosen
+    QTextCursor c = editor->Editor->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" a omitnuta"));
+    editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
+    EXPECT_NE(ZasobnikTextu().GetItem(2).Body.find("omitnuta"), std::string::npos);
+
+    // defaults: none for the general texts, one per category otherwise
+    editor->Tree->setCurrentItem(category("Globální popisy")->child(0));
+    editor->SetDefault->trigger();
+    EXPECT_EQ(f.Shown.value(0), QString::fromUtf8("Globální zásobník nemůže mít výchozí text!"));
+    EXPECT_FALSE(ZasobnikTextu().GetItem(1).Default);
+    editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
+    editor->SetDefault->trigger();
+    EXPECT_TRUE(ZasobnikTextu().GetItem(3).Default);
+    EXPECT_TRUE(category("Popisy garáží")->child(0)->font(0).bold());
+
+    // a new text through the item window, in the category it chooses
+    RunZasobnikItem = [](TFZasobnikItem &d) {
+        d.NameEdit->setText(QStringLiteral("Nova garaz"));
+        d.CategoryBox->setCurrentIndex(d.CategoryBox->findData(9));
+        d.DefaultBox->setChecked(true);
+        return true;
+    };
+    editor->Tree->setCurrentItem(category("Globální popisy"));
+    editor->AddText->trigger();
+    ASSERT_EQ(ZasobnikTextu().Count(), 5);
+    EXPECT_EQ(ZasobnikTextu().GetItem(4).Category, 9);
+    EXPECT_TRUE(ZasobnikTextu().GetItem(4).Default);
+    EXPECT_FALSE(ZasobnikTextu().GetItem(3).Default);  // the one default of its category
+    EXPECT_EQ(category("Popisy garáží")->childCount(), 2);
+    RunZasobnikItem = [](TFZasobnikItem &d) { return d.exec() == QDialog::Accepted; };
+
+    // removing: a shipped text stays, a user text goes
+    int asked = 0;
+    AskZasobnikQuestion = [&asked](QWidget *, const QString &, const QString &) { return ++asked > 0; };
+    editor->Tree->setCurrentItem(category("Popisy budov")->child(0));
+    editor->DelText->trigger();
+    EXPECT_EQ(ZasobnikTextu().Count(), 5);
+    editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
+    editor->DelText->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ZasobnikTextu().Count(), 4);
+    EXPECT_EQ(category("Popisy garáží")->childCount(), 1);
+    if (const char *dir = std::getenv("VALMERO_SHOT")) {
+        editor->Tree->setCurrentItem(category("BQ - popis stavby")->child(0));
+        editor->grab().save(QString::fromUtf8(dir) + QStringLiteral("/zasobnik-editor.png"));
+    }
+
+    // the window writes the store when it goes
+    delete editor;
+    TZasobnikTextu reread;
+    reread.Load(std::string(), f.Dir.Path().string());
+    ASSERT_EQ(reread.Count(), 3);
+    EXPECT_NE(reread.GetItem(1).Body.find("omitnuta"), std::string::npos);
+    EXPECT_EQ(reread.GetItem(2).Name, "Nova garaz");
 }
 
 }  // namespace
