@@ -93,9 +93,8 @@ void FillSelTree(QTreeWidget *tree, const SelItem *items)
 
 TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char *title, const char *addedQuestion,
                            int priceDecimals, QWidget *parent)
-    : QWidget(parent, Qt::Window), FData(std::move(data)), FAddedQuestion(addedQuestion), FPriceDecimals(priceDecimals)
+    : TToolWindow(parent), FData(std::move(data)), FAddedQuestion(addedQuestion), FPriceDecimals(priceDecimals)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Cz(title));
     CatalogueBox = new QComboBox;
     Tree = new QTreeWidget;
@@ -178,21 +177,7 @@ TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char 
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-TFThuBrowser::~TFThuBrowser()
-{
-    if (FMainWindow)
-        FMainWindow->ValApplication().DeletePopupWnd(this);
-}
-
-TQXString TFThuBrowser::GetCaption() const { return FromQString(windowTitle()); }
-void TFThuBrowser::SetCaption(const TQXString &caption) { setWindowTitle(ToQString(caption)); }
-
-void TFThuBrowser::ShowWindow()
-{
-    show();
-    raise();
-    activateWindow();
-}
+TFThuBrowser::~TFThuBrowser() = default;
 
 void TFThuBrowser::Prepare(int mode, TQXList *target, int32_t itemIndex)
 {
@@ -548,8 +533,7 @@ void OpenBrowser(TFMainWindow &w, Browser *&single)
             return;
         single = new Browser(std::move(data), &w);
         single->Prepare(0, nullptr, -1);
-        w.ValApplication().InsertPopupWnd(single);
-        w.ValApplication().ChangeActiveWnd(single);
+        single->Register();
     }
     single->ShowWindow();
 }

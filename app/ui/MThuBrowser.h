@@ -5,9 +5,7 @@
 #pragma once
 
 #include "QXDefs.h"
-#include "QXDocument.h"
-
-#include <QWidget>
+#include "ToolWindow.h"
 
 #include <functional>
 #include <memory>
@@ -35,13 +33,10 @@ bool UrsQuantityShown(double quantity);
 // The question after an item was added; true for Yes. Tests replace it.
 extern std::function<bool(QWidget *parent, const QString &caption, const QString &text)> AskCatalogueQuestion;
 
-class TFThuBrowser : public QWidget, public TQXAppWindow {
+class TFThuBrowser : public TToolWindow {
     Q_OBJECT
 public:
     ~TFThuBrowser() override;
-    TQXString GetCaption() const override;
-    void SetCaption(const TQXString &caption) override;
-    void ShowWindow() override;
 
     // Mode 0 browse, 1 browse and add to the list, 2 read only; an item index of 0 or more
     // selects that item in the tree.

@@ -230,8 +230,7 @@ void InstallTextStoreCommands(TFMainWindow &w)
             LoadedTextStore(&w);
             WZasobnikEdit = new TFZasobnikEdit(&w);
             WZasobnikEdit->FillTree(-1);
-            w.ValApplication().InsertPopupWnd(WZasobnikEdit);
-            w.ValApplication().ChangeActiveWnd(WZasobnikEdit);
+            WZasobnikEdit->Register();
         }
         WZasobnikEdit->ShowWindow();
     });
@@ -282,9 +281,8 @@ void NothingChosen(QWidget *parent, const char *what)
 
 }  // namespace
 
-TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : QWidget(parent, Qt::Window)
+TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : TToolWindow(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Cz("Editor zásobníku textů"_cz));
     auto *bar = new QToolBar;
     SetDefault = bar->addAction(Cz("Nastavit jako výchozí"_cz));
@@ -356,18 +354,6 @@ TFZasobnikEdit::~TFZasobnikEdit()
         ShowToolMessage(nullptr, Cz("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
     if (WZasobnikEdit == this)
         WZasobnikEdit = nullptr;
-    if (FMainWindow)
-        FMainWindow->ValApplication().DeletePopupWnd(this);
-}
-
-TQXString TFZasobnikEdit::GetCaption() const { return FromQString(windowTitle()); }
-void TFZasobnikEdit::SetCaption(const TQXString &caption) { setWindowTitle(ToQString(caption)); }
-
-void TFZasobnikEdit::ShowWindow()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 int32_t TFZasobnikEdit::ChosenText() const

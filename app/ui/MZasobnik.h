@@ -2,7 +2,7 @@
 // store, or inserts a stored text at its cursor; and the main window's three store commands.
 #pragma once
 
-#include "QXDocument.h"
+#include "ToolWindow.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -67,14 +67,11 @@ void InstallTextStoreCommands(TFMainWindow &w);
 // TFZasobnikEdit, "Editor zásobníku textů": every category with its texts in a tree, the
 // chosen text in an editor, and the commands on the texts. One window for the program; it
 // writes the store when it goes.
-class TFZasobnikEdit : public QWidget, public TQXAppWindow {
+class TFZasobnikEdit : public TToolWindow {
     Q_OBJECT
 public:
     explicit TFZasobnikEdit(QWidget *parent = nullptr);
     ~TFZasobnikEdit() override;
-    TQXString GetCaption() const override;
-    void SetCaption(const TQXString &caption) override;
-    void ShowWindow() override;
 
     // Fills the tree anew; the text of index (when 0 or more) is chosen.
     void FillTree(int32_t select);
