@@ -240,6 +240,12 @@ TEST(EditCommandsTest, FormatCommandsHandTheActiveRichTextToTheirWindows)
     EXPECT_EQ(f.fontWeight(), QFont::Bold);
     EXPECT_EQ(f.fontPointSize(), 14);
     EXPECT_EQ(f.fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
+    // and the document takes it
+    const TWPDocument &doc = rich.Text().Doc();
+    const TWPCharAttr &a = doc.Par(0)->Attrs[0];
+    EXPECT_TRUE(a.Style & afsBold);
+    EXPECT_EQ(a.Size, 28);
+    EXPECT_EQ(doc.FontName(a.FontNr), "Times New Roman");
 }
 
 TEST(EditCommandsTest, TableCommandsChangeTheTableAtTheCursor)
