@@ -318,12 +318,20 @@ TEST_F(FloorFramesTest, ExtensionsTellTheDecreeFloors)
     Type("3");
     Key(Qt::Key_Tab);
     EXPECT_EQ(Line("Podlazi", 0)->GetDouble("Vyska"), 3);
-    Line("Podlazi", 0)->SetExpression("Plocha", TQXExpression("10.5*12"));
+    // the area typed as a formula in its cell: kept as typed, told once
+    floors->QXSheet1->FocusOnColRow(Column(floors->QXSheet1, "Plocha")->Index(), 0);
+    Settle();
+    gHooks = 0;
+    Type("12*10");
+    Key(Qt::Key_Tab);
+    EXPECT_STREQ(Line("Podlazi", 0)->GetExpression("Plocha").ToCharPtr(), "12*10");
+    EXPECT_DOUBLE_EQ(Line("Podlazi", 0)->GetExpression("Plocha").Evaluate(), 120);
+    EXPECT_EQ(gHooks, 1);
     gHooks = 0;
     QTest::mouseClick(floors->QXButton3, Qt::LeftButton);
     Settle();
     ASSERT_EQ(List("OP")->GetSize(), 3);
-    EXPECT_DOUBLE_EQ(Line("OP", 0)->GetExpression("OP").Evaluate(), 378);
+    EXPECT_DOUBLE_EQ(Line("OP", 0)->GetExpression("OP").Evaluate(), 360);
     EXPECT_EQ(gHooks, 1);
 }
 
