@@ -15,6 +15,7 @@
 #include "MPodlaziFrame.h"
 #include "MPristavbyFrame.h"
 #include "MRadonFrame.h"
+#include "PodlaziLogic.h"
 #include "MVPodilFrame.h"
 #include "AddOnLayout.h"
 #include "BudovyHaly.h"
@@ -25,11 +26,9 @@
 #include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
-#include "QXEditValues.h"
 #include "QXExpEdit.h"
 #include "QXExpression.h"
 #include "QXGrid.h"
-#include "QXGridModel.h"
 #include "QXList.h"
 #include "QXGroupBox.h"
 #include "QXIntEdit.h"
@@ -381,18 +380,13 @@ void TFBuildingKindFrame::QXGrid1GetData(TQXGrid *grid, bool &custom)
     TQXDataObject *data = GetData();
     TQXList *areas = data ? data->GetList("P plocha") : nullptr;
     for (int32_t row = 0; row < grid->rowCount(); ++row) {
-        grid->SetCell(0, row, name);
-        grid->SetCell(2, row, area);
         TQXDataObject *line = areas && row < areas->GetSize() ? ListElement(areas, static_cast<uint16_t>(row)) : nullptr;
-        if (!line) {
-            grid->SetCell(1, row, QString());
-            grid->SetCell(3, row, QStringLiteral(";= ??? m2"));
-            continue;
-        }
-        // the result label shows the value (the cell painter would put the formula into a "%")
-        const TQXString formula = line->GetExpression("Plocha");
-        grid->SetCell(1, row, ToQString(line->GetString("Nazev")));
-        grid->SetCell(3, row, ToQString(GridExpressionCell(formula, FormatExpressionResult(formula.ToCharPtr(), kAreaResult, 2))));
+        grid->SetCell(0, row, name);
+        grid->SetCell(1, row, line ? ToQString(line->GetString("Nazev")) : QString());
+        grid->SetCell(2, row, area);
+        // the label carries the value itself (the cell painter would put the formula into a
+        // "%"); the new-line row shows "= ??? m2"
+        grid->SetCell(3, row, ToQString(FloorAreaCellText(line ? TQXString(line->GetExpression("Plocha")) : TQXString())));
     }
 }
 

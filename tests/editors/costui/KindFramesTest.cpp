@@ -337,6 +337,30 @@ TEST_F(KindFramesTest, FamilyHouseFloorsRecomputeThePriceWhileTyping)
     Shot(Window.get(), "kind_domek_floors");
 }
 
+// A typed floor area tells the hook from the editor and again from the bank floors (their
+// totals changed after it); a cottage tells it once more before the additional data follow.
+TEST_F(KindFramesTest, FloorAreaTellsTheHookByKind)
+{
+    const struct {
+        int Variant;
+        int Hooks;
+    } cases[] = {{0, 2}, {1, 3}, {5, 2}};
+    for (const auto &c : cases) {
+        KindDocument doc(13, 141);
+        TFBuildingKindFrame *frame = Open(doc.NewObject(c.Variant));
+        ASSERT_TRUE(frame && frame->FPodlaziFrameVecna1) << c.Variant;
+        Activate();
+        TQXSheet *floors = frame->FPodlaziFrameVecna1->QXSheet1;
+        floors->AddLine();
+        floors->FocusOnColRow(Column(floors, "Plocha")->Index(), 0);
+        Settle();
+        gHookCalls = 0;
+        Type("30");
+        EXPECT_EQ(gHookCalls, c.Hooks) << c.Variant;
+        Window.reset();
+    }
+}
+
 TEST_F(KindFramesTest, CottageAtticSetsTheRoofFrameAndRecomputes)
 {
     KindDocument doc(13, 141);
@@ -446,6 +470,24 @@ TEST_F(KindFramesTest, UnitsRefuseSharesAndCreateAccessoryObjects)
     frame->QXPageControl1->setCurrentIndex(2);
     Shot(Window.get(), "kind_byt_budova_prislusenstvi");
     frame->QXPageControl1->setCurrentIndex(0);
+    // the unit's floor areas, captioned by the edition; an area typed as a formula
+    TFBytPodlaziFrame *areas = frame->FBytPodlaziFrame1;
+    ASSERT_TRUE(areas);
+    EXPECT_EQ(areas->parentWidget(), frame->FPlochaFrameSlot);
+    EXPECT_FALSE(frame->FPlochaFrameSlot->isHidden());
+    EXPECT_EQ(areas->Caption[1]->text(), ToQString("Podlahové plochy balkonů, teras a pavlačí:"_cz));
+    Activate();
+    areas->Grid[0]->FocusOnColRow(1, 0);
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    Settle();
+    areas->Grid[0]->FocusOnColRow(3, 0);
+    Settle();
+    Type("8*9");
+    TQXList *unitAreas = unit->GetMethod(0)->Data.GetList("Plocha");
+    ASSERT_EQ(unitAreas->GetSize(), 1);
+    EXPECT_STREQ(ListElement(unitAreas, 0)->GetExpression("Plocha").ToCharPtr(), "8*9");
+    EXPECT_EQ(frame->MovitaPanel->y(), frame->FPlochaFrameSlot->y() + frame->FPlochaFrameSlot->height());
     Shot(Window.get(), "kind_byt_budova");
 
     Window.reset();
@@ -453,6 +495,8 @@ TEST_F(KindFramesTest, UnitsRefuseSharesAndCreateAccessoryObjects)
     TQXObject *hallUnit = old.NewObject(8);
     frame = Open(hallUnit);
     ASSERT_TRUE(dynamic_cast<TFBytHalaFrame *>(frame));
+    // a unit in a hall never lays its floor areas out: all four lists stay
+    EXPECT_FALSE(frame->FBytPodlaziFrame1->Panel[3]->isHidden());
     TQXList *objects = hallUnit->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
     frame->AccessoryViews[0]->InsertOneItem(0, nullptr);
     ASSERT_EQ(objects->GetSize(), 1);
