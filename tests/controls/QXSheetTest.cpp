@@ -67,25 +67,17 @@ class TSheetForm : public TQXForm
     TQXSheet *Sheet;
 };
 
-class QXSheetTest : public testing::Test
+// A form of the given kind on data made by the test, shown and active; the sheet's
+// data-changed events are recorded.
+template <class TForm> class TSheetFixture : public testing::Test
 {
   protected:
-    void SetUp() override
+    void Open(TQXDataClassObject *data)
     {
-        RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_ROW);
-        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
-        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_HOLDER));
-        for (const char *name : {"okna", "dvere"}) {
-            auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
-            row->SetString("Nazev", name);
-            row->SetByte("Pocet", 2);
-            Data->GetList("Radky")->Insert(row);
-        }
-        gChanges = 0;
+        Data.reset(data);
         Globals->DataChangedHook = &CountChange;
         SetNextFormData(Data.get(), nullptr);
-        Form.reset(CreateForm<TSheetForm>());
+        Form.reset(CreateForm<TForm>());
         Sheet = Form->Sheet;
         Sheet->Events().OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &reference) {
             DataChanges.push_back(std::to_string(row) + ":" + std::to_string(col) + ":" + reference.ToCharPtr());
@@ -99,7 +91,6 @@ class QXSheetTest : public testing::Test
         Globals->DataChangedHook = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    TQXDataObject *Row(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Radky")->GetItem(i)); }
     void Settle()
     {
         for (int i = 0; i < 5; ++i)
@@ -113,9 +104,29 @@ class QXSheetTest : public testing::Test
     }
 
     std::unique_ptr<TQXDataClassObject> Data;
-    std::unique_ptr<TSheetForm> Form;
+    std::unique_ptr<TForm> Form;
     TQXSheet *Sheet = nullptr;
     std::vector<std::string> DataChanges;
+};
+
+class QXSheetTest : public TSheetFixture<TSheetForm>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_ROW);
+        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
+        auto *data = TQXDataClassObject::CreateDCO(&DC_T_HOLDER);
+        for (const char *name : {"okna", "dvere"}) {
+            auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
+            row->SetString("Nazev", name);
+            row->SetByte("Pocet", 2);
+            data->GetList("Radky")->Insert(row);
+        }
+        Open(data);
+    }
+    TQXDataObject *Row(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Radky")->GetItem(i)); }
 };
 
 TEST_F(QXSheetTest, TypingInCellStoresAndRaisesDataChanged)
@@ -277,7 +288,7 @@ class TFloorForm : public TQXForm
     TQXSheet *Sheet;
 };
 
-class QXSheetExpressionTest : public testing::Test
+class QXSheetExpressionTest : public TSheetFixture<TFloorForm>
 {
   protected:
     void SetUp() override
@@ -285,52 +296,28 @@ class QXSheetExpressionTest : public testing::Test
         RegisterQXDataObject();
         TQXDataClass::RegisterDataClass(&DC_T_FLOOR);
         TQXDataClass::RegisterDataClass(&DC_T_BUILDING);
-        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_BUILDING));
+        auto *data = TQXDataClassObject::CreateDCO(&DC_T_BUILDING);
         for (const char *name : {"1.NP", "2.NP"}) {
             auto *floor = TQXDataClassObject::CreateDCO(&DC_T_FLOOR);
             floor->SetString("Nazev", name);
             floor->SetExpression("Plocha", TQXExpression("80"));
-            Data->GetList("Podlazi")->Insert(floor);
+            data->GetList("Podlazi")->Insert(floor);
         }
-        Globals->DataChangedHook = &CountChange;
-        SetNextFormData(Data.get(), nullptr);
-        Form.reset(CreateForm<TFloorForm>());
-        Sheet = Form->Sheet;
-        Sheet->Events().OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &reference) {
-            DataChanges.push_back(std::to_string(row) + ":" + std::to_string(col) + ":" + reference.ToCharPtr());
-        };
-        ASSERT_TRUE(ShowActive(Form.get()));
-        gChanges = 0;
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Globals->DataChangedHook = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Open(data);
     }
     TQXDataObject *Floor(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Podlazi")->GetItem(i)); }
-    void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
     // The area cell of a line, focused for typing.
     TQXMultiLineEdit *AreaEditor(int32_t line)
     {
         Sheet->FocusOnColRow(1, line);
         Settle();
-        return dynamic_cast<TQXMultiLineEdit *>(QApplication::focusWidget());
+        return dynamic_cast<TQXMultiLineEdit *>(Focused());
     }
     TQXString CellText(int32_t line, int32_t column)
     {
         Sheet->Model().ComputeCellText(line, column, glmView);
         return Sheet->Model().GetLine(line)->Cell(column, Sheet->GetColCnt())->Text;
     }
-
-    std::unique_ptr<TQXDataClassObject> Data;
-    std::unique_ptr<TFloorForm> Form;
-    TQXSheet *Sheet = nullptr;
-    std::vector<std::string> DataChanges;
 };
 
 TEST_F(QXSheetExpressionTest, TypedAreaIsStoredAsTypedAndShownEvaluated)
