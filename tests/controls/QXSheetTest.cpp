@@ -392,6 +392,11 @@ TEST_F(QXSheetExpressionTest, LongFormulaGrowsItsLine)
     const QString painted = ToQString(CellText(0, 1));
     EXPECT_EQ(painted.split(QStringLiteral("\r\n")).size(), static_cast<qsizetype>(edited.size()));
     EXPECT_TRUE(painted.contains(QStringLiteral("+\r\n+"))) << "the repeated operator is painted too";
+    // painted, the formula's lines keep their room: the sheet holds the add line whole
+    Sheet->repaint();
+    Settle();
+    const TGridLine *last = Sheet->Model().GetLine(Sheet->GetLineCnt() - 1);
+    EXPECT_EQ(Sheet->height(), last->Top + last->Height + 1);
     if (const QByteArray dir = qgetenv("VALMERO_SCREENSHOT_DIR"); !dir.isEmpty())
         Form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sheet_expression.png"));
 }

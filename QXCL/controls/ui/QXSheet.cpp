@@ -27,6 +27,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -1146,6 +1147,16 @@ void TQXSheet::PaintTo(QPainter &p, const QRect &exposed)
     if (FModel.Look.ShowHeader)
         PaintHeader(p);
     LayoutLines(exposed);
+    // A line measured here for the first time (a wrapped note or formula) may need more room
+    // than the sheet has: it grows after the paint, since Qt allows no resizing inside it.
+    if (AutoHeight && FModel.AutoHeightValue(FHeaderHeight) != h && !FResizePending) {
+        FResizePending = true;
+        QTimer::singleShot(0, this, [this] {
+            FResizePending = false;
+            RecalcSize();
+            update();
+        });
+    }
 
     // Vertical grid lines between the visible columns.
     if (FModel.Look.ShowGridLines && GetColCnt() > 0) {

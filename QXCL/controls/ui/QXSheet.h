@@ -158,4 +158,5 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     bool FFocusAllowed = true;
     bool FPaintingCells = false;
     bool FPlacing = false;
+    bool FResizePending = false;
 };
