@@ -528,6 +528,18 @@ TEST_F(KindFramesTest, HouseUnitShowsItsFloorAreasFromEleven)
     EXPECT_TRUE(frame->FPodlaziFrame1->isVisible());
     EXPECT_GT(frame->QXGrid1->y(), frame->FPodlaziFrameSlot->y() + frame->FPodlaziFrameSlot->height());
     EXPECT_GT(frame->TotalAreaEdit->y(), frame->QXGrid1->y() + frame->QXGrid1->height());
+    // the extensions beside it tell the floors: a new extension is offered to the floor lines
+    frame->FPristavbyFrame1->OpenExtension = [](TQXDataObject *e, uint8_t) { e->SetString("Nazev", "Garáž"_cz); };
+    frame->FPristavbyFrame1->QXCheckBox1->SetChecked(true);
+    frame->FPristavbyFrame1->QXCheckBox1ChangeData(true);
+    frame->FPristavbyFrame1->QXSheet1->AddLine();
+    Settle();
+    const SelItem *offered = nullptr;
+    TQXSheet *floorLines = frame->FPodlaziFrame1->QXSheet1;
+    floorLines->Events().OnSelectionSetParams(floorLines, 0, Column(floorLines, "Pristavba")->Index(), "Pristavba", offered);
+    ASSERT_TRUE(offered);
+    EXPECT_STREQ(offered[1].text, "Garáž"_cz);
+    EXPECT_EQ(frame->FPristavbaFrameSlot->height(), frame->FPristavbyFrame1->height());
 
     // the unit areas: fixed captions, the name, the formula with its value, the new-line row
     TQXGrid *grid = frame->QXGrid1;
