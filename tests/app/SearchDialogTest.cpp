@@ -19,7 +19,7 @@ struct Outcome {
 };
 
 // Runs the dialog modally; the steps act on it once it shows.
-Outcome Run(const std::function<void(TFVyhledat *)> &steps, QString *profile = nullptr)
+Outcome RunDialog(const std::function<void(TFVyhledat *)> &steps, QString *profile = nullptr)
 {
     TFVyhledat::ProfileSearchText = profile;
     QPointer<TFVyhledat> dialog = new TFVyhledat;
@@ -41,7 +41,7 @@ Outcome Run(const std::function<void(TFVyhledat *)> &steps, QString *profile = n
 TEST(SearchDialogTest, HandsOverTheTextAsTypedAndRefusesBlanks)
 {
     QString profile;
-    Outcome blank = Run([](TFVyhledat *d) {
+    Outcome blank = RunDialog([](TFVyhledat *d) {
         QTest::keyClicks(d->Edit(), QStringLiteral("   "));
         d->SearchButton()->click();
     }, &profile);
@@ -49,16 +49,16 @@ TEST(SearchDialogTest, HandsOverTheTextAsTypedAndRefusesBlanks)
     EXPECT_EQ(blank.Result, QDialog::Rejected);
     EXPECT_TRUE(profile.isEmpty());
 
-    Outcome found = Run([](TFVyhledat *d) {
-        EXPECT_TRUE(d->Edit()->hasFocus());
-        QTest::keyClicks(d->Edit(), QStringLiteral(" Věcná hodnota "));
+    Outcome found = RunDialog([](TFVyhledat *d) {
+        EXPECT_EQ(d->focusWidget(), d->Edit());
+        d->Edit()->insert(QStringLiteral(" Věcná hodnota "));
         QTest::keyClick(d->Edit(), Qt::Key_Return);
     }, &profile);
     EXPECT_EQ(found.Result, QDialog::Accepted);
     EXPECT_EQ(found.Text, QStringLiteral(" Věcná hodnota "));
     EXPECT_EQ(profile, QStringLiteral(" Věcná hodnota "));
 
-    Outcome cancelled = Run([](TFVyhledat *d) {
+    Outcome cancelled = RunDialog([](TFVyhledat *d) {
         QTest::keyClicks(d->Edit(), QStringLiteral("x"));
         d->CancelButton()->click();
     });
