@@ -14,6 +14,7 @@
 #include "ValmeroMain.h"
 #include "volby.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -141,7 +142,18 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
         page->setParent(container);
     FPage = page;
     page->move(0, 0);
-    container->resize(page->size().expandedTo(container->size()));
+    FPageDesign = page->size();
+    // a scrolling page lies in the scroll box's client; its area is the box's viewport
+    auto *box = qobject_cast<QScrollArea *>(container->parentWidget() ? container->parentWidget()->parentWidget()
+                                                                      : nullptr);
+    QWidget *area = box ? box->viewport() : container;
+    if (area != FPageArea) {
+        if (FPageArea)
+            FPageArea->removeEventFilter(this);
+        FPageArea = area;
+        FPageArea->installEventFilter(this);
+    }
+    FitPage();
     if (auto *frame = dynamic_cast<TQXMainFrame *>(page))
         frame->UpdateFrame(item->Param1, item->Param2);
     else if (auto *plain = dynamic_cast<TQXFrame *>(page))
@@ -149,6 +161,23 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
     page->show();
     if (page->focusPolicy() != Qt::NoFocus)
         page->setFocus();
+}
+
+void TFPosudek::FitPage()
+{
+    if (!FPage || !FPageArea)
+        return;
+    const QSize size = FPageDesign.expandedTo(FPageArea->size());
+    if (QWidget *client = FPage->parentWidget(); client && client != FPageArea)
+        client->resize(size);
+    FPage->resize(size);
+}
+
+bool TFPosudek::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FPageArea && event->type() == QEvent::Resize)
+        FitPage();
+    return TFMdiForm::eventFilter(watched, event);
 }
 
 void TFPosudek::FormCloseQuery(bool &canClose)

@@ -4,6 +4,8 @@
 // data, and asks about unsaved changes when it closes.
 #pragma once
 
+#include <QSize>
+
 #include "RPForm.h"
 
 #include <vector>
@@ -48,9 +50,17 @@ protected:
     // Shows a page in container; user: chosen by the user (the main window's text tools go).
     void ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool user);
     void FormCloseQuery(bool &canClose);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TQXReview *FReview = nullptr;
     QWidget *FPage = nullptr;
+
+private:
+    // A page fills the area it is shown in, and scrolls only where its own design is larger.
+    void FitPage();
+
+    QWidget *FPageArea = nullptr;
+    QSize FPageDesign;
 };
 
 class TFPosudekBar : public TFPosudek {
