@@ -17,15 +17,31 @@ constexpr uint32_t kVisibleStyle = afsBold | afsItalic | afsUnderline | afsStrik
 // edit script's memory grows with the square of it).
 constexpr int kMaxEdits = 1000;
 
-// Whether a character read back from the view is the document's character unchanged.
-bool SameChar(const TWPDocument &doc, const TWPParagraph &s, size_t i, const TWPParagraph &b, size_t k)
+// Whether a character read back from the view is the document's character, perhaps
+// formatted anew (a picture: the same picture).
+bool SameChar(const TWPParagraph &s, size_t i, const TWPParagraph &b, size_t k)
 {
     const TWPCharAttr &x = s.Attrs[i];
     const TWPCharAttr &y = b.Attrs[k];
+    if ((x.Style | y.Style) & afsIsObject)
+        return (x.Style & y.Style & afsIsObject) && x.Ref == y.Ref;
+    return s.Text[i] == b.Text[k];
+}
+
+// The document's attributes of a kept character with what the view shows of it: the view
+// can change only its visible style, size, font and colour.
+TWPCharAttr KeptAttr(const TWPDocument &doc, const TWPCharAttr &x, const TWPCharAttr &y)
+{
     if (x.Style & afsIsObject)
-        return (y.Style & afsIsObject) && x.Ref == y.Ref;
-    return s.Text[i] == b.Text[k] && (x.Style & kVisibleStyle) == (y.Style & kVisibleStyle) && x.Size == y.Size &&
-           doc.FontName(x.FontNr) == doc.FontName(y.FontNr) && doc.ColorOf(x.Color) == doc.ColorOf(y.Color);
+        return x;
+    TWPCharAttr a = x;
+    a.Style = (x.Style & ~kVisibleStyle) | (y.Style & kVisibleStyle);
+    a.Size = y.Size;
+    if (doc.FontName(x.FontNr) != doc.FontName(y.FontNr))
+        a.FontNr = y.FontNr;
+    if (doc.ColorOf(x.Color) != doc.ColorOf(y.Color))
+        a.Color = y.Color;
+    return a;
 }
 
 // A character of a paragraph; Index -1 is the end of paragraph Par.
@@ -117,7 +133,7 @@ std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vec
         const TPlace &y = view[static_cast<size_t>(b)];
         if (x.IsEnd() || y.IsEnd())
             return x.IsEnd() && y.IsEnd();
-        return SameChar(doc, *sources[static_cast<size_t>(x.Par)], static_cast<size_t>(x.Index),
+        return SameChar(*sources[static_cast<size_t>(x.Par)], static_cast<size_t>(x.Index),
                         *views[static_cast<size_t>(y.Par)], static_cast<size_t>(y.Index));
     };
     const int n = static_cast<int>(shown.size()), m = static_cast<int>(view.size());
@@ -163,10 +179,22 @@ std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vec
         }
     };
     auto rawOf = [&](int item) { return item < n ? shown[static_cast<size_t>(item)] : static_cast<int>(raw.size()); };
+    auto emitKept = [&](int a, int b) {
+        const TPlace &at = raw[static_cast<size_t>(shown[static_cast<size_t>(a)])];
+        if (at.IsEnd()) {
+            out.emplace_back();
+            return;
+        }
+        const TWPParagraph &s = *sources[static_cast<size_t>(at.Par)];
+        const TPlace &in = view[static_cast<size_t>(b)];
+        const TWPCharAttr &shownAttr = views[static_cast<size_t>(in.Par)]->Attrs[static_cast<size_t>(in.Index)];
+        out.back().Append(s.Text[static_cast<size_t>(at.Index)],
+                          KeptAttr(doc, s.Attrs[static_cast<size_t>(at.Index)], shownAttr));
+    };
     int a0 = -1, b0 = -1;
     for (const auto &[a1, b1] : kept) {
         if (a0 >= 0)
-            emitSource(raw[static_cast<size_t>(shown[static_cast<size_t>(a0)])]);
+            emitKept(a0, b0);
         const int from = a0 >= 0 ? shown[static_cast<size_t>(a0)] + 1 : 0;
         const int to = rawOf(a1);
         if (a1 == a0 + 1) {

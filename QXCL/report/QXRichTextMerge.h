@@ -3,7 +3,9 @@
 // The view shows only some of a paragraph's characters (no hidden text, markers or field
 // delimiters). The shown characters of the document's paragraphs are compared with what the
 // view now holds (a shortest edit script); the characters the user kept stay the document's
-// own, with everything that lies between them, only the typed ones come from the view.
+// own, with everything that lies between them, only the typed ones come from the view. A kept
+// character the user formatted anew (bold, italic, …) takes the view's visible style, size,
+// font and colour.
 #pragma once
 
 #include "WPDocument.h"

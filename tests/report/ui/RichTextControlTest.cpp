@@ -419,11 +419,12 @@ TWPDocument HiddenBetweenDocument()
     return d;
 }
 
-// A paragraph in UTF-8 with its hidden text in {} and its fields in <>.
+// A paragraph in UTF-8 with its hidden text in {}, its fields in <> and its bold shown text
+// in [].
 std::string Marked(const TWPDocument &doc, const TWPParagraph &p)
 {
     std::string out;
-    bool inHidden = false;
+    bool inHidden = false, inBold = false;
     for (size_t i = 0; i < p.Text.size(); ++i) {
         const uint32_t style = p.Attrs[i].Style;
         if (style & afsFieldStart) {
@@ -438,9 +439,13 @@ std::string Marked(const TWPDocument &doc, const TWPParagraph &p)
         if (hidden != inHidden)
             out += hidden ? "{" : "}";
         inHidden = hidden;
+        if (!hidden && bool(style & afsBold) != inBold) {
+            inBold = !inBold;
+            out += inBold ? "[" : "]";
+        }
         out += QXToUtf8(TQXString(std::string(1, p.Text[i]).c_str()));
     }
-    return inHidden ? out + "}" : out;
+    return out + (inHidden ? "}" : "") + (inBold ? "]" : "");
 }
 
 // Typing in several places of a paragraph, splitting and joining paragraphs: the hidden text
@@ -505,6 +510,15 @@ TEST_F(RichTextControlTest, EditsInSeveralPlacesKeepWhatLiesBetweenThem)
              QTest::keyClicks(r, QStringLiteral("+"));
          },
          {"AABB <Novák> +CCC", "DDD{skryté 2}"}},
+        {"bold over the hidden text keeps it",
+         [&](TQXRichText *r) {
+             at(r, 0, 2);
+             QTextCursor c = r->textCursor();
+             c.setPosition(c.block().position() + 7, QTextCursor::KeepAnchor);
+             r->setTextCursor(c);
+             QTest::keyClick(r, Qt::Key_B, Qt::ControlModifier);
+         },
+         {"AA[A {skrytý text} BB]B <Novák> CCC", "DDD{skryté 2}"}},
     };
     const TWPDocument original = HiddenBetweenDocument();
     for (const Case &test : cases) {
