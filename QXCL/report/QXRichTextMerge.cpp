@@ -57,6 +57,8 @@ template <typename Eq>
 std::vector<std::pair<int, int>> KeptPairs(int n, int m, Eq eq, int maxEdits)
 {
     std::vector<std::pair<int, int>> kept;
+    if (n == 0 || m == 0)
+        return kept;
     const int limit = std::min(n + m, maxEdits);
     const int off = limit + 1;
     std::vector<int> v(static_cast<size_t>(2 * limit + 3), 0);

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -519,6 +520,13 @@ TEST_F(RichTextControlTest, EditsInSeveralPlacesKeepWhatLiesBetweenThem)
              QTest::keyClick(r, Qt::Key_B, Qt::ControlModifier);
          },
          {"AA[A {skrytý text} BB]B <Novák> CCC", "DDD{skryté 2}"}},
+        {"two lines pasted into the paragraph",
+         [&](TQXRichText *r) {
+             QApplication::clipboard()->setText(QStringLiteral("x\ny"));
+             at(r, 0, 2);
+             QTest::keyClick(r, Qt::Key_V, Qt::ControlModifier);
+         },
+         {"AAx", "yA {skrytý text} BBB <Novák> CCC", "DDD{skryté 2}"}},
     };
     const TWPDocument original = HiddenBetweenDocument();
     for (const Case &test : cases) {
