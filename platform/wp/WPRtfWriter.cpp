@@ -37,7 +37,8 @@ private:
     void Block(const TWPParagraphs &block);
     size_t NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind kind);
     void RowDefinition(const TWPParagraphs &block, size_t first);
-    void Paragraph(const TWPParagraph &p);
+    void Paragraph(const TWPParagraph &p, const std::string &label);
+    void ListGroup(const TWPParProps &p);
     void Object(const TWPCharAttr &a);
     void Marker(const TWPCharAttr &a, char c);
     bool Symbol(uint8_t fontNr) const
@@ -236,6 +237,35 @@ void TRtfWriter::Props(const TWPParProps &p)
         Word("{\\*\\vmparid ", p.ParId);
         Out += '}';
     }
+    ListGroup(p);
+}
+
+// Old-style numbering, which LibreOffice and Word read as their own lists.
+void TRtfWriter::ListGroup(const TWPParProps &p)
+{
+    const TWPList &l = p.List;
+    if (l.Kind == TWPListKind::None)
+        return;
+    static const char *kKinds[] = {"", "\\pnlvlblt", "\\pnlvlbody\\pndec", "\\pnlvlbody\\pnucrm",
+                                   "\\pnlvlbody\\pnlcrm", "\\pnlvlbody\\pnucltr", "\\pnlvlbody\\pnlcltr"};
+    Out += "{\\*\\pn";
+    Out += kKinds[static_cast<size_t>(l.Kind) % std::size(kKinds)];
+    Word("\\pnstart", l.Start);
+    Word("\\pnindent", l.Indent);
+    if (p.IndentFirst < 0)
+        Out += "\\pnhang";
+    const std::string before = l.Kind == TWPListKind::Bullet ? std::string(1, l.Bullet) : l.Before;
+    if (!before.empty()) {
+        Out += "{\\pntxtb ";
+        Escaped(before, true);
+        Out += '}';
+    }
+    if (l.Kind != TWPListKind::Bullet && !l.After.empty()) {
+        Out += "{\\pntxta ";
+        Escaped(l.After, true);
+        Out += '}';
+    }
+    Out += '}';
 }
 
 void TRtfWriter::RowDefinition(const TWPParagraphs &block, size_t first)
@@ -335,7 +365,7 @@ void TRtfWriter::Marker(const TWPCharAttr &a, char c)
     Out += '}';
 }
 
-void TRtfWriter::Paragraph(const TWPParagraph &p)
+void TRtfWriter::Paragraph(const TWPParagraph &p, const std::string &label)
 {
     Out += "\\pard";
     Props(p.Props);
@@ -345,6 +375,12 @@ void TRtfWriter::Paragraph(const TWPParagraph &p)
     if (!p.Attrs.empty())
         first.Style &= ~(afsSuper | afsSub); // opened as a group by the text
     PlainAttr(first);
+    if (!label.empty()) {
+        // the number as text, for readers without numbering
+        Out += "{\\pntext ";
+        Escaped(label, true);
+        Out += "\\tab}";
+    }
     const size_t n = p.Text.size();
     for (size_t i = 0; i < n; ++i) {
         const TWPCharAttr &a = p.Attrs[i];
@@ -470,6 +506,7 @@ size_t TRtfWriter::NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind ki
 void TRtfWriter::Block(const TWPParagraphs &block)
 {
     const size_t fieldsBefore = Fields.size();
+    const std::vector<std::string> labels = WPListLabels(block);
     for (size_t i = 0; i < block.size(); ++i) {
         const TWPParagraph &p = *block[i];
         const TWPParagraph *next = i + 1 < block.size() ? block[i + 1].get() : nullptr;
@@ -477,7 +514,7 @@ void TRtfWriter::Block(const TWPParagraphs &block)
             RowDefinition(block, i);
         if (!p.HasCell)
             LastTable = 0;
-        Paragraph(p);
+        Paragraph(p, labels[i]);
         if (p.HasCell) {
             const bool sameCell = next && SameRow(*next, p) && next->Cell.Column == p.Cell.Column;
             Out += sameCell ? "\\par\n" : "\\cell\n";
@@ -592,10 +629,14 @@ std::string DocumentToText(const TWPDocument &doc)
 {
     std::string out;
     bool first = true;
+    const std::vector<std::string> labels = WPListLabels(doc.Paragraphs());
+    size_t index = 0;
     for (const auto &p : doc.Paragraphs()) {
         if (!first)
             out += "\r\n";
         first = false;
+        if (const std::string &label = labels[index++]; !label.empty())
+            out += label + '\t';
         for (size_t i = 0; i < p->Text.size(); ++i) {
             const uint32_t st = p->Attrs[i].Style;
             if (st & (afsHidden | kSpecialStyles))
