@@ -157,12 +157,13 @@ std::vector<std::string> PageWords(const std::string &pdf)
 // same words on them. Each fixture shows one fault of the old QTextDocument printing:
 // table columns lost, spacing, exact and double line heights and tab stops blown up
 // fifteen-fold, a header taller than the top margin printed over the body, a paragraph
-// crossing a page written on both pages, footnotes away from the foot of their page.
+// crossing a page written on both pages, footnotes away from the foot of their page,
+// bullets and numbers missing before list paragraphs.
 TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
 {
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "LibreOffice (soffice) or pdftotext (poppler-utils) is not installed";
-    const char *fixtures[] = {"pdf_layout.rtf", "pdf_header.rtf", "pdf_footnotes.rtf"};
+    const char *fixtures[] = {"pdf_layout.rtf", "pdf_header.rtf", "pdf_footnotes.rtf", "pdf_lists.rtf"};
     testsupport::TempDir dir;
     std::string names;
     for (const char *f : fixtures) {
