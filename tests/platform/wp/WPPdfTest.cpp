@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
@@ -218,6 +219,36 @@ TEST(WPQtDocumentTest, LengthsKeepTheirSizeOnTheLayoutDevice)
     const QTextBlock last = exact.previous();
     EXPECT_EQ(last.text(), QStringLiteral("b"));
     EXPECT_NEAR(layout->blockBoundingRect(last).left() + last.layout()->lineAt(0).x(), 1800, 30); // indents
+}
+
+// The screen shows lists as Qt's lists: one list per run of paragraphs with the same list,
+// the text at the left indent.
+TEST(WPQtDocumentTest, ListParagraphsBecomeQtLists)
+{
+    TWPDocument doc;
+    ReadRtf("{\\rtf1\\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}a\\par"
+            "\\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}b\\par"
+            "\\pard\\fi-360\\li720{\\*\\pn\\pnlvlblt{\\pntxtb o}}c\\par\\pard d\\par"
+            "\\trowd\\cellx2000\\pard\\intbl{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}x\\cell\\row}",
+            doc);
+    QTextDocument q;
+    WPToQTextDocument(doc, q);
+    const QTextBlock a = q.begin(), b = a.next(), c = b.next(), d = c.next();
+    ASSERT_NE(a.textList(), nullptr);
+    EXPECT_EQ(a.textList(), b.textList());
+    EXPECT_EQ(a.textList()->itemText(a), QStringLiteral("a)"));
+    EXPECT_EQ(b.textList()->itemText(b), QStringLiteral("b)"));
+    ASSERT_NE(c.textList(), nullptr);
+    EXPECT_NE(c.textList(), a.textList());
+    EXPECT_EQ(c.textList()->format().style(), QTextListFormat::ListCircle);
+    EXPECT_EQ(d.textList(), nullptr);
+    EXPECT_EQ(d.text(), QStringLiteral("d"));
+    const QTextBlock cell = d.next();
+    EXPECT_EQ(cell.text(), QStringLiteral("x"));
+    ASSERT_NE(cell.textList(), nullptr);
+    EXPECT_EQ(cell.textList()->itemText(cell), QStringLiteral("1."));
+    EXPECT_EQ(a.blockFormat().textIndent(), 0);
+    EXPECT_EQ(a.blockFormat().leftMargin(), 720);
 }
 
 // Page 1 painted at 72 dpi (a point per pixel) on white.
