@@ -4,6 +4,7 @@
 
 #include "RPFrame.h"
 #include "WPRtfReader.h"
+#include "WPRtfWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextList>
 #include <QToolButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -454,6 +456,28 @@ TEST_F(FormatDialogTest, BulletsAndNumberingOfTheTouchedParagraphs)
     EXPECT_EQ(Doc().Par(0)->Props.IndentLeft, 360);
     EXPECT_EQ(Doc().Par(0)->Props.IndentFirst, 0);
     EXPECT_EQ(Doc().Par(2)->Props.IndentLeft, 283);
+}
+
+// Typing in a list item and splitting it with Enter: both items keep the list, the new
+// one counts on, and the stored RTF gives the same document back.
+TEST_F(FormatDialogTest, ListsSurviveTypingAndStoring)
+{
+    Load(kList);
+    Select(0, 5); // the end of "první"
+    QTest::keyClicks(Rich.get(), QStringLiteral(" bod"));
+    QTest::keyClick(Rich.get(), Qt::Key_Return);
+    QTest::keyClicks(Rich.get(), QStringLiteral("nova"));
+    const TWPDocument &doc = Rich->Text().Doc();
+    ASSERT_EQ(doc.CountParagraphs(), 4);
+    EXPECT_EQ(doc.Par(0)->Text, "prvn\xed bod");
+    EXPECT_EQ(doc.Par(1)->Text, "nova");
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(doc.Par(i)->Props.List.Kind, TWPListKind::Decimal) << i;
+    const std::vector<std::string> labels = WPListLabels(doc.Paragraphs());
+    EXPECT_EQ(labels, (std::vector<std::string>{"3.", "4.", "5.", ""}));
+    TWPDocument back;
+    ReadRtf(WriteRtf(doc), back);
+    EXPECT_TRUE(back == doc);
 }
 
 } // namespace
