@@ -45,7 +45,7 @@ enum class K : uint8_t {
     FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
     ShpInst, ShpTxt, ShpRslt, Chpgn, Footnote, Chftn, VmFtn,
     Pn, PnLvlBlt, PnLvlBody, PnLvl, PnLvlCont, PnDec, PnUcrm, PnLcrm, PnUcltr, PnLcltr, PnStart, PnTxtA, PnTxtB, PnF,
-    ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText, PnTextGroup, PnIndent,
+    ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText, PnIndent,
     // document
     Ansicpg, Deff, Uc, U, Bin,
     PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg, DefTab,
@@ -127,7 +127,7 @@ K FindKeyword(std::string_view word)
         {"footer", K::Footer}, {"footerl", K::FooterL}, {"footerr", K::FooterR}, {"footerf", K::FooterF},
         {"field", K::Field}, {"fldinst", K::FldInst}, {"fldrslt", K::FldRslt}, {"pict", K::Pict},
         {"shppict", K::ShpPict}, {"shprslt", K::ShpRslt}, {"result", K::PassDest}, {"listtext", K::ListText},
-        {"pntext", K::PnTextGroup}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
+        {"pntext", K::ListText}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
         {"vmobj", K::VmObj}, {"vmfld", K::VmFld}, {"vmftn", K::VmFtn},
         {"pnlvlblt", K::PnLvlBlt}, {"pnlvlbody", K::PnLvlBody}, {"pnlvl", K::PnLvl}, {"pnlvlcont", K::PnLvlCont},
         {"pndec", K::PnDec}, {"pnucrm", K::PnUcrm}, {"pnlcrm", K::PnLcrm}, {"pnucltr", K::PnUcltr},
@@ -211,7 +211,8 @@ struct TSink {
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
     bool Note = false; // a footnote's text
-    // the paragraph's {\pntext} in Cur.Text: dropped when its {\pn} becomes the list attribute
+    // the paragraph's {\pntext} or {\listtext} in Cur.Text: dropped when its {\pn} becomes the
+    // list attribute
     int PnTextDepth = -1;
     size_t PnTextFrom = 0, PnTextTo = 0;
 };
@@ -952,8 +953,9 @@ void TRtfReader::EndStyle()
 void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
     TWPParagraph &p = s.Cur;
-    // an old-style list becomes the paragraph's attribute, a list of the list table its text
-    const TWPList list = St().Ls > 0 ? TWPList() : PnList(St().Pn);
+    // old-style numbering becomes the paragraph's attribute (also where the paragraph is in a
+    // list of the list table as well), a list of the list table alone its text
+    const TWPList list = PnList(St().Pn);
     if (list.Kind != TWPListKind::None) {
         if (s.PnTextTo > s.PnTextFrom && s.PnTextTo <= p.Text.size()) {
             p.Text.erase(s.PnTextFrom, s.PnTextTo - s.PnTextFrom);
@@ -1277,10 +1279,6 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         s.Ilvl = std::clamp(param, 0, 8);
         return;
     case K::ListText:
-        if (s.Dest == TDest::Text)
-            Sink().ListTextSeen = true;
-        return;
-    case K::PnTextGroup:
         if (s.Dest == TDest::Text) {
             TSink &sink = Sink();
             sink.ListTextSeen = true;

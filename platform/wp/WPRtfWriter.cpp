@@ -39,6 +39,13 @@ private:
     void RowDefinition(const TWPParagraphs &block, size_t first);
     void Paragraph(const TWPParagraph &p, const std::string &label);
     void ListGroup(const TWPParProps &p);
+    void ListTable();
+    void ListNumber(const TWPParagraph &p)
+    {
+        if (auto it = LsOf.find(&p); it != LsOf.end())
+            Word("\\ls", it->second);
+    }
+    std::map<const TWPParagraph *, int32_t> LsOf;
     void Object(const TWPCharAttr &a);
     void Marker(const TWPCharAttr &a, char c);
     bool Symbol(uint8_t fontNr) const
@@ -80,6 +87,7 @@ private:
             // the group's end brings back the properties of the paragraph it began in
             Out += "\\pard";
             Props(current.Props);
+            ListNumber(current);
             if (current.HasCell)
                 Out += "\\intbl";
             Delimit();
@@ -240,6 +248,72 @@ void TRtfWriter::Props(const TWPParProps &p)
     ListGroup(p);
 }
 
+// The list table as well: LibreOffice takes all old-style numbering of a file for one decimal
+// list, so each run of paragraphs counted together is a list of its own here.
+void TRtfWriter::ListTable()
+{
+    std::vector<const TWPParagraph *> firsts;
+    auto runs = [&](const TWPParagraphs &block) {
+        for (size_t i = 0; i < block.size(); ++i) {
+            const TWPList &l = block[i]->Props.List;
+            if (l.Kind == TWPListKind::None)
+                continue;
+            if (i == 0 || !(block[i - 1]->Props.List == l))
+                firsts.push_back(block[i].get());
+            LsOf[block[i].get()] = static_cast<int32_t>(firsts.size());
+        }
+    };
+    runs(Doc.Paragraphs());
+    for (const auto &[kind, block] : Doc.HeaderFooter)
+        runs(block);
+    for (const auto &[nr, block] : Doc.Notes)
+        runs(block);
+    if (firsts.empty())
+        return;
+    static const int kNfc[] = {0, 23, 0, 1, 2, 3, 4};
+    Out += "{\\*\\listtable";
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        const TWPParProps &p = firsts[i]->Props;
+        const TWPList &l = p.List;
+        const bool bullet = l.Kind == TWPListKind::Bullet;
+        const int nfc = kNfc[static_cast<size_t>(l.Kind) % std::size(kNfc)];
+        const std::string before = bullet ? std::string(1, l.Bullet) : l.Before.substr(0, 100);
+        const std::string after = bullet ? std::string() : l.After.substr(0, 100);
+        const size_t length = before.size() + after.size() + (bullet ? 0 : 1);
+        static const char *kHex = "0123456789abcdef";
+        auto hexByte = [&](size_t v) {
+            Out += "\\'";
+            Out += kHex[(v >> 4) & 15];
+            Out += kHex[v & 15];
+        };
+        Word("\n{\\list\\listtemplateid", static_cast<int64_t>(i + 1));
+        Word("\\listsimple1{\\listlevel\\levelnfc", nfc);
+        Word("\\levelnfcn", nfc);
+        Word("\\leveljc0\\levelfollow0\\levelstartat", l.Start);
+        Out += "{\\leveltext";
+        hexByte(length);
+        Escaped(before, true);
+        if (!bullet)
+            hexByte(0);
+        Escaped(after, true);
+        Out += ";}{\\levelnumbers";
+        if (!bullet)
+            hexByte(before.size() + 1);
+        Out += ";}";
+        Word("\\fi", p.IndentFirst);
+        Word("\\li", p.IndentLeft);
+        Word("}{\\listname ;}\\listid", static_cast<int64_t>(i + 1));
+        Out += '}';
+    }
+    Out += "}\n{\\*\\listoverridetable";
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        Word("{\\listoverride\\listid", static_cast<int64_t>(i + 1));
+        Word("\\listoverridecount0\\ls", static_cast<int64_t>(i + 1));
+        Out += '}';
+    }
+    Out += "}\n";
+}
+
 // Old-style numbering, which LibreOffice and Word read as their own lists.
 void TRtfWriter::ListGroup(const TWPParProps &p)
 {
@@ -369,6 +443,7 @@ void TRtfWriter::Paragraph(const TWPParagraph &p, const std::string &label)
 {
     Out += "\\pard";
     Props(p.Props);
+    ListNumber(p);
     if (p.HasCell)
         Out += "\\intbl";
     TWPCharAttr first = p.Attrs.empty() ? p.DefaultAttr : p.Attrs.front();
@@ -581,6 +656,7 @@ std::string TRtfWriter::Run()
         }
         Out += "}\n";
     }
+    ListTable();
     const TWPPageSetup &pg = Doc.Page;
     Word("\\paperw", pg.Width);
     Word("\\paperh", pg.Height);

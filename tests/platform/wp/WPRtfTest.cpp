@@ -300,11 +300,12 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
          "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}Odr\\'e1\\'9eka\\par"
          "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Poml\\'e8ka\\par}",
          "•\tOdrážka|-\tPomlčka"},
-        {"a list of the list table keeps its number as text",
+        {"a paragraph of the list table with old-style numbering as well takes the attribute",
          "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid7}}"
          "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
-         "\\pard\\ls1{\\*\\pn\\pnlvlbody\\pndec}Jedna\\par}",
-         "1.\tJedna"},
+         "{\\listtext 1.\\tab}\\pard\\ls1{\\*\\pn\\pnlvlbody\\pndec{\\pntxta )}}Jedna\\par"
+         "{\\listtext 2.\\tab}\\pard\\ls1 Dva\\par}",
+         "1)\tJedna|2.\tDva"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ListTexts(Read(c.Rtf)), c.Texts) << c.What;
@@ -712,6 +713,56 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurRtf)
     for (int i = 0; i < doc.CountParagraphs(); ++i) {
         const std::string line = ParText(doc, i);
         EXPECT_NE(txt.find(line), std::string::npos) << line << "\n--- LibreOffice gave:\n" << txt;
+    }
+}
+
+// LibreOffice numbers our lists as we do: each list counts on its own, in its own format.
+TEST(WPRtfWriterTest, LibreOfficeNumbersOurLists)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    testsupport::TempDir dir;
+    TWPDocument doc;
+    TWPParagraph *p = doc.Par(0);
+    auto add = [&](const char *text, TWPListKind kind, const char *before, const char *after, int32_t start) {
+        if (!p->Text.empty())
+            p = doc.AddParagraph(p);
+        p->Props = TWPParProps();
+        p->Props.List.Kind = kind;
+        p->Props.List.Before = before;
+        p->Props.List.After = after;
+        p->Props.List.Start = start;
+        if (kind != TWPListKind::None) {
+            p->Props.IndentLeft = 567;
+            p->Props.IndentFirst = -567;
+        }
+        p->Append(text, TWPCharAttr());
+    };
+    add("Jedna", TWPListKind::LowerLetter, "", ")", 1);
+    add("Dva", TWPListKind::LowerLetter, "", ")", 1);
+    add("Mezi", TWPListKind::None, "", "", 1);
+    add("Tri", TWPListKind::Decimal, "", ".", 1);
+    add("Ctyri", TWPListKind::Decimal, "", ".", 1);
+    add("Pet", TWPListKind::UpperRoman, "(", ")", 3);
+    add("Sest", TWPListKind::Bullet, "", "", 1);
+    {
+        std::ofstream out(dir / "lists.rtf", std::ios::binary);
+        out << WriteRtf(doc);
+    }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to 'txt:Text (encoded):UTF8' lists.rtf >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string txt = ReadFile(dir / "lists.txt");
+    const std::vector<std::string> labels = WPListLabels(doc.Paragraphs());
+    EXPECT_EQ(labels, (std::vector<std::string>{"a)", "b)", "", "1.", "2.", "(III)", "\x95"}));
+    size_t at = 0;
+    for (int i = 0; i < doc.CountParagraphs(); ++i) {
+        const std::string &label = labels[static_cast<size_t>(i)];
+        const std::string line = (label.empty() ? "" : Utf8(label) + " ") + ParText(doc, i);
+        const size_t found = txt.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n--- LibreOffice gave:\n" << txt;
+        if (found != std::string::npos)
+            at = found + line.size();
     }
 }
 

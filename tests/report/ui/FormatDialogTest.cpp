@@ -439,6 +439,8 @@ TEST_F(FormatDialogTest, BulletsAndNumberingOfTheTouchedParagraphs)
         window.IndentEdit->setValue(1);
         window.OkButton->click();
     }
+    if (const char *dir = std::getenv("VALMERO_SHOTS"))
+        Rich->grab().save(QString::fromUtf8(dir) + QStringLiteral("/bullets_text2.png"));
     const TWPParProps &p = Doc().Par(2)->Props;
     EXPECT_EQ(p.List.Kind, TWPListKind::Bullet);
     EXPECT_EQ(p.List.Bullet, '\x95');
