@@ -38,3 +38,8 @@ class TQXReview;
 TQXReview *CostOwnerReview(QWidget *frame);
 // Year of the owning document's "Datum započtení" (the current year without one).
 int CostValuationYear(QWidget *frame);
+
+class TQXRichText;
+// The "Popis" page of a frame: the rich text on the valued object's "Description" (the frame's
+// second data object), in a nested frame "FTextEditorFrame1" that fills the page.
+QWidget *DescriptionPage(QWidget *owner, TQXRichText **text);
