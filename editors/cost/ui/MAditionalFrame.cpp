@@ -90,6 +90,17 @@ void TFAditionalFrame::UpdateFrame(int32_t propertyType, int32_t)
     ShowIf(QXSelection5, !Commercial);
 }
 
+void TFAditionalFrame::ForEngineeringStructure()
+{
+    for (QWidget *e : {static_cast<QWidget *>(QXDoubleEdit6), static_cast<QWidget *>(QXDoubleEdit7),
+                       static_cast<QWidget *>(QXIntEdit4), static_cast<QWidget *>(QXIntEdit5)})
+        e->setEnabled(true);
+    QXSelection5->OnSetParams = nullptr;
+    QXSelection5->OnChangeData = nullptr;
+    QXSelection5->SetParams(nullptr);
+    QXButton6->hide();
+}
+
 void ApplyHouseType(TQXDataObject *data, const char *item, TQXStringEdit *edit, int64_t value, bool fromLoad)
 {
     const THouseTypeChange c = HouseTypeChange(value, fromLoad);

@@ -737,11 +737,9 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
     Apply(FAditionalFrame1, l.Additional);
     Apply(FAditional2Frame1, l.Additional);
     if (l.BankEntryKey) {
-        TQXReview *review = CostOwnerReview(this);
-        const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(l.BankEntryKey) : nullptr;
-        const int32_t type = entry ? entry->Param1 : 0, mode = entry ? entry->Param2 : 0;
-        FAditionalFrame1->UpdateFrame(type, mode);
-        FAditional2Frame1->UpdateFrame(mode, -1);
+        const TBankEntry entry = BankEntryOf(this, l.BankEntryKey);
+        FAditionalFrame1->UpdateFrame(entry.PropertyType, entry.Mode);
+        FAditional2Frame1->UpdateFrame(entry.Mode, -1);
     }
     if (l.OtherBuildingsTab != TShow::Keep)
         ShowTab(OtherBuildingsPage, l.OtherBuildingsTab == TShow::Show);

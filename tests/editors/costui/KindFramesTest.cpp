@@ -43,6 +43,7 @@
 #include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "RPForm.h"
+#include "RichTextTyping.h"
 #include "Rules.h"
 #include "SheetColumns.h"
 
@@ -681,6 +682,28 @@ TEST_F(KindFramesTest, BudgetSheetFollowsItsCheckBox)
     EXPECT_FALSE(budget->QXLabel5->isHidden());
     EXPECT_FALSE(budget->QXPanel1->isHidden());
     EXPECT_FALSE(budget->QXDoubleEdit3->isHidden());
+
+    // the two opinions store what is typed into the additional data; the budget's grows with
+    // its text and pushes the regime panel and the kind frame's column down
+    TQXDataObject *additional = frame->GetData()->GetDataObject("AdditionalBQ");
+    ASSERT_FALSE(budget->QXRichText2->isHidden());
+    EXPECT_NE(TypeAndStore(budget->QXRichText1, additional, "Stanovisko", QStringLiteral("Ohlaseni stavby"))
+                  .find("Ohlaseni stavby"),
+              std::string::npos);
+    const int regimeTop = budget->QXPanel1->y(), frameHeight = budget->height();
+    budget->QXRichText2->setFocus();
+    for (const char *line : {"Rozpocet odpovida.", "Harmonogram je realny.", "Treti radek."}) {
+        QTest::keyClicks(budget->QXRichText2, QString::fromLatin1(line));
+        QTest::keyClick(budget->QXRichText2, Qt::Key_Return);
+    }
+    EXPECT_NE(TypeAndStore(budget->QXRichText2, additional, "Zduvodneni", QStringLiteral("Konec")).find("Harmonogram"),
+              std::string::npos);
+    EXPECT_GT(budget->QXPanel1->y(), regimeTop);
+    EXPECT_EQ(budget->QXPanel1->y(), budget->QXPanel5->y() + budget->QXPanel5->height());
+    EXPECT_GT(budget->height(), frameHeight);
+    Settle();
+    // no income add-on under 13: the radon follows
+    EXPECT_EQ(frame->FRadonFrame1->y(), budget->y() + budget->height());
     budget->resize(800, budget->height());
     Shot(budget, "aditional2_mode2");
     Shot(frame->FAditionalFrame1, "aditional");
