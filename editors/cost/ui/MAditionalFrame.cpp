@@ -99,6 +99,9 @@ void TFAditionalFrame::ForEngineeringStructure()
     QXSelection5->OnChangeData = nullptr;
     QXSelection5->SetParams(nullptr);
     QXButton6->hide();
+    // without the button the frame fits the narrower column of the other structures
+    QXPanel1->resize(700, QXPanel1->height());
+    resize(700, height());
 }
 
 void ApplyHouseType(TQXDataObject *data, const char *item, TQXStringEdit *edit, int64_t value, bool fromLoad)

@@ -746,6 +746,7 @@ TEST_F(OtherFramesTest, BankEngineeringStructureCarriesTheAdditionalData)
     EXPECT_EQ(o.Data().GetWord("AdditionalBQ.NP"), 3);
     EXPECT_GT(gHooks, 0);
     f->ScrollBox1->ensureWidgetVisible(bank);
+    EXPECT_EQ(f->ScrollBox1->horizontalScrollBar()->maximum(), 0) << "as wide as the other panels";
     Shot(o.Window, "ing_stavba_banka");
 
     // the same frame under a decree methodology has neither
