@@ -761,7 +761,8 @@ TEST_F(KindFramesTest, FamilyHouseIncomeAddOnRecomputesThePrice)
     Settle();
     Type("120000");
     EXPECT_DOUBLE_EQ(method->Data.GetDouble("Vynos.Rocni najemne"), 120000);
-    // the hook's computation averaged the income value of the rent into the price stages
+    // the hook's computation averaged the income value of the rent into the price stages (the
+    // total of a house with a volume is the bank's figure, which leaves the add-on out)
     EXPECT_GT(gHookCalls, 0);
     EXPECT_TRUE(method->Result.GetBool("USED VYNOS"));
     EXPECT_GT(gValues.CenaBezUprav, 0);
