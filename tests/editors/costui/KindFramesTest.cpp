@@ -149,6 +149,15 @@ struct KindDocument {
         Review->Data.SetDouble("Koeficient K5", 1.0);
     }
 
+    // A family house of 550 m3.
+    TQXObject *NewHouse()
+    {
+        TQXObject *house = NewObject(0);
+        auto *volume = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
+        volume->SetExpression("OP", TQXExpression("550"));
+        house->GetMethod(0)->Data.GetList("OP")->Insert(volume);
+        return house;
+    }
     // An object of the variant (index in the list above), held by the test.
     TQXObject *NewObject(int variant)
     {
@@ -221,11 +230,8 @@ std::string Text(TQXDataObject &data, const char *item)
 TEST_F(KindFramesTest, FamilyHouseWindowHostsItsFrameAndRecomputesOnClassification)
 {
     KindDocument doc(13, 141);
-    TQXObject *house = doc.NewObject(0);
+    TQXObject *house = doc.NewHouse();
     TQXMethod *method = house->GetMethod(0);
-    auto *volume = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
-    volume->SetExpression("OP", TQXExpression("550"));
-    method->Data.GetList("OP")->Insert(volume);
 
     TFBuildingKindFrame *frame = Open(house);
     ASSERT_TRUE(frame);
@@ -710,16 +716,12 @@ TEST_F(KindFramesTest, BudgetSheetFollowsItsCheckBox)
 }
 
 // The income add-on of the editions before 6 sits in its slot over the radon and prices the
-// house again as its rent is typed; from edition 6 it is gone. The unfinished construction of
-// a garage follows its check box, and the stack closes up over both.
+// house again as its rent is typed; from edition 6 it is gone.
 TEST_F(KindFramesTest, FamilyHouseIncomeAddOnRecomputesThePrice)
 {
     KindDocument doc(3, 131);
-    TQXObject *house = doc.NewObject(0);
+    TQXObject *house = doc.NewHouse();
     TQXMethod *method = house->GetMethod(0);
-    auto *volume = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
-    volume->SetExpression("OP", TQXExpression("550"));
-    method->Data.GetList("OP")->Insert(volume);
     TFBuildingKindFrame *frame = Open(house);
     ASSERT_TRUE(frame);
     Activate();
@@ -791,6 +793,7 @@ TEST_F(KindFramesTest, FamilyHouseIncomeAddOnRecomputesThePrice)
     EXPECT_TRUE(house8->FVynosFrameSlot->isHidden());
 }
 
+// The unfinished construction of a garage follows its check box and the column closes up.
 TEST_F(KindFramesTest, GarageUnfinishedConstructionOpensInItsSlot)
 {
     KindDocument doc(3, 131);
