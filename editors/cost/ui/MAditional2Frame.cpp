@@ -94,7 +94,8 @@ void TFAditional2Frame::Fit()
         const int content = static_cast<int>(text->document()->size().height()) + 2 * text->frameWidth() + 4;
         text->resize(text->width(), std::clamp(content, kOpinionMin, kOpinionMax));
         auto *panel = static_cast<QWidget *>(text->parent());
-        const int bottom = text->isHidden() && panel == QXPanel5 ? 100 + 22 : text->y() + text->height() + 6;
+        // the budget fields hidden, the box or the heading alone remains
+        const int bottom = text->isHidden() && panel == QXPanel5 ? 26 : text->y() + text->height() + 6;
         panel->resize(panel->width(), bottom);
     }
     resize(width(), StackPanels({QXPanel5, QXPanel1}, 0));

@@ -681,7 +681,9 @@ TEST_F(KindFramesTest, BudgetSheetFollowsItsCheckBox)
     EXPECT_FALSE(budget->QXCheckBox2->isHidden());
     EXPECT_TRUE(budget->QXDoubleEdit3->isHidden());
     EXPECT_TRUE(budget->QXPanel1->isHidden());
+    EXPECT_LE(budget->height(), 30) << "the box alone";
     budget->QXCheckBox2->SetChecked(true);
+    EXPECT_GT(budget->height(), 100);
     EXPECT_FALSE(budget->QXDoubleEdit3->isHidden());
     budget->UpdateFrame(2, -1);
     EXPECT_TRUE(budget->QXCheckBox2->isHidden());
