@@ -821,6 +821,11 @@ TEST_F(RichTextControlTest, StoresKeepFieldValuesWhateverTheViewShows)
         const char *Value; // the field's value in every store
     };
     const TCase cases[] = {{"no handler: the loaded value", false, "Praha"}, {"the handler's value", true, "Brno"}};
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    struct TUndoOff {
+        ~TUndoOff() { Globals->UndoStack = nullptr; }
+    } undoOff;
     for (const TCase &c : cases) {
         SetText("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard M\\'edsto: "
                 "{\\field{\\*\\fldinst MERGEFIELD ObecNemovitosti}{\\fldrslt Praha}} a okol\\'ed\\par}");
@@ -847,6 +852,9 @@ TEST_F(RichTextControlTest, StoresKeepFieldValuesWhateverTheViewShows)
         rich->SetFieldViewMode(vmNames);
         EXPECT_EQ(rich->toPlainText(), QStringLiteral("Místo: ObecNemovitosti] a okolí")) << c.What;
         store("names again");
+        const int32_t undos = stack.UndoCount();
+        store("names, a visit without a change");
+        EXPECT_EQ(stack.UndoCount(), undos) << c.What << ": the names shown are no change of the text";
         EXPECT_EQ(MergeFieldText(rich->Text().Doc()), c.Value) << c.What << ": the control's own text";
 
         // typing in names view, on both sides of the field, leaves the field's value alone
