@@ -708,39 +708,134 @@ void TQXRichTextDoc::ChangeAttrOfWord(const TQXString &word, const TWPCharAttr &
     }
 }
 
+namespace
+{
+
+// The end of the merge field starting at p[i] when it lies in the paragraph, else npos.
+size_t MergeFieldEnd(const TWPParagraph &p, size_t i, const std::map<uint32_t, TWPField> &fields)
+{
+    const TWPCharAttr &start = p.Attrs[i];
+    if (!(start.Style & afsFieldStart))
+        return std::string::npos;
+    const auto field = fields.find(start.Ref);
+    if (field == fields.end() || field->second.Kind != TWPFieldKind::Merge)
+        return std::string::npos;
+    for (size_t end = i + 1; end < p.Text.size(); ++end)
+        if ((p.Attrs[end].Style & afsFieldEnd) && p.Attrs[end].Ref == start.Ref)
+            return end;
+    return std::string::npos;
+}
+
+bool MergeParFieldTexts(TWPParagraph &p, const std::map<uint32_t, TWPField> &fields,
+                        const std::function<bool(const std::string &name, std::string &text)> &getText)
+{
+    bool changed = false;
+    for (size_t i = 0; i < p.Text.size(); ++i) {
+        const size_t end = MergeFieldEnd(p, i, fields);
+        if (end == std::string::npos)
+            continue;
+        const TWPCharAttr start = p.Attrs[i];
+        std::string text = p.Text.substr(i + 1, end - i - 1);
+        if (!getText(fields.at(start.Ref).Name, text))
+            continue;
+        TWPCharAttr a = end > i + 1 ? p.Attrs[i + 1] : start;
+        a.Style &= ~(afsHidden | afsFieldStart | afsFieldEnd | afsIsObject | afsIsFootnote);
+        if (end == i + 1)
+            a.Ref = 0;
+        std::vector<TWPCharAttr> attrs(text.size(), a);
+        if (text == p.Text.substr(i + 1, end - i - 1) &&
+            std::equal(attrs.begin(), attrs.end(), p.Attrs.begin() + static_cast<ptrdiff_t>(i + 1)))
+            continue;
+        p.Text.replace(i + 1, end - i - 1, text);
+        p.Attrs.erase(p.Attrs.begin() + static_cast<ptrdiff_t>(i + 1), p.Attrs.begin() + static_cast<ptrdiff_t>(end));
+        p.Attrs.insert(p.Attrs.begin() + static_cast<ptrdiff_t>(i + 1), attrs.begin(), attrs.end());
+        changed = true;
+        i += text.size();
+    }
+    return changed;
+}
+
+bool NameText(const std::string &name, std::string &text)
+{
+    text = name + "]";
+    return true;
+}
+
+} // namespace
+
 bool MergeFieldTexts(TWPDocument &doc, const std::function<bool(const std::string &name, std::string &text)> &getText)
 {
     bool changed = false;
-    for (auto &p : doc.Paragraphs()) {
+    for (auto &p : doc.Paragraphs())
+        changed = MergeParFieldTexts(*p, doc.Fields, getText) || changed;
+    return changed;
+}
+
+TWPDocument WithFieldNames(const TWPDocument &doc)
+{
+    TWPDocument shown = doc;
+    MergeFieldTexts(shown, NameText);
+    return shown;
+}
+
+TWPParagraph WithFieldNames(const TWPParagraph &p, const TWPDocument &doc)
+{
+    TWPParagraph shown = p;
+    MergeParFieldTexts(shown, doc.Fields, NameText);
+    return shown;
+}
+
+std::map<uint32_t, TWPParagraph> MergeFieldContents(const TWPDocument &doc)
+{
+    std::map<uint32_t, TWPParagraph> contents;
+    for (const auto &p : doc.Paragraphs()) {
         for (size_t i = 0; i < p->Text.size(); ++i) {
-            const TWPCharAttr start = p->Attrs[i];
-            if (!(start.Style & afsFieldStart))
+            const size_t end = MergeFieldEnd(*p, i, doc.Fields);
+            if (end == std::string::npos)
                 continue;
-            const auto field = doc.Fields.find(start.Ref);
-            if (field == doc.Fields.end() || field->second.Kind != TWPFieldKind::Merge)
-                continue;
-            size_t end = i + 1;
-            while (end < p->Text.size() && !((p->Attrs[end].Style & afsFieldEnd) && p->Attrs[end].Ref == start.Ref))
-                ++end;
-            if (end >= p->Text.size())
-                continue;
-            std::string text = p->Text.substr(i + 1, end - i - 1);
-            if (!getText(field->second.Name, text))
-                continue;
-            TWPCharAttr a = end > i + 1 ? p->Attrs[i + 1] : start;
-            a.Style &= ~(afsHidden | afsFieldStart | afsFieldEnd | afsIsObject | afsIsFootnote);
-            if (end == i + 1)
-                a.Ref = 0;
-            std::vector<TWPCharAttr> attrs(text.size(), a);
-            if (text == p->Text.substr(i + 1, end - i - 1) &&
-                std::equal(attrs.begin(), attrs.end(), p->Attrs.begin() + static_cast<ptrdiff_t>(i + 1)))
-                continue;
-            p->Text.replace(i + 1, end - i - 1, text);
-            p->Attrs.erase(p->Attrs.begin() + static_cast<ptrdiff_t>(i + 1), p->Attrs.begin() + static_cast<ptrdiff_t>(end));
-            p->Attrs.insert(p->Attrs.begin() + static_cast<ptrdiff_t>(i + 1), attrs.begin(), attrs.end());
-            changed = true;
-            i += text.size();
+            TWPParagraph &c = contents[p->Attrs[i].Ref];
+            c.Text = p->Text.substr(i + 1, end - i - 1);
+            c.Attrs.assign(p->Attrs.begin() + static_cast<ptrdiff_t>(i + 1), p->Attrs.begin() + static_cast<ptrdiff_t>(end));
+            i = end;
         }
     }
-    return changed;
+    return contents;
+}
+
+void PutMergeFieldContents(TWPParagraph &p, const TWPDocument &doc, const std::map<uint32_t, TWPParagraph> &contents)
+{
+    for (size_t i = 0; i < p.Text.size(); ++i) {
+        const size_t end = MergeFieldEnd(p, i, doc.Fields);
+        if (end == std::string::npos)
+            continue;
+        const auto c = contents.find(p.Attrs[i].Ref);
+        if (c == contents.end()) {
+            i = end;
+            continue;
+        }
+        p.Text.replace(i + 1, end - i - 1, c->second.Text);
+        p.Attrs.erase(p.Attrs.begin() + static_cast<ptrdiff_t>(i + 1), p.Attrs.begin() + static_cast<ptrdiff_t>(end));
+        p.Attrs.insert(p.Attrs.begin() + static_cast<ptrdiff_t>(i + 1), c->second.Attrs.begin(), c->second.Attrs.end());
+        i += c->second.Text.size() + 1;
+    }
+}
+
+int32_t IndexBeyondFieldTexts(const TWPParagraph &shown, const TWPParagraph &p, const TWPDocument &doc, int32_t index)
+{
+    size_t i = 0, j = 0;
+    const auto target = static_cast<size_t>(std::max(index, 0));
+    while (i < target && i < shown.Text.size() && j < p.Text.size()) {
+        const size_t shownEnd = MergeFieldEnd(shown, i, doc.Fields);
+        const size_t end = MergeFieldEnd(p, j, doc.Fields);
+        if (shownEnd == std::string::npos || end == std::string::npos) {
+            ++i;
+            ++j;
+            continue;
+        }
+        if (target < shownEnd) // within the field's text: as far into the other text as it goes
+            return static_cast<int32_t>(j + 1 + std::min(target - i - 1, end - j - 1));
+        i = shownEnd;
+        j = end;
+    }
+    return static_cast<int32_t>(std::min(j + (target - i), p.Text.size()));
 }

@@ -170,3 +170,15 @@ private:
 // new shown text of a field by its name (false leaves the field as it is). The new text
 // takes the attributes of the old one without the hidden bit. True when anything changed.
 bool MergeFieldTexts(TWPDocument &doc, const std::function<bool(const std::string &name, std::string &text)> &getText);
+
+// A field's name ("Name]") is a view of it, never its value: the view of a document or of one
+// of its paragraphs with the merge fields' names for their texts.
+TWPDocument WithFieldNames(const TWPDocument &doc);
+TWPParagraph WithFieldNames(const TWPParagraph &p, const TWPDocument &doc);
+// The texts (with their attributes) of doc's merge fields by field number, and put back into
+// a paragraph of doc read from such a view; fields of other numbers stay as they are.
+std::map<uint32_t, TWPParagraph> MergeFieldContents(const TWPDocument &doc);
+void PutMergeFieldContents(TWPParagraph &p, const TWPDocument &doc, const std::map<uint32_t, TWPParagraph> &contents);
+// The index in p of the character at index of shown, p with other texts in its merge fields;
+// a place within a field's text stays within p's text of that field.
+int32_t IndexBeyondFieldTexts(const TWPParagraph &shown, const TWPParagraph &p, const TWPDocument &doc, int32_t index);

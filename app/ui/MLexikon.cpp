@@ -103,7 +103,7 @@ std::function<TQXString(QWidget *, const TQXString &)> TFLexikon::AskExportFile 
 std::function<int32_t(QWidget *, int32_t)> TFLexikon::AskDate = &AskDateWithQt;
 
 TFLexikon::TFLexikon(QWidget *parent)
-    : TQXForm(parent), FLexikon(TQXReview::LexiconFactory()), FSearch(new QLineEdit(this)),
+    : TToolWindowOf<TQXForm>(parent), FLexikon(TQXReview::LexiconFactory()), FSearch(new QLineEdit(this)),
       FObce(new QListWidget(this)), FAreas(new QListWidget(this)), FCastObce(new QLineEdit(this)),
       FTree(new QTreeWidget(this)), FPages(new QTabWidget(this)), FFrom(new QLabel(this)), FTo(new QLabel(this)),
       FVersion(new QLabel(this)), FPriceLabel(new QLabel(this)), FNoPriceMap(new QLabel(this))
@@ -233,15 +233,10 @@ TFLexikon::TFLexikon(QWidget *parent)
         if (page == 1 && FTree->topLevelItemCount() == 0)
             FillCadastreTree();
     });
-    if (QXCLBasedApplication)
-        QXCLBasedApplication->InsertPopupWnd(this);
+    Register();
 }
 
-TFLexikon::~TFLexikon()
-{
-    if (QXCLBasedApplication)
-        QXCLBasedApplication->DeletePopupWnd(this);
-}
+TFLexikon::~TFLexikon() = default;
 
 TFLexikon *TFLexikon::Instance(QWidget *parent)
 {
@@ -503,7 +498,7 @@ void TFLexikon::closeEvent(QCloseEvent *event)
 
 std::function<int(TFObce &)> TFObce::ShowModalHook = [](TFObce &list) { return list.exec(); };
 
-TFObce::TFObce(QWidget *parent) : TQXForm(parent), FList(new QTreeWidget(this))
+TFObce::TFObce(QWidget *parent) : TToolWindowOf<TQXForm>(parent), FList(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("FObce"));
     setWindowTitle(ToQString("Seznam nalezených obcí"_cz));
@@ -515,8 +510,7 @@ TFObce::TFObce(QWidget *parent) : TQXForm(parent), FList(new QTreeWidget(this))
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FList);
     connect(FList, &QTreeWidget::itemDoubleClicked, this, [this] { ChooseSelected(); });
-    if (QXCLBasedApplication)
-        QXCLBasedApplication->InsertPopupWnd(this);
+    Register();
 }
 
 void TFObce::FillList(const std::vector<TLexikonPlace> &places)

@@ -7,6 +7,7 @@
 #include "LexikonView.h"
 #include "RPForm.h"
 #include "RPFrame.h"
+#include "ToolWindow.h"
 
 #include <QPointer>
 
@@ -24,7 +25,7 @@ class QTreeWidget;
 class QCheckBox;
 class TQXStringEdit;
 
-class TFLexikon : public TQXForm {
+class TFLexikon : public TToolWindowOf<TQXForm> {
     Q_OBJECT
 public:
     // The window keeps a lexicon of its own (TQXReview::LexiconFactory makes it).
@@ -108,7 +109,7 @@ private:
 
 // "Seznam nalezených obcí": the places found for a town name; the modal result is 10000 +
 // the chosen place's id, below 10000 no choice.
-class TFObce : public TQXForm {
+class TFObce : public TToolWindowOf<TQXForm> {
     Q_OBJECT
 public:
     explicit TFObce(QWidget *parent = nullptr);

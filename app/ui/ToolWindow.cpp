@@ -14,7 +14,7 @@ void EnterWindowList(TQXAppWindow *window)
 void LeaveWindowList(TQXAppWindow *window)
 {
     if (FMainWindow)
-        FMainWindow->ValApplication().DeletePopupWnd(window);
+        FMainWindow->ValApplication().DeleteWnd(window); // nor stays the active one
 }
 
 TToolWindow::TToolWindow(QWidget *parent) : TToolWindowOf<QWidget>(parent, Qt::Window)

@@ -9,12 +9,19 @@
 
 #include <QWidget>
 
+#include <type_traits>
+
 // Enters the main window's list and becomes the active window; leaves it.
 void EnterWindowList(TQXAppWindow *window);
 void LeaveWindowList(TQXAppWindow *window);
 
+// A window of the class library's forms is an application window already.
+struct TNoAppWindowSide {};
 template <typename Base>
-class TToolWindowOf : public Base, public TQXAppWindow {
+using TAppWindowSideOf = std::conditional_t<std::is_base_of_v<TQXAppWindow, Base>, TNoAppWindowSide, TQXAppWindow>;
+
+template <typename Base>
+class TToolWindowOf : public Base, public TAppWindowSideOf<Base> {
 public:
     using Base::Base;
     ~TToolWindowOf() override { LeaveWindowList(this); }

@@ -2,6 +2,8 @@
 // then the window, the pick list and the address frame over a small register.
 #include "LexikonView.h"
 #include "MLexikon.h"
+#include "MMainWindow.h"
+#include "QXAppStatus.h"
 
 #include "Cp1250.h"
 #include "Posudek.h"
@@ -279,6 +281,29 @@ TEST_F(LexikonWindowTest, OpensOnTheFirstPlaceWithItsDetailsAndPeriod)
     EXPECT_TRUE(w->Equipment(1)->isChecked());
     EXPECT_FALSE(w->Equipment(3)->isChecked());
     EXPECT_TRUE(w->Equipment(6)->isChecked());
+}
+
+// The "Okno" list holds the lexicon window and the list of found towns while they live, and
+// neither stays in it, nor as the active window, once it is gone.
+TEST_F(LexikonWindowTest, WindowsLeaveTheWindowListWhenTheyGo)
+{
+    TFMainWindow main;
+    TQXAppStatus &status = main.ValApplication();
+    const int before = status.GetNumPopupWnd();
+    {
+        TFObce list;
+        EXPECT_EQ(status.GetNumPopupWnd(), before + 1);
+        EXPECT_EQ(status.ActiveWindow(), static_cast<TQXAppWindow *>(&list));
+    }
+    EXPECT_EQ(status.GetNumPopupWnd(), before) << "the list of towns is gone";
+    EXPECT_EQ(status.ActiveWindow(), nullptr);
+    TFLexikon *w = TFLexikon::Instance(nullptr);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(status.GetNumPopupWnd(), before + 1);
+    EXPECT_EQ(status.GetPopupWindow(before), static_cast<TQXAppWindow *>(w));
+    delete w;
+    EXPECT_EQ(status.GetNumPopupWnd(), before);
+    EXPECT_EQ(status.ActiveWindow(), nullptr);
 }
 
 TEST_F(LexikonWindowTest, SearchSelectsByHalvingAndTheHistoryStepsBothWays)

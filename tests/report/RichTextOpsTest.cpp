@@ -446,4 +446,45 @@ TEST(RichTextOpsTest, MergeFieldsTakeNewTextsOnly)
     EXPECT_EQ(p.Attrs[5].Ref, 0u);
 }
 
+// A paragraph shown with its fields' names and the same paragraph holding their values:
+// places before, within and after a field are the same places in both.
+TEST(RichTextOpsTest, PlacesOfAFieldShownByItsNameAreItsValuesPlaces)
+{
+    TQXRichTextDoc d = Text({"Pan  a dal"});
+    d.SetCPPosition(4);
+    d.InsertFieldAtCP(TQXString("Jmeno"));
+    TWPDocument &doc = d.Doc();
+    MergeFieldTexts(doc, [](const std::string &, std::string &text) {
+        text = "Dvo";
+        return true;
+    });
+    const TWPParagraph &p = *doc.Par(0);
+    ASSERT_EQ(p.Text.substr(5, 3), "Dvo");
+    const TWPParagraph shown = WithFieldNames(p, doc);
+    ASSERT_EQ(shown.Text.substr(5, 6), "Jmeno]");
+    struct TCase {
+        int32_t Shown, Value;
+    };
+    // "Pan [Jmeno]^ a dal" against "Pan [Dvo^ a dal", ^ the field's end: a shorter value
+    const TCase cases[] = {{0, 0}, {4, 4}, {5, 5}, {7, 7}, {9, 8}, {10, 8}, {11, 8}, {12, 9}, {17, 14}};
+    for (const TCase &c : cases)
+        EXPECT_EQ(IndexBeyondFieldTexts(shown, p, doc, c.Shown), c.Value) << c.Shown;
+
+    // a longer value: within the name stays within the value, past it moves by the difference
+    MergeFieldTexts(doc, [](const std::string &, std::string &text) {
+        text = "Dvorakova-Novotna";
+        return true;
+    });
+    const TWPParagraph shownAgain = WithFieldNames(p, doc);
+    const TCase longer[] = {{4, 4}, {7, 7}, {10, 10}, {11, 22}, {13, 24}};
+    for (const TCase &c : longer)
+        EXPECT_EQ(IndexBeyondFieldTexts(shownAgain, p, doc, c.Shown), c.Value) << c.Shown;
+
+    // the values put back into the names
+    TWPParagraph read = shownAgain;
+    PutMergeFieldContents(read, doc, MergeFieldContents(doc));
+    EXPECT_EQ(read.Text, p.Text);
+    EXPECT_EQ(read.Attrs, p.Attrs);
+}
+
 }  // namespace

@@ -132,6 +132,8 @@ void TQXRichText::GetData()
         FText.Doc() = parsed.Document();
     }
     FText.SetCPPosition(0);
+    if (FFieldViewMode == vmValues)
+        MergeFieldValues();
     ShowDocument();
     setTextCursor(QTextCursor(document()));
 }
@@ -148,6 +150,13 @@ bool TQXRichText::SetData(const void *value, eSetOperation op)
     if (!store)
         return false;
     auto *wp = dynamic_cast<TWPRtfStorage *>(store);
+    if (!value) {
+        // The text holds the fields' values, the view may show their names: a store asks the
+        // form for the values as a switch to the values would.
+        FlushEdits();
+        if (FFieldViewMode == vmNames)
+            MergeFieldValues();
+    }
     // The user's change goes on the undo stack as the text before and after it.
     std::unique_ptr<TQXUndoGroup> undo;
     if (!value && op == sopUser && Globals->UndoStack && ControlFunction == cfNormal) {
@@ -172,19 +181,10 @@ bool TQXRichText::SetData(const void *value, eSetOperation op)
     }
     if (value) {
         store->Assign(*static_cast<const TWPRtfStorage *>(value));
+    } else if (wp) {
+        wp->Document() = FText.Doc();
     } else {
-        FlushEdits();
-        // The item keeps the fields' values, whatever the view shows.
-        const TQXFieldViewMode shown = FFieldViewMode;
-        const bool merge = shown != vmValues && HasMergeFields(FText.Doc());
-        if (merge)
-            SetFieldViewMode(vmValues);
-        if (wp)
-            wp->Document() = FText.Doc();
-        else
-            store->SetRtf(WriteRtf(FText.Doc()));
-        if (merge)
-            SetFieldViewMode(shown);
+        store->SetRtf(WriteRtf(FText.Doc()));
     }
     uint8_t type = 0;
     if (uint8_t *flags = object->GetFlagData(Reference.ToCharPtr(), type))
@@ -275,7 +275,10 @@ void TQXRichText::ShowDocument()
     doc->clear();
     QTextCursor batch(doc);
     batch.beginEditBlock();
-    WPToQTextDocument(FText.Doc(), *doc);
+    if (ShowsFieldNames())
+        WPToQTextDocument(WithFieldNames(FText.Doc()), *doc);
+    else
+        WPToQTextDocument(FText.Doc(), *doc);
     batch.endEditBlock();
     doc->documentLayout()->setPaintDevice(nullptr);
     doc->setDocumentMargin(4);
@@ -349,13 +352,24 @@ void TQXRichText::FlushEdits()
     // An untouched block showing the next paragraphs in order takes its paragraph unchanged.
     // The blocks between two such (typed into, split, joined, pasted) are merged with the
     // paragraphs between theirs.
+    // Fields shown by their names are merged as shown and keep their texts.
+    const bool names = ShowsFieldNames();
+    const std::map<uint32_t, TWPParagraph> fieldTexts = names ? MergeFieldContents(doc) : std::map<uint32_t, TWPParagraph>();
     TWPParagraphs body;
     std::vector<QTextBlock> group;
     int32_t next = 0; // the first paragraph no untouched block has shown yet
     auto mergeGroup = [&](int32_t end) {
         std::vector<const TWPParagraph *> sources;
-        for (int32_t i = next; i < end; ++i)
-            sources.push_back(doc.Par(i));
+        std::vector<TWPParagraph> shownSources;
+        shownSources.reserve(static_cast<size_t>(std::max(end - next, 0)));
+        for (int32_t i = next; i < end; ++i) {
+            if (names && !group.empty()) {
+                shownSources.push_back(WithFieldNames(*doc.Par(i), doc));
+                sources.push_back(&shownSources.back());
+            } else {
+                sources.push_back(doc.Par(i));
+            }
+        }
         if (group.empty()) {
             // paragraphs the view lost without a change mark stay as they are
             for (const TWPParagraph *s : sources)
@@ -384,6 +398,8 @@ void TQXRichText::FlushEdits()
             const bool own = src >= next && src < end && !taken[static_cast<size_t>(src - next)];
             const TWPParagraph *source = src >= 0 && src < count ? doc.Par(src) : nullptr;
             auto p = std::make_unique<TWPParagraph>(std::move(merged[i]));
+            if (names)
+                PutMergeFieldContents(*p, doc, fieldTexts);
             if (own) {
                 taken[static_cast<size_t>(src - next)] = true;
                 p->Props = source->Props;
@@ -472,7 +488,11 @@ int32_t TQXRichText::ModelPosition(int qtPosition) const
     if (src < 0 || src >= FText.CountParagraphs())
         return 0;
     const TWPParagraph *p = FText.Doc().Par(src);
-    return FText.GetParStart(p) + ModelOffset(*p, qtPosition - b.position());
+    if (!ShowsFieldNames())
+        return FText.GetParStart(p) + ModelOffset(*p, qtPosition - b.position());
+    const TWPParagraph shown = WithFieldNames(*p, FText.Doc());
+    return FText.GetParStart(p) +
+           IndexBeyondFieldTexts(shown, *p, FText.Doc(), ModelOffset(shown, qtPosition - b.position()));
 }
 
 void TQXRichText::GetModelSelection(int32_t &start, int32_t &length) const
@@ -536,21 +556,28 @@ void TQXRichText::SetFieldViewMode(TQXFieldViewMode mode)
 void TQXRichText::MergeAndScroll()
 {
     FlushEdits();
-    const bool changed = MergeFieldTexts(FText.Doc(), [this](const std::string &name, std::string &text) {
-        if (FFieldViewMode == vmNames) {
-            text = name + "]";
-            return true;
-        }
-        if (!OnMailMergeGetText)
-            return false;
+    const bool changed = FFieldViewMode == vmValues && MergeFieldValues();
+    // ShowDocument keeps the cursor, the selection and the scroll position
+    if (changed || HasMergeFields(FText.Doc()))
+        ShowDocument();
+}
+
+// The names are only shown: the text keeps the values, which only the form's handler changes.
+bool TQXRichText::MergeFieldValues()
+{
+    if (!OnMailMergeGetText)
+        return false;
+    return MergeFieldTexts(FText.Doc(), [this](const std::string &name, std::string &text) {
         TQXString contents(text.c_str());
         OnMailMergeGetText(this, TQXString(name.c_str()), contents);
         text = contents.ToAnsiString();
         return true;
     });
-    // ShowDocument keeps the cursor, the selection and the scroll position
-    if (changed)
-        ShowDocument();
+}
+
+bool TQXRichText::ShowsFieldNames() const
+{
+    return FFieldViewMode == vmNames && HasMergeFields(FText.Doc());
 }
 
 void TQXRichText::SetLayoutMode(TWPLayoutMode mode)

@@ -166,6 +166,9 @@ class TQXRichText : public TQXControl<QTextEdit>
     void ToggleCharStyle(uint32_t bit);
     void ModelSelection(int32_t &start, int32_t &end) const;
     int32_t ModelPosition(int qtPosition) const;
+    // The form's values for the merge fields; true when a text changed.
+    bool MergeFieldValues();
+    bool ShowsFieldNames() const;
 
     TQXRichTextDoc FText;
     TQXStyleCollection *FOwnStyleCollection = nullptr;

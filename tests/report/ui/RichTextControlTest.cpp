@@ -404,7 +404,8 @@ TWPDocument HiddenBetweenDocument()
     first->Append(W("skrytý text"), hidden);
     first->Append(" BBB ", plain);
     TWPCharAttr fieldAttr = plain;
-    fieldAttr.Ref = d.AddField({TWPFieldKind::Merge, "Jmeno"});
+    // the view shows the field's name, "Jmen]", as long as its value
+    fieldAttr.Ref = d.AddField({TWPFieldKind::Merge, "Jmen"});
     fieldAttr.Style = afsFieldStart;
     first->Append(WPFieldStartChar, fieldAttr);
     first->Append(W("Novák"), plain);
@@ -453,7 +454,7 @@ std::string Marked(const TWPDocument &doc, const TWPParagraph &p)
 // and the field between the places stay in the RTF the control writes back.
 TEST_F(RichTextControlTest, EditsInSeveralPlacesKeepWhatLiesBetweenThem)
 {
-    // the shown text: "AAA  BBB Novák CCC" and "DDD"
+    // the shown text: "AAA  BBB Jmen] CCC" and "DDD"; the field keeps its value "Novák"
     auto at = [](TQXRichText *rich, int block, int offset) {
         QTextCursor c(rich->document()->findBlockByNumber(block));
         c.setPosition(c.block().position() + offset);
@@ -790,6 +791,91 @@ TEST_F(RichTextControlTest, FieldsShowNamesWhileTheItemKeepsTheirValues)
     EXPECT_NE(stored.Text.find("2 450 000 K\xE8"), std::string::npos) << "the item holds the value";
     EXPECT_EQ(rich->toPlainText(), QStringLiteral("Cena: Cena]")) << "the view still shows the name";
     EXPECT_EQ(rich->GetFieldViewMode(), vmNames);
+}
+
+// The text of the first merge field of a document, "<none>" without one.
+std::string MergeFieldText(const TWPDocument &doc)
+{
+    for (const auto &p : doc.Paragraphs()) {
+        for (size_t i = 0; i < p->Text.size(); ++i) {
+            const auto field = doc.Fields.find(p->Attrs[i].Ref);
+            if (!(p->Attrs[i].Style & afsFieldStart) || field == doc.Fields.end() ||
+                field->second.Kind != TWPFieldKind::Merge)
+                continue;
+            size_t end = i + 1;
+            while (end < p->Text.size() && !(p->Attrs[end].Style & afsFieldEnd))
+                ++end;
+            return p->Text.substr(i + 1, end - i - 1);
+        }
+    }
+    return "<none>";
+}
+
+// The names a field shows are a view of it: switching the view and storing never makes
+// them the field's value.
+TEST_F(RichTextControlTest, StoresKeepFieldValuesWhateverTheViewShows)
+{
+    struct TCase {
+        const char *What;
+        bool Handler;
+        const char *Value; // the field's value in every store
+    };
+    const TCase cases[] = {{"no handler: the loaded value", false, "Praha"}, {"the handler's value", true, "Brno"}};
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    struct TUndoOff {
+        ~TUndoOff() { Globals->UndoStack = nullptr; }
+    } undoOff;
+    for (const TCase &c : cases) {
+        SetText("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard M\\'edsto: "
+                "{\\field{\\*\\fldinst MERGEFIELD ObecNemovitosti}{\\fldrslt Praha}} a okol\\'ed\\par}");
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        if (c.Handler)
+            rich->OnMailMergeGetText = [](TQXRichText *, const TQXString &name, TQXString &contents) {
+                contents = name == TQXString("ObecNemovitosti") ? TQXString("Brno") : TQXString("?");
+            };
+        ASSERT_EQ(rich->GetFieldViewMode(), vmNames);
+        EXPECT_EQ(rich->toPlainText(), QStringLiteral("Místo: ObecNemovitosti] a okolí")) << c.What;
+        auto store = [&](const char *when) {
+            rich->setFocus();
+            form->Other->setFocus();
+            TWPDocument written;
+            ReadRtf(Object->GetRichText("Popis")->GetRtf(), written);
+            EXPECT_EQ(MergeFieldText(written), c.Value) << c.What << ", " << when;
+            EXPECT_NE(written.Par(0)->Text.find("M\xEDsto: "), std::string::npos) << c.What << ", " << when;
+        };
+        store("names");
+        rich->SetFieldViewMode(vmValues);
+        EXPECT_EQ(rich->toPlainText(), QString::fromUtf8("Místo: ") + QString::fromUtf8(c.Value) + QString::fromUtf8(" a okolí")) << c.What;
+        store("values");
+        rich->SetFieldViewMode(vmNames);
+        EXPECT_EQ(rich->toPlainText(), QStringLiteral("Místo: ObecNemovitosti] a okolí")) << c.What;
+        store("names again");
+        const int32_t undos = stack.UndoCount();
+        store("names, a visit without a change");
+        EXPECT_EQ(stack.UndoCount(), undos) << c.What << ": the names shown are no change of the text";
+        EXPECT_EQ(MergeFieldText(rich->Text().Doc()), c.Value) << c.What << ": the control's own text";
+
+        // typing in names view, on both sides of the field, leaves the field's value alone
+        rich->setFocus();
+        rich->moveCursor(QTextCursor::End);
+        QTest::keyClicks(rich, QStringLiteral(" a dal"));
+        rich->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(rich, QStringLiteral("Nove "));
+        EXPECT_EQ(rich->toPlainText(), QStringLiteral("Nove Místo: ObecNemovitosti] a okolí a dal")) << c.What;
+        store("names, typed");
+        // a selection behind the field is the same text in the document
+        QTextCursor okoli = rich->document()->find(QStringLiteral("okolí"));
+        ASSERT_FALSE(okoli.isNull());
+        rich->setTextCursor(okoli);
+        int32_t start = 0, length = 0;
+        rich->GetModelSelection(start, length);
+        const TWPParagraph &par = *rich->StoredText().Doc().Par(0);
+        EXPECT_EQ(par.Text.substr(static_cast<size_t>(start), static_cast<size_t>(length)), "okol\xED") << c.What;
+        rich->SetFieldViewMode(vmValues);
+        EXPECT_EQ(rich->toPlainText(), QString::fromUtf8("Nove Místo: ") + QString::fromUtf8(c.Value) + QString::fromUtf8(" a okolí a dal")) << c.What;
+    }
 }
 
 } // namespace
