@@ -5,6 +5,7 @@
 #include "BankUi.h"
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
+#include "MCreateFileDialog.h"
 #include "MKindFrames.h"
 #include "MMainWindow.h"
 #include "MObjekt.h"
@@ -19,6 +20,7 @@
 #include "QXQtPlatform.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
+#include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "RulesTestSupport.h"
@@ -26,19 +28,25 @@
 #include "StatusPanels.h"
 #include "System.h"
 #include "TestSupport.h"
+#include "TypeText.h"
 #include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <deque>
+#include <map>
+#include <sstream>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -72,6 +80,9 @@ public:
         InitApplication(*Window);
         Window->resize(1200, 900);
         Window->show();
+        // the keys go to the focused control of the active window
+        Window->activateWindow();
+        QCoreApplication::processEvents();
         GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
         Window->FileDialog = [this](TFileRequest &request) {
             if (Chosen.empty())
@@ -121,6 +132,52 @@ public:
         EXPECT_TRUE(found) << text;
     }
 
+    // Opens the selection with Enter and picks the entry of the id from its menu.
+    static void ChooseIdByKeys(TQXSelection *selection, int64_t id)
+    {
+        ASSERT_TRUE(selection);
+        int position = 0;
+        const SelItem *item = selection->Params();
+        for (; item && item->id != SEL_TABLE_END && item->id != id; ++item)
+            ++position;
+        ASSERT_TRUE(item && item->id == id);
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            QMenu *menu = selection->LastMenu();
+            ASSERT_TRUE(menu);
+            menu->actions().at(position)->trigger();
+            chosen = true;
+            menu->close();
+        });
+        selection->setFocus();
+        QTest::keyClick(selection, Qt::Key_Return);
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(selection->Value(), id);
+    }
+
+    // The cost page of the side bar, made anew (the first page was made for the type the
+    // appraisal started with).
+    TFOceneniFrame *OpenCostSummary(TFPosudekBar *posudek)
+    {
+        QListWidget *bar = posudek->SideBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->item(i)->text() != ToQString("Věcná hodnota"_cz)) {
+                Q_EMIT bar->itemClicked(bar->item(i));
+                break;
+            }
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->item(i)->text() == ToQString("Věcná hodnota"_cz))
+                Q_EMIT bar->itemClicked(bar->item(i));
+        return dynamic_cast<TFOceneniFrame *>(posudek->CurrentPage());
+    }
+
+    // Focus leaves the edited control, which stores what was typed.
+    void Leave()
+    {
+        Window->MdiArea()->setFocus();
+        QCoreApplication::processEvents();
+    }
+
     std::string PanelTexts()
     {
         std::string out;
@@ -138,51 +195,130 @@ public:
     std::unique_ptr<TFMainWindow> Window;
 };
 
+// The house tables of the decree data the test ships ("hodnoty.csv"), rows of the edition.
+std::map<std::string, std::map<int, double>> DecreeValues(int edition)
+{
+    std::string text;
+    EXPECT_TRUE(os::ReadWholeFile(std::string(VALMERO_TEST_DATA_DIR) + "/decree/hodnoty.csv", text));
+    std::map<std::string, std::map<int, double>> tables;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            f.push_back(cell);
+        if (f.size() < 5 || !std::isdigit(static_cast<unsigned char>(f[0][0])))
+            continue;
+        if (std::stoi(f[0]) <= edition && edition <= std::stoi(f[1]))
+            tables[f[2]][std::stoi(f[3])] = std::stod(f[4]);
+    }
+    return tables;
+}
+
+// Whole crowns with a blank between thousands, as the status bar shows them.
+std::string Crowns(double value)
+{
+    std::string digits = std::to_string(std::llround(value)), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ' ';
+        out += digits[i];
+    }
+    return out + " Kč";
+}
+
+void ShowTab(QWidget *frame, const char *caption)
+{
+    for (QTabWidget *tabs : frame->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == ToQString(caption)) {
+                tabs->setCurrentIndex(i);
+                return;
+            }
+    ADD_FAILURE() << "no tab " << caption;
+}
+
 TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
 {
-    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
-    Window->NewBQ();
+    auto decree = DecreeValues(13);  // the bank values under edition 13
+    const std::map<int, double> &unitPrice = decree["JC domek"];
+    ASSERT_EQ(unitPrice.size(), 32u);
+
+    // a new appraisal under its own name: the bank methodology
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", true);
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->NameEdit()->setText(QStringLiteral("rodinny-dum"));
+        dialog->OKButtonClick();
+    });
+    Window->Action(QStringLiteral("BNew"))->trigger();
+    const std::string path = Docs() + "rodinny-dum.pos";
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
     ASSERT_TRUE(posudek);
     TQXReview *review = posudek->Review();
     ASSERT_EQ(review->Methodology->Id, TQXString("KRT_TREVANKA"));
+    EXPECT_EQ(QXToUtf8(review->FileName), path);
+
+    // A set of family houses: the cost page lists the buildings. (The identification page,
+    // where the user picks the property type, is not in the program yet.)
     review->Data.SetWord("Typ nemovitosti", 81);
-    QListWidgetItem *cost = nullptr;
-    for (int i = 0; i < posudek->SideBar()->count(); ++i) {
-        std::printf("page %s\n", posudek->SideBar()->item(i)->text().toUtf8().constData());
-        if (posudek->SideBar()->item(i)->text() == ToQString("Věcná hodnota"_cz))
-            cost = posudek->SideBar()->item(i);
-    }
-    ASSERT_TRUE(cost);
-    // the page was made for the house type the new appraisal started with
-    Q_EMIT posudek->SideBar()->itemClicked(posudek->SideBar()->item(1));
-    Q_EMIT posudek->SideBar()->itemClicked(cost);
-    std::printf("class %s\n", posudek->CurrentPage()->metaObject()->className());
-    auto *summary = dynamic_cast<TFOceneniFrame *>(posudek->CurrentPage());
-    if (!summary) summary = posudek->CurrentPage()->findChild<TFOceneniFrame *>();
-    std::printf("page %p summary %p\n", (void *)posudek->CurrentPage(), (void *)summary);
+    TFOceneniFrame *summary = OpenCostSummary(posudek);
     ASSERT_TRUE(summary);
     TQXDataSeq *buildings = summary->List(0);
     // the object the first page made, and the line that adds another
     ASSERT_EQ(buildings->topLevelItemCount(), 2);
-    std::printf("row0 %s / %s\n", buildings->topLevelItem(0)->text(1).toUtf8().constData(), buildings->topLevelItem(0)->text(2).toUtf8().constData());
+    EXPECT_EQ(buildings->topLevelItem(1)->text(1), ToQString("Vložte další stavbu ..."_cz));
     Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
     auto *objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
     ASSERT_TRUE(objekt);
+    TQXObject *object = objekt->Object();
     const TObjectHeader &header = objekt->Header();
-    std::printf("variant %s method %s\n", header.Variant->text().toUtf8().constData(), header.Method->text().toUtf8().constData());
+
+    // the name and the variant, by keys
+    header.Name->setFocus();
+    TypeText(header.Name, ToQString("Rodinný dům"_cz));
+    Leave();
+    EXPECT_EQ(object->Data.GetString("Name"), TQXString("Rodinný dům"_cz));
+    EXPECT_EQ(objekt->windowTitle(), ToQString("Rodinný dům"_cz));
     ChooseByKeys(header.Variant, "Rodinný a rekreační dům, rekreační chalupa"_cz);
-    std::printf("variant %s frame %s\n", header.Variant->text().toUtf8().constData(), objekt->MainFrame() ? objekt->MainFrame()->metaObject()->className() : "-");
-    std::printf("panels %s\n", PanelTexts().c_str());
+    TQXMethod *method = objekt->GetMethod();
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_EQ(method->Variant->Id, TQXString("Domek BQK"));
     auto *house = dynamic_cast<TFBuildingKindFrame *>(objekt->MainFrame());
     ASSERT_TRUE(house);
-    for (int n = 1; n <= 6; ++n)
-        if (TQXSelection *s = house->Selection(n)) {
-            std::printf("sel %d %s:", n, s->text().toUtf8().constData());
-            for (const SelItem *i = s->Params(); i && i->id != SEL_TABLE_END; ++i)
-                std::printf(" [%d %s]", (int)i->id, i->text ? i->text : "");
-            std::printf("\n");
-        }
+    // a new house: walled, pitched roof, one storey, no cellar, no attic (type 0)
+    EXPECT_EQ(QuickValues.ZC, unitPrice.at(0));
+    EXPECT_NE(PanelTexts().find("ZC = " + Crowns(unitPrice.at(0)) + "|"), std::string::npos) << PanelTexts();
+    const double rate = QuickValues.ZCU / QuickValues.ZC;  // K4 x K5 x Ki of this house
+    EXPECT_GT(rate, 0);
+
+    // The typology: each choice commits and the unit price follows the decree's table, by
+    // the type index roof x 16 + cellar x 8 + storeys x 4 + walls.
+    struct Step {
+        int selection;  // QXSelection<n>
+        const char *item;
+        int value, type;
+    } steps[] = {
+        {2, "D konstrukce", 3, 3},  // timber
+        {4, "Patrovy", 1, 7},       // two storeys
+        {1, "Strecha", 1, 23},      // flat roof
+        {1, "Strecha", 0, 7},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.item);
+        ChooseIdByKeys(house->Selection(step.selection), step.value);
+        EXPECT_EQ(method->Data.GetByte(step.item), step.value);
+        EXPECT_EQ(QuickValues.ZC, unitPrice.at(step.type));
+        EXPECT_NE(PanelTexts().find("ZC = " + Crowns(unitPrice.at(step.type)) + "|"), std::string::npos)
+            << PanelTexts();
+    }
+    std::printf("after typology %s\n", PanelTexts().c_str());
     Window->grab().save(QStringLiteral("/tmp/h28e_house.png"));
 }
 
