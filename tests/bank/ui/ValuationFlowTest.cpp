@@ -15,6 +15,8 @@
 #include "QXAppStatus.h"
 #include "QXDataSeq.h"
 #include "QXDefs.h"
+#include "QXGrid.h"
+#include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
@@ -171,6 +173,13 @@ public:
         return dynamic_cast<TFOceneniFrame *>(posudek->CurrentPage());
     }
 
+    // A menu that closes leaves no window active here.
+    void Activate()
+    {
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+
     // Focus leaves the edited control, which stores what was typed.
     void Leave()
     {
@@ -229,6 +238,8 @@ std::string Crowns(double value)
     return out + " Kč";
 }
 
+double RoundTo4(double x) { return std::round(x * 10000) / 10000; }
+
 void ShowTab(QWidget *frame, const char *caption)
 {
     for (QTabWidget *tabs : frame->findChildren<QTabWidget *>())
@@ -257,8 +268,7 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     });
     Window->Action(QStringLiteral("BNew"))->trigger();
     const std::string path = Docs() + "rodinny-dum.pos";
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    Activate();
     auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
     ASSERT_TRUE(posudek);
     TQXReview *review = posudek->Review();
@@ -318,7 +328,36 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
         EXPECT_NE(PanelTexts().find("ZC = " + Crowns(unitPrice.at(step.type)) + "|"), std::string::npos)
             << PanelTexts();
     }
-    std::printf("after typology %s\n", PanelTexts().c_str());
+
+    // An attic over a third to two thirds of a two-storey house: the decree's coefficient
+    // raises the adjusted unit price, the unit price stays.
+    const double plain = QuickValues.ZCU;
+    ChooseIdByKeys(house->Selection(6), 2);
+    EXPECT_EQ(QuickValues.ZC, unitPrice.at(7));
+    const double attic = decree["K podkrovi domek 2NP"].at(2) / 1000;
+    EXPECT_NEAR(QuickValues.ZCU, plain * attic, 0.01);
+    EXPECT_NE(PanelTexts().find("ZCU = " + Crowns(QuickValues.ZCU) + "|"), std::string::npos) << PanelTexts();
+
+    // The structures: the first one marked above standard (coefficient 1.54) by a key in
+    // its cell; K4 grows by its share times 0.54 and the adjusted price with it.
+    ShowTab(house, "Vybavení"_cz);
+    Activate();
+    TQXList *structures = method->Data.GetList("Vybaveni");
+    ASSERT_TRUE(structures && structures->GetSize() > 0);
+    auto *first = dynamic_cast<TQXDataObject *>(structures->GetItem(0));
+    const double share = first->GetDouble("ZP"), part = first->GetByte("Podil");
+    ASSERT_GT(share, 0);
+    const double k4 = QuickValues.K4, beforeK4 = QuickValues.ZCU;
+    ASSERT_TRUE(house->VSGrid1->NewSelection(9, 0));  // the column of "S3"
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->GetBool("S3"));
+    EXPECT_FALSE(first->GetBool("S2"));
+    const double raised = k4 + RoundTo4(0.0001 * part * 1.54 * share) - RoundTo4(0.0001 * part * share);
+    EXPECT_NEAR(QuickValues.K4, raised, 1e-9);
+    EXPECT_NEAR(QuickValues.ZCU, beforeK4 * raised / k4, 0.01);
+    std::printf("after structures %s\n", PanelTexts().c_str());
     Window->grab().save(QStringLiteral("/tmp/h28e_house.png"));
 }
 
