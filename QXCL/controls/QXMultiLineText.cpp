@@ -209,3 +209,18 @@ void TQXDividedText::DropAutomatic()
 {
     SetText(Content());
 }
+
+std::u16string DividedFormula(std::u16string_view text, int32_t width, const TQXTextMeasure &measure)
+{
+    TQXDividedText divided;
+    divided.SetText(std::u16string(text));
+    int32_t start = 0, end = 0;
+    divided.Layout(width, measure, start, end);
+    std::u16string joined;
+    for (const std::u16string &line : divided.Lines()) {
+        if (!joined.empty())
+            joined += u"\r\n";
+        joined += line;
+    }
+    return joined;
+}

@@ -25,6 +25,10 @@ int32_t DivideWordStart(std::u16string_view text, int32_t p);
 // text has no lines.
 std::vector<std::u16string> WrapFormulaLines(std::u16string_view text, int32_t width, const TQXTextMeasure &measure);
 
+// A formula as a divided edit of width pixels shows it: its visual lines with the repeated
+// operators, joined with CR LF.
+std::u16string DividedFormula(std::u16string_view text, int32_t width, const TQXTextMeasure &measure);
+
 // A position in the joined lines as line index and 1-based column; false (-1, -1) for a
 // negative position or one past the last line.
 bool PosToIndexes(const std::vector<std::u16string> &lines, int32_t pos, int32_t &line, int32_t &column);

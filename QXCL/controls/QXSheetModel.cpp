@@ -558,7 +558,7 @@ void TQXSheetModel::ComputeCellText(int32_t line, int32_t column, TGridLineMode 
                 resultTemplate = "%";
             text = FormatExpressionResult(expression.ToCharPtr(), resultTemplate.ToCharPtr(), 2);
         } else {
-            text = static_cast<const TQXString &>(expression);
+            text = ExpressionLines ? ExpressionLines(column, expression) : static_cast<const TQXString &>(expression);
         }
         break;
     }

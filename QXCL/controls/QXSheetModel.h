@@ -228,6 +228,8 @@ class TQXSheetModel
     int32_t PixelsPerInch = 96;
     // The data object of the owner chain.
     std::function<TQXDataObject *()> DataObjectSource;
+    // A formula as the column's editor lays it out (lines joined with CR LF); unset: as stored.
+    std::function<TQXString(int32_t column, const TQXString &formula)> ExpressionLines;
 
     TQXSheet *Sender() const { return FSender; }
     TQXDataObject *DataObject() const { return DataObjectSource ? DataObjectSource() : nullptr; }

@@ -1,6 +1,8 @@
 // The calculator window.
 #include "MCalc.h"
 
+#include "CalcPictures.h"
+
 #include "Cp1250.h"
 #include "KnownFolders.h"
 #include "MMainWindow.h"
@@ -288,7 +290,9 @@ void TFCalc::SelectSolid(int row)
     HideInputs();
     const QString picture = QString::fromStdString(os::ProgramDataDir()) + QStringLiteral("/GRAPHICS/CALCULATOR/") +
                             QString::fromLatin1(FSolid->Picture);
-    FPicture->setPixmap(QPixmap(picture));
+    // a picture shipped in the folder, else the drawn one
+    const QPixmap shipped(picture);
+    FPicture->setPixmap(shipped.isNull() ? SolidPicture(FSolid->Picture, FPicture->minimumSize()) : shipped);
     TCalcShared &shared = CalcShared();
     shared.Function = FSolid->Function;
     const int n = SolidVariantCount(*FSolid);

@@ -9,6 +9,7 @@
 #include "MMessage.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
+#include "MZasobnik.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXComDef.h"
@@ -24,6 +25,7 @@
 #include "ReportCompose.h"
 #include "TextDocuments.h"
 #include "StatusPanels.h"
+#include "TextStore.h"
 #include "ValmeroMain.h"
 #include "volby.h"
 
@@ -386,7 +388,11 @@ void AppControlEdited(TQXComponent *control)
     w->EnablePasteTools(true);
     if (auto *rich = dynamic_cast<TQXRichText *>(control)) {
         w->EnableEditTools(rich);
+        w->UpdateStatusBar();
         w->EnableTextStoreTools(true);
+        const TZasobnikTextu &store = LoadedTextStore(w);
+        if (store.CountOfType(RichTextContext(rich)) != 0 || store.CountOfType(0) != 0)
+            w->EnableTextStorePaste(true);
         return;
     }
     if (w->ActiveRichText())

@@ -2,6 +2,7 @@
 #include "MSmallDialogs.h"
 
 #include "Cp1250.h"
+#include "KatastrData.h"
 #include "KnownFolders.h"
 #include "Lexikon.h"
 #include "MMainWindow.h"
@@ -98,6 +99,20 @@ TFAbout::TFAbout(QWidget *parent)
     auto *version = new QLabel(QStringLiteral("verze: ") + ToQString(TValmeroVersion::ToString(ProgramVersion())), this);
     version->setObjectName(QStringLiteral("Version"));
     texts->addWidget(version);
+    // the expert of the options: name, street, postal code and town
+    TQXDataObject *user = GetOptionsGroup(OG_USER);
+    TQXDataObject *expert = user ? user->GetDataObject("Znalec") : nullptr;
+    const char *const lines[] = {"ExpertName", "ExpertStreet", "ExpertCity"};
+    for (int i = 0; i < 3; ++i) {
+        const TQXString text = !expert ? TQXString()
+                               : i == 0 ? FormatOwnerName(expert)
+                               : i == 1 ? FormatStreetLine(expert)
+                                        : FormatPostalCity(expert);
+        auto *line = new QLabel(ToQString(text), this);
+        line->setObjectName(QString::fromLatin1(lines[i]));
+        line->setVisible(!text.IsEmpty());
+        texts->addWidget(line);
+    }
     head->addLayout(texts, 1);
     box->addLayout(head);
     auto *maker = new QLabel(Cz("Korvel s.r.o.\nPodpora: podpora@valmero.cz"_cz), this);

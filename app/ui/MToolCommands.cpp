@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "KnownFolders.h"
 #include "MCalc.h"
+#include "MEditCommands.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
 #include "QXFormat.h"
@@ -440,5 +441,6 @@ void InstallToolCommands(TFMainWindow &w)
     });
     InstallZoomBox(w);
     InstallColourButtons(w);
+    InstallEditCommands(w);
     qApp->installEventFilter(new TRichTextWatcher(&w));
 }

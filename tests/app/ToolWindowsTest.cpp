@@ -2,6 +2,8 @@
 // transfer into the focused field), calendar, about window, tool window, folder dialog,
 // zoom and colour buttons, help, and the spelling marks and context menu of a rich text.
 // Set VALMERO_SHOT to a folder to save pictures of the windows.
+#include "CalcPictures.h"
+#include "Calculator.h"
 #include "MCalc.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
@@ -9,6 +11,7 @@
 
 #include "Cp1250.h"
 #include "QXAppStatus.h"
+#include "KatastrData.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
@@ -29,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -266,6 +270,36 @@ TEST(ToolWindowsTest, CalendarDayNumbersAndTarget)
     EXPECT_EQ(w.ValApplication().GetNumPopupWnd(), 0);
 }
 
+TEST(ToolWindowsTest, EverySolidHasADrawnPicture)
+{
+    QPixmap all(4 * 200, 5 * 150);
+    all.fill(Qt::lightGray);
+    QPainter painter(&all);
+    int n = 0;
+    for (const TSolidEntry &e : SolidTable()) {
+        if (!e.Function)
+            continue;
+        const QImage picture = SolidPicture(e.Picture, QSize(200, 150)).toImage();
+        ASSERT_FALSE(picture.isNull()) << e.Picture;
+        // lines drawn, and inside the picture: its border stays white
+        int dark = 0, border = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool ink = qGray(picture.pixel(x, y)) < 128;
+                dark += ink;
+                border += ink && (x < 2 || y < 2 || x >= picture.width() - 2 || y >= picture.height() - 2);
+            }
+        EXPECT_GT(dark, 200) << e.Picture;
+        EXPECT_EQ(border, 0) << e.Picture;
+        painter.drawImage((n % 4) * 200, (n / 4) * 150, picture);
+        ++n;
+    }
+    EXPECT_EQ(n, 17);
+    EXPECT_TRUE(SolidPicture("NEZNAMY.BMP", QSize(200, 150)).isNull());
+    if (const char *dir = std::getenv("VALMERO_SHOT"))
+        all.save(QString::fromUtf8(dir) + QStringLiteral("/telesa.png"));
+}
+
 TEST(ToolWindowsTest, AboutGathersVersionsOnce)
 {
     TFAbout about;
@@ -283,6 +317,29 @@ TEST(ToolWindowsTest, AboutGathersVersionsOnce)
     about.Details()->setChecked(true);
     EXPECT_EQ(about.Gathered(), 1);
     EXPECT_EQ(about.Versions()->topLevelItemCount(), 4);
+}
+
+TEST(ToolWindowsTest, AboutShowsTheExpertOfTheOptions)
+{
+    // the expert as the document model's address class holds it
+    TQXDataObject *&slot = GetOptionsGroup(OG_USER)->GetDataObject("Znalec");
+    TQXDataObject *const saved = slot;
+    auto *expert = new TQXDataClassObject(GetAdresaClass());
+    slot = expert;
+    const struct {
+        const char *Item, *Value;
+    } items[] = {{"Spolecnost", "Znalci s.r.o."}, {"Jmeno", "Jan"}, {"Prijmeni", "Novák"}, {"Ulice", "Dlouhá"},
+                 {"CP", "12"}, {"CO", "3a"}, {"Mesto", "Brno"}, {"PSC", "60200"}};
+    for (const auto &i : items)
+        expert->SetString(i.Item, Utf8ToQX(i.Value));
+    TFAbout about;
+    const auto line = [&about](const char *name) { return about.findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(line("ExpertName"), QString::fromUtf8("Znalci s.r.o., Jan Novák"));
+    EXPECT_EQ(line("ExpertStreet"), QString::fromUtf8("Dlouhá 12 / 3a"));
+    EXPECT_EQ(line("ExpertCity"), QString::fromUtf8("60200 Brno"));
+    Shot(&about, "o-aplikaci-znalec");
+    slot = saved;
+    delete expert;
 }
 
 TEST(ToolWindowsTest, ToolWindowModesAndResults)

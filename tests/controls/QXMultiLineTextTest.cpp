@@ -54,6 +54,10 @@ TEST(QXMultiLineTextTest, TheOperatorEndingALineIsRepeatedButNeverContent)
     EXPECT_EQ(start, 16) << "the caret stays behind the last character";
     EXPECT_EQ(end, 16);
 
+    // a painted cell shows the same lines, joined as stored line breaks
+    EXPECT_EQ(DividedFormula(u"1000+2000+3000", 6, Units), u"1000+\r\n+2000+\r\n+3000");
+    EXPECT_EQ(DividedFormula(u"12*10", 6, Units), u"12*10");
+
     // a wider edit: the repeats no longer start a line and go
     start = end = 0;
     text.Layout(30, Units, start, end);

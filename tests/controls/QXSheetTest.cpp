@@ -6,7 +6,10 @@
 #include "QXClipboard.h"
 #include "QXDataClass.h"
 #include "QXIntEdit.h"
+#include "QXExpression.h"
 #include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXMultiLineEdit.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
@@ -64,25 +67,17 @@ class TSheetForm : public TQXForm
     TQXSheet *Sheet;
 };
 
-class QXSheetTest : public testing::Test
+// A form of the given kind on data made by the test, shown and active; the sheet's
+// data-changed events are recorded.
+template <class TForm> class TSheetFixture : public testing::Test
 {
   protected:
-    void SetUp() override
+    void Open(TQXDataClassObject *data)
     {
-        RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_ROW);
-        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
-        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_HOLDER));
-        for (const char *name : {"okna", "dvere"}) {
-            auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
-            row->SetString("Nazev", name);
-            row->SetByte("Pocet", 2);
-            Data->GetList("Radky")->Insert(row);
-        }
-        gChanges = 0;
+        Data.reset(data);
         Globals->DataChangedHook = &CountChange;
         SetNextFormData(Data.get(), nullptr);
-        Form.reset(CreateForm<TSheetForm>());
+        Form.reset(CreateForm<TForm>());
         Sheet = Form->Sheet;
         Sheet->Events().OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &reference) {
             DataChanges.push_back(std::to_string(row) + ":" + std::to_string(col) + ":" + reference.ToCharPtr());
@@ -96,7 +91,6 @@ class QXSheetTest : public testing::Test
         Globals->DataChangedHook = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    TQXDataObject *Row(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Radky")->GetItem(i)); }
     void Settle()
     {
         for (int i = 0; i < 5; ++i)
@@ -110,9 +104,29 @@ class QXSheetTest : public testing::Test
     }
 
     std::unique_ptr<TQXDataClassObject> Data;
-    std::unique_ptr<TSheetForm> Form;
+    std::unique_ptr<TForm> Form;
     TQXSheet *Sheet = nullptr;
     std::vector<std::string> DataChanges;
+};
+
+class QXSheetTest : public TSheetFixture<TSheetForm>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_ROW);
+        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
+        auto *data = TQXDataClassObject::CreateDCO(&DC_T_HOLDER);
+        for (const char *name : {"okna", "dvere"}) {
+            auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
+            row->SetString("Nazev", name);
+            row->SetByte("Pocet", 2);
+            data->GetList("Radky")->Insert(row);
+        }
+        Open(data);
+    }
+    TQXDataObject *Row(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Radky")->GetItem(i)); }
 };
 
 TEST_F(QXSheetTest, TypingInCellStoresAndRaisesDataChanged)
@@ -228,6 +242,163 @@ TEST_F(QXSheetTest, PaintedSheetHasHeaderLinesAndAddLine)
             blue = c.blue() > 150 && c.red() < 100 && c.green() < 100;
         }
     EXPECT_TRUE(blue);
+}
+
+// Floors with a typed area: the formula column edits in place, the result column shows
+// its value.
+DataItem gFloorItems[] = {
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Plocha", QX_EXPRESSION, 0, 0, 0, true, nullptr},
+    {"Poznamka", QX_STRING, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_FLOOR("DC_T_FLOOR", 1, gFloorItems);
+
+DataItem gBuildingItems[] = {
+    {"Podlazi", QX_LIST, &DC_T_FLOOR, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_BUILDING("DC_T_BUILDING", 1, gBuildingItems);
+
+class TFloorForm : public TQXForm
+{
+  public:
+    TFloorForm()
+    {
+        resize(600, 300);
+        Sheet = new TQXSheet(this, "Podlazi");
+        Sheet->move(10, 10);
+        const struct {
+            const char *Reference;
+            TGridColumnType Type;
+            int32_t Width;
+            const char *Template;
+        } columns[] = {{"Nazev", gctEdit, 100, ""},
+                       {"Plocha", gctExpression, 120, ""},
+                       {"Plocha", gctExprResult, 90, "= % m2"},
+                       {"Poznamka", gctMemo, 120, ""}};
+        for (const auto &c : columns) {
+            TGridColumn &column = Sheet->Columns().Add();
+            column.Reference = c.Reference;
+            column.ColumnType = c.Type;
+            column.StaticText = c.Template;
+            column.SetWidth(c.Width);
+        }
+    }
+    TQXSheet *Sheet;
+};
+
+class QXSheetExpressionTest : public TSheetFixture<TFloorForm>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_FLOOR);
+        TQXDataClass::RegisterDataClass(&DC_T_BUILDING);
+        auto *data = TQXDataClassObject::CreateDCO(&DC_T_BUILDING);
+        for (const char *name : {"1.NP", "2.NP"}) {
+            auto *floor = TQXDataClassObject::CreateDCO(&DC_T_FLOOR);
+            floor->SetString("Nazev", name);
+            floor->SetExpression("Plocha", TQXExpression("80"));
+            data->GetList("Podlazi")->Insert(floor);
+        }
+        Open(data);
+    }
+    TQXDataObject *Floor(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Podlazi")->GetItem(i)); }
+    // The area cell of a line, focused for typing.
+    TQXMultiLineEdit *AreaEditor(int32_t line)
+    {
+        Sheet->FocusOnColRow(1, line);
+        Settle();
+        return dynamic_cast<TQXMultiLineEdit *>(Focused());
+    }
+    TQXString CellText(int32_t line, int32_t column)
+    {
+        Sheet->Model().ComputeCellText(line, column, glmView);
+        return Sheet->Model().GetLine(line)->Cell(column, Sheet->GetColCnt())->Text;
+    }
+};
+
+TEST_F(QXSheetExpressionTest, TypedAreaIsStoredAsTypedAndShownEvaluated)
+{
+    TQXMultiLineEdit *area = AreaEditor(0);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area, Sheet->GetEditControl(1)->Widget());
+    EXPECT_STREQ(static_cast<TQXWinControl *>(area)->Reference.ToCharPtr(), "Podlazi.#0.Plocha");
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("80"));
+    // a note column gets the multi-line edit too, as a note
+    auto *note = dynamic_cast<TQXMultiLineEdit *>(Sheet->GetEditControl(3));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->ExprAutoDivide());
+
+    QTest::keyClicks(area, QStringLiteral("12*10"));
+    QTest::keyClick(area, Qt::Key_Tab);
+    Settle();
+    EXPECT_STREQ(Floor(0)->GetExpression("Plocha").ToCharPtr(), "12*10");
+    EXPECT_DOUBLE_EQ(Floor(0)->GetExpression("Plocha").Evaluate(), 120);
+    EXPECT_EQ(gChanges, 1);
+    EXPECT_EQ(DataChanges, std::vector<std::string>{"0:1:Podlazi.#0.Plocha"});
+    EXPECT_NE(QApplication::focusWidget(), area);
+    EXPECT_STREQ(CellText(0, 2).ToCharPtr(), "= 120,00 m2");
+}
+
+TEST_F(QXSheetExpressionTest, FormulaThatDoesNotEvaluateKeepsTheFocusAndTheItem)
+{
+    std::vector<std::string> shown;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.emplace_back(text.ToCharPtr());
+        return IDOK;
+    });
+    TQXMultiLineEdit *area = AreaEditor(1);
+    ASSERT_TRUE(area);
+    QTest::keyClicks(area, QStringLiteral("12*"));
+    QTest::keyClick(area, Qt::Key_Up);
+    Settle();
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), area);
+    EXPECT_EQ(Sheet->ActiveLineIndex(), 1) << "a refused value blocks the move";
+    EXPECT_STREQ(Floor(1)->GetExpression("Plocha").ToCharPtr(), "80");
+    EXPECT_EQ(gChanges, 0);
+    EXPECT_TRUE(DataChanges.empty());
+}
+
+// A long formula wraps after its operators: the editor grows, its line with it, the lines
+// below move down; left, the painted cell shows the editor's lines.
+TEST_F(QXSheetExpressionTest, LongFormulaGrowsItsLine)
+{
+    TQXMultiLineEdit *area = AreaEditor(0);
+    ASSERT_TRUE(area);
+    const int32_t oneLine = Sheet->Model().GetLine(0)->Height;
+    const int32_t sheetHeight = Sheet->height();
+    QTest::keyClicks(area, QStringLiteral("1000+2000+3000+4000+5000+6000+7000"));
+    Settle();
+    ASSERT_GT(area->Lines().size(), 1u);
+    const TGridLine *first = Sheet->Model().GetLine(0);
+    const TGridLine *second = Sheet->Model().GetLine(1);
+    EXPECT_EQ(first->Height, area->height() + 2);
+    EXPECT_GT(first->Height, oneLine);
+    EXPECT_EQ(second->Top, first->Top + first->Height + 1);
+    // the whole add line stays inside the sheet
+    const TGridLine *add = Sheet->Model().GetLine(2);
+    EXPECT_EQ(Sheet->height(), add->Top + add->Height + 1);
+    EXPECT_EQ(Sheet->height(), sheetHeight + first->Height - oneLine);
+    EXPECT_EQ(area->geometry().bottom(), first->Top + first->Height - 2);
+
+    const std::vector<std::u16string> edited = area->Lines();
+    QTest::keyClick(area, Qt::Key_Down);
+    Settle();
+    EXPECT_DOUBLE_EQ(Floor(0)->GetExpression("Plocha").Evaluate(), 28000);
+    const QString painted = ToQString(CellText(0, 1));
+    EXPECT_EQ(painted.split(QStringLiteral("\r\n")).size(), static_cast<qsizetype>(edited.size()));
+    EXPECT_TRUE(painted.contains(QStringLiteral("+\r\n+"))) << "the repeated operator is painted too";
+    // painted, the formula's lines keep their room: the sheet holds the add line whole
+    Sheet->repaint();
+    Settle();
+    const TGridLine *last = Sheet->Model().GetLine(Sheet->GetLineCnt() - 1);
+    EXPECT_EQ(Sheet->height(), last->Top + last->Height + 1);
+    if (const QByteArray dir = qgetenv("VALMERO_SCREENSHOT_DIR"); !dir.isEmpty())
+        Form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sheet_expression.png"));
 }
 
 } // namespace

@@ -412,6 +412,9 @@ void TQXGrid::GetData()
     if (FModel.ReferenceType == rtVector)
         FModel.VectorRows = rowCount();
     setRowCount(FModel.RowCount());
+    // Rows filled by the program's handler have the height the grid counts with too.
+    for (int32_t row = 0; row < rowCount(); ++row)
+        setRowHeight(row, DefaultRowHeight);
     UpdateHeight();
     if (OnGetData && FModel.ReferenceType != rtVector) {
         OnGetData(this, custom);
@@ -419,7 +422,6 @@ void TQXGrid::GetData()
             return;
     }
     for (int32_t row = 0; row < rowCount(); ++row) {
-        setRowHeight(row, DefaultRowHeight);
         for (int32_t col = 0; col < columnCount(); ++col)
             FillCell(col, row);
     }

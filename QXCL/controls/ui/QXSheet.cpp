@@ -8,6 +8,7 @@
 #include "QXEvents.h"
 #include "QXException.h"
 #include "QXIntEdit.h"
+#include "QXMultiLineEdit.h"
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
@@ -23,8 +24,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -66,6 +69,12 @@ void DrawHeaderBox(QPainter &p, const QRect &r, bool rightEdge)
         p.drawLine(r.topRight(), r.bottomRight());
 }
 
+// A cell's text for Qt: stored line breaks (CR LF) as Qt breaks lines.
+QString CellQString(const TQXString &text)
+{
+    return ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 } // namespace
 
 TQXSheet::TQXSheet(QWidget *parent, const char *reference) : TQXControl<QWidget>(parent), FModel(this)
@@ -85,7 +94,27 @@ TQXSheet::TQXSheet(QWidget *parent, const char *reference) : TQXControl<QWidget>
     ExtraLineFont.setItalic(true);
     FModel.DataObjectSource = [this] { return DataObject(); };
     FModel.Columns.OnChanged = [this] { update(); };
+    FModel.ExpressionLines = [this](int32_t column, const TQXString &formula) {
+        return ExpressionLines(column, formula);
+    };
     DetermineHeaderHeight();
+}
+
+TQXString TQXSheet::ExpressionLines(int32_t column, const TQXString &formula) const
+{
+    // The width the column's editor wraps at: inside its frame, less the margins and the caret.
+    const TGridColumn *col = FModel.Columns.GetItem(column);
+    const auto *editor = dynamic_cast<const TQXMultiLineEdit *>(GetEditControl(column));
+    if (!col || !editor)
+        return formula;
+    const int32_t width = std::max(1, col->Width() - 2 - 2 * editor->frameWidth() - 3);
+    const QFontMetrics metrics(editor->font());
+    const std::u16string lines =
+        DividedFormula(ToQString(formula).toStdU16String(), width, [&metrics](std::u16string_view piece) {
+            return metrics.horizontalAdvance(
+                QString(reinterpret_cast<const QChar *>(piece.data()), static_cast<qsizetype>(piece.size())));
+        });
+    return FromQString(QString::fromStdU16String(lines));
 }
 
 TQXSheet::~TQXSheet()
@@ -291,9 +320,19 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
         };
         return edit;
     }
-    case sekString:
-    case sekMemo: {
-        // Memo cells edit on one line until the multi-line edit exists.
+    case sekMemo:
+    case sekExpression: {
+        // Notes and formulas grow downwards: the line takes the editor's height.
+        auto *edit = new TQXMultiLineEdit(this);
+        edit->setFont(font());
+        edit->SetContentType(kind == sekMemo ? TQXMultiLineEdit::mctString : TQXMultiLineEdit::mctExpression);
+        edit->SetExprAutoDivide(kind == sekExpression);
+        edit->SetAutoHeight(true);
+        edit->resize(col.Width() - 2, edit->height());
+        edit->installEventFilter(this);
+        return edit;
+    }
+    case sekString: {
         auto *edit = new TQXStringEdit(this);
         edit->SetAlignment(col.ContentAlignment);
         edit->OnValidate = [this](TQXStringEdit *e, const TQXString &value, TQXString &message, bool &result) {
@@ -398,11 +437,21 @@ void TQXSheet::SetLineMode(TGridLine *line, TGridLineMode mode, bool fromDelete)
 
 void TQXSheet::PlaceEditors()
 {
-    if (!FEditLine)
+    if (!FEditLine || FPlacing)
         return;
+    FPlacing = true;
+    // A multi-line editor takes its column's width first, so that its height follows its lines.
+    for (int32_t c = 0; c < GetColCnt(); ++c)
+        if (auto *multi = dynamic_cast<TQXMultiLineEdit *>(GetEditControl(c)))
+            multi->resize(FModel.Columns.GetItem(c)->Width() - 2, multi->height());
     // Only what is on screen is measured; a long list keeps the heights it had.
     LayoutLines(visibleRegion().boundingRect());
     MeasureLine(*FEditLine);
+    // The edit line may need another height than when it was painted.
+    if (AutoHeight && FModel.AutoHeightValue(FHeaderHeight) != height()) {
+        RecalcSize();
+        LayoutLines(visibleRegion().boundingRect());
+    }
     for (int32_t c = 0; c < GetColCnt(); ++c) {
         QWidget *w = FEditors.size() > static_cast<std::size_t>(c) ? FEditors[static_cast<std::size_t>(c)].data() : nullptr;
         const TGridColumn &col = *FModel.Columns.GetItem(c);
@@ -410,20 +459,41 @@ void TQXSheet::PlaceEditors()
             continue;
         const int32_t x = col.Offset();
         const int32_t cellHeight = FEditLine->Height - 2;
-        if (qobject_cast<QAbstractButton *>(w) && dynamic_cast<TQXCheckBox *>(w) && col.StaticText.IsEmpty())
+        if (dynamic_cast<TQXMultiLineEdit *>(w))
+            w->setGeometry(x + 3, FEditLine->Top + 1, col.Width() - 2, w->height());
+        else if (qobject_cast<QAbstractButton *>(w) && dynamic_cast<TQXCheckBox *>(w) && col.StaticText.IsEmpty())
             w->setGeometry(x + 3 + (col.Width() - 2 - 13) / 2, FEditLine->Top + 1, 13, cellHeight);
         else
             w->setGeometry(x + 3, FEditLine->Top + 1, col.Width() - 2, cellHeight);
         if (auto *box = dynamic_cast<TQXCheckBox *>(w))
             box->setText(ToQString(col.StaticText));
     }
+    FPlacing = false;
+}
+
+bool TQXSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    // A multi-line editor grew or shrank with its text: the lines below move with it.
+    if (event->type() == QEvent::Resize && FEditLine && !FPlacing) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().height() != resize->size().height()) {
+            PlaceEditors();
+            RecalcSize();
+            update();
+        }
+    }
+    return TQXControl<QWidget>::eventFilter(watched, event);
 }
 
 bool TQXSheet::StorePending()
 {
     TQXWinControl *current = CurrentControl();
-    if (current && current->MStatus() == stEdited)
-        return current->SetData(nullptr, sopUser);
+    if (!current || current->MStatus() != stEdited)
+        return true;
+    if (!current->SetData(nullptr, sopUser))
+        return false;
+    // Stored: leaving the editor next must not store (and notify) a second time.
+    current->SetActive();
     return true;
 }
 
@@ -1005,13 +1075,16 @@ void TQXSheet::MeasureLine(TGridLine &line)
         TGridCell &cell = *line.Cell(c, GetColCnt());
         const eSheetCellLook look = SheetCellLook(col.ItemType(), col.ColumnType);
         int32_t need = 0;
-        if (look == sclButton)
+        const auto *multi = line.Mode == glmEdit ? dynamic_cast<TQXMultiLineEdit *>(GetEditControl(c)) : nullptr;
+        if (multi && !multi->isHidden())
+            need = multi->height() + 2;
+        else if (look == sclButton)
             need = FModel.ScaledHeight(22) + 2;
         else if (look == sclEdit || look == sclSelection || look == sclCheck)
             cell.SingleLine = true;
         else if (!cell.Text.IsEmpty() && !(cell.SingleLine && look != sclMemo)) {
             const int32_t inner = col.Width() - (look == sclMemo ? 8 : 2);
-            const QString text = ToQString(cell.Text);
+            const QString text = CellQString(cell.Text);
             const int32_t wrapped = metrics.boundingRect(QRect(0, 0, std::max(inner, 1), 100000),
                                                          Qt::TextWordWrap, text).height();
             cell.SingleLine = wrapped <= metrics.height();
@@ -1074,6 +1147,16 @@ void TQXSheet::PaintTo(QPainter &p, const QRect &exposed)
     if (FModel.Look.ShowHeader)
         PaintHeader(p);
     LayoutLines(exposed);
+    // A line measured here for the first time (a wrapped note or formula) may need more room
+    // than the sheet has: it grows after the paint, since Qt allows no resizing inside it.
+    if (AutoHeight && FModel.AutoHeightValue(FHeaderHeight) != h && !FResizePending) {
+        FResizePending = true;
+        QTimer::singleShot(0, this, [this] {
+            FResizePending = false;
+            RecalcSize();
+            update();
+        });
+    }
 
     // Vertical grid lines between the visible columns.
     if (FModel.Look.ShowGridLines && GetColCnt() > 0) {
@@ -1173,7 +1256,7 @@ void TQXSheet::PaintCell(QPainter &p, TGridLine &line, int32_t column, int32_t x
     const int32_t box = FModel.ScaledHeight(20);
     QPalette palette = this->palette();
     p.setFont(font());
-    const QString text = ToQString(cell.Text);
+    const QString text = CellQString(cell.Text);
     const eSheetCellLook look = SheetCellLook(col.ItemType(), col.ColumnType);
     switch (look) {
     case sclCheck: {
@@ -1213,14 +1296,16 @@ void TQXSheet::PaintCell(QPainter &p, TGridLine &line, int32_t column, int32_t x
     case sclEdit:
     case sclExpression:
     case sclMemo: {
-        const int32_t height = look == sclEdit || cell.SingleLine ? box : std::min(r.height(), cell.TextHeight + 6);
+        // An empty note or formula keeps the box of one line.
+        const bool oneLine = look == sclEdit || cell.SingleLine || cell.Text.IsEmpty();
+        const int32_t height = oneLine ? box : std::min(r.height(), cell.TextHeight + 6);
         QRect b(r.left(), r.top() + (r.height() - height) / 2, r.width(), height);
         qDrawWinPanel(&p, b, palette, true, nullptr);
         p.fillRect(b.adjusted(2, 2, -2, -2), background);
         p.setPen(textColor);
         const int32_t inset = col.ContentAlignment == almRight ? 4 : 3;
         const QRect t = b.adjusted(inset, 2, -inset, -2);
-        if (look == sclEdit || cell.SingleLine)
+        if (oneLine)
             p.drawText(t, HAlign(col.ContentAlignment) | Qt::AlignVCenter | Qt::TextSingleLine, text);
         else
             p.drawText(t, HAlign(col.ContentAlignment) | Qt::AlignVCenter | Qt::TextWordWrap, text);

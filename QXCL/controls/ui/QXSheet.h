@@ -116,12 +116,14 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
 
   protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
   private:
+    TQXString ExpressionLines(int32_t column, const TQXString &formula) const;
     void PrepareColumns();
     TQXWinControl *CreateEditControl(int32_t column);
     void ConnectValidator(TQXWinControl *editor);
@@ -155,4 +157,6 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     bool FInternalFocused = false;
     bool FFocusAllowed = true;
     bool FPaintingCells = false;
+    bool FPlacing = false;
+    bool FResizePending = false;
 };

@@ -64,6 +64,8 @@ class TQXRichText : public TQXControl<QTextEdit>
     // --- the document -------------------------------------------------------------------------
     // The document with the typing brought in; the caller may change it and then RefreshView.
     TQXRichTextDoc &Text();
+    // The document as stored last, without the typing since (cheap: for the cursor's moves).
+    const TQXRichTextDoc &StoredText() const { return FText; }
     void FlushEdits();
     void RefreshView();
     // Index of the paragraph holding the cursor (after FlushEdits), -1 when none.

@@ -5,10 +5,16 @@
 #include "Cp1250.h"
 #include "PodlaziLogic.h"
 #include "QXContainers.h"
+#include "QXDataObject.h"
+#include "QXExpression.h"
 #include "QXQt.h"
+#include "QXSheet.h"
 #include "SheetColumns.h"
 
 #include <QLabel>
+
+#include <cstring>
+#include <string>
 
 TFBytPodlaziFrame::TFBytPodlaziFrame(QWidget *owner) : TQXFrame(owner)
 {
@@ -28,9 +34,17 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(QWidget *owner) : TQXFrame(owner)
                              {"Nazev", "Nazev", "", gctEdit, 267},
                              {"LPlocha", "", "", gctStatic, 56, "plocha:"},
                              {"Plocha", "Plocha", "", gctExpression, 373}});
-        Grid[i]->Events().OnCellSetText = [](TQXSheet *, int32_t, int32_t, const TQXString &role, TQXString &text) {
-            if (role == "Plocha")
-                text = FloorAreaCellText(text);
+        Grid[i]->Events().OnCellSetText = [](TQXSheet *sheet, int32_t row, int32_t, const TQXString &role,
+                                             TQXString &text) {
+            // the formula as shown (divided into lines), the value of the stored one: the shown
+            // lines repeat their operators
+            if (role != "Plocha")
+                return;
+            if (TQXDataObject *line = sheet->GetRowDataObject(row)) {
+                const TQXString stored = line->GetExpression("Plocha");
+                const std::string cell = FloorAreaCellText(stored).ToCharPtr();
+                text += cell.substr(std::strlen(stored.ToCharPtr() ? stored.ToCharPtr() : "")).c_str();
+            }
         };
         Grid[i]->Events().OnResize = [this](TQXSheet *) { Relayout(); };
     }

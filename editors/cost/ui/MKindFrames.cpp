@@ -7,11 +7,15 @@
 #include "KindFrameLayout.h"
 #include "MAditional2Frame.h"
 #include "MAditionalFrame.h"
+#include "MBytPodlaziFrame.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
 #include "MOpotrebeniFrame.h"
 #include "MOstatniStavbyFrame.h"
+#include "MPodlaziFrame.h"
+#include "MPristavbyFrame.h"
 #include "MRadonFrame.h"
+#include "PodlaziLogic.h"
 #include "MVPodilFrame.h"
 #include "AddOnLayout.h"
 #include "BudovyHaly.h"
@@ -22,22 +26,31 @@
 #include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
+#include "QXExpEdit.h"
+#include "QXExpression.h"
+#include "QXGrid.h"
+#include "QXList.h"
 #include "QXGroupBox.h"
 #include "QXIntEdit.h"
 #include "QXListView.h"
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
+#include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "Vyhlaska.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kControlX = 200;
+const char *const kAreaResult = "= % m2";
 
 bool IsBuildingKind(uint8_t kind)
 {
@@ -93,6 +106,7 @@ TFBuildingKindFrame::TFBuildingKindFrame(QWidget *owner, uint8_t kind)
     } else {
         BuildUnitTab();
     }
+    BuildFloorFrames();
     if (kind == KIND_GARAZ || kind == KIND_VEDLEJSI)
         BuildSmallBuildingPanels();
 
@@ -302,16 +316,184 @@ void TFBuildingKindFrame::BuildUnitTab()
     QXPageControl1->insertTab(2, AccessoryPage,
                               ToQString(FKind == KIND_BYT_DOMEK ? "Příslušenství"_cz : "Příslušenství bytu"_cz));
     if (FKind == KIND_BYT_DOMEK) {
-        // the floors of the house and the total floor area of its units
+        // the floors of the house, the floor areas of its units and their total
         VymeryPanel = CostPanel(ClassificationContent, "VymeryPanel", 0, kWidth, 30);
         FPodlaziFrameSlot->setParent(VymeryPanel);
-        CostLabel(VymeryPanel, "Součet podlahových ploch všech bytů a nebytových prostor v domě:"_cz, 8, 6);
-        auto *total = new TQXDoubleEdit(VymeryPanel, "Plocha celkem");
-        total->setObjectName(QStringLiteral("QXDoubleEdit2"));
-        total->DecimalPlaces = 2;
-        total->setGeometry(440, 4, 90, 20);
-        CostLabel(VymeryPanel, "m2", 534, 6);
+        FPodlaziFrameSlot->move(0, 0);
+        UnitAreasLabel = CostLabel(VymeryPanel, "Podlahové plochy bytu nebo nebytových prostor:"_cz, 8, 0, 0, true);
+        BuildUnitAreaGrid();
+        TotalAreaLabel = CostLabel(VymeryPanel, "Součet podlahových ploch všech bytů a nebytových prostor v domě:"_cz, 8, 0);
+        TotalAreaEdit = new TQXDoubleEdit(VymeryPanel, "Plocha celkem");
+        TotalAreaEdit->setObjectName(QStringLiteral("QXDoubleEdit2"));
+        TotalAreaEdit->DecimalPlaces = 2;
+        TotalAreaEdit->setGeometry(440, 0, 90, 20);
+        TotalAreaUnit = CostLabel(VymeryPanel, "m2", 534, 0);
+        StackVymery();
     }
+}
+
+void TFBuildingKindFrame::BuildUnitAreaGrid()
+{
+    // the patterns of the two typed columns: direct children, so that the grid finds them
+    // before any like-named control of a sub-frame
+    auto *name = new TQXStringEdit(this, "Nazev");
+    name->setObjectName(QStringLiteral("QXStringEdit1"));
+    auto *area = new TQXExpEdit(this, "Plocha");
+    area->setObjectName(QStringLiteral("QXExpEdit1"));
+    area->resize(314, 20);
+    area->SetEditWidth(200);
+    area->ResultText = kAreaResult;
+    area->DecimalPlaces = 2;
+    for (TQXWinControl *pattern : std::initializer_list<TQXWinControl *>{name, area}) {
+        pattern->ControlFunction = cfGridPattern;
+        pattern->Widget()->hide();
+    }
+    name->resize(200, 20);
+    QXGrid1 = new TQXGrid(VymeryPanel, "P plocha");
+    QXGrid1->setObjectName(QStringLiteral("QXGrid1"));
+    QXGrid1->Model().ReferenceType = rtSeqEditor;
+    QXGrid1->ColControls = {ToQString("*Název:"_cz), QStringLiteral("QXStringEdit1"), QStringLiteral("*plocha:"),
+                            QStringLiteral("QXExpEdit1")};
+    QXGrid1->AutoHeight = true;
+    QXGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QXGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QXGrid1->setGeometry(8, 0, 40 + 200 + 40 + 314 + 4, 48);
+    QXGrid1->OnGetData = [this](TQXGrid *grid, bool &custom) { QXGrid1GetData(grid, custom); };
+    QXGrid1->OnEnableCell = [](TQXGrid *, int32_t col, int32_t, eEnableCell &state) {
+        if (col == 0 || col == 2)
+            state = ecDisabled;
+    };
+    QXGrid1->installEventFilter(this);
+}
+
+void TFBuildingKindFrame::QXGrid1GetData(TQXGrid *grid, bool &custom)
+{
+    custom = true;
+    const QString name = ToQString("Název:"_cz), area = QStringLiteral("plocha:");
+    // the captions keep their designed width unless our font needs more
+    const QFontMetrics metrics(grid->font());
+    const int widths[] = {std::max(40, metrics.horizontalAdvance(name) + 8), 200,
+                          std::max(40, metrics.horizontalAdvance(area) + 8), 314};
+    for (int c = 0; c < grid->columnCount() && c < 4; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    grid->resize(widths[0] + widths[1] + widths[2] + widths[3] + 4, grid->height());
+    TQXDataObject *data = GetData();
+    TQXList *areas = data ? data->GetList("P plocha") : nullptr;
+    for (int32_t row = 0; row < grid->rowCount(); ++row) {
+        TQXDataObject *line = areas && row < areas->GetSize() ? ListElement(areas, static_cast<uint16_t>(row)) : nullptr;
+        grid->SetCell(0, row, name);
+        grid->SetCell(1, row, line ? ToQString(line->GetString("Nazev")) : QString());
+        grid->SetCell(2, row, area);
+        // the label carries the value itself (the cell painter would put the formula into a
+        // "%"); the new-line row shows "= ??? m2"
+        grid->SetCell(3, row, ToQString(FloorAreaCellText(line ? TQXString(line->GetExpression("Plocha")) : TQXString())));
+    }
+}
+
+void TFBuildingKindFrame::StackVymery()
+{
+    if (!VymeryPanel)
+        return;
+    int top = FPodlaziFrameSlot->isHidden() ? 4 : FPodlaziFrameSlot->height() + 4;
+    UnitAreasLabel->move(8, top);
+    top += 20;
+    if (QXGrid1) {
+        QXGrid1->move(8, top);
+        top += QXGrid1->height() + 6;
+    }
+    TotalAreaLabel->move(8, top + 2);
+    TotalAreaEdit->move(TotalAreaEdit->x(), top);
+    TotalAreaUnit->move(TotalAreaUnit->x(), top + 2);
+    VymeryPanel->resize(std::max(VymeryPanel->width(), FPodlaziFrameSlot->width()), top + 26);
+}
+
+bool TFBuildingKindFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // the unit areas grid grows with its rows
+    if (watched == QXGrid1 && event->type() == QEvent::Resize) {
+        StackVymery();
+        StackAll();
+    }
+    return TFBuildingCostFrame::eventFilter(watched, event);
+}
+
+void TFBuildingKindFrame::BuildFloorFrames()
+{
+    // Each frame binds the kind frame's data object; its slot takes its size and the stack
+    // closes up whenever its height changes.
+    const auto plug = [this](QWidget *slot, auto *frame) {
+        frame->setParent(slot);
+        frame->move(0, 0);
+        frame->show();
+        slot->show();
+        FitSlot(slot, frame);
+        frame->OnHeightChanged = [this, slot, frame] {
+            FitSlot(slot, frame);
+            StackAll();
+        };
+    };
+    if (IsBuildingKind(FKind)) {
+        FPodlaziFrameVecna1 = new TFPodlaziFrameVecna(this);
+        plug(FPodlaziFrameSlot, FPodlaziFrameVecna1);
+        TQXSheet *sheets[2] = {FPodlaziFrameVecna1->QXSheet1, FPodlaziFrameVecna1->QXSheet2};
+        // a hall shows the totals again after its floor list only
+        for (int i = 0; i < (FKind == KIND_HALA ? 1 : 2); ++i) {
+            FFloorsChanged[i] = sheets[i]->Events().OnDataChanged;
+            sheets[i]->Events().OnDataChanged = [this, i](TQXSheet *sheet, int32_t row, int32_t col,
+                                                          const TQXString &reference) {
+                if (i == 0)
+                    FPodlaziFrameVecna1QXSheet1DataChanged(sheet, row, col, reference);
+                else
+                    FPodlaziFrameVecna1QXSheet2DataChanged(sheet, row, col, reference);
+            };
+        }
+    } else if (FKind == KIND_BYT_DOMEK) {
+        FPodlaziFrame1 = new TFPodlaziFrame(this);
+        plug(FPodlaziFrameSlot, FPodlaziFrame1);
+    }
+    if (IsBuildingKind(FKind) || FKind == KIND_BYT_DOMEK) {
+        FPristavbyFrame1 = new TFPristavbyFrame(this);
+        plug(FPristavbaFrameSlot, FPristavbyFrame1);
+    }
+    if (IsUnit()) {
+        FBytPodlaziFrame1 = new TFBytPodlaziFrame(this);
+        plug(FPlochaFrameSlot, FBytPodlaziFrame1);
+    }
+}
+
+void TFBuildingKindFrame::FitSlot(QWidget *slot, QWidget *frame)
+{
+    slot->resize(frame->size());
+    if (slot->parentWidget() == VymeryPanel)
+        StackVymery();
+}
+
+void TFBuildingKindFrame::FPodlaziFrameVecna1QXSheet1DataChanged(TQXSheet *sheet, int32_t row, int32_t col,
+                                                                 const TQXString &reference)
+{
+    if (FFloorsChanged[0])
+        FFloorsChanged[0](sheet, row, col, reference);
+    if (FKind == KIND_CHATA)
+        CallHook(&TQXConfig::DataChangedHook, this);
+    ReloadBuildingTotals();
+}
+
+void TFBuildingKindFrame::FPodlaziFrameVecna1QXSheet2DataChanged(TQXSheet *sheet, int32_t row, int32_t col,
+                                                                 const TQXString &reference)
+{
+    if (FFloorsChanged[1])
+        FFloorsChanged[1](sheet, row, col, reference);
+    ReloadBuildingTotals();
+}
+
+void TFBuildingKindFrame::ReloadBuildingTotals()
+{
+    if (!FAditionalFrame1)
+        return;
+    for (TQXWinControl *e :
+         std::initializer_list<TQXWinControl *>{FAditionalFrame1->QXIntEdit4, FAditionalFrame1->QXIntEdit5,
+                                                FAditionalFrame1->QXDoubleEdit6, FAditionalFrame1->QXDoubleEdit7})
+        e->ReloadValue();
 }
 
 TQXSelection *TFBuildingKindFrame::Selection(int n) const
@@ -355,8 +537,11 @@ void TFBuildingKindFrame::ClassificationChanged(TQXSelection *, int64_t, bool fr
     const TClassAction a = ClassificationAction(FKind, Decree());
     if (a.RecomputeShares)
         RecomputeStandardShares(fromLoad);
-    if (a.FloorsMode)
+    if (a.FloorsMode) {
         FloorsMode = a.FloorsMode;
+        if (FPodlaziFrameVecna1)
+            FPodlaziFrameVecna1->SetMode(static_cast<uint8_t>(FloorsMode));
+    }
 }
 
 void TFBuildingKindFrame::QXSelection11ChangeData(int64_t value, bool fromLoad)
@@ -448,7 +633,12 @@ void TFBuildingKindFrame::StackAll()
         w->move(w->x(), top);
         top += w->height();
     }
-    ClassificationContent->resize(ClassificationContent->width(), top + 8);
+    // the floors are wider than the other panels
+    int right = ClassificationContent->width();
+    for (QWidget *w : StackOrder())
+        if (w && !w->isHidden())
+            right = std::max(right, w->x() + w->width() + 4);
+    ClassificationContent->resize(right, top + 8);
 }
 
 void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
@@ -514,6 +704,10 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
         ShowTab(OtherBuildingsPage, l.OtherBuildingsTab == TShow::Show);
     if (l.FloorsMode)
         FloorsMode = l.FloorsMode;
+    if (FPodlaziFrameVecna1 && FloorsMode)
+        FPodlaziFrameVecna1->SetMode(static_cast<uint8_t>(FloorsMode));
+    if (l.UnitAreasCall)
+        FBytPodlaziFrame1->UpdateFrame(D, -1);
     StackAll();
     QXGroupBox1->ReloadValue();
 }

@@ -7,19 +7,26 @@
 #include "MBuildingFrames.h"
 #include "SelItems.h"
 
+#include <functional>
 #include <vector>
 
 class QLabel;
 class TFAditional2Frame;
 class TFAditionalFrame;
+class TFBytPodlaziFrame;
 class TFOstatniStavbyFrame;
+class TFPodlaziFrame;
+class TFPodlaziFrameVecna;
+class TFPristavbyFrame;
 class TQXButton;
 class TQXCheckBox;
 class TQXDoubleEdit;
+class TQXGrid;
 class TQXIntEdit;
 class TQXListView;
 class TQXPanel;
 class TQXSelection;
+class TQXSheet;
 class TQXStringEdit;
 
 class TFBuildingKindFrame : public TFBuildingCostFrame {
@@ -57,6 +64,11 @@ public:
     TQXDoubleEdit *QXDoubleEdit1 = nullptr;
     QLabel *K4Label = nullptr;
     TQXPanel *VymeryPanel = nullptr;
+    // the house unit: the floor areas of its flats and non-residential spaces, and their total
+    TQXGrid *QXGrid1 = nullptr;
+    QLabel *UnitAreasLabel = nullptr, *TotalAreaLabel = nullptr, *TotalAreaUnit = nullptr;
+    TQXDoubleEdit *TotalAreaEdit = nullptr;
+    void QXGrid1GetData(TQXGrid *grid, bool &custom);
 
     // Hosts of the sub-frames built elsewhere (floors, extensions, unit floor areas, income
     // add-on, unfinished construction): each takes its frame as its only child, and the
@@ -65,11 +77,30 @@ public:
     QWidget *FVynosFrameSlot, *FNedostavbaFrameSlot = nullptr;
     int FloorsMode = 0, IncomeMode = -1, UnfinishedMode = -1;
 
+    // The floors (building kinds: the bank floors; the house unit: the decree floors in
+    // VymeryPanel), the extensions and the unit floor areas, each in its slot.
+    TFPodlaziFrameVecna *FPodlaziFrameVecna1 = nullptr;
+    TFPodlaziFrame *FPodlaziFrame1 = nullptr;
+    TFPristavbyFrame *FPristavbyFrame1 = nullptr;
+    TFBytPodlaziFrame *FBytPodlaziFrame1 = nullptr;
+    // The floors sheets changed: the sub-frame's own handler, then the building totals of the
+    // additional data are shown again.
+    void FPodlaziFrameVecna1QXSheet1DataChanged(TQXSheet *sheet, int32_t row, int32_t col, const TQXString &reference);
+    void FPodlaziFrameVecna1QXSheet2DataChanged(TQXSheet *sheet, int32_t row, int32_t col, const TQXString &reference);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void BuildClassification();
     void BuildHouseTypeAndMovita();
     void BuildSmallBuildingPanels();
     void BuildUnitTab();
+    void BuildFloorFrames();
+    void BuildUnitAreaGrid();
+    void FitSlot(QWidget *slot, QWidget *frame);
+    void StackVymery();
+    void ReloadBuildingTotals();
     void ClassificationChanged(TQXSelection *s, int64_t value, bool fromLoad);
     void StackAll();
     std::vector<QWidget *> StackOrder();
@@ -86,6 +117,8 @@ private:
     std::vector<TClassSel> FSelections;
     std::vector<TSelItems> FLists;
     TSelItems FHouseTypes;
+    // The floors sub-frame's own handlers of its two sheets.
+    std::function<void(TQXSheet *, int32_t, int32_t, const TQXString &)> FFloorsChanged[2];
 };
 
 // The nine kinds, each its own frame class.

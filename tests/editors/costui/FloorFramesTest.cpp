@@ -318,12 +318,20 @@ TEST_F(FloorFramesTest, ExtensionsTellTheDecreeFloors)
     Type("3");
     Key(Qt::Key_Tab);
     EXPECT_EQ(Line("Podlazi", 0)->GetDouble("Vyska"), 3);
-    Line("Podlazi", 0)->SetExpression("Plocha", TQXExpression("10.5*12"));
+    // the area typed as a formula in its cell: kept as typed, told once
+    floors->QXSheet1->FocusOnColRow(Column(floors->QXSheet1, "Plocha")->Index(), 0);
+    Settle();
+    gHooks = 0;
+    Type("12*10");
+    Key(Qt::Key_Tab);
+    EXPECT_STREQ(Line("Podlazi", 0)->GetExpression("Plocha").ToCharPtr(), "12*10");
+    EXPECT_DOUBLE_EQ(Line("Podlazi", 0)->GetExpression("Plocha").Evaluate(), 120);
+    EXPECT_EQ(gHooks, 1);
     gHooks = 0;
     QTest::mouseClick(floors->QXButton3, Qt::LeftButton);
     Settle();
     ASSERT_EQ(List("OP")->GetSize(), 3);
-    EXPECT_DOUBLE_EQ(Line("OP", 0)->GetExpression("OP").Evaluate(), 378);
+    EXPECT_DOUBLE_EQ(Line("OP", 0)->GetExpression("OP").Evaluate(), 360);
     EXPECT_EQ(gHooks, 1);
 }
 
@@ -461,8 +469,21 @@ TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
             area->SetString("Nazev", "balkon");
             area->SetExpression("Plocha", TQXExpression("2*3"));
             List("Plocha B")->Insert(area);
+            // a formula wider than its cell: the value is that of the stored formula, not of
+            // the shown lines with their repeated operators
+            TQXDataObject *long_ = TQXDataClassObject::CreateDCO(Data->GetListClass("Plocha B"));
+            long_->SetExpression("Plocha", TQXExpression("1.5*2*1.5*2*1.5*2*1.5*2*1.5*2*1.5*2*1.5*2*1.5*2*1.5*2*1.5*2"));
+            List("Plocha B")->Insert(long_);
             grids->Grid[1]->Refresh();
             Settle();
+            TQXSheetModel &model = grids->Grid[1]->Model();
+            model.ComputeCellText(1, 3, glmView);
+            EXPECT_TRUE(QXToUtf8(model.GetLine(1)->Cell(3, model.ColCnt())->Text).ends_with(";= 59049,00 m2"))
+                << QXToUtf8(model.GetLine(1)->Cell(3, model.ColCnt())->Text);
+            // its wrapped line fits: the list grew after it was painted
+            const TGridLine *add = model.GetLine(2);
+            EXPECT_GT(model.GetLine(1)->Height, model.GetLine(0)->Height);
+            EXPECT_EQ(grids->Grid[1]->height(), add->Top + add->Height + 2);  // no header: 2 below
             Shot(Form.get(), "unit_floor_areas");
         }
     }

@@ -11,9 +11,12 @@
 #include "MKPamatkaFrame.h"
 #include "MRadonFrame.h"
 #include "MKindFrames.h"
+#include "MBytPodlaziFrame.h"
 #include "MObjekt4Multi.h"
 #include "MOpotrebeniFrame.h"
 #include "MOstatniStavbyFrame.h"
+#include "MPodlaziFrame.h"
+#include "MPristavbyFrame.h"
 #include "../../model/ModelDoubles.h"
 #include "Posudek.h"
 #include "QXButton.h"
@@ -23,7 +26,9 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
+#include "QXExpEdit.h"
 #include "QXExpression.h"
+#include "QXGrid.h"
 #include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -31,14 +36,17 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
+#include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "RPForm.h"
 #include "Rules.h"
+#include "SheetColumns.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +181,25 @@ struct KindFramesTest : ::testing::Test {
         Window->resize(1100, 800);
         return dynamic_cast<TFBuildingKindFrame *>(Window->MethodFrame());
     }
+    // The window shown and active, for typing.
+    void Activate()
+    {
+        Window->show();
+        Window->activateWindow();
+        Settle();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // Text typed into the focused widget, then a key.
+    static void Type(const char *text, Qt::Key then = Qt::Key_Tab)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+        QTest::keyClick(QApplication::focusWidget(), then);
+        Settle();
+    }
 
     TQXMessageSinkGuard Sink;
     std::vector<std::string> Boxes;
@@ -240,6 +267,98 @@ TEST_F(KindFramesTest, FamilyHouseWindowHostsItsFrameAndRecomputesOnClassificati
     ASSERT_TRUE(cottage);
     EXPECT_EQ(cottage->GetBuildingKind(), KIND_CHATA);
     EXPECT_EQ(method->Data.GetList("Vybaveni")->GetSize(), 22);
+}
+
+TEST_F(KindFramesTest, FamilyHouseFloorsRecomputeThePriceWhileTyping)
+{
+    KindDocument doc(13, 141);
+    TQXObject *house = doc.NewObject(0);
+    TQXMethod *method = house->GetMethod(0);
+    TFBuildingKindFrame *frame = Open(house);
+    ASSERT_TRUE(frame);
+    Activate();
+    // the floors and the extensions sit in their slots, bound to the method's data, stacked
+    TFPodlaziFrameVecna *floorsFrame = frame->FPodlaziFrameVecna1;
+    ASSERT_TRUE(floorsFrame);
+    ASSERT_TRUE(frame->FPristavbyFrame1);
+    EXPECT_EQ(floorsFrame->parentWidget(), frame->FPodlaziFrameSlot);
+    EXPECT_EQ(floorsFrame->GetData(), &method->Data);
+    EXPECT_EQ(frame->FPristavbyFrame1->GetData(), &method->Data);
+    EXPECT_TRUE(floorsFrame->isVisible());
+    EXPECT_EQ(floorsFrame->Mode(), 3);
+    EXPECT_EQ(frame->FPodlaziFrameSlot->height(), floorsFrame->height());
+    EXPECT_EQ(frame->FPodlaziFrameSlot->y(), frame->FPristavbaFrameSlot->y() + frame->FPristavbaFrameSlot->height());
+    EXPECT_EQ(frame->HouseTypePanel->y(), frame->FPodlaziFrameSlot->y() + frame->FPodlaziFrameSlot->height());
+
+    // a floor added through the add line; the stack follows the floors' height
+    TQXSheet *floors = floorsFrame->QXSheet1;
+    const int houseTypeTop = frame->HouseTypePanel->y();
+    floors->FocusOnColRow(1, floors->GetLineCnt() - 1);
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    Settle();
+    ASSERT_EQ(method->Data.GetList("Podlazi")->GetSize(), 1);
+    EXPECT_GT(frame->HouseTypePanel->y(), houseTypeTop);
+    EXPECT_EQ(frame->HouseTypePanel->y(), frame->FPodlaziFrameSlot->y() + frame->FPodlaziFrameSlot->height());
+
+    // its area typed as a formula: the building is computed again and the additional data
+    // show the new built-up area
+    gActive = method;
+    gHookCalls = 0;
+    gPrice = 0;
+    floors->FocusOnColRow(Column(floors, "Plocha")->Index(), 0);
+    Settle();
+    Type("12*10");
+    EXPECT_STREQ(ListElement(method->Data.GetList("Podlazi"), 0)->GetExpression("Plocha").ToCharPtr(), "12*10");
+    EXPECT_DOUBLE_EQ(method->Data.GetDouble("AdditionalBQ.Zastavena plocha"), 120);
+    EXPECT_GT(gHookCalls, 0);
+    EXPECT_EQ(frame->FAditionalFrame1->QXDoubleEdit7->text(), QStringLiteral("120,00"));
+
+    // a volume typed: a larger house costs more
+    TQXSheet *volumes = floorsFrame->QXSheet2;
+    volumes->FocusOnColRow(1, volumes->GetLineCnt() - 1);
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    Settle();
+    volumes->FocusOnColRow(Column(volumes, "OP")->Index(), 0);
+    Settle();
+    Type("10*50");
+    const double smaller = gPrice;
+    EXPECT_GT(smaller, 0);
+    volumes->FocusOnColRow(Column(volumes, "OP")->Index(), 0);
+    Settle();
+    Type("10*60");
+    EXPECT_DOUBLE_EQ(ListElement(method->Data.GetList("OP"), 0)->GetExpression("OP").Evaluate(), 600);
+    EXPECT_GT(gPrice, smaller);
+    EXPECT_DOUBLE_EQ(method->Data.GetDouble("AdditionalBQ.Obestaveny prostor"), 600);
+    EXPECT_EQ(frame->FAditionalFrame1->QXDoubleEdit6->text(), QStringLiteral("600,00"));
+    frame->ClassificationBox->ensureWidgetVisible(floorsFrame);
+    Settle();
+    Shot(Window.get(), "kind_domek_floors");
+}
+
+// A typed floor area tells the hook from the editor and again from the bank floors (their
+// totals changed after it); a cottage tells it once more before the additional data follow.
+TEST_F(KindFramesTest, FloorAreaTellsTheHookByKind)
+{
+    const struct {
+        int Variant;
+        int Hooks;
+    } cases[] = {{0, 2}, {1, 3}, {5, 2}};
+    for (const auto &c : cases) {
+        KindDocument doc(13, 141);
+        TFBuildingKindFrame *frame = Open(doc.NewObject(c.Variant));
+        ASSERT_TRUE(frame && frame->FPodlaziFrameVecna1) << c.Variant;
+        Activate();
+        TQXSheet *floors = frame->FPodlaziFrameVecna1->QXSheet1;
+        floors->AddLine();
+        floors->FocusOnColRow(Column(floors, "Plocha")->Index(), 0);
+        Settle();
+        gHookCalls = 0;
+        Type("30");
+        EXPECT_EQ(gHookCalls, c.Hooks) << c.Variant;
+        Window.reset();
+    }
 }
 
 TEST_F(KindFramesTest, CottageAtticSetsTheRoofFrameAndRecomputes)
@@ -351,6 +470,24 @@ TEST_F(KindFramesTest, UnitsRefuseSharesAndCreateAccessoryObjects)
     frame->QXPageControl1->setCurrentIndex(2);
     Shot(Window.get(), "kind_byt_budova_prislusenstvi");
     frame->QXPageControl1->setCurrentIndex(0);
+    // the unit's floor areas, captioned by the edition; an area typed as a formula
+    TFBytPodlaziFrame *areas = frame->FBytPodlaziFrame1;
+    ASSERT_TRUE(areas);
+    EXPECT_EQ(areas->parentWidget(), frame->FPlochaFrameSlot);
+    EXPECT_FALSE(frame->FPlochaFrameSlot->isHidden());
+    EXPECT_EQ(areas->Caption[1]->text(), ToQString("Podlahové plochy balkonů, teras a pavlačí:"_cz));
+    Activate();
+    areas->Grid[0]->FocusOnColRow(1, 0);
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    Settle();
+    areas->Grid[0]->FocusOnColRow(3, 0);
+    Settle();
+    Type("8*9");
+    TQXList *unitAreas = unit->GetMethod(0)->Data.GetList("Plocha");
+    ASSERT_EQ(unitAreas->GetSize(), 1);
+    EXPECT_STREQ(ListElement(unitAreas, 0)->GetExpression("Plocha").ToCharPtr(), "8*9");
+    EXPECT_EQ(frame->MovitaPanel->y(), frame->FPlochaFrameSlot->y() + frame->FPlochaFrameSlot->height());
     Shot(Window.get(), "kind_byt_budova");
 
     Window.reset();
@@ -358,6 +495,8 @@ TEST_F(KindFramesTest, UnitsRefuseSharesAndCreateAccessoryObjects)
     TQXObject *hallUnit = old.NewObject(8);
     frame = Open(hallUnit);
     ASSERT_TRUE(dynamic_cast<TFBytHalaFrame *>(frame));
+    // a unit in a hall never lays its floor areas out: all four lists stay
+    EXPECT_FALSE(frame->FBytPodlaziFrame1->Panel[3]->isHidden());
     TQXList *objects = hallUnit->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
     frame->AccessoryViews[0]->InsertOneItem(0, nullptr);
     ASSERT_EQ(objects->GetSize(), 1);
@@ -370,10 +509,74 @@ TEST_F(KindFramesTest, UnitsRefuseSharesAndCreateAccessoryObjects)
 TEST_F(KindFramesTest, HouseUnitShowsItsFloorAreasFromEleven)
 {
     KindDocument doc(10, 138);
-    TFBuildingKindFrame *frame = Open(doc.NewObject(6));
+    TQXObject *unit = doc.NewObject(6);
+    TQXMethod *method = unit->GetMethod(0);
+    auto *kitchen = TQXDataClassObject::CreateDCO(method->Data.GetListClass("P plocha"));
+    kitchen->SetString("Nazev", "Byt 1");
+    kitchen->SetExpression("Plocha", TQXExpression("8*9"));
+    method->Data.GetList("P plocha")->Insert(kitchen);
+    TFBuildingKindFrame *frame = Open(unit);
     ASSERT_TRUE(dynamic_cast<TFBytDomekFrame *>(frame));
+    Activate();
     EXPECT_FALSE(frame->VymeryPanel->isHidden());
     EXPECT_TRUE(frame->FPlochaFrameSlot->isHidden());
+    // the house's decree floors in the panel, above the unit areas and their total
+    ASSERT_TRUE(frame->FPodlaziFrame1);
+    EXPECT_FALSE(frame->FPodlaziFrameVecna1);
+    EXPECT_EQ(frame->FPodlaziFrame1->GetData(), &method->Data);
+    EXPECT_EQ(frame->FPodlaziFrameSlot->parentWidget(), frame->VymeryPanel);
+    EXPECT_TRUE(frame->FPodlaziFrame1->isVisible());
+    EXPECT_GT(frame->QXGrid1->y(), frame->FPodlaziFrameSlot->y() + frame->FPodlaziFrameSlot->height());
+    EXPECT_GT(frame->TotalAreaEdit->y(), frame->QXGrid1->y() + frame->QXGrid1->height());
+    // the extensions beside it tell the floors: a new extension is offered to the floor lines
+    frame->FPristavbyFrame1->OpenExtension = [](TQXDataObject *e, uint8_t) { e->SetString("Nazev", "Garáž"_cz); };
+    frame->FPristavbyFrame1->QXCheckBox1->SetChecked(true);
+    frame->FPristavbyFrame1->QXCheckBox1ChangeData(true);
+    frame->FPristavbyFrame1->QXSheet1->AddLine();
+    Settle();
+    const SelItem *offered = nullptr;
+    TQXSheet *floorLines = frame->FPodlaziFrame1->QXSheet1;
+    floorLines->Events().OnSelectionSetParams(floorLines, 0, Column(floorLines, "Pristavba")->Index(), "Pristavba", offered);
+    ASSERT_TRUE(offered);
+    EXPECT_STREQ(offered[1].text, "Garáž"_cz);
+    EXPECT_EQ(frame->FPristavbaFrameSlot->height(), frame->FPristavbyFrame1->height());
+
+    // the unit areas: fixed captions, the name, the formula with its value, the new-line row
+    TQXGrid *grid = frame->QXGrid1;
+    ASSERT_EQ(grid->rowCount(), 2);
+    const auto cell = [grid](int row, int col) { return grid->item(row, col) ? grid->item(row, col)->text() : QString(); };
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Název:"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Byt 1"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("plocha:"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("8*9;= 72,00 m2"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral(";= ??? m2"));
+
+    // a second unit typed on the new-line row; its area as a formula
+    const int totalTop = frame->TotalAreaEdit->y();
+    ASSERT_TRUE(grid->NewSelection(1, 1));
+    Settle();
+    // the first character appends the line and lands in its editor
+    QTest::keyClick(QApplication::focusWidget(), 'B');
+    Settle();
+    Type("yt 2");
+    ASSERT_EQ(method->Data.GetList("P plocha")->GetSize(), 2);
+    EXPECT_EQ(grid->CurrentCol(), 3);
+    auto *area = dynamic_cast<TQXExpEdit *>(grid->Editor());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(QApplication::focusWidget(), area->Edit());
+    gHookCalls = 0;
+    Type("50+20");
+    TQXDataObject *second = ListElement(method->Data.GetList("P plocha"), 1);
+    EXPECT_STREQ(second->GetString("Nazev").ToCharPtr(), "Byt 2");
+    EXPECT_STREQ(second->GetExpression("Plocha").ToCharPtr(), "50+20");
+    EXPECT_GE(gHookCalls, 1);
+    EXPECT_EQ(cell(1, 3), QStringLiteral("50+20;= 70,00 m2"));
+    // the grid grew a row: the total moved down
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_GT(frame->TotalAreaEdit->y(), totalTop);
+    EXPECT_EQ(frame->ClassificationContent->height() >= frame->VymeryPanel->y() + frame->VymeryPanel->height(), true);
+    frame->ClassificationBox->ensureWidgetVisible(grid);
+    Settle();
     Shot(Window.get(), "kind_byt_domek");
     Window.reset();
     KindDocument late(13, 141);

@@ -1,0 +1,508 @@
+// The text store's picker and the main window's store commands.
+#include "MZasobnik.h"
+
+#include "Cp1250.h"
+#include "KnownFolders.h"
+#include "MMainWindow.h"
+#include "MSmallDialogs.h"
+#include "QXAppStatus.h"
+#include "QXDefs.h"
+#include "QXQt.h"
+#include "QXRichText.h"
+#include "Streams.h"
+#include "TextStore.h"
+#include "WPRtfWriter.h"
+#include "volby.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+std::function<void(TFZasobnik &, bool)> ShowZasobnik = [](TFZasobnik &dialog, bool modal) {
+    if (modal) {
+        dialog.exec();
+    } else {
+        dialog.setAttribute(Qt::WA_DeleteOnClose);
+        dialog.show();
+    }
+};
+
+namespace {
+
+QString Cz(const char *cp1250) { return ToQString(cp1250); }
+
+void Warn(QWidget *parent, const char *text) { ShowToolMessage(parent, QString(), Cz(text), QMessageBox::Warning); }
+
+std::string Ansi(const QString &text) { return FromQString(text).ToAnsiString(); }
+
+// The selected part of a rich text's document as RTF.
+std::string SelectionRtf(TQXRichText &rich)
+{
+    TWPDocument doc = rich.Text().Doc();
+    int32_t start = 0, length = 0;
+    rich.GetModelSelection(start, length);
+    const int32_t all = doc.GetCharCount(true);
+    if (start + length < all - 1)
+        doc.DeleteRange(start + length, all - 1 - (start + length));
+    if (start > 0)
+        doc.DeleteRange(0, start);
+    return WriteRtf(doc);
+}
+
+}  // namespace
+
+uint16_t RichTextContext(const QWidget *rich)
+{
+    return rich ? static_cast<uint16_t>(rich->property("Context").toUInt()) : 0;
+}
+
+TZasobnikTextu &LoadedTextStore(QWidget *parent)
+{
+    static bool loaded = false;
+    TZasobnikTextu &store = ZasobnikTextu();
+    if (!loaded) {
+        loaded = true;
+        std::string error;
+        if (!store.Load(os::ProgramDataDir(), GetUserDataDir().ToAnsiString(), &error))
+            ShowToolMessage(parent, Cz("Informace."), ToQString(error.c_str()), QMessageBox::Warning);
+    }
+    return store;
+}
+
+TFZasobnik::TFZasobnik(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(Cz("Zásobník textů"_cz));
+    GlobalList = new QListWidget;
+    LocalList = new QListWidget;
+    for (QListWidget *list : {GlobalList, LocalList}) {
+        list->setSortingEnabled(true);
+        connect(list, &QListWidget::itemActivated, this, &TFZasobnik::Pick);
+        connect(list, &QListWidget::itemClicked, this, &TFZasobnik::Pick);
+    }
+    AddPanel = new QWidget;
+    auto *panel = new QGridLayout(AddPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(new QLabel(Cz("Popis:")), 0, 0);
+    NameEdit = new QLineEdit;
+    panel->addWidget(NameEdit, 0, 1);
+    panel->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
+    ShortcutEdit = new QLineEdit;
+    panel->addWidget(ShortcutEdit, 1, 1);
+    AddGlobalButton = new QPushButton(Cz("Přidat do globálního zásobníku"_cz));
+    AddLocalButton = new QPushButton(Cz("Přidat do lokálního zásobníku"_cz));
+    panel->addWidget(AddGlobalButton, 2, 0, 1, 2);
+    panel->addWidget(AddLocalButton, 3, 0, 1, 2);
+    connect(AddGlobalButton, &QPushButton::clicked, this, [this] { AddText(true); });
+    connect(AddLocalButton, &QPushButton::clicked, this, [this] { AddText(false); });
+    auto *lists = new QGridLayout;
+    lists->addWidget(new QLabel(Cz("Globální:"_cz)), 0, 0);
+    lists->addWidget(new QLabel(Cz("Lokální:"_cz)), 0, 1);
+    lists->addWidget(GlobalList, 1, 0);
+    lists->addWidget(LocalList, 1, 1);
+    auto *top = new QVBoxLayout(this);
+    top->addLayout(lists, 1);
+    top->addWidget(AddPanel);
+    resize(520, 360);
+}
+
+void TFZasobnik::SetMode(int mode)
+{
+    FMode = mode;
+    AddPanel->setVisible(mode == 0);
+    if (mode == 1)
+        GlobalList->setFocus();
+}
+
+void TFZasobnik::SetTarget(TQXRichText *target)
+{
+    FTarget = target;
+    FContext = RichTextContext(target);
+    GlobalList->clear();
+    LocalList->clear();
+    const TZasobnikTextu &store = ZasobnikTextu();
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        const TZasobnikTextuItem &t = store.GetItem(i);
+        QListWidget *list = t.Category == 0 ? GlobalList : t.Category == FContext ? LocalList : nullptr;
+        if (!list)
+            continue;
+        auto *row = new QListWidgetItem(ToQString(t.Name.c_str()));
+        row->setData(Qt::UserRole, i);
+        list->addItem(row);
+    }
+}
+
+void TFZasobnik::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (FMode == 1) {
+        if (LocalList->count() > 0)
+            LocalList->setFocus();
+        else if (GlobalList->count() > 0)
+            GlobalList->setFocus();
+    }
+}
+
+void TFZasobnik::Pick(QListWidgetItem *item)
+{
+    // a click can also activate the row: one text per opening
+    if (!item || !FTarget || FPicked)
+        return;
+    FPicked = true;
+    const int32_t index = item->data(Qt::UserRole).toInt();
+    const TZasobnikTextu &store = ZasobnikTextu();
+    if (index < 0 || index >= store.Count())
+        return;
+    const std::string &body = store.GetItem(index).Body;
+    TMemoryStream stream;
+    stream.Write(body.data(), static_cast<int64_t>(body.size()));
+    stream.Seek(0, TSeekOrigin::soBeginning);
+    TQXRichTextDoc &text = FTarget->Text();
+    int32_t start = 0, length = 0;
+    FTarget->GetModelSelection(start, length);
+    text.SetCPPosition(start + length);
+    text.LoadFromStream(stream);
+    FTarget->RefreshView();
+    FTarget->ResetToDefaultFont();
+    FTarget->SetEdited();
+    accept();
+}
+
+bool TFZasobnik::AddText(bool general)
+{
+    if (!FTarget)
+        return false;
+    const std::string name = Ansi(NameEdit->text()), shortcut = Ansi(ShortcutEdit->text());
+    if (name.empty()) {
+        Warn(this, "Nelze zadat prázdný název"_cz);
+        return false;
+    }
+    if (shortcut.size() == 1) {
+        Warn(this, "Zkratka musí mít alespoň dva znaky"_cz);
+        return false;
+    }
+    TZasobnikTextu &store = ZasobnikTextu();
+    const uint16_t category = general ? 0 : FContext;
+    for (int32_t i = 0; i < store.Count(); ++i)
+        if (store.GetItem(i).Category == category && store.GetItem(i).Name == name) {
+            Warn(this, "Nelze zadat již použitý název"_cz);
+            return false;
+        }
+    // a general text's shortcut must be new among all texts, a local one's in its category
+    for (int32_t i = 0; i < store.Count() && !shortcut.empty(); ++i)
+        if (store.GetItem(i).Shortcut == shortcut && (general || store.GetItem(i).Category == category)) {
+            Warn(this, "Nelze zadat již použitou zkratku"_cz);
+            return false;
+        }
+    TZasobnikTextuItem item;
+    item.Name = name;
+    item.Shortcut = shortcut;
+    item.Body = SelectionRtf(*FTarget);
+    item.Category = category;
+    store.AddText(std::move(item));
+    // the store is written at once: nothing typed into it is lost with the program
+    std::string error;
+    if (!store.Save(&error))
+        ShowToolMessage(this, Cz("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
+    (general ? GlobalList : LocalList)->addItem(NameEdit->text());
+    accept();
+    return true;
+}
+
+void InstallTextStoreCommands(TFMainWindow &w)
+{
+    const struct {
+        const char *Handler;
+        int Mode;
+        bool Modal;
+    } commands[] = {{"BCutzClick", 0, false}, {"BCopyzClick", 0, true}, {"BPastezClick", 1, true}};
+    w.SetHandler(QStringLiteral("Editorzsobnkutext1Click"), [&w] {
+        if (!WZasobnikEdit) {
+            LoadedTextStore(&w);
+            WZasobnikEdit = new TFZasobnikEdit(&w);
+            WZasobnikEdit->FillTree(-1);
+            WZasobnikEdit->Register();
+        }
+        WZasobnikEdit->ShowWindow();
+    });
+    for (const auto &c : commands) {
+        const int mode = c.Mode;
+        const bool modal = c.Modal;
+        w.SetHandler(QString::fromLatin1(c.Handler), [&w, mode, modal] {
+            auto *rich = dynamic_cast<TQXRichText *>(w.ActiveRichText());
+            if (!rich)
+                return;
+            LoadedTextStore(&w);
+            auto *dialog = new TFZasobnik(&w);
+            dialog->SetMode(mode);
+            dialog->SetTarget(rich);
+            ShowZasobnik(*dialog, modal);
+            if (modal)
+                delete dialog;
+        });
+    }
+}
+
+// ---- the store's editor window
+
+TFZasobnikEdit *WZasobnikEdit = nullptr;
+std::function<bool(QWidget *, const QString &, const QString &)> AskZasobnikQuestion =
+    [](QWidget *parent, const QString &caption, const QString &text) {
+        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+std::function<bool(TFZasobnikItem &)> RunZasobnikItem = [](TFZasobnikItem &dialog) {
+    return dialog.exec() == QDialog::Accepted;
+};
+
+namespace {
+
+void Notice(QWidget *parent, const char *text)
+{
+    ShowToolMessage(parent, Cz("Upozornění"_cz), Cz(text), QMessageBox::Warning);
+}
+
+// "Nemáte vybranou žádnou položku. …" with the end of the command.
+void NothingChosen(QWidget *parent, const char *what)
+{
+    ShowToolMessage(parent, Cz("Upozornění"_cz),
+                    Cz("Nemáte vybranou žádnou položku.\nKlikněte nejprve na nějaký popis v seznamu,\n"
+                       "(objeví se u něj šipka) a tu pak můžete "_cz) + Cz(what),
+                    QMessageBox::Warning);
+}
+
+}  // namespace
+
+TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : TToolWindow(parent)
+{
+    setWindowTitle(Cz("Editor zásobníku textů"_cz));
+    auto *bar = new QToolBar;
+    SetDefault = bar->addAction(Cz("Nastavit jako výchozí"_cz));
+    SetDefault->setToolTip(Cz("Nastavit jako výchozí text"_cz));
+    AddText = bar->addAction(Cz("Přidat položku"_cz));
+    DelText = bar->addAction(Cz("Odstranit položku"_cz));
+    UpdateText = bar->addAction(Cz("Upravit položku"_cz));
+    Tree = new QTreeWidget;
+    Tree->setHeaderHidden(true);
+    Editor = new TQXRichText;
+    Editor->setEnabled(false);
+    NameLabel = new QLabel;
+    ShortcutLabel = new QLabel;
+    auto *labels = new QGridLayout;
+    labels->addWidget(new QLabel(Cz("Název:"_cz)), 0, 0);
+    labels->addWidget(NameLabel, 0, 1);
+    labels->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
+    labels->addWidget(ShortcutLabel, 1, 1);
+    labels->setColumnStretch(1, 1);
+    auto *right = new QWidget;
+    auto *rightBox = new QVBoxLayout(right);
+    rightBox->setContentsMargins(0, 0, 0, 0);
+    rightBox->addLayout(labels);
+    rightBox->addWidget(Editor, 1);
+    auto *splitter = new QSplitter;
+    splitter->addWidget(Tree);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(bar);
+    top->addWidget(splitter, 1);
+    resize(860, 560);
+
+    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { Choose(node); });
+    connect(SetDefault, &QAction::triggered, this, [this] {
+        const int32_t index = ChosenText();
+        if (index < 0)
+            return NothingChosen(this, "nastavit jako výchozí."_cz);
+        StoreShownText();
+        std::string warning;
+        if (!ZasobnikTextu().SetDefaultText(index, &warning) && !warning.empty())
+            Notice(this, warning.c_str());
+        FillTree(index);
+    });
+    connect(AddText, &QAction::triggered, this, [this] { OpenItem(true); });
+    connect(UpdateText, &QAction::triggered, this, [this] {
+        if (ChosenText() < 0)
+            return NothingChosen(this, "dále upravovat."_cz);
+        OpenItem(false);
+    });
+    connect(DelText, &QAction::triggered, this, [this] {
+        const int32_t index = ChosenText();
+        if (index < 0)
+            return NothingChosen(this, "zrušit."_cz);
+        Choose(nullptr);  // the shown text is stored and the editor emptied
+        const QString name = Tree->currentItem()->text(0);
+        if (!AskZasobnikQuestion(this, Cz("Upozornění"_cz), Cz("Chystáte se odstranit položku - "_cz) + name))
+            return;
+        if (ZasobnikTextu().DeleteText(index))
+            FillTree(-1);
+    });
+}
+
+TFZasobnikEdit::~TFZasobnikEdit()
+{
+    StoreShownText();
+    std::string error;
+    if (!ZasobnikTextu().Save(&error))
+        ShowToolMessage(nullptr, Cz("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
+    if (WZasobnikEdit == this)
+        WZasobnikEdit = nullptr;
+}
+
+int32_t TFZasobnikEdit::ChosenText() const
+{
+    const QTreeWidgetItem *node = Tree->currentItem();
+    return node && node->parent() ? node->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void TFZasobnikEdit::FillTree(int32_t select)
+{
+    StoreShownText();
+    FShown = -1;
+    const QSignalBlocker quiet(Tree);
+    Tree->clear();
+    const TZasobnikTextu &store = ZasobnikTextu();
+    QTreeWidgetItem *chosen = nullptr;
+    for (const TTextCategory &c : TextCategories()) {
+        auto *category = new QTreeWidgetItem(Tree, {ToQString(c.Caption)});
+        category->setData(0, Qt::UserRole, -1);
+        for (int32_t i = 0; i < store.Count(); ++i) {
+            const TZasobnikTextuItem &t = store.GetItem(i);
+            if (t.Category != c.Code)
+                continue;
+            auto *node = new QTreeWidgetItem(category, {ToQString(t.Name.c_str())});
+            node->setData(0, Qt::UserRole, i);
+            // default texts bold, shipped ones in italics
+            QFont font = node->font(0);
+            font.setBold(t.Default);
+            font.setItalic(!t.User);
+            node->setFont(0, font);
+            if (i == select)
+                chosen = node;
+        }
+    }
+    if (chosen) {
+        Tree->setCurrentItem(chosen);
+        Tree->scrollToItem(chosen);
+    }
+    Choose(chosen);
+}
+
+void TFZasobnikEdit::StoreShownText()
+{
+    if (FShown < 0 || FShown >= ZasobnikTextu().Count())
+        return;
+    ZasobnikTextu().ChangeItem(FShown).Body = WriteRtf(Editor->Text().Doc());
+}
+
+void TFZasobnikEdit::Choose(QTreeWidgetItem *node)
+{
+    StoreShownText();
+    FShown = -1;
+    NameLabel->clear();
+    ShortcutLabel->clear();
+    Editor->Clear();
+    const int32_t index = node && node->parent() ? node->data(0, Qt::UserRole).toInt() : -1;
+    Editor->setEnabled(index >= 0);
+    if (index < 0)
+        return;
+    const TZasobnikTextuItem &t = ZasobnikTextu().GetItem(index);
+    TMemoryStream stream;
+    stream.Write(t.Body.data(), static_cast<int64_t>(t.Body.size()));
+    stream.Seek(0, TSeekOrigin::soBeginning);
+    Editor->Text().LoadFromStream(stream);
+    Editor->RefreshView();
+    Editor->moveCursor(QTextCursor::Start);
+    NameLabel->setText(ToQString(t.Name.c_str()));
+    ShortcutLabel->setText(ToQString(t.Shortcut.c_str()));
+    FShown = index;
+}
+
+void TFZasobnikEdit::OpenItem(bool add)
+{
+    StoreShownText();
+    const int32_t chosen = ChosenText();
+    const QTreeWidgetItem *node = Tree->currentItem();
+    uint16_t category = 0;
+    if (chosen >= 0)
+        category = ZasobnikTextu().GetItem(chosen).Category;
+    else if (node)
+        category = TextCategories()[static_cast<size_t>(Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(node)))].Code;
+    TFZasobnikItem dialog(add ? -1 : chosen, category, this);
+    if (RunZasobnikItem(dialog))
+        FillTree(dialog.Apply());
+}
+
+TFZasobnikItem::TFZasobnikItem(int32_t index, uint16_t category, QWidget *parent) : QDialog(parent), FIndex(index)
+{
+    setWindowTitle(Cz("Položka zásobníku textů"_cz));
+    NameEdit = new QLineEdit;
+    ShortcutEdit = new QLineEdit;
+    CategoryBox = new QComboBox;
+    for (const TTextCategory &c : TextCategories())
+        CategoryBox->addItem(ToQString(c.Caption), c.Code);
+    DefaultBox = new QCheckBox(Cz("Použít tento text jako výchozí při tvorbě posudků"_cz));
+    OkButton = new QPushButton(QStringLiteral("Ok"));
+    CancelButton = new QPushButton(Cz("Zrušit"_cz));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(Cz("Název:"_cz)), 0, 0);
+    grid->addWidget(NameEdit, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
+    grid->addWidget(ShortcutEdit, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(Cz("Zatřídění:"_cz)), 2, 0);
+    grid->addWidget(CategoryBox, 2, 1, 1, 2);
+    grid->addWidget(DefaultBox, 3, 0, 1, 3);
+    grid->addWidget(OkButton, 4, 1);
+    grid->addWidget(CancelButton, 4, 2);
+    const TZasobnikTextu &store = ZasobnikTextu();
+    if (index >= 0 && index < store.Count()) {
+        const TZasobnikTextuItem &t = store.GetItem(index);
+        NameEdit->setText(ToQString(t.Name.c_str()));
+        ShortcutEdit->setText(ToQString(t.Shortcut.c_str()));
+        category = t.Category;
+        DefaultBox->setChecked(t.Default);
+    }
+    CategoryBox->setCurrentIndex(CategoryBox->findData(category));
+    connect(CategoryBox, &QComboBox::activated, this, [this] { DefaultBox->setChecked(false); });
+    connect(NameEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const TZasobnikTextu &s = ZasobnikTextu();
+        const auto code = static_cast<uint16_t>(CategoryBox->currentData().toUInt());
+        for (int32_t i = 0; i < s.Count(); ++i)
+            if (i != FIndex && s.GetItem(i).Category == code && s.GetItem(i).Name == Ansi(text)) {
+                ShowToolMessage(this, QString(), Cz("Tento název je již použit."_cz), QMessageBox::Warning);
+                break;
+            }
+    });
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int32_t TFZasobnikItem::Apply()
+{
+    TZasobnikTextu &store = ZasobnikTextu();
+    if (FIndex < 0 || FIndex >= store.Count()) {
+        TZasobnikTextuItem item;
+        FIndex = store.AddText(std::move(item));
+    }
+    TZasobnikTextuItem &t = store.ChangeItem(FIndex);
+    t.Name = Ansi(NameEdit->text());
+    t.Shortcut = Ansi(ShortcutEdit->text());
+    t.Category = static_cast<uint16_t>(CategoryBox->currentData().toUInt());
+    t.TimeStamp = static_cast<int32_t>(GetTimeStamp());
+    // a shipped text keeps the flag as chosen (until the program ends); a user text becomes
+    // the one default of its category
+    t.Default = !t.User && DefaultBox->isChecked();
+    if (t.User && DefaultBox->isChecked()) {
+        std::string warning;
+        if (!store.SetDefaultText(FIndex, &warning) && !warning.empty())
+            Notice(this, warning.c_str());
+    }
+    return FIndex;
+}

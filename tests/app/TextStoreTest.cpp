@@ -1,0 +1,449 @@
+// The text store's files (versions 1 to 4, damaged files, the backup) and its picker window
+// with the main window's three store commands.
+#include "MMainWindow.h"
+#include "MSmallDialogs.h"
+#include "MZasobnik.h"
+#include "TextStore.h"
+
+#include "Cp1250.h"
+#include "QXRichText.h"
+#include "QXString.h"
+#include "System.h"
+#include "TestSupport.h"
+#include "WPDocument.h"
+#include "WPRtfReader.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+
+void Shot(QWidget *w, const char *name)
+{
+    if (const char *dir = std::getenv("VALMERO_SHOT"))
+        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+void Put(std::string &out, uint32_t v, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+struct TEntry {
+    std::string Name;
+    uint16_t Category;
+    std::string Body;
+    bool Default = false;
+    uint32_t Offset = 0;  // 0: where the body was written
+};
+
+// A store file of a version with the entry layout of that version.
+std::string StoreFile(uint8_t version, const std::vector<TEntry> &entries)
+{
+    std::string out;
+    Put(out, version, 1);
+    Put(out, 0, 4);
+    std::vector<uint32_t> offsets;
+    for (const TEntry &e : entries) {
+        offsets.push_back(e.Offset ? e.Offset : static_cast<uint32_t>(out.size()));
+        out += e.Body;
+    }
+    const auto index = static_cast<uint32_t>(out.size());
+    Put(out, static_cast<uint32_t>(entries.size()), 4);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Put(out, static_cast<uint32_t>(entries[i].Name.size()), 1);
+        out += entries[i].Name;
+        if (version >= 3)
+            Put(out, 0, 1);
+        Put(out, entries[i].Category, 2);
+        Put(out, offsets[i], 4);
+        Put(out, static_cast<uint32_t>(entries[i].Body.size()), 4);
+        if (version >= 3) {
+            Put(out, 77, 4);
+            Put(out, entries[i].Default ? 1 : 0, 1);
+        }
+    }
+    for (size_t i = 0; i < 4; ++i)
+        out[1 + i] = static_cast<char>((index >> (8 * i)) & 0xFF);
+    return out;
+}
+
+void WriteFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Categories(const std::vector<TZasobnikTextuItem> &items)
+{
+    std::string out;
+    for (const TZasobnikTextuItem &i : items)
+        out += (out.empty() ? "" : " ") + i.Name + ":" + std::to_string(i.Category) + (i.Default ? "*" : "");
+    return out;
+}
+
+TEST(TextStoreTest, FilesOfEveryVersionGiveTodaysCategories)
+{
+    const struct {
+        const char *Name;
+        uint8_t Version;
+        bool User;
+        std::vector<TEntry> Entries;
+        const char *Read;
+    } cases[] = {
+        {"version 4", 4, true, {{"a", 17, "{\\rtf1 a}", true}, {"b", 401, "{\\rtf1 b}"}}, "a:17* b:401"},
+        {"version 3", 3, true, {{"a", 17, "x", true}, {"b", 18, "x"}, {"c", 100, "x"}, {"d", 107, "x"}, {"e", 1, "x"}},
+         "a:3 b:24 c:150 d:151 e:1"},
+        {"version 2", 2, true, {{"a", 3, "x"}, {"b", 16, "x"}}, "a:5 b:20"},
+        {"version 1", 1, true, {{"a", 0x8029, "x"}, {"b", 0x8000, "x"}, {"c", 0x8263, "x"}, {"d", 2, "x"}}, "a:24 c:1 d:2"},
+        // the shipped file is read as version 4 without conversion
+        {"shipped version 3", 3, false, {{"a", 17, "x", true}}, "a:17*"},
+        {"a body outside the file", 4, true, {{"a", 1, "x"}, {"b", 1, "yy", false, 1000}, {"c", 2, "z"}}, "a:1 c:2"},
+    };
+    for (const auto &c : cases) {
+        std::vector<TZasobnikTextuItem> items;
+        ASSERT_TRUE(TZasobnikTextu::Parse(StoreFile(c.Version, c.Entries), c.User, items)) << c.Name;
+        EXPECT_EQ(Categories(items), c.Read) << c.Name;
+        for (const TZasobnikTextuItem &i : items)
+            EXPECT_EQ(i.User, c.User) << c.Name;
+    }
+    std::vector<TZasobnikTextuItem> items;
+    ASSERT_TRUE(TZasobnikTextu::Parse(StoreFile(4, {{"a", 1, "{\\rtf1 a}"}}), true, items));
+    EXPECT_EQ(items[0].Body, "{\\rtf1 a}");
+}
+
+TEST(TextStoreTest, DamagedFilesAreRefused)
+{
+    std::string good = StoreFile(4, {{"a", 1, "body"}});
+    std::string newer = good;
+    newer[0] = 5;
+    std::string badIndex = good;
+    badIndex[1] = static_cast<char>(0xF0);
+    std::string cut = good.substr(0, good.size() - 3);
+    std::string manyEntries = StoreFile(4, {});
+    manyEntries[manyEntries.size() - 4] = static_cast<char>(0xFF);
+    for (const std::string &bytes : {newer, badIndex, cut, manyEntries, std::string("\x04\x05", 2)}) {
+        std::vector<TZasobnikTextuItem> items;
+        EXPECT_FALSE(TZasobnikTextu::Parse(bytes, true, items));
+        EXPECT_TRUE(items.empty());
+    }
+}
+
+TEST(TextStoreTest, SavingWritesVersionFourAndKeepsABackup)
+{
+    TempDir program, user;
+    WriteFile(program / "qxzasobnik.dat", StoreFile(4, {{"shipped", 0, "{\\rtf1 s}"}}));
+    TZasobnikTextu store;
+    ASSERT_TRUE(store.Load(program.Path().string(), user.Path().string()));
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_FALSE(store.GetItem(0).User);
+    // nothing of the user's: no file
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(os::IsRegularFile(user / "zasobnik.dat"));
+
+    TZasobnikTextuItem item;
+    item.Name = "Popis";
+    item.Shortcut = "pp";
+    item.Category = 401;
+    item.Body = "{\\rtf1 abc}";
+    store.AddText(item);
+    item.Name = std::string(300, 'n');  // a name longer than the file holds is cut
+    item.Body = "{\\rtf1 de}";
+    store.AddText(item);
+    ASSERT_TRUE(store.Save());
+    const std::string written = ReadFileBytes(user / "zasobnik.dat");
+    ASSERT_GT(written.size(), 9u);
+    EXPECT_EQ(written[0], 4);
+    EXPECT_EQ(static_cast<uint8_t>(written[1]), 5 + 11 + 10);  // the index follows both bodies
+    EXPECT_EQ(written[26], 2);                                // count of the user's texts only
+
+    // a store that was never loaded has no folder to write to
+    TZasobnikTextu unloaded;
+    unloaded.AddText(item);
+    std::string error;
+    EXPECT_FALSE(unloaded.Save(&error));
+    EXPECT_EQ(error, "Není zadán adresář pro uživatelská data."_cz);
+
+    TZasobnikTextu again;
+    ASSERT_TRUE(again.Load(program.Path().string(), user.Path().string()));
+    ASSERT_EQ(again.Count(), 3);
+    EXPECT_EQ(again.GetItem(1).Name, "Popis");
+    EXPECT_EQ(again.GetItem(1).Shortcut, "pp");
+    EXPECT_EQ(again.GetItem(1).Body, "{\\rtf1 abc}");
+    EXPECT_EQ(again.GetItem(2).Name, std::string(255, 'n'));
+    EXPECT_EQ(again.CountOfType(401), 2);
+    EXPECT_EQ(again.CountOfType(0), 1);
+    // a save without changes only refreshes the backup
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(ReadFileBytes(user / "zasobnik.bak"), written);
+    EXPECT_EQ(ReadFileBytes(user / "zasobnik.dat"), written);
+}
+
+TEST(TextStoreTest, ADamagedUserFileIsKeptAsideAndTheBackupRead)
+{
+    TempDir program, user;
+    const std::string backup = StoreFile(4, {{"zaloha", 1, "x"}});
+    const std::string damaged = "\x07garbage";
+    WriteFile(user / "zasobnik.dat", damaged);
+    WriteFile(user / "zasobnik.bak", backup);
+    TZasobnikTextu store;
+    std::string error;
+    EXPECT_FALSE(store.Load(program.Path().string(), user.Path().string(), &error));
+    EXPECT_NE(error.find("Bude otevřen soubor se záložní kopií"_cz), std::string::npos);
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.GetItem(0).Name, "zaloha");
+    EXPECT_EQ(ReadFileBytes(user / "zasobnik.err"), damaged);
+    EXPECT_EQ(ReadFileBytes(user / "zasobnik.dat"), backup);
+
+    // without a backup: no user texts, the damaged file aside again
+    WriteFile(user / "zasobnik.dat", damaged);
+    std::remove((user / "zasobnik.bak").c_str());
+    EXPECT_FALSE(store.Load(program.Path().string(), user.Path().string(), &error));
+    EXPECT_EQ(error, "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz);
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_FALSE(os::IsRegularFile(user / "zasobnik.dat"));
+}
+
+// ---- the picker
+
+struct TStoreFixture {
+    TStoreFixture() : Saved(ShowToolMessage)
+    {
+        LoadedTextStore(nullptr);  // the program's own load has happened
+        ZasobnikTextu().Load(Dir.Path().string(), Dir.Path().string());
+        const struct {
+            const char *Name, *Shortcut;
+            uint16_t Category;
+            const char *Text;
+        } texts[] = {{"Úvod", "uv", 0, "Uvodni text"}, {"Popis stavby", "ps", 401, "Stavba je zdena"}, {"Garáž", "gg", 9, "Garaz"}};
+        for (const auto &t : texts) {
+            TZasobnikTextuItem item;
+            item.Name = Utf8ToQX(t.Name).ToAnsiString();
+            item.Shortcut = t.Shortcut;
+            item.Category = t.Category;
+            item.Body = std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ") + t.Text + "\\par}";
+            ZasobnikTextu().AddText(item);
+        }
+        ShowToolMessage = [this](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { Shown << text; };
+    }
+    ~TStoreFixture()
+    {
+        ShowToolMessage = Saved;
+        ZasobnikTextu().Clear();
+    }
+    TempDir Dir;
+    decltype(ShowToolMessage) Saved;
+    QStringList Shown;
+};
+
+// A field of context 401 with a text and the selection from … to.
+void Field(TQXRichText &rich, const char *text, int from, int to)
+{
+    rich.setProperty("Context", 401);
+    ReadRtf(std::string(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 )") + text + "\\par}", rich.Text().Doc());
+    rich.RefreshView();
+    QTextCursor c = rich.textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    rich.setTextCursor(c);
+}
+
+TEST(TextStoreTest, PickerInsertsAStoredTextAtTheCursor)
+{
+    TStoreFixture f;
+    TQXRichText rich;
+    Field(rich, "Zacatek. ", 9, 9);
+    TFZasobnik picker;
+    picker.SetMode(1);
+    picker.SetTarget(&rich);
+    EXPECT_FALSE(picker.AddPanel->isVisibleTo(&picker));
+    ASSERT_EQ(picker.GlobalList->count(), 1);
+    ASSERT_EQ(picker.LocalList->count(), 1);
+    EXPECT_EQ(picker.GlobalList->item(0)->text(), QString::fromUtf8("Úvod"));
+    // a click that also activates the row inserts the text once
+    Q_EMIT picker.LocalList->itemClicked(picker.LocalList->item(0));
+    Q_EMIT picker.LocalList->itemActivated(picker.LocalList->item(0));
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. Stavba je zdena");
+
+    // a field of context 0 offers the general texts only
+    TQXRichText plain;
+    picker.SetTarget(&plain);
+    EXPECT_EQ(picker.GlobalList->count(), 1);
+    EXPECT_EQ(picker.LocalList->count(), 0);
+}
+
+TEST(TextStoreTest, PickerStoresTheSelectionUnlessNameOrShortcutAreRefused)
+{
+    TStoreFixture f;
+    TQXRichText rich;
+    Field(rich, "Jedna {\\b dva} tri", 6, 13);  // "dva tri" selected
+    const struct {
+        const char *Name, *Shortcut;
+        bool General;
+        const char *Refusal;  // null: stored
+    } cases[] = {
+        {"", "", true, "Nelze zadat prázdný název"},
+        {"Nový", "x", true, "Zkratka musí mít alespoň dva znaky"},
+        {"Úvod", "", true, "Nelze zadat již použitý název"},
+        {"Popis stavby", "", false, "Nelze zadat již použitý název"},
+        {"Nový", "gg", true, "Nelze zadat již použitou zkratku"},  // a general text: any other's shortcut
+        {"Nový", "ps", false, "Nelze zadat již použitou zkratku"},
+        {"Úvod", "gg", false, nullptr},  // local: another category's name and shortcut are free
+    };
+    for (const auto &t : cases) {
+        f.Shown.clear();
+        TFZasobnik picker;
+        picker.SetMode(0);
+        picker.SetTarget(&rich);
+        picker.NameEdit->setText(QString::fromUtf8(t.Name));
+        picker.ShortcutEdit->setText(QString::fromUtf8(t.Shortcut));
+        if (&t == cases)
+            Shot(&picker, "zasobnik");
+        const int32_t before = ZasobnikTextu().Count();
+        (t.General ? picker.AddGlobalButton : picker.AddLocalButton)->click();
+        if (t.Refusal) {
+            EXPECT_EQ(f.Shown, QStringList{QString::fromUtf8(t.Refusal)}) << t.Name;
+            EXPECT_EQ(ZasobnikTextu().Count(), before) << t.Name;
+            EXPECT_NE(picker.result(), QDialog::Accepted) << t.Name;
+            continue;
+        }
+        EXPECT_TRUE(f.Shown.isEmpty());
+        ASSERT_EQ(ZasobnikTextu().Count(), before + 1);
+        const TZasobnikTextuItem &added = ZasobnikTextu().GetItem(before);
+        EXPECT_EQ(added.Category, 401);
+        EXPECT_EQ(added.Shortcut, "gg");
+        TWPDocument body;
+        ReadRtf(added.Body, body);
+        EXPECT_EQ(body.Par(0)->Text, "dva tri");
+        EXPECT_TRUE(body.Par(0)->Attrs[0].Style & afsBold);
+        // written at once
+        TZasobnikTextu reread;
+        reread.Load(std::string(), f.Dir.Path().string());
+        EXPECT_EQ(reread.Count(), ZasobnikTextu().Count());
+    }
+}
+
+TEST(TextStoreTest, StoreCommandsOpenThePickerForTheActiveRichText)
+{
+    TStoreFixture f;
+    TFMainWindow w;
+    TQXRichText rich;
+    std::vector<std::pair<bool, bool>> shown;  // panel visible, modal
+    const auto saved = ShowZasobnik;
+    ShowZasobnik = [&shown](TFZasobnik &d, bool modal) { shown.emplace_back(d.AddPanel->isVisibleTo(&d), modal); };
+    for (const char *a : {"MCutz", "MCopyz", "MPastez"})
+        w.Action(QString::fromLatin1(a))->trigger();
+    EXPECT_TRUE(shown.empty());  // no rich text
+    w.EnableEditTools(&rich);
+    for (const char *a : {"MCutz", "MCopyz", "MPastez"}) {
+        w.Action(QString::fromLatin1(a))->setEnabled(true);
+        w.Action(QString::fromLatin1(a))->trigger();
+    }
+    const std::vector<std::pair<bool, bool>> expected = {{true, false}, {true, true}, {false, true}};
+    EXPECT_EQ(shown, expected);
+    ShowZasobnik = saved;
+}
+
+TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
+{
+    TStoreFixture f;
+    // one shipped text besides the user's three
+    TempDir program;
+    WriteFile(program / "qxzasobnik.dat", StoreFile(4, {{"Dodany", 1, "{\\rtf1 d}"}}));
+    std::vector<TZasobnikTextuItem> users;
+    for (int32_t i = 0; i < ZasobnikTextu().Count(); ++i)
+        users.push_back(ZasobnikTextu().GetItem(i));
+    ZasobnikTextu().Load(program.Path().string(), f.Dir.Path().string());
+    for (const TZasobnikTextuItem &u : users)
+        ZasobnikTextu().AddText(u);
+    ASSERT_EQ(ZasobnikTextu().Count(), 4);  // Dodany, Úvod, Popis stavby, Garáž
+
+    auto *editor = new TFZasobnikEdit;
+    editor->FillTree(2);
+    ASSERT_EQ(editor->Tree->topLevelItemCount(), static_cast<int>(TextCategories().size()));
+    const auto category = [editor](const char *caption) {
+        for (int i = 0; i < editor->Tree->topLevelItemCount(); ++i)
+            if (editor->Tree->topLevelItem(i)->text(0) == QString::fromUtf8(caption))
+                return editor->Tree->topLevelItem(i);
+        return static_cast<QTreeWidgetItem *>(nullptr);
+    };
+    ASSERT_EQ(category("Popisy garáží")->childCount(), 1);
+    ASSERT_EQ(category("Popisy budov")->childCount(), 1);
+    EXPECT_EQ(editor->ChosenText(), 2);
+    EXPECT_EQ(editor->NameLabel->text(), QStringLiteral("Popis stavby"));
+    EXPECT_EQ(editor->Editor->toPlainText(), QStringLiteral("Stavba je zdena"));
+
+    // an edit is kept when another text is chosen
+    QTextCursor c = editor->Editor->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" a omitnuta"));
+    editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
+    EXPECT_NE(ZasobnikTextu().GetItem(2).Body.find("omitnuta"), std::string::npos);
+
+    // defaults: none for the general texts, one per category otherwise
+    editor->Tree->setCurrentItem(category("Globální popisy")->child(0));
+    editor->SetDefault->trigger();
+    EXPECT_EQ(f.Shown.value(0), QString::fromUtf8("Globální zásobník nemůže mít výchozí text!"));
+    EXPECT_FALSE(ZasobnikTextu().GetItem(1).Default);
+    editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
+    editor->SetDefault->trigger();
+    EXPECT_TRUE(ZasobnikTextu().GetItem(3).Default);
+    EXPECT_TRUE(category("Popisy garáží")->child(0)->font(0).bold());
+
+    // a new text through the item window, in the category it chooses
+    RunZasobnikItem = [](TFZasobnikItem &d) {
+        d.NameEdit->setText(QStringLiteral("Nova garaz"));
+        d.CategoryBox->setCurrentIndex(d.CategoryBox->findData(9));
+        d.DefaultBox->setChecked(true);
+        return true;
+    };
+    editor->Tree->setCurrentItem(category("Globální popisy"));
+    editor->AddText->trigger();
+    ASSERT_EQ(ZasobnikTextu().Count(), 5);
+    EXPECT_EQ(ZasobnikTextu().GetItem(4).Category, 9);
+    EXPECT_TRUE(ZasobnikTextu().GetItem(4).Default);
+    EXPECT_FALSE(ZasobnikTextu().GetItem(3).Default);  // the one default of its category
+    EXPECT_EQ(category("Popisy garáží")->childCount(), 2);
+    RunZasobnikItem = [](TFZasobnikItem &d) { return d.exec() == QDialog::Accepted; };
+
+    // removing: a shipped text stays, a user text goes
+    int asked = 0;
+    AskZasobnikQuestion = [&asked](QWidget *, const QString &, const QString &) { return ++asked > 0; };
+    editor->Tree->setCurrentItem(category("Popisy budov")->child(0));
+    editor->DelText->trigger();
+    EXPECT_EQ(ZasobnikTextu().Count(), 5);
+    editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
+    editor->DelText->trigger();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ZasobnikTextu().Count(), 4);
+    EXPECT_EQ(category("Popisy garáží")->childCount(), 1);
+    if (const char *dir = std::getenv("VALMERO_SHOT")) {
+        editor->Tree->setCurrentItem(category("BQ - popis stavby")->child(0));
+        editor->grab().save(QString::fromUtf8(dir) + QStringLiteral("/zasobnik-editor.png"));
+    }
+
+    // the window writes the store when it goes
+    delete editor;
+    TZasobnikTextu reread;
+    reread.Load(std::string(), f.Dir.Path().string());
+    ASSERT_EQ(reread.Count(), 3);
+    EXPECT_NE(reread.GetItem(1).Body.find("omitnuta"), std::string::npos);
+    EXPECT_EQ(reread.GetItem(2).Name, "Nova garaz");
+}
+
+}  // namespace
