@@ -10,10 +10,13 @@
 #include "MMainWindow.h"
 #include "MObjekt.h"
 #include "MOceneniFrames.h"
+#include "MPodlaziFrame.h"
 #include "MPosudek.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
+#include "QXButton.h"
 #include "QXDataSeq.h"
+#include "QXExpression.h"
 #include "QXDefs.h"
 #include "QXGrid.h"
 #include "QXList.h"
@@ -22,10 +25,12 @@
 #include "QXQtPlatform.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
+#include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "RulesTestSupport.h"
+#include "SheetColumns.h"
 #include "ShippedCatalogue.h"
 #include "StatusPanels.h"
 #include "System.h"
@@ -185,6 +190,17 @@ public:
     {
         Window->MdiArea()->setFocus();
         QCoreApplication::processEvents();
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
+        Settle();
     }
 
     std::string PanelTexts()
@@ -357,7 +373,50 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     const double raised = k4 + RoundTo4(0.0001 * part * 1.54 * share) - RoundTo4(0.0001 * part * share);
     EXPECT_NEAR(QuickValues.K4, raised, 1e-9);
     EXPECT_NEAR(QuickValues.ZCU, beforeK4 * raised / k4, 0.01);
-    std::printf("after structures %s\n", PanelTexts().c_str());
+
+    // The floors, typed in the bank floors sheet: one floor of 12 x 10 m, 3 m high; its
+    // volume through the button, then corrected in the volume sheet. The price follows the
+    // volume: adjusted unit price x volume (no wear entered).
+    ShowTab(house, "Zatřídění"_cz);
+    Activate();
+    TFPodlaziFrameVecna *floors = house->FPodlaziFrameVecna1;
+    ASSERT_TRUE(floors);
+    TQXSheet *sheet = floors->QXSheet1;
+    sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
+    Settle();
+    Key(Qt::Key_Insert);
+    ASSERT_EQ(method->Data.GetList("Podlazi")->GetSize(), 1);
+    sheet->FocusOnColRow(Column(sheet, "Vyska")->Index(), 0);
+    Settle();
+    TypeText(QApplication::focusWidget(), QStringLiteral("3"));
+    Key(Qt::Key_Tab);
+    sheet->FocusOnColRow(Column(sheet, "Plocha")->Index(), 0);
+    Settle();
+    TypeText(QApplication::focusWidget(), QStringLiteral("12*10"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(method->Data.GetDouble("AdditionalBQ.Zastavena plocha"), 120);
+    EXPECT_EQ(QuickValues.CC, 0);  // no volume yet
+    QTest::mouseClick(floors->QXButton3, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(QuickValues.JM, 360);
+    EXPECT_NE(PanelTexts().find("OP = 360 m3|"), std::string::npos) << PanelTexts();
+    EXPECT_NEAR(QuickValues.CC, QuickValues.ZCU * 360, 0.006);
+    EXPECT_NE(PanelTexts().find("CC = " + Crowns(QuickValues.CC) + "|"), std::string::npos) << PanelTexts();
+    const double perCubicMetre = QuickValues.ZCU;
+
+    TQXSheet *volumes = floors->QXSheet2;
+    volumes->FocusOnColRow(Column(volumes, "OP")->Index(), 0);
+    Settle();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    TypeText(QApplication::focusWidget(), QStringLiteral("12*10*3+20"));
+    Key(Qt::Key_Tab);
+    EXPECT_STREQ(dynamic_cast<TQXDataObject *>(method->Data.GetList("OP")->GetItem(0))->GetExpression("OP").ToCharPtr(),
+                 "12*10*3+20");
+    EXPECT_EQ(QuickValues.JM, 380);
+    EXPECT_EQ(QuickValues.ZCU, perCubicMetre);
+    EXPECT_NEAR(QuickValues.CC, perCubicMetre * 380, 0.006);
+    EXPECT_NE(PanelTexts().find("CC = " + Crowns(QuickValues.CC) + "|"), std::string::npos) << PanelTexts();
+    std::printf("after floors %s cena %f\n", PanelTexts().c_str(), method->Data.GetDouble("Cena"));
     Window->grab().save(QStringLiteral("/tmp/h28e_house.png"));
 }
 
