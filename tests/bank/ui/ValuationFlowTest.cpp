@@ -10,15 +10,18 @@
 #include "MMainWindow.h"
 #include "MObjekt.h"
 #include "MOceneniFrames.h"
+#include "MOpotrebeniFrame.h"
 #include "MPodlaziFrame.h"
 #include "MPosudek.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
+#include "QXComDef.h"
 #include "QXDataSeq.h"
 #include "QXExpression.h"
 #include "QXDefs.h"
 #include "QXGrid.h"
+#include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -43,14 +46,17 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <sstream>
@@ -192,10 +198,12 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Events, and the windows closed meanwhile gone, as the program's loop would do.
     static void Settle()
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -242,6 +250,18 @@ std::map<std::string, std::map<int, double>> DecreeValues(int edition)
     return tables;
 }
 
+std::string Crowns(double value);
+
+// Crowns and hellers with a blank between thousands, as the report prints them.
+std::string Amount(double value)
+{
+    const long long cents = std::llround(value * 100);
+    std::string whole = Crowns(static_cast<double>(cents / 100));
+    whole.resize(whole.size() - std::string(" Kč").size());
+    const int rest = static_cast<int>(cents % 100);
+    return whole + "," + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
 // Whole crowns with a blank between thousands, as the status bar shows them.
 std::string Crowns(double value)
 {
@@ -252,6 +272,30 @@ std::string Crowns(double value)
         out += digits[i];
     }
     return out + " Kč";
+}
+
+// The text of the PDF as pdftotext gives it, in reading order.
+std::string PdfText(const std::string &pdf)
+{
+    const std::string out = pdf + ".txt";
+    if (std::system(("pdftotext -layout '" + pdf + "' '" + out + "'").c_str()) != 0)
+        return "(pdftotext failed)";
+    std::string text, squeezed;
+    os::ReadWholeFile(out, text);
+    // one blank for every run of blanks and line breaks
+    for (char c : text) {
+        const char blank = c == '\n' || c == '\r' ? ' ' : c;
+        if (blank == ' ' && !squeezed.empty() && squeezed.back() == ' ')
+            continue;
+        squeezed += blank;
+    }
+    return squeezed;
+}
+
+std::string NoBlanks(std::string s)
+{
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
 }
 
 double RoundTo4(double x) { return std::round(x * 10000) / 10000; }
@@ -416,8 +460,99 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     EXPECT_EQ(QuickValues.ZCU, perCubicMetre);
     EXPECT_NEAR(QuickValues.CC, perCubicMetre * 380, 0.006);
     EXPECT_NE(PanelTexts().find("CC = " + Crowns(QuickValues.CC) + "|"), std::string::npos) << PanelTexts();
-    std::printf("after floors %s cena %f\n", PanelTexts().c_str(), method->Data.GetDouble("Cena"));
-    Window->grab().save(QStringLiteral("/tmp/h28e_house.png"));
+    EXPECT_EQ(method->Data.GetDouble("Cena"), std::round(perCubicMetre) * 380);
+
+    // The wear: 20 years old with 80 more to go is 20 % off the price (linear).
+    const double undepreciated = QuickValues.CC;
+    TFOpotrebeniFrame *wear = house->FOpotrebeniFrame1;
+    ASSERT_TRUE(wear);
+    wear->QXIntEdit1->setFocus();
+    TypeText(wear->QXIntEdit1, QStringLiteral("20"));
+    Key(Qt::Key_Tab);
+    wear->QXIntEdit2->setFocus();
+    TypeText(wear->QXIntEdit2, QStringLiteral("80"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(method->Data.GetWord("Opotrebeni.Celkova zivotnost"), 100);
+    EXPECT_NE(PanelTexts().find("OL = 20,00 %|"), std::string::npos) << PanelTexts();
+    EXPECT_NEAR(QuickValues.CC, undepreciated * 0.8, 0.006);
+    EXPECT_NE(PanelTexts().find("CC = " + Crowns(QuickValues.CC) + "|"), std::string::npos) << PanelTexts();
+    // the bank's value: the adjusted unit price in whole crowns times the volume, less the wear
+    const double price = std::round(perCubicMetre) * 380 * 0.8;
+    EXPECT_EQ(method->Data.GetDouble("Cena"), price);
+    const double quick = QuickValues.CC;
+    const std::string panels = PanelTexts();
+
+    // "OK-Zavřít": the summary row shows the object with its price
+    Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
+    Settle();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    EXPECT_EQ(buildings->topLevelItem(0)->text(1), ToQString("Rodinný dům"_cz));
+    EXPECT_EQ(NoBlanks(buildings->topLevelItem(0)->text(2).toStdString()), NoBlanks(Crowns(price)));
+    Window->grab().save(QStringLiteral("/tmp/h28e_summary.png"));
+
+    // saved (F2), closed, opened again from its file: the same price on the same inputs
+    Status().ChangeActiveWnd(posudek);
+    Window->Action(QStringLiteral("BSave"))->trigger();
+    EXPECT_TRUE(review->Saved);
+    ASSERT_TRUE(fs::exists(path));
+    posudek->CloseWindow();
+    Settle();
+    ASSERT_EQ(Status().GetDocumentCount(), 0) << ::testing::PrintToString(Boxes);
+    Chosen.push_back(path);
+    Window->Action(QStringLiteral("BOpen"))->trigger();
+    posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    review = posudek->Review();
+    Activate();
+    summary = OpenCostSummary(posudek);
+    ASSERT_TRUE(summary);
+    buildings = summary->List(0);
+    ASSERT_EQ(buildings->topLevelItemCount(), 2);
+    EXPECT_EQ(buildings->topLevelItem(0)->text(1), ToQString("Rodinný dům"_cz));
+    EXPECT_EQ(NoBlanks(buildings->topLevelItem(0)->text(2).toStdString()), NoBlanks(Crowns(price)));
+    Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
+    objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
+    ASSERT_TRUE(objekt);
+    EXPECT_EQ(objekt->GetMethod()->Variant->Id, TQXString("Domek BQK"));
+    QuickValues = TQuickValues();
+    Globals->DataChangedHook(nullptr);  // the recomputation of every edit in the window
+    EXPECT_EQ(QuickValues.CC, quick);
+    EXPECT_EQ(PanelTexts(), panels);
+    EXPECT_EQ(objekt->GetMethod()->Data.GetDouble("Cena"), price);
+
+    // The report composed and written as PDF beside the appraisal: the object and its price
+    // in figures and in words.
+    Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
+    Settle();
+    Status().ChangeActiveWnd(posudek);
+    std::string notice;
+    QTimer notices;
+    QObject::connect(&notices, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            notice = box->text().toStdString();
+            box->accept();
+        }
+    });
+    notices.start(20);
+    Window->Action(QStringLiteral("MPDF"))->trigger();
+    notices.stop();
+    const std::string pdf = Docs() + "rodinny-dum.pdf";
+    EXPECT_NE(notice.find("byl úspěšně dokončen"), std::string::npos) << notice;
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("2.1.1 Rodinný dům"), std::string::npos) << text;
+    // the object's computation: its volume, the adjusted unit price and the price
+    EXPECT_NE(text.find("Obestavěný prostor celkem 380,00 m3"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena objektu " + Amount(price)), std::string::npos) << text;
+    // the recapitulation takes the quick value of the object's price; the conclusion the
+    // whole crowns of it, in figures and in words
+    EXPECT_NE(text.find("Rodinný dům " + Amount(quick)), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena celkem " + Amount(quick)), std::string::npos) << text;
+    EXPECT_NE(text.find("činí " + Crowns(quick)), std::string::npos) << text;
+    TQXString words;
+    words.InWord(std::round(quick));
+    EXPECT_NE(text.find("slovy: " + QXToUtf8(words) + " korun českých"), std::string::npos) << text;
+    std::printf("PDF:\n%s\n", text.c_str());
 }
 
 }  // namespace
