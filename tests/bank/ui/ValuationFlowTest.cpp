@@ -108,6 +108,13 @@ public:
     }
     ~ValuationFlowTest() override
     {
+        if (Window)
+            CloseAll();
+        FreeOptions();
+        Globals->SetDefaults();
+    }
+    void CloseAll()
+    {
         TQXAppStatus &status = Window->ValApplication();
         while (status.GetNumDocWnd() > 0)
             if (auto *form = dynamic_cast<TQXForm *>(status.GetDocWindow(0)))
@@ -118,8 +125,6 @@ public:
         Window->Timer()->stop();
         status.WaitForAutoSave();
         Window.reset();
-        FreeOptions();
-        Globals->SetDefaults();
     }
 
     std::string Docs() const { return (FRoot / "docs").string() + "/"; }
@@ -209,6 +214,14 @@ public:
     {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
         Settle();
+    }
+
+    // A picture of the main window for a look by eye, when asked for.
+    void Shot(const char *name)
+    {
+        if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
+            Window->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) +
+                                QStringLiteral(".png"));
     }
 
     std::string PanelTexts()
@@ -488,7 +501,7 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
     EXPECT_EQ(buildings->topLevelItem(0)->text(1), ToQString("Rodinný dům"_cz));
     EXPECT_EQ(NoBlanks(buildings->topLevelItem(0)->text(2).toStdString()), NoBlanks(Crowns(price)));
-    Window->grab().save(QStringLiteral("/tmp/h28e_summary.png"));
+    Shot("summary");
 
     // saved (F2), closed, opened again from its file: the same price on the same inputs
     Status().ChangeActiveWnd(posudek);
@@ -552,7 +565,18 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     TQXString words;
     words.InWord(std::round(quick));
     EXPECT_NE(text.find("slovy: " + QXToUtf8(words) + " korun českých"), std::string::npos) << text;
-    std::printf("PDF:\n%s\n", text.c_str());
+
+    // The program closed while a typed name is still in its edit: the edit's last step goes
+    // to the undo stack before that goes.
+    Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
+    objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
+    ASSERT_TRUE(objekt);
+    Activate();
+    objekt->Header().Name->setFocus();
+    TypeText(objekt->Header().Name, QStringLiteral(" 2"));
+    Window->Timer()->stop();
+    Window->ValApplication().WaitForAutoSave();
+    Window.reset();
 }
 
 }  // namespace
