@@ -141,7 +141,17 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
         page->setParent(container);
     FPage = page;
     page->move(0, 0);
-    container->resize(page->size().expandedTo(container->size()));
+    FPageSize = page->size();
+    auto *area = container->parentWidget() ? qobject_cast<QScrollArea *>(container->parentWidget()->parentWidget())
+                                           : nullptr;
+    QWidget *room = area && area->widget() == container ? area->viewport() : container;
+    if (room != FRoom) {
+        if (FRoom)
+            FRoom->removeEventFilter(this);
+        FRoom = room;
+        room->installEventFilter(this);
+    }
+    FitPage();
     if (auto *frame = dynamic_cast<TQXMainFrame *>(page))
         frame->UpdateFrame(item->Param1, item->Param2);
     else if (auto *plain = dynamic_cast<TQXFrame *>(page))
@@ -149,6 +159,23 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
     page->show();
     if (page->focusPolicy() != Qt::NoFocus)
         page->setFocus();
+}
+
+void TFPosudek::FitPage()
+{
+    if (!FPage || !FRoom)
+        return;
+    const QSize size = FPageSize.expandedTo(FRoom->size());
+    if (QWidget *container = FPage->parentWidget(); container && container != FRoom)
+        container->resize(size);
+    FPage->resize(size);
+}
+
+bool TFPosudek::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FRoom && event->type() == QEvent::Resize)
+        FitPage();
+    return TFMdiForm::eventFilter(watched, event);
 }
 
 void TFPosudek::FormCloseQuery(bool &canClose)

@@ -6,6 +6,9 @@
 
 #include "RPForm.h"
 
+#include <QPointer>
+#include <QSize>
+
 #include <vector>
 
 class QLabel;
@@ -48,9 +51,17 @@ protected:
     // Shows a page in container; user: chosen by the user (the main window's text tools go).
     void ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool user);
     void FormCloseQuery(bool &canClose);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TQXReview *FReview = nullptr;
     QWidget *FPage = nullptr;
+
+private:
+    // The page fills the room it is shown in (the visible part of the scroll box, or the
+    // panel) and keeps at least the size it was made with.
+    void FitPage();
+    QSize FPageSize;
+    QPointer<QWidget> FRoom;
 };
 
 class TFPosudekBar : public TFPosudek {

@@ -47,6 +47,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -347,6 +348,14 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     TQXReview *review = posudek->Review();
     ASSERT_EQ(review->Methodology->Id, TQXString("KRT_TREVANKA"));
     EXPECT_EQ(QXToUtf8(review->FileName), path);
+
+    // the first page fills the visible part of its scroll box
+    auto *scroll = posudek->findChild<QScrollArea *>(QStringLiteral("QXScrollBox1"));
+    ASSERT_TRUE(scroll && posudek->CurrentPage());
+    EXPECT_EQ(posudek->CurrentPage()->size(), scroll->viewport()->size().expandedTo(QSize(435, 268)));
+    Window->resize(1300, 950);
+    Settle();
+    EXPECT_EQ(posudek->CurrentPage()->width(), scroll->viewport()->width());
 
     // A set of family houses: the cost page lists the buildings. (The identification page,
     // where the user picks the property type, is not in the program yet.)
