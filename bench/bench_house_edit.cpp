@@ -9,12 +9,14 @@
 #include "MMainWindow.h"
 #include "MObjekt.h"
 #include "MOceneniFrames.h"
+#include "MOpotrebeniFrame.h"
 #include "MPosudek.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXDataClass.h"
 #include "QXDataSeq.h"
 #include "QXExpression.h"
+#include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
@@ -53,11 +55,23 @@ TQXDataObject *AddRow(TQXDataObject &data, const char *list)
     return row;
 }
 
-void BM_HouseEditToStatusBar(benchmark::State &state)
+struct THouse {
+    std::unique_ptr<TFMainWindow> Window;
+    TFBuildingKindFrame *Frame = nullptr;
+    TQXMethod *Method = nullptr;
+};
+
+// The program's window with the house in its object window, made once for both benchmarks.
+THouse &House(benchmark::State &state)
 {
+    // kept to the end of the process: the registries it uses are cleared at exit before
+    // static objects would go
+    static THouse &house = *new THouse;
+    if (house.Window)
+        return house;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR);
-    QTemporaryDir home;
+    static QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", home.path().toUtf8());
     static int argc = 1;
@@ -69,7 +83,8 @@ void BM_HouseEditToStatusBar(benchmark::State &state)
     RegisterCostFrames();
     RegisterBankWindows();
     FreeOptions();
-    auto window = std::make_unique<TFMainWindow>();
+    house.Window = std::make_unique<TFMainWindow>();
+    TFMainWindow *window = house.Window.get();
     InstallQtDocumentServices(window->ValApplication());
     InitApplication(*window);
     window->resize(1200, 900);
@@ -81,7 +96,7 @@ void BM_HouseEditToStatusBar(benchmark::State &state)
     auto *posudek = dynamic_cast<TFPosudekBar *>(status.ActiveWindow());
     if (!posudek) {
         state.SkipWithError("no appraisal window");
-        return;
+        return house;
     }
     // a set of family houses: the cost page lists its buildings (made again for the type)
     posudek->Review()->Data.SetWord("Typ nemovitosti", 81);
@@ -91,7 +106,7 @@ void BM_HouseEditToStatusBar(benchmark::State &state)
     auto *summary = dynamic_cast<TFOceneniFrame *>(posudek->CurrentPage());
     if (!summary) {
         state.SkipWithError("no cost summary");
-        return;
+        return house;
     }
     TQXDataSeq *buildings = summary->List(0);
     Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
@@ -99,17 +114,17 @@ void BM_HouseEditToStatusBar(benchmark::State &state)
     TQXMethod *method = objekt ? objekt->GetMethod() : nullptr;
     if (!method || !method->Descriptor) {
         state.SkipWithError("no object window");
-        return;
+        return house;
     }
     const std::vector<TQXMVariant *> &variants = method->Descriptor->Variants;
-    const auto house = std::find_if(variants.begin(), variants.end(),
+    const auto domek = std::find_if(variants.begin(), variants.end(),
                                     [](TQXMVariant *v) { return v && v->Id == TQXString("Domek BQK"); });
-    objekt->Header().Variant->Choose(house - variants.begin());
+    objekt->Header().Variant->Choose(domek - variants.begin());
     method = objekt->GetMethod();
     auto *frame = dynamic_cast<TFBuildingKindFrame *>(objekt->MainFrame());
     if (!frame || !frame->Selection(4)) {
         state.SkipWithError("no house frame");
-        return;
+        return house;
     }
     // two floors of 12 x 10 m, their volume, 20 years of 100
     TQXDataObject &data = method->Data;
@@ -124,26 +139,47 @@ void BM_HouseEditToStatusBar(benchmark::State &state)
     data.SetWord("Opotrebeni.Dalsi zivotnost", 80);
     data.SetWord("Opotrebeni.Celkova zivotnost", 100);
     app->processEvents();
+    house.Frame = frame;
+    house.Method = method;
+    return house;
+}
 
-    TQXSelection *storeys = frame->Selection(4);
-    int64_t value = 0;
+// Each sample: the edit, the method recomputed, the quick values on the bar, the bar painted.
+template <class Edit> void Measure(benchmark::State &state, Edit edit)
+{
+    THouse &house = House(state);
+    if (!house.Frame)
+        return;
     std::vector<double> us;
+    bool odd = false;
     for (auto _ : state) {
-        value = 1 - value;
+        odd = !odd;
         const auto t0 = std::chrono::steady_clock::now();
-        storeys->Choose(value);
-        window->QuickValuesBar()->repaint();
+        edit(house, odd);
+        house.Window->QuickValuesBar()->repaint();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     if (QuickValues.CC <= 0)
         state.SkipWithError("the house has no price");
     state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
     state.counters["p99_us"] = Percentile(us, 0.99);
-    state.counters["CC"] = QuickValues.CC;
-    window->ValApplication().WaitForAutoSave();
-    window.reset();
-    FreeOptions();
+}
+
+// The storeys switched: the shares of the structures follow, their sheets are filled again.
+void BM_HouseEditToStatusBar(benchmark::State &state)
+{
+    Measure(state, [](THouse &h, bool odd) { h.Frame->Selection(4)->Choose(odd ? 1 : 0); });
 }
 BENCHMARK(BM_HouseEditToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The age of the house typed in the wear sub-frame and stored.
+void BM_HouseAgeToStatusBar(benchmark::State &state)
+{
+    Measure(state, [](THouse &h, bool odd) {
+        const int64_t age = odd ? 21 : 20;
+        h.Frame->FOpotrebeniFrame1->QXIntEdit1->SetData(&age, sopUser);
+    });
+}
+BENCHMARK(BM_HouseAgeToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
