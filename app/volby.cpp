@@ -16,6 +16,7 @@
 #include "AtomicFile.h"
 #include "System.h"
 #include "Cp1250.h"
+#include "KatastrData.h"
 #include "KnownFolders.h"
 #include "QXComDef.h"
 #include "QXDataClass.h"
@@ -222,19 +223,6 @@ void InitUser(TQXDataObject *o)
     o->CreateDataObject("Znalec");
 }
 
-// The address of the expert when the document model has not registered its own "DC_ADRESA".
-DataItem kAdresaItems[] = {
-    {"Spolecnost", QX_STRING, 0, 0, 0, true, nullptr},
-    {"Jmeno", QX_STRING, 0, 0, 0, true, nullptr},
-    {"Prijmeni", QX_STRING, 0, 0, 0, true, nullptr},
-    {"Ulice", QX_STRING, 0, 0, 0, true, nullptr},
-    {"Cislo", QX_STRING, 0, 0, 0, true, nullptr},
-    {"Obec", QX_STRING, 0, 0, 0, true, nullptr},
-    {"PSC", QX_STRING, 0, 0, 0, true, nullptr},
-    {},
-};
-TQXDataClass DC_ADRESA_OPTIONS("DC_ADRESA", 0, kAdresaItems);
-
 // ---- DC_COUNT ----
 DataItem kCountItems[] = {
     {"Zaokr V", QX_DOUBLE, 0, 0, 0, true, nullptr},
@@ -414,6 +402,44 @@ constexpr const char *kGroupItem[OG_LAST + 1] = {
 constexpr uint8_t kResetOrder[] = {OG_ADRESAR, OG_USER,    OG_USER2,          OG_PROGRAM,    OG_PAGE, OG_PRINT,
                                    OG_COUNT,   OG_COLOR,   OG_VARNESA,        OG_ZNALECKY_DENIK, OG_KOMUNIKACE, OG_DPN};
 
+// An earlier build could register an address class of its own for the expert, with two
+// items named apart from the model's: options written then are read into the model's items.
+constexpr struct {
+    const char *Old, *Now;
+} kOldExpertItems[] = {{"Cislo", "CP"}, {"Obec", "Mesto"}};
+
+void ReadOldExpertItems(TStream &stream, int64_t start, TQXDataObject *options)
+{
+    const int64_t end = stream.Position();
+    stream.SetPosition(start);
+    TQXDataClassObject raw;
+    try {
+        raw.ReadUnknownEx(stream);
+    } catch (const std::exception &) {
+        // read once already: the layout read adds nothing then
+    }
+    stream.SetPosition(end);
+    for (uint8_t group : {OG_USER, OG_USER2}) {
+        const char *const item = kGroupItem[group];
+        TQXDataObject *target = GetOptionsGroupOf(options, group);
+        if (!raw.GetDataClass() || raw.GetDataClass()->FindItem(item) < 0 || !target)
+            continue;
+        auto *stored = dynamic_cast<TQXDataClassObject *>(raw.GetDataObject(item));
+        if (!stored || !stored->GetDataClass() || stored->GetDataClass()->FindItem("Znalec") < 0)
+            continue;
+        auto *old = dynamic_cast<TQXDataClassObject *>(stored->GetDataObject("Znalec"));
+        TQXDataObject *expert = target->GetDataObject("Znalec");
+        if (!old || !old->GetDataClass() || !expert)
+            continue;
+        for (const auto &names : kOldExpertItems) {
+            const int32_t pos = old->GetDataClass()->FindItem(names.Old);
+            if (pos >= 0 && old->GetDataClass()->GetSlot(static_cast<uint32_t>(pos)).Type == QX_STRING &&
+                expert->GetString(names.Now).IsEmpty())
+                expert->SetString(names.Now, old->GetString(names.Old));
+        }
+    }
+}
+
 void InitOptions(TQXDataObject *o)
 {
     for (uint8_t g = 1; g <= OG_LAST; ++g)
@@ -531,12 +557,9 @@ TQXDataClass DC_OPTIONS("DC_OPTIONS", 0, kOptionsItems, 0, &InitOptions);
 
 void RegisterOptionsDataClasses()
 {
-    TQXDataClass *address = TQXDataClass::FindDataClass("DC_ADRESA");
-    if (address == nullptr) {
-        TQXDataClass::RegisterDataClass(&DC_ADRESA_OPTIONS);
-        address = &DC_ADRESA_OPTIONS;
-    }
-    kUserItems[kZnalecItem].param.Class = address;
+    // The expert is the document model's address: its formatters read its items.
+    TQXDataClass::RegisterDataClass(GetAdresaClass());
+    kUserItems[kZnalecItem].param.Class = GetAdresaClass();
     for (TQXDataClass *cls : kRegisterOrder)
         TQXDataClass::RegisterDataClass(cls);
 }
@@ -545,8 +568,6 @@ void UnRegisterOptionsDataClasses()
 {
     for (auto it = std::rbegin(kRegisterOrder); it != std::rend(kRegisterOrder); ++it)
         TQXDataClass::UnRegisterDataClass(*it);
-    if (TQXDataClass::IsRegistredDC(&DC_ADRESA_OPTIONS))
-        TQXDataClass::UnRegisterDataClass(&DC_ADRESA_OPTIONS);
 }
 
 TQXDataObject *GetOptionsGroupOf(TQXDataObject *options, uint8_t index)
@@ -629,9 +650,11 @@ void ReadOptionsRecord(TStream &stream, TQXDataObject *options)
     // Read aside: a record of no object or of another class would otherwise leave the
     // options without their groups.
     TQXDataClassObject loaded(&DC_OPTIONS);
+    const int64_t start = stream.Position();
     loaded.Read(stream);
     if (loaded.GetDataClass() != &DC_OPTIONS)
         throw EQXException(Utf8ToQX("Soubor neobsahuje volby programu."));
+    ReadOldExpertItems(stream, start, &loaded);
     options->Assign(&loaded);
 }
 

@@ -38,8 +38,8 @@ enum : uint8_t {
 extern TQXDataClass DC_ADRESAR, DC_USER, DC_PROGRAM, DC_PAGE, DC_PRINT, DC_COUNT, DC_COLOR, DC_YB_OPTION,
     DC_ZD_FILTR_OPTIONS, DC_ZD_OPTIONS, DC_KOMUNIKACE, DC_DPN_SHARE, DC_DPN_OPTIONS, DC_OPTIONS;
 
-// Registers the option classes (idempotent). "Znalec" of DC_USER takes the registered
-// address class "DC_ADRESA" when the document model provides one.
+// Registers the option classes (idempotent). "Znalec" of DC_USER is the document model's
+// address class "DC_ADRESA" (GetAdresaClass), registered here too.
 void RegisterOptionsDataClasses();
 void UnRegisterOptionsDataClasses();
 

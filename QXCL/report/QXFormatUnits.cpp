@@ -360,3 +360,82 @@ uint8_t BorderSideAt(int32_t x, int32_t y)
         return brdRight;
     return 0;
 }
+
+const std::string &ListBullets()
+{
+    static const std::string bullets = "\x95\x96o\xBB*";
+    return bullets;
+}
+
+const std::vector<TListFormat> &ListNumberFormats()
+{
+    static const std::vector<TListFormat> formats = {
+        {TWPListKind::Decimal, "", "."},     {TWPListKind::Decimal, "", ")"},    {TWPListKind::LowerLetter, "", ")"},
+        {TWPListKind::UpperLetter, "", "."}, {TWPListKind::UpperRoman, "", "."}, {TWPListKind::LowerRoman, "", "."},
+    };
+    return formats;
+}
+
+TListShown ListOf(const TWPParProps &p)
+{
+    TListShown s;
+    const TWPList &l = p.List;
+    s.Kind = l.Kind;
+    if (l.Kind == TWPListKind::None)
+        return s;
+    s.Start = l.Start;
+    s.Indent = TwipsToShownCm(p.IndentFirst < 0 ? -p.IndentFirst : l.Indent);
+    if (l.Kind == TWPListKind::Bullet) {
+        const size_t at = ListBullets().find(l.Bullet);
+        s.Bullet = at == std::string::npos ? 0 : static_cast<int32_t>(at);
+        return s;
+    }
+    const auto &formats = ListNumberFormats();
+    for (size_t i = 0; i < formats.size(); ++i)
+        if (formats[i].Kind == l.Kind && l.Before == formats[i].Before && l.After == formats[i].After)
+            s.Format = static_cast<int32_t>(i);
+    return s;
+}
+
+void ApplyList(TWPParProps &p, const TListShown &shown, uint32_t changed)
+{
+    TWPList &l = p.List;
+    const bool had = l.Kind != TWPListKind::None;
+    const int32_t firstLine = p.IndentLeft + p.IndentFirst;
+    if (changed & lcKind) {
+        if (shown.Kind == TWPListKind::None) {
+            if (had) {
+                p.IndentLeft = firstLine;
+                p.IndentFirst = 0;
+            }
+            l = TWPList();
+            return;
+        }
+        if (shown.Kind == TWPListKind::Bullet) {
+            l.Kind = TWPListKind::Bullet;
+            l.Bullet = ListBullets()[static_cast<size_t>(std::clamp<int32_t>(shown.Bullet, 0, static_cast<int32_t>(ListBullets().size()) - 1))];
+            l.Before.clear();
+            l.After.clear();
+        } else {
+            const auto &formats = ListNumberFormats();
+            const TListFormat &f = formats[static_cast<size_t>(std::clamp<int32_t>(shown.Format, 0, static_cast<int32_t>(formats.size()) - 1))];
+            l.Kind = f.Kind;
+            l.Before = f.Before;
+            l.After = f.After;
+        }
+        if (!had) {
+            l.Start = std::clamp(shown.Start, 0, MaxParTwips);
+            changed |= lcIndent; // a new list item hangs
+        }
+    }
+    if (l.Kind == TWPListKind::None)
+        return;
+    if (changed & lcStart)
+        l.Start = std::clamp(shown.Start, 0, MaxParTwips);
+    if (changed & lcIndent) {
+        const int32_t hang = std::clamp(CmToTwips(shown.Indent), 0, MaxParTwips);
+        l.Indent = hang;
+        p.IndentLeft = std::clamp(firstLine + hang, -MaxParTwips, MaxParTwips);
+        p.IndentFirst = std::clamp(firstLine, -MaxParTwips, MaxParTwips) - p.IndentLeft;
+    }
+}

@@ -130,3 +130,26 @@ TBorderShown BorderOf(const TWPDocument &doc, const std::vector<int32_t> &pars);
 void ApplyBorder(TWPDocument &doc, TWPParagraph &par, const TBorderShown &shown, uint32_t changed);
 // The side a click in the border preview toggles (brd* bit), 0 for none.
 uint8_t BorderSideAt(int32_t x, int32_t y);
+
+// Bullets and numbering as the list window shows them: none, a bullet, or a numbering format.
+struct TListFormat {
+    TWPListKind Kind;
+    const char *Before, *After;
+};
+// The bullets offered (Windows-1250) and the numbering formats "1.", "1)", "a)", "A.", "I.", "i.".
+const std::string &ListBullets();
+const std::vector<TListFormat> &ListNumberFormats();
+struct TListShown {
+    TWPListKind Kind = TWPListKind::None;
+    int32_t Bullet = 0; // index in ListBullets()
+    int32_t Format = 0; // index in ListNumberFormats()
+    int32_t Start = 1;
+    double Indent = 0.63; // cm from the bullet or number to the text
+};
+// What the user changed in the list window.
+enum : uint32_t { lcKind = 1, lcStart = 2, lcIndent = 4 };
+// A bullet or format not offered is shown as the first one; without a list the indent is the default.
+TListShown ListOf(const TWPParProps &p);
+// Writes the changed settings. A paragraph taking a list keeps its first line where it was and
+// gets the hanging indent; one losing its list gets its text back at its first line.
+void ApplyList(TWPParProps &p, const TListShown &shown, uint32_t changed);

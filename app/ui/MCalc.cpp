@@ -7,7 +7,6 @@
 #include "KnownFolders.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
-#include "QXAppStatus.h"
 #include "QXDataObject.h"
 #include "QXExpEdit.h"
 #include "QXExpression.h"
@@ -59,7 +58,7 @@ bool Special()
 }  // namespace
 
 TFCalc::TFCalc(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::Tool),
+    : TToolWindowOf<QWidget>(parent, Qt::Window | Qt::Tool),
       FDisplay(new QLineEdit(this)),
       FError(new QLabel(this)),
       FMemory(new QLabel(this)),
@@ -215,18 +214,6 @@ TFCalc::~TFCalc()
 {
     if (WCalc == this)
         WCalc = nullptr;
-    if (FMainWindow)
-        FMainWindow->ValApplication().DeletePopupWnd(this);
-}
-
-TQXString TFCalc::GetCaption() const { return FromQString(windowTitle()); }
-void TFCalc::SetCaption(const TQXString &caption) { setWindowTitle(ToQString(caption)); }
-
-void TFCalc::ShowWindow()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 void TFCalc::closeEvent(QCloseEvent *event)
@@ -439,10 +426,7 @@ TFCalc *ShowCalculator(QWidget *target)
 {
     if (!WCalc) {
         WCalc = new TFCalc(FMainWindow);
-        if (FMainWindow) {
-            FMainWindow->ValApplication().InsertPopupWnd(WCalc);
-            FMainWindow->ValApplication().ChangeActiveWnd(WCalc);
-        }
+        WCalc->Register();
     }
     WCalc->SetTarget(target);
     WCalc->ShowWindow();

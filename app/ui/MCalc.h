@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Calculator.h"
-#include "QXDocument.h"
+#include "ToolWindow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,15 +17,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class TFCalc : public QWidget, public TQXAppWindow {
+class TFCalc : public TToolWindowOf<QWidget> {
     Q_OBJECT
 public:
     explicit TFCalc(QWidget *parent = nullptr);
     ~TFCalc() override;
-
-    TQXString GetCaption() const override;
-    void SetCaption(const TQXString &caption) override;
-    void ShowWindow() override;
 
     // The control that receives the result (a data-bound control, else nothing happens).
     void SetTarget(QWidget *target) { FTarget = target; }

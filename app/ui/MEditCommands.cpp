@@ -578,6 +578,7 @@ void InstallEditCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("ParagraphClick"), [&w] { RunFormat<TQXParDlg>(w); });
     w.SetHandler(QStringLiteral("PageClick"), [&w] { RunFormat<TQXPageDlg>(w); });
     w.SetHandler(QStringLiteral("BordersClick"), [&w] { RunFormat<TQXBorderDlg>(w); });
+    w.SetHandler(QStringLiteral("NumberingClick"), [&w] { RunFormat<TQXBulletDlg>(w); });
     w.SetHandler(QStringLiteral("TabelatorsClick"), [&w] { RunFormat<TQXTabsDlg>(w); });
     w.SetHandler(QStringLiteral("CreateTableClick"), [&w] { RunFormat<TQXTableDlg>(w); });
     w.SetHandler(QStringLiteral("SplitCellsClick"), [&w] { TableCommand(w, TableSplitCell); });

@@ -14,6 +14,7 @@
 #include "ValmeroMain.h"
 #include "volby.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -141,15 +142,16 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
         page->setParent(container);
     FPage = page;
     page->move(0, 0);
-    FPageSize = page->size();
-    auto *area = container->parentWidget() ? qobject_cast<QScrollArea *>(container->parentWidget()->parentWidget())
-                                           : nullptr;
-    QWidget *room = area && area->widget() == container ? area->viewport() : container;
-    if (room != FRoom) {
-        if (FRoom)
-            FRoom->removeEventFilter(this);
-        FRoom = room;
-        room->installEventFilter(this);
+    FPageDesign = page->size();
+    // a scrolling page lies in the scroll box's client; its area is the box's viewport
+    auto *box = qobject_cast<QScrollArea *>(container->parentWidget() ? container->parentWidget()->parentWidget()
+                                                                      : nullptr);
+    QWidget *area = box ? box->viewport() : container;
+    if (area != FPageArea) {
+        if (FPageArea)
+            FPageArea->removeEventFilter(this);
+        FPageArea = area;
+        FPageArea->installEventFilter(this);
     }
     FitPage();
     if (auto *frame = dynamic_cast<TQXMainFrame *>(page))
@@ -163,17 +165,17 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
 
 void TFPosudek::FitPage()
 {
-    if (!FPage || !FRoom)
+    if (!FPage || !FPageArea)
         return;
-    const QSize size = FPageSize.expandedTo(FRoom->size());
-    if (QWidget *container = FPage->parentWidget(); container && container != FRoom)
-        container->resize(size);
+    const QSize size = FPageDesign.expandedTo(FPageArea->size());
+    if (QWidget *client = FPage->parentWidget(); client && client != FPageArea)
+        client->resize(size);
     FPage->resize(size);
 }
 
 bool TFPosudek::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FRoom && event->type() == QEvent::Resize)
+    if (watched == FPageArea && event->type() == QEvent::Resize)
         FitPage();
     return TFMdiForm::eventFilter(watched, event);
 }

@@ -4,10 +4,9 @@
 // data, and asks about unsaved changes when it closes.
 #pragma once
 
-#include "RPForm.h"
-
-#include <QPointer>
 #include <QSize>
+
+#include "RPForm.h"
 
 #include <vector>
 
@@ -57,11 +56,11 @@ protected:
     QWidget *FPage = nullptr;
 
 private:
-    // The page fills the room it is shown in (the visible part of the scroll box, or the
-    // panel) and keeps at least the size it was made with.
+    // A page fills the area it is shown in, and scrolls only where its own design is larger.
     void FitPage();
-    QSize FPageSize;
-    QPointer<QWidget> FRoom;
+
+    QWidget *FPageArea = nullptr;
+    QSize FPageDesign;
 };
 
 class TFPosudekBar : public TFPosudek {

@@ -6,7 +6,6 @@
 #include "KnownFolders.h"
 #include "Lexikon.h"
 #include "MMainWindow.h"
-#include "QXAppStatus.h"
 #include "QXDataObject.h"
 #include "QXFormat.h"
 #include "QXQt.h"
@@ -176,7 +175,7 @@ void TFAbout::ShowVersions(bool on)
 
 // ---- calendar --------------------------------------------------------------------------
 
-TFKalendar::TFKalendar(QWidget *parent) : QDialog(parent), FCalendar(new QCalendarWidget(this))
+TFKalendar::TFKalendar(QWidget *parent) : TToolWindowOf<QDialog>(parent), FCalendar(new QCalendarWidget(this))
 {
     setObjectName(QStringLiteral("FKalendar"));
     setWindowTitle(Cz("Kalendář"_cz));
@@ -226,17 +225,6 @@ TFKalendar::~TFKalendar()
 {
     if (WKalendar == this)
         WKalendar = nullptr;
-    if (FMainWindow)
-        FMainWindow->ValApplication().DeletePopupWnd(this);
-}
-
-TQXString TFKalendar::GetCaption() const { return FromQString(windowTitle()); }
-void TFKalendar::SetCaption(const TQXString &caption) { setWindowTitle(ToQString(caption)); }
-void TFKalendar::ShowWindow()
-{
-    show();
-    raise();
-    activateWindow();
 }
 
 void TFKalendar::ApplyOnTop(bool on)
@@ -293,10 +281,7 @@ int ShowCalendar(QWidget *activeEdit)
 {
     if (!WKalendar) {
         WKalendar = new TFKalendar(FMainWindow);
-        if (FMainWindow) {
-            FMainWindow->ValApplication().InsertPopupWnd(WKalendar);
-            FMainWindow->ValApplication().ChangeActiveWnd(WKalendar);
-        }
+        WKalendar->Register();
     }
     const QDate today = QDate::currentDate();
     WKalendar->SetDate(today.year(), today.month(), today.day());

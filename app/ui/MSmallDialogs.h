@@ -3,8 +3,8 @@
 // message box the tool windows report through (tests replace it).
 #pragma once
 
-#include "QXDocument.h"
 #include "QXString.h"
+#include "ToolWindow.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -45,14 +45,11 @@ private:
 extern TFAbout *WAbout;
 
 // ---- calendar
-class TFKalendar : public QDialog, public TQXAppWindow {
+class TFKalendar : public TToolWindowOf<QDialog> {
     Q_OBJECT
 public:
     explicit TFKalendar(QWidget *parent = nullptr);
     ~TFKalendar() override;
-    TQXString GetCaption() const override;
-    void SetCaption(const TQXString &caption) override;
-    void ShowWindow() override;
 
     void SetDate(int year, int month, int day);
     // The data-bound control that receives the chosen date; "Přenést ..." only with one.

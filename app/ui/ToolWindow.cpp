@@ -2,33 +2,22 @@
 
 #include "MMainWindow.h"
 #include "QXAppStatus.h"
-#include "QXQt.h"
 
-TToolWindow::TToolWindow(QWidget *parent) : QWidget(parent, Qt::Window)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-TToolWindow::~TToolWindow()
-{
-    if (FMainWindow)
-        FMainWindow->ValApplication().DeletePopupWnd(this);
-}
-
-TQXString TToolWindow::GetCaption() const { return FromQString(windowTitle()); }
-void TToolWindow::SetCaption(const TQXString &caption) { setWindowTitle(ToQString(caption)); }
-
-void TToolWindow::ShowWindow()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
-void TToolWindow::Register()
+void EnterWindowList(TQXAppWindow *window)
 {
     if (FMainWindow) {
-        FMainWindow->ValApplication().InsertPopupWnd(this);
-        FMainWindow->ValApplication().ChangeActiveWnd(this);
+        FMainWindow->ValApplication().InsertPopupWnd(window);
+        FMainWindow->ValApplication().ChangeActiveWnd(window);
     }
+}
+
+void LeaveWindowList(TQXAppWindow *window)
+{
+    if (FMainWindow)
+        FMainWindow->ValApplication().DeletePopupWnd(window);
+}
+
+TToolWindow::TToolWindow(QWidget *parent) : TToolWindowOf<QWidget>(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
 }

@@ -497,3 +497,66 @@ void TWPDocument::CopyProperties(const TWPDocument &source)
         HeaderFooter[kind] = std::move(copy);
     }
 }
+
+namespace {
+
+std::string Roman(int32_t n)
+{
+    static const std::pair<int, const char *> kDigits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                           {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                           {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+    std::string out;
+    for (const auto &[v, d] : kDigits)
+        for (; n >= v && out.size() < 32; n -= v)
+            out += d;
+    return out;
+}
+
+std::string Upper(std::string t)
+{
+    for (char &c : t)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return t;
+}
+
+}  // namespace
+
+std::string WPFormatListNumber(int32_t n, TWPListKind kind)
+{
+    if (n < 1) // no roman or letter form
+        return std::to_string(n);
+    switch (kind) {
+    case TWPListKind::UpperRoman:
+        return Upper(Roman(n));
+    case TWPListKind::LowerRoman:
+        return Roman(n);
+    case TWPListKind::UpperLetter:
+    case TWPListKind::LowerLetter: {
+        const int32_t len = std::min<int32_t>((n - 1) / 26 + 1, 32);
+        std::string t(static_cast<size_t>(len), static_cast<char>('a' + (n - 1) % 26));
+        return kind == TWPListKind::UpperLetter ? Upper(t) : t;
+    }
+    default:
+        return std::to_string(n);
+    }
+}
+
+std::vector<std::string> WPListLabels(const TWPParagraphs &block)
+{
+    std::vector<std::string> labels(block.size());
+    int32_t count = 0;
+    for (size_t i = 0; i < block.size(); ++i) {
+        const TWPList &l = block[i]->Props.List;
+        if (l.Kind == TWPListKind::None)
+            continue;
+        if (l.Kind == TWPListKind::Bullet) {
+            labels[i] = std::string(1, l.Bullet);
+            continue;
+        }
+        const bool carries = i > 0 && block[i - 1]->Props.List == l;
+        count = carries ? std::min(count + 1, 32767) : l.Start;
+        labels[i] = l.Before + WPFormatListNumber(count, l.Kind) + l.After;
+    }
+    return labels;
+}

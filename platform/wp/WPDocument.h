@@ -98,6 +98,19 @@ struct TWPCellDef {
     bool operator==(const TWPCellDef &) const = default;
 };
 
+// Bullets and numbering of a paragraph (RTF's old-style \pn): the bullet or the number
+// stands before the first line at IndentLeft + IndentFirst, the text after it at IndentLeft.
+enum class TWPListKind : uint8_t { None, Bullet, Decimal, UpperRoman, LowerRoman, UpperLetter, LowerLetter };
+
+struct TWPList {
+    TWPListKind Kind = TWPListKind::None;
+    char Bullet = '\x95';       // Windows-1250
+    std::string Before, After; // texts around the number
+    int32_t Start = 1;
+    int32_t Indent = 360; // from the number to the text, twips
+    bool operator==(const TWPList &) const = default;
+};
+
 struct TWPParProps {
     int32_t IndentFirst = 0;
     int32_t IndentLeft = 0;
@@ -113,6 +126,7 @@ struct TWPParProps {
     uint32_t Flags = 0;
     TWPBorder Border;
     std::vector<TWPTab> Tabs;
+    TWPList List;
     bool operator==(const TWPParProps &) const = default;
 };
 
@@ -291,3 +305,10 @@ private:
 
 // Copies a paragraph block.
 TWPParagraphs CopyParagraphs(const TWPParagraphs &source);
+
+// A number in the format of a list kind ("12", "xii", "L", ...); decimal for the others.
+std::string WPFormatListNumber(int32_t n, TWPListKind kind);
+// What stands before each paragraph of a block: the bullet, or the number between its
+// texts; empty for a paragraph without a list. A numbered paragraph carries on the count
+// of the paragraph before it when that has the same list, else it starts at Start.
+std::vector<std::string> WPListLabels(const TWPParagraphs &block);

@@ -45,7 +45,7 @@ enum class K : uint8_t {
     FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
     ShpInst, ShpTxt, ShpRslt, Chpgn, Footnote, Chftn, VmFtn,
     Pn, PnLvlBlt, PnLvlBody, PnLvl, PnLvlCont, PnDec, PnUcrm, PnLcrm, PnUcltr, PnLcltr, PnStart, PnTxtA, PnTxtB, PnF,
-    ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText,
+    ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText, PnIndent,
     // document
     Ansicpg, Deff, Uc, U, Bin,
     PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg, DefTab,
@@ -132,6 +132,7 @@ K FindKeyword(std::string_view word)
         {"pnlvlblt", K::PnLvlBlt}, {"pnlvlbody", K::PnLvlBody}, {"pnlvl", K::PnLvl}, {"pnlvlcont", K::PnLvlCont},
         {"pndec", K::PnDec}, {"pnucrm", K::PnUcrm}, {"pnlcrm", K::PnLcrm}, {"pnucltr", K::PnUcltr},
         {"pnlcltr", K::PnLcltr}, {"pnstart", K::PnStart}, {"pntxta", K::PnTxtA}, {"pntxtb", K::PnTxtB}, {"pnf", K::PnF},
+        {"pnindent", K::PnIndent},
         {"ansicpg", K::Ansicpg}, {"deff", K::Deff}, {"uc", K::Uc}, {"u", K::U}, {"bin", K::Bin},
         {"paperw", K::PaperW}, {"paperh", K::PaperH}, {"margl", K::MargL}, {"margr", K::MargR},
         {"margt", K::MargT}, {"margb", K::MargB}, {"landscape", K::Landscape}, {"pgwsxn", K::PaperW},
@@ -182,6 +183,7 @@ struct TPn {
     int32_t Nfc = 0;
     int32_t Start = 1;
     int32_t FontRtf = -1;
+    int32_t Indent = 360;
     std::string Before, After;
 };
 
@@ -209,7 +211,10 @@ struct TSink {
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
     bool Note = false; // a footnote's text
-    int32_t PnCount = 0; // the last old-style number given in this block, 0 = the run ended
+    // the paragraph's {\pntext} or {\listtext} in Cur.Text: dropped when its {\pn} becomes the
+    // list attribute
+    int PnTextDepth = -1;
+    size_t PnTextFrom = 0, PnTextTo = 0;
 };
 
 // A list level: number format (\levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower
@@ -368,43 +373,25 @@ private:
     int ListDepth = -1;
     std::unordered_map<int32_t, std::array<int32_t, 9>> ListCounters; // by \ls; 0 = not started
     std::string ListNumber(int32_t ls, int32_t level);
-    std::string PnNumber(const TPn &pn, TSink &sink);
+    TWPList PnList(const TPn &pn);
     TPn PnRead; // the {\pn} group being read
     int PnDepth = -1;
     bool PnAfter = false; // its text group is \pntxta
 };
 
-std::string Roman(int32_t n)
+TWPListKind KindOfNfc(int32_t nfc)
 {
-    static const std::pair<int, const char *> kDigits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-                                                           {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
-                                                           {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
-    std::string out;
-    for (const auto &[v, d] : kDigits)
-        for (; n >= v && out.size() < 32; n -= v)
-            out += d;
-    return out;
-}
-
-std::string FormatNumber(int32_t n, int32_t nfc)
-{
-    auto upper = [](std::string t) {
-        for (char &c : t)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return t;
-    };
     switch (nfc) {
     case 1:
-        return upper(Roman(n));
+        return TWPListKind::UpperRoman;
     case 2:
-        return Roman(n);
+        return TWPListKind::LowerRoman;
     case 3:
-    case 4: {
-        std::string t(static_cast<size_t>((n - 1) / 26 + 1), static_cast<char>('a' + (n - 1) % 26));
-        return nfc == 3 ? upper(t) : t;
-    }
+        return TWPListKind::UpperLetter;
+    case 4:
+        return TWPListKind::LowerLetter;
     default:
-        return std::to_string(n);
+        return TWPListKind::Decimal;
     }
 }
 
@@ -434,7 +421,7 @@ std::string TRtfReader::ListNumber(int32_t ls, int32_t level)
         if (c < 9) {
             const size_t l = c;
             if (l < levels.size())
-                out += FormatNumber(std::max(count[l], levels[l].Start), levels[l].Nfc);
+                out += WPFormatListNumber(std::max(count[l], levels[l].Start), KindOfNfc(levels[l].Nfc));
         } else {
             out += static_cast<char>(c);
         }
@@ -442,22 +429,24 @@ std::string TRtfReader::ListNumber(int32_t ls, int32_t level)
     return out + '\t';
 }
 
-// The number of an old-style numbered paragraph: counts on from the paragraph before
-// when that was numbered too.
-std::string TRtfReader::PnNumber(const TPn &pn, TSink &sink)
+// The list attribute of an old-style numbered paragraph; "cont" paragraphs get none.
+TWPList TRtfReader::PnList(const TPn &pn)
 {
-    if (pn.Kind == TPn::Cont)
-        return {};
-    if (pn.Kind != TPn::Number) {
-        sink.PnCount = 0;
-        if (pn.Kind == TPn::None)
-            return {};
+    TWPList l;
+    l.Start = pn.Start;
+    l.Indent = pn.Indent;
+    if (pn.Kind == TPn::Bullet) {
         auto f = FontMap.find(pn.FontRtf);
         const bool symbol = f != FontMap.end() && f->second < Doc.Fonts.size() && Doc.Fonts[f->second].Charset == 2;
-        return (symbol || pn.Before.empty() ? std::string("\x95") : pn.Before) + '\t';
+        l.Kind = TWPListKind::Bullet;
+        if (!symbol && !pn.Before.empty() && static_cast<unsigned char>(pn.Before[0]) > ' ')
+            l.Bullet = pn.Before[0];
+    } else if (pn.Kind == TPn::Number) {
+        l.Kind = KindOfNfc(pn.Nfc);
+        l.Before = pn.Before;
+        l.After = pn.After;
     }
-    sink.PnCount = sink.PnCount > 0 ? sink.PnCount + 1 : std::max(1, pn.Start);
-    return pn.Before + FormatNumber(sink.PnCount, pn.Nfc) + pn.After + '\t';
+    return l;
 }
 
 int32_t ClampParam(int64_t v)
@@ -688,6 +677,10 @@ void TRtfReader::CloseGroup()
     }
     const bool endField = !Fields.empty() && Fields.back().Depth == Depth;
     const bool endPn = dest == TDest::Pn && Depth == PnDepth;
+    if (TSink &sink = Sink(); sink.PnTextDepth == Depth) {
+        sink.PnTextTo = sink.Cur.Text.size();
+        sink.PnTextDepth = -1;
+    }
     Stack.pop_back();
     --Depth;
     if (endPn) {
@@ -960,9 +953,17 @@ void TRtfReader::EndStyle()
 void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
     TWPParagraph &p = s.Cur;
-    const std::string pnNumber = PnNumber(St().Pn, s); // counted also where the file gives the number
-    if ((St().Ls > 0 || !pnNumber.empty()) && !s.ListTextSeen) {
-        const std::string number = St().Ls > 0 ? ListNumber(St().Ls, St().Ilvl) : pnNumber;
+    // old-style numbering becomes the paragraph's attribute (also where the paragraph is in a
+    // list of the list table as well), a list of the list table alone its text
+    const TWPList list = PnList(St().Pn);
+    if (list.Kind != TWPListKind::None) {
+        if (s.PnTextTo > s.PnTextFrom && s.PnTextTo <= p.Text.size()) {
+            p.Text.erase(s.PnTextFrom, s.PnTextTo - s.PnTextFrom);
+            p.Attrs.erase(p.Attrs.begin() + static_cast<std::ptrdiff_t>(s.PnTextFrom),
+                          p.Attrs.begin() + static_cast<std::ptrdiff_t>(s.PnTextTo));
+        }
+    } else if (St().Ls > 0 && !s.ListTextSeen) {
+        const std::string number = ListNumber(St().Ls, St().Ilvl);
         if (!number.empty()) {
             const TWPCharAttr a = p.Attrs.empty() ? St().Attr : p.Attrs.front();
             p.Text.insert(0, number);
@@ -970,7 +971,10 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
         }
     }
     s.ListTextSeen = false;
+    s.PnTextDepth = -1;
+    s.PnTextFrom = s.PnTextTo = 0;
     p.Props = St().Props;
+    p.Props.List = list;
     if (PageBreakPending && &s == &Sinks[0]) {
         p.Props.Flags |= paprPageBreakBefore;
         PageBreakPending = false;
@@ -1275,8 +1279,12 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
         s.Ilvl = std::clamp(param, 0, 8);
         return;
     case K::ListText:
-        if (s.Dest == TDest::Text)
-            Sink().ListTextSeen = true;
+        if (s.Dest == TDest::Text) {
+            TSink &sink = Sink();
+            sink.ListTextSeen = true;
+            sink.PnTextDepth = Depth;
+            sink.PnTextFrom = sink.PnTextTo = sink.Cur.Text.size();
+        }
         return;
     case K::Footnote:
         if (s.Dest != TDest::Text || s.Sink != 0 || Depth == 0) {
@@ -1344,6 +1352,7 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::PnLcltr:
     case K::PnStart:
     case K::PnF:
+    case K::PnIndent:
         if (s.Dest != TDest::Pn)
             return;
         switch (k) {
@@ -1359,6 +1368,9 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
             break;
         case K::PnStart:
             PnRead.Start = std::clamp(param, 0, 32767);
+            break;
+        case K::PnIndent:
+            PnRead.Indent = std::clamp(param, 0, 31680);
             break;
         case K::PnF:
             PnRead.FontRtf = param;

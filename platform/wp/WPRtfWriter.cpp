@@ -37,7 +37,15 @@ private:
     void Block(const TWPParagraphs &block);
     size_t NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind kind);
     void RowDefinition(const TWPParagraphs &block, size_t first);
-    void Paragraph(const TWPParagraph &p);
+    void Paragraph(const TWPParagraph &p, const std::string &label);
+    void ListGroup(const TWPParProps &p);
+    void ListTable();
+    void ListNumber(const TWPParagraph &p)
+    {
+        if (auto it = LsOf.find(&p); it != LsOf.end())
+            Word("\\ls", it->second);
+    }
+    std::map<const TWPParagraph *, int32_t> LsOf;
     void Object(const TWPCharAttr &a);
     void Marker(const TWPCharAttr &a, char c);
     bool Symbol(uint8_t fontNr) const
@@ -79,6 +87,7 @@ private:
             // the group's end brings back the properties of the paragraph it began in
             Out += "\\pard";
             Props(current.Props);
+            ListNumber(current);
             if (current.HasCell)
                 Out += "\\intbl";
             Delimit();
@@ -236,6 +245,101 @@ void TRtfWriter::Props(const TWPParProps &p)
         Word("{\\*\\vmparid ", p.ParId);
         Out += '}';
     }
+    ListGroup(p);
+}
+
+// The list table as well: LibreOffice takes all old-style numbering of a file for one decimal
+// list, so each run of paragraphs counted together is a list of its own here.
+void TRtfWriter::ListTable()
+{
+    std::vector<const TWPParagraph *> firsts;
+    auto runs = [&](const TWPParagraphs &block) {
+        for (size_t i = 0; i < block.size(); ++i) {
+            const TWPList &l = block[i]->Props.List;
+            if (l.Kind == TWPListKind::None)
+                continue;
+            if (i == 0 || !(block[i - 1]->Props.List == l))
+                firsts.push_back(block[i].get());
+            LsOf[block[i].get()] = static_cast<int32_t>(firsts.size());
+        }
+    };
+    runs(Doc.Paragraphs());
+    for (const auto &[kind, block] : Doc.HeaderFooter)
+        runs(block);
+    for (const auto &[nr, block] : Doc.Notes)
+        runs(block);
+    if (firsts.empty())
+        return;
+    static const int kNfc[] = {0, 23, 0, 1, 2, 3, 4};
+    Out += "{\\*\\listtable";
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        const TWPParProps &p = firsts[i]->Props;
+        const TWPList &l = p.List;
+        const bool bullet = l.Kind == TWPListKind::Bullet;
+        const int nfc = kNfc[static_cast<size_t>(l.Kind) % std::size(kNfc)];
+        const std::string before = bullet ? std::string(1, l.Bullet) : l.Before.substr(0, 100);
+        const std::string after = bullet ? std::string() : l.After.substr(0, 100);
+        const size_t length = before.size() + after.size() + (bullet ? 0 : 1);
+        static const char *kHex = "0123456789abcdef";
+        auto hexByte = [&](size_t v) {
+            Out += "\\'";
+            Out += kHex[(v >> 4) & 15];
+            Out += kHex[v & 15];
+        };
+        Word("\n{\\list\\listtemplateid", static_cast<int64_t>(i + 1));
+        Word("\\listsimple1{\\listlevel\\levelnfc", nfc);
+        Word("\\levelnfcn", nfc);
+        Word("\\leveljc0\\levelfollow0\\levelstartat", l.Start);
+        Out += "{\\leveltext";
+        hexByte(length);
+        Escaped(before, true);
+        if (!bullet)
+            hexByte(0);
+        Escaped(after, true);
+        Out += ";}{\\levelnumbers";
+        if (!bullet)
+            hexByte(before.size() + 1);
+        Out += ";}";
+        Word("\\fi", p.IndentFirst);
+        Word("\\li", p.IndentLeft);
+        Word("}{\\listname ;}\\listid", static_cast<int64_t>(i + 1));
+        Out += '}';
+    }
+    Out += "}\n{\\*\\listoverridetable";
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        Word("{\\listoverride\\listid", static_cast<int64_t>(i + 1));
+        Word("\\listoverridecount0\\ls", static_cast<int64_t>(i + 1));
+        Out += '}';
+    }
+    Out += "}\n";
+}
+
+// Old-style numbering, which LibreOffice and Word read as their own lists.
+void TRtfWriter::ListGroup(const TWPParProps &p)
+{
+    const TWPList &l = p.List;
+    if (l.Kind == TWPListKind::None)
+        return;
+    static const char *kKinds[] = {"", "\\pnlvlblt", "\\pnlvlbody\\pndec", "\\pnlvlbody\\pnucrm",
+                                   "\\pnlvlbody\\pnlcrm", "\\pnlvlbody\\pnucltr", "\\pnlvlbody\\pnlcltr"};
+    Out += "{\\*\\pn";
+    Out += kKinds[static_cast<size_t>(l.Kind) % std::size(kKinds)];
+    Word("\\pnstart", l.Start);
+    Word("\\pnindent", l.Indent);
+    if (p.IndentFirst < 0)
+        Out += "\\pnhang";
+    const std::string before = l.Kind == TWPListKind::Bullet ? std::string(1, l.Bullet) : l.Before;
+    if (!before.empty()) {
+        Out += "{\\pntxtb ";
+        Escaped(before, true);
+        Out += '}';
+    }
+    if (l.Kind != TWPListKind::Bullet && !l.After.empty()) {
+        Out += "{\\pntxta ";
+        Escaped(l.After, true);
+        Out += '}';
+    }
+    Out += '}';
 }
 
 void TRtfWriter::RowDefinition(const TWPParagraphs &block, size_t first)
@@ -335,16 +439,23 @@ void TRtfWriter::Marker(const TWPCharAttr &a, char c)
     Out += '}';
 }
 
-void TRtfWriter::Paragraph(const TWPParagraph &p)
+void TRtfWriter::Paragraph(const TWPParagraph &p, const std::string &label)
 {
     Out += "\\pard";
     Props(p.Props);
+    ListNumber(p);
     if (p.HasCell)
         Out += "\\intbl";
     TWPCharAttr first = p.Attrs.empty() ? p.DefaultAttr : p.Attrs.front();
     if (!p.Attrs.empty())
         first.Style &= ~(afsSuper | afsSub); // opened as a group by the text
     PlainAttr(first);
+    if (!label.empty()) {
+        // the number as text, for readers without numbering
+        Out += "{\\pntext ";
+        Escaped(label, true);
+        Out += "\\tab}";
+    }
     const size_t n = p.Text.size();
     for (size_t i = 0; i < n; ++i) {
         const TWPCharAttr &a = p.Attrs[i];
@@ -470,6 +581,7 @@ size_t TRtfWriter::NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind ki
 void TRtfWriter::Block(const TWPParagraphs &block)
 {
     const size_t fieldsBefore = Fields.size();
+    const std::vector<std::string> labels = WPListLabels(block);
     for (size_t i = 0; i < block.size(); ++i) {
         const TWPParagraph &p = *block[i];
         const TWPParagraph *next = i + 1 < block.size() ? block[i + 1].get() : nullptr;
@@ -477,7 +589,7 @@ void TRtfWriter::Block(const TWPParagraphs &block)
             RowDefinition(block, i);
         if (!p.HasCell)
             LastTable = 0;
-        Paragraph(p);
+        Paragraph(p, labels[i]);
         if (p.HasCell) {
             const bool sameCell = next && SameRow(*next, p) && next->Cell.Column == p.Cell.Column;
             Out += sameCell ? "\\par\n" : "\\cell\n";
@@ -544,6 +656,7 @@ std::string TRtfWriter::Run()
         }
         Out += "}\n";
     }
+    ListTable();
     const TWPPageSetup &pg = Doc.Page;
     Word("\\paperw", pg.Width);
     Word("\\paperh", pg.Height);
@@ -592,10 +705,14 @@ std::string DocumentToText(const TWPDocument &doc)
 {
     std::string out;
     bool first = true;
+    const std::vector<std::string> labels = WPListLabels(doc.Paragraphs());
+    size_t index = 0;
     for (const auto &p : doc.Paragraphs()) {
         if (!first)
             out += "\r\n";
         first = false;
+        if (const std::string &label = labels[index++]; !label.empty())
+            out += label + '\t';
         for (size_t i = 0; i < p->Text.size(); ++i) {
             const uint32_t st = p->Attrs[i].Style;
             if (st & (afsHidden | kSpecialStyles))

@@ -42,6 +42,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -367,6 +368,27 @@ TEST_F(DocumentFlowTest, ClosingTheMainWindowAsksOnceForAllAppraisals)
     EXPECT_EQ(Status().GetNumDocWnd(), 0);
     EXPECT_TRUE(fs::exists(Docs() + "prvni.bak"));
     EXPECT_TRUE(fs::exists(Docs() + "druhy.bak"));
+}
+
+TEST_F(DocumentFlowTest, PagesFillTheirAreaAndScrollOnlyBeyondTheirDesign)
+{
+    Program()->SetBool("Required name", false);
+    Window->NewBQ();
+    TFPosudek *posudek = ActivePosudek();
+    ASSERT_TRUE(posudek);
+    QWidget *page = posudek->CurrentPage();
+    ASSERT_TRUE(page);
+    const QSize design(300, 60);  // the test page's own size
+    // the page lies in the scroll box client, inside the box's viewport
+    auto *area = qobject_cast<QScrollArea *>(page->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_TRUE(area);
+    for (const QSize &window : {QSize(900, 700), QSize(1200, 900), QSize(200, 150)}) {
+        posudek->resize(window);
+        QApplication::processEvents();
+        const QSize viewport = area->viewport()->size();
+        EXPECT_EQ(page->size(), design.expandedTo(viewport)) << window.width();
+        EXPECT_EQ(area->widget()->size(), page->size()) << window.width();
+    }
 }
 
 TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)

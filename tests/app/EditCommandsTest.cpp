@@ -211,6 +211,7 @@ TEST(EditCommandsTest, FormatCommandsHandTheActiveRichTextToTheirWindows)
     } cases[] = {
         {"Paragraph", typeid(TQXParDlg)},    {"Page", typeid(TQXPageDlg)},         {"Borders", typeid(TQXBorderDlg)},
         {"Tabelators", typeid(TQXTabsDlg)}, {"CreateTable", typeid(TQXTableDlg)}, {"EditStyle", typeid(TQXStylesDlg)},
+        {"Numbering", typeid(TQXBulletDlg)},
     };
     for (const auto &c : cases) {
         run.clear();

@@ -319,27 +319,46 @@ TEST(ToolWindowsTest, AboutGathersVersionsOnce)
     EXPECT_EQ(about.Versions()->topLevelItemCount(), 4);
 }
 
-TEST(ToolWindowsTest, AboutShowsTheExpertOfTheOptions)
+TEST(ToolWindowsTest, AboutShowsTheExpertOfTheOptionsWhateverRegistersFirst)
 {
-    // the expert as the document model's address class holds it
-    TQXDataObject *&slot = GetOptionsGroup(OG_USER)->GetDataObject("Znalec");
-    TQXDataObject *const saved = slot;
-    auto *expert = new TQXDataClassObject(GetAdresaClass());
-    slot = expert;
+    // the options' expert is the document model's address, which its formatters read
     const struct {
-        const char *Item, *Value;
-    } items[] = {{"Spolecnost", "Znalci s.r.o."}, {"Jmeno", "Jan"}, {"Prijmeni", "Novák"}, {"Ulice", "Dlouhá"},
-                 {"CP", "12"}, {"CO", "3a"}, {"Mesto", "Brno"}, {"PSC", "60200"}};
-    for (const auto &i : items)
-        expert->SetString(i.Item, Utf8ToQX(i.Value));
-    TFAbout about;
-    const auto line = [&about](const char *name) { return about.findChild<QLabel *>(QString::fromLatin1(name))->text(); };
-    EXPECT_EQ(line("ExpertName"), QString::fromUtf8("Znalci s.r.o., Jan Novák"));
-    EXPECT_EQ(line("ExpertStreet"), QString::fromUtf8("Dlouhá 12 / 3a"));
-    EXPECT_EQ(line("ExpertCity"), QString::fromUtf8("60200 Brno"));
-    Shot(&about, "o-aplikaci-znalec");
-    slot = saved;
-    delete expert;
+        const char *Name;
+        bool OptionsFirst;
+    } orders[] = {{"options first", true}, {"document model first", false}};
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order.Name);
+        FreeOptions();
+        UnRegisterOptionsDataClasses();
+        TQXDataClass::UnRegisterDataClass(GetAdresaClass());
+        if (order.OptionsFirst) {
+            RegisterOptionsDataClasses();
+            RegisterKatastrData();
+        } else {
+            RegisterKatastrData();
+            RegisterOptionsDataClasses();
+        }
+        TQXDataObject *expert = GetOptionsGroup(OG_USER)->GetDataObject("Znalec");
+        ASSERT_NE(expert, nullptr);
+        EXPECT_EQ(dynamic_cast<TQXDataClassObject *>(expert)->GetDataClass(), GetAdresaClass());
+        // the items the options window edits
+        const struct {
+            const char *Item, *Value;
+        } items[] = {{"Spolecnost", "Znalci s.r.o."}, {"Jmeno", "Jan"}, {"Prijmeni", "Novák"}, {"Ulice", "Dlouhá"},
+                     {"CP", "12"}, {"CO", "3a"}, {"Mesto", "Brno"}, {"PSC", "60200"}};
+        for (const auto &i : items)
+            expert->SetString(i.Item, Utf8ToQX(i.Value));
+        TFAbout about;
+        const auto line = [&about](const char *name) {
+            return about.findChild<QLabel *>(QString::fromLatin1(name))->text();
+        };
+        EXPECT_EQ(line("ExpertName"), QString::fromUtf8("Znalci s.r.o., Jan Novák"));
+        EXPECT_EQ(line("ExpertStreet"), QString::fromUtf8("Dlouhá 12 / 3a"));
+        EXPECT_EQ(line("ExpertCity"), QString::fromUtf8("60200 Brno"));
+        if (!order.OptionsFirst)
+            Shot(&about, "o-aplikaci-znalec");
+    }
+    FreeOptions();
 }
 
 TEST(ToolWindowsTest, ToolWindowModesAndResults)

@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "QXComDef.h"
 #include "QXCore.h"
+#include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXRichTextStore.h"
@@ -206,6 +207,41 @@ TEST_F(VolbyTest, RoundTripKeepsEveryChangedValue)
     const std::string bytes = ReadFileBytes(OptionsPath());
     EXPECT_EQ(bytes.substr(0, 16), std::string("\x0A\x00\x00\x00" "DC_OPTIONS" "\x00\x00", 16));
     EXPECT_EQ(bytes, DefaultRecord());
+}
+
+TEST_F(VolbyTest, ExpertWrittenUnderEitherAddressLayoutReadsBack)
+{
+    // the layout an earlier build wrote the expert with, when it registered its own address
+    DataItem oldItems[] = {
+        {"Spolecnost", QX_STRING, 0, 0, 0, true, nullptr}, {"Jmeno", QX_STRING, 0, 0, 0, true, nullptr},
+        {"Prijmeni", QX_STRING, 0, 0, 0, true, nullptr},   {"Ulice", QX_STRING, 0, 0, 0, true, nullptr},
+        {"Cislo", QX_STRING, 0, 0, 0, true, nullptr},      {"Obec", QX_STRING, 0, 0, 0, true, nullptr},
+        {"PSC", QX_STRING, 0, 0, 0, true, nullptr},        {},
+    };
+    TQXDataClass oldAddress("DC_ADRESA", 0, oldItems, 0, nullptr, nullptr, false);
+    TQXDataClassObject old(&oldAddress);
+    old.SetString("Jmeno", "Jan");
+    old.SetString("Cislo", "12");
+    old.SetString("Obec", "Brno");
+    TQXDataObject *&slot = GetOptionsGroup(OG_USER)->GetDataObject("Znalec");
+    TQXDataObject *const own = slot;
+    slot = &old;
+    // the second identity under the model's names
+    TQXDataObject *second = GetOptionsGroup(OG_USER2)->GetDataObject("Znalec");
+    second->SetString("CP", "7");
+    second->SetString("Mesto", "Zlín"_cz);
+    SaveOptions();
+    slot = own;
+
+    FreeOptions();
+    ASSERT_TRUE(LoadOptions().Loaded);
+    TQXDataObject *expert = GetOptionsGroup(OG_USER)->GetDataObject("Znalec");
+    EXPECT_EQ(expert->GetString("Jmeno"), "Jan");
+    EXPECT_EQ(expert->GetString("CP"), "12");
+    EXPECT_EQ(expert->GetString("Mesto"), "Brno");
+    second = GetOptionsGroup(OG_USER2)->GetDataObject("Znalec");
+    EXPECT_EQ(second->GetString("CP"), "7");
+    EXPECT_EQ(second->GetString("Mesto"), "Zlín"_cz);
 }
 
 TEST_F(VolbyTest, SmtpPasswordStaysOutOfTheOptionsFile)

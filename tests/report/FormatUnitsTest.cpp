@@ -244,3 +244,76 @@ TEST(FormatUnitsTest, ClicksInTheBorderPreview)
 }
 
 }  // namespace
+
+namespace {
+
+TWPParProps Indented(int32_t left, int32_t first)
+{
+    TWPParProps p;
+    p.IndentLeft = left;
+    p.IndentFirst = first;
+    return p;
+}
+
+} // namespace
+
+// A list taken, changed and dropped: the first line stays where it was, only what changed
+// is written.
+TEST(FormatUnitsTest, ListsTakenChangedAndDropped)
+{
+    struct Case {
+        const char *What;
+        TWPParProps Before;
+        TListShown Shown;
+        uint32_t Changed;
+        TWPListKind Kind;
+        const char *After; // text after the number
+        int32_t Start, Left, First;
+    };
+    TListShown bullet;
+    bullet.Kind = TWPListKind::Bullet;
+    bullet.Bullet = 1;
+    TListShown letters;
+    letters.Kind = TWPListKind::LowerLetter;
+    letters.Format = 2;
+    letters.Start = 4;
+    letters.Indent = 1;
+    TWPParProps numbered = Indented(927, -360);
+    numbered.List.Kind = TWPListKind::Decimal;
+    numbered.List.After = ".";
+    numbered.List.Start = 3;
+    TListShown none;
+    const Case cases[] = {
+        {"a plain paragraph gets a bullet hanging by the default indent", Indented(567, 0), bullet, lcKind,
+         TWPListKind::Bullet, "", 1, 567 + 357, -357},
+        {"a first-line indent is where the number goes", Indented(0, 283), letters, lcKind, TWPListKind::LowerLetter, ")",
+         4, 283 + 567, -567},
+        {"only the start changed", numbered, letters, lcStart, TWPListKind::Decimal, ".", 4, 927, -360},
+        {"only the indent changed", numbered, letters, lcIndent, TWPListKind::Decimal, ".", 3, 567 + 567, -567},
+        {"the format changed keeps start and indents", numbered, letters, lcKind, TWPListKind::LowerLetter, ")", 3, 927, -360},
+        {"none: the text goes back to the first line", numbered, none, lcKind, TWPListKind::None, "", 1, 567, 0},
+        {"nothing changed", numbered, none, 0, TWPListKind::Decimal, ".", 3, 927, -360},
+        {"none on a plain paragraph keeps its indents", Indented(100, 200), none, lcKind, TWPListKind::None, "", 1, 100, 200},
+    };
+    for (const Case &c : cases) {
+        TWPParProps p = c.Before;
+        ApplyList(p, c.Shown, c.Changed);
+        EXPECT_EQ(p.List.Kind, c.Kind) << c.What;
+        EXPECT_EQ(p.List.After, c.After) << c.What;
+        EXPECT_EQ(p.List.Start, c.Start) << c.What;
+        EXPECT_EQ(p.IndentLeft, c.Left) << c.What;
+        EXPECT_EQ(p.IndentFirst, c.First) << c.What;
+    }
+    TWPParProps p = Indented(0, 0);
+    ApplyList(p, bullet, lcKind);
+    EXPECT_EQ(p.List.Bullet, '\x96');
+    // shown back as the window offers it
+    const TListShown back = ListOf(numbered);
+    EXPECT_EQ(back.Kind, TWPListKind::Decimal);
+    EXPECT_EQ(back.Format, 0);
+    EXPECT_EQ(back.Start, 3);
+    EXPECT_NEAR(back.Indent, 0.64, 1e-9);
+    numbered.List.After = "]"; // a format not offered
+    EXPECT_EQ(ListOf(numbered).Format, 0);
+    EXPECT_EQ(ListOf(Indented(0, 0)).Kind, TWPListKind::None);
+}

@@ -20,11 +20,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QButtonGroup>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace
@@ -1158,4 +1162,147 @@ void TFBorderDlg::Apply()
 bool TQXBorderDlg::Execute()
 {
     return ExecuteWindow<TFBorderDlg>(RichText, true);
+}
+
+// --- bullets and numbering ----------------------------------------------------------------------
+
+namespace
+{
+
+enum : int { kNoBullet = 100, kNoNumber = 101, kFirstNumber = 10 };
+
+// A choice shown as three lines of a list.
+QToolButton *ListButton(QWidget *parent, const QString &text, int x, int y)
+{
+    auto *b = new QToolButton(parent);
+    b->setCheckable(true);
+    b->setGeometry(x, y, 92, 74);
+    QFont f = b->font();
+    f.setPointSize(f.pointSize() + 1);
+    b->setFont(f);
+    b->setText(text);
+    return b;
+}
+
+QString SampleLines(const std::function<QString(int)> &label)
+{
+    QStringList lines;
+    for (int i = 1; i <= 3; ++i)
+        lines << label(i) + QStringLiteral("  ────");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TFBulletDlg::TFBulletDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 430, 330), FTarget(target)
+{
+    setWindowTitle(QStringLiteral("Odrážky a číslování"));
+    TWPDocument &doc = target->Text().Doc();
+    int32_t start = 0, length = 0;
+    target->GetModelSelection(start, length);
+    Touched = TouchedParagraphs(doc, start, length);
+    if (!Touched.empty())
+        Shown = ListOf(doc.Par(Touched.front())->Props);
+
+    Pages = new QTabWidget(this);
+    Pages->setGeometry(10, 10, 410, 200);
+    auto *bullets = new QWidget;
+    auto *numbers = new QWidget;
+    Pages->addTab(bullets, QStringLiteral("Odrážky"));
+    Pages->addTab(numbers, QStringLiteral("Číslování"));
+    Choice = new QButtonGroup(this);
+    NoBulletButton = ListButton(bullets, QStringLiteral("Žádné"), 10, 10);
+    Choice->addButton(NoBulletButton, kNoBullet);
+    const std::string &marks = ListBullets();
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const QString mark = WPLabelText(marks.substr(i, 1));
+        const int n = static_cast<int>(i) + 1;
+        QToolButton *b = ListButton(bullets, SampleLines([&](int) { return mark; }), 10 + n % 4 * 97, 10 + n / 4 * 80);
+        Choice->addButton(b, static_cast<int>(i));
+        BulletButtons.push_back(b);
+    }
+    NoNumberButton = ListButton(numbers, QStringLiteral("Žádné"), 10, 10);
+    Choice->addButton(NoNumberButton, kNoNumber);
+    const auto &formats = ListNumberFormats();
+    for (size_t i = 0; i < formats.size(); ++i) {
+        const TListFormat &f = formats[i];
+        const int n = static_cast<int>(i) + 1;
+        QToolButton *b = ListButton(numbers, SampleLines([&](int nr) {
+                                        return WPLabelText(f.Before + WPFormatListNumber(nr, f.Kind) + f.After);
+                                    }),
+                                    10 + n % 4 * 97, 10 + n / 4 * 80);
+        Choice->addButton(b, kFirstNumber + static_cast<int>(i));
+        NumberButtons.push_back(b);
+    }
+
+    QGroupBox *settings = Group(this, QStringLiteral(" Nastavení "), 10, 218, 410, 70);
+    Label(settings, QStringLiteral("Začít od:"), 10, 28, 60);
+    StartEdit = new QSpinBox(settings);
+    StartEdit->setGeometry(75, 28, 70, 24);
+    StartEdit->setRange(0, MaxParTwips);
+    Label(settings, QStringLiteral("Odsazení textu:"), 180, 28, 100);
+    IndentEdit = CmEdit(settings, 285, 28, 0, TwipsToCm(MaxParTwips));
+
+    // fill, then watch the edits
+    StartEdit->setValue(Shown.Start);
+    IndentEdit->setValue(Shown.Indent);
+    switch (Shown.Kind) {
+    case TWPListKind::None:
+        NoBulletButton->setChecked(true);
+        break;
+    case TWPListKind::Bullet:
+        BulletButtons[static_cast<size_t>(Shown.Bullet)]->setChecked(true);
+        break;
+    default:
+        NumberButtons[static_cast<size_t>(Shown.Format)]->setChecked(true);
+        Pages->setCurrentWidget(numbers);
+        break;
+    }
+    Enable();
+    connect(Choice, &QButtonGroup::idClicked, this, [this](int id) { Chosen(id); });
+    connect(StartEdit, &QSpinBox::valueChanged, this, [this](int v) {
+        Shown.Start = v;
+        Changed |= lcStart;
+    });
+    connect(IndentEdit, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        Shown.Indent = v;
+        Changed |= lcIndent;
+    });
+}
+
+void TFBulletDlg::Chosen(int id)
+{
+    if (id == kNoBullet || id == kNoNumber) {
+        Shown.Kind = TWPListKind::None;
+    } else if (id >= kFirstNumber) {
+        Shown.Format = id - kFirstNumber;
+        Shown.Kind = ListNumberFormats()[static_cast<size_t>(Shown.Format)].Kind;
+    } else {
+        Shown.Bullet = id;
+        Shown.Kind = TWPListKind::Bullet;
+    }
+    Changed |= lcKind;
+    Enable();
+}
+
+// The start only for numbers, the indent for any list.
+void TFBulletDlg::Enable()
+{
+    StartEdit->setEnabled(Shown.Kind != TWPListKind::None && Shown.Kind != TWPListKind::Bullet);
+    IndentEdit->setEnabled(Shown.Kind != TWPListKind::None);
+}
+
+void TFBulletDlg::Apply()
+{
+    if (!Changed)
+        return;
+    TWPDocument &doc = FTarget->Text().Doc();
+    for (int32_t i : Touched)
+        ApplyList(doc.Par(i)->Props, Shown, Changed);
+    FTarget->RefreshView();
+}
+
+bool TQXBulletDlg::Execute()
+{
+    return ExecuteWindow<TFBulletDlg>(RichText, true);
 }

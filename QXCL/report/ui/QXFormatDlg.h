@@ -25,6 +25,9 @@ class QListWidget;
 class QRadioButton;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QButtonGroup;
 class TQXRichText;
 
 // A disabled control showing an example paragraph between two sample paragraphs: the
@@ -247,6 +250,39 @@ class TFBorderDlg : public TQXFormatWindow
 };
 
 class TQXBorderDlg : public TQXCustomDlg
+{
+  public:
+    bool Execute() override;
+};
+
+// --- bullets and numbering ----------------------------------------------------------------------
+
+class TFBulletDlg : public TQXFormatWindow
+{
+  public:
+    explicit TFBulletDlg(TQXRichText *target, QWidget *parent = nullptr);
+
+    QTabWidget *Pages;
+    // "Žádné" on each page, then the bullets of ListBullets() and the formats of ListNumberFormats()
+    QToolButton *NoBulletButton, *NoNumberButton;
+    std::vector<QToolButton *> BulletButtons, NumberButtons;
+    QSpinBox *StartEdit;
+    QDoubleSpinBox *IndentEdit;
+    TListShown Shown;
+    uint32_t Changed = 0;
+    std::vector<int32_t> Touched;
+
+  protected:
+    void Apply() override;
+
+  private:
+    void Chosen(int id);
+    void Enable();
+    QButtonGroup *Choice;
+    TQXRichText *FTarget;
+};
+
+class TQXBulletDlg : public TQXCustomDlg
 {
   public:
     bool Execute() override;

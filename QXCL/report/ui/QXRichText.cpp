@@ -4,6 +4,7 @@
 #include "QXParStyles.h"
 #include "QXParTags.h"
 #include "QXRichTextInput.h"
+#include "QXRichTextMerge.h"
 #include "QXStyleCollection.h"
 
 #include "QXContainers.h"
@@ -43,63 +44,12 @@ int SourceOf(const QTextBlock &b)
     return v.isValid() ? v.toInt() : -1;
 }
 
-// A character the view shows (hidden text, markers and field delimiters it does not).
-bool Shown(const TWPCharAttr &a)
-{
-    return !(a.Style & (afsHidden | afsIsFootnote | afsIsInsertpoint | afsFieldStart | afsFieldEnd));
-}
-
-constexpr uint32_t kVisibleStyle = afsBold | afsItalic | afsUnderline | afsStrikeOut | afsSuper | afsSub;
-
-// Whether a character read back from the view is the document's character unchanged.
-bool SameChar(const TWPDocument &doc, const TWPParagraph &s, size_t i, const TWPParagraph &b, size_t k)
-{
-    const TWPCharAttr &x = s.Attrs[i];
-    const TWPCharAttr &y = b.Attrs[k];
-    if (x.Style & afsIsObject)
-        return (y.Style & afsIsObject) && x.Ref == y.Ref;
-    return s.Text[i] == b.Text[k] && (x.Style & kVisibleStyle) == (y.Style & kVisibleStyle) && x.Size == y.Size &&
-           doc.FontName(x.FontNr) == doc.FontName(y.FontNr) && doc.ColorOf(x.Color) == doc.ColorOf(y.Color);
-}
-
-// The document's paragraph with the user's change of its shown text: the shown characters
-// before and after the changed stretch stay the document's own (with the hidden characters
-// among them), only the stretch comes from the view.
-TWPParagraph Merge(const TWPDocument &doc, const TWPParagraph &s, const TWPParagraph &b)
-{
-    std::vector<size_t> shown;
-    for (size_t i = 0; i < s.Text.size(); ++i)
-        if (Shown(s.Attrs[i]))
-            shown.push_back(i);
-    const size_t lenS = shown.size(), lenB = b.Text.size();
-    size_t p = 0;
-    while (p < lenS && p < lenB && SameChar(doc, s, shown[p], b, p))
-        ++p;
-    size_t q = 0;
-    while (q < lenS - p && q < lenB - p && SameChar(doc, s, shown[lenS - 1 - q], b, lenB - 1 - q))
-        ++q;
-    size_t cutStart, cutEnd;
-    if (lenS - q > p) {
-        cutStart = shown[p];
-        cutEnd = shown[lenS - q - 1] + 1;
-    } else {
-        cutStart = cutEnd = p < lenS ? shown[p] : s.Text.size();
-    }
-    TWPParagraph r = s;
-    r.Text = s.Text.substr(0, cutStart) + b.Text.substr(p, lenB - q - p) + s.Text.substr(cutEnd);
-    r.Attrs.assign(s.Attrs.begin(), s.Attrs.begin() + static_cast<ptrdiff_t>(cutStart));
-    r.Attrs.insert(r.Attrs.end(), b.Attrs.begin() + static_cast<ptrdiff_t>(p),
-                   b.Attrs.begin() + static_cast<ptrdiff_t>(lenB - q));
-    r.Attrs.insert(r.Attrs.end(), s.Attrs.begin() + static_cast<ptrdiff_t>(cutEnd), s.Attrs.end());
-    return r;
-}
-
 // Document offset of the n-th shown character of a paragraph (its length past the last).
 int32_t ModelOffset(const TWPParagraph &p, int shownOffset)
 {
     int seen = 0;
     for (size_t i = 0; i < p.Text.size(); ++i) {
-        if (!Shown(p.Attrs[i]))
+        if (!WPShownChar(p.Attrs[i]))
             continue;
         if (seen == shownOffset)
             return static_cast<int32_t>(i);
@@ -396,40 +346,82 @@ void TQXRichText::FlushEdits()
     if (!changed)
         return;
 
-    std::fill(used.begin(), used.end(), false);
+    // An untouched block showing the next paragraphs in order takes its paragraph unchanged.
+    // The blocks between two such (typed into, split, joined, pasted) are merged with the
+    // paragraphs between theirs.
     TWPParagraphs body;
+    std::vector<QTextBlock> group;
+    int32_t next = 0; // the first paragraph no untouched block has shown yet
+    auto mergeGroup = [&](int32_t end) {
+        std::vector<const TWPParagraph *> sources;
+        for (int32_t i = next; i < end; ++i)
+            sources.push_back(doc.Par(i));
+        if (group.empty()) {
+            // paragraphs the view lost without a change mark stay as they are
+            for (const TWPParagraph *s : sources)
+                body.push_back(std::make_unique<TWPParagraph>(*s));
+            return;
+        }
+        std::vector<TWPParagraph> read(group.size());
+        std::vector<const TWPParagraph *> views;
+        bool sameParagraphs = group.size() == sources.size();
+        for (size_t i = 0; i < group.size(); ++i) {
+            WPParagraphFromQTextBlock(group[i], doc, read[i]);
+            views.push_back(&read[i]);
+            sameParagraphs = sameParagraphs && SourceOf(group[i]) == next + static_cast<int32_t>(i);
+        }
+        std::vector<TWPParagraph> merged;
+        if (sameParagraphs) {
+            // one block for each paragraph: each is merged on its own (table cells stay apart)
+            for (size_t i = 0; i < group.size(); ++i)
+                merged.push_back(std::move(MergeShownEdits(doc, {sources[i]}, {views[i]}).front()));
+        } else {
+            merged = MergeShownEdits(doc, sources, views);
+        }
+        std::vector<bool> taken(sources.size(), false);
+        for (size_t i = 0; i < group.size(); ++i) {
+            const int src = SourceOf(group[i]);
+            const bool own = src >= next && src < end && !taken[static_cast<size_t>(src - next)];
+            const TWPParagraph *source = src >= 0 && src < count ? doc.Par(src) : nullptr;
+            auto p = std::make_unique<TWPParagraph>(std::move(merged[i]));
+            if (own) {
+                taken[static_cast<size_t>(src - next)] = true;
+                p->Props = source->Props;
+                p->HasCell = source->HasCell;
+                p->Cell = source->Cell;
+                p->DefaultAttr = source->DefaultAttr;
+            } else if (source) {
+                // split from a paragraph: its formatting, never its tag
+                p->Props = source->Props;
+                p->Props.ParId = 0;
+                p->Props.Flags &= ~paprPageBreakBefore;
+                p->HasCell = source->HasCell;
+                p->Cell = source->Cell;
+                p->DefaultAttr = p->Text.empty() ? source->DefaultAttr : read[i].DefaultAttr;
+            } else {
+                // pasted or typed after a table: what the view gives
+                p->Props = read[i].Props;
+                p->HasCell = read[i].HasCell;
+                p->Cell = read[i].Cell;
+                p->DefaultAttr = read[i].DefaultAttr;
+            }
+            body.push_back(std::move(p));
+        }
+        group.clear();
+    };
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         const int src = SourceOf(b);
         const bool dirty = b.userState() == kChanged;
-        const TWPParagraph *source = src >= 0 && src < count ? doc.Par(src) : nullptr;
-        if (!source && !dirty)
-            continue; // a block Qt adds of its own (after a table, empty cells)
-        if (source && !used[static_cast<size_t>(src)]) {
-            used[static_cast<size_t>(src)] = true;
-            if (!dirty) {
-                body.push_back(std::make_unique<TWPParagraph>(*source));
-                continue;
-            }
-            TWPParagraph read;
-            WPParagraphFromQTextBlock(b, doc, read);
-            body.push_back(std::make_unique<TWPParagraph>(Merge(doc, *source, read)));
-            continue;
+        if (!dirty && src >= next && src < count) {
+            mergeGroup(src);
+            body.push_back(std::make_unique<TWPParagraph>(*doc.Par(src)));
+            next = src + 1;
+        } else if (dirty || src >= 0) {
+            group.push_back(b);
         }
-        // A new paragraph: split from a paragraph (it takes its formatting, never its tag),
-        // pasted or typed after a table.
-        auto p = std::make_unique<TWPParagraph>();
-        WPParagraphFromQTextBlock(b, doc, *p);
-        if (source) {
-            p->Props = source->Props;
-            p->Props.ParId = 0;
-            p->Props.Flags &= ~paprPageBreakBefore;
-            p->HasCell = source->HasCell;
-            p->Cell = source->Cell;
-            if (p->Text.empty())
-                p->DefaultAttr = source->DefaultAttr;
-        }
-        body.push_back(std::move(p));
+        // else a block Qt adds of its own (after a table, empty cells)
     }
+    mergeGroup(count);
     if (body.empty())
         body.push_back(std::make_unique<TWPParagraph>());
     doc.Paragraphs() = std::move(body);

@@ -38,3 +38,14 @@ class TQXReview;
 TQXReview *CostOwnerReview(QWidget *frame);
 // Year of the owning document's "Datum započtení" (the current year without one).
 int CostValuationYear(QWidget *frame);
+// The two numbers of the document's side-bar entry of the cost approach (key 15 the current,
+// 16 the future state): the property type and the valuation mode; 0 and 0 without the entry.
+struct TBankEntry {
+    int32_t PropertyType = 0, Mode = 0;
+};
+TBankEntry BankEntryOf(QWidget *frame, int32_t key);
+
+class TQXRichText;
+// The "Popis" page of a frame: the rich text on the valued object's "Description" (the frame's
+// second data object), in a nested frame "FTextEditorFrame1" that fills the page.
+QWidget *DescriptionPage(QWidget *owner, TQXRichText **text);

@@ -9,9 +9,16 @@
 #include "QXContainers.h"
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QXSelection.h"
 
+#include <QTextDocument>
+
+#include <algorithm>
+
 namespace {
+
+constexpr int kOpinionMin = 44, kOpinionMax = 240;
 
 TQXSelection *Choice(QWidget *parent, const char *name, const char *reference, const TSelItems &items, int x, int y)
 {
@@ -53,10 +60,9 @@ TFAditional2Frame::TFAditional2Frame(QWidget *owner)
     QXSelection9 = Choice(QXPanel5, "QXSelection9", "ZpusobProvedeni", FWays, x, 50);
     QLabel *relevance = CostLabel(QXPanel5, "Relevantnost rozpočtu:"_cz, 24, 76);
     QXSelection10 = Choice(QXPanel5, "QXSelection10", "RelevantnostRozpoctu", FRelevance, x, 74);
-    // the opinion ("Zduvodneni") waits for the rich-text control to join the cost frames
     QLabel *opinion = CostLabel(QXPanel5, "Stanovisko k rozpočtu a harmonogramu:"_cz, 24, 100);
-    QXPanel5->resize(780, 122);
-    BudgetFields = {budget, QXDoubleEdit3, currency, way, QXSelection9, relevance, QXSelection10, opinion};
+    QXRichText2 = Opinion(QXPanel5, "QXRichText2", "Zduvodneni", 118);
+    BudgetFields = {budget, QXDoubleEdit3, currency, way, QXSelection9, relevance, QXSelection10, opinion, QXRichText2};
 
     QXPanel1 = CostPanel(this, "QXPanel1", 122, 780, 76);
     CostLabel(QXPanel1, "Posouzení režimu výstavby dle stavebního zákona"_cz, 8, 4, 0, true);
@@ -64,11 +70,34 @@ TFAditional2Frame::TFAditional2Frame(QWidget *owner)
     QXSelection1 = Choice(QXPanel1, "QXSelection1", "StavebniRad", FRegimes, 360, 26);
     CostLabel(QXPanel1, "Stanovisko odhadce k režimu provádění stavebních prací dle stavebního řádu (Stavební zákon):"_cz,
               24, 52);
+    QXRichText1 = Opinion(QXPanel1, "QXRichText1", "Stanovisko", 70);
     Fit();
+}
+
+TQXRichText *TFAditional2Frame::Opinion(TQXPanel *panel, const char *name, const char *reference, int y)
+{
+    auto *text = new TQXRichText(panel, reference);
+    text->setObjectName(QString::fromLatin1(name));
+    text->Text().SetDefaultFont("Arial", 9);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setGeometry(24, y, 740, kOpinionMin);
+    // the control grows with its text, the panels below move with it
+    connect(text, &QTextEdit::textChanged, this, [this] { Fit(); });
+    return text;
 }
 
 void TFAditional2Frame::Fit()
 {
+    for (TQXRichText *text : {QXRichText2, QXRichText1}) {
+        if (!text)
+            continue;
+        const int content = static_cast<int>(text->document()->size().height()) + 2 * text->frameWidth() + 4;
+        text->resize(text->width(), std::clamp(content, kOpinionMin, kOpinionMax));
+        auto *panel = static_cast<QWidget *>(text->parent());
+        // the budget fields hidden, the box or the heading alone remains
+        const int bottom = text->isHidden() && panel == QXPanel5 ? 26 : text->y() + text->height() + 6;
+        panel->resize(panel->width(), bottom);
+    }
     resize(width(), StackPanels({QXPanel5, QXPanel1}, 0));
 }
 
@@ -77,6 +106,7 @@ void TFAditional2Frame::QXCheckBox2ChangeData(bool value)
     const bool shown = BudgetFieldsShown(value, QXCheckBox2->isHidden());
     for (QWidget *w : BudgetFields)
         w->setVisible(shown);
+    Fit();
 }
 
 void TFAditional2Frame::UpdateFrame(int32_t mode, int32_t)

@@ -9,6 +9,7 @@ class QLabel;
 class TQXCheckBox;
 class TQXDoubleEdit;
 class TQXPanel;
+class TQXRichText;
 class TQXSelection;
 
 class TFAditional2Frame : public TQXFrame {
@@ -19,15 +20,18 @@ public:
     void UpdateFrame(int32_t mode, int32_t param) override;
     void QXCheckBox2ChangeData(bool value);
 
-    TQXPanel *QXPanel5, *QXPanel1;
+    TQXPanel *QXPanel5 = nullptr, *QXPanel1 = nullptr;
     TQXCheckBox *QXCheckBox2;
     QLabel *QXLabel5;
     TQXDoubleEdit *QXDoubleEdit3;
     TQXSelection *QXSelection9, *QXSelection10, *QXSelection1;
+    // the opinions on the budget ("Zduvodneni") and on the building regime ("Stanovisko")
+    TQXRichText *QXRichText2 = nullptr, *QXRichText1 = nullptr;
     // the budget fields the box shows and hides
     std::vector<QWidget *> BudgetFields;
 
 private:
     void Fit();
+    TQXRichText *Opinion(TQXPanel *panel, const char *name, const char *reference, int y);
     TSelItems FWays, FRelevance, FRegimes;
 };

@@ -90,6 +90,20 @@ void TFAditionalFrame::UpdateFrame(int32_t propertyType, int32_t)
     ShowIf(QXSelection5, !Commercial);
 }
 
+void TFAditionalFrame::ForEngineeringStructure()
+{
+    for (QWidget *e : {static_cast<QWidget *>(QXDoubleEdit6), static_cast<QWidget *>(QXDoubleEdit7),
+                       static_cast<QWidget *>(QXIntEdit4), static_cast<QWidget *>(QXIntEdit5)})
+        e->setEnabled(true);
+    QXSelection5->OnSetParams = nullptr;
+    QXSelection5->OnChangeData = nullptr;
+    QXSelection5->SetParams(nullptr);
+    QXButton6->hide();
+    // without the button the frame fits the narrower column of the other structures
+    QXPanel1->resize(700, QXPanel1->height());
+    resize(700, height());
+}
+
 void ApplyHouseType(TQXDataObject *data, const char *item, TQXStringEdit *edit, int64_t value, bool fromLoad)
 {
     const THouseTypeChange c = HouseTypeChange(value, fromLoad);

@@ -22,6 +22,9 @@ public:
     void UpdateFrame(int32_t propertyType, int32_t mode) override;
     void QXSelection5ChangeData(int64_t value, bool fromLoad);
     void QXButton6Click();
+    // The engineering structure's version: the building totals are typed, there is no house-type
+    // list and no floors to take the usable area from.
+    void ForEngineeringStructure();
 
     uint8_t Commercial = 0;
     TQXPanel *QXPanel1;

@@ -4,6 +4,7 @@
 #include "CostUi.h"
 #include "Cp1250.h"
 #include "InzenyrskeTabulky.h"
+#include "MAditionalFrame.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
 #include "MNedostavbaFrame.h"
@@ -74,12 +75,15 @@ TFIngFrame::TFIngFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz,
     IngLabel = quantity[1].Unit;
     IngLabel->setObjectName(QStringLiteral("IngLabel"));
     Sub(Subs.Kp);
+    Sub(FAditionalFrame1)->ForEngineeringStructure();
+    FAditionalFrame1->hide();
     Sub(Subs.Monument);
     Sub(Subs.Unfinished);
     Sub(Subs.Wear);
     Sub(Subs.Radon);
     Sub(Subs.Share);
-    Order = {ClassPanel, QuantityPanel, Subs.Kp, Subs.Monument, Subs.Unfinished, Subs.Wear, Subs.Radon, Subs.Share};
+    Order = {ClassPanel,      QuantityPanel, Subs.Kp,    FAditionalFrame1, Subs.Monument,
+             Subs.Unfinished, Subs.Wear,     Subs.Radon, Subs.Share};
 
     FRoles = GetBuildingRoleSelItems();
     IngMainSelection->SetParams(FRoles.Data());
@@ -230,6 +234,11 @@ void TFIngFrame::UpdateFrame(int32_t, int32_t)
         bank && GetData() && GetData()->TestData("Is FullFuture") && GetData()->GetBool("Is FullFuture");
     QXButton1->setVisible(future);
     QXPageControl1->setTabVisible(1, bank);
+    FAditionalFrame1->setVisible(bank);
+    if (bank) {
+        const TBankEntry entry = BankEntryOf(this, future ? 16 : 15);
+        FAditionalFrame1->UpdateFrame(entry.PropertyType, entry.Mode);
+    }
     FitPanel(ClassPanel, {Rows[0].Panel, Rows[1].Panel, Rows[2].Panel, Rows[3].Panel, Rows[4].Panel});
     Stack();
 }

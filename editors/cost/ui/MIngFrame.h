@@ -7,6 +7,7 @@
 #include "SelItems.h"
 
 class QLabel;
+class TFAditionalFrame;
 class TQXButton;
 class TQXReview;
 class TQXSelection;
@@ -25,6 +26,7 @@ public:
     TQXPanel *ClassPanel, *QuantityPanel;
     TQXSelection *IngMainSelection, *IngSelection1, *IngSelection2, *IngSelection3;
     TQXButton *QXButton1;
+    TFAditionalFrame *FAditionalFrame1;  // the bank's additional data ("AdditionalBQ")
     QLabel *IngLabel1, *IngLabel2, *IngLabel;
     std::vector<TBuiltRow> Rows;  // role, kind, object, construction, depth
 

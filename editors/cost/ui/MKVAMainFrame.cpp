@@ -31,7 +31,6 @@
 
 #include <QApplication>
 #include <QTableWidgetItem>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -66,18 +65,6 @@ QString IconText(int8_t icon)
     }
 }
 
-// The "Popis" tab edits the valued object's data (the frame's second data object), not the
-// method's input.
-class TObjectDataFrame : public TQXFrame {
-public:
-    using TQXFrame::TQXFrame;
-    void Loaded() override
-    {
-        TQXFrame::Loaded();
-        if (ExtraData)
-            Data = static_cast<TQXDataObject *>(ExtraData);
-    }
-};
 
 }  // namespace
 
@@ -99,14 +86,7 @@ TFKVAMainFrame::TFKVAMainFrame(QWidget *owner) : TQXMainFrame(owner)
     auto *wear = new QWidget;
     BuildWearTab(wear);
     QXPageControl1->addTab(wear, ToQString("Analytická metoda opotřebení"_cz));
-    auto *description = new TObjectDataFrame(this);
-    description->setObjectName(QStringLiteral("FTextEditorFrame1"));
-    DescriptionText = new TQXRichText(description, "Description");
-    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
-    auto *layout = new QVBoxLayout(description);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(DescriptionText);
-    QXPageControl1->addTab(description, ToQString("Popis"));
+    QXPageControl1->addTab(DescriptionPage(this, &DescriptionText), ToQString("Popis"));
 }
 
 void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)

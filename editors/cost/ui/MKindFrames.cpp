@@ -10,6 +10,8 @@
 #include "MBytPodlaziFrame.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
+#include "MNedostavbaFrame.h"
+#include "MVynosAdminFrame.h"
 #include "MOpotrebeniFrame.h"
 #include "MOstatniStavbyFrame.h"
 #include "MPodlaziFrame.h"
@@ -41,6 +43,7 @@
 #include "RPForm.h"
 #include "Vyhlaska.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -95,6 +98,7 @@ TFBuildingKindFrame::TFBuildingKindFrame(QWidget *owner, uint8_t kind)
         for (QWidget *sub : {static_cast<QWidget *>(FAditionalFrame1), static_cast<QWidget *>(FAditional2Frame1)}) {
             sub->setParent(ClassificationContent);
             sub->move(4, 0);
+            sub->installEventFilter(this);
         }
         // the kind frame forwards the floors' totals button to the additional data
         OtherBuildingsPage = new QWidget;
@@ -109,6 +113,12 @@ TFBuildingKindFrame::TFBuildingKindFrame(QWidget *owner, uint8_t kind)
     BuildFloorFrames();
     if (kind == KIND_GARAZ || kind == KIND_VEDLEJSI)
         BuildSmallBuildingPanels();
+    FVynosAdminFrame1 = new TFVynosAdminFrame(this);
+    PlugAddOn(FVynosFrameSlot, FVynosAdminFrame1);
+    if (FNedostavbaFrameSlot) {
+        FNedostavbaFrame1 = new TFNedostavbaFrame(this);
+        PlugAddOn(FNedostavbaFrameSlot, FNedostavbaFrame1);
+    }
 
     // the analytic tab belongs to the analytic wear method
     FOpotrebeniFrame1->QXSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
@@ -116,6 +126,7 @@ TFBuildingKindFrame::TFBuildingKindFrame(QWidget *owner, uint8_t kind)
         ShowTabNamed("Analytická metoda opotřebení"_cz, value == 2);
         StackAll();
     };
+    FBuilt = true;
     StackAll();
 }
 
@@ -409,10 +420,21 @@ void TFBuildingKindFrame::StackVymery()
 
 bool TFBuildingKindFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type t = event->type();
+    const bool moved = t == QEvent::Resize || t == QEvent::ShowToParent || t == QEvent::HideToParent;
     // the unit areas grid grows with its rows
-    if (watched == QXGrid1 && event->type() == QEvent::Resize) {
+    if (watched == QXGrid1 && t == QEvent::Resize) {
         StackVymery();
         StackAll();
+    }
+    if (moved && FBuilt && (watched == FVynosAdminFrame1 || (FNedostavbaFrame1 && watched == FNedostavbaFrame1))) {
+        FollowAddOns();
+        StackAll();
+    }
+    // the base would stack its own sub-frames alone, over the kind's panels
+    if (moved && FBuilt && watched->parent() == ClassificationContent) {
+        StackAll();
+        return TFKVAMainFrame::eventFilter(watched, event);
     }
     return TFBuildingCostFrame::eventFilter(watched, event);
 }
@@ -459,6 +481,25 @@ void TFBuildingKindFrame::BuildFloorFrames()
         FBytPodlaziFrame1 = new TFBytPodlaziFrame(this);
         plug(FPlochaFrameSlot, FBytPodlaziFrame1);
     }
+}
+
+void TFBuildingKindFrame::PlugAddOn(QWidget *slot, QWidget *frame)
+{
+    // hidden until a mode shows it; the slot follows the frame's size and visibility
+    frame->setParent(slot);
+    frame->move(0, 0);
+    frame->hide();
+    FitSlot(slot, frame);
+    frame->installEventFilter(this);
+}
+
+void TFBuildingKindFrame::FollowAddOns()
+{
+    for (QWidget *frame : {static_cast<QWidget *>(FVynosAdminFrame1), static_cast<QWidget *>(FNedostavbaFrame1)})
+        if (frame) {
+            FitSlot(frame->parentWidget(), frame);
+            frame->parentWidget()->setVisible(!frame->isHidden());
+        }
 }
 
 void TFBuildingKindFrame::FitSlot(QWidget *slot, QWidget *frame)
@@ -653,16 +694,18 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
     const bool future = data && data->TestData("Is FullFuture") == QX_BOOL && data->GetBool("Is FullFuture");
     const TKindFrameLayout l = KindFrameLayout(FKind, D, BankMethodology(), future);
     Apply(VybaveniPanel, l.StandardEquipment);
-    if (l.Unfinished >= 0) {
+    if (l.Unfinished >= 0 && FNedostavbaFrame1) {
         UnfinishedMode = l.Unfinished;
-        Apply(FNedostavbaFrameSlot, l.Unfinished ? TShow::Keep : TShow::Hide);
+        FNedostavbaFrame1->UpdateFrame(l.Unfinished, -1);
     }
     if (l.Monument >= 0)
         FKPamatkaFrame1->UpdateFrame(l.Monument, -1);
     if (l.KpCall)
         FKPFrame1->UpdateFrame(l.KpMode, l.KpLevel);
-    if (l.Income >= 0)
+    if (l.Income >= 0) {
         IncomeMode = l.Income;
+        FVynosAdminFrame1->UpdateFrame(l.Income, -1);
+    }
     if (l.Radon >= 0)
         FRadonFrame1->UpdateFrame(l.Radon, -1);
     if (l.VPodilCall)
@@ -694,11 +737,9 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
     Apply(FAditionalFrame1, l.Additional);
     Apply(FAditional2Frame1, l.Additional);
     if (l.BankEntryKey) {
-        TQXReview *review = CostOwnerReview(this);
-        const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(l.BankEntryKey) : nullptr;
-        const int32_t type = entry ? entry->Param1 : 0, mode = entry ? entry->Param2 : 0;
-        FAditionalFrame1->UpdateFrame(type, mode);
-        FAditional2Frame1->UpdateFrame(mode, -1);
+        const TBankEntry entry = BankEntryOf(this, l.BankEntryKey);
+        FAditionalFrame1->UpdateFrame(entry.PropertyType, entry.Mode);
+        FAditional2Frame1->UpdateFrame(entry.Mode, -1);
     }
     if (l.OtherBuildingsTab != TShow::Keep)
         ShowTab(OtherBuildingsPage, l.OtherBuildingsTab == TShow::Show);
@@ -708,6 +749,7 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
         FPodlaziFrameVecna1->SetMode(static_cast<uint8_t>(FloorsMode));
     if (l.UnitAreasCall)
         FBytPodlaziFrame1->UpdateFrame(D, -1);
+    FollowAddOns();
     StackAll();
     QXGroupBox1->ReloadValue();
 }

@@ -18,6 +18,8 @@ class TFOstatniStavbyFrame;
 class TFPodlaziFrame;
 class TFPodlaziFrameVecna;
 class TFPristavbyFrame;
+class TFNedostavbaFrame;
+class TFVynosAdminFrame;
 class TQXButton;
 class TQXCheckBox;
 class TQXDoubleEdit;
@@ -73,8 +75,8 @@ public:
     // Hosts of the sub-frames built elsewhere (floors, extensions, unit floor areas, income
     // add-on, unfinished construction): each takes its frame as its only child, and the
     // modes the kind frame gives them are kept below for it.
-    QWidget *FPodlaziFrameSlot, *FPristavbaFrameSlot, *FPlochaFrameSlot = nullptr;
-    QWidget *FVynosFrameSlot, *FNedostavbaFrameSlot = nullptr;
+    QWidget *FPodlaziFrameSlot = nullptr, *FPristavbaFrameSlot = nullptr, *FPlochaFrameSlot = nullptr;
+    QWidget *FVynosFrameSlot = nullptr, *FNedostavbaFrameSlot = nullptr;
     int FloorsMode = 0, IncomeMode = -1, UnfinishedMode = -1;
 
     // The floors (building kinds: the bank floors; the house unit: the decree floors in
@@ -83,6 +85,9 @@ public:
     TFPodlaziFrame *FPodlaziFrame1 = nullptr;
     TFPristavbyFrame *FPristavbyFrame1 = nullptr;
     TFBytPodlaziFrame *FBytPodlaziFrame1 = nullptr;
+    // The income add-on (every kind) and the unfinished construction (garage, minor building).
+    TFVynosAdminFrame *FVynosAdminFrame1 = nullptr;
+    TFNedostavbaFrame *FNedostavbaFrame1 = nullptr;
     // The floors sheets changed: the sub-frame's own handler, then the building totals of the
     // additional data are shown again.
     void FPodlaziFrameVecna1QXSheet1DataChanged(TQXSheet *sheet, int32_t row, int32_t col, const TQXString &reference);
@@ -99,6 +104,8 @@ private:
     void BuildFloorFrames();
     void BuildUnitAreaGrid();
     void FitSlot(QWidget *slot, QWidget *frame);
+    void PlugAddOn(QWidget *slot, QWidget *frame);
+    void FollowAddOns();
     void StackVymery();
     void ReloadBuildingTotals();
     void ClassificationChanged(TQXSelection *s, int64_t value, bool fromLoad);
@@ -109,6 +116,7 @@ private:
     bool BankMethodology();
 
     uint8_t FKind;
+    bool FBuilt = false;  // every panel of the stack exists
     struct TClassSel {
         int Number;
         TQXSelection *Control;

@@ -126,9 +126,7 @@ TFOtherFrame::TFOtherFrame(QWidget *owner, const char *classificationCaption, co
     Content->resize(720, 400);
     ScrollBox1->setWidget(Content);
     QXPageControl1->addTab(ScrollBox1, ToQString(classificationCaption));
-    auto *description = new QWidget;
-    description->setObjectName(QStringLiteral("DescriptionTab"));
-    QXPageControl1->addTab(description, ToQString(descriptionCaption));
+    QXPageControl1->addTab(DescriptionPage(this, &DescriptionText), ToQString(descriptionCaption));
 }
 
 void TFOtherFrame::Stack()

@@ -18,6 +18,7 @@
 
 class QLabel;
 class TQXPageControl;
+class TQXRichText;
 class TQXPanel;
 class TQXScrollBox;
 class TQXWinControl;
@@ -97,6 +98,8 @@ public:
     TQXPageControl *QXPageControl1;
     TQXScrollBox *ScrollBox1;
     QWidget *Content;
+    // "Popis": the valued object's "Description".
+    TQXRichText *DescriptionText;
 
     // Lays the embedded sub-frames out by the decree index (null: the frame has none of it).
     struct TSubFrames {

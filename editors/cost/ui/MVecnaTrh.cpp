@@ -353,6 +353,13 @@ TQXReview *CostOwnerReview(QWidget *frame)
     return GetOwnerReview(frame);
 }
 
+TBankEntry BankEntryOf(QWidget *frame, int32_t key)
+{
+    TQXReview *review = CostOwnerReview(frame);
+    const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(key) : nullptr;
+    return entry ? TBankEntry{entry->Param1, entry->Param2} : TBankEntry{};
+}
+
 int CostValuationYear(QWidget *frame)
 {
     TQXReview *review = CostOwnerReview(frame);

@@ -21,6 +21,7 @@
 #include "QXListView.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
@@ -173,7 +174,11 @@ TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"
                                 20);
     groups->resize(760, 166);
     SkupinaGroup = groups;
-    Panel12->resize(780, 196);
+    CostLabel(Panel12, "Zdůvodnění:"_cz, 8, 196);
+    QXRichText1 = new TQXRichText(Panel12, "Zduvodneni skupiny");
+    QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
+    QXRichText1->setGeometry(8, 214, 760, 80);
+    Panel12->resize(780, 298);
 
     Sub(Subs.Share);
     Order = {QXPanel2, QXPanel1, QXPanel3, Panel4, Panel11, Panel5, QXPanel6, Panel12, Subs.Share};

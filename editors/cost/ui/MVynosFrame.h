@@ -11,6 +11,7 @@ class TQXGrid;
 class TQXGroupBox;
 class TQXList;
 class TQXListView;
+class TQXRichText;
 class TQXSelection;
 
 class TFVynosFrame : public TFOtherFrame {
@@ -31,6 +32,7 @@ public:
     TQXGrid *QXGrid1, *QXGrid2;
     TQXListView *QXListView1, *QXListView2;
     TQXGroupBox *SkupinaGroup, *KorekceGroup;
+    TQXRichText *QXRichText1;  // the reason for the development group
     std::vector<TBuiltRow> LandRows, CostRows;  // Panel8's and Panel9's value rows
 
 private:

@@ -100,7 +100,20 @@ struct TPage {
 
 class TLayouter {
 public:
-    TLayouter(const TWPDocument &doc, int jpegQuality) : Doc(doc), JpegQuality(jpegQuality) {}
+    TLayouter(const TWPDocument &doc, int jpegQuality) : Doc(doc), JpegQuality(jpegQuality)
+    {
+        auto labels = [&](const TWPParagraphs &block) {
+            const std::vector<std::string> l = WPListLabels(block);
+            for (size_t i = 0; i < block.size(); ++i)
+                if (!l[i].empty())
+                    Labels.emplace(block[i].get(), l[i]);
+        };
+        labels(doc.Paragraphs());
+        for (const auto &[kind, block] : doc.HeaderFooter)
+            labels(block);
+        for (const auto &[nr, block] : doc.Notes)
+            labels(block);
+    }
 
     // Boxes of a paragraph laid out in a column of the given width (x = column's left).
     std::vector<TBox> ParagraphBoxes(const TWPParagraph &p, double width, TWPPageFields fields)
@@ -111,6 +124,15 @@ public:
         QList<QTextLayout::FormatRange> formats;
         std::vector<std::pair<int, uint32_t>> notes; // footnote marks: position in text, field number
         bool firstLine = true;
+        if (auto label = Labels.find(&p); label != Labels.end()) {
+            // the bullet or number, then a tab to the text
+            text = WPLabelText(label->second) + QLatin1Char('\t');
+            QTextLayout::FormatRange r;
+            r.start = 0;
+            r.length = static_cast<int>(text.size());
+            r.format = Format(WPLabelAttr(p));
+            formats.append(r);
+        }
         auto flushText = [&](bool always) {
             if (text.isEmpty() && !always)
                 return;
@@ -643,6 +665,12 @@ private:
         QList<QTextOption::Tab> tabs;
         for (const TWPTab &t : pp.Tabs)
             tabs.append(WPTabStop(t, Length(t.Pos, 0)));
+        if (p.Props.List.Kind != TWPListKind::None && pp.IndentFirst < 0) {
+            // a hanging list takes the text to the left indent, as the other word processors do
+            QTextOption::Tab hang(pp.IndentLeft, QTextOption::LeftTab);
+            auto at = std::find_if(tabs.begin(), tabs.end(), [&](const QTextOption::Tab &t) { return t.position >= hang.position; });
+            tabs.insert(at, hang);
+        }
         opt.setTabs(tabs);
         opt.setTabStopDistance(DefaultTabTwips);
         layout.setTextOption(opt);
@@ -693,6 +721,7 @@ private:
     std::map<uint32_t, QImage> Images;
     std::deque<QTextLayout> Layouts; // stable addresses: items point at them
     std::map<uint32_t, TStack> Notes;
+    std::map<const TWPParagraph *, std::string> Labels; // list labels of every block
 };
 
 const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)

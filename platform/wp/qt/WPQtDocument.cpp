@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -67,7 +68,8 @@ QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
     // QTextDocument scales the space before and after but not the indents.
     f.setLeftMargin(WPLength(p.IndentLeft));
     f.setRightMargin(WPLength(p.IndentRight));
-    f.setTextIndent(WPLength(p.IndentFirst));
+    // a list item's bullet or number stands in the hanging indent, the text at the left indent
+    f.setTextIndent(p.List.Kind == TWPListKind::None ? WPLength(p.IndentFirst) : 0);
     f.setTopMargin(ToQt(std::max(0, p.SpaceBefore)));
     f.setBottomMargin(ToQt(std::max(0, p.SpaceAfter)));
     if (p.LineSpacing > 0 && (p.Flags & paprMultSpacing))
@@ -118,6 +120,49 @@ public:
         c.insertImage(f);
     }
 
+    // Makes the cursor's block an item of the list of block[index]: the list of the paragraph
+    // before when that has the same list, so Qt counts on.
+    void ListItem(QTextCursor &c, const TWPParagraphs &block, size_t index)
+    {
+        const TWPParagraph &p = *block[index];
+        const TWPList &l = p.Props.List;
+        if (l.Kind == TWPListKind::None)
+            return;
+        if (LastList && index > 0 && LastListPar == block[index - 1].get() && block[index - 1]->Props.List == l) {
+            LastList->add(c.block());
+        } else {
+            QTextListFormat f;
+            switch (l.Kind) {
+            case TWPListKind::Bullet:
+                f.setStyle(l.Bullet == 'o' ? QTextListFormat::ListCircle : QTextListFormat::ListDisc);
+                break;
+            case TWPListKind::UpperRoman:
+                f.setStyle(QTextListFormat::ListUpperRoman);
+                break;
+            case TWPListKind::LowerRoman:
+                f.setStyle(QTextListFormat::ListLowerRoman);
+                break;
+            case TWPListKind::UpperLetter:
+                f.setStyle(QTextListFormat::ListUpperAlpha);
+                break;
+            case TWPListKind::LowerLetter:
+                f.setStyle(QTextListFormat::ListLowerAlpha);
+                break;
+            default:
+                f.setStyle(QTextListFormat::ListDecimal);
+                break;
+            }
+            f.setIndent(0); // the paragraph's own indents place it
+            f.setNumberPrefix(WPLabelText(l.Before));
+            f.setNumberSuffix(WPLabelText(l.After));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+            f.setStart(l.Start);
+#endif
+            LastList = c.createList(f);
+        }
+        LastListPar = &p;
+    }
+
     // Marks a block made from a body paragraph with the paragraph's index.
     QTextBlockFormat SourceFormat(QTextBlockFormat f, const TWPParagraphs &block, size_t index) const
     {
@@ -143,6 +188,7 @@ public:
             {
                 c.setBlockFormat(SourceFormat(BlockFormat(Doc, p.Props), block, i));
                 c.setBlockCharFormat(CharFormat(Doc, p.DefaultAttr));
+                ListItem(c, block, i);
                 Paragraph(c, p);
                 ++i;
             }
@@ -201,6 +247,7 @@ public:
                     cc.insertBlock();
                 firstPar = false;
                 cc.setBlockFormat(SourceFormat(BlockFormat(Doc, p->Props), block, index));
+                ListItem(cc, block, index);
                 Paragraph(cc, *p);
             }
         }
@@ -214,6 +261,8 @@ private:
     QTextDocument &Out;
     TWPPageFields Fields;
     int JpegQuality;
+    QTextList *LastList = nullptr;
+    const TWPParagraph *LastListPar = nullptr;
 };
 
 }  // namespace

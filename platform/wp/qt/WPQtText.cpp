@@ -154,3 +154,19 @@ QSizeF WPObjectSize(const TWPDocument &doc, uint32_t ref, const QImage &image)
     const double dpmY = image.dotsPerMeterY() > 100 ? image.dotsPerMeterY() : 96 / 0.0254;
     return QSizeF(image.width() * 1440 / (dpmX * 0.0254), image.height() * 1440 / (dpmY * 0.0254));
 }
+
+QString WPLabelText(const std::string &label)
+{
+    QString out;
+    for (const char ch : label)
+        out += QChar(cp1250::ToUnicode(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+TWPCharAttr WPLabelAttr(const TWPParagraph &p)
+{
+    TWPCharAttr a = p.Attrs.empty() ? p.DefaultAttr : p.Attrs.front();
+    a.Style &= ~(afsIsFootnote | afsIsInsertpoint | afsIsObject | afsFieldStart | afsFieldEnd | afsHidden | afsSuper | afsSub);
+    a.Ref = 0;
+    return a;
+}

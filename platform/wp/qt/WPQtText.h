@@ -44,6 +44,11 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
                      const std::function<void(const TWPCharAttr &)> &object,
                      const std::function<void(uint32_t)> &footnote = {});
 
+// A list label as shown (Windows-1250 to Unicode) and the attribute it is drawn in: that
+// of the paragraph's first character, or of its mark when it is empty.
+QString WPLabelText(const std::string &label);
+TWPCharAttr WPLabelAttr(const TWPParagraph &p);
+
 // The picture of an object character (null when it has none or cannot be decoded);
 // jpegQuality 1..100 re-encodes opaque pictures as JPEG.
 QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality);

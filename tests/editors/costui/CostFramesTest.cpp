@@ -38,6 +38,7 @@
 #include "QXSelection.h"
 #include "QXRichText.h"
 #include "QXRichTextStore.h"
+#include "RichTextTyping.h"
 #include "WPRtfStorage.h"
 #include "QXUndoStack.h"
 #include "RPForm.h"
@@ -89,17 +90,6 @@ void Shot(QWidget *w, const char *name)
     if (!folder)
         return;
     w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png"));
-}
-
-// Types into a rich-text control and stores what it shows; returns the stored RTF.
-std::string TypeAndStore(TQXRichText *rich, TQXDataObject *object, const char *item, const QString &text)
-{
-    RegisterWPRichText();
-    rich->setFocus();
-    QTest::keyClicks(rich, text);
-    rich->SetData(nullptr, sopUser);
-    TQXRichTextStore *store = object ? object->GetRichText(item) : nullptr;
-    return store ? store->GetRtf() : std::string();
 }
 
 // A form holding one sub-frame bound to a building's input data.
@@ -358,7 +348,9 @@ TEST_F(CostFramesTest, ListItemWindowWritesBackAndHostsTheBuildingFrame)
     frame->FKPFrame1->QXCheckBox16->SetChecked(true);
     EXPECT_GE(frame->FRadonFrame1->y(), frame->FKPFrame1->y() + frame->FKPFrame1->height());
     frame->FKPFrame1->QXCheckBox16->SetChecked(false);
-    EXPECT_EQ(frame->FRadonFrame1->y(), frame->FKPFrame1->y() + frame->FKPFrame1->height());
+    // a building stacks the coefficients, the wear, then (no bank data, no income add-on) radon
+    EXPECT_EQ(frame->FOpotrebeniFrame1->y(), frame->FKPFrame1->y() + frame->FKPFrame1->height());
+    EXPECT_EQ(frame->FRadonFrame1->y(), frame->FOpotrebeniFrame1->y() + frame->FOpotrebeniFrame1->height());
     // a new building has no lifetimes yet: no wear shown
     EXPECT_EQ(frame->FOpotrebeniFrame1->ResultLabel->text(), QStringLiteral("0,00 %"));
     window->resize(1100, 760);

@@ -9,6 +9,9 @@
 #include "MAditionalFrame.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
+#include "MNedostavbaFrame.h"
+#include "MVynosAdminFrame.h"
+#include "MVPodilFrame.h"
 #include "MRadonFrame.h"
 #include "MKindFrames.h"
 #include "MBytPodlaziFrame.h"
@@ -40,6 +43,7 @@
 #include "QXStringEdit.h"
 #include "QuickValues.h"
 #include "RPForm.h"
+#include "RichTextTyping.h"
 #include "Rules.h"
 #include "SheetColumns.h"
 
@@ -102,13 +106,14 @@ void Shot(QWidget *w, const std::string &name)
 // What the program's hook does: the active method is computed again.
 TQXMethod *gActive = nullptr;
 double gPrice = 0;
+TQuickValues gValues;
 int gHookCalls = 0;
 void Recompute(TQXComponent *)
 {
     ++gHookCalls;
     if (gActive) {
-        TQuickValues values;
-        gPrice = gActive->Calc(values);
+        gValues = TQuickValues();
+        gPrice = gActive->Calc(gValues);
     }
 }
 
@@ -144,6 +149,15 @@ struct KindDocument {
         Review->Data.SetDouble("Koeficient K5", 1.0);
     }
 
+    // A family house of 550 m3.
+    TQXObject *NewHouse()
+    {
+        TQXObject *house = NewObject(0);
+        auto *volume = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
+        volume->SetExpression("OP", TQXExpression("550"));
+        house->GetMethod(0)->Data.GetList("OP")->Insert(volume);
+        return house;
+    }
     // An object of the variant (index in the list above), held by the test.
     TQXObject *NewObject(int variant)
     {
@@ -216,11 +230,8 @@ std::string Text(TQXDataObject &data, const char *item)
 TEST_F(KindFramesTest, FamilyHouseWindowHostsItsFrameAndRecomputesOnClassification)
 {
     KindDocument doc(13, 141);
-    TQXObject *house = doc.NewObject(0);
+    TQXObject *house = doc.NewHouse();
     TQXMethod *method = house->GetMethod(0);
-    auto *volume = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
-    volume->SetExpression("OP", TQXExpression("550"));
-    method->Data.GetList("OP")->Insert(volume);
 
     TFBuildingKindFrame *frame = Open(house);
     ASSERT_TRUE(frame);
@@ -670,14 +681,150 @@ TEST_F(KindFramesTest, BudgetSheetFollowsItsCheckBox)
     EXPECT_FALSE(budget->QXCheckBox2->isHidden());
     EXPECT_TRUE(budget->QXDoubleEdit3->isHidden());
     EXPECT_TRUE(budget->QXPanel1->isHidden());
+    EXPECT_LE(budget->height(), 30) << "the box alone";
     budget->QXCheckBox2->SetChecked(true);
+    EXPECT_GT(budget->height(), 100);
     EXPECT_FALSE(budget->QXDoubleEdit3->isHidden());
     budget->UpdateFrame(2, -1);
     EXPECT_TRUE(budget->QXCheckBox2->isHidden());
     EXPECT_FALSE(budget->QXLabel5->isHidden());
     EXPECT_FALSE(budget->QXPanel1->isHidden());
     EXPECT_FALSE(budget->QXDoubleEdit3->isHidden());
+
+    // the two opinions store what is typed into the additional data; the budget's grows with
+    // its text and pushes the regime panel and the kind frame's column down
+    TQXDataObject *additional = frame->GetData()->GetDataObject("AdditionalBQ");
+    ASSERT_FALSE(budget->QXRichText2->isHidden());
+    EXPECT_NE(TypeAndStore(budget->QXRichText1, additional, "Stanovisko", QStringLiteral("Ohlaseni stavby"))
+                  .find("Ohlaseni stavby"),
+              std::string::npos);
+    const int regimeTop = budget->QXPanel1->y(), frameHeight = budget->height();
+    budget->QXRichText2->setFocus();
+    for (const char *line : {"Rozpocet odpovida.", "Harmonogram je realny.", "Treti radek."}) {
+        QTest::keyClicks(budget->QXRichText2, QString::fromLatin1(line));
+        QTest::keyClick(budget->QXRichText2, Qt::Key_Return);
+    }
+    EXPECT_NE(TypeAndStore(budget->QXRichText2, additional, "Zduvodneni", QStringLiteral("Konec")).find("Harmonogram"),
+              std::string::npos);
+    EXPECT_GT(budget->QXPanel1->y(), regimeTop);
+    EXPECT_EQ(budget->QXPanel1->y(), budget->QXPanel5->y() + budget->QXPanel5->height());
+    EXPECT_GT(budget->height(), frameHeight);
+    Settle();
+    // no income add-on under 13: the radon follows
+    EXPECT_EQ(frame->FRadonFrame1->y(), budget->y() + budget->height());
     budget->resize(800, budget->height());
     Shot(budget, "aditional2_mode2");
     Shot(frame->FAditionalFrame1, "aditional");
+}
+
+// The income add-on of the editions before 6 sits in its slot over the radon and prices the
+// house again as its rent is typed; from edition 6 it is gone.
+TEST_F(KindFramesTest, FamilyHouseIncomeAddOnRecomputesThePrice)
+{
+    KindDocument doc(3, 131);
+    TQXObject *house = doc.NewHouse();
+    TQXMethod *method = house->GetMethod(0);
+    TFBuildingKindFrame *frame = Open(house);
+    ASSERT_TRUE(frame);
+    Activate();
+    TFVynosAdminFrame *income = frame->FVynosAdminFrame1;
+    ASSERT_TRUE(income);
+    EXPECT_EQ(frame->IncomeMode, 2);
+    EXPECT_EQ(income->parentWidget(), frame->FVynosFrameSlot);
+    EXPECT_EQ(income->GetData(), method->Data.GetDataObject("Vynos"));
+    EXPECT_TRUE(income->isVisible());
+    EXPECT_TRUE(income->ValuesPanel->isHidden());
+
+    // the shipped tables lack the standard shares of edition 3: equal standard shares here
+    TQXList *elements = method->Data.GetList("Vybaveni");
+    for (uint16_t i = 0; i < elements->GetSize(); ++i) {
+        TQXDataObject *line = ListElement(elements, i);
+        line->SetDouble("ZP", 100.0 / elements->GetSize());
+        line->SetByte("Podil", 100);
+        line->SetBool("S2", true);
+    }
+    gActive = method;
+    TQuickValues plain;
+    ASSERT_GT(method->Calc(plain), 0);
+    // ticked: the purpose (mode 2) and the money rows open, the radon moves down
+    const int radonTop = frame->FRadonFrame1->y();
+    income->QXCheckBox1->click();
+    Settle();
+    EXPECT_TRUE(method->Data.GetBool("Vynos.Is vynos"));
+    EXPECT_FALSE(income->PurposePanel->isHidden());
+    EXPECT_TRUE(income->KapitalizacePanel->isHidden());
+    EXPECT_EQ(frame->FVynosFrameSlot->height(), income->height());
+    EXPECT_GT(frame->FRadonFrame1->y(), radonTop);
+    EXPECT_EQ(frame->FRadonFrame1->y(), frame->FVynosFrameSlot->y() + frame->FVynosFrameSlot->height());
+
+    gHookCalls = 0;
+    auto *rent = income->findChild<TQXDoubleEdit *>(QStringLiteral("QXDoubleEdit2"));
+    ASSERT_TRUE(rent);
+    frame->ClassificationBox->ensureWidgetVisible(rent);
+    rent->setFocus();
+    Settle();
+    Type("120000");
+    EXPECT_DOUBLE_EQ(method->Data.GetDouble("Vynos.Rocni najemne"), 120000);
+    // the hook's computation averaged the income value of the rent into the price stages (the
+    // total of a house with a volume is the bank's figure, which leaves the add-on out)
+    EXPECT_GT(gHookCalls, 0);
+    EXPECT_TRUE(method->Result.GetBool("USED VYNOS"));
+    EXPECT_GT(gValues.CenaBezUprav, 0);
+    EXPECT_NE(gValues.CenaBezUprav, plain.CenaBezUprav);
+    const double withRent = gValues.CenaBezUprav;
+    rent->setFocus();
+    Settle();
+    QTest::keyClick(rent, Qt::Key_A, Qt::ControlModifier);
+    Type("240000");
+    EXPECT_DOUBLE_EQ(method->Data.GetDouble("Vynos.Rocni najemne"), 240000);
+    EXPECT_GT(gValues.CenaBezUprav, withRent);
+    Shot(Window.get(), "kind_domek_vynos");
+
+    // cleared: the price stages without the add-on again
+    income->QXCheckBox1->click();
+    Settle();
+    EXPECT_TRUE(income->ValuesPanel->isHidden());
+    EXPECT_FALSE(method->Result.GetBool("USED VYNOS"));
+    EXPECT_DOUBLE_EQ(gValues.CenaBezUprav, plain.CenaBezUprav);
+
+    KindDocument later(8, 131);
+    TFBuildingKindFrame *house8 = Open(later.NewObject(0));
+    ASSERT_TRUE(house8);
+    EXPECT_EQ(house8->IncomeMode, 0);
+    EXPECT_TRUE(house8->FVynosAdminFrame1->isHidden());
+    EXPECT_TRUE(house8->FVynosFrameSlot->isHidden());
+}
+
+// The unfinished construction of a garage follows its check box and the column closes up.
+TEST_F(KindFramesTest, GarageUnfinishedConstructionOpensInItsSlot)
+{
+    KindDocument doc(3, 131);
+    TQXObject *garage = doc.NewObject(2);
+    TQXMethod *method = garage->GetMethod(0);
+    TFBuildingKindFrame *frame = Open(garage);
+    ASSERT_TRUE(dynamic_cast<TFGarazFrame *>(frame));
+    Activate();
+    TFNedostavbaFrame *unfinished = frame->FNedostavbaFrame1;
+    ASSERT_TRUE(unfinished);
+    EXPECT_EQ(unfinished->GetData(), method->Data.GetDataObject("Nedostavba"));
+    EXPECT_TRUE(unfinished->isVisible());
+    EXPECT_TRUE(unfinished->QXPanel1->isHidden());
+    const int below = frame->FKPamatkaFrame1->isHidden() ? frame->FOpotrebeniFrame1->y() : frame->FKPamatkaFrame1->y();
+    unfinished->QXCheckBox1->click();
+    Settle();
+    EXPECT_TRUE(method->Data.GetBool("Nedostavba.Is nedostavba"));
+    EXPECT_FALSE(unfinished->QXPanel1->isHidden());
+    EXPECT_EQ(frame->FNedostavbaFrameSlot->height(), unfinished->height());
+    const int after = frame->FKPamatkaFrame1->isHidden() ? frame->FOpotrebeniFrame1->y() : frame->FKPamatkaFrame1->y();
+    EXPECT_EQ(after, frame->FNedostavbaFrameSlot->y() + frame->FNedostavbaFrameSlot->height());
+    EXPECT_GT(after, below);
+    frame->ClassificationBox->ensureWidgetVisible(unfinished, 0, 200);
+    Settle();
+    Shot(Window.get(), "kind_garaz_nedostavba");
+
+    // a sub-frame of the base that grows restacks the kind's whole column, not its own five
+    frame->FRadonFrame1->QXCheckBox1->click();
+    Settle();
+    EXPECT_GE(frame->FOpotrebeniFrame1->y(), frame->MovitaPanel->y() + frame->MovitaPanel->height());
+    EXPECT_EQ(frame->FVPodilFrame1->y(), frame->FRadonFrame1->y() + frame->FRadonFrame1->height());
 }

@@ -10,6 +10,7 @@
 #include "MBremenaFrame.h"
 #include "MBuildingFrames.h"
 #include "MHrbitovFrame.h"
+#include "MAditionalFrame.h"
 #include "MIngFrame.h"
 #include "MJinaStavbaFrame.h"
 #include "MKPFrame.h"
@@ -47,6 +48,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
+#include "RichTextTyping.h"
 #include "Rules.h"
 #include "Vynos.h"
 
@@ -93,9 +95,9 @@ void Shot(QWidget *w, const std::string &name)
 }
 
 // A methodology of one decree index whose one section offers the given variants.
-TQXMReview *Methodology(uint8_t D, const std::vector<const char *> &variants)
+TQXMReview *Methodology(uint8_t D, const std::vector<const char *> &variants, uint32_t type = 0)
 {
-    std::string id = "OTHER_UI_" + std::to_string(D);
+    std::string id = "OTHER_UI_" + std::to_string(D) + (type ? "_T" + std::to_string(type) : std::string());
     for (const char *v : variants)
         id += std::string("_") + v;
     if (TQXMReview *m = TQXRegReviewHierarchy::FindMethodology(id.c_str()))
@@ -110,7 +112,7 @@ TQXMReview *Methodology(uint8_t D, const std::vector<const char *> &variants)
     }
     auto *section = new TQXMSection((id + "_S").c_str(), "SG_OSTATNI", "Ostatní"_cz, "");
     section->Descriptors = {desc};
-    auto *m = new TQXMReview(D, id.c_str(), "Test", "", nullptr, nullptr);
+    auto *m = new TQXMReview(type ? type : D, id.c_str(), "Test", "", nullptr, nullptr);
     m->DataClass = &doubles::ReviewDataClass();
     m->DefaultData = std::make_unique<TQXDataClassObject>(&doubles::ReviewDataClass());
     m->Sections.push_back(section);
@@ -139,11 +141,12 @@ struct Opened {
     std::unique_ptr<ListHost> Host;
     QPointer<TFObjekt4Multi> Window;
 
-    Opened(uint8_t D, std::vector<const char *> variants)
+    // type: the methodology's type code (256 the bank's); 0 a decree methodology
+    Opened(uint8_t D, std::vector<const char *> variants, uint32_t type = 0)
     {
         LoadRulesOnce();
         HostData = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass("DC_BUDOVA_A_HALA"));
-        Review = std::make_unique<TQXReview>(Methodology(D, variants));
+        Review = std::make_unique<TQXReview>(Methodology(D, variants, type));
         Object = std::make_unique<TQXObject>();
         Object->Review = Review.get();
         Object->SetSection(Review->Methodology->Sections.front());
@@ -676,4 +679,80 @@ TEST_F(OtherFramesTest, DecreeIncomeFrameFollowsTheEditionAndTheBoxes)
     EXPECT_EQ(object->Review, o.Review.get());
     ASSERT_TRUE(object->Section);
     EXPECT_EQ(QXToUtf8(object->Section->GroupCode), "SG_OBJEKTY");
+}
+
+// The "Popis" page of every frame of the family edits the valued object's description; the
+// income frame's reason for the development group is its own rich text.
+TEST_F(OtherFramesTest, DescriptionPagesAndTheGroupReasonStoreWhatIsTyped)
+{
+    const char *const variants[] = {"Studna", "Uprava", "Jina stavba", "Demolice", "Hrbitov", "Rybnik",
+                                    "Výnosová metoda 1"_cz};
+    for (const char *variant : variants) {
+        SCOPED_TRACE(variant);
+        Opened o(13, {variant});
+        auto *f = o.Window ? dynamic_cast<TFOtherFrame *>(o.Window->MethodFrame()) : nullptr;
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->DescriptionText);
+        EXPECT_EQ(f->DescriptionText->parentWidget()->objectName(), QStringLiteral("FTextEditorFrame1"));
+        f->QXPageControl1->setCurrentIndex(1);
+        EXPECT_NE(TypeAndStore(f->DescriptionText, &o.Object->Data, "Description", QStringLiteral("Stav dobry"))
+                      .find("Stav dobry"),
+                  std::string::npos);
+        EXPECT_EQ(o.Data().GetRichText("Description"), nullptr) << "not the method's input";
+        if (std::string(variant) == "Studna")
+            Shot(o.Window, "studna_popis");
+    }
+
+    Opened o(13, {"Výnosová metoda 1"_cz});
+    auto *f = o.Frame<TFVynosFrame>();
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(f->Panel12->isHidden());
+    EXPECT_EQ(f->QXRichText1->parentWidget(), f->Panel12);
+    EXPECT_NE(TypeAndStore(f->QXRichText1, &o.Data(), "Zduvodneni skupiny", QStringLiteral("Nova zastavba v okoli"))
+                  .find("Nova zastavba"),
+              std::string::npos);
+    f->ScrollBox1->ensureWidgetVisible(f->QXRichText1);
+    Shot(o.Window, "vynos_zduvodneni");
+}
+
+// Under the bank methodology the engineering structure shows its description and the bank's
+// additional data with the building totals open for typing.
+TEST_F(OtherFramesTest, BankEngineeringStructureCarriesTheAdditionalData)
+{
+    Opened o(13, {"Ing stavba BQK"}, 256);
+    o.Review->InterfaceItems.push_back({});
+    o.Review->InterfaceItems.back().Key = 15;
+    o.Review->InterfaceItems.back().Param1 = 60;  // commercial
+    o.Review->InterfaceItems.back().Param2 = 0;
+    auto *f = o.Frame<TFIngFrame>();
+    ASSERT_TRUE(f);
+    f->UpdateFrame(0, -1);
+    TFAditionalFrame *bank = f->FAditionalFrame1;
+    EXPECT_TRUE(f->QXPageControl1->isTabVisible(1));
+    ASSERT_FALSE(bank->isHidden());
+    EXPECT_TRUE(f->QXButton1->isHidden()) << "an object of the current state";
+    EXPECT_EQ(bank->GetData(), o.Data().GetDataObject("AdditionalBQ"));
+    EXPECT_EQ(bank->y(), f->Subs.Kp->y() + f->Subs.Kp->height());
+    EXPECT_TRUE(bank->QXButton6->isHidden());
+    EXPECT_TRUE(bank->QXSelection5->isHidden()) << "a commercial property has no house type";
+    EXPECT_EQ(bank->Commercial, 1);
+    for (TQXWinControl *e : std::initializer_list<TQXWinControl *>{bank->QXIntEdit4, bank->QXIntEdit5,
+                                                                    bank->QXDoubleEdit6, bank->QXDoubleEdit7})
+        EXPECT_TRUE(dynamic_cast<QWidget *>(e)->isEnabled());
+    gHooks = 0;
+    Type(bank->QXDoubleEdit6, "1250");
+    Type(bank->QXIntEdit5, "3");
+    EXPECT_DOUBLE_EQ(o.Data().GetDouble("AdditionalBQ.Obestaveny prostor"), 1250);
+    EXPECT_EQ(o.Data().GetWord("AdditionalBQ.NP"), 3);
+    EXPECT_GT(gHooks, 0);
+    f->ScrollBox1->ensureWidgetVisible(bank);
+    EXPECT_EQ(f->ScrollBox1->horizontalScrollBar()->maximum(), 0) << "as wide as the other panels";
+    Shot(o.Window, "ing_stavba_banka");
+
+    // the same frame under a decree methodology has neither
+    Opened decree(13, {"Ing stavba"});
+    auto *plain = decree.Frame<TFIngFrame>();
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->FAditionalFrame1->isHidden());
+    EXPECT_FALSE(plain->QXPageControl1->isTabVisible(1));
 }

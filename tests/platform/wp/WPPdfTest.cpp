@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
@@ -157,12 +158,13 @@ std::vector<std::string> PageWords(const std::string &pdf)
 // same words on them. Each fixture shows one fault of the old QTextDocument printing:
 // table columns lost, spacing, exact and double line heights and tab stops blown up
 // fifteen-fold, a header taller than the top margin printed over the body, a paragraph
-// crossing a page written on both pages, footnotes away from the foot of their page.
+// crossing a page written on both pages, footnotes away from the foot of their page,
+// bullets and numbers missing before list paragraphs.
 TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
 {
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "LibreOffice (soffice) or pdftotext (poppler-utils) is not installed";
-    const char *fixtures[] = {"pdf_layout.rtf", "pdf_header.rtf", "pdf_footnotes.rtf"};
+    const char *fixtures[] = {"pdf_layout.rtf", "pdf_header.rtf", "pdf_footnotes.rtf", "pdf_lists.rtf"};
     testsupport::TempDir dir;
     std::string names;
     for (const char *f : fixtures) {
@@ -217,6 +219,36 @@ TEST(WPQtDocumentTest, LengthsKeepTheirSizeOnTheLayoutDevice)
     const QTextBlock last = exact.previous();
     EXPECT_EQ(last.text(), QStringLiteral("b"));
     EXPECT_NEAR(layout->blockBoundingRect(last).left() + last.layout()->lineAt(0).x(), 1800, 30); // indents
+}
+
+// The screen shows lists as Qt's lists: one list per run of paragraphs with the same list,
+// the text at the left indent.
+TEST(WPQtDocumentTest, ListParagraphsBecomeQtLists)
+{
+    TWPDocument doc;
+    ReadRtf("{\\rtf1\\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}a\\par"
+            "\\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}b\\par"
+            "\\pard\\fi-360\\li720{\\*\\pn\\pnlvlblt{\\pntxtb o}}c\\par\\pard d\\par"
+            "\\trowd\\cellx2000\\pard\\intbl{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}x\\cell\\row}",
+            doc);
+    QTextDocument q;
+    WPToQTextDocument(doc, q);
+    const QTextBlock a = q.begin(), b = a.next(), c = b.next(), d = c.next();
+    ASSERT_NE(a.textList(), nullptr);
+    EXPECT_EQ(a.textList(), b.textList());
+    EXPECT_EQ(a.textList()->itemText(a), QStringLiteral("a)"));
+    EXPECT_EQ(b.textList()->itemText(b), QStringLiteral("b)"));
+    ASSERT_NE(c.textList(), nullptr);
+    EXPECT_NE(c.textList(), a.textList());
+    EXPECT_EQ(c.textList()->format().style(), QTextListFormat::ListCircle);
+    EXPECT_EQ(d.textList(), nullptr);
+    EXPECT_EQ(d.text(), QStringLiteral("d"));
+    const QTextBlock cell = d.next();
+    EXPECT_EQ(cell.text(), QStringLiteral("x"));
+    ASSERT_NE(cell.textList(), nullptr);
+    EXPECT_EQ(cell.textList()->itemText(cell), QStringLiteral("1."));
+    EXPECT_EQ(a.blockFormat().textIndent(), 0);
+    EXPECT_EQ(a.blockFormat().leftMargin(), 720);
 }
 
 // Page 1 painted at 72 dpi (a point per pixel) on white.

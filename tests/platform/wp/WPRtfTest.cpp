@@ -252,23 +252,71 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
          "\\pard\\ls1 Jedna\\par\\pard\\ls1\\ilvl1 Pod\\par\\pard\\ls1 Dva\\par"
          "\\pard\\ls1{\\listtext 9.\\tab}Vlastn\\'ed\\par\\pard\\ls2 Odr\\'e1\\'9ees\\par\\pard Konec\\par}",
          "1.\tJedna|1.a\tPod|2.\tDva|9.\tVlastní|•\tOdrážes|Konec"},
-        {"old-style numbering without its number text",
-         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
-         "\\pard{\\*\\pn\\pnlvlbody\\pnf0\\pnstart3\\pndec{\\pntxta .}}Jedna\\par"
-         "\\pard{\\*\\pn\\pnlvlbody\\pnstart3\\pndec{\\pntxta .}}Dva\\par"
-         "\\pard{\\*\\pn\\pnlvlcont}pokra\\'e8ov\\'e1n\\'ed\\par"
-         "\\pard{\\pntext 9)\\tab}{\\*\\pn\\pnlvlbody\\pnstart3\\pndec{\\pntxta )}}Vlastn\\'ed\\par"
-         "\\pard{\\*\\pn\\pnlvlbody\\pnucrm{\\pntxtb (}{\\pntxta )}}P\\'e1t\\'e1\\par"
-         "\\pard Mezi\\par"
-         "\\pard{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}Znovu\\par"
-         "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}Odr\\'e1\\'9eka\\par"
-         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Poml\\'e8ka\\par}",
-         "3.\tJedna|4.\tDva|pokračování|9)\tVlastní|(VI)\tPátá|Mezi|a)\tZnovu|•\tOdrážka|-\tPomlčka"},
         {"frame text with a fallback is read once",
          "{\\rtf1 {\\shp{\\*\\shpinst{\\shptxt x\\par}}{\\shprslt x\\par}}y}", "x|y"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
+}
+
+// Paragraphs with their list labels before a tab, joined by '|', in UTF-8.
+std::string ListTexts(const TWPDocument &doc)
+{
+    const std::vector<std::string> labels = WPListLabels(doc.Paragraphs());
+    std::string out;
+    for (int i = 0; i < doc.CountParagraphs(); ++i) {
+        if (i)
+            out += '|';
+        if (!labels[static_cast<size_t>(i)].empty())
+            out += Utf8(labels[static_cast<size_t>(i)]) + '\t';
+        out += ParText(doc, i);
+    }
+    return out;
+}
+
+TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
+{
+    struct Case {
+        const char *What;
+        const char *Rtf;
+        const char *Texts;
+    } cases[] = {
+        {"numbers count on within one list, the file's own number text is dropped",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+         "{\\pntext 3.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pnf0\\pnstart3\\pndec{\\pntxta .}}Jedna\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnf0\\pnstart3\\pndec{\\pntxta .}}{\\pntext 4.\\tab}Dva\\par"
+         "\\pard{\\*\\pn\\pnlvlcont}pokra\\'e8ov\\'e1n\\'ed\\par"
+         "\\pard{\\pntext 9)\\tab}{\\*\\pn\\pnlvlbody\\pnstart3\\pndec{\\pntxta )}}Vlastn\\'ed\\par}",
+         "3.\tJedna|4.\tDva|pokračování|3)\tVlastní"},
+        {"formats, texts around the number, a new count after another list",
+         "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pnucrm{\\pntxtb (}{\\pntxta )}}P\\'e1t\\'e1\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnucrm{\\pntxtb (}{\\pntxta )}}\\'8aest\\'e1\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart26{\\pntxta )}}Znovu\\par"
+         "\\pard{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart26{\\pntxta )}}Dal\\'9a\\'ed\\par"
+         "\\pard Mezi\\par\\pard{\\*\\pn\\pnlvlbody\\pnlcrm\\pnstart4{\\pntxta .}}Ctvrta\\par}",
+         "(I)\tPátá|(II)\tŠestá|z)\tZnovu|aa)\tDalší|Mezi|iv.\tCtvrta"},
+        {"bullets: a symbol font's bullet, a dash of a text font",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+         "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}Odr\\'e1\\'9eka\\par"
+         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Poml\\'e8ka\\par}",
+         "•\tOdrážka|-\tPomlčka"},
+        {"a paragraph of the list table with old-style numbering as well takes the attribute",
+         "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid7}}"
+         "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+         "{\\listtext 1.\\tab}\\pard\\ls1{\\*\\pn\\pnlvlbody\\pndec{\\pntxta )}}Jedna\\par"
+         "{\\listtext 2.\\tab}\\pard\\ls1 Dva\\par}",
+         "1)\tJedna|2.\tDva"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ListTexts(Read(c.Rtf)), c.Texts) << c.What;
+    const TWPDocument doc = Read("{\\rtf1\\pard\\fi-425\\li425{\\*\\pn\\pnlvlbody\\pndec\\pnstart2\\pnindent425\\pnhang"
+                                "{\\pntxta .}}{\\pntext 2.\\tab}a\\par}");
+    EXPECT_EQ(doc.Par(0)->Text, "a");
+    const TWPList &l = doc.Par(0)->Props.List;
+    EXPECT_EQ(l.Kind, TWPListKind::Decimal);
+    EXPECT_EQ(l.Start, 2);
+    EXPECT_EQ(l.Indent, 425);
+    EXPECT_EQ(l.After, ".");
 }
 
 TEST(WPRtfReaderTest, FontNamesAfterPanoseAndFname)
@@ -550,6 +598,74 @@ TEST(WPRtfWriterTest, RoundTripKeepsTheModel)
     EXPECT_EQ(WriteRtf(back), rtf);
 }
 
+// Lists written as old-style numbering come back as the same attributes, and the text
+// other readers see carries the numbers.
+TEST(WPRtfWriterTest, ListsRoundTrip)
+{
+    auto list = [](TWPListKind kind, const char *before, const char *after, int32_t start) {
+        TWPList l;
+        l.Kind = kind;
+        l.Before = before;
+        l.After = after;
+        l.Start = start;
+        return l;
+    };
+    TWPList dash;
+    dash.Kind = TWPListKind::Bullet;
+    dash.Bullet = '\x96';
+    dash.Indent = 567;
+    TWPList bullet;
+    bullet.Kind = TWPListKind::Bullet;
+    const struct Case {
+        const char *What;
+        std::vector<TWPList> Lists; // one paragraph each
+        const char *Labels;
+    } cases[] = {
+        {"decimal with a dot, counting on", {list(TWPListKind::Decimal, "", ".", 1), list(TWPListKind::Decimal, "", ".", 1)}, "1.|2."},
+        {"letters and roman numerals with texts around",
+         {list(TWPListKind::LowerLetter, "", ")", 1), list(TWPListKind::UpperRoman, "(", ")", 3),
+          list(TWPListKind::UpperRoman, "(", ")", 3), list(TWPListKind::LowerRoman, "", ".", 1),
+          list(TWPListKind::UpperLetter, "", ".", 2)},
+         "a)|(III)|(IV)|i.|B."},
+        {"bullets and a plain paragraph break the count", {bullet, dash, TWPList(), list(TWPListKind::Decimal, "", ".", 5)}, "•|–||5."},
+    };
+    for (const Case &c : cases) {
+        TWPDocument doc;
+        TWPParagraph *p = doc.Par(0);
+        for (size_t i = 0; i < c.Lists.size(); ++i) {
+            if (i)
+                p = doc.AddParagraph(p);
+            p->Append("Položka "_cz + std::to_string(i), TWPCharAttr());
+            p->Props = TWPParProps();
+            p->Props.List = c.Lists[i];
+            p->Props.IndentLeft = 567;
+            p->Props.IndentFirst = -567;
+        }
+        const std::vector<std::string> got = WPListLabels(doc.Paragraphs());
+        std::string joined;
+        for (size_t i = 0; i < got.size(); ++i)
+            joined += (i ? "|" : "") + Utf8(got[i]);
+        EXPECT_EQ(joined, c.Labels) << c.What;
+        const std::string rtf = WriteRtf(doc);
+        const TWPDocument back = Read(rtf);
+        EXPECT_TRUE(back == doc) << c.What << "\n" << rtf;
+        EXPECT_EQ(WriteRtf(back), rtf) << c.What;
+        const std::string text = DocumentToText(doc);
+        const std::vector<std::string> lines = [&] {
+            std::vector<std::string> v;
+            for (size_t at = 0;;) {
+                const size_t end = text.find("\r\n", at);
+                v.push_back(text.substr(at, end - at));
+                if (end == std::string::npos)
+                    return v;
+                at = end + 2;
+            }
+        }();
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(lines[i], (got[i].empty() ? "" : got[i] + "\t") + doc.Par(static_cast<int>(i))->Text) << c.What;
+    }
+}
+
 TEST(WPRtfWriterTest, LibreOfficeFilesSurviveTwoRoundTrips)
 {
     for (const char *name : {"formatting.rtf", "header_footer.rtf"}) {
@@ -597,6 +713,56 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurRtf)
     for (int i = 0; i < doc.CountParagraphs(); ++i) {
         const std::string line = ParText(doc, i);
         EXPECT_NE(txt.find(line), std::string::npos) << line << "\n--- LibreOffice gave:\n" << txt;
+    }
+}
+
+// LibreOffice numbers our lists as we do: each list counts on its own, in its own format.
+TEST(WPRtfWriterTest, LibreOfficeNumbersOurLists)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    testsupport::TempDir dir;
+    TWPDocument doc;
+    TWPParagraph *p = doc.Par(0);
+    auto add = [&](const char *text, TWPListKind kind, const char *before, const char *after, int32_t start) {
+        if (!p->Text.empty())
+            p = doc.AddParagraph(p);
+        p->Props = TWPParProps();
+        p->Props.List.Kind = kind;
+        p->Props.List.Before = before;
+        p->Props.List.After = after;
+        p->Props.List.Start = start;
+        if (kind != TWPListKind::None) {
+            p->Props.IndentLeft = 567;
+            p->Props.IndentFirst = -567;
+        }
+        p->Append(text, TWPCharAttr());
+    };
+    add("Jedna", TWPListKind::LowerLetter, "", ")", 1);
+    add("Dva", TWPListKind::LowerLetter, "", ")", 1);
+    add("Mezi", TWPListKind::None, "", "", 1);
+    add("Tri", TWPListKind::Decimal, "", ".", 1);
+    add("Ctyri", TWPListKind::Decimal, "", ".", 1);
+    add("Pet", TWPListKind::UpperRoman, "(", ")", 3);
+    add("Sest", TWPListKind::Bullet, "", "", 1);
+    {
+        std::ofstream out(dir / "lists.rtf", std::ios::binary);
+        out << WriteRtf(doc);
+    }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to 'txt:Text (encoded):UTF8' lists.rtf >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string txt = ReadFile(dir / "lists.txt");
+    const std::vector<std::string> labels = WPListLabels(doc.Paragraphs());
+    EXPECT_EQ(labels, (std::vector<std::string>{"a)", "b)", "", "1.", "2.", "(III)", "\x95"}));
+    size_t at = 0;
+    for (int i = 0; i < doc.CountParagraphs(); ++i) {
+        const std::string &label = labels[static_cast<size_t>(i)];
+        const std::string line = (label.empty() ? "" : Utf8(label) + " ") + ParText(doc, i);
+        const size_t found = txt.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n--- LibreOffice gave:\n" << txt;
+        if (found != std::string::npos)
+            at = found + line.size();
     }
 }
 

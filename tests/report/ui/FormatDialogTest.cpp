@@ -4,6 +4,7 @@
 
 #include "RPFrame.h"
 #include "WPRtfReader.h"
+#include "WPRtfWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,11 +13,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextBlock>
+#include <QTextList>
+#include <QToolButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -367,6 +373,113 @@ TEST_F(FormatDialogTest, BordersOfTheTouchedParagraphs)
     EXPECT_FALSE(single.BetweenButton->isEnabled()) << "a single paragraph";
     EXPECT_EQ(single.ThicknessEdit->maximum(), 12);
     EXPECT_EQ(single.SpacingEdit->maximum(), 255);
+}
+
+} // namespace
+
+namespace {
+
+const char *kList = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}"
+                    "\\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pndec\\pnstart3\\pnindent360{\\pntxta .}}prvn\\'ed\\par"
+                    "\\pard\\fi-360\\li720{\\*\\pn\\pnlvlbody\\pndec\\pnstart3\\pnindent360{\\pntxta .}}druh\\'fd\\par"
+                    "\\pard\\li283 t\\'f8et\\'ed\\par}";
+
+TEST_F(FormatDialogTest, BulletsAndNumberingOfTheTouchedParagraphs)
+{
+    Load(kList);
+    Select(0, 2, 6); // the first two
+    const TWPDocument before = Doc();
+    {
+        TFBulletDlg window(Rich.get());
+        if (const char *dir = std::getenv("VALMERO_SHOTS")) {
+            window.grab().save(QString::fromUtf8(dir) + QStringLiteral("/bullets_numbers.png"));
+            window.Pages->setCurrentIndex(0);
+            window.grab().save(QString::fromUtf8(dir) + QStringLiteral("/bullets_bullets.png"));
+            Rich->grab().save(QString::fromUtf8(dir) + QStringLiteral("/bullets_text.png"));
+        }
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Odrážky a číslování"));
+        EXPECT_TRUE(window.NumberButtons[0]->isChecked()) << "1.";
+        EXPECT_EQ(window.StartEdit->value(), 3);
+        EXPECT_TRUE(window.StartEdit->isEnabled());
+        window.OkButton->click();
+    }
+    EXPECT_TRUE(Doc() == before) << "OK without changes alters nothing";
+    {
+        TFBulletDlg window(Rich.get());
+        window.BulletButtons[0]->click();
+        window.StartEdit->setValue(7);
+        window.CancelButton->click();
+    }
+    EXPECT_TRUE(Doc() == before) << "Zrušit writes nothing";
+    {
+        TFBulletDlg window(Rich.get());
+        window.NumberButtons[2]->click(); // a)
+        window.OkButton->click();
+    }
+    for (int i : {0, 1}) {
+        const TWPParagraph &p = *Doc().Par(i);
+        EXPECT_EQ(p.Props.List.Kind, TWPListKind::LowerLetter) << i;
+        EXPECT_EQ(p.Props.List.After, ")") << i;
+        EXPECT_EQ(p.Props.List.Start, 3) << "the start was not touched";
+        EXPECT_EQ(p.Props.IndentLeft, 720) << "nor the indent";
+    }
+    EXPECT_EQ(Doc().Par(2)->Props.List.Kind, TWPListKind::None) << "outside the selection";
+    EXPECT_EQ(Rich->document()->begin().textList()->itemText(Rich->document()->begin()), QStringLiteral("a)"))
+        << "the view shows the new list";
+
+    Select(2, 1);
+    {
+        TFBulletDlg window(Rich.get());
+        EXPECT_TRUE(window.NoBulletButton->isChecked());
+        EXPECT_FALSE(window.StartEdit->isEnabled());
+        EXPECT_FALSE(window.IndentEdit->isEnabled());
+        window.BulletButtons[0]->click();
+        EXPECT_FALSE(window.StartEdit->isEnabled()) << "bullets have no start";
+        EXPECT_TRUE(window.IndentEdit->isEnabled());
+        window.IndentEdit->setValue(1);
+        window.OkButton->click();
+    }
+    if (const char *dir = std::getenv("VALMERO_SHOTS"))
+        Rich->grab().save(QString::fromUtf8(dir) + QStringLiteral("/bullets_text2.png"));
+    const TWPParProps &p = Doc().Par(2)->Props;
+    EXPECT_EQ(p.List.Kind, TWPListKind::Bullet);
+    EXPECT_EQ(p.List.Bullet, '\x95');
+    EXPECT_EQ(p.IndentLeft, 283 + 567);
+    EXPECT_EQ(p.IndentFirst, -567);
+
+    Select(0, 0, 15); // all three: "Žádné" takes them out of their lists
+    {
+        TFBulletDlg window(Rich.get());
+        window.NoNumberButton->click();
+        window.OkButton->click();
+    }
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(Doc().Par(i)->Props.List.Kind, TWPListKind::None) << i;
+    EXPECT_EQ(Doc().Par(0)->Props.IndentLeft, 360);
+    EXPECT_EQ(Doc().Par(0)->Props.IndentFirst, 0);
+    EXPECT_EQ(Doc().Par(2)->Props.IndentLeft, 283);
+}
+
+// Typing in a list item and splitting it with Enter: both items keep the list, the new
+// one counts on, and the stored RTF gives the same document back.
+TEST_F(FormatDialogTest, ListsSurviveTypingAndStoring)
+{
+    Load(kList);
+    Select(0, 5); // the end of "první"
+    QTest::keyClicks(Rich.get(), QStringLiteral(" bod"));
+    QTest::keyClick(Rich.get(), Qt::Key_Return);
+    QTest::keyClicks(Rich.get(), QStringLiteral("nova"));
+    const TWPDocument &doc = Rich->Text().Doc();
+    ASSERT_EQ(doc.CountParagraphs(), 4);
+    EXPECT_EQ(doc.Par(0)->Text, "prvn\xed bod");
+    EXPECT_EQ(doc.Par(1)->Text, "nova");
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(doc.Par(i)->Props.List.Kind, TWPListKind::Decimal) << i;
+    const std::vector<std::string> labels = WPListLabels(doc.Paragraphs());
+    EXPECT_EQ(labels, (std::vector<std::string>{"3.", "4.", "5.", ""}));
+    TWPDocument back;
+    ReadRtf(WriteRtf(doc), back);
+    EXPECT_TRUE(back == doc);
 }
 
 } // namespace

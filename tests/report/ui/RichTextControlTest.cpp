@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -384,6 +386,165 @@ TEST_F(RichTextControlTest, EditingOneParagraphKeepsEverythingElse)
         if (i != 2) {
             EXPECT_TRUE(*reread.Par(i) == *original.Par(i)) << "paragraph " << i;
         }
+    }
+}
+
+// "AAA [skrytý text] BBB [field Novák] CCC" and a second paragraph "DDD [skryté 2]".
+TWPDocument HiddenBetweenDocument()
+{
+    TWPDocument d;
+    d.Paragraphs().clear();
+    TWPCharAttr plain;
+    plain.FontNr = static_cast<uint8_t>(d.FontNr("Arial"));
+    TWPCharAttr hidden = plain;
+    hidden.Style = afsHidden;
+    auto first = std::make_unique<TWPParagraph>();
+    first->DefaultAttr = plain;
+    first->Append("AAA ", plain);
+    first->Append(W("skrytý text"), hidden);
+    first->Append(" BBB ", plain);
+    TWPCharAttr fieldAttr = plain;
+    fieldAttr.Ref = d.AddField({TWPFieldKind::Merge, "Jmeno"});
+    fieldAttr.Style = afsFieldStart;
+    first->Append(WPFieldStartChar, fieldAttr);
+    first->Append(W("Novák"), plain);
+    fieldAttr.Style = afsFieldEnd;
+    first->Append(WPFieldEndChar, fieldAttr);
+    first->Append(" CCC", plain);
+    d.Paragraphs().push_back(std::move(first));
+    auto second = std::make_unique<TWPParagraph>();
+    second->DefaultAttr = plain;
+    second->Append("DDD", plain);
+    second->Append(W("skryté 2"), hidden);
+    d.Paragraphs().push_back(std::move(second));
+    return d;
+}
+
+// A paragraph in UTF-8 with its hidden text in {}, its fields in <> and its bold shown text
+// in [].
+std::string Marked(const TWPDocument &doc, const TWPParagraph &p)
+{
+    std::string out;
+    bool inHidden = false, inBold = false;
+    for (size_t i = 0; i < p.Text.size(); ++i) {
+        const uint32_t style = p.Attrs[i].Style;
+        if (style & afsFieldStart) {
+            out += doc.Fields.count(p.Attrs[i].Ref) ? "<" : "<?";
+            continue;
+        }
+        if (style & afsFieldEnd) {
+            out += ">";
+            continue;
+        }
+        const bool hidden = style & afsHidden;
+        if (hidden != inHidden)
+            out += hidden ? "{" : "}";
+        inHidden = hidden;
+        if (!hidden && bool(style & afsBold) != inBold) {
+            inBold = !inBold;
+            out += inBold ? "[" : "]";
+        }
+        out += QXToUtf8(TQXString(std::string(1, p.Text[i]).c_str()));
+    }
+    return out + (inHidden ? "}" : "") + (inBold ? "]" : "");
+}
+
+// Typing in several places of a paragraph, splitting and joining paragraphs: the hidden text
+// and the field between the places stay in the RTF the control writes back.
+TEST_F(RichTextControlTest, EditsInSeveralPlacesKeepWhatLiesBetweenThem)
+{
+    // the shown text: "AAA  BBB Novák CCC" and "DDD"
+    auto at = [](TQXRichText *rich, int block, int offset) {
+        QTextCursor c(rich->document()->findBlockByNumber(block));
+        c.setPosition(c.block().position() + offset);
+        rich->setTextCursor(c);
+    };
+    struct Case {
+        const char *name;
+        std::function<void(TQXRichText *)> edit;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a letter fixed at the start, a word added at the end",
+         [&](TQXRichText *r) {
+             at(r, 0, 0);
+             QTest::keyClick(r, Qt::Key_Delete);
+             QTest::keyClicks(r, QStringLiteral("X"));
+             at(r, 0, 18);
+             QTest::keyClicks(r, QStringLiteral(" EEE"));
+         },
+         {"XAA {skrytý text} BBB <Novák> CCC EEE", "DDD{skryté 2}"}},
+        {"typing on both sides of the field",
+         [&](TQXRichText *r) {
+             at(r, 0, 14);
+             QTest::keyClicks(r, QStringLiteral("!"));
+             at(r, 0, 9);
+             QTest::keyClicks(r, QStringLiteral("pan "));
+         },
+         {"AAA {skrytý text} BBB pan <Novák>! CCC", "DDD{skryté 2}"}},
+        {"Enter between the hidden text and the field, typing at both ends",
+         [&](TQXRichText *r) {
+             at(r, 0, 0);
+             QTest::keyClicks(r, QStringLiteral("1"));
+             at(r, 0, 9);
+             QTest::keyClick(r, Qt::Key_Return);
+             at(r, 1, 10);
+             QTest::keyClicks(r, QStringLiteral("2"));
+         },
+         {"1AAA {skrytý text} BBB", " <Novák> CCC2", "DDD{skryté 2}"}},
+        {"Backspace joins the second paragraph, typing in the first",
+         [&](TQXRichText *r) {
+             at(r, 1, 0);
+             QTest::keyClick(r, Qt::Key_Backspace);
+             at(r, 0, 1);
+             QTest::keyClick(r, Qt::Key_Delete);
+             QTest::keyClicks(r, QStringLiteral("b"));
+         },
+         {"AbA {skrytý text} BBB <Novák> CCCDDD{skryté 2}"}},
+        {"a selection across the hidden text is deleted with it",
+         [&](TQXRichText *r) {
+             at(r, 0, 2);
+             QTextCursor c = r->textCursor();
+             c.setPosition(c.block().position() + 6, QTextCursor::KeepAnchor);
+             r->setTextCursor(c);
+             QTest::keyClick(r, Qt::Key_Delete);
+             at(r, 0, 11);
+             QTest::keyClicks(r, QStringLiteral("+"));
+         },
+         {"AABB <Novák> +CCC", "DDD{skryté 2}"}},
+        {"bold over the hidden text keeps it",
+         [&](TQXRichText *r) {
+             at(r, 0, 2);
+             QTextCursor c = r->textCursor();
+             c.setPosition(c.block().position() + 7, QTextCursor::KeepAnchor);
+             r->setTextCursor(c);
+             QTest::keyClick(r, Qt::Key_B, Qt::ControlModifier);
+         },
+         {"AA[A {skrytý text} BB]B <Novák> CCC", "DDD{skryté 2}"}},
+        {"two lines pasted into the paragraph",
+         [&](TQXRichText *r) {
+             QApplication::clipboard()->setText(QStringLiteral("x\ny"));
+             at(r, 0, 2);
+             QTest::keyClick(r, Qt::Key_V, Qt::ControlModifier);
+         },
+         {"AAx", "yA {skrytý text} BBB <Novák> CCC", "DDD{skryté 2}"}},
+    };
+    const TWPDocument original = HiddenBetweenDocument();
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        Object.reset(TQXDataClassObject::CreateDCO(&DC_T_POPIS));
+        SetText(WriteRtf(original));
+        auto form = NewForm();
+        form->Rich->setFocus();
+        test.edit(form->Rich);
+        form->Other->setFocus();
+
+        TWPDocument written;
+        ReadRtf(Object->GetRichText("Popis")->GetRtf(), written);
+        std::vector<std::string> got;
+        for (int32_t i = 0; i < written.CountParagraphs(); ++i)
+            got.push_back(Marked(written, *written.Par(i)));
+        EXPECT_EQ(got, test.expected);
+        EXPECT_EQ(written.Fields, original.Fields);
     }
 }
 

@@ -1,0 +1,225 @@
+#include "QXRichTextMerge.h"
+
+#include <algorithm>
+#include <utility>
+
+bool WPShownChar(const TWPCharAttr &a)
+{
+    return !(a.Style & (afsHidden | afsIsFootnote | afsIsInsertpoint | afsFieldStart | afsFieldEnd));
+}
+
+namespace
+{
+
+constexpr uint32_t kVisibleStyle = afsBold | afsItalic | afsUnderline | afsStrikeOut | afsSuper | afsSub;
+
+// Beyond this many changed characters the middle of a paragraph counts as retyped whole (the
+// edit script's memory grows with the square of it).
+constexpr int kMaxEdits = 1000;
+
+// Whether a character read back from the view is the document's character, perhaps
+// formatted anew (a picture: the same picture).
+bool SameChar(const TWPParagraph &s, size_t i, const TWPParagraph &b, size_t k)
+{
+    const TWPCharAttr &x = s.Attrs[i];
+    const TWPCharAttr &y = b.Attrs[k];
+    if ((x.Style | y.Style) & afsIsObject)
+        return (x.Style & y.Style & afsIsObject) && x.Ref == y.Ref;
+    return s.Text[i] == b.Text[k];
+}
+
+// The document's attributes of a kept character with what the view shows of it: the view
+// can change only its visible style, size, font and colour.
+TWPCharAttr KeptAttr(const TWPDocument &doc, const TWPCharAttr &x, const TWPCharAttr &y)
+{
+    if (x.Style & afsIsObject)
+        return x;
+    TWPCharAttr a = x;
+    a.Style = (x.Style & ~kVisibleStyle) | (y.Style & kVisibleStyle);
+    a.Size = y.Size;
+    if (doc.FontName(x.FontNr) != doc.FontName(y.FontNr))
+        a.FontNr = y.FontNr;
+    if (doc.ColorOf(x.Color) != doc.ColorOf(y.Color))
+        a.Color = y.Color;
+    return a;
+}
+
+// A character of a paragraph; Index -1 is the end of paragraph Par.
+struct TPlace {
+    int Par;
+    int Index;
+    bool IsEnd() const { return Index < 0; }
+};
+
+// The pairs (i, j) of a[i] == b[j] kept by a shortest edit script of a into b (Myers' greedy
+// algorithm), in order. Empty when more than maxEdits changes are needed.
+template <typename Eq>
+std::vector<std::pair<int, int>> KeptPairs(int n, int m, Eq eq, int maxEdits)
+{
+    std::vector<std::pair<int, int>> kept;
+    if (n == 0 || m == 0)
+        return kept;
+    const int limit = std::min(n + m, maxEdits);
+    const int off = limit + 1;
+    std::vector<int> v(static_cast<size_t>(2 * limit + 3), 0);
+    std::vector<std::vector<int>> trace; // trace[d][k + d]: furthest x on diagonal k after d edits
+    int found = -1;
+    for (int d = 0; d <= limit && found < 0; ++d) {
+        for (int k = -d; k <= d; k += 2) {
+            int x = (k == -d || (k != d && v[off + k - 1] < v[off + k + 1])) ? v[off + k + 1] : v[off + k - 1] + 1;
+            int y = x - k;
+            while (x < n && y < m && eq(x, y))
+                ++x, ++y;
+            v[off + k] = x;
+            if (x >= n && y >= m)
+                found = d;
+        }
+        trace.emplace_back(v.begin() + off - d, v.begin() + off + d + 1);
+    }
+    if (found < 0)
+        return kept;
+    int x = n, y = m;
+    for (int d = found; d > 0; --d) {
+        const std::vector<int> &prev = trace[static_cast<size_t>(d - 1)];
+        const int k = x - y;
+        auto at = [&](int kk) { return prev[static_cast<size_t>(kk + d - 1)]; };
+        const int prevK = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? k + 1 : k - 1;
+        const int prevX = at(prevK);
+        const int startX = prevK == k + 1 ? prevX : prevX + 1;
+        while (x > startX) {
+            --x, --y;
+            kept.emplace_back(x, y);
+        }
+        x = prevX;
+        y = prevX - prevK;
+    }
+    while (x > 0 && y > 0) {
+        --x, --y;
+        kept.emplace_back(x, y);
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+} // namespace
+
+std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vector<const TWPParagraph *> &sources,
+                                          const std::vector<const TWPParagraph *> &views)
+{
+    // Every character of the sources in order with the paragraph ends between them, and which
+    // of them the view shows (the ends count as shown).
+    std::vector<TPlace> raw;
+    std::vector<int> shown; // indexes into raw
+    for (size_t p = 0; p < sources.size(); ++p) {
+        if (p > 0) {
+            shown.push_back(static_cast<int>(raw.size()));
+            raw.push_back({static_cast<int>(p - 1), -1});
+        }
+        const TWPParagraph &s = *sources[p];
+        for (size_t i = 0; i < s.Text.size(); ++i) {
+            if (WPShownChar(s.Attrs[i]))
+                shown.push_back(static_cast<int>(raw.size()));
+            raw.push_back({static_cast<int>(p), static_cast<int>(i)});
+        }
+    }
+    std::vector<TPlace> view;
+    for (size_t p = 0; p < views.size(); ++p) {
+        if (p > 0)
+            view.push_back({static_cast<int>(p - 1), -1});
+        for (size_t i = 0; i < views[p]->Text.size(); ++i)
+            view.push_back({static_cast<int>(p), static_cast<int>(i)});
+    }
+
+    auto eq = [&](int a, int b) {
+        const TPlace &x = raw[static_cast<size_t>(shown[static_cast<size_t>(a)])];
+        const TPlace &y = view[static_cast<size_t>(b)];
+        if (x.IsEnd() || y.IsEnd())
+            return x.IsEnd() && y.IsEnd();
+        return SameChar(*sources[static_cast<size_t>(x.Par)], static_cast<size_t>(x.Index),
+                        *views[static_cast<size_t>(y.Par)], static_cast<size_t>(y.Index));
+    };
+    const int n = static_cast<int>(shown.size()), m = static_cast<int>(view.size());
+    // The common head and tail first: typing mostly touches a small middle.
+    int head = 0;
+    while (head < n && head < m && eq(head, head))
+        ++head;
+    int tail = 0;
+    while (tail < n - head && tail < m - head && eq(n - 1 - tail, m - 1 - tail))
+        ++tail;
+    std::vector<std::pair<int, int>> kept;
+    for (int i = 0; i < head; ++i)
+        kept.emplace_back(i, i);
+    for (const auto &[a, b] : KeptPairs(
+             n - head - tail, m - head - tail, [&](int a, int b) { return eq(head + a, head + b); }, kMaxEdits))
+        kept.emplace_back(head + a, head + b);
+    for (int i = tail; i > 0; --i)
+        kept.emplace_back(n - i, m - i);
+    kept.emplace_back(n, m);
+
+    std::vector<TWPParagraph> out(1);
+    auto emitSource = [&](const TPlace &at) {
+        if (at.IsEnd()) {
+            out.emplace_back();
+            return;
+        }
+        const TWPParagraph &s = *sources[static_cast<size_t>(at.Par)];
+        out.back().Append(s.Text[static_cast<size_t>(at.Index)], s.Attrs[static_cast<size_t>(at.Index)]);
+    };
+    auto emitRaw = [&](int from, int to) {
+        for (int r = from; r < to; ++r)
+            emitSource(raw[static_cast<size_t>(r)]);
+    };
+    auto emitTyped = [&](int from, int to) {
+        for (int j = from; j < to; ++j) {
+            const TPlace &at = view[static_cast<size_t>(j)];
+            if (at.IsEnd()) {
+                out.emplace_back();
+                continue;
+            }
+            const TWPParagraph &b = *views[static_cast<size_t>(at.Par)];
+            out.back().Append(b.Text[static_cast<size_t>(at.Index)], b.Attrs[static_cast<size_t>(at.Index)]);
+        }
+    };
+    auto rawOf = [&](int item) { return item < n ? shown[static_cast<size_t>(item)] : static_cast<int>(raw.size()); };
+    auto emitKept = [&](int a, int b) {
+        const TPlace &at = raw[static_cast<size_t>(shown[static_cast<size_t>(a)])];
+        if (at.IsEnd()) {
+            out.emplace_back();
+            return;
+        }
+        const TWPParagraph &s = *sources[static_cast<size_t>(at.Par)];
+        const TPlace &in = view[static_cast<size_t>(b)];
+        const TWPCharAttr &shownAttr = views[static_cast<size_t>(in.Par)]->Attrs[static_cast<size_t>(in.Index)];
+        out.back().Append(s.Text[static_cast<size_t>(at.Index)],
+                          KeptAttr(doc, s.Attrs[static_cast<size_t>(at.Index)], shownAttr));
+    };
+    int a0 = -1, b0 = -1;
+    for (const auto &[a1, b1] : kept) {
+        if (a0 >= 0)
+            emitKept(a0, b0);
+        const int from = a0 >= 0 ? shown[static_cast<size_t>(a0)] + 1 : 0;
+        const int to = rawOf(a1);
+        if (a1 == a0 + 1) {
+            // Nothing deleted: typing goes after the hidden run, before a field's start.
+            int fieldStart = to;
+            while (fieldStart > from) {
+                const TPlace &at = raw[static_cast<size_t>(fieldStart - 1)];
+                if (at.IsEnd() || !(sources[static_cast<size_t>(at.Par)]->Attrs[static_cast<size_t>(at.Index)].Style &
+                                    afsFieldStart))
+                    break;
+                --fieldStart;
+            }
+            emitRaw(from, fieldStart);
+            emitTyped(b0 + 1, b1);
+            emitRaw(fieldStart, to);
+        } else {
+            // What lies between two deleted characters goes with them.
+            emitRaw(from, shown[static_cast<size_t>(a0 + 1)]);
+            emitTyped(b0 + 1, b1);
+            emitRaw(shown[static_cast<size_t>(a1 - 1)] + 1, to);
+        }
+        a0 = a1;
+        b0 = b1;
+    }
+    return out;
+}
