@@ -384,6 +384,21 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     EXPECT_EQ(method->Variant->Id, TQXString("Domek BQK"));
     auto *house = dynamic_cast<TFBuildingKindFrame *>(objekt->MainFrame());
     ASSERT_TRUE(house);
+    Settle();
+    {
+        // the panels of "Zatřídění" lie one below the other, all inside its content
+        int bottom = 0;
+        std::vector<QWidget *> panels;
+        for (QWidget *w : house->ClassificationContent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && w->height() > 0)
+                panels.push_back(w);
+        std::sort(panels.begin(), panels.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        for (QWidget *w : panels) {
+            EXPECT_GE(w->y(), bottom) << w->objectName().toStdString();
+            bottom = std::max(bottom, w->y() + w->height());
+        }
+        EXPECT_LE(bottom, house->ClassificationContent->height());
+    }
     // a new house: walled, pitched roof, one storey, no cellar, no attic (type 0)
     EXPECT_EQ(QuickValues.ZC, unitPrice.at(0));
     EXPECT_NE(PanelTexts().find("ZC = " + Crowns(unitPrice.at(0)) + "|"), std::string::npos) << PanelTexts();
