@@ -146,7 +146,9 @@ TQXString RealForm(double v, const TBookMarkItem &c, const TReportSymbols &sym)
             s += sym.Cur;
         }
     } else if (f & (FF_WORDS | FF_WORDS_CAPITAL)) {
-        s = Words(v, !(f & FF_WORDS));
+        // the whole amount as the figure without decimals shows it: words that dropped the
+        // fraction would say one crown less than the figure beside them
+        s = Words(std::round(v), !(f & FF_WORDS));
     } else if (f & FF_SIGN) {
         s = v > 0 ? "+" : "-";
     } else if (f & FF_OPPOSITE_SIGN) {

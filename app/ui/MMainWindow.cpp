@@ -132,6 +132,10 @@ TFMainWindow::TFMainWindow(QWidget *parent)
 
 TFMainWindow::~TFMainWindow()
 {
+    // The windows go while the undo stack is still there: an edit left open in one of them
+    // records its last step when its control is destroyed.
+    for (QMdiSubWindow *w : FMdi->subWindowList())
+        delete w;
     if (Globals->UndoStack == FUndoStack.get())
         Globals->UndoStack = nullptr;
     if (FMainWindow == this)

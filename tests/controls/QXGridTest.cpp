@@ -2,6 +2,7 @@
 // pattern on the selected cell, Tab storing and moving, typing on the new-line row appending.
 #include "ControlsTestSupport.h"
 
+#include "QXCheckBox.h"
 #include "QXComboBox.h"
 #include "QXDataClass.h"
 #include "QXDoubleEdit.h"
@@ -224,6 +225,7 @@ DataItem gPartItems[] = {
     {"Druh", QX_BYTE, 0, 0, 0, true, nullptr},
     {"Material", QX_STRING, 0, 0, 0, true, nullptr},
     {"MaterialC", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"Hotovo", QX_BOOL, 0, 0, 0, true, nullptr},
     {},
 };
 TQXDataClass DC_T_PART("DC_T_PART", 1, gPartItems);
@@ -380,6 +382,57 @@ TEST_F(QXGridKindsTest, RadioCellsStoreTheirIndexOnClickAndKey)
     EXPECT_EQ(Cell(1, 1), QStringLiteral("1"));
     EXPECT_EQ(Line(0).GetByte("Druh"), 2);
     EXPECT_EQ(Changed.size(), 2u);
+}
+
+// The same with a check box as the fifth column.
+class TCheckGridForm : public TKindsGridForm
+{
+  public:
+    TCheckGridForm()
+    {
+        auto *done = new TQXCheckBox(this, "Hotovo");
+        done->setObjectName(QStringLiteral("pHotovo"));
+        done->setGeometry(0, 0, 22, 22);
+        done->hide();
+        Grid->ColControls.push_back(QStringLiteral("pHotovo"));
+    }
+};
+
+class QXGridCheckTest : public TGridFixture<TCheckGridForm>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_PART);
+        TQXDataClass::RegisterDataClass(&DC_T_PARTS);
+        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_PARTS));
+        Data->GetList("Dily")->Insert(TQXDataClassObject::CreateDCO(&DC_T_PART));
+        Open();
+        ASSERT_TRUE(ShowActive(Form.get()));
+        gChanges = 0;
+    }
+    TQXDataObject &Line(uint16_t i) { return *static_cast<TQXDataObject *>(Data->GetList("Dily")->GetItem(i)); }
+};
+
+TEST_F(QXGridCheckTest, CheckCellToggledByClickOrKeyTellsTheGrid)
+{
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      Grid->visualRect(Grid->model()->index(0, 4)).center());
+    Settle();
+    ASSERT_NE(dynamic_cast<TQXCheckBox *>(Grid->Editor()), nullptr);
+    EXPECT_TRUE(Line(0).GetBool("Hotovo"));
+    EXPECT_EQ(Cell(0, 4), QStringLiteral("1"));
+    ASSERT_EQ(Changed.size(), 1u);
+    EXPECT_EQ(Changed[0], std::make_pair(4, 0));
+    EXPECT_EQ(gChanges, 1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Settle();
+    EXPECT_FALSE(Line(0).GetBool("Hotovo"));
+    EXPECT_EQ(Cell(0, 4), QStringLiteral("0"));
+    EXPECT_EQ(Changed.size(), 2u);
+    EXPECT_EQ(gChanges, 2);
 }
 
 TEST_F(QXGridKindsTest, ComboCellChosenByKeyStoresTextAndNumber)

@@ -222,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"[x|l]", QX_DWORD, 3, "c"},
                     ValueCase{"[x|L]", QX_DWORD, 28, "AB"},
                     ValueCase{"[x|W]", QX_DWORD, 2, "Dvě"_cz},
+                    // a real amount in words is the whole amount its figure shows
+                    ValueCase{"[x|0]", QX_DOUBLE, 1419965.76, "1 419 966"},
+                    ValueCase{"[x|w]", QX_DOUBLE, 1419965.76, "jedenmiliončtyřistadevatenácttisícdevětsetšedesátšest"_cz},
+                    ValueCase{"[x|w]", QX_DOUBLE, 12.4, "dvanáct"_cz},
                     ValueCase{"[x|t]", QX_DOUBLE, 12345.5, "12345,500000"},
                     ValueCase{"[x]", QX_DOUBLE, std::numeric_limits<double>::quiet_NaN(), nullptr},
                     ValueCase{"[x]", QX_BOOL, 1, nullptr}));

@@ -1,4 +1,5 @@
 #include "QXCheckBox.h"
+#include "QXEvents.h"
 
 #include "RPForm.h"
 
@@ -56,7 +57,9 @@ void TQXCheckBox::nextCheckState()
     if (ReadOnly)
         return;
     const bool checked = !isChecked();
-    SetData(&checked, sopUser);
+    // a cell editor tells its grid, which stores the cell and raises its change event
+    if (SetData(&checked, sopUser) && ControlMaster && ControlFunction == cfGridControl)
+        PostQXMessage(ControlMaster, QXEvent::GridCommand, gcStoreCell, 0);
 }
 
 void TQXCheckBox::GetData()

@@ -216,6 +216,7 @@ void TQXGrid::ResolvePatterns()
     QWidget *owner = Owner();
     FModel.Columns.clear();
     FPatterns.clear();
+    FCellReaders.clear();
     FImageLists.clear();
     for (const QString &entry : ColControls) {
         QWidget *found = owner ? owner->findChild<QWidget *>(entry) : nullptr;
@@ -367,21 +368,36 @@ void TQXGrid::FillCell(int32_t col, int32_t row)
     } else if (FModel.IsNewLineRow(row)) {
         text = IsGridToggleKind(pattern->Tag) ? QStringLiteral("0") : QString();
     } else {
-        std::unique_ptr<TQXWinControl> temp(MakeControl(pattern, this));
-        if (temp) {
-            temp->Widget()->hide();
-            // A temporary combo box has no entries; with an edit field it shows any text.
-            if (auto *combo = dynamic_cast<TQXComboBox *>(temp.get()))
-                combo->SetWriteInEdit(true);
-            BindToCell(temp.get(), col, row);
+        if (TQXWinControl *temp = CellReader(col, pattern)) {
+            BindToCell(temp, col, row);
             // A cell without an item path shows nothing (an expression not even its ";").
             if (!temp->Reference.IsEmpty() && DataObject()) {
                 temp->ReloadValue();
-                text = ControlText(temp.get());
+                text = ControlText(temp);
             }
         }
     }
     SetCell(col, row, text);
+}
+
+TQXWinControl *TQXGrid::CellReader(int32_t col, TQXWinControl *pattern)
+{
+    if (FCellReaders.size() < FPatterns.size())
+        FCellReaders.resize(FPatterns.size());
+    if (col < 0 || col >= static_cast<int32_t>(FCellReaders.size()))
+        return nullptr;
+    TCellReader &reader = FCellReaders[static_cast<std::size_t>(col)];
+    if (!reader.Control || reader.Pattern.data() != pattern->Widget()) {
+        reader.Control.reset(MakeControl(pattern, this));
+        reader.Pattern = pattern->Widget();
+        if (!reader.Control)
+            return nullptr;
+        reader.Control->Widget()->hide();
+        // A reading combo box has no entries; with an edit field it shows any text.
+        if (auto *combo = dynamic_cast<TQXComboBox *>(reader.Control.get()))
+            combo->SetWriteInEdit(true);
+    }
+    return reader.Control.get();
 }
 
 void TQXGrid::SetCell(int32_t col, int32_t row, const QString &text)

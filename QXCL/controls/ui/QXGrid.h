@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TQXGrid : public TQXControl<QTableWidget>
@@ -67,6 +68,9 @@ class TQXGrid : public TQXControl<QTableWidget>
   private:
     void ResolvePatterns();
     TQXWinControl *MakeControl(TQXWinControl *pattern, QWidget *parent) const;
+    // The hidden control that reads the cells of a column for FillCell, made once per pattern:
+    // a control made for every cell made refilling a long list slow.
+    TQXWinControl *CellReader(int32_t col, TQXWinControl *pattern);
     QString ControlText(TQXWinControl *control) const;
     // Points the control (and a combo box's number item) at the cell.
     void BindToCell(TQXWinControl *control, int32_t col, int32_t row) const;
@@ -84,6 +88,11 @@ class TQXGrid : public TQXControl<QTableWidget>
     std::vector<QPointer<QWidget>> FPatterns;
     std::vector<QPointer<TQXImageList>> FImageLists;
     QPointer<QWidget> FEditor;
+    struct TCellReader {
+        QPointer<QWidget> Pattern;
+        std::unique_ptr<TQXWinControl> Control;
+    };
+    std::vector<TCellReader> FCellReaders;
     int32_t FCol = -1, FRow = -1;
     bool FResolved = false;
 };

@@ -1,0 +1,185 @@
+// An edit in the family-house frame of the object window to the status bar updated: the
+// program's main window (offscreen) with a bank appraisal, its house of two floors with the
+// volume, structures and wear, the storeys choice switched back and forth. Each sample is
+// the choice stored (the shares of the structures follow it), the method recomputed, the
+// quick values laid out on the bar and the bar painted. Goal: under 1 ms at the 99th percentile.
+#include "BankUi.h"
+#include "MBuildingFrames.h"
+#include "MKindFrames.h"
+#include "MMainWindow.h"
+#include "MObjekt.h"
+#include "MOceneniFrames.h"
+#include "MOpotrebeniFrame.h"
+#include "MPosudek.h"
+#include "Posudek.h"
+#include "QXAppStatus.h"
+#include "QXDataClass.h"
+#include "QXDataSeq.h"
+#include "QXExpression.h"
+#include "QXIntEdit.h"
+#include "QXList.h"
+#include "QXQt.h"
+#include "QXQtPlatform.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXSelection.h"
+#include "QuickValues.h"
+#include "QuickValuesBar.h"
+#include "StatusPanels.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+double Percentile(std::vector<double> &samples, double p)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
+}
+
+TQXDataObject *AddRow(TQXDataObject &data, const char *list)
+{
+    auto *row = TQXDataClassObject::CreateDCO(data.GetListClass(list));
+    data.GetList(list)->Insert(row);
+    return row;
+}
+
+struct THouse {
+    std::unique_ptr<TFMainWindow> Window;
+    TFBuildingKindFrame *Frame = nullptr;
+    TQXMethod *Method = nullptr;
+};
+
+// The program's window with the house in its object window, made once for both benchmarks.
+THouse &House(benchmark::State &state)
+{
+    // kept to the end of the process: the registries it uses are cleared at exit before
+    // static objects would go
+    static THouse &house = *new THouse;
+    if (house.Window)
+        return house;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR);
+    static QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", home.path().toUtf8());
+    static int argc = 1;
+    static char name[] = "bench_house_edit";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    RegisterValmero();
+    RegisterCostFrames();
+    RegisterBankWindows();
+    FreeOptions();
+    house.Window = std::make_unique<TFMainWindow>();
+    TFMainWindow *window = house.Window.get();
+    InstallQtDocumentServices(window->ValApplication());
+    InitApplication(*window);
+    window->resize(1200, 900);
+    window->show();
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
+    window->NewBQ();
+    TQXAppStatus &status = window->ValApplication();
+    auto *posudek = dynamic_cast<TFPosudekBar *>(status.ActiveWindow());
+    if (!posudek) {
+        state.SkipWithError("no appraisal window");
+        return house;
+    }
+    // a set of family houses: the cost page lists its buildings (made again for the type)
+    posudek->Review()->Data.SetWord("Typ nemovitosti", 81);
+    QListWidget *bar = posudek->SideBar();
+    Q_EMIT bar->itemClicked(bar->item(1));
+    Q_EMIT bar->itemClicked(bar->item(0));
+    auto *summary = dynamic_cast<TFOceneniFrame *>(posudek->CurrentPage());
+    if (!summary) {
+        state.SkipWithError("no cost summary");
+        return house;
+    }
+    TQXDataSeq *buildings = summary->List(0);
+    Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
+    auto *objekt = dynamic_cast<TFObjekt *>(status.ActiveWindow());
+    TQXMethod *method = objekt ? objekt->GetMethod() : nullptr;
+    if (!method || !method->Descriptor) {
+        state.SkipWithError("no object window");
+        return house;
+    }
+    const std::vector<TQXMVariant *> &variants = method->Descriptor->Variants;
+    const auto domek = std::find_if(variants.begin(), variants.end(),
+                                    [](TQXMVariant *v) { return v && v->Id == TQXString("Domek BQK"); });
+    objekt->Header().Variant->Choose(domek - variants.begin());
+    method = objekt->GetMethod();
+    auto *frame = dynamic_cast<TFBuildingKindFrame *>(objekt->MainFrame());
+    if (!frame || !frame->Selection(4)) {
+        state.SkipWithError("no house frame");
+        return house;
+    }
+    // two floors of 12 x 10 m, their volume, 20 years of 100
+    TQXDataObject &data = method->Data;
+    for (int i = 0; i < 2; ++i) {
+        TQXDataObject *floor = AddRow(data, "Podlazi");
+        floor->SetByte("Idx", static_cast<uint8_t>(i + 1));
+        floor->SetDouble("Vyska", 3);
+        floor->SetExpression("Plocha", TQXExpression("12*10"));
+        AddRow(data, "OP")->SetExpression("OP", TQXExpression("12*10*3"));
+    }
+    data.SetWord("Opotrebeni.Stari", 20);
+    data.SetWord("Opotrebeni.Dalsi zivotnost", 80);
+    data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    app->processEvents();
+    house.Frame = frame;
+    house.Method = method;
+    return house;
+}
+
+// Each sample: the edit, the method recomputed, the quick values on the bar, the bar painted.
+template <class Edit> void Measure(benchmark::State &state, Edit edit)
+{
+    THouse &house = House(state);
+    if (!house.Frame)
+        return;
+    std::vector<double> us;
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        const auto t0 = std::chrono::steady_clock::now();
+        edit(house, odd);
+        house.Window->QuickValuesBar()->repaint();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (QuickValues.CC <= 0)
+        state.SkipWithError("the house has no price");
+    state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
+    state.counters["p99_us"] = Percentile(us, 0.99);
+}
+
+// The storeys switched: the shares of the structures follow, their sheets are filled again.
+void BM_HouseEditToStatusBar(benchmark::State &state)
+{
+    Measure(state, [](THouse &h, bool odd) { h.Frame->Selection(4)->Choose(odd ? 1 : 0); });
+}
+BENCHMARK(BM_HouseEditToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The age of the house typed in the wear sub-frame and stored.
+void BM_HouseAgeToStatusBar(benchmark::State &state)
+{
+    Measure(state, [](THouse &h, bool odd) {
+        const int64_t age = odd ? 21 : 20;
+        h.Frame->FOpotrebeniFrame1->QXIntEdit1->SetData(&age, sopUser);
+    });
+}
+BENCHMARK(BM_HouseAgeToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace

@@ -1,0 +1,606 @@
+// The whole valuation through the program's main window (offscreen), with the bank
+// methodology and the cost frames as the program registers them: a new appraisal, a family
+// house added in the cost summary, its typology and structures entered with keys, the status
+// bar after each commit, save, close and reopen, the report composed and written as PDF.
+#include "BankUi.h"
+#include "Cp1250.h"
+#include "MBuildingFrames.h"
+#include "MCreateFileDialog.h"
+#include "MKindFrames.h"
+#include "MMainWindow.h"
+#include "MObjekt.h"
+#include "MOceneniFrames.h"
+#include "MOpotrebeniFrame.h"
+#include "MPodlaziFrame.h"
+#include "MPosudek.h"
+#include "Posudek.h"
+#include "QXAppStatus.h"
+#include "QXButton.h"
+#include "QXComDef.h"
+#include "QXDataSeq.h"
+#include "QXExpression.h"
+#include "QXDefs.h"
+#include "QXGrid.h"
+#include "QXIntEdit.h"
+#include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXQtPlatform.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXSelection.h"
+#include "QXSheet.h"
+#include "QXStringEdit.h"
+#include "QuickValues.h"
+#include "QuickValuesBar.h"
+#include "RulesTestSupport.h"
+#include "SheetColumns.h"
+#include "ShippedCatalogue.h"
+#include "StatusPanels.h"
+#include "System.h"
+#include "TestSupport.h"
+#include "TypeText.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <sstream>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using testsupport::EnvGuard;
+
+namespace {
+
+class ValuationFlowTest : public ::testing::Test {
+public:
+    ValuationFlowTest()
+        : FRoot(FDir.Path()), FData("XDG_DATA_HOME", (FRoot / "data").c_str()),
+          FDocs("XDG_DOCUMENTS_DIR", (FRoot / "docs").c_str()),
+          FProgram("VALMERO_DATA_DIR", (FRoot / "program").c_str()),
+          FRegistry("VALMERO_REGISTRY_DIR", (FRoot / "reg").c_str()),
+          FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              return QXDefaultButton(flags);
+          })
+    {
+        for (const char *dir : {"data", "docs", "program", "reg"})
+            fs::create_directories(FRoot / dir);
+        apptest::InstallShippedCatalogue(FRoot / "program");
+        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FRoot / "program" / "decree");
+        RegisterValmero();
+        RegisterCostFrames();
+        RegisterBankWindows();
+        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+        FreeOptions();
+        Window = std::make_unique<TFMainWindow>();
+        InstallQtDocumentServices(Window->ValApplication());
+        InitApplication(*Window);
+        Window->resize(1200, 900);
+        Window->show();
+        // the keys go to the focused control of the active window
+        Window->activateWindow();
+        QCoreApplication::processEvents();
+        GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
+        Window->FileDialog = [this](TFileRequest &request) {
+            if (Chosen.empty())
+                return false;
+            request.Chosen = QString::fromStdString(Chosen.front());
+            request.FilterIndex = 1;
+            Chosen.pop_front();
+            return true;
+        };
+    }
+    ~ValuationFlowTest() override
+    {
+        if (Window)
+            CloseAll();
+        FreeOptions();
+        Globals->SetDefaults();
+    }
+    void CloseAll()
+    {
+        TQXAppStatus &status = Window->ValApplication();
+        while (status.GetNumDocWnd() > 0)
+            if (auto *form = dynamic_cast<TQXForm *>(status.GetDocWindow(0)))
+                form->CloseWindow();
+            else
+                status.DeleteWnd(status.GetDocWindow(0));
+        QCoreApplication::processEvents();
+        Window->Timer()->stop();
+        status.WaitForAutoSave();
+        Window.reset();
+    }
+
+    std::string Docs() const { return (FRoot / "docs").string() + "/"; }
+    TQXAppStatus &Status() { return Window->ValApplication(); }
+
+    // Opens the selection with Enter and picks the entry of the text from its menu.
+    static void ChooseByKeys(TQXSelection *selection, const char *text)
+    {
+        const QString wanted = ToQString(text);
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            QMenu *menu = selection->LastMenu();
+            ASSERT_TRUE(menu);
+            for (QAction *a : menu->actions())
+                if (a->text() == wanted) {
+                    a->trigger();
+                    found = true;
+                }
+            menu->close();
+        });
+        selection->setFocus();
+        QTest::keyClick(selection, Qt::Key_Return);
+        EXPECT_TRUE(found) << text;
+    }
+
+    // Opens the selection with Enter and picks the entry of the id from its menu.
+    static void ChooseIdByKeys(TQXSelection *selection, int64_t id)
+    {
+        ASSERT_TRUE(selection);
+        int position = 0;
+        const SelItem *item = selection->Params();
+        for (; item && item->id != SEL_TABLE_END && item->id != id; ++item)
+            ++position;
+        ASSERT_TRUE(item && item->id == id);
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            QMenu *menu = selection->LastMenu();
+            ASSERT_TRUE(menu);
+            menu->actions().at(position)->trigger();
+            chosen = true;
+            menu->close();
+        });
+        selection->setFocus();
+        QTest::keyClick(selection, Qt::Key_Return);
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(selection->Value(), id);
+    }
+
+    // The cost page of the side bar, made anew (the first page was made for the type the
+    // appraisal started with).
+    TFOceneniFrame *OpenCostSummary(TFPosudekBar *posudek)
+    {
+        QListWidget *bar = posudek->SideBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->item(i)->text() != ToQString("Věcná hodnota"_cz)) {
+                Q_EMIT bar->itemClicked(bar->item(i));
+                break;
+            }
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->item(i)->text() == ToQString("Věcná hodnota"_cz))
+                Q_EMIT bar->itemClicked(bar->item(i));
+        return dynamic_cast<TFOceneniFrame *>(posudek->CurrentPage());
+    }
+
+    // A menu that closes leaves no window active here.
+    void Activate()
+    {
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+
+    // Focus leaves the edited control, which stores what was typed.
+    void Leave()
+    {
+        Window->MdiArea()->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    // Events, and the windows closed meanwhile gone, as the program's loop would do.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
+        Settle();
+    }
+
+    // A picture of the main window for a look by eye, when asked for.
+    void Shot(const char *name)
+    {
+        if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
+            Window->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) +
+                                QStringLiteral(".png"));
+    }
+
+    std::string PanelTexts()
+    {
+        std::string out;
+        for (const TStatusPanel &p : Window->QuickValuesBar()->Panels())
+            out += QXToUtf8(p.Text) + "|";
+        return out;
+    }
+
+    testsupport::TempDir FDir;
+    fs::path FRoot;
+    EnvGuard FData, FDocs, FProgram, FRegistry;
+    TQXMessageSinkGuard FSink;
+    std::vector<std::string> Boxes;
+    std::deque<std::string> Chosen;
+    std::unique_ptr<TFMainWindow> Window;
+};
+
+// The house tables of the decree data the test ships ("hodnoty.csv"), rows of the edition.
+std::map<std::string, std::map<int, double>> DecreeValues(int edition)
+{
+    std::string text;
+    EXPECT_TRUE(os::ReadWholeFile(std::string(VALMERO_TEST_DATA_DIR) + "/decree/hodnoty.csv", text));
+    std::map<std::string, std::map<int, double>> tables;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            f.push_back(cell);
+        if (f.size() < 5 || !std::isdigit(static_cast<unsigned char>(f[0][0])))
+            continue;
+        if (std::stoi(f[0]) <= edition && edition <= std::stoi(f[1]))
+            tables[f[2]][std::stoi(f[3])] = std::stod(f[4]);
+    }
+    return tables;
+}
+
+std::string Crowns(double value);
+
+// Crowns and hellers with a blank between thousands, as the report prints them.
+std::string Amount(double value)
+{
+    const long long cents = std::llround(value * 100);
+    std::string whole = Crowns(static_cast<double>(cents / 100));
+    whole.resize(whole.size() - std::string(" Kč").size());
+    const int rest = static_cast<int>(cents % 100);
+    return whole + "," + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
+// Whole crowns with a blank between thousands, as the status bar shows them.
+std::string Crowns(double value)
+{
+    std::string digits = std::to_string(std::llround(value)), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ' ';
+        out += digits[i];
+    }
+    return out + " Kč";
+}
+
+// The text of the PDF as pdftotext gives it, in reading order.
+std::string PdfText(const std::string &pdf)
+{
+    const std::string out = pdf + ".txt";
+    if (std::system(("pdftotext -layout '" + pdf + "' '" + out + "'").c_str()) != 0)
+        return "(pdftotext failed)";
+    std::string text, squeezed;
+    os::ReadWholeFile(out, text);
+    // one blank for every run of blanks and line breaks
+    for (char c : text) {
+        const char blank = c == '\n' || c == '\r' ? ' ' : c;
+        if (blank == ' ' && !squeezed.empty() && squeezed.back() == ' ')
+            continue;
+        squeezed += blank;
+    }
+    return squeezed;
+}
+
+std::string NoBlanks(std::string s)
+{
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+double RoundTo4(double x) { return std::round(x * 10000) / 10000; }
+
+void ShowTab(QWidget *frame, const char *caption)
+{
+    for (QTabWidget *tabs : frame->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == ToQString(caption)) {
+                tabs->setCurrentIndex(i);
+                return;
+            }
+    ADD_FAILURE() << "no tab " << caption;
+}
+
+TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
+{
+    auto decree = DecreeValues(13);  // the bank values under edition 13
+    const std::map<int, double> &unitPrice = decree["JC domek"];
+    ASSERT_EQ(unitPrice.size(), 32u);
+
+    // a new appraisal under its own name: the bank methodology
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", true);
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->NameEdit()->setText(QStringLiteral("rodinny-dum"));
+        dialog->OKButtonClick();
+    });
+    Window->Action(QStringLiteral("BNew"))->trigger();
+    const std::string path = Docs() + "rodinny-dum.pos";
+    Activate();
+    auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    TQXReview *review = posudek->Review();
+    ASSERT_EQ(review->Methodology->Id, TQXString("KRT_TREVANKA"));
+    EXPECT_EQ(QXToUtf8(review->FileName), path);
+
+    // the first page fills the visible part of its scroll box
+    auto *scroll = posudek->findChild<QScrollArea *>(QStringLiteral("QXScrollBox1"));
+    ASSERT_TRUE(scroll && posudek->CurrentPage());
+    EXPECT_EQ(posudek->CurrentPage()->size(), scroll->viewport()->size().expandedTo(QSize(435, 268)));
+    Window->resize(1300, 950);
+    Settle();
+    EXPECT_EQ(posudek->CurrentPage()->width(), scroll->viewport()->width());
+
+    // A set of family houses: the cost page lists the buildings. (The identification page,
+    // where the user picks the property type, is not in the program yet.)
+    review->Data.SetWord("Typ nemovitosti", 81);
+    TFOceneniFrame *summary = OpenCostSummary(posudek);
+    ASSERT_TRUE(summary);
+    TQXDataSeq *buildings = summary->List(0);
+    // the object the first page made, and the line that adds another
+    ASSERT_EQ(buildings->topLevelItemCount(), 2);
+    EXPECT_EQ(buildings->topLevelItem(1)->text(1), ToQString("Vložte další stavbu ..."_cz));
+    Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
+    auto *objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
+    ASSERT_TRUE(objekt);
+    TQXObject *object = objekt->Object();
+    const TObjectHeader &header = objekt->Header();
+
+    // the name and the variant, by keys
+    header.Name->setFocus();
+    TypeText(header.Name, ToQString("Rodinný dům"_cz));
+    Leave();
+    EXPECT_EQ(object->Data.GetString("Name"), TQXString("Rodinný dům"_cz));
+    EXPECT_EQ(objekt->windowTitle(), ToQString("Rodinný dům"_cz));
+    ChooseByKeys(header.Variant, "Rodinný a rekreační dům, rekreační chalupa"_cz);
+    TQXMethod *method = objekt->GetMethod();
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_EQ(method->Variant->Id, TQXString("Domek BQK"));
+    auto *house = dynamic_cast<TFBuildingKindFrame *>(objekt->MainFrame());
+    ASSERT_TRUE(house);
+    Settle();
+    {
+        // the panels of "Zatřídění" lie one below the other, all inside its content
+        int bottom = 0;
+        std::vector<QWidget *> panels;
+        for (QWidget *w : house->ClassificationContent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && w->height() > 0)
+                panels.push_back(w);
+        std::sort(panels.begin(), panels.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        for (QWidget *w : panels) {
+            EXPECT_GE(w->y(), bottom) << w->objectName().toStdString();
+            bottom = std::max(bottom, w->y() + w->height());
+        }
+        EXPECT_LE(bottom, house->ClassificationContent->height());
+    }
+    // a new house: walled, pitched roof, one storey, no cellar, no attic (type 0)
+    EXPECT_EQ(QuickValues.ZC, unitPrice.at(0));
+    EXPECT_NE(PanelTexts().find("ZC = " + Crowns(unitPrice.at(0)) + "|"), std::string::npos) << PanelTexts();
+    const double rate = QuickValues.ZCU / QuickValues.ZC;  // K4 x K5 x Ki of this house
+    EXPECT_GT(rate, 0);
+
+    // The typology: each choice commits and the unit price follows the decree's table, by
+    // the type index roof x 16 + cellar x 8 + storeys x 4 + walls.
+    struct Step {
+        int selection;  // QXSelection<n>
+        const char *item;
+        int value, type;
+    } steps[] = {
+        {2, "D konstrukce", 3, 3},  // timber
+        {4, "Patrovy", 1, 7},       // two storeys
+        {1, "Strecha", 1, 23},      // flat roof
+        {1, "Strecha", 0, 7},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.item);
+        ChooseIdByKeys(house->Selection(step.selection), step.value);
+        EXPECT_EQ(method->Data.GetByte(step.item), step.value);
+        EXPECT_EQ(QuickValues.ZC, unitPrice.at(step.type));
+        EXPECT_NE(PanelTexts().find("ZC = " + Crowns(unitPrice.at(step.type)) + "|"), std::string::npos)
+            << PanelTexts();
+    }
+
+    // An attic over a third to two thirds of a two-storey house: the decree's coefficient
+    // raises the adjusted unit price, the unit price stays.
+    const double plain = QuickValues.ZCU;
+    ChooseIdByKeys(house->Selection(6), 2);
+    EXPECT_EQ(QuickValues.ZC, unitPrice.at(7));
+    const double attic = decree["K podkrovi domek 2NP"].at(2) / 1000;
+    EXPECT_NEAR(QuickValues.ZCU, plain * attic, 0.01);
+    EXPECT_NE(PanelTexts().find("ZCU = " + Crowns(QuickValues.ZCU) + "|"), std::string::npos) << PanelTexts();
+
+    // The structures: the first one marked above standard (coefficient 1.54) by a key in
+    // its cell; K4 grows by its share times 0.54 and the adjusted price with it.
+    ShowTab(house, "Vybavení"_cz);
+    Activate();
+    TQXList *structures = method->Data.GetList("Vybaveni");
+    ASSERT_TRUE(structures && structures->GetSize() > 0);
+    auto *first = dynamic_cast<TQXDataObject *>(structures->GetItem(0));
+    const double share = first->GetDouble("ZP"), part = first->GetByte("Podil");
+    ASSERT_GT(share, 0);
+    const double k4 = QuickValues.K4, beforeK4 = QuickValues.ZCU;
+    ASSERT_TRUE(house->VSGrid1->NewSelection(9, 0));  // the column of "S3"
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->GetBool("S3"));
+    EXPECT_FALSE(first->GetBool("S2"));
+    const double raised = k4 + RoundTo4(0.0001 * part * 1.54 * share) - RoundTo4(0.0001 * part * share);
+    EXPECT_NEAR(QuickValues.K4, raised, 1e-9);
+    EXPECT_NEAR(QuickValues.ZCU, beforeK4 * raised / k4, 0.01);
+
+    // The floors, typed in the bank floors sheet: one floor of 12 x 10 m, 3 m high; its
+    // volume through the button, then corrected in the volume sheet. The price follows the
+    // volume: adjusted unit price x volume (no wear entered).
+    ShowTab(house, "Zatřídění"_cz);
+    Activate();
+    TFPodlaziFrameVecna *floors = house->FPodlaziFrameVecna1;
+    ASSERT_TRUE(floors);
+    TQXSheet *sheet = floors->QXSheet1;
+    sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
+    Settle();
+    Key(Qt::Key_Insert);
+    ASSERT_EQ(method->Data.GetList("Podlazi")->GetSize(), 1);
+    sheet->FocusOnColRow(Column(sheet, "Vyska")->Index(), 0);
+    Settle();
+    TypeText(QApplication::focusWidget(), QStringLiteral("3"));
+    Key(Qt::Key_Tab);
+    sheet->FocusOnColRow(Column(sheet, "Plocha")->Index(), 0);
+    Settle();
+    TypeText(QApplication::focusWidget(), QStringLiteral("12*10"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(method->Data.GetDouble("AdditionalBQ.Zastavena plocha"), 120);
+    EXPECT_EQ(QuickValues.CC, 0);  // no volume yet
+    QTest::mouseClick(floors->QXButton3, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(QuickValues.JM, 360);
+    EXPECT_NE(PanelTexts().find("OP = 360 m3|"), std::string::npos) << PanelTexts();
+    EXPECT_NEAR(QuickValues.CC, QuickValues.ZCU * 360, 0.006);
+    EXPECT_NE(PanelTexts().find("CC = " + Crowns(QuickValues.CC) + "|"), std::string::npos) << PanelTexts();
+    const double perCubicMetre = QuickValues.ZCU;
+
+    TQXSheet *volumes = floors->QXSheet2;
+    volumes->FocusOnColRow(Column(volumes, "OP")->Index(), 0);
+    Settle();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    TypeText(QApplication::focusWidget(), QStringLiteral("12*10*3+20"));
+    Key(Qt::Key_Tab);
+    EXPECT_STREQ(dynamic_cast<TQXDataObject *>(method->Data.GetList("OP")->GetItem(0))->GetExpression("OP").ToCharPtr(),
+                 "12*10*3+20");
+    EXPECT_EQ(QuickValues.JM, 380);
+    EXPECT_EQ(QuickValues.ZCU, perCubicMetre);
+    EXPECT_NEAR(QuickValues.CC, perCubicMetre * 380, 0.006);
+    EXPECT_NE(PanelTexts().find("CC = " + Crowns(QuickValues.CC) + "|"), std::string::npos) << PanelTexts();
+    EXPECT_EQ(method->Data.GetDouble("Cena"), std::round(perCubicMetre) * 380);
+
+    // The wear: 20 years old with 80 more to go is 20 % off the price (linear).
+    const double undepreciated = QuickValues.CC;
+    TFOpotrebeniFrame *wear = house->FOpotrebeniFrame1;
+    ASSERT_TRUE(wear);
+    wear->QXIntEdit1->setFocus();
+    TypeText(wear->QXIntEdit1, QStringLiteral("20"));
+    Key(Qt::Key_Tab);
+    wear->QXIntEdit2->setFocus();
+    TypeText(wear->QXIntEdit2, QStringLiteral("80"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(method->Data.GetWord("Opotrebeni.Celkova zivotnost"), 100);
+    EXPECT_NE(PanelTexts().find("OL = 20,00 %|"), std::string::npos) << PanelTexts();
+    EXPECT_NEAR(QuickValues.CC, undepreciated * 0.8, 0.006);
+    EXPECT_NE(PanelTexts().find("CC = " + Crowns(QuickValues.CC) + "|"), std::string::npos) << PanelTexts();
+    // the bank's value: the adjusted unit price in whole crowns times the volume, less the wear
+    const double price = std::round(perCubicMetre) * 380 * 0.8;
+    EXPECT_EQ(method->Data.GetDouble("Cena"), price);
+    const double quick = QuickValues.CC;
+    const std::string panels = PanelTexts();
+
+    // "OK-Zavřít": the summary row shows the object with its price
+    Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
+    Settle();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    EXPECT_EQ(buildings->topLevelItem(0)->text(1), ToQString("Rodinný dům"_cz));
+    EXPECT_EQ(NoBlanks(buildings->topLevelItem(0)->text(2).toStdString()), NoBlanks(Crowns(price)));
+    Shot("summary");
+
+    // saved (F2), closed, opened again from its file: the same price on the same inputs
+    Status().ChangeActiveWnd(posudek);
+    Window->Action(QStringLiteral("BSave"))->trigger();
+    EXPECT_TRUE(review->Saved);
+    ASSERT_TRUE(fs::exists(path));
+    posudek->CloseWindow();
+    Settle();
+    ASSERT_EQ(Status().GetDocumentCount(), 0) << ::testing::PrintToString(Boxes);
+    Chosen.push_back(path);
+    Window->Action(QStringLiteral("BOpen"))->trigger();
+    posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    review = posudek->Review();
+    Activate();
+    summary = OpenCostSummary(posudek);
+    ASSERT_TRUE(summary);
+    buildings = summary->List(0);
+    ASSERT_EQ(buildings->topLevelItemCount(), 2);
+    EXPECT_EQ(buildings->topLevelItem(0)->text(1), ToQString("Rodinný dům"_cz));
+    EXPECT_EQ(NoBlanks(buildings->topLevelItem(0)->text(2).toStdString()), NoBlanks(Crowns(price)));
+    Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
+    objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
+    ASSERT_TRUE(objekt);
+    EXPECT_EQ(objekt->GetMethod()->Variant->Id, TQXString("Domek BQK"));
+    QuickValues = TQuickValues();
+    Globals->DataChangedHook(nullptr);  // the recomputation of every edit in the window
+    EXPECT_EQ(QuickValues.CC, quick);
+    EXPECT_EQ(PanelTexts(), panels);
+    EXPECT_EQ(objekt->GetMethod()->Data.GetDouble("Cena"), price);
+
+    // The report composed and written as PDF beside the appraisal: the object and its price
+    // in figures and in words.
+    Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
+    Settle();
+    Status().ChangeActiveWnd(posudek);
+    std::string notice;
+    QTimer notices;
+    QObject::connect(&notices, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            notice = box->text().toStdString();
+            box->accept();
+        }
+    });
+    notices.start(20);
+    Window->Action(QStringLiteral("MPDF"))->trigger();
+    notices.stop();
+    const std::string pdf = Docs() + "rodinny-dum.pdf";
+    EXPECT_NE(notice.find("byl úspěšně dokončen"), std::string::npos) << notice;
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("2.1.1 Rodinný dům"), std::string::npos) << text;
+    // the object's computation: its volume, the adjusted unit price and the price
+    EXPECT_NE(text.find("Obestavěný prostor celkem 380,00 m3"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena objektu " + Amount(price)), std::string::npos) << text;
+    // the recapitulation takes the quick value of the object's price; the conclusion the
+    // whole crowns of it, in figures and in words
+    EXPECT_NE(text.find("Rodinný dům " + Amount(quick)), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena celkem " + Amount(quick)), std::string::npos) << text;
+    EXPECT_NE(text.find("činí " + Crowns(quick)), std::string::npos) << text;
+    TQXString words;
+    words.InWord(std::round(quick));
+    EXPECT_NE(text.find("slovy: " + QXToUtf8(words) + " korun českých"), std::string::npos) << text;
+
+    // The program closed while a typed name is still in its edit: the edit's last step goes
+    // to the undo stack before that goes.
+    Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
+    objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
+    ASSERT_TRUE(objekt);
+    Activate();
+    objekt->Header().Name->setFocus();
+    TypeText(objekt->Header().Name, QStringLiteral(" 2"));
+    Window->Timer()->stop();
+    Window->ValApplication().WaitForAutoSave();
+    Window.reset();
+}
+
+}  // namespace
