@@ -688,8 +688,9 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
         EXPECT_NE(text.find(Money(price) + " Kč"), std::string::npos) << kind->Name << " " << Money(price);
     }
     EXPECT_NE(text.find("Cena celkem " + Money(total)), std::string::npos) << Money(total);
+    // the words spell the whole amount the figure shows
     TQXString words;
-    words.InWord(total);
+    words.InWord(std::round(total));
     EXPECT_NE(text.find("slovy: " + Utf8(words) + " korun českých"), std::string::npos) << Utf8(words);
 }
 
