@@ -2,6 +2,7 @@
 // hook, the object window of a list item and the building frames the variants create.
 // VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
 #include "AnalytWear.h"
+#include "CostUiTestSupport.h"
 #include "DecreeTables.h"
 #include "MBuildingFrames.h"
 #include "MHeaderFrame.h"
@@ -60,6 +61,9 @@
 
 namespace {
 
+using costuitest::ListHost;
+using costuitest::Shot;
+
 // The registry frees the methodologies' default data at exit, so the data classes of the
 // test methodologies must exist before the registry that RegisterRules makes.
 struct RegistryAfterDoubles : ::testing::Environment {
@@ -73,24 +77,7 @@ void CountHook(TQXComponent *)
     ++gHookCalls;
 }
 
-void LoadRules()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    RegisterRules();
-    SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
-    RegisterCostFrames();
-    loaded = true;
-}
 
-void Shot(QWidget *w, const char *name)
-{
-    const char *folder = std::getenv("VALMERO_FRAME_SHOTS");
-    if (!folder)
-        return;
-    w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png"));
-}
 
 // A form holding one sub-frame bound to a building's input data.
 class HostForm : public TQXForm {
@@ -105,7 +92,7 @@ template <class F> struct Hosted {
 
     explicit Hosted(const char *cls)
     {
-        LoadRules();
+        costuitest::LoadRulesAndFrames();
         Data = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass(cls));
         SetNextFormData(Data.get(), nullptr);
         Form.reset(CreateForm<HostForm>());
@@ -262,7 +249,7 @@ struct BuildingDocument {
 
     BuildingDocument()
     {
-        LoadRules();
+        costuitest::LoadRulesAndFrames();
         Methodology = TQXRegReviewHierarchy::FindMethodology("COST_UI_TEST");
         if (!Methodology) {
             auto *desc = new TQXMethodDesc(13, "COST_UI_BUDOVA", "Věcná hodnota"_cz, nullptr);
@@ -291,18 +278,6 @@ struct BuildingDocument {
     }
 };
 
-// A form whose data holds a list of DC_MULTI_ITEM elements shown in a list view.
-class ListHost : public TQXForm {
-public:
-    ListHost()
-    {
-        resize(500, 300);
-        View = new TQXListView(this, "Prislusenstvi objekty");
-        View->ColumnReferences = {"Name", "Cena"};
-        View->setGeometry(0, 0, 500, 200);
-    }
-    TQXListView *View;
-};
 
 }  // namespace
 
@@ -489,7 +464,7 @@ struct SummaryHost {
 
     explicit SummaryHost(uint16_t propertyType) : Doc(propertyType)
     {
-        LoadRules();
+        costuitest::LoadRulesAndFrames();
         Other.reset(doubles::AddObject(Doc.Review, "SG_POZEMKY", false, "Hostitel"));
         Doc.Review.Objects()->Extract(Other.get());
         TFObjekt4Multi::SetPendingObject(Other.get());

@@ -2,6 +2,7 @@
 // added, typed and deleted through keys, floor numbers, the building totals recomputed with
 // the data-changed hook, the extensions frame telling the floors frame, the rooms dialog's
 // close check. VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
+#include "CostUiTestSupport.h"
 #include "DecreeTables.h"
 #include "KVAElements.h"
 #include "MBuildingFrames.h"
@@ -41,6 +42,8 @@
 
 namespace {
 
+using costuitest::Shot;
+
 int gHooks = 0;
 // What the method would see of the building when the hook last ran.
 TQXDataObject *gWatched = nullptr;
@@ -58,12 +61,6 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
-void Shot(QWidget *w, const char *name)
-{
-    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
-        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) +
-                       QStringLiteral(".png"));
-}
 
 void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {

@@ -3,6 +3,7 @@
 // variant change recreates the frame, the cascades of the classification controls, the bank's
 // additional data and the take-over of the current state.
 // VALMERO_FRAME_SHOTS=<folder> saves a picture of each kind frame there.
+#include "CostUiTestSupport.h"
 #include "DecreeTables.h"
 #include "KVAElements.h"
 #include "MAditional2Frame.h"
@@ -61,6 +62,8 @@
 
 namespace {
 
+using costuitest::Shot;
+
 // The document data of the test methodologies: the model's test document with the position
 // coefficient K5 the house prices read.
 DataItem KindReviewItems[] = {
@@ -85,23 +88,7 @@ struct RegistryAfterDoubles : ::testing::Environment {
 };
 [[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
 
-void Load()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    RegisterRules();
-    SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
-    RegisterCostFrames();
-    loaded = true;
-}
 
-void Shot(QWidget *w, const std::string &name)
-{
-    const char *folder = std::getenv("VALMERO_FRAME_SHOTS");
-    if (folder)
-        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".png"));
-}
 
 // What the program's hook does: the active method is computed again.
 TQXMethod *gActive = nullptr;
@@ -125,7 +112,7 @@ struct KindDocument {
 
     KindDocument(uint8_t D, uint32_t type)
     {
-        Load();
+        costuitest::LoadRulesAndFrames();
         doubles::RegisterDataClasses();
         const std::string id = "KIND_UI_" + std::to_string(D) + "_" + std::to_string(type);
         // the registry is not asked to free them: the methodologies live to the end of the run

@@ -4,6 +4,7 @@
 // VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
 #include "../../model/ModelDoubles.h"
 #include "Bremena.h"
+#include "CostUiTestSupport.h"
 #include "DecreeTables.h"
 #include "Hrbitov.h"
 #include "InzenyrskeTabulky.h"
@@ -68,6 +69,9 @@
 
 namespace {
 
+using costuitest::Shot;
+using costuitest::ListHost;
+
 int gHooks = 0;
 void Hook(TQXComponent *)
 {
@@ -76,23 +80,10 @@ void Hook(TQXComponent *)
 
 void LoadRulesOnce()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
     doubles::RegisterDataClasses();
-    RegisterRules();
-    SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
-    RegisterCostFrames();
-    loaded = true;
+    costuitest::LoadRulesAndFrames();
 }
 
-void Shot(QWidget *w, const std::string &name)
-{
-    const char *folder = std::getenv("VALMERO_FRAME_SHOTS");
-    if (folder)
-        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) +
-                       QStringLiteral(".png"));
-}
 
 // A methodology of one decree index whose one section offers the given variants.
 TQXMReview *Methodology(uint8_t D, const std::vector<const char *> &variants, uint32_t type = 0)
@@ -121,17 +112,6 @@ TQXMReview *Methodology(uint8_t D, const std::vector<const char *> &variants, ui
     return m;
 }
 
-class ListHost : public TQXForm {
-public:
-    ListHost()
-    {
-        resize(500, 300);
-        View = new TQXListView(this, "Prislusenstvi objekty");
-        View->ColumnReferences = {"Name", "Cena"};
-        View->setGeometry(0, 0, 500, 200);
-    }
-    TQXListView *View;
-};
 
 // One valued object of a variant under a decree index, open in its object window.
 struct Opened {
