@@ -24,6 +24,17 @@ namespace {
 
 constexpr uint8_t kRiskSlots = 13;
 
+// The eight embedded files of a set with their captions, and the set's kind flags for the
+// report templates: the same in both attachment classes.
+#define FILE_SET_ITEMS                                                                                                 \
+    ITEM("Soubor1", QX_FILE), ITEM("Soubor2", QX_FILE), ITEM("Soubor3", QX_FILE), ITEM("Soubor4", QX_FILE),            \
+        ITEM("Soubor5", QX_FILE), ITEM("Soubor6", QX_FILE), ITEM("Soubor7", QX_FILE), ITEM("Soubor8", QX_FILE),        \
+        ITEM("Popis1", QX_STRING), ITEM("Popis2", QX_STRING), ITEM("Popis3", QX_STRING), ITEM("Popis4", QX_STRING),    \
+        ITEM("Popis5", QX_STRING), ITEM("Popis6", QX_STRING), ITEM("Popis7", QX_STRING), ITEM("Popis8", QX_STRING),    \
+        TEMP("IsDruhFoto1", QX_BOOL), TEMP("IsDruhFoto2", QX_BOOL), TEMP("IsDruhFoto3", QX_BOOL),                      \
+        TEMP("IsDruhFoto32", QX_BOOL), TEMP("IsDruhFoto33", QX_BOOL), TEMP("IsDruhFoto4", QX_BOOL),                    \
+        TEMP("IsDruhFoto5", QX_BOOL), TEMP("IsDruhFoto6", QX_BOOL), TEMP("IsDruhFoto8", QX_BOOL)
+
 // The classes are never freed: the methodology's default objects, which the registry frees
 // at exit, still need them then.
 
@@ -36,13 +47,7 @@ TQXDataClass &DCSoubor()
     static DataItem items[] = {
         ITEM("Titulek", QX_STRING), ITEM("Druh podkladu", QX_BYTE), ITEM("Počet stran"_cz, QX_DWORD),
         ITEM("Počet souboru"_cz, QX_DWORD),
-        ITEM("Soubor1", QX_FILE), ITEM("Soubor2", QX_FILE), ITEM("Soubor3", QX_FILE), ITEM("Soubor4", QX_FILE),
-        ITEM("Soubor5", QX_FILE), ITEM("Soubor6", QX_FILE), ITEM("Soubor7", QX_FILE), ITEM("Soubor8", QX_FILE),
-        ITEM("Popis1", QX_STRING), ITEM("Popis2", QX_STRING), ITEM("Popis3", QX_STRING), ITEM("Popis4", QX_STRING),
-        ITEM("Popis5", QX_STRING), ITEM("Popis6", QX_STRING), ITEM("Popis7", QX_STRING), ITEM("Popis8", QX_STRING),
-        TEMP("IsDruhFoto1", QX_BOOL), TEMP("IsDruhFoto2", QX_BOOL), TEMP("IsDruhFoto3", QX_BOOL),
-        TEMP("IsDruhFoto32", QX_BOOL), TEMP("IsDruhFoto33", QX_BOOL), TEMP("IsDruhFoto4", QX_BOOL),
-        TEMP("IsDruhFoto5", QX_BOOL), TEMP("IsDruhFoto6", QX_BOOL), TEMP("IsDruhFoto8", QX_BOOL), {},
+        FILE_SET_ITEMS, {},
     };
     static auto *cls = new TQXDataClass("DC_SOUBOR", 0, items, 0, &InitSoubor);
     return *cls;
@@ -124,13 +129,7 @@ TQXDataClass &DCYBSoubor()
     static DataItem items[] = {
         ITEM("Titulek", QX_STRING), ITEM("Druh podkladu", QX_BYTE), ITEM("Počet stran"_cz, QX_DWORD),
         ITEM("Počet stran foto"_cz, QX_DWORD), ITEM("Počet souboru"_cz, QX_DWORD),
-        ITEM("Soubor1", QX_FILE), ITEM("Soubor2", QX_FILE), ITEM("Soubor3", QX_FILE), ITEM("Soubor4", QX_FILE),
-        ITEM("Soubor5", QX_FILE), ITEM("Soubor6", QX_FILE), ITEM("Soubor7", QX_FILE), ITEM("Soubor8", QX_FILE),
-        ITEM("Popis1", QX_STRING), ITEM("Popis2", QX_STRING), ITEM("Popis3", QX_STRING), ITEM("Popis4", QX_STRING),
-        ITEM("Popis5", QX_STRING), ITEM("Popis6", QX_STRING), ITEM("Popis7", QX_STRING), ITEM("Popis8", QX_STRING),
-        TEMP("IsDruhFoto1", QX_BOOL), TEMP("IsDruhFoto2", QX_BOOL), TEMP("IsDruhFoto3", QX_BOOL),
-        TEMP("IsDruhFoto32", QX_BOOL), TEMP("IsDruhFoto33", QX_BOOL), TEMP("IsDruhFoto4", QX_BOOL),
-        TEMP("IsDruhFoto5", QX_BOOL), TEMP("IsDruhFoto6", QX_BOOL), TEMP("IsDruhFoto8", QX_BOOL), {},
+        FILE_SET_ITEMS, {},
     };
     static auto *cls = new TQXDataClass("DC_YB_SOUBOR", 1, items, 0,
                             [](TQXDataObject *o) {
