@@ -368,7 +368,9 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group)
           "Reprodukcni ostatni SS", "Reprodukcni ostatni BS", "Vynosova SS", "Vynosova BS"})
         d.SetDouble(item, NAN);
     if (typ == 0) {
-        d.SetDouble("Obvykla cena BS", NAN);
+        // land keeps its future usual price (see below), so it is not wiped here either
+        if (group != PTG_LAND)
+            d.SetDouble("Obvykla cena BS", NAN);
         d.SetDouble("Obvykla cena min", NAN);
     }
     for (bool future : {false, true})

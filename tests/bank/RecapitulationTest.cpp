@@ -133,23 +133,23 @@ struct OneTerritory : rulestest::FakeLexikon {
 
 TQXDataObject *Expert(TQXDataObject *)
 {
-    static std::unique_ptr<TQXDataClassObject> user;
-    if (!user) {
-        static DataItem items[] = {
-            {"Os cislo", QX_STRING, {}, 0, 0, true, nullptr},
-            {"IC", QX_STRING, {}, 0, 0, true, nullptr},
-            {"Znalec", QX_DATAOBJECT, GetAdresaClass(), 0, 0, true, nullptr},
-            {"Město v 6 pádě"_cz, QX_STRING, {}, 0, 0, true, nullptr},
-            {},
-        };
-        static TQXDataClass cls("DC_TEST_RECAP_USER", 0, items, 0,
-                                [](TQXDataObject *o) { o->CreateDataObject("Znalec"); });
-        user = std::make_unique<TQXDataClassObject>(&cls);
-        user->SetString("Os cislo", "077");
-        user->SetString("IC", "12345678");
-        user->SetString("Znalec.Nazev", "Ing. Znalec");
-        user->SetString("Město v 6 pádě"_cz, "Písku"_cz);
-    }
+    // the class first, so the object goes before it at exit
+    static DataItem items[] = {
+        {"Os cislo", QX_STRING, {}, 0, 0, true, nullptr},
+        {"IC", QX_STRING, {}, 0, 0, true, nullptr},
+        {"Znalec", QX_DATAOBJECT, GetAdresaClass(), 0, 0, true, nullptr},
+        {"Město v 6 pádě"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_TEST_RECAP_USER", 0, items, 0, [](TQXDataObject *o) { o->CreateDataObject("Znalec"); });
+    static const auto user = [] {
+        auto u = std::make_unique<TQXDataClassObject>(&cls);
+        u->SetString("Os cislo", "077");
+        u->SetString("IC", "12345678");
+        u->SetString("Znalec.Nazev", "Ing. Znalec");
+        u->SetString("Město v 6 pádě"_cz, "Písku"_cz);
+        return u;
+    }();
     return user.get();
 }
 
@@ -374,6 +374,229 @@ TEST_F(RecapitulationTest, GrasslandTakesItsOwnIncomeVariant)
     EXPECT_EQ(Review.Data.GetDouble("Porovnavaci SS"), 20);
     EXPECT_EQ(Review.Data.GetDouble("Vynosova SS"), 10);
     EXPECT_NEAR(Review.Data.GetDouble("Summa OCS"), 13.33, 1e-9);
+}
+
+// ---- report data preparation ----
+
+class PrepareDataTest : public RecapitulationTest {
+protected:
+    PrepareDataTest() { SetBQExpertOptionsProc(&Expert); }
+    ~PrepareDataTest() override { SetBQExpertOptionsProc(nullptr); }
+
+    std::unique_ptr<TQXDataObject> Prepare()
+    {
+        std::unique_ptr<TQXDataObject> out(Review.PrepareData());
+        EXPECT_TRUE(out);
+        return out;
+    }
+
+    TQXDataObject *Sheet(const char *name, uint32_t territory = 0)
+    {
+        TQXDataObject *sheet = rulestest::AddRow(Review.Data, "Listy vlastnictvi", GetLvClass());
+        sheet->SetString("Název"_cz, name);
+        sheet->SetDword("Kód KU"_cz, territory);
+        sheet->SetString("KU TXT", TQXString(name) + " k.ú."_cz);
+        return sheet;
+    }
+    static TQXDataObject *Owner(TQXDataObject *sheet, const char *name, uint32_t kind = 1)
+    {
+        TQXDataObject *w = rulestest::AddRow(*sheet, "Vlastnici", sheet->GetListClass("Vlastnici"));
+        w->SetString("Nazev", name);
+        w->SetString("Adresa", "Praha");
+        w->SetDword("TypVlastnictviCode", kind);
+        w->SetString("Vlastnik.Jmeno", "Jan");
+        w->SetString("Vlastnik.Prijmeni", name);
+        w->SetString("Vlastnik 2.Jmeno", "Jana");
+        w->SetString("Vlastnik 2.Prijmeni", name);
+        return w;
+    }
+    static TQXDataObject *Item(TQXDataObject *sheet, const char *list, bool used)
+    {
+        TQXDataObject *row = rulestest::AddRow(*sheet, list, sheet->GetListClass(list));
+        row->SetBool("IsUsed", used);
+        return row;
+    }
+    static std::vector<std::string> Entries(TQXDataObject *o, const char *list)
+    {
+        std::vector<std::string> out;
+        TQXList *l = o->GetList(list);
+        for (uint16_t i = 0; i < l->GetSize(); ++i) {
+            auto *e = dynamic_cast<TQXDataObject *>(l->GetItem(i));
+            out.push_back(std::string(e->GetString("Name").ToCharPtr()) + "|" + e->GetString("String").ToCharPtr());
+        }
+        return out;
+    }
+};
+
+TEST_F(PrepareDataTest, IdentificationTexts)
+{
+    struct Case {
+        uint32_t metodika;
+        uint16_t under, above, typ;
+        const char *date;
+        bool bq, brelka, ferna;
+        uint16_t floors;
+        const char *typeText;  // null: not written
+        const char *year, *number;
+    } cases[] = {
+        {272, 1, 2, 31, "5.3.2009", false, true, false, 3, "Bytová jednotka - zjednodušená"_cz, "2009", "077/12/2009"},
+        {0, 1, 0xFFFF, 50, "", false, false, false, 0xFFFF, nullptr, "", "12"},
+        {256, 0xFFFF, 2, 0, "", true, false, false, 0xFFFF, "Rodinný dům"_cz, "", "077/12/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typ);
+        TQXDataObject &d = Review.Data;
+        d.SetDword("Metodika", c.metodika);
+        d.SetWord("Pocet PP", c.under);
+        d.SetWord("Pocet NP", c.above);
+        d.SetWord("Typ nemovitosti", c.typ);
+        d.SetString("Datum vyhotovení"_cz, c.date);
+        d.SetString("Číslo odhadu"_cz, "12");
+        d.SetDword("Typ stavby", 2);
+        const auto o = Prepare();
+        EXPECT_EQ(o->GetBool("IsBQ"), c.bq);
+        EXPECT_EQ(o->GetBool("IsBrelka"), c.brelka);
+        EXPECT_EQ(o->GetBool("IsFerna"), c.ferna);
+        EXPECT_EQ(o->GetWord("Pocet podlazi"), c.floors);
+        EXPECT_STREQ(o->GetString("Typ nemovitosti txt").ToCharPtr(), c.typeText ? c.typeText : "");
+        EXPECT_STREQ(o->GetString("Typ oceneni").ToCharPtr(), "ocenění stavby v rekonstrukci"_cz);
+        EXPECT_STREQ(o->GetString("Rok zhotovení"_cz).ToCharPtr(), c.year);
+        EXPECT_STREQ(o->GetString("Číslo odhadu txt"_cz).ToCharPtr(), c.number);
+        EXPECT_STREQ(o->GetString("Zhotovitel.ICO").ToCharPtr(), "12345678");
+        EXPECT_STREQ(o->GetString("Zhotovitel.Nazev").ToCharPtr(), "Ing. Znalec");
+        EXPECT_STREQ(o->GetString("Mesto6pad").ToCharPtr(), "Písku"_cz);
+    }
+}
+
+TEST_F(PrepareDataTest, SpousesOnAParcelSheetGetTwoRecordsAndTwoEntries)
+{
+    TQXDataObject *sheet = Sheet("LV 10");
+    Owner(sheet, "Novák"_cz, 2);
+    Item(sheet, "Pozemky", true)->SetString("PCKmen", "12");
+    const auto o = Prepare();
+    TQXList *owners = Review.Data.GetList("Vlastnici");
+    ASSERT_EQ(owners->GetSize(), 2);
+    EXPECT_STREQ(dynamic_cast<TQXDataObject *>(owners->GetItem(0))->GetString("Vlastnik.Jmeno").ToCharPtr(), "Jan");
+    EXPECT_STREQ(dynamic_cast<TQXDataObject *>(owners->GetItem(1))->GetString("Vlastnik.Jmeno").ToCharPtr(), "Jana");
+    const std::vector<std::string> entries = Entries(o.get(), "Vlastnici P");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].rfind("Vlastník pozemku:|SJM "_cz, 0), 0u) << entries[0];
+    EXPECT_NE(entries[0].find("Jan Novák"_cz), std::string::npos) << entries[0];
+    EXPECT_NE(entries[1].find("Jana Novák"_cz), std::string::npos) << entries[1];
+    EXPECT_EQ(entries[1].rfind("|SJM ", 0), 0u) << entries[1];
+    EXPECT_TRUE(Entries(o.get(), "Vlastnici S").empty());
+
+    // preparing again rebuilds the document's owners rather than adding to them
+    Prepare();
+    EXPECT_EQ(owners->GetSize(), 2);
+}
+
+TEST_F(PrepareDataTest, SheetsProcessedByMultiLv)
+{
+    TQXDataObject *first = Sheet("LV 1", 700001);
+    Owner(first, "Adam");
+    TQXDataObject *parcel = Item(first, "Pozemky", false);
+    parcel->SetString("PCKmen", "5");
+    parcel->SetString("PCPoddeleni", "2");
+    TQXDataObject *second = Sheet("LV 2", 700002);
+    Owner(second, "Berta");
+    Item(second, "Pozemky", true)->SetString("PCKmen", "7");
+    dynamic_cast<TQXDataObject *>(second->GetList("Pozemky")->GetItem(0))->SetDword("CislovaniCode", 0);
+    Item(second, "Stavby", true)->SetString("CPAll", "12");
+
+    struct Case {
+        uint8_t multi;
+        const char *all, *parcels, *territory, *houses;
+        std::vector<std::string> cadastre;
+    } cases[] = {
+        {2, "LV 1, LV 2", "5/2, st. 7", "LV 2 k.ú."_cz, "12",
+         {"Katastrální údaje:|Kraj , okres , obec , k.ú. LV 1 k.ú., kód k.ú. 700001, LV LV 1"_cz,
+          "|Kraj , okres , obec , k.ú. LV 2 k.ú., kód k.ú. 700002, LV LV 2"_cz}},
+        {0, "LV 1", "5/2", "LV 1 k.ú."_cz, "", {"Katastrální údaje:|Kraj , okres , obec , k.ú. LV 1 k.ú., kód k.ú. 700001, LV LV 1"_cz}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.multi);
+        Review.Data.SetByte("Multi LV", c.multi);
+        const auto o = Prepare();
+        EXPECT_STREQ(Review.Data.GetString("LVAll").ToCharPtr(), c.all);
+        EXPECT_STREQ(Review.Data.GetString("PPTH Pozemky").ToCharPtr(), c.parcels);
+        EXPECT_STREQ(Review.Data.GetString("PPTH Pozemky ostatni").ToCharPtr(), c.parcels);
+        EXPECT_STREQ(Review.Data.GetString("PPTH KU").ToCharPtr(), c.territory);
+        EXPECT_STREQ(Review.Data.GetString("PPTH Cislo popisne").ToCharPtr(), c.houses);
+        EXPECT_EQ(Entries(o.get(), "Katastralni udaje"), c.cadastre);
+    }
+    // the second sheet holds the building, so its owner is the building's and its territory the address's
+    Review.Data.SetByte("Multi LV", 2);
+    const auto o = Prepare();
+    ASSERT_EQ(Entries(o.get(), "Vlastnici S").size(), 1u);
+    EXPECT_EQ(Review.Data.GetDword("Kód KU"_cz), 700002u);
+    EXPECT_EQ(Entries(o.get(), "Vlastnici P").size(), 1u);
+}
+
+TEST_F(PrepareDataTest, FlatOwnersFollowTheUnitsAHouseOwnersTheBuildings)
+{
+    TQXDataObject *sheet = Sheet("LV 3");
+    Owner(sheet, "Cyril");
+    Item(sheet, "Jednotky", true)->SetString("CisloJednotky", "5/12");
+    Item(sheet, "Stavby", false);
+    for (uint16_t typ : {3, 0}) {
+        SCOPED_TRACE(typ);
+        Review.Data.SetWord("Typ nemovitosti", typ);
+        const auto o = Prepare();
+        EXPECT_EQ(Entries(o.get(), "Vlastnici S").size(), typ == 3 ? 1u : 0u);
+        EXPECT_STREQ(Review.Data.GetString("PPTH Cislo jednotky").ToCharPtr(), "5/12");
+    }
+}
+
+TEST_F(PrepareDataTest, AddressFromTheLexiconOnlyForAKnownTerritory)
+{
+    TQXDataObject *sheet = Sheet("LV 4", 600001);
+    sheet->SetString("Ulice", "Nádražní"_cz);
+    sheet->SetString("ČO"_cz, "3");
+    Item(sheet, "Stavby", true)->SetString("CPAll", "15");
+    auto o = Prepare();
+    EXPECT_STREQ(o->GetString("Kraj txt").ToCharPtr(), "Jihočeský kraj"_cz);
+    EXPECT_STREQ(o->GetString("Ku txt").ToCharPtr(), "Hluboká nad Vltavou"_cz);
+    EXPECT_EQ(o->GetDword("Kód KU"_cz), 600001u);
+    EXPECT_STREQ(Review.Data.GetString("Nemovitost.PSC").ToCharPtr(), "37001");
+    EXPECT_NE(std::string(o->GetString("Adresa nemovitosti").ToCharPtr()).find("Hluboká"_cz), std::string::npos);
+    EXPECT_STREQ(Review.Data.GetString("Ulice").ToCharPtr(), "Nádražní"_cz);
+
+    sheet->SetDword("Kód KU"_cz, 600002);
+    Review.Data.SetString("Nemovitost.PSC", "");
+    o = Prepare();
+    EXPECT_STREQ(o->GetString("Kraj txt").ToCharPtr(), "");
+    EXPECT_STREQ(o->GetString("Adresa nemovitosti").ToCharPtr(), "");
+    EXPECT_STREQ(Review.Data.GetString("Nemovitost.PSC").ToCharPtr(), "");
+    EXPECT_EQ(Entries(o.get(), "Katastralni udaje").size(), 1u);
+}
+
+TEST_F(PrepareDataTest, ValuationTotalsOfAHouseWithItsLand)
+{
+    Review.Data.SetWord("Typ nemovitosti", 0);
+    Review.Data.SetDword("Typ stavby", 0);
+    Add("SG_OBJEKTY", {{"VHS", 1}, {"VHB", 1000000}, {"RCS", 2}, {"RCB", 3}});
+    Review.Data.SetDouble("Obvykla cena BS", 5);
+    Review.Data.SetDouble("Investice BS", 5);
+    Prepare();
+    // no land valuation: the recapitulation's totals
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 1000000);
+    EXPECT_TRUE(std::isnan(Review.Data.GetDouble("Obvykla cena BS")));
+    EXPECT_TRUE(std::isnan(Review.Data.GetDouble("Investice BS")));
+
+    TQXObject *land = Add("SG_POZEMKY", {{"OC", 200000}, {"OCB", 1}, {"VHO", 100000}});
+    Prepare();
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 1300000);
+    EXPECT_EQ(Review.Data.GetDouble("Vecna prisl SS"), 100000);
+
+    // land keeps its future usual price
+    land->Data.SetBool("Is used", false);
+    Review.Data.SetWord("Typ nemovitosti", 5);
+    Review.Data.SetDouble("Obvykla cena BS", 5);
+    Prepare();
+    EXPECT_EQ(Review.Data.GetDouble("Obvykla cena BS"), 5);
+    // the first land valuation's accessories count even when its object is not used
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 1100000);
 }
 
 }  // namespace
