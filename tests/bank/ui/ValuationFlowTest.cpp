@@ -6,6 +6,7 @@
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
+#include "MHeaderFrame.h"
 #include "MKindFrames.h"
 #include "MMainWindow.h"
 #include "MObjekt.h"
@@ -13,6 +14,7 @@
 #include "MOpotrebeniFrame.h"
 #include "MPodlaziFrame.h"
 #include "MPosudek.h"
+#include "MVecnaTrh.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
@@ -601,6 +603,66 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     Window->Timer()->stop();
     Window->ValApplication().WaitForAutoSave();
     Window.reset();
+}
+
+// A family house valued on the single-object page of the appraisal window: every commit
+// recomputes the document through the bank's report data, so the status bar shows the
+// document's cost value while the user types.
+TEST_F(ValuationFlowTest, FamilyHouseOnTheAppraisalPageShowsItsPriceWhileTyping)
+{
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
+    Window->Action(QStringLiteral("BNew"))->trigger();
+    Activate();
+    auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    TQXReview *review = posudek->Review();
+    ASSERT_EQ(review->Data.GetWord("Typ nemovitosti"), 0);
+    auto *page = dynamic_cast<TFVecnaTrh *>(posudek->CurrentPage());
+    ASSERT_TRUE(page);
+    ChooseByKeys(page->FHeaderFrame1->VarSelection, "Rodinný a rekreační dům, rekreační chalupa"_cz);
+    TQXMethod *method = page->Method();
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_EQ(method->Variant->Id, TQXString("Domek BQK"));
+    auto *house = dynamic_cast<TFBuildingKindFrame *>(page->MethodFrame());
+    ASSERT_TRUE(house);
+    Settle();
+    ShowTab(house, "Zatřídění"_cz);
+    Activate();
+
+    // one floor of 12 x 10 m, 3 m high, its volume through the button
+    TQXSheet *sheet = house->FPodlaziFrameVecna1->QXSheet1;
+    sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
+    Settle();
+    Key(Qt::Key_Insert);
+    sheet->FocusOnColRow(Column(sheet, "Vyska")->Index(), 0);
+    Settle();
+    TypeText(QApplication::focusWidget(), QStringLiteral("3"));
+    Key(Qt::Key_Tab);
+    sheet->FocusOnColRow(Column(sheet, "Plocha")->Index(), 0);
+    Settle();
+    TypeText(QApplication::focusWidget(), QStringLiteral("12*10"));
+    Key(Qt::Key_Tab);
+    EXPECT_NE(PanelTexts().find("VH celk. = 0 Kč|"), std::string::npos) << PanelTexts();
+    QTest::mouseClick(house->FPodlaziFrameVecna1->QXButton3, Qt::LeftButton);
+    Settle();
+    const double price = method->Data.GetDouble("Cena");
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(review->Data.GetDouble("Vecna celkem SS"), price);
+    EXPECT_NE(PanelTexts().find("VH celk. = " + Crowns(price) + "|"), std::string::npos) << PanelTexts();
+    Shot("house-page");
+
+    // the volume corrected by hand: the price on the bar follows at once
+    TQXSheet *volumes = house->FPodlaziFrameVecna1->QXSheet2;
+    volumes->FocusOnColRow(Column(volumes, "OP")->Index(), 0);
+    Settle();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    TypeText(QApplication::focusWidget(), QStringLiteral("400"));
+    Key(Qt::Key_Tab);
+    const double larger = method->Data.GetDouble("Cena");
+    EXPECT_NEAR(larger, price / 360 * 400, 1);
+    EXPECT_NE(PanelTexts().find("VH celk. = " + Crowns(larger) + "|"), std::string::npos) << PanelTexts();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
 }
 
 }  // namespace
