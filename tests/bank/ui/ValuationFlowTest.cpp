@@ -219,6 +219,22 @@ public:
         Settle();
     }
 
+    // A new floor in the bank floors sheet: its height, then its built-up area as a formula.
+    static void TypeFloor(TQXSheet *sheet, const char *height, const char *area)
+    {
+        sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
+        Settle();
+        Key(Qt::Key_Insert);
+        sheet->FocusOnColRow(Column(sheet, "Vyska")->Index(), 0);
+        Settle();
+        TypeText(QApplication::focusWidget(), QString::fromUtf8(height));
+        Key(Qt::Key_Tab);
+        sheet->FocusOnColRow(Column(sheet, "Plocha")->Index(), 0);
+        Settle();
+        TypeText(QApplication::focusWidget(), QString::fromUtf8(area));
+        Key(Qt::Key_Tab);
+    }
+
     // A picture of the main window for a look by eye, when asked for.
     void Shot(const char *name)
     {
@@ -465,18 +481,8 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     TFPodlaziFrameVecna *floors = house->FPodlaziFrameVecna1;
     ASSERT_TRUE(floors);
     TQXSheet *sheet = floors->QXSheet1;
-    sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
-    Settle();
-    Key(Qt::Key_Insert);
+    TypeFloor(sheet, "3", "12*10");
     ASSERT_EQ(method->Data.GetList("Podlazi")->GetSize(), 1);
-    sheet->FocusOnColRow(Column(sheet, "Vyska")->Index(), 0);
-    Settle();
-    TypeText(QApplication::focusWidget(), QStringLiteral("3"));
-    Key(Qt::Key_Tab);
-    sheet->FocusOnColRow(Column(sheet, "Plocha")->Index(), 0);
-    Settle();
-    TypeText(QApplication::focusWidget(), QStringLiteral("12*10"));
-    Key(Qt::Key_Tab);
     EXPECT_EQ(method->Data.GetDouble("AdditionalBQ.Zastavena plocha"), 120);
     EXPECT_EQ(QuickValues.CC, 0);  // no volume yet
     QTest::mouseClick(floors->QXButton3, Qt::LeftButton);
@@ -631,18 +637,7 @@ TEST_F(ValuationFlowTest, FamilyHouseOnTheAppraisalPageShowsItsPriceWhileTyping)
     Activate();
 
     // one floor of 12 x 10 m, 3 m high, its volume through the button
-    TQXSheet *sheet = house->FPodlaziFrameVecna1->QXSheet1;
-    sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
-    Settle();
-    Key(Qt::Key_Insert);
-    sheet->FocusOnColRow(Column(sheet, "Vyska")->Index(), 0);
-    Settle();
-    TypeText(QApplication::focusWidget(), QStringLiteral("3"));
-    Key(Qt::Key_Tab);
-    sheet->FocusOnColRow(Column(sheet, "Plocha")->Index(), 0);
-    Settle();
-    TypeText(QApplication::focusWidget(), QStringLiteral("12*10"));
-    Key(Qt::Key_Tab);
+    TypeFloor(house->FPodlaziFrameVecna1->QXSheet1, "3", "12*10");
     EXPECT_NE(PanelTexts().find("VH celk. = 0 Kč|"), std::string::npos) << PanelTexts();
     QTest::mouseClick(house->FPodlaziFrameVecna1->QXButton3, Qt::LeftButton);
     Settle();
