@@ -49,7 +49,7 @@ constexpr TCodeText kPropertyTypes[] = {
     {66, "Objekt pro vědu, osvětu a kulturu"_cz}, {67, "Objekt výrobní, pro průmysl, speciální"_cz},
     {68, "Objekt pro výuku a výchovu"_cz}, {69, "Objekt pro zdrav. péči a služby"_cz},
     {70, "Objekt pro zemědělskou výrobu a chov"_cz}, {71, "Objekt pro zemědělskou výrobu živočišnou"_cz},
-    {72, "Jiná stavba"_cz}, {99, "Zemědělské pozemky"_cz},
+    {72, "Jiná stavba"_cz}, {99, "Zemědělská půda"_cz},
 };
 constexpr TCodeText kValuationKinds[] = {
     {0, "ocenění stávajícího stavu"_cz}, {1, "ocenění novostavby ve výstavbě"_cz}, {2, "ocenění stavby v rekonstrukci"_cz}};
@@ -139,11 +139,12 @@ void AddOwnerEntries(TQXDataObject *o, const char *list, TQXList *owners, uint32
     });
 }
 
-void CopyInto(TQXList *target, TQXDataObject *source)
+TQXDataObject *CopyInto(TQXDataObject &owner, const char *list, TQXDataObject *source)
 {
-    auto *copy = TQXDataClassObject::CreateDCO(dynamic_cast<TQXDataClassObject *>(source)->GetDataClass());
+    auto *copy = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
     copy->Assign(source);
-    target->Insert(copy);
+    owner.GetList(list)->Insert(copy);
+    return copy;
 }
 
 void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
@@ -229,12 +230,9 @@ TQXDataObject *PrepareOwners(TQXDataObject &d, TQXDataObject *o, const std::vect
         if (address == nullptr)
             address = sheet;
         ForEach(sheet->GetList("Vlastnici"), [&](TQXDataObject *w) {
-            CopyInto(owners, w);
-            if (w->GetDword("TypVlastnictviCode") == 2) {
-                CopyInto(owners, w);
-                auto *spouse = dynamic_cast<TQXDataObject *>(owners->GetItem(owners->GetSize() - 1));
-                spouse->GetDataObject("Vlastnik")->Assign(w->GetDataObject("Vlastnik 2"));
-            }
+            CopyInto(d, "Vlastnici", w);
+            if (w->GetDword("TypVlastnictviCode") == 2)
+                CopyInto(d, "Vlastnici", w)->GetDataObject("Vlastnik")->Assign(w->GetDataObject("Vlastnik 2"));
         });
         if (AnyUsed(sheet->GetList("Pozemky")))
             AddOwnerEntries(o, "Vlastnici P", sheet->GetList("Vlastnici"), parcelOwners, "Vlastník pozemku:"_cz);
