@@ -15,6 +15,7 @@
 #include "volby.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -212,7 +213,8 @@ std::vector<TQXDataObject *> ReportDataStack(TQXDataObject *options, TQXDataObje
 bool ComposeReport(TQXReporter &reporter, TQXReview &review, TWPDocument &out)
 {
     TQXDataObject *options = GetOptionsGroup(OG_ALL);
-    TQXDataObject *prepared = review.PrepareData();
+    // ours to free, like the document object below once the templates are merged
+    const std::unique_ptr<TQXDataObject> prepared(review.PrepareData());
     TQXDataObject *print = GetOptionsGroupOf(options, OG_PRINT);
     TQXDataObject *page = GetOptionsGroupOf(options, OG_PAGE);
     if (print)
@@ -222,7 +224,7 @@ bool ComposeReport(TQXReporter &reporter, TQXReview &review, TWPDocument &out)
     posudek.SetBool("Tisk popis", true);
     TQXDataObject *staticData = review.StaticData.GetDataClass() ? &review.StaticData : nullptr;
     for (TQXDataObject *o : ReportDataStack(options, GetExpertOptions(&review.Data), &posudek, &review.Data,
-                                            staticData, prepared))
+                                            staticData, prepared.get()))
         reporter.InsertDataObj(o);
     const TQXString name = review.Methodology ? review.Methodology->TemplateName : TQXString();
     std::unique_ptr<TMemoryStream> stream = reporter.ProcessTemplates(name.ToCharPtr());

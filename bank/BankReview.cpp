@@ -3,6 +3,7 @@
 #include "BankData.h"
 #include "Cp1250.h"
 #include "Posudek.h"
+#include "PrepareData.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXFiles.h"
@@ -152,8 +153,8 @@ TQXMReview *BuildReview()
 {
     RegisterRules();
     RegisterBankDataClasses();
-    auto *review = new TQXMReview(kBankType, "KRT_TREVANKA", "Trevanka", "Ocenění dle metodiky Trevanky."_cz, nullptr,
-                                  nullptr);
+    auto *review = new TQXMReview(kBankType, "KRT_TREVANKA", "Trevanka", "Ocenění dle metodiky Trevanky."_cz,
+                                  &PrepareBQReviewData, nullptr);
     review->TemplateName = "BQ Odhad";
     review->DataClass = GetReviewDataClass();
     review->DefaultData = std::make_unique<TQXDataClassObject>(GetReviewDataClass());

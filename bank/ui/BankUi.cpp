@@ -3,11 +3,14 @@
 #include "BankReview.h"
 #include "MPosudek.h"
 #include "MVecnaTrh.h"
+#include "PrepareData.h"
+#include "volby.h"
 
 void RegisterBankWindows()
 {
     SetBQDocumentWindowProc(&CreatePosudekWindow);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
+    SetBQExpertOptionsProc(&GetExpertOptions);
     InitBQReview();
 }

@@ -6,6 +6,7 @@
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
+#include "MHeaderFrame.h"
 #include "MKindFrames.h"
 #include "MMainWindow.h"
 #include "MObjekt.h"
@@ -13,6 +14,7 @@
 #include "MOpotrebeniFrame.h"
 #include "MPodlaziFrame.h"
 #include "MPosudek.h"
+#include "MVecnaTrh.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
@@ -215,6 +217,22 @@ public:
     {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
         Settle();
+    }
+
+    // A new floor in the bank floors sheet: its height, then its built-up area as a formula.
+    static void TypeFloor(TQXSheet *sheet, const char *height, const char *area)
+    {
+        sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
+        Settle();
+        Key(Qt::Key_Insert);
+        sheet->FocusOnColRow(Column(sheet, "Vyska")->Index(), 0);
+        Settle();
+        TypeText(QApplication::focusWidget(), QString::fromUtf8(height));
+        Key(Qt::Key_Tab);
+        sheet->FocusOnColRow(Column(sheet, "Plocha")->Index(), 0);
+        Settle();
+        TypeText(QApplication::focusWidget(), QString::fromUtf8(area));
+        Key(Qt::Key_Tab);
     }
 
     // A picture of the main window for a look by eye, when asked for.
@@ -463,18 +481,8 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     TFPodlaziFrameVecna *floors = house->FPodlaziFrameVecna1;
     ASSERT_TRUE(floors);
     TQXSheet *sheet = floors->QXSheet1;
-    sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
-    Settle();
-    Key(Qt::Key_Insert);
+    TypeFloor(sheet, "3", "12*10");
     ASSERT_EQ(method->Data.GetList("Podlazi")->GetSize(), 1);
-    sheet->FocusOnColRow(Column(sheet, "Vyska")->Index(), 0);
-    Settle();
-    TypeText(QApplication::focusWidget(), QStringLiteral("3"));
-    Key(Qt::Key_Tab);
-    sheet->FocusOnColRow(Column(sheet, "Plocha")->Index(), 0);
-    Settle();
-    TypeText(QApplication::focusWidget(), QStringLiteral("12*10"));
-    Key(Qt::Key_Tab);
     EXPECT_EQ(method->Data.GetDouble("AdditionalBQ.Zastavena plocha"), 120);
     EXPECT_EQ(QuickValues.CC, 0);  // no volume yet
     QTest::mouseClick(floors->QXButton3, Qt::LeftButton);
@@ -601,6 +609,55 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     Window->Timer()->stop();
     Window->ValApplication().WaitForAutoSave();
     Window.reset();
+}
+
+// A family house valued on the single-object page of the appraisal window: every commit
+// recomputes the document through the bank's report data, so the status bar shows the
+// document's cost value while the user types.
+TEST_F(ValuationFlowTest, FamilyHouseOnTheAppraisalPageShowsItsPriceWhileTyping)
+{
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
+    Window->Action(QStringLiteral("BNew"))->trigger();
+    Activate();
+    auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    TQXReview *review = posudek->Review();
+    ASSERT_EQ(review->Data.GetWord("Typ nemovitosti"), 0);
+    auto *page = dynamic_cast<TFVecnaTrh *>(posudek->CurrentPage());
+    ASSERT_TRUE(page);
+    ChooseByKeys(page->FHeaderFrame1->VarSelection, "Rodinný a rekreační dům, rekreační chalupa"_cz);
+    TQXMethod *method = page->Method();
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_EQ(method->Variant->Id, TQXString("Domek BQK"));
+    auto *house = dynamic_cast<TFBuildingKindFrame *>(page->MethodFrame());
+    ASSERT_TRUE(house);
+    Settle();
+    ShowTab(house, "Zatřídění"_cz);
+    Activate();
+
+    // one floor of 12 x 10 m, 3 m high, its volume through the button
+    TypeFloor(house->FPodlaziFrameVecna1->QXSheet1, "3", "12*10");
+    EXPECT_NE(PanelTexts().find("VH celk. = 0 Kč|"), std::string::npos) << PanelTexts();
+    QTest::mouseClick(house->FPodlaziFrameVecna1->QXButton3, Qt::LeftButton);
+    Settle();
+    const double price = method->Data.GetDouble("Cena");
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(review->Data.GetDouble("Vecna celkem SS"), price);
+    EXPECT_NE(PanelTexts().find("VH celk. = " + Crowns(price) + "|"), std::string::npos) << PanelTexts();
+    Shot("house-page");
+
+    // the volume corrected by hand: the price on the bar follows at once
+    TQXSheet *volumes = house->FPodlaziFrameVecna1->QXSheet2;
+    volumes->FocusOnColRow(Column(volumes, "OP")->Index(), 0);
+    Settle();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    TypeText(QApplication::focusWidget(), QStringLiteral("400"));
+    Key(Qt::Key_Tab);
+    const double larger = method->Data.GetDouble("Cena");
+    EXPECT_NEAR(larger, price / 360 * 400, 1);
+    EXPECT_NE(PanelTexts().find("VH celk. = " + Crowns(larger) + "|"), std::string::npos) << PanelTexts();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
 }
 
 }  // namespace

@@ -1,0 +1,429 @@
+#include "PrepareData.h"
+
+#include "BankData.h"
+#include "BankDocument.h"
+#include "Cp1250.h"
+#include "ILexikon.h"
+#include "KatastrData.h"
+#include "Posudek.h"
+#include "PropertyTypes.h"
+#include "QXDataObject.h"
+#include "QXDate.h"
+#include "QXDefs.h"
+#include "QXList.h"
+#include "Recapitulation.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+TExpertOptionsProc &ExpertOptionsProc()
+{
+    static TExpertOptionsProc proc = nullptr;
+    return proc;
+}
+
+struct TCodeText {
+    uint32_t Code;
+    const char *Text;
+};
+
+constexpr TCodeText kPropertyTypes[] = {
+    {100, "Rodinný dům"_cz}, {101, "Objekt individuální rekreace"_cz}, {102, "Garáž"_cz},
+    {103, "Bytová jednotka"_cz}, {1031, "Bytová jednotka - zjednodušená"_cz}, {104, "Nebytová jednotka"_cz},
+    {106, "Bytové domy"_cz}, {107, "Polyfunkční objekt"_cz}, {105, "Pozemky"}, {150, "Komerční nemovitosti"_cz},
+    {0, "Rodinný dům"_cz}, {1, "Objekt individuální rekreace"_cz}, {2, "Garáž"_cz}, {3, "Bytová jednotka"_cz},
+    {31, "Bytová jednotka - zjednodušená"_cz}, {4, "Nebytová jednotka"_cz}, {6, "Bytové domy"_cz},
+    {7, "Polyfunkční objekt"_cz}, {5, "Pozemky"}, {81, "Soubor rodinných domů"_cz},
+    {82, "Soubor stavebních pozemků"_cz}, {51, "Dům s nájemními byty"_cz},
+    {52, "Hotel, penzion, ubytovací zařízení"_cz}, {53, "Objekt pro řízení a administrativu"_cz},
+    {54, "Objekt pro dopravu a spoje"}, {55, "Objekt výrobní pro energetiku"_cz},
+    {56, "Objekt pro garážování, opravy a údržbu"_cz}, {57, "Objekt pro komunál. služby"_cz},
+    {58, "Objekt občanské výstavby ostatní"_cz}, {59, "Objekt pro obchod a společné stravování"_cz},
+    {60, "Objekt pro společné ubytování a rekreaci"_cz}, {61, "Objekt pro skladování a úpravu produktů"_cz},
+    {62, "Objekt pro skladování zemědělských produktů"_cz}, {63, "Objekt pro sociální péči"_cz},
+    {64, "Objekt pro tělovýchovu"_cz}, {65, "Objekt pro vodohospodářství, čistírenství a úpravy vod"_cz},
+    {66, "Objekt pro vědu, osvětu a kulturu"_cz}, {67, "Objekt výrobní, pro průmysl, speciální"_cz},
+    {68, "Objekt pro výuku a výchovu"_cz}, {69, "Objekt pro zdrav. péči a služby"_cz},
+    {70, "Objekt pro zemědělskou výrobu a chov"_cz}, {71, "Objekt pro zemědělskou výrobu živočišnou"_cz},
+    {72, "Jiná stavba"_cz}, {99, "Zemědělská půda"_cz},
+};
+constexpr TCodeText kValuationKinds[] = {
+    {0, "ocenění stávajícího stavu"_cz}, {1, "ocenění novostavby ve výstavbě"_cz}, {2, "ocenění stavby v rekonstrukci"_cz}};
+constexpr TCodeText kSaleability[] = {
+    {0, "prodejná do 6 měsíců"_cz}, {1, "prodejná od 6 do 12 měsíců"_cz}, {2, "prodejná nad 1 rok"_cz}};
+
+template <std::size_t N>
+void SetCodeText(TQXDataObject *o, const char *item, const TCodeText (&table)[N], uint32_t code)
+{
+    for (const TCodeText &entry : table)
+        if (entry.Code == code) {
+            o->SetString(item, TQXString(entry.Text));
+            return;
+        }
+}
+
+template <typename Visit>
+void ForEach(TQXList *list, Visit visit)
+{
+    for (uint16_t i = 0; list && i < list->GetSize(); ++i)
+        if (auto *o = dynamic_cast<TQXDataObject *>(list->GetItem(i)))
+            visit(o);
+}
+
+bool AnyUsed(TQXList *list)
+{
+    bool used = false;
+    ForEach(list, [&](TQXDataObject *o) { used = used || o->GetBool("IsUsed"); });
+    return used;
+}
+
+void Append(TQXString &text, const TQXString &part)
+{
+    if (!text.IsEmpty())
+        text += ", ";
+    text += part;
+}
+
+TQXString Decimal(int64_t value) { return TQXString(std::to_string(value).c_str()); }
+
+// "st. " for a building plot, then the stem and the subdivision.
+TQXString ParcelNumber(TQXDataObject *parcel, const char *stem, const char *subdivision)
+{
+    TQXString text;
+    if (parcel->GetDword("CislovaniCode") == 0)
+        text = "st. ";
+    text += parcel->GetString(stem);
+    const TQXString &rest = parcel->GetString(subdivision);
+    if (!rest.IsEmpty()) {
+        text += "/";
+        text += rest;
+    }
+    return text;
+}
+
+// The sheets the document's data is taken from: all with several sheets, else the first.
+std::vector<TQXDataObject *> ProcessedSheets(TQXDataObject &d)
+{
+    std::vector<TQXDataObject *> sheets;
+    const bool all = d.GetByte("Multi LV") != 0;
+    ForEach(d.GetList("Listy vlastnictvi"), [&](TQXDataObject *sheet) {
+        if (all || sheets.empty())
+            sheets.push_back(sheet);
+    });
+    return sheets;
+}
+
+void AddEntry(TQXDataObject *o, const char *list, const TQXString &text, const char *name)
+{
+    auto *entry = TQXDataClassObject::CreateDCO(o->GetListClass(list));
+    entry->SetString("String", text);
+    if (name)
+        entry->SetString("Name", TQXString(name));
+    o->GetList(list)->Insert(entry);
+}
+
+// One entry per owner, the second spouse of a joint ownership on an entry of its own.
+void AddOwnerEntries(TQXDataObject *o, const char *list, TQXList *owners, uint32_t &count, const char *name)
+{
+    ForEach(owners, [&](TQXDataObject *w) {
+        AddEntry(o, list, MakeOwnerText(w), count == 0 ? name : nullptr);
+        ++count;
+        if (w->GetDword("TypVlastnictviCode") == 2) {
+            AddEntry(o, list, MakeSecondOwnerText(w), nullptr);
+            ++count;
+        }
+    });
+}
+
+TQXDataObject *CopyInto(TQXDataObject &owner, const char *list, TQXDataObject *source)
+{
+    auto *copy = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
+    copy->Assign(source);
+    owner.GetList(list)->Insert(copy);
+    return copy;
+}
+
+void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
+{
+    const uint32_t metodika = d.GetDword("Metodika");
+    o->SetBool("IsBQ", metodika == 256);
+    o->SetBool("IsBrelka", metodika == 272);
+    o->SetBool("IsFerna", metodika == 288);
+
+    const uint16_t under = d.GetWord("Pocet PP"), above = d.GetWord("Pocet NP");
+    o->SetWord("Pocet podlazi", under == 0xFFFF || above == 0xFFFF ? 0xFFFF : static_cast<uint16_t>(under + above));
+
+    SetCodeText(o, "Typ nemovitosti txt", kPropertyTypes, d.GetWord("Typ nemovitosti"));
+    SetCodeText(o, "Typ oceneni", kValuationKinds, d.GetDword("Typ stavby"));
+    SetCodeText(o, "Prodejnost txt", kSaleability, d.GetDword("Prodejnost"));
+
+    TQXString client = FormatOwnerName(d.GetDataObject("Objednatel"));
+    client += "; č. obj.:"_cz;
+    client += d.GetString("Cislo objednavky");
+    client += ", ";
+    client += d.GetString("Datum objednavky");
+    o->SetString("Obj jmeno", client);
+    o->SetString("Obj adresa", FormatAddress(d.GetDataObject("Objednatel")));
+    TQXString contact = FormatPersonName(d.GetDataObject("Kontakt"));
+    contact += ", ";
+    contact += FormatContacts(d.GetDataObject("Kontakt"));
+    o->SetString("Vystavitel KL", contact);
+
+    const TQXString &date = d.GetString("Datum vyhotovení"_cz);
+    const std::string dateText = date.ToCharPtr();
+    const TQXString year(dateText.size() < 4 ? "" : dateText.substr(dateText.size() - 4).c_str());
+    TQXDataObject *e = ExpertOptionsProc() ? ExpertOptionsProc()(&d) : nullptr;
+    if (e == nullptr)
+        return;
+    TQXDataObject *expert = e->GetDataObject("Znalec");
+    o->GetDataObject("Zhotovitel")->Assign(expert);
+    const std::pair<const char *, const char *> contacts[] = {
+        {"ICO", "IC"}, {"DIC", "DIC"}, {"Fax", "Fax"}, {"Telefon", "Telefon"}, {"Email", "e-mail"}};
+    for (const auto &[target, source] : contacts)
+        o->SetString((std::string("Zhotovitel.") + target).c_str(), e->GetString(source));
+    o->SetString("Zhotovitel jmeno", FormatOwnerName(expert));
+    o->SetString("Zhotovitel adresa", FormatAddress(expert));
+    o->SetString("Mesto6pad", e->GetString("Město v 6 pádě"_cz));
+    o->SetString("Čislo odhadce"_cz, e->GetString("Os cislo"));
+    o->SetString("Rok zhotovení"_cz, year);
+    TQXString number = d.GetString("Číslo odhadu"_cz);
+    if (group != PTG_COMMERCIAL) {
+        number = e->GetString("Os cislo");
+        number += "/";
+        number += d.GetString("Číslo odhadu"_cz);
+        number += "/";
+        number += year;
+    }
+    o->SetString("Číslo odhadu txt"_cz, number);
+}
+
+void PrepareParcels(TQXReview *review, TQXDataObject *o)
+{
+    TQXDataObject *land = GetFirstSectionMethod(review, "SG_POZEMKY");
+    if (land == nullptr)
+        return;
+    TQXString parcels, buildings;
+    if (land->TestData("Pozemky") == QX_LIST)
+        ForEach(land->GetList("Pozemky"), [&](TQXDataObject *p) {
+            Append(parcels, ParcelNumber(p, "Parcelní číslo.Kmen"_cz, "Parcelní číslo.PozDíl"_cz));
+        });
+    if (land->TestData("Ostatni stavby") == QX_LIST)
+        ForEach(land->GetList("Ostatni stavby"), [&](TQXDataObject *b) { Append(buildings, b->GetString("Nazev")); });
+    o->SetString("Pozemky", parcels);
+    o->SetString("Stavby", buildings);
+}
+
+// Returns the address sheet: the sheet of the first building owner, else the first sheet.
+TQXDataObject *PrepareOwners(TQXDataObject &d, TQXDataObject *o, const std::vector<TQXDataObject *> &sheets,
+                             uint32_t group)
+{
+    TQXList *owners = d.GetList("Vlastnici");
+    owners->Clear();
+    uint32_t parcelOwners = 0, buildingOwners = 0;
+    TQXString names;
+    TQXDataObject *address = nullptr;
+    for (TQXDataObject *sheet : sheets) {
+        if (address == nullptr)
+            address = sheet;
+        ForEach(sheet->GetList("Vlastnici"), [&](TQXDataObject *w) {
+            CopyInto(d, "Vlastnici", w);
+            if (w->GetDword("TypVlastnictviCode") == 2)
+                CopyInto(d, "Vlastnici", w)->GetDataObject("Vlastnik")->Assign(w->GetDataObject("Vlastnik 2"));
+        });
+        if (AnyUsed(sheet->GetList("Pozemky")))
+            AddOwnerEntries(o, "Vlastnici P", sheet->GetList("Vlastnici"), parcelOwners, "Vlastník pozemku:"_cz);
+        Append(names, sheet->GetString("Název"_cz));
+        if (AnyUsed(sheet->GetList(group == PTG_UNITS ? "Jednotky" : "Stavby"))) {
+            if (buildingOwners == 0 && sheet->GetList("Vlastnici")->GetSize() > 0)
+                address = sheet;
+            AddOwnerEntries(o, "Vlastnici S", sheet->GetList("Vlastnici"), buildingOwners, "Vlastník stavby:"_cz);
+        }
+    }
+    d.SetString("LVAll", names);
+    return address;
+}
+
+void PrepareAddress(TQXDataObject &d, TQXDataObject *o, const std::vector<TQXDataObject *> &sheets,
+                    TQXDataObject *address)
+{
+    uint32_t territory = 727121;
+    TQXString street, number;
+    if (d.GetByte("Multi LV") == 1) {
+        territory = d.GetDword("Kód KU"_cz);
+        street = d.GetString("Ulice");
+        number = d.GetString("ČO"_cz);
+    } else if (address) {
+        territory = address->GetDword("Kód KU"_cz);
+        street = address->GetString("Ulice");
+        number = address->GetString("ČO"_cz);
+        d.SetDword("Kód KU"_cz, territory);
+        d.SetString("Ulice", street);
+        d.SetString("ČO"_cz, number);
+    }
+    TQXString place;
+    bool found = false;
+    for (TQXDataObject *sheet : sheets)
+        ForEach(sheet->GetList("Stavby"), [&](TQXDataObject *b) {
+            if (!found && b->GetBool("IsUsed")) {
+                place = b->GetString("CastObce");
+                found = true;
+            }
+        });
+
+    // The document's own lexicon stands on the document's territory; this one is asked apart.
+    std::unique_ptr<ILexikon> lexicon;
+    try {
+        lexicon = TQXReview::LexiconFactory ? TQXReview::LexiconFactory() : nullptr;
+    } catch (...) {
+        lexicon.reset();
+    }
+    if (!lexicon)
+        return;
+    lexicon->SetDatum(static_cast<int32_t>(Today().Value()));
+    lexicon->SetKodKU(territory);
+    if (!lexicon->ValidData())
+        return;
+    o->SetString("Kraj txt", lexicon->NazevKraje());
+    o->SetString("Okres txt", lexicon->NazevOkresu());
+    o->SetString("Obec txt", lexicon->NazevObce());
+    o->SetString("Ku txt", lexicon->NazevKU());
+    o->SetDword("Kód KU"_cz, territory);
+    d.SetString("Nemovitost.PSC", Decimal(lexicon->PSC()));
+    TQXString houseNumbers;
+    if (address && address->GetList("Stavby")->GetSize() > 0)
+        houseNumbers = dynamic_cast<TQXDataObject *>(address->GetList("Stavby")->GetItem(0))->GetString("CPAll");
+    o->SetString("Adresa nemovitosti",
+                 FormatAddressParts(street, lexicon->NazevObce(), place, houseNumbers, number, TQXString()));
+}
+
+TQXString CadastralText(TQXDataObject *from, uint32_t code, const TQXString &sheets)
+{
+    TQXString text("Kraj ");
+    text += from->GetString("Kraj TXT");
+    text += ", okres ";
+    text += from->GetString("Okres TXT");
+    text += ", obec ";
+    text += from->GetString("Obec TXT");
+    text += ", k.ú. "_cz;
+    text += from->GetString("KU TXT");
+    text += ", kód k.ú. "_cz;
+    text += Decimal(static_cast<int32_t>(code));
+    text += ", LV ";
+    text += sheets;
+    return text;
+}
+
+void PrepareCadastralData(TQXDataObject &d, TQXDataObject *o, const std::vector<TQXDataObject *> &sheets)
+{
+    o->GetList("Katastralni udaje")->Clear();
+    const char *name = "Katastrální údaje:"_cz;
+    if (d.GetByte("Multi LV") == 1) {
+        TQXString all;
+        ForEach(d.GetList("Listy vlastnictvi"), [&](TQXDataObject *h) { Append(all, h->GetString("Název"_cz)); });
+        AddEntry(o, "Katastralni udaje", CadastralText(&d, d.GetDword("KU"), all), name);
+    } else {
+        for (TQXDataObject *h : sheets) {
+            AddEntry(o, "Katastralni udaje", CadastralText(h, h->GetDword("Kód KU"_cz), h->GetString("Název"_cz)),
+                     h == sheets.front() ? name : nullptr);
+        }
+    }
+}
+
+void PrepareSummaryTexts(TQXDataObject &d, const std::vector<TQXDataObject *> &sheets)
+{
+    TQXString territory, houses, units, parcels;
+    const bool own = d.GetByte("Multi LV") == 1;
+    for (TQXDataObject *h : sheets) {
+        territory = (own ? &d : h)->GetString("KU TXT");
+        ForEach(h->GetList("Stavby"), [&](TQXDataObject *b) {
+            if (b->GetBool("IsUsed"))
+                Append(houses, b->GetString("CPAll"));
+        });
+        ForEach(h->GetList("Jednotky"), [&](TQXDataObject *u) {
+            if (u->GetBool("IsUsed"))
+                Append(units, u->GetString("CisloJednotky"));
+        });
+        ForEach(h->GetList("Pozemky"), [&](TQXDataObject *p) { Append(parcels, ParcelNumber(p, "PCKmen", "PCPoddeleni")); });
+    }
+    d.SetString("PPTH KU", territory);
+    for (const char *item : {"PPTH Pozemky", "PPTH Pozemky zastavene", "PPTH Pozemky ostatni"})
+        d.SetString(item, parcels);
+    d.SetString("PPTH Cislo jednotky", units);
+    d.SetString("PPTH Cislo popisne", houses);
+}
+
+void PrepareValuationTotals(TQXReview *review, uint32_t group)
+{
+    TQXDataObject &d = review->Data;
+    const uint32_t typ = d.GetDword("Typ stavby");
+    for (const char *item :
+         {"Vecna celkem SS", "Vecna stav SS", "Vecna poz SS", "Vecna prisl SS", "Vecna celkem BS", "Vecna stav BS",
+          "Vecna poz BS", "Vecna prisl BS", "Porovnavaci SS", "Porovnavaci BS", "Reprodukcni SS", "Reprodukcni BS",
+          "Reprodukcni ostatni SS", "Reprodukcni ostatni BS", "Vynosova SS", "Vynosova BS"})
+        d.SetDouble(item, NAN);
+    if (typ == 0) {
+        // land keeps its future usual price (see below), so it is not wiped here either
+        if (group != PTG_LAND)
+            d.SetDouble("Obvykla cena BS", NAN);
+        d.SetDouble("Obvykla cena min", NAN);
+    }
+    for (bool future : {false, true})
+        for (uint16_t i = 0; i < review->GetObjectCount(future); ++i)
+            if (TQXObject *object = review->GetObject(i, future); object && object->Data.GetBool("Is used"))
+                object->GetPrice();
+    ComputeRecapitulation(review);
+    if (group == PTG_COMMERCIAL)
+        return;
+
+    if (TQXDataObject *land = GetFirstSectionMethod(review, "SG_POZEMKY")) {
+        const double vho = land->GetDouble("VHO"), rco = land->GetDouble("RCO");
+        d.SetDouble("Vecna prisl SS", vho);
+        d.SetDouble("Vecna celkem SS", vho + (d.GetDouble("Vecna stav SS") + d.GetDouble("Vecna poz SS")));
+        d.SetDouble("Reprodukcni ostatni SS", rco);
+        d.SetDouble("Reprodukcni SS", rco + d.GetDouble("Reprodukcni stavby SS"));
+        if (typ != 0) {
+            const double vhob = land->GetDouble("VHOB"), rcob = land->GetDouble("RCOB");
+            d.SetDouble("Vecna prisl BS", vhob);
+            if (group == PTG_UNITS)
+                d.SetDouble("Vecna poz BS", d.GetDouble("Vecna poz SS"));
+            d.SetDouble("Vecna celkem BS", vhob + (d.GetDouble("Vecna poz BS") + d.GetDouble("Vecna stav BS")));
+            d.SetDouble("Reprodukcni ostatni BS", rcob);
+            d.SetDouble("Reprodukcni BS", rcob + d.GetDouble("Reprodukcni stavby BS"));
+        }
+    }
+    if (typ == 0) {
+        if (group != PTG_LAND)
+            d.SetDouble("Obvykla cena BS", NAN);
+        d.SetDouble("Obvykla cena min", NAN);
+        d.SetDouble("Investice BS", NAN);
+        d.SetDouble("Reprodukcni stavby BS", NAN);
+    }
+}
+
+}  // namespace
+
+void SetBQExpertOptionsProc(TExpertOptionsProc proc) { ExpertOptionsProc() = proc; }
+
+double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
+{
+    if (review == nullptr)
+        return 0.0;
+    if (data == nullptr)
+        data = TQXDataClassObject::CreateDCO(GetBQOdhadVClass());
+    TQXDataObject &d = review->Data;
+    TQXDataObject *o = data;
+    const uint32_t group = GetPropertyTypeGroup(d.GetWord("Typ nemovitosti"));
+    PrepareIdentification(d, o, group);
+    PrepareParcels(review, o);
+    const std::vector<TQXDataObject *> sheets = ProcessedSheets(d);
+    TQXDataObject *address = PrepareOwners(d, o, sheets, group);
+    PrepareAddress(d, o, sheets, address);
+    PrepareCadastralData(d, o, sheets);
+    PrepareSummaryTexts(d, sheets);
+    PrepareValuationTotals(review, group);
+    return 0.0;
+}

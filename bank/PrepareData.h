@@ -1,0 +1,17 @@
+// The bank methodology's report and export data: a DC_BQ_ODHAD_V object with what the
+// templates and export writers read beside the document data. On the way the document's own
+// derived items (owners, address, summary texts of the ownership sheets, valuation totals) are
+// brought up to date, so the shell also calls it to show the price while the user types.
+#pragma once
+
+class TQXDataObject;
+class TQXReview;
+
+// The expert's options group of a document; the program hands it in (the options live in the
+// shell). Without it the expert's items of the output stay as they are.
+using TExpertOptionsProc = TQXDataObject *(*)(TQXDataObject *document);
+void SetBQExpertOptionsProc(TExpertOptionsProc proc);
+
+// A null data gets a new object, which the caller owns; otherwise the object is filled in
+// place. Returns 0.
+double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data);

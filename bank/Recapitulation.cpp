@@ -1,0 +1,264 @@
+#include "Recapitulation.h"
+
+#include "BankData.h"
+#include "Cp1250.h"
+#include "Posudek.h"
+#include "PropertyTypes.h"
+#include "QXDataObject.h"
+#include "QXDefs.h"
+#include "QXList.h"
+#include "Round.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool HasDouble(TQXDataObject &o, const char *name) { return o.TestData(name) == QX_DOUBLE; }
+
+// A value without a number is never added.
+void Add(double &sum, double value)
+{
+    if (!std::isnan(value))
+        sum += value;
+}
+
+bool IsGroup(const char *group, const char *code) { return std::strcmp(group, code) == 0; }
+
+struct TStateSettings {
+    TQXList *Objects = nullptr;      // null: the row's sums stay unset
+    TQXList *LandObjects = nullptr;
+    bool Future = false;
+    bool LandFuture = false;
+};
+
+constexpr const char *kSections[] = {"SG_OBJEKTY", "SG_OSTATNI", "SG_PRISLUSENSTVI",
+                                     "SG_POZEMKY", "SG_VYNOSY",  "SG_POROVNANI"};
+
+void Derive(TQXDataObject *row)
+{
+    const double other = row->GetDouble("Věcná hodnota prislusenstvi"_cz) + row->GetDouble("Věcná hodnota ostatni"_cz);
+    row->SetDouble("Věcná hodnota ostatni stavby"_cz, other);
+    row->SetDouble("Věcná hodnota"_cz,
+                   row->GetDouble("Hodnota pozemku") + (other + row->GetDouble("Věcná hodnota stavby"_cz)));
+    const double otherCost =
+        row->GetDouble("Reprodukční hodnota prislusenstvi"_cz) + row->GetDouble("Reprodukční hodnota ostatni"_cz);
+    row->SetDouble("Reprodukční hodnota ostatni stavby"_cz, otherCost);
+    row->SetDouble("Reprodukční hodnota"_cz, otherCost + row->GetDouble("Reprodukční hodnota stavby"_cz));
+}
+
+TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, const TStateSettings &state, uint32_t partIndex,
+                       bool partFilter)
+{
+    std::unique_ptr<TQXDataObject> row(TQXDataClassObject::CreateDCO(cls));
+    row->SetString("Název části"_cz, name);
+    for (const char *group : kSections) {
+        const bool land = IsGroup(group, "SG_POZEMKY");
+        TQXList *objects = land ? state.LandObjects : state.Objects;
+        if (objects)
+            SumSectionValues(objects, partIndex, row.get(), group, partFilter, land ? state.LandFuture : state.Future);
+    }
+    Derive(row.get());
+    TQXDataObject *raw = row.get();
+    rows->Insert(row.release());
+    return raw;
+}
+
+void SetInvestment(TQXReview *review, TQXDataObject *row)
+{
+    const bool current = review->Data.GetDword("Typ stavby") == 0;
+    review->Data.SetDouble("Investice SS", row->GetDouble(current ? "Náklady na opravu"_cz : "Investice"));
+}
+
+constexpr const char *kRowTotals[] = {"Věcná hodnota"_cz,
+                                      "Věcná hodnota stavby"_cz,
+                                      "Věcná hodnota ostatni stavby"_cz,
+                                      "Reprodukční hodnota"_cz,
+                                      "Reprodukční hodnota stavby"_cz,
+                                      "Reprodukční hodnota ostatni stavby"_cz,
+                                      "Hodnota pozemku",
+                                      "Výnosová hodnota"_cz,
+                                      "Porovnávací hodnota"_cz};
+constexpr const char *kDocumentTotals[] = {"Vecna celkem", "Vecna stav",  "Vecna prisl", "Reprodukcni", "Reprodukcni stavby",
+                                           "Reprodukcni ostatni", "Vecna poz", "Vynosova", "Porovnavaci"};
+
+void WriteTotals(TQXDataObject &d, const char *state, bool keep)
+{
+    TQXList *rows = d.GetList((std::string("Rekapitulace.") + state).c_str());
+    double sums[std::size(kRowTotals)] = {};
+    for (uint16_t r = 0; rows && r < rows->GetSize(); ++r)
+        if (auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(r)))
+            for (std::size_t i = 0; i < std::size(kRowTotals); ++i)
+                sums[i] += row->GetDouble(kRowTotals[i]);
+    if (keep)
+        return;
+    for (std::size_t i = 0; i < std::size(kDocumentTotals); ++i)
+        d.SetDouble((std::string(kDocumentTotals[i]) + " " + state).c_str(), sums[i]);
+}
+
+}  // namespace
+
+double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode,
+                        bool partFilter, bool future)
+{
+    double value = 0, cost = 0, investment = 0, repair = 0;
+    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+        auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+        if (object == nullptr || !object->Data.GetBool("Is used"))
+            continue;
+        if (partFilter && object->Data.GetDword("Part index") != partIndex)
+            continue;
+        if (object->Section == nullptr || object->Section->GroupCode != groupCode)
+            continue;
+        object->GetPrice();
+        if (object->GetMethodCount() != 1)
+            continue;
+        TQXMethod *method = object->GetMethod(0);
+        TQXDataObject &r = method->Result;
+        TQXDataObject &in = method->Data;
+        if (IsGroup(groupCode, "SG_OBJEKTY") || IsGroup(groupCode, "SG_OSTATNI") ||
+            IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
+            if (HasDouble(r, "BQ_VHB"))
+                Add(value, r.GetDouble(future ? "BQ_VHB" : "BQ_VHS"));
+            if (HasDouble(r, "BQ_RCB"))
+                Add(cost, r.GetDouble(future ? "BQ_RCB" : "BQ_RCS"));
+            if (IsGroup(groupCode, "SG_OBJEKTY") && HasDouble(in, "AdditionalBQ.Rozpocet")) {
+                const double budget = in.GetDouble("AdditionalBQ.Rozpocet");
+                Add(investment, budget);
+                if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
+                    Add(repair, budget);
+            }
+        } else if (IsGroup(groupCode, "SG_POZEMKY")) {
+            if (HasDouble(r, "OC"))
+                Add(value, r.GetDouble(future ? "OCB" : "OC"));
+        } else if (IsGroup(groupCode, "SG_VYNOSY")) {
+            if (future && HasDouble(in, "Cena"))
+                Add(value, in.GetDouble("Cena"));
+        } else if (IsGroup(groupCode, "SG_POROVNANI")) {
+            if (future && HasDouble(r, "Cena"))
+                Add(value, r.GetDouble("Cena"));
+        }
+    }
+    if (IsGroup(groupCode, "SG_OBJEKTY")) {
+        row->SetDouble("Investice", investment);
+        row->SetDouble("Náklady na opravu"_cz, repair);
+        row->SetDouble("Věcná hodnota stavby"_cz, value);
+        row->SetDouble("Reprodukční hodnota stavby"_cz, cost);
+    } else if (IsGroup(groupCode, "SG_OSTATNI")) {
+        row->SetDouble("Věcná hodnota ostatni"_cz, value);
+        row->SetDouble("Reprodukční hodnota ostatni"_cz, cost);
+    } else if (IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
+        row->SetDouble("Věcná hodnota prislusenstvi"_cz, value);
+        row->SetDouble("Reprodukční hodnota prislusenstvi"_cz, cost);
+    } else if (IsGroup(groupCode, "SG_POZEMKY")) {
+        row->SetDouble("Hodnota pozemku", value);
+    } else if (IsGroup(groupCode, "SG_VYNOSY")) {
+        row->SetDouble("Výnosová hodnota"_cz, value);
+    } else if (IsGroup(groupCode, "SG_POROVNANI")) {
+        row->SetDouble("Porovnávací hodnota"_cz, value);
+    }
+    return value;
+}
+
+void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)
+{
+    TQXDataObject &d = review->Data;
+    WriteTotals(d, "SS", partitioned && d.GetBool("Rekapitulace.Manuální součty SS"_cz));
+    WriteTotals(d, "BS", partitioned && d.GetBool("Rekapitulace.Manuální součty BS"_cz));
+}
+
+void ComputeRecapitulation(TQXReview *review)
+{
+    TQXDataObject &d = review->Data;
+    const bool partitioned = d.GetByte("Druh casti") != 0;
+    TQXList *current = d.GetList("Rekapitulace.SS");
+    TQXList *future = d.GetList("Rekapitulace.BS");
+    TQXDataClass *cls = d.GetListClass("Rekapitulace.SS");
+    current->Clear();
+    future->Clear();
+    d.SetDouble("Investice SS", 0);
+    const uint32_t group = GetPropertyTypeGroup(d.GetWord("Typ nemovitosti"));
+    if (group == PTG_FARMLAND) {
+        ComputeFarmlandRecapitulation(review);
+        return;
+    }
+    const uint32_t typ = d.GetDword("Typ stavby");
+    TStateSettings now;
+    if (typ <= 2) {
+        now.Objects = now.LandObjects = review->Objects(false);
+        now.Future = typ != 1;
+    }
+    TStateSettings later;
+    if (typ == 1 || typ == 2) {
+        later.Objects = review->Objects(typ == 2);
+        later.LandObjects = review->Objects(false);
+        later.Future = later.LandFuture = true;
+    }
+    if (group == PTG_COMMERCIAL && partitioned) {
+        for (uint16_t i = 0; i < review->Parts.GetSize(); ++i) {
+            auto *part = dynamic_cast<TQXPart *>(review->Parts.GetItem(i));
+            if (part == nullptr)
+                continue;
+            const TQXString name = part->Data.GetString("Název"_cz);
+            const uint32_t id = part->Data.GetDword("Id");
+            SetInvestment(review, MakeRow(current, cls, name, now, id, true));
+            if (later.Objects)
+                MakeRow(future, cls, name, later, id, true);
+        }
+    }
+    const TQXString whole("Bez rozlišení částí"_cz);
+    SetInvestment(review, MakeRow(current, cls, whole, now, PART_INDEX_ALL, partitioned));
+    if (later.Objects)
+        MakeRow(future, cls, whole, later, PART_INDEX_ALL, partitioned);
+    ComputeRecapitulationTotals(review, partitioned);
+}
+
+void ComputeFarmlandRecapitulation(TQXReview *review)
+{
+    TQXDataObject &d = review->Data;
+    d.GetList("Rekapitulace.SS")->Clear();
+    d.GetList("Rekapitulace.BS")->Clear();
+    d.SetDouble("Investice SS", 0);
+    double q = 0, p = 0, r = 0;
+    auto price = [](TQXMethod *m) -> double {
+        if (m == nullptr || m->Result.TestData("Cena") != QX_DOUBLE)
+            return NAN;
+        return RoundToCents(m->Result.GetDouble("Cena"));
+    };
+    for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
+        TQXObject *object = review->GetObject(i);
+        if (object == nullptr || !object->Data.GetBool("Is used") || object->Section == nullptr)
+            continue;
+        object->GetPrice();
+        const TQXString &group = object->Section->GroupCode;
+        const bool arable = group == "SG_ORNA_PUDA", grass = group == "SG_TRAVNI_POROST";
+        if (arable || grass) {
+            for (uint16_t m = 0; m < object->GetMethodCount(); ++m) {
+                TQXMethod *method = object->GetMethod(m);
+                if (method == nullptr || method->Variant == nullptr)
+                    continue;
+                const TQXString &variant = method->Variant->Id;
+                if (variant == "AG bpejporov")
+                    Add(q, price(method));
+                else if (variant == "AG jtcporov")
+                    Add(p, price(method));
+                else if (variant == (arable ? "AG hrre" : "AG trava hrre"))
+                    Add(r, price(method));
+            }
+        } else if (group == "SG_VINICE" || group == "SG_CHMELNICE" || group == "SG_SADY" || group == "SG_LESY" ||
+                   group == "SG_OSTATNI_ZP") {
+            if (object->GetMethodCount() == 1)
+                Add(r, price(object->GetMethod(0)));
+        }
+    }
+    const double total = r > 0 && p + q > 0 ? RoundToCents((q + p + 2 * r) / 3) : q + r + p;
+    d.SetDouble("Vynosova SS", r);
+    d.SetDouble("Porovnavaci SS", p + q);
+    d.SetDouble("Summa OCS", total);
+    const double usual = d.GetDouble("Obvykla cena SS");
+    if (std::isnan(usual) || std::fabs(usual) < 0.05)
+        d.SetDouble("Obvykla cena SS", total);
+}

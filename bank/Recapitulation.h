@@ -1,0 +1,27 @@
+// The recapitulation of a bank appraisal: rows per part of the property in the lists
+// "Rekapitulace.SS" (current state) and "Rekapitulace.BS" (future state), and the document
+// totals taken from them. The rows are not stored; every run rebuilds them.
+#pragma once
+
+#include <cstdint>
+
+class TQXList;
+class TQXDataObject;
+class TQXReview;
+
+// Rebuilds the rows and the totals; farmland (code 99) goes to ComputeFarmlandRecapitulation.
+void ComputeRecapitulation(TQXReview *review);
+
+// Sums the used objects of one section (only those of the part when partFilter is on) into
+// the row's items of that section; returns the value sum. future picks the future-state
+// figures of the methods.
+double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode,
+                        bool partFilter, bool future);
+
+// The document totals from the rows of both lists; manual sums are kept only in a document
+// divided into parts.
+void ComputeRecapitulationTotals(TQXReview *review, bool partitioned);
+
+// Farmland: the comparative and income values of the land sections combined into the usual
+// price.
+void ComputeFarmlandRecapitulation(TQXReview *review);

@@ -1,0 +1,602 @@
+// The recapitulation and the report data preparation on a small methodology of the bank's
+// document data whose one variant hands its input figures through as results, so each test
+// states the values the methods "computed".
+#include "BankData.h"
+#include "BankDocument.h"
+#include "BankReview.h"
+#include "PrepareData.h"
+#include "Recapitulation.h"
+
+#include "Cp1250.h"
+#include "KatastrData.h"
+#include "Posudek.h"
+#include "QXDataObject.h"
+#include "QXDefs.h"
+#include "QXList.h"
+#include "RulesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+DataItem AddItems[] = {
+    {"Rozpocet", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"IsRozpocet", QX_BOOL, {}, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass &AddClass()
+{
+    static TQXDataClass cls("DC_TEST_RECAP_ADD", 0, AddItems);
+    return cls;
+}
+// The method's own figures: "VHS" becomes the result "BQ_VHS" and so on.
+DataItem InputItems[] = {
+    {"VHS", QX_DOUBLE, {}, 0, 0, true, nullptr},      {"VHB", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"RCS", QX_DOUBLE, {}, 0, 0, true, nullptr},      {"RCB", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"OC", QX_DOUBLE, {}, 0, 0, true, nullptr},       {"OCB", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Cena", QX_DOUBLE, {}, 0, 0, true, nullptr},     {"VHO", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"AdditionalBQ", QX_DATAOBJECT, &AddClass(), 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass &InputClass()
+{
+    static TQXDataClass cls("DC_TEST_RECAP_IN", 0, InputItems, 0, [](TQXDataObject *o) {
+        for (const char *item : {"VHS", "VHB", "RCS", "RCB", "OC", "OCB", "Cena", "VHO"})
+            o->SetDouble(item, 0);
+        o->CreateDataObject("AdditionalBQ");
+        o->SetDouble("AdditionalBQ.Rozpocet", 0);
+        o->SetBool("AdditionalBQ.IsRozpocet", false);
+    });
+    return cls;
+}
+DataItem ResultItems[] = {
+    {"BQ_VHS", QX_DOUBLE, {}, 0, 0, false, nullptr}, {"BQ_VHB", QX_DOUBLE, {}, 0, 0, false, nullptr},
+    {"BQ_RCS", QX_DOUBLE, {}, 0, 0, false, nullptr}, {"BQ_RCB", QX_DOUBLE, {}, 0, 0, false, nullptr},
+    {"OC", QX_DOUBLE, {}, 0, 0, false, nullptr},     {"OCB", QX_DOUBLE, {}, 0, 0, false, nullptr},
+    {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},   {},
+};
+TQXDataClass &ResultClass()
+{
+    static TQXDataClass cls("DC_TEST_RECAP_OUT", 0, ResultItems);
+    return cls;
+}
+
+double PassThrough(TQXMethod *method, TQuickValues &, TQXDataObject *result)
+{
+    const std::pair<const char *, const char *> pairs[] = {{"VHS", "BQ_VHS"}, {"VHB", "BQ_VHB"}, {"RCS", "BQ_RCS"},
+                                                           {"RCB", "BQ_RCB"}, {"OC", "OC"},         {"OCB", "OCB"},
+                                                           {"Cena", "Cena"}};
+    for (const auto &[in, out] : pairs)
+        result->SetDouble(out, method->Data.GetDouble(in));
+    return method->Data.GetDouble("Cena");
+}
+
+TQXMethodDesc *Descriptor(const char *variantId)
+{
+    const std::string id = std::string("TEST_RECAP ") + variantId;
+    if (TQXMethodDesc *found = TQXRegReviewHierarchy::FindMethodDesc(id.c_str()))
+        return found;
+    auto *variant = new TQXMVariant(variantId, 0, 0, variantId, nullptr, "", 0, &InputClass(), &ResultClass(), nullptr,
+                                    nullptr, &PassThrough, true, nullptr);
+    auto *method = new TQXMMethod(variantId, 0, nullptr);
+    method->Variants = {variant};
+    auto *descriptor = new TQXMethodDesc(id.c_str(), variantId, nullptr);
+    descriptor->DecreeMethod = method;
+    descriptor->DefaultUsed = true;
+    descriptor->Variants.push_back(variant);
+    return descriptor;
+}
+
+TQXMReview *RecapMethodology()
+{
+    if (TQXMReview *found = TQXRegReviewHierarchy::FindMethodology("TEST_RECAP"))
+        return found;
+    GetBQReview();  // the bank's data classes
+    for (TQXDataClass *cls : {&AddClass(), &InputClass(), &ResultClass()})
+        TQXDataClass::RegisterDataClass(cls);
+    auto *m = new TQXMReview(9901, "TEST_RECAP", "Test", "", &PrepareBQReviewData, nullptr);
+    m->DataClass = GetReviewDataClass();
+    m->DefaultData = std::make_unique<TQXDataClassObject>(GetReviewDataClass());
+    m->StaticDataClass = GetStaticDataTrevankaClass();
+    m->StaticDefaultData = std::make_unique<TQXDataClassObject>(GetStaticDataTrevankaClass());
+    auto section = [m](const char *id, const char *group, std::vector<TQXMethodDesc *> descriptors) {
+        auto *s = new TQXMSection(id, group, id, id);
+        s->Descriptors = std::move(descriptors);
+        m->Sections.push_back(s);
+    };
+    TQXMethodDesc *plain = Descriptor("TEST RECAP");
+    for (const char *group : {"SG_OBJEKTY", "SG_OSTATNI", "SG_PRISLUSENSTVI", "SG_POZEMKY", "SG_VYNOSY",
+                              "SG_POROVNANI", "SG_VINICE", "SG_LESY"})
+        section(group, group, {plain});
+    section("DVE", "SG_OBJEKTY", {plain, Descriptor("TEST RECAP 2")});
+    section("SG_ORNA_PUDA", "SG_ORNA_PUDA",
+            {Descriptor("AG bpejporov"), Descriptor("AG jtcporov"), Descriptor("AG hrre"), Descriptor("AG trava hrre")});
+    section("SG_TRAVNI_POROST", "SG_TRAVNI_POROST",
+            {Descriptor("AG bpejporov"), Descriptor("AG jtcporov"), Descriptor("AG hrre"), Descriptor("AG trava hrre")});
+    return m;
+}
+
+// A lexicon that knows one territory.
+struct OneTerritory : rulestest::FakeLexikon {
+    int8_t ValidData() const override { return KU == 600001; }
+    uint32_t PSC() const override { return 37001; }
+    TQXString NazevKraje() const override { return "Jihočeský kraj"_cz; }
+    TQXString NazevOkresu() const override { return "České Budějovice"_cz; }
+    TQXString NazevObce() const override { return "Hluboká"_cz; }
+    TQXString NazevKU() const override { return "Hluboká nad Vltavou"_cz; }
+};
+
+TQXDataObject *Expert(TQXDataObject *)
+{
+    // the class first, so the object goes before it at exit
+    static DataItem items[] = {
+        {"Os cislo", QX_STRING, {}, 0, 0, true, nullptr},
+        {"IC", QX_STRING, {}, 0, 0, true, nullptr},
+        {"Znalec", QX_DATAOBJECT, GetAdresaClass(), 0, 0, true, nullptr},
+        {"Město v 6 pádě"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_TEST_RECAP_USER", 0, items, 0, [](TQXDataObject *o) { o->CreateDataObject("Znalec"); });
+    static const auto user = [] {
+        auto u = std::make_unique<TQXDataClassObject>(&cls);
+        u->SetString("Os cislo", "077");
+        u->SetString("IC", "12345678");
+        u->SetString("Znalec.Nazev", "Ing. Znalec");
+        u->SetString("Město v 6 pádě"_cz, "Písku"_cz);
+        return u;
+    }();
+    return user.get();
+}
+
+class RecapitulationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<OneTerritory>()); };
+    }
+    RecapitulationTest() : Review(RecapMethodology()) {}
+
+    TQXMSection *Section(const char *id)
+    {
+        for (TQXMSection *s : Review.Methodology->Sections)
+            if (s->Id == id)
+                return s;
+        ADD_FAILURE() << id;
+        return nullptr;
+    }
+
+    // A used object of the section whose methods computed the given figures.
+    TQXObject *Add(const char *section, std::vector<std::pair<const char *, double>> figures, bool future = false,
+                   uint32_t part = PART_INDEX_ALL)
+    {
+        auto object = std::make_unique<TQXObject>();
+        object->Review = &Review;
+        object->SetSection(Section(section));
+        object->Data.SetDword("Part index", part);
+        for (uint16_t i = 0; i < object->GetMethodCount(); ++i)
+            for (const auto &[item, value] : figures)
+                object->GetMethod(i)->Data.SetDouble(item, value);
+        TQXObject *raw = object.get();
+        Review.Objects(future)->Insert(object.release());
+        return raw;
+    }
+
+    TQXDataObject *Row(const char *state, uint16_t i)
+    {
+        return dynamic_cast<TQXDataObject *>(Review.Data.GetList((std::string("Rekapitulace.") + state).c_str())->GetItem(i));
+    }
+    uint16_t Rows(const char *state)
+    {
+        return Review.Data.GetList((std::string("Rekapitulace.") + state).c_str())->GetSize();
+    }
+
+    TQXReview Review;
+};
+
+TEST_F(RecapitulationTest, SectionSumsTakeTheFiguresOfTheirGroupAndState)
+{
+    struct Case {
+        const char *section;
+        std::vector<std::pair<const char *, double>> figures;
+        bool future;
+        double value;
+        std::vector<std::pair<const char *, double>> row;
+    } cases[] = {
+        {"SG_OBJEKTY", {{"VHS", 100}, {"VHB", 150}, {"RCS", 200}, {"RCB", 250}, {"AdditionalBQ.Rozpocet", 30}},
+         false, 100, {{"Věcná hodnota stavby"_cz, 100}, {"Reprodukční hodnota stavby"_cz, 200}, {"Investice", 30},
+                      {"Náklady na opravu"_cz, 0}}},
+        {"SG_OBJEKTY", {{"VHS", 100}, {"VHB", 150}, {"RCS", 200}, {"RCB", 250}}, true, 150,
+         {{"Věcná hodnota stavby"_cz, 150}, {"Reprodukční hodnota stavby"_cz, 250}}},
+        {"SG_OSTATNI", {{"VHS", 10}, {"VHB", 20}, {"RCS", 30}, {"RCB", 40}}, true, 20,
+         {{"Věcná hodnota ostatni"_cz, 20}, {"Reprodukční hodnota ostatni"_cz, 40}}},
+        {"SG_PRISLUSENSTVI", {{"VHS", 10}, {"RCS", 30}}, false, 10,
+         {{"Věcná hodnota prislusenstvi"_cz, 10}, {"Reprodukční hodnota prislusenstvi"_cz, 30}}},
+        {"SG_POZEMKY", {{"OC", 500}, {"OCB", 700}}, false, 500, {{"Hodnota pozemku", 500}}},
+        {"SG_POZEMKY", {{"OC", 500}, {"OCB", 700}}, true, 700, {{"Hodnota pozemku", 700}}},
+        // income and comparative values count only with the future flag
+        {"SG_VYNOSY", {{"Cena", 900}}, false, 0, {{"Výnosová hodnota"_cz, 0}}},
+        {"SG_VYNOSY", {{"Cena", 900}}, true, 900, {{"Výnosová hodnota"_cz, 900}}},
+        {"SG_POROVNANI", {{"Cena", 800}}, true, 800, {{"Porovnávací hodnota"_cz, 800}}},
+        // a value that is not a number is not added
+        {"SG_OBJEKTY", {{"VHS", NAN}, {"RCS", 5}}, false, 0, {{"Věcná hodnota stavby"_cz, 0}, {"Reprodukční hodnota stavby"_cz, 5}}},
+        // two methods: nothing
+        {"DVE", {{"VHS", 100}, {"RCS", 200}}, false, 0, {{"Věcná hodnota stavby"_cz, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + (c.future ? " future" : ""));
+        Review.Objects()->Clear();
+        Add(c.section, c.figures);
+        TQXDataClassObject row(GetReviewDataClass()->FindDataClass("DC_REKAPITULACE_ITEM"));
+        const char *group = Section(c.section)->GroupCode.ToCharPtr();
+        EXPECT_EQ(SumSectionValues(Review.Objects(), 0, &row, group, false, c.future), c.value);
+        for (const auto &[item, value] : c.row)
+            EXPECT_EQ(row.GetDouble(item), value) << item;
+    }
+}
+
+TEST_F(RecapitulationTest, SectionSumSkipsUnusedObjectsAndOtherParts)
+{
+    Add("SG_OBJEKTY", {{"VHS", 1}}, false, 1);
+    Add("SG_OBJEKTY", {{"VHS", 10}}, false, 2);
+    Add("SG_OBJEKTY", {{"VHS", 100}}, false, 1)->Data.SetBool("Is used", false);
+    Add("SG_OSTATNI", {{"VHS", 1000}}, false, 1);
+    // a repair budget counts as investment and, when marked, as repair cost
+    TQXObject *repaired = Add("SG_OBJEKTY", {{"VHS", 0}, {"AdditionalBQ.Rozpocet", 40}}, false, 1);
+    repaired->GetMethod(0)->Data.SetBool("AdditionalBQ.IsRozpocet", true);
+    TQXDataClassObject row(GetReviewDataClass()->FindDataClass("DC_REKAPITULACE_ITEM"));
+    EXPECT_EQ(SumSectionValues(Review.Objects(), 1, &row, "SG_OBJEKTY", true, false), 1);
+    EXPECT_EQ(row.GetDouble("Náklady na opravu"_cz), 40);
+    EXPECT_EQ(row.GetDouble("Investice"), 40);
+    EXPECT_EQ(SumSectionValues(Review.Objects(), 1, &row, "SG_OBJEKTY", false, false), 11);
+}
+
+TEST_F(RecapitulationTest, OneRowPerStateCoversEveryUsedObjectOfAnUndividedDocument)
+{
+    Add("SG_OBJEKTY", {{"VHS", 1000}, {"VHB", 1500}, {"RCS", 2000}, {"RCB", 2500}}, false, 3);
+    Add("SG_OSTATNI", {{"VHS", 100}, {"VHB", 150}, {"RCS", 10}, {"RCB", 15}});
+    Add("SG_PRISLUSENSTVI", {{"VHS", 50}, {"VHB", 60}, {"RCS", 5}, {"RCB", 6}});
+    Add("SG_POZEMKY", {{"OC", 300}, {"OCB", 400}});
+    Add("SG_VYNOSY", {{"Cena", 7000}});
+    Add("SG_POROVNANI", {{"Cena", 8000}});
+    Add("SG_OBJEKTY", {{"VHS", 3000}, {"VHB", 3500}, {"RCS", 0}, {"RCB", 0}}, true);
+    struct Case {
+        uint32_t typ;
+        uint16_t futureRows;
+        double vecnaSS, vynosSS, vecnaBS;
+    } cases[] = {
+        // the current state reads the future figures of the methods except with a new building
+        {0, 0, 400 + 300 + 150 + 60 + 1500 - 100, 7000, 0},
+        {1, 1, 300 + 100 + 50 + 1000, 0, 400 + 150 + 60 + 1500},
+        {2, 1, 300 + 150 + 60 + 1500, 7000, 400 + 3500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typ);
+        Review.Data.SetDword("Typ stavby", c.typ);
+        Review.Data.SetDouble("Vecna celkem BS", 0);
+        ComputeRecapitulation(&Review);
+        ASSERT_EQ(Rows("SS"), 1);
+        EXPECT_EQ(Row("SS", 0)->GetString("Název části"_cz), TQXString("Bez rozlišení částí"_cz));
+        EXPECT_EQ(Rows("BS"), c.futureRows);
+        // the land of the current state always takes its current value
+        EXPECT_EQ(Row("SS", 0)->GetDouble("Hodnota pozemku"), 300);
+        EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), c.typ == 0 ? 300 + 150 + 60 + 1500 : c.vecnaSS);
+        EXPECT_EQ(Review.Data.GetDouble("Vynosova SS"), c.vynosSS);
+        EXPECT_EQ(Review.Data.GetDouble("Porovnavaci SS"), c.vynosSS == 0 ? 0 : 8000);
+        EXPECT_EQ(Review.Data.GetDouble("Vecna prisl SS"), Row("SS", 0)->GetDouble("Věcná hodnota ostatni stavby"_cz));
+        if (c.futureRows)
+            EXPECT_EQ(Review.Data.GetDouble("Vecna celkem BS"), c.vecnaBS);
+    }
+}
+
+TEST_F(RecapitulationTest, CommercialPartsGetARowEachAndTheWholeOnlyTheSharedObjects)
+{
+    Review.Data.SetWord("Typ nemovitosti", 55);
+    Review.Data.SetByte("Druh casti", 1);
+    for (const char *name : {"Hala A", "Sklad B"}) {
+        auto *part = new TQXPart(&Review);
+        part->Data.SetString("Název"_cz, name);
+        Review.Parts.Insert(part);
+    }
+    const uint32_t a = dynamic_cast<TQXPart *>(Review.Parts.GetItem(0))->Data.GetDword("Id");
+    const uint32_t b = dynamic_cast<TQXPart *>(Review.Parts.GetItem(1))->Data.GetDword("Id");
+    TQXObject *hall = Add("SG_OBJEKTY", {{"VHB", 100}, {"AdditionalBQ.Rozpocet", 7}}, false, a);
+    hall->GetMethod(0)->Data.SetBool("AdditionalBQ.IsRozpocet", true);
+    Add("SG_OBJEKTY", {{"VHB", 200}}, false, b);
+    Add("SG_OBJEKTY", {{"VHB", 50}}, false, PART_INDEX_ALL);
+    ComputeRecapitulation(&Review);
+    ASSERT_EQ(Rows("SS"), 3);
+    const char *names[] = {"Hala A", "Sklad B", "Bez rozlišení částí"_cz};
+    const double values[] = {100, 200, 50};
+    for (uint16_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Row("SS", i)->GetString("Název části"_cz), TQXString(names[i]));
+        EXPECT_EQ(Row("SS", i)->GetDouble("Věcná hodnota"_cz), values[i]);
+    }
+    EXPECT_EQ(Rows("BS"), 0);
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 350);
+    // the last row sets it: the shared objects have no budget
+    EXPECT_EQ(Review.Data.GetDouble("Investice SS"), 0);
+
+    // manual sums hold in a divided document only
+    Review.Data.SetBool("Rekapitulace.Manuální součty SS"_cz, true);
+    Review.Data.SetDouble("Vecna celkem SS", 1);
+    ComputeRecapitulation(&Review);
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 1);
+    Review.Data.SetByte("Druh casti", 0);
+    ComputeRecapitulation(&Review);
+    EXPECT_EQ(Rows("SS"), 1);
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 350);
+}
+
+TEST_F(RecapitulationTest, FarmlandCombinesComparisonAndIncome)
+{
+    Review.Data.SetWord("Typ nemovitosti", 99);
+    struct Case {
+        double bpej, jtc, hrre, vineyard;  // prices of the arable land's methods and of a vineyard
+        double total;
+    } cases[] = {
+        {100, 0, 100, 100, 166.67},  // (100 + 0 + 2 x 200) / 3 rounded to cents
+        {100, 50.004, 0, 0, 150},    // no income: q + p, each price rounded to cents
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.total);
+        Review.Objects()->Clear();
+        Review.Data.SetDouble("Obvykla cena SS", NAN);
+        TQXObject *arable = Add("SG_ORNA_PUDA", {});
+        ASSERT_EQ(arable->GetMethodCount(), 4);
+        const double prices[] = {c.bpej, c.jtc, c.hrre, 1000};  // the grassland's income variant does not count
+        for (uint16_t i = 0; i < 4; ++i)
+            arable->GetMethod(i)->Data.SetDouble("Cena", prices[i]);
+        if (c.vineyard != 0)
+            Add("SG_VINICE", {{"Cena", c.vineyard}});
+        ComputeRecapitulation(&Review);
+        EXPECT_NEAR(Review.Data.GetDouble("Summa OCS"), c.total, 1e-9);
+        EXPECT_NEAR(Review.Data.GetDouble("Obvykla cena SS"), c.total, 1e-9);
+        EXPECT_EQ(Review.Data.GetDouble("Vynosova SS"), c.hrre + c.vineyard);
+        EXPECT_NEAR(Review.Data.GetDouble("Porovnavaci SS"), c.bpej + std::round(c.jtc * 100) / 100, 1e-9);
+        EXPECT_EQ(Rows("SS"), 0);
+    }
+    // a usual price the appraiser set stays
+    Review.Data.SetDouble("Obvykla cena SS", 123);
+    ComputeRecapitulation(&Review);
+    EXPECT_EQ(Review.Data.GetDouble("Obvykla cena SS"), 123);
+}
+
+TEST_F(RecapitulationTest, GrasslandTakesItsOwnIncomeVariant)
+{
+    Review.Data.SetWord("Typ nemovitosti", 99);
+    Add("SG_TRAVNI_POROST", {{"Cena", 10}});
+    ComputeRecapitulation(&Review);
+    EXPECT_EQ(Review.Data.GetDouble("Porovnavaci SS"), 20);
+    EXPECT_EQ(Review.Data.GetDouble("Vynosova SS"), 10);
+    EXPECT_NEAR(Review.Data.GetDouble("Summa OCS"), 13.33, 1e-9);
+}
+
+// ---- report data preparation ----
+
+class PrepareDataTest : public RecapitulationTest {
+protected:
+    PrepareDataTest() { SetBQExpertOptionsProc(&Expert); }
+    ~PrepareDataTest() override { SetBQExpertOptionsProc(nullptr); }
+
+    std::unique_ptr<TQXDataObject> Prepare()
+    {
+        std::unique_ptr<TQXDataObject> out(Review.PrepareData());
+        EXPECT_TRUE(out);
+        return out;
+    }
+
+    TQXDataObject *Sheet(const char *name, uint32_t territory = 0)
+    {
+        TQXDataObject *sheet = rulestest::AddRow(Review.Data, "Listy vlastnictvi", GetLvClass());
+        sheet->SetString("Název"_cz, name);
+        sheet->SetDword("Kód KU"_cz, territory);
+        sheet->SetString("KU TXT", TQXString(name) + " k.ú."_cz);
+        return sheet;
+    }
+    static TQXDataObject *Owner(TQXDataObject *sheet, const char *name, uint32_t kind = 1)
+    {
+        TQXDataObject *w = rulestest::AddRow(*sheet, "Vlastnici", sheet->GetListClass("Vlastnici"));
+        w->SetString("Nazev", name);
+        w->SetString("Adresa", "Praha");
+        w->SetDword("TypVlastnictviCode", kind);
+        w->SetString("Vlastnik.Jmeno", "Jan");
+        w->SetString("Vlastnik.Prijmeni", name);
+        w->SetString("Vlastnik 2.Jmeno", "Jana");
+        w->SetString("Vlastnik 2.Prijmeni", name);
+        return w;
+    }
+    static TQXDataObject *Item(TQXDataObject *sheet, const char *list, bool used)
+    {
+        TQXDataObject *row = rulestest::AddRow(*sheet, list, sheet->GetListClass(list));
+        row->SetBool("IsUsed", used);
+        return row;
+    }
+    static std::vector<std::string> Entries(TQXDataObject *o, const char *list)
+    {
+        std::vector<std::string> out;
+        TQXList *l = o->GetList(list);
+        for (uint16_t i = 0; i < l->GetSize(); ++i) {
+            auto *e = dynamic_cast<TQXDataObject *>(l->GetItem(i));
+            out.push_back(std::string(e->GetString("Name").ToCharPtr()) + "|" + e->GetString("String").ToCharPtr());
+        }
+        return out;
+    }
+};
+
+TEST_F(PrepareDataTest, IdentificationTexts)
+{
+    struct Case {
+        uint32_t metodika;
+        uint16_t under, above, typ;
+        const char *date;
+        bool bq, brelka, ferna;
+        uint16_t floors;
+        const char *typeText;  // null: not written
+        const char *year, *number;
+    } cases[] = {
+        {272, 1, 2, 31, "5.3.2009", false, true, false, 3, "Bytová jednotka - zjednodušená"_cz, "2009", "077/12/2009"},
+        {0, 1, 0xFFFF, 50, "", false, false, false, 0xFFFF, nullptr, "", "12"},
+        {256, 0xFFFF, 2, 0, "", true, false, false, 0xFFFF, "Rodinný dům"_cz, "", "077/12/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typ);
+        TQXDataObject &d = Review.Data;
+        d.SetDword("Metodika", c.metodika);
+        d.SetWord("Pocet PP", c.under);
+        d.SetWord("Pocet NP", c.above);
+        d.SetWord("Typ nemovitosti", c.typ);
+        d.SetString("Datum vyhotovení"_cz, c.date);
+        d.SetString("Číslo odhadu"_cz, "12");
+        d.SetDword("Typ stavby", 2);
+        const auto o = Prepare();
+        EXPECT_EQ(o->GetBool("IsBQ"), c.bq);
+        EXPECT_EQ(o->GetBool("IsBrelka"), c.brelka);
+        EXPECT_EQ(o->GetBool("IsFerna"), c.ferna);
+        EXPECT_EQ(o->GetWord("Pocet podlazi"), c.floors);
+        EXPECT_STREQ(o->GetString("Typ nemovitosti txt").ToCharPtr(), c.typeText ? c.typeText : "");
+        EXPECT_STREQ(o->GetString("Typ oceneni").ToCharPtr(), "ocenění stavby v rekonstrukci"_cz);
+        EXPECT_STREQ(o->GetString("Rok zhotovení"_cz).ToCharPtr(), c.year);
+        EXPECT_STREQ(o->GetString("Číslo odhadu txt"_cz).ToCharPtr(), c.number);
+        EXPECT_STREQ(o->GetString("Zhotovitel.ICO").ToCharPtr(), "12345678");
+        EXPECT_STREQ(o->GetString("Zhotovitel.Nazev").ToCharPtr(), "Ing. Znalec");
+        EXPECT_STREQ(o->GetString("Mesto6pad").ToCharPtr(), "Písku"_cz);
+    }
+}
+
+TEST_F(PrepareDataTest, SpousesOnAParcelSheetGetTwoRecordsAndTwoEntries)
+{
+    TQXDataObject *sheet = Sheet("LV 10");
+    Owner(sheet, "Novák"_cz, 2);
+    Item(sheet, "Pozemky", true)->SetString("PCKmen", "12");
+    const auto o = Prepare();
+    TQXList *owners = Review.Data.GetList("Vlastnici");
+    ASSERT_EQ(owners->GetSize(), 2);
+    EXPECT_STREQ(dynamic_cast<TQXDataObject *>(owners->GetItem(0))->GetString("Vlastnik.Jmeno").ToCharPtr(), "Jan");
+    EXPECT_STREQ(dynamic_cast<TQXDataObject *>(owners->GetItem(1))->GetString("Vlastnik.Jmeno").ToCharPtr(), "Jana");
+    const std::vector<std::string> entries = Entries(o.get(), "Vlastnici P");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].rfind("Vlastník pozemku:|SJM "_cz, 0), 0u) << entries[0];
+    EXPECT_NE(entries[0].find("Jan Novák"_cz), std::string::npos) << entries[0];
+    EXPECT_NE(entries[1].find("Jana Novák"_cz), std::string::npos) << entries[1];
+    EXPECT_EQ(entries[1].rfind("|SJM ", 0), 0u) << entries[1];
+    EXPECT_TRUE(Entries(o.get(), "Vlastnici S").empty());
+
+    // preparing again rebuilds the document's owners rather than adding to them
+    Prepare();
+    EXPECT_EQ(owners->GetSize(), 2);
+}
+
+TEST_F(PrepareDataTest, SheetsProcessedByMultiLv)
+{
+    TQXDataObject *first = Sheet("LV 1", 700001);
+    Owner(first, "Adam");
+    TQXDataObject *parcel = Item(first, "Pozemky", false);
+    parcel->SetString("PCKmen", "5");
+    parcel->SetString("PCPoddeleni", "2");
+    TQXDataObject *second = Sheet("LV 2", 700002);
+    Owner(second, "Berta");
+    Item(second, "Pozemky", true)->SetString("PCKmen", "7");
+    dynamic_cast<TQXDataObject *>(second->GetList("Pozemky")->GetItem(0))->SetDword("CislovaniCode", 0);
+    Item(second, "Stavby", true)->SetString("CPAll", "12");
+
+    struct Case {
+        uint8_t multi;
+        const char *all, *parcels, *territory, *houses;
+        std::vector<std::string> cadastre;
+    } cases[] = {
+        {2, "LV 1, LV 2", "5/2, st. 7", "LV 2 k.ú."_cz, "12",
+         {"Katastrální údaje:|Kraj , okres , obec , k.ú. LV 1 k.ú., kód k.ú. 700001, LV LV 1"_cz,
+          "|Kraj , okres , obec , k.ú. LV 2 k.ú., kód k.ú. 700002, LV LV 2"_cz}},
+        {0, "LV 1", "5/2", "LV 1 k.ú."_cz, "", {"Katastrální údaje:|Kraj , okres , obec , k.ú. LV 1 k.ú., kód k.ú. 700001, LV LV 1"_cz}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.multi);
+        Review.Data.SetByte("Multi LV", c.multi);
+        const auto o = Prepare();
+        EXPECT_STREQ(Review.Data.GetString("LVAll").ToCharPtr(), c.all);
+        EXPECT_STREQ(Review.Data.GetString("PPTH Pozemky").ToCharPtr(), c.parcels);
+        EXPECT_STREQ(Review.Data.GetString("PPTH Pozemky ostatni").ToCharPtr(), c.parcels);
+        EXPECT_STREQ(Review.Data.GetString("PPTH KU").ToCharPtr(), c.territory);
+        EXPECT_STREQ(Review.Data.GetString("PPTH Cislo popisne").ToCharPtr(), c.houses);
+        EXPECT_EQ(Entries(o.get(), "Katastralni udaje"), c.cadastre);
+    }
+    // the second sheet holds the building, so its owner is the building's and its territory the address's
+    Review.Data.SetByte("Multi LV", 2);
+    const auto o = Prepare();
+    ASSERT_EQ(Entries(o.get(), "Vlastnici S").size(), 1u);
+    EXPECT_EQ(Review.Data.GetDword("Kód KU"_cz), 700002u);
+    EXPECT_EQ(Entries(o.get(), "Vlastnici P").size(), 1u);
+}
+
+TEST_F(PrepareDataTest, FlatOwnersFollowTheUnitsAHouseOwnersTheBuildings)
+{
+    TQXDataObject *sheet = Sheet("LV 3");
+    Owner(sheet, "Cyril");
+    Item(sheet, "Jednotky", true)->SetString("CisloJednotky", "5/12");
+    Item(sheet, "Stavby", false);
+    for (uint16_t typ : {3, 0}) {
+        SCOPED_TRACE(typ);
+        Review.Data.SetWord("Typ nemovitosti", typ);
+        const auto o = Prepare();
+        EXPECT_EQ(Entries(o.get(), "Vlastnici S").size(), typ == 3 ? 1u : 0u);
+        EXPECT_STREQ(Review.Data.GetString("PPTH Cislo jednotky").ToCharPtr(), "5/12");
+    }
+}
+
+TEST_F(PrepareDataTest, AddressFromTheLexiconOnlyForAKnownTerritory)
+{
+    TQXDataObject *sheet = Sheet("LV 4", 600001);
+    sheet->SetString("Ulice", "Nádražní"_cz);
+    sheet->SetString("ČO"_cz, "3");
+    Item(sheet, "Stavby", true)->SetString("CPAll", "15");
+    auto o = Prepare();
+    EXPECT_STREQ(o->GetString("Kraj txt").ToCharPtr(), "Jihočeský kraj"_cz);
+    EXPECT_STREQ(o->GetString("Ku txt").ToCharPtr(), "Hluboká nad Vltavou"_cz);
+    EXPECT_EQ(o->GetDword("Kód KU"_cz), 600001u);
+    EXPECT_STREQ(Review.Data.GetString("Nemovitost.PSC").ToCharPtr(), "37001");
+    EXPECT_NE(std::string(o->GetString("Adresa nemovitosti").ToCharPtr()).find("Hluboká"_cz), std::string::npos);
+    EXPECT_STREQ(Review.Data.GetString("Ulice").ToCharPtr(), "Nádražní"_cz);
+
+    sheet->SetDword("Kód KU"_cz, 600002);
+    Review.Data.SetString("Nemovitost.PSC", "");
+    o = Prepare();
+    EXPECT_STREQ(o->GetString("Kraj txt").ToCharPtr(), "");
+    EXPECT_STREQ(o->GetString("Adresa nemovitosti").ToCharPtr(), "");
+    EXPECT_STREQ(Review.Data.GetString("Nemovitost.PSC").ToCharPtr(), "");
+    EXPECT_EQ(Entries(o.get(), "Katastralni udaje").size(), 1u);
+}
+
+TEST_F(PrepareDataTest, ValuationTotalsOfAHouseWithItsLand)
+{
+    Review.Data.SetWord("Typ nemovitosti", 0);
+    Review.Data.SetDword("Typ stavby", 0);
+    Add("SG_OBJEKTY", {{"VHS", 1}, {"VHB", 1000000}, {"RCS", 2}, {"RCB", 3}});
+    Review.Data.SetDouble("Obvykla cena BS", 5);
+    Review.Data.SetDouble("Investice BS", 5);
+    Prepare();
+    // no land valuation: the recapitulation's totals
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 1000000);
+    EXPECT_TRUE(std::isnan(Review.Data.GetDouble("Obvykla cena BS")));
+    EXPECT_TRUE(std::isnan(Review.Data.GetDouble("Investice BS")));
+
+    TQXObject *land = Add("SG_POZEMKY", {{"OC", 200000}, {"OCB", 1}, {"VHO", 100000}});
+    Prepare();
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 1300000);
+    EXPECT_EQ(Review.Data.GetDouble("Vecna prisl SS"), 100000);
+
+    // land keeps its future usual price
+    land->Data.SetBool("Is used", false);
+    Review.Data.SetWord("Typ nemovitosti", 5);
+    Review.Data.SetDouble("Obvykla cena BS", 5);
+    Prepare();
+    EXPECT_EQ(Review.Data.GetDouble("Obvykla cena BS"), 5);
+    // the first land valuation's accessories count even when its object is not used
+    EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 1100000);
+}
+
+}  // namespace
