@@ -32,9 +32,10 @@ TQXDataClass DC_VM_DATA("DC_VM_DATA", 0, kDataItems);
 TQXDataClass DC_VM_STATIC("DC_VM_STATIC", 0, kStaticItems);
 TQXDataClass DC_VM_PREPARED("DC_VM_PREPARED", 0, kPreparedItems);
 
+// The caller owns what the preparation hands out: a copy of the fixture's object.
 double Prepare(TQXReview *, TQXDataObject *&data)
 {
-    data = &Prepared();
+    data = new TQXDataClassObject(static_cast<const TQXDataClassObject *>(&Prepared()));
     return 0;
 }
 
