@@ -408,6 +408,8 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group)
 
 void SetBQExpertOptionsProc(TExpertOptionsProc proc) { ExpertOptionsProc() = proc; }
 
+TExpertOptionsProc GetBQExpertOptionsProc() { return ExpertOptionsProc(); }
+
 double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
 {
     if (review == nullptr)

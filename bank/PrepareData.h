@@ -11,6 +11,7 @@ class TQXReview;
 // shell). Without it the expert's items of the output stay as they are.
 using TExpertOptionsProc = TQXDataObject *(*)(TQXDataObject *document);
 void SetBQExpertOptionsProc(TExpertOptionsProc proc);
+TExpertOptionsProc GetBQExpertOptionsProc();
 
 // A null data gets a new object, which the caller owns; otherwise the object is filled in
 // place. Returns 0.

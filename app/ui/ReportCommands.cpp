@@ -240,7 +240,9 @@ std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &w, TQXDocument *do
     return text;
 }
 
-bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name)
+TExportFileNameProc ExportFileNameProc = nullptr;
+
+bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *written)
 {
     TQXDocument *doc = Active(w);
     if (dynamic_cast<TQXTextDocument *>(doc) == nullptr && dynamic_cast<TQXReview *>(doc) == nullptr) {
@@ -261,6 +263,8 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name)
         QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(error));
         return false;
     }
+    if (written)
+        *written = target;
     return true;
 }
 
@@ -309,16 +313,20 @@ void InstallReportCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("MPDFClick"), [&w] {
         VyhotoveniText = TQXString();
         TQXReview *review = ReviewBehind(Active(w));
-        const TQXString name = review ? review->FileName : TQXString();
+        TQXString name;
+        if (review)
+            name = ExportFileNameProc ? ExportFileNameProc(review, TQXString(), ".pdf", true) : review->FileName;
+        QString target;
         bool written = false;
         {
             MessageWindow busy(Cz("Probíhá sestavení dokumentu ..."));
-            written = PDFCreate(w, false, name);
+            written = PDFCreate(w, false, name, &target);
         }
+        // the file written, which the user may have named otherwise than proposed
         if (written)
             QMessageBox::information(&w, ToQString(Cz("Upozornění")),
-                                     ToQString(Cz("Výstup souboru ") + name +
-                                               Cz(" do formátu PDF byl úspěšně dokončen")));
+                                     ToQString(Cz("Výstup souboru ")) + target +
+                                         ToQString(Cz(" do formátu PDF byl úspěšně dokončen")));
     });
     w.SetHandler(QStringLiteral("Mail1Click"), [&w] { MailCommand(w); });
 }

@@ -4,9 +4,12 @@
 
 #include "QXString.h"
 
+#include <QString>
+
 #include <memory>
 
 class TFMainWindow;
+class TQXReview;
 class TQXDocument;
 class TWPDocument;
 
@@ -20,8 +23,16 @@ void InstallReportCommands(TFMainWindow &window);
 std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &window, TQXDocument *document);
 
 // Writes the active document as PDF. name empty: derived from the document or asked for;
-// silent: an existing file is replaced without a question. True when the file was written.
-bool PDFCreate(TFMainWindow &window, bool silent, const TQXString &name);
+// silent: an existing file is replaced without a question. True when the file was written;
+// written then holds its path.
+bool PDFCreate(TFMainWindow &window, bool silent, const TQXString &name, QString *written = nullptr);
+
+// The name of a file handed to the bank (prefix, extension with its dot, in the document's
+// folder); the bank methodology installs it. Without it the PDF command proposes the
+// document's own name.
+using TExportFileNameProc = TQXString (*)(TQXReview *review, const TQXString &prefix, const TQXString &extension,
+                                          bool inDocumentFolder);
+extern TExportFileNameProc ExportFileNameProc;
 
 // Opens a preview window of the active appraisal's report (null when there is none).
 class TFTextEditor;

@@ -1,9 +1,11 @@
 #include "BankUi.h"
 
 #include "BankReview.h"
+#include "ExportNames.h"
 #include "MPosudek.h"
 #include "MVecnaTrh.h"
 #include "PrepareData.h"
+#include "ReportCommands.h"
 #include "volby.h"
 
 void RegisterBankWindows()
@@ -12,5 +14,6 @@ void RegisterBankWindows()
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQExpertOptionsProc(&GetExpertOptions);
+    ExportFileNameProc = &MakeExportFileName;
     InitBQReview();
 }

@@ -4,6 +4,7 @@
 #include "BankData.h"
 #include "BankDocument.h"
 #include "BankReview.h"
+#include "ExportNames.h"
 #include "PrepareData.h"
 #include "Recapitulation.h"
 
@@ -11,6 +12,7 @@
 #include "KatastrData.h"
 #include "Posudek.h"
 #include "QXDataObject.h"
+#include "QXDate.h"
 #include "QXDefs.h"
 #include "QXList.h"
 #include "RulesTestSupport.h"
@@ -600,3 +602,44 @@ TEST_F(PrepareDataTest, ValuationTotalsOfAHouseWithItsLand)
 }
 
 }  // namespace
+
+// ---- export file names ----
+
+using ExportNameTest = PrepareDataTest;
+
+TEST_F(ExportNameTest, SchemesByTheDateOfPreparation)
+{
+    Review.Data.SetString("Číslo odhadu"_cz, "12/2009-A");
+    const struct {
+        const char *Date;
+        const char *Prefix;
+        bool Folder;
+        const char *Name;
+    } cases[] = {
+        {"5.5.2009", "P", false, "077@2009_12_2009_A_P.pdf"},
+        {"31.12.2007", "P", false, "P&12_2009_A@077.pdf"},
+        {"31.12.2007", "", false, "12_2009_A@077.pdf"},
+        {"1.1.2008", "", false, "077@2008_12_2009_A.pdf"},
+        {"5.5.2009", "P", true, "/data/Posudky/ZP_077@2009_12_2009_A_P.pdf"},
+    };
+    Review.FileName = "/data/Posudky/a.pos";
+    for (const auto &c : cases) {
+        Review.Data.SetString("Datum vyhotovení"_cz, c.Date);
+        EXPECT_STREQ(MakeExportFileName(&Review, c.Prefix, ".pdf", c.Folder).ToCharPtr(), c.Name) << c.Date;
+    }
+    Review.Data.SetString("Datum vyhotovení"_cz, "5.5.2009");
+    EXPECT_STREQ(MakeProtocolExportFileName(&Review, "3", "P", ".pdf", false).ToCharPtr(),
+                 "077@2009_12_2009_AAKT3_P.pdf");
+    // a date that cannot be read is today's, so the later scheme
+    Review.Data.SetString("Datum vyhotovení"_cz, "nikdy");
+    const std::string today = std::to_string(Today().DecodeDate().Year);
+    EXPECT_EQ(std::string(MakeExportFileName(&Review, "", ".spz", false).ToCharPtr()), "077@" + today + "_12_2009_A.spz");
+}
+
+TEST(ExportNamePartsTest, CleaningOfTheNameParts)
+{
+    EXPECT_STREQ(ToFileNamePart("a@b/c-d\\e").ToCharPtr(), "a_b_c_d_e");
+    TQXString text("a@b/c-d\\e");
+    ReplaceSlashAndDash(text);
+    EXPECT_STREQ(text.ToCharPtr(), "a@b_c_d\\e");
+}

@@ -3,6 +3,7 @@
 // house added in the cost summary, its typology and structures entered with keys, the status
 // bar after each commit, save, close and reopen, the report composed and written as PDF.
 #include "BankUi.h"
+#include "ExportNames.h"
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
@@ -581,8 +582,10 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     notices.start(20);
     Window->Action(QStringLiteral("MPDF"))->trigger();
     notices.stop();
-    const std::string pdf = Docs() + "rodinny-dum.pdf";
-    EXPECT_NE(notice.find("byl úspěšně dokončen"), std::string::npos) << notice;
+    // named for the bank beside the appraisal; the notice names the file written
+    const std::string pdf = QXToUtf8(MakeExportFileName(posudek->Review(), TQXString(), ".pdf", true));
+    EXPECT_EQ(pdf.rfind(Docs() + "ZP_", 0), 0u) << pdf;
+    EXPECT_NE(notice.find(pdf + " do formátu PDF byl úspěšně dokončen"), std::string::npos) << notice;
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = PdfText(pdf);
     EXPECT_NE(text.find("2.1.1 Rodinný dům"), std::string::npos) << text;
