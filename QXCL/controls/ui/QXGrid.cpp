@@ -352,6 +352,11 @@ void TQXGrid::LoadEditorFromCell()
 
 void TQXGrid::FillCell(int32_t col, int32_t row)
 {
+    FillCellFrom(DataObject(), col, row);
+}
+
+void TQXGrid::FillCellFrom(TQXDataObject *object, int32_t col, int32_t row)
+{
     if (col < 0 || col >= columnCount() || row < 0 || row >= rowCount())
         return;
     TQXWinControl *pattern = Pattern(col);
@@ -371,9 +376,14 @@ void TQXGrid::FillCell(int32_t col, int32_t row)
         if (TQXWinControl *temp = CellReader(col, pattern)) {
             BindToCell(temp, col, row);
             // A cell without an item path shows nothing (an expression not even its ";").
-            if (!temp->Reference.IsEmpty() && DataObject()) {
-                temp->ReloadValue();
-                text = ControlText(temp);
+            if (!temp->Reference.IsEmpty() && object) {
+                if (temp->CellText(*object, temp->Reference.ToCharPtr(), text)) {
+                    if (qobject_cast<QLineEdit *>(temp->Widget()))
+                        text.truncate(199);
+                } else {
+                    temp->ReloadValue();
+                    text = ControlText(temp);
+                }
             }
         }
     }
@@ -437,9 +447,10 @@ void TQXGrid::GetData()
         if (custom)
             return;
     }
+    TQXDataObject *object = DataObject();
     for (int32_t row = 0; row < rowCount(); ++row) {
         for (int32_t col = 0; col < columnCount(); ++col)
-            FillCell(col, row);
+            FillCellFrom(object, col, row);
     }
 }
 

@@ -71,6 +71,8 @@ class TQXGrid : public TQXControl<QTableWidget>
     // The hidden control that reads the cells of a column for FillCell, made once per pattern:
     // a control made for every cell made refilling a long list slow.
     TQXWinControl *CellReader(int32_t col, TQXWinControl *pattern);
+    // FillCell with the grid's data object found once for a whole refill.
+    void FillCellFrom(TQXDataObject *object, int32_t col, int32_t row);
     QString ControlText(TQXWinControl *control) const;
     // Points the control (and a combo box's number item) at the cell.
     void BindToCell(TQXWinControl *control, int32_t col, int32_t row) const;
