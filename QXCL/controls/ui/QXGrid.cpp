@@ -352,10 +352,10 @@ void TQXGrid::LoadEditorFromCell()
 
 void TQXGrid::FillCell(int32_t col, int32_t row)
 {
-    FillCellFrom(DataObject(), col, row);
+    FillCellFrom(DataObject(), FModel.IsNewLineRow(row), col, row);
 }
 
-void TQXGrid::FillCellFrom(TQXDataObject *object, int32_t col, int32_t row)
+void TQXGrid::FillCellFrom(TQXDataObject *object, bool newLineRow, int32_t col, int32_t row)
 {
     if (col < 0 || col >= columnCount() || row < 0 || row >= rowCount())
         return;
@@ -370,20 +370,19 @@ void TQXGrid::FillCellFrom(TQXDataObject *object, int32_t col, int32_t row)
         text = ToQString(fixed);
     } else if (pattern->Tag == QXTAG_BUTTON) {
         return;
-    } else if (FModel.IsNewLineRow(row)) {
+    } else if (newLineRow) {
         text = IsGridToggleKind(pattern->Tag) ? QStringLiteral("0") : QString();
     } else {
-        if (TQXWinControl *temp = CellReader(col, pattern)) {
-            BindToCell(temp, col, row);
-            // A cell without an item path shows nothing (an expression not even its ";").
-            if (!temp->Reference.IsEmpty() && object) {
-                if (temp->CellText(*object, temp->Reference.ToCharPtr(), text)) {
-                    if (qobject_cast<QLineEdit *>(temp->Widget()))
-                        text.truncate(199);
-                } else {
-                    temp->ReloadValue();
-                    text = ControlText(temp);
-                }
+        TQXWinControl *temp = CellReader(col, pattern);
+        // A cell without an item path shows nothing (an expression not even its ";").
+        if (temp && object && FModel.CellPath(col, row, FCellPath)) {
+            if (temp->CellText(*object, FCellPath.c_str(), text)) {
+                if (qobject_cast<QLineEdit *>(temp->Widget()))
+                    text.truncate(199);
+            } else {
+                BindToCell(temp, col, row);
+                temp->ReloadValue();
+                text = ControlText(temp);
             }
         }
     }
@@ -448,9 +447,10 @@ void TQXGrid::GetData()
             return;
     }
     TQXDataObject *object = DataObject();
+    const int32_t newLineRow = FModel.ReferenceType == rtSeqEditor ? FModel.RowCount() - 1 : -1;
     for (int32_t row = 0; row < rowCount(); ++row) {
         for (int32_t col = 0; col < columnCount(); ++col)
-            FillCellFrom(object, col, row);
+            FillCellFrom(object, row == newLineRow, col, row);
     }
 }
 

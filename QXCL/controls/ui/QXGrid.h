@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TQXGrid : public TQXControl<QTableWidget>
@@ -71,8 +72,8 @@ class TQXGrid : public TQXControl<QTableWidget>
     // The hidden control that reads the cells of a column for FillCell, made once per pattern:
     // a control made for every cell made refilling a long list slow.
     TQXWinControl *CellReader(int32_t col, TQXWinControl *pattern);
-    // FillCell with the grid's data object found once for a whole refill.
-    void FillCellFrom(TQXDataObject *object, int32_t col, int32_t row);
+    // FillCell with the grid's data object and new-line row found once for a whole refill.
+    void FillCellFrom(TQXDataObject *object, bool newLineRow, int32_t col, int32_t row);
     QString ControlText(TQXWinControl *control) const;
     // Points the control (and a combo box's number item) at the cell.
     void BindToCell(TQXWinControl *control, int32_t col, int32_t row) const;
@@ -95,6 +96,7 @@ class TQXGrid : public TQXControl<QTableWidget>
         std::unique_ptr<TQXWinControl> Control;
     };
     std::vector<TCellReader> FCellReaders;
+    std::string FCellPath;
     int32_t FCol = -1, FRow = -1;
     bool FResolved = false;
 };
