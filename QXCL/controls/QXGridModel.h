@@ -69,6 +69,8 @@ class TQXGridModel
     // The column's own cell path written into out, which a refill reuses from cell to cell;
     // false (out empty) for a cell without an item.
     bool CellPath(int32_t col, int32_t row, std::string &out) const;
+    // The column's item path within a line ("" for a fixed column).
+    const char *ColumnPath(int32_t col) const;
 
     eEnableCell AllowedCell(int32_t col, int32_t row) const;
     // The other radio columns of a row that address the same item as col: a radio stored
@@ -97,6 +99,5 @@ class TQXGridModel
     bool DeleteLine(int32_t row);
 
   private:
-    const char *ColumnPath(int32_t col) const;
     bool ComposeCellPath(const char *column, int32_t row, std::string &out) const;
 };
