@@ -5,6 +5,7 @@
 #include "QXComponent.h"
 #include "QXList.h"
 
+#include <charconv>
 #include <climits>
 #include <memory>
 #include <string>
@@ -86,19 +87,42 @@ int32_t TQXGridModel::RowCount() const
 
 TQXString TQXGridModel::ComposeCellReference(const TQXString &path, int32_t col, int32_t row) const
 {
-    TQXString column = path;
-    if (column.IsEmpty() && col >= 0 && col < ColCount() && Columns[static_cast<std::size_t>(col)].Kind != gckFixed)
-        column = Columns[static_cast<std::size_t>(col)].Reference;
-    if (column.IsEmpty())
-        return TQXString();
+    std::string out;
+    return ComposeCellPath(path.IsEmpty() ? ColumnPath(col) : path.ToCharPtr(), row, out) ? TQXString(out.c_str())
+                                                                                        : TQXString();
+}
+
+bool TQXGridModel::CellPath(int32_t col, int32_t row, std::string &out) const
+{
+    return ComposeCellPath(ColumnPath(col), row, out);
+}
+
+const char *TQXGridModel::ColumnPath(int32_t col) const
+{
+    if (col < 0 || col >= ColCount() || Columns[static_cast<std::size_t>(col)].Kind == gckFixed)
+        return "";
+    return Columns[static_cast<std::size_t>(col)].Reference.ToCharPtr();
+}
+
+bool TQXGridModel::ComposeCellPath(const char *column, int32_t row, std::string &out) const
+{
+    out.clear();
+    if (!*column)
+        return false;
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof number, row).ptr;
+    out += Reference.ToCharPtr();
     if (ReferenceType == rtVector) {
-        TQXString result = Reference;
-        result += column;
-        result += ".#";
-        result += std::to_string(row).c_str();
-        return result;
+        out += column;
+        out += ".#";
+        out.append(number, end);
+    } else {
+        out += ".#";
+        out.append(number, end);
+        out += '.';
+        out += column;
     }
-    return SheetCellReference(Reference, row, column);
+    return true;
 }
 
 eEnableCell TQXGridModel::AllowedCell(int32_t col, int32_t row) const

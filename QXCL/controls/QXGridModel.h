@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class TQXDataObject;
@@ -65,6 +66,11 @@ class TQXGridModel
     // "<Reference>.#<row>.<column reference>" (list grids) or
     // "<Reference><column reference>.#<row>" (vector grids). Empty for a fixed column.
     TQXString ComposeCellReference(const TQXString &path, int32_t col, int32_t row) const;
+    // The column's own cell path written into out, which a refill reuses from cell to cell;
+    // false (out empty) for a cell without an item.
+    bool CellPath(int32_t col, int32_t row, std::string &out) const;
+    // The column's item path within a line ("" for a fixed column).
+    const char *ColumnPath(int32_t col) const;
 
     eEnableCell AllowedCell(int32_t col, int32_t row) const;
     // The other radio columns of a row that address the same item as col: a radio stored
@@ -91,4 +97,7 @@ class TQXGridModel
     // Removes a line: editor grids by default, plain list grids only when OnCanDelete says
     // so. The element is freed after OnDeleteLine.
     bool DeleteLine(int32_t row);
+
+  private:
+    bool ComposeCellPath(const char *column, int32_t row, std::string &out) const;
 };

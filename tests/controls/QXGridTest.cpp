@@ -11,6 +11,7 @@
 #include "QXGrid.h"
 #include "QXGroupBox.h"
 #include "QXImageList.h"
+#include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXStringEdit.h"
@@ -18,9 +19,12 @@
 
 #include "Cp1250.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -469,3 +473,88 @@ TEST_F(QXGridKindsTest, ComboCellChosenByKeyStoresTextAndNumber)
 }
 
 } // namespace
+
+// A refill sets again only what changed: the other cells keep their items and tell the view nothing.
+TEST_F(QXGridTest, RefillTouchesOnlyTheChangedCell)
+{
+    QTableWidgetItem *kept = Grid->item(0, 2);
+    QSignalSpy changes(Grid->model(), &QAbstractItemModel::dataChanged);
+    static_cast<TQXDataObject *>(List().GetItem(1))->SetDouble("ZP", 1234.5);
+    Grid->GetData();
+    EXPECT_EQ(Grid->item(0, 2), kept);
+    ASSERT_EQ(changes.count(), 1);
+    const QModelIndex changed = changes.at(0).at(0).value<QModelIndex>();
+    EXPECT_EQ(changed.row(), 1);
+    EXPECT_EQ(changed.column(), 2);
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("1 234,50"));
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("12,50"));
+}
+
+DataItem gTextItems[] = {
+    {"Pocet", QX_WORD, 0, 0, 0, true, nullptr},   {"Kod", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"Plocha", QX_DOUBLE, 0, 0, 0, true, nullptr}, {"Jmeno", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Hotovo", QX_BOOL, 0, 0, 0, true, nullptr},  {"Priznaky", QX_BYTE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_TEXTS("DC_T_TEXTS", 1, gTextItems);
+
+class TTextsForm : public TQXForm
+{
+  public:
+    TTextsForm()
+    {
+        auto *count = new TQXIntEdit(this, "Pocet");
+        count->IntType = itWord;
+        count->allowedNaN = true;
+        auto *code = new TQXIntEdit(this, "Kod");
+        code->FixedDigits = 3;
+        auto *area = new TQXDoubleEdit(this, "Plocha");
+        area->DecimalPlaces = 2;
+        auto *plain = new TQXDoubleEdit(this, "Plocha");
+        plain->DecimalPlaces = 1;
+        plain->UseNrSeparator = false;
+        new TQXStringEdit(this, "Jmeno");
+        new TQXCheckBox(this, "Hotovo");
+        auto *bit = new TQXCheckBox(this, "Priznaky");
+        bit->IntType = citByte;
+        bit->BitNr = 2;
+    }
+};
+
+// The text a grid cell reads without the control's widget is the text the control shows.
+TEST(QXGridCellTextTest, CellTextIsWhatTheControlShows)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_TEXTS);
+    std::unique_ptr<TQXDataClassObject> data(TQXDataClassObject::CreateDCO(&DC_T_TEXTS));
+    data->SetWord("Pocet", 65535); // no value
+    data->SetByte("Kod", 7);
+    data->SetDouble("Plocha", 1234567.25);
+    data->SetString("Jmeno", FromQString(QStringLiteral("Příčka")));
+    data->SetBool("Hotovo", true);
+    data->SetByte("Priznaky", 4);
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TTextsForm> form(CreateForm<TTextsForm>());
+    const QStringList expected = {QString(),          QStringLiteral("007"), QStringLiteral("1 234 567,25"),
+                                  QStringLiteral("1234567,3"), QStringLiteral("Příčka"), QStringLiteral("1"),
+                                  QStringLiteral("1")};
+    int k = 0;
+    for (QObject *child : form->children()) {
+        auto *control = dynamic_cast<TQXWinControl *>(child);
+        if (!control)
+            continue;
+        SCOPED_TRACE(k);
+        ASSERT_LT(k, expected.size());
+        QString text;
+        ASSERT_TRUE(control->CellText(*data, control->Reference.ToCharPtr(), text));
+        control->ReloadValue();
+        const auto *box = qobject_cast<QAbstractButton *>(control->Widget());
+        const QString shown = box ? (box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
+                                  : qobject_cast<QLineEdit *>(control->Widget())->text();
+        EXPECT_EQ(text, shown);
+        EXPECT_EQ(text, expected[k++]);
+    }
+    EXPECT_EQ(k, expected.size());
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -69,10 +69,22 @@ void TQXCheckBox::GetData()
     TQXDataObject *object = DataObject();
     if (!object || Reference.IsEmpty())
         return;
-    const char *path = Reference.ToCharPtr();
-    const uint32_t value = IntType == citBool ? uint32_t(object->GetBool(path))
-                                              : uint32_t(ReadIntItem(*object, path, ItemWidth(IntType)));
-    ShowState(ReadCheck(value, IntType, BitNr));
+    ShowState(ReadsChecked(*object, Reference.ToCharPtr()));
+}
+
+bool TQXCheckBox::ReadsChecked(TQXDataObject &object, const char *path) const
+{
+    const uint32_t value = IntType == citBool ? uint32_t(object.GetBool(path))
+                                              : uint32_t(ReadIntItem(object, path, ItemWidth(IntType)));
+    return ReadCheck(value, IntType, BitNr);
+}
+
+bool TQXCheckBox::CellText(TQXDataObject &object, const char *path, QString &text) const
+{
+    if (ControlMaster && ControlFunction == cfGridPattern)
+        return false;
+    text = ReadsChecked(object, path) ? QStringLiteral("1") : QStringLiteral("0");
+    return true;
 }
 
 bool TQXCheckBox::SetData(const void *value, eSetOperation op)

@@ -25,6 +25,8 @@ class TQXCheckBox : public TQXControl<QCheckBox>
     void SetChecked(bool checked);
 
     void GetData() override;
+    bool CellText(TQXDataObject &object, const char *path, QString &text) const override;
+    bool ReadsChecked(TQXDataObject &object, const char *path) const;
     // value: a bool, or null for the state shown.
     bool SetData(const void *value, eSetOperation op) override;
     void ChangeData(bool fromLoad) override;

@@ -22,9 +22,15 @@ TQXString TQXDoubleEdit::FormatValue(double value) const
 void TQXDoubleEdit::GetData()
 {
     TQXDataObject *object = DataObject();
-    if (!object || Reference.IsEmpty())
-        return;
-    setText(ToQString(FormatValue(object->GetDouble(Reference.ToCharPtr()))));
+    QString text;
+    if (object && !Reference.IsEmpty() && CellText(*object, Reference.ToCharPtr(), text))
+        setText(text);
+}
+
+bool TQXDoubleEdit::CellText(TQXDataObject &object, const char *path, QString &text) const
+{
+    text = ToQString(FormatValue(object.GetDouble(path)));
+    return true;
 }
 
 bool TQXDoubleEdit::SetData(const void *value, eSetOperation op)

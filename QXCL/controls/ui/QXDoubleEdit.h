@@ -21,6 +21,7 @@ class TQXDoubleEdit : public TQXMainEdit
     TQXString FormatValue(double value) const;
 
     void GetData() override;
+    bool CellText(TQXDataObject &object, const char *path, QString &text) const override;
     // value: a double, or null for the text shown.
     bool SetData(const void *value, eSetOperation op) override;
     void ChangeData(bool fromLoad) override;

@@ -11,6 +11,7 @@
 #include "QXGroupBox.h"
 #include "QXImageList.h"
 #include "QXIntEdit.h"
+#include "QXList.h"
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
@@ -185,7 +186,9 @@ TQXWinControl *TQXGrid::Pattern(int32_t col) const
 {
     if (col < 0 || col >= static_cast<int32_t>(FPatterns.size()))
         return nullptr;
-    return dynamic_cast<TQXWinControl *>(FPatterns[static_cast<std::size_t>(col)].data());
+    // Asked for every cell of a refill and a paint: the cast is made once, when resolved.
+    const TPattern &pattern = FPatterns[static_cast<std::size_t>(col)];
+    return pattern.Widget ? pattern.Control : nullptr;
 }
 
 TQXImageList *TQXGrid::ImageList(int32_t col) const
@@ -222,7 +225,7 @@ void TQXGrid::ResolvePatterns()
         QWidget *found = owner ? owner->findChild<QWidget *>(entry) : nullptr;
         auto *pattern = dynamic_cast<TQXWinControl *>(found);
         TQXImageList *images = !pattern && owner ? owner->findChild<TQXImageList *>(entry) : nullptr;
-        FPatterns.emplace_back(pattern ? found : nullptr);
+        FPatterns.push_back({pattern ? found : nullptr, pattern});
         FImageLists.emplace_back(images);
         if (pattern)
             FModel.Columns.push_back({gckPattern, pattern->Reference, pattern->Tag});
@@ -352,6 +355,11 @@ void TQXGrid::LoadEditorFromCell()
 
 void TQXGrid::FillCell(int32_t col, int32_t row)
 {
+    FillCellFrom({DataObject(), nullptr, FModel.IsNewLineRow(row)}, col, row);
+}
+
+void TQXGrid::FillCellFrom(const TRowSource &source, int32_t col, int32_t row)
+{
     if (col < 0 || col >= columnCount() || row < 0 || row >= rowCount())
         return;
     TQXWinControl *pattern = Pattern(col);
@@ -365,13 +373,22 @@ void TQXGrid::FillCell(int32_t col, int32_t row)
         text = ToQString(fixed);
     } else if (pattern->Tag == QXTAG_BUTTON) {
         return;
-    } else if (FModel.IsNewLineRow(row)) {
+    } else if (source.NewLine) {
         text = IsGridToggleKind(pattern->Tag) ? QStringLiteral("0") : QString();
     } else {
-        if (TQXWinControl *temp = CellReader(col, pattern)) {
-            BindToCell(temp, col, row);
-            // A cell without an item path shows nothing (an expression not even its ";").
-            if (!temp->Reference.IsEmpty() && DataObject()) {
+        TQXWinControl *temp = CellReader(col, pattern);
+        // A cell without an item path shows nothing (an expression not even its ";").
+        if (temp && source.Object && *FModel.ColumnPath(col)) {
+            bool read = false;
+            if (source.Element)
+                read = temp->CellText(*source.Element, FModel.ColumnPath(col), text);
+            else if (FModel.CellPath(col, row, FCellPath))
+                read = temp->CellText(*source.Object, FCellPath.c_str(), text);
+            if (read) {
+                if (qobject_cast<QLineEdit *>(temp->Widget()))
+                    text.truncate(199);
+            } else {
+                BindToCell(temp, col, row);
                 temp->ReloadValue();
                 text = ControlText(temp);
             }
@@ -437,9 +454,16 @@ void TQXGrid::GetData()
         if (custom)
             return;
     }
+    TQXDataObject *object = DataObject();
+    const int32_t newLineRow = FModel.ReferenceType == rtSeqEditor ? FModel.RowCount() - 1 : -1;
+    TQXList *list = FModel.List();
     for (int32_t row = 0; row < rowCount(); ++row) {
+        // A list line's cells read from its element: the list is walked once per line, not per cell.
+        TQXBasic *element = list && row < list->GetSize() ? list->GetItem(static_cast<uint16_t>(row)) : nullptr;
+        const TRowSource source{object, element ? static_cast<TQXDataObject *>(element->GetInternalData()) : nullptr,
+                                row == newLineRow};
         for (int32_t col = 0; col < columnCount(); ++col)
-            FillCell(col, row);
+            FillCellFrom(source, col, row);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TQXGrid : public TQXControl<QTableWidget>
@@ -71,6 +72,14 @@ class TQXGrid : public TQXControl<QTableWidget>
     // The hidden control that reads the cells of a column for FillCell, made once per pattern:
     // a control made for every cell made refilling a long list slow.
     TQXWinControl *CellReader(int32_t col, TQXWinControl *pattern);
+    // What a refill finds once per line: the grid's data object, the line's element (list
+    // grids), whether it is the new-line row.
+    struct TRowSource {
+        TQXDataObject *Object;
+        TQXDataObject *Element;
+        bool NewLine;
+    };
+    void FillCellFrom(const TRowSource &source, int32_t col, int32_t row);
     QString ControlText(TQXWinControl *control) const;
     // Points the control (and a combo box's number item) at the cell.
     void BindToCell(TQXWinControl *control, int32_t col, int32_t row) const;
@@ -85,7 +94,11 @@ class TQXGrid : public TQXControl<QTableWidget>
     void UpdateHeight();
 
     TQXGridModel FModel;
-    std::vector<QPointer<QWidget>> FPatterns;
+    struct TPattern {
+        QPointer<QWidget> Widget;
+        TQXWinControl *Control;
+    };
+    std::vector<TPattern> FPatterns;
     std::vector<QPointer<TQXImageList>> FImageLists;
     QPointer<QWidget> FEditor;
     struct TCellReader {
@@ -93,6 +106,7 @@ class TQXGrid : public TQXControl<QTableWidget>
         std::unique_ptr<TQXWinControl> Control;
     };
     std::vector<TCellReader> FCellReaders;
+    std::string FCellPath;
     int32_t FCol = -1, FRow = -1;
     bool FResolved = false;
 };

@@ -23,13 +23,16 @@ TQXString TQXIntEdit::FormatValue(int64_t value) const
 void TQXIntEdit::GetData()
 {
     TQXDataObject *object = DataObject();
-    if (!object || Reference.IsEmpty())
-        return;
-    const int64_t value = ReadIntItem(*object, Reference.ToCharPtr(), IntType);
-    if (value == IntTypeRange(IntType).NoValue && allowedNaN)
-        setText(QString());
-    else
-        setText(ToQString(FormatValue(value)));
+    QString text;
+    if (object && !Reference.IsEmpty() && CellText(*object, Reference.ToCharPtr(), text))
+        setText(text);
+}
+
+bool TQXIntEdit::CellText(TQXDataObject &object, const char *path, QString &text) const
+{
+    const int64_t value = ReadIntItem(object, path, IntType);
+    text = value == IntTypeRange(IntType).NoValue && allowedNaN ? QString() : ToQString(FormatValue(value));
+    return true;
 }
 
 bool TQXIntEdit::SetData(const void *value, eSetOperation op)

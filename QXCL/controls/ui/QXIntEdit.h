@@ -22,6 +22,7 @@ class TQXIntEdit : public TQXMainEdit
     TQXString FormatValue(int64_t value) const;
 
     void GetData() override;
+    bool CellText(TQXDataObject &object, const char *path, QString &text) const override;
     // value: an int64_t, or null for the text shown.
     bool SetData(const void *value, eSetOperation op) override;
     void ChangeData(bool fromLoad) override;

@@ -57,9 +57,15 @@ TQXStringEdit::TQXStringEdit(QWidget *parent, const char *reference) : TQXMainEd
 void TQXStringEdit::GetData()
 {
     TQXDataObject *object = DataObject();
-    if (!object || Reference.IsEmpty())
-        return;
-    setText(ToQString(object->GetString(Reference.ToCharPtr())));
+    QString text;
+    if (object && !Reference.IsEmpty() && CellText(*object, Reference.ToCharPtr(), text))
+        setText(text);
+}
+
+bool TQXStringEdit::CellText(TQXDataObject &object, const char *path, QString &text) const
+{
+    text = ToQString(object.GetString(path));
+    return true;
 }
 
 bool TQXStringEdit::SetData(const void *value, eSetOperation)

@@ -27,6 +27,7 @@ class TQXStringEdit : public TQXMainEdit
     static std::string FileNameForContextAdding;
 
     void GetData() override;
+    bool CellText(TQXDataObject &object, const char *path, QString &text) const override;
     // value: a TQXString, or null for the text shown.
     bool SetData(const void *value, eSetOperation op) override;
     void ChangeData(bool fromLoad) override;
@@ -44,6 +45,7 @@ class TQXStringEditExp : public TQXStringEdit
   public:
     explicit TQXStringEditExp(QWidget *parent = nullptr);
     void GetData() override;
+    bool CellText(TQXDataObject &, const char *, QString &) const override { return false; }
     bool SetData(const void *value, eSetOperation op) override;
     bool OnPaste(bool selection) override;
 

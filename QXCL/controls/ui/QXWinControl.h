@@ -88,6 +88,9 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
 
     // The data protocol.
     virtual void GetData() {}
+    // The text GetData would show for the item at path of object, made without the widget
+    // (grids read whole columns through one control); false: only GetData can tell.
+    virtual bool CellText(TQXDataObject &, const char *, QString &) const { return false; }
     // GetData under the loading guard: what the control shows while it loads is no user
     // edit. Every reload (form and frame loading, rebinding, Escape, spin steps) comes here.
     void ReloadValue();

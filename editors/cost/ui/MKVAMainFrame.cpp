@@ -32,6 +32,8 @@
 #include <QApplication>
 #include <QTableWidgetItem>
 
+#include <array>
+
 namespace {
 
 template <class C> C *Pattern(QWidget *parent, const char *name, const char *reference, int width)
@@ -399,19 +401,21 @@ void TFKVAMainFrame::FillWearCells()
     TQXList *lines = data ? data->GetList("Opotrebeni.Items") : nullptr;
     TQXList *equipment = data ? data->GetList("Vybaveni") : nullptr;
     const uint8_t kind = GetBuildingKind();
+    // the construction's name is that of its first equipment line
+    std::array<TQXDataObject *, 256> named{};
+    for (uint16_t i = 0; equipment && i < equipment->GetSize(); ++i)
+        if (TQXDataObject *e = ListElement(equipment, i); !named[e->GetByte("Konstrukce")])
+            named[e->GetByte("Konstrukce")] = e;
     for (uint16_t row = 0; lines && row < lines->GetSize() && row < AMOGrid1->rowCount(); ++row) {
         TQXDataObject *line = ListElement(lines, row);
         const int8_t icon = WearImageIndex(*line, WearShareMode);
         line->SetInt8("Image idx", icon);
         AMOGrid1->SetCell(0, row, icon >= 0 ? QString::number(icon) : QString());
-        // the construction's name is that of its first equipment line
-        for (uint16_t i = 0; equipment && i < equipment->GetSize(); ++i)
-            if (TQXDataObject *e = ListElement(equipment, i); e->GetByte("Konstrukce") == line->GetByte("Konstrukce")) {
-                AMOGrid1->SetCell(1, row, ToQString(e->GetString("Název konstrukce"_cz)));
-                break;
-            }
+        const uint8_t construction = line->GetByte("Konstrukce");
+        if (TQXDataObject *e = named[construction])
+            AMOGrid1->SetCell(1, row, ToQString(e->GetString("Název konstrukce"_cz)));
         uint16_t lo = 0, hi = 0;
-        WearLifetimeRange(kind, line->GetByte("Konstrukce"), lo, hi);
+        WearLifetimeRange(kind, construction, lo, hi);
         AMOGrid1->SetCell(11, row, ToQString(FormatLifetimeRange(lo, hi)));
     }
     AMOGrid1->viewport()->update();
