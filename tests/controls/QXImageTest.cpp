@@ -8,6 +8,7 @@
 #include "QXImage.h"
 #include "QXMessageSink.h"
 #include "RPForm.h"
+#include "SaneTestBackend.h"
 
 #include <QAction>
 #include <QApplication>
@@ -319,6 +320,7 @@ TEST_F(QXImageTest, ScansFromSaneTestBackend)
         file.write(text);
     }
     qputenv("SANE_CONFIG_DIR", config.path().toLocal8Bit());
+    testsupport::KeepSaneTestBackendLoaded();
     Open();
     Form->Panel->ResolutionDPI = 100;
     std::vector<std::string> shown;

@@ -1,9 +1,16 @@
 // The controls suite needs a QApplication (offscreen) for its widget tests.
+#include "SaneTestBackend.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    return testsupport::kSaneTestLeak;
+}
 
 int main(int argc, char **argv)
 {

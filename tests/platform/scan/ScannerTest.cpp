@@ -2,6 +2,8 @@
 // layer against SANE's own "test" backend in a private configuration (no hardware).
 #include "Scanner.h"
 
+#include "SaneTestBackend.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,6 +106,11 @@ TEST(ScanFrameTest, RefusesWhatCannotBeUsedOrPassesTheLimits)
     }
 }
 
+extern "C" const char *__lsan_default_suppressions()
+{
+    return testsupport::kSaneTestLeak;
+}
+
 // A private SANE configuration that knows only the "test" backend. SANE reads the
 // configuration folder's name once per process, so every test rewrites the same folder.
 class SaneTestBackend : public testing::Test
@@ -116,6 +123,7 @@ class SaneTestBackend : public testing::Test
             if (!mkdtemp(pattern.data()))
                 return std::string();
             testing::AddGlobalTestEnvironment(new RemoveAtEnd(pattern));
+            testsupport::KeepSaneTestBackendLoaded();
             return pattern;
         }();
         return dir;
