@@ -9,6 +9,8 @@
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 
+#include <algorithm>
+
 TFHeaderFrame::TFHeaderFrame(QWidget *owner)
     : TQXFrame(owner), QXPanel2(new TQXPanel(this)), QXPanel1(new TQXPanel(QXPanel2))
 {
@@ -48,6 +50,17 @@ TFHeaderFrame::TFHeaderFrame(QWidget *owner)
     UsedCheckBox->setLayoutDirection(Qt::RightToLeft);
     UsedCheckBox->setGeometry(442, 26, 120, 20);
     UsedCheckBox->hide();
+    // The design's label column was measured in a narrower font: the edit column starts
+    // after the widest label, and the variant label is as wide as its text.
+    const int labels = std::max({NameLabel->sizeHint().width(), MetLabel->sizeHint().width(),
+                                 VarLabel->sizeHint().width()});
+    const int shift = std::max(0, NameLabel->x() + labels + 4 - QXStringEdit1->x());
+    if (shift > 0) {
+        QXStringEdit1->setGeometry(QXStringEdit1->x() + shift, QXStringEdit1->y(), QXStringEdit1->width() - shift,
+                                   QXStringEdit1->height());
+        MetSelection->move(MetSelection->x() + shift, MetSelection->y());
+    }
+    VarLabel->resize(std::max(VarLabel->width(), VarLabel->sizeHint().width()), VarLabel->height());
     MetSelection->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
         MetSelectionChangeData(value, fromLoad);
     };
