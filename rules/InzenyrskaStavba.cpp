@@ -58,6 +58,8 @@ DataItem ResultItems[] = {
     OUT("K5", QX_DOUBLE),            OUT("Priloha K5", QX_BYTE),      OUT("KI", QX_DOUBLE),
     OUT("KP", QX_DOUBLE),            OUT("OKP", QX_DOUBLE),           OUT("Korekce", QX_DOUBLE),
     OUT("PKI", QX_BYTE),             OUT("PKP", QX_BYTE),             OUT("Par KKP", QX_STRING),
+    // the construction's name again, under the name the shipped template prints
+    OUT("Nazev konstrukce", QX_STRING),
     OUT("Is KKP", QX_BOOL),          OUT("Is KP", QX_BOOL),           OUT("Is KI", QX_BOOL),
     OUT("USED PAMATKA", QX_BOOL),    OUT("USED NEDOSTAVBA", QX_BOOL), OUT("USED OPOTREBENI", QX_BOOL),
     OUT("USED RADON", QX_BOOL),      OUT("USED VPODIL", QX_BOOL),     COST_BANK_RESULT_ITEMS,
@@ -247,6 +249,8 @@ double ComputeIngStavba(TQXMethod *method, TQuickValues &values, TQXDataObject *
             caption += std::string(" (") + label + ")";
         result->SetString("Nazev titulek2", TQXString((caption + ":").c_str()));
         result->SetString("Nazev spec",
+                          Text(GetEngineeringStructureConstructionName(D, typ, data.GetByte("Konstrukce"))));
+        result->SetString("Nazev konstrukce",
                           Text(GetEngineeringStructureConstructionName(D, typ, data.GetByte("Konstrukce"))));
         result->SetString("Jednotka ex", GetEngineeringStructureUnitText(D, typ, false));
         result->SetString("Jednotka", Text(GetEngineeringStructureUnit(D, typ)));

@@ -152,6 +152,7 @@ TEST_F(IngStavbaTest, CoefficientsByEdition)
     EXPECT_EQ(Text(m, "Nazev druhu"), "Věže chladící a odplynovače");
     EXPECT_EQ(Text(m, "Nazev titulek2"), "Konstrukční charakteristika (druh svislé nosné konstrukce):");
     EXPECT_EQ(Text(m, "Nazev spec"), "monolitická betonová plošná");
+    EXPECT_EQ(Text(m, "Nazev konstrukce"), "monolitická betonová plošná");
     EXPECT_EQ(Text(m, "Jednotka"), "m{\\super 3}");
 }
 
