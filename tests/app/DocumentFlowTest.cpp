@@ -26,6 +26,7 @@
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "ReportFixture.h"
+#include "ProgramFolders.h"
 #include "ShippedCatalogue.h"
 #include "StatusPanels.h"
 #include "TextDocuments.h"
@@ -58,7 +59,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using testsupport::EnvGuard;
 
 namespace {
 
@@ -70,11 +70,7 @@ struct TBox {
 class DocumentFlowTest : public ::testing::Test {
 public:
     explicit DocumentFlowTest(const fs::path &root = fs::path())
-        : FRoot(root.empty() ? FDir.Path() : root),
-          FData("XDG_DATA_HOME", (FRoot / "data").c_str()),
-          FDocs("XDG_DOCUMENTS_DIR", (FRoot / "docs").c_str()),
-          FProgram("VALMERO_DATA_DIR", (FRoot / "program").c_str()),
-          FRegistry("VALMERO_REGISTRY_DIR", (FRoot / "reg").c_str()),
+        : FFolders(root),
           FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
               Boxes.push_back({QXToUtf8(text), QXToUtf8(caption)});
               if (Answers.empty())
@@ -84,9 +80,6 @@ public:
               return answer;
           })
     {
-        for (const char *dir : {"data", "docs", "program", "reg"})
-            fs::create_directories(FRoot / dir);
-        apptest::InstallShippedCatalogue(FRoot / "program");
         RegisterValmero();
         apptest::Methodology();
         RegisterCostFrames();
@@ -126,7 +119,7 @@ public:
     }
 
     static TQXDataObject *Program() { return GetOptionsGroup(OG_PROGRAM); }
-    std::string Docs() const { return (FRoot / "docs").string() + "/"; }
+    std::string Docs() const { return FFolders.Docs(); }
     TQXAppStatus &Status() { return Window->ValApplication(); }
     TFPosudek *ActivePosudek() { return dynamic_cast<TFPosudek *>(Status().ActiveWindow()); }
 
@@ -150,17 +143,9 @@ public:
         frame->Edit->SetData(&value, sopUser);
     }
 
-    std::string PanelTexts()
-    {
-        std::string out;
-        for (const TStatusPanel &p : Window->QuickValuesBar()->Panels())
-            out += QXToUtf8(p.Text) + "|";
-        return out;
-    }
+    std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
 
-    testsupport::TempDir FDir;
-    fs::path FRoot;
-    EnvGuard FData, FDocs, FProgram, FRegistry;
+    apptest::ProgramFolders FFolders;
     TQXMessageSinkGuard FSink;
     std::vector<TBox> Boxes;
     std::deque<int> Answers;

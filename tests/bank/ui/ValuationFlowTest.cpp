@@ -37,6 +37,7 @@
 #include "QuickValuesBar.h"
 #include "RulesTestSupport.h"
 #include "SheetColumns.h"
+#include "ProgramFolders.h"
 #include "ShippedCatalogue.h"
 #include "StatusPanels.h"
 #include "System.h"
@@ -67,26 +68,18 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using testsupport::EnvGuard;
 
 namespace {
 
 class ValuationFlowTest : public ::testing::Test {
 public:
     ValuationFlowTest()
-        : FRoot(FDir.Path()), FData("XDG_DATA_HOME", (FRoot / "data").c_str()),
-          FDocs("XDG_DOCUMENTS_DIR", (FRoot / "docs").c_str()),
-          FProgram("VALMERO_DATA_DIR", (FRoot / "program").c_str()),
-          FRegistry("VALMERO_REGISTRY_DIR", (FRoot / "reg").c_str()),
-          FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
               Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
               return QXDefaultButton(flags);
           })
     {
-        for (const char *dir : {"data", "docs", "program", "reg"})
-            fs::create_directories(FRoot / dir);
-        apptest::InstallShippedCatalogue(FRoot / "program");
-        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FRoot / "program" / "decree");
+        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
         RegisterValmero();
         RegisterCostFrames();
         RegisterBankWindows();
@@ -131,7 +124,7 @@ public:
         Window.reset();
     }
 
-    std::string Docs() const { return (FRoot / "docs").string() + "/"; }
+    std::string Docs() const { return FFolders.Docs(); }
     TQXAppStatus &Status() { return Window->ValApplication(); }
 
     // Opens the selection with Enter and picks the entry of the text from its menu.
@@ -244,17 +237,9 @@ public:
                                 QStringLiteral(".png"));
     }
 
-    std::string PanelTexts()
-    {
-        std::string out;
-        for (const TStatusPanel &p : Window->QuickValuesBar()->Panels())
-            out += QXToUtf8(p.Text) + "|";
-        return out;
-    }
+    std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
 
-    testsupport::TempDir FDir;
-    fs::path FRoot;
-    EnvGuard FData, FDocs, FProgram, FRegistry;
+    apptest::ProgramFolders FFolders;
     TQXMessageSinkGuard FSink;
     std::vector<std::string> Boxes;
     std::deque<std::string> Chosen;

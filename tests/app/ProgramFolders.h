@@ -1,0 +1,52 @@
+// What the suites that run the program's main window share: a private set of the program's
+// folders (user data, documents, shipped data with the packed report catalogue, settings)
+// chosen through the environment, and the status bar's panel texts.
+#pragma once
+
+#include "MMainWindow.h"
+#include "QXString.h"
+#include "QuickValuesBar.h"
+#include "ShippedCatalogue.h"
+#include "StatusPanels.h"
+#include "TestSupport.h"
+
+#include <filesystem>
+#include <string>
+
+namespace apptest {
+
+class ProgramFolders {
+public:
+    // root empty: a temporary folder of its own.
+    explicit ProgramFolders(const std::filesystem::path &root = std::filesystem::path())
+        : Root(root.empty() ? FDir.Path() : root), FData("XDG_DATA_HOME", (Root / "data").c_str()),
+          FDocs("XDG_DOCUMENTS_DIR", (Root / "docs").c_str()),
+          FProgram("VALMERO_DATA_DIR", (Root / "program").c_str()),
+          FRegistry("VALMERO_REGISTRY_DIR", (Root / "reg").c_str())
+    {
+        for (const char *dir : {"data", "docs", "program", "reg"})
+            std::filesystem::create_directories(Root / dir);
+        InstallShippedCatalogue(Root / "program");
+    }
+    std::string Docs() const { return (Root / "docs").string() + "/"; }
+
+private:
+    testsupport::TempDir FDir;
+
+public:
+    const std::filesystem::path Root;
+
+private:
+    testsupport::EnvGuard FData, FDocs, FProgram, FRegistry;
+};
+
+// The status bar's panels as "text|text|…".
+inline std::string StatusPanelTexts(TFMainWindow &window)
+{
+    std::string out;
+    for (const TStatusPanel &p : window.QuickValuesBar()->Panels())
+        out += QXToUtf8(p.Text) + "|";
+    return out;
+}
+
+}  // namespace apptest
