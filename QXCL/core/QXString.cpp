@@ -599,7 +599,9 @@ void TQXString::ToANSI(uint32_t index)
 
 void TQXString::ToUTF8()
 {
-    const auto n = static_cast<uint32_t>(std::strlen(FData));
+    // The whole content: a NUL inside the text must not cut off what follows it (an XML
+    // writer would lose the rest of its line).
+    const uint32_t n = FLength;
     std::string out;
     out.reserve(n + n / 4 + 8);
     for (uint32_t i = 0; i < n; ++i) {

@@ -26,7 +26,8 @@ const char *const kDCTypes[] = {
     nullptr,
 };
 
-// The data-object writer keeps control bytes as they are.
+// The data-object writer keeps tabs; bytes no XML document can carry are dropped as the
+// schema exporter drops them.
 AnsiString EscapeSpecial(const AnsiString &text)
 {
     return XSD::EscapeXml(text, true);

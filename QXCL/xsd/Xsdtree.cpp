@@ -16,13 +16,20 @@ const char *const kMissing = " Chybí vyplněna povinná položka"_cz;
 
 }  // namespace
 
-AnsiString EscapeXml(const AnsiString &text, bool keepControls)
+bool IsXmlByte(unsigned char b)
+{
+    if (b < 0x20)
+        return b == 0x09 || b == 0x0A || b == 0x0D;
+    return b != 0x81 && b != 0x83 && b != 0x88 && b != 0x90 && b != 0x98;
+}
+
+AnsiString EscapeXml(const AnsiString &text, bool keepTab)
 {
     AnsiString out;
     out.reserve(text.size());
     for (char c : text) {
         auto b = static_cast<unsigned char>(c);
-        if (!keepControls && b >= 0x01 && b <= 0x1F && b != 0x0A && b != 0x0D)
+        if (!IsXmlByte(b) || (b == 0x09 && !keepTab))
             continue;
         switch (c) {
         case '<': out += "&lt;"; break;

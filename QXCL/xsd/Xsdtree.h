@@ -25,10 +25,15 @@ class TessalLog;
 
 enum TreeStatus : uint8_t { Unknown = 0, Valid = 1, Invalid = 2 };
 
-// Each byte in turn: controls 0x01-0x1F other than LF and CR are dropped (unless
-// keepControls), the five XML special characters become references, every other byte is
+// Each byte in turn: a byte XML 1.0 cannot carry is dropped (NUL, the controls other than
+// TAB, LF and CR, and the five bytes Windows-1250 leaves undefined, which stand for no
+// character in a Windows-1250 document and for C1 controls in UTF-8); TAB is dropped too
+// unless keepTab; the five XML special characters become references; every other byte is
 // copied.
-AnsiString EscapeXml(const AnsiString &text, bool keepControls = false);
+AnsiString EscapeXml(const AnsiString &text, bool keepTab = false);
+
+// Whether XML 1.0 can carry the Windows-1250 byte (as itself or as a reference).
+bool IsXmlByte(unsigned char b);
 
 // The attribute leaves of a node, owned.
 class Attributes {

@@ -536,11 +536,12 @@ TEST(TreeTest, ResetValuesClearsPresetsOfChildAndAttributeRuns)
     EXPECT_EQ(table[0].value, nullptr);
 }
 
-TEST(TreeTest, EscapeDropsControlsAndReferencesSpecials)
+TEST(TreeTest, EscapeDropsWhatXmlCannotCarryAndReferencesSpecials)
 {
     EXPECT_EQ(EscapeXml("a<b>&\"c'\t\r\n\x01\xE8"), "a&lt;b&gt;&amp;&quot;c&apos;\r\n\xE8");
-    // The data-object writer's form keeps the control bytes.
-    EXPECT_EQ(EscapeXml("a<\t\x01\xE8", true), "a&lt;\t\x01\xE8");
+    // The data-object writer's form keeps tabs; no form keeps what XML cannot carry.
+    EXPECT_EQ(EscapeXml("a<\t\x01\xE8", true), "a&lt;\t\xE8");
+    EXPECT_EQ(EscapeXml(std::string("\x81n\0\x0B\x98", 5), true), "n");
     Element e{.name = "n", .kind = Text};
     Leaf leaf(&e, " \t x y \r\n", nullptr);
     EXPECT_EQ(leaf.GetValue(), "x y");
