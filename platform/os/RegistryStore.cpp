@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace os {
 
@@ -236,9 +237,50 @@ uint32_t ContentTag(const std::string &text)
     return hash;
 }
 
+// Copies of damaged versions kept: enough to go back over a few damages in a row. Without a
+// bound a file damaged again and again (a broken sync tool) fills the folder, and every write
+// there lists it (0.9 ms with none, 9.5 ms with 12 808).
+constexpr size_t MaxDamagedCopies = 5;
+
+// Removes all but the newest MaxDamagedCopies copies of the file's damaged versions (ours and
+// regular only). Runs only when a new copy was made, so a healthy file costs no listing.
+void PruneDamagedCopies(const std::string &path)
+{
+    ISystem &sys = System();
+    const std::string folder = FolderOfPath(path);
+    const std::string prefix = path.substr(path.rfind('/') + 1) + ".damaged-";
+    std::vector<std::string> names;
+    if (sys.ListFolder(folder, names, false) != 0)
+        return;
+    struct Copy {
+        timespec When;
+        std::string Path;
+    };
+    std::vector<Copy> copies;
+    for (const std::string &name : names) {
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string copy = folder + "/" + name;
+        struct stat st {};
+        if (sys.Stat(copy, st, false) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            copies.push_back({st.st_mtim, copy});
+    }
+    if (copies.size() <= MaxDamagedCopies)
+        return;
+    std::sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) {
+        if (a.When.tv_sec != b.When.tv_sec)
+            return a.When.tv_sec > b.When.tv_sec;
+        if (a.When.tv_nsec != b.When.tv_nsec)
+            return a.When.tv_nsec > b.When.tv_nsec;
+        return a.Path > b.Path;
+    });
+    for (size_t i = MaxDamagedCopies; i < copies.size(); ++i)
+        sys.Remove(copies[i].Path);
+}
+
 // Reads a hive file; a missing file is an empty hive. Each damaged version of the user file is
 // kept aside as <file>.damaged-<tag of its content> before anything overwrites it: a second
-// damage must not be lost because the first one was kept.
+// damage must not be lost because the first one was kept. The newest MaxDamagedCopies stay.
 int LoadHive(RegHive which, RegHiveData &hive, uint64_t *mtime = nullptr)
 {
     ISystem &sys = System();
@@ -275,8 +317,8 @@ int LoadHive(RegHive which, RegHiveData &hive, uint64_t *mtime = nullptr)
         std::snprintf(tag, sizeof tag, "%08X", ContentTag(text));
         const std::string keep = path + ".damaged-" + tag;
         struct stat kept {};
-        if (sys.Stat(keep, kept, false) != 0)
-            WriteFileAtomic(keep, text.data(), text.size(), nullptr, 0600);
+        if (sys.Stat(keep, kept, false) != 0 && WriteFileAtomic(keep, text.data(), text.size(), nullptr, 0600))
+            PruneDamagedCopies(path);
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <sys/stat.h>
 
 namespace {
@@ -163,6 +165,36 @@ TEST_F(RegistryStoreTest, DamagedLinesAreSkippedAndTheFileIsKeptAside)
     size_t bad = 0;
     os::ParseHive(damaged, hive, &bad);
     EXPECT_EQ(bad, 6u);
+}
+
+TEST_F(RegistryStoreTest, OnlyTheNewestFiveDamagedCopiesAreKept)
+{
+    // six copies of earlier damages, a minute apart, and one of another file nobody prunes
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (int i = 0; i < 6; ++i) {
+        const std::string copy = UserFile() + ".damaged-0000000" + std::to_string(i);
+        std::ofstream(copy) << "old " << i;
+        std::filesystem::last_write_time(copy, now - std::chrono::minutes(10 - i));
+    }
+    const std::string foreign = FDir / "machine.reg.damaged-00000000";
+    std::ofstream(foreign) << "machine";
+    std::filesystem::last_write_time(foreign, now - std::chrono::hours(1));
+
+    // a healthy file read and written again and again keeps every copy
+    RegValue value;
+    ASSERT_EQ(RegistryStore::CreateKey(RegHive::CurrentUser, "A"), 0);
+    ASSERT_EQ(RegistryStore::SetValue(RegHive::CurrentUser, "A", "x", Text("1")), 0);
+    ASSERT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "A", "x", value), 0);
+    EXPECT_EQ(DamagedCopies().size(), 6u);
+
+    // a new damage: its copy and the four newest earlier ones stay
+    const std::string damaged = "VALMERO-REGISTRY 1\n[A]\nbroken\n";
+    std::ofstream(UserFile(), std::ios::trunc) << damaged;
+    EXPECT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "A", "x", value), ENOENT);
+    std::vector<std::string> copies = DamagedCopies();
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies, (std::vector<std::string>{"VALMERO-REGISTRY 1\n[A]\nbroken\n", "old 2", "old 3", "old 4", "old 5"}));
+    EXPECT_TRUE(std::filesystem::exists(foreign));
 }
 
 }  // namespace
