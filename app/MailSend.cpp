@@ -234,6 +234,11 @@ TMailOutcome MailOutcome(const mail::TSmtpResult &r)
         failed("Chyba při odeslání zprávy", -MAIL_BAD_RECIPIENT,
                ("Chybná adresa elektronické pošty v poli „" + r.Detail + "“.").c_str());
         break;
+    case TSmtpError::Header:
+        failed("Chyba při odeslání zprávy", -MAIL_FAILURE,
+               ("Pole „" + r.Detail + "“ obsahuje řídicí znak (například konec řádku), který zpráva nesmí nést.")
+                   .c_str());
+        break;
     case TSmtpError::Attachment:
         failed("Chyba při odeslání zprávy", -MAIL_ATTACHMENT_NOT_FOUND, "Přílohu nelze přečíst.");
         break;

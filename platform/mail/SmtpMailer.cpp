@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,15 @@ bool SplitAddress(const std::string &text, TAddress &out)
             return false;
     out.Address = t;
     return true;
+}
+
+// A control character in a header text would end the header line or confuse the reader.
+bool HasControl(const std::string &text)
+{
+    for (const unsigned char c : text)
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    return false;
 }
 
 // A copy line of "<>" or blanks means no copy.
@@ -181,6 +191,22 @@ bool ParseMailAddress(const std::string &text, std::string &address)
     return true;
 }
 
+std::string AttachmentDisposition(const std::string &fileName)
+{
+    static const char *const hex = "0123456789ABCDEF";
+    std::string out = "Content-Disposition: attachment; filename*=UTF-8''";
+    for (const unsigned char c : fileName) {
+        // attribute-char of RFC 2231 (as RFC 5987 lists it): everything else is escaped
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            out += static_cast<char>(c);
+        else if (c != '\0' && std::strchr("!#$&+-.^_`|~", c) != nullptr)
+            out += static_cast<char>(c);
+        else
+            out += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    return out;
+}
+
 std::string EncodeHeaderText(const std::string &text)
 {
     bool plain = true;
@@ -221,10 +247,19 @@ TSmtpResult SendSmtp(const TSmtpMessage &m, const std::function<void(const std::
     say("Inicializace interního poštovního klienta...");
     TAddress from, to, cc;
     const bool hasCc = !IsEmptyAddress(m.Cc);
+    const char *control = HasControl(m.From)      ? "Od"
+                          : HasControl(m.To)      ? "Komu"
+                          : HasControl(m.Cc)      ? "Kopie"
+                          : HasControl(m.Subject) ? "Předmět"
+                                                  : nullptr;
+    if (control) {
+        result.Error = TSmtpError::Header;
+        result.Detail = control;
+        return result;
+    }
     const char *bad = !SplitAddress(m.From, from)           ? "Od"
                       : !SplitAddress(m.To, to)             ? "Komu"
                       : hasCc && !SplitAddress(m.Cc, cc)    ? "Kopie"
-                      : m.Subject.find_first_of("\r\n") != std::string::npos ? "Předmět"
                                                             : nullptr;
     if (bad) {
         result.Error = TSmtpError::Address;
@@ -295,7 +330,9 @@ TSmtpResult SendSmtp(const TSmtpMessage &m, const std::function<void(const std::
     for (const std::string &path : m.Attachments) {
         curl_mimepart *part = curl_mime_addpart(mime.get());
         curl_mime_filedata(part, path.c_str());
-        curl_mime_filename(part, BaseName(path).c_str());
+        // libcurl would quote the name as it is: a CR LF in it would start a header line
+        curl_mime_filename(part, nullptr);
+        curl_mime_headers(part, curl_slist_append(nullptr, AttachmentDisposition(BaseName(path)).c_str()), 1);
         curl_mime_type(part, "application/octet-stream");
         curl_mime_encoder(part, "base64");
     }

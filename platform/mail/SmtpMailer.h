@@ -3,7 +3,9 @@
 // TLS is required for the whole session: port 465 speaks TLS from the first byte, any other
 // port must offer STARTTLS or the session ends before anything is sent. The server's
 // certificate and host name are always verified. Every address is checked before a
-// connection is made: one address per field, no CR or LF, a "@" in it. Texts are UTF-8.
+// connection is made: one address per field, a "@" in it. No header text (subject, names,
+// addresses) may hold a control character; attachment names go out encoded (RFC 2231), so
+// no name can add a header line. Texts are UTF-8.
 #pragma once
 
 #include <atomic>
@@ -35,6 +37,7 @@ struct TSmtpMessage {
 enum class TSmtpError {
     None,
     Address,    // an address failed its check (Detail names the field)
+    Header,     // a header text holds a control character (Detail names the field)
     Attachment, // an attachment cannot be read
     Connect,    // server not found, refused, timed out
     Tls,        // no TLS offered, or the certificate or host name does not verify
@@ -61,5 +64,8 @@ TSmtpResult SendSmtp(const TSmtpMessage &message, const std::function<void(const
 
 // RFC 2047 form of a header text that is not plain ASCII ("=?UTF-8?B?...?=").
 std::string EncodeHeaderText(const std::string &text);
+// The header of an attachment part: "Content-Disposition: attachment; filename*=UTF-8''..."
+// with every byte outside RFC 2231's attribute characters as %XX.
+std::string AttachmentDisposition(const std::string &fileName);
 
 } // namespace mail

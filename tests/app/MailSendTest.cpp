@@ -122,6 +122,9 @@ TEST(MailSendTest, OutcomeOfEverySendIsToldAndOnlySuccessIsSent)
         {TSmtpError::Cancelled, 42, "", 2, "Odesílání zprávy přerušeno"},
         {TSmtpError::Address, 0, "Komu", -25,
          "Chyba při odeslání zprávy (kód chyby: -25). Chybná adresa elektronické pošty v poli „Komu“."},
+        {TSmtpError::Header, 0, "Předmět", -2,
+         "Chyba při odeslání zprávy (kód chyby: -2). Pole „Předmět“ obsahuje řídicí znak (například konec řádku), "
+         "který zpráva nesmí nést."},
         {TSmtpError::Attachment, 0, "/x", -11, "Chyba při odeslání zprávy (kód chyby: -11). Přílohu nelze přečíst."},
         {TSmtpError::Connect, 7, "", -1007,
          "Chyba při připojení k SMTP serveru (kód chyby: -1007). Server nelze zastihnout."},

@@ -184,6 +184,47 @@ TEST_F(SmtpMailerTest, RecipientsSubjectBodyAndAttachmentsArriveIntact)
     EXPECT_EQ(status[1], "Připojení k SMTP serveru...");
 }
 
+TEST_F(SmtpMailerTest, AttachmentNamesWithLineBreaksOrCzechLettersGiveWellFormedHeaders)
+{
+    TSmtpServer server(Dir.Path(), "server");
+    ASSERT_NE(server.Port, 0);
+    const std::vector<std::string> names = {"a\r\nBcc: tajny@example.cz\r\nX: y.pdf", "Řeřicha \"žluťoučká\"; 100%.txt",
+                                            "tab\there.txt", "plain-name_1.pdf"};
+    mail::TSmtpMessage m = Message(server.Port);
+    for (const std::string &name : names) {
+        const fs::path path = Dir.Path() / name;
+        std::ofstream(path) << name;
+        m.Attachments.push_back(path.string());
+    }
+    const mail::TSmtpResult r = mail::SendSmtp(m, {}, nullptr);
+    ASSERT_EQ(r.Error, mail::TSmtpError::None) << r.Detail;
+
+    // Python's parser reports each attachment's name as JSON, with every defect it found and
+    // every header of the message and its parts.
+    const std::string script =
+        "import email,email.policy,json,sys\n"
+        "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
+        "out={'names':[a.get_filename() for a in m.iter_attachments()],\n"
+        "     'defects':[str(d) for p in m.walk() for d in p.defects],\n"
+        "     'headers':sorted({k.lower() for p in m.walk() for k in p.keys()})}\n"
+        "print(json.dumps(out,ensure_ascii=True))\n";
+    const fs::path py = Dir.Path() / "names.py";
+    std::ofstream(py) << script;
+    const fs::path out = Dir.Path() / "names.json";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + py.string() + " " + (server.Out / "1.eml").string() + " > " +
+                           out.string())
+                              .c_str()),
+              0);
+    EXPECT_EQ(ReadFile(out),
+              "{\"names\": [\"a\\r\\nBcc: tajny@example.cz\\r\\nX: y.pdf\", "
+              "\"\\u0158e\\u0159icha \\\"\\u017elu\\u0165ou\\u010dk\\u00e1\\\"; 100%.txt\", \"tab\\there.txt\", "
+              "\"plain-name_1.pdf\"], \"defects\": [], \"headers\": [\"cc\", \"content-disposition\", "
+              "\"content-transfer-encoding\", \"content-type\", \"date\", \"from\", \"mime-version\", \"subject\", "
+              "\"to\"]}\n");
+    EXPECT_EQ(mail::AttachmentDisposition("a\r\nb ř.pdf"),
+              "Content-Disposition: attachment; filename*=UTF-8''a%0D%0Ab%20%C5%99.pdf");
+}
+
 TEST_F(SmtpMailerTest, EmptyCopyLineSendsToTheRecipientAlone)
 {
     TSmtpServer server(Dir.Path(), "server");
@@ -238,14 +279,18 @@ TEST_F(SmtpMailerTest, NothingIsSentWhenAnAddressOrAttachmentFailsItsCheck)
         mail::TSmtpError Error;
     };
     const Case cases[] = {
-        {"To", "<banka@example.cz>\r\nRCPT TO:<x@y.cz>", mail::TSmtpError::Address},
+        {"To", "<banka@example.cz>\r\nRCPT TO:<x@y.cz>", mail::TSmtpError::Header},
         {"To", "a@b.cz, c@d.cz", mail::TSmtpError::Address},
         {"To", "a@b.cz;c@d.cz", mail::TSmtpError::Address},
         {"To", "<>", mail::TSmtpError::Address},
         {"To", "bez zavinace", mail::TSmtpError::Address},
-        {"Cc", "x@y.cz\nBcc: z@w.cz", mail::TSmtpError::Address},
+        {"Cc", "x@y.cz\nBcc: z@w.cz", mail::TSmtpError::Header},
         {"From", "<-oProxyCommand@x.cz>", mail::TSmtpError::Address},
-        {"Subject", "Předmět\r\nBcc: z@w.cz", mail::TSmtpError::Address},
+        {"From", "Jan\x01Znalec <znalec@example.cz>", mail::TSmtpError::Header},
+        {"From", "Jan\tZnalec <znalec@example.cz>", mail::TSmtpError::Header},
+        {"Subject", "Předmět\r\nBcc: z@w.cz", mail::TSmtpError::Header},
+        {"Subject", "Předmět\x1b[31m", mail::TSmtpError::Header},
+        {"Subject", std::string("P\0\r\nBcc: z@w.cz", 15), mail::TSmtpError::Header},
         {"Attachment", "/nonexistent/posudek.pdf", mail::TSmtpError::Attachment},
         {"Server", "evil.cz/path", mail::TSmtpError::Connect},
     };
