@@ -12,7 +12,7 @@ VALMERO_PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev openssl
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
-  libxml2-utils
+  libxml2-utils libxml2-dev
   libreoffice-writer-nogui
   python3-aiosmtpd
   qt6-image-formats-plugins
