@@ -6,8 +6,12 @@
 #include "QXException.h"
 #include "Streams.h"
 #include "System.h"
+#include "SystemError.h"
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -31,7 +35,48 @@ namespace {
     throw EQXException(Utf8ToQX(text));
 }
 
+// The header SQLite writes at the start of every database file.
+constexpr std::size_t kSqliteHeaderBytes = 100;
+
 }  // namespace
+
+TLexikonHeader ReadLexikonHeader(const std::string &head, uint64_t fileSize, const std::string &path)
+{
+    auto refuse = [&](const std::string &reason, std::size_t at) {
+        throw EQXException(Utf8ToQX("Databáze lexikonu " + path + " je poškozena: " + reason + " (bajt " +
+                                    std::to_string(at) + ")."));
+    };
+    auto be = [&](std::size_t at, std::size_t n) {
+        uint32_t v = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            v = v << 8 | static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    if (head.size() < kSqliteHeaderBytes)
+        refuse("soubor je kratší než hlavička databáze SQLite", head.size());
+    if (head.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0)
+        refuse("soubor není databáze SQLite", 0);
+    TLexikonHeader h;
+    h.PageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
+    if (h.PageSize < 512 || (h.PageSize & (h.PageSize - 1)) != 0)
+        refuse("neplatná velikost stránky", 16);
+    for (std::size_t at : {std::size_t{18}, std::size_t{19}})
+        if (head[at] != 1 && head[at] != 2)
+            refuse("neznámá verze formátu souboru", at);
+    if (h.PageSize - static_cast<unsigned char>(head[20]) < 480)
+        refuse("příliš mnoho vyhrazených bajtů stránky", 20);
+    if (be(21, 1) != 64 || be(22, 1) != 32 || be(23, 1) != 32)
+        refuse("neplatné podíly obsahu stránky", 21);
+    if (be(56, 4) != 1)
+        refuse("texty databáze nejsou v UTF-8", 56);
+    if (fileSize < h.PageSize || fileSize % h.PageSize != 0)
+        refuse("délka souboru není násobkem velikosti stránky", 16);
+    h.PageCount = be(28, 4);
+    if (be(92, 4) == be(24, 4) && static_cast<uint64_t>(h.PageCount) * h.PageSize > fileSize)
+        refuse("soubor je kratší, než hlavička uvádí", 28);
+    h.UserVersion = be(60, 4);
+    return h;
+}
 
 // A lexicon asks the same few questions again and again (a whole district is walked
 // territory by territory): each statement is prepared once per connection.
@@ -52,8 +97,32 @@ struct LexikonConnection {
 
 namespace {
 
+// The first bytes and the length of the file, through the system in use.
+std::string ReadHead(const std::string &path, uint64_t &fileSize)
+{
+    os::FileHandle fd(os::System().Open(path, O_RDONLY | O_CLOEXEC, 0));
+    struct stat st {};
+    if (!fd || os::System().FileStat(fd.Get(), st) != 0)
+        Fail("Nelze otevřít databázi lexikonu " + path + ": " + os::ErrorText(errno), nullptr);
+    std::string head(kSqliteHeaderBytes, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = os::System().Read(fd.Get(), head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
+    fileSize = static_cast<uint64_t>(st.st_size);
+    return head;
+}
+
 std::shared_ptr<LexikonConnection> OpenDatabase(const std::string &path)
 {
+    uint64_t fileSize = 0;
+    ReadLexikonHeader(ReadHead(path, fileSize), fileSize, path);
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     auto db = std::make_shared<LexikonConnection>(raw);

@@ -8,16 +8,39 @@
 //   tables         region, district, municipality, population, territory, place,
 //                  place_postcode as lexikon.sql declares them; texts are UTF-8 and become
 //                  Windows-1250 as they are read
-// A file that is no SQLite database, or lacks a table, is refused when opened.
+// A file that is no SQLite database, or lacks a table, is refused when opened: its header
+// is read first (ReadLexikonHeader), so that SQLite only ever opens a file that claims to
+// be a database of a sound shape.
 #pragma once
 
 #include "ILexikon.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 // The open database with its prepared statements (Lexikon.cpp).
 struct LexikonConnection;
+
+// What the first 100 bytes of an SQLite database file state (all numbers big-endian):
+//   0  16  "SQLite format 3" and a NUL
+//   16  2  page size: a power of two from 512 to 32768, or 1 for 65536
+//   18  1  write version, 19 1 read version: 1 (rollback journal) or 2 (WAL)
+//   20  1  bytes reserved at the end of each page (the usable rest at least 480)
+//   21  3  payload fractions: 64, 32, 32
+//   28  4  pages in the file (trusted by SQLite when the number at 92 equals the one at 24)
+//   56  4  text encoding: 1 (UTF-8), the only one the lexicon's texts are read in
+//   60  4  user version: the layout version of the lexicon
+// A file shorter than its page size, not a whole number of pages, or shorter than the pages
+// the header counts is refused too.
+struct TLexikonHeader {
+    uint32_t PageSize = 0;
+    uint32_t PageCount = 0;
+    uint32_t UserVersion = 0;
+};
+// Throws EQXException "Databáze lexikonu <path> je poškozena: <reason> (bajt <n>)." for a
+// header that is no such database's; head holds the file's first bytes (100 are looked at).
+TLexikonHeader ReadLexikonHeader(const std::string &head, uint64_t fileSize, const std::string &path);
 
 class Lexikon : public ILexikon {
 public:

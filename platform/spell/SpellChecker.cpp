@@ -3,10 +3,12 @@
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
+#include "QXException.h"
+#include "System.h"
 
 #include <hunspell/hunspell.h>
 
-#include <fstream>
+#include <cerrno>
 #include <sys/stat.h>
 
 struct TSpellChecker::Handle {
@@ -21,10 +23,47 @@ bool FileExists(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Hunspell takes a word of at most this many bytes; longer ones are no words of a report.
-constexpr std::size_t kMaxWordBytes = 200;
+// Plain UTF-8 text: whole sequences of two to four bytes, no control character.
+bool IsWordText(const std::string &word)
+{
+    for (std::size_t i = 0; i < word.size();) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        const std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (len == 0 || (len > 1 && c < 0xC2) || i + len > word.size())
+            return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(word[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += len;
+    }
+    return true;
+}
 
 }  // namespace
+
+std::vector<std::string> ParseUserWordList(const std::string &bytes)
+{
+    if (bytes.size() > kMaxUserListBytes)
+        throw EQXException(Utf8ToQX("Osobní slovník je delší než " + std::to_string(kMaxUserListBytes) + " bajtů."));
+    std::vector<std::string> words;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.size() > kMaxWordBytes || !IsWordText(line))
+            continue;
+        if (words.size() == kMaxUserWords)
+            throw EQXException(Utf8ToQX("Osobní slovník má víc než " + std::to_string(kMaxUserWords) + " slov."));
+        words.push_back(std::move(line));
+    }
+    return words;
+}
 
 TSpellChecker::TSpellChecker(const std::string &dictionaryBase, std::string userListPath)
     : FUserListPath(std::move(userListPath))
@@ -33,16 +72,22 @@ TSpellChecker::TSpellChecker(const std::string &dictionaryBase, std::string user
     const std::string dic = dictionaryBase + ".dic";
     if (FileExists(aff) && FileExists(dic))
         FHandle = new Handle{Hunspell_create(aff.c_str(), dic.c_str())};
-    std::ifstream in(FUserListPath);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line.size() > kMaxWordBytes)
-            continue;
-        FUserWords.push_back(line);
-        if (FHandle)
-            Hunspell_add(FHandle->H, line.c_str());
+    std::string bytes, error;
+    // one byte over the limit is read, so that the reader refuses a longer list by name
+    if (!os::ReadWholeFile(FUserListPath, bytes, kMaxUserListBytes + 1, &error)) {
+        if (errno != ENOENT)
+            FUserListError = error;
+        return;
     }
+    try {
+        FUserWords = ParseUserWordList(bytes);
+    } catch (const Exception &e) {
+        FUserListError = QXToUtf8(e.Message());
+        return;
+    }
+    if (FHandle)
+        for (const std::string &word : FUserWords)
+            Hunspell_add(FHandle->H, word.c_str());
 }
 
 TSpellChecker::~TSpellChecker()
@@ -87,12 +132,18 @@ void TSpellChecker::Skip(const std::string &word)
 
 bool TSpellChecker::Add(const std::string &word, std::string *error)
 {
-    if (word.empty() || word.size() > kMaxWordBytes || word.find('\n') != std::string::npos)
+    if (word.empty() || word.size() > kMaxWordBytes || !IsWordText(word))
         return true;
     Skip(word);
     for (const std::string &w : FUserWords)
         if (w == word)
             return true;
+    if (!FUserListError.empty()) {
+        if (error)
+            *error = "Osobní slovník " + FUserListPath + " nelze přečíst (" + FUserListError +
+                     "), slovo platí jen do konce práce.";
+        return false;
+    }
     FUserWords.push_back(word);
     std::string text;
     for (const std::string &w : FUserWords)

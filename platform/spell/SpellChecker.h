@@ -6,9 +6,23 @@
 // atomic writer), "Přeskakovat" accepts a word for the rest of the session only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The user list's limits: far above what anybody adds a word at a time, and low enough that
+// a foreign or endless file cannot fill the memory or keep hunspell busy at start-up.
+inline constexpr std::size_t kMaxUserListBytes = 4u << 20;
+inline constexpr std::size_t kMaxUserWords = 50000;
+// Hunspell takes a word of at most this many bytes; longer ones are no words of a report.
+inline constexpr std::size_t kMaxWordBytes = 200;
+
+// The words of a user list's bytes: one a line (LF or CR LF), blank lines, lines over
+// kMaxWordBytes and lines that are not plain UTF-8 text (control characters, NUL, broken
+// sequences) skipped. Throws EQXException with the reason for a list over kMaxUserListBytes
+// or with more than kMaxUserWords words.
+std::vector<std::string> ParseUserWordList(const std::string &bytes);
 
 class TSpellChecker {
 public:
@@ -28,7 +42,8 @@ public:
     // Accepts the word for this session.
     void Skip(const std::string &word);
     // Accepts the word and keeps it in the user list; false with the reason when the list
-    // could not be written (the word is still accepted for the session).
+    // could not be written, or could not be read at the start (it is then left as it is, so
+    // nothing in it is lost); the word is still accepted for the session.
     bool Add(const std::string &word, std::string *error = nullptr);
     const std::vector<std::string> &UserWords() const { return FUserWords; }
 
@@ -37,6 +52,7 @@ private:
     Handle *FHandle = nullptr;
     std::string FUserListPath;
     std::vector<std::string> FUserWords;
+    std::string FUserListError;  // why the user list could not be read; empty when it could
 };
 
 // The program's Czech checker: the system dictionary "cs_CZ" and "Slovnik.txt" in the

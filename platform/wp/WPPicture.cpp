@@ -15,6 +15,10 @@ uint32_t Be16(const std::string &d, size_t at)
     return uint32_t(uint8_t(d[at])) << 8 | uint8_t(d[at + 1]);
 }
 
+// JPEG's own limit on a side; a PNG may state up to 2^31 - 1, which no page shows and whose
+// size in twips would not fit the object's fields.
+constexpr uint32_t kMaxPictureSide = 65535;
+
 int32_t Twips(uint32_t pixels, double dpi)
 {
     if (dpi < 1 || dpi > 100000)
@@ -42,9 +46,11 @@ bool PngSize(const std::string &d, int32_t &w, int32_t &h)
             break;
         at += 12 + len;
     }
+    if (pw == 0 || ph == 0 || pw > kMaxPictureSide || ph > kMaxPictureSide)
+        return false;
     w = Twips(pw, dpiX);
     h = Twips(ph, dpiY);
-    return pw > 0 && ph > 0;
+    return true;
 }
 
 bool JpegSize(const std::string &d, int32_t &w, int32_t &h)

@@ -382,16 +382,33 @@ TEST(LexikonTest, MissingOrDamagedDatabaseIsRefused)
             EXPECT_EQ(Utf8(e.Message()), "Databáze lexikonu chybí: " + (dir / "lexicon/lexikon.db"));
         }
     }
+    const std::string table = "CREATE TABLE region (code INTEGER); PRAGMA user_version = 2;";
     struct Case {
         const char *what;
         std::string bytes;  // the file, or SQL that makes it
         bool sql;
         const char *message;  // after "Databáze lexikonu <path> "
+        std::size_t patchAt = 0;  // the made file's header changed here (0: not at all)
+        std::string patch = {};
+        std::size_t cutTo = 0;    // the made file cut to this length (0: not cut)
     } cases[] = {
-        {"not a database", std::string(4096, 'x'), false, "je poškozena: file is not a database"},
-        {"an empty file is an empty database of version 0", "", false, "má verzi 0, program čte verzi 2."},
+        {"not a database", std::string(4096, 'x'), false, "je poškozena: soubor není databáze SQLite (bajt 0)."},
+        {"an empty file", "", false, "je poškozena: soubor je kratší než hlavička databáze SQLite (bajt 0)."},
+        {"a header cut short", "SQLite format 3", false,
+         "je poškozena: soubor je kratší než hlavička databáze SQLite (bajt 15)."},
         {"another layout", "CREATE TABLE region (code INTEGER); PRAGMA user_version = 1;", true,
          "má verzi 1, program čte verzi 2."},
+        {"page size no power of two", table, true, "je poškozena: neplatná velikost stránky (bajt 16).", 16,
+         std::string("\x03\xE8", 2)},
+        {"a newer file format", table, true, "je poškozena: neznámá verze formátu souboru (bajt 19).", 19, "\x03"},
+        {"most of a small page reserved", table, true,
+         "je poškozena: příliš mnoho vyhrazených bajtů stránky (bajt 20).", 16, std::string("\x02\0\x01\x01\xFF", 5)},
+        {"UTF-16 texts", table, true, "je poškozena: texty databáze nejsou v UTF-8 (bajt 56).", 56,
+         std::string("\0\0\0\x02", 4)},
+        {"half a page", table, true, "je poškozena: délka souboru není násobkem velikosti stránky (bajt 16).", 0, {},
+         4096 + 100},
+        {"fewer pages than counted", table, true, "je poškozena: soubor je kratší, než hlavička uvádí (bajt 28).", 28,
+         std::string("\0\0\x10\0", 4)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -401,8 +418,17 @@ TEST(LexikonTest, MissingOrDamagedDatabaseIsRefused)
         if (c.sql) {
             sqlite3 *db = nullptr;
             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size = 4096", nullptr, nullptr, nullptr), SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(db, c.bytes.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(db);
+            std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+            if (c.patchAt != 0) {
+                file.seekp(static_cast<std::streamoff>(c.patchAt));
+                file.write(c.patch.data(), static_cast<std::streamsize>(c.patch.size()));
+            }
+            file.close();
+            if (c.cutTo != 0)
+                std::filesystem::resize_file(path, c.cutTo);
         } else {
             std::ofstream(path, std::ios::binary) << c.bytes;
         }

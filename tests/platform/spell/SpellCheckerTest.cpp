@@ -1,6 +1,8 @@
 // Spelling with the system's Czech dictionary and a user word list.
 #include "SpellChecker.h"
 
+#include "QXException.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +99,57 @@ TEST(SpellCheckerClosedTest, MissingDictionaryAcceptsEveryWord)
     EXPECT_FALSE(spell.IsOpen());
     EXPECT_TRUE(spell.Check("nemovitsot"));
     EXPECT_TRUE(spell.Suggest("nemovitsot").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserWordListTest, LinesThatAreNoWordsAreSkippedAndOversizedListsRefused)
+{
+    EXPECT_EQ(ParseUserWordList(std::string("Valmerovka\r\n\nřeřicha\nbad\x01word\nnul\0x\n\xC3\nlast", 44)),
+              (std::vector<std::string>{"Valmerovka", "řeřicha", "last"}));
+    EXPECT_EQ(ParseUserWordList(std::string(kMaxWordBytes + 1, 'a') + "\nok\n"), std::vector<std::string>{"ok"});
+    const struct {
+        const char *What;
+        std::string Bytes;
+        const char *Message;
+    } refused[] = {
+        {"too long", std::string(kMaxUserListBytes + 1, '\n'), "Osobní slovník je delší než 4194304 bajtů."},
+        {"too many words", [] {
+             std::string s;
+             for (std::size_t i = 0; i <= kMaxUserWords; ++i)
+                 s += "w\n";
+             return s;
+         }(),
+         "Osobní slovník má víc než 50000 slov."},
+    };
+    for (const auto &c : refused) {
+        try {
+            ParseUserWordList(c.Bytes);
+            ADD_FAILURE() << c.What << ": read";
+        } catch (const EQXException &e) {
+            EXPECT_EQ(QXToUtf8(e.Message()), c.Message) << c.What;
+        }
+    }
+}
+
+TEST(UserWordListTest, AListThatCannotBeReadIsNeverOverwritten)
+{
+    const std::string list = TempList("slovnik-velky");
+    const std::string big(kMaxUserListBytes + 1, 'a');
+    std::ofstream(list, std::ios::binary) << big;
+    {
+        TSpellChecker spell("/nonexistent/xx_XX", list);
+        EXPECT_TRUE(spell.UserWords().empty());
+        std::string error;
+        EXPECT_FALSE(spell.Add("Valmerovka", &error));
+        EXPECT_NE(error.find("nelze přečíst"), std::string::npos) << error;
+    }
+    std::ifstream in(list, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content.size(), big.size());
+    std::remove(list.c_str());
 }
 
 }  // namespace
