@@ -8,9 +8,11 @@
 // "Options.dat.poskozeny" so the user's settings can still be recovered by hand.
 // Written: through os::AtomicFile with mode 0600.
 //
-// "SMTP heslo" is not persistent: the password is kept by the desktop's secret service when
-// the program installed one (OptionsSecretStore), else in "Options.secret" beside the options
-// file (mode 0600, the bytes as entered, nothing else), and read back by LoadOptions.
+// The passwords stay out of "Options.dat": "SMTP heslo" is not persistent, and the deposit's
+// "Password" is written empty (the item stays, so the record keeps its layout). Both are kept
+// by the desktop's secret service when the program installed one (OptionsSecretStore), else
+// in "Options.secret" beside the options file (mode 0600, OptionsSecret.h), and read back by
+// LoadOptions. A password an earlier program left in "Options.dat" is moved out on loading.
 #include "volby.h"
 
 #include "AtomicFile.h"
@@ -22,7 +24,9 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXException.h"
+#include "QXLog.h"
 #include "QXRichTextStore.h"
+#include "OptionsSecret.h"
 #include "SecretStore.h"
 #include "Streams.h"
 
@@ -474,34 +478,60 @@ const TColorRole kColorRoleFields[kColorRoles] = {
     {{&TQXConfig::ActiveTabFontColor}, 1},
 };
 
-std::string ReadWholeFile(const std::string &path, bool &ok)
+// The passwords of the options: where each lives in its group, and its name in the secret
+// service (the options file's path, so each user-data folder has its own; the deposit's
+// with a suffix).
+struct TSecretItem {
+    uint8_t Group;
+    const char *Item;
+    const char *Suffix;
+    const char *Label;
+    bool TOptionsSecrets::*Has;
+    std::string TOptionsSecrets::*Value;
+};
+const TSecretItem kSecretItems[] = {
+    {OG_KOMUNIKACE, "SMTP heslo", "", "Valmero: heslo SMTP", &TOptionsSecrets::HasSmtp, &TOptionsSecrets::Smtp},
+    {OG_DPN, "Password", "#DPN", "Valmero: heslo DPN", &TOptionsSecrets::HasDpn, &TOptionsSecrets::Dpn},
+};
+
+std::string SecretKey(const TSecretItem &item)
 {
-    std::string bytes;
-    ok = os::ReadWholeFile(path, bytes);
-    return bytes;
+    return FsPath(GetOptionsFile()) + item.Suffix;
 }
 
-// The service keeps the password under the options file's path: each user-data folder has
-// its own.
-std::string SecretKey()
+// The private file's passwords; none when it is missing or damaged (the reason goes to the
+// log: the passwords are entered again and the next save replaces the file).
+TOptionsSecrets ReadSecretFile()
 {
-    return FsPath(GetOptionsFile());
+    const std::string path = FsPath(GetOptionsSecretFile());
+    std::string bytes, error;
+    // one byte over the limit is read, so that the reader refuses a longer file by name
+    if (!os::ReadWholeFile(path, bytes, kMaxSecretFile + 1, &error)) {
+        if (errno == EFBIG)
+            QXLog(Utf8ToQX(path + ": " + error));
+        return {};
+    }
+    try {
+        return ParseOptionsSecret(bytes);
+    } catch (const Exception &e) {
+        QXLog(Utf8ToQX(path + ": ") + e.Message());
+        return {};
+    }
 }
 
 void LoadSecret(TQXDataObject *options)
 {
-    TQXDataObject *komunikace = GetOptionsGroupOf(options, OG_KOMUNIKACE);
-    if (komunikace == nullptr)
-        return;
-    std::string kept;
-    if (OptionsSecretStore && OptionsSecretStore->Lookup(SecretKey(), kept)) {
-        komunikace->SetString("SMTP heslo", Utf8ToQX(kept));
-        return;
+    const TOptionsSecrets file = ReadSecretFile();
+    for (const TSecretItem &item : kSecretItems) {
+        TQXDataObject *group = GetOptionsGroupOf(options, item.Group);
+        if (group == nullptr)
+            continue;
+        std::string kept;
+        if (OptionsSecretStore && OptionsSecretStore->Lookup(SecretKey(item), kept))
+            group->SetString(item.Item, Utf8ToQX(kept));
+        else if (file.*item.Has)
+            group->SetString(item.Item, TQXString(file.*item.Value));
     }
-    bool ok = false;
-    const std::string secret = ReadWholeFile(FsPath(GetOptionsSecretFile()), ok);
-    if (ok)
-        komunikace->SetString("SMTP heslo", TQXString(secret.c_str()));
 }
 
 void RemoveSecretFile(const std::string &path)
@@ -510,30 +540,49 @@ void RemoveSecretFile(const std::string &path)
         throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze odstranit."));
 }
 
+// Each password goes to the service; what the service does not keep goes to the private
+// file, which is removed once it holds nothing.
 void SaveSecret(TQXDataObject *options)
 {
-    TQXDataObject *komunikace = GetOptionsGroupOf(options, OG_KOMUNIKACE);
-    const TQXString &password = komunikace->GetString("SMTP heslo");
-    const std::string path = FsPath(GetOptionsSecretFile());
-    if (OptionsSecretStore) {
-        const bool kept = password.IsEmpty()
-                              ? OptionsSecretStore->Clear(SecretKey())
-                              : OptionsSecretStore->Store(SecretKey(), "Valmero: heslo SMTP", QXToUtf8(password));
-        // kept by the service: a file of an earlier run goes
-        if (kept) {
-            RemoveSecretFile(path);
-            return;
+    TOptionsSecrets file;
+    for (const TSecretItem &item : kSecretItems) {
+        TQXDataObject *group = GetOptionsGroupOf(options, item.Group);
+        const TQXString password = group ? group->GetString(item.Item) : TQXString();
+        bool kept = false;
+        if (OptionsSecretStore)
+            kept = password.IsEmpty() ? OptionsSecretStore->Clear(SecretKey(item))
+                                      : OptionsSecretStore->Store(SecretKey(item), item.Label, QXToUtf8(password));
+        // an empty password needs no keeping: "Options.dat" holds the item empty
+        if (!kept && !password.IsEmpty()) {
+            file.*item.Has = true;
+            file.*item.Value = password.ToAnsiString();
         }
     }
-    if (password.IsEmpty()) {
+    const std::string path = FsPath(GetOptionsSecretFile());
+    if (!file.HasSmtp && !file.HasDpn) {
         RemoveSecretFile(path);
         return;
     }
+    const std::string text = FormatOptionsSecret(file);
     std::string error;
-    if (!os::WriteFileAtomic(path, password.ToCharPtr(), password.Length(), &error, 0600))
+    if (!os::WriteFileAtomic(path, text.data(), text.size(), &error, 0600))
         throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze vytvořit: " + error));
     // an older file may have been readable by others; the replace keeps the old mode
     os::System().Chmod(path, 0600);
+}
+
+// "Options.dat" as written: the deposit's password left empty (it is kept as the SMTP one).
+std::string OptionsFileBytes(TQXDataObject *options)
+{
+    TQXDataObject *dpn = GetOptionsGroupOf(options, OG_DPN);
+    const TQXString password = dpn ? dpn->GetString("Password") : TQXString();
+    if (dpn)
+        dpn->SetString("Password", "");
+    TMemoryStream stream;
+    options->Write(stream);
+    if (dpn)
+        dpn->SetString("Password", password);
+    return std::string(stream.Memory(), static_cast<size_t>(stream.Size()));
 }
 
 }  // namespace
@@ -683,21 +732,34 @@ TOptionsLoadResult LoadOptions()
             result.Warning = warning;
         }
     }
+    // An earlier program wrote the deposit's password into the file in clear: it is the
+    // newest value, so it wins over a kept one and moves out of the file now.
+    TQXDataObject *dpn = GetOptionsGroupOf(options, OG_DPN);
+    const TQXString clear = result.Loaded && dpn ? dpn->GetString("Password") : TQXString();
     LoadSecret(options);
     FixOptions(options);
+    if (!clear.IsEmpty()) {
+        dpn->SetString("Password", clear);
+        try {
+            SaveOptions();
+        } catch (const Exception &e) {
+            // the file keeps the password until the next save that succeeds
+            QXLog(e.Message());
+        }
+    }
     return result;
 }
 
 void SaveOptions()
 {
     TQXDataObject *options = GetOptionsGroup(OG_ALL);
-    TMemoryStream stream;
-    options->Write(stream);
+    // the passwords first: a failure then leaves the old options file with what it held
+    SaveSecret(options);
+    const std::string bytes = OptionsFileBytes(options);
     const std::string path = FsPath(GetOptionsFile());
     std::string error;
-    if (!os::WriteFileAtomic(path, stream.Memory(), static_cast<size_t>(stream.Size()), &error, 0600))
+    if (!os::WriteFileAtomic(path, bytes.data(), bytes.size(), &error, 0600))
         throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze vytvořit: " + error));
-    SaveSecret(options);
 }
 
 void ResetOptionsGroup(TQXDataObject *options, uint8_t index)

@@ -2,10 +2,10 @@
 // twelve groups, stored as "Options.dat" in the user-data folder.
 //
 // The object lives for the whole process (created on first use, saved and freed at
-// shut-down). The SMTP password is kept out of "Options.dat": the desktop's secret service
-// keeps it where the program installed one (OptionsSecretStore), else a file readable by the
-// user alone beside it ("Options.secret", see SaveOptions), so the options file can be copied
-// or mailed without giving the password away.
+// shut-down). The passwords (SMTP and the comparables deposit's) are kept out of
+// "Options.dat": the desktop's secret service keeps them where the program installed one
+// (OptionsSecretStore), else a file readable by the user alone beside it ("Options.secret",
+// see SaveOptions), so the options file can be copied or mailed without giving them away.
 #pragma once
 
 #include "QXString.h"
@@ -58,14 +58,17 @@ struct TOptionsLoadResult {
     TQXString Warning;     // Czech notice for the user, empty when all went well
 };
 
-// Reads "Options.dat" into the options object and applies the fix-ups (colours into the
-// control library, zero margins, the autosave interval). Never throws for a bad file.
+// Reads "Options.dat" into the options object, the passwords from where they are kept, and
+// applies the fix-ups (colours into the control library, zero margins, the autosave
+// interval). A deposit password found in clear in "Options.dat" is moved to where passwords
+// are kept and the file rewritten without it. Never throws for a bad file.
 TOptionsLoadResult LoadOptions();
 // Reads one "Options.dat" record into options; throws the library's exception for a record
 // that cannot be read or holds no DC_OPTIONS, leaving options unchanged.
 void ReadOptionsRecord(TStream &stream, TQXDataObject *options);
-// Writes the options object through a temporary file and a rename (mode 0600). Throws
-// EFCreateError with the cause when the folder cannot be written.
+// Writes the passwords where they are kept, then the options object through a temporary
+// file and a rename (mode 0600). Throws EFCreateError with the cause when the folder cannot
+// be written.
 void SaveOptions();
 void FreeOptions();
 // Index 0 resets all twelve groups, 1 to 12 one group, to the defaults computed now.
@@ -88,10 +91,10 @@ TQXString GetUserDataDir();       // "Adresar userdata" as stored
 TQXString GetDefaultDataDir();    // $XDG_DATA_HOME/Valmero/
 TQXString GetDefaultDocumentsDir(); // documents folder + "Posudky/"
 TQXString GetProgramDir();        // the shipped program data
-// Path of "Options.dat" and of the private file holding the SMTP password.
+// Path of "Options.dat" and of the private file holding the passwords.
 TQXString GetOptionsFile();
 TQXString GetOptionsSecretFile();
-// Where the SMTP password is kept: the desktop's secret service installed by the program at
+// Where the passwords are kept: the desktop's secret service installed by the program at
 // start-up; null (the default, and where no service runs): the private file alone. Should
 // the service refuse to keep it, the file serves.
 extern TSecretStore *OptionsSecretStore;

@@ -7,6 +7,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXException.h"
+#include "OptionsSecret.h"
 #include "QXRichTextStore.h"
 #include "SecretStore.h"
 #include "Streams.h"
@@ -49,13 +50,21 @@ protected:
     {
         std::ofstream(OptionsPath(), std::ios::binary) << bytes;
     }
-    // The record the defaults make, as SaveOptions writes it.
-    std::string DefaultRecord()
+    // The record the options make, as SaveOptions writes it (the deposit's password empty),
+    // or as an earlier program wrote it (withPassword).
+    std::string DefaultRecord(bool withPassword = false)
     {
+        TQXDataObject *dpn = GetOptionsGroup(OG_DPN);
+        const TQXString password = dpn->GetString("Password");
+        if (!withPassword)
+            dpn->SetString("Password", "");
         TMemoryStream stream;
         GetOptionsGroup(OG_ALL)->Write(stream);
+        dpn->SetString("Password", password);
         return testsupport::StreamBytes(stream);
     }
+    std::string SecretPath() { return FDir / "data/Valmero/Options.secret"; }
+    TOptionsSecrets SecretFile() { return ParseOptionsSecret(ReadFileBytes(SecretPath())); }
 
     TempDir FDir;
     EnvGuard FData;
@@ -244,23 +253,112 @@ TEST_F(VolbyTest, ExpertWrittenUnderEitherAddressLayoutReadsBack)
     EXPECT_EQ(second->GetString("Mesto"), "Zlín"_cz);
 }
 
-TEST_F(VolbyTest, SmtpPasswordStaysOutOfTheOptionsFile)
+TEST_F(VolbyTest, PasswordsStayOutOfTheOptionsFile)
 {
     GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "tajne-heslo-42");
+    GetOptionsGroup(OG_DPN)->SetString("Password", "tajne-dpn-43");
     SaveOptions();
-    const std::string secret = FDir / "data/Valmero/Options.secret";
-    EXPECT_EQ(ReadFileBytes(OptionsPath()).find("tajne-heslo-42"), std::string::npos);
-    EXPECT_EQ(ReadFileBytes(secret), "tajne-heslo-42");
-    EXPECT_EQ(FileMode(secret), 0600u);
+    const std::string bytes = ReadFileBytes(OptionsPath());
+    EXPECT_EQ(bytes.find("tajne-"), std::string::npos);
+    EXPECT_NE(bytes.find("Password"), std::string::npos);  // the item stays, empty
+    const TOptionsSecrets kept = SecretFile();
+    EXPECT_EQ(kept.Smtp, "tajne-heslo-42");
+    EXPECT_EQ(kept.Dpn, "tajne-dpn-43");
+    EXPECT_EQ(ReadFileBytes(SecretPath()).find("tajne-"), std::string::npos);  // not in clear there either
+    EXPECT_EQ(FileMode(SecretPath()), 0600u);
 
     FreeOptions();
     LoadOptions();
     EXPECT_EQ(GetOptionsGroup(OG_KOMUNIKACE)->GetString("SMTP heslo"), "tajne-heslo-42");
+    EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Password"), "tajne-dpn-43");
 
-    // clearing the password removes the file
+    // one password cleared: the other stays; both cleared: no file
     GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "");
     SaveOptions();
-    EXPECT_FALSE(std::filesystem::exists(secret));
+    EXPECT_FALSE(SecretFile().HasSmtp);
+    FreeOptions();
+    LoadOptions();
+    EXPECT_TRUE(GetOptionsGroup(OG_KOMUNIKACE)->GetString("SMTP heslo").IsEmpty());
+    EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Password"), "tajne-dpn-43");
+    GetOptionsGroup(OG_DPN)->SetString("Password", "");
+    SaveOptions();
+    EXPECT_FALSE(std::filesystem::exists(SecretPath()));
+    FreeOptions();
+    LoadOptions();
+    EXPECT_TRUE(GetOptionsGroup(OG_DPN)->GetString("Password").IsEmpty());  // not the default again
+}
+
+TEST_F(VolbyTest, ClearDepositPasswordOfAnEarlierProgramMovesOutOnLoading)
+{
+    GetOptionsGroup(OG_DPN)->SetString("Username", "znalec");
+    GetOptionsGroup(OG_DPN)->SetString("Password", "stare-heslo-ř"_cz);
+    WriteOptionsFile(DefaultRecord(true));
+    // the SMTP password in the earlier layout of the private file: its bytes alone
+    std::ofstream(SecretPath(), std::ios::binary) << "smtp-\xE8";
+
+    FreeOptions();
+    const TOptionsLoadResult r = LoadOptions();
+    EXPECT_TRUE(r.Loaded);
+    EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Password"), "stare-heslo-ř"_cz);
+    EXPECT_EQ(GetOptionsGroup(OG_KOMUNIKACE)->GetString("SMTP heslo"), "smtp-\xE8");
+    // the file was rewritten without it, the rest as it was
+    EXPECT_EQ(ReadFileBytes(OptionsPath()), DefaultRecord());
+    EXPECT_EQ(ReadFileBytes(OptionsPath()).find("stare-heslo"), std::string::npos);
+    EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Username"), "znalec");
+    const TOptionsSecrets kept = SecretFile();
+    EXPECT_EQ(kept.Dpn, "stare-heslo-ř"_cz);
+    EXPECT_EQ(kept.Smtp, "smtp-\xE8");
+
+    FreeOptions();
+    LoadOptions();
+    EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Password"), "stare-heslo-ř"_cz);
+}
+
+TEST_F(VolbyTest, DamagedSecretFileLeavesThePasswordsUnsetAndIsReplacedOnSaving)
+{
+    std::ofstream(SecretPath(), std::ios::binary) << "VALMERO-SECRET 1\nSMTP heslo=6g\n";
+    FreeOptions();
+    LoadOptions();
+    EXPECT_TRUE(GetOptionsGroup(OG_KOMUNIKACE)->GetString("SMTP heslo").IsEmpty());
+    EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Password"), "rivan8261");  // no file: the default
+    SaveOptions();
+    EXPECT_EQ(SecretFile().Dpn, "rivan8261");
+}
+
+TEST(OptionsSecretTest, ReaderRefusesWhatTheProgramCannotHaveWritten)
+{
+    const std::string head = "VALMERO-SECRET 1\n";
+    const struct {
+        const char *What;
+        std::string Bytes;
+        const char *Message;
+    } cases[] = {
+        {"no line end", head + "SMTP heslo=61", "poslední řádek nemá konec (řádek 2)"},
+        {"no =", head + "SMTP heslo\n", "řádek bez \"=\" (řádek 2)"},
+        {"odd digits", head + "DPN Password=616\n", "lichý počet číslic hesla (řádek 2)"},
+        {"no hex", head + "DPN Password=6x\n", "heslo obsahuje znak, který není šestnáctková číslice (řádek 2)"},
+        {"too long", head + "DPN Password=" + std::string(2 * kMaxSecretPassword + 2, 'a') + "\n",
+         "heslo je delší než 1024 bajtů (řádek 2)"},
+        {"old layout too long", std::string(kMaxSecretPassword + 1, 'x'), "heslo je delší než 1024 bajtů (řádek 1)"},
+        {"file too long", head + std::string(kMaxSecretFile, '\n'), "soubor je delší než 16384 bajtů (řádek 1)"},
+    };
+    for (const auto &c : cases) {
+        try {
+            ParseOptionsSecret(c.Bytes);
+            ADD_FAILURE() << c.What << ": read";
+        } catch (const EQXException &e) {
+            EXPECT_EQ(QXToUtf8(e.Message()), std::string("Soubor hesel Options.secret je poškozen: ") + c.Message + ".")
+                << c.What;
+        }
+    }
+    // read: both layouts, unknown names skipped, any byte in a password
+    const TOptionsSecrets secrets = ParseOptionsSecret(head + "Nove=00\nSMTP heslo=0a00ff\nDPN Password=\n");
+    EXPECT_EQ(secrets.Smtp, std::string("\n\0\xFF", 3));
+    EXPECT_TRUE(secrets.HasDpn);
+    EXPECT_TRUE(secrets.Dpn.empty());
+    EXPECT_EQ(FormatOptionsSecret(secrets), head + "SMTP heslo=0a00ff\nDPN Password=\n");
+    EXPECT_EQ(ParseOptionsSecret("heslo\n").Smtp, "heslo\n");
+    EXPECT_FALSE(ParseOptionsSecret("").HasSmtp);
 }
 
 // The desktop's secret service as the options see it: a map, or a service that refuses.
@@ -299,7 +397,7 @@ TEST_F(VolbyTest, SmtpPasswordGoesToTheSecretServiceAndToTheFileOnlyWithoutOne)
     struct Restore {
         ~Restore() { OptionsSecretStore = nullptr; }
     } restore;
-    const std::string secret = FDir / "data/Valmero/Options.secret";
+    const std::string secret = SecretPath();
     const std::string key = OptionsPath();
 
     // a file of an earlier run is read, then replaced by the service
@@ -314,8 +412,9 @@ TEST_F(VolbyTest, SmtpPasswordGoesToTheSecretServiceAndToTheFileOnlyWithoutOne)
 
     GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "heslo-řeř"_cz);
     SaveOptions();
-    ASSERT_EQ(store.Kept.size(), 1u);
+    ASSERT_EQ(store.Kept.size(), 2u);
     EXPECT_EQ(store.Kept[key], "heslo-řeř");  // UTF-8 for the service
+    EXPECT_EQ(store.Kept[key + "#DPN"], "rivan8261");
     EXPECT_FALSE(std::filesystem::exists(secret));
     EXPECT_EQ(ReadFileBytes(OptionsPath()).find("heslo-"), std::string::npos);
     FreeOptions();
@@ -326,7 +425,7 @@ TEST_F(VolbyTest, SmtpPasswordGoesToTheSecretServiceAndToTheFileOnlyWithoutOne)
     store.Refuse = true;
     GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "jine");
     SaveOptions();
-    EXPECT_EQ(ReadFileBytes(secret), "jine");
+    EXPECT_EQ(SecretFile().Smtp, "jine");
     EXPECT_EQ(FileMode(secret), 0600u);
     FreeOptions();
     LoadOptions();
@@ -335,6 +434,7 @@ TEST_F(VolbyTest, SmtpPasswordGoesToTheSecretServiceAndToTheFileOnlyWithoutOne)
     // clearing empties the service and leaves no file
     store.Refuse = false;
     GetOptionsGroup(OG_KOMUNIKACE)->SetString("SMTP heslo", "");
+    GetOptionsGroup(OG_DPN)->SetString("Password", "");
     SaveOptions();
     EXPECT_TRUE(store.Kept.empty());
     EXPECT_FALSE(std::filesystem::exists(secret));
@@ -430,7 +530,8 @@ TEST_F(VolbyTest, SaveToAFolderThatCannotBeWrittenThrowsAndKeepsTheOldFile)
         SaveOptions();
         FAIL() << "no exception";
     } catch (const EFCreateError &e) {
-        EXPECT_NE(QXToUtf8(e.Message()).find("Soubor " + (FDir / "missing/folder/Options.dat") + " nelze vytvořit"),
+        // the passwords go first (the deposit's default is one), so their file is named
+        EXPECT_NE(QXToUtf8(e.Message()).find("Soubor " + (FDir / "missing/folder/Options.secret") + " nelze vytvořit"),
                   std::string::npos)
             << e.what();
     }
