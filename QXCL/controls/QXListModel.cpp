@@ -3,6 +3,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
+#include "QXException.h"
 #include "QXExpression.h"
 #include "QXFile.h"
 #include "QXFormat.h"
@@ -180,24 +181,34 @@ std::string ElementBytes(const TQXBasic &element)
     return std::string(stream.Memory(), static_cast<std::size_t>(stream.Size()));
 }
 
-bool ReadElementBytes(TQXBasic &element, const std::string &bytes)
+void ReadPastedElement(TQXBasic &element, const std::string &bytes)
 {
     if (bytes.empty())
-        return false;
+        throw EQXException("Vkládaný objekt je prázdný."_cz);
+    if (bytes.size() > MaxPastedElementBytes)
+        throw EQXException(Utf8ToQX("Vkládaný objekt je delší než " + std::to_string(MaxPastedElementBytes) +
+                                    " bajtů."));
+    if (auto *object = dynamic_cast<TQXDataClassObject *>(&element)) {
+        // Without a class of its own the element could take a record of any class.
+        if (!object->GetDataClass())
+            throw EQXException("Seznam nemá třídu prvků"_cz);
+        std::unique_ptr<TQXDataClassObject> read = ReadSheetLineRecord(bytes, object->GetDataClass());
+        object->Assign(read.get());
+        return;
+    }
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    element.Read(stream);
+    if (stream.Position() != stream.Size())
+        throw EQXException("Za vloženým objektem následují další data"_cz);
+}
+
+bool ReadElementBytes(TQXBasic &element, const std::string &bytes)
+{
     try {
-        if (auto *object = dynamic_cast<TQXDataClassObject *>(&element)) {
-            // Without a class of its own the element could take a record of any class.
-            if (!object->GetDataClass())
-                return false;
-            std::unique_ptr<TQXDataClassObject> read = ReadSheetLineRecord(bytes, object->GetDataClass());
-            object->Assign(read.get());
-            return true;
-        }
-        TMemoryStream stream;
-        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-        stream.SetPosition(0);
-        element.Read(stream);
-        return stream.Position() == stream.Size();
+        ReadPastedElement(element, bytes);
+        return true;
     } catch (const std::exception &) {
         return false;
     }

@@ -4,6 +4,8 @@
 // pointers. The widgets apply them.
 #pragma once
 
+#include <cstddef>
+
 #include "QXString.h"
 
 #include <cstdint>
@@ -57,10 +59,16 @@ bool DataSeqCanMoveDown(int32_t row, int32_t rowCount);
 int32_t DataSeqColumnWidth(int32_t captionWidth, bool tick);
 // The bytes an element's own Write produces: the "KorvelObject" clipboard block.
 std::string ElementBytes(const TQXBasic &element);
+// A pasted block larger than this is no element of a document (an object with its methods
+// is a few hundred kilobytes): it is refused before it is copied again to be read.
+inline constexpr std::size_t MaxPastedElementBytes = 64u << 20;
 // Reads clipboard or drop bytes into an element just made for the view. A data-class element
 // takes only a whole record of its own class (the bounded record reader); any other element
-// reads itself and must use up every byte. False, the element unchanged or half read, when
-// refused; the caller then discards it.
+// reads itself and must use up every byte. Throws EQXException with the reason (an empty or
+// oversized block, an element without a class, bytes left over, the reader's own reason),
+// the element then unchanged or half read; the caller discards it.
+void ReadPastedElement(TQXBasic &element, const std::string &bytes);
+// The same as a yes or no.
 bool ReadElementBytes(TQXBasic &element, const std::string &bytes);
 
 // List box row data: word 1 in bits 0-15, word 2 (or byte 1, byte 2) above.

@@ -6,6 +6,7 @@
 #include "QXClipboard.h"
 #include "QXDataClass.h"
 #include "QXDataSeq.h"
+#include "QXMessageSink.h"
 #include "QXList.h"
 #include "QXListModel.h"
 #include "QXQt.h"
@@ -273,15 +274,25 @@ TEST_F(QXDataSeqTest, ObjectClipboardCopiesExactBytesAndRefusesForeignRecords)
     EXPECT_EQ(Captions(seq, 1), (std::vector<std::string>{"dům", "garáž", "garáž", "Vložte další položku ..."}));
     EXPECT_EQ(Captions(seq, 0), (std::vector<std::string>{"1.", "2.", "3.", "4."}));
 
-    // A record of another class and damaged bytes change nothing.
+    // A record of another class and damaged bytes change nothing; the box says why.
     std::unique_ptr<TQXDataClassObject> other(TQXDataClassObject::CreateDCO(&DC_T_OTHERPART));
     const std::string foreign = ElementBytes(*other);
-    for (const std::string &bad : {foreign, bytes.substr(0, bytes.size() / 2), bytes + "zz"}) {
-        SetClipboardBytes(MimeKorvelObject(), QByteArray(bad.data(), static_cast<qsizetype>(bad.size())));
-        seq->PasteObject();
-        EXPECT_EQ(form->Parts->GetSize(), 3);
-        EXPECT_EQ(seq->topLevelItemCount(), 4);
+    std::vector<std::string> boxes;
+    {
+        TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            boxes.push_back(QXToUtf8(text));
+            return IDOK;
+        });
+        for (const std::string &bad : {foreign, bytes.substr(0, bytes.size() / 2), bytes + "zz"}) {
+            SetClipboardBytes(MimeKorvelObject(), QByteArray(bad.data(), static_cast<qsizetype>(bad.size())));
+            seq->PasteObject();
+            EXPECT_EQ(form->Parts->GetSize(), 3);
+            EXPECT_EQ(seq->topLevelItemCount(), 4);
+        }
     }
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], "Vložený záznam je jiné třídy než řádky tabulky");
+    EXPECT_EQ(boxes[2], "Za vloženým záznamem následují další data");
 
     // Cut takes the element out without asking the owner.
     seq->OnCanDeleteItem = [](TQXDataSeq *, TQXBasic *, bool &can) { can = false; };

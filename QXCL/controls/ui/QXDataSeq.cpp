@@ -1,6 +1,7 @@
 #include "QXDataSeq.h"
 
 #include "QXClipboard.h"
+#include "QXException.h"
 #include "QXList.h"
 #include "QXListModel.h"
 #include "QXQt.h"
@@ -365,8 +366,15 @@ void TQXDataSeq::PasteObject()
     TQXBasic *readRaw = nullptr;
     OnCreateItem(this, FList, nullptr, readRaw);
     std::unique_ptr<TQXBasic> read(readRaw);
-    if (!read || !ReadElementBytes(*read, block.toStdString()))
+    if (!read)
         return;
+    try {
+        ReadPastedElement(*read, block.toStdString());
+    } catch (const Exception &error) {
+        // Foreign or damaged bytes: said in a box, nothing inserted.
+        ShowExceptionChain(error);
+        return;
+    }
     TQXBasic *made = nullptr;
     OnCreateItem(this, FList, nullptr, made);
     if (!made)

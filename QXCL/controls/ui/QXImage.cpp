@@ -49,11 +49,10 @@ const char *FormatName(ePictureFormat format)
     }
 }
 
-} // namespace
-
-QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name)
+// The one decoder of pictures from outside: the format is the one given, never guessed from
+// the content; the header's size is checked before any pixel is allocated.
+QImage DecodePictureBytes(const QByteArray &bytes, const char *format)
 {
-    const char *format = FormatName(PictureFormatOfName(name));
     if (!format || bytes.isEmpty() || bytes.size() > MaxPictureFileBytes)
         return QImage();
     QBuffer buffer;
@@ -62,10 +61,37 @@ QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name)
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
-    // The header's size is checked before any pixel is allocated.
     if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
         return QImage();
     return reader.read();
+}
+
+} // namespace
+
+QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name)
+{
+    return DecodePictureBytes(bytes, FormatName(PictureFormatOfName(name)));
+}
+
+QImage DecodeClipboardPicture(const QMimeData &clip)
+{
+    static const struct {
+        const char *Mime;
+        ePictureFormat Format;
+    } kTypes[] = {{"image/png", pfPng},  {"image/jpeg", pfJpeg}, {"image/bmp", pfBmp},
+                  {"image/gif", pfGif},  {"image/tiff", pfTiff}};
+    // Another program's picture comes as bytes of a picture type: decoded here, bounded.
+    // (Qt would offer it as an image too, decoded by content without a bound.)
+    for (const auto &type : kTypes)
+        if (clip.hasFormat(QLatin1String(type.Mime)))
+            return DecodePictureBytes(clip.data(QLatin1String(type.Mime)), FormatName(type.Format));
+    // copied within the program: Qt hands over the image itself, nothing is decoded
+    if (!clip.hasFormat(QStringLiteral("application/x-qt-image")))
+        return QImage();
+    QImage image = qvariant_cast<QImage>(clip.imageData());
+    if (image.width() > MaxPictureSide || image.height() > MaxPictureSide)
+        return QImage();
+    return image;
 }
 
 TQXImage::TQXImage(QWidget *parent, const char *reference) : TQXPanel(parent)
@@ -372,8 +398,8 @@ void TQXImage::ImagePasteClick()
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     if (!clip || !clip->hasImage())
         return;
-    QImage image = qvariant_cast<QImage>(clip->imageData());
-    if (image.isNull() || image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
+    QImage image = DecodeClipboardPicture(*clip);
+    if (image.isNull()) {
         QMessageBox::information(this, ToQString("Upozornění"_cz),
                                  ToQString("Obrázek se nepodařilo vložit. Schránka Windows pravděpodobně neobsahuje "
                                            "platný obrázek.\r\nNastala chyba: "_cz));

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QLabel;
+class QMimeData;
 class TQXButton;
 class TQXPopupMenu;
 
@@ -76,3 +77,7 @@ QImage ScannedImage(const scan::Picture &picture);
 // Decodes a stored picture: the format comes from the name's extension; empty, unknown
 // formats, damaged data and pictures beyond the limits give a null image.
 QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name);
+// Decodes the picture of the clipboard's contents the same way: the bytes of its first
+// picture type (PNG, JPEG, BMP, GIF, TIFF) in that format alone, bounded as stored pictures
+// are before any pixel is decoded. A picture put there by this program comes as it is.
+QImage DecodeClipboardPicture(const QMimeData &clip);
