@@ -5,13 +5,7 @@
 #include "KnownFolders.h"
 #include "Streams.h"
 
-#include <cstring>
-
-namespace
-{
-// The reader's buffer is 128 zero-filled bytes, so a text is at most 127 bytes long.
-constexpr int64_t kMaxVersionText = 127;
-} // namespace
+#include <algorithm>
 
 std::string LauncherDataDir()
 {
@@ -35,20 +29,27 @@ bool WriteVersionFile(const std::string &path, const TValmeroVersion &version, s
     return os::WriteFileAtomic(path, text.data(), text.size(), error);
 }
 
+TValmeroVersion ParseVersionFile(const std::string &bytes)
+{
+    const std::string text = bytes.substr(0, std::min(bytes.size(), kMaxVersionText));
+    TValmeroVersion version;
+    version.Parse(TQXString(text.substr(0, text.find('\0')).c_str()));
+    return version;
+}
+
 TValmeroVersion ReadInstalledVersion(const std::string &path)
 {
-    char buffer[kMaxVersionText + 1] = {};
+    std::string bytes(kMaxVersionText, '\0');
+    int64_t got = 0;
     {
         TFileStream file(path, fmOpenRead);
-        int64_t got = 0;
-        while (got < kMaxVersionText) {
-            const int64_t n = file.Read(buffer + got, kMaxVersionText - got);
+        while (got < static_cast<int64_t>(kMaxVersionText)) {
+            const int64_t n = file.Read(bytes.data() + got, static_cast<int64_t>(kMaxVersionText) - got);
             if (n <= 0)
                 break;
             got += n;
         }
     }
-    TValmeroVersion version;
-    version.Parse(TQXString(buffer));
-    return version;
+    bytes.resize(static_cast<size_t>(got));
+    return ParseVersionFile(bytes);
 }

@@ -8,7 +8,12 @@
 
 #include "ValmeroVersion.h"
 
+#include <cstddef>
 #include <string>
+
+// The reader's buffer is 128 zero-filled bytes, so a text is at most 127 bytes long; no
+// version text comes near it ("65535.65535.65535." is 18).
+inline constexpr std::size_t kMaxVersionText = 127;
 
 // The folder both programs keep "version.ini" in: the user-data folder of the program.
 std::string LauncherDataDir();
@@ -19,6 +24,9 @@ std::string VersionFilePath();
 std::string VersionFileText(const TValmeroVersion &version);
 // Replaces the file (through the atomic writer); false with error filled when that fails.
 bool WriteVersionFile(const std::string &path, const TValmeroVersion &version, std::string *error = nullptr);
+// The version a file's bytes give: the first kMaxVersionText bytes at most, up to the first
+// NUL among them; a text that does not parse gives an empty record.
+TValmeroVersion ParseVersionFile(const std::string &bytes);
 // The installed version. A file that cannot be opened raises EFOpenError with the system's
 // text; a text that does not parse gives an empty record.
 TValmeroVersion ReadInstalledVersion(const std::string &path = VersionFilePath());
