@@ -11,6 +11,7 @@
 #include "SaneTestBackend.h"
 
 #include <QAction>
+#include <QMimeData>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -135,6 +136,8 @@ TEST_F(QXImageTest, RefusesWhatItMustNotRead)
         {Encoded(picture, "PNG"), "foto.eps"},     // a format that is not read
         {QByteArray("\x89PNG\r\n\x1a\n", 8), "foto.png"}, // a header cut short
         {QByteArray(), "foto.png"},                  // empty content
+        // a GIF whose first frame is 4 x 3 on a screen 64003 pixels high
+        {QByteArray::fromBase64("R0lGODlhBAAD+vAAAP8AAAAAACH5BAAAAAAALAAAAAAEAAMAAAIDhI9WADs="), "foto.gif"},
     };
     for (const TCase &c : cases)
         EXPECT_TRUE(DecodeStoredPicture(c.Bytes, c.Name).isNull()) << c.Name;
@@ -144,6 +147,15 @@ TEST_F(QXImageTest, RefusesWhatItMustNotRead)
     huge.replace(16, 4, side, 4);
     huge.replace(20, 4, side, 4);
     EXPECT_TRUE(DecodeStoredPicture(huge, "big.png").isNull());
+    // from the clipboard under the same limits: another program's bytes and a picture of ours
+    QMimeData clip;
+    clip.setData(QStringLiteral("image/png"), huge);
+    EXPECT_TRUE(DecodeClipboardPicture(clip).isNull());
+    clip.setData(QStringLiteral("image/png"), Encoded(picture, "PNG"));
+    EXPECT_EQ(DecodeClipboardPicture(clip).size(), QSize(10, 10));
+    QMimeData own;
+    own.setImageData(picture);
+    EXPECT_EQ(DecodeClipboardPicture(own).size(), QSize(10, 10));
     Put(Encoded(picture, "PNG"), "foto.eps");
     Open();
     EXPECT_TRUE(Form->Panel->Picture().isNull());

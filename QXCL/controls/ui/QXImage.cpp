@@ -63,7 +63,12 @@ QImage DecodePictureBytes(const QByteArray &bytes, const char *format)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
         return QImage();
-    return reader.read();
+    // A header may state one size and the picture be another (a GIF's first frame against
+    // its screen): the decoded picture is held to the limits too.
+    QImage image = reader.read();
+    if (image.width() > MaxPictureSide || image.height() > MaxPictureSide)
+        return QImage();
+    return image;
 }
 
 } // namespace
