@@ -97,7 +97,8 @@ class UpdateWorkerTest : public testing::Test
         for (size_t i = 0; i < installerSize; ++i)
             FInstaller[i] = static_cast<char>(i * 7 + 3);
         FServer.SetFile(kExePath, FInstaller);
-        FServer.SetFile(kSigPath, Sign(FInstaller));
+        FSignature = Sign(FInstaller);
+        FServer.SetFile(kSigPath, FSignature);
     }
     std::string Update(const char *name) const { return FDir / (std::string("update/") + name); }
 
@@ -106,6 +107,7 @@ class UpdateWorkerTest : public testing::Test
     TUpdateServer FServer;
     TRecordingWindow FWindow;
     std::string FInstaller;
+    std::string FSignature;
 };
 
 TEST_F(UpdateWorkerTest, CheckFindsUpdateWithVersionChangesAndSize)
@@ -189,7 +191,7 @@ TEST_F(UpdateWorkerTest, DownloadStoresBothFilesPrivatelyWithProgress)
     EXPECT_THAT(Run(1, settings), ElementsAre());
     EXPECT_THAT(FolderNames(Update("")), ElementsAre("Update.exe", "Update.exe.sig", "Update.info"));
     EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.exe")), FInstaller);
-    EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.exe.sig")), Sign(FInstaller));
+    EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.exe.sig")), FSignature);
     EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.info")),
               Description("1.12.0", {"Nov\xe1 verze", "Oprava tisku"}));
     struct stat st {
