@@ -1,6 +1,7 @@
 // Reading the launcher's update settings from the settings store.
 #include "LauncherSettings.h"
 
+#include "KnownFolders.h"
 #include "QXRegistry.h"
 #include "UpdateInfo.h"
 
@@ -29,5 +30,9 @@ TUpdateSettings ReadUpdateSettings()
     settings.ServerUrl = ReadSetting("UpdateServer");
     settings.CaFile = ReadSetting("UpdateCAFile");
     settings.UpdateDir = UpdateDir();
+    // a setting adds a key (a maker's second one), it never takes the shipped one's place
+    settings.KeyFiles = {os::ProgramDataDir() + "/" + kUpdateKeyName};
+    if (std::string extra = ReadSetting("UpdateKeyFile"); !extra.empty())
+        settings.KeyFiles.push_back(extra);
     return settings;
 }

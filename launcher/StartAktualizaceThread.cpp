@@ -2,6 +2,7 @@
 #include "StartAktualizaceThread.h"
 
 #include "AtomicFile.h"
+#include "Signature.h"
 #include "System.h"
 #include "UpdateInfo.h"
 
@@ -140,7 +141,27 @@ TUpdateResult TAktualizaceThread::ProbeUpdateFile()
     return urOk;
 }
 
-TUpdateResult TAktualizaceThread::DownloadToFile(const std::string &url, const std::string &path, mode_t mode)
+TUpdateResult TAktualizaceThread::FetchSignature()
+{
+    FResponse.clear();
+    if (FTerminated)
+        return urStopped;
+    net::THttpRequest request = Request(kUpdateSignatureName, false);
+    request.MaxBodyBytes = kMaxSignatureBytes;
+    const net::THttpResponse response = net::HttpGetText(FHttp, request, FResponse, &FTerminated);
+    TUpdateResult result = FromHttp(response);
+    if (result == urOk && FTerminated)
+        result = urStopped;
+    // an error page or something too large for a signature is no signature
+    if (result == urNoUpdate || (result == urOk && (!IsSuccess(response.Status) || FResponse.empty())))
+        result = urNoSignature;
+    if (result != urOk)
+        FResponse.clear();
+    return result;
+}
+
+TUpdateResult TAktualizaceThread::DownloadToFile(const std::string &url, const std::string &path, mode_t mode,
+                                                 const std::string *signature)
 {
     // the bytes go to a temporary file beside path, which becomes path only when all came:
     // a failed or stopped download leaves nothing behind
@@ -181,6 +202,12 @@ TUpdateResult TAktualizaceThread::DownloadToFile(const std::string &url, const s
         result = urReceiveFailed;
     if (result == urOk && FContentLength > 0 && received != FContentLength)
         result = urSizeMismatch;
+    // verified through the temporary file's own descriptor, so the bytes checked are the bytes
+    // that become path; refused ones go with the temporary file
+    if (result == urOk && signature &&
+        crypto::VerifyDetached(file.Fd(), *signature, ReadUpdateKeys(FSettings.KeyFiles)) !=
+            crypto::TSignatureCheck::Ok)
+        result = urBadSignature;
     if (result == urOk && !file.Commit())
         result = Failed(urFileFailed);
     return result;
@@ -198,11 +225,21 @@ void TAktualizaceThread::ReportError(const char *utf8Text)
     Terminate();
 }
 
-bool TAktualizaceThread::DownloadWithReport(const std::string &url, const std::string &path, mode_t mode)
+bool TAktualizaceThread::DownloadWithReport(const std::string &url, const std::string &path, mode_t mode,
+                                            const std::string *signature)
 {
-    switch (DownloadToFile(url, path, mode)) {
-    case urOk:
+    const TUpdateResult result = DownloadToFile(url, path, mode, signature);
+    if (result == urOk)
         return true;
+    ReportFailure(result);
+    return false;
+}
+
+void TAktualizaceThread::ReportFailure(TUpdateResult result)
+{
+    switch (result) {
+    case urOk:
+        break;
     case urFileFailed:
         ReportError("Chyba při ukládání souboru z aktualizací na disk");
         break;
@@ -212,11 +249,16 @@ bool TAktualizaceThread::DownloadWithReport(const std::string &url, const std::s
     case urSizeMismatch:
         ReportError("Velikost stažené aktualizace neodpovídá údaji serveru");
         break;
+    case urNoSignature:
+        ReportError("Aktualizace na serveru není podepsána, nebude nainstalována");
+        break;
+    case urBadSignature:
+        ReportError("Podpis stažené aktualizace neodpovídá, aktualizace byla smazána a nebude nainstalována");
+        break;
     default:
         ReportError("Chyba při komunikaci s internetovým serverem");
         break;
     }
-    return false;
 }
 
 void TAktualizaceThread::Execute()
@@ -265,7 +307,7 @@ void TAktualizaceThread::ExecuteDownload()
     const std::string infoPath = dir + "/" + kUpdateInfoName;
     const std::string exePath = dir + "/" + kUpdateExeName;
     os::System().Remove(infoPath);
-    os::System().Remove(exePath);
+    RemoveInstaller(dir);
 
     if (!DownloadWithReport(Request(kUpdateInfoName, false).Url, infoPath, 0600)) {
         ClearReference();
@@ -285,7 +327,20 @@ void TAktualizaceThread::ExecuteDownload()
         ClearReference();
         return;
     }
-    DownloadWithReport(Request(kUpdateExeName, false).Url, exePath, 0700);
+    // the signature first: without one the installer is not worth fetching
+    const TUpdateResult signatureResult = FetchSignature();
+    if (signatureResult != urOk) {
+        ReportFailure(signatureResult);
+        ClearReference();
+        return;
+    }
+    const std::string signature = FResponse;
+    if (DownloadWithReport(Request(kUpdateExeName, false).Url, exePath, 0700, &signature) &&
+        !os::WriteFileAtomic(dir + "/" + kUpdateSignatureName, signature.data(), signature.size(), nullptr, 0600)) {
+        // the installer runs only with its signature beside it
+        RemoveInstaller(dir);
+        ReportError("Chyba při ukládání souboru z aktualizací na disk");
+    }
     Terminate();
     ClearReference();
 }

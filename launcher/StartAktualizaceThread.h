@@ -31,6 +31,8 @@ enum TUpdateResult : uint8_t {
     urStopped = 10,
     urSizeMismatch = 11,   // the installer's length differs from what the server announced
     urBadDescription = 12, // the downloaded description is short or names another version
+    urNoSignature = 13,    // the server has no signature beside the installer
+    urBadSignature = 14,   // the installer does not verify against its signature and our keys
 };
 
 // The window's result methods, called on the worker's thread.
@@ -49,7 +51,10 @@ class IUpdateWindow
 struct TUpdateSettings {
     std::string ServerUrl; // "https://host[:port][/base]"; empty: no server configured
     std::string CaFile;    // trusted certificates (PEM); empty: the system's
-    std::string UpdateDir; // where mode 1 puts "Update.info" and "Update.exe"
+    std::string UpdateDir; // where mode 1 puts "Update.info", "Update.exe" and its signature
+    // Public keys (PEM files) an installer may be signed with: the shipped one, and one a
+    // setting may add.
+    std::vector<std::string> KeyFiles;
     TValmeroVersion InstalledVersion;
     // Mode 1: the version the check offered; a description naming another one is refused.
     TValmeroVersion ExpectedVersion;
@@ -86,7 +91,11 @@ class TAktualizaceThread
 
     TUpdateResult FetchUpdateInfo();
     TUpdateResult ProbeUpdateFile();
-    TUpdateResult DownloadToFile(const std::string &url, const std::string &path, mode_t mode);
+    // With signature: the bytes become path only when they verify against it.
+    TUpdateResult DownloadToFile(const std::string &url, const std::string &path, mode_t mode,
+                                 const std::string *signature = nullptr);
+    // The installer's signature into Response().
+    TUpdateResult FetchSignature();
 
     const std::string &Response() const { return FResponse; }
     int64_t ContentLength() const { return FContentLength; }
@@ -95,7 +104,9 @@ class TAktualizaceThread
     void ExecuteCheck();
     void ExecuteDownload();
     // DownloadToFile with its error reported; false after a failure.
-    bool DownloadWithReport(const std::string &url, const std::string &path, mode_t mode);
+    bool DownloadWithReport(const std::string &url, const std::string &path, mode_t mode,
+                            const std::string *signature = nullptr);
+    void ReportFailure(TUpdateResult result);
     void ReportError(const char *utf8Text);
     void ReportProgress();
     TUpdateResult Failed(TUpdateResult code) const { return FTerminated ? urStopped : code; }

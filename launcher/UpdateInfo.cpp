@@ -2,6 +2,7 @@
 #include "UpdateInfo.h"
 
 #include "AtomicFile.h"
+#include "Signature.h"
 #include "System.h"
 #include "VersionFile.h"
 
@@ -76,4 +77,30 @@ bool IsOwnRegularFile(const std::string &path)
     struct stat st {
     };
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
+std::vector<std::string> ReadUpdateKeys(const std::vector<std::string> &keyFiles)
+{
+    std::vector<std::string> keys;
+    for (const std::string &file : keyFiles) {
+        std::string pem;
+        if (!file.empty() && os::ReadWholeFile(file, pem, 64 * 1024))
+            keys.push_back(std::move(pem));
+    }
+    return keys;
+}
+
+bool InstallerSignatureVerifies(const std::string &dir, const std::vector<std::string> &keyFiles)
+{
+    std::string signature;
+    if (!os::ReadWholeFile(dir + "/" + kUpdateSignatureName, signature, kMaxSignatureBytes))
+        return false;
+    return crypto::VerifyDetachedFile(dir + "/" + kUpdateExeName, signature, ReadUpdateKeys(keyFiles)) ==
+           crypto::TSignatureCheck::Ok;
+}
+
+void RemoveInstaller(const std::string &dir)
+{
+    os::System().Remove(dir + "/" + kUpdateExeName);
+    os::System().Remove(dir + "/" + kUpdateSignatureName);
 }

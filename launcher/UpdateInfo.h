@@ -18,6 +18,12 @@
 inline constexpr char kUpdateInfoHeader[] = "#!KORVEL/VALMERO_V3/UPDATE_INFO";
 inline constexpr char kUpdateInfoName[] = "Update.info";
 inline constexpr char kUpdateExeName[] = "Update.exe";
+// The installer's detached signature, served and kept beside it (see docs/launcher.md).
+inline constexpr char kUpdateSignatureName[] = "Update.exe.sig";
+// The public key an installer must be signed with, shipped in the program data folder.
+inline constexpr char kUpdateKeyName[] = "UpdateKey.pem";
+// A signature is a few hundred bytes; anything larger is not one.
+inline constexpr size_t kMaxSignatureBytes = 16 * 1024;
 // A description is a short text; anything larger is not one and is not read whole.
 inline constexpr size_t kMaxUpdateInfoBytes = 1 << 20;
 
@@ -43,3 +49,10 @@ bool EnsurePrivateUpdateDir(const std::string &dir);
 bool IsPrivateUpdateDir(const std::string &dir);
 // A regular file owned by the user (not a link) at path.
 bool IsOwnRegularFile(const std::string &path);
+
+// The PEM texts of the key files that can be read (each at most 64 KiB).
+std::vector<std::string> ReadUpdateKeys(const std::vector<std::string> &keyFiles);
+// The installer in dir verifies against its signature file beside it and one of the keys.
+bool InstallerSignatureVerifies(const std::string &dir, const std::vector<std::string> &keyFiles);
+// Removes the installer and its signature.
+void RemoveInstaller(const std::string &dir);

@@ -9,7 +9,7 @@ VALMERO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-regex-dev libsqlite3-dev
-  libcurl4-openssl-dev libcpp-httplib-dev openssl
+  libcurl4-openssl-dev libcpp-httplib-dev openssl libssl-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
   libxml2-utils libxml2-dev

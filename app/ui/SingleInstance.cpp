@@ -18,11 +18,8 @@ namespace {
 
 QString FolderForSocket()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
-        return QString::fromLocal8Bit(runtime);
-    // no runtime folder: the program's private temp folder (0700, the user's own)
-    return QString::fromStdString(os::PrivateTempDir());
+    // a runtime folder others may write would let them take the socket's name
+    return QString::fromStdString(os::RuntimeDir());
 }
 
 QByteArray Frame(const QByteArray &path)

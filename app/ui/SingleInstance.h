@@ -1,8 +1,9 @@
 // One Valmero per user and installation: the first instance listens on a private local
 // socket; a later start hands its document path over and ends.
 //
-// The socket lives in $XDG_RUNTIME_DIR (else a folder of the user's own in the temp folder),
-// named after the installation's program-data folder, and only the user may connect.
+// The socket lives in the runtime folder (os::RuntimeDir: $XDG_RUNTIME_DIR only when it is
+// the user's own with mode 0700, else a private folder every process of the user finds
+// alike), named after the installation's program-data folder, and only the user may connect.
 // Message: u32 little-endian length, then the path as UTF-8; length 0 only asks the first
 // instance to come to the front. Paths longer than MaxPathBytes are refused.
 #pragma once

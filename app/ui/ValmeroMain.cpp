@@ -37,6 +37,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -198,6 +199,16 @@ void DoneApplication(TFMainWindow &window)
     RemoveFilesBelow(temp);
 }
 
+// The document named on the command line, absolute: a running instance that takes it over
+// has a working folder of its own.
+static QString DocumentArgument(const QStringList &args)
+{
+    QString path = args.join(QLatin1Char(' '));
+    if (path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')) && path.size() >= 2)
+        path = path.mid(1, path.size() - 2);
+    return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
 void OpenDocumentPath(TFMainWindow &window, const QString &given)
 {
     QString path = given;
@@ -293,7 +304,7 @@ int RunValmero(int argc, char **argv, void (*registerEditors)())
     std::setlocale(LC_NUMERIC, "C");
 
     const QStringList args = QApplication::arguments();
-    const QString document = args.size() > 1 ? args.mid(1).join(QLatin1Char(' ')) : QString();
+    const QString document = DocumentArgument(args.mid(1));
     if (TSingleInstance::HandOver(document))
         return 0;
     TSingleInstance instance;

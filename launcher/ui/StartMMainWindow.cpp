@@ -52,6 +52,8 @@ QLabel *MakeLabel(QWidget *parent, const char *name, int x, int y, const QString
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(U(name));
+    // the labels show texts from the update server and from Valmero: never as markup
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->move(x, y);
     label->adjustSize();
@@ -455,16 +457,29 @@ void TStartFMainWindow::QXButton1AClick()
     Guarded([this] {
         QXButton1->setEnabled(false);
         SetAction(U("Akce:  Spouští se aktualizace programu ....."));
-        hide();
+        ErrorText = TQXString();
         RunUpdateInstaller();
-        WaitForUpdateInstaller();
-        if (FClosing)
-            return;
-        show();
-        SetAction(U("Akce:  Spouští se program Valmero ....."));
-        StartMainProgram();
-        WaitForMainProgramReady();
+        if (FInstaller) {
+            hide();
+            WaitForUpdateInstaller();
+            if (FClosing)
+                return;
+            show();
+        } else if (!ErrorText.IsEmpty()) {
+            // the refusal stays readable before Valmero's texts take the line
+            Pause(FSetup.ErrorPauseMs);
+            if (FClosing)
+                return;
+        }
+        StartCurrentVersion();
     });
+}
+
+void TStartFMainWindow::StartCurrentVersion()
+{
+    SetAction(U("Akce:  Spouští se program Valmero ....."));
+    StartMainProgram();
+    WaitForMainProgramReady();
 }
 
 void TStartFMainWindow::QXButton1BClick()
@@ -472,11 +487,20 @@ void TStartFMainWindow::QXButton1BClick()
     QXButton1->setEnabled(false);
     QXButton2->setEnabled(false);
     SetAction(U("Akce:  Stahuje se aktualizace programu Valmero ....."));
+    ErrorText = TQXString();
     StartWorker(1);
     WaitForUpdateThread();
     // after a skip Valmero is already starting and the installer is not run
     if (Stopped())
         return;
+    if (!ErrorText.IsEmpty()) {
+        // a failed or refused download left nothing to run: the current version starts once
+        // its message has been readable
+        Pause(FSetup.ErrorPauseMs);
+        if (!FClosing)
+            Guarded([this] { StartCurrentVersion(); });
+        return;
+    }
     QXButton1AClick();
 }
 
@@ -557,6 +581,13 @@ void TStartFMainWindow::RunUpdateInstaller()
     // never run a file that somebody else could have put there
     if (!IsPrivateUpdateDir(dir) || !IsOwnRegularFile(path))
         return;
+    // nor one the maker has not signed: downloaded code runs only with its signature
+    if (!InstallerSignatureVerifies(dir, FSetup.Update.KeyFiles)) {
+        RemoveInstaller(dir);
+        ErrorText = FromQString(U("Aktualizace nemá platný podpis, byla smazána a nebude nainstalována"));
+        ShowUpdateError();
+        return;
+    }
     auto *process = new QProcess(this);
     process->setProgram(QString::fromStdString(path));
     process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -580,7 +611,7 @@ int TStartFMainWindow::WaitForUpdateInstaller()
     FInstaller->deleteLater();
     FInstaller = nullptr;
     if (code == 0)
-        os::System().Remove(FSetup.Update.UpdateDir + "/" + kUpdateExeName);
+        RemoveInstaller(FSetup.Update.UpdateDir);
     return code;
 }
 

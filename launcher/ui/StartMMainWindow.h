@@ -35,6 +35,7 @@ struct TLauncherSetup {
     int PollMs = 50;         // between two reads of the progress channel
     int SilentPolls = 100;   // this many empty polls in a row end the wait (Valmero died)
     int ClosePauseMs = 1000; // after "END", before the window closes
+    int ErrorPauseMs = 4000; // a refused installer's message stays this long before Valmero starts
 };
 
 class TStartFMainWindow : public TQXForm
@@ -62,6 +63,8 @@ class TStartFMainWindow : public TQXForm
     void ShowDownloadProgress(int percent);
     void ShowUpdateError();
 
+    // Runs the installer only when it verifies against its signature and the keys; a refused
+    // one is deleted and reported.
     void RunUpdateInstaller();
     // The installer's exit code; -1 when none ran. 0 removes "Update.exe".
     int WaitForUpdateInstaller();
@@ -94,6 +97,8 @@ class TStartFMainWindow : public TQXForm
     void RetireWorker();
     bool Stopped() const { return FClosing || FSkipped; }
     void Finish();
+    // "Spouští se program Valmero", then Valmero and its progress.
+    void StartCurrentVersion();
     // Runs a step; an exception that escapes is shown and ends the step.
     template <class F> void Guarded(F &&step);
 

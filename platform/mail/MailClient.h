@@ -1,6 +1,9 @@
 // Handing a message to the desktop's mail program (xdg-email). The program opens its own
 // compose window; whether the user then sends the message is not reported back, so a
 // successful hand-over means only that the mail program took the message.
+// xdg-email reads no part of the message from a file: subject, body and the attachments'
+// paths are arguments, readable by every local user while the programs run (docs/output.md).
+// Attachments go by file.
 #pragma once
 
 #include <functional>

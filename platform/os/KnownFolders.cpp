@@ -1,5 +1,6 @@
 #include "KnownFolders.h"
 
+#include "AtomicFile.h"
 #include "System.h"
 
 #include <cerrno>
@@ -32,15 +33,6 @@ bool IsDirectory(const std::string &path)
 {
     struct stat st {};
     return System().Stat(path, st, true) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Only a folder we own and nobody else can enter is private; anything else under a shared
-// /tmp may have been planted by another user.
-bool IsPrivateFolder(const std::string &path)
-{
-    struct stat st {};
-    return System().Stat(path, st, false) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & 077) == 0;
 }
 
 std::string TempBase()
@@ -109,11 +101,49 @@ std::string DocumentsDir()
     return home;
 }
 
+// Only a folder we own and nobody else can enter is private; anything else under a shared
+// /tmp or a runtime folder open to others may have been planted by another user.
+bool IsPrivateFolder(const std::string &path)
+{
+    struct stat st {};
+    return System().Stat(path, st, false) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 0777) == 0700;
+}
+
+namespace {
+
+std::string UsualTempDir()
+{
+    return TempBase() + "/valmero-" + std::to_string(getuid());
+}
+
+bool MadePrivate(const std::string &path)
+{
+    return (System().MakeFolder(path, 0700) == 0 || errno == EEXIST) && IsPrivateFolder(path);
+}
+
+}  // namespace
+
+std::string RuntimeDir()
+{
+    // Every process of the user must arrive at the same folder, so no name of the run's own
+    // (such as PrivateTempDir's fresh fallback) will do.
+    const std::string runtime = WithoutTrailingSlash(Env("XDG_RUNTIME_DIR"));
+    if (!runtime.empty() && runtime[0] == '/' && IsPrivateFolder(runtime))
+        return runtime;
+    if (const std::string temp = UsualTempDir(); MadePrivate(temp))
+        return temp;
+    const std::string data = UserDataDir();
+    if (data.empty() || !MakePrivateFolder(data))
+        return std::string();
+    const std::string own = data + "/run";
+    return MadePrivate(own) ? own : std::string();
+}
+
 std::string PrivateTempDir()
 {
-    const std::string base = TempBase();
-    const std::string path = base + "/valmero-" + std::to_string(getuid());
-    if ((System().MakeFolder(path, 0700) == 0 || errno == EEXIST) && IsPrivateFolder(path))
+    const std::string path = UsualTempDir();
+    if (MadePrivate(path))
         return path;
     // The usual name is taken by someone else: a fresh folder of our own for this run.
     static std::string fallback;

@@ -20,6 +20,13 @@ std::string UserDataDir();
 std::string DocumentsDir();
 // Creates the folder when needed; "" when no private folder can be had.
 std::string PrivateTempDir();
+// A folder only the user can enter: a folder itself (not a link), the user's, mode 0700.
+bool IsPrivateFolder(const std::string &path);
+// Where the program's sockets live (single instance, start-up progress), the same folder for
+// every process of the user: $XDG_RUNTIME_DIR when it is private; otherwise the private temp
+// folder's usual name; when another user has taken that, "run" in the user data folder.
+// Each is created (0700) when missing and used only when private; "" when none is.
+std::string RuntimeDir();
 // The home folder: $HOME, else the password database's entry; "" when neither has one.
 std::string HomeDir();
 

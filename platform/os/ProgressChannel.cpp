@@ -29,14 +29,12 @@ std::string Failure(const char *what, const std::string &path, int error)
 // The folder must be ours and closed to everybody else: the socket inherits no other guard.
 bool PrivateFolder(const std::string &dir, std::string *error)
 {
-    struct stat st {
-    };
-    if (!MakePrivateFolder(dir) || lstat(dir.c_str(), &st) != 0) {
+    if (!MakePrivateFolder(dir)) {
         if (error)
             *error = Failure("Cannot create folder", dir, errno);
         return false;
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
+    if (!IsPrivateFolder(dir)) {
         if (error)
             *error = "Folder \"" + dir + "\" is not private to the user";
         return false;
@@ -65,8 +63,7 @@ int DatagramSocket()
 
 std::string ProgressChannelPath(std::string *error)
 {
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && *runtime ? std::string(runtime) : PrivateTempDir();
+    const std::string base = RuntimeDir();
     if (base.empty()) {
         if (error)
             *error = "No private folder for the progress channel";

@@ -1,9 +1,9 @@
 // The start-up progress channel from Valmero to the launcher ValmeroStart.
 //
-// A per-user Unix datagram socket "progress" in the folder "valmero" of $XDG_RUNTIME_DIR
-// (the private temporary folder when that variable is not set); the folder is created with
-// mode 0700 and refused when it is not the user's own or is open to others, so only the
-// user's own programs can talk on it. The launcher receives, Valmero sends.
+// A per-user Unix datagram socket "progress" in the folder "valmero" of the runtime folder
+// (os::RuntimeDir: $XDG_RUNTIME_DIR only when it is private to the user); the folder is
+// created with mode 0700 and refused when it is not the user's own or is open to others, so
+// only the user's own programs can talk on it. The launcher receives, Valmero sends.
 //
 // Message: one status text in Windows-1250 followed by its NUL byte, at most
 // kProgressMessageMax bytes in one datagram. A receiver takes the text up to the first NUL or

@@ -1,4 +1,5 @@
 // Where the launcher finds its update server.
+#include "KnownFolders.h"
 #include "LauncherSettings.h"
 #include "QXRegistry.h"
 #include "TestSupport.h"
@@ -19,13 +20,18 @@ TEST(LauncherSettingsTest, UserValueFirstThenMachineWideNoneMeansNoServer)
     EXPECT_EQ(settings.ServerUrl, "");
     EXPECT_EQ(settings.CaFile, "");
     EXPECT_EQ(settings.UpdateDir, dir / "data/Valmero/update");
+    const std::string shippedKey = os::ProgramDataDir() + "/UpdateKey.pem";
+    EXPECT_EQ(settings.KeyFiles, std::vector<std::string>{shippedKey});
 
     std::ofstream(dir / "machine.reg") << "VALMERO-REGISTRY 1\n[Software\\Korvel\\ValmeroBQ]\n"
                                           "UpdateServer=sz:https://machine.example\n"
-                                          "UpdateCAFile=sz:/etc/ssl/maker.pem\n";
+                                          "UpdateCAFile=sz:/etc/ssl/maker.pem\n"
+                                          "UpdateKeyFile=sz:/etc/valmero/second.pem\n";
     settings = ReadUpdateSettings();
     EXPECT_EQ(settings.ServerUrl, "https://machine.example");
     EXPECT_EQ(settings.CaFile, "/etc/ssl/maker.pem");
+    // a key of the settings comes beside the shipped one, never in its place
+    EXPECT_EQ(settings.KeyFiles, (std::vector<std::string>{shippedKey, "/etc/valmero/second.pem"}));
 
     TQXRegistry user;
     ASSERT_TRUE(user.OpenKey(HKEY_CURRENT_USER, TQXString(kLauncherSettingsKey), true));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -29,7 +30,50 @@ TCertificate MakeCertificate(const std::string &name)
     return c;
 }
 
+testsupport::TempDir &KeyDir()
+{
+    static testsupport::TempDir dir;
+    return dir;
+}
+
+void Run(const std::string &command)
+{
+    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+        throw std::runtime_error("openssl failed: " + command);
+}
+
+TSigningKey MakeKey(const std::string &name)
+{
+    TSigningKey k{KeyDir() / (name + ".key"), KeyDir() / (name + ".pub.pem")};
+    Run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out '" + k.Private + "'");
+    Run("openssl pkey -in '" + k.Private + "' -pubout -out '" + k.Public + "'");
+    return k;
+}
+
 } // namespace
+
+const TSigningKey &TrustedKey()
+{
+    static const TSigningKey k = MakeKey("trusted");
+    return k;
+}
+
+const TSigningKey &OtherKey()
+{
+    static const TSigningKey k = MakeKey("other");
+    return k;
+}
+
+std::string Sign(const std::string &bytes, const TSigningKey &key)
+{
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    const std::string file = KeyDir() / "signed", signature = KeyDir() / "signed.sig";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    Run("openssl dgst -sha256 -sigopt rsa_padding_mode:pss -sigopt rsa_pss_saltlen:digest -sign '" + key.Private +
+        "' -out '" + signature + "' '" + file + "'");
+    return testsupport::ReadFileBytes(signature);
+}
 
 const TCertificate &TrustedCertificate()
 {

@@ -31,6 +31,18 @@ struct TCertificate {
 const TCertificate &TrustedCertificate();
 const TCertificate &OtherCertificate();
 
+// An RSA key pair for signing installers, made once per run with openssl: the file names of
+// the private key and of the public key (PEM).
+struct TSigningKey {
+    std::string Private;
+    std::string Public;
+};
+// trusted: the key the launcher is given; other: one it does not know.
+const TSigningKey &TrustedKey();
+const TSigningKey &OtherKey();
+// The detached signature of bytes, made with the command docs/launcher.md gives the publisher.
+std::string Sign(const std::string &bytes, const TSigningKey &key = TrustedKey());
+
 // An HTTPS server on 127.0.0.1 with a free port, serving the files set on it.
 class TUpdateServer
 {

@@ -8,6 +8,7 @@
 #include "UpdateInfo.h"
 #include "VersionFile.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,7 @@ namespace
 
 constexpr char kInfoPath[] = "/Valmero/1.11.40/Update.info";
 constexpr char kExePath[] = "/Valmero/1.11.40/Update.exe";
+constexpr char kSigPath[] = "/Valmero/1.11.40/Update.exe.sig";
 
 QString Q(const char *utf8)
 {
@@ -62,7 +64,9 @@ class LauncherWindowTest : public testing::Test
         setup.Update.ServerUrl = serverUrl;
         setup.Update.CaFile = TrustedCertificate().Cert;
         setup.Update.UpdateDir = FDir / "update";
+        setup.Update.KeyFiles = {TrustedKey().Public};
         setup.StepPauseMs = 10;
+        setup.ErrorPauseMs = 10;
         setup.PollMs = 20;
         setup.SilentPolls = 50;
         setup.ClosePauseMs = 10;
@@ -95,6 +99,7 @@ class LauncherWindowTest : public testing::Test
         const std::string exe = FDir / "update/Update.exe";
         std::ofstream(exe) << installerScript;
         chmod(exe.c_str(), 0700);
+        std::ofstream(FDir / "update/Update.exe.sig", std::ios::binary) << Sign(installerScript);
     }
 
     testsupport::TempDir FDir;
@@ -165,12 +170,29 @@ TEST_F(LauncherWindowTest, UpdateFoundOpensTheInformationPanel)
     EXPECT_FALSE(window->MainProgramStarted());
 }
 
+TEST_F(LauncherWindowTest, EditionNameFromTheServerIsShownAsPlainText)
+{
+    TUpdateServer server;
+    server.SetFile(kInfoPath, Description("1.12.0.\"<b>beta</b><img src=x>\":1"));
+    server.SetFile(kExePath, "x");
+    auto window = MakeWindow(server.Url());
+    window->StartUp();
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(*window, "QXPanel1"), 10000);
+    auto *label = Find<QLabel>(*window, "QXLabel7");
+    const QString shown = Q("Nalezená verze:  1.12.0 <b>beta</b><img src=x>.1");
+    EXPECT_EQ(label->text(), shown);
+    // as markup the tags would vanish and the label would take the width of "beta" alone
+    EXPECT_GE(label->sizeHint().width(), QFontMetrics(label->font()).horizontalAdvance(shown));
+}
+
 // The server offers an installer that exits with 0 (as a script), its size announced.
 void OfferInstaller(TUpdateServer &server,
                     std::chrono::milliseconds blockDelay = std::chrono::milliseconds(0))
 {
     server.SetFile(kInfoPath, Description("1.12.0", {"Nov\xe1 verze"}));
-    server.SetFile(kExePath, "#!/bin/sh\nexit 0\n" + std::string(20 * 1024, '#'));
+    const std::string installer = "#!/bin/sh\nexit 0\n" + std::string(20 * 1024, '#');
+    server.SetFile(kExePath, installer);
+    server.SetFile(kSigPath, Sign(installer));
     server.SetBlockDelay(kExePath, blockDelay);
 }
 
@@ -197,6 +219,105 @@ TEST_F(LauncherWindowTest, DownloadAndInstallRunsTheDownloadedInstaller)
     EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.info"));
 }
 
+// An installer that leaves a mark when it runs, padded so that a changed byte still runs.
+std::string MarkingInstaller(const std::string &mark)
+{
+    return "#!/bin/sh\necho ran > '" + mark + "'\nexit 0\n#" + std::string(8 * 1024, '#') + "\n";
+}
+
+TEST_F(LauncherWindowTest, DownloadedInstallerRunsOnlyWithAValidSignature)
+{
+    const std::string ranMark = FDir / "installer-ran";
+    const std::string installer = MarkingInstaller(ranMark);
+    std::string otherBytes = installer;
+    otherBytes[otherBytes.size() - 2] = '$';
+    const QString unsigned_ = Q("Chyba:  Aktualizace na serveru není podepsána, nebude nainstalována");
+    const QString mismatch =
+        Q("Chyba:  Podpis stažené aktualizace neodpovídá, aktualizace byla smazána a nebude nainstalována");
+    struct Case {
+        const char *what;
+        std::function<void(TUpdateServer &)> prepare;
+        QString error; // empty: the installer runs
+    };
+    const Case cases[] = {
+        {"signed by our key", [&](TUpdateServer &s) { s.SetFile(kSigPath, Sign(installer)); }, QString()},
+        {"same length, other bytes",
+         [&](TUpdateServer &s) {
+             s.SetFile(kExePath, otherBytes);
+             s.SetFile(kSigPath, Sign(installer));
+         },
+         mismatch},
+        {"no signature on the server", [](TUpdateServer &) {}, unsigned_},
+        {"truncated, no length announced",
+         [&](TUpdateServer &s) {
+             s.SetFile(kExePath, installer.substr(0, installer.size() / 2));
+             s.SetChunked(kExePath);
+             s.SetFile(kSigPath, Sign(installer));
+         },
+         mismatch},
+        {"signed by another key", [&](TUpdateServer &s) { s.SetFile(kSigPath, Sign(installer, OtherKey())); },
+         mismatch},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FActions.clear();
+        std::filesystem::remove(ranMark);
+        std::filesystem::remove(FDir / "mark");
+        TUpdateServer server;
+        server.SetFile(kInfoPath, Description("1.12.0", {"Nov\xe1 verze"}));
+        server.SetFile(kExePath, installer);
+        c.prepare(server);
+        auto window = MakeWindow(server.Url());
+        window->StartUp();
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), 10000);
+        QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+        // whatever became of the update, the current version starts
+        EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").substr(0, 8), "started\n");
+        EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.info"));
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(testsupport::ReadFileBytes(ranMark), "ran\n");
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::exists(ranMark)) << "a refused installer ran";
+        EXPECT_THAT(FActions, Contains(c.error));
+        EXPECT_THAT(FActions, Not(Contains(Q("Akce:  Spouští se aktualizace programu ....."))));
+        EXPECT_THAT(FActions, Contains(Q("Akce:  Spouští se program Valmero .....")));
+    }
+}
+
+TEST_F(LauncherWindowTest, UpdateOnDiskWithoutAValidSignatureIsDeletedNotRun)
+{
+    const std::string ranMark = FDir / "installer-ran";
+    const std::string installer = MarkingInstaller(ranMark);
+    struct Case {
+        const char *what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"no signature", [this] { std::filesystem::remove(FDir / "update/Update.exe.sig"); }},
+        {"signed by another key",
+         [&] { std::ofstream(FDir / "update/Update.exe.sig") << Sign(installer, OtherKey()); }},
+        {"changed after signing", [&] { std::ofstream(FDir / "update/Update.exe", std::ios::app) << "x"; }},
+        {"signature file is empty", [this] { std::ofstream(FDir / "update/Update.exe.sig", std::ios::trunc); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FActions.clear();
+        ReadyUpdateOnDisk("1.12.0", installer);
+        c.spoil();
+        auto window = MakeWindow();
+        window->StartUp();
+        ASSERT_EQ(Find<QPushButton>(*window, "QXButton1")->text(), Q("Spustit aktualizaci"));
+        QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+        EXPECT_FALSE(std::filesystem::exists(ranMark)) << "a refused installer ran";
+        EXPECT_THAT(FActions, Contains(Q("Chyba:  Aktualizace nemá platný podpis, byla smazána a nebude nainstalována")));
+        EXPECT_THAT(FActions, Contains(Q("Akce: Načítají se data voleb ...")));
+        EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.info"));
+    }
+}
+
 TEST_F(LauncherWindowTest, DownloadOnlyStartsValmeroAtOnceAndOffersTheUpdateNextTime)
 {
     TUpdateServer server;
@@ -211,7 +332,7 @@ TEST_F(LauncherWindowTest, DownloadOnlyStartsValmeroAtOnceAndOffersTheUpdateNext
         EXPECT_TRUE(HasProgressLine(FActions));
         // Valmero's texts are not read while the download runs
         EXPECT_THAT(FActions, Not(Contains(Q("Akce: Načítají se data voleb ..."))));
-        EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.exe", "Update.info"));
+        EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.exe", "Update.exe.sig", "Update.info"));
     }
     auto next = MakeWindow(server.Url());
     next->StartUp();

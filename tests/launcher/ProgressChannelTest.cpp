@@ -127,4 +127,19 @@ TEST_F(ProgressChannelTest, FolderOpenToOthersIsRefused)
     EXPECT_NE(error.find("not private"), std::string::npos);
 }
 
+TEST_F(ProgressChannelTest, RuntimeFolderOpenToOthersIsNotUsed)
+{
+    // the variable names a folder everybody may write: the channel moves to the private one
+    chmod(FDir.Path().c_str(), 0777);
+    testsupport::TempDir tmp;
+    testsupport::EnvGuard tmpEnv("TMPDIR", tmp.Path().c_str());
+    const std::string path = os::ProgressChannelPath();
+    EXPECT_EQ(path, tmp / ("valmero-" + std::to_string(getuid()) + "/valmero/progress"));
+    os::TProgressReceiver receiver(path);
+    ASSERT_TRUE(receiver.Ok()) << receiver.Error();
+    EXPECT_TRUE(os::TProgressSender(os::ProgressChannelPath()).Send("x"));
+    EXPECT_EQ(receiver.Read(), "x");
+    chmod(FDir.Path().c_str(), 0700);
+}
+
 } // namespace

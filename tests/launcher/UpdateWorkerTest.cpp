@@ -18,6 +18,7 @@ namespace
 
 constexpr char kInfoPath[] = "/Valmero/1.11.40/Update.info";
 constexpr char kExePath[] = "/Valmero/1.11.40/Update.exe";
+constexpr char kSigPath[] = "/Valmero/1.11.40/Update.exe.sig";
 
 TEST(FormatSizeKbTest, Table)
 {
@@ -76,6 +77,7 @@ class UpdateWorkerTest : public testing::Test
         settings.ServerUrl = url;
         settings.CaFile = TrustedCertificate().Cert;
         settings.UpdateDir = FDir / "update";
+        settings.KeyFiles = {TrustedKey().Public};
         settings.InstalledVersion = TValmeroVersion(1, 11, 40);
         settings.ConnectTimeoutSec = 5;
         settings.StallTimeoutSec = 5;
@@ -95,6 +97,8 @@ class UpdateWorkerTest : public testing::Test
         for (size_t i = 0; i < installerSize; ++i)
             FInstaller[i] = static_cast<char>(i * 7 + 3);
         FServer.SetFile(kExePath, FInstaller);
+        FSignature = Sign(FInstaller);
+        FServer.SetFile(kSigPath, FSignature);
     }
     std::string Update(const char *name) const { return FDir / (std::string("update/") + name); }
 
@@ -103,6 +107,7 @@ class UpdateWorkerTest : public testing::Test
     TUpdateServer FServer;
     TRecordingWindow FWindow;
     std::string FInstaller;
+    std::string FSignature;
 };
 
 TEST_F(UpdateWorkerTest, CheckFindsUpdateWithVersionChangesAndSize)
@@ -184,8 +189,9 @@ TEST_F(UpdateWorkerTest, DownloadStoresBothFilesPrivatelyWithProgress)
     TUpdateSettings settings = Settings(FServer.Url());
     settings.ExpectedVersion = TValmeroVersion(1, 12, 0);
     EXPECT_THAT(Run(1, settings), ElementsAre());
-    EXPECT_THAT(FolderNames(Update("")), ElementsAre("Update.exe", "Update.info"));
+    EXPECT_THAT(FolderNames(Update("")), ElementsAre("Update.exe", "Update.exe.sig", "Update.info"));
     EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.exe")), FInstaller);
+    EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.exe.sig")), FSignature);
     EXPECT_EQ(testsupport::ReadFileBytes(Update("Update.info")),
               Description("1.12.0", {"Nov\xe1 verze", "Oprava tisku"}));
     struct stat st {
@@ -281,6 +287,21 @@ TEST_F(UpdateWorkerTest, RefusedDownloadsTable)
          [](TUpdateServer &s) { s.SetFile(kInfoPath, "<html>Server Error</html>"); },
          "Error: Popis aktualizace (Update.info) je neúplný nebo neodpovídá nalezené verzi",
          {}},
+        {"installer without a signature", [](TUpdateServer &s) { s.SetFile(kSigPath, ""); },
+         "Error: Aktualizace na serveru není podepsána, nebude nainstalována",
+         {"Update.info"}},
+        {"signature of other bytes of the same length",
+         [](TUpdateServer &s) { s.SetFile(kExePath, std::string(2999, 'i') + "j"); },
+         "Error: Podpis stažené aktualizace neodpovídá, aktualizace byla smazána a nebude nainstalována",
+         {"Update.info"}},
+        {"signature that is no signature",
+         [](TUpdateServer &s) { s.SetFile(kSigPath, std::string(384, 'S')); },
+         "Error: Podpis stažené aktualizace neodpovídá, aktualizace byla smazána a nebude nainstalována",
+         {"Update.info"}},
+        {"signature too large to be one",
+         [](TUpdateServer &s) { s.SetFile(kSigPath, std::string(kMaxSignatureBytes + 1, 'S')); },
+         "Error: Aktualizace na serveru není podepsána, nebude nainstalována",
+         {"Update.info"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,6 +309,7 @@ TEST_F(UpdateWorkerTest, RefusedDownloadsTable)
         TUpdateServer server;
         server.SetFile(kInfoPath, Description("1.12.0"));
         server.SetFile(kExePath, std::string(3000, 'i'));
+        server.SetFile(kSigPath, Sign(std::string(3000, 'i')));
         c.prepare(server);
         TUpdateSettings settings = Settings(server.Url());
         settings.UpdateDir = dir / "update";

@@ -96,7 +96,10 @@ int FaultySystem::FileChmod(int fd, mode_t mode)
 
 int FaultySystem::Stat(const std::string &path, struct stat &st, bool follow)
 {
-    return FReal.Stat(path, st, follow);
+    const int result = FReal.Stat(path, st, follow);
+    if (result == 0 && !ForeignOwner.empty() && path == ForeignOwner)
+        st.st_uid = geteuid() + 1;
+    return result;
 }
 
 int FaultySystem::Chmod(const std::string &path, mode_t mode)

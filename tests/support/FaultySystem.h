@@ -40,6 +40,8 @@ public:
     std::function<void(const std::string &, const std::string &)> BeforeRename;
     // Runs after an open that created a file (path).
     std::function<void(const std::string &)> AfterCreate;
+    // Stat reports this path as another user's (as a folder that user planted).
+    std::string ForeignOwner;
     // Replaces the process id when non-zero.
     int ProcessIdOverride = 0;
 

@@ -1,6 +1,10 @@
 #include "KnownFolders.h"
 
+#include "FaultySystem.h"
 #include "TestSupport.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -95,6 +99,63 @@ TEST(KnownFoldersTest, PrivateTempFolderRefusesALink)
     const std::string dir = os::PrivateTempDir();
     EXPECT_NE(dir, usual);
     EXPECT_FALSE(dir.empty());
+}
+
+// Sockets live where only the user can reach them, and every process of the user must find
+// the same folder (a folder of the run's own would switch single instance off).
+TEST(KnownFoldersTest, RuntimeFolderIsUsedOnlyWhenPrivate)
+{
+    testsupport::TempDir base;
+    const std::string runtime = base / "run", tmp = base / "tmp", data = base / "data";
+    const std::string usualTemp = tmp + "/valmero-" + std::to_string(getuid());
+    const std::string ownRun = data + "/Valmero/run";
+    struct Case {
+        const char *what;
+        mode_t runtimeMode; // 0: the variable names a link to a private folder
+        bool tempTaken;     // another user has the temp folder's usual name
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"private runtime folder", 0700, false, runtime},
+        {"runtime folder everybody may write", 0777, false, usualTemp},
+        {"runtime folder others may read", 0750, false, usualTemp},
+        {"runtime folder that is a link", 0, false, usualTemp},
+        {"open runtime folder and a planted temp folder", 0777, true, ownRun},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(base.Path());
+        std::filesystem::create_directories(tmp);
+        if (c.runtimeMode) {
+            mkdir(runtime.c_str(), 0700);
+            chmod(runtime.c_str(), c.runtimeMode);
+        } else {
+            mkdir((base / "elsewhere").c_str(), 0700);
+            symlink((base / "elsewhere").c_str(), runtime.c_str());
+        }
+        mkdir(usualTemp.c_str(), 0700);
+        testsupport::FaultySystem system;
+        if (c.tempTaken)
+            system.ForeignOwner = usualTemp;
+        EnvGuard runtimeEnv("XDG_RUNTIME_DIR", runtime.c_str());
+        EnvGuard tmpEnv("TMPDIR", tmp.c_str());
+        EnvGuard dataEnv("XDG_DATA_HOME", data.c_str());
+        const std::string dir = os::RuntimeDir();
+        EXPECT_EQ(dir, c.expected);
+        EXPECT_TRUE(os::IsPrivateFolder(dir));
+        EXPECT_EQ(os::RuntimeDir(), dir) << "the same for every call";
+    }
+    // no usable folder at all: none, rather than one others may enter
+    std::filesystem::remove_all(base.Path());
+    mkdir(base.Path().c_str(), 0700);
+    testsupport::FaultySystem system;
+    system.ForeignOwner = usualTemp;
+    std::filesystem::create_directories(usualTemp);
+    std::ofstream(base / "data") << "a file, not a folder";
+    EnvGuard runtimeEnv("XDG_RUNTIME_DIR", nullptr);
+    EnvGuard tmpEnv("TMPDIR", tmp.c_str());
+    EnvGuard dataEnv("XDG_DATA_HOME", data.c_str());
+    EXPECT_EQ(os::RuntimeDir(), "");
 }
 
 TEST(KnownFoldersTest, ExecutablePathNamesThisProgram)
