@@ -40,6 +40,8 @@ public:
     std::function<void(const std::string &, const std::string &)> BeforeRename;
     // Runs after an open that created a file (path).
     std::function<void(const std::string &)> AfterCreate;
+    // Runs before a descriptor is flushed (fd), as when a writer has written all it had.
+    std::function<void(int)> BeforeSync;
     // Replaces the process id when non-zero.
     int ProcessIdOverride = 0;
 
