@@ -30,7 +30,7 @@ TQXRadioButton *Radio(TQXGroupBox *group, int index, const char *caption, int to
 {
     auto *button = new TQXRadioButton(group, index);
     button->setText(ToQString(TQXString(caption)));
-    button->setGeometry(12, top, 110, 20);
+    button->setGeometry(12, top, 116, 20);
     return button;
 }
 
@@ -49,10 +49,10 @@ TFTisk::TFTisk(QWidget *parent, QPrinter &printer) : TQXForm(parent), FPrinter(p
     Rozsah->setTitle(ToQString("Rozsah stránek:"_cz));
     Rozsah->setGeometry(8, 8, 230, 82);
     RozsahVse = Radio(Rozsah, 0, "Všechny"_cz, 24);
-    RozsahVyber = Radio(Rozsah, 1, "Vybrané listy", 52);
+    RozsahVyber = Radio(Rozsah, 1, "Vybrané listy"_cz, 52);
     Vyber = new TQXStringEdit(Rozsah, "VYBER");
     Vyber->setObjectName(QStringLiteral("QXStringEdit1"));
-    Vyber->setGeometry(120, 50, 100, 22);
+    Vyber->setGeometry(132, 50, 88, 22);
     // Typing a page list chooses it.
     Vyber->OnEdited = [this](TQXWinControl *) {
         Data->SetByte("ROZSAH", 1);
