@@ -80,6 +80,7 @@ TQXString NamePart(const TQXString &path)
 }  // namespace
 
 TShowMailWindow ShowMailWindowHook = nullptr;
+std::string MailTrustedCertificates;
 
 TQXString MailResultText(int code)
 {
@@ -202,6 +203,7 @@ mail::TSmtpMessage MakeSmtpMessage(TQXDataObject *k, const TQXString &from, cons
             m.Password = U8(k->GetString("SMTP heslo"));
         }
     }
+    m.CaFile = MailTrustedCertificates;
     m.From = U8(from);
     m.To = "<" + U8(Trimmed(to)) + ">";
     m.Cc = "<" + U8(Trimmed(cc)) + ">";
@@ -281,6 +283,21 @@ int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &su
 TQXString MailClientNotice()
 {
     return Utf8ToQX("Zpráva byla předána poštovnímu programu. Zda byla odeslána, Valmero zjistit nemůže.");
+}
+
+TQXString SupportMailAddress()
+{
+    return Utf8ToQX(VALMERO_SUPPORT_MAIL);
+}
+
+int SendSupportMail(const TQXString &documentFile)
+{
+    return SendMail(SupportMailAddress(), TQXString(), Utf8ToQX("Program Valmero"), documentFile, TQXString());
+}
+
+TQXString SupportMailFailureMessage()
+{
+    return Utf8ToQX("Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění standardního poštovního klienta.");
 }
 
 int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,

@@ -86,6 +86,17 @@ int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &su
 // Said after a successful hand-over.
 TQXString MailClientNotice();
 
+// The maker's support address (set by the build, VALMERO_SUPPORT_MAIL).
+TQXString SupportMailAddress();
+// The support mail: the document's file (when it has one) to support under "Program Valmero";
+// 0 or the result of SendMail.
+int SendSupportMail(const TQXString &documentFile);
+// Said when the support mail cannot be sent.
+TQXString SupportMailFailureMessage();
+// PEM file of the certificates the internal mail trusts instead of the system's; empty: the
+// system's. A test sets it for its own server and puts it back.
+extern std::string MailTrustedCertificates;
+
 // The internal window's entry (installed by the windows; null without them).
 using TShowMailWindow = int (*)(const TQXString &to, const TQXString &cc, const TQXString &subject,
                                 const TQXString &attachments, const TQXString &body);

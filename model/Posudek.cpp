@@ -158,7 +158,17 @@ TQXDataClass &DCObject()
 
 TQXDataClass &DCPart()
 {
-    static TQXDataClass cls("DC_PART", 0, PartItems, 0, &InitPart);
+    // The part's cadastre lists hold the rows of a title deed's lists; their classes are put
+    // into the table before the class is made from it.
+    static TQXDataClass &cls = []() -> TQXDataClass & {
+        const TQXDataClass *lv = GetLvClass();
+        for (DataItem *item = PartItems; item->name; ++item)
+            if (item->type == QX_LIST)
+                if (const DataItem *rows = lv->GetItem(item->name))
+                    item->param.Class = rows->param.Class;
+        static TQXDataClass part("DC_PART", 0, PartItems, 0, &InitPart);
+        return part;
+    }();
     return cls;
 }
 

@@ -1,6 +1,7 @@
 #include "RulesSupport.h"
 
 #include "Posudek.h"
+#include "QXDataClass.h"
 
 #include <unordered_set>
 
@@ -38,4 +39,10 @@ bool IsVynosAdminMethod(const TQXMethod *method, bool flag)
     if (method && method->Descriptor && IncomeDescriptors().count(method->Descriptor))
         return true;
     return flag;
+}
+
+void RegisterDataClassesInOrder(std::initializer_list<TQXDataClass &(*)()> makers)
+{
+    for (TQXDataClass &(*make)() : makers)
+        TQXDataClass::RegisterDataClass(&make());
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
+class TQXDataClass;
 class TQXDataObject;
 class TQXMethod;
 class TQXMethodDesc;
@@ -32,3 +34,9 @@ inline bool HasValue(double v)
 void MarkIncomeDescriptor(const TQXMethodDesc *descriptor);
 // True for a method under a marked descriptor, otherwise flag.
 bool IsVynosAdminMethod(const TQXMethod *method, bool flag);
+
+// Makes and registers data classes one at a time, in the order given. A class's item table is
+// filled when the class is made, and an item naming its list's or object's class by
+// FindDataClass finds only a class registered before: so each class comes after the classes
+// it names.
+void RegisterDataClassesInOrder(std::initializer_list<TQXDataClass &(*)()> makers);

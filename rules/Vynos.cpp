@@ -447,9 +447,8 @@ void RegisterVynosAdminKinds()
         return;
     RegisterAddOnClasses();
     RegisterStructureClasses();
-    for (TQXDataClass *cls :
-         {&DCVynosovaAdmin(), &DCVynosItem(), &DCAnalyza(), &DCVynosova(), &DCVynosovaAdminV(), &DCVynosovaV()})
-        TQXDataClass::RegisterDataClass(cls);
+    RegisterDataClassesInOrder(
+        {&DCVynosovaAdmin, &DCVynosItem, &DCAnalyza, &DCVynosova, &DCVynosovaAdminV, &DCVynosovaV});
     static const char *const ids[] = {"Výnosová metoda 1"_cz, "Výnosová metoda 2"_cz, "Výnosová metoda 3"_cz};
     static const char *const templates[] = {"VynosAdmin1", "VynosAdmin2", "VynosAdmin3"};
     for (uint8_t n = 0; n < 3; ++n)

@@ -4,9 +4,11 @@
 #include "MMail.h"
 #include "MMainWindow.h"
 #include "MTextEditor.h"
+#include "MTisk.h"
 #include "MailSend.h"
 #include "MMessage.h"
 #include "Posudek.h"
+#include "PrintOptions.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
 #include "QXFiles.h"
@@ -23,7 +25,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QDesktopServices>
 #include <QUrl>
@@ -202,27 +203,36 @@ void PrintCommand(TFMainWindow &w)
     }
     if (!text)
         return;
+    // The dialog offers the choices of the last print of this run.
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, &w);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (dialog.exec() != QDialog::Accepted)
+    SetNextFormData(&PrintOptions(), nullptr);
+    std::unique_ptr<TFTisk> dialog(CreateForm<TFTisk>(&w, printer));
+    dialog->PrintText = text.get();
+    if (dialog->exec() != mrOk)
         return;
-    const int copies = printer.copyCount();
-    printer.setCopyCount(1);
-    // Each copy carries its number in the "VYHOTOVENI" field.
-    for (int i = 1; i <= copies; ++i) {
-        VyhotoveniText = TQXString(std::to_string(i).c_str());
-        WPRenderPages(PrepareForOutput(*text), printer, PdfQuality());
-    }
+    dialog.reset();
+    PrintReport(*text, printer, PrintOptions(), PdfQuality());
 }
 
+// The active document goes to support; its file is let go while the mail takes it and held
+// again afterwards, whatever the outcome.
 void MailCommand(TFMainWindow &w)
 {
-    const int result = SendMail(TQXString(), TQXString(), TQXString(), TQXString(), TQXString());
+    TQXDocument *doc = Active(w);
+    TQXString attachment;
+    const bool released = doc && doc->IsFileName() && !doc->ReadOnly;
+    if (doc && doc->IsFileName()) {
+        if (released)
+            doc->CloseStream();
+        attachment = doc->FileName;
+    }
+    const int result = SendSupportMail(attachment);
     if (result != MAIL_OK)
-        QMessageBox::information(&w, ToQString(Cz("Chyba")), ToQString(MailFailureMessage(result)));
+        QMessageBox::information(&w, ToQString(Cz("Chyba")), ToQString(SupportMailFailureMessage()));
     else if (!GetOptionsGroup(OG_KOMUNIKACE)->GetBool("Pouzit interni e-mail"))
         QMessageBox::information(&w, ToQString(Cz("Upozornění")), ToQString(MailClientNotice()));
+    if (released)
+        doc->OpenStream();
 }
 
 }  // namespace

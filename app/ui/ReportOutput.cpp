@@ -2,6 +2,8 @@
 #include "ReportOutput.h"
 
 #include "AtomicFile.h"
+#include "PrintOptions.h"
+#include "QXDataObject.h"
 #include "QXFormat.h"
 #include "ReportCompose.h"
 #include "WPDocument.h"
@@ -48,6 +50,20 @@ TWPDocument PrepareForOutput(const TWPDocument &doc)
         FillPageFields(out, values);
     }
     return out;
+}
+
+int PrintReport(const TWPDocument &doc, QPagedPaintDevice &device, TQXDataObject &options, int jpegQuality)
+{
+    TPageSelection pages;
+    if (!PageSelectionOf(options, pages))
+        return 0;
+    TWPPrintJob job(device, jpegQuality);
+    const int copies = options.GetByte("POCET_KOPII");
+    for (int i = 1; i <= copies; ++i) {
+        VyhotoveniText = FormatInt(i, false);
+        job.AddPages(PrepareForOutput(doc), [&](int page) { return pages.Contains(page); });
+    }
+    return job.Finish() ? job.Pages() : 0;
 }
 
 TQXString CannotWriteMessage(const std::string &path)

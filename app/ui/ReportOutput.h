@@ -7,6 +7,8 @@
 
 #include <string>
 
+class QPagedPaintDevice;
+class TQXDataObject;
 class TWPDocument;
 
 // The text of the copy being produced, shown by the "VYHOTOVENI" field.
@@ -19,6 +21,11 @@ TWPDocument PrepareForOutput(const TWPDocument &doc);
 // False with the Czech message in error when the file could not be written.
 bool WriteReportPdf(const TWPDocument &doc, const std::string &path, int jpegQuality, TQXString &error);
 bool WriteReportRtf(const TWPDocument &doc, const std::string &path, TQXString &error);
+
+// Prints the pages the print options (PrintOptions.h) ask for as one job, "POCET_KOPII" times,
+// each copy with its number in "VYHOTOVENI"; returns the pages painted (0 for no copies or a
+// page list that is not valid).
+int PrintReport(const TWPDocument &doc, QPagedPaintDevice &device, TQXDataObject &options, int jpegQuality);
 
 // "Do souboru <path> nelze zapsat. Pravděpodobně je soubor používán jiným programem."
 TQXString CannotWriteMessage(const std::string &path);

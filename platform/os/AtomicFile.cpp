@@ -214,19 +214,34 @@ bool AtomicFile::Commit()
         return Fail("cannot flush", FTempPath, errno);
     if (!FOptions.BackupPath.empty() && FOptions.BackupPath != FPath && !KeepBackup())
         return false;
-    if (sys.Rename(FTempPath, FPath, false) != 0) {
-        const int error = errno;
+    const auto undoBackup = [&] {
         if (!FBackupLink.empty())
             sys.Remove(FBackupLink);
         if (FBackupMoved)
             sys.Rename(FOptions.BackupPath, FPath, false);  // the target's name must not go missing
+    };
+    // The temporary name must still be the file written: a name swapped for another file or a
+    // link is never renamed over the document, which then keeps its old content. The swapped
+    // name is not ours any more, so it is left alone.
+    struct stat written {}, named {};
+    if (sys.FileStat(FFd, written) != 0 || sys.Stat(FTempPath, named, false) != 0 || !SameFile(written, named)) {
+        undoBackup();
+        FTempPath.clear();
+        FSwapped = true;
+        Fail("cannot replace", FPath, EBUSY);
+        FError = "cannot replace " + FPath + ": the file was swapped during the write";
+        return false;
+    }
+    if (sys.Rename(FTempPath, FPath, false) != 0) {
+        const int error = errno;
+        undoBackup();
         return Fail("cannot replace", FPath, error);
     }
     FTempPath.clear();
     FCommitted = true;
 
     // The file now at the path must be the one written; a swap of the temporary name between
-    // create and rename would otherwise report bytes that went elsewhere.
+    // the check above and the rename would otherwise report bytes that went elsewhere.
     struct stat held {}, placed {};
     if (sys.FileStat(FFd, held) != 0 || sys.Stat(FPath, placed, false) != 0 || !SameFile(held, placed)) {
         FError = "cannot replace " + FPath + ": the file was swapped during the write";

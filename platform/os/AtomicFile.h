@@ -53,8 +53,8 @@ public:
     // The new content is at the path (Commit renamed it there and checked it), even when a
     // later step such as flushing the folder failed.
     bool InPlace() const { return FInPlace; }
-    // Commit found another file at the path than the one written (the temporary name was
-    // swapped between create and rename).
+    // Commit found the temporary name swapped for another file after the write: found before
+    // the rename the path keeps its old content; found after it (a swap in between) it does not.
     bool Swapped() const { return FSwapped; }
 
 private:

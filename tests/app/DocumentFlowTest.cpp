@@ -43,6 +43,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTest>
@@ -418,13 +419,15 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
 
     // the header writes back: another variant switches the method and rebuilds the frame,
     // a new name renames the object and the window
-    const QWidget *frameBefore = objekt->MainFrame();
+    // the old frame is watched, not its address: a freed frame's address may come back
+    const QPointer<QWidget> frameBefore = objekt->MainFrame();
     header.Variant->Choose(1);
     EXPECT_EQ(object->GetMethod(0)->Variant->Id, TQXString("APP_TEST_CHATA"));
     EXPECT_EQ(object->Data.GetWord("Variant index"), 1);
     EXPECT_EQ(header.Variant->text(), QStringLiteral("Chata"));
     ASSERT_TRUE(objekt->MainFrame());
-    EXPECT_NE(objekt->MainFrame(), frameBefore);
+    EXPECT_TRUE(frameBefore.isNull());
+    EXPECT_TRUE(objekt->MainFrame()->isVisible());
     EXPECT_FALSE(review->Saved);
     header.Variant->Choose(0);
     EXPECT_EQ(object->GetMethod(0)->Variant->Id, TQXString("APP_TEST_DUM"));

@@ -7,7 +7,9 @@
 #include "WPRtfStorage.h"
 #include "volby.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace reportfixture {
 namespace {
@@ -132,6 +134,19 @@ void SetOptionRtf(TQXDataObject *group, const char *name, const std::string &rtf
 void ResetOptions()
 {
     ResetOptionsGroup(GetOptionsGroup(OG_ALL), 0);
+}
+
+int PdfPages(const std::string &pdf)
+{
+    const std::string out = pdf + ".info";
+    if (std::system(("pdfinfo '" + pdf + "' > '" + out + "' 2>/dev/null").c_str()) != 0)
+        return -1;
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Pages:", 0) == 0)
+            return std::atoi(line.c_str() + 6);
+    return -1;
 }
 
 } // namespace reportfixture

@@ -29,5 +29,7 @@ TQXDataObject &Prepared();
 void SetOptionRtf(TQXDataObject *group, const char *name, const std::string &rtf);
 // Resets every option group.
 void ResetOptions();
+// The pages of a PDF file as pdfinfo counts them; -1 when it cannot tell.
+int PdfPages(const std::string &pdf);
 
 } // namespace reportfixture

@@ -2,15 +2,20 @@
 // LibreOffice reads the RTF with the same text.
 #include "ReportOutput.h"
 
+#include "PrintOptions.h"
+#include "QXDataObject.h"
 #include "ReportCompose.h"
 #include "ReportFixture.h"
 #include "WPRtfReader.h"
 #include "WPRtfWriter.h"
 #include "volby.h"
 
+#include <QPrinter>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,11 +62,7 @@ std::string NoBlanks(std::string s)
 
 int PdfPages(const fs::path &pdf)
 {
-    const fs::path out = pdf.string() + ".info";
-    std::system(("pdfinfo " + pdf.string() + " > " + out.string()).c_str());
-    const std::string info = ReadFile(out);
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+    return reportfixture::PdfPages(pdf.string());
 }
 
 class ReportOutputTest : public testing::Test {
@@ -115,6 +116,101 @@ TEST_F(ReportOutputTest, PdfShowsTheTextPageNumbersAndPageCountWords)
     EXPECT_NE(bytes.find("/FontFile2"), std::string::npos);
     if (const char *keep = std::getenv("VALMERO_REPORT_PDF_OUT"))
         fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
+}
+
+// A print takes the pages and copies of the print options; each printed page is told by its
+// footer number and its copy by the header ("Posudek <copy> má 3 strany").
+TEST_F(ReportOutputTest, PrintTakesThePagesAndCopiesOfThePrintOptions)
+{
+    struct Case {
+        uint8_t Rozsah;
+        const char *Vyber;
+        uint8_t Stranky;
+        uint8_t Copies;
+        std::vector<std::pair<int, int>> Printed;  // (copy, page) in order
+    };
+    const Case cases[] = {
+        {0, "", 0, 1, {{1, 1}, {1, 2}, {1, 3}}},
+        {1, "2-2", 0, 1, {{1, 2}}},
+        {1, " 2 ", 0, 1, {{1, 2}}},
+        {0, "2", 0, 1, {{1, 1}, {1, 2}, {1, 3}}},  // the list counts only when chosen
+        {0, "", 1, 1, {{1, 2}}},
+        {0, "", 2, 1, {{1, 1}, {1, 3}}},
+        {1, "2-", 2, 1, {{1, 3}}},
+        {1, "1,3-9", 0, 2, {{1, 1}, {1, 3}, {2, 1}, {2, 3}}},
+        {1, "4-7", 0, 1, {}},
+        {0, "", 0, 0, {}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Vyber) + " " + std::to_string(c.Rozsah) + "/" + std::to_string(c.Stranky) + "/" +
+                     std::to_string(c.Copies));
+        std::unique_ptr<TQXDataClassObject> options(TQXDataClassObject::CreateDCO(&PrintOptionsClass()));
+        EXPECT_EQ(options->GetByte("POCET_KOPII"), 1) << "one copy unless asked";
+        options->SetByte("ROZSAH", c.Rozsah);
+        options->SetString("VYBER", c.Vyber);
+        options->SetByte("STRANKY", c.Stranky);
+        options->SetByte("POCET_KOPII", c.Copies);
+        const fs::path pdf = Dir.Path() / ("tisk" + std::to_string(++n) + ".pdf");
+        int printed = 0;
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf.string()));
+            printed = PrintReport(Report, printer, *options, 50);
+        }
+        EXPECT_EQ(printed, static_cast<int>(c.Printed.size()));
+        if (c.Printed.empty()) {
+            EXPECT_FALSE(fs::exists(pdf)) << "nothing is sent for no page";
+            continue;
+        }
+        ASSERT_EQ(PdfPages(pdf), static_cast<int>(c.Printed.size()));
+        for (size_t i = 0; i < c.Printed.size(); ++i) {
+            const auto [copy, page] = c.Printed[i];
+            const std::string text = PdfPage(pdf, static_cast<int>(i) + 1);
+            EXPECT_NE(text.find("Posudek " + std::to_string(copy) + " má 3 strany"), std::string::npos) << text;
+            if (page > 1)
+                EXPECT_NE(NoBlanks(text).find("-" + std::to_string(page) + "-"), std::string::npos) << text;
+            else
+                EXPECT_NE(text.find("Titulni strana"), std::string::npos) << text;
+        }
+    }
+}
+
+// Page lists as typed into the print dialog.
+TEST(PrintOptionsTest, PageListsAndTheirPages)
+{
+    struct Case {
+        const char *Text;
+        bool Valid;
+        std::vector<std::pair<int, int>> Ranges;
+    };
+    const Case cases[] = {
+        {"2", true, {{2, 2}}},
+        {"1,3,5-12", true, {{1, 1}, {3, 3}, {5, 12}}},
+        {" 1 , 3 - 4 ", true, {{1, 1}, {3, 4}}},
+        {"7-", true, {{7, INT_MAX}}},
+        {"", false, {}},
+        {"0", false, {}},
+        {"5-3", false, {}},
+        {"1,,2", false, {}},
+        {"1;2", false, {}},
+        {"a", false, {}},
+        {"-3", false, {}},
+        {"99999999999", false, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::pair<int, int>> ranges;
+        EXPECT_EQ(ParsePageList(TQXString(c.Text), ranges), c.Valid) << c.Text;
+        if (c.Valid)
+            EXPECT_EQ(ranges, c.Ranges) << c.Text;
+    }
+    TPageSelection odd{{{2, 5}}, 2};
+    std::vector<int> pages;
+    for (int p = 1; p <= 6; ++p)
+        if (odd.Contains(p))
+            pages.push_back(p);
+    EXPECT_EQ(pages, (std::vector<int>{3, 5}));
 }
 
 TEST_F(ReportOutputTest, LibreOfficeReadsOurRtfWithTheSameText)

@@ -2,17 +2,29 @@
 #include "MMail.h"
 #include "MMainWindow.h"
 #include "MTextEditor.h"
+#include "MTisk.h"
+#include "PrintOptions.h"
 #include "QXAppStatus.h"
+#include "QXGroupBox.h"
+#include "QXIntEdit.h"
+#include "QXMessageSink.h"
+#include "QXStringEdit.h"
 #include "QXRichText.h"
 #include "ReportCommands.h"
+#include "FileLock.h"
 #include "ReportFixture.h"
+#include "SmtpFake.h"
 #include "TestSupport.h"
+#include "WPDocument.h"
 #include "volby.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTextEdit>
 #include <QAction>
 #include <QTest>
@@ -20,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -124,6 +138,178 @@ TEST(ReportWindowsTest, MailWindowListsAttachmentsAndReportsAFailedSendInCzech)
     Shot(w, "mail-failed.png");
     delete WMail;
     EXPECT_EQ(WMail, nullptr);
+    FreeOptions();
+}
+
+// Runs act on the print dialog once it runs modally (composing the report runs the event loop
+// before the dialog is there).
+void WhenPrintDialogShows(std::function<void(TFTisk &)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto *tisk = qobject_cast<TFTisk *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*tisk);
+        }
+    });
+    timer->start();
+}
+
+// "Tisk ..." shows the print dialog first: a typed page list chooses "Vybrané listy" at once
+// and only those pages are printed; the next print offers the same choices, and "Storno"
+// (result 3) prints nothing.
+TEST(ReportWindowsTest, PrintDialogChoosesThePagesAndKeepsItsChoices)
+{
+    reportfixture::Methodology();
+    reportfixture::ResetOptions();
+    testsupport::TempDir dir;
+    TFMainWindow main;
+    reportfixture::InstallCatalogue(main.QXReporter1(), dir);
+    std::unique_ptr<TQXReview> review = reportfixture::NewReview();
+    TFakeReviewWindow reviewWindow;
+    main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
+    PrintOptions().SetByte("ROZSAH", 0);
+    PrintOptions().SetString("VYBER", "");
+    PrintOptions().SetByte("STRANKY", 0);
+    PrintOptions().SetByte("POCET_KOPII", 1);
+    const std::string pdf = dir / "tisk.pdf";
+
+    bool wholeAtFirst = false, listChosen = false;
+    WhenPrintDialogShows([&](TFTisk &shown) {
+        TFTisk *tisk = &shown;
+        EXPECT_EQ(tisk->windowTitle(), QStringLiteral("Tisk"));
+        wholeAtFirst = tisk->RozsahVse->isChecked() && tisk->StrankyVse->isChecked();
+        tisk->Printer().setOutputFormat(QPrinter::PdfFormat);
+        tisk->Printer().setOutputFileName(QString::fromStdString(pdf));
+        tisk->Vyber->setFocus();
+        QTest::keyClicks(tisk->Vyber, QStringLiteral("2"));
+        listChosen = tisk->RozsahVyber->isChecked() && !tisk->RozsahVse->isChecked();
+        Shot(*tisk, "print-dialog.png");
+        QTest::mouseClick(tisk->Tisk, Qt::LeftButton);
+    });
+    main.Action(QStringLiteral("BPrint"))->trigger();
+    EXPECT_TRUE(wholeAtFirst);
+    EXPECT_TRUE(listChosen) << "typing a page list chooses it";
+    EXPECT_EQ(reportfixture::PdfPages(pdf), 1);
+    EXPECT_EQ(PrintOptions().GetByte("ROZSAH"), 1);
+    EXPECT_EQ(QXToUtf8(PrintOptions().GetString("VYBER")), "2");
+
+    std::filesystem::remove(pdf);
+    bool kept = false;
+    WhenPrintDialogShows([&](TFTisk &shown) {
+        TFTisk *tisk = &shown;
+        kept = tisk->Vyber->text() == QStringLiteral("2") && tisk->RozsahVyber->isChecked();
+        tisk->Printer().setOutputFormat(QPrinter::PdfFormat);
+        tisk->Printer().setOutputFileName(QString::fromStdString(pdf));
+        QTest::mouseClick(tisk->Storno, Qt::LeftButton);
+    });
+    main.Action(QStringLiteral("BPrint"))->trigger();
+    EXPECT_TRUE(kept) << "the choices of the last print are offered again";
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    // the dialog's own results, and a page list it cannot print keeps it open
+    QPrinter printer;
+    SetNextFormData(&PrintOptions(), nullptr);
+    std::unique_ptr<TFTisk> tisk(CreateForm<TFTisk>(nullptr, printer));
+    // a range and copies chosen in the printer's own dialog come back into this one
+    const TWPDocument text;
+    tisk->PrintText = &text;
+    const auto printerDialog = TFTisk::RunPrinterDialog;
+    TFTisk::RunPrinterDialog = [](QWidget *, QPrinter &p) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(2, 3);
+        p.setCopyCount(2);
+        return true;
+    };
+    QTest::mouseClick(tisk->Moznosti, Qt::LeftButton);
+    TFTisk::RunPrinterDialog = printerDialog;
+    EXPECT_EQ(tisk->Vyber->text(), QStringLiteral("2-3"));
+    EXPECT_TRUE(tisk->RozsahVyber->isChecked());
+    EXPECT_EQ(tisk->Kopie->text(), QStringLiteral("2"));
+    EXPECT_EQ(printer.copyCount(), 1) << "each copy is printed on its own";
+    QTimer::singleShot(0, [&] { QTest::mouseClick(tisk->Storno, Qt::LeftButton); });
+    EXPECT_EQ(tisk->exec(), 3);
+    std::vector<std::string> boxes;
+    const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        boxes.push_back(QXToUtf8(text));
+        return IDOK;
+    });
+    QTimer::singleShot(0, [&] {
+        tisk->Vyber->setFocus();
+        tisk->Vyber->selectAll();
+        QTest::keyClicks(tisk->Vyber, QStringLiteral("3-1"));
+        QTest::mouseClick(tisk->Tisk, Qt::LeftButton);
+        EXPECT_TRUE(tisk->isVisible()) << "a page list it cannot print keeps the dialog open";
+        tisk->Stranky->SelectChange(1);  // "Sudé"
+        tisk->Vyber->selectAll();
+        QTest::keyClicks(tisk->Vyber, QStringLiteral("1-3"));
+        QTest::mouseClick(tisk->Tisk, Qt::LeftButton);
+    });
+    EXPECT_EQ(tisk->exec(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Rozsah stránek není platný.", 0), 0u) << boxes[0];
+    EXPECT_EQ(PrintOptions().GetByte("STRANKY"), 1);
+    EXPECT_EQ(QXToUtf8(PrintOptions().GetString("VYBER")), "1-3");
+
+    review.release(); // the application status frees it with its window
+    main.ValApplication().DeleteWnd(&reviewWindow);
+    FreeOptions();
+}
+
+// "Elektronická pošta" sends the active appraisal's file to the maker's support; the document
+// lets its file go for the mail and holds it again.
+TEST(ReportWindowsTest, SupportMailSendsTheDocumentToSupport)
+{
+    reportfixture::Methodology();
+    reportfixture::ResetOptions();
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::MakeCertificate(dir.Path(), "server"));
+    testsupport::SmtpFake server(dir.Path(), "server");
+    ASSERT_NE(server.Port, 0);
+    TQXDataObject *k = GetOptionsGroup(OG_KOMUNIKACE);
+    k->SetBool("Pouzit interni e-mail", true);
+    k->SetString("Odesilatel jmeno", "Jan Znalec");
+    k->SetString("Odesilatel email", "jan@example.cz");
+    k->SetString("SMTP server", "127.0.0.1");
+    k->SetWord("SMTP port", server.Port);
+    const std::string trusted = MailTrustedCertificates;
+    MailTrustedCertificates = (dir.Path() / "server.pem").string();
+
+    TFMainWindow main;
+    std::unique_ptr<TQXReview> review = reportfixture::NewReview();
+    const std::string path = dir / "posudek.pos";
+    std::ofstream(path) << "obsah posudku";
+    review->FileName = Utf8ToQX(path);
+    review->OpenStream();
+    ASSERT_TRUE(os::IsFileLocked(path));
+    TFakeReviewWindow reviewWindow;
+    main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
+
+    main.Action(QStringLiteral("Elektronickpota1"))->trigger();
+    ASSERT_NE(WMail, nullptr);
+    TFMail &w = *WMail;
+    EXPECT_EQ(w.QXStringEdit2->text(), QStringLiteral(VALMERO_SUPPORT_MAIL));
+    EXPECT_EQ(w.QXStringEdit4->text(), QStringLiteral("Program Valmero"));
+    ASSERT_EQ(w.Attachments().Lines().size(), 1u);
+    EXPECT_EQ(QXToUtf8(w.Attachments().Lines()[0].Path), path);
+    EXPECT_TRUE(os::IsFileLocked(path)) << "the document holds its file again";
+    Shot(w, "support-mail.png");
+
+    QTest::mouseClick(w.QXButton1, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.State() != 1; }, 20000));
+    EXPECT_EQ(w.State(), 3) << w.QXLabel6->text().toStdString();
+    EXPECT_EQ(testsupport::ReadWholeFile(server.Out / "1.json"),
+              R"({"from": "jan@example.cz", "rcpt": [")" VALMERO_SUPPORT_MAIL R"("]})");
+    const std::string d = testsupport::DescribeMail(server.Out / "1.eml");
+    EXPECT_NE(d.find("subject: Program Valmero\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("attachment: posudek.pos 13 " + testsupport::Sha1OfFile(path)), std::string::npos) << d;
+
+    delete WMail;
+    MailTrustedCertificates = trusted;
+    review.release(); // the application status frees it with its window
+    main.ValApplication().DeleteWnd(&reviewWindow);
     FreeOptions();
 }
 

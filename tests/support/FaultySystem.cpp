@@ -76,6 +76,8 @@ int FaultySystem::Truncate(int fd, off_t size)
 
 int FaultySystem::Sync(int fd)
 {
+    if (BeforeSync)
+        BeforeSync(fd);
     return FReal.Sync(fd);
 }
 

@@ -42,6 +42,8 @@ public:
     std::function<void(const std::string &)> AfterCreate;
     // Stat reports this path as another user's (as a folder that user planted).
     std::string ForeignOwner;
+    // Runs before a descriptor is flushed (fd), as when a writer has written all it had.
+    std::function<void(int)> BeforeSync;
     // Replaces the process id when non-zero.
     int ProcessIdOverride = 0;
 

@@ -858,24 +858,60 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
     }
 }
 
+TWPPrintJob::TWPPrintJob(QPagedPaintDevice &device, int jpegQuality) : FDevice(device), FJpegQuality(jpegQuality) {}
+
+TWPPrintJob::~TWPPrintJob()
+{
+    Finish();
+}
+
+int TWPPrintJob::AddPages(const TWPDocument &doc, const std::function<bool(int)> &wanted)
+{
+    if (FFailed)
+        return 0;
+    const TWPPageLayout layout(doc, FJpegQuality);
+    int painted = 0;
+    for (int page = 1; page <= layout.PageCount(); ++page) {
+        if (wanted && !wanted(page))
+            continue;
+        if (!FPainter) {
+            const TWPPageSetup pg = SanePage(doc.Page);
+            const QPageSize size(QSizeF(pg.Width / 20.0, pg.Height / 20.0), QPageSize::Point, QString(),
+                                 QPageSize::ExactMatch);
+            FDevice.setPageLayout(
+                QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+            FPainter = std::make_unique<QPainter>();
+            if (!FPainter->begin(&FDevice)) {
+                FPainter.reset();
+                FFailed = true;
+                return 0;
+            }
+            // Layout units are twips.
+            FPainter->scale(FDevice.logicalDpiX() / 1440.0, FDevice.logicalDpiY() / 1440.0);
+        } else {
+            FDevice.newPage();
+        }
+        layout.PaintPage(*FPainter, page);
+        ++painted;
+        ++FPages;
+    }
+    return painted;
+}
+
+bool TWPPrintJob::Finish()
+{
+    if (FPainter) {
+        FPainter->end();
+        FPainter.reset();
+    }
+    return !FFailed;
+}
+
 int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQuality)
 {
-    const TWPPageSetup pg = SanePage(doc.Page);
-    const QPageSize size(QSizeF(pg.Width / 20.0, pg.Height / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
-    device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-    const TWPPageLayout layout(doc, jpegQuality);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return 0;
-    // Layout units are twips.
-    painter.scale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);
-    for (int page = 1; page <= layout.PageCount(); ++page) {
-        if (page > 1)
-            device.newPage();
-        layout.PaintPage(painter, page);
-    }
-    painter.end();
-    return layout.PageCount();
+    TWPPrintJob job(device, jpegQuality);
+    const int pages = job.AddPages(doc);
+    return job.Finish() ? pages : 0;
 }
 
 int WPWritePdf(const TWPDocument &doc, const std::string &path, int jpegQuality)

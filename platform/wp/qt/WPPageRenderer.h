@@ -7,6 +7,7 @@
 
 #include "WPDocument.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,8 +29,31 @@ private:
     std::unique_ptr<TImpl> D;
 };
 
-// Renders every page on the device (a QPrinter or QPdfWriter set up by the caller;
-// the page size and margins are set from the document). Returns the page count.
+// One print on one device (a QPrinter or QPdfWriter set up by the caller): the chosen pages of
+// one document or more (the copies of a print) one after another, each on its own sheet. The
+// page size and margins are the first painted document's. Nothing reaches the device until a
+// page is painted.
+class TWPPrintJob {
+public:
+    explicit TWPPrintJob(QPagedPaintDevice &device, int jpegQuality = 0);
+    ~TWPPrintJob();
+    TWPPrintJob(const TWPPrintJob &) = delete;
+    TWPPrintJob &operator=(const TWPPrintJob &) = delete;
+    // Paints the pages of doc that wanted(page) accepts (empty: every page); returns how many.
+    int AddPages(const TWPDocument &doc, const std::function<bool(int page)> &wanted = {});
+    // Ends the print; false when the device refused to be painted on.
+    bool Finish();
+    int Pages() const { return FPages; }
+
+private:
+    QPagedPaintDevice &FDevice;
+    int FJpegQuality;
+    std::unique_ptr<QPainter> FPainter;
+    bool FFailed = false;
+    int FPages = 0;
+};
+
+// Renders every page on the device. Returns the page count; 0 when the device refused.
 int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQuality = 0);
 // Writes a PDF file; jpegQuality 1..100 re-encodes opaque pictures as JPEG of that quality.
 // Returns the page count; 0 when the file cannot be written.

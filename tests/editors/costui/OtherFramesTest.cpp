@@ -631,7 +631,18 @@ TEST_F(OtherFramesTest, DecreeIncomeFrameFollowsTheEditionAndTheBoxes)
     EXPECT_FALSE(f->CostRows[3].Panel->isHidden());
     EXPECT_TRUE(f->QXPanel4->isHidden());
 
-    TQXDataObject *line = AppendLine(f->QXGrid1, "DC_VYNOS_ITEM");
+    // rows are added as the user adds them: the grid makes them of its list's element class
+    for (TQXGrid *grid : {f->QXGrid2, f->QXGrid1}) {
+        SCOPED_TRACE(QXToUtf8(grid->Reference));
+        ASSERT_TRUE(grid->InsertLine(INT32_MAX));
+        TQXList *rents = o.Data().GetList(grid->Reference.ToCharPtr());
+        ASSERT_EQ(rents->GetSize(), 1);
+        auto *added = dynamic_cast<TQXDataClassObject *>(rents->GetItem(0));
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->GetDataClass(), TQXDataClass::FindDataClass("DC_VYNOS_ITEM"));
+        EXPECT_TRUE(added->GetBool("Take")) << "the row class's defaults";
+    }
+    auto *line = dynamic_cast<TQXDataObject *>(o.Data().GetList("Vynosy")->GetItem(0));
     line->SetDouble("JCena", 1000);
     f->QXGrid1->ReloadValue();
     gHooks = 0;

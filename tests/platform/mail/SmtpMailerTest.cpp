@@ -3,133 +3,29 @@
 #include "MailClient.h"
 #include "SmtpMailer.h"
 
+#include "SmtpFake.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A self-signed certificate for 127.0.0.1 and localhost.
-void MakeCertificate(const fs::path &dir, const std::string &name)
-{
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost"
-                            " -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
-                            (dir / (name + ".key")).string() + " -out " + (dir / (name + ".pem")).string() +
-                            " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-}
-
-// The test server; it ends when its standard input closes.
-class TSmtpServer {
-public:
-    // dir holds the certificates; the messages go to dir/box (box: another name for a second server).
-    TSmtpServer(const fs::path &dir, const std::string &cert, std::vector<std::string> extra = {},
-                const std::string &box = "box")
-        : Out(dir / box)
-    {
-        fs::create_directories(Out);
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        std::vector<std::string> args = {"/usr/bin/python3", VALMERO_SMTP_SERVER, Out.string(),
-                                         (dir / (cert + ".pem")).string(), (dir / (cert + ".key")).string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char *> argv;
-        for (auto &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            Pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[0]);
-        Stdin = fds[1];
-        for (int i = 0; i < 200 && !fs::exists(Out / "port"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (fs::exists(Out / "port"))
-            Port = static_cast<uint16_t>(std::stoi(ReadFile(Out / "port")));
-    }
-    ~TSmtpServer()
-    {
-        if (Stdin >= 0)
-            close(Stdin);
-        if (Pid > 0) {
-            int status = 0;
-            for (int i = 0; i < 100 && waitpid(Pid, &status, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (waitpid(Pid, &status, WNOHANG) == 0) {
-                kill(Pid, SIGKILL);
-                waitpid(Pid, &status, 0);
-            }
-        }
-    }
-    fs::path Out;
-    pid_t Pid = 0;
-    int Stdin = -1;
-    uint16_t Port = 0;
-};
-
-// Decodes the saved message with Python's e-mail parser into lines "key: value".
-std::string Describe(const fs::path &eml)
-{
-    const std::string script =
-        "import email,email.policy,sys,hashlib\n"
-        "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
-        "print('subject:',m['subject']);print('from:',m['from']);print('to:',m['to']);print('cc:',m['cc'])\n"
-        "print('body:',m.get_body(('plain',)).get_content().strip())\n"
-        "for a in m.iter_attachments():\n"
-        "  d=a.get_payload(decode=True);print('attachment:',a.get_filename(),len(d),hashlib.sha1(d).hexdigest())\n";
-    const fs::path py = eml.parent_path() / "describe.py";
-    std::ofstream(py) << script;
-    const fs::path out = eml.parent_path() / "describe.txt";
-    const std::string cmd = "/usr/bin/python3 " + py.string() + " " + eml.string() + " > " + out.string();
-    if (std::system(cmd.c_str()) != 0)
-        return "(parse failed)";
-    return ReadFile(out);
-}
-
-std::string Sha1(const fs::path &p)
-{
-    const fs::path out = p.string() + ".sha1";
-    std::system(("sha1sum " + p.string() + " | cut -d' ' -f1 > " + out.string()).c_str());
-    std::string s = ReadFile(out);
-    while (!s.empty() && s.back() == '\n')
-        s.pop_back();
-    return s;
-}
+using testsupport::DescribeMail;
+using testsupport::ReadWholeFile;
+using testsupport::Sha1OfFile;
+using testsupport::SmtpFake;
 
 class SmtpMailerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        MakeCertificate(Dir.Path(), "server");
-        MakeCertificate(Dir.Path(), "other");
+        ASSERT_TRUE(testsupport::MakeCertificate(Dir.Path(), "server"));
+        ASSERT_TRUE(testsupport::MakeCertificate(Dir.Path(), "other"));
     }
     mail::TSmtpMessage Message(uint16_t port, const std::string &ca = "server")
     {
@@ -151,7 +47,7 @@ protected:
 
 TEST_F(SmtpMailerTest, RecipientsSubjectBodyAndAttachmentsArriveIntact)
 {
-    TSmtpServer server(Dir.Path(), "server");
+    SmtpFake server(Dir.Path(), "server");
     ASSERT_NE(server.Port, 0);
     // a binary attachment with every byte value, and a text one with a Czech name
     const fs::path bin = Dir.Path() / "posudek.pdf";
@@ -167,16 +63,16 @@ TEST_F(SmtpMailerTest, RecipientsSubjectBodyAndAttachmentsArriveIntact)
     std::vector<std::string> status;
     const mail::TSmtpResult r = mail::SendSmtp(m, [&](const std::string &s) { status.push_back(s); }, nullptr);
     ASSERT_EQ(r.Error, mail::TSmtpError::None) << r.Detail;
-    EXPECT_EQ(ReadFile(server.Out / "1.json"),
+    EXPECT_EQ(ReadWholeFile(server.Out / "1.json"),
               R"({"from": "znalec@example.cz", "rcpt": ["banka@example.cz", "kopie@example.cz"]})");
-    const std::string d = Describe(server.Out / "1.eml");
+    const std::string d = DescribeMail(server.Out / "1.eml");
     EXPECT_NE(d.find("subject: Posudek č. 12/2026 – příloha\n"), std::string::npos) << d;
     EXPECT_NE(d.find("from: Jan Znalec <znalec@example.cz>\n"), std::string::npos) << d;
     EXPECT_NE(d.find("to: banka@example.cz\n"), std::string::npos) << d;
     EXPECT_NE(d.find("cc: kopie@example.cz\n"), std::string::npos) << d;
     EXPECT_NE(d.find("body: Dobrý den,\nv příloze zasílám posudek.\n"), std::string::npos) << d;
-    EXPECT_NE(d.find("attachment: posudek.pdf 70000 " + Sha1(bin)), std::string::npos) << d;
-    EXPECT_NE(d.find("attachment: poznámka.txt " + std::to_string(fs::file_size(txt)) + " " + Sha1(txt)),
+    EXPECT_NE(d.find("attachment: posudek.pdf 70000 " + Sha1OfFile(bin)), std::string::npos) << d;
+    EXPECT_NE(d.find("attachment: poznámka.txt " + std::to_string(fs::file_size(txt)) + " " + Sha1OfFile(txt)),
               std::string::npos)
         << d;
     ASSERT_GE(status.size(), 2u);
@@ -227,7 +123,7 @@ TEST_F(SmtpMailerTest, AttachmentNamesWithLineBreaksOrCzechLettersGiveWellFormed
 
 TEST_F(SmtpMailerTest, EmptyCopyLineSendsToTheRecipientAlone)
 {
-    TSmtpServer server(Dir.Path(), "server");
+    SmtpFake server(Dir.Path(), "server");
     ASSERT_NE(server.Port, 0);
     mail::TSmtpMessage m = Message(server.Port);
     m.Cc = "<>";
@@ -235,20 +131,20 @@ TEST_F(SmtpMailerTest, EmptyCopyLineSendsToTheRecipientAlone)
     m.Body.clear();
     const mail::TSmtpResult r = mail::SendSmtp(m, {}, nullptr);
     ASSERT_EQ(r.Error, mail::TSmtpError::None) << r.Detail;
-    EXPECT_EQ(ReadFile(server.Out / "1.json"), R"({"from": "znalec@example.cz", "rcpt": ["banka@example.cz"]})");
+    EXPECT_EQ(ReadWholeFile(server.Out / "1.json"), R"({"from": "znalec@example.cz", "rcpt": ["banka@example.cz"]})");
 }
 
 TEST_F(SmtpMailerTest, ServerWithAnotherCertificateOrWithoutTlsIsRefusedBeforeAnythingIsSent)
 {
     {
-        TSmtpServer server(Dir.Path(), "server", {}, "a");
+        SmtpFake server(Dir.Path(), "server", {}, "a");
         ASSERT_NE(server.Port, 0);
         const mail::TSmtpResult r = mail::SendSmtp(Message(server.Port, "other"), {}, nullptr);
         EXPECT_EQ(r.Error, mail::TSmtpError::Tls) << r.Detail;
         EXPECT_FALSE(fs::exists(server.Out / "1.eml"));
     }
     {
-        TSmtpServer server(Dir.Path(), "server", {"--no-tls"}, "b");
+        SmtpFake server(Dir.Path(), "server", {"--no-tls"}, "b");
         ASSERT_NE(server.Port, 0);
         const mail::TSmtpResult r = mail::SendSmtp(Message(server.Port), {}, nullptr);
         EXPECT_EQ(r.Error, mail::TSmtpError::Tls) << r.Detail;
@@ -258,7 +154,7 @@ TEST_F(SmtpMailerTest, ServerWithAnotherCertificateOrWithoutTlsIsRefusedBeforeAn
 
 TEST_F(SmtpMailerTest, LoginIsCheckedByTheServer)
 {
-    TSmtpServer server(Dir.Path(), "server", {"--auth", "znalec:heslo"});
+    SmtpFake server(Dir.Path(), "server", {"--auth", "znalec:heslo"});
     ASSERT_NE(server.Port, 0);
     mail::TSmtpMessage m = Message(server.Port);
     m.UseAuth = true;

@@ -166,6 +166,41 @@ TEST(AtomicFileTest, FailedReplaceKeepsTheOldBackup)
     EXPECT_EQ(FileCount(dir), 2u);
 }
 
+// Another user swaps the temporary name for a link to a file of theirs once the content is
+// written: the document keeps its old content and its backup, the link is not renamed over it
+// and is left where it was planted.
+TEST(AtomicFileTest, SwapOfTheTemporaryFileAfterTheWriteKeepsTheDocument)
+{
+    TempDir dir;
+    const std::string path = dir / "report.pos";
+    const std::string backup = dir / "report.bak";
+    const std::string theirs = dir / "theirs";
+    WriteText(path, "v1");
+    WriteText(backup, "v0");
+    WriteText(theirs, "planted");
+    testsupport::FaultySystem faults;
+    os::AtomicFile::Options options;
+    options.BackupPath = backup;
+    os::AtomicFile file(path, options);
+    const std::string temp = file.TempPath();
+    faults.BeforeSync = [&](int) {
+        std::filesystem::rename(temp, dir / "taken");
+        std::filesystem::create_symlink(theirs, temp);
+    };
+    ASSERT_TRUE(file.Write("v2", 2));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_TRUE(file.Swapped());
+    EXPECT_FALSE(file.InPlace());
+    EXPECT_EQ(file.ErrorNumber(), EBUSY);
+    EXPECT_NE(file.Error().find("swapped"), std::string::npos) << file.Error();
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadFileBytes(path), "v1");
+    EXPECT_EQ(ReadFileBytes(backup), "v0");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp));
+    EXPECT_EQ(ReadFileBytes(theirs), "planted");
+}
+
+// A swap in the last moment, between the check and the rename, is still reported.
 TEST(AtomicFileTest, SwapOfTheTemporaryFileBeforeTheRenameIsDetected)
 {
     TempDir dir;
