@@ -178,11 +178,16 @@ void TQXDocument::CloseStream()
 std::unique_ptr<TMemoryStream> TQXDocument::Serialise(bool recoveryForm) const
 {
     auto image = std::make_unique<TMemoryStream>();
+    // Room for what the last image took and a little growth: a large document is then written
+    // without copying its image again and again as the buffer doubles.
+    if (FLastImageSize > 0)
+        image->Reserve(FLastImageSize + FLastImageSize / 8 + 4096);
     if (recoveryForm) {
         TQXString(GetName()).Write(*image);
         FileName.Write(*image);
     }
     Write(*image);
+    FLastImageSize = image->Size();
     image->SetPosition(0);
     return image;
 }
@@ -252,7 +257,9 @@ bool TQXDocument::ReadFromFile(const TQXString &name)
                 ReadOnly = true;
                 FileStream = std::make_unique<TFileStream>(path, fmOpenRead);
             }
-            Read(*FileStream);
+            TBufferedReadStream buffered(*FileStream);
+            Read(buffered);
+            FLastImageSize = buffered.Size();
             if (ReadOnly)
                 FileStream.reset();  // a read-only document leaves its file to others
         }
@@ -373,14 +380,14 @@ void TQXDocument::WriteToFileWH(const TQXString &path) const
 
 TQXDocument *TQXDocument::ReadFromFileWH(const TQXString &path)
 {
-    const std::string file = SystemPath(path);
-    TFileStream stream(file, fmOpenRead);
+    TFileStream file(SystemPath(path), fmOpenRead);
     struct stat st {};
-    if (os::System().FileStat(stream.Handle(), st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+    if (os::System().FileStat(file.Handle(), st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
         return nullptr;
 
     std::unique_ptr<TQXDocument> document;
     try {
+        TBufferedReadStream stream(file);
         TQXString className;
         className.Read(stream);
         // Only a document class with a create callback: the file must not pick any class.

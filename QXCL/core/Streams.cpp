@@ -173,6 +173,76 @@ void TMemoryStream::SaveToFile(const std::string &path)
         throw EWriteError(WithReason("Stream write error", file.ErrorNumber()));
 }
 
+// --- TBufferedReadStream -----------------------------------------------------
+
+TBufferedReadStream::TBufferedReadStream(TStream &source, std::size_t bufferSize)
+    : FSource(source), FBuffer(std::max<std::size_t>(bufferSize, 1))
+{
+    FSourcePosition = source.Position();
+    FPosition = FBufferStart = FSourcePosition;
+    FSize = source.Size();
+}
+
+int64_t TBufferedReadStream::Read(void *buffer, int64_t count)
+{
+    auto *out = static_cast<char *>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        const int64_t offset = FPosition - FBufferStart;
+        if (offset >= 0 && offset < FBufferLength) {
+            const int64_t n = std::min(count - done, FBufferLength - offset);
+            std::memcpy(out + done, FBuffer.data() + offset, static_cast<std::size_t>(n));
+            done += n;
+            FPosition += n;
+            continue;
+        }
+        if (FSourcePosition != FPosition)
+            FSourcePosition = FSource.Seek(FPosition, TSeekOrigin::soBeginning);
+        if (FSourcePosition != FPosition)
+            break;
+        const int64_t wanted = count - done;
+        if (wanted >= static_cast<int64_t>(FBuffer.size())) {
+            const int64_t n = FSource.Read(out + done, wanted);
+            if (n > 0) {
+                done += n;
+                FPosition += n;
+                FSourcePosition += n;
+            }
+            FBufferLength = 0;
+            break;
+        }
+        const int64_t n = FSource.Read(FBuffer.data(), static_cast<int64_t>(FBuffer.size()));
+        FBufferStart = FPosition;
+        FBufferLength = n > 0 ? n : 0;
+        FSourcePosition += FBufferLength;
+        if (FBufferLength == 0)
+            break;
+    }
+    return done;
+}
+
+int64_t TBufferedReadStream::Write(const void *, int64_t)
+{
+    throw EWriteError("Stream write error");
+}
+
+int64_t TBufferedReadStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    switch (origin) {
+    case TSeekOrigin::soBeginning: FPosition = offset; break;
+    case TSeekOrigin::soCurrent: FPosition += offset; break;
+    case TSeekOrigin::soEnd: FPosition = FSize + offset; break;
+    }
+    if (FPosition < 0)
+        FPosition = 0;
+    return FPosition;
+}
+
+void TBufferedReadStream::SetSize(int64_t)
+{
+    throw EWriteError("Stream write error");
+}
+
 // --- TFileStream -------------------------------------------------------------
 
 TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(path)
