@@ -139,7 +139,6 @@ private:
     void ReportAutoSaveFailure(const TQXAutoSaveJob &job) const;
 
     uint32_t FSerial;  // tells unnamed documents apart in recovery names
-    mutable int64_t FLastImageSize = 0;  // bytes of the last image, reserved for the next one
 };
 
 // Registers TQXDocument in the class registry; safe to call more than once.

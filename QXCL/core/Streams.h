@@ -37,7 +37,6 @@ public:
     int64_t CopyFrom(TStream &source, int64_t count);
 
 protected:
-    friend class TBufferedReadStream;
     // The system error number of the last failed call, 0 when none (memory streams).
     virtual int LastSystemError() const { return 0; }
 };
@@ -67,34 +66,6 @@ public:
 private:
     std::vector<char> FData;
     int64_t FPosition = 0;
-};
-
-// Reads another stream through a buffer, so that a reader taking a record apart field by
-// field makes one system call per buffer instead of one per field (and one per length
-// check: the size is taken once). Read-only; the source must not change while it is read.
-// Reads at least as large as the buffer go to the source directly.
-class TBufferedReadStream : public TStream {
-public:
-    explicit TBufferedReadStream(TStream &source, std::size_t bufferSize = 256 * 1024);
-
-    int64_t Read(void *buffer, int64_t count) override;
-    // Raise EWriteError: the stream only reads.
-    int64_t Write(const void *buffer, int64_t count) override;
-    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    void SetSize(int64_t size) override;
-    int64_t Size() override { return FSize; }
-
-protected:
-    int LastSystemError() const override { return FSource.LastSystemError(); }
-
-private:
-    TStream &FSource;
-    std::vector<char> FBuffer;
-    int64_t FBufferStart = 0;   // source position of FBuffer[0]
-    int64_t FBufferLength = 0;  // bytes held
-    int64_t FPosition = 0;      // position seen by the reader
-    int64_t FSourcePosition;    // where the source stands
-    int64_t FSize;
 };
 
 // File open modes, as the toolkit names them. Sharing is not handled here:
