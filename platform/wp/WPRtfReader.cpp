@@ -89,7 +89,8 @@ public:
             const auto &slot = FSlots[i];
             if (slot.first.empty())
                 return K::Unknown;
-            if (slot.first == w)
+            // words are a few letters: compare them here rather than through memcmp
+            if (slot.first.size() == w.size() && Same(slot.first.data(), w.data(), w.size()))
                 return slot.second;
         }
     }
@@ -97,6 +98,13 @@ public:
 private:
     static constexpr size_t Size = 1024; // well over four times the number of words
     static constexpr size_t Mask = Size - 1;
+    static bool Same(const char *a, const char *b, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     static uint32_t Hash(std::string_view w)
     {
         uint32_t h = 2166136261u;
@@ -252,6 +260,14 @@ struct TPicture {
     uint32_t Wanted = 0;
     TWPObject Obj;
 };
+
+// Bytes of a run of plain text: printable ASCII other than the three RTF specials.
+constexpr std::array<bool, 256> kPlainText = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c)
+        t[static_cast<size_t>(c)] = c != '\\' && c != '{' && c != '}';
+    return t;
+}();
 
 class TRtfReader {
 public:
@@ -503,15 +519,21 @@ void TRtfReader::Run()
             ++P;
             break;
         default:
-            if (St().Dest == TDest::Text && SkipChars == 0 && c >= 0x20 && c < 0x80) {
+            if (St().Dest == TDest::Text && SkipChars == 0 && kPlainText[c]) {
                 // fast path: a run of plain ASCII text
-                const char *q = P;
-                while (q < End && static_cast<unsigned char>(*q) >= 0x20 && static_cast<unsigned char>(*q) < 0x80 &&
-                       *q != '\\' && *q != '{' && *q != '}')
+                const char *q = P + 1;
+                while (q < End && kPlainText[static_cast<unsigned char>(*q)])
                     ++q;
                 TSink &s = Sink();
-                s.Cur.Text.append(P, static_cast<size_t>(q - P));
-                s.Cur.Attrs.insert(s.Cur.Attrs.end(), static_cast<size_t>(q - P), St().Attr);
+                const auto n = static_cast<size_t>(q - P);
+                s.Cur.Text.append(P, n);
+                // runs between escapes are short: a plain loop beats the general fill-insert
+                std::vector<TWPCharAttr> &attrs = s.Cur.Attrs;
+                if (attrs.capacity() - attrs.size() < n)
+                    attrs.reserve(std::max(attrs.capacity() * 2, attrs.size() + n));
+                const TWPCharAttr attr = St().Attr;
+                for (size_t i = 0; i < n; ++i)
+                    attrs.push_back(attr);
                 s.CurUsed = true;
                 P = q;
             } else {

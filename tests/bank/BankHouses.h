@@ -1,7 +1,7 @@
 // Bank appraisals of family houses made through the program's own classes, as an appraiser
 // fills them: the bank methodology, one object per house in the cost section with the family
 // house variant, its floors and volumes, the 26 equipment rows with their descriptions and
-// the wear analysis row by row, and a land object every tenth house. A house is about 20 kB
+// the wear analysis row by row, and a shed (another building) every tenth house. A house is about 20 kB
 // in the file. Shared by the bank suites and the benchmarks.
 #pragma once
 
@@ -110,8 +110,8 @@ inline std::unique_ptr<TQXReview> HouseReview(int houses, uint32_t typ = 0, uint
         if (typ == 2 && i % 5 == 0)
             AddHouse(*review, i, true);
         if (i % 10 == 9) {
-            TQXObject *land = AddObject(*review, "SG_POZEMKY", false, "Zahrada " + std::to_string(i));
-            land->Data.SetDword("UID", static_cast<uint32_t>(100000 + i));
+            TQXObject *shed = AddObject(*review, "SG_OSTATNI", false, "Kůlna " + std::to_string(i));
+            shed->Data.SetDword("UID", static_cast<uint32_t>(100000 + i));
         }
     }
     return review;
