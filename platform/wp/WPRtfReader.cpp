@@ -74,7 +74,10 @@ class TKeywordTable {
 public:
     TKeywordTable(std::initializer_list<std::pair<std::string_view, K>> words)
     {
+        FSingle.fill(K::Unknown);
         for (const auto &[w, k] : words) {
+            if (w.size() == 1)
+                FSingle[static_cast<size_t>(w[0] - 'a')] = k;
             size_t i = Hash(w) & Mask;
             while (!FSlots[i].first.empty())
                 i = (i + 1) & Mask;
@@ -85,6 +88,8 @@ public:
     {
         if (w.empty())
             return K::Unknown;
+        if (w.size() == 1)  // \u, \b, \i, \f: the most frequent words
+            return w[0] >= 'a' && w[0] <= 'z' ? FSingle[static_cast<size_t>(w[0] - 'a')] : K::Unknown;
         for (size_t i = Hash(w) & Mask;; i = (i + 1) & Mask) {
             const auto &slot = FSlots[i];
             if (slot.first.empty())
@@ -113,6 +118,7 @@ private:
         return h ^ (h >> 15);
     }
     std::array<std::pair<std::string_view, K>, Size> FSlots{};
+    std::array<K, 26> FSingle{};
 };
 
 K FindKeyword(std::string_view word)
@@ -281,6 +287,8 @@ private:
     void SkipGroup();
     void ControlWord();
     void Keyword(K k, bool hasParam, int32_t param, bool starred);
+    // \uN: the character in Windows-1250, its fallback bytes skipped.
+    void Unicode(int32_t param);
     void Text(unsigned char c);
     void PutChar(char c, const TWPCharAttr &attr);
     void EndParagraph(TSink &sink, bool cell);
@@ -845,7 +853,12 @@ void TRtfReader::ControlWord()
         P += value;
         return;
     }
-    if (SkipChars > 0 && k != K::U) {
+    if (k == K::U) {
+        // most escapes of a Czech text: taken here without the whole keyword dispatch
+        Unicode(ClampParam(negative ? -value : value));
+        return;
+    }
+    if (SkipChars > 0) {
         --SkipChars;
         return;
     }
@@ -1150,6 +1163,28 @@ void TRtfReader::EndPicture()
         a.Ref = Doc.AddObject(std::move(o));
     }
     PutChar(WPObjectChar, a);
+}
+
+void TRtfReader::Unicode(int32_t param)
+{
+    const TState &s = St();
+    const uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
+    SkipChars = 0;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        // the first half of a pair: the second gives the one character
+        HighSurrogate = true;
+        SkipChars = s.Uc;
+        return;
+    }
+    const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
+    HighSurrogate = false;
+    const unsigned char b = second ? '?'
+                            : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
+                                                                : wpcp::FromUnicode(cp);
+    if (b == '?' && cp != '?' && s.Uc > 0)
+        return; // not in Windows-1250: the file's own fallback text follows and is taken
+    Text(b);
+    SkipChars = s.Uc;
 }
 
 void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
@@ -1503,26 +1538,9 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::Uc:
         s.Uc = std::clamp(param, 0, 8);
         return;
-    case K::U: {
-        const uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
-        SkipChars = 0;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            // the first half of a pair: the second gives the one character
-            HighSurrogate = true;
-            SkipChars = s.Uc;
-            return;
-        }
-        const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
-        HighSurrogate = false;
-        const unsigned char b = second ? '?'
-                                : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
-                                                                    : wpcp::FromUnicode(cp);
-        if (b == '?' && cp != '?' && s.Uc > 0)
-            return; // not in Windows-1250: the file's own fallback text follows and is taken
-        Text(b);
-        SkipChars = s.Uc;
+    case K::U:
+        Unicode(param);
         return;
-    }
     case K::Bin:
         return;
     case K::PaperW:
