@@ -4,8 +4,12 @@
 // (goal: within 1.5 times BM_ParsePos, the parse of the same bytes from memory); BM_SavePos
 // saves through WriteToFile, the new file flushed to disk (goal: under 50 ms at 500 houses);
 // BM_SerialisePos is the part of a save or an autosave done on the user-interface thread.
+// BM_SummaryPos is what a commit on the appraisal window recomputes for the status bar (goal:
+// the whole commit under 5 ms at 500 houses, bench_bank_window), BM_FullPreparePos the whole
+// report data preparation it ran before.
 // Every figure should grow linearly with the houses: compare the counter per_house.
 #include "../tests/bank/BankHouses.h"
+#include "PrepareData.h"
 #include "QXAppStatus.h"
 #include "QXDocument.h"
 #include "Streams.h"
@@ -132,5 +136,23 @@ void BM_SavePos(benchmark::State &state)
     PerHouse(state, saved);
 }
 BENCHMARK(BM_SavePos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryPos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        PrepareBQSummary(saved.Review.get());
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_SummaryPos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_FullPreparePos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        delete saved.Review->PrepareData();
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_FullPreparePos)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
