@@ -155,6 +155,7 @@ TQXMReview *BuildReview()
     RegisterBankDataClasses();
     auto *review = new TQXMReview(kBankType, "KRT_TREVANKA", "Trevanka", "Ocenění dle metodiky Trevanky."_cz,
                                   &PrepareBQReviewData, nullptr);
+    review->PrepareSummary = &PrepareBQSummary;
     review->TemplateName = "BQ Odhad";
     review->DataClass = GetReviewDataClass();
     review->DefaultData = std::make_unique<TQXDataClassObject>(GetReviewDataClass());

@@ -429,3 +429,9 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareValuationTotals(review, group);
     return 0.0;
 }
+
+void PrepareBQSummary(TQXReview *review)
+{
+    if (review != nullptr)
+        PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")));
+}

@@ -1,7 +1,8 @@
 // The bank methodology's report and export data: a DC_BQ_ODHAD_V object with what the
 // templates and export writers read beside the document data. On the way the document's own
 // derived items (owners, address, summary texts of the ownership sheets, valuation totals) are
-// brought up to date, so the shell also calls it to show the price while the user types.
+// brought up to date. While the user types the shell needs only the valuation totals, which
+// PrepareBQSummary computes alone.
 #pragma once
 
 class TQXDataObject;
@@ -16,3 +17,7 @@ TExpertOptionsProc GetBQExpertOptionsProc();
 // A null data gets a new object, which the caller owns; otherwise the object is filled in
 // place. Returns 0.
 double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data);
+// Only the valuation totals of the document (the methods recomputed, the recapitulation, the
+// totals the status bar shows), exactly as PrepareBQReviewData leaves them; the other derived
+// items, the output object and the lexicon are left for the output that needs them.
+void PrepareBQSummary(TQXReview *review);

@@ -1,54 +1,161 @@
-// Opening and saving a 500-object appraisal document (goal: under 50 ms each).
-#include "../tests/model/ModelDoubles.h"
+// Opening and saving bank appraisals of family houses, each house as an appraiser fills it
+// (tests/bank/BankHouses.h: about 20 kB in the file), of 50, 500 and 5 000 houses.
+// BM_OpenPos opens the saved file through TQXAppStatus::OpenDocument as the program does
+// (goal: within 1.5 times BM_ParsePos, the parse of the same bytes from memory); BM_SavePos
+// saves through WriteToFile, the new file flushed to disk (goal: under 50 ms at 500 houses);
+// BM_SerialisePos is the part of a save or an autosave done on the user-interface thread.
+// BM_SummaryPos is what a commit on the appraisal window recomputes for the status bar (goal:
+// the whole commit under 5 ms at 500 houses, bench_bank_window), BM_FullPreparePos the whole
+// report data preparation it ran before.
+// Every figure should grow linearly with the houses: compare the counter per_house.
+#include "../tests/bank/BankHouses.h"
+#include "PrepareData.h"
+#include "QXAppStatus.h"
+#include "QXDocument.h"
 #include "Streams.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <cstdlib>
+#include <map>
+#include <unistd.h>
+
 namespace {
 
-// 400 current and 100 future objects of the sections the bank uses most, every method filled.
-std::unique_ptr<TQXReview> LargeReview()
+namespace fs = std::filesystem;
+
+// The document window as the document base sees it.
+class TStubWindow : public TQXAppWindow {
+public:
+    TQXString GetCaption() const override { return FCaption; }
+    void SetCaption(const TQXString &caption) override { FCaption = caption; }
+    void ShowWindow() override {}
+
+private:
+    TQXString FCaption;
+};
+
+struct TFolder {
+    fs::path Path = fs::temp_directory_path() / ("valmero-bench-pos-" + std::to_string(getpid()));
+    TFolder() { fs::create_directories(Path); }
+    ~TFolder() { fs::remove_all(Path); }
+};
+
+struct TSaved {
+    std::unique_ptr<TQXReview> Review;
+    std::string Bytes;
+    TQXString Path;
+};
+
+// Each size built and saved once.
+TSaved &Saved(int houses)
 {
-    TQXMReview *bank = doubles::Trevanka();
-    auto review = std::make_unique<TQXReview>(bank);
-    review->Data.SetString("Číslo odhadu"_cz, "500/2024");
-    for (int i = 0; i < 4; ++i)
-        review->Parts.Insert(new TQXPart(review.get()));
-    const char *const groups[] = {"SG_OBJEKTY", "SG_OSTATNI", "SG_POZEMKY", "SG_VYNOSY", "SG_ORNA_PUDA"};
-    for (int i = 0; i < 500; ++i) {
-        TQXObject *object = doubles::AddObject(*review, groups[i % 5], i >= 400, "Objekt");
-        object->Data.SetDword("UID", static_cast<uint32_t>(i));
-        for (uint16_t m = 0; m < object->GetMethodCount(); ++m) {
-            object->GetMethod(m)->Data.SetDouble("Cena", 1000.0 * i + m);
-            object->GetMethod(m)->Data.SetString("Popis", "Popis metody ocenění objektu"_cz);
-        }
-    }
-    return review;
+#ifdef VALMERO_BENCH_DATA_DIR
+    setenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR, 0);
+#endif
+    static TFolder folder;
+    static std::map<int, TSaved> saved;
+    TSaved &s = saved[houses];
+    if (s.Review)
+        return s;
+    s.Review = bankhouses::HouseReview(houses);
+    TMemoryStream stream;
+    s.Review->Write(stream);
+    s.Bytes.assign(stream.Memory(), static_cast<size_t>(stream.Size()));
+    s.Path = Utf8ToQX((folder.Path / (std::to_string(houses) + ".pos")).string());
+    s.Review->WriteToFile(s.Path);
+    s.Review->CloseStream();  // the file is opened again and again below
+    return s;
 }
 
-void BM_SavePos(benchmark::State &state)
+// Time per house (shown with an SI prefix, e.g. 60u = 60 µs) and the file's size.
+void PerHouse(benchmark::State &state, const TSaved &saved)
 {
-    const auto review = LargeReview();
-    for (auto _ : state) {
-        TMemoryStream stream;
-        review->Write(stream);
-        benchmark::DoNotOptimize(stream.Memory());
-        state.counters["bytes"] = static_cast<double>(stream.Size());
-    }
+    state.counters["bytes"] = static_cast<double>(saved.Bytes.size());
+    state.counters["per_house"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SavePos)->Unit(benchmark::kMillisecond);
+
+void BM_ParsePos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    TMemoryStream stream;
+    stream.WriteBuffer(saved.Bytes.data(), static_cast<int64_t>(saved.Bytes.size()));
+    for (auto _ : state) {
+        stream.SetPosition(0);
+        auto review = std::make_unique<TQXReview>();
+        review->Read(stream);
+        benchmark::DoNotOptimize(review->GetObjectCount());
+        state.PauseTiming();  // freed outside the figure, as in BM_OpenPos
+        review.reset();
+        state.ResumeTiming();
+    }
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_ParsePos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenPos(benchmark::State &state)
 {
-    TMemoryStream stream;
-    LargeReview()->Write(stream);
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    static TQXAppStatus status;
+    static TStubWindow window;
+    GetBQReview()->CreateWindow = [](TQXReview *) -> TQXAppWindow * { return &window; };
     for (auto _ : state) {
-        stream.SetPosition(0);
-        TQXReview review;
-        review.Read(stream);
-        benchmark::DoNotOptimize(review.GetObjectCount());
+        TQXDocument *document = status.OpenDocument(saved.Path);
+        if (!document) {
+            state.SkipWithError("the document did not open");
+            break;
+        }
+        benchmark::DoNotOptimize(document);
+        state.PauseTiming();
+        status.DeleteDocWnd(&window);  // deletes the document
+        state.ResumeTiming();
     }
+    GetBQReview()->CreateWindow = nullptr;
+    PerHouse(state, saved);
 }
-BENCHMARK(BM_OpenPos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_SerialisePos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        saved.Review->WriteToAutoSaveStream(TQXString());
+        benchmark::DoNotOptimize(saved.Review->AutoSaveStream->Memory());
+        saved.Review->AutoSaveStream.reset();
+    }
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_SerialisePos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_SavePos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        saved.Review->WriteToFile(saved.Path);
+    saved.Review->CloseStream();
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_SavePos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryPos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        PrepareBQSummary(saved.Review.get());
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_SummaryPos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_FullPreparePos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        delete saved.Review->PrepareData();
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_FullPreparePos)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

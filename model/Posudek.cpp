@@ -281,6 +281,14 @@ TQXDataObject *TQXReview::PrepareData()
     return data;
 }
 
+void TQXReview::PrepareSummary()
+{
+    if (Methodology && Methodology->PrepareSummary)
+        Methodology->PrepareSummary(this);
+    else
+        delete PrepareData();
+}
+
 void TQXReview::NotifyChange(int code)
 {
     if (Methodology && Methodology->Notify)

@@ -52,6 +52,9 @@ public:
     void SetMethodology(TQXMReview *methodology);
     // The methodology's report and export data object (null when it made none).
     TQXDataObject *PrepareData();
+    // Only the document's summary items (those the status bar shows), as PrepareData leaves
+    // them; cheaper where the methodology knows how.
+    void PrepareSummary();
     void NotifyChange(int code);
 
     TQXReviewInterfaceItem *FindInterfaceItem(int32_t key);

@@ -36,6 +36,9 @@ struct TDisabledVariantItem {
 using TCreateWindowProc = TQXAppWindow *(*)(TQXReview *review);
 // The value is ignored; data receives the object reports and exports read (starts null).
 using TPrepareDataProc = double (*)(TQXReview *review, TQXDataObject *&data);
+// Brings the document's own summary items up to date (what the status bar shows) without
+// making the report data; the items must come out as a full TPrepareDataProc leaves them.
+using TPrepareSummaryProc = void (*)(TQXReview *review);
 using TReviewCheckProc = int (*)(TQXReview *review, TQXConsistList &list);
 using TReviewNotifyProc = void (*)(TQXReview *review, int code);
 using TMethodologyChangedProc = void (*)(TQXReview *review, TQXMReview *previous);
@@ -128,6 +131,7 @@ public:
     std::vector<TQXMSection *> Sections;  // owned by the registry
     std::vector<TQXReviewInterfaceItem> InterfaceItems;
     TPrepareDataProc PrepareData;
+    TPrepareSummaryProc PrepareSummary = nullptr;  // null: the full PrepareData serves
     TReviewCheckProc Check = nullptr;
     TReviewNotifyProc Notify;
     TMethodologyChangedProc MethodologyChanged = nullptr;

@@ -1,6 +1,7 @@
 #include "QXDocument.h"
 
 #include "AtomicFile.h"
+#include "BufferedStream.h"
 #include "FileLock.h"
 #include "QXAppStatus.h"
 #include "QXException.h"
@@ -10,6 +11,7 @@
 #include "System.h"
 
 #include <atomic>
+#include <unordered_map>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,15 @@ TQXBusyNoticeFactory TQXDocument::BusyNotice = nullptr;
 namespace {
 
 std::atomic<uint32_t> NextSerial{1};
+
+// Size of each open document's last image (by serial), reserved for its next one: a large
+// document is then serialised without its image being copied again and again as the buffer
+// doubles. User-interface thread only, like serialising.
+std::unordered_map<uint32_t, int64_t> &LastImageSizes()
+{
+    static auto *sizes = new std::unordered_map<uint32_t, int64_t>;  // outlives every document
+    return *sizes;
+}
 
 std::string SystemPath(const TQXString &path)
 {
@@ -109,7 +120,10 @@ void RegisterQXDocument()
 
 TQXDocument::TQXDocument() : FSerial(NextSerial.fetch_add(1)) {}
 
-TQXDocument::~TQXDocument() = default;
+TQXDocument::~TQXDocument()
+{
+    LastImageSizes().erase(FSerial);
+}
 
 TQXString TQXDocument::GetFilter() const
 {
@@ -178,11 +192,15 @@ void TQXDocument::CloseStream()
 std::unique_ptr<TMemoryStream> TQXDocument::Serialise(bool recoveryForm) const
 {
     auto image = std::make_unique<TMemoryStream>();
+    int64_t &last = LastImageSizes()[FSerial];
+    if (last > 0)
+        image->Reserve(last + last / 8 + 4096);
     if (recoveryForm) {
         TQXString(GetName()).Write(*image);
         FileName.Write(*image);
     }
     Write(*image);
+    last = image->Size();
     image->SetPosition(0);
     return image;
 }
@@ -252,7 +270,9 @@ bool TQXDocument::ReadFromFile(const TQXString &name)
                 ReadOnly = true;
                 FileStream = std::make_unique<TFileStream>(path, fmOpenRead);
             }
-            Read(*FileStream);
+            TBufferedReadStream buffered(*FileStream);
+            Read(buffered);
+            LastImageSizes()[FSerial] = buffered.Size();
             if (ReadOnly)
                 FileStream.reset();  // a read-only document leaves its file to others
         }
@@ -373,14 +393,14 @@ void TQXDocument::WriteToFileWH(const TQXString &path) const
 
 TQXDocument *TQXDocument::ReadFromFileWH(const TQXString &path)
 {
-    const std::string file = SystemPath(path);
-    TFileStream stream(file, fmOpenRead);
+    TFileStream file(SystemPath(path), fmOpenRead);
     struct stat st {};
-    if (os::System().FileStat(stream.Handle(), st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+    if (os::System().FileStat(file.Handle(), st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
         return nullptr;
 
     std::unique_ptr<TQXDocument> document;
     try {
+        TBufferedReadStream stream(file);
         TQXString className;
         className.Read(stream);
         // Only a document class with a create callback: the file must not pick any class.

@@ -452,7 +452,8 @@ void AppDataChanged(TQXComponent *sender)
         TQXReview *review = posudek->Review();
         if (!review)
             return;
-        std::unique_ptr<TQXDataObject> prepared(review->PrepareData());
+        // the bar shows the document's summary: the report data is made when a report asks
+        review->PrepareSummary();
         FillDocumentQuickValues(review->Data, QuickValues);
         w->UpdateStatusBar();
     }

@@ -74,7 +74,10 @@ class TKeywordTable {
 public:
     TKeywordTable(std::initializer_list<std::pair<std::string_view, K>> words)
     {
+        FSingle.fill(K::Unknown);
         for (const auto &[w, k] : words) {
+            if (w.size() == 1)
+                FSingle[static_cast<size_t>(w[0] - 'a')] = k;
             size_t i = Hash(w) & Mask;
             while (!FSlots[i].first.empty())
                 i = (i + 1) & Mask;
@@ -85,11 +88,14 @@ public:
     {
         if (w.empty())
             return K::Unknown;
+        if (w.size() == 1)  // \u, \b, \i, \f: the most frequent words
+            return w[0] >= 'a' && w[0] <= 'z' ? FSingle[static_cast<size_t>(w[0] - 'a')] : K::Unknown;
         for (size_t i = Hash(w) & Mask;; i = (i + 1) & Mask) {
             const auto &slot = FSlots[i];
             if (slot.first.empty())
                 return K::Unknown;
-            if (slot.first == w)
+            // words are a few letters: compare them here rather than through memcmp
+            if (slot.first.size() == w.size() && Same(slot.first.data(), w.data(), w.size()))
                 return slot.second;
         }
     }
@@ -97,6 +103,13 @@ public:
 private:
     static constexpr size_t Size = 1024; // well over four times the number of words
     static constexpr size_t Mask = Size - 1;
+    static bool Same(const char *a, const char *b, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     static uint32_t Hash(std::string_view w)
     {
         uint32_t h = 2166136261u;
@@ -105,6 +118,7 @@ private:
         return h ^ (h >> 15);
     }
     std::array<std::pair<std::string_view, K>, Size> FSlots{};
+    std::array<K, 26> FSingle{};
 };
 
 K FindKeyword(std::string_view word)
@@ -253,6 +267,14 @@ struct TPicture {
     TWPObject Obj;
 };
 
+// Bytes of a run of plain text: printable ASCII other than the three RTF specials.
+constexpr std::array<bool, 256> kPlainText = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c)
+        t[static_cast<size_t>(c)] = c != '\\' && c != '{' && c != '}';
+    return t;
+}();
+
 class TRtfReader {
 public:
     TRtfReader(const char *data, size_t size, TWPDocument &doc) : P(data), End(data + size), Doc(doc) {}
@@ -265,6 +287,8 @@ private:
     void SkipGroup();
     void ControlWord();
     void Keyword(K k, bool hasParam, int32_t param, bool starred);
+    // \uN: the character in Windows-1250, its fallback bytes skipped.
+    void Unicode(int32_t param);
     void Text(unsigned char c);
     void PutChar(char c, const TWPCharAttr &attr);
     void EndParagraph(TSink &sink, bool cell);
@@ -503,15 +527,21 @@ void TRtfReader::Run()
             ++P;
             break;
         default:
-            if (St().Dest == TDest::Text && SkipChars == 0 && c >= 0x20 && c < 0x80) {
+            if (St().Dest == TDest::Text && SkipChars == 0 && kPlainText[c]) {
                 // fast path: a run of plain ASCII text
-                const char *q = P;
-                while (q < End && static_cast<unsigned char>(*q) >= 0x20 && static_cast<unsigned char>(*q) < 0x80 &&
-                       *q != '\\' && *q != '{' && *q != '}')
+                const char *q = P + 1;
+                while (q < End && kPlainText[static_cast<unsigned char>(*q)])
                     ++q;
                 TSink &s = Sink();
-                s.Cur.Text.append(P, static_cast<size_t>(q - P));
-                s.Cur.Attrs.insert(s.Cur.Attrs.end(), static_cast<size_t>(q - P), St().Attr);
+                const auto n = static_cast<size_t>(q - P);
+                s.Cur.Text.append(P, n);
+                // runs between escapes are short: a plain loop beats the general fill-insert
+                std::vector<TWPCharAttr> &attrs = s.Cur.Attrs;
+                if (attrs.capacity() - attrs.size() < n)
+                    attrs.reserve(std::max(attrs.capacity() * 2, attrs.size() + n));
+                const TWPCharAttr attr = St().Attr;
+                for (size_t i = 0; i < n; ++i)
+                    attrs.push_back(attr);
                 s.CurUsed = true;
                 P = q;
             } else {
@@ -823,7 +853,12 @@ void TRtfReader::ControlWord()
         P += value;
         return;
     }
-    if (SkipChars > 0 && k != K::U) {
+    if (k == K::U) {
+        // most escapes of a Czech text: taken here without the whole keyword dispatch
+        Unicode(ClampParam(negative ? -value : value));
+        return;
+    }
+    if (SkipChars > 0) {
         --SkipChars;
         return;
     }
@@ -1128,6 +1163,28 @@ void TRtfReader::EndPicture()
         a.Ref = Doc.AddObject(std::move(o));
     }
     PutChar(WPObjectChar, a);
+}
+
+void TRtfReader::Unicode(int32_t param)
+{
+    const TState &s = St();
+    const uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
+    SkipChars = 0;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        // the first half of a pair: the second gives the one character
+        HighSurrogate = true;
+        SkipChars = s.Uc;
+        return;
+    }
+    const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
+    HighSurrogate = false;
+    const unsigned char b = second ? '?'
+                            : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
+                                                                : wpcp::FromUnicode(cp);
+    if (b == '?' && cp != '?' && s.Uc > 0)
+        return; // not in Windows-1250: the file's own fallback text follows and is taken
+    Text(b);
+    SkipChars = s.Uc;
 }
 
 void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
@@ -1481,26 +1538,9 @@ void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
     case K::Uc:
         s.Uc = std::clamp(param, 0, 8);
         return;
-    case K::U: {
-        const uint32_t cp = static_cast<uint32_t>(param < 0 ? param + 65536 : param);
-        SkipChars = 0;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            // the first half of a pair: the second gives the one character
-            HighSurrogate = true;
-            SkipChars = s.Uc;
-            return;
-        }
-        const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
-        HighSurrogate = false;
-        const unsigned char b = second ? '?'
-                                : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
-                                                                    : wpcp::FromUnicode(cp);
-        if (b == '?' && cp != '?' && s.Uc > 0)
-            return; // not in Windows-1250: the file's own fallback text follows and is taken
-        Text(b);
-        SkipChars = s.Uc;
+    case K::U:
+        Unicode(param);
         return;
-    }
     case K::Bin:
         return;
     case K::PaperW:

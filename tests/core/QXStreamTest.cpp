@@ -1,5 +1,7 @@
 #include "QXStream.h"
 
+#include "BufferedStream.h"
+
 #include "FaultySystem.h"
 #include "QXException.h"
 #include "QXFiles.h"
@@ -367,6 +369,46 @@ TEST(TFileStreamTest, WriteFailureGivesTheSystemsReason)
     faults.Heal();
     image.SaveToFile(dir / "obraz.bin");
     EXPECT_EQ(testsupport::ReadFileBytes(dir / "obraz.bin"), "xyz");
+}
+
+// The buffered reader gives what the file itself gives, whatever the reads and seeks: small
+// reads across buffer borders, a read larger than the buffer, seeks back and past the end;
+// and it asks the file for a buffer at a time.
+TEST(QXStreamTest, BufferedReaderGivesTheFileBytesInFewReads)
+{
+    testsupport::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += static_cast<char>(i * 7);
+    TMemoryStream memory;
+    testsupport::FillStream(memory, bytes);
+    memory.SaveToFile(dir / "data");
+
+    struct Step {
+        int64_t Seek;  // -1: no seek
+        int64_t Count;
+    };
+    const Step steps[] = {{-1, 3}, {-1, 5}, {-1, 60}, {10, 4}, {-1, 200}, {998, 5}, {1200, 4}, {500, 1}, {0, 1000}};
+    testsupport::FaultySystem system;
+    TFileStream file(dir / "data", fmOpenRead);
+    TBufferedReadStream buffered(file, 64);
+    EXPECT_EQ(buffered.Size(), 1000);
+    for (const Step &step : steps) {
+        if (step.Seek >= 0) {
+            memory.SetPosition(step.Seek);
+            buffered.SetPosition(step.Seek);
+        }
+        std::string want(static_cast<size_t>(step.Count), '\0'), got(want);
+        const int64_t n = memory.Read(want.data(), step.Count);
+        ASSERT_EQ(buffered.Read(got.data(), step.Count), n) << step.Seek << " " << step.Count;
+        EXPECT_EQ(got.substr(0, static_cast<size_t>(n)), want.substr(0, static_cast<size_t>(n)));
+        EXPECT_EQ(buffered.Position(), memory.Position());
+        EXPECT_EQ(buffered.Remaining(), memory.Remaining());
+    }
+    // 1000 bytes in buffers of 64, read about twice over; never a call per small read
+    EXPECT_LE(system.ReadCount(), 45);
+    EXPECT_THROW(buffered.ReadBuffer(bytes.data(), 1), EReadError);
+    EXPECT_THROW(buffered.WriteBuffer(bytes.data(), 1), EWriteError);
 }
 
 }  // namespace

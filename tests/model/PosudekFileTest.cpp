@@ -1,11 +1,16 @@
 #include "ModelDoubles.h"
 
+#include "FaultySystem.h"
+
 #include "QXException.h"
 #include "QXMessageSink.h"
+#include "QXDocument.h"
 #include "Streams.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -251,6 +256,76 @@ TEST_F(PosudekFileTest, EveryTruncationFailsCleanly)
     // Every cut of the file is refused with an exception, never read past its end.
     for (std::size_t size = 0; size < bytes.size(); size += 7)
         EXPECT_NE(LoadError(bytes.substr(0, size)), "no error") << size;
+}
+
+// The appraisal window as the document base sees it: opened as the program opens a file.
+class TStubWindow : public TQXAppWindow {
+public:
+    TQXString GetCaption() const override { return FCaption; }
+    void SetCaption(const TQXString &caption) override { FCaption = caption; }
+    void ShowWindow() override {}
+
+private:
+    TQXString FCaption;
+};
+
+TStubWindow &StubWindow()
+{
+    static TStubWindow window;
+    return window;
+}
+
+// Opening a saved document of fifty objects reads its file a buffer at a time: the record
+// readers take every field and check every length against the bytes left, which on the
+// bare file would each be a system call (thousands for this file).
+TEST_F(PosudekFileTest, OpeningASavedDocumentReadsTheFileABufferAtATime)
+{
+    TQXMReview *bank = doubles::Trevanka();
+    const TCreateWindowProc previous = bank->CreateWindow;
+    bank->CreateWindow = [](TQXReview *) -> TQXAppWindow * { return &StubWindow(); };
+    struct Restore {
+        TQXMReview *Bank;
+        TCreateWindowProc Proc;
+        ~Restore() { Bank->CreateWindow = Proc; }
+    } restore{bank, previous};
+
+    testsupport::TempDir dir;
+    const TQXString path = Utf8ToQX(dir / "padesat.pos");
+    const TQXString copy = Utf8ToQX(dir / "kopie.pos");
+    {
+        TQXReview saved(bank);
+        for (int i = 0; i < 50; ++i) {
+            TQXObject *object = AddObject(saved, i % 2 ? "SG_POZEMKY" : "SG_OBJEKTY", false, "Objekt");
+            object->Data.SetDword("UID", static_cast<uint32_t>(i));
+            for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
+                object->GetMethod(m)->Data.SetDouble("Cena", 1000.0 * i + m);
+        }
+        saved.WriteToFile(path);
+        saved.WriteToFileWH(copy);
+    }
+    const auto size = std::filesystem::file_size(dir / "padesat.pos");
+    // a buffer of 256 kB: the reads of the whole file, the one that finds its end, the size
+    const auto bound = static_cast<int>(size / (256 * 1024)) + 3;
+
+    {
+        testsupport::FaultySystem system;
+        TQXReview opened;
+        ASSERT_TRUE(opened.ReadFromFile(path));
+        ASSERT_EQ(opened.GetObjectCount(), 50);
+        EXPECT_EQ(opened.GetObject(49)->GetMethod(0)->Data.GetDouble("Cena"), 49000.0);
+        EXPECT_LE(system.ReadCount(), bound) << size << " bytes";
+        EXPECT_LE(system.SeekCount(), 4);
+    }
+    {
+        testsupport::FaultySystem system;
+        std::unique_ptr<TQXDocument> recovered(TQXDocument::ReadFromFileWH(copy));
+        auto *review = dynamic_cast<TQXReview *>(recovered.get());
+        ASSERT_TRUE(review);
+        EXPECT_EQ(review->GetObjectCount(), 50);
+        EXPECT_EQ(review->FileName, path);
+        EXPECT_LE(system.ReadCount(), bound);
+        EXPECT_LE(system.SeekCount(), 4);
+    }
 }
 
 }  // namespace

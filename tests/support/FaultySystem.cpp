@@ -44,6 +44,7 @@ int FaultySystem::Open(const std::string &path, int flags, mode_t mode)
 
 ssize_t FaultySystem::Read(int fd, void *buffer, size_t count)
 {
+    ++FReads;
     return FReal.Read(fd, buffer, count);
 }
 
@@ -66,6 +67,7 @@ ssize_t FaultySystem::Write(int fd, const void *buffer, size_t count)
 
 off_t FaultySystem::Seek(int fd, off_t offset, int whence)
 {
+    ++FSeeks;
     return FReal.Seek(fd, offset, whence);
 }
 

@@ -48,6 +48,9 @@ public:
     int ProcessIdOverride = 0;
 
     int WriteCount() const { return FWrites.load(); }
+    // Reads and seeks made through the seam since construction.
+    int ReadCount() const { return FReads.load(); }
+    int SeekCount() const { return FSeeks.load(); }
     int InterruptedWrites() const { return FInterrupted.load(); }
 
     int Open(const std::string &path, int flags, mode_t mode) override;
@@ -85,6 +88,8 @@ private:
 
     os::ISystem &FReal;
     std::atomic<int> FWrites{0};
+    std::atomic<int> FReads{0};
+    std::atomic<int> FSeeks{0};
     std::atomic<int> FFailAt{0};
     std::atomic<int> FWriteError{ENOSPC};
     std::atomic<int> FInterrupted{0};

@@ -1,0 +1,173 @@
+// The bank appraisal of 500 family houses (tests/bank/BankHouses.h) in the program's main
+// window (offscreen), opened from its saved file as the program opens it.
+// BM_OpenBankWindow: the file opened and its window shown and painted (goal: under 300 ms).
+// BM_CommitToStatusBar: a text on the appraisal window's first page stored by the user, the
+// document summary recomputed and the status bar painted (goal: under 5 ms at the 99th
+// percentile). BM_FullPreparation: the whole report data preparation the commit ran before,
+// for comparison.
+#include "../tests/bank/BankHouses.h"
+#include "BankUi.h"
+#include "MMainWindow.h"
+#include "MPosudek.h"
+#include "PrepareData.h"
+#include "QXAppStatus.h"
+#include "QXForm.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXQtPlatform.h"
+#include "QXStringEdit.h"
+#include "QuickValues.h"
+#include "QuickValuesBar.h"
+#include "StatusPanels.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+double Percentile(std::vector<double> &samples, double p)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
+}
+
+struct TProgram {
+    std::unique_ptr<TFMainWindow> Window;
+    QApplication *App = nullptr;
+    QString Path;
+};
+
+// The program's window and the saved document, made once.
+TProgram &Program()
+{
+    // kept to the end of the process: the registries it uses are cleared at exit before
+    // static objects would go
+    static TProgram &program = *new TProgram;
+    if (program.Window)
+        return program;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR);
+    static QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", home.path().toUtf8());
+    static int argc = 1;
+    static char name[] = "bench_bank_window";
+    static char *argv[] = {name, nullptr};
+    program.App = new QApplication(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    RegisterValmero();
+    RegisterCostFrames();
+    RegisterBankWindows();
+    FreeOptions();
+    program.Window = std::make_unique<TFMainWindow>();
+    TFMainWindow *window = program.Window.get();
+    InstallQtDocumentServices(window->ValApplication());
+    InitApplication(*window);
+    window->resize(1200, 900);
+    window->show();
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
+    program.Path = home.path() + QStringLiteral("/domy500.pos");
+    bankhouses::HouseReview(500)->WriteToFile(FromQString(program.Path));
+    return program;
+}
+
+TFPosudek *Open(TProgram &program)
+{
+    TQXAppStatus &status = program.Window->ValApplication();
+    TQXDocument *document = status.OpenDocument(FromQString(program.Path));
+    QCoreApplication::processEvents();
+    return document ? dynamic_cast<TFPosudek *>(status.ActiveWindow()) : nullptr;
+}
+
+void CloseAll(TProgram &program)
+{
+    // the document counts as changed after the commits: closing it does not save
+    TQXMessageSinkGuard no([](const TQXString &, const TQXString &, unsigned) { return IDNO; });
+    TQXAppStatus &status = program.Window->ValApplication();
+    while (status.GetNumDocWnd() > 0)
+        if (auto *form = dynamic_cast<TQXForm *>(status.GetDocWindow(0)))
+            form->CloseWindow();
+        else
+            status.DeleteWnd(status.GetDocWindow(0));
+    QCoreApplication::processEvents();
+}
+
+void BM_OpenBankWindow(benchmark::State &state)
+{
+    TProgram &program = Program();
+    for (auto _ : state) {
+        TFPosudek *posudek = Open(program);
+        if (!posudek) {
+            state.SkipWithError("the appraisal window did not open");
+            break;
+        }
+        posudek->repaint();
+        state.PauseTiming();
+        CloseAll(program);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenBankWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A bound text edit of the appraisal window's first page.
+TQXStringEdit *FirstTextEdit(TFPosudek *posudek)
+{
+    for (TQXStringEdit *edit : posudek->findChildren<TQXStringEdit *>())
+        if (!edit->Reference.IsEmpty() && edit->DataObject())
+            return edit;
+    return nullptr;
+}
+
+void BM_CommitToStatusBar(benchmark::State &state)
+{
+    TProgram &program = Program();
+    TFPosudek *posudek = Open(program);
+    TQXStringEdit *edit = posudek ? FirstTextEdit(posudek) : nullptr;
+    if (!edit) {
+        state.SkipWithError("no text edit on the appraisal window");
+        CloseAll(program);
+        return;
+    }
+    std::vector<double> us;
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        const TQXString text(odd ? "500/2026 A" : "500/2026 B");
+        const auto t0 = std::chrono::steady_clock::now();
+        edit->SetData(&text, sopUser);
+        program.Window->QuickValuesBar()->repaint();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (!(posudek->Review()->Data.GetDouble("Vecna celkem SS") > 0))
+        state.SkipWithError("the document has no cost value");
+    state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
+    state.counters["p99_us"] = Percentile(us, 0.99);
+    CloseAll(program);
+}
+BENCHMARK(BM_CommitToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_FullPreparation(benchmark::State &state)
+{
+    TProgram &program = Program();
+    TFPosudek *posudek = Open(program);
+    if (!posudek) {
+        state.SkipWithError("the appraisal window did not open");
+        return;
+    }
+    for (auto _ : state)
+        delete posudek->Review()->PrepareData();
+    CloseAll(program);
+}
+BENCHMARK(BM_FullPreparation)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
