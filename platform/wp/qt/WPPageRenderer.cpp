@@ -100,7 +100,10 @@ struct TPage {
 
 class TLayouter {
 public:
-    TLayouter(const TWPDocument &doc, int jpegQuality) : Doc(doc), JpegQuality(jpegQuality)
+    // only: the one block this layouter lays out (a page's header or footer); numbering
+    // restarts in every block, so the rest of the document need not be read for it.
+    TLayouter(const TWPDocument &doc, int jpegQuality, const TWPParagraphs *only = nullptr)
+        : Doc(doc), JpegQuality(jpegQuality)
     {
         auto labels = [&](const TWPParagraphs &block) {
             const std::vector<std::string> l = WPListLabels(block);
@@ -108,6 +111,10 @@ public:
                 if (!l[i].empty())
                     Labels.emplace(block[i].get(), l[i]);
         };
+        if (only) {
+            labels(*only);
+            return;
+        }
         labels(doc.Paragraphs());
         for (const auto &[kind, block] : doc.HeaderFooter)
             labels(block);
@@ -851,7 +858,7 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
         if (!block)
             continue;
         // Page fields differ per page, so the block is laid out for each.
-        TLayouter l(D->Doc, 0);
+        TLayouter l(D->Doc, 0, block);
         const TStack s = l.StackBlock(*block, 0, block->size(), D->Width, {page, PageCount()});
         const double top = header ? pg.HeaderY : pg.Height - pg.FooterY - s.Height;
         Paint(painter, s.Items, pg.MarginLeft, top);
