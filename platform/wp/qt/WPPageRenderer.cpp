@@ -7,6 +7,7 @@
 // (its lines and pictures), the boxes are placed on pages, and a page paints only what
 // was placed on it.
 #include "WPPageRenderer.h"
+#include "Heap.h"
 
 #include "WPQtText.h"
 
@@ -867,6 +868,7 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
 
 int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQuality)
 {
+    const os::HeapReuseScope heap;
     const TWPPageSetup pg = SanePage(doc.Page);
     const QPageSize size(QSizeF(pg.Width / 20.0, pg.Height / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
     device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
