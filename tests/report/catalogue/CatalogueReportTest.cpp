@@ -18,6 +18,7 @@
 #include "QXList.h"
 #include "QXReportCatalog.h"
 #include "QXReporter.h"
+#include "QXRichTextStore.h"
 #include "QuickValues.h"
 #include "ReportFunctions.h"
 #include "Rules.h"
@@ -166,7 +167,8 @@ TQXDataClass &ReviewClass()
 
 TQXDataClass &PosudekClass()
 {
-    static DataItem items[] = {{"Posudek", QX_POINTER, {}, 0, 0, false, nullptr}, {}};
+    static DataItem items[] = {
+        {"Posudek", QX_POINTER, {}, 0, 0, false, nullptr}, {"Tisk popis", QX_BOOL, {}, 0, 0, false, nullptr}, {}};
     static TQXDataClass cls("DC_CATALOGUE_TEST_POSUDEK", 0, items);
     return cls;
 }
@@ -315,6 +317,9 @@ void FillSmallBuilding(TQXMethod *m, const char *volume, bool aboveStandard = fa
     for (double share : {60.0, 40.0}) {
         TQXDataObject *row = AddRow(data, "Vybaveni", GetVybaveniItemClass());
         row->SetByte("Konstrukce", ++element);
+        row->SetString("Název konstrukce"_cz, element == 1 ? "Základy"_cz : "Svislé konstrukce"_cz);
+        if (aboveStandard)
+            row->SetString("Popis", element == 1 ? "betonové pasy"_cz : "cihelné zdivo tl. 45 cm"_cz);
         row->SetDouble("ZP", share);
         row->SetByte("Podil", 100);
         row->SetBool("S2", !(aboveStandard && element == 2));
@@ -504,6 +509,22 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
         SetWear(data, thu ? 18 : 9, thu ? 72 : 81);
     } else {
         FillSmallBuilding(m, v == "Domek" ? "612,4" : v == "Chata" ? "148" : v == "Garáž" ? "54" : "36", v == "Domek");
+        if (v == "Domek") {
+            // the house's floors and the description typed on its "Popis" page
+            const std::tuple<const char *, const char *, double, uint8_t> floors[] = {{"1. NP", "96,5", 3.1, 0},
+                                                                                      {"1. PP", "48", 2.6, 2}};
+            for (const auto &[name, area, height, type] : floors) {
+                TQXDataObject *row = AddRow(data, "Podlazi", TQXDataClass::FindDataClass("DC_PODLAZI"));
+                row->SetString("Nazev", name);
+                row->SetExpression("Plocha", TQXExpression(area));
+                row->SetDouble("Vyska", height);
+                row->SetByte("Typ", type);
+            }
+            std::unique_ptr<TQXRichTextStore> text = CreateRichTextStore();
+            text->SetRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                         "{\\colortbl;\\red0\\green0\\blue0;}\\pard\\plain\\f0\\fs20\\cf1 Samostatn\\'ec stoj\\'edc\\'ed d\\'f9m se sedlovou st\\'f8echou.\\par}");
+            m->Object->Data.SetRichText("Description", text.get());
+        }
     }
     return m;
 }
@@ -700,6 +721,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     expert->SetString("Mesto", "Praha");
     user.SetString("Město v 6 pádě"_cz, "V Praze");
     posudek.SetPointer("Posudek", review.get());
+    posudek.SetBool("Tisk popis", true);
     reporter.InsertDataObj(&user);
     reporter.InsertDataObj(&posudek);
     reporter.InsertDataObj(&review->Data);
@@ -722,6 +744,14 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     EXPECT_NE(text.find("Mgr. Kateřina Horáková"), std::string::npos) << text;
     EXPECT_NE(text.find("Masarykovo náměstí 83, 25101 Říčany"), std::string::npos);
     EXPECT_NE(text.find("Říčany u Prahy"), std::string::npos) << "the territory from the lexicon";
+    // the footer's page fields, filled per page
+    EXPECT_NE(text.find("Strana 1 z " + std::to_string(pages)), std::string::npos);
+    EXPECT_NE(text.find("Strana " + std::to_string(pages) + " z " + std::to_string(pages)), std::string::npos);
+    // the house's description, floors and equipment rows
+    for (const char *shown : {"Popis Samostatně stojící dům se sedlovou střechou.", "Podlaží Zastavěná plocha Výška",
+                              "1. NP 96,50 m2 3,10 m", "1. PP 48,00 m2 2,60 m", "Základy betonové pasy 60,00 % Standardní",
+                              "Svislé konstrukce cihelné zdivo tl. 45 cm 40,00 % Nadstandardní"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
     // The recapitulation sums each method's resulting price of the quick values; the bank's
     // cost value in "Cena" of a building is that price less its wear in whole crowns.
     double total = 0;
