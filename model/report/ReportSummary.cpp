@@ -372,9 +372,8 @@ TQXDataObject *CenaObjektuFce(TDataStack *stack)
     m->Calc(values);
     TQXDataObject *out = NewForMerge(&DCCenaObjektu());
     out->SetDouble("Cena objektu", values.CC);
-    // a bank document carries its sub-methodology (the edition + 128) in its data
-    TQXDataObject *data = m->Review ? &m->Review->Data : nullptr;
-    const bool bank = data && data->TestData("Submetodika") == QX_DWORD && data->GetDword("Submetodika") > 128;
+    // a document of the bank's methodology (type 256, as the property-type groups tell it)
+    const bool bank = m->Review && m->Review->Methodology && m->Review->Methodology->Type == 256;
     const double figure = DoubleItem(&m->Data, "Cena", NAN);
     const bool differs = bank && !std::isnan(DoubleItem(&m->Result, "BQ_JCena", NAN)) && !std::isnan(figure) &&
                          RoundToCents(figure) != RoundToCents(values.CC);
