@@ -92,7 +92,7 @@ void BM_ReportToPdf(benchmark::State &state)
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ReportToPdf)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReportToPdf)->Arg(100)->Arg(500)->Arg(2500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LibreOfficeToPdf(benchmark::State &state)
 {

@@ -753,10 +753,18 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
         m.X = m.W + 2;
         TDataStackItem *inc = m.IncludeDepth > 0 ? DataStack.FindLast(dsiInclude) : nullptr;
         if (inc) {
+            // The character after the include (normally its paragraph break) is not copied:
+            // the included text brings its own. An included text that ends without one, on a
+            // line of its own, would otherwise join the line after the include.
+            const TLocationInRichText after = TemplateStore.GetLocation(inc->ReturnPos);
+            const bool breakAfter = !after.IsEmpty() && after.Position == after.Paragraph->Length() &&
+                                    !after.Paragraph->HasCell;
             m.X = inc->ReturnPos + 1;
             m.W = m.X - 2;
             TemplateStore.SetCPPosition(m.W);
             m.Next = m.W + 1;
+            if (breakAfter && !MergedTextEndsWithBreak())
+                m.X = inc->ReturnPos;
             // Whatever the included template left open goes with its frame.
             while (DataStack.Item(0) != inc)
                 DataStack.PopTo(DataStack.Count() - 1);
@@ -780,6 +788,17 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
         m.X = m.W + 2;
         break;
     }
+}
+
+bool TQXReporter::MergedTextEndsWithBreak() const
+{
+    // Output holds what was merged since the last part went into Document; its first
+    // paragraph goes on in Document's last one.
+    const TWPDocument &out = Output.Doc();
+    if (out.CountParagraphs() > 1 || (out.CountParagraphs() == 1 && out.Par(0)->Length() > 0))
+        return out.Paragraphs().back()->Length() == 0;
+    const TWPDocument &doc = Document.Doc();
+    return doc.CountParagraphs() == 0 || doc.Paragraphs().back()->Length() == 0;
 }
 
 void TQXReporter::EndOfTemplatePart()

@@ -130,6 +130,8 @@ private:
     void InsertJoinText(const TBookMarkItem &cmd);
     bool EvaluateCondition(const TBookMarkItem &cmd);
     void EndOfTemplatePart();
+    // Whether the merged text ends with a paragraph break (the report's open paragraph is empty).
+    bool MergedTextEndsWithBreak() const;
     int32_t FindNextMarker(int32_t from, uint32_t &marker) const;
     void Fail(const TQXString &reason);
 

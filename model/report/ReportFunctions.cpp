@@ -616,6 +616,7 @@ void RegisterTemplateFunctions(TQXReporter *reporter)
     r.InsertFuncFce(&RekapitulaceSetCC, "RekapitulaceSetCC");
     r.InsertFuncFce(&RekapitulaceResetSection, "RekapitulaceResetSection");
     r.InsertFuncFce(&RekapitulaceAddItem, "RekapitulaceAddItem");
+    r.InsertFuncFce(&CenaObjektuFce, "CenaObjektuFce");
     r.InsertFuncFce(&NemovitostInformace, "Nemovitost informace");
     r.InsertFuncFce(&NemovitostPartInformace, "Nemovitost part informace");
     r.InsertFuncFce(&RekapitulacePudaItem, "RekapitulacePudaItem");

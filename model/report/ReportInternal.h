@@ -60,6 +60,7 @@ TQXDataObject *RekapitulaceSetCN(TDataStack *stack);
 TQXDataObject *RekapitulaceSetCC(TDataStack *stack);
 TQXDataObject *RekapitulaceResetSection(TDataStack *stack);
 TQXDataObject *RekapitulaceAddItem(TDataStack *stack);
+TQXDataObject *CenaObjektuFce(TDataStack *stack);
 TQXDataObject *NemovitostInformace(TDataStack *stack);
 TQXDataObject *NemovitostPartInformace(TDataStack *stack);
 TQXDataObject *RekapitulacePudaItem(TDataStack *stack);

@@ -43,6 +43,12 @@ DataItem RekapitulaceItems[] = {
     DESCR("CenaCVO", QX_DOUBLE, "Celková cena včetně opotřebení"_cz), {},
 };
 
+DataItem CenaObjektuItems[] = {
+    DESCR("Cena objektu", QX_DOUBLE, "Výsledná cena objektu, kterou sčítá rekapitulace"_cz),
+    DESCR("Is cena banky", QX_BOOL, "Cena podle metodiky banky se liší od výsledné ceny"_cz),
+    DESCR("Cena banky", QX_DOUBLE, "Cena podle metodiky banky"_cz), {},
+};
+
 DataItem PudaItems[] = {
     TEMP("PH Index", QX_DOUBLE), TEMP("PH BPEJ", QX_DOUBLE), TEMP("VH HRRE", QX_DOUBLE), TEMP("OC", QX_DOUBLE), {},
 };
@@ -66,6 +72,12 @@ TQXDataClass &DCTitulniStrana()
 TQXDataClass &DCRekapitulace()
 {
     static TQXDataClass cls("DC_REKAPITULACE_V", 0, RekapitulaceItems);
+    return cls;
+}
+
+TQXDataClass &DCCenaObjektu()
+{
+    static TQXDataClass cls("DC_CENA_OBJEKTU", 0, CenaObjektuItems);
     return cls;
 }
 
@@ -346,6 +358,28 @@ TQXDataObject *RekapitulaceAddItem(TDataStack *stack)
     r.SetDouble("CenaCBO", r.GetDouble("CenaCBO") + values.CenaBezOpotrebeni);
     r.SetDouble("CenaCVO", r.GetDouble("CenaCVO") + values.CC);
     return nullptr;
+}
+
+// The price an object's section ends with: the one the recapitulation of resulting prices sums.
+// A building's bank figure (its unit price in whole crowns) goes beside it, labelled, in a
+// document of the bank's methodology where the two differ.
+TQXDataObject *CenaObjektuFce(TDataStack *stack)
+{
+    TQXMethod *m = ReportMethod(stack);
+    if (m == nullptr)
+        return nullptr;
+    TQuickValues values;
+    m->Calc(values);
+    TQXDataObject *out = NewForMerge(&DCCenaObjektu());
+    out->SetDouble("Cena objektu", values.CC);
+    // a document of the bank's methodology (type 256, as the property-type groups tell it)
+    const bool bank = m->Review && m->Review->Methodology && m->Review->Methodology->Type == 256;
+    const double figure = DoubleItem(&m->Data, "Cena", NAN);
+    const bool differs = bank && !std::isnan(DoubleItem(&m->Result, "BQ_JCena", NAN)) && !std::isnan(figure) &&
+                         RoundToCents(figure) != RoundToCents(values.CC);
+    out->SetBool("Is cena banky", differs);
+    out->SetDouble("Cena banky", differs ? figure : values.CC);
+    return out;
 }
 
 TQXDataObject *NemovitostInformace(TDataStack *)

@@ -83,16 +83,6 @@ bool TWPDocument::operator==(const TWPDocument &other) const
     return SameBlocks(FBody, other.FBody);
 }
 
-void TWPDocument::ClearText()
-{
-    FBody.clear();
-    FBody.push_back(std::make_unique<TWPParagraph>());
-    Tables.clear();
-    Markers.clear();
-    Objects.clear();
-    Fields.clear();
-    Notes.clear();
-}
 
 void TWPDocument::Clear()
 {
@@ -423,6 +413,40 @@ private:
 };
 
 }  // namespace
+
+void TWPDocument::ClearText()
+{
+    // The headers and footers stay, and with them the fields (page numbers), pictures and
+    // notes they refer to: numbered anew from the numbers the text had.
+    if (HeaderFooter.empty()) {
+        FBody.clear();
+        FBody.push_back(std::make_unique<TWPParagraph>());
+        Tables.clear();
+        Markers.clear();
+        Objects.clear();
+        Fields.clear();
+        Notes.clear();
+        return;
+    }
+    TWPDocument old;
+    old.Fonts = Fonts;
+    old.Colors = Colors;
+    old.Styles = Styles;
+    old.Tables = std::move(Tables);
+    old.Markers = std::move(Markers);
+    old.Objects = std::move(Objects);
+    old.Fields = std::move(Fields);
+    old.Notes = std::move(Notes);
+    std::map<TWPHeaderKind, TWPParagraphs> blocks = std::move(HeaderFooter);
+    HeaderFooter.clear();
+    ClearText();
+    TNumberMap map(*this, old);
+    for (auto &[kind, block] : blocks) {
+        for (auto &p : block)
+            map.Par(*p);
+        HeaderFooter[kind] = std::move(block);
+    }
+}
 
 uint32_t TWPDocument::AddFieldFrom(const TWPDocument &source, uint32_t nr)
 {

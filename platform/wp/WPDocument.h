@@ -236,7 +236,8 @@ public:
     TWPDocument &operator=(const TWPDocument &other);
     bool operator==(const TWPDocument &other) const;
 
-    // Empties the text (one empty paragraph), keeps fonts, colours, styles and page.
+    // Empties the text (one empty paragraph), keeps fonts, colours, styles and page, and the
+    // headers and footers with the fields, pictures and notes they refer to.
     void ClearText();
     // Back to a new document.
     void Clear();

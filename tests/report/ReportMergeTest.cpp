@@ -485,6 +485,11 @@ TEST_F(ReportMergeTest, IncludeInsideALineLeavesNoEmptyParagraph)
 {
     AddTemplateBody("Radek", R"(\pard\plain x\par{\v endtemplate}\par)");
     AddTemplateBody("Slovo", R"(\pard\plain x{\v endtemplate}\par)");
+    // as the editor writes a user's template: the endtemplate on the text's last line
+    AddTemplateRtf("AP", "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                         "{\\stylesheet{\\s0\\f0\\fs20 Normal;}}\\paperw11906\\paperh16838\n"
+                         "\\pard\\plain\\s0\\f0\\fs20 AP{\\v\\f0\\fs20 endtemplate}\\par\n}");
+    AddTemplateBody("P", R"(\pard\plain P{\v endtemplate}\par)");
     struct {
         const char *Body;
         const char *Text;
@@ -492,6 +497,17 @@ TEST_F(ReportMergeTest, IncludeInsideALineLeavesNoEmptyParagraph)
         {R"(\pard\plain A {\v include(Radek)} B\par C{\v endtemplate}\par)", "A x\nB\nC"},
         {R"(\pard\plain A\par{\v include(Radek)}\par C{\v endtemplate}\par)", "A\nx\nC"},
         {R"(\pard\plain A {\v include(Slovo)} B\par C{\v endtemplate}\par)", "A xB\nC"},
+        // On a line of its own, an included text without a break of its own still stands
+        // between its neighbours, as a user's template written in the editor has it.
+        {R"(\pard\plain H1 42V7\par\pard\plain {\v include(AP)}\par\pard\plain CD\par C{\v endtemplate}\par)",
+         "H1 42V7\nAP\nCD\nC"},
+        {R"(\pard\plain A\par\pard\plain {\v include(P)}\par\pard\plain Konec{\v endtemplate}\par)", "A\nP\nKonec"},
+        {R"(\pard\plain {\v include(P)}\par\pard\plain Konec{\v endtemplate}\par)", "P\nKonec"},
+        {R"(\pard\plain A\par\pard\plain {\v include(Slovo)}\par\pard\plain {\v include(Slovo)}\par B{\v endtemplate}\par)",
+         "A\nx\nx\nB"},
+        // ...and one that ends with its own break gives it once, as before.
+        {R"(\pard\plain A\par\pard\plain {\v include(Radek)}\par\pard\plain {\v include(Radek)}\par B{\v endtemplate}\par)",
+         "A\nx\nx\nB"},
     };
     int n = 0;
     for (const auto &c : cases) {

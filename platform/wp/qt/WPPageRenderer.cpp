@@ -7,6 +7,7 @@
 // (its lines and pictures), the boxes are placed on pages, and a page paints only what
 // was placed on it.
 #include "WPPageRenderer.h"
+#include "Heap.h"
 
 #include "WPQtText.h"
 
@@ -100,7 +101,9 @@ struct TPage {
 
 class TLayouter {
 public:
-    TLayouter(const TWPDocument &doc, int jpegQuality) : Doc(doc), JpegQuality(jpegQuality)
+    // headersOnly: the layouter lays out the pages' headers and footers only; numbering
+    // restarts in every block, so the body need not be read for it.
+    TLayouter(const TWPDocument &doc, int jpegQuality, bool headersOnly = false) : Doc(doc), JpegQuality(jpegQuality)
     {
         auto labels = [&](const TWPParagraphs &block) {
             const std::vector<std::string> l = WPListLabels(block);
@@ -108,12 +111,17 @@ public:
                 if (!l[i].empty())
                     Labels.emplace(block[i].get(), l[i]);
         };
-        labels(doc.Paragraphs());
+        if (!headersOnly)
+            labels(doc.Paragraphs());
         for (const auto &[kind, block] : doc.HeaderFooter)
             labels(block);
-        for (const auto &[nr, block] : doc.Notes)
-            labels(block);
+        if (!headersOnly)
+            for (const auto &[nr, block] : doc.Notes)
+                labels(block);
     }
+
+    // The lines laid out so far are no longer painted.
+    void ForgetLayouts() { Layouts.clear(); }
 
     // Boxes of a paragraph laid out in a column of the given width (x = column's left).
     std::vector<TBox> ParagraphBoxes(const TWPParagraph &p, double width, TWPPageFields fields)
@@ -790,10 +798,13 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
 }  // namespace
 
 struct TWPPageLayout::TImpl {
-    TImpl(const TWPDocument &d, int q) : Doc(d), Page(SanePage(d.Page)), L(d, q) {}
+    TImpl(const TWPDocument &d, int q) : Doc(d), Page(SanePage(d.Page)), L(d, q), Blocks(d, 0, true) {}
     const TWPDocument &Doc;
     const TWPPageSetup Page;
     TLayouter L;
+    // Headers and footers, laid out again for each page (their page fields differ); the
+    // character formats (fonts) it found stay for the next page.
+    TLayouter Blocks;
     std::vector<TPage> Pages;
     double Width = 0;
 };
@@ -851,11 +862,11 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
         if (!block)
             continue;
         // Page fields differ per page, so the block is laid out for each.
-        TLayouter l(D->Doc, 0);
-        const TStack s = l.StackBlock(*block, 0, block->size(), D->Width, {page, PageCount()});
+        const TStack s = D->Blocks.StackBlock(*block, 0, block->size(), D->Width, {page, PageCount()});
         const double top = header ? pg.HeaderY : pg.Height - pg.FooterY - s.Height;
         Paint(painter, s.Items, pg.MarginLeft, top);
     }
+    D->Blocks.ForgetLayouts();
 }
 
 TWPPrintJob::TWPPrintJob(QPagedPaintDevice &device, int jpegQuality) : FDevice(device), FJpegQuality(jpegQuality) {}
@@ -909,6 +920,7 @@ bool TWPPrintJob::Finish()
 
 int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQuality)
 {
+    const os::HeapReuseScope heap;
     TWPPrintJob job(device, jpegQuality);
     const int pages = job.AddPages(doc);
     return job.Finish() ? pages : 0;

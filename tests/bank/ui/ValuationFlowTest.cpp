@@ -576,7 +576,13 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     EXPECT_NE(text.find("2.1.1 Rodinný dům"), std::string::npos) << text;
     // the object's computation: its volume, the adjusted unit price and the price
     EXPECT_NE(text.find("Obestavěný prostor celkem 380,00 m3"), std::string::npos) << text;
-    EXPECT_NE(text.find("Cena objektu " + Amount(price)), std::string::npos) << text;
+    // the section ends with the price the recapitulation sums; the bank's figure in whole
+    // crowns, where it differs, stands labelled above it
+    EXPECT_NE(text.find("Cena objektu " + Amount(quick)), std::string::npos) << text;
+    if (Amount(price) != Amount(quick)) {
+        EXPECT_NE(text.find("Cena podle metodiky banky"), std::string::npos) << text;
+        EXPECT_NE(text.find(Amount(price)), std::string::npos) << text;
+    }
     // the recapitulation takes the quick value of the object's price; the conclusion the
     // whole crowns of it, in figures and in words
     EXPECT_NE(text.find("Rodinný dům " + Amount(quick)), std::string::npos) << text;

@@ -360,6 +360,25 @@ TEST(WPRtfReaderTest, ChpgnIsThePageNumberField)
     EXPECT_EQ(doc.Fields.at(p.Attrs[at].Ref).Kind, TWPFieldKind::PageNumber);
 }
 
+// Emptying the text keeps the footer's page fields (a report's parts are merged into a
+// document emptied after each part), while the body's own fields go.
+TEST(WPRtfReaderTest, ClearTextKeepsTheFieldsOfHeadersAndFooters)
+{
+    TWPDocument doc = Read("{\\rtf1{\\footer \\pard Strana {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} z "
+                           "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+                           "\\pard x{\\field{\\*\\fldinst MERGEFIELD Jmeno}{\\fldrslt J}}\\par}");
+    ASSERT_EQ(doc.Fields.size(), 3u);
+    doc.ClearText();
+    ASSERT_EQ(doc.Fields.size(), 2u);
+    std::vector<TWPFieldKind> kinds;
+    const TWPParagraph &p = *doc.HeaderFooter.at(TWPHeaderKind::FooterAll).front();
+    for (size_t i = 0; i < p.Text.size(); ++i)
+        if (p.Text[i] == WPFieldStartChar)
+            kinds.push_back(doc.Fields.at(p.Attrs[i].Ref).Kind);
+    EXPECT_EQ(kinds, (std::vector<TWPFieldKind>{TWPFieldKind::PageNumber, TWPFieldKind::PageCount}));
+    EXPECT_NE(WriteRtf(doc).find("fldinst NUMPAGES"), std::string::npos) << WriteRtf(doc);
+}
+
 // Footnotes: the mark in the text is a field with the reader's number, the note is kept
 // under the field's number with its own number as a field, and both survive our RTF.
 TEST(WPRtfReaderTest, FootnotesKeepTheirMarkAndText)

@@ -18,6 +18,7 @@
 #include "QXList.h"
 #include "QXReportCatalog.h"
 #include "QXReporter.h"
+#include "QXRichTextStore.h"
 #include "QuickValues.h"
 #include "ReportFunctions.h"
 #include "Rules.h"
@@ -40,6 +41,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -165,7 +167,8 @@ TQXDataClass &ReviewClass()
 
 TQXDataClass &PosudekClass()
 {
-    static DataItem items[] = {{"Posudek", QX_POINTER, {}, 0, 0, false, nullptr}, {}};
+    static DataItem items[] = {
+        {"Posudek", QX_POINTER, {}, 0, 0, false, nullptr}, {"Tisk popis", QX_BOOL, {}, 0, 0, false, nullptr}, {}};
     static TQXDataClass cls("DC_CATALOGUE_TEST_POSUDEK", 0, items);
     return cls;
 }
@@ -305,7 +308,8 @@ void SetWear(TQXDataObject &data, uint16_t age, uint16_t further)
     data.SetWord("Opotrebeni.Celkova zivotnost", static_cast<uint16_t>(age + further));
 }
 
-void FillSmallBuilding(TQXMethod *m, const char *volume)
+// aboveStandard: the second element is above standard, so K4 and the unit price are not whole.
+void FillSmallBuilding(TQXMethod *m, const char *volume, bool aboveStandard = false)
 {
     TQXDataObject &data = m->Data;
     AddRow(data, "OP", TQXDataClass::FindDataClass("DC_OP"))->SetExpression("OP", TQXExpression(volume));
@@ -313,9 +317,13 @@ void FillSmallBuilding(TQXMethod *m, const char *volume)
     for (double share : {60.0, 40.0}) {
         TQXDataObject *row = AddRow(data, "Vybaveni", GetVybaveniItemClass());
         row->SetByte("Konstrukce", ++element);
+        row->SetString("Název konstrukce"_cz, element == 1 ? "Základy"_cz : "Svislé konstrukce"_cz);
+        if (aboveStandard)
+            row->SetString("Popis", element == 1 ? "betonové pasy"_cz : "cihelné zdivo tl. 45 cm"_cz);
         row->SetDouble("ZP", share);
         row->SetByte("Podil", 100);
-        row->SetBool("S2", true);
+        row->SetBool("S2", !(aboveStandard && element == 2));
+        row->SetBool("S3", aboveStandard && element == 2);
         row->SetDouble("Rozestavenost", 100);
     }
     SetWear(data, 20, 60);
@@ -500,7 +508,23 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
         data.SetDouble("Opotrebeni.Opotrebeni", thu ? 20 : 10);
         SetWear(data, thu ? 18 : 9, thu ? 72 : 81);
     } else {
-        FillSmallBuilding(m, v == "Domek" ? "612,4" : v == "Chata" ? "148" : v == "Garáž" ? "54" : "36");
+        FillSmallBuilding(m, v == "Domek" ? "612,4" : v == "Chata" ? "148" : v == "Garáž" ? "54" : "36", v == "Domek");
+        if (v == "Domek") {
+            // the house's floors and the description typed on its "Popis" page
+            const std::tuple<const char *, const char *, double, uint8_t> floors[] = {{"1. NP", "96,5", 3.1, 0},
+                                                                                      {"1. PP", "48", 2.6, 2}};
+            for (const auto &[name, area, height, type] : floors) {
+                TQXDataObject *row = AddRow(data, "Podlazi", TQXDataClass::FindDataClass("DC_PODLAZI"));
+                row->SetString("Nazev", name);
+                row->SetExpression("Plocha", TQXExpression(area));
+                row->SetDouble("Vyska", height);
+                row->SetByte("Typ", type);
+            }
+            std::unique_ptr<TQXRichTextStore> text = CreateRichTextStore();
+            text->SetRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                         "{\\colortbl;\\red0\\green0\\blue0;}\\pard\\plain\\f0\\fs20\\cf1 Samostatn\\'ec stoj\\'edc\\'ed d\\'f9m se sedlovou st\\'f8echou.\\par}");
+            m->Object->Data.SetRichText("Description", text.get());
+        }
     }
     return m;
 }
@@ -580,6 +604,58 @@ void ExpectGoldenText(const std::string &name, std::string text)
                   << test->test_suite_name() << "." << test->name();
 }
 
+// A printed amount ("1 278 985,16") in hundredths.
+long long Cents(std::string figure)
+{
+    std::string digits;
+    for (char c : figure)
+        if (c != ' ')
+            digits += c;
+    const size_t comma = digits.find(',');
+    return comma == std::string::npos ? std::stoll(digits) * 100
+                                      : std::stoll(digits.substr(0, comma)) * 100 + std::stoll(digits.substr(comma + 1));
+}
+
+const char *const MoneyPattern = R"((\d{1,3}(?: \d{3})*,\d\d))";
+
+// Each object's section of the report ends with one price, the one its row of the
+// recapitulation shows; the rows add up to the total. A bank object's second figure is
+// labelled above that price.
+void ExpectOnePricePerObject(const std::string &text, const std::vector<std::string> &names)
+{
+    const size_t recap = text.find("3. Rekapitulace");
+    ASSERT_NE(recap, std::string::npos);
+    const std::string body = text.substr(0, recap), table = text.substr(recap);
+    std::vector<std::pair<size_t, std::string>> headings; // where each object's section starts
+    const std::regex heading(R"(2\.\d+\.\d+ )");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), heading); it != std::sregex_iterator(); ++it) {
+        const size_t at = static_cast<size_t>(it->position() + it->length());
+        for (const std::string &name : names)
+            if (body.compare(at, name.size(), name) == 0)
+                headings.emplace_back(at, name);
+    }
+    ASSERT_EQ(headings.size(), names.size());
+    const std::regex price(std::string(MoneyPattern) + " Kč");
+    long long sum = 0;
+    for (size_t i = 0; i < headings.size(); ++i) {
+        const auto &[at, name] = headings[i];
+        const size_t end = i + 1 < headings.size() ? headings[i + 1].first : body.size();
+        const std::string section = body.substr(at, end - at);
+        std::string last;
+        for (auto it = std::sregex_iterator(section.begin(), section.end(), price); it != std::sregex_iterator(); ++it)
+            last = (*it)[1];
+        std::smatch row;
+        ASSERT_TRUE(std::regex_search(table, row, std::regex(std::regex_replace(name, std::regex(R"([.()])"), R"(\$&)") +
+                                                              " " + MoneyPattern)))
+            << name;
+        EXPECT_EQ(last, row[1].str()) << name << ": the section ends with another price than its recapitulation row";
+        sum += Cents(row[1]);
+    }
+    std::smatch total;
+    ASSERT_TRUE(std::regex_search(table, total, std::regex(std::string("Cena celkem ") + MoneyPattern)));
+    EXPECT_EQ(Cents(total[1]), sum);
+}
+
 TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
 {
     Methodology();
@@ -645,6 +721,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     expert->SetString("Mesto", "Praha");
     user.SetString("Město v 6 pádě"_cz, "V Praze");
     posudek.SetPointer("Posudek", review.get());
+    posudek.SetBool("Tisk popis", true);
     reporter.InsertDataObj(&user);
     reporter.InsertDataObj(&posudek);
     reporter.InsertDataObj(&review->Data);
@@ -667,6 +744,14 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     EXPECT_NE(text.find("Mgr. Kateřina Horáková"), std::string::npos) << text;
     EXPECT_NE(text.find("Masarykovo náměstí 83, 25101 Říčany"), std::string::npos);
     EXPECT_NE(text.find("Říčany u Prahy"), std::string::npos) << "the territory from the lexicon";
+    // the footer's page fields, filled per page
+    EXPECT_NE(text.find("Strana 1 z " + std::to_string(pages)), std::string::npos);
+    EXPECT_NE(text.find("Strana " + std::to_string(pages) + " z " + std::to_string(pages)), std::string::npos);
+    // the house's description, floors and equipment rows
+    for (const char *shown : {"Popis Samostatně stojící dům se sedlovou střechou.", "Podlaží Zastavěná plocha Výška",
+                              "1. NP 96,50 m2 3,10 m", "1. PP 48,00 m2 2,60 m", "Základy betonové pasy 60,00 % Standardní",
+                              "Svislé konstrukce cihelné zdivo tl. 45 cm 40,00 % Nadstandardní"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
     // The recapitulation sums each method's resulting price of the quick values; the bank's
     // cost value in "Cena" of a building is that price less its wear in whole crowns.
     double total = 0;
@@ -688,6 +773,50 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
         EXPECT_NE(text.find(Money(price) + " Kč"), std::string::npos) << kind->Name << " " << Money(price);
     }
     EXPECT_NE(text.find("Cena celkem " + Money(total)), std::string::npos) << Money(total);
+
+    // The one price of each object is its recapitulation row. The second bank cost variant
+    // writes no quick values (the recapitulation counts it 0) and prints the document's
+    // cost value of the building: left out here.
+    std::vector<std::string> names;
+    for (const TKind &k : Kinds)
+        if (std::string(k.Variant) != "Vecna BAWAG")
+            names.emplace_back(k.Name);
+    std::string withoutBawag = text;
+    const size_t bawag = withoutBawag.find("Dílna podle THU");
+    ASSERT_NE(bawag, std::string::npos);
+    withoutBawag.erase(withoutBawag.rfind(" 2.", bawag), withoutBawag.find(" 2.", bawag) - withoutBawag.rfind(" 2.", bawag));
+    ExpectOnePricePerObject(withoutBawag, names);
+
+    // The house's lines multiply to what they print: the unit price is not whole (K4), the
+    // decree chain rounds it to hundredths and the bank's figure to whole crowns.
+    const size_t house = text.find("2.1.1 Rodinný dům čp. 15");
+    ASSERT_NE(house, std::string::npos);
+    const std::string section = text.substr(house, text.find("2.1.2", house) - house);
+    std::smatch chain, wear, price;
+    ASSERT_TRUE(std::regex_search(section, chain,
+                                  std::regex(std::string("Cena stavby ") + MoneyPattern + " m3 x " + MoneyPattern +
+                                             " Kč/m3 " + MoneyPattern + " Kč")))
+        << section;
+    ASSERT_TRUE(std::regex_search(section, wear, std::regex(R"(Opotřebení \(stáří \d+ let, další životnost \d+ let\) )" +
+                                                            std::string(MoneyPattern) + " %")));
+    ASSERT_TRUE(std::regex_search(section, price, std::regex(std::string("Cena objektu ") + MoneyPattern + " Kč")));
+    const long long volume = Cents(chain[1]), unit = Cents(chain[2]), cost = Cents(chain[3]), rate = Cents(wear[1]);
+    EXPECT_NE(unit % 100, 0) << "the fixture's unit price should have hundredths";
+    EXPECT_EQ(cost, std::llround(static_cast<double>(volume * unit) / 100.0)) << section;
+    EXPECT_NEAR(static_cast<double>(Cents(price[1])), cost * (10000 - rate) / 10000.0, 0.5 + 1e-6) << section;
+    // the bank's line, whole in the plain text (the layout splits the cell)
+    const std::string plain = Squeeze(RunCommand("pdftotext -enc UTF-8 '" + pdf + "' -"));
+    std::smatch bank;
+    ASSERT_TRUE(std::regex_search(plain, bank,
+                                  std::regex(std::string("Cena podle metodiky banky v celých korunách: ") + MoneyPattern +
+                                             R"( m3 x (\d{1,3}(?: \d{3})*) Kč/ ?m3 = (\d{1,3}(?: \d{3})*) Kč, po odpočtu )"
+                                             "opotřebení " + MoneyPattern + " % " + MoneyPattern + " Kč")))
+        << plain.substr(plain.find("2.1.1"), 2000);
+    const long long bankUnit = Cents(bank[2]), bankCost = Cents(bank[3]), bankPrice = Cents(bank[5]);
+    EXPECT_EQ(Cents(bank[1]), volume);
+    EXPECT_EQ(bankCost, std::llround(static_cast<double>(Cents(bank[1]) * bankUnit) / 10000.0) * 100);
+    EXPECT_EQ(bankPrice, bankCost - std::llround(bankCost / 100.0 * Cents(bank[4]) / 10000.0) * 100);
+    EXPECT_NE(bankPrice, Cents(price[1])) << "both figures are printed only where they differ";
     // the words spell the whole amount the figure shows
     TQXString words;
     words.InWord(std::round(total));
