@@ -717,6 +717,15 @@ void TQXMethod::SetDescriptor(TQXMethodDesc *descriptor)
     SetVariant(FirstAllowedVariant());
 }
 
+namespace {
+TNewMethodDataProc NewMethodData = nullptr;
+}  // namespace
+
+void SetNewMethodDataProc(TNewMethodDataProc proc)
+{
+    NewMethodData = proc;
+}
+
 void TQXMethod::SetVariant(TQXMVariant *variant)
 {
     if (variant == Variant)
@@ -726,6 +735,8 @@ void TQXMethod::SetVariant(TQXMVariant *variant)
     Data.SetDataClass(variant ? variant->InputClass : nullptr);
     if (variant && variant->OnVariantChange)
         variant->OnVariantChange(this, previous);
+    if (variant && NewMethodData)
+        NewMethodData(this);
 }
 
 bool TQXMethod::HasVariant(const TQXMVariant *variant) const
