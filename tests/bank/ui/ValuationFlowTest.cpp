@@ -15,6 +15,7 @@
 #include "MOpotrebeniFrame.h"
 #include "MPodlaziFrame.h"
 #include "MPosudek.h"
+#include "MTextEditor.h"
 #include "MVecnaTrh.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
@@ -699,6 +700,20 @@ TEST_F(ValuationFlowTest, FamilyHouseOnTheAppraisalPageShowsItsPriceWhileTyping)
     EXPECT_NEAR(larger, price / 360 * 400, 1);
     EXPECT_NE(PanelTexts().find("VH celk. = " + Crowns(larger) + "|"), std::string::npos) << PanelTexts();
     EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+
+    // F9 values the house from its page: its computation in a text window of its own
+    Leave();
+    Window->FormActivated();
+    QAction *value = Window->Action(QStringLiteral("MObject"));
+    ASSERT_TRUE(value->isEnabled());
+    value->trigger();
+    Settle();
+    auto *report = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(report) << ::testing::PrintToString(Boxes);
+    const std::string text = report->Editor()->toPlainText().toStdString();
+    EXPECT_NE(text.find("400,00 m3"), std::string::npos) << text;
+    EXPECT_NE(NoBlanks(text).find(NoBlanks(Amount(larger))), std::string::npos) << text;
+    Shot("house-page-f9");
 }
 
 }  // namespace

@@ -725,6 +725,71 @@ TEST_F(KindFramesTest, BankFutureBuildingTakesOverTheCurrentHouse)
     EXPECT_TRUE(frame->QXCheckBox2->GetChecked());
 }
 
+// "Přidat objekt" on "Ostatní stavby": the add line opens the new object's window with its
+// method and variant; the object chosen and priced there is valued into its list row.
+TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
+{
+    KindDocument doc(13, 256);
+    TQXObject *house = doc.NewObject(0);
+    TFBuildingKindFrame *frame = Open(house);
+    ASSERT_TRUE(frame);
+    Activate();
+    frame->QXPageControl1->setCurrentIndex(1);
+    Settle();
+    TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
+    ASSERT_EQ(others->topLevelItemCount(), 1) << "the add line alone";
+    others->setCurrentItem(others->topLevelItem(0));
+    others->setFocus();
+    QTest::keyClick(others, Qt::Key_Return);
+    Settle();
+    TQXList *list = house->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
+    ASSERT_EQ(list->GetSize(), 1);
+    QPointer<TFObjekt4Multi> added;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *o = dynamic_cast<TFObjekt4Multi *>(w); o && o != Window.get())
+            added = o;
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->windowTitle(), QString::fromUtf8("Nový objekt"));
+    TQXMethod *method = added->GetMethod();
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_FALSE(added->FHeaderFrame1->VarSelection->isHidden());
+    EXPECT_TRUE(added->MethodFrame());
+
+    // another construction, named and priced
+    int position = -1;
+    for (size_t p = 0; p < method->Descriptor->Variants.size(); ++p)
+        if (QXToUtf8(method->Descriptor->Variants[p]->Id) == "Jina stavba")
+            position = static_cast<int>(p);
+    ASSERT_GE(position, 0);
+    added->FHeaderFrame1->VarSelection->Choose(position);
+    EXPECT_EQ(QXToUtf8(method->Variant->Id), "Jina stavba");
+    ASSERT_TRUE(added->MethodFrame());
+    const TQXString name = "Pergola"_cz;
+    added->FHeaderFrame1->QXStringEdit1->SetData(&name, sopUser);
+    EXPECT_EQ(added->windowTitle(), QStringLiteral("Pergola"));
+    TQXDoubleEdit *price = nullptr;
+    for (TQXDoubleEdit *e : added->MethodFrame()->findChildren<TQXDoubleEdit *>())
+        if (QXToUtf8(e->Reference) == "Vychozi cena")
+            price = e;
+    ASSERT_TRUE(price);
+    const double typed = 150000;
+    ASSERT_TRUE(price->SetData(&typed, sopUser));
+
+    added->SideBarItemClick(0);
+    Settle();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    TQXDataObject *element = ListElement(list, 0);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(Text(*element, "Name"), "Pergola");
+    EXPECT_GT(element->GetDouble("Cena"), 0);
+    EXPECT_EQ(element->GetInt8("Status"), -1);
+    ASSERT_EQ(others->topLevelItemCount(), 2);
+    EXPECT_EQ(others->topLevelItem(0)->text(0), QStringLiteral("Pergola"));
+    EXPECT_NE(others->topLevelItem(0)->text(1), QString());
+    EXPECT_NE(others->topLevelItem(0)->text(1), QStringLiteral("0,00"));
+    delete added.data();
+}
+
 TEST_F(KindFramesTest, BudgetSheetFollowsItsCheckBox)
 {
     KindDocument doc(13, 256);
