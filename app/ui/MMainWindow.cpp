@@ -66,14 +66,14 @@ constexpr TButtonPicture kPictures[] = {
     {"TSave", "document-save", "\u25bc", 0x1565c0},       {"BPrint", "document-print", "P", 0x455a64},
     {"BPreview", "document-print-preview", "\u25ce", 0x00838f}, {"BEdit", "document-edit", "\u270e", 0x6a1b9a},
     {"BObject", "accessories-calculator", "K\u010d", 0xc62828}, {"BWord", "document-send", "\u2197", 0x283593},
-    {"BCut", "edit-cut", "\u2702", 0x5d4037},              {"BCopy", "edit-copy", "\u29c9", 0x5d4037},
-    {"BPaste", "edit-paste", "\u2398", 0x5d4037},          {"BCutz", nullptr, "Z\u2702", 0x8d6e63},
-    {"BCopyz", nullptr, "Z\u29c9", 0x8d6e63},              {"BPastez", nullptr, "Z\u2398", 0x8d6e63},
+    {"BCut", "edit-cut", "\u2702", 0x5d4037},              {"BCopy", "edit-copy", "C", 0x5d4037},
+    {"BPaste", "edit-paste", "V", 0x5d4037},          {"BCutz", nullptr, "Z\u2702", 0x8d6e63},
+    {"BCopyz", nullptr, "ZC", 0x8d6e63},              {"BPastez", nullptr, "ZV", 0x8d6e63},
     {"BUndo", "edit-undo", "\u21b6", 0x37474f},            {"BRedo", "edit-redo", "\u21b7", 0x37474f},
     {"ToolButton31", "mail-send", "@", 0x0277bd},          {"BHelp", "help-contents", "?", 0x1565c0},
     {"ToolButton39", nullptr, "\u00b1", 0x2e7d32},          {"ToolButton40", "x-office-calendar", "31", 0xd84315},
     {"ToolButton41", "accessories-dictionary", "L", 0x00695c}, {"ToolButton42", nullptr, "V", 0x6d4c41},
-    {"ToolButton43", "x-office-address-book", "D", 0x4527a0}, {"ToolButton1", nullptr, "Z", 0x8d6e63},
+    {"ToolButton43", "x-office-address-book", "D", 0x4527a0}, {"ToolButton1", nullptr, "T", 0x8d6e63},
     {"ToolButton3", "document-properties", "Pr", 0x546e7a},
 };
 
@@ -110,8 +110,6 @@ QIcon ToolButtonPicture(const char *name)
             return p.Theme ? QIcon::fromTheme(QString::fromLatin1(p.Theme), DrawnPicture(p)) : DrawnPicture(p);
     return {};
 }
-
-namespace {
 
 TFMainWindow::TFMainWindow(QWidget *parent)
     : QMainWindow(parent),

@@ -729,7 +729,7 @@ TEST_F(KindFramesTest, BankFutureBuildingTakesOverTheCurrentHouse)
 // method and variant; the object chosen and priced there is valued into its list row.
 TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
 {
-    KindDocument doc(13, 256);
+    KindDocument doc(141, 256);  // the bank's decree index
     TQXObject *house = doc.NewObject(0);
     TFBuildingKindFrame *frame = Open(house);
     ASSERT_TRUE(frame);
