@@ -551,6 +551,10 @@ void TQXObject::AttachToReview(TQXReview *review)
             method->Review = review;
 }
 
+namespace {
+TNewMethodDataProc NewMethodData = nullptr;
+}  // namespace
+
 void TQXObject::SetSection(TQXMSection *section)
 {
     if (section == nullptr)
@@ -607,6 +611,9 @@ void TQXObject::SetSingleMethod(TQXMethodDesc *descriptor, TQXMVariant *variant)
     else if (TQXMVariant *equivalent = method->FindEquivalentVariant(variant))
         method->SetVariant(equivalent);
     method->CopyMatchingData(&old);
+    // what came over from another variant's defaults must suit this one
+    if (method->Variant && NewMethodData)
+        NewMethodData(method.get());
     methods->Insert(method.get());
     method.release();
 }
@@ -716,10 +723,6 @@ void TQXMethod::SetDescriptor(TQXMethodDesc *descriptor)
         throw EQXException("nelze provést nastavení descriptoru, protože nexistuje žádná varianta"_cz);
     SetVariant(FirstAllowedVariant());
 }
-
-namespace {
-TNewMethodDataProc NewMethodData = nullptr;
-}  // namespace
 
 void SetNewMethodDataProc(TNewMethodDataProc proc)
 {

@@ -517,6 +517,7 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     EXPECT_EQ(Window->MObjectClick(), nullptr);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text.rfind("Aktivní okno nezobrazuje žádný oceňovaný objekt.", 0), 0u) << Boxes[0].Text;
+    Boxes.clear();
 
     // "OK-Zavřít" runs the close query and refreshes the summary row that opened the window
     Status().ChangeActiveWnd(objekt);

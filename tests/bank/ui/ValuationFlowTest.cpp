@@ -16,6 +16,7 @@
 #include "MPodlaziFrame.h"
 #include "MPosudek.h"
 #include "MTextEditor.h"
+#include "QXRichText.h"
 #include "MVecnaTrh.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"

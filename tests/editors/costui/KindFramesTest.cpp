@@ -14,6 +14,7 @@
 #include "MVynosAdminFrame.h"
 #include "MVPodilFrame.h"
 #include "MRadonFrame.h"
+#include "MHeaderFrame.h"
 #include "MKindFrames.h"
 #include "MBytPodlaziFrame.h"
 #include "MObjekt4Multi.h"
@@ -386,9 +387,9 @@ TEST_F(KindFramesTest, HousePageShowsEachFieldOnceAndEveryShownFieldFollowsTheEd
 
         // each field shown is what its item holds now: loading it again changes nothing
         int checked = 0;
-        for (TQXWinControl *control : frame->findChildren<TQXWinControl *>()) {
-            auto *edit = dynamic_cast<QLineEdit *>(control);
-            if (!edit || !edit->isVisibleTo(frame) || !QXToUtf8(control->Reference).starts_with("AdditionalBQ."))
+        for (QLineEdit *edit : frame->findChildren<QLineEdit *>()) {
+            auto *control = dynamic_cast<TQXWinControl *>(edit);
+            if (!control || !edit->isVisibleTo(frame) || !QXToUtf8(control->Reference).starts_with("AdditionalBQ."))
                 continue;
             const QString shown = edit->text();
             control->ReloadValue();
@@ -774,6 +775,10 @@ TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
     ASSERT_TRUE(price);
     const double typed = 150000;
     ASSERT_TRUE(price->SetData(&typed, sopUser));
+    // its age and lifetimes, as the wear panel takes them
+    method->Data.SetWord("Opotrebeni.Stari", 10);
+    method->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
+    method->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
 
     added->SideBarItemClick(0);
     Settle();
