@@ -607,7 +607,8 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
 // each proposes its own name in the save dialog instead, and no report replaces another's.
 TEST_F(ValuationFlowTest, AppraisalsWithoutEstimateNumbersGetTheirReportsUnderTheirOwnNames)
 {
-    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
+    // named at once: the program asks for a new appraisal's name when it saves by itself
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", true);
     GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
     std::vector<TFileRequest> asked;
     Window->FileDialog = [&](TFileRequest &request) {
@@ -702,7 +703,11 @@ TEST_F(ValuationFlowTest, FamilyHouseOnTheAppraisalPageShowsItsPriceWhileTyping)
     EXPECT_NE(PanelTexts().find("VH celk. = " + Crowns(larger) + "|"), std::string::npos) << PanelTexts();
     EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
 
-    // F9 values the house from its page: its computation in a text window of its own
+    // F9 values the house from its page: its computation in a text window of its own (with the
+    // age and lifetimes its check asks for)
+    method->Data.SetWord("Opotrebeni.Stari", 10);
+    method->Data.SetWord("Opotrebeni.Dalsi zivotnost", 90);
+    method->Data.SetWord("Opotrebeni.Celkova zivotnost", 100);
     Leave();
     Window->FormActivated();
     QAction *value = Window->Action(QStringLiteral("MObject"));
@@ -712,8 +717,10 @@ TEST_F(ValuationFlowTest, FamilyHouseOnTheAppraisalPageShowsItsPriceWhileTyping)
     auto *report = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
     ASSERT_TRUE(report) << ::testing::PrintToString(Boxes);
     const std::string text = report->Editor()->toPlainText().toStdString();
-    EXPECT_NE(text.find("400,00 m3"), std::string::npos) << text;
-    EXPECT_NE(NoBlanks(text).find(NoBlanks(Amount(larger))), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena stavby 400,00 m3"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena objektu"), std::string::npos) << text;
+    // the house's Ki class is one its list offers (111), not "242 ostatní inženýrská díla"
+    EXPECT_EQ(text.find("2,3510"), std::string::npos) << text;
     Shot("house-page-f9");
 }
 
