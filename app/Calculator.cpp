@@ -29,19 +29,15 @@ Ext Tan(double degrees)
     return std::tan(static_cast<Ext>(degrees) * static_cast<Ext>(kPi) * (1.0L / 180.0L));
 }
 
-// The pattern with each "@" replaced by the next value, two decimals and a full stop (the
-// texts are expressions the evaluator reads back).
+// The pattern with each "@" replaced by the next value, two decimals and the decimal comma
+// the user reads (the evaluator reads the texts back either way).
 std::string Formula(const char *pattern, std::initializer_list<double> values)
 {
     std::string out;
     auto value = values.begin();
     for (const char *p = pattern; *p; ++p) {
         if (*p == '@' && value != values.end()) {
-            std::string v = FormatFixed(*value++, 2).ToCharPtr();
-            for (char &c : v)
-                if (c == QXDecimalSeparator)
-                    c = '.';
-            out += v;
+            out += FormatFixed(*value++, 2).ToCharPtr();
         } else {
             out += *p;
         }
@@ -198,7 +194,7 @@ SOLID(KulovaVrstva)
     if (variant != 1)
         return 0;
     const Ext r1 = i[0], r2 = i[1], v = i[2];
-    text = Formula("(1/6)*PI*@*(3.0*@*@ + 3,0*@*@ + @*@)",
+    text = Formula("(1/6)*PI*@*(3,0*@*@ + 3,0*@*@ + @*@)",
                    {i[2], i[0], i[0], i[1], i[1], i[2], i[2]});
     DONE(0x90, i[0], i[1], i[2]);
     return static_cast<double>(kPi1_6 * v * (3 * r1 * r1 + 3 * r2 * r2 + v * v));
@@ -263,7 +259,7 @@ SOLID(Pult)
     case 2: h = b * Tan(i[2]); break;  // one slope over the whole depth b
     default: return 0;
     }
-    text = Formula("0.5*@*@*@", {i[0], i[1], static_cast<double>(h)});
+    text = Formula("0,5*@*@*@", {i[0], i[1], static_cast<double>(h)});
     DONE(static_cast<uint16_t>(0xF0 + variant - 1), i[0], i[1], i[2]);
     return static_cast<double>(0.5L * a * b * h);
 }
@@ -504,8 +500,8 @@ void TCalculator::DeleteLine(std::size_t index)
 
 std::string TCalculator::SumText() const
 {
-    // "0.0" until the first solid, as a new window and "Smaž" show it
-    return FLines.empty() && FSum == 0 ? std::string("0.0") : CalcFixed(FSum);
+    // one decimal until the first solid, as a new window and "Smaž" show it
+    return FLines.empty() && FSum == 0 ? std::string(FormatFixed(0, 1).ToCharPtr()) : CalcFixed(FSum);
 }
 
 void TCalculator::TakeSum()

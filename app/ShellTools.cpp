@@ -26,15 +26,11 @@ constexpr uint32_t kColours[] = {0x000000, 0x000000, 0x0000FF, 0x00FFFF, 0x00FF0
 constexpr int kColourTags[] = {0, 1, 3, 2, 7, 14, 5, 9, 8, 4, 13, 6, 11, 10, 12};
 constexpr int kBorderTags[] = {47, 48, 50, 46, 45, 49};
 
-const char *const kMissingPdf = "Nápovědu nelze zobrazit. Pravděpodobně není \nnainstalován Adobe Reader."_cz;
-const char *const kMissingHtml =
-    "Nápovědu nelze zobrazit. Pravděpodobně není \nnainstalován Internet Explorer 4,0 (nebo vyšší)."_cz;
-
 const THelpTopic kHelp[] = {
-    {"MHelpClick", "help/valmero.html", kMissingPdf},
-    {"MetodikaBQ1Click", "help/metodika-1.html", kMissingPdf},
-    {"MetodikaBQ2Click", "help/metodika-2.html", kMissingPdf},
-    {"Puda1Click", "help/puda.html", kMissingHtml},
+    {"MHelpClick", "help/valmero.html"},
+    {"MetodikaBQ1Click", "help/metodika-1.html"},
+    {"MetodikaBQ2Click", "help/metodika-2.html"},
+    {"Puda1Click", "help/puda.html"},
 };
 
 }  // namespace
@@ -74,6 +70,17 @@ const THelpTopic *HelpTopicFor(const char *handler)
         if (std::string(t.Handler) == handler)
             return &t;
     return nullptr;
+}
+
+TQXString HelpMissingText(const TQXString &path)
+{
+    return TQXString("Nápovědu nelze zobrazit: soubor "_cz) + path + " nebyl nalezen.";
+}
+
+TQXString HelpViewerFailedText(const TQXString &path)
+{
+    return TQXString("Nápovědu nelze zobrazit: soubor "_cz) + path +
+           " se nepodařilo otevřít. V systému pravděpodobně není nastaven prohlížeč stránek HTML."_cz;
 }
 
 TQXString RemoveHotkeyPrefix(const TQXString &text) { return StripMenuAccelerator(text); }

@@ -44,10 +44,12 @@ inline std::optional<int> ToolWinChoice(int result)
 struct THelpTopic {
     const char *Handler;  // the command
     const char *File;     // relative to the program-data folder's "help/"
-    const char *Missing;  // message when the desktop cannot open it
 };
 std::span<const THelpTopic> HelpTopics();
 const THelpTopic *HelpTopicFor(const char *handler);
+// What the help commands say when the page is not there, and when no viewer opens it.
+TQXString HelpMissingText(const TQXString &path);
+TQXString HelpViewerFailedText(const TQXString &path);
 
 // ---- text editing helpers
 // The text without its first '&' (a second one in a row stays).

@@ -71,6 +71,13 @@ TQXString MakeExportFileName(TQXReview *review, const TQXString &prefix, const T
     return Name(review, Estimate(review), prefix, extension, inDocumentFolder);
 }
 
+TQXString MakeReportFileName(TQXReview *review, const TQXString &prefix, const TQXString &extension,
+                             bool inDocumentFolder)
+{
+    const std::string estimate = Estimate(review);
+    return estimate.empty() ? TQXString() : Name(review, estimate, prefix, extension, inDocumentFolder);
+}
+
 TQXString MakeProtocolExportFileName(TQXReview *review, const TQXString &protocol, const TQXString &prefix,
                                      const TQXString &extension, bool inDocumentFolder)
 {

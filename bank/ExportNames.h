@@ -10,6 +10,10 @@ class TQXReview;
 // inDocumentFolder: in the document's folder and with "ZP_" in front. The extension has its dot.
 TQXString MakeExportFileName(TQXReview *review, const TQXString &prefix, const TQXString &extension,
                              bool inDocumentFolder);
+// The bank's name of an appraisal's report; empty when the document has no estimate number,
+// since the name would then be the same for every such appraisal.
+TQXString MakeReportFileName(TQXReview *review, const TQXString &prefix, const TQXString &extension,
+                             bool inDocumentFolder);
 // The same for a protocol's outputs: "AKT" and the protocol number follow the estimate number.
 TQXString MakeProtocolExportFileName(TQXReview *review, const TQXString &protocol, const TQXString &prefix,
                                      const TQXString &extension, bool inDocumentFolder);

@@ -569,6 +569,10 @@ void TQXObject::AttachToReview(TQXReview *review)
             method->Review = review;
 }
 
+namespace {
+TNewMethodDataProc NewMethodData = nullptr;
+}  // namespace
+
 void TQXObject::SetSection(TQXMSection *section)
 {
     if (section == nullptr)
@@ -625,6 +629,9 @@ void TQXObject::SetSingleMethod(TQXMethodDesc *descriptor, TQXMVariant *variant)
     else if (TQXMVariant *equivalent = method->FindEquivalentVariant(variant))
         method->SetVariant(equivalent);
     method->CopyMatchingData(&old);
+    // what came over from another variant's defaults must suit this one
+    if (method->Variant && NewMethodData)
+        NewMethodData(method.get());
     methods->Insert(method.get());
     method.release();
 }
@@ -735,6 +742,11 @@ void TQXMethod::SetDescriptor(TQXMethodDesc *descriptor)
     SetVariant(FirstAllowedVariant());
 }
 
+void SetNewMethodDataProc(TNewMethodDataProc proc)
+{
+    NewMethodData = proc;
+}
+
 void TQXMethod::SetVariant(TQXMVariant *variant)
 {
     if (variant == Variant)
@@ -744,6 +756,8 @@ void TQXMethod::SetVariant(TQXMVariant *variant)
     Data.SetDataClass(variant ? variant->InputClass : nullptr);
     if (variant && variant->OnVariantChange)
         variant->OnVariantChange(this, previous);
+    if (variant && NewMethodData)
+        NewMethodData(this);
 }
 
 bool TQXMethod::HasVariant(const TQXMVariant *variant) const

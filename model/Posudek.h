@@ -206,6 +206,11 @@ private:
     TQXMVariant *FirstAllowedVariant() const;
 };
 
+// Called when a method has taken the fresh input data of a variant, for the defaults that
+// depend on the method itself (the rules install it).
+using TNewMethodDataProc = void (*)(TQXMethod *method);
+void SetNewMethodDataProc(TNewMethodDataProc proc);
+
 // Data classes DC_OBJECT, DC_PART and DC_OBJ_TMP and the class-registry entries of the
 // document tree; safe to call more than once.
 void RegisterModel();

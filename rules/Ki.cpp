@@ -323,6 +323,33 @@ std::optional<TSelItems> GetObjectSkpSelItems(TQXMethod *method)
     return items;
 }
 
+void OfferedKiChoice(TQXMethod *method)
+{
+    if (method == nullptr || method->Variant == nullptr)
+        return;
+    const TQXDataClass *cls = method->Data.GetDataClass();
+    if (cls == nullptr || cls->FindItem("KP") < 0)
+        return;
+    const std::optional<TSelItems> choices = GetObjectSkpSelItems(method);
+    if (!choices)
+        return;
+    const uint32_t code = method->Data.GetDword("KP.Sel Ki");
+    int32_t first = SEL_TABLE_END;
+    for (size_t i = 0; i < choices->Size(); ++i) {
+        const int32_t id = (*choices)[i].id;
+        if (id == SEL_GROUP_BEGIN || id == SEL_GROUP_END)
+            continue;
+        if (id == SEL_TABLE_END)
+            break;
+        if (static_cast<uint32_t>(id) == code)
+            return;
+        if (first == SEL_TABLE_END)
+            first = id;
+    }
+    if (first != SEL_TABLE_END)
+        method->Data.SetDword("KP.Sel Ki", static_cast<uint32_t>(first));
+}
+
 void SetOutdoorWorksGroupSource(TOutdoorWorksGroupProc proc)
 {
     OutdoorWorksGroup = proc;

@@ -63,6 +63,10 @@ double GetObjectBankKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32
 TQXString FormatSkpNumber(uint32_t code);
 TQXString FormatSkpCode(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t subtype2);
 
+// A method's "KP.Sel Ki" that its own choices do not offer becomes their first entry; a method
+// without a KP record or without choices keeps what it has. Run on every fresh method.
+void OfferedKiChoice(TQXMethod *method);
+
 // The whole classification table of D as a selection table (sentinels included).
 TSelItems GetSkpSelItems(uint8_t D);
 // The classification choices of the method's object; nothing when it has none.

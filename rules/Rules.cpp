@@ -50,4 +50,6 @@ void RegisterRules()
     RegisterIngStavbaKinds();
     RegisterRybnikKind();
     RegisterBudovaKinds();
+    // a new object starts with a Ki class its own list offers
+    SetNewMethodDataProc(&OfferedKiChoice);
 }

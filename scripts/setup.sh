@@ -7,6 +7,7 @@ VALMERO_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   clang-19 libclang-rt-19-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-regex-dev libsqlite3-dev
   libcurl4-openssl-dev libcpp-httplib-dev openssl libssl-dev

@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -98,6 +99,8 @@ TFCalc::TFCalc(QWidget *parent)
     FKeyPad->setObjectName(QStringLiteral("KeyPad"));
     FKeyPad->setFocusPolicy(Qt::StrongFocus);
     FKeyPad->installEventFilter(this);
+    // the window opens with the keys going to the pad, which starts a new number over the "0"
+    setFocusProxy(FKeyPad);
     auto *pad = new QGridLayout(FKeyPad);
     pad->setSpacing(3);
     auto *indicators = new QHBoxLayout;
@@ -391,6 +394,12 @@ bool TFCalc::eventFilter(QObject *watched, QEvent *event)
         FCalc.DisplayEdited(FromQString(FDisplay->text()).ToCharPtr());
         Refresh();
     }
+    // a click into the display shows the whole text chosen: typing starts anew, not after "0"
+    if (watched == FDisplay && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, FDisplay, [this] {
+            if (FDisplay->hasFocus() && (FCalc.ResultShown() || FDisplay->text() == QStringLiteral("0")))
+                FDisplay->selectAll();
+        });
     if (watched == FDisplay || watched == FKeyPad) {
         // the display shows the window colour while the key pad has the focus
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
@@ -430,5 +439,6 @@ TFCalc *ShowCalculator(QWidget *target)
     }
     WCalc->SetTarget(target);
     WCalc->ShowWindow();
+    WCalc->setFocus();
     return WCalc;
 }

@@ -349,7 +349,8 @@ void TFMainWindow::FormActivated()
 {
     TQXAppWindow *active = FValApplication->ActiveWindow();
     const bool review = dynamic_cast<TFPosudek *>(active) != nullptr;
-    const bool object = dynamic_cast<TFObjekt *>(active) != nullptr;
+    // a document window values the object of its valuation page
+    const bool object = dynamic_cast<TFObjekt *>(active) != nullptr || MethodShownIn(dynamic_cast<QWidget *>(active));
     for (const char *name : {"BPreview", "BEdit", "BWord", "MRTF", "MPreview", "MEdit", "MWord"})
         if (QAction *a = Action(QString::fromLatin1(name)))
             a->setEnabled(review);
@@ -360,7 +361,7 @@ void TFMainWindow::FormActivated()
     for (const char *name : {"BObject", "MObject"})
         if (QAction *a = Action(QString::fromLatin1(name))) {
             a->setVisible(true);
-            a->setEnabled(!review && object);
+            a->setEnabled(review || object);
         }
 }
 
@@ -524,10 +525,20 @@ void TFMainWindow::closeEvent(QCloseEvent *event)
 
 TQXAppWindow *TFMainWindow::MObjectClick()
 {
-    auto *objekt = dynamic_cast<TFObjekt *>(FValApplication->ActiveWindow());
-    if (!objekt || !objekt->GetMethod())
+    TQXMethod *method = MethodShownIn(dynamic_cast<QWidget *>(FValApplication->ActiveWindow()));
+    if (!method) {
+        QXMessageBox("Aktivní okno nezobrazuje žádný oceňovaný objekt. Objekt lze ocenit v jeho okně nebo na stránce jeho ocenění."_cz,
+                     kWarning, MB_OK | MB_ICONINFORMATION);
         return nullptr;
-    TQXMethod *method = objekt->GetMethod();
+    }
+    return ValueMethod(method);
+}
+
+TQXAppWindow *TFMainWindow::ValueMethod(TQXMethod *method)
+{
+    if (!method)
+        return nullptr;
+    auto *objekt = dynamic_cast<TQXForm *>(FValApplication->ActiveWindow());
     MessageWindow notice("Oceňuje se objekt ..."_cz, Qt::WaitCursor);
     CommitActiveEdit(objekt);
     TQXConsistList list;

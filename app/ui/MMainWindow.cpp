@@ -26,6 +26,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QComboBox>
 #include <QKeySequence>
@@ -51,25 +53,63 @@ QString Text(const char *cp1250)
 const char *const kFormatBars[] = {"WPToolBar1", "WPToolBar2", "WPToolBar3", "WPToolBar4", "WPToolBar5"};
 
 
-// Pictures for the buttons the desktop's style has one for.
-QIcon ButtonIcon(const char *name)
+// The picture of a tool button: the desktop's icon theme where it has one, else one drawn here
+// (a coloured tile with a short mark), so that every button is a picture of the same size.
+struct TButtonPicture {
+    const char *Name;
+    const char *Theme;  // freedesktop icon name; null: always the drawn one
+    const char *Mark;   // what the drawn tile shows (UTF-8)
+    QRgb Colour;
+};
+constexpr TButtonPicture kPictures[] = {
+    {"ToolButton14", "document-new", "+", 0x2e7d32},     {"TOpen", "document-open", "\u25b2", 0xf9a825},
+    {"TSave", "document-save", "\u25bc", 0x1565c0},       {"BPrint", "document-print", "P", 0x455a64},
+    {"BPreview", "document-print-preview", "\u25ce", 0x00838f}, {"BEdit", "document-edit", "\u270e", 0x6a1b9a},
+    {"BObject", "accessories-calculator", "K\u010d", 0xc62828}, {"BWord", "document-send", "\u2197", 0x283593},
+    {"BCut", "edit-cut", "\u2702", 0x5d4037},              {"BCopy", "edit-copy", "C", 0x5d4037},
+    {"BPaste", "edit-paste", "V", 0x5d4037},          {"BCutz", nullptr, "Z\u2702", 0x8d6e63},
+    {"BCopyz", nullptr, "ZC", 0x8d6e63},              {"BPastez", nullptr, "ZV", 0x8d6e63},
+    {"BUndo", "edit-undo", "\u21b6", 0x37474f},            {"BRedo", "edit-redo", "\u21b7", 0x37474f},
+    {"ToolButton31", "mail-send", "@", 0x0277bd},          {"BHelp", "help-contents", "?", 0x1565c0},
+    {"ToolButton39", nullptr, "\u00b1", 0x2e7d32},          {"ToolButton40", "x-office-calendar", "31", 0xd84315},
+    {"ToolButton41", "accessories-dictionary", "L", 0x00695c}, {"ToolButton42", nullptr, "V", 0x6d4c41},
+    {"ToolButton43", "x-office-address-book", "D", 0x4527a0}, {"ToolButton1", nullptr, "T", 0x8d6e63},
+    {"ToolButton3", "document-properties", "Pr", 0x546e7a},
+};
+
+QIcon DrawnPicture(const TButtonPicture &p)
 {
-    const struct {
-        const char *Name;
-        QStyle::StandardPixmap Pixmap;
-    } kIcons[] = {
-        {"ToolButton14", QStyle::SP_FileIcon},         {"TOpen", QStyle::SP_DialogOpenButton},
-        {"TSave", QStyle::SP_DialogSaveButton},        {"BPreview", QStyle::SP_FileDialogContentsView},
-        {"BUndo", QStyle::SP_ArrowBack},               {"BRedo", QStyle::SP_ArrowForward},
-        {"BHelp", QStyle::SP_DialogHelpButton},        {"BWord", QStyle::SP_DirLinkIcon},
-    };
-    for (const auto &i : kIcons)
-        if (qstrcmp(i.Name, name) == 0)
-            return QApplication::style()->standardIcon(i.Pixmap);
-    return {};
+    QIcon icon;
+    for (int size : {16, 22, 24, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter paint(&pm);
+        paint.setRenderHint(QPainter::Antialiasing);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(QColor::fromRgb(p.Colour));
+        paint.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
+        const QString mark = QString::fromUtf8(p.Mark);
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPixelSize(mark.size() > 1 ? size * 9 / 20 : size * 13 / 20);
+        paint.setFont(font);
+        paint.setPen(Qt::white);
+        paint.drawText(QRect(0, 0, size, size), Qt::AlignCenter, mark);
+        paint.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 }  // namespace
+
+QIcon ToolButtonPicture(const char *name)
+{
+    for (const TButtonPicture &p : kPictures)
+        if (qstrcmp(p.Name, name) == 0)
+            return p.Theme ? QIcon::fromTheme(QString::fromLatin1(p.Theme), DrawnPicture(p)) : DrawnPicture(p);
+    return {};
+}
 
 TFMainWindow::TFMainWindow(QWidget *parent)
     : QMainWindow(parent),
@@ -243,21 +283,15 @@ void TFMainWindow::BuildToolBars()
                 action = new QAction(bar);
                 action->setVisible(false);
             } else {
-                // Buttons with a picture of the desktop's icon theme show it, the others a
-                // short text; the hint is the tool tip.
+                // every button a picture, its caption the tool tip: the bars fit a narrow screen
                 const QString hint = Text(t.Hint).trimmed();
                 action = new QAction(hint.isEmpty() ? Text("Nový odhad"_cz) : hint, this);
                 action->setToolTip(action->text());
                 auto *button = new QToolButton(bar);
                 button->setDefaultAction(action);
                 button->setAutoRaise(true);
-                const QIcon icon = ButtonIcon(t.Name);
-                if (!icon.isNull()) {
-                    action->setIcon(icon);
-                    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-                } else {
-                    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-                }
+                action->setIcon(ToolButtonPicture(t.Name));
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
                 QAction *slot = bar->addWidget(button);
                 slot->setObjectName(Text(t.Name) + QStringLiteral("Widget"));
                 slot->setVisible(!(t.Flags & MI_HIDDEN));

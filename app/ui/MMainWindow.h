@@ -13,6 +13,8 @@
 #include <memory>
 
 class QAction;
+class TQXMethod;
+class QIcon;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -36,6 +38,10 @@ struct TFileRequest {
     int FilterIndex = 1;
     QString Chosen;
 };
+
+// The picture of a main tool-bar button by its name: the desktop theme's, else one of ours;
+// none for a name that is no button.
+QIcon ToolButtonPicture(const char *name);
 
 class TFMainWindow : public QMainWindow {
     Q_OBJECT
@@ -91,9 +97,12 @@ public:
     bool SaveReviewAs(TQXDocument *document);
     // The autosave timer's tick.
     void AutoSave();
-    // Values the object of the active object window and shows its report in a text window
-    // (returned; null when the check or the engine stopped it).
+    // Values the object the active window shows (an object window, a list item's window, the
+    // valuation page of a document) and shows its report in a text window (returned; null when
+    // there is no object, or the check or the engine stopped it).
     TQXAppWindow *MObjectClick();
+    // The same for a given method.
+    TQXAppWindow *ValueMethod(TQXMethod *method);
     // A new empty document of the class given (owned from here on) in its window.
     TQXAppWindow *NewDocument(TQXDocument *created);
     // Registers a document's window, makes it active, captions and shows it.

@@ -21,6 +21,13 @@
 
 TObjectHeaderHooks ObjectHeaderHooks;
 
+TQXMethod *MethodShownIn(QWidget *window)
+{
+    if (auto *objekt = dynamic_cast<TFObjekt *>(window))
+        return objekt->GetMethod();
+    return window && ObjectHeaderHooks.ShownMethod ? ObjectHeaderHooks.ShownMethod(window) : nullptr;
+}
+
 namespace {
 
 TQXObject *gPendingObject = nullptr;

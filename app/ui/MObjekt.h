@@ -41,6 +41,9 @@ struct TObjectHeaderHooks {
     TObjectHeader (*Create)(QWidget *owner) = nullptr;
     void (*SetupForMethod)(TQXFrame *header, TQXMethod *method, bool showName) = nullptr;
     void (*MethodChanged)(TQXFrame *header, int64_t value, bool fromLoad) = nullptr;
+    // The method another window shows: the section page of a document window, the window of
+    // a list item; null when it shows none.
+    TQXMethod *(*ShownMethod)(QWidget *window) = nullptr;
 };
 extern TObjectHeaderHooks ObjectHeaderHooks;
 
@@ -93,5 +96,8 @@ private:
 // Opens the object window of an object of the appraisal shown in owner, as the summary lists
 // do: pending object, the form, its list row, registered as a child of owner, active and
 // shown, the header laid out.
+// The method the window shows: an object window's, or what the cost editors find in it.
+TQXMethod *MethodShownIn(QWidget *window);
+
 TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list = nullptr,
                            QTreeWidgetItem *row = nullptr);

@@ -182,7 +182,7 @@ std::vector<TField> UserFields(bool second)
         Choice("Pohlaví:"_cz, "Pohlaví"_cz, {{0, "Muž"_cz}, {1, "Žena"_cz}}),
         Text("Vypracoval:", "Vypracoval", ffHidden),
         Rich("Znalecká doložka:"_cz, "Znalecká doložka"_cz),
-        Rich("Koncesní listina:", "Zivnostensky list"),
+        Rich("Koncesní listina:"_cz, "Zivnostensky list"),
     });
     return f;
 }
@@ -210,12 +210,12 @@ std::vector<TField> PrintFields()
         Check("Rekapitulace nákladů bez opotřebení"_cz, "Rek nakl bez opot", ffHidden),
         Check("Rekapitulace nákladů bez úprav"_cz, "Rek nakl bez uprav", ffHidden),
         Check("Kapitola na nové stránce"_cz, "Chapter new page", ffHidden),
-        Check("Všechny byty slovy", "All flats in words", ffHidden),
+        Check("Všechny byty slovy"_cz, "All flats in words", ffHidden),
         Check("Součet bytů"_cz, "Summa flats", ffHidden),
         Choice("Typ rekapitulace:", "Typ rekapitulace", RecapChoices(), itByte, ffHidden),
         Choice("Číslování:"_cz, "First num", {{0, "nejdříve písmenem, pak číslem"_cz}, {1, "nejdříve číslem, pak písmenem"_cz}},
                itByte, ffHidden),
-        Check("Písmo CE", "Use CE font", ffHidden),
+        Check("Písmo CE"_cz, "Use CE font", ffHidden),
         Choice("Výnos:"_cz, "Vynos kind", RecapChoices(), itByte, ffHidden),
         Check("Vložená písma"_cz, "Embeded fonts", ffHidden),
     };

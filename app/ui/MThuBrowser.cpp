@@ -514,9 +514,10 @@ void TFRTS::ChooseKmch(int kmch)
 
 namespace {
 
-// Opens a browser once when its catalogue set exists; a refused catalogue file is reported.
+// Opens a browser once when its catalogue set exists; a refused catalogue file is reported,
+// and so is a catalogue not set up (missing: the message, Windows-1250).
 template <class Browser, class Set>
-void OpenBrowser(TFMainWindow &w, Browser *&single)
+void OpenBrowser(TFMainWindow &w, Browser *&single, const char *missing)
 {
     const Set *set = nullptr;
     try {
@@ -525,8 +526,10 @@ void OpenBrowser(TFMainWindow &w, Browser *&single)
         ShowToolMessage(&w, Cz("Chyba"), ToQString(e.Message()), QMessageBox::Critical);
         return;
     }
-    if (!set)
+    if (!set) {
+        ShowToolMessage(&w, Cz("Upozornění"_cz), ToQString(missing), QMessageBox::Information);
         return;
+    }
     if (!single) {
         std::unique_ptr<TQXDataClassObject> data = set->GetItemData(255, -1);
         if (!data)
@@ -542,6 +545,14 @@ void OpenBrowser(TFMainWindow &w, Browser *&single)
 
 void InstallCatalogueCommands(TFMainWindow &w)
 {
-    w.SetHandler(QStringLiteral("DUrsClick"), [&w] { OpenBrowser<TFURS, TURS>(w, WURS); });
-    w.SetHandler(QStringLiteral("DRtsClick"), [&w] { OpenBrowser<TFRTS, TRTS>(w, WRTS); });
+    w.SetHandler(QStringLiteral("DUrsClick"), [&w] {
+        OpenBrowser<TFURS, TURS>(w, WURS,
+                                 "Databáze dat THU ÚRS Praha není k dispozici: její data nejsou nastavena.\n"
+                                 "Zadejte je v nabídce Volby - Nastavení, položka \"Adresář pro data ÚRS:\"."_cz);
+    });
+    w.SetHandler(QStringLiteral("DRtsClick"), [&w] {
+        OpenBrowser<TFRTS, TRTS>(w, WRTS,
+                                 "Databáze dat THU - RTS Brno není k dispozici: její data nejsou nastavena.\n"
+                                 "Zadejte je v nabídce Volby - Nastavení, položka \"Adresář pro data RTS:\"."_cz);
+    });
 }

@@ -25,13 +25,32 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
-std::function<bool(const QUrl &)> OpenHelpUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+// The desktop's opener tells that no viewer took the page only by its exit code, after the
+// command has returned: the failure is then told by itself.
+std::function<bool(const QUrl &)> OpenHelpUrl = [](const QUrl &url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto *process = new QProcess(QCoreApplication::instance());
+    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (code != 0 || status != QProcess::NormalExit)
+            ShowToolMessage(FMainWindow, ToQString("Chyba"),
+                            ToQString(HelpViewerFailedText(FromQString(url.toLocalFile()))), QMessageBox::Critical);
+    });
+    process->start(opener, {url.toString()});
+    if (process->waitForStarted())
+        return true;
+    delete process;
+    return false;
+};
 std::function<bool(const QString &)> StartProgram = [](const QString &program) {
     return QProcess::startDetached(program, {});
 };
@@ -63,8 +82,10 @@ void OpenHelp(TFMainWindow &w, const char *handler)
     if (!topic)
         return;
     const QString path = ProgramFolder() + QString::fromLatin1(topic->File);
-    if (!QFileInfo::exists(path) || !OpenHelpUrl(QUrl::fromLocalFile(path)))
-        ShowToolMessage(&w, Cz("Chyba"), Cz(topic->Missing), QMessageBox::Critical);
+    if (!QFileInfo::exists(path))
+        ShowToolMessage(&w, Cz("Chyba"), ToQString(HelpMissingText(FromQString(path))), QMessageBox::Critical);
+    else if (!OpenHelpUrl(QUrl::fromLocalFile(path)))
+        ShowToolMessage(&w, Cz("Chyba"), ToQString(HelpViewerFailedText(FromQString(path))), QMessageBox::Critical);
 }
 
 // ---- colour buttons
@@ -316,6 +337,39 @@ void RTFEditMenuItemClick(QTextEdit *edit, int tag, const QString &caption)
         m->Mark();
 }
 
+// "Kontrola pravopisu": the text edited last checked at once; the user is told what was found,
+// also when nothing was, and why nothing could be checked.
+void SpellCheckCommand(TFMainWindow &w)
+{
+    QTextEdit *edit = ActiveText(w);
+    if (!edit) {
+        ShowToolMessage(&w, Cz("Upozornění"_cz),
+                        Cz("Kontrolu pravopisu nelze provést: není vybrán žádný text. Klepněte do textu, který "
+                           "chcete zkontrolovat, a zvolte ji znovu."_cz),
+                        QMessageBox::Information);
+        return;
+    }
+    if (!CzechSpellChecker().IsOpen()) {
+        ShowToolMessage(&w, Cz("Chyba"),
+                        Cz("Kontrolu pravopisu nelze provést: český slovník není nainstalován."_cz),
+                        QMessageBox::Warning);
+        return;
+    }
+    AttachSpelling(edit);
+    MarkerOf(edit)->Mark();
+    const QStringList words = MarkedWords(edit);
+    if (words.isEmpty())
+        ShowToolMessage(&w, Cz("Kontrola pravopisu"), Cz("Kontrola pravopisu je dokončena. V textu nebyla nalezena žádná chyba."_cz),
+                        QMessageBox::Information);
+    else
+        ShowToolMessage(&w, Cz("Kontrola pravopisu"),
+                        Cz("Kontrola pravopisu je dokončena. Neznámá slova jsou v textu podtržena (%1), opravit je lze "
+                           "v místní nabídce textu:\n"_cz)
+                                .arg(words.size()) +
+                            words.join(QStringLiteral(", ")),
+                        QMessageBox::Information);
+}
+
 // Rich texts take the spelling marks when they get the focus, and their context menu.
 class TRichTextWatcher : public QObject {
 public:
@@ -421,7 +475,7 @@ void InstallToolCommands(TFMainWindow &w)
         if (QTextEdit *e = ActiveText(w); e && e->document()->isRedoAvailable())
             e->redo();
     });
-    w.SetHandler(QStringLiteral("SpellCheck"), [] {});
+    w.SetHandler(QStringLiteral("SpellCheck"), [&w] { SpellCheckCommand(w); });
     w.SetHandler(QStringLiteral("Kalkulaka1Click"), [&w] { ShowCalculator(w.ActiveEdit); });
     w.SetHandler(QStringLiteral("Kalend1Click"), [&w] { ShowCalendar(w.ActiveEdit); });
     w.SetHandler(QStringLiteral("OprogramuClick"), [&w] {

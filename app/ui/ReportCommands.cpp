@@ -12,6 +12,7 @@
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
 #include "QXFiles.h"
+#include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXReporter.h"
 #include "ReportCompose.h"
@@ -63,23 +64,35 @@ QString OutputFolder()
 }
 
 // The target of a file output: the name (or the document's) with the extension, asked for
-// when there is none, when the user does not want to replace it, or when it cannot be had.
+// when there is none, when the user does not want to replace it, when it cannot be had, or
+// when only proposed (ask: the save dialog opens on it, and replacing a file is its question).
 QString OutputTarget(TFMainWindow &w, const TQXString &given, const char *extension, const char *filter,
-                     bool silent)
+                     bool silent, const char *title, bool ask = false)
 {
     QString target;
     if (!given.IsEmpty())
         target = ToQString(ReplaceExtension(given, extension));
-    if (!target.isEmpty() && QFileInfo::exists(target) && !silent) {
+    if (!ask && !target.isEmpty() && QFileInfo::exists(target) && !silent) {
         const QString question = ToQString(Cz("Soubor %s již existuje, chcete jej opravdu přepsat?")).replace(
             QStringLiteral("%s"), target);
-        if (QMessageBox::question(&w, ToQString(Cz("Upozornění")), question) != QMessageBox::Yes)
+        if (QXMessageBox(FromQString(question), Cz("Upozornění"), MB_YESNO | MB_ICONQUESTION) != IDYES)
             target.clear();
+        else
+            return target;
+    } else if (!ask && !target.isEmpty()) {
+        return target;
     }
-    if (target.isEmpty())
-        target = QFileDialog::getSaveFileName(&w, ToQString(Cz("Otevřít externě")), OutputFolder(),
-                                              ToQString(Cz(filter)));
-    return target;
+    TFileRequest request;
+    request.Save = true;
+    request.Title = ToQString(Cz(title));
+    const QFileInfo proposed(target);
+    request.Folder = ask && !target.isEmpty() ? proposed.absolutePath() : OutputFolder();
+    request.FileName = ask ? proposed.fileName() : QString();
+    request.DefaultSuffix = QString::fromLatin1(extension + 1);
+    request.Filter = ToQString(Cz(filter)) + QStringLiteral("|*") + QString::fromLatin1(extension);
+    if (!w.FileDialog || !w.FileDialog(request))
+        return {};
+    return request.Chosen;
 }
 
 TQXReview *ReviewBehind(TQXDocument *doc)
@@ -94,7 +107,7 @@ TQXReview *ReviewBehind(TQXDocument *doc)
 // RTF output and external open: the report composed with its page fields and written as
 // RTF; the written file, empty when nothing was written (every failure already told).
 // noReview: the warning without an active appraisal (null: nothing is shown).
-QString ComposeToRtf(TFMainWindow &w, const char *noReview)
+QString ComposeToRtf(TFMainWindow &w, const char *noReview, const char *title)
 {
     VyhotoveniText = TQXString();
     auto *review = dynamic_cast<TQXReview *>(Active(w));
@@ -112,7 +125,7 @@ QString ComposeToRtf(TFMainWindow &w, const char *noReview)
         Warn(&w, "Chyba", Cz("Nelze vytvořit výstup odhadu do formátu RTF. "));
         return {};
     }
-    const QString target = OutputTarget(w, review->FileName, ".rtf", "Dokument ve formátu RTF (*.rtf)", false);
+    const QString target = OutputTarget(w, review->FileName, ".rtf", "Dokument ve formátu RTF (*.rtf)", false, title);
     if (target.isEmpty())
         return {};
     TQXString error;
@@ -125,7 +138,7 @@ QString ComposeToRtf(TFMainWindow &w, const char *noReview)
 
 void WriteRtfCommand(TFMainWindow &w)
 {
-    if (!ComposeToRtf(w, nullptr).isEmpty())
+    if (!ComposeToRtf(w, nullptr, "Výstup do RTF").isEmpty())
         QMessageBox::information(&w, ToQString(Cz("Upozornění")),
                                  ToQString(Cz("Výstup do RTF byl úspěšně dokončen.")));
 }
@@ -183,7 +196,8 @@ void EditCommand(TFMainWindow &w)
 
 void ExternalOpenCommand(TFMainWindow &w)
 {
-    const QString target = ComposeToRtf(w, "Převod do externího editoru nelze dokončit. Není aktivní žádný odhad.");
+    const QString target =
+        ComposeToRtf(w, "Převod do externího editoru nelze dokončit. Není aktivní žádný odhad.", "Otevřít externě");
     if (!target.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
         QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(Cz("Posudek nelze otevřít v externím editoru.")));
 }
@@ -252,7 +266,7 @@ std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &w, TQXDocument *do
 
 TExportFileNameProc ExportFileNameProc = nullptr;
 
-bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *written)
+bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *written, bool ask)
 {
     TQXDocument *doc = Active(w);
     if (dynamic_cast<TQXTextDocument *>(doc) == nullptr && dynamic_cast<TQXReview *>(doc) == nullptr) {
@@ -265,7 +279,7 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *wri
         return false;
     }
     const QString target = OutputTarget(w, name.IsEmpty() ? doc->FileName : name, ".pdf",
-                                        "Dokument ve formátu PDF (*.pdf)", silent);
+                                        "Dokument ve formátu PDF (*.pdf)", silent, "Výstup do PDF", ask);
     if (target.isEmpty())
         return false;
     TQXString error;
@@ -324,13 +338,18 @@ void InstallReportCommands(TFMainWindow &w)
         VyhotoveniText = TQXString();
         TQXReview *review = ReviewBehind(Active(w));
         TQXString name;
-        if (review)
-            name = ExportFileNameProc ? ExportFileNameProc(review, TQXString(), ".pdf", true) : review->FileName;
+        if (review && ExportFileNameProc)
+            name = ExportFileNameProc(review, TQXString(), ".pdf", true);
+        // without the bank's name (no estimate number) every appraisal's report would get the
+        // same one: the document's own name is proposed and the user asked
+        const bool ask = review && name.IsEmpty();
+        if (ask)
+            name = review->FileName;
         QString target;
         bool written = false;
         {
             MessageWindow busy(Cz("Probíhá sestavení dokumentu ..."));
-            written = PDFCreate(w, false, name, &target);
+            written = PDFCreate(w, false, name, &target, ask);
         }
         // the file written, which the user may have named otherwise than proposed
         if (written)

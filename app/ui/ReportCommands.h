@@ -23,13 +23,15 @@ void InstallReportCommands(TFMainWindow &window);
 std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &window, TQXDocument *document);
 
 // Writes the active document as PDF. name empty: derived from the document or asked for;
-// silent: an existing file is replaced without a question. True when the file was written;
-// written then holds its path.
-bool PDFCreate(TFMainWindow &window, bool silent, const TQXString &name, QString *written = nullptr);
+// silent: an existing file is replaced without a question; ask: name is only proposed in the
+// save dialog. True when the file was written; written then holds its path.
+bool PDFCreate(TFMainWindow &window, bool silent, const TQXString &name, QString *written = nullptr,
+               bool ask = false);
 
 // The name of a file handed to the bank (prefix, extension with its dot, in the document's
-// folder); the bank methodology installs it. Without it the PDF command proposes the
-// document's own name.
+// folder); the bank methodology installs it. Without it, or when it gives none (a document
+// without an estimate number), the PDF command proposes the document's own name in the save
+// dialog.
 using TExportFileNameProc = TQXString (*)(TQXReview *review, const TQXString &prefix, const TQXString &extension,
                                           bool inDocumentFolder);
 extern TExportFileNameProc ExportFileNameProc;

@@ -302,6 +302,7 @@ int RunValmero(int argc, char **argv, void (*registerEditors)())
     // QApplication adopts the user's locale; printf-style number formatting of the class
     // library must keep the decimal point regardless.
     std::setlocale(LC_NUMERIC, "C");
+    InstallCzechDialogs(app);
 
     const QStringList args = QApplication::arguments();
     const QString document = DocumentArgument(args.mid(1));

@@ -14,6 +14,6 @@ void RegisterBankWindows()
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQExpertOptionsProc(&GetExpertOptions);
-    ExportFileNameProc = &MakeExportFileName;
+    ExportFileNameProc = &MakeReportFileName;
     InitBQReview();
 }

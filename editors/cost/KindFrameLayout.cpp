@@ -412,7 +412,8 @@ TQXMethodDesc *AccessoryDescriptor(uint8_t kind, uint8_t D, int list)
     const int e = D & 0x7F;
     if (e < 3 || e > 13 || list < 0 || list > 3 || (kind == KIND_BYT_HALA && e < 10))
         return nullptr;
-    return GetBytPrislusenstviMD(D, static_cast<TBytPrislusenstvi>(list));
+    // the bank's index (edition 13 with the bank bit) takes the descriptor of its edition
+    return GetBytPrislusenstviMD(static_cast<uint8_t>(e), static_cast<TBytPrislusenstvi>(list));
 }
 
 TQXObject *NewListObject(TQXDataObject &element, TQXReview *review, TQXMethodDesc *descriptor)

@@ -23,6 +23,7 @@ int main(int argc, char *argv[])
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Valmero"));
     InstallQtMessageSink();
+    InstallCzechDialogs(app);
 
     TLauncherSetup setup;
     setup.ProgramPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Valmero"));

@@ -377,6 +377,14 @@ void TStartFMainWindow::StartUp()
         }
         if (!ErrorText.IsEmpty()) // a broken description on disk was refused
             Pause(FSetup.StepPauseMs);
+        // no update server is configured: there is nothing to ask, and no failure to tell
+        if (FSetup.Update.ServerUrl.empty()) {
+            SpeedButton1->hide();
+            SetAction(U("Stav:  Spouští se program Valmero ....."));
+            StartMainProgram();
+            WaitForMainProgramReady();
+            return;
+        }
         SetAction(U("Akce:  Zjišťují se nové aktualizace ....."));
         Pause(FSetup.StepPauseMs);
         if (Stopped())

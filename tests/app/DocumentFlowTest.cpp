@@ -514,11 +514,13 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     EXPECT_EQ(Status().GetNumDocWnd(), before);
     objekt->GetMethod()->Data.SetDouble("Plocha", 120);
 
-    // the command with the appraisal window active does nothing
+    // the appraisal window on a page without an object: the command says so and values nothing
     Status().ChangeActiveWnd(posudek);
     Boxes.clear();
-    Window->MObjectClick();
-    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Window->MObjectClick(), nullptr);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text.rfind("Aktivní okno nezobrazuje žádný oceňovaný objekt.", 0), 0u) << Boxes[0].Text;
+    Boxes.clear();
 
     // "OK-Zavřít" runs the close query and refreshes the summary row that opened the window
     Status().ChangeActiveWnd(objekt);

@@ -339,3 +339,20 @@ TEST_F(OptionsDialogTest, HeaderFieldsGoIntoTheTextEditedLast)
 }
 
 }  // namespace
+
+// Every caption of every page reads as Czech: a literal shown without its conversion comes out
+// as "KoncesnĂ listina:".
+TEST_F(OptionsDialogTest, EveryCaptionIsCzechText)
+{
+    Open();
+    QStringList captions;
+    for (QLabel *label : Dialog->findChildren<QLabel *>())
+        captions << label->text();
+    for (QAbstractButton *button : Dialog->findChildren<QAbstractButton *>())
+        captions << button->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Koncesní listina:")));
+    // what UTF-8 bytes of "í", "á", "č", "ř", "ž" look like when read as Windows-1250
+    for (const QString &caption : captions)
+        for (const char *broken : {"Ă", "Ä", "Ĺ", "Â"})
+            EXPECT_FALSE(caption.contains(QString::fromUtf8(broken))) << caption.toStdString();
+}

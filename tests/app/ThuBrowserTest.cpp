@@ -1,6 +1,7 @@
 // The URS price-catalogue browser on a synthetic catalogue: the command, the tree, an item's
 // quantities, the adjusted unit price, the totals and the adding to a list.
 #include "MMainWindow.h"
+#include "MSmallDialogs.h"
 #include "MThuBrowser.h"
 
 #include "../rules/ThuCatalogueBuilder.h"
@@ -84,11 +85,23 @@ TEST(CatalogueBrowserLogicTest, AdjustedPriceAndShownQuantities)
         EXPECT_EQ(UrsQuantityShown(r.Quantity), r.Shown) << r.Quantity;
 }
 
-TEST_F(CatalogueBrowserTest, CommandOpensNothingWithoutACatalogue)
+TEST_F(CatalogueBrowserTest, CommandOpensNothingWithoutACatalogueAndSaysWhy)
 {
     TFMainWindow w;
+    std::vector<std::string> shown;
+    const auto before = ShowToolMessage;
+    ShowToolMessage = [&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
+        shown.push_back((caption + QLatin1Char('|') + text).toStdString());
+    };
     w.Action(QStringLiteral("DUrs"))->trigger();
     EXPECT_EQ(WURS, nullptr);
+    w.Action(QStringLiteral("DRts"))->trigger();
+    EXPECT_EQ(WRTS, nullptr);
+    ShowToolMessage = before;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rfind("Upozornění|Databáze dat THU ÚRS Praha není k dispozici", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("Adresář pro data ÚRS:"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("Adresář pro data RTS:"), std::string::npos) << shown[1];
 }
 
 TEST_F(CatalogueBrowserTest, CommandOpensOneBrowserShowingTheChosenItem)

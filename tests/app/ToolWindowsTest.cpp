@@ -150,6 +150,31 @@ TEST(ToolWindowsTest, CalculatorOnceWithTheLastFocusedTarget)
     EXPECT_EQ(w.ValApplication().GetNumPopupWnd(), 0);
 }
 
+// The calculator opens with the keys going to its pad: what is typed starts a new number over
+// the "0" it shows; a click into the display chooses its "0", so typing there replaces it too.
+TEST(ToolWindowsTest, CalculatorTakesTypedKeysAsANewNumber)
+{
+    TFMainWindow w;
+    TFCalc *calc = ShowCalculator(nullptr);
+    ASSERT_TRUE(calc);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_NE(focus, calc->Display());
+    QTest::keyClicks(focus, QStringLiteral("12,5*8+3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(calc->Display()->text(), QStringLiteral("103"));
+
+    calc->PressKey(QStringLiteral("Smaz"));
+    calc->Display()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QTest::keyClicks(calc->Display(), QStringLiteral("7,5"));
+    EXPECT_EQ(calc->Display()->text(), QStringLiteral("7,5"));
+    calc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ToolWindowsTest, CalculatorTransferByItemType)
 {
     TFMainWindow w;
@@ -215,7 +240,7 @@ TEST(ToolWindowsTest, CalculatorSolidsIntoAnExpressionWithRecords)
     ASSERT_TRUE(calc->Transfer());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const TQXExpression &e = f.Data->GetExpression("Plocha");
-    EXPECT_STREQ(e.ToCharPtr(), "(1/3)*2.00*3.00*1.00 + 1.00*2.00*3.00");
+    EXPECT_STREQ(e.ToCharPtr(), "(1/3)*2,00*3,00*1,00 + 1,00*2,00*3,00");
     ASSERT_EQ(e.GetExtraSize(), (7U + 24) * 2);
     EXPECT_EQ(e.GetExtraBytes()[4], 0x41);
     EXPECT_EQ(e.GetExtraBytes()[31 + 4], 0x10);
@@ -471,10 +496,13 @@ TEST(ToolWindowsTest, HelpOpensShippedPagesInTheViewer)
         w.Action(QString::fromLatin1(item))->trigger();
     EXPECT_EQ(opened.size(), 4);
     EXPECT_TRUE(shown.isEmpty());
-    // the desktop cannot open it
+    // the desktop cannot open it: said so, and the page is no PDF for a PDF reader
     OpenHelpUrl = [](const QUrl &) { return false; };
     w.Action(QStringLiteral("MHelp"))->trigger();
-    EXPECT_EQ(shown, ToQString("Chyba|Nápovědu nelze zobrazit. Pravděpodobně není \nnainstalován Adobe Reader."_cz));
+    EXPECT_EQ(shown, ToQString("Chyba|Nápovědu nelze zobrazit: soubor "_cz) + opened[0].toLocalFile() +
+                         ToQString(" se nepodařilo otevřít. V systému pravděpodobně není nastaven prohlížeč stránek "
+                                   "HTML."_cz));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Adobe")));
     // remote help: started without a shell, its failure reported
     StartProgram = [](const QString &) { return false; };
     w.Action(QStringLiteral("VzdalenaPomoc"))->trigger();
@@ -515,6 +543,39 @@ TEST(ToolWindowsTest, SpellingMarksAMisspeltWordAndOffersSuggestions)
     rich.setTextCursor(c);
     menu.reset(CreateRTFEditMenu(&rich));
     EXPECT_EQ(menu->actions().size(), 5);
+}
+
+// "Kontrola pravopisu" (F7) always says what it did: nothing to check, no error found, or the
+// unknown words it underlined.
+TEST(ToolWindowsTest, SpellCheckCommandSaysWhatItFound)
+{
+    ASSERT_TRUE(CzechSpellChecker().IsOpen());
+    TFMainWindow w;
+    std::vector<std::string> shown;
+    const auto before = ShowToolMessage;
+    ShowToolMessage = [&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
+        shown.push_back((caption + QLatin1Char('|') + text).toStdString());
+    };
+    QAction *check = w.Action(QStringLiteral("Kontrolapravopisu1"));
+    ASSERT_TRUE(check);
+    check->trigger();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Upozornění|Kontrolu pravopisu nelze provést: není vybrán žádný text.", 0), 0u) << shown[0];
+
+    TQXRichText rich;
+    rich.setPlainText(QString::fromUtf8("Oceňovaná nemovitost leží v obci."));
+    w.EnableEditTools(&rich);
+    check->trigger();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "Kontrola pravopisu|Kontrola pravopisu je dokončena. V textu nebyla nalezena žádná chyba.");
+    rich.setPlainText(QString::fromUtf8("Oceňovaná nemovitsot leží v obcii."));
+    check->trigger();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[2].find("podtržena (2)"), std::string::npos) << shown[2];
+    EXPECT_NE(shown[2].find("nemovitsot, obcii"), std::string::npos) << shown[2];
+    EXPECT_EQ(rich.extraSelections().size(), 2);
+    w.DisableEditTools(&rich);
+    ShowToolMessage = before;
 }
 
 TEST(ToolWindowsTest, InsertAsFieldTakesTheBracketedName)

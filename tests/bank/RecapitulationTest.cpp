@@ -636,6 +636,19 @@ TEST_F(ExportNameTest, SchemesByTheDateOfPreparation)
     EXPECT_EQ(std::string(MakeExportFileName(&Review, "", ".spz", false).ToCharPtr()), "077@" + today + "_12_2009_A.spz");
 }
 
+// The report's name is the bank's only with an estimate number: without it every appraisal of
+// the year would get the same one.
+TEST_F(ExportNameTest, ReportNameNeedsTheEstimateNumber)
+{
+    Review.FileName = "/data/Posudky/a.pos";
+    Review.Data.SetString("Datum vyhotovení"_cz, "5.5.2026");
+    Review.Data.SetString("Číslo odhadu"_cz, "");
+    EXPECT_STREQ(MakeExportFileName(&Review, "", ".pdf", true).ToCharPtr(), "/data/Posudky/ZP_077@2026_.pdf");
+    EXPECT_TRUE(MakeReportFileName(&Review, "", ".pdf", true).IsEmpty());
+    Review.Data.SetString("Číslo odhadu"_cz, "7/2026");
+    EXPECT_STREQ(MakeReportFileName(&Review, "", ".pdf", true).ToCharPtr(), "/data/Posudky/ZP_077@2026_7_2026.pdf");
+}
+
 TEST(ExportNamePartsTest, CleaningOfTheNameParts)
 {
     EXPECT_STREQ(ToFileNamePart("a@b/c-d\\e").ToCharPtr(), "a_b_c_d_e");

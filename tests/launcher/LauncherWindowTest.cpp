@@ -146,6 +146,22 @@ TEST_F(LauncherWindowTest, NoConnectionStartsValmeroShowsItsProgressAndCloses)
     EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").substr(0, 8), "started\n");
 }
 
+// Without an update server there is nothing to check: Valmero starts at once and nothing tells
+// of a failed connection.
+TEST_F(LauncherWindowTest, NoServerConfiguredStartsValmeroWithoutACheck)
+{
+    auto window = MakeWindow();
+    window->StartUp();
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    EXPECT_TRUE(window->MainProgramStarted());
+    EXPECT_THAT(FActions, Contains(Q("Stav:  Spouští se program Valmero .....")));
+    for (const QString &action : FActions) {
+        EXPECT_FALSE(action.contains(Q("Nepodařilo se spojit"))) << action.toStdString();
+        EXPECT_FALSE(action.contains(Q("Zjišťují se nové aktualizace"))) << action.toStdString();
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").substr(0, 8), "started\n");
+}
+
 TEST_F(LauncherWindowTest, UpdateFoundOpensTheInformationPanel)
 {
     TUpdateServer server;
@@ -415,7 +431,7 @@ TEST_F(LauncherWindowTest, UpdateOnDiskThatIsNotNewerOrIncompleteLeadsToTheOnlin
         SCOPED_TRACE(c.what);
         FActions.clear();
         c.prepare();
-        auto window = MakeWindow();
+        auto window = MakeWindow("https://127.0.0.1:" + std::to_string(ClosedPort()));
         window->StartUp();
         QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
         EXPECT_THAT(FActions, Contains(Q("Akce:  Zjišťují se nové aktualizace .....")));

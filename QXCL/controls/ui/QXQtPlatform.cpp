@@ -1,14 +1,20 @@
 #include "QXQtPlatform.h"
 
+#include "Cp1250.h"
 #include "MMessage.h"
 #include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QTranslator>
 
 namespace
 {
@@ -55,6 +61,7 @@ int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
     }
     for (const TButton &b : buttons)
         box.addButton(b.Button);
+    CzechButtons(box);
     const std::size_t def = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[def].Button);
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
@@ -63,6 +70,22 @@ int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
             return b.Answer;
     return QXDefaultButton(flags);
 }
+
+// Gives every message box its Czech buttons as it is shown, whoever made it.
+class TCzechButtonsFilter : public QObject
+{
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                CzechButtons(*box);
+        return false;
+    }
+};
 
 class TMessageWindowNotice : public TQXBusyNotice
 {
@@ -119,4 +142,42 @@ void InstallQtDocumentServices(TQXAppStatus &status)
 {
     TQXDocument::BusyNotice = ShowBusyNotice;
     status.ActiveQuery = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+}
+
+void CzechButtons(QMessageBox &box)
+{
+    static const struct {
+        QMessageBox::StandardButton Button;
+        const char *Text;
+    } texts[] = {
+        {QMessageBox::Yes, "Ano"},
+        {QMessageBox::No, "Ne"},
+        {QMessageBox::Cancel, "Storno"},
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Close, "Zavřít"_cz},
+        {QMessageBox::Abort, "Přerušit"_cz},
+        {QMessageBox::Retry, "Opakovat"},
+        {QMessageBox::Ignore, "Ignorovat"},
+        {QMessageBox::YesToAll, "Ano všem"_cz},
+        {QMessageBox::NoToAll, "Ne všem"_cz},
+        {QMessageBox::Save, "Uložit"_cz},
+        {QMessageBox::Discard, "Zahodit"},
+    };
+    for (const auto &t : texts)
+        if (QAbstractButton *button = box.button(t.Button))
+            button->setText(ToQString(t.Text));
+}
+
+bool InstallCzechDialogs(QApplication &app)
+{
+    app.installEventFilter(new TCzechButtonsFilter(&app));
+    auto *translator = new QTranslator(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), folder)) {
+        delete translator;
+        return false;
+    }
+    QApplication::installTranslator(translator);
+    return true;
 }

@@ -3,7 +3,17 @@
 // side of the document framework.
 #pragma once
 
+class QApplication;
+class QMessageBox;
 class TQXAppStatus;
+
+// Qt's own dialogs (open, save, print, calendars) speak Czech through Qt's translations, and
+// every message box, the program's or Qt's, answers with the Czech buttons "Ano", "Ne",
+// "Storno", "OK". False when Qt's Czech translation is not installed (the buttons are Czech
+// even then).
+bool InstallCzechDialogs(QApplication &app);
+// The Czech texts of a message box's standard buttons.
+void CzechButtons(QMessageBox &box);
 
 // The library's message boxes (QXMessageBox) become modal QMessageBoxes.
 void InstallQtMessageSink();

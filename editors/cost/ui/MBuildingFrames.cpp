@@ -15,6 +15,7 @@
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
 #include "MVPodilFrame.h"
+#include "MVecnaTrh.h"
 #include "OpotrebeniLayout.h"
 #include "Posudek.h"
 #include "QXContainers.h"
@@ -192,6 +193,15 @@ void RegisterCostFrames()
     };
     ObjectHeaderHooks.MethodChanged = [](TQXFrame *h, int64_t value, bool fromLoad) {
         static_cast<TFHeaderFrame *>(h)->MetSelectionChangeData(value, fromLoad);
+    };
+    // "Ocenit objekt" values what a list item's window or a document's valuation page shows
+    ObjectHeaderHooks.ShownMethod = [](QWidget *window) -> TQXMethod * {
+        if (auto *multi = dynamic_cast<TFObjekt4Multi *>(window))
+            return multi->GetMethod();
+        if (auto *document = dynamic_cast<TFPosudek *>(window))
+            if (auto *page = dynamic_cast<TFVecnaTrh *>(document->CurrentPage()))
+                return page->Method();
+        return nullptr;
     };
     RegisterOtherStructureFrames();
 }

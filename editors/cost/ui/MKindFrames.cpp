@@ -217,7 +217,7 @@ void TFBuildingKindFrame::BuildHouseTypeAndMovita()
 {
     if (IsBuildingKind(FKind)) {
         HouseTypePanel = CostPanel(ClassificationContent, "HouseTypePanel", 0, kWidth, 52);
-        CostLabel(HouseTypePanel, "Typ domu:", 8, 6);
+        HouseTypeLabel = CostLabel(HouseTypePanel, "Typ domu:", 8, 6);
         QXSelection11 = new TQXSelection(HouseTypePanel, "AdditionalBQ.SelTyp domku");
         QXSelection11->setObjectName(QStringLiteral("QXSelection11"));
         QXSelection11->setGeometry(kControlX, 4, 120, 20);
@@ -734,12 +734,21 @@ void TFBuildingKindFrame::UpdateFrame(int32_t, int32_t)
     Apply(FPristavbaFrameSlot, l.Extensions);
     Apply(FPlochaFrameSlot, l.UnitAreas);
     Apply(QXButton1, l.TakeOverButton);
-    Apply(FAditionalFrame1, l.Additional);
+    // The floors and the house-type panel show every field of the additional data, and only
+    // they follow the edits: a second block of the same fields would show stale values.
+    if (FAditionalFrame1)
+        FAditionalFrame1->hide();
     Apply(FAditional2Frame1, l.Additional);
     if (l.BankEntryKey) {
         const TBankEntry entry = BankEntryOf(this, l.BankEntryKey);
         FAditionalFrame1->UpdateFrame(entry.PropertyType, entry.Mode);
         FAditional2Frame1->UpdateFrame(entry.Mode, -1);
+        // a commercial property has no house type
+        const bool commercial = FAditionalFrame1->Commercial != 0;
+        HouseTypeLabel->setVisible(!commercial);
+        QXSelection11->setVisible(!commercial);
+        if (commercial)
+            QXStringEdit5->hide();
     }
     if (l.OtherBuildingsTab != TShow::Keep)
         ShowTab(OtherBuildingsPage, l.OtherBuildingsTab == TShow::Show);

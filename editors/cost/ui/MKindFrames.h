@@ -48,6 +48,7 @@ public:
     TQXPanel *ClassPanel, *ClassPanel2 = nullptr;
     TQXButton *QXButton1 = nullptr;
     TQXPanel *HouseTypePanel = nullptr;
+    QLabel *HouseTypeLabel = nullptr;
     TQXSelection *QXSelection11 = nullptr;
     TQXStringEdit *QXStringEdit5 = nullptr;
     TQXIntEdit *QXIntEdit7 = nullptr;

@@ -57,7 +57,8 @@ TFObjekt4Multi::TFObjekt4Multi()
     FHeaderFrame1->setParent(QXPanel1);
     FHeaderFrame1->move(0, 0);
 
-    FHeaderFrame1->QXStringEdit1->OnChangeData = [](TQXStringEdit *, const TQXString &, bool) {};
+    // the window is captioned with its object's name, as the object windows of a document are
+    FHeaderFrame1->QXStringEdit1->OnChangeData = [this](TQXStringEdit *, const TQXString &, bool) { ShowName(); };
     FHeaderFrame1->LVSelection->OnSetParams = [this](TQXSelection *s) {
         FParts = PartSelItems(FMethod ? FMethod->Review : nullptr, false);
         s->SetParams(FParts.Data());
@@ -98,8 +99,15 @@ void TFObjekt4Multi::SetListItem(TQXListView *view, int32_t row)
     FListRow = row;
 }
 
+void TFObjekt4Multi::ShowName()
+{
+    const TQXString name = FObject ? FObject->Data.GetString("Name") : TQXString();
+    setWindowTitle(ToQString(name.IsEmpty() ? TQXString("Nový objekt"_cz) : name));
+}
+
 void TFObjekt4Multi::UpdateHeader()
 {
+    ShowName();
     FHeaderFrame1->SetupForMethod(FMethod, true);
     if (!FVariantsBuilt)
         VarSelectionSetParams();

@@ -44,6 +44,8 @@ protected:
 
 private:
     void FormCloseQuery(bool &canClose);
+    // The caption: the object's name ("Nový objekt" while it has none).
+    void ShowName();
 
     TQXObject *FObject = nullptr;
     TQXMethod *FMethod = nullptr;

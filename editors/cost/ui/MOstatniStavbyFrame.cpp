@@ -9,6 +9,7 @@
 #include "Posudek.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
+#include "QXList.h"
 #include "QXListView.h"
 #include "QXQt.h"
 
@@ -32,10 +33,17 @@ TQXListView *MultiObjectListView(QWidget *parent, QWidget *frame, const char *re
         if (element)
             NewListObject(*element, CostOwnerReview(frame), AccessoryDescriptor(kind, FrameDecree(frame), list));
     };
-    view->OnCreateInterface = [frame](TQXListView *v, TQXList *, TQXDataObject *element) {
+    view->OnCreateInterface = [frame](TQXListView *v, TQXList *list, TQXDataObject *element) {
         auto *object = element ? dynamic_cast<TQXObject *>(element->GetBasic("Object")) : nullptr;
-        if (object)
-            OpenMultiItemWindow(object, v, v->currentIndex().row(), frame);
+        if (!object)
+            return;
+        // the element's place in the list: a row added through the add line is not the
+        // view's current row (that stays on the add line)
+        int32_t row = -1;
+        for (uint16_t i = 0; list && i < list->GetSize() && row < 0; ++i)
+            if (dynamic_cast<TQXDataObject *>(list->GetItem(i)) == element)
+                row = i;
+        OpenMultiItemWindow(object, v, row, frame);
     };
     return view;
 }

@@ -211,50 +211,15 @@ bool ValueObjectWithReport(TQXMethod *method)
 {
     if (!method || !method->Variant)
         return false;
+    if (FMainWindow)
+        return FMainWindow->ValueMethod(method) != nullptr;
+    // without the main window there is no report engine: the check alone
     TQXConsistList list;
     if (method->Variant->Validate)
         method->Variant->Validate(method, list);
-    if (list.IsError()) {
+    if (list.IsError())
         QXMessageBox(TQXString("Nelze zobrazit výpočet objektu. "_cz) + list.AsText(), "Chyba", MB_OK | MB_ICONERROR);
-        return false;
-    }
-    TQXDataClassObject result(method->Variant->ResultClass);
-    if (method->Variant->Calculate)
-        method->Variant->Calculate(method, QuickValues, &result);
-    if (!FMainWindow)
-        return false;
-    TQXReporter &reporter = FMainWindow->QXReporter1();
-    ClearMainReporter();
-    TQXDataObject *print = GetOptionsGroup(OG_PRINT);
-    if (print)
-        reporter.SetIdProfilu(print->GetInt32("Profil"));
-    SetReporterSymbols(reporter, print);
-    TQXDataClassObject scratch(TQXDataClass::FindDataClass("DC_OBJ_TMP"));
-    scratch.SetBasic("Object", method->Object);
-    scratch.SetBasic("Method", method);
-    for (TQXDataObject *o : {print, static_cast<TQXDataObject *>(&scratch),
-                             method->Object ? static_cast<TQXDataObject *>(&method->Object->Data) : nullptr,
-                             static_cast<TQXDataObject *>(&method->Data), static_cast<TQXDataObject *>(&result)})
-        if (o)
-            reporter.InsertDataObj(o);
-    std::unique_ptr<TMemoryStream> stream = reporter.ProcessTemplates(method->Variant->Template.ToCharPtr());
-    ClearMainReporter();
-    if (!stream)
-        return false;
-    TWPDocument text;
-    ReadRtf(static_cast<const char *>(stream->Memory()), static_cast<size_t>(stream->Size()), text);
-    auto *document = new TQXTextDocument();
-    document->LoadFromRichText(text);
-    TQXAppWindow *window = document->CreateWindow();
-    if (QXCLBasedApplication && window) {
-        QXCLBasedApplication->InsertDocWnd(window, document);
-        QXCLBasedApplication->ChangeActiveWnd(window);
-    }
-    if (window) {
-        window->SetCaption(document->GetWindowCaption());
-        window->ShowWindow();
-    }
-    return window != nullptr;
+    return false;
 }
 
 namespace {

@@ -15,6 +15,8 @@
 #include "MOpotrebeniFrame.h"
 #include "MPodlaziFrame.h"
 #include "MPosudek.h"
+#include "MTextEditor.h"
+#include "QXRichText.h"
 #include "MVecnaTrh.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
@@ -565,6 +567,8 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
         }
     });
     notices.start(20);
+    // the bank's name needs the estimate number
+    posudek->Review()->Data.SetString("Číslo odhadu"_cz, Utf8ToQX("7/2026"));
     Window->Action(QStringLiteral("MPDF"))->trigger();
     notices.stop();
     // named for the bank beside the appraisal; the notice names the file written
@@ -603,6 +607,58 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     Window->Timer()->stop();
     Window->ValApplication().WaitForAutoSave();
     Window.reset();
+}
+
+// Appraisals without an estimate number would all get the bank's name "ZP_<expert>@<year>_.pdf":
+// each proposes its own name in the save dialog instead, and no report replaces another's.
+TEST_F(ValuationFlowTest, AppraisalsWithoutEstimateNumbersGetTheirReportsUnderTheirOwnNames)
+{
+    // named at once: the program asks for a new appraisal's name when it saves by itself
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", true);
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
+    std::vector<TFileRequest> asked;
+    Window->FileDialog = [&](TFileRequest &request) {
+        asked.push_back(request);
+        request.Chosen = request.Folder + QStringLiteral("/") + request.FileName;
+        return true;
+    };
+    std::vector<std::string> notices;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            notices.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    for (const char *name : {"prvni", "druhy"}) {
+        QTimer::singleShot(0, [name] {
+            auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->NameEdit()->setText(QString::fromLatin1(name));
+            dialog->OKButtonClick();
+        });
+        Window->Action(QStringLiteral("BNew"))->trigger();
+        Activate();
+        auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+        ASSERT_TRUE(posudek);
+        EXPECT_TRUE(posudek->Review()->Data.GetString("Číslo odhadu"_cz).IsEmpty());
+        accept.start(20);
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        accept.stop();
+    }
+    ASSERT_EQ(asked.size(), 2u) << "each report's name is asked for";
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string pdf = Docs() + (i == 0 ? "prvni.pdf" : "druhy.pdf");
+        EXPECT_TRUE(asked[i].Save);
+        EXPECT_EQ(asked[i].Title.toStdString(), "Výstup do PDF");
+        EXPECT_EQ((asked[i].Folder + QStringLiteral("/") + asked[i].FileName).toStdString(),
+                  fs::path(pdf).lexically_normal().string());
+        EXPECT_TRUE(fs::exists(pdf)) << pdf;
+    }
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[1].find("druhy.pdf do formátu PDF byl úspěšně dokončen"), std::string::npos) << notices[1];
+    for (const auto &entry : fs::directory_iterator(Docs()))
+        EXPECT_NE(entry.path().filename().string().rfind("ZP_", 0), 0u) << entry.path();
 }
 
 // A family house valued on the single-object page of the appraisal window: every commit
@@ -652,6 +708,26 @@ TEST_F(ValuationFlowTest, FamilyHouseOnTheAppraisalPageShowsItsPriceWhileTyping)
     EXPECT_NEAR(larger, price / 360 * 400, 1);
     EXPECT_NE(PanelTexts().find("VH celk. = " + Crowns(larger) + "|"), std::string::npos) << PanelTexts();
     EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+
+    // F9 values the house from its page: its computation in a text window of its own (with the
+    // age and lifetimes its check asks for)
+    method->Data.SetWord("Opotrebeni.Stari", 10);
+    method->Data.SetWord("Opotrebeni.Dalsi zivotnost", 90);
+    method->Data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    Leave();
+    Window->FormActivated();
+    QAction *value = Window->Action(QStringLiteral("MObject"));
+    ASSERT_TRUE(value->isEnabled());
+    value->trigger();
+    Settle();
+    auto *report = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(report) << ::testing::PrintToString(Boxes);
+    const std::string text = report->Editor()->toPlainText().toStdString();
+    EXPECT_NE(text.find("Cena stavby 400,00 m3"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena objektu"), std::string::npos) << text;
+    // the house's Ki class is one its list offers (111), not "242 ostatní inženýrská díla"
+    EXPECT_EQ(text.find("2,3510"), std::string::npos) << text;
+    Shot("house-page-f9");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The shell suite needs a QApplication (offscreen) for its window tests.
+#include "QXQtPlatform.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    // the program's dialogs speak Czech, as the program installs them
+    InstallCzechDialogs(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -281,6 +281,9 @@ TEST(KindFrameLayoutTest, AccessoryObjectsGetTheEditionsMethod)
     EXPECT_EQ(AccessoryDescriptor(KIND_BUDOVA, 2, 0), nullptr);
     EXPECT_EQ(AccessoryDescriptor(KIND_BUDOVA, 14, 0), nullptr);
     EXPECT_EQ(QXToUtf8(AccessoryDescriptor(KIND_BUDOVA, 8, 0)->Id), "Byt540PrislusenstviObjektyMD");
+    // the bank's decree index: edition 13 with the bank bit
+    ASSERT_NE(AccessoryDescriptor(KIND_BUDOVA, 141, 0), nullptr);
+    EXPECT_EQ(QXToUtf8(AccessoryDescriptor(KIND_BUDOVA, 141, 0)->Id), "Byt003PrislusenstviObjektyMD");
 
     TQXDataClassObject element(TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
     TQXObject *object = NewListObject(element, nullptr, AccessoryDescriptor(KIND_BUDOVA, 13, 0));

@@ -14,6 +14,7 @@
 #include "MVynosAdminFrame.h"
 #include "MVPodilFrame.h"
 #include "MRadonFrame.h"
+#include "MHeaderFrame.h"
 #include "MKindFrames.h"
 #include "MBytPodlaziFrame.h"
 #include "MObjekt4Multi.h"
@@ -42,6 +43,7 @@
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
+#include "QXWinControl.h"
 #include "QuickValues.h"
 #include "RPForm.h"
 #include "RichTextTyping.h"
@@ -50,6 +52,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -310,7 +313,7 @@ TEST_F(KindFramesTest, FamilyHouseFloorsRecomputeThePriceWhileTyping)
     EXPECT_STREQ(ListElement(method->Data.GetList("Podlazi"), 0)->GetExpression("Plocha").ToCharPtr(), "12*10");
     EXPECT_DOUBLE_EQ(method->Data.GetDouble("AdditionalBQ.Zastavena plocha"), 120);
     EXPECT_GT(gHookCalls, 0);
-    EXPECT_EQ(frame->FAditionalFrame1->QXDoubleEdit7->text(), QStringLiteral("120,00"));
+    EXPECT_EQ(floorsFrame->QXDoubleEdit7->text(), QStringLiteral("120,00"));
 
     // a volume typed: a larger house costs more
     TQXSheet *volumes = floorsFrame->QXSheet2;
@@ -329,10 +332,75 @@ TEST_F(KindFramesTest, FamilyHouseFloorsRecomputeThePriceWhileTyping)
     EXPECT_DOUBLE_EQ(ListElement(method->Data.GetList("OP"), 0)->GetExpression("OP").Evaluate(), 600);
     EXPECT_GT(gPrice, smaller);
     EXPECT_DOUBLE_EQ(method->Data.GetDouble("AdditionalBQ.Obestaveny prostor"), 600);
-    EXPECT_EQ(frame->FAditionalFrame1->QXDoubleEdit6->text(), QStringLiteral("600,00"));
+    EXPECT_EQ(floorsFrame->QXDoubleEdit6->text(), QStringLiteral("600,00"));
     frame->ClassificationBox->ensureWidgetVisible(floorsFrame);
     Settle();
     Shot(Window.get(), "kind_domek_floors");
+}
+
+// The house page shows each field of the additional data once, under every edition the layout
+// tells apart and under the bank's methodology; every field shown follows the edits.
+TEST_F(KindFramesTest, HousePageShowsEachFieldOnceAndEveryShownFieldFollowsTheEdits)
+{
+    struct Case {
+        uint8_t D;
+        uint32_t Methodology;
+    };
+    const Case cases[] = {{1, 141}, {3, 141}, {6, 141}, {8, 141}, {9, 141},   {10, 141},
+                          {11, 141}, {13, 141}, {3, 256}, {8, 256}, {13, 256}, {141, 256}};
+    const char *const captions[] = {"Obestavěný prostor:", "Zastavěná plocha:", "Typ domu:", "Garáž:",
+                                    "Počet podzemních podlaží / nadzemních podlaží:",
+                                    "Podlahová plocha obytná / nebytová:"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("D " + std::to_string(c.D) + ", methodology " + std::to_string(c.Methodology));
+        KindDocument doc(c.D, c.Methodology);
+        TQXObject *house = doc.NewObject(0);
+        TQXMethod *method = house->GetMethod(0);
+        TFBuildingKindFrame *frame = Open(house);
+        ASSERT_TRUE(dynamic_cast<TFDomekFrame *>(frame));
+        Activate();
+        for (const char *caption : captions) {
+            int shown = 0;
+            for (QLabel *label : frame->findChildren<QLabel *>())
+                if (label->isVisibleTo(frame) && label->text() == QString::fromUtf8(caption))
+                    ++shown;
+            EXPECT_EQ(shown, 1) << caption;
+        }
+
+        // the user's edits: garages, house type, a volume
+        frame->QXIntEdit7->setFocus();
+        Settle();
+        QTest::keyClick(frame->QXIntEdit7, Qt::Key_A, Qt::ControlModifier);
+        Type("2");
+        EXPECT_EQ(method->Data.GetDword("AdditionalBQ.Garaz"), 2u);
+        frame->QXSelection11->Choose(8);
+        EXPECT_EQ(Text(method->Data, "AdditionalBQ.Typ domku"), "4+1");
+        TQXSheet *volumes = frame->FPodlaziFrameVecna1->QXSheet2;
+        volumes->FocusOnColRow(1, volumes->GetLineCnt() - 1);
+        Settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        Settle();
+        volumes->FocusOnColRow(Column(volumes, "OP")->Index(), 0);
+        Settle();
+        Type("12*67");
+        EXPECT_DOUBLE_EQ(method->Data.GetDouble("AdditionalBQ.Obestaveny prostor"), 804);
+
+        // each field shown is what its item holds now: loading it again changes nothing
+        int checked = 0;
+        for (QLineEdit *edit : frame->findChildren<QLineEdit *>()) {
+            auto *control = dynamic_cast<TQXWinControl *>(edit);
+            if (!control || !edit->isVisibleTo(frame) || !QXToUtf8(control->Reference).starts_with("AdditionalBQ."))
+                continue;
+            const QString shown = edit->text();
+            control->ReloadValue();
+            EXPECT_EQ(shown, edit->text()) << QXToUtf8(control->Reference);
+            ++checked;
+        }
+        EXPECT_GE(checked, 8);
+        if (c.D == 141)
+            Shot(Window.get(), "kind_domek_each_field_once");
+        Window.reset();
+    }
 }
 
 // A typed floor area tells the hook from the editor and again from the bank floors (their
@@ -606,15 +674,15 @@ TEST_F(KindFramesTest, BankFutureBuildingTakesOverTheCurrentHouse)
     TFBuildingKindFrame *frame = Open(future);
     ASSERT_TRUE(dynamic_cast<TFBudovaFrame *>(frame));
     EXPECT_FALSE(frame->QXButton1->isHidden());
-    EXPECT_FALSE(frame->FAditionalFrame1->isHidden());
     EXPECT_EQ(frame->FAditionalFrame1->Commercial, 1);
-    EXPECT_TRUE(frame->FAditionalFrame1->QXSelection5->isHidden());
+    EXPECT_TRUE(frame->QXSelection11->isHidden()) << "a commercial property has no house type";
     EXPECT_TRUE(frame->FAditional2Frame1->QXPanel5->isHidden());
     EXPECT_TRUE(frame->QXPageControl1->isTabVisible(1));
     EXPECT_EQ(frame->FOpotrebeniFrame1->OfferMode, 4);
 
     // house type 99: the free text, emptied by the user's choice
     TQXDataObject &data = future->GetMethod(0)->Data;
+    frame->QXSelection11->show();
     data.SetString("AdditionalBQ.Typ domku", Utf8ToQX("vila"));
     frame->QXSelection11->Choose(99);
     EXPECT_FALSE(frame->QXStringEdit5->isHidden());
@@ -656,6 +724,75 @@ TEST_F(KindFramesTest, BankFutureBuildingTakesOverTheCurrentHouse)
     EXPECT_EQ(data.GetWord("Opotrebeni.Stari"), 17);
     EXPECT_TRUE(data.GetBool("Stavba movita"));
     EXPECT_TRUE(frame->QXCheckBox2->GetChecked());
+}
+
+// "Přidat objekt" on "Ostatní stavby": the add line opens the new object's window with its
+// method and variant; the object chosen and priced there is valued into its list row.
+TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
+{
+    KindDocument doc(141, 256);  // the bank's decree index
+    TQXObject *house = doc.NewObject(0);
+    TFBuildingKindFrame *frame = Open(house);
+    ASSERT_TRUE(frame);
+    Activate();
+    frame->QXPageControl1->setCurrentIndex(1);
+    Settle();
+    TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
+    ASSERT_EQ(others->topLevelItemCount(), 1) << "the add line alone";
+    others->setCurrentItem(others->topLevelItem(0));
+    others->setFocus();
+    QTest::keyClick(others, Qt::Key_Return);
+    Settle();
+    TQXList *list = house->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
+    ASSERT_EQ(list->GetSize(), 1);
+    QPointer<TFObjekt4Multi> added;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *o = dynamic_cast<TFObjekt4Multi *>(w); o && o != Window.get())
+            added = o;
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->windowTitle(), QString::fromUtf8("Nový objekt"));
+    TQXMethod *method = added->GetMethod();
+    ASSERT_TRUE(method && method->Variant);
+    EXPECT_FALSE(added->FHeaderFrame1->VarSelection->isHidden());
+    EXPECT_TRUE(added->MethodFrame());
+
+    // another construction, named and priced
+    int position = -1;
+    for (size_t p = 0; p < method->Descriptor->Variants.size(); ++p)
+        if (QXToUtf8(method->Descriptor->Variants[p]->Id) == "Jina stavba")
+            position = static_cast<int>(p);
+    ASSERT_GE(position, 0);
+    added->FHeaderFrame1->VarSelection->Choose(position);
+    EXPECT_EQ(QXToUtf8(method->Variant->Id), "Jina stavba");
+    ASSERT_TRUE(added->MethodFrame());
+    const TQXString name = "Pergola"_cz;
+    added->FHeaderFrame1->QXStringEdit1->SetData(&name, sopUser);
+    EXPECT_EQ(added->windowTitle(), QStringLiteral("Pergola"));
+    TQXDoubleEdit *price = nullptr;
+    for (TQXDoubleEdit *e : added->MethodFrame()->findChildren<TQXDoubleEdit *>())
+        if (QXToUtf8(e->Reference) == "Vychozi cena")
+            price = e;
+    ASSERT_TRUE(price);
+    const double typed = 150000;
+    ASSERT_TRUE(price->SetData(&typed, sopUser));
+    // its age and lifetimes, as the wear panel takes them
+    method->Data.SetWord("Opotrebeni.Stari", 10);
+    method->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
+    method->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
+
+    added->SideBarItemClick(0);
+    Settle();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    TQXDataObject *element = ListElement(list, 0);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(Text(*element, "Name"), "Pergola");
+    EXPECT_GT(element->GetDouble("Cena"), 0);
+    EXPECT_EQ(element->GetInt8("Status"), -1);
+    ASSERT_EQ(others->topLevelItemCount(), 2);
+    EXPECT_EQ(others->topLevelItem(0)->text(0), QStringLiteral("Pergola"));
+    EXPECT_NE(others->topLevelItem(0)->text(1), QString());
+    EXPECT_NE(others->topLevelItem(0)->text(1), QStringLiteral("0,00"));
+    delete added.data();
 }
 
 TEST_F(KindFramesTest, BudgetSheetFollowsItsCheckBox)

@@ -1,0 +1,72 @@
+// The main window's tool bars: every button a picture of the same size with its caption as the
+// tool tip, and both bars whole in a window 1280 pixels wide (no "»" panel over the format bar).
+#include "Cp1250.h"
+#include "MMainWindow.h"
+#include "MainMenu.h"
+#include "QXQt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+TEST(ToolBarsTest, EveryButtonIsAPictureWithItsCaptionAsTheTip)
+{
+    TFMainWindow w;
+    int buttons = 0;
+    for (auto table : {ToolBar1Table(), ToolBar2Table()})
+        for (const TToolButtonDef &def : table) {
+            if (!def.Name || def.Kind != 0)
+                continue;
+            SCOPED_TRACE(def.Name);
+            QAction *action = w.Action(ToQString(def.Name));
+            ASSERT_TRUE(action);
+            EXPECT_FALSE(action->icon().isNull());
+            EXPECT_FALSE(action->icon().pixmap(24, 24).isNull());
+            const QString caption = ToQString(def.Hint).trimmed();
+            EXPECT_EQ(action->toolTip(), caption.isEmpty() ? ToQString("Nový odhad"_cz) : caption);
+            QToolButton *shown = nullptr;
+            for (QToolButton *b : w.findChildren<QToolButton *>())
+                if (b->defaultAction() == action)
+                    shown = b;
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            ++buttons;
+        }
+    EXPECT_GE(buttons, 25);
+    // the text store's buttons are told from the clipboard's
+    EXPECT_NE(w.Action(QStringLiteral("BCut"))->icon().pixmap(24, 24).toImage(),
+              w.Action(QStringLiteral("BCutz"))->icon().pixmap(24, 24).toImage());
+    EXPECT_TRUE(ToolButtonPicture("NoSuchButton").isNull());
+}
+
+TEST(ToolBarsTest, BarsFitAWindowOf1280Pixels)
+{
+    TFMainWindow w;
+    w.resize(1280, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    int bars = 0;
+    for (QToolBar *bar : w.findChildren<QToolBar *>()) {
+        if (!bar->isVisible())
+            continue;
+        ++bars;
+        SCOPED_TRACE(bar->objectName().toStdString());
+        QToolButton *more =
+            bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+        EXPECT_TRUE(!more || !more->isVisible()) << "buttons hidden behind the bar's extension";
+        EXPECT_LE(bar->geometry().right(), 1280);
+    }
+    EXPECT_EQ(bars, 2);
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        w.grab().save(QString::fromUtf8(shots) + QStringLiteral("/toolbars-1280.png"));
+}
