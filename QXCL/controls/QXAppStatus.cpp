@@ -279,13 +279,15 @@ bool TQXAppStatus::DeletePopupWnd(TQXAppWindow *window)
 
 bool TQXAppStatus::DeleteWnd(TQXAppWindow *window)
 {
-    const bool wasActive = window && FActiveWindow == window;
-    if (wasActive)
+    if (DeleteDocWnd(window) || DeleteChildWnd(window) || DeletePopupWnd(window))
+        return true;
+    // an unregistered window was made the active one
+    if (window && FActiveWindow == window) {
         FActiveWindow = nullptr;
-    const bool deleted = DeleteDocWnd(window) || DeleteChildWnd(window) || DeletePopupWnd(window);
-    if (wasActive && !deleted && ActiveWindowGone)
-        ActiveWindowGone();  // an unregistered window was the active one
-    return deleted;
+        if (ActiveWindowGone)
+            ActiveWindowGone();
+    }
+    return false;
 }
 
 int TQXAppStatus::MessageBoxA(const TQXString &text, const TQXString &caption, unsigned flags) const

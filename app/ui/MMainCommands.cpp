@@ -149,6 +149,19 @@ bool IsRegisteredWindow(const TQXAppStatus &status, const TQXAppWindow *window)
 
 }  // namespace
 
+void TFMainWindow::MdiActivated(QWidget *widget)
+{
+    auto *form = dynamic_cast<TQXForm *>(widget);
+    if (!form)
+        return;
+    TQXAppStatus &status = *FValApplication;
+    if (status.ActiveWindow() == form)
+        return;
+    status.ChangeActiveWnd(form);
+    CallHook(&TQXConfig::FormActivatedHook, form);
+    CallHook(&TQXConfig::DataChangedHook, form);
+}
+
 void TFMainWindow::FollowWorkArea()
 {
     // the last one the user saw of the forms still registered (one that is closing is not)

@@ -156,9 +156,6 @@ void InitApplication(TFMainWindow &window)
     window.DisableClipboardTools();
 
     TQXAppStatus &status = window.ValApplication();
-    // a list kept only until shut-down would die with a killed process; a folder that
-    // refuses is reported by the write at shut-down
-    status.MRUChanged = [&status] { StoreSettings(&status, false); };
     for (int i = status.MaxMRUItems - 1; i >= 0; --i) {
         if (i >= 10)
             continue;
@@ -166,6 +163,9 @@ void InitApplication(TFMainWindow &window)
         if (!path.IsEmpty())
             status.AddMRUItem(path);
     }
+    // a list kept only until shut-down would die with a killed process; a folder that
+    // refuses is reported by the write at shut-down
+    status.MRUChanged = [&status] { StoreSettings(&status, false); };
 
     TFMainWindow *w = &window;
     window.SetHandler(QStringLiteral("MRUItemClick"), [w] {

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -70,15 +71,17 @@ private:
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box || !box->isVisible() || FButtons.empty())
+            if (!box || !box->isVisible())
                 continue;
             TSeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(), WhileShown ? WhileShown() : true};
-            QAbstractButton *button = box->button(FButtons.front());
+            // a box more than expected fails the test instead of waiting for ever
+            QAbstractButton *button = FButtons.empty() ? nullptr : box->button(FButtons.front());
             if (!button) {
-                ADD_FAILURE() << "no such button in \"" << seen.Text << "\"";
+                ADD_FAILURE() << "unexpected box or button: \"" << seen.Text << "\"";
                 button = box->buttons().front();
             }
-            FButtons.erase(FButtons.begin());
+            if (!FButtons.empty())
+                FButtons.erase(FButtons.begin());
             Seen.push_back(seen);
             button->click();
             return;
@@ -151,15 +154,18 @@ public:
         auto *frame = dynamic_cast<apptest::TestFrame *>(form->findChild<QWidget *>(QStringLiteral("TestFrame")));
         return frame ? frame->Edit : nullptr;
     }
-    // The value typed into the page's edit and taken with Enter, as the user does.
-    static void Type(QWidget *form, const QString &text)
+    // The value typed into the page's edit, taken when the focus leaves, as the user does.
+    void Type(QWidget *form, const QString &text)
     {
         TQXDoubleEdit *edit = PageEdit(form);
         ASSERT_TRUE(edit);
+        // the user comes back to the main window (a closed tool window left none active)
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Delete);  // the old digits go, the edit is being edited
         QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        Window->MdiArea()->setFocus();
         QCoreApplication::processEvents();
     }
     // A new unnamed appraisal whose "Cena" the user gave.
@@ -217,6 +223,9 @@ TEST_F(RunningProgramTest, MessagesShowAsMessageBoxesWithTheirTexts)
         EXPECT_EQ(answers.Seen[0].Caption, "Upozornění");
         EXPECT_EQ(answers.Seen[0].Text.rfind("Zapsaný údaj není platné číslo\n - ", 0), 0u) << answers.Seen[0].Text;
         EXPECT_EQ(posudek->Review()->Data.GetDouble("Cena"), 1000);
+        // the user gives up the wrong text: the stored value comes back
+        QTest::keyClick(PageEdit(posudek), Qt::Key_Escape);
+        EXPECT_EQ(PageEdit(posudek)->text(), QStringLiteral("1 000"));
     }
 
     // a save into a folder that refuses it: the failure, and the document stays unsaved
@@ -228,7 +237,7 @@ TEST_F(RunningProgramTest, MessagesShowAsMessageBoxesWithTheirTexts)
         Trigger("BSave");
         ASSERT_TRUE(answers.WaitFor(1));
         EXPECT_EQ(answers.Seen[0].Caption, "Nastala výjimka");
-        EXPECT_NE(answers.Seen[0].Text.find("odhad.pos"), std::string::npos) << answers.Seen[0].Text;
+        EXPECT_EQ(answers.Seen[0].Text, "Soubor " + notAFolder + "/odhad.pos nelze uložit: Not a directory");
         EXPECT_FALSE(posudek->Review()->Saved);
         EXPECT_TRUE(posudek->Review()->FileName.IsEmpty());
     }
@@ -244,8 +253,12 @@ TEST_F(RunningProgramTest, MessagesShowAsMessageBoxesWithTheirTexts)
     {
         TBoxAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
         OpenDocumentPath(*Window, QString::fromStdString(Docs() + "odhad.pos"));
-        ASSERT_TRUE(answers.WaitFor(1));
-        EXPECT_NE(answers.Seen[0].Text.find("odhad.pos"), std::string::npos) << answers.Seen[0].Text;
+        // the reader's own box, then the framework's chain
+        ASSERT_TRUE(answers.WaitFor(2));
+        EXPECT_EQ(answers.Seen[0].Caption, "Exception");
+        EXPECT_EQ(answers.Seen[0].Text, "Stream read error");
+        EXPECT_EQ(answers.Seen[1].Caption, "Nastala výjimka");
+        EXPECT_EQ(answers.Seen[1].Text, "Soubor nelze načíst - Stream read error");
         EXPECT_EQ(Status().GetDocumentCount(), 0);
     }
 }
@@ -286,11 +299,10 @@ TEST_F(RunningProgramTest, KonecWaitsForTheAnswerAndCancelKeepsEverythingOpen)
         TBoxAnswers answers({QMessageBox::No, QMessageBox::No});
         Trigger("KOnec1");
         ASSERT_TRUE(answers.WaitFor(2));
-        std::vector<std::string> texts{answers.Seen[0].Text, answers.Seen[1].Text};
-        std::sort(texts.begin(), texts.end());
-        EXPECT_EQ(texts[0].rfind("Textový dokument - Nepojmenovaný", 0), 0u) << texts[0];
-        EXPECT_NE(texts[0].find("\nnení uložen, chcete jej před zavřením okna uložit?"), std::string::npos) << texts[0];
-        EXPECT_NE(texts[1].find("\nnení uložen, chcete jej uložit."), std::string::npos) << texts[1];
+        // the text window was the active one
+        EXPECT_EQ(answers.Seen[0].Text.rfind("Textový dokument - Nepojmenovaný", 0), 0u) << answers.Seen[0].Text;
+        EXPECT_NE(answers.Seen[0].Text.find("\nnení uložen, chcete jej před zavřením okna uložit?"), std::string::npos);
+        EXPECT_NE(answers.Seen[1].Text.find("\nnení uložen, chcete jej uložit."), std::string::npos) << answers.Seen[1].Text;
         QTest::qWaitFor([this] { return !Window->isVisible(); }, 5000);
         EXPECT_FALSE(Window->isVisible());
         EXPECT_EQ(Status().GetNumDocWnd(), 0);
