@@ -45,6 +45,7 @@ struct TSeenBox {
     std::string Caption;
     std::string Text;
     bool Waited = false;  // the state the test checked while the box was up held
+    std::string Buttons;  // their texts, "|" after each
 };
 
 // Answers the message boxes that show, in turn, with the buttons given; what each showed is
@@ -73,7 +74,9 @@ private:
             auto *box = qobject_cast<QMessageBox *>(w);
             if (!box || !box->isVisible())
                 continue;
-            TSeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(), WhileShown ? WhileShown() : true};
+            TSeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(), WhileShown ? WhileShown() : true, {}};
+            for (QAbstractButton *b : box->buttons())
+                seen.Buttons += b->text().toStdString() + "|";
             // a box more than expected fails the test instead of waiting for ever
             QAbstractButton *button = FButtons.empty() ? nullptr : box->button(FButtons.front());
             if (!button) {
@@ -279,6 +282,7 @@ TEST_F(RunningProgramTest, KonecWaitsForTheAnswerAndCancelKeepsEverythingOpen)
         EXPECT_EQ(answers.Seen[0].Caption, "Upozornění");
         EXPECT_EQ(answers.Seen[0].Text.rfind("Chcete opravdu zavřít aplikaci Valmero", 0), 0u);
         EXPECT_TRUE(answers.Seen[0].Waited);
+        EXPECT_EQ(answers.Seen[0].Buttons, "&Ano|&Ne|");
         EXPECT_TRUE(everythingOpen());
     }
 
@@ -293,6 +297,7 @@ TEST_F(RunningProgramTest, KonecWaitsForTheAnswerAndCancelKeepsEverythingOpen)
         Trigger("KOnec1");
         ASSERT_TRUE(answers.WaitFor(1));
         EXPECT_TRUE(answers.Seen[0].Waited);
+        EXPECT_EQ(answers.Seen[0].Buttons, "&Ano|&Ne|Storno|");
         EXPECT_TRUE(bothOpen());
     }
     {

@@ -37,24 +37,29 @@ int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
     struct TButton {
         QMessageBox::StandardButton Button;
         int Answer;
+        const char *Text;  // the Czech desktop's words, whatever translations Qt has
     };
     std::vector<TButton> buttons;
+    const TButton ok{QMessageBox::Ok, IDOK, "OK"};
+    const TButton cancel{QMessageBox::Cancel, IDCANCEL, "Storno"};
+    const TButton yes{QMessageBox::Yes, IDYES, "&Ano"};
+    const TButton no{QMessageBox::No, IDNO, "&Ne"};
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        buttons = {ok, cancel};
         break;
     case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        buttons = {yes, no, cancel};
         break;
     case MB_YESNO:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        buttons = {yes, no};
         break;
     default:
-        buttons = {{QMessageBox::Ok, IDOK}};
+        buttons = {ok};
         break;
     }
     for (const TButton &b : buttons)
-        box.addButton(b.Button);
+        box.addButton(b.Button)->setText(QString::fromLatin1(b.Text));
     const std::size_t def = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[def].Button);
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
