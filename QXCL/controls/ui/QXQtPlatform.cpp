@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 
 namespace
 {
