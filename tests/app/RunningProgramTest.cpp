@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +46,7 @@ struct TSeenBox {
     std::string Caption;
     std::string Text;
     bool Waited = false;  // the state the test checked while the box was up held
-    std::string Buttons;  // their texts, "|" after each
+    std::string Buttons;  // their texts in alphabetical order, "|" after each
 };
 
 // Answers the message boxes that show, in turn, with the buttons given; what each showed is
@@ -75,8 +76,12 @@ private:
             if (!box || !box->isVisible())
                 continue;
             TSeenBox seen{box->windowTitle().toStdString(), box->text().toStdString(), WhileShown ? WhileShown() : true, {}};
+            std::vector<std::string> texts;
             for (QAbstractButton *b : box->buttons())
-                seen.Buttons += b->text().toStdString() + "|";
+                texts.push_back(b->text().toStdString());
+            std::sort(texts.begin(), texts.end());  // the style decides their order on screen
+            for (const std::string &t : texts)
+                seen.Buttons += t + "|";
             // a box more than expected fails the test instead of waiting for ever
             QAbstractButton *button = FButtons.empty() ? nullptr : box->button(FButtons.front());
             if (!button) {
