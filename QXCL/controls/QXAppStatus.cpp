@@ -157,9 +157,11 @@ void TQXAppStatus::AddMRUItem(const TQXString &path)
 {
     FMRU.erase(std::remove(FMRU.begin(), FMRU.end(), path), FMRU.end());
     FMRU.insert(FMRU.begin(), path);
+    if (MRUChanged)
+        MRUChanged();
 }
 
-TQXString TQXAppStatus::GetMRUItem(uint32_t n) const
+TQXString TQXAppStatus::GetMRUItem(uint32_t n, bool withOpen) const
 {
     uint32_t found = 0;
     for (const TQXString &path : FMRU) {
@@ -168,7 +170,7 @@ TQXString TQXAppStatus::GetMRUItem(uint32_t n) const
             continue;
         const bool open = std::any_of(FDocuments.begin(), FDocuments.end(),
                                       [&](const TQXDocument *d) { return d->FileName == path; });
-        if (open)
+        if (open && !withOpen)
             continue;
         if (found++ == n)
             return path;
@@ -190,9 +192,12 @@ bool TQXAppStatus::RemoveWnd(std::vector<TWndRecord> &list, const TQXAppWindow *
     auto it = std::find_if(list.begin(), list.end(), [&](const TWndRecord &r) { return r.Window == window; });
     if (it == list.end())
         return false;
-    if (FActiveWindow == window)
+    const bool wasActive = FActiveWindow == window;
+    if (wasActive)
         FActiveWindow = nullptr;
     list.erase(it);
+    if (wasActive && ActiveWindowGone)
+        ActiveWindowGone();
     return true;
 }
 
@@ -274,9 +279,15 @@ bool TQXAppStatus::DeletePopupWnd(TQXAppWindow *window)
 
 bool TQXAppStatus::DeleteWnd(TQXAppWindow *window)
 {
-    if (FActiveWindow == window)
+    if (DeleteDocWnd(window) || DeleteChildWnd(window) || DeletePopupWnd(window))
+        return true;
+    // an unregistered window was made the active one
+    if (window && FActiveWindow == window) {
         FActiveWindow = nullptr;
-    return DeleteDocWnd(window) || DeleteChildWnd(window) || DeletePopupWnd(window);
+        if (ActiveWindowGone)
+            ActiveWindowGone();
+    }
+    return false;
 }
 
 int TQXAppStatus::MessageBoxA(const TQXString &text, const TQXString &caption, unsigned flags) const

@@ -57,8 +57,9 @@ public:
     TQXDocument *OpenDocument(const TQXString &path, uint32_t type = DOC_TYPE_BY_EXTENSION);
 
     void AddMRUItem(const TQXString &path);
-    // The n-th entry (from 0) whose file exists and is not open; "" when there are fewer.
-    TQXString GetMRUItem(uint32_t n) const;
+    // The n-th entry (from 0) whose file exists and is not open (withOpen: open or not); ""
+    // when there are fewer.
+    TQXString GetMRUItem(uint32_t n, bool withOpen = false) const;
     int GetMRUCount() const { return static_cast<int>(FMRU.size()); }
 
     void InsertDocWnd(TQXAppWindow *window, TQXDocument *document);
@@ -94,6 +95,12 @@ public:
 
     // Whether the platform application is the active one; installed by the program.
     std::function<bool()> ActiveQuery;
+    // Called after AddMRUItem; the program keeps the list beyond its own end.
+    std::function<void()> MRUChanged;
+    // Called when the active window leaves the registry (a tool window or dialog closed), while
+    // the registry is still changing: the program makes the window the user sees the active
+    // one afterwards.
+    std::function<void()> ActiveWindowGone;
 
     // ---- autosave and recovery ------------------------------------------------------------
 

@@ -32,8 +32,15 @@ public:
     void DetachDocument() override { FDoc = nullptr; }
 
 protected:
+    // Whether the window may close; a window whose document can be unsaved asks here.
+    virtual bool CloseQuery() { return true; }
+
     void closeEvent(QCloseEvent *event) override
     {
+        if (!CloseQuery()) {
+            event->ignore();
+            return;
+        }
         if (FDoc && FMainWindow && FDoc->Window == this) {
             FDoc->Window = nullptr;
             FMainWindow->ValApplication().DeleteDocWnd(this);

@@ -120,8 +120,34 @@ void TFMainWindow::InstallDocumentCommands()
     connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (sub)
             MdiActivated(sub->widget());
+        else if (!FValApplication->ActiveWindow())
+            FollowWorkArea();
     });
+    // Closing a tool window or a dialog leaves no active window, and the work area does not
+    // report its sub-window again (it never stopped being the active one): without this the
+    // quick values stop following the edits.
+    FValApplication->ActiveWindowGone = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!FValApplication->ActiveWindow())
+                FollowWorkArea();
+        });
+    };
 }
+
+namespace {
+
+bool IsRegisteredWindow(const TQXAppStatus &status, const TQXAppWindow *window)
+{
+    for (int i = 0; i < status.GetNumDocWnd(); ++i)
+        if (status.GetDocWindow(i) == window)
+            return true;
+    for (int i = 0; i < status.GetNumChildWnd(); ++i)
+        if (status.GetChildWindow(i) == window)
+            return true;
+    return false;
+}
+
+}  // namespace
 
 void TFMainWindow::MdiActivated(QWidget *widget)
 {
@@ -134,6 +160,36 @@ void TFMainWindow::MdiActivated(QWidget *widget)
     status.ChangeActiveWnd(form);
     CallHook(&TQXConfig::FormActivatedHook, form);
     CallHook(&TQXConfig::DataChangedHook, form);
+}
+
+void TFMainWindow::FollowWorkArea()
+{
+    // the last one the user saw of the forms still registered (one that is closing is not)
+    const QList<QMdiSubWindow *> subs = FMdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        auto *form = dynamic_cast<TQXForm *>((*it)->widget());
+        if (form && (*it)->isVisible() && IsRegisteredWindow(*FValApplication, form)) {
+            MdiActivated(form);
+            return;
+        }
+    }
+    // no appraisal or object window left: nothing of the last one stays on the bar
+    QuickValues.Requested = QV_TOOL_PANELS;
+    QuickValues.Shown = 0;
+    UpdateStatusBar();
+    FormActivated();
+}
+
+void TFMainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // back from a tool window or dialog that stays open: the work area's window is the
+    // active one again
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        TQXAppWindow *active = FValApplication->ActiveWindow();
+        if (!active || !IsRegisteredWindow(*FValApplication, active))
+            FollowWorkArea();
+    }
 }
 
 // ---- new, open, save --------------------------------------------------------------------------
@@ -498,7 +554,13 @@ bool TFMainWindow::FormCloseQuery()
             window = status.GetDocWindow(0);
         auto *form = dynamic_cast<TQXForm *>(window);
         if (!form) {
-            status.DeleteWnd(window);
+            // a text or photo window asks in its own close, through its frame in the work area
+            QWidget *widget = dynamic_cast<QWidget *>(window);
+            QWidget *frame = widget && qobject_cast<QMdiSubWindow *>(widget->parentWidget()) ? widget->parentWidget() : widget;
+            if (frame && !frame->close())
+                return false;
+            if (IsRegisteredWindow(status, window))
+                status.DeleteWnd(window);
             continue;
         }
         if (!form->CloseQuery())

@@ -172,6 +172,8 @@ TFMainWindow::TFMainWindow(QWidget *parent)
 
 TFMainWindow::~TFMainWindow()
 {
+    FValApplication->ActiveWindowGone = nullptr;
+    FValApplication->MRUChanged = nullptr;
     // The windows go while the undo stack is still there: an edit left open in one of them
     // records its last step when its control is destroyed.
     for (QMdiSubWindow *w : FMdi->subWindowList())

@@ -120,9 +120,13 @@ public:
     bool FormCloseQuery();
     // Switches the commands that need an appraisal or object window.
     void FormActivated();
+    // Makes the appraisal or object window the user last saw in the work area the active
+    // window (with its commands and quick values); with none left the quick values go.
+    void FollowWorkArea();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void BuildMenus();

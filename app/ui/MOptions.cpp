@@ -13,6 +13,7 @@
 #include "QXEditValues.h"
 #include "QXIntEdit.h"
 #include "QXMessageSink.h"
+#include "ValmeroMain.h"
 #include "QXQt.h"
 #include "QXReporter.h"
 #include "QXRichText.h"
@@ -847,6 +848,9 @@ void TFOptions::Rebind()
 void TFOptions::ApplyChanges()
 {
     GetOptionsGroup(OG_ALL)->Assign(FWork.get());
+    // written now, not only at shut-down: what the user confirmed survives a crash (the
+    // working copy's recent-file list is older than the program's)
+    StoreSettings(FMainWindow ? &FMainWindow->ValApplication() : nullptr);
 }
 
 void TFOptions::OkButtonClick()

@@ -1,8 +1,14 @@
 // The text document's window: page view for reports, editor for editable text.
 #include "MTextEditor.h"
 
+#include "Cp1250.h"
 #include "MMainWindow.h"
 #include "QXAppStatus.h"
+#include "QXDataObject.h"
+#include "QXException.h"
+#include "QXFiles.h"
+#include "QXMessageSink.h"
+#include "volby.h"
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "ReportOutput.h"
@@ -49,6 +55,35 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
     FPagesView->setAlignment(Qt::AlignHCenter);
     FPagesView->hide();
     resize(900, 1000);
+    // what the user types makes the document unsaved; loading a text does not
+    connect(FEdit, &QTextEdit::textChanged, this, [this] {
+        if (FDoc && FEdit->MStatus() == stEdited)
+            FDoc->Saved = false;
+    });
+}
+
+bool TFTextEditor::CloseQuery()
+{
+    if (!FDoc || FReadOnly || FDoc->ReadOnly || FDoc->Saved || !FMainWindow)
+        return true;
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const bool named = !FDoc->FileName.IsEmpty();
+    if (!(program && program->GetBool("Auto save") && named)) {
+        const TQXString text = (named ? TQXString("Textový dokument "_cz) + GetName(FDoc->FileName) : GetCaption()) +
+                               "\r\n" + "není uložen, chcete jej před zavřením okna uložit?\r\n"_cz;
+        const int answer = QXMessageBox(text, "Upozornění"_cz, MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDNO)
+            return true;
+    }
+    try {
+        // a cancelled save dialog keeps the window and its text
+        return FMainWindow->SaveReview(FDoc);
+    } catch (const std::exception &e) {
+        ShowExceptionChain(e);
+        return false;
+    }
 }
 
 void TFTextEditor::SaveText(TWPDocument &doc) const

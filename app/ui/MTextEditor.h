@@ -22,6 +22,11 @@ public:
     int PageCount() const { return FPages; }
     TQXRichText *Editor() const { return FEdit; }
 
+protected:
+    // An editable document that is not saved: saved at once under "Auto save" when it has a
+    // name, else the question (Yes saves, Cancel keeps the window).
+    bool CloseQuery() override;
+
 private:
     void ShowPages();
 

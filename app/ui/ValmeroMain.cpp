@@ -84,24 +84,52 @@ void ShowError(const std::exception &e)
     ShowExceptionChain(e);
 }
 
+// The recent-file list into the options ("MRU List", at most ten entries). Files open now
+// count when withOpen: a list stored while they are open must still name them after a crash.
+void CopyRecentFiles(const TQXAppStatus &status, bool withOpen)
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    for (int i = 0; i < status.MaxMRUItems && i < 10; ++i)
+        program->SetString("MRU List", status.GetMRUItem(static_cast<uint32_t>(i), withOpen), static_cast<uint16_t>(i));
+}
+
+// What a waiting launcher shows while start-up runs. Without a launcher nothing is sent.
+class TStartProgress {
+public:
+    void operator()(const char *text)
+    {
+        if (FSender.Ok())
+            FSender.Send(text);
+    }
+
+private:
+    os::TProgressSender FSender;
+};
+
 }  // namespace
 
 void InitApplication(TFMainWindow &window)
 {
+    TStartProgress progress;
     // The options object is created here: the placement file lies in the user-data folder.
     os::MakePrivateFolder(UserDataPath());
     ApplyPlacement(window, ReadWindowPlacement(UserDataPath() + "dialogs.ini"));
 
+    progress("Načítá se označení verze z registru ..."_cz);
     const uint32_t runningMode = ReadDword(os::RegHive::LocalMachine, "RunningMode", 0);
     // where the launcher looks for it, whatever the options say of the user-data folder
     std::string versionError;
     if (!WriteVersionFile(VersionFilePath(), ProgramVersion(), &versionError))
         throw EFCreateError(Utf8ToQX("Soubor " + VersionFilePath() + " nelze vytvořit: " + versionError));
 
+    progress("Načítají se data o uživateli ..."_cz);
+    progress("Načítají se data voleb ..."_cz);
     const TOptionsLoadResult loaded = LoadOptions();
     if (!loaded.Warning.IsEmpty())
-        QMessageBox::warning(&window, ToQString("Upozornění"_cz), ToQString(loaded.Warning));
+        QXMessageBox(loaded.Warning, "Upozornění"_cz, MB_OK | MB_ICONWARNING);
+    progress("Načítají se data kontextových nabídek ..."_cz);
 
+    progress("Nastavení parametrů běhu programu ..."_cz);
     TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
     const TRunningMode mode = RunningModeEffect(runningMode);
     program->SetByte("Running mode", mode.StoredMode);
@@ -114,6 +142,9 @@ void InitApplication(TFMainWindow &window)
     Globals->ZoomPercent = program->GetWord("Zoom");
 
     window.ValApplication().SetRecoveryDir(TQXAppStatus::DefaultRecoveryDir());
+    // both are read when first used
+    progress("Načítají se data editoru vybavení ..."_cz);
+    progress("Načítají se data zásobníku textů ..."_cz);
 
     // The report catalogue and the report functions; without a catalogue the program still
     // runs, and its output commands say that they cannot compose.
@@ -134,6 +165,9 @@ void InitApplication(TFMainWindow &window)
         if (!path.IsEmpty())
             status.AddMRUItem(path);
     }
+    // a list kept only until shut-down would die with a killed process; a folder that
+    // refuses is reported by the write at shut-down
+    status.MRUChanged = [&status] { StoreSettings(&status, false); };
 
     TFMainWindow *w = &window;
     window.SetHandler(QStringLiteral("MRUItemClick"), [w] {
@@ -141,6 +175,7 @@ void InitApplication(TFMainWindow &window)
             OpenDocumentPath(*w, item->data().toString());
     });
 
+    progress("Probíhá inicializace menu ..."_cz);
     const std::string programDir = QXToUtf8(GetProgramDir());
     for (const TFileSwitch &s : FileSwitchTable()) {
         QAction *item = window.Action(QString::fromLatin1(s.Item));
@@ -151,6 +186,7 @@ void InitApplication(TFMainWindow &window)
         item->setEnabled(present);
     }
 
+    progress("Probíhá inicializace stavu programu ..."_cz);
     InstallAppStateHooks();
     InstallReviewWindows();
 
@@ -164,6 +200,21 @@ void InitApplication(TFMainWindow &window)
     window.UpdateStatusBar();
     // the commands of appraisal and object windows wait for one
     window.FormActivated();
+    progress("Zavádí se uživatelské rozhraní ..."_cz);
+}
+
+bool StoreSettings(const TQXAppStatus *status, bool report)
+{
+    try {
+        if (status)
+            CopyRecentFiles(*status, true);
+        SaveOptions();
+        return true;
+    } catch (const std::exception &e) {
+        if (report)
+            ShowError(e);
+        return false;
+    }
 }
 
 void DoneApplication(TFMainWindow &window)
@@ -173,9 +224,8 @@ void DoneApplication(TFMainWindow &window)
     status.WaitForAutoSave();
     status.ClearRecoveryDir();
 
-    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
-    for (int i = 0; i < status.MaxMRUItems && i < 10; ++i)
-        program->SetString("MRU List", status.GetMRUItem(static_cast<uint32_t>(i)), static_cast<uint16_t>(i));
+    status.MRUChanged = nullptr;
+    CopyRecentFiles(status, false);
 
     TWindowPlacement placement;
     placement.Stored = true;
@@ -187,7 +237,7 @@ void DoneApplication(TFMainWindow &window)
     placement.Height = g.height();
     std::string error;
     if (!WriteWindowPlacement(UserDataPath() + "dialogs.ini", placement, &error))
-        QMessageBox::critical(&window, ToQString("Chyba"), QString::fromStdString(error));
+        QXMessageBox(Utf8ToQX(error), "Chyba", MB_OK | MB_ICONERROR);
 
     try {
         SaveOptions();
@@ -222,6 +272,8 @@ void OpenDocumentPath(TFMainWindow &window, const QString &given)
     } catch (const std::exception &) {
         // the framework has shown its message; the running program stays
     }
+    // the quick values of the document at once, as after "Otevřít"
+    CallHook(&TQXConfig::DataChangedHook, nullptr);
 }
 
 void RegisterValmero()
@@ -292,6 +344,29 @@ void ClearMainReporter()
         FMainWindow->QXReporter1().Clear();
 }
 
+bool StartValmero(TFMainWindow &window)
+{
+    // the program's title: the desktop shows it with the window's caption (the task bar's entry)
+    QApplication::setApplicationDisplayName(ToQString("Valmero BQ - Program pro oceňování nemovitostí"_cz));
+    // the library's messages and questions reach the user and wait for the answer
+    InstallQtMessageSink();
+    InstallQtSystemColors();
+    // the SMTP password goes to the desktop's keyring where one runs
+    OptionsSecretStore = DesktopSecretStore();
+    InstallQtDocumentServices(window.ValApplication());
+    try {
+        InitApplication(window);
+    } catch (const std::exception &e) {
+        ShowError(e);
+        FreeOptions();
+        return false;
+    }
+    window.show();
+    // tells a waiting launcher that the program is ready (the launcher closes on it)
+    QTimer::singleShot(0, &window, [] { os::TProgressSender().Send(os::kProgressEnd); });
+    return true;
+}
+
 int RunValmero(int argc, char **argv, void (*registerEditors)())
 {
     InstallQXCrashHandler();
@@ -311,18 +386,9 @@ int RunValmero(int argc, char **argv, void (*registerEditors)())
     TSingleInstance instance;
     instance.Listen();  // without the socket the program still runs, only alone
 
-    InstallQtSystemColors();
-    // the SMTP password goes to the desktop's keyring where one runs
-    OptionsSecretStore = DesktopSecretStore();
     TFMainWindow window;
-    InstallQtDocumentServices(window.ValApplication());
-    try {
-        InitApplication(window);
-    } catch (const std::exception &e) {
-        ShowError(e);
-        FreeOptions();
+    if (!StartValmero(window))
         return 0;
-    }
     QObject::connect(&instance, &TSingleInstance::OpenRequested, &window, [&window](const QString &path) {
         if (window.isMinimized())
             window.showNormal();
@@ -330,12 +396,9 @@ int RunValmero(int argc, char **argv, void (*registerEditors)())
         window.activateWindow();
         OpenDocumentPath(window, path);
     });
-    window.show();
     // the named document opens once start-up has finished its own steps
     if (!document.isEmpty())
         QTimer::singleShot(0, &window, [&window, document] { OpenDocumentPath(window, document); });
-    // tells a waiting launcher that the program is ready (the launcher closes on it)
-    QTimer::singleShot(0, &window, [] { os::TProgressSender().Send(os::kProgressEnd); });
     const int code = app.exec();
     DoneApplication(window);
     UnRegisterOptionsDataClasses();

@@ -27,6 +27,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ protected:
     {
         RegisterQXCore();
         RegisterOptionsDataClasses();
+        // the user-data folder, where a confirmed dialog writes "Options.dat"
+        std::filesystem::create_directories(FDir / "data/Valmero");
         FreeOptions();
         FTimerBefore = TFOptions::SetAutoSaveTimer;
         TFOptions::SetAutoSaveTimer = [this](uint32_t ms) { Timer.push_back(ms); };
@@ -170,6 +173,21 @@ TEST_F(OptionsDialogTest, OkAppliesTheWorkingCopy)
     Click("OkButton");
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(QXToUtf8(GetOptionsGroup(OG_USER)->GetString("Telefon")), "777 123 456");
+    // written at once, not only at shut-down
+    FreeOptions();
+    LoadOptions();
+    EXPECT_EQ(QXToUtf8(GetOptionsGroup(OG_USER)->GetString("Telefon")), "777 123 456");
+
+    // a folder that refuses the file: applied all the same, and the user is told
+    std::filesystem::remove_all(FDir / "data/Valmero");
+    std::ofstream(FDir / "data/Valmero") << "x";
+    Open();
+    Dialog->WorkingCopy()->SetString("User.Telefon", "602 000 000");
+    Click("OkButton");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("Nastala výjimka: Soubor ", 0), 0u) << Boxes[0];
+    EXPECT_NE(Boxes[0].find("Options.dat nelze vytvořit"), std::string::npos) << Boxes[0];
+    EXPECT_EQ(QXToUtf8(GetOptionsGroup(OG_USER)->GetString("Telefon")), "602 000 000");
 }
 
 TEST_F(OptionsDialogTest, CloseBoxAlwaysAsksAndYesApplies)

@@ -45,18 +45,22 @@ int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
         int Answer;
     };
     std::vector<TButton> buttons;
+    const TButton ok{QMessageBox::Ok, IDOK};
+    const TButton cancel{QMessageBox::Cancel, IDCANCEL};
+    const TButton yes{QMessageBox::Yes, IDYES};
+    const TButton no{QMessageBox::No, IDNO};
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        buttons = {ok, cancel};
         break;
     case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        buttons = {yes, no, cancel};
         break;
     case MB_YESNO:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        buttons = {yes, no};
         break;
     default:
-        buttons = {{QMessageBox::Ok, IDOK}};
+        buttons = {ok};
         break;
     }
     for (const TButton &b : buttons)
