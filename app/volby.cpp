@@ -474,6 +474,16 @@ const TColorRole kColorRoleFields[kColorRoles] = {
     {{&TQXConfig::ActiveTabFontColor}, 1},
 };
 
+// The editor switches of "Program" that the control library reads from its configuration.
+struct TEditorSwitch {
+    const char *Item;
+    bool TQXConfig::*Field;
+};
+const TEditorSwitch kEditorSwitches[] = {
+    {"Begin overwrite", &TQXConfig::ClearOnFirstKey},
+    {"Edit tis space", &TQXConfig::UseNumberSeparators},
+};
+
 std::string ReadWholeFile(const std::string &path, bool &ok)
 {
     std::string bytes;
@@ -618,6 +628,15 @@ void ApplyOptionColors(TQXDataObject *options)
     }
 }
 
+void ApplyEditorOptions(TQXDataObject *options)
+{
+    TQXDataObject *program = GetOptionsGroupOf(options, OG_PROGRAM);
+    if (program == nullptr)
+        return;
+    for (const TEditorSwitch &s : kEditorSwitches)
+        Globals->*(s.Field) = program->GetBool(s.Item);
+}
+
 uint32_t AutoSaveIntervalMs(double minutes)
 {
     if (std::isnan(minutes))
@@ -643,6 +662,7 @@ void FixOptions(TQXDataObject *options)
             program->SetDouble("Interval AS", std::isnan(interval) ? 5.0 : 1.0);
     }
     ApplyOptionColors(options);
+    ApplyEditorOptions(options);
 }
 
 void ReadOptionsRecord(TStream &stream, TQXDataObject *options)

@@ -58,8 +58,9 @@ struct TOptionsLoadResult {
     TQXString Warning;     // Czech notice for the user, empty when all went well
 };
 
-// Reads "Options.dat" into the options object and applies the fix-ups (colours into the
-// control library, zero margins, the autosave interval). Never throws for a bad file.
+// Reads "Options.dat" into the options object and applies the fix-ups (colours and editor
+// switches into the control library, zero margins, the autosave interval). Never throws for
+// a bad file.
 TOptionsLoadResult LoadOptions();
 // Reads one "Options.dat" record into options; throws the library's exception for a record
 // that cannot be read or holds no DC_OPTIONS, leaving options unchanged.
@@ -77,6 +78,9 @@ TQXDataObject *GetExpertOptions(TQXDataObject *document);
 void FixOptions(TQXDataObject *options);
 // Copies the colour roles of the "Color" group into the control library's configuration.
 void ApplyOptionColors(TQXDataObject *options);
+// Copies the editor switches of "Program" ("Begin overwrite": the first key replaces an
+// edit's text; "Edit tis space": thousand separators in number edits) into that configuration.
+void ApplyEditorOptions(TQXDataObject *options);
 
 // Autosave interval in milliseconds from "Interval AS" minutes: at least one minute (a
 // shorter interval would keep the disk busy), 5 minutes when not a number.

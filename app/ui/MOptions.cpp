@@ -847,6 +847,7 @@ void TFOptions::Rebind()
 void TFOptions::ApplyChanges()
 {
     GetOptionsGroup(OG_ALL)->Assign(FWork.get());
+    ApplyEditorOptions(GetOptionsGroup(OG_ALL));
 }
 
 void TFOptions::OkButtonClick()
