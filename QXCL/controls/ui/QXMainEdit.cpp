@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <utility>
 
@@ -227,13 +228,19 @@ void TQXMainEdit::focusInEvent(QFocusEvent *event)
 
 void TQXMainEdit::focusOutEvent(QFocusEvent *event)
 {
-    FFocusClick = false;
+    FFocusClick = FWholeByClick = false;
     QLineEdit::focusOutEvent(event);
     FCycle.FocusLeft();
 }
 
 void TQXMainEdit::mousePressEvent(QMouseEvent *event)
 {
+    // An edit that starts edited as it gets the focus (a formula) keeps its text.
+    FFocusClick = FFocusClick && MStatus() == stActive;
+    // The whole value that click selected is no selection of the user's: a further click
+    // places the caret instead of offering it for a drag.
+    if (std::exchange(FWholeByClick, false) && hasSelectedText() && selectedText() == text())
+        deselect();
     QLineEdit::mousePressEvent(event);
     FCycle.MousePressed();
 }
@@ -245,8 +252,10 @@ void TQXMainEdit::mouseReleaseEvent(QMouseEvent *event)
     // replace it, so typing right away replaces it as it does after Tab; a drag keeps what
     // it selected, and a further click places the caret.
     const bool focusClick = std::exchange(FFocusClick, false);
-    if (focusClick && Globals->ClearOnFirstKey && !ReadOnly && ControlFunction != cfGridPattern && !hasSelectedText())
+    if (focusClick && Globals->ClearOnFirstKey && !ReadOnly && ControlFunction != cfGridPattern && !hasSelectedText()) {
         selectAll();
+        FWholeByClick = true;
+    }
     InspectSelection();
 }
 
@@ -254,9 +263,13 @@ bool TQXMainEdit::event(QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return TQXControl<QLineEdit>::event(event);
+    FWholeByClick = false;
+    // A key may close the window, which may free the edit before the handling returns.
+    const QPointer<QLineEdit> alive(this);
     const bool done = CutCopyWholeEdit(*this, *static_cast<QKeyEvent *>(event), text(), [this] { clear(); }) ||
                       TQXControl<QLineEdit>::event(event);
-    InspectSelection();
+    if (alive)
+        InspectSelection();
     return done;
 }
 
