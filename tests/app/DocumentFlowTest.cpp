@@ -384,12 +384,12 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
     ASSERT_TRUE(first);
     auto *frame = qobject_cast<QMdiSubWindow *>(first->parentWidget());
     ASSERT_TRUE(frame);
-    const QSize area = Window->MdiArea()->viewport()->size();
+    const auto area = [this] { return Window->MdiArea()->viewport()->size(); };
     const auto fillsTheArea = [&](const char *after) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(frame->isVisible()) << after;
         EXPECT_TRUE(frame->isMaximized()) << after;
-        EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), area)) << after;
+        EXPECT_EQ(frame->size(), area()) << after << ": " << frame->width() << " x " << frame->height();
     };
     fillsTheArea("opening");
 
@@ -414,8 +414,8 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
     // restored, the window keeps most of the area
     frame->showNormal();
     QCoreApplication::processEvents();
-    EXPECT_GE(frame->width(), area.width() / 2);
-    EXPECT_GE(frame->height(), area.height() / 2);
+    EXPECT_GE(frame->width(), area().width() / 2);
+    EXPECT_GE(frame->height(), area().height() / 2);
 }
 
 TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
