@@ -89,6 +89,8 @@ TFMdiForm::TFMdiForm(QWidget *parent) : TQXForm(parent)
     if (FMainWindow) {
         QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        // before the area shows it (and may maximise it at once, when its active window is)
+        sub->resize(NormalWindowSize(*FMainWindow->MdiArea()));
         // the frame goes with the form: the form frees itself when it closes
         connect(this, &QObject::destroyed, sub, &QObject::deleteLater);
     }
@@ -107,7 +109,6 @@ void TFMdiForm::ShowWindow()
     // document windows open maximised; later they keep what the user made of them
     if (!property("qxShown").toBool()) {
         setProperty("qxShown", true);
-        sub->resize(NormalWindowSize(*FMainWindow->MdiArea()));
         sub->showMaximized();
     } else if (sub->isMinimized() || !sub->isVisible()) {
         sub->showNormal();

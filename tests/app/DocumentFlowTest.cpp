@@ -397,6 +397,11 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
     Window->NewBQ();
     TFPosudek *second = ActivePosudek();
     ASSERT_TRUE(second && second != first);
+    QCoreApplication::processEvents();
+    auto *secondFrame = qobject_cast<QMdiSubWindow *>(second->parentWidget());
+    ASSERT_TRUE(secondFrame);
+    EXPECT_TRUE(secondFrame->isMaximized()) << "a new window opens maximised";
+    EXPECT_EQ(secondFrame->size(), area());
     second->Review()->Saved = true;
     second->TryClose();
     fillsTheArea("the second appraisal closed");
