@@ -121,9 +121,9 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     // Records the current geometry and font as the design geometry (done at load).
     void RecordDesignGeometry();
 
-    // Key operations: true lets the key reach the widget's own handling, false consumes it.
     // True when the navigation keys go to a grid or sheet instead of moving the focus.
     bool ForwardsNavigation() const { return GridForward() || HostSheet; }
+    // Key operations: true lets the key reach the widget's own handling, false consumes it.
     virtual bool OnVK_LEFT();
     virtual bool OnVK_RIGHT();
     virtual bool OnVK_UP();
