@@ -478,6 +478,16 @@ const TColorRole kColorRoleFields[kColorRoles] = {
     {{&TQXConfig::ActiveTabFontColor}, 1},
 };
 
+// The editor switches of "Program" that the control library reads from its configuration.
+struct TEditorSwitch {
+    const char *Item;
+    bool TQXConfig::*Field;
+};
+const TEditorSwitch kEditorSwitches[] = {
+    {"Begin overwrite", &TQXConfig::ClearOnFirstKey},
+    {"Edit tis space", &TQXConfig::UseNumberSeparators},
+};
+
 // The passwords of the options: where each lives in its group, and its name in the secret
 // service (the options file's path, so each user-data folder has its own; the deposit's
 // with a suffix).
@@ -667,6 +677,15 @@ void ApplyOptionColors(TQXDataObject *options)
     }
 }
 
+void ApplyEditorOptions(TQXDataObject *options)
+{
+    TQXDataObject *program = GetOptionsGroupOf(options, OG_PROGRAM);
+    if (program == nullptr)
+        return;
+    for (const TEditorSwitch &s : kEditorSwitches)
+        Globals->*(s.Field) = program->GetBool(s.Item);
+}
+
 uint32_t AutoSaveIntervalMs(double minutes)
 {
     if (std::isnan(minutes))
@@ -692,6 +711,7 @@ void FixOptions(TQXDataObject *options)
             program->SetDouble("Interval AS", std::isnan(interval) ? 5.0 : 1.0);
     }
     ApplyOptionColors(options);
+    ApplyEditorOptions(options);
 }
 
 void ReadOptionsRecord(TStream &stream, TQXDataObject *options)

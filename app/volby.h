@@ -59,7 +59,7 @@ struct TOptionsLoadResult {
 };
 
 // Reads "Options.dat" into the options object, the passwords from where they are kept, and
-// applies the fix-ups (colours into the control library, zero margins, the autosave
+// applies the fix-ups (colours and editor switches into the control library, zero margins, the autosave
 // interval). A deposit password found in clear in "Options.dat" is moved to where passwords
 // are kept and the file rewritten without it. Never throws for a bad file.
 TOptionsLoadResult LoadOptions();
@@ -80,6 +80,9 @@ TQXDataObject *GetExpertOptions(TQXDataObject *document);
 void FixOptions(TQXDataObject *options);
 // Copies the colour roles of the "Color" group into the control library's configuration.
 void ApplyOptionColors(TQXDataObject *options);
+// Copies the editor switches of "Program" ("Begin overwrite": the first key replaces an
+// edit's text; "Edit tis space": thousand separators in number edits) into that configuration.
+void ApplyEditorOptions(TQXDataObject *options);
 
 // Autosave interval in milliseconds from "Interval AS" minutes: at least one minute (a
 // shorter interval would keep the disk busy), 5 minutes when not a number.

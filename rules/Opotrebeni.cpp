@@ -247,7 +247,7 @@ double Analytic(TQXDataObject *object, TQXDataObject *record)
 
 // The lifetime completion rules; false when an item they need has no value.
 bool Complete(TQXDataObject *r, uint8_t field, const char *age, const char *rest, const char *total,
-              bool yearRules, int32_t year)
+              bool yearRules, int32_t year, bool keepRemaining)
 {
     uint16_t a = r->GetWord(age), rem = r->GetWord(rest), t = r->GetWord(total);
     switch (field) {
@@ -266,7 +266,7 @@ bool Complete(TQXDataObject *r, uint8_t field, const char *age, const char *rest
             return false;
         if (yearRules && field == 0)
             r->SetWord("Rok v", static_cast<uint16_t>(year - a));
-        if (t != NONE) {
+        if (t != NONE && !(keepRemaining && rem != NONE)) {
             if (a > t)
                 r->SetWord(total, t = a);
             r->SetWord(rest, static_cast<uint16_t>(t - a));
@@ -381,7 +381,7 @@ uint8_t SelectOpotrebeniMethod(uint8_t D, uint8_t type, uint8_t category, TQXDat
 }
 
 bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t field, double &percent,
-                              int32_t year)
+                              int32_t year, bool keepRemaining)
 {
     if (method == OPOT_NONE || method == OPOT_ANALYTIC || method > OPOT_ELEMENT)
         return false;
@@ -393,7 +393,7 @@ bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t fie
             percent = w;
             return true;
         }
-        if (!Complete(record, field, "Stari", "Ziv", "Celk ziv", false, year))
+        if (!Complete(record, field, "Stari", "Ziv", "Celk ziv", false, year, keepRemaining))
             return false;
     } else if (method != OPOT_CUBIC) {
         const char *pos = nullptr, *message = nullptr;
@@ -401,7 +401,7 @@ bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t fie
         if (!HasValue(built))
             built = 0;
         record->SetWord("Rok v", message == nullptr ? static_cast<uint16_t>(std::trunc(built)) : NONE);
-        if (!Complete(record, field, "Stari", "Dalsi zivotnost", "Celkova zivotnost", true, year))
+        if (!Complete(record, field, "Stari", "Dalsi zivotnost", "Celkova zivotnost", true, year, keepRemaining))
             return false;
         if (method == OPOT_ESTIMATE)
             return true;

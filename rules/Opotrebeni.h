@@ -33,9 +33,11 @@ TQXDataClass *GetAnalytikaItemClass();
 // the list's default type into "Opotrebeni typ" (record may be null).
 uint8_t SelectOpotrebeniMethod(uint8_t D, uint8_t type, uint8_t category, TQXDataObject *record);
 // Completes the lifetime items after an edit (field 0 age, 1 remaining, 2 total, 5 element
-// wear, 6 year of construction, 255 none) and brings the percent up to date.
+// wear, 6 year of construction, 255 none) and brings the percent up to date. An age or year
+// edit keeps the total and recomputes the remaining lifetime, or with keepRemaining keeps a
+// remaining lifetime that has a value (the one the user typed) and recomputes the total.
 bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t field, double &percent,
-                              int32_t year);
+                              int32_t year, bool keepRemaining = false);
 int CheckOpotrebeni(TQXDataObject *record, TQXConsistList &list, uint8_t D);
 // Percent of the method; a null record means the object's "Opotrebeni". Stores the result.
 double ComputeOpotrebeni(TQXDataObject *object, TQXDataObject *record, uint8_t method);

@@ -175,7 +175,9 @@ TFMainWindow::~TFMainWindow()
     FValApplication->ActiveWindowGone = nullptr;
     FValApplication->MRUChanged = nullptr;
     // The windows go while the undo stack is still there: an edit left open in one of them
-    // records its last step when its control is destroyed.
+    // records its last step when its control is destroyed. The area activates the next window
+    // as each goes; none of them is a window to work in any more (some have lost their document).
+    QObject::disconnect(FMdi, nullptr, this, nullptr);
     for (QMdiSubWindow *w : FMdi->subWindowList())
         delete w;
     if (Globals->UndoStack == FUndoStack.get())

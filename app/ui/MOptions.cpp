@@ -850,6 +850,7 @@ void TFOptions::ApplyChanges()
     GetOptionsGroup(OG_ALL)->Assign(FWork.get());
     // written now, not only at shut-down: what the user confirmed survives a crash (the
     // working copy's recent-file list is older than the program's)
+    ApplyEditorOptions(GetOptionsGroup(OG_ALL));
     StoreSettings(FMainWindow ? &FMainWindow->ValApplication() : nullptr);
 }
 

@@ -42,6 +42,27 @@ QScrollArea *MakeScrollBox(QWidget *parent)
     return box;
 }
 
+// The size a document window returns to from maximised: most of the area, never the few
+// pixels of a form that has not been laid out yet.
+QSize NormalWindowSize(const QMdiArea &area)
+{
+    const QSize client = area.viewport()->size();
+    return QSize(client.width() * 3 / 4, client.height() * 3 / 4).expandedTo(QSize(640, 480));
+}
+
+// A window that goes while maximised hands the area to the window shown next, maximised too,
+// as the area does when the user switches between its windows.
+void HandOnMaximised(QMdiArea &area, const QMdiSubWindow *going)
+{
+    QMdiSubWindow *next = nullptr;
+    const QList<QMdiSubWindow *> recent = area.subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = recent.rbegin(); it != recent.rend() && !next; ++it)
+        if (*it != going && !(*it)->isHidden() && !(*it)->isMinimized())
+            next = *it;
+    if (next && !next->isMaximized())
+        next->showMaximized();
+}
+
 // The page caption without its line breaks, as the title label shows it.
 QString OneLine(const TQXString &caption)
 {
@@ -68,6 +89,8 @@ TFMdiForm::TFMdiForm(QWidget *parent) : TQXForm(parent)
     if (FMainWindow) {
         QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        // before the area shows it (and may maximise it at once, when its active window is)
+        sub->resize(NormalWindowSize(*FMainWindow->MdiArea()));
         // the frame goes with the form: the form frees itself when it closes
         connect(this, &QObject::destroyed, sub, &QObject::deleteLater);
     }
@@ -100,8 +123,12 @@ bool TFMdiForm::event(QEvent *event)
     if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) && !isWindow())
         return QDialog::event(event);
     if (event->type() == QEvent::Hide && !isWindow())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && !sub->isHidden()) {
+            const bool maximised = sub->isMaximized();
             sub->hide();
+            if (maximised && sub->mdiArea())
+                HandOnMaximised(*sub->mdiArea(), sub);
+        }
     return TQXForm::event(event);
 }
 

@@ -127,9 +127,10 @@ int OpotrebeniFieldMethod(int offerMode, uint8_t decreeByte, TQXDataObject &reco
     }
 }
 
-bool OpotrebeniPercent(TQXDataObject &record, uint8_t method, uint8_t field, double &percent, int32_t year)
+bool OpotrebeniPercent(TQXDataObject &record, uint8_t method, uint8_t field, double &percent, int32_t year,
+                       bool keepRemaining)
 {
-    if (!UpdateOpotrebeniLifetime(&record, method, field, percent, year))
+    if (!UpdateOpotrebeniLifetime(&record, method, field, percent, year, keepRemaining))
         return false;
     constexpr uint16_t none = 0xFFFF;
     switch (method) {

@@ -42,5 +42,7 @@ int OpotrebeniFieldMethod(int offerMode, uint8_t decreeByte, TQXDataObject &reco
 
 // The percentage of a method after a lifetime edit (field 255: none) as the frame shows it:
 // false (nothing computed) when the lifetimes it needs lack a value, so that an empty record
-// does not show the worn-out cap of the linear methods.
-bool OpotrebeniPercent(TQXDataObject &record, uint8_t method, uint8_t field, double &percent, int32_t year);
+// does not show the worn-out cap of the linear methods. keepRemaining: an age or year edit
+// keeps the remaining lifetime and recomputes the total (UpdateOpotrebeniLifetime).
+bool OpotrebeniPercent(TQXDataObject &record, uint8_t method, uint8_t field, double &percent, int32_t year,
+                       bool keepRemaining = false);

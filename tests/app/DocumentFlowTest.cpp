@@ -377,6 +377,53 @@ TEST_F(DocumentFlowTest, PagesFillTheirAreaAndScrollOnlyBeyondTheirDesign)
     }
 }
 
+TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowCloses)
+{
+    Program()->SetBool("Required name", false);
+    Window->NewBQ();
+    TFPosudek *first = ActivePosudek();
+    ASSERT_TRUE(first);
+    auto *frame = qobject_cast<QMdiSubWindow *>(first->parentWidget());
+    ASSERT_TRUE(frame);
+    const auto area = [this] { return Window->MdiArea()->viewport()->size(); };
+    const auto fillsTheArea = [&](const char *after) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame->isVisible()) << after;
+        EXPECT_TRUE(frame->isMaximized()) << after;
+        EXPECT_EQ(frame->size(), area()) << after << ": " << frame->width() << " x " << frame->height();
+    };
+    fillsTheArea("opening");
+
+    // a second appraisal, closed
+    Window->NewBQ();
+    TFPosudek *second = ActivePosudek();
+    ASSERT_TRUE(second && second != first);
+    QCoreApplication::processEvents();
+    auto *secondFrame = qobject_cast<QMdiSubWindow *>(second->parentWidget());
+    ASSERT_TRUE(secondFrame);
+    EXPECT_TRUE(secondFrame->isMaximized()) << "a new window opens maximised";
+    EXPECT_EQ(secondFrame->size(), area());
+    second->Review()->Saved = true;
+    second->TryClose();
+    fillsTheArea("the second appraisal closed");
+
+    // an object window of the first, closed with "OK-Zavřít"
+    auto *object = new TQXObject;
+    object->Review = first->Review();
+    object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
+    first->Review()->Objects()->Insert(object);
+    TFObjekt *objekt = OpenObjectWindow(object, first);
+    ASSERT_TRUE(objekt);
+    Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
+    fillsTheArea("the object window closed");
+
+    // restored, the window keeps most of the area
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_GE(frame->width(), area().width() / 2);
+    EXPECT_GE(frame->height(), area().height() / 2);
+}
+
 TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
 {
     Program()->SetBool("Required name", false);  // "Auto save" on alone: no dialog

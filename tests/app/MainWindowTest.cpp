@@ -3,15 +3,22 @@
 
 #include "Cp1250.h"
 #include "QXAppStatus.h"
+#include "QXComDef.h"
 #include "QXDocument.h"
 #include "QXQt.h"
+#include "QXStringEdit.h"
+#include "RPForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -110,6 +117,35 @@ TEST(MainWindowTest, EditAndClipboardToolsFollowTheSwitches)
     w.EnablePasteTools(true);
     EXPECT_TRUE(w.Action(QStringLiteral("MPaste"))->isEnabled());
     EXPECT_FALSE(w.Action(QStringLiteral("MCut"))->isEnabled());
+}
+
+TEST(MainWindowTest, CutAndCopyFollowASelectionMadeWithTheKeys)
+{
+    TFMainWindow w;
+    InstallAppStateHooks();
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    auto *edit = new TQXStringEdit(form.get());
+    edit->setGeometry(10, 10, 200, 22);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto cutCopy = [&w] {
+        const bool cut = w.Action(QStringLiteral("MCut"))->isEnabled();
+        EXPECT_EQ(w.Action(QStringLiteral("BCopy"))->isEnabled(), cut);
+        return cut;
+    };
+    edit->setFocus();
+    EXPECT_TRUE(cutCopy()) << "an active edit is cut or copied whole";
+    QTest::keyClicks(edit, QStringLiteral("Brno"));
+    EXPECT_FALSE(cutCopy()) << "typing selects nothing";
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(cutCopy());
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(cutCopy());
+    QTest::keyClick(edit, Qt::Key_End);
+    EXPECT_FALSE(cutCopy());
+    form.reset();
+    Globals->SetDefaults();
 }
 
 TEST(MainWindowTest, WindowMenuIsRebuiltOnEveryOpening)

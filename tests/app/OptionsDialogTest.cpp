@@ -190,6 +190,32 @@ TEST_F(OptionsDialogTest, OkAppliesTheWorkingCopy)
     EXPECT_EQ(QXToUtf8(GetOptionsGroup(OG_USER)->GetString("Telefon")), "602 000 000");
 }
 
+TEST_F(OptionsDialogTest, EditorSwitchesReachTheEditsOnceConfirmed)
+{
+    // each switch of the page "Program" and the configuration field the edits read
+    const struct {
+        const char *Item;
+        bool TQXConfig::*Field;
+    } switches[] = {
+        {"Begin overwrite", &TQXConfig::ClearOnFirstKey},
+        {"Edit tis space", &TQXConfig::UseNumberSeparators},
+    };
+    for (const auto &s : switches) {
+        for (const bool on : {false, true}) {
+            Open();
+            auto *box = dynamic_cast<TQXWinControl *>(
+                Dialog->findChild<QWidget *>(QStringLiteral("Program/") + QString::fromLatin1(s.Item)));
+            ASSERT_TRUE(box) << s.Item;
+            box->SetData(&on, sopUser);
+            EXPECT_NE(Globals->*s.Field, on) << s.Item << ": nothing before the dialog is confirmed";
+            Click("OkButton");
+            EXPECT_EQ(Globals->*s.Field, on) << s.Item;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(OptionsDialogTest, CloseBoxAlwaysAsksAndYesApplies)
 {
     Open();

@@ -580,6 +580,25 @@ TEST_F(VolbyTest, ColourRolesFillTheControlConfiguration)
             EXPECT_EQ(Globals->*field, 0x00100000u + static_cast<uint32_t>(r.Role)) << r.Role;
 }
 
+TEST_F(VolbyTest, EditorSwitchesOfTheFileReachTheEdits)
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    program->SetBool("Begin overwrite", false);
+    program->SetBool("Edit tis space", false);
+    SaveOptions();
+    FreeOptions();
+    LoadOptions();
+    EXPECT_FALSE(Globals->ClearOnFirstKey);
+    EXPECT_FALSE(Globals->UseNumberSeparators);
+
+    // a file of the defaults switches both back on
+    FreeOptions();
+    SaveOptions();
+    LoadOptions();
+    EXPECT_TRUE(Globals->ClearOnFirstKey);
+    EXPECT_TRUE(Globals->UseNumberSeparators);
+}
+
 TEST_F(VolbyTest, ResetRestoresTheSelectedGroupsOnly)
 {
     TQXDataClassObject copy(&DC_OPTIONS);

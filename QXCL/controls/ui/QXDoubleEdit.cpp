@@ -11,7 +11,6 @@ TQXDoubleEdit::TQXDoubleEdit(QWidget *parent, const char *reference) : TQXMainEd
     Tag = QXTAG_DOUBLEEDIT;
     Reference = reference;
     SetAlignment(almRight);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 TQXString TQXDoubleEdit::FormatValue(double value) const

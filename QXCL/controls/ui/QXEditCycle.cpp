@@ -115,6 +115,20 @@ bool TQXEditCycle::OnEscape()
     return false;
 }
 
+bool TQXEditCycle::OnHomeEnd(bool home, bool atThatEnd, bool hasText)
+{
+    // A cell editor hands the key to its grid or sheet once the caret stands at that end.
+    // On a form the page jump never takes the key from text being edited, nor from an
+    // active edit with text to move through: what the user types next would land elsewhere.
+    const bool jump = FEdit.ForwardsNavigation() ? atThatEnd : FEdit.MStatus() != stEdited && !hasText;
+    if (!jump) {
+        if (FEdit.MStatus() != stEdited)
+            FEdit.SetEdited();
+        return true;
+    }
+    return home ? FEdit.TQXWinControl::OnHome() : FEdit.TQXWinControl::OnEnd();
+}
+
 bool TQXEditCycle::OnVK_INSERT()
 {
     const bool pass = FEdit.TQXWinControl::OnVK_INSERT();

@@ -48,6 +48,9 @@ class TQXEditCycle
     void Quietly(const std::function<void()> &change);
 
     bool OnEscape();
+    // Home (home true) or End. atThatEnd: the caret (or the selection's near edge) already
+    // stands there; hasText: there is text to move through.
+    bool OnHomeEnd(bool home, bool atThatEnd, bool hasText);
     bool OnVK_INSERT();
     bool OnVK_DELETE(const std::function<void()> &clear);
     bool OnCtrlDelete(const std::function<void()> &clear);

@@ -12,7 +12,6 @@ TQXIntEdit::TQXIntEdit(QWidget *parent, const char *reference) : TQXMainEdit(par
     Tag = QXTAG_INTEDIT;
     Reference = reference;
     SetAlignment(almRight);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 TQXString TQXIntEdit::FormatValue(int64_t value) const

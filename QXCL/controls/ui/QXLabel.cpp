@@ -15,13 +15,12 @@ TQXLabel::TQXLabel(QWidget *parent, const char *reference) : TQXControl<QLabel>(
     setFocusPolicy(Qt::NoFocus);
     resize(120, 20);
     setContentsMargins(3, 3, 0, 0);
-    SetAlignment(almLeft);
+    AlignmentChanged();
 }
 
-void TQXLabel::SetAlignment(eAlignment alignment)
+void TQXLabel::AlignmentChanged()
 {
-    TQXWinControl::SetAlignment(alignment);
-    switch (alignment) {
+    switch (Alignment()) {
     case almCenter:
         setAlignment(Qt::AlignCenter);
         break;

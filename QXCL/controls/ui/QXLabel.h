@@ -22,10 +22,10 @@ class TQXLabel : public TQXControl<QLabel>
     std::function<void(TQXLabel *, uint32_t width)> OnAutoWidth;
 
     void GetData() override;
-    void SetAlignment(eAlignment alignment);
     void CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText) override;
 
   protected:
+    void AlignmentChanged() override;
     void changeEvent(QEvent *event) override;
 
   private:

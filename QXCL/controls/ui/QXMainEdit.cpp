@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+
+#include <utility>
 
 namespace
 {
@@ -61,6 +64,53 @@ void TQXMainEdit::SetInactive()
     FCycle.SetInactive();
 }
 
+bool TQXMainEdit::SelectAll()
+{
+    if (text().isEmpty())
+        return false;
+    selectAll();
+    InspectSelection();
+    return true;
+}
+
+bool TQXMainEdit::InspectSelection()
+{
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    if (start == FSeenStart && end == FSeenEnd)
+        return false;
+    const bool wasEmpty = FSeenStart == FSeenEnd;
+    if (wasEmpty && start == end) {
+        FSeenStart = start;
+        FSeenEnd = end;
+        return false;
+    }
+    if (wasEmpty) {
+        CallHook(&TQXConfig::SelectHook, this);
+        if (OnSelect)
+            OnSelect(this);
+    } else if (start == end) {
+        CallHook(&TQXConfig::UnselectHook, this);
+        if (OnUnselect)
+            OnUnselect(this);
+    }
+    FSeenStart = start;
+    FSeenEnd = end;
+    if (OnSelTextChanged)
+        OnSelTextChanged(this, start, end);
+    return true;
+}
+
+void TQXMainEdit::AlignmentChanged()
+{
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (Alignment() == almCenter)
+        horizontal = Qt::AlignHCenter;
+    else if (Alignment() == almRight)
+        horizontal = Qt::AlignRight;
+    setAlignment(horizontal | Qt::AlignVCenter);
+}
+
 bool TQXMainEdit::CursorOnBegin() const
 {
     return !hasSelectedText() && cursorPosition() == 0;
@@ -93,20 +143,13 @@ bool TQXMainEdit::OnEscape()
 bool TQXMainEdit::OnHome()
 {
     const int last = hasSelectedText() ? selectionEnd() : cursorPosition();
-    if (last != 0) {
-        SetEdited();
-        return true;
-    }
-    return TQXWinControl::OnHome();
+    return FCycle.OnHomeEnd(true, last == 0, !text().isEmpty());
 }
 
 bool TQXMainEdit::OnEnd()
 {
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    if (start == text().length())
-        return TQXWinControl::OnEnd();
-    SetEdited();
-    return true;
+    return FCycle.OnHomeEnd(false, start == text().length(), !text().isEmpty());
 }
 
 bool TQXMainEdit::OnVK_INSERT()
@@ -178,28 +221,56 @@ void TQXMainEdit::Refuse(const TQXString &message, int32_t position)
 void TQXMainEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    FFocusClick = event->reason() == Qt::MouseFocusReason;
     if (MStatus() == stInactive)
         SetActive();
 }
 
 void TQXMainEdit::focusOutEvent(QFocusEvent *event)
 {
+    FFocusClick = FWholeByClick = false;
     QLineEdit::focusOutEvent(event);
     FCycle.FocusLeft();
 }
 
 void TQXMainEdit::mousePressEvent(QMouseEvent *event)
 {
+    // An edit that starts edited as it gets the focus (a formula) keeps its text.
+    FFocusClick = FFocusClick && MStatus() == stActive;
+    // The whole value that click selected is no selection of the user's: a further click
+    // places the caret instead of offering it for a drag.
+    if (std::exchange(FWholeByClick, false) && hasSelectedText() && selectedText() == text())
+        deselect();
     QLineEdit::mousePressEvent(event);
     FCycle.MousePressed();
 }
 
+void TQXMainEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // A click that brings the focus selects the whole value when the first key is to
+    // replace it, so typing right away replaces it as it does after Tab; a drag keeps what
+    // it selected, and a further click places the caret.
+    const bool focusClick = std::exchange(FFocusClick, false);
+    if (focusClick && Globals->ClearOnFirstKey && !ReadOnly && ControlFunction != cfGridPattern && !hasSelectedText()) {
+        selectAll();
+        FWholeByClick = true;
+    }
+    InspectSelection();
+}
+
 bool TQXMainEdit::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress &&
-        CutCopyWholeEdit(*this, *static_cast<QKeyEvent *>(event), text(), [this] { clear(); }))
-        return true;
-    return TQXControl<QLineEdit>::event(event);
+    if (event->type() != QEvent::KeyPress)
+        return TQXControl<QLineEdit>::event(event);
+    FWholeByClick = false;
+    // A key may close the window, which may free the edit before the handling returns.
+    const QPointer<QLineEdit> alive(this);
+    const bool done = CutCopyWholeEdit(*this, *static_cast<QKeyEvent *>(event), text(), [this] { clear(); }) ||
+                      TQXControl<QLineEdit>::event(event);
+    if (alive)
+        InspectSelection();
+    return done;
 }
 
 void TQXMainEdit::AcceptDrag(QDragMoveEvent *event)
@@ -236,6 +307,7 @@ bool TQXMainEdit::DropText(TQXMainEdit *source, const QString &text)
     if (!source || source == this || ReadOnly)
         return false;
     setFocus(Qt::MouseFocusReason);
+    FFocusClick = false; // no click of the user's: its release is not coming
     SetEdited();
     setText(text);
     SetData(nullptr, sopUser);

@@ -50,6 +50,12 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     bool CursorOnBegin() const;
     bool CursorOnEnd() const;
     void SkipToEndText() { end(false); }
+    // Selects the whole text and inspects the selection; false for an empty text.
+    bool SelectAll();
+    // Compares the selection with the one seen last: a selection appearing calls SelectHook
+    // and OnSelect, one disappearing UnselectHook and OnUnselect, and every change fires
+    // OnSelTextChanged. True when the selection changed.
+    bool InspectSelection();
 
   protected:
     // Shows a refusal in a warning box; the caret goes to position when it is not -1.
@@ -57,6 +63,8 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void AlignmentChanged() override;
     // Cut and copy of an active edit come before the key handling, which would take their
     // letter for the first key of an edit.
     bool event(QEvent *event) override;
@@ -70,4 +78,7 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     std::unique_ptr<TQXEditUndoData> Snapshot() const;
 
     TQXEditCycle FCycle;
+    int FSeenStart = 0, FSeenEnd = 0; // the selection at the last inspection
+    bool FFocusClick = false;         // the press now handled gave the edit the focus
+    bool FWholeByClick = false;       // that click selected the whole value
 };

@@ -514,19 +514,13 @@ bool TQXMultiLineEdit::OnEscape()
 
 bool TQXMultiLineEdit::OnHome()
 {
-    if (textCursor().selectionEnd() != 0) {
-        SetEdited();
-        return true;
-    }
-    return TQXWinControl::OnHome();
+    return FCycle.OnHomeEnd(true, textCursor().selectionEnd() == 0, !document()->isEmpty());
 }
 
 bool TQXMultiLineEdit::OnEnd()
 {
-    if (textCursor().selectionStart() == document()->characterCount() - 1)
-        return TQXWinControl::OnEnd();
-    SetEdited();
-    return true;
+    return FCycle.OnHomeEnd(false, textCursor().selectionStart() == document()->characterCount() - 1,
+                            !document()->isEmpty());
 }
 
 bool TQXMultiLineEdit::OnVK_INSERT()

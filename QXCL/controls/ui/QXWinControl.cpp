@@ -246,6 +246,11 @@ void TQXWinControl::SetAlignment(eAlignment alignment)
     if (alignment == FAlignment)
         return;
     FAlignment = alignment;
+    AlignmentChanged();
+}
+
+void TQXWinControl::AlignmentChanged()
+{
     FSelf->update();
 }
 
@@ -262,7 +267,7 @@ void TQXWinControl::CopyFromPattern(TQXWinControl *pattern, int32_t, bool)
     FSelf->setFont(source->font());
     FSelf->setPalette(source->palette());
     SkipOrder = pattern->SkipOrder;
-    FAlignment = pattern->FAlignment;
+    SetAlignment(pattern->FAlignment);
 }
 
 bool TQXWinControl::ResizeControl(int32_t horizontalPercent, int32_t verticalPercent)

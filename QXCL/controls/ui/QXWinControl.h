@@ -78,6 +78,7 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     eStatus MStatus() const { return FStatus; }
     void SetMStatus(eStatus status) { FStatus = status; }
     eAlignment Alignment() const { return FAlignment; }
+    // Stores a changed alignment and lets the widget show it (AlignmentChanged).
     void SetAlignment(eAlignment alignment);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent);
@@ -120,6 +121,8 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     // Records the current geometry and font as the design geometry (done at load).
     void RecordDesignGeometry();
 
+    // True when the navigation keys go to a grid or sheet instead of moving the focus.
+    bool ForwardsNavigation() const { return GridForward() || HostSheet; }
     // Key operations: true lets the key reach the widget's own handling, false consumes it.
     virtual bool OnVK_LEFT();
     virtual bool OnVK_RIGHT();
@@ -173,6 +176,8 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     bool DispatchEvent(QEvent *event);
 
   protected:
+    // The widget shows Alignment(); the base only repaints.
+    virtual void AlignmentChanged();
     // A user store of a cfNormal control: its change event, then the data-changed hook.
     void NotifyUserStore();
     TQXSheetHost *SheetHost() const;

@@ -169,12 +169,15 @@ void TFOpotrebeniFrame::FieldChanged(uint8_t field)
     TQXDataObject *record = GetData();
     if (!record)
         return;
+    if (field == 1 || field == 2)
+        FTypedLifetime = field;
     const int method = OpotrebeniFieldMethod(OfferMode, DecreeByte, *record, field);
     if (method < 0)
         return;
     const int32_t year = field == 0 || field == 6 ? CostValuationYear(this) : 0;
     double percent = 0;
-    const bool computed = OpotrebeniPercent(*record, static_cast<uint8_t>(method), field, percent, year);
+    const bool computed =
+        OpotrebeniPercent(*record, static_cast<uint8_t>(method), field, percent, year, FTypedLifetime == 1);
     if (OfferMode == 5 || OfferMode == 6) {
         QXIntEdit1->ReloadValue();
     } else {

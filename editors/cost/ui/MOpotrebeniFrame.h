@@ -37,4 +37,7 @@ private:
     void ShowPercent(bool computed, double percent);
 
     TSelItems FVariants;
+    // The lifetime the user typed last (1 remaining, 2 total, 0 none yet): an age or year
+    // edit keeps it and recomputes the other one.
+    uint8_t FTypedLifetime = 0;
 };

@@ -156,6 +156,36 @@ TEST_F(CostFramesTest, WearFrameStoresTheMethodAndRecomputes)
     EXPECT_EQ(h.Frame->QXIntEdit3->text(), QStringLiteral("60"));
 }
 
+TEST_F(CostFramesTest, WearFrameKeepsTheLifetimeTheUserTyped)
+{
+    Hosted<TFOpotrebeniFrame> h("DC_BUDOVA_A_HALA");
+    TQXDataObject *record = h.Data->GetDataObject("Opotrebeni");
+    ASSERT_TRUE(record);
+    h.Frame->UpdateFrame(2, 13);
+    const auto type = [](TQXIntEdit *edit, int64_t value) { edit->SetData(&value, sopUser); };
+    struct Step {
+        TQXIntEdit *Edit;
+        int64_t Typed;
+        uint16_t Age, Remaining, Total;
+    };
+    // the age, then the remaining lifetime, then the age again; then the total
+    const Step steps[] = {
+        {h.Frame->QXIntEdit1, 30, 30, 0xFFFF, 0xFFFF},
+        {h.Frame->QXIntEdit2, 50, 30, 50, 80},
+        {h.Frame->QXIntEdit1, 45, 45, 50, 95},   // the remaining lifetime typed stays, the total follows
+        {h.Frame->QXIntEdit3, 100, 45, 55, 100},
+        {h.Frame->QXIntEdit1, 40, 40, 60, 100},  // now the total typed stays
+    };
+    for (const Step &s : steps) {
+        type(s.Edit, s.Typed);
+        EXPECT_EQ(record->GetWord("Stari"), s.Age) << s.Typed;
+        EXPECT_EQ(record->GetWord("Dalsi zivotnost"), s.Remaining) << s.Typed;
+        EXPECT_EQ(record->GetWord("Celkova zivotnost"), s.Total) << s.Typed;
+    }
+    EXPECT_EQ(h.Frame->QXIntEdit2->text(), QStringLiteral("60"));
+    EXPECT_EQ(h.Frame->ResultLabel->text(), QStringLiteral("40,00 %"));
+}
+
 TEST_F(CostFramesTest, CoefficientFrameFollowsTheDecreeLayout)
 {
     Hosted<TFKPFrame> h("DC_BUDOVA_A_HALA");
