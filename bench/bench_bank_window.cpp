@@ -7,11 +7,12 @@
 // for comparison.
 #include "../tests/bank/BankHouses.h"
 #include "BankUi.h"
+#include "MBuildingFrames.h"
 #include "MMainWindow.h"
 #include "MPosudek.h"
 #include "PrepareData.h"
 #include "QXAppStatus.h"
-#include "QXForm.h"
+#include "RPForm.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"

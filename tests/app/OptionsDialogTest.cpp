@@ -186,7 +186,8 @@ TEST_F(OptionsDialogTest, OkAppliesTheWorkingCopy)
     Click("OkButton");
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("Nastala výjimka: Soubor ", 0), 0u) << Boxes[0];
-    EXPECT_NE(Boxes[0].find("Options.dat nelze vytvořit"), std::string::npos) << Boxes[0];
+    // the passwords' file goes first, so it is the one named
+    EXPECT_NE(Boxes[0].find("Valmero/Options.secret nelze vytvořit"), std::string::npos) << Boxes[0];
     EXPECT_EQ(QXToUtf8(GetOptionsGroup(OG_USER)->GetString("Telefon")), "602 000 000");
 }
 

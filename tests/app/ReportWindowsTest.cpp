@@ -92,7 +92,17 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     EXPECT_NE(editor->Editor()->toPlainText().indexOf(QString::fromUtf8("Znalecký posudek č. 12/2026")), -1);
     // the unnamed text proposes its first two words as file name
     EXPECT_EQ(QXToUtf8(edited->GetFileName()), "Znalecký posudek");
-    editor->close();
+    // the edited text was never saved: closing asks, and "Ne" lets it go
+    std::vector<std::string> asked;
+    {
+        const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            asked.push_back(QXToUtf8(text));
+            return IDNO;
+        });
+        editor->close();
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("není uložen"), std::string::npos) << asked[0];
     EXPECT_EQ(main.ValApplication().GetDocumentCount(), 1);
     review.release(); // the application status frees it with its window
     main.ValApplication().DeleteWnd(&reviewWindow);

@@ -82,7 +82,7 @@ TEST_F(SmtpMailerTest, RecipientsSubjectBodyAndAttachmentsArriveIntact)
 
 TEST_F(SmtpMailerTest, AttachmentNamesWithLineBreaksOrCzechLettersGiveWellFormedHeaders)
 {
-    TSmtpServer server(Dir.Path(), "server");
+    SmtpFake server(Dir.Path(), "server");
     ASSERT_NE(server.Port, 0);
     const std::vector<std::string> names = {"a\r\nBcc: tajny@example.cz\r\nX: y.pdf", "Řeřicha \"žluťoučká\"; 100%.txt",
                                             "tab\there.txt", "plain-name_1.pdf"};
@@ -111,7 +111,7 @@ TEST_F(SmtpMailerTest, AttachmentNamesWithLineBreaksOrCzechLettersGiveWellFormed
                            out.string())
                               .c_str()),
               0);
-    EXPECT_EQ(ReadFile(out),
+    EXPECT_EQ(ReadWholeFile(out),
               "{\"names\": [\"a\\r\\nBcc: tajny@example.cz\\r\\nX: y.pdf\", "
               "\"\\u0158e\\u0159icha \\\"\\u017elu\\u0165ou\\u010dk\\u00e1\\\"; 100%.txt\", \"tab\\there.txt\", "
               "\"plain-name_1.pdf\"], \"defects\": [], \"headers\": [\"cc\", \"content-disposition\", "
