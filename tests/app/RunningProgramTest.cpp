@@ -406,33 +406,9 @@ TEST(SettingsAfterKillTest, DISABLED_ChildConfirmsOptionsAndWaits)
 TEST(SettingsAfterKillTest, KilledProgramKeepsConfirmedOptionsAndRecentFiles)
 {
     testsupport::TempDir dir;
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
-    std::string filter = "--gtest_filter=SettingsAfterKillTest.DISABLED_ChildConfirmsOptionsAndWaits";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    std::vector<char *> argv{self, filter.data(), disabled.data(), nullptr};
-    std::string marker = "VALMERO_SETTINGS_CHILD=" + dir.Path().string();
-    std::vector<char *> envp;
-    for (char **e = environ; *e; ++e)
-        envp.push_back(*e);
-    envp.push_back(marker.data());
-    envp.push_back(nullptr);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execve(self, argv.data(), envp.data());
-        _exit(127);
-    }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!fs::exists(dir.Path() / "ready") && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
-    ASSERT_TRUE(fs::exists(dir.Path() / "ready"));
+    ASSERT_EQ(testsupport::RunChildUntilReadyAndKill("SettingsAfterKillTest.DISABLED_ChildConfirmsOptionsAndWaits",
+                                                     "VALMERO_SETTINGS_CHILD", dir.Path()),
+              "");
 
     struct Next : RunningProgramTest {
         explicit Next(const fs::path &r) : RunningProgramTest(r) {}

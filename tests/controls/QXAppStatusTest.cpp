@@ -589,43 +589,16 @@ TEST(AutoSaveKillTest, DISABLED_ChildAutoSavesUntilKilled)
 TEST(AutoSaveKillTest, KilledDuringAutoSaveLosesNothingAndRecovers)
 {
     RegisterDoubles();
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
-
     for (int delayMs : {0, 7, 23}) {
         SCOPED_TRACE(delayMs);
         testsupport::TempDir dir;
         fs::create_directory(dir.Path() / "rec");
         fs::permissions(dir.Path() / "rec", fs::perms::owner_all);
 
-        // Everything the child needs is built before fork: after it, only execve.
-        std::string filter = "--gtest_filter=AutoSaveKillTest.DISABLED_ChildAutoSavesUntilKilled";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        std::vector<char *> argv{self, filter.data(), disabled.data(), nullptr};
-        std::string marker = "VALMERO_AUTOSAVE_CHILD=" + dir.Path().string();
-        std::vector<char *> envp;
-        for (char **e = environ; *e; ++e)
-            envp.push_back(*e);
-        envp.push_back(marker.data());
-        envp.push_back(nullptr);
-
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            execve(self, argv.data(), envp.data());
-            _exit(127);
-        }
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!fs::exists(dir / "ready") && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
-        ASSERT_TRUE(fs::exists(dir / "ready"));
+        ASSERT_EQ(testsupport::RunChildUntilReadyAndKill("AutoSaveKillTest.DISABLED_ChildAutoSavesUntilKilled",
+                                                         "VALMERO_AUTOSAVE_CHILD", dir.Path(), std::chrono::seconds(60),
+                                                         std::chrono::milliseconds(delayMs)),
+                  "");
 
         EXPECT_TRUE(WholeDocument(ReadAll(dir / "report.pos")));
         EXPECT_TRUE(WholeDocument(ReadAll(dir / "report.bak")));

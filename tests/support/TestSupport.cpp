@@ -2,10 +2,17 @@
 
 #include "Streams.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace testsupport {
 
@@ -99,6 +106,47 @@ EnvGuard::~EnvGuard()
         setenv(FName.c_str(), FOld->c_str(), 1);
     else
         unsetenv(FName.c_str());
+}
+
+std::string RunChildUntilReadyAndKill(const std::string &test, const std::string &variable,
+                                      const std::filesystem::path &dir, std::chrono::milliseconds wait,
+                                      std::chrono::milliseconds delay)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "the test program's own path cannot be read";
+    self[n] = 0;
+    // Everything the child needs is built before fork: after it, only execve.
+    std::string filter = "--gtest_filter=" + test;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    std::vector<char *> argv{self, filter.data(), disabled.data(), nullptr};
+    std::string marker = variable + "=" + dir.string();
+    std::vector<char *> envp;
+    for (char **e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(marker.data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return "fork failed";
+    if (pid == 0) {
+        execve(self, argv.data(), envp.data());
+        _exit(127);
+    }
+    const std::filesystem::path ready = dir / "ready";
+    const auto limit = std::chrono::steady_clock::now() + wait;
+    while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status))
+        return "the child ended by itself";
+    if (!std::filesystem::exists(ready))
+        return "the child never got ready";
+    return {};
 }
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 // Helpers shared by the test executables.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -48,5 +49,14 @@ private:
     std::string FName;
     std::optional<std::string> FOld;
 };
+
+// Runs this test program again with only the disabled test `test` (as "Suite.DISABLED_Name") and
+// the environment variable `variable`=dir, waits until the child has written dir/ready (at most
+// `wait`), lets `delay` pass and kills it with SIGKILL. An empty result: the child was killed
+// after it was ready; otherwise what went wrong.
+std::string RunChildUntilReadyAndKill(const std::string &test, const std::string &variable,
+                                      const std::filesystem::path &dir,
+                                      std::chrono::milliseconds wait = std::chrono::seconds(120),
+                                      std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
 }  // namespace testsupport
