@@ -122,7 +122,9 @@ std::string ReadHead(const std::string &path, uint64_t &fileSize)
 std::shared_ptr<LexikonConnection> OpenDatabase(const std::string &path)
 {
     uint64_t fileSize = 0;
-    ReadLexikonHeader(ReadHead(path, fileSize), fileSize, path);
+    // the head first: it sets fileSize, and arguments are evaluated in no set order
+    const std::string head = ReadHead(path, fileSize);
+    ReadLexikonHeader(head, fileSize, path);
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     auto db = std::make_shared<LexikonConnection>(raw);

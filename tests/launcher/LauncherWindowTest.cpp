@@ -276,6 +276,13 @@ TEST_F(LauncherWindowTest, DownloadedInstallerRunsOnlyWithAValidSignature)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        // the program the last case started notes the closed channel last: once it has, the
+        // mark is this case's alone
+        const auto lastDone = [&] {
+            const std::string m = testsupport::ReadFileBytes(FDir / "mark");
+            return m.empty() || m.find("closed\n") != std::string::npos || m.find("open\n") != std::string::npos;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastDone(), 10000);
         FActions.clear();
         std::filesystem::remove(ranMark);
         std::filesystem::remove(FDir / "mark");
