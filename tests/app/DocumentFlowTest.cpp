@@ -105,15 +105,7 @@ public:
     }
     ~DocumentFlowTest() override
     {
-        TQXAppStatus &status = Window->ValApplication();
-        while (status.GetNumDocWnd() > 0)
-            if (auto *form = dynamic_cast<TQXForm *>(status.GetDocWindow(0)))
-                form->CloseWindow();
-            else
-                status.DeleteWnd(status.GetDocWindow(0));
-        QCoreApplication::processEvents();
-        Window->Timer()->stop();
-        status.WaitForAutoSave();
+        apptest::CloseDocumentWindows(*Window);
         Window.reset();
         FreeOptions();
         Globals->SetDefaults();

@@ -4,11 +4,16 @@
 #pragma once
 
 #include "MMainWindow.h"
+#include "QXAppStatus.h"
+#include "RPForm.h"
 #include "QXString.h"
 #include "QuickValuesBar.h"
 #include "ShippedCatalogue.h"
 #include "StatusPanels.h"
 #include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -47,6 +52,21 @@ inline std::string StatusPanelTexts(TFMainWindow &window)
     for (const TStatusPanel &p : window.QuickValuesBar()->Panels())
         out += QXToUtf8(p.Text) + "|";
     return out;
+}
+
+// Closes every document window as the user would, stops the autosave timer and waits for a
+// running autosave, so that the window can go without a worker writing behind it.
+inline void CloseDocumentWindows(TFMainWindow &window)
+{
+    TQXAppStatus &status = window.ValApplication();
+    while (status.GetNumDocWnd() > 0)
+        if (auto *form = dynamic_cast<TQXForm *>(status.GetDocWindow(0)))
+            form->CloseWindow();
+        else
+            status.DeleteWnd(status.GetDocWindow(0));
+    QCoreApplication::processEvents();
+    window.Timer()->stop();
+    status.WaitForAutoSave();
 }
 
 }  // namespace apptest

@@ -116,15 +116,8 @@ public:
     }
     ~RunningProgramTest() override
     {
+        apptest::CloseDocumentWindows(*Window);
         TQXAppStatus &status = Window->ValApplication();
-        while (status.GetNumDocWnd() > 0)
-            if (auto *form = dynamic_cast<TQXForm *>(status.GetDocWindow(0)))
-                form->CloseWindow();
-            else
-                status.DeleteWnd(status.GetDocWindow(0));
-        QCoreApplication::processEvents();
-        Window->Timer()->stop();
-        status.WaitForAutoSave();
         status.MRUChanged = nullptr;
         Window.reset();
         FreeOptions();

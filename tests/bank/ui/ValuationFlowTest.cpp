@@ -114,15 +114,7 @@ public:
     }
     void CloseAll()
     {
-        TQXAppStatus &status = Window->ValApplication();
-        while (status.GetNumDocWnd() > 0)
-            if (auto *form = dynamic_cast<TQXForm *>(status.GetDocWindow(0)))
-                form->CloseWindow();
-            else
-                status.DeleteWnd(status.GetDocWindow(0));
-        QCoreApplication::processEvents();
-        Window->Timer()->stop();
-        status.WaitForAutoSave();
+        apptest::CloseDocumentWindows(*Window);
         Window.reset();
     }
 
