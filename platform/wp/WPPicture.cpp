@@ -23,7 +23,9 @@ int32_t Twips(uint32_t pixels, double dpi)
 {
     if (dpi < 1 || dpi > 100000)
         dpi = 96;
-    return static_cast<int32_t>(pixels * 1440.0 / dpi + 0.5);
+    // a few pixels stated at a very high density still take a twip: a side of 0 hides the picture
+    const int32_t twips = static_cast<int32_t>(pixels * 1440.0 / dpi + 0.5);
+    return twips < 1 && pixels > 0 ? 1 : twips;
 }
 
 bool PngSize(const std::string &d, int32_t &w, int32_t &h)

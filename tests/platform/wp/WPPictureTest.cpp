@@ -50,6 +50,7 @@ TEST(WPPictureTest, SizesComeFromTheHeaderAndDamagedOrHugeHeadersAreRefused)
         {"PNG without height", "PNG", Png(10, 0), false, 0, 0},
         {"PNG cut in its header", "PNG", Png(10, 10).substr(0, 30), false, 0, 0},
         {"JPEG at 300 dpi", "JPEG", Jpeg(600, 300, 300), true, 2880, 1440},
+        {"JPEG of 4 x 3 pixels at 60000 dpi keeps a twip a side", "JPEG", Jpeg(4, 3, 60000), true, 1, 1},
         {"JPEG cut in its frame header", "JPEG", Jpeg(600, 300, 300).substr(0, 24), false, 0, 0},
         {"JPEG with a segment past the end", "JPEG", std::string("\xFF\xD8\xFF\xE1\xFF\xFF", 6), false, 0, 0},
         {"picture of another type", "BMP", Png(10, 10), false, 0, 0},
