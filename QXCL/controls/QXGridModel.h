@@ -77,7 +77,7 @@ class TQXGridModel
     // there changes what they show.
     std::vector<int32_t> RadioSiblings(int32_t col) const;
     // Moves from (col, row); true with the new cell, false when nothing moves (the widget
-    // then leaves the grid where the Part of navigation says so).
+    // then leaves the grid where navigation puts it).
     bool GoLeft(int32_t &col, int32_t row) const;
     bool GoRight(int32_t &col, int32_t row) const;
     bool GoUp(int32_t col, int32_t &row) const;

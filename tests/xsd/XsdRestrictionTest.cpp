@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(FacetTest, EveryFacetChecksCorrectsReportsAndTerminatesAsSpecified)
+TEST_F(FacetTest, EveryFacetChecksCorrectsReportsAndStopsWhereItShould)
 {
     const FacetCase cases[] = {
         {"minIncl raises 0 to 1", [] { return minIncl(1.0); }, true, 0, 0, "", false, "1",
