@@ -2,7 +2,7 @@
 // the coefficients by edition, the movable structure and the checks.
 #include "InzenyrskaStavba.h"
 #include "CostKindDocument.h"
-#include "InzenyrskeTabulky.h"
+#include "InzenyrskeTables.h"
 #include "QXConsistList.h"
 #include "QXExpression.h"
 #include "Round.h"

@@ -3,7 +3,7 @@
 // object's totals, KP, simplified valuation and share, the checks and the variant change.
 #include "Porosty.h"
 #include "CostKindDocument.h"
-#include "PorostyTabulky.h"
+#include "PorostyTables.h"
 #include "QXConsistList.h"
 #include "QXList.h"
 #include "Round.h"

@@ -3,7 +3,7 @@
 
 #include "CostUi.h"
 #include "Cp1250.h"
-#include "InzenyrskeTabulky.h"
+#include "InzenyrskeTables.h"
 #include "MAditionalFrame.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"

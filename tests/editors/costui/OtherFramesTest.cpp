@@ -7,7 +7,7 @@
 #include "CostUiTestSupport.h"
 #include "DecreeTables.h"
 #include "Hrbitov.h"
-#include "InzenyrskeTabulky.h"
+#include "InzenyrskeTables.h"
 #include "MBremenaFrame.h"
 #include "MBuildingFrames.h"
 #include "MHrbitovFrame.h"

@@ -1,4 +1,4 @@
-#include "InzenyrskeTabulky.h"
+#include "InzenyrskeTables.h"
 
 #include "AnnexValues.h"
 

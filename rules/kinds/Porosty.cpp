@@ -4,7 +4,7 @@
 #include "KP.h"
 #include "Ki.h"
 #include "Posudek.h"
-#include "PorostyTabulky.h"
+#include "PorostyTables.h"
 #include "PozemkyPravidla.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"

@@ -2,7 +2,7 @@
 
 #include "AddOns.h"
 #include "CostSteps.h"
-#include "InzenyrskeTabulky.h"
+#include "InzenyrskeTables.h"
 #include "KP.h"
 #include "Ki.h"
 #include "Konstrukce.h"

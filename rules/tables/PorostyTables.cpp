@@ -1,4 +1,4 @@
-#include "PorostyTabulky.h"
+#include "PorostyTables.h"
 
 #include "AnnexValues.h"
 #include "DecreeTables.h"

@@ -1,5 +1,5 @@
 // The engineering structure ("Ing stavba", "Ing stavba BQK", kind 2): the unit price of its
-// kind, object and construction (entered from the annex table, InzenyrskeTabulky.h), a depth
+// kind, object and construction (entered from the annex table, InzenyrskeTables.h), a depth
 // surcharge for pipes, K5, Ki and KP, the quantity, the reduction of a movable structure and
 // the add-on steps.
 #pragma once
