@@ -102,7 +102,7 @@ void SetTextPage(TWPDocument &doc)
 // ---- TQXTextDocument ------------------------------------------------------------------------
 
 TQXClassDesc *TQXTextDocument::class_desc = nullptr;
-TQXTextDocument::TWindowFactory TQXTextDocument::WindowFactory = nullptr;
+TQXSeam<TQXTextDocument::TWindowFactory> TQXTextDocument::WindowFactory;
 
 TQXTextDocument::TQXTextDocument()
 {
@@ -217,7 +217,7 @@ TQXString TQXTextDocument::GetWindowCaption() const
 
 TQXAppWindow *TQXTextDocument::CreateWindow()
 {
-    TTextEditorWindow *w = WindowFactory ? WindowFactory(this) : nullptr;
+    TTextEditorWindow *w = *WindowFactory ? WindowFactory(this) : nullptr;
     if (w) {
         w->LoadText(Buffer);
         Window = w;
@@ -228,8 +228,8 @@ TQXAppWindow *TQXTextDocument::CreateWindow()
 // ---- TQXFotoDocument ------------------------------------------------------------------------
 
 TQXClassDesc *TQXFotoDocument::class_desc = nullptr;
-TQXFotoDocument::TPictureDialog TQXFotoDocument::PictureDialog = nullptr;
-TQXFotoDocument::TWindowFactory TQXFotoDocument::WindowFactory = nullptr;
+TQXSeam<TQXFotoDocument::TPictureDialog> TQXFotoDocument::PictureDialog;
+TQXSeam<TQXFotoDocument::TWindowFactory> TQXFotoDocument::WindowFactory;
 
 TQXFotoDocument::~TQXFotoDocument()
 {
@@ -279,7 +279,7 @@ void TQXFotoDocument::Read(TStream &stream)
 
 TQXString TQXFotoDocument::GetFileName() const
 {
-    if (!IsFileName() && PictureDialog) {
+    if (!IsFileName() && *PictureDialog) {
         const TQXString chosen = PictureDialog(GetFilter(), "Vložit obrázek"_cz, GetDefaultDocumentsDir());
         if (!chosen.IsEmpty())
             const_cast<TQXFotoDocument *>(this)->FileName = chosen;
@@ -320,7 +320,7 @@ TQXAppWindow *TQXFotoDocument::CreateWindow()
 {
     if (!IsFileName())
         GetFileName();
-    TDocumentWindow *w = WindowFactory ? WindowFactory(this) : nullptr;
+    TDocumentWindow *w = *WindowFactory ? WindowFactory(this) : nullptr;
     if (w)
         Window = w;
     return w;

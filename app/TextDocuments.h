@@ -4,6 +4,8 @@
 // the interfaces below; the documents themselves need no display.
 #pragma once
 
+#include "QXHooks.h"
+
 #include "QXDocument.h"
 #include "WPDocument.h"
 
@@ -61,7 +63,7 @@ public:
 
     // The windows install how a text-editor window is made (null: no window).
     using TWindowFactory = TTextEditorWindow *(*)(TQXTextDocument *doc);
-    static TWindowFactory WindowFactory;
+    static TQXSeam<TWindowFactory> WindowFactory;
 };
 
 // The name a first line proposes: its first two words (the whole line when it has fewer),
@@ -99,9 +101,9 @@ public:
 
     // The windows install the picture dialog and how a photo window is made.
     using TPictureDialog = TQXString (*)(const TQXString &filter, const TQXString &title, const TQXString &folder);
-    static TPictureDialog PictureDialog;
+    static TQXSeam<TPictureDialog> PictureDialog;
     using TWindowFactory = TDocumentWindow *(*)(TQXFotoDocument *doc);
-    static TWindowFactory WindowFactory;
+    static TQXSeam<TWindowFactory> WindowFactory;
 };
 
 // A photograph above this size is refused: a camera's pictures are a few megabytes, and a

@@ -1,5 +1,7 @@
 #include "BankReview.h"
 
+#include "QXHooks.h"
+
 #include "BankData.h"
 #include "Cp1250.h"
 #include "Posudek.h"
@@ -124,15 +126,15 @@ constexpr TPageEntry kPages[] = {
     {11, "Dohlídky"_cz, "", "Protokoly.ico"},
 };
 
-TCreateWindowProc &WindowProc()
+TQXSeam<TCreateWindowProc> &WindowProc()
 {
-    static TCreateWindowProc proc = nullptr;
+    static TQXSeam<TCreateWindowProc> proc;
     return proc;
 }
 
-std::map<int32_t, TCreatePageProc> &PageCreators()
+TQXSeam<std::map<int32_t, TCreatePageProc>> &PageCreators()
 {
-    static std::map<int32_t, TCreatePageProc> creators;
+    static TQXSeam<std::map<int32_t, TCreatePageProc>> creators;
     return creators;
 }
 
@@ -162,7 +164,7 @@ TQXMReview *BuildReview()
     review->DefaultData->SetDword("Metodika", kBankType);
     review->StaticDataClass = GetStaticDataTrevankaClass();
     review->StaticDefaultData = std::make_unique<TQXDataClassObject>(GetStaticDataTrevankaClass());
-    review->CreateWindow = WindowProc();
+    review->CreateWindow = *WindowProc();
     GetVecnaMethod();
 
     for (const TSectionEntry &entry : Sections()) {
@@ -184,8 +186,8 @@ TQXMReview *BuildReview()
     }
 
     for (const TPageEntry &entry : kPages) {
-        const auto creator = PageCreators().find(entry.Key);
-        if (creator == PageCreators().end() || creator->second == nullptr)
+        const auto creator = PageCreators()->find(entry.Key);
+        if (creator == PageCreators()->end() || creator->second == nullptr)
             continue;
         TQXReviewInterfaceItem page;
         page.CreatePage = creator->second;
@@ -213,9 +215,12 @@ constexpr const char *kGroupCaptions[] = {
 
 }  // namespace
 
-void SetBQDocumentWindowProc(TCreateWindowProc proc) { WindowProc() = proc; }
+void SetBQDocumentWindowProc(TCreateWindowProc proc) { WindowProc().Set(proc); }
 
-void SetBQPageCreator(int32_t key, TCreatePageProc creator) { PageCreators()[key] = creator; }
+void SetBQPageCreator(int32_t key, TCreatePageProc creator)
+{
+    PageCreators().Change([&](std::map<int32_t, TCreatePageProc> &creators) { creators[key] = creator; });
+}
 
 TQXMReview *GetBQReview()
 {

@@ -1,5 +1,7 @@
 #include "PrepareData.h"
 
+#include "QXHooks.h"
+
 #include "BankData.h"
 #include "BankDocument.h"
 #include "Cp1250.h"
@@ -20,9 +22,9 @@
 
 namespace {
 
-TExpertOptionsProc &ExpertOptionsProc()
+TQXSeam<TExpertOptionsProc> &ExpertOptionsProc()
 {
-    static TExpertOptionsProc proc = nullptr;
+    static TQXSeam<TExpertOptionsProc> proc;
     return proc;
 }
 
@@ -176,7 +178,7 @@ void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
     const TQXString &date = d.GetString("Datum vyhotovení"_cz);
     const std::string dateText = date.ToCharPtr();
     const TQXString year(dateText.size() < 4 ? "" : dateText.substr(dateText.size() - 4).c_str());
-    TQXDataObject *e = ExpertOptionsProc() ? ExpertOptionsProc()(&d) : nullptr;
+    TQXDataObject *e = *ExpertOptionsProc() ? ExpertOptionsProc()(&d) : nullptr;
     if (e == nullptr)
         return;
     TQXDataObject *expert = e->GetDataObject("Znalec");
@@ -406,9 +408,9 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group)
 
 }  // namespace
 
-void SetBQExpertOptionsProc(TExpertOptionsProc proc) { ExpertOptionsProc() = proc; }
+void SetBQExpertOptionsProc(TExpertOptionsProc proc) { ExpertOptionsProc().Set(proc); }
 
-TExpertOptionsProc GetBQExpertOptionsProc() { return ExpertOptionsProc(); }
+TExpertOptionsProc GetBQExpertOptionsProc() { return *ExpertOptionsProc(); }
 
 double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
 {

@@ -19,7 +19,7 @@ TQXClassDesc *TQXPart::class_desc = nullptr;
 TQXClassDesc *TQXObject::class_desc = nullptr;
 TQXClassDesc *TQXMethod::class_desc = nullptr;
 
-std::function<std::unique_ptr<ILexikon>()> TQXReview::LexiconFactory = [] {
+TQXSeam<std::function<std::unique_ptr<ILexikon>()>> TQXReview::LexiconFactory = [] {
     return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>());
 };
 

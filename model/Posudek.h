@@ -4,6 +4,7 @@
 // The ".pos" form of the tree: docs/model.md.
 #pragma once
 
+#include "QXHooks.h"
 #include "ILexikon.h"
 #include "QXDataObject.h"
 #include "QXDocument.h"
@@ -38,7 +39,7 @@ public:
     static TQXBasic *CreateObj();
 
     // Creates the lexicon of a new document; tests may install their own.
-    static std::function<std::unique_ptr<ILexikon>()> LexiconFactory;
+    static TQXSeam<std::function<std::unique_ptr<ILexikon>()>> LexiconFactory;
 
     std::vector<TDisabledVariantItem> DisabledVariants;
     TQXMReview *Methodology = nullptr;

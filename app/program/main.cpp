@@ -1,6 +1,7 @@
 // Valmero, the valuation program: everything happens in RunValmero.
 #include "BankUi.h"
 #include "MBuildingFrames.h"
+#include "UserDataUi.h"
 #include "ValmeroMain.h"
 
 int main(int argc, char *argv[])
@@ -8,5 +9,6 @@ int main(int argc, char *argv[])
     return RunValmero(argc, argv, [] {
         RegisterCostFrames();
         RegisterBankWindows();
+        RegisterUserDataWindows();
     });
 }

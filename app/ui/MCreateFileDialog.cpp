@@ -38,7 +38,7 @@ QLabel *Label(QWidget *parent, const char *text)
 
 }  // namespace
 
-TQXString (*TFCreateFileDialog::PickDirectory)(QWidget *, const TQXString &) = &PickWithQt;
+TQXSeam<TQXString (*)(QWidget *, const TQXString &)> TFCreateFileDialog::PickDirectory = &PickWithQt;
 
 TFCreateFileDialog::TFCreateFileDialog(QWidget *parent, TQXString *result)
     : TQXForm(parent), FResult(result), FPathLabel(new QLabel(this)), FName(new QLineEdit(this)),

@@ -2,6 +2,7 @@
 // name when autosave needs one. OK leaves the chosen path in the caller's text.
 #pragma once
 
+#include "QXHooks.h"
 #include "RPForm.h"
 
 class QLabel;
@@ -25,7 +26,7 @@ public:
     void QXButton1Click();
 
     // The folder dialog; tests replace it. Returns the chosen folder or the one given.
-    static TQXString (*PickDirectory)(QWidget *parent, const TQXString &folder);
+    static TQXSeam<TQXString (*)(QWidget *parent, const TQXString &folder)> PickDirectory;
 
 private:
     TQXString *FResult;

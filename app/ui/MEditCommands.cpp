@@ -5,8 +5,7 @@
 #include "KnownFolders.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
-#include "MThuBrowser.h"
-#include "MZasobnik.h"
+#include "ShellRegistry.h"
 #include "QXFormat.h"
 #include "QXFormatDlg.h"
 #include "QXQt.h"
@@ -42,15 +41,15 @@
 #include <QTextTable>
 #include <QVBoxLayout>
 
-std::function<bool(TQXCustomDlg &)> RunFormatDialog = [](TQXCustomDlg &dialog) { return dialog.Execute(); };
-std::function<bool(QFont &, QWidget *)> AskFont = [](QFont &font, QWidget *parent) {
+TQXSeam<std::function<bool(TQXCustomDlg &)>> RunFormatDialog = [](TQXCustomDlg &dialog) { return dialog.Execute(); };
+TQXSeam<std::function<bool(QFont &, QWidget *)>> AskFont = [](QFont &font, QWidget *parent) {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, parent, ToQString("Písmo"_cz));
     if (ok)
         font = chosen;
     return ok;
 };
-std::function<QString(QWidget *)> AskPictureFile = [](QWidget *parent) {
+TQXSeam<std::function<QString(QWidget *)>> AskPictureFile = [](QWidget *parent) {
     QFileDialog dialog(parent, ToQString("Vložit obrázek"_cz), ToQString(GetDefaultDocumentsDir()));
     dialog.setNameFilters({ToQString("Obrázky (*.bmp *.wmf *.jpg *.jpeg *.gif)"_cz), ToQString("Všechny soubory (*)"_cz)});
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
@@ -606,7 +605,8 @@ void InstallEditCommands(TFMainWindow &w)
         QObject::connect(box, QOverload<int>::of(&QComboBox::activated), &w, [&w] { StyleBoxChange(w); });
         FillStyleBox(w);
     }
-    InstallTextStoreCommands(w);
-    InstallCatalogueCommands(w);
+    // the features' own commands (the text store, the price catalogues, …)
+    for (void (*install)(TFMainWindow &) : *ShellRegistry().MainWindowCommands)
+        install(w);
     qApp->installEventFilter(new TStyleBoxWatcher(w));
 }

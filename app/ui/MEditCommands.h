@@ -3,6 +3,8 @@
 // styles window. Installed once by the main window (through InstallToolCommands).
 #pragma once
 
+#include "QXHooks.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -87,11 +89,11 @@ private:
 // ---- format windows (tests replace the runs)
 
 // Runs a format window of the rich-text library; true on OK.
-extern std::function<bool(TQXCustomDlg &dialog)> RunFormatDialog;
+extern TQXSeam<std::function<bool(TQXCustomDlg &dialog)>> RunFormatDialog;
 // The font window of "Písmo ..."; true with the chosen font.
-extern std::function<bool(QFont &font, QWidget *parent)> AskFont;
+extern TQXSeam<std::function<bool(QFont &font, QWidget *parent)>> AskFont;
 // The picture file of "Obrázek ze souboru ..."; empty when cancelled.
-extern std::function<QString(QWidget *parent)> AskPictureFile;
+extern TQXSeam<std::function<QString(QWidget *parent)>> AskPictureFile;
 
 // ---- paragraph-style box
 

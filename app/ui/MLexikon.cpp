@@ -99,8 +99,8 @@ bool WriteExport(const TQXString &path, const std::string &text)
 }  // namespace
 
 QPointer<TFLexikon> TFLexikon::FInstance;
-std::function<TQXString(QWidget *, const TQXString &)> TFLexikon::AskExportFile = &AskFileWithQt;
-std::function<int32_t(QWidget *, int32_t)> TFLexikon::AskDate = &AskDateWithQt;
+TQXSeam<std::function<TQXString(QWidget *, const TQXString &)>> TFLexikon::AskExportFile = &AskFileWithQt;
+TQXSeam<std::function<int32_t(QWidget *, int32_t)>> TFLexikon::AskDate = &AskDateWithQt;
 
 TFLexikon::TFLexikon(QWidget *parent)
     : TToolWindowOf<TQXForm>(parent), FLexikon(TQXReview::LexiconFactory()), FSearch(new QLineEdit(this)),
@@ -496,7 +496,7 @@ void TFLexikon::closeEvent(QCloseEvent *event)
 
 // ---- TFObce -----------------------------------------------------------------------------------
 
-std::function<int(TFObce &)> TFObce::ShowModalHook = [](TFObce &list) { return list.exec(); };
+TQXSeam<std::function<int(TFObce &)>> TFObce::ShowModalHook = [](TFObce &list) { return list.exec(); };
 
 TFObce::TFObce(QWidget *parent) : TToolWindowOf<TQXForm>(parent), FList(new QTreeWidget(this))
 {
@@ -545,7 +545,7 @@ void TFObce::keyPressEvent(QKeyEvent *event)
 
 // ---- TFAdresaFrame ------------------------------------------------------------------------------
 
-std::function<uint32_t(TFLexikon &)> TFAdresaFrame::ShowLexikonHook = [](TFLexikon &window) {
+TQXSeam<std::function<uint32_t(TFLexikon &)>> TFAdresaFrame::ShowLexikonHook = [](TFLexikon &window) {
     window.exec();
     return window.ChosenArea();
 };

@@ -3,6 +3,7 @@
 // (TFAdresaFrame), which completes a property's address from the document's lexicon.
 #pragma once
 
+#include "QXHooks.h"
 #include "ILexikon.h"
 #include "LexikonView.h"
 #include "RPForm.h"
@@ -73,8 +74,8 @@ public:
 
     // Replaceable in tests: the file an export writes (empty: cancelled) and the calendar
     // (a day number; below 100 a cancel).
-    static std::function<TQXString(QWidget *parent, const TQXString &suggested)> AskExportFile;
-    static std::function<int32_t(QWidget *parent, int32_t day)> AskDate;
+    static TQXSeam<std::function<TQXString(QWidget *parent, const TQXString &suggested)>> AskExportFile;
+    static TQXSeam<std::function<int32_t(QWidget *parent, int32_t day)>> AskDate;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -119,7 +120,7 @@ public:
     void ChooseSelected();
 
     // How the address frame shows the list; tests replace it.
-    static std::function<int(TFObce &)> ShowModalHook;
+    static TQXSeam<std::function<int(TFObce &)>> ShowModalHook;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -150,7 +151,7 @@ public:
 
     // How the lexicon window is shown from the frame; tests replace it. Returns the chosen
     // area, 0 for none.
-    static std::function<uint32_t(TFLexikon &)> ShowLexikonHook;
+    static TQXSeam<std::function<uint32_t(TFLexikon &)>> ShowLexikonHook;
 
 private:
     void TakeArea(uint32_t area);

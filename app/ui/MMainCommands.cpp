@@ -5,11 +5,9 @@
 #include "Cp1250.h"
 #include "DocumentCommands.h"
 #include "MCreateFileDialog.h"
-#include "MFotoEditor.h"
 #include "MMessage.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
-#include "MZasobnik.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXComDef.h"
@@ -25,7 +23,7 @@
 #include "ReportCompose.h"
 #include "TextDocuments.h"
 #include "StatusPanels.h"
-#include "TextStore.h"
+#include "ShellRegistry.h"
 #include "ValmeroMain.h"
 #include "volby.h"
 
@@ -105,7 +103,6 @@ void TFMainWindow::InstallDocumentCommands()
     SetHandler(QStringLiteral("Open"), [this] { Open(); });
     SetHandler(QStringLiteral("Save"), [this] { Save(); });
     RegisterTextDocuments();
-    RegisterFotoEditorWindow();
     SetHandler(QStringLiteral("BNewDocClick"), [this] { NewDocument(new TQXTextDocument()); });
     SetHandler(QStringLiteral("FotoEditor1Click"), [this] { NewDocument(new TQXFotoDocument()); });
     SetHandler(QStringLiteral("SaveAs"), [this] { SaveAs(); });
@@ -447,8 +444,7 @@ void AppControlEdited(TQXComponent *control)
         w->EnableEditTools(rich);
         w->UpdateStatusBar();
         w->EnableTextStoreTools(true);
-        const TZasobnikTextu &store = LoadedTextStore(w);
-        if (store.CountOfType(RichTextContext(rich)) != 0 || store.CountOfType(0) != 0)
+        if (*ShellRegistry().TextStoreOffers && ShellRegistry().TextStoreOffers(w, rich))
             w->EnableTextStorePaste(true);
         return;
     }

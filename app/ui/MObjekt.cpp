@@ -19,13 +19,12 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-TObjectHeaderHooks ObjectHeaderHooks;
 
 TQXMethod *MethodShownIn(QWidget *window)
 {
     if (auto *objekt = dynamic_cast<TFObjekt *>(window))
         return objekt->GetMethod();
-    return window && ObjectHeaderHooks.ShownMethod ? ObjectHeaderHooks.ShownMethod(window) : nullptr;
+    return ShownMethod(window);
 }
 
 namespace {
@@ -67,8 +66,8 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
     auto *column = new QVBoxLayout(FPanel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (ObjectHeaderHooks.Create) {
-        FHeader = ObjectHeaderHooks.Create(this);
+    if (ShellRegistry().ObjectHeader->Create) {
+        FHeader = ShellRegistry().ObjectHeader->Create(this);
         FHeader.Frame->setParent(FPanel);
         FHeader.Frame->setFixedHeight(FHeader.Frame->height());
         column->addWidget(FHeader.Frame);
@@ -112,8 +111,8 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
 
 void TFObjekt::UpdateHeader()
 {
-    if (FHeader.Frame && ObjectHeaderHooks.SetupForMethod)
-        ObjectHeaderHooks.SetupForMethod(FHeader.Frame, FMethod, true);
+    if (FHeader.Frame && ShellRegistry().ObjectHeader->SetupForMethod)
+        ShellRegistry().ObjectHeader->SetupForMethod(FHeader.Frame, FMethod, true);
 }
 
 void TFObjekt::SetListItem(TQXDataSeq *list, QTreeWidgetItem *row)
@@ -197,8 +196,8 @@ void TFObjekt::MethodChanged(int64_t index, bool fromLoad)
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] == FMethod->Variant)
             position = static_cast<int64_t>(i);
-    if (FHeader.Frame && ObjectHeaderHooks.MethodChanged)
-        ObjectHeaderHooks.MethodChanged(FHeader.Frame, position, fromLoad);
+    if (FHeader.Frame && ShellRegistry().ObjectHeader->MethodChanged)
+        ShellRegistry().ObjectHeader->MethodChanged(FHeader.Frame, position, fromLoad);
     if (!FHeader.Variant) {
         VariantChanged(position, false);
     } else if (fromLoad) {
@@ -235,8 +234,8 @@ void TFObjekt::VariantChanged(int64_t position, bool fromLoad)
             frame->show();
             FMainFrame = frame;
         }
-    if (FHeader.Frame && ObjectHeaderHooks.MethodChanged)
-        ObjectHeaderHooks.MethodChanged(FHeader.Frame, position, false);
+    if (FHeader.Frame && ShellRegistry().ObjectHeader->MethodChanged)
+        ShellRegistry().ObjectHeader->MethodChanged(FHeader.Frame, position, false);
 }
 
 void TFObjekt::SideBarClick(int tag)

@@ -4,6 +4,8 @@
 // method after every edit.
 #pragma once
 
+#include "ShellRegistry.h"
+
 #include "MPosudek.h"
 #include "SelItems.h"
 
@@ -24,28 +26,7 @@ class TQXObject;
 class TQXSelection;
 class TQXStringEdit;
 
-// The header frame of a valued object's editor and its controls, bound to the object's data
-// ("Name", "Part index", "Method index", "Variant index", "Is used").
-struct TObjectHeader {
-    TQXFrame *Frame = nullptr;
-    TQXStringEdit *Name = nullptr;
-    TQXSelection *Part = nullptr;
-    TQXSelection *Method = nullptr;
-    TQXSelection *Variant = nullptr;
-    TQXCheckBox *Used = nullptr;
-};
-
-// The header belongs to the cost editors, which install how it is made and laid out: its
-// lines for a method (name shown or not) and its own part of a method change.
-struct TObjectHeaderHooks {
-    TObjectHeader (*Create)(QWidget *owner) = nullptr;
-    void (*SetupForMethod)(TQXFrame *header, TQXMethod *method, bool showName) = nullptr;
-    void (*MethodChanged)(TQXFrame *header, int64_t value, bool fromLoad) = nullptr;
-    // The method another window shows: the section page of a document window, the window of
-    // a list item; null when it shows none.
-    TQXMethod *(*ShownMethod)(QWidget *window) = nullptr;
-};
-extern TObjectHeaderHooks ObjectHeaderHooks;
+// The header frame (TObjectHeader) and how it is made come from ShellRegistry().ObjectHeader.
 
 class TFObjekt : public TFMdiForm {
     Q_OBJECT

@@ -376,7 +376,7 @@ QString FieldName(const char *group, const char *item)
 
 }  // namespace
 
-std::function<void(uint32_t)> TFOptions::SetAutoSaveTimer = [](uint32_t ms) {
+TQXSeam<std::function<void(uint32_t)>> TFOptions::SetAutoSaveTimer = [](uint32_t ms) {
     if (FMainWindow && FMainWindow->Timer())
         FMainWindow->Timer()->setInterval(static_cast<int>(ms));
 };

@@ -4,6 +4,7 @@
 // window's timer, as the user edits it.
 #pragma once
 
+#include "QXHooks.h"
 #include "RPForm.h"
 
 #include <functional>
@@ -47,7 +48,7 @@ public:
     void InsertHeaderField(THeaderField field);
 
     // Sets the main window's autosave timer; tests replace it.
-    static std::function<void(uint32_t ms)> SetAutoSaveTimer;
+    static TQXSeam<std::function<void(uint32_t ms)>> SetAutoSaveTimer;
 
 private:
     void BuildPages();

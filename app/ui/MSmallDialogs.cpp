@@ -35,7 +35,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-std::function<void(QWidget *, const QString &, const QString &, QMessageBox::Icon)> ShowToolMessage =
+TQXSeam<std::function<void(QWidget *, const QString &, const QString &, QMessageBox::Icon)>> ShowToolMessage =
     [](QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon) {
         QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
         box.exec();
@@ -381,7 +381,7 @@ void ShowToolWin(TToolWin &window, int mode, QWidget *button)
 
 // ---- folder dialog ---------------------------------------------------------------------
 
-std::function<void(TFDirectories &)> RunDirectoriesDialog = [](TFDirectories &d) { d.exec(); };
+TQXSeam<std::function<void(TFDirectories &)>> RunDirectoriesDialog = [](TFDirectories &d) { d.exec(); };
 
 TFDirectories::TFDirectories(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), FTree(new QTreeView(this)), FModel(new QFileSystemModel(this))

@@ -3,6 +3,7 @@
 // message box the tool windows report through (tests replace it).
 #pragma once
 
+#include "QXHooks.h"
 #include "QXString.h"
 #include "ToolWindow.h"
 
@@ -21,7 +22,7 @@ class QFileSystemModel;
 class TQXStringEdit;
 
 // The message box of the tool commands and windows.
-extern std::function<void(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon)>
+extern TQXSeam<std::function<void(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon)>>
     ShowToolMessage;
 
 // ---- about window
@@ -120,6 +121,6 @@ private:
     bool FChosen = false;
 };
 // Runs a folder dialog (tests replace the modal run).
-extern std::function<void(TFDirectories &)> RunDirectoriesDialog;
+extern TQXSeam<std::function<void(TFDirectories &)>> RunDirectoriesDialog;
 void ShowDirectoriesDialog(TQXStringEdit *edit);
 bool PickDirectory(TQXString *text);

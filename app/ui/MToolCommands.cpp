@@ -34,7 +34,7 @@
 
 // The desktop's opener tells that no viewer took the page only by its exit code, after the
 // command has returned: the failure is then told by itself.
-std::function<bool(const QUrl &)> OpenHelpUrl = [](const QUrl &url) {
+TQXSeam<std::function<bool(const QUrl &)>> OpenHelpUrl = [](const QUrl &url) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return QDesktopServices::openUrl(url);
@@ -51,7 +51,7 @@ std::function<bool(const QUrl &)> OpenHelpUrl = [](const QUrl &url) {
     delete process;
     return false;
 };
-std::function<bool(const QString &)> StartProgram = [](const QString &program) {
+TQXSeam<std::function<bool(const QString &)>> StartProgram = [](const QString &program) {
     return QProcess::startDetached(program, {});
 };
 

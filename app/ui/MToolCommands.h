@@ -2,6 +2,8 @@
 // rich texts' context menu with spelling. Installed once by the main window.
 #pragma once
 
+#include "QXHooks.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -14,9 +16,9 @@ class TFMainWindow;
 void InstallToolCommands(TFMainWindow &w);
 
 // Opens a help page in the desktop's viewer (tests replace it); false when it could not.
-extern std::function<bool(const QUrl &)> OpenHelpUrl;
+extern TQXSeam<std::function<bool(const QUrl &)>> OpenHelpUrl;
 // Starts a program without a shell (tests replace it); false when it could not.
-extern std::function<bool(const QString &program)> StartProgram;
+extern TQXSeam<std::function<bool(const QString &program)>> StartProgram;
 
 // Zoom of a rich text in per cent (100 when never set) and setting it.
 int RichTextZoom(const QTextEdit *edit);

@@ -3,7 +3,6 @@
 
 #include "MMail.h"
 #include "MMainWindow.h"
-#include "MTextEditor.h"
 #include "MTisk.h"
 #include "MailSend.h"
 #include "MMessage.h"
@@ -17,6 +16,7 @@
 #include "QXReporter.h"
 #include "ReportCompose.h"
 #include "ReportOutput.h"
+#include "ShellRegistry.h"
 #include "TextDocuments.h"
 #include "WPPageRenderer.h"
 #include "volby.h"
@@ -185,7 +185,7 @@ void EditCommand(TFMainWindow &w)
         doc->LoadFromRichText(*report);
     else
         Warn(&w, "Chyba", Cz("Nelze zobrazit výpočet odhadu. "));
-    auto *window = dynamic_cast<TFTextEditor *>(doc->CreateWindow());
+    auto *window = dynamic_cast<TTextEditorWindow *>(doc->CreateWindow());
     if (window == nullptr) {
         delete doc;
         return;
@@ -264,7 +264,6 @@ std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &w, TQXDocument *do
     return text;
 }
 
-TExportFileNameProc ExportFileNameProc = nullptr;
 
 bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *written, bool ask)
 {
@@ -292,7 +291,7 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *wri
     return true;
 }
 
-TFTextEditor *PreviewReport(TFMainWindow &w)
+TTextEditorWindow *PreviewReport(TFMainWindow &w)
 {
     VyhotoveniText = TQXString("1");
     auto *review = dynamic_cast<TQXReview *>(Active(w));
@@ -313,7 +312,7 @@ TFTextEditor *PreviewReport(TFMainWindow &w)
     auto *doc = new TQXTextDocument();
     doc->SourceReview = review;
     doc->LoadFromRichText(*report);
-    auto *window = dynamic_cast<TFTextEditor *>(doc->CreateWindow());
+    auto *window = dynamic_cast<TTextEditorWindow *>(doc->CreateWindow());
     if (window == nullptr) {
         delete doc;
         return nullptr;
@@ -327,7 +326,6 @@ void InstallReportCommands(TFMainWindow &w)
 {
     RegisterReportComposeDataClasses();
     RegisterTextDocuments();
-    RegisterTextEditorWindow();
     ShowMailWindowHook = &ShowMailWindow;
     w.SetHandler(QStringLiteral("Print"), [&w] { PrintCommand(w); });
     w.SetHandler(QStringLiteral("BPreviewClick"), [&w] { PreviewReport(w); });
@@ -338,8 +336,8 @@ void InstallReportCommands(TFMainWindow &w)
         VyhotoveniText = TQXString();
         TQXReview *review = ReviewBehind(Active(w));
         TQXString name;
-        if (review && ExportFileNameProc)
-            name = ExportFileNameProc(review, TQXString(), ".pdf", true);
+        if (review && *ShellRegistry().ExportFileName)
+            name = ShellRegistry().ExportFileName(review, TQXString(), ".pdf", true);
         // without the bank's name (no estimate number) every appraisal's report would get the
         // same one: the document's own name is proposed and the user asked
         const bool ask = review && name.IsEmpty();

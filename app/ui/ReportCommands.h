@@ -28,14 +28,7 @@ std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &window, TQXDocumen
 bool PDFCreate(TFMainWindow &window, bool silent, const TQXString &name, QString *written = nullptr,
                bool ask = false);
 
-// The name of a file handed to the bank (prefix, extension with its dot, in the document's
-// folder); the bank methodology installs it. Without it, or when it gives none (a document
-// without an estimate number), the PDF command proposes the document's own name in the save
-// dialog.
-using TExportFileNameProc = TQXString (*)(TQXReview *review, const TQXString &prefix, const TQXString &extension,
-                                          bool inDocumentFolder);
-extern TExportFileNameProc ExportFileNameProc;
 
 // Opens a preview window of the active appraisal's report (null when there is none).
-class TFTextEditor;
-TFTextEditor *PreviewReport(TFMainWindow &window);
+class TTextEditorWindow;
+TTextEditorWindow *PreviewReport(TFMainWindow &window);

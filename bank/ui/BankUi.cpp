@@ -6,6 +6,7 @@
 #include "MVecnaTrh.h"
 #include "PrepareData.h"
 #include "ReportCommands.h"
+#include "ShellRegistry.h"
 #include "volby.h"
 
 void RegisterBankWindows()
@@ -14,6 +15,6 @@ void RegisterBankWindows()
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQExpertOptionsProc(&GetExpertOptions);
-    ExportFileNameProc = &MakeReportFileName;
+    ShellRegistry().ExportFileName.Set(&MakeReportFileName);
     InitBQReview();
 }

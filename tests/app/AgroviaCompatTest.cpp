@@ -248,13 +248,13 @@ protected:
     AgroviaImportTest()
     {
         Methodology();
-        FFactory = TQXReview::LexiconFactory;
-        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+        FFactory = *TQXReview::LexiconFactory;
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
         Lexicon.Kraj = 62;
         Lexicon.Okres = 11;
         Lexicon.Obec = 581283;
     }
-    ~AgroviaImportTest() override { TQXReview::LexiconFactory = FFactory; }
+    ~AgroviaImportTest() override { TQXReview::LexiconFactory.Set(FFactory); }
 
     std::unique_ptr<TQXReview> Import(const TAgvFile &layout)
     {

@@ -1,6 +1,7 @@
 // The main window's commands on the active rich text, offscreen: find and replace, picture
 // and symbol insertion, the format windows, the table commands and the paragraph-style box.
 // Set VALMERO_SHOT to a folder to save pictures of the windows.
+#include "HookGuard.h"
 #include "MEditCommands.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
@@ -42,12 +43,11 @@ void Shot(QWidget *w, const char *name)
 
 // Messages are recorded instead of shown.
 struct TMessages {
-    TMessages() : Saved(ShowToolMessage)
+    TMessages()
     {
-        ShowToolMessage = [this](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { Shown << text; };
+        ShowToolMessage.Set([this](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { Shown << text; });
     }
-    ~TMessages() { ShowToolMessage = Saved; }
-    decltype(ShowToolMessage) Saved;
+    testsupport::HookGuard Hooks;
     QStringList Shown;
 };
 
@@ -140,7 +140,7 @@ TEST(EditCommandsTest, PicturesAreInsertedAtTheCursorByTheirKind)
     rich.setTextCursor(c);
     w.EnableEditTools(&rich);
     QString asked;
-    AskPictureFile = [&asked](QWidget *) { return asked; };
+    AskPictureFile.Set([&asked](QWidget *) { return asked; });
     const struct {
         QString File;
         size_t Objects;
@@ -197,14 +197,15 @@ TEST(EditCommandsTest, SymbolWindowOffersTheCharactersOfTheText)
 
 TEST(EditCommandsTest, FormatCommandsHandTheActiveRichTextToTheirWindows)
 {
+    testsupport::HookGuard hooks;
     TFMainWindow w;
     TQXRichText rich;
     rich.setPlainText(QStringLiteral("Text"));
     std::vector<std::pair<std::string, TQXRichText *>> run;
-    RunFormatDialog = [&run](TQXCustomDlg &d) {
+    RunFormatDialog.Set([&run](TQXCustomDlg &d) {
         run.emplace_back(typeid(d).name(), d.RichText);
         return false;
-    };
+    });
     const struct {
         const char *Action;
         const std::type_info &Dialog;
@@ -227,15 +228,14 @@ TEST(EditCommandsTest, FormatCommandsHandTheActiveRichTextToTheirWindows)
         EXPECT_EQ(run[0].first, c.Dialog.name()) << c.Action;
         EXPECT_EQ(run[0].second, &rich) << c.Action;
     }
-    RunFormatDialog = [](TQXCustomDlg &d) { return d.Execute(); };
 
     rich.selectAll();
-    AskFont = [](QFont &font, QWidget *) {
+    AskFont.Set([](QFont &font, QWidget *) {
         font.setFamily(QStringLiteral("Times New Roman"));
         font.setBold(true);
         font.setPointSize(14);
         return true;
-    };
+    });
     w.Action(QStringLiteral("Font"))->trigger();
     const QTextCharFormat f = rich.textCursor().charFormat();
     EXPECT_EQ(f.fontWeight(), QFont::Bold);

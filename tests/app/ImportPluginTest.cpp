@@ -45,13 +45,13 @@ protected:
         fs::copy_file(VALMERO_TEST_PLUGIN, Plugin);
         fs::permissions(Plugin, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
         unsetenv("VALMERO_TEST_PLUGIN_MODE");
-        FFactory = TQXReview::LexiconFactory;
-        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+        FFactory = *TQXReview::LexiconFactory;
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
     }
     ~ImportPluginTest() override
     {
         unsetenv("VALMERO_TEST_PLUGIN_MODE");
-        TQXReview::LexiconFactory = FFactory;
+        TQXReview::LexiconFactory.Set(FFactory);
     }
 
     testsupport::TempDir FDir;
@@ -149,8 +149,8 @@ TEST(ImportPluginLogicTest, ObjectsTakeConsecutiveUidsAndThePropertyType)
 {
     TQXMReview *methodology = landtest::Methodology();
     RegisterImportContract();
-    auto saved = TQXReview::LexiconFactory;
-    TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+    auto saved = *TQXReview::LexiconFactory;
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
     TQXDataClassObject data(GetSuperDataClass());
     data.SetDword("Predmet oceneni", 91);
     data.SetByte("Druh casti", 1);
@@ -169,7 +169,7 @@ TEST(ImportPluginLogicTest, ObjectsTakeConsecutiveUidsAndThePropertyType)
     EXPECT_EQ(review->Data.GetWord("Typ nemovitosti"), 1);
     EXPECT_EQ(review->Data.GetByte("Multi LV"), 1);
     EXPECT_EQ(BuildImportedReview(data, methodology, true)->Data.GetWord("Typ nemovitosti"), 101);
-    TQXReview::LexiconFactory = saved;
+    TQXReview::LexiconFactory.Set(saved);
 }
 
 }  // namespace

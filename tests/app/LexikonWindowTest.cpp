@@ -241,17 +241,17 @@ protected:
           })
     {
         RegisterQXCore();
-        FFactory = TQXReview::LexiconFactory;
-        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<TinyLexikon>()); };
-        FAsk = TFLexikon::AskExportFile;
-        FDate = TFLexikon::AskDate;
+        FFactory = *TQXReview::LexiconFactory;
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<TinyLexikon>()); });
+        FAsk = *TFLexikon::AskExportFile;
+        FDate = *TFLexikon::AskDate;
     }
     ~LexikonWindowTest() override
     {
         delete TFLexikon::Existing();
-        TQXReview::LexiconFactory = FFactory;
-        TFLexikon::AskExportFile = FAsk;
-        TFLexikon::AskDate = FDate;
+        TQXReview::LexiconFactory.Set(FFactory);
+        TFLexikon::AskExportFile.Set(FAsk);
+        TFLexikon::AskDate.Set(FDate);
     }
 
     testsupport::TempDir FDir;
@@ -344,20 +344,20 @@ TEST_F(LexikonWindowTest, ExportsGoToTheChosenFileAndCancelWritesNothing)
     TFLexikon *w = TFLexikon::Instance(nullptr);
     w->SetDate(0);
     const std::string path = FDir / "ceny.txt";
-    TFLexikon::AskExportFile = [](QWidget *, const TQXString &) { return TQXString(); };
+    TFLexikon::AskExportFile.Set([](QWidget *, const TQXString &) { return TQXString(); });
     w->ExportAreas();
     EXPECT_FALSE(std::filesystem::exists(path));
-    TFLexikon::AskExportFile = [path](QWidget *, const TQXString &suggested) {
+    TFLexikon::AskExportFile.Set([path](QWidget *, const TQXString &suggested) {
         EXPECT_EQ(QXToUtf8(suggested), "KUFull.txt");
         return Utf8ToQX(path);
-    };
+    });
     w->ExportAreas();
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     EXPECT_EQ(bytes.str(), "600001 0\r\n600002 0\r\n600003 0\r\n610001 0\r\n");
 
-    TFLexikon::AskExportFile = [](QWidget *, const TQXString &) { return TQXString("/nonexistent-dir/x/Lexikon.txt"); };
+    TFLexikon::AskExportFile.Set([](QWidget *, const TQXString &) { return TQXString("/nonexistent-dir/x/Lexikon.txt"); });
     w->ExportAreas();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("Soubor /nonexistent-dir/x/Lexikon.txt nelze vytvořit", 0), 0u) << Boxes[0];
@@ -389,10 +389,10 @@ TEST_F(LexikonWindowTest, CadastreTreeAndAChosenDateRebuildIt)
     EXPECT_EQ(w->CadastreTree()->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(w->CadastreTree()->topLevelItem(0)->child(0)->childCount(), 3);
 
-    TFLexikon::AskDate = [](QWidget *, int32_t) { return int32_t{50}; };  // a cancel
+    TFLexikon::AskDate.Set([](QWidget *, int32_t) { return int32_t{50}; });  // a cancel
     w->ChooseDate();
     EXPECT_EQ(w->Pages()->currentIndex(), 1);
-    TFLexikon::AskDate = [](QWidget *, int32_t) { return LexikonDay(2005, 6, 1); };
+    TFLexikon::AskDate.Set([](QWidget *, int32_t) { return LexikonDay(2005, 6, 1); });
     w->ChooseDate();
     EXPECT_EQ(w->Pages()->currentIndex(), 0);
     EXPECT_EQ(w->Datum(), LexikonDay(2005, 6, 1));
@@ -435,13 +435,13 @@ protected:
         SetNextFormData(&Data, nullptr);
         Host.reset(CreateForm<AdresaHost>());
         Host->Frame->SetLexiconForTest(&Lexicon);
-        FPick = TFObce::ShowModalHook;
-        FShow = TFAdresaFrame::ShowLexikonHook;
+        FPick = *TFObce::ShowModalHook;
+        FShow = *TFAdresaFrame::ShowLexikonHook;
     }
     ~AdresaFrameTest() override
     {
-        TFObce::ShowModalHook = FPick;
-        TFAdresaFrame::ShowLexikonHook = FShow;
+        TFObce::ShowModalHook.Set(FPick);
+        TFAdresaFrame::ShowLexikonHook.Set(FShow);
     }
     void TypeTown(const char *town)
     {
@@ -471,19 +471,19 @@ TEST_F(AdresaFrameTest, TownWithOneMatchOverwritesThePostalCodeAndNoMatchLeavesI
 TEST_F(AdresaFrameTest, SeveralMatchesAskThePickList)
 {
     std::vector<QString> shown;
-    TFObce::ShowModalHook = [&shown](TFObce &list) {
+    TFObce::ShowModalHook.Set([&shown](TFObce &list) {
         for (int i = 0; i < list.List()->topLevelItemCount(); ++i)
             shown.push_back(list.List()->topLevelItem(i)->text(1));
         return 0;  // closed without a choice
-    };
+    });
     TypeTown("Lhota");
     EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Blansko"), QStringLiteral("Brno")}));
     EXPECT_EQ(Psc(), "");
-    TFObce::ShowModalHook = [](TFObce &list) {
+    TFObce::ShowModalHook.Set([](TFObce &list) {
         list.List()->setCurrentItem(list.List()->topLevelItem(1));
         list.ChooseSelected();
         return list.result();
-    };
+    });
     TypeTown("Lhota u Brna");  // the edit stores only a changed text
     TypeTown("Lhota");
     EXPECT_EQ(Psc(), "602 00");
@@ -491,13 +491,13 @@ TEST_F(AdresaFrameTest, SeveralMatchesAskThePickList)
 
 TEST_F(AdresaFrameTest, LexikonButtonFillsOnlyEmptyFieldsAndKonecChangesNothing)
 {
-    TFAdresaFrame::ShowLexikonHook = [](TFLexikon &) { return uint32_t{0}; };
+    TFAdresaFrame::ShowLexikonHook.Set([](TFLexikon &) { return uint32_t{0}; });
     Host->Frame->LexikonButtonClick();
     EXPECT_EQ(Psc(), "");
     EXPECT_EQ(Lexicon.Ku, 0u);
 
     Data.SetString("Nemovitost.Mesto", "Moje obec");
-    TFAdresaFrame::ShowLexikonHook = [](TFLexikon &) { return uint32_t{610001}; };
+    TFAdresaFrame::ShowLexikonHook.Set([](TFLexikon &) { return uint32_t{610001}; });
     Host->Frame->LexikonButtonClick();
     EXPECT_EQ(Lexicon.Ku, 610001u);
     EXPECT_EQ(Psc(), "602 00");

@@ -54,15 +54,15 @@ protected:
         // the user-data folder, where a confirmed dialog writes "Options.dat"
         std::filesystem::create_directories(FDir / "data/Valmero");
         FreeOptions();
-        FTimerBefore = TFOptions::SetAutoSaveTimer;
-        TFOptions::SetAutoSaveTimer = [this](uint32_t ms) { Timer.push_back(ms); };
-        FPickBefore = TFCreateFileDialog::PickDirectory;
+        FTimerBefore = *TFOptions::SetAutoSaveTimer;
+        TFOptions::SetAutoSaveTimer.Set([this](uint32_t ms) { Timer.push_back(ms); });
+        FPickBefore = *TFCreateFileDialog::PickDirectory;
     }
     ~OptionsDialogTest() override
     {
         delete Dialog.data();
-        TFOptions::SetAutoSaveTimer = FTimerBefore;
-        TFCreateFileDialog::PickDirectory = FPickBefore;
+        TFOptions::SetAutoSaveTimer.Set(FTimerBefore);
+        TFCreateFileDialog::PickDirectory.Set(FPickBefore);
         FreeOptions();
         Globals->SetDefaults();
     }
@@ -273,11 +273,11 @@ TEST_F(OptionsDialogTest, FolderRowsTakeOnlyAChosenFolderAndTheGridShowsWithoutM
     delete Dialog.data();
     GetOptionsGroup(OG_ADRESAR)->SetBool("Is multi save", false);
     Open();
-    TFCreateFileDialog::PickDirectory = [](QWidget *, const TQXString &folder) { return folder; };  // cancelled
+    TFCreateFileDialog::PickDirectory.Set([](QWidget *, const TQXString &folder) { return folder; });  // cancelled
     const TQXString before = Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS");
     Click("Adresar/Adresar RTS:button");
     EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS")), QXToUtf8(before));
-    TFCreateFileDialog::PickDirectory = [](QWidget *, const TQXString &) { return TQXString("/data/rts/"); };
+    TFCreateFileDialog::PickDirectory.Set([](QWidget *, const TQXString &) { return TQXString("/data/rts/"); });
     Click("Adresar/Adresar RTS:button");
     EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS")), "/data/rts/");
     EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("Adresar/Adresar RTS"))->text(), QStringLiteral("/data/rts/"));

@@ -64,7 +64,7 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     TFakeReviewWindow reviewWindow;
     main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
 
-    TFTextEditor *preview = PreviewReport(main);
+    auto *preview = dynamic_cast<TFTextEditor *>(PreviewReport(main));
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->IsReadOnly());
     EXPECT_EQ(preview->PageCount(), 3);

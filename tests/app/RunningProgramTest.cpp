@@ -110,7 +110,7 @@ public:
         RegisterValmero();
         apptest::Methodology();
         // the program-data folder of the test has no lexicon
-        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
         FreeOptions();
         Window = std::make_unique<TFMainWindow>();
     }

@@ -1,4 +1,5 @@
 // Text and photo documents: names, captions, filters, round trips, refused content.
+#include "HookGuard.h"
 #include "TextDocuments.h"
 
 #include "Cp1250.h"
@@ -65,14 +66,10 @@ protected:
     {
         RegisterOptionsDataClasses();
         RegisterTextDocuments();
-        TQXTextDocument::WindowFactory = &MakeFake;
+        TQXTextDocument::WindowFactory.Set(&MakeFake);
     }
-    void TearDown() override
-    {
-        TQXTextDocument::WindowFactory = nullptr;
-        TQXFotoDocument::PictureDialog = nullptr;
-        FreeOptions();
-    }
+    void TearDown() override { FreeOptions(); }
+    testsupport::HookGuard FHooks;
 };
 
 TEST_F(TextDocumentsTest, UnnamedTextProposesTheFirstTwoWordsOfItsFirstLine)
@@ -139,17 +136,16 @@ TEST_F(TextDocumentsTest, CaptionsNamesAndFilters)
 TEST_F(TextDocumentsTest, PhotoWithoutFileAsksWithThePictureDialog)
 {
     static std::string asked;
-    TQXFotoDocument::PictureDialog = [](const TQXString &, const TQXString &title, const TQXString &) {
+    TQXFotoDocument::PictureDialog.Set([](const TQXString &, const TQXString &title, const TQXString &) {
         asked = QXToUtf8(title);
         return TQXString("/tmp/vybrany.png");
-    };
+    });
     TQXFotoDocument f;
     EXPECT_EQ(U8(f.GetFileName()), "/tmp/vybrany.png");
     EXPECT_EQ(asked, "Vložit obrázek");
     EXPECT_EQ(U8(f.FileName), "/tmp/vybrany.png");
-    TQXFotoDocument::PictureDialog = [](const TQXString &, const TQXString &, const TQXString &) {
-        return TQXString();
-    };
+    TQXFotoDocument::PictureDialog.Set(
+        [](const TQXString &, const TQXString &, const TQXString &) { return TQXString(); });
     TQXFotoDocument g;
     EXPECT_EQ(U8(g.GetFileName()), "");
 }

@@ -2,6 +2,7 @@
 // transfer into the focused field), calendar, about window, tool window, folder dialog,
 // zoom and colour buttons, help, and the spelling marks and context menu of a rich text.
 // Set VALMERO_SHOT to a folder to save pictures of the windows.
+#include "HookGuard.h"
 #include "CalcPictures.h"
 #include "Calculator.h"
 #include "MCalc.h"
@@ -27,7 +28,6 @@
 
 #include <QAction>
 #include <QCalendarWidget>
-#include <QDesktopServices>
 #include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
@@ -410,21 +410,21 @@ TEST(ToolWindowsTest, ToolWindowModesAndResults)
 
 TEST(ToolWindowsTest, FolderDialogOpeners)
 {
+    testsupport::HookGuard hooks;
     TQXString folder("/puvodni");
-    RunDirectoriesDialog = [](TFDirectories &d) { d.Cancel(); };
+    RunDirectoriesDialog.Set([](TFDirectories &d) { d.Cancel(); });
     EXPECT_FALSE(PickDirectory(&folder));
     EXPECT_EQ(folder, TQXString("/puvodni"));
-    RunDirectoriesDialog = [](TFDirectories &d) {
+    RunDirectoriesDialog.Set([](TFDirectories &d) {
         d.SetFolder(QStringLiteral("/tmp"));
         d.Accept();
-    };
+    });
     EXPECT_TRUE(PickDirectory(&folder));
     EXPECT_EQ(folder, TQXString("/tmp"));
     EXPECT_FALSE(PickDirectory(nullptr));
     TFormFixture f;
     ShowDirectoriesDialog(f.Form->Name);
     EXPECT_EQ(f.Data->GetString("Nazev"), TQXString("/tmp"));
-    RunDirectoriesDialog = [](TFDirectories &d) { d.exec(); };
 }
 
 TEST(ToolWindowsTest, ZoomAndColourButtonsActOnTheActiveRichText)
@@ -453,7 +453,8 @@ TEST(ToolWindowsTest, ZoomAndColourButtonsActOnTheActiveRichText)
         EXPECT_EQ(RichTextZoom(&rich), t.Zoom) << t.Text;
     }
     QString shown;
-    ShowToolMessage = [&shown](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { shown = text; };
+    testsupport::HookGuard hooks;
+    ShowToolMessage.Set([&shown](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { shown = text; });
     box->lineEdit()->setText(QStringLiteral("abc"));
     Q_EMIT box->lineEdit()->returnPressed();
     EXPECT_FALSE(shown.isEmpty());
@@ -479,14 +480,15 @@ TEST(ToolWindowsTest, HelpOpensShippedPagesInTheViewer)
 {
     TFMainWindow w;
     QList<QUrl> opened;
-    OpenHelpUrl = [&opened](const QUrl &url) {
+    testsupport::HookGuard hooks;
+    OpenHelpUrl.Set([&opened](const QUrl &url) {
         opened << url;
         return true;
-    };
+    });
     QString shown;
-    ShowToolMessage = [&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
+    ShowToolMessage.Set([&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
         shown = caption + QLatin1Char('|') + text;
-    };
+    });
     w.Action(QStringLiteral("MHelp"))->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("/help/valmero.html")));
@@ -497,17 +499,16 @@ TEST(ToolWindowsTest, HelpOpensShippedPagesInTheViewer)
     EXPECT_EQ(opened.size(), 4);
     EXPECT_TRUE(shown.isEmpty());
     // the desktop cannot open it: said so, and the page is no PDF for a PDF reader
-    OpenHelpUrl = [](const QUrl &) { return false; };
+    OpenHelpUrl.Set([](const QUrl &) { return false; });
     w.Action(QStringLiteral("MHelp"))->trigger();
     EXPECT_EQ(shown, ToQString("Chyba|Nápovědu nelze zobrazit: soubor "_cz) + opened[0].toLocalFile() +
                          ToQString(" se nepodařilo otevřít. V systému pravděpodobně není nastaven prohlížeč stránek "
                                    "HTML."_cz));
     EXPECT_FALSE(shown.contains(QStringLiteral("Adobe")));
     // remote help: started without a shell, its failure reported
-    StartProgram = [](const QString &) { return false; };
+    StartProgram.Set([](const QString &) { return false; });
     w.Action(QStringLiteral("VzdalenaPomoc"))->trigger();
     EXPECT_EQ(shown, ToQString("Chyba|Vzdálenou pomoc nelze spustit. Pravděpodobně není \nprogram správně nainstalován."_cz));
-    OpenHelpUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 }
 
 TEST(ToolWindowsTest, SpellingMarksAMisspeltWordAndOffersSuggestions)
@@ -552,10 +553,10 @@ TEST(ToolWindowsTest, SpellCheckCommandSaysWhatItFound)
     ASSERT_TRUE(CzechSpellChecker().IsOpen());
     TFMainWindow w;
     std::vector<std::string> shown;
-    const auto before = ShowToolMessage;
-    ShowToolMessage = [&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
+    testsupport::HookGuard hooks;
+    ShowToolMessage.Set([&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
         shown.push_back((caption + QLatin1Char('|') + text).toStdString());
-    };
+    });
     QAction *check = w.Action(QStringLiteral("Kontrolapravopisu1"));
     ASSERT_TRUE(check);
     check->trigger();
@@ -575,7 +576,6 @@ TEST(ToolWindowsTest, SpellCheckCommandSaysWhatItFound)
     EXPECT_NE(shown[2].find("nemovitsot, obcii"), std::string::npos) << shown[2];
     EXPECT_EQ(rich.extraSelections().size(), 2);
     w.DisableEditTools(&rich);
-    ShowToolMessage = before;
 }
 
 TEST(ToolWindowsTest, InsertAsFieldTakesTheBracketedName)

@@ -1,5 +1,7 @@
 // The shell suite needs a QApplication (offscreen) for its window tests.
 #include "QXQtPlatform.h"
+#include "UserDataUi.h"
+#include "volby.h"
 
 #include <QApplication>
 
@@ -14,6 +16,11 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     // the program's dialogs speak Czech, as the program installs them
     InstallCzechDialogs(app);
+    // the text, photo and store windows, as the program registers them
+    RegisterUserDataWindows();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // the options a case left loaded go before their data classes do, as at the program's end
+    FreeOptions();
+    return result;
 }

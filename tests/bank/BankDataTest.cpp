@@ -28,7 +28,7 @@ protected:
         // the program hands in the pages it has frames for, before the entry is built
         SetBQPageCreator(15, &NoPage);
         SetBQPageCreator(3, &NoPage);
-        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
     }
     TQXMReview *Bank = GetBQReview();
 };

@@ -159,7 +159,7 @@ class RecapitulationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<OneTerritory>()); };
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<OneTerritory>()); });
     }
     RecapitulationTest() : Review(RecapMethodology()) {}
 

@@ -18,7 +18,7 @@ namespace {
 
 TEST(SummaryTest, SummaryGivesTheTotalsOfTheFullPreparation)
 {
-    TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
     struct Shape {
         const char *Name;
         uint16_t PropertyType;

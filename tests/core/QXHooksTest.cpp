@@ -39,4 +39,39 @@ TEST(QXHooksTest, GuardPutsEveryInstalledHookBack)
     EXPECT_NE(CreateRichTextStore(), nullptr);  // the byte holder again
 }
 
+TQXSeam<std::function<int()>> gAnswer([] { return 1; });
+TQXSeam<int> gUntouchedUntilTheGuard(7);
+
+// A seam set inside a guard is back afterwards, whether it was recorded before the guard
+// (restored to what it held) or first set under it (reset to the value it started with).
+TEST(QXHooksTest, SeamsGoBackWithTheGuard)
+{
+    gAnswer.Set([] { return 2; });  // recorded before the guard: the guard keeps 2
+    {
+        testsupport::HookGuard guard;
+        gAnswer.Set([] { return 3; });
+        gUntouchedUntilTheGuard.Set(8);
+        gUntouchedUntilTheGuard.Change([](int &v) { v += 1; });
+        EXPECT_EQ(gAnswer(), 3);
+        EXPECT_EQ(*gUntouchedUntilTheGuard, 9);
+    }
+    EXPECT_EQ(gAnswer(), 2);
+    EXPECT_EQ(*gUntouchedUntilTheGuard, 7);
+    gAnswer.Set([] { return 1; });
+}
+
+// The suite's cases run in one process: what one case sets under its guard, the next one
+// does not see.
+TEST(QXHooksTest, SeamSetInOneCaseUnderItsGuard)
+{
+    testsupport::HookGuard guard;
+    gUntouchedUntilTheGuard.Set(100);
+    EXPECT_EQ(*gUntouchedUntilTheGuard, 100);
+}
+
+TEST(QXHooksTest, IsGoneInTheNextCase)
+{
+    EXPECT_EQ(*gUntouchedUntilTheGuard, 7);
+}
+
 }  // namespace

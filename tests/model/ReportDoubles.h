@@ -209,14 +209,14 @@ inline FakeLexikon *&LastLexikon()
 inline std::unique_ptr<TQXReview> MakeDocument()
 {
     TSetUp &s = SetUp();
-    auto saved = TQXReview::LexiconFactory;
-    TQXReview::LexiconFactory = [] {
+    auto saved = *TQXReview::LexiconFactory;
+    TQXReview::LexiconFactory.Set([] {
         auto lexicon = std::make_unique<FakeLexikon>();
         LastLexikon() = lexicon.get();
         return std::unique_ptr<ILexikon>(std::move(lexicon));
-    };
+    });
     auto review = std::make_unique<TQXReview>(s.Methodology);
-    TQXReview::LexiconFactory = saved;
+    TQXReview::LexiconFactory.Set(saved);
     return review;
 }
 

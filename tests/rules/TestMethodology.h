@@ -119,7 +119,7 @@ inline std::vector<TQXMethod *> WriteAndReadBack(TQXReview &review, TQXReview &r
 // A new document of the methodology whose municipality lookups answer from a FakeLexikon.
 inline std::unique_ptr<TQXReview> MakeDocument(TQXMReview *methodology)
 {
-    TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<FakeLexikon>()); };
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<FakeLexikon>()); });
     return std::make_unique<TQXReview>(methodology);
 }
 

@@ -25,6 +25,9 @@ inline void ShowIf(QWidget *w, bool show)
         w->setVisible(show);
 }
 
+class TQXForm;
+// The nearest form up the parent chain of a widget (the widget itself when it is one).
+TQXForm *OwnerForm(QWidget *w);
 class TQXMethod;
 // The method of the window or section page that hosts a frame: an object window (single or
 // list item) up the parent chain, else a cost or income section page; null when none.

@@ -9,13 +9,13 @@
 #include "MObjekt.h"
 #include "MObjekt4Multi.h"
 #include "MPosudek.h"
+#include "MVecnaTrh.h"
 #include "MKPamatkaFrame.h"
 #include "MKindFrames.h"
 #include "MOtherFrame.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
 #include "MVPodilFrame.h"
-#include "MVecnaTrh.h"
 #include "OpotrebeniLayout.h"
 #include "Posudek.h"
 #include "QXContainers.h"
@@ -184,24 +184,29 @@ void RegisterCostFrames()
         if (TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(e.id))
             variant->CreateFrame = e.create;
     // the object window of the shell shows this header
-    ObjectHeaderHooks.Create = [](QWidget *owner) {
+    TObjectHeaderHooks header;
+    header.Create = [](QWidget *owner) {
         auto *h = new TFHeaderFrame(owner);
         return TObjectHeader{h, h->QXStringEdit1, h->LVSelection, h->MetSelection, h->VarSelection, h->UsedCheckBox};
     };
-    ObjectHeaderHooks.SetupForMethod = [](TQXFrame *h, TQXMethod *method, bool showName) {
+    header.SetupForMethod = [](TQXFrame *h, TQXMethod *method, bool showName) {
         static_cast<TFHeaderFrame *>(h)->SetupForMethod(method, showName);
     };
-    ObjectHeaderHooks.MethodChanged = [](TQXFrame *h, int64_t value, bool fromLoad) {
+    header.MethodChanged = [](TQXFrame *h, int64_t value, bool fromLoad) {
         static_cast<TFHeaderFrame *>(h)->MetSelectionChangeData(value, fromLoad);
     };
-    // "Ocenit objekt" values what a list item's window or a document's valuation page shows
-    ObjectHeaderHooks.ShownMethod = [](QWidget *window) -> TQXMethod * {
-        if (auto *multi = dynamic_cast<TFObjekt4Multi *>(window))
-            return multi->GetMethod();
+    ShellRegistry().ObjectHeader.Set(header);
+    // "Ocenit objekt" values what a list item's window shows
+    AddOnce<TShownMethodProc>(ShellRegistry().ShownMethods, [](QWidget *window) -> TQXMethod * {
+        auto *multi = dynamic_cast<TFObjekt4Multi *>(window);
+        return multi ? multi->GetMethod() : nullptr;
+    });
+    // … and what the document's cost page shows, which the frames on that page ask too
+    AddOnce<TShownMethodProc>(ShellRegistry().ShownMethods, [](QWidget *window) -> TQXMethod * {
         if (auto *document = dynamic_cast<TFPosudek *>(window))
-            if (auto *page = dynamic_cast<TFVecnaTrh *>(document->CurrentPage()))
-                return page->Method();
-        return nullptr;
-    };
+            window = document->CurrentPage();
+        auto *page = dynamic_cast<TFVecnaTrh *>(window);
+        return page ? page->Method() : nullptr;
+    });
     RegisterOtherStructureFrames();
 }

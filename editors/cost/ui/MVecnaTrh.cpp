@@ -48,14 +48,6 @@ void SetFlag(TQXDataObject &data, const char *item, bool value)
         data.SetBool(item, value);
 }
 
-TQXForm *OwnerForm(QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (auto *form = dynamic_cast<TQXForm *>(w))
-            return form;
-    return nullptr;
-}
-
 }  // namespace
 
 TFVecnaTrh::TFVecnaTrh(QWidget *owner) : TQXFrame(owner)
@@ -285,48 +277,4 @@ TQXComponent *CreateBQVecnaPage(TQXComponent *owner, TQXComponent *parent)
 TQXComponent *CreateBQVecnaFPage(TQXComponent *owner, TQXComponent *parent)
 {
     return CreateCostPage<TFVecnaFTrh>(owner, parent, true);
-}
-
-TQXMethod *FindHostMethod(QWidget *frame)
-{
-    for (QWidget *w = frame; w; w = w->parentWidget()) {
-        if (auto *multi = dynamic_cast<TFObjekt4Multi *>(w))
-            return multi->GetMethod();
-        if (auto *single = dynamic_cast<TFObjekt *>(w))
-            return single->GetMethod();
-    }
-    for (QWidget *w = frame ? frame->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (auto *page = dynamic_cast<TFVecnaTrh *>(w))
-            return page->Method();
-    return nullptr;
-}
-
-uint8_t FrameDecree(QWidget *frame)
-{
-    if (TQXMethod *method = FindHostMethod(frame))
-        return GetVyhlaskaOfMethod(method);
-    if (TQXForm *form = OwnerForm(frame); form && form->FrameParam != 0)
-        return static_cast<uint8_t>(form->FrameParam & 0xFF);
-    return GetVyhlaskaOfControl(dynamic_cast<TQXComponent *>(frame));
-}
-
-TQXReview *CostOwnerReview(QWidget *frame)
-{
-    for (QWidget *w = frame; w; w = w->parentWidget())
-        if (auto *multi = dynamic_cast<TFObjekt4Multi *>(w))
-            return multi->Object() ? multi->Object()->Review : nullptr;
-    return GetOwnerReview(frame);
-}
-
-TBankEntry BankEntryOf(QWidget *frame, int32_t key)
-{
-    TQXReview *review = CostOwnerReview(frame);
-    const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(key) : nullptr;
-    return entry ? TBankEntry{entry->Param1, entry->Param2} : TBankEntry{};
-}
-
-int CostValuationYear(QWidget *frame)
-{
-    TQXReview *review = CostOwnerReview(frame);
-    return ValuationYearOf(review ? review->Data.GetString("Datum započtení"_cz) : TQXString());
 }

@@ -85,7 +85,7 @@ public:
         RegisterValmero();
         RegisterCostFrames();
         RegisterBankWindows();
-        TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
         FreeOptions();
         Window = std::make_unique<TFMainWindow>();
         InstallQtDocumentServices(Window->ValApplication());

@@ -36,7 +36,7 @@
 
 TFURS *WURS = nullptr;
 TFRTS *WRTS = nullptr;
-std::function<bool(QWidget *, const QString &, const QString &)> AskCatalogueQuestion =
+TQXSeam<std::function<bool(QWidget *, const QString &, const QString &)>> AskCatalogueQuestion =
     [](QWidget *parent, const QString &caption, const QString &text) {
         return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };

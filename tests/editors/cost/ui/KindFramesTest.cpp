@@ -22,7 +22,7 @@
 #include "MOstatniStavbyFrame.h"
 #include "MPodlaziFrame.h"
 #include "MPristavbyFrame.h"
-#include "../../model/ModelDoubles.h"
+#include "../../../model/ModelDoubles.h"
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"

@@ -4,6 +4,7 @@
 // item to a list. What they share is TFThuBrowser; each publisher adds its price panel.
 #pragma once
 
+#include "QXHooks.h"
 #include "QXDefs.h"
 #include "ToolWindow.h"
 
@@ -31,7 +32,7 @@ double UrsAdjustedPrice(double unitPrice, double priceIndex, double positionInde
 bool UrsQuantityShown(double quantity);
 
 // The question after an item was added; true for Yes. Tests replace it.
-extern std::function<bool(QWidget *parent, const QString &caption, const QString &text)> AskCatalogueQuestion;
+extern TQXSeam<std::function<bool(QWidget *parent, const QString &caption, const QString &text)>> AskCatalogueQuestion;
 
 class TFThuBrowser : public TToolWindow {
     Q_OBJECT

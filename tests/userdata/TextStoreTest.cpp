@@ -1,5 +1,6 @@
 // The text store's files (versions 1 to 4, damaged files, the backup) and its picker window
 // with the main window's three store commands.
+#include "HookGuard.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
 #include "MZasobnik.h"
@@ -221,7 +222,7 @@ TEST(TextStoreTest, ADamagedUserFileIsKeptAsideAndTheBackupRead)
 // ---- the picker
 
 struct TStoreFixture {
-    TStoreFixture() : Saved(ShowToolMessage)
+    TStoreFixture()
     {
         LoadedTextStore(nullptr);  // the program's own load has happened
         ZasobnikTextu().Load(Dir.Path().string(), Dir.Path().string());
@@ -238,15 +239,14 @@ struct TStoreFixture {
             item.Body = std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ") + t.Text + "\\par}";
             ZasobnikTextu().AddText(item);
         }
-        ShowToolMessage = [this](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { Shown << text; };
+        ShowToolMessage.Set([this](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { Shown << text; });
     }
     ~TStoreFixture()
     {
-        ShowToolMessage = Saved;
         ZasobnikTextu().Clear();
     }
+    testsupport::HookGuard Hooks;
     TempDir Dir;
-    decltype(ShowToolMessage) Saved;
     QStringList Shown;
 };
 
@@ -344,8 +344,8 @@ TEST(TextStoreTest, StoreCommandsOpenThePickerForTheActiveRichText)
     TFMainWindow w;
     TQXRichText rich;
     std::vector<std::pair<bool, bool>> shown;  // panel visible, modal
-    const auto saved = ShowZasobnik;
-    ShowZasobnik = [&shown](TFZasobnik &d, bool modal) { shown.emplace_back(d.AddPanel->isVisibleTo(&d), modal); };
+    const auto saved = *ShowZasobnik;
+    ShowZasobnik.Set([&shown](TFZasobnik &d, bool modal) { shown.emplace_back(d.AddPanel->isVisibleTo(&d), modal); });
     for (const char *a : {"MCutz", "MCopyz", "MPastez"})
         w.Action(QString::fromLatin1(a))->trigger();
     EXPECT_TRUE(shown.empty());  // no rich text
@@ -356,7 +356,7 @@ TEST(TextStoreTest, StoreCommandsOpenThePickerForTheActiveRichText)
     }
     const std::vector<std::pair<bool, bool>> expected = {{true, false}, {true, true}, {false, true}};
     EXPECT_EQ(shown, expected);
-    ShowZasobnik = saved;
+    ShowZasobnik.Set(saved);
 }
 
 TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
@@ -406,12 +406,12 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     EXPECT_TRUE(category("Popisy garáží")->child(0)->font(0).bold());
 
     // a new text through the item window, in the category it chooses
-    RunZasobnikItem = [](TFZasobnikItem &d) {
+    RunZasobnikItem.Set([](TFZasobnikItem &d) {
         d.NameEdit->setText(QStringLiteral("Nova garaz"));
         d.CategoryBox->setCurrentIndex(d.CategoryBox->findData(9));
         d.DefaultBox->setChecked(true);
         return true;
-    };
+    });
     editor->Tree->setCurrentItem(category("Globální popisy"));
     editor->AddText->trigger();
     ASSERT_EQ(ZasobnikTextu().Count(), 5);
@@ -419,11 +419,11 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     EXPECT_TRUE(ZasobnikTextu().GetItem(4).Default);
     EXPECT_FALSE(ZasobnikTextu().GetItem(3).Default);  // the one default of its category
     EXPECT_EQ(category("Popisy garáží")->childCount(), 2);
-    RunZasobnikItem = [](TFZasobnikItem &d) { return d.exec() == QDialog::Accepted; };
+    RunZasobnikItem.Set([](TFZasobnikItem &d) { return d.exec() == QDialog::Accepted; });
 
     // removing: a shipped text stays, a user text goes
     int asked = 0;
-    AskZasobnikQuestion = [&asked](QWidget *, const QString &, const QString &) { return ++asked > 0; };
+    AskZasobnikQuestion.Set([&asked](QWidget *, const QString &, const QString &) { return ++asked > 0; });
     editor->Tree->setCurrentItem(category("Popisy budov")->child(0));
     editor->DelText->trigger();
     EXPECT_EQ(ZasobnikTextu().Count(), 5);

@@ -83,6 +83,6 @@ bool TFFotoEditorMDI::HasPicture() const
 
 void RegisterFotoEditorWindow()
 {
-    TQXFotoDocument::WindowFactory = &MakeFotoEditor;
-    TQXFotoDocument::PictureDialog = &AskPicture;
+    TQXFotoDocument::WindowFactory.Set(&MakeFotoEditor);
+    TQXFotoDocument::PictureDialog.Set(&AskPicture);
 }

@@ -144,5 +144,5 @@ void TFTextEditor::ShowPages()
 
 void RegisterTextEditorWindow()
 {
-    TQXTextDocument::WindowFactory = &MakeTextEditor;
+    TQXTextDocument::WindowFactory.Set(&MakeTextEditor);
 }

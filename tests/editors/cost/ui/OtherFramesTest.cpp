@@ -2,7 +2,7 @@
 // method on a display (offscreen): each opens from its variant in an object window, stores the
 // user's edits into the method's data, fires the data-changed hook and lays itself out.
 // VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
-#include "../../model/ModelDoubles.h"
+#include "../../../model/ModelDoubles.h"
 #include "Bremena.h"
 #include "CostUiTestSupport.h"
 #include "DecreeTables.h"

@@ -2,6 +2,7 @@
 // store, or inserts a stored text at its cursor; and the main window's three store commands.
 #pragma once
 
+#include "QXHooks.h"
 #include "ToolWindow.h"
 
 #include <QDialog>
@@ -60,7 +61,7 @@ private:
 };
 
 // Shows the picker: modal, or without waiting (then it frees itself). Tests replace it.
-extern std::function<void(TFZasobnik &dialog, bool modal)> ShowZasobnik;
+extern TQXSeam<std::function<void(TFZasobnik &dialog, bool modal)>> ShowZasobnik;
 
 void InstallTextStoreCommands(TFMainWindow &w);
 
@@ -92,7 +93,7 @@ private:
 };
 extern TFZasobnikEdit *WZasobnikEdit;
 // The question before a text is removed; true for Yes. Tests replace it.
-extern std::function<bool(QWidget *parent, const QString &caption, const QString &text)> AskZasobnikQuestion;
+extern TQXSeam<std::function<bool(QWidget *parent, const QString &caption, const QString &text)>> AskZasobnikQuestion;
 
 // TFZasobnikItem, "Položka zásobníku textů": name, shortcut, category and the default flag of
 // a new text (index -1) or of the text of index.
@@ -111,4 +112,4 @@ private:
     int32_t FIndex;
 };
 // Runs the item window (tests replace it); true on "Ok".
-extern std::function<bool(TFZasobnikItem &dialog)> RunZasobnikItem;
+extern TQXSeam<std::function<bool(TFZasobnikItem &dialog)>> RunZasobnikItem;

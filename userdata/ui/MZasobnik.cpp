@@ -28,7 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-std::function<void(TFZasobnik &, bool)> ShowZasobnik = [](TFZasobnik &dialog, bool modal) {
+TQXSeam<std::function<void(TFZasobnik &, bool)>> ShowZasobnik = [](TFZasobnik &dialog, bool modal) {
     if (modal) {
         dialog.exec();
     } else {
@@ -255,11 +255,11 @@ void InstallTextStoreCommands(TFMainWindow &w)
 // ---- the store's editor window
 
 TFZasobnikEdit *WZasobnikEdit = nullptr;
-std::function<bool(QWidget *, const QString &, const QString &)> AskZasobnikQuestion =
+TQXSeam<std::function<bool(QWidget *, const QString &, const QString &)>> AskZasobnikQuestion =
     [](QWidget *parent, const QString &caption, const QString &text) {
         return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-std::function<bool(TFZasobnikItem &)> RunZasobnikItem = [](TFZasobnikItem &dialog) {
+TQXSeam<std::function<bool(TFZasobnikItem &)>> RunZasobnikItem = [](TFZasobnikItem &dialog) {
     return dialog.exec() == QDialog::Accepted;
 };
 

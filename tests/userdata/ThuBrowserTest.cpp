@@ -1,5 +1,6 @@
 // The URS price-catalogue browser on a synthetic catalogue: the command, the tree, an item's
 // quantities, the adjusted unit price, the totals and the adding to a list.
+#include "HookGuard.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
 #include "MThuBrowser.h"
@@ -89,15 +90,14 @@ TEST_F(CatalogueBrowserTest, CommandOpensNothingWithoutACatalogueAndSaysWhy)
 {
     TFMainWindow w;
     std::vector<std::string> shown;
-    const auto before = ShowToolMessage;
-    ShowToolMessage = [&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
+    testsupport::HookGuard hooks;
+    ShowToolMessage.Set([&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
         shown.push_back((caption + QLatin1Char('|') + text).toStdString());
-    };
+    });
     w.Action(QStringLiteral("DUrs"))->trigger();
     EXPECT_EQ(WURS, nullptr);
     w.Action(QStringLiteral("DRts"))->trigger();
     EXPECT_EQ(WRTS, nullptr);
-    ShowToolMessage = before;
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("Upozornění|Databáze dat THU ÚRS Praha není k dispozici", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("Adresář pro data ÚRS:"), std::string::npos) << shown[0];
@@ -151,11 +151,11 @@ TEST_F(CatalogueBrowserTest, AddingItemsToAListUntilTheAnswerIsNo)
     EXPECT_TRUE(WURS->AddButton->isVisibleTo(WURS));
     EXPECT_EQ(WURS->NameLabel->text(), QString::fromUtf8("Rodinný dům zděný"));  // item 0 chosen
     std::vector<bool> answers = {true, false};
-    AskCatalogueQuestion = [&answers](QWidget *, const QString &, const QString &) {
+    AskCatalogueQuestion.Set([&answers](QWidget *, const QString &, const QString &) {
         const bool yes = answers.front();
         answers.erase(answers.begin());
         return yes;
-    };
+    });
     WURS->show();
     WURS->AddButton->click();
     EXPECT_TRUE(WURS->isVisible());

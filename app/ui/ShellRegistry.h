@@ -1,0 +1,77 @@
+// The one place where the features hand the shell what it shows of them: the object window's
+// header, the methods their windows show, the commands they add to the main window, the file
+// names of what goes to the bank and whether the text store has texts for a field. Each
+// feature's Register…Windows() fills it at start-up. Every entry is a recorded seam, so
+// testsupport::HookGuard puts the whole table back and a test never leaves one set behind.
+#pragma once
+
+#include "QXHooks.h"
+#include "QXString.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class TFMainWindow;
+class TQXFrame;
+class TQXMethod;
+class TQXReview;
+class TQXCheckBox;
+class TQXSelection;
+class TQXStringEdit;
+
+// The header frame of a valued object's editor and its controls, bound to the object's data
+// ("Name", "Part index", "Method index", "Variant index", "Is used"); the cost editors make it.
+struct TObjectHeader {
+    TQXFrame *Frame = nullptr;
+    TQXStringEdit *Name = nullptr;
+    TQXSelection *Part = nullptr;
+    TQXSelection *Method = nullptr;
+    TQXSelection *Variant = nullptr;
+    TQXCheckBox *Used = nullptr;
+};
+
+// How the header is made and laid out: its lines for a method (name shown or not) and its own
+// part of a method change.
+struct TObjectHeaderHooks {
+    TObjectHeader (*Create)(QWidget *owner) = nullptr;
+    void (*SetupForMethod)(TQXFrame *header, TQXMethod *method, bool showName) = nullptr;
+    void (*MethodChanged)(TQXFrame *header, int64_t value, bool fromLoad) = nullptr;
+};
+
+// The name of a file handed to the bank (prefix, extension with its dot, in the document's
+// folder). Without it, or when it gives none (a document without an estimate number), the
+// PDF command proposes the document's own name in the save dialog.
+using TExportFileNameProc = TQXString (*)(TQXReview *review, const TQXString &prefix, const TQXString &extension,
+                                          bool inDocumentFolder);
+
+// The method a window shows (a section page of a document window, the window of a list
+// item); null when it shows none or is not of the feature asking.
+using TShownMethodProc = TQXMethod *(*)(QWidget *window);
+
+struct TShellRegistry {
+    TQXSeam<TObjectHeaderHooks> ObjectHeader;
+    TQXSeam<std::vector<TShownMethodProc>> ShownMethods;
+    // run on every main window as it is built: the features' menu and tool commands
+    TQXSeam<std::vector<void (*)(TFMainWindow &)>> MainWindowCommands;
+    TQXSeam<TExportFileNameProc> ExportFileName;
+    // whether the text store has texts the rich-text field can take (parent: for a message
+    // when the store cannot be read)
+    TQXSeam<bool (*)(QWidget *parent, const QWidget *richText)> TextStoreOffers;
+};
+
+TShellRegistry &ShellRegistry();
+
+// The method the window shows, asked of every feature.
+TQXMethod *ShownMethod(QWidget *window);
+
+// Adds an entry to a list of the table once (a feature registered twice adds nothing).
+template <class T>
+void AddOnce(TQXSeam<std::vector<T>> &list, T entry)
+{
+    for (const T &e : *list)
+        if (e == entry)
+            return;
+    list.Change([&](std::vector<T> &v) { v.push_back(entry); });
+}
