@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -67,22 +68,36 @@ struct TWord {
 
 constexpr size_t MaxWordSize = 32;
 
+constexpr std::array<bool, 256> kLetter = [] {
+    std::array<bool, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[static_cast<size_t>(c)] = t[static_cast<size_t>(c - 'a' + 'A')] = true;
+    return t;
+}();
+
 bool IsLetter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return kLetter[static_cast<unsigned char>(c)];
 }
 
-TWord ScanWord(const char *p, const char *end)
+// The letters at p, at most MaxWordSize of them (a longer word is no keyword).
+inline TWord ScanWord(const char *p, const char *end)
 {
-    TWord w;
-    w.Text = p;
-    while (p < end && IsLetter(*p) && w.Size < MaxWordSize) {
-        if (w.Size < 8)
-            w.Head |= static_cast<uint64_t>(static_cast<unsigned char>(*p)) << (8 * w.Size);
-        ++p;
-        ++w.Size;
+    const char *last = p + std::min(static_cast<size_t>(end - p), MaxWordSize);
+    const char *q = p;
+    while (q < last && IsLetter(*q))
+        ++q;
+    const auto size = static_cast<size_t>(q - p);
+    uint64_t head = 0;
+    if (std::endian::native == std::endian::little && end - p >= 8) {
+        std::memcpy(&head, p, 8); // the first letter in the lowest byte, as below
+        if (size < 8)
+            head &= (uint64_t(1) << (8 * size)) - 1;
+    } else {
+        for (size_t i = 0; i < std::min<size_t>(size, 8); ++i)
+            head |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
     }
-    return w;
+    return TWord{p, size, head};
 }
 
 // Control words are looked up once per word read: a flat open-addressing table keyed by the
@@ -160,20 +175,41 @@ struct TState {
     int CodePage = 0; // of the current font; 0 = the document's
 };
 
+// Writes attr n times at out. The record is copied as one block: copied member by member, each
+// of the most frequent writes of the reader would be five stores.
+inline void FillAttrs(TWPCharAttr *out, const TWPCharAttr &attr, size_t n)
+{
+    unsigned char bytes[sizeof(TWPCharAttr)];
+    std::memcpy(bytes, &attr, sizeof bytes);
+    for (size_t i = 0; i < n; ++i)
+        std::memcpy(out + i, bytes, sizeof bytes);
+}
+
 // Where text goes: the body or a header/footer block, with its paragraph in progress.
 struct TSink {
     TWPParagraphs *Block = nullptr;
     bool ListTextSeen = false; // the paragraph brought its own list number (\listtext, \pntext)
-    TWPParagraph Cur;
-    bool CurUsed = false; // something was put into Cur since the last paragraph end
+    // The paragraph in progress: scratch buffers that keep their capacity from paragraph to
+    // paragraph; the stored paragraph gets exact copies. Attrs is used as a plain array (its
+    // size only grows): the attribute of Text[i] is Attrs[i].
+    std::string Text;
+    std::vector<TWPCharAttr> Attrs;
+    bool CurUsed = false; // something was put into the paragraph since the last paragraph end
     int32_t TableNr = 0, Row = 0, Column = 0;
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
     bool Note = false; // a footnote's text
-    // the paragraph's {\pntext} or {\listtext} in Cur.Text: dropped when its {\pn} becomes the
+    // the paragraph's {\pntext} or {\listtext} in Text: dropped when its {\pn} becomes the
     // list attribute
     int PnTextDepth = -1;
     size_t PnTextFrom = 0, PnTextTo = 0;
+    // Room for the attributes of n more characters.
+    TWPCharAttr *AttrsFor(size_t n)
+    {
+        if (Attrs.size() < Text.size() + n)
+            Attrs.resize(std::max(Attrs.size() * 2, Text.size() + n));
+        return Attrs.data() + Text.size();
+    }
 };
 
 // A list level: number format (\levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower
@@ -594,14 +630,8 @@ void TRtfReader::Run()
                     ++q;
                 TSink &s = Sink();
                 const auto n = static_cast<size_t>(q - P);
-                s.Cur.Text.append(P, n);
-                // runs between escapes are short: a plain loop beats the general fill-insert
-                std::vector<TWPCharAttr> &attrs = s.Cur.Attrs;
-                if (attrs.capacity() - attrs.size() < n)
-                    attrs.reserve(std::max(attrs.capacity() * 2, attrs.size() + n));
-                const TWPCharAttr attr = St().Attr;
-                for (size_t i = 0; i < n; ++i)
-                    attrs.push_back(attr);
+                FillAttrs(s.AttrsFor(n), St().Attr, n);
+                s.Text.append(P, n);
                 s.CurUsed = true;
                 P = q;
             } else {
@@ -742,7 +772,7 @@ void TRtfReader::CloseGroup()
     const bool endField = !Fields.empty() && Fields.back().Depth == Depth;
     const bool endPn = dest == TDest::Pn && Depth == PnDepth;
     if (TSink &sink = Sink(); sink.PnTextDepth == Depth) {
-        sink.PnTextTo = sink.Cur.Text.size();
+        sink.PnTextTo = sink.Text.size();
         sink.PnTextDepth = -1;
     }
     Stack.pop_back();
@@ -902,7 +932,6 @@ void TRtfReader::OpenSink(TWPParagraphs &block)
     TSink s;
     s.Block = &block;
     s.Depth = Depth;
-    s.Cur.DefaultAttr = St().Attr;
     Sinks.push_back(std::move(s));
     St().Sink = static_cast<int>(Sinks.size()) - 1;
 }
@@ -919,8 +948,8 @@ void TRtfReader::FlushSink(TSink &sink)
 void TRtfReader::PutChar(char c, const TWPCharAttr &attr)
 {
     TSink &s = Sink();
-    s.Cur.Text.push_back(c);
-    s.Cur.Attrs.push_back(attr);
+    FillAttrs(s.AttrsFor(1), attr, 1);
+    s.Text.push_back(c);
     s.CurUsed = true;
 }
 
@@ -1019,29 +1048,38 @@ void TRtfReader::EndStyle()
 
 void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
-    TWPParagraph &p = s.Cur;
+    auto done = std::make_unique_for_overwrite<TWPParagraph>(); // its members initialise it
+    TWPParagraph &p = *done;
     // old-style numbering becomes the paragraph's attribute (also where the paragraph is in a
     // list of the list table as well), a list of the list table alone its text
-    const TWPList list = PnList(St().Pn);
+    TWPList list = PnList(St().Pn);
+    size_t dropFrom = 0, dropTo = 0; // the number text the attribute replaces
+    std::string number;
     if (list.Kind != TWPListKind::None) {
-        if (s.PnTextTo > s.PnTextFrom && s.PnTextTo <= p.Text.size()) {
-            p.Text.erase(s.PnTextFrom, s.PnTextTo - s.PnTextFrom);
-            p.Attrs.erase(p.Attrs.begin() + static_cast<std::ptrdiff_t>(s.PnTextFrom),
-                          p.Attrs.begin() + static_cast<std::ptrdiff_t>(s.PnTextTo));
+        if (s.PnTextTo > s.PnTextFrom && s.PnTextTo <= s.Text.size()) {
+            dropFrom = s.PnTextFrom;
+            dropTo = s.PnTextTo;
         }
     } else if (St().Ls > 0 && !s.ListTextSeen) {
-        const std::string number = ListNumber(St().Ls, St().Ilvl);
-        if (!number.empty()) {
-            const TWPCharAttr a = p.Attrs.empty() ? St().Attr : p.Attrs.front();
-            p.Text.insert(0, number);
-            p.Attrs.insert(p.Attrs.begin(), number.size(), a);
-        }
+        number = ListNumber(St().Ls, St().Ilvl);
+    }
+    const size_t size = number.size() + s.Text.size() - (dropTo - dropFrom);
+    p.Text.reserve(size);
+    p.Text.append(number).append(s.Text, 0, dropFrom).append(s.Text, dropTo);
+    const TWPCharAttr *attrs = s.Attrs.data();
+    if (number.empty() && dropTo == 0) {
+        p.Attrs.assign(attrs, attrs + s.Text.size());
+    } else {
+        p.Attrs.reserve(size);
+        p.Attrs.insert(p.Attrs.end(), number.size(), s.Text.empty() ? St().Attr : attrs[0]);
+        p.Attrs.insert(p.Attrs.end(), attrs, attrs + dropFrom);
+        p.Attrs.insert(p.Attrs.end(), attrs + dropTo, attrs + s.Text.size());
     }
     s.ListTextSeen = false;
     s.PnTextDepth = -1;
     s.PnTextFrom = s.PnTextTo = 0;
     p.Props = St().Props;
-    p.Props.List = list;
+    p.Props.List = std::move(list);
     if (PageBreakPending && &s == &Sinks[0]) {
         p.Props.Flags |= paprPageBreakBefore;
         PageBreakPending = false;
@@ -1074,19 +1112,8 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
         p.Cell = TWPCellDef();
         p.Props.Flags &= ~paprIsTable;
     }
-    // The paragraph in progress is a scratch buffer that keeps its capacity: the stored
-    // paragraph gets an exact copy (two allocations) instead of growing char by char.
-    std::string text = std::move(p.Text);
-    std::vector<TWPCharAttr> attrs = std::move(p.Attrs);
-    auto done = std::make_unique<TWPParagraph>(std::move(p));
-    done->Text.assign(text);
-    done->Attrs.assign(attrs.begin(), attrs.end());
     s.Block->push_back(std::move(done));
-    text.clear();
-    attrs.clear();
-    p = TWPParagraph();
-    p.Text = std::move(text);
-    p.Attrs = std::move(attrs);
+    s.Text.clear();
     s.CurUsed = false;
     if (cell)
         ++s.Column;
@@ -1805,7 +1832,7 @@ void TRtfReader::ListTextBegin(int32_t, bool, int32_t)
     TSink &sink = Sink();
     sink.ListTextSeen = true;
     sink.PnTextDepth = Depth;
-    sink.PnTextFrom = sink.PnTextTo = sink.Cur.Text.size();
+    sink.PnTextFrom = sink.PnTextTo = sink.Text.size();
 }
 
 void TRtfReader::PnBegin(int32_t, bool, int32_t)
