@@ -1270,7 +1270,7 @@ void TRtfReader::CharPlain(int32_t, bool, int32_t)
 // \b, \i, \ul...: on, off with a zero parameter
 void TRtfReader::CharToggle(int32_t bit, bool hasParam, int32_t param)
 {
-    uint32_t &style = St().Attr.Style;
+    uint16_t &style = St().Attr.Style;
     style = (hasParam ? param : 1) ? style | static_cast<uint32_t>(bit) : style & ~static_cast<uint32_t>(bit);
 }
 
@@ -1282,14 +1282,14 @@ void TRtfReader::CharOff(int32_t bits, bool, int32_t)
 // \super, \sub: the one replaces the other
 void TRtfReader::CharScript(int32_t bit, bool, int32_t)
 {
-    uint32_t &style = St().Attr.Style;
+    uint16_t &style = St().Attr.Style;
     style = (style & ~(afsSuper | afsSub)) | static_cast<uint32_t>(bit);
 }
 
 // \up, \dn: a zero shift ends both
 void TRtfReader::CharShift(int32_t bit, bool hasParam, int32_t param)
 {
-    uint32_t &style = St().Attr.Style;
+    uint16_t &style = St().Attr.Style;
     style &= ~(afsSuper | afsSub);
     if (!hasParam || param != 0)
         style |= static_cast<uint32_t>(bit);
