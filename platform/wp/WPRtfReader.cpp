@@ -883,8 +883,9 @@ void TRtfReader::ControlWord()
     }
     const TWord word = ScanWord(P, End);
     P += word.Size;
-    while (P < End && IsLetter(*P))
-        ++P; // an overlong word
+    if (word.Size == MaxWordSize)
+        while (P < End && IsLetter(*P))
+            ++P; // an overlong word
     bool hasParam = false;
     bool negative = false;
     int64_t value = 0;
@@ -1244,6 +1245,12 @@ void TRtfReader::Unicode(int32_t param)
         return; // not in Windows-1250: the file's own fallback text follows and is taken
     Text(b);
     SkipChars = s.Uc;
+    // The fallback is most often one \'xx: passed over here, as the main loop would.
+    while (SkipChars > 0 && End - P >= 4 && P[0] == '\\' && P[1] == '\'' &&
+           HexValue(static_cast<unsigned char>(P[2])) >= 0 && HexValue(static_cast<unsigned char>(P[3])) >= 0) {
+        P += 4;
+        --SkipChars;
+    }
 }
 
 void TRtfReader::BeginCollect(TDest d)
