@@ -5,8 +5,50 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
+#include <new>
+
+namespace {
+
+// Heap in use while counting, in the allocator's own sizes (what the process pays for).
+bool gCounting = false;
+int64_t gLive = 0;
+int64_t gPeak = 0;
+
+void Counted(void *p, int64_t sign)
+{
+    if (gCounting && p) {
+        gLive += sign * static_cast<int64_t>(malloc_usable_size(p));
+        gPeak = std::max(gPeak, gLive);
+    }
+}
+
+}  // namespace
+
+void *operator new(size_t n)
+{
+    void *p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    Counted(p, 1);
+    return p;
+}
+
+void operator delete(void *p) noexcept
+{
+    Counted(p, -1);
+    std::free(p);
+}
+
+void operator delete(void *p, size_t) noexcept
+{
+    Counted(p, -1);
+    std::free(p);
+}
 
 namespace {
 
@@ -76,6 +118,16 @@ void BM_ReadRtf(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rtf.size()));
     state.counters["rtf_bytes"] = static_cast<double>(rtf.size());
+    // One more read, counted: the heap's peak during the read and what the document keeps.
+    gLive = gPeak = 0;
+    gCounting = true;
+    {
+        TWPDocument doc;
+        ReadRtf(rtf, doc);
+        state.counters["doc_heap_mb"] = static_cast<double>(gLive) / (1 << 20);
+    }
+    gCounting = false;
+    state.counters["peak_heap_mb"] = static_cast<double>(gPeak) / (1 << 20);
 }
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 

@@ -33,6 +33,7 @@ enum : uint32_t {
     afsIsObject = 1u << 9,      // an embedded object; Ref = object number
     afsFieldStart = 1u << 10,   // Ref = field number
     afsFieldEnd = 1u << 11,     // Ref = field number
+    // TWPCharAttr::Style holds 16 bits
 };
 
 // Characters that stand for something other than text.
@@ -40,15 +41,17 @@ inline constexpr char WPObjectChar = '\x01';
 inline constexpr char WPFieldEndChar = '\x02';
 inline constexpr char WPFieldStartChar = '\x03';
 
+// One per character of the text: twelve bytes, they are most of a document's memory.
 struct TWPCharAttr {
-    uint32_t Style = 0;
     uint32_t Ref = 0;
+    uint16_t Style = 0; // afs* bits
     uint16_t Size = 20; // half points, as RTF's \fs
     uint8_t FontNr = 0;
     uint8_t Color = 0;   // 0 = automatic
     uint8_t BKColor = 0; // 0 = none
     bool operator==(const TWPCharAttr &) const = default;
 };
+static_assert(sizeof(TWPCharAttr) == 12);
 
 enum class TWPAlign : uint8_t { Left, Center, Right, Block };
 

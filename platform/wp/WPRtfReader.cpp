@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -37,72 +38,107 @@ enum class TDest : uint8_t {
 
 enum class TBorderTarget : uint8_t { None, Par, Cell };
 
-// Keywords the reader knows; everything else is ignored (and its group skipped when it was starred).
-enum class K : uint8_t {
-    Unknown,
-    // destinations
-    FontTbl, ColorTbl, StyleSheet, Info, SkipDest, Header, HeaderL, HeaderR, HeaderF, Footer, FooterL, FooterR,
-    FooterF, Field, FldInst, FldRslt, Pict, ShpPict, PassDest, VmMark, VmParId, VmTable, VmObj, VmFld,
-    ShpInst, ShpTxt, ShpRslt, Chpgn, Footnote, Chftn, VmFtn,
-    Pn, PnLvlBlt, PnLvlBody, PnLvl, PnLvlCont, PnDec, PnUcrm, PnLcrm, PnUcltr, PnLcltr, PnStart, PnTxtA, PnTxtB, PnF,
-    ListTable, ListOverrideTable, List, ListLevel, ListId, LevelNfc, LevelStartAt, LevelText, Ls, Ilvl, ListText, PnIndent,
-    // document
-    Ansicpg, Deff, Uc, U, Bin,
-    PaperW, PaperH, MargL, MargR, MargT, MargB, Landscape, HeaderY, FooterY, TitlePg, DefTab,
-    // fonts, colours, styles
-    F, FCharset, FNil, FRoman, FSwiss, FModern, FScript, FDecor, FTech, Red, Green, Blue, S, CS, DS, TS,
-    SBasedOn, SNext,
-    // characters
-    Plain, B, I, Ul, UlNone, Strike, Super, Sub, NoSuperSub, Up, Dn, V, Fs, Cf, Cb, Highlight, ChCbPat,
-    // paragraphs
-    Pard, Par, Line, Tab, Page, Sect, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Sl, SlMult, KeepN, Keep, PageBB,
-    Tx, Tqr, Tqc, Tqdec, TlDot, TlHyph, TlUl, BrdrT, BrdrB, BrdrL, BrdrR, Box, BrdrW, BrdrCf, BrdrNone, CbPat, BrdrBtw, BrdrDb, BrdrDot, BrdrHair, BrSp,
-    Shading,
-    // tables
-    Intbl, Cell, Row, Trowd, Trgaph, Trleft, Trqc, Trqr, Trql, Trrh, Cellx, ClBrdrT, ClBrdrB, ClBrdrL, ClBrdrR,
-    ClCbPat, ClVertAlc, ClVertAlb, NestCell, NestRow,
-    // special characters
-    Emdash, Endash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
-    // our own
-    VmNum, VmKind, VmChar, VmTag, VmWMode, VmCw, VmCh,
-    PngBlip, JpegBlip, OtherBlip, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
+class TRtfReader;
+
+// A control word the reader knows: the handler of its group (character, paragraph, table,
+// document, destination) and the datum that tells the handler which property, flag or value
+// the word stands for. Words without a row are ignored, their group skipped when starred.
+struct TKeyword {
+    std::string_view Word;
+    void (TRtfReader::*Run)(int32_t data, bool hasParam, int32_t param);
+    int32_t Data = 0;
+    uint8_t Flags = 0;
 };
 
-// Control words are looked up once per word read, so the table is a flat open-addressing
-// table with a cheap hash: the general hash map cost a fifth of the reading time.
+// TKeyword::Flags
+enum : uint8_t {
+    kwStarred = 1,        // {\*\word ...} is read as usual rather than skipped
+    kwStarredInStyle = 2, // the same, inside a style sheet entry only
+    kwUnicode = 4,        // taken even while a \u's fallback characters are being skipped
+    kwBin = 8,            // binary data follows: the scanner passes over it
+};
+
+// A control word as scanned: its first eight letters packed, so that the lookup compares
+// most words in one go.
+struct TWord {
+    const char *Text = nullptr;
+    size_t Size = 0;
+    uint64_t Head = 0;
+};
+
+constexpr size_t MaxWordSize = 32;
+
+constexpr std::array<bool, 256> kLetter = [] {
+    std::array<bool, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[static_cast<size_t>(c)] = t[static_cast<size_t>(c - 'a' + 'A')] = true;
+    return t;
+}();
+
+bool IsLetter(char c)
+{
+    return kLetter[static_cast<unsigned char>(c)];
+}
+
+// The letters at p, at most MaxWordSize of them (a longer word is no keyword).
+inline TWord ScanWord(const char *p, const char *end)
+{
+    const char *last = p + std::min(static_cast<size_t>(end - p), MaxWordSize);
+    const char *q = p;
+    while (q < last && IsLetter(*q))
+        ++q;
+    const auto size = static_cast<size_t>(q - p);
+    uint64_t head = 0;
+    if (std::endian::native == std::endian::little && end - p >= 8) {
+        std::memcpy(&head, p, 8); // the first letter in the lowest byte, as below
+        if (size < 8)
+            head &= (uint64_t(1) << (8 * size)) - 1;
+    } else {
+        for (size_t i = 0; i < std::min<size_t>(size, 8); ++i)
+            head |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    }
+    return TWord{p, size, head};
+}
+
+// Control words are looked up once per word read: a flat open-addressing table keyed by the
+// packed head of the word (the general hash map cost a fifth of the reading time).
 class TKeywordTable {
 public:
-    TKeywordTable(std::initializer_list<std::pair<std::string_view, K>> words)
+    TKeywordTable(const TKeyword *rows, size_t count) : FRows(rows)
     {
-        FSingle.fill(K::Unknown);
-        for (const auto &[w, k] : words) {
-            if (w.size() == 1)
-                FSingle[static_cast<size_t>(w[0] - 'a')] = k;
-            size_t i = Hash(w) & Mask;
-            while (!FSlots[i].first.empty())
+        for (size_t r = 0; r < count; ++r) {
+            const TWord w = ScanWord(rows[r].Word.data(), rows[r].Word.data() + rows[r].Word.size());
+            size_t i = Hash(w);
+            while (FSlots[i].Row != 0)
                 i = (i + 1) & Mask;
-            FSlots[i] = {w, k};
+            FSlots[i] = {w.Head, static_cast<uint16_t>(w.Size), static_cast<uint16_t>(r + 1)};
         }
     }
-    K Find(std::string_view w) const
+    const TKeyword *Find(const TWord &w) const
     {
-        if (w.empty())
-            return K::Unknown;
-        if (w.size() == 1)  // \u, \b, \i, \f: the most frequent words
-            return w[0] >= 'a' && w[0] <= 'z' ? FSingle[static_cast<size_t>(w[0] - 'a')] : K::Unknown;
-        for (size_t i = Hash(w) & Mask;; i = (i + 1) & Mask) {
-            const auto &slot = FSlots[i];
-            if (slot.first.empty())
-                return K::Unknown;
-            // words are a few letters: compare them here rather than through memcmp
-            if (slot.first.size() == w.size() && Same(slot.first.data(), w.data(), w.size()))
-                return slot.second;
+        for (size_t i = Hash(w);; i = (i + 1) & Mask) {
+            const TSlot &slot = FSlots[i];
+            if (slot.Row == 0)
+                return nullptr;
+            if (slot.Head == w.Head && slot.Size == w.Size &&
+                (w.Size <= 8 || Same(FRows[slot.Row - 1].Word.data() + 8, w.Text + 8, w.Size - 8)))
+                return &FRows[slot.Row - 1];
         }
     }
 
 private:
-    static constexpr size_t Size = 1024; // well over four times the number of words
+    struct TSlot {
+        uint64_t Head = 0;
+        uint16_t Size = 0;
+        uint16_t Row = 0; // 1-based; 0 = free
+    };
+    static constexpr size_t Size = 1024; // well over three times the number of words
     static constexpr size_t Mask = Size - 1;
+    static size_t Hash(const TWord &w)
+    {
+        return static_cast<size_t>(((w.Head ^ w.Size) * 0x9E3779B97F4A7C15ull) >> 54) & Mask;
+    }
+    // words are a few letters: compared here rather than through memcmp
     static bool Same(const char *a, const char *b, size_t n)
     {
         for (size_t i = 0; i < n; ++i)
@@ -110,85 +146,9 @@ private:
                 return false;
         return true;
     }
-    static uint32_t Hash(std::string_view w)
-    {
-        uint32_t h = 2166136261u;
-        for (char c : w)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h ^ (h >> 15);
-    }
-    std::array<std::pair<std::string_view, K>, Size> FSlots{};
-    std::array<K, 26> FSingle{};
+    const TKeyword *FRows;
+    std::array<TSlot, Size> FSlots{};
 };
-
-K FindKeyword(std::string_view word)
-{
-    static const TKeywordTable table = {
-        {"fonttbl", K::FontTbl}, {"colortbl", K::ColorTbl}, {"stylesheet", K::StyleSheet}, {"info", K::Info},
-        {"filetbl", K::SkipDest}, {"revtbl", K::SkipDest}, {"listtable", K::ListTable},
-        {"listoverridetable", K::ListOverrideTable}, {"list", K::List}, {"listlevel", K::ListLevel},
-        {"listid", K::ListId}, {"levelnfc", K::LevelNfc}, {"levelnfcn", K::LevelNfc},
-        {"levelstartat", K::LevelStartAt}, {"leveltext", K::LevelText}, {"ls", K::Ls}, {"ilvl", K::Ilvl}, {"nonshppict", K::SkipDest}, {"footnote", K::Footnote}, {"chftn", K::Chftn},
-        {"xe", K::SkipDest}, {"tc", K::SkipDest}, {"txe", K::SkipDest}, {"rxe", K::SkipDest},
-        {"objdata", K::SkipDest}, {"annotation", K::SkipDest}, {"atnid", K::SkipDest},
-        {"atnauthor", K::SkipDest}, {"comment", K::SkipDest}, {"private", K::SkipDest},
-        {"pgdsctbl", K::SkipDest}, {"shpinst", K::ShpInst}, {"sp", K::SkipDest},
-        {"nonesttables", K::SkipDest}, {"shptxt", K::ShpTxt}, {"chpgn", K::Chpgn}, {"themedata", K::SkipDest},
-        {"colorschememapping", K::SkipDest}, {"latentstyles", K::SkipDest}, {"datastore", K::SkipDest},
-        {"docvar", K::SkipDest}, {"userprops", K::SkipDest}, {"pn", K::Pn}, {"bkmkstart", K::SkipDest},
-        {"bkmkend", K::SkipDest}, {"generator", K::SkipDest}, {"rsidtbl", K::SkipDest},
-        {"header", K::Header}, {"headerl", K::HeaderL}, {"headerr", K::HeaderR}, {"headerf", K::HeaderF},
-        {"footer", K::Footer}, {"footerl", K::FooterL}, {"footerr", K::FooterR}, {"footerf", K::FooterF},
-        {"field", K::Field}, {"fldinst", K::FldInst}, {"fldrslt", K::FldRslt}, {"pict", K::Pict},
-        {"shppict", K::ShpPict}, {"shprslt", K::ShpRslt}, {"result", K::PassDest}, {"listtext", K::ListText},
-        {"pntext", K::ListText}, {"vmmark", K::VmMark}, {"vmparid", K::VmParId}, {"vmtable", K::VmTable},
-        {"vmobj", K::VmObj}, {"vmfld", K::VmFld}, {"vmftn", K::VmFtn},
-        {"pnlvlblt", K::PnLvlBlt}, {"pnlvlbody", K::PnLvlBody}, {"pnlvl", K::PnLvl}, {"pnlvlcont", K::PnLvlCont},
-        {"pndec", K::PnDec}, {"pnucrm", K::PnUcrm}, {"pnlcrm", K::PnLcrm}, {"pnucltr", K::PnUcltr},
-        {"pnlcltr", K::PnLcltr}, {"pnstart", K::PnStart}, {"pntxta", K::PnTxtA}, {"pntxtb", K::PnTxtB}, {"pnf", K::PnF},
-        {"pnindent", K::PnIndent},
-        {"ansicpg", K::Ansicpg}, {"deff", K::Deff}, {"uc", K::Uc}, {"u", K::U}, {"bin", K::Bin},
-        {"paperw", K::PaperW}, {"paperh", K::PaperH}, {"margl", K::MargL}, {"margr", K::MargR},
-        {"margt", K::MargT}, {"margb", K::MargB}, {"landscape", K::Landscape}, {"pgwsxn", K::PaperW},
-        {"pghsxn", K::PaperH}, {"marglsxn", K::MargL}, {"margrsxn", K::MargR}, {"margtsxn", K::MargT},
-        {"margbsxn", K::MargB}, {"lndscpsxn", K::Landscape}, {"headery", K::HeaderY}, {"footery", K::FooterY},
-        {"titlepg", K::TitlePg}, {"deftab", K::DefTab},
-        {"f", K::F}, {"fcharset", K::FCharset}, {"fnil", K::FNil}, {"froman", K::FRoman}, {"fswiss", K::FSwiss},
-        {"fmodern", K::FModern}, {"fscript", K::FScript}, {"fdecor", K::FDecor}, {"ftech", K::FTech},
-        {"red", K::Red}, {"green", K::Green}, {"blue", K::Blue}, {"s", K::S}, {"cs", K::CS}, {"ds", K::DS},
-        {"ts", K::TS}, {"sbasedon", K::SBasedOn}, {"snext", K::SNext},
-        {"plain", K::Plain}, {"b", K::B}, {"i", K::I}, {"ul", K::Ul}, {"uld", K::Ul}, {"uldb", K::Ul},
-        {"ulw", K::Ul}, {"ulth", K::Ul}, {"uldash", K::Ul}, {"ulwave", K::Ul}, {"ulnone", K::UlNone},
-        {"strike", K::Strike}, {"striked", K::Strike}, {"super", K::Super}, {"sub", K::Sub},
-        {"nosupersub", K::NoSuperSub}, {"up", K::Up}, {"dn", K::Dn}, {"v", K::V}, {"fs", K::Fs}, {"cf", K::Cf}, {"cb", K::Cb},
-        {"highlight", K::Highlight}, {"chcbpat", K::ChCbPat},
-        {"pard", K::Pard}, {"par", K::Par}, {"line", K::Line}, {"tab", K::Tab}, {"page", K::Page},
-        {"sect", K::Sect}, {"ql", K::Ql}, {"qc", K::Qc}, {"qr", K::Qr}, {"qj", K::Qj}, {"li", K::Li},
-        {"ri", K::Ri}, {"fi", K::Fi}, {"sb", K::Sb}, {"sa", K::Sa}, {"sl", K::Sl}, {"slmult", K::SlMult},
-        {"keepn", K::KeepN}, {"keep", K::Keep}, {"pagebb", K::PageBB}, {"tx", K::Tx}, {"tqr", K::Tqr},
-        {"tqc", K::Tqc}, {"tqdec", K::Tqdec}, {"tldot", K::TlDot}, {"tlhyph", K::TlHyph}, {"tlul", K::TlUl},
-        {"brdrt", K::BrdrT}, {"brdrb", K::BrdrB}, {"brdrl", K::BrdrL}, {"brdrr", K::BrdrR}, {"box", K::Box},
-        {"brdrw", K::BrdrW}, {"brdrcf", K::BrdrCf}, {"brdrnone", K::BrdrNone}, {"brdrnil", K::BrdrNone},
-        {"brdrbtw", K::BrdrBtw}, {"brdrdb", K::BrdrDb}, {"brdrdot", K::BrdrDot}, {"brdrhair", K::BrdrHair},
-        {"brsp", K::BrSp},
-        {"cbpat", K::CbPat}, {"shading", K::Shading},
-        {"intbl", K::Intbl}, {"cell", K::Cell}, {"row", K::Row}, {"trowd", K::Trowd}, {"trgaph", K::Trgaph},
-        {"trleft", K::Trleft}, {"trqc", K::Trqc}, {"trqr", K::Trqr}, {"trql", K::Trql}, {"trrh", K::Trrh},
-        {"cellx", K::Cellx}, {"clbrdrt", K::ClBrdrT}, {"clbrdrb", K::ClBrdrB}, {"clbrdrl", K::ClBrdrL},
-        {"clbrdrr", K::ClBrdrR}, {"clcbpat", K::ClCbPat}, {"clvertalc", K::ClVertAlc},
-        {"clvertalb", K::ClVertAlb}, {"nestcell", K::NestCell}, {"nestrow", K::NestRow},
-        {"emdash", K::Emdash}, {"endash", K::Endash}, {"bullet", K::Bullet}, {"lquote", K::LQuote},
-        {"rquote", K::RQuote}, {"ldblquote", K::LDblQuote}, {"rdblquote", K::RDblQuote},
-        {"vmnum", K::VmNum}, {"vmkind", K::VmKind}, {"vmchar", K::VmChar}, {"vmtag", K::VmTag},
-        {"vmwmode", K::VmWMode}, {"vmcw", K::VmCw}, {"vmch", K::VmCh},
-        {"pngblip", K::PngBlip}, {"jpegblip", K::JpegBlip}, {"emfblip", K::OtherBlip},
-        {"wmetafile", K::OtherBlip}, {"macpict", K::OtherBlip}, {"dibitmap", K::OtherBlip},
-        {"wbitmap", K::OtherBlip}, {"picwgoal", K::PicWGoal}, {"pichgoal", K::PicHGoal},
-        {"picscalex", K::PicScaleX}, {"picscaley", K::PicScaleY},
-    };
-    return table.Find(word);
-}
-
 // Old-style numbering of a paragraph (\pn): a bullet, or a number in a format
 // (the list levels' codes: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter)
 // between two texts; "cont" paragraphs carry on the numbering without a number.
@@ -215,20 +175,41 @@ struct TState {
     int CodePage = 0; // of the current font; 0 = the document's
 };
 
+// Writes attr n times at out. The record is copied as one block: copied member by member, each
+// of the most frequent writes of the reader would be five stores.
+inline void FillAttrs(TWPCharAttr *out, const TWPCharAttr &attr, size_t n)
+{
+    unsigned char bytes[sizeof(TWPCharAttr)];
+    std::memcpy(bytes, &attr, sizeof bytes);
+    for (size_t i = 0; i < n; ++i)
+        std::memcpy(out + i, bytes, sizeof bytes);
+}
+
 // Where text goes: the body or a header/footer block, with its paragraph in progress.
 struct TSink {
     TWPParagraphs *Block = nullptr;
     bool ListTextSeen = false; // the paragraph brought its own list number (\listtext, \pntext)
-    TWPParagraph Cur;
-    bool CurUsed = false; // something was put into Cur since the last paragraph end
+    // The paragraph in progress: scratch buffers that keep their capacity from paragraph to
+    // paragraph; the stored paragraph gets exact copies. Attrs is used as a plain array (its
+    // size only grows): the attribute of Text[i] is Attrs[i].
+    std::string Text;
+    std::vector<TWPCharAttr> Attrs;
+    bool CurUsed = false; // something was put into the paragraph since the last paragraph end
     int32_t TableNr = 0, Row = 0, Column = 0;
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
     bool Note = false; // a footnote's text
-    // the paragraph's {\pntext} or {\listtext} in Cur.Text: dropped when its {\pn} becomes the
+    // the paragraph's {\pntext} or {\listtext} in Text: dropped when its {\pn} becomes the
     // list attribute
     int PnTextDepth = -1;
     size_t PnTextFrom = 0, PnTextTo = 0;
+    // Room for the attributes of n more characters.
+    TWPCharAttr *AttrsFor(size_t n)
+    {
+        if (Attrs.size() < Text.size() + n)
+            Attrs.resize(std::max(Attrs.size() * 2, Text.size() + n));
+        return Attrs.data() + Text.size();
+    }
 };
 
 // A list level: number format (\levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower
@@ -277,7 +258,10 @@ constexpr std::array<bool, 256> kPlainText = [] {
 
 class TRtfReader {
 public:
-    TRtfReader(const char *data, size_t size, TWPDocument &doc) : P(data), End(data + size), Doc(doc) {}
+    TRtfReader(const char *data, size_t size, TWPDocument &doc)
+        : P(data), End(data + size), Doc(doc), Table(Keywords())
+    {
+    }
 
     void Run();
 
@@ -286,7 +270,118 @@ private:
     void CloseGroup();
     void SkipGroup();
     void ControlWord();
-    void Keyword(K k, bool hasParam, int32_t param, bool starred);
+    // The control words, by group: each row names the handler and the datum it needs.
+    static const TKeyword KeywordRows[];
+    static const TKeywordTable &Keywords();
+    void BeginCollect(TDest d);
+    uint8_t MappedColor(int32_t colorNr) const;
+    // character formatting
+    void CharPlain(int32_t, bool, int32_t);
+    void CharToggle(int32_t bit, bool hasParam, int32_t param);
+    void CharOff(int32_t bits, bool, int32_t);
+    void CharScript(int32_t bit, bool, int32_t);
+    void CharShift(int32_t bit, bool hasParam, int32_t param);
+    void CharSize(int32_t, bool hasParam, int32_t param);
+    void CharColor(int32_t, bool, int32_t param);
+    void CharBackground(int32_t, bool, int32_t param);
+    void Symbol(int32_t c, bool, int32_t);
+    void LineBreak(int32_t, bool, int32_t);
+    void UnicodeChar(int32_t, bool, int32_t param);
+    // paragraph formatting
+    void ParDefault(int32_t, bool, int32_t);
+    template <int32_t TWPParProps::*Field, int32_t Lo = INT32_MIN, int32_t Hi = INT32_MAX>
+    void ParValue(int32_t, bool, int32_t param);
+    void ParAlign(int32_t align, bool, int32_t);
+    void ParFlag(int32_t bit, bool, int32_t);
+    void ParFlagToggle(int32_t bit, bool hasParam, int32_t param);
+    void ParColor(int32_t, bool, int32_t param);
+    void ParEnd(int32_t, bool, int32_t);
+    void PageBreak(int32_t, bool, int32_t);
+    void SectionEnd(int32_t, bool, int32_t);
+    void TabStop(int32_t, bool, int32_t param);
+    void TabKind(int32_t kind, bool, int32_t);
+    void TabFill(int32_t fill, bool, int32_t);
+    void ParBorder(int32_t sides, bool, int32_t);
+    void BorderWidth(int32_t, bool, int32_t param);
+    void BorderColor(int32_t, bool, int32_t param);
+    void BorderStyle(int32_t style, bool, int32_t);
+    void BorderSpacing(int32_t, bool, int32_t param);
+    // tables
+    void InTable(int32_t, bool, int32_t);
+    void CellEnd(int32_t, bool, int32_t);
+    void RowEnd(int32_t, bool, int32_t);
+    void RowDefault(int32_t, bool, int32_t);
+    template <int32_t TRowDef::*Field>
+    void RowValue(int32_t, bool, int32_t param);
+    void RowAlign(int32_t align, bool, int32_t);
+    void CellRight(int32_t, bool, int32_t param);
+    void CellBorder(int32_t sides, bool, int32_t);
+    void CellShading(int32_t, bool, int32_t param);
+    void CellVAlign(int32_t align, bool, int32_t);
+    // document and section
+    void DocCodePageOf(int32_t, bool, int32_t param);
+    void DefaultFont(int32_t, bool, int32_t param);
+    void UnicodeSkip(int32_t, bool, int32_t param);
+    template <int32_t TWPPageSetup::*Field>
+    void PageValue(int32_t, bool, int32_t param);
+    template <int32_t TWPPageSetup::*Field, int32_t Hi = INT32_MAX>
+    void PageSize(int32_t, bool, int32_t param);
+    template <bool TWPPageSetup::*Field>
+    void PageFlag(int32_t, bool, int32_t);
+    // fonts, colours, styles
+    void Font(int32_t, bool, int32_t param);
+    void FontCharset(int32_t, bool, int32_t param);
+    void FontFamily(int32_t family, bool, int32_t);
+    void ColorPart(int32_t part, bool, int32_t param);
+    void Style(int32_t, bool, int32_t param);
+    void CharStyle(int32_t, bool, int32_t param);
+    void OtherStyle(int32_t, bool, int32_t param);
+    template <int32_t TWPStyleDef::*Field>
+    void StyleLink(int32_t, bool, int32_t param);
+    // destinations
+    void Ignore(int32_t, bool, int32_t) {}
+    void SetDest(int32_t dest, bool, int32_t);
+    void FontTableBegin(int32_t, bool, int32_t);
+    void SkipDestination(int32_t, bool, int32_t);
+    void HeaderFooter(int32_t kind, bool, int32_t);
+    void FieldBegin(int32_t, bool, int32_t);
+    void FieldInstruction(int32_t, bool, int32_t);
+    void FieldResult(int32_t, bool, int32_t);
+    void FieldNrBegin(int32_t, bool, int32_t);
+    void PageNumberField(int32_t, bool, int32_t);
+    void PictureBegin(int32_t, bool, int32_t);
+    void PictureType(int32_t type, bool, int32_t);
+    template <int32_t TPicture::*Field, int32_t Lo = INT32_MIN, int32_t Hi = INT32_MAX>
+    void PictureValue(int32_t, bool, int32_t param);
+    void ObjectInfoBegin(int32_t, bool, int32_t);
+    void ObjectTag(int32_t, bool, int32_t param);
+    void ObjectWriteMode(int32_t, bool, int32_t param);
+    void ShapeTextFollows(int32_t yes, bool, int32_t);
+    void ShapeResult(int32_t, bool, int32_t);
+    void ListTableBegin(int32_t, bool, int32_t);
+    void ListBegin(int32_t, bool, int32_t);
+    void ListLevelBegin(int32_t, bool, int32_t);
+    void ListIdentifier(int32_t, bool, int32_t param);
+    void LevelFormat(int32_t, bool, int32_t param);
+    void LevelStart(int32_t, bool, int32_t param);
+    void LevelTextBegin(int32_t, bool, int32_t);
+    void ListOverride(int32_t, bool, int32_t param);
+    void ListLevelOfPar(int32_t, bool, int32_t param);
+    void ListTextBegin(int32_t, bool, int32_t);
+    void PnBegin(int32_t, bool, int32_t);
+    void PnTextBegin(int32_t after, bool, int32_t);
+    void PnKind(int32_t kind, bool, int32_t);
+    void PnFormat(int32_t nfc, bool, int32_t);
+    template <int32_t TPn::*Field, int32_t Lo = INT32_MIN, int32_t Hi = INT32_MAX>
+    void PnValue(int32_t, bool, int32_t param);
+    void FootnoteBegin(int32_t, bool, int32_t);
+    void NoteNumber(int32_t, bool, int32_t);
+    void NoteWanted(int32_t, bool, int32_t param);
+    void MarkerBegin(int32_t, bool, int32_t);
+    void CollectInText(int32_t dest, bool, int32_t);
+    void OwnNumber(int32_t, bool, int32_t param);
+    void MarkerKindOf(int32_t, bool, int32_t param);
+    void MarkerCharOf(int32_t, bool, int32_t param);
     // \uN: the character in Windows-1250, its fallback bytes skipped.
     void Unicode(int32_t param);
     void Text(unsigned char c);
@@ -341,6 +436,7 @@ private:
     const char *P;
     const char *End;
     TWPDocument &Doc;
+    const TKeywordTable &Table;
     std::vector<TState> Stack;
     std::vector<TSink> Sinks;
     int SkipChars = 0;
@@ -357,7 +453,7 @@ private:
     bool InFontEntry = false;
     // colour table
     std::vector<uint8_t> ColorMap;
-    int Red = 0, Green = 0, Blue = 0;
+    std::array<int, 3> Rgb{}; // red, green, blue
     bool ColorSet = false;
     // style sheet
     TWPStyleDef StyleEntry;
@@ -534,14 +630,8 @@ void TRtfReader::Run()
                     ++q;
                 TSink &s = Sink();
                 const auto n = static_cast<size_t>(q - P);
-                s.Cur.Text.append(P, n);
-                // runs between escapes are short: a plain loop beats the general fill-insert
-                std::vector<TWPCharAttr> &attrs = s.Cur.Attrs;
-                if (attrs.capacity() - attrs.size() < n)
-                    attrs.reserve(std::max(attrs.capacity() * 2, attrs.size() + n));
-                const TWPCharAttr attr = St().Attr;
-                for (size_t i = 0; i < n; ++i)
-                    attrs.push_back(attr);
+                FillAttrs(s.AttrsFor(n), St().Attr, n);
+                s.Text.append(P, n);
                 s.CurUsed = true;
                 P = q;
             } else {
@@ -593,36 +683,10 @@ void TRtfReader::OpenGroup()
             ++q;
         P = q;
         if (P < End && *P == '\\') {
-            const char *w = P + 1;
-            const char *e = w;
-            while (e < End && ((*e >= 'a' && *e <= 'z') || (*e >= 'A' && *e <= 'Z')) && e - w < 32)
-                ++e;
-            const K k = FindKeyword(std::string_view(w, static_cast<size_t>(e - w)));
-            switch (k) {
-            case K::CS:
-                if (s.Dest != TDest::StyleEntry) {
-                    SkipGroup();
-                    return;
-                }
-                return; // a character style of the stylesheet
-            case K::FldInst:
-            case K::ShpPict:
-            case K::ShpInst:
-            case K::Footnote:
-            case K::ListTable:
-            case K::ListOverrideTable:
-            case K::VmMark:
-            case K::VmParId:
-            case K::VmTable:
-            case K::VmObj:
-            case K::VmFld:
-            case K::VmFtn:
-            case K::Pn:
-                return; // handled as usual
-            default:
-                SkipGroup();
-                return;
-            }
+            const TKeyword *kw = Table.Find(ScanWord(P + 1, End));
+            const uint8_t flags = kw == nullptr ? 0 : kw->Flags;
+            if ((flags & kwStarred) || ((flags & kwStarredInStyle) && s.Dest == TDest::StyleEntry))
+                return; // read as usual
         }
         SkipGroup();
     }
@@ -708,7 +772,7 @@ void TRtfReader::CloseGroup()
     const bool endField = !Fields.empty() && Fields.back().Depth == Depth;
     const bool endPn = dest == TDest::Pn && Depth == PnDepth;
     if (TSink &sink = Sink(); sink.PnTextDepth == Depth) {
-        sink.PnTextTo = sink.Cur.Text.size();
+        sink.PnTextTo = sink.Text.size();
         sink.PnTextDepth = -1;
     }
     Stack.pop_back();
@@ -808,21 +872,20 @@ void TRtfReader::ControlWord()
             return;
         case '\r':
         case '\n':
-            Keyword(K::Par, false, 0, false);
+            ParEnd(0, false, 0);
             return;
         case '\t':
-            Keyword(K::Tab, false, 0, false);
+            Text('\t');
             return;
         default:
             return; // \- \* \| \: and the like
         }
     }
-    const char *w = P;
-    while (P < End && ((*P >= 'a' && *P <= 'z') || (*P >= 'A' && *P <= 'Z')) && P - w < 32)
-        ++P;
-    const std::string_view word(w, static_cast<size_t>(P - w));
-    while (P < End && ((*P >= 'a' && *P <= 'z') || (*P >= 'A' && *P <= 'Z')))
-        ++P; // an overlong word
+    const TWord word = ScanWord(P, End);
+    P += word.Size;
+    if (word.Size == MaxWordSize)
+        while (P < End && IsLetter(*P))
+            ++P; // an overlong word
     bool hasParam = false;
     bool negative = false;
     int64_t value = 0;
@@ -840,8 +903,9 @@ void TRtfReader::ControlWord()
     }
     if (P < End && *P == ' ')
         ++P;
-    const K k = FindKeyword(word);
-    if (k == K::Bin) {
+    const TKeyword *kw = Table.Find(word);
+    const uint8_t flags = kw == nullptr ? 0 : kw->Flags;
+    if (flags & kwBin) {
         if (value > End - P)
             throw EQXException("Soubor RTF je poškozený: binární data přesahují konec souboru."_cz);
         if (St().Dest == TDest::Picture && !Pictures.empty() && !Pictures.back().TooBig) {
@@ -853,16 +917,15 @@ void TRtfReader::ControlWord()
         P += value;
         return;
     }
-    if (k == K::U) {
-        // most escapes of a Czech text: taken here without the whole keyword dispatch
-        Unicode(ClampParam(negative ? -value : value));
-        return;
+    if (!(flags & kwUnicode)) {
+        if (SkipChars > 0) {
+            --SkipChars;
+            return;
+        }
+        if (kw == nullptr)
+            return;
     }
-    if (SkipChars > 0) {
-        --SkipChars;
-        return;
-    }
-    Keyword(k, hasParam, ClampParam(negative ? -value : value), false);
+    (this->*kw->Run)(kw->Data, hasParam, ClampParam(negative ? -value : value));
 }
 
 void TRtfReader::OpenSink(TWPParagraphs &block)
@@ -870,7 +933,6 @@ void TRtfReader::OpenSink(TWPParagraphs &block)
     TSink s;
     s.Block = &block;
     s.Depth = Depth;
-    s.Cur.DefaultAttr = St().Attr;
     Sinks.push_back(std::move(s));
     St().Sink = static_cast<int>(Sinks.size()) - 1;
 }
@@ -887,8 +949,8 @@ void TRtfReader::FlushSink(TSink &sink)
 void TRtfReader::PutChar(char c, const TWPCharAttr &attr)
 {
     TSink &s = Sink();
-    s.Cur.Text.push_back(c);
-    s.Cur.Attrs.push_back(attr);
+    FillAttrs(s.AttrsFor(1), attr, 1);
+    s.Text.push_back(c);
     s.CurUsed = true;
 }
 
@@ -912,8 +974,8 @@ void TRtfReader::Text(unsigned char c)
         return;
     case TDest::ColorTable:
         if (c == ';') {
-            ColorMap.push_back(ColorSet ? Doc.ColorNr(static_cast<uint32_t>(Red << 16 | Green << 8 | Blue)) : 0);
-            Red = Green = Blue = 0;
+            ColorMap.push_back(ColorSet ? Doc.ColorNr(static_cast<uint32_t>(Rgb[0] << 16 | Rgb[1] << 8 | Rgb[2])) : 0);
+            Rgb = {};
             ColorSet = false;
         }
         return;
@@ -987,29 +1049,38 @@ void TRtfReader::EndStyle()
 
 void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
-    TWPParagraph &p = s.Cur;
+    auto done = std::make_unique_for_overwrite<TWPParagraph>(); // its members initialise it
+    TWPParagraph &p = *done;
     // old-style numbering becomes the paragraph's attribute (also where the paragraph is in a
     // list of the list table as well), a list of the list table alone its text
-    const TWPList list = PnList(St().Pn);
+    TWPList list = PnList(St().Pn);
+    size_t dropFrom = 0, dropTo = 0; // the number text the attribute replaces
+    std::string number;
     if (list.Kind != TWPListKind::None) {
-        if (s.PnTextTo > s.PnTextFrom && s.PnTextTo <= p.Text.size()) {
-            p.Text.erase(s.PnTextFrom, s.PnTextTo - s.PnTextFrom);
-            p.Attrs.erase(p.Attrs.begin() + static_cast<std::ptrdiff_t>(s.PnTextFrom),
-                          p.Attrs.begin() + static_cast<std::ptrdiff_t>(s.PnTextTo));
+        if (s.PnTextTo > s.PnTextFrom && s.PnTextTo <= s.Text.size()) {
+            dropFrom = s.PnTextFrom;
+            dropTo = s.PnTextTo;
         }
     } else if (St().Ls > 0 && !s.ListTextSeen) {
-        const std::string number = ListNumber(St().Ls, St().Ilvl);
-        if (!number.empty()) {
-            const TWPCharAttr a = p.Attrs.empty() ? St().Attr : p.Attrs.front();
-            p.Text.insert(0, number);
-            p.Attrs.insert(p.Attrs.begin(), number.size(), a);
-        }
+        number = ListNumber(St().Ls, St().Ilvl);
+    }
+    const size_t size = number.size() + s.Text.size() - (dropTo - dropFrom);
+    p.Text.reserve(size);
+    p.Text.append(number).append(s.Text, 0, dropFrom).append(s.Text, dropTo);
+    const TWPCharAttr *attrs = s.Attrs.data();
+    if (number.empty() && dropTo == 0) {
+        p.Attrs.assign(attrs, attrs + s.Text.size());
+    } else {
+        p.Attrs.reserve(size);
+        p.Attrs.insert(p.Attrs.end(), number.size(), s.Text.empty() ? St().Attr : attrs[0]);
+        p.Attrs.insert(p.Attrs.end(), attrs, attrs + dropFrom);
+        p.Attrs.insert(p.Attrs.end(), attrs + dropTo, attrs + s.Text.size());
     }
     s.ListTextSeen = false;
     s.PnTextDepth = -1;
     s.PnTextFrom = s.PnTextTo = 0;
     p.Props = St().Props;
-    p.Props.List = list;
+    p.Props.List = std::move(list);
     if (PageBreakPending && &s == &Sinks[0]) {
         p.Props.Flags |= paprPageBreakBefore;
         PageBreakPending = false;
@@ -1042,19 +1113,8 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
         p.Cell = TWPCellDef();
         p.Props.Flags &= ~paprIsTable;
     }
-    // The paragraph in progress is a scratch buffer that keeps its capacity: the stored
-    // paragraph gets an exact copy (two allocations) instead of growing char by char.
-    std::string text = std::move(p.Text);
-    std::vector<TWPCharAttr> attrs = std::move(p.Attrs);
-    auto done = std::make_unique<TWPParagraph>(std::move(p));
-    done->Text.assign(text);
-    done->Attrs.assign(attrs.begin(), attrs.end());
     s.Block->push_back(std::move(done));
-    text.clear();
-    attrs.clear();
-    p = TWPParagraph();
-    p.Text = std::move(text);
-    p.Attrs = std::move(attrs);
+    s.Text.clear();
     s.CurUsed = false;
     if (cell)
         ++s.Column;
@@ -1185,742 +1245,987 @@ void TRtfReader::Unicode(int32_t param)
         return; // not in Windows-1250: the file's own fallback text follows and is taken
     Text(b);
     SkipChars = s.Uc;
+    // The fallback is most often one \'xx: passed over here, as the main loop would.
+    while (SkipChars > 0 && End - P >= 4 && P[0] == '\\' && P[1] == '\'' &&
+           HexValue(static_cast<unsigned char>(P[2])) >= 0 && HexValue(static_cast<unsigned char>(P[3])) >= 0) {
+        P += 4;
+        --SkipChars;
+    }
 }
 
-void TRtfReader::Keyword(K k, bool hasParam, int32_t param, bool)
+void TRtfReader::BeginCollect(TDest d)
+{
+    St().Dest = d;
+    CollectText.clear();
+    CollectDepth = Depth;
+}
+
+uint8_t TRtfReader::MappedColor(int32_t colorNr) const
+{
+    return static_cast<size_t>(colorNr) < ColorMap.size() && colorNr >= 0 ? ColorMap[static_cast<size_t>(colorNr)] : 0;
+}
+
+// --- character formatting
+
+void TRtfReader::CharPlain(int32_t, bool, int32_t)
 {
     TState &s = St();
-    const int32_t on = hasParam ? param : 1;
-    auto beginCollect = [&](TDest d) {
-        s.Dest = d;
-        CollectText.clear();
-        CollectDepth = Depth;
-    };
-    auto border = [&](uint8_t side) {
-        if (s.Dest != TDest::Text && s.Dest != TDest::StyleEntry)
-            return;
-        s.Props.Border.Sides |= side;
-        BorderTarget = TBorderTarget::Par;
-    };
-    auto cellBorder = [&](uint8_t side) {
-        RowDef.Pending.Border.Sides |= side;
-        BorderTarget = TBorderTarget::Cell;
-    };
-    auto header = [&](TWPHeaderKind kind) {
-        if (Depth == 0)
-            return;
-        if (s.Sink != 0 || s.Dest != TDest::Text) {
-            SkipGroup();
-            return;
-        }
-        s.Attr = DefaultAttr();
-        s.Props = TWPParProps();
-        s.InTable = false;
-        OpenSink(Doc.HeaderFooter[kind]);
-        Sinks.back().Block->clear();
-    };
-    switch (k) {
-    case K::Unknown:
+    s.Attr = DefaultAttr();
+    s.CodePage = FontCodePage.count(DefFontRtf) ? FontCodePage[DefFontRtf] : 0;
+}
+
+// \b, \i, \ul...: on, off with a zero parameter
+void TRtfReader::CharToggle(int32_t bit, bool hasParam, int32_t param)
+{
+    uint16_t &style = St().Attr.Style;
+    style = (hasParam ? param : 1) ? style | static_cast<uint32_t>(bit) : style & ~static_cast<uint32_t>(bit);
+}
+
+void TRtfReader::CharOff(int32_t bits, bool, int32_t)
+{
+    St().Attr.Style &= ~static_cast<uint32_t>(bits);
+}
+
+// \super, \sub: the one replaces the other
+void TRtfReader::CharScript(int32_t bit, bool, int32_t)
+{
+    uint16_t &style = St().Attr.Style;
+    style = (style & ~(afsSuper | afsSub)) | static_cast<uint32_t>(bit);
+}
+
+// \up, \dn: a zero shift ends both
+void TRtfReader::CharShift(int32_t bit, bool hasParam, int32_t param)
+{
+    uint16_t &style = St().Attr.Style;
+    style &= ~(afsSuper | afsSub);
+    if (!hasParam || param != 0)
+        style |= static_cast<uint32_t>(bit);
+}
+
+void TRtfReader::CharSize(int32_t, bool hasParam, int32_t param)
+{
+    St().Attr.Size = static_cast<uint16_t>(std::clamp(hasParam ? param : 24, 1, 3276));
+}
+
+void TRtfReader::CharColor(int32_t, bool, int32_t param)
+{
+    St().Attr.Color = MappedColor(param);
+}
+
+void TRtfReader::CharBackground(int32_t, bool, int32_t param)
+{
+    St().Attr.BKColor = MappedColor(param);
+}
+
+// A character written as a word (\emdash, \tab...)
+void TRtfReader::Symbol(int32_t c, bool, int32_t)
+{
+    Text(static_cast<unsigned char>(c));
+}
+
+void TRtfReader::LineBreak(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::Text)
+        PutChar('\n', St().Attr);
+}
+
+void TRtfReader::UnicodeChar(int32_t, bool, int32_t param)
+{
+    Unicode(param);
+}
+
+// --- paragraph formatting
+
+void TRtfReader::ParDefault(int32_t, bool, int32_t)
+{
+    TState &s = St();
+    s.Props = TWPParProps();
+    s.InTable = false;
+    s.Ls = 0;
+    s.Ilvl = 0;
+    s.Pn = TPn();
+    BorderTarget = TBorderTarget::None;
+}
+
+template <int32_t TWPParProps::*Field, int32_t Lo, int32_t Hi>
+void TRtfReader::ParValue(int32_t, bool, int32_t param)
+{
+    St().Props.*Field = std::clamp(param, Lo, Hi);
+}
+
+void TRtfReader::ParAlign(int32_t align, bool, int32_t)
+{
+    St().Props.Align = static_cast<TWPAlign>(align);
+}
+
+void TRtfReader::ParFlag(int32_t bit, bool, int32_t)
+{
+    St().Props.Flags |= static_cast<uint32_t>(bit);
+}
+
+void TRtfReader::ParFlagToggle(int32_t bit, bool hasParam, int32_t param)
+{
+    uint32_t &flags = St().Props.Flags;
+    flags = (hasParam ? param : 1) ? flags | static_cast<uint32_t>(bit) : flags & ~static_cast<uint32_t>(bit);
+}
+
+void TRtfReader::ParColor(int32_t, bool, int32_t param)
+{
+    St().Props.ColorNr = MappedColor(param);
+}
+
+// \par, and \nestcell, \nestrow: a nested table's cells become paragraphs
+void TRtfReader::ParEnd(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::Text)
+        EndParagraph(Sink(), false);
+}
+
+// The break belongs to the next paragraph, not to the formatting state: {\page} in a
+// group keeps it, and the paragraphs after the next one do not inherit it.
+void TRtfReader::PageBreak(int32_t, bool, int32_t)
+{
+    const TState &s = St();
+    if (s.Dest == TDest::Text && s.Sink == 0) {
+        if (Sink().CurUsed)
+            EndParagraph(Sink(), false);
+        PageBreakPending = true;
+    }
+}
+
+void TRtfReader::SectionEnd(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::Text && Sink().CurUsed)
+        EndParagraph(Sink(), false);
+}
+
+void TRtfReader::TabStop(int32_t, bool, int32_t param)
+{
+    std::vector<TWPTab> &tabs = St().Props.Tabs;
+    if (tabs.size() < 128) {
+        NextTab.Pos = param;
+        tabs.push_back(NextTab);
+    }
+    NextTab = TWPTab();
+}
+
+void TRtfReader::TabKind(int32_t kind, bool, int32_t)
+{
+    NextTab.Kind = static_cast<TWPTabKind>(kind);
+}
+
+void TRtfReader::TabFill(int32_t fill, bool, int32_t)
+{
+    NextTab.Fill = static_cast<TWPTabFill>(fill);
+}
+
+void TRtfReader::ParBorder(int32_t sides, bool, int32_t)
+{
+    TState &s = St();
+    if (s.Dest != TDest::Text && s.Dest != TDest::StyleEntry)
         return;
-    case K::FontTbl:
-        s.Dest = TDest::FontTable;
-        FontsRead = true;
-        FontEntry = TWPFont();
-        FontEntry.Charset = 1;
+    s.Props.Border.Sides |= static_cast<uint8_t>(sides);
+    BorderTarget = TBorderTarget::Par;
+}
+
+// The border words that follow a side belong to the paragraph's or the cell's border.
+void TRtfReader::BorderWidth(int32_t, bool, int32_t param)
+{
+    const auto width = static_cast<int16_t>(std::clamp(param, 0, 32767));
+    if (BorderTarget == TBorderTarget::Par)
+        St().Props.Border.Width = width;
+    else if (BorderTarget == TBorderTarget::Cell)
+        RowDef.Pending.Border.Width = width;
+}
+
+void TRtfReader::BorderColor(int32_t, bool, int32_t param)
+{
+    const uint8_t c = MappedColor(param);
+    if (BorderTarget == TBorderTarget::Par)
+        St().Props.Border.Color = c;
+    else if (BorderTarget == TBorderTarget::Cell)
+        RowDef.Pending.Border.Color = c;
+}
+
+void TRtfReader::BorderStyle(int32_t style, bool, int32_t)
+{
+    if (BorderTarget == TBorderTarget::Par)
+        St().Props.Border.Style |= static_cast<uint8_t>(style);
+}
+
+// twips in RTF, whole points in the model (a byte)
+void TRtfReader::BorderSpacing(int32_t, bool, int32_t param)
+{
+    if (BorderTarget == TBorderTarget::Par)
+        St().Props.Border.Spacing = static_cast<uint8_t>(std::clamp(param / 20, 0, 255));
+}
+
+// --- tables
+
+void TRtfReader::InTable(int32_t, bool, int32_t)
+{
+    St().InTable = true;
+}
+
+void TRtfReader::CellEnd(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::Text)
+        EndParagraph(Sink(), true);
+}
+
+void TRtfReader::RowEnd(int32_t, bool, int32_t)
+{
+    if (St().Dest != TDest::Text)
         return;
-    case K::ColorTbl:
-        s.Dest = TDest::ColorTable;
+    if (Sink().CurUsed)
+        EndParagraph(Sink(), true);
+    if (Sink().TableNr != 0)
+        EndRow(Sink());
+}
+
+void TRtfReader::RowDefault(int32_t, bool, int32_t)
+{
+    RowDef = TRowDef();
+    BorderTarget = TBorderTarget::None;
+}
+
+template <int32_t TRowDef::*Field>
+void TRtfReader::RowValue(int32_t, bool, int32_t param)
+{
+    RowDef.*Field = param;
+}
+
+void TRtfReader::RowAlign(int32_t align, bool, int32_t)
+{
+    RowDef.Align = align;
+}
+
+// \cellx ends a cell's definition
+void TRtfReader::CellRight(int32_t, bool, int32_t param)
+{
+    RowDef.Pending.CellX = param;
+    if (RowDef.Cells.size() < 1024)
+        RowDef.Cells.push_back(RowDef.Pending);
+    RowDef.Pending = TWPCellDef();
+    BorderTarget = TBorderTarget::None;
+}
+
+void TRtfReader::CellBorder(int32_t sides, bool, int32_t)
+{
+    RowDef.Pending.Border.Sides |= static_cast<uint8_t>(sides);
+    BorderTarget = TBorderTarget::Cell;
+}
+
+void TRtfReader::CellShading(int32_t, bool, int32_t param)
+{
+    RowDef.Pending.ShadingColor = MappedColor(param);
+}
+
+void TRtfReader::CellVAlign(int32_t align, bool, int32_t)
+{
+    RowDef.Pending.VAlign = static_cast<uint8_t>(align);
+}
+
+// --- document and section
+
+void TRtfReader::DocCodePageOf(int32_t, bool, int32_t param)
+{
+    if (wpcp::IsKnownCodePage(param))
+        DocCodePage = param;
+}
+
+void TRtfReader::DefaultFont(int32_t, bool, int32_t param)
+{
+    DefFontRtf = param;
+}
+
+void TRtfReader::UnicodeSkip(int32_t, bool, int32_t param)
+{
+    St().Uc = std::clamp(param, 0, 8);
+}
+
+template <int32_t TWPPageSetup::*Field>
+void TRtfReader::PageValue(int32_t, bool, int32_t param)
+{
+    Doc.Page.*Field = param;
+}
+
+// A size of at least a twip; a zero default tab step would put endless stops on a line.
+template <int32_t TWPPageSetup::*Field, int32_t Hi>
+void TRtfReader::PageSize(int32_t, bool, int32_t param)
+{
+    if (param > 0)
+        Doc.Page.*Field = std::min(param, Hi);
+}
+
+template <bool TWPPageSetup::*Field>
+void TRtfReader::PageFlag(int32_t, bool, int32_t)
+{
+    Doc.Page.*Field = true;
+}
+
+// --- fonts, colours, styles
+
+// \f: in the font table the entry's number, elsewhere the font of the text
+void TRtfReader::Font(int32_t, bool, int32_t param)
+{
+    TState &s = St();
+    if (s.Dest == TDest::FontTable) {
+        if (InFontEntry)
+            CommitFont();
+        FontRtfNr = param;
+        InFontEntry = true;
+        FontEntryDepth = Depth;
         return;
-    case K::StyleSheet:
-        s.Dest = TDest::StyleSheet;
+    }
+    auto it = FontMap.find(param);
+    s.Attr.FontNr = it == FontMap.end() ? DefFont : it->second;
+    auto cp = FontCodePage.find(param);
+    s.CodePage = cp == FontCodePage.end() ? 0 : cp->second;
+}
+
+void TRtfReader::FontCharset(int32_t, bool, int32_t param)
+{
+    FontEntry.Charset = Byte(param);
+}
+
+void TRtfReader::FontFamily(int32_t family, bool, int32_t)
+{
+    FontEntry.Family = static_cast<uint8_t>(family);
+}
+
+void TRtfReader::ColorPart(int32_t part, bool, int32_t param)
+{
+    Rgb[static_cast<size_t>(part)] = Byte(param);
+    ColorSet = true;
+}
+
+void TRtfReader::Style(int32_t, bool, int32_t param)
+{
+    TState &s = St();
+    if (s.Dest == TDest::StyleEntry)
+        StyleEntry.Number = param;
+    s.Props.StyleNr = param;
+}
+
+void TRtfReader::CharStyle(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::StyleEntry) {
+        StyleEntry.Number = param;
+        StyleEntry.CharStyle = true;
+    }
+}
+
+// \ds, \ts: kept out of the paragraph styles
+void TRtfReader::OtherStyle(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::StyleEntry)
+        StyleEntry.Number = -1 - std::abs(param);
+}
+
+template <int32_t TWPStyleDef::*Field>
+void TRtfReader::StyleLink(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::StyleEntry)
+        StyleEntry.*Field = param;
+}
+
+// --- destinations
+
+void TRtfReader::SetDest(int32_t dest, bool, int32_t)
+{
+    St().Dest = static_cast<TDest>(dest);
+}
+
+void TRtfReader::FontTableBegin(int32_t, bool, int32_t)
+{
+    St().Dest = TDest::FontTable;
+    FontsRead = true;
+    FontEntry = TWPFont();
+    FontEntry.Charset = 1;
+}
+
+void TRtfReader::SkipDestination(int32_t, bool, int32_t)
+{
+    if (Depth > 0)
+        SkipGroup();
+}
+
+void TRtfReader::HeaderFooter(int32_t kind, bool, int32_t)
+{
+    if (Depth == 0)
         return;
-    case K::Info:
-    case K::SkipDest:
+    TState &s = St();
+    if (s.Sink != 0 || s.Dest != TDest::Text) {
+        SkipGroup();
+        return;
+    }
+    s.Attr = DefaultAttr();
+    s.Props = TWPParProps();
+    s.InTable = false;
+    OpenSink(Doc.HeaderFooter[static_cast<TWPHeaderKind>(kind)]);
+    Sinks.back().Block->clear();
+}
+
+void TRtfReader::FieldBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::Text && Depth > 0)
+        Fields.push_back(TOpenField{Depth, {}, false, 0, {}, 0});
+}
+
+void TRtfReader::FieldInstruction(int32_t, bool, int32_t)
+{
+    if (!Fields.empty() && St().Dest == TDest::Text)
+        BeginCollect(TDest::FieldInst);
+    else if (Depth > 0)
+        SkipGroup();
+}
+
+void TRtfReader::FieldResult(int32_t, bool, int32_t)
+{
+    if (!Fields.empty() && !Fields.back().Started && St().Dest == TDest::Text)
+        StartField();
+}
+
+// our own number of the field
+void TRtfReader::FieldNrBegin(int32_t, bool, int32_t)
+{
+    if (!Fields.empty() && St().Dest == TDest::Text)
+        BeginCollect(TDest::FieldNr);
+}
+
+// \chpgn: the page number as a field
+void TRtfReader::PageNumberField(int32_t, bool, int32_t)
+{
+    const TState &s = St();
+    if (s.Dest != TDest::Text)
+        return;
+    TWPField field;
+    field.Kind = TWPFieldKind::PageNumber;
+    TWPCharAttr a = s.Attr;
+    a.Ref = Doc.AddField(field);
+    a.Style |= afsFieldStart;
+    PutChar(WPFieldStartChar, a);
+    PutChar('1', s.Attr);
+    a.Style = (a.Style & ~afsFieldStart) | afsFieldEnd;
+    PutChar(WPFieldEndChar, a);
+}
+
+void TRtfReader::PictureBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest != TDest::Text || Depth == 0) {
         if (Depth > 0)
             SkipGroup();
         return;
-    case K::Header:
-        return header(TWPHeaderKind::HeaderAll);
-    case K::HeaderL:
-        return header(TWPHeaderKind::HeaderEven);
-    case K::HeaderR:
-        return header(TWPHeaderKind::HeaderOdd);
-    case K::HeaderF:
-        return header(TWPHeaderKind::HeaderFirst);
-    case K::Footer:
-        return header(TWPHeaderKind::FooterAll);
-    case K::FooterL:
-        return header(TWPHeaderKind::FooterEven);
-    case K::FooterR:
-        return header(TWPHeaderKind::FooterOdd);
-    case K::FooterF:
-        return header(TWPHeaderKind::FooterFirst);
-    case K::Field:
-        if (s.Dest == TDest::Text && Depth > 0)
-            Fields.push_back(TOpenField{Depth, {}, false, 0, {}, 0});
+    }
+    St().Dest = TDest::Picture;
+    Pictures.push_back(TPicture());
+    Pictures.back().Depth = Depth;
+}
+
+// 1 PNG, 2 JPEG, 0 a format we do not keep
+void TRtfReader::PictureType(int32_t type, bool, int32_t)
+{
+    if (!Pictures.empty())
+        Pictures.back().Type = type == 1 ? "PNG" : type == 2 ? "JPEG" : "";
+}
+
+template <int32_t TPicture::*Field, int32_t Lo, int32_t Hi>
+void TRtfReader::PictureValue(int32_t, bool, int32_t param)
+{
+    if (!Pictures.empty())
+        Pictures.back().*Field = std::clamp(param, Lo, Hi);
+}
+
+void TRtfReader::ObjectInfoBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::Picture && !Pictures.empty()) {
+        Pictures.back().HasInfo = true;
+        BeginCollect(TDest::ObjectInfo);
+    }
+}
+
+void TRtfReader::ObjectTag(int32_t, bool, int32_t param)
+{
+    if (!Pictures.empty())
+        Pictures.back().Obj.Tag = static_cast<uint32_t>(std::max(0, param));
+}
+
+void TRtfReader::ObjectWriteMode(int32_t, bool, int32_t param)
+{
+    if (!Pictures.empty())
+        Pictures.back().Obj.WriteMode = Byte(param);
+}
+
+// \shpinst, \shptxt: whether the shape brought its own text
+void TRtfReader::ShapeTextFollows(int32_t yes, bool, int32_t)
+{
+    ShapeText = yes != 0;
+}
+
+void TRtfReader::ShapeResult(int32_t, bool, int32_t)
+{
+    if (ShapeText && Depth > 0)
+        SkipGroup(); // the frame's text was read from the shape itself
+}
+
+void TRtfReader::ListTableBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::Text && Depth > 0)
+        St().Dest = TDest::ListTable;
+    else if (Depth > 0)
+        SkipGroup();
+}
+
+void TRtfReader::ListBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::ListTable) {
+        ListLevels.clear();
+        ListIdRead = 0;
+        ListDepth = Depth;
+    }
+}
+
+void TRtfReader::ListLevelBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::ListTable && ListDepth >= 0 && ListLevels.size() < 9)
+        ListLevels.emplace_back();
+}
+
+void TRtfReader::ListIdentifier(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::ListTable)
+        ListIdRead = param;
+}
+
+void TRtfReader::LevelFormat(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::ListTable && !ListLevels.empty())
+        ListLevels.back().Nfc = param;
+}
+
+void TRtfReader::LevelStart(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::ListTable && !ListLevels.empty())
+        ListLevels.back().Start = std::clamp(param, 0, 1000000);
+}
+
+void TRtfReader::LevelTextBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::ListTable && !ListLevels.empty())
+        BeginCollect(TDest::LevelText);
+}
+
+// \ls: in the list table an override names its list before its number; elsewhere the
+// paragraph's list
+void TRtfReader::ListOverride(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::ListTable)
+        ListOfLs[param] = ListIdRead;
+    else
+        St().Ls = param;
+}
+
+void TRtfReader::ListLevelOfPar(int32_t, bool, int32_t param)
+{
+    St().Ilvl = std::clamp(param, 0, 8);
+}
+
+// \listtext, \pntext: the paragraph brings its own number
+void TRtfReader::ListTextBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest != TDest::Text)
         return;
-    case K::FldInst:
-        if (!Fields.empty() && s.Dest == TDest::Text)
-            beginCollect(TDest::FieldInst);
-        else if (Depth > 0)
+    TSink &sink = Sink();
+    sink.ListTextSeen = true;
+    sink.PnTextDepth = Depth;
+    sink.PnTextFrom = sink.PnTextTo = sink.Text.size();
+}
+
+void TRtfReader::PnBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest == TDest::Text && Depth > 0 && PnDepth < 0) {
+        PnRead = TPn();
+        PnRead.Kind = TPn::Number;
+        PnDepth = Depth;
+        St().Dest = TDest::Pn;
+    } else if (Depth > 0) {
+        SkipGroup();
+    }
+}
+
+// \pntxta, \pntxtb: the text after or before the number
+void TRtfReader::PnTextBegin(int32_t after, bool, int32_t)
+{
+    if (St().Dest == TDest::Pn) {
+        PnAfter = after != 0;
+        BeginCollect(TDest::PnText);
+    }
+}
+
+void TRtfReader::PnKind(int32_t kind, bool, int32_t)
+{
+    if (St().Dest == TDest::Pn)
+        PnRead.Kind = static_cast<TPn::TKind>(kind);
+}
+
+void TRtfReader::PnFormat(int32_t nfc, bool, int32_t)
+{
+    if (St().Dest == TDest::Pn)
+        PnRead.Nfc = nfc;
+}
+
+template <int32_t TPn::*Field, int32_t Lo, int32_t Hi>
+void TRtfReader::PnValue(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::Pn)
+        PnRead.*Field = std::clamp(param, Lo, Hi);
+}
+
+void TRtfReader::FootnoteBegin(int32_t, bool, int32_t)
+{
+    TState &s = St();
+    if (s.Dest != TDest::Text || s.Sink != 0 || Depth == 0) {
+        if (Depth > 0)
             SkipGroup();
         return;
-    case K::FldRslt:
-        if (!Fields.empty() && !Fields.back().Started && s.Dest == TDest::Text)
-            StartField();
-        return;
-    case K::Pict:
-        if (s.Dest != TDest::Text || Depth == 0) {
-            if (Depth > 0)
-                SkipGroup();
-            return;
-        }
-        s.Dest = TDest::Picture;
-        Pictures.push_back(TPicture());
-        Pictures.back().Depth = Depth;
-        return;
-    case K::ShpPict:
-    case K::PassDest:
-        return;
-    case K::ShpInst:
-        ShapeText = false;
-        return;
-    case K::ShpTxt:
-        ShapeText = true;
-        return;
-    case K::ShpRslt:
-        if (ShapeText && Depth > 0)
-            SkipGroup(); // the frame's text was read from the shape itself
-        return;
-    case K::ListTable:
-    case K::ListOverrideTable:
-        if (s.Dest == TDest::Text && Depth > 0)
-            s.Dest = TDest::ListTable;
-        else if (Depth > 0)
-            SkipGroup();
-        return;
-    case K::List:
-        if (s.Dest == TDest::ListTable) {
-            ListLevels.clear();
-            ListIdRead = 0;
-            ListDepth = Depth;
-        }
-        return;
-    case K::ListLevel:
-        if (s.Dest == TDest::ListTable && ListDepth >= 0 && ListLevels.size() < 9)
-            ListLevels.emplace_back();
-        return;
-    case K::ListId:
-        if (s.Dest == TDest::ListTable)
-            ListIdRead = param;
-        return;
-    case K::LevelNfc:
-        if (s.Dest == TDest::ListTable && !ListLevels.empty())
-            ListLevels.back().Nfc = param;
-        return;
-    case K::LevelStartAt:
-        if (s.Dest == TDest::ListTable && !ListLevels.empty())
-            ListLevels.back().Start = std::clamp(param, 0, 1000000);
-        return;
-    case K::LevelText:
-        if (s.Dest == TDest::ListTable && !ListLevels.empty())
-            beginCollect(TDest::LevelText);
-        return;
-    case K::Ls:
-        if (s.Dest == TDest::ListTable)
-            ListOfLs[param] = ListIdRead; // an override names its list before its number
-        else
-            s.Ls = param;
-        return;
-    case K::Ilvl:
-        s.Ilvl = std::clamp(param, 0, 8);
-        return;
-    case K::ListText:
-        if (s.Dest == TDest::Text) {
-            TSink &sink = Sink();
-            sink.ListTextSeen = true;
-            sink.PnTextDepth = Depth;
-            sink.PnTextFrom = sink.PnTextTo = sink.Cur.Text.size();
-        }
-        return;
-    case K::Footnote:
-        if (s.Dest != TDest::Text || s.Sink != 0 || Depth == 0) {
-            if (Depth > 0)
-                SkipGroup();
-            return;
-        }
-        {
-            ++FootnoteNr;
-            // a note whose mark is the author's own text gets an empty reference here
-            uint32_t nr = PendingNote;
-            if (nr == 0 || Doc.Notes.count(nr))
-                nr = NoteField(TWPFieldKind::Footnote, s.Attr, {});
-            PendingNote = 0;
-            s.Attr = DefaultAttr();
-            s.Props = TWPParProps();
-            s.InTable = false;
-            OpenSink(Doc.Notes[nr]);
-            Sinks.back().Note = true;
-        }
-        return;
-    case K::Chftn:
-        // the note's number: in the body the next note's, in a note its own
-        if (s.Dest == TDest::Text) {
-            const bool inNote = Sink().Note;
-            const std::string number = std::to_string(inNote ? FootnoteNr : FootnoteNr + 1);
-            if (inNote) {
-                NoteField(TWPFieldKind::NoteNumber, s.Attr, number);
-            } else if (s.Sink == 0) {
-                PendingNote = NoteField(TWPFieldKind::Footnote, s.Attr, number);
-            } else {
-                for (const char c : number)
-                    PutChar(c, s.Attr);
-            }
-        }
-        return;
-    case K::VmFtn:
-        WantedNote = static_cast<uint32_t>(std::max(0, param));
-        return;
-    case K::Pn:
-        if (s.Dest == TDest::Text && Depth > 0 && PnDepth < 0) {
-            PnRead = TPn();
-            PnRead.Kind = TPn::Number;
-            PnDepth = Depth;
-            s.Dest = TDest::Pn;
-        } else if (Depth > 0) {
-            SkipGroup();
-        }
-        return;
-    case K::PnTxtA:
-    case K::PnTxtB:
-        if (s.Dest == TDest::Pn) {
-            PnAfter = k == K::PnTxtA;
-            beginCollect(TDest::PnText);
-        }
-        return;
-    case K::PnLvlBlt:
-    case K::PnLvlBody:
-    case K::PnLvl:
-    case K::PnLvlCont:
-    case K::PnDec:
-    case K::PnUcrm:
-    case K::PnLcrm:
-    case K::PnUcltr:
-    case K::PnLcltr:
-    case K::PnStart:
-    case K::PnF:
-    case K::PnIndent:
-        if (s.Dest != TDest::Pn)
-            return;
-        switch (k) {
-        case K::PnLvlBlt:
-            PnRead.Kind = TPn::Bullet;
-            break;
-        case K::PnLvlCont:
-            PnRead.Kind = TPn::Cont;
-            break;
-        case K::PnLvlBody:
-        case K::PnLvl:
-            PnRead.Kind = TPn::Number;
-            break;
-        case K::PnStart:
-            PnRead.Start = std::clamp(param, 0, 32767);
-            break;
-        case K::PnIndent:
-            PnRead.Indent = std::clamp(param, 0, 31680);
-            break;
-        case K::PnF:
-            PnRead.FontRtf = param;
-            break;
-        default:
-            PnRead.Nfc = k == K::PnUcrm ? 1 : k == K::PnLcrm ? 2 : k == K::PnUcltr ? 3 : k == K::PnLcltr ? 4 : 0;
-            break;
-        }
-        return;
-    case K::Chpgn:
-        if (s.Dest == TDest::Text) {
-            TWPField field;
-            field.Kind = TWPFieldKind::PageNumber;
-            TWPCharAttr a = s.Attr;
-            a.Ref = Doc.AddField(field);
-            a.Style |= afsFieldStart;
-            PutChar(WPFieldStartChar, a);
-            PutChar('1', s.Attr);
-            a.Style = (a.Style & ~afsFieldStart) | afsFieldEnd;
-            PutChar(WPFieldEndChar, a);
-        }
-        return;
-    case K::VmMark:
-        if (s.Dest != TDest::Text)
-            return;
-        beginCollect(TDest::Marker);
-        MarkerNr = 0;
-        MarkerKind = 0;
-        MarkerChar = '@';
-        return;
-    case K::VmParId:
-        if (s.Dest == TDest::Text)
-            beginCollect(TDest::ParId);
-        return;
-    case K::VmTable:
-        if (s.Dest == TDest::Text)
-            beginCollect(TDest::TableName);
-        return;
-    case K::VmObj:
-        if (s.Dest == TDest::Picture && !Pictures.empty()) {
-            Pictures.back().HasInfo = true;
-            beginCollect(TDest::ObjectInfo);
-        }
-        return;
-    case K::VmNum:
-        if (s.Dest == TDest::ObjectInfo && !Pictures.empty())
-            Pictures.back().Wanted = static_cast<uint32_t>(std::max(0, param));
-        else
-            MarkerNr = static_cast<uint32_t>(std::max(0, param));
-        return;
-    case K::VmFld:
-        if (!Fields.empty() && s.Dest == TDest::Text)
-            beginCollect(TDest::FieldNr);
-        return;
-    case K::VmKind:
-        MarkerKind = Byte(param);
-        return;
-    case K::VmChar:
-        if (!Pictures.empty() && s.Dest == TDest::ObjectInfo)
-            return;
-        MarkerChar = static_cast<char>(Byte(param));
-        return;
-    case K::VmTag:
-        if (!Pictures.empty())
-            Pictures.back().Obj.Tag = static_cast<uint32_t>(std::max(0, param));
-        return;
-    case K::VmWMode:
-        if (!Pictures.empty())
-            Pictures.back().Obj.WriteMode = Byte(param);
-        return;
-    case K::VmCw:
-        if (!Pictures.empty())
-            Pictures.back().Cw = param;
-        return;
-    case K::VmCh:
-        if (!Pictures.empty())
-            Pictures.back().Ch = param;
-        return;
-    case K::PngBlip:
-    case K::JpegBlip:
-    case K::OtherBlip:
-        if (!Pictures.empty())
-            Pictures.back().Type = k == K::PngBlip ? "PNG" : k == K::JpegBlip ? "JPEG" : "";
-        return;
-    case K::PicWGoal:
-        if (!Pictures.empty())
-            Pictures.back().WGoal = std::max(0, param);
-        return;
-    case K::PicHGoal:
-        if (!Pictures.empty())
-            Pictures.back().HGoal = std::max(0, param);
-        return;
-    case K::PicScaleX:
-        if (!Pictures.empty())
-            Pictures.back().ScaleX = std::clamp(param, 1, 10000);
-        return;
-    case K::PicScaleY:
-        if (!Pictures.empty())
-            Pictures.back().ScaleY = std::clamp(param, 1, 10000);
-        return;
-    case K::Ansicpg:
-        if (wpcp::IsKnownCodePage(param))
-            DocCodePage = param;
-        return;
-    case K::Deff:
-        DefFontRtf = param;
-        return;
-    case K::Uc:
-        s.Uc = std::clamp(param, 0, 8);
-        return;
-    case K::U:
-        Unicode(param);
-        return;
-    case K::Bin:
-        return;
-    case K::PaperW:
-        if (param > 0)
-            Doc.Page.Width = param;
-        return;
-    case K::PaperH:
-        if (param > 0)
-            Doc.Page.Height = param;
-        return;
-    case K::MargL:
-        Doc.Page.MarginLeft = param;
-        return;
-    case K::MargR:
-        Doc.Page.MarginRight = param;
-        return;
-    case K::MargT:
-        Doc.Page.MarginTop = param;
-        return;
-    case K::MargB:
-        Doc.Page.MarginBottom = param;
-        return;
-    case K::Landscape:
-        Doc.Page.Landscape = true;
-        return;
-    case K::HeaderY:
-        Doc.Page.HeaderY = param;
-        return;
-    case K::FooterY:
-        Doc.Page.FooterY = param;
-        return;
-    case K::TitlePg:
-        Doc.Page.TitlePage = true;
-        return;
-    case K::DefTab:
-        // a step of at least a twip: a zero step would put endless stops on a line
-        if (param > 0)
-            Doc.Page.DefaultTab = std::min<int32_t>(param, 31680);
-        return;
-    case K::F:
-        if (s.Dest == TDest::FontTable) {
-            if (InFontEntry)
-                CommitFont();
-            FontRtfNr = param;
-            InFontEntry = true;
-            FontEntryDepth = Depth;
-            return;
-        }
-        {
-            auto it = FontMap.find(param);
-            s.Attr.FontNr = it == FontMap.end() ? DefFont : it->second;
-            auto cp = FontCodePage.find(param);
-            s.CodePage = cp == FontCodePage.end() ? 0 : cp->second;
-        }
-        return;
-    case K::FCharset:
-        FontEntry.Charset = Byte(param);
-        return;
-    case K::FNil:
-    case K::FRoman:
-    case K::FSwiss:
-    case K::FModern:
-    case K::FScript:
-    case K::FDecor:
-    case K::FTech:
-        FontEntry.Family = static_cast<uint8_t>(static_cast<int>(k) - static_cast<int>(K::FNil));
-        return;
-    case K::Red:
-        Red = Byte(param);
-        ColorSet = true;
-        return;
-    case K::Green:
-        Green = Byte(param);
-        ColorSet = true;
-        return;
-    case K::Blue:
-        Blue = Byte(param);
-        ColorSet = true;
-        return;
-    case K::S:
-        if (s.Dest == TDest::StyleEntry)
-            StyleEntry.Number = param;
-        s.Props.StyleNr = param;
-        return;
-    case K::CS:
-        if (s.Dest == TDest::StyleEntry) {
-            StyleEntry.Number = param;
-            StyleEntry.CharStyle = true;
-        }
-        return;
-    case K::DS:
-    case K::TS:
-        if (s.Dest == TDest::StyleEntry)
-            StyleEntry.Number = -1 - std::abs(param); // kept out of the paragraph styles
-        return;
-    case K::SBasedOn:
-        if (s.Dest == TDest::StyleEntry)
-            StyleEntry.BasedOn = param;
-        return;
-    case K::SNext:
-        if (s.Dest == TDest::StyleEntry)
-            StyleEntry.Next = param;
-        return;
-    case K::Plain: {
-        const TWPCharAttr d = DefaultAttr();
-        s.Attr = d;
-        s.CodePage = FontCodePage.count(DefFontRtf) ? FontCodePage[DefFontRtf] : 0;
-        return;
     }
-    case K::B:
-        s.Attr.Style = on ? s.Attr.Style | afsBold : s.Attr.Style & ~afsBold;
+    ++FootnoteNr;
+    // a note whose mark is the author's own text gets an empty reference here
+    uint32_t nr = PendingNote;
+    if (nr == 0 || Doc.Notes.count(nr))
+        nr = NoteField(TWPFieldKind::Footnote, s.Attr, {});
+    PendingNote = 0;
+    s.Attr = DefaultAttr();
+    s.Props = TWPParProps();
+    s.InTable = false;
+    OpenSink(Doc.Notes[nr]);
+    Sinks.back().Note = true;
+}
+
+// \chftn: the note's number, in the body the next note's, in a note its own
+void TRtfReader::NoteNumber(int32_t, bool, int32_t)
+{
+    const TState &s = St();
+    if (s.Dest != TDest::Text)
         return;
-    case K::I:
-        s.Attr.Style = on ? s.Attr.Style | afsItalic : s.Attr.Style & ~afsItalic;
-        return;
-    case K::Ul:
-        s.Attr.Style = on ? s.Attr.Style | afsUnderline : s.Attr.Style & ~afsUnderline;
-        return;
-    case K::UlNone:
-        s.Attr.Style &= ~afsUnderline;
-        return;
-    case K::Strike:
-        s.Attr.Style = on ? s.Attr.Style | afsStrikeOut : s.Attr.Style & ~afsStrikeOut;
-        return;
-    case K::Super:
-        s.Attr.Style = (s.Attr.Style & ~afsSub) | afsSuper;
-        return;
-    case K::Sub:
-        s.Attr.Style = (s.Attr.Style & ~afsSuper) | afsSub;
-        return;
-    case K::NoSuperSub:
-        s.Attr.Style &= ~(afsSuper | afsSub);
-        return;
-    case K::Up:
-    case K::Dn:
-        s.Attr.Style &= ~(afsSuper | afsSub);
-        if (!hasParam || param != 0)
-            s.Attr.Style |= k == K::Up ? afsSuper : afsSub;
-        return;
-    case K::V:
-        s.Attr.Style = on ? s.Attr.Style | afsHidden : s.Attr.Style & ~afsHidden;
-        return;
-    case K::Fs:
-        s.Attr.Size = static_cast<uint16_t>(std::clamp(hasParam ? param : 24, 1, 3276));
-        return;
-    case K::Cf:
-        s.Attr.Color = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
-        return;
-    case K::Cb:
-    case K::Highlight:
-    case K::ChCbPat:
-        s.Attr.BKColor = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
-        return;
-    case K::Pard: {
-        s.Props = TWPParProps();
-        s.InTable = false;
-        s.Ls = 0;
-        s.Ilvl = 0;
-        s.Pn = TPn();
-        BorderTarget = TBorderTarget::None;
-        return;
+    const bool inNote = Sink().Note;
+    const std::string number = std::to_string(inNote ? FootnoteNr : FootnoteNr + 1);
+    if (inNote) {
+        NoteField(TWPFieldKind::NoteNumber, s.Attr, number);
+    } else if (s.Sink == 0) {
+        PendingNote = NoteField(TWPFieldKind::Footnote, s.Attr, number);
+    } else {
+        for (const char c : number)
+            PutChar(c, s.Attr);
     }
-    case K::Par:
-        if (s.Dest == TDest::Text)
-            EndParagraph(Sink(), false);
+}
+
+void TRtfReader::NoteWanted(int32_t, bool, int32_t param)
+{
+    WantedNote = static_cast<uint32_t>(std::max(0, param));
+}
+
+void TRtfReader::MarkerBegin(int32_t, bool, int32_t)
+{
+    if (St().Dest != TDest::Text)
         return;
-    case K::NestCell:
-    case K::NestRow:
-        if (s.Dest == TDest::Text)
-            EndParagraph(Sink(), false);
+    BeginCollect(TDest::Marker);
+    MarkerNr = 0;
+    MarkerKind = 0;
+    MarkerChar = '@';
+}
+
+// our paragraph tag and table name: their text is collected
+void TRtfReader::CollectInText(int32_t dest, bool, int32_t)
+{
+    if (St().Dest == TDest::Text)
+        BeginCollect(static_cast<TDest>(dest));
+}
+
+// \vmnum: the number the writer gave a picture or a marker
+void TRtfReader::OwnNumber(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::ObjectInfo && !Pictures.empty())
+        Pictures.back().Wanted = static_cast<uint32_t>(std::max(0, param));
+    else
+        MarkerNr = static_cast<uint32_t>(std::max(0, param));
+}
+
+void TRtfReader::MarkerKindOf(int32_t, bool, int32_t param)
+{
+    MarkerKind = Byte(param);
+}
+
+void TRtfReader::MarkerCharOf(int32_t, bool, int32_t param)
+{
+    if (!Pictures.empty() && St().Dest == TDest::ObjectInfo)
         return;
-    case K::Line:
-        if (s.Dest == TDest::Text)
-            PutChar('\n', s.Attr);
-        return;
-    case K::Tab:
-        Text('\t');
-        return;
-    case K::Page:
-        // The break belongs to the next paragraph, not to the formatting state: {\page} in a
-        // group keeps it, and the paragraphs after the next one do not inherit it.
-        if (s.Dest == TDest::Text && s.Sink == 0) {
-            if (Sink().CurUsed)
-                EndParagraph(Sink(), false);
-            PageBreakPending = true;
-        }
-        return;
-    case K::Sect:
-        if (s.Dest == TDest::Text && Sink().CurUsed)
-            EndParagraph(Sink(), false);
-        return;
-    case K::Ql:
-        s.Props.Align = TWPAlign::Left;
-        return;
-    case K::Qc:
-        s.Props.Align = TWPAlign::Center;
-        return;
-    case K::Qr:
-        s.Props.Align = TWPAlign::Right;
-        return;
-    case K::Qj:
-        s.Props.Align = TWPAlign::Block;
-        return;
-    case K::Li:
-        s.Props.IndentLeft = param;
-        return;
-    case K::Ri:
-        s.Props.IndentRight = param;
-        return;
-    case K::Fi:
-        s.Props.IndentFirst = param;
-        return;
-    case K::Sb:
-        s.Props.SpaceBefore = param;
-        return;
-    case K::Sa:
-        s.Props.SpaceAfter = param;
-        return;
-    case K::Sl:
-        s.Props.LineSpacing = param;
-        return;
-    case K::SlMult:
-        s.Props.Flags = on ? s.Props.Flags | paprMultSpacing : s.Props.Flags & ~paprMultSpacing;
-        return;
-    case K::KeepN:
-        s.Props.Flags |= paprKeepN;
-        return;
-    case K::Keep:
-        s.Props.Flags |= paprKeep;
-        return;
-    case K::PageBB:
-        s.Props.Flags |= paprPageBreakBefore;
-        return;
-    case K::Tx:
-        if (s.Props.Tabs.size() < 128) {
-            NextTab.Pos = param;
-            s.Props.Tabs.push_back(NextTab);
-        }
-        NextTab = TWPTab();
-        return;
-    case K::Tqr:
-        NextTab.Kind = TWPTabKind::Right;
-        return;
-    case K::Tqc:
-        NextTab.Kind = TWPTabKind::Center;
-        return;
-    case K::Tqdec:
-        NextTab.Kind = TWPTabKind::Decimal;
-        return;
-    case K::TlDot:
-        NextTab.Fill = TWPTabFill::Dots;
-        return;
-    case K::TlHyph:
-        NextTab.Fill = TWPTabFill::Hyphens;
-        return;
-    case K::TlUl:
-        NextTab.Fill = TWPTabFill::Underline;
-        return;
-    case K::BrdrT:
-        return border(brdTop);
-    case K::BrdrB:
-        return border(brdBottom);
-    case K::BrdrL:
-        return border(brdLeft);
-    case K::BrdrR:
-        return border(brdRight);
-    case K::Box:
-        return border(brdLeft | brdTop | brdRight | brdBottom);
-    case K::BrdrW:
-        if (BorderTarget == TBorderTarget::Par)
-            s.Props.Border.Width = static_cast<int16_t>(std::clamp(param, 0, 32767));
-        else if (BorderTarget == TBorderTarget::Cell)
-            RowDef.Pending.Border.Width = static_cast<int16_t>(std::clamp(param, 0, 32767));
-        return;
-    case K::BrdrCf: {
-        const uint8_t c = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
-        if (BorderTarget == TBorderTarget::Par)
-            s.Props.Border.Color = c;
-        else if (BorderTarget == TBorderTarget::Cell)
-            RowDef.Pending.Border.Color = c;
-        return;
-    }
-    case K::BrdrNone:
-        return;
-    case K::BrdrBtw:
-        return border(brdBetween);
-    case K::BrdrDb:
-    case K::BrdrDot:
-    case K::BrdrHair:
-        if (BorderTarget == TBorderTarget::Par)
-            s.Props.Border.Style |= k == K::BrdrDb ? brsDouble : k == K::BrdrDot ? brsDotted : brsThin;
-        return;
-    case K::BrSp:
-        // twips in RTF, whole points in the model (a byte)
-        if (BorderTarget == TBorderTarget::Par)
-            s.Props.Border.Spacing = static_cast<uint8_t>(std::clamp(param / 20, 0, 255));
-        return;
-    case K::CbPat:
-        s.Props.ColorNr = static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
-        return;
-    case K::Shading:
-        s.Props.Shading = std::clamp(param, 0, 10000);
-        return;
-    case K::Intbl:
-        s.InTable = true;
-        return;
-    case K::Cell:
-        if (s.Dest == TDest::Text)
-            EndParagraph(Sink(), true);
-        return;
-    case K::Row:
-        if (s.Dest == TDest::Text) {
-            if (Sink().CurUsed)
-                EndParagraph(Sink(), true);
-            if (Sink().TableNr != 0)
-                EndRow(Sink());
-        }
-        return;
-    case K::Trowd:
-        RowDef = TRowDef();
-        BorderTarget = TBorderTarget::None;
-        return;
-    case K::Trgaph:
-        RowDef.Gap = param;
-        return;
-    case K::Trleft:
-        RowDef.Left = param;
-        return;
-    case K::Trql:
-        RowDef.Align = 0;
-        return;
-    case K::Trqc:
-        RowDef.Align = 1;
-        return;
-    case K::Trqr:
-        RowDef.Align = 2;
-        return;
-    case K::Trrh:
-        RowDef.Height = param;
-        return;
-    case K::Cellx:
-        RowDef.Pending.CellX = param;
-        if (RowDef.Cells.size() < 1024)
-            RowDef.Cells.push_back(RowDef.Pending);
-        RowDef.Pending = TWPCellDef();
-        BorderTarget = TBorderTarget::None;
-        return;
-    case K::ClBrdrT:
-        return cellBorder(brdTop);
-    case K::ClBrdrB:
-        return cellBorder(brdBottom);
-    case K::ClBrdrL:
-        return cellBorder(brdLeft);
-    case K::ClBrdrR:
-        return cellBorder(brdRight);
-    case K::ClCbPat:
-        RowDef.Pending.ShadingColor =
-            static_cast<size_t>(param) < ColorMap.size() && param >= 0 ? ColorMap[static_cast<size_t>(param)] : 0;
-        return;
-    case K::ClVertAlc:
-        RowDef.Pending.VAlign = 1;
-        return;
-    case K::ClVertAlb:
-        RowDef.Pending.VAlign = 2;
-        return;
-    case K::Emdash:
-        return Text(0x97);
-    case K::Endash:
-        return Text(0x96);
-    case K::Bullet:
-        return Text(0x95);
-    case K::LQuote:
-        return Text(0x91);
-    case K::RQuote:
-        return Text(0x92);
-    case K::LDblQuote:
-        return Text(0x93);
-    case K::RDblQuote:
-        return Text(0x94);
-    }
+    MarkerChar = static_cast<char>(Byte(param));
+}
+
+using R = TRtfReader;
+constexpr int32_t DestNr(TDest d)
+{
+    return static_cast<int32_t>(d);
+}
+
+const TKeyword TRtfReader::KeywordRows[] = {
+    // character formatting
+    {"plain", &R::CharPlain},
+    {"b", &R::CharToggle, afsBold},
+    {"i", &R::CharToggle, afsItalic},
+    {"ul", &R::CharToggle, afsUnderline},
+    {"uld", &R::CharToggle, afsUnderline},
+    {"uldb", &R::CharToggle, afsUnderline},
+    {"ulw", &R::CharToggle, afsUnderline},
+    {"ulth", &R::CharToggle, afsUnderline},
+    {"uldash", &R::CharToggle, afsUnderline},
+    {"ulwave", &R::CharToggle, afsUnderline},
+    {"ulnone", &R::CharOff, afsUnderline},
+    {"strike", &R::CharToggle, afsStrikeOut},
+    {"striked", &R::CharToggle, afsStrikeOut},
+    {"v", &R::CharToggle, afsHidden},
+    {"super", &R::CharScript, afsSuper},
+    {"sub", &R::CharScript, afsSub},
+    {"nosupersub", &R::CharOff, afsSuper | afsSub},
+    {"up", &R::CharShift, afsSuper},
+    {"dn", &R::CharShift, afsSub},
+    {"fs", &R::CharSize},
+    {"cf", &R::CharColor},
+    {"cb", &R::CharBackground},
+    {"highlight", &R::CharBackground},
+    {"chcbpat", &R::CharBackground},
+    {"u", &R::UnicodeChar, 0, kwUnicode},
+    {"line", &R::LineBreak},
+    {"tab", &R::Symbol, '\t'},
+    {"emdash", &R::Symbol, 0x97},
+    {"endash", &R::Symbol, 0x96},
+    {"bullet", &R::Symbol, 0x95},
+    {"lquote", &R::Symbol, 0x91},
+    {"rquote", &R::Symbol, 0x92},
+    {"ldblquote", &R::Symbol, 0x93},
+    {"rdblquote", &R::Symbol, 0x94},
+    // paragraph formatting
+    {"pard", &R::ParDefault},
+    {"par", &R::ParEnd},
+    {"page", &R::PageBreak},
+    {"sect", &R::SectionEnd},
+    {"ql", &R::ParAlign, static_cast<int32_t>(TWPAlign::Left)},
+    {"qc", &R::ParAlign, static_cast<int32_t>(TWPAlign::Center)},
+    {"qr", &R::ParAlign, static_cast<int32_t>(TWPAlign::Right)},
+    {"qj", &R::ParAlign, static_cast<int32_t>(TWPAlign::Block)},
+    {"li", &R::ParValue<&TWPParProps::IndentLeft>},
+    {"ri", &R::ParValue<&TWPParProps::IndentRight>},
+    {"fi", &R::ParValue<&TWPParProps::IndentFirst>},
+    {"sb", &R::ParValue<&TWPParProps::SpaceBefore>},
+    {"sa", &R::ParValue<&TWPParProps::SpaceAfter>},
+    {"sl", &R::ParValue<&TWPParProps::LineSpacing>},
+    {"slmult", &R::ParFlagToggle, paprMultSpacing},
+    {"keepn", &R::ParFlag, paprKeepN},
+    {"keep", &R::ParFlag, paprKeep},
+    {"pagebb", &R::ParFlag, paprPageBreakBefore},
+    {"cbpat", &R::ParColor},
+    {"shading", &R::ParValue<&TWPParProps::Shading, 0, 10000>},
+    {"tx", &R::TabStop},
+    {"tqr", &R::TabKind, static_cast<int32_t>(TWPTabKind::Right)},
+    {"tqc", &R::TabKind, static_cast<int32_t>(TWPTabKind::Center)},
+    {"tqdec", &R::TabKind, static_cast<int32_t>(TWPTabKind::Decimal)},
+    {"tldot", &R::TabFill, static_cast<int32_t>(TWPTabFill::Dots)},
+    {"tlhyph", &R::TabFill, static_cast<int32_t>(TWPTabFill::Hyphens)},
+    {"tlul", &R::TabFill, static_cast<int32_t>(TWPTabFill::Underline)},
+    {"brdrt", &R::ParBorder, brdTop},
+    {"brdrb", &R::ParBorder, brdBottom},
+    {"brdrl", &R::ParBorder, brdLeft},
+    {"brdrr", &R::ParBorder, brdRight},
+    {"box", &R::ParBorder, brdLeft | brdTop | brdRight | brdBottom},
+    {"brdrbtw", &R::ParBorder, brdBetween},
+    {"brdrw", &R::BorderWidth},
+    {"brdrcf", &R::BorderColor},
+    {"brdrdb", &R::BorderStyle, brsDouble},
+    {"brdrdot", &R::BorderStyle, brsDotted},
+    {"brdrhair", &R::BorderStyle, brsThin},
+    {"brsp", &R::BorderSpacing},
+    {"brdrnone", &R::Ignore},
+    {"brdrnil", &R::Ignore},
+    // tables
+    {"intbl", &R::InTable},
+    {"cell", &R::CellEnd},
+    {"row", &R::RowEnd},
+    {"nestcell", &R::ParEnd},
+    {"nestrow", &R::ParEnd},
+    {"trowd", &R::RowDefault},
+    {"trgaph", &R::RowValue<&TRowDef::Gap>},
+    {"trleft", &R::RowValue<&TRowDef::Left>},
+    {"trrh", &R::RowValue<&TRowDef::Height>},
+    {"trql", &R::RowAlign, 0},
+    {"trqc", &R::RowAlign, 1},
+    {"trqr", &R::RowAlign, 2},
+    {"cellx", &R::CellRight},
+    {"clbrdrt", &R::CellBorder, brdTop},
+    {"clbrdrb", &R::CellBorder, brdBottom},
+    {"clbrdrl", &R::CellBorder, brdLeft},
+    {"clbrdrr", &R::CellBorder, brdRight},
+    {"clcbpat", &R::CellShading},
+    {"clvertalc", &R::CellVAlign, 1},
+    {"clvertalb", &R::CellVAlign, 2},
+    // document and section
+    {"ansicpg", &R::DocCodePageOf},
+    {"deff", &R::DefaultFont},
+    {"uc", &R::UnicodeSkip},
+    {"bin", &R::Ignore, 0, kwBin},
+    {"paperw", &R::PageSize<&TWPPageSetup::Width>},
+    {"paperh", &R::PageSize<&TWPPageSetup::Height>},
+    {"pgwsxn", &R::PageSize<&TWPPageSetup::Width>},
+    {"pghsxn", &R::PageSize<&TWPPageSetup::Height>},
+    {"margl", &R::PageValue<&TWPPageSetup::MarginLeft>},
+    {"margr", &R::PageValue<&TWPPageSetup::MarginRight>},
+    {"margt", &R::PageValue<&TWPPageSetup::MarginTop>},
+    {"margb", &R::PageValue<&TWPPageSetup::MarginBottom>},
+    {"marglsxn", &R::PageValue<&TWPPageSetup::MarginLeft>},
+    {"margrsxn", &R::PageValue<&TWPPageSetup::MarginRight>},
+    {"margtsxn", &R::PageValue<&TWPPageSetup::MarginTop>},
+    {"margbsxn", &R::PageValue<&TWPPageSetup::MarginBottom>},
+    {"landscape", &R::PageFlag<&TWPPageSetup::Landscape>},
+    {"lndscpsxn", &R::PageFlag<&TWPPageSetup::Landscape>},
+    {"headery", &R::PageValue<&TWPPageSetup::HeaderY>},
+    {"footery", &R::PageValue<&TWPPageSetup::FooterY>},
+    {"titlepg", &R::PageFlag<&TWPPageSetup::TitlePage>},
+    {"deftab", &R::PageSize<&TWPPageSetup::DefaultTab, 31680>},
+    // fonts, colours, styles
+    {"f", &R::Font},
+    {"fcharset", &R::FontCharset},
+    {"fnil", &R::FontFamily, 0},
+    {"froman", &R::FontFamily, 1},
+    {"fswiss", &R::FontFamily, 2},
+    {"fmodern", &R::FontFamily, 3},
+    {"fscript", &R::FontFamily, 4},
+    {"fdecor", &R::FontFamily, 5},
+    {"ftech", &R::FontFamily, 6},
+    {"red", &R::ColorPart, 0},
+    {"green", &R::ColorPart, 1},
+    {"blue", &R::ColorPart, 2},
+    {"s", &R::Style},
+    {"cs", &R::CharStyle, 0, kwStarredInStyle},
+    {"ds", &R::OtherStyle},
+    {"ts", &R::OtherStyle},
+    {"sbasedon", &R::StyleLink<&TWPStyleDef::BasedOn>},
+    {"snext", &R::StyleLink<&TWPStyleDef::Next>},
+    // destinations: tables of the document
+    {"fonttbl", &R::FontTableBegin},
+    {"colortbl", &R::SetDest, DestNr(TDest::ColorTable)},
+    {"stylesheet", &R::SetDest, DestNr(TDest::StyleSheet)},
+    // destinations: headers and footers
+    {"header", &R::HeaderFooter, static_cast<int32_t>(TWPHeaderKind::HeaderAll)},
+    {"headerl", &R::HeaderFooter, static_cast<int32_t>(TWPHeaderKind::HeaderEven)},
+    {"headerr", &R::HeaderFooter, static_cast<int32_t>(TWPHeaderKind::HeaderOdd)},
+    {"headerf", &R::HeaderFooter, static_cast<int32_t>(TWPHeaderKind::HeaderFirst)},
+    {"footer", &R::HeaderFooter, static_cast<int32_t>(TWPHeaderKind::FooterAll)},
+    {"footerl", &R::HeaderFooter, static_cast<int32_t>(TWPHeaderKind::FooterEven)},
+    {"footerr", &R::HeaderFooter, static_cast<int32_t>(TWPHeaderKind::FooterOdd)},
+    {"footerf", &R::HeaderFooter, static_cast<int32_t>(TWPHeaderKind::FooterFirst)},
+    // destinations: fields and notes
+    {"field", &R::FieldBegin},
+    {"fldinst", &R::FieldInstruction, 0, kwStarred},
+    {"fldrslt", &R::FieldResult},
+    {"chpgn", &R::PageNumberField},
+    {"footnote", &R::FootnoteBegin, 0, kwStarred},
+    {"chftn", &R::NoteNumber},
+    // destinations: pictures and shapes
+    {"pict", &R::PictureBegin},
+    {"pngblip", &R::PictureType, 1},
+    {"jpegblip", &R::PictureType, 2},
+    {"emfblip", &R::PictureType, 0},
+    {"wmetafile", &R::PictureType, 0},
+    {"macpict", &R::PictureType, 0},
+    {"dibitmap", &R::PictureType, 0},
+    {"wbitmap", &R::PictureType, 0},
+    {"picwgoal", &R::PictureValue<&TPicture::WGoal, 0>},
+    {"pichgoal", &R::PictureValue<&TPicture::HGoal, 0>},
+    {"picscalex", &R::PictureValue<&TPicture::ScaleX, 1, 10000>},
+    {"picscaley", &R::PictureValue<&TPicture::ScaleY, 1, 10000>},
+    {"shppict", &R::Ignore, 0, kwStarred},
+    {"result", &R::Ignore},
+    {"shpinst", &R::ShapeTextFollows, 0, kwStarred},
+    {"shptxt", &R::ShapeTextFollows, 1},
+    {"shprslt", &R::ShapeResult},
+    // destinations: lists
+    {"listtable", &R::ListTableBegin, 0, kwStarred},
+    {"listoverridetable", &R::ListTableBegin, 0, kwStarred},
+    {"list", &R::ListBegin},
+    {"listlevel", &R::ListLevelBegin},
+    {"listid", &R::ListIdentifier},
+    {"levelnfc", &R::LevelFormat},
+    {"levelnfcn", &R::LevelFormat},
+    {"levelstartat", &R::LevelStart},
+    {"leveltext", &R::LevelTextBegin},
+    {"ls", &R::ListOverride},
+    {"ilvl", &R::ListLevelOfPar},
+    {"listtext", &R::ListTextBegin},
+    {"pntext", &R::ListTextBegin},
+    {"pn", &R::PnBegin, 0, kwStarred},
+    {"pnlvlblt", &R::PnKind, TPn::Bullet},
+    {"pnlvlbody", &R::PnKind, TPn::Number},
+    {"pnlvl", &R::PnKind, TPn::Number},
+    {"pnlvlcont", &R::PnKind, TPn::Cont},
+    {"pndec", &R::PnFormat, 0},
+    {"pnucrm", &R::PnFormat, 1},
+    {"pnlcrm", &R::PnFormat, 2},
+    {"pnucltr", &R::PnFormat, 3},
+    {"pnlcltr", &R::PnFormat, 4},
+    {"pnstart", &R::PnValue<&TPn::Start, 0, 32767>},
+    {"pnindent", &R::PnValue<&TPn::Indent, 0, 31680>},
+    {"pnf", &R::PnValue<&TPn::FontRtf>},
+    {"pntxta", &R::PnTextBegin, 1},
+    {"pntxtb", &R::PnTextBegin, 0},
+    // destinations: our own (markers, paragraph tags, table names, object and field numbers)
+    {"vmmark", &R::MarkerBegin, 0, kwStarred},
+    {"vmparid", &R::CollectInText, DestNr(TDest::ParId), kwStarred},
+    {"vmtable", &R::CollectInText, DestNr(TDest::TableName), kwStarred},
+    {"vmobj", &R::ObjectInfoBegin, 0, kwStarred},
+    {"vmfld", &R::FieldNrBegin, 0, kwStarred},
+    {"vmftn", &R::NoteWanted, 0, kwStarred},
+    {"vmnum", &R::OwnNumber},
+    {"vmkind", &R::MarkerKindOf},
+    {"vmchar", &R::MarkerCharOf},
+    {"vmtag", &R::ObjectTag},
+    {"vmwmode", &R::ObjectWriteMode},
+    {"vmcw", &R::PictureValue<&TPicture::Cw>},
+    {"vmch", &R::PictureValue<&TPicture::Ch>},
+    // destinations skipped whole
+    {"info", &R::SkipDestination},
+    {"filetbl", &R::SkipDestination},
+    {"revtbl", &R::SkipDestination},
+    {"nonshppict", &R::SkipDestination},
+    {"xe", &R::SkipDestination},
+    {"tc", &R::SkipDestination},
+    {"txe", &R::SkipDestination},
+    {"rxe", &R::SkipDestination},
+    {"objdata", &R::SkipDestination},
+    {"annotation", &R::SkipDestination},
+    {"atnid", &R::SkipDestination},
+    {"atnauthor", &R::SkipDestination},
+    {"comment", &R::SkipDestination},
+    {"private", &R::SkipDestination},
+    {"pgdsctbl", &R::SkipDestination},
+    {"sp", &R::SkipDestination},
+    {"nonesttables", &R::SkipDestination},
+    {"themedata", &R::SkipDestination},
+    {"colorschememapping", &R::SkipDestination},
+    {"latentstyles", &R::SkipDestination},
+    {"datastore", &R::SkipDestination},
+    {"docvar", &R::SkipDestination},
+    {"userprops", &R::SkipDestination},
+    {"bkmkstart", &R::SkipDestination},
+    {"bkmkend", &R::SkipDestination},
+    {"generator", &R::SkipDestination},
+    {"rsidtbl", &R::SkipDestination},
+};
+
+const TKeywordTable &TRtfReader::Keywords()
+{
+    static const TKeywordTable table(KeywordRows, std::size(KeywordRows));
+    return table;
 }
 
 }  // namespace

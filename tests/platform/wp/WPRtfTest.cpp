@@ -259,6 +259,27 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
         EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
 }
 
+// A control word is known only as a whole word, wherever it stands in the file.
+TEST(WPRtfReaderTest, ControlWordsAreFoundByTheWholeWord)
+{
+    struct Case {
+        const char *What;
+        const char *Rtf;
+        const char *Texts; // paragraphs joined by '|'
+    } cases[] = {
+        {"words in the last bytes of the file", "{\\rtf1 a\\par b\\tab}", "a|b\t"},
+        {"a word cut off by the end of the file", "{\\rtf1 a\\par b\\pa", "a|b"},
+        {"a word of more than eight letters", "{\\rtf1 a{\\nonesttables b}c}", "ac"},
+        {"the same first eight letters, then others", "{\\rtf1 a{\\nonesttablez b}c}", "abc"},
+        {"a keyword followed by more letters", "{\\rtf1 a\\parx b\\tabs c}", "abc"},
+        {"a word longer than any keyword", "{\\rtf1 a\\parparparparparparparparparparparparpar b}", "ab"},
+        {"capitals are no keyword", "{\\rtf1 a\\PAR b\\Tab c}", "abc"},
+        {"a starred group read only for a known word", "{\\rtf1 a{\\*\\shppict x}b{\\*\\shppictz y}c}", "axbc"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
+}
+
 // Paragraphs with their list labels before a tab, joined by '|', in UTF-8.
 std::string ListTexts(const TWPDocument &doc)
 {
