@@ -121,11 +121,21 @@ public:
     }
 
     // The lines laid out so far are no longer painted.
-    void ForgetLayouts() { Layouts.clear(); }
+    void ForgetLayouts()
+    {
+        Ahead = {};
+        Layouts.clear();
+    }
 
     // Boxes of a paragraph laid out in a column of the given width (x = column's left).
     std::vector<TBox> ParagraphBoxes(const TWPParagraph &p, double width, TWPPageFields fields)
     {
+        if (Ahead.Par == &p && Ahead.Width == width && Ahead.Fields.Page == fields.Page &&
+            Ahead.Fields.Pages == fields.Pages) {
+            std::vector<TBox> boxes = std::move(Ahead.Boxes);
+            Ahead = {};
+            return boxes;
+        }
         std::vector<TBox> boxes;
         const TWPParProps pp = Sane(p.Props, width);
         QString text;
@@ -631,10 +641,14 @@ public:
         double Top = 0, Bottom = 1e300, X = 0;
     };
 
+    // Keep-with-next looks at the next paragraph's first line; its boxes are kept for when
+    // that paragraph is placed, so it is not laid out twice.
     double FirstLineHeight(const TWPParagraph &p, double width)
     {
-        const std::vector<TBox> boxes = ParagraphBoxes(p, width, {});
-        return boxes.empty() ? 0 : boxes.front().Height;
+        std::vector<TBox> boxes = ParagraphBoxes(p, width, {});
+        const double h = boxes.empty() ? 0 : boxes.front().Height;
+        Ahead = {&p, width, {}, std::move(boxes)};
+        return h;
     }
 
     const TWPDocument &Doc;
@@ -730,6 +744,12 @@ private:
     std::deque<QTextLayout> Layouts; // stable addresses: items point at them
     std::map<uint32_t, TStack> Notes;
     std::map<const TWPParagraph *, std::string> Labels; // list labels of every block
+    struct TAhead {
+        const TWPParagraph *Par = nullptr;
+        double Width = 0;
+        TWPPageFields Fields;
+        std::vector<TBox> Boxes;
+    } Ahead;
 };
 
 const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
