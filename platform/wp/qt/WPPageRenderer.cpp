@@ -76,17 +76,18 @@ TWPPageSetup SanePage(const TWPPageSetup &pg)
 struct TGlyphLine {
     struct TRun {
         QRawFont Font;
-        uint32_t From = 0, Count = 0; // into Glyphs and Positions
+        uint32_t From = 0, Count = 0; // into Glyphs
         QBrush Brush;                 // the text's colour; none: the painter's pen
     };
-    // Positions are multiples of 1/64 twip (Qt's fixed point) well within a float's exact range.
-    struct TPos {
+    // The position from the line's left and top: multiples of 1/64 twip (Qt's fixed point),
+    // which a float holds exactly on any page.
+    struct TGlyph {
         float X, Y;
+        quint32 Index;
     };
     std::vector<TRun> Runs;
-    std::vector<quint32> Glyphs;
-    std::vector<TPos> Positions; // from the line's left and top
-    int TextEnd = 0;             // the line's end in the paragraph's text
+    std::vector<TGlyph> Glyphs;
+    int TextEnd = 0; // the line's end in the paragraph's text
 };
 
 // One thing drawn on a page; coordinates are twips from the page's top left corner.
@@ -787,33 +788,32 @@ private:
         const int start = line.textStart();
         const int end = start + line.textLength();
         g.TextEnd = end;
+        // first the runs, so that the line takes exactly the memory it keeps
+        std::vector<std::pair<QGlyphRun, QBrush>> runs;
+        size_t glyphs = 0;
         for (const QTextLayout::FormatRange &r : formats) {
             const int from = std::max(start, r.start);
             const int to = std::min(end, r.start + r.length);
             if (from >= to)
                 continue;
-            const QBrush brush = r.format.foreground();
-            for (const QGlyphRun &run : line.glyphRuns(from, to - from)) {
-                const QList<quint32> glyphs = run.glyphIndexes();
-                const QList<QPointF> positions = run.positions();
-                const auto n = std::min(glyphs.size(), positions.size());
-                if (n == 0)
-                    continue;
-                TGlyphLine::TRun out;
-                out.Font = run.rawFont();
-                out.From = static_cast<uint32_t>(g.Glyphs.size());
-                out.Count = static_cast<uint32_t>(n);
-                out.Brush = brush;
-                g.Glyphs.insert(g.Glyphs.end(), glyphs.begin(), glyphs.begin() + n);
-                for (qsizetype k = 0; k < n; ++k)
-                    g.Positions.push_back({static_cast<float>(positions[k].x()),
-                                           static_cast<float>(positions[k].y() - line.y())});
-                g.Runs.push_back(std::move(out));
+            for (QGlyphRun &run : line.glyphRuns(from, to - from)) {
+                glyphs += static_cast<size_t>(std::min(run.glyphIndexes().size(), run.positions().size()));
+                runs.emplace_back(std::move(run), r.format.foreground());
             }
         }
-        g.Glyphs.shrink_to_fit();
-        g.Positions.shrink_to_fit();
-        g.Runs.shrink_to_fit();
+        g.Runs.reserve(runs.size());
+        g.Glyphs.reserve(glyphs);
+        for (const auto &[run, brush] : runs) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const auto n = std::min(indexes.size(), positions.size());
+            if (n == 0)
+                continue;
+            g.Runs.push_back({run.rawFont(), static_cast<uint32_t>(g.Glyphs.size()), static_cast<uint32_t>(n), brush});
+            for (qsizetype k = 0; k < n; ++k)
+                g.Glyphs.push_back({static_cast<float>(positions[k].x()), static_cast<float>(positions[k].y() - line.y()),
+                                    indexes[k]});
+        }
         return g;
     }
 
@@ -879,15 +879,19 @@ void PaintRule(QPainter &painter, const TItem &it, double dx, double dy)
 }
 
 // As QTextLine::draw paints: a run with a colour of its own in a pen of that colour.
-void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std::vector<QPointF> &positions)
+void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std::vector<quint32> &indexes,
+                 std::vector<QPointF> &positions)
 {
-    positions.resize(line.Positions.size());
-    for (size_t i = 0; i < positions.size(); ++i)
-        positions[i] = QPointF(line.Positions[i].X, line.Positions[i].Y);
+    indexes.resize(line.Glyphs.size());
+    positions.resize(line.Glyphs.size());
+    for (size_t i = 0; i < line.Glyphs.size(); ++i) {
+        indexes[i] = line.Glyphs[i].Index;
+        positions[i] = QPointF(line.Glyphs[i].X, line.Glyphs[i].Y);
+    }
     QGlyphRun run;
     for (const TGlyphLine::TRun &r : line.Runs) {
         run.setRawFont(r.Font);
-        run.setRawData(line.Glyphs.data() + r.From, positions.data() + r.From, static_cast<int>(r.Count));
+        run.setRawData(indexes.data() + r.From, positions.data() + r.From, static_cast<int>(r.Count));
         if (r.Brush.style() == Qt::NoBrush) {
             painter.drawGlyphRun(origin, run);
             continue;
@@ -901,6 +905,7 @@ void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std:
 
 void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double dy)
 {
+    std::vector<quint32> indexes;
     std::vector<QPointF> positions;
     // fills under everything else
     for (const TItem &it : items)
@@ -912,7 +917,8 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
             break;
         case TItem::Line: {
             if (it.Glyphs) {
-                PaintGlyphs(painter, *it.Glyphs, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy), positions);
+                PaintGlyphs(painter, *it.Glyphs, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy), indexes,
+                            positions);
                 break;
             }
             const QTextLine line = it.Layout->lineAt(it.LineNr);
