@@ -74,15 +74,16 @@ TWPPageSetup SanePage(const TWPPageSetup &pg)
 // document keeps every line until its pages are painted, and a layout holds several
 // times the memory of its glyphs (first touches of that memory cost more than the layout).
 struct TGlyphLine {
+    // Positions from the line's left and top are multiples of 1/64 twip (Qt's fixed point),
+    // which a float holds exactly on any page. Glyphs of a run share their y.
     struct TRun {
         QRawFont Font;
         uint32_t From = 0, Count = 0; // into Glyphs
-        QBrush Brush;                 // the text's colour; none: the painter's pen
+        float Y = 0;
+        QBrush Brush; // the text's colour; none: the painter's pen
     };
-    // The position from the line's left and top: multiples of 1/64 twip (Qt's fixed point),
-    // which a float holds exactly on any page.
     struct TGlyph {
-        float X, Y;
+        float X;
         quint32 Index;
     };
     std::vector<TRun> Runs;
@@ -809,10 +810,14 @@ private:
             const auto n = std::min(indexes.size(), positions.size());
             if (n == 0)
                 continue;
-            g.Runs.push_back({run.rawFont(), static_cast<uint32_t>(g.Glyphs.size()), static_cast<uint32_t>(n), brush});
-            for (qsizetype k = 0; k < n; ++k)
-                g.Glyphs.push_back({static_cast<float>(positions[k].x()), static_cast<float>(positions[k].y() - line.y()),
-                                    indexes[k]});
+            for (qsizetype k = 0; k < n; ++k) {
+                const auto y = static_cast<float>(positions[k].y() - line.y());
+                // a glyph off the run's baseline (a mark placed by the font) starts a run of its own
+                if (k == 0 || y != g.Runs.back().Y)
+                    g.Runs.push_back({run.rawFont(), static_cast<uint32_t>(g.Glyphs.size()), 0, y, brush});
+                g.Glyphs.push_back({static_cast<float>(positions[k].x()), indexes[k]});
+                ++g.Runs.back().Count;
+            }
         }
         return g;
     }
@@ -884,10 +889,11 @@ void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std:
 {
     indexes.resize(line.Glyphs.size());
     positions.resize(line.Glyphs.size());
-    for (size_t i = 0; i < line.Glyphs.size(); ++i) {
-        indexes[i] = line.Glyphs[i].Index;
-        positions[i] = QPointF(line.Glyphs[i].X, line.Glyphs[i].Y);
-    }
+    for (const TGlyphLine::TRun &r : line.Runs)
+        for (uint32_t i = r.From; i < r.From + r.Count; ++i) {
+            indexes[i] = line.Glyphs[i].Index;
+            positions[i] = QPointF(line.Glyphs[i].X, r.Y);
+        }
     QGlyphRun run;
     for (const TGlyphLine::TRun &r : line.Runs) {
         run.setRawFont(r.Font);
