@@ -770,8 +770,8 @@ private:
             boxes.push_back(b);
         }
         layout.endLayout();
-        // a soft line break is a glyph Qt draws as nothing but lists among a line's glyphs
-        if (!plain || text.contains(QChar::LineSeparator))
+        // a line or paragraph separator is a glyph Qt draws as nothing but lists among a line's glyphs
+        if (!plain || text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator))
             return;
         for (size_t i = firstBox; i < boxes.size(); ++i) {
             TItem &it = boxes[i].Item;
