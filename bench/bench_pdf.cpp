@@ -1,5 +1,6 @@
-// Report to PDF: our RTF reading and page rendering against LibreOffice's conversion
-// (soffice --headless --convert-to pdf) of the same RTF, at about 100 and 500 pages.
+// Report to PDF: our RTF reading and page rendering at about 100, 500 and 2 500 pages (time per
+// page must not grow with the pages) against LibreOffice's conversion (soffice --headless
+// --convert-to pdf) of the same RTF at 100 and 500 pages.
 // The report is a generated valuation text: headings kept with the next paragraph,
 // justified paragraphs, exact and double line spacing, tab stops and bordered tables.
 #include "WPPageRenderer.h"

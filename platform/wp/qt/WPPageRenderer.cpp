@@ -11,9 +11,11 @@
 
 #include "WPQtText.h"
 
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -68,11 +70,33 @@ TWPPageSetup SanePage(const TWPPageSetup &pg)
     return s;
 }
 
+// The glyphs of a laid-out line of plain text, kept instead of its QTextLayout: a long
+// document keeps every line until its pages are painted, and a layout holds several
+// times the memory of its glyphs (first touches of that memory cost more than the layout).
+struct TGlyphLine {
+    // Positions from the line's left and top are multiples of 1/64 twip (Qt's fixed point),
+    // which a float holds exactly on any page. Glyphs of a run share their y.
+    struct TRun {
+        QRawFont Font;
+        uint32_t From = 0, Count = 0; // into Glyphs
+        float Y = 0;
+        QBrush Brush; // the text's colour; none: the painter's pen
+    };
+    struct TGlyph {
+        float X;
+        quint32 Index;
+    };
+    std::vector<TRun> Runs;
+    std::vector<TGlyph> Glyphs;
+    int TextEnd = 0; // the line's end in the paragraph's text
+};
+
 // One thing drawn on a page; coordinates are twips from the page's top left corner.
 struct TItem {
     enum TKind : uint8_t { Fill, Line, Picture, Rule } Kind = Fill;
     QRectF R;                            // the area taken (for a text line: its line box)
-    const QTextLayout *Layout = nullptr; // text line
+    const QTextLayout *Layout = nullptr; // text line, when it is not kept as Glyphs
+    const TGlyphLine *Glyphs = nullptr;
     int LineNr = 0;
     double TextDy = 0; // text line: from the box's top to the line's top
     const QImage *Image = nullptr;
@@ -121,47 +145,56 @@ public:
     }
 
     // The lines laid out so far are no longer painted.
-    void ForgetLayouts() { Layouts.clear(); }
+    void ForgetLayouts()
+    {
+        Ahead = {};
+        Layouts.clear();
+        GlyphLines.clear();
+    }
 
     // Boxes of a paragraph laid out in a column of the given width (x = column's left).
     std::vector<TBox> ParagraphBoxes(const TWPParagraph &p, double width, TWPPageFields fields)
     {
+        if (Ahead.Par == &p && Ahead.Width == width && Ahead.Fields.Page == fields.Page &&
+            Ahead.Fields.Pages == fields.Pages) {
+            std::vector<TBox> boxes = std::move(Ahead.Boxes);
+            Ahead = {};
+            return boxes;
+        }
         std::vector<TBox> boxes;
         const TWPParProps pp = Sane(p.Props, width);
         QString text;
         QList<QTextLayout::FormatRange> formats;
         std::vector<std::pair<int, uint32_t>> notes; // footnote marks: position in text, field number
         bool firstLine = true;
-        if (auto label = Labels.find(&p); label != Labels.end()) {
-            // the bullet or number, then a tab to the text
-            text = WPLabelText(label->second) + QLatin1Char('\t');
+        bool plain = true; // no decorations, backgrounds or raised text: lines kept as glyphs
+        auto addRun = [&](const QString &run, const TWPCharAttr &a) {
             QTextLayout::FormatRange r;
-            r.start = 0;
-            r.length = static_cast<int>(text.size());
-            r.format = Format(WPLabelAttr(p));
+            r.start = static_cast<int>(text.size());
+            r.length = static_cast<int>(run.size());
+            r.format = Format(a);
             formats.append(r);
-        }
+            text += run;
+            if ((a.Style & (afsUnderline | afsStrikeOut | afsSuper | afsSub)) || a.BKColor)
+                plain = false;
+        };
+        if (auto label = Labels.find(&p); label != Labels.end())
+            addRun(WPLabelText(label->second) + QLatin1Char('\t'), WPLabelAttr(p)); // then the text
+
         auto flushText = [&](bool always) {
             if (text.isEmpty() && !always)
                 return;
             const size_t before = boxes.size();
-            LayoutText(text, formats, p, width, firstLine, boxes);
+            LayoutText(text, formats, p, width, firstLine, plain, boxes);
             AttachNotes(notes, boxes, before);
             firstLine = false;
             text.clear();
             formats.clear();
             notes.clear();
+            plain = true;
         };
         WPParagraphRuns(
-            Doc, p, fields,
-            [&](const QString &run, const TWPCharAttr &a) {
-                QTextLayout::FormatRange r;
-                r.start = static_cast<int>(text.size());
-                r.length = static_cast<int>(run.size());
-                r.format = Format(a);
-                formats.append(r);
-                text += run;
-            },
+            Doc, p, fields, addRun,
             [&](const TWPCharAttr &a) {
                 const QImage *image = Image(a.Ref);
                 if (!image)
@@ -202,8 +235,7 @@ public:
                 if (it.Kind != TItem::Line)
                     continue;
                 at = i;
-                const QTextLine line = it.Layout->lineAt(it.LineNr);
-                if (pos < line.textStart() + line.textLength())
+                if (pos < LineEnd(it))
                     break;
             }
             if (at == boxes.size())
@@ -631,10 +663,14 @@ public:
         double Top = 0, Bottom = 1e300, X = 0;
     };
 
+    // Keep-with-next looks at the next paragraph's first line; its boxes are kept for when
+    // that paragraph is placed, so it is not laid out twice.
     double FirstLineHeight(const TWPParagraph &p, double width)
     {
-        const std::vector<TBox> boxes = ParagraphBoxes(p, width, {});
-        return boxes.empty() ? 0 : boxes.front().Height;
+        std::vector<TBox> boxes = ParagraphBoxes(p, width, {});
+        const double h = boxes.empty() ? 0 : boxes.front().Height;
+        Ahead = {&p, width, {}, std::move(boxes)};
+        return h;
     }
 
     const TWPDocument &Doc;
@@ -648,6 +684,20 @@ private:
         return it->second;
     }
 
+    static bool OnlyFont(const QTextCharFormat &f)
+    {
+        return f.foreground().style() == Qt::NoBrush && f.background().style() == Qt::NoBrush &&
+               f.verticalAlignment() == QTextCharFormat::AlignNormal;
+    }
+
+    static int LineEnd(const TItem &it)
+    {
+        if (it.Glyphs)
+            return it.Glyphs->TextEnd;
+        const QTextLine line = it.Layout->lineAt(it.LineNr);
+        return line.textStart() + line.textLength();
+    }
+
     const QImage *Image(uint32_t ref)
     {
         auto it = Images.find(ref);
@@ -657,13 +707,19 @@ private:
     }
 
     void LayoutText(const QString &text, const QList<QTextLayout::FormatRange> &formats, const TWPParagraph &p,
-                    double width, bool firstLine, std::vector<TBox> &boxes)
+                    double width, bool firstLine, bool plain, std::vector<TBox> &boxes)
     {
+        const size_t firstBox = boxes.size();
         const TWPParProps pp = Sane(p.Props, width);
-        Layouts.emplace_back(text, Format(p.DefaultAttr).font());
+        // Text of one font and nothing else: the layout's own font, no formats for Qt to
+        // index and look up item by item.
+        const bool oneFont = formats.size() == 1 && formats.front().start == 0 &&
+                             formats.front().length == text.size() && OnlyFont(formats.front().format);
+        Layouts.emplace_back(text, oneFont ? formats.front().format.font() : Format(p.DefaultAttr).font());
         QTextLayout &layout = Layouts.back();
         layout.setCacheEnabled(true);
-        layout.setFormats(formats);
+        if (!oneFont)
+            layout.setFormats(formats);
         QTextOption opt;
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         opt.setAlignment(pp.Align == TWPAlign::Center  ? Qt::AlignHCenter
@@ -714,6 +770,56 @@ private:
             boxes.push_back(b);
         }
         layout.endLayout();
+        // a line or paragraph separator is a glyph Qt draws as nothing but lists among a line's glyphs
+        if (!plain || text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator))
+            return;
+        for (size_t i = firstBox; i < boxes.size(); ++i) {
+            TItem &it = boxes[i].Item;
+            it.Glyphs = &GlyphLines.emplace_back(Glyphs(layout.lineAt(it.LineNr), formats));
+            it.Layout = nullptr;
+        }
+        Layouts.pop_back();
+    }
+
+    // The glyphs of a line with their positions from the line's left and top, a run per
+    // font and colour, as QTextLine::draw would paint them.
+    static TGlyphLine Glyphs(const QTextLine &line, const QList<QTextLayout::FormatRange> &formats)
+    {
+        TGlyphLine g;
+        const int start = line.textStart();
+        const int end = start + line.textLength();
+        g.TextEnd = end;
+        // first the runs, so that the line takes exactly the memory it keeps
+        std::vector<std::pair<QGlyphRun, QBrush>> runs;
+        size_t glyphs = 0;
+        for (const QTextLayout::FormatRange &r : formats) {
+            const int from = std::max(start, r.start);
+            const int to = std::min(end, r.start + r.length);
+            if (from >= to)
+                continue;
+            for (QGlyphRun &run : line.glyphRuns(from, to - from)) {
+                glyphs += static_cast<size_t>(std::min(run.glyphIndexes().size(), run.positions().size()));
+                runs.emplace_back(std::move(run), r.format.foreground());
+            }
+        }
+        g.Runs.reserve(runs.size());
+        g.Glyphs.reserve(glyphs);
+        for (const auto &[run, brush] : runs) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const auto n = std::min(indexes.size(), positions.size());
+            if (n == 0)
+                continue;
+            for (qsizetype k = 0; k < n; ++k) {
+                const auto y = static_cast<float>(positions[k].y() - line.y());
+                // a glyph off the run's baseline (a mark placed by the font) starts a run of its own
+                if (k == 0 || y != g.Runs.back().Y)
+                    g.Runs.push_back({run.rawFont(), static_cast<uint32_t>(g.Glyphs.size()), 0, y, brush});
+                g.Glyphs.push_back({static_cast<float>(positions[k].x()), indexes[k]});
+                ++g.Runs.back().Count;
+            }
+        }
+        return g;
     }
 
     struct TAttrLess {
@@ -728,8 +834,15 @@ private:
     std::map<TWPCharAttr, QTextCharFormat, TAttrLess> Formats;
     std::map<uint32_t, QImage> Images;
     std::deque<QTextLayout> Layouts; // stable addresses: items point at them
+    std::deque<TGlyphLine> GlyphLines;
     std::map<uint32_t, TStack> Notes;
     std::map<const TWPParagraph *, std::string> Labels; // list labels of every block
+    struct TAhead {
+        const TWPParagraph *Par = nullptr;
+        double Width = 0;
+        TWPPageFields Fields;
+        std::vector<TBox> Boxes;
+    } Ahead;
 };
 
 const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
@@ -770,8 +883,36 @@ void PaintRule(QPainter &painter, const TItem &it, double dx, double dy)
     painter.drawLine(line.translated(normal));
 }
 
+// As QTextLine::draw paints: a run with a colour of its own in a pen of that colour.
+void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std::vector<quint32> &indexes,
+                 std::vector<QPointF> &positions)
+{
+    indexes.resize(line.Glyphs.size());
+    positions.resize(line.Glyphs.size());
+    for (const TGlyphLine::TRun &r : line.Runs)
+        for (uint32_t i = r.From; i < r.From + r.Count; ++i) {
+            indexes[i] = line.Glyphs[i].Index;
+            positions[i] = QPointF(line.Glyphs[i].X, r.Y);
+        }
+    QGlyphRun run;
+    for (const TGlyphLine::TRun &r : line.Runs) {
+        run.setRawFont(r.Font);
+        run.setRawData(indexes.data() + r.From, positions.data() + r.From, static_cast<int>(r.Count));
+        if (r.Brush.style() == Qt::NoBrush) {
+            painter.drawGlyphRun(origin, run);
+            continue;
+        }
+        const QPen pen = painter.pen();
+        painter.setPen(QPen(r.Brush, 0));
+        painter.drawGlyphRun(origin, run);
+        painter.setPen(pen);
+    }
+}
+
 void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double dy)
 {
+    std::vector<quint32> indexes;
+    std::vector<QPointF> positions;
     // fills under everything else
     for (const TItem &it : items)
         if (it.Kind == TItem::Fill)
@@ -781,6 +922,11 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
         case TItem::Fill:
             break;
         case TItem::Line: {
+            if (it.Glyphs) {
+                PaintGlyphs(painter, *it.Glyphs, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy), indexes,
+                            positions);
+                break;
+            }
             const QTextLine line = it.Layout->lineAt(it.LineNr);
             line.draw(&painter, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy - line.y()));
             break;

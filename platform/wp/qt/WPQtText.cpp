@@ -74,6 +74,9 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
         run.clear();
     };
     int skipField = 0; // inside a page field: its stored result is replaced
+    // whether the run's font is a symbol font, decided once per font and not per character
+    int symbolFontNr = -1;
+    bool symbolFont = false;
     for (size_t i = 0; i < p.Text.size() && i < p.Attrs.size(); ++i) {
         const TWPCharAttr &a = p.Attrs[i];
         const auto ch = static_cast<unsigned char>(p.Text[i]);
@@ -109,7 +112,13 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
         runAttr = &a;
         if (ch == '\n') {
             run += QChar(QChar::LineSeparator);
-        } else if (WPIsSymbolFont(doc.FontName(a.FontNr))) {
+            continue;
+        }
+        if (a.FontNr != symbolFontNr) {
+            symbolFontNr = a.FontNr;
+            symbolFont = WPIsSymbolFont(doc.FontName(a.FontNr));
+        }
+        if (symbolFont) {
             const char16_t u = WPWingdingsChar(ch);
             run += QChar(u ? u : u'?');
         } else {

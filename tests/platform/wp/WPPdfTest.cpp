@@ -310,6 +310,69 @@ TEST(WPPageRendererTest, TableBordersComeFromTheCells)
     }
 }
 
+// Lines of plain text are kept as their glyphs after layout (a long document would keep
+// every QTextLayout until its pages are painted); decorated text keeps its layout. Both must
+// paint as Qt paints a line: each run in its colour, justified lines to the right edge.
+TEST(WPPageRendererTest, TextLinesPaintTheirColoursAndAlignment)
+{
+    const std::string words = "Oce\\'ecn\\'e1 stavba \\'e8. p. 1234 stoj\\'ed na pozemku parc. \\'e8. 56/7 v "
+                              "katastr\\'e1ln\\'edm \\'fazem\\'ed Dlouh\\'e1 Ves, budova m\\'e1 dv\\'ec podla\\'9e\\'ed. ";
+    auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110; };
+    auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 110 && qGreen(c) < 110; };
+    auto black = [](QRgb c) { return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110; };
+    struct Case {
+        const char *What;
+        std::string Body;
+        bool Red, Blue, Black;
+    } cases[] = {
+        {"a red run before black text", "{\\cf1 \\'c8erven\\'fd} a \\'e8ern\\'fd", true, false, true},
+        {"a blue paragraph", "\\cf2 Modr\\'fd odstavec", false, true, false},
+        {"red and blue in a list paragraph", "{\\*\\pn\\pnlvlblt{\\pntxtb -}}\\fi-360\\li720 {\\cf1 jedna} {\\cf2 dv\\'ec}",
+         true, true, false},
+        {"underlined red text keeps its colour", "{\\cf1\\ul podtr\\'9een\\'fd} text", true, false, true},
+        {"a soft line break between red and blue", "{\\cf1 prvn\\'ed}\\line{\\cf2 druh\\'fd}", true, true, false},
+        {"red superscript", "m{\\cf1\\super 2}", true, false, true},
+    };
+    for (const Case &c : cases) {
+        TWPDocument doc;
+        ReadRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\pard\\f0\\fs24 " +
+                    c.Body + "\\par}",
+                doc);
+        const QImage page = PaintFirstPage(doc);
+        EXPECT_EQ(RowsWith(page, red) > 0, c.Red) << c.What;
+        EXPECT_EQ(RowsWith(page, blue) > 0, c.Blue) << c.What;
+        EXPECT_EQ(RowsWith(page, black) > 0, c.Black) << c.What;
+    }
+    // The first line of a paragraph ends at the right margin when justified, short of it when
+    // left aligned; the last line of a justified paragraph is not stretched.
+    auto rightmost = [&](const QImage &page, int fromRow, int toRow) {
+        int right = -1;
+        for (int y = fromRow; y < toRow; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (black(page.pixel(x, y)))
+                    right = std::max(right, x);
+        return right;
+    };
+    for (const bool justified : {false, true}) {
+        TWPDocument doc;
+        ReadRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}"
+                "\\paperw11906\\paperh16838\\margl1417\\margr1417\\margt1417\\pard" +
+                    std::string(justified ? "\\qj" : "") + "\\sl-400\\slmult0\\f0\\fs24 " + words + words +
+                    "konec\\par}",
+                doc);
+        const QImage page = PaintFirstPage(doc);
+        const int margin = (11906 - 1417) / 20; // the right margin at 72 dpi
+        const int top = 1417 / 20;              // lines of exactly 400 twips: 20 points
+        const int first = rightmost(page, top, top + 20);
+        if (justified)
+            EXPECT_NEAR(first, margin, 2);
+        else
+            EXPECT_LT(first, margin - 4);
+        EXPECT_LT(rightmost(page, top + 40, top + 60), margin - 100) << "last line, justified " << justified;
+    }
+}
+
 TEST(WPPageRendererTest, PictureWithoutGoalSizeTakesItsOwnSize)
 {
     QImage red(40, 30, QImage::Format_RGB32); // 96 dpi: 600 x 450 twips, 30 x 22.5 points
