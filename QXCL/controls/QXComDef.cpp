@@ -2,8 +2,6 @@
 
 #include "QXHooks.h"
 
-#include <cmath>
-
 namespace
 {
 
@@ -121,13 +119,3 @@ eExtraLineStyle EffectiveExtraLineStyle(uint8_t sheetStyle)
     return library == elsAutomatic ? elsTable : static_cast<eExtraLineStyle>(library);
 }
 
-// Formed at the x87 unit's extended precision and stored as a double at each step, as the
-// decree programs computed it; the valuation rules round with this same function.
-double RoundToDecimals(double x, int32_t n)
-{
-    using Ext = long double;
-    double factor = 1;
-    for (int32_t i = 0; i < n; ++i)
-        factor *= 10;
-    return static_cast<double>(Ext(std::floor(static_cast<double>(Ext(x) * factor + 0.5L))) / factor);
-}
