@@ -7,7 +7,6 @@
 #include "Ki.h"
 #include "Posudek.h"
 #include "PozemkyPravidla.h"
-#include "QXAppStatus.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -67,7 +66,7 @@ TQXDataClass &DCLes()
 }
 TQXDataClass &DCZem()
 {
-    static TQXDataClass cls("DC_ZEM", 0, ZemItems, 0, &InitDcZem);
+    static TQXDataClass cls("DC_ZEM", 0, ZemItems);
     return cls;
 }
 TQXDataClass &DCSrazky()
@@ -872,11 +871,6 @@ void MapKinds(TQXDataObject &data, const char *list, std::initializer_list<std::
                 }
 }
 
-TQXReview *ActiveReview()
-{
-    return QXCLBasedApplication ? dynamic_cast<TQXReview *>(QXCLBasedApplication->ActiveDocument()) : nullptr;
-}
-
 } // namespace
 
 void InitDcPozemky(TQXDataObject *data)
@@ -903,17 +897,20 @@ void InitDcPozemky(TQXDataObject *data)
 void InitDcSt(TQXDataObject *row)
 {
     row->SetByte("Typ", 0);
-    if (TQXReview *review = ActiveReview()) {
-        const double price = review->Data.GetDouble("Cena SPoz");
-        if (HasValue(price))
-            row->SetDouble("Jedn cena", price);
-    }
 }
 
-void InitDcZem(TQXDataObject *row)
+void InitLandRowPrice(TQXDataObject &row, TQXReview &review)
 {
-    if (TQXReview *review = ActiveReview())
-        row->SetDouble("Jedn cena", review->Data.GetDouble("Cena ZPoz"));
+    auto *object = dynamic_cast<TQXDataClassObject *>(&row);
+    const TQXDataClass *cls = object ? object->GetDataClass() : nullptr;
+    TQXDataObject &data = review.Data;
+    if (cls == &DCSt()) {
+        const double price = data.GetDouble("Cena SPoz");
+        if (HasValue(price))
+            row.SetDouble("Jedn cena", price);
+    } else if (cls == &DCZem()) {
+        row.SetDouble("Jedn cena", data.GetDouble("Cena ZPoz"));
+    }
 }
 
 void RegisterPozemkyKinds()
