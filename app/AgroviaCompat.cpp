@@ -34,10 +34,10 @@
 #include "QXRegReviewHierarchy.h"
 #include "QXStream.h"
 #include "Streams.h"
+#include "System.h"
 
 #include <cmath>
 #include <ctime>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -428,9 +428,8 @@ TAgroviaFile ReadAgroviaFile(TStream &stream)
 
 TAgroviaFile ReadAgroviaFile(const std::string &path)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > static_cast<uintmax_t>(kAgroviaMaxFileSize))
+    struct stat st {};
+    if (os::System().Stat(path, st, true) == 0 && st.st_size > static_cast<off_t>(kAgroviaMaxFileSize))
         throw EQXException(kNotAgrovia);
     TMemoryStream stream;
     stream.LoadFromFile(path);
