@@ -118,4 +118,3 @@ eExtraLineStyle EffectiveExtraLineStyle(uint8_t sheetStyle)
     const uint8_t library = Globals ? Globals->DefaultExtraLineStyle : uint8_t(elsTable);
     return library == elsAutomatic ? elsTable : static_cast<eExtraLineStyle>(library);
 }
-

@@ -98,7 +98,7 @@ TEST_F(ImportPluginTest, OwnershipIsJudgedThroughTheSystemSeam)
 {
     testsupport::FaultySystem system;
     std::string why;
-    system.ForeignOwner = os::RealPath(Policy.Folder); // as a folder another user planted
+    system.ForeignOwner = os::RealPath(Policy.Folder);  // as a folder another user planted
     EXPECT_FALSE(IsTrustedImportPlugin(Plugin, Policy, &why));
     EXPECT_EQ(why, "the plug-in folder is not the administrator's alone");
     system.ForeignOwner = os::RealPath(Plugin);

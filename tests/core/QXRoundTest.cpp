@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 TEST(QXRoundTest, RoundToDecimalsRoundsHalfUp)
 {
@@ -23,4 +22,4 @@ TEST(QXRoundTest, RoundToDecimalsRoundsHalfUp)
     EXPECT_TRUE(std::isnan(RoundToDecimals(NAN, 2)));
 }
 
-} // namespace
+}  // namespace

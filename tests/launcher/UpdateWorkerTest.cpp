@@ -353,7 +353,7 @@ TEST(UpdateInfoTest, OwnershipIsJudgedThroughTheSystemSeam)
     EXPECT_TRUE(IsOwnRegularFile(file));
 
     testsupport::FaultySystem system;
-    system.ForeignOwner = folder; // as a folder another user planted
+    system.ForeignOwner = folder;  // as a folder another user planted
     EXPECT_FALSE(IsPrivateUpdateDir(folder));
     system.ForeignOwner = file;
     EXPECT_FALSE(IsOwnRegularFile(file));
