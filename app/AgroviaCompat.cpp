@@ -34,49 +34,46 @@
 #include "QXRegReviewHierarchy.h"
 #include "QXStream.h"
 #include "Streams.h"
+#include "System.h"
 
 #include <cmath>
 #include <ctime>
-#include <filesystem>
 #include <vector>
 
 namespace {
 
-#define ITEM(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define TEMP(name, type) {name, type, {}, 0, 0, false, nullptr}
-
 const char *const kNotAgrovia = "Soubor není odhadem programu Agrovia"_cz;
 
 DataItem kReviewZpItems[] = {
-    ITEM("Metodika", QX_DWORD),
-    ITEM("Submetodika", QX_DWORD),
-    ITEM("Číslo posudku"_cz, QX_STRING),
-    ITEM("Číslo dokladu"_cz, QX_STRING),
-    ITEM("Číslo objednávky"_cz, QX_STRING),
-    ITEM("Datum zaměření"_cz, QX_STRING),
-    ITEM("Datum vyhotovení"_cz, QX_STRING),
-    ITEM("Datum objednávky"_cz, QX_STRING),
-    ITEM("Datum započtení"_cz, QX_STRING),
-    ITEM("Počet vyhotovení"_cz, QX_BYTE),
-    ITEM("Počet příloh"_cz, QX_BYTE),
-    ITEM("Objednatel", QX_DATAOBJECT),  // the address class is set at registration
-    ITEM("Vlastník"_cz, QX_DATAOBJECT),
-    ITEM("Znalec", QX_DATAOBJECT),
-    ITEM("Titulní strana"_cz, QX_RICHTEXT),
-    ITEM("Nález"_cz, QX_RICHTEXT),
-    ITEM("Závěrečný text"_cz, QX_RICHTEXT),
-    ITEM("Seznam příloh"_cz, QX_RICHTEXT),
-    ITEM("Region", QX_BYTE),
-    ITEM("Okres", QX_BYTE),
-    ITEM("Obec", QX_DWORD),
-    ITEM("KU", QX_DWORD),
-    ITEM("Kód KU"_cz, QX_DWORD),
-    ITEM("Počet obyvatel"_cz, QX_DWORD),
-    ITEM("LV", QX_STRING),
-    TEMP("PJTC", QX_DOUBLE),
-    TEMP("PBPJ", QX_DOUBLE),
-    TEMP("HRRE", QX_DOUBLE),
-    TEMP("Obecna", QX_DOUBLE),
+    Stored("Metodika", QX_DWORD),
+    Stored("Submetodika", QX_DWORD),
+    Stored("Číslo posudku"_cz, QX_STRING),
+    Stored("Číslo dokladu"_cz, QX_STRING),
+    Stored("Číslo objednávky"_cz, QX_STRING),
+    Stored("Datum zaměření"_cz, QX_STRING),
+    Stored("Datum vyhotovení"_cz, QX_STRING),
+    Stored("Datum objednávky"_cz, QX_STRING),
+    Stored("Datum započtení"_cz, QX_STRING),
+    Stored("Počet vyhotovení"_cz, QX_BYTE),
+    Stored("Počet příloh"_cz, QX_BYTE),
+    Stored("Objednatel", QX_DATAOBJECT),  // the address class is set at registration
+    Stored("Vlastník"_cz, QX_DATAOBJECT),
+    Stored("Znalec", QX_DATAOBJECT),
+    Stored("Titulní strana"_cz, QX_RICHTEXT),
+    Stored("Nález"_cz, QX_RICHTEXT),
+    Stored("Závěrečný text"_cz, QX_RICHTEXT),
+    Stored("Seznam příloh"_cz, QX_RICHTEXT),
+    Stored("Region", QX_BYTE),
+    Stored("Okres", QX_BYTE),
+    Stored("Obec", QX_DWORD),
+    Stored("KU", QX_DWORD),
+    Stored("Kód KU"_cz, QX_DWORD),
+    Stored("Počet obyvatel"_cz, QX_DWORD),
+    Stored("LV", QX_STRING),
+    Temp("PJTC", QX_DOUBLE),
+    Temp("PBPJ", QX_DOUBLE),
+    Temp("HRRE", QX_DOUBLE),
+    Temp("Obecna", QX_DOUBLE),
     {},
 };
 
@@ -92,36 +89,36 @@ void InitReviewZp(TQXDataObject *o)
 }
 
 DataItem kStaticZpItems[] = {
-    TEMP("Nothing", QX_BOOL),
+    Temp("Nothing", QX_BOOL),
     {},
 };
 
 DataItem kAlternativeItems[] = {
-    {"Name", QX_STRING, {}, 0, 0, true, "Název alternativy"_cz},
-    {"Description", QX_RICHTEXT, {}, 0, 0, true, "Komentář k alternativě"_cz},
-    {"Status", QX_BYTE, {}, 0, 0, true, "Zařazení části [současný stav/budoucí stav/bez zařazení]"_cz},
-    {"PJTC", QX_DOUBLE, {}, 0, 0, false, "Výsledná cena stanovená porovnávací metodou JTC"_cz},
-    {"PBPJ", QX_DOUBLE, {}, 0, 0, false, "Výsledná cena stanovená porovnávací metodou BPEJ"_cz},
-    {"HRRE", QX_DOUBLE, {}, 0, 0, false, "Výsledná cena stanovená výnosovou metodou HRRE"_cz},
-    {"Obecna", QX_DOUBLE, {}, 0, 0, false, "Stanovená cena obvyklá"_cz},
+    Described(Stored("Name", QX_STRING), "Název alternativy"_cz),
+    Described(Stored("Description", QX_RICHTEXT), "Komentář k alternativě"_cz),
+    Described(Stored("Status", QX_BYTE), "Zařazení části [současný stav/budoucí stav/bez zařazení]"_cz),
+    Described(Temp("PJTC", QX_DOUBLE), "Výsledná cena stanovená porovnávací metodou JTC"_cz),
+    Described(Temp("PBPJ", QX_DOUBLE), "Výsledná cena stanovená porovnávací metodou BPEJ"_cz),
+    Described(Temp("HRRE", QX_DOUBLE), "Výsledná cena stanovená výnosovou metodou HRRE"_cz),
+    Described(Temp("Obecna", QX_DOUBLE), "Stanovená cena obvyklá"_cz),
     {},
 };
 
-DataItem kBpejItems[] = {ITEM("PC", QX_STRING), ITEM("Vymera", QX_DOUBLE), ITEM("BPEJ", QX_DWORD), {}};
-DataItem kJtcItems[] = {ITEM("PC", QX_STRING),        ITEM("Vymera", QX_DOUBLE),    ITEM("BPEJ", QX_DWORD),
-                        ITEM("BPEJ_cena", QX_DOUBLE), ITEM("Zakl_cena", QX_DOUBLE), {}};
-DataItem kHrreItems[] = {ITEM("PC", QX_STRING), ITEM("Vymera", QX_DOUBLE), ITEM("BPEJ", QX_DWORD), {}};
-DataItem kTravaItems[] = {ITEM("PC", QX_STRING), ITEM("Vymera", QX_DOUBLE), ITEM("BPEJ", QX_DWORD),
-                          ITEM("Oblast", QX_BYTE), {}};
-DataItem kChmelItems[] = {ITEM("PC", QX_STRING), ITEM("Vymera", QX_DOUBLE), ITEM("Stari", QX_WORD),
-                          ITEM("Uprava", QX_INT8), {}};
-DataItem kSadItems[] = {ITEM("PC", QX_STRING), ITEM("Vymera", QX_DOUBLE), ITEM("Stari", QX_WORD), ITEM("Druh", QX_BYTE),
-                        ITEM("Srazka", QX_BYTE), ITEM("Druh_str", QX_STRING), {}};
-DataItem kLesItems[] = {ITEM("PC", QX_STRING), ITEM("Vymera", QX_DOUBLE), ITEM("Stari", QX_WORD), ITEM("Druh", QX_BYTE),
-                        ITEM("Bonita", QX_BYTE), ITEM("Druh_str", QX_STRING), {}};
-DataItem kViniceItems[] = {ITEM("PC", QX_STRING),   ITEM("Vymera", QX_DOUBLE), ITEM("Stari", QX_WORD),
-                           ITEM("Spon", QX_BYTE),   ITEM("Srazka", QX_BYTE),   ITEM("Spon_str", QX_STRING),
-                           ITEM("JCPV", QX_DOUBLE), ITEM("Cena", QX_DOUBLE),   {}};
+DataItem kBpejItems[] = {Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("BPEJ", QX_DWORD), {}};
+DataItem kJtcItems[] = {Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("BPEJ", QX_DWORD),
+                        Stored("BPEJ_cena", QX_DOUBLE), Stored("Zakl_cena", QX_DOUBLE), {}};
+DataItem kHrreItems[] = {Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("BPEJ", QX_DWORD), {}};
+DataItem kTravaItems[] = {Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("BPEJ", QX_DWORD),
+                          Stored("Oblast", QX_BYTE), {}};
+DataItem kChmelItems[] = {Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("Stari", QX_WORD),
+                          Stored("Uprava", QX_INT8), {}};
+DataItem kSadItems[] = {Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("Stari", QX_WORD),
+                        Stored("Druh", QX_BYTE), Stored("Srazka", QX_BYTE), Stored("Druh_str", QX_STRING), {}};
+DataItem kLesItems[] = {Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("Stari", QX_WORD),
+                        Stored("Druh", QX_BYTE), Stored("Bonita", QX_BYTE), Stored("Druh_str", QX_STRING), {}};
+DataItem kViniceItems[] = {Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("Stari", QX_WORD),
+                           Stored("Spon", QX_BYTE), Stored("Srazka", QX_BYTE), Stored("Spon_str", QX_STRING),
+                           Stored("JCPV", QX_DOUBLE), Stored("Cena", QX_DOUBLE), {}};
 
 void InitParcel(TQXDataObject *o)
 {
@@ -431,9 +428,8 @@ TAgroviaFile ReadAgroviaFile(TStream &stream)
 
 TAgroviaFile ReadAgroviaFile(const std::string &path)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > static_cast<uintmax_t>(kAgroviaMaxFileSize))
+    struct stat st {};
+    if (os::System().Stat(path, st, true) == 0 && st.st_size > static_cast<off_t>(kAgroviaMaxFileSize))
         throw EQXException(kNotAgrovia);
     TMemoryStream stream;
     stream.LoadFromFile(path);

@@ -9,13 +9,11 @@
 #include "QXRichTextStore.h"
 #include "QuickValues.h"
 #include "Streams.h"
+#include "System.h"
 #include "volby.h"
 #include "plugin/ValmeroImport.h"
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,12 +22,6 @@ namespace {
 bool SafeOwnership(const struct stat &st, uid_t owner)
 {
     return st.st_uid == owner && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-std::string Resolved(const std::string &path)
-{
-    char buffer[PATH_MAX];
-    return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
 struct TSink {
@@ -132,17 +124,17 @@ bool IsTrustedImportPlugin(const std::string &path, const TImportPluginPolicy &p
             *why = reason;
         return false;
     };
-    const std::string folder = Resolved(policy.Folder);
-    const std::string file = Resolved(path);
+    const std::string folder = os::RealPath(policy.Folder);
+    const std::string file = os::RealPath(path);
     if (folder.empty() || file.empty())
         return refuse("the plug-in or its folder does not exist");
     if (file.size() <= folder.size() + 1 || file.compare(0, folder.size(), folder) != 0 || file[folder.size()] != '/' ||
         file.find('/', folder.size() + 1) != std::string::npos)
         return refuse("the plug-in is not in the program's plug-in folder");
     struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !SafeOwnership(st, policy.Owner))
+    if (os::System().Stat(folder, st, true) != 0 || !S_ISDIR(st.st_mode) || !SafeOwnership(st, policy.Owner))
         return refuse("the plug-in folder is not the administrator's alone");
-    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !SafeOwnership(st, policy.Owner))
+    if (os::System().Stat(file, st, true) != 0 || !S_ISREG(st.st_mode) || !SafeOwnership(st, policy.Owner))
         return refuse("the plug-in file is not the administrator's alone");
     return true;
 }
@@ -151,12 +143,12 @@ TImportRun RunImportPlugin(const std::string &path, const TImportPluginPolicy &p
 {
     if (path.empty() || !IsTrustedImportPlugin(path, policy))
         return TImportRun::NotLoaded;
-    void *library = dlopen(Resolved(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *library = os::System().LoadLibrary(os::RealPath(path));
     if (library == nullptr)
         return TImportRun::NotLoaded;
-    auto import = reinterpret_cast<ValmeroImportSSProc>(dlsym(library, "ImportSS"));
+    auto import = reinterpret_cast<ValmeroImportSSProc>(os::System().LibrarySymbol(library, "ImportSS"));
     if (import == nullptr) {
-        dlclose(library);
+        os::System().FreeLibrary(library);
         return TImportRun::NotLoaded;
     }
     // A library that ran stays loaded: code of it may still be referenced (atexit handlers).

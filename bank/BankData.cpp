@@ -16,24 +16,19 @@
 
 namespace {
 
-#define ITEM(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define TEMP(name, type) {name, type, {}, 0, 0, false, nullptr}
-#define NESTED(name, cls) {name, QX_DATAOBJECT, cls, 0, 0, true, nullptr}
-#define LIST(name, cls) {name, QX_LIST, cls, 0, 0, true, nullptr}
-#define RISKS(name) {name, QX_ARRAY, QX_BYTE, 13, 0, true, nullptr}
-
 constexpr uint8_t kRiskSlots = 13;
 
 // The eight embedded files of a set with their captions, and the set's kind flags for the
 // report templates: the same in both attachment classes.
 #define FILE_SET_ITEMS                                                                                                 \
-    ITEM("Soubor1", QX_FILE), ITEM("Soubor2", QX_FILE), ITEM("Soubor3", QX_FILE), ITEM("Soubor4", QX_FILE),            \
-        ITEM("Soubor5", QX_FILE), ITEM("Soubor6", QX_FILE), ITEM("Soubor7", QX_FILE), ITEM("Soubor8", QX_FILE),        \
-        ITEM("Popis1", QX_STRING), ITEM("Popis2", QX_STRING), ITEM("Popis3", QX_STRING), ITEM("Popis4", QX_STRING),    \
-        ITEM("Popis5", QX_STRING), ITEM("Popis6", QX_STRING), ITEM("Popis7", QX_STRING), ITEM("Popis8", QX_STRING),    \
-        TEMP("IsDruhFoto1", QX_BOOL), TEMP("IsDruhFoto2", QX_BOOL), TEMP("IsDruhFoto3", QX_BOOL),                      \
-        TEMP("IsDruhFoto32", QX_BOOL), TEMP("IsDruhFoto33", QX_BOOL), TEMP("IsDruhFoto4", QX_BOOL),                    \
-        TEMP("IsDruhFoto5", QX_BOOL), TEMP("IsDruhFoto6", QX_BOOL), TEMP("IsDruhFoto8", QX_BOOL)
+    Stored("Soubor1", QX_FILE), Stored("Soubor2", QX_FILE), Stored("Soubor3", QX_FILE), Stored("Soubor4", QX_FILE),    \
+        Stored("Soubor5", QX_FILE), Stored("Soubor6", QX_FILE), Stored("Soubor7", QX_FILE),                            \
+        Stored("Soubor8", QX_FILE), Stored("Popis1", QX_STRING), Stored("Popis2", QX_STRING),                          \
+        Stored("Popis3", QX_STRING), Stored("Popis4", QX_STRING), Stored("Popis5", QX_STRING),                         \
+        Stored("Popis6", QX_STRING), Stored("Popis7", QX_STRING), Stored("Popis8", QX_STRING),                         \
+        Temp("IsDruhFoto1", QX_BOOL), Temp("IsDruhFoto2", QX_BOOL), Temp("IsDruhFoto3", QX_BOOL),                      \
+        Temp("IsDruhFoto32", QX_BOOL), Temp("IsDruhFoto33", QX_BOOL), Temp("IsDruhFoto4", QX_BOOL),                    \
+        Temp("IsDruhFoto5", QX_BOOL), Temp("IsDruhFoto6", QX_BOOL), Temp("IsDruhFoto8", QX_BOOL)
 
 // The classes are never freed: the methodology's default objects, which the registry frees
 // at exit, still need them then.
@@ -45,8 +40,8 @@ void InitSoubor(TQXDataObject *o) { o->SetDword("Počet stran"_cz, 1); }
 TQXDataClass &DCSoubor()
 {
     static DataItem items[] = {
-        ITEM("Titulek", QX_STRING), ITEM("Druh podkladu", QX_BYTE), ITEM("Počet stran"_cz, QX_DWORD),
-        ITEM("Počet souboru"_cz, QX_DWORD),
+        Stored("Titulek", QX_STRING), Stored("Druh podkladu", QX_BYTE), Stored("Počet stran"_cz, QX_DWORD),
+        Stored("Počet souboru"_cz, QX_DWORD),
         FILE_SET_ITEMS, {},
     };
     static auto *cls = new TQXDataClass("DC_SOUBOR", 0, items, 0, &InitSoubor);
@@ -56,9 +51,9 @@ TQXDataClass &DCSoubor()
 TQXDataClass &DCPodklad()
 {
     static DataItem items[] = {
-        ITEM("Podklad", QX_BOOL), ITEM("Příloha"_cz, QX_BOOL), ITEM("Podatelna", QX_BOOL),
-        TEMP("IsFotodokumentace", QX_BOOL), ITEM("Text", QX_STRING), ITEM("Počet stran"_cz, QX_DWORD),
-        ITEM("Počet souboru"_cz, QX_DWORD), LIST("Soubory", &DCSoubor()), {},
+        Stored("Podklad", QX_BOOL), Stored("Příloha"_cz, QX_BOOL), Stored("Podatelna", QX_BOOL),
+        Temp("IsFotodokumentace", QX_BOOL), Stored("Text", QX_STRING), Stored("Počet stran"_cz, QX_DWORD),
+        Stored("Počet souboru"_cz, QX_DWORD), Stored("Soubory", QX_LIST, &DCSoubor()), {},
     };
     static auto *cls = new TQXDataClass("DC_PODKLAD", 0, items, 0, [](TQXDataObject *o) {
         o->SetDword("Počet stran"_cz, 1);
@@ -70,7 +65,7 @@ TQXDataClass &DCPodklad()
 
 TQXDataClass &DCPodklady()
 {
-    static DataItem items[] = {LIST("Podklady", &DCPodklad()), {}};
+    static DataItem items[] = {Stored("Podklady", QX_LIST, &DCPodklad()), {}};
     static auto *cls = new TQXDataClass("DC_PODKLADY", 0, items);
     return *cls;
 }
@@ -80,11 +75,11 @@ TQXDataClass &DCPodklady()
 TQXDataClass &DCYBKonstrukce()
 {
     static DataItem items[] = {
-        ITEM("Název"_cz, QX_STRING), ITEM("Popis", QX_STRING), ITEM("Podíl"_cz, QX_DOUBLE),
-        ITEM("Rozestavěnost"_cz, QX_DOUBLE), ITEM("Stáří"_cz, QX_WORD), ITEM("Životnost"_cz, QX_WORD),
-        ITEM("Celková životnost"_cz, QX_WORD), ITEM("Opotřebení"_cz, QX_DOUBLE), ITEM("Podil100", QX_BYTE),
-        ITEM("UP", QX_DOUBLE), ITEM("Select", QX_WORD), ITEM("Konstrukce", QX_BYTE), ITEM("Index", QX_BYTE),
-        ITEM("Image idx", QX_INT8), {},
+        Stored("Název"_cz, QX_STRING), Stored("Popis", QX_STRING), Stored("Podíl"_cz, QX_DOUBLE),
+        Stored("Rozestavěnost"_cz, QX_DOUBLE), Stored("Stáří"_cz, QX_WORD), Stored("Životnost"_cz, QX_WORD),
+        Stored("Celková životnost"_cz, QX_WORD), Stored("Opotřebení"_cz, QX_DOUBLE), Stored("Podil100", QX_BYTE),
+        Stored("UP", QX_DOUBLE), Stored("Select", QX_WORD), Stored("Konstrukce", QX_BYTE), Stored("Index", QX_BYTE),
+        Stored("Image idx", QX_INT8), {},
     };
     static auto *cls = new TQXDataClass("DC_YB_KONSTRUKCE", 0, items, 0, [](TQXDataObject *o) {
         o->SetDouble("Opotřebení"_cz, 0.0);
@@ -100,8 +95,8 @@ TQXDataClass &DCYBKonstrukce()
 TQXDataClass &DCPC()
 {
     static DataItem items[] = {
-        ITEM("Kmen", QX_STRING), ITEM("PozDíl"_cz, QX_STRING), ITEM("Poz", QX_STRING),
-        ITEM("Díl"_cz, QX_STRING), ITEM("PC", QX_STRING), {},
+        Stored("Kmen", QX_STRING), Stored("PozDíl"_cz, QX_STRING), Stored("Poz", QX_STRING),
+        Stored("Díl"_cz, QX_STRING), Stored("PC", QX_STRING), {},
     };
     static auto *cls = new TQXDataClass("DC_PC", 0, items);
     return *cls;
@@ -127,8 +122,8 @@ bool ConvertYBSoubor(TQXDataObject *old, TQXDataObject *now)
 TQXDataClass &DCYBSoubor()
 {
     static DataItem items[] = {
-        ITEM("Titulek", QX_STRING), ITEM("Druh podkladu", QX_BYTE), ITEM("Počet stran"_cz, QX_DWORD),
-        ITEM("Počet stran foto"_cz, QX_DWORD), ITEM("Počet souboru"_cz, QX_DWORD),
+        Stored("Titulek", QX_STRING), Stored("Druh podkladu", QX_BYTE), Stored("Počet stran"_cz, QX_DWORD),
+        Stored("Počet stran foto"_cz, QX_DWORD), Stored("Počet souboru"_cz, QX_DWORD),
         FILE_SET_ITEMS, {},
     };
     static auto *cls = new TQXDataClass("DC_YB_SOUBOR", 1, items, 0,
@@ -143,9 +138,9 @@ TQXDataClass &DCYBSoubor()
 TQXDataClass &DCYBPodklad()
 {
     static DataItem items[] = {
-        ITEM("Podklad", QX_BOOL), ITEM("Příloha"_cz, QX_BOOL), ITEM("Podatelna", QX_BOOL), ITEM("Text", QX_STRING),
-        ITEM("Počet stran"_cz, QX_DWORD), ITEM("Počet stran foto"_cz, QX_DWORD), ITEM("Počet souboru"_cz, QX_DWORD),
-        LIST("Soubory", &DCYBSoubor()), {},
+        Stored("Podklad", QX_BOOL), Stored("Příloha"_cz, QX_BOOL), Stored("Podatelna", QX_BOOL),
+        Stored("Text", QX_STRING), Stored("Počet stran"_cz, QX_DWORD), Stored("Počet stran foto"_cz, QX_DWORD),
+        Stored("Počet souboru"_cz, QX_DWORD), Stored("Soubory", QX_LIST, &DCYBSoubor()), {},
     };
     static auto *cls = new TQXDataClass("DC_YB_PODKLAD", 0, items, 0, [](TQXDataObject *o) {
         o->SetDword("Počet stran"_cz, 1);
@@ -157,7 +152,7 @@ TQXDataClass &DCYBPodklad()
 
 TQXDataClass &DCYBPodklady()
 {
-    static DataItem items[] = {LIST("Podklady", &DCYBPodklad()), {}};
+    static DataItem items[] = {Stored("Podklady", QX_LIST, &DCYBPodklad()), {}};
     static auto *cls = new TQXDataClass("DC_YB_PODKLADY", 0, items);
     return *cls;
 }
@@ -212,9 +207,10 @@ void FillProtocolRows(TQXDataObject *o)
 TQXDataClass &DCYBProtokolySubitem()
 {
     static DataItem items[] = {
-        ITEM("Rozestavěnost"_cz, QX_DOUBLE), ITEM("Rozestavěnost typ"_cz, QX_BYTE), ITEM("Bourani popis", QX_STRING),
-        ITEM("Bourani dokonceno", QX_DOUBLE), LIST("Konstrukce", &DCYBKonstrukce()), ITEM("Nazev", QX_STRING),
-        ITEM("Popis", QX_STRING), ITEM("OP", QX_DOUBLE), ITEM("JC", QX_DOUBLE), {},
+        Stored("Rozestavěnost"_cz, QX_DOUBLE), Stored("Rozestavěnost typ"_cz, QX_BYTE),
+        Stored("Bourani popis", QX_STRING), Stored("Bourani dokonceno", QX_DOUBLE),
+        Stored("Konstrukce", QX_LIST, &DCYBKonstrukce()), Stored("Nazev", QX_STRING), Stored("Popis", QX_STRING),
+        Stored("OP", QX_DOUBLE), Stored("JC", QX_DOUBLE), {},
     };
     static auto *cls = new TQXDataClass("DC_YB_PROTOKOLY_SUBITEM", 1, items, 0, [](TQXDataObject *o) {
         o->SetDouble("Bourani dokonceno", 100.0);
@@ -243,29 +239,30 @@ bool ConvertYBProtokolyItem(TQXDataObject *old, TQXDataObject *now)
 TQXDataClass &DCYBProtokolyItem()
 {
     static DataItem items[] = {
-        ITEM("Pobočka"_cz, QX_DWORD), ITEM("Pobočka P1"_cz, QX_STRING), ITEM("Obchodní zástupce"_cz, QX_STRING),
-        ITEM("Email", QX_STRING), ITEM("ID Workflow", QX_STRING), ITEM("Datum vyhotovení P"_cz, QX_STRING),
-        ITEM("Datum prohlídky"_cz, QX_STRING), ITEM("Datum zahájení"_cz, QX_STRING),
-        ITEM("Datum dokončení"_cz, QX_STRING), ITEM("Datum foto", QX_STRING),
-        ITEM("Stavební povolení"_cz, QX_BYTE), ITEM("Stavba pokračuje"_cz, QX_BYTE),
-        ITEM("Stavba zkolaudována"_cz, QX_BYTE), ITEM("Stavba zapsána v KN"_cz, QX_BYTE),
-        ITEM("Stavba umožňuje zápis do KN"_cz, QX_BYTE), ITEM("Rozdíly od projektu"_cz, QX_STRING),
-        ITEM("Náklady"_cz, QX_DOUBLE), ITEM("Obvyklá cena stavby"_cz, QX_DOUBLE),
-        ITEM("Obvyklá cena pozemku"_cz, QX_DOUBLE), ITEM("Obvyklá cena stavby B"_cz, QX_DOUBLE),
-        ITEM("Obvyklá cena pozemku B"_cz, QX_DOUBLE), ITEM("Obvyklá cena"_cz, QX_DOUBLE),
-        ITEM("Obvyklá cena B"_cz, QX_DOUBLE), ITEM("IsAutoProstavěno"_cz, QX_BOOL), ITEM("Prostavěno"_cz, QX_DOUBLE),
-        ITEM("Rozestavěnost"_cz, QX_DOUBLE), ITEM("Rozestavěnost typ"_cz, QX_BYTE), ITEM("Vyhotovil", QX_BYTE),
-        ITEM("Bourani popis", QX_STRING), ITEM("Bourani dokonceno", QX_DOUBLE),
-        LIST("Konstrukce", &DCYBKonstrukce()), ITEM("Foto 1", QX_FILE), ITEM("Foto 2", QX_FILE),
-        ITEM("Poznámka"_cz, QX_STRING), ITEM("Číslo protokolu"_cz, QX_STRING),
-        ITEM("Klientské číslo"_cz, QX_STRING), NESTED("Parcelní číslo"_cz, &DCPC()),
-        ITEM("Zastavěné pozemky"_cz, QX_STRING), ITEM("Stavba na vlastním pozemku"_cz, QX_BYTE),
-        ITEM("Stav odpovídá nákladům"_cz, QX_BYTE), ITEM("Stav odpovídá nákladům popis"_cz, QX_STRING),
-        ITEM("Zhodnoceni", QX_RICHTEXT), ITEM("Typ protokolu", QX_STRING), ITEM("Typ zprávy"_cz, QX_BYTE),
-        ITEM("Číslo smlouvy"_cz, QX_STRING), ITEM("Kontrola smlouvy", QX_BYTE), ITEM("Ucel uziti", QX_DWORD),
-        ITEM("Rozpocet", QX_RICHTEXT), ITEM("Smlouva", QX_RICHTEXT), ITEM("Harmonogram", QX_RICHTEXT),
-        ITEM("Faktury", QX_RICHTEXT), ITEM("Vady", QX_RICHTEXT), NESTED("Prilohy", &DCYBPodklady()),
-        LIST("Stavby", &DCYBProtokolySubitem()), {},
+        Stored("Pobočka"_cz, QX_DWORD), Stored("Pobočka P1"_cz, QX_STRING), Stored("Obchodní zástupce"_cz, QX_STRING),
+        Stored("Email", QX_STRING), Stored("ID Workflow", QX_STRING), Stored("Datum vyhotovení P"_cz, QX_STRING),
+        Stored("Datum prohlídky"_cz, QX_STRING), Stored("Datum zahájení"_cz, QX_STRING),
+        Stored("Datum dokončení"_cz, QX_STRING), Stored("Datum foto", QX_STRING),
+        Stored("Stavební povolení"_cz, QX_BYTE), Stored("Stavba pokračuje"_cz, QX_BYTE),
+        Stored("Stavba zkolaudována"_cz, QX_BYTE), Stored("Stavba zapsána v KN"_cz, QX_BYTE),
+        Stored("Stavba umožňuje zápis do KN"_cz, QX_BYTE), Stored("Rozdíly od projektu"_cz, QX_STRING),
+        Stored("Náklady"_cz, QX_DOUBLE), Stored("Obvyklá cena stavby"_cz, QX_DOUBLE),
+        Stored("Obvyklá cena pozemku"_cz, QX_DOUBLE), Stored("Obvyklá cena stavby B"_cz, QX_DOUBLE),
+        Stored("Obvyklá cena pozemku B"_cz, QX_DOUBLE), Stored("Obvyklá cena"_cz, QX_DOUBLE),
+        Stored("Obvyklá cena B"_cz, QX_DOUBLE), Stored("IsAutoProstavěno"_cz, QX_BOOL),
+        Stored("Prostavěno"_cz, QX_DOUBLE), Stored("Rozestavěnost"_cz, QX_DOUBLE),
+        Stored("Rozestavěnost typ"_cz, QX_BYTE), Stored("Vyhotovil", QX_BYTE), Stored("Bourani popis", QX_STRING),
+        Stored("Bourani dokonceno", QX_DOUBLE), Stored("Konstrukce", QX_LIST, &DCYBKonstrukce()),
+        Stored("Foto 1", QX_FILE), Stored("Foto 2", QX_FILE), Stored("Poznámka"_cz, QX_STRING),
+        Stored("Číslo protokolu"_cz, QX_STRING), Stored("Klientské číslo"_cz, QX_STRING),
+        Stored("Parcelní číslo"_cz, QX_DATAOBJECT, &DCPC()), Stored("Zastavěné pozemky"_cz, QX_STRING),
+        Stored("Stavba na vlastním pozemku"_cz, QX_BYTE), Stored("Stav odpovídá nákladům"_cz, QX_BYTE),
+        Stored("Stav odpovídá nákladům popis"_cz, QX_STRING), Stored("Zhodnoceni", QX_RICHTEXT),
+        Stored("Typ protokolu", QX_STRING), Stored("Typ zprávy"_cz, QX_BYTE), Stored("Číslo smlouvy"_cz, QX_STRING),
+        Stored("Kontrola smlouvy", QX_BYTE), Stored("Ucel uziti", QX_DWORD), Stored("Rozpocet", QX_RICHTEXT),
+        Stored("Smlouva", QX_RICHTEXT), Stored("Harmonogram", QX_RICHTEXT), Stored("Faktury", QX_RICHTEXT),
+        Stored("Vady", QX_RICHTEXT), Stored("Prilohy", QX_DATAOBJECT, &DCYBPodklady()),
+        Stored("Stavby", QX_LIST, &DCYBProtokolySubitem()), {},
     };
     static auto *cls = new TQXDataClass(
         "DC_YB_PROTOKOLY_ITEM", 1, items, 0,
@@ -292,14 +289,14 @@ TQXDataClass &DCYBProtokolyItem()
 TQXDataClass &DCRekapitulaceItem()
 {
     static DataItem items[] = {
-        TEMP("Název části"_cz, QX_STRING), TEMP("Věcná hodnota"_cz, QX_DOUBLE),
-        TEMP("Věcná hodnota stavby"_cz, QX_DOUBLE), TEMP("Věcná hodnota ostatni"_cz, QX_DOUBLE),
-        TEMP("Věcná hodnota ostatni stavby"_cz, QX_DOUBLE), TEMP("Věcná hodnota prislusenstvi"_cz, QX_DOUBLE),
-        TEMP("Reprodukční hodnota"_cz, QX_DOUBLE), TEMP("Reprodukční hodnota stavby"_cz, QX_DOUBLE),
-        TEMP("Reprodukční hodnota ostatni stavby"_cz, QX_DOUBLE), TEMP("Reprodukční hodnota ostatni"_cz, QX_DOUBLE),
-        TEMP("Reprodukční hodnota prislusenstvi"_cz, QX_DOUBLE), TEMP("Hodnota pozemku", QX_DOUBLE),
-        TEMP("Výnosová hodnota"_cz, QX_DOUBLE), TEMP("Porovnávací hodnota"_cz, QX_DOUBLE),
-        TEMP("Obvyklá cena"_cz, QX_DOUBLE), TEMP("Investice", QX_DOUBLE), TEMP("Náklady na opravu"_cz, QX_DOUBLE),
+        Temp("Název části"_cz, QX_STRING), Temp("Věcná hodnota"_cz, QX_DOUBLE),
+        Temp("Věcná hodnota stavby"_cz, QX_DOUBLE), Temp("Věcná hodnota ostatni"_cz, QX_DOUBLE),
+        Temp("Věcná hodnota ostatni stavby"_cz, QX_DOUBLE), Temp("Věcná hodnota prislusenstvi"_cz, QX_DOUBLE),
+        Temp("Reprodukční hodnota"_cz, QX_DOUBLE), Temp("Reprodukční hodnota stavby"_cz, QX_DOUBLE),
+        Temp("Reprodukční hodnota ostatni stavby"_cz, QX_DOUBLE), Temp("Reprodukční hodnota ostatni"_cz, QX_DOUBLE),
+        Temp("Reprodukční hodnota prislusenstvi"_cz, QX_DOUBLE), Temp("Hodnota pozemku", QX_DOUBLE),
+        Temp("Výnosová hodnota"_cz, QX_DOUBLE), Temp("Porovnávací hodnota"_cz, QX_DOUBLE),
+        Temp("Obvyklá cena"_cz, QX_DOUBLE), Temp("Investice", QX_DOUBLE), Temp("Náklady na opravu"_cz, QX_DOUBLE),
         {},
     };
     static auto *cls = new TQXDataClass("DC_REKAPITULACE_ITEM", 0, items);
@@ -309,12 +306,12 @@ TQXDataClass &DCRekapitulaceItem()
 TQXDataClass &DCRekapitulace()
 {
     static DataItem items[] = {
-        LIST("SS", &DCRekapitulaceItem()), LIST("BS", &DCRekapitulaceItem()),
-        ITEM("Manuální součty SS"_cz, QX_BOOL), ITEM("Manuální součty BS"_cz, QX_BOOL),
-        ITEM("Kupni cena", QX_DOUBLE), ITEM("Vyhodnoceni kupni ceny", QX_RICHTEXT),
-        ITEM("Vyhodnoceni zastavy", QX_RICHTEXT), ITEM("Zduvodneni ceny", QX_RICHTEXT),
-        ITEM("Obvykla cena SS", QX_DOUBLE), ITEM("Obvykla cena BS", QX_DOUBLE), ITEM("Obvykla cena min", QX_DOUBLE),
-        ITEM("Investice SS", QX_DOUBLE), ITEM("Investice BS", QX_DOUBLE), {},
+        Stored("SS", QX_LIST, &DCRekapitulaceItem()), Stored("BS", QX_LIST, &DCRekapitulaceItem()),
+        Stored("Manuální součty SS"_cz, QX_BOOL), Stored("Manuální součty BS"_cz, QX_BOOL),
+        Stored("Kupni cena", QX_DOUBLE), Stored("Vyhodnoceni kupni ceny", QX_RICHTEXT),
+        Stored("Vyhodnoceni zastavy", QX_RICHTEXT), Stored("Zduvodneni ceny", QX_RICHTEXT),
+        Stored("Obvykla cena SS", QX_DOUBLE), Stored("Obvykla cena BS", QX_DOUBLE),
+        Stored("Obvykla cena min", QX_DOUBLE), Stored("Investice SS", QX_DOUBLE), Stored("Investice BS", QX_DOUBLE), {},
     };
     static auto *cls = new TQXDataClass("DC_REKAPITULACE", 0, items);
     return *cls;
@@ -322,7 +319,7 @@ TQXDataClass &DCRekapitulace()
 
 TQXDataClass &DCPristupPoz()
 {
-    static DataItem items[] = {ITEM("Parcelni cislo", QX_STRING), ITEM("Vlastnik", QX_STRING), {}};
+    static DataItem items[] = {Stored("Parcelni cislo", QX_STRING), Stored("Vlastnik", QX_STRING), {}};
     static auto *cls = new TQXDataClass("DC_PRISTUP_POZ", 0, items);
     return *cls;
 }
@@ -340,95 +337,100 @@ TQXDataClass *Nested(const char *name) { return TQXDataClass::FindDataClass(name
 TQXDataClass &DCReviewData()
 {
     static DataItem items[] = {
-        ITEM("Id", QX_DWORD), ITEM("User Id", QX_DWORD), ITEM("Object UID", QX_DWORD), ITEM("Status", QX_DWORD),
-        ITEM("Last LV ID", QX_DWORD), ITEM("Last LV Index", QX_DWORD), ITEM("Metodika", QX_DWORD),
-        ITEM("Submetodika", QX_DWORD), ITEM("Type of result", QX_BYTE), ITEM("Číslo odhadu"_cz, QX_STRING),
-        ITEM("Číslo dokladu"_cz, QX_STRING), ITEM("Datum zaměření"_cz, QX_STRING),
-        ITEM("Za přítomnosti"_cz, QX_STRING), ITEM("Datum vyhotovení"_cz, QX_STRING),
-        ITEM("Datum vyhotovení dtto"_cz, QX_BOOL), ITEM("Datum započtení"_cz, QX_STRING),
-        ITEM("Počet vyhotovení"_cz, QX_BYTE), ITEM("Počet příloh"_cz, QX_BYTE), ITEM("Cislo objednavky", QX_STRING),
-        ITEM("Datum objednavky", QX_STRING), NESTED("Objednatel", GetAdresaClass()),
-        NESTED("Kontakt", GetAdresaClass()), NESTED("Nemovitost", GetAdresaClass()),
-        LIST("Vlastnici", Nested("DC_LV_VLASTNIK")), ITEM("Objednatel_txt", QX_RICHTEXT),
-        ITEM("Titulní strana"_cz, QX_RICHTEXT), ITEM("Nález"_cz, QX_RICHTEXT), ITEM("O ceně"_cz, QX_RICHTEXT),
-        ITEM("Účel posudku"_cz, QX_RICHTEXT), ITEM("Znalecký úkol"_cz, QX_RICHTEXT),
-        ITEM("Podklady txt", QX_RICHTEXT), ITEM("Vlastnické údaje"_cz, QX_RICHTEXT),
-        ITEM("Dokumentace", QX_RICHTEXT), ITEM("Celkový popis"_cz, QX_RICHTEXT),
-        ITEM("Závěrečný text"_cz, QX_RICHTEXT), ITEM("Seznam příloh"_cz, QX_RICHTEXT),
-        ITEM("Koeficient K5", QX_DOUBLE), ITEM("Index K5", QX_BYTE), ITEM("Název"_cz, QX_STRING),
-        ITEM("Region", QX_BYTE), ITEM("Okres", QX_BYTE), ITEM("Obec", QX_DWORD), ITEM("Obec pn", QX_STRING),
-        ITEM("Statut obce", QX_BYTE), ITEM("Část obce"_cz, QX_STRING), ITEM("Ulice", QX_STRING),
-        ITEM("ČO"_cz, QX_STRING), ITEM("LV", QX_STRING), ITEM("LVAll", QX_STRING), ITEM("KU", QX_DWORD),
-        ITEM("KU pn", QX_STRING), ITEM("Kód KU"_cz, QX_DWORD), ITEM("Kód obce"_cz, QX_DWORD),
-        ITEM("Kód okres"_cz, QX_STRING), ITEM("Kód region"_cz, QX_STRING), ITEM("Korekce KP", QX_DOUBLE),
-        ITEM("Počet obyvatel"_cz, QX_DWORD), ITEM("Demograficky vyvoj", QX_DWORD),
-        ITEM("Demograficky vyvoj txt", QX_STRING), ITEM("Kraj TXT", QX_STRING), ITEM("Okres TXT", QX_STRING),
-        ITEM("Obec TXT", QX_STRING), ITEM("KU TXT", QX_STRING), ITEM("Prirazka ZP", QX_BYTE),
-        ITEM("Auto cena STP", QX_BYTE), ITEM("Is prirazka ZP", QX_BOOL), ITEM("Is auto STP", QX_BOOL),
-        ITEM("Cena ZPoz", QX_DOUBLE), ITEM("Cena SPoz", QX_DOUBLE), ITEM("Is satelit", QX_BOOL),
-        ITEM("Is posudek", QX_BOOL), ITEM("Is varianty", QX_BYTE), ITEM("Is casti", QX_BOOL),
-        ITEM("Multi LV", QX_BYTE), ITEM("Druh casti", QX_BYTE), ITEM("Druh vlastnika", QX_BYTE),
-        ITEM("Typ výstupu"_cz, QX_BYTE), ITEM("SecondaryUser", QX_BOOL), ITEM("Typ stavby", QX_DWORD),
-        ITEM("Typ nemovitosti", QX_WORD), ITEM("Titulní obrázek"_cz, QX_FILE),
-        ITEM("Titulní obrázek 2"_cz, QX_FILE), ITEM("Ucel uveru", QX_BYTE), ITEM("Ucel oceneni", QX_STRING),
-        ITEM("Cislo uveru", QX_STRING), ITEM("Cena odhadu", QX_DOUBLE), ITEM("Required vynos", QX_BOOL),
-        ITEM("Datum dokonceni", QX_STRING), ITEM("Datum zmeny", QX_STRING), ITEM("Datum rekonstrukce", QX_STRING),
-        ITEM("Technicky stav", QX_BYTE), ITEM("Technicky stav J", QX_BYTE), ITEM("Pocet PP", QX_WORD),
-        ITEM("Pocet NP", QX_WORD), ITEM("Pocet bytu", QX_WORD), ITEM("Pocet nebytu", QX_WORD),
-        ITEM("Typ pozemku", QX_BYTE), ITEM("Pristup k pozemkum", QX_BYTE), ITEM("Vyuziti pozemku", QX_BYTE),
-        ITEM("Konstrukce", QX_BYTE), ITEM("Vytapeni", QX_BYTE), ITEM("EnergetickyPrukaz", QX_DWORD),
-        ITEM("Rekonstrukce", QX_DWORD), ITEM("Rekonstrukce J", QX_DWORD), ITEM("Situace 1", QX_RICHTEXT),
-        ITEM("Situace 2", QX_RICHTEXT), ITEM("Situace 3", QX_RICHTEXT), ITEM("Popis staveb 1", QX_RICHTEXT),
-        ITEM("Popis staveb 2", QX_RICHTEXT), ITEM("Popis staveb 3", QX_RICHTEXT), ITEM("Popis staveb 4", QX_RICHTEXT),
-        ITEM("Popis staveb 5", QX_RICHTEXT), ITEM("Check negativni vlivy", QX_BOOL),
-        ITEM("Check zaplavova oblast", QX_BOOL), ITEM("Check zanik stavby", QX_BOOL),
-        ITEM("Check riziko pristupu", QX_BOOL), ITEM("Check vecna bremena", QX_BOOL),
-        ITEM("Check predkupni pravo", QX_BOOL), ITEM("Check evidence KN", QX_BOOL), ITEM("Check ostatni", QX_BOOL),
-        ITEM("Check socialni riziko", QX_BOOL), ITEM("Negativni vlivy", QX_RICHTEXT),
-        ITEM("Zaplavova oblast", QX_RICHTEXT), ITEM("Zanik stavby", QX_RICHTEXT), ITEM("Riziko pristupu", QX_RICHTEXT),
-        ITEM("Vecna bremena", QX_RICHTEXT), ITEM("Predkupni pravo", QX_RICHTEXT), ITEM("Evidence KN", QX_RICHTEXT),
-        ITEM("Ostatni omezeni", QX_RICHTEXT), ITEM("Socialni riziko", QX_RICHTEXT),
-        ITEM("Pojisteni zaplava", QX_BYTE), ITEM("RZ Hluk", QX_BOOL), ITEM("RZ Znecisteni", QX_BOOL),
-        ITEM("RZ Priroda", QX_BOOL), ITEM("RZ Najemnik", QX_BOOL), ITEM("RZ Zastava", QX_BOOL),
-        ITEM("RZ Exekuce", QX_BOOL), RISKS("Rizika břemeno"_cz), RISKS("Rizika právo"_cz),
-        RISKS("Rizika místo"_cz), RISKS("Rizika stav"), RISKS("Rizika dokumenty"),
-        ITEM("Pojisteni povoden", QX_BYTE), ITEM("Popis rizik břemena"_cz, QX_RICHTEXT),
-        ITEM("Popis rizik právo"_cz, QX_RICHTEXT), ITEM("Popis rizik místo"_cz, QX_RICHTEXT),
-        ITEM("Popis rizik stav", QX_RICHTEXT), ITEM("Popis rizik dokumenty", QX_RICHTEXT),
-        LIST("Pristupove pozemky", &DCPristupPoz()), ITEM("Druh konstrukce", QX_BYTE),
-        ITEM("Druh vytapeni", QX_BYTE), ITEM("Druh vyuziti", QX_BYTE), ITEM("Druh polohy", QX_BYTE),
-        ITEM("Druh pripojky", QX_DWORD), ITEM("Konstrukce BS", QX_BYTE), ITEM("Druh vytapeni BS", QX_BYTE),
-        ITEM("Druh vyuziti BS", QX_BYTE), ITEM("Druh polohy BS", QX_BYTE), ITEM("Druh pripojky BS", QX_DWORD),
-        ITEM("Druh dopravy", QX_BYTE), ITEM("Poloha v obci", QX_DWORD), ITEM("Rizika", QX_BYTE),
-        ITEM("Rating rizika", QX_BYTE), ITEM("Rating rizika txt", QX_STRING),
-        ITEM("Podminka vhodnosti", QX_RICHTEXT), ITEM("Popis rizik", QX_RICHTEXT), ITEM("Umisteni", QX_RICHTEXT),
-        ITEM("Kupni cena", QX_DOUBLE), ITEM("Vyhodnoceni kupni ceny", QX_RICHTEXT),
-        ITEM("Vyhodnoceni zastavy", QX_RICHTEXT), ITEM("Prodejnost", QX_DWORD), ITEM("Zduvodneni ceny", QX_RICHTEXT),
-        ITEM("Rozestavenost", QX_DOUBLE), ITEM("Cena pozemku", QX_DOUBLE), ITEM("Plocha pozemku", QX_DOUBLE),
-        ITEM("Vecna celkem SS", QX_DOUBLE), ITEM("Vecna stav SS", QX_DOUBLE), ITEM("Vecna poz SS", QX_DOUBLE),
-        ITEM("Vecna prisl SS", QX_DOUBLE), ITEM("Vecna celkem BS", QX_DOUBLE), ITEM("Vecna stav BS", QX_DOUBLE),
-        ITEM("Vecna poz BS", QX_DOUBLE), ITEM("Vecna prisl BS", QX_DOUBLE), ITEM("Porovnavaci SS", QX_DOUBLE),
-        ITEM("Porovnavaci BS", QX_DOUBLE), ITEM("Reprodukcni SS", QX_DOUBLE), ITEM("Reprodukcni BS", QX_DOUBLE),
-        ITEM("Reprodukcni stavby SS", QX_DOUBLE), ITEM("Reprodukcni stavby BS", QX_DOUBLE),
-        ITEM("Reprodukcni ostatni SS", QX_DOUBLE), ITEM("Reprodukcni ostatni BS", QX_DOUBLE),
-        ITEM("Vynosova SS", QX_DOUBLE), ITEM("Vynosova BS", QX_DOUBLE), ITEM("Summa OCS", QX_DOUBLE),
-        ITEM("Summa OCB", QX_DOUBLE), ITEM("Obvykla cena SS", QX_DOUBLE), ITEM("Obvykla cena BS", QX_DOUBLE),
-        ITEM("Obvykla cena min", QX_DOUBLE), ITEM("Investice SS", QX_DOUBLE), ITEM("Investice BS", QX_DOUBLE),
-        LIST("Protokoly", &DCYBProtokolyItem()), {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-        NESTED("Výnosová metoda"_cz, Nested("DC_VYNOSOVA_TRH")),
-        NESTED("Přehled jednotek"_cz, Nested("DC_PREHLED_JEDNOTEK")),
-        NESTED("Přehled jednotek BS"_cz, Nested("DC_PREHLED_JEDNOTEK")), NESTED("Develop", Nested("DC_PREHLED_RD")),
-        NESTED("Rekapitulace", &DCRekapitulace()), NESTED("Analyza", Nested("DC_ANALYZA")),
-        ITEM("IsXMLLoaded", QX_BOOL), LIST("Listy vlastnictvi", GetLvClass()), LIST("Vazby", GetLvVazbaClass()),
-        NESTED("Podklady", &DCPodklady()), ITEM("JCZP Obvykla cena", QX_DOUBLE), ITEM("JCZP Garaze", QX_DOUBLE),
-        ITEM("JCZP Venkovni upravy", QX_DOUBLE), ITEM("JCZP Venkovni upravy sazba", QX_DOUBLE),
-        ITEM("JCZP Pozemky", QX_DOUBLE), ITEM("JCZP Cena", QX_DOUBLE), ITEM("JCZP Plocha", QX_DOUBLE),
-        ITEM("JCZP Jednotkova cena", QX_DOUBLE), ITEM("PPTH KU", QX_STRING), ITEM("PPTH Pozemky", QX_STRING),
-        ITEM("PPTH Pozemky zastavene", QX_STRING), ITEM("PPTH Pozemky ostatni", QX_STRING),
-        ITEM("PPTH Cislo jednotky", QX_STRING), ITEM("PPTH Cislo popisne", QX_STRING),
-        TEMP("Is old RTXT mode", QX_BOOL), TEMP("ZD updated", QX_BOOL), TEMP("IsValidated", QX_BOOL),
-        TEMP("IsDohlidka", QX_BOOL), {},
+        Stored("Id", QX_DWORD), Stored("User Id", QX_DWORD), Stored("Object UID", QX_DWORD), Stored("Status", QX_DWORD),
+        Stored("Last LV ID", QX_DWORD), Stored("Last LV Index", QX_DWORD), Stored("Metodika", QX_DWORD),
+        Stored("Submetodika", QX_DWORD), Stored("Type of result", QX_BYTE), Stored("Číslo odhadu"_cz, QX_STRING),
+        Stored("Číslo dokladu"_cz, QX_STRING), Stored("Datum zaměření"_cz, QX_STRING),
+        Stored("Za přítomnosti"_cz, QX_STRING), Stored("Datum vyhotovení"_cz, QX_STRING),
+        Stored("Datum vyhotovení dtto"_cz, QX_BOOL), Stored("Datum započtení"_cz, QX_STRING),
+        Stored("Počet vyhotovení"_cz, QX_BYTE), Stored("Počet příloh"_cz, QX_BYTE),
+        Stored("Cislo objednavky", QX_STRING), Stored("Datum objednavky", QX_STRING),
+        Stored("Objednatel", QX_DATAOBJECT, GetAdresaClass()), Stored("Kontakt", QX_DATAOBJECT, GetAdresaClass()),
+        Stored("Nemovitost", QX_DATAOBJECT, GetAdresaClass()), Stored("Vlastnici", QX_LIST, Nested("DC_LV_VLASTNIK")),
+        Stored("Objednatel_txt", QX_RICHTEXT), Stored("Titulní strana"_cz, QX_RICHTEXT),
+        Stored("Nález"_cz, QX_RICHTEXT), Stored("O ceně"_cz, QX_RICHTEXT), Stored("Účel posudku"_cz, QX_RICHTEXT),
+        Stored("Znalecký úkol"_cz, QX_RICHTEXT), Stored("Podklady txt", QX_RICHTEXT),
+        Stored("Vlastnické údaje"_cz, QX_RICHTEXT), Stored("Dokumentace", QX_RICHTEXT),
+        Stored("Celkový popis"_cz, QX_RICHTEXT), Stored("Závěrečný text"_cz, QX_RICHTEXT),
+        Stored("Seznam příloh"_cz, QX_RICHTEXT), Stored("Koeficient K5", QX_DOUBLE), Stored("Index K5", QX_BYTE),
+        Stored("Název"_cz, QX_STRING), Stored("Region", QX_BYTE), Stored("Okres", QX_BYTE), Stored("Obec", QX_DWORD),
+        Stored("Obec pn", QX_STRING), Stored("Statut obce", QX_BYTE), Stored("Část obce"_cz, QX_STRING),
+        Stored("Ulice", QX_STRING), Stored("ČO"_cz, QX_STRING), Stored("LV", QX_STRING), Stored("LVAll", QX_STRING),
+        Stored("KU", QX_DWORD), Stored("KU pn", QX_STRING), Stored("Kód KU"_cz, QX_DWORD),
+        Stored("Kód obce"_cz, QX_DWORD), Stored("Kód okres"_cz, QX_STRING), Stored("Kód region"_cz, QX_STRING),
+        Stored("Korekce KP", QX_DOUBLE), Stored("Počet obyvatel"_cz, QX_DWORD), Stored("Demograficky vyvoj", QX_DWORD),
+        Stored("Demograficky vyvoj txt", QX_STRING), Stored("Kraj TXT", QX_STRING), Stored("Okres TXT", QX_STRING),
+        Stored("Obec TXT", QX_STRING), Stored("KU TXT", QX_STRING), Stored("Prirazka ZP", QX_BYTE),
+        Stored("Auto cena STP", QX_BYTE), Stored("Is prirazka ZP", QX_BOOL), Stored("Is auto STP", QX_BOOL),
+        Stored("Cena ZPoz", QX_DOUBLE), Stored("Cena SPoz", QX_DOUBLE), Stored("Is satelit", QX_BOOL),
+        Stored("Is posudek", QX_BOOL), Stored("Is varianty", QX_BYTE), Stored("Is casti", QX_BOOL),
+        Stored("Multi LV", QX_BYTE), Stored("Druh casti", QX_BYTE), Stored("Druh vlastnika", QX_BYTE),
+        Stored("Typ výstupu"_cz, QX_BYTE), Stored("SecondaryUser", QX_BOOL), Stored("Typ stavby", QX_DWORD),
+        Stored("Typ nemovitosti", QX_WORD), Stored("Titulní obrázek"_cz, QX_FILE),
+        Stored("Titulní obrázek 2"_cz, QX_FILE), Stored("Ucel uveru", QX_BYTE), Stored("Ucel oceneni", QX_STRING),
+        Stored("Cislo uveru", QX_STRING), Stored("Cena odhadu", QX_DOUBLE), Stored("Required vynos", QX_BOOL),
+        Stored("Datum dokonceni", QX_STRING), Stored("Datum zmeny", QX_STRING), Stored("Datum rekonstrukce", QX_STRING),
+        Stored("Technicky stav", QX_BYTE), Stored("Technicky stav J", QX_BYTE), Stored("Pocet PP", QX_WORD),
+        Stored("Pocet NP", QX_WORD), Stored("Pocet bytu", QX_WORD), Stored("Pocet nebytu", QX_WORD),
+        Stored("Typ pozemku", QX_BYTE), Stored("Pristup k pozemkum", QX_BYTE), Stored("Vyuziti pozemku", QX_BYTE),
+        Stored("Konstrukce", QX_BYTE), Stored("Vytapeni", QX_BYTE), Stored("EnergetickyPrukaz", QX_DWORD),
+        Stored("Rekonstrukce", QX_DWORD), Stored("Rekonstrukce J", QX_DWORD), Stored("Situace 1", QX_RICHTEXT),
+        Stored("Situace 2", QX_RICHTEXT), Stored("Situace 3", QX_RICHTEXT), Stored("Popis staveb 1", QX_RICHTEXT),
+        Stored("Popis staveb 2", QX_RICHTEXT), Stored("Popis staveb 3", QX_RICHTEXT),
+        Stored("Popis staveb 4", QX_RICHTEXT), Stored("Popis staveb 5", QX_RICHTEXT),
+        Stored("Check negativni vlivy", QX_BOOL), Stored("Check zaplavova oblast", QX_BOOL),
+        Stored("Check zanik stavby", QX_BOOL), Stored("Check riziko pristupu", QX_BOOL),
+        Stored("Check vecna bremena", QX_BOOL), Stored("Check predkupni pravo", QX_BOOL),
+        Stored("Check evidence KN", QX_BOOL), Stored("Check ostatni", QX_BOOL),
+        Stored("Check socialni riziko", QX_BOOL), Stored("Negativni vlivy", QX_RICHTEXT),
+        Stored("Zaplavova oblast", QX_RICHTEXT), Stored("Zanik stavby", QX_RICHTEXT),
+        Stored("Riziko pristupu", QX_RICHTEXT), Stored("Vecna bremena", QX_RICHTEXT),
+        Stored("Predkupni pravo", QX_RICHTEXT), Stored("Evidence KN", QX_RICHTEXT),
+        Stored("Ostatni omezeni", QX_RICHTEXT), Stored("Socialni riziko", QX_RICHTEXT),
+        Stored("Pojisteni zaplava", QX_BYTE), Stored("RZ Hluk", QX_BOOL), Stored("RZ Znecisteni", QX_BOOL),
+        Stored("RZ Priroda", QX_BOOL), Stored("RZ Najemnik", QX_BOOL), Stored("RZ Zastava", QX_BOOL),
+        Stored("RZ Exekuce", QX_BOOL), Stored("Rizika břemeno"_cz, QX_ARRAY, QX_BYTE, kRiskSlots),
+        Stored("Rizika právo"_cz, QX_ARRAY, QX_BYTE, kRiskSlots),
+        Stored("Rizika místo"_cz, QX_ARRAY, QX_BYTE, kRiskSlots), Stored("Rizika stav", QX_ARRAY, QX_BYTE, kRiskSlots),
+        Stored("Rizika dokumenty", QX_ARRAY, QX_BYTE, kRiskSlots), Stored("Pojisteni povoden", QX_BYTE),
+        Stored("Popis rizik břemena"_cz, QX_RICHTEXT), Stored("Popis rizik právo"_cz, QX_RICHTEXT),
+        Stored("Popis rizik místo"_cz, QX_RICHTEXT), Stored("Popis rizik stav", QX_RICHTEXT),
+        Stored("Popis rizik dokumenty", QX_RICHTEXT), Stored("Pristupove pozemky", QX_LIST, &DCPristupPoz()),
+        Stored("Druh konstrukce", QX_BYTE), Stored("Druh vytapeni", QX_BYTE), Stored("Druh vyuziti", QX_BYTE),
+        Stored("Druh polohy", QX_BYTE), Stored("Druh pripojky", QX_DWORD), Stored("Konstrukce BS", QX_BYTE),
+        Stored("Druh vytapeni BS", QX_BYTE), Stored("Druh vyuziti BS", QX_BYTE), Stored("Druh polohy BS", QX_BYTE),
+        Stored("Druh pripojky BS", QX_DWORD), Stored("Druh dopravy", QX_BYTE), Stored("Poloha v obci", QX_DWORD),
+        Stored("Rizika", QX_BYTE), Stored("Rating rizika", QX_BYTE), Stored("Rating rizika txt", QX_STRING),
+        Stored("Podminka vhodnosti", QX_RICHTEXT), Stored("Popis rizik", QX_RICHTEXT), Stored("Umisteni", QX_RICHTEXT),
+        Stored("Kupni cena", QX_DOUBLE), Stored("Vyhodnoceni kupni ceny", QX_RICHTEXT),
+        Stored("Vyhodnoceni zastavy", QX_RICHTEXT), Stored("Prodejnost", QX_DWORD),
+        Stored("Zduvodneni ceny", QX_RICHTEXT), Stored("Rozestavenost", QX_DOUBLE), Stored("Cena pozemku", QX_DOUBLE),
+        Stored("Plocha pozemku", QX_DOUBLE), Stored("Vecna celkem SS", QX_DOUBLE), Stored("Vecna stav SS", QX_DOUBLE),
+        Stored("Vecna poz SS", QX_DOUBLE), Stored("Vecna prisl SS", QX_DOUBLE), Stored("Vecna celkem BS", QX_DOUBLE),
+        Stored("Vecna stav BS", QX_DOUBLE), Stored("Vecna poz BS", QX_DOUBLE), Stored("Vecna prisl BS", QX_DOUBLE),
+        Stored("Porovnavaci SS", QX_DOUBLE), Stored("Porovnavaci BS", QX_DOUBLE), Stored("Reprodukcni SS", QX_DOUBLE),
+        Stored("Reprodukcni BS", QX_DOUBLE), Stored("Reprodukcni stavby SS", QX_DOUBLE),
+        Stored("Reprodukcni stavby BS", QX_DOUBLE), Stored("Reprodukcni ostatni SS", QX_DOUBLE),
+        Stored("Reprodukcni ostatni BS", QX_DOUBLE), Stored("Vynosova SS", QX_DOUBLE), Stored("Vynosova BS", QX_DOUBLE),
+        Stored("Summa OCS", QX_DOUBLE), Stored("Summa OCB", QX_DOUBLE), Stored("Obvykla cena SS", QX_DOUBLE),
+        Stored("Obvykla cena BS", QX_DOUBLE), Stored("Obvykla cena min", QX_DOUBLE), Stored("Investice SS", QX_DOUBLE),
+        Stored("Investice BS", QX_DOUBLE), Stored("Protokoly", QX_LIST, &DCYBProtokolyItem()),
+        Stored("Objects", QX_BUNDLE, "TQXObject"), Stored("ObjectsF", QX_BUNDLE, "TQXObject"),
+        Stored("Výnosová metoda"_cz, QX_DATAOBJECT, Nested("DC_VYNOSOVA_TRH")),
+        Stored("Přehled jednotek"_cz, QX_DATAOBJECT, Nested("DC_PREHLED_JEDNOTEK")),
+        Stored("Přehled jednotek BS"_cz, QX_DATAOBJECT, Nested("DC_PREHLED_JEDNOTEK")),
+        Stored("Develop", QX_DATAOBJECT, Nested("DC_PREHLED_RD")),
+        Stored("Rekapitulace", QX_DATAOBJECT, &DCRekapitulace()),
+        Stored("Analyza", QX_DATAOBJECT, Nested("DC_ANALYZA")), Stored("IsXMLLoaded", QX_BOOL),
+        Stored("Listy vlastnictvi", QX_LIST, GetLvClass()), Stored("Vazby", QX_LIST, GetLvVazbaClass()),
+        Stored("Podklady", QX_DATAOBJECT, &DCPodklady()), Stored("JCZP Obvykla cena", QX_DOUBLE),
+        Stored("JCZP Garaze", QX_DOUBLE), Stored("JCZP Venkovni upravy", QX_DOUBLE),
+        Stored("JCZP Venkovni upravy sazba", QX_DOUBLE), Stored("JCZP Pozemky", QX_DOUBLE),
+        Stored("JCZP Cena", QX_DOUBLE), Stored("JCZP Plocha", QX_DOUBLE), Stored("JCZP Jednotkova cena", QX_DOUBLE),
+        Stored("PPTH KU", QX_STRING), Stored("PPTH Pozemky", QX_STRING), Stored("PPTH Pozemky zastavene", QX_STRING),
+        Stored("PPTH Pozemky ostatni", QX_STRING), Stored("PPTH Cislo jednotky", QX_STRING),
+        Stored("PPTH Cislo popisne", QX_STRING), Temp("Is old RTXT mode", QX_BOOL), Temp("ZD updated", QX_BOOL),
+        Temp("IsValidated", QX_BOOL), Temp("IsDohlidka", QX_BOOL), {},
     };
     static auto *cls = new TQXDataClass("DC_REVIEW_DATA", 0, items, 0, &InitReviewData, &ConvertReviewData);
     return *cls;
@@ -482,10 +484,10 @@ void InitReviewData(TQXDataObject *o)
 TQXDataClass &DCStaticDataTrevanka()
 {
     static DataItem items[] = {
-        TEMP("Is178", QX_BOOL), TEMP("Is295", QX_BOOL), TEMP("Is279", QX_BOOL), TEMP("Is127", QX_BOOL),
-        TEMP("Is173", QX_BOOL), TEMP("Is338", QX_BOOL), TEMP("Is325", QX_BOOL), TEMP("Is540", QX_BOOL),
-        TEMP("Is452", QX_BOOL), TEMP("Is640", QX_BOOL), TEMP("Is617", QX_BOOL), TEMP("Is76", QX_BOOL),
-        TEMP("Is003", QX_BOOL), {},
+        Temp("Is178", QX_BOOL), Temp("Is295", QX_BOOL), Temp("Is279", QX_BOOL), Temp("Is127", QX_BOOL),
+        Temp("Is173", QX_BOOL), Temp("Is338", QX_BOOL), Temp("Is325", QX_BOOL), Temp("Is540", QX_BOOL),
+        Temp("Is452", QX_BOOL), Temp("Is640", QX_BOOL), Temp("Is617", QX_BOOL), Temp("Is76", QX_BOOL),
+        Temp("Is003", QX_BOOL), {},
     };
     static auto *cls = new TQXDataClass("DC_STATIC_DATA_TREVANKA", 0, items, 0, [](TQXDataObject *o) {
         for (const char *name : {"Is178", "Is295", "Is279", "Is127", "Is173", "Is338", "Is325", "Is540", "Is452",
@@ -499,7 +501,7 @@ TQXDataClass &DCStaticDataTrevanka()
 
 TQXDataClass &DCStringList()
 {
-    static DataItem items[] = {ITEM("Name", QX_STRING), ITEM("String", QX_STRING), {}};
+    static DataItem items[] = {Stored("Name", QX_STRING), Stored("String", QX_STRING), {}};
     static auto *cls = new TQXDataClass("DC_STRING_LIST", 0, items);
     return *cls;
 }
@@ -507,8 +509,8 @@ TQXDataClass &DCStringList()
 TQXDataClass &DCRizikaList()
 {
     static DataItem items[] = {
-        ITEM("Val1", QX_BOOL), ITEM("String1", QX_STRING), ITEM("Val2", QX_BOOL),
-        ITEM("String2", QX_STRING), ITEM("IsVal2", QX_BOOL), ITEM("Extend", QX_DWORD), {},
+        Stored("Val1", QX_BOOL), Stored("String1", QX_STRING), Stored("Val2", QX_BOOL),
+        Stored("String2", QX_STRING), Stored("IsVal2", QX_BOOL), Stored("Extend", QX_DWORD), {},
     };
     static auto *cls = new TQXDataClass("DC_RIZIKA_LIST", 0, items, 0, [](TQXDataObject *o) { o->SetDword("Extend", 0); });
     return *cls;
@@ -517,37 +519,41 @@ TQXDataClass &DCRizikaList()
 TQXDataClass &DCBQOdhadV()
 {
     static DataItem items[] = {
-        NESTED("Zhotovitel", GetAdresaClass()), ITEM("IsBQ", QX_BOOL), ITEM("IsBrelka", QX_BOOL),
-        ITEM("IsFerna", QX_BOOL), ITEM("Typ nemovitosti txt", QX_STRING), ITEM("Typ oceneni", QX_STRING),
-        ITEM("Adresa nemovitosti", QX_STRING), ITEM("Stavby", QX_STRING), ITEM("Pozemky", QX_STRING),
-        LIST("Katastralni udaje", &DCStringList()), ITEM("IsCasti", QX_BOOL), LIST("Casti", &DCStringList()),
-        LIST("Vlastnici S", &DCStringList()), LIST("Vlastnici P", &DCStringList()), ITEM("Obj jmeno", QX_STRING),
-        ITEM("Obj adresa", QX_STRING), ITEM("Zhotovitel jmeno", QX_STRING), ITEM("Zhotovitel adresa", QX_STRING),
-        ITEM("Vystavitel KL", QX_STRING), ITEM("Kraj txt", QX_STRING), ITEM("Okres txt", QX_STRING),
-        ITEM("Obec txt", QX_STRING), ITEM("Ku txt", QX_STRING), ITEM("Kód KU"_cz, QX_DWORD),
-        ITEM("Mesto6pad", QX_STRING), ITEM("Pocet podlazi", QX_WORD), ITEM("Čislo odhadce"_cz, QX_STRING),
-        ITEM("Rok zhotovení"_cz, QX_STRING), ITEM("Číslo odhadu txt"_cz, QX_STRING),
-        ITEM("Poloha v obci txt", QX_STRING), ITEM("Vytapeni txt", QX_STRING), ITEM("Technicky stav txt", QX_STRING),
-        ITEM("Technicky stav J txt", QX_STRING), ITEM("Prukaz txt", QX_STRING), ITEM("Prodejnost txt", QX_STRING),
-        ITEM("SD", QX_BOOL), ITEM("ZS", QX_BOOL), ITEM("RS", QX_BOOL), ITEM("IsPozemek", QX_BOOL),
-        ITEM("IsStavba", QX_BOOL), ITEM("IsJednotka", QX_BOOL), ITEM("IsByt", QX_BOOL), ITEM("IsSimpleByt", QX_BOOL),
-        ITEM("IsNebyt", QX_BOOL), ITEM("IsRD", QX_BOOL), ITEM("IsChata", QX_BOOL), ITEM("IsGaraz", QX_BOOL),
-        ITEM("IsBytovyDum", QX_BOOL), ITEM("IsKomercni", QX_BOOL), ITEM("IsPuda", QX_BOOL),
-        ITEM("IsDeveloperskyProjekt", QX_BOOL), ITEM("IsStavajiciStav", QX_BOOL), ITEM("IsNovostavba", QX_BOOL),
-        ITEM("IsRekonstrukce", QX_BOOL), ITEM("IsInterni", QX_BOOL), ITEM("IsReviewInterni", QX_BOOL),
-        ITEM("IsReviewExterni", QX_BOOL), ITEM("IsTableKonstrukce", QX_BOOL), ITEM("IsRozpocetPresent", QX_BOOL),
-        ITEM("IsSimplePorov", QX_BOOL), ITEM("IsPosudek", QX_BOOL), ITEM("IsBytyExtraTable", QX_BOOL),
-        ITEM("BCount", QX_DWORD), ITEM("BPlocha", QX_DOUBLE), ITEM("BBalkon", QX_DOUBLE), ITEM("BSklep", QX_DOUBLE),
-        ITEM("BZahrada", QX_DOUBLE), ITEM("BCelkem", QX_DOUBLE), ITEM("BJC", QX_DOUBLE), ITEM("NCount", QX_DWORD),
-        ITEM("NPlocha", QX_DOUBLE), ITEM("NBalkon", QX_DOUBLE), ITEM("NSklep", QX_DOUBLE), ITEM("NZahrada", QX_DOUBLE),
-        ITEM("NCelkem", QX_DOUBLE), ITEM("NJC", QX_DOUBLE), ITEM("GCount", QX_DWORD), ITEM("GPlocha", QX_DOUBLE),
-        ITEM("GCelkem", QX_DOUBLE), ITEM("GJC", QX_DOUBLE), ITEM("IsNewRizika", QX_BOOL),
-        ITEM("Rizika právo result"_cz, QX_STRING), ITEM("Rizika místo result"_cz, QX_STRING),
-        ITEM("Rizika břemeno result"_cz, QX_STRING), ITEM("Rizika stav result", QX_STRING),
-        LIST("Rizika právo seznam"_cz, &DCRizikaList()), LIST("Rizika místo seznam"_cz, &DCRizikaList()),
-        LIST("Rizika břemeno seznam"_cz, &DCRizikaList()), LIST("Rizika stav seznam", &DCRizikaList()),
-        ITEM("Počet stran příloh"_cz, QX_WORD), ITEM("Auto podklady", QX_BOOL),
-        TEMP("Prehled podkladu", QX_RICHTEXT), {},
+        Stored("Zhotovitel", QX_DATAOBJECT, GetAdresaClass()), Stored("IsBQ", QX_BOOL), Stored("IsBrelka", QX_BOOL),
+        Stored("IsFerna", QX_BOOL), Stored("Typ nemovitosti txt", QX_STRING), Stored("Typ oceneni", QX_STRING),
+        Stored("Adresa nemovitosti", QX_STRING), Stored("Stavby", QX_STRING), Stored("Pozemky", QX_STRING),
+        Stored("Katastralni udaje", QX_LIST, &DCStringList()), Stored("IsCasti", QX_BOOL),
+        Stored("Casti", QX_LIST, &DCStringList()), Stored("Vlastnici S", QX_LIST, &DCStringList()),
+        Stored("Vlastnici P", QX_LIST, &DCStringList()), Stored("Obj jmeno", QX_STRING),
+        Stored("Obj adresa", QX_STRING), Stored("Zhotovitel jmeno", QX_STRING), Stored("Zhotovitel adresa", QX_STRING),
+        Stored("Vystavitel KL", QX_STRING), Stored("Kraj txt", QX_STRING), Stored("Okres txt", QX_STRING),
+        Stored("Obec txt", QX_STRING), Stored("Ku txt", QX_STRING), Stored("Kód KU"_cz, QX_DWORD),
+        Stored("Mesto6pad", QX_STRING), Stored("Pocet podlazi", QX_WORD), Stored("Čislo odhadce"_cz, QX_STRING),
+        Stored("Rok zhotovení"_cz, QX_STRING), Stored("Číslo odhadu txt"_cz, QX_STRING),
+        Stored("Poloha v obci txt", QX_STRING), Stored("Vytapeni txt", QX_STRING),
+        Stored("Technicky stav txt", QX_STRING), Stored("Technicky stav J txt", QX_STRING),
+        Stored("Prukaz txt", QX_STRING), Stored("Prodejnost txt", QX_STRING), Stored("SD", QX_BOOL),
+        Stored("ZS", QX_BOOL), Stored("RS", QX_BOOL), Stored("IsPozemek", QX_BOOL), Stored("IsStavba", QX_BOOL),
+        Stored("IsJednotka", QX_BOOL), Stored("IsByt", QX_BOOL), Stored("IsSimpleByt", QX_BOOL),
+        Stored("IsNebyt", QX_BOOL), Stored("IsRD", QX_BOOL), Stored("IsChata", QX_BOOL), Stored("IsGaraz", QX_BOOL),
+        Stored("IsBytovyDum", QX_BOOL), Stored("IsKomercni", QX_BOOL), Stored("IsPuda", QX_BOOL),
+        Stored("IsDeveloperskyProjekt", QX_BOOL), Stored("IsStavajiciStav", QX_BOOL), Stored("IsNovostavba", QX_BOOL),
+        Stored("IsRekonstrukce", QX_BOOL), Stored("IsInterni", QX_BOOL), Stored("IsReviewInterni", QX_BOOL),
+        Stored("IsReviewExterni", QX_BOOL), Stored("IsTableKonstrukce", QX_BOOL), Stored("IsRozpocetPresent", QX_BOOL),
+        Stored("IsSimplePorov", QX_BOOL), Stored("IsPosudek", QX_BOOL), Stored("IsBytyExtraTable", QX_BOOL),
+        Stored("BCount", QX_DWORD), Stored("BPlocha", QX_DOUBLE), Stored("BBalkon", QX_DOUBLE),
+        Stored("BSklep", QX_DOUBLE), Stored("BZahrada", QX_DOUBLE), Stored("BCelkem", QX_DOUBLE),
+        Stored("BJC", QX_DOUBLE), Stored("NCount", QX_DWORD), Stored("NPlocha", QX_DOUBLE),
+        Stored("NBalkon", QX_DOUBLE), Stored("NSklep", QX_DOUBLE), Stored("NZahrada", QX_DOUBLE),
+        Stored("NCelkem", QX_DOUBLE), Stored("NJC", QX_DOUBLE), Stored("GCount", QX_DWORD),
+        Stored("GPlocha", QX_DOUBLE), Stored("GCelkem", QX_DOUBLE), Stored("GJC", QX_DOUBLE),
+        Stored("IsNewRizika", QX_BOOL), Stored("Rizika právo result"_cz, QX_STRING),
+        Stored("Rizika místo result"_cz, QX_STRING), Stored("Rizika břemeno result"_cz, QX_STRING),
+        Stored("Rizika stav result", QX_STRING), Stored("Rizika právo seznam"_cz, QX_LIST, &DCRizikaList()),
+        Stored("Rizika místo seznam"_cz, QX_LIST, &DCRizikaList()),
+        Stored("Rizika břemeno seznam"_cz, QX_LIST, &DCRizikaList()),
+        Stored("Rizika stav seznam", QX_LIST, &DCRizikaList()), Stored("Počet stran příloh"_cz, QX_WORD),
+        Stored("Auto podklady", QX_BOOL), Temp("Prehled podkladu", QX_RICHTEXT), {},
     };
     static auto *cls = new TQXDataClass("DC_BQ_ODHAD_V", 0, items, 0, [](TQXDataObject *o) {
         o->SetWord("Počet stran příloh"_cz, 0);

@@ -63,7 +63,7 @@ bool IsPrivateUpdateDir(const std::string &dir)
 {
     struct stat st {
     };
-    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+    return os::System().Stat(dir, st, false) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
            (st.st_mode & 022) == 0;
 }
 
@@ -76,7 +76,7 @@ bool IsOwnRegularFile(const std::string &path)
 {
     struct stat st {
     };
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+    return os::System().Stat(path, st, false) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
 std::vector<std::string> ReadUpdateKeys(const std::vector<std::string> &keyFiles)

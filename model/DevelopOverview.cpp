@@ -7,14 +7,12 @@
 
 namespace {
 
-#define ITEM(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define TEMP(name, type) {name, type, {}, 0, 0, false, nullptr}
-
 TQXDataClass &DCHouse()
 {
     static DataItem items[] = {
-        ITEM("Index", QX_DWORD), ITEM("Nazev", QX_STRING), ITEM("Popis", QX_STRING), ITEM("Ref TypRD", QX_DWORD),
-        ITEM("TypRD txt", QX_STRING), ITEM("Vymera", QX_DOUBLE), ITEM("Rozestavenost", QX_DOUBLE), {},
+        Stored("Index", QX_DWORD), Stored("Nazev", QX_STRING), Stored("Popis", QX_STRING),
+        Stored("Ref TypRD", QX_DWORD), Stored("TypRD txt", QX_STRING), Stored("Vymera", QX_DOUBLE),
+        Stored("Rozestavenost", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_PREHLED_RD_DUM", 0, items, 0, [](TQXDataObject *o) {
         o->SetDouble("Vymera", NAN);
@@ -26,9 +24,9 @@ TQXDataClass &DCHouse()
 TQXDataClass &DCPlot()
 {
     static DataItem items[] = {
-        ITEM("Index", QX_DWORD), ITEM("PC", QX_STRING), ITEM("Stavba", QX_STRING), ITEM("Popis", QX_STRING),
-        ITEM("Vymera", QX_DOUBLE), ITEM("Ref Stavba", QX_DWORD), TEMP("Cena pozemku", QX_DOUBLE),
-        TEMP("Koeficient Pozemek", QX_DOUBLE), TEMP("OC Pozemek", QX_DOUBLE), {},
+        Stored("Index", QX_DWORD), Stored("PC", QX_STRING), Stored("Stavba", QX_STRING), Stored("Popis", QX_STRING),
+        Stored("Vymera", QX_DOUBLE), Stored("Ref Stavba", QX_DWORD), Temp("Cena pozemku", QX_DOUBLE),
+        Temp("Koeficient Pozemek", QX_DOUBLE), Temp("OC Pozemek", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_PREHLED_RD_POZEMEK", 0, items, 0, [](TQXDataObject *o) {
         // No value in "Ref Stavba": a plot without house.
@@ -41,8 +39,8 @@ TQXDataClass &DCPlot()
 
 TQXDataClass &DCType()
 {
-    static DataItem items[] = {ITEM("Index", QX_DWORD), ITEM("Nazev", QX_STRING), ITEM("Popis", QX_STRING),
-                               ITEM("SazbaDPH", QX_DOUBLE), {}};
+    static DataItem items[] = {Stored("Index", QX_DWORD), Stored("Nazev", QX_STRING), Stored("Popis", QX_STRING),
+                               Stored("SazbaDPH", QX_DOUBLE), {}};
     static TQXDataClass cls("DC_PREHLED_RD_TYP", 0, items, 0, [](TQXDataObject *o) { o->SetDouble("SazbaDPH", 14.0); });
     return cls;
 }
@@ -55,14 +53,14 @@ const char *const SummaryDoubles[] = {"SazbaDPH", "Rozestavenost", "VEH", "POH",
 TQXDataClass &DCSummary()
 {
     static DataItem items[] = {
-        ITEM("Index Stavba", QX_DWORD), ITEM("Nazev", QX_STRING), ITEM("TypRD txt", QX_STRING),
-        ITEM("SazbaDPH", QX_DOUBLE), ITEM("Rozestavenost", QX_DOUBLE), ITEM("VEH", QX_DOUBLE),
-        ITEM("POH", QX_DOUBLE), ITEM("VYH", QX_DOUBLE), ITEM("Koeficient Stavba", QX_DOUBLE),
-        ITEM("OC Stavba SS", QX_DOUBLE), ITEM("OC Stavba BS", QX_DOUBLE), ITEM("Index Pozemek", QX_DWORD),
-        ITEM("PC", QX_STRING), ITEM("Vymera", QX_DOUBLE), ITEM("Cena pozemku", QX_DOUBLE),
-        ITEM("Koeficient Pozemek", QX_DOUBLE), ITEM("OC Pozemek", QX_DOUBLE), ITEM("OC", QX_DOUBLE),
-        ITEM("Koeficient", QX_DOUBLE), ITEM("OCS", QX_DOUBLE), ITEM("OCS bez DPH", QX_DOUBLE),
-        ITEM("OCB", QX_DOUBLE), ITEM("OCB bez DPH", QX_DOUBLE), {},
+        Stored("Index Stavba", QX_DWORD), Stored("Nazev", QX_STRING), Stored("TypRD txt", QX_STRING),
+        Stored("SazbaDPH", QX_DOUBLE), Stored("Rozestavenost", QX_DOUBLE), Stored("VEH", QX_DOUBLE),
+        Stored("POH", QX_DOUBLE), Stored("VYH", QX_DOUBLE), Stored("Koeficient Stavba", QX_DOUBLE),
+        Stored("OC Stavba SS", QX_DOUBLE), Stored("OC Stavba BS", QX_DOUBLE), Stored("Index Pozemek", QX_DWORD),
+        Stored("PC", QX_STRING), Stored("Vymera", QX_DOUBLE), Stored("Cena pozemku", QX_DOUBLE),
+        Stored("Koeficient Pozemek", QX_DOUBLE), Stored("OC Pozemek", QX_DOUBLE), Stored("OC", QX_DOUBLE),
+        Stored("Koeficient", QX_DOUBLE), Stored("OCS", QX_DOUBLE), Stored("OCS bez DPH", QX_DOUBLE),
+        Stored("OCB", QX_DOUBLE), Stored("OCB bez DPH", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_PREHLED_RD_SOUHRN", 0, items, 0, [](TQXDataObject *o) {
         for (const char *d : SummaryDoubles)
@@ -80,16 +78,17 @@ const char *const Totals[] = {"Celkem stavby SS", "Celkem stavby BS", "Celkem po
 TQXDataClass &DCDevelop()
 {
     static DataItem items[] = {
-        {"TypyRD", QX_LIST, &DCType(), 0, 0, true, nullptr},
-        {"Pozemky", QX_LIST, &DCPlot(), 0, 0, true, nullptr},
-        {"Domy", QX_LIST, &DCHouse(), 0, 0, true, nullptr},
-        {"Souhrn", QX_LIST, &DCSummary(), 0, 0, true, nullptr},
-        ITEM("Base index typy", QX_DWORD), ITEM("Base index domy", QX_DWORD), ITEM("Base index pozemky", QX_DWORD),
-        ITEM("Celkem stavby SS", QX_DOUBLE), ITEM("Celkem stavby BS", QX_DOUBLE), ITEM("Celkem pozemky", QX_DOUBLE),
-        ITEM("Celkem OCS", QX_DOUBLE), ITEM("Celkem OCS bez DPH", QX_DOUBLE), ITEM("Celkem OCB", QX_DOUBLE),
-        ITEM("Celkem OCB bez DPH", QX_DOUBLE), ITEM("VEHC", QX_DOUBLE), ITEM("VHSC", QX_DOUBLE),
-        ITEM("POHC", QX_DOUBLE), ITEM("VYHC", QX_DOUBLE), ITEM("OCS SS", QX_DOUBLE), ITEM("OCS BS", QX_DOUBLE),
-        ITEM("VymeraC", QX_DOUBLE), ITEM("PozemkyC", QX_DOUBLE), ITEM("OCPC", QX_DOUBLE), {},
+        Stored("TypyRD", QX_LIST, &DCType()),
+        Stored("Pozemky", QX_LIST, &DCPlot()),
+        Stored("Domy", QX_LIST, &DCHouse()),
+        Stored("Souhrn", QX_LIST, &DCSummary()),
+        Stored("Base index typy", QX_DWORD), Stored("Base index domy", QX_DWORD),
+        Stored("Base index pozemky", QX_DWORD), Stored("Celkem stavby SS", QX_DOUBLE),
+        Stored("Celkem stavby BS", QX_DOUBLE), Stored("Celkem pozemky", QX_DOUBLE), Stored("Celkem OCS", QX_DOUBLE),
+        Stored("Celkem OCS bez DPH", QX_DOUBLE), Stored("Celkem OCB", QX_DOUBLE),
+        Stored("Celkem OCB bez DPH", QX_DOUBLE), Stored("VEHC", QX_DOUBLE), Stored("VHSC", QX_DOUBLE),
+        Stored("POHC", QX_DOUBLE), Stored("VYHC", QX_DOUBLE), Stored("OCS SS", QX_DOUBLE), Stored("OCS BS", QX_DOUBLE),
+        Stored("VymeraC", QX_DOUBLE), Stored("PozemkyC", QX_DOUBLE), Stored("OCPC", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_PREHLED_RD", 0, items, 0, [](TQXDataObject *o) {
         for (const char *b : {"Base index typy", "Base index domy", "Base index pozemky"})
@@ -99,9 +98,6 @@ TQXDataClass &DCDevelop()
     });
     return cls;
 }
-
-#undef ITEM
-#undef TEMP
 
 }  // namespace
 

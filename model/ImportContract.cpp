@@ -22,9 +22,6 @@
 
 namespace {
 
-#define ITEM(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define TEMP(name, type) {name, type, {}, 0, 0, false, nullptr}
-
 // A copy of a cadastre class under its DC_SUPER_ name: its first `count` items (all when 0),
 // without those named in `skip`, nested classes mapped to their DC_SUPER_ copies.
 TQXDataClass *CopyClass(const char *name, const char *from, uint32_t count, const char *skip,
@@ -73,25 +70,26 @@ TClasses &Classes()
         };
         TQXDataClass *adresa = copy("DC_SUPER_ADRESA", "DC_ADRESA", 0, "Stat");
         static DataItem soubor[] = {
-            ITEM("Titulek", QX_STRING), ITEM("Druh podkladu", QX_BYTE), ITEM("Počet stran"_cz, QX_DWORD),
-            ITEM("Počet souboru"_cz, QX_DWORD), ITEM("Soubor1", QX_FILE), ITEM("Soubor2", QX_FILE),
-            ITEM("Soubor3", QX_FILE), ITEM("Soubor4", QX_FILE), ITEM("Soubor5", QX_FILE), ITEM("Soubor6", QX_FILE),
-            ITEM("Soubor7", QX_FILE), ITEM("Soubor8", QX_FILE), ITEM("Popis1", QX_STRING), ITEM("Popis2", QX_STRING),
-            ITEM("Popis3", QX_STRING), ITEM("Popis4", QX_STRING), ITEM("Popis5", QX_STRING),
-            ITEM("Popis6", QX_STRING), ITEM("Popis7", QX_STRING), ITEM("Popis8", QX_STRING),
-            TEMP("IsDruhFoto1", QX_BOOL), TEMP("IsDruhFoto2", QX_BOOL), TEMP("IsDruhFoto3", QX_BOOL),
-            TEMP("IsDruhFoto32", QX_BOOL), TEMP("IsDruhFoto33", QX_BOOL), TEMP("IsDruhFoto4", QX_BOOL),
-            TEMP("IsDruhFoto5", QX_BOOL), TEMP("IsDruhFoto6", QX_BOOL), TEMP("IsDruhFoto8", QX_BOOL), {},
+            Stored("Titulek", QX_STRING), Stored("Druh podkladu", QX_BYTE), Stored("Počet stran"_cz, QX_DWORD),
+            Stored("Počet souboru"_cz, QX_DWORD), Stored("Soubor1", QX_FILE), Stored("Soubor2", QX_FILE),
+            Stored("Soubor3", QX_FILE), Stored("Soubor4", QX_FILE), Stored("Soubor5", QX_FILE),
+            Stored("Soubor6", QX_FILE), Stored("Soubor7", QX_FILE), Stored("Soubor8", QX_FILE),
+            Stored("Popis1", QX_STRING), Stored("Popis2", QX_STRING), Stored("Popis3", QX_STRING),
+            Stored("Popis4", QX_STRING), Stored("Popis5", QX_STRING), Stored("Popis6", QX_STRING),
+            Stored("Popis7", QX_STRING), Stored("Popis8", QX_STRING), Temp("IsDruhFoto1", QX_BOOL),
+            Temp("IsDruhFoto2", QX_BOOL), Temp("IsDruhFoto3", QX_BOOL), Temp("IsDruhFoto32", QX_BOOL),
+            Temp("IsDruhFoto33", QX_BOOL), Temp("IsDruhFoto4", QX_BOOL), Temp("IsDruhFoto5", QX_BOOL),
+            Temp("IsDruhFoto6", QX_BOOL), Temp("IsDruhFoto8", QX_BOOL), {},
         };
         t.All.push_back(adresa);
         TQXDataClass *souborCls = Table(t, "DC_SUPER_SOUBOR", soubor);
         static DataItem podklad[] = {
-            ITEM("Podklad", QX_BOOL), ITEM("Příloha"_cz, QX_BOOL), ITEM("Podatelna", QX_BOOL), ITEM("Text", QX_STRING),
-            ITEM("Počet stran"_cz, QX_DWORD), ITEM("Počet stran foto"_cz, QX_DWORD),
-            ITEM("Počet souboru"_cz, QX_DWORD), {"Soubory", QX_LIST, souborCls, 0, 0, true, nullptr}, {},
+            Stored("Podklad", QX_BOOL), Stored("Příloha"_cz, QX_BOOL), Stored("Podatelna", QX_BOOL),
+            Stored("Text", QX_STRING), Stored("Počet stran"_cz, QX_DWORD), Stored("Počet stran foto"_cz, QX_DWORD),
+            Stored("Počet souboru"_cz, QX_DWORD), Stored("Soubory", QX_LIST, souborCls), {},
         };
         TQXDataClass *podkladCls = Table(t, "DC_SUPER_PODKLAD", podklad);
-        static DataItem podklady[] = {{"Podklady", QX_LIST, podkladCls, 0, 0, true, nullptr}, {}};
+        static DataItem podklady[] = {Stored("Podklady", QX_LIST, podkladCls), {}};
         TQXDataClass *podkladyCls = Table(t, "DC_SUPER_PODKLADY", podklady);
         m["DC_ADRESA"] = adresa;
         TQXDataClass *vlastnik = copy("DC_SUPER_LV_VLASTNIK", "DC_LV_VLASTNIK", 0, nullptr);
@@ -102,124 +100,126 @@ TClasses &Classes()
         TQXDataClass *lv = copy("DC_SUPER_LV", "DC_LV", 0, nullptr);
         for (TQXDataClass *cls : {vlastnik, cast, stavba, pozemek, jednotka, lv})
             t.All.push_back(cls);
-        static DataItem op[] = {ITEM("Idx", QX_BYTE), ITEM("Nazev", QX_STRING), ITEM("OP", QX_EXPRESSION),
-                                ITEM("Typ", QX_BYTE), {}};
+        static DataItem op[] = {Stored("Idx", QX_BYTE), Stored("Nazev", QX_STRING), Stored("OP", QX_EXPRESSION),
+                                Stored("Typ", QX_BYTE), {}};
         TQXDataClass *opCls = Table(t, "DC_SUPER_OP", op);
-        static DataItem jedn[] = {ITEM("Typ", QX_BYTE), ITEM("Druh", QX_BYTE), ITEM("Nazev", QX_STRING),
-                                  ITEM("Plocha", QX_EXPRESSION), {}};
+        static DataItem jedn[] = {Stored("Typ", QX_BYTE), Stored("Druh", QX_BYTE), Stored("Nazev", QX_STRING),
+                                  Stored("Plocha", QX_EXPRESSION), {}};
         TQXDataClass *jednCls = Table(t, "DC_SUPER_JEDNOTKA", jedn);
         static DataItem podlazi[] = {
-            ITEM("Typ", QX_BYTE), ITEM("Idx", QX_BYTE), ITEM("Nazev", QX_STRING), ITEM("Plocha", QX_EXPRESSION),
-            ITEM("Uzitna_plocha", QX_EXPRESSION), ITEM("Vyska", QX_DOUBLE), ITEM("JCena", QX_DOUBLE),
-            ITEM("Cena", QX_DOUBLE), {"Jednotky", QX_LIST, jednCls, 0, 0, true, nullptr}, {},
+            Stored("Typ", QX_BYTE), Stored("Idx", QX_BYTE), Stored("Nazev", QX_STRING), Stored("Plocha", QX_EXPRESSION),
+            Stored("Uzitna_plocha", QX_EXPRESSION), Stored("Vyska", QX_DOUBLE), Stored("JCena", QX_DOUBLE),
+            Stored("Cena", QX_DOUBLE), Stored("Jednotky", QX_LIST, jednCls), {},
         };
         TQXDataClass *podlaziCls = Table(t, "DC_SUPER_PODLAZI", podlazi);
         static DataItem trh[] = {
-            ITEM("Nazev", QX_STRING), ITEM("Main foto", QX_FILE), ITEM("Lokalita", QX_STRING),
-            ITEM("Podlazi", QX_STRING), ITEM("Typ stavby", QX_STRING), ITEM("Dispozice", QX_STRING),
-            ITEM("Popis", QX_RICHTEXT), ITEM("Zduvodneni KC", QX_RICHTEXT), ITEM("Plocha", QX_DOUBLE),
-            ITEM("Zastavena plocha", QX_DOUBLE), ITEM("Vymera", QX_DOUBLE), ITEM("OP", QX_DOUBLE),
-            ITEM("Cena", QX_DOUBLE), ITEM("KC", QX_DOUBLE), {},
+            Stored("Nazev", QX_STRING), Stored("Main foto", QX_FILE), Stored("Lokalita", QX_STRING),
+            Stored("Podlazi", QX_STRING), Stored("Typ stavby", QX_STRING), Stored("Dispozice", QX_STRING),
+            Stored("Popis", QX_RICHTEXT), Stored("Zduvodneni KC", QX_RICHTEXT), Stored("Plocha", QX_DOUBLE),
+            Stored("Zastavena plocha", QX_DOUBLE), Stored("Vymera", QX_DOUBLE), Stored("OP", QX_DOUBLE),
+            Stored("Cena", QX_DOUBLE), Stored("KC", QX_DOUBLE), {},
         };
         TQXDataClass *trhCls = Table(t, "DC_SUPER_POROV_TRH_ITEM", trh);
-        static DataItem vynos[] = {ITEM("Typ", QX_DWORD), ITEM("Nazev", QX_STRING), ITEM("Vymera", QX_DOUBLE),
-                                   ITEM("JCena", QX_DOUBLE), ITEM("Hodnota", QX_DOUBLE), ITEM("Najem", QX_DOUBLE),
-                                   ITEM("Urok", QX_DOUBLE), {}};
+        static DataItem vynos[] = {Stored("Typ", QX_DWORD), Stored("Nazev", QX_STRING), Stored("Vymera", QX_DOUBLE),
+                                   Stored("JCena", QX_DOUBLE), Stored("Hodnota", QX_DOUBLE), Stored("Najem", QX_DOUBLE),
+                                   Stored("Urok", QX_DOUBLE), {}};
         TQXDataClass *vynosCls = Table(t, "DC_SUPER_VYNOS_ITEM", vynos);
-        static DataItem hrbitov[] = {ITEM("Nazev", QX_STRING), ITEM("Typ", QX_BYTE), ITEM("Material", QX_BYTE),
-                                     ITEM("Mnozstvi", QX_EXPRESSION), ITEM("Jed cena", QX_DOUBLE), {}};
+        static DataItem hrbitov[] = {Stored("Nazev", QX_STRING), Stored("Typ", QX_BYTE), Stored("Material", QX_BYTE),
+                                     Stored("Mnozstvi", QX_EXPRESSION), Stored("Jed cena", QX_DOUBLE), {}};
         TQXDataClass *hrbitovCls = Table(t, "DC_SUPER_HRBITOV_ITEM", hrbitov);
-        static DataItem admin[] = {ITEM("Text znak", QX_STRING), ITEM("Popis", QX_STRING), ITEM("Hodnota", QX_BYTE),
-                                   ITEM("KCP", QX_DOUBLE), ITEM("Korekce", QX_INT8), {}};
+        static DataItem admin[] = {Stored("Text znak", QX_STRING), Stored("Popis", QX_STRING),
+                                   Stored("Hodnota", QX_BYTE), Stored("KCP", QX_DOUBLE), Stored("Korekce", QX_INT8),
+                                   {}};
         TQXDataClass *adminCls = Table(t, "DC_SUPER_POROV_ADMIN_ITEM", admin);
         static DataItem pozemekRow[] = {
-            ITEM("Typ", QX_DWORD), ITEM("Jmeno", QX_STRING), ITEM("Parcela", QX_STRING), ITEM("Jedn cena", QX_DOUBLE),
-            ITEM("Rozloha", QX_DOUBLE), ITEM("Rozloha 2", QX_DOUBLE), ITEM("Switch", QX_BOOL),
-            ITEM("Uprava", QX_INT16), ITEM("Ext data", QX_STRING), {},
+            Stored("Typ", QX_DWORD), Stored("Jmeno", QX_STRING), Stored("Parcela", QX_STRING),
+            Stored("Jedn cena", QX_DOUBLE), Stored("Rozloha", QX_DOUBLE), Stored("Rozloha 2", QX_DOUBLE),
+            Stored("Switch", QX_BOOL), Stored("Uprava", QX_INT16), Stored("Ext data", QX_STRING), {},
         };
         TQXDataClass *pozemekRowCls = Table(t, "DC_SUPER_POZEMEK", pozemekRow);
         static DataItem porost[] = {
-            ITEM("Druh", QX_DWORD), ITEM("Typ", QX_BYTE), ITEM("Nazev", QX_STRING), ITEM("Popis", QX_STRING),
-            ITEM("Mnozstvi", QX_DOUBLE), ITEM("Stari", QX_WORD), ITEM("Obmyti", QX_WORD), ITEM("Srazka", QX_BYTE),
-            ITEM("Prirazka", QX_BYTE), ITEM("Podil", QX_DOUBLE), ITEM("Bonita", QX_BYTE),
-            ITEM("Zakmeneni", QX_DOUBLE), ITEM("SLT", QX_STRING), {},
+            Stored("Druh", QX_DWORD), Stored("Typ", QX_BYTE), Stored("Nazev", QX_STRING), Stored("Popis", QX_STRING),
+            Stored("Mnozstvi", QX_DOUBLE), Stored("Stari", QX_WORD), Stored("Obmyti", QX_WORD),
+            Stored("Srazka", QX_BYTE), Stored("Prirazka", QX_BYTE), Stored("Podil", QX_DOUBLE),
+            Stored("Bonita", QX_BYTE), Stored("Zakmeneni", QX_DOUBLE), Stored("SLT", QX_STRING), {},
         };
         TQXDataClass *porostCls = Table(t, "DC_SUPER_POROST", porost);
         static DataItem ac[] = {
-            ITEM("Druh", QX_BYTE), ITEM("Is VPodil", QX_BOOL), ITEM("VPodil 1", QX_DWORD), ITEM("VPodil 2", QX_DWORD),
-            ITEM("Is nedstavba", QX_BOOL), ITEM("Is radon", QX_BOOL), ITEM("Popis radon", QX_RICHTEXT),
-            ITEM("Is movita stavba", QX_BOOL), ITEM("SPodil 1", QX_DWORD), ITEM("SPodil 2", QX_DWORD),
-            ITEM("Typ BH", QX_DWORD), ITEM("Konstrukce BH", QX_BYTE), ITEM("Konstrukce RD", QX_BYTE),
-            ITEM("Sklep RD", QX_BYTE), ITEM("Krov RD", QX_BYTE), ITEM("Strecha RD", QX_BYTE),
-            ITEM("Patrovy RD", QX_BYTE), ITEM("Radovy RD", QX_BYTE), ITEM("Objekt ING", QX_BYTE),
-            ITEM("Konstrukce ING", QX_BYTE), ITEM("Typ ING", QX_BYTE), ITEM("Mnozstvi ING", QX_EXPRESSION),
-            ITEM("Hloubka ING", QX_DOUBLE), ITEM("Cena JINA", QX_DOUBLE), ITEM("KI JINA", QX_DOUBLE),
-            ITEM("KP JINA", QX_DOUBLE), ITEM("Druh VU", QX_WORD), ITEM("Mnozstvi VU", QX_EXPRESSION),
-            ITEM("Procento VU", QX_DOUBLE), {"Items HR", QX_LIST, hrbitovCls, 0, 0, true, nullptr},
-            ITEM("Is montaz HR", QX_BOOL), ITEM("Zarizeni HR", QX_DOUBLE), ITEM("Typ ST", QX_BYTE),
-            ITEM("Prumer ST", QX_WORD), ITEM("Hloubka ST", QX_DOUBLE), ITEM("Hloubka kop ST", QX_DOUBLE),
-            ITEM("El pumpa ST", QX_BYTE), ITEM("Man pumpa ST", QX_BYTE), ITEM("Material DEM", QX_DOUBLE),
-            ITEM("Naklady DEM", QX_DOUBLE), ITEM("Typ PA", QX_BYTE), ITEM("Is rekonstrukce PA", QX_BOOL),
-            ITEM("Rok rekonstrukce PA", QX_WORD),
-            {"Porovnani vyb PA", QX_LIST, adminCls, 0, 0, true, nullptr},
-            {"Porovnani trh PA", QX_LIST, adminCls, 0, 0, true, nullptr},
-            {"Porovnani pol PA", QX_LIST, adminCls, 0, 0, true, nullptr},
-            {"Vynosy VA", QX_LIST, vynosCls, 0, 0, true, nullptr}, ITEM("Druh kap VA", QX_BYTE),
-            ITEM("Oceneni VA", QX_BYTE), ITEM("Poz same owner VA", QX_BOOL), ITEM("Najem poz VA", QX_DOUBLE),
-            ITEM("Skupina VA", QX_BYTE), ITEM("Zduvodneni skupiny VA", QX_RICHTEXT),
-            ITEM("Korekce multistavba VA", QX_BYTE), ITEM("Obvykle najemne VB", QX_DOUBLE),
-            ITEM("Sjednane najemne VB", QX_DOUBLE), ITEM("Pausalni castka VB", QX_DOUBLE),
-            ITEM("Doba trvani VB", QX_BYTE), ITEM("Pocet let VB", QX_WORD), ITEM("Omezeni", QX_DOUBLE),
-            {"Pozemky", QX_LIST, pozemekRowCls, 0, 0, true, nullptr},
-            {"Porosty", QX_LIST, porostCls, 0, 0, true, nullptr}, {},
+            Stored("Druh", QX_BYTE), Stored("Is VPodil", QX_BOOL), Stored("VPodil 1", QX_DWORD),
+            Stored("VPodil 2", QX_DWORD), Stored("Is nedstavba", QX_BOOL), Stored("Is radon", QX_BOOL),
+            Stored("Popis radon", QX_RICHTEXT), Stored("Is movita stavba", QX_BOOL), Stored("SPodil 1", QX_DWORD),
+            Stored("SPodil 2", QX_DWORD), Stored("Typ BH", QX_DWORD), Stored("Konstrukce BH", QX_BYTE),
+            Stored("Konstrukce RD", QX_BYTE), Stored("Sklep RD", QX_BYTE), Stored("Krov RD", QX_BYTE),
+            Stored("Strecha RD", QX_BYTE), Stored("Patrovy RD", QX_BYTE), Stored("Radovy RD", QX_BYTE),
+            Stored("Objekt ING", QX_BYTE), Stored("Konstrukce ING", QX_BYTE), Stored("Typ ING", QX_BYTE),
+            Stored("Mnozstvi ING", QX_EXPRESSION), Stored("Hloubka ING", QX_DOUBLE), Stored("Cena JINA", QX_DOUBLE),
+            Stored("KI JINA", QX_DOUBLE), Stored("KP JINA", QX_DOUBLE), Stored("Druh VU", QX_WORD),
+            Stored("Mnozstvi VU", QX_EXPRESSION), Stored("Procento VU", QX_DOUBLE),
+            Stored("Items HR", QX_LIST, hrbitovCls), Stored("Is montaz HR", QX_BOOL), Stored("Zarizeni HR", QX_DOUBLE),
+            Stored("Typ ST", QX_BYTE), Stored("Prumer ST", QX_WORD), Stored("Hloubka ST", QX_DOUBLE),
+            Stored("Hloubka kop ST", QX_DOUBLE), Stored("El pumpa ST", QX_BYTE), Stored("Man pumpa ST", QX_BYTE),
+            Stored("Material DEM", QX_DOUBLE), Stored("Naklady DEM", QX_DOUBLE), Stored("Typ PA", QX_BYTE),
+            Stored("Is rekonstrukce PA", QX_BOOL), Stored("Rok rekonstrukce PA", QX_WORD),
+            Stored("Porovnani vyb PA", QX_LIST, adminCls),
+            Stored("Porovnani trh PA", QX_LIST, adminCls),
+            Stored("Porovnani pol PA", QX_LIST, adminCls),
+            Stored("Vynosy VA", QX_LIST, vynosCls), Stored("Druh kap VA", QX_BYTE),
+            Stored("Oceneni VA", QX_BYTE), Stored("Poz same owner VA", QX_BOOL), Stored("Najem poz VA", QX_DOUBLE),
+            Stored("Skupina VA", QX_BYTE), Stored("Zduvodneni skupiny VA", QX_RICHTEXT),
+            Stored("Korekce multistavba VA", QX_BYTE), Stored("Obvykle najemne VB", QX_DOUBLE),
+            Stored("Sjednane najemne VB", QX_DOUBLE), Stored("Pausalni castka VB", QX_DOUBLE),
+            Stored("Doba trvani VB", QX_BYTE), Stored("Pocet let VB", QX_WORD), Stored("Omezeni", QX_DOUBLE),
+            Stored("Pozemky", QX_LIST, pozemekRowCls),
+            Stored("Porosty", QX_LIST, porostCls), {},
         };
         TQXDataClass *acCls = Table(t, "DC_SUPER_AC", ac);
         static DataItem object[] = {
-            ITEM("Typ", QX_BYTE), ITEM("Name", QX_STRING), ITEM("Description", QX_RICHTEXT),
-            ITEM("Part index", QX_DWORD), ITEM("UID", QX_DWORD),
-            {"Podlazi", QX_LIST, podlaziCls, 0, 0, true, nullptr}, {"OP", QX_LIST, opCls, 0, 0, true, nullptr},
-            {"Plocha jednotky", QX_LIST, jednCls, 0, 0, true, nullptr}, ITEM("Opotrebeni typ", QX_BYTE),
-            ITEM("Stari", QX_WORD), ITEM("Rok v", QX_WORD), ITEM("Dalsi zivotnost", QX_WORD),
-            ITEM("Celkova zivotnost", QX_WORD), ITEM("Konstr dlouhe ziv", QX_DOUBLE), ITEM("Opotrebeni", QX_DOUBLE),
-            ITEM("Jednotkova cena", QX_DOUBLE), {"Admin data", QX_DATAOBJECT, acCls, 0, 0, true, nullptr},
-            {"Seznam porov", QX_LIST, trhCls, 0, 0, true, nullptr},
-            {"Seznam vynos", QX_LIST, vynosCls, 0, 0, true, nullptr}, ITEM("Procento pronajmuti", QX_DOUBLE),
-            ITEM("Urok", QX_DOUBLE), ITEM("Udrzba H", QX_DOUBLE), ITEM("Udrzba P", QX_DOUBLE),
-            ITEM("Odpisy P", QX_DOUBLE), ITEM("Odpisy H", QX_DOUBLE), ITEM("Provoz H", QX_DOUBLE),
-            ITEM("Provoz P", QX_DOUBLE), ITEM("Pojisteni H", QX_DOUBLE), ITEM("Pojisteni P", QX_DOUBLE),
-            ITEM("Dan H", QX_DOUBLE), ITEM("Ostatni H", QX_DOUBLE), {},
+            Stored("Typ", QX_BYTE), Stored("Name", QX_STRING), Stored("Description", QX_RICHTEXT),
+            Stored("Part index", QX_DWORD), Stored("UID", QX_DWORD),
+            Stored("Podlazi", QX_LIST, podlaziCls), Stored("OP", QX_LIST, opCls),
+            Stored("Plocha jednotky", QX_LIST, jednCls), Stored("Opotrebeni typ", QX_BYTE),
+            Stored("Stari", QX_WORD), Stored("Rok v", QX_WORD), Stored("Dalsi zivotnost", QX_WORD),
+            Stored("Celkova zivotnost", QX_WORD), Stored("Konstr dlouhe ziv", QX_DOUBLE),
+            Stored("Opotrebeni", QX_DOUBLE), Stored("Jednotkova cena", QX_DOUBLE),
+            Stored("Admin data", QX_DATAOBJECT, acCls), Stored("Seznam porov", QX_LIST, trhCls),
+            Stored("Seznam vynos", QX_LIST, vynosCls), Stored("Procento pronajmuti", QX_DOUBLE),
+            Stored("Urok", QX_DOUBLE), Stored("Udrzba H", QX_DOUBLE), Stored("Udrzba P", QX_DOUBLE),
+            Stored("Odpisy P", QX_DOUBLE), Stored("Odpisy H", QX_DOUBLE), Stored("Provoz H", QX_DOUBLE),
+            Stored("Provoz P", QX_DOUBLE), Stored("Pojisteni H", QX_DOUBLE), Stored("Pojisteni P", QX_DOUBLE),
+            Stored("Dan H", QX_DOUBLE), Stored("Ostatni H", QX_DOUBLE), {},
         };
         TQXDataClass *objectCls = Table(t, "DC_SUPER_OBJECT", object, [](TQXDataObject *o) {
             o->CreateDataObject("Admin data");
         });
         static DataItem data[] = {
-            ITEM("Metodika", QX_DWORD), ITEM("Predmet oceneni", QX_DWORD), ITEM("Typ stavby", QX_DWORD),
-            ITEM("Datum zaměření"_cz, QX_STRING), ITEM("Za přítomnosti"_cz, QX_STRING),
-            ITEM("Datum vyhotovení"_cz, QX_STRING), ITEM("Datum započtení"_cz, QX_STRING),
-            ITEM("Datum objednavky", QX_STRING), {"Objednatel", QX_DATAOBJECT, adresa, 0, 0, true, nullptr},
-            {"Nemovitost", QX_DATAOBJECT, adresa, 0, 0, true, nullptr}, ITEM("Nález"_cz, QX_RICHTEXT),
-            ITEM("Závěrečný text"_cz, QX_RICHTEXT), ITEM("Rekonstrukce", QX_DWORD), ITEM("Technicky stav", QX_BYTE),
-            ITEM("Konstrukce", QX_BYTE), ITEM("Vytapeni", QX_BYTE), ITEM("Poloha v obci", QX_DWORD),
-            ITEM("Druh dopravy", QX_BYTE), ITEM("Check negativni vlivy", QX_BOOL),
-            ITEM("Check zaplavova oblast", QX_BOOL), ITEM("Check zanik stavby", QX_BOOL),
-            ITEM("Check riziko pristupu", QX_BOOL), ITEM("Check vecna bremena", QX_BOOL),
-            ITEM("Check predkupni pravo", QX_BOOL), ITEM("Check evidence KN", QX_BOOL),
-            ITEM("Check socialni riziko", QX_BOOL), ITEM("Check ostatni", QX_BOOL), ITEM("Check ostatni FP", QX_BOOL),
-            ITEM("Check hluk", QX_BOOL), ITEM("Check znecisteni", QX_BOOL), ITEM("Check priroda", QX_BOOL),
-            ITEM("Check cizi pozemek", QX_BOOL), ITEM("Negativni vlivy", QX_RICHTEXT),
-            ITEM("Zaplavova oblast", QX_RICHTEXT), ITEM("Zanik stavby", QX_RICHTEXT),
-            ITEM("Riziko pristupu", QX_RICHTEXT), ITEM("Vecna bremena", QX_RICHTEXT),
-            ITEM("Predkupni pravo", QX_RICHTEXT), ITEM("Evidence KN", QX_RICHTEXT),
-            ITEM("Ostatni omezeni", QX_RICHTEXT), ITEM("Ostatni FP omezeni", QX_RICHTEXT),
-            ITEM("Socialni riziko", QX_RICHTEXT), ITEM("Hluk vibrace", QX_RICHTEXT), ITEM("Znecisteni", QX_RICHTEXT),
-            ITEM("Prirodni rizika", QX_RICHTEXT), ITEM("Cizi pozemek", QX_RICHTEXT), ITEM("Rating rizika", QX_BYTE),
-            ITEM("Název"_cz, QX_STRING), ITEM("Region", QX_BYTE), ITEM("Okres", QX_BYTE), ITEM("Obec", QX_DWORD),
-            ITEM("Kód obce"_cz, QX_DWORD), ITEM("Kód KU"_cz, QX_DWORD), ITEM("Část obce"_cz, QX_STRING),
-            ITEM("LV", QX_STRING), ITEM("Druh casti", QX_BYTE),
-            {"Objects", QX_LIST, objectCls, 0, 0, true, nullptr}, {"ObjectsF", QX_LIST, objectCls, 0, 0, true, nullptr},
-            {"Podklady", QX_DATAOBJECT, podkladyCls, 0, 0, true, nullptr},
-            {"Listy vlastnictvi", QX_LIST, lv, 0, 0, true, nullptr}, ITEM("Titulní obrázek"_cz, QX_FILE),
-            ITEM("Titulní obrázek 2"_cz, QX_FILE), {},
+            Stored("Metodika", QX_DWORD), Stored("Predmet oceneni", QX_DWORD), Stored("Typ stavby", QX_DWORD),
+            Stored("Datum zaměření"_cz, QX_STRING), Stored("Za přítomnosti"_cz, QX_STRING),
+            Stored("Datum vyhotovení"_cz, QX_STRING), Stored("Datum započtení"_cz, QX_STRING),
+            Stored("Datum objednavky", QX_STRING), Stored("Objednatel", QX_DATAOBJECT, adresa),
+            Stored("Nemovitost", QX_DATAOBJECT, adresa), Stored("Nález"_cz, QX_RICHTEXT),
+            Stored("Závěrečný text"_cz, QX_RICHTEXT), Stored("Rekonstrukce", QX_DWORD),
+            Stored("Technicky stav", QX_BYTE), Stored("Konstrukce", QX_BYTE), Stored("Vytapeni", QX_BYTE),
+            Stored("Poloha v obci", QX_DWORD), Stored("Druh dopravy", QX_BYTE),
+            Stored("Check negativni vlivy", QX_BOOL), Stored("Check zaplavova oblast", QX_BOOL),
+            Stored("Check zanik stavby", QX_BOOL), Stored("Check riziko pristupu", QX_BOOL),
+            Stored("Check vecna bremena", QX_BOOL), Stored("Check predkupni pravo", QX_BOOL),
+            Stored("Check evidence KN", QX_BOOL), Stored("Check socialni riziko", QX_BOOL),
+            Stored("Check ostatni", QX_BOOL), Stored("Check ostatni FP", QX_BOOL), Stored("Check hluk", QX_BOOL),
+            Stored("Check znecisteni", QX_BOOL), Stored("Check priroda", QX_BOOL),
+            Stored("Check cizi pozemek", QX_BOOL), Stored("Negativni vlivy", QX_RICHTEXT),
+            Stored("Zaplavova oblast", QX_RICHTEXT), Stored("Zanik stavby", QX_RICHTEXT),
+            Stored("Riziko pristupu", QX_RICHTEXT), Stored("Vecna bremena", QX_RICHTEXT),
+            Stored("Predkupni pravo", QX_RICHTEXT), Stored("Evidence KN", QX_RICHTEXT),
+            Stored("Ostatni omezeni", QX_RICHTEXT), Stored("Ostatni FP omezeni", QX_RICHTEXT),
+            Stored("Socialni riziko", QX_RICHTEXT), Stored("Hluk vibrace", QX_RICHTEXT),
+            Stored("Znecisteni", QX_RICHTEXT), Stored("Prirodni rizika", QX_RICHTEXT),
+            Stored("Cizi pozemek", QX_RICHTEXT), Stored("Rating rizika", QX_BYTE), Stored("Název"_cz, QX_STRING),
+            Stored("Region", QX_BYTE), Stored("Okres", QX_BYTE), Stored("Obec", QX_DWORD),
+            Stored("Kód obce"_cz, QX_DWORD), Stored("Kód KU"_cz, QX_DWORD), Stored("Část obce"_cz, QX_STRING),
+            Stored("LV", QX_STRING), Stored("Druh casti", QX_BYTE), Stored("Objects", QX_LIST, objectCls),
+            Stored("ObjectsF", QX_LIST, objectCls), Stored("Podklady", QX_DATAOBJECT, podkladyCls),
+            Stored("Listy vlastnictvi", QX_LIST, lv), Stored("Titulní obrázek"_cz, QX_FILE),
+            Stored("Titulní obrázek 2"_cz, QX_FILE), {},
         };
         t.Data = Table(t, "DC_SUPER_DATA", data, [](TQXDataObject *o) {
             o->CreateDataObject("Objednatel");
@@ -238,9 +238,6 @@ TClasses &Classes()
     }();
     return c;
 }
-
-#undef ITEM
-#undef TEMP
 
 [[noreturn]] void Fail(const TQXString &reason)
 {

@@ -9,17 +9,14 @@
 
 namespace {
 
-#define ITEM(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define TEMP(name, type) {name, type, {}, 0, 0, false, nullptr}
-
 DataItem AdresaItems[] = {
-    ITEM("Osloveni", QX_STRING), ITEM("Nazev", QX_STRING), ITEM("Spolecnost", QX_STRING),
-    ITEM("ICO", QX_STRING), ITEM("DIC", QX_STRING), ITEM("Titul pred", QX_STRING),
-    ITEM("Titul za", QX_STRING), ITEM("Jmeno", QX_STRING), ITEM("Prijmeni", QX_STRING),
-    ITEM("Ulice", QX_STRING), ITEM("CP", QX_STRING), ITEM("CO", QX_STRING), ITEM("Mesto", QX_STRING),
-    ITEM("Stat", QX_STRING), ITEM("PSC", QX_STRING), ITEM("Telefon", QX_STRING), ITEM("Fax", QX_STRING),
-    ITEM("Email", QX_STRING), ITEM("Forma VP", QX_BYTE), ITEM("Vlastnictvi", QX_BYTE),
-    ITEM("Podil 1", QX_DWORD), ITEM("Podil 2", QX_DWORD), {},
+    Stored("Osloveni", QX_STRING), Stored("Nazev", QX_STRING), Stored("Spolecnost", QX_STRING),
+    Stored("ICO", QX_STRING), Stored("DIC", QX_STRING), Stored("Titul pred", QX_STRING),
+    Stored("Titul za", QX_STRING), Stored("Jmeno", QX_STRING), Stored("Prijmeni", QX_STRING),
+    Stored("Ulice", QX_STRING), Stored("CP", QX_STRING), Stored("CO", QX_STRING), Stored("Mesto", QX_STRING),
+    Stored("Stat", QX_STRING), Stored("PSC", QX_STRING), Stored("Telefon", QX_STRING), Stored("Fax", QX_STRING),
+    Stored("Email", QX_STRING), Stored("Forma VP", QX_BYTE), Stored("Vlastnictvi", QX_BYTE),
+    Stored("Podil 1", QX_DWORD), Stored("Podil 2", QX_DWORD), {},
 };
 
 void InitAdresa(TQXDataObject *o)
@@ -40,16 +37,16 @@ TQXDataClass &DCAdresa()
 TQXDataClass &DCVlastnik()
 {
     static DataItem items[] = {
-        ITEM("Index", QX_DWORD), ITEM("Idx", QX_DWORD), ITEM("SJMIdx1", QX_DWORD), ITEM("SJMIdx2", QX_DWORD),
-        ITEM("Id", QX_STRING), ITEM("Id Vlastnik 1", QX_STRING), ITEM("Id Vlastnik 2", QX_STRING),
-        ITEM("IdSJM", QX_STRING), ITEM("TypVlastnictvi", QX_STRING), ITEM("TypVlastnictviCode", QX_DWORD),
-        ITEM("Nazev", QX_STRING), ITEM("NazevSJM", QX_STRING), ITEM("Adresa", QX_STRING),
-        ITEM("Adresa 2", QX_STRING),
-        {"Vlastnik", QX_DATAOBJECT, &DCAdresa(), 0, 0, true, nullptr},
-        {"Vlastnik 2", QX_DATAOBJECT, &DCAdresa(), 0, 0, true, nullptr},
-        ITEM("Podil 1", QX_DWORD), ITEM("Podil 2", QX_DWORD), ITEM("Podil", QX_STRING),
-        ITEM("AutoSJM", QX_BOOL), ITEM("IsUsed", QX_BOOL), ITEM("IsManual", QX_BOOL),
-        ITEM("IsValidated", QX_BOOL), {},
+        Stored("Index", QX_DWORD), Stored("Idx", QX_DWORD), Stored("SJMIdx1", QX_DWORD), Stored("SJMIdx2", QX_DWORD),
+        Stored("Id", QX_STRING), Stored("Id Vlastnik 1", QX_STRING), Stored("Id Vlastnik 2", QX_STRING),
+        Stored("IdSJM", QX_STRING), Stored("TypVlastnictvi", QX_STRING), Stored("TypVlastnictviCode", QX_DWORD),
+        Stored("Nazev", QX_STRING), Stored("NazevSJM", QX_STRING), Stored("Adresa", QX_STRING),
+        Stored("Adresa 2", QX_STRING),
+        Stored("Vlastnik", QX_DATAOBJECT, &DCAdresa()),
+        Stored("Vlastnik 2", QX_DATAOBJECT, &DCAdresa()),
+        Stored("Podil 1", QX_DWORD), Stored("Podil 2", QX_DWORD), Stored("Podil", QX_STRING),
+        Stored("AutoSJM", QX_BOOL), Stored("IsUsed", QX_BOOL), Stored("IsManual", QX_BOOL),
+        Stored("IsValidated", QX_BOOL), {},
     };
     static TQXDataClass cls("DC_LV_VLASTNIK", 0, items, 0, [](TQXDataObject *o) {
         o->SetDword("TypVlastnictviCode", 0);
@@ -63,14 +60,14 @@ TQXDataClass &DCVlastnik()
 
 TQXDataClass &DCCastStavby()
 {
-    static DataItem items[] = {ITEM("Název"_cz, QX_STRING), {}};
+    static DataItem items[] = {Stored("Název"_cz, QX_STRING), {}};
     static TQXDataClass cls("DC_LV_CAST_STAVBY", 0, items);
     return cls;
 }
 
 TQXDataClass &DCKnRef()
 {
-    static DataItem items[] = {ITEM("Id", QX_DWORD), {}};
+    static DataItem items[] = {Stored("Id", QX_DWORD), {}};
     static TQXDataClass cls("DC_KN_REF", 0, items);
     return cls;
 }
@@ -78,28 +75,28 @@ TQXDataClass &DCKnRef()
 TQXDataClass &DCStavba()
 {
     static DataItem items[] = {
-        ITEM("Index", QX_DWORD), ITEM("Idx", QX_DWORD), ITEM("IdxLV", QX_DWORD), ITEM("Id", QX_STRING),
-        ITEM("Obec", QX_DWORD), ITEM("CastObce", QX_STRING), ITEM("CastObceCode", QX_DWORD),
-        ITEM("TypStavby", QX_STRING), ITEM("TypStavbyCode", QX_DWORD), ITEM("ZpusobVyuzitiCode", QX_DWORD),
-        ITEM("ZpusobVyuziti", QX_STRING), ITEM("CP", QX_STRING), ITEM("CPAll", QX_STRING),
-        ITEM("IsUsed", QX_BOOL), ITEM("IsManual", QX_BOOL), ITEM("IsValidated", QX_BOOL),
-        {"CastiBudovy", QX_LIST, &DCCastStavby(), 0, 0, true, nullptr},
-        ITEM("IdLV", QX_STRING), ITEM("IdParcela", QX_STRING), ITEM("PomocnaIdent", QX_STRING),
-        ITEM("IsPomocnaIdent", QX_BYTE),
+        Stored("Index", QX_DWORD), Stored("Idx", QX_DWORD), Stored("IdxLV", QX_DWORD), Stored("Id", QX_STRING),
+        Stored("Obec", QX_DWORD), Stored("CastObce", QX_STRING), Stored("CastObceCode", QX_DWORD),
+        Stored("TypStavby", QX_STRING), Stored("TypStavbyCode", QX_DWORD), Stored("ZpusobVyuzitiCode", QX_DWORD),
+        Stored("ZpusobVyuziti", QX_STRING), Stored("CP", QX_STRING), Stored("CPAll", QX_STRING),
+        Stored("IsUsed", QX_BOOL), Stored("IsManual", QX_BOOL), Stored("IsValidated", QX_BOOL),
+        Stored("CastiBudovy", QX_LIST, &DCCastStavby()),
+        Stored("IdLV", QX_STRING), Stored("IdParcela", QX_STRING), Stored("PomocnaIdent", QX_STRING),
+        Stored("IsPomocnaIdent", QX_BYTE),
         // Technical details the cadastre search fills while the program runs.
-        TEMP("TypRadBudovy", QX_BYTE), TEMP("TypStavu", QX_STRING), TEMP("RokKolaudace", QX_DWORD),
-        TEMP("TechnickyStav", QX_BOOKCODE), TEMP("Opotrebeni", QX_DOUBLE), TEMP("Rozestavenost", QX_DOUBLE),
-        TEMP("PodlaziPP", QX_WORD), TEMP("PodlaziNP", QX_WORD), TEMP("PocetBytJed", QX_DWORD),
-        TEMP("PocetNebytJed", QX_DWORD), TEMP("PocetSekci", QX_WORD), TEMP("Zavady", QX_STRING),
-        TEMP("Konstrukce", QX_BOOKCODE), TEMP("PopisKonstrukce", QX_STRING), TEMP("Vytapeni", QX_BOOKCODE),
-        TEMP("Poznamka", QX_STRING), TEMP("TypBudovy", QX_DWORD), ITEM("PopisTypJed", QX_STRING),
-        TEMP("RokDilciRekon", QX_DWORD), TEMP("RokCelkRekon", QX_DWORD),
-        {"DilciRekonstrukce", QX_LIST, &DCKnRef(), 0, 0, false, nullptr},
-        {"Pozemky", QX_LIST, &DCKnRef(), 0, 0, false, nullptr},
-        TEMP("JednCena", QX_DOUBLE), TEMP("ObestProstor", QX_DOUBLE), TEMP("ZastPlocha1NP", QX_DOUBLE),
-        TEMP("PlochaObyt", QX_DOUBLE), TEMP("PlochaNebyt", QX_DOUBLE), TEMP("PodilByt", QX_DOUBLE),
-        TEMP("PodilNebyt", QX_DOUBLE), TEMP("UzitnaPlocha", QX_DOUBLE), TEMP("PocetGarazi", QX_DWORD),
-        TEMP("CenaGarazi", QX_DWORD), {},
+        Temp("TypRadBudovy", QX_BYTE), Temp("TypStavu", QX_STRING), Temp("RokKolaudace", QX_DWORD),
+        Temp("TechnickyStav", QX_BOOKCODE), Temp("Opotrebeni", QX_DOUBLE), Temp("Rozestavenost", QX_DOUBLE),
+        Temp("PodlaziPP", QX_WORD), Temp("PodlaziNP", QX_WORD), Temp("PocetBytJed", QX_DWORD),
+        Temp("PocetNebytJed", QX_DWORD), Temp("PocetSekci", QX_WORD), Temp("Zavady", QX_STRING),
+        Temp("Konstrukce", QX_BOOKCODE), Temp("PopisKonstrukce", QX_STRING), Temp("Vytapeni", QX_BOOKCODE),
+        Temp("Poznamka", QX_STRING), Temp("TypBudovy", QX_DWORD), Stored("PopisTypJed", QX_STRING),
+        Temp("RokDilciRekon", QX_DWORD), Temp("RokCelkRekon", QX_DWORD),
+        Temp("DilciRekonstrukce", QX_LIST, &DCKnRef()),
+        Temp("Pozemky", QX_LIST, &DCKnRef()),
+        Temp("JednCena", QX_DOUBLE), Temp("ObestProstor", QX_DOUBLE), Temp("ZastPlocha1NP", QX_DOUBLE),
+        Temp("PlochaObyt", QX_DOUBLE), Temp("PlochaNebyt", QX_DOUBLE), Temp("PodilByt", QX_DOUBLE),
+        Temp("PodilNebyt", QX_DOUBLE), Temp("UzitnaPlocha", QX_DOUBLE), Temp("PocetGarazi", QX_DWORD),
+        Temp("CenaGarazi", QX_DWORD), {},
     };
     static TQXDataClass cls("DC_LV_STAVBA", 0, items, 0, [](TQXDataObject *o) {
         o->SetDword("Idx", 0);
@@ -113,21 +110,21 @@ TQXDataClass &DCStavba()
 TQXDataClass &DCPozemek()
 {
     static DataItem items[] = {
-        ITEM("Index", QX_DWORD), ITEM("Idx", QX_DWORD), ITEM("IdxLV", QX_DWORD), ITEM("Id", QX_STRING),
-        ITEM("PCKmen", QX_STRING), ITEM("PCPoddeleni", QX_STRING), ITEM("PCDil", QX_STRING),
-        ITEM("IsUsed", QX_BOOL), ITEM("IsManual", QX_BOOL), ITEM("IsValidated", QX_BOOL),
-        ITEM("Vymera", QX_DWORD), ITEM("CislovaniCode", QX_DWORD), ITEM("Cislovani", QX_STRING),
-        ITEM("TypParcelyCode", QX_DWORD), ITEM("TypParcely", QX_STRING), ITEM("PuvodParcelyCode", QX_DWORD),
-        ITEM("PuvodParcely", QX_STRING), ITEM("DruhPozemkuCode", QX_DWORD), ITEM("DruhPozemku", QX_STRING),
-        ITEM("ZpusobVyuzitiCode", QX_DWORD), ITEM("ZpusobVyuziti", QX_STRING),
-        ITEM("UrceniVymeryCode", QX_DWORD), ITEM("UrceniVymery", QX_STRING), ITEM("PomocnaIdent", QX_STRING),
-        ITEM("IsPomocnaIdent", QX_BYTE), ITEM("Obec", QX_DWORD), ITEM("Původ"_cz, QX_DWORD),
-        ITEM("IdLV", QX_STRING), ITEM("IdStavba", QX_STRING), ITEM("Stavba", QX_STRING),
-        ITEM("StavbaIdx", QX_DWORD), ITEM("KindOfPart", QX_BYTE), ITEM("BPEJ", QX_DWORD),
-        ITEM("JC", QX_DOUBLE), ITEM("Oblast", QX_BYTE), ITEM("Druh", QX_BYTE), TEMP("Druh_str", QX_STRING),
-        ITEM("Bonita", QX_BYTE), ITEM("Stari", QX_WORD), ITEM("Uprava", QX_INT16), ITEM("LV txt", QX_STRING),
-        ITEM("CenaC", QX_DOUBLE), ITEM("HRRE", QX_DOUBLE), TEMP("Kód KU"_cz, QX_DWORD),
-        TEMP("CenaS", QX_DOUBLE), TEMP("CenaB", QX_DOUBLE), {},
+        Stored("Index", QX_DWORD), Stored("Idx", QX_DWORD), Stored("IdxLV", QX_DWORD), Stored("Id", QX_STRING),
+        Stored("PCKmen", QX_STRING), Stored("PCPoddeleni", QX_STRING), Stored("PCDil", QX_STRING),
+        Stored("IsUsed", QX_BOOL), Stored("IsManual", QX_BOOL), Stored("IsValidated", QX_BOOL),
+        Stored("Vymera", QX_DWORD), Stored("CislovaniCode", QX_DWORD), Stored("Cislovani", QX_STRING),
+        Stored("TypParcelyCode", QX_DWORD), Stored("TypParcely", QX_STRING), Stored("PuvodParcelyCode", QX_DWORD),
+        Stored("PuvodParcely", QX_STRING), Stored("DruhPozemkuCode", QX_DWORD), Stored("DruhPozemku", QX_STRING),
+        Stored("ZpusobVyuzitiCode", QX_DWORD), Stored("ZpusobVyuziti", QX_STRING),
+        Stored("UrceniVymeryCode", QX_DWORD), Stored("UrceniVymery", QX_STRING), Stored("PomocnaIdent", QX_STRING),
+        Stored("IsPomocnaIdent", QX_BYTE), Stored("Obec", QX_DWORD), Stored("Původ"_cz, QX_DWORD),
+        Stored("IdLV", QX_STRING), Stored("IdStavba", QX_STRING), Stored("Stavba", QX_STRING),
+        Stored("StavbaIdx", QX_DWORD), Stored("KindOfPart", QX_BYTE), Stored("BPEJ", QX_DWORD),
+        Stored("JC", QX_DOUBLE), Stored("Oblast", QX_BYTE), Stored("Druh", QX_BYTE), Temp("Druh_str", QX_STRING),
+        Stored("Bonita", QX_BYTE), Stored("Stari", QX_WORD), Stored("Uprava", QX_INT16), Stored("LV txt", QX_STRING),
+        Stored("CenaC", QX_DOUBLE), Stored("HRRE", QX_DOUBLE), Temp("Kód KU"_cz, QX_DWORD),
+        Temp("CenaS", QX_DOUBLE), Temp("CenaB", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_LV_POZEMEK", 0, items, 0, [](TQXDataObject *o) {
         o->SetBool("IsUsed", true);
@@ -144,18 +141,18 @@ TQXDataClass &DCPozemek()
 TQXDataClass &DCJednotka()
 {
     static DataItem items[] = {
-        ITEM("Index", QX_DWORD), ITEM("Idx", QX_DWORD), ITEM("IdxLV", QX_DWORD), ITEM("Id", QX_STRING),
-        ITEM("Obec", QX_DWORD), ITEM("CastObce", QX_STRING), ITEM("CastObceCode", QX_DWORD),
-        ITEM("TypStavby", QX_STRING), ITEM("TypStavbyCode", QX_DWORD), ITEM("TypJednotky", QX_STRING),
-        ITEM("TypJednotkyCode", QX_DWORD), ITEM("ZpusobVyuzitiCode", QX_DWORD), ITEM("ZpusobVyuziti", QX_STRING),
-        ITEM("CP", QX_STRING), ITEM("CPAll", QX_STRING), ITEM("CisloStavby", QX_STRING),
-        ITEM("CisloJednotky", QX_STRING), ITEM("SPodil 1", QX_DWORD), ITEM("SPodil 2", QX_DWORD),
-        ITEM("SPodil P1", QX_DWORD), ITEM("SPodil P2", QX_DWORD), ITEM("SPodil dtto", QX_BOOL),
-        ITEM("Podil", QX_STRING), ITEM("IsUsed", QX_BOOL), ITEM("IsManual", QX_BOOL),
-        ITEM("IsValidated", QX_BOOL), ITEM("PomocnaIdent", QX_STRING), ITEM("IsPomocnaIdent", QX_BYTE),
-        {"CastiBudovy", QX_LIST, &DCCastStavby(), 0, 0, true, nullptr},
-        ITEM("IdLV", QX_STRING), ITEM("IdParcela", QX_STRING), ITEM("IdStavba", QX_STRING),
-        ITEM("Stavba", QX_STRING), ITEM("StavbaIdx", QX_DWORD), {},
+        Stored("Index", QX_DWORD), Stored("Idx", QX_DWORD), Stored("IdxLV", QX_DWORD), Stored("Id", QX_STRING),
+        Stored("Obec", QX_DWORD), Stored("CastObce", QX_STRING), Stored("CastObceCode", QX_DWORD),
+        Stored("TypStavby", QX_STRING), Stored("TypStavbyCode", QX_DWORD), Stored("TypJednotky", QX_STRING),
+        Stored("TypJednotkyCode", QX_DWORD), Stored("ZpusobVyuzitiCode", QX_DWORD), Stored("ZpusobVyuziti", QX_STRING),
+        Stored("CP", QX_STRING), Stored("CPAll", QX_STRING), Stored("CisloStavby", QX_STRING),
+        Stored("CisloJednotky", QX_STRING), Stored("SPodil 1", QX_DWORD), Stored("SPodil 2", QX_DWORD),
+        Stored("SPodil P1", QX_DWORD), Stored("SPodil P2", QX_DWORD), Stored("SPodil dtto", QX_BOOL),
+        Stored("Podil", QX_STRING), Stored("IsUsed", QX_BOOL), Stored("IsManual", QX_BOOL),
+        Stored("IsValidated", QX_BOOL), Stored("PomocnaIdent", QX_STRING), Stored("IsPomocnaIdent", QX_BYTE),
+        Stored("CastiBudovy", QX_LIST, &DCCastStavby()),
+        Stored("IdLV", QX_STRING), Stored("IdParcela", QX_STRING), Stored("IdStavba", QX_STRING),
+        Stored("Stavba", QX_STRING), Stored("StavbaIdx", QX_DWORD), {},
     };
     static TQXDataClass cls("DC_LV_JEDNOTKA", 0, items, 0, [](TQXDataObject *o) {
         o->SetDword("TypStavbyCode", 0);
@@ -172,24 +169,24 @@ TQXDataClass &DCJednotka()
 TQXDataClass &DCLv()
 {
     static DataItem items[] = {
-        ITEM("Id", QX_DWORD), ITEM("IdKN", QX_STRING), ITEM("Název"_cz, QX_STRING),
-        ITEM("Část obce"_cz, QX_STRING), ITEM("Koeficient K5", QX_DOUBLE), ITEM("Index K5", QX_BYTE),
-        ITEM("Stat", QX_STRING), ITEM("Region", QX_BYTE), ITEM("Okres", QX_BYTE), ITEM("Obec", QX_DWORD),
-        ITEM("Obec pn", QX_STRING), ITEM("Statut obce", QX_BYTE), ITEM("KU", QX_DWORD), ITEM("LV", QX_STRING),
-        ITEM("Kód KU"_cz, QX_DWORD), ITEM("Kód obce"_cz, QX_DWORD), ITEM("Kód okres"_cz, QX_STRING),
-        ITEM("Kód region"_cz, QX_STRING), ITEM("Korekce KP", QX_DOUBLE), ITEM("Počet obyvatel"_cz, QX_DWORD),
-        ITEM("Podil 1", QX_DWORD), ITEM("Podil 2", QX_DWORD), ITEM("Kraj TXT", QX_STRING),
-        ITEM("Okres TXT", QX_STRING), ITEM("Obec TXT", QX_STRING), ITEM("KU TXT", QX_STRING),
-        ITEM("LVStavba", QX_STRING), ITEM("LVPozemek", QX_STRING), ITEM("IdLVStavba", QX_STRING),
-        ITEM("IdLVPozemek", QX_STRING), ITEM("LVIdxStavba", QX_DWORD), ITEM("LVIdxPozemek", QX_DWORD),
-        ITEM("SPodilS 1", QX_DWORD), ITEM("SPodilS 2", QX_DWORD), ITEM("SPodilP 1", QX_DWORD),
-        ITEM("SPodilP 2", QX_DWORD), ITEM("DttoLV", QX_BOOL), ITEM("DttoPodil", QX_BOOL),
-        ITEM("IsValidated", QX_BOOL),
-        {"Vlastnici", QX_LIST, &DCVlastnik(), 0, 0, true, nullptr},
-        {"Stavby", QX_LIST, &DCStavba(), 0, 0, true, nullptr},
-        {"Pozemky", QX_LIST, &DCPozemek(), 0, 0, true, nullptr},
-        {"Jednotky", QX_LIST, &DCJednotka(), 0, 0, true, nullptr},
-        ITEM("Ulice", QX_STRING), ITEM("ČO"_cz, QX_STRING), {},
+        Stored("Id", QX_DWORD), Stored("IdKN", QX_STRING), Stored("Název"_cz, QX_STRING),
+        Stored("Část obce"_cz, QX_STRING), Stored("Koeficient K5", QX_DOUBLE), Stored("Index K5", QX_BYTE),
+        Stored("Stat", QX_STRING), Stored("Region", QX_BYTE), Stored("Okres", QX_BYTE), Stored("Obec", QX_DWORD),
+        Stored("Obec pn", QX_STRING), Stored("Statut obce", QX_BYTE), Stored("KU", QX_DWORD), Stored("LV", QX_STRING),
+        Stored("Kód KU"_cz, QX_DWORD), Stored("Kód obce"_cz, QX_DWORD), Stored("Kód okres"_cz, QX_STRING),
+        Stored("Kód region"_cz, QX_STRING), Stored("Korekce KP", QX_DOUBLE), Stored("Počet obyvatel"_cz, QX_DWORD),
+        Stored("Podil 1", QX_DWORD), Stored("Podil 2", QX_DWORD), Stored("Kraj TXT", QX_STRING),
+        Stored("Okres TXT", QX_STRING), Stored("Obec TXT", QX_STRING), Stored("KU TXT", QX_STRING),
+        Stored("LVStavba", QX_STRING), Stored("LVPozemek", QX_STRING), Stored("IdLVStavba", QX_STRING),
+        Stored("IdLVPozemek", QX_STRING), Stored("LVIdxStavba", QX_DWORD), Stored("LVIdxPozemek", QX_DWORD),
+        Stored("SPodilS 1", QX_DWORD), Stored("SPodilS 2", QX_DWORD), Stored("SPodilP 1", QX_DWORD),
+        Stored("SPodilP 2", QX_DWORD), Stored("DttoLV", QX_BOOL), Stored("DttoPodil", QX_BOOL),
+        Stored("IsValidated", QX_BOOL),
+        Stored("Vlastnici", QX_LIST, &DCVlastnik()),
+        Stored("Stavby", QX_LIST, &DCStavba()),
+        Stored("Pozemky", QX_LIST, &DCPozemek()),
+        Stored("Jednotky", QX_LIST, &DCJednotka()),
+        Stored("Ulice", QX_STRING), Stored("ČO"_cz, QX_STRING), {},
     };
     static TQXDataClass cls("DC_LV", 0, items, 0, [](TQXDataObject *o) {
         o->SetDword("Id", 1);
@@ -208,13 +205,10 @@ TQXDataClass &DCLv()
 
 TQXDataClass &DCVazba()
 {
-    static DataItem items[] = {ITEM("IdxStavba", QX_DWORD), ITEM("IdxParcela", QX_DWORD), {}};
+    static DataItem items[] = {Stored("IdxStavba", QX_DWORD), Stored("IdxParcela", QX_DWORD), {}};
     static TQXDataClass cls("DC_LV_VAZBA", 1, items);
     return cls;
 }
-
-#undef ITEM
-#undef TEMP
 
 // The text of a String item; empty when the object lacks it or it has another type.
 TQXString Text(TQXDataObject *o, const char *name)

@@ -8,40 +8,39 @@
 
 namespace {
 
-#define ITEM(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define DESCR(name, type, text) {name, type, {}, 0, 0, true, text}
-
 DataItem UnitItems[] = {
-    ITEM("Objekt", QX_STRING), ITEM("Cislo", QX_STRING), ITEM("Kategorie", QX_STRING), ITEM("Podlazi", QX_INT8),
-    ITEM("Plocha", QX_DOUBLE), ITEM("Plocha sklep", QX_DOUBLE), ITEM("Plocha balkon", QX_DOUBLE),
-    ITEM("Plocha zahrada", QX_DOUBLE), ITEM("Upravena plocha", QX_DOUBLE), ITEM("Zapocitatelna plocha", QX_DOUBLE),
-    ITEM("Typ prostoru", QX_WORD), {"Typ prostoru txt", QX_STRING, {}, 0, 0, false, nullptr},
-    ITEM("Idx jednotka", QX_DWORD), ITEM("Ref jednotka", QX_DWORD), ITEM("Orientace", QX_WORD),
-    ITEM("Koef typu", QX_DOUBLE), ITEM("Koef vybaveni", QX_DOUBLE), ITEM("Koef velikost", QX_DOUBLE),
-    ITEM("Koef podlazi", QX_DOUBLE), ITEM("Koef orientace", QX_DOUBLE), ITEM("KC", QX_DOUBLE),
-    ITEM("JC", QX_DOUBLE), ITEM("UJC", QX_DOUBLE), ITEM("UC", QX_DOUBLE), ITEM("TxtOrientace", QX_STRING),
-    ITEM("JRC", QX_DOUBLE), ITEM("RC", QX_DOUBLE), ITEM("Opotrebeni", QX_DOUBLE), ITEM("Rozestavenost", QX_DOUBLE),
-    ITEM("VHS", QX_DOUBLE), ITEM("VHB", QX_DOUBLE), ITEM("Present", QX_BOOL), ITEM("JON", QX_DOUBLE),
-    ITEM("KV", QX_DOUBLE), ITEM("MN", QX_DOUBLE), ITEM("ON", QX_DOUBLE), ITEM("Najem", QX_DOUBLE),
-    ITEM("Naklady", QX_DOUBLE), ITEM("Zisk", QX_DOUBLE), ITEM("CV", QX_DOUBLE),
-    DESCR("KupniCena", QX_DOUBLE, "Kupní cena"_cz), DESCR("VZ", QX_BOOL, "Vhodná/nevhodná zástava"_cz),
-    DESCR("OCS", QX_DOUBLE, "Obvyklá cena současná"_cz), DESCR("OCB", QX_DOUBLE, "Obvyklá cena budoucí"_cz),
-    DESCR("OCSDPH", QX_DOUBLE, "Obvyklá cena současná bez DPH"_cz),
-    DESCR("OCBDPH", QX_DOUBLE, "Obvyklá cena budoucí bez DPH"_cz), ITEM("GarazBytu", QX_STRING),
-    ITEM("GObjekt", QX_STRING), ITEM("GCislo", QX_STRING), ITEM("GPodlazi", QX_INT8), ITEM("GOC", QX_DOUBLE),
-    ITEM("COC", QX_DOUBLE), ITEM("COCDPH", QX_DOUBLE), {},
+    Stored("Objekt", QX_STRING), Stored("Cislo", QX_STRING), Stored("Kategorie", QX_STRING), Stored("Podlazi", QX_INT8),
+    Stored("Plocha", QX_DOUBLE), Stored("Plocha sklep", QX_DOUBLE), Stored("Plocha balkon", QX_DOUBLE),
+    Stored("Plocha zahrada", QX_DOUBLE), Stored("Upravena plocha", QX_DOUBLE),
+    Stored("Zapocitatelna plocha", QX_DOUBLE), Stored("Typ prostoru", QX_WORD), Temp("Typ prostoru txt", QX_STRING),
+    Stored("Idx jednotka", QX_DWORD), Stored("Ref jednotka", QX_DWORD), Stored("Orientace", QX_WORD),
+    Stored("Koef typu", QX_DOUBLE), Stored("Koef vybaveni", QX_DOUBLE), Stored("Koef velikost", QX_DOUBLE),
+    Stored("Koef podlazi", QX_DOUBLE), Stored("Koef orientace", QX_DOUBLE), Stored("KC", QX_DOUBLE),
+    Stored("JC", QX_DOUBLE), Stored("UJC", QX_DOUBLE), Stored("UC", QX_DOUBLE), Stored("TxtOrientace", QX_STRING),
+    Stored("JRC", QX_DOUBLE), Stored("RC", QX_DOUBLE), Stored("Opotrebeni", QX_DOUBLE),
+    Stored("Rozestavenost", QX_DOUBLE), Stored("VHS", QX_DOUBLE), Stored("VHB", QX_DOUBLE), Stored("Present", QX_BOOL),
+    Stored("JON", QX_DOUBLE), Stored("KV", QX_DOUBLE), Stored("MN", QX_DOUBLE), Stored("ON", QX_DOUBLE),
+    Stored("Najem", QX_DOUBLE), Stored("Naklady", QX_DOUBLE), Stored("Zisk", QX_DOUBLE), Stored("CV", QX_DOUBLE),
+    Described(Stored("KupniCena", QX_DOUBLE), "Kupní cena"_cz),
+    Described(Stored("VZ", QX_BOOL), "Vhodná/nevhodná zástava"_cz),
+    Described(Stored("OCS", QX_DOUBLE), "Obvyklá cena současná"_cz),
+    Described(Stored("OCB", QX_DOUBLE), "Obvyklá cena budoucí"_cz),
+    Described(Stored("OCSDPH", QX_DOUBLE), "Obvyklá cena současná bez DPH"_cz),
+    Described(Stored("OCBDPH", QX_DOUBLE), "Obvyklá cena budoucí bez DPH"_cz), Stored("GarazBytu", QX_STRING),
+    Stored("GObjekt", QX_STRING), Stored("GCislo", QX_STRING), Stored("GPodlazi", QX_INT8), Stored("GOC", QX_DOUBLE),
+    Stored("COC", QX_DOUBLE), Stored("COCDPH", QX_DOUBLE), {},
 };
 
 DataItem SaleItems[] = {
-    ITEM("Lokalita", QX_STRING), ITEM("Dispozice", QX_STRING), ITEM("Plocha", QX_DOUBLE), ITEM("Cena", QX_DOUBLE),
-    ITEM("JC", QX_DOUBLE), ITEM("K1", QX_DOUBLE), ITEM("K2", QX_DOUBLE), ITEM("K3", QX_DOUBLE),
-    ITEM("K4", QX_DOUBLE), ITEM("K5", QX_DOUBLE), ITEM("K6", QX_DOUBLE), ITEM("K7", QX_DOUBLE),
-    ITEM("KC", QX_DOUBLE), ITEM("UJC", QX_DOUBLE), {},
+    Stored("Lokalita", QX_STRING), Stored("Dispozice", QX_STRING), Stored("Plocha", QX_DOUBLE),
+    Stored("Cena", QX_DOUBLE), Stored("JC", QX_DOUBLE), Stored("K1", QX_DOUBLE), Stored("K2", QX_DOUBLE),
+    Stored("K3", QX_DOUBLE), Stored("K4", QX_DOUBLE), Stored("K5", QX_DOUBLE), Stored("K6", QX_DOUBLE),
+    Stored("K7", QX_DOUBLE), Stored("KC", QX_DOUBLE), Stored("UJC", QX_DOUBLE), {},
 };
 
 DataItem KoefItems[] = {
-    ITEM("Nazev", QX_STRING), ITEM("Hodnota", QX_DOUBLE), ITEM("Od", QX_INT32), ITEM("Do", QX_INT32),
-    ITEM("Id", QX_WORD), {},
+    Stored("Nazev", QX_STRING), Stored("Hodnota", QX_DOUBLE), Stored("Od", QX_INT32), Stored("Do", QX_INT32),
+    Stored("Id", QX_WORD), {},
 };
 
 void InitUnit(TQXDataObject *o)
@@ -81,10 +80,10 @@ TQXDataClass &DCSale()
 template <int Vat> TQXDataClass &DCType(const char *name)
 {
     static DataItem items[] = {
-        ITEM("Nazev", QX_STRING), ITEM("Id", QX_WORD), {"Jednotky", QX_LIST, &DCSale(), 0, 0, true, nullptr},
-        ITEM("UJC", QX_DOUBLE), ITEM("Procento pronajmuti", QX_DOUBLE), ITEM("Naklady P", QX_DOUBLE),
-        ITEM("ON", QX_DOUBLE), ITEM("OC", QX_DOUBLE), ITEM("Urok", QX_DOUBLE), ITEM("Koeficient", QX_DOUBLE),
-        ITEM("DPH", QX_DOUBLE), {},
+        Stored("Nazev", QX_STRING), Stored("Id", QX_WORD), Stored("Jednotky", QX_LIST, &DCSale()),
+        Stored("UJC", QX_DOUBLE), Stored("Procento pronajmuti", QX_DOUBLE), Stored("Naklady P", QX_DOUBLE),
+        Stored("ON", QX_DOUBLE), Stored("OC", QX_DOUBLE), Stored("Urok", QX_DOUBLE), Stored("Koeficient", QX_DOUBLE),
+        Stored("DPH", QX_DOUBLE), {},
     };
     static TQXDataClass cls(name, 0, items, 0, [](TQXDataObject *o) {
         o->SetWord("Id", 0);
@@ -131,26 +130,27 @@ bool ConvertOverview(TQXDataObject *old, TQXDataObject *now)
 TQXDataClass &DCOverview()
 {
     static DataItem items[] = {
-        ITEM("Koef byt", QX_DOUBLE), ITEM("Koef byt sklep", QX_DOUBLE), ITEM("Koef byt balkon", QX_DOUBLE),
-        ITEM("Koef nebyt", QX_DOUBLE), ITEM("Koef nebyt sklep", QX_DOUBLE), ITEM("Koef nebyt balkon", QX_DOUBLE),
-        ITEM("Koef garaz", QX_DOUBLE),
-        {"Byty", QX_LIST, &DCUnit(), 0, 0, true, nullptr},
-        {"Nebyty", QX_LIST, &DCUnit(), 0, 0, true, nullptr},
-        {"Garaze", QX_LIST, &DCUnit(), 0, 0, true, nullptr},
-        {"Typy bytu", QX_LIST, &DCTypeFlat(), 0, 0, true, nullptr},
-        {"Typy nebytu", QX_LIST, &DCTypeNonFlat(), 0, 0, true, nullptr},
-        {"Typy garazi", QX_LIST, &DCTypeFlat(), 0, 0, true, nullptr},
-        ITEM("BRC", QX_DOUBLE), ITEM("BVHS", QX_DOUBLE), ITEM("BVHB", QX_DOUBLE), ITEM("BPC", QX_DOUBLE),
-        ITEM("BVNajem", QX_DOUBLE), ITEM("BVNaklady", QX_DOUBLE), ITEM("BVC", QX_DOUBLE), ITEM("BOC", QX_DOUBLE),
-        ITEM("SBPlocha", QX_DOUBLE), ITEM("SBBalkon", QX_DOUBLE), ITEM("SBSklep", QX_DOUBLE),
-        ITEM("SBZahrada", QX_DOUBLE), ITEM("SBCelkem", QX_DOUBLE), ITEM("SBZapPlocha", QX_DOUBLE),
-        ITEM("NRC", QX_DOUBLE), ITEM("NVHS", QX_DOUBLE), ITEM("NVHB", QX_DOUBLE), ITEM("NPC", QX_DOUBLE),
-        ITEM("NVNajem", QX_DOUBLE), ITEM("NVNaklady", QX_DOUBLE), ITEM("NVC", QX_DOUBLE), ITEM("NOC", QX_DOUBLE),
-        ITEM("SNPlocha", QX_DOUBLE), ITEM("SNBalkon", QX_DOUBLE), ITEM("SNSklep", QX_DOUBLE),
-        ITEM("SNZahrada", QX_DOUBLE), ITEM("SNCelkem", QX_DOUBLE), ITEM("SNZapPlocha", QX_DOUBLE),
-        ITEM("GRC", QX_DOUBLE), ITEM("GVHS", QX_DOUBLE), ITEM("GVHB", QX_DOUBLE), ITEM("GPC", QX_DOUBLE),
-        ITEM("GVNajem", QX_DOUBLE), ITEM("GVNaklady", QX_DOUBLE), ITEM("GVC", QX_DOUBLE), ITEM("GOC", QX_DOUBLE),
-        ITEM("SGPlocha", QX_DOUBLE), ITEM("Base index", QX_DWORD), {},
+        Stored("Koef byt", QX_DOUBLE), Stored("Koef byt sklep", QX_DOUBLE), Stored("Koef byt balkon", QX_DOUBLE),
+        Stored("Koef nebyt", QX_DOUBLE), Stored("Koef nebyt sklep", QX_DOUBLE), Stored("Koef nebyt balkon", QX_DOUBLE),
+        Stored("Koef garaz", QX_DOUBLE),
+        Stored("Byty", QX_LIST, &DCUnit()),
+        Stored("Nebyty", QX_LIST, &DCUnit()),
+        Stored("Garaze", QX_LIST, &DCUnit()),
+        Stored("Typy bytu", QX_LIST, &DCTypeFlat()),
+        Stored("Typy nebytu", QX_LIST, &DCTypeNonFlat()),
+        Stored("Typy garazi", QX_LIST, &DCTypeFlat()),
+        Stored("BRC", QX_DOUBLE), Stored("BVHS", QX_DOUBLE), Stored("BVHB", QX_DOUBLE), Stored("BPC", QX_DOUBLE),
+        Stored("BVNajem", QX_DOUBLE), Stored("BVNaklady", QX_DOUBLE), Stored("BVC", QX_DOUBLE),
+        Stored("BOC", QX_DOUBLE), Stored("SBPlocha", QX_DOUBLE), Stored("SBBalkon", QX_DOUBLE),
+        Stored("SBSklep", QX_DOUBLE), Stored("SBZahrada", QX_DOUBLE), Stored("SBCelkem", QX_DOUBLE),
+        Stored("SBZapPlocha", QX_DOUBLE), Stored("NRC", QX_DOUBLE), Stored("NVHS", QX_DOUBLE),
+        Stored("NVHB", QX_DOUBLE), Stored("NPC", QX_DOUBLE), Stored("NVNajem", QX_DOUBLE),
+        Stored("NVNaklady", QX_DOUBLE), Stored("NVC", QX_DOUBLE), Stored("NOC", QX_DOUBLE),
+        Stored("SNPlocha", QX_DOUBLE), Stored("SNBalkon", QX_DOUBLE), Stored("SNSklep", QX_DOUBLE),
+        Stored("SNZahrada", QX_DOUBLE), Stored("SNCelkem", QX_DOUBLE), Stored("SNZapPlocha", QX_DOUBLE),
+        Stored("GRC", QX_DOUBLE), Stored("GVHS", QX_DOUBLE), Stored("GVHB", QX_DOUBLE), Stored("GPC", QX_DOUBLE),
+        Stored("GVNajem", QX_DOUBLE), Stored("GVNaklady", QX_DOUBLE), Stored("GVC", QX_DOUBLE),
+        Stored("GOC", QX_DOUBLE), Stored("SGPlocha", QX_DOUBLE), Stored("Base index", QX_DWORD), {},
     };
     static TQXDataClass cls("DC_PREHLED_JEDNOTEK", 1, items, 0, [](TQXDataObject *o) {
         const std::pair<const char *, double> weights[] = {
@@ -168,9 +168,6 @@ TQXDataClass &DCKoef()
     static TQXDataClass cls("DC_PORBQ_KOEF_ITEM", 0, KoefItems, 0, &InitKoef);
     return cls;
 }
-
-#undef ITEM
-#undef DESCR
 
 }  // namespace
 

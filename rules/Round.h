@@ -5,13 +5,8 @@
 // NaN in gives NaN out.
 #pragma once
 
-#include <cstdint>
+#include "QXRound.h"
 
-// floor(x + 0.5): 2.5 gives 3, -2.5 gives -2. This and RoundToDecimals are defined once, in
-// the control library, which rounds its shown values the same way.
-double RoundHalfUp(double x);
-// floor(x * 10^n + 0.5) / 10^n; n <= 0 rounds to a whole number.
-double RoundToDecimals(double x, int32_t n);
 // floor(x * 100 + 0.5) * 0.01 (by multiplication; may differ from RoundToCents in the last bit).
 double RoundToHundredths(double x);
 // floor(x * 1000 + 0.5) * 0.001.

@@ -4,6 +4,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXFormat.h"
+#include "QXRound.h"
 
 #include <algorithm>
 #include <cctype>

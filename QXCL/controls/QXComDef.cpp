@@ -2,8 +2,6 @@
 
 #include "QXHooks.h"
 
-#include <cmath>
-
 namespace
 {
 
@@ -119,15 +117,4 @@ eExtraLineStyle EffectiveExtraLineStyle(uint8_t sheetStyle)
         return static_cast<eExtraLineStyle>(sheetStyle);
     const uint8_t library = Globals ? Globals->DefaultExtraLineStyle : uint8_t(elsTable);
     return library == elsAutomatic ? elsTable : static_cast<eExtraLineStyle>(library);
-}
-
-// Formed at the x87 unit's extended precision and stored as a double at each step, as the
-// decree programs computed it; the valuation rules round with this same function.
-double RoundToDecimals(double x, int32_t n)
-{
-    using Ext = long double;
-    double factor = 1;
-    for (int32_t i = 0; i < n; ++i)
-        factor *= 10;
-    return static_cast<double>(Ext(std::floor(static_cast<double>(Ext(x) * factor + 0.5L))) / factor);
 }

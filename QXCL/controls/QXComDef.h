@@ -102,6 +102,3 @@ enum eAlignment : uint8_t { almLeft, almCenter, almRight, almTop, almBottom, alm
 enum eStatus : uint8_t { stInactive = 0, stActive = 1, stEdited = 2 };
 // A store by the user raises events; a quiet store (undo, application code) does not.
 enum eSetOperation : uint8_t { sopUser = 0, sopQuiet = 1 };
-
-// Half up to n decimals: floor(x * 10^n + 0.5) / 10^n; n <= 0 rounds to a whole number.
-double RoundToDecimals(double x, int32_t n);

@@ -52,13 +52,6 @@ TQXParsedNumber ParseEditNumber(const TQXString &text, int32_t positionBase)
     return result;
 }
 
-// The sum is formed at extended precision and stored as a double, as the decree programs did;
-// the valuation rules round with this same function.
-double RoundHalfUp(double x)
-{
-    return std::floor(static_cast<double>(static_cast<long double>(x) + 0.5L));
-}
-
 TQXString FormatIntValue(int64_t value, int32_t fixedDigits, bool separators)
 {
     const bool negative = value < 0;

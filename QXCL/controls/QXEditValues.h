@@ -36,8 +36,6 @@ const char *WarningCaption();            // "Upozornění"
 // Integer edit display: thousands grouped by a blank and at least fixedDigits digits (the
 // leading zeros come after a minus sign and are grouped by blanks as well).
 TQXString FormatIntValue(int64_t value, int32_t fixedDigits, bool separators);
-// Half up to a whole number: floor(x + 0.5).
-double RoundHalfUp(double x);
 // Empty when value lies within the limits (applied when min < max or min != 0; a tenth of
 // tolerance), else the limit message.
 TQXString IntLimitMessage(double value, int32_t minValue, int32_t maxValue);

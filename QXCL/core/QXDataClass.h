@@ -84,6 +84,23 @@ struct DataItem {
     const char *description = nullptr;
 };
 
+// Rows of item tables. A stored row is written to and read from records; a temporary row
+// holds a value computed again after reading. param and count as in DataItem.
+constexpr DataItem Stored(const char *name, uint8_t type, TQXItemParam param = {}, uint16_t count = 0)
+{
+    return {.name = name, .type = type, .param = param, .count = count, .persistent = true};
+}
+constexpr DataItem Temp(const char *name, uint8_t type, TQXItemParam param = {}, uint16_t count = 0)
+{
+    return {.name = name, .type = type, .param = param, .count = count, .persistent = false};
+}
+// The row with the text that lists of items show for it.
+constexpr DataItem Described(DataItem row, const char *text)
+{
+    row.description = text;
+    return row;
+}
+
 // Where an item's value lives in a data object's storage.
 struct TQXSlot {
     uint32_t Value = 0;  // byte offset of element 0's value

@@ -5,6 +5,7 @@
 #include "QXDataObject.h"
 #include "QXExpression.h"
 #include "QXFormat.h"
+#include "QXRound.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 

@@ -19,19 +19,15 @@ using namespace reportdata;
 
 namespace {
 
-#define ITEM(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define TEMP(name, type) {name, type, {}, 0, 0, false, nullptr}
-#define DESCR(name, type, text) {name, type, {}, 0, 0, true, text}
-
 TQXDataClass &DCKonstrukceItem()
 {
     static DataItem items[] = {
-        DESCR("Konstrukce", QX_BYTE, "Identifikátor konstrukce"_cz),
-        DESCR("Název konstrukce"_cz, QX_STRING, "Název konstrukce"_cz),
-        DESCR("Popis", QX_STRING, "Popis provedení konstrukce"_cz),
-        DESCR("PopisF", QX_STRING, "Popis provedení konstrukce v budoucím stavu"_cz),
-        DESCR("Rozestavenost", QX_DOUBLE, "Hodnota rozestavěnosti konstrukce"_cz),
-        DESCR("Bouraci_prace", QX_DOUBLE, "Bourací práce"_cz), {},
+        Described(Stored("Konstrukce", QX_BYTE), "Identifikátor konstrukce"_cz),
+        Described(Stored("Název konstrukce"_cz, QX_STRING), "Název konstrukce"_cz),
+        Described(Stored("Popis", QX_STRING), "Popis provedení konstrukce"_cz),
+        Described(Stored("PopisF", QX_STRING), "Popis provedení konstrukce v budoucím stavu"_cz),
+        Described(Stored("Rozestavenost", QX_DOUBLE), "Hodnota rozestavěnosti konstrukce"_cz),
+        Described(Stored("Bouraci_prace", QX_DOUBLE), "Bourací práce"_cz), {},
     };
     static TQXDataClass cls("DC_BQ_KONSTRUKCE_ITEM", 0, items, 0, [](TQXDataObject *o) {
         o->SetDouble("Rozestavenost", 100);
@@ -43,8 +39,8 @@ TQXDataClass &DCKonstrukceItem()
 TQXDataClass &DCKonstrukce()
 {
     static DataItem items[] = {
-        TEMP("IsVecnaCurrent", QX_BOOL), TEMP("IsVecnaSimpleFuture", QX_BOOL), TEMP("IsVecnaFullFuture", QX_BOOL),
-        {"Konstrukce", QX_LIST, &DCKonstrukceItem(), 0, 0, false, nullptr}, TEMP("Rozestavenost", QX_DOUBLE), {},
+        Temp("IsVecnaCurrent", QX_BOOL), Temp("IsVecnaSimpleFuture", QX_BOOL), Temp("IsVecnaFullFuture", QX_BOOL),
+        Temp("Konstrukce", QX_LIST, &DCKonstrukceItem()), Temp("Rozestavenost", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_BQ_KONSTRUKCE", 0, items);
     return cls;
@@ -56,11 +52,11 @@ const char *const TableDoubles[] = {"BQ_ZP",    "BQ_OP",  "BQ_PPC", "BQ_JCS",   
 TQXDataClass &DCTableItem()
 {
     static DataItem items[] = {
-        TEMP("BQ_ZP", QX_DOUBLE), TEMP("BQ_OP", QX_DOUBLE), TEMP("BQ_PPC", QX_DOUBLE), TEMP("BQ_JCS", QX_DOUBLE),
-        TEMP("BQ_JCena", QX_DOUBLE), TEMP("BQ_Rozestavenost", QX_DOUBLE), TEMP("BQ_RCS", QX_DOUBLE),
-        TEMP("BQ_RCB", QX_DOUBLE), TEMP("BQ_Stari", QX_WORD), TEMP("BQ_Dalsi zivotnost", QX_WORD),
-        TEMP("BQ_Opotrebeni", QX_DOUBLE), TEMP("BQ_VHS", QX_DOUBLE), TEMP("BQ_VHB", QX_DOUBLE),
-        TEMP("BQ_Pozemek", QX_DOUBLE), {},
+        Temp("BQ_ZP", QX_DOUBLE), Temp("BQ_OP", QX_DOUBLE), Temp("BQ_PPC", QX_DOUBLE), Temp("BQ_JCS", QX_DOUBLE),
+        Temp("BQ_JCena", QX_DOUBLE), Temp("BQ_Rozestavenost", QX_DOUBLE), Temp("BQ_RCS", QX_DOUBLE),
+        Temp("BQ_RCB", QX_DOUBLE), Temp("BQ_Stari", QX_WORD), Temp("BQ_Dalsi zivotnost", QX_WORD),
+        Temp("BQ_Opotrebeni", QX_DOUBLE), Temp("BQ_VHS", QX_DOUBLE), Temp("BQ_VHB", QX_DOUBLE),
+        Temp("BQ_Pozemek", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_PREPARE_TABLE_ITEM", 0, items, 0, [](TQXDataObject *o) {
         for (const char *name : TableDoubles)
@@ -72,8 +68,8 @@ TQXDataClass &DCTableItem()
 TQXDataClass &DCPrepareTable()
 {
     static DataItem items[] = {
-        {"SS", QX_DATAOBJECT, &DCTableItem(), 0, 0, true, nullptr},
-        {"BS", QX_DATAOBJECT, &DCTableItem(), 0, 0, true, nullptr}, {},
+        Stored("SS", QX_DATAOBJECT, &DCTableItem()),
+        Stored("BS", QX_DATAOBJECT, &DCTableItem()), {},
     };
     static TQXDataClass cls("DC_BQ_PREPARE_TABLE", 0, items, 0, [](TQXDataObject *o) {
         o->CreateDataObject("SS");
@@ -86,11 +82,11 @@ TQXDataClass &DCPrepareTable()
 TQXDataClass &DCPrepareVho()
 {
     static DataItem items[] = {
-        ITEM("IsPresent", QX_BOOL), ITEM("IsSimpleFuture", QX_BOOL), ITEM("IsFullFuture", QX_BOOL),
-        {"OSList SS", QX_LIST, TQXDataClass::FindDataClass("DC_VECNA_OSTATNI"), 0, 0, true, nullptr},
-        {"OSList BS", QX_LIST, TQXDataClass::FindDataClass("DC_VECNA_OSTATNI"), 0, 0, true, nullptr},
-        {"SS", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC VECNA THU"), 0, 0, true, nullptr},
-        {"BS", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC VECNA THU"), 0, 0, true, nullptr}, {},
+        Stored("IsPresent", QX_BOOL), Stored("IsSimpleFuture", QX_BOOL), Stored("IsFullFuture", QX_BOOL),
+        Stored("OSList SS", QX_LIST, TQXDataClass::FindDataClass("DC_VECNA_OSTATNI")),
+        Stored("OSList BS", QX_LIST, TQXDataClass::FindDataClass("DC_VECNA_OSTATNI")),
+        Stored("SS", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC VECNA THU")),
+        Stored("BS", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC VECNA THU")), {},
     };
     static TQXDataClass cls("DC_BQ_PREPARE_DATA_VHO", 0, items, 0, [](TQXDataObject *o) {
         if (TQXDataClass::FindDataClass("DC VECNA THU")) {
@@ -104,9 +100,9 @@ TQXDataClass &DCPrepareVho()
 TQXDataClass &DCPrepareReport()
 {
     static DataItem items[] = {
-        {"SS", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_ADDITIONAL"), 0, 0, true, nullptr},
-        {"BS", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_ADDITIONAL"), 0, 0, true, nullptr},
-        ITEM("Pozemek", QX_DOUBLE), ITEM("Rozestavenost", QX_DOUBLE), {},
+        Stored("SS", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_ADDITIONAL")),
+        Stored("BS", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_ADDITIONAL")),
+        Stored("Pozemek", QX_DOUBLE), Stored("Rozestavenost", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_BQ_PREPARE_DATA_REPORT", 0, items, 0, [](TQXDataObject *o) {
         if (TQXDataClass::FindDataClass("DC_ADDITIONAL")) {
@@ -119,15 +115,16 @@ TQXDataClass &DCPrepareReport()
 
 TQXDataClass &DCPrepareJoc()
 {
-    static DataItem items[] = {ITEM("JOC", QX_DOUBLE), ITEM("SPodil 1", QX_DWORD), ITEM("SPodil 2", QX_DWORD), {}};
+    static DataItem items[] = {Stored("JOC", QX_DOUBLE), Stored("SPodil 1", QX_DWORD), Stored("SPodil 2", QX_DWORD),
+                               {}};
     static TQXDataClass cls("DC_BQ_PREPARE_JOC", 0, items);
     return cls;
 }
 
 TQXDataClass &DCPJVynos()
 {
-    static DataItem items[] = {ITEM("IsVynos", QX_BOOL), ITEM("VynosByty", QX_BOOL), ITEM("VynosNebyty", QX_BOOL),
-                               ITEM("VynosGaraze", QX_BOOL), {}};
+    static DataItem items[] = {Stored("IsVynos", QX_BOOL), Stored("VynosByty", QX_BOOL), Stored("VynosNebyty", QX_BOOL),
+                               Stored("VynosGaraze", QX_BOOL), {}};
     static TQXDataClass cls("DC_BQ_PJVYNOS", 0, items);
     return cls;
 }
@@ -135,8 +132,8 @@ TQXDataClass &DCPJVynos()
 TQXDataClass &DCKoefItem()
 {
     static DataItem items[] = {
-        ITEM("VOD", QX_INT32), ITEM("VDO", QX_INT32), ITEM("VK", QX_DOUBLE), ITEM("POD", QX_INT32),
-        ITEM("PDO", QX_INT32), ITEM("PK", QX_DOUBLE), ITEM("O", QX_STRING), ITEM("OK", QX_DOUBLE), {},
+        Stored("VOD", QX_INT32), Stored("VDO", QX_INT32), Stored("VK", QX_DOUBLE), Stored("POD", QX_INT32),
+        Stored("PDO", QX_INT32), Stored("PK", QX_DOUBLE), Stored("O", QX_STRING), Stored("OK", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_BQ_PREPARE_KOEFICIENTY_ITEM", 0, items, 0, [](TQXDataObject *o) {
         for (const char *name : {"VK", "PK", "OK"})
@@ -148,16 +145,12 @@ TQXDataClass &DCKoefItem()
 TQXDataClass &DCKoeficienty()
 {
     static DataItem items[] = {
-        {"KoeficientyByty", QX_LIST, &DCKoefItem(), 0, 0, true, nullptr},
-        {"KoeficientyNebyty", QX_LIST, &DCKoefItem(), 0, 0, true, nullptr}, {},
+        Stored("KoeficientyByty", QX_LIST, &DCKoefItem()),
+        Stored("KoeficientyNebyty", QX_LIST, &DCKoefItem()), {},
     };
     static TQXDataClass cls("DC_BQ_PREPARE_KOEFICIENTY", 0, items);
     return cls;
 }
-
-#undef ITEM
-#undef TEMP
-#undef DESCR
 
 // The first method of the first object of the group in the bundle. found tells whether such
 // an object exists (a found object without method makes several functions give null).

@@ -40,7 +40,7 @@ TState &State()
 }
 
 DataItem TemplateNameItems[] = {
-    {"template", QX_STRING, {}, 0, 0, false, "Jméno výstupní šablony"_cz},
+    Described(Temp("template", QX_STRING), "Jméno výstupní šablony"_cz),
     {},
 };
 

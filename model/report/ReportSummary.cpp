@@ -20,48 +20,42 @@ using namespace reportdata;
 
 namespace {
 
-#define TEMP(name, type) {name, type, {}, 0, 0, false, nullptr}
-#define DESCR(name, type, text) {name, type, {}, 0, 0, false, text}
-
 DataItem TitulniStranaItems[] = {
-    TEMP("Znalec Jméno"_cz, QX_STRING), TEMP("Znalec Adresa"_cz, QX_STRING), TEMP("Objednatel Jméno"_cz, QX_STRING),
-    TEMP("Objednatel Adresa"_cz, QX_STRING), TEMP("Zákon"_cz, QX_STRING), TEMP("Město a Datum"_cz, QX_STRING), {},
+    Temp("Znalec Jméno"_cz, QX_STRING), Temp("Znalec Adresa"_cz, QX_STRING), Temp("Objednatel Jméno"_cz, QX_STRING),
+    Temp("Objednatel Adresa"_cz, QX_STRING), Temp("Zákon"_cz, QX_STRING), Temp("Město a Datum"_cz, QX_STRING), {},
 };
 
 DataItem RekapitulaceItems[] = {
-    TEMP("IsRekapitulaceCM", QX_BOOL), TEMP("IsRekapitulaceCMN", QX_BOOL), TEMP("IsRekapitulaceCO", QX_BOOL),
-    TEMP("IsRekapitulaceCON", QX_BOOL), TEMP("IsRekapitulaceCN", QX_BOOL), TEMP("IsRekapitulaceCC", QX_BOOL),
-    DESCR("Nadpis", QX_STRING, "Nadpis rekapitulace nastavený podle druhu rekapitulace"_cz),
-    DESCR("Popisek", QX_STRING, "Jméno výstupní šablony"_cz),
-    DESCR("Typ", QX_BYTE, "Jméno výstupní šablony"_cz),
-    DESCR("CenaItem", QX_DOUBLE, "Cena jednotlivé položky"_cz),
-    DESCR("CenaSection", QX_DOUBLE, "Cena skupiny objektů"_cz),
-    DESCR("CenaCelkem", QX_DOUBLE, "Výsledná cena pro tuto rekapitulaci"_cz),
-    DESCR("CenaBO", QX_DOUBLE, "Cena položky bez odpočtu opotřebení"_cz),
-    DESCR("CenaVO", QX_DOUBLE, "Cena položky včetně odpočtu opotřebení"_cz),
-    DESCR("CenaCBO", QX_DOUBLE, "Celková cena bez odpočtu opotřebení"_cz),
-    DESCR("CenaCVO", QX_DOUBLE, "Celková cena včetně opotřebení"_cz), {},
+    Temp("IsRekapitulaceCM", QX_BOOL), Temp("IsRekapitulaceCMN", QX_BOOL), Temp("IsRekapitulaceCO", QX_BOOL),
+    Temp("IsRekapitulaceCON", QX_BOOL), Temp("IsRekapitulaceCN", QX_BOOL), Temp("IsRekapitulaceCC", QX_BOOL),
+    Described(Temp("Nadpis", QX_STRING), "Nadpis rekapitulace nastavený podle druhu rekapitulace"_cz),
+    Described(Temp("Popisek", QX_STRING), "Jméno výstupní šablony"_cz),
+    Described(Temp("Typ", QX_BYTE), "Jméno výstupní šablony"_cz),
+    Described(Temp("CenaItem", QX_DOUBLE), "Cena jednotlivé položky"_cz),
+    Described(Temp("CenaSection", QX_DOUBLE), "Cena skupiny objektů"_cz),
+    Described(Temp("CenaCelkem", QX_DOUBLE), "Výsledná cena pro tuto rekapitulaci"_cz),
+    Described(Temp("CenaBO", QX_DOUBLE), "Cena položky bez odpočtu opotřebení"_cz),
+    Described(Temp("CenaVO", QX_DOUBLE), "Cena položky včetně odpočtu opotřebení"_cz),
+    Described(Temp("CenaCBO", QX_DOUBLE), "Celková cena bez odpočtu opotřebení"_cz),
+    Described(Temp("CenaCVO", QX_DOUBLE), "Celková cena včetně opotřebení"_cz), {},
 };
 
 DataItem CenaObjektuItems[] = {
-    DESCR("Cena objektu", QX_DOUBLE, "Výsledná cena objektu, kterou sčítá rekapitulace"_cz),
-    DESCR("Is cena banky", QX_BOOL, "Cena podle metodiky banky se liší od výsledné ceny"_cz),
-    DESCR("Cena banky", QX_DOUBLE, "Cena podle metodiky banky"_cz), {},
+    Described(Temp("Cena objektu", QX_DOUBLE), "Výsledná cena objektu, kterou sčítá rekapitulace"_cz),
+    Described(Temp("Is cena banky", QX_BOOL), "Cena podle metodiky banky se liší od výsledné ceny"_cz),
+    Described(Temp("Cena banky", QX_DOUBLE), "Cena podle metodiky banky"_cz), {},
 };
 
 DataItem PudaItems[] = {
-    TEMP("PH Index", QX_DOUBLE), TEMP("PH BPEJ", QX_DOUBLE), TEMP("VH HRRE", QX_DOUBLE), TEMP("OC", QX_DOUBLE), {},
+    Temp("PH Index", QX_DOUBLE), Temp("PH BPEJ", QX_DOUBLE), Temp("VH HRRE", QX_DOUBLE), Temp("OC", QX_DOUBLE), {},
 };
 
 DataItem NemovitostItems[] = {
-    TEMP("Nem ulice", QX_STRING), TEMP("Nem mesto", QX_STRING), TEMP("Region txt", QX_STRING),
-    TEMP("Okres txt", QX_STRING), TEMP("Obec txt", QX_STRING), TEMP("KU txt", QX_STRING),
-    TEMP("UCena SPoz", QX_DOUBLE), TEMP("ZC text", QX_STRING), TEMP("ZC cena", QX_DOUBLE),
-    TEMP("ZC koef", QX_DOUBLE), {},
+    Temp("Nem ulice", QX_STRING), Temp("Nem mesto", QX_STRING), Temp("Region txt", QX_STRING),
+    Temp("Okres txt", QX_STRING), Temp("Obec txt", QX_STRING), Temp("KU txt", QX_STRING),
+    Temp("UCena SPoz", QX_DOUBLE), Temp("ZC text", QX_STRING), Temp("ZC cena", QX_DOUBLE),
+    Temp("ZC koef", QX_DOUBLE), {},
 };
-
-#undef TEMP
-#undef DESCR
 
 TQXDataClass &DCTitulniStrana()
 {

@@ -154,6 +154,12 @@ bool IsRegularFile(const std::string &path)
     return !path.empty() && System().Stat(path, st, true) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string RealPath(const std::string &path)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
 bool ReadWholeFile(const std::string &path, std::string &bytes, size_t limit, std::string *error)
 {
     bytes.clear();

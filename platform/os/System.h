@@ -85,6 +85,8 @@ private:
 
 // Whether path names a regular file (following links).
 bool IsRegularFile(const std::string &path);
+// The absolute path with every link and "." or ".." resolved; "" when it does not exist.
+std::string RealPath(const std::string &path);
 
 // Reads a whole file through the system in use. False when it cannot be opened or read, or
 // when it is longer than limit (a guard against a huge or endless file; errno is then EFBIG);

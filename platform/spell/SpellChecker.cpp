@@ -9,19 +9,12 @@
 #include <hunspell/hunspell.h>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 struct TSpellChecker::Handle {
     Hunhandle *H;
 };
 
 namespace {
-
-bool FileExists(const std::string &path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Plain UTF-8 text: whole sequences of two to four bytes, no control character.
 bool IsWordText(const std::string &word)
@@ -70,7 +63,7 @@ TSpellChecker::TSpellChecker(const std::string &dictionaryBase, std::string user
 {
     const std::string aff = dictionaryBase + ".aff";
     const std::string dic = dictionaryBase + ".dic";
-    if (FileExists(aff) && FileExists(dic))
+    if (os::IsRegularFile(aff) && os::IsRegularFile(dic))
         FHandle = new Handle{Hunspell_create(aff.c_str(), dic.c_str())};
     std::string bytes, error;
     // one byte over the limit is read, so that the reader refuses a longer list by name

@@ -1,6 +1,5 @@
 #include "Bremena.h"
 
-#include "DataItemMacros.h"
 #include "AddOns.h"
 #include "Posudek.h"
 #include "QXConsistList.h"
@@ -20,16 +19,15 @@ namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-
 TQXDataClass &DCBremenaItem()
 {
     static DataItem items[] = {
-        IN("Jmeno", QX_STRING),
-        IN("KCena", QX_DOUBLE),
-        IN("ICena", QX_DOUBLE),
-        IN("Vymera", QX_DOUBLE),
-        IN("JCena", QX_DOUBLE),
-        IN("Procento", QX_DOUBLE),
+        Stored("Jmeno", QX_STRING),
+        Stored("KCena", QX_DOUBLE),
+        Stored("ICena", QX_DOUBLE),
+        Stored("Vymera", QX_DOUBLE),
+        Stored("JCena", QX_DOUBLE),
+        Stored("Procento", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_VECNA_BREMENA_ITEM", 0, items, 0, &InitBremenaItem);
@@ -39,27 +37,27 @@ TQXDataClass &DCBremenaItem()
 TQXDataClass &DCBremena()
 {
     static DataItem items[] = {
-        IN("Druh", QX_BYTE),
-        IN("Druh doba", QX_BYTE),
-        IN("Typ", QX_BYTE),
-        {"O Najem", QX_LIST, &DCBremenaItem(), 0, 0, true, nullptr},
-        {"S Najem", QX_LIST, &DCBremenaItem(), 0, 0, true, nullptr},
-        {"O Cena", QX_LIST, &DCBremenaItem(), 0, 0, true, nullptr},
-        IN("Doba trvání"_cz, QX_BYTE),
-        IN("Počet let"_cz, QX_WORD),
-        IN("Omezeni", QX_BYTE),
-        IN("KCena", QX_DOUBLE),
-        IN("Vymera", QX_DOUBLE),
-        IN("JCena", QX_DOUBLE),
-        IN("KCena S", QX_DOUBLE),
-        IN("Vymera S", QX_DOUBLE),
-        IN("JCena S", QX_DOUBLE),
-        IN("Kapitalizace", QX_DOUBLE),
-        IN("Uzitek", QX_DOUBLE),
-        {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
-        IN("IsBremeno", QX_BOOL),
-        IN("Doba", QX_BYTE),
-        OUT("Vychozi cena", QX_DOUBLE),
+        Stored("Druh", QX_BYTE),
+        Stored("Druh doba", QX_BYTE),
+        Stored("Typ", QX_BYTE),
+        Stored("O Najem", QX_LIST, &DCBremenaItem()),
+        Stored("S Najem", QX_LIST, &DCBremenaItem()),
+        Stored("O Cena", QX_LIST, &DCBremenaItem()),
+        Stored("Doba trvání"_cz, QX_BYTE),
+        Stored("Počet let"_cz, QX_WORD),
+        Stored("Omezeni", QX_BYTE),
+        Stored("KCena", QX_DOUBLE),
+        Stored("Vymera", QX_DOUBLE),
+        Stored("JCena", QX_DOUBLE),
+        Stored("KCena S", QX_DOUBLE),
+        Stored("Vymera S", QX_DOUBLE),
+        Stored("JCena S", QX_DOUBLE),
+        Stored("Kapitalizace", QX_DOUBLE),
+        Stored("Uzitek", QX_DOUBLE),
+        Stored("VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL")),
+        Stored("IsBremeno", QX_BOOL),
+        Stored("Doba", QX_BYTE),
+        Temp("Vychozi cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_VECNA_BREMENA", 0, items, 0, &InitBremena);
@@ -69,29 +67,29 @@ TQXDataClass &DCBremena()
 TQXDataClass &DCBremenaV()
 {
     static DataItem items[] = {
-        OUT("Druh bremene text", QX_STRING),
-        OUT("Is dozivoti", QX_BOOL),
-        OUT("Is VB1", QX_BOOL),
-        OUT("Is VB2", QX_BOOL),
-        OUT("Is VB3", QX_BOOL),
-        OUT("Is VB4", QX_BOOL),
-        OUT("Is VB5", QX_BOOL),
-        OUT("Is VB6", QX_BOOL),
-        OUT("Is SO", QX_BOOL),
-        OUT("Is SS", QX_BOOL),
-        OUT("Is O1", QX_BOOL),
-        OUT("Is O2", QX_BOOL),
-        OUT("Is max", QX_BOOL),
-        OUT("Doba trvani bremene", QX_BYTE),
-        OUT("Orig cena", QX_DOUBLE),
-        OUT("SO cena", QX_DOUBLE),
-        OUT("SS cena", QX_DOUBLE),
-        OUT("Rocni uzitek", QX_DOUBLE),
-        OUT("Bremeno", QX_DOUBLE),
-        OUT("MCena", QX_DOUBLE),
-        OUT("Cena", QX_DOUBLE),
-        OUT("Is negative", QX_BOOL),
-        OUT("USED VPODIL", QX_BOOL),
+        Temp("Druh bremene text", QX_STRING),
+        Temp("Is dozivoti", QX_BOOL),
+        Temp("Is VB1", QX_BOOL),
+        Temp("Is VB2", QX_BOOL),
+        Temp("Is VB3", QX_BOOL),
+        Temp("Is VB4", QX_BOOL),
+        Temp("Is VB5", QX_BOOL),
+        Temp("Is VB6", QX_BOOL),
+        Temp("Is SO", QX_BOOL),
+        Temp("Is SS", QX_BOOL),
+        Temp("Is O1", QX_BOOL),
+        Temp("Is O2", QX_BOOL),
+        Temp("Is max", QX_BOOL),
+        Temp("Doba trvani bremene", QX_BYTE),
+        Temp("Orig cena", QX_DOUBLE),
+        Temp("SO cena", QX_DOUBLE),
+        Temp("SS cena", QX_DOUBLE),
+        Temp("Rocni uzitek", QX_DOUBLE),
+        Temp("Bremeno", QX_DOUBLE),
+        Temp("MCena", QX_DOUBLE),
+        Temp("Cena", QX_DOUBLE),
+        Temp("Is negative", QX_BOOL),
+        Temp("USED VPODIL", QX_BOOL),
         {},
     };
     static TQXDataClass cls("DC_VECNA_BREMENA_V", 0, items);
@@ -101,8 +99,8 @@ TQXDataClass &DCBremenaV()
 TQXDataClass &DCKorekceItem()
 {
     static DataItem items[] = {
-        IN("Nazev", QX_STRING),         IN("Operator", QX_BYTE),  IN("Hodnota", QX_DOUBLE),
-        OUT("Mezivysledek", QX_DOUBLE), OUT("Op_str", QX_STRING), {},
+        Stored("Nazev", QX_STRING), Stored("Operator", QX_BYTE), Stored("Hodnota", QX_DOUBLE),
+        Temp("Mezivysledek", QX_DOUBLE), Temp("Op_str", QX_STRING), {},
     };
     static TQXDataClass cls("DC KOREKCE CENY ITEM", 0, items, 0, &InitKorekceItem);
     return cls;
@@ -111,17 +109,14 @@ TQXDataClass &DCKorekceItem()
 TQXDataClass &DCKorekce()
 {
     static DataItem items[] = {
-        IN("Is_korekce", QX_BOOL),
-        {"Korekce", QX_LIST, &DCKorekceItem(), 0, 0, true, nullptr},
-        OUT("Korekce V cena", QX_DOUBLE),
+        Stored("Is_korekce", QX_BOOL),
+        Stored("Korekce", QX_LIST, &DCKorekceItem()),
+        Temp("Korekce V cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC KOREKCE CENY", 0, items);
     return cls;
 }
-
-#undef IN
-#undef OUT
 
 const SelItem Kinds[] = {
     {0, "Věcné břemena počítané z nájemného"_cz, nullptr, -1},

@@ -18,12 +18,12 @@ namespace
 TQXDataClass &DCDemolice()
 {
     static DataItem items[] = {
-        {"Zbyt cena materialu", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Naklady na odstraneni", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
-        {"NCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"ZCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        Stored("Zbyt cena materialu", QX_DOUBLE),
+        Stored("Naklady na odstraneni", QX_DOUBLE),
+        Stored("VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL")),
+        Temp("NCena", QX_DOUBLE),
+        Temp("ZCena", QX_DOUBLE),
+        Temp("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_DEMOLICE", 0, items, 0, &InitDemolice);
@@ -33,8 +33,8 @@ TQXDataClass &DCDemolice()
 TQXDataClass &DCDemoliceOut()
 {
     static DataItem items[] = {
-        {"Paragraf", QX_BYTE, {}, 0, 0, false, nullptr},
-        {"USED VPODIL", QX_BOOL, {}, 0, 0, false, nullptr},
+        Temp("Paragraf", QX_BYTE),
+        Temp("USED VPODIL", QX_BOOL),
         {},
     };
     static TQXDataClass cls("DC_DEMOLICE_V", 0, items);

@@ -22,11 +22,11 @@ namespace
 {
 
 DataItem ItemItems[] = {
-    {"Nazev", QX_STRING, {}, 0, 0, true, nullptr},
-    {"Typ", QX_BYTE, {}, 0, 0, true, nullptr},
-    {"Material", QX_BYTE, {}, 0, 0, true, nullptr},
-    {"Mnozstvi", QX_EXPRESSION, {}, 0, 0, true, nullptr},
-    {"Jed cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    Stored("Nazev", QX_STRING),
+    Stored("Typ", QX_BYTE),
+    Stored("Material", QX_BYTE),
+    Stored("Mnozstvi", QX_EXPRESSION),
+    Stored("Jed cena", QX_DOUBLE),
     {},
 };
 
@@ -39,43 +39,41 @@ TQXDataClass &DCItem()
 TQXDataClass &DCHrbitov()
 {
     static DataItem items[] = {
-        {"H konstrukce", QX_LIST, &DCItem(), 0, 0, true, nullptr},
-        {"Pripocist montaz", QX_BOOL, {}, 0, 0, true, nullptr},
-        {"Cena zarizeni", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP"), 0, 0, true, nullptr},
-        {"Pamatka", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KULTURNI_PAMATKA"), 0, 0, true, nullptr},
-        {"Opotrebeni", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_OPOTREBENI_BASE"), 0, 0, true, nullptr},
-        {"Nedostavba", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_NEDOKONCENA_STAVBA"), 0, 0, true, nullptr},
-        {"Radon", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_RADON"), 0, 0, true, nullptr},
-        {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
-        {"NCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"ZCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        Stored("H konstrukce", QX_LIST, &DCItem()),
+        Stored("Pripocist montaz", QX_BOOL),
+        Stored("Cena zarizeni", QX_DOUBLE),
+        Temp("Keep next", QX_BOOL),
+        Stored("KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP")),
+        Stored("Pamatka", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KULTURNI_PAMATKA")),
+        Stored("Opotrebeni", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_OPOTREBENI_BASE")),
+        Stored("Nedostavba", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_NEDOKONCENA_STAVBA")),
+        Stored("Radon", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_RADON")),
+        Stored("VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL")),
+        Temp("NCena", QX_DOUBLE),
+        Temp("ZCena", QX_DOUBLE),
+        Temp("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_HRBITOVNI_STAVBA", 0, items, 0, &InitHrbitov);
     return cls;
 }
 
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
 DataItem ItemOutItems[] = {
-    OUT("Cena konstrukce", QX_DOUBLE), OUT("Nazev material", QX_STRING), OUT("Nazev typ", QX_STRING),
-    OUT("Metry", QX_BOOL),           OUT("Kubiky", QX_BOOL),            OUT("Kusy", QX_BOOL),
-    OUT("Plocha", QX_BOOL),          {},
+    Temp("Cena konstrukce", QX_DOUBLE), Temp("Nazev material", QX_STRING), Temp("Nazev typ", QX_STRING),
+    Temp("Metry", QX_BOOL), Temp("Kubiky", QX_BOOL), Temp("Kusy", QX_BOOL),
+    Temp("Plocha", QX_BOOL), {},
 };
 DataItem ResultItems[] = {
-    OUT("Paragraf", QX_BYTE),   OUT("Cena montaze", QX_DOUBLE), OUT("Upravena cena", QX_DOUBLE),
-    OUT("Zakladni cena", QX_DOUBLE), OUT("Kod SKP", QX_STRING), OUT("K5", QX_DOUBLE),
-    OUT("Priloha K5", QX_BYTE), OUT("KI", QX_DOUBLE),           OUT("KP", QX_DOUBLE),
-    OUT("Korekce", QX_DOUBLE),  OUT("OKP", QX_DOUBLE),          OUT("Is KKP", QX_BOOL),
-    OUT("Is K5", QX_BOOL),      OUT("Is KI", QX_BOOL),          OUT("Is KP", QX_BOOL),
-    OUT("PKI", QX_BYTE),        OUT("PKP", QX_BYTE),            OUT("Par KKP", QX_STRING),
-    OUT("Is mezisoucet", QX_BOOL), OUT("USED PAMATKA", QX_BOOL), OUT("USED OPOTREBENI", QX_BOOL),
-    OUT("USED NEDOSTAVBA", QX_BOOL), OUT("USED RADON", QX_BOOL), OUT("USED VPODIL", QX_BOOL),
+    Temp("Paragraf", QX_BYTE), Temp("Cena montaze", QX_DOUBLE), Temp("Upravena cena", QX_DOUBLE),
+    Temp("Zakladni cena", QX_DOUBLE), Temp("Kod SKP", QX_STRING), Temp("K5", QX_DOUBLE),
+    Temp("Priloha K5", QX_BYTE), Temp("KI", QX_DOUBLE), Temp("KP", QX_DOUBLE),
+    Temp("Korekce", QX_DOUBLE), Temp("OKP", QX_DOUBLE), Temp("Is KKP", QX_BOOL),
+    Temp("Is K5", QX_BOOL), Temp("Is KI", QX_BOOL), Temp("Is KP", QX_BOOL),
+    Temp("PKI", QX_BYTE), Temp("PKP", QX_BYTE), Temp("Par KKP", QX_STRING),
+    Temp("Is mezisoucet", QX_BOOL), Temp("USED PAMATKA", QX_BOOL), Temp("USED OPOTREBENI", QX_BOOL),
+    Temp("USED NEDOSTAVBA", QX_BOOL), Temp("USED RADON", QX_BOOL), Temp("USED VPODIL", QX_BOOL),
     {},
 };
-#undef OUT
 
 TQXDataClass &DCItemOut()
 {

@@ -27,45 +27,43 @@ TQXDataClass &DCIngStavba()
 {
     // Made at registration, after the classes it nests.
     static DataItem items[] = {
-        {"MainTyp", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Objekt", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Konstrukce", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Typ", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Mnozstvi", QX_EXPRESSION, {}, 0, 0, true, nullptr},
-        {"Jed cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Hloubka", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Stavba movita", QX_BOOL, {}, 0, 0, true, nullptr},
-        {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
+        Stored("MainTyp", QX_BYTE),
+        Stored("Objekt", QX_BYTE),
+        Stored("Konstrukce", QX_BYTE),
+        Stored("Typ", QX_BYTE),
+        Stored("Mnozstvi", QX_EXPRESSION),
+        Stored("Jed cena", QX_DOUBLE),
+        Stored("Hloubka", QX_DOUBLE),
+        Stored("Stavba movita", QX_BOOL),
+        Temp("Keep next", QX_BOOL),
         COST_ADDON_ITEMS,
-        {"AdditionalBQ", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_ADDITIONAL"), 0, 0, true, nullptr},
-        {"Is FullFuture", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"NCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"ZCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        Stored("AdditionalBQ", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_ADDITIONAL")),
+        Temp("Is FullFuture", QX_BOOL),
+        Temp("NCena", QX_DOUBLE),
+        Temp("ZCena", QX_DOUBLE),
+        Temp("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_ING_STAVBA", 0, items, 0, &InitDcIngStavba);
     return cls;
 }
 
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
 DataItem ResultItems[] = {
-    OUT("Paragraf", QX_BYTE),        OUT("Par movita", QX_BYTE),      OUT("Nazev typu", QX_STRING),
-    OUT("Nazev titulek1", QX_STRING), OUT("Nazev druhu", QX_STRING),  OUT("Nazev titulek2", QX_STRING),
-    OUT("Nazev spec", QX_STRING),    OUT("Prirazka", QX_DOUBLE),      OUT("Jed cena", QX_DOUBLE),
-    OUT("Jednotka", QX_STRING),      OUT("Jednotka ex", QX_STRING),   OUT("Is hloubka", QX_BOOL),
-    OUT("Upravena cena", QX_DOUBLE), OUT("M cena", QX_DOUBLE),        OUT("Kod SKP", QX_STRING),
-    OUT("K5", QX_DOUBLE),            OUT("Priloha K5", QX_BYTE),      OUT("KI", QX_DOUBLE),
-    OUT("KP", QX_DOUBLE),            OUT("OKP", QX_DOUBLE),           OUT("Korekce", QX_DOUBLE),
-    OUT("PKI", QX_BYTE),             OUT("PKP", QX_BYTE),             OUT("Par KKP", QX_STRING),
+    Temp("Paragraf", QX_BYTE), Temp("Par movita", QX_BYTE), Temp("Nazev typu", QX_STRING),
+    Temp("Nazev titulek1", QX_STRING), Temp("Nazev druhu", QX_STRING), Temp("Nazev titulek2", QX_STRING),
+    Temp("Nazev spec", QX_STRING), Temp("Prirazka", QX_DOUBLE), Temp("Jed cena", QX_DOUBLE),
+    Temp("Jednotka", QX_STRING), Temp("Jednotka ex", QX_STRING), Temp("Is hloubka", QX_BOOL),
+    Temp("Upravena cena", QX_DOUBLE), Temp("M cena", QX_DOUBLE), Temp("Kod SKP", QX_STRING),
+    Temp("K5", QX_DOUBLE), Temp("Priloha K5", QX_BYTE), Temp("KI", QX_DOUBLE),
+    Temp("KP", QX_DOUBLE), Temp("OKP", QX_DOUBLE), Temp("Korekce", QX_DOUBLE),
+    Temp("PKI", QX_BYTE), Temp("PKP", QX_BYTE), Temp("Par KKP", QX_STRING),
     // the construction's name again, under the name the shipped template prints
-    OUT("Nazev konstrukce", QX_STRING),
-    OUT("Is KKP", QX_BOOL),          OUT("Is KP", QX_BOOL),           OUT("Is KI", QX_BOOL),
-    OUT("USED PAMATKA", QX_BOOL),    OUT("USED NEDOSTAVBA", QX_BOOL), OUT("USED OPOTREBENI", QX_BOOL),
-    OUT("USED RADON", QX_BOOL),      OUT("USED VPODIL", QX_BOOL),     COST_BANK_RESULT_ITEMS,
+    Temp("Nazev konstrukce", QX_STRING),
+    Temp("Is KKP", QX_BOOL), Temp("Is KP", QX_BOOL), Temp("Is KI", QX_BOOL),
+    Temp("USED PAMATKA", QX_BOOL), Temp("USED NEDOSTAVBA", QX_BOOL), Temp("USED OPOTREBENI", QX_BOOL),
+    Temp("USED RADON", QX_BOOL), Temp("USED VPODIL", QX_BOOL), COST_BANK_RESULT_ITEMS,
     {},
 };
-#undef OUT
 
 TQXDataClass &DCIngStavbaOut()
 {

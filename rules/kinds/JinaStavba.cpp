@@ -22,15 +22,15 @@ TQXDataClass &DCJinaStavba()
 {
     // Made at registration, after the classes it nests.
     static DataItem items[] = {
-        {"Vychozi cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Ki", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Kp", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Keep next", QX_BOOL, {}, 0, 0, false, nullptr},
+        Stored("Vychozi cena", QX_DOUBLE),
+        Stored("Ki", QX_DOUBLE),
+        Stored("Kp", QX_DOUBLE),
+        Temp("Keep next", QX_BOOL),
         COST_ADDON_ITEMS,
-        {"Vynos", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VYNOSOVA_ADMIN"), 0, 0, true, nullptr},
-        {"NCENA", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"ZCENA", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        Stored("Vynos", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VYNOSOVA_ADMIN")),
+        Temp("NCENA", QX_DOUBLE),
+        Temp("ZCENA", QX_DOUBLE),
+        Temp("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_JINA_STAVBA", 0, items, 0, &InitJinaStavba);
@@ -40,18 +40,18 @@ TQXDataClass &DCJinaStavba()
 TQXDataClass &DCJinaStavbaOut()
 {
     static DataItem items[] = {
-        {"Paragraf", QX_BYTE, {}, 0, 0, false, nullptr},
-        {"Is Ki", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"Is Kp", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"PKI", QX_BYTE, {}, 0, 0, false, nullptr},
-        {"PKP", QX_BYTE, {}, 0, 0, false, nullptr},
-        {"PAR KKP", QX_STRING, {}, 0, 0, false, nullptr},
-        {"USED PAMATKA", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"USED NEDOSTAVBA", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"USED OPOTREBENI", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"USED RADON", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"USED VYNOS", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"USED VPODIL", QX_BOOL, {}, 0, 0, false, nullptr},
+        Temp("Paragraf", QX_BYTE),
+        Temp("Is Ki", QX_BOOL),
+        Temp("Is Kp", QX_BOOL),
+        Temp("PKI", QX_BYTE),
+        Temp("PKP", QX_BYTE),
+        Temp("PAR KKP", QX_STRING),
+        Temp("USED PAMATKA", QX_BOOL),
+        Temp("USED NEDOSTAVBA", QX_BOOL),
+        Temp("USED OPOTREBENI", QX_BOOL),
+        Temp("USED RADON", QX_BOOL),
+        Temp("USED VYNOS", QX_BOOL),
+        Temp("USED VPODIL", QX_BOOL),
         {},
     };
     static TQXDataClass cls("DC_JINA_STAVBA_V", 0, items);

@@ -24,9 +24,6 @@
 namespace
 {
 
-#define IN(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
-
 void InitTyp(TQXDataObject *row)
 {
     row->SetByte("Typ", 0);
@@ -50,56 +47,57 @@ void InitMaleLesni(TQXDataObject *row)
 
 TQXDataClass &DCOvocne()
 {
-    static DataItem items[] = {IN("Typ", QX_BYTE),     IN("Jiny popis", QX_STRING), IN("Mnozstvi", QX_DOUBLE),
-                               IN("Stari", QX_WORD),   IN("Srazka", QX_BYTE),       IN("Prirazka", QX_BYTE),
-                               IN("Min cena", QX_DOUBLE), {}};
+    static DataItem items[] = {Stored("Typ", QX_BYTE), Stored("Jiny popis", QX_STRING), Stored("Mnozstvi", QX_DOUBLE),
+                               Stored("Stari", QX_WORD), Stored("Srazka", QX_BYTE), Stored("Prirazka", QX_BYTE),
+                               Stored("Min cena", QX_DOUBLE), {}};
     static TQXDataClass cls("DC_OVOCNE", 0, items, 0, &InitOvocne);
     return cls;
 }
 
 TQXDataClass &DCVinice()
 {
-    static DataItem items[] = {IN("Typ", QX_BYTE),   IN("Jiny popis", QX_STRING), IN("Mnozstvi", QX_DOUBLE),
-                               IN("Stari", QX_WORD), IN("Srazka", QX_BYTE),       IN("Prirazka", QX_BYTE), {}};
+    static DataItem items[] = {Stored("Typ", QX_BYTE), Stored("Jiny popis", QX_STRING), Stored("Mnozstvi", QX_DOUBLE),
+                               Stored("Stari", QX_WORD), Stored("Srazka", QX_BYTE), Stored("Prirazka", QX_BYTE), {}};
     static TQXDataClass cls("DC_VINICE", 0, items, 0, &InitTyp);
     return cls;
 }
 
 TQXDataClass &DCChmelnice()
 {
-    static DataItem items[] = {IN("Typ", QX_BYTE),      IN("Jiny popis", QX_STRING), IN("Mnozstvi", QX_DOUBLE),
-                               IN("Stari", QX_WORD),    IN("Is srazka", QX_BOOL),    IN("Srazka", QX_BYTE),
-                               IN("Prirazka", QX_BYTE), IN("Stari konstrukce", QX_WORD), {}};
+    static DataItem items[] = {Stored("Typ", QX_BYTE), Stored("Jiny popis", QX_STRING), Stored("Mnozstvi", QX_DOUBLE),
+                               Stored("Stari", QX_WORD), Stored("Is srazka", QX_BOOL), Stored("Srazka", QX_BYTE),
+                               Stored("Prirazka", QX_BYTE), Stored("Stari konstrukce", QX_WORD), {}};
     static TQXDataClass cls("DC_CHMELNICE", 0, items, 0, &InitTyp);
     return cls;
 }
 
 TQXDataClass &DCOkrasne()
 {
-    static DataItem items[] = {IN("Typ", QX_BYTE),   IN("Jiny popis", QX_STRING), IN("Mnozstvi", QX_DOUBLE),
-                               IN("Stari", QX_WORD), IN("Srazka", QX_BYTE),       IN("Prirazka", QX_BYTE),
-                               IN("Jmeno", QX_STRING), {}};
+    static DataItem items[] = {Stored("Typ", QX_BYTE), Stored("Jiny popis", QX_STRING), Stored("Mnozstvi", QX_DOUBLE),
+                               Stored("Stari", QX_WORD), Stored("Srazka", QX_BYTE), Stored("Prirazka", QX_BYTE),
+                               Stored("Jmeno", QX_STRING), {}};
     static TQXDataClass cls("DC_OKRASNE", 0, items, 0, &InitTyp);
     return cls;
 }
 
 TQXDataClass &DCMaleLesni()
 {
-    static DataItem items[] = {IN("Typ", QX_BYTE),         IN("Jmeno", QX_STRING),   IN("Mnozstvi", QX_DOUBLE),
-                               IN("Stari", QX_WORD),       IN("Obmyti", QX_WORD),    IN("Srazka", QX_BYTE),
-                               IN("Podil", QX_DOUBLE),     IN("Bonita", QX_BYTE),    IN("Zakmeneni", QX_DOUBLE),
-                               OUT("Nakladova cena", QX_DOUBLE), OUT("New KP", QX_DOUBLE), {}};
+    static DataItem items[] = {Stored("Typ", QX_BYTE), Stored("Jmeno", QX_STRING), Stored("Mnozstvi", QX_DOUBLE),
+                               Stored("Stari", QX_WORD), Stored("Obmyti", QX_WORD), Stored("Srazka", QX_BYTE),
+                               Stored("Podil", QX_DOUBLE), Stored("Bonita", QX_BYTE), Stored("Zakmeneni", QX_DOUBLE),
+                               Temp("Nakladova cena", QX_DOUBLE), Temp("New KP", QX_DOUBLE), {}};
     static TQXDataClass cls("DC_MALE_LESNI", 0, items, 0, &InitMaleLesni);
     return cls;
 }
 
 TQXDataClass &DCSimpleLesni()
 {
-    static DataItem items[] = {IN("Typ", QX_BYTE),        IN("Jmeno", QX_STRING),     IN("SLT", QX_STRING),
-                               IN("Mnozstvi", QX_DOUBLE), IN("Stari", QX_WORD),       IN("Obmyti", QX_WORD),
-                               IN("Srazka", QX_BYTE),     IN("Podil", QX_DOUBLE),     IN("Cena", QX_DOUBLE),
-                               IN("Jedn cena", QX_DOUBLE), IN("Bonita", QX_BYTE),     IN("Zakmeneni", QX_DOUBLE),
-                               OUT("JC", QX_DOUBLE),      OUT("Nakladova cena", QX_DOUBLE), OUT("New KP", QX_DOUBLE),
+    static DataItem items[] = {Stored("Typ", QX_BYTE), Stored("Jmeno", QX_STRING), Stored("SLT", QX_STRING),
+                               Stored("Mnozstvi", QX_DOUBLE), Stored("Stari", QX_WORD), Stored("Obmyti", QX_WORD),
+                               Stored("Srazka", QX_BYTE), Stored("Podil", QX_DOUBLE), Stored("Cena", QX_DOUBLE),
+                               Stored("Jedn cena", QX_DOUBLE), Stored("Bonita", QX_BYTE),
+                               Stored("Zakmeneni", QX_DOUBLE), Temp("JC", QX_DOUBLE), Temp("Nakladova cena", QX_DOUBLE),
+                               Temp("New KP", QX_DOUBLE),
                                {}};
     static TQXDataClass cls("DC_SIMPLE_LESNI", 0, items, 0, &InitMaleLesni);
     return cls;
@@ -108,12 +106,12 @@ TQXDataClass &DCSimpleLesni()
 TQXDataClass &DCLesni()
 {
     static DataItem items[] = {
-        IN("Typ", QX_BYTE),        IN("Jmeno", QX_STRING),   IN("Mnozstvi", QX_DOUBLE), IN("Zastoupeni", QX_BYTE),
-        IN("Stari", QX_WORD),
-        {"Srazky", QX_ARRAY, QX_BYTE, 32, 0, false, nullptr},
-        {"D srazky", QX_ARRAY, QX_DOUBLE, 72, 0, false, nullptr},
-        IN("Obmyti", QX_WORD),     IN("Bonita", QX_BYTE),    IN("Zakmeneni", QX_DOUBLE),
-        OUT("Nakladova cena", QX_DOUBLE), OUT("New KP", QX_DOUBLE), {}};
+        Stored("Typ", QX_BYTE), Stored("Jmeno", QX_STRING), Stored("Mnozstvi", QX_DOUBLE),
+        Stored("Zastoupeni", QX_BYTE), Stored("Stari", QX_WORD),
+        Temp("Srazky", QX_ARRAY, QX_BYTE, 32),
+        Temp("D srazky", QX_ARRAY, QX_DOUBLE, 72),
+        Stored("Obmyti", QX_WORD), Stored("Bonita", QX_BYTE), Stored("Zakmeneni", QX_DOUBLE),
+        Temp("Nakladova cena", QX_DOUBLE), Temp("New KP", QX_DOUBLE), {}};
     static TQXDataClass cls("DC_LESNI", 0, items, 0, &InitDcLesni);
     return cls;
 }
@@ -122,34 +120,34 @@ TQXDataClass &DCPorosty()
 {
     // Made at registration, after the classes it nests.
     static DataItem items[] = {
-        IN("ID Pozemku", QX_DWORD),
-        {"Ovocne", QX_LIST, &DCOvocne(), 0, 0, true, nullptr},
-        {"Ovocne2", QX_LIST, &DCOvocne(), 0, 0, true, nullptr},
-        {"Chmelnice", QX_LIST, &DCChmelnice(), 0, 0, true, nullptr},
-        {"Vinice", QX_LIST, &DCVinice(), 0, 0, true, nullptr},
-        {"Okrasne", QX_LIST, &DCOkrasne(), 0, 0, true, nullptr},
-        {"Lesni", QX_LIST, &DCLesni(), 0, 0, true, nullptr},
-        {"Male lesni", QX_LIST, &DCMaleLesni(), 0, 0, true, nullptr},
-        {"Srazky", QX_ARRAY, QX_BYTE, 32, 0, true, nullptr},
-        {"D srazky", QX_ARRAY, QX_DOUBLE, 72, 0, true, nullptr},
-        IN("Druh okr", QX_BYTE),
-        IN("Simple ovocne", QX_BOOL),
-        IN("Simple okrasne", QX_BOOL),
-        IN("Simple mix", QX_BOOL),
-        IN("Simple les", QX_BOOL),
-        {"Lesni simple", QX_LIST, &DCSimpleLesni(), 0, 0, true, nullptr},
-        IN("Simple cena poz", QX_DOUBLE),
-        IN("Simple cena porostu", QX_DOUBLE),
-        IN("Simple vymera poz", QX_DOUBLE),
-        IN("Simple vymera porostu", QX_DOUBLE),
-        IN("Auto vymera porostu", QX_BOOL),
-        IN("Is auto cena poz", QX_BOOL),
-        {"KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP"), 0, 0, true, nullptr},
-        IN("Typ porostu", QX_BYTE),
-        {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
-        OUT("NCena", QX_DOUBLE),
-        OUT("ZCena", QX_DOUBLE),
-        OUT("Cena", QX_DOUBLE),
+        Stored("ID Pozemku", QX_DWORD),
+        Stored("Ovocne", QX_LIST, &DCOvocne()),
+        Stored("Ovocne2", QX_LIST, &DCOvocne()),
+        Stored("Chmelnice", QX_LIST, &DCChmelnice()),
+        Stored("Vinice", QX_LIST, &DCVinice()),
+        Stored("Okrasne", QX_LIST, &DCOkrasne()),
+        Stored("Lesni", QX_LIST, &DCLesni()),
+        Stored("Male lesni", QX_LIST, &DCMaleLesni()),
+        Stored("Srazky", QX_ARRAY, QX_BYTE, 32),
+        Stored("D srazky", QX_ARRAY, QX_DOUBLE, 72),
+        Stored("Druh okr", QX_BYTE),
+        Stored("Simple ovocne", QX_BOOL),
+        Stored("Simple okrasne", QX_BOOL),
+        Stored("Simple mix", QX_BOOL),
+        Stored("Simple les", QX_BOOL),
+        Stored("Lesni simple", QX_LIST, &DCSimpleLesni()),
+        Stored("Simple cena poz", QX_DOUBLE),
+        Stored("Simple cena porostu", QX_DOUBLE),
+        Stored("Simple vymera poz", QX_DOUBLE),
+        Stored("Simple vymera porostu", QX_DOUBLE),
+        Stored("Auto vymera porostu", QX_BOOL),
+        Stored("Is auto cena poz", QX_BOOL),
+        Stored("KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP")),
+        Stored("Typ porostu", QX_BYTE),
+        Stored("VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL")),
+        Temp("NCena", QX_DOUBLE),
+        Temp("ZCena", QX_DOUBLE),
+        Temp("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_POROSTY", 0, items, 0, &InitDcPorosty);
@@ -158,7 +156,7 @@ TQXDataClass &DCPorosty()
 
 TQXDataClass &DCSrazkyOkr()
 {
-    static DataItem items[] = {OUT("Srazky text", QX_STRING), OUT("Srazky value", QX_DOUBLE), {}};
+    static DataItem items[] = {Temp("Srazky text", QX_STRING), Temp("Srazky value", QX_DOUBLE), {}};
     static TQXDataClass cls("DC_SRAZKY_OKR", 0, items);
     return cls;
 }
@@ -166,62 +164,63 @@ TQXDataClass &DCSrazkyOkr()
 TQXDataClass &DCPorostyOut()
 {
     static DataItem items[] = {
-        OUT("Paragraf L", QX_BYTE), OUT("Paragraf H", QX_BYTE), OUT("Par ovocne", QX_BYTE),
-        OUT("Par vinice", QX_BYTE), OUT("Par chmelnice", QX_BYTE), OUT("Par okrasne", QX_BYTE),
-        OUT("Par lesni L", QX_BYTE), OUT("Par lesni H", QX_BYTE), OUT("Par male lesni", QX_BYTE),
-        OUT("P MLP", QX_BYTE), OUT("Par uprava", QX_BYTE), OUT("Priloha les", QX_BYTE), OUT("Vysvetl", QX_BYTE),
-        OUT("PKP", QX_BYTE), OUT("Priloha K5", QX_BYTE), OUT("Par KKP", QX_STRING), OUT("Par simple", QX_STRING),
-        OUT("Par simple les", QX_STRING), OUT("Cena ovocne", QX_DOUBLE), OUT("Cena ovocne KP", QX_DOUBLE),
-        OUT("Cena ovocne2", QX_DOUBLE), OUT("Cena ovocne2 KP", QX_DOUBLE), OUT("Cena vinice", QX_DOUBLE),
-        OUT("Cena vinice KP", QX_DOUBLE), OUT("Cena chmelnice", QX_DOUBLE), OUT("Cena chmelnice KP", QX_DOUBLE),
-        OUT("Cena okrasne", QX_DOUBLE), OUT("VCena okrasne", QX_DOUBLE), OUT("SCena okrasne", QX_DOUBLE),
-        OUT("UCena okrasne", QX_DOUBLE), OUT("MCena okrasne", QX_DOUBLE), OUT("KCena okrasne", QX_DOUBLE),
-        OUT("Okr min", QX_DOUBLE), OUT("KPoloh", QX_DOUBLE), OUT("Cena lesni", QX_DOUBLE),
-        OUT("Cena male lesni", QX_DOUBLE), OUT("New KP", QX_DOUBLE), OUT("K5", QX_DOUBLE), OUT("ZCena", QX_DOUBLE),
-        OUT("Simple cena ovocne", QX_DOUBLE), OUT("Simple cena okrasne", QX_DOUBLE),
-        OUT("Simple cena mix", QX_DOUBLE), OUT("Simple cena les", QX_DOUBLE),
-        OUT("Procento simple ovocne", QX_DOUBLE), OUT("Procento simple okrasne", QX_DOUBLE),
-        OUT("Procento simple mix", QX_DOUBLE), OUT("Koef simple ovocne", QX_DOUBLE),
-        OUT("Koef simple okrasne", QX_DOUBLE), OUT("Koef simple mix", QX_DOUBLE), OUT("C srazka", QX_WORD),
-        OUT("Is ovocne", QX_BOOL), OUT("Is intenzivni", QX_BOOL), OUT("Is extenzivni", QX_BOOL),
-        OUT("Min cena", QX_BOOL), OUT("Is KP", QX_BOOL), OUT("Is new KP", QX_BOOL), OUT("Is KKP", QX_BOOL),
-        OUT("Is KZ", QX_BOOL), OUT("Is simple", QX_BOOL), OUT("After 003", QX_BOOL), OUT("USED VPODIL", QX_BOOL),
-        {"Items", QX_LIST, &DCSrazkyOkr(), 0, 0, false, nullptr}, OUT("Max srazka", QX_BOOL), {}};
+        Temp("Paragraf L", QX_BYTE), Temp("Paragraf H", QX_BYTE), Temp("Par ovocne", QX_BYTE),
+        Temp("Par vinice", QX_BYTE), Temp("Par chmelnice", QX_BYTE), Temp("Par okrasne", QX_BYTE),
+        Temp("Par lesni L", QX_BYTE), Temp("Par lesni H", QX_BYTE), Temp("Par male lesni", QX_BYTE),
+        Temp("P MLP", QX_BYTE), Temp("Par uprava", QX_BYTE), Temp("Priloha les", QX_BYTE), Temp("Vysvetl", QX_BYTE),
+        Temp("PKP", QX_BYTE), Temp("Priloha K5", QX_BYTE), Temp("Par KKP", QX_STRING), Temp("Par simple", QX_STRING),
+        Temp("Par simple les", QX_STRING), Temp("Cena ovocne", QX_DOUBLE), Temp("Cena ovocne KP", QX_DOUBLE),
+        Temp("Cena ovocne2", QX_DOUBLE), Temp("Cena ovocne2 KP", QX_DOUBLE), Temp("Cena vinice", QX_DOUBLE),
+        Temp("Cena vinice KP", QX_DOUBLE), Temp("Cena chmelnice", QX_DOUBLE), Temp("Cena chmelnice KP", QX_DOUBLE),
+        Temp("Cena okrasne", QX_DOUBLE), Temp("VCena okrasne", QX_DOUBLE), Temp("SCena okrasne", QX_DOUBLE),
+        Temp("UCena okrasne", QX_DOUBLE), Temp("MCena okrasne", QX_DOUBLE), Temp("KCena okrasne", QX_DOUBLE),
+        Temp("Okr min", QX_DOUBLE), Temp("KPoloh", QX_DOUBLE), Temp("Cena lesni", QX_DOUBLE),
+        Temp("Cena male lesni", QX_DOUBLE), Temp("New KP", QX_DOUBLE), Temp("K5", QX_DOUBLE), Temp("ZCena", QX_DOUBLE),
+        Temp("Simple cena ovocne", QX_DOUBLE), Temp("Simple cena okrasne", QX_DOUBLE),
+        Temp("Simple cena mix", QX_DOUBLE), Temp("Simple cena les", QX_DOUBLE),
+        Temp("Procento simple ovocne", QX_DOUBLE), Temp("Procento simple okrasne", QX_DOUBLE),
+        Temp("Procento simple mix", QX_DOUBLE), Temp("Koef simple ovocne", QX_DOUBLE),
+        Temp("Koef simple okrasne", QX_DOUBLE), Temp("Koef simple mix", QX_DOUBLE), Temp("C srazka", QX_WORD),
+        Temp("Is ovocne", QX_BOOL), Temp("Is intenzivni", QX_BOOL), Temp("Is extenzivni", QX_BOOL),
+        Temp("Min cena", QX_BOOL), Temp("Is KP", QX_BOOL), Temp("Is new KP", QX_BOOL), Temp("Is KKP", QX_BOOL),
+        Temp("Is KZ", QX_BOOL), Temp("Is simple", QX_BOOL), Temp("After 003", QX_BOOL), Temp("USED VPODIL", QX_BOOL),
+        Temp("Items", QX_LIST, &DCSrazkyOkr()), Temp("Max srazka", QX_BOOL), {}};
     static TQXDataClass cls("DC_POROSTY_V", 0, items);
     return cls;
 }
 
 TQXDataClass &DCOvocneOut()
 {
-    static DataItem items[] = {OUT("Nazev", QX_STRING),  OUT("JCena", QX_DOUBLE),    OUT("ZCena", QX_DOUBLE),
-                               OUT("Cena", QX_DOUBLE),   OUT("Sign", QX_STRING),     OUT("Uprava", QX_INT8),
-                               OUT("Is vymera", QX_BOOL), OUT("Is uprava", QX_BOOL), OUT("Is min cena", QX_BOOL), {}};
+    static DataItem items[] = {Temp("Nazev", QX_STRING), Temp("JCena", QX_DOUBLE), Temp("ZCena", QX_DOUBLE),
+                               Temp("Cena", QX_DOUBLE), Temp("Sign", QX_STRING), Temp("Uprava", QX_INT8),
+                               Temp("Is vymera", QX_BOOL), Temp("Is uprava", QX_BOOL), Temp("Is min cena", QX_BOOL),
+                               {}};
     static TQXDataClass cls("DC_OVOCNE_V", 0, items);
     return cls;
 }
 
 TQXDataClass &DCChmelniceOut()
 {
-    static DataItem items[] = {OUT("Nazev", QX_STRING),  OUT("JCena", QX_DOUBLE),    OUT("ZCena", QX_DOUBLE),
-                               OUT("Uprava", QX_INT8),   OUT("Cena", QX_DOUBLE),     OUT("Is srazka", QX_BOOL),
-                               OUT("Is uprava", QX_BOOL), OUT("Is mincena", QX_BOOL), {}};
+    static DataItem items[] = {Temp("Nazev", QX_STRING), Temp("JCena", QX_DOUBLE), Temp("ZCena", QX_DOUBLE),
+                               Temp("Uprava", QX_INT8), Temp("Cena", QX_DOUBLE), Temp("Is srazka", QX_BOOL),
+                               Temp("Is uprava", QX_BOOL), Temp("Is mincena", QX_BOOL), {}};
     static TQXDataClass cls("DC_CHMELNICE_V", 0, items);
     return cls;
 }
 
 TQXDataClass &DCViniceOut()
 {
-    static DataItem items[] = {OUT("Nazev", QX_STRING), OUT("JCena", QX_DOUBLE),    OUT("UCena", QX_DOUBLE),
-                               OUT("Cena", QX_DOUBLE),  OUT("Sign", QX_STRING),     OUT("Uprava", QX_INT8),
-                               OUT("Is kusy", QX_BOOL), OUT("Is uprava", QX_BOOL), OUT("Is min cena", QX_BOOL), {}};
+    static DataItem items[] = {Temp("Nazev", QX_STRING), Temp("JCena", QX_DOUBLE), Temp("UCena", QX_DOUBLE),
+                               Temp("Cena", QX_DOUBLE), Temp("Sign", QX_STRING), Temp("Uprava", QX_INT8),
+                               Temp("Is kusy", QX_BOOL), Temp("Is uprava", QX_BOOL), Temp("Is min cena", QX_BOOL), {}};
     static TQXDataClass cls("DC_VINICE_V", 0, items);
     return cls;
 }
 
 TQXDataClass &DCSrazkaItem()
 {
-    static DataItem items[] = {OUT("Srazka text", QX_STRING), OUT("Srazka value", QX_DOUBLE), OUT("Is first", QX_BOOL),
-                               OUT("Is last", QX_BOOL), {}};
+    static DataItem items[] = {Temp("Srazka text", QX_STRING), Temp("Srazka value", QX_DOUBLE),
+                               Temp("Is first", QX_BOOL), Temp("Is last", QX_BOOL), {}};
     static TQXDataClass cls("DC_SRAZKA_ITEM", 0, items);
     return cls;
 }
@@ -229,36 +228,34 @@ TQXDataClass &DCSrazkaItem()
 TQXDataClass &DCLesniOut()
 {
     static DataItem items[] = {
-        OUT("Nazev", QX_STRING),    OUT("JCena", QX_DOUBLE),  OUT("MCena", QX_DOUBLE),    OUT("NCena", QX_DOUBLE),
-        OUT("KP", QX_DOUBLE),       OUT("Cena", QX_DOUBLE),   OUT("SCena", QX_DOUBLE),    OUT("FA", QX_DOUBLE),
-        OUT("FS", QX_DOUBLE),       OUT("Naklady", QX_DOUBLE), OUT("Summa SR", QX_DOUBLE), OUT("Max srazka", QX_DOUBLE),
-        OUT("VK Koef", QX_DOUBLE),  OUT("SR cena", QX_DOUBLE), OUT("Is FS", QX_BOOL),     OUT("Is KSD", QX_BOOL),
-        OUT("Is srazky", QX_BOOL),  OUT("Is srazky omezeny", QX_BOOL),
-        {"Items", QX_LIST, &DCSrazkaItem(), 0, 0, false, nullptr}, {}};
+        Temp("Nazev", QX_STRING), Temp("JCena", QX_DOUBLE), Temp("MCena", QX_DOUBLE), Temp("NCena", QX_DOUBLE),
+        Temp("KP", QX_DOUBLE), Temp("Cena", QX_DOUBLE), Temp("SCena", QX_DOUBLE), Temp("FA", QX_DOUBLE),
+        Temp("FS", QX_DOUBLE), Temp("Naklady", QX_DOUBLE), Temp("Summa SR", QX_DOUBLE), Temp("Max srazka", QX_DOUBLE),
+        Temp("VK Koef", QX_DOUBLE), Temp("SR cena", QX_DOUBLE), Temp("Is FS", QX_BOOL), Temp("Is KSD", QX_BOOL),
+        Temp("Is srazky", QX_BOOL), Temp("Is srazky omezeny", QX_BOOL),
+        Temp("Items", QX_LIST, &DCSrazkaItem()), {}};
     static TQXDataClass cls("DC_LESNI_V", 0, items);
     return cls;
 }
 
 TQXDataClass &DCMaleLesniOut()
 {
-    static DataItem items[] = {OUT("Nazev", QX_STRING), OUT("JCena", QX_DOUBLE),     OUT("NCena", QX_DOUBLE),
-                               OUT("KP", QX_DOUBLE),    OUT("Cena", QX_DOUBLE),      OUT("Mezi cena", QX_DOUBLE),
-                               OUT("SSB", QX_DOUBLE),   OUT("SB", QX_BYTE),          OUT("Nova bonita", QX_BYTE),
-                               OUT("Is KSD", QX_BOOL),  OUT("VK Koef", QX_DOUBLE),   {}};
+    static DataItem items[] = {Temp("Nazev", QX_STRING), Temp("JCena", QX_DOUBLE), Temp("NCena", QX_DOUBLE),
+                               Temp("KP", QX_DOUBLE), Temp("Cena", QX_DOUBLE), Temp("Mezi cena", QX_DOUBLE),
+                               Temp("SSB", QX_DOUBLE), Temp("SB", QX_BYTE), Temp("Nova bonita", QX_BYTE),
+                               Temp("Is KSD", QX_BOOL), Temp("VK Koef", QX_DOUBLE), {}};
     static TQXDataClass cls("DC_MALE_LESNI_V", 0, items);
     return cls;
 }
 
 TQXDataClass &DCOkrasneOut()
 {
-    static DataItem items[] = {OUT("Jednotka", QX_STRING), OUT("JCena", QX_DOUBLE),     OUT("UCena", QX_DOUBLE),
-                               OUT("Cena", QX_DOUBLE),     OUT("Uprava", QX_INT8),      OUT("Is srazka", QX_BOOL),
-                               OUT("Is uprava", QX_BOOL),  OUT("Is vymera", QX_BOOL),   {}};
+    static DataItem items[] = {Temp("Jednotka", QX_STRING), Temp("JCena", QX_DOUBLE), Temp("UCena", QX_DOUBLE),
+                               Temp("Cena", QX_DOUBLE), Temp("Uprava", QX_INT8), Temp("Is srazka", QX_BOOL),
+                               Temp("Is uprava", QX_BOOL), Temp("Is vymera", QX_BOOL), {}};
     static TQXDataClass cls("DC_OKRASNE_V", 0, items);
     return cls;
 }
-#undef IN
-#undef OUT
 
 TQXMVariant *&Variant(uint8_t number)
 {

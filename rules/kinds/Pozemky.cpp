@@ -7,7 +7,6 @@
 #include "Ki.h"
 #include "Posudek.h"
 #include "PozemkyPravidla.h"
-#include "QXAppStatus.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -29,33 +28,30 @@
 namespace
 {
 
-#define IN(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
-
 DataItem StItems[] = {
-    IN("Typ", QX_BYTE),           OUT("Typ str", QX_STRING),     IN("Jmeno", QX_STRING),
-    IN("Parcela", QX_STRING),     IN("Rozloha", QX_DOUBLE),      IN("Jedn cena", QX_DOUBLE),
-    IN("Jcena", QX_DOUBLE),       IN("Item cena", QX_DOUBLE),    IN("Min", QX_BOOL),
-    IN("Zastavenost", QX_DOUBLE), IN("Srazka", QX_BYTE),         OUT("Zbytek", QX_DOUBLE),
-    OUT("Jcena2", QX_DOUBLE),     OUT("Item cena1", QX_DOUBLE),  OUT("Item cena2", QX_DOUBLE),
-    OUT("Is mincena", QX_BOOL),   OUT("Is double line", QX_BOOL), OUT("Mcena", QX_DOUBLE),
-    OUT("Text min cena", QX_STRING), {},
+    Stored("Typ", QX_BYTE), Temp("Typ str", QX_STRING), Stored("Jmeno", QX_STRING),
+    Stored("Parcela", QX_STRING), Stored("Rozloha", QX_DOUBLE), Stored("Jedn cena", QX_DOUBLE),
+    Stored("Jcena", QX_DOUBLE), Stored("Item cena", QX_DOUBLE), Stored("Min", QX_BOOL),
+    Stored("Zastavenost", QX_DOUBLE), Stored("Srazka", QX_BYTE), Temp("Zbytek", QX_DOUBLE),
+    Temp("Jcena2", QX_DOUBLE), Temp("Item cena1", QX_DOUBLE), Temp("Item cena2", QX_DOUBLE),
+    Temp("Is mincena", QX_BOOL), Temp("Is double line", QX_BOOL), Temp("Mcena", QX_DOUBLE),
+    Temp("Text min cena", QX_STRING), {},
 };
 DataItem LesItems[] = {
-    IN("Jmeno", QX_STRING),    IN("Parcela", QX_STRING),   IN("Rozloha", QX_DOUBLE), IN("Jedn cena", QX_DOUBLE),
-    IN("Item cena", QX_DOUBLE), IN("Kod SLT", QX_STRING),  IN("Is SLT", QX_BOOL),    OUT("UC", QX_DOUBLE),
-    OUT("M", QX_BOOL),         {},
+    Stored("Jmeno", QX_STRING), Stored("Parcela", QX_STRING), Stored("Rozloha", QX_DOUBLE),
+    Stored("Jedn cena", QX_DOUBLE), Stored("Item cena", QX_DOUBLE), Stored("Kod SLT", QX_STRING),
+    Stored("Is SLT", QX_BOOL), Temp("UC", QX_DOUBLE), Temp("M", QX_BOOL), {},
 };
 DataItem ZemItems[] = {
-    IN("Jmeno", QX_STRING),  IN("Parcela", QX_STRING),   IN("Rozloha", QX_DOUBLE), IN("Jedn cena", QX_DOUBLE),
-    IN("Kod BPEJ", QX_DWORD), OUT("Is BPEJ", QX_BOOL),    OUT("UC", QX_DOUBLE),     OUT("Item cena", QX_DOUBLE),
-    OUT("M", QX_BOOL),       {},
+    Stored("Jmeno", QX_STRING), Stored("Parcela", QX_STRING), Stored("Rozloha", QX_DOUBLE),
+    Stored("Jedn cena", QX_DOUBLE), Stored("Kod BPEJ", QX_DWORD), Temp("Is BPEJ", QX_BOOL), Temp("UC", QX_DOUBLE),
+    Temp("Item cena", QX_DOUBLE), Temp("M", QX_BOOL), {},
 };
-DataItem SrazkyItems[] = {OUT("Srazky text", QX_STRING), OUT("Srazky value", QX_INT16), {}};
+DataItem SrazkyItems[] = {Temp("Srazky text", QX_STRING), Temp("Srazky value", QX_INT16), {}};
 DataItem CenyItems[] = {
-    OUT("Typ", QX_BYTE),     OUT("Jmeno", QX_STRING),     OUT("Zcena", QX_DOUBLE),        OUT("Koef", QX_DOUBLE),
-    OUT("Koef2", QX_DOUBLE), OUT("Uprava", QX_DOUBLE),    OUT("Ucena", QX_DOUBLE),        OUT("Is KiKp", QX_BOOL),
-    OUT("Is mincena", QX_BOOL), OUT("Text min cena", QX_STRING), OUT("Mcena", QX_DOUBLE), {},
+    Temp("Typ", QX_BYTE), Temp("Jmeno", QX_STRING), Temp("Zcena", QX_DOUBLE), Temp("Koef", QX_DOUBLE),
+    Temp("Koef2", QX_DOUBLE), Temp("Uprava", QX_DOUBLE), Temp("Ucena", QX_DOUBLE), Temp("Is KiKp", QX_BOOL),
+    Temp("Is mincena", QX_BOOL), Temp("Text min cena", QX_STRING), Temp("Mcena", QX_DOUBLE), {},
 };
 
 TQXDataClass &DCSt()
@@ -70,7 +66,7 @@ TQXDataClass &DCLes()
 }
 TQXDataClass &DCZem()
 {
-    static TQXDataClass cls("DC_ZEM", 0, ZemItems, 0, &InitDcZem);
+    static TQXDataClass cls("DC_ZEM", 0, ZemItems);
     return cls;
 }
 TQXDataClass &DCSrazky()
@@ -88,35 +84,35 @@ TQXDataClass &DCPozemky()
 {
     // Made at registration, after the nested classes.
     static DataItem items[] = {
-        {"Stav1", QX_LIST, &DCSt(), 0, 0, true, nullptr},
-        {"Stav2", QX_LIST, &DCSt(), 0, 0, true, nullptr},
-        {"Stav3", QX_LIST, &DCSt(), 0, 0, true, nullptr},
-        {"Les", QX_LIST, &DCLes(), 0, 0, true, nullptr},
-        {"Zem", QX_LIST, &DCZem(), 0, 0, true, nullptr},
-        {"Jine", QX_LIST, &DCSt(), 0, 0, true, nullptr},
-        {"Vodni", QX_LIST, &DCSt(), 0, 0, true, nullptr},
-        IN("Stav1 srazky B", QX_WORD),
-        {"Stav1 srazky", QX_ARRAY, QX_WORD, 45, 0, true, nullptr},
-        {"Stav2 srazky", QX_ARRAY, QX_WORD, 15, 0, true, nullptr},
-        IN("Stav3 srazka 1", QX_WORD),
-        IN("Stav3 srazka 2", QX_WORD),
-        IN("Druh min cena", QX_BYTE),
-        {"Stav3 srazky", QX_ARRAY, QX_BOOL, 12, 0, true, nullptr},
-        IN("Zem korekce", QX_BOOL),
-        IN("Zem srazky B2", QX_BYTE),
-        {"Zem srazky", QX_ARRAY, QX_BYTE, 6, 0, true, nullptr},
-        {"Les srazky", QX_ARRAY, QX_BYTE, 16, 0, true, nullptr},
-        IN("Near pozemek", QX_BYTE),
-        {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
-        {"KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP"), 0, 0, true, nullptr},
-        OUT("Cena4Vynos", QX_DOUBLE),
-        OUT("Vymera4Vynos", QX_DOUBLE),
-        OUT("Cena4SimplePorost", QX_DOUBLE),
-        OUT("Vymera4SimplePorost", QX_DOUBLE),
-        IN("Typ pozemku", QX_BYTE),
-        OUT("NCena", QX_DOUBLE),
-        OUT("ZCena", QX_DOUBLE),
-        OUT("Cena", QX_DOUBLE),
+        Stored("Stav1", QX_LIST, &DCSt()),
+        Stored("Stav2", QX_LIST, &DCSt()),
+        Stored("Stav3", QX_LIST, &DCSt()),
+        Stored("Les", QX_LIST, &DCLes()),
+        Stored("Zem", QX_LIST, &DCZem()),
+        Stored("Jine", QX_LIST, &DCSt()),
+        Stored("Vodni", QX_LIST, &DCSt()),
+        Stored("Stav1 srazky B", QX_WORD),
+        Stored("Stav1 srazky", QX_ARRAY, QX_WORD, 45),
+        Stored("Stav2 srazky", QX_ARRAY, QX_WORD, 15),
+        Stored("Stav3 srazka 1", QX_WORD),
+        Stored("Stav3 srazka 2", QX_WORD),
+        Stored("Druh min cena", QX_BYTE),
+        Stored("Stav3 srazky", QX_ARRAY, QX_BOOL, 12),
+        Stored("Zem korekce", QX_BOOL),
+        Stored("Zem srazky B2", QX_BYTE),
+        Stored("Zem srazky", QX_ARRAY, QX_BYTE, 6),
+        Stored("Les srazky", QX_ARRAY, QX_BYTE, 16),
+        Stored("Near pozemek", QX_BYTE),
+        Stored("VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL")),
+        Stored("KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP")),
+        Temp("Cena4Vynos", QX_DOUBLE),
+        Temp("Vymera4Vynos", QX_DOUBLE),
+        Temp("Cena4SimplePorost", QX_DOUBLE),
+        Temp("Vymera4SimplePorost", QX_DOUBLE),
+        Stored("Typ pozemku", QX_BYTE),
+        Temp("NCena", QX_DOUBLE),
+        Temp("ZCena", QX_DOUBLE),
+        Temp("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_POZEMKY", 0, items, 0, &InitDcPozemky);
@@ -126,49 +122,47 @@ TQXDataClass &DCPozemky()
 TQXDataClass &DCPozemkyOut()
 {
     static DataItem items[] = {
-        {"First srazky", QX_LIST, &DCSrazky(), 0, 0, false, nullptr},
-        {"Srazky", QX_LIST, &DCSrazky(), 0, 0, false, nullptr},
-        {"Srazky2", QX_LIST, &DCSrazky(), 0, 0, false, nullptr},
-        {"Srazky3", QX_LIST, &DCSrazky(), 0, 0, false, nullptr},
-        {"Zem srazky list", QX_LIST, &DCSrazky(), 0, 0, false, nullptr},
-        {"Les srazky list", QX_LIST, &DCSrazky(), 0, 0, false, nullptr},
-        {"Ceny1", QX_LIST, &DCCeny(), 0, 0, false, nullptr},
-        {"Ceny2", QX_LIST, &DCCeny(), 0, 0, false, nullptr},
-        {"Ceny3", QX_LIST, &DCCeny(), 0, 0, false, nullptr},
-        {"Ceny4", QX_LIST, &DCCeny(), 0, 0, false, nullptr},
-        {"Ceny5", QX_LIST, &DCCeny(), 0, 0, false, nullptr},
-        OUT("K cena 1", QX_DOUBLE), OUT("K cena 2", QX_DOUBLE), OUT("K cena 3", QX_DOUBLE),
-        OUT("K cena 4", QX_DOUBLE), OUT("K cena 5", QX_DOUBLE),
-        OUT("First value", QX_INT16), OUT("Second value", QX_INT16), OUT("Srazky2 value", QX_INT16),
-        OUT("Srazky3 value", QX_INT16), OUT("C srazka", QX_DOUBLE), OUT("Is any srazka", QX_BOOL),
-        OUT("Zem cena", QX_DOUBLE), OUT("Zem cena U", QX_DOUBLE), OUT("Zem srazka", QX_DOUBLE),
-        OUT("Zem srazka full", QX_DOUBLE), OUT("Zem srazka P", QX_DOUBLE), OUT("Zem srazka U", QX_DOUBLE),
-        OUT("Zem srazka prvni text", QX_STRING), OUT("Is zem srazky", QX_BOOL), OUT("Is zem max srazky", QX_BOOL),
-        OUT("Korekce zem prirazky", QX_BOOL),
-        OUT("Les cena", QX_DOUBLE), OUT("Les cena U", QX_DOUBLE), OUT("Les KP", QX_DOUBLE),
-        OUT("Les srazka", QX_DOUBLE), OUT("Les srazka full", QX_DOUBLE), OUT("Is les srazky", QX_BOOL),
-        OUT("Is les max srazky", QX_BOOL),
-        OUT("Cena vykup", QX_DOUBLE), OUT("Is vykup statem", QX_BOOL),
-        OUT("KI", QX_DOUBLE), OUT("KP", QX_DOUBLE), OUT("PKI", QX_BYTE), OUT("PKP", QX_BYTE), OUT("Is KP", QX_BOOL),
-        OUT("USED VPODIL", QX_BOOL),
-        OUT("PAR ST", QX_BYTE), OUT("PAR ZEM", QX_BYTE), OUT("PAR LES", QX_BYTE), OUT("Priloha ST", QX_BYTE),
-        OUT("Priloha ZEM", QX_BYTE), OUT("Priloha LES", QX_BYTE), OUT("ODST1", QX_STRING), OUT("ODST2", QX_STRING),
+        Temp("First srazky", QX_LIST, &DCSrazky()),
+        Temp("Srazky", QX_LIST, &DCSrazky()),
+        Temp("Srazky2", QX_LIST, &DCSrazky()),
+        Temp("Srazky3", QX_LIST, &DCSrazky()),
+        Temp("Zem srazky list", QX_LIST, &DCSrazky()),
+        Temp("Les srazky list", QX_LIST, &DCSrazky()),
+        Temp("Ceny1", QX_LIST, &DCCeny()),
+        Temp("Ceny2", QX_LIST, &DCCeny()),
+        Temp("Ceny3", QX_LIST, &DCCeny()),
+        Temp("Ceny4", QX_LIST, &DCCeny()),
+        Temp("Ceny5", QX_LIST, &DCCeny()),
+        Temp("K cena 1", QX_DOUBLE), Temp("K cena 2", QX_DOUBLE), Temp("K cena 3", QX_DOUBLE),
+        Temp("K cena 4", QX_DOUBLE), Temp("K cena 5", QX_DOUBLE),
+        Temp("First value", QX_INT16), Temp("Second value", QX_INT16), Temp("Srazky2 value", QX_INT16),
+        Temp("Srazky3 value", QX_INT16), Temp("C srazka", QX_DOUBLE), Temp("Is any srazka", QX_BOOL),
+        Temp("Zem cena", QX_DOUBLE), Temp("Zem cena U", QX_DOUBLE), Temp("Zem srazka", QX_DOUBLE),
+        Temp("Zem srazka full", QX_DOUBLE), Temp("Zem srazka P", QX_DOUBLE), Temp("Zem srazka U", QX_DOUBLE),
+        Temp("Zem srazka prvni text", QX_STRING), Temp("Is zem srazky", QX_BOOL), Temp("Is zem max srazky", QX_BOOL),
+        Temp("Korekce zem prirazky", QX_BOOL),
+        Temp("Les cena", QX_DOUBLE), Temp("Les cena U", QX_DOUBLE), Temp("Les KP", QX_DOUBLE),
+        Temp("Les srazka", QX_DOUBLE), Temp("Les srazka full", QX_DOUBLE), Temp("Is les srazky", QX_BOOL),
+        Temp("Is les max srazky", QX_BOOL),
+        Temp("Cena vykup", QX_DOUBLE), Temp("Is vykup statem", QX_BOOL),
+        Temp("KI", QX_DOUBLE), Temp("KP", QX_DOUBLE), Temp("PKI", QX_BYTE), Temp("PKP", QX_BYTE),
+        Temp("Is KP", QX_BOOL), Temp("USED VPODIL", QX_BOOL),
+        Temp("PAR ST", QX_BYTE), Temp("PAR ZEM", QX_BYTE), Temp("PAR LES", QX_BYTE), Temp("Priloha ST", QX_BYTE),
+        Temp("Priloha ZEM", QX_BYTE), Temp("Priloha LES", QX_BYTE), Temp("ODST1", QX_STRING), Temp("ODST2", QX_STRING),
         // Declared for the reports; nothing writes them.
-        OUT("PAR L", QX_BYTE), OUT("PAR H", QX_BYTE), OUT("PAR OST", QX_BYTE), OUT("PAR RYB", QX_BYTE),
-        OUT("Pozn zem", QX_STRING), OUT("ODST3", QX_STRING), OUT("ODST O1", QX_STRING), OUT("ODST RO", QX_STRING),
-        OUT("ODST JP", QX_STRING), OUT("ODST RM", QX_STRING), OUT("ODST RV", QX_STRING), OUT("PPS", QX_DOUBLE),
-        OUT("CMIN", QX_DOUBLE), OUT("MAXZ", QX_DOUBLE), OUT("JCENA1", QX_DOUBLE), OUT("JCENA2", QX_DOUBLE),
-        OUT("JCENA3", QX_DOUBLE), OUT("JCENA4", QX_DOUBLE), OUT("KOEF8", QX_DOUBLE), OUT("JCENA8", QX_DOUBLE),
-        OUT("JCENA9", QX_DOUBLE), OUT("SRM1", QX_DOUBLE), OUT("SRM2", QX_DOUBLE), OUT("SRV", QX_DOUBLE),
-        OUT("JCENAR1", QX_DOUBLE), OUT("JCENAR2", QX_DOUBLE), OUT("JCENAR3", QX_DOUBLE), OUT("OKP", QX_DOUBLE),
-        OUT("Is KKP", QX_BOOL), OUT("PAR KKP", QX_STRING), OUT("RYBNIK PROCENTEM", QX_BOOL), OUT("Vyhlaska", QX_BYTE),
-        {},
+        Temp("PAR L", QX_BYTE), Temp("PAR H", QX_BYTE), Temp("PAR OST", QX_BYTE), Temp("PAR RYB", QX_BYTE),
+        Temp("Pozn zem", QX_STRING), Temp("ODST3", QX_STRING), Temp("ODST O1", QX_STRING), Temp("ODST RO", QX_STRING),
+        Temp("ODST JP", QX_STRING), Temp("ODST RM", QX_STRING), Temp("ODST RV", QX_STRING), Temp("PPS", QX_DOUBLE),
+        Temp("CMIN", QX_DOUBLE), Temp("MAXZ", QX_DOUBLE), Temp("JCENA1", QX_DOUBLE), Temp("JCENA2", QX_DOUBLE),
+        Temp("JCENA3", QX_DOUBLE), Temp("JCENA4", QX_DOUBLE), Temp("KOEF8", QX_DOUBLE), Temp("JCENA8", QX_DOUBLE),
+        Temp("JCENA9", QX_DOUBLE), Temp("SRM1", QX_DOUBLE), Temp("SRM2", QX_DOUBLE), Temp("SRV", QX_DOUBLE),
+        Temp("JCENAR1", QX_DOUBLE), Temp("JCENAR2", QX_DOUBLE), Temp("JCENAR3", QX_DOUBLE), Temp("OKP", QX_DOUBLE),
+        Temp("Is KKP", QX_BOOL), Temp("PAR KKP", QX_STRING), Temp("RYBNIK PROCENTEM", QX_BOOL),
+        Temp("Vyhlaska", QX_BYTE), {},
     };
     static TQXDataClass cls("DC_POZEMKY_V", 0, items);
     return cls;
 }
-#undef IN
-#undef OUT
 
 std::array<TQXMVariant *, 8> &Variants()
 {
@@ -877,11 +871,6 @@ void MapKinds(TQXDataObject &data, const char *list, std::initializer_list<std::
                 }
 }
 
-TQXReview *ActiveReview()
-{
-    return QXCLBasedApplication ? dynamic_cast<TQXReview *>(QXCLBasedApplication->ActiveDocument()) : nullptr;
-}
-
 } // namespace
 
 void InitDcPozemky(TQXDataObject *data)
@@ -908,17 +897,20 @@ void InitDcPozemky(TQXDataObject *data)
 void InitDcSt(TQXDataObject *row)
 {
     row->SetByte("Typ", 0);
-    if (TQXReview *review = ActiveReview()) {
-        const double price = review->Data.GetDouble("Cena SPoz");
-        if (HasValue(price))
-            row->SetDouble("Jedn cena", price);
-    }
 }
 
-void InitDcZem(TQXDataObject *row)
+void InitLandRowPrice(TQXDataObject &row, TQXReview &review)
 {
-    if (TQXReview *review = ActiveReview())
-        row->SetDouble("Jedn cena", review->Data.GetDouble("Cena ZPoz"));
+    auto *object = dynamic_cast<TQXDataClassObject *>(&row);
+    const TQXDataClass *cls = object ? object->GetDataClass() : nullptr;
+    TQXDataObject &data = review.Data;
+    if (cls == &DCSt()) {
+        const double price = data.GetDouble("Cena SPoz");
+        if (HasValue(price))
+            row.SetDouble("Jedn cena", price);
+    } else if (cls == &DCZem()) {
+        row.SetDouble("Jedn cena", data.GetDouble("Cena ZPoz"));
+    }
 }
 
 void RegisterPozemkyKinds()

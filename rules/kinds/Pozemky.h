@@ -10,6 +10,7 @@ class TQXConsistList;
 class TQXDataObject;
 class TQXMethod;
 class TQXMVariant;
+class TQXReview;
 struct TQuickValues;
 
 // DC_ST, DC_LES, DC_ZEM, DC_POZEMKY, DC_SRAZKY_ITEM, DC_CENY_ITEM, DC_POZEMKY_V and the eight
@@ -20,7 +21,10 @@ TQXMVariant *GetPozemkyVariant(uint8_t number);
 
 void InitDcPozemky(TQXDataObject *data);
 void InitDcSt(TQXDataObject *row);
-void InitDcZem(TQXDataObject *row);
+// A row the user adds to a land list starts at the base price of the document it belongs to:
+// building land (DC_ST) at "Cena SPoz" when that has a value, agricultural land (DC_ZEM) at
+// "Cena ZPoz"; other rows are left alone. The code adding the row passes its document.
+void InitLandRowPrice(TQXDataObject &row, TQXReview &review);
 int CheckPozemky(TQXMethod *method, TQXConsistList &list);
 double ComputePozemky(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
 void OnPozemkyVariantChange(TQXMethod *method, TQXMVariant *previous);

@@ -23,10 +23,8 @@
 namespace
 {
 
-#define IN(name, type) {name, type, {}, 0, 0, true, nullptr}
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
-DataItem StokaItems[] = {IN("Typ", QX_BYTE), IN("Sirka", QX_DOUBLE), IN("Delka", QX_DOUBLE),
-                         OUT("Cena", QX_DOUBLE), OUT("Jedn cena", QX_DOUBLE), {}};
+DataItem StokaItems[] = {Stored("Typ", QX_BYTE), Stored("Sirka", QX_DOUBLE), Stored("Delka", QX_DOUBLE),
+                         Temp("Cena", QX_DOUBLE), Temp("Jedn cena", QX_DOUBLE), {}};
 
 TQXDataClass &DCStoka()
 {
@@ -38,19 +36,19 @@ TQXDataClass &DCRybnik()
 {
     // Made at registration, after the classes it nests.
     static DataItem items[] = {
-        IN("Rozloha", QX_EXPRESSION),   IN("Poloha poz", QX_BOOL),       IN("Is bazina", QX_BOOL),
-        IN("Druh", QX_BYTE),            IN("Typ hraze", QX_BYTE),        IN("Delka hraze", QX_DOUBLE),
-        IN("Sirka koruny", QX_DOUBLE),  IN("Vyska hraze", QX_DOUBLE),    IN("Hloubka vody", QX_DOUBLE),
-        IN("Kbel", QX_BOOL),            IN("Preliv", QX_DOUBLE),
-        {"Stoky", QX_LIST, &DCStoka(), 0, 0, true, nullptr},
-        {"Prirazky", QX_ARRAY, QX_BOOL, 16, 0, true, nullptr},
-        {"Srazky", QX_ARRAY, QX_BOOL, 8, 0, true, nullptr},
-        IN("Stari", QX_WORD),           IN("Vyznam rybnika", QX_BYTE),   IN("Zasobeni vodou", QX_DOUBLE),
-        IN("Prutok", QX_BYTE),          IN("Zazemneni", QX_BYTE),        IN("Zacleneni", QX_BYTE),
-        IN("Pristupnost", QX_BYTE),     IN("Zabahneni", QX_BYTE),        IN("Kontaminace", QX_BYTE),
-        {"KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP"), 0, 0, true, nullptr},
-        {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
-        OUT("NCena", QX_DOUBLE),        OUT("ZCena", QX_DOUBLE),         OUT("Cena", QX_DOUBLE),
+        Stored("Rozloha", QX_EXPRESSION), Stored("Poloha poz", QX_BOOL), Stored("Is bazina", QX_BOOL),
+        Stored("Druh", QX_BYTE), Stored("Typ hraze", QX_BYTE), Stored("Delka hraze", QX_DOUBLE),
+        Stored("Sirka koruny", QX_DOUBLE), Stored("Vyska hraze", QX_DOUBLE), Stored("Hloubka vody", QX_DOUBLE),
+        Stored("Kbel", QX_BOOL), Stored("Preliv", QX_DOUBLE),
+        Stored("Stoky", QX_LIST, &DCStoka()),
+        Stored("Prirazky", QX_ARRAY, QX_BOOL, 16),
+        Stored("Srazky", QX_ARRAY, QX_BOOL, 8),
+        Stored("Stari", QX_WORD), Stored("Vyznam rybnika", QX_BYTE), Stored("Zasobeni vodou", QX_DOUBLE),
+        Stored("Prutok", QX_BYTE), Stored("Zazemneni", QX_BYTE), Stored("Zacleneni", QX_BYTE),
+        Stored("Pristupnost", QX_BYTE), Stored("Zabahneni", QX_BYTE), Stored("Kontaminace", QX_BYTE),
+        Stored("KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP")),
+        Stored("VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL")),
+        Temp("NCena", QX_DOUBLE), Temp("ZCena", QX_DOUBLE), Temp("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_RYBNIK", 0, items, 0, &InitDcRybnik);
@@ -58,26 +56,24 @@ TQXDataClass &DCRybnik()
 }
 
 DataItem ResultItems[] = {
-    OUT("Paragraf", QX_BYTE),        OUT("KR0", QX_DOUBLE),          OUT("KR1", QX_DOUBLE),
-    OUT("KR2", QX_DOUBLE),           OUT("KR3", QX_DOUBLE),          OUT("KR4", QX_DOUBLE),
-    OUT("KR5", QX_DOUBLE),           OUT("KR6", QX_DOUBLE),          OUT("KR7", QX_DOUBLE),
-    OUT("KR8", QX_DOUBLE),           OUT("KR9", QX_DOUBLE),          OUT("KI", QX_DOUBLE),
-    OUT("KP", QX_DOUBLE),            OUT("Jed cena pozemku", QX_DOUBLE), OUT("Cena pozemku", QX_DOUBLE),
-    OUT("UCena pozemku", QX_DOUBLE), OUT("Objem hraze", QX_DOUBLE),  OUT("Jed cena hraze", QX_DOUBLE),
-    OUT("Cena hraze", QX_DOUBLE),    OUT("Cena kbel", QX_DOUBLE),    OUT("Cena preliv", QX_DOUBLE),
-    OUT("Cena stok", QX_DOUBLE),     OUT("Cena staveb", QX_DOUBLE),  OUT("Reprodukcni cena", QX_DOUBLE),
-    OUT("Upravena cena", QX_DOUBLE), OUT("Typ plochy nazev", QX_STRING), OUT("Typ hraze nazev", QX_STRING),
-    OUT("Par KKP", QX_STRING),       OUT("PKP", QX_BYTE),            OUT("PKI", QX_BYTE),
-    OUT("Hraz udolni", QX_BOOL),     OUT("Hraz bocni", QX_BOOL),     OUT("Hraz zahloubena", QX_BOOL),
-    OUT("Is KR3", QX_BOOL),          OUT("Is kbel", QX_BOOL),        OUT("Is preliv", QX_BOOL),
-    OUT("Is rybnik", QX_BOOL),       OUT("Is nadrz", QX_BOOL),       OUT("Is pozemek", QX_BOOL),
-    OUT("Is KP", QX_BOOL),           OUT("Is KP poz", QX_BOOL),      OUT("Is KI", QX_BOOL),
-    OUT("Is KKP", QX_BOOL),          OUT("Is 540", QX_BOOL),         OUT("USED VPODIL", QX_BOOL),
-    OUT("OKP", QX_DOUBLE),           OUT("KOREKCE KP", QX_DOUBLE),   OUT("PAR KKP", QX_STRING),
+    Temp("Paragraf", QX_BYTE), Temp("KR0", QX_DOUBLE), Temp("KR1", QX_DOUBLE),
+    Temp("KR2", QX_DOUBLE), Temp("KR3", QX_DOUBLE), Temp("KR4", QX_DOUBLE),
+    Temp("KR5", QX_DOUBLE), Temp("KR6", QX_DOUBLE), Temp("KR7", QX_DOUBLE),
+    Temp("KR8", QX_DOUBLE), Temp("KR9", QX_DOUBLE), Temp("KI", QX_DOUBLE),
+    Temp("KP", QX_DOUBLE), Temp("Jed cena pozemku", QX_DOUBLE), Temp("Cena pozemku", QX_DOUBLE),
+    Temp("UCena pozemku", QX_DOUBLE), Temp("Objem hraze", QX_DOUBLE), Temp("Jed cena hraze", QX_DOUBLE),
+    Temp("Cena hraze", QX_DOUBLE), Temp("Cena kbel", QX_DOUBLE), Temp("Cena preliv", QX_DOUBLE),
+    Temp("Cena stok", QX_DOUBLE), Temp("Cena staveb", QX_DOUBLE), Temp("Reprodukcni cena", QX_DOUBLE),
+    Temp("Upravena cena", QX_DOUBLE), Temp("Typ plochy nazev", QX_STRING), Temp("Typ hraze nazev", QX_STRING),
+    Temp("Par KKP", QX_STRING), Temp("PKP", QX_BYTE), Temp("PKI", QX_BYTE),
+    Temp("Hraz udolni", QX_BOOL), Temp("Hraz bocni", QX_BOOL), Temp("Hraz zahloubena", QX_BOOL),
+    Temp("Is KR3", QX_BOOL), Temp("Is kbel", QX_BOOL), Temp("Is preliv", QX_BOOL),
+    Temp("Is rybnik", QX_BOOL), Temp("Is nadrz", QX_BOOL), Temp("Is pozemek", QX_BOOL),
+    Temp("Is KP", QX_BOOL), Temp("Is KP poz", QX_BOOL), Temp("Is KI", QX_BOOL),
+    Temp("Is KKP", QX_BOOL), Temp("Is 540", QX_BOOL), Temp("USED VPODIL", QX_BOOL),
+    Temp("OKP", QX_DOUBLE), Temp("KOREKCE KP", QX_DOUBLE), Temp("PAR KKP", QX_STRING),
     {},
 };
-#undef IN
-#undef OUT
 
 TQXDataClass &DCRybnikOut()
 {

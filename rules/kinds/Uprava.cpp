@@ -22,9 +22,7 @@
 namespace
 {
 
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
-DataItem ItemOutItems[] = {OUT("Nazev", QX_STRING), OUT("Cena", QX_DOUBLE), {}};
-#undef OUT
+DataItem ItemOutItems[] = {Temp("Nazev", QX_STRING), Temp("Cena", QX_DOUBLE), {}};
 
 TQXDataClass &DCItemOut()
 {
@@ -36,17 +34,17 @@ TQXDataClass &DCUprava()
 {
     // Made at registration, after the add-on classes it nests.
     static DataItem items[] = {
-        {"Procento", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Druh", QX_WORD, {}, 0, 0, true, nullptr},
-        {"Mnozstvi", QX_EXPRESSION, {}, 0, 0, true, nullptr},
-        {"Jednotka", QX_STRING, {}, 0, 0, true, nullptr},
-        {"Jed cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Stavba movita", QX_BOOL, {}, 0, 0, true, nullptr},
-        {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        Stored("Procento", QX_DOUBLE),
+        Stored("Druh", QX_WORD),
+        Stored("Mnozstvi", QX_EXPRESSION),
+        Stored("Jednotka", QX_STRING),
+        Stored("Jed cena", QX_DOUBLE),
+        Stored("Stavba movita", QX_BOOL),
+        Stored("Rozestavenost", QX_DOUBLE),
         COST_ADDON_ITEMS,
-        {"NCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"ZCena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        Temp("NCena", QX_DOUBLE),
+        Temp("ZCena", QX_DOUBLE),
+        Temp("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_UPRAVA", 0, items, 0, &InitUprava);
@@ -55,24 +53,22 @@ TQXDataClass &DCUprava()
 
 TQXDataClass &DCUpravaOut()
 {
-#define OUT(name, type) {name, type, {}, 0, 0, false, nullptr}
     static DataItem items[] = {
-        OUT("Paragraf", QX_BYTE),   OUT("Par movita", QX_BYTE),  OUT("Titulek", QX_STRING),
-        OUT("PJednotka", QX_STRING), OUT("Nazev typ", QX_STRING), OUT("Zakladni cena", QX_DOUBLE),
-        OUT("Kod SKP", QX_STRING),  OUT("K5", QX_DOUBLE),        OUT("Priloha K5", QX_BYTE),
-        OUT("KI", QX_DOUBLE),       OUT("KP", QX_DOUBLE),        OUT("OKP", QX_DOUBLE),
-        OUT("Is KKP", QX_BOOL),     OUT("Jed cena", QX_DOUBLE),  OUT("MCena", QX_DOUBLE),
-        OUT("No jine", QX_BOOL),    OUT("Is K5", QX_BOOL),       OUT("Is KP", QX_BOOL),
-        OUT("Is KI", QX_BOOL),      OUT("PKI", QX_BYTE),         OUT("PKP", QX_BYTE),
-        OUT("Par KKP", QX_STRING),  OUT("Korekce", QX_DOUBLE),   OUT("USED PAMATKA", QX_BOOL),
-        OUT("USED NEDOSTAVBA", QX_BOOL), OUT("USED OPOTREBENI", QX_BOOL), OUT("USED RADON", QX_BOOL),
-        OUT("USED VPODIL", QX_BOOL),
-        {"Seznam", QX_LIST, &DCItemOut(), 0, 0, false, nullptr},
-        OUT("Cena staveb", QX_DOUBLE), OUT("Procento koef", QX_DOUBLE), OUT("Is simple", QX_BOOL),
+        Temp("Paragraf", QX_BYTE), Temp("Par movita", QX_BYTE), Temp("Titulek", QX_STRING),
+        Temp("PJednotka", QX_STRING), Temp("Nazev typ", QX_STRING), Temp("Zakladni cena", QX_DOUBLE),
+        Temp("Kod SKP", QX_STRING), Temp("K5", QX_DOUBLE), Temp("Priloha K5", QX_BYTE),
+        Temp("KI", QX_DOUBLE), Temp("KP", QX_DOUBLE), Temp("OKP", QX_DOUBLE),
+        Temp("Is KKP", QX_BOOL), Temp("Jed cena", QX_DOUBLE), Temp("MCena", QX_DOUBLE),
+        Temp("No jine", QX_BOOL), Temp("Is K5", QX_BOOL), Temp("Is KP", QX_BOOL),
+        Temp("Is KI", QX_BOOL), Temp("PKI", QX_BYTE), Temp("PKP", QX_BYTE),
+        Temp("Par KKP", QX_STRING), Temp("Korekce", QX_DOUBLE), Temp("USED PAMATKA", QX_BOOL),
+        Temp("USED NEDOSTAVBA", QX_BOOL), Temp("USED OPOTREBENI", QX_BOOL), Temp("USED RADON", QX_BOOL),
+        Temp("USED VPODIL", QX_BOOL),
+        Temp("Seznam", QX_LIST, &DCItemOut()),
+        Temp("Cena staveb", QX_DOUBLE), Temp("Procento koef", QX_DOUBLE), Temp("Is simple", QX_BOOL),
         COST_BANK_RESULT_ITEMS,
         {},
     };
-#undef OUT
     static TQXDataClass cls("DC_UPRAVA_V", 0, items);
     return cls;
 }

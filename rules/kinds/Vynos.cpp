@@ -1,6 +1,5 @@
 #include "Vynos.h"
 
-#include "DataItemMacros.h"
 #include "AddOns.h"
 #include "Konstrukce.h"
 #include "Posudek.h"
@@ -27,24 +26,23 @@ TQXDataClass *Find(const char *name)
     return TQXDataClass::FindDataClass(name);
 }
 
-
 TQXDataClass &DCVynosovaAdmin()
 {
     static DataItem items[] = {
-        IN("Is vynos", QX_BOOL),
-        IN("Rocni najemne", QX_DOUBLE),
-        IN("Kapitalizace", QX_DOUBLE),
-        IN("Dan z nemovitosti", QX_DOUBLE),
-        IN("Pojistne nemovitosti", QX_DOUBLE),
-        IN("Procento", QX_DOUBLE),
-        IN("Odpisy", QX_DOUBLE),
-        IN("Udrzba", QX_DOUBLE),
-        IN("Sprava", QX_DOUBLE),
-        IN("Najemne z pozemku", QX_DOUBLE),
-        IN("Druh kap", QX_BYTE),
-        OUT("Vychozi cena", QX_DOUBLE),
-        OUT("Vychozi cena bez", QX_DOUBLE),
-        {"VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
+        Stored("Is vynos", QX_BOOL),
+        Stored("Rocni najemne", QX_DOUBLE),
+        Stored("Kapitalizace", QX_DOUBLE),
+        Stored("Dan z nemovitosti", QX_DOUBLE),
+        Stored("Pojistne nemovitosti", QX_DOUBLE),
+        Stored("Procento", QX_DOUBLE),
+        Stored("Odpisy", QX_DOUBLE),
+        Stored("Udrzba", QX_DOUBLE),
+        Stored("Sprava", QX_DOUBLE),
+        Stored("Najemne z pozemku", QX_DOUBLE),
+        Stored("Druh kap", QX_BYTE),
+        Temp("Vychozi cena", QX_DOUBLE),
+        Temp("Vychozi cena bez", QX_DOUBLE),
+        Stored("VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL")),
         {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_ADMIN", 0, items, 0, &InitVynosovaAdmin);
@@ -54,10 +52,11 @@ TQXDataClass &DCVynosovaAdmin()
 TQXDataClass &DCVynosItem()
 {
     static DataItem items[] = {
-        IN("Typ", QX_DWORD),          OUT("Typ str", QX_STRING), IN("Nazev", QX_STRING), IN("Vymera", QX_DOUBLE),
-        IN("JCena", QX_DOUBLE),       IN("Hodnota", QX_DOUBLE),  IN("Najem", QX_DOUBLE), IN("Vynosy", QX_EXPRESSION),
-        IN("Naklady", QX_EXPRESSION), IN("Zisk", QX_EXPRESSION), IN("DZisk", QX_DOUBLE), IN("JPC", QX_DOUBLE),
-        IN("PC", QX_DOUBLE),          IN("Urok", QX_DOUBLE),     IN("Take", QX_BOOL),    {},
+        Stored("Typ", QX_DWORD), Temp("Typ str", QX_STRING), Stored("Nazev", QX_STRING), Stored("Vymera", QX_DOUBLE),
+        Stored("JCena", QX_DOUBLE), Stored("Hodnota", QX_DOUBLE), Stored("Najem", QX_DOUBLE),
+        Stored("Vynosy", QX_EXPRESSION), Stored("Naklady", QX_EXPRESSION), Stored("Zisk", QX_EXPRESSION),
+        Stored("DZisk", QX_DOUBLE), Stored("JPC", QX_DOUBLE), Stored("PC", QX_DOUBLE), Stored("Urok", QX_DOUBLE),
+        Stored("Take", QX_BOOL), {},
     };
     static TQXDataClass cls("DC_VYNOS_ITEM", 0, items, 0, &InitVynosItem);
     return cls;
@@ -66,19 +65,19 @@ TQXDataClass &DCVynosItem()
 TQXDataClass &DCAnalyza()
 {
     static DataItem items[] = {
-        {"Vynosy obytne", QX_LIST, Find("DC_VYNOS_ITEM"), 0, 0, true, nullptr},
-        {"Vynosy kancelar", QX_LIST, Find("DC_VYNOS_ITEM"), 0, 0, true, nullptr},
-        {"Vynosy sklady", QX_LIST, Find("DC_VYNOS_ITEM"), 0, 0, true, nullptr},
-        {"Vynosy provoz", QX_LIST, Find("DC_VYNOS_ITEM"), 0, 0, true, nullptr},
-        {"Vynosy vyroba", QX_LIST, Find("DC_VYNOS_ITEM"), 0, 0, true, nullptr},
-        {"Vynosy ostatni", QX_LIST, Find("DC_VYNOS_ITEM"), 0, 0, true, nullptr},
-        IN("Obvykle najemne obytne", QX_DOUBLE),
-        IN("Obvykle najemne kancelar", QX_DOUBLE),
-        IN("Obvykle najemne sklady", QX_DOUBLE),
-        IN("Obvykle najemne provoz", QX_DOUBLE),
-        IN("Obvykle najemne vyroba", QX_DOUBLE),
-        IN("Obvykle najemne ostatni", QX_DOUBLE),
-        IN("Komentar analyza", QX_RICHTEXT),
+        Stored("Vynosy obytne", QX_LIST, Find("DC_VYNOS_ITEM")),
+        Stored("Vynosy kancelar", QX_LIST, Find("DC_VYNOS_ITEM")),
+        Stored("Vynosy sklady", QX_LIST, Find("DC_VYNOS_ITEM")),
+        Stored("Vynosy provoz", QX_LIST, Find("DC_VYNOS_ITEM")),
+        Stored("Vynosy vyroba", QX_LIST, Find("DC_VYNOS_ITEM")),
+        Stored("Vynosy ostatni", QX_LIST, Find("DC_VYNOS_ITEM")),
+        Stored("Obvykle najemne obytne", QX_DOUBLE),
+        Stored("Obvykle najemne kancelar", QX_DOUBLE),
+        Stored("Obvykle najemne sklady", QX_DOUBLE),
+        Stored("Obvykle najemne provoz", QX_DOUBLE),
+        Stored("Obvykle najemne vyroba", QX_DOUBLE),
+        Stored("Obvykle najemne ostatni", QX_DOUBLE),
+        Stored("Komentar analyza", QX_RICHTEXT),
         {},
     };
     static TQXDataClass cls("DC_ANALYZA", 0, items);
@@ -88,33 +87,33 @@ TQXDataClass &DCAnalyza()
 TQXDataClass &DCVynosova()
 {
     static DataItem items[] = {
-        {"Vynosy", QX_LIST, Find("DC_VYNOS_ITEM"), 0, 0, true, nullptr},
-        {"Vynosy obvykle", QX_LIST, Find("DC_VYNOS_ITEM"), 0, 0, true, nullptr},
-        IN("Druh kap", QX_BYTE),
-        IN("Oceneni", QX_BYTE),
-        IN("Poz same owner", QX_BOOL),
-        IN("Najem poz", QX_DOUBLE),
-        IN("Is auto poz", QX_BOOL),
-        IN("Cena poz", QX_DOUBLE),
-        IN("Celk vymera", QX_DOUBLE),
-        IN("Real vymera", QX_DOUBLE),
-        IN("Is auto stavba", QX_BOOL),
-        IN("Nakl cena", QX_DOUBLE),
-        IN("Nakl cena bez opot", QX_DOUBLE),
-        IN("Zivotnost", QX_WORD),
-        IN("Opravy", QX_DOUBLE),
-        IN("Sprava", QX_DOUBLE),
-        IN("Dane", QX_DOUBLE),
-        IN("Pojistne", QX_DOUBLE),
-        IN("Skupina", QX_BYTE),
-        IN("Zduvodneni skupiny", QX_RICHTEXT),
-        IN("Nakl cena poz", QX_DOUBLE),
-        IN("Najemne z pozemku", QX_DOUBLE),
-        {"Seznam", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
-        {"Seznam pozemky", QX_LIST, Find("DC_MULTI_ITEM"), 0, 0, true, nullptr},
-        IN("Korekce multistavba", QX_BYTE),
-        {"VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr},
-        IN("Cena", QX_DOUBLE),
+        Stored("Vynosy", QX_LIST, Find("DC_VYNOS_ITEM")),
+        Stored("Vynosy obvykle", QX_LIST, Find("DC_VYNOS_ITEM")),
+        Stored("Druh kap", QX_BYTE),
+        Stored("Oceneni", QX_BYTE),
+        Stored("Poz same owner", QX_BOOL),
+        Stored("Najem poz", QX_DOUBLE),
+        Stored("Is auto poz", QX_BOOL),
+        Stored("Cena poz", QX_DOUBLE),
+        Stored("Celk vymera", QX_DOUBLE),
+        Stored("Real vymera", QX_DOUBLE),
+        Stored("Is auto stavba", QX_BOOL),
+        Stored("Nakl cena", QX_DOUBLE),
+        Stored("Nakl cena bez opot", QX_DOUBLE),
+        Stored("Zivotnost", QX_WORD),
+        Stored("Opravy", QX_DOUBLE),
+        Stored("Sprava", QX_DOUBLE),
+        Stored("Dane", QX_DOUBLE),
+        Stored("Pojistne", QX_DOUBLE),
+        Stored("Skupina", QX_BYTE),
+        Stored("Zduvodneni skupiny", QX_RICHTEXT),
+        Stored("Nakl cena poz", QX_DOUBLE),
+        Stored("Najemne z pozemku", QX_DOUBLE),
+        Stored("Seznam", QX_LIST, Find("DC_MULTI_ITEM")),
+        Stored("Seznam pozemky", QX_LIST, Find("DC_MULTI_ITEM")),
+        Stored("Korekce multistavba", QX_BYTE),
+        Stored("VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL")),
+        Stored("Cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_VYNOSOVA", 0, items, 0, &InitVynosova);
@@ -124,11 +123,11 @@ TQXDataClass &DCVynosova()
 TQXDataClass &DCVynosovaAdminV()
 {
     static DataItem items[] = {
-        OUT("Paragraf", QX_STRING),     OUT("Par min", QX_BYTE),        OUT("Is druh kap", QX_BOOL),
-        OUT("Druh kap", QX_STRING),     OUT("Kapitalizace", QX_DOUBLE), OUT("Odpisy procentem", QX_BOOL),
-        OUT("Max proc", QX_DOUBLE),     OUT("Odpisy", QX_DOUBLE),       OUT("U najemne", QX_DOUBLE),
-        OUT("Is nulova cena", QX_BOOL), OUT("Is mod", QX_BOOL),         OUT("Cena V", QX_DOUBLE),
-        OUT("Cena N", QX_DOUBLE),       OUT("Cena C", QX_DOUBLE),       {},
+        Temp("Paragraf", QX_STRING), Temp("Par min", QX_BYTE), Temp("Is druh kap", QX_BOOL),
+        Temp("Druh kap", QX_STRING), Temp("Kapitalizace", QX_DOUBLE), Temp("Odpisy procentem", QX_BOOL),
+        Temp("Max proc", QX_DOUBLE), Temp("Odpisy", QX_DOUBLE), Temp("U najemne", QX_DOUBLE),
+        Temp("Is nulova cena", QX_BOOL), Temp("Is mod", QX_BOOL), Temp("Cena V", QX_DOUBLE),
+        Temp("Cena N", QX_DOUBLE), Temp("Cena C", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_ADMIN_V", 0, items);
     return cls;
@@ -137,44 +136,41 @@ TQXDataClass &DCVynosovaAdminV()
 TQXDataClass &DCVynosovaV()
 {
     static DataItem items[] = {
-        OUT("Druh kap", QX_STRING),
-        OUT("Is vynosy obvykle", QX_BOOL),
-        OUT("Vynos1", QX_DOUBLE),
-        OUT("Vynos2", QX_DOUBLE),
-        OUT("Vynos c", QX_DOUBLE),
-        OUT("Odpisy", QX_DOUBLE),
-        OUT("Udrzba", QX_DOUBLE),
-        OUT("Naklady", QX_DOUBLE),
-        OUT("HZisk", QX_DOUBLE),
-        OUT("Zisk", QX_DOUBLE),
-        OUT("Kapitalizace", QX_DOUBLE),
-        OUT("Vynosova hodnota", QX_DOUBLE),
-        OUT("Real cena", QX_DOUBLE),
-        OUT("Minus poz", QX_DOUBLE),
-        OUT("Is minus poz", QX_BOOL),
-        OUT("Is min", QX_BOOL),
-        OUT("Is areal pozemek", QX_BOOL),
-        OUT("CV", QX_DOUBLE),
-        OUT("CN", QX_DOUBLE),
-        OUT("R", QX_DOUBLE),
-        OUT("Kombinace", QX_STRING),
-        OUT("Hodnota", QX_DOUBLE),
-        OUT("Skupina str", QX_STRING),
-        OUT("Skupina znak", QX_STRING),
-        OUT("Paragraf vynos", QX_BYTE),
-        OUT("Priloha kap", QX_BYTE),
-        OUT("Priloha skupiny", QX_STRING),
-        OUT("Kapit orig", QX_DOUBLE),
-        OUT("Kapit uprava", QX_DOUBLE),
-        OUT("USED VPODIL", QX_BOOL),
+        Temp("Druh kap", QX_STRING),
+        Temp("Is vynosy obvykle", QX_BOOL),
+        Temp("Vynos1", QX_DOUBLE),
+        Temp("Vynos2", QX_DOUBLE),
+        Temp("Vynos c", QX_DOUBLE),
+        Temp("Odpisy", QX_DOUBLE),
+        Temp("Udrzba", QX_DOUBLE),
+        Temp("Naklady", QX_DOUBLE),
+        Temp("HZisk", QX_DOUBLE),
+        Temp("Zisk", QX_DOUBLE),
+        Temp("Kapitalizace", QX_DOUBLE),
+        Temp("Vynosova hodnota", QX_DOUBLE),
+        Temp("Real cena", QX_DOUBLE),
+        Temp("Minus poz", QX_DOUBLE),
+        Temp("Is minus poz", QX_BOOL),
+        Temp("Is min", QX_BOOL),
+        Temp("Is areal pozemek", QX_BOOL),
+        Temp("CV", QX_DOUBLE),
+        Temp("CN", QX_DOUBLE),
+        Temp("R", QX_DOUBLE),
+        Temp("Kombinace", QX_STRING),
+        Temp("Hodnota", QX_DOUBLE),
+        Temp("Skupina str", QX_STRING),
+        Temp("Skupina znak", QX_STRING),
+        Temp("Paragraf vynos", QX_BYTE),
+        Temp("Priloha kap", QX_BYTE),
+        Temp("Priloha skupiny", QX_STRING),
+        Temp("Kapit orig", QX_DOUBLE),
+        Temp("Kapit uprava", QX_DOUBLE),
+        Temp("USED VPODIL", QX_BOOL),
         {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_V", 0, items);
     return cls;
 }
-
-#undef IN
-#undef OUT
 
 // Capitalisation rates in per cent by "Druh kap".
 const uint8_t RatesI6[] = {11, 9, 8, 5, 13};

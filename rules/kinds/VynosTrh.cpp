@@ -1,6 +1,5 @@
 #include "VynosTrh.h"
 
-#include "DataItemMacros.h"
 #include "Posudek.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
@@ -25,7 +24,6 @@ namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-
 TQXDataClass *RowClass()
 {
     return TQXDataClass::FindDataClass("DC_VYNOS_ITEM");
@@ -34,63 +32,63 @@ TQXDataClass *RowClass()
 TQXDataClass &DCVynosovaTrh()
 {
     static DataItem items[] = {
-        IN("Druh", QX_BYTE),
-        IN("Popis", QX_RICHTEXT),
-        {"Vynosy", QX_LIST, RowClass(), 0, 0, true, nullptr},
-        {"Zisky", QX_LIST, RowClass(), 0, 0, true, nullptr},
-        IN("Konst zisk", QX_EXPRESSION),
-        IN("Zbytek", QX_DOUBLE),
-        IN("Prijmy celkem", QX_DOUBLE),
-        IN("Vynosy celkem", QX_DOUBLE),
-        IN("Naklady celkem", QX_DOUBLE),
-        IN("Zisk", QX_DOUBLE),
-        IN("Procento pronajmuti", QX_DOUBLE),
-        IN("Uvedeni do stavu H", QX_DOUBLE),
-        IN("Doba uroceni", QX_WORD),
-        IN("Druh kap", QX_WORD),
-        IN("Urok am", QX_DOUBLE),
-        IN("Urok", QX_DOUBLE),
-        IN("Faktor R1", QX_DOUBLE),
-        IN("Faktor R2", QX_DOUBLE),
-        IN("Faktor R3", QX_DOUBLE),
-        IN("Faktor R4", QX_DOUBLE),
-        IN("Reprodukci cena", QX_DOUBLE),
-        IN("Popis nakladu", QX_RICHTEXT),
-        IN("Provoz", QX_EXPRESSION),
-        IN("Udrzba", QX_EXPRESSION),
-        IN("Pojisteni", QX_EXPRESSION),
-        IN("Provoz P", QX_DOUBLE),
-        IN("Udrzba P", QX_DOUBLE),
-        IN("Pojisteni P", QX_DOUBLE),
-        IN("Provoz D", QX_BYTE),
-        IN("Is provoz P", QX_BOOL),
-        IN("Is udrzba P", QX_BOOL),
-        IN("Is udrzba manual", QX_BOOL),
-        IN("Is pojisteni P", QX_BOOL),
-        IN("Provoz H", QX_DOUBLE),
-        IN("Udrzba H", QX_DOUBLE),
-        IN("Pojisteni H", QX_DOUBLE),
-        IN("Ostatni H", QX_DOUBLE),
-        IN("Dan H", QX_DOUBLE),
-        IN("Amortizace", QX_DOUBLE),
-        IN("Amortizace E", QX_EXPRESSION),
-        IN("Amortizace P", QX_DOUBLE),
-        IN("Is amortizace P", QX_BOOL),
-        IN("Amortizace let", QX_WORD),
-        IN("Dan", QX_EXPRESSION),
-        IN("Ostatni naklady", QX_EXPRESSION),
-        IN("Uvedeni do stavu", QX_EXPRESSION),
-        IN("Doba pronajmuti", QX_WORD),
-        IN("Proc pronajmuti", QX_DOUBLE),
-        IN("Proc vynos", QX_DOUBLE),
-        IN("Obvykle najemne", QX_DOUBLE),
-        IN("ZCena", QX_DOUBLE),
-        IN("Cena", QX_DOUBLE),
-        OUT("IsFuture", QX_BOOL),
-        {"Přehled jednotek"_cz, QX_DATAOBJECTREF, nullptr, 0, 0, false, nullptr},
-        IN("CVB", QX_DOUBLE),
-        IN("CVN", QX_DOUBLE),
-        IN("CVG", QX_DOUBLE),
+        Stored("Druh", QX_BYTE),
+        Stored("Popis", QX_RICHTEXT),
+        Stored("Vynosy", QX_LIST, RowClass()),
+        Stored("Zisky", QX_LIST, RowClass()),
+        Stored("Konst zisk", QX_EXPRESSION),
+        Stored("Zbytek", QX_DOUBLE),
+        Stored("Prijmy celkem", QX_DOUBLE),
+        Stored("Vynosy celkem", QX_DOUBLE),
+        Stored("Naklady celkem", QX_DOUBLE),
+        Stored("Zisk", QX_DOUBLE),
+        Stored("Procento pronajmuti", QX_DOUBLE),
+        Stored("Uvedeni do stavu H", QX_DOUBLE),
+        Stored("Doba uroceni", QX_WORD),
+        Stored("Druh kap", QX_WORD),
+        Stored("Urok am", QX_DOUBLE),
+        Stored("Urok", QX_DOUBLE),
+        Stored("Faktor R1", QX_DOUBLE),
+        Stored("Faktor R2", QX_DOUBLE),
+        Stored("Faktor R3", QX_DOUBLE),
+        Stored("Faktor R4", QX_DOUBLE),
+        Stored("Reprodukci cena", QX_DOUBLE),
+        Stored("Popis nakladu", QX_RICHTEXT),
+        Stored("Provoz", QX_EXPRESSION),
+        Stored("Udrzba", QX_EXPRESSION),
+        Stored("Pojisteni", QX_EXPRESSION),
+        Stored("Provoz P", QX_DOUBLE),
+        Stored("Udrzba P", QX_DOUBLE),
+        Stored("Pojisteni P", QX_DOUBLE),
+        Stored("Provoz D", QX_BYTE),
+        Stored("Is provoz P", QX_BOOL),
+        Stored("Is udrzba P", QX_BOOL),
+        Stored("Is udrzba manual", QX_BOOL),
+        Stored("Is pojisteni P", QX_BOOL),
+        Stored("Provoz H", QX_DOUBLE),
+        Stored("Udrzba H", QX_DOUBLE),
+        Stored("Pojisteni H", QX_DOUBLE),
+        Stored("Ostatni H", QX_DOUBLE),
+        Stored("Dan H", QX_DOUBLE),
+        Stored("Amortizace", QX_DOUBLE),
+        Stored("Amortizace E", QX_EXPRESSION),
+        Stored("Amortizace P", QX_DOUBLE),
+        Stored("Is amortizace P", QX_BOOL),
+        Stored("Amortizace let", QX_WORD),
+        Stored("Dan", QX_EXPRESSION),
+        Stored("Ostatni naklady", QX_EXPRESSION),
+        Stored("Uvedeni do stavu", QX_EXPRESSION),
+        Stored("Doba pronajmuti", QX_WORD),
+        Stored("Proc pronajmuti", QX_DOUBLE),
+        Stored("Proc vynos", QX_DOUBLE),
+        Stored("Obvykle najemne", QX_DOUBLE),
+        Stored("ZCena", QX_DOUBLE),
+        Stored("Cena", QX_DOUBLE),
+        Temp("IsFuture", QX_BOOL),
+        Temp("Přehled jednotek"_cz, QX_DATAOBJECTREF),
+        Stored("CVB", QX_DOUBLE),
+        Stored("CVN", QX_DOUBLE),
+        Stored("CVG", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_TRH", 0, items, 0, &InitVynosovaTrh);
@@ -100,20 +98,20 @@ TQXDataClass &DCVynosovaTrh()
 TQXDataClass &DCVynosovaTrhV()
 {
     static DataItem items[] = {
-        OUT("Is BQ1", QX_BOOL),        OUT("Is BQ2", QX_BOOL),      OUT("Is BQ3", QX_BOOL),
-        OUT("Is BQ4", QX_BOOL),        OUT("Is BQ5", QX_BOOL),      OUT("Is BQ6", QX_BOOL),
-        OUT("Is OT", QX_BOOL),         OUT("Is OT1", QX_BOOL),      OUT("Is OT2", QX_BOOL),
-        OUT("Is DRVX", QX_BOOL),       OUT("Is PV03", QX_BOOL),     OUT("Is konst zisk", QX_BOOL),
-        OUT("Is proc vynos", QX_BOOL), OUT("Plocha B", QX_DOUBLE),  OUT("Plocha K", QX_DOUBLE),
-        OUT("Plocha S", QX_DOUBLE),    OUT("Plocha P", QX_DOUBLE),  OUT("Plocha V", QX_DOUBLE),
-        OUT("Plocha J", QX_DOUBLE),    OUT("Plocha N", QX_DOUBLE),  OUT("Plocha C", QX_DOUBLE),
-        OUT("Vynosy B", QX_DOUBLE),    OUT("Vynosy K", QX_DOUBLE),  OUT("Vynosy S", QX_DOUBLE),
-        OUT("Vynosy P", QX_DOUBLE),    OUT("Vynosy V", QX_DOUBLE),  OUT("Vynosy J", QX_DOUBLE),
-        OUT("Vynosy N", QX_DOUBLE),    OUT("Vynosy C", QX_DOUBLE),  OUT("Ousn", QX_DOUBLE),
-        OUT("Pojistenir", QX_DOUBLE),  OUT("Naklady C", QX_DOUBLE), OUT("Zisk", QX_DOUBLE),
-        OUT("UM set", QX_DOUBLE),      OUT("Urocitel", QX_DOUBLE),  OUT("UM set A", QX_DOUBLE),
-        OUT("Urocitel A", QX_DOUBLE),  OUT("Repr cena", QX_DOUBLE), OUT("Vecna cena", QX_DOUBLE),
-        OUT("A let", QX_WORD),         OUT("A let o", QX_BOOL),     {},
+        Temp("Is BQ1", QX_BOOL), Temp("Is BQ2", QX_BOOL), Temp("Is BQ3", QX_BOOL),
+        Temp("Is BQ4", QX_BOOL), Temp("Is BQ5", QX_BOOL), Temp("Is BQ6", QX_BOOL),
+        Temp("Is OT", QX_BOOL), Temp("Is OT1", QX_BOOL), Temp("Is OT2", QX_BOOL),
+        Temp("Is DRVX", QX_BOOL), Temp("Is PV03", QX_BOOL), Temp("Is konst zisk", QX_BOOL),
+        Temp("Is proc vynos", QX_BOOL), Temp("Plocha B", QX_DOUBLE), Temp("Plocha K", QX_DOUBLE),
+        Temp("Plocha S", QX_DOUBLE), Temp("Plocha P", QX_DOUBLE), Temp("Plocha V", QX_DOUBLE),
+        Temp("Plocha J", QX_DOUBLE), Temp("Plocha N", QX_DOUBLE), Temp("Plocha C", QX_DOUBLE),
+        Temp("Vynosy B", QX_DOUBLE), Temp("Vynosy K", QX_DOUBLE), Temp("Vynosy S", QX_DOUBLE),
+        Temp("Vynosy P", QX_DOUBLE), Temp("Vynosy V", QX_DOUBLE), Temp("Vynosy J", QX_DOUBLE),
+        Temp("Vynosy N", QX_DOUBLE), Temp("Vynosy C", QX_DOUBLE), Temp("Ousn", QX_DOUBLE),
+        Temp("Pojistenir", QX_DOUBLE), Temp("Naklady C", QX_DOUBLE), Temp("Zisk", QX_DOUBLE),
+        Temp("UM set", QX_DOUBLE), Temp("Urocitel", QX_DOUBLE), Temp("UM set A", QX_DOUBLE),
+        Temp("Urocitel A", QX_DOUBLE), Temp("Repr cena", QX_DOUBLE), Temp("Vecna cena", QX_DOUBLE),
+        Temp("A let", QX_WORD), Temp("A let o", QX_BOOL), {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_TRH_V", 0, items);
     return cls;
@@ -122,8 +120,8 @@ TQXDataClass &DCVynosovaTrhV()
 TQXDataClass &DCVynosovaTrhBQ06V()
 {
     static DataItem items[] = {
-        OUT("IsUDS", QX_BOOL), OUT("Urocitel", QX_DOUBLE), OUT("Hruba VH", QX_DOUBLE),  OUT("PP", QX_DOUBLE),
-        OUT("RC", QX_DOUBLE),  OUT("CC", QX_DOUBLE),       OUT("Prumer JC", QX_DOUBLE), {},
+        Temp("IsUDS", QX_BOOL), Temp("Urocitel", QX_DOUBLE), Temp("Hruba VH", QX_DOUBLE), Temp("PP", QX_DOUBLE),
+        Temp("RC", QX_DOUBLE), Temp("CC", QX_DOUBLE), Temp("Prumer JC", QX_DOUBLE), {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_TRH_BQ06_V", 0, items);
     return cls;
@@ -132,27 +130,24 @@ TQXDataClass &DCVynosovaTrhBQ06V()
 TQXDataClass &DCVynosovaTrhBQV()
 {
     static DataItem items[] = {
-        OUT("IsUDS", QX_BOOL),
-        OUT("IsDobaPronajmuti", QX_BOOL),
-        OUT("Urocitel", QX_DOUBLE),
-        OUT("Hruba VH", QX_DOUBLE),
-        OUT("PP", QX_DOUBLE),
-        OUT("RC", QX_DOUBLE),
-        OUT("CC", QX_DOUBLE),
-        OUT("Prumer JC", QX_DOUBLE),
-        OUT("Varianta", QX_STRING),
-        OUT("IsKonstatniZiskRez", QX_BOOL),
-        OUT("IsKonstatniZiskKom", QX_BOOL),
-        OUT("IsPromenlivyZisk", QX_BOOL),
-        OUT("IsProdejNaKonci", QX_BOOL),
+        Temp("IsUDS", QX_BOOL),
+        Temp("IsDobaPronajmuti", QX_BOOL),
+        Temp("Urocitel", QX_DOUBLE),
+        Temp("Hruba VH", QX_DOUBLE),
+        Temp("PP", QX_DOUBLE),
+        Temp("RC", QX_DOUBLE),
+        Temp("CC", QX_DOUBLE),
+        Temp("Prumer JC", QX_DOUBLE),
+        Temp("Varianta", QX_STRING),
+        Temp("IsKonstatniZiskRez", QX_BOOL),
+        Temp("IsKonstatniZiskKom", QX_BOOL),
+        Temp("IsPromenlivyZisk", QX_BOOL),
+        Temp("IsProdejNaKonci", QX_BOOL),
         {},
     };
     static TQXDataClass cls("DC_VYNOSOVA_TRH_BQ_V", 0, items);
     return cls;
 }
-
-#undef IN
-#undef OUT
 
 const SelItem UseKinds[] = {
     {0, "Výnosy z obytných prostor"_cz, "Obytné prostory"_cz, -1},

@@ -13,8 +13,8 @@ namespace
 {
 
 DataItem PredmetItems[] = {
-    {"Nazev predmetu", QX_STRING, {}, 0, 0, true, nullptr},
-    {"Cena predmetu", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    Stored("Nazev predmetu", QX_STRING),
+    Stored("Cena predmetu", QX_DOUBLE),
     {},
 };
 TQXDataClass &DCPredmet()
@@ -29,23 +29,23 @@ void InitPamatka(TQXDataObject *o)
 }
 
 DataItem PamatkaOutItems[] = {
-    {"IS KOEF", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"IS NAKLADY", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"IS NARODNI", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"K6", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"K7", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"MCENA1", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"MCENA2", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"PREDMETY CELKEM", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"NOVA CENA", QX_DOUBLE, {}, 0, 0, false, nullptr},
+    Temp("IS KOEF", QX_BOOL),
+    Temp("IS NAKLADY", QX_BOOL),
+    Temp("IS NARODNI", QX_BOOL),
+    Temp("K6", QX_DOUBLE),
+    Temp("K7", QX_DOUBLE),
+    Temp("MCENA1", QX_DOUBLE),
+    Temp("MCENA2", QX_DOUBLE),
+    Temp("PREDMETY CELKEM", QX_DOUBLE),
+    Temp("NOVA CENA", QX_DOUBLE),
     {},
 };
 
 DataItem NedItemItems[] = {
-    {"Jmeno konstrukce", QX_STRING, {}, 0, 0, true, nullptr},
-    {"Obj podil konstrukce", QX_DOUBLE, {}, 0, 0, true, nullptr},
-    {"Rozestavenost konstrukce", QX_DOUBLE, {}, 0, 0, true, nullptr},
-    {"Soucin", QX_DOUBLE, {}, 0, 0, false, nullptr},
+    Stored("Jmeno konstrukce", QX_STRING),
+    Stored("Obj podil konstrukce", QX_DOUBLE),
+    Stored("Rozestavenost konstrukce", QX_DOUBLE),
+    Temp("Soucin", QX_DOUBLE),
     {},
 };
 TQXDataClass &DCNedItem()
@@ -61,13 +61,13 @@ void InitNed(TQXDataObject *o)
 }
 
 DataItem KonstrukceOutItems[] = {
-    {"Nazev konstrukce", QX_STRING, {}, 0, 0, false, nullptr},
-    {"PPodil K", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Podil K", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Part K", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Koef K", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Rozest K", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Soucin", QX_DOUBLE, {}, 0, 0, false, nullptr},
+    Temp("Nazev konstrukce", QX_STRING),
+    Temp("PPodil K", QX_DOUBLE),
+    Temp("Podil K", QX_DOUBLE),
+    Temp("Part K", QX_DOUBLE),
+    Temp("Koef K", QX_DOUBLE),
+    Temp("Rozest K", QX_DOUBLE),
+    Temp("Soucin", QX_DOUBLE),
     {},
 };
 TQXDataClass &DCKonstrukceOut()
@@ -77,10 +77,10 @@ TQXDataClass &DCKonstrukceOut()
 }
 
 DataItem PodilItems[] = {
-    {"Is vpodil", QX_BOOL, {}, 0, 0, true, nullptr},
-    {"Podil 1", QX_DWORD, {}, 0, 0, true, nullptr},
-    {"Podil 2", QX_DWORD, {}, 0, 0, true, nullptr},
-    {"Vychozi cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    Stored("Is vpodil", QX_BOOL),
+    Stored("Podil 1", QX_DWORD),
+    Stored("Podil 2", QX_DWORD),
+    Stored("Vychozi cena", QX_DOUBLE),
     {},
 };
 void InitPodil(TQXDataObject *o)
@@ -90,36 +90,36 @@ void InitPodil(TQXDataObject *o)
 }
 
 DataItem PodilOutItems[] = {
-    {"Podil V cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Podil koef", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Podil U cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+    Temp("Podil V cena", QX_DOUBLE),
+    Temp("Podil koef", QX_DOUBLE),
+    Temp("Podil U cena", QX_DOUBLE),
     {},
 };
 
 DataItem RadonItems[] = {
-    {"Is radon", QX_BOOL, {}, 0, 0, true, nullptr},
-    {"Popis", QX_RICHTEXT, {}, 0, 0, true, nullptr},
-    {"Vychozi cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    Stored("Is radon", QX_BOOL),
+    Stored("Popis", QX_RICHTEXT),
+    Stored("Vychozi cena", QX_DOUBLE),
     {},
 };
 
 DataItem RadonOutItems[] = {
-    {"Radon V cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Radon srazka", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Radon U cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Paragraf radon", QX_BYTE, {}, 0, 0, false, nullptr},
+    Temp("Radon V cena", QX_DOUBLE),
+    Temp("Radon srazka", QX_DOUBLE),
+    Temp("Radon U cena", QX_DOUBLE),
+    Temp("Paragraf radon", QX_BYTE),
     {},
 };
 
 TQXDataClass &DCPamatka()
 {
     static DataItem PamatkaItems[] = {
-        {"Is pamatka", QX_BOOL, {}, 0, 0, true, nullptr},
-        {"Kategorie pamatky", QX_BYTE, {}, 0, 0, true, nullptr},
-        {"Umelecke predmety", QX_LIST, &DCPredmet(), 0, 0, true, nullptr},
-        {"Naklady na obnoveni", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Stari pamatky", QX_WORD, {}, 0, 0, true, nullptr},
-        {"Vychozi cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        Stored("Is pamatka", QX_BOOL),
+        Stored("Kategorie pamatky", QX_BYTE),
+        Stored("Umelecke predmety", QX_LIST, &DCPredmet()),
+        Stored("Naklady na obnoveni", QX_DOUBLE),
+        Stored("Stari pamatky", QX_WORD),
+        Stored("Vychozi cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_KULTURNI_PAMATKA", 0, PamatkaItems, 0, &InitPamatka);
@@ -133,12 +133,12 @@ TQXDataClass &DCPamatkaOut()
 TQXDataClass &DCNed()
 {
     static DataItem NedItems[] = {
-        {"Is nedostavba", QX_BOOL, {}, 0, 0, true, nullptr},
-        {"Konstrukce", QX_LIST, &DCNedItem(), 0, 0, true, nullptr},
-        {"Vychozi cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Koeficient", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Druh", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"Is simple", QX_BOOL, {}, 0, 0, false, nullptr},
+        Stored("Is nedostavba", QX_BOOL),
+        Stored("Konstrukce", QX_LIST, &DCNedItem()),
+        Temp("Vychozi cena", QX_DOUBLE),
+        Temp("Koeficient", QX_DOUBLE),
+        Temp("Druh", QX_BOOL),
+        Temp("Is simple", QX_BOOL),
         {},
     };
     static TQXDataClass cls("DC_NEDOKONCENA_STAVBA", 0, NedItems, 0, &InitNed);
@@ -147,14 +147,14 @@ TQXDataClass &DCNed()
 TQXDataClass &DCNedOut()
 {
     static DataItem NedOutItems[] = {
-        {"Konstrukce", QX_LIST, &DCKonstrukceOut(), 0, 0, false, nullptr},
-        {"Var 1", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"Var 2", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"Var 3", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"Procento R", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Koeficient R", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"J", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Nova cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        Temp("Konstrukce", QX_LIST, &DCKonstrukceOut()),
+        Temp("Var 1", QX_BOOL),
+        Temp("Var 2", QX_BOOL),
+        Temp("Var 3", QX_BOOL),
+        Temp("Procento R", QX_DOUBLE),
+        Temp("Koeficient R", QX_DOUBLE),
+        Temp("J", QX_DOUBLE),
+        Temp("Nova cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_NEDOKONCENA_STAVBA_V", 0, NedOutItems);

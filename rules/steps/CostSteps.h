@@ -25,21 +25,17 @@ double Product(long double a, long double b, long double c = 1, long double d = 
 
 // The add-on records every cost kind's input holds, in the order of the chain (to be used
 // inside a DataItem table, after the nested classes are registered).
-#define COST_ADDON_ITEMS                                                                                         \
-    {"KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP"), 0, 0, true, nullptr},                          \
-        {"Pamatka", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KULTURNI_PAMATKA"), 0, 0, true, nullptr},   \
-        {"Opotrebeni", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_OPOTREBENI_BASE"), 0, 0, true, nullptr}, \
-        {"Nedostavba", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_NEDOKONCENA_STAVBA"), 0, 0, true,       \
-         nullptr},                                                                                               \
-        {"Radon", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_RADON"), 0, 0, true, nullptr},                \
-        {"VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"), 0, 0, true, nullptr}
+#define COST_ADDON_ITEMS                                                                                               \
+    Stored("KP", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KP")),                                                 \
+        Stored("Pamatka", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_KULTURNI_PAMATKA")),                          \
+        Stored("Opotrebeni", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_OPOTREBENI_BASE")),                        \
+        Stored("Nedostavba", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_NEDOKONCENA_STAVBA")),                     \
+        Stored("Radon", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_RADON")),                                       \
+        Stored("VPodil", QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_VLASTNICKY_PODIL"))
 
 // The bank's figures of a cost kind's result, in the order the reports know them.
-#define COST_BANK_RESULT_ITEMS                                                                                   \
-    {"BQ_ZP", QX_DOUBLE, {}, 0, 0, false, nullptr}, {"BQ_OP", QX_DOUBLE, {}, 0, 0, false, nullptr},              \
-        {"BQ_JCS", QX_DOUBLE, {}, 0, 0, false, nullptr}, {"BQ_JCena", QX_DOUBLE, {}, 0, 0, false, nullptr},      \
-        {"BQ_Rozestavenost", QX_DOUBLE, {}, 0, 0, false, nullptr},                                               \
-        {"BQ_RCS", QX_DOUBLE, {}, 0, 0, false, nullptr}, {"BQ_RCB", QX_DOUBLE, {}, 0, 0, false, nullptr},        \
-        {"BQ_Stari", QX_WORD, {}, 0, 0, false, nullptr}, {"BQ_Dalsi zivotnost", QX_WORD, {}, 0, 0, false, nullptr}, \
-        {"BQ_Opotrebeni", QX_DOUBLE, {}, 0, 0, false, nullptr}, {"BQ_VHS", QX_DOUBLE, {}, 0, 0, false, nullptr}, \
-        {"BQ_VHB", QX_DOUBLE, {}, 0, 0, false, nullptr}
+#define COST_BANK_RESULT_ITEMS                                                                                         \
+    Temp("BQ_ZP", QX_DOUBLE), Temp("BQ_OP", QX_DOUBLE), Temp("BQ_JCS", QX_DOUBLE), Temp("BQ_JCena", QX_DOUBLE),        \
+        Temp("BQ_Rozestavenost", QX_DOUBLE), Temp("BQ_RCS", QX_DOUBLE), Temp("BQ_RCB", QX_DOUBLE),                     \
+        Temp("BQ_Stari", QX_WORD), Temp("BQ_Dalsi zivotnost", QX_WORD), Temp("BQ_Opotrebeni", QX_DOUBLE),              \
+        Temp("BQ_VHS", QX_DOUBLE), Temp("BQ_VHB", QX_DOUBLE)

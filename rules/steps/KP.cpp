@@ -14,17 +14,17 @@ namespace
 {
 
 DataItem KpItems[] = {
-    {"No automaticky KP", QX_BOOL, {}, 0, 0, true, nullptr},
-    {"Is korekce KP", QX_BOOL, {}, 0, 0, true, nullptr},
-    {"Is prislusenstvi", QX_BOOL, {}, 0, 0, true, nullptr},
-    {"Map KP", QX_DWORD, {}, 0, 0, true, nullptr},
-    {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, "Zadaná korekce objektu"_cz},
-    {"Korekce", QX_DOUBLE, {}, 0, 0, true, "Korekce s kterou se počítá - zadaná nebo globální"_cz},
-    {"Sel Ki", QX_DWORD, {}, 0, 0, true, nullptr},
-    {"Val Ki", QX_DOUBLE, {}, 0, 0, true, nullptr},
-    {"Zduvodneni", QX_RICHTEXT, {}, 0, 0, true, nullptr},
-    {"UID", QX_DWORD, {}, 0, 0, true, nullptr},
-    {"CZCC str", QX_STRING, {}, 0, 0, false, "Kód CZCC"_cz},
+    Stored("No automaticky KP", QX_BOOL),
+    Stored("Is korekce KP", QX_BOOL),
+    Stored("Is prislusenstvi", QX_BOOL),
+    Stored("Map KP", QX_DWORD),
+    Described(Stored("Korekce KP", QX_DOUBLE), "Zadaná korekce objektu"_cz),
+    Described(Stored("Korekce", QX_DOUBLE), "Korekce s kterou se počítá - zadaná nebo globální"_cz),
+    Stored("Sel Ki", QX_DWORD),
+    Stored("Val Ki", QX_DOUBLE),
+    Stored("Zduvodneni", QX_RICHTEXT),
+    Stored("UID", QX_DWORD),
+    Described(Temp("CZCC str", QX_STRING), "Kód CZCC"_cz),
     {},
 };
 

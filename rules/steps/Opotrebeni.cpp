@@ -19,31 +19,31 @@ namespace
 constexpr uint16_t NONE = 0xFFFF;
 
 DataItem AnalytikaItems[] = {
-    {"Konstrukce", QX_BYTE, {}, 0, 0, true, nullptr},
-    {"Nazev konstrukce", QX_STRING, {}, 0, 0, true, nullptr},
-    {"OP", QX_DOUBLE, {}, 0, 0, true, "Objemový podíl konstrukce pro výpočet AMO"_cz},
-    {"Typ", QX_BYTE, {}, 0, 0, true, nullptr},
-    {"Image idx", QX_INT8, {}, 0, 0, false, nullptr},
-    {"Index", QX_BYTE, {}, 0, 0, true, nullptr},
-    {"Podil", QX_DOUBLE, {}, 0, 0, true, "Podíl pro rozdělené konstrukce"_cz},
-    {"Stari", QX_WORD, {}, 0, 0, true, nullptr},
-    {"Ziv", QX_WORD, {}, 0, 0, true, nullptr},
-    {"Celk ziv", QX_WORD, {}, 0, 0, true, nullptr},
-    {"Opot", QX_DOUBLE, {}, 0, 0, true, nullptr},
-    {"Opotrebeni met", QX_BYTE, {}, 0, 0, false, nullptr},
-    {"Typ konstrukce", QX_STRING, {}, 0, 0, false, nullptr},
-    {"UP", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"PP", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"P", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"K", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"R", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"M", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"D", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"P1", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"P2", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"P3", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Item opot", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Is item opot", QX_BOOL, {}, 0, 0, false, nullptr},
+    Stored("Konstrukce", QX_BYTE),
+    Stored("Nazev konstrukce", QX_STRING),
+    Described(Stored("OP", QX_DOUBLE), "Objemový podíl konstrukce pro výpočet AMO"_cz),
+    Stored("Typ", QX_BYTE),
+    Temp("Image idx", QX_INT8),
+    Stored("Index", QX_BYTE),
+    Described(Stored("Podil", QX_DOUBLE), "Podíl pro rozdělené konstrukce"_cz),
+    Stored("Stari", QX_WORD),
+    Stored("Ziv", QX_WORD),
+    Stored("Celk ziv", QX_WORD),
+    Stored("Opot", QX_DOUBLE),
+    Temp("Opotrebeni met", QX_BYTE),
+    Temp("Typ konstrukce", QX_STRING),
+    Temp("UP", QX_DOUBLE),
+    Temp("PP", QX_DOUBLE),
+    Temp("P", QX_DOUBLE),
+    Temp("K", QX_DOUBLE),
+    Temp("R", QX_DOUBLE),
+    Temp("M", QX_DOUBLE),
+    Temp("D", QX_DOUBLE),
+    Temp("P1", QX_DOUBLE),
+    Temp("P2", QX_DOUBLE),
+    Temp("P3", QX_DOUBLE),
+    Temp("Item opot", QX_DOUBLE),
+    Temp("Is item opot", QX_BOOL),
     {},
 };
 
@@ -63,21 +63,15 @@ TQXDataClass &DCAnalytika()
     return cls;
 }
 
-#define OPOT_COMMON                                                                                          \
-    {"Opotrebeni typ", QX_BYTE, {}, 0, 0, true, nullptr},                                                    \
-        {"Opotrebeni met", QX_BYTE, {}, 0, 0, true, nullptr}, {"Stari", QX_WORD, {}, 0, 0, true, nullptr},   \
-        {"Rok", QX_STRING, {}, 0, 0, true, nullptr}, {"Rok v", QX_WORD, {}, 0, 0, true, nullptr},            \
-        {"Dalsi zivotnost", QX_WORD, {}, 0, 0, true, nullptr},                                               \
-        {"Celkova zivotnost", QX_WORD, {}, 0, 0, true, nullptr},                                             \
-        {"Konstr dlouhe ziv", QX_DOUBLE, {}, 0, 0, true, nullptr},                                           \
-    {                                                                                                        \
-        "Opotrebeni", QX_DOUBLE, {}, 0, 0, true, nullptr                                                     \
-    }
+#define OPOT_COMMON                                                                                                    \
+    Stored("Opotrebeni typ", QX_BYTE), Stored("Opotrebeni met", QX_BYTE), Stored("Stari", QX_WORD),                    \
+        Stored("Rok", QX_STRING), Stored("Rok v", QX_WORD), Stored("Dalsi zivotnost", QX_WORD),                        \
+        Stored("Celkova zivotnost", QX_WORD), Stored("Konstr dlouhe ziv", QX_DOUBLE), Stored("Opotrebeni", QX_DOUBLE)
 
 DataItem BaseItems[] = {
     OPOT_COMMON,
-    {"Vychozi cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Priloha opot", QX_BYTE, {}, 0, 0, false, nullptr},
+    Temp("Vychozi cena", QX_DOUBLE),
+    Temp("Priloha opot", QX_BYTE),
     {},
 };
 
@@ -94,21 +88,21 @@ void InitAnalyt(TQXDataObject *o)
 }
 
 DataItem OutputItems[] = {
-    {"Max OP", QX_BYTE, {}, 0, 0, false, nullptr},
-    {"Is linearni", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"Is odhad", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"Is kvadraticka", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"Is semikvadraticka", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"Is kubicka", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"Is analyticka", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"Is vetsi", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"Is omezeno", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"Is zakladni", QX_BOOL, {}, 0, 0, false, nullptr},
-    {"VC", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"OBP", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"OBP celkem", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Zaklad ceny", QX_DOUBLE, {}, 0, 0, false, nullptr},
-    {"Uprava ceny", QX_DOUBLE, {}, 0, 0, false, nullptr},
+    Temp("Max OP", QX_BYTE),
+    Temp("Is linearni", QX_BOOL),
+    Temp("Is odhad", QX_BOOL),
+    Temp("Is kvadraticka", QX_BOOL),
+    Temp("Is semikvadraticka", QX_BOOL),
+    Temp("Is kubicka", QX_BOOL),
+    Temp("Is analyticka", QX_BOOL),
+    Temp("Is vetsi", QX_BOOL),
+    Temp("Is omezeno", QX_BOOL),
+    Temp("Is zakladni", QX_BOOL),
+    Temp("VC", QX_DOUBLE),
+    Temp("OBP", QX_DOUBLE),
+    Temp("OBP celkem", QX_DOUBLE),
+    Temp("Zaklad ceny", QX_DOUBLE),
+    Temp("Uprava ceny", QX_DOUBLE),
     {},
 };
 
@@ -121,12 +115,12 @@ TQXDataClass &DCAnalyt()
 {
     static DataItem AnalytItems[] = {
         OPOT_COMMON,
-        {"Items", QX_LIST, &DCAnalytika(), 0, 0, true, nullptr},
-        {"Priloha opot", QX_BYTE, {}, 0, 0, false, nullptr},
-        {"SP", QX_DOUBLE, {}, 0, 0, false, "Součet upravených obj. podílů"_cz},
-        {"Z opotrebeni", QX_DOUBLE, {}, 0, 0, false, nullptr},
-        {"Is AMO rozest", QX_BOOL, {}, 0, 0, false, nullptr},
-        {"Vychozi cena", QX_DOUBLE, {}, 0, 0, false, nullptr},
+        Stored("Items", QX_LIST, &DCAnalytika()),
+        Temp("Priloha opot", QX_BYTE),
+        Described(Temp("SP", QX_DOUBLE), "Součet upravených obj. podílů"_cz),
+        Temp("Z opotrebeni", QX_DOUBLE),
+        Temp("Is AMO rozest", QX_BOOL),
+        Temp("Vychozi cena", QX_DOUBLE),
         {},
     };
     static TQXDataClass cls("DC_OPOTREBENI_ANALYT", 0, AnalytItems, 0, &InitAnalyt);

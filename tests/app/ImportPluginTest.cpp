@@ -7,6 +7,7 @@
 #include "LandTestMethodology.h"
 #include "../rules/RulesTestSupport.h"
 #include "Cp1250.h"
+#include "FaultySystem.h"
 #include "ImportContract.h"
 #include "Posudek.h"
 #include "QXCore.h"
@@ -15,6 +16,7 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "Streams.h"
+#include "System.h"
 #include "TestSupport.h"
 #include "volby.h"
 
@@ -90,6 +92,20 @@ TEST_F(ImportPluginTest, OnlyTheAdministratorsLibrariesInThePluginFolderAreTrust
     TMemoryStream out;
     EXPECT_EQ(RunImportPlugin(Plugin, root, out), TImportRun::NotLoaded);
     EXPECT_EQ(out.Size(), 0);
+}
+
+TEST_F(ImportPluginTest, OwnershipIsJudgedThroughTheSystemSeam)
+{
+    testsupport::FaultySystem system;
+    std::string why;
+    system.ForeignOwner = os::RealPath(Policy.Folder);  // as a folder another user planted
+    EXPECT_FALSE(IsTrustedImportPlugin(Plugin, Policy, &why));
+    EXPECT_EQ(why, "the plug-in folder is not the administrator's alone");
+    system.ForeignOwner = os::RealPath(Plugin);
+    EXPECT_FALSE(IsTrustedImportPlugin(Plugin, Policy, &why));
+    EXPECT_EQ(why, "the plug-in file is not the administrator's alone");
+    TMemoryStream out;
+    EXPECT_EQ(RunImportPlugin(Plugin, Policy, out), TImportRun::NotLoaded);
 }
 
 TEST_F(ImportPluginTest, PluginResultsAndWhatTheHostTakes)

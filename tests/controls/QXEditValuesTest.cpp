@@ -4,6 +4,7 @@
 
 #include "QXComDef.h"
 #include "QXDefs.h"
+#include "QXRound.h"
 
 #include "Cp1250.h"
 

@@ -1,4 +1,5 @@
 // The update worker against a local HTTPS server; the size text; the update description.
+#include "FaultySystem.h"
 #include "LauncherTestSupport.h"
 #include "StartAktualizaceThread.h"
 #include "TestSupport.h"
@@ -340,6 +341,22 @@ TEST_F(UpdateWorkerTest, FolderOpenToOthersIsNotUsed)
     EXPECT_THAT(Run(1, Settings(FServer.Url())),
                 ElementsAre("Error: Nelze vytvořit adresář na lokálním disku"));
     EXPECT_THAT(FolderNames(Update("")), ElementsAre());
+}
+
+TEST(UpdateInfoTest, OwnershipIsJudgedThroughTheSystemSeam)
+{
+    testsupport::TempDir dir;
+    const std::string folder = dir / "update";
+    ASSERT_TRUE(EnsurePrivateUpdateDir(folder));
+    const std::string file = folder + "/setup.bin";
+    std::ofstream(file) << "x";
+    EXPECT_TRUE(IsOwnRegularFile(file));
+
+    testsupport::FaultySystem system;
+    system.ForeignOwner = folder;  // as a folder another user planted
+    EXPECT_FALSE(IsPrivateUpdateDir(folder));
+    system.ForeignOwner = file;
+    EXPECT_FALSE(IsOwnRegularFile(file));
 }
 
 TEST_F(UpdateWorkerTest, WorkerOnItsOwnThreadStopsWhenDestroyed)

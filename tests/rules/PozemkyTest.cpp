@@ -8,6 +8,7 @@
 #include "DecreeTables.h"
 #include "Posudek.h"
 #include "PozemkyPravidla.h"
+#include "QXAppStatus.h"
 #include "QXConsistList.h"
 #include "QXList.h"
 #include "QuickValues.h"
@@ -715,6 +716,48 @@ TEST_F(PozemkyTest, ShareAndQuickValues)
     EXPECT_EQ(R(m).GetByte("PAR ST"), 28);
     EXPECT_EQ(R(m).GetByte("Priloha ST"), 21);
     EXPECT_EQ(QXToUtf8(R(m).GetString("ODST1")), "1 a 2");
+}
+
+// A program window stands for the document the user is looking at.
+struct TActiveWindow : TQXAppWindow {
+    TQXString GetCaption() const override { return {}; }
+    void SetCaption(const TQXString &) override {}
+    void ShowWindow() override {}
+};
+
+TEST_F(PozemkyTest, NewRowsTakeTheBasePricesOfTheirOwnDocumentNotOfTheActiveOne)
+{
+    TActiveWindow window;
+    auto active = rulestest::MakeDocument(Methodology().Review);
+    active->Data.SetDouble("Cena SPoz", 900);
+    active->Data.SetDouble("Cena ZPoz", 9);
+    TQXAppStatus app;
+    app.InsertDocWnd(&window, active.get());
+    review->Data.SetDouble("Cena SPoz", 400);
+    review->Data.SetDouble("Cena ZPoz", 4.2);
+
+    // The price map kind of the third group is priced at the row's own unit price.
+    TQXMethod *m = Land(13);
+    TQXDataObject *row = St(m, "Stav3", 3, 10);
+    EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 0) << "the class alone knows no document";
+    InitLandRowPrice(*row, *review);
+    EXPECT_DOUBLE_EQ(row->GetDouble("Jedn cena"), 400);
+    TQXMethod *typed = Land(13);
+    St(typed, "Stav3", 3, 10)->SetDouble("Jedn cena", 400);
+    EXPECT_DOUBLE_EQ(Compute(m), Compute(typed));
+
+    TQXDataObject *field = AddRow(m->Data, "Zem", TQXDataClass::FindDataClass("DC_ZEM"));
+    InitLandRowPrice(*field, *review);
+    EXPECT_DOUBLE_EQ(field->GetDouble("Jedn cena"), 4.2);
+    TQXDataObject *forest = AddRow(m->Data, "Les", TQXDataClass::FindDataClass("DC_LES"));
+    InitLandRowPrice(*forest, *review);
+    EXPECT_DOUBLE_EQ(forest->GetDouble("Jedn cena"), 0) << "forest rows have no document price";
+
+    // A building-land price without value leaves the row as it is.
+    review->Data.SetDouble("Cena SPoz", NAN);
+    TQXDataObject *unpriced = St(m, "Jine", 0, 10);
+    InitLandRowPrice(*unpriced, *review);
+    EXPECT_DOUBLE_EQ(unpriced->GetDouble("Jedn cena"), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "QXDoubleEdit.h"
 
 #include "QXDataObject.h"
+#include "QXRound.h"
 
 #include "QXQt.h"
 

@@ -6,6 +6,7 @@
 #include "QXMessageSink.h"
 #include "QXPictureModel.h"
 #include "QXQt.h"
+#include "System.h"
 
 #include "Cp1250.h"
 
@@ -15,8 +16,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
@@ -249,10 +250,10 @@ void TQXImage::Store(const TQXString &name)
 bool TQXImage::LoadFromFile(const QString &path)
 {
     TQXString name = FromQString(QFileInfo(path).fileName());
-    QFile in(path);
-    if (in.size() > MaxPictureFileBytes || !in.open(QIODevice::ReadOnly))
+    std::string bytes;
+    if (!os::ReadWholeFile(path.toStdString(), bytes, static_cast<size_t>(MaxPictureFileBytes)))
         return false;
-    QImage image = DecodeStoredPicture(in.readAll(), name);
+    QImage image = DecodeStoredPicture(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), name);
     if (image.isNull())
         return false;
     if (OnConvert)

@@ -2,6 +2,7 @@
 
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
+#include "QXRound.h"
 
 #include "QXQt.h"
 
