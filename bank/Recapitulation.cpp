@@ -8,6 +8,7 @@
 #include "QXDefs.h"
 #include "QXList.h"
 #include "Round.h"
+#include "Valuation.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,9 @@ void Add(double &sum, double value)
 }
 
 bool IsGroup(const char *group, const char *code) { return std::strcmp(group, code) == 0; }
+
+// Whether the sums value the objects they take or read the results the last valuation left.
+enum class TValuing { Compute, Results };
 
 struct TStateSettings {
     TQXList *Objects = nullptr;      // null: the row's sums stay unset
@@ -50,6 +54,9 @@ void Derive(TQXDataObject *row)
     row->SetDouble("Reprodukční hodnota"_cz, otherCost + row->GetDouble("Reprodukční hodnota stavby"_cz));
 }
 
+double SumSection(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode, bool partFilter,
+                  bool future, TValuing valuing);
+
 TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, const TStateSettings &state, uint32_t partIndex,
                        bool partFilter)
 {
@@ -59,7 +66,8 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
         const bool land = IsGroup(group, "SG_POZEMKY");
         TQXList *objects = land ? state.LandObjects : state.Objects;
         if (objects)
-            SumSectionValues(objects, partIndex, row.get(), group, partFilter, land ? state.LandFuture : state.Future);
+            SumSection(objects, partIndex, row.get(), group, partFilter, land ? state.LandFuture : state.Future,
+                       TValuing::Results);
     }
     Derive(row.get());
     TQXDataObject *raw = row.get();
@@ -99,10 +107,8 @@ void WriteTotals(TQXDataObject &d, const char *state, bool keep)
         d.SetDouble((std::string(kDocumentTotals[i]) + " " + state).c_str(), sums[i]);
 }
 
-}  // namespace
-
-double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode,
-                        bool partFilter, bool future)
+double SumSection(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode, bool partFilter,
+                  bool future, TValuing valuing)
 {
     double value = 0, cost = 0, investment = 0, repair = 0;
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
@@ -113,7 +119,8 @@ double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row
             continue;
         if (object->Section == nullptr || object->Section->GroupCode != groupCode)
             continue;
-        object->GetPrice();
+        if (valuing == TValuing::Compute)
+            object->GetPrice();
         if (object->GetMethodCount() != 1)
             continue;
         TQXMethod *method = object->GetMethod(0);
@@ -163,6 +170,16 @@ double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row
     return value;
 }
 
+void FarmlandRecapitulation(TQXReview *review);
+
+}  // namespace
+
+double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode,
+                        bool partFilter, bool future)
+{
+    return SumSection(objects, partIndex, row, groupCode, partFilter, future, TValuing::Compute);
+}
+
 void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)
 {
     TQXDataObject &d = review->Data;
@@ -171,6 +188,12 @@ void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)
 }
 
 void ComputeRecapitulation(TQXReview *review)
+{
+    TQXValuationPass::Run(*review, false);
+    BuildRecapitulation(review);
+}
+
+void BuildRecapitulation(TQXReview *review)
 {
     TQXDataObject &d = review->Data;
     const bool partitioned = d.GetByte("Druh casti") != 0;
@@ -182,7 +205,7 @@ void ComputeRecapitulation(TQXReview *review)
     d.SetDouble("Investice SS", 0);
     const uint32_t group = GetPropertyTypeGroup(d.GetWord("Typ nemovitosti"));
     if (group == PTG_FARMLAND) {
-        ComputeFarmlandRecapitulation(review);
+        FarmlandRecapitulation(review);
         return;
     }
     const uint32_t typ = d.GetDword("Typ stavby");
@@ -218,6 +241,14 @@ void ComputeRecapitulation(TQXReview *review)
 
 void ComputeFarmlandRecapitulation(TQXReview *review)
 {
+    TQXValuationPass::Run(*review, false);
+    FarmlandRecapitulation(review);
+}
+
+namespace {
+
+void FarmlandRecapitulation(TQXReview *review)
+{
     TQXDataObject &d = review->Data;
     d.GetList("Rekapitulace.SS")->Clear();
     d.GetList("Rekapitulace.BS")->Clear();
@@ -232,7 +263,6 @@ void ComputeFarmlandRecapitulation(TQXReview *review)
         TQXObject *object = review->GetObject(i);
         if (object == nullptr || !object->Data.GetBool("Is used") || object->Section == nullptr)
             continue;
-        object->GetPrice();
         const TQXString &group = object->Section->GroupCode;
         const bool arable = group == "SG_ORNA_PUDA", grass = group == "SG_TRAVNI_POROST";
         if (arable || grass) {
@@ -262,3 +292,5 @@ void ComputeFarmlandRecapitulation(TQXReview *review)
     if (std::isnan(usual) || std::fabs(usual) < 0.05)
         d.SetDouble("Obvykla cena SS", total);
 }
+
+}  // namespace
