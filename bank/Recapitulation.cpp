@@ -29,9 +29,6 @@ void Add(double &sum, double value)
 
 bool IsGroup(const char *group, const char *code) { return std::strcmp(group, code) == 0; }
 
-// Whether the sums value the objects they take or read the results the last valuation left.
-enum class TValuing { Compute, Results };
-
 struct TStateSettings {
     TQXList *Objects = nullptr;      // null: the row's sums stay unset
     TQXList *LandObjects = nullptr;
@@ -54,21 +51,37 @@ void Derive(TQXDataObject *row)
     row->SetDouble("Reprodukční hodnota"_cz, otherCost + row->GetDouble("Reprodukční hodnota stavby"_cz));
 }
 
-double SumSection(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode, bool partFilter,
-                  bool future, TValuing valuing);
+struct TSectionSums {
+    double Value = 0, Cost = 0, Investment = 0, Repair = 0;
+};
+bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter);
+void AddFigures(TQXObject *object, const char *groupCode, bool future, TSectionSums &sums);
+void WriteSection(TQXDataObject *row, const char *groupCode, const TSectionSums &sums);
 
+// A row from the results the valuation left; one walk over each list, not one per section.
 TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, const TStateSettings &state, uint32_t partIndex,
                        bool partFilter)
 {
     std::unique_ptr<TQXDataObject> row(TQXDataClassObject::CreateDCO(cls));
     row->SetString("Název části"_cz, name);
-    for (const char *group : kSections) {
-        const bool land = IsGroup(group, "SG_POZEMKY");
-        TQXList *objects = land ? state.LandObjects : state.Objects;
-        if (objects)
-            SumSection(objects, partIndex, row.get(), group, partFilter, land ? state.LandFuture : state.Future,
-                       TValuing::Results);
-    }
+    TSectionSums sums[std::size(kSections)];
+    const auto collect = [&](TQXList *objects, bool land, bool future) {
+        for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+            auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+            if (!Counts(object, partIndex, partFilter))
+                continue;
+            for (std::size_t g = 0; g < std::size(kSections); ++g)
+                if (IsGroup(kSections[g], "SG_POZEMKY") == land && object->Section->GroupCode == kSections[g]) {
+                    AddFigures(object, kSections[g], future, sums[g]);
+                    break;
+                }
+        }
+    };
+    collect(state.Objects, false, state.Future);
+    collect(state.LandObjects, true, state.LandFuture);
+    for (std::size_t g = 0; g < std::size(kSections); ++g)
+        if (IsGroup(kSections[g], "SG_POZEMKY") ? state.LandObjects : state.Objects)
+            WriteSection(row.get(), kSections[g], sums[g]);
     Derive(row.get());
     TQXDataObject *raw = row.get();
     rows->Insert(row.release());
@@ -107,67 +120,64 @@ void WriteTotals(TQXDataObject &d, const char *state, bool keep)
         d.SetDouble((std::string(kDocumentTotals[i]) + " " + state).c_str(), sums[i]);
 }
 
-double SumSection(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode, bool partFilter,
-                  bool future, TValuing valuing)
+// Whether the object counts in a row: used, and of the part when the row is of one part.
+bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter)
 {
-    double value = 0, cost = 0, investment = 0, repair = 0;
-    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
-        auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
-        if (object == nullptr || !object->Data.GetBool("Is used"))
-            continue;
-        if (partFilter && object->Data.GetDword("Part index") != partIndex)
-            continue;
-        if (object->Section == nullptr || object->Section->GroupCode != groupCode)
-            continue;
-        if (valuing == TValuing::Compute)
-            object->GetPrice();
-        if (object->GetMethodCount() != 1)
-            continue;
-        TQXMethod *method = object->GetMethod(0);
-        TQXDataObject &r = method->Result;
-        TQXDataObject &in = method->Data;
-        if (IsGroup(groupCode, "SG_OBJEKTY") || IsGroup(groupCode, "SG_OSTATNI") ||
-            IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
-            if (HasDouble(r, "BQ_VHB"))
-                Add(value, r.GetDouble(future ? "BQ_VHB" : "BQ_VHS"));
-            if (HasDouble(r, "BQ_RCB"))
-                Add(cost, r.GetDouble(future ? "BQ_RCB" : "BQ_RCS"));
-            if (IsGroup(groupCode, "SG_OBJEKTY") && HasDouble(in, "AdditionalBQ.Rozpocet")) {
-                const double budget = in.GetDouble("AdditionalBQ.Rozpocet");
-                Add(investment, budget);
-                if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
-                    Add(repair, budget);
-            }
-        } else if (IsGroup(groupCode, "SG_POZEMKY")) {
-            if (HasDouble(r, "OC"))
-                Add(value, r.GetDouble(future ? "OCB" : "OC"));
-        } else if (IsGroup(groupCode, "SG_VYNOSY")) {
-            if (future && HasDouble(in, "Cena"))
-                Add(value, in.GetDouble("Cena"));
-        } else if (IsGroup(groupCode, "SG_POROVNANI")) {
-            if (future && HasDouble(r, "Cena"))
-                Add(value, r.GetDouble("Cena"));
+    return object && object->Data.GetBool("Is used") &&
+           (!partFilter || object->Data.GetDword("Part index") == partIndex) && object->Section != nullptr;
+}
+
+// The figures of the object's one method that its section group adds to a row.
+void AddFigures(TQXObject *object, const char *groupCode, bool future, TSectionSums &sums)
+{
+    if (object->GetMethodCount() != 1)
+        return;
+    TQXMethod *method = object->GetMethod(0);
+    TQXDataObject &r = method->Result;
+    TQXDataObject &in = method->Data;
+    if (IsGroup(groupCode, "SG_OBJEKTY") || IsGroup(groupCode, "SG_OSTATNI") || IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
+        if (HasDouble(r, "BQ_VHB"))
+            Add(sums.Value, r.GetDouble(future ? "BQ_VHB" : "BQ_VHS"));
+        if (HasDouble(r, "BQ_RCB"))
+            Add(sums.Cost, r.GetDouble(future ? "BQ_RCB" : "BQ_RCS"));
+        if (IsGroup(groupCode, "SG_OBJEKTY") && HasDouble(in, "AdditionalBQ.Rozpocet")) {
+            const double budget = in.GetDouble("AdditionalBQ.Rozpocet");
+            Add(sums.Investment, budget);
+            if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
+                Add(sums.Repair, budget);
         }
-    }
-    if (IsGroup(groupCode, "SG_OBJEKTY")) {
-        row->SetDouble("Investice", investment);
-        row->SetDouble("Náklady na opravu"_cz, repair);
-        row->SetDouble("Věcná hodnota stavby"_cz, value);
-        row->SetDouble("Reprodukční hodnota stavby"_cz, cost);
-    } else if (IsGroup(groupCode, "SG_OSTATNI")) {
-        row->SetDouble("Věcná hodnota ostatni"_cz, value);
-        row->SetDouble("Reprodukční hodnota ostatni"_cz, cost);
-    } else if (IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
-        row->SetDouble("Věcná hodnota prislusenstvi"_cz, value);
-        row->SetDouble("Reprodukční hodnota prislusenstvi"_cz, cost);
     } else if (IsGroup(groupCode, "SG_POZEMKY")) {
-        row->SetDouble("Hodnota pozemku", value);
+        if (HasDouble(r, "OC"))
+            Add(sums.Value, r.GetDouble(future ? "OCB" : "OC"));
     } else if (IsGroup(groupCode, "SG_VYNOSY")) {
-        row->SetDouble("Výnosová hodnota"_cz, value);
+        if (future && HasDouble(in, "Cena"))
+            Add(sums.Value, in.GetDouble("Cena"));
     } else if (IsGroup(groupCode, "SG_POROVNANI")) {
-        row->SetDouble("Porovnávací hodnota"_cz, value);
+        if (future && HasDouble(r, "Cena"))
+            Add(sums.Value, r.GetDouble("Cena"));
     }
-    return value;
+}
+
+void WriteSection(TQXDataObject *row, const char *groupCode, const TSectionSums &sums)
+{
+    if (IsGroup(groupCode, "SG_OBJEKTY")) {
+        row->SetDouble("Investice", sums.Investment);
+        row->SetDouble("Náklady na opravu"_cz, sums.Repair);
+        row->SetDouble("Věcná hodnota stavby"_cz, sums.Value);
+        row->SetDouble("Reprodukční hodnota stavby"_cz, sums.Cost);
+    } else if (IsGroup(groupCode, "SG_OSTATNI")) {
+        row->SetDouble("Věcná hodnota ostatni"_cz, sums.Value);
+        row->SetDouble("Reprodukční hodnota ostatni"_cz, sums.Cost);
+    } else if (IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
+        row->SetDouble("Věcná hodnota prislusenstvi"_cz, sums.Value);
+        row->SetDouble("Reprodukční hodnota prislusenstvi"_cz, sums.Cost);
+    } else if (IsGroup(groupCode, "SG_POZEMKY")) {
+        row->SetDouble("Hodnota pozemku", sums.Value);
+    } else if (IsGroup(groupCode, "SG_VYNOSY")) {
+        row->SetDouble("Výnosová hodnota"_cz, sums.Value);
+    } else if (IsGroup(groupCode, "SG_POROVNANI")) {
+        row->SetDouble("Porovnávací hodnota"_cz, sums.Value);
+    }
 }
 
 void FarmlandRecapitulation(TQXReview *review);
@@ -177,7 +187,16 @@ void FarmlandRecapitulation(TQXReview *review);
 double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode,
                         bool partFilter, bool future)
 {
-    return SumSection(objects, partIndex, row, groupCode, partFilter, future, TValuing::Compute);
+    TSectionSums sums;
+    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+        auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+        if (!Counts(object, partIndex, partFilter) || object->Section->GroupCode != groupCode)
+            continue;
+        object->GetPrice();
+        AddFigures(object, groupCode, future, sums);
+    }
+    WriteSection(row, groupCode, sums);
+    return sums.Value;
 }
 
 void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)

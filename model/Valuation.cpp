@@ -1,6 +1,7 @@
 #include "Valuation.h"
 
 #include "QXDataClass.h"
+#include "QXList.h"
 
 #include <cstring>
 #include <exception>
@@ -35,13 +36,6 @@ namespace {
 // The pass computing a method now; computations are not nested across documents.
 TQXValuationPass *Active = nullptr;
 
-template <class T> uint64_t BitsOf(T value)
-{
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof value);
-    return bits;
-}
-
 template <class T> T FromBits(uint64_t bits)
 {
     T value{};
@@ -49,27 +43,36 @@ template <class T> T FromBits(uint64_t bits)
     return value;
 }
 
-// The item's value; false when it is no plain value.
+// The item's value, in one look-up; false when it is no plain value.
 bool Capture(TQXDataObject &data, const char *item, TQXValuationPass::TItemValue &value)
 {
-    value.Type = data.TestData(item);
+    uint8_t type = 0;
+    void *at = data.GetData(item, type);
+    value.Type = at ? type : uint8_t{QX_NONE};
     value.Bits = 0;
-    value.Text.Clear();
+    if (!value.Text.IsEmpty())
+        value.Text.Clear();
+    size_t size = 0;
     switch (value.Type) {
     case QX_NONE: return true;
-    case QX_BOOL: value.Bits = data.GetBool(item); return true;
-    case QX_BYTE: value.Bits = data.GetByte(item); return true;
-    case QX_WORD: value.Bits = data.GetWord(item); return true;
-    case QX_DWORD: value.Bits = data.GetDword(item); return true;
-    case QX_QWORD: value.Bits = data.GetQword(item); return true;
-    case QX_INT8: value.Bits = BitsOf(data.GetInt8(item)); return true;
-    case QX_INT16: value.Bits = BitsOf(data.GetInt16(item)); return true;
-    case QX_INT32: value.Bits = BitsOf(data.GetInt32(item)); return true;
-    case QX_INT64: value.Bits = BitsOf(data.GetInt64(item)); return true;
-    case QX_DOUBLE: value.Bits = BitsOf(data.GetDouble(item)); return true;
-    case QX_STRING: value.Text = data.GetString(item); return true;
+    case QX_BOOL:
+    case QX_BYTE:
+    case QX_INT8: size = 1; break;
+    case QX_WORD:
+    case QX_INT16: size = 2; break;
+    case QX_DWORD:
+    case QX_INT32: size = 4; break;
+    case QX_QWORD:
+    case QX_INT64:
+    case QX_DOUBLE: size = 8; break;
+    case QX_STRING:
+        if (const TQXString *text = *static_cast<TQXString *const *>(at))
+            value.Text = *text;
+        return true;
     default: return false;
     }
+    std::memcpy(&value.Bits, at, size);
+    return true;
 }
 
 void Restore(TQXDataObject &data, const char *item, const TQXValuationPass::TItemValue &value)
@@ -88,15 +91,6 @@ void Restore(TQXDataObject &data, const char *item, const TQXValuationPass::TIte
     case QX_STRING: data.SetString(item, value.Text); break;
     default: break;
     }
-}
-
-// Whether any method of the object is dirty.
-bool ObjectDirty(TQXObject *object)
-{
-    for (uint16_t i = 0; i < object->GetMethodCount(); ++i)
-        if (TQXMethod *method = object->GetMethod(i); method && method->Dirty)
-            return true;
-    return false;
 }
 
 }  // namespace
@@ -128,26 +122,33 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
 {
     FData = &review.Data;
     std::vector<TEntry> order;
-    for (bool future : {false, true})
-        for (uint16_t i = 0; i < review.GetObjectCount(future); ++i) {
-            TQXObject *object = review.GetObject(i, future);
+    // Per entry: a method of its object is dirty, taken before any computation clears a mark.
+    std::vector<bool> dirty;
+    for (bool future : {false, true}) {
+        TQXList *objects = review.Objects(future);
+        for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+            auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
             if (object == nullptr || !object->Data.GetBool("Is used"))
                 continue;
-            for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
-                if (TQXMethod *method = object->GetMethod(m); method && method->Used)
+            TQXList *methods = object->Methods();
+            bool anyDirty = false;
+            for (uint16_t m = 0; methods && m < methods->GetSize(); ++m) {
+                auto *method = dynamic_cast<TQXMethod *>(methods->GetItem(m));
+                if (method == nullptr)
+                    continue;
+                anyDirty = anyDirty || (method->Used && method->Dirty);
+                if (method->Used)
                     order.push_back({method, object, method->Variant, false, {}});
+            }
+            dirty.resize(order.size(), anyDirty);
         }
+    }
     bool same = reuse && order.size() == FEntries.size();
     for (size_t i = 0; same && i < order.size(); ++i)
         same = order[i].Method == FEntries[i].Method && order[i].Object == FEntries[i].Object &&
                order[i].Variant == FEntries[i].Variant;
     if (!same)
         FEntries = std::move(order);
-
-    // Taken before any computation clears a mark.
-    std::vector<bool> dirty(FEntries.size());
-    for (size_t i = 0; i < FEntries.size(); ++i)
-        dirty[i] = i > 0 && FEntries[i].Object == FEntries[i - 1].Object ? dirty[i - 1] : ObjectDirty(FEntries[i].Object);
 
     unsigned computed = 0;
     for (size_t i = 0; i < FEntries.size(); ++i) {
