@@ -14,6 +14,7 @@
 #include "QXDefs.h"
 #include "QXList.h"
 #include "Recapitulation.h"
+#include "Valuation.h"
 
 #include <cmath>
 #include <memory>
@@ -358,7 +359,9 @@ void PrepareSummaryTexts(TQXDataObject &d, const std::vector<TQXDataObject *> &s
     d.SetString("PPTH Cislo popisne", houses);
 }
 
-void PrepareValuationTotals(TQXReview *review, uint32_t group)
+// reuse: the status bar's summary may keep what the last valuation computed (Valuation.h);
+// the report data values every object again.
+void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse)
 {
     TQXDataObject &d = review->Data;
     const uint32_t typ = d.GetDword("Typ stavby");
@@ -373,11 +376,8 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group)
             d.SetDouble("Obvykla cena BS", NAN);
         d.SetDouble("Obvykla cena min", NAN);
     }
-    for (bool future : {false, true})
-        for (uint16_t i = 0; i < review->GetObjectCount(future); ++i)
-            if (TQXObject *object = review->GetObject(i, future); object && object->Data.GetBool("Is used"))
-                object->GetPrice();
-    ComputeRecapitulation(review);
+    TQXValuationPass::Run(*review, reuse);
+    BuildRecapitulation(review);
     if (group == PTG_COMMERCIAL)
         return;
 
@@ -428,12 +428,12 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareAddress(d, o, sheets, address);
     PrepareCadastralData(d, o, sheets);
     PrepareSummaryTexts(d, sheets);
-    PrepareValuationTotals(review, group);
+    PrepareValuationTotals(review, group, false);
     return 0.0;
 }
 
 void PrepareBQSummary(TQXReview *review)
 {
     if (review != nullptr)
-        PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")));
+        PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true);
 }

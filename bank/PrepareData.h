@@ -17,7 +17,9 @@ TExpertOptionsProc GetBQExpertOptionsProc();
 // A null data gets a new object, which the caller owns; otherwise the object is filled in
 // place. Returns 0.
 double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data);
-// Only the valuation totals of the document (the methods recomputed, the recapitulation, the
+// Only the valuation totals of the document (the methods valued, the recapitulation, the
 // totals the status bar shows), exactly as PrepareBQReviewData leaves them; the other derived
-// items, the output object and the lexicon are left for the output that needs them.
+// items, the output object and the lexicon are left for the output that needs them. Methods
+// whose inputs did not change since the last valuation keep their results (Valuation.h),
+// so a commit on the appraisal window values only what the edit can change.
 void PrepareBQSummary(TQXReview *review);

@@ -8,6 +8,7 @@
 #include "QXDefs.h"
 #include "QXList.h"
 #include "Round.h"
+#include "Valuation.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,17 +51,37 @@ void Derive(TQXDataObject *row)
     row->SetDouble("Reprodukční hodnota"_cz, otherCost + row->GetDouble("Reprodukční hodnota stavby"_cz));
 }
 
+struct TSectionSums {
+    double Value = 0, Cost = 0, Investment = 0, Repair = 0;
+};
+bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter);
+void AddFigures(TQXObject *object, const char *groupCode, bool future, TSectionSums &sums);
+void WriteSection(TQXDataObject *row, const char *groupCode, const TSectionSums &sums);
+
+// A row from the results the valuation left; one walk over each list, not one per section.
 TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, const TStateSettings &state, uint32_t partIndex,
                        bool partFilter)
 {
     std::unique_ptr<TQXDataObject> row(TQXDataClassObject::CreateDCO(cls));
     row->SetString("Název části"_cz, name);
-    for (const char *group : kSections) {
-        const bool land = IsGroup(group, "SG_POZEMKY");
-        TQXList *objects = land ? state.LandObjects : state.Objects;
-        if (objects)
-            SumSectionValues(objects, partIndex, row.get(), group, partFilter, land ? state.LandFuture : state.Future);
-    }
+    TSectionSums sums[std::size(kSections)];
+    const auto collect = [&](TQXList *objects, bool land, bool future) {
+        for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+            auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+            if (!Counts(object, partIndex, partFilter))
+                continue;
+            for (std::size_t g = 0; g < std::size(kSections); ++g)
+                if (IsGroup(kSections[g], "SG_POZEMKY") == land && object->Section->GroupCode == kSections[g]) {
+                    AddFigures(object, kSections[g], future, sums[g]);
+                    break;
+                }
+        }
+    };
+    collect(state.Objects, false, state.Future);
+    collect(state.LandObjects, true, state.LandFuture);
+    for (std::size_t g = 0; g < std::size(kSections); ++g)
+        if (IsGroup(kSections[g], "SG_POZEMKY") ? state.LandObjects : state.Objects)
+            WriteSection(row.get(), kSections[g], sums[g]);
     Derive(row.get());
     TQXDataObject *raw = row.get();
     rows->Insert(row.release());
@@ -99,68 +120,83 @@ void WriteTotals(TQXDataObject &d, const char *state, bool keep)
         d.SetDouble((std::string(kDocumentTotals[i]) + " " + state).c_str(), sums[i]);
 }
 
+// Whether the object counts in a row: used, and of the part when the row is of one part.
+bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter)
+{
+    return object && object->Data.GetBool("Is used") &&
+           (!partFilter || object->Data.GetDword("Part index") == partIndex) && object->Section != nullptr;
+}
+
+// The figures of the object's one method that its section group adds to a row.
+void AddFigures(TQXObject *object, const char *groupCode, bool future, TSectionSums &sums)
+{
+    if (object->GetMethodCount() != 1)
+        return;
+    TQXMethod *method = object->GetMethod(0);
+    TQXDataObject &r = method->Result;
+    TQXDataObject &in = method->Data;
+    if (IsGroup(groupCode, "SG_OBJEKTY") || IsGroup(groupCode, "SG_OSTATNI") || IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
+        if (HasDouble(r, "BQ_VHB"))
+            Add(sums.Value, r.GetDouble(future ? "BQ_VHB" : "BQ_VHS"));
+        if (HasDouble(r, "BQ_RCB"))
+            Add(sums.Cost, r.GetDouble(future ? "BQ_RCB" : "BQ_RCS"));
+        if (IsGroup(groupCode, "SG_OBJEKTY") && HasDouble(in, "AdditionalBQ.Rozpocet")) {
+            const double budget = in.GetDouble("AdditionalBQ.Rozpocet");
+            Add(sums.Investment, budget);
+            if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
+                Add(sums.Repair, budget);
+        }
+    } else if (IsGroup(groupCode, "SG_POZEMKY")) {
+        if (HasDouble(r, "OC"))
+            Add(sums.Value, r.GetDouble(future ? "OCB" : "OC"));
+    } else if (IsGroup(groupCode, "SG_VYNOSY")) {
+        if (future && HasDouble(in, "Cena"))
+            Add(sums.Value, in.GetDouble("Cena"));
+    } else if (IsGroup(groupCode, "SG_POROVNANI")) {
+        if (future && HasDouble(r, "Cena"))
+            Add(sums.Value, r.GetDouble("Cena"));
+    }
+}
+
+void WriteSection(TQXDataObject *row, const char *groupCode, const TSectionSums &sums)
+{
+    if (IsGroup(groupCode, "SG_OBJEKTY")) {
+        row->SetDouble("Investice", sums.Investment);
+        row->SetDouble("Náklady na opravu"_cz, sums.Repair);
+        row->SetDouble("Věcná hodnota stavby"_cz, sums.Value);
+        row->SetDouble("Reprodukční hodnota stavby"_cz, sums.Cost);
+    } else if (IsGroup(groupCode, "SG_OSTATNI")) {
+        row->SetDouble("Věcná hodnota ostatni"_cz, sums.Value);
+        row->SetDouble("Reprodukční hodnota ostatni"_cz, sums.Cost);
+    } else if (IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
+        row->SetDouble("Věcná hodnota prislusenstvi"_cz, sums.Value);
+        row->SetDouble("Reprodukční hodnota prislusenstvi"_cz, sums.Cost);
+    } else if (IsGroup(groupCode, "SG_POZEMKY")) {
+        row->SetDouble("Hodnota pozemku", sums.Value);
+    } else if (IsGroup(groupCode, "SG_VYNOSY")) {
+        row->SetDouble("Výnosová hodnota"_cz, sums.Value);
+    } else if (IsGroup(groupCode, "SG_POROVNANI")) {
+        row->SetDouble("Porovnávací hodnota"_cz, sums.Value);
+    }
+}
+
+void FarmlandRecapitulation(TQXReview *review);
+
 }  // namespace
 
 double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode,
                         bool partFilter, bool future)
 {
-    double value = 0, cost = 0, investment = 0, repair = 0;
+    TSectionSums sums;
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
         auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
-        if (object == nullptr || !object->Data.GetBool("Is used"))
-            continue;
-        if (partFilter && object->Data.GetDword("Part index") != partIndex)
-            continue;
-        if (object->Section == nullptr || object->Section->GroupCode != groupCode)
+        if (!Counts(object, partIndex, partFilter) || object->Section->GroupCode != groupCode)
             continue;
         object->GetPrice();
-        if (object->GetMethodCount() != 1)
-            continue;
-        TQXMethod *method = object->GetMethod(0);
-        TQXDataObject &r = method->Result;
-        TQXDataObject &in = method->Data;
-        if (IsGroup(groupCode, "SG_OBJEKTY") || IsGroup(groupCode, "SG_OSTATNI") ||
-            IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
-            if (HasDouble(r, "BQ_VHB"))
-                Add(value, r.GetDouble(future ? "BQ_VHB" : "BQ_VHS"));
-            if (HasDouble(r, "BQ_RCB"))
-                Add(cost, r.GetDouble(future ? "BQ_RCB" : "BQ_RCS"));
-            if (IsGroup(groupCode, "SG_OBJEKTY") && HasDouble(in, "AdditionalBQ.Rozpocet")) {
-                const double budget = in.GetDouble("AdditionalBQ.Rozpocet");
-                Add(investment, budget);
-                if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
-                    Add(repair, budget);
-            }
-        } else if (IsGroup(groupCode, "SG_POZEMKY")) {
-            if (HasDouble(r, "OC"))
-                Add(value, r.GetDouble(future ? "OCB" : "OC"));
-        } else if (IsGroup(groupCode, "SG_VYNOSY")) {
-            if (future && HasDouble(in, "Cena"))
-                Add(value, in.GetDouble("Cena"));
-        } else if (IsGroup(groupCode, "SG_POROVNANI")) {
-            if (future && HasDouble(r, "Cena"))
-                Add(value, r.GetDouble("Cena"));
-        }
+        AddFigures(object, groupCode, future, sums);
     }
-    if (IsGroup(groupCode, "SG_OBJEKTY")) {
-        row->SetDouble("Investice", investment);
-        row->SetDouble("Náklady na opravu"_cz, repair);
-        row->SetDouble("Věcná hodnota stavby"_cz, value);
-        row->SetDouble("Reprodukční hodnota stavby"_cz, cost);
-    } else if (IsGroup(groupCode, "SG_OSTATNI")) {
-        row->SetDouble("Věcná hodnota ostatni"_cz, value);
-        row->SetDouble("Reprodukční hodnota ostatni"_cz, cost);
-    } else if (IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
-        row->SetDouble("Věcná hodnota prislusenstvi"_cz, value);
-        row->SetDouble("Reprodukční hodnota prislusenstvi"_cz, cost);
-    } else if (IsGroup(groupCode, "SG_POZEMKY")) {
-        row->SetDouble("Hodnota pozemku", value);
-    } else if (IsGroup(groupCode, "SG_VYNOSY")) {
-        row->SetDouble("Výnosová hodnota"_cz, value);
-    } else if (IsGroup(groupCode, "SG_POROVNANI")) {
-        row->SetDouble("Porovnávací hodnota"_cz, value);
-    }
-    return value;
+    WriteSection(row, groupCode, sums);
+    return sums.Value;
 }
 
 void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)
@@ -172,6 +208,12 @@ void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)
 
 void ComputeRecapitulation(TQXReview *review)
 {
+    TQXValuationPass::Run(*review, false);
+    BuildRecapitulation(review);
+}
+
+void BuildRecapitulation(TQXReview *review)
+{
     TQXDataObject &d = review->Data;
     const bool partitioned = d.GetByte("Druh casti") != 0;
     TQXList *current = d.GetList("Rekapitulace.SS");
@@ -182,7 +224,7 @@ void ComputeRecapitulation(TQXReview *review)
     d.SetDouble("Investice SS", 0);
     const uint32_t group = GetPropertyTypeGroup(d.GetWord("Typ nemovitosti"));
     if (group == PTG_FARMLAND) {
-        ComputeFarmlandRecapitulation(review);
+        FarmlandRecapitulation(review);
         return;
     }
     const uint32_t typ = d.GetDword("Typ stavby");
@@ -218,6 +260,14 @@ void ComputeRecapitulation(TQXReview *review)
 
 void ComputeFarmlandRecapitulation(TQXReview *review)
 {
+    TQXValuationPass::Run(*review, false);
+    FarmlandRecapitulation(review);
+}
+
+namespace {
+
+void FarmlandRecapitulation(TQXReview *review)
+{
     TQXDataObject &d = review->Data;
     d.GetList("Rekapitulace.SS")->Clear();
     d.GetList("Rekapitulace.BS")->Clear();
@@ -232,7 +282,6 @@ void ComputeFarmlandRecapitulation(TQXReview *review)
         TQXObject *object = review->GetObject(i);
         if (object == nullptr || !object->Data.GetBool("Is used") || object->Section == nullptr)
             continue;
-        object->GetPrice();
         const TQXString &group = object->Section->GroupCode;
         const bool arable = group == "SG_ORNA_PUDA", grass = group == "SG_TRAVNI_POROST";
         if (arable || grass) {
@@ -262,3 +311,5 @@ void ComputeFarmlandRecapitulation(TQXReview *review)
     if (std::isnan(usual) || std::fabs(usual) < 0.05)
         d.SetDouble("Obvykla cena SS", total);
 }
+
+}  // namespace

@@ -9,12 +9,16 @@ class TQXList;
 class TQXDataObject;
 class TQXReview;
 
-// Rebuilds the rows and the totals; farmland (code 99) goes to ComputeFarmlandRecapitulation.
+// Values the document's objects (every used method once) and rebuilds the rows and the
+// totals; farmland (code 99) goes to ComputeFarmlandRecapitulation.
 void ComputeRecapitulation(TQXReview *review);
+// The rows and the totals from the methods' results as they stand, for a caller that has just
+// run the valuation pass (Valuation.h).
+void BuildRecapitulation(TQXReview *review);
 
-// Sums the used objects of one section (only those of the part when partFilter is on) into
-// the row's items of that section; returns the value sum. future picks the future-state
-// figures of the methods.
+// Values the used objects of one section (only those of the part when partFilter is on) and
+// sums them into the row's items of that section; returns the value sum. future picks the
+// future-state figures of the methods.
 double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row, const char *groupCode,
                         bool partFilter, bool future);
 
@@ -22,6 +26,6 @@ double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row
 // divided into parts.
 void ComputeRecapitulationTotals(TQXReview *review, bool partitioned);
 
-// Farmland: the comparative and income values of the land sections combined into the usual
-// price.
+// Farmland: the objects valued, then the comparative and income values of the land sections
+// combined into the usual price.
 void ComputeFarmlandRecapitulation(TQXReview *review);

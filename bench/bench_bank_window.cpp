@@ -3,8 +3,8 @@
 // BM_OpenBankWindow: the file opened and its window shown and painted (goal: under 300 ms).
 // BM_CommitToStatusBar: a text on the appraisal window's first page stored by the user, the
 // document summary recomputed and the status bar painted (goal: under 5 ms at the 99th
-// percentile). BM_FullPreparation: the whole report data preparation the commit ran before,
-// for comparison.
+// percentile; cpu_p99_us is the thread's processor time, p99_us the wall time).
+// BM_FullPreparation: the whole report data preparation the commit ran before, for comparison.
 #include "../tests/bank/BankHouses.h"
 #include "BankUi.h"
 #include "MBuildingFrames.h"
@@ -31,10 +31,18 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <ctime>
 #include <numeric>
 #include <vector>
 
 namespace {
+
+double ThreadCpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 double Percentile(std::vector<double> &samples, double p)
 {
@@ -139,20 +147,26 @@ void BM_CommitToStatusBar(benchmark::State &state)
         CloseAll(program);
         return;
     }
-    std::vector<double> us;
+    // wall time, and the thread's processor time: on a shared machine the wall time holds the
+    // waits for a processor
+    std::vector<double> us, cpuUs;
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
         const TQXString text(odd ? "500/2026 A" : "500/2026 B");
+        const double c0 = ThreadCpuMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         edit->SetData(&text, sopUser);
         program.Window->QuickValuesBar()->repaint();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        cpuUs.push_back(ThreadCpuMicroseconds() - c0);
     }
     if (!(posudek->Review()->Data.GetDouble("Vecna celkem SS") > 0))
         state.SkipWithError("the document has no cost value");
     state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
     state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["cpu_p50_us"] = Percentile(cpuUs, 0.5);
+    state.counters["cpu_p99_us"] = Percentile(cpuUs, 0.99);
     CloseAll(program);
 }
 BENCHMARK(BM_CommitToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -4,15 +4,17 @@
 // (goal: within 1.5 times BM_ParsePos, the parse of the same bytes from memory); BM_SavePos
 // saves through WriteToFile, the new file flushed to disk (goal: under 50 ms at 500 houses);
 // BM_SerialisePos is the part of a save or an autosave done on the user-interface thread.
-// BM_SummaryPos is what a commit on the appraisal window recomputes for the status bar (goal:
-// the whole commit under 5 ms at 500 houses, bench_bank_window), BM_FullPreparePos the whole
-// report data preparation it ran before.
+// BM_SummaryPos is what a commit on the appraisal window recomputes for the status bar after
+// an edit no method reads (the estimate number; goal: the whole commit under 5 ms at 500
+// houses, bench_bank_window), BM_RevaluePos the same when every method must be valued again
+// (each once), BM_FullPreparePos the whole report data preparation a commit ran before.
 // Every figure should grow linearly with the houses: compare the counter per_house.
 #include "../tests/bank/BankHouses.h"
 #include "PrepareData.h"
 #include "QXAppStatus.h"
 #include "QXDocument.h"
 #include "Streams.h"
+#include "Valuation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,11 +145,34 @@ BENCHMARK(BM_SavePos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecon
 void BM_SummaryPos(benchmark::State &state)
 {
     TSaved &saved = Saved(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        PrepareBQSummary(saved.Review.get());
+    TQXReview &review = *saved.Review;
+    PrepareBQSummary(&review);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        review.Data.SetString("Číslo odhadu"_cz, TQXString(odd ? "500/2026 A" : "500/2026 B"));
+        PrepareBQSummary(&review);
+    }
+    state.counters["computed"] = review.Valuation ? review.Valuation->Computed() : 0;
     PerHouse(state, saved);
 }
 BENCHMARK(BM_SummaryPos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_RevaluePos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    TQXReview &review = *saved.Review;
+    for (auto _ : state) {
+        for (bool future : {false, true})
+            for (uint16_t i = 0; i < review.GetObjectCount(future); ++i)
+                for (uint16_t m = 0; m < review.GetObject(i, future)->GetMethodCount(); ++m)
+                    review.GetObject(i, future)->GetMethod(m)->Dirty = true;
+        PrepareBQSummary(&review);
+    }
+    state.counters["computed"] = review.Valuation ? review.Valuation->Computed() : 0;
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_RevaluePos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_FullPreparePos(benchmark::State &state)
 {

@@ -4,6 +4,7 @@
 #include "ImportContract.h"
 #include "KatastrData.h"
 #include "UnitOverview.h"
+#include "Valuation.h"
 
 #include "Lexikon.h"
 #include "QXConsistList.h"
@@ -200,6 +201,38 @@ template <class T> T *ElementAs(TQXList *list, uint16_t index)
 
 }  // namespace
 
+// ---- TQXReviewData -------------------------------------------------------------------------
+
+void TQXReviewData::CreateDataObject(const char *path, uint16_t index)
+{
+    Touch(path);
+    TQXDataClassObject::CreateDataObject(path, index);
+}
+
+void *TQXReviewData::GetData(const char *path, uint8_t &type, uint16_t index)
+{
+    Touch(path);
+    return TQXDataClassObject::GetData(path, type, index);
+}
+
+uint8_t *TQXReviewData::GetFlagData(const char *path, uint8_t &type, uint16_t index)
+{
+    Touch(path);
+    return TQXDataClassObject::GetFlagData(path, type, index);
+}
+
+uint16_t TQXReviewData::GetRichTextDefaultEC(const char *path, uint16_t index)
+{
+    Touch(path);
+    return TQXDataClassObject::GetRichTextDefaultEC(path, index);
+}
+
+void *TQXReviewData::GetTypedData(const char *path, uint8_t code, uint16_t index, TQXBasic *&element)
+{
+    Touch(path);
+    return TQXDataClassObject::GetTypedData(path, code, index, element);
+}
+
 // ---- TQXReview -----------------------------------------------------------------------------
 
 TQXReview::TQXReview()
@@ -365,6 +398,7 @@ bool TQXReview::IsPartitioned()
 
 TQXPart *TQXReview::FindPart(uint32_t id) const
 {
+    TQXValuationPass::NoteOtherData();
     for (uint16_t i = 0; i < Parts.GetSize(); ++i) {
         auto *part = dynamic_cast<TQXPart *>(Parts.GetItem(i));
         if (part && part->Data.GetDword("Id") == id)
@@ -436,7 +470,7 @@ TQXString TQXReview::GetFileName() const
 {
     if (IsFileName())
         return FileName;
-    auto &data = const_cast<TQXDataClassObject &>(Data);
+    auto &data = const_cast<TQXReviewData &>(Data);
     TQXDateTime date;
     uint16_t year = 0;
     if (date.DateFromString(data.GetString("Datum vyhotovení"_cz), dfGeneral))
@@ -753,6 +787,7 @@ void TQXMethod::SetVariant(TQXMVariant *variant)
         return;
     TQXMVariant *previous = Variant;
     Variant = variant;
+    Dirty = true;
     Data.SetDataClass(variant ? variant->InputClass : nullptr);
     if (variant && variant->OnVariantChange)
         variant->OnVariantChange(this, previous);
@@ -789,6 +824,7 @@ bool TQXMethod::IsSameDecreeMethod(const TQXMethod *other) const
 
 void TQXMethod::CopyMatchingData(TQXList *methods)
 {
+    Dirty = true;
     if (methods == nullptr)
         return;
     auto takeOver = [this](TQXMethod *from) {
@@ -816,6 +852,8 @@ void TQXMethod::CopyMatchingData(TQXList *methods)
 
 double TQXMethod::Calc(TQuickValues &values)
 {
+    Dirty = true;
+    TQXValuationPass::NoteCalc(this);
     if (Variant == nullptr || Variant->Calculate == nullptr)
         return 0;
     Result.SetDataClass(Variant->ResultClass);
@@ -827,6 +865,7 @@ void TQXMethod::BasicAssign(const TQXBasic *other)
     auto *source = dynamic_cast<const TQXMethod *>(other);
     if (source == nullptr)
         return;
+    Dirty = true;
     Data.SetDataClass(&source->Data);
     Data.Assign(&source->Data);
     Used = source->Used;

@@ -18,6 +18,38 @@
 
 class TQXObject;
 class TQXPart;
+class TQXValuationPass;
+
+// The document's data. While the valuation pass computes a method, every item the method
+// reads or writes here is reported to the pass's watcher (Valuation.h), which is how the pass
+// learns what a method depends on without a list kept by hand.
+class TQXReviewData : public TQXDataClassObject {
+public:
+    using TQXDataClassObject::TQXDataClassObject;
+
+    class TWatcher {
+    public:
+        // path as the caller gave it; the item is its first segment
+        virtual void Touched(const char *path) = 0;
+
+    protected:
+        ~TWatcher() = default;
+    };
+    TWatcher *Watcher = nullptr;
+
+    void CreateDataObject(const char *path, uint16_t index = 0xFFFF) override;
+    void *GetData(const char *path, uint8_t &type, uint16_t index = 0xFFFF) override;
+    uint8_t *GetFlagData(const char *path, uint8_t &type, uint16_t index = 0xFFFF) override;
+    uint16_t GetRichTextDefaultEC(const char *path, uint16_t index = 0xFFFF) override;
+    void *GetTypedData(const char *path, uint8_t code, uint16_t index, TQXBasic *&element) override;
+
+private:
+    void Touch(const char *path)
+    {
+        if (Watcher)
+            Watcher->Touched(path);
+    }
+};
 
 // "Part index" of an object that belongs to every part.
 constexpr uint32_t PART_INDEX_ALL = 43981;  // 0xABCD
@@ -44,7 +76,7 @@ public:
     std::vector<TDisabledVariantItem> DisabledVariants;
     TQXMReview *Methodology = nullptr;
     std::unique_ptr<ILexikon> Lexicon;
-    TQXDataClassObject Data;
+    TQXReviewData Data;
     TQXDataClassObject StaticData;
     uint32_t NextPartId = 0;
     TQXList Parts;  // of TQXPart, owned
@@ -67,6 +99,9 @@ public:
     bool IsVariantDisabled(const TQXMVariant *variant, const TQXMMethod *decreeMethod) const;
     // items: ended by an item with a null variant; null empties the list.
     void SetDisabledVariants(const TDisabledVariantItem *items);
+
+    // The valuation pass's memory of the last computation (Valuation.h); made on first use.
+    std::unique_ptr<TQXValuationPass> Valuation;
 
     bool IsPartitioned();
     TQXPart *FindPart(uint32_t id) const;
@@ -179,6 +214,10 @@ public:
     static TQXBasic *CopyObj(const TQXBasic *other);
 
     bool Used = true;
+    // Its result may be out of date: set by every computation (an edit on the object's window
+    // computes) and by taking other data, cleared only by the valuation pass once it has
+    // computed the method and recorded what it read (Valuation.h). A new method starts so.
+    bool Dirty = true;
     TQXObject *Object = nullptr;
     TQXReview *Review = nullptr;
     TQXDataClassObject Data;

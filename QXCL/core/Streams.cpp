@@ -108,6 +108,15 @@ int64_t TMemoryStream::Write(const void *buffer, int64_t count)
     if (count <= 0)
         return 0;
     const int64_t end = FPosition + count;
+    if (FPosition == Size()) {
+        // Appending, as a record writer does in writes of a few bytes: no zero fill first.
+        if (static_cast<std::size_t>(end) > FData.capacity())
+            FData.reserve(std::max<std::size_t>(static_cast<std::size_t>(end), FData.capacity() * 2));
+        const char *bytes = static_cast<const char *>(buffer);
+        FData.insert(FData.end(), bytes, bytes + count);
+        FPosition = end;
+        return count;
+    }
     if (end > Size()) {
         if (static_cast<std::size_t>(end) > FData.capacity())
             FData.reserve(std::max<std::size_t>(static_cast<std::size_t>(end), FData.capacity() * 2));

@@ -505,6 +505,10 @@ void AppDataChanged(TQXComponent *sender)
         TQXReview *review = posudek->Review();
         if (!review)
             return;
+        // The summary keeps the methods whose inputs it saw unchanged; the method of a page that
+        // shows one (the single-object page) may have had its own data edited.
+        if (TQXMethod *shown = MethodShownIn(posudek))
+            shown->Dirty = true;
         // the bar shows the document's summary: the report data is made when a report asks
         review->PrepareSummary();
         FillDocumentQuickValues(review->Data, QuickValues);

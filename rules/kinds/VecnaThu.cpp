@@ -740,7 +740,31 @@ int CheckVecnaBawag(TQXMethod *, TQXConsistList &)
     return 0;
 }
 
-double ComputeVecnaBawag(TQXMethod *method, TQuickValues &, TQXDataObject *)
+namespace {
+
+// The quick values of the second variant, as the first one gives them: the report's
+// recapitulation sums CC, so it must be the cost value of the building the variant's own
+// section prints (the document's "Vecna stav" of the state it valued), and the price before
+// wear the reproduction price printed beside it.
+void BawagQuickValues(TQuickValues &values, double building, double reproduction, double OP, double A, double jc,
+                      double w, uint32_t ts, double roz)
+{
+    values.Requested = QV_OP | QV_OL | QV_CC | QV_JC | QV_ZP;
+    if (ts == 1) {
+        values.Requested |= QV_ROZESTAVENOST;
+        values.Rozestavenost = roz;
+    }
+    values.CC = NumberOr0(building);
+    values.CenaBezOpotrebeni = NumberOr0(reproduction);
+    values.JM = OP;
+    values.ZP = A;
+    values.JC = jc;
+    values.Opotrebeni = w;
+}
+
+}  // namespace
+
+double ComputeVecnaBawag(TQXMethod *method, TQuickValues &values, TQXDataObject *)
 {
     TQXDataObject &in = method->Data;
     // 1, 2.
@@ -772,9 +796,15 @@ double ComputeVecnaBawag(TQXMethod *method, TQuickValues &, TQXDataObject *)
     TQXList *other = in.GetList("Ostatni stavby");
     const double G = SumRowValues(other, "RC"), H = SumRowValues(other, "VH");
 
+    const double A = NumberOr0(in.GetDouble("AdditionalBQ.Zastavena plocha"));
+    const double jc = NumberOr0(in.GetDouble("Jedn_cena"));
+    const uint32_t ts = DocumentNumber(method, "Typ stavby");
+
     // 6. The totals of the document.
-    if (method->Review == nullptr)
+    if (method->Review == nullptr) {
+        BawagQuickValues(values, VH, RC, OP, A, jc, w, ts, roz);
         return R;
+    }
     TQXDataObject &doc = method->Review->Data;
     auto plusLand = [&doc](double x, const char *land) {
         const double v = doc.GetDouble(land);
@@ -788,9 +818,10 @@ double ComputeVecnaBawag(TQXMethod *method, TQuickValues &, TQXDataObject *)
         doc.SetDouble("Reprodukcni ostatni BS", G);
         doc.SetDouble("Reprodukcni BS", RC + G);
         doc.SetDouble("Vecna celkem BS", plusLand(VH + H, "Vecna poz BS"));
+        BawagQuickValues(values, VH, RC, OP, A, jc, w, ts, roz);
         return R;
     }
-    switch (DocumentNumber(method, "Typ stavby")) {
+    switch (ts) {
     case 0:
         doc.SetDouble("Vecna stav SS", VH);
         doc.SetDouble("Reprodukcni stavby SS", RC);
@@ -827,5 +858,7 @@ double ComputeVecnaBawag(TQXMethod *method, TQuickValues &, TQXDataObject *)
         break;
     default: break;
     }
+    BawagQuickValues(values, doc.GetDouble("Vecna stav SS"), doc.GetDouble("Reprodukcni stavby SS"), OP, A, jc, w, ts,
+                     roz);
     return R;
 }

@@ -123,7 +123,7 @@ uint8_t GetVyhlaskaOfReview(const TQXReview *review)
         return VYHLASKA_LAST;
     if (const TQXMReview *m = review->Methodology; m && m->Type >= FIRST_EDITION_TYPE && m->Type <= LAST_EDITION_TYPE)
         return static_cast<uint8_t>(m->Type - 128);
-    auto &data = const_cast<TQXDataClassObject &>(review->Data);
+    auto &data = const_cast<TQXReviewData &>(review->Data);
     // A bank document takes "Submetodika" from its file; without it, the last edition.
     if (data.TestData("Submetodika") == QX_DWORD) {
         const uint32_t sub = data.GetDword("Submetodika");

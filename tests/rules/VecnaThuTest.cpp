@@ -340,9 +340,14 @@ TEST_F(VecnaThuTest, BawagWritesTheDocumentTotals)
     const double RC = 1500180 + 700000, VH = (100 - 20) * RC * 0.01;
     {
         auto m = make(0);
-        values.CC = -1;
         EXPECT_DOUBLE_EQ(Compute(*m), 2500300);
-        EXPECT_DOUBLE_EQ(values.CC, -1);  // no quick values
+        // The recapitulation sums the cost value the variant's section prints.
+        EXPECT_DOUBLE_EQ(values.CC, VH);
+        EXPECT_DOUBLE_EQ(values.CenaBezOpotrebeni, RC);
+        EXPECT_DOUBLE_EQ(values.JM, 500);
+        EXPECT_DOUBLE_EQ(values.JC, 5000.6);
+        EXPECT_DOUBLE_EQ(values.Opotrebeni, 20);
+        EXPECT_EQ(values.Requested & QV_ROZESTAVENOST, 0u);
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("Vybaveni.#2.Cena"), 0);
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("Rozestavenost"), 70);
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("Plocha"), 80);
@@ -358,6 +363,10 @@ TEST_F(VecnaThuTest, BawagWritesTheDocumentTotals)
         auto m = make(1);
         Compute(*m);
         EXPECT_DOUBLE_EQ(Doc("Vecna stav SS"), 1232100);          // R10(1 232 100.8)
+        EXPECT_DOUBLE_EQ(values.CC, 1232100);
+        EXPECT_DOUBLE_EQ(values.CenaBezOpotrebeni, 1540130);
+        EXPECT_NE(values.Requested & QV_ROZESTAVENOST, 0u);
+        EXPECT_DOUBLE_EQ(values.Rozestavenost, 70);
         EXPECT_DOUBLE_EQ(Doc("Reprodukcni stavby SS"), 1540130);  // R10(1 540 126)
         EXPECT_DOUBLE_EQ(Doc("Vecna stav BS"), VH);
         EXPECT_DOUBLE_EQ(Doc("Reprodukcni SS"), 1540130 + 100000);
@@ -379,6 +388,7 @@ TEST_F(VecnaThuTest, BawagWritesTheDocumentTotals)
         review->Data.SetDouble("Vecna stav SS", 1);
         Compute(*m);
         EXPECT_DOUBLE_EQ(Doc("Vecna stav SS"), 1);
+        EXPECT_DOUBLE_EQ(values.CC, VH);  // the future state's building, as printed
         EXPECT_DOUBLE_EQ(Doc("Reprodukcni BS"), RC + 100000);
         EXPECT_DOUBLE_EQ(Doc("Vecna celkem BS"), VH + 50000 + 400000);
     }

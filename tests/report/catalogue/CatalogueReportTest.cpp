@@ -774,18 +774,11 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     }
     EXPECT_NE(text.find("Cena celkem " + Money(total)), std::string::npos) << Money(total);
 
-    // The one price of each object is its recapitulation row. The second bank cost variant
-    // writes no quick values (the recapitulation counts it 0) and prints the document's
-    // cost value of the building: left out here.
+    // The one price of each object is its recapitulation row.
     std::vector<std::string> names;
     for (const TKind &k : Kinds)
-        if (std::string(k.Variant) != "Vecna BAWAG")
-            names.emplace_back(k.Name);
-    std::string withoutBawag = text;
-    const size_t bawag = withoutBawag.find("Dílna podle THU");
-    ASSERT_NE(bawag, std::string::npos);
-    withoutBawag.erase(withoutBawag.rfind(" 2.", bawag), withoutBawag.find(" 2.", bawag) - withoutBawag.rfind(" 2.", bawag));
-    ExpectOnePricePerObject(withoutBawag, names);
+        names.emplace_back(k.Name);
+    ExpectOnePricePerObject(text, names);
 
     // The house's lines multiply to what they print: the unit price is not whole (K4), the
     // decree chain rounds it to hundredths and the bank's figure to whole crowns.

@@ -1,0 +1,235 @@
+#include "Valuation.h"
+
+#include "QXDataClass.h"
+#include "QXList.h"
+
+#include <cstring>
+#include <exception>
+
+struct TQXValuationPass::TItemValue {
+    uint8_t Type = QX_NONE;
+    uint64_t Bits = 0;  // numbers and flags by their bits: a NaN equals the same NaN
+    TQXString Text;
+
+    bool operator==(const TItemValue &other) const
+    {
+        return Type == other.Type && Bits == other.Bits && Text == other.Text;
+    }
+};
+
+struct TQXValuationPass::TTouch {
+    std::string Item;
+    bool Plain = false;  // a plain value; the other items make the method uncacheable
+    TItemValue Before, After;
+};
+
+struct TQXValuationPass::TEntry {
+    TQXMethod *Method = nullptr;
+    TQXObject *Object = nullptr;
+    TQXMVariant *Variant = nullptr;
+    bool Kept = false;  // computed by a pass that could record everything it depends on
+    std::vector<TTouch> Touches;
+};
+
+namespace {
+
+// The pass computing a method now; computations are not nested across documents.
+TQXValuationPass *Active = nullptr;
+
+template <class T> T FromBits(uint64_t bits)
+{
+    T value{};
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The item's value, in one look-up; false when it is no plain value.
+bool Capture(TQXDataObject &data, const char *item, TQXValuationPass::TItemValue &value)
+{
+    uint8_t type = 0;
+    void *at = data.GetData(item, type);
+    value.Type = at ? type : uint8_t{QX_NONE};
+    value.Bits = 0;
+    if (!value.Text.IsEmpty())
+        value.Text.Clear();
+    size_t size = 0;
+    switch (value.Type) {
+    case QX_NONE: return true;
+    case QX_BOOL:
+    case QX_BYTE:
+    case QX_INT8: size = 1; break;
+    case QX_WORD:
+    case QX_INT16: size = 2; break;
+    case QX_DWORD:
+    case QX_INT32: size = 4; break;
+    case QX_QWORD:
+    case QX_INT64:
+    case QX_DOUBLE: size = 8; break;
+    case QX_STRING:
+        if (const TQXString *text = *static_cast<TQXString *const *>(at))
+            value.Text = *text;
+        return true;
+    default: return false;
+    }
+    std::memcpy(&value.Bits, at, size);
+    return true;
+}
+
+void Restore(TQXDataObject &data, const char *item, const TQXValuationPass::TItemValue &value)
+{
+    switch (value.Type) {
+    case QX_BOOL: data.SetBool(item, value.Bits != 0); break;
+    case QX_BYTE: data.SetByte(item, static_cast<uint8_t>(value.Bits)); break;
+    case QX_WORD: data.SetWord(item, static_cast<uint16_t>(value.Bits)); break;
+    case QX_DWORD: data.SetDword(item, static_cast<uint32_t>(value.Bits)); break;
+    case QX_QWORD: data.SetQword(item, value.Bits); break;
+    case QX_INT8: data.SetInt8(item, FromBits<int8_t>(value.Bits)); break;
+    case QX_INT16: data.SetInt16(item, FromBits<int16_t>(value.Bits)); break;
+    case QX_INT32: data.SetInt32(item, FromBits<int32_t>(value.Bits)); break;
+    case QX_INT64: data.SetInt64(item, FromBits<int64_t>(value.Bits)); break;
+    case QX_DOUBLE: data.SetDouble(item, FromBits<double>(value.Bits)); break;
+    case QX_STRING: data.SetString(item, value.Text); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+TQXValuationPass::~TQXValuationPass() = default;
+
+unsigned TQXValuationPass::Run(TQXReview &review, bool reuse)
+{
+    if (!review.Valuation)
+        review.Valuation = std::make_unique<TQXValuationPass>();
+    return review.Valuation->Pass(review, reuse);
+}
+
+void TQXValuationPass::NoteCalc(const TQXMethod *method)
+{
+    // A method computed inside another one's computation (an accessory, the base of a
+    // percentage): the outer one depends on another object.
+    if (Active && Active->FCurrent && Active->FCurrent->Method != method)
+        Active->FReached = true;
+}
+
+void TQXValuationPass::NoteOtherData()
+{
+    if (Active && Active->FCurrent)
+        Active->FReached = true;
+}
+
+unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
+{
+    FData = &review.Data;
+    std::vector<TEntry> order;
+    // Per entry: a method of its object is dirty, taken before any computation clears a mark.
+    std::vector<bool> dirty;
+    for (bool future : {false, true}) {
+        TQXList *objects = review.Objects(future);
+        for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+            auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+            if (object == nullptr || !object->Data.GetBool("Is used"))
+                continue;
+            TQXList *methods = object->Methods();
+            bool anyDirty = false;
+            for (uint16_t m = 0; methods && m < methods->GetSize(); ++m) {
+                auto *method = dynamic_cast<TQXMethod *>(methods->GetItem(m));
+                if (method == nullptr)
+                    continue;
+                anyDirty = anyDirty || (method->Used && method->Dirty);
+                if (method->Used)
+                    order.push_back({method, object, method->Variant, false, {}});
+            }
+            dirty.resize(order.size(), anyDirty);
+        }
+    }
+    bool same = reuse && order.size() == FEntries.size();
+    for (size_t i = 0; same && i < order.size(); ++i)
+        same = order[i].Method == FEntries[i].Method && order[i].Object == FEntries[i].Object &&
+               order[i].Variant == FEntries[i].Variant;
+    if (!same)
+        FEntries = std::move(order);
+
+    unsigned computed = 0;
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        TEntry &entry = FEntries[i];
+        if (same && entry.Kept && !dirty[i] && Holds(entry)) {
+            Replay(entry);
+        } else {
+            Compute(entry);
+            ++computed;
+        }
+    }
+    FComputed = computed;
+    return computed;
+}
+
+size_t TQXValuationPass::Methods() const
+{
+    return FEntries.size();
+}
+
+void TQXValuationPass::Compute(TEntry &entry)
+{
+    entry.Touches.clear();
+    entry.Kept = false;
+    FCurrent = &entry;
+    FReached = false;
+    struct TScope {
+        TQXValuationPass *Pass;
+        TScope(TQXValuationPass *pass) : Pass(pass)
+        {
+            Active = pass;
+            pass->FData->Watcher = pass;
+        }
+        ~TScope()
+        {
+            Pass->FData->Watcher = nullptr;
+            Active = nullptr;
+            Pass->FCurrent = nullptr;
+        }
+    } scope(this);
+    TQuickValues scratch;
+    entry.Method->Calc(scratch);
+    bool plain = !FReached;
+    FData->Watcher = nullptr;
+    for (TTouch &touch : entry.Touches)
+        plain = touch.Plain && Capture(*FData, touch.Item.c_str(), touch.After) && plain;
+    entry.Kept = plain;
+    entry.Method->Dirty = !plain;
+}
+
+bool TQXValuationPass::Holds(const TEntry &entry)
+{
+    TItemValue now;
+    for (const TTouch &touch : entry.Touches)
+        if (!Capture(*FData, touch.Item.c_str(), now) || !(now == touch.Before))
+            return false;
+    return true;
+}
+
+void TQXValuationPass::Replay(const TEntry &entry)
+{
+    for (const TTouch &touch : entry.Touches)
+        if (!(touch.After == touch.Before))
+            Restore(*FData, touch.Item.c_str(), touch.After);
+}
+
+void TQXValuationPass::Touched(const char *path)
+{
+    if (FCurrent == nullptr || path == nullptr)
+        return;
+    const char *dot = std::strchr(path, '.');
+    const size_t length = dot ? static_cast<size_t>(dot - path) : std::strlen(path);
+    for (const TTouch &touch : FCurrent->Touches)
+        if (touch.Item.size() == length && touch.Item.compare(0, length, path, length) == 0)
+            return;
+    TTouch &touch = FCurrent->Touches.emplace_back();
+    touch.Item.assign(path, length);
+    // Read before the access it reports, so a write is seen as a change; the reading itself
+    // must not report.
+    TQXReviewData::TWatcher *watcher = FData->Watcher;
+    FData->Watcher = nullptr;
+    touch.Plain = Capture(*FData, touch.Item.c_str(), touch.Before);
+    FData->Watcher = watcher;
+}

@@ -1,0 +1,63 @@
+// The valuation pass of an appraisal document: every used method of the used objects, those of
+// the current state and then those of the future state, computed once in that order, as the
+// document summary and the report data need them.
+//
+// While the user types on the appraisal window the pass runs on every commit, and a document of
+// hundreds of objects must not be valued again for an edit of its estimate number. So the pass
+// remembers, per method, every item of the document data the method read or wrote (the
+// document's data reports them while the method computes: TQXReviewData) with the value before
+// and after. A later pass that may reuse keeps a method's result, and only repeats its writes
+// to the document, when
+//   - the document has the same used objects and methods in the same order,
+//   - no method of its object is dirty (a computation or new data since: TQXMethod::Dirty),
+//   - every document item it touched still holds the value it found there, and
+//   - the method reached nothing else: no other object, method or part of the document, and
+//     no document item that is not a plain value (a list, a nested object).
+// Everything else is computed again. What the computations read besides (the decree tables,
+// the lexicon, the clock) is taken as unchanged between two passes that may reuse; the report
+// data never reuses.
+#pragma once
+
+#include "Posudek.h"
+
+#include <string>
+#include <vector>
+
+class TQXValuationPass final : private TQXReviewData::TWatcher {
+public:
+    TQXValuationPass() = default;
+    TQXValuationPass(const TQXValuationPass &) = delete;
+    TQXValuationPass &operator=(const TQXValuationPass &) = delete;
+    ~TQXValuationPass();
+
+    // Runs the pass; reuse lets it keep what the rules above allow. Returns how many methods
+    // it computed.
+    static unsigned Run(TQXReview &review, bool reuse);
+    // How many methods the last pass computed, and how many it had.
+    unsigned Computed() const { return FComputed; }
+    size_t Methods() const;
+
+    // The document tree reports a method that is computed, and the reach of the method being
+    // computed beyond its object and the document's data.
+    static void NoteCalc(const TQXMethod *method);
+    static void NoteOtherData();
+
+    // A document item's plain value (a number, a flag or a string); defined in Valuation.cpp.
+    struct TItemValue;
+
+private:
+    struct TTouch;
+    struct TEntry;
+
+    unsigned Pass(TQXReview &review, bool reuse);
+    void Compute(TEntry &entry);
+    bool Holds(const TEntry &entry);
+    void Replay(const TEntry &entry);
+    void Touched(const char *path) override;
+
+    TQXReviewData *FData = nullptr;
+    std::vector<TEntry> FEntries;
+    TEntry *FCurrent = nullptr;  // the method being computed
+    bool FReached = false;       // the method being computed reached beyond its own data
+    unsigned FComputed = 0;
+};
