@@ -74,7 +74,7 @@ TEST(SummaryTest, SummaryGivesTheTotalsOfTheFullPreparation)
 // edit reaches may have been computed again.
 TEST(SummaryTest, CommitsRecomputeOnlyWhatTheEditChanges)
 {
-    TQXReview::LexiconFactory = [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); };
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
     using TEdit = std::function<void(TQXReview &)>;
     auto method = [](TQXReview &review, uint16_t object) { return review.GetObject(object)->GetMethod(0); };
     // house 12 values the shed of house 9 as its accessory: it depends on another object
