@@ -14,6 +14,7 @@
 #include "FileLock.h"
 #include "ReportFixture.h"
 #include "SmtpFake.h"
+#include "TestDocument.h"
 #include "TestSupport.h"
 #include "WPDocument.h"
 #include "volby.h"
@@ -45,13 +46,6 @@ void Shot(QWidget &w, const char *name)
         w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromLatin1(name));
 }
 
-class TFakeReviewWindow : public TQXAppWindow {
-public:
-    TQXString GetCaption() const override { return TQXString("Odhad"); }
-    void SetCaption(const TQXString &) override {}
-    void ShowWindow() override {}
-};
-
 TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
 {
     reportfixture::Methodology();
@@ -61,7 +55,7 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     main.resize(1000, 1200);
     reportfixture::InstallCatalogue(main.QXReporter1(), dir);
     std::unique_ptr<TQXReview> review = reportfixture::NewReview();
-    TFakeReviewWindow reviewWindow;
+    testsupport::TTestWindow reviewWindow(TQXString("Odhad"));
     main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
 
     TFTextEditor *preview = PreviewReport(main);
@@ -178,7 +172,7 @@ TEST(ReportWindowsTest, PrintDialogChoosesThePagesAndKeepsItsChoices)
     TFMainWindow main;
     reportfixture::InstallCatalogue(main.QXReporter1(), dir);
     std::unique_ptr<TQXReview> review = reportfixture::NewReview();
-    TFakeReviewWindow reviewWindow;
+    testsupport::TTestWindow reviewWindow(TQXString("Odhad"));
     main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
     PrintOptions().SetByte("ROZSAH", 0);
     PrintOptions().SetString("VYBER", "");
@@ -294,7 +288,7 @@ TEST(ReportWindowsTest, SupportMailSendsTheDocumentToSupport)
     review->FileName = Utf8ToQX(path);
     review->OpenStream();
     ASSERT_TRUE(os::IsFileLocked(path));
-    TFakeReviewWindow reviewWindow;
+    testsupport::TTestWindow reviewWindow(TQXString("Odhad"));
     main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
 
     main.Action(QStringLiteral("Elektronickpota1"))->trigger();
