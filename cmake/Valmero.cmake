@@ -64,6 +64,7 @@ endfunction()
 #   One static library from every .cpp of the current directory and its role sub-folders,
 #   except sub-folders that are targets of their own (ui/). EXCLUDE names files (relative to
 #   the directory) that belong to a program rather than the library.
+#   QT: moc and precompiled Qt headers; a library in a ui/ folder is also a unity build.
 function(valmero_library target)
   cmake_parse_arguments(ARG "QT" "ALIAS" "DEPS;EXCLUDE" ${ARGN})
   valmero_own_files(_src _inc)
@@ -90,9 +91,25 @@ function(valmero_library target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     valmero_qt_pch(${target})
+    get_filename_component(_leaf ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    if(_leaf STREQUAL "ui")
+      valmero_unity(${target})
+    endif()
   endif()
   if(ARG_ALIAS)
     add_library(${ARG_ALIAS} ALIAS ${target})
+  endif()
+endfunction()
+
+# valmero_unity(<target>)
+#   Unity build of a Qt target (the ui/ libraries and the Qt test suites): its sources compiled a batch at a time, so the Qt and GoogleTest
+#   templates a widget frame and its test instantiate are compiled once per batch rather than
+#   once per file. A file's anonymous-namespace helpers are seen by the other files of its batch:
+#   names must not clash within a target.
+set(VALMERO_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of the Qt libraries and test suites (0: off)")
+function(valmero_unity target)
+  if(VALMERO_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VALMERO_UNITY_BATCH})
   endif()
 endfunction()
 
@@ -117,6 +134,7 @@ function(valmero_test target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     valmero_qt_pch(${target} TEST)
+    valmero_unity(${target})
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
