@@ -113,11 +113,17 @@ function(valmero_unity target)
   endif()
 endfunction()
 
-# valmero_test(<target> [QT] [OWN_MAIN] [DEPS <targets...>])
+# valmero_test(<target> [QT] [OWN_MAIN] [SHARDS <n>] [ISOLATED <patterns...>] [DEPS <targets...>])
 #   One GoogleTest executable from every .cpp of the current directory.
 #   OWN_MAIN: the suite brings its own main() (e.g. one that creates a QApplication).
+#   ctest runs the cases in one process (ctest entry <target>), or in SHARDS processes
+#   (GTEST_TOTAL_SHARDS, entries <target>:<i>/<n>) that ctest -j spreads over the cores; a failed
+#   entry's output names the failed case. Starting a process per case costs several times the
+#   cases themselves. ISOLATED: GoogleTest filter patterns ("Suite.*", "Suite.Case") of the cases
+#   that fork, kill or run the test program again as a child: each pattern runs in a process
+#   of its own (entry <target>:<pattern>) and the shards leave it out.
 function(valmero_test target)
-  cmake_parse_arguments(ARG "QT;OWN_MAIN" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;OWN_MAIN" "SHARDS" "DEPS;ISOLATED" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -136,10 +142,36 @@ function(valmero_test target)
     valmero_qt_pch(${target} TEST)
     valmero_unity(${target})
   endif()
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALMERO_DATA_DIR=${VALMERO_DATA_DIR}"
-    DISCOVERY_TIMEOUT 60)
+
+  set(_env "QT_QPA_PLATFORM=offscreen;VALMERO_DATA_DIR=${VALMERO_DATA_DIR}")
+  # a pattern that matches no case (a renamed test) fails instead of passing empty
+  set(_none "] 0 tests from 0 test suites ran")
+  set(_rest)
+  foreach(_p ${ARG_ISOLATED})
+    add_test(NAME ${target}:${_p} COMMAND ${target} --gtest_filter=${_p}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${target}:${_p} PROPERTIES ENVIRONMENT "${_env}" FAIL_REGULAR_EXPRESSION "${_none}")
+    list(APPEND _rest ${_p})
+  endforeach()
+  set(_filter)
+  if(_rest)
+    list(JOIN _rest ":" _rest)
+    set(_filter --gtest_filter=-${_rest})
+  endif()
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${target} COMMAND ${target} ${_filter} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${_env}" FAIL_REGULAR_EXPRESSION "${_none}")
+  else()
+    math(EXPR _last "${ARG_SHARDS} - 1")
+    foreach(_i RANGE ${_last})
+      math(EXPR _n "${_i} + 1")
+      set(_name ${target}:${_n}/${ARG_SHARDS})
+      add_test(NAME ${_name} COMMAND ${target} ${_filter} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      set_tests_properties(${_name} PROPERTIES
+        ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i}"
+        FAIL_REGULAR_EXPRESSION "${_none}")
+    endforeach()
+  endif()
 endfunction()
 
 # valmero_fuzz(<name> <source> DEPS <targets...>)

@@ -12,6 +12,7 @@
 #include "QXRichText.h"
 #include "ReportCommands.h"
 #include "FileLock.h"
+#include "HookGuard.h"
 #include "ReportFixture.h"
 #include "SmtpFake.h"
 #include "TestDocument.h"
@@ -48,6 +49,7 @@ void Shot(QWidget &w, const char *name)
 
 TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
 {
+    testsupport::HookGuard hooks;  // the word processor's rich-text store goes with the test
     reportfixture::Methodology();
     reportfixture::ResetOptions();
     testsupport::TempDir dir;
@@ -166,6 +168,7 @@ void WhenPrintDialogShows(std::function<void(TFTisk &)> act)
 // (result 3) prints nothing.
 TEST(ReportWindowsTest, PrintDialogChoosesThePagesAndKeepsItsChoices)
 {
+    testsupport::HookGuard hooks;  // the word processor's rich-text store goes with the test
     reportfixture::Methodology();
     reportfixture::ResetOptions();
     testsupport::TempDir dir;
@@ -266,6 +269,7 @@ TEST(ReportWindowsTest, PrintDialogChoosesThePagesAndKeepsItsChoices)
 // lets its file go for the mail and holds it again.
 TEST(ReportWindowsTest, SupportMailSendsTheDocumentToSupport)
 {
+    testsupport::HookGuard hooks;  // the word processor's rich-text store goes with the test
     reportfixture::Methodology();
     reportfixture::ResetOptions();
     testsupport::TempDir dir;
