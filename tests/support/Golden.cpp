@@ -57,11 +57,12 @@ testing::AssertionResult MatchesGolden(const std::string &path, const std::strin
     while (at < bytes.size() && at < expected.size() && bytes[at] == expected[at])
         if (bytes[at++] == '\n')
             ++line;
-    return testing::AssertionFailure()
-           << "the output differs from " << path << " at line " << line << " (byte " << at << "; "
-           << bytes.size() << " bytes now, " << expected.size() << " in the file):\n  now:    "
-           << LineAround(bytes, at) << "\n  golden: " << LineAround(expected, at)
-           << "\nafter checking the change, rewrite the file with:\n  " << RewriteCommand();
+    return testing::AssertionFailure() << "the output differs from " << std::filesystem::absolute(path, ec).string()
+                                       << " at line " << line << " (byte " << at << "; " << bytes.size()
+                                       << " bytes now, " << expected.size()
+                                       << " in the file):\n  now:    " << LineAround(bytes, at)
+                                       << "\n  golden: " << LineAround(expected, at)
+                                       << "\nafter checking the change, rewrite the file with:\n  " << RewriteCommand();
 }
 
 }  // namespace testsupport
