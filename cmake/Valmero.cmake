@@ -64,6 +64,7 @@ endfunction()
 #   One static library from every .cpp of the current directory and its role sub-folders,
 #   except sub-folders that are targets of their own (ui/). EXCLUDE names files (relative to
 #   the directory) that belong to a program rather than the library.
+#   QT: moc and precompiled Qt headers; a library in a ui/ folder is also a unity build.
 function(valmero_library target)
   cmake_parse_arguments(ARG "QT" "ALIAS" "DEPS;EXCLUDE" ${ARGN})
   valmero_own_files(_src _inc)
@@ -90,17 +91,39 @@ function(valmero_library target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     valmero_qt_pch(${target})
+    get_filename_component(_leaf ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    if(_leaf STREQUAL "ui")
+      valmero_unity(${target})
+    endif()
   endif()
   if(ARG_ALIAS)
     add_library(${ARG_ALIAS} ALIAS ${target})
   endif()
 endfunction()
 
-# valmero_test(<target> [QT] [OWN_MAIN] [DEPS <targets...>])
+# valmero_unity(<target>)
+#   Unity build of a Qt target (the ui/ libraries and the Qt test suites): its sources compiled a batch at a time, so the Qt and GoogleTest
+#   templates a widget frame and its test instantiate are compiled once per batch rather than
+#   once per file. A file's anonymous-namespace helpers are seen by the other files of its batch:
+#   names must not clash within a target.
+set(VALMERO_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of the Qt libraries and test suites (0: off)")
+function(valmero_unity target)
+  if(VALMERO_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VALMERO_UNITY_BATCH})
+  endif()
+endfunction()
+
+# valmero_test(<target> [QT] [OWN_MAIN] [SHARDS <n>] [ISOLATED <patterns...>] [DEPS <targets...>])
 #   One GoogleTest executable from every .cpp of the current directory.
 #   OWN_MAIN: the suite brings its own main() (e.g. one that creates a QApplication).
+#   ctest runs the cases in one process (ctest entry <target>), or in SHARDS processes
+#   (GTEST_TOTAL_SHARDS, entries <target>:<i>/<n>) that ctest -j spreads over the cores; a failed
+#   entry's output names the failed case. Starting a process per case costs several times the
+#   cases themselves. ISOLATED: GoogleTest filter patterns ("Suite.*", "Suite.Case") of the cases
+#   that fork, kill or run the test program again as a child: each pattern runs in a process
+#   of its own (entry <target>:<pattern>) and the shards leave it out.
 function(valmero_test target)
-  cmake_parse_arguments(ARG "QT;OWN_MAIN" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;OWN_MAIN" "SHARDS" "DEPS;ISOLATED" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -117,11 +140,38 @@ function(valmero_test target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     valmero_qt_pch(${target} TEST)
+    valmero_unity(${target})
   endif()
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VALMERO_DATA_DIR=${VALMERO_DATA_DIR}"
-    DISCOVERY_TIMEOUT 60)
+
+  set(_env "QT_QPA_PLATFORM=offscreen;VALMERO_DATA_DIR=${VALMERO_DATA_DIR}")
+  # a pattern that matches no case (a renamed test) fails instead of passing empty
+  set(_none "] 0 tests from 0 test suites ran")
+  set(_rest)
+  foreach(_p ${ARG_ISOLATED})
+    add_test(NAME ${target}:${_p} COMMAND ${target} --gtest_filter=${_p}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${target}:${_p} PROPERTIES ENVIRONMENT "${_env}" FAIL_REGULAR_EXPRESSION "${_none}")
+    list(APPEND _rest ${_p})
+  endforeach()
+  set(_filter)
+  if(_rest)
+    list(JOIN _rest ":" _rest)
+    set(_filter --gtest_filter=-${_rest})
+  endif()
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${target} COMMAND ${target} ${_filter} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${_env}" FAIL_REGULAR_EXPRESSION "${_none}")
+  else()
+    math(EXPR _last "${ARG_SHARDS} - 1")
+    foreach(_i RANGE ${_last})
+      math(EXPR _n "${_i} + 1")
+      set(_name ${target}:${_n}/${ARG_SHARDS})
+      add_test(NAME ${_name} COMMAND ${target} ${_filter} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      set_tests_properties(${_name} PROPERTIES
+        ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i}"
+        FAIL_REGULAR_EXPRESSION "${_none}")
+    endforeach()
+  endif()
 endfunction()
 
 # valmero_fuzz(<name> <source> DEPS <targets...>)

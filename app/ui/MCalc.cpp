@@ -36,8 +36,6 @@ TFCalc *WCalc = nullptr;
 
 namespace {
 
-QString Cz(const char *cp1250) { return ToQString(cp1250); }
-
 // The key pad, row by row: caption shown and the key it presses.
 const struct {
     const char *Caption;
@@ -66,23 +64,23 @@ TFCalc::TFCalc(QWidget *parent)
       FKeyPad(new QWidget(this)),
       FSolidsPanel(new QWidget(this)),
       FPicture(new QLabel(this)),
-      FAdd(new QPushButton(Cz("Přidat"_cz), this)),
+      FAdd(new QPushButton(ToQString("Přidat"_cz), this)),
       FList(new QListWidget(this)),
       FSum(new QLabel(this))
 {
     setObjectName(QStringLiteral("FCalc"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Cz("Kalkulačka"_cz));
+    setWindowTitle(ToQString("Kalkulačka"_cz));
 
     auto *menu = new QMenuBar(this);
     QMenu *view = menu->addMenu(QStringLiteral("&Zobrazit"));
-    FStandard = view->addAction(Cz("Standardní"_cz));
-    FStavarska = view->addAction(Cz("Stavařská"_cz));
+    FStandard = view->addAction(ToQString("Standardní"_cz));
+    FStavarska = view->addAction(ToQString("Stavařská"_cz));
     FStandard->setCheckable(true);
     FStavarska->setCheckable(true);
     connect(FStandard, &QAction::triggered, this, [this] { SetSpecialView(false); });
     connect(FStavarska, &QAction::triggered, this, [this] { SetSpecialView(true); });
-    QAction *transfer = menu->addAction(Cz("&Přenést výsledek"_cz));
+    QAction *transfer = menu->addAction(ToQString("&Přenést výsledek"_cz));
     connect(transfer, &QAction::triggered, this, [this] { Transfer(); });
     QAction *end = menu->addAction(QStringLiteral("&Konec"));
     connect(end, &QAction::triggered, this, &QWidget::close);
@@ -115,8 +113,8 @@ TFCalc::TFCalc(QWidget *parent)
         connect(b, &QPushButton::clicked, this, [this, key] { PressKey(key); });
         pad->addWidget(b, row, col, 1, span);
     };
-    addKey(Cz("Zpět"_cz), QStringLiteral("Zpet"), 0, 0, 2);
-    addKey(Cz("Smaž"_cz), QStringLiteral("Smaz"), 0, 2, 2);
+    addKey(ToQString("Zpět"_cz), QStringLiteral("Zpet"), 0, 0, 2);
+    addKey(ToQString("Smaž"_cz), QStringLiteral("Smaz"), 0, 2, 2);
     addKey(QString::fromUtf8("\xcf\x80"), QStringLiteral("PI"), 0, 4, 1);
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)
@@ -137,7 +135,7 @@ TFCalc::TFCalc(QWidget *parent)
     const auto table = SolidTable();
     for (int i = 0; i < static_cast<int>(table.size()); ++i) {
         if (!table[i].Function) {
-            auto *heading = new QLabel(Cz(table[i].Name), buttons);
+            auto *heading = new QLabel(ToQString(table[i].Name), buttons);
             QFont f = heading->font();
             f.setBold(true);
             f.setUnderline(true);
@@ -145,7 +143,7 @@ TFCalc::TFCalc(QWidget *parent)
             buttonsBox->addWidget(heading);
             continue;
         }
-        auto *b = new QPushButton(Cz(table[i].Name), buttons);
+        auto *b = new QPushButton(ToQString(table[i].Name), buttons);
         b->setObjectName(QStringLiteral("Solid%1").arg(i));
         b->setFixedWidth(140);
         connect(b, &QPushButton::clicked, this, [this, i] { SelectSolid(i); });
@@ -180,13 +178,13 @@ TFCalc::TFCalc(QWidget *parent)
     inputsGrid->setRowStretch(14, 1);
 
     auto *listBox = new QVBoxLayout;
-    listBox->addWidget(new QLabel(Cz("Výrazy"_cz), FSolidsPanel));
+    listBox->addWidget(new QLabel(ToQString("Výrazy"_cz), FSolidsPanel));
     FList->setObjectName(QStringLiteral("Vyrazy"));
     FList->setMinimumWidth(260);
     FList->installEventFilter(this);
     listBox->addWidget(FList);
     auto *sumRow = new QHBoxLayout;
-    sumRow->addWidget(new QLabel(Cz("Součet ="_cz), FSolidsPanel));
+    sumRow->addWidget(new QLabel(ToQString("Součet ="_cz), FSolidsPanel));
     FSum->setObjectName(QStringLiteral("Soucet"));
     sumRow->addWidget(FSum, 1);
     listBox->addLayout(sumRow);
@@ -320,7 +318,7 @@ void TFCalc::Add()
         double v = 0;
         const std::string text = FromQString(FInputs[i]->text()).ToCharPtr();
         if (!CalcEvaluate(text, v)) {
-            ShowToolMessage(this, Cz("Chyba"), Cz("Chybně zadaný výraz"_cz), QMessageBox::Warning);
+            ShowToolMessage(this, ToQString("Chyba"), ToQString("Chybně zadaný výraz"_cz), QMessageBox::Warning);
             FInputs[i]->setFocus();
             v = 0;
         }

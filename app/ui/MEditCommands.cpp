@@ -62,8 +62,6 @@ QPointer<TFFindDlg> WFind;
 
 namespace {
 
-QString Cz(const char *cp1250) { return ToQString(cp1250); }
-
 TQXRichText *ActiveRich(TFMainWindow &w) { return dynamic_cast<TQXRichText *>(w.ActiveRichText()); }
 
 QTextDocument::FindFlags FlagsOf(const TSearchText &s)
@@ -94,7 +92,8 @@ void Settle(QTextEdit *edit)
 
 void NotFound(QTextEdit *edit)
 {
-    ShowToolMessage(edit, Cz("Upozornění"_cz), Cz("Hledaný text nebyl nalezen."_cz), QMessageBox::Information);
+    ShowToolMessage(edit, ToQString("Upozornění"_cz), ToQString("Hledaný text nebyl nalezen."_cz),
+                    QMessageBox::Information);
 }
 
 // The cursor to the first shown block of a paragraph of the document.
@@ -200,7 +199,7 @@ void InsertPicture(TFMainWindow &w)
         return;
     QString error;
     if (!InsertPictureFile(*rich, path, &error) && !error.isEmpty())
-        ShowToolMessage(&w, Cz("Chyba"), error, QMessageBox::Critical);
+        ShowToolMessage(&w, ToQString("Chyba"), error, QMessageBox::Critical);
 }
 
 QComboBox *StyleBox(TFMainWindow &w) { return w.findChild<QComboBox *>(QStringLiteral("QXSimpleComboBox1")); }
@@ -317,22 +316,22 @@ TFFindDlg::TFFindDlg(QTextEdit *target, bool replace, QWidget *parent) : QDialog
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(Cz("Najít:"_cz)), 0, 0);
+    grid->addWidget(new QLabel(ToQString("Najít:"_cz)), 0, 0);
     FindEdit = new QLineEdit;
     grid->addWidget(FindEdit, 0, 1);
-    ReplaceLabel = new QLabel(Cz("Nahradit čím:"_cz));
+    ReplaceLabel = new QLabel(ToQString("Nahradit čím:"_cz));
     grid->addWidget(ReplaceLabel, 1, 0);
     ReplaceEdit = new QLineEdit;
     grid->addWidget(ReplaceEdit, 1, 1);
-    MatchCase = new QCheckBox(Cz("Rozlišovat malá a velká písmena"_cz));
-    WholeWords = new QCheckBox(Cz("Jen celá slova"_cz));
+    MatchCase = new QCheckBox(ToQString("Rozlišovat malá a velká písmena"_cz));
+    WholeWords = new QCheckBox(ToQString("Jen celá slova"_cz));
     grid->addWidget(MatchCase, 2, 1);
     grid->addWidget(WholeWords, 3, 1);
     auto *buttons = new QVBoxLayout;
-    FindButton = new QPushButton(Cz("Najít další"_cz));
-    ReplaceButton = new QPushButton(Cz("Nahradit"));
-    ReplaceAllButton = new QPushButton(Cz("Nahradit vše"_cz));
-    CloseButton = new QPushButton(Cz("Zavřít"_cz));
+    FindButton = new QPushButton(ToQString("Najít další"_cz));
+    ReplaceButton = new QPushButton(ToQString("Nahradit"));
+    ReplaceAllButton = new QPushButton(ToQString("Nahradit vše"_cz));
+    CloseButton = new QPushButton(ToQString("Zavřít"_cz));
     FindButton->setDefault(true);
     for (QPushButton *b : {FindButton, ReplaceButton, ReplaceAllButton, CloseButton})
         buttons->addWidget(b);
@@ -362,7 +361,8 @@ TFFindDlg::TFFindDlg(QTextEdit *target, bool replace, QWidget *parent) : QDialog
         if (n == 0)
             NotFound(FTarget);
         else
-            ShowToolMessage(this, Cz("Upozornění"_cz), Cz("Počet nahrazených výskytů: "_cz) + ToQString(FormatInt(n)),
+            ShowToolMessage(this, ToQString("Upozornění"_cz),
+                            ToQString("Počet nahrazených výskytů: "_cz) + ToQString(FormatInt(n)),
                             QMessageBox::Information);
     });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
@@ -372,7 +372,7 @@ TFFindDlg::TFFindDlg(QTextEdit *target, bool replace, QWidget *parent) : QDialog
 void TFFindDlg::SetTarget(QTextEdit *target, bool replace)
 {
     FTarget = target;
-    setWindowTitle(replace ? Cz("Nahradit") : Cz("Najít"_cz));
+    setWindowTitle(replace ? ToQString("Nahradit") : ToQString("Najít"_cz));
     for (QWidget *wdg : {static_cast<QWidget *>(ReplaceLabel), static_cast<QWidget *>(ReplaceEdit),
                          static_cast<QWidget *>(ReplaceButton), static_cast<QWidget *>(ReplaceAllButton)})
         wdg->setVisible(replace);
@@ -413,7 +413,7 @@ bool InsertPictureFile(TQXRichText &rich, const QString &path, QString *error)
     const TPictureKind kind = PictureKindForFile(path.toStdString());
     if (kind == TPictureKind::None)
         return false;
-    const QString unreadable = Cz("Obrázek ze souboru "_cz) + path + Cz(" nelze načíst."_cz);
+    const QString unreadable = ToQString("Obrázek ze souboru "_cz) + path + ToQString(" nelze načíst."_cz);
     std::string bytes;
     if (!os::ReadWholeFile(path.toStdString(), bytes)) {
         if (error)
@@ -491,7 +491,7 @@ TFSymbolDlg::TFSymbolDlg(QTextEdit *target, QWidget *parent) : QDialog(parent), 
     Preview->setAlignment(Qt::AlignCenter);
     Preview->setFrameShape(QFrame::Box);
     OkButton = new QPushButton(QStringLiteral("OK"));
-    CloseButton = new QPushButton(Cz("Zavřít"_cz));
+    CloseButton = new QPushButton(ToQString("Zavřít"_cz));
     auto *side = new QVBoxLayout;
     side->addWidget(Preview);
     side->addStretch();

@@ -24,11 +24,6 @@ TFMail *WMail = nullptr;
 
 namespace {
 
-QString Cz(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 TQXString FromQ(const QString &s)
 {
     return FromQString(s);
@@ -38,7 +33,7 @@ TQXString FromQ(const QString &s)
 
 TFMail::TFMail(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(Cz("Elektronická pošta"));
+    setWindowTitle(QString::fromUtf8("Elektronická pošta"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *form = new QFormLayout;
     QXStringEdit1 = new QLineEdit(this);
@@ -46,10 +41,10 @@ TFMail::TFMail(QWidget *parent) : QWidget(parent)
     QXStringEdit2 = new QLineEdit(this);
     QXStringEdit3 = new QLineEdit(this);
     QXStringEdit4 = new QLineEdit(this);
-    form->addRow(Cz("Od:"), QXStringEdit1);
-    form->addRow(Cz("Komu:"), QXStringEdit2);
-    form->addRow(Cz("Kopie:"), QXStringEdit3);
-    form->addRow(Cz("Předmět:"), QXStringEdit4);
+    form->addRow(QString::fromUtf8("Od:"), QXStringEdit1);
+    form->addRow(QString::fromUtf8("Komu:"), QXStringEdit2);
+    form->addRow(QString::fromUtf8("Kopie:"), QXStringEdit3);
+    form->addRow(QString::fromUtf8("Předmět:"), QXStringEdit4);
 
     QXListView1 = new QTreeWidget(this);
     QXListView1->setColumnCount(2);
@@ -59,8 +54,8 @@ TFMail::TFMail(QWidget *parent) : QWidget(parent)
     QXListView1->setColumnWidth(0, 316);
     QXListView1->setColumnWidth(1, 100);
     QXListView1->setMaximumHeight(90);
-    QXButton3 = new QPushButton(Cz("Přidat"), this);
-    QXButton4 = new QPushButton(Cz("Odebrat"), this);
+    QXButton3 = new QPushButton(QString::fromUtf8("Přidat"), this);
+    QXButton4 = new QPushButton(QString::fromUtf8("Odebrat"), this);
     auto *attachButtons = new QVBoxLayout;
     attachButtons->addWidget(QXButton3);
     attachButtons->addWidget(QXButton4);
@@ -74,8 +69,8 @@ TFMail::TFMail(QWidget *parent) : QWidget(parent)
 
     QXPanel4 = new QWidget(this);
     auto *p4 = new QHBoxLayout(QXPanel4);
-    QXButton1 = new QPushButton(Cz("Odeslat"), QXPanel4);
-    QXButton2 = new QPushButton(Cz("Zrušit"), QXPanel4);
+    QXButton1 = new QPushButton(QString::fromUtf8("Odeslat"), QXPanel4);
+    QXButton2 = new QPushButton(QString::fromUtf8("Zrušit"), QXPanel4);
     p4->addStretch();
     p4->addWidget(QXButton1);
     p4->addWidget(QXButton2);
@@ -83,14 +78,14 @@ TFMail::TFMail(QWidget *parent) : QWidget(parent)
     auto *p5 = new QHBoxLayout(QXPanel5);
     QXLabel6 = new QLabel(QXPanel5);
     QXLabel6->setWordWrap(true);
-    QXButton5 = new QPushButton(Cz("Zrušit"), QXPanel5);
+    QXButton5 = new QPushButton(QString::fromUtf8("Zrušit"), QXPanel5);
     p5->addWidget(QXLabel6, 1);
     p5->addWidget(QXButton5);
     QXPanel5->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(Cz("Přílohy:"), this));
+    layout->addWidget(new QLabel(QString::fromUtf8("Přílohy:"), this));
     layout->addLayout(attachRow);
     layout->addWidget(QXRichText1, 1);
     layout->addWidget(QXPanel4);
@@ -104,7 +99,8 @@ TFMail::TFMail(QWidget *parent) : QWidget(parent)
     connect(QXButton3, &QPushButton::clicked, this, [this] {
         TQXDataObject *adresar = GetOptionsGroup(OG_ADRESAR);
         const QString folder = adresar ? ToQString(adresar->GetString("Adresar open")) : QString();
-        for (const QString &f : QFileDialog::getOpenFileNames(this, Cz("Otevřít soubor"), folder, QStringLiteral("*.*")))
+        for (const QString &f :
+             QFileDialog::getOpenFileNames(this, QString::fromUtf8("Otevřít soubor"), folder, QStringLiteral("*.*")))
             AddAttachment(FromQ(f));
     });
     connect(QXButton4, &QPushButton::clicked, this, [this] {
@@ -183,7 +179,7 @@ void TFMail::Send()
     QXPanel4->hide();
     QXPanel5->show();
     QXLabel6->clear();
-    QXButton5->setText(Cz("Zrušit"));
+    QXButton5->setText(QString::fromUtf8("Zrušit"));
     FState = 1;
     FCancel = std::make_shared<std::atomic<bool>>(false);
     QPointer<TFMail> self(this);
@@ -220,7 +216,7 @@ void TFMail::Finished(int32_t state, const QString &status)
     FState = state;
     QXLabel6->setText(status);
     if (state == 3)
-        QXButton5->setText(Cz("Zavřít"));
+        QXButton5->setText(QString::fromUtf8("Zavřít"));
     if (state == 2) {
         QXPanel5->hide();
         QXPanel4->show();
@@ -235,7 +231,8 @@ void TFMail::closeEvent(QCloseEvent *event)
     }
     if (FState == 1) {
         event->ignore();
-        if (QMessageBox::question(this, Cz("Dotaz"), Cz("Zrušit odesílání e-mailu?")) == QMessageBox::Yes &&
+        if (QMessageBox::question(this, QString::fromUtf8("Dotaz"), QString::fromUtf8("Zrušit odesílání e-mailu?")) ==
+                QMessageBox::Yes &&
             FState == 1) {
             if (FCancel)
                 FCancel->store(true);
@@ -244,7 +241,8 @@ void TFMail::closeEvent(QCloseEvent *event)
         }
         return;
     }
-    if (QMessageBox::question(this, Cz("Dotaz"), Cz("Zrušit psaní e-mailové zprávy?")) == QMessageBox::Yes)
+    if (QMessageBox::question(this, QString::fromUtf8("Dotaz"), QString::fromUtf8("Zrušit psaní e-mailové zprávy?")) ==
+        QMessageBox::Yes)
         event->accept();
     else
         event->ignore();

@@ -46,8 +46,6 @@ TFKalendar *WKalendar = nullptr;
 
 namespace {
 
-QString Cz(const char *cp1250) { return ToQString(cp1250); }
-
 TQXDataObject *Program() { return GetOptionsGroup(OG_PROGRAM); }
 
 const char *const kUnavailable = "Není k dispozici"_cz;
@@ -60,8 +58,8 @@ QString ConverterVersion(bool &found)
     os::ISystem &sys = os::System();
     void *library = sys.LoadLibrary(os::ProgramDataDir() + "/lib/libValOldReader.so");
     if (!library)
-        return Cz(kUnavailable);
-    QString text = Cz(kUnavailable);
+        return ToQString(kUnavailable);
+    QString text = ToQString(kUnavailable);
     using Fn = void (*)(char *text, int size);
     if (auto fn = reinterpret_cast<Fn>(sys.LibrarySymbol(library, "ValOldReaderVersion"))) {
         char buffer[256] = {};
@@ -78,7 +76,8 @@ QString ConverterVersion(bool &found)
 // ---- about window ----------------------------------------------------------------------
 
 TFAbout::TFAbout(QWidget *parent)
-    : QDialog(parent), FDetails(new QCheckBox(Cz("Podrobnosti o verzích"_cz), this)), FVersions(new QTreeWidget(this))
+    : QDialog(parent), FDetails(new QCheckBox(ToQString("Podrobnosti o verzích"_cz), this)),
+      FVersions(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(QStringLiteral("O aplikaci Valmero"));
@@ -94,7 +93,7 @@ TFAbout::TFAbout(QWidget *parent)
     big.setBold(true);
     name->setFont(big);
     texts->addWidget(name);
-    texts->addWidget(new QLabel(Cz("Program pro oceňování nemovitostí"_cz), this));
+    texts->addWidget(new QLabel(ToQString("Program pro oceňování nemovitostí"_cz), this));
     auto *version = new QLabel(QStringLiteral("verze: ") + ToQString(TValmeroVersion::ToString(ProgramVersion())), this);
     version->setObjectName(QStringLiteral("Version"));
     texts->addWidget(version);
@@ -114,7 +113,7 @@ TFAbout::TFAbout(QWidget *parent)
     }
     head->addLayout(texts, 1);
     box->addLayout(head);
-    auto *maker = new QLabel(Cz("Korvel s.r.o.\nPodpora: podpora@valmero.cz"_cz), this);
+    auto *maker = new QLabel(ToQString("Korvel s.r.o.\nPodpora: podpora@valmero.cz"_cz), this);
     maker->setObjectName(QStringLiteral("Maker"));
     box->addWidget(maker);
     box->addWidget(FDetails);
@@ -150,8 +149,8 @@ void TFAbout::ShowVersions(bool on)
             if (icon)
                 item->setIcon(0, *icon);
         };
-        row(Cz("Jádro programu:"_cz), ToQString(TValmeroVersion::ToString(ProgramVersion())), nullptr);
-        QString com = Cz(kUnavailable), data = Cz(kUnavailable);
+        row(ToQString("Jádro programu:"_cz), ToQString(TValmeroVersion::ToString(ProgramVersion())), nullptr);
+        QString com = ToQString(kUnavailable), data = ToQString(kUnavailable);
         bool lexicon = false;
         try {
             Lexikon server;
@@ -159,7 +158,7 @@ void TFAbout::ShowVersions(bool on)
             data = ToQString(server.DataVersion());
             lexicon = true;
         } catch (const std::exception &) {
-            com = data = Cz(kUnavailable);
+            com = data = ToQString(kUnavailable);
         }
         row(QStringLiteral("COMQXLexikon:"), com, lexicon ? nullptr : &missing);
         row(QStringLiteral("Data lexikonu:"), data, lexicon ? nullptr : &missing);
@@ -178,14 +177,14 @@ void TFAbout::ShowVersions(bool on)
 TFKalendar::TFKalendar(QWidget *parent) : TToolWindowOf<QDialog>(parent), FCalendar(new QCalendarWidget(this))
 {
     setObjectName(QStringLiteral("FKalendar"));
-    setWindowTitle(Cz("Kalendář"_cz));
+    setWindowTitle(ToQString("Kalendář"_cz));
     auto *menu = new QMenuBar(this);
     QMenu *settings = menu->addMenu(QStringLiteral("&Nastavení"));
-    FOnTop = settings->addAction(Cz("&Vždy na vrchu"_cz));
-    FWeeks = settings->addAction(Cz("Zobrazovat čísla &týdnů"_cz));
+    FOnTop = settings->addAction(ToQString("&Vždy na vrchu"_cz));
+    FWeeks = settings->addAction(ToQString("Zobrazovat čísla &týdnů"_cz));
     FOnTop->setCheckable(true);
     FWeeks->setCheckable(true);
-    FTransfer = menu->addAction(Cz("Přenést ..."_cz));
+    FTransfer = menu->addAction(ToQString("Přenést ..."_cz));
     FTransfer->setEnabled(false);
     QAction *end = menu->addAction(QStringLiteral("&Konec ..."));
     auto *box = new QVBoxLayout(this);
@@ -387,7 +386,7 @@ TFDirectories::TFDirectories(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), FTree(new QTreeView(this)), FModel(new QFileSystemModel(this))
 {
     setObjectName(QStringLiteral("FDirectories"));
-    setWindowTitle(Cz("Výběr adresáře"_cz));
+    setWindowTitle(ToQString("Výběr adresáře"_cz));
     FModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     FModel->setRootPath(QStringLiteral("/"));
     FTree->setModel(FModel);
@@ -398,8 +397,8 @@ TFDirectories::TFDirectories(QWidget *parent)
     box->addWidget(FTree);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *take = new QPushButton(Cz("Přenes"_cz), this);
-    auto *cancel = new QPushButton(Cz("Zrušit"_cz), this);
+    auto *take = new QPushButton(ToQString("Přenes"_cz), this);
+    auto *cancel = new QPushButton(ToQString("Zrušit"_cz), this);
     buttons->addWidget(take);
     buttons->addWidget(cancel);
     box->addLayout(buttons);

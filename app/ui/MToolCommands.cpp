@@ -57,8 +57,6 @@ TQXSeam<std::function<bool(const QString &)>> StartProgram = [](const QString &p
 
 namespace {
 
-QString Cz(const char *cp1250) { return ToQString(cp1250); }
-
 QString ProgramFolder() { return QString::fromStdString(os::ProgramDataDir()) + QLatin1Char('/'); }
 
 QTextEdit *ActiveText(TFMainWindow &w) { return qobject_cast<QTextEdit *>(w.ActiveRichText()); }
@@ -83,9 +81,10 @@ void OpenHelp(TFMainWindow &w, const char *handler)
         return;
     const QString path = ProgramFolder() + QString::fromLatin1(topic->File);
     if (!QFileInfo::exists(path))
-        ShowToolMessage(&w, Cz("Chyba"), ToQString(HelpMissingText(FromQString(path))), QMessageBox::Critical);
+        ShowToolMessage(&w, ToQString("Chyba"), ToQString(HelpMissingText(FromQString(path))), QMessageBox::Critical);
     else if (!OpenHelpUrl(QUrl::fromLocalFile(path)))
-        ShowToolMessage(&w, Cz("Chyba"), ToQString(HelpViewerFailedText(FromQString(path))), QMessageBox::Critical);
+        ShowToolMessage(&w, ToQString("Chyba"), ToQString(HelpViewerFailedText(FromQString(path))),
+                        QMessageBox::Critical);
 }
 
 // ---- colour buttons
@@ -209,7 +208,8 @@ void InstallZoomBox(TFMainWindow &w)
             const std::string text = FromQString(line->text()).ToCharPtr();
             int32_t number = 0;
             if (!TryStrToInt(text.c_str(), number)) {
-                ShowToolMessage(&w, Cz("Chyba"), QStringLiteral("\"%1\" ").arg(line->text()) + Cz("není platné celé číslo."_cz),
+                ShowToolMessage(&w, ToQString("Chyba"),
+                                QStringLiteral("\"%1\" ").arg(line->text()) + ToQString("není platné celé číslo."_cz),
                                 QMessageBox::Critical);
                 return;
             }
@@ -305,7 +305,7 @@ void RTFEditMenuItemClick(QTextEdit *edit, int tag, const QString &caption)
         } else {
             std::string error;
             if (!CzechSpellChecker().Add(word, &error))
-                ShowToolMessage(edit, Cz("Chyba"), QString::fromStdString(error), QMessageBox::Critical);
+                ShowToolMessage(edit, ToQString("Chyba"), QString::fromStdString(error), QMessageBox::Critical);
         }
         break;
     }
@@ -343,15 +343,15 @@ void SpellCheckCommand(TFMainWindow &w)
 {
     QTextEdit *edit = ActiveText(w);
     if (!edit) {
-        ShowToolMessage(&w, Cz("Upozornění"_cz),
-                        Cz("Kontrolu pravopisu nelze provést: není vybrán žádný text. Klepněte do textu, který "
-                           "chcete zkontrolovat, a zvolte ji znovu."_cz),
+        ShowToolMessage(&w, ToQString("Upozornění"_cz),
+                        ToQString("Kontrolu pravopisu nelze provést: není vybrán žádný text. Klepněte do textu, který "
+                                  "chcete zkontrolovat, a zvolte ji znovu."_cz),
                         QMessageBox::Information);
         return;
     }
     if (!CzechSpellChecker().IsOpen()) {
-        ShowToolMessage(&w, Cz("Chyba"),
-                        Cz("Kontrolu pravopisu nelze provést: český slovník není nainstalován."_cz),
+        ShowToolMessage(&w, ToQString("Chyba"),
+                        ToQString("Kontrolu pravopisu nelze provést: český slovník není nainstalován."_cz),
                         QMessageBox::Warning);
         return;
     }
@@ -359,15 +359,17 @@ void SpellCheckCommand(TFMainWindow &w)
     MarkerOf(edit)->Mark();
     const QStringList words = MarkedWords(edit);
     if (words.isEmpty())
-        ShowToolMessage(&w, Cz("Kontrola pravopisu"), Cz("Kontrola pravopisu je dokončena. V textu nebyla nalezena žádná chyba."_cz),
+        ShowToolMessage(&w, ToQString("Kontrola pravopisu"),
+                        ToQString("Kontrola pravopisu je dokončena. V textu nebyla nalezena žádná chyba."_cz),
                         QMessageBox::Information);
     else
-        ShowToolMessage(&w, Cz("Kontrola pravopisu"),
-                        Cz("Kontrola pravopisu je dokončena. Neznámá slova jsou v textu podtržena (%1), opravit je lze "
-                           "v místní nabídce textu:\n"_cz)
-                                .arg(words.size()) +
-                            words.join(QStringLiteral(", ")),
-                        QMessageBox::Information);
+        ShowToolMessage(
+            &w, ToQString("Kontrola pravopisu"),
+            ToQString("Kontrola pravopisu je dokončena. Neznámá slova jsou v textu podtržena (%1), opravit je lze "
+                      "v místní nabídce textu:\n"_cz)
+                    .arg(words.size()) +
+                words.join(QStringLiteral(", ")),
+            QMessageBox::Information);
 }
 
 // Rich texts take the spelling marks when they get the focus, and their context menu.
@@ -489,9 +491,10 @@ void InstallToolCommands(TFMainWindow &w)
     }
     w.SetHandler(QStringLiteral("VzdalenaPomocClick"), [&w] {
         if (!StartProgram(ProgramFolder() + QStringLiteral("QuickHelp")))
-            ShowToolMessage(&w, Cz("Chyba"),
-                            Cz("Vzdálenou pomoc nelze spustit. Pravděpodobně není \nprogram správně nainstalován."_cz),
-                            QMessageBox::Critical);
+            ShowToolMessage(
+                &w, ToQString("Chyba"),
+                ToQString("Vzdálenou pomoc nelze spustit. Pravděpodobně není \nprogram správně nainstalován."_cz),
+                QMessageBox::Critical);
     });
     InstallZoomBox(w);
     InstallColourButtons(w);

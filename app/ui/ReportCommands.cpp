@@ -32,14 +32,9 @@
 
 namespace {
 
-TQXString Cz(const char *utf8)
-{
-    return Utf8ToQX(utf8);
-}
-
 void Warn(QWidget *parent, const char *caption, const TQXString &text)
 {
-    QMessageBox::warning(parent, ToQString(Cz(caption)), ToQString(text));
+    QMessageBox::warning(parent, ToQString(Utf8ToQX(caption)), ToQString(text));
 }
 
 TQXDocument *Active(TFMainWindow &w)
@@ -73,9 +68,9 @@ QString OutputTarget(TFMainWindow &w, const TQXString &given, const char *extens
     if (!given.IsEmpty())
         target = ToQString(ReplaceExtension(given, extension));
     if (!ask && !target.isEmpty() && QFileInfo::exists(target) && !silent) {
-        const QString question = ToQString(Cz("Soubor %s již existuje, chcete jej opravdu přepsat?")).replace(
-            QStringLiteral("%s"), target);
-        if (QXMessageBox(FromQString(question), Cz("Upozornění"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        const QString question = ToQString(Utf8ToQX("Soubor %s již existuje, chcete jej opravdu přepsat?"))
+                                     .replace(QStringLiteral("%s"), target);
+        if (QXMessageBox(FromQString(question), Utf8ToQX("Upozornění"), MB_YESNO | MB_ICONQUESTION) != IDYES)
             target.clear();
         else
             return target;
@@ -84,12 +79,12 @@ QString OutputTarget(TFMainWindow &w, const TQXString &given, const char *extens
     }
     TFileRequest request;
     request.Save = true;
-    request.Title = ToQString(Cz(title));
+    request.Title = ToQString(Utf8ToQX(title));
     const QFileInfo proposed(target);
     request.Folder = ask && !target.isEmpty() ? proposed.absolutePath() : OutputFolder();
     request.FileName = ask ? proposed.fileName() : QString();
     request.DefaultSuffix = QString::fromLatin1(extension + 1);
-    request.Filter = ToQString(Cz(filter)) + QStringLiteral("|*") + QString::fromLatin1(extension);
+    request.Filter = ToQString(Utf8ToQX(filter)) + QStringLiteral("|*") + QString::fromLatin1(extension);
     if (!w.FileDialog || !w.FileDialog(request))
         return {};
     return request.Chosen;
@@ -113,16 +108,16 @@ QString ComposeToRtf(TFMainWindow &w, const char *noReview, const char *title)
     auto *review = dynamic_cast<TQXReview *>(Active(w));
     if (review == nullptr) {
         if (noReview)
-            Warn(&w, "Upozornění", Cz(noReview));
+            Warn(&w, "Upozornění", Utf8ToQX(noReview));
         return {};
     }
     std::unique_ptr<TWPDocument> report;
     {
-        MessageWindow busy(Cz("Probíhá sestavení dokumentu ..."));
+        MessageWindow busy(Utf8ToQX("Probíhá sestavení dokumentu ..."));
         report = ActiveDocumentText(w, review);
     }
     if (!report) {
-        Warn(&w, "Chyba", Cz("Nelze vytvořit výstup odhadu do formátu RTF. "));
+        Warn(&w, "Chyba", Utf8ToQX("Nelze vytvořit výstup odhadu do formátu RTF. "));
         return {};
     }
     const QString target = OutputTarget(w, review->FileName, ".rtf", "Dokument ve formátu RTF (*.rtf)", false, title);
@@ -130,7 +125,7 @@ QString ComposeToRtf(TFMainWindow &w, const char *noReview, const char *title)
         return {};
     TQXString error;
     if (!WriteReportRtf(*report, target.toStdString(), error)) {
-        QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(error));
+        QMessageBox::critical(&w, ToQString(Utf8ToQX("Chyba")), ToQString(error));
         return {};
     }
     return target;
@@ -139,8 +134,8 @@ QString ComposeToRtf(TFMainWindow &w, const char *noReview, const char *title)
 void WriteRtfCommand(TFMainWindow &w)
 {
     if (!ComposeToRtf(w, nullptr, "Výstup do RTF").isEmpty())
-        QMessageBox::information(&w, ToQString(Cz("Upozornění")),
-                                 ToQString(Cz("Výstup do RTF byl úspěšně dokončen.")));
+        QMessageBox::information(&w, ToQString(Utf8ToQX("Upozornění")),
+                                 ToQString(Utf8ToQX("Výstup do RTF byl úspěšně dokončen.")));
 }
 
 void EditCommand(TFMainWindow &w)
@@ -148,24 +143,25 @@ void EditCommand(TFMainWindow &w)
     VyhotoveniText = TQXString("1");
     auto *review = dynamic_cast<TQXReview *>(Active(w));
     if (review == nullptr) {
-        Warn(&w, "Upozornění", Cz("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
+        Warn(&w, "Upozornění", Utf8ToQX("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
         return;
     }
-    MessageWindow busy(Cz("Probíhá výpočet posudku ..."));
+    MessageWindow busy(Utf8ToQX("Probíhá výpočet posudku ..."));
     TQXString rtf;
     if (review->IsFileName()) {
         rtf = ReplaceExtension(review->FileName, ".rtf");
         if (QFileInfo::exists(ToQString(rtf))) {
             const TQXString question =
-                Cz("Soubor ") + rtf + Cz(" již existuje.\r\n\r\nPřejete si jej přepsat?\r\n\r\n"
-                                         "ANO - přepíše soubor na disku aktuální verzí, ale můžete si přepsat "
-                                         "dříve vytvořené grafické úpravy.\r\n\r\n"
-                                         "NE - otevře uložený soubor z disku aktuální verzí, obsah ale nemusí "
-                                         "souhlasit s aktualními daty zadanými do formulářů.\r\n\r\n"
-                                         "STORNO - vrátí vás přímo do programu. Pokud chcete zachovat původní verzi "
-                                         "souboru zvolte Storno, pak soubor přejmenujte volbou Uložit jako z menu "
-                                         "Soubor a pak znovu zvolte funkci Upravit z menu Výstup.\r\n");
-            const auto answer = QMessageBox::question(&w, ToQString(Cz("Dotaz")), ToQString(question),
+                Utf8ToQX("Soubor ") + rtf +
+                Utf8ToQX(" již existuje.\r\n\r\nPřejete si jej přepsat?\r\n\r\n"
+                         "ANO - přepíše soubor na disku aktuální verzí, ale můžete si přepsat "
+                         "dříve vytvořené grafické úpravy.\r\n\r\n"
+                         "NE - otevře uložený soubor z disku aktuální verzí, obsah ale nemusí "
+                         "souhlasit s aktualními daty zadanými do formulářů.\r\n\r\n"
+                         "STORNO - vrátí vás přímo do programu. Pokud chcete zachovat původní verzi "
+                         "souboru zvolte Storno, pak soubor přejmenujte volbou Uložit jako z menu "
+                         "Soubor a pak znovu zvolte funkci Upravit z menu Výstup.\r\n");
+            const auto answer = QMessageBox::question(&w, ToQString(Utf8ToQX("Dotaz")), ToQString(question),
                                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             if (answer == QMessageBox::Cancel)
                 return;
@@ -184,7 +180,7 @@ void EditCommand(TFMainWindow &w)
     if (std::unique_ptr<TWPDocument> report = ActiveDocumentText(w, review))
         doc->LoadFromRichText(*report);
     else
-        Warn(&w, "Chyba", Cz("Nelze zobrazit výpočet odhadu. "));
+        Warn(&w, "Chyba", Utf8ToQX("Nelze zobrazit výpočet odhadu. "));
     auto *window = dynamic_cast<TTextEditorWindow *>(doc->CreateWindow());
     if (window == nullptr) {
         delete doc;
@@ -199,20 +195,21 @@ void ExternalOpenCommand(TFMainWindow &w)
     const QString target =
         ComposeToRtf(w, "Převod do externího editoru nelze dokončit. Není aktivní žádný odhad.", "Otevřít externě");
     if (!target.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
-        QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(Cz("Posudek nelze otevřít v externím editoru.")));
+        QMessageBox::critical(&w, ToQString(Utf8ToQX("Chyba")),
+                              ToQString(Utf8ToQX("Posudek nelze otevřít v externím editoru.")));
 }
 
 void PrintCommand(TFMainWindow &w)
 {
     TQXDocument *doc = Active(w);
     if (dynamic_cast<TQXTextDocument *>(doc) == nullptr && dynamic_cast<TQXReview *>(doc) == nullptr) {
-        Warn(&w, "Upozornění", Cz("Dokument nelze vytisknout. Není aktivní žádný dokument."));
+        Warn(&w, "Upozornění", Utf8ToQX("Dokument nelze vytisknout. Není aktivní žádný dokument."));
         return;
     }
     std::unique_ptr<TWPDocument> text;
     {
-        MessageWindow busy(dynamic_cast<TQXReview *>(doc) ? Cz("Probíhá tisk posudku ...")
-                                                          : Cz("Probíhá tisk dokumentu ..."));
+        MessageWindow busy(dynamic_cast<TQXReview *>(doc) ? Utf8ToQX("Probíhá tisk posudku ...")
+                                                          : Utf8ToQX("Probíhá tisk dokumentu ..."));
         text = ActiveDocumentText(w, doc);
     }
     if (!text)
@@ -242,9 +239,9 @@ void MailCommand(TFMainWindow &w)
     }
     const int result = SendSupportMail(attachment);
     if (result != MAIL_OK)
-        QMessageBox::information(&w, ToQString(Cz("Chyba")), ToQString(SupportMailFailureMessage()));
+        QMessageBox::information(&w, ToQString(Utf8ToQX("Chyba")), ToQString(SupportMailFailureMessage()));
     else if (!GetOptionsGroup(OG_KOMUNIKACE)->GetBool("Pouzit interni e-mail"))
-        QMessageBox::information(&w, ToQString(Cz("Upozornění")), ToQString(MailClientNotice()));
+        QMessageBox::information(&w, ToQString(Utf8ToQX("Upozornění")), ToQString(MailClientNotice()));
     if (released)
         doc->OpenStream();
 }
@@ -269,12 +266,12 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *wri
 {
     TQXDocument *doc = Active(w);
     if (dynamic_cast<TQXTextDocument *>(doc) == nullptr && dynamic_cast<TQXReview *>(doc) == nullptr) {
-        Warn(&w, "Upozornění", Cz("Dokument nelze převést do formátu PDF. Není aktivní žádný dokument."));
+        Warn(&w, "Upozornění", Utf8ToQX("Dokument nelze převést do formátu PDF. Není aktivní žádný dokument."));
         return false;
     }
     std::unique_ptr<TWPDocument> source = ActiveDocumentText(w, doc);
     if (!source) {
-        Warn(&w, "Chyba", Cz("Nelze vytvořit výstup odhadu ve formátu PDF. "));
+        Warn(&w, "Chyba", Utf8ToQX("Nelze vytvořit výstup odhadu ve formátu PDF. "));
         return false;
     }
     const QString target = OutputTarget(w, name.IsEmpty() ? doc->FileName : name, ".pdf",
@@ -283,7 +280,7 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *wri
         return false;
     TQXString error;
     if (!WriteReportPdf(*source, target.toStdString(), PdfQuality(), error)) {
-        QMessageBox::critical(&w, ToQString(Cz("Chyba")), ToQString(error));
+        QMessageBox::critical(&w, ToQString(Utf8ToQX("Chyba")), ToQString(error));
         return false;
     }
     if (written)
@@ -296,17 +293,17 @@ TTextEditorWindow *PreviewReport(TFMainWindow &w)
     VyhotoveniText = TQXString("1");
     auto *review = dynamic_cast<TQXReview *>(Active(w));
     if (review == nullptr) {
-        Warn(&w, "Upozornění", Cz("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
+        Warn(&w, "Upozornění", Utf8ToQX("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
         return nullptr;
     }
     std::unique_ptr<TWPDocument> report;
     {
-        MessageWindow busy(Cz("Probíhá výpočet posudku ..."));
+        MessageWindow busy(Utf8ToQX("Probíhá výpočet posudku ..."));
         SetReporterSymbols(w.QXReporter1(), GetOptionsGroup(OG_PRINT));
         report = ActiveDocumentText(w, review);
     }
     if (!report) {
-        Warn(&w, "Chyba", Cz("Nelze zobrazit výpočet odhadu. "));
+        Warn(&w, "Chyba", Utf8ToQX("Nelze zobrazit výpočet odhadu. "));
         return nullptr;
     }
     auto *doc = new TQXTextDocument();
@@ -346,14 +343,14 @@ void InstallReportCommands(TFMainWindow &w)
         QString target;
         bool written = false;
         {
-            MessageWindow busy(Cz("Probíhá sestavení dokumentu ..."));
+            MessageWindow busy(Utf8ToQX("Probíhá sestavení dokumentu ..."));
             written = PDFCreate(w, false, name, &target, ask);
         }
         // the file written, which the user may have named otherwise than proposed
         if (written)
-            QMessageBox::information(&w, ToQString(Cz("Upozornění")),
-                                     ToQString(Cz("Výstup souboru ")) + target +
-                                         ToQString(Cz(" do formátu PDF byl úspěšně dokončen")));
+            QMessageBox::information(&w, ToQString(Utf8ToQX("Upozornění")),
+                                     ToQString(Utf8ToQX("Výstup souboru ")) + target +
+                                         ToQString(Utf8ToQX(" do formátu PDF byl úspěšně dokončen")));
     });
     w.SetHandler(QStringLiteral("Mail1Click"), [&w] { MailCommand(w); });
 }

@@ -12,6 +12,7 @@
 #include "QXRichText.h"
 #include "QXStyleCollection.h"
 #include "QXStylesDlg.h"
+#include "Screenshot.h"
 #include "TestSupport.h"
 #include "WPDocument.h"
 #include "WPRtfReader.h"
@@ -34,12 +35,6 @@
 #include <typeinfo>
 
 namespace {
-
-void Shot(QWidget *w, const char *name)
-{
-    if (const char *dir = std::getenv("VALMERO_SHOT"))
-        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
-}
 
 // Messages are recorded instead of shown.
 struct TMessages {

@@ -130,17 +130,12 @@ struct TinyLexikon : ILexikon {
     TQXString DataVersion() const override { return "2026-10"; }
 };
 
-std::string Text(const TQXString &t)
-{
-    return QXToUtf8(t);
-}
-
 TEST(LexikonViewTest, DayNumbersCountFromTheEndOf1899)
 {
     EXPECT_EQ(LexikonDay(1899, 12, 30), 0);
     EXPECT_EQ(LexikonDay(1900, 1, 1), 2);
     EXPECT_EQ(LexikonDay(2008, 2, 2), 39480);
-    EXPECT_EQ(Text(LexikonDayText(LexikonDay(2009, 3, 5))), "5.3.2009");
+    EXPECT_EQ(QXToUtf8(LexikonDayText(LexikonDay(2009, 3, 5))), "5.3.2009");
     EXPECT_EQ(LexikonDayFromText("5.3.2009"), LexikonDay(2009, 3, 5));
     EXPECT_EQ(LexikonDayFromText("nic"), 0);
 }
@@ -161,8 +156,8 @@ TEST(LexikonViewTest, ValidityPeriodAroundTheReferenceDay)
         EXPECT_EQ(LexikonValidFrom(changes, c.Day), c.From) << c.Day;
         EXPECT_EQ(LexikonValidTo(changes, c.Day), c.To) << c.Day;
     }
-    EXPECT_EQ(Text(LexikonValidityText(1)), "");
-    EXPECT_EQ(Text(LexikonValidityText(0)), "");
+    EXPECT_EQ(QXToUtf8(LexikonValidityText(1)), "");
+    EXPECT_EQ(QXToUtf8(LexikonValidityText(0)), "");
 }
 
 TEST(LexikonViewTest, StepsForwardAndBackAcrossTheChanges)
@@ -179,7 +174,7 @@ TEST(LexikonViewTest, StepsForwardAndBackAcrossTheChanges)
     EXPECT_EQ(p.To, kD2010 - 1);
     EXPECT_EQ(p.Datum, kD2010 - 1);
     ASSERT_TRUE(LexikonStepBack(changes, p));
-    EXPECT_EQ(Text(LexikonValidityText(p.From)), "");  // day 1: the register's beginning
+    EXPECT_EQ(QXToUtf8(LexikonValidityText(p.From)), "");  // day 1: the register's beginning
     EXPECT_EQ(p.To, kD2003 - 1);
     EXPECT_FALSE(LexikonStepBack(changes, p));
 
@@ -190,21 +185,21 @@ TEST(LexikonViewTest, StepsForwardAndBackAcrossTheChanges)
 
 TEST(LexikonViewTest, LabelsAndCodeTexts)
 {
-    EXPECT_EQ(Text(LexikonPriceLabel(LexikonDay(2001, 12, 31))),
+    EXPECT_EQ(QXToUtf8(LexikonPriceLabel(LexikonDay(2001, 12, 31))),
               "Prům. cena zem. poz. dle vyhl. 215/95 ve znění pozdějších předpisů:");
-    EXPECT_EQ(Text(LexikonPriceLabel(LexikonDay(2006, 1, 1))), "Prům. cena zem. poz. dle vyhl. 456/05:");
-    EXPECT_EQ(Text(LexikonPriceLabel(LexikonDay(2008, 1, 1))), "Prům. cena zem. poz. dle vyhl. 287/05 Sb. :");
+    EXPECT_EQ(QXToUtf8(LexikonPriceLabel(LexikonDay(2006, 1, 1))), "Prům. cena zem. poz. dle vyhl. 456/05:");
+    EXPECT_EQ(QXToUtf8(LexikonPriceLabel(LexikonDay(2008, 1, 1))), "Prům. cena zem. poz. dle vyhl. 287/05 Sb. :");
     const struct {
         int8_t Code;
         const char *Text;
     } sp[] = {{1, "§28 odst1. a)"}, {5, "§28 odst1. g)"}, {61, "§28 odst1. h)"}, {71, "§28 odst1. j)"}, {99, "§28 odst1. k)"}};
     for (const auto &c : sp)
-        EXPECT_EQ(Text(StavebniPozemekText(c.Code)), c.Text) << int(c.Code);
-    EXPECT_EQ(Text(PrirazkaText(23)), " 80 % (2.3)");
-    EXPECT_EQ(Text(PrirazkaText(82)), " 20 % (8.2)");
-    EXPECT_EQ(Text(PrirazkaText(24)), "");
-    EXPECT_EQ(Text(PostalCodeText(60200)), "602 00");
-    EXPECT_EQ(Text(PostalCodeText(999)), "999");
+        EXPECT_EQ(QXToUtf8(StavebniPozemekText(c.Code)), c.Text) << int(c.Code);
+    EXPECT_EQ(QXToUtf8(PrirazkaText(23)), " 80 % (2.3)");
+    EXPECT_EQ(QXToUtf8(PrirazkaText(82)), " 20 % (8.2)");
+    EXPECT_EQ(QXToUtf8(PrirazkaText(24)), "");
+    EXPECT_EQ(QXToUtf8(PostalCodeText(60200)), "602 00");
+    EXPECT_EQ(QXToUtf8(PostalCodeText(999)), "999");
     const auto equipment = LexikonEquipment(0x02);
     EXPECT_TRUE(equipment[1].Checked);   // first grade only
     EXPECT_FALSE(equipment[2].Checked);  // no full primary school

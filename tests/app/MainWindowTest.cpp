@@ -8,6 +8,7 @@
 #include "QXQt.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
+#include "TestDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,18 +22,6 @@
 #include <memory>
 
 namespace {
-
-class FakeWindow : public TQXAppWindow {
-public:
-    explicit FakeWindow(const char *caption) : FCaption(caption) {}
-    TQXString GetCaption() const override { return FCaption; }
-    void SetCaption(const TQXString &caption) override { FCaption = caption; }
-    void ShowWindow() override { ++Shown; }
-    int Shown = 0;
-
-private:
-    TQXString FCaption;
-};
 
 QStringList Texts(QMenu *menu)
 {
@@ -156,7 +145,7 @@ TEST(MainWindowTest, WindowMenuIsRebuiltOnEveryOpening)
     EXPECT_EQ(Texts(menu), (QStringList{ToQString("&Kaskáda"_cz), ToQString("&Dlaždice"_cz),
                                         ToQString("&Uspořádat ikony"_cz), QStringLiteral("-")}));
 
-    FakeWindow calc("Kalkulačka"_cz), lexikon("Lexikon");
+    testsupport::TTestWindow calc(TQXString("Kalkulačka"_cz)), lexikon(TQXString("Lexikon"));
     w.ValApplication().InsertPopupWnd(&calc);
     w.ValApplication().InsertPopupWnd(&lexikon);
     w.RebuildWindowMenu();
@@ -165,7 +154,7 @@ TEST(MainWindowTest, WindowMenuIsRebuiltOnEveryOpening)
     EXPECT_EQ(texts.size(), 7);
     EXPECT_EQ(texts.count(QStringLiteral("Lexikon")), 1);
     menu->actions().last()->trigger();
-    EXPECT_EQ(lexikon.Shown, 1);
+    EXPECT_EQ(lexikon.ShowCount, 1);
     w.ValApplication().DeletePopupWnd(&calc);
     w.ValApplication().DeletePopupWnd(&lexikon);
 }

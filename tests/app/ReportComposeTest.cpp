@@ -2,6 +2,7 @@
 #include "ReportCompose.h"
 
 #include "Cp1250.h"
+#include "HookGuard.h"
 #include "QXReporter.h"
 #include "ReportFixture.h"
 #include "WPRtfReader.h"
@@ -32,6 +33,8 @@ std::string BlockText(const TWPDocument &doc, TWPHeaderKind kind)
 
 class ReportComposeTest : public testing::Test {
 protected:
+    // the word processor's rich-text store goes with the test
+    testsupport::HookGuard FHooks;
     void SetUp() override
     {
         Methodology();

@@ -2,6 +2,7 @@
 // LibreOffice reads the RTF with the same text.
 #include "ReportOutput.h"
 
+#include "HookGuard.h"
 #include "PrintOptions.h"
 #include "QXDataObject.h"
 #include "ReportCompose.h"
@@ -67,6 +68,8 @@ int PdfPages(const fs::path &pdf)
 
 class ReportOutputTest : public testing::Test {
 protected:
+    // the word processor's rich-text store goes with the test
+    testsupport::HookGuard FHooks;
     void SetUp() override
     {
         Methodology();

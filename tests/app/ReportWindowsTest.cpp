@@ -12,8 +12,10 @@
 #include "QXRichText.h"
 #include "ReportCommands.h"
 #include "FileLock.h"
+#include "HookGuard.h"
 #include "ReportFixture.h"
 #include "SmtpFake.h"
+#include "TestDocument.h"
 #include "TestSupport.h"
 #include "WPDocument.h"
 #include "volby.h"
@@ -45,15 +47,9 @@ void Shot(QWidget &w, const char *name)
         w.grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromLatin1(name));
 }
 
-class TFakeReviewWindow : public TQXAppWindow {
-public:
-    TQXString GetCaption() const override { return TQXString("Odhad"); }
-    void SetCaption(const TQXString &) override {}
-    void ShowWindow() override {}
-};
-
 TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
 {
+    testsupport::HookGuard hooks;  // the word processor's rich-text store goes with the test
     reportfixture::Methodology();
     reportfixture::ResetOptions();
     testsupport::TempDir dir;
@@ -61,7 +57,7 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     main.resize(1000, 1200);
     reportfixture::InstallCatalogue(main.QXReporter1(), dir);
     std::unique_ptr<TQXReview> review = reportfixture::NewReview();
-    TFakeReviewWindow reviewWindow;
+    testsupport::TTestWindow reviewWindow(TQXString("Odhad"));
     main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
 
     auto *preview = dynamic_cast<TFTextEditor *>(PreviewReport(main));
@@ -172,13 +168,14 @@ void WhenPrintDialogShows(std::function<void(TFTisk &)> act)
 // (result 3) prints nothing.
 TEST(ReportWindowsTest, PrintDialogChoosesThePagesAndKeepsItsChoices)
 {
+    testsupport::HookGuard hooks;  // the word processor's rich-text store goes with the test
     reportfixture::Methodology();
     reportfixture::ResetOptions();
     testsupport::TempDir dir;
     TFMainWindow main;
     reportfixture::InstallCatalogue(main.QXReporter1(), dir);
     std::unique_ptr<TQXReview> review = reportfixture::NewReview();
-    TFakeReviewWindow reviewWindow;
+    testsupport::TTestWindow reviewWindow(TQXString("Odhad"));
     main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
     PrintOptions().SetByte("ROZSAH", 0);
     PrintOptions().SetString("VYBER", "");
@@ -272,6 +269,7 @@ TEST(ReportWindowsTest, PrintDialogChoosesThePagesAndKeepsItsChoices)
 // lets its file go for the mail and holds it again.
 TEST(ReportWindowsTest, SupportMailSendsTheDocumentToSupport)
 {
+    testsupport::HookGuard hooks;  // the word processor's rich-text store goes with the test
     reportfixture::Methodology();
     reportfixture::ResetOptions();
     testsupport::TempDir dir;
@@ -294,7 +292,7 @@ TEST(ReportWindowsTest, SupportMailSendsTheDocumentToSupport)
     review->FileName = Utf8ToQX(path);
     review->OpenStream();
     ASSERT_TRUE(os::IsFileLocked(path));
-    TFakeReviewWindow reviewWindow;
+    testsupport::TTestWindow reviewWindow(TQXString("Odhad"));
     main.ValApplication().InsertDocWnd(&reviewWindow, review.get());
 
     main.Action(QStringLiteral("Elektronickpota1"))->trigger();

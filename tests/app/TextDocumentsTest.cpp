@@ -19,11 +19,6 @@
 
 namespace {
 
-std::string U8(const TQXString &s)
-{
-    return QXToUtf8(s);
-}
-
 // A text-editor window as the documents see it, holding its own copy of the text; like the
 // real one it unlinks itself from its document when it goes first.
 class TFakeEditor : public TTextEditorWindow {
@@ -86,46 +81,46 @@ TEST_F(TextDocumentsTest, UnnamedTextProposesTheFirstTwoWordsOfItsFirstLine)
         {"C:ceny a:b c", "C-ceny a-b"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(U8(ProposedTextFileName(Utf8ToQX(c.Line))), c.Name) << c.Line;
+        EXPECT_EQ(QXToUtf8(ProposedTextFileName(Utf8ToQX(c.Line))), c.Name) << c.Line;
 
     TQXTextDocument doc;
-    EXPECT_EQ(U8(doc.GetFileName()), ""); // no window, no name
+    EXPECT_EQ(QXToUtf8(doc.GetFileName()), ""); // no window, no name
     auto *w = static_cast<TFakeEditor *>(doc.CreateWindow());
     ASSERT_NE(w, nullptr);
     w->Text = FromRtf("{\\rtf1\\ansi\\ansicpg1250 Posudek \\'e8. 5 z roku\\line dal\\par druhy\\par}");
-    EXPECT_EQ(U8(doc.GetFileName()), "Posudek č.");
+    EXPECT_EQ(QXToUtf8(doc.GetFileName()), "Posudek č.");
     doc.FileName = "/data/muj.rtf";
-    EXPECT_EQ(U8(doc.GetFileName()), "/data/muj.rtf");
+    EXPECT_EQ(QXToUtf8(doc.GetFileName()), "/data/muj.rtf");
     delete w;
 }
 
 TEST_F(TextDocumentsTest, CaptionsNamesAndFilters)
 {
     TQXTextDocument a, b;
-    const std::string first = U8(a.GetWindowCaption());
-    const std::string second = U8(a.GetWindowCaption());
-    const std::string third = U8(b.GetWindowCaption());
+    const std::string first = QXToUtf8(a.GetWindowCaption());
+    const std::string second = QXToUtf8(a.GetWindowCaption());
+    const std::string third = QXToUtf8(b.GetWindowCaption());
     ASSERT_EQ(first.rfind("Textový dokument - Nepojmenovaný ", 0), 0u) << first;
     const int n = std::stoi(first.substr(first.rfind(' ') + 1));
     EXPECT_EQ(second, "Textový dokument - Nepojmenovaný " + std::to_string(n + 1));
     EXPECT_EQ(third, "Textový dokument - Nepojmenovaný " + std::to_string(n + 2));
     a.FileName = GetDefaultDocumentsDir() + "zprava.rtf";
-    EXPECT_EQ(U8(a.GetWindowCaption()), "Textový dokument - zprava.rtf");
-    EXPECT_EQ(U8(a.GetExtension()), "*.rtf");
-    EXPECT_EQ(U8(a.GetTitle()), "textový dokument");
-    EXPECT_EQ(U8(a.GetFilter()), "Textový dokument (*.rtf)|*.rtf|Všechny soubory (*.*)|*.*");
+    EXPECT_EQ(QXToUtf8(a.GetWindowCaption()), "Textový dokument - zprava.rtf");
+    EXPECT_EQ(QXToUtf8(a.GetExtension()), "*.rtf");
+    EXPECT_EQ(QXToUtf8(a.GetTitle()), "textový dokument");
+    EXPECT_EQ(QXToUtf8(a.GetFilter()), "Textový dokument (*.rtf)|*.rtf|Všechny soubory (*.*)|*.*");
     EXPECT_FALSE(a.MakeBackup);
 
     TQXFotoDocument f;
-    EXPECT_EQ(U8(f.GetWindowCaption()), "Obrázek, fotografie");
-    EXPECT_EQ(U8(f.GetExtension()), "");
+    EXPECT_EQ(QXToUtf8(f.GetWindowCaption()), "Obrázek, fotografie");
+    EXPECT_EQ(QXToUtf8(f.GetExtension()), "");
     f.FileName = GetDefaultDocumentsDir() + "foto/DUM.JPG";
-    EXPECT_EQ(U8(f.GetWindowCaption()), "Obrázek, fotografie - foto/DUM.JPG");
-    EXPECT_EQ(U8(f.GetExtension()), "JPG");
-    EXPECT_EQ(U8(f.GetTitle()), "obrázek, fotografie");
+    EXPECT_EQ(QXToUtf8(f.GetWindowCaption()), "Obrázek, fotografie - foto/DUM.JPG");
+    EXPECT_EQ(QXToUtf8(f.GetExtension()), "JPG");
+    EXPECT_EQ(QXToUtf8(f.GetTitle()), "obrázek, fotografie");
     EXPECT_FALSE(f.MakeBackup);
     // only formats read without an interpreter are offered
-    EXPECT_EQ(U8(f.GetFilter()),
+    EXPECT_EQ(QXToUtf8(f.GetFilter()),
               "All (*.png;*.jpeg;*.jpg;*.tiff;*.tif;*.gif;*.jpg;*.jpeg;*.bmp)|"
               "*.png;*.jpeg;*.jpg;*.tiff;*.tif;*.gif;*.jpg;*.jpeg;*.bmp|"
               "Portable Network Graphic (*.png)|*.png|JPEG (*.jpeg)|*.jpeg|JPEG (*.jpg)|*.jpg|"
@@ -141,13 +136,13 @@ TEST_F(TextDocumentsTest, PhotoWithoutFileAsksWithThePictureDialog)
         return TQXString("/tmp/vybrany.png");
     });
     TQXFotoDocument f;
-    EXPECT_EQ(U8(f.GetFileName()), "/tmp/vybrany.png");
+    EXPECT_EQ(QXToUtf8(f.GetFileName()), "/tmp/vybrany.png");
     EXPECT_EQ(asked, "Vložit obrázek");
-    EXPECT_EQ(U8(f.FileName), "/tmp/vybrany.png");
+    EXPECT_EQ(QXToUtf8(f.FileName), "/tmp/vybrany.png");
     TQXFotoDocument::PictureDialog.Set(
         [](const TQXString &, const TQXString &, const TQXString &) { return TQXString(); });
     TQXFotoDocument g;
-    EXPECT_EQ(U8(g.GetFileName()), "");
+    EXPECT_EQ(QXToUtf8(g.GetFileName()), "");
 }
 
 TEST_F(TextDocumentsTest, TextRoundTripsThroughItsFileAndSavesWhatTheEditorShows)
@@ -255,7 +250,7 @@ TEST_F(TextDocumentsTest, ClassRegistryMakesEachKindByName)
     auto *c = dynamic_cast<TQXFotoDocument *>(copy.get());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Picture, "GIF89a...");
-    EXPECT_EQ(U8(c->FileName), "/x/a.gif");
+    EXPECT_EQ(QXToUtf8(c->FileName), "/x/a.gif");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "QXRichText.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
+#include "Screenshot.h"
 #include "ShellTools.h"
 #include "SpellChecker.h"
 #include "volby.h"
@@ -56,12 +57,6 @@ public:
     void TearDown() override { FreeOptions(); }
 };
 ::testing::Environment *const kFreeOptions = ::testing::AddGlobalTestEnvironment(new TFreeOptions);
-
-void Shot(QWidget *w, const char *name)
-{
-    if (const char *dir = std::getenv("VALMERO_SHOT"))
-        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
-}
 
 DataItem gItems[] = {
     {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},

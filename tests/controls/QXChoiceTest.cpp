@@ -113,7 +113,7 @@ DataItem gChoiceItems[] = {
 };
 TQXDataClass DC_T_CHOICES("DC_T_CHOICES", 1, gChoiceItems);
 
-const SelItem kKinds[] = {
+const SelItem kGroupedKinds[] = {
     {1, "Rodinný dům"_cz, nullptr, -1},
     {SEL_GROUP_BEGIN, "Jiné"_cz, nullptr, -1},
     {2, "Chata"_cz, nullptr, -1},
@@ -139,7 +139,7 @@ class TChoiceForm : public TQXForm
         Kind = new TQXGroupBoxEx(this, "Druh");
         Kind->setTitle(QString::fromUtf8("Druh stavby"));
         Kind->setGeometry(200, 10, 180, 100);
-        Kind->SetItems(kKinds);
+        Kind->SetItems(kGroupedKinds);
         Floors = new TQXIntEdit(this, "Podlazi");
         Floors->MinValue = 1;
         Floors->MaxValue = 10;

@@ -6,6 +6,7 @@
 #include "QXDocument.h"
 #include "QXMessageSink.h"
 
+#include "TestDocument.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -49,58 +50,12 @@ inline std::string Stored(const std::string &text)
     return testsupport::StreamBytes(image);
 }
 
-class TTestWindow : public TQXAppWindow {
-public:
-    TQXString GetCaption() const override { return Caption; }
-    void SetCaption(const TQXString &caption) override { Caption = caption; }
-    void ShowWindow() override { ++ShowCount; }
-
-    TQXString Caption;
-    int ShowCount = 0;
-};
-
-// Content: one text in its stream form, so a damaged length is caught by the reader.
-template <const char *const *Name>
-class TTestDocument : public TQXDocument {
-public:
-    static TQXClassDesc *class_desc;
-    TQXClassDesc *_get_class_desc() const override { return class_desc; }
-
-    static TQXBasic *Create() { return new TTestDocument; }
-    static TQXBasic *Copy(const TQXBasic *) { return new TTestDocument; }
-
-    void Write(TStream &stream) const override { Text.Write(stream); }
-    void Read(TStream &stream) override
-    {
-        if (OnRead)
-            OnRead();
-        Text.Read(stream);
-    }
-    TQXAppWindow *CreateWindow() override
-    {
-        if (MakeWindow)
-            return MakeWindow();
-        FWindow = std::make_unique<TTestWindow>();
-        return FWindow.get();
-    }
-    TTestWindow *TestWindow() const { return FWindow.get(); }
-
-    TQXString Text;
-    // Widget tests: the window is a real form, which Qt owns; and a look at the screen
-    // while the document reads.
-    static inline TQXAppWindow *(*MakeWindow)() = nullptr;
-    static inline void (*OnRead)() = nullptr;
-
-private:
-    std::unique_ptr<TTestWindow> FWindow;
-};
+using testsupport::TTestDocument;
+using testsupport::TTestWindow;
 
 inline const char *const kReviewName = "TQXReview";
 inline const char *const kTextName = "TQXTextDocument";
 inline const char *const kFotoName = "TQXFotoDocument";
-
-template <const char *const *Name>
-TQXClassDesc *TTestDocument<Name>::class_desc = nullptr;
 
 using TReview = TTestDocument<&kReviewName>;
 using TTextDocument = TTestDocument<&kTextName>;
@@ -108,14 +63,9 @@ using TFotoDocument = TTestDocument<&kFotoName>;
 
 inline void RegisterDoubles()
 {
-    RegisterQXDocument();
-    if (!TReview::class_desc) {
-        TReview::class_desc = TQXClass::RegistryClass(kReviewName, "TQXDocument", TReview::Create, TReview::Copy);
-        TTextDocument::class_desc =
-            TQXClass::RegistryClass(kTextName, "TQXDocument", TTextDocument::Create, TTextDocument::Copy);
-        TFotoDocument::class_desc =
-            TQXClass::RegistryClass(kFotoName, "TQXDocument", TFotoDocument::Create, TFotoDocument::Copy);
-    }
+    TReview::Register();
+    TTextDocument::Register();
+    TFotoDocument::Register();
 }
 
 struct TBox {

@@ -224,7 +224,7 @@ TEST(QXGridImageTest, ImageColumnsDrawTheImageOfTheCellsItem)
     EXPECT_EQ(at(2), QColor(Qt::red));
 }
 
-DataItem gPartItems[] = {
+DataItem gGridPartItems[] = {
     {"Plocha", QX_EXPRESSION, 0, 0, 0, true, nullptr},
     {"Druh", QX_BYTE, 0, 0, 0, true, nullptr},
     {"Material", QX_STRING, 0, 0, 0, true, nullptr},
@@ -232,8 +232,8 @@ DataItem gPartItems[] = {
     {"Hotovo", QX_BOOL, 0, 0, 0, true, nullptr},
     {},
 };
-TQXDataClass DC_T_PART("DC_T_PART", 1, gPartItems);
-DataItem gPartListItems[] = {{"Dily", QX_LIST, &DC_T_PART, 0, 0, true, nullptr}, {}};
+TQXDataClass DC_T_GRIDPART("DC_T_GRIDPART", 1, gGridPartItems);
+DataItem gPartListItems[] = {{"Dily", QX_LIST, &DC_T_GRIDPART, 0, 0, true, nullptr}, {}};
 TQXDataClass DC_T_PARTS("DC_T_PARTS", 1, gPartListItems);
 
 // Expression, two radios on one byte item and a combo box with a number item.
@@ -276,11 +276,11 @@ class QXGridKindsTest : public TGridFixture<TKindsGridForm>
     void SetUp() override
     {
         RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_PART);
+        TQXDataClass::RegisterDataClass(&DC_T_GRIDPART);
         TQXDataClass::RegisterDataClass(&DC_T_PARTS);
         Data.reset(TQXDataClassObject::CreateDCO(&DC_T_PARTS));
         for (int i = 0; i < 2; ++i) {
-            auto *row = TQXDataClassObject::CreateDCO(&DC_T_PART);
+            auto *row = TQXDataClassObject::CreateDCO(&DC_T_GRIDPART);
             row->SetExpression("Plocha", TQXExpression(i ? "" : "2*3"));
             row->SetByte("Druh", static_cast<uint8_t>(i ? 0 : 1));
             row->SetString("Material", i ? "" : "Beton");
@@ -408,10 +408,10 @@ class QXGridCheckTest : public TGridFixture<TCheckGridForm>
     void SetUp() override
     {
         RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_PART);
+        TQXDataClass::RegisterDataClass(&DC_T_GRIDPART);
         TQXDataClass::RegisterDataClass(&DC_T_PARTS);
         Data.reset(TQXDataClassObject::CreateDCO(&DC_T_PARTS));
-        Data->GetList("Dily")->Insert(TQXDataClassObject::CreateDCO(&DC_T_PART));
+        Data->GetList("Dily")->Insert(TQXDataClassObject::CreateDCO(&DC_T_GRIDPART));
         Open();
         ASSERT_TRUE(ShowActive(Form.get()));
         gChanges = 0;
@@ -490,13 +490,13 @@ TEST_F(QXGridTest, RefillTouchesOnlyTheChangedCell)
     EXPECT_EQ(Cell(0, 2), QStringLiteral("12,50"));
 }
 
-DataItem gTextItems[] = {
+DataItem gGridTextItems[] = {
     {"Pocet", QX_WORD, 0, 0, 0, true, nullptr},   {"Kod", QX_BYTE, 0, 0, 0, true, nullptr},
     {"Plocha", QX_DOUBLE, 0, 0, 0, true, nullptr}, {"Jmeno", QX_STRING, 0, 0, 0, true, nullptr},
     {"Hotovo", QX_BOOL, 0, 0, 0, true, nullptr},  {"Priznaky", QX_BYTE, 0, 0, 0, true, nullptr},
     {},
 };
-TQXDataClass DC_T_TEXTS("DC_T_TEXTS", 1, gTextItems);
+TQXDataClass DC_T_GRIDTEXTS("DC_T_GRIDTEXTS", 1, gGridTextItems);
 
 class TTextsForm : public TQXForm
 {
@@ -525,8 +525,8 @@ class TTextsForm : public TQXForm
 TEST(QXGridCellTextTest, CellTextIsWhatTheControlShows)
 {
     RegisterQXDataObject();
-    TQXDataClass::RegisterDataClass(&DC_T_TEXTS);
-    std::unique_ptr<TQXDataClassObject> data(TQXDataClassObject::CreateDCO(&DC_T_TEXTS));
+    TQXDataClass::RegisterDataClass(&DC_T_GRIDTEXTS);
+    std::unique_ptr<TQXDataClassObject> data(TQXDataClassObject::CreateDCO(&DC_T_GRIDTEXTS));
     data->SetWord("Pocet", 65535); // no value
     data->SetByte("Kod", 7);
     data->SetDouble("Plocha", 1234567.25);

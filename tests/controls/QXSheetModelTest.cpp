@@ -35,11 +35,11 @@ DataItem gLineItems[] = {
 };
 TQXDataClass DC_T_LINE("DC_T_LINE", 1, gLineItems);
 
-DataItem gOtherItems[] = {
+DataItem gSheetOtherItems[] = {
     {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
     {},
 };
-TQXDataClass DC_T_OTHER("DC_T_OTHER", 1, gOtherItems);
+TQXDataClass DC_T_OTHER("DC_T_OTHER", 1, gSheetOtherItems);
 
 DataItem gSheetItems[] = {
     {"Vybaveni", QX_LIST, &DC_T_LINE, 0, 0, true, nullptr},

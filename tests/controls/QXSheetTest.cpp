@@ -36,11 +36,11 @@ DataItem gRowItems[] = {
 };
 TQXDataClass DC_T_ROW("DC_T_ROW", 1, gRowItems);
 
-DataItem gHolderItems[] = {
+DataItem gSheetHolderItems[] = {
     {"Radky", QX_LIST, &DC_T_ROW, 0, 0, true, nullptr},
     {},
 };
-TQXDataClass DC_T_HOLDER("DC_T_HOLDER", 1, gHolderItems);
+TQXDataClass DC_T_HOLDER("DC_T_HOLDER", 1, gSheetHolderItems);
 
 class TSheetForm : public TQXForm
 {

@@ -30,7 +30,7 @@
 namespace
 {
 
-std::string Text(const TQXString &s)
+std::string RawText(const TQXString &s)
 {
     return s.ToCharPtr() ? std::string(s.ToCharPtr()) : std::string();
 }
@@ -45,8 +45,8 @@ TEST(QXTextContextsTest, SectionsKeepTheirOrderAndANewKeyIsNeverTaken)
                                                          "[Prázdný]\n");
     const std::vector<TQXString> texts = store.Texts("Stav");
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(Text(texts[0]), "dobrý");
-    EXPECT_EQ(Text(texts[1]), "špatný=zchátralý") << "the text is everything after the first =";
+    EXPECT_EQ(RawText(texts[0]), "dobrý");
+    EXPECT_EQ(RawText(texts[1]), "špatný=zchátralý") << "the text is everything after the first =";
     EXPECT_EQ(store.NextKey("Stav"), 4) << "keys 0 and 3: the count 2 would overwrite nothing only by luck";
     EXPECT_EQ(store.NextKey("Prázdný"), 0);
     EXPECT_TRUE(store.HasSection("Prázdný"));
@@ -89,10 +89,10 @@ TEST(QXTextContextsTest, AddingWritesTheFileAndTheMemoryStore)
     ASSERT_TRUE(AddTextToContext(memory, file, "Stav", TQXString(" \tnový text \r\n")));
     const TQXTextContexts reread = TQXTextContexts::Load(file);
     ASSERT_EQ(reread.Texts("Stav").size(), 6u);
-    EXPECT_EQ(Text(reread.Texts("Stav")[5]), "nový text");
+    EXPECT_EQ(RawText(reread.Texts("Stav")[5]), "nový text");
     EXPECT_EQ(reread.NextKey("Stav"), 6) << "the key 5 was written";
     EXPECT_EQ(memory.Texts("Stav").size(), 7u);
-    EXPECT_EQ(Text(memory.Texts("Stav").back()), "nový text");
+    EXPECT_EQ(RawText(memory.Texts("Stav").back()), "nový text");
 
     std::string error;
     EXPECT_FALSE(AddTextToContext(memory, dir.filePath(QStringLiteral("chybí/k.ini")).toStdString(), "Stav",
@@ -116,8 +116,8 @@ TEST(QXTextContextsTest, ExpressionResultThroughItsTemplate)
         {"10/4", "bez čísla", 2, ""},
     };
     for (const TCase &c : cases)
-        EXPECT_EQ(Text(FormatExpressionResult(c.Text, c.Template, c.Places)), c.Shown) << c.Text;
-    EXPECT_EQ(Text(FormatExpressionResult("1", nullptr, 2)), "");
+        EXPECT_EQ(RawText(FormatExpressionResult(c.Text, c.Template, c.Places)), c.Shown) << c.Text;
+    EXPECT_EQ(RawText(FormatExpressionResult("1", nullptr, 2)), "");
 }
 
 DataItem gTextItems[] = {
@@ -186,14 +186,14 @@ TEST_F(QXTextEditTest, TextIsTrimmedOfBlanksAndTheSameTextDoesNotNotify)
 {
     EXPECT_EQ(Form->Town->text(), QStringLiteral("Brno"));
     TypeAndLeave(Form->Town, QStringLiteral("  Praha  "));
-    EXPECT_EQ(Text(Data->GetString("Obec")), "Praha");
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Praha");
     EXPECT_EQ(Form->Town->text(), QStringLiteral("Praha"));
     EXPECT_EQ(gChanges, 1);
     TypeAndLeave(Form->Town, QStringLiteral("Praha "));
     EXPECT_EQ(gChanges, 1);
 
     Form->Town->OnValidateEx = [](TQXStringEdit *, TQXString &value, TQXString &message, bool &result) {
-        if (Text(value) == "x") {
+        if (RawText(value) == "x") {
             message = "Neplatná obec"_cz;
             result = false;
         } else
@@ -201,7 +201,7 @@ TEST_F(QXTextEditTest, TextIsTrimmedOfBlanksAndTheSameTextDoesNotNotify)
     };
     std::vector<std::string> shown;
     TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
-        shown.push_back(Text(text));
+        shown.push_back(RawText(text));
         return IDOK;
     });
     TypeAndLeave(Form->Town, QStringLiteral("x"));
@@ -209,7 +209,7 @@ TEST_F(QXTextEditTest, TextIsTrimmedOfBlanksAndTheSameTextDoesNotNotify)
     EXPECT_TRUE(Form->Town->hasFocus());
     QTest::keyClick(Form->Town, Qt::Key_Escape);
     TypeAndLeave(Form->Town, QStringLiteral("Olomouc"));
-    EXPECT_EQ(Text(Data->GetString("Obec")), "Ostrava") << "the replaced text is stored";
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Ostrava") << "the replaced text is stored";
 }
 
 TEST_F(QXTextEditTest, CutAndCopyOfAnActiveEditTakeTheWholeTextAndDropsReplaceIt)
@@ -228,7 +228,7 @@ TEST_F(QXTextEditTest, CutAndCopyOfAnActiveEditTakeTheWholeTextAndDropsReplaceIt
     town->ReadOnly = false;
     QTest::keyClick(town, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(town->text(), QString());
-    EXPECT_EQ(Text(Data->GetString("Obec")), "") << "the emptied value is stored";
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "") << "the emptied value is stored";
     EXPECT_EQ(town->MStatus(), stActive);
     EXPECT_EQ(gChanges, 1);
 
@@ -237,7 +237,7 @@ TEST_F(QXTextEditTest, CutAndCopyOfAnActiveEditTakeTheWholeTextAndDropsReplaceIt
     EXPECT_FALSE(town->DropText(nullptr, QStringLiteral("z venku"))) << "only from the library's edits";
     EXPECT_FALSE(town->DropText(town, QStringLiteral("sám")));
     EXPECT_TRUE(town->DropText(&source, QStringLiteral("Jihlava")));
-    EXPECT_EQ(Text(Data->GetString("Obec")), "Jihlava");
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Jihlava");
     EXPECT_TRUE(town->hasFocus());
     EXPECT_EQ(gChanges, 2);
 }
@@ -257,14 +257,14 @@ TEST_F(QXTextEditTest, UndoWhileEditingGoesBackOneKeystrokeAtATime)
     stack.Redo();
     EXPECT_EQ(town->text(), QStringLiteral("Kolí"));
     EXPECT_EQ(town->MStatus(), stEdited);
-    EXPECT_EQ(Text(Data->GetString("Obec")), "Brno") << "nothing stored while editing";
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Brno") << "nothing stored while editing";
 
     Form->Other->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Text(Data->GetString("Obec")), "Kolí"_cz);
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Kolí"_cz);
     EXPECT_EQ(stack.UndoCount(), 1) << "the finished edit is one step";
     stack.Undo();
-    EXPECT_EQ(Text(Data->GetString("Obec")), "Brno");
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Brno");
     EXPECT_EQ(town->text(), QStringLiteral("Brno"));
     Globals->UndoStack = nullptr;
 }
@@ -313,7 +313,7 @@ TEST_F(QXTextEditTest, ContextMenuOffersTheTextsOfItsSection)
     last->menu()->actions()[1]->trigger();
     EXPECT_EQ(Form->Town->text(), QStringLiteral("Praha"));
     Form->Other->setFocus();
-    EXPECT_EQ(Text(Data->GetString("Obec")), "Praha");
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Praha");
 }
 
 TEST_F(QXTextEditTest, ExpressionEditShowsTheResultAndStoresOnlyWhatEvaluates)
@@ -331,7 +331,7 @@ TEST_F(QXTextEditTest, ExpressionEditShowsTheResultAndStoresOnlyWhatEvaluates)
 
     std::vector<std::string> shown;
     TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
-        shown.push_back(Text(text));
+        shown.push_back(RawText(text));
         return IDOK;
     });
     Form->Other->setFocus();
@@ -339,12 +339,12 @@ TEST_F(QXTextEditTest, ExpressionEditShowsTheResultAndStoresOnlyWhatEvaluates)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind("Zapsaný údaj není platné číslo"_cz, 0), 0u);
     EXPECT_TRUE(edit->hasFocus());
-    EXPECT_EQ(Text(Data->GetExpression("Plocha")), "2*3,5");
+    EXPECT_EQ(RawText(Data->GetExpression("Plocha")), "2*3,5");
 
     QTest::keyClick(edit, Qt::Key_Backspace);
     Form->Other->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Text(Data->GetExpression("Plocha")), "10/4");
+    EXPECT_EQ(RawText(Data->GetExpression("Plocha")), "10/4");
     EXPECT_EQ(gChanges, 1);
     // storing the same formula again still notifies
     EXPECT_TRUE(Form->Area->SetData(nullptr, sopUser));

@@ -5,6 +5,7 @@
 #include "QXDocument.h"
 #include "QXException.h"
 #include "QXString.h"
+#include "TestDocument.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,26 +17,15 @@
 
 namespace {
 
+const char *const kTextName = "TQXTextDocument";
 // A document whose content is one text; it opens no window, so nothing is shown.
-class TFuzzDocument : public TQXDocument {
-public:
-    static TQXClassDesc *class_desc;
-    TQXClassDesc *_get_class_desc() const override { return class_desc; }
-    static TQXBasic *Create() { return new TFuzzDocument; }
-    static TQXBasic *Copy(const TQXBasic *) { return new TFuzzDocument; }
-    void Write(TStream &stream) const override { Text.Write(stream); }
-    void Read(TStream &stream) override { Text.Read(stream); }
-    TQXAppWindow *CreateWindow() override { return nullptr; }
-    TQXString Text;
-};
-TQXClassDesc *TFuzzDocument::class_desc = nullptr;
+using TFuzzDocument = testsupport::TTestDocument<&kTextName>;
 
 std::string RecoveryFile()
 {
     static const std::string file = [] {
-        RegisterQXDocument();
-        TFuzzDocument::class_desc =
-            TQXClass::RegistryClass("TQXTextDocument", "TQXDocument", TFuzzDocument::Create, TFuzzDocument::Copy);
+        TFuzzDocument::Register();
+        TFuzzDocument::MakeWindow = [] { return static_cast<TQXAppWindow *>(nullptr); };
         char folder[] = "/tmp/valmero-fuzz-recovery-XXXXXX";
         if (!mkdtemp(folder))
             std::abort();

@@ -17,9 +17,9 @@ using testing::ElementsAre;
 namespace
 {
 
-constexpr char kInfoPath[] = "/Valmero/1.11.40/Update.info";
-constexpr char kExePath[] = "/Valmero/1.11.40/Update.exe";
-constexpr char kSigPath[] = "/Valmero/1.11.40/Update.exe.sig";
+constexpr char kWorkerInfoPath[] = "/Valmero/1.11.40/Update.info";
+constexpr char kWorkerExePath[] = "/Valmero/1.11.40/Update.exe";
+constexpr char kWorkerSigPath[] = "/Valmero/1.11.40/Update.exe.sig";
 
 TEST(FormatSizeKbTest, Table)
 {
@@ -93,13 +93,13 @@ class UpdateWorkerTest : public testing::Test
     }
     void OfferUpdate(size_t installerSize)
     {
-        FServer.SetFile(kInfoPath, Description("1.12.0", {"Nov\xe1 verze", "Oprava tisku"}));
+        FServer.SetFile(kWorkerInfoPath, Description("1.12.0", {"Nov\xe1 verze", "Oprava tisku"}));
         FInstaller.assign(installerSize, '\0');
         for (size_t i = 0; i < installerSize; ++i)
             FInstaller[i] = static_cast<char>(i * 7 + 3);
-        FServer.SetFile(kExePath, FInstaller);
+        FServer.SetFile(kWorkerExePath, FInstaller);
         FSignature = Sign(FInstaller);
-        FServer.SetFile(kSigPath, FSignature);
+        FServer.SetFile(kWorkerSigPath, FSignature);
     }
     std::string Update(const char *name) const { return FDir / (std::string("update/") + name); }
 
@@ -140,21 +140,21 @@ TEST_F(UpdateWorkerTest, CheckOutcomesTable)
         {"no description on the server", [](TUpdateServer &s) { return s.Url(); }, "NoUpdate"},
         {"description without its header",
          [](TUpdateServer &s) {
-             s.SetFile(kInfoPath, "<html>Fehler</html>\r\n1.12.0\r\nx\r\n");
-             s.SetFile(kExePath, "x");
+             s.SetFile(kWorkerInfoPath, "<html>Fehler</html>\r\n1.12.0\r\nx\r\n");
+             s.SetFile(kWorkerExePath, "x");
              return s.Url();
          },
          "NoUpdate"},
         {"description of two lines",
          [](TUpdateServer &s) {
-             s.SetFile(kInfoPath, "#!KORVEL/VALMERO_V3/UPDATE_INFO\r\n1.12.0");
-             s.SetFile(kExePath, "x");
+             s.SetFile(kWorkerInfoPath, "#!KORVEL/VALMERO_V3/UPDATE_INFO\r\n1.12.0");
+             s.SetFile(kWorkerExePath, "x");
              return s.Url();
          },
          "NoUpdate"},
         {"installer not on the server",
          [](TUpdateServer &s) {
-             s.SetFile(kInfoPath, Description("1.12.0"));
+             s.SetFile(kWorkerInfoPath, Description("1.12.0"));
              return s.Url();
          },
          "NoUpdate"},
@@ -172,8 +172,8 @@ TEST_F(UpdateWorkerTest, CheckOutcomesTable)
 TEST_F(UpdateWorkerTest, ServerWithUntrustedCertificateIsRefused)
 {
     TUpdateServer impostor(OtherCertificate());
-    impostor.SetFile(kInfoPath, Description("1.12.0"));
-    impostor.SetFile(kExePath, "x");
+    impostor.SetFile(kWorkerInfoPath, Description("1.12.0"));
+    impostor.SetFile(kWorkerExePath, "x");
     EXPECT_THAT(Run(0, Settings(impostor.Url())), ElementsAre("ConnectionFailed"));
     EXPECT_EQ(impostor.Requests(), 0);
     // while downloading: the error line, and nothing lands on disk
@@ -212,7 +212,7 @@ TEST_F(UpdateWorkerTest, DownloadStoresBothFilesPrivatelyWithProgress)
 TEST_F(UpdateWorkerTest, InstallerOfUnknownLengthHasNoSizeAndNoPercentage)
 {
     OfferUpdate(5000);
-    FServer.SetChunked(kExePath);
+    FServer.SetChunked(kWorkerExePath);
     EXPECT_THAT(Run(0, Settings(FServer.Url())), ElementsAre("Found"));
     EXPECT_EQ(FWindow.SizeText, "???");
     TRecordingWindow window;
@@ -235,7 +235,7 @@ TEST_F(UpdateWorkerTest, DownloadReplacesAnEarlierUpdate)
 TEST_F(UpdateWorkerTest, StoppedDownloadLeavesNoPartialInstaller)
 {
     OfferUpdate(200 * 1024);
-    FServer.SetBlockDelay(kExePath, std::chrono::milliseconds(5));
+    FServer.SetBlockDelay(kWorkerExePath, std::chrono::milliseconds(5));
     TAktualizaceThread worker(1, Settings(FServer.Url()), FWindow, *FHttp);
     FWindow.OnProgress = [&worker](int percent) {
         if (percent >= 10)
@@ -250,8 +250,8 @@ TEST_F(UpdateWorkerTest, StoppedDownloadLeavesNoPartialInstaller)
 TEST_F(UpdateWorkerTest, StopDuringDescriptionLeavesNoPartialDescription)
 {
     OfferUpdate(10);
-    FServer.SetFile(kInfoPath, Description("1.12.0", std::vector<std::string>(400, std::string(60, 'z'))));
-    FServer.SetBlockDelay(kInfoPath, std::chrono::milliseconds(30));
+    FServer.SetFile(kWorkerInfoPath, Description("1.12.0", std::vector<std::string>(400, std::string(60, 'z'))));
+    FServer.SetBlockDelay(kWorkerInfoPath, std::chrono::milliseconds(30));
     TAktualizaceThread worker(1, Settings(FServer.Url()), FWindow, *FHttp);
     std::thread skip([&worker] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -273,34 +273,34 @@ TEST_F(UpdateWorkerTest, RefusedDownloadsTable)
     };
     const Case cases[] = {
         {"installer shorter than announced",
-         [](TUpdateServer &s) { s.SetHeadLength(kExePath, 5000); },
+         [](TUpdateServer &s) { s.SetHeadLength(kWorkerExePath, 5000); },
          "Error: Velikost stažené aktualizace neodpovídá údaji serveru",
          {"Update.info"}},
         {"description of two lines",
-         [](TUpdateServer &s) { s.SetFile(kInfoPath, "#!KORVEL/VALMERO_V3/UPDATE_INFO\r\n1.12.0\r\n"); },
+         [](TUpdateServer &s) { s.SetFile(kWorkerInfoPath, "#!KORVEL/VALMERO_V3/UPDATE_INFO\r\n1.12.0\r\n"); },
          "Error: Popis aktualizace (Update.info) je neúplný nebo neodpovídá nalezené verzi",
          {}},
         {"description naming another version than offered",
-         [](TUpdateServer &s) { s.SetFile(kInfoPath, Description("1.13.0")); },
+         [](TUpdateServer &s) { s.SetFile(kWorkerInfoPath, Description("1.13.0")); },
          "Error: Popis aktualizace (Update.info) je neúplný nebo neodpovídá nalezené verzi",
          {}},
         {"description that is an error page",
-         [](TUpdateServer &s) { s.SetFile(kInfoPath, "<html>Server Error</html>"); },
+         [](TUpdateServer &s) { s.SetFile(kWorkerInfoPath, "<html>Server Error</html>"); },
          "Error: Popis aktualizace (Update.info) je neúplný nebo neodpovídá nalezené verzi",
          {}},
-        {"installer without a signature", [](TUpdateServer &s) { s.SetFile(kSigPath, ""); },
+        {"installer without a signature", [](TUpdateServer &s) { s.SetFile(kWorkerSigPath, ""); },
          "Error: Aktualizace na serveru není podepsána, nebude nainstalována",
          {"Update.info"}},
         {"signature of other bytes of the same length",
-         [](TUpdateServer &s) { s.SetFile(kExePath, std::string(2999, 'i') + "j"); },
+         [](TUpdateServer &s) { s.SetFile(kWorkerExePath, std::string(2999, 'i') + "j"); },
          "Error: Podpis stažené aktualizace neodpovídá, aktualizace byla smazána a nebude nainstalována",
          {"Update.info"}},
         {"signature that is no signature",
-         [](TUpdateServer &s) { s.SetFile(kSigPath, std::string(384, 'S')); },
+         [](TUpdateServer &s) { s.SetFile(kWorkerSigPath, std::string(384, 'S')); },
          "Error: Podpis stažené aktualizace neodpovídá, aktualizace byla smazána a nebude nainstalována",
          {"Update.info"}},
         {"signature too large to be one",
-         [](TUpdateServer &s) { s.SetFile(kSigPath, std::string(kMaxSignatureBytes + 1, 'S')); },
+         [](TUpdateServer &s) { s.SetFile(kWorkerSigPath, std::string(kMaxSignatureBytes + 1, 'S')); },
          "Error: Aktualizace na serveru není podepsána, nebude nainstalována",
          {"Update.info"}},
     };
@@ -308,9 +308,9 @@ TEST_F(UpdateWorkerTest, RefusedDownloadsTable)
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
         TUpdateServer server;
-        server.SetFile(kInfoPath, Description("1.12.0"));
-        server.SetFile(kExePath, std::string(3000, 'i'));
-        server.SetFile(kSigPath, Sign(std::string(3000, 'i')));
+        server.SetFile(kWorkerInfoPath, Description("1.12.0"));
+        server.SetFile(kWorkerExePath, std::string(3000, 'i'));
+        server.SetFile(kWorkerSigPath, Sign(std::string(3000, 'i')));
         c.prepare(server);
         TUpdateSettings settings = Settings(server.Url());
         settings.UpdateDir = dir / "update";

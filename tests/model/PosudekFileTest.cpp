@@ -6,6 +6,7 @@
 #include "QXMessageSink.h"
 #include "QXDocument.h"
 #include "Streams.h"
+#include "TestDocument.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -259,19 +260,9 @@ TEST_F(PosudekFileTest, EveryTruncationFailsCleanly)
 }
 
 // The appraisal window as the document base sees it: opened as the program opens a file.
-class TStubWindow : public TQXAppWindow {
-public:
-    TQXString GetCaption() const override { return FCaption; }
-    void SetCaption(const TQXString &caption) override { FCaption = caption; }
-    void ShowWindow() override {}
-
-private:
-    TQXString FCaption;
-};
-
-TStubWindow &StubWindow()
+testsupport::TTestWindow &StubWindow()
 {
-    static TStubWindow window;
+    static testsupport::TTestWindow window;
     return window;
 }
 

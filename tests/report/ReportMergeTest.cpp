@@ -2,6 +2,7 @@
 // word-processor layer and its plain text compared.
 #include "QXReporter.h"
 
+#include "Golden.h"
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXList.h"
@@ -588,24 +589,12 @@ std::string NormalisedRtf(std::string rtf)
     return rtf;
 }
 
-// Compares the whole report with tests/report/data/golden/<name>.rtf. With
-// VALMERO_UPDATE_GOLDEN=1 the file is written instead; nothing else ever writes it.
+// Compares the whole report with tests/report/data/golden/<name>.rtf.
 void ExpectGolden(const std::string &name, const std::string &rtf)
 {
     const std::string here = __FILE__;
     const std::string path = here.substr(0, here.rfind('/')) + "/data/golden/" + name + ".rtf";
-    const std::string actual = NormalisedRtf(rtf);
-    const char *update = std::getenv("VALMERO_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    const std::string expected = NormalisedRtf(ReadFile("golden/" + name + ".rtf"));
-    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(actual, expected) << "report " << name << " differs from " << path
-                                << "; after checking the change, regenerate it with:\n  cd tests/report && "
-                                   "VALMERO_UPDATE_GOLDEN=1 ../../build/test/tests/report/report_tests --gtest_filter="
-                                << test->test_suite_name() << "." << test->name();
+    EXPECT_TRUE(testsupport::MatchesGolden(path, NormalisedRtf(rtf))) << "report " << name;
 }
 
 // Whole merged reports, byte for byte: fonts, colours, paragraph and table properties,

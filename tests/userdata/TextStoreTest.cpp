@@ -4,6 +4,7 @@
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
 #include "MZasobnik.h"
+#include "Screenshot.h"
 #include "TextStore.h"
 
 #include "Cp1250.h"
@@ -32,12 +33,6 @@ namespace {
 
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
-
-void Shot(QWidget *w, const char *name)
-{
-    if (const char *dir = std::getenv("VALMERO_SHOT"))
-        w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
-}
 
 void Put(std::string &out, uint32_t v, size_t width)
 {

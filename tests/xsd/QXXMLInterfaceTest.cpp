@@ -5,6 +5,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXExpression.h"
+#include "Golden.h"
 #include "QXFile.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
@@ -114,9 +115,9 @@ TEST(QXXMLExportTest, XmlSchemaAndDtdOfTheFourFormatsMatchTheGoldenFiles)
         std::string xml = testsupport::ReadFileBytes(writer.XMLFileName);
         std::string xsd = testsupport::ReadFileBytes(writer.XSDFileName);
         std::string dtd = testsupport::ReadFileBytes(dir / (std::string(f.name) + ".dtd"));
-        EXPECT_EQ(xsdtest::CompareGolden(std::string("dataobject-") + f.name + ".xml", xml), "");
-        EXPECT_EQ(xsdtest::CompareGolden(std::string("dataobject-") + f.name + ".xsd", xsd), "");
-        EXPECT_EQ(xsdtest::CompareGolden(std::string("dataobject-") + f.name + ".dtd", dtd), "");
+        EXPECT_TRUE(testsupport::MatchesGolden(std::string("data/dataobject-") + f.name + ".xml", xml));
+        EXPECT_TRUE(testsupport::MatchesGolden(std::string("data/dataobject-") + f.name + ".xsd", xsd));
+        EXPECT_TRUE(testsupport::MatchesGolden(std::string("data/dataobject-") + f.name + ".dtd", dtd));
         EXPECT_EQ(xsdtest::XmlLint(xml), "");
         EXPECT_EQ(xsdtest::XmlLint(xsd), "");
         // The schema compiles (the document itself does not conform: its root carries

@@ -50,8 +50,6 @@ bool UrsQuantityShown(double quantity) { return std::fabs(quantity) >= 0.001; }
 
 namespace {
 
-QString Cz(const char *cp1250) { return ToQString(cp1250); }
-
 QDoubleSpinBox *Number(int decimals, bool readOnly, double max = 1e12)
 {
     auto *box = new QDoubleSpinBox;
@@ -95,7 +93,7 @@ TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char 
                            int priceDecimals, QWidget *parent)
     : TToolWindow(parent), FData(std::move(data)), FAddedQuestion(addedQuestion), FPriceDecimals(priceDecimals)
 {
-    setWindowTitle(Cz(title));
+    setWindowTitle(ToQString(title));
     CatalogueBox = new QComboBox;
     Tree = new QTreeWidget;
     Tree->setHeaderHidden(true);
@@ -112,7 +110,7 @@ TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char 
     NameLabel = new QLabel;
     JksoLabel = new QLabel;
     NameLabel->setWordWrap(true);
-    head->addWidget(new QLabel(Cz("Název:"_cz)), 0, 0);
+    head->addWidget(new QLabel(ToQString("Název:"_cz)), 0, 0);
     head->addWidget(NameLabel, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("JKSO:")), 1, 0);
     head->addWidget(JksoLabel, 1, 1);
@@ -121,7 +119,7 @@ TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char 
     Details = new QGridLayout;
     rightBox->addLayout(Details);
     Elements = new QTableWidget(THU_ELEMENT_COUNT, 5);
-    Elements->setHorizontalHeaderLabels({Cz("Objemové podíly"_cz), QString(), QString(), QString(), QString()});
+    Elements->setHorizontalHeaderLabels({ToQString("Objemové podíly"_cz), QString(), QString(), QString(), QString()});
     Elements->verticalHeader()->hide();
     Elements->verticalHeader()->setDefaultSectionSize(20);
     Elements->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -131,7 +129,7 @@ TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char 
     for (int e = 0; e < THU_ELEMENT_COUNT; ++e) {
         Elements->setItem(e, 0, new QTableWidgetItem(ToQString(GetThuElementName(e))));
         Elements->setItem(e, 2, new QTableWidgetItem(QStringLiteral("%")));
-        Elements->setItem(e, 4, new QTableWidgetItem(Cz("Kč"_cz)));
+        Elements->setItem(e, 4, new QTableWidgetItem(ToQString("Kč"_cz)));
         for (int c : {1, 3}) {
             auto *item = new QTableWidgetItem;
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -144,8 +142,8 @@ TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char 
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    AddButton = new QPushButton(Cz("Přidat nemovitost do seznamu porovnatelných nemovitostí"_cz));
-    CloseButton = new QPushButton(Cz("Uzavřít databázi"_cz));
+    AddButton = new QPushButton(ToQString("Přidat nemovitost do seznamu porovnatelných nemovitostí"_cz));
+    CloseButton = new QPushButton(ToQString("Uzavřít databázi"_cz));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(AddButton);
     buttons->addStretch();
@@ -241,7 +239,7 @@ void TFThuBrowser::Add()
     auto *copy = new TQXDataClassObject(&DC_THU_ITEM);
     copy->Assign(FData.get());
     FTarget->Insert(copy);
-    if (!AskCatalogueQuestion(this, Cz("Zpráva - dotaz"_cz), Cz(FAddedQuestion)))
+    if (!AskCatalogueQuestion(this, ToQString("Zpráva - dotaz"_cz), ToQString(FAddedQuestion)))
         close();
 }
 
@@ -286,7 +284,7 @@ TFURS::TFURS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent)
                   {"Váha:"_cz, Weight, ""}};
     int row = 7;
     for (const auto &a : adjust) {
-        grid->addWidget(new QLabel(Cz(a.Caption)), row, 0, 1, 2);
+        grid->addWidget(new QLabel(ToQString(a.Caption)), row, 0, 1, 2);
         grid->addWidget(a.Box, row, 3);
         grid->addWidget(new QLabel(QString::fromLatin1(a.Unit)), row, 4);
         connect(a.Box, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
@@ -355,9 +353,10 @@ void TFURS::ShowValues()
         total += d.GetDword("PC", e);
     }
     StatusCatalogue->setText(urs ? ToQString(urs->GetCatalogueName(catalogue)) : QString());
-    StatusShares->setText(Cz(" Součet objemových podílů: "_cz) +
-                          ToQString(FormatGeneral(shares, 5)).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" %"));
-    StatusTotal->setText(Cz(" Celková cena: "_cz) + Number(total, 0) + Cz(" Kč"_cz));
+    StatusShares->setText(ToQString(" Součet objemových podílů: "_cz) +
+                          ToQString(FormatGeneral(shares, 5)).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                          QStringLiteral(" %"));
+    StatusTotal->setText(ToQString(" Celková cena: "_cz) + Number(total, 0) + ToQString(" Kč"_cz));
     FFilling = false;
     Recompute();
 }
@@ -386,7 +385,7 @@ TFRTS::TFRTS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent)
       FKmch(new QButtonGroup(this))
 {
     QGridLayout *grid = Details;
-    auto *box = new QGroupBox(Cz("Konstrukční materiálová charakteristika"_cz));
+    auto *box = new QGroupBox(ToQString("Konstrukční materiálová charakteristika"_cz));
     auto *radios = new QGridLayout(box);
     for (int k = 0; k < 10; ++k) {
         Kmch[k] = new QRadioButton;
@@ -414,7 +413,7 @@ TFRTS::TFRTS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent)
                 {"Upravená cena:"_cz, AdjustedPrice, AdjustedUnit, "", nullptr}};
     int row = 1;
     for (const auto &r : rows) {
-        grid->addWidget(new QLabel(Cz(r.Caption)), row, 0);
+        grid->addWidget(new QLabel(ToQString(r.Caption)), row, 0);
         grid->addWidget(r.Box, row, 1);
         grid->addWidget(r.Unit ? r.Unit : new QLabel(QString::fromLatin1(r.UnitText)), row, 2);
         if (const char *item = r.Item)
@@ -467,7 +466,9 @@ void TFRTS::ShowValues()
         const std::string name = k < 9 && names ? (*names)[static_cast<size_t>(k)] : std::string();
         const bool enabled = k == 9 ? priced : priced && !name.empty();
         Kmch[k]->setEnabled(enabled);
-        Kmch[k]->setText(k == 9 ? Cz("Neuvedeno") : enabled ? ToQString(name.c_str()) : Cz("Nepoužito"_cz));
+        Kmch[k]->setText(k == 9    ? ToQString("Neuvedeno")
+                         : enabled ? ToQString(name.c_str())
+                                   : ToQString("Nepoužito"_cz));
     }
     const uint8_t kmch = d.GetByte("KMCH");
     FKmch->setExclusive(false);
@@ -523,11 +524,11 @@ void OpenBrowser(TFMainWindow &w, Browser *&single, const char *missing)
     try {
         set = Set::GetInstance();
     } catch (const EQXException &e) {
-        ShowToolMessage(&w, Cz("Chyba"), ToQString(e.Message()), QMessageBox::Critical);
+        ShowToolMessage(&w, ToQString("Chyba"), ToQString(e.Message()), QMessageBox::Critical);
         return;
     }
     if (!set) {
-        ShowToolMessage(&w, Cz("Upozornění"_cz), ToQString(missing), QMessageBox::Information);
+        ShowToolMessage(&w, ToQString("Upozornění"_cz), ToQString(missing), QMessageBox::Information);
         return;
     }
     if (!single) {

@@ -39,9 +39,10 @@ TQXSeam<std::function<void(TFZasobnik &, bool)>> ShowZasobnik = [](TFZasobnik &d
 
 namespace {
 
-QString Cz(const char *cp1250) { return ToQString(cp1250); }
-
-void Warn(QWidget *parent, const char *text) { ShowToolMessage(parent, QString(), Cz(text), QMessageBox::Warning); }
+void Warn(QWidget *parent, const char *text)
+{
+    ShowToolMessage(parent, QString(), ToQString(text), QMessageBox::Warning);
+}
 
 std::string Ansi(const QString &text) { return FromQString(text).ToAnsiString(); }
 
@@ -74,14 +75,14 @@ TZasobnikTextu &LoadedTextStore(QWidget *parent)
         loaded = true;
         std::string error;
         if (!store.Load(os::ProgramDataDir(), GetUserDataDir().ToAnsiString(), &error))
-            ShowToolMessage(parent, Cz("Informace."), ToQString(error.c_str()), QMessageBox::Warning);
+            ShowToolMessage(parent, ToQString("Informace."), ToQString(error.c_str()), QMessageBox::Warning);
     }
     return store;
 }
 
 TFZasobnik::TFZasobnik(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(Cz("Zásobník textů"_cz));
+    setWindowTitle(ToQString("Zásobník textů"_cz));
     GlobalList = new QListWidget;
     LocalList = new QListWidget;
     for (QListWidget *list : {GlobalList, LocalList}) {
@@ -92,21 +93,21 @@ TFZasobnik::TFZasobnik(QWidget *parent) : QDialog(parent)
     AddPanel = new QWidget;
     auto *panel = new QGridLayout(AddPanel);
     panel->setContentsMargins(0, 0, 0, 0);
-    panel->addWidget(new QLabel(Cz("Popis:")), 0, 0);
+    panel->addWidget(new QLabel(ToQString("Popis:")), 0, 0);
     NameEdit = new QLineEdit;
     panel->addWidget(NameEdit, 0, 1);
     panel->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
     ShortcutEdit = new QLineEdit;
     panel->addWidget(ShortcutEdit, 1, 1);
-    AddGlobalButton = new QPushButton(Cz("Přidat do globálního zásobníku"_cz));
-    AddLocalButton = new QPushButton(Cz("Přidat do lokálního zásobníku"_cz));
+    AddGlobalButton = new QPushButton(ToQString("Přidat do globálního zásobníku"_cz));
+    AddLocalButton = new QPushButton(ToQString("Přidat do lokálního zásobníku"_cz));
     panel->addWidget(AddGlobalButton, 2, 0, 1, 2);
     panel->addWidget(AddLocalButton, 3, 0, 1, 2);
     connect(AddGlobalButton, &QPushButton::clicked, this, [this] { AddText(true); });
     connect(AddLocalButton, &QPushButton::clicked, this, [this] { AddText(false); });
     auto *lists = new QGridLayout;
-    lists->addWidget(new QLabel(Cz("Globální:"_cz)), 0, 0);
-    lists->addWidget(new QLabel(Cz("Lokální:"_cz)), 0, 1);
+    lists->addWidget(new QLabel(ToQString("Globální:"_cz)), 0, 0);
+    lists->addWidget(new QLabel(ToQString("Lokální:"_cz)), 0, 1);
     lists->addWidget(GlobalList, 1, 0);
     lists->addWidget(LocalList, 1, 1);
     auto *top = new QVBoxLayout(this);
@@ -212,7 +213,7 @@ bool TFZasobnik::AddText(bool general)
     // the store is written at once: nothing typed into it is lost with the program
     std::string error;
     if (!store.Save(&error))
-        ShowToolMessage(this, Cz("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
+        ShowToolMessage(this, ToQString("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
     (general ? GlobalList : LocalList)->addItem(NameEdit->text());
     accept();
     return true;
@@ -267,15 +268,16 @@ namespace {
 
 void Notice(QWidget *parent, const char *text)
 {
-    ShowToolMessage(parent, Cz("Upozornění"_cz), Cz(text), QMessageBox::Warning);
+    ShowToolMessage(parent, ToQString("Upozornění"_cz), ToQString(text), QMessageBox::Warning);
 }
 
 // "Nemáte vybranou žádnou položku. …" with the end of the command.
 void NothingChosen(QWidget *parent, const char *what)
 {
-    ShowToolMessage(parent, Cz("Upozornění"_cz),
-                    Cz("Nemáte vybranou žádnou položku.\nKlikněte nejprve na nějaký popis v seznamu,\n"
-                       "(objeví se u něj šipka) a tu pak můžete "_cz) + Cz(what),
+    ShowToolMessage(parent, ToQString("Upozornění"_cz),
+                    ToQString("Nemáte vybranou žádnou položku.\nKlikněte nejprve na nějaký popis v seznamu,\n"
+                              "(objeví se u něj šipka) a tu pak můžete "_cz) +
+                        ToQString(what),
                     QMessageBox::Warning);
 }
 
@@ -283,13 +285,13 @@ void NothingChosen(QWidget *parent, const char *what)
 
 TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : TToolWindow(parent)
 {
-    setWindowTitle(Cz("Editor zásobníku textů"_cz));
+    setWindowTitle(ToQString("Editor zásobníku textů"_cz));
     auto *bar = new QToolBar;
-    SetDefault = bar->addAction(Cz("Nastavit jako výchozí"_cz));
-    SetDefault->setToolTip(Cz("Nastavit jako výchozí text"_cz));
-    AddText = bar->addAction(Cz("Přidat položku"_cz));
-    DelText = bar->addAction(Cz("Odstranit položku"_cz));
-    UpdateText = bar->addAction(Cz("Upravit položku"_cz));
+    SetDefault = bar->addAction(ToQString("Nastavit jako výchozí"_cz));
+    SetDefault->setToolTip(ToQString("Nastavit jako výchozí text"_cz));
+    AddText = bar->addAction(ToQString("Přidat položku"_cz));
+    DelText = bar->addAction(ToQString("Odstranit položku"_cz));
+    UpdateText = bar->addAction(ToQString("Upravit položku"_cz));
     Tree = new QTreeWidget;
     Tree->setHeaderHidden(true);
     Editor = new TQXRichText;
@@ -297,7 +299,7 @@ TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : TToolWindow(parent)
     NameLabel = new QLabel;
     ShortcutLabel = new QLabel;
     auto *labels = new QGridLayout;
-    labels->addWidget(new QLabel(Cz("Název:"_cz)), 0, 0);
+    labels->addWidget(new QLabel(ToQString("Název:"_cz)), 0, 0);
     labels->addWidget(NameLabel, 0, 1);
     labels->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
     labels->addWidget(ShortcutLabel, 1, 1);
@@ -339,7 +341,8 @@ TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : TToolWindow(parent)
             return NothingChosen(this, "zrušit."_cz);
         Choose(nullptr);  // the shown text is stored and the editor emptied
         const QString name = Tree->currentItem()->text(0);
-        if (!AskZasobnikQuestion(this, Cz("Upozornění"_cz), Cz("Chystáte se odstranit položku - "_cz) + name))
+        if (!AskZasobnikQuestion(this, ToQString("Upozornění"_cz),
+                                 ToQString("Chystáte se odstranit položku - "_cz) + name))
             return;
         if (ZasobnikTextu().DeleteText(index))
             FillTree(-1);
@@ -351,7 +354,7 @@ TFZasobnikEdit::~TFZasobnikEdit()
     StoreShownText();
     std::string error;
     if (!ZasobnikTextu().Save(&error))
-        ShowToolMessage(nullptr, Cz("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
+        ShowToolMessage(nullptr, ToQString("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
     if (WZasobnikEdit == this)
         WZasobnikEdit = nullptr;
 }
@@ -442,21 +445,21 @@ void TFZasobnikEdit::OpenItem(bool add)
 
 TFZasobnikItem::TFZasobnikItem(int32_t index, uint16_t category, QWidget *parent) : QDialog(parent), FIndex(index)
 {
-    setWindowTitle(Cz("Položka zásobníku textů"_cz));
+    setWindowTitle(ToQString("Položka zásobníku textů"_cz));
     NameEdit = new QLineEdit;
     ShortcutEdit = new QLineEdit;
     CategoryBox = new QComboBox;
     for (const TTextCategory &c : TextCategories())
         CategoryBox->addItem(ToQString(c.Caption), c.Code);
-    DefaultBox = new QCheckBox(Cz("Použít tento text jako výchozí při tvorbě posudků"_cz));
+    DefaultBox = new QCheckBox(ToQString("Použít tento text jako výchozí při tvorbě posudků"_cz));
     OkButton = new QPushButton(QStringLiteral("Ok"));
-    CancelButton = new QPushButton(Cz("Zrušit"_cz));
+    CancelButton = new QPushButton(ToQString("Zrušit"_cz));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(Cz("Název:"_cz)), 0, 0);
+    grid->addWidget(new QLabel(ToQString("Název:"_cz)), 0, 0);
     grid->addWidget(NameEdit, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
     grid->addWidget(ShortcutEdit, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(Cz("Zatřídění:"_cz)), 2, 0);
+    grid->addWidget(new QLabel(ToQString("Zatřídění:"_cz)), 2, 0);
     grid->addWidget(CategoryBox, 2, 1, 1, 2);
     grid->addWidget(DefaultBox, 3, 0, 1, 3);
     grid->addWidget(OkButton, 4, 1);
@@ -476,7 +479,7 @@ TFZasobnikItem::TFZasobnikItem(int32_t index, uint16_t category, QWidget *parent
         const auto code = static_cast<uint16_t>(CategoryBox->currentData().toUInt());
         for (int32_t i = 0; i < s.Count(); ++i)
             if (i != FIndex && s.GetItem(i).Category == code && s.GetItem(i).Name == Ansi(text)) {
-                ShowToolMessage(this, QString(), Cz("Tento název je již použit."_cz), QMessageBox::Warning);
+                ShowToolMessage(this, QString(), ToQString("Tento název je již použit."_cz), QMessageBox::Warning);
                 break;
             }
     });

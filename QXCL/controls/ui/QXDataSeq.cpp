@@ -35,7 +35,7 @@ const int ElementRole = Qt::UserRole;
 
 // A drag between views of this kind stays inside the process: the data names no element,
 // the view the drag started from is remembered here.
-QString DragMime()
+QString SeqDragMime()
 {
     return QStringLiteral("application/x-valmero-dataseq");
 }
@@ -472,7 +472,7 @@ void TQXDataSeq::mouseMoveEvent(QMouseEvent *event)
     FPressOnData = false;
     auto *drag = new QDrag(this);
     auto *mime = new QMimeData;
-    mime->setData(DragMime(), QByteArray());
+    mime->setData(SeqDragMime(), QByteArray());
     drag->setMimeData(mime);
     gDragSource = this;
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
@@ -487,7 +487,7 @@ void TQXDataSeq::mouseReleaseEvent(QMouseEvent *event)
 
 void TQXDataSeq::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(DragMime()) && gDragSource)
+    if (event->mimeData()->hasFormat(SeqDragMime()) && gDragSource)
         event->acceptProposedAction();
     else
         event->ignore();
@@ -496,7 +496,7 @@ void TQXDataSeq::dragEnterEvent(QDragEnterEvent *event)
 void TQXDataSeq::dragMoveEvent(QDragMoveEvent *event)
 {
     const int index = indexOfTopLevelItem(itemAt(event->position().toPoint()));
-    if (event->mimeData()->hasFormat(DragMime()) && AcceptsDrop(gDragSource, index))
+    if (event->mimeData()->hasFormat(SeqDragMime()) && AcceptsDrop(gDragSource, index))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -505,7 +505,7 @@ void TQXDataSeq::dragMoveEvent(QDragMoveEvent *event)
 void TQXDataSeq::dropEvent(QDropEvent *event)
 {
     const int index = indexOfTopLevelItem(itemAt(event->position().toPoint()));
-    if (!event->mimeData()->hasFormat(DragMime()) || !gDragSource)
+    if (!event->mimeData()->hasFormat(SeqDragMime()) || !gDragSource)
         return;
     DropFrom(gDragSource, index);
     event->acceptProposedAction();

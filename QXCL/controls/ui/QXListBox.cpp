@@ -30,7 +30,7 @@ QColor ConfigColor(TColor TQXConfig::*field, const QColor &fallback)
 }
 
 // Rows dragged inside one list box: the data names nothing, the source is the widget itself.
-QString DragMime()
+QString RowsDragMime()
 {
     return QStringLiteral("application/x-valmero-listbox-rows");
 }
@@ -509,7 +509,7 @@ void TQXListBox::mouseMoveEvent(QMouseEvent *event)
         FDragPending = false;
         auto *drag = new QDrag(this);
         auto *mime = new QMimeData;
-        mime->setData(DragMime(), FDragCopy ? QByteArray("copy") : QByteArray("move"));
+        mime->setData(RowsDragMime(), FDragCopy ? QByteArray("copy") : QByteArray("move"));
         drag->setMimeData(mime);
         drag->exec(Qt::CopyAction | Qt::MoveAction);
         return;
@@ -533,7 +533,7 @@ void TQXListBox::mouseDoubleClickEvent(QMouseEvent *event)
 void TQXListBox::dragEnterEvent(QDragEnterEvent *event)
 {
     // Only rows of this very list box are taken.
-    if (event->source() == this && event->mimeData()->hasFormat(DragMime()))
+    if (event->source() == this && event->mimeData()->hasFormat(RowsDragMime()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -541,7 +541,7 @@ void TQXListBox::dragEnterEvent(QDragEnterEvent *event)
 
 void TQXListBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->source() == this && event->mimeData()->hasFormat(DragMime()))
+    if (event->source() == this && event->mimeData()->hasFormat(RowsDragMime()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -549,9 +549,9 @@ void TQXListBox::dragMoveEvent(QDragMoveEvent *event)
 
 void TQXListBox::dropEvent(QDropEvent *event)
 {
-    if (event->source() != this || !event->mimeData()->hasFormat(DragMime()))
+    if (event->source() != this || !event->mimeData()->hasFormat(RowsDragMime()))
         return;
     const QPoint at = event->position().toPoint();
-    DropRows(ItemUnderPoint(at.x(), at.y()), event->mimeData()->data(DragMime()) == "copy");
+    DropRows(ItemUnderPoint(at.x(), at.y()), event->mimeData()->data(RowsDragMime()) == "copy");
     event->acceptProposedAction();
 }

@@ -37,7 +37,7 @@ QString ShownText(const TQXString &text)
     return ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-bool SameText(const TQXString &a, const TQXString &b)
+bool SameLines(const TQXString &a, const TQXString &b)
 {
     return std::strcmp(a.ToCharPtr() ? a.ToCharPtr() : "", b.ToCharPtr() ? b.ToCharPtr() : "") == 0;
 }
@@ -390,7 +390,7 @@ bool TQXMultiLineEdit::SetData(const void *value, eSetOperation)
             OnChangeData(this, parsed.Value, false);
         CallHook(&TQXConfig::DataChangedHook, this);
     } else {
-        if (!SameText(object->GetString(path), text)) {
+        if (!SameLines(object->GetString(path), text)) {
             object->SetString(path, text);
             // A changed note marks the document changed like any other edit.
             if (ControlFunction == cfNormal)

@@ -51,7 +51,7 @@
 
 namespace {
 
-constexpr int kWidth = 800;
+constexpr int kKindWidth = 800;
 constexpr int kControlX = 200;
 const char *const kAreaResult = "= % m2";
 
@@ -64,7 +64,7 @@ QWidget *Slot(QWidget *parent, const char *name)
 {
     auto *slot = new QWidget(parent);
     slot->setObjectName(QString::fromLatin1(name));
-    slot->setGeometry(4, 0, kWidth, 0);
+    slot->setGeometry(4, 0, kKindWidth, 0);
     slot->hide();
     return slot;
 }
@@ -137,13 +137,13 @@ bool TFBuildingKindFrame::IsUnit() const
 
 void TFBuildingKindFrame::BuildClassification()
 {
-    ClassPanel = CostPanel(ClassificationContent, "ClassPanel", 0, kWidth, 0);
+    ClassPanel = CostPanel(ClassificationContent, "ClassPanel", 0, kKindWidth, 0);
     const std::vector<TClassControl> controls = ClassificationControls(FKind);
     bool second = false;
     for (const TClassControl &c : controls)
         second = second || c.Panel == 1;
     if (second)
-        ClassPanel2 = CostPanel(ClassificationContent, "ClassPanel2", 0, kWidth, 0);
+        ClassPanel2 = CostPanel(ClassificationContent, "ClassPanel2", 0, kKindWidth, 0);
     FLists.resize(controls.size());
     int rows[2] = {0, 0};
     for (size_t i = 0; i < controls.size(); ++i) {
@@ -216,7 +216,7 @@ void TFBuildingKindFrame::BuildClassification()
 void TFBuildingKindFrame::BuildHouseTypeAndMovita()
 {
     if (IsBuildingKind(FKind)) {
-        HouseTypePanel = CostPanel(ClassificationContent, "HouseTypePanel", 0, kWidth, 52);
+        HouseTypePanel = CostPanel(ClassificationContent, "HouseTypePanel", 0, kKindWidth, 52);
         HouseTypeLabel = CostLabel(HouseTypePanel, "Typ domu:", 8, 6);
         QXSelection11 = new TQXSelection(HouseTypePanel, "AdditionalBQ.SelTyp domku");
         QXSelection11->setObjectName(QStringLiteral("QXSelection11"));
@@ -237,7 +237,7 @@ void TFBuildingKindFrame::BuildHouseTypeAndMovita()
         QXIntEdit7->setGeometry(kControlX, 28, 50, 20);
         CostLabel(HouseTypePanel, "ks", kControlX + 54, 30);
     }
-    MovitaPanel = CostPanel(ClassificationContent, "MovitaPanel", 0, kWidth, IsUnit() ? 52 : 26);
+    MovitaPanel = CostPanel(ClassificationContent, "MovitaPanel", 0, kKindWidth, IsUnit() ? 52 : 26);
     QXCheckBox2 = new TQXCheckBox(MovitaPanel, "Stavba movita");
     QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
     QXCheckBox2->setText(ToQString("Stavba bez základů"_cz));
@@ -268,7 +268,7 @@ void TFBuildingKindFrame::BuildSmallBuildingPanels()
 {
     FNedostavbaFrameSlot = Slot(ClassificationContent, "FNedostavbaFrameSlot");
     const bool garage = FKind == KIND_GARAZ;
-    VybaveniPanel = CostPanel(ClassificationContent, "VybaveniPanel", 0, kWidth, 4 + 22 + 12 * 20 + 28);
+    VybaveniPanel = CostPanel(ClassificationContent, "VybaveniPanel", 0, kKindWidth, 4 + 22 + 12 * 20 + 28);
     CostLabel(VybaveniPanel, garage ? "Standardní vybavení garáží:"_cz : "Standardní vybavení vedlejších staveb:"_cz, 8, 4, 0,
               true);
     const char *const *labels = StandardEquipmentLabels(FKind);
@@ -282,7 +282,7 @@ void TFBuildingKindFrame::BuildSmallBuildingPanels()
     coefficient->DecimalPlaces = 2;
     coefficient->setGeometry(kControlX, 26 + 20 * 12, 80, 20);
 
-    K4ManualPanel = CostPanel(ClassificationContent, "K4ManualPanel", 0, kWidth, 50);
+    K4ManualPanel = CostPanel(ClassificationContent, "K4ManualPanel", 0, kKindWidth, 50);
     QXCheckBox4 = new TQXCheckBox(K4ManualPanel, "Is G vybaveni");
     QXCheckBox4->setObjectName(QStringLiteral("QXCheckBox4"));
     QXCheckBox4->setText(ToQString("Zadat koeficient vybavení K4 manuálně"_cz));
@@ -328,7 +328,7 @@ void TFBuildingKindFrame::BuildUnitTab()
                               ToQString(FKind == KIND_BYT_DOMEK ? "Příslušenství"_cz : "Příslušenství bytu"_cz));
     if (FKind == KIND_BYT_DOMEK) {
         // the floors of the house, the floor areas of its units and their total
-        VymeryPanel = CostPanel(ClassificationContent, "VymeryPanel", 0, kWidth, 30);
+        VymeryPanel = CostPanel(ClassificationContent, "VymeryPanel", 0, kKindWidth, 30);
         FPodlaziFrameSlot->setParent(VymeryPanel);
         FPodlaziFrameSlot->move(0, 0);
         UnitAreasLabel = CostLabel(VymeryPanel, "Podlahové plochy bytu nebo nebytových prostor:"_cz, 8, 0, 0, true);
@@ -664,9 +664,9 @@ void TFBuildingKindFrame::StackAll()
         c.Control->move(c.Control->x(), y);
         c.Label->move(c.Label->x(), y + 2);
     }
-    ClassPanel->resize(kWidth, 8 + 24 * rows[0]);
+    ClassPanel->resize(kKindWidth, 8 + 24 * rows[0]);
     if (ClassPanel2)
-        ClassPanel2->resize(kWidth, 8 + 24 * rows[1]);
+        ClassPanel2->resize(kKindWidth, 8 + 24 * rows[1]);
     int top = 4;
     for (QWidget *w : StackOrder()) {
         if (!w || w->isHidden())

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kWidth = 1020;
+constexpr int kRoomsWidth = 1020;
 
 TQXDoubleEdit *TotalEdit(QWidget *panel, const char *reference, const char *name, int x, int decimals)
 {
@@ -40,8 +40,8 @@ TQXDoubleEdit *TotalEdit(QWidget *panel, const char *reference, const char *name
 }  // namespace
 
 TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
-    : TQXFrame(owner), QXPanel2(CostPanel(this, "QXPanel2", 0, kWidth, 80)),
-      QXPanel4(CostPanel(this, "QXPanel4", 80, kWidth, 28)),
+    : TQXFrame(owner), QXPanel2(CostPanel(this, "QXPanel2", 0, kRoomsWidth, 80)),
+      QXPanel4(CostPanel(this, "QXPanel4", 80, kRoomsWidth, 28)),
       JednotkySheet(NewListSheet(QXPanel2, "JednotkySheet", "Jednotky")), QXPopupMenu1(new TQXPopupMenu(this)),
       FUnit(unit), FMode(unit ? 0 : 1)
 {
@@ -137,14 +137,14 @@ TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
     CostLabel(QXPanel4, "m2", 568, 5);
     if (unit)
         BuildUnitPanels();
-    resize(kWidth, 120);
+    resize(kRoomsWidth, 120);
     SetMode(FMode);
 }
 
 void TFRoomTableFrame::BuildUnitPanels()
 {
     // Built for the unit's data, shown by no mode yet.
-    GardenPanel = CostPanel(this, "QXPanelGarden", 0, kWidth, 48);
+    GardenPanel = CostPanel(this, "QXPanelGarden", 0, kRoomsWidth, 48);
     CostLabel(GardenPanel, "Plocha předzahrádek"_cz, 8, 2, 0, true);
     CostLabel(GardenPanel, "Popis:", 8, 25);
     QXStringEdit1 = new TQXStringEdit(GardenPanel, "Predzahradka nazev");
@@ -178,7 +178,7 @@ void TFRoomTableFrame::BuildUnitPanels()
         QXDoubleEdit4->ReloadValue();
     };
 
-    GaragePanel = CostPanel(this, "QXPanelGarage", 0, kWidth, 48);
+    GaragePanel = CostPanel(this, "QXPanelGarage", 0, kRoomsWidth, 48);
     CostLabel(GaragePanel, "Garáže a garážová stání"_cz, 8, 2, 0, true);
     int x = 8;
     for (auto [item, text] : {std::pair{"IsGStani", "garážové stání"_cz},
@@ -295,10 +295,10 @@ void TFRoomTableFrame::MenuItemClick(const TQXString &caption)
 
 void TFRoomTableFrame::Relayout()
 {
-    QXPanel2->resize(kWidth, JednotkySheet->y() + JednotkySheet->height() + 4);
+    QXPanel2->resize(kRoomsWidth, JednotkySheet->y() + JednotkySheet->height() + 4);
     const int bottom = StackPanels({QXPanel2, GardenPanel, GaragePanel, QXPanel4}, 0);
     if (bottom != height()) {
-        resize(kWidth, bottom);
+        resize(kRoomsWidth, bottom);
         if (OnHeightChanged)
             OnHeightChanged();
     }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kWidth = 900;
+constexpr int kFloorsWidth = 900;
 
 }  // namespace
 
@@ -66,8 +66,8 @@ std::vector<QPixmap> FloorTypeIcons()
 }
 
 TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
-    : TQXFrame(owner), QXPanel5(CostPanel(this, "QXPanel5", 0, kWidth, 60)),
-      QXPanel3(CostPanel(this, "QXPanel3", 60, kWidth, 30)), QXPanel1(CostPanel(this, "QXPanel1", 90, kWidth, 60)),
+    : TQXFrame(owner), QXPanel5(CostPanel(this, "QXPanel5", 0, kFloorsWidth, 60)),
+      QXPanel3(CostPanel(this, "QXPanel3", 60, kFloorsWidth, 30)), QXPanel1(CostPanel(this, "QXPanel1", 90, kFloorsWidth, 60)),
       QXSheet1(NewListSheet(QXPanel5, "QXSheet1", "Podlazi")), QXSheet2(NewListSheet(QXPanel1, "QXSheet2", "OP")),
       FBank(bank), FImages(FloorTypeIcons())
 {
@@ -129,9 +129,9 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
     WireSheet(QXSheet2, "OP");
 
     if (bank) {
-        QXPanel2 = CostPanel(this, "QXPanel2", 150, kWidth, 26);
-        QXPanel4 = CostPanel(this, "QXPanel4", 176, kWidth, 26);
-        QXPanel6 = CostPanel(this, "QXPanel6", 202, kWidth, 26);
+        QXPanel2 = CostPanel(this, "QXPanel2", 150, kFloorsWidth, 26);
+        QXPanel4 = CostPanel(this, "QXPanel4", 176, kFloorsWidth, 26);
+        QXPanel6 = CostPanel(this, "QXPanel6", 202, kFloorsWidth, 26);
         auto total = [](QWidget *panel, const char *reference, const char *name, int x) {
             auto *e = new TQXDoubleEdit(panel, reference);
             e->setObjectName(QString::fromLatin1(name));
@@ -178,7 +178,7 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
             form->exec();
         };
     }
-    resize(kWidth, 240);
+    resize(kFloorsWidth, 240);
     Relayout();
 }
 
@@ -372,11 +372,11 @@ void TFFloorSheetFrame::Notify(QObject *sender, int32_t code, int32_t param)
 
 void TFFloorSheetFrame::Relayout()
 {
-    QXPanel5->resize(kWidth, QXSheet1->y() + QXSheet1->height() + 4);
-    QXPanel1->resize(kWidth, QXSheet2->y() + QXSheet2->height() + 4);
+    QXPanel5->resize(kFloorsWidth, QXSheet1->y() + QXSheet1->height() + 4);
+    QXPanel1->resize(kFloorsWidth, QXSheet2->y() + QXSheet2->height() + 4);
     const int bottom = StackPanels({QXPanel5, QXPanel3, QXPanel1, QXPanel2, QXPanel4, QXPanel6}, 0);
     if (bottom != height()) {
-        resize(kWidth, bottom);
+        resize(kFloorsWidth, bottom);
         if (OnHeightChanged)
             OnHeightChanged();
     }

@@ -27,6 +27,7 @@
 #include "VecnaThu.h"
 #include "VynosTrh.h"
 #include "System.h"
+#include "Golden.h"
 #include "TestSupport.h"
 #include "WPPageRenderer.h"
 #include "WPRtfReader.h"
@@ -567,41 +568,13 @@ std::string Squeeze(std::string text)
 }
 
 // The composed report's text against golden/<name>.txt beside this file, so that a changed
-// template or output item shows as a difference to review. VALMERO_UPDATE_GOLDEN=1 writes
-// the file instead; nothing else ever writes it.
+// template or output item shows as a difference to review.
 void ExpectGoldenText(const std::string &name, std::string text)
 {
     for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
         text.replace(at, 2, "\n");
     text += "\n";
-    const std::string path = std::string(VALMERO_TEST_GOLDEN_DIR) + "/" + name + ".txt";
-    const char *update = std::getenv("VALMERO_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-        ASSERT_TRUE(out.good()) << "cannot write " << path;
-        return;
-    }
-    std::string expected;
-    ASSERT_TRUE(os::ReadWholeFile(path, expected)) << path;
-    if (text == expected)
-        return;
-    // the first line that differs, rather than two whole reports
-    size_t line = 1, at = 0;
-    while (at < text.size() && at < expected.size() && text[at] == expected[at])
-        if (text[at++] == '\n')
-            ++line;
-    const auto lineAt = [](const std::string &s, size_t from) {
-        const size_t begin = s.rfind('\n', from == 0 ? 0 : from - 1);
-        const size_t start = begin == std::string::npos || from == 0 ? 0 : begin + 1;
-        return s.substr(start, s.find('\n', start) - start);
-    };
-    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-    ADD_FAILURE() << "the report differs from " << path << " at line " << line << ":\n  now:    " << lineAt(text, at)
-                  << "\n  golden: " << lineAt(expected, at)
-                  << "\nafter checking the change, regenerate it with:\n  VALMERO_UPDATE_GOLDEN=1 "
-                     "build/test/tests/report/catalogue/catalogue_tests --gtest_filter="
-                  << test->test_suite_name() << "." << test->name();
+    EXPECT_TRUE(testsupport::MatchesGolden(std::string(VALMERO_TEST_GOLDEN_DIR) + "/" + name + ".txt", text));
 }
 
 // A printed amount ("1 278 985,16") in hundredths.

@@ -48,7 +48,7 @@ int gHooks = 0;
 // What the method would see of the building when the hook last ran.
 TQXDataObject *gWatched = nullptr;
 double gSeenNonResidential = 0;
-void CountHook(TQXComponent *)
+void CountFloorHook(TQXComponent *)
 {
     ++gHooks;
     if (gWatched)
@@ -74,9 +74,9 @@ void Type(const char *text)
     Settle();
 }
 
-class HostForm : public TQXForm {
+class FloorHostForm : public TQXForm {
 public:
-    HostForm() { resize(1060, 640); }
+    FloorHostForm() { resize(1060, 640); }
 };
 
 struct FloorFramesTest : ::testing::Test {
@@ -94,7 +94,7 @@ struct FloorFramesTest : ::testing::Test {
             loaded = true;
         }
         gHooks = 0;
-        Globals->DataChangedHook = &CountHook;
+        Globals->DataChangedHook = &CountFloorHook;
     }
     ~FloorFramesTest() override
     {
@@ -109,7 +109,7 @@ struct FloorFramesTest : ::testing::Test {
     {
         Data = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass(cls));
         SetNextFormData(Data.get(), nullptr);
-        Form.reset(CreateForm<HostForm>());
+        Form.reset(CreateForm<FloorHostForm>());
         make(Form.get());
         QXLoadComponents(Form.get());
         Form->show();
@@ -144,7 +144,7 @@ struct FloorFramesTest : ::testing::Test {
     TQXMessageSinkGuard Sink;
     std::vector<std::string> Boxes;
     std::unique_ptr<TQXDataClassObject> Data;
-    std::unique_ptr<HostForm> Form;
+    std::unique_ptr<FloorHostForm> Form;
 };
 
 }  // namespace
@@ -152,7 +152,7 @@ struct FloorFramesTest : ::testing::Test {
 TEST_F(FloorFramesTest, BankFloorsRecomputeTheBuildingWhileTyping)
 {
     TFPodlaziFrameVecna *frame = nullptr;
-    Host("DC VECNA THU", [&](HostForm *f) { frame = new TFPodlaziFrameVecna(f); });
+    Host("DC VECNA THU", [&](FloorHostForm *f) { frame = new TFPodlaziFrameVecna(f); });
     frame->SetMode(1);
     TQXSheet *floors = frame->QXSheet1;
     AddLines(floors, 2);
@@ -239,7 +239,7 @@ TEST_F(FloorFramesTest, ExtensionsTellTheDecreeFloors)
 {
     TFPristavbyFrame *extensions = nullptr;
     TFPodlaziFrame *floors = nullptr;
-    Host("DC_BUDOVA_A_HALA", [&](HostForm *f) {
+    Host("DC_BUDOVA_A_HALA", [&](FloorHostForm *f) {
         extensions = new TFPristavbyFrame(f);
         floors = new TFPodlaziFrame(f);
     });
@@ -414,7 +414,7 @@ TEST_F(FloorFramesTest, RoomsDialogCountsAndRefusesIncompleteRooms)
 TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
 {
     TFJednotkyFrame *unit = nullptr;
-    Host("DC VECNA THU", [&](HostForm *f) { unit = new TFJednotkyFrame(f); });
+    Host("DC VECNA THU", [&](FloorHostForm *f) { unit = new TFJednotkyFrame(f); });
     EXPECT_EQ(unit->Mode(), 0);
     AddLines(unit->JednotkySheet, 1);
     TQXDataObject *room = Line("Jednotky", 0);
@@ -457,7 +457,7 @@ TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
          {Case{8, false, "Podlahové plochy teras:"}, Case{10, false, "Podlahové plochy teras a sklepů:"},
           Case{13, true, "Podlahové plochy sklepů a půd, které nejsou místnostmi:"}}) {
         TFBytPodlaziFrame *grids = nullptr;
-        Host("DC_BUDOVA_A_HALA", [&](HostForm *f) { grids = new TFBytPodlaziFrame(f); });
+        Host("DC_BUDOVA_A_HALA", [&](FloorHostForm *f) { grids = new TFBytPodlaziFrame(f); });
         grids->UpdateFrame(c.decree, -1);
         EXPECT_EQ(grids->Panel[3]->isHidden(), !c.fourth);
         EXPECT_EQ(grids->Caption[2]->text(), QString::fromUtf8(c.third));

@@ -82,14 +82,14 @@ TQXDataClass &KindReviewClass()
     return cls;
 }
 
-struct RegistryAfterDoubles : ::testing::Environment {
+struct KindRegistryAfterDoubles : ::testing::Environment {
     void SetUp() override
     {
         doubles::RegisterDataClasses();
         KindReviewClass();
     }
 };
-[[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
+[[maybe_unused]] auto *const kindRegistryOrder = ::testing::AddGlobalTestEnvironment(new KindRegistryAfterDoubles);
 
 
 
@@ -97,10 +97,10 @@ struct RegistryAfterDoubles : ::testing::Environment {
 TQXMethod *gActive = nullptr;
 double gPrice = 0;
 TQuickValues gValues;
-int gHookCalls = 0;
+int gRecomputeCalls = 0;
 void Recompute(TQXComponent *)
 {
-    ++gHookCalls;
+    ++gRecomputeCalls;
     if (gActive) {
         gValues = TQuickValues();
         gPrice = gActive->Calc(gValues);
@@ -168,7 +168,7 @@ struct KindFramesTest : ::testing::Test {
               return QXDefaultButton(flags);
           })
     {
-        gHookCalls = 0;
+        gRecomputeCalls = 0;
         gActive = nullptr;
         Globals->DataChangedHook = &Recompute;
     }
@@ -246,7 +246,7 @@ TEST_F(KindFramesTest, FamilyHouseWindowHostsItsFrameAndRecomputesOnClassificati
     // a wooden house costs less than a brick one
     frame->Selection(2)->Choose(3);
     EXPECT_EQ(method->Data.GetByte("D konstrukce"), 3);
-    EXPECT_GT(gHookCalls, 0);
+    EXPECT_GT(gRecomputeCalls, 0);
     EXPECT_GT(gPrice, 0);
     EXPECT_NE(gPrice, before);
     Shot(Window.get(), "kind_domek");
@@ -305,14 +305,14 @@ TEST_F(KindFramesTest, FamilyHouseFloorsRecomputeThePriceWhileTyping)
     // its area typed as a formula: the building is computed again and the additional data
     // show the new built-up area
     gActive = method;
-    gHookCalls = 0;
+    gRecomputeCalls = 0;
     gPrice = 0;
     floors->FocusOnColRow(Column(floors, "Plocha")->Index(), 0);
     Settle();
     Type("12*10");
     EXPECT_STREQ(ListElement(method->Data.GetList("Podlazi"), 0)->GetExpression("Plocha").ToCharPtr(), "12*10");
     EXPECT_DOUBLE_EQ(method->Data.GetDouble("AdditionalBQ.Zastavena plocha"), 120);
-    EXPECT_GT(gHookCalls, 0);
+    EXPECT_GT(gRecomputeCalls, 0);
     EXPECT_EQ(floorsFrame->QXDoubleEdit7->text(), QStringLiteral("120,00"));
 
     // a volume typed: a larger house costs more
@@ -420,9 +420,9 @@ TEST_F(KindFramesTest, FloorAreaTellsTheHookByKind)
         floors->AddLine();
         floors->FocusOnColRow(Column(floors, "Plocha")->Index(), 0);
         Settle();
-        gHookCalls = 0;
+        gRecomputeCalls = 0;
         Type("30");
-        EXPECT_EQ(gHookCalls, c.Hooks) << c.Variant;
+        EXPECT_EQ(gRecomputeCalls, c.Hooks) << c.Variant;
         Window.reset();
     }
 }
@@ -438,11 +438,11 @@ TEST_F(KindFramesTest, CottageAtticSetsTheRoofFrameAndRecomputes)
     EXPECT_TRUE(frame->MovitaPanel->isHidden());
     data.SetByte("Krov", 0);
     frame->Selection(4)->ReloadValue();
-    const int before = gHookCalls;
+    const int before = gRecomputeCalls;
     frame->Selection(3)->Choose(1);
     EXPECT_EQ(data.GetByte("Krov"), 1);
     EXPECT_TRUE(frame->Selection(4)->isHidden());
-    EXPECT_GT(gHookCalls, before);
+    EXPECT_GT(gRecomputeCalls, before);
     frame->Selection(3)->Choose(0);
     EXPECT_FALSE(frame->Selection(4)->isHidden());
     EXPECT_EQ(data.GetByte("Krov"), 1);
@@ -630,12 +630,12 @@ TEST_F(KindFramesTest, HouseUnitShowsItsFloorAreasFromEleven)
     auto *area = dynamic_cast<TQXExpEdit *>(grid->Editor());
     ASSERT_TRUE(area);
     EXPECT_EQ(QApplication::focusWidget(), area->Edit());
-    gHookCalls = 0;
+    gRecomputeCalls = 0;
     Type("50+20");
     TQXDataObject *second = ListElement(method->Data.GetList("P plocha"), 1);
     EXPECT_STREQ(second->GetString("Nazev").ToCharPtr(), "Byt 2");
     EXPECT_STREQ(second->GetExpression("Plocha").ToCharPtr(), "50+20");
-    EXPECT_GE(gHookCalls, 1);
+    EXPECT_GE(gRecomputeCalls, 1);
     EXPECT_EQ(cell(1, 3), QStringLiteral("50+20;= 70,00 m2"));
     // the grid grew a row: the total moved down
     EXPECT_EQ(grid->rowCount(), 3);
@@ -881,7 +881,7 @@ TEST_F(KindFramesTest, FamilyHouseIncomeAddOnRecomputesThePrice)
     EXPECT_GT(frame->FRadonFrame1->y(), radonTop);
     EXPECT_EQ(frame->FRadonFrame1->y(), frame->FVynosFrameSlot->y() + frame->FVynosFrameSlot->height());
 
-    gHookCalls = 0;
+    gRecomputeCalls = 0;
     auto *rent = income->findChild<TQXDoubleEdit *>(QStringLiteral("QXDoubleEdit2"));
     ASSERT_TRUE(rent);
     frame->ClassificationBox->ensureWidgetVisible(rent);
@@ -891,7 +891,7 @@ TEST_F(KindFramesTest, FamilyHouseIncomeAddOnRecomputesThePrice)
     EXPECT_DOUBLE_EQ(method->Data.GetDouble("Vynos.Rocni najemne"), 120000);
     // the hook's computation averaged the income value of the rent into the price stages (the
     // total of a house with a volume is the bank's figure, which leaves the add-on out)
-    EXPECT_GT(gHookCalls, 0);
+    EXPECT_GT(gRecomputeCalls, 0);
     EXPECT_TRUE(method->Result.GetBool("USED VYNOS"));
     EXPECT_GT(gValues.CenaBezUprav, 0);
     EXPECT_NE(gValues.CenaBezUprav, plain.CenaBezUprav);

@@ -72,10 +72,10 @@ namespace {
 using costuitest::Shot;
 using costuitest::ListHost;
 
-int gHooks = 0;
+int gOtherHooks = 0;
 void Hook(TQXComponent *)
 {
-    ++gHooks;
+    ++gOtherHooks;
 }
 
 void LoadRulesOnce()
@@ -202,7 +202,7 @@ struct OtherFramesTest : ::testing::Test {
               return QXDefaultButton(flags);
           })
     {
-        gHooks = 0;
+        gOtherHooks = 0;
         Globals->DataChangedHook = &Hook;
     }
     ~OtherFramesTest() override { Globals->DataChangedHook = nullptr; }
@@ -238,7 +238,7 @@ TEST_F(OtherFramesTest, WellOpensLaysOutItsKindAndDerivesThePumpWear)
     EXPECT_FALSE(RowShown(f, "QXIntEdit3"));
     EXPECT_TRUE(f->VrtOpotPanel->isHidden());
 
-    gHooks = 0;
+    gOtherHooks = 0;
     f->QXCheckBox3->click();
     EXPECT_TRUE(o.Data().GetBool("Is opotrebeni pumpy"));
     EXPECT_FALSE(f->QXPanel6->isHidden());
@@ -248,7 +248,7 @@ TEST_F(OtherFramesTest, WellOpensLaysOutItsKindAndDerivesThePumpWear)
     EXPECT_NEAR(o.Data().GetDouble("Opotrebeni pump"), 33.333, 1e-9);
     EXPECT_EQ(f->OpotrebeniPumpLabel->text(), QStringLiteral("Opotrebeni: 33,33 %"));
     EXPECT_EQ(f->QXIntEdit6->text(), QStringLiteral("30"));
-    EXPECT_GE(gHooks, 3);
+    EXPECT_GE(gOtherHooks, 3);
     Shot(o.Window, "studna");
 }
 
@@ -271,11 +271,11 @@ TEST_F(OtherFramesTest, OutdoorWorksFollowTheCatalogueType)
     EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 950);
     f->QXSelection1ChangeData(7, true);
     EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 950);
-    gHooks = 0;
+    gOtherHooks = 0;
     f->QXSelection1->Choose(1);
     EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"), 340);
     EXPECT_EQ(f->VymeraLabel->text(), QStringLiteral("Délka:"));
-    EXPECT_GT(gHooks, 0);
+    EXPECT_GT(gOtherHooks, 0);
 
     // the percentage entry: the main panel and the percentage panel only
     f->QXSelection1->Choose(3000);
@@ -295,10 +295,10 @@ TEST_F(OtherFramesTest, OtherStructureAndDemolition)
         ASSERT_TRUE(f);
         EXPECT_TRUE(f->Rows[2].Panel->isHidden()) << "the submethodology has no Kp row";
         EXPECT_TRUE(f->Subs.Income->isHidden());
-        gHooks = 0;
+        gOtherHooks = 0;
         Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit1"), "250000");
         EXPECT_DOUBLE_EQ(o.Data().GetDouble("Vychozi cena"), 250000);
-        EXPECT_GT(gHooks, 0);
+        EXPECT_GT(gOtherHooks, 0);
     }
     {
         Opened o(3, {"Jina stavba"});
@@ -317,10 +317,10 @@ TEST_F(OtherFramesTest, OtherStructureAndDemolition)
     Opened o(8, {"Demolice"});
     auto *f = o.Frame<TFDemoliceFrame>();
     ASSERT_TRUE(f);
-    gHooks = 0;
+    gOtherHooks = 0;
     Type(Find<TQXDoubleEdit>(f, "QXDoubleEdit2"), "12000");
     EXPECT_DOUBLE_EQ(o.Data().GetDouble("Naklady na odstraneni"), 12000);
-    EXPECT_GT(gHooks, 0);
+    EXPECT_GT(gOtherHooks, 0);
     EXPECT_FALSE(f->Subs.Share->isHidden());
     Shot(o.Window, "demolice");
 }
@@ -360,12 +360,12 @@ TEST_F(OtherFramesTest, EasementsLayOutTheirVariantAndDeriveLineValues)
     TQXDataObject *line = AppendLine(f->QXGrid1, "DC_VECNA_BREMENA_ITEM");
     line->SetDouble("JCena", 12.345);
     f->QXGrid1->ReloadValue();
-    gHooks = 0;
+    gOtherHooks = 0;
     TypeCell(f->QXGrid1, 3, 0, "100");
     EXPECT_DOUBLE_EQ(line->GetDouble("Vymera"), 100);
     EXPECT_DOUBLE_EQ(line->GetDouble("KCena"), 1234.5);
     EXPECT_EQ(Cell(f->QXGrid1, 7, 0), QStringLiteral("1 234,50"));
-    EXPECT_GT(gHooks, 0);
+    EXPECT_GT(gOtherHooks, 0);
     Shot(o.Window, "bremena");
 }
 
@@ -568,13 +568,13 @@ TEST_F(OtherFramesTest, CemeteryLineFollowsItsTypeAndMaterial)
     line->SetByte("Material", 4);
     f->QXGrid1->ReloadValue();
     EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("umělý kámen"));
-    gHooks = 0;
+    gOtherHooks = 0;
     line->SetByte("Typ", 4);
     f->QXGrid1DataChanged(1, 0);
     EXPECT_EQ(line->GetByte("Material"), 0);
     EXPECT_DOUBLE_EQ(line->GetDouble("Jed cena"), GetCemeteryUnitPrice(4, 0));
     EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("mramory, travertiny"));
-    EXPECT_GT(gHooks, 0);
+    EXPECT_GT(gOtherHooks, 0);
     line->SetByte("Typ", 7);
     f->QXGrid1DataChanged(1, 0);
     EXPECT_EQ(Cell(f->QXGrid1, 3, 0), QStringLiteral("všechny typy"));
@@ -645,11 +645,11 @@ TEST_F(OtherFramesTest, DecreeIncomeFrameFollowsTheEditionAndTheBoxes)
     auto *line = dynamic_cast<TQXDataObject *>(o.Data().GetList("Vynosy")->GetItem(0));
     line->SetDouble("JCena", 1000);
     f->QXGrid1->ReloadValue();
-    gHooks = 0;
+    gOtherHooks = 0;
     TypeCell(f->QXGrid1, 3, 0, "120");
     EXPECT_DOUBLE_EQ(line->GetDouble("Hodnota"), 120000);
     EXPECT_EQ(Cell(f->QXGrid1, 8, 0), QStringLiteral("120 000"));
-    EXPECT_GT(gHooks, 0);
+    EXPECT_GT(gOtherHooks, 0);
     line->SetDouble("JCena", std::numeric_limits<double>::quiet_NaN());
     f->QXGrid1->ReloadValue();
     TypeCell(f->QXGrid1, 8, 0, "60000");
@@ -730,12 +730,12 @@ TEST_F(OtherFramesTest, BankEngineeringStructureCarriesTheAdditionalData)
     for (TQXWinControl *e : std::initializer_list<TQXWinControl *>{bank->QXIntEdit4, bank->QXIntEdit5,
                                                                     bank->QXDoubleEdit6, bank->QXDoubleEdit7})
         EXPECT_TRUE(dynamic_cast<QWidget *>(e)->isEnabled());
-    gHooks = 0;
+    gOtherHooks = 0;
     Type(bank->QXDoubleEdit6, "1250");
     Type(bank->QXIntEdit5, "3");
     EXPECT_DOUBLE_EQ(o.Data().GetDouble("AdditionalBQ.Obestaveny prostor"), 1250);
     EXPECT_EQ(o.Data().GetWord("AdditionalBQ.NP"), 3);
-    EXPECT_GT(gHooks, 0);
+    EXPECT_GT(gOtherHooks, 0);
     f->ScrollBox1->ensureWidgetVisible(bank);
     EXPECT_EQ(f->ScrollBox1->horizontalScrollBar()->maximum(), 0) << "as wide as the other panels";
     Shot(o.Window, "ing_stavba_banka");
