@@ -139,6 +139,11 @@ TEST_F(QXImageTest, RefusesWhatItMustNotRead)
         // a GIF whose first frame is 4 x 3 on a screen 64003 pixels high
         {QByteArray::fromBase64("R0lGODlhBAAD+vAAAP8AAAAAACH5BAAAAAAALAAAAAAEAAMAAAIDhI9WADs="), "foto.gif"},
     };
+    // a chunk that claims more bytes than follow it (libpng would read on for seconds)
+    QByteArray overlong = Encoded(picture, "PNG");
+    const qsizetype ihdrEnd = 8 + 12 + 13;
+    overlong.insert(ihdrEnd, QByteArray("\x30\xae\x76\x08tEXtdate", 12));
+    EXPECT_TRUE(DecodeStoredPicture(overlong, "foto.png").isNull());
     for (const TCase &c : cases)
         EXPECT_TRUE(DecodeStoredPicture(c.Bytes, c.Name).isNull()) << c.Name;
     // A PNG header announcing 30000 x 30000 pixels is refused before decoding.

@@ -52,9 +52,31 @@ const char *FormatName(ePictureFormat format)
 
 // The one decoder of pictures from outside: the format is the one given, never guessed from
 // the content; the header's size is checked before any pixel is allocated.
+// Every chunk of a PNG lies inside the bytes. libpng reads a chunk that claims more than is
+// there for seconds before it gives up, so a damaged file is refused before it is decoded.
+bool PngChunksFit(const QByteArray &bytes)
+{
+    const auto at32 = [&](qsizetype at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]);
+    };
+    qsizetype at = 8;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = at32(at);
+        if (length > uint64_t(bytes.size() - at - 12))
+            return false;
+        if (bytes.mid(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + qsizetype(length);
+    }
+    return at == bytes.size();
+}
+
 QImage DecodePictureBytes(const QByteArray &bytes, const char *format)
 {
     if (!format || bytes.isEmpty() || bytes.size() > MaxPictureFileBytes)
+        return QImage();
+    if (qstricmp(format, "png") == 0 && !PngChunksFit(bytes))
         return QImage();
     QBuffer buffer;
     buffer.setData(bytes);

@@ -67,38 +67,6 @@ using costuitest::Shot;
 
 // (the suite's environment registers the test methodologies' data classes first)
 
-int gHookCalls = 0;
-void CountHook(TQXComponent *)
-{
-    ++gHookCalls;
-}
-
-
-
-// A form holding one sub-frame bound to a building's input data.
-class HostForm : public TQXForm {
-public:
-    HostForm() { resize(700, 420); }
-};
-
-template <class F> struct Hosted {
-    std::unique_ptr<TQXDataClassObject> Data;
-    std::unique_ptr<HostForm> Form;
-    F *Frame = nullptr;
-
-    explicit Hosted(const char *cls)
-    {
-        costuitest::LoadRulesAndFrames();
-        Data = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass(cls));
-        SetNextFormData(Data.get(), nullptr);
-        Form.reset(CreateForm<HostForm>());
-        Frame = new F(Form.get());
-        Frame->setParent(Form.get());
-        QXLoadComponents(Frame);
-        Form->show();
-    }
-};
-
 struct CostPagesTest : ::testing::Test {
     CostPagesTest()
         : Sink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
@@ -106,10 +74,7 @@ struct CostPagesTest : ::testing::Test {
               return Answer ? Answer : QXDefaultButton(flags);
           })
     {
-        gHookCalls = 0;
-        Globals->DataChangedHook = &CountHook;
     }
-    ~CostPagesTest() override { Globals->DataChangedHook = nullptr; }
 
     TQXMessageSinkGuard Sink;
     std::vector<std::string> Boxes;
