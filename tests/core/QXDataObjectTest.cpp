@@ -13,13 +13,13 @@
 
 namespace {
 
-DataItem gRowItems[] = {
+DataItem gObjectRowItems[] = {
     {"Index", QX_WORD, 0, 0, 0, true, nullptr},
     {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
     {"Cena", QX_DOUBLE, 0, 0, 0, true, nullptr},
     {},
 };
-TQXDataClass DC_T_OROW("DC_T_OROW", 1, gRowItems);
+TQXDataClass DC_T_OROW("DC_T_OROW", 1, gObjectRowItems);
 
 void InitObject(TQXDataObject *object)
 {

@@ -35,7 +35,7 @@ DataItem kRowItems[] = {
 };
 TQXDataClass DC_RADEK("DC_RADEK", 1, kRowItems);
 
-void InitObject(TQXDataObject *object) { object->CreateDataObject("Adresa"); }
+void InitRegistryObject(TQXDataObject *object) { object->CreateDataObject("Adresa"); }
 
 DataItem kObjectItems[] = {
     {"Hotovo", QX_BOOL, {}, 0, 0, true},
@@ -61,7 +61,7 @@ DataItem kObjectItems[] = {
     {"Pomocna", QX_DWORD, {}, 0, 0, false},
     {},
 };
-TQXDataClass DC_OBJECT("DC_OBJECT", 3, kObjectItems, 0, &InitObject);
+TQXDataClass DC_OBJECT("DC_OBJECT", 3, kObjectItems, 0, &InitRegistryObject);
 
 DataItem kOtherItems[] = {
     {"Popis", QX_STRING, {}, 0, 0, true},

@@ -34,11 +34,6 @@ TQXFile Make(const char *name, const std::string &contents)
     return f;
 }
 
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 TEST(TQXFileTest, StreamFormIsNameThenContents)
 {
     const TQXFile f = Make("a.txt", "abc");
@@ -133,7 +128,7 @@ TEST(TQXFileTest, LoadsAndSavesFiles)
 {
     TempDir dir;
     const std::string source = dir / "foto.jpg";
-    WriteFile(source, std::string("\xFF\xD8\x00jpeg", 7));
+    testsupport::WriteFileBytes(source, std::string("\xFF\xD8\x00jpeg", 7));
 
     TQXFile f(source);
     EXPECT_EQ(f.GetName(), "foto.jpg");
@@ -160,7 +155,7 @@ TEST(TQXFileTest, LoadFileTakesNameFromWindowsStylePath)
 {
     TempDir dir;
     const std::string path = dir / "Dokumenty\\foto.jpg";  // one file whose name holds a backslash
-    WriteFile(path, "x");
+    testsupport::WriteFileBytes(path, "x");
     TQXFile f;
     f.LoadFile(path);
     EXPECT_EQ(f.GetName(), "foto.jpg");

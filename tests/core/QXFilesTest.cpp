@@ -26,11 +26,6 @@ TQXString Q(const char *text)
     return TQXString(text);
 }
 
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 TEST(QXFilesTest, GetDirKeepsTrailingSeparatorOfEitherKind)
 {
     const PathCase cases[] = {
@@ -189,7 +184,7 @@ protected:
 
 TEST_F(QXFilesDiskTest, RemoveFileReportsMissingDeletedAndFailed)
 {
-    WriteFile(tmp / "a.txt", "abc");
+    testsupport::WriteFileBytes(tmp / "a.txt", "abc");
     EXPECT_FALSE(RemoveFile(P("missing.txt")));
     EXPECT_FALSE(RemoveFile(static_cast<const char *>(nullptr)));
     EXPECT_TRUE(RemoveFile(P("a.txt")));
@@ -207,7 +202,7 @@ TEST_F(QXFilesDiskTest, RemoveFileReportsMissingDeletedAndFailed)
 
 TEST_F(QXFilesDiskTest, RemoveFileDeletesALinkNotItsTarget)
 {
-    WriteFile(tmp / "target.txt", "keep");
+    testsupport::WriteFileBytes(tmp / "target.txt", "keep");
     fs::create_symlink(tmp / "target.txt", tmp / "link");
     EXPECT_TRUE(RemoveFile(P("link")));
     EXPECT_EQ(ReadFileBytes(tmp / "target.txt"), "keep");
@@ -215,8 +210,8 @@ TEST_F(QXFilesDiskTest, RemoveFileDeletesALinkNotItsTarget)
 
 TEST_F(QXFilesDiskTest, RenameRefusesAnExistingDestination)
 {
-    WriteFile(tmp / "a.txt", "A");
-    WriteFile(tmp / "b.txt", "B");
+    testsupport::WriteFileBytes(tmp / "a.txt", "A");
+    testsupport::WriteFileBytes(tmp / "b.txt", "B");
     EXPECT_FALSE(RenameFile(P("a.txt"), P("b.txt")));
     EXPECT_EQ(ReadFileBytes(tmp / "b.txt"), "B");
     EXPECT_TRUE(RenameFile(P("a.txt"), P("c.txt")));
@@ -227,9 +222,9 @@ TEST_F(QXFilesDiskTest, RenameRefusesAnExistingDestination)
 
 TEST_F(QXFilesDiskTest, CopyReplacesOnlyWhenAskedAndKeepsTheMode)
 {
-    WriteFile(tmp / "src", std::string(100000, 'x') + "end");
+    testsupport::WriteFileBytes(tmp / "src", std::string(100000, 'x') + "end");
     chmod((tmp / "src").c_str(), 0640);
-    WriteFile(tmp / "dst", "old");
+    testsupport::WriteFileBytes(tmp / "dst", "old");
 
     EXPECT_FALSE(QXCopyFile(P("src"), P("dst"), false));
     EXPECT_EQ(ReadFileBytes(tmp / "dst"), "old");
@@ -249,7 +244,7 @@ TEST_F(QXFilesDiskTest, CopyReplacesOnlyWhenAskedAndKeepsTheMode)
 
 TEST_F(QXFilesDiskTest, ExistenceTestsAndMakeDir)
 {
-    WriteFile(tmp / "urs2009.dat", "");
+    testsupport::WriteFileBytes(tmp / "urs2009.dat", "");
     MakeDir(P("sub"));
     MakeDir(P("no/such/parent"));
     MakeDir(static_cast<const char *>(nullptr));
@@ -289,7 +284,7 @@ protected:
         fs::create_directories(tmp / "sub/deep");
         fs::create_directory(tmp / "zdir");
         for (const char *name : {".hidden", "A.txt", "b.txt", "ro.txt", "sub/x.txt", "sub/deep/y.txt"})
-            WriteFile(tmp / name, name);
+            testsupport::WriteFileBytes(tmp / name, name);
         chmod((tmp / "ro.txt").c_str(), 0444);
         fs::create_directory_symlink(tmp / "sub", tmp / "link");
     }
@@ -403,7 +398,7 @@ TEST_F(DirIteratorTest, SearchFailuresRaiseTheSystemsText)
 
 TEST_F(DirIteratorTest, CzechNamesReachCallbacksInWindows1250)
 {
-    WriteFile(tmp / "zdir/Příliš žluťoučký.txt", "");
+    testsupport::WriteFileBytes(tmp / "zdir/Příliš žluťoučký.txt", "");
     std::vector<TQXString> names;
     DirIterator(
         P("zdir"), Q("*.*"), false, TDirEvent([&](const TQXString &p) { names.push_back(GetName(p)); }), TDirEvent(),
@@ -416,10 +411,10 @@ TEST_F(DirIteratorTest, CzechNamesReachCallbacksInWindows1250)
 TEST_F(DirIteratorTest, RemoveFullDirEmptiesTreeKeepsFoldersAndLinkTargets)
 {
     testsupport::TempDir outside;
-    WriteFile(outside / "precious.txt", "keep");
+    testsupport::WriteFileBytes(outside / "precious.txt", "keep");
     fs::create_directory_symlink(outside.Path(), tmp / "sub/out");
     // a name outside Windows-1250 is still deleted
-    WriteFile(tmp / "zdir/日本.txt", "");
+    testsupport::WriteFileBytes(tmp / "zdir/日本.txt", "");
     // a pipe carries no attribute the walk selects
     ASSERT_EQ(mkfifo((tmp / "zdir/pipe").c_str(), 0600), 0);
 

@@ -19,11 +19,6 @@ namespace {
 
 using recordbytes::TBytes;
 
-std::string Utf8(const TQXString &s)
-{
-    return QXToUtf8(s);
-}
-
 std::unique_ptr<TQXDataClassObject> Read(const std::string &bytes)
 {
     TMemoryStream s;
@@ -89,7 +84,7 @@ TEST_F(ImportContractTest, RecordWithObjectsOnlyGetsEmptyNestedObjects)
     }
     ASSERT_EQ(data->GetList("Objects")->GetSize(), 1);
     auto *read = dynamic_cast<TQXDataObject *>(data->GetList("Objects")->GetItem(0));
-    EXPECT_EQ(Utf8(read->GetString("Name")), "Dům");
+    EXPECT_EQ(QXToUtf8(read->GetString("Name")), "Dům");
     EXPECT_NE(read->GetDataObject("Admin data"), nullptr);
 }
 
@@ -99,7 +94,7 @@ TEST_F(ImportContractTest, UnknownItemsAreSkippedAndPhotoFlagsNeverStored)
     b.Head("DC_SUPER_DATA", 1).Item("Objednatel", QX_DATAOBJECT);
     b.Head("DC_SUPER_ADRESA", 2).Item("Stat", QX_STRING).Text("CZ").Item("Mesto", QX_STRING).Text("Brno");
     auto data = Read(b.B);
-    EXPECT_EQ(Utf8(data->GetString("Objednatel.Mesto")), "Brno");
+    EXPECT_EQ(QXToUtf8(data->GetString("Objednatel.Mesto")), "Brno");
 
     TQXDataClassObject file(TQXDataClass::FindDataClass("DC_SUPER_SOUBOR"));
     file.SetBool("IsDruhFoto1", true);
@@ -146,7 +141,7 @@ TEST_F(ImportContractTest, ForeignAndDamagedRecordsAreRefused)
             ReadImportData(s);
             ADD_FAILURE() << c.what << ": no exception";
         } catch (const EQXException &e) {
-            EXPECT_EQ(Utf8(e.Message()), c.message) << c.what;
+            EXPECT_EQ(QXToUtf8(e.Message()), c.message) << c.what;
         }
         EXPECT_EQ(s.Position(), 0) << c.what;
     }

@@ -22,11 +22,6 @@ struct RegistryAfterDoubles : ::testing::Environment {
 };
 [[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
 
-std::string Utf8(const TQXString &s)
-{
-    return QXToUtf8(s);
-}
-
 TQXDataClassObject Address(const std::map<std::string, std::string> &items)
 {
     RegisterKatastrData();
@@ -61,11 +56,11 @@ TEST(KatastrDataTest, TextFormsOfNamesAndAddresses)
     };
     for (const Case &c : cases) {
         TQXDataClassObject a = Address(c.items);
-        EXPECT_EQ(Utf8(c.format(&a)), c.expected) << c.what;
+        EXPECT_EQ(QXToUtf8(c.format(&a)), c.expected) << c.what;
     }
-    EXPECT_EQ(Utf8(FormatAddress(nullptr)), "");
+    EXPECT_EQ(QXToUtf8(FormatAddress(nullptr)), "");
     const auto parts = [](const char *street, const char *part) {
-        return Utf8(FormatAddressParts(Utf8ToQX(street), "Praha", Utf8ToQX(part), "5", "", "11000"));
+        return QXToUtf8(FormatAddressParts(Utf8ToQX(street), "Praha", Utf8ToQX(part), "5", "", "11000"));
     };
     EXPECT_EQ(parts("Dlouhá", "Staré Město"), "Dlouhá 5, 11000 Praha - Staré Město");
     EXPECT_EQ(parts("", "Staré Město"), "Staré Město 5, 11000 Praha");
@@ -186,7 +181,7 @@ TEST(KatastrDataTest, PropertyTypeGroupsAndSelectionHelpers)
     EXPECT_EQ(plain[2].id, SEL_TABLE_END);
     auto withUnassigned = MakeSelItemsWithUnassigned(pairs);
     EXPECT_EQ(withUnassigned[0].id, -1);
-    EXPECT_EQ(Utf8(withUnassigned[0].text), "Nezařazeno");
+    EXPECT_EQ(QXToUtf8(withUnassigned[0].text), "Nezařazeno");
     EXPECT_EQ(withUnassigned[1].id, 1);
     EXPECT_EQ(withUnassigned[3].id, SEL_TABLE_END);
     EXPECT_EQ(MakeSelItems(nullptr), nullptr);
@@ -205,7 +200,7 @@ TEST(KatastrDataTest, InitialValuesOfTheDeedClasses)
     EXPECT_EQ(TQXDataClass::FindDataClass("DC_LV_VAZBA")->GetVersion(), 1);
     TQXDataClassObject owner(TQXDataClass::FindDataClass("DC_LV_VLASTNIK"));
     ASSERT_NE(owner.GetDataObject("Vlastnik"), nullptr);
-    EXPECT_EQ(Utf8(owner.GetString("Vlastnik.Stat")), "ČR");
+    EXPECT_EQ(QXToUtf8(owner.GetString("Vlastnik.Stat")), "ČR");
     TQXDataClassObject unit(TQXDataClass::FindDataClass("DC_LV_JEDNOTKA"));
     EXPECT_EQ(unit.GetDword("SPodil P2"), 1u);
     EXPECT_TRUE(unit.GetBool("SPodil dtto"));

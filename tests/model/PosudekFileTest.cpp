@@ -15,14 +15,8 @@
 
 namespace {
 
-using doubles::AddObject;
 using testsupport::FillStream;
 using testsupport::StreamBytes;
-
-std::string Utf8(const TQXString &s)
-{
-    return QXToUtf8(s);
-}
 
 // A document with two parts, two current objects and one future object, several methods.
 std::unique_ptr<TQXReview> SampleReview()
@@ -36,7 +30,7 @@ std::unique_ptr<TQXReview> SampleReview()
         part->Data.SetString("Název"_cz, Utf8ToQX(name));
         review->Parts.Insert(part);
     }
-    TQXObject *house = AddObject(*review, "SG_OBJEKTY", false, "Rodinný dům");
+    TQXObject *house = doubles::AddObject(*review, "SG_OBJEKTY", false, "Rodinný dům");
     house->Data.SetDword("UID", 1);
     house->Data.SetDword("Part index", 1);
     house->ShareInputData = false;
@@ -46,11 +40,11 @@ std::unique_ptr<TQXReview> SampleReview()
     house->GetMethod(1)->SetVariant(TQXRegReviewHierarchy::FindVariant("VYNOSOVA_HODNOTA_BQ_VAR1"));
     house->GetMethod(1)->Data.SetDouble("Najem", 18000);
     house->GetMethod(1)->Used = true;
-    TQXObject *land = AddObject(*review, "SG_POZEMKY", false, "Zahrada");
+    TQXObject *land = doubles::AddObject(*review, "SG_POZEMKY", false, "Zahrada");
     land->Data.SetDword("UID", 2);
     land->GetMethod(0)->Data.SetDouble("Vymera", 812);
     land->GetMethod(0)->Used = false;
-    TQXObject *future = AddObject(*review, "SG_OBJEKTY", true, "Dům po rekonstrukci");
+    TQXObject *future = doubles::AddObject(*review, "SG_OBJEKTY", true, "Dům po rekonstrukci");
     future->GetMethod(0)->Data.SetDouble("Cena", 3100000);
     return review;
 }
@@ -77,7 +71,7 @@ std::string LoadError(const std::string &bytes)
     try {
         Load(bytes);
     } catch (const Exception &e) {
-        return Utf8(e.Message());
+        return QXToUtf8(e.Message());
     }
     return "no error";
 }
@@ -115,13 +109,13 @@ TEST_F(PosudekFileTest, RoundTripKeepsTheWholeTree)
     ASSERT_EQ(read->Parts.GetSize(), 2);
     for (uint16_t i = 0; i < 2; ++i)
         EXPECT_EQ(static_cast<TQXPart *>(read->Parts.GetItem(i))->Review, read.get());
-    EXPECT_EQ(Utf8(read->GetPartName(1)), "Garáž");
-    EXPECT_EQ(Utf8(read->StaticData.GetString("Poznamka")), "statická");
+    EXPECT_EQ(QXToUtf8(read->GetPartName(1)), "Garáž");
+    EXPECT_EQ(QXToUtf8(read->StaticData.GetString("Poznamka")), "statická");
     ASSERT_EQ(read->GetObjectCount(), 2);
     ASSERT_EQ(read->GetObjectCount(true), 1);
 
     TQXObject *house = read->GetObject(0);
-    EXPECT_EQ(Utf8(house->Data.GetString("Name")), "Rodinný dům");
+    EXPECT_EQ(QXToUtf8(house->Data.GetString("Name")), "Rodinný dům");
     EXPECT_EQ(house->Review, read.get());
     EXPECT_EQ(house->Section, original->Methodology->Sections[0]);
     EXPECT_FALSE(house->ShareInputData);
@@ -187,7 +181,7 @@ TEST_F(PosudekFileTest, ErrorInsideTheDataIsShownThenRaised)
 {
     std::vector<std::string> boxes;
     TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned) {
-        boxes.push_back(Utf8(caption) + ": " + Utf8(text));
+        boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
         return IDOK;
     });
     const std::string bytes = Replace(Save(*SampleReview()), "Hala BQK", "Hala XYZ");
@@ -198,7 +192,7 @@ TEST_F(PosudekFileTest, ErrorInsideTheDataIsShownThenRaised)
 TEST_F(PosudekFileTest, MethodVersionZeroHasNoUsedByteAndCountsAsUsed)
 {
     auto review = std::make_unique<TQXReview>(doubles::Trevanka());
-    TQXObject *object = AddObject(*review, "SG_OBJEKTY");
+    TQXObject *object = doubles::AddObject(*review, "SG_OBJEKTY");
     object->GetMethod(1)->Used = false;  // the income method
     const std::string bytes = Save(*review);
     const std::size_t at = bytes.find("BQ_VYNOS") - 6;
@@ -286,7 +280,7 @@ TEST_F(PosudekFileTest, OpeningASavedDocumentReadsTheFileABufferAtATime)
     {
         TQXReview saved(bank);
         for (int i = 0; i < 50; ++i) {
-            TQXObject *object = AddObject(saved, i % 2 ? "SG_POZEMKY" : "SG_OBJEKTY", false, "Objekt");
+            TQXObject *object = doubles::AddObject(saved, i % 2 ? "SG_POZEMKY" : "SG_OBJEKTY", false, "Objekt");
             object->Data.SetDword("UID", static_cast<uint32_t>(i));
             for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
                 object->GetMethod(m)->Data.SetDouble("Cena", 1000.0 * i + m);

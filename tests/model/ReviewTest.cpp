@@ -12,12 +12,6 @@
 
 namespace {
 
-using doubles::AddObject;
-
-std::string Utf8(const TQXString &s)
-{
-    return QXToUtf8(s);
-}
 
 class ReviewTest : public ::testing::Test {
 protected:
@@ -49,8 +43,8 @@ TEST_F(ReviewTest, NewDocumentCopiesTheMethodologyDefaultsWithoutCallbacks)
 TEST_F(ReviewTest, SetMethodologyRebuildsObjectsAndCallsBackInOrder)
 {
     TQXReview review(Bank);
-    TQXObject *object = AddObject(review, "SG_OBJEKTY", false, "Dům");
-    TQXObject *future = AddObject(review, "SG_OBJEKTY", true);
+    TQXObject *object = doubles::AddObject(review, "SG_OBJEKTY", false, "Dům");
+    TQXObject *future = doubles::AddObject(review, "SG_OBJEKTY", true);
     ASSERT_EQ(object->GetMethodCount(), 2);
     object->GetMethod(0)->Data.SetDouble("Cena", 100);
     object->GetMethod(0)->Data.SetString("Popis", "stavba");
@@ -84,7 +78,7 @@ TEST_F(ReviewTest, SetMethodologyRebuildsObjectsAndCallsBackInOrder)
     EXPECT_EQ(cost->Variant->Id, "Budova");
     EXPECT_TRUE(cost->Used);
     EXPECT_EQ(cost->Data.GetDouble("Cena"), 100.0);  // the same decree method's data wins
-    EXPECT_EQ(Utf8(cost->Data.GetString("Popis")), "stavba");
+    EXPECT_EQ(QXToUtf8(cost->Data.GetString("Popis")), "stavba");
     // Future-state objects are not rebuilt.
     EXPECT_EQ(future->Section, Bank->Sections[0]);
     // Pages are fresh copies, the methodology's variants are switched off.
@@ -104,21 +98,21 @@ TEST_F(ReviewTest, SectionWithOnlyDisabledVariantsGivesTheLastOne)
     TQXMVariant *budova = TQXRegReviewHierarchy::FindVariant("Budova");
     review.DisableVariant(hala, nullptr);
     review.DisableVariant(budova, nullptr);
-    TQXObject *object = AddObject(review, "SG_OBJEKTY");
+    TQXObject *object = doubles::AddObject(review, "SG_OBJEKTY");
     EXPECT_EQ(object->GetMethod(1)->Variant, budova);
 
     review.EnableVariant(budova, nullptr);
     object->SetSection(Second->Sections[0]);
     EXPECT_EQ(object->GetMethod(1)->Variant, budova);  // kept: allowed again
     review.EnableVariant(hala, nullptr);
-    AddObject(review, "SG_OBJEKTY");
+    doubles::AddObject(review, "SG_OBJEKTY");
     EXPECT_EQ(review.GetObject(1)->GetMethod(1)->Variant, hala);
 }
 
 TEST_F(ReviewTest, DescriptorWithoutMatchTakesItsDefaultUsed)
 {
     TQXReview review(Bank);
-    TQXObject *object = AddObject(review, "SG_VYNOSY");
+    TQXObject *object = doubles::AddObject(review, "SG_VYNOSY");
     ASSERT_EQ(object->GetMethodCount(), 1);
     object->GetMethod(0)->Used = true;
     object->SetSection(Bank->FindSectionByGroup("SG_OSTATNI"));  // cost only, no income match
@@ -135,7 +129,7 @@ TEST_F(ReviewTest, DescriptorWithoutMatchTakesItsDefaultUsed)
 TEST_F(ReviewTest, GetPriceSumsTheUsedMethods)
 {
     TQXReview review(Bank);
-    TQXObject *object = AddObject(review, "SG_OBJEKTY");
+    TQXObject *object = doubles::AddObject(review, "SG_OBJEKTY");
     object->GetMethod(0)->Data.SetDouble("Cena", 1200.5);
     object->GetMethod(1)->Data.SetDouble("Cena", 300);
     EXPECT_DOUBLE_EQ(object->GetPrice(), 1200.5);
@@ -187,8 +181,8 @@ TEST_F(ReviewTest, EnableVariantMatchesByDecreeMethod)
 TEST_F(ReviewTest, PartsNamesAndObjectNames)
 {
     TQXReview review(Bank);
-    EXPECT_EQ(Utf8(review.GetPartName(PART_INDEX_ALL)), "pro všechny části");
-    EXPECT_EQ(Utf8(review.GetPartName(0)), "nezařazeno");
+    EXPECT_EQ(QXToUtf8(review.GetPartName(PART_INDEX_ALL)), "pro všechny části");
+    EXPECT_EQ(QXToUtf8(review.GetPartName(0)), "nezařazeno");
     auto *first = new TQXPart(&review);
     auto *second = new TQXPart(&review);
     review.Parts.Insert(first);
@@ -201,14 +195,14 @@ TEST_F(ReviewTest, PartsNamesAndObjectNames)
     review.Parts.Insert(copy);
     EXPECT_EQ(copy->Data.GetDword("Id"), 2u);
     EXPECT_EQ(copy->Review, &review);
-    EXPECT_EQ(Utf8(review.GetPartName(0)), "Sklep");
+    EXPECT_EQ(QXToUtf8(review.GetPartName(0)), "Sklep");
     EXPECT_EQ(review.FindPart(1), second);
 
-    TQXObject *house = AddObject(review, "SG_OBJEKTY", false, "Dům");
+    TQXObject *house = doubles::AddObject(review, "SG_OBJEKTY", false, "Dům");
     house->Data.SetDword("UID", 7);
-    AddObject(review, "SG_OBJEKTY", true, "Budoucí")->Data.SetDword("UID", 8);
+    doubles::AddObject(review, "SG_OBJEKTY", true, "Budoucí")->Data.SetDword("UID", 8);
     ASSERT_NE(review.GetObjectName(7), nullptr);
-    EXPECT_EQ(Utf8(*review.GetObjectName(7)), "Dům");
+    EXPECT_EQ(QXToUtf8(*review.GetObjectName(7)), "Dům");
     EXPECT_EQ(review.GetObjectName(8), nullptr);  // future objects are not searched
     EXPECT_EQ(review.GetObjectName(0xFFFFFFFF), nullptr);
     EXPECT_FALSE(review.IsPartitioned());
@@ -233,14 +227,14 @@ TEST_F(ReviewTest, PartIndexIsReportedNeverChanged)
         review.Data.SetByte("Druh casti", 2);
         if (c.withPart)
             review.Parts.Insert(new TQXPart(&review));
-        TQXObject *object = AddObject(review, "SG_OSTATNI");
+        TQXObject *object = doubles::AddObject(review, "SG_OSTATNI");
         object->Data.SetDword("Part index", c.partIndex);
         TQXConsistList list;
         EXPECT_EQ(review.CheckConsistency(list), 0);
         std::vector<std::string> found;
         for (unsigned i = 0; i < list.Count(); ++i) {
             const TQXConsistItem item = list.GetItem(i);
-            found.push_back((item.Kind == ciError ? "E " : "W ") + Utf8(item.Text));
+            found.push_back((item.Kind == ciError ? "E " : "W ") + QXToUtf8(item.Text));
             EXPECT_EQ(item.Where, "Part index");
         }
         EXPECT_EQ(found, c.expected) << c.partIndex;
@@ -251,7 +245,7 @@ TEST_F(ReviewTest, PartIndexIsReportedNeverChanged)
 TEST_F(ReviewTest, ConsistencyReachesTheVariantsCheckOfUsedMethodsOnly)
 {
     TQXReview review(Bank);
-    TQXObject *object = AddObject(review, "SG_OBJEKTY");
+    TQXObject *object = doubles::AddObject(review, "SG_OBJEKTY");
     object->GetMethod(1)->Data.SetDouble("Cena", -1);  // unused: not checked
     TQXConsistList list;
     EXPECT_TRUE(review.IsConsistent(list));
@@ -280,7 +274,7 @@ TEST_F(ReviewTest, FileNameOfAnUnnamedDocumentIsASafeBaseName)
         TQXReview review(Bank);
         review.Data.SetString("Číslo odhadu"_cz, c.number);
         review.Data.SetString("Datum vyhotovení"_cz, c.date);
-        EXPECT_EQ(Utf8(review.GetFileName()), c.expected) << c.number << " " << c.date;
+        EXPECT_EQ(QXToUtf8(review.GetFileName()), c.expected) << c.number << " " << c.date;
     }
     TQXReview named(Bank);
     named.FileName = "/data/odhad.pos";
@@ -292,10 +286,10 @@ TEST_F(ReviewTest, DocumentTextsAndCaptions)
     TQXReview review(Bank);
     EXPECT_EQ(review.GetExtension(), "*.pos");
     EXPECT_EQ(review.GetTitle(), "odhad");
-    EXPECT_EQ(Utf8(review.GetFilter()), "Odhad programu Valmero (*.pos)|*.pos|Záložní kopie odhadu programu "
+    EXPECT_EQ(QXToUtf8(review.GetFilter()), "Odhad programu Valmero (*.pos)|*.pos|Záložní kopie odhadu programu "
                                          "Valmero (*.bak)|*.bak|Všechny soubory (*.*)|*.*");
-    const std::string first = Utf8(review.GetWindowCaption());
-    const std::string second = Utf8(review.GetWindowCaption());
+    const std::string first = QXToUtf8(review.GetWindowCaption());
+    const std::string second = QXToUtf8(review.GetWindowCaption());
     ASSERT_EQ(first.rfind("Odhad - Nepojmenovaný ", 0), 0u);
     EXPECT_EQ(std::stoi(second.substr(second.rfind(' '))), std::stoi(first.substr(first.rfind(' '))) + 1);
     EXPECT_EQ(review.CreateWindow(), nullptr);
@@ -309,7 +303,7 @@ TEST_F(ReviewTest, MissingLexiconStopsTheDocument)
     std::vector<std::string> boxes;
     {
         TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned flags) {
-            boxes.push_back(Utf8(caption) + ": " + Utf8(text));
+            boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
             EXPECT_EQ(flags & MB_ICONMASK, unsigned{MB_ICONWARNING});
             return IDOK;
         });
@@ -333,7 +327,7 @@ TEST_F(ReviewTest, DescriptorWithoutVariantsIsRefused)
         method.SetDescriptor(empty);
         FAIL() << "no exception";
     } catch (const EQXException &e) {
-        EXPECT_EQ(Utf8(e.Message()), "nelze provést nastavení descriptoru, protože nexistuje žádná varianta");
+        EXPECT_EQ(QXToUtf8(e.Message()), "nelze provést nastavení descriptoru, protože nexistuje žádná varianta");
     }
     EXPECT_EQ(method.Descriptor, empty);
     EXPECT_EQ(method.Variant, nullptr);
@@ -342,7 +336,7 @@ TEST_F(ReviewTest, DescriptorWithoutVariantsIsRefused)
 TEST_F(ReviewTest, CopiesOfObjectsOwnTheirMethods)
 {
     TQXReview review(Bank);
-    TQXObject *object = AddObject(review, "SG_OBJEKTY", false, "Dům");
+    TQXObject *object = doubles::AddObject(review, "SG_OBJEKTY", false, "Dům");
     object->GetMethod(0)->Data.SetDouble("Cena", 42);
     std::unique_ptr<TQXObject> copy(static_cast<TQXObject *>(object->Duplicate()));
     ASSERT_EQ(copy->GetMethodCount(), 2);

@@ -4,15 +4,13 @@
 #include "QXException.h"
 #include "QXRichTextDoc.h"
 #include "QXStyleCollection.h"
+#include "RichTextFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using reporttest::Text;
 
-std::string Utf8(const TQXString &s)
-{
-    return QXToUtf8(s);
-}
+namespace {
 
 TWPParStyle *Style(TQXStyleCollection &c, const char *name, std::initializer_list<const char *> lines)
 {
@@ -27,14 +25,14 @@ TEST(ParStylesTest, AbsoluteDescriptionListsWhatTheStyleHas)
     TQXStyleCollection c;
     const TWPParStyle *s = Style(c, "Text", {"Font=Arial", "Size=10", "Bold=1", "Align=3", "IndentFirst=567",
                                              "LineSpacing=0"});
-    EXPECT_EQ(Utf8(GetStyleDescription(&c, s, false)),
+    EXPECT_EQ(QXToUtf8(GetStyleDescription(&c, s, false)),
               "typ písma Arial, velikost písma 10, tučné, zarovnání do bloku, odsazení prvního řádku 1 cm, "
               "řádkování jednoduché");
     const TWPParStyle *exact = Style(c, "Přesný", {"Font=Arial", "Size=9", "LineSpacing=-240"});
-    EXPECT_EQ(Utf8(GetStyleDescription(&c, exact, false)),
+    EXPECT_EQ(QXToUtf8(GetStyleDescription(&c, exact, false)),
               "typ písma Arial, velikost písma 9, zarovnání vlevo, řádkování přesně 0,42 cm");
-    EXPECT_EQ(Utf8(GetStyleDescription(&c, nullptr, false)), "");
-    EXPECT_EQ(Utf8(GetStyleDescription(nullptr, s, true)), "") << "relative without a collection";
+    EXPECT_EQ(QXToUtf8(GetStyleDescription(&c, nullptr, false)), "");
+    EXPECT_EQ(QXToUtf8(GetStyleDescription(nullptr, s, true)), "") << "relative without a collection";
 }
 
 TEST(ParStylesTest, RelativeDescriptionNamesTheDifferencesFromTheBase)
@@ -65,21 +63,8 @@ TEST(ParStylesTest, RelativeDescriptionNamesTheDifferencesFromTheBase)
     for (const TCase &k : cases) {
         const std::string name = "S" + std::to_string(n++);
         const TWPParStyle *s = Style(c, name.c_str(), k.Lines);
-        EXPECT_EQ(Utf8(GetStyleDescription(&c, s, true)), k.Description);
+        EXPECT_EQ(QXToUtf8(GetStyleDescription(&c, s, true)), k.Description);
     }
-}
-
-TQXRichTextDoc Text(std::initializer_list<const char *> paragraphs)
-{
-    TQXRichTextDoc d;
-    bool first = true;
-    for (const char *p : paragraphs) {
-        if (!first)
-            d.FastInputParagraph();
-        first = false;
-        d.InsertText(TQXString(p), TWPCharAttr());
-    }
-    return d;
 }
 
 TEST(ParStylesTest, StyleGoesToTheParagraphAndUnstyledParagraphsFollow)

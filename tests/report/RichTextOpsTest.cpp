@@ -1,8 +1,11 @@
 // Copy and insertion operations of the headless rich text.
 #include "QXRichTextDoc.h"
 #include "QXStyleCollection.h"
+#include "RichTextFixture.h"
 
 #include <gtest/gtest.h>
+
+using reporttest::Text;
 
 namespace {
 
@@ -15,19 +18,6 @@ struct TCopyState {
 void Copy(TQXRichTextDoc &target, const TQXRichTextDoc &source, int32_t start, int32_t end, TCopyState &st)
 {
     target.CopyFrom(source, start, end, st.InTable, st.Column, st.Row, st.Skip, st.Mark);
-}
-
-TQXRichTextDoc Text(std::initializer_list<const char *> paragraphs)
-{
-    TQXRichTextDoc d;
-    bool first = true;
-    for (const char *p : paragraphs) {
-        if (!first)
-            d.FastInputParagraph();
-        first = false;
-        d.InsertText(TQXString(p), TWPCharAttr());
-    }
-    return d;
 }
 
 std::vector<std::string> Paragraphs(const TQXRichTextDoc &d)

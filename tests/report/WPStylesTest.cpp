@@ -12,11 +12,6 @@ namespace {
 
 using TType = TQXStyleCollection::TStyleType;
 
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string Saved(const TQXStyleCollection &c, TType type)
 {
     TMemoryStream s;
@@ -36,7 +31,7 @@ const char kUserFile[] = "[WPTOOLS-STYLES]\r\n[Moje]\r\nStyleBaseOn=Normal\r\nFo
 TEST(TQXStyleCollectionTest, UntypedStylesTakeTheTypeOfTheLoad)
 {
     testsupport::TempDir dir;
-    WriteFile(dir / "u.ini", kUserFile);
+    testsupport::WriteFileBytes(dir / "u.ini", kUserFile);
     TQXStyleCollection user;
     user.LoadUserStyles(dir / "u.ini");
     EXPECT_EQ(TypeOf(user, "Moje"), TType::stUser);
@@ -46,7 +41,7 @@ TEST(TQXStyleCollectionTest, UntypedStylesTakeTheTypeOfTheLoad)
     EXPECT_EQ(system.Find(TQXString("Moje"))->BaseOn(), "Normal");
 
     // System first, then a user file: the system styles keep their type.
-    WriteFile(dir / "s.ini", "  \r\n[wptools-styles]\r\n[Normal]\r\nFontSize=10\r\n[Nadpis]\r\nStyleTag=3\r\n");
+    testsupport::WriteFileBytes(dir / "s.ini", "  \r\n[wptools-styles]\r\n[Normal]\r\nFontSize=10\r\n[Nadpis]\r\nStyleTag=3\r\n");
     TQXStyleCollection both;
     both.LoadSystemStyles(dir / "s.ini");
     both.LoadUserStyles(dir / "u.ini");
@@ -94,8 +89,8 @@ TEST(TQXStyleCollectionTest, SaveWritesOnlyTheRequestedType)
 TEST(TQXStyleCollectionTest, ModifiedFileTypesByName)
 {
     testsupport::TempDir dir;
-    WriteFile(dir / "s.ini", "[WPTOOLS-STYLES]\r\n[Normal]\r\nFontSize=10\r\n[Nadpis]\r\n");
-    WriteFile(dir / "m.ini", "[WPTOOLS-STYLES]\r\n[normal]\r\nFontSize=11\r\n");
+    testsupport::WriteFileBytes(dir / "s.ini", "[WPTOOLS-STYLES]\r\n[Normal]\r\nFontSize=10\r\n[Nadpis]\r\n");
+    testsupport::WriteFileBytes(dir / "m.ini", "[WPTOOLS-STYLES]\r\n[normal]\r\nFontSize=11\r\n");
     TQXStyleCollection c;
     c.LoadSystemStyles(dir / "s.ini");
     c.LoadModifiedStyles(dir / "m.ini");
@@ -115,7 +110,7 @@ TEST(TQXStyleCollectionTest, MissingOrForeignFilesChangeNothing)
     ASSERT_EQ(c.Count(), 1);
     EXPECT_EQ(TypeOf(c, "Normal"), TType::stNone);
 
-    WriteFile(dir / "x.ini", "[Styles]\r\n[Other]\r\n");
+    testsupport::WriteFileBytes(dir / "x.ini", "[Styles]\r\n[Other]\r\n");
     c.LoadUserStyles(dir / "x.ini");
     EXPECT_EQ(c.Count(), 1);
     EXPECT_EQ(TypeOf(c, "Normal"), TType::stNone); // no retyping after a failed read

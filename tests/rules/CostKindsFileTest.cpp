@@ -35,7 +35,7 @@
 namespace
 {
 
-TQXDataClass &ReviewClass()
+TQXDataClass &KindsReviewClass()
 {
     static DataItem items[] = {
         {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
@@ -74,21 +74,21 @@ std::vector<TQXMVariant *> NewKinds()
 
 // One section per kind, each with one descriptor of edition 13 and the kind's variant: an
 // object's methods are rebuilt from its section when the file is read.
-struct TMethodology {
+struct TKindsMethodology {
     TQXMReview *Review = nullptr;
     std::map<std::string, TQXMethodDesc *> Descriptors; // by variant id
 };
 
-const TMethodology &Methodology()
+const TKindsMethodology &KindsMethodology()
 {
-    static TMethodology m = [] {
+    static TKindsMethodology m = [] {
         RegisterRules();
         GetVynosTrhMethod();
-        TQXDataClass::RegisterDataClass(&ReviewClass());
-        TMethodology t;
+        TQXDataClass::RegisterDataClass(&KindsReviewClass());
+        TKindsMethodology t;
         t.Review = new TQXMReview(200, "COST_KINDS_TEST", "Test", "", nullptr, nullptr);
-        t.Review->DataClass = &ReviewClass();
-        t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&ReviewClass());
+        t.Review->DataClass = &KindsReviewClass();
+        t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&KindsReviewClass());
         // A method keeps its own Used on reading when its descriptor belongs to a decree method.
         auto *decree = new TQXMMethod("Cost kinds", 0, "");
         for (TQXMVariant *v : NewKinds()) {
@@ -111,8 +111,8 @@ TQXMethod *Add(TQXReview &review, TQXMVariant *variant)
     auto object = std::make_unique<TQXObject>();
     object->Review = &review;
     const std::string id = QXToUtf8(variant->Id);
-    object->SetSection(Methodology().Review->FindSectionByGroup(("SG_COST_" + id).c_str()));
-    object->SetSingleMethod(Methodology().Descriptors.at(id), variant);
+    object->SetSection(KindsMethodology().Review->FindSectionByGroup(("SG_COST_" + id).c_str()));
+    object->SetSingleMethod(KindsMethodology().Descriptors.at(id), variant);
     TQXObject *raw = object.get();
     review.Objects()->Insert(object.release());
     return raw->GetMethod(0);
@@ -127,7 +127,7 @@ std::string Save(const TQXReview &review)
 
 TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
 {
-    TQXReview review(Methodology().Review);
+    TQXReview review(KindsMethodology().Review);
     TQXMethod *well = Add(review, GetStudnaVariant());
     well->Data.SetByte("Typ", 3);
     well->Data.SetDouble("Hloubka", 20);

@@ -39,25 +39,25 @@ struct RegistryAfterDoubles : ::testing::Environment {
 };
 [[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
 
-const char *const VariantIds[] = {"Domek",           "Domek BQK",          "Chata",     "Chata BQK",
+const char *const DomkyVariantIds[] = {"Domek",           "Domek BQK",          "Chata",     "Chata BQK",
                                   "Garáž",           "Garáž BQK",          "Byt domek", "Nebyt domek",
                                   "Vedlejsi stavba", "Vedlejsi stavba BQK"};
-const int Editions[] = {2, 5, 6, 7, 8, 10, 11, 12, 13, 16, 141};
+const int DomkyEditions[] = {2, 5, 6, 7, 8, 10, 11, 12, 13, 16, 141};
 
-struct TMethodology {
+struct TDomkyMethodology {
     TQXMReview *Review = nullptr;
     std::map<int, TQXMethodDesc *> Descriptors;
 };
 
-TMethodology &Methodology()
+TDomkyMethodology &DomkyMethodology()
 {
-    static TMethodology m = [] {
+    static TDomkyMethodology m = [] {
         RegisterRules();
-        TMethodology t;
+        TDomkyMethodology t;
         std::vector<TQXMVariant *> variants;
-        for (const char *id : VariantIds)
+        for (const char *id : DomkyVariantIds)
             variants.push_back(TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()));
-        t.Review = rulestest::MakeObjectsReview(201, "DOMKY", "Domky", rulestest::CostReviewClass(), Editions, variants,
+        t.Review = rulestest::MakeObjectsReview(201, "DOMKY", "Domky", rulestest::CostReviewClass(), DomkyEditions, variants,
                                                 t.Descriptors);
         return t;
     }();
@@ -69,7 +69,7 @@ class DomkyTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        review = rulestest::MakeDocument(Methodology().Review);
+        review = rulestest::MakeDocument(DomkyMethodology().Review);
     }
 
     // A new object of the variant valued under the edition, with the given volume rows and
@@ -79,8 +79,8 @@ class DomkyTest : public ::testing::Test
     {
         auto object = std::make_unique<TQXObject>();
         object->Review = review.get();
-        object->SetSection(Methodology().Review->FindSectionByGroup("SG_OBJEKTY"));
-        object->SetSingleMethod(Methodology().Descriptors[edition],
+        object->SetSection(DomkyMethodology().Review->FindSectionByGroup("SG_OBJEKTY"));
+        object->SetSingleMethod(DomkyMethodology().Descriptors[edition],
                                 TQXRegReviewHierarchy::FindVariant(Utf8ToQX(variant).ToCharPtr()));
         TQXObject *raw = object.get();
         review->Objects()->Insert(object.release());
@@ -123,8 +123,8 @@ class DomkyTest : public ::testing::Test
         accessories.push_back(std::make_unique<TQXObject>());
         TQXObject *object = accessories.back().get();
         object->Review = review.get();
-        object->SetSection(Methodology().Review->FindSectionByGroup("SG_OBJEKTY"));
-        object->SetSingleMethod(Methodology().Descriptors[edition],
+        object->SetSection(DomkyMethodology().Review->FindSectionByGroup("SG_OBJEKTY"));
+        object->SetSingleMethod(DomkyMethodology().Descriptors[edition],
                                 TQXRegReviewHierarchy::FindVariant(Utf8ToQX(variant).ToCharPtr()));
         TQXMethod *m = object->GetMethod(0);
         if (volume)
@@ -150,7 +150,7 @@ class DomkyTest : public ::testing::Test
 
 TEST_F(DomkyTest, EightVariantsWithTheirKindsAndRecords)
 {
-    Methodology();
+    DomkyMethodology();
     struct Case {
         const char *id;
         uint16_t kind, image;
@@ -709,7 +709,7 @@ TEST_F(DomkyTest, AnnexEntriesByEdition)
 TEST_F(DomkyTest, DocumentRoundTripRecomputesTheSamePrices)
 {
     std::vector<double> before;
-    for (const char *id : VariantIds) {
+    for (const char *id : DomkyVariantIds) {
         TQXMethod *m = Add(id, 16, {"321,5", "40*2"});
         AddArea(m, "Plocha", "85,25");
         m->Data.SetByte("Podkrovi", 1);
@@ -720,15 +720,15 @@ TEST_F(DomkyTest, DocumentRoundTripRecomputesTheSamePrices)
     }
     // The section offers every edition's descriptor; the objects are valued under 16.
     TQXReview read;
-    const std::vector<TQXMethod *> methods = rulestest::WriteAndReadBack(*review, read, Methodology().Descriptors[16]);
+    const std::vector<TQXMethod *> methods = rulestest::WriteAndReadBack(*review, read, DomkyMethodology().Descriptors[16]);
     ASSERT_EQ(methods.size(), before.size());
     for (size_t i = 0; i < methods.size(); ++i) {
         TQXMethod *method = methods[i];
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->Variant->Kind,
-                  TQXRegReviewHierarchy::FindVariant(Utf8ToQX(VariantIds[i]).ToCharPtr())->Kind);
+                  TQXRegReviewHierarchy::FindVariant(Utf8ToQX(DomkyVariantIds[i]).ToCharPtr())->Kind);
         TQuickValues q;
-        EXPECT_DOUBLE_EQ(method->Calc(q), before[i]) << VariantIds[i];
+        EXPECT_DOUBLE_EQ(method->Calc(q), before[i]) << DomkyVariantIds[i];
     }
 }
 

@@ -21,7 +21,7 @@
 namespace
 {
 
-TQXMethodDesc *Descriptor(uint8_t D)
+TQXMethodDesc *HrbitovDescriptor(uint8_t D)
 {
     return rulestest::EditionDescriptor("HRBITOV", "Hrbitov", D);
 }
@@ -41,7 +41,7 @@ class HrbitovTest : public ::testing::Test
     std::unique_ptr<TQXMethod> Cemetery(uint8_t D)
     {
         auto method = std::make_unique<TQXMethod>();
-        method->Descriptor = Descriptor(D);
+        method->Descriptor = HrbitovDescriptor(D);
         method->Variant = GetHrbitovVariant();
         method->Data.SetDataClass(GetHrbitovVariant()->InputClass);
         return method;

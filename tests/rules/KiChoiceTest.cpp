@@ -14,19 +14,19 @@
 namespace
 {
 
-const char *const VariantIds[] = {"Budova",      "Budova BQK",   "Hala",         "Hala BQK",        "Domek",
+const char *const KiVariantIds[] = {"Budova",      "Budova BQK",   "Hala",         "Hala BQK",        "Domek",
                                   "Domek BQK",   "Chata",        "Chata BQK",    "Garáž",           "Garáž BQK",
                                   "Vedlejsi stavba", "Vedlejsi stavba BQK", "Byt v budově", "Byt v hale", "Byt domek",
                                   "Ing stavba",  "Ing stavba BQK", "Studna",     "Uprava",          "Hrbitov",
                                   "Rybnik",      "Jina stavba"};
-const int Editions[] = {3, 6, 8, 11, 12, 13, 141};
+const int KiEditions[] = {3, 6, 8, 11, 12, 13, 141};
 
 rulestest::TCostKindMethodology &KiMethodology()
 {
     static rulestest::TCostKindMethodology m =
-        rulestest::MakeCostKindMethodology(203, "KICHOICE", Editions, [] {
+        rulestest::MakeCostKindMethodology(203, "KICHOICE", KiEditions, [] {
             std::vector<TQXMVariant *> variants;
-            for (const char *id : VariantIds)
+            for (const char *id : KiVariantIds)
                 if (TQXMVariant *v = TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr()))
                     variants.push_back(v);
             return variants;
@@ -57,8 +57,8 @@ std::vector<uint32_t> Offered(const TSelItems &items)
 TEST_F(KiChoiceTest, NewObjectsStartWithAKiClassTheirListOffers)
 {
     int withChoices = 0;
-    for (int edition : Editions)
-        for (const char *id : VariantIds) {
+    for (int edition : KiEditions)
+        for (const char *id : KiVariantIds) {
             TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(Utf8ToQX(id).ToCharPtr());
             ASSERT_TRUE(variant) << id;
             SCOPED_TRACE(std::string(id) + " under " + std::to_string(edition));

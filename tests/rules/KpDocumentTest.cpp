@@ -16,7 +16,7 @@
 namespace
 {
 
-TQXDataClass &ReviewClass()
+TQXDataClass &KpReviewClass()
 {
     static DataItem items[] = {
         {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
@@ -63,14 +63,14 @@ struct TKpMethodology {
     std::map<int, TQXMVariant *> Variants;      // by kind
 };
 
-TKpMethodology &Methodology()
+TKpMethodology &KpMethodology()
 {
     static TKpMethodology m = [] {
         // The suite's other methodologies first: the registry, made after their data classes,
         // is then destroyed before them and frees their default data while they exist.
         doubles::Trevanka();
         RegisterRules();
-        TQXDataClass::RegisterDataClass(&ReviewClass());
+        TQXDataClass::RegisterDataClass(&KpReviewClass());
         TQXDataClass::RegisterDataClass(&InputClass());
         TKpMethodology t;
         for (auto [kind, id] : {std::pair{BUDOVA, "KP Budova"},
@@ -84,7 +84,7 @@ TKpMethodology &Methodology()
         for (auto &[kind, v] : t.Variants)
             variants.push_back(v);
         static const int editions[] = {8, 12, 16};
-        t.Review = rulestest::MakeObjectsReview(200, "KP", "KP", ReviewClass(), editions, variants, t.Descriptors);
+        t.Review = rulestest::MakeObjectsReview(200, "KP", "KP", KpReviewClass(), editions, variants, t.Descriptors);
         return t;
     }();
     return m;
@@ -95,7 +95,7 @@ class KpDocumentTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        review = rulestest::MakeDocument(Methodology().Review);
+        review = rulestest::MakeDocument(KpMethodology().Review);
     }
     void TearDown() override { SetDecreeTables(nullptr); }
 
@@ -104,8 +104,8 @@ class KpDocumentTest : public ::testing::Test
     {
         auto object = std::make_unique<TQXObject>();
         object->Review = review.get();
-        object->SetSection(Methodology().Review->FindSectionByGroup("SG_OBJEKTY"));
-        object->SetSingleMethod(Methodology().Descriptors[edition], Methodology().Variants[kind]);
+        object->SetSection(KpMethodology().Review->FindSectionByGroup("SG_OBJEKTY"));
+        object->SetSingleMethod(KpMethodology().Descriptors[edition], KpMethodology().Variants[kind]);
         object->Data.SetDword("UID", uid);
         TQXObject *raw = object.get();
         review->Objects()->Insert(object.release());

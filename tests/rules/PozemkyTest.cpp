@@ -28,7 +28,7 @@ namespace
 
 using rulestest::AddRow;
 
-TQXDataClass &ReviewClass()
+TQXDataClass &PozemkyReviewClass()
 {
     static DataItem items[] = {
         {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
@@ -65,19 +65,19 @@ struct TLandMethodology {
     std::map<int, TQXMethodDesc *> Descriptors;
 };
 
-const int Editions[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+const int PozemkyEditions[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
-TLandMethodology &Methodology()
+TLandMethodology &LandMethodology()
 {
     static TLandMethodology m = [] {
         doubles::Trevanka();
         RegisterRules();
-        TQXDataClass::RegisterDataClass(&ReviewClass());
+        TQXDataClass::RegisterDataClass(&PozemkyReviewClass());
         TLandMethodology t;
         std::vector<TQXMVariant *> variants;
         for (uint8_t n = 0; n < 8; ++n)
             variants.push_back(GetPozemkyVariant(n));
-        t.Review = rulestest::MakeObjectsReview(201, "POZ", "Pozemky", ReviewClass(), Editions, variants,
+        t.Review = rulestest::MakeObjectsReview(201, "POZ", "Pozemky", PozemkyReviewClass(), PozemkyEditions, variants,
                                                 t.Descriptors);
         return t;
     }();
@@ -89,9 +89,9 @@ class PozemkyTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        Methodology();
+        LandMethodology();
         SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree"));
-        review = rulestest::MakeDocument(Methodology().Review);
+        review = rulestest::MakeDocument(LandMethodology().Review);
     }
     void TearDown() override { SetDecreeTables(nullptr); }
 
@@ -99,8 +99,8 @@ class PozemkyTest : public ::testing::Test
     {
         auto object = std::make_unique<TQXObject>();
         object->Review = review.get();
-        object->SetSection(Methodology().Review->FindSectionByGroup("SG_OBJEKTY"));
-        object->SetSingleMethod(Methodology().Descriptors.at(edition), GetPozemkyVariant(variant));
+        object->SetSection(LandMethodology().Review->FindSectionByGroup("SG_OBJEKTY"));
+        object->SetSingleMethod(LandMethodology().Descriptors.at(edition), GetPozemkyVariant(variant));
         TQXObject *raw = object.get();
         review->Objects()->Insert(object.release());
         return raw->GetMethod(0);
@@ -137,7 +137,7 @@ class PozemkyTest : public ::testing::Test
     TQuickValues values;
 };
 
-std::string Utf8(const char *cp1250)
+std::string Cp1250Text(const char *cp1250)
 {
     return cp1250 ? QXToUtf8(TQXString(cp1250)) : "(null)";
 }
@@ -214,7 +214,7 @@ TEST_F(PozemkyTest, PriceRulesByEdition)
         else
             EXPECT_DOUBLE_EQ(p.Koef2, c.koef2) << c.what;
         EXPECT_DOUBLE_EQ(p.Min, c.min) << c.what;
-        EXPECT_EQ(Utf8(p.MinText), c.minText ? c.minText : "(null)") << c.what;
+        EXPECT_EQ(Cp1250Text(p.MinText), c.minText ? c.minText : "(null)") << c.what;
         EXPECT_DOUBLE_EQ(p.Max, c.max) << c.what;
     }
 }
@@ -251,9 +251,9 @@ TEST_F(PozemkyTest, BasePricesOfTheDocumentAndSatellite)
 
 TEST_F(PozemkyTest, KindTextsAndTablesByEdition)
 {
-    EXPECT_EQ(Utf8(GetStav1TypText(10, 7)), "§ 31 odst. 1 (dle §28 o. 5)");
-    EXPECT_EQ(Utf8(GetStav1TypText(13, 9)), "§ 28 odst. 7 b)");
-    EXPECT_EQ(Utf8(GetStav1TypText(0, 9)), "§ 28 odst. 7 b)"); // index 0 reads the last band
+    EXPECT_EQ(Cp1250Text(GetStav1TypText(10, 7)), "§ 31 odst. 1 (dle §28 o. 5)");
+    EXPECT_EQ(Cp1250Text(GetStav1TypText(13, 9)), "§ 28 odst. 7 b)");
+    EXPECT_EQ(Cp1250Text(GetStav1TypText(0, 9)), "§ 28 odst. 7 b)"); // index 0 reads the last band
     EXPECT_EQ(GetStav1TypText(8, 9), nullptr);
     EXPECT_EQ(GetStav2TypText(12, 0), nullptr); // no table from edition 11
 
@@ -266,19 +266,19 @@ TEST_F(PozemkyTest, KindTextsAndTablesByEdition)
     };
     const TSelItems stav1 = GetLandKindSelItems(10, "Stav1");
     EXPECT_EQ(ids(stav1), (std::vector<int32_t>{0, 1, 2, 6, 3, 4, 7, 5}));
-    EXPECT_EQ(Utf8(stav1.Data()[6].text), "Stavební pozemek dle § 31 odstavec 1(dle § 28 odst. 5)");
+    EXPECT_EQ(Cp1250Text(stav1.Data()[6].text), "Stavební pozemek dle § 31 odstavec 1(dle § 28 odst. 5)");
     const TSelItems water = GetLandKindSelItems(6, "Vodni");
     const int32_t open = static_cast<int32_t>(SKP_GROUP_BEGIN), close = static_cast<int32_t>(SKP_GROUP_END);
     EXPECT_EQ(ids(water), (std::vector<int32_t>{open, 0, 1, close, 2, 3}));
-    EXPECT_EQ(Utf8(water.Data()[0].text), "Pozemky rybníků a malých vodnich nádrží dle § 27 odst. 6");
+    EXPECT_EQ(Cp1250Text(water.Data()[0].text), "Pozemky rybníků a malých vodnich nádrží dle § 27 odst. 6");
     EXPECT_EQ(water.Data()[3].text, nullptr);
-    EXPECT_EQ(Utf8(water.Data()[5].text),
+    EXPECT_EQ(Cp1250Text(water.Data()[5].text),
               "       Pozemky velkých vodních nádrží a ostatních vodních ploch dle § 27 odst. 7 (močály)");
     EXPECT_EQ(ids(GetLandKindSelItems(0, "Jine")), (std::vector<int32_t>{0, open, 1, 3, close}));
     EXPECT_TRUE(ids(GetLandKindSelItems(12, "Stav2")).empty()); // no table from edition 11
-    EXPECT_EQ(Utf8(GetStav3TypText(13, 3)), "Cenová mapa");
-    EXPECT_EQ(Utf8(GetJineTypText(11, 3)), "§ 31 odst. 4 (nezast. úz.)");
-    EXPECT_EQ(Utf8(GetVodniTypText(6, 3)), "§ 27 odst. 7 (močály)");
+    EXPECT_EQ(Cp1250Text(GetStav3TypText(13, 3)), "Cenová mapa");
+    EXPECT_EQ(Cp1250Text(GetJineTypText(11, 3)), "§ 31 odst. 4 (nezast. úz.)");
+    EXPECT_EQ(Cp1250Text(GetVodniTypText(6, 3)), "§ 27 odst. 7 (močály)");
 
     struct Case {
         uint8_t D;
@@ -336,8 +336,8 @@ TEST_F(PozemkyTest, SltPricesByEdition)
         EXPECT_DOUBLE_EQ(price, c.price) << c.code << " " << int(c.D);
     }
     double price = -1;
-    EXPECT_EQ(Utf8(GetSltPrice("", price, 13)), "kód SLT nenalezen");
-    EXPECT_EQ(Utf8(GetSltPrice("7X", price, 13)), "kód SLT nenalezen");
+    EXPECT_EQ(Cp1250Text(GetSltPrice("", price, 13)), "kód SLT nenalezen");
+    EXPECT_EQ(Cp1250Text(GetSltPrice("7X", price, 13)), "kód SLT nenalezen");
     EXPECT_DOUBLE_EQ(price, -1);
 }
 
@@ -728,7 +728,7 @@ struct TActiveWindow : TQXAppWindow {
 TEST_F(PozemkyTest, NewRowsTakeTheBasePricesOfTheirOwnDocumentNotOfTheActiveOne)
 {
     TActiveWindow window;
-    auto active = rulestest::MakeDocument(Methodology().Review);
+    auto active = rulestest::MakeDocument(LandMethodology().Review);
     active->Data.SetDouble("Cena SPoz", 900);
     active->Data.SetDouble("Cena ZPoz", 9);
     TQXAppStatus app;

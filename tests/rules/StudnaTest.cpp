@@ -18,7 +18,7 @@
 namespace
 {
 
-TQXMethodDesc *Descriptor(uint8_t D)
+TQXMethodDesc *StudnaDescriptor(uint8_t D)
 {
     return rulestest::EditionDescriptor("STUDNA", "Studna", D);
 }
@@ -38,7 +38,7 @@ class StudnaTest : public ::testing::Test
     std::unique_ptr<TQXMethod> Well(uint8_t D, uint8_t typ, double depth, uint16_t profile = 0)
     {
         auto method = std::make_unique<TQXMethod>();
-        method->Descriptor = Descriptor(D);
+        method->Descriptor = StudnaDescriptor(D);
         method->Variant = GetStudnaVariant();
         method->Data.SetDataClass(GetStudnaVariant()->InputClass);
         method->Data.SetByte("Typ", typ);

@@ -25,11 +25,6 @@ using thutest::RtsShares;
 
 namespace {
 
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 RtsRecord Item(const char *name, uint8_t level, uint32_t price9 = 0)
 {
     RtsRecord r;
@@ -56,7 +51,7 @@ protected:
 
     TRTS &Load(const std::string &bytes)
     {
-        WriteFile(Dir / "RTSBrno.dat", bytes);
+        testsupport::WriteFileBytes(Dir / "RTSBrno.dat", bytes);
         FSet = TRTS::Load(Dir.Path().c_str());
         return *FSet;
     }
@@ -67,10 +62,10 @@ protected:
 
 TEST_F(ThuRtsTest, FolderWithoutMarkerFileHasNoCatalogueSet)
 {
-    WriteFile(Dir / "rts2026.dat", BuildRts("A", {Item("a", 0)}));
+    testsupport::WriteFileBytes(Dir / "rts2026.dat", BuildRts("A", {Item("a", 0)}));
     EXPECT_EQ(TRTS::Load(Dir.Path().c_str()), nullptr);
 
-    WriteFile(Dir / "RTSBrno.dat", BuildRts("Brno", {Item("b", 0)}));
+    testsupport::WriteFileBytes(Dir / "RTSBrno.dat", BuildRts("Brno", {Item("b", 0)}));
     auto set = TRTS::Load(Dir.Path().c_str());
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->GetCount(), 2u);
@@ -255,7 +250,7 @@ TEST_F(ThuRtsTest, DamagedFilesAreRefusedWithTheReason)
     const std::string path = Dir / "rts.dat";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.hex);
-        WriteFile(path, testsupport::HexBytes(c.hex));
+        testsupport::WriteFileBytes(path, testsupport::HexBytes(c.hex));
         const std::string expected = "Soubor ceníku \""_cz + path + "\" je poškozený: "_cz + c.reason + ".";
         EXPECT_THAT([&] { ReadRtsCatalogue(path.c_str()); }, ThrowsMessage<EQXException>(testing::StrEq(expected)));
     }
@@ -263,10 +258,10 @@ TEST_F(ThuRtsTest, DamagedFilesAreRefusedWithTheReason)
 
 TEST_F(ThuRtsTest, ADamagedFileEndsTheReadingWithItsName)
 {
-    WriteFile(Dir / "RTSBrno.dat", BuildRts("A", {Item("a", 0)}));
+    testsupport::WriteFileBytes(Dir / "RTSBrno.dat", BuildRts("A", {Item("a", 0)}));
     RtsRecord bad = Item("b", 0);
     bad.ShareTable = 3;
-    WriteFile(Dir / "rts9.dat", BuildRts("B", {bad}));
+    testsupport::WriteFileBytes(Dir / "rts9.dat", BuildRts("B", {bad}));
     EXPECT_THAT([&] { TRTS::Load(Dir.Path().c_str()); },
                 ThrowsMessage<EQXException>(HasSubstr("rts9.dat\" je poškozený: položka odkazuje"_cz)));
 }

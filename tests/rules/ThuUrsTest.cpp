@@ -23,11 +23,6 @@ using thutest::UrsRecord;
 
 namespace {
 
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 UrsRecord Record(const char *name, uint16_t cls, uint8_t group, uint32_t p0 = 100)
 {
     UrsRecord r;
@@ -47,7 +42,7 @@ protected:
     // One catalogue file in the temporary folder, read as a one-catalogue set.
     TURS &Load(const std::vector<UrsRecord> &records, const std::vector<std::string> &strings = {})
     {
-        WriteFile(Dir / "URS.dat", BuildUrs("Ceník 2026"_cz, records, strings));
+        testsupport::WriteFileBytes(Dir / "URS.dat", BuildUrs("Ceník 2026"_cz, records, strings));
         FSet = TURS::Load(Dir.Path().c_str());
         return *FSet;
     }
@@ -66,7 +61,7 @@ protected:
 
 TEST_F(ThuUrsTest, FolderWithoutMarkerFileHasNoCatalogueSet)
 {
-    WriteFile(Dir / "urs2026.dat", BuildUrs("A", {Record("a", 801, 10)}));
+    testsupport::WriteFileBytes(Dir / "urs2026.dat", BuildUrs("A", {Record("a", 801, 10)}));
     EXPECT_EQ(TURS::Load(Dir.Path().c_str()), nullptr);
 }
 
@@ -83,11 +78,11 @@ TEST_F(ThuUrsTest, InstanceIsReadOnceFromTheConfiguredFolder)
     TURS::ReleaseInstance();
     EXPECT_EQ(TURS::GetInstance(), nullptr);
 
-    WriteFile(Dir / "URS.dat", BuildUrs("A", {Record("a", 801, 10)}));
+    testsupport::WriteFileBytes(Dir / "URS.dat", BuildUrs("A", {Record("a", 801, 10)}));
     TURS *set = TURS::GetInstance();
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->GetCount(), 1u);
-    WriteFile(Dir / "urs2.dat", BuildUrs("B", {Record("b", 801, 10)}));
+    testsupport::WriteFileBytes(Dir / "urs2.dat", BuildUrs("B", {Record("b", 801, 10)}));
     EXPECT_EQ(TURS::GetInstance(), set) << "the set lives until it is released";
     TURS::ReleaseInstance();
     TURS::SetFolderProc(nullptr);
@@ -95,9 +90,9 @@ TEST_F(ThuUrsTest, InstanceIsReadOnceFromTheConfiguredFolder)
 
 TEST_F(ThuUrsTest, EveryUrsFileBecomesACatalogueInNameOrder)
 {
-    WriteFile(Dir / "urs2.dat", BuildUrs("Druhý"_cz, {Record("b", 801, 10)}));
-    WriteFile(Dir / "URS.dat", BuildUrs("První"_cz, {Record("a", 801, 10)}));
-    WriteFile(Dir / "rts.dat", "not a catalogue");
+    testsupport::WriteFileBytes(Dir / "urs2.dat", BuildUrs("Druhý"_cz, {Record("b", 801, 10)}));
+    testsupport::WriteFileBytes(Dir / "URS.dat", BuildUrs("První"_cz, {Record("a", 801, 10)}));
+    testsupport::WriteFileBytes(Dir / "rts.dat", "not a catalogue");
     auto set = TURS::Load(Dir.Path().c_str());
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->GetCount(), 2u);
@@ -112,10 +107,10 @@ TEST_F(ThuUrsTest, EveryUrsFileBecomesACatalogueInNameOrder)
 
 TEST_F(ThuUrsTest, ADamagedFileEndsTheReadingWithItsName)
 {
-    WriteFile(Dir / "URS.dat", BuildUrs("A", {Record("a", 801, 10)}));
+    testsupport::WriteFileBytes(Dir / "URS.dat", BuildUrs("A", {Record("a", 801, 10)}));
     std::string bad = BuildUrs("B", {Record("b", 801, 10)});
     bad[0] = 33;
-    WriteFile(Dir / "urs9.dat", bad);
+    testsupport::WriteFileBytes(Dir / "urs9.dat", bad);
     EXPECT_THAT([&] { TURS::Load(Dir.Path().c_str()); },
                 ThrowsMessage<EQXException>(HasSubstr("urs9.dat\" je poškozený: chybná délka úvodní značky"_cz)));
 }
@@ -347,7 +342,7 @@ TEST_F(ThuUrsTest, DamagedFilesAreRefusedWithTheReason)
     const std::string path = Dir / "urs.dat";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.hex);
-        WriteFile(path, testsupport::HexBytes(c.hex));
+        testsupport::WriteFileBytes(path, testsupport::HexBytes(c.hex));
         const std::string expected = "Soubor ceníku \""_cz + path + "\" je poškozený: "_cz + c.reason + ".";
         EXPECT_THAT([&] { ReadUrsCatalogue(path.c_str()); }, ThrowsMessage<EQXException>(testing::StrEq(expected)));
     }
@@ -361,7 +356,7 @@ TEST_F(ThuUrsTest, DamagedItemRecordGivesNoItem)
     const uint32_t offset = set.GetCatalogue(0).Index[0].Offset;
     // The description's length now reaches past the end of the file.
     bytes[offset + 3] = 0x10;
-    WriteFile(path, bytes);
+    testsupport::WriteFileBytes(path, bytes);
     EXPECT_EQ(set.GetItemData(0, 0), nullptr);
     EXPECT_THAT([&] { ReadUrsItemRecord(path.c_str(), offset); },
                 ThrowsMessage<EQXException>(HasSubstr("je poškozený: položka přesahuje konec souboru"_cz)));

@@ -82,7 +82,7 @@ TQXDataClass &ReviewClass()
 }
 #undef D
 
-TQXMReview *Methodology()
+TQXMReview *ThuMethodology()
 {
     static TQXMReview *review = [] {
         RegisterRules();
@@ -99,7 +99,7 @@ TQXMReview *Methodology()
 
 class VecnaThuTest : public ::testing::Test {
 protected:
-    void SetUp() override { review = std::make_unique<TQXReview>(Methodology()); }
+    void SetUp() override { review = std::make_unique<TQXReview>(ThuMethodology()); }
 
     std::unique_ptr<TQXMethod> Building(int variant, uint16_t propertyType, uint32_t typStavby)
     {

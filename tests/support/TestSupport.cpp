@@ -90,6 +90,11 @@ std::string ReadFileBytes(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void WriteFileBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 EnvGuard::EnvGuard(const char *name, const char *value) : FName(name)
 {
     if (const char *old = std::getenv(name))

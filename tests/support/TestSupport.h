@@ -18,6 +18,8 @@ std::string ToHex(const std::string &bytes);
 std::string ToHex(const void *data, std::size_t size);
 // The whole content of a file ("" when it cannot be read).
 std::string ReadFileBytes(const std::string &path);
+// Writes the bytes as the whole file (a fixture; tests check their own writes).
+void WriteFileBytes(const std::string &path, const std::string &bytes);
 // The whole content of a memory stream.
 std::string StreamBytes(TMemoryStream &stream);
 // A memory stream holding the bytes, positioned at 0.

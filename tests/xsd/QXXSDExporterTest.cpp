@@ -40,12 +40,12 @@ DataItem kOsobaItems[] = {
 };
 TQXDataClass DC_XT_OSOBA("DC_XT_OSOBA", 0, kOsobaItems);
 
-void InitDoc(TQXDataObject *o)
+void InitExportDoc(TQXDataObject *o)
 {
     o->CreateDataObject("Adresa");
 }
 
-DataItem kDocItems[] = {
+DataItem kExportDocItems[] = {
     {"Číslo"_cz, QX_DWORD, 0, 0, 0, true, nullptr},
     {"Název"_cz, QX_STRING, 0, 0, 0, true, nullptr},
     {"Rok", QX_WORD, 0, 0, 0, true, nullptr},
@@ -62,7 +62,7 @@ DataItem kDocItems[] = {
     {"Priloha", QX_FILE, 0, 0, 0, true, nullptr},
     {},
 };
-TQXDataClass DC_XT_DOC("DC_XT_DOC", 0, kDocItems, 0, &InitDoc);
+TQXDataClass DC_XT_DOC("DC_XT_DOC", 0, kExportDocItems, 0, &InitExportDoc);
 
 Element kAdresa[] = {
     {.name = "Ulice", .kind = Text, .dataPath = "Ulice", .itemType = QX_STRING, .hlaska = "Ulice"},

@@ -13,11 +13,6 @@ using doubles::AddObject;
 
 namespace {
 
-struct RegistryAfterDoubles : ::testing::Environment {
-    void SetUp() override { doubles::RegisterDataClasses(); }
-};
-[[maybe_unused]] auto *const registryOrder = ::testing::AddGlobalTestEnvironment(new RegistryAfterDoubles);
-
 std::vector<std::string> Texts(const TSummaryRow &row)
 {
     std::vector<std::string> out;

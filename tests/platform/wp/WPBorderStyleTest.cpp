@@ -14,7 +14,7 @@
 
 namespace {
 
-TWPDocument Read(const std::string &rtf)
+TWPDocument ReadDoc(const std::string &rtf)
 {
     TWPDocument doc;
     ReadRtf(rtf, doc);
@@ -37,13 +37,13 @@ TEST(WPBorderStyleTest, BorderStylesAndDefaultTabTravelThroughRtf)
          "a zero tab step is refused, the spacing held to a byte"},
     };
     for (const TCase &c : cases) {
-        const TWPDocument doc = Read(c.Rtf);
+        const TWPDocument doc = ReadDoc(c.Rtf);
         const TWPBorder &b = doc.Par(0)->Props.Border;
         EXPECT_EQ(b.Sides, c.Sides) << c.What;
         EXPECT_EQ(b.Style, c.Style) << c.What;
         EXPECT_EQ(b.Spacing, c.Spacing) << c.What;
         EXPECT_EQ(doc.Page.DefaultTab, c.DefaultTab) << c.What;
-        const TWPDocument again = Read(WriteRtf(doc));
+        const TWPDocument again = ReadDoc(WriteRtf(doc));
         EXPECT_TRUE(again.Par(0)->Props.Border == b) << c.What;
         EXPECT_EQ(again.Page.DefaultTab, c.DefaultTab) << c.What;
     }

@@ -114,14 +114,6 @@ TEST(WPQtDocumentTest, TextTablesAndAttributesCrossTheBridge)
     EXPECT_FALSE(back.Par(5)->HasCell);
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The words of a text in alphabetical order: the order text extraction gives depends on
 // how the producer placed the lines (table cells, tab stops), the words on a page do not.
 std::string Words(const std::string &text)
@@ -177,7 +169,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
     for (const char *f : fixtures) {
         const std::string base = dir / std::filesystem::path(f).stem().string();
         TWPDocument doc;
-        ReadRtf(ReadFile(base + ".rtf"), doc);
+        ReadRtf(testsupport::ReadFileBytes(base + ".rtf"), doc);
         ASSERT_GT(WPWritePdf(doc, base + ".ours.pdf"), 0) << f;
         // VALMERO_WP_PDF_DIR: keep both PDFs to look at them
         if (const char *keep = std::getenv("VALMERO_WP_PDF_DIR"))

@@ -49,16 +49,6 @@
 
 namespace {
 
-std::string Utf8(const TQXString &s)
-{
-    return QXToUtf8(s);
-}
-
-void WriteFile(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // ---- packing ------------------------------------------------------------------------------
 
 TEST(CataloguePackTest, ShippedSourcesPackIntoTheFilesTheBuildMade)
@@ -106,14 +96,14 @@ TEST(CataloguePackTest, DamagedSourcesAreRefusedWithTheirPlace)
     };
     for (const Case &c : cases) {
         testsupport::TempDir dir;
-        WriteFile(dir / "katalog.txt", c.list);
-        WriteFile(dir / "a.rtf", c.body);
-        WriteFile(dir / "emptyvar.rtf", good);
+        testsupport::WriteFileBytes(dir / "katalog.txt", c.list);
+        testsupport::WriteFileBytes(dir / "a.rtf", c.body);
+        testsupport::WriteFileBytes(dir / "emptyvar.rtf", good);
         try {
             PackCatalogue(dir.Path().string());
             ADD_FAILURE() << c.what << ": no exception";
         } catch (const EQXException &e) {
-            EXPECT_EQ(Utf8(e.Message()), c.message) << c.what;
+            EXPECT_EQ(QXToUtf8(e.Message()), c.message) << c.what;
         }
     }
 }
@@ -257,7 +247,7 @@ TQXMVariant *FindKind(const char *id)
         return v;
     for (TQXMMethod *method : {GetVynosTrhMethod(), GetVecnaMethod()})
         for (TQXMVariant *v : method->Variants)
-            if (Utf8(v->Id) == id)
+            if (QXToUtf8(v->Id) == id)
                 return v;
     return nullptr;
 }
@@ -533,7 +523,7 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
 // Thousands by a blank and a decimal comma, as the report prints money.
 std::string Money(double value)
 {
-    return Utf8(FormatFloat(value, 2, true));
+    return QXToUtf8(FormatFloat(value, 2, true));
 }
 
 std::string RunCommand(const std::string &command)
@@ -635,16 +625,16 @@ TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
     TQXReporter reporter;
     reporter.InitProfiles(true, false);
     ASSERT_TRUE(reporter.Catalogue);
-    std::set<std::string> names = {Utf8(Methodology()->TemplateName)};
+    std::set<std::string> names = {QXToUtf8(Methodology()->TemplateName)};
     for (const TKind &k : Kinds)
-        names.insert(Utf8(FindKind(k.Variant)->Template));
+        names.insert(QXToUtf8(FindKind(k.Variant)->Template));
     // the other variants of the built methods, which name templates of their own
     for (const char *id : {"Budova BQK", "Hala BQK", "Byt v budově", "Byt v hale", "Nebytová jednotka v hale",
                            "Chata BQK", "Vedlejsi stavba BQK", "Nebyt domek", "Ing stavba BQK", "Pozemky 1",
                            "Pozemky 4", "Výnosová metoda 1", "Výnosová metoda 2", "VYNOSOVA_HODNOTA_VAR5"})
-        names.insert(Utf8(FindKind(id)->Template));
+        names.insert(QXToUtf8(FindKind(id)->Template));
     for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
-        names.insert(Utf8(v->Template));
+        names.insert(QXToUtf8(v->Template));
     for (const std::string &name : names)
         EXPECT_TRUE(reporter.Catalogue->SablonaExistuje(Utf8ToQX(name).ToAnsiString())) << name;
 }
@@ -699,12 +689,12 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     reporter.InsertDataObj(&posudek);
     reporter.InsertDataObj(&review->Data);
     std::unique_ptr<TMemoryStream> rtf = reporter.ProcessTemplates("BQ Odhad");
-    ASSERT_TRUE(rtf) << Utf8(reporter.LastError());
-    EXPECT_TRUE(reporter.Warnings().empty()) << Utf8(reporter.Warnings()[0]);
+    ASSERT_TRUE(rtf) << QXToUtf8(reporter.LastError());
+    EXPECT_TRUE(reporter.Warnings().empty()) << QXToUtf8(reporter.Warnings()[0]);
 
     TWPDocument doc;
     ReadRtf(rtf->Memory(), static_cast<size_t>(rtf->Size()), doc);
-    ExpectGoldenText("report", Utf8(TQXString(DocumentToText(doc).c_str())));
+    ExpectGoldenText("report", QXToUtf8(TQXString(DocumentToText(doc).c_str())));
     testsupport::TempDir dir;
     const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR");
     const std::string pdf = keep ? std::string(keep) + "/report.pdf" : dir / "report.pdf";
@@ -786,7 +776,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     // the words spell the whole amount the figure shows
     TQXString words;
     words.InWord(std::round(total));
-    EXPECT_NE(text.find("slovy: " + Utf8(words) + " korun českých"), std::string::npos) << Utf8(words);
+    EXPECT_NE(text.find("slovy: " + QXToUtf8(words) + " korun českých"), std::string::npos) << QXToUtf8(words);
 }
 
 }  // namespace

@@ -23,11 +23,6 @@
 
 namespace {
 
-std::string Utf8(const TQXString &s)
-{
-    return QXToUtf8(s);
-}
-
 TQXString Qx(const char *utf8)
 {
     return Utf8ToQX(utf8);
@@ -37,7 +32,7 @@ std::vector<std::string> Names(const TQXStyleCollection &c)
 {
     std::vector<std::string> out;
     for (int32_t i = 0; i < c.Count(); ++i)
-        out.push_back(Utf8(c.Items(i)->Name));
+        out.push_back(QXToUtf8(c.Items(i)->Name));
     return out;
 }
 
@@ -169,7 +164,7 @@ TEST_F(StylesDialogTest, DeletingRebasesAndOkWritesOnlyWhatChanged)
         TFStylesDlg window(&Styles, nullptr, false);
         Select(window, "Nadpis");
         window.DeleteButton->click();
-        EXPECT_EQ(Utf8(window.Working.Find(Qx("Podnadpis"))->BaseOn()), "Normální") << "based on the deleted's base";
+        EXPECT_EQ(QXToUtf8(window.Working.Find(Qx("Podnadpis"))->BaseOn()), "Normální") << "based on the deleted's base";
         EXPECT_EQ(window.StyleList->currentItem()->text(), QStringLiteral("Normální")) << "the row before";
         window.CancelButton->click();
     }
@@ -178,7 +173,7 @@ TEST_F(StylesDialogTest, DeletingRebasesAndOkWritesOnlyWhatChanged)
     TFStylesDlg window(&Styles, nullptr, false);
     Select(window, "Normální");
     window.DeleteButton->click();
-    EXPECT_EQ(Utf8(window.Working.Find(Qx("Nadpis"))->BaseOn()), "") << "the deleted style had no base";
+    EXPECT_EQ(QXToUtf8(window.Working.Find(Qx("Nadpis"))->BaseOn()), "") << "the deleted style had no base";
     EXPECT_EQ(window.StyleList->currentRow(), 0) << "the first row went: the new first is selected";
     window.DeleteButton->click();
     EXPECT_EQ(Rows(window.StyleList), (std::vector<std::string>{"Podnadpis", "Poznámka"}));
@@ -278,15 +273,15 @@ TEST_F(StylesDialogTest, NewStyleNamedLikeAnExistingOneOverwritesIt)
     prop.NameEdit->setText(QStringLiteral("POZNÁMKA"));
     Q_EMIT prop.NameEdit->textEdited(prop.NameEdit->text());
     prop.BaseList->setCurrentIndex(prop.BaseList->findText(QStringLiteral("Nadpis")));
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("Size")), "14") << "the base's properties";
-    EXPECT_EQ(Utf8(prop.Edited->BaseOn()), "Nadpis");
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Size")), "14") << "the base's properties";
+    EXPECT_EQ(QXToUtf8(prop.Edited->BaseOn()), "Nadpis");
     prop.OkButton->click();
     EXPECT_EQ(Styles.Count(), Before.Count());
     const TWPParStyle *s = Styles.Find(Qx("Poznámka"));
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(Utf8(s->Name), "POZNÁMKA");
-    EXPECT_EQ(Utf8(s->GetValue("Size")), "14");
-    EXPECT_EQ(Utf8(s->NextName()), "POZNÁMKA");
+    EXPECT_EQ(QXToUtf8(s->Name), "POZNÁMKA");
+    EXPECT_EQ(QXToUtf8(s->GetValue("Size")), "14");
+    EXPECT_EQ(QXToUtf8(s->NextName()), "POZNÁMKA");
 }
 
 TEST_F(StylesDialogTest, PropertiesWindowShowsTheStyleAndCancelKeepsTheCaller)
@@ -305,7 +300,7 @@ TEST_F(StylesDialogTest, PropertiesWindowShowsTheStyleAndCancelKeepsTheCaller)
     EXPECT_EQ(prop.NextList->itemText(0), QStringLiteral("Nový název"));
     EXPECT_EQ(prop.NextList->currentIndex(), 0);
     prop.BaseList->setCurrentIndex(0);
-    EXPECT_EQ(Utf8(prop.Edited->BaseOn()), "");
+    EXPECT_EQ(QXToUtf8(prop.Edited->BaseOn()), "");
     prop.CancelButton->click();
     EXPECT_TRUE(Same(Styles, Before));
 }
@@ -319,10 +314,10 @@ TEST_F(StylesDialogTest, FormatCommandsReadTheirPartFromTheExampleParagraph)
     font.setPointSize(16);
     font.setItalic(true);
     prop.FontCommand(font, 0x0000C0);
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("Font")), "Times New Roman");
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("Size")), "16");
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("Italic")), "1");
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("Color")), "0000C0");
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Font")), "Times New Roman");
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Size")), "16");
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Italic")), "1");
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Color")), "0000C0");
     EXPECT_FALSE(prop.Edited->HasKey("Align")) << "the font command reads only the font";
     EXPECT_EQ(prop.FontLabel->text(), QStringLiteral("Times New Roman"));
 
@@ -334,8 +329,8 @@ TEST_F(StylesDialogTest, FormatCommandsReadTheirPartFromTheExampleParagraph)
         return par.result();
     };
     prop.ParagraphCommand();
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("Align")), "1");
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("IndentLeft")), "567");
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Align")), "1");
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("IndentLeft")), "567");
     EXPECT_NE(prop.DescriptionMemo->toPlainText().indexOf(QStringLiteral("na střed")), -1);
 
     prop.RunWindow = [](QDialog &d) {
@@ -346,7 +341,7 @@ TEST_F(StylesDialogTest, FormatCommandsReadTheirPartFromTheExampleParagraph)
         return tabs.result();
     };
     prop.TabsCommand();
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("Tabs")), "1;1134,0,0");
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Tabs")), "1;1134,0,0");
 
     prop.RunWindow = [](QDialog &d) {
         auto &border = dynamic_cast<TFBorderDlg &>(d);
@@ -355,7 +350,7 @@ TEST_F(StylesDialogTest, FormatCommandsReadTheirPartFromTheExampleParagraph)
         return border.result();
     };
     prop.BorderCommand();
-    EXPECT_EQ(Utf8(prop.Edited->GetValue("BorderSides")), std::to_string(brdLeft | brdTop | brdRight | brdBottom));
+    EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("BorderSides")), std::to_string(brdLeft | brdTop | brdRight | brdBottom));
 
     // a cancelled window reads nothing
     const std::vector<TQXString> read = prop.Edited->Lines;
@@ -371,8 +366,8 @@ TEST_F(StylesDialogTest, FormatCommandsReadTheirPartFromTheExampleParagraph)
 
     prop.OkButton->click();
     const TWPParStyle *s = Styles.Find(Qx("Poznámka"));
-    EXPECT_EQ(Utf8(s->GetValue("Align")), "1");
-    EXPECT_EQ(Utf8(s->GetValue("Font")), "Times New Roman");
+    EXPECT_EQ(QXToUtf8(s->GetValue("Align")), "1");
+    EXPECT_EQ(QXToUtf8(s->GetValue("Font")), "Times New Roman");
     EXPECT_EQ(TQXStyleCollection::GetStyleType(*s), TQXStyleCollection::stUser);
 }
 
