@@ -5,6 +5,7 @@
 #include "MPosudek.h"
 #include "MVecnaTrh.h"
 #include "PrepareData.h"
+#include "ReportBank.h"
 #include "ReportCommands.h"
 #include "ShellRegistry.h"
 #include "volby.h"
@@ -16,5 +17,6 @@ void RegisterBankWindows()
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQExpertOptionsProc(&GetExpertOptions);
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
+    RegisterBankReportData();
     InitBQReview();
 }
