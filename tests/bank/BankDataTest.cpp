@@ -5,6 +5,7 @@
 #include "Posudek.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
+#include "QXException.h"
 #include "QXList.h"
 #include "RulesTestSupport.h"
 #include "Streams.h"
@@ -212,6 +213,73 @@ TEST_F(BankTest, SectionsGiveNewObjectsTheirFirstVariantAndUsedFlag)
     EXPECT_EQ(QXToUtf8(cost->Descriptors[0]->VariantNames[4]), "Rodinný dům");
 }
 
+// Thirteen sections in the methodology's order, each with its descriptors; a variant whose
+// method is not part of the program yet is left out, and this test names them all.
+TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
+{
+    struct Descriptor {
+        const char *Id;
+        uint8_t Decree;
+        bool Used;
+        size_t Variants;
+    };
+    struct Section {
+        const char *Id, *Group, *Caption;
+        std::vector<Descriptor> Descriptors;
+    } expected[] = {
+        {"ObjektyTrevanka", "SG_OBJEKTY", "Ocenění nákladovou metodou", {{"TrevankaOb", 141, true, 8}}},
+        {"ObjektyOstatniTrevanka", "SG_OSTATNI", "Ocenění ostatních staveb nákladovou metodou",
+         {{"TrevankaOstatniOb", 141, true, 5}}},
+        {"PrislusenstviTrevanka", "SG_PRISLUSENSTVI", "Ocenění příslušenství nákladovou metodou",
+         {{"TrevankaPrislusenstvi", 141, true, 5}}},
+        {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků", {{"TrevankaPz", 255, true, 0}}},
+        {"TrevankaPorovnání", "SG_POROVNANI", "Ocenění porovnávací metodou", {{"TrevankaPorov", 255, false, 0}}},
+        {"TrevankaVýnosy", "SG_VYNOSY", "Ocenění výnosovou metodou", {{"TrevankaVynos", 255, false, 6}}},
+        {"Orná půda", "SG_ORNA_PUDA", "Ocenění orné půdy", {{"ZP-Porov-OP", 255, true, 0}, {"ZP-Vynos-OP", 255, true, 0}}},
+        {"Trvalý travní porost", "SG_TRAVNI_POROST", "Ocenění trvalých travních porostů",
+         {{"ZP-Porov-TTP", 255, true, 0}, {"ZP-Vynos-TTP", 255, true, 0}}},
+        {"Vinice", "SG_VINICE", "Ocenění vinic", {{"ZP-Vynos-VIN", 255, true, 0}}},
+        {"Chmelnice", "SG_CHMELNICE", "Ocenění chmelnic", {{"ZP-Vynos-CHM", 255, true, 0}}},
+        {"Sady", "SG_SADY", "Ocenění sadů včetně trvalých porostů", {{"ZP-Vynos-SAD", 255, true, 0}}},
+        {"Lesy", "SG_LESY", "Ocenění lesů a lesních porostů", {{"ZP-Vynos-LES", 255, true, 0}}},
+        {"Ostatní Agrovia", "SG_OSTATNI_ZP", "Ocenění ostatních zemědělských pozemků",
+         {{"ZP-Vynos-OSTATNI", 255, true, 0}}},
+    };
+    ASSERT_EQ(Bank->Sections.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const TQXMSection *section = Bank->Sections[i];
+        const Section &e = expected[i];
+        EXPECT_EQ(QXToUtf8(section->Id), e.Id);
+        EXPECT_EQ(QXToUtf8(section->GroupCode), e.Group);
+        EXPECT_EQ(QXToUtf8(section->Caption), e.Caption);
+        EXPECT_EQ(section->Description, section->Caption) << e.Id;
+        ASSERT_EQ(section->Descriptors.size(), e.Descriptors.size()) << e.Id;
+        for (size_t k = 0; k < e.Descriptors.size(); ++k) {
+            const TQXMethodDesc *d = section->Descriptors[k];
+            EXPECT_EQ(QXToUtf8(d->Id), e.Descriptors[k].Id);
+            EXPECT_EQ(d->DecreeIndex, e.Descriptors[k].Decree) << e.Descriptors[k].Id;
+            EXPECT_EQ(d->DefaultUsed, e.Descriptors[k].Used) << e.Descriptors[k].Id;
+            EXPECT_EQ(d->Variants.size(), e.Descriptors[k].Variants) << e.Descriptors[k].Id;
+        }
+    }
+    // the land, comparative and farmland methods come later; until then these are missing
+    for (const char *missing : {"Pozemky PM", "POROVNAVACI_HODNOTA_VAR", "AG bpejporov", "AG jtcporov", "AG hrre",
+                                "AG trava hrre", "AG vinice vynos", "AG chmelnice", "AG sad", "AG les", "AG ostatni"})
+        EXPECT_EQ(TQXRegReviewHierarchy::FindVariant(missing), nullptr) << missing << " is registered now: list it";
+    const TQXMSection *income = Bank->FindSectionByGroup("SG_VYNOSY");
+    EXPECT_EQ(QXToUtf8(income->Descriptors[0]->Variants[5]->Id), "VYNOSOVA_HODNOTA_BQ_VAR5");
+    EXPECT_EQ(QXToUtf8(Bank->FindSectionByGroup("SG_OSTATNI")->Descriptors[0]->VariantNames[3]), "Venkovní úprava");
+}
+
+// An object of a section whose method is not part of the program yet is refused with the
+// model's reason instead of getting a method without variant.
+TEST_F(BankTest, SectionWithoutItsMethodTakesNoObject)
+{
+    TQXReview review(Bank);
+    EXPECT_THROW(AddObject(review, "SG_POZEMKY"), EQXException);
+    EXPECT_EQ(review.GetObjectCount(), 0);
+}
+
 TEST_F(BankTest, MethodologyTableGroupsByTheHighByte)
 {
     auto all = MakeMethodologySelItems(-1);
@@ -242,6 +310,9 @@ TEST_F(BankTest, OnlyThePagesWithAFrameAreOfferedInTheirOrder)
     EXPECT_EQ(cost.Key, 15);
     EXPECT_EQ(cost.Param1, -1);
     EXPECT_TRUE(cost.Visible && cost.Available);
+    // the shipped drawings
+    EXPECT_NE(site.Icon, nullptr);
+    EXPECT_NE(cost.Icon, nullptr);
     TQXReview review(Bank);
     EXPECT_EQ(review.InterfaceItems.size(), 2u);
 }

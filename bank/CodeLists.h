@@ -1,0 +1,37 @@
+// The bank's code lists (building state, risk grade, branches, technicians): static tables of
+// code, display text and the key older files stored instead of the code, and the operations
+// that turn a code text into a number, make a selection table or find a name or a code.
+#pragma once
+
+#include "QXString.h"
+
+#include <cstdint>
+#include <memory>
+
+struct SelItem;
+
+// One row; a list ends with the row whose Code is null.
+struct TCodeListItem {
+    int32_t Reserved;
+    const char *Code;
+    const char *Text;
+    const char *Extra;
+    int32_t Key;
+};
+
+const TCodeListItem *StavStavbyCodeList();
+const TCodeListItem *RpzCodeList();
+// The bank's branches and technicians are the bank's internal data and not shipped: both
+// lists are empty, so a stored key finds no code (-1).
+const TCodeListItem *PobockyCodeList();
+const TCodeListItem *TechniciCodeList();
+
+// -1 for null and "NAN"; the number of a decimal text; else the first four characters put at
+// the end of a zeroed four-byte buffer read as a little-endian integer ("CP" -> 0x50430000).
+int32_t ParseCodeListCode(const char *code);
+// One entry per row (parsed code, display text), then the end entry.
+std::unique_ptr<SelItem[]> MakeCodeListSelItems(const TCodeListItem *list);
+// The display text of the first row whose parsed code is value; empty when none is.
+TQXString FindCodeListName(int32_t value, const TCodeListItem *list);
+// The parsed code of the first row with the key; -1 when none has it.
+int32_t FindCodeListCodeByKey(int32_t key, const TCodeListItem *list);

@@ -1,0 +1,230 @@
+// The small operations on a bank document: property-type variants, ownership-sheet texts of
+// parcel rows, postal codes, the bank's code lists and the risk-text lookup.
+#include "BankDocument.h"
+#include "BankReview.h"
+#include "CodeLists.h"
+#include "RiskTexts.h"
+
+#include "Cp1250.h"
+#include "HookGuard.h"
+#include "KatastrData.h"
+#include "Posudek.h"
+#include "QXDataObject.h"
+#include "QXDefs.h"
+#include "QXList.h"
+#include "RulesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool gInternal = false;
+
+TEST(PropertyTypeTest, InternalAndExternalTypesFollowTheOption)
+{
+    testsupport::HookGuard hooks;
+    InternalVariantOption.Set([] { return gInternal; });
+    struct Case {
+        uint32_t Code;
+        bool Option;
+        bool Internal, External;
+    } cases[] = {
+        {55, true, true, false},   {55, false, false, true}, {150, true, true, false},
+        {150, false, true, false}, {3, true, false, true},   {103, false, true, false},
+        {1031, true, true, false}, {31, false, false, true}, {99, true, false, true},
+        {8, false, false, false},  {108, true, false, false}, {73, true, false, false},
+    };
+    for (const Case &c : cases) {
+        gInternal = c.Option;
+        EXPECT_EQ(IsInternalPropertyType(c.Code), c.Internal) << c.Code << " option " << c.Option;
+        EXPECT_EQ(IsExternalPropertyType(c.Code), c.External) << c.Code << " option " << c.Option;
+    }
+    gInternal = false;
+}
+
+TEST(PropertyTypeTest, WithoutTheProgramTheInternalVariantIsOff)
+{
+    testsupport::HookGuard hooks;
+    InternalVariantOption.Set(nullptr);
+    EXPECT_FALSE(IsInternalVariantActive());
+    EXPECT_TRUE(IsExternalPropertyType(60));
+}
+
+TEST(PostCodeTest, OnlyFiveCharactersGetTheBlank)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"12345", "123 45"}, {"1234", "1234"}, {"123 45", "123 45"}, {"", ""}, {"abcde", "abc de"}, {"123456", "123456"},
+    };
+    for (const auto &[in, out] : cases) {
+        TQXString text = in;
+        FormatPostCode(text);
+        EXPECT_EQ(QXToUtf8(text), out) << in;
+    }
+}
+
+TEST(MetodikaTest, BankBrandsEndWithTheEndEntry)
+{
+    std::vector<std::pair<int32_t, std::string>> got;
+    for (const SelItem *i = GetMetodikaSelItems(); i->id != SEL_TABLE_END; ++i)
+        got.emplace_back(i->id, i->text);
+    EXPECT_EQ(got, (std::vector<std::pair<int32_t, std::string>>{{256, "Trevanka"}, {272, "Brelka"}, {288, "Ferna bank"}}));
+}
+
+class BankDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TQXReview::LexiconFactory.Set(
+            [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+        review = std::make_unique<TQXReview>(GetBQReview());
+    }
+
+    TQXDataObject *AddSheet(uint32_t id, const char *name, const char *area)
+    {
+        auto *sheet = TQXDataClassObject::CreateDCO(GetLvClass());
+        sheet->SetDword("Id", id);
+        sheet->SetString("Název"_cz, Utf8ToQX(name));
+        sheet->SetString("KU TXT", Utf8ToQX(area));
+        review->Data.GetList("Listy vlastnictvi")->Insert(sheet);
+        return sheet;
+    }
+
+    testsupport::HookGuard hooks;
+    std::unique_ptr<TQXReview> review;
+};
+
+TEST_F(BankDocumentTest, PartLvTextNamesTheSheetOfTheRow)
+{
+    review->Data.GetList("Listy vlastnictvi")->Clear();
+    AddSheet(4, "LV 12", "Říčany");
+    AddSheet(7, "LV 300", "Kuří");
+    struct Case {
+        uint32_t IdxLV;
+        uint8_t Kind;
+        uint8_t MultiLv;
+        const char *Text;
+    } cases[] = {
+        {7, 0, 0, "LV: LV 300"},
+        {7, 1, 2, "LV: LV 300, k.ú. Kuří"},
+        {4, 0, 1, "LV: LV 12"},
+        {7, 2, 2, ""},  // a part of kind 2 has no sheet
+        {9, 0, 2, ""},  // no such sheet
+    };
+    auto row = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass("DC_LV_POZEMEK"));
+    for (const Case &c : cases) {
+        row->SetString("LV txt", "staré");
+        row->SetDword("IdxLV", c.IdxLV);
+        row->SetByte("KindOfPart", c.Kind);
+        review->Data.SetByte("Multi LV", c.MultiLv);
+        MakePartLVText(row.get(), review.get());
+        EXPECT_EQ(QXToUtf8(row->GetString("LV txt")), c.Text) << c.IdxLV << "/" << int(c.Kind);
+    }
+}
+
+TEST(CodeListTest, CodesParseAsNumbersOrAsTheirCharacters)
+{
+    const std::pair<const char *, int32_t> cases[] = {
+        {"0017", 17},         {"NAN", -1},          {nullptr, -1},        {"-5", -5},
+        {"CP", 0x50430000},   {"BC", 0x43420000},   {"CE", 0x45430000},   {"P001", 0x31303050},
+        {"P0012", 0x31303050}, {"A", 0x41000000},
+    };
+    for (const auto &[code, value] : cases)
+        EXPECT_EQ(ParseCodeListCode(code), value) << (code ? code : "null");
+}
+
+TEST(CodeListTest, LookupsByKeyAndByCode)
+{
+    EXPECT_EQ(FindCodeListCodeByKey(0, RpzCodeList()), -1);  // the code "NAN"
+    EXPECT_EQ(FindCodeListCodeByKey(3, RpzCodeList()), 3);
+    EXPECT_EQ(FindCodeListCodeByKey(9, RpzCodeList()), -1);
+    EXPECT_EQ(FindCodeListCodeByKey(4, StavStavbyCodeList()), 5);
+    EXPECT_EQ(QXToUtf8(FindCodeListName(2, StavStavbyCodeList())), "novostavba ve výstavbě");
+    EXPECT_EQ(QXToUtf8(FindCodeListName(-1, RpzCodeList())), "neuvedeno");
+    EXPECT_TRUE(FindCodeListName(6, StavStavbyCodeList()).IsEmpty());
+    // the bank's own lists are not shipped: every key is unknown
+    EXPECT_EQ(FindCodeListCodeByKey(0, PobockyCodeList()), -1);
+    EXPECT_EQ(FindCodeListCodeByKey(0, TechniciCodeList()), -1);
+}
+
+TEST(CodeListTest, SelectionTableHasOneEntryPerRowAndTheEnd)
+{
+    auto table = MakeCodeListSelItems(RpzCodeList());
+    std::vector<std::pair<int32_t, std::string>> got;
+    for (const SelItem *i = table.get(); i->id != SEL_TABLE_END; ++i) {
+        got.emplace_back(i->id, i->text);
+        EXPECT_EQ(i->image, -1);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<int32_t, std::string>>{
+                       {-1, "neuvedeno"}, {1, "-1-"}, {2, "-2-"}, {3, "-3-"}, {4, "-4-"}}));
+    EXPECT_EQ(MakeCodeListSelItems(PobockyCodeList())[0].id, SEL_TABLE_END);
+}
+
+TEST_F(BankDocumentTest, RiskTextsByPropertyAndConstruction)
+{
+    struct Case {
+        uint16_t Type;
+        uint32_t Typ;
+        uint8_t Category, Item;
+        uint8_t Result;
+        std::vector<std::string> Texts;
+    } cases[] = {
+        {3, 0, 0, 0, 2, {"Jednotka je řádně zapsána v katastru nemovitostí", "Jednotka není řádně zapsána v katastru nemovitostí"}},
+        {5, 0, 0, 0, 2, {"Pozemek je řádně zapsán v katastru nemovitostí", "Pozemek není řádně zapsán v katastru nemovitostí"}},
+        {1, 0, 0, 0, 2, {"Nemovitost je řádně zapsána v katastru nemovitostí", "Nemovitost není řádně zapsána v katastru nemovitostí"}},
+        {31, 0, 0, 0, 2, {"Nemovitost je řádně zapsána v katastru nemovitostí", "Nemovitost není řádně zapsána v katastru nemovitostí"}},
+        {99, 1, 0, 0, 2, {"Pozemek je řádně zapsán v katastru nemovitostí", "Pozemek není řádně zapsán v katastru nemovitostí"}},
+        {1, 0, 0, 3, 0, {"x"}},
+        {1, 1, 0, 3, 2, {"Průběh výstavby odpovídá projektové dokumentaci", "Průběh výstavby neodpovídá projektové dokumentaci"}},
+        {5, 2, 0, 5, 0, {"x"}},
+        {104, 2, 0, 5, 1, {"", "Právní zánik jednotky"}},
+        {3, 1, 0, 2, 0, {"x"}},  // the use of a unit: existing state and reconstruction only
+        {1, 0, 2, 0, 3, {"Bez věcných břemen", "Věcná břemena neovlivňující obvyklou cenu (např. přípojky inženýrských sítí)",
+                         "Věcná břemena ovlivňující obvyklou cenu (věcné břemeno doživotního užívání, jiná břemena)"}},
+        {3, 0, 3, 1, 4, {"Nemovitost nevykazuje viditelné technické vady omezující její další životnost"}},
+        {5, 0, 3, 1, 0, {"x"}},
+        {1, 0, 1, 7, 0, {"x"}},  // only another methodology has this question
+        {1, 7, 0, 0, 0, {"x"}},
+        {1, 7, 0, 4, 0, {"x"}},
+        {1, 2, 3, 0, 3, {"Nemovitost není pronajímána", "Nájemní smlouvy uzavřené na dobu určitou za tržních podmínek",
+                         "Nájemní smlouvy uzavřené na dobu neurčitou za tržních podmínek",
+                         "Nájemní smlouvy uzavřené na dobu určitou nebo neurčitou za nevýhodných podmínek pro pronajímatele"}},
+    };
+    for (const Case &c : cases) {
+        review->Data.SetWord("Typ nemovitosti", c.Type);
+        review->Data.SetDword("Typ stavby", c.Typ);
+        std::vector<TQXString> texts{"x"};
+        EXPECT_EQ(GetRiskTexts(review.get(), c.Category, c.Item, &texts), c.Result)
+            << c.Type << "/" << c.Typ << " " << int(c.Category) << "." << int(c.Item);
+        std::vector<std::string> got;
+        for (const TQXString &t : texts)
+            got.push_back(QXToUtf8(t));
+        EXPECT_EQ(got, c.Texts) << c.Type << "/" << c.Typ << " " << int(c.Category) << "." << int(c.Item);
+    }
+    std::vector<TQXString> texts;
+    EXPECT_EQ(GetRiskTexts(nullptr, 0, 0, &texts), 0);
+    EXPECT_EQ(GetRiskTexts(review.get(), 0, 0, nullptr), 0);
+}
+
+TEST(RiskTextTableTest, EveryRowIsEitherTextsOrOptionsAndTheBankReachesThirtyOne)
+{
+    int bankRows = 0;
+    for (int i = 0; i < RiskTextRowCount; ++i) {
+        const RiskTextRow &row = RiskTextTable()[i];
+        EXPECT_LE(row.Category, 4) << i;
+        EXPECT_FALSE(row.Risk != nullptr && row.Options != nullptr) << i;
+        EXPECT_EQ(row.Risk == nullptr, row.NoRisk == nullptr) << i;
+        if (row.Methodologies & RiskMethodologyBit(256)) {
+            ++bankRows;
+            EXPECT_TRUE(row.Risk != nullptr || row.Options != nullptr) << i << ": a reachable row without texts";
+        }
+    }
+    EXPECT_EQ(bankRows, 31);
+    EXPECT_EQ(RiskMethodologyBit(2304), 0x1000u);
+    EXPECT_EQ(RiskMethodologyBit(257), 0u);
+}
+
+}  // namespace
