@@ -317,6 +317,25 @@ TEST_F(BankTest, OnlyThePagesWithAFrameAreOfferedInTheirOrder)
     EXPECT_EQ(review.InterfaceItems.size(), 2u);
 }
 
+// Each document has its own copy of the pages: switching one off in one document leaves the
+// methodology and the other documents as they were.
+TEST_F(BankTest, PageFlagsBelongToTheDocument)
+{
+    TQXReview first(Bank), second(Bank);
+    EXPECT_TRUE(first.SetInterfaceItemFlag(3, false));
+    auto visible = [](const TQXReview &review, int32_t key) {
+        for (const TQXReviewInterfaceItem &page : review.InterfaceItems)
+            if (page.Key == key)
+                return page.Visible;
+        return false;
+    };
+    EXPECT_FALSE(visible(first, 3));
+    EXPECT_TRUE(visible(second, 3));
+    EXPECT_TRUE(visible(first, 15));
+    EXPECT_TRUE(Bank->InterfaceItems[0].Visible);
+    EXPECT_FALSE(first.SetInterfaceItemFlag(10, false));  // a page the program offers no frame for
+}
+
 TEST_F(BankTest, PageFlagOfOtherMethodologiesStaysAsItIs)
 {
     TQXReview review(Bank);
