@@ -6,6 +6,7 @@
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXException.h"
+#include "QXFile.h"
 #include "QXList.h"
 #include "RulesTestSupport.h"
 #include "Streams.h"
@@ -119,6 +120,47 @@ TEST_F(BankTest, StoredItemsSurviveAndTemporaryOnesComeBackInitial)
     EXPECT_FALSE(read->StaticData.GetBool("Is617"));
     ASSERT_EQ(d.GetList("Protokoly")->GetSize(), 1);
     EXPECT_EQ(d.GetList("Vlastnici")->GetSize(), 1);
+}
+
+// A source document counts as such, not as an attachment, and has one page; saved and read
+// again its sets keep their files and captions, and the kind flags of the report come back
+// cleared.
+TEST_F(BankTest, AttachmentsKeepTheirFilesAndDropTheirReportFlags)
+{
+    TQXReview review(Bank);
+    auto *source = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODKLAD"));
+    EXPECT_TRUE(source->GetBool("Podklad"));
+    EXPECT_FALSE(source->GetBool("Příloha"_cz));
+    EXPECT_EQ(source->GetDword("Počet stran"_cz), 1u);
+    EXPECT_FALSE(source->GetBool("IsFotodokumentace"));
+    auto *set = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_SOUBOR"));
+    EXPECT_EQ(set->GetDword("Počet stran"_cz), 1u);
+    set->SetByte("Druh podkladu", 3);
+    for (const char *n : {"1", "8"}) {
+        set->GetFile((std::string("Soubor") + n).c_str())->ChangeName(std::string("foto") + n + ".jpg");
+        set->SetString((std::string("Popis") + n).c_str(), (std::string("Pohled ") + n).c_str());
+    }
+    for (const char *flag : {"IsDruhFoto1", "IsDruhFoto33", "IsDruhFoto8"})
+        set->SetBool(flag, true);
+    source->GetList("Soubory")->Insert(set);
+    source->SetBool("IsFotodokumentace", true);
+    review.Data.GetList("Podklady.Podklady")->Insert(source);
+
+    auto read = WriteAndRead(review);
+    TQXList *sources = read->Data.GetList("Podklady.Podklady");
+    ASSERT_EQ(sources->GetSize(), 1);
+    auto *back = dynamic_cast<TQXDataObject *>(sources->GetItem(0));
+    EXPECT_FALSE(back->GetBool("IsFotodokumentace"));
+    auto *backSet = dynamic_cast<TQXDataObject *>(back->GetList("Soubory")->GetItem(0));
+    ASSERT_NE(backSet, nullptr);
+    EXPECT_EQ(backSet->GetByte("Druh podkladu"), 3);
+    for (const char *n : {"1", "8"}) {
+        EXPECT_EQ(backSet->GetFile((std::string("Soubor") + n).c_str())->GetName(), std::string("foto") + n + ".jpg");
+        EXPECT_EQ(QXToUtf8(backSet->GetString((std::string("Popis") + n).c_str())), std::string("Pohled ") + n);
+    }
+    for (const char *flag : {"IsDruhFoto1", "IsDruhFoto2", "IsDruhFoto3", "IsDruhFoto32", "IsDruhFoto33",
+                             "IsDruhFoto4", "IsDruhFoto5", "IsDruhFoto6", "IsDruhFoto8"})
+        EXPECT_FALSE(backSet->GetBool(flag)) << flag;
 }
 
 TEST_F(BankTest, ProtocolHasTheDefaultConstructionRows)
