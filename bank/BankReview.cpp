@@ -65,7 +65,9 @@ const std::vector<TVariantEntry> &OtherBuildingVariants()
 TSectionEntry Farmland(const char *id, const char *group, const char *caption, const char *descriptor,
                        const char *variant)
 {
-    return {id, group, caption, {{descriptor, "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true, {{variant, nullptr, nullptr}}}}};
+    const TDescriptorEntry income{descriptor, "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+                                  {{variant, nullptr, nullptr}}};
+    return {id, group, caption, {income}};
 }
 
 // The thirteen sections in the methodology's order. The land, comparative and farmland methods

@@ -69,8 +69,9 @@ TEST_F(SecondBankTest, EveryClassIsRegisteredWithItsNestedClasses)
         // a nested class missing at registration would leave the item without its class
         for (uint32_t i = 0; i < cls->GetCount(); ++i) {
             const DataItem *item = cls->GetItem(i);
-            if (item->type == QX_LIST || item->type == QX_DATAOBJECT)
+            if (item->type == QX_LIST || item->type == QX_DATAOBJECT) {
                 EXPECT_NE(item->param.Class, nullptr) << name << "." << item->name;
+            }
         }
     }
     EXPECT_EQ(Class("DC_YB_ODHAD")->GetVersion(), 2);
@@ -196,8 +197,9 @@ TEST_F(SecondBankTest, OlderAppraisalGetsItsCodesAndParcelNumber)
             EXPECT_EQ(read->GetDword("Typ stavby"), c.StateCode) << label;
             EXPECT_EQ(read->GetDword("Typ budovy"), c.BuildingType) << label;
             EXPECT_EQ(read->GetDword("Pobočka"_cz), 0xFFFFFFFFu) << label;  // the branch list is not shipped
-            if (layout == &old0)
+            if (layout == &old0) {
                 EXPECT_EQ(QXToUtf8(read->GetString("Parcelní číslo.PC"_cz)), "123/4") << label;
+            }
         }
 }
 
