@@ -125,6 +125,72 @@ TEST_F(BankDocumentTest, PartLvTextNamesTheSheetOfTheRow)
     }
 }
 
+TEST_F(BankDocumentTest, OwnerTextsOfSingleAndJointOwnership)
+{
+    auto owner = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass("DC_LV_VLASTNIK"));
+    owner->SetString("Nazev", "Novák Jan"_cz);
+    owner->SetString("Adresa", "Husova 5, Praha"_cz);
+    owner->SetDword("Podil 1", 1);
+    owner->SetDword("Podil 2", 2);
+    TQXDataObject *husband = owner->GetDataObject("Vlastnik");
+    husband->SetString("Jmeno", "Jan");
+    husband->SetString("Prijmeni", "Novák"_cz);
+    husband->SetString("Ulice", "Husova");
+    husband->SetString("CP", "5");
+    husband->SetString("PSC", "11000");
+    husband->SetString("Mesto", "Praha");
+    TQXDataObject *wife = owner->GetDataObject("Vlastnik 2");
+    wife->SetString("Titul pred", "Ing.");
+    wife->SetString("Jmeno", "Eva");
+    wife->SetString("Prijmeni", "Nováková"_cz);
+    wife->SetString("Mesto", "Kuří"_cz);
+    wife->SetString("CP", "12");
+    struct Case {
+        uint32_t Kind;
+        const char *First, *Second;
+    } cases[] = {
+        {1, "Novák Jan, Husova 5, Praha, spoluvlastnický podíl: 1 / 2",
+         "Novák Jan, Husova 5, Praha, spoluvlastnický podíl: 1 / 2"},
+        {2, "SJM Jan Novák, Husova 5, 11000 Praha, spoluvlastnický podíl: 1 / 2",
+         "SJM Ing. Eva Nováková, Kuří 12, spoluvlastnický podíl: 1 / 2"},
+    };
+    for (const Case &c : cases) {
+        owner->SetDword("TypVlastnictviCode", c.Kind);
+        EXPECT_EQ(QXToUtf8(MakeOwnerText(owner.get())), c.First) << c.Kind;
+        EXPECT_EQ(QXToUtf8(MakeSecondOwnerText(owner.get())), c.Second) << c.Kind;
+    }
+}
+
+// The first object of the section, used or not, and its first method's input; later objects
+// of the section are not looked at.
+TEST_F(BankDocumentTest, FirstMethodOfASectionAndTheFutureState)
+{
+    EXPECT_EQ(GetFirstSectionMethod(review.get(), "SG_OBJEKTY"), nullptr);
+    TQXObject *objects[2] = {};
+    for (TQXObject *&o : objects) {
+        auto object = std::make_unique<TQXObject>();
+        object->Review = review.get();
+        object->SetSection(review->Methodology->FindSectionByGroup("SG_OBJEKTY"));
+        o = object.get();
+        review->Objects()->Insert(object.release());
+    }
+    objects[0]->Data.SetBool("Is used", false);
+    EXPECT_EQ(GetFirstSectionMethod(review.get(), "SG_OBJEKTY"), &objects[0]->GetMethod(0)->Data);
+    EXPECT_EQ(GetFirstSectionMethod(review.get(), "SG_VYNOSY"), nullptr);
+    EXPECT_EQ(GetFirstSectionMethod(nullptr, "SG_OBJEKTY"), nullptr);
+
+    const std::pair<uint32_t, bool> states[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto &[typ, future] : states) {
+        review->Data.SetDword("Typ stavby", typ);
+        EXPECT_EQ(IsFutureStateIncluded(review.get()), future) << typ;
+    }
+    EXPECT_FALSE(IsFutureStateIncluded(nullptr));
+    review->Data.SetWord("Typ nemovitosti", 103);
+    EXPECT_TRUE(IsInternalReview(review.get()));
+    review->Data.SetWord("Typ nemovitosti", 3);
+    EXPECT_FALSE(IsInternalReview(review.get()));
+}
+
 TEST(CodeListTest, CodesParseAsNumbersOrAsTheirCharacters)
 {
     const std::pair<const char *, int32_t> cases[] = {
