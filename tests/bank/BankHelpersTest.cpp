@@ -11,11 +11,13 @@
 #include "Posudek.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
+#include "QXException.h"
 #include "QXList.h"
 #include "RulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +216,78 @@ TEST(CodeListTest, LookupsByKeyAndByCode)
     // the bank's own lists are not shipped: every key is unknown
     EXPECT_EQ(FindCodeListCodeByKey(0, PobockyCodeList()), -1);
     EXPECT_EQ(FindCodeListCodeByKey(0, TechniciCodeList()), -1);
+}
+
+TEST(CodeListTest, BranchAndTechnicianRowsComeFromTheFile)
+{
+    testsupport::HookGuard hooks;
+    const std::string file = "# rows of the bank\n"
+                             "seznam;kod;nazev;klic\r\n"
+                             "pobocky;P001;Praha, Vinohrady;0\n"
+                             "\n"
+                             "technici;0017;Jan Dvořák;3\n"
+                             "pobocky;P002;Brno;1\n";
+    BankCodeLists.Set(std::shared_ptr<const TBankCodeLists>(ParseBankCodeLists(file)));
+    EXPECT_EQ(FindCodeListCodeByKey(1, PobockyCodeList()), ParseCodeListCode("P002"));
+    EXPECT_EQ(QXToUtf8(FindCodeListName(ParseCodeListCode("P001"), PobockyCodeList())), "Praha, Vinohrady");
+    EXPECT_EQ(FindCodeListCodeByKey(3, TechniciCodeList()), 17);
+    EXPECT_EQ(QXToUtf8(FindCodeListName(17, TechniciCodeList())), "Jan Dvořák");
+    EXPECT_EQ(FindCodeListCodeByKey(0, TechniciCodeList()), -1);
+}
+
+TEST(CodeListTest, ShippedFileHasNoRows)
+{
+    const std::unique_ptr<TBankCodeLists> shipped =
+        LoadBankCodeLists(std::string(std::getenv("VALMERO_DATA_DIR")) + "/bank/ciselniky.csv");
+    EXPECT_EQ(shipped->Pobocky.size(), 1u);
+    EXPECT_EQ(shipped->Technici.size(), 1u);
+    EXPECT_EQ(LoadBankCodeLists("/nonexistent/ciselniky.csv")->Pobocky.size(), 1u);
+}
+
+// Each damaged file is refused with its line and reason.
+TEST(CodeListTest, DamagedFilesAreRefused)
+{
+    const std::string head = "seznam;kod;nazev;klic\n";
+    const std::pair<std::string, const char *> cases[] = {
+        {"", "Číselník banky: chybí hlavička"},
+        {"# only a comment\n", "Číselník banky: chybí hlavička"},
+        {"seznam;kod;nazev\n", "Číselník banky, řádek 1: hlavička musí znít \"seznam;kod;nazev;klic\""},
+        {head + "pobocky;P001;Praha\n", "Číselník banky, řádek 2: očekávána 4 pole, nalezeno 3"},
+        {head + "pobocky;P001;Praha;0;x\n", "Číselník banky, řádek 2: očekávána 4 pole, nalezeno 5"},
+        {head + "banky;P001;Praha;0\n", "Číselník banky, řádek 2: neznámý seznam \"banky\""},
+        {head + "pobocky;;Praha;0\n", "Číselník banky, řádek 2: kód musí mít 1 až 16 písmen a číslic"},
+        {head + "pobocky;P-1;Praha;0\n", "Číselník banky, řádek 2: kód musí mít 1 až 16 písmen a číslic"},
+        {head + "pobocky;P12345678901234567;Praha;0\n",
+         "Číselník banky, řádek 2: kód musí mít 1 až 16 písmen a číslic"},
+        {head + "pobocky;P001;;0\n", "Číselník banky, řádek 2: název musí mít 1 až 100 bajtů"},
+        {head + "pobocky;P001;" + std::string(101, 'x') + ";0\n",
+         "Číselník banky, řádek 2: název musí mít 1 až 100 bajtů"},
+        {head + "pobocky;P001;Praha;-1\n", "Číselník banky, řádek 2: klíč musí být celé číslo 0 až 65535"},
+        {head + "pobocky;P001;Praha;65536\n", "Číselník banky, řádek 2: klíč musí být celé číslo 0 až 65535"},
+        {head + "pobocky;P001;Praha;x\n", "Číselník banky, řádek 2: klíč musí být celé číslo 0 až 65535"},
+        {head + "pobocky;P001;Praha;1\npobocky;P002;Brno;1\n",
+         "Číselník banky, řádek 3: klíč 1 se v seznamu opakuje"},
+        // a name outside the code page, and bytes that are not UTF-8
+        {head + "pobocky;P001;Praha \xd0\x96;0\n",
+         "Číselník banky, řádek 2: text není v kódování UTF-8 nebo obsahuje znak mimo kódovou stránku 1250"},
+        {head + "pobocky;P001;Praha \xff;0\n",
+         "Číselník banky, řádek 2: text není v kódování UTF-8 nebo obsahuje znak mimo kódovou stránku 1250"},
+        {head + std::string(70000, '#'), "Číselník banky: soubor je větší než 65536 bajtů"},
+    };
+    for (const auto &[text, message] : cases) {
+        try {
+            ParseBankCodeLists(text);
+            ADD_FAILURE() << "accepted: " << text.substr(0, 60);
+        } catch (const EQXException &e) {
+            EXPECT_EQ(QXToUtf8(e.Message()), message) << text.substr(0, 60);
+        }
+    }
+    std::string many = head;
+    for (int i = 0; i < 1001; ++i)
+        many += "technici;" + std::to_string(i) + ";T;" + std::to_string(i) + "\n";
+    EXPECT_THROW(ParseBankCodeLists(many), EQXException);
+    // the same key in the other list is another row
+    EXPECT_NO_THROW(ParseBankCodeLists(head + "pobocky;P001;Praha;1\ntechnici;0017;Jan;1\n"));
 }
 
 TEST(CodeListTest, SelectionTableHasOneEntryPerRowAndTheEnd)
