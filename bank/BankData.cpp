@@ -8,10 +8,13 @@
 #include "QXDate.h"
 #include "QXFile.h"
 #include "QXList.h"
+#include "Rules.h"
+#include "SecondBankData.h"
 #include "UnitOverview.h"
 #include "Vynos.h"
 #include "VynosTrh.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -191,17 +194,7 @@ constexpr TDefaultRow kDefaultRows[] = {
 
 void FillProtocolRows(TQXDataObject *o)
 {
-    TQXList *rows = o->GetList("Konstrukce");
-    if (rows == nullptr)
-        return;
-    uint8_t position = 0;
-    for (const TDefaultRow &row : kDefaultRows) {
-        auto *item = TQXDataClassObject::CreateDCO(&DCYBKonstrukce());
-        item->SetString("Název"_cz, row.Name);
-        item->SetDouble("Podíl"_cz, row.Hundredths * 0.01);
-        item->SetByte("Konstrukce", position++);
-        rows->Insert(item);
-    }
+    FillDefaultConstructionRows(o->GetList("Konstrukce"), std::size(kDefaultRows), true);
 }
 
 TQXDataClass &DCYBProtokolySubitem()
@@ -218,22 +211,6 @@ TQXDataClass &DCYBProtokolySubitem()
         FillProtocolRows(o);
     });
     return *cls;
-}
-
-// Version 0 kept the parcel number as one text.
-bool ConvertYBProtokolyItem(TQXDataObject *old, TQXDataObject *now)
-{
-    auto *stored = dynamic_cast<TQXDataClassObject *>(old);
-    TQXDataClass *oldClass = stored ? stored->GetDataClass() : nullptr;
-    const DataItem *item = oldClass ? oldClass->GetItem("Parcelní číslo"_cz) : nullptr;
-    const bool textParcel = item != nullptr && item->type == QX_STRING;
-    const TQXString text = textParcel ? old->GetString("Parcelní číslo"_cz) : TQXString();
-    now->Assign(old);
-    if (textParcel) {
-        now->CreateDataObject("Parcelní číslo"_cz);
-        SplitParcelNumber(now->GetDataObject("Parcelní číslo"_cz), text);
-    }
-    return true;
 }
 
 TQXDataClass &DCYBProtokolyItem()
@@ -280,7 +257,7 @@ TQXDataClass &DCYBProtokolyItem()
             FillProtocolRows(o);
             o->SetDword("Ucel uziti", 0);
         },
-        &ConvertYBProtokolyItem);
+        &ConvertTextParcelNumber);
     return *cls;
 }
 
@@ -566,6 +543,7 @@ TQXDataClass &DCBQOdhadV()
 // The nested classes of other subsystems must be registered before the tables above name them.
 void RegisterNestedClasses()
 {
+    RegisterRules();
     RegisterKatastrData();
     RegisterUnitOverview();
     RegisterDevelopOverview();
@@ -618,6 +596,36 @@ void UnRegisterAll(TQXDataClass *const *classes)
 
 }  // namespace
 
+// Version 0 kept the parcel number as one text.
+bool ConvertTextParcelNumber(TQXDataObject *old, TQXDataObject *now)
+{
+    auto *stored = dynamic_cast<TQXDataClassObject *>(old);
+    TQXDataClass *oldClass = stored ? stored->GetDataClass() : nullptr;
+    const DataItem *item = oldClass ? oldClass->GetItem("Parcelní číslo"_cz) : nullptr;
+    const bool textParcel = item != nullptr && item->type == QX_STRING;
+    const TQXString text = textParcel ? old->GetString("Parcelní číslo"_cz) : TQXString();
+    now->Assign(old);
+    if (textParcel) {
+        now->CreateDataObject("Parcelní číslo"_cz);
+        SplitParcelNumber(now->GetDataObject("Parcelní číslo"_cz), text);
+    }
+    return true;
+}
+
+void FillDefaultConstructionRows(TQXList *rows, size_t count, bool numbered)
+{
+    if (rows == nullptr)
+        return;
+    for (size_t i = 0; i < count && i < std::size(kDefaultRows); ++i) {
+        auto *item = TQXDataClassObject::CreateDCO(&DCYBKonstrukce());
+        item->SetString("Název"_cz, kDefaultRows[i].Name);
+        item->SetDouble("Podíl"_cz, kDefaultRows[i].Hundredths * 0.01);
+        if (numbered)
+            item->SetByte("Konstrukce", static_cast<uint8_t>(i));
+        rows->Insert(item);
+    }
+}
+
 const TRiskGroup BankRiskGroups[4] = {
     {0, "Rizika právo"_cz, "Rizika právo seznam"_cz, "Rizika právo result"_cz, 13},
     {1, "Rizika místo"_cz, "Rizika místo seznam"_cz, "Rizika místo result"_cz, 8},
@@ -634,6 +642,7 @@ void RegisterBankReviewClasses()
     RegisterNestedClasses();
     RegisterAttachmentClasses();
     RegisterProtocolClasses();
+    RegisterSecondBankClasses();
     RegisterAll(ReviewClasses());
 }
 

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 
+#include <cstddef>
+
 class TQXDataClass;
 class TQXDataObject;
+class TQXList;
 
 // DC_SOUBOR, DC_PODKLAD, DC_PODKLADY.
 void RegisterAttachmentClasses();
@@ -39,6 +42,14 @@ struct TRiskGroup {
     uint8_t Count;             // risk indexes 0 .. Count - 1
 };
 extern const TRiskGroup BankRiskGroups[4];
+
+// The first count of the 24 default construction rows (DC_YB_KONSTRUKCE: name and share in
+// percent; the first 20 add up to 100), numbered: "Konstrukce" is each row's position.
+void FillDefaultConstructionRows(TQXList *rows, size_t count, bool numbered);
+
+// The converter of a record whose older version kept "Parcelní číslo" as one text: the
+// record is assigned and the text split into the nested DC_PC.
+bool ConvertTextParcelNumber(TQXDataObject *old, TQXDataObject *now);
 
 // Parcel numbers of the protocol classes (DC_PC): "123/4" splits into "Kmen" and "Poz"/"PozDíl".
 void SplitParcelNumber(TQXDataObject *parcel, const TQXString &text);

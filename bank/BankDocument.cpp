@@ -3,7 +3,10 @@
 #include "Cp1250.h"
 #include "KatastrData.h"
 #include "Posudek.h"
+#include "PropertyTypes.h"
 #include "QXDataObject.h"
+#include "QXDefs.h"
+#include "QXList.h"
 
 #include <string>
 
@@ -54,3 +57,75 @@ TQXString OwnerText(TQXDataObject *owner, const char *person)
 TQXString MakeOwnerText(TQXDataObject *owner) { return OwnerText(owner, "Vlastnik"); }
 
 TQXString MakeSecondOwnerText(TQXDataObject *owner) { return OwnerText(owner, "Vlastnik 2"); }
+
+TQXSeam<bool (*)()> InternalVariantOption;
+
+bool IsInternalVariantActive()
+{
+    return *InternalVariantOption && (*InternalVariantOption)();
+}
+
+namespace {
+
+bool IsInternalCode(uint32_t code) { return (code >= 100 && code <= 107) || code == 150 || code == 1031; }
+
+bool IsExternalCode(uint32_t code) { return code <= 7 || code == 31 || code == 50 || code == 99; }
+
+}  // namespace
+
+bool IsInternalPropertyType(uint32_t code)
+{
+    return IsInternalCode(code) || (GetPropertyTypeGroup(code) == PTG_COMMERCIAL && IsInternalVariantActive());
+}
+
+bool IsExternalPropertyType(uint32_t code)
+{
+    // 150 is commercial but belongs to the internal variant only
+    return IsExternalCode(code) ||
+           (GetPropertyTypeGroup(code) == PTG_COMMERCIAL && !IsInternalCode(code) && !IsInternalVariantActive());
+}
+
+bool IsInternalReview(TQXReview *review)
+{
+    return review != nullptr && IsInternalPropertyType(review->Data.GetWord("Typ nemovitosti"));
+}
+
+void MakePartLVText(TQXDataObject *row, TQXReview *review)
+{
+    if (row == nullptr)
+        return;
+    row->SetString("LV txt", "");
+    if (row->GetByte("KindOfPart") == 2 || review == nullptr)
+        return;
+    TQXList *sheets = review->Data.GetList("Listy vlastnictvi");
+    const uint32_t wanted = row->GetDword("IdxLV");
+    for (uint16_t i = 0; sheets && i < sheets->GetSize(); ++i) {
+        auto *sheet = dynamic_cast<TQXDataObject *>(sheets->GetItem(i));
+        if (sheet == nullptr || sheet->GetDword("Id") != wanted)
+            continue;
+        TQXString text = "LV: ";
+        text += sheet->GetString("Název"_cz);
+        if (review->Data.GetByte("Multi LV") == 2) {
+            text += ", k.ú. "_cz;
+            text += sheet->GetString("KU TXT");
+        }
+        row->SetString("LV txt", text);
+    }
+}
+
+const SelItem *GetMetodikaSelItems()
+{
+    static const SelItem items[] = {
+        {256, "Trevanka", nullptr, -1},
+        {272, "Brelka", nullptr, -1},
+        {288, "Ferna bank", nullptr, -1},
+        {SEL_TABLE_END, nullptr, nullptr, -1},
+    };
+    return items;
+}
+
+void FormatPostCode(TQXString &text)
+{
+    if (text.Length() == 5)
+        text.Insert(3, ' ');
+}

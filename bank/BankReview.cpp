@@ -4,6 +4,7 @@
 
 #include "BankData.h"
 #include "Cp1250.h"
+#include "OutputCheck.h"
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "QXDataObject.h"
@@ -32,16 +33,20 @@ struct TVariantEntry {
     const char *Description;
 };
 
+struct TDescriptorEntry {
+    const char *Id;
+    const char *Name;
+    uint8_t Decree;
+    TQXMMethod *(*Method)();  // null: the method is not part of this program yet
+    bool DefaultUsed;
+    std::vector<TVariantEntry> Variants;
+};
+
 struct TSectionEntry {
     const char *Id;
     const char *Group;
     const char *Caption;
-    const char *DescriptorId;
-    const char *DescriptorName;
-    uint8_t Decree;
-    TQXMMethod *(*Method)();
-    bool DefaultUsed;
-    std::vector<TVariantEntry> Variants;
+    std::vector<TDescriptorEntry> Descriptors;
 };
 
 const std::vector<TVariantEntry> &OtherBuildingVariants()
@@ -56,40 +61,72 @@ const std::vector<TVariantEntry> &OtherBuildingVariants()
     return variants;
 }
 
-// The sections whose methods exist in this program; the land, comparative and farmland
-// sections come with their methods.
+// A farmland section's one income descriptor.
+TSectionEntry Farmland(const char *id, const char *group, const char *caption, const char *descriptor,
+                       const char *variant)
+{
+    const TDescriptorEntry income{descriptor, "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+                                  {{variant, nullptr, nullptr}}};
+    return {id, group, caption, {income}};
+}
+
+// The thirteen sections in the methodology's order. The land, comparative and farmland methods
+// are not part of this program yet: their descriptors have no method and their variants are
+// found only once registered, so those sections cannot take an object before their method is.
 const std::vector<TSectionEntry> &Sections()
 {
     static const std::vector<TSectionEntry> sections = {
-        {"ObjektyTrevanka", "SG_OBJEKTY", "Ocenění nákladovou metodou"_cz, "TrevankaOb", "Věcná hodnota"_cz,
-         kBankDecree, &GetVyhlaska3Method, true,
-         {
-             {"Vecna THU", "Věcná hodnota dle THU"_cz, "Ocenění staveb věcnou hodnotou dle THU"_cz},
-             {"Budova BQK", "Budova", "Ocenění budovy dle § 3 vyhl. MF 456/2008 Sb."_cz},
-             {"Hala BQK", "Hala", "Ocenění haly dle § 3 vyhl. 456/2008 Sb."_cz},
-             {"Ing stavba BQK", "Inženýrská stavba"_cz, "Ocenění inženýrské stavby podle § 4 vyhl. MF 456/2008 Sb."_cz},
-             {"Domek BQK", "Rodinný dům"_cz,
-              "Ocenění rodinného domu, rekreační chalupy nebo rekreačního domku podle § 5 vyhl. MF 456/2008 Sb."_cz},
-             {"Chata BQK", "Chata", "Ocenění rekreační nebo zahrádkářské chaty podle § 6 vyhl. MF 456/2008 Sb."_cz},
-             {"Vedlejsi stavba BQK", "Vedlejší stavba"_cz, "Ocenění vedlejší stavby podle § 7 vyhl. MF 456/2008 Sb."_cz},
-             {"Garáž BQK"_cz, "Garáž"_cz, "Ocenění garáže podle § 8 vyhl. MF 456/2008 Sb."_cz},
-         }},
+        {"ObjektyTrevanka", "SG_OBJEKTY", "Ocenění nákladovou metodou"_cz,
+         {{"TrevankaOb", "Věcná hodnota"_cz, kBankDecree, &GetVyhlaska3Method, true,
+           {
+               {"Vecna THU", "Věcná hodnota dle THU"_cz, "Ocenění staveb věcnou hodnotou dle THU"_cz},
+               {"Budova BQK", "Budova", "Ocenění budovy dle § 3 vyhl. MF 456/2008 Sb."_cz},
+               {"Hala BQK", "Hala", "Ocenění haly dle § 3 vyhl. 456/2008 Sb."_cz},
+               {"Ing stavba BQK", "Inženýrská stavba"_cz,
+                "Ocenění inženýrské stavby podle § 4 vyhl. MF 456/2008 Sb."_cz},
+               {"Domek BQK", "Rodinný dům"_cz,
+                "Ocenění rodinného domu, rekreační chalupy nebo rekreačního domku podle § 5 vyhl. MF 456/2008 Sb."_cz},
+               {"Chata BQK", "Chata", "Ocenění rekreační nebo zahrádkářské chaty podle § 6 vyhl. MF 456/2008 Sb."_cz},
+               {"Vedlejsi stavba BQK", "Vedlejší stavba"_cz,
+                "Ocenění vedlejší stavby podle § 7 vyhl. MF 456/2008 Sb."_cz},
+               {"Garáž BQK"_cz, "Garáž"_cz, "Ocenění garáže podle § 8 vyhl. MF 456/2008 Sb."_cz},
+           }}}},
         {"ObjektyOstatniTrevanka", "SG_OSTATNI", "Ocenění ostatních staveb nákladovou metodou"_cz,
-         "TrevankaOstatniOb", "Věcná hodnota ostatních staveb"_cz, kBankDecree, &GetVyhlaska3Method, true,
-         OtherBuildingVariants()},
+         {{"TrevankaOstatniOb", "Věcná hodnota ostatních staveb"_cz, kBankDecree, &GetVyhlaska3Method, true,
+           OtherBuildingVariants()}}},
         {"PrislusenstviTrevanka", "SG_PRISLUSENSTVI", "Ocenění příslušenství nákladovou metodou"_cz,
-         "TrevankaPrislusenstvi", "Věcná hodnota příslušenství"_cz, kBankDecree, &GetVyhlaska3Method, true,
-         OtherBuildingVariants()},
-        {"TrevankaVýnosy"_cz, "SG_VYNOSY", "Ocenění výnosovou metodou"_cz, "TrevankaVynos",
-         "Tržní výnosová cena"_cz, DECREE_OF_DOCUMENT, &GetVynosTrhMethod, false,
-         {
-             {"VYNOSOVA_HODNOTA_BQ_VAR0", nullptr, nullptr},
-             {"VYNOSOVA_HODNOTA_BQ_VAR1", nullptr, nullptr},
-             {"VYNOSOVA_HODNOTA_BQ_VAR2", nullptr, nullptr},
-             {"VYNOSOVA_HODNOTA_BQ_VAR3", nullptr, nullptr},
-             {"VYNOSOVA_HODNOTA_BQ_VAR4", nullptr, nullptr},
-             {"VYNOSOVA_HODNOTA_BQ_VAR5", nullptr, nullptr},
-         }},
+         {{"TrevankaPrislusenstvi", "Věcná hodnota příslušenství"_cz, kBankDecree, &GetVyhlaska3Method, true,
+           OtherBuildingVariants()}}},
+        {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků"_cz,
+         {{"TrevankaPz", "Porovnávací cena"_cz, DECREE_OF_DOCUMENT, nullptr, true, {{"Pozemky PM", nullptr, nullptr}}}}},
+        {"TrevankaPorovnání"_cz, "SG_POROVNANI", "Ocenění porovnávací metodou"_cz,
+         {{"TrevankaPorov", "Tržní porovnávací cena"_cz, DECREE_OF_DOCUMENT, nullptr, false,
+           {{"POROVNAVACI_HODNOTA_VAR", nullptr, nullptr}}}}},
+        {"TrevankaVýnosy"_cz, "SG_VYNOSY", "Ocenění výnosovou metodou"_cz,
+         {{"TrevankaVynos", "Tržní výnosová cena"_cz, DECREE_OF_DOCUMENT, &GetVynosTrhMethod, false,
+           {
+               {"VYNOSOVA_HODNOTA_BQ_VAR0", nullptr, nullptr},
+               {"VYNOSOVA_HODNOTA_BQ_VAR1", nullptr, nullptr},
+               {"VYNOSOVA_HODNOTA_BQ_VAR2", nullptr, nullptr},
+               {"VYNOSOVA_HODNOTA_BQ_VAR3", nullptr, nullptr},
+               {"VYNOSOVA_HODNOTA_BQ_VAR4", nullptr, nullptr},
+               {"VYNOSOVA_HODNOTA_BQ_VAR5", nullptr, nullptr},
+           }}}},
+        {"Orná půda"_cz, "SG_ORNA_PUDA", "Ocenění orné půdy"_cz,
+         {{"ZP-Porov-OP", "Porovnávací metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+           {{"AG bpejporov", nullptr, nullptr}, {"AG jtcporov", nullptr, nullptr}}},
+          {"ZP-Vynos-OP", "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true, {{"AG hrre", nullptr, nullptr}}}}},
+        {"Trvalý travní porost"_cz, "SG_TRAVNI_POROST", "Ocenění trvalých travních porostů"_cz,
+         {{"ZP-Porov-TTP", "Porovnávací metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+           {{"AG bpejporov", nullptr, nullptr}, {"AG jtcporov", nullptr, nullptr}}},
+          {"ZP-Vynos-TTP", "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+           {{"AG trava hrre", nullptr, nullptr}}}}},
+        Farmland("Vinice", "SG_VINICE", "Ocenění vinic"_cz, "ZP-Vynos-VIN", "AG vinice vynos"),
+        Farmland("Chmelnice", "SG_CHMELNICE", "Ocenění chmelnic"_cz, "ZP-Vynos-CHM", "AG chmelnice"),
+        Farmland("Sady", "SG_SADY", "Ocenění sadů včetně trvalých porostů"_cz, "ZP-Vynos-SAD", "AG sad"),
+        Farmland("Lesy", "SG_LESY", "Ocenění lesů a lesních porostů"_cz, "ZP-Vynos-LES", "AG les"),
+        Farmland("Ostatní Agrovia"_cz, "SG_OSTATNI_ZP", "Ocenění ostatních zemědělských pozemků"_cz,
+                 "ZP-Vynos-OSTATNI", "AG ostatni"),
     };
     return sections;
 }
@@ -165,23 +202,27 @@ TQXMReview *BuildReview()
     review->StaticDataClass = GetStaticDataTrevankaClass();
     review->StaticDefaultData = std::make_unique<TQXDataClassObject>(GetStaticDataTrevankaClass());
     review->CreateWindow = *WindowProc();
+    review->Check = &CheckBQReview;
     GetVecnaMethod();
 
     for (const TSectionEntry &entry : Sections()) {
         auto *section = new TQXMSection(entry.Id, entry.Group, entry.Caption, entry.Caption);
-        auto *descriptor = new TQXMethodDesc(entry.Decree, entry.DescriptorId, entry.DescriptorName, nullptr);
-        descriptor->DecreeMethod = entry.Method();
-        descriptor->DefaultUsed = entry.DefaultUsed;
-        for (const TVariantEntry &v : entry.Variants) {
-            TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(v.Id);
-            if (variant == nullptr)
-                continue;
-            if (v.Name)
-                descriptor->AddVariant(variant, v.Name, v.Description);
-            else
-                descriptor->Variants.push_back(variant);
+        for (const TDescriptorEntry &d : entry.Descriptors) {
+            auto *descriptor = new TQXMethodDesc(d.Decree, d.Id, d.Name, nullptr);
+            descriptor->DecreeMethod = d.Method ? d.Method() : nullptr;
+            descriptor->DefaultUsed = d.DefaultUsed;
+            // a variant whose method is not registered yet is left out until it is
+            for (const TVariantEntry &v : d.Variants) {
+                TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(v.Id);
+                if (variant == nullptr)
+                    continue;
+                if (v.Name)
+                    descriptor->AddVariant(variant, v.Name, v.Description);
+                else
+                    descriptor->Variants.push_back(variant);
+            }
+            section->Descriptors.push_back(descriptor);
         }
-        section->Descriptors.push_back(descriptor);
         review->Sections.push_back(section);
     }
 

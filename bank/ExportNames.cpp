@@ -20,15 +20,23 @@ std::string Replaced(const TQXString &text, const char *chars)
     return s;
 }
 
-TQXString Name(TQXReview *review, const std::string &estimate, const TQXString &prefix, const TQXString &extension,
-               bool inDocumentFolder)
+// A part of the name taken from data: reduced to a plain base name, so that no part can reach
+// another folder or hold what a file name cannot; an empty part stays empty.
+std::string Part(const std::string &text)
+{
+    return text.empty() ? text : std::string(SafeBaseName(TQXString(text.c_str())).ToCharPtr());
+}
+
+TQXString Name(TQXReview *review, const std::string &estimatePart, const TQXString &prefix,
+               const TQXString &extension, bool inDocumentFolder)
 {
     if (review == nullptr)
         return TQXString();
     TQXDataObject &data = review->Data;
     const TExpertOptionsProc expertOf = GetBQExpertOptionsProc();
     TQXDataObject *expert = expertOf ? expertOf(&data) : nullptr;
-    const std::string number = expert ? expert->GetString("Os cislo").ToCharPtr() : "";
+    const std::string number = Part(expert ? expert->GetString("Os cislo").ToCharPtr() : "");
+    const std::string estimate = Part(estimatePart);
 
     std::string folder;
     if (inDocumentFolder && !review->GetFileName().IsEmpty())
@@ -41,7 +49,7 @@ TQXString Name(TQXReview *review, const std::string &estimate, const TQXString &
     const bool before2008 = date < TQXDateTime(2008, 1, 1);
 
     std::string name = inDocumentFolder ? "ZP_" : "";
-    const std::string pre = prefix.ToCharPtr();
+    const std::string pre = Part(prefix.ToCharPtr());
     if (before2008) {
         if (!pre.empty())
             name += pre + "&";
@@ -51,6 +59,8 @@ TQXString Name(TQXReview *review, const std::string &estimate, const TQXString &
         if (!pre.empty())
             name += "_" + pre;
     }
+    // the whole name once more, for its length
+    name = SafeBaseName(TQXString(name.c_str())).ToCharPtr();
     return TQXString((folder + name + extension.ToCharPtr()).c_str());
 }
 
@@ -81,5 +91,5 @@ TQXString MakeReportFileName(TQXReview *review, const TQXString &prefix, const T
 TQXString MakeProtocolExportFileName(TQXReview *review, const TQXString &protocol, const TQXString &prefix,
                                      const TQXString &extension, bool inDocumentFolder)
 {
-    return Name(review, Estimate(review) + "AKT" + protocol.ToCharPtr(), prefix, extension, inDocumentFolder);
+    return Name(review, Estimate(review) + "AKT" + Part(protocol.ToCharPtr()), prefix, extension, inDocumentFolder);
 }

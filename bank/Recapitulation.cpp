@@ -231,6 +231,10 @@ void BuildRecapitulation(TQXReview *review)
     TStateSettings now;
     if (typ <= 2) {
         now.Objects = now.LandObjects = review->Objects(false);
+        // Taken as the bank's rule stands: the current state of "Typ stavby" 0 and 2 reads the
+        // future columns ("BQ_VHB", "OCB", the income and comparative prices), that of 1 the
+        // current ones. For a finished building both columns hold the same values, so the
+        // reading matters only where a method fills them differently.
         now.Future = typ != 1;
     }
     TStateSettings later;

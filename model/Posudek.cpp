@@ -282,6 +282,29 @@ void TQXReview::SetMethodology(TQXMReview *methodology)
 {
     if (methodology == Methodology)
         return;
+    // Refused before anything changes: an object left in a section of the old methodology
+    // would be saved under a section the document's methodology does not know, and the file
+    // could not be read again; a section without a variant cannot take the object either.
+    for (const bool future : {false, true})
+        for (uint16_t i = 0; methodology && i < GetObjectCount(future); ++i) {
+            TQXObject *object = GetObject(i, future);
+            if (object == nullptr || object->Section == nullptr)
+                continue;
+            const TQXMSection *section = methodology->FindSectionByGroup(Text(object->Section->GroupCode));
+            bool usable = section != nullptr;
+            for (const TQXMethodDesc *d : section ? section->Descriptors : std::vector<TQXMethodDesc *>{})
+                usable = usable && !d->Variants.empty();
+            if (usable)
+                continue;
+            TQXString reason = "Metodiku posudku nelze změnit: metodika \""_cz;
+            reason += methodology->Name;
+            reason += "\" neumí ocenit objekt \""_cz;
+            reason += object->Data.GetString("Name");
+            reason += "\" (";
+            reason += object->Section->Caption;
+            reason += ").";
+            throw EQXException(reason);
+        }
     TQXMReview *previous = Methodology;
     Methodology = methodology;
     Data.SetDataClass(methodology ? methodology->DefaultData.get() : nullptr);

@@ -70,6 +70,16 @@ private:
     T FInitial{};
 };
 
+// Adds an entry to a seam's list once (a feature registered twice adds nothing).
+template <class T>
+void AddOnce(TQXSeam<std::vector<T>> &list, T entry)
+{
+    for (const T &e : *list)
+        if (e == entry)
+            return;
+    list.Change([&](std::vector<T> &v) { v.push_back(entry); });
+}
+
 // Every recorded hook as it is now. Restore puts them back; a hook recorded only later is
 // reset to its default.
 class TQXHooksState {

@@ -65,13 +65,3 @@ TShellRegistry &ShellRegistry();
 
 // The method the window shows, asked of every feature.
 TQXMethod *ShownMethod(QWidget *window);
-
-// Adds an entry to a list of the table once (a feature registered twice adds nothing).
-template <class T>
-void AddOnce(TQXSeam<std::vector<T>> &list, T entry)
-{
-    for (const T &e : *list)
-        if (e == entry)
-            return;
-    list.Change([&](std::vector<T> &v) { v.push_back(entry); });
-}

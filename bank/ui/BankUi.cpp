@@ -1,11 +1,15 @@
 #include "BankUi.h"
 
+#include "BankDocument.h"
 #include "BankReview.h"
 #include "ExportNames.h"
 #include "MPosudek.h"
 #include "MVecnaTrh.h"
 #include "PrepareData.h"
+#include "QXDataObject.h"
+#include "ReportBank.h"
 #include "ReportCommands.h"
+#include "SecondBankData.h"
 #include "ShellRegistry.h"
 #include "volby.h"
 
@@ -15,6 +19,12 @@ void RegisterBankWindows()
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQExpertOptionsProc(&GetExpertOptions);
+    SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
+    InternalVariantOption.Set([] {
+        TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+        return program != nullptr && program->GetBool("Activate internal");
+    });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
+    RegisterBankReportData();
     InitBQReview();
 }

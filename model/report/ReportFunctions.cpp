@@ -520,6 +520,8 @@ void ResetReportState()
     ResetSummary();
 }
 
+TQXSeam<std::vector<TReportFeatureProc>> ReportFeatures;
+
 TQXReview *ReportReview(TDataStack *stack)
 {
     auto *p = static_cast<void **>(Find(stack, "Posudek", QX_POINTER));
@@ -542,7 +544,8 @@ void RegisterReportDataClasses()
 {
     TQXDataClass::RegisterDataClass(&DCTemplateName());
     RegisterSummaryClasses();
-    RegisterBankClasses();
+    for (TReportFeatureProc feature : *ReportFeatures)
+        feature(nullptr);
 }
 
 void RegisterTemplateFunctions(TQXReporter *reporter)
@@ -584,17 +587,8 @@ void RegisterTemplateFunctions(TQXReporter *reporter)
     r.InsertFuncFce(&FirstMethodData<FUTURE_STATE, kObjekty, true, false>, "FirstVecnaOutputF");
     r.InsertFuncFce(&FirstMethodData<REPORT_BUNDLE, kVynosy, false, false>, "FirstVynosData");
     r.InsertFuncFce(&FirstMethodData<REPORT_BUNDLE, kVynosy, true, false>, "FirstVynosOutput");
-    r.InsertFuncFce(&PrepareKonstrukceBQ, "PrepareKonstrukceBQ");
-    r.InsertFuncFce(&PrepareTableVecnaBQ, "PrepareTableVecnaBQ");
-    r.InsertFuncFce(&PrepareDataVHO, "PrepareDataVHO");
-    r.InsertFuncFce(&PrepareDataReport, "PrepareDataReport");
-    r.InsertFuncFce(&PrepareJOC, "PrepareJOC");
-    r.InsertFuncFce(&PrepareJOCP, "PrepareJOCP");
-    r.InsertFuncFce(&PrepareJOCF, "PrepareJOCF");
     r.InsertFuncFce(&PrehledJednotek, "Prehled jednotek");
     r.InsertFuncFce(&PrehledJednotekFuture, "Prehled jednotek Future");
-    r.InsertFuncFce(&PJVynos, "PJVynos");
-    r.InsertFuncFce(&PrepareKoeficienty, "PrepareKoeficienty");
     r.InsertFuncFce(&HrbitovItemFce, "HrbitovItemFce");
     r.InsertFuncFce(&AddOnOutput<&MakeVynosOutput>, "VynosAdminFce");
     r.InsertFuncFce(&TrhKorekceFce, "TrhKorekceFce");
@@ -605,7 +599,6 @@ void RegisterTemplateFunctions(TQXReporter *reporter)
     r.InsertFuncFce(&PorostyItemFce<kOkrasne, &MakeOkrasneItemOutput>, "OkrasneItemFce");
     r.InsertFuncFce(&PorostyItemFce<kLesni, &MakeLesniItemOutput>, "LesniItemFce");
     r.InsertFuncFce(&PorostyItemFce<kMaleLesni, &MakeMaleLesniItemOutput>, "MaleLesniItemFce");
-    r.InsertFuncFce(&PrepareMultiItemFce, "PrepareMultiItemFce");
     r.InsertFuncFce(&TitulniStranaFce, "TitulniStranaFce");
     r.InsertFuncFce(&RekapitulaceInit, "RekapitulaceInit");
     r.InsertFuncFce(&RekapitulaceSetCM, "RekapitulaceSetCM");
@@ -622,6 +615,8 @@ void RegisterTemplateFunctions(TQXReporter *reporter)
     r.InsertFuncFce(&RekapitulacePudaItem, "RekapitulacePudaItem");
     r.InsertFuncFce(&YBSupervizeFce, "YBSupervizeFce");
     RegisterLoops(reporter);
+    for (TReportFeatureProc feature : *ReportFeatures)
+        feature(reporter);
     r.InsertResetFce(&ResetAtMergeBoundary);
     r.SetIndexMask("An .a .)1 ))");
 }

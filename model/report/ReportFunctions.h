@@ -5,7 +5,10 @@
 // Names and behaviour of each callback: docs/report-data.md.
 #pragma once
 
+#include "QXHooks.h"
 #include "QXString.h"
+
+#include <vector>
 
 class TDataStack;
 class TQXDataObject;
@@ -14,8 +17,14 @@ class TQXObject;
 class TQXReporter;
 class TQXReview;
 
+// A feature's own report data (the bank edition's preparation tables): registers its data
+// classes and, given an engine, its template functions. A feature adds its entry at start-up;
+// the shared report data never names its functions.
+using TReportFeatureProc = void (*)(TQXReporter *reporter);
+extern TQXSeam<std::vector<TReportFeatureProc>> ReportFeatures;
+
 // Report-only data classes (DC_TEMPLATE_NAME, DC_TITULNI_STRANA, DC_REKAPITULACE_V,
-// DC_REKAPITULACE_PUDA, DC_NEMOVITOST_INF and the DC_BQ_ classes); safe to call more than once.
+// DC_REKAPITULACE_PUDA, DC_NEMOVITOST_INF and those of the features); safe to call more than once.
 void RegisterReportDataClasses();
 
 // Registers the callbacks with the engine (null: nothing), sets its index mask and its reset

@@ -5,6 +5,8 @@
 #include "Posudek.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
+#include "QXException.h"
+#include "QXFile.h"
 #include "QXList.h"
 #include "RulesTestSupport.h"
 #include "Streams.h"
@@ -120,6 +122,47 @@ TEST_F(BankTest, StoredItemsSurviveAndTemporaryOnesComeBackInitial)
     EXPECT_EQ(d.GetList("Vlastnici")->GetSize(), 1);
 }
 
+// A source document counts as such, not as an attachment, and has one page; saved and read
+// again its sets keep their files and captions, and the kind flags of the report come back
+// cleared.
+TEST_F(BankTest, AttachmentsKeepTheirFilesAndDropTheirReportFlags)
+{
+    TQXReview review(Bank);
+    auto *source = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODKLAD"));
+    EXPECT_TRUE(source->GetBool("Podklad"));
+    EXPECT_FALSE(source->GetBool("Příloha"_cz));
+    EXPECT_EQ(source->GetDword("Počet stran"_cz), 1u);
+    EXPECT_FALSE(source->GetBool("IsFotodokumentace"));
+    auto *set = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_SOUBOR"));
+    EXPECT_EQ(set->GetDword("Počet stran"_cz), 1u);
+    set->SetByte("Druh podkladu", 3);
+    for (const char *n : {"1", "8"}) {
+        set->GetFile((std::string("Soubor") + n).c_str())->ChangeName(std::string("foto") + n + ".jpg");
+        set->SetString((std::string("Popis") + n).c_str(), (std::string("Pohled ") + n).c_str());
+    }
+    for (const char *flag : {"IsDruhFoto1", "IsDruhFoto33", "IsDruhFoto8"})
+        set->SetBool(flag, true);
+    source->GetList("Soubory")->Insert(set);
+    source->SetBool("IsFotodokumentace", true);
+    review.Data.GetList("Podklady.Podklady")->Insert(source);
+
+    auto read = WriteAndRead(review);
+    TQXList *sources = read->Data.GetList("Podklady.Podklady");
+    ASSERT_EQ(sources->GetSize(), 1);
+    auto *back = dynamic_cast<TQXDataObject *>(sources->GetItem(0));
+    EXPECT_FALSE(back->GetBool("IsFotodokumentace"));
+    auto *backSet = dynamic_cast<TQXDataObject *>(back->GetList("Soubory")->GetItem(0));
+    ASSERT_NE(backSet, nullptr);
+    EXPECT_EQ(backSet->GetByte("Druh podkladu"), 3);
+    for (const char *n : {"1", "8"}) {
+        EXPECT_EQ(backSet->GetFile((std::string("Soubor") + n).c_str())->GetName(), std::string("foto") + n + ".jpg");
+        EXPECT_EQ(QXToUtf8(backSet->GetString((std::string("Popis") + n).c_str())), std::string("Pohled ") + n);
+    }
+    for (const char *flag : {"IsDruhFoto1", "IsDruhFoto2", "IsDruhFoto3", "IsDruhFoto32", "IsDruhFoto33",
+                             "IsDruhFoto4", "IsDruhFoto5", "IsDruhFoto6", "IsDruhFoto8"})
+        EXPECT_FALSE(backSet->GetBool(flag)) << flag;
+}
+
 TEST_F(BankTest, ProtocolHasTheDefaultConstructionRows)
 {
     std::unique_ptr<TQXDataClassObject> item(
@@ -212,6 +255,73 @@ TEST_F(BankTest, SectionsGiveNewObjectsTheirFirstVariantAndUsedFlag)
     EXPECT_EQ(QXToUtf8(cost->Descriptors[0]->VariantNames[4]), "Rodinný dům");
 }
 
+// Thirteen sections in the methodology's order, each with its descriptors; a variant whose
+// method is not part of the program yet is left out, and this test names them all.
+TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
+{
+    struct Descriptor {
+        const char *Id;
+        uint8_t Decree;
+        bool Used;
+        size_t Variants;
+    };
+    struct Section {
+        const char *Id, *Group, *Caption;
+        std::vector<Descriptor> Descriptors;
+    } expected[] = {
+        {"ObjektyTrevanka", "SG_OBJEKTY", "Ocenění nákladovou metodou", {{"TrevankaOb", 141, true, 8}}},
+        {"ObjektyOstatniTrevanka", "SG_OSTATNI", "Ocenění ostatních staveb nákladovou metodou",
+         {{"TrevankaOstatniOb", 141, true, 5}}},
+        {"PrislusenstviTrevanka", "SG_PRISLUSENSTVI", "Ocenění příslušenství nákladovou metodou",
+         {{"TrevankaPrislusenstvi", 141, true, 5}}},
+        {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků", {{"TrevankaPz", 255, true, 0}}},
+        {"TrevankaPorovnání", "SG_POROVNANI", "Ocenění porovnávací metodou", {{"TrevankaPorov", 255, false, 0}}},
+        {"TrevankaVýnosy", "SG_VYNOSY", "Ocenění výnosovou metodou", {{"TrevankaVynos", 255, false, 6}}},
+        {"Orná půda", "SG_ORNA_PUDA", "Ocenění orné půdy", {{"ZP-Porov-OP", 255, true, 0}, {"ZP-Vynos-OP", 255, true, 0}}},
+        {"Trvalý travní porost", "SG_TRAVNI_POROST", "Ocenění trvalých travních porostů",
+         {{"ZP-Porov-TTP", 255, true, 0}, {"ZP-Vynos-TTP", 255, true, 0}}},
+        {"Vinice", "SG_VINICE", "Ocenění vinic", {{"ZP-Vynos-VIN", 255, true, 0}}},
+        {"Chmelnice", "SG_CHMELNICE", "Ocenění chmelnic", {{"ZP-Vynos-CHM", 255, true, 0}}},
+        {"Sady", "SG_SADY", "Ocenění sadů včetně trvalých porostů", {{"ZP-Vynos-SAD", 255, true, 0}}},
+        {"Lesy", "SG_LESY", "Ocenění lesů a lesních porostů", {{"ZP-Vynos-LES", 255, true, 0}}},
+        {"Ostatní Agrovia", "SG_OSTATNI_ZP", "Ocenění ostatních zemědělských pozemků",
+         {{"ZP-Vynos-OSTATNI", 255, true, 0}}},
+    };
+    ASSERT_EQ(Bank->Sections.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const TQXMSection *section = Bank->Sections[i];
+        const Section &e = expected[i];
+        EXPECT_EQ(QXToUtf8(section->Id), e.Id);
+        EXPECT_EQ(QXToUtf8(section->GroupCode), e.Group);
+        EXPECT_EQ(QXToUtf8(section->Caption), e.Caption);
+        EXPECT_EQ(section->Description, section->Caption) << e.Id;
+        ASSERT_EQ(section->Descriptors.size(), e.Descriptors.size()) << e.Id;
+        for (size_t k = 0; k < e.Descriptors.size(); ++k) {
+            const TQXMethodDesc *d = section->Descriptors[k];
+            EXPECT_EQ(QXToUtf8(d->Id), e.Descriptors[k].Id);
+            EXPECT_EQ(d->DecreeIndex, e.Descriptors[k].Decree) << e.Descriptors[k].Id;
+            EXPECT_EQ(d->DefaultUsed, e.Descriptors[k].Used) << e.Descriptors[k].Id;
+            EXPECT_EQ(d->Variants.size(), e.Descriptors[k].Variants) << e.Descriptors[k].Id;
+        }
+    }
+    // the land, comparative and farmland methods come later; until then these are missing
+    for (const char *missing : {"Pozemky PM", "POROVNAVACI_HODNOTA_VAR", "AG bpejporov", "AG jtcporov", "AG hrre",
+                                "AG trava hrre", "AG vinice vynos", "AG chmelnice", "AG sad", "AG les", "AG ostatni"})
+        EXPECT_EQ(TQXRegReviewHierarchy::FindVariant(missing), nullptr) << missing << " is registered now: list it";
+    const TQXMSection *income = Bank->FindSectionByGroup("SG_VYNOSY");
+    EXPECT_EQ(QXToUtf8(income->Descriptors[0]->Variants[5]->Id), "VYNOSOVA_HODNOTA_BQ_VAR5");
+    EXPECT_EQ(QXToUtf8(Bank->FindSectionByGroup("SG_OSTATNI")->Descriptors[0]->VariantNames[3]), "Venkovní úprava");
+}
+
+// An object of a section whose method is not part of the program yet is refused with the
+// model's reason instead of getting a method without variant.
+TEST_F(BankTest, SectionWithoutItsMethodTakesNoObject)
+{
+    TQXReview review(Bank);
+    EXPECT_THROW(AddObject(review, "SG_POZEMKY"), EQXException);
+    EXPECT_EQ(review.GetObjectCount(), 0);
+}
+
 TEST_F(BankTest, MethodologyTableGroupsByTheHighByte)
 {
     auto all = MakeMethodologySelItems(-1);
@@ -242,8 +352,30 @@ TEST_F(BankTest, OnlyThePagesWithAFrameAreOfferedInTheirOrder)
     EXPECT_EQ(cost.Key, 15);
     EXPECT_EQ(cost.Param1, -1);
     EXPECT_TRUE(cost.Visible && cost.Available);
+    // the shipped drawings
+    EXPECT_NE(site.Icon, nullptr);
+    EXPECT_NE(cost.Icon, nullptr);
     TQXReview review(Bank);
     EXPECT_EQ(review.InterfaceItems.size(), 2u);
+}
+
+// Each document has its own copy of the pages: switching one off in one document leaves the
+// methodology and the other documents as they were.
+TEST_F(BankTest, PageFlagsBelongToTheDocument)
+{
+    TQXReview first(Bank), second(Bank);
+    EXPECT_TRUE(first.SetInterfaceItemFlag(3, false));
+    auto visible = [](const TQXReview &review, int32_t key) {
+        for (const TQXReviewInterfaceItem &page : review.InterfaceItems)
+            if (page.Key == key)
+                return page.Visible;
+        return false;
+    };
+    EXPECT_FALSE(visible(first, 3));
+    EXPECT_TRUE(visible(second, 3));
+    EXPECT_TRUE(visible(first, 15));
+    EXPECT_TRUE(Bank->InterfaceItems[0].Visible);
+    EXPECT_FALSE(first.SetInterfaceItemFlag(10, false));  // a page the program offers no frame for
 }
 
 TEST_F(BankTest, PageFlagOfOtherMethodologiesStaysAsItIs)

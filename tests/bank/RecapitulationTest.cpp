@@ -14,6 +14,7 @@
 #include "QXDataObject.h"
 #include "QXDate.h"
 #include "QXDefs.h"
+#include "QXFiles.h"
 #include "QXList.h"
 #include "RulesTestSupport.h"
 
@@ -647,6 +648,40 @@ TEST_F(ExportNameTest, ReportNameNeedsTheEstimateNumber)
     EXPECT_TRUE(MakeReportFileName(&Review, "", ".pdf", true).IsEmpty());
     Review.Data.SetString("Číslo odhadu"_cz, "7/2026");
     EXPECT_STREQ(MakeReportFileName(&Review, "", ".pdf", true).ToCharPtr(), "/data/Posudky/ZP_077@2026_7_2026.pdf");
+}
+
+// Every part taken from data is a plain base name: an expert number, an estimate number, a
+// prefix or a protocol number cannot lead out of the document's folder.
+TEST_F(ExportNameTest, PartsFromDataStayInTheFolder)
+{
+    Review.FileName = "/data/Posudky/a.pos";
+    Review.Data.SetString("Datum vyhotovení"_cz, "5.5.2009");
+    TQXDataObject *expert = Expert(nullptr);
+    const struct {
+        const char *Number, *Estimate, *Prefix;
+        const char *Name;
+    } cases[] = {
+        {"../x", "12", "P", "/data/Posudky/ZP_-x@2009_12_P.pdf"},
+        {"077", "..", "", "/data/Posudky/ZP_077@2009_-.pdf"},
+        {"077", "7", "../../etc/passwd", "/data/Posudky/ZP_077@2009_7_-.-etc-passwd.pdf"},
+        {"0\7\7", "a\tb", "x|y", "/data/Posudky/ZP_0--@2009_a-b_x-y.pdf"},  // control characters
+        {"0\\7", "a\\b", "<*>", "/data/Posudky/ZP_0-7@2009_a_b_---.pdf"},
+        {"077", "12\x01", "", "/data/Posudky/ZP_077@2009_12-.pdf"},
+    };
+    for (const auto &c : cases) {
+        expert->SetString("Os cislo", c.Number);
+        Review.Data.SetString("Číslo odhadu"_cz, c.Estimate);
+        const std::string name = MakeExportFileName(&Review, c.Prefix, ".pdf", true).ToCharPtr();
+        EXPECT_EQ(name, c.Name) << c.Number << " " << c.Estimate << " " << c.Prefix;
+        EXPECT_EQ(name.find('/', std::string("/data/Posudky/").size()), std::string::npos) << name;
+    }
+    expert->SetString("Os cislo", "077");
+    Review.Data.SetString("Číslo odhadu"_cz, "12");
+    EXPECT_STREQ(MakeProtocolExportFileName(&Review, "../3", "", ".pdf", false).ToCharPtr(), "077@2009_12AKT-3.pdf");
+    // a long estimate number keeps the name within the file system's limit
+    Review.Data.SetString("Číslo odhadu"_cz, std::string(300, '9').c_str());
+    EXPECT_LE(std::string(MakeExportFileName(&Review, "", ".pdf", false).ToCharPtr()).size(),
+              MaxBaseNameLength + 4);
 }
 
 TEST(ExportNamePartsTest, CleaningOfTheNameParts)

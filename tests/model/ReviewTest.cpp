@@ -3,6 +3,7 @@
 #include "QXClock.h"
 #include "QXException.h"
 #include "QXMessageSink.h"
+#include "Streams.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,49 @@ TEST_F(ReviewTest, SetMethodologyRebuildsObjectsAndCallsBackInOrder)
     doubles::Calls().clear();
     review.SetMethodology(Second);  // the same methodology: nothing happens
     EXPECT_TRUE(doubles::Calls().empty());
+}
+
+// A methodology without a section for an object's group (current or future state) is
+// refused before anything changes, so the document still saves and reads back whole.
+TEST_F(ReviewTest, SwitchToAMethodologyWithoutTheObjectsSectionIsRefused)
+{
+    struct Case {
+        const char *Group;
+        bool Future;
+        const char *Message;
+    } cases[] = {
+        {"SG_POZEMKY", false, "Metodiku posudku nelze změnit: metodika \"Vyhláška 325\" neumí ocenit objekt \"Zahrada\" (POZEMKY)."},
+        {"SG_VYNOSY", true, "Metodiku posudku nelze změnit: metodika \"Vyhláška 325\" neumí ocenit objekt \"Zahrada\" (VYNOSY)."},
+    };
+    for (const Case &c : cases) {
+        TQXReview review(Bank);
+        AddObject(review, "SG_OBJEKTY", false, "Dům");
+        TQXObject *odd = AddObject(review, c.Group, c.Future, "Zahrada");
+        review.Saved = true;
+        doubles::Calls().clear();
+        try {
+            review.SetMethodology(Second);
+            ADD_FAILURE() << c.Group << ": no exception";
+        } catch (const EQXException &e) {
+            EXPECT_EQ(Utf8(e.Message()), c.Message);
+        }
+        EXPECT_EQ(review.Methodology, Bank) << c.Group;
+        EXPECT_TRUE(review.Saved) << c.Group;
+        EXPECT_TRUE(doubles::Calls().empty()) << c.Group;
+        EXPECT_EQ(review.StaticData.GetDword("Verze"), 7u) << c.Group;
+        EXPECT_EQ(odd->Section, Bank->FindSectionByGroup(c.Group)) << c.Group;
+        EXPECT_EQ(review.GetObject(0)->Section, Bank->Sections[0]) << c.Group;
+
+        TMemoryStream out;
+        review.Write(out);
+        TMemoryStream in;
+        testsupport::FillStream(in, testsupport::StreamBytes(out));
+        TQXReview read;
+        read.Read(in);
+        EXPECT_EQ(read.Methodology, Bank) << c.Group;
+        EXPECT_EQ(read.GetObjectCount(c.Future), c.Future ? 1 : 2) << c.Group;
+        EXPECT_EQ(read.GetObject(c.Future ? 0 : 1, c.Future)->Section, Bank->FindSectionByGroup(c.Group)) << c.Group;
+    }
 }
 
 TEST_F(ReviewTest, SectionWithOnlyDisabledVariantsGivesTheLastOne)

@@ -2,13 +2,16 @@
 // the document holds (constructions of both states, the cost table, other structures, the
 // unit price per floor area, the ownership share, the income flags of the unit kinds and the
 // coefficient tables). Every call makes new objects, owned by the running merge.
+#include "ReportBank.h"
+
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
+#include "QXReporter.h"
 #include "QuickValues.h"
 #include "ReportFunctions.h"
-#include "ReportInternal.h"
+#include "ReportLookups.h"
 #include "Round.h"
 
 #include <algorithm>
@@ -242,17 +245,6 @@ void FillKoefRows(TDataStack *stack, TQXList *rows, const char *size, const char
     }
 }
 
-}  // namespace
-
-namespace reportdata {
-
-void RegisterBankClasses()
-{
-    for (TQXDataClass *cls : {&DCKonstrukceItem(), &DCKonstrukce(), &DCTableItem(), &DCPrepareTable(),
-                              &DCPrepareVho(), &DCPrepareReport(), &DCPrepareJoc(), &DCPJVynos(), &DCKoefItem(),
-                              &DCKoeficienty()})
-        TQXDataClass::RegisterDataClass(cls);
-}
 
 TQXDataObject *PrepareKonstrukceBQ(TDataStack *stack)
 {
@@ -469,4 +461,30 @@ TQXDataObject *PrepareMultiItemFce(TDataStack *stack)
     return t;
 }
 
-}  // namespace reportdata
+void RegisterBankReport(TQXReporter *reporter)
+{
+    for (TQXDataClass *cls : {&DCKonstrukceItem(), &DCKonstrukce(), &DCTableItem(), &DCPrepareTable(),
+                              &DCPrepareVho(), &DCPrepareReport(), &DCPrepareJoc(), &DCPJVynos(), &DCKoefItem(),
+                              &DCKoeficienty()})
+        TQXDataClass::RegisterDataClass(cls);
+    if (reporter == nullptr)
+        return;
+    TQXReporter &r = *reporter;
+    r.InsertFuncFce(&PrepareKonstrukceBQ, "PrepareKonstrukceBQ");
+    r.InsertFuncFce(&PrepareTableVecnaBQ, "PrepareTableVecnaBQ");
+    r.InsertFuncFce(&PrepareDataVHO, "PrepareDataVHO");
+    r.InsertFuncFce(&PrepareDataReport, "PrepareDataReport");
+    r.InsertFuncFce(&PrepareJOC, "PrepareJOC");
+    r.InsertFuncFce(&PrepareJOCP, "PrepareJOCP");
+    r.InsertFuncFce(&PrepareJOCF, "PrepareJOCF");
+    r.InsertFuncFce(&PJVynos, "PJVynos");
+    r.InsertFuncFce(&PrepareKoeficienty, "PrepareKoeficienty");
+    r.InsertFuncFce(&PrepareMultiItemFce, "PrepareMultiItemFce");
+}
+
+}  // namespace
+
+void RegisterBankReportData()
+{
+    AddOnce(ReportFeatures, &RegisterBankReport);
+}

@@ -1,0 +1,10 @@
+// The bank's check of a document before it is printed or exported: the data the bank requires
+// must be present and plausible. One error per failed test goes to the consistency list
+// (message and the item it concerns); the document's own check stops when one was added.
+#pragma once
+
+class TQXConsistList;
+class TQXReview;
+
+// The methodology's check callback; never throws for missing data, always returns 0.
+int CheckBQReview(TQXReview *review, TQXConsistList &list);
