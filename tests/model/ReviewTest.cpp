@@ -106,15 +106,15 @@ TEST_F(ReviewTest, SwitchToAMethodologyWithoutTheObjectsSectionIsRefused)
     };
     for (const Case &c : cases) {
         TQXReview review(Bank);
-        AddObject(review, "SG_OBJEKTY", false, "Dům");
-        TQXObject *odd = AddObject(review, c.Group, c.Future, "Zahrada");
+        doubles::AddObject(review, "SG_OBJEKTY", false, "Dům");
+        TQXObject *odd = doubles::AddObject(review, c.Group, c.Future, "Zahrada");
         review.Saved = true;
         doubles::Calls().clear();
         try {
             review.SetMethodology(Second);
             ADD_FAILURE() << c.Group << ": no exception";
         } catch (const EQXException &e) {
-            EXPECT_EQ(Utf8(e.Message()), c.Message);
+            EXPECT_EQ(QXToUtf8(e.Message()), c.Message);
         }
         EXPECT_EQ(review.Methodology, Bank) << c.Group;
         EXPECT_TRUE(review.Saved) << c.Group;
