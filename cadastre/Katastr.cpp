@@ -163,24 +163,27 @@ TAnswerNodes NodesOf(const char *operation, const char *list)
     return {base + list, base + "error/"};
 }
 
-std::string RecordPrefix(const TAnswerNodes &nodes, size_t i)
-{
-    return nodes.List + "/[" + std::to_string(i) + "]/";
-}
-
+// Reads the texts of every record; extra names fields read after the record's own, into
+// extraTexts (one row per record).
 template <class R, size_t N>
 bool ReadTexts(const net::TSoapAnswer &answer, const TAnswerNodes &nodes, const TTextField<R> (&fields)[N],
-               std::vector<R> &records)
+               std::vector<R> &records, const std::vector<const char *> &extra = {},
+               std::vector<std::vector<std::string>> *extraTexts = nullptr)
 {
     records.clear();
-    const int count = answer.ChildCount(nodes.List);
-    if (count < 0)
+    std::vector<const char *> names;
+    for (const TTextField<R> &field : fields)
+        names.push_back(field.Name);
+    names.insert(names.end(), extra.begin(), extra.end());
+    std::vector<std::vector<std::string>> rows;
+    if (!answer.ReadList(nodes.List, names, rows))
         return false;
-    records.resize(static_cast<size_t>(count));
-    for (size_t i = 0; i < records.size(); ++i) {
-        const std::string prefix = RecordPrefix(nodes, i + 1);
-        for (const TTextField<R> &field : fields)
-            records[i].*field.Member = ReadSoapAnswerText(answer, prefix, field.Name);
+    records.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t f = 0; f < N; ++f)
+            records[i].*fields[f].Member = Utf8ToQX(rows[i][f]);
+        if (extraTexts)
+            extraTexts->emplace_back(rows[i].begin() + N, rows[i].end());
     }
     return true;
 }
@@ -260,11 +263,11 @@ TQXString ReadSoapAnswerText(const net::TSoapAnswer &answer, const std::string &
 
 bool ReadParcelRecords(const net::TSoapAnswer &answer, std::vector<ISKNParcelaDef> &records)
 {
-    if (!ReadTexts(answer, ParcelNodes(), kParcelFields, records))
+    std::vector<std::vector<std::string>> areas;
+    if (!ReadTexts(answer, ParcelNodes(), kParcelFields, records, {"vymeraParcely"}, &areas))
         return false;
     for (size_t i = 0; i < records.size(); ++i) {
-        const TQXString area = ReadSoapAnswerText(answer, RecordPrefix(ParcelNodes(), i + 1), "vymeraParcely");
-        if (!TryStrToInt(area.ToCharPtr(), records[i].vymeraParcely)) {
+        if (!TryStrToInt(Utf8ToQX(areas[i][0]).ToCharPtr(), records[i].vymeraParcely)) {
             records.clear();
             return false;
         }

@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <mutex>
 
 namespace crypto
 {
@@ -56,11 +55,13 @@ std::string OpenSslReason()
 // legacy provider (RC2, 40-bit RC4); it is loaded beside the default one where installed.
 void LoadProviders()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
+    // kept reachable for the whole run; OpenSSL's clean-up at exit unloads it
+    static OSSL_PROVIDER *const legacy = [] {
+        OSSL_PROVIDER *provider = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
         ERR_clear_error();
-    });
+        return provider;
+    }();
+    (void)legacy;
 }
 
 TCertDate DateOf(const ASN1_TIME *time)

@@ -143,6 +143,27 @@ std::string TSoapAnswer::Text(const std::string &path) const
     return node ? std::string(node.text().get()) : std::string();
 }
 
+bool TSoapAnswer::ReadList(const std::string &list, const std::vector<const char *> &fields,
+                           std::vector<std::vector<std::string>> &rows) const
+{
+    rows.clear();
+    const pugi::xml_node node = Find(*FDocument, list);
+    if (!node)
+        return false;
+    for (pugi::xml_node record = node.first_child(); record; record = record.next_sibling()) {
+        if (record.type() != pugi::node_element)
+            continue;
+        std::vector<std::string> &row = rows.emplace_back(fields.size());
+        for (size_t f = 0; f < fields.size(); ++f)
+            for (pugi::xml_node child = record.first_child(); child; child = child.next_sibling())
+                if (child.type() == pugi::node_element && LocalName(child.name()) == fields[f]) {
+                    row[f] = child.text().get();
+                    break;
+                }
+    }
+    return true;
+}
+
 std::string TSoapAnswer::FaultString() const
 {
     return Text("/Envelope/Body/Fault/faultstring");

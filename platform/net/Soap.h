@@ -56,8 +56,13 @@ class TSoapAnswer
     bool Exists(const std::string &path) const;
     // Child elements of the node; -1 when it is missing.
     int ChildCount(const std::string &path) const;
-    // The node's text; "" when it is missing.
+    // The node's first run of text; "" when it is missing.
     std::string Text(const std::string &path) const;
+    // The children of the list node as rows: per child element, the text of its first child
+    // named by each field ("" when it has none), the same as Text(list + "/[i]/" + field)
+    // but in one pass. False when the list node is missing.
+    bool ReadList(const std::string &list, const std::vector<const char *> &fields,
+                  std::vector<std::vector<std::string>> &rows) const;
     // The "faultstring" of a SOAP fault in the body; "" when the answer is none.
     std::string FaultString() const;
 
