@@ -5,9 +5,13 @@
 #include "HttpClient.h"
 #include "HttpsFake.h"
 #include "QXString.h"
+#include "RegistryStore.h"
+#include "SecretStore.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -464,6 +468,68 @@ TEST(KatastrSettingsTest, NamespaceFollowsTheEndpointUnlessSet)
         settings.NamespaceHost = c.host;
         EXPECT_EQ(KatastrNamespace(settings), c.ns) << c.endpoint;
     }
+}
+
+// A secret service that keeps passwords in memory.
+struct TMemorySecrets : TSecretStore {
+    bool Store(const std::string &key, const std::string &, const std::string &password) override
+    {
+        Kept[key] = password;
+        return true;
+    }
+    bool Lookup(const std::string &key, std::string &password) override
+    {
+        const auto it = Kept.find(key);
+        if (it == Kept.end())
+            return false;
+        password = it->second;
+        return true;
+    }
+    bool Clear(const std::string &key) override
+    {
+        Kept.erase(key);
+        return true;
+    }
+    std::map<std::string, std::string> Kept;
+};
+
+void SetText(os::RegHive hive, const char *name, const std::string &text)
+{
+    os::RegValue value;
+    value.Type = os::REG_SZ;
+    value.Data.assign(text.begin(), text.end());
+    value.Data.push_back(0);
+    ASSERT_EQ(os::RegistryStore::SetValue(hive, kKatastrRegistryKey, name, value), 0);
+}
+
+TEST(KatastrSettingsTest, SettingsComeFromTheRegistryAndThePasswordFromTheSecretStore)
+{
+    testsupport::TempDir dir;
+    testsupport::EnvGuard registry("VALMERO_REGISTRY_DIR", dir.Path().c_str());
+    TMemorySecrets secrets;
+
+    TKatastrSettings settings = LoadKatastrSettings(&secrets);
+    EXPECT_EQ(settings.Account, "korvelsvc");
+    EXPECT_EQ(settings.Password, "");
+    EXPECT_EQ(settings.Endpoint, "");
+
+    ASSERT_EQ(os::RegistryStore::CreateKey(os::RegHive::CurrentUser, kKatastrRegistryKey), 0);
+    SetText(os::RegHive::CurrentUser, "Endpoint", "https://sluzba.example/isknws/vyhledavani");
+    SetText(os::RegHive::CurrentUser, "Account", "jiny");
+    SetText(os::RegHive::CurrentUser, "CaFile", "/etc/ca-\xe8.pem"); // Windows-1250 in the registry
+    ASSERT_TRUE(StoreKatastrPassword(secrets, "abc123"));
+    settings = LoadKatastrSettings(&secrets);
+    EXPECT_EQ(settings.Endpoint, "https://sluzba.example/isknws/vyhledavani");
+    EXPECT_EQ(settings.Account, "jiny");
+    EXPECT_EQ(settings.CaFile, "/etc/ca-\xc4\x8d.pem");
+    EXPECT_EQ(settings.Password, "abc123");
+    EXPECT_EQ(LoadKatastrSettings(nullptr).Password, "");
+
+    // the password never reaches the registry's file
+    EXPECT_EQ(testsupport::ReadFileBytes(os::RegistryStore::HiveFile(os::RegHive::CurrentUser)).find("abc123"),
+              std::string::npos);
+    ASSERT_TRUE(StoreKatastrPassword(secrets, ""));
+    EXPECT_TRUE(secrets.Kept.empty());
 }
 
 } // namespace
