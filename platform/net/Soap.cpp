@@ -59,6 +59,15 @@ pugi::xml_node Find(const pugi::xml_document &document, const std::string &path)
     return node;
 }
 
+// An attribute value in double quotes: the text's escapes and the quote itself.
+std::string AttributeEscape(const std::string &text)
+{
+    std::string out;
+    for (char c : XmlEscape(text))
+        out += c == '"' ? std::string("&quot;") : std::string(1, c);
+    return out;
+}
+
 } // namespace
 
 std::string XmlEscape(const std::string &text)
@@ -89,7 +98,7 @@ std::string BuildSoapEnvelope(const TSoapCall &call)
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                       "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"";
     for (const TSoapNamespace &ns : call.Namespaces)
-        out += " xmlns:" + ns.Prefix + "=\"" + XmlEscape(ns.Uri) + "\"";
+        out += " xmlns:" + ns.Prefix + "=\"" + AttributeEscape(ns.Uri) + "\"";
     const std::string element = call.Prefix + ":" + call.Operation;
     out += "><soapenv:Body><" + element + ">";
     for (const auto &[name, value] : call.Parameters)

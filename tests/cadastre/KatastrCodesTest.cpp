@@ -152,8 +152,9 @@ TEST(KatastrCodesTest, EveryListFindsEachRowByItsCodes)
             EXPECT_EQ(CodeListStoredCode(rows, row->CadastreCode), row->StoredCode);
             ASSERT_NE(row->Name, nullptr);
             ASSERT_NE(row->LongName, nullptr);
-            if (*row->CodeText)
+            if (*row->CodeText) {
                 EXPECT_EQ(&FindCodeListRowByText(rows, row->CodeText), row);
+            }
         }
     }
 }

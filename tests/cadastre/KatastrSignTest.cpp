@@ -3,6 +3,7 @@
 #include "Katastr.h"
 
 #include "HttpClient.h"
+#include "FaultySystem.h"
 #include "HttpsFake.h"
 #include "QXString.h"
 #include "Streams.h"
@@ -189,6 +190,19 @@ TEST_F(KatastrSignTest, UnfitCertificatesAreRefusedWithTheirReason)
         const std::string text = QXToUtf8(reason);
         EXPECT_EQ(text.substr(0, c.reason.size()), c.reason) << c.what << ": " << text;
     }
+}
+
+// The system seam's clock decides, so a certificate runs out on the day it says.
+TEST_F(KatastrSignTest, ValidityIsCheckedAtTheSeamsClock)
+{
+    struct TLater : testsupport::FaultySystem {
+        std::chrono::system_clock::time_point Now() override { return os::RealSystem().Now() + std::chrono::hours(24 * 5); }
+    } later;
+    TMemoryStream content;
+    testsupport::FillStream(content, "obsah");
+    TQXString reason;
+    EXPECT_EQ(Katastr.SignStream(content, reason), nullptr);
+    EXPECT_EQ(QXToUtf8(reason).rfind("Platnost certifikátu skončila ", 0), 0u) << QXToUtf8(reason);
 }
 
 TEST_F(KatastrSignTest, ChoiceLastsOneCommandAndCancelGivesNothing)

@@ -13,10 +13,17 @@ TEST(SoapTest, EnvelopeEscapesValuesAndKeepsParameterOrder)
     call.Prefix = "a";
     call.Operation = "op";
     call.Parameters = {{"z", "<b>&amp;"}, {"y", "tab\there\x01\x1f"}, {"x", ""}};
-    EXPECT_EQ(net::BuildSoapEnvelope(call),
+    const std::string envelope = net::BuildSoapEnvelope(call);
+    // what the server parses is what was given
+    net::TSoapAnswer back;
+    std::string error;
+    ASSERT_TRUE(back.Load(envelope, error)) << error;
+    EXPECT_EQ(back.Text("/Envelope/Body/op/z"), "<b>&amp;");
+    EXPECT_EQ(back.Text("/Envelope/Body/op/y"), "tab\there");
+    EXPECT_EQ(envelope,
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
               "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\""
-              " xmlns:a=\"http://a/?x=1&amp;y=\"2\"\"><soapenv:Body><a:op>"
+              " xmlns:a=\"http://a/?x=1&amp;y=&quot;2&quot;\"><soapenv:Body><a:op>"
               "<z>&lt;b&gt;&amp;amp;</z><y>tab\there</y><x></x></a:op></soapenv:Body></soapenv:Envelope>");
 }
 

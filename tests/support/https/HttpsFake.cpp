@@ -1,12 +1,14 @@
 // The test CA and the local HTTPS server.
 #include "HttpsFake.h"
 
+#include "SmtpFake.h"
 #include "TestSupport.h"
 
 #include <httplib.h>
 
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -111,11 +113,10 @@ const TIssued &LocalServerCertificate()
 const TIssued &UntrustedCertificate()
 {
     static const TIssued issued = [] {
-        TIssued c{Pki().Dir / "untrusted.pem", Pki().Dir / "untrusted.key"};
-        Run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-            "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
-            c.Key + "' -out '" + c.Cert + "'");
-        return c;
+        const std::filesystem::path &dir = Pki().Dir.Path();
+        if (!MakeCertificate(dir, "untrusted"))
+            throw std::runtime_error("openssl cannot make a test certificate");
+        return TIssued{(dir / "untrusted.pem").string(), (dir / "untrusted.key").string()};
     }();
     return issued;
 }
