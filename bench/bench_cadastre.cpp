@@ -10,8 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 
 std::string ParcelAnswer(int count)
 {
@@ -20,8 +19,11 @@ std::string ParcelAnswer(int count)
                       "xmlns:ns2=\"http://katastr.example/vyhledat/\"><result><isknResponse><PARCList>";
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
-        xml += "<parcela><vymeraParcely>" + n + "</vymeraParcely><idPARC>20948" + n + "</idPARC><parType>PKN</parType>"
-               "<katuzeKod>600016</katuzeKod><kmenoveCisloPar>" + n + "</kmenoveCisloPar><poddeleniCislaPar>1"
+        xml += "<parcela><vymeraParcely>" + n + "</vymeraParcely><idPARC>20948" + n +
+               "</idPARC><parType>PKN</parType>"
+               "<katuzeKod>600016</katuzeKod><kmenoveCisloPar>" +
+               n +
+               "</kmenoveCisloPar><poddeleniCislaPar>1"
                "</poddeleniCislaPar><dilParcely></dilParcely><zpurvyKod>0</zpurvyKod><drupozKod>13</drupozKod>"
                "<zpuvypaKod>42</zpuvypaKod><typParcely>Společný dvůr</typParcely><druhCislovaniPar>1"
                "</druhCislovaniPar><typZE></typZE><idLV>77</idLV><staId>5101</staId></parcela>";
@@ -49,7 +51,8 @@ std::string MakePkcs12()
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "valmero-bench-cadastre";
     std::filesystem::create_directories(dir);
     const std::string d = dir.string();
-    const std::string command = "cd '" + d + "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 "
+    const std::string command = "cd '" + d +
+                                "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 "
                                 "-subj /CN=bench -keyout k.pem -out c.pem >/dev/null 2>&1 && openssl pkcs12 "
                                 "-export -in c.pem -inkey k.pem -passout pass:b -out s.p12 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
@@ -74,4 +77,4 @@ void BM_SignTenMiB(benchmark::State &state)
 }
 BENCHMARK(BM_SignTenMiB)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -16,8 +16,7 @@
 const char *const kKatastrRegistryKey = "Software\\Korvel\\ValmeroBQ\\Katastr";
 const char *const kKatastrSecretKey = "valmero-cadastre-service";
 
-namespace
-{
+namespace {
 
 std::string RegistryText(const char *name)
 {
@@ -71,33 +70,25 @@ TQXString WithDetail(const char *text, const std::string &detail)
 TQXString HttpFailureText(const net::THttpResponse &response)
 {
     switch (response.Error) {
-    case net::THttpError::None:
-        break;
-    case net::THttpError::BadUrl:
-        return WithDetail("Neplatná adresa služby katastru"_cz, response.Message);
-    case net::THttpError::Resolve:
-        return WithDetail("Server služby katastru nebyl nalezen"_cz, response.Message);
+    case net::THttpError::None: break;
+    case net::THttpError::BadUrl: return WithDetail("Neplatná adresa služby katastru"_cz, response.Message);
+    case net::THttpError::Resolve: return WithDetail("Server služby katastru nebyl nalezen"_cz, response.Message);
     case net::THttpError::Connect:
         return WithDetail("Spojení se serverem služby katastru se nepodařilo navázat"_cz, response.Message);
     case net::THttpError::Tls:
         return WithDetail("Certifikát serveru služby katastru není důvěryhodný nebo nepatří jeho adrese"_cz,
                           response.Message);
-    case net::THttpError::TimedOut:
-        return WithDetail("Služba katastru neodpověděla včas"_cz, response.Message);
-    case net::THttpError::TooLarge:
-        return "Odpověď služby katastru je delší než 4 MiB a nebyla přijata"_cz;
-    case net::THttpError::Cancelled:
-        return "Hledání v katastru bylo přerušeno"_cz;
+    case net::THttpError::TimedOut: return WithDetail("Služba katastru neodpověděla včas"_cz, response.Message);
+    case net::THttpError::TooLarge: return "Odpověď služby katastru je delší než 4 MiB a nebyla přijata"_cz;
+    case net::THttpError::Cancelled: return "Hledání v katastru bylo přerušeno"_cz;
     case net::THttpError::Send:
     case net::THttpError::Receive:
-    case net::THttpError::Sink:
-        return WithDetail("Přenos dat se službou katastru se nezdařil"_cz, response.Message);
+    case net::THttpError::Sink: return WithDetail("Přenos dat se službou katastru se nezdařil"_cz, response.Message);
     }
     return TQXString();
 }
 
-template <class R>
-struct TTextField {
+template <class R> struct TTextField {
     const char *Name;
     TQXString R::*Member;
 };
@@ -120,15 +111,21 @@ constexpr TTextField<ISKNParcelaDef> kParcelFields[] = {
     {"staId", &ISKNParcelaDef::staId},
 };
 constexpr TTextField<ISKNStavbaDef> kBuildingFields[] = {
-    {"idSTA", &ISKNStavbaDef::idSTA},       {"typstaKod", &ISKNStavbaDef::typstaKod},
-    {"caobceKod", &ISKNStavbaDef::caobceKod}, {"cpCe", &ISKNStavbaDef::cpCe},
-    {"zpuvystaKod", &ISKNStavbaDef::zpuvystaKod}, {"parId", &ISKNStavbaDef::parId},
+    {"idSTA", &ISKNStavbaDef::idSTA},
+    {"typstaKod", &ISKNStavbaDef::typstaKod},
+    {"caobceKod", &ISKNStavbaDef::caobceKod},
+    {"cpCe", &ISKNStavbaDef::cpCe},
+    {"zpuvystaKod", &ISKNStavbaDef::zpuvystaKod},
+    {"parId", &ISKNStavbaDef::parId},
     {"idLV", &ISKNStavbaDef::idLV},
 };
 constexpr TTextField<ISKNJednotkaDef> kUnitFields[] = {
-    {"idJEDN", &ISKNJednotkaDef::idJEDN},   {"typjedKod", &ISKNJednotkaDef::typjedKod},
-    {"cisloJednotky", &ISKNJednotkaDef::cisloJednotky}, {"zpvyjeKod", &ISKNJednotkaDef::zpvyjeKod},
-    {"staId", &ISKNJednotkaDef::staId},     {"idLV", &ISKNJednotkaDef::idLV},
+    {"idJEDN", &ISKNJednotkaDef::idJEDN},
+    {"typjedKod", &ISKNJednotkaDef::typjedKod},
+    {"cisloJednotky", &ISKNJednotkaDef::cisloJednotky},
+    {"zpvyjeKod", &ISKNJednotkaDef::zpvyjeKod},
+    {"staId", &ISKNJednotkaDef::staId},
+    {"idLV", &ISKNJednotkaDef::idLV},
 };
 constexpr TTextField<ISKNSubjektDef> kPersonFields[] = {
     {"idOS", &ISKNSubjektDef::idOS},
@@ -214,8 +211,8 @@ const TAnswerNodes &PersonNodes()
 // without a text.
 template <class R>
 bool Evaluate(const net::TSoapAnswer &answer, const TAnswerNodes &nodes,
-              bool (*read)(const net::TSoapAnswer &, std::vector<R> &), const TQXString &failure,
-              bool withDescription, TQXString &error, std::vector<R> &records)
+              bool (*read)(const net::TSoapAnswer &, std::vector<R> &), const TQXString &failure, bool withDescription,
+              TQXString &error, std::vector<R> &records)
 {
     if (!read(answer, records)) {
         records.clear();
@@ -227,7 +224,7 @@ bool Evaluate(const net::TSoapAnswer &answer, const TAnswerNodes &nodes,
     return !records.empty();
 }
 
-} // namespace
+}  // namespace
 
 TKatastrSettings LoadKatastrSettings(TSecretStore *secrets)
 {
@@ -290,9 +287,7 @@ bool ReadPersonRecords(const net::TSoapAnswer &answer, std::vector<ISKNSubjektDe
     return ReadTexts(answer, PersonNodes(), kPersonFields, records);
 }
 
-TFKatastr::TFKatastr(net::IHttpClient &http, TKatastrSettings settings) : FHttp(http), FSettings(std::move(settings))
-{
-}
+TFKatastr::TFKatastr(net::IHttpClient &http, TKatastrSettings settings) : FHttp(http), FSettings(std::move(settings)) {}
 
 TFKatastr::~TFKatastr() = default;
 
@@ -318,8 +313,8 @@ TKatastrRequest TFKatastr::ParcelRequest(const TQXString &kuCode, const TQXStrin
     return request;
 }
 
-TKatastrRequest TFKatastr::BuildingRequest(const TQXString &partOfMunicipalityCode,
-                                           const TQXString &buildingTypeCode, const TQXString &number) const
+TKatastrRequest TFKatastr::BuildingRequest(const TQXString &partOfMunicipalityCode, const TQXString &buildingTypeCode,
+                                           const TQXString &number) const
 {
     TKatastrRequest request{"najdiStavbu", {}};
     AddLogin(request);
@@ -449,7 +444,8 @@ bool TFKatastr::Call(const TKatastrRequest &request, net::TSoapAnswer &answer, T
         }
     }
     if (response.Status != 200) {
-        error += TransportFailure(TQXString("Služba katastru odpověděla chybou HTTP "_cz) + TQXString(std::to_string(response.Status)));
+        error += TransportFailure(TQXString("Služba katastru odpověděla chybou HTTP "_cz) +
+                                  TQXString(std::to_string(response.Status)));
         return false;
     }
     if (!parsed) {
@@ -479,11 +475,13 @@ bool TFKatastr::SearchBuildings(const TQXString &partOfMunicipalityCode, const T
     if (!Call(BuildingRequest(partOfMunicipalityCode, buildingTypeCode, number), answer, error))
         return false;
     if (buildingTypeCode == "3")
-        return Evaluate(answer, BuildingNodes(), &ReadBuildingRecords,
-                        TQXString("Stavbu bez čísla popisného nebo evidenčního nelze ověřit v katastru nemovitostí."_cz) +
-                            "Tuto stavbu musíte zadat v manuálním režimu."_cz,
-                        false, error, records);
-    const TQXString failure = TQXString("Stavbu číslo "_cz) + number + " se nepodařilo v katastru nemovitostí ověřit. "_cz;
+        return Evaluate(
+            answer, BuildingNodes(), &ReadBuildingRecords,
+            TQXString("Stavbu bez čísla popisného nebo evidenčního nelze ověřit v katastru nemovitostí."_cz) +
+                "Tuto stavbu musíte zadat v manuálním režimu."_cz,
+            false, error, records);
+    const TQXString failure =
+        TQXString("Stavbu číslo "_cz) + number + " se nepodařilo v katastru nemovitostí ověřit. "_cz;
     return Evaluate(answer, BuildingNodes(), &ReadBuildingRecords, failure, true, error, records);
 }
 
@@ -494,13 +492,12 @@ bool TFKatastr::SearchUnits(const TQXString &buildingId, const TQXString &houseN
     net::TSoapAnswer answer;
     if (!Call(UnitRequest(buildingId, houseNumber, unitNumber), answer, error))
         return false;
-    const TQXString failure = TQXString("Jednotku ") + houseNumber + "/" + unitNumber +
-                              " se nepodařilo v katastru nemovitostí ověřit. "_cz;
+    const TQXString failure =
+        TQXString("Jednotku ") + houseNumber + "/" + unitNumber + " se nepodařilo v katastru nemovitostí ověřit. "_cz;
     return Evaluate(answer, UnitNodes(), &ReadUnitRecords, failure, true, error, records);
 }
 
-bool TFKatastr::SearchPersons(const TQXString &number, int kind, TQXString &error,
-                              std::vector<ISKNSubjektDef> &records)
+bool TFKatastr::SearchPersons(const TQXString &number, int kind, TQXString &error, std::vector<ISKNSubjektDef> &records)
 {
     records.clear();
     net::TSoapAnswer answer;
@@ -508,6 +505,7 @@ bool TFKatastr::SearchPersons(const TQXString &number, int kind, TQXString &erro
         return false;
     const TQXString failure =
         kind == 1 ? TQXString("Společnost s IČO "_cz) + number + " se nepodařilo v katastru nemovitostí ověřit. "_cz
-                  : TQXString("Oprávněnou osobu s rodným číslem "_cz) + number + " se nepodařilo v katastru nemovitostí ověřit. "_cz;
+                  : TQXString("Oprávněnou osobu s rodným číslem "_cz) + number +
+                        " se nepodařilo v katastru nemovitostí ověřit. "_cz;
     return Evaluate(answer, PersonNodes(), &ReadPersonRecords, failure, true, error, records);
 }

@@ -18,13 +18,11 @@
 #include <string>
 #include <vector>
 
-namespace net
-{
+namespace net {
 class IHttpClient;
 class TSoapAnswer;
-} // namespace net
-namespace crypto
-{
+}  // namespace net
+namespace crypto {
 class TSigningIdentity;
 }
 class TSecretStore;
@@ -73,14 +71,13 @@ struct ISKNJednotkaDef {
 };
 
 struct ISKNSubjektDef {
-    TQXString idOS, nazev, ico, doplnekIco, prijmeni, jmeno, titulPred, titulZa, ulice, cisloDomovni,
-        cisloOrientacni, castObce, obec, psc, opsubTyp, typCpCe, stat, okres;
+    TQXString idOS, nazev, ico, doplnekIco, prijmeni, jmeno, titulPred, titulZa, ulice, cisloDomovni, cisloOrientacni,
+        castObce, obec, psc, opsubTyp, typCpCe, stat, okres;
 };
 
 // Asks the user for the PKCS#12 file to sign with and its password.
-class ICertificateChooser
-{
-  public:
+class ICertificateChooser {
+public:
     virtual ~ICertificateChooser() = default;
     // path comes in as the file chosen last (UTF-8, maybe empty); false: the user cancelled.
     virtual bool Choose(std::string &path, std::string &password) = 0;
@@ -100,9 +97,8 @@ struct TKatastrRequest {
 // never cut: a cut list would pass for a shorter one.
 constexpr uint64_t kKatastrMaxAnswerBytes = 4u << 20;
 
-class TFKatastr
-{
-  public:
+class TFKatastr {
+public:
     // http is not owned and must outlive the module.
     TFKatastr(net::IHttpClient &http, TKatastrSettings settings);
     ~TFKatastr();
@@ -147,7 +143,7 @@ class TFKatastr
     // why in Czech, and stays empty when the user cancelled the choice.
     std::unique_ptr<TMemoryStream> SignStream(TMemoryStream &content, TQXString &reason);
 
-  private:
+private:
     friend class TSigningCommand;
     // The identity to sign with: the command's, else one chosen now.
     const crypto::TSigningIdentity *Identity(TQXString &reason);
@@ -169,15 +165,14 @@ class TFKatastr
 };
 
 // Keeps the certificate chosen for the signatures of one command.
-class TSigningCommand
-{
-  public:
+class TSigningCommand {
+public:
     explicit TSigningCommand(TFKatastr &katastr);
     ~TSigningCommand();
     TSigningCommand(const TSigningCommand &) = delete;
     TSigningCommand &operator=(const TSigningCommand &) = delete;
 
-  private:
+private:
     TFKatastr &FKatastr;
 };
 

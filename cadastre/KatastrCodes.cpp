@@ -7,10 +7,9 @@
 
 const TCadastreCode CadastreEmptyCode = {-1, -1, "", "", ""};
 
-namespace
-{
+namespace {
 constexpr TCadastreCode kEnd = {0, 0, nullptr, nullptr, nullptr};
-} // namespace
+}  // namespace
 
 const TCadastreCode CadastreNumberingKinds[] = {
     {0, 1, "1", "Stavební parcela"_cz, "Stavební parcela"_cz},
@@ -91,7 +90,8 @@ const TCadastreCode CadastreParcelUses[] = {
     {34, 34, "34", "les jiný než hospodářský"_cz, "les jiný než hospodářský"_cz},
     {35, 35, "35", "lesní pozemek, na kterém je budova"_cz, "lesní pozemek, na kterém je budova"_cz},
     {36, 36, "36", "rybník"_cz, "rybník"_cz},
-    {37, 37, "37", "vodní tok v korytě přirozeném nebo upraveném"_cz, "vodní tok v korytě přirozeném nebo upraveném"_cz},
+    {37, 37, "37", "vodní tok v korytě přirozeném nebo upraveném"_cz,
+     "vodní tok v korytě přirozeném nebo upraveném"_cz},
     {38, 38, "38", "vodní tok v korytě umělém"_cz, "vodní tok v korytě umělém"_cz},
     {39, 39, "39", "vodní nádrž přírodní"_cz, "vodní nádrž přírodní"_cz},
     {40, 40, "40", "vodní nádrž umělá"_cz, "vodní nádrž umělá"_cz},
@@ -138,7 +138,8 @@ const TCadastreCode CadastreAllUses[] = {
     {34, 34, "34", "Les jiný než hospodářský"_cz, "Les jiný než hospodářský"_cz},
     {35, 35, "35", "Lesní pozemek, na kterém je budova"_cz, "Lesní pozemek, na kterém je budova"_cz},
     {36, 36, "36", "Rybník"_cz, "Rybník"_cz},
-    {37, 37, "37", "Vodní tok v korytě přirozeném nebo upraveném"_cz, "Vodní tok v korytě přirozeném nebo upraveném"_cz},
+    {37, 37, "37", "Vodní tok v korytě přirozeném nebo upraveném"_cz,
+     "Vodní tok v korytě přirozeném nebo upraveném"_cz},
     {38, 38, "38", "Vodní tok v korytě umělém"_cz, "Vodní tok v korytě umělém"_cz},
     {39, 39, "39", "Vodní nádrž přírodní"_cz, "Vodní nádrž přírodní"_cz},
     {40, 40, "40", "Vodní nádrž umělá"_cz, "Vodní nádrž umělá"_cz},

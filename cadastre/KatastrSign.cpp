@@ -6,8 +6,7 @@
 #include "RegistryStore.h"
 #include "Streams.h"
 
-namespace
-{
+namespace {
 
 TQXString DateText(const crypto::TCertDate &date)
 {
@@ -20,31 +19,24 @@ TQXString RefusalText(const crypto::TLoadedIdentity &loaded, const std::string &
     const TQXString file = Utf8ToQX(path);
     const TQXString detail = Utf8ToQX(loaded.Detail);
     switch (loaded.Refusal) {
-    case TSignRefusal::None:
-        break;
-    case TSignRefusal::ReadFailed:
-        return TQXString("Soubor certifikátu "_cz) + file + " nelze přečíst: "_cz + detail;
+    case TSignRefusal::None: break;
+    case TSignRefusal::ReadFailed: return TQXString("Soubor certifikátu "_cz) + file + " nelze přečíst: "_cz + detail;
     case TSignRefusal::NotPkcs12:
         return TQXString("Soubor "_cz) + file + " není certifikát ve formátu PKCS#12 nebo je poškozen."_cz;
-    case TSignRefusal::WrongPassword:
-        return "Heslo k certifikátu není správné."_cz;
-    case TSignRefusal::NoCertificate:
-        return TQXString("Soubor "_cz) + file + " neobsahuje žádný certifikát."_cz;
+    case TSignRefusal::WrongPassword: return "Heslo k certifikátu není správné."_cz;
+    case TSignRefusal::NoCertificate: return TQXString("Soubor "_cz) + file + " neobsahuje žádný certifikát."_cz;
     case TSignRefusal::NoKey:
         return TQXString("Soubor "_cz) + file + " neobsahuje soukromý klíč certifikátu, nelze jím podepisovat."_cz;
-    case TSignRefusal::KeyMismatch:
-        return "Soukromý klíč v souboru nepatří k certifikátu."_cz;
+    case TSignRefusal::KeyMismatch: return "Soukromý klíč v souboru nepatří k certifikátu."_cz;
     case TSignRefusal::NotYetValid:
         return TQXString("Certifikát ještě neplatí, platnost začíná "_cz) + DateText(loaded.NotBefore) + ".";
-    case TSignRefusal::Expired:
-        return TQXString("Platnost certifikátu skončila "_cz) + DateText(loaded.NotAfter) + ".";
-    case TSignRefusal::KeyUsage:
-        return "Certifikát není určen k podepisování."_cz;
+    case TSignRefusal::Expired: return TQXString("Platnost certifikátu skončila "_cz) + DateText(loaded.NotAfter) + ".";
+    case TSignRefusal::KeyUsage: return "Certifikát není určen k podepisování."_cz;
     }
     return TQXString();
 }
 
-} // namespace
+}  // namespace
 
 std::string RememberedCertificate()
 {

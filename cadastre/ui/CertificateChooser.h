@@ -9,10 +9,9 @@
 class QLineEdit;
 class QPushButton;
 
-class TCertificateChooserDialog : public QDialog
-{
+class TCertificateChooserDialog : public QDialog {
     Q_OBJECT
-  public:
+public:
     // path: the file offered (UTF-8 file-system path).
     explicit TCertificateChooserDialog(const std::string &path, QWidget *parent = nullptr);
     ~TCertificateChooserDialog() override;
@@ -24,7 +23,7 @@ class TCertificateChooserDialog : public QDialog
     QLineEdit *PasswordEdit() const { return FPassword; }
     QPushButton *OkButton() const { return FOk; }
 
-  private:
+private:
     void Browse();
     void UpdateOk();
 
@@ -34,12 +33,11 @@ class TCertificateChooserDialog : public QDialog
 };
 
 // Asks with the dialog, modal to parent.
-class TQtCertificateChooser : public ICertificateChooser
-{
-  public:
+class TQtCertificateChooser : public ICertificateChooser {
+public:
     explicit TQtCertificateChooser(QWidget *parent) : FParent(parent) {}
     bool Choose(std::string &path, std::string &password) override;
 
-  private:
+private:
     QWidget *FParent;
 };

@@ -17,8 +17,7 @@
 #include <chrono>
 #include <climits>
 
-namespace crypto
-{
+namespace crypto {
 
 struct TSignIdentityData {
     EVP_PKEY *Key = nullptr;
@@ -26,14 +25,13 @@ struct TSignIdentityData {
     STACK_OF(X509) *Chain = nullptr;
     ~TSignIdentityData()
     {
-        EVP_PKEY_free(Key); // OpenSSL clears private key material as it frees it
+        EVP_PKEY_free(Key);  // OpenSSL clears private key material as it frees it
         X509_free(Cert);
         sk_X509_pop_free(Chain, X509_free);
     }
 };
 
-namespace
-{
+namespace {
 
 // A file of the largest size a personal certificate with a long chain needs, and more.
 constexpr size_t kMaxPkcs12Bytes = 1u << 20;
@@ -80,7 +78,7 @@ TLoadedIdentity Refused(TSignRefusal refusal, std::string detail = {})
     return result;
 }
 
-} // namespace
+}  // namespace
 
 TSigningIdentity::TSigningIdentity(std::unique_ptr<TSignIdentityData> data) : FData(std::move(data)) {}
 
@@ -110,8 +108,8 @@ TLoadedIdentity LoadPkcs12(const std::string &path, const std::string &password)
         return Refused(errno == EFBIG ? TSignRefusal::NotPkcs12 : TSignRefusal::ReadFailed, error);
 
     const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(
-        d2i_PKCS12(nullptr, &p, static_cast<long>(bytes.size())), &PKCS12_free);
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(d2i_PKCS12(nullptr, &p, static_cast<long>(bytes.size())),
+                                                        &PKCS12_free);
     if (!p12)
         return Refused(TSignRefusal::NotPkcs12, OpenSslReason());
     // an empty password may have been encoded as none at all
@@ -185,4 +183,4 @@ bool SignDetached(const TSigningIdentity &identity, const void *data, size_t siz
     return true;
 }
 
-} // namespace crypto
+}  // namespace crypto

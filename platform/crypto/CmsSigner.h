@@ -9,20 +9,19 @@
 #include <memory>
 #include <string>
 
-namespace crypto
-{
+namespace crypto {
 
 enum class TSignRefusal {
     None,
-    ReadFailed,    // the file cannot be read (Detail: the system's reason)
-    NotPkcs12,     // no PKCS#12 file, or damaged
-    WrongPassword, // its integrity check fails with the password given
-    NoCertificate, // no certificate in it
-    NoKey,         // no private key in it
-    KeyMismatch,   // the key is not the certificate's
+    ReadFailed,     // the file cannot be read (Detail: the system's reason)
+    NotPkcs12,      // no PKCS#12 file, or damaged
+    WrongPassword,  // its integrity check fails with the password given
+    NoCertificate,  // no certificate in it
+    NoKey,          // no private key in it
+    KeyMismatch,    // the key is not the certificate's
     NotYetValid,
     Expired,
-    KeyUsage,      // the certificate's key usage forbids signing
+    KeyUsage,  // the certificate's key usage forbids signing
 };
 
 // A calendar date of a certificate's validity (UTC).
@@ -32,9 +31,8 @@ struct TCertDate {
 
 struct TSignIdentityData;
 
-class TSigningIdentity
-{
-  public:
+class TSigningIdentity {
+public:
     explicit TSigningIdentity(std::unique_ptr<TSignIdentityData> data);
     ~TSigningIdentity();
     TSigningIdentity(const TSigningIdentity &) = delete;
@@ -43,15 +41,15 @@ class TSigningIdentity
     std::string Subject() const;
     const TSignIdentityData &Data() const { return *FData; }
 
-  private:
+private:
     std::unique_ptr<TSignIdentityData> FData;
 };
 
 struct TLoadedIdentity {
-    std::unique_ptr<TSigningIdentity> Identity; // null when refused
+    std::unique_ptr<TSigningIdentity> Identity;  // null when refused
     TSignRefusal Refusal = TSignRefusal::None;
-    std::string Detail;  // the system's or OpenSSL's reason, where there is one
-    TCertDate NotBefore; // set for a refused validity
+    std::string Detail;   // the system's or OpenSSL's reason, where there is one
+    TCertDate NotBefore;  // set for a refused validity
     TCertDate NotAfter;
 };
 
@@ -65,4 +63,4 @@ bool SignDetached(const TSigningIdentity &identity, const void *data, size_t siz
 // Overwrites a secret's bytes in place (not optimised away), then empties it.
 void Wipe(std::string &secret);
 
-} // namespace crypto
+}  // namespace crypto

@@ -6,10 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-namespace net
-{
-namespace
-{
+namespace net {
+namespace {
 
 std::string_view LocalName(const char *name)
 {
@@ -68,7 +66,7 @@ std::string AttributeEscape(const std::string &text)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string XmlEscape(const std::string &text)
 {
@@ -76,15 +74,9 @@ std::string XmlEscape(const std::string &text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
                 out.push_back(c);
@@ -178,4 +170,4 @@ std::string TSoapAnswer::FaultString() const
     return Text("/Envelope/Body/Fault/faultstring");
 }
 
-} // namespace net
+}  // namespace net

@@ -12,14 +12,12 @@
 #include <utility>
 #include <vector>
 
-namespace pugi
-{
+namespace pugi {
 class xml_document;
 class xml_node;
-} // namespace pugi
+}  // namespace pugi
 
-namespace net
-{
+namespace net {
 
 struct TSoapNamespace {
     std::string Prefix;
@@ -29,10 +27,10 @@ struct TSoapNamespace {
 // A request: the body element Prefix:Operation in the namespace of Prefix, holding one child
 // per parameter, named by it, in the order given.
 struct TSoapCall {
-    std::vector<TSoapNamespace> Namespaces; // declared on the envelope after "soapenv"
+    std::vector<TSoapNamespace> Namespaces;  // declared on the envelope after "soapenv"
     std::string Prefix;
     std::string Operation;
-    std::vector<std::pair<std::string, std::string>> Parameters; // UTF-8 values
+    std::vector<std::pair<std::string, std::string>> Parameters;  // UTF-8 values
 };
 
 // The envelope as sent: XML declaration, "soapenv" envelope and body, no line breaks.
@@ -43,9 +41,8 @@ std::string XmlEscape(const std::string &text);
 
 // A received answer. A path is "/"-separated local names from the document element down,
 // e.g. "/Envelope/Body/x/List"; a segment "[n]" is the n-th child element (from 1).
-class TSoapAnswer
-{
-  public:
+class TSoapAnswer {
+public:
     TSoapAnswer();
     ~TSoapAnswer();
     TSoapAnswer(const TSoapAnswer &) = delete;
@@ -66,8 +63,8 @@ class TSoapAnswer
     // The "faultstring" of a SOAP fault in the body; "" when the answer is none.
     std::string FaultString() const;
 
-  private:
+private:
     std::unique_ptr<pugi::xml_document> FDocument;
 };
 
-} // namespace net
+}  // namespace net

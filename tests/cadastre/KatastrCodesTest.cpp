@@ -8,8 +8,7 @@
 #include <set>
 #include <string>
 
-namespace
-{
+namespace {
 
 size_t Rows(const TCadastreCode *rows)
 {
@@ -30,17 +29,17 @@ TEST(KatastrCodesTest, FindByTextMatchesWholeCodeTextOnly)
         const TCadastreCode *rows;
         const char *text;
         int32_t stored;
-        const char *name; // UTF-8
+        const char *name;  // UTF-8
     };
     const Case cases[] = {
         {CadastreLandKinds, "10", 6, "lesní pozemek"},
-        {CadastreLandKinds, "1", -1, ""},       // a prefix of "10" and "11" is no match
-        {CadastreLandKinds, " 10", -1, ""},     // blanks are not trimmed
-        {CadastreBuildingUses, "20", -1, ""},   // no such use
+        {CadastreLandKinds, "1", -1, ""},      // a prefix of "10" and "11" is no match
+        {CadastreLandKinds, " 10", -1, ""},    // blanks are not trimmed
+        {CadastreBuildingUses, "20", -1, ""},  // no such use
         {CadastreBuildingUses, "3", 3, "Bydlení"},
         {CadastreParcelRegisters, "PZE", 1, "Parcela zjednodušené evidence (ZE)"},
-        {CadastreParcelRegisters, "pze", -1, ""}, // case counts
-        {CadastrePersonTypes, "FO", -1, ""},      // person kinds have no code texts
+        {CadastreParcelRegisters, "pze", -1, ""},  // case counts
+        {CadastrePersonTypes, "FO", -1, ""},       // person kinds have no code texts
         {CadastrePersonTypes, "", 0, "Fyzická osoba"},
     };
     for (const Case &c : cases) {
@@ -69,8 +68,8 @@ TEST(KatastrCodesTest, StoredAndCadastreCodesTranslate)
         int32_t stored, cadastre;
     };
     const Case pairs[] = {
-        {CadastreParcelRegisters, 1, 2}, {CadastreLandKinds, 6, 10}, {CadastreParcelOrigins, 2, 6},
-        {CadastreBuildingTypes, 2, 3},  {CadastreNumberingKinds, 0, 1}, {CadastrePersonTypes, 2, 2},
+        {CadastreParcelRegisters, 1, 2}, {CadastreLandKinds, 6, 10},     {CadastreParcelOrigins, 2, 6},
+        {CadastreBuildingTypes, 2, 3},   {CadastreNumberingKinds, 0, 1}, {CadastrePersonTypes, 2, 2},
     };
     for (const Case &c : pairs) {
         EXPECT_EQ(CodeListCadastreCode(c.rows, c.stored), c.cadastre);
@@ -139,9 +138,9 @@ TEST(KatastrCodesTest, AllUsesJoinBuildingParcelAndUnitUses)
 
 TEST(KatastrCodesTest, EveryListFindsEachRowByItsCodes)
 {
-    const TCadastreCode *lists[] = {CadastreNumberingKinds, CadastreParcelRegisters, CadastreParcelOrigins,
-                                    CadastreAreaMethods,    CadastreLandKinds,       CadastreBuildingUses,
-                                    CadastreUnitUses,       CadastreParcelUses,      CadastreAllUses,
+    const TCadastreCode *lists[] = {CadastreNumberingKinds, CadastreParcelRegisters,    CadastreParcelOrigins,
+                                    CadastreAreaMethods,    CadastreLandKinds,          CadastreBuildingUses,
+                                    CadastreUnitUses,       CadastreParcelUses,         CadastreAllUses,
                                     CadastreBuildingTypes,  CadastreBuildingTypesShort, CadastrePersonTypes,
                                     CadastreUnitTypes};
     for (const TCadastreCode *rows : lists) {
@@ -159,4 +158,4 @@ TEST(KatastrCodesTest, EveryListFindsEachRowByItsCodes)
     }
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ using testsupport::HttpsFake;
 using testsupport::THttpsAnswer;
 using testsupport::THttpsRequest;
 
-namespace
-{
+namespace {
 
 const char *const kHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\""
@@ -47,8 +46,8 @@ std::string Utf8(const TQXString &text)
 // An answer of the service: the operation's list with records of fields, or without a list
 // and with an error description. Prefixes differ from ours on purpose.
 std::string Answer(const std::string &operation, const std::string &list,
-                   const std::vector<std::vector<std::pair<std::string, std::string>>> &records,
-                   bool withList = true, const std::string &description = "")
+                   const std::vector<std::vector<std::pair<std::string, std::string>>> &records, bool withList = true,
+                   const std::string &description = "")
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                       "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
@@ -83,9 +82,8 @@ int ClosedPort()
     return ntohs(address.sin_port);
 }
 
-class KatastrSearchTest : public ::testing::Test
-{
-  protected:
+class KatastrSearchTest : public ::testing::Test {
+protected:
     KatastrSearchTest() { Client = std::make_unique<TFKatastr>(*Http, SettingsFor(Server)); }
 
     TKatastrSettings SettingsFor(const HttpsFake &server) const
@@ -119,7 +117,7 @@ TEST_F(KatastrSearchTest, RequestsCarryTrimmedParametersInOrder)
     struct Case {
         const char *what;
         std::function<void(TFKatastr &, TQXString &)> search;
-        std::string body; // between the login and the operation's end
+        std::string body;  // between the login and the operation's end
     };
     const Case cases[] = {
         {"parcel",
@@ -204,10 +202,18 @@ TEST_F(KatastrSearchTest, RequestsCarryTrimmedParametersInOrder)
 TEST_F(KatastrSearchTest, ParcelRecordsReadWithCzechTexts)
 {
     AnswerWith(Answer("najdiParcelu", "PARCList",
-                      {{{"vymeraParcely", "1520"}, {"idPARC", "2094851101"}, {"parType", "PKN"},
-                        {"katuzeKod", "600016"}, {"kmenoveCisloPar", "12"}, {"poddeleniCislaPar", "3"},
-                        {"drupozKod", "13"}, {"zpuvypaKod", ""}, {"druhCislovaniPar", "1"}, {"idLV", "77"},
-                        {"staId", "5101"}, {"typParcely", "Stavební &amp; jiná"}},
+                      {{{"vymeraParcely", "1520"},
+                        {"idPARC", "2094851101"},
+                        {"parType", "PKN"},
+                        {"katuzeKod", "600016"},
+                        {"kmenoveCisloPar", "12"},
+                        {"poddeleniCislaPar", "3"},
+                        {"drupozKod", "13"},
+                        {"zpuvypaKod", ""},
+                        {"druhCislovaniPar", "1"},
+                        {"idLV", "77"},
+                        {"staId", "5101"},
+                        {"typParcely", "Stavební &amp; jiná"}},
                        {{"idPARC", "2"}, {"vymeraParcely", " -7"}, {"dilParcely", "Žluťoučký kůň"}}}));
     std::vector<ISKNParcelaDef> records;
     TQXString error("beze změny"_cz);
@@ -219,7 +225,7 @@ TEST_F(KatastrSearchTest, ParcelRecordsReadWithCzechTexts)
     EXPECT_EQ(Utf8(records[0].typParcely), "Stavební & jiná");
     EXPECT_EQ(records[0].typParcely, Cz("Stavební & jiná"));
     EXPECT_EQ(Utf8(records[0].staId), "5101");
-    EXPECT_EQ(Utf8(records[0].zpurvyKod), ""); // absent field
+    EXPECT_EQ(Utf8(records[0].zpurvyKod), "");  // absent field
     EXPECT_EQ(records[1].vymeraParcely, -7);
     EXPECT_EQ(records[1].dilParcely, Cz("Žluťoučký kůň"));
     // the answer's UTF-8 becomes Windows-1250: one byte per Czech letter
@@ -229,8 +235,13 @@ TEST_F(KatastrSearchTest, ParcelRecordsReadWithCzechTexts)
 TEST_F(KatastrSearchTest, OtherOperationsReadTheirRecords)
 {
     AnswerWith(Answer("najdiOS", "OSList",
-                      {{{"idOS", "1"}, {"opsubTyp", "OFO"}, {"prijmeni", "Dvořák"}, {"jmeno", "Jiří"},
-                        {"obec", "Ústí nad Labem"}, {"okres", "Ústí nad Labem"}, {"psc", "40001"}}}));
+                      {{{"idOS", "1"},
+                        {"opsubTyp", "OFO"},
+                        {"prijmeni", "Dvořák"},
+                        {"jmeno", "Jiří"},
+                        {"obec", "Ústí nad Labem"},
+                        {"okres", "Ústí nad Labem"},
+                        {"psc", "40001"}}}));
     std::vector<ISKNSubjektDef> persons;
     TQXString error;
     ASSERT_TRUE(Client->SearchPersons("800101/1234", 0, error, persons));
@@ -305,8 +316,7 @@ TEST_F(KatastrSearchTest, AnswerFailuresReplaceTheText)
              return k.SearchParcels("600016", "12", "1", e, r);
          },
          "Parcelu číslo 12/1 se nepodařilo v katastru nemovitostí ověřit. "},
-        {"building of type 3: no description",
-         Answer("najdiStavbu", "STAList", {}, false, "Nenalezeno"),
+        {"building of type 3: no description", Answer("najdiStavbu", "STAList", {}, false, "Nenalezeno"),
          [](TFKatastr &k, TQXString &e) {
              std::vector<ISKNStavbaDef> r;
              return k.SearchBuildings("400131", "3", "", e, r);
@@ -354,14 +364,15 @@ TEST_F(KatastrSearchTest, TransportFailuresAppendTheirText)
     struct Case {
         const char *what;
         std::function<void(TKatastrSettings &)> setup;
-        std::string reason; // the text starts so
+        std::string reason;  // the text starts so
     };
     const Case cases[] = {
         {"connection refused",
-         [](TKatastrSettings &s) { s.Endpoint = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/isknws/vyhledavani"; },
+         [](TKatastrSettings &s) {
+             s.Endpoint = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/isknws/vyhledavani";
+         },
          "Spojení se serverem služby katastru se nepodařilo navázat ("},
-        {"untrusted certificate",
-         [&](TKatastrSettings &s) { s.Endpoint = untrusted.Url() + "/isknws/vyhledavani"; },
+        {"untrusted certificate", [&](TKatastrSettings &s) { s.Endpoint = untrusted.Url() + "/isknws/vyhledavani"; },
          "Certifikát serveru služby katastru není důvěryhodný nebo nepatří jeho adrese ("},
         {"certificate of another host",
          [&](TKatastrSettings &s) { s.Endpoint = wrongName.Url() + "/isknws/vyhledavani"; },
@@ -386,10 +397,7 @@ TEST_F(KatastrSearchTest, TransportFailuresAppendTheirText)
              });
          },
          "Služba katastru neodpověděla včas ("},
-        {"answer over 4 MiB",
-         [this](TKatastrSettings &) {
-             AnswerWith(std::string(kKatastrMaxAnswerBytes + 1, ' '));
-         },
+        {"answer over 4 MiB", [this](TKatastrSettings &) { AnswerWith(std::string(kKatastrMaxAnswerBytes + 1, ' ')); },
          "Odpověď služby katastru je delší než 4 MiB a nebyla přijata"},
         {"SOAP fault",
          [this](TKatastrSettings &) {
@@ -405,8 +413,7 @@ TEST_F(KatastrSearchTest, TransportFailuresAppendTheirText)
          "Odpověď služby katastru není dokument XML ("},
         {"http address", [](TKatastrSettings &s) { s.Endpoint = "http://127.0.0.1/isknws/vyhledavani"; },
          "Adresa služby katastru musí začínat https://"},
-        {"no address", [](TKatastrSettings &s) { s.Endpoint.clear(); },
-         "Adresa služby katastru není nastavena"},
+        {"no address", [](TKatastrSettings &s) { s.Endpoint.clear(); }, "Adresa služby katastru není nastavena"},
     };
     for (const Case &c : cases) {
         TKatastrSettings settings = SettingsFor(Server);
@@ -516,7 +523,7 @@ TEST(KatastrSettingsTest, SettingsComeFromTheRegistryAndThePasswordFromTheSecret
     ASSERT_EQ(os::RegistryStore::CreateKey(os::RegHive::CurrentUser, kKatastrRegistryKey), 0);
     SetText(os::RegHive::CurrentUser, "Endpoint", "https://sluzba.example/isknws/vyhledavani");
     SetText(os::RegHive::CurrentUser, "Account", "jiny");
-    SetText(os::RegHive::CurrentUser, "CaFile", "/etc/ca-\xe8.pem"); // Windows-1250 in the registry
+    SetText(os::RegHive::CurrentUser, "CaFile", "/etc/ca-\xe8.pem");  // Windows-1250 in the registry
     ASSERT_TRUE(StoreKatastrPassword(secrets, "abc123"));
     settings = LoadKatastrSettings(&secrets);
     EXPECT_EQ(settings.Endpoint, "https://sluzba.example/isknws/vyhledavani");
@@ -532,4 +539,4 @@ TEST(KatastrSettingsTest, SettingsComeFromTheRegistryAndThePasswordFromTheSecret
     EXPECT_TRUE(secrets.Kept.empty());
 }
 
-} // namespace
+}  // namespace

@@ -2,8 +2,8 @@
 // would, and the certificates a signer must refuse.
 #include "Katastr.h"
 
-#include "HttpClient.h"
 #include "FaultySystem.h"
+#include "HttpClient.h"
 #include "HttpsFake.h"
 #include "QXString.h"
 #include "Streams.h"
@@ -18,8 +18,7 @@ using testsupport::IssuedCertificate;
 using testsupport::RunOpenSsl;
 using testsupport::TestPkiDir;
 
-namespace
-{
+namespace {
 
 // A PKCS#12 file of the certificate (with the key unless withKey is false) and the test CA
 // as its chain, protected by "tajne heslo".
@@ -69,9 +68,8 @@ struct TScriptedChooser : ICertificateChooser {
     std::string Offered;
 };
 
-class KatastrSignTest : public ::testing::Test
-{
-  protected:
+class KatastrSignTest : public ::testing::Test {
+protected:
     KatastrSignTest() { Katastr.SetCertificateChooser(&Chooser); }
 
     // openssl's verdict on a signature over bytes.
@@ -135,7 +133,7 @@ TEST_F(KatastrSignTest, SignatureIsSha256WithSignerAndChain)
     ASSERT_EQ(Shell("openssl cms -cmsout -print -inform DER -in '" + (Dir / "s.p7s") + "'", &printed), 0);
     EXPECT_NE(printed.find("algorithm: sha256"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("sha1"), std::string::npos);
-    EXPECT_NE(printed.find("eContent: <ABSENT>"), std::string::npos); // detached
+    EXPECT_NE(printed.find("eContent: <ABSENT>"), std::string::npos);  // detached
     std::string certs;
     ASSERT_EQ(Shell("openssl pkcs7 -inform DER -print_certs -noout -in '" + (Dir / "s.p7s") + "'", &certs), 0);
     EXPECT_NE(certs.find("Valmero Test CA"), std::string::npos) << certs;
@@ -150,29 +148,26 @@ TEST_F(KatastrSignTest, UnfitCertificatesAreRefusedWithTheirReason)
     struct Case {
         const char *what;
         std::function<void(TScriptedChooser &)> setup;
-        std::string reason; // the text starts so (UTF-8)
+        std::string reason;  // the text starts so (UTF-8)
     };
     const Case cases[] = {
         {"wrong password", [](TScriptedChooser &c) { c.Password = "jine"; }, "Heslo k certifikátu není správné."},
         {"expired",
          [](TScriptedChooser &c) {
-             c.File = Pkcs12(IssuedCertificate("", "digitalSignature", "20200101000000Z", "20200201000000Z"),
-                             "expired");
+             c.File =
+                 Pkcs12(IssuedCertificate("", "digitalSignature", "20200101000000Z", "20200201000000Z"), "expired");
          },
          "Platnost certifikátu skončila 1.2.2020."},
         {"not yet valid",
          [](TScriptedChooser &c) {
-             c.File = Pkcs12(IssuedCertificate("", "digitalSignature", "20450101000000Z", "20460101000000Z"),
-                             "future");
+             c.File = Pkcs12(IssuedCertificate("", "digitalSignature", "20450101000000Z", "20460101000000Z"), "future");
          },
          "Certifikát ještě neplatí, platnost začíná 1.1.2045."},
         {"key usage without signing",
          [](TScriptedChooser &c) { c.File = Pkcs12(IssuedCertificate("", "keyEncipherment"), "encipher"); },
          "Certifikát není určen k podepisování."},
         {"no key",
-         [](TScriptedChooser &c) {
-             c.File = Pkcs12(IssuedCertificate("", "digitalSignature"), "nokey", false);
-         },
+         [](TScriptedChooser &c) { c.File = Pkcs12(IssuedCertificate("", "digitalSignature"), "nokey", false); },
          "Soubor " + TestPkiDir() + "/nokey.p12 neobsahuje soukromý klíč certifikátu"},
         {"no such file", [](TScriptedChooser &c) { c.File = "/nonexistent/podpis.p12"; },
          "Soubor certifikátu /nonexistent/podpis.p12 nelze přečíst: "},
@@ -196,7 +191,10 @@ TEST_F(KatastrSignTest, UnfitCertificatesAreRefusedWithTheirReason)
 TEST_F(KatastrSignTest, ValidityIsCheckedAtTheSeamsClock)
 {
     struct TLater : testsupport::FaultySystem {
-        std::chrono::system_clock::time_point Now() override { return os::RealSystem().Now() + std::chrono::hours(24 * 5); }
+        std::chrono::system_clock::time_point Now() override
+        {
+            return os::RealSystem().Now() + std::chrono::hours(24 * 5);
+        }
     } later;
     TMemoryStream content;
     testsupport::FillStream(content, "obsah");
@@ -239,4 +237,4 @@ TEST_F(KatastrSignTest, ChoiceLastsOneCommandAndCancelGivesNothing)
     EXPECT_NE(Katastr.SignStream(content, reason), nullptr);
 }
 
-} // namespace
+}  // namespace

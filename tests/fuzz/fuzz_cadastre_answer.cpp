@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
+namespace {
 
 template <class R>
-void Check(const net::TSoapAnswer &answer, bool (*read)(const net::TSoapAnswer &, std::vector<R> &),
-           const char *list)
+void Check(const net::TSoapAnswer &answer, bool (*read)(const net::TSoapAnswer &, std::vector<R> &), const char *list)
 {
     std::vector<R> records;
     const bool read_ok = read(answer, records);
@@ -25,7 +23,7 @@ void Check(const net::TSoapAnswer &answer, bool (*read)(const net::TSoapAnswer &
         std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(CertificateChooserTest, OffersTheLastFileAndHandsThePasswordOnOnce)
 {
@@ -52,4 +51,4 @@ TEST(CertificateChooserTest, ChooserReturnsTheChoiceOrTheCancel)
     EXPECT_EQ(password, "tajné");
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 int32_t Day(uint16_t y, uint8_t m, uint8_t d)
 {
@@ -23,8 +22,8 @@ std::string Utf8(const TQXString &text)
 
 const TLexikonItem *Named(const std::vector<TLexikonItem> &items, const char *utf8)
 {
-    const auto it = std::find_if(items.begin(), items.end(),
-                                 [&](const TLexikonItem &item) { return Utf8(item.Text) == utf8; });
+    const auto it =
+        std::find_if(items.begin(), items.end(), [&](const TLexikonItem &item) { return Utf8(item.Text) == utf8; });
     return it == items.end() ? nullptr : &*it;
 }
 
@@ -33,22 +32,22 @@ TEST(LexikonSessionTest, PopulationTwoYearsBackAndTheDateRestored)
 {
     Lexikon lex;
     lex.SetDatum(Day(2018, 6, 1));
-    lex.SetKodKU(677655); // Kuřim
+    lex.SetKodKU(677655);  // Kuřim
     const uint32_t now = lex.PocetObyvatel();
     const int32_t today = lex.Datum();
     lex.SetDatum(today - 730);
-    EXPECT_EQ(lex.PocetObyvatel(), 11051u); // the count in force on 1.6.2016
+    EXPECT_EQ(lex.PocetObyvatel(), 11051u);  // the count in force on 1.6.2016
     lex.SetDatum(today);
     EXPECT_EQ(lex.PocetObyvatel(), now);
     EXPECT_EQ(now, 10981u);
-    EXPECT_EQ(lex.KodKU(), 677655u); // the date moves nothing else
+    EXPECT_EQ(lex.KodKU(), 677655u);  // the date moves nothing else
 }
 
 // A bank page looks up a postcode by the town's name and puts the territory back.
 TEST(LexikonSessionTest, PostcodeByTownNameWithTheTerritoryRestored)
 {
     Lexikon lex;
-    lex.SetKodKU(610372); // Veveří, Brno
+    lex.SetKodKU(610372);  // Veveří, Brno
     const uint32_t kept = lex.KodKU();
     const auto places = lex.FindObec(Utf8ToQX("Kuřim"));
     ASSERT_EQ(places.size(), 1u);
@@ -72,8 +71,7 @@ TEST(LexikonSessionTest, RegionToTerritoryCascade)
     const auto districts = lex.GetOkresy(static_cast<uint8_t>(region->Code));
     const TLexikonItem *district = Named(districts, "Brno-venkov");
     ASSERT_NE(district, nullptr);
-    const auto municipalities =
-        lex.GetObce(static_cast<uint8_t>(region->Code), static_cast<uint8_t>(district->Code));
+    const auto municipalities = lex.GetObce(static_cast<uint8_t>(region->Code), static_cast<uint8_t>(district->Code));
     const TLexikonItem *municipality = Named(municipalities, "Kuřim");
     ASSERT_NE(municipality, nullptr);
     const auto territories = lex.GetKUForObec(static_cast<uint32_t>(municipality->Code));
@@ -109,8 +107,8 @@ TEST(LexikonSessionTest, SessionsKeepTheirOwnPosition)
     document.SetKodKU(677655);
     const std::unique_ptr<ILexikon> report = document.NewSession();
     ASSERT_NE(report, nullptr);
-    EXPECT_FALSE(report->ValidData()); // a new session stands nowhere
-    report->SetKodKU(727164);          // Vinohrady, Praha
+    EXPECT_FALSE(report->ValidData());  // a new session stands nowhere
+    report->SetKodKU(727164);           // Vinohrady, Praha
     report->SetDatum(Day(2016, 6, 1));
     EXPECT_EQ(Utf8(report->NazevObce()), "Praha");
     EXPECT_EQ(Utf8(document.NazevObce()), "Kuřim");
@@ -131,4 +129,4 @@ TEST(LexikonSessionTest, SessionsKeepTheirOwnPosition)
     EXPECT_EQ(Utf8(third->NazevKU()), "Kuřim");
 }
 
-} // namespace
+}  // namespace

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 TEST(SoapTest, EnvelopeEscapesValuesAndKeepsParameterOrder)
 {
@@ -20,11 +19,10 @@ TEST(SoapTest, EnvelopeEscapesValuesAndKeepsParameterOrder)
     ASSERT_TRUE(back.Load(envelope, error)) << error;
     EXPECT_EQ(back.Text("/Envelope/Body/op/z"), "<b>&amp;");
     EXPECT_EQ(back.Text("/Envelope/Body/op/y"), "tab\there");
-    EXPECT_EQ(envelope,
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-              "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\""
-              " xmlns:a=\"http://a/?x=1&amp;y=&quot;2&quot;\"><soapenv:Body><a:op>"
-              "<z>&lt;b&gt;&amp;amp;</z><y>tab\there</y><x></x></a:op></soapenv:Body></soapenv:Envelope>");
+    EXPECT_EQ(envelope, "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                        "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                        " xmlns:a=\"http://a/?x=1&amp;y=&quot;2&quot;\"><soapenv:Body><a:op>"
+                        "<z>&lt;b&gt;&amp;amp;</z><y>tab\there</y><x></x></a:op></soapenv:Body></soapenv:Envelope>");
 }
 
 TEST(SoapTest, PathsFollowLocalNamesAndPositions)
@@ -42,15 +40,11 @@ TEST(SoapTest, PathsFollowLocalNamesAndPositions)
         const char *text;
     };
     const Case cases[] = {
-        {"/E/B/L", true, 2, "text"},      // the first L; its first run of text
-        {"/E/B/L/[1]/f", true, 0, "1"},
-        {"/E/B/L/[2]/f", true, 0, "2"},    // the first f
-        {"/E/B/L/[3]/f", false, -1, ""},
-        {"/E/B/L/[0]/f", false, -1, ""},
-        {"/E/B/L/[x]", false, -1, ""},
-        {"/E/B/M", false, -1, ""},
-        {"/s:E/B", false, -1, ""},         // names are local
-        {"E/B//L/[1]/g", true, 0, "x"},    // empty segments are skipped
+        {"/E/B/L", true, 2, "text"},                                      // the first L; its first run of text
+        {"/E/B/L/[1]/f", true, 0, "1"},  {"/E/B/L/[2]/f", true, 0, "2"},  // the first f
+        {"/E/B/L/[3]/f", false, -1, ""}, {"/E/B/L/[0]/f", false, -1, ""}, {"/E/B/L/[x]", false, -1, ""},
+        {"/E/B/M", false, -1, ""},       {"/s:E/B", false, -1, ""},  // names are local
+        {"E/B//L/[1]/g", true, 0, "x"},                              // empty segments are skipped
     };
     for (const Case &c : cases) {
         EXPECT_EQ(answer.Exists(c.path), c.exists) << c.path;
@@ -71,7 +65,7 @@ TEST(SoapTest, DamagedOrHostileAnswers)
         const char *what;
         std::string bytes;
         bool loads;
-        const char *text; // of /E/B when it loads
+        const char *text;  // of /E/B when it loads
     };
     const Case cases[] = {
         {"not closed", "<E><B>x</E>", false, ""},
@@ -102,4 +96,4 @@ TEST(SoapTest, FaultStringOfAFault)
     EXPECT_EQ(answer.FaultString(), "Neznámá chyba");
 }
 
-} // namespace
+}  // namespace

@@ -12,10 +12,8 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace testsupport
-{
-namespace
-{
+namespace testsupport {
+namespace {
 
 struct TPki {
     TempDir Dir;
@@ -50,14 +48,14 @@ void MakeCa(TPki &pki)
     std::ofstream(pki.Dir / "index.txt");
     std::ofstream(pki.Dir / "serial") << "1000\n";
     std::ofstream(pki.Dir / "ca.cnf") << "[ca]\ndefault_ca=test\n[test]\ndir=" << pki.Dir.Path().string()
-                                       << "\ndatabase=$dir/index.txt\nserial=$dir/serial\nnew_certs_dir=$dir\n"
-                                          "default_md=sha256\npolicy=any\nunique_subject=no\ncopy_extensions=none\n"
-                                          "[any]\ncommonName=supplied\n";
+                                      << "\ndatabase=$dir/index.txt\nserial=$dir/serial\nnew_certs_dir=$dir\n"
+                                         "default_md=sha256\npolicy=any\nunique_subject=no\ncopy_extensions=none\n"
+                                         "[any]\ncommonName=supplied\n";
     pki.CaKey = key;
     pki.CaCert = cert;
 }
 
-} // namespace
+}  // namespace
 
 const std::string &TestPkiDir()
 {
@@ -190,4 +188,4 @@ std::vector<THttpsRequest> HttpsFake::Requests() const
     return FRequests;
 }
 
-} // namespace testsupport
+}  // namespace testsupport

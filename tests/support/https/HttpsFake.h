@@ -14,13 +14,11 @@
 #include <utility>
 #include <vector>
 
-namespace httplib
-{
+namespace httplib {
 class SSLServer;
 }
 
-namespace testsupport
-{
+namespace testsupport {
 
 // PEM files of a certificate and its unencrypted key.
 struct TIssued {
@@ -65,9 +63,8 @@ struct THttpsAnswer {
     std::chrono::milliseconds Delay{0};
 };
 
-class HttpsFake
-{
-  public:
+class HttpsFake {
+public:
     using THandler = std::function<THttpsAnswer(const THttpsRequest &)>;
     explicit HttpsFake(const TIssued &certificate = LocalServerCertificate());
     ~HttpsFake();
@@ -81,7 +78,7 @@ class HttpsFake
     void SetHandler(THandler handler);
     std::vector<THttpsRequest> Requests() const;
 
-  private:
+private:
     std::unique_ptr<httplib::SSLServer> FServer;
     std::thread FThread;
     int FPort = 0;
@@ -92,4 +89,4 @@ class HttpsFake
     std::vector<THttpsRequest> FRequests;
 };
 
-} // namespace testsupport
+}  // namespace testsupport
