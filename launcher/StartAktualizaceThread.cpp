@@ -93,6 +93,7 @@ TUpdateResult TAktualizaceThread::FromHttp(const net::THttpResponse &response) c
         return Failed(urNoUpdate);
     case net::THttpError::Cancelled:
         return urStopped;
+    case net::THttpError::TimedOut:
     case net::THttpError::Receive:
         break;
     }

@@ -7,6 +7,7 @@
 #include "QXString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One entry of a region, district, municipality, territory or place list.
@@ -66,6 +67,10 @@ public:
     virtual std::vector<TLexikonPlace> FindObec(const TQXString &text) const = 0;
     // The cadastral territory of a place found by FindObec; 0 for an unknown id.
     virtual uint32_t GetKUForCastObce(int32_t placeId) const = 0;
+    // Another lexicon on the same register with a position of its own (no territory, today's
+    // date): a caller that moves through the register (report data, an import) takes one, so
+    // the document's position never moves under its other users.
+    virtual std::unique_ptr<ILexikon> NewSession() const = 0;
 
     // What the lexicon window shows beside the above. The defaults are the answers for data
     // a register does not hold (texts empty, numbers 0, no change records), so a test double

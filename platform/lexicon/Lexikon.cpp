@@ -225,6 +225,16 @@ Lexikon::Lexikon(const std::string &folder) : FDb(OpenDatabase(DatabasePath(fold
     Load();
 }
 
+Lexikon::Lexikon(std::shared_ptr<LexikonConnection> db) : FDb(std::move(db)), FDatum(TodayDay())
+{
+    Load();
+}
+
+std::unique_ptr<ILexikon> Lexikon::NewSession() const
+{
+    return std::unique_ptr<ILexikon>(new Lexikon(FDb));
+}
+
 std::string Lexikon::DatabasePath(const std::string &folder)
 {
     const std::string own = folder + "/lexicon/lexikon.db";

@@ -81,6 +81,8 @@ public:
     std::vector<TLexikonItem> GetCastiObce(uint32_t municipality) const override;
     std::vector<TLexikonPlace> FindObec(const TQXString &text) const override;
     uint32_t GetKUForCastObce(int32_t placeId) const override;
+    // Shares this lexicon's open database (one thread at a time, as the lexicon itself).
+    std::unique_ptr<ILexikon> NewSession() const override;
 
     TQXString StatutText() const override { return FStatutText; }
     TQXString ComVersion() const override;
@@ -92,6 +94,7 @@ public:
     static std::string DatabasePath(const std::string &folder);
 
 private:
+    explicit Lexikon(std::shared_ptr<LexikonConnection> db);
     void Load();
     void LoadPopulation();
 

@@ -3,6 +3,9 @@
 
 #include <curl/curl.h>
 
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <mutex>
 
 namespace net
@@ -36,6 +39,15 @@ size_t OnBody(char *data, size_t size, size_t count, void *user)
         return 0;
     }
     return bytes;
+}
+
+// Adds the certificates of a PEM file to those libcurl already trusts (the system's).
+CURLcode AddTrusted(CURL *, void *sslContext, void *file)
+{
+    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
+    return store && X509_STORE_load_file(store, static_cast<const std::string *>(file)->c_str()) == 1
+               ? CURLE_OK
+               : CURLE_SSL_CACERT_BADFILE;
 }
 
 // libcurl calls this at least once a second, also while it resolves or connects.
@@ -72,6 +84,8 @@ THttpError FromCurl(CURLcode code)
         return THttpError::Send;
     case CURLE_ABORTED_BY_CALLBACK:
         return THttpError::Cancelled;
+    case CURLE_OPERATION_TIMEDOUT:
+        return THttpError::TimedOut;
     default:
         return THttpError::Receive;
     }
@@ -111,6 +125,26 @@ class TCurlHttpClient : public IHttpClient
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!request.CaFile.empty())
             curl_easy_setopt(h, CURLOPT_CAINFO, request.CaFile.c_str());
+        if (!request.ExtraCaFile.empty()) {
+            curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddTrusted);
+            curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &request.ExtraCaFile);
+        }
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        if (request.TotalTimeoutSec > 0)
+            curl_easy_setopt(h, CURLOPT_TIMEOUT, request.TotalTimeoutSec);
+        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
+        for (const std::string &line : request.Headers)
+            if (curl_slist *list = curl_slist_append(headers.get(), line.c_str()); list && list != headers.get()) {
+                (void)headers.release();
+                headers.reset(list);
+            }
+        if (headers)
+            curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        if (request.Post) {
+            curl_easy_setopt(h, CURLOPT_POST, 1L);
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.data());
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
+        }
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from worker threads
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.ConnectTimeoutSec);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -1,7 +1,8 @@
 // HTTPS requests on libcurl: one request per call, the answer's body handed to a sink block
 // by block. Only https URLs are accepted; the server's certificate and host name are always
 // verified; connection and stall time-outs bound every request; a body that ends before its
-// announced length is an error, never a silently short answer.
+// announced length is an error, never a silently short answer. Redirects are never followed:
+// a 3xx answer comes back as it is, for the caller to refuse.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace net
 {
@@ -16,11 +18,20 @@ namespace net
 struct THttpRequest {
     std::string Url;
     bool Head = false;
+    // A POST of these bytes when Post is set.
+    bool Post = false;
+    std::string Body;
+    // Extra header lines ("Name: value").
+    std::vector<std::string> Headers;
     // PEM file of the certificates to trust; empty: the system's trusted certificates.
     std::string CaFile;
+    // PEM file of certificates trusted beside the system's (or CaFile's); empty: none.
+    std::string ExtraCaFile;
     long ConnectTimeoutSec = 15;
     // A transfer that moves no byte for this long fails (a server that stopped answering).
     long StallTimeoutSec = 30;
+    // The whole request, connection included, fails after this long; 0: no bound.
+    long TotalTimeoutSec = 0;
     // 0: no limit; otherwise a longer body fails with TooLarge.
     uint64_t MaxBodyBytes = 0;
 };
@@ -32,7 +43,8 @@ enum class THttpError {
     Connect, // refused, unreachable or timed out
     Tls,     // the server's certificate or host name does not verify
     Send,
-    Receive, // the answer broke off, stalled or came short
+    Receive, // the answer broke off or came short
+    TimedOut, // a time-out ran out (total, or no byte moved for the stall time)
     Sink,    // the sink refused the bytes (e.g. a disk write failed)
     TooLarge,
     Cancelled, // the cancel flag was set

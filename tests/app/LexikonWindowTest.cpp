@@ -114,6 +114,7 @@ struct TinyLexikon : ILexikon {
         return {};
     }
     uint32_t GetKUForCastObce(int32_t id) const override { return id == 7 ? 600003 : id == 8 ? 610001 : id == 5 ? 600002 : 0; }
+    std::unique_ptr<ILexikon> NewSession() const override { return std::make_unique<TinyLexikon>(*this); }
     std::vector<TLexikonItem> GetSeznamObci() const override
     {
         return {{"Adamov", 100}, {"Blansko", 101}, {"Brno", 102}, {"Znojmo", 103}};

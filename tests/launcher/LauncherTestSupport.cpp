@@ -1,6 +1,7 @@
 // Certificates, the HTTPS update server and the recording window of the launcher tests.
 #include "LauncherTestSupport.h"
 
+#include "SmtpFake.h"
 #include "TestSupport.h"
 
 #include <httplib.h>
@@ -21,13 +22,9 @@ namespace
 TCertificate MakeCertificate(const std::string &name)
 {
     static testsupport::TempDir dir;
-    TCertificate c{dir / (name + ".pem"), dir / (name + ".key")};
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
-                                c.Key + "' -out '" + c.Cert + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    if (!testsupport::MakeCertificate(dir.Path(), name))
         throw std::runtime_error("openssl cannot make a test certificate");
-    return c;
+    return TCertificate{dir / (name + ".pem"), dir / (name + ".key")};
 }
 
 testsupport::TempDir &KeyDir()

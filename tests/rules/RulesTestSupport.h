@@ -42,6 +42,7 @@ struct FakeLexikon : ILexikon {
     std::vector<TLexikonItem> GetCastiObce(uint32_t) const override { return {}; }
     std::vector<TLexikonPlace> FindObec(const TQXString &) const override { return {}; }
     uint32_t GetKUForCastObce(int32_t) const override { return 0; }
+    std::unique_ptr<ILexikon> NewSession() const override { return std::make_unique<FakeLexikon>(*this); }
 };
 
 // Appends a new element of the list's class and returns it.
