@@ -1,6 +1,7 @@
 // The lexicon as the ownership-sheet frames and the bank pages walk it, on the shipped
 // register: each caller's sequence, and sessions that keep their own position.
 #include "Lexikon.h"
+#include "LexikonTestSupport.h"
 
 #include "QXDate.h"
 
@@ -10,20 +11,10 @@
 
 namespace {
 
-int32_t Day(uint16_t y, uint8_t m, uint8_t d)
-{
-    return TQXDateTime(y, m, d).GetVCLDate();
-}
-
-std::string Utf8(const TQXString &text)
-{
-    return QXToUtf8(text);
-}
-
 const TLexikonItem *Named(const std::vector<TLexikonItem> &items, const char *utf8)
 {
     const auto it =
-        std::find_if(items.begin(), items.end(), [&](const TLexikonItem &item) { return Utf8(item.Text) == utf8; });
+        std::find_if(items.begin(), items.end(), [&](const TLexikonItem &item) { return QXToUtf8(item.Text) == utf8; });
     return it == items.end() ? nullptr : &*it;
 }
 
@@ -31,7 +22,7 @@ const TLexikonItem *Named(const std::vector<TLexikonItem> &items, const char *ut
 TEST(LexikonSessionTest, PopulationTwoYearsBackAndTheDateRestored)
 {
     Lexikon lex;
-    lex.SetDatum(Day(2018, 6, 1));
+    lex.SetDatum(lexicontest::Day(2018, 6, 1));
     lex.SetKodKU(677655);  // Kuřim
     const uint32_t now = lex.PocetObyvatel();
     const int32_t today = lex.Datum();
@@ -54,9 +45,9 @@ TEST(LexikonSessionTest, PostcodeByTownNameWithTheTerritoryRestored)
     lex.SetKodKU(lex.GetKUForCastObce(places[0].Id));
     ASSERT_TRUE(lex.ValidData());
     EXPECT_EQ(lex.PSC(), 66434u);
-    EXPECT_EQ(Utf8(lex.NazevObce()), "Kuřim");
+    EXPECT_EQ(QXToUtf8(lex.NazevObce()), "Kuřim");
     lex.SetKodKU(kept);
-    EXPECT_EQ(Utf8(lex.NazevKU()), "Veveří");
+    EXPECT_EQ(QXToUtf8(lex.NazevKU()), "Veveří");
     EXPECT_EQ(lex.PSC(), 60200u);
 }
 
@@ -78,11 +69,11 @@ TEST(LexikonSessionTest, RegionToTerritoryCascade)
     ASSERT_FALSE(territories.empty());
     for (const TLexikonItem &territory : territories) {
         lex.SetKodKU(static_cast<uint32_t>(territory.Code));
-        ASSERT_TRUE(lex.ValidData()) << Utf8(territory.Text);
+        ASSERT_TRUE(lex.ValidData()) << QXToUtf8(territory.Text);
         EXPECT_EQ(lex.KodKraje(), region->Code);
         EXPECT_EQ(lex.KodOkresu(), district->Code);
         EXPECT_EQ(lex.KodObce(), static_cast<uint32_t>(municipality->Code));
-        EXPECT_EQ(Utf8(lex.NazevKU()), Utf8(territory.Text));
+        EXPECT_EQ(QXToUtf8(lex.NazevKU()), QXToUtf8(territory.Text));
     }
     EXPECT_FALSE(lex.GetCastiObce(static_cast<uint32_t>(municipality->Code)).empty());
     // a region that does not exist has no districts
@@ -95,7 +86,7 @@ TEST(LexikonSessionTest, UnknownTerritoryGivesItsMessageAndLeavesNoData)
     lex.SetKodKU(677655);
     lex.SetKodKU(999999);
     EXPECT_FALSE(lex.ValidData());
-    EXPECT_EQ(Utf8(lex.ErrorMessage()), "Lexikon neobsahuje údaje o katastrálním území s kódem 999999.");
+    EXPECT_EQ(QXToUtf8(lex.ErrorMessage()), "Lexikon neobsahuje údaje o katastrálním území s kódem 999999.");
     EXPECT_EQ(lex.PSC(), 0u);
     EXPECT_EQ(lex.KodObce(), 0u);
 }
@@ -103,17 +94,17 @@ TEST(LexikonSessionTest, UnknownTerritoryGivesItsMessageAndLeavesNoData)
 TEST(LexikonSessionTest, SessionsKeepTheirOwnPosition)
 {
     Lexikon document;
-    document.SetDatum(Day(2018, 6, 1));
+    document.SetDatum(lexicontest::Day(2018, 6, 1));
     document.SetKodKU(677655);
     const std::unique_ptr<ILexikon> report = document.NewSession();
     ASSERT_NE(report, nullptr);
     EXPECT_FALSE(report->ValidData());  // a new session stands nowhere
     report->SetKodKU(727164);           // Vinohrady, Praha
-    report->SetDatum(Day(2016, 6, 1));
-    EXPECT_EQ(Utf8(report->NazevObce()), "Praha");
-    EXPECT_EQ(Utf8(document.NazevObce()), "Kuřim");
+    report->SetDatum(lexicontest::Day(2016, 6, 1));
+    EXPECT_EQ(QXToUtf8(report->NazevObce()), "Praha");
+    EXPECT_EQ(QXToUtf8(document.NazevObce()), "Kuřim");
     EXPECT_EQ(document.PocetObyvatel(), 10981u);
-    EXPECT_EQ(document.Datum(), Day(2018, 6, 1));
+    EXPECT_EQ(document.Datum(), lexicontest::Day(2018, 6, 1));
 
     // a session outlives the lexicon it came from: the database stays open for it
     std::unique_ptr<ILexikon> second;
@@ -125,8 +116,8 @@ TEST(LexikonSessionTest, SessionsKeepTheirOwnPosition)
     EXPECT_EQ(second->PSC(), 60200u);
     const std::unique_ptr<ILexikon> third = second->NewSession();
     third->SetKodKU(677655);
-    EXPECT_EQ(Utf8(second->NazevKU()), "Veveří");
-    EXPECT_EQ(Utf8(third->NazevKU()), "Kuřim");
+    EXPECT_EQ(QXToUtf8(second->NazevKU()), "Veveří");
+    EXPECT_EQ(QXToUtf8(third->NazevKU()), "Kuřim");
 }
 
 }  // namespace

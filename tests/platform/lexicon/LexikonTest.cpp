@@ -2,6 +2,7 @@
 #include "Lexikon.h"
 #include "LexikonBuilder.h"
 #include "LexikonSearch.h"
+#include "LexikonTestSupport.h"
 
 #include "QXDate.h"
 #include "QXException.h"
@@ -18,21 +19,11 @@
 
 namespace {
 
-int32_t Day(uint16_t y, uint8_t m, uint8_t d)
-{
-    return TQXDateTime(y, m, d).GetVCLDate();
-}
-
-std::string Utf8(const TQXString &text)
-{
-    return QXToUtf8(text);
-}
-
 std::vector<std::string> Texts(const std::vector<TLexikonItem> &items)
 {
     std::vector<std::string> texts;
     for (const auto &item : items)
-        texts.push_back(Utf8(item.Text));
+        texts.push_back(QXToUtf8(item.Text));
     return texts;
 }
 
@@ -41,7 +32,7 @@ std::vector<std::string> Texts(const std::vector<TLexikonItem> &items)
 {
     for (size_t i = 1; i < items.size(); ++i)
         if (lex.Compare(items[i - 1].Text, items[i].Text) > 0)
-            return ::testing::AssertionFailure() << Utf8(items[i - 1].Text) << " before " << Utf8(items[i].Text);
+            return ::testing::AssertionFailure() << QXToUtf8(items[i - 1].Text) << " before " << QXToUtf8(items[i].Text);
     return ::testing::AssertionSuccess();
 }
 
@@ -79,18 +70,18 @@ TEST(LexikonTest, TerritoryPositionsOnItsMunicipality)
         ASSERT_TRUE(lex.ValidData());
         EXPECT_TRUE(lex.ErrorMessage().IsEmpty());
         EXPECT_EQ(lex.KodKU(), c.territory);
-        EXPECT_EQ(Utf8(lex.NazevKU()), c.nazevKU);
+        EXPECT_EQ(QXToUtf8(lex.NazevKU()), c.nazevKU);
         EXPECT_EQ(lex.KodObce(), c.obec);
-        EXPECT_EQ(Utf8(lex.NazevObce()), c.nazevObce);
+        EXPECT_EQ(QXToUtf8(lex.NazevObce()), c.nazevObce);
         EXPECT_EQ(lex.KodKraje(), c.kraj);
         EXPECT_EQ(lex.KodOkresu(), c.okres);
-        EXPECT_EQ(Utf8(lex.NazevOkresu()), c.nazevOkresu);
-        EXPECT_EQ(Utf8(lex.NazevKraje()), c.nazevKraje);
+        EXPECT_EQ(QXToUtf8(lex.NazevOkresu()), c.nazevOkresu);
+        EXPECT_EQ(QXToUtf8(lex.NazevKraje()), c.nazevKraje);
         EXPECT_EQ(lex.Statut(), c.statut);
         EXPECT_EQ(lex.KodCenySP(), c.cenaSP);
         EXPECT_EQ(lex.TridaK5(), c.k5);
         EXPECT_EQ(lex.PSC(), c.psc);
-        EXPECT_EQ(Utf8(lex.StatutText()), c.statutText);
+        EXPECT_EQ(QXToUtf8(lex.StatutText()), c.statutText);
         // what the register does not hold stays empty (data/lexicon/README.md)
         EXPECT_EQ(lex.Vymera(), 0u);
         EXPECT_EQ(lex.PocetPracujicich(), 0u);
@@ -116,7 +107,7 @@ TEST(LexikonTest, UnknownTerritoryHasNoDataAndSaysWhy)
     EXPECT_EQ(lex.PocetObyvatel(), 0u);
     EXPECT_TRUE(lex.NazevObce().IsEmpty());
     EXPECT_TRUE(lex.StatutText().IsEmpty());
-    EXPECT_EQ(Utf8(lex.ErrorMessage()), "Lexikon neobsahuje údaje o katastrálním území s kódem 123.");
+    EXPECT_EQ(QXToUtf8(lex.ErrorMessage()), "Lexikon neobsahuje údaje o katastrálním území s kódem 123.");
 }
 
 TEST(LexikonTest, PopulationFollowsTheReferenceDate)
@@ -127,12 +118,12 @@ TEST(LexikonTest, PopulationFollowsTheReferenceDate)
         int32_t day;
         uint32_t inhabitants;
     } cases[] = {
-        {Day(2005, 5, 1), 10632},   // before the first count: the first
-        {Day(2010, 1, 1), 10632},
-        {Day(2015, 12, 31), 10971},
-        {Day(2016, 1, 1), 11051},
-        {Day(2018, 1, 1), 10981},
-        {Day(2026, 6, 30), 10981},  // after the last count: the last
+        {lexicontest::Day(2005, 5, 1), 10632},   // before the first count: the first
+        {lexicontest::Day(2010, 1, 1), 10632},
+        {lexicontest::Day(2015, 12, 31), 10971},
+        {lexicontest::Day(2016, 1, 1), 11051},
+        {lexicontest::Day(2018, 1, 1), 10981},
+        {lexicontest::Day(2026, 6, 30), 10981},  // after the last count: the last
     };
     for (const Case &c : cases) {
         lex.SetDatum(c.day);
@@ -140,7 +131,7 @@ TEST(LexikonTest, PopulationFollowsTheReferenceDate)
         EXPECT_EQ(lex.PocetObyvatel(), c.inhabitants) << c.day;
     }
     // the ownership sheet looks two years back and returns
-    lex.SetDatum(Day(2018, 6, 1));
+    lex.SetDatum(lexicontest::Day(2018, 6, 1));
     lex.SetDatum(lex.Datum() - 730);
     EXPECT_EQ(lex.PocetObyvatel(), 11051u);
 
@@ -155,7 +146,7 @@ TEST(LexikonTest, ListsWalkRegionsDistrictsMunicipalitiesAndTerritories)
     const auto regions = lex.GetKraje();
     ASSERT_EQ(regions.size(), 14u);
     EXPECT_EQ(regions.front().Code, 11);
-    EXPECT_EQ(Utf8(regions.front().Text), "Hlavní město Praha");
+    EXPECT_EQ(QXToUtf8(regions.front().Text), "Hlavní město Praha");
     EXPECT_EQ(regions.back().Code, 81);
 
     // Czech order: "Ch" after "H", "ř" after "r"
@@ -173,7 +164,7 @@ TEST(LexikonTest, ListsWalkRegionsDistrictsMunicipalitiesAndTerritories)
     EXPECT_TRUE(InCzechOrder(lex, towns));
     const auto kurim = std::find_if(towns.begin(), towns.end(), [](const auto &t) { return t.Code == 583251; });
     ASSERT_NE(kurim, towns.end());
-    EXPECT_EQ(Utf8(kurim->Text), "Kuřim");
+    EXPECT_EQ(QXToUtf8(kurim->Text), "Kuřim");
 
     struct Case {
         uint32_t municipality;
@@ -205,7 +196,7 @@ TEST(LexikonTest, ListsWalkRegionsDistrictsMunicipalitiesAndTerritories)
 TEST(LexikonTest, EveryTerritoryOfTheRegisterIsReachedAndPositioned)
 {
     Lexikon lex;
-    lex.SetDatum(Day(2018, 1, 1));
+    lex.SetDatum(lexicontest::Day(2018, 1, 1));
     size_t districts = 0, municipalities = 0, territories = 0, parts = 0, withoutPopulation = 0;
     for (const auto &region : lex.GetKraje()) {
         for (const auto &district : lex.GetOkresy(static_cast<uint8_t>(region.Code))) {
@@ -246,10 +237,10 @@ TEST(LexikonTest, FindObecMatchesPlaceOrMunicipalityIgnoringCase)
     Lexikon lex;
     const auto one = lex.FindObec(Utf8ToQX("kuŘim"));
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(Utf8(one[0].CastObce), "Kuřim");
-    EXPECT_EQ(Utf8(one[0].Obec), "Kuřim");
-    EXPECT_EQ(Utf8(one[0].Okres), "Brno-venkov");
-    EXPECT_EQ(Utf8(one[0].Kraj), "Jihomoravský kraj");
+    EXPECT_EQ(QXToUtf8(one[0].CastObce), "Kuřim");
+    EXPECT_EQ(QXToUtf8(one[0].Obec), "Kuřim");
+    EXPECT_EQ(QXToUtf8(one[0].Okres), "Brno-venkov");
+    EXPECT_EQ(QXToUtf8(one[0].Kraj), "Jihomoravský kraj");
     EXPECT_EQ(one[0].PSC, 66434u);
     EXPECT_EQ(one[0].Id, 412015);
     EXPECT_EQ(lex.GetKUForCastObce(one[0].Id), 677655u);
@@ -258,8 +249,8 @@ TEST(LexikonTest, FindObecMatchesPlaceOrMunicipalityIgnoringCase)
     const auto prague = lex.FindObec("PRAHA");
     ASSERT_EQ(prague.size(), 112u);
     for (const auto &p : prague)
-        EXPECT_EQ(Utf8(p.Obec), "Praha");
-    EXPECT_EQ(Utf8(prague[0].CastObce), "Běchovice");  // sorted by the part's name
+        EXPECT_EQ(QXToUtf8(p.Obec), "Praha");
+    EXPECT_EQ(QXToUtf8(prague[0].CastObce), "Běchovice");  // sorted by the part's name
 
     // a part of Praha by its own name; a part lying in several postcode areas gives its first
     const auto vinohrady = lex.FindObec("Vinohrady");
@@ -272,7 +263,7 @@ TEST(LexikonTest, FindObecMatchesPlaceOrMunicipalityIgnoringCase)
     const auto novaVes = lex.FindObec(Utf8ToQX("nová ves"));
     EXPECT_EQ(novaVes.size(), 74u);
     for (const auto &p : novaVes)
-        EXPECT_TRUE(Utf8(p.CastObce) == "Nová Ves" || Utf8(p.Obec) == "Nová Ves") << Utf8(p.CastObce);
+        EXPECT_TRUE(QXToUtf8(p.CastObce) == "Nová Ves" || QXToUtf8(p.Obec) == "Nová Ves") << QXToUtf8(p.CastObce);
 
     EXPECT_TRUE(lex.FindObec("Atlantida").empty());
     EXPECT_TRUE(lex.FindObec("").empty());
@@ -288,14 +279,14 @@ TEST(LexikonTest, NameListIsSearchedByItsBeginningInCzechOrder)
     EXPECT_TRUE(InCzechOrder(lex, names));
     std::set<std::pair<std::string, int32_t>> seen;
     for (const auto &n : names)
-        EXPECT_TRUE(seen.insert({Utf8(n.Text), n.Code}).second) << Utf8(n.Text) << " twice";
+        EXPECT_TRUE(seen.insert({QXToUtf8(n.Text), n.Code}).second) << QXToUtf8(n.Text) << " twice";
     // no part bears the name of these municipalities; they are listed all the same
     EXPECT_TRUE(seen.count({"Praha", 554782}));
     EXPECT_TRUE(seen.count({"Strakonice", 550787}));
 
     auto at = [&](const char *text) { return LexikonSearch(lex, names, Utf8ToQX(text)); };
     const size_t kurim = at("Kuřim");
-    EXPECT_EQ(Utf8(names[kurim].Text), "Kuřim");
+    EXPECT_EQ(QXToUtf8(names[kurim].Text), "Kuřim");
     EXPECT_EQ(names[kurim].Code, 583251);
     // a beginning selects the first name that starts with it, case ignored
     struct Case {
@@ -305,12 +296,12 @@ TEST(LexikonTest, NameListIsSearchedByItsBeginningInCzechOrder)
     for (const Case &c : cases) {
         const size_t i = at(c.typed);
         ASSERT_LT(i, names.size());
-        EXPECT_EQ(Utf8(names[i].Text).rfind(c.starts, 0), 0u) << c.typed << ": " << Utf8(names[i].Text);
+        EXPECT_EQ(QXToUtf8(names[i].Text).rfind(c.starts, 0), 0u) << c.typed << ": " << QXToUtf8(names[i].Text);
         ASSERT_GT(i, 0u);
         EXPECT_LT(lex.Compare(names[i - 1].Text, Utf8ToQX(c.typed)), 0) << c.typed;
     }
     // "Ch" is a letter of its own after "H"
-    EXPECT_EQ(Utf8(names[at("Ch") - 1].Text).rfind('H', 0), 0u);
+    EXPECT_EQ(QXToUtf8(names[at("Ch") - 1].Text).rfind('H', 0), 0u);
 
     EXPECT_EQ(at(""), 0u);  // sorts before every entry
     EXPECT_EQ(at("Žžžžž"), names.size() - 1);
@@ -339,12 +330,12 @@ TEST(LexikonTest, CompareFollowsCzechCollation)
 TEST(LexikonTest, VersionsNameTheLayoutAndTheData)
 {
     Lexikon lex;
-    EXPECT_EQ(Utf8(lex.ComVersion()), std::to_string(kLexikonSchemaVersion));
+    EXPECT_EQ(QXToUtf8(lex.ComVersion()), std::to_string(kLexikonSchemaVersion));
     std::ifstream in(std::string(VALMERO_TEST_DATA_DIR) + "/lexicon/version.txt");
     std::string line;
     std::getline(in, line);
     ASSERT_FALSE(line.empty());
-    EXPECT_EQ(Utf8(lex.DataVersion()), line);
+    EXPECT_EQ(QXToUtf8(lex.DataVersion()), line);
 }
 
 TEST(LexikonTest, SourceTreeReadsTheBuiltDatabase)
@@ -368,7 +359,7 @@ TEST(LexikonTest, DatabaseOfTheDataFolderIsPreferred)
     EXPECT_EQ(Lexikon::DatabasePath(dir.Path().string()), path);
     Lexikon lex(dir.Path().string());
     lex.SetKodKU(610003);
-    EXPECT_EQ(Utf8(lex.NazevObce()), "Databáze");
+    EXPECT_EQ(QXToUtf8(lex.NazevObce()), "Databáze");
 }
 
 TEST(LexikonTest, MissingOrDamagedDatabaseIsRefused)
@@ -379,7 +370,7 @@ TEST(LexikonTest, MissingOrDamagedDatabaseIsRefused)
             Lexikon lex(dir.Path().string());
             FAIL() << "no exception";
         } catch (const EQXException &e) {
-            EXPECT_EQ(Utf8(e.Message()), "Databáze lexikonu chybí: " + (dir / "lexicon/lexikon.db"));
+            EXPECT_EQ(QXToUtf8(e.Message()), "Databáze lexikonu chybí: " + (dir / "lexicon/lexikon.db"));
         }
     }
     const std::string table = "CREATE TABLE region (code INTEGER); PRAGMA user_version = 2;";
@@ -436,7 +427,7 @@ TEST(LexikonTest, MissingOrDamagedDatabaseIsRefused)
             Lexikon lex(dir.Path().string());
             ADD_FAILURE() << "no exception";
         } catch (const EQXException &e) {
-            EXPECT_EQ(Utf8(e.Message()), "Databáze lexikonu " + path + " " + c.message);
+            EXPECT_EQ(QXToUtf8(e.Message()), "Databáze lexikonu " + path + " " + c.message);
         }
     }
 }
