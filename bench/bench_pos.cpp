@@ -57,7 +57,9 @@ TSaved &Saved(int houses)
     setenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR, 0);
 #endif
     static TFolder folder;
-    static std::map<int, TSaved> saved;
+    // kept to the end of the process: the class registries a document needs to go are
+    // cleared at exit before static objects would go
+    static auto &saved = *new std::map<int, TSaved>;
     TSaved &s = saved[houses];
     if (s.Review)
         return s;

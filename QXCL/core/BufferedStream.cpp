@@ -13,6 +13,24 @@ TBufferedReadStream::TBufferedReadStream(TStream &source, std::size_t bufferSize
     FSize = source.Size();
 }
 
+void TBufferedReadStream::Settle()
+{
+    if (FCursor != nullptr)
+        FPosition = FBufferStart + (FCursor - FBuffer.data());
+}
+
+void TBufferedReadStream::OfferWindow()
+{
+    const int64_t offset = FPosition - FBufferStart;
+    if (offset >= 0 && offset <= FBufferLength) {
+        FCursor = FBuffer.data() + offset;
+        FReadEnd = FBuffer.data() + FBufferLength;
+        FWriteEnd = FCursor;
+    } else {
+        FCursor = FReadEnd = FWriteEnd = nullptr;
+    }
+}
+
 int64_t TBufferedReadStream::ReadSource(void *buffer, int64_t count)
 {
     if (FSourcePosition != FPosition)
@@ -31,6 +49,7 @@ int64_t TBufferedReadStream::ReadSource(void *buffer, int64_t count)
 
 int64_t TBufferedReadStream::Read(void *buffer, int64_t count)
 {
+    Settle();
     auto *out = static_cast<char *>(buffer);
     int64_t done = 0;
     while (done < count) {
@@ -54,6 +73,7 @@ int64_t TBufferedReadStream::Read(void *buffer, int64_t count)
         if (FBufferLength == 0)
             break;
     }
+    OfferWindow();
     return done;
 }
 
@@ -69,6 +89,7 @@ void TBufferedReadStream::SetSize(int64_t)
 
 int64_t TBufferedReadStream::Seek(int64_t offset, TSeekOrigin origin)
 {
+    Settle();
     switch (origin) {
     case TSeekOrigin::soBeginning: FPosition = offset; break;
     case TSeekOrigin::soCurrent: FPosition += offset; break;
@@ -76,5 +97,6 @@ int64_t TBufferedReadStream::Seek(int64_t offset, TSeekOrigin origin)
     }
     if (FPosition < 0)
         FPosition = 0;
+    OfferWindow();
     return FPosition;
 }

@@ -9,11 +9,13 @@
 #include <vector>
 
 // Read-only; the source must not change while it is read. Reads at least as large as the
-// buffer go to the source directly. A short read of the source keeps the system's reason,
+// buffer go to the source directly; reads within the buffer are ReadBuffer's inline copies. A short read of the source keeps the system's reason,
 // which the "Stream read error" of ReadBuffer then names.
 class TBufferedReadStream : public TStream {
 public:
     explicit TBufferedReadStream(TStream &source, std::size_t bufferSize = 256 * 1024);
+    TBufferedReadStream(const TBufferedReadStream &) = delete;
+    TBufferedReadStream &operator=(const TBufferedReadStream &) = delete;
 
     int64_t Read(void *buffer, int64_t count) override;
     // Raise EWriteError: the stream only reads.
@@ -28,6 +30,9 @@ protected:
 private:
     // Reads from the source at the reader's position; what it got (0 at the end or on an error).
     int64_t ReadSource(void *buffer, int64_t count);
+    // The buffered bytes from the position on are the window ReadBuffer reads inline.
+    void Settle();
+    void OfferWindow();
 
     TStream &FSource;
     std::vector<char> FBuffer;

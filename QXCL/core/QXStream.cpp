@@ -23,50 +23,7 @@ const char *BadLength()
     return "Špatná délka načítaných dat"_cz;
 }
 
-template <typename T>
-void WriteRaw(TStream &stream, T value)
-{
-    stream.WriteBuffer(&value, sizeof value);
-}
-
-template <typename T>
-void ReadRaw(TStream &stream, T &value)
-{
-    stream.ReadBuffer(&value, sizeof value);
-}
-
 }  // namespace
-
-void Write(TStream &stream, bool value) { WriteRaw<uint8_t>(stream, value ? 1 : 0); }
-void Write(TStream &stream, char value) { WriteRaw(stream, value); }
-void Write(TStream &stream, int8_t value) { WriteRaw(stream, value); }
-void Write(TStream &stream, uint8_t value) { WriteRaw(stream, value); }
-void Write(TStream &stream, int16_t value) { WriteRaw(stream, value); }
-void Write(TStream &stream, uint16_t value) { WriteRaw(stream, value); }
-void Write(TStream &stream, int32_t value) { WriteRaw(stream, value); }
-void Write(TStream &stream, uint32_t value) { WriteRaw(stream, value); }
-void Write(TStream &stream, int64_t value) { WriteRaw(stream, value); }
-void Write(TStream &stream, uint64_t value) { WriteRaw(stream, value); }
-void Write(TStream &stream, double value) { WriteRaw(stream, value); }
-
-// A stored bool byte other than 0 is true: loading any other byte into a bool is undefined.
-void Read(TStream &stream, bool &value)
-{
-    uint8_t b = 0;
-    ReadRaw(stream, b);
-    value = b != 0;
-}
-
-void Read(TStream &stream, char &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, int8_t &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, uint8_t &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, int16_t &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, uint16_t &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, int32_t &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, uint32_t &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, int64_t &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, uint64_t &value) { ReadRaw(stream, value); }
-void Read(TStream &stream, double &value) { ReadRaw(stream, value); }
 
 void Write(TStream &stream, const TQXString &value) { value.Write(stream); }
 void Read(TStream &stream, TQXString &value) { value.Read(stream); }

@@ -16,29 +16,40 @@ class TQXExpression;
 class TQXRichTextStore;
 
 // Fixed-width values. bool: one byte 0 or 1 (any non-zero byte reads as true).
-void Write(TStream &stream, bool value);
-void Write(TStream &stream, char value);
-void Write(TStream &stream, int8_t value);
-void Write(TStream &stream, uint8_t value);
-void Write(TStream &stream, int16_t value);
-void Write(TStream &stream, uint16_t value);
-void Write(TStream &stream, int32_t value);
-void Write(TStream &stream, uint32_t value);
-void Write(TStream &stream, int64_t value);
-void Write(TStream &stream, uint64_t value);
-void Write(TStream &stream, double value);
+// Inline: a record is mostly such values, each a copy to or from the stream's window.
+inline void Write(TStream &stream, bool value)
+{
+    const uint8_t byte = value ? 1 : 0;
+    stream.WriteBuffer(&byte, 1);
+}
+inline void Write(TStream &stream, char value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, int8_t value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, uint8_t value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, int16_t value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, uint16_t value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, int32_t value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, uint32_t value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, int64_t value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, uint64_t value) { stream.WriteBuffer(&value, sizeof value); }
+inline void Write(TStream &stream, double value) { stream.WriteBuffer(&value, sizeof value); }
 
-void Read(TStream &stream, bool &value);
-void Read(TStream &stream, char &value);
-void Read(TStream &stream, int8_t &value);
-void Read(TStream &stream, uint8_t &value);
-void Read(TStream &stream, int16_t &value);
-void Read(TStream &stream, uint16_t &value);
-void Read(TStream &stream, int32_t &value);
-void Read(TStream &stream, uint32_t &value);
-void Read(TStream &stream, int64_t &value);
-void Read(TStream &stream, uint64_t &value);
-void Read(TStream &stream, double &value);
+// A stored bool byte other than 0 is true: loading any other byte into a bool is undefined.
+inline void Read(TStream &stream, bool &value)
+{
+    uint8_t byte = 0;
+    stream.ReadBuffer(&byte, 1);
+    value = byte != 0;
+}
+inline void Read(TStream &stream, char &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, int8_t &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, uint8_t &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, int16_t &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, uint16_t &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, int32_t &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, uint32_t &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, int64_t &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, uint64_t &value) { stream.ReadBuffer(&value, sizeof value); }
+inline void Read(TStream &stream, double &value) { stream.ReadBuffer(&value, sizeof value); }
 
 // Value objects, each in its own stream form.
 void Write(TStream &stream, const TQXString &value);

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,13 +63,13 @@ int64_t TStream::Remaining()
     return r < 0 ? 0 : r;
 }
 
-void TStream::ReadBuffer(void *buffer, int64_t count)
+void TStream::ReadBufferSlow(void *buffer, int64_t count)
 {
     if (count != 0 && Read(buffer, count) != count)
         throw EReadError(WithReason("Stream read error", LastSystemError()));
 }
 
-void TStream::WriteBuffer(const void *buffer, int64_t count)
+void TStream::WriteBufferSlow(const void *buffer, int64_t count)
 {
     if (count != 0 && Write(buffer, count) != count)
         throw EWriteError(WithReason("Stream write error", LastSystemError()));
@@ -92,78 +94,136 @@ int64_t TStream::CopyFrom(TStream &source, int64_t count)
 
 // --- TMemoryStream -----------------------------------------------------------
 
+TMemoryStream::~TMemoryStream()
+{
+    std::free(FData);
+}
+
+void TMemoryStream::Settle()
+{
+    if (FCursor == nullptr)
+        return;
+    FPosition = FCursor - FData;
+    FSize = std::max(FSize, FPosition);
+}
+
+void TMemoryStream::OfferWindow()
+{
+    if (FOffersWindow && FData != nullptr && FPosition <= FSize) {
+        FCursor = FData + FPosition;
+        FReadEnd = FData + FSize;
+        FWriteEnd = FData + FCapacity;
+    } else {
+        FCursor = FReadEnd = FWriteEnd = nullptr;
+    }
+}
+
+void TMemoryStream::Grow(int64_t capacity)
+{
+    if (capacity <= FCapacity)
+        return;
+    void *grown = std::realloc(FData, static_cast<std::size_t>(capacity));
+    if (grown == nullptr)
+        throw std::bad_alloc();
+    FData = static_cast<char *>(grown);
+    FCapacity = capacity;
+}
+
+int64_t TMemoryStream::Size()
+{
+    Settle();
+    return FSize;
+}
+
+void TMemoryStream::Reserve(int64_t capacity)
+{
+    Settle();
+    Grow(capacity);
+    OfferWindow();
+}
+
 int64_t TMemoryStream::Read(void *buffer, int64_t count)
 {
-    const int64_t size = Size();
-    if (count <= 0 || FPosition >= size)
+    Settle();
+    if (count <= 0 || FPosition >= FSize)
         return 0;
-    const int64_t n = count < size - FPosition ? count : size - FPosition;
-    std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
+    const int64_t n = std::min(count, FSize - FPosition);
+    std::memcpy(buffer, FData + FPosition, static_cast<std::size_t>(n));
     FPosition += n;
+    OfferWindow();
     return n;
 }
 
+// Writes that did not fit the window: the buffer grows by doubling.
 int64_t TMemoryStream::Write(const void *buffer, int64_t count)
 {
+    Settle();
     if (count <= 0)
         return 0;
     const int64_t end = FPosition + count;
-    if (FPosition == Size()) {
-        // Appending, as a record writer does in writes of a few bytes: no zero fill first.
-        if (static_cast<std::size_t>(end) > FData.capacity())
-            FData.reserve(std::max<std::size_t>(static_cast<std::size_t>(end), FData.capacity() * 2));
-        const char *bytes = static_cast<const char *>(buffer);
-        FData.insert(FData.end(), bytes, bytes + count);
-        FPosition = end;
-        return count;
-    }
-    if (end > Size()) {
-        if (static_cast<std::size_t>(end) > FData.capacity())
-            FData.reserve(std::max<std::size_t>(static_cast<std::size_t>(end), FData.capacity() * 2));
-        FData.resize(static_cast<std::size_t>(end));
-    }
-    std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
+    if (end > FCapacity)
+        Grow(std::max({end, FCapacity * 2, int64_t{256}}));
+    if (FPosition > FSize)
+        std::memset(FData + FSize, 0, static_cast<std::size_t>(FPosition - FSize));
+    std::memcpy(FData + FPosition, buffer, static_cast<std::size_t>(count));
     FPosition = end;
+    FSize = std::max(FSize, end);
+    OfferWindow();
     return count;
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 {
+    Settle();
     switch (origin) {
     case TSeekOrigin::soBeginning: FPosition = offset; break;
     case TSeekOrigin::soCurrent: FPosition += offset; break;
-    case TSeekOrigin::soEnd: FPosition = Size() + offset; break;
+    case TSeekOrigin::soEnd: FPosition = FSize + offset; break;
     }
     if (FPosition < 0)
         FPosition = 0;
+    OfferWindow();
     return FPosition;
 }
 
 void TMemoryStream::SetSize(int64_t size)
 {
-    FData.resize(static_cast<std::size_t>(size < 0 ? 0 : size));
-    if (FPosition > Size())
-        FPosition = Size();
+    Settle();
+    size = std::max<int64_t>(size, 0);
+    if (size > FSize) {
+        Grow(size);
+        std::memset(FData + FSize, 0, static_cast<std::size_t>(size - FSize));
+    }
+    FSize = size;
+    FPosition = std::min(FPosition, FSize);
+    OfferWindow();
 }
 
 void TMemoryStream::Clear()
 {
-    FData.clear();
+    FSize = 0;
     FPosition = 0;
+    OfferWindow();
 }
 
+// A failed read leaves the stream empty.
 void TMemoryStream::LoadFromStream(TStream &source)
 {
     source.SetPosition(0);
     const int64_t n = source.Size();
-    FData.resize(static_cast<std::size_t>(n));
+    FSize = 0;
     FPosition = 0;
-    source.ReadBuffer(FData.data(), n);
+    FCursor = FReadEnd = FWriteEnd = nullptr;
+    Grow(n);
+    source.ReadBuffer(FData, n);
+    FSize = n;
+    OfferWindow();
 }
 
 void TMemoryStream::SaveToStream(TStream &dest)
 {
-    dest.WriteBuffer(FData.data(), Size());
+    Settle();
+    dest.WriteBuffer(FData, FSize);
 }
 
 void TMemoryStream::LoadFromFile(const std::string &path)
@@ -178,7 +238,8 @@ void TMemoryStream::SaveToFile(const std::string &path)
     if (!file.Ok())
         throw EFCreateError(TQXString("Cannot create file \"") + Utf8ToQX(path) + "\". " +
                             SystemErrorText(file.ErrorNumber()));
-    if (!file.Write(FData.data(), FData.size()) || !file.Commit())
+    Settle();
+    if (!file.Write(FData, static_cast<std::size_t>(FSize)) || !file.Commit())
         throw EWriteError(WithReason("Stream write error", file.ErrorNumber()));
 }
 

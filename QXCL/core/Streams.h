@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,31 +32,69 @@ public:
     // Bytes between the position and the end: the bound every reader checks lengths against.
     int64_t Remaining();
 
-    void ReadBuffer(void *buffer, int64_t count);
-    void WriteBuffer(const void *buffer, int64_t count);
+    // Records are read and written in millions of values of a few bytes: those that fit the
+    // window the stream offers are copied here, without a virtual call.
+    void ReadBuffer(void *buffer, int64_t count)
+    {
+        if (count > 0 && count <= FReadEnd - FCursor) {
+            std::memcpy(buffer, FCursor, static_cast<std::size_t>(count));
+            FCursor += count;
+            return;
+        }
+        ReadBufferSlow(buffer, count);
+    }
+    void WriteBuffer(const void *buffer, int64_t count)
+    {
+        if (count > 0 && count <= FWriteEnd - FCursor) {
+            std::memcpy(FCursor, buffer, static_cast<std::size_t>(count));
+            FCursor += count;
+            return;
+        }
+        WriteBufferSlow(buffer, count);
+    }
     // Copies count bytes from source's position (count 0: the whole source from its start).
     int64_t CopyFrom(TStream &source, int64_t count);
 
 protected:
     // The system error number of the last failed call, 0 when none (memory streams).
     virtual int LastSystemError() const { return 0; }
+
+    // A window on the stream's memory at its position (FCursor): ReadBuffer copies from it up
+    // to FReadEnd, WriteBuffer into it up to FWriteEnd, each moving FCursor on (all null:
+    // every read and write is a call of Read and Write; an end at or before the cursor: none
+    // of that kind). A stream that offers a window takes the moved cursor into its position
+    // and size first thing in every member of its own.
+    char *FCursor = nullptr;
+    char *FReadEnd = nullptr;
+    char *FWriteEnd = nullptr;
+
+private:
+    void ReadBufferSlow(void *buffer, int64_t count);
+    void WriteBufferSlow(const void *buffer, int64_t count);
 };
 
+// Reads, and writes at or before the end into the reserved room, are WriteBuffer's and
+// ReadBuffer's inline copies. A derived stream that must see every call of Read and Write
+// turns the window off (FOffersWindow).
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
+    ~TMemoryStream() override;
+    TMemoryStream(const TMemoryStream &) = delete;
+    TMemoryStream &operator=(const TMemoryStream &) = delete;
 
     int64_t Read(void *buffer, int64_t count) override;
     int64_t Write(const void *buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t size) override;
-    int64_t Size() override { return static_cast<int64_t>(FData.size()); }
+    int64_t Size() override;
 
-    char *Memory() { return FData.data(); }
-    const char *Memory() const { return FData.data(); }
+    // Null while nothing was ever written or reserved.
+    char *Memory() { return FData; }
+    const char *Memory() const { return FData; }
     void Clear();
     // Reserves room for writes to come, so a large record is written without regrowing.
-    void Reserve(int64_t capacity) { FData.reserve(static_cast<std::size_t>(capacity)); }
+    void Reserve(int64_t capacity);
 
     void LoadFromStream(TStream &source);
     void SaveToStream(TStream &dest);
@@ -63,8 +102,20 @@ public:
     // Replaces the file through os::AtomicFile: a failed write keeps the old file.
     void SaveToFile(const std::string &path);
 
+protected:
+    bool FOffersWindow = true;
+
 private:
-    std::vector<char> FData;
+    // Takes what ReadBuffer and WriteBuffer did in the window into the position and the size.
+    void Settle();
+    // Offers the bytes from the position to the end and the room to the capacity; no window
+    // past the end, where the gap must be zero-filled first.
+    void OfferWindow();
+    void Grow(int64_t capacity);
+
+    char *FData = nullptr;  // malloc'd: a large image grows by realloc without a copy
+    int64_t FSize = 0;
+    int64_t FCapacity = 0;
     int64_t FPosition = 0;
 };
 

@@ -666,6 +666,7 @@ TEST_F(TQXDataStreamTest, NestingDepthIsBounded)
 // Counts the bytes a reader takes, to see that nested records are read once.
 class TCountingStream : public TMemoryStream {
 public:
+    TCountingStream() { FOffersWindow = false; }
     int64_t Read(void *buffer, int64_t count) override
     {
         const int64_t n = TMemoryStream::Read(buffer, count);

@@ -372,8 +372,8 @@ TEST(TFileStreamTest, WriteFailureGivesTheSystemsReason)
 }
 
 // The buffered reader gives what the file itself gives, whatever the reads and seeks: small
-// reads across buffer borders, a read larger than the buffer, seeks back and past the end;
-// and it asks the file for a buffer at a time.
+// reads within the buffer and across its borders, a read larger than the buffer, seeks back
+// and past the end; and it asks the file for a buffer at a time.
 TEST(QXStreamTest, BufferedReaderGivesTheFileBytesInFewReads)
 {
     testsupport::TempDir dir;
@@ -388,7 +388,8 @@ TEST(QXStreamTest, BufferedReaderGivesTheFileBytesInFewReads)
         int64_t Seek;  // -1: no seek
         int64_t Count;
     };
-    const Step steps[] = {{-1, 3}, {-1, 5}, {-1, 60}, {10, 4}, {-1, 200}, {998, 5}, {1200, 4}, {500, 1}, {0, 1000}};
+    const Step steps[] = {{-1, 3}, {-1, 5}, {-1, 60}, {10, 4}, {-1, 2}, {12, 1}, {-1, 200},
+                          {998, 5}, {1200, 4}, {500, 1}, {0, 1000}};
     testsupport::FaultySystem system;
     TFileStream file(dir / "data", fmOpenRead);
     TBufferedReadStream buffered(file, 64);
@@ -400,7 +401,12 @@ TEST(QXStreamTest, BufferedReaderGivesTheFileBytesInFewReads)
         }
         std::string want(static_cast<size_t>(step.Count), '\0'), got(want);
         const int64_t n = memory.Read(want.data(), step.Count);
-        ASSERT_EQ(buffered.Read(got.data(), step.Count), n) << step.Seek << " " << step.Count;
+        // What is there whole is read as a record reader reads it (within the buffer without
+        // a call of Read), the rest through Read, which says how much it got.
+        if (n == step.Count)
+            buffered.ReadBuffer(got.data(), step.Count);
+        else
+            ASSERT_EQ(buffered.Read(got.data(), step.Count), n) << step.Seek << " " << step.Count;
         EXPECT_EQ(got.substr(0, static_cast<size_t>(n)), want.substr(0, static_cast<size_t>(n)));
         EXPECT_EQ(buffered.Position(), memory.Position());
         EXPECT_EQ(buffered.Remaining(), memory.Remaining());
@@ -409,6 +415,131 @@ TEST(QXStreamTest, BufferedReaderGivesTheFileBytesInFewReads)
     EXPECT_LE(system.ReadCount(), 45);
     EXPECT_THROW(buffered.ReadBuffer(bytes.data(), 1), EReadError);
     EXPECT_THROW(buffered.WriteBuffer(bytes.data(), 1), EWriteError);
+}
+
+}  // namespace
+
+namespace {
+
+// A memory stream without a window: every read and write is a call of Read and Write. The
+// reference for the memory stream's behaviour.
+class TPlainStream : public TStream {
+public:
+    int64_t Read(void *buffer, int64_t count) override
+    {
+        const int64_t n = std::clamp<int64_t>(Size() - FPosition, 0, std::max<int64_t>(count, 0));
+        std::memcpy(buffer, Bytes.data() + FPosition, static_cast<size_t>(n));
+        FPosition += n;
+        return n;
+    }
+    int64_t Write(const void *buffer, int64_t count) override
+    {
+        if (count <= 0)
+            return 0;
+        if (FPosition + count > Size())
+            Bytes.resize(static_cast<size_t>(FPosition + count));
+        Bytes.replace(static_cast<size_t>(FPosition), static_cast<size_t>(count), static_cast<const char *>(buffer),
+                      static_cast<size_t>(count));
+        FPosition += count;
+        return count;
+    }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        const int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPosition : Size();
+        FPosition = std::max<int64_t>(base + offset, 0);
+        return FPosition;
+    }
+    void SetSize(int64_t size) override
+    {
+        Bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
+        FPosition = std::min(FPosition, Size());
+    }
+    int64_t Size() override { return static_cast<int64_t>(Bytes.size()); }
+
+    std::string Bytes;
+
+private:
+    int64_t FPosition = 0;
+};
+
+// Small reads and writes are copied within the memory stream's window without a call of Read
+// or Write; whatever the writes, seeks, reads and resizes between them, the stream holds what
+// a stream taking every call holds: a field patched after the fact, a write past the end (the
+// gap zero), bytes just written read back, a write after a read, one after the stream shrank
+// or grew, room reserved midway.
+TEST(TMemoryStreamTest, CopiesInTheWindowGiveTheBytesOfPlainCalls)
+{
+    std::string block(1000, '\0');
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<char>('a' + i % 26);
+    struct Step {
+        const char *what;
+        std::function<void(TStream &)> act;
+    };
+    const Step steps[] = {
+        {"small values", [](TStream &s) { Write(s, uint32_t{7}); Write(s, uint8_t{1}); Write(s, 2.5); }},
+        {"past the first room", [&](TStream &s) { for (int i = 0; i < 300; ++i) Write(s, uint16_t(i)); }},
+        {"a count patched", [](TStream &s) {
+             const int64_t end = s.Position();
+             s.SetPosition(4);
+             Write(s, uint32_t{0xAABBCCDD});
+             s.SetPosition(end);
+             Write(s, 'z');
+         }},
+        {"a block", [&](TStream &s) { s.WriteBuffer(block.data(), 1000); }},
+        {"past the end", [](TStream &s) { s.Seek(9, TSeekOrigin::soEnd); Write(s, uint16_t{0x4142}); }},
+        {"after a read", [](TStream &s) {
+             char four[4];
+             s.SetPosition(10);
+             s.ReadBuffer(four, 4);
+             Write(s, int64_t{-1});
+         }},
+        {"written bytes read back", [](TStream &s) {
+             Write(s, uint64_t{0x1122334455667788});
+             s.Seek(-8, TSeekOrigin::soCurrent);
+             uint64_t v = 0;
+             Read(s, v);
+             s.Seek(0, TSeekOrigin::soEnd);
+             Write(s, v + 1);
+         }},
+        {"over the end", [](TStream &s) { s.Seek(-3, TSeekOrigin::soEnd); Write(s, uint64_t{0x0102030405060708}); }},
+        {"shrunk", [](TStream &s) { s.SetSize(40); Write(s, 'x'); }},
+        {"shrunk below the position", [](TStream &s) { s.SetPosition(30); s.SetSize(20); Write(s, 'y'); }},
+        {"grown", [](TStream &s) { s.SetSize(3000); s.SetPosition(2990); Write(s, uint64_t{~0ull}); Write(s, 'w'); }},
+        {"room reserved", [&](TStream &s) {
+             Write(s, 'r');
+             if (auto *memory = dynamic_cast<TMemoryStream *>(&s))
+                 memory->Reserve(100000);
+             for (int i = 0; i < 50; ++i)
+                 s.WriteBuffer(block.data(), 1000);
+         }},
+        {"nothing", [](TStream &s) { s.WriteBuffer(nullptr, 0); }},
+    };
+    TMemoryStream memory;
+    TPlainStream plain;
+    for (const Step &step : steps) {
+        step.act(memory);
+        step.act(plain);
+        ASSERT_EQ(memory.Position(), plain.Position()) << step.what;
+        ASSERT_EQ(memory.Size(), plain.Size()) << step.what;
+        ASSERT_EQ(StreamBytes(memory), plain.Bytes) << step.what;
+        EXPECT_EQ(memory.Remaining(), plain.Remaining()) << step.what;
+    }
+    // The bytes read back as written, and a write that cannot be taken still fails.
+    std::string back(static_cast<size_t>(memory.Size()), '\0');
+    memory.SetPosition(0);
+    memory.ReadBuffer(back.data(), memory.Size());
+    EXPECT_EQ(back, plain.Bytes);
+    EXPECT_THROW(memory.WriteBuffer("a", -1), EWriteError);
+
+    memory.Clear();
+    Write(memory, uint16_t{0x3231});
+    EXPECT_EQ(StreamBytes(memory), "12");
+    TMemoryStream loaded;
+    loaded.LoadFromStream(plain);
+    EXPECT_EQ(StreamBytes(loaded), plain.Bytes);
+    Write(loaded, 'e');
+    EXPECT_EQ(StreamBytes(loaded), "e" + plain.Bytes.substr(1));
 }
 
 }  // namespace
