@@ -1,5 +1,7 @@
 #include "WPDocument.h"
 
+#include "WPFontMap.h"
+
 #include <algorithm>
 
 namespace {
@@ -249,6 +251,18 @@ int32_t TWPDocument::FontNr(const std::string &name)
     Fonts.resize(256);
     Fonts[255].Name = name;
     return 255;
+}
+
+bool TWPDocument::SymbolChar(uint32_t unicode, char &byte, uint8_t &fontNr)
+{
+    TWPSymbolByte sym;
+    if (!WPSymbolForUnicode(unicode, sym))
+        return false;
+    const int32_t nr = FontNr(sym.Font);
+    Fonts[static_cast<size_t>(nr)].Charset = 2;
+    byte = static_cast<char>(sym.Byte);
+    fontNr = static_cast<uint8_t>(nr);
+    return true;
 }
 
 const std::string &TWPDocument::FontName(int32_t nr) const

@@ -63,6 +63,7 @@ enum : uint32_t {
     paprIsTable = 1u << 3,
     paprMultSpacing = 1u << 4, // LineSpacing in 240ths of a line
     paprMustReformat = 1u << 5,
+    paprContextualSpace = 1u << 6, // no space before it after a paragraph of its style
 };
 
 enum class TWPTabKind : uint8_t { Left, Center, Right, Decimal };
@@ -292,6 +293,9 @@ public:
 
     int32_t FontNr(const std::string &name);             // added when missing (slot 255 when full)
     const std::string &FontName(int32_t nr) const;        // empty for a free slot
+    // A character Windows-1250 lacks as a byte of a symbol font (added when missing):
+    // false when no symbol font has it.
+    bool SymbolChar(uint32_t unicode, char &byte, uint8_t &fontNr);
     uint8_t ColorNr(uint32_t rgb);                        // added when missing (0 when full)
     uint32_t ColorOf(uint8_t nr) const;                   // 0 for automatic or unknown
     const TWPStyleDef *StyleByNr(int32_t nr) const;

@@ -267,6 +267,7 @@ public:
 
 private:
     void OpenGroup();
+    void SkipStarred(const TState &s);
     void CloseGroup();
     void SkipGroup();
     void ControlWord();
@@ -306,6 +307,7 @@ private:
     void BorderColor(int32_t, bool, int32_t param);
     void BorderStyle(int32_t style, bool, int32_t);
     void BorderSpacing(int32_t, bool, int32_t param);
+    void BorderNone(int32_t, bool, int32_t);
     // tables
     void InTable(int32_t, bool, int32_t);
     void CellEnd(int32_t, bool, int32_t);
@@ -321,6 +323,7 @@ private:
     // document and section
     void DocCodePageOf(int32_t, bool, int32_t param);
     void DefaultFont(int32_t, bool, int32_t param);
+    void DocCodePageIs(int32_t codePage, bool, int32_t);
     void UnicodeSkip(int32_t, bool, int32_t param);
     template <int32_t TWPPageSetup::*Field>
     void PageValue(int32_t, bool, int32_t param);
@@ -384,6 +387,7 @@ private:
     void MarkerCharOf(int32_t, bool, int32_t param);
     // \uN: the character in Windows-1250, its fallback bytes skipped.
     void Unicode(int32_t param);
+    bool SymbolText(uint32_t cp);
     void Text(unsigned char c);
     void PutChar(char c, const TWPCharAttr &attr);
     void EndParagraph(TSink &sink, bool cell);
@@ -420,16 +424,19 @@ private:
             return wpcp::Recode(b, cp == 0 || cp == 42 ? DocCodePage : cp);
         }
         const int cp = CodePage();
+        if (LeadByte != 0) {
+            // the trail byte, also a plain letter: the pair is one character
+            const unsigned char lead = LeadByte;
+            LeadByte = 0;
+            return wpcp::FromUnicode(wpcp::DoubleByteToUnicode(lead, b, cp));
+        }
         if (wpcp::IsDoubleByte(cp) && b >= 0x80) {
-            // a double-byte character is outside Windows-1250: one '?' for both bytes
-            if (TrailPending) {
-                TrailPending = false;
+            if (wpcp::IsLeadByte(b, cp)) {
+                LeadByte = b;
                 return 0;
             }
-            TrailPending = wpcp::IsLeadByte(b, cp);
             return '?';
         }
-        TrailPending = false;
         return wpcp::Recode(b, cp);
     }
 
@@ -462,6 +469,7 @@ private:
     TRowDef RowDef;
     TWPTab NextTab;
     TBorderTarget BorderTarget = TBorderTarget::None;
+    uint8_t BorderSides = 0; // the sides the last border word named
     std::string PendingTableName;
     // fields, markers, pictures
     std::vector<TOpenField> Fields;
@@ -478,7 +486,7 @@ private:
     bool NewTableNext = false;     // our table name group: the next row begins a new table
     bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
-    bool TrailPending = false;     // a double-byte character's lead byte was read
+    unsigned char LeadByte = 0;    // a double-byte character's lead byte was read
     int32_t FontEntryDepth = -1;   // group depth of the font entry being read
     // Footnotes: the reference mark is a field, the note's text is kept under its number.
     int FootnoteNr = 0;
@@ -623,7 +631,7 @@ void TRtfReader::Run()
             ++P;
             break;
         default:
-            if (St().Dest == TDest::Text && SkipChars == 0 && kPlainText[c]) {
+            if (St().Dest == TDest::Text && SkipChars == 0 && kPlainText[c] && LeadByte == 0) {
                 // fast path: a run of plain ASCII text
                 const char *q = P + 1;
                 while (q < End && kPlainText[static_cast<unsigned char>(*q)])
@@ -656,9 +664,12 @@ void TRtfReader::OpenGroup()
 {
     Opened = true;
     SkipChars = 0;
+    LeadByte = 0;
     if (static_cast<int>(Stack.size()) > WPMaxGroupDepth) {
-        // deeper groups are flattened into the deepest one: their text is kept
+        // deeper groups are flattened into the deepest one: their text is kept, but a
+        // destination we skip is skipped there too (HTML tags of a mail, its fonts)
         ++Overflow;
+        SkipStarred(St());
         return;
     }
     Stack.push_back(Stack.back());
@@ -675,7 +686,13 @@ void TRtfReader::OpenGroup()
     } else if (s.Dest == TDest::FontTable) {
         // a font entry of its own
     }
-    // A starred destination is decided by the control word that follows.
+    SkipStarred(s);
+}
+
+// A starred destination is decided by the control word that follows: read as usual when
+// we know the word, otherwise the group is passed over.
+void TRtfReader::SkipStarred(const TState &s)
+{
     if (End - P >= 2 && P[0] == '\\' && P[1] == '*') {
         P += 2;
         const char *q = P;
@@ -695,6 +712,7 @@ void TRtfReader::OpenGroup()
 void TRtfReader::CloseGroup()
 {
     SkipChars = 0;
+    LeadByte = 0;
     if (Overflow > 0) {
         --Overflow;
         return;
@@ -881,6 +899,7 @@ void TRtfReader::ControlWord()
             return; // \- \* \| \: and the like
         }
     }
+    LeadByte = 0;
     const TWord word = ScanWord(P, End);
     P += word.Size;
     if (word.Size == MaxWordSize)
@@ -1241,16 +1260,33 @@ void TRtfReader::Unicode(int32_t param)
     const unsigned char b = second ? '?'
                             : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
                                                                 : wpcp::FromUnicode(cp);
-    if (b == '?' && cp != '?' && s.Uc > 0)
+    if (b == '?' && cp != '?' && !second && s.Dest == TDest::Text && SymbolText(cp)) {
+        SkipChars = s.Uc;
+    } else if (b == '?' && cp != '?' && s.Uc > 0) {
         return; // not in Windows-1250: the file's own fallback text follows and is taken
-    Text(b);
-    SkipChars = s.Uc;
+    } else {
+        Text(b);
+        SkipChars = s.Uc;
+    }
     // The fallback is most often one \'xx: passed over here, as the main loop would.
     while (SkipChars > 0 && End - P >= 4 && P[0] == '\\' && P[1] == '\'' &&
            HexValue(static_cast<unsigned char>(P[2])) >= 0 && HexValue(static_cast<unsigned char>(P[3])) >= 0) {
         P += 4;
         --SkipChars;
     }
+}
+
+// A bullet, arrow or Greek letter Windows-1250 lacks, as a symbol font's byte.
+bool TRtfReader::SymbolText(uint32_t cp)
+{
+    if (Doc.Fonts.empty()) // the default font stays font 0
+        Doc.Fonts.push_back(TWPFont{"Arial", 238, 2});
+    TWPCharAttr a = St().Attr;
+    char byte = 0;
+    if (!Doc.SymbolChar(cp, byte, a.FontNr))
+        return false;
+    PutChar(byte, a);
+    return true;
 }
 
 void TRtfReader::BeginCollect(TDest d)
@@ -1426,6 +1462,17 @@ void TRtfReader::ParBorder(int32_t sides, bool, int32_t)
         return;
     s.Props.Border.Sides |= static_cast<uint8_t>(sides);
     BorderTarget = TBorderTarget::Par;
+    BorderSides = static_cast<uint8_t>(sides);
+}
+
+// \brdrnone, \brdrtbl, \brdrnil: the sides just named have no line
+void TRtfReader::BorderNone(int32_t, bool, int32_t)
+{
+    const auto keep = static_cast<uint8_t>(~BorderSides);
+    if (BorderTarget == TBorderTarget::Par)
+        St().Props.Border.Sides &= keep;
+    else if (BorderTarget == TBorderTarget::Cell)
+        RowDef.Pending.Border.Sides &= keep;
 }
 
 // The border words that follow a side belong to the paragraph's or the cell's border.
@@ -1514,6 +1561,7 @@ void TRtfReader::CellBorder(int32_t sides, bool, int32_t)
 {
     RowDef.Pending.Border.Sides |= static_cast<uint8_t>(sides);
     BorderTarget = TBorderTarget::Cell;
+    BorderSides = static_cast<uint8_t>(sides);
 }
 
 void TRtfReader::CellShading(int32_t, bool, int32_t param)
@@ -1532,6 +1580,12 @@ void TRtfReader::DocCodePageOf(int32_t, bool, int32_t param)
 {
     if (wpcp::IsKnownCodePage(param))
         DocCodePage = param;
+}
+
+// \mac, \pc, \pca: the document's character set without \ansicpg
+void TRtfReader::DocCodePageIs(int32_t codePage, bool, int32_t)
+{
+    DocCodePage = codePage;
 }
 
 void TRtfReader::DefaultFont(int32_t, bool, int32_t param)
@@ -1586,7 +1640,9 @@ void TRtfReader::Font(int32_t, bool, int32_t param)
 
 void TRtfReader::FontCharset(int32_t, bool, int32_t param)
 {
-    FontEntry.Charset = Byte(param);
+    // no Windows charset (Mac writers put 256): the text is in the document's code page,
+    // as with the default charset 1
+    FontEntry.Charset = param > 255 ? 1 : Byte(param);
 }
 
 void TRtfReader::FontFamily(int32_t family, bool, int32_t)
@@ -2025,6 +2081,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"keepn", &R::ParFlag, paprKeepN},
     {"keep", &R::ParFlag, paprKeep},
     {"pagebb", &R::ParFlag, paprPageBreakBefore},
+    {"contextualspace", &R::ParFlag, paprContextualSpace},
     {"cbpat", &R::ParColor},
     {"shading", &R::ParValue<&TWPParProps::Shading, 0, 10000>},
     {"tx", &R::TabStop},
@@ -2046,8 +2103,9 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"brdrdot", &R::BorderStyle, brsDotted},
     {"brdrhair", &R::BorderStyle, brsThin},
     {"brsp", &R::BorderSpacing},
-    {"brdrnone", &R::Ignore},
-    {"brdrnil", &R::Ignore},
+    {"brdrnone", &R::BorderNone},
+    {"brdrnil", &R::BorderNone},
+    {"brdrtbl", &R::BorderNone},
     // tables
     {"intbl", &R::InTable},
     {"cell", &R::CellEnd},
@@ -2071,6 +2129,9 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"clvertalb", &R::CellVAlign, 2},
     // document and section
     {"ansicpg", &R::DocCodePageOf},
+    {"mac", &R::DocCodePageIs, 10000},
+    {"pc", &R::DocCodePageIs, 437},
+    {"pca", &R::DocCodePageIs, 850},
     {"deff", &R::DefaultFont},
     {"uc", &R::UnicodeSkip},
     {"bin", &R::Ignore, 0, kwBin},
@@ -2220,6 +2281,8 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"bkmkend", &R::SkipDestination},
     {"generator", &R::SkipDestination},
     {"rsidtbl", &R::SkipDestination},
+    {"htmltag", &R::SkipDestination},
+    {"mhtmltag", &R::SkipDestination},
 };
 
 const TKeywordTable &TRtfReader::Keywords()

@@ -229,6 +229,8 @@ void TRtfWriter::Props(const TWPParProps &p)
         Out += "\\keep";
     if (p.Flags & paprPageBreakBefore)
         Out += "\\pagebb";
+    if (p.Flags & paprContextualSpace)
+        Out += "\\contextualspace";
     for (const TWPTab &t : p.Tabs) {
         static const char *kKinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
         static const char *kFills[] = {"", "\\tldot", "\\tlhyph", "\\tlul"};

@@ -319,6 +319,7 @@ public:
         static constexpr double NoteGap = 120;
         std::vector<uint32_t> PageNotes;
         double NotesHeight = 0;
+        double LastSpaceAfter = 0; // of the paragraph placed last
 
         TPage &Cur() { return Area ? Pages.back() : Single; }
         bool Paginated() const { return Area != nullptr; }
@@ -410,8 +411,13 @@ public:
                 if (need > Room() && need <= full)
                     NewPage();
             }
+            // Between paragraphs of one style that ask for it there is no space at all.
+            const bool contextual = (pp.Flags & paprContextualSpace) && prev && prev->HasCell == p.HasCell &&
+                                    prev->Props.StyleNr == pp.StyleNr;
+            if (contextual && !AtTop())
+                Y -= LastSpaceAfter;
             // Space before is dropped at the top of a page the text flowed onto.
-            if (!(Paginated() && AtTop() && Pages.size() > 1 && !hardBreak))
+            if (!contextual && !(Paginated() && AtTop() && Pages.size() > 1 && !hardBreak))
                 Y += pp.SpaceBefore;
             double fragTop = Y;
             auto decorate = [&](double top, double bottom, bool first, bool last) {
@@ -463,6 +469,7 @@ public:
             }
             decorate(fragTop, Y, firstFrag, true);
             Y += pp.SpaceAfter;
+            LastSpaceAfter = pp.SpaceAfter;
         }
 
         void Rule(QLineF line, double w, QColor c, uint8_t style = 0)
@@ -726,16 +733,33 @@ private:
                          : pp.Align == TWPAlign::Right ? Qt::AlignRight
                          : pp.Align == TWPAlign::Block ? Qt::AlignJustify
                                                        : Qt::AlignLeft);
-        QList<QTextOption::Tab> tabs;
-        for (const TWPTab &t : pp.Tabs)
-            tabs.append(WPTabStop(t, Length(t.Pos, 0)));
-        if (p.Props.List.Kind != TWPListKind::None && pp.IndentFirst < 0) {
-            // a hanging list takes the text to the left indent, as the other word processors do
-            QTextOption::Tab hang(pp.IndentLeft, QTextOption::LeftTab);
-            auto at = std::find_if(tabs.begin(), tabs.end(), [&](const QTextOption::Tab &t) { return t.position >= hang.position; });
-            tabs.insert(at, hang);
-        }
-        opt.setTabs(tabs);
+        // Tab stops count from the margin, Qt's from the line's start: they are moved by the
+        // first line's indent, the default ones as explicit stops. Qt takes one set for all
+        // lines (it measures tabs again when painting), so a tab on a later line of a
+        // paragraph with a first-line indent is off by that indent.
+        auto tabsFrom = [&](double x) {
+            QList<QTextOption::Tab> tabs;
+            for (const TWPTab &t : pp.Tabs)
+                if (Length(t.Pos, 0) > x)
+                    tabs.append(WPTabStop(t, Length(t.Pos, 0) - x));
+            if (pp.IndentFirst < 0 && pp.IndentLeft > x) {
+                // a hanging indent takes the text after a tab to the left indent (a list's
+                // number or a bullet typed before it), as the other word processors do
+                QTextOption::Tab hang(pp.IndentLeft - x, QTextOption::LeftTab);
+                auto at = std::find_if(tabs.begin(), tabs.end(),
+                                       [&](const QTextOption::Tab &t) { return t.position >= hang.position; });
+                tabs.insert(at, hang);
+            }
+            if (x != 0) {
+                const double last = tabs.isEmpty() ? 0 : tabs.back().position;
+                for (double stop = (std::floor((x + last) / DefaultTabTwips) + 1) * DefaultTabTwips - x; stop < width;
+                     stop += DefaultTabTwips)
+                    tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+            }
+            return tabs;
+        };
+        const double firstX = pp.IndentLeft + (firstLine ? pp.IndentFirst : 0);
+        opt.setTabs(tabsFrom(firstX));
         opt.setTabStopDistance(DefaultTabTwips);
         layout.setTextOption(opt);
         layout.beginLayout();

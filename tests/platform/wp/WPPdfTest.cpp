@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,14 @@ TEST(WPFontMapTest, DocumentFontsHaveInstalledTwins)
     EXPECT_EQ(WPWingdingsChar('a'), 0);
 }
 
+std::string ReadFileX(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 TWPDocument TwoPages()
 {
     const std::string rtf =
@@ -68,6 +78,13 @@ TWPDocument TwoPages()
     TWPDocument doc;
     ReadRtf(rtf, doc);
     return doc;
+}
+
+TEST(WPDbg, Dbg)
+{
+    TWPDocument doc;
+    ReadRtf(ReadFileX("/tmp/w4qt/dbg.rtf"), doc);
+    WPWritePdf(doc, "/tmp/w4qt/dbg.pdf");
 }
 
 TEST(WPPageRendererTest, TwoPagesWithHeaderFooterAndPageNumbers)
@@ -122,19 +139,92 @@ std::string ReadFile(const std::string &path)
     return ss.str();
 }
 
+// A word with a letter or a digit: ASCII, or UTF-8 of U+00C0..U+07FF (Czech and Greek
+// letters). LibreOffice draws symbol fonts in glyphs of its own that pdftotext cannot read,
+// so bullets and arrows are left out where that matters.
+bool HasLetter(const std::string &w)
+{
+    return std::any_of(w.begin(), w.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || (u >= 0xC3 && u <= 0xDF);
+    });
+}
+
 // The words of a text in alphabetical order: the order text extraction gives depends on
 // how the producer placed the lines (table cells, tab stops), the words on a page do not.
-std::string Words(const std::string &text)
+std::string Words(const std::string &text, bool lettersOnly = false)
 {
     std::vector<std::string> words;
     std::istringstream in(text);
     for (std::string w; in >> w;)
-        words.push_back(w);
+        if (!lettersOnly || HasLetter(w))
+            words.push_back(w);
     std::sort(words.begin(), words.end());
     std::string out;
     for (const std::string &w : words)
         out += (out.empty() ? "" : " ") + w;
     return out;
+}
+
+// A word on a page and where it begins, in points.
+struct TPlacedWord {
+    std::string Text;
+    double X = 0, Y = 0;
+};
+
+// The words of each page with their places; words without a letter or digit (bullets,
+// arrows) are left out.
+std::vector<std::vector<TPlacedWord>> PagePlacedWords(const std::string &pdf)
+{
+    std::vector<std::vector<TPlacedWord>> pages;
+    const std::string html = Output("pdftotext -enc UTF-8 -bbox '" + pdf + "' - 2>/dev/null");
+    for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
+        if (html.compare(at, 6, "<page ") == 0) {
+            pages.emplace_back();
+            continue;
+        }
+        if (html.compare(at, 6, "<word ") != 0 || pages.empty())
+            continue;
+        auto value = [&](const char *name) {
+            const size_t v = html.find(name, at);
+            return v == std::string::npos ? 0.0 : std::atof(html.c_str() + v + std::strlen(name) + 2);
+        };
+        const size_t from = html.find('>', at) + 1, to = html.find("</word>", from);
+        TPlacedWord w{html.substr(from, to - from), value("xMin"), value("yMin")};
+        if (HasLetter(w.Text))
+            pages.back().push_back(w);
+        at = to;
+    }
+    return pages;
+}
+
+// Every word of ours stands where LibreOffice put the same word, within 3 points.
+void ExpectSamePlaces(const std::string &ours, const std::string &theirs, const std::string &what)
+{
+    const auto a = PagePlacedWords(ours), b = PagePlacedWords(theirs);
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t page = 0; page < a.size(); ++page) {
+        std::vector<bool> used(b[page].size(), false);
+        for (const TPlacedWord &w : a[page]) {
+            size_t best = b[page].size();
+            double dist = 1e9;
+            for (size_t i = 0; i < b[page].size(); ++i)
+                if (!used[i] && b[page][i].Text == w.Text) {
+                    const double d = std::max(std::abs(b[page][i].X - w.X), std::abs(b[page][i].Y - w.Y));
+                    if (d < dist) {
+                        dist = d;
+                        best = i;
+                    }
+                }
+            if (best == b[page].size()) {
+                ADD_FAILURE() << what << ", page " << page + 1 << ": \"" << w.Text << "\" not in LibreOffice's page";
+                continue;
+            }
+            used[best] = true;
+            EXPECT_LE(dist, 3.0) << what << ", page " << page + 1 << ": \"" << w.Text << "\" at " << w.X << ", " << w.Y
+                                 << ", LibreOffice " << b[page][best].X << ", " << b[page][best].Y;
+        }
+    }
 }
 
 int PageCount(const std::string &pdf)
@@ -145,12 +235,13 @@ int PageCount(const std::string &pdf)
 }
 
 // The words of each page.
-std::vector<std::string> PageWords(const std::string &pdf)
+std::vector<std::string> PageWords(const std::string &pdf, bool lettersOnly = false)
 {
     std::vector<std::string> pages;
     for (int i = 1, n = PageCount(pdf); i <= n; ++i)
         pages.push_back(Words(Output("pdftotext -enc UTF-8 -f " + std::to_string(i) + " -l " + std::to_string(i) +
-                                    " '" + pdf + "' -")));
+                                    " '" + pdf + "' - 2>/dev/null"),
+                              lettersOnly));
     return pages;
 }
 
@@ -164,17 +255,24 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
 {
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "LibreOffice (soffice) or pdftotext (poppler-utils) is not installed";
-    const char *fixtures[] = {"pdf_layout.rtf", "pdf_header.rtf", "pdf_footnotes.rtf", "pdf_lists.rtf"};
+    // Places: every word within 3 points of LibreOffice's.
+    const struct {
+        const char *File;
+        bool Places;
+    } fixtures[] = {
+        {"pdf_layout.rtf", false}, {"pdf_header.rtf", false}, {"pdf_footnotes.rtf", false}, {"pdf_lists.rtf", false},
+        {"pdf_bullets.rtf", true},
+    };
     testsupport::TempDir dir;
     std::string names;
-    for (const char *f : fixtures) {
+    for (const auto &[f, places] : fixtures) {
         std::filesystem::copy_file(std::string("data/") + f, dir / f);
         names += std::string(" '") + f + "'";
     }
     const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
                             "' soffice --headless --convert-to pdf" + names + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const char *f : fixtures) {
+    for (const auto &[f, places] : fixtures) {
         const std::string base = dir / std::filesystem::path(f).stem().string();
         TWPDocument doc;
         ReadRtf(ReadFile(base + ".rtf"), doc);
@@ -185,8 +283,10 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
                 std::filesystem::copy_file(base + ext, std::string(keep) + "/" +
                                                            std::filesystem::path(base).filename().string() + ext,
                                            std::filesystem::copy_options::overwrite_existing);
-        const auto theirs = PageWords(base + ".pdf");
-        const auto ours = PageWords(base + ".ours.pdf");
+        if (places)
+            ExpectSamePlaces(base + ".ours.pdf", base + ".pdf", f);
+        const auto theirs = PageWords(base + ".pdf", places);
+        const auto ours = PageWords(base + ".ours.pdf", places);
         ASSERT_EQ(ours.size(), theirs.size()) << f;
         for (size_t page = 0; page < ours.size(); ++page)
             EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
