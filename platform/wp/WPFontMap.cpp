@@ -72,8 +72,8 @@ char16_t Find(const TSymbolRow (&rows)[N], unsigned char b)
     return it != std::end(rows) && it->Byte == b ? it->Unicode : 0;
 }
 
-// Unicode -> symbol byte, the Wingdings rows first: the list bullets word processors write
-// as Unicode (Google Docs) are Wingdings characters in Word.
+// Unicode -> symbol byte. For a character of both fonts the Symbol row wins: Wingdings
+// arrows are heavier ones the table gives by their plain twins.
 struct TReverseRow {
     char16_t Unicode;
     bool Wingdings;
@@ -88,9 +88,8 @@ const std::vector<TReverseRow> &ReverseRows()
             r.push_back({s.Unicode, true, s.Byte});
         for (const TSymbolRow &s : kSymbol)
             r.push_back({s.Unicode, false, s.Byte});
-        // for a character of both fonts the Wingdings row comes first
         std::sort(r.begin(), r.end(), [](const TReverseRow &a, const TReverseRow &b) {
-            return a.Unicode != b.Unicode ? a.Unicode < b.Unicode : a.Wingdings > b.Wingdings;
+            return a.Unicode != b.Unicode ? a.Unicode < b.Unicode : a.Wingdings < b.Wingdings;
         });
         return r;
     }();

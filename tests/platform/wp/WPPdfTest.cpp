@@ -3,6 +3,7 @@
 #include "WPFontMap.h"
 #include "WPPageRenderer.h"
 #include "WPQtDocument.h"
+#include "WPQtText.h"
 #include "WPRtfReader.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,44 @@ TEST(WPFontMapTest, DocumentFontsHaveInstalledTwins)
     EXPECT_EQ(WPWingdingsChar('a'), 0);
 }
 
-std::string ReadFileX(const std::string &path)
+// Bullets of word-processor lists are symbol-font bytes; the tab after them stays a tab.
+TEST(WPFontMapTest, SymbolFontBytesShowTheirCharacters)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const struct {
+        const char *Font;
+        unsigned char Byte;
+        char16_t Shown;
+    } cases[] = {
+        {"Symbol", 0xB7, u'\u2022'},    {"SYMBOL", 0xAE, u'\u2192'},    {"Symbol", 'a', u'\u03B1'},
+        {"Symbol", '1', u'1'},           {"Symbol", '\t', u'\t'},        {"Symbol", ' ', u' '},
+        {"Wingdings", 0xA7, u'\u25AA'}, {"Wingdings", 0xD8, u'\u27A2'}, {"Wingdings", 0xFC, u'\u2713'},
+        {"Wingdings", 0x6C, u'\u25CF'}, {"Wingdings", '\t', u'\t'},     {"Wingdings", 'a', 0},
+        {"Symbol", 0xFF, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(int(WPSymbolChar(c.Font, c.Byte)), int(c.Shown)) << c.Font << " " << int(c.Byte);
+    // and back: a character Windows-1250 lacks finds its symbol byte
+    for (const auto &c : cases) {
+        TWPSymbolByte back;
+        if (c.Shown > 0x7F && c.Shown != u'\u2022' && c.Shown != u'\u2192') {
+            ASSERT_TRUE(WPSymbolForUnicode(c.Shown, back)) << int(c.Shown);
+            EXPECT_EQ(back.Byte, c.Byte) << int(c.Shown);
+        }
+    }
+    TWPSymbolByte arrow;
+    ASSERT_TRUE(WPSymbolForUnicode(0x2192, arrow));
+    EXPECT_STREQ(arrow.Font, "Symbol");
+    EXPECT_FALSE(WPSymbolForUnicode(0x0444, arrow)); // Cyrillic: no symbol font has it
+
+    // a Word bullet list item: the bullet and its tab, then the text
+    TWPDocument doc;
+    ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard\\fi-360\\li360\\ls1"
+            "{\\listtext\\f1 \\'b7\\tab}\\f0 Polo\\'9eka\\par}",
+            doc);
+    QString shown;
+    WPParagraphRuns(doc, *doc.Par(0), {}, [&](const QString &run, const TWPCharAttr &) { shown += run; },
+                    [](const TWPCharAttr &) {});
+    EXPECT_EQ(shown, QStringLiteral("\u2022\tPoložka"));
 }
 
 TWPDocument TwoPages()
@@ -78,13 +111,6 @@ TWPDocument TwoPages()
     TWPDocument doc;
     ReadRtf(rtf, doc);
     return doc;
-}
-
-TEST(WPDbg, Dbg)
-{
-    TWPDocument doc;
-    ReadRtf(ReadFileX("/tmp/w4qt/dbg.rtf"), doc);
-    WPWritePdf(doc, "/tmp/w4qt/dbg.pdf");
 }
 
 TEST(WPPageRendererTest, TwoPagesWithHeaderFooterAndPageNumbers)

@@ -259,6 +259,94 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
         EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
 }
 
+// Files users bring from other word processors, second round: each case the smallest
+// file that showed the fault.
+TEST(WPRtfReaderTest, RealDocumentFaultsSecondRound)
+{
+    std::string deepHtml = "{\\rtf1\\ansi\\fromhtml1 ";
+    for (int i = 0; i < 250; ++i)
+        deepHtml += "{{\\*\\htmltag64 <div style=\"x\">}";
+    deepHtml += "Text{\\*\\htmltag84 </p>}";
+    for (int i = 0; i < 250; ++i)
+        deepHtml += "}";
+    deepHtml += "}";
+    struct Case {
+        const char *What;
+        std::string Rtf;
+        const char *Texts; // UTF-8, paragraphs joined by '|'
+    } cases[] = {
+        {"double-byte pairs with a plain trail letter", "{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83X\\'83g.}", "???."},
+        {"double-byte pairs that Windows-1250 has", "{\\rtf1\\ansi\\ansicpg932 \\'81\\'8b\\'81~ a}", "°× a"},
+        {"a double-byte font in a Latin document",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset134 SimSun;}}\\f1 \\'b2\\'e2t\\f0 \\'e8}",
+         "?t\xC4\x8D"},
+        {"a lead byte at the end of a group pairs with nothing", "{\\rtf1\\ansi\\ansicpg936 {\\'b2}ab}", "ab"},
+        {"HTML tags of a mail nested deeper than the group limit", deepHtml, "Text"},
+        {"an HTML tag without the star", "{\\rtf1 a{\\htmltag <b>}b}", "ab"},
+        {"Mac file", "{\\rtf1\\mac \\'8e\\'8a}", "éä"},
+        {"Mac font without a Windows charset", "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset256 Helvetica;}}\\f0 \\'8e}", "é"},
+        {"DOS file", "{\\rtf1\\pc \\'82}", "é"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
+}
+
+// Characters Windows-1250 lacks that a symbol font has are read as that font's bytes (list
+// bullets of Google Docs, arrows, Greek letters); the others keep the file's fallback.
+TEST(WPRtfReaderTest, UnicodeSymbolsBecomeSymbolFontBytes)
+{
+    struct Case {
+        const char *Rtf;
+        const char *Font; // of the first character; "" = the text's own
+        const char *Text; // bytes as stored
+    } cases[] = {
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u9679 ?\\tab x}", "Wingdings", "\x6C\tx"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u9675 ?x}", "Wingdings", "\xA1x"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u9632 ?x}", "Wingdings", "\x6Ex"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u8594 ?x}", "Symbol", "\xAEx"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u945 ?x}", "Symbol", "\x61x"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u8226 ?x}", "", "\x95x"},   // in Windows-1250
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u1092 ?x}", "", "?x"},      // no symbol font has it
+        {"{\\rtf1\\uc1 \\u9679 ?x}", "Wingdings", "\x6Cx"},                      // before any font table
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        const TWPParagraph &p = *doc.Par(0);
+        EXPECT_EQ(p.Text, c.Text) << c.Rtf;
+        ASSERT_FALSE(p.Attrs.empty()) << c.Rtf;
+        const TWPFont &font = doc.Fonts[p.Attrs[0].FontNr];
+        if (*c.Font) {
+            EXPECT_EQ(font.Name, c.Font) << c.Rtf;
+            EXPECT_EQ(font.Charset, 2) << c.Rtf;
+            EXPECT_NE(p.Attrs[1].FontNr, p.Attrs[0].FontNr) << "the text after it keeps its font: " << c.Rtf;
+        } else {
+            EXPECT_EQ(p.Attrs[0].FontNr, p.Attrs[1].FontNr) << c.Rtf;
+        }
+        EXPECT_EQ(doc.FontName(0), "Arial") << "the default font stays font 0: " << c.Rtf;
+    }
+}
+
+// A border side declared as none (\brdrnone, and \brdrtbl of table cells) has no line.
+TEST(WPRtfReaderTest, BordersDeclaredAsNoneAreNotDrawn)
+{
+    struct Case {
+        const char *Rtf;
+        uint8_t CellSides, ParSides;
+    } cases[] = {
+        {"\\clbrdrt\\brdrtbl \\clbrdrl\\brdrtbl \\clbrdrb\\brdrtbl \\clbrdrr\\brdrtbl \\cellx2000\\pard\\intbl", 0, 0},
+        {"\\clbrdrt\\brdrnone \\clbrdrb\\brdrs\\brdrw10 \\cellx2000\\pard\\intbl", brdBottom, 0},
+        {"\\clbrdrt\\brdrs\\clbrdrl\\brdrnil \\cellx2000\\pard\\intbl", brdTop, 0},
+        {"\\cellx2000\\pard\\intbl\\box\\brdrs\\brdrw10\\brdrt\\brdrnone ", 0, brdLeft | brdRight | brdBottom},
+        {"\\cellx2000\\pard\\intbl\\brdrb\\brdrnone ", 0, 0},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(std::string("{\\rtf1\\trowd ") + c.Rtf + " x\\cell\\row}");
+        ASSERT_TRUE(doc.Par(0)->HasCell) << c.Rtf;
+        EXPECT_EQ(doc.Par(0)->Cell.Border.Sides, c.CellSides) << c.Rtf;
+        EXPECT_EQ(doc.Par(0)->Props.Border.Sides, c.ParSides) << c.Rtf;
+    }
+}
+
 // A control word is known only as a whole word, wherever it stands in the file.
 TEST(WPRtfReaderTest, ControlWordsAreFoundByTheWholeWord)
 {
@@ -482,7 +570,7 @@ TWPDocument RichDocument()
     p->DefaultAttr = plain;
 
     p = doc.AddParagraph(p);
-    p->Props.Flags = 0;
+    p->Props.Flags = paprContextualSpace;
     p->Props.IndentLeft = 567;
     p->Props.IndentFirst = -283;
     p->Props.Align = TWPAlign::Block;
