@@ -37,6 +37,7 @@ TWPDocument &TWPDocument::operator=(const TWPDocument &other)
     Colors = other.Colors;
     Styles = other.Styles;
     Page = other.Page;
+    Sections = other.Sections;
     HeaderFooter.clear();
     for (const auto &[kind, block] : other.HeaderFooter)
         HeaderFooter[kind] = CopyParagraphs(block);
@@ -68,6 +69,7 @@ bool SameBlocks(const TWPParagraphs &a, const TWPParagraphs &b)
 bool TWPDocument::operator==(const TWPDocument &other) const
 {
     if (!(Fonts == other.Fonts && Colors == other.Colors && Styles == other.Styles && Page == other.Page &&
+          Sections == other.Sections &&
           Tables == other.Tables && Markers == other.Markers && Objects == other.Objects &&
           Fields == other.Fields && HeaderFooter.size() == other.HeaderFooter.size() &&
           Notes.size() == other.Notes.size()))
@@ -175,6 +177,7 @@ void TWPDocument::InsertParagraphBreak(int32_t pos)
     next->DefaultAttr = p.DefaultAttr;
     next->HasCell = p.HasCell;
     next->Cell = p.Cell;
+    next->Section = p.Section;
     // A break never carries a page break or keep-with-next into the new paragraph's start twice.
     next->Props.Flags &= ~paprPageBreakBefore;
     next->Text = p.Text.substr(static_cast<size_t>(loc.Position));
@@ -368,6 +371,13 @@ public:
             if (const TWPStyleDef *t = FTarget.StyleByName(s->Name))
                 p.Props.StyleNr = t->Number;
         }
+        if (p.Section != 0)
+            p.Section = static_cast<uint16_t>(Mapped(FSections, p.Section, [&](uint32_t n) -> uint32_t {
+                if (n > FSource.Sections.size() || FTarget.Sections.size() >= 0xFFFF)
+                    return 0;
+                FTarget.Sections.push_back(FSource.Sections[n - 1]);
+                return static_cast<uint32_t>(FTarget.Sections.size());
+            }));
         if (p.HasCell) {
             p.Cell.Border.Color = Color(p.Cell.Border.Color);
             p.Cell.ShadingColor = Color(p.Cell.ShadingColor);
@@ -423,7 +433,7 @@ private:
     TWPDocument &FTarget;
     const TWPDocument &FSource;
     std::map<int32_t, int32_t> FFonts;
-    std::map<uint32_t, uint32_t> FMarkers, FObjects, FFields, FTables;
+    std::map<uint32_t, uint32_t> FMarkers, FObjects, FFields, FTables, FSections;
 };
 
 }  // namespace
@@ -432,6 +442,7 @@ void TWPDocument::ClearText()
 {
     // The headers and footers stay, and with them the fields (page numbers), pictures and
     // notes they refer to: numbered anew from the numbers the text had.
+    Sections.clear(); // they are the body's
     if (HeaderFooter.empty()) {
         FBody.clear();
         FBody.push_back(std::make_unique<TWPParagraph>());

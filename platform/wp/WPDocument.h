@@ -138,6 +138,10 @@ struct TWPParagraph {
     TWPParProps Props;
     TWPCharAttr DefaultAttr; // attributes of the paragraph mark (and of an empty paragraph)
     bool HasCell = false;
+    // The section the paragraph belongs to: 0 = the document's first (TWPDocument::Page),
+    // n = TWPDocument::Sections[n - 1]. A paragraph of another section than the one before
+    // it starts that section.
+    uint16_t Section = 0;
     TWPCellDef Cell;
     std::string Text;               // Windows-1250 bytes
     std::vector<TWPCharAttr> Attrs; // one per character of Text
@@ -226,6 +230,13 @@ struct TWPPageSetup {
     bool operator==(const TWPPageSetup &) const = default;
 };
 
+// A section after the first: its page setup, and whether it starts on a new page.
+struct TWPSection {
+    TWPPageSetup Page;
+    bool Continuous = false; // the section goes on on the same page
+    bool operator==(const TWPSection &) const = default;
+};
+
 // A location in the body: the paragraph and the offset in it (null = none).
 struct TLocationInRichText {
     TWPParagraph *Paragraph = nullptr;
@@ -281,7 +292,8 @@ public:
     std::vector<TWPFont> Fonts;
     std::vector<uint32_t> Colors; // 0xRRGGBB; entry 0 is "automatic"
     std::vector<TWPStyleDef> Styles;
-    TWPPageSetup Page;
+    TWPPageSetup Page; // of the first section
+    std::vector<TWPSection> Sections; // the sections after the first, see TWPParagraph::Section
     std::map<TWPHeaderKind, TWPParagraphs> HeaderFooter;
 
     // Numbered things the characters refer to.

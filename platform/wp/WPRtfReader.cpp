@@ -299,6 +299,8 @@ private:
     void ParEnd(int32_t, bool, int32_t);
     void PageBreak(int32_t, bool, int32_t);
     void SectionEnd(int32_t, bool, int32_t);
+    void SectionDefault(int32_t, bool, int32_t);
+    void SectionBreak(int32_t continuous, bool, int32_t);
     void TabStop(int32_t, bool, int32_t param);
     void TabKind(int32_t kind, bool, int32_t);
     void TabFill(int32_t fill, bool, int32_t);
@@ -483,6 +485,12 @@ private:
     int Overflow = 0;      // groups opened beyond the depth cap
     bool Opened = false;   // the document's group was opened
     bool PageBreakPending = false; // \page: the next body paragraph starts a page
+    // Sections: after a \sect the page words belong to the next section, which begins with
+    // the next body paragraph.
+    bool SectionPending = false;
+    TWPSection NextSection;
+    uint16_t CurSection = 0;
+    TWPPageSetup &PageTarget() { return SectionPending ? NextSection.Page : Doc.Page; }
     bool NewTableNext = false;     // our table name group: the next row begins a new table
     bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
@@ -1100,9 +1108,18 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     s.PnTextFrom = s.PnTextTo = 0;
     p.Props = St().Props;
     p.Props.List = std::move(list);
-    if (PageBreakPending && &s == &Sinks[0]) {
-        p.Props.Flags |= paprPageBreakBefore;
-        PageBreakPending = false;
+    if (&s == &Sinks[0]) {
+        if (PageBreakPending) {
+            p.Props.Flags |= paprPageBreakBefore;
+            PageBreakPending = false;
+        }
+        // a section begins with its first paragraph: one after a last \sect makes none
+        if (SectionPending && Doc.Sections.size() < 0xFFFF) {
+            Doc.Sections.push_back(NextSection);
+            CurSection = static_cast<uint16_t>(Doc.Sections.size());
+        }
+        SectionPending = false;
+        p.Section = CurSection;
     }
     p.DefaultAttr = St().Attr;
     p.DefaultAttr.Style &= ~(afsIsFootnote | afsIsObject | afsFieldStart | afsFieldEnd);
@@ -1431,8 +1448,34 @@ void TRtfReader::PageBreak(int32_t, bool, int32_t)
 
 void TRtfReader::SectionEnd(int32_t, bool, int32_t)
 {
-    if (St().Dest == TDest::Text && Sink().CurUsed)
+    const TState &s = St();
+    if (s.Dest != TDest::Text)
+        return;
+    if (Sink().CurUsed)
         EndParagraph(Sink(), false);
+    if (s.Sink != 0)
+        return;
+    // the next section starts with the setup of this one; its own words follow
+    if (!SectionPending)
+        NextSection = TWPSection{CurSection == 0 ? Doc.Page : Doc.Sections[CurSection - 1u].Page, false};
+    SectionPending = true;
+}
+
+// \sectd: the section's setup from the document's
+void TRtfReader::SectionDefault(int32_t, bool, int32_t)
+{
+    if (!SectionPending)
+        return;
+    NextSection = TWPSection{Doc.Page, false};
+    NextSection.Page.Landscape = false;
+    NextSection.Page.TitlePage = false;
+}
+
+// \sbknone and the other section breaks
+void TRtfReader::SectionBreak(int32_t continuous, bool, int32_t)
+{
+    if (SectionPending)
+        NextSection.Continuous = continuous != 0;
 }
 
 void TRtfReader::TabStop(int32_t, bool, int32_t param)
@@ -1601,7 +1644,7 @@ void TRtfReader::UnicodeSkip(int32_t, bool, int32_t param)
 template <int32_t TWPPageSetup::*Field>
 void TRtfReader::PageValue(int32_t, bool, int32_t param)
 {
-    Doc.Page.*Field = param;
+    PageTarget().*Field = param;
 }
 
 // A size of at least a twip; a zero default tab step would put endless stops on a line.
@@ -1609,13 +1652,13 @@ template <int32_t TWPPageSetup::*Field, int32_t Hi>
 void TRtfReader::PageSize(int32_t, bool, int32_t param)
 {
     if (param > 0)
-        Doc.Page.*Field = std::min(param, Hi);
+        (Field == &TWPPageSetup::DefaultTab ? Doc.Page : PageTarget()).*Field = std::min(param, Hi);
 }
 
 template <bool TWPPageSetup::*Field>
 void TRtfReader::PageFlag(int32_t, bool, int32_t)
 {
-    Doc.Page.*Field = true;
+    PageTarget().*Field = true;
 }
 
 // --- fonts, colours, styles
@@ -1712,7 +1755,9 @@ void TRtfReader::HeaderFooter(int32_t kind, bool, int32_t)
     if (Depth == 0)
         return;
     TState &s = St();
-    if (s.Sink != 0 || s.Dest != TDest::Text) {
+    // headers stay the document's: a later section's own (most often the same) is passed over
+    const bool later = (SectionPending || CurSection != 0) && Doc.HeaderFooter.count(static_cast<TWPHeaderKind>(kind));
+    if (s.Sink != 0 || s.Dest != TDest::Text || later) {
         SkipGroup();
         return;
     }
@@ -2067,6 +2112,12 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"par", &R::ParEnd},
     {"page", &R::PageBreak},
     {"sect", &R::SectionEnd},
+    {"sectd", &R::SectionDefault},
+    {"sbknone", &R::SectionBreak, 1},
+    {"sbkpage", &R::SectionBreak, 0},
+    {"sbkcol", &R::SectionBreak, 0},
+    {"sbkodd", &R::SectionBreak, 0},
+    {"sbkeven", &R::SectionBreak, 0},
     {"ql", &R::ParAlign, static_cast<int32_t>(TWPAlign::Left)},
     {"qc", &R::ParAlign, static_cast<int32_t>(TWPAlign::Center)},
     {"qr", &R::ParAlign, static_cast<int32_t>(TWPAlign::Right)},

@@ -35,6 +35,7 @@ private:
     void Props(const TWPParProps &p);
     void BorderOf(const TWPBorder &b, const char *prefix);
     void Block(const TWPParagraphs &block);
+    void SectionStart(uint16_t section);
     size_t NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind kind);
     void RowDefinition(const TWPParagraphs &block, size_t first);
     void Paragraph(const TWPParagraph &p, const std::string &label);
@@ -580,13 +581,40 @@ size_t TRtfWriter::NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind ki
     return end;
 }
 
+// A paragraph of another section than the one before it: the section break and the new
+// section's page (other readers take the page words after \\sectd as the section's).
+void TRtfWriter::SectionStart(uint16_t section)
+{
+    const TWPSection none{Doc.Page, false};
+    const TWPSection &s = section >= 1 && section <= Doc.Sections.size() ? Doc.Sections[section - 1u] : none;
+    Out += "\\sect\\sectd";
+    if (s.Continuous)
+        Out += "\\sbknone";
+    Word("\\pgwsxn", s.Page.Width);
+    Word("\\pghsxn", s.Page.Height);
+    Word("\\marglsxn", s.Page.MarginLeft);
+    Word("\\margrsxn", s.Page.MarginRight);
+    Word("\\margtsxn", s.Page.MarginTop);
+    Word("\\margbsxn", s.Page.MarginBottom);
+    Word("\\headery", s.Page.HeaderY);
+    Word("\\footery", s.Page.FooterY);
+    if (s.Page.Landscape)
+        Out += "\\lndscpsxn";
+    if (s.Page.TitlePage)
+        Out += "\\titlepg";
+    Out += '\n';
+}
+
 void TRtfWriter::Block(const TWPParagraphs &block)
 {
     const size_t fieldsBefore = Fields.size();
     const std::vector<std::string> labels = WPListLabels(block);
+    const bool body = &block == &Doc.Paragraphs();
     for (size_t i = 0; i < block.size(); ++i) {
         const TWPParagraph &p = *block[i];
         const TWPParagraph *next = i + 1 < block.size() ? block[i + 1].get() : nullptr;
+        if (body && p.Section != (i == 0 ? 0 : block[i - 1]->Section))
+            SectionStart(p.Section);
         if (p.HasCell && (i == 0 || !SameRow(*block[i - 1], p)))
             RowDefinition(block, i);
         if (!p.HasCell)

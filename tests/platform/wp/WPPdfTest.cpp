@@ -287,7 +287,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         bool Places;
     } fixtures[] = {
         {"pdf_layout.rtf", false}, {"pdf_header.rtf", false}, {"pdf_footnotes.rtf", false}, {"pdf_lists.rtf", false},
-        {"pdf_bullets.rtf", true},
+        {"pdf_bullets.rtf", true}, {"pdf_sections.rtf", true},
     };
     testsupport::TempDir dir;
     std::string names;

@@ -347,6 +347,77 @@ TEST(WPRtfReaderTest, BordersDeclaredAsNoneAreNotDrawn)
     }
 }
 
+// Each section keeps its page setup and starts with the paragraph after its \sect; a \sect
+// at the end of the file starts nothing. Headers stay the document's.
+TEST(WPRtfReaderTest, SectionsKeepTheirPages)
+{
+    const TWPDocument doc = Read(
+        "{\\rtf1\\ansi\\ansicpg1250\\paperw11906\\paperh16838\\margl1417\\margr1417{\\header \\pard Hlavi\\'e8ka\\par}"
+        "\\pard A\\par\\pard B\\par"
+        "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\marglsxn2268{\\header \\pard Jin\\'e1\\par}"
+        "\\pard C\\par"
+        "\\sect\\sectd\\sbknone\\marglsxn1701 \\pard D\\par\\pard E\\par\\sect}");
+    ASSERT_EQ(Texts(doc), "A|B|C|D|E");
+    const int sections[] = {0, 0, 1, 2, 2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(doc.Par(i)->Section, sections[i]) << i;
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    EXPECT_EQ(doc.Page.Width, 11906);
+    EXPECT_EQ(doc.Page.MarginLeft, 1417);
+    EXPECT_FALSE(doc.Page.Landscape);
+    const TWPSection &landscape = doc.Sections[0];
+    EXPECT_EQ(landscape.Page.Width, 16838);
+    EXPECT_EQ(landscape.Page.Height, 11906);
+    EXPECT_EQ(landscape.Page.MarginLeft, 2268);
+    EXPECT_EQ(landscape.Page.MarginRight, 1417); // from the document after \sectd
+    EXPECT_TRUE(landscape.Page.Landscape);
+    EXPECT_FALSE(landscape.Continuous);
+    const TWPSection &continuous = doc.Sections[1];
+    EXPECT_TRUE(continuous.Continuous);
+    EXPECT_EQ(continuous.Page.Width, 11906);
+    EXPECT_EQ(continuous.Page.MarginLeft, 1701);
+    EXPECT_FALSE(continuous.Page.Landscape);
+    ASSERT_EQ(doc.HeaderFooter.count(TWPHeaderKind::HeaderAll), 1u);
+    EXPECT_EQ(doc.HeaderFooter.at(TWPHeaderKind::HeaderAll).front()->Text, "Hlavi\xe8ka");
+
+    // a paragraph split in two stays in its section; a copy takes its section along
+    TWPDocument edited = doc;
+    edited.InsertParagraphBreak(edited.GetParStart(edited.Par(2)) + 1);
+    EXPECT_EQ(edited.Par(3)->Section, 1);
+    TWPDocument appended;
+    appended.AppendDocument(doc);
+    appended.AppendDocument(doc);
+    ASSERT_EQ(appended.Sections.size(), 4u);
+    EXPECT_EQ(appended.Par(7)->Section, 3);
+    EXPECT_TRUE(appended.Sections[2] == doc.Sections[0]);
+}
+
+// What the second round of real files brought survives our writing and reading again.
+TEST(WPRtfWriterTest, SecondRoundConstructsRoundTrip)
+{
+    struct Case {
+        const char *What;
+        const char *Rtf;
+    } cases[] = {
+        {"sections", "{\\rtf1\\pard A\\par\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906 \\pard B\\par"
+                     "\\sect\\sectd\\sbknone\\marglsxn2000\\titlepg \\pard C\\par}"},
+        {"symbol bullets and Unicode bullets",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard\\fi-360\\li360{\\f1 \\'b7\\tab}\\f0 a\\par"
+         "\\pard\\uc1 \\u9679 ?\\tab b \\u8594 ? \\u945 ?\\par}"},
+        {"contextual spacing", "{\\rtf1\\pard\\s1\\sa240\\contextualspace A\\par\\pard\\s1\\sa240\\contextualspace B\\par}"},
+        {"borders declared as none",
+         "{\\rtf1\\trowd\\clbrdrt\\brdrtbl\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\pard\\intbl x\\cell\\row}"},
+        {"double-byte text", "{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83X\\'83g \\'81\\'8b}"},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        const std::string rtf = WriteRtf(doc);
+        const TWPDocument back = Read(rtf);
+        EXPECT_TRUE(back == doc) << c.What << "\n" << rtf;
+        EXPECT_EQ(WriteRtf(back), rtf) << c.What;
+    }
+}
+
 // A control word is known only as a whole word, wherever it stands in the file.
 TEST(WPRtfReaderTest, ControlWordsAreFoundByTheWholeWord)
 {
