@@ -224,7 +224,9 @@ struct TListLevel {
 struct TRowDef {
     int32_t Gap = 108, Left = 0, Align = 0, Height = 0;
     std::vector<TWPCellDef> Cells;
+    std::vector<bool> Merged; // per cell: \clmrg, part of the cell before it
     TWPCellDef Pending;
+    bool PendingMerged = false;
 };
 
 struct TOpenField {
@@ -321,6 +323,7 @@ private:
     void CellRight(int32_t, bool, int32_t param);
     void CellBorder(int32_t sides, bool, int32_t);
     void CellShading(int32_t, bool, int32_t param);
+    void CellMerged(int32_t, bool, int32_t);
     void CellVAlign(int32_t align, bool, int32_t);
     // document and section
     void DocCodePageOf(int32_t, bool, int32_t param);
@@ -1158,13 +1161,58 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
 
 void TRtfReader::EndRow(TSink &s)
 {
+    // Horizontally merged cells are one cell reaching to the last one's edge: the merged
+    // cells' own (empty) paragraphs go, any text they hold joins the first cell.
+    const bool anyMerged = std::find(RowDef.Merged.begin(), RowDef.Merged.end(), true) != RowDef.Merged.end();
+    std::vector<TWPCellDef> merged;
+    if (anyMerged)
+        merged = RowDef.Cells;
+    std::vector<TWPCellDef> &cells = anyMerged ? merged : RowDef.Cells;
+    std::vector<size_t> owner(anyMerged ? cells.size() : 0);
+    size_t kept = cells.size();
+    for (size_t c = 0; c < owner.size(); ++c) {
+        if (c == 0)
+            kept = 0;
+        if (c > 0 && RowDef.Merged[c]) {
+            owner[c] = owner[c - 1];
+            cells[owner[c]].CellX = cells[c].CellX;
+        } else {
+            owner[c] = c;
+            ++kept;
+        }
+    }
+    if (kept < cells.size()) {
+        std::vector<size_t> index(cells.size()); // a cell's column among the kept ones
+        for (size_t c = 0, n = 0; c < cells.size(); ++c)
+            index[c] = owner[c] == c ? n++ : index[owner[c]];
+        auto &block = *s.Block;
+        for (size_t i = s.RowStart; i < block.size();) {
+            TWPParagraph &p = *block[i];
+            const size_t col = static_cast<size_t>(std::max(0, p.Cell.Column));
+            if (!p.HasCell || col >= cells.size()) {
+                ++i;
+                continue;
+            }
+            if (owner[col] != col && p.Text.empty()) {
+                block.erase(block.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            p.Cell.Column = static_cast<int32_t>(index[col]); // merged cells follow their first one
+            ++i;
+        }
+        std::vector<TWPCellDef> compact;
+        for (size_t c = 0; c < cells.size(); ++c)
+            if (owner[c] == c)
+                compact.push_back(cells[c]);
+        merged = std::move(compact);
+    }
     for (size_t i = s.RowStart; i < s.Block->size(); ++i) {
         TWPParagraph &p = *(*s.Block)[i];
         if (!p.HasCell)
             continue;
         const size_t col = static_cast<size_t>(std::max(0, p.Cell.Column));
-        if (col < RowDef.Cells.size()) {
-            const TWPCellDef &d = RowDef.Cells[col];
+        if (col < cells.size()) {
+            const TWPCellDef &d = cells[col];
             p.Cell.CellX = d.CellX;
             p.Cell.Border = d.Border;
             p.Cell.ShadingColor = d.ShadingColor;
@@ -1594,9 +1642,12 @@ void TRtfReader::RowAlign(int32_t align, bool, int32_t)
 void TRtfReader::CellRight(int32_t, bool, int32_t param)
 {
     RowDef.Pending.CellX = param;
-    if (RowDef.Cells.size() < 1024)
+    if (RowDef.Cells.size() < 1024) {
+        RowDef.Merged.push_back(RowDef.PendingMerged && !RowDef.Cells.empty());
         RowDef.Cells.push_back(RowDef.Pending);
+    }
     RowDef.Pending = TWPCellDef();
+    RowDef.PendingMerged = false;
     BorderTarget = TBorderTarget::None;
 }
 
@@ -1605,6 +1656,11 @@ void TRtfReader::CellBorder(int32_t sides, bool, int32_t)
     RowDef.Pending.Border.Sides |= static_cast<uint8_t>(sides);
     BorderTarget = TBorderTarget::Cell;
     BorderSides = static_cast<uint8_t>(sides);
+}
+
+void TRtfReader::CellMerged(int32_t, bool, int32_t)
+{
+    RowDef.PendingMerged = true;
 }
 
 void TRtfReader::CellShading(int32_t, bool, int32_t param)
@@ -2176,6 +2232,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"clbrdrl", &R::CellBorder, brdLeft},
     {"clbrdrr", &R::CellBorder, brdRight},
     {"clcbpat", &R::CellShading},
+    {"clmrg", &R::CellMerged},
     {"clvertalc", &R::CellVAlign, 1},
     {"clvertalb", &R::CellVAlign, 2},
     // document and section

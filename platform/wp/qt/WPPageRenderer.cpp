@@ -104,6 +104,7 @@ struct TItem {
     QColor Color;
     double Width = 0;     // rule: pen width
     uint8_t Style = 0;    // rule: brs* bits
+    bool Lossless = false; // picture: kept lossless in a PDF (a PNG)
     uint32_t NoteSet = 0; // footnotes referred to on this line: TLayouter::NoteSets[NoteSet - 1]
 };
 
@@ -220,6 +221,7 @@ public:
                 b.Height = size.height();
                 b.Item.Kind = TItem::Picture;
                 b.Item.Image = image;
+                b.Item.Lossless = Lossless(a.Ref);
                 b.Item.R = QRectF(QPointF(x, 0), size);
                 boxes.push_back(b);
                 firstLine = false;
@@ -741,6 +743,13 @@ private:
         return line.textStart() + line.textLength();
     }
 
+    // PNG pictures not re-encoded as JPEG stay lossless on the page.
+    bool Lossless(uint32_t ref) const
+    {
+        auto it = Doc.Objects.find(ref);
+        return it != Doc.Objects.end() && it->second.Type == "PNG" && JpegQuality <= 0;
+    }
+
     const QImage *Image(uint32_t ref)
     {
         auto it = Images.find(ref);
@@ -992,6 +1001,8 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
             break;
         }
         case TItem::Picture:
+            // a PDF engine stores pictures as JPEG unless told otherwise
+            painter.setRenderHint(QPainter::LosslessImageRendering, it.Lossless);
             painter.drawImage(it.R.translated(dx, dy), *it.Image);
             break;
         case TItem::Rule:

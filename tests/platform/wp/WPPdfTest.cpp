@@ -287,7 +287,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         bool Places;
     } fixtures[] = {
         {"pdf_layout.rtf", false}, {"pdf_header.rtf", false}, {"pdf_footnotes.rtf", false}, {"pdf_lists.rtf", false},
-        {"pdf_bullets.rtf", true}, {"pdf_sections.rtf", true},
+        {"pdf_bullets.rtf", true}, {"pdf_sections.rtf", true}, {"pdf_tables.rtf", true},
     };
     testsupport::TempDir dir;
     std::string names;
@@ -496,6 +496,54 @@ TEST(WPPageRendererTest, TextLinesPaintTheirColoursAndAlignment)
         else
             EXPECT_LT(first, margin - 4);
         EXPECT_LT(rightmost(page, top + 40, top + 60), margin - 100) << "last line, justified " << justified;
+    }
+}
+
+// A PNG (a plan, a map) stays lossless in the PDF; a JPEG stays a JPEG; with a JPEG quality
+// asked for, the opaque pictures are JPEGs of that quality.
+TEST(WPPageRendererTest, PngPicturesStayLosslessInThePdf)
+{
+    if (std::system("command -v pdfimages >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    QImage plan(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < plan.height(); ++y)
+        for (int x = 0; x < plan.width(); ++x)
+            plan.setPixel(x, y, (x / 4 + y / 4) % 2 ? qRgb(200, 30, 30) : qRgb(250, 250, 250));
+    auto encoded = [&](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        plan.save(&buffer, format);
+        return bytes.toHex().toStdString();
+    };
+    const struct {
+        const char *What;
+        const char *Blip;
+        std::string Hex;
+        int JpegQuality;
+        const char *Encoding; // as pdfimages -list names it
+    } cases[] = {
+        {"PNG", "\\pngblip", encoded("PNG"), 0, "image"},
+        {"JPEG", "\\jpegblip", encoded("JPEG"), 0, "jpeg"},
+        {"PNG with a JPEG quality asked for", "\\pngblip", encoded("PNG"), 60, "jpeg"},
+    };
+    testsupport::TempDir dir;
+    for (const auto &c : cases) {
+        TWPDocument doc;
+        ReadRtf("{\\rtf1\\pard{\\pict" + std::string(c.Blip) + " " + c.Hex + "}\\par}", doc);
+        const std::string pdf = dir / "picture.pdf";
+        ASSERT_EQ(WPWritePdf(doc, pdf, c.JpegQuality), 1) << c.What;
+        const std::string list = Output("pdfimages -list '" + pdf + "'");
+        std::istringstream lines(list);
+        std::string line, encoding;
+        while (std::getline(lines, line))
+            if (line.find(" image ") != std::string::npos) { // the picture's row: page num type width height color comp bpc enc
+                std::istringstream words(line);
+                std::string w;
+                for (int i = 0; i < 9 && words >> w; ++i)
+                    encoding = w;
+            }
+        EXPECT_EQ(encoding, c.Encoding) << c.What << "\n" << list;
     }
 }
 

@@ -347,6 +347,35 @@ TEST(WPRtfReaderTest, BordersDeclaredAsNoneAreNotDrawn)
     }
 }
 
+// Horizontally merged cells are one cell up to the last merged one's edge.
+TEST(WPRtfReaderTest, MergedCellsAreOneCell)
+{
+    struct Case {
+        const char *What;
+        const char *Row;
+        const char *Cells; // column:right edge:text of each paragraph
+    } cases[] = {
+        {"two merged of three", "\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl A\\cell\\cell C\\cell\\row",
+         "0:2000:A 1:3000:C"},
+        {"three merged", "\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\pard\\intbl A\\cell\\cell\\cell\\row",
+         "0:3000:A"},
+        {"text in a merged cell joins the first", "\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl A\\cell B\\cell\\row",
+         "0:2000:A 0:2000:B"},
+        {"a merged cell first in the row is a cell of its own", "\\clmrg\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row",
+         "0:1000:A 1:2000:B"},
+        {"no merging", "\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row", "0:1000:A 1:2000:B"},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(std::string("{\\rtf1\\trowd ") + c.Row + "\\pard after\\par}");
+        std::string cells;
+        for (int i = 0; i < doc.CountParagraphs(); ++i)
+            if (doc.Par(i)->HasCell)
+                cells += (cells.empty() ? "" : " ") + std::to_string(doc.Par(i)->Cell.Column) + ":" +
+                         std::to_string(doc.Par(i)->Cell.CellX) + ":" + doc.Par(i)->Text;
+        EXPECT_EQ(cells, c.Cells) << c.What;
+    }
+}
+
 // Each section keeps its page setup and starts with the paragraph after its \sect; a \sect
 // at the end of the file starts nothing. Headers stay the document's.
 TEST(WPRtfReaderTest, SectionsKeepTheirPages)
