@@ -38,6 +38,7 @@ TWPDocument &TWPDocument::operator=(const TWPDocument &other)
     Styles = other.Styles;
     Page = other.Page;
     Sections = other.Sections;
+    EndnoteNumbers = other.EndnoteNumbers;
     HeaderFooter.clear();
     for (const auto &[kind, block] : other.HeaderFooter)
         HeaderFooter[kind] = CopyParagraphs(block);
@@ -69,7 +70,7 @@ bool SameBlocks(const TWPParagraphs &a, const TWPParagraphs &b)
 bool TWPDocument::operator==(const TWPDocument &other) const
 {
     if (!(Fonts == other.Fonts && Colors == other.Colors && Styles == other.Styles && Page == other.Page &&
-          Sections == other.Sections &&
+          Sections == other.Sections && EndnoteNumbers == other.EndnoteNumbers &&
           Tables == other.Tables && Markers == other.Markers && Objects == other.Objects &&
           Fields == other.Fields && HeaderFooter.size() == other.HeaderFooter.size() &&
           Notes.size() == other.Notes.size()))
@@ -95,6 +96,7 @@ void TWPDocument::Clear()
     Colors = {0};
     Styles.clear();
     Page = TWPPageSetup();
+    EndnoteNumbers = TWPListKind::Decimal;
     HeaderFooter.clear();
 }
 

@@ -214,6 +214,7 @@ enum class TWPFieldKind : uint8_t { Other, PageNumber, PageCount, Merge, Footnot
 struct TWPField {
     TWPFieldKind Kind = TWPFieldKind::Other;
     std::string Name; // the merge field's name, or the whole instruction for Other
+    bool Endnote = false; // a footnote whose note is printed at the document's end
     bool operator==(const TWPField &) const = default;
 };
 
@@ -293,6 +294,7 @@ public:
     std::vector<uint32_t> Colors; // 0xRRGGBB; entry 0 is "automatic"
     std::vector<TWPStyleDef> Styles;
     TWPPageSetup Page; // of the first section
+    TWPListKind EndnoteNumbers = TWPListKind::Decimal; // how endnotes are numbered
     std::vector<TWPSection> Sections; // the sections after the first, see TWPParagraph::Section
     std::map<TWPHeaderKind, TWPParagraphs> HeaderFooter;
 

@@ -199,6 +199,8 @@ struct TSink {
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
     bool Note = false; // a footnote's text
+    bool Endnote = false; // an endnote's text
+    uint32_t NoteNr = 0;  // the note's field
     // the paragraph's {\pntext} or {\listtext} in Text: dropped when its {\pn} becomes the
     // list attribute
     int PnTextDepth = -1;
@@ -384,6 +386,8 @@ private:
     void PnValue(int32_t, bool, int32_t param);
     void FootnoteBegin(int32_t, bool, int32_t);
     void NoteNumber(int32_t, bool, int32_t);
+    void NoteIsEndnote(int32_t, bool, int32_t);
+    void EndnoteFormat(int32_t kind, bool, int32_t);
     void NoteWanted(int32_t, bool, int32_t param);
     void MarkerBegin(int32_t, bool, int32_t);
     void CollectInText(int32_t dest, bool, int32_t);
@@ -501,6 +505,7 @@ private:
     int32_t FontEntryDepth = -1;   // group depth of the font entry being read
     // Footnotes: the reference mark is a field, the note's text is kept under its number.
     int FootnoteNr = 0;
+    int EndnoteNr = 0;
     uint32_t PendingNote = 0; // reference mark read, its note not yet
     uint32_t WantedNote = 0;  // number our writer gave the next mark
     uint32_t NoteField(TWPFieldKind kind, const TWPCharAttr &attr, const std::string &text);
@@ -2058,6 +2063,50 @@ void TRtfReader::FootnoteBegin(int32_t, bool, int32_t)
     s.InTable = false;
     OpenSink(Doc.Notes[nr]);
     Sinks.back().Note = true;
+    Sinks.back().NoteNr = nr;
+}
+
+// \ftnalt: the note being read is an endnote. Its mark in the body was numbered as a
+// footnote: it takes the endnote's number instead.
+void TRtfReader::NoteIsEndnote(int32_t, bool, int32_t)
+{
+    TSink &note = Sink();
+    if (!note.Note || note.Endnote)
+        return;
+    note.Endnote = true;
+    --FootnoteNr;
+    ++EndnoteNr;
+    auto field = Doc.Fields.find(note.NoteNr);
+    if (field == Doc.Fields.end())
+        return;
+    field->second.Endnote = true;
+    TSink &body = Sinks[0];
+    const std::string number = WPFormatListNumber(EndnoteNr, Doc.EndnoteNumbers);
+    for (size_t i = body.Text.size(); i-- > 0;) {
+        const TWPCharAttr a = body.Attrs[i];
+        if (!(a.Style & afsFieldStart) || a.Ref != note.NoteNr)
+            continue;
+        size_t end = i + 1;
+        while (end < body.Text.size() && !((body.Attrs[end].Style & afsFieldEnd) && body.Attrs[end].Ref == a.Ref))
+            ++end;
+        if (end == i + 1 || end >= body.Text.size())
+            break; // the author's own mark
+        const TWPCharAttr digit = body.Attrs[i + 1];
+        const size_t tail = body.Text.size() - end;
+        std::vector<TWPCharAttr> after(body.Attrs.begin() + static_cast<std::ptrdiff_t>(end),
+                                       body.Attrs.begin() + static_cast<std::ptrdiff_t>(end + tail));
+        body.Text.replace(i + 1, end - i - 1, number);
+        body.Attrs.resize(std::max(body.Attrs.size(), body.Text.size()));
+        FillAttrs(body.Attrs.data() + i + 1, digit, number.size());
+        std::copy(after.begin(), after.end(), body.Attrs.begin() + static_cast<std::ptrdiff_t>(i + 1 + number.size()));
+        break;
+    }
+}
+
+// \aftnnar, \aftnnrlc...: how endnotes are numbered
+void TRtfReader::EndnoteFormat(int32_t kind, bool, int32_t)
+{
+    Doc.EndnoteNumbers = static_cast<TWPListKind>(kind);
 }
 
 // \chftn: the note's number, in the body the next note's, in a note its own
@@ -2067,7 +2116,9 @@ void TRtfReader::NoteNumber(int32_t, bool, int32_t)
     if (s.Dest != TDest::Text)
         return;
     const bool inNote = Sink().Note;
-    const std::string number = std::to_string(inNote ? FootnoteNr : FootnoteNr + 1);
+    const std::string number = !inNote              ? std::to_string(FootnoteNr + 1)
+                               : Sink().Endnote ? WPFormatListNumber(EndnoteNr, Doc.EndnoteNumbers)
+                                                : std::to_string(FootnoteNr);
     if (inNote) {
         NoteField(TWPFieldKind::NoteNumber, s.Attr, number);
     } else if (s.Sink == 0) {
@@ -2300,6 +2351,12 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"chpgn", &R::PageNumberField},
     {"footnote", &R::FootnoteBegin, 0, kwStarred},
     {"chftn", &R::NoteNumber},
+    {"ftnalt", &R::NoteIsEndnote},
+    {"aftnnar", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::Decimal)},
+    {"aftnnrlc", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::LowerRoman)},
+    {"aftnnruc", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::UpperRoman)},
+    {"aftnnalc", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::LowerLetter)},
+    {"aftnnauc", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::UpperLetter)},
     // destinations: pictures and shapes
     {"pict", &R::PictureBegin},
     {"pngblip", &R::PictureType, 1},

@@ -571,7 +571,8 @@ size_t TRtfWriter::NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind ki
     auto note = Doc.Notes.find(nr);
     if (kind == TWPFieldKind::Footnote && note != Doc.Notes.end() && !InNote) {
         InNote = true; // a note is text of the body only, never of another note
-        Out += "{\\footnote";
+        auto field = Doc.Fields.find(nr);
+        Out += field != Doc.Fields.end() && field->second.Endnote ? "{\\footnote\\ftnalt" : "{\\footnote";
         Block(note->second);
         Out += '}';
         InNote = false;
@@ -704,6 +705,8 @@ std::string TRtfWriter::Run()
         Out += "\\titlepg";
     if (pg.DefaultTab != 720)
         Word("\\deftab", pg.DefaultTab);
+    static const char *kEndnoteNumbers[] = {"", "", "", "\\aftnnruc", "\\aftnnrlc", "\\aftnnauc", "\\aftnnalc"};
+    Out += kEndnoteNumbers[static_cast<size_t>(Doc.EndnoteNumbers) % std::size(kEndnoteNumbers)];
     Out += '\n';
     static const char *kKinds[] = {"header", "headerr", "headerl", "headerf", "footer", "footerr", "footerl", "footerf"};
     for (const auto &[kind, block] : Doc.HeaderFooter) {

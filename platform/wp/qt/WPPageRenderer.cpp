@@ -226,7 +226,10 @@ public:
                 boxes.push_back(b);
                 firstLine = false;
             },
-            [&](uint32_t note) { notes.emplace_back(static_cast<int>(text.size()), note); });
+            [&](uint32_t note) {
+                if (auto f = Doc.Fields.find(note); f == Doc.Fields.end() || !f->second.Endnote)
+                    notes.emplace_back(static_cast<int>(text.size()), note); // endnotes go to the end
+            });
         if (!text.isEmpty() || boxes.empty() || !notes.empty())
             flushText(true);
         return boxes;
@@ -308,6 +311,27 @@ public:
                 Paragraph(p, i > from ? block[i - 1].get() : nullptr, i + 1 < to ? block[i + 1].get() : nullptr,
                           width, fields);
                 ++i;
+            }
+        }
+
+        // The endnotes, in the order of their marks, from the top of a page after the body.
+        void Endnotes(const TWPParagraphs &body, double width)
+        {
+            std::vector<uint32_t> order;
+            for (const auto &p : body)
+                for (size_t i = 0; i < p->Attrs.size(); ++i)
+                    if (p->Attrs[i].Style & afsFieldStart)
+                        if (auto f = L.Doc.Fields.find(p->Attrs[i].Ref);
+                            f != L.Doc.Fields.end() && f->second.Endnote && L.Doc.Notes.count(f->first))
+                            order.push_back(f->first);
+            if (order.empty())
+                return;
+            if (Paginated() && !Cur().Items.empty())
+                NewPage();
+            SectionWidths = nullptr; // notes are of no section
+            for (const uint32_t nr : order) {
+                const TWPParagraphs &note = L.Doc.Notes.at(nr);
+                Run(note, 0, note.size(), width, {});
             }
         }
 
@@ -1065,6 +1089,7 @@ TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::m
     flow.NoteWidth = width;
     flow.SectionWidths = &D->Widths;
     flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), width, {});
+    flow.Endnotes(doc.Paragraphs(), D->Widths[static_cast<size_t>(flow.CurSection)]);
     flow.Finish();
     D->Pages = std::move(flow.Pages);
 }

@@ -281,13 +281,14 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
 {
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "LibreOffice (soffice) or pdftotext (poppler-utils) is not installed";
-    // Places: every word within 3 points of LibreOffice's.
+    // Places: every word within 3 points of LibreOffice's; without, the same words on each page.
     const struct {
         const char *File;
         bool Places;
     } fixtures[] = {
         {"pdf_layout.rtf", false}, {"pdf_header.rtf", false}, {"pdf_footnotes.rtf", false}, {"pdf_lists.rtf", false},
         {"pdf_bullets.rtf", true}, {"pdf_sections.rtf", true}, {"pdf_tables.rtf", true},
+        {"pdf_endnotes.rtf", false}, // notes are spaced as in pdf_footnotes.rtf, not as LibreOffice's
     };
     testsupport::TempDir dir;
     std::string names;

@@ -286,6 +286,10 @@ TEST(WPRtfReaderTest, RealDocumentFaultsSecondRound)
         {"Mac file", "{\\rtf1\\mac \\'8e\\'8a}", "éä"},
         {"Mac font without a Windows charset", "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset256 Helvetica;}}\\f0 \\'8e}", "é"},
         {"DOS file", "{\\rtf1\\pc \\'82}", "é"},
+        {"endnotes are numbered apart from footnotes",
+         "{\\rtf1\\aftnnrlc\\pard A{\\super\\chftn{\\footnote\\pard{\\super\\chftn} F.\\par}} B{\\super\\chftn"
+         "{\\footnote\\ftnalt\\pard{\\super\\chftn} E.\\par}} C{\\super\\chftn{\\footnote\\pard{\\super\\chftn} G.\\par}}\\par}",
+         "A1 Bi C2"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
@@ -437,9 +441,16 @@ TEST(WPRtfWriterTest, SecondRoundConstructsRoundTrip)
         {"borders declared as none",
          "{\\rtf1\\trowd\\clbrdrt\\brdrtbl\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\pard\\intbl x\\cell\\row}"},
         {"double-byte text", "{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83X\\'83g \\'81\\'8b}"},
+        {"endnotes", "{\\rtf1\\aftnnauc\\pard A{\\super\\chftn{\\footnote\\ftnalt\\pard{\\super\\chftn} E.\\par}}"
+                     " B{\\super\\chftn{\\footnote\\pard{\\super\\chftn} F.\\par}}\\par}"},
+        {"merged cells", "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl A\\cell\\cell C\\cell\\row}"},
     };
     for (const Case &c : cases) {
         const TWPDocument doc = Read(c.Rtf);
+        if (std::string(c.What) == "endnotes") {
+            EXPECT_EQ(Texts(doc), "AA B1");
+            EXPECT_EQ(doc.EndnoteNumbers, TWPListKind::UpperLetter);
+        }
         const std::string rtf = WriteRtf(doc);
         const TWPDocument back = Read(rtf);
         EXPECT_TRUE(back == doc) << c.What << "\n" << rtf;
