@@ -596,7 +596,7 @@ std::string WPFormatListNumber(int32_t n, TWPListKind kind)
 std::vector<std::string> WPListLabels(const TWPParagraphs &block)
 {
     std::vector<std::string> labels(block.size());
-    int32_t count = 0;
+    std::vector<int32_t> counts(block.size(), 0);
     for (size_t i = 0; i < block.size(); ++i) {
         const TWPList &l = block[i]->Props.List;
         if (l.Kind == TWPListKind::None)
@@ -605,9 +605,22 @@ std::vector<std::string> WPListLabels(const TWPParagraphs &block)
             labels[i] = std::string(1, l.Bullet);
             continue;
         }
-        const bool carries = i > 0 && block[i - 1]->Props.List == l;
-        count = carries ? std::min(count + 1, 32767) : l.Start;
-        labels[i] = l.Before + WPFormatListNumber(count, l.Kind) + l.After;
+        const int32_t from = WPListContinues(block, i);
+        counts[i] = from >= 0 ? std::min(counts[static_cast<size_t>(from)] + 1, 32767) : l.Start;
+        labels[i] = l.Before + WPFormatListNumber(counts[i], l.Kind) + l.After;
     }
     return labels;
+}
+
+int32_t WPListContinues(const TWPParagraphs &block, size_t i)
+{
+    const TWPList &l = block[i]->Props.List;
+    for (size_t j = i; j-- > 0;) {
+        const TWPList &before = block[j]->Props.List;
+        if (before == l)
+            return static_cast<int32_t>(j);
+        if (l.Level == 0 || before.Kind == TWPListKind::None || before.Level <= l.Level)
+            return -1;
+    }
+    return -1;
 }

@@ -112,6 +112,7 @@ struct TWPList {
     std::string Before, After; // texts around the number
     int32_t Start = 1;
     int32_t Indent = 360; // from the number to the text, twips
+    uint8_t Level = 0;    // outline level 1..9 (older Word's outline numbering); 0: a list of one level
     bool operator==(const TWPList &) const = default;
 };
 
@@ -334,3 +335,6 @@ std::string WPFormatListNumber(int32_t n, TWPListKind kind);
 // texts; empty for a paragraph without a list. A numbered paragraph carries on the count
 // of the paragraph before it when that has the same list, else it starts at Start.
 std::vector<std::string> WPListLabels(const TWPParagraphs &block);
+// The paragraph whose count paragraph i carries on (-1: it starts anew): the one right before
+// it with the same list; an outline level's count runs on past paragraphs of deeper levels.
+int32_t WPListContinues(const TWPParagraphs &block, size_t i);

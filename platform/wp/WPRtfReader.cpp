@@ -158,6 +158,7 @@ struct TPn {
     int32_t Start = 1;
     int32_t FontRtf = -1;
     int32_t Indent = 360;
+    uint8_t Level = 0; // outline level, 0 for none
     std::string Before, After;
 };
 
@@ -381,6 +382,7 @@ private:
     void PnBegin(int32_t, bool, int32_t);
     void PnTextBegin(int32_t after, bool, int32_t);
     void PnKind(int32_t kind, bool, int32_t);
+    void PnLevel(int32_t, bool, int32_t param);
     void PnFormat(int32_t nfc, bool, int32_t);
     template <int32_t TPn::*Field, int32_t Lo = INT32_MIN, int32_t Hi = INT32_MAX>
     void PnValue(int32_t, bool, int32_t param);
@@ -587,6 +589,7 @@ TWPList TRtfReader::PnList(const TPn &pn)
             l.Bullet = pn.Before[0];
     } else if (pn.Kind == TPn::Number) {
         l.Kind = KindOfNfc(pn.Nfc);
+        l.Level = pn.Level;
         l.Before = pn.Before;
         l.After = pn.After;
     }
@@ -2027,8 +2030,19 @@ void TRtfReader::PnTextBegin(int32_t after, bool, int32_t)
 
 void TRtfReader::PnKind(int32_t kind, bool, int32_t)
 {
-    if (St().Dest == TDest::Pn)
+    if (St().Dest == TDest::Pn) {
         PnRead.Kind = static_cast<TPn::TKind>(kind);
+        PnRead.Level = 0;
+    }
+}
+
+// \pnlvlN: a number of outline level N
+void TRtfReader::PnLevel(int32_t, bool, int32_t param)
+{
+    if (St().Dest != TDest::Pn)
+        return;
+    PnRead.Kind = TPn::Number;
+    PnRead.Level = static_cast<uint8_t>(std::clamp(param, 0, 9));
 }
 
 void TRtfReader::PnFormat(int32_t nfc, bool, int32_t)
@@ -2392,7 +2406,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"pn", &R::PnBegin, 0, kwStarred},
     {"pnlvlblt", &R::PnKind, TPn::Bullet},
     {"pnlvlbody", &R::PnKind, TPn::Number},
-    {"pnlvl", &R::PnKind, TPn::Number},
+    {"pnlvl", &R::PnLevel},
     {"pnlvlcont", &R::PnKind, TPn::Cont},
     {"pndec", &R::PnFormat, 0},
     {"pnucrm", &R::PnFormat, 1},

@@ -4,6 +4,7 @@
 #include "Streams.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -261,9 +262,11 @@ void TRtfWriter::ListTable()
             const TWPList &l = block[i]->Props.List;
             if (l.Kind == TWPListKind::None)
                 continue;
-            if (i == 0 || !(block[i - 1]->Props.List == l))
+            const int32_t from = WPListContinues(block, i);
+            if (from < 0)
                 firsts.push_back(block[i].get());
-            LsOf[block[i].get()] = static_cast<int32_t>(firsts.size());
+            LsOf[block[i].get()] =
+                from < 0 ? static_cast<int32_t>(firsts.size()) : LsOf[block[static_cast<size_t>(from)].get()];
         }
     };
     runs(Doc.Paragraphs());
@@ -326,7 +329,12 @@ void TRtfWriter::ListGroup(const TWPParProps &p)
     static const char *kKinds[] = {"", "\\pnlvlblt", "\\pnlvlbody\\pndec", "\\pnlvlbody\\pnucrm",
                                    "\\pnlvlbody\\pnlcrm", "\\pnlvlbody\\pnucltr", "\\pnlvlbody\\pnlcltr"};
     Out += "{\\*\\pn";
-    Out += kKinds[static_cast<size_t>(l.Kind) % std::size(kKinds)];
+    const char *kind = kKinds[static_cast<size_t>(l.Kind) % std::size(kKinds)];
+    if (l.Level > 0 && l.Kind != TWPListKind::Bullet) {
+        Word("\\pnlvl", l.Level); // an outline level, then its number format
+        kind += std::strlen("\\pnlvlbody");
+    }
+    Out += kind;
     Word("\\pnstart", l.Start);
     Word("\\pnindent", l.Indent);
     if (p.IndentFirst < 0)

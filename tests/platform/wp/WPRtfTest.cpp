@@ -526,9 +526,21 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
          "{\\listtext 1.\\tab}\\pard\\ls1{\\*\\pn\\pnlvlbody\\pndec{\\pntxta )}}Jedna\\par"
          "{\\listtext 2.\\tab}\\pard\\ls1 Dva\\par}",
          "1)\tJedna|2.\tDva"},
+        {"outline levels: a level counts on after its sub-levels, a sub-level starts anew under the next item",
+         "{\\rtf1\\pard{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}A\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}a\\par"
+         "\\pard{\\*\\pn\\pnlvl3\\pnlcrm{\\pntxta .}}x\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}b\\par"
+         "\\pard{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}B\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}c\\par"
+         "\\pard Mezi\\par\\pard{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}C\\par}",
+         "1.\tA|a)\ta|i.\tx|b)\tb|2.\tB|a)\tc|Mezi|1.\tC"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ListTexts(Read(c.Rtf)), c.Texts) << c.What;
+    // the outline levels survive our writing and reading, and other readers see the numbers
+    const TWPDocument outline = Read(cases[std::size(cases) - 1].Rtf);
+    const std::string rtf = WriteRtf(outline);
+    EXPECT_TRUE(Read(rtf) == outline) << rtf;
+    EXPECT_EQ(outline.Par(3)->Props.List.Level, 2);
+    EXPECT_NE(rtf.find("{\\*\\pn\\pnlvl2\\pnlcltr"), std::string::npos) << rtf;
     const TWPDocument doc = Read("{\\rtf1\\pard\\fi-425\\li425{\\*\\pn\\pnlvlbody\\pndec\\pnstart2\\pnindent425\\pnhang"
                                 "{\\pntxta .}}{\\pntext 2.\\tab}a\\par}");
     EXPECT_EQ(doc.Par(0)->Text, "a");
