@@ -109,10 +109,10 @@ enum class TWPListKind : uint8_t { None, Bullet, Decimal, UpperRoman, LowerRoman
 struct TWPList {
     TWPListKind Kind = TWPListKind::None;
     char Bullet = '\x95';       // Windows-1250
+    uint8_t Level = 0;          // outline level 1..9 (older Word's outline numbering); 0: a list of one level
     std::string Before, After; // texts around the number
     int32_t Start = 1;
     int32_t Indent = 360; // from the number to the text, twips
-    uint8_t Level = 0;    // outline level 1..9 (older Word's outline numbering); 0: a list of one level
     bool operator==(const TWPList &) const = default;
 };
 

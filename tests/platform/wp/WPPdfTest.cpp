@@ -1,4 +1,5 @@
 // Page rendering to PDF, the font stand-ins and the QTextDocument bridge.
+#include "Cp1250.h"
 #include "TestSupport.h"
 #include "WPFontMap.h"
 #include "WPPageRenderer.h"
@@ -73,14 +74,17 @@ TEST(WPFontMapTest, SymbolFontBytesShowTheirCharacters)
     };
     for (const auto &c : cases)
         EXPECT_EQ(int(WPSymbolChar(c.Font, c.Byte)), int(c.Shown)) << c.Font << " " << int(c.Byte);
-    // and back: a character Windows-1250 lacks finds its symbol byte
-    for (const auto &c : cases) {
-        TWPSymbolByte back;
-        if (c.Shown > 0x7F && c.Shown != u'\u2022' && c.Shown != u'\u2192') {
-            ASSERT_TRUE(WPSymbolForUnicode(c.Shown, back)) << int(c.Shown);
-            EXPECT_EQ(back.Byte, c.Byte) << int(c.Shown);
+    // and back: every shown character Windows-1250 lacks finds a symbol byte that shows it
+    for (const char *font : {"Symbol", "Wingdings"})
+        for (int b = 0x21; b < 0x100; ++b) {
+            const char16_t shown = WPSymbolChar(font, static_cast<unsigned char>(b));
+            unsigned char inCp1250 = 0;
+            if (shown == 0 || cp1250::FromUnicode(shown, inCp1250))
+                continue;
+            TWPSymbolByte back;
+            ASSERT_TRUE(WPSymbolForUnicode(shown, back)) << font << " " << b;
+            EXPECT_EQ(WPSymbolChar(back.Font, back.Byte), shown) << font << " " << b;
         }
-    }
     TWPSymbolByte arrow;
     ASSERT_TRUE(WPSymbolForUnicode(0x2192, arrow));
     EXPECT_STREQ(arrow.Font, "Symbol");
