@@ -161,14 +161,6 @@ TEST(WPQtDocumentTest, TextTablesAndAttributesCrossTheBridge)
     EXPECT_FALSE(back.Par(5)->HasCell);
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // A word with a letter or a digit: ASCII, or UTF-8 of U+00C0..U+07FF (Czech and Greek
 // letters). LibreOffice draws symbol fonts in glyphs of its own that pdftotext cannot read,
 // so bullets and arrows are left out where that matters.
@@ -306,7 +298,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
     for (const auto &[f, places] : fixtures) {
         const std::string base = dir / std::filesystem::path(f).stem().string();
         TWPDocument doc;
-        ReadRtf(ReadFile(base + ".rtf"), doc);
+        ReadRtf(testsupport::ReadFileBytes(base + ".rtf"), doc);
         ASSERT_GT(WPWritePdf(doc, base + ".ours.pdf"), 0) << f;
         // VALMERO_WP_PDF_DIR: keep both PDFs to look at them
         if (const char *keep = std::getenv("VALMERO_WP_PDF_DIR"))
