@@ -44,6 +44,17 @@ std::string Output(const std::string &command)
     return out;
 }
 
+// A word with a letter or a digit: ASCII, or UTF-8 of U+00C0..U+07FF (Czech and Greek
+// letters). LibreOffice draws symbol fonts in glyphs of its own that pdftotext cannot read,
+// so bullets and arrows are left out where that matters.
+bool HasLetter(const std::string &w)
+{
+    return std::any_of(w.begin(), w.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || (u >= 0xC3 && u <= 0xDF);
+    });
+}
+
 TEST(WPFontMapTest, DocumentFontsHaveInstalledTwins)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -159,17 +170,6 @@ TEST(WPQtDocumentTest, TextTablesAndAttributesCrossTheBridge)
     EXPECT_EQ(back.Par(4)->Cell.Column, 1);
     EXPECT_EQ(back.Par(1)->Cell.TableNr, back.Par(4)->Cell.TableNr);
     EXPECT_FALSE(back.Par(5)->HasCell);
-}
-
-// A word with a letter or a digit: ASCII, or UTF-8 of U+00C0..U+07FF (Czech and Greek
-// letters). LibreOffice draws symbol fonts in glyphs of its own that pdftotext cannot read,
-// so bullets and arrows are left out where that matters.
-bool HasLetter(const std::string &w)
-{
-    return std::any_of(w.begin(), w.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return std::isalnum(u) || (u >= 0xC3 && u <= 0xDF);
-    });
 }
 
 // The words of a text in alphabetical order: the order text extraction gives depends on
