@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -114,6 +115,57 @@ bool IsLeadByte(unsigned char b, int codePage)
     if (codePage == 932)
         return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     return IsDoubleByte(codePage) && b >= 0x81 && b <= 0xFE;
+}
+
+uint32_t DoubleByteToUnicode(unsigned char lead, unsigned char trail, int codePage)
+{
+    if (!IsDoubleByte(codePage) || lead < 0x80 || trail < 0x40)
+        return '?';
+    // Each page's pairs are read into a table once, through the C library's converter.
+    using TPairs = std::vector<char32_t>; // [(lead - 0x80) * 0xC0 + trail - 0x40]
+    auto read = [](const char *name) {
+        TPairs t(0x80 * 0xC0, U'?');
+        iconv_t cd = iconv_open("UTF-32LE", name);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return t;
+        for (unsigned l = 0x80; l < 0x100; ++l)
+            for (unsigned r = 0x40; r < 0x100; ++r) {
+                char in[2] = {static_cast<char>(l), static_cast<char>(r)};
+                unsigned char out[8] = {};
+                char *ip = in, *op = reinterpret_cast<char *>(out);
+                size_t il = sizeof in, ol = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 && ol == sizeof out - 4)
+                    t[(l - 0x80) * 0xC0 + r - 0x40] =
+                        static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | uint32_t(out[3]) << 24);
+            }
+        iconv_close(cd);
+        return t;
+    };
+    const TPairs *pairs = nullptr;
+    switch (codePage) {
+    case 932: {
+        static const TPairs t = read("CP932");
+        pairs = &t;
+        break;
+    }
+    case 936: {
+        static const TPairs t = read("CP936");
+        pairs = &t;
+        break;
+    }
+    case 949: {
+        static const TPairs t = read("CP949");
+        pairs = &t;
+        break;
+    }
+    default: {
+        static const TPairs t = read("CP950");
+        pairs = &t;
+        break;
+    }
+    }
+    return (*pairs)[static_cast<size_t>(lead - 0x80) * 0xC0 + trail - 0x40];
 }
 
 int CodePageOfCharset(int charset)

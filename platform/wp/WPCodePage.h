@@ -25,6 +25,9 @@ bool IsKnownCodePage(int codePage);
 // Japanese, Chinese and Korean pages, whose characters take a lead byte and a trail byte.
 bool IsDoubleByte(int codePage);
 bool IsLeadByte(unsigned char b, int codePage);
+// Unicode code point of a lead and a trail byte of a double-byte page; '?' when the page
+// has no such character.
+uint32_t DoubleByteToUnicode(unsigned char lead, unsigned char trail, int codePage);
 // ANSI code page of an RTF \fcharset (42 for symbol; 0 for "use the document's").
 int CodePageOfCharset(int charset);
 

@@ -1,5 +1,7 @@
 #include "WPDocument.h"
 
+#include "WPFontMap.h"
+
 #include <algorithm>
 
 namespace {
@@ -35,6 +37,8 @@ TWPDocument &TWPDocument::operator=(const TWPDocument &other)
     Colors = other.Colors;
     Styles = other.Styles;
     Page = other.Page;
+    Sections = other.Sections;
+    EndnoteNumbers = other.EndnoteNumbers;
     HeaderFooter.clear();
     for (const auto &[kind, block] : other.HeaderFooter)
         HeaderFooter[kind] = CopyParagraphs(block);
@@ -66,6 +70,7 @@ bool SameBlocks(const TWPParagraphs &a, const TWPParagraphs &b)
 bool TWPDocument::operator==(const TWPDocument &other) const
 {
     if (!(Fonts == other.Fonts && Colors == other.Colors && Styles == other.Styles && Page == other.Page &&
+          Sections == other.Sections && EndnoteNumbers == other.EndnoteNumbers &&
           Tables == other.Tables && Markers == other.Markers && Objects == other.Objects &&
           Fields == other.Fields && HeaderFooter.size() == other.HeaderFooter.size() &&
           Notes.size() == other.Notes.size()))
@@ -91,6 +96,7 @@ void TWPDocument::Clear()
     Colors = {0};
     Styles.clear();
     Page = TWPPageSetup();
+    EndnoteNumbers = TWPListKind::Decimal;
     HeaderFooter.clear();
 }
 
@@ -173,6 +179,7 @@ void TWPDocument::InsertParagraphBreak(int32_t pos)
     next->DefaultAttr = p.DefaultAttr;
     next->HasCell = p.HasCell;
     next->Cell = p.Cell;
+    next->Section = p.Section;
     // A break never carries a page break or keep-with-next into the new paragraph's start twice.
     next->Props.Flags &= ~paprPageBreakBefore;
     next->Text = p.Text.substr(static_cast<size_t>(loc.Position));
@@ -249,6 +256,18 @@ int32_t TWPDocument::FontNr(const std::string &name)
     Fonts.resize(256);
     Fonts[255].Name = name;
     return 255;
+}
+
+bool TWPDocument::SymbolChar(uint32_t unicode, char &byte, uint8_t &fontNr)
+{
+    TWPSymbolByte sym;
+    if (!WPSymbolForUnicode(unicode, sym))
+        return false;
+    const int32_t nr = FontNr(sym.Font);
+    Fonts[static_cast<size_t>(nr)].Charset = 2;
+    byte = static_cast<char>(sym.Byte);
+    fontNr = static_cast<uint8_t>(nr);
+    return true;
 }
 
 const std::string &TWPDocument::FontName(int32_t nr) const
@@ -354,6 +373,13 @@ public:
             if (const TWPStyleDef *t = FTarget.StyleByName(s->Name))
                 p.Props.StyleNr = t->Number;
         }
+        if (p.Section != 0)
+            p.Section = static_cast<uint16_t>(Mapped(FSections, p.Section, [&](uint32_t n) -> uint32_t {
+                if (n > FSource.Sections.size() || FTarget.Sections.size() >= 0xFFFF)
+                    return 0;
+                FTarget.Sections.push_back(FSource.Sections[n - 1]);
+                return static_cast<uint32_t>(FTarget.Sections.size());
+            }));
         if (p.HasCell) {
             p.Cell.Border.Color = Color(p.Cell.Border.Color);
             p.Cell.ShadingColor = Color(p.Cell.ShadingColor);
@@ -409,7 +435,7 @@ private:
     TWPDocument &FTarget;
     const TWPDocument &FSource;
     std::map<int32_t, int32_t> FFonts;
-    std::map<uint32_t, uint32_t> FMarkers, FObjects, FFields, FTables;
+    std::map<uint32_t, uint32_t> FMarkers, FObjects, FFields, FTables, FSections;
 };
 
 }  // namespace
@@ -418,6 +444,7 @@ void TWPDocument::ClearText()
 {
     // The headers and footers stay, and with them the fields (page numbers), pictures and
     // notes they refer to: numbered anew from the numbers the text had.
+    Sections.clear(); // they are the body's
     if (HeaderFooter.empty()) {
         FBody.clear();
         FBody.push_back(std::make_unique<TWPParagraph>());
@@ -569,7 +596,7 @@ std::string WPFormatListNumber(int32_t n, TWPListKind kind)
 std::vector<std::string> WPListLabels(const TWPParagraphs &block)
 {
     std::vector<std::string> labels(block.size());
-    int32_t count = 0;
+    std::vector<int32_t> counts(block.size(), 0);
     for (size_t i = 0; i < block.size(); ++i) {
         const TWPList &l = block[i]->Props.List;
         if (l.Kind == TWPListKind::None)
@@ -578,9 +605,22 @@ std::vector<std::string> WPListLabels(const TWPParagraphs &block)
             labels[i] = std::string(1, l.Bullet);
             continue;
         }
-        const bool carries = i > 0 && block[i - 1]->Props.List == l;
-        count = carries ? std::min(count + 1, 32767) : l.Start;
-        labels[i] = l.Before + WPFormatListNumber(count, l.Kind) + l.After;
+        const int32_t from = WPListContinues(block, i);
+        counts[i] = from >= 0 ? std::min(counts[static_cast<size_t>(from)] + 1, 32767) : l.Start;
+        labels[i] = l.Before + WPFormatListNumber(counts[i], l.Kind) + l.After;
     }
     return labels;
+}
+
+int32_t WPListContinues(const TWPParagraphs &block, size_t i)
+{
+    const TWPList &l = block[i]->Props.List;
+    for (size_t j = i; j-- > 0;) {
+        const TWPList &before = block[j]->Props.List;
+        if (before == l)
+            return static_cast<int32_t>(j);
+        if (l.Level == 0 || before.Kind == TWPListKind::None || before.Level <= l.Level)
+            return -1;
+    }
+    return -1;
 }

@@ -63,6 +63,7 @@ enum : uint32_t {
     paprIsTable = 1u << 3,
     paprMultSpacing = 1u << 4, // LineSpacing in 240ths of a line
     paprMustReformat = 1u << 5,
+    paprContextualSpace = 1u << 6, // no space before it after a paragraph of its style
 };
 
 enum class TWPTabKind : uint8_t { Left, Center, Right, Decimal };
@@ -108,6 +109,7 @@ enum class TWPListKind : uint8_t { None, Bullet, Decimal, UpperRoman, LowerRoman
 struct TWPList {
     TWPListKind Kind = TWPListKind::None;
     char Bullet = '\x95';       // Windows-1250
+    uint8_t Level = 0;          // outline level 1..9 (older Word's outline numbering); 0: a list of one level
     std::string Before, After; // texts around the number
     int32_t Start = 1;
     int32_t Indent = 360; // from the number to the text, twips
@@ -137,6 +139,10 @@ struct TWPParagraph {
     TWPParProps Props;
     TWPCharAttr DefaultAttr; // attributes of the paragraph mark (and of an empty paragraph)
     bool HasCell = false;
+    // The section the paragraph belongs to: 0 = the document's first (TWPDocument::Page),
+    // n = TWPDocument::Sections[n - 1]. A paragraph of another section than the one before
+    // it starts that section.
+    uint16_t Section = 0;
     TWPCellDef Cell;
     std::string Text;               // Windows-1250 bytes
     std::vector<TWPCharAttr> Attrs; // one per character of Text
@@ -209,6 +215,7 @@ enum class TWPFieldKind : uint8_t { Other, PageNumber, PageCount, Merge, Footnot
 struct TWPField {
     TWPFieldKind Kind = TWPFieldKind::Other;
     std::string Name; // the merge field's name, or the whole instruction for Other
+    bool Endnote = false; // a footnote whose note is printed at the document's end
     bool operator==(const TWPField &) const = default;
 };
 
@@ -223,6 +230,13 @@ struct TWPPageSetup {
     bool TitlePage = false; // first page has its own header and footer
     int32_t DefaultTab = 720; // step of the default tab stops (\deftab)
     bool operator==(const TWPPageSetup &) const = default;
+};
+
+// A section after the first: its page setup, and whether it starts on a new page.
+struct TWPSection {
+    TWPPageSetup Page;
+    bool Continuous = false; // the section goes on on the same page
+    bool operator==(const TWPSection &) const = default;
 };
 
 // A location in the body: the paragraph and the offset in it (null = none).
@@ -280,7 +294,9 @@ public:
     std::vector<TWPFont> Fonts;
     std::vector<uint32_t> Colors; // 0xRRGGBB; entry 0 is "automatic"
     std::vector<TWPStyleDef> Styles;
-    TWPPageSetup Page;
+    TWPPageSetup Page; // of the first section
+    TWPListKind EndnoteNumbers = TWPListKind::Decimal; // how endnotes are numbered
+    std::vector<TWPSection> Sections; // the sections after the first, see TWPParagraph::Section
     std::map<TWPHeaderKind, TWPParagraphs> HeaderFooter;
 
     // Numbered things the characters refer to.
@@ -292,6 +308,9 @@ public:
 
     int32_t FontNr(const std::string &name);             // added when missing (slot 255 when full)
     const std::string &FontName(int32_t nr) const;        // empty for a free slot
+    // A character Windows-1250 lacks as a byte of a symbol font (added when missing):
+    // false when no symbol font has it.
+    bool SymbolChar(uint32_t unicode, char &byte, uint8_t &fontNr);
     uint8_t ColorNr(uint32_t rgb);                        // added when missing (0 when full)
     uint32_t ColorOf(uint8_t nr) const;                   // 0 for automatic or unknown
     const TWPStyleDef *StyleByNr(int32_t nr) const;
@@ -316,3 +335,6 @@ std::string WPFormatListNumber(int32_t n, TWPListKind kind);
 // texts; empty for a paragraph without a list. A numbered paragraph carries on the count
 // of the paragraph before it when that has the same list, else it starts at Start.
 std::vector<std::string> WPListLabels(const TWPParagraphs &block);
+// The paragraph whose count paragraph i carries on (-1: it starts anew): the one right before
+// it with the same list; an outline level's count runs on past paragraphs of deeper levels.
+int32_t WPListContinues(const TWPParagraphs &block, size_t i);

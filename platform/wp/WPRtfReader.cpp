@@ -158,6 +158,7 @@ struct TPn {
     int32_t Start = 1;
     int32_t FontRtf = -1;
     int32_t Indent = 360;
+    uint8_t Level = 0; // outline level, 0 for none
     std::string Before, After;
 };
 
@@ -199,6 +200,8 @@ struct TSink {
     size_t RowStart = 0;
     int Depth = 0; // group depth that opened the sink
     bool Note = false; // a footnote's text
+    bool Endnote = false; // an endnote's text
+    uint32_t NoteNr = 0;  // the note's field
     // the paragraph's {\pntext} or {\listtext} in Text: dropped when its {\pn} becomes the
     // list attribute
     int PnTextDepth = -1;
@@ -224,7 +227,9 @@ struct TListLevel {
 struct TRowDef {
     int32_t Gap = 108, Left = 0, Align = 0, Height = 0;
     std::vector<TWPCellDef> Cells;
+    std::vector<bool> Merged; // per cell: \clmrg, part of the cell before it
     TWPCellDef Pending;
+    bool PendingMerged = false;
 };
 
 struct TOpenField {
@@ -267,6 +272,7 @@ public:
 
 private:
     void OpenGroup();
+    void SkipStarred(const TState &s);
     void CloseGroup();
     void SkipGroup();
     void ControlWord();
@@ -298,6 +304,8 @@ private:
     void ParEnd(int32_t, bool, int32_t);
     void PageBreak(int32_t, bool, int32_t);
     void SectionEnd(int32_t, bool, int32_t);
+    void SectionDefault(int32_t, bool, int32_t);
+    void SectionBreak(int32_t continuous, bool, int32_t);
     void TabStop(int32_t, bool, int32_t param);
     void TabKind(int32_t kind, bool, int32_t);
     void TabFill(int32_t fill, bool, int32_t);
@@ -306,6 +314,7 @@ private:
     void BorderColor(int32_t, bool, int32_t param);
     void BorderStyle(int32_t style, bool, int32_t);
     void BorderSpacing(int32_t, bool, int32_t param);
+    void BorderNone(int32_t, bool, int32_t);
     // tables
     void InTable(int32_t, bool, int32_t);
     void CellEnd(int32_t, bool, int32_t);
@@ -317,10 +326,12 @@ private:
     void CellRight(int32_t, bool, int32_t param);
     void CellBorder(int32_t sides, bool, int32_t);
     void CellShading(int32_t, bool, int32_t param);
+    void CellMerged(int32_t, bool, int32_t);
     void CellVAlign(int32_t align, bool, int32_t);
     // document and section
     void DocCodePageOf(int32_t, bool, int32_t param);
     void DefaultFont(int32_t, bool, int32_t param);
+    void DocCodePageIs(int32_t codePage, bool, int32_t);
     void UnicodeSkip(int32_t, bool, int32_t param);
     template <int32_t TWPPageSetup::*Field>
     void PageValue(int32_t, bool, int32_t param);
@@ -371,11 +382,14 @@ private:
     void PnBegin(int32_t, bool, int32_t);
     void PnTextBegin(int32_t after, bool, int32_t);
     void PnKind(int32_t kind, bool, int32_t);
+    void PnLevel(int32_t, bool, int32_t param);
     void PnFormat(int32_t nfc, bool, int32_t);
     template <int32_t TPn::*Field, int32_t Lo = INT32_MIN, int32_t Hi = INT32_MAX>
     void PnValue(int32_t, bool, int32_t param);
     void FootnoteBegin(int32_t, bool, int32_t);
     void NoteNumber(int32_t, bool, int32_t);
+    void NoteIsEndnote(int32_t, bool, int32_t);
+    void EndnoteFormat(int32_t kind, bool, int32_t);
     void NoteWanted(int32_t, bool, int32_t param);
     void MarkerBegin(int32_t, bool, int32_t);
     void CollectInText(int32_t dest, bool, int32_t);
@@ -384,6 +398,7 @@ private:
     void MarkerCharOf(int32_t, bool, int32_t param);
     // \uN: the character in Windows-1250, its fallback bytes skipped.
     void Unicode(int32_t param);
+    bool SymbolText(uint32_t cp);
     void Text(unsigned char c);
     void PutChar(char c, const TWPCharAttr &attr);
     void EndParagraph(TSink &sink, bool cell);
@@ -420,16 +435,19 @@ private:
             return wpcp::Recode(b, cp == 0 || cp == 42 ? DocCodePage : cp);
         }
         const int cp = CodePage();
+        if (LeadByte != 0) {
+            // the trail byte, also a plain letter: the pair is one character
+            const unsigned char lead = LeadByte;
+            LeadByte = 0;
+            return wpcp::FromUnicode(wpcp::DoubleByteToUnicode(lead, b, cp));
+        }
         if (wpcp::IsDoubleByte(cp) && b >= 0x80) {
-            // a double-byte character is outside Windows-1250: one '?' for both bytes
-            if (TrailPending) {
-                TrailPending = false;
+            if (wpcp::IsLeadByte(b, cp)) {
+                LeadByte = b;
                 return 0;
             }
-            TrailPending = wpcp::IsLeadByte(b, cp);
             return '?';
         }
-        TrailPending = false;
         return wpcp::Recode(b, cp);
     }
 
@@ -462,6 +480,7 @@ private:
     TRowDef RowDef;
     TWPTab NextTab;
     TBorderTarget BorderTarget = TBorderTarget::None;
+    uint8_t BorderSides = 0; // the sides the last border word named
     std::string PendingTableName;
     // fields, markers, pictures
     std::vector<TOpenField> Fields;
@@ -475,13 +494,20 @@ private:
     int Overflow = 0;      // groups opened beyond the depth cap
     bool Opened = false;   // the document's group was opened
     bool PageBreakPending = false; // \page: the next body paragraph starts a page
+    // Sections: after a \sect the page words belong to the next section, which begins with
+    // the next body paragraph.
+    bool SectionPending = false;
+    TWPSection NextSection;
+    uint16_t CurSection = 0;
+    TWPPageSetup &PageTarget() { return SectionPending ? NextSection.Page : Doc.Page; }
     bool NewTableNext = false;     // our table name group: the next row begins a new table
     bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
-    bool TrailPending = false;     // a double-byte character's lead byte was read
+    unsigned char LeadByte = 0;    // a double-byte character's lead byte was read
     int32_t FontEntryDepth = -1;   // group depth of the font entry being read
     // Footnotes: the reference mark is a field, the note's text is kept under its number.
     int FootnoteNr = 0;
+    int EndnoteNr = 0;
     uint32_t PendingNote = 0; // reference mark read, its note not yet
     uint32_t WantedNote = 0;  // number our writer gave the next mark
     uint32_t NoteField(TWPFieldKind kind, const TWPCharAttr &attr, const std::string &text);
@@ -563,6 +589,7 @@ TWPList TRtfReader::PnList(const TPn &pn)
             l.Bullet = pn.Before[0];
     } else if (pn.Kind == TPn::Number) {
         l.Kind = KindOfNfc(pn.Nfc);
+        l.Level = pn.Level;
         l.Before = pn.Before;
         l.After = pn.After;
     }
@@ -623,7 +650,7 @@ void TRtfReader::Run()
             ++P;
             break;
         default:
-            if (St().Dest == TDest::Text && SkipChars == 0 && kPlainText[c]) {
+            if (St().Dest == TDest::Text && SkipChars == 0 && kPlainText[c] && LeadByte == 0) {
                 // fast path: a run of plain ASCII text
                 const char *q = P + 1;
                 while (q < End && kPlainText[static_cast<unsigned char>(*q)])
@@ -656,9 +683,12 @@ void TRtfReader::OpenGroup()
 {
     Opened = true;
     SkipChars = 0;
+    LeadByte = 0;
     if (static_cast<int>(Stack.size()) > WPMaxGroupDepth) {
-        // deeper groups are flattened into the deepest one: their text is kept
+        // deeper groups are flattened into the deepest one: their text is kept, but a
+        // destination we skip is skipped there too (HTML tags of a mail, its fonts)
         ++Overflow;
+        SkipStarred(St());
         return;
     }
     Stack.push_back(Stack.back());
@@ -675,7 +705,13 @@ void TRtfReader::OpenGroup()
     } else if (s.Dest == TDest::FontTable) {
         // a font entry of its own
     }
-    // A starred destination is decided by the control word that follows.
+    SkipStarred(s);
+}
+
+// A starred destination is decided by the control word that follows: read as usual when
+// we know the word, otherwise the group is passed over.
+void TRtfReader::SkipStarred(const TState &s)
+{
     if (End - P >= 2 && P[0] == '\\' && P[1] == '*') {
         P += 2;
         const char *q = P;
@@ -695,6 +731,7 @@ void TRtfReader::OpenGroup()
 void TRtfReader::CloseGroup()
 {
     SkipChars = 0;
+    LeadByte = 0;
     if (Overflow > 0) {
         --Overflow;
         return;
@@ -881,6 +918,7 @@ void TRtfReader::ControlWord()
             return; // \- \* \| \: and the like
         }
     }
+    LeadByte = 0;
     const TWord word = ScanWord(P, End);
     P += word.Size;
     if (word.Size == MaxWordSize)
@@ -1081,9 +1119,18 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     s.PnTextFrom = s.PnTextTo = 0;
     p.Props = St().Props;
     p.Props.List = std::move(list);
-    if (PageBreakPending && &s == &Sinks[0]) {
-        p.Props.Flags |= paprPageBreakBefore;
-        PageBreakPending = false;
+    if (&s == &Sinks[0]) {
+        if (PageBreakPending) {
+            p.Props.Flags |= paprPageBreakBefore;
+            PageBreakPending = false;
+        }
+        // a section begins with its first paragraph: one after a last \sect makes none
+        if (SectionPending && Doc.Sections.size() < 0xFFFF) {
+            Doc.Sections.push_back(NextSection);
+            CurSection = static_cast<uint16_t>(Doc.Sections.size());
+        }
+        SectionPending = false;
+        p.Section = CurSection;
     }
     p.DefaultAttr = St().Attr;
     p.DefaultAttr.Style &= ~(afsIsFootnote | afsIsObject | afsFieldStart | afsFieldEnd);
@@ -1122,13 +1169,58 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
 
 void TRtfReader::EndRow(TSink &s)
 {
+    // Horizontally merged cells are one cell reaching to the last one's edge: the merged
+    // cells' own (empty) paragraphs go, any text they hold joins the first cell.
+    const bool anyMerged = std::find(RowDef.Merged.begin(), RowDef.Merged.end(), true) != RowDef.Merged.end();
+    std::vector<TWPCellDef> merged;
+    if (anyMerged)
+        merged = RowDef.Cells;
+    std::vector<TWPCellDef> &cells = anyMerged ? merged : RowDef.Cells;
+    std::vector<size_t> owner(anyMerged ? cells.size() : 0);
+    size_t kept = cells.size();
+    for (size_t c = 0; c < owner.size(); ++c) {
+        if (c == 0)
+            kept = 0;
+        if (c > 0 && RowDef.Merged[c]) {
+            owner[c] = owner[c - 1];
+            cells[owner[c]].CellX = cells[c].CellX;
+        } else {
+            owner[c] = c;
+            ++kept;
+        }
+    }
+    if (kept < cells.size()) {
+        std::vector<size_t> index(cells.size()); // a cell's column among the kept ones
+        for (size_t c = 0, n = 0; c < cells.size(); ++c)
+            index[c] = owner[c] == c ? n++ : index[owner[c]];
+        auto &block = *s.Block;
+        for (size_t i = s.RowStart; i < block.size();) {
+            TWPParagraph &p = *block[i];
+            const size_t col = static_cast<size_t>(std::max(0, p.Cell.Column));
+            if (!p.HasCell || col >= cells.size()) {
+                ++i;
+                continue;
+            }
+            if (owner[col] != col && p.Text.empty()) {
+                block.erase(block.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            p.Cell.Column = static_cast<int32_t>(index[col]); // merged cells follow their first one
+            ++i;
+        }
+        std::vector<TWPCellDef> compact;
+        for (size_t c = 0; c < cells.size(); ++c)
+            if (owner[c] == c)
+                compact.push_back(cells[c]);
+        merged = std::move(compact);
+    }
     for (size_t i = s.RowStart; i < s.Block->size(); ++i) {
         TWPParagraph &p = *(*s.Block)[i];
         if (!p.HasCell)
             continue;
         const size_t col = static_cast<size_t>(std::max(0, p.Cell.Column));
-        if (col < RowDef.Cells.size()) {
-            const TWPCellDef &d = RowDef.Cells[col];
+        if (col < cells.size()) {
+            const TWPCellDef &d = cells[col];
             p.Cell.CellX = d.CellX;
             p.Cell.Border = d.Border;
             p.Cell.ShadingColor = d.ShadingColor;
@@ -1241,16 +1333,33 @@ void TRtfReader::Unicode(int32_t param)
     const unsigned char b = second ? '?'
                             : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
                                                                 : wpcp::FromUnicode(cp);
-    if (b == '?' && cp != '?' && s.Uc > 0)
+    if (b == '?' && cp != '?' && !second && s.Dest == TDest::Text && SymbolText(cp)) {
+        SkipChars = s.Uc;
+    } else if (b == '?' && cp != '?' && s.Uc > 0) {
         return; // not in Windows-1250: the file's own fallback text follows and is taken
-    Text(b);
-    SkipChars = s.Uc;
+    } else {
+        Text(b);
+        SkipChars = s.Uc;
+    }
     // The fallback is most often one \'xx: passed over here, as the main loop would.
     while (SkipChars > 0 && End - P >= 4 && P[0] == '\\' && P[1] == '\'' &&
            HexValue(static_cast<unsigned char>(P[2])) >= 0 && HexValue(static_cast<unsigned char>(P[3])) >= 0) {
         P += 4;
         --SkipChars;
     }
+}
+
+// A bullet, arrow or Greek letter Windows-1250 lacks, as a symbol font's byte.
+bool TRtfReader::SymbolText(uint32_t cp)
+{
+    if (Doc.Fonts.empty()) // the default font stays font 0
+        Doc.Fonts.push_back(TWPFont{"Arial", 238, 2});
+    TWPCharAttr a = St().Attr;
+    char byte = 0;
+    if (!Doc.SymbolChar(cp, byte, a.FontNr))
+        return false;
+    PutChar(byte, a);
+    return true;
 }
 
 void TRtfReader::BeginCollect(TDest d)
@@ -1395,8 +1504,34 @@ void TRtfReader::PageBreak(int32_t, bool, int32_t)
 
 void TRtfReader::SectionEnd(int32_t, bool, int32_t)
 {
-    if (St().Dest == TDest::Text && Sink().CurUsed)
+    const TState &s = St();
+    if (s.Dest != TDest::Text)
+        return;
+    if (Sink().CurUsed)
         EndParagraph(Sink(), false);
+    if (s.Sink != 0)
+        return;
+    // the next section starts with the setup of this one; its own words follow
+    if (!SectionPending)
+        NextSection = TWPSection{CurSection == 0 ? Doc.Page : Doc.Sections[CurSection - 1u].Page, false};
+    SectionPending = true;
+}
+
+// \sectd: the section's setup from the document's
+void TRtfReader::SectionDefault(int32_t, bool, int32_t)
+{
+    if (!SectionPending)
+        return;
+    NextSection = TWPSection{Doc.Page, false};
+    NextSection.Page.Landscape = false;
+    NextSection.Page.TitlePage = false;
+}
+
+// \sbknone and the other section breaks
+void TRtfReader::SectionBreak(int32_t continuous, bool, int32_t)
+{
+    if (SectionPending)
+        NextSection.Continuous = continuous != 0;
 }
 
 void TRtfReader::TabStop(int32_t, bool, int32_t param)
@@ -1426,6 +1561,17 @@ void TRtfReader::ParBorder(int32_t sides, bool, int32_t)
         return;
     s.Props.Border.Sides |= static_cast<uint8_t>(sides);
     BorderTarget = TBorderTarget::Par;
+    BorderSides = static_cast<uint8_t>(sides);
+}
+
+// \brdrnone, \brdrtbl, \brdrnil: the sides just named have no line
+void TRtfReader::BorderNone(int32_t, bool, int32_t)
+{
+    const auto keep = static_cast<uint8_t>(~BorderSides);
+    if (BorderTarget == TBorderTarget::Par)
+        St().Props.Border.Sides &= keep;
+    else if (BorderTarget == TBorderTarget::Cell)
+        RowDef.Pending.Border.Sides &= keep;
 }
 
 // The border words that follow a side belong to the paragraph's or the cell's border.
@@ -1504,9 +1650,12 @@ void TRtfReader::RowAlign(int32_t align, bool, int32_t)
 void TRtfReader::CellRight(int32_t, bool, int32_t param)
 {
     RowDef.Pending.CellX = param;
-    if (RowDef.Cells.size() < 1024)
+    if (RowDef.Cells.size() < 1024) {
+        RowDef.Merged.push_back(RowDef.PendingMerged && !RowDef.Cells.empty());
         RowDef.Cells.push_back(RowDef.Pending);
+    }
     RowDef.Pending = TWPCellDef();
+    RowDef.PendingMerged = false;
     BorderTarget = TBorderTarget::None;
 }
 
@@ -1514,6 +1663,12 @@ void TRtfReader::CellBorder(int32_t sides, bool, int32_t)
 {
     RowDef.Pending.Border.Sides |= static_cast<uint8_t>(sides);
     BorderTarget = TBorderTarget::Cell;
+    BorderSides = static_cast<uint8_t>(sides);
+}
+
+void TRtfReader::CellMerged(int32_t, bool, int32_t)
+{
+    RowDef.PendingMerged = true;
 }
 
 void TRtfReader::CellShading(int32_t, bool, int32_t param)
@@ -1534,6 +1689,12 @@ void TRtfReader::DocCodePageOf(int32_t, bool, int32_t param)
         DocCodePage = param;
 }
 
+// \mac, \pc, \pca: the document's character set without \ansicpg
+void TRtfReader::DocCodePageIs(int32_t codePage, bool, int32_t)
+{
+    DocCodePage = codePage;
+}
+
 void TRtfReader::DefaultFont(int32_t, bool, int32_t param)
 {
     DefFontRtf = param;
@@ -1547,7 +1708,7 @@ void TRtfReader::UnicodeSkip(int32_t, bool, int32_t param)
 template <int32_t TWPPageSetup::*Field>
 void TRtfReader::PageValue(int32_t, bool, int32_t param)
 {
-    Doc.Page.*Field = param;
+    PageTarget().*Field = param;
 }
 
 // A size of at least a twip; a zero default tab step would put endless stops on a line.
@@ -1555,13 +1716,13 @@ template <int32_t TWPPageSetup::*Field, int32_t Hi>
 void TRtfReader::PageSize(int32_t, bool, int32_t param)
 {
     if (param > 0)
-        Doc.Page.*Field = std::min(param, Hi);
+        (Field == &TWPPageSetup::DefaultTab ? Doc.Page : PageTarget()).*Field = std::min(param, Hi);
 }
 
 template <bool TWPPageSetup::*Field>
 void TRtfReader::PageFlag(int32_t, bool, int32_t)
 {
-    Doc.Page.*Field = true;
+    PageTarget().*Field = true;
 }
 
 // --- fonts, colours, styles
@@ -1586,7 +1747,9 @@ void TRtfReader::Font(int32_t, bool, int32_t param)
 
 void TRtfReader::FontCharset(int32_t, bool, int32_t param)
 {
-    FontEntry.Charset = Byte(param);
+    // no Windows charset (Mac writers put 256): the text is in the document's code page,
+    // as with the default charset 1
+    FontEntry.Charset = param > 255 ? 1 : Byte(param);
 }
 
 void TRtfReader::FontFamily(int32_t family, bool, int32_t)
@@ -1656,7 +1819,9 @@ void TRtfReader::HeaderFooter(int32_t kind, bool, int32_t)
     if (Depth == 0)
         return;
     TState &s = St();
-    if (s.Sink != 0 || s.Dest != TDest::Text) {
+    // headers stay the document's: a later section's own (most often the same) is passed over
+    const bool later = (SectionPending || CurSection != 0) && Doc.HeaderFooter.count(static_cast<TWPHeaderKind>(kind));
+    if (s.Sink != 0 || s.Dest != TDest::Text || later) {
         SkipGroup();
         return;
     }
@@ -1865,8 +2030,19 @@ void TRtfReader::PnTextBegin(int32_t after, bool, int32_t)
 
 void TRtfReader::PnKind(int32_t kind, bool, int32_t)
 {
-    if (St().Dest == TDest::Pn)
+    if (St().Dest == TDest::Pn) {
         PnRead.Kind = static_cast<TPn::TKind>(kind);
+        PnRead.Level = 0;
+    }
+}
+
+// \pnlvlN: a number of outline level N
+void TRtfReader::PnLevel(int32_t, bool, int32_t param)
+{
+    if (St().Dest != TDest::Pn)
+        return;
+    PnRead.Kind = TPn::Number;
+    PnRead.Level = static_cast<uint8_t>(std::clamp(param, 0, 9));
 }
 
 void TRtfReader::PnFormat(int32_t nfc, bool, int32_t)
@@ -1901,6 +2077,50 @@ void TRtfReader::FootnoteBegin(int32_t, bool, int32_t)
     s.InTable = false;
     OpenSink(Doc.Notes[nr]);
     Sinks.back().Note = true;
+    Sinks.back().NoteNr = nr;
+}
+
+// \ftnalt: the note being read is an endnote. Its mark in the body was numbered as a
+// footnote: it takes the endnote's number instead.
+void TRtfReader::NoteIsEndnote(int32_t, bool, int32_t)
+{
+    TSink &note = Sink();
+    if (!note.Note || note.Endnote)
+        return;
+    note.Endnote = true;
+    --FootnoteNr;
+    ++EndnoteNr;
+    auto field = Doc.Fields.find(note.NoteNr);
+    if (field == Doc.Fields.end())
+        return;
+    field->second.Endnote = true;
+    TSink &body = Sinks[0];
+    const std::string number = WPFormatListNumber(EndnoteNr, Doc.EndnoteNumbers);
+    for (size_t i = body.Text.size(); i-- > 0;) {
+        const TWPCharAttr a = body.Attrs[i];
+        if (!(a.Style & afsFieldStart) || a.Ref != note.NoteNr)
+            continue;
+        size_t end = i + 1;
+        while (end < body.Text.size() && !((body.Attrs[end].Style & afsFieldEnd) && body.Attrs[end].Ref == a.Ref))
+            ++end;
+        if (end == i + 1 || end >= body.Text.size())
+            break; // the author's own mark
+        const TWPCharAttr digit = body.Attrs[i + 1];
+        const size_t tail = body.Text.size() - end;
+        std::vector<TWPCharAttr> after(body.Attrs.begin() + static_cast<std::ptrdiff_t>(end),
+                                       body.Attrs.begin() + static_cast<std::ptrdiff_t>(end + tail));
+        body.Text.replace(i + 1, end - i - 1, number);
+        body.Attrs.resize(std::max(body.Attrs.size(), body.Text.size()));
+        FillAttrs(body.Attrs.data() + i + 1, digit, number.size());
+        std::copy(after.begin(), after.end(), body.Attrs.begin() + static_cast<std::ptrdiff_t>(i + 1 + number.size()));
+        break;
+    }
+}
+
+// \aftnnar, \aftnnrlc...: how endnotes are numbered
+void TRtfReader::EndnoteFormat(int32_t kind, bool, int32_t)
+{
+    Doc.EndnoteNumbers = static_cast<TWPListKind>(kind);
 }
 
 // \chftn: the note's number, in the body the next note's, in a note its own
@@ -1910,7 +2130,9 @@ void TRtfReader::NoteNumber(int32_t, bool, int32_t)
     if (s.Dest != TDest::Text)
         return;
     const bool inNote = Sink().Note;
-    const std::string number = std::to_string(inNote ? FootnoteNr : FootnoteNr + 1);
+    const std::string number = !inNote              ? std::to_string(FootnoteNr + 1)
+                               : Sink().Endnote ? WPFormatListNumber(EndnoteNr, Doc.EndnoteNumbers)
+                                                : std::to_string(FootnoteNr);
     if (inNote) {
         NoteField(TWPFieldKind::NoteNumber, s.Attr, number);
     } else if (s.Sink == 0) {
@@ -2011,6 +2233,12 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"par", &R::ParEnd},
     {"page", &R::PageBreak},
     {"sect", &R::SectionEnd},
+    {"sectd", &R::SectionDefault},
+    {"sbknone", &R::SectionBreak, 1},
+    {"sbkpage", &R::SectionBreak, 0},
+    {"sbkcol", &R::SectionBreak, 0},
+    {"sbkodd", &R::SectionBreak, 0},
+    {"sbkeven", &R::SectionBreak, 0},
     {"ql", &R::ParAlign, static_cast<int32_t>(TWPAlign::Left)},
     {"qc", &R::ParAlign, static_cast<int32_t>(TWPAlign::Center)},
     {"qr", &R::ParAlign, static_cast<int32_t>(TWPAlign::Right)},
@@ -2025,6 +2253,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"keepn", &R::ParFlag, paprKeepN},
     {"keep", &R::ParFlag, paprKeep},
     {"pagebb", &R::ParFlag, paprPageBreakBefore},
+    {"contextualspace", &R::ParFlag, paprContextualSpace},
     {"cbpat", &R::ParColor},
     {"shading", &R::ParValue<&TWPParProps::Shading, 0, 10000>},
     {"tx", &R::TabStop},
@@ -2046,8 +2275,9 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"brdrdot", &R::BorderStyle, brsDotted},
     {"brdrhair", &R::BorderStyle, brsThin},
     {"brsp", &R::BorderSpacing},
-    {"brdrnone", &R::Ignore},
-    {"brdrnil", &R::Ignore},
+    {"brdrnone", &R::BorderNone},
+    {"brdrnil", &R::BorderNone},
+    {"brdrtbl", &R::BorderNone},
     // tables
     {"intbl", &R::InTable},
     {"cell", &R::CellEnd},
@@ -2067,10 +2297,14 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"clbrdrl", &R::CellBorder, brdLeft},
     {"clbrdrr", &R::CellBorder, brdRight},
     {"clcbpat", &R::CellShading},
+    {"clmrg", &R::CellMerged},
     {"clvertalc", &R::CellVAlign, 1},
     {"clvertalb", &R::CellVAlign, 2},
     // document and section
     {"ansicpg", &R::DocCodePageOf},
+    {"mac", &R::DocCodePageIs, 10000},
+    {"pc", &R::DocCodePageIs, 437},
+    {"pca", &R::DocCodePageIs, 850},
     {"deff", &R::DefaultFont},
     {"uc", &R::UnicodeSkip},
     {"bin", &R::Ignore, 0, kwBin},
@@ -2131,6 +2365,12 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"chpgn", &R::PageNumberField},
     {"footnote", &R::FootnoteBegin, 0, kwStarred},
     {"chftn", &R::NoteNumber},
+    {"ftnalt", &R::NoteIsEndnote},
+    {"aftnnar", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::Decimal)},
+    {"aftnnrlc", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::LowerRoman)},
+    {"aftnnruc", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::UpperRoman)},
+    {"aftnnalc", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::LowerLetter)},
+    {"aftnnauc", &R::EndnoteFormat, static_cast<int32_t>(TWPListKind::UpperLetter)},
     // destinations: pictures and shapes
     {"pict", &R::PictureBegin},
     {"pngblip", &R::PictureType, 1},
@@ -2166,7 +2406,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"pn", &R::PnBegin, 0, kwStarred},
     {"pnlvlblt", &R::PnKind, TPn::Bullet},
     {"pnlvlbody", &R::PnKind, TPn::Number},
-    {"pnlvl", &R::PnKind, TPn::Number},
+    {"pnlvl", &R::PnLevel},
     {"pnlvlcont", &R::PnKind, TPn::Cont},
     {"pndec", &R::PnFormat, 0},
     {"pnucrm", &R::PnFormat, 1},
@@ -2220,6 +2460,8 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"bkmkend", &R::SkipDestination},
     {"generator", &R::SkipDestination},
     {"rsidtbl", &R::SkipDestination},
+    {"htmltag", &R::SkipDestination},
+    {"mhtmltag", &R::SkipDestination},
 };
 
 const TKeywordTable &TRtfReader::Keywords()

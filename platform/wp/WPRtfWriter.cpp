@@ -4,6 +4,7 @@
 #include "Streams.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -35,6 +36,7 @@ private:
     void Props(const TWPParProps &p);
     void BorderOf(const TWPBorder &b, const char *prefix);
     void Block(const TWPParagraphs &block);
+    void SectionStart(uint16_t section);
     size_t NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind kind);
     void RowDefinition(const TWPParagraphs &block, size_t first);
     void Paragraph(const TWPParagraph &p, const std::string &label);
@@ -229,6 +231,8 @@ void TRtfWriter::Props(const TWPParProps &p)
         Out += "\\keep";
     if (p.Flags & paprPageBreakBefore)
         Out += "\\pagebb";
+    if (p.Flags & paprContextualSpace)
+        Out += "\\contextualspace";
     for (const TWPTab &t : p.Tabs) {
         static const char *kKinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
         static const char *kFills[] = {"", "\\tldot", "\\tlhyph", "\\tlul"};
@@ -258,9 +262,11 @@ void TRtfWriter::ListTable()
             const TWPList &l = block[i]->Props.List;
             if (l.Kind == TWPListKind::None)
                 continue;
-            if (i == 0 || !(block[i - 1]->Props.List == l))
+            const int32_t from = WPListContinues(block, i);
+            if (from < 0)
                 firsts.push_back(block[i].get());
-            LsOf[block[i].get()] = static_cast<int32_t>(firsts.size());
+            LsOf[block[i].get()] =
+                from < 0 ? static_cast<int32_t>(firsts.size()) : LsOf[block[static_cast<size_t>(from)].get()];
         }
     };
     runs(Doc.Paragraphs());
@@ -323,7 +329,12 @@ void TRtfWriter::ListGroup(const TWPParProps &p)
     static const char *kKinds[] = {"", "\\pnlvlblt", "\\pnlvlbody\\pndec", "\\pnlvlbody\\pnucrm",
                                    "\\pnlvlbody\\pnlcrm", "\\pnlvlbody\\pnucltr", "\\pnlvlbody\\pnlcltr"};
     Out += "{\\*\\pn";
-    Out += kKinds[static_cast<size_t>(l.Kind) % std::size(kKinds)];
+    const char *kind = kKinds[static_cast<size_t>(l.Kind) % std::size(kKinds)];
+    if (l.Level > 0 && l.Kind != TWPListKind::Bullet) {
+        Word("\\pnlvl", l.Level); // an outline level, then its number format
+        kind += std::strlen("\\pnlvlbody");
+    }
+    Out += kind;
     Word("\\pnstart", l.Start);
     Word("\\pnindent", l.Indent);
     if (p.IndentFirst < 0)
@@ -568,7 +579,8 @@ size_t TRtfWriter::NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind ki
     auto note = Doc.Notes.find(nr);
     if (kind == TWPFieldKind::Footnote && note != Doc.Notes.end() && !InNote) {
         InNote = true; // a note is text of the body only, never of another note
-        Out += "{\\footnote";
+        auto field = Doc.Fields.find(nr);
+        Out += field != Doc.Fields.end() && field->second.Endnote ? "{\\footnote\\ftnalt" : "{\\footnote";
         Block(note->second);
         Out += '}';
         InNote = false;
@@ -578,13 +590,40 @@ size_t TRtfWriter::NoteMark(const TWPParagraph &p, size_t start, TWPFieldKind ki
     return end;
 }
 
+// A paragraph of another section than the one before it: the section break and the new
+// section's page (other readers take the page words after \\sectd as the section's).
+void TRtfWriter::SectionStart(uint16_t section)
+{
+    const TWPSection none{Doc.Page, false};
+    const TWPSection &s = section >= 1 && section <= Doc.Sections.size() ? Doc.Sections[section - 1u] : none;
+    Out += "\\sect\\sectd";
+    if (s.Continuous)
+        Out += "\\sbknone";
+    Word("\\pgwsxn", s.Page.Width);
+    Word("\\pghsxn", s.Page.Height);
+    Word("\\marglsxn", s.Page.MarginLeft);
+    Word("\\margrsxn", s.Page.MarginRight);
+    Word("\\margtsxn", s.Page.MarginTop);
+    Word("\\margbsxn", s.Page.MarginBottom);
+    Word("\\headery", s.Page.HeaderY);
+    Word("\\footery", s.Page.FooterY);
+    if (s.Page.Landscape)
+        Out += "\\lndscpsxn";
+    if (s.Page.TitlePage)
+        Out += "\\titlepg";
+    Out += '\n';
+}
+
 void TRtfWriter::Block(const TWPParagraphs &block)
 {
     const size_t fieldsBefore = Fields.size();
     const std::vector<std::string> labels = WPListLabels(block);
+    const bool body = &block == &Doc.Paragraphs();
     for (size_t i = 0; i < block.size(); ++i) {
         const TWPParagraph &p = *block[i];
         const TWPParagraph *next = i + 1 < block.size() ? block[i + 1].get() : nullptr;
+        if (body && p.Section != (i == 0 ? 0 : block[i - 1]->Section))
+            SectionStart(p.Section);
         if (p.HasCell && (i == 0 || !SameRow(*block[i - 1], p)))
             RowDefinition(block, i);
         if (!p.HasCell)
@@ -674,6 +713,8 @@ std::string TRtfWriter::Run()
         Out += "\\titlepg";
     if (pg.DefaultTab != 720)
         Word("\\deftab", pg.DefaultTab);
+    static const char *kEndnoteNumbers[] = {"", "", "", "\\aftnnruc", "\\aftnnrlc", "\\aftnnauc", "\\aftnnalc"};
+    Out += kEndnoteNumbers[static_cast<size_t>(Doc.EndnoteNumbers) % std::size(kEndnoteNumbers)];
     Out += '\n';
     static const char *kKinds[] = {"header", "headerr", "headerl", "headerf", "footer", "footerr", "footerl", "footerf"};
     for (const auto &[kind, block] : Doc.HeaderFooter) {

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -103,6 +104,7 @@ struct TItem {
     QColor Color;
     double Width = 0;     // rule: pen width
     uint8_t Style = 0;    // rule: brs* bits
+    bool Lossless = false; // picture: kept lossless in a PDF (a PNG)
     uint32_t NoteSet = 0; // footnotes referred to on this line: TLayouter::NoteSets[NoteSet - 1]
 };
 
@@ -121,7 +123,11 @@ struct TBox {
 struct TPage {
     std::vector<TItem> Items;
     int Number = 0;
+    int Section = 0; // whose page setup the page has
 };
+
+// A page area: for page n of section s, the body's top and bottom.
+using TPageArea = std::function<void(int page, int section, double &top, double &bottom)>;
 
 class TLayouter {
 public:
@@ -215,11 +221,15 @@ public:
                 b.Height = size.height();
                 b.Item.Kind = TItem::Picture;
                 b.Item.Image = image;
+                b.Item.Lossless = Lossless(a.Ref);
                 b.Item.R = QRectF(QPointF(x, 0), size);
                 boxes.push_back(b);
                 firstLine = false;
             },
-            [&](uint32_t note) { notes.emplace_back(static_cast<int>(text.size()), note); });
+            [&](uint32_t note) {
+                if (auto f = Doc.Fields.find(note); f == Doc.Fields.end() || !f->second.Endnote)
+                    notes.emplace_back(static_cast<int>(text.size()), note); // endnotes go to the end
+            });
         if (!text.isEmpty() || boxes.empty() || !notes.empty())
             flushText(true);
         return boxes;
@@ -280,7 +290,7 @@ public:
     // Places items into pages; without a page list everything goes onto one endless page.
     class TPageFlow {
     public:
-        TPageFlow(TLayouter &l, const std::function<void(int, double &, double &)> *area) : L(l), Area(area)
+        TPageFlow(TLayouter &l, const TPageArea *area) : L(l), Area(area)
         {
             if (Area)
                 NewPage();
@@ -291,13 +301,37 @@ public:
         {
             for (size_t i = from; i < to;) {
                 const TWPParagraph &p = *block[i];
+                if (SectionWidths && !inCell && p.Section != CurSection)
+                    width = StartSection(p.Section, width);
                 if (p.HasCell && !inCell) {
                     i = Table(block, i, to, width, fields);
+                    FreshSection = false;
                     continue;
                 }
                 Paragraph(p, i > from ? block[i - 1].get() : nullptr, i + 1 < to ? block[i + 1].get() : nullptr,
                           width, fields);
                 ++i;
+            }
+        }
+
+        // The endnotes, in the order of their marks, from the top of a page after the body.
+        void Endnotes(const TWPParagraphs &body, double width)
+        {
+            std::vector<uint32_t> order;
+            for (const auto &p : body)
+                for (size_t i = 0; i < p->Attrs.size(); ++i)
+                    if (p->Attrs[i].Style & afsFieldStart)
+                        if (auto f = L.Doc.Fields.find(p->Attrs[i].Ref);
+                            f != L.Doc.Fields.end() && f->second.Endnote && L.Doc.Notes.count(f->first))
+                            order.push_back(f->first);
+            if (order.empty())
+                return;
+            if (Paginated() && !Cur().Items.empty())
+                NewPage();
+            SectionWidths = nullptr; // notes are of no section
+            for (const uint32_t nr : order) {
+                const TWPParagraphs &note = L.Doc.Notes.at(nr);
+                Run(note, 0, note.size(), width, {});
             }
         }
 
@@ -312,6 +346,11 @@ public:
         TPage Single;
         double Y = 0;
         double NoteWidth = 0; // the page's text width, in which footnotes are laid out
+        // The body's flow: the text width of each section (the first is the document's
+        // page); a paragraph of another section starts it, on a new page unless continuous.
+        const std::vector<double> *SectionWidths = nullptr;
+        int CurSection = 0;
+        bool FreshSection = false; // a section began a page that holds nothing yet
 
     private:
         // Footnotes: those referred to on the current page are stacked above its bottom,
@@ -319,6 +358,7 @@ public:
         static constexpr double NoteGap = 120;
         std::vector<uint32_t> PageNotes;
         double NotesHeight = 0;
+        double LastSpaceAfter = 0; // of the paragraph placed last
 
         TPage &Cur() { return Area ? Pages.back() : Single; }
         bool Paginated() const { return Area != nullptr; }
@@ -367,6 +407,28 @@ public:
             NotesHeight = 0;
         }
 
+        double StartSection(uint16_t section, double width)
+        {
+            const int next = section < SectionWidths->size() ? section : 0;
+            if (next == CurSection)
+                return width;
+            const bool continuous = next > 0 && L.Doc.Sections[static_cast<size_t>(next) - 1].Continuous;
+            CurSection = next;
+            if (Cur().Items.empty() && PageNotes.empty()) {
+                // nothing on the page yet: it becomes the section's first page
+                Pages.back().Section = CurSection;
+                (*Area)(Pages.back().Number, CurSection, Top, Bottom);
+                Y = Top;
+            } else if (!continuous) {
+                NewPage();
+                FreshSection = true;
+            } else {
+                return width; // the page keeps its setup
+            }
+            NoteWidth = (*SectionWidths)[static_cast<size_t>(CurSection)];
+            return NoteWidth;
+        }
+
         void NewPage()
         {
             if (!Pages.empty())
@@ -374,7 +436,8 @@ public:
             TPage page;
             page.Number = static_cast<int>(Pages.size()) + 1;
             Pages.push_back(std::move(page));
-            (*Area)(Pages.back().Number, Top, Bottom);
+            Pages.back().Section = CurSection;
+            (*Area)(Pages.back().Number, CurSection, Top, Bottom);
             Y = Top;
         }
 
@@ -389,7 +452,7 @@ public:
                        TWPPageFields fields)
         {
             const TWPParProps pp = Sane(p.Props, width);
-            bool hardBreak = false;
+            bool hardBreak = std::exchange(FreshSection, false); // a section's page keeps the space
             if (Paginated() && (pp.Flags & paprPageBreakBefore) && !Cur().Items.empty()) {
                 NewPage();
                 hardBreak = true;
@@ -410,8 +473,13 @@ public:
                 if (need > Room() && need <= full)
                     NewPage();
             }
+            // Between paragraphs of one style that ask for it there is no space at all.
+            const bool contextual = (pp.Flags & paprContextualSpace) && prev && prev->HasCell == p.HasCell &&
+                                    prev->Props.StyleNr == pp.StyleNr;
+            if (contextual && !AtTop())
+                Y -= LastSpaceAfter;
             // Space before is dropped at the top of a page the text flowed onto.
-            if (!(Paginated() && AtTop() && Pages.size() > 1 && !hardBreak))
+            if (!contextual && !(Paginated() && AtTop() && Pages.size() > 1 && !hardBreak))
                 Y += pp.SpaceBefore;
             double fragTop = Y;
             auto decorate = [&](double top, double bottom, bool first, bool last) {
@@ -463,6 +531,7 @@ public:
             }
             decorate(fragTop, Y, firstFrag, true);
             Y += pp.SpaceAfter;
+            LastSpaceAfter = pp.SpaceAfter;
         }
 
         void Rule(QLineF line, double w, QColor c, uint8_t style = 0)
@@ -659,7 +728,7 @@ public:
         }
 
         TLayouter &L;
-        const std::function<void(int, double &, double &)> *Area;
+        const TPageArea *Area;
         double Top = 0, Bottom = 1e300, X = 0;
     };
 
@@ -698,6 +767,13 @@ private:
         return line.textStart() + line.textLength();
     }
 
+    // PNG pictures not re-encoded as JPEG stay lossless on the page.
+    bool Lossless(uint32_t ref) const
+    {
+        auto it = Doc.Objects.find(ref);
+        return it != Doc.Objects.end() && it->second.Type == "PNG" && JpegQuality <= 0;
+    }
+
     const QImage *Image(uint32_t ref)
     {
         auto it = Images.find(ref);
@@ -726,16 +802,33 @@ private:
                          : pp.Align == TWPAlign::Right ? Qt::AlignRight
                          : pp.Align == TWPAlign::Block ? Qt::AlignJustify
                                                        : Qt::AlignLeft);
-        QList<QTextOption::Tab> tabs;
-        for (const TWPTab &t : pp.Tabs)
-            tabs.append(WPTabStop(t, Length(t.Pos, 0)));
-        if (p.Props.List.Kind != TWPListKind::None && pp.IndentFirst < 0) {
-            // a hanging list takes the text to the left indent, as the other word processors do
-            QTextOption::Tab hang(pp.IndentLeft, QTextOption::LeftTab);
-            auto at = std::find_if(tabs.begin(), tabs.end(), [&](const QTextOption::Tab &t) { return t.position >= hang.position; });
-            tabs.insert(at, hang);
-        }
-        opt.setTabs(tabs);
+        // Tab stops count from the margin, Qt's from the line's start: they are moved by the
+        // first line's indent, the default ones as explicit stops. Qt takes one set for all
+        // lines (it measures tabs again when painting), so a tab on a later line of a
+        // paragraph with a first-line indent is off by that indent.
+        auto tabsFrom = [&](double x) {
+            QList<QTextOption::Tab> tabs;
+            for (const TWPTab &t : pp.Tabs)
+                if (Length(t.Pos, 0) > x)
+                    tabs.append(WPTabStop(t, Length(t.Pos, 0) - x));
+            if (pp.IndentFirst < 0 && pp.IndentLeft > x) {
+                // a hanging indent takes the text after a tab to the left indent (a list's
+                // number or a bullet typed before it), as the other word processors do
+                QTextOption::Tab hang(pp.IndentLeft - x, QTextOption::LeftTab);
+                auto at = std::find_if(tabs.begin(), tabs.end(),
+                                       [&](const QTextOption::Tab &t) { return t.position >= hang.position; });
+                tabs.insert(at, hang);
+            }
+            if (x != 0) {
+                const double last = tabs.isEmpty() ? 0 : tabs.back().position;
+                for (double stop = (std::floor((x + last) / DefaultTabTwips) + 1) * DefaultTabTwips - x; stop < width;
+                     stop += DefaultTabTwips)
+                    tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+            }
+            return tabs;
+        };
+        const double firstX = pp.IndentLeft + (firstLine ? pp.IndentFirst : 0);
+        opt.setTabs(tabsFrom(firstX));
         opt.setTabStopDistance(DefaultTabTwips);
         layout.setTextOption(opt);
         layout.beginLayout();
@@ -932,6 +1025,8 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
             break;
         }
         case TItem::Picture:
+            // a PDF engine stores pictures as JPEG unless told otherwise
+            painter.setRenderHint(QPainter::LosslessImageRendering, it.Lossless);
             painter.drawImage(it.R.translated(dx, dy), *it.Image);
             break;
         case TItem::Rule:
@@ -944,36 +1039,43 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
 }  // namespace
 
 struct TWPPageLayout::TImpl {
-    TImpl(const TWPDocument &d, int q) : Doc(d), Page(SanePage(d.Page)), L(d, q), Blocks(d, 0, true) {}
+    TImpl(const TWPDocument &d, int q) : Doc(d), L(d, q), Blocks(d, 0, true)
+    {
+        Setups.push_back(SanePage(d.Page));
+        for (size_t i = 0; i < d.Sections.size() && i < 0xFFFF; ++i)
+            Setups.push_back(SanePage(d.Sections[i].Page));
+        for (const TWPPageSetup &pg : Setups)
+            Widths.push_back(std::max(1440, pg.Width - pg.MarginLeft - pg.MarginRight));
+    }
     const TWPDocument &Doc;
-    const TWPPageSetup Page;
+    std::vector<TWPPageSetup> Setups; // of the sections, the first the document's page
+    std::vector<double> Widths;       // their text widths
     TLayouter L;
     // Headers and footers, laid out again for each page (their page fields differ); the
     // character formats (fonts) it found stay for the next page.
     TLayouter Blocks;
     std::vector<TPage> Pages;
-    double Width = 0;
 };
 
 TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::make_unique<TImpl>(doc, jpegQuality))
 {
-    const TWPPageSetup &pg = D->Page;
-    const double width = std::max(1440, pg.Width - pg.MarginLeft - pg.MarginRight);
-    D->Width = width;
+    const double width = D->Widths.front();
     // Header and footer heights decide the body's area; a header taller than the top
     // margin pushes the body down instead of printing over it.
-    std::map<const TWPParagraphs *, double> heights;
-    auto heightOf = [&](const TWPParagraphs *block) {
+    std::map<std::pair<const TWPParagraphs *, double>, double> heights;
+    auto heightOf = [&](const TWPParagraphs *block, double w) {
         if (!block)
             return 0.0;
-        auto it = heights.find(block);
+        auto it = heights.find({block, w});
         if (it == heights.end())
-            it = heights.emplace(block, D->L.StackBlock(*block, 0, block->size(), width, {1, 1}).Height).first;
+            it = heights.emplace(std::make_pair(block, w), D->L.StackBlock(*block, 0, block->size(), w, {1, 1}).Height).first;
         return it->second;
     };
-    const std::function<void(int, double &, double &)> area = [&](int page, double &top, double &bottom) {
-        const double header = heightOf(BlockFor(doc, page, true));
-        const double footer = heightOf(BlockFor(doc, page, false));
+    const TPageArea area = [&](int page, int section, double &top, double &bottom) {
+        const TWPPageSetup &pg = D->Setups[static_cast<size_t>(section)];
+        const double w = D->Widths[static_cast<size_t>(section)];
+        const double header = heightOf(BlockFor(doc, page, true), w);
+        const double footer = heightOf(BlockFor(doc, page, false), w);
         top = pg.MarginTop;
         if (header > 0)
             top = std::max<double>(top, pg.HeaderY + header);
@@ -985,7 +1087,9 @@ TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::m
     };
     TLayouter::TPageFlow flow(D->L, &area);
     flow.NoteWidth = width;
+    flow.SectionWidths = &D->Widths;
     flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), width, {});
+    flow.Endnotes(doc.Paragraphs(), D->Widths[static_cast<size_t>(flow.CurSection)]);
     flow.Finish();
     D->Pages = std::move(flow.Pages);
 }
@@ -997,18 +1101,27 @@ int TWPPageLayout::PageCount() const
     return static_cast<int>(D->Pages.size());
 }
 
+TWPPageSetup TWPPageLayout::PageSetup(int page) const
+{
+    if (page < 1 || page > PageCount())
+        return D->Setups.front();
+    return D->Setups[static_cast<size_t>(D->Pages[static_cast<size_t>(page) - 1].Section)];
+}
+
 void TWPPageLayout::PaintPage(QPainter &painter, int page) const
 {
     if (page < 1 || page > PageCount())
         return;
-    const TWPPageSetup &pg = D->Page;
-    Paint(painter, D->Pages[static_cast<size_t>(page) - 1].Items, pg.MarginLeft, 0);
+    const TPage &p = D->Pages[static_cast<size_t>(page) - 1];
+    const TWPPageSetup &pg = D->Setups[static_cast<size_t>(p.Section)];
+    Paint(painter, p.Items, pg.MarginLeft, 0);
     for (const bool header : {true, false}) {
         const TWPParagraphs *block = BlockFor(D->Doc, page, header);
         if (!block)
             continue;
         // Page fields differ per page, so the block is laid out for each.
-        const TStack s = D->Blocks.StackBlock(*block, 0, block->size(), D->Width, {page, PageCount()});
+        const TStack s = D->Blocks.StackBlock(*block, 0, block->size(), D->Widths[static_cast<size_t>(p.Section)],
+                                              {page, PageCount()});
         const double top = header ? pg.HeaderY : pg.Height - pg.FooterY - s.Height;
         Paint(painter, s.Items, pg.MarginLeft, top);
     }
@@ -1031,12 +1144,13 @@ int TWPPrintJob::AddPages(const TWPDocument &doc, const std::function<bool(int)>
     for (int page = 1; page <= layout.PageCount(); ++page) {
         if (wanted && !wanted(page))
             continue;
+        // each page in the size of its section
+        const TWPPageSetup pg = layout.PageSetup(page);
+        const QPageSize size(QSizeF(pg.Width / 20.0, pg.Height / 20.0), QPageSize::Point, QString(),
+                             QPageSize::ExactMatch);
+        const QPageLayout pageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         if (!FPainter) {
-            const TWPPageSetup pg = SanePage(doc.Page);
-            const QPageSize size(QSizeF(pg.Width / 20.0, pg.Height / 20.0), QPageSize::Point, QString(),
-                                 QPageSize::ExactMatch);
-            FDevice.setPageLayout(
-                QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+            FDevice.setPageLayout(pageLayout);
             FPainter = std::make_unique<QPainter>();
             if (!FPainter->begin(&FDevice)) {
                 FPainter.reset();
@@ -1046,6 +1160,8 @@ int TWPPrintJob::AddPages(const TWPDocument &doc, const std::function<bool(int)>
             // Layout units are twips.
             FPainter->scale(FDevice.logicalDpiX() / 1440.0, FDevice.logicalDpiY() / 1440.0);
         } else {
+            if (!FDevice.pageLayout().isEquivalentTo(pageLayout))
+                FDevice.setPageLayout(pageLayout);
             FDevice.newPage();
         }
         layout.PaintPage(*FPainter, page);

@@ -20,6 +20,8 @@ public:
     TWPPageLayout(const TWPDocument &doc, int jpegQuality = 0);
     ~TWPPageLayout();
     int PageCount() const;
+    // The page setup of page 1..PageCount(): that of the section the page belongs to.
+    TWPPageSetup PageSetup(int page) const;
     // Paints page 1..PageCount() with its header and footer; the painter's unit is a
     // twip and its origin the page's top left corner.
     void PaintPage(QPainter &painter, int page) const;
@@ -30,9 +32,8 @@ private:
 };
 
 // One print on one device (a QPrinter or QPdfWriter set up by the caller): the chosen pages of
-// one document or more (the copies of a print) one after another, each on its own sheet. The
-// page size and margins are the first painted document's. Nothing reaches the device until a
-// page is painted.
+// one document or more (the copies of a print) one after another, each on its own sheet in the
+// page size of its section. Nothing reaches the device until a page is painted.
 class TWPPrintJob {
 public:
     explicit TWPPrintJob(QPagedPaintDevice &device, int jpegQuality = 0);

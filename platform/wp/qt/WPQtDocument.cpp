@@ -346,14 +346,15 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
             unsigned char byte = '?';
             if (ch == QChar::LineSeparator)
                 byte = '\n';
-            else if (ch.unicode() == 0x2610 || ch.unicode() == 0x2612 || ch.unicode() == 0x2611) {
+            else if (!cp1250::FromUnicode(ch.unicode(), byte)) {
+                // check boxes, list bullets, arrows: a byte of a symbol font
                 TWPCharAttr sym = a;
-                sym.FontNr = static_cast<uint8_t>(doc.FontNr("Wingdings"));
-                doc.Fonts[sym.FontNr].Charset = 2;
-                p.Append(static_cast<char>(ch.unicode() == 0x2610 ? 0xA8 : ch.unicode() == 0x2612 ? 0xFD : 0xFE), sym);
-                continue;
-            } else
-                cp1250::FromUnicode(ch.unicode(), byte);
+                char symbol = 0;
+                if (doc.SymbolChar(ch.unicode(), symbol, sym.FontNr)) {
+                    p.Append(symbol, sym);
+                    continue;
+                }
+            }
             p.Append(static_cast<char>(byte), a);
         }
     }

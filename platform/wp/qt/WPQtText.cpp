@@ -76,7 +76,7 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
     int skipField = 0; // inside a page field: its stored result is replaced
     // whether the run's font is a symbol font, decided once per font and not per character
     int symbolFontNr = -1;
-    bool symbolFont = false;
+    const std::string *symbolFont = nullptr;
     for (size_t i = 0; i < p.Text.size() && i < p.Attrs.size(); ++i) {
         const TWPCharAttr &a = p.Attrs[i];
         const auto ch = static_cast<unsigned char>(p.Text[i]);
@@ -116,10 +116,11 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
         }
         if (a.FontNr != symbolFontNr) {
             symbolFontNr = a.FontNr;
-            symbolFont = WPIsSymbolFont(doc.FontName(a.FontNr));
+            const std::string &name = doc.FontName(a.FontNr);
+            symbolFont = WPIsSymbolFont(name) ? &name : nullptr;
         }
         if (symbolFont) {
-            const char16_t u = WPWingdingsChar(ch);
+            const char16_t u = WPSymbolChar(*symbolFont, ch);
             run += QChar(u ? u : u'?');
         } else {
             run += QChar(cp1250::ToUnicode(ch));

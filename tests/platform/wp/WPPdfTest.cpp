@@ -1,8 +1,10 @@
 // Page rendering to PDF, the font stand-ins and the QTextDocument bridge.
+#include "Cp1250.h"
 #include "TestSupport.h"
 #include "WPFontMap.h"
 #include "WPPageRenderer.h"
 #include "WPQtDocument.h"
+#include "WPQtText.h"
 #include "WPRtfReader.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +44,17 @@ std::string Output(const std::string &command)
     return out;
 }
 
+// A word with a letter or a digit: ASCII, or UTF-8 of U+00C0..U+07FF (Czech and Greek
+// letters). LibreOffice draws symbol fonts in glyphs of its own that pdftotext cannot read,
+// so bullets and arrows are left out where that matters.
+bool HasLetter(const std::string &w)
+{
+    return std::any_of(w.begin(), w.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || (u >= 0xC3 && u <= 0xDF);
+    });
+}
+
 TEST(WPFontMapTest, DocumentFontsHaveInstalledTwins)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -52,6 +67,49 @@ TEST(WPFontMapTest, DocumentFontsHaveInstalledTwins)
     EXPECT_EQ(WPWingdingsChar(0xA8), u'\u2610');
     EXPECT_EQ(WPWingdingsChar(0xFD), u'\u2612');
     EXPECT_EQ(WPWingdingsChar('a'), 0);
+}
+
+// Bullets of word-processor lists are symbol-font bytes; the tab after them stays a tab.
+TEST(WPFontMapTest, SymbolFontBytesShowTheirCharacters)
+{
+    const struct {
+        const char *Font;
+        unsigned char Byte;
+        char16_t Shown;
+    } cases[] = {
+        {"Symbol", 0xB7, u'\u2022'},    {"SYMBOL", 0xAE, u'\u2192'},    {"Symbol", 'a', u'\u03B1'},
+        {"Symbol", '1', u'1'},           {"Symbol", '\t', u'\t'},        {"Symbol", ' ', u' '},
+        {"Wingdings", 0xA7, u'\u25AA'}, {"Wingdings", 0xD8, u'\u27A2'}, {"Wingdings", 0xFC, u'\u2713'},
+        {"Wingdings", 0x6C, u'\u25CF'}, {"Wingdings", '\t', u'\t'},     {"Wingdings", 'a', 0},
+        {"Symbol", 0xFF, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(int(WPSymbolChar(c.Font, c.Byte)), int(c.Shown)) << c.Font << " " << int(c.Byte);
+    // and back: every shown character Windows-1250 lacks finds a symbol byte that shows it
+    for (const char *font : {"Symbol", "Wingdings"})
+        for (int b = 0x21; b < 0x100; ++b) {
+            const char16_t shown = WPSymbolChar(font, static_cast<unsigned char>(b));
+            unsigned char inCp1250 = 0;
+            if (shown == 0 || cp1250::FromUnicode(shown, inCp1250))
+                continue;
+            TWPSymbolByte back;
+            ASSERT_TRUE(WPSymbolForUnicode(shown, back)) << font << " " << b;
+            EXPECT_EQ(WPSymbolChar(back.Font, back.Byte), shown) << font << " " << b;
+        }
+    TWPSymbolByte arrow;
+    ASSERT_TRUE(WPSymbolForUnicode(0x2192, arrow));
+    EXPECT_STREQ(arrow.Font, "Symbol");
+    EXPECT_FALSE(WPSymbolForUnicode(0x0444, arrow)); // Cyrillic: no symbol font has it
+
+    // a Word bullet list item: the bullet and its tab, then the text
+    TWPDocument doc;
+    ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard\\fi-360\\li360\\ls1"
+            "{\\listtext\\f1 \\'b7\\tab}\\f0 Polo\\'9eka\\par}",
+            doc);
+    QString shown;
+    WPParagraphRuns(doc, *doc.Par(0), {}, [&](const QString &run, const TWPCharAttr &) { shown += run; },
+                    [](const TWPCharAttr &) {});
+    EXPECT_EQ(shown, QStringLiteral("\u2022\tPoložka"));
 }
 
 TWPDocument TwoPages()
@@ -116,17 +174,79 @@ TEST(WPQtDocumentTest, TextTablesAndAttributesCrossTheBridge)
 
 // The words of a text in alphabetical order: the order text extraction gives depends on
 // how the producer placed the lines (table cells, tab stops), the words on a page do not.
-std::string Words(const std::string &text)
+std::string Words(const std::string &text, bool lettersOnly = false)
 {
     std::vector<std::string> words;
     std::istringstream in(text);
     for (std::string w; in >> w;)
-        words.push_back(w);
+        if (!lettersOnly || HasLetter(w))
+            words.push_back(w);
     std::sort(words.begin(), words.end());
     std::string out;
     for (const std::string &w : words)
         out += (out.empty() ? "" : " ") + w;
     return out;
+}
+
+// A word on a page and where it begins, in points.
+struct TPlacedWord {
+    std::string Text;
+    double X = 0, Y = 0;
+};
+
+// The words of each page with their places; words without a letter or digit (bullets,
+// arrows) are left out.
+std::vector<std::vector<TPlacedWord>> PagePlacedWords(const std::string &pdf)
+{
+    std::vector<std::vector<TPlacedWord>> pages;
+    const std::string html = Output("pdftotext -enc UTF-8 -bbox '" + pdf + "' - 2>/dev/null");
+    for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
+        if (html.compare(at, 6, "<page ") == 0) {
+            pages.emplace_back();
+            continue;
+        }
+        if (html.compare(at, 6, "<word ") != 0 || pages.empty())
+            continue;
+        auto value = [&](const char *name) {
+            const size_t v = html.find(name, at);
+            return v == std::string::npos ? 0.0 : std::atof(html.c_str() + v + std::strlen(name) + 2);
+        };
+        const size_t from = html.find('>', at) + 1, to = html.find("</word>", from);
+        TPlacedWord w{html.substr(from, to - from), value("xMin"), value("yMin")};
+        if (HasLetter(w.Text))
+            pages.back().push_back(w);
+        at = to;
+    }
+    return pages;
+}
+
+// Every word of ours stands where LibreOffice put the same word, within 3 points.
+void ExpectSamePlaces(const std::string &ours, const std::string &theirs, const std::string &what)
+{
+    const auto a = PagePlacedWords(ours), b = PagePlacedWords(theirs);
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t page = 0; page < a.size(); ++page) {
+        std::vector<bool> used(b[page].size(), false);
+        for (const TPlacedWord &w : a[page]) {
+            size_t best = b[page].size();
+            double dist = 1e9;
+            for (size_t i = 0; i < b[page].size(); ++i)
+                if (!used[i] && b[page][i].Text == w.Text) {
+                    const double d = std::max(std::abs(b[page][i].X - w.X), std::abs(b[page][i].Y - w.Y));
+                    if (d < dist) {
+                        dist = d;
+                        best = i;
+                    }
+                }
+            if (best == b[page].size()) {
+                ADD_FAILURE() << what << ", page " << page + 1 << ": \"" << w.Text << "\" not in LibreOffice's page";
+                continue;
+            }
+            used[best] = true;
+            EXPECT_LE(dist, 3.0) << what << ", page " << page + 1 << ": \"" << w.Text << "\" at " << w.X << ", " << w.Y
+                                 << ", LibreOffice " << b[page][best].X << ", " << b[page][best].Y;
+        }
+    }
 }
 
 int PageCount(const std::string &pdf)
@@ -137,12 +257,13 @@ int PageCount(const std::string &pdf)
 }
 
 // The words of each page.
-std::vector<std::string> PageWords(const std::string &pdf)
+std::vector<std::string> PageWords(const std::string &pdf, bool lettersOnly = false)
 {
     std::vector<std::string> pages;
     for (int i = 1, n = PageCount(pdf); i <= n; ++i)
         pages.push_back(Words(Output("pdftotext -enc UTF-8 -f " + std::to_string(i) + " -l " + std::to_string(i) +
-                                    " '" + pdf + "' -")));
+                                    " '" + pdf + "' - 2>/dev/null"),
+                              lettersOnly));
     return pages;
 }
 
@@ -156,17 +277,25 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
 {
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "LibreOffice (soffice) or pdftotext (poppler-utils) is not installed";
-    const char *fixtures[] = {"pdf_layout.rtf", "pdf_header.rtf", "pdf_footnotes.rtf", "pdf_lists.rtf"};
+    // Places: every word within 3 points of LibreOffice's; without, the same words on each page.
+    const struct {
+        const char *File;
+        bool Places;
+    } fixtures[] = {
+        {"pdf_layout.rtf", false}, {"pdf_header.rtf", false}, {"pdf_footnotes.rtf", false}, {"pdf_lists.rtf", false},
+        {"pdf_bullets.rtf", true}, {"pdf_sections.rtf", true}, {"pdf_tables.rtf", true},
+        {"pdf_endnotes.rtf", false}, // notes are spaced as in pdf_footnotes.rtf, not as LibreOffice's
+    };
     testsupport::TempDir dir;
     std::string names;
-    for (const char *f : fixtures) {
+    for (const auto &[f, places] : fixtures) {
         std::filesystem::copy_file(std::string("data/") + f, dir / f);
         names += std::string(" '") + f + "'";
     }
     const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
                             "' soffice --headless --convert-to pdf" + names + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const char *f : fixtures) {
+    for (const auto &[f, places] : fixtures) {
         const std::string base = dir / std::filesystem::path(f).stem().string();
         TWPDocument doc;
         ReadRtf(testsupport::ReadFileBytes(base + ".rtf"), doc);
@@ -177,8 +306,10 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
                 std::filesystem::copy_file(base + ext, std::string(keep) + "/" +
                                                            std::filesystem::path(base).filename().string() + ext,
                                            std::filesystem::copy_options::overwrite_existing);
-        const auto theirs = PageWords(base + ".pdf");
-        const auto ours = PageWords(base + ".ours.pdf");
+        if (places)
+            ExpectSamePlaces(base + ".ours.pdf", base + ".pdf", f);
+        const auto theirs = PageWords(base + ".pdf", places);
+        const auto ours = PageWords(base + ".ours.pdf", places);
         ASSERT_EQ(ours.size(), theirs.size()) << f;
         for (size_t page = 0; page < ours.size(); ++page)
             EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
@@ -362,6 +493,54 @@ TEST(WPPageRendererTest, TextLinesPaintTheirColoursAndAlignment)
         else
             EXPECT_LT(first, margin - 4);
         EXPECT_LT(rightmost(page, top + 40, top + 60), margin - 100) << "last line, justified " << justified;
+    }
+}
+
+// A PNG (a plan, a map) stays lossless in the PDF; a JPEG stays a JPEG; with a JPEG quality
+// asked for, the opaque pictures are JPEGs of that quality.
+TEST(WPPageRendererTest, PngPicturesStayLosslessInThePdf)
+{
+    if (std::system("command -v pdfimages >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    QImage plan(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < plan.height(); ++y)
+        for (int x = 0; x < plan.width(); ++x)
+            plan.setPixel(x, y, (x / 4 + y / 4) % 2 ? qRgb(200, 30, 30) : qRgb(250, 250, 250));
+    auto encoded = [&](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        plan.save(&buffer, format);
+        return bytes.toHex().toStdString();
+    };
+    const struct {
+        const char *What;
+        const char *Blip;
+        std::string Hex;
+        int JpegQuality;
+        const char *Encoding; // as pdfimages -list names it
+    } cases[] = {
+        {"PNG", "\\pngblip", encoded("PNG"), 0, "image"},
+        {"JPEG", "\\jpegblip", encoded("JPEG"), 0, "jpeg"},
+        {"PNG with a JPEG quality asked for", "\\pngblip", encoded("PNG"), 60, "jpeg"},
+    };
+    testsupport::TempDir dir;
+    for (const auto &c : cases) {
+        TWPDocument doc;
+        ReadRtf("{\\rtf1\\pard{\\pict" + std::string(c.Blip) + " " + c.Hex + "}\\par}", doc);
+        const std::string pdf = dir / "picture.pdf";
+        ASSERT_EQ(WPWritePdf(doc, pdf, c.JpegQuality), 1) << c.What;
+        const std::string list = Output("pdfimages -list '" + pdf + "'");
+        std::istringstream lines(list);
+        std::string line, encoding;
+        while (std::getline(lines, line))
+            if (line.find(" image ") != std::string::npos) { // the picture's row: page num type width height color comp bpc enc
+                std::istringstream words(line);
+                std::string w;
+                for (int i = 0; i < 9 && words >> w; ++i)
+                    encoding = w;
+            }
+        EXPECT_EQ(encoding, c.Encoding) << c.What << "\n" << list;
     }
 }
 

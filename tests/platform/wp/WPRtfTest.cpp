@@ -259,6 +259,205 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
         EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
 }
 
+// Files users bring from other word processors, second round: each case the smallest
+// file that showed the fault.
+TEST(WPRtfReaderTest, RealDocumentFaultsSecondRound)
+{
+    std::string deepHtml = "{\\rtf1\\ansi\\fromhtml1 ";
+    for (int i = 0; i < 250; ++i)
+        deepHtml += "{{\\*\\htmltag64 <div style=\"x\">}";
+    deepHtml += "Text{\\*\\htmltag84 </p>}";
+    for (int i = 0; i < 250; ++i)
+        deepHtml += "}";
+    deepHtml += "}";
+    struct Case {
+        const char *What;
+        std::string Rtf;
+        const char *Texts; // UTF-8, paragraphs joined by '|'
+    } cases[] = {
+        {"double-byte pairs with a plain trail letter", "{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83X\\'83g.}", "???."},
+        {"double-byte pairs that Windows-1250 has", "{\\rtf1\\ansi\\ansicpg932 \\'81\\'8b\\'81~ a}", "°× a"},
+        {"a double-byte font in a Latin document",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset134 SimSun;}}\\f1 \\'b2\\'e2t\\f0 \\'e8}",
+         "?t\xC4\x8D"},
+        {"a lead byte at the end of a group pairs with nothing", "{\\rtf1\\ansi\\ansicpg936 {\\'b2}ab}", "ab"},
+        {"HTML tags of a mail nested deeper than the group limit", deepHtml, "Text"},
+        {"an HTML tag without the star", "{\\rtf1 a{\\htmltag <b>}b}", "ab"},
+        {"Mac file", "{\\rtf1\\mac \\'8e\\'8a}", "éä"},
+        {"Mac font without a Windows charset", "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset256 Helvetica;}}\\f0 \\'8e}", "é"},
+        {"DOS file", "{\\rtf1\\pc \\'82}", "é"},
+        {"endnotes are numbered apart from footnotes",
+         "{\\rtf1\\aftnnrlc\\pard A{\\super\\chftn{\\footnote\\pard{\\super\\chftn} F.\\par}} B{\\super\\chftn"
+         "{\\footnote\\ftnalt\\pard{\\super\\chftn} E.\\par}} C{\\super\\chftn{\\footnote\\pard{\\super\\chftn} G.\\par}}\\par}",
+         "A1 Bi C2"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Texts(Read(c.Rtf)), c.Texts) << c.What;
+}
+
+// Characters Windows-1250 lacks that a symbol font has are read as that font's bytes (list
+// bullets of Google Docs, arrows, Greek letters); the others keep the file's fallback.
+TEST(WPRtfReaderTest, UnicodeSymbolsBecomeSymbolFontBytes)
+{
+    struct Case {
+        const char *Rtf;
+        const char *Font; // of the first character; "" = the text's own
+        const char *Text; // bytes as stored
+    } cases[] = {
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u9679 ?\\tab x}", "Wingdings", "\x6C\tx"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u9675 ?x}", "Wingdings", "\xA1x"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u9632 ?x}", "Wingdings", "\x6Ex"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u8594 ?x}", "Symbol", "\xAEx"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u945 ?x}", "Symbol", "\x61x"},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u8226 ?x}", "", "\x95x"},   // in Windows-1250
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\uc1 \\u1092 ?x}", "", "?x"},      // no symbol font has it
+        {"{\\rtf1\\uc1 \\u9679 ?x}", "Wingdings", "\x6Cx"},                      // before any font table
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        const TWPParagraph &p = *doc.Par(0);
+        EXPECT_EQ(p.Text, c.Text) << c.Rtf;
+        ASSERT_FALSE(p.Attrs.empty()) << c.Rtf;
+        const TWPFont &font = doc.Fonts[p.Attrs[0].FontNr];
+        if (*c.Font) {
+            EXPECT_EQ(font.Name, c.Font) << c.Rtf;
+            EXPECT_EQ(font.Charset, 2) << c.Rtf;
+            EXPECT_NE(p.Attrs[1].FontNr, p.Attrs[0].FontNr) << "the text after it keeps its font: " << c.Rtf;
+        } else {
+            EXPECT_EQ(p.Attrs[0].FontNr, p.Attrs[1].FontNr) << c.Rtf;
+        }
+        EXPECT_EQ(doc.FontName(0), "Arial") << "the default font stays font 0: " << c.Rtf;
+    }
+}
+
+// A border side declared as none (\brdrnone, and \brdrtbl of table cells) has no line.
+TEST(WPRtfReaderTest, BordersDeclaredAsNoneAreNotDrawn)
+{
+    struct Case {
+        const char *Rtf;
+        uint8_t CellSides, ParSides;
+    } cases[] = {
+        {"\\clbrdrt\\brdrtbl \\clbrdrl\\brdrtbl \\clbrdrb\\brdrtbl \\clbrdrr\\brdrtbl \\cellx2000\\pard\\intbl", 0, 0},
+        {"\\clbrdrt\\brdrnone \\clbrdrb\\brdrs\\brdrw10 \\cellx2000\\pard\\intbl", brdBottom, 0},
+        {"\\clbrdrt\\brdrs\\clbrdrl\\brdrnil \\cellx2000\\pard\\intbl", brdTop, 0},
+        {"\\cellx2000\\pard\\intbl\\box\\brdrs\\brdrw10\\brdrt\\brdrnone ", 0, brdLeft | brdRight | brdBottom},
+        {"\\cellx2000\\pard\\intbl\\brdrb\\brdrnone ", 0, 0},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(std::string("{\\rtf1\\trowd ") + c.Rtf + " x\\cell\\row}");
+        ASSERT_TRUE(doc.Par(0)->HasCell) << c.Rtf;
+        EXPECT_EQ(doc.Par(0)->Cell.Border.Sides, c.CellSides) << c.Rtf;
+        EXPECT_EQ(doc.Par(0)->Props.Border.Sides, c.ParSides) << c.Rtf;
+    }
+}
+
+// Horizontally merged cells are one cell up to the last merged one's edge.
+TEST(WPRtfReaderTest, MergedCellsAreOneCell)
+{
+    struct Case {
+        const char *What;
+        const char *Row;
+        const char *Cells; // column:right edge:text of each paragraph
+    } cases[] = {
+        {"two merged of three", "\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl A\\cell\\cell C\\cell\\row",
+         "0:2000:A 1:3000:C"},
+        {"three merged", "\\clmgf\\cellx1000\\clmrg\\cellx2000\\clmrg\\cellx3000\\pard\\intbl A\\cell\\cell\\cell\\row",
+         "0:3000:A"},
+        {"text in a merged cell joins the first", "\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl A\\cell B\\cell\\row",
+         "0:2000:A 0:2000:B"},
+        {"a merged cell first in the row is a cell of its own", "\\clmrg\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row",
+         "0:1000:A 1:2000:B"},
+        {"no merging", "\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row", "0:1000:A 1:2000:B"},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(std::string("{\\rtf1\\trowd ") + c.Row + "\\pard after\\par}");
+        std::string cells;
+        for (int i = 0; i < doc.CountParagraphs(); ++i)
+            if (doc.Par(i)->HasCell)
+                cells += (cells.empty() ? "" : " ") + std::to_string(doc.Par(i)->Cell.Column) + ":" +
+                         std::to_string(doc.Par(i)->Cell.CellX) + ":" + doc.Par(i)->Text;
+        EXPECT_EQ(cells, c.Cells) << c.What;
+    }
+}
+
+// Each section keeps its page setup and starts with the paragraph after its \sect; a \sect
+// at the end of the file starts nothing. Headers stay the document's.
+TEST(WPRtfReaderTest, SectionsKeepTheirPages)
+{
+    const TWPDocument doc = Read(
+        "{\\rtf1\\ansi\\ansicpg1250\\paperw11906\\paperh16838\\margl1417\\margr1417{\\header \\pard Hlavi\\'e8ka\\par}"
+        "\\pard A\\par\\pard B\\par"
+        "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\marglsxn2268{\\header \\pard Jin\\'e1\\par}"
+        "\\pard C\\par"
+        "\\sect\\sectd\\sbknone\\marglsxn1701 \\pard D\\par\\pard E\\par\\sect}");
+    ASSERT_EQ(Texts(doc), "A|B|C|D|E");
+    const int sections[] = {0, 0, 1, 2, 2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(doc.Par(i)->Section, sections[i]) << i;
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    EXPECT_EQ(doc.Page.Width, 11906);
+    EXPECT_EQ(doc.Page.MarginLeft, 1417);
+    EXPECT_FALSE(doc.Page.Landscape);
+    const TWPSection &landscape = doc.Sections[0];
+    EXPECT_EQ(landscape.Page.Width, 16838);
+    EXPECT_EQ(landscape.Page.Height, 11906);
+    EXPECT_EQ(landscape.Page.MarginLeft, 2268);
+    EXPECT_EQ(landscape.Page.MarginRight, 1417); // from the document after \sectd
+    EXPECT_TRUE(landscape.Page.Landscape);
+    EXPECT_FALSE(landscape.Continuous);
+    const TWPSection &continuous = doc.Sections[1];
+    EXPECT_TRUE(continuous.Continuous);
+    EXPECT_EQ(continuous.Page.Width, 11906);
+    EXPECT_EQ(continuous.Page.MarginLeft, 1701);
+    EXPECT_FALSE(continuous.Page.Landscape);
+    ASSERT_EQ(doc.HeaderFooter.count(TWPHeaderKind::HeaderAll), 1u);
+    EXPECT_EQ(doc.HeaderFooter.at(TWPHeaderKind::HeaderAll).front()->Text, "Hlavi\xe8ka");
+
+    // a paragraph split in two stays in its section; a copy takes its section along
+    TWPDocument edited = doc;
+    edited.InsertParagraphBreak(edited.GetParStart(edited.Par(2)) + 1);
+    EXPECT_EQ(edited.Par(3)->Section, 1);
+    TWPDocument appended;
+    appended.AppendDocument(doc);
+    appended.AppendDocument(doc);
+    ASSERT_EQ(appended.Sections.size(), 4u);
+    EXPECT_EQ(appended.Par(7)->Section, 3);
+    EXPECT_TRUE(appended.Sections[2] == doc.Sections[0]);
+}
+
+// What the second round of real files brought survives our writing and reading again.
+TEST(WPRtfWriterTest, SecondRoundConstructsRoundTrip)
+{
+    struct Case {
+        const char *What;
+        const char *Rtf;
+    } cases[] = {
+        {"sections", "{\\rtf1\\pard A\\par\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906 \\pard B\\par"
+                     "\\sect\\sectd\\sbknone\\marglsxn2000\\titlepg \\pard C\\par}"},
+        {"symbol bullets and Unicode bullets",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard\\fi-360\\li360{\\f1 \\'b7\\tab}\\f0 a\\par"
+         "\\pard\\uc1 \\u9679 ?\\tab b \\u8594 ? \\u945 ?\\par}"},
+        {"contextual spacing", "{\\rtf1\\pard\\s1\\sa240\\contextualspace A\\par\\pard\\s1\\sa240\\contextualspace B\\par}"},
+        {"borders declared as none",
+         "{\\rtf1\\trowd\\clbrdrt\\brdrtbl\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\pard\\intbl x\\cell\\row}"},
+        {"double-byte text", "{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83X\\'83g \\'81\\'8b}"},
+        {"endnotes", "{\\rtf1\\aftnnauc\\pard A{\\super\\chftn{\\footnote\\ftnalt\\pard{\\super\\chftn} E.\\par}}"
+                     " B{\\super\\chftn{\\footnote\\pard{\\super\\chftn} F.\\par}}\\par}"},
+        {"merged cells", "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl A\\cell\\cell C\\cell\\row}"},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        if (std::string(c.What) == "endnotes") {
+            EXPECT_EQ(Texts(doc), "AA B1");
+            EXPECT_EQ(doc.EndnoteNumbers, TWPListKind::UpperLetter);
+        }
+        const std::string rtf = WriteRtf(doc);
+        const TWPDocument back = Read(rtf);
+        EXPECT_TRUE(back == doc) << c.What << "\n" << rtf;
+        EXPECT_EQ(WriteRtf(back), rtf) << c.What;
+    }
+}
+
 // A control word is known only as a whole word, wherever it stands in the file.
 TEST(WPRtfReaderTest, ControlWordsAreFoundByTheWholeWord)
 {
@@ -327,9 +526,21 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
          "{\\listtext 1.\\tab}\\pard\\ls1{\\*\\pn\\pnlvlbody\\pndec{\\pntxta )}}Jedna\\par"
          "{\\listtext 2.\\tab}\\pard\\ls1 Dva\\par}",
          "1)\tJedna|2.\tDva"},
+        {"outline levels: a level counts on after its sub-levels, a sub-level starts anew under the next item",
+         "{\\rtf1\\pard{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}A\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}a\\par"
+         "\\pard{\\*\\pn\\pnlvl3\\pnlcrm{\\pntxta .}}x\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}b\\par"
+         "\\pard{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}B\\par\\pard{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta )}}c\\par"
+         "\\pard Mezi\\par\\pard{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}C\\par}",
+         "1.\tA|a)\ta|i.\tx|b)\tb|2.\tB|a)\tc|Mezi|1.\tC"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ListTexts(Read(c.Rtf)), c.Texts) << c.What;
+    // the outline levels survive our writing and reading, and other readers see the numbers
+    const TWPDocument outline = Read(cases[std::size(cases) - 1].Rtf);
+    const std::string rtf = WriteRtf(outline);
+    EXPECT_TRUE(Read(rtf) == outline) << rtf;
+    EXPECT_EQ(outline.Par(3)->Props.List.Level, 2);
+    EXPECT_NE(rtf.find("{\\*\\pn\\pnlvl2\\pnlcltr"), std::string::npos) << rtf;
     const TWPDocument doc = Read("{\\rtf1\\pard\\fi-425\\li425{\\*\\pn\\pnlvlbody\\pndec\\pnstart2\\pnindent425\\pnhang"
                                 "{\\pntxta .}}{\\pntext 2.\\tab}a\\par}");
     EXPECT_EQ(doc.Par(0)->Text, "a");
@@ -482,7 +693,7 @@ TWPDocument RichDocument()
     p->DefaultAttr = plain;
 
     p = doc.AddParagraph(p);
-    p->Props.Flags = 0;
+    p->Props.Flags = paprContextualSpace;
     p->Props.IndentLeft = 567;
     p->Props.IndentFirst = -283;
     p->Props.Align = TWPAlign::Block;
