@@ -67,17 +67,23 @@ uint16_t RichTextContext(const QWidget *rich)
     return rich ? static_cast<uint16_t>(rich->property("Context").toUInt()) : 0;
 }
 
+namespace {
+bool TextStoreLoaded = false;
+}
+
+void LoadTextStore(QWidget *parent)
+{
+    TextStoreLoaded = true;
+    std::string error;
+    if (!ZasobnikTextu().Load(os::ProgramDataDir(), QXToUtf8(GetUserDataDir()), &error))
+        ShowToolMessage(parent, ToQString("Informace."), ToQString(error.c_str()), QMessageBox::Warning);
+}
+
 TZasobnikTextu &LoadedTextStore(QWidget *parent)
 {
-    static bool loaded = false;
-    TZasobnikTextu &store = ZasobnikTextu();
-    if (!loaded) {
-        loaded = true;
-        std::string error;
-        if (!store.Load(os::ProgramDataDir(), GetUserDataDir().ToAnsiString(), &error))
-            ShowToolMessage(parent, ToQString("Informace."), ToQString(error.c_str()), QMessageBox::Warning);
-    }
-    return store;
+    if (!TextStoreLoaded)
+        LoadTextStore(parent);
+    return ZasobnikTextu();
 }
 
 TFZasobnik::TFZasobnik(QWidget *parent) : QDialog(parent)
