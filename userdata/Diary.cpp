@@ -268,27 +268,33 @@ TQXList &TZnaleckyDenik::Filtered() const
     return *FData->GetList(kFiltered);
 }
 
+void ReadDiaryFile(const std::string &bytes, bool clients, uint32_t &next, TQXList &list)
+{
+    RegisterDiaryDataClasses();
+    TMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    uint32_t length = 0;
+    stream.ReadBuffer(&length, 4);
+    CheckRemaining(stream, length, 1, "header");
+    std::string text(length, '\0');
+    stream.ReadBuffer(text.data(), length);
+    if (text != (clients ? kClientsHeader : kDiaryHeader))
+        throw EQXException(clients ? "Špatná hlavička souboru s databází objednatelů!"_cz
+                                   : "Špatná hlavička souboru se znaleckým deníkem!"_cz);
+    uint32_t counter = 0;
+    stream.ReadBuffer(&counter, 4);
+    next = counter;
+    list.Read(stream);
+}
+
 void TZnaleckyDenik::Load(const std::string &path, const char *header, uint32_t &next, TQXList &list)
 {
     std::string bytes;
     if (!os::ReadWholeFile(path, bytes, 1u << 30))
         return;
     try {
-        TMemoryStream stream;
-        stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-        stream.SetPosition(0);
-        uint32_t length = 0;
-        stream.ReadBuffer(&length, 4);
-        CheckRemaining(stream, length, 1, "header");
-        std::string text(length, '\0');
-        stream.ReadBuffer(text.data(), length);
-        if (text != header)
-            throw EQXException(header == kClientsHeader ? "Špatná hlavička souboru s databází objednatelů!"_cz
-                                                        : "Špatná hlavička souboru se znaleckým deníkem!"_cz);
-        uint32_t counter = 0;
-        stream.ReadBuffer(&counter, 4);
-        next = counter;
-        list.Read(stream);
+        ReadDiaryFile(bytes, header == kClientsHeader, next, list);
     } catch (const std::exception &) {
         // what was read stays; the file is kept aside before a save writes over it
         os::WriteFileAtomic(AsideName(path), bytes.data(), bytes.size(), nullptr, 0600);

@@ -48,6 +48,10 @@ bool IsDiaryEntryInRange(const TQXString &delivered, const TQXString &from, cons
 // The display text of a client ("Osloveni", titles, name, company, street, number, city).
 TQXString FormatClientLine(TQXDataObject &address);
 
+// Reads the bytes of "objednatele.dat" (clients) or "denik.dat" into the list and the next
+// ID; raises on another header or damage, the elements read before staying in the list.
+void ReadDiaryFile(const std::string &bytes, bool clients, uint32_t &next, TQXList &list);
+
 class TZnaleckyDenik {
 public:
     // Reads both files of the folder (UTF-8 path); none there: empty lists.

@@ -170,6 +170,9 @@ void TEditorVybaveni::Parse(const std::string &bytes, bool supplied, const char 
         for (uint16_t i = 0; i < count; ++i) {
             std::unique_ptr<TQXDataClassObject> entry(TQXDataClassObject::CreateDCO(EditorItemClass()));
             entry->Read(stream);
+            // an empty record or one of another class is no entry
+            if (entry->IsEmpty() || entry->GetDataClass() != EditorItemClass())
+                throw EQXException(TQXString("Soubor editoru vybavení "_cz) + file + " obsahuje chybná data"_cz);
             if (supplied)
                 entry->SetByte("Typ", evSupplied);
             FLists[s]->Insert(entry.release());

@@ -174,6 +174,9 @@ TEST(EquipmentCatalogueTest, ADamagedFileIsReportedAndWhatWasReadStays)
         {"another header", header, "Chyba při načítání souboru: Soubor editoru vybavení EVYB_USR.DAT obsahuje chybná data"_cz, 0},
         {"a header length of 200", longHeader, "Chyba při načítání souboru: Špatná délka načítaných dat"_cz, 0},
         {"the second record cut", good.substr(0, good.size() - 20), "", 1},
+        // a record without an object ("00 00 00 00") where the second entry should be
+        {"an empty record", good.substr(0, good.find(std::string("\x0e\0\0\0DC_EDITOR_ITEM", 18), 40)) + std::string(4, '\0') + std::string(10, '\0'),
+         "Chyba při načítání souboru: Soubor editoru vybavení EVYB_USR.DAT obsahuje chybná data"_cz, 1},
     };
     for (const auto &t : cases) {
         TempDir program, user;
