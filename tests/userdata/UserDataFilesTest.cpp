@@ -2,6 +2,7 @@
 // the catalogue's drop-down filled into a combo box.
 #include "UserDataUi.h"
 
+#include "Cp1250.h"
 #include "EquipmentCatalogue.h"
 #include "HookGuard.h"
 #include "QXChoiceValues.h"
@@ -90,6 +91,28 @@ TEST(UserDataFilesTest, TheDropDownGetsNamesAndImages)
     QComboBox plain;
     FillComboBox(&plain, 1, 103, 3, 2);  // not a TQXComboBox: left alone
     EXPECT_EQ(plain.count(), 0);
+}
+
+TEST(UserDataFilesTest, TheDiaryFilterComesFromTheOptions)
+{
+    TQXDataObject *options = GetOptionsGroup(OG_ZNALECKY_DENIK)->GetDataObject("Filtr");
+    ASSERT_NE(options, nullptr);
+    const TDiaryFilter fresh = DiaryFilterOptions();
+    EXPECT_EQ(fresh.DateMode, 0);
+    EXPECT_EQ(fresh.Methodologies, 0);
+    options->SetByte("Datum vyhotovení"_cz, 2);
+    options->SetString("Datum od", "1.1.2007");
+    options->SetString("Datum do", "31.12.2007");
+    options->SetByte("Metodiky", 1);
+    const TDiaryFilter set = DiaryFilterOptions();
+    options->SetByte("Datum vyhotovení"_cz, 0);
+    options->SetString("Datum od", "");
+    options->SetString("Datum do", "");
+    options->SetByte("Metodiky", 0);
+    EXPECT_EQ(set.DateMode, 2);
+    EXPECT_EQ(set.From, TQXString("1.1.2007"));
+    EXPECT_EQ(set.To, TQXString("31.12.2007"));
+    EXPECT_EQ(set.Methodologies, 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "UserDataUi.h"
 
+#include "Cp1250.h"
 #include "EquipmentCatalogue.h"
 #include "KnownFolders.h"
 #include "MFotoEditor.h"
@@ -96,4 +97,17 @@ void FillComboBox(QWidget *control, uint8_t decree, uint32_t kind, uint8_t const
         return;
     for (const TEquipmentChoice &choice : EditorVybaveni().Choices(decree, kind, construction, column))
         box->AddItem(choice.Name, choice.Image, choice.Image);
+}
+
+TDiaryFilter DiaryFilterOptions()
+{
+    TDiaryFilter filter;
+    TQXDataObject *diary = GetOptionsGroup(OG_ZNALECKY_DENIK);
+    if (TQXDataObject *options = diary ? diary->GetDataObject("Filtr") : nullptr) {
+        filter.DateMode = options->GetByte("Datum vyhotovení"_cz);
+        filter.From = options->GetString("Datum od");
+        filter.To = options->GetString("Datum do");
+        filter.Methodologies = options->GetByte("Metodiky");
+    }
+    return filter;
 }

@@ -3,6 +3,8 @@
 // files at start-up and shut-down.
 #pragma once
 
+#include "Diary.h"
+
 #include <cstdint>
 
 class QWidget;
@@ -20,3 +22,6 @@ void FreeKontexty();
 // Adds the catalogue's entries of the decree, kind and element to a TQXComboBox (anything
 // else is left alone), each with its image as both data words.
 void FillComboBox(QWidget *control, uint8_t decree, uint32_t kind, uint8_t construction, uint8_t column);
+
+// The diary's filter as the options hold it (group "Znalecky denik", "Filtr").
+TDiaryFilter DiaryFilterOptions();
