@@ -89,11 +89,9 @@ bool SameName(TQXDataObject &entry, const TQXString &name)
     return std::string(a ? a : "") == std::string(b ? b : "");
 }
 
-uint16_t ImageOf(TQXDataObject &entry, uint8_t column)
+// The image of a grade: its first bit of P, S, N, C; none counts as S.
+uint16_t GradeImage(uint8_t grade)
 {
-    if (entry.GetByte("Typ") == evTemporary)
-        return 8;
-    const uint8_t grade = column < kColumns ? entry.GetByte("Stav", column) : 0;
     if (grade & 1)
         return 0;
     if (grade & 2)
@@ -276,26 +274,27 @@ std::vector<TEquipmentChoice> TEditorVybaveni::Choices(uint8_t decree, uint32_t 
     if (!list)
         return out;
     const uint32_t bit = decree >= 1 && decree <= 13 ? 1u << (decree - 1) : 1u;
-    // the permanent names of the element, looked up once per supplied entry
+    // each item is looked up once per entry: the drop-down opens on catalogues of thousands
     std::unordered_set<std::string> permanent;
-    std::vector<TQXDataObject *> valid;
+    std::vector<std::pair<TQXDataObject *, uint8_t>> valid;
     for (uint16_t i = 0; i < list->GetSize(); ++i) {
         TQXDataObject *entry = Entry(*list, i);
         if (!entry || entry->GetByte("Konstrukce") != construction)
             continue;
-        if (entry->GetByte("Typ") == evPermanent) {
+        const uint8_t type = entry->GetByte("Typ");
+        if (type == evPermanent) {
             const char *name = entry->GetString("Nazev").ToCharPtr();
             permanent.insert(name ? name : "");
         }
         if (entry->GetDword("Vyhlaska") & bit)
-            valid.push_back(entry);
+            valid.emplace_back(entry, type);
     }
     out.reserve(valid.size());
-    for (TQXDataObject *entry : valid) {
+    for (const auto &[entry, type] : valid) {
         const TQXString &name = entry->GetString("Nazev");
-        if (entry->GetByte("Typ") == evSupplied && permanent.count(name.ToCharPtr() ? name.ToCharPtr() : ""))
+        if (type == evSupplied && !permanent.empty() && permanent.count(name.ToCharPtr() ? name.ToCharPtr() : ""))
             continue;
-        out.push_back({name, ImageOf(*entry, column)});
+        out.push_back({&name, type == evTemporary ? uint16_t(8) : GradeImage(column < kColumns ? entry->GetByte("Stav", column) : 0)});
     }
     return out;
 }

@@ -32,9 +32,10 @@ TQXDataClass *EditorItemClass();
 // Entry kinds ("Typ").
 enum : uint8_t { evSupplied = 0, evPermanent = 1, evTemporary = 2 };
 
-// One line of a drop-down: the name and its image (0 to 3 the grade, 8 a temporary entry).
+// One line of a drop-down: the name (the entry's own, valid while the catalogue is not
+// changed) and its image (0 to 3 the grade, 8 a temporary entry).
 struct TEquipmentChoice {
-    TQXString Name;
+    const TQXString *Name;
     uint16_t Image;
 };
 

@@ -32,7 +32,7 @@ std::string Names(const std::vector<TEquipmentChoice> &choices)
 {
     std::string out;
     for (const TEquipmentChoice &c : choices)
-        out += (out.empty() ? "" : " ") + std::string(c.Name.ToCharPtr()) + ":" + std::to_string(c.Image);
+        out += (out.empty() ? "" : " ") + std::string(c.Name->ToCharPtr()) + ":" + std::to_string(c.Image);
     return out;
 }
 

@@ -96,7 +96,7 @@ void FillComboBox(QWidget *control, uint8_t decree, uint32_t kind, uint8_t const
     if (!box)
         return;
     for (const TEquipmentChoice &choice : EditorVybaveni().Choices(decree, kind, construction, column))
-        box->AddItem(choice.Name, choice.Image, choice.Image);
+        box->AddItem(*choice.Name, choice.Image, choice.Image);
 }
 
 TDiaryFilter DiaryFilterOptions()
