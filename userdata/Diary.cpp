@@ -346,24 +346,43 @@ void TZnaleckyDenik::Changed(bool clients)
         Refresh();
 }
 
+namespace {
+
+TQXDataObject *Element(const TQXList &list, uint16_t index)
+{
+    return index < list.GetSize() ? dynamic_cast<TQXDataObject *>(list.GetItem(index)) : nullptr;
+}
+
+}  // namespace
+
+void TZnaleckyDenik::Add(bool clients, TQXDataObject *record)
+{
+    record->SetDword("ID", (clients ? NextClientId : NextEntryId)++);
+    (clients ? Clients() : Entries()).Insert(record);
+    Changed(clients);
+}
+
+void TZnaleckyDenik::Replace(bool clients, uint16_t index, const TQXDataObject &record)
+{
+    if (TQXDataObject *stored = Element(clients ? Clients() : Entries(), index)) {
+        stored->Assign(&record);
+        Changed(clients);
+    }
+}
+
 void TZnaleckyDenik::AddClient(TQXDataObject *client)
 {
-    client->SetDword("ID", NextClientId++);
-    Clients().Insert(client);
-    Changed(true);
+    Add(true, client);
 }
 
 TQXDataObject *TZnaleckyDenik::GetClient(uint16_t index) const
 {
-    return index < Clients().GetSize() ? dynamic_cast<TQXDataObject *>(Clients().GetItem(index)) : nullptr;
+    return Element(Clients(), index);
 }
 
 void TZnaleckyDenik::ReplaceClient(uint16_t index, const TQXDataObject &client)
 {
-    if (TQXDataObject *stored = GetClient(index)) {
-        stored->Assign(&client);
-        Changed(true);
-    }
+    Replace(true, index, client);
 }
 
 void TZnaleckyDenik::DeleteClient(uint16_t index)
@@ -376,22 +395,17 @@ void TZnaleckyDenik::DeleteClient(uint16_t index)
 
 void TZnaleckyDenik::AddEntry(TQXDataObject *entry)
 {
-    entry->SetDword("ID", NextEntryId++);
-    Entries().Insert(entry);
-    Changed(false);
+    Add(false, entry);
 }
 
 TQXDataObject *TZnaleckyDenik::GetEntry(uint16_t index) const
 {
-    return index < Entries().GetSize() ? dynamic_cast<TQXDataObject *>(Entries().GetItem(index)) : nullptr;
+    return Element(Entries(), index);
 }
 
 void TZnaleckyDenik::ReplaceEntry(uint16_t index, const TQXDataObject &entry)
 {
-    if (TQXDataObject *stored = GetEntry(index)) {
-        stored->Assign(&entry);
-        Changed(false);
-    }
+    Replace(false, index, entry);
 }
 
 void TZnaleckyDenik::DeleteEntry(uint16_t index)

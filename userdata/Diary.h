@@ -101,6 +101,8 @@ private:
     void Load(const std::string &path, const char *header, uint32_t &next, TQXList &list);
     bool Save(const std::string &path, const char *header, uint32_t next, const TQXList &list, std::string *error);
     void Changed(bool clients);
+    void Add(bool clients, TQXDataObject *record);
+    void Replace(bool clients, uint16_t index, const TQXDataObject &record);
 
     std::string FUserDir;
     std::unique_ptr<TQXDataObject> FData;

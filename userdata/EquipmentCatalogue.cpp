@@ -12,6 +12,7 @@
 #include "Streams.h"
 #include "System.h"
 
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -77,9 +78,10 @@ int ListIndex(uint32_t kind)
     }
 }
 
+// The lists hold only data objects: InsertItem takes them, Parse makes them.
 TQXDataObject *Entry(const TQXList &list, uint16_t i)
 {
-    return dynamic_cast<TQXDataObject *>(list.GetItem(i));
+    return static_cast<TQXDataObject *>(list.GetItem(i));
 }
 
 bool SameName(TQXDataObject &entry, const TQXString &name)
@@ -275,7 +277,7 @@ std::vector<TEquipmentChoice> TEditorVybaveni::Choices(uint8_t decree, uint32_t 
         return out;
     const uint32_t bit = decree >= 1 && decree <= 13 ? 1u << (decree - 1) : 1u;
     // each item is looked up once per entry: the drop-down opens on catalogues of thousands
-    std::unordered_set<std::string> permanent;
+    std::unordered_set<std::string_view> permanent;
     std::vector<std::pair<TQXDataObject *, uint8_t>> valid;
     for (uint16_t i = 0; i < list->GetSize(); ++i) {
         TQXDataObject *entry = Entry(*list, i);
