@@ -2,16 +2,26 @@
 
 #include "AtomicFile.h"
 #include "Cp1250.h"
+#include "OldTextStore.h"
 #include "QXDefs.h"
+#include "QXMessageSink.h"
 #include "System.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
 constexpr const char *kUserFile = "zasobnik.dat";
 constexpr const char *kBackupFile = "zasobnik.bak";
 constexpr const char *kDamagedFile = "zasobnik.err";
+// The length of a name or shortcut is one byte.
+constexpr size_t kMaxNameBytes = 255;
+// The index of a store of thousands of texts is some hundred kilobytes; a larger one is
+// damage, not texts.
+constexpr uint64_t kMaxIndexBytes = 64u << 20;
+// Copying the old bodies into the new file goes in pieces of this size.
+constexpr size_t kCopyPiece = 1u << 20;
 
 // Old codes of version-1 files and the code they had before the conversion; a code listed
 // twice takes its first pair.
@@ -23,10 +33,10 @@ constexpr std::pair<uint16_t, uint16_t> kVersion1Codes[] = {
 
 class TReader {
 public:
-    TReader(const std::string &bytes, size_t pos) : B(bytes), Pos(pos), Ok(pos <= bytes.size()) {}
+    TReader(const char *data, size_t size) : B(data), Size(size) {}
     bool Need(size_t n)
     {
-        Ok = Ok && B.size() - Pos >= n;
+        Ok = Ok && Size - Pos >= n;
         return Ok;
     }
     uint32_t Number(size_t width)
@@ -44,15 +54,16 @@ public:
         const size_t n = Number(1);
         if (!Need(n))
             return {};
-        std::string s = B.substr(Pos, n);
+        std::string s(B + Pos, n);
         Pos += n;
         return s;
     }
-    size_t Left() const { return Ok ? B.size() - Pos : 0; }
+    size_t Left() const { return Ok ? Size - Pos : 0; }
 
-    const std::string &B;
-    size_t Pos;
-    bool Ok;
+    const char *B;
+    size_t Size;
+    size_t Pos = 0;
+    bool Ok = true;
 };
 
 void Put(std::string &out, uint32_t v, size_t width)
@@ -63,10 +74,24 @@ void Put(std::string &out, uint32_t v, size_t width)
 
 void PutText(std::string &out, const std::string &text)
 {
-    // the length is one byte: longer names and shortcuts are cut
-    const std::string s = text.substr(0, 255);
-    Put(out, static_cast<uint32_t>(s.size()), 1);
-    out += s;
+    Put(out, static_cast<uint32_t>(text.size()), 1);
+    out += text;
+}
+
+void PutEntry(std::string &out, const TZasobnikTextuItem &item, uint32_t offset, uint32_t length)
+{
+    PutText(out, item.Name);
+    PutText(out, item.Shortcut);
+    Put(out, item.Category, 2);
+    Put(out, offset, 4);
+    Put(out, length, 4);
+    Put(out, static_cast<uint32_t>(item.TimeStamp), 4);
+    Put(out, item.Default ? 1 : 0, 1);
+}
+
+bool Fits(const TZasobnikTextuItem &item)
+{
+    return item.Name.size() <= kMaxNameBytes && item.Shortcut.size() <= kMaxNameBytes;
 }
 
 std::string InFolder(const std::string &dir, const char *name)
@@ -74,10 +99,103 @@ std::string InFolder(const std::string &dir, const char *name)
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-bool ReadStore(const std::string &path, bool user, std::vector<TZasobnikTextuItem> &items)
+// Reads size bytes at offset; false on a short file or an error.
+bool ReadAt(int fd, uint64_t offset, size_t size, std::string &out)
 {
-    std::string bytes;
-    return os::ReadWholeFile(path, bytes) && TZasobnikTextu::Parse(bytes, user, items);
+    out.resize(size);
+    if (os::System().Seek(fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+        return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = os::System().Read(fd, out.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The entries of an index (the bytes from its count on) of a file of the given size.
+bool ParseIndex(const char *data, size_t size, uint32_t version, uint64_t fileSize, bool user,
+                std::vector<TZasobnikTextuItem> &items)
+{
+    // the shipped file has the layout of version 4 whatever its version says
+    const uint32_t layout = user ? version : 4;
+    TReader r(data, size);
+    const uint32_t count = r.Number(4);
+    constexpr size_t kSmallestEntry = 1 + 2 + 4 + 4;
+    if (!r.Ok || count > r.Left() / kSmallestEntry)
+        return false;
+    std::vector<TZasobnikTextuItem> read;
+    read.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        TZasobnikTextuItem item;
+        item.User = user;
+        item.Name = r.Text();
+        if (layout >= 3)
+            item.Shortcut = r.Text();
+        uint16_t category = static_cast<uint16_t>(r.Number(2));
+        item.Offset = r.Number(4);
+        item.Length = r.Number(4);
+        if (layout >= 3) {
+            item.TimeStamp = static_cast<int32_t>(r.Number(4));
+            item.Default = r.Number(1) != 0 && layout == 4;
+        } else {
+            item.TimeStamp = layout == 2 ? static_cast<int32_t>(GetTimeStamp()) : -1;
+        }
+        if (!r.Ok)
+            return false;
+        if (uint64_t(item.Offset) + item.Length > fileSize)
+            continue;
+        if (user && version < 4) {
+            if (version == 1 && category >= 0x8000) {
+                const auto *pair = std::find_if(std::begin(kVersion1Codes), std::end(kVersion1Codes),
+                                                [category](const auto &p) { return p.first == category; });
+                if (pair == std::end(kVersion1Codes))
+                    continue;
+                category = pair->second;
+            }
+            category = ConvertTextCategory(category);
+        }
+        item.Category = category;
+        read.push_back(std::move(item));
+    }
+    items.insert(items.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    return true;
+}
+
+bool Header(const char *data, size_t size, uint32_t &version, uint32_t &indexAt)
+{
+    TReader head(data, size);
+    version = head.Number(1);
+    indexAt = head.Number(4);
+    return head.Ok && version >= 1 && version <= 4;
+}
+
+void Fail(std::string *error, const std::string &text)
+{
+    if (error)
+        *error = text;
+}
+
+// The backup of a store that is not written: the present file under the backup's name, by
+// a link made beside it and renamed over, so the name never holds a partial copy; a copy
+// where the file system has no links.
+bool RefreshBackup(const std::string &path, const std::string &backup, std::string *error)
+{
+    const std::string link = backup + ".new";
+    os::System().Remove(link);
+    if (os::System().Link(path, link) == 0) {
+        if (os::System().Rename(link, backup, false) == 0)
+            return true;
+        os::System().Remove(link);
+    }
+    std::string present;
+    if (!os::ReadWholeFile(path, present, 1u << 31, error))
+        return false;
+    return os::WriteFileAtomic(backup, present.data(), present.size(), error, 0600);
 }
 
 }  // namespace
@@ -154,50 +272,15 @@ uint16_t ConvertTextCategory(uint16_t code)
 
 bool TZasobnikTextu::Parse(const std::string &bytes, bool user, std::vector<TZasobnikTextuItem> &items)
 {
-    TReader head(bytes, 0);
-    const uint32_t version = head.Number(1);
-    const uint32_t indexAt = head.Number(4);
-    if (!head.Ok || version < 1 || version > 4)
-        return false;
-    // the shipped file has the layout of version 4 whatever its version says
-    const uint32_t layout = user ? version : 4;
-    TReader r(bytes, indexAt);
-    const uint32_t count = r.Number(4);
-    constexpr size_t kSmallestEntry = 1 + 2 + 4 + 4;
-    if (!r.Ok || count > r.Left() / kSmallestEntry)
+    uint32_t version = 0, indexAt = 0;
+    if (!Header(bytes.data(), bytes.size(), version, indexAt) || indexAt > bytes.size())
         return false;
     std::vector<TZasobnikTextuItem> read;
-    for (uint32_t i = 0; i < count; ++i) {
-        TZasobnikTextuItem item;
-        item.User = user;
-        item.Name = r.Text();
-        if (layout >= 3)
-            item.Shortcut = r.Text();
-        uint16_t category = static_cast<uint16_t>(r.Number(2));
-        const uint32_t offset = r.Number(4), length = r.Number(4);
-        if (layout >= 3) {
-            item.TimeStamp = static_cast<int32_t>(r.Number(4));
-            item.Default = r.Number(1) != 0 && layout == 4;
-        } else {
-            item.TimeStamp = layout == 2 ? static_cast<int32_t>(GetTimeStamp()) : -1;
-        }
-        if (!r.Ok)
-            return false;
-        if (uint64_t(offset) + length > bytes.size())
-            continue;
-        if (user && version < 4) {
-            if (version == 1 && category >= 0x8000) {
-                const auto *pair = std::find_if(std::begin(kVersion1Codes), std::end(kVersion1Codes),
-                                                [category](const auto &p) { return p.first == category; });
-                if (pair == std::end(kVersion1Codes))
-                    continue;
-                category = pair->second;
-            }
-            category = ConvertTextCategory(category);
-        }
-        item.Category = category;
-        item.Body = bytes.substr(offset, length);
-        read.push_back(std::move(item));
+    if (!ParseIndex(bytes.data() + indexAt, bytes.size() - indexAt, version, bytes.size(), user, read))
+        return false;
+    for (TZasobnikTextuItem &item : read) {
+        item.Body = bytes.substr(item.Offset, item.Length);
+        item.HasBody = true;
     }
     items.insert(items.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     return true;
@@ -205,6 +288,8 @@ bool TZasobnikTextu::Parse(const std::string &bytes, bool user, std::vector<TZas
 
 std::string TZasobnikTextu::Serialize(const std::vector<TZasobnikTextuItem> &items)
 {
+    if (!std::all_of(items.begin(), items.end(), Fits))
+        return {};
     std::string out;
     Put(out, 4, 1);
     Put(out, 0, 4);
@@ -215,19 +300,31 @@ std::string TZasobnikTextu::Serialize(const std::vector<TZasobnikTextuItem> &ite
     }
     const auto indexAt = static_cast<uint32_t>(out.size());
     Put(out, static_cast<uint32_t>(items.size()), 4);
-    for (size_t i = 0; i < items.size(); ++i) {
-        const TZasobnikTextuItem &item = items[i];
-        PutText(out, item.Name);
-        PutText(out, item.Shortcut);
-        Put(out, item.Category, 2);
-        Put(out, offsets[i], 4);
-        Put(out, static_cast<uint32_t>(item.Body.size()), 4);
-        Put(out, static_cast<uint32_t>(item.TimeStamp), 4);
-        Put(out, item.Default ? 1 : 0, 1);
-    }
+    for (size_t i = 0; i < items.size(); ++i)
+        PutEntry(out, items[i], offsets[i], static_cast<uint32_t>(items[i].Body.size()));
     for (size_t i = 0; i < 4; ++i)
         out[1 + i] = static_cast<char>((indexAt >> (8 * i)) & 0xFF);
     return out;
+}
+
+bool TZasobnikTextu::ReadUserIndex(const std::string &path)
+{
+    os::FileHandle fd(os::System().Open(path, O_RDONLY | O_CLOEXEC, 0));
+    struct stat st {};
+    if (!fd || os::System().FileStat(fd.Get(), st) != 0)
+        return false;
+    const auto size = static_cast<uint64_t>(st.st_size);
+    std::string head, index;
+    uint32_t version = 0, indexAt = 0;
+    if (!ReadAt(fd.Get(), 0, 5, head) || !Header(head.data(), head.size(), version, indexAt) || indexAt > size ||
+        size - indexAt > kMaxIndexBytes || !ReadAt(fd.Get(), indexAt, static_cast<size_t>(size - indexAt), index))
+        return false;
+    std::vector<TZasobnikTextuItem> read;
+    if (!ParseIndex(index.data(), index.size(), version, size, true, read))
+        return false;
+    FItems.insert(FItems.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    FUserIndexOffset = indexAt;
+    return true;
 }
 
 bool TZasobnikTextu::Load(const std::string &programDir, const std::string &userDir, std::string *error)
@@ -236,60 +333,180 @@ bool TZasobnikTextu::Load(const std::string &programDir, const std::string &user
     FUserDir = userDir;
     bool ok = true;
     const std::string shipped = InFolder(programDir, "qxzasobnik.dat");
-    if (os::IsRegularFile(shipped) && !ReadStore(shipped, false, FItems)) {
-        FItems.clear();
-        ok = false;
-        if (error)
-            *error = "Soubor QXZasobnik se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"_cz;
+    std::string bytes;
+    if (os::IsRegularFile(shipped)) {
+        uint32_t version = 0;
+        if (!os::ReadWholeFile(shipped, bytes, 1u << 31) || !Parse(bytes, false, FItems)) {
+            FItems.clear();
+            ok = false;
+            Fail(error, "Soubor QXZasobnik se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"_cz);
+        } else {
+            Header(bytes.data(), bytes.size(), version, FProgramIndexOffset);
+        }
     }
+    const size_t shippedCount = FItems.size();
     const std::string path = InFolder(userDir, kUserFile);
-    if (!os::IsRegularFile(path))
-        return ok;
-    std::vector<TZasobnikTextuItem> user;
-    if (ReadStore(path, true, user)) {
-        FItems.insert(FItems.end(), std::make_move_iterator(user.begin()), std::make_move_iterator(user.end()));
-        return ok;
-    }
     // a damaged file is kept aside; the backup takes its place when there is one
-    const std::string damaged = InFolder(userDir, kDamagedFile), backup = InFolder(userDir, kBackupFile);
-    os::System().Remove(damaged);
-    os::System().Rename(path, damaged, false);
-    user.clear();
-    if (os::IsRegularFile(backup) && os::System().Rename(backup, path, false) == 0 && ReadStore(path, true, user)) {
-        FItems.insert(FItems.end(), std::make_move_iterator(user.begin()), std::make_move_iterator(user.end()));
-        if (error)
-            *error = "Soubor se zásobníkem textů obsahuje chybná data.\nBude otevřen soubor se záložní kopií.\n"
-                     "Kontaktujte prosím firmu KORVEL."_cz;
+    while (os::IsRegularFile(path) && !ReadUserIndex(path)) {
+        FItems.resize(shippedCount);
+        FUserIndexOffset = 5;
+        ok = false;
+        const std::string damaged = InFolder(userDir, kDamagedFile), backup = InFolder(userDir, kBackupFile);
+        os::System().Remove(damaged);
+        os::System().Rename(path, damaged, false);
+        if (!os::IsRegularFile(backup) || os::System().Rename(backup, path, false) != 0) {
+            Fail(error, "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz);
+            break;
+        }
+        Fail(error, "Soubor se zásobníkem textů obsahuje chybná data.\nBude otevřen soubor se záložní kopií.\n"
+                    "Kontaktujte prosím firmu KORVEL."_cz);
+    }
+    ImportOldTextStore(*this, userDir);
+    return ok;
+}
+
+bool TZasobnikTextu::LoadText(int32_t index)
+{
+    if (index < 0 || index >= Count())
+        return false;
+    TZasobnikTextuItem &item = FItems[static_cast<size_t>(index)];
+    if (item.HasBody)
+        return true;
+    const std::string path = InFolder(FUserDir, kUserFile);
+    if (!item.User || FUserDir.empty() || !os::IsRegularFile(path))
+        return false;
+    os::FileHandle fd(os::System().Open(path, O_RDONLY | O_CLOEXEC, 0));
+    std::string version, body;
+    struct stat st {};
+    if (fd && ReadAt(fd.Get(), 0, 1, version) && static_cast<uint8_t>(version[0]) > 4)
+        QXMessageBox("Soubor se zásobníkem textů obsahuje chybná data\n nebo se jendá o novou verzi"_cz, "Chyba!",
+                     MB_OK | MB_ICONWARNING);
+    // the length is checked against the file before anything is allocated for it
+    if (!fd || os::System().FileStat(fd.Get(), st) != 0 ||
+        uint64_t(item.Offset) + item.Length > static_cast<uint64_t>(st.st_size) ||
+        !ReadAt(fd.Get(), item.Offset, item.Length, body)) {
+        QXMessageBox("Soubor se zásobníkem textů obsahuje chybná data"_cz, "Chyba!", MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (error)
-        *error = "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz;
-    return false;
+    item.Body = std::move(body);
+    item.HasBody = true;
+    return true;
+}
+
+bool TZasobnikTextu::WriteStore(const std::string &path, bool rewrite, std::string *error)
+{
+    // the present file, whose bodies up to its index stay where they are
+    os::FileHandle old;
+    uint64_t oldSize = 0;
+    if (!rewrite) {
+        old = os::FileHandle(os::System().Open(path, O_RDONLY | O_CLOEXEC, 0));
+        struct stat st {};
+        if (old && os::System().FileStat(old.Get(), st) == 0)
+            oldSize = static_cast<uint64_t>(st.st_size);
+        // a file that is not the one read (shorter than its index offset) is written anew
+        rewrite = !old || oldSize < FUserIndexOffset;
+    }
+    std::vector<size_t> written;
+    uint64_t end = rewrite ? 5 : FUserIndexOffset;
+    std::vector<uint32_t> offsets(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        TZasobnikTextuItem &item = FItems[i];
+        offsets[i] = item.Offset;
+        if (!item.User || !(rewrite || item.Changed))
+            continue;
+        offsets[i] = static_cast<uint32_t>(end);
+        end += item.Body.size();
+        written.push_back(i);
+    }
+    std::string index;
+    Put(index, static_cast<uint32_t>(Count(1)), 4);
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].User)
+            PutEntry(index, FItems[i], offsets[i],
+                      FItems[i].HasBody ? static_cast<uint32_t>(FItems[i].Body.size()) : FItems[i].Length);
+    if (end + index.size() > 0xFFFFFFFFu) {
+        Fail(error, "Zásobník textů je větší než 4 GB a nelze jej uložit."_cz);
+        return false;
+    }
+
+    os::AtomicFile::Options options;
+    options.Mode = 0600;
+    options.BackupPath = InFolder(FUserDir, kBackupFile);
+    os::AtomicFile file(path, options);
+    std::string head;
+    Put(head, 4, 1);
+    Put(head, static_cast<uint32_t>(end), 4);
+    bool ok = file.Ok() && file.Write(head.data(), head.size());
+    std::string piece;
+    // the old bodies, then the changed ones, the index and what lay behind the old index
+    for (uint64_t at = 5; ok && !rewrite && at < FUserIndexOffset; at += piece.size()) {
+        ok = ReadAt(old.Get(), at, static_cast<size_t>(std::min<uint64_t>(kCopyPiece, FUserIndexOffset - at)), piece) &&
+             file.Write(piece.data(), piece.size());
+        if (!ok && file.Ok())
+            Fail(error, "Soubor " + path + " nelze přečíst."_cz);
+    }
+    for (size_t i : written)
+        ok = ok && file.Write(FItems[i].Body.data(), FItems[i].Body.size());
+    ok = ok && file.Write(index.data(), index.size());
+    for (uint64_t at = end + index.size(); ok && !rewrite && at < oldSize; at += piece.size())
+        ok = ReadAt(old.Get(), at, static_cast<size_t>(std::min<uint64_t>(kCopyPiece, oldSize - at)), piece) &&
+             file.Write(piece.data(), piece.size());
+    ok = ok && file.Commit();
+    if (!ok) {
+        if (!file.Ok())
+            Fail(error, file.Error());
+        return false;
+    }
+    for (size_t i : written) {
+        FItems[i].Offset = offsets[i];
+        FItems[i].Length = static_cast<uint32_t>(FItems[i].Body.size());
+    }
+    for (TZasobnikTextuItem &item : FItems)
+        item.Changed = false;
+    FUserIndexOffset = static_cast<uint32_t>(end);
+    FIndexChanged = false;
+    return true;
 }
 
 bool TZasobnikTextu::Save(std::string *error)
 {
+    const bool changed = FRewriteAll || FIndexChanged ||
+                         std::any_of(FItems.begin(), FItems.end(), [](const auto &i) { return i.User && i.Changed; });
     if (FUserDir.empty()) {
-        if (error)
-            *error = "Není zadán adresář pro uživatelská data."_cz;
-        return !FChanged;
+        Fail(error, "Není zadán adresář pro uživatelská data."_cz);
+        return !changed;
     }
     const std::string path = InFolder(FUserDir, kUserFile);
-    std::string present;
-    if (os::IsRegularFile(path) && os::ReadWholeFile(path, present)) {
-        const std::string backup = InFolder(FUserDir, kBackupFile);
-        if (!os::WriteFileAtomic(backup, present.data(), present.size(), error, 0600))
+    const bool present = os::IsRegularFile(path);
+    if (!changed)
+        return !present || RefreshBackup(path, InFolder(FUserDir, kBackupFile), error);
+    for (const TZasobnikTextuItem &item : FItems)
+        if (item.User && !Fits(item)) {
+            Fail(error, "Název nebo zkratka textu \""_cz + item.Name.substr(0, 40) +
+                            "…\" je delší než 255 znaků, zásobník textů nelze uložit."_cz);
             return false;
+        }
+    const bool rewrite = !present || FRewriteAll;
+    // every body to be written is in memory before the file is made; one that cannot be
+    // read is written empty
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        TZasobnikTextuItem &item = FItems[i];
+        if (item.User && (rewrite || item.Changed) && !item.HasBody && !LoadText(static_cast<int32_t>(i))) {
+            item.Body.clear();
+            item.HasBody = true;
+        }
     }
-    if (!FChanged)
-        return true;
-    std::vector<TZasobnikTextuItem> user;
-    std::copy_if(FItems.begin(), FItems.end(), std::back_inserter(user), [](const auto &i) { return i.User; });
-    const std::string bytes = Serialize(user);
-    if (!os::WriteFileAtomic(path, bytes.data(), bytes.size(), error, 0600))
-        return false;
-    FChanged = false;
-    return true;
+    return WriteStore(path, rewrite, error);
+}
+
+int32_t TZasobnikTextu::Count(int which) const
+{
+    if (which == 0)
+        return static_cast<int32_t>(FItems.size());
+    if (which != 1 && which != 2)
+        return 0;
+    const bool user = which == 1;
+    return static_cast<int32_t>(std::count_if(FItems.begin(), FItems.end(), [user](const auto &i) { return i.User == user; }));
 }
 
 int32_t TZasobnikTextu::CountOfType(uint16_t category) const
@@ -300,15 +517,26 @@ int32_t TZasobnikTextu::CountOfType(uint16_t category) const
 int32_t TZasobnikTextu::AddText(TZasobnikTextuItem item)
 {
     item.User = true;
+    item.HasBody = true;
+    item.Changed = true;
+    item.Length = static_cast<uint32_t>(item.Body.size());
     FItems.push_back(std::move(item));
-    FChanged = true;
     return Count() - 1;
 }
 
 TZasobnikTextuItem &TZasobnikTextu::ChangeItem(int32_t index)
 {
-    FChanged = true;
-    return FItems[static_cast<size_t>(index)];
+    TZasobnikTextuItem &item = FItems[static_cast<size_t>(index)];
+    item.Changed = true;
+    return item;
+}
+
+void TZasobnikTextu::SetBody(int32_t index, std::string body)
+{
+    TZasobnikTextuItem &item = ChangeItem(index);
+    item.Body = std::move(body);
+    item.HasBody = true;
+    item.Length = static_cast<uint32_t>(item.Body.size());
 }
 
 bool TZasobnikTextu::DeleteText(int32_t index)
@@ -316,7 +544,7 @@ bool TZasobnikTextu::DeleteText(int32_t index)
     if (index < 0 || index >= Count() || !FItems[static_cast<size_t>(index)].User)
         return false;
     FItems.erase(FItems.begin() + index);
-    FChanged = true;
+    FIndexChanged = true;
     return true;
 }
 
@@ -334,14 +562,34 @@ bool TZasobnikTextu::SetDefaultText(int32_t index, std::string *warning)
         if (item.Category == category)
             item.Default = false;
     FItems[static_cast<size_t>(index)].Default = true;
-    FChanged = true;
+    FIndexChanged = true;
     return true;
+}
+
+const std::string *TZasobnikTextu::GetDefaultText(uint16_t category)
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].Category == category && FItems[i].Default)
+            return LoadText(static_cast<int32_t>(i)) ? &FItems[i].Body : nullptr;
+    return nullptr;
+}
+
+const std::string *TZasobnikTextu::FindByShortcut(uint16_t category, const std::string &word)
+{
+    if (word.empty())
+        return nullptr;
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if ((FItems[i].Category == category || FItems[i].Category == 0) && FItems[i].Shortcut == word)
+            return LoadText(static_cast<int32_t>(i)) ? &FItems[i].Body : nullptr;
+    return nullptr;
 }
 
 void TZasobnikTextu::Clear()
 {
     FItems.clear();
-    FChanged = false;
+    FUserIndexOffset = 5;
+    FProgramIndexOffset = 5;
+    FIndexChanged = false;
 }
 
 TZasobnikTextu &ZasobnikTextu()

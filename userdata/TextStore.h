@@ -1,14 +1,26 @@
 // TZasobnikTextu: the text store, reusable rich texts the user inserts into the rich-text
-// fields. What the main window's store commands need of it: the texts of the shipped file
-// "qxzasobnik.dat" (read only) and of the user's "zasobnik.dat", a new text, the count of a
-// category, and writing the user's texts.
+// fields: the texts of the shipped file "qxzasobnik.dat" (program folder, read only) and of
+// the user's "zasobnik.dat" (user-data folder, with "zasobnik.bak" and "zasobnik.err").
 //
-// File (little-endian): version byte (1 … 4; written 4), u32 offset X of the index, the
-// bodies (RTF), at X a u32 count and the entries. Entry of versions 3 and 4: u8 name length,
-// name, u8 shortcut length, shortcut, u16 category, u32 body offset, u32 body length,
-// i32 time stamp, u8 default flag. Versions 1 and 2: name, u16 category, u32 offset, u32
-// length. Every offset and length is checked against the file; an entry whose body lies
-// outside it is dropped.
+// File (little-endian):
+//   offset  size   content
+//   0       1      version (1 … 4 read; 4 written)
+//   1       4      u32 offset X of the index
+//   5       X-5    bodies (RTF); after saves in place also old bodies no entry names
+//   X       4      u32 count N
+//   X+4     …      N entries
+// Entry of versions 3 and 4: u8 name length, name, u8 shortcut length, shortcut,
+// u16 category, u32 body offset, u32 body length, i32 time stamp, u8 default flag (version 3:
+// read and ignored). Versions 1 and 2: u8 name length, name, u16 category, u32 offset,
+// u32 length. Texts are Windows-1250 without a terminator. Bytes after the index (left by
+// a longer index before a save in place) are never read. An entry whose body lies outside
+// the file is dropped; a count larger than the bytes left can hold, a read past the end or
+// an unknown version refuses the file. The shipped file has the version-4 layout whatever
+// its version byte says up to 4.
+//
+// Bodies of the user's texts are read when first needed; a save writes the changed bodies
+// behind the old ones and a new index (or everything anew), always into a new file that
+// replaces the old one, so a kill leaves the old or the new store.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +29,15 @@
 #include <vector>
 
 struct TZasobnikTextuItem {
-    std::string Name;      // Windows-1250
-    std::string Shortcut;  // Windows-1250, may be empty
-    std::string Body;      // RTF
+    std::string Name;      // Windows-1250, at most 255 bytes (one length byte)
+    std::string Shortcut;  // Windows-1250, may be empty, at most 255 bytes
+    std::string Body;      // RTF; meaningful when HasBody
+    bool HasBody = false;  // read from the file, or given
     uint16_t Category = 0xFFFF;
     int32_t TimeStamp = -1;
+    uint32_t Offset = 0xFFFFFFFF;  // of the body in its file
+    uint32_t Length = 0xFFFFFFFF;
+    bool Changed = false;  // the body is written at the next save
     bool Default = false;
     bool User = true;  // from or for "zasobnik.dat"
 };
@@ -38,38 +54,64 @@ std::span<const TTextCategory> TextCategories();
 
 class TZasobnikTextu {
 public:
-    // The shipped file of the program folder and the user's file of the user-data folder.
-    // A missing file has no texts. False with error when a file is damaged or of a newer
-    // version: the shipped one's texts are then missing; a damaged user file is kept as
-    // "zasobnik.err" and the backup "zasobnik.bak" read in its place when there is one.
+    // Reads the shipped file of the program folder with its bodies and the index of the
+    // user's file, then offers the import of the older program's store. A missing file has
+    // no texts. False with error when a file is damaged or of a newer version: the shipped
+    // one's texts are then missing; a damaged user file is kept as "zasobnik.err" and the
+    // backup "zasobnik.bak" read in its place when there is one.
     bool Load(const std::string &programDir, const std::string &userDir, std::string *error = nullptr);
-    // Writes the user's texts (version 4) in place of "zasobnik.dat" after copying it to
-    // "zasobnik.bak"; nothing when no user text changed.
+    // Writes the user's texts when some changed: behind the bodies of the present file, or
+    // the whole file anew when there is none or after SetRewriteAll. The file read last is
+    // kept as "zasobnik.bak" (also when nothing was written). False with error (the old file
+    // untouched) when the folder cannot be written or a name or shortcut is longer than 255
+    // bytes.
     bool Save(std::string *error = nullptr);
 
-    int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+    // which: 0 all texts, 1 the user's, 2 the shipped ones; 0 for any other value.
+    int32_t Count(int which = 0) const;
     int32_t CountOfType(uint16_t category) const;
     const TZasobnikTextuItem &GetItem(int32_t index) const { return FItems[static_cast<size_t>(index)]; }
-    // Appends a user text; its index.
+    // Appends a user text holding its body; its index.
     int32_t AddText(TZasobnikTextuItem item);
     // A text to change; the store writes it at the next save.
     TZasobnikTextuItem &ChangeItem(int32_t index);
+    // Replaces a text's body; written at the next save.
+    void SetBody(int32_t index, std::string body);
     // Removes a user text; false (nothing removed) for a shipped one.
     bool DeleteText(int32_t index);
     // Makes a user text the one default text of its category; false with the warning for a
     // general text (category 0), false without one for a shipped text.
     bool SetDefaultText(int32_t index, std::string *warning = nullptr);
+    // The body of the first default text of the category, read when needed; null without one
+    // or when it cannot be read.
+    const std::string *GetDefaultText(uint16_t category);
+    // The body of the first text of the category or of category 0 whose shortcut is the word
+    // (bytes compared exactly); null for an empty word, without one or when it cannot be read.
+    const std::string *FindByShortcut(uint16_t category, const std::string &word);
+    // Reads a user text's body from "zasobnik.dat" when it has none; false (no body, the
+    // message shown) when it cannot be read.
+    bool LoadText(int32_t index);
+    // The next save writes "zasobnik.dat" whole (the store's editor window sets it).
+    void SetRewriteAll() { FRewriteAll = true; }
     void Clear();
 
-    // Parses a store file and appends its texts; false for a damaged one (a read past its end,
-    // an unknown version). The user's files of old versions get today's categories.
+    // Parses a whole store file and appends its texts with their bodies; false for a damaged
+    // one. The user's files of old versions get today's categories.
     static bool Parse(const std::string &bytes, bool user, std::vector<TZasobnikTextuItem> &items);
+    // The texts as a version-4 file, bodies in their order; empty when a name or shortcut is
+    // longer than the file can hold.
     static std::string Serialize(const std::vector<TZasobnikTextuItem> &items);
 
 private:
+    bool ReadUserIndex(const std::string &path);
+    bool WriteStore(const std::string &path, bool rewrite, std::string *error);
+
     std::vector<TZasobnikTextuItem> FItems;
     std::string FUserDir;
-    bool FChanged = false;
+    uint32_t FUserIndexOffset = 5;
+    uint32_t FProgramIndexOffset = 5;
+    bool FRewriteAll = false;
+    bool FIndexChanged = false;  // a default flag or a deletion: the index must be written
 };
 
 // The one store of the program (empty until loaded).

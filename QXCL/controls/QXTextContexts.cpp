@@ -118,6 +118,26 @@ void TQXTextContexts::Add(const char *section, const std::string &key, const std
     target->Entries.push_back({key, value});
 }
 
+void TQXTextContexts::SetTexts(const char *section, const std::vector<std::string> &texts)
+{
+    TSection *target = Find(section);
+    if (!target) {
+        FSections.push_back({section, {}});
+        target = &FSections.back();
+    }
+    target->Entries.clear();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        target->Entries.push_back({std::to_string(i), texts[i]});
+}
+
+std::vector<std::string> TQXTextContexts::Sections() const
+{
+    std::vector<std::string> names;
+    for (const TSection &section : FSections)
+        names.push_back(section.Name);
+    return names;
+}
+
 long long TQXTextContexts::NextKey(const char *section) const
 {
     long long next = 0;

@@ -35,6 +35,11 @@ class TQXTextContexts
     // The texts of a section in their order; empty without the section.
     std::vector<TQXString> Texts(const char *name) const;
     void Add(const char *section, const std::string &key, const std::string &value);
+    // The section's entries become the texts under the keys "0", "1", … in their order (the
+    // section stays, empty, for no texts).
+    void SetTexts(const char *section, const std::vector<std::string> &texts);
+    // Section names in file order.
+    std::vector<std::string> Sections() const;
     // One more than the largest whole-number key of the section (0 for none): a key never
     // taken, also when the keys have gaps.
     long long NextKey(const char *section) const;

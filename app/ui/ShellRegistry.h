@@ -59,6 +59,10 @@ struct TShellRegistry {
     // whether the text store has texts the rich-text field can take (parent: for a message
     // when the store cannot be read)
     TQXSeam<bool (*)(QWidget *parent, const QWidget *richText)> TextStoreOffers;
+    // the features' own data: read at start-up once the options are loaded, written at
+    // shut-down before the options are freed (each shows its own messages)
+    TQXSeam<std::vector<void (*)()>> LoadUserData;
+    TQXSeam<std::vector<void (*)()>> SaveUserData;
 };
 
 TShellRegistry &ShellRegistry();

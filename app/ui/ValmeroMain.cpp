@@ -27,6 +27,7 @@
 #include "QXException.h"
 #include "QXQt.h"
 #include "SecretStore.h"
+#include "ShellRegistry.h"
 #include "QXQtPlatform.h"
 #include "RegistryStore.h"
 #include "SingleInstance.h"
@@ -142,9 +143,10 @@ void InitApplication(TFMainWindow &window)
     Globals->ZoomPercent = program->GetWord("Zoom");
 
     window.ValApplication().SetRecoveryDir(TQXAppStatus::DefaultRecoveryDir());
-    // both are read when first used
     progress("Načítají se data editoru vybavení ..."_cz);
     progress("Načítají se data zásobníku textů ..."_cz);
+    for (void (*load)() : *ShellRegistry().LoadUserData)
+        load();
 
     // The report catalogue and the report functions; without a catalogue the program still
     // runs, and its output commands say that they cannot compose.
@@ -239,6 +241,8 @@ void DoneApplication(TFMainWindow &window)
     if (!WriteWindowPlacement(UserDataPath() + "dialogs.ini", placement, &error))
         QXMessageBox(Utf8ToQX(error), "Chyba", MB_OK | MB_ICONERROR);
 
+    for (void (*save)() : *ShellRegistry().SaveUserData)
+        save();
     try {
         SaveOptions();
     } catch (const std::exception &e) {

@@ -1,5 +1,6 @@
-// The report catalogue the build packed, put into a test's program-data folder as an
-// installed program has it, so that start-up finds it.
+// The report catalogue the build packed and the shipped equipment catalogue and built-in
+// suggestions, put into a test's program-data folder as an installed program has them, so
+// that start-up finds them (a missing equipment catalogue is reported).
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,9 @@ inline void InstallShippedCatalogue(const std::filesystem::path &programDir)
 {
     for (const char *file : {"sysprof.dat", "sysvar.rtf", "emptyvar.rtf"})
         std::filesystem::copy_file(std::string(VALMERO_TEST_CATALOGUE_DIR) + "/" + file, programDir / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    for (const char *file : {"EVYB_OWN.DAT", "kontexty-edice.ini"})
+        std::filesystem::copy_file(std::string(VALMERO_TEST_DATA_DIR) + "/" + file, programDir / file,
                                    std::filesystem::copy_options::overwrite_existing);
 }
 

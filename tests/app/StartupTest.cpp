@@ -121,6 +121,8 @@ TEST_F(StartupTest, StartWritesTheVersionAndAppliesTheOptions)
     EXPECT_TRUE(placement.Stored);
     EXPECT_EQ(placement.Width, 900);
     EXPECT_FALSE(placement.Maximized);
+    // and the features' own files (the equipment catalogue is written at every shut-down)
+    EXPECT_TRUE(std::filesystem::exists(UserData("EVYB_USR.DAT")));
 
     LoadOptions();
     EXPECT_EQ(GetOptionsGroup(OG_PROGRAM)->GetString("MRU List", 0), recent.c_str());

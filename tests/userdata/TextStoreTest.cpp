@@ -157,9 +157,16 @@ TEST(TextStoreTest, SavingWritesVersionFourAndKeepsABackup)
     item.Category = 401;
     item.Body = "{\\rtf1 abc}";
     store.AddText(item);
-    item.Name = std::string(300, 'n');  // a name longer than the file holds is cut
+    item.Name = std::string(255, 'n');
     item.Body = "{\\rtf1 de}";
-    store.AddText(item);
+    const int32_t longest = store.AddText(item);
+    // a name longer than its length byte is refused, the store is not written
+    store.ChangeItem(longest).Name += "n";
+    std::string refusal;
+    EXPECT_FALSE(store.Save(&refusal));
+    EXPECT_NE(refusal.find("255"), std::string::npos);
+    EXPECT_FALSE(os::IsRegularFile(user / "zasobnik.dat"));
+    store.ChangeItem(longest).Name.pop_back();
     ASSERT_TRUE(store.Save());
     const std::string written = ReadFileBytes(user / "zasobnik.dat");
     ASSERT_GT(written.size(), 9u);
@@ -179,6 +186,7 @@ TEST(TextStoreTest, SavingWritesVersionFourAndKeepsABackup)
     ASSERT_EQ(again.Count(), 3);
     EXPECT_EQ(again.GetItem(1).Name, "Popis");
     EXPECT_EQ(again.GetItem(1).Shortcut, "pp");
+    ASSERT_TRUE(again.LoadText(1));  // bodies of the user's texts are read when needed
     EXPECT_EQ(again.GetItem(1).Body, "{\\rtf1 abc}");
     EXPECT_EQ(again.GetItem(2).Name, std::string(255, 'n'));
     EXPECT_EQ(again.CountOfType(401), 2);
@@ -437,6 +445,7 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     TZasobnikTextu reread;
     reread.Load(std::string(), f.Dir.Path().string());
     ASSERT_EQ(reread.Count(), 3);
+    ASSERT_TRUE(reread.LoadText(1));
     EXPECT_NE(reread.GetItem(1).Body.find("omitnuta"), std::string::npos);
     EXPECT_EQ(reread.GetItem(2).Name, "Nova garaz");
 }

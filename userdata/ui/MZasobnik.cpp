@@ -67,17 +67,23 @@ uint16_t RichTextContext(const QWidget *rich)
     return rich ? static_cast<uint16_t>(rich->property("Context").toUInt()) : 0;
 }
 
+namespace {
+bool TextStoreLoaded = false;
+}
+
+void LoadTextStore(QWidget *parent)
+{
+    TextStoreLoaded = true;
+    std::string error;
+    if (!ZasobnikTextu().Load(os::ProgramDataDir(), QXToUtf8(GetUserDataDir()), &error))
+        ShowToolMessage(parent, ToQString("Informace."), ToQString(error.c_str()), QMessageBox::Warning);
+}
+
 TZasobnikTextu &LoadedTextStore(QWidget *parent)
 {
-    static bool loaded = false;
-    TZasobnikTextu &store = ZasobnikTextu();
-    if (!loaded) {
-        loaded = true;
-        std::string error;
-        if (!store.Load(os::ProgramDataDir(), GetUserDataDir().ToAnsiString(), &error))
-            ShowToolMessage(parent, ToQString("Informace."), ToQString(error.c_str()), QMessageBox::Warning);
-    }
-    return store;
+    if (!TextStoreLoaded)
+        LoadTextStore(parent);
+    return ZasobnikTextu();
 }
 
 TFZasobnik::TFZasobnik(QWidget *parent) : QDialog(parent)
@@ -95,9 +101,11 @@ TFZasobnik::TFZasobnik(QWidget *parent) : QDialog(parent)
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(new QLabel(ToQString("Popis:")), 0, 0);
     NameEdit = new QLineEdit;
+    NameEdit->setMaxLength(255);
     panel->addWidget(NameEdit, 0, 1);
     panel->addWidget(new QLabel(QStringLiteral("Zkratka:")), 1, 0);
     ShortcutEdit = new QLineEdit;
+    ShortcutEdit->setMaxLength(255);
     panel->addWidget(ShortcutEdit, 1, 1);
     AddGlobalButton = new QPushButton(ToQString("Přidat do globálního zásobníku"_cz));
     AddLocalButton = new QPushButton(ToQString("Přidat do lokálního zásobníku"_cz));
@@ -160,9 +168,10 @@ void TFZasobnik::Pick(QListWidgetItem *item)
         return;
     FPicked = true;
     const int32_t index = item->data(Qt::UserRole).toInt();
-    const TZasobnikTextu &store = ZasobnikTextu();
+    TZasobnikTextu &store = ZasobnikTextu();
     if (index < 0 || index >= store.Count())
         return;
+    store.LoadText(index);
     const std::string &body = store.GetItem(index).Body;
     TMemoryStream stream;
     stream.Write(body.data(), static_cast<int64_t>(body.size()));
@@ -367,6 +376,7 @@ int32_t TFZasobnikEdit::ChosenText() const
 
 void TFZasobnikEdit::FillTree(int32_t select)
 {
+    ZasobnikTextu().SetRewriteAll();
     StoreShownText();
     FShown = -1;
     const QSignalBlocker quiet(Tree);
@@ -402,7 +412,7 @@ void TFZasobnikEdit::StoreShownText()
 {
     if (FShown < 0 || FShown >= ZasobnikTextu().Count())
         return;
-    ZasobnikTextu().ChangeItem(FShown).Body = WriteRtf(Editor->Text().Doc());
+    ZasobnikTextu().SetBody(FShown, WriteRtf(Editor->Text().Doc()));
 }
 
 void TFZasobnikEdit::Choose(QTreeWidgetItem *node)
@@ -416,6 +426,7 @@ void TFZasobnikEdit::Choose(QTreeWidgetItem *node)
     Editor->setEnabled(index >= 0);
     if (index < 0)
         return;
+    ZasobnikTextu().LoadText(index);
     const TZasobnikTextuItem &t = ZasobnikTextu().GetItem(index);
     TMemoryStream stream;
     stream.Write(t.Body.data(), static_cast<int64_t>(t.Body.size()));
@@ -448,6 +459,9 @@ TFZasobnikItem::TFZasobnikItem(int32_t index, uint16_t category, QWidget *parent
     setWindowTitle(ToQString("Položka zásobníku textů"_cz));
     NameEdit = new QLineEdit;
     ShortcutEdit = new QLineEdit;
+    // the file keeps one length byte per name and shortcut
+    NameEdit->setMaxLength(255);
+    ShortcutEdit->setMaxLength(255);
     CategoryBox = new QComboBox;
     for (const TTextCategory &c : TextCategories())
         CategoryBox->addItem(ToQString(c.Caption), c.Code);

@@ -28,7 +28,9 @@ class QAction;
 // store's texts that belong to it.
 uint16_t RichTextContext(const QWidget *rich);
 
-// The program's text store, loaded on first use (its messages shown then).
+// Reads the program's text store (start-up; its messages shown).
+void LoadTextStore(QWidget *parent);
+// The program's text store, read when it was not yet.
 class TZasobnikTextu &LoadedTextStore(QWidget *parent);
 
 class TFZasobnik : public QDialog {

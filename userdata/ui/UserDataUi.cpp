@@ -1,12 +1,42 @@
 #include "UserDataUi.h"
 
+#include "Cp1250.h"
+#include "EquipmentCatalogue.h"
+#include "KnownFolders.h"
 #include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MTextEditor.h"
 #include "MThuBrowser.h"
 #include "MZasobnik.h"
+#include "QXComboBox.h"
+#include "QXMessageSink.h"
+#include "QXStringEdit.h"
 #include "ShellRegistry.h"
+#include "TextContexts.h"
 #include "TextStore.h"
+#include "volby.h"
+
+#include <memory>
+
+namespace {
+
+std::string UserDir()
+{
+    return QXToUtf8(GetUserDataDir());
+}
+
+std::unique_ptr<TQXTextContexts> &Kontexty()
+{
+    static std::unique_ptr<TQXTextContexts> contexts;
+    return contexts;
+}
+
+void ShowSaveError(const std::string &error)
+{
+    QXMessageBox(error.c_str(), "Chyba", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
 
 void RegisterUserDataWindows()
 {
@@ -15,8 +45,69 @@ void RegisterUserDataWindows()
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallTextStoreCommands);
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallCatalogueCommands);
+    AddOnce<void (*)()>(shell.LoadUserData, &LoadUserDataFiles);
+    AddOnce<void (*)()>(shell.SaveUserData, &SaveUserDataFiles);
     shell.TextStoreOffers.Set([](QWidget *parent, const QWidget *richText) {
         const TZasobnikTextu &store = LoadedTextStore(parent);
         return store.CountOfType(RichTextContext(richText)) != 0 || store.CountOfType(0) != 0;
     });
+}
+
+void LoadUserDataFiles()
+{
+    TEditorVybaveni &catalogue = EditorVybaveni();
+    catalogue.Clear();
+    if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
+        catalogue.EvCount = program->GetByte("EV count");
+    catalogue.Load(os::ProgramDataDir(), UserDir());
+    LoadTextStore(nullptr);
+    ReloadKontexty();
+}
+
+void SaveUserDataFiles()
+{
+    std::string error;
+    if (!EditorVybaveni().Save(&error))
+        ShowSaveError(error);
+    error.clear();
+    if (!ZasobnikTextu().Save(&error))
+        ShowSaveError(error);
+    FreeKontexty();
+}
+
+void ReloadKontexty()
+{
+    FreeKontexty();
+    const std::string file = GetKontextyFileName(UserDir());
+    Kontexty() = std::make_unique<TQXTextContexts>(LoadKontexty(file, BuiltInContexts(os::ProgramDataDir())));
+    TQXStringEdit::Kontexty = Kontexty().get();
+    TQXStringEdit::FileNameForContextAdding = file;
+}
+
+void FreeKontexty()
+{
+    TQXStringEdit::Kontexty = nullptr;
+    Kontexty().reset();
+}
+
+void FillComboBox(QWidget *control, uint8_t decree, uint32_t kind, uint8_t construction, uint8_t column)
+{
+    auto *box = dynamic_cast<TQXComboBox *>(control);
+    if (!box)
+        return;
+    for (const TEquipmentChoice &choice : EditorVybaveni().Choices(decree, kind, construction, column))
+        box->AddItem(*choice.Name, choice.Image, choice.Image);
+}
+
+TDiaryFilter DiaryFilterOptions()
+{
+    TDiaryFilter filter;
+    TQXDataObject *diary = GetOptionsGroup(OG_ZNALECKY_DENIK);
+    if (TQXDataObject *options = diary ? diary->GetDataObject("Filtr") : nullptr) {
+        filter.DateMode = options->GetByte("Datum vyhotovení"_cz);
+        filter.From = options->GetString("Datum od");
+        filter.To = options->GetString("Datum do");
+        filter.Methodologies = options->GetByte("Metodiky");
+    }
+    return filter;
 }

@@ -1,0 +1,256 @@
+// The older program's text store "val.gcl": its sections, blocks and paragraphs become texts
+// of the store, a damaged file adds nothing.
+#include "OldTextStore.h"
+#include "TextStore.h"
+
+#include "Cp1250.h"
+#include "QXMessageSink.h"
+#include "System.h"
+#include "TestSupport.h"
+#include "WPDocument.h"
+#include "WPRtfReader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+
+std::string Num(uint32_t v, size_t width)
+{
+    std::string out;
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+}
+
+std::string Short(const std::string &s)
+{
+    return Num(static_cast<uint32_t>(s.size()), 1) + s;
+}
+
+const std::string kMark = "\xFF\xFF\xFF\xFF";
+
+// One paragraph of the old editor: pieces (flag, text), then the closing flag and text.
+std::string Paragraph(const std::vector<std::pair<uint8_t, std::string>> &pieces, const std::string &rest,
+                      uint8_t lead = 1)
+{
+    std::string body = kMark;
+    for (const auto &[flag, text] : pieces) {
+        const auto size = static_cast<uint32_t>(text.size() + 13);
+        body += Num(size, 4) + Num(flag, 1) + Num(0, 4) + text + Num(size, 4);
+    }
+    body += kMark + Num(0, 1) + Num(0, 4) + rest;
+    return std::string("\x00", 1) + Num(lead, 1) + Num(static_cast<uint32_t>(body.size()), 2) + body;
+}
+
+std::string Block(const std::string &kind, const std::string &data)
+{
+    return Short(kind) + Num(static_cast<uint32_t>(data.size()), 4) + data;
+}
+
+std::string StringBlock(const std::string &text)
+{
+    return Short("String_data") + Num(0, 4) + Num(static_cast<uint32_t>(text.size()), 2) + text;
+}
+
+struct TText {
+    std::string Name;
+    std::vector<std::string> Blocks;
+};
+
+struct TSection {
+    std::string Atom;  // a name, or empty for a number
+    uint16_t Number = 0;
+    std::vector<TText> Texts;
+};
+
+std::string GclFile(const std::vector<TSection> &sections)
+{
+    std::string head = std::string("Generalized Clipboard File\x1A") + Num(1, 2) + Num(0, 4) +
+                       Num(static_cast<uint32_t>(sections.size()), 4);
+    size_t directory = 0;
+    for (const TSection &s : sections)
+        directory += (s.Atom.empty() ? 3 : 2 + s.Atom.size()) + 4;
+    std::string dir, bodies;
+    for (const TSection &s : sections) {
+        dir += s.Atom.empty() ? Num(0, 1) + Num(s.Number, 2)
+                              : Num(static_cast<uint32_t>(s.Atom.size() + 1), 1) + Short(s.Atom);
+        dir += Num(static_cast<uint32_t>(head.size() + directory + bodies.size()), 4);
+        bodies += Num(0, 4) + Num(static_cast<uint32_t>(s.Texts.size()), 4);
+        for (const TText &t : s.Texts) {
+            bodies += Short(t.Name) + Num(static_cast<uint32_t>(t.Blocks.size()), 2);
+            for (const std::string &b : t.Blocks)
+                bodies += b;
+        }
+    }
+    return head + dir + bodies;
+}
+
+// Paragraph texts of an RTF body, each checked for the import's font, size and alignment.
+std::string Paragraphs(const std::string &rtf)
+{
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    std::string out;
+    for (int32_t i = 0; i < doc.CountParagraphs(); ++i) {
+        const TWPParagraph *par = doc.Par(i);
+        EXPECT_EQ(par->Props.Align, TWPAlign::Block);
+        for (const TWPCharAttr &a : par->Attrs) {
+            EXPECT_EQ(doc.FontName(a.FontNr), "Times New Roman");
+            EXPECT_EQ(a.Size, 24);
+        }
+        out += (i ? "|" : "") + par->Text;
+    }
+    return out;
+}
+
+std::string Texts(const std::vector<TOldText> &texts)
+{
+    std::string out;
+    for (const TOldText &t : texts)
+        out += (out.empty() ? "" : " ") + t.Name + ":" + std::to_string(t.Category) + "=" + Paragraphs(t.Rtf);
+    return out;
+}
+
+TEST(OldTextStoreTest, SectionsAndBlocksBecomeTextsOfTheirCategories)
+{
+    const std::string twoParagraphs =
+        Paragraph({{0, "Prvni "}, {1, "SKRYTE"}, {0, "odstavec"}}, ".") + Paragraph({{0, "Druhy"}}, "");
+    // four 0xFF bytes without the lead-in of a paragraph, then a piece that does not check
+    const std::string noise = std::string("\x00\x07\x05\x00", 4) + kMark + "xx" +
+                              std::string("\x00\x01\x20\x00", 4) + kMark + Num(20, 4) + Num(0, 1) + Num(0, 4) +
+                              "1234567" + Num(99, 4);
+    const struct {
+        const char *Name;
+        std::vector<TSection> Sections;
+        const char *Texts;
+    } cases[] = {
+        {"a named section", {{"STUDNY178", 0, {{"Studna", {StringBlock("Kopana")}}}}}, "Studna:16=Kopana"},
+        {"a numbered section", {{"", 10, {{"Zaver", {StringBlock("Konec")}}}}}, "Zaver:151=Konec"},
+        {"a number without a row", {{"", 2, {{"Nic", {StringBlock("x")}}}}}, ""},
+        {"a name without a row", {{"STUDNY999", 0, {{"Nic", {StringBlock("x")}}}}}, ""},
+        {"main buildings go to six categories",
+         {{"HLAVNI_STAVBY295", 0, {{"Dum", {StringBlock("d")}}}}},
+         "Dum:1=d Dum:2=d Dum:5=d Dum:8=d Dum:9=d Dum:10=d"},
+        {"rich text: every paragraph and a last break",
+         {{"", 3, {{"Uvod", {Block("Rich_text_data", twoParagraphs)}}}}},
+         "Uvod:150=Prvni odstavec.|Druhy|"},
+        {"rich string: one paragraph found behind noise",
+         {{"POZEMKY127", 0, {{"Pozemek", {Block("Rich_string_data", noise + Paragraph({{0, "Rovinaty"}}, ""))}}}}},
+         "Pozemek:17=Rovinaty"},
+        {"two blocks give two texts", {{"", 0, {{"Dva", {StringBlock("a"), StringBlock("b")}}}}}, "Dva:0=a Dva:0=b"},
+        {"two sections",
+         {{"BYTY178", 0, {{"Byt", {StringBlock("b")}}}}, {"", 109, {{"Z", {StringBlock("z")}}}}},
+         "Byt:21=b Z:151=z"},
+    };
+    for (const auto &c : cases) {
+        std::vector<TOldText> texts;
+        ASSERT_TRUE(ParseOldTextStore(GclFile(c.Sections), texts)) << c.Name;
+        EXPECT_EQ(Texts(texts), c.Texts) << c.Name;
+    }
+}
+
+TEST(OldTextStoreTest, ADamagedFileGivesNothing)
+{
+    const std::string good = GclFile({{"STUDNY178", 0, {{"Studna", {StringBlock("Kopana")}}}}});
+    std::string header = good;
+    header[3] = 'X';
+    const std::string longName = GclFile({{"STUDNY178", 0, {{std::string(255, 'n'), {StringBlock("x")}}}}});
+    std::string longAtom = good;
+    longAtom[37] = 9;  // the atom's byte says 9, its name has 9 bytes
+    const struct {
+        const char *Name;
+        std::string Bytes;
+    } cases[] = {
+        {"a wrong header", header},
+        {"a short string of 255 bytes", longName},
+        {"an atom name not shorter than its byte", longAtom},
+        {"a truncated file", good.substr(0, good.size() - 2)},
+        {"cut inside the directory", good.substr(0, 45)},
+        {"a block longer than the file", GclFile({{"", 3, {{"U", {Short("Rich_text_data") + Num(1000, 4) + "ab"}}}}})},
+    };
+    ASSERT_EQ(static_cast<uint8_t>(good[37]), 10);
+    for (const auto &c : cases) {
+        std::vector<TOldText> texts;
+        EXPECT_FALSE(ParseOldTextStore(c.Bytes, texts)) << c.Name;
+        EXPECT_TRUE(texts.empty()) << c.Name;
+    }
+}
+
+struct TImport {
+    TImport()
+    {
+        Store.Load(std::string(), User.Path().string());
+    }
+    void Run(const std::string &gcl, int answer)
+    {
+        std::ofstream(User / "val.gcl", std::ios::binary) << gcl;
+        TQXMessageSinkGuard sink([this, answer](const TQXString &text, const TQXString &caption, unsigned flags) {
+            Shown.push_back(caption.ToAnsiString() + ": " + text.ToAnsiString());
+            return (flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
+        });
+        ImportOldTextStore(Store, User.Path().string());
+    }
+    TempDir User;
+    TZasobnikTextu Store;
+    std::vector<std::string> Shown;
+};
+
+const std::string kQuestion =
+    std::string("Informace: ") + "Byl nalezen soubor programu VALPRE se zásobníkem textů.\n Chcete jej převést do programu Valmero?"_cz;
+
+TEST(OldTextStoreTest, AnImportAddsChangedTextsWritesThemAndRenamesTheFile)
+{
+    TImport f;
+    const std::string gcl = GclFile({{"STUDNY178", 0, {{"Studna", {StringBlock("Kopana"), Block("Obrazek", "xyz")}}}},
+                                     {"", 2, {{"Nic", {StringBlock("x")}}}}});
+    f.Run(gcl, IDYES);
+    EXPECT_EQ(f.Shown, (std::vector<std::string>{kQuestion, "Chyba: Nalezen neznámý formát"_cz}));
+    ASSERT_EQ(f.Store.Count(), 2);
+    EXPECT_EQ(Paragraphs(f.Store.GetItem(0).Body), "Kopana");
+    EXPECT_EQ(f.Store.GetItem(0).Category, 16);
+    EXPECT_EQ(f.Store.GetItem(1).Body, "");  // the unknown block
+    EXPECT_EQ(f.Store.GetItem(1).Name, "Studna");
+    EXPECT_TRUE(f.Store.GetItem(0).User);
+    EXPECT_FALSE(os::IsRegularFile(f.User / "val.gcl"));
+    EXPECT_EQ(ReadFileBytes(f.User / "val_gcl.bak"), gcl);
+    // written before the old file went out of the way
+    TZasobnikTextu reread;
+    reread.Load(std::string(), f.User.Path().string());
+    ASSERT_EQ(reread.Count(), 2);
+    ASSERT_TRUE(reread.LoadText(0));
+    EXPECT_EQ(reread.GetItem(0).Body, f.Store.GetItem(0).Body);
+}
+
+TEST(OldTextStoreTest, NoOrADamagedFileLeavesTheFileAndTheStore)
+{
+    const std::string good = GclFile({{"STUDNY178", 0, {{"Studna", {StringBlock("Kopana")}}}}});
+    // the first text is whole, the second is cut: nothing of either
+    std::string cut = GclFile({{"STUDNY178", 0, {{"A", {StringBlock("a")}}, {"B", {StringBlock("bbbb")}}}}});
+    cut.resize(cut.size() - 2);
+    const std::string damaged = "Chyba: Soubor se zásobníkem textů je poškozen"_cz;
+    const struct {
+        const char *Name;
+        std::string Bytes;
+        int Answer;
+        std::vector<std::string> Shown;
+    } cases[] = {
+        {"no", good, IDNO, {kQuestion}},
+        {"yes, a wrong header", "Generalized Clipboard Filf\x1A" + good.substr(27), IDYES, {kQuestion, damaged}},
+        {"yes, cut inside the second text", cut, IDYES, {kQuestion, damaged}},
+    };
+    for (const auto &c : cases) {
+        TImport f;
+        f.Run(c.Bytes, c.Answer);
+        EXPECT_EQ(f.Shown, c.Shown) << c.Name;
+        EXPECT_EQ(f.Store.Count(), 0) << c.Name;
+        EXPECT_EQ(ReadFileBytes(f.User / "val.gcl"), c.Bytes) << c.Name;
+        EXPECT_FALSE(os::IsRegularFile(f.User / "zasobnik.dat")) << c.Name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,488 @@
+#include "Diary.h"
+
+#include "AtomicFile.h"
+#include "Cp1250.h"
+#include "KatastrData.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXDate.h"
+#include "QXException.h"
+#include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXStream.h"
+#include "Streams.h"
+#include "System.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+const char *const kDiaryHeader = "Znalecký deník Valmero"_cz;
+const char *const kClientsHeader = "Databáze objednatelů Valmero"_cz;
+const char *const kDiary = "Deník"_cz;
+const char *const kFiltered = "Deník filtered"_cz;
+const char *const kClients = "Databáze objednatelů"_cz;
+const char *const kDelivered = "Datum provedení"_cz;
+
+TQXDataClass &DCDenik()
+{
+    static DataItem items[] = {
+        Stored("ID", QX_DWORD),
+        Stored("Číslo odhadu"_cz, QX_STRING),
+        Stored("Objednatel", QX_DATAOBJECT, GetAdresaClass()),
+        Stored("Nemovitost", QX_DATAOBJECT, GetAdresaClass()),
+        Stored("Předmět úkonu"_cz, QX_STRING),
+        Stored("Datum", QX_DWORD),
+        Stored("Metodika", QX_DWORD),
+        Stored("Datum zadání"_cz, QX_STRING),
+        Stored("Datum dokončení"_cz, QX_STRING),
+        Stored("Datum provedení"_cz, QX_STRING),
+        Stored("Datum proplacení"_cz, QX_STRING),
+        Stored("Předmět ocenění"_cz, QX_STRING),
+        Stored("Účtované hodiny"_cz, QX_WORD),
+        Stored("Účtovaná odměna"_cz, QX_DOUBLE),
+        Stored("Účtované náklady"_cz, QX_DOUBLE),
+        Stored("Přiznaná odměna"_cz, QX_DOUBLE),
+        Stored("Přiznané náklady"_cz, QX_DOUBLE),
+        Stored("Poznámka"_cz, QX_STRING),
+        Stored("Soubor", QX_FILE),
+        Stored("Vytisknuto", QX_BOOL),
+        Stored("Odesláno"_cz, QX_BOOL),
+        Stored("Potvrzeno", QX_BOOL),
+        Stored("Zálohováno"_cz, QX_BOOL),
+        Temp("Stav", QX_STRING),
+        Temp("Objednatel string", QX_STRING),
+        Temp("Nemovitost string", QX_STRING),
+        Temp("Metodika string", QX_STRING),
+        {},
+    };
+    static TQXDataClass cls("DC_DENIK", 0, items, 0, [](TQXDataObject *o) {
+        o->CreateDataObject("Objednatel");
+        o->CreateDataObject("Nemovitost");
+        o->SetWord("Účtované hodiny"_cz, 0);
+        o->SetDword("ID", 0);
+        o->SetDword("Metodika", 0);
+    });
+    return cls;
+}
+
+TQXDataClass &DCEvidence()
+{
+    static DataItem items[] = {
+        Stored("Typ operace", QX_BYTE),
+        Stored("Popis operace", QX_STRING),
+        Stored("Adresa", QX_DATAOBJECT, GetAdresaClass()),
+        Stored("Částka"_cz, QX_DOUBLE),
+        {},
+    };
+    static TQXDataClass cls("DC_EVIDENCE", 0, items, 0, [](TQXDataObject *o) {
+        o->SetByte("Typ operace", 0);
+        o->CreateDataObject("Adresa");
+    });
+    return cls;
+}
+
+TQXDataClass &DCObjednatel()
+{
+    static DataItem items[] = {
+        Stored("ID", QX_DWORD),
+        Stored("Objednatel", QX_DATAOBJECT, GetAdresaClass()),
+        {},
+    };
+    static TQXDataClass cls("DC_OBJEDNATEL", 0, items, 0, [](TQXDataObject *o) { o->CreateDataObject("Objednatel"); });
+    return cls;
+}
+
+TQXDataClass &DCZnaleckyDenik()
+{
+    static DataItem items[] = {
+        Stored(kDiary, QX_LIST, &DCDenik()),
+        Temp(kFiltered, QX_LIST, &DCDenik()),
+        Stored(kClients, QX_LIST, &DCObjednatel()),
+        Stored("Daňová evidence"_cz, QX_LIST, &DCEvidence()),
+        Temp("Pokladna", QX_DOUBLE),
+        Temp("Banka", QX_DOUBLE),
+        Temp("Příjem"_cz, QX_DOUBLE),
+        Temp("Výdej"_cz, QX_DOUBLE),
+        {},
+    };
+    static TQXDataClass cls("DC_ZNALECKY_DENIK", 0, items, 0, nullptr);
+    return cls;
+}
+
+std::string Text(TQXDataObject &o, const char *item)
+{
+    const char *s = o.GetString(item).ToCharPtr();
+    return s ? s : "";
+}
+
+// A whole number as the old program's conversion took it: blanks before, a sign, digits and
+// nothing else; anything else gives the default.
+long long NumberOr(const std::string &text, long long fallback)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    const std::string rest = text.substr(i);
+    if (rest.empty())
+        return fallback;
+    char *end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(rest.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || end == rest.c_str() || value < INT32_MIN || value > INT32_MAX)
+        return fallback;
+    return value;
+}
+
+std::string AsideName(const std::string &path)
+{
+    return path.substr(0, path.rfind('.')) + ".err";
+}
+
+std::string InFolder(const std::string &dir, const char *name)
+{
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+void RegisterDiaryDataClasses()
+{
+    // the list elements are stored under the object class's registered name
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(GetAdresaClass());
+    for (TQXDataClass *cls : {&DCDenik(), &DCEvidence(), &DCObjednatel(), &DCZnaleckyDenik()})
+        TQXDataClass::RegisterDataClass(cls);
+}
+
+TQXDataClass *DiaryEntryClass()
+{
+    RegisterDiaryDataClasses();
+    return &DCDenik();
+}
+
+TQXDataClass *ClientClass()
+{
+    RegisterDiaryDataClasses();
+    return &DCObjednatel();
+}
+
+uint16_t DiaryEntryYear(const TQXString &delivered)
+{
+    std::string text = delivered.ToCharPtr() ? delivered.ToCharPtr() : "";
+    for (size_t dot = text.find('.'); dot != std::string::npos; dot = text.find('.'))
+        text.erase(0, dot + 1);
+    return static_cast<uint16_t>(NumberOr(text, 0));
+}
+
+bool IsDiaryEntryInRange(const TQXString &delivered, const TQXString &from, const TQXString &to)
+{
+    TQXDateTime date, first, last;
+    if (!date.DateFromString(delivered, dfGeneral))
+        return false;
+    if (first.DateFromString(from, dfGeneral) && date < first)
+        return false;
+    return !(last.DateFromString(to, dfGeneral) && last < date);
+}
+
+TQXString FormatClientLine(TQXDataObject &a)
+{
+    std::string line;
+    const auto add = [&line, &a](const char *item, const char *after) {
+        const std::string value = Text(a, item);
+        if (!value.empty())
+            line += value + after;
+    };
+    add("Osloveni", " ");
+    add("Titul pred", " ");
+    line += Text(a, "Jmeno") + " " + Text(a, "Prijmeni");
+    if (!Text(a, "Titul za").empty())
+        line += " " + Text(a, "Titul za");
+    line += ", ";
+    add("Spolecnost", ", ");
+    if (!Text(a, "Ulice").empty())
+        line += Text(a, "Ulice") + " ";
+    if (!Text(a, "CP").empty()) {
+        line += Text(a, "CP");
+        if (!Text(a, "CO").empty())
+            line += "/" + Text(a, "CO");
+    }
+    line += ", ";
+    add("PSC", " ");
+    line += Text(a, "Mesto");
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return TQXString("");
+    return TQXString(line.substr(first, line.find_last_not_of(' ') - first + 1).c_str());
+}
+
+TZnaleckyDenik::TZnaleckyDenik(std::string userDir, TDiaryFilter filter)
+    : Filter(std::move(filter)), FUserDir(std::move(userDir))
+{
+    RegisterDiaryDataClasses();
+    FData.reset(TQXDataClassObject::CreateDCO(&DCZnaleckyDenik()));
+    for (const char *list : {kDiary, kFiltered, kClients})
+        if (!FData->GetList(list))
+            FData->GetList(list) = new TQXList;
+    Load(GetClientsFileName(), kClientsHeader, NextClientId, Clients());
+    Load(GetDiaryFileName(), kDiaryHeader, NextEntryId, Entries());
+    UpdateAllEntryTexts();
+    ApplyFilter();
+    ClientsChanged = DiaryChanged = false;
+}
+
+TZnaleckyDenik::~TZnaleckyDenik()
+{
+    std::string error;
+    if (DiaryChanged && !SaveDiary(&error))
+        QXMessageBox(error.c_str(), "Chyba", MB_OK | MB_ICONERROR);
+    if (ClientsChanged && !SaveClients(&error))
+        QXMessageBox(error.c_str(), "Chyba", MB_OK | MB_ICONERROR);
+    Filtered().Clear(false);
+}
+
+std::string TZnaleckyDenik::GetClientsFileName() const
+{
+    return InFolder(FUserDir, "objednatele.dat");
+}
+
+std::string TZnaleckyDenik::GetDiaryFileName() const
+{
+    return InFolder(FUserDir, "denik.dat");
+}
+
+TQXList &TZnaleckyDenik::Clients() const
+{
+    return *FData->GetList(kClients);
+}
+
+TQXList &TZnaleckyDenik::Entries() const
+{
+    return *FData->GetList(kDiary);
+}
+
+TQXList &TZnaleckyDenik::Filtered() const
+{
+    return *FData->GetList(kFiltered);
+}
+
+void ReadDiaryFile(const std::string &bytes, bool clients, uint32_t &next, TQXList &list)
+{
+    RegisterDiaryDataClasses();
+    TMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+    uint32_t length = 0;
+    stream.ReadBuffer(&length, 4);
+    CheckRemaining(stream, length, 1, "header");
+    std::string text(length, '\0');
+    stream.ReadBuffer(text.data(), length);
+    if (text != (clients ? kClientsHeader : kDiaryHeader))
+        throw EQXException(clients ? "Špatná hlavička souboru s databází objednatelů!"_cz
+                                   : "Špatná hlavička souboru se znaleckým deníkem!"_cz);
+    uint32_t counter = 0;
+    stream.ReadBuffer(&counter, 4);
+    next = counter;
+    list.Read(stream);
+}
+
+void TZnaleckyDenik::Load(const std::string &path, const char *header, uint32_t &next, TQXList &list)
+{
+    std::string bytes;
+    if (!os::ReadWholeFile(path, bytes, 1u << 30))
+        return;
+    try {
+        ReadDiaryFile(bytes, header == kClientsHeader, next, list);
+    } catch (const std::exception &) {
+        // what was read stays; the file is kept aside before a save writes over it
+        os::WriteFileAtomic(AsideName(path), bytes.data(), bytes.size(), nullptr, 0600);
+    }
+    // a counter behind the IDs in use would give one twice
+    for (uint16_t i = 0; i < list.GetSize(); ++i)
+        if (auto *o = dynamic_cast<TQXDataObject *>(list.GetItem(i)); o && o->GetDword("ID") >= next &&
+                                                                        o->GetDword("ID") != 0xFFFFFFFF)
+            next = o->GetDword("ID") + 1;
+}
+
+bool TZnaleckyDenik::Save(const std::string &path, const char *header, uint32_t next, const TQXList &list,
+                          std::string *error)
+{
+    TMemoryStream stream;
+    const auto length = static_cast<uint32_t>(std::string(header).size());
+    stream.WriteBuffer(&length, 4);
+    stream.WriteBuffer(header, length);
+    stream.WriteBuffer(&next, 4);
+    list.Write(stream);
+    std::string reason;
+    if (os::WriteFileAtomic(path, stream.Memory(), static_cast<size_t>(stream.Size()), &reason, 0600))
+        return true;
+    if (error)
+        *error = "Soubor "_cz + path + " nelze uložit: "_cz + reason;
+    return false;
+}
+
+bool TZnaleckyDenik::SaveClients(std::string *error)
+{
+    if (!Save(GetClientsFileName(), kClientsHeader, NextClientId, Clients(), error))
+        return false;
+    ClientsChanged = false;
+    return true;
+}
+
+bool TZnaleckyDenik::SaveDiary(std::string *error)
+{
+    if (!Save(GetDiaryFileName(), kDiaryHeader, NextEntryId, Entries(), error))
+        return false;
+    DiaryChanged = false;
+    return true;
+}
+
+void TZnaleckyDenik::Changed(bool clients)
+{
+    (clients ? ClientsChanged : DiaryChanged) = true;
+    if (Refresh)
+        Refresh();
+}
+
+namespace {
+
+TQXDataObject *Element(const TQXList &list, uint16_t index)
+{
+    return index < list.GetSize() ? dynamic_cast<TQXDataObject *>(list.GetItem(index)) : nullptr;
+}
+
+}  // namespace
+
+void TZnaleckyDenik::Add(bool clients, TQXDataObject *record)
+{
+    record->SetDword("ID", (clients ? NextClientId : NextEntryId)++);
+    (clients ? Clients() : Entries()).Insert(record);
+    Changed(clients);
+}
+
+void TZnaleckyDenik::Replace(bool clients, uint16_t index, const TQXDataObject &record)
+{
+    if (TQXDataObject *stored = Element(clients ? Clients() : Entries(), index)) {
+        stored->Assign(&record);
+        Changed(clients);
+    }
+}
+
+void TZnaleckyDenik::AddClient(TQXDataObject *client)
+{
+    Add(true, client);
+}
+
+TQXDataObject *TZnaleckyDenik::GetClient(uint16_t index) const
+{
+    return Element(Clients(), index);
+}
+
+void TZnaleckyDenik::ReplaceClient(uint16_t index, const TQXDataObject &client)
+{
+    Replace(true, index, client);
+}
+
+void TZnaleckyDenik::DeleteClient(uint16_t index)
+{
+    if (index < Clients().GetSize()) {
+        Clients().Remove(index);
+        Changed(true);
+    }
+}
+
+void TZnaleckyDenik::AddEntry(TQXDataObject *entry)
+{
+    Add(false, entry);
+}
+
+TQXDataObject *TZnaleckyDenik::GetEntry(uint16_t index) const
+{
+    return Element(Entries(), index);
+}
+
+void TZnaleckyDenik::ReplaceEntry(uint16_t index, const TQXDataObject &entry)
+{
+    Replace(false, index, entry);
+}
+
+void TZnaleckyDenik::DeleteEntry(uint16_t index)
+{
+    TQXDataObject *entry = GetEntry(index);
+    if (!entry)
+        return;
+    // the filtered view only refers to it: it must not keep a deleted entry
+    for (uint16_t i = Filtered().GetSize(); i-- > 0;)
+        if (Filtered().GetItem(i) == entry)
+            Filtered().Extract(i);
+    Entries().Remove(index);
+    Changed(false);
+}
+
+void TZnaleckyDenik::UpdateEntryTexts(TQXDataObject &entry) const
+{
+    const uint32_t methodology = entry.GetDword("Metodika");
+    TQXString name("");
+    for (uint32_t i = 0; i < TQXRegReviewHierarchy::GetMethodologyCount(); ++i)
+        if (TQXMReview *m = TQXRegReviewHierarchy::GetMethodology(i); m && m->Type == methodology) {
+            name = m->Name;
+            break;
+        }
+    entry.SetString("Metodika string", name);
+    if (TQXDataObject *client = entry.GetDataObject("Objednatel"))
+        entry.SetString("Objednatel string", FormatClientLine(*client));
+    if (TQXDataObject *a = entry.GetDataObject("Nemovitost")) {
+        std::string line;
+        if (!Text(*a, "Ulice").empty())
+            line += Text(*a, "Ulice") + " ";
+        if (!Text(*a, "CP").empty()) {
+            line += Text(*a, "CP");
+            if (!Text(*a, "CO").empty())
+                line += "/" + Text(*a, "CO");
+        }
+        line += ", ";
+        if (!Text(*a, "PSC").empty())
+            line += Text(*a, "PSC") + " ";
+        line += Text(*a, "Mesto");
+        entry.SetString("Nemovitost string", line.c_str());
+    }
+    std::string state;
+    if (entry.GetBool("Vytisknuto"))
+        state += "V ";
+    if (entry.GetBool("Odesláno"_cz))
+        state += "O ";
+    if (entry.GetBool("Potvrzeno"))
+        state += "P ";
+    if (entry.GetBool("Zálohováno"_cz))
+        state += "Z";
+    entry.SetString("Stav", state.c_str());
+}
+
+void TZnaleckyDenik::UpdateAllEntryTexts() const
+{
+    for (uint16_t i = 0; i < Entries().GetSize(); ++i)
+        if (TQXDataObject *entry = GetEntry(i))
+            UpdateEntryTexts(*entry);
+}
+
+void TZnaleckyDenik::ApplyFilter()
+{
+    const uint16_t year = Today().DecodeDate().Year;
+    Filtered().Clear(false);
+    for (uint16_t i = 0; i < Entries().GetSize(); ++i) {
+        TQXDataObject *entry = GetEntry(i);
+        if (!entry)
+            continue;
+        const TQXString &delivered = entry->GetString(kDelivered);
+        if (Filter.DateMode == 1 && DiaryEntryYear(delivered) != year)
+            continue;
+        if (Filter.DateMode == 2 && !IsDiaryEntryInRange(delivered, Filter.From, Filter.To))
+            continue;
+        const bool market = (entry->GetDword("Metodika") & 0x80) != 0;
+        if ((Filter.Methodologies == 1 && market) || (Filter.Methodologies == 2 && !market))
+            continue;
+        Filtered().InsertRef(entry);
+    }
+}

@@ -1,0 +1,334 @@
+#include "OldTextStore.h"
+
+#include "Cp1250.h"
+#include "QXDefs.h"
+#include "QXMessageSink.h"
+#include "System.h"
+#include "TextStore.h"
+#include "WPDocument.h"
+#include "WPRtfWriter.h"
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr char kHeader[] = "Generalized Clipboard File\x1A";
+constexpr size_t kHeaderSize = sizeof(kHeader) - 1;
+// The old program read short strings into a buffer of 255 bytes with its terminator.
+constexpr size_t kShortStringBuffer = 255;
+constexpr uint32_t kParagraphMark = 0xFFFFFFFF;
+// A piece carries 13 bytes besides its text: size, flag, a word and the check.
+constexpr uint32_t kPieceOverhead = 13;
+
+struct TDamaged {};
+
+// Reads inside [Pos, End); a read beyond End is damage of the file.
+struct TCursor {
+    const std::string &B;
+    size_t Pos;
+    size_t End;
+
+    void Need(size_t n) const
+    {
+        if (Pos > End || End - Pos < n)
+            throw TDamaged();
+    }
+    uint32_t Number(size_t width)
+    {
+        Need(width);
+        uint32_t v = 0;
+        for (size_t i = 0; i < width; ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(B[Pos + i])) << (8 * i);
+        Pos += width;
+        return v;
+    }
+    std::string Bytes(size_t n)
+    {
+        Need(n);
+        std::string s = B.substr(Pos, n);
+        Pos += n;
+        return s;
+    }
+    std::string Short(size_t buffer = kShortStringBuffer)
+    {
+        const size_t n = Number(1);
+        if (n >= buffer)
+            throw TDamaged();
+        return Bytes(n);
+    }
+};
+
+// The sections' names and the categories their texts go to, row by row.
+struct TNamedRow {
+    const char *Name;
+    uint16_t Category;
+};
+const std::vector<TNamedRow> &NamedRows()
+{
+    static const std::vector<TNamedRow> rows = [] {
+        std::vector<TNamedRow> r;
+        static const char *const main[] = {"HLAVNI_STAVBY178", "HLAVNI_STAVBY295", "HLAVNI_STAVBY279", "HLAVNI_STAVBY127"};
+        for (uint16_t category : {1, 2, 5, 8, 9, 10})
+            for (const char *name : main)
+                r.push_back({name, category});
+        static const struct {
+            const char *Stem;
+            uint16_t Category;
+        } others[] = {{"BYTY", 21},    {"VEDLEJSI_STAVBY", 14}, {"VENKOVNI_UPRAVY", 15}, {"STUDNY", 16},
+                      {"RYBNIKY", 18}, {"POROSTY", 19},         {"POZEMKY", 17}};
+        static std::vector<std::string> names;
+        names.reserve(std::size(others) * 4);
+        for (const auto &o : others)
+            for (const char *suffix : {"178", "295", "279", "127"}) {
+                names.push_back(std::string(o.Stem) + suffix);
+                r.push_back({names.back().c_str(), o.Category});
+            }
+        return r;
+    }();
+    return rows;
+}
+
+// Numbered sections and their code before the conversion of old categories.
+constexpr std::pair<uint16_t, uint16_t> kNumberedRows[] = {
+    {0, 0},     {1, 0},     {3, 100},   {4, 0},     {5, 101},   {6, 108},   {7, 102},
+    {8, 103},   {9, 104},   {10, 106},  {11, 0},    {12, 109},  {13, 110},  {14, 105},
+    {15, 105},  {16, 105},  {17, 105},  {18, 105},  {19, 105},  {109, 107}, {111, 105},
+};
+
+struct TSection {
+    std::string Name;
+    uint16_t Number = 0;
+    bool Named = false;
+};
+
+std::vector<uint16_t> CategoriesOf(const TSection &section)
+{
+    std::vector<uint16_t> out;
+    if (section.Named) {
+        for (const TNamedRow &row : NamedRows())
+            if (section.Name == row.Name)
+                out.push_back(row.Category);
+    } else {
+        for (const auto &[number, code] : kNumberedRows)
+            if (number == section.Number)
+                out.push_back(ConvertTextCategory(code));
+    }
+    return out;
+}
+
+// The plain text of the next well-formed paragraph in [c.Pos, c.End); none when the block
+// holds no further one. Afterwards c.Pos is behind the paragraph (or at the block's end).
+std::optional<std::string> ReadOldParagraphText(TCursor &c)
+{
+    const std::string_view mark("\xFF\xFF\xFF\xFF", 4);
+    std::string text;
+    size_t from = c.Pos;
+    const size_t blockStart = c.Pos;
+    while (true) {
+        const size_t found = std::string_view(c.B).substr(0, c.End).find(mark, from);
+        if (found == std::string_view::npos) {
+            c.Pos = c.End;
+            return text.empty() ? std::nullopt : std::optional<std::string>(text);
+        }
+        const size_t p = found + 4;
+        from = p;
+        // the length and its lead-in lie before the mark, inside the block
+        if (p < blockStart + 8)
+            continue;
+        const uint8_t second = static_cast<uint8_t>(c.B[p - 7]);
+        if (second != 0 && second != 1)
+            continue;
+        TCursor r{c.B, p - 6, c.End};
+        try {
+            const uint32_t length = r.Number(2);
+            const size_t s = r.Pos;  // p - 4
+            r.Number(4);
+            uint32_t size = r.Number(4);
+            bool restart = false;
+            while (size != kParagraphMark) {
+                const uint32_t flag = r.Number(1);
+                r.Number(4);
+                if (size < kPieceOverhead) {
+                    restart = true;
+                    break;
+                }
+                std::string piece = r.Bytes(size - kPieceOverhead);
+                if (flag == 0)
+                    text += piece;
+                if (r.Number(4) != size) {
+                    text.clear();
+                    restart = true;
+                    break;
+                }
+                size = r.Number(4);
+            }
+            if (restart)
+                continue;
+            const uint32_t flag = r.Number(1);
+            r.Number(4);
+            const size_t used = r.Pos - s;
+            if (used > length)
+                continue;
+            std::string rest = r.Bytes(length - used);
+            if (flag == 0)
+                text += rest;
+            c.Pos = r.Pos;
+            return text;
+        } catch (const TDamaged &) {
+            // a paragraph running over its block is not one
+            continue;
+        }
+    }
+}
+
+// Control characters would become objects or fields in a document: blanks instead.
+std::string Printable(std::string text)
+{
+    for (char &ch : text)
+        if (static_cast<uint8_t>(ch) < 0x20 && ch != '\t')
+            ch = ' ';
+    return text;
+}
+
+std::string ParagraphsToRtf(const std::vector<std::string> &paragraphs)
+{
+    TWPDocument doc;
+    TWPCharAttr attr;
+    attr.FontNr = static_cast<uint8_t>(doc.FontNr("Times New Roman"));
+    attr.Size = 24;
+    TWPParagraph *par = doc.Par(0);
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            par = doc.AddParagraph(par);
+        par->Props.Align = TWPAlign::Block;
+        par->DefaultAttr = attr;
+        par->Append(Printable(paragraphs[i]), attr);
+    }
+    if (paragraphs.empty()) {
+        par->Props.Align = TWPAlign::Block;
+        par->DefaultAttr = attr;
+    }
+    return WriteRtf(doc);
+}
+
+// One block converted; c stands behind it afterwards.
+TOldText ReadBlock(TCursor &c)
+{
+    const std::string kind = c.Short();
+    const uint32_t size = c.Number(4);
+    TOldText text;
+    if (kind == "String_data") {
+        const uint32_t length = c.Number(2);
+        text.Rtf = ParagraphsToRtf({c.Bytes(length)});
+        return text;
+    }
+    c.Need(size);
+    TCursor block{c.B, c.Pos, c.Pos + size};
+    c.Pos += size;
+    if (kind == "Rich_string_data") {
+        text.Rtf = ParagraphsToRtf({ReadOldParagraphText(block).value_or(std::string())});
+    } else if (kind == "Rich_text_data") {
+        std::vector<std::string> paragraphs;
+        while (block.Pos < block.End)
+            if (std::optional<std::string> par = ReadOldParagraphText(block))
+                paragraphs.push_back(*par);
+        // every paragraph was followed by a break
+        paragraphs.emplace_back();
+        text.Rtf = ParagraphsToRtf(paragraphs);
+    } else {
+        text.UnknownKind = true;
+    }
+    return text;
+}
+
+}  // namespace
+
+bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
+{
+    std::vector<TOldText> read;
+    try {
+        TCursor c{bytes, 0, bytes.size()};
+        if (c.Bytes(kHeaderSize) != std::string(kHeader, kHeaderSize))
+            return false;
+        c.Number(2);
+        c.Number(4);
+        const uint32_t sections = c.Number(4);
+        for (uint32_t s = 0; s < sections; ++s) {
+            TSection section;
+            const uint32_t n = c.Number(1);
+            section.Named = n > 0;
+            if (section.Named)
+                section.Name = c.Short(n);
+            else
+                section.Number = static_cast<uint16_t>(c.Number(2));
+            const uint32_t offset = c.Number(4);
+            const std::vector<uint16_t> categories = CategoriesOf(section);
+            TCursor body{bytes, offset, bytes.size()};
+            body.Number(4);
+            const uint32_t count = body.Number(4);
+            for (uint32_t t = 0; t < count; ++t) {
+                const std::string name = body.Short();
+                const uint32_t blocks = body.Number(2);
+                for (uint32_t b = 0; b < blocks; ++b) {
+                    TOldText block = ReadBlock(body);
+                    for (uint16_t category : categories) {
+                        read.push_back(block);
+                        read.back().Name = name;
+                        read.back().Category = category;
+                        // a block of an unknown kind is reported once, whatever its rows
+                        block.UnknownKind = false;
+                    }
+                    if (block.UnknownKind) {
+                        read.push_back(block);
+                        read.back().Category = kNoCategory;
+                    }
+                }
+            }
+        }
+    } catch (const TDamaged &) {
+        return false;
+    }
+    texts.insert(texts.end(), read.begin(), read.end());
+    return true;
+}
+
+void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir)
+{
+    const std::string dir = userDir.empty() || userDir.back() == '/' ? userDir : userDir + "/";
+    const std::string path = dir + "val.gcl";
+    if (userDir.empty() || !os::IsRegularFile(path))
+        return;
+    if (QXMessageBox("Byl nalezen soubor programu VALPRE se zásobníkem textů.\n Chcete jej převést do programu Valmero?"_cz,
+                     "Informace", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    std::string bytes;
+    std::vector<TOldText> texts;
+    if (!os::ReadWholeFile(path, bytes, 1u << 30) || !ParseOldTextStore(bytes, texts)) {
+        QXMessageBox("Soubor se zásobníkem textů je poškozen"_cz, "Chyba", MB_OK | MB_ICONERROR);
+        return;
+    }
+    for (const TOldText &t : texts) {
+        if (t.UnknownKind)
+            QXMessageBox("Nalezen neznámý formát"_cz, "Chyba", MB_OK | MB_ICONERROR);
+        if (t.Category == kNoCategory)
+            continue;
+        TZasobnikTextuItem item;
+        item.Name = t.Name;
+        item.Category = t.Category;
+        item.Body = t.Rtf;
+        item.Offset = 0;
+        item.TimeStamp = static_cast<int32_t>(GetTimeStamp());
+        store.AddText(std::move(item));
+    }
+    // the converted texts are written before the old file goes out of the way, so that a
+    // program that does not end normally cannot lose them
+    std::string error;
+    if (!store.Save(&error)) {
+        QXMessageBox(error.c_str(), "Chyba", MB_OK | MB_ICONERROR);
+        return;
+    }
+    os::System().Remove(dir + "val_gcl.bak");
+    os::System().Rename(path, dir + "val_gcl.bak", false);
+}
