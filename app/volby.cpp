@@ -293,6 +293,12 @@ DataItem kYbItems[] = {
     {"Technik", QX_STRING, 0, 0, 0, true, nullptr},
     {"Technik ičo"_cz, QX_DWORD, 0, 0, 0, true, nullptr},
     {"External", QX_BOOL, 0, 0, 0, false, nullptr},
+    // the bank's own contact data in the expert block of its outputs
+    {"Ulice znalce", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Mesto znalce", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Telefon", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Fax", QX_STRING, 0, 0, 0, true, nullptr},
+    {"E-mail", QX_STRING, 0, 0, 0, true, nullptr},
     {},
 };
 void InitYb(TQXDataObject *o)

@@ -12,6 +12,7 @@
 #include "QXDataObject.h"
 #include "QXDate.h"
 #include "QXList.h"
+#include "ValmeroVersion.h"
 
 #include <cmath>
 
@@ -154,6 +155,7 @@ void InitOdhadV(TQXDataObject *o)
     TQXDataObject *options = *SecondBankOptions ? (*SecondBankOptions)() : nullptr;
     for (const char *name : {"Ulice znalce", "Mesto znalce", "Telefon", "Fax", "E-mail"})
         o->SetString(name, options && options->TestData(name) == QX_STRING ? options->GetString(name) : TQXString());
+    o->SetString("Verze", TValmeroVersion::ToString(ProgramVersion()));
     o->CreateDataObject("BS");
 }
 

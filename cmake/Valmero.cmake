@@ -102,7 +102,7 @@ function(valmero_library target)
 endfunction()
 
 # valmero_unity(<target>)
-#   Unity build of a Qt library (the ui/ folders) or a test suite: its sources compiled a batch at a time, so the Qt and GoogleTest
+#   Unity build of a Qt library (the ui/ folders) or a Qt test suite: its sources compiled a batch at a time, so the Qt and GoogleTest
 #   templates a widget frame and a test instantiate are compiled once per batch rather than
 #   once per file. A file's anonymous-namespace helpers are seen by the other files of its batch:
 #   names must not clash within a target.
@@ -140,12 +140,13 @@ function(valmero_test target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     valmero_qt_pch(${target} TEST)
-  endif()
-  # GoogleTest's templates cost most of a test file's compile time, Qt's too in a Qt suite
-  valmero_unity(${target})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # in a batch the cases' fixtures of an anonymous namespace look as if from a header
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # Qt's and GoogleTest's templates cost most of a Qt suite's compile time; plain suites
+    # gained nothing from batches (measured), so they keep a file per object
+    valmero_unity(${target})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # in a batch the cases' fixtures of an anonymous namespace look as if from a header
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 
   set(_env "QT_QPA_PLATFORM=offscreen;VALMERO_DATA_DIR=${VALMERO_DATA_DIR}")

@@ -262,6 +262,12 @@ std::vector<TField> VarnesaFields()
         Choice("Verze programu pro:", "Interní odhad"_cz, {{1, "externí odhadce"_cz}, {0, "interní techniky banky"_cz}}),
         Choice("Technik banky:", "Technik ičo"_cz, {}, itDWord),
         Text("Jméno a příjmení technika:"_cz, "Technik", ffDisabled),
+        Section("Kontaktní údaje banky ve výstupech:"_cz),
+        Text("Ulice:", "Ulice znalce"),
+        Text("Město:"_cz, "Mesto znalce"),
+        Text("Telefon:", "Telefon"),
+        Text("Fax:", "Fax"),
+        Text("E-mail:", "E-mail"),
     };
 }
 

@@ -13,6 +13,7 @@
 #include "QXList.h"
 #include "Streams.h"
 #include "TestSupport.h"
+#include "ValmeroVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,8 @@ TEST_F(SecondBankTest, AppraisalTakesItsKindAndExpertBlockFromTheOptions)
     EXPECT_EQ(QXToUtf8(output.GetString("Jmeno znalce")), "Varnesa");
     EXPECT_EQ(QXToUtf8(output.GetString("Telefon")), "+420 123 456 789");
     EXPECT_TRUE(output.GetString("E-mail").IsEmpty());
+    EXPECT_EQ(QXToUtf8(output.GetString("Verze")), QXToUtf8(TValmeroVersion::ToString(ProgramVersion())));
+    EXPECT_FALSE(output.GetString("Verze").IsEmpty());
 }
 
 TEST_F(SecondBankTest, VersionZeroFindingTurnsTheRiskPositionIntoItsCode)
