@@ -1,6 +1,7 @@
 #include "MBQTitulniStranaFrame.h"
 
 #include "BankDocument.h"
+#include "IdentificationImport.h"
 #include "KatastrData.h"
 #include "PropertyTypes.h"
 #include "Cp1250.h"
@@ -18,6 +19,8 @@
 #include "QXGroupBox.h"
 #include "QXImage.h"
 #include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXComDef.h"
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
@@ -27,6 +30,7 @@
 #include "ValmeroMain.h"
 #include "volby.h"
 
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -292,6 +296,7 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
         QXPopupMenu1->popup(QXButton1->mapToGlobal(QPoint(QXButton1->width(), 0)));
     };
     QXButton2->OnClick = [this](TQXButton *) { QXButton2Click(); };
+    ReadFromXMLButton->OnClick = [this](TQXButton *) { ReadFromXMLButtonClick(); };
     QXGroupBox1->OnChangeData = [this](TQXGroupBox *, int64_t value, bool) { QXGroupBox1ChangeData(value); };
     QXGroupBox2->OnChangeData = [this](TQXGroupBox *, int64_t, bool) { QXGroupBox2ChangeData(); };
     for (TQXImage *image : {QXImage1, QXImage2}) {
@@ -335,10 +340,59 @@ void TFBQTitulniStranaFrame::UpdateFrame(int32_t, int32_t)
                                                        PriceUnitLabel, QXCheckBox2})
         w->setVisible(internal);
     TQXDataObject *d = GetData();
+    ShowXmlCaption();
+    QXGroupBox1ChangeData(d ? d->GetByte("Druh casti") : 0);
+}
+
+void TFBQTitulniStranaFrame::ShowXmlCaption()
+{
+    TQXDataObject *d = GetData();
     ReadFromXMLButton->setText(ToQString(d && d->GetBool("IsXMLLoaded")
                                              ? "Smazat identifikaci nemovitosti načtenou z XML souboru"_cz
                                              : "Načíst Identifikaci nemovitosti z XML souboru"_cz));
-    QXGroupBox1ChangeData(d ? d->GetByte("Druh casti") : 0);
+}
+
+TQXSeam<std::function<QString(QWidget *)>> TFBQTitulniStranaFrame::ChooseXmlFile = [](QWidget *parent) {
+    return QFileDialog::getOpenFileName(parent, ToQString("Otevřít zaslaný *.xml soubor"_cz), QString(),
+                                        ToQString("XML soubory (*.XML *.xml *.XSL *.xsl);;Všechny soubory (*)"_cz));
+};
+
+void TFBQTitulniStranaFrame::ReadFromXMLButtonClick()
+{
+    TQXReview *review = Review();
+    TQXDataObject *d = GetData();
+    if (review == nullptr || d == nullptr)
+        return;
+    if (d->GetBool("IsXMLLoaded")) {
+        // released: the sheets stay and become editable
+        d->SetBool("IsXMLLoaded", false);
+        ShowXmlCaption();
+        CallHook(&TQXConfig::DataChangedHook, this);
+        return;
+    }
+    const QString file = ChooseXmlFile ? ChooseXmlFile(this) : QString();
+    if (file.isEmpty())
+        return;
+    const std::string path = file.toStdString();
+    if (!FileExist(path.c_str())) {
+        QXMessageBox("Zadaný soubor neexistuje!"_cz, "Chyba!", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // the file is read and checked before anything of the document goes
+    TBQIdentification identification;
+    if (const TQXString message = ReadBQIdentificationFile(path, identification); !message.IsEmpty()) {
+        QXMessageBox(message, "Chyba!", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (BQSheetsHoldData(*review) &&
+        QXMessageBox("Seznam LV není prázdný. Při načtení dat bude seznam smazán."_cz, "Upozornění!"_cz,
+                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    ImportBQIdentification(*review, identification);
+    ShowXmlCaption();
+    QXGroupBox2->ReloadValue();
+    QXGroupBox2ChangeData();
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFBQTitulniStranaFrame::RebuildDocumentPages()

@@ -3,7 +3,12 @@
 // the document. Its property type and construction state decide the document's page set.
 #pragma once
 
+#include "QXHooks.h"
 #include "RPFrame.h"
+
+#include <QString>
+
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -36,6 +41,10 @@ public:
     void UcelPopupClick(int entry);
     void QXGroupBox1ChangeData(int64_t value);
     void QXGroupBox2ChangeData();
+    void ReadFromXMLButtonClick();
+
+    // The identification file the user picks; empty: cancelled. Tests answer for the dialog.
+    static TQXSeam<std::function<QString(QWidget *parent)>> ChooseXmlFile;
 
     QLabel *Image1;
     QGroupBox *HeaderGroup, *PurposeGroup, *ClientGroup, *PhotoGroup, *RegistrationGroup, *ContactGroup,
@@ -59,6 +68,7 @@ private:
     void ReloadItem(const char *item);
     void FillParts(TQXDataSeq *seq, TQXList *list);
     void UpdatePart(TQXDataSeq *seq, QTreeWidgetItem *row);
+    void ShowXmlCaption();
 };
 
 // The page creator of key 1.

@@ -2,12 +2,16 @@
 // type at once, the dates and the estimate number are checked as the user leaves them, "dtto"
 // copies the valuation date, "Banka" fills the client and the parts list shows its columns.
 #include "BankUi.h"
+#include "HookGuard.h"
+#include "KatastrData.h"
+#include "TestSupport.h"
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
 #include "Posudek.h"
 #include "ProgramFolders.h"
+#include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXClock.h"
 #include "QXDataObject.h"
@@ -31,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +55,12 @@ protected:
     BankTitlePageUiTest()
         : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
               Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
-              return QXDefaultButton(flags);
+              return Answer ? Answer : QXDefaultButton(flags);
           })
     {
+        // the import reads the decree's K5 tables
+        std::filesystem::copy(std::filesystem::path(VALMERO_TEST_DATA_DIR) / "decree",
+                              FFolders.Root / "program" / "decree");
         RegisterValmero();
         RegisterCostFrames();
         RegisterBankWindows();
@@ -101,6 +110,8 @@ protected:
     apptest::ProgramFolders FFolders;
     TQXMessageSinkGuard FSink;
     std::vector<std::string> Boxes;
+    int Answer = 0;
+    testsupport::HookGuard FHooks;
     std::unique_ptr<TQXReview> Review;
     TFPosudekBar *Window = nullptr;
 };
@@ -195,6 +206,69 @@ TEST_F(BankTitlePageUiTest, PartsListColumnsFollowTheKind)
         ASSERT_GE(page->QXDataSeq2->topLevelItemCount(), 1);
         EXPECT_EQ(page->QXDataSeq2->topLevelItem(0)->text(c.Columns - 1), QStringLiteral("1/2"));
     }
+}
+
+TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
+{
+    testsupport::TempDir dir;
+    const std::string good = (dir.Path() / "lv.xml").string();
+    const std::string damaged = (dir.Path() / "damaged.xml").string();
+    std::ofstream(good) << "<IdentifikaceNemovitosti><ListyVlastnictvi>"
+                           "<ListVlastnictvi><CisloLV>10</CisloLV><KodKU>727121</KodKU></ListVlastnictvi>"
+                           "<ListVlastnictvi><CisloLV>11</CisloLV><KodKU>600016</KodKU></ListVlastnictvi>"
+                           "</ListyVlastnictvi></IdentifikaceNemovitosti>";
+    std::ofstream(damaged) << "<IdentifikaceNemovitosti><ListyVlastnictvi><ListVlastn";
+    static std::string chosen;
+    TFBQTitulniStranaFrame::ChooseXmlFile.Set([](QWidget *) { return QString::fromStdString(chosen); });
+
+    TFBQTitulniStranaFrame *page = Open(3, 0);
+    ASSERT_TRUE(page);
+    TQXList *sheets = Review->Data.GetList("Listy vlastnictvi");
+    sheets->Clear(true);
+    auto *old = TQXDataClassObject::CreateDCO(GetLvClass());
+    old->SetString("Název"_cz, "old");
+    rulestest::AddRow(*old, "Pozemky", TQXDataClass::FindDataClass("DC_LV_POZEMEK"));
+    sheets->Insert(old);
+    const auto oldSheetKept = [&] {
+        return sheets->GetSize() == 1 && sheets->GetItem(0) == old && !Review->Data.GetBool("IsXMLLoaded");
+    };
+
+    struct Case {
+        std::string File;
+        int Answer;
+        std::string Box;
+    } refused[] = {
+        {"", 0, ""},  // the dialog cancelled
+        {(dir.Path() / "none.xml").string(), 0, "Chyba!: Zadaný soubor neexistuje!"},
+        {damaged, 0, "Chyba!: Zvolený soubor není soubor XML nebo je poškozený."},
+        {good, IDCANCEL, "Upozornění!: Seznam LV není prázdný. Při načtení dat bude seznam smazán."},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.File);
+        chosen = c.File;
+        Answer = c.Answer;
+        Boxes.clear();
+        page->ReadFromXMLButtonClick();
+        EXPECT_TRUE(oldSheetKept());
+        EXPECT_EQ(Boxes, c.Box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Box});
+    }
+
+    chosen = good;
+    Answer = IDOK;
+    page->ReadFromXMLButtonClick();
+    ASSERT_EQ(sheets->GetSize(), 2);
+    EXPECT_TRUE(Review->Data.GetBool("IsXMLLoaded"));
+    EXPECT_EQ(Review->Data.GetByte("Multi LV"), 2);
+    EXPECT_EQ(page->QXGroupBox2->GetCurSel(), 2);
+    EXPECT_EQ(page->ReadFromXMLButton->text(), QString::fromUtf8("Smazat identifikaci nemovitosti načtenou z XML souboru"));
+    // a flat on several sheets in several territories: the identification page's mode 1
+    EXPECT_EQ(Review->FindInterfaceItem(130) ? Review->FindInterfaceItem(130)->Param2 : 1, 1);
+
+    // pressed again: only the mark goes
+    page->ReadFromXMLButtonClick();
+    EXPECT_FALSE(Review->Data.GetBool("IsXMLLoaded"));
+    EXPECT_EQ(sheets->GetSize(), 2);
+    EXPECT_EQ(page->ReadFromXMLButton->text(), QString::fromUtf8("Načíst Identifikaci nemovitosti z XML souboru"));
 }
 
 }  // namespace
