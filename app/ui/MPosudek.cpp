@@ -78,7 +78,6 @@ QString TwoLines(const TQXString &caption)
 {
     QString text = ToQString(caption);
     text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    text.remove(QLatin1Char('\r'));
     return text;
 }
 
