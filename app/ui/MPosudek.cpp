@@ -67,8 +67,17 @@ void HandOnMaximised(QMdiArea &area, const QMdiSubWindow *going)
 QString OneLine(const TQXString &caption)
 {
     QString text = ToQString(caption);
+    text.replace(QStringLiteral("\n\r"), QStringLiteral(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// A caption broken by LF CR shows one line break in the side bar.
+QString TwoLines(const TQXString &caption)
+{
+    QString text = ToQString(caption);
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     return text;
 }
 
@@ -288,7 +297,7 @@ void TFPosudekBar::RebuildPages(bool showFirst)
     for (TQXReviewInterfaceItem &item : FReview->InterfaceItems) {
         if (!item.Visible || !item.Available)
             continue;
-        auto *entry = new QListWidgetItem(ItemIcon(item), ToQString(item.Caption), FSideBar);
+        auto *entry = new QListWidgetItem(ItemIcon(item), TwoLines(item.Caption), FSideBar);
         entry->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(&item)));
         entry->setTextAlignment(Qt::AlignHCenter);
         if (showFirst) {
@@ -347,7 +356,7 @@ void TFPosudekTab::RebuildPages(bool showFirst)
         if (!item.Visible || !item.Available)
             continue;
         FShown.push_back(&item);
-        FTabs->addTab(ToQString(item.Caption));
+        FTabs->addTab(OneLine(item.Caption));
     }
     if (showFirst && !FShown.empty()) {
         FTabs->setCurrentIndex(0);

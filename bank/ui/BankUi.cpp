@@ -3,6 +3,7 @@
 #include "BankDocument.h"
 #include "BankReview.h"
 #include "ExportNames.h"
+#include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
 #include "MVecnaTrh.h"
 #include "PrepareData.h"
@@ -16,6 +17,7 @@
 void RegisterBankWindows()
 {
     SetBQDocumentWindowProc(&CreatePosudekWindow);
+    SetBQPageCreator(1, &CreateBQTitulniStranaPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQExpertOptionsProc(&GetExpertOptions);

@@ -4,6 +4,7 @@
 // bar after each commit, save, close and reopen, the report composed and written as PDF.
 #include "BankUi.h"
 #include "ExportNames.h"
+#include "MBQTitulniStranaFrame.h"
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
@@ -350,20 +351,23 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     // the first page fills the visible part of its scroll box
     auto *scroll = posudek->findChild<QScrollArea *>(QStringLiteral("QXScrollBox1"));
     ASSERT_TRUE(scroll && posudek->CurrentPage());
-    EXPECT_EQ(posudek->CurrentPage()->size(), scroll->viewport()->size().expandedTo(QSize(435, 268)));
+    // (the title page, 780 by 1010 as designed)
+    EXPECT_EQ(posudek->CurrentPage()->size(), scroll->viewport()->size().expandedTo(QSize(780, 1010)));
     Window->resize(1300, 950);
     Settle();
     EXPECT_EQ(posudek->CurrentPage()->width(), scroll->viewport()->width());
 
-    // A set of family houses: the cost page lists the buildings. (The identification page,
-    // where the user picks the property type, is not in the program yet.)
-    review->Data.SetWord("Typ nemovitosti", 81);
+    // A set of family houses, picked on the title page: the cost page lists the buildings.
+    auto *title = dynamic_cast<TFBQTitulniStranaFrame *>(posudek->CurrentPage());
+    ASSERT_TRUE(title);
+    title->QXSelection1->Choose(81);
+    EXPECT_EQ(review->Data.GetWord("Typ nemovitosti"), 81);
     TFOceneniFrame *summary = OpenCostSummary(posudek);
     ASSERT_TRUE(summary);
     TQXDataSeq *buildings = summary->List(0);
-    // the object the first page made, and the line that adds another
-    ASSERT_EQ(buildings->topLevelItemCount(), 2);
-    EXPECT_EQ(buildings->topLevelItem(1)->text(1), ToQString("Vložte další stavbu ..."_cz));
+    // only the line that adds a building; opening it makes the first
+    ASSERT_EQ(buildings->topLevelItemCount(), 1);
+    EXPECT_EQ(buildings->topLevelItem(0)->text(1), ToQString("Vložte další stavbu ..."_cz));
     Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
     auto *objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
     ASSERT_TRUE(objekt);
@@ -666,6 +670,11 @@ TEST_F(ValuationFlowTest, FamilyHouseOnTheAppraisalPageShowsItsPriceWhileTyping)
     ASSERT_TRUE(posudek);
     TQXReview *review = posudek->Review();
     ASSERT_EQ(review->Data.GetWord("Typ nemovitosti"), 0);
+    // the title page comes first; the cost page is the side bar's "Věcná hodnota"
+    QListWidget *bar = posudek->SideBar();
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->item(i)->text() == ToQString("Věcná hodnota"_cz))
+            Q_EMIT bar->itemClicked(bar->item(i));
     auto *page = dynamic_cast<TFVecnaTrh *>(posudek->CurrentPage());
     ASSERT_TRUE(page);
     ChooseByKeys(page->FHeaderFrame1->VarSelection, "Rodinný a rekreační dům, rekreační chalupa"_cz);

@@ -1,0 +1,287 @@
+#include "IdentificationImport.h"
+
+#include "Cp1250.h"
+#include "ILexikon.h"
+#include "Ki.h"
+#include "KatastrCodes.h"
+#include "Posudek.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXDate.h"
+#include "QXList.h"
+#include "System.h"
+#include "Vyhlaska.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <cctype>
+#include <cerrno>
+#include <string>
+
+namespace {
+
+// Elements of the whole file (sheets, buildings, units, parcels); more is no identification
+// a bank sends and would only fill memory.
+constexpr std::size_t kElementLimit = 200000;
+
+// The element's text, "" when missing.
+TQXString Text(const pugi::xml_node &node, const char *name)
+{
+    return Utf8ToQX(node.child(name).child_value());
+}
+
+// 0 when missing or empty, -1 when the text is no decimal integer.
+int64_t Integer(const pugi::xml_node &node, const char *name)
+{
+    std::string text = node.child(name).child_value();
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+    text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+    if (text.empty())
+        return 0;
+    std::size_t start = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (start == text.size() || text.size() - start > 18)
+        return -1;
+    for (std::size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+    return std::stoll(text);
+}
+
+TQXString Decimal(int64_t value) { return TQXString(std::to_string(value).c_str()); }
+
+// Codes above 32 bits read as no code.
+uint32_t Dword(int64_t value)
+{
+    return value >= 0 && value <= 0xFFFFFFFFll ? static_cast<uint32_t>(value) : 0xFFFFFFFFu;
+}
+
+template <class F> void ForEach(const pugi::xml_node &parent, const char *list, const char *element, F &&f)
+{
+    for (pugi::xml_node node = parent.child(list).child(element); node; node = node.next_sibling(element))
+        f(node);
+}
+
+TQXDataObject *Append(TQXDataObject &owner, const char *list, const char *className)
+{
+    auto *row = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass(className));
+    owner.GetList(list)->Insert(row);
+    return row;
+}
+
+void SetCode(TQXDataObject &row, const char *codeItem, const char *nameItem, const TCadastreCode *list,
+             int64_t cadastreCode)
+{
+    const int32_t stored = CodeListStoredCode(list, static_cast<int32_t>(std::clamp<int64_t>(cadastreCode, -1, INT32_MAX)));
+    row.SetDword(codeItem, static_cast<uint32_t>(stored));
+    row.SetString(nameItem, stored < 0 ? TQXString() : TQXString(FindCodeListRow(list, stored).LongName));
+}
+
+double K5Coefficient(uint8_t k5Class)
+{
+    switch (k5Class) {
+    case 0: return 1.2;
+    case 1: return 1.1;
+    case 2: return 1.05;
+    case 4: return 0.85;
+    default: return 1.0;
+    }
+}
+
+void FillFromLexicon(TQXDataObject &sheet, ILexikon &lexicon, uint32_t territory)
+{
+    lexicon.SetDatum(Today().GetVCLDate());
+    lexicon.SetKodKU(territory);
+    if (!lexicon.ValidData())
+        return;
+    const uint8_t region = lexicon.KodKraje();
+    const uint8_t district = lexicon.KodOkresu();
+    sheet.SetByte("Region", region);
+    sheet.SetByte("Okres", district);
+    sheet.SetDword("Obec", lexicon.KodObce());
+    sheet.SetString("Kraj TXT", lexicon.NazevKraje());
+    sheet.SetString("Okres TXT", lexicon.NazevOkresu());
+    sheet.SetString("Obec TXT", lexicon.NazevObce());
+    sheet.SetString("KU TXT", lexicon.NazevKU());
+    const int regionCode = region == 21 ? 20 : region == 81 ? 80 : region;
+    const std::string regionText = "CZ0" + std::to_string(regionCode);
+    static const char kDistricts[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // a district beyond the table is named by its region alone
+    const std::string districtText = district < 36 ? regionText + kDistricts[district] : regionText;
+    sheet.SetString("Kód region"_cz, TQXString(regionText.c_str()));
+    sheet.SetString("Kód okres"_cz, TQXString(districtText.c_str()));
+    sheet.SetDword("Kód obce"_cz, lexicon.KodObce());
+    sheet.SetDouble("Koeficient K5", K5Coefficient(GetK5Class(lexicon, GetVyhlaskaForDate(TQXDateTime(2011, 1, 1)))));
+}
+
+}  // namespace
+
+TQXString ReadBQIdentification(const std::string &bytes, TBQIdentification &identification)
+{
+    identification.Sheets.clear();
+    pugi::xml_document document;
+    // no document type declaration: nothing of it is read, no entity of it expanded
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!parsed)
+        return "Zvolený soubor není soubor XML nebo je poškozený."_cz;
+    const pugi::xml_node container = document.child("IdentifikaceNemovitosti").child("ListyVlastnictvi");
+    if (!container)
+        return "Zvolený soubor neobsahuje identifikaci nemovitosti (ListyVlastnictvi)."_cz;
+    std::size_t elements = 0;
+    TBQIdentification read;
+    for (pugi::xml_node lv = container.child("ListVlastnictvi"); lv; lv = lv.next_sibling("ListVlastnictvi")) {
+        if (++elements > kElementLimit)
+            break;
+        TXmlSheet sheet;
+        sheet.Number = Integer(lv, "CisloLV");
+        sheet.Territory = Integer(lv, "KodKU");
+        ForEach(lv, "Stavby", "Stavba", [&](const pugi::xml_node &n) {
+            if (++elements <= kElementLimit)
+                sheet.Buildings.push_back({Text(n, "IdKN"), Text(n, "VyuzitiStavby"), Integer(n, "CP"),
+                                           Integer(n, "CastObceCode"), Integer(n, "TypStavbyCode")});
+        });
+        ForEach(lv, "Jednotky", "Jednotka", [&](const pugi::xml_node &n) {
+            if (++elements <= kElementLimit)
+                sheet.Units.push_back({Text(n, "IdStavba"), Text(n, "KategorieVelikostiJednotky"),
+                                       Text(n, "VyuzitiJednotky"), Integer(n, "CisloStavby"),
+                                       Integer(n, "CisloJednotky"), Integer(n, "Podil1"), Integer(n, "Podil2"),
+                                       Integer(n, "PodilP1"), Integer(n, "PodilP2")});
+        });
+        ForEach(lv, "Pozemky", "Pozemek", [&](const pugi::xml_node &n) {
+            if (++elements <= kElementLimit)
+                sheet.Parcels.push_back({Text(n, "IdKN"), Integer(n, "PCKmen"), Integer(n, "PCPoddeleni"),
+                                         Integer(n, "Vymera"), Integer(n, "CislovaniCode"),
+                                         Integer(n, "PuvodParcelyCode")});
+        });
+        read.Sheets.push_back(std::move(sheet));
+    }
+    if (elements > kElementLimit)
+        return "Zvolený soubor obsahuje příliš mnoho položek."_cz;
+    if (read.Sheets.empty())
+        return "Zvolený soubor neobsahuje žádný list vlastnictví."_cz;
+    identification = std::move(read);
+    return TQXString();
+}
+
+TQXString ReadBQIdentificationFile(const std::string &path, TBQIdentification &identification)
+{
+    identification.Sheets.clear();
+    std::string bytes;
+    if (!os::ReadWholeFile(path, bytes, kIdentificationFileLimit))
+        return errno == EFBIG ? "Zvolený soubor je příliš velký."_cz : "Zvolený soubor nelze přečíst."_cz;
+    return ReadBQIdentification(bytes, identification);
+}
+
+bool BQSheetsHoldData(TQXReview &review)
+{
+    TQXList *sheets = review.Data.GetList("Listy vlastnictvi");
+    if (sheets == nullptr || sheets->GetSize() == 0)
+        return false;
+    if (sheets->GetSize() > 1)
+        return true;
+    auto *sheet = dynamic_cast<TQXDataObject *>(sheets->GetItem(0));
+    if (sheet == nullptr)
+        return false;
+    for (const char *list : {"Vlastnici", "Stavby", "Pozemky", "Jednotky"})
+        if (sheet->GetList(list)->GetSize() > 0)
+            return true;
+    return false;
+}
+
+void ImportBQIdentification(TQXReview &review, const TBQIdentification &identification)
+{
+    TQXDataObject &d = review.Data;
+    TQXList *sheets = d.GetList("Listy vlastnictvi");
+    // numbers above every sheet the document had: parcel rows of the methods name sheets by it
+    uint32_t counter = d.GetDword("Last LV ID");
+    for (uint16_t i = 0; i < sheets->GetSize(); ++i)
+        if (auto *old = dynamic_cast<TQXDataObject *>(sheets->GetItem(i)))
+            counter = std::max(counter, old->GetDword("Id"));
+    sheets->Clear(true);
+
+    std::unique_ptr<ILexikon> lexicon = review.Lexicon ? review.Lexicon->NewSession() : nullptr;
+    const int64_t firstTerritory = identification.Sheets.empty() ? 0 : identification.Sheets.front().Territory;
+    bool severalTerritories = false;
+    for (std::size_t s = 0; s < identification.Sheets.size(); ++s) {
+        const TXmlSheet &in = identification.Sheets[s];
+        severalTerritories = severalTerritories || in.Territory != firstTerritory;
+        TQXDataObject &sheet = *Append(d, "Listy vlastnictvi", "DC_LV");
+        const auto sheetIndex = static_cast<uint32_t>(s);
+        sheet.SetDword("Id", ++counter);
+        sheet.SetString("Název"_cz, Decimal(in.Number));
+        sheet.SetDword("KU", Dword(in.Territory));
+        sheet.SetDword("Kód KU"_cz, Dword(in.Territory));
+        if (lexicon)
+            FillFromLexicon(sheet, *lexicon, Dword(in.Territory));
+
+        for (std::size_t i = 0; i < in.Buildings.size(); ++i) {
+            const TXmlBuilding &b = in.Buildings[i];
+            TQXDataObject &row = *Append(sheet, "Stavby", "DC_LV_STAVBA");
+            row.SetDword("Index", ++counter);
+            row.SetDword("Idx", static_cast<uint32_t>(i));
+            row.SetDword("IdxLV", sheetIndex);
+            row.SetString("Id", b.Id);
+            row.SetString("CP", Decimal(b.CP));
+            row.SetString("CPAll", Decimal(b.CP));
+            row.SetDword("CastObceCode", Dword(b.PartCode));
+            SetCode(row, "TypStavbyCode", "TypStavby", CadastreBuildingTypes, b.TypeCode);
+            row.SetString("ZpusobVyuziti", b.Use);
+        }
+        for (std::size_t i = 0; i < in.Units.size(); ++i) {
+            const TXmlUnit &u = in.Units[i];
+            TQXDataObject &row = *Append(sheet, "Jednotky", "DC_LV_JEDNOTKA");
+            row.SetDword("Index", ++counter);
+            row.SetDword("Idx", static_cast<uint32_t>(i));
+            row.SetDword("IdxLV", sheetIndex);
+            row.SetDword("SPodil 1", Dword(u.Share1));
+            row.SetDword("SPodil 2", Dword(u.Share2));
+            row.SetDword("SPodil P1", Dword(u.LandShare1));
+            row.SetDword("SPodil P2", Dword(u.LandShare2));
+            row.SetString("ZpusobVyuziti", u.Use);
+            row.SetString("PomocnaIdent", u.SizeCategory);
+            row.SetString("IdStavba", u.BuildingId);
+            row.SetString("CisloStavby", Decimal(u.BuildingNumber));
+            row.SetString("CisloJednotky", Decimal(u.UnitNumber));
+        }
+        for (std::size_t i = 0; i < in.Parcels.size(); ++i) {
+            const TXmlParcel &p = in.Parcels[i];
+            TQXDataObject &row = *Append(sheet, "Pozemky", "DC_LV_POZEMEK");
+            row.SetDword("Index", ++counter);
+            row.SetDword("Idx", static_cast<uint32_t>(i));
+            row.SetDword("IdxLV", sheetIndex);
+            row.SetString("Id", p.Id);
+            row.SetString("PCKmen", Decimal(p.Main));
+            row.SetString("PCPoddeleni", p.Subdivision < 0 ? TQXString() : Decimal(p.Subdivision));
+            SetCode(row, "CislovaniCode", "Cislovani", CadastreNumberingKinds, p.NumberingCode);
+            SetCode(row, "PuvodParcelyCode", "PuvodParcely", CadastreParcelOrigins, p.OriginCode);
+            row.SetDword("Vymera", Dword(p.Area));
+        }
+        // units on a building of their own sheet
+        TQXList *buildings = sheet.GetList("Stavby");
+        TQXList *units = sheet.GetList("Jednotky");
+        for (uint16_t u = 0; u < units->GetSize(); ++u) {
+            auto *unit = dynamic_cast<TQXDataObject *>(units->GetItem(u));
+            for (uint16_t b = 0; unit && b < buildings->GetSize(); ++b) {
+                auto *building = dynamic_cast<TQXDataObject *>(buildings->GetItem(b));
+                if (building && building->GetString("Id") == unit->GetString("IdStavba")) {
+                    unit->SetDword("StavbaIdx", building->GetDword("Index"));
+                    break;
+                }
+            }
+        }
+    }
+    d.SetDword("Last LV ID", counter);
+    d.SetBool("IsXMLLoaded", !identification.Sheets.empty());
+    d.SetByte("Multi LV", sheets->GetSize() < 2 ? 0 : severalTerritories ? 2 : 1);
+    if (auto *first = sheets->GetSize() > 0 ? dynamic_cast<TQXDataObject *>(sheets->GetItem(0)) : nullptr) {
+        d.SetDword("KU", first->GetDword("KU"));
+        d.SetDword("Kód KU"_cz, first->GetDword("Kód KU"_cz));
+        d.SetByte("Region", first->GetByte("Region"));
+        d.SetByte("Okres", first->GetByte("Okres"));
+        d.SetDword("Obec", first->GetDword("Obec"));
+    }
+}

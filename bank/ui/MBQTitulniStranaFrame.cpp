@@ -1,0 +1,555 @@
+#include "MBQTitulniStranaFrame.h"
+
+#include "BankDocument.h"
+#include "IdentificationImport.h"
+#include "KatastrData.h"
+#include "PropertyTypes.h"
+#include "Cp1250.h"
+#include "MLexikon.h"
+#include "MPosudek.h"
+#include "PageSet.h"
+#include "Posudek.h"
+#include "QXButton.h"
+#include "QXCheckBox.h"
+#include "QXContainers.h"
+#include "QXDataObject.h"
+#include "QXDataSeq.h"
+#include "QXDoubleEdit.h"
+#include "QXFiles.h"
+#include "QXGroupBox.h"
+#include "QXImage.h"
+#include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXComDef.h"
+#include "QXQt.h"
+#include "QXSelection.h"
+#include "QXStringEdit.h"
+#include "RPForm.h"
+#include "System.h"
+#include "TitlePage.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kDesignHeight = 1010;
+
+constexpr SelItem kLoanPurposes[] = {
+    {0, "koupě"_cz, nullptr, -1},       {1, "výstavba"_cz, nullptr, -1}, {2, "změna stavby"_cz, nullptr, -1},
+    {3, "rekonstrukce", nullptr, -1},   {4, "leasing", nullptr, -1},     {5, "jiné"_cz, nullptr, -1},
+    {SEL_TABLE_END, nullptr, nullptr, -1},
+};
+constexpr SelItem kRegistrations[] = {
+    {0, "Na jednom LV", nullptr, -1},
+    {1, "Na více LV v jednom k.ú."_cz, nullptr, -1},
+    {2, "na více LV v různých k.ú."_cz, nullptr, -1},
+    {SEL_TABLE_END, nullptr, nullptr, -1},
+};
+constexpr SelItem kPartKinds[] = {
+    {0, "Odhad nemá části"_cz, nullptr, -1},
+    {1, "Odhad má části v jednom k.ú."_cz, nullptr, -1},
+    {2, "Odhad má části v různých k.ú."_cz, nullptr, -1},
+    {SEL_TABLE_END, nullptr, nullptr, -1},
+};
+
+QGroupBox *Group(QWidget *parent, const char *caption, int x, int y, int w, int h)
+{
+    auto *group = new QGroupBox(ToQString(caption), parent);
+    group->setGeometry(x, y, w, h);
+    return group;
+}
+
+QLabel *Label(QWidget *parent, const char *text, int x, int y, int w = 110)
+{
+    auto *label = new QLabel(ToQString(text), parent);
+    label->setGeometry(x, y + 2, w, 18);
+    return label;
+}
+
+TQXStringEdit *Edit(QWidget *parent, const char *name, const char *reference, int x, int y, int w)
+{
+    auto *edit = new TQXStringEdit(parent, reference);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y, w, 20);
+    return edit;
+}
+
+TQXSelection *Selection(QWidget *parent, const char *name, const char *reference, eIntType type, int x, int y,
+                        int w)
+{
+    auto *selection = new TQXSelection(parent, reference);
+    selection->setObjectName(QString::fromLatin1(name));
+    selection->IntType = type;
+    selection->setGeometry(x, y, w, 20);
+    return selection;
+}
+
+TQXGroupBoxEx *Radios(QWidget *parent, const char *name, const char *reference, const char *caption,
+                      const SelItem *items, int x, int y, int w)
+{
+    auto *box = new TQXGroupBoxEx(parent, reference);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setTitle(ToQString(caption));
+    box->setGeometry(x, y, w, 100);
+    box->SetItems(items);
+    return box;
+}
+
+// The date edits' check: the message goes back to the edit, which keeps the old value.
+void ValidateDate(TQXStringEdit *edit, int daysAhead)
+{
+    edit->OnValidate = [daysAhead](TQXStringEdit *, const TQXString &value, TQXString &message, bool &result) {
+        message = ValidateBQDate(value, daysAhead);
+        result = message.IsEmpty();
+    };
+}
+
+}  // namespace
+
+TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
+{
+    setObjectName(QStringLiteral("FBQTitulniStranaFrame"));
+    resize(780, kDesignHeight);
+
+    // header
+    HeaderGroup = Group(this, "", 8, 4, 764, 120);
+    Image1 = new QLabel(HeaderGroup);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(600, 14, 156, 60);
+    Image1->setScaledContents(true);
+    Label(HeaderGroup, "Předmět ocenění:"_cz, 8, 14, 130);
+    QXSelection1 = Selection(HeaderGroup, "QXSelection1", "Typ nemovitosti", itWord, 140, 14, 320);
+    StateLabel = Label(HeaderGroup, "Typ ocenění:"_cz, 8, 38, 130);
+    QXSelection2 = Selection(HeaderGroup, "QXSelection2", "Typ stavby", itDWord, 140, 38, 200);
+    Label(HeaderGroup, "Metodika:", 8, 62, 130);
+    MetodikaSelection = Selection(HeaderGroup, "MetodikaSelection", "Metodika", itDWord, 140, 62, 200);
+    Label(HeaderGroup, "Odhad č.:"_cz, 360, 62, 60);
+    QXStringEdit16 = Edit(HeaderGroup, "QXStringEdit16", "Číslo odhadu"_cz, 425, 62, 165);
+    ResultFormLabel = Label(HeaderGroup, "Vypracovat jako:", 8, 86, 130);
+    QXSelection4 = Selection(HeaderGroup, "QXSelection4", "Type of result", itByte, 140, 86, 320);
+
+    // purpose and dates
+    PurposeGroup = Group(this, "", 8, 128, 764, 178);
+    Label(PurposeGroup, "Účel ocenění:"_cz, 8, 14, 130);
+    QXStringEdit1 = Edit(PurposeGroup, "QXStringEdit1", "Ucel oceneni", 140, 14, 430);
+    QXButton1 = new TQXButton(PurposeGroup, QStringLiteral("..."));
+    QXButton1->setObjectName(QStringLiteral("QXButton1"));
+    QXButton1->setGeometry(572, 14, 24, 20);
+    QXPopupMenu1 = new TQXPopupMenu(this);
+    QXPopupMenu1->setObjectName(QStringLiteral("QXPopupMenu1"));
+    for (int entry = 0; entry < 3; ++entry)
+        QXPopupMenu1->addAction(QString(), this, [this, entry] { UcelPopupClick(entry); });
+    QXGroupBox3 = Radios(PurposeGroup, "QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 590, 8, 166);
+    Label(PurposeGroup, "Podle stavu ke dni:"_cz, 8, 40, 130);
+    QXStringEdit13 = Edit(PurposeGroup, "QXStringEdit13", "Datum započtení"_cz, 140, 40, 100);
+    Label(PurposeGroup, "Datum vyhotovení:"_cz, 8, 64, 130);
+    QXStringEdit7 = Edit(PurposeGroup, "QXStringEdit7", "Datum vyhotovení"_cz, 140, 64, 100);
+    QXCheckBox4 = new TQXCheckBox(PurposeGroup, "Datum vyhotovení dtto"_cz);
+    QXCheckBox4->setObjectName(QStringLiteral("QXCheckBox4"));
+    QXCheckBox4->setText(QStringLiteral("dtto"));
+    QXCheckBox4->setGeometry(247, 64, 60, 20);
+    QXCheckBox1 = new TQXCheckBox(PurposeGroup, "SecondaryUser");
+    QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
+    QXCheckBox1->setText(ToQString("Použít druhou adresu zhotovitele"_cz));
+    QXCheckBox1->setGeometry(140, 88, 300, 20);
+    Label(PurposeGroup, "Název nemovitosti:"_cz, 8, 112, 130);
+    QXStringEdit10 = Edit(PurposeGroup, "QXStringEdit10", "Nemovitost.Nazev", 140, 112, 430);
+
+    // client
+    ClientGroup = Group(this, "Objednatel", 8, 310, 764, 200);
+    Edit(ClientGroup, "QXStringEdit2", "Objednatel.Titul pred", 125, 18, 60);
+    Label(ClientGroup, "Titul:", 8, 18);
+    Label(ClientGroup, "Jméno:"_cz, 195, 18, 50);
+    Edit(ClientGroup, "QXStringEdit3", "Objednatel.Jmeno", 250, 18, 130);
+    Label(ClientGroup, "Příjmení:"_cz, 390, 18, 60);
+    Edit(ClientGroup, "QXStringEdit5", "Objednatel.Prijmeni", 455, 18, 180);
+    Label(ClientGroup, "Společnost:"_cz, 8, 42);
+    Edit(ClientGroup, "QXStringEdit11", "Objednatel.Spolecnost", 125, 42, 510);
+    Label(ClientGroup, "Ulice:", 8, 66);
+    QXStringEdit4 = Edit(ClientGroup, "QXStringEdit4", "Objednatel.Ulice", 125, 66, 255);
+    Label(ClientGroup, "č. p.:"_cz, 390, 66, 40);
+    QXStringEdit17 = Edit(ClientGroup, "QXStringEdit17", "Objednatel.CP", 430, 66, 70);
+    Label(ClientGroup, "č. o.:"_cz, 510, 66, 40);
+    QXStringEdit18 = Edit(ClientGroup, "QXStringEdit18", "Objednatel.CO", 555, 66, 80);
+    Label(ClientGroup, "Obec:", 8, 90);
+    QXStringEdit19 = Edit(ClientGroup, "QXStringEdit19", "Objednatel.Mesto", 125, 90, 255);
+    Label(ClientGroup, "PSČ:"_cz, 390, 90, 40);
+    QXStringEdit20 = Edit(ClientGroup, "QXStringEdit20", "Objednatel.PSC", 430, 90, 70);
+    Label(ClientGroup, "IČ:"_cz, 8, 114);
+    Edit(ClientGroup, "QXStringEdit12", "Objednatel.ICO", 125, 114, 120);
+    Label(ClientGroup, "DIČ:"_cz, 255, 114, 40);
+    Edit(ClientGroup, "QXStringEdit14", "Objednatel.DIC", 300, 114, 120);
+    Label(ClientGroup, "Telefon:", 8, 138);
+    Edit(ClientGroup, "QXStringEdit15", "Objednatel.Telefon", 125, 138, 120);
+    Label(ClientGroup, "Fax:", 255, 138, 40);
+    Edit(ClientGroup, "QXStringEdit21", "Objednatel.Fax", 300, 138, 120);
+    Label(ClientGroup, "E-mail:", 430, 138, 50);
+    Edit(ClientGroup, "QXStringEdit22", "Objednatel.Email", 485, 138, 150);
+    Label(ClientGroup, "Číslo objednávky:"_cz, 8, 162);
+    QXStringEdit6 = Edit(ClientGroup, "QXStringEdit6", "Cislo objednavky", 125, 162, 120);
+    Label(ClientGroup, "Datum objednávky:"_cz, 255, 162, 115);
+    QXStringEdit8 = Edit(ClientGroup, "QXStringEdit8", "Datum objednavky", 375, 162, 100);
+    QXButton2 = new TQXButton(ClientGroup, QStringLiteral("Banka"));
+    QXButton2->setObjectName(QStringLiteral("QXButton2"));
+    QXButton2->setGeometry(660, 18, 90, 24);
+
+    // photographs
+    PhotoGroup = Group(this, "", 8, 514, 764, 200);
+    Label(PhotoGroup, "Fotografie 1 (Přední pohled)"_cz, 8, 8, 300);
+    QXImage1 = new TQXImage(PhotoGroup, "Titulní obrázek"_cz);
+    QXImage1->setObjectName(QStringLiteral("QXImage1"));
+    QXImage1->setGeometry(8, 30, 368, 162);
+    Label(PhotoGroup, "Fotografie 2 (Zadní pohled)"_cz, 388, 8, 300);
+    QXImage2 = new TQXImage(PhotoGroup, "Titulní obrázek 2"_cz);
+    QXImage2->setObjectName(QStringLiteral("QXImage2"));
+    QXImage2->setGeometry(388, 30, 368, 162);
+
+    // registration
+    RegistrationGroup = Group(this, "", 8, 718, 764, 84);
+    QXGroupBox2 = Radios(RegistrationGroup, "QXGroupBox2", "Multi LV", "Nemovitosti jsou zapsány:"_cz,
+                         kRegistrations, 8, 6, 300);
+
+    // parts, directly below the registration group while shown
+    PartsGroup = Group(this, "", 8, 806, 764, 196);
+    QXGroupBox1 = Radios(PartsGroup, "QXGroupBox1", "Druh casti", "Části odhadu:"_cz, kPartKinds, 8, 6, 300);
+    QXDataSeq2 = new TQXDataSeq(PartsGroup);
+    QXDataSeq2->setObjectName(QStringLiteral("QXDataSeq2"));
+    QXDataSeq2->LastLineText = "Vložte další část posudku ..."_cz;
+    QXDataSeq2->setGeometry(316, 12, 440, 176);
+
+    // contact sheet
+    ContactGroup = Group(this, "Vystavitel kontaktního listu"_cz, 8, 806, 764, 170);
+    Label(ContactGroup, "Titul:", 8, 18);
+    Edit(ContactGroup, "QXStringEdit23", "Kontakt.Titul pred", 125, 18, 60);
+    Label(ContactGroup, "Jméno:"_cz, 195, 18, 50);
+    Edit(ContactGroup, "QXStringEdit24", "Kontakt.Jmeno", 250, 18, 130);
+    Label(ContactGroup, "Příjmení:"_cz, 390, 18, 60);
+    Edit(ContactGroup, "QXStringEdit25", "Kontakt.Prijmeni", 455, 18, 180);
+    Label(ContactGroup, "Telefon:", 8, 42);
+    Edit(ContactGroup, "QXStringEdit26", "Kontakt.Telefon", 125, 42, 120);
+    Label(ContactGroup, "Fax:", 255, 42, 40);
+    Edit(ContactGroup, "QXStringEdit27", "Kontakt.Fax", 300, 42, 120);
+    Label(ContactGroup, "E-mail:", 430, 42, 50);
+    Edit(ContactGroup, "QXStringEdit28", "Kontakt.Email", 485, 42, 150);
+    LoanNumberLabel = Label(ContactGroup, "Číslo úvěru:"_cz, 8, 66);
+    QXStringEdit9 = Edit(ContactGroup, "QXStringEdit9", "Cislo uveru", 125, 66, 120);
+    PriceLabel = Label(ContactGroup, "Cena odhadu:", 255, 66, 90);
+    QXDoubleEdit1 = new TQXDoubleEdit(ContactGroup, "Cena odhadu");
+    QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
+    QXDoubleEdit1->setGeometry(350, 66, 120, 20);
+    PriceUnitLabel = Label(ContactGroup, "Kč"_cz, 475, 66, 30);
+    QXCheckBox2 = new TQXCheckBox(ContactGroup, "Required vynos");
+    QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
+    QXCheckBox2->setText(ToQString("Vyžadována výnosová metoda"_cz));
+    QXCheckBox2->setGeometry(125, 92, 300, 20);
+    ReadFromXMLButton = new TQXButton(ContactGroup, QString());
+    ReadFromXMLButton->setObjectName(QStringLiteral("ReadFromXMLButton"));
+    ReadFromXMLButton->setGeometry(125, 120, 420, 26);
+
+    // the handlers
+    QXSelection1->OnSetParams = [](TQXSelection *s) { s->SetParams(GetBQPropertyTypeSelItems(IsInternalVariantActive())); };
+    QXSelection2->OnSetParams = [this](TQXSelection *s) {
+        TQXDataObject *d = GetData();
+        s->SetParams(GetBQConstructionStateSelItems(d ? d->GetWord("Typ nemovitosti") : 0));
+    };
+    MetodikaSelection->OnSetParams = [](TQXSelection *s) { s->SetParams(GetMetodikaSelItems()); };
+    QXSelection4->OnSetParams = [](TQXSelection *s) { s->SetParams(GetBQResultFormSelItems()); };
+    for (TQXSelection *s : {QXSelection1, QXSelection2, MetodikaSelection, QXSelection4})
+        s->OnSetParams(s);
+    const auto typeChanged = [this](TQXSelection *, int64_t, bool fromLoad) { QXSelection1ChangeData(fromLoad); };
+    QXSelection1->OnChangeData = typeChanged;
+    QXSelection2->OnChangeData = typeChanged;
+    MetodikaSelection->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+        MetodikaSelectionChangeData(value, fromLoad);
+    };
+    QXCheckBox4->OnChangeData = [this](TQXCheckBox *, bool value, bool) { QXCheckBox4ChangeData(value); };
+    QXStringEdit13->OnChangeData = [this](TQXStringEdit *, const TQXString &, bool fromLoad) {
+        QXStringEdit13ChangeData(fromLoad);
+    };
+    ValidateDate(QXStringEdit13, 0);
+    ValidateDate(QXStringEdit8, 0);
+    ValidateDate(QXStringEdit7, 14);
+    QXStringEdit16->OnValidate = [this](TQXStringEdit *, const TQXString &value, TQXString &message, bool &result) {
+        TQXDataObject *d = GetData();
+        message = d ? ValidateBQEstimateNumber(value, d->GetWord("Typ nemovitosti"), d->GetString("Datum započtení"_cz))
+                    : TQXString();
+        result = message.IsEmpty();
+    };
+    QXStringEdit19->OnChangeData = [this](TQXStringEdit *, const TQXString &, bool fromLoad) {
+        QXStringEdit19ChangeData(fromLoad);
+    };
+    QXButton1->OnClick = [this](TQXButton *) {
+        TQXDataObject *d = GetData();
+        const QList<QAction *> actions = QXPopupMenu1->actions();
+        actions[0]->setText(ToQString(GetBQPurposeText(d ? static_cast<int32_t>(d->GetDword("Metodika")) : 256)));
+        actions[1]->setText(ToQString("Přecenění zajištění úvěru"_cz));
+        actions[2]->setText(ToQString("Jiné"_cz));
+        QXPopupMenu1->popup(QXButton1->mapToGlobal(QPoint(QXButton1->width(), 0)));
+    };
+    QXButton2->OnClick = [this](TQXButton *) { QXButton2Click(); };
+    ReadFromXMLButton->OnClick = [this](TQXButton *) { ReadFromXMLButtonClick(); };
+    QXGroupBox1->OnChangeData = [this](TQXGroupBox *, int64_t value, bool) { QXGroupBox1ChangeData(value); };
+    QXGroupBox2->OnChangeData = [this](TQXGroupBox *, int64_t, bool) { QXGroupBox2ChangeData(); };
+    for (TQXImage *image : {QXImage1, QXImage2}) {
+        image->OnConvert = [](QImage &, TQXString &newName, TQXImage *) {
+            newName = TrimExtension(newName) + TQXString(".jpg");
+        };
+        image->OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) {
+            TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+            dpi = program ? program->GetWord("DPI") : 150;
+        };
+    }
+
+    QXDataSeq2->OnAttachData = [this](TQXDataSeq *seq) {
+        TQXReview *review = Review();
+        seq->AttachedData(review ? &review->Parts : nullptr, review ? &review->Data : nullptr, review);
+    };
+    QXDataSeq2->OnSetColumns = [this](TQXDataSeq *seq, void *) {
+        TQXDataObject *d = GetData();
+        // a negative width sizes the column to the list (the stretching columns)
+        for (const TBQPartColumn &c : GetBQPartColumns(d ? d->GetByte("Druh casti") : 0))
+            seq->AddColumn(TQXString(c.Caption), c.Width < 0 ? 120 : c.Width, c.AutoSize);
+    };
+    QXDataSeq2->OnFillItems = [this](TQXDataSeq *seq, TQXList *list, void *) { FillParts(seq, list); };
+    QXDataSeq2->OnUpdateItem = [this](TQXDataSeq *seq, QTreeWidgetItem *row, void *) { UpdatePart(seq, row); };
+    QXDataSeq2->OnCreateItem = [this](TQXDataSeq *, TQXList *, TQXBasic *source, TQXBasic *&made) {
+        if (auto *part = dynamic_cast<TQXPart *>(source))
+            made = new TQXPart(*part);
+        else if (TQXReview *review = Review())
+            made = new TQXPart(review);
+    };
+}
+
+TQXReview *TFBQTitulniStranaFrame::Review() const { return GetOwnerReview(this); }
+
+void TFBQTitulniStranaFrame::UpdateFrame(int32_t, int32_t)
+{
+    TQXDataObject *user2 = GetOptionsGroup(OG_USER2);
+    QXCheckBox1->setVisible(user2 != nullptr && user2->GetBool("Enable"));
+    const bool internal = IsInternalVariantActive();
+    for (QWidget *w : std::initializer_list<QWidget *>{LoanNumberLabel, QXStringEdit9, PriceLabel, QXDoubleEdit1,
+                                                       PriceUnitLabel, QXCheckBox2})
+        w->setVisible(internal);
+    TQXDataObject *d = GetData();
+    ShowXmlCaption();
+    QXGroupBox1ChangeData(d ? d->GetByte("Druh casti") : 0);
+}
+
+void TFBQTitulniStranaFrame::ShowXmlCaption()
+{
+    TQXDataObject *d = GetData();
+    ReadFromXMLButton->setText(ToQString(d && d->GetBool("IsXMLLoaded")
+                                             ? "Smazat identifikaci nemovitosti načtenou z XML souboru"_cz
+                                             : "Načíst Identifikaci nemovitosti z XML souboru"_cz));
+}
+
+TQXSeam<std::function<QString(QWidget *)>> TFBQTitulniStranaFrame::ChooseXmlFile = [](QWidget *parent) {
+    return QFileDialog::getOpenFileName(parent, ToQString("Otevřít zaslaný *.xml soubor"_cz), QString(),
+                                        ToQString("XML soubory (*.XML *.xml *.XSL *.xsl);;Všechny soubory (*)"_cz));
+};
+
+void TFBQTitulniStranaFrame::ReadFromXMLButtonClick()
+{
+    TQXReview *review = Review();
+    TQXDataObject *d = GetData();
+    if (review == nullptr || d == nullptr)
+        return;
+    if (d->GetBool("IsXMLLoaded")) {
+        // released: the sheets stay and become editable
+        d->SetBool("IsXMLLoaded", false);
+        ShowXmlCaption();
+        CallHook(&TQXConfig::DataChangedHook, this);
+        return;
+    }
+    const QString file = ChooseXmlFile ? ChooseXmlFile(this) : QString();
+    if (file.isEmpty())
+        return;
+    const std::string path = file.toStdString();
+    if (!FileExist(path.c_str())) {
+        QXMessageBox("Zadaný soubor neexistuje!"_cz, "Chyba!", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // the file is read and checked before anything of the document goes
+    TBQIdentification identification;
+    if (const TQXString message = ReadBQIdentificationFile(path, identification); !message.IsEmpty()) {
+        QXMessageBox(message, "Chyba!", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (BQSheetsHoldData(*review) &&
+        QXMessageBox("Seznam LV není prázdný. Při načtení dat bude seznam smazán."_cz, "Upozornění!"_cz,
+                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    ImportBQIdentification(*review, identification);
+    ShowXmlCaption();
+    QXGroupBox2->ReloadValue();
+    QXGroupBox2ChangeData();
+    CallHook(&TQXConfig::DataChangedHook, this);
+}
+
+void TFBQTitulniStranaFrame::RebuildDocumentPages()
+{
+    if (auto *window = dynamic_cast<TFPosudek *>(GetOwnerForm(this)))
+        window->RebuildPages(false);
+}
+
+void TFBQTitulniStranaFrame::ReloadItem(const char *item)
+{
+    for (TQXWinControl *control : findChildren<TQXStringEdit *>())
+        if (control->Reference == item)
+            control->ReloadValue();
+}
+
+void TFBQTitulniStranaFrame::QXSelection1ChangeData(bool fromLoad)
+{
+    TQXReview *review = Review();
+    if (review == nullptr)
+        return;
+    const TBQPageSet set = ApplyBQPageRule(review);
+    ResultFormLabel->setVisible(set.ShowResultForm);
+    QXSelection4->setVisible(set.ShowResultForm);
+    StateLabel->setEnabled(set.EnableConstructionState);
+    QXSelection2->setEnabled(set.EnableConstructionState);
+    PartsGroup->setVisible(set.ShowParts);
+    // the contact sheet moves below the parts while they are shown
+    ContactGroup->move(ContactGroup->x(), set.ShowParts ? PartsGroup->geometry().bottom() + 4 : PartsGroup->y());
+    resize(width(), std::max(kDesignHeight, ContactGroup->geometry().bottom() + 8));
+    // the scroll box's client grows with the page
+    if (QWidget *client = parentWidget(); client && client->height() < height())
+        client->resize(client->width(), height());
+    QXSelection2->OnSetParams(QXSelection2);
+    QXSelection2->ReloadValue();
+    if (!fromLoad)
+        RebuildDocumentPages();
+}
+
+void TFBQTitulniStranaFrame::MetodikaSelectionChangeData(int64_t value, bool fromLoad)
+{
+    if (!fromLoad)
+        RebuildDocumentPages();
+    // a missing logo leaves the place empty
+    QPixmap logo;
+    logo.load(ToQString(GetExeDir() + TQXString(GetBQLogoFile(static_cast<int32_t>(value)))));
+    Image1->setPixmap(logo);
+}
+
+void TFBQTitulniStranaFrame::QXCheckBox4ChangeData(bool value)
+{
+    QXStringEdit7->setEnabled(!value);
+    TQXDataObject *d = GetData();
+    if (value && d) {
+        d->SetString("Datum vyhotovení"_cz, d->GetString("Datum započtení"_cz));
+        QXStringEdit7->ReloadValue();
+    }
+}
+
+void TFBQTitulniStranaFrame::QXStringEdit13ChangeData(bool fromLoad)
+{
+    TQXDataObject *d = GetData();
+    if (d && d->GetBool("Datum vyhotovení dtto"_cz)) {
+        d->SetString("Datum vyhotovení"_cz, d->GetString("Datum započtení"_cz));
+        QXStringEdit7->ReloadValue();
+    }
+    if (!fromLoad && d)
+        QXCheckBox4ChangeData(d->GetBool("Datum vyhotovení dtto"_cz));
+}
+
+void TFBQTitulniStranaFrame::QXStringEdit19ChangeData(bool fromLoad)
+{
+    TQXReview *review = Review();
+    TQXDataObject *d = GetData();
+    if (fromLoad || review == nullptr || review->Lexicon == nullptr || d == nullptr)
+        return;
+    TQXString postCode;
+    const auto pick = [this](const std::vector<TLexikonPlace> &places) {
+        TFObce list(window());
+        list.FillList(places);
+        const int result = TFObce::ShowModalHook ? TFObce::ShowModalHook(list) : 0;
+        return result < 10000 ? -1 : result - 10000;
+    };
+    if (!LookupBQPostCode(*review->Lexicon, d->GetString("Objednatel.Mesto"), pick, postCode))
+        return;
+    d->SetString("Objednatel.PSC", postCode);
+    QXStringEdit20->ReloadValue();
+}
+
+void TFBQTitulniStranaFrame::QXButton2Click()
+{
+    if (TQXDataObject *d = GetData()) {
+        SetBankAsClient(*d);
+        for (TQXStringEdit *edit : ClientGroup->findChildren<TQXStringEdit *>())
+            edit->ReloadValue();
+    }
+}
+
+void TFBQTitulniStranaFrame::UcelPopupClick(int entry)
+{
+    TQXDataObject *d = GetData();
+    if (d == nullptr)
+        return;
+    const char *texts[] = {GetBQPurposeText(static_cast<int32_t>(d->GetDword("Metodika"))),
+                           "Přecenění zajištění úvěru"_cz, "Jiné"_cz};
+    d->SetString("Ucel oceneni", TQXString(texts[entry]));
+    QXStringEdit1->ReloadValue();
+}
+
+void TFBQTitulniStranaFrame::QXGroupBox1ChangeData(int64_t value)
+{
+    QXDataSeq2->setVisible(value != 0);
+    // the columns depend on the kind
+    if (value != 0)
+        QXDataSeq2->OnAttachData(QXDataSeq2);
+    PartsGroup->update();
+}
+
+void TFBQTitulniStranaFrame::QXGroupBox2ChangeData()
+{
+    TQXReview *review = Review();
+    if (review == nullptr)
+        return;
+    const uint32_t type = review->Data.GetWord("Typ nemovitosti");
+    const int32_t multiLV = review->Data.GetByte("Multi LV");
+    review->SetInterfaceItemRange(130, multiLV,
+                                  GetBQIdentificationMode(GetPropertyTypeGroup(review, type), multiLV,
+                                                          GetPropertyTypeGroup(type)));
+}
+
+void TFBQTitulniStranaFrame::FillParts(TQXDataSeq *seq, TQXList *list)
+{
+    for (uint16_t i = 0; list && i < list->GetSize(); ++i)
+        UpdatePart(seq, seq->AddElementRow(list->GetItem(i)));
+}
+
+void TFBQTitulniStranaFrame::UpdatePart(TQXDataSeq *seq, QTreeWidgetItem *row)
+{
+    auto *part = dynamic_cast<TQXPart *>(seq->RowElement(row));
+    TQXDataObject *d = GetData();
+    if (part == nullptr || d == nullptr)
+        return;
+    const std::vector<TQXString> line =
+        MakeBQPartLine(part->Data, static_cast<std::size_t>(seq->indexOfTopLevelItem(row)), d->GetByte("Druh casti"));
+    for (std::size_t column = 0; column < line.size(); ++column)
+        row->setText(static_cast<int>(column), ToQString(line[column]));
+}
+
+TQXComponent *CreateBQTitulniStranaPage(TQXComponent *owner, TQXComponent *parent)
+{
+    auto *parentWidget = dynamic_cast<QWidget *>(parent);
+    if (TQXReview *review = GetOwnerReview(parentWidget)) {
+        const uint32_t type = review->Data.GetWord("Typ nemovitosti");
+        review->Data.SetWord("Typ nemovitosti",
+                             static_cast<uint16_t>(ConvertBQPropertyType(type, IsInternalVariantActive())));
+    }
+    auto *frame = CreateFrame<TFBQTitulniStranaFrame>(dynamic_cast<QWidget *>(owner));
+    frame->setParent(parentWidget);
+    frame->UpdateFrame(0, 0);
+    return frame;
+}
