@@ -17,7 +17,9 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace spzformattest {
 
