@@ -1,4 +1,5 @@
 #include "BankData.h"
+#include "SpzWorkData.h"
 
 #include "Cp1250.h"
 #include "DevelopOverview.h"
@@ -656,10 +657,12 @@ void RegisterBankDataClasses()
 {
     RegisterBankReviewClasses();
     RegisterBankOutputClasses();
+    RegisterSPZClasses();
 }
 
 void UnRegisterBankDataClasses()
 {
+    UnRegisterSPZClasses();
     UnRegisterAll(OutputClasses());
     UnRegisterAll(ReviewClasses());
     UnRegisterAll(ProtocolClasses());

@@ -8,6 +8,7 @@
 #include "ILexikon.h"
 #include "KatastrData.h"
 #include "Posudek.h"
+#include "PrepareSteps.h"
 #include "PropertyTypes.h"
 #include "QXDataObject.h"
 #include "QXDate.h"
@@ -150,6 +151,16 @@ TQXDataObject *CopyInto(TQXDataObject &owner, const char *list, TQXDataObject *s
     return copy;
 }
 
+// The year of a d.m.yyyy date; the last four characters of a text that reads as no date (the
+// bank's older documents hold a bare year there).
+TQXString YearOf(const TQXString &date)
+{
+    if (TQXDateTime read; !date.IsEmpty() && read.DateFromString(date, dfDot))
+        return Decimal(read.DecodeDate().Year);
+    const std::string text = date.ToCharPtr();
+    return TQXString(text.size() < 4 ? "" : text.substr(text.size() - 4).c_str());
+}
+
 void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
 {
     const uint32_t metodika = d.GetDword("Metodika");
@@ -176,9 +187,7 @@ void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
     contact += FormatContacts(d.GetDataObject("Kontakt"));
     o->SetString("Vystavitel KL", contact);
 
-    const TQXString &date = d.GetString("Datum vyhotovení"_cz);
-    const std::string dateText = date.ToCharPtr();
-    const TQXString year(dateText.size() < 4 ? "" : dateText.substr(dateText.size() - 4).c_str());
+    const TQXString year = YearOf(d.GetString("Datum vyhotovení"_cz));
     TQXDataObject *e = *ExpertOptionsProc() ? ExpertOptionsProc()(&d) : nullptr;
     if (e == nullptr)
         return;
@@ -226,6 +235,9 @@ TQXDataObject *PrepareOwners(TQXDataObject &d, TQXDataObject *o, const std::vect
 {
     TQXList *owners = d.GetList("Vlastnici");
     owners->Clear();
+    // an object filled in place must not keep the owners of an earlier preparation
+    o->GetList("Vlastnici P")->Clear();
+    o->GetList("Vlastnici S")->Clear();
     uint32_t parcelOwners = 0, buildingOwners = 0;
     TQXString names;
     TQXDataObject *address = nullptr;
@@ -266,6 +278,10 @@ void PrepareAddress(TQXDataObject &d, TQXDataObject *o, const std::vector<TQXDat
         d.SetDword("Kód KU"_cz, territory);
         d.SetString("Ulice", street);
         d.SetString("ČO"_cz, number);
+    } else {
+        // No sheet names the territory: a stand-in territory's postal code and names would
+        // overwrite what the user entered.
+        return;
     }
     TQXString place;
     bool found = false;
@@ -286,7 +302,7 @@ void PrepareAddress(TQXDataObject &d, TQXDataObject *o, const std::vector<TQXDat
     }
     if (!lexicon)
         return;
-    lexicon->SetDatum(static_cast<int32_t>(Today().Value()));
+    lexicon->SetDatum(Today().GetVCLDate());
     lexicon->SetKodKU(territory);
     if (!lexicon->ValidData())
         return;
@@ -361,7 +377,9 @@ void PrepareSummaryTexts(TQXDataObject &d, const std::vector<TQXDataObject *> &s
 
 // reuse: the status bar's summary may keep what the last valuation computed (Valuation.h);
 // the report data values every object again.
-void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse)
+// output: the report data object; null for the status bar's summary, which takes only the
+// document's totals.
+void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDataObject *output)
 {
     TQXDataObject &d = review->Data;
     const uint32_t typ = d.GetDword("Typ stavby");
@@ -379,7 +397,7 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse)
     TQXValuationPass::Run(*review, reuse);
     BuildRecapitulation(review);
     if (group == PTG_COMMERCIAL)
-        return;
+        return PrepareUnitOverview(d, output);
 
     if (TQXDataObject *land = GetFirstSectionMethod(review, "SG_POZEMKY")) {
         const double vho = land->GetDouble("VHO"), rco = land->GetDouble("RCO");
@@ -404,6 +422,7 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse)
         d.SetDouble("Investice BS", NAN);
         d.SetDouble("Reprodukcni stavby BS", NAN);
     }
+    PrepareUnitOverview(d, output);
 }
 
 }  // namespace
@@ -422,18 +441,22 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     TQXDataObject *o = data;
     const uint32_t group = GetPropertyTypeGroup(d.GetWord("Typ nemovitosti"));
     PrepareIdentification(d, o, group);
+    PrepareFutureLand(review, group);
     PrepareParcels(review, o);
     const std::vector<TQXDataObject *> sheets = ProcessedSheets(d);
     TQXDataObject *address = PrepareOwners(d, o, sheets, group);
     PrepareAddress(d, o, sheets, address);
     PrepareCadastralData(d, o, sheets);
     PrepareSummaryTexts(d, sheets);
-    PrepareValuationTotals(review, group, false);
+    PrepareClassification(review, o, group);
+    PrepareAttachments(d, o);
+    PrepareValuationTotals(review, group, false, o);
+    PrepareRiskLists(review, o);
     return 0.0;
 }
 
 void PrepareBQSummary(TQXReview *review)
 {
     if (review != nullptr)
-        PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true);
+        PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
 }

@@ -5,8 +5,15 @@
 // PrepareBQSummary computes alone.
 #pragma once
 
+#include "QXHooks.h"
+
 class TQXDataObject;
+class TQXList;
 class TQXReview;
+
+// The program's option "Auto podklady" (the attachments' titles composed into one overview);
+// the program hands it in, without it the overview is not composed.
+extern TQXSeam<bool (*)()> AutoAttachmentOverviewOption;
 
 // The expert's options group of a document; the program hands it in (the options live in the
 // shell). Without it the expert's items of the output stay as they are.
@@ -23,3 +30,9 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data);
 // whose inputs did not change since the last valuation keep their results (Valuation.h),
 // so a commit on the appraisal window values only what the edit can change.
 void PrepareBQSummary(TQXReview *review);
+
+// Links the garages of the unit overview whose "Ref jednotka" is the flat's "Idx jednotka" to
+// the flat: their buildings, numbers, last floor and prices (price item priceItem, the price
+// without VAT netItem) go into the flat's linked-garage items. A flat without a number of
+// its own (no value or 0, as imported flats are) has no garages. True when one was linked.
+bool SumLinkedGarages(TQXList *garages, TQXDataObject *flat, const char *priceItem, const char *netItem);

@@ -26,6 +26,10 @@ void RegisterBankWindows()
         TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
         return program != nullptr && program->GetBool("Activate internal");
     });
+    AutoAttachmentOverviewOption.Set([] {
+        TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+        return program != nullptr && program->GetBool("Auto podklady");
+    });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
     RegisterBankReportData();
     InitBQReview();

@@ -23,13 +23,18 @@ namespace {
 
 TQXComponent *NoPage(TQXComponent *, TQXComponent *) { return nullptr; }
 
+// The program hands in the pages it has frames for before the entry is built; the entry is
+// built once per process, by whichever case of the suite runs first, so this happens at load.
+const bool PagesHandedIn = [] {
+    SetBQPageCreator(15, &NoPage);
+    SetBQPageCreator(3, &NoPage);
+    return true;
+}();
+
 class BankTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // the program hands in the pages it has frames for, before the entry is built
-        SetBQPageCreator(15, &NoPage);
-        SetBQPageCreator(3, &NoPage);
         TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
     }
     TQXMReview *Bank = GetBQReview();

@@ -16,10 +16,19 @@
 #include "QXDefs.h"
 #include "QXFiles.h"
 #include "QXList.h"
+#include "RiskTexts.h"
 #include "RulesTestSupport.h"
+#include "Streams.h"
+#include "TestSupport.h"
+#include "HookGuard.h"
+#include "QXClock.h"
+#include "QXRichTextStore.h"
+#include "WPRtfReader.h"
+#include "WPRtfWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -37,6 +46,32 @@ TQXDataClass &AddClass()
     static TQXDataClass cls("DC_TEST_RECAP_ADD", 0, AddItems);
     return cls;
 }
+DataItem ParcelNumberItems[] = {
+    {"Kmen", QX_STRING, {}, 0, 0, true, nullptr},
+    {"PozDíl"_cz, QX_STRING, {}, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass &ParcelNumberClass()
+{
+    static TQXDataClass cls("DC_TEST_RECAP_PC", 0, ParcelNumberItems);
+    return cls;
+}
+// A parcel of a land valuation with its current and future prices.
+DataItem ParcelItems[] = {
+    {"CislovaniCode", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Parcelní číslo"_cz, QX_DATAOBJECT, &ParcelNumberClass(), 0, 0, true, nullptr},
+    {"Jednotková cena"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Jednotková cena B"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {"Cena B", QX_DOUBLE, {}, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass &ParcelClass()
+{
+    static TQXDataClass cls("DC_TEST_RECAP_PARCEL", 0, ParcelItems, 0,
+                            [](TQXDataObject *o) { o->CreateDataObject("Parcelní číslo"_cz); });
+    return cls;
+}
 // The method's own figures: "VHS" becomes the result "BQ_VHS" and so on.
 DataItem InputItems[] = {
     {"VHS", QX_DOUBLE, {}, 0, 0, true, nullptr},      {"VHB", QX_DOUBLE, {}, 0, 0, true, nullptr},
@@ -44,6 +79,8 @@ DataItem InputItems[] = {
     {"OC", QX_DOUBLE, {}, 0, 0, true, nullptr},       {"OCB", QX_DOUBLE, {}, 0, 0, true, nullptr},
     {"Cena", QX_DOUBLE, {}, 0, 0, true, nullptr},     {"VHO", QX_DOUBLE, {}, 0, 0, true, nullptr},
     {"AdditionalBQ", QX_DATAOBJECT, &AddClass(), 0, 0, true, nullptr},
+    {"Pozemky", QX_LIST, &ParcelClass(), 0, 0, true, nullptr},
+    {"Typ srovnani", QX_BYTE, {}, 0, 0, true, nullptr},
     {},
 };
 TQXDataClass &InputClass()
@@ -100,7 +137,7 @@ TQXMReview *RecapMethodology()
     if (TQXMReview *found = TQXRegReviewHierarchy::FindMethodology("TEST_RECAP"))
         return found;
     GetBQReview();  // the bank's data classes
-    for (TQXDataClass *cls : {&AddClass(), &InputClass(), &ResultClass()})
+    for (TQXDataClass *cls : {&AddClass(), &ParcelNumberClass(), &ParcelClass(), &InputClass(), &ResultClass()})
         TQXDataClass::RegisterDataClass(cls);
     auto *m = new TQXMReview(9901, "TEST_RECAP", "Test", "", &PrepareBQReviewData, nullptr);
     m->DataClass = GetReviewDataClass();
@@ -600,6 +637,493 @@ TEST_F(PrepareDataTest, ValuationTotalsOfAHouseWithItsLand)
     EXPECT_EQ(Review.Data.GetDouble("Obvykla cena BS"), 5);
     // the first land valuation's accessories count even when its object is not used
     EXPECT_EQ(Review.Data.GetDouble("Vecna celkem SS"), 1100000);
+}
+
+
+// ---- classification flags, attachments, unit overview, risk lists ----
+
+TEST_F(PrepareDataTest, KindOfPropertyFlags)
+{
+    const char *flags[] = {"IsPozemek", "IsStavba", "IsJednotka", "IsByt", "IsSimpleByt", "IsNebyt", "IsRD",
+                           "IsChata", "IsGaraz", "IsBytovyDum", "IsKomercni", "IsPuda", "IsDeveloperskyProjekt",
+                           "IsPosudek", "IsSimplePorov", "IsTableKonstrukce"};
+    struct Case {
+        uint16_t typ;
+        uint8_t result;
+        bool structure;
+        uint8_t comparison;  // "Typ srovnani" of a comparative valuation; 0: none
+        std::vector<std::string> set;  // the flags of the list above that are true
+    } cases[] = {
+        {31, 0, true, 0, {"IsJednotka", "IsByt", "IsSimpleByt", "IsSimplePorov", "IsTableKonstrukce"}},
+        {55, 1, true, 0, {"IsStavba", "IsKomercni", "IsPosudek"}},
+        {99, 0, false, 0, {"IsPuda"}},
+        {81, 1, false, 0, {"IsStavba", "IsDeveloperskyProjekt"}},
+        {5, 0, true, 0, {"IsPozemek"}},
+        {0, 0, false, 0, {"IsStavba", "IsRD"}},
+        {0, 0, true, 0, {"IsStavba", "IsRD", "IsTableKonstrukce"}},
+        {107, 0, true, 0, {"IsStavba", "IsBytovyDum", "IsTableKonstrukce"}},
+        {2, 0, false, 0, {"IsStavba", "IsGaraz"}},
+        {104, 0, false, 2, {"IsJednotka", "IsNebyt", "IsSimplePorov"}},  // internal type, simplified comparison
+        {4, 0, false, 2, {"IsJednotka", "IsNebyt"}},                     // the ordinary type does not look
+        {104, 0, false, 1, {"IsJednotka", "IsNebyt"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typ << " structure " << c.structure << " comparison " << +c.comparison);
+        Review.Objects(false)->Clear();
+        if (c.structure)
+            Add("SG_OBJEKTY", {{"VHS", 1}});
+        if (c.comparison != 0)
+            Add("SG_POROVNANI", {})->GetMethod(0)->Data.SetByte("Typ srovnani", c.comparison);
+        Review.Data.SetWord("Typ nemovitosti", c.typ);
+        Review.Data.SetByte("Type of result", c.result);
+        const auto o = Prepare();
+        std::vector<std::string> set;
+        for (const char *flag : flags)
+            if (o->GetBool(flag))
+                set.push_back(flag);
+        EXPECT_EQ(set, c.set);
+    }
+}
+
+TEST_F(PrepareDataTest, StateOfTheBuildingAndItsFutureCharacteristics)
+{
+    TQXDataObject &d = Review.Data;
+    Review.Data.SetWord("Typ nemovitosti", 0);
+    TQXObject *building = Add("SG_OBJEKTY", {{"VHS", 1}});
+    const struct {
+        uint32_t typ;
+        bool budget;
+        const char *state;
+        bool budgetPresent;
+        uint8_t construction, heating;  // the future state's after the preparation
+    } cases[] = {
+        {0, false, "IsStavajiciStav", false, 0, 0},
+        {0, true, "IsStavajiciStav", true, 0, 0},
+        {1, false, "IsNovostavba", true, 4, 9},
+        {2, false, "IsRekonstrukce", true, 4, 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typ);
+        d.SetDword("Typ stavby", c.typ);
+        d.SetByte("Konstrukce", 4);
+        for (const char *item : {"Konstrukce BS", "Druh vytapeni BS", "Druh vyuziti BS", "Druh polohy BS"})
+            d.SetByte(item, 9);
+        d.SetDword("Druh pripojky BS", 9);
+        building->GetMethod(0)->Data.SetBool("AdditionalBQ.IsRozpocet", c.budget);
+        const auto o = Prepare();
+        for (const char *flag : {"IsStavajiciStav", "IsNovostavba", "IsRekonstrukce"})
+            EXPECT_EQ(o->GetBool(flag), std::string(flag) == c.state) << flag;
+        EXPECT_EQ(o->GetBool("IsRozpocetPresent"), c.budgetPresent);
+        EXPECT_EQ(d.GetByte("Konstrukce BS"), c.construction);
+        EXPECT_EQ(d.GetByte("Druh vytapeni BS"), c.heating);
+        EXPECT_EQ(d.GetByte("Druh polohy BS"), c.heating);
+        EXPECT_EQ(d.GetDword("Druh pripojky BS"), c.heating);
+    }
+    // the dates of the building
+    d.SetString("Datum dokonceni", "1.1.1990");
+    d.SetString("Datum zmeny", "");
+    d.SetString("Datum rekonstrukce", "2005");
+    const auto o = Prepare();
+    EXPECT_TRUE(o->GetBool("SD"));
+    EXPECT_FALSE(o->GetBool("ZS"));
+    EXPECT_TRUE(o->GetBool("RS"));
+}
+
+bool gAutoOverview = false;
+
+TEST_F(PrepareDataTest, AttachmentPagesFileFlagsAndOverview)
+{
+    testsupport::HookGuard hooks;
+    AutoAttachmentOverviewOption.Set([] { return gAutoOverview; });
+    TQXDataObject &d = Review.Data;
+    TQXList *records = d.GetList("Podklady.Podklady");
+    records->Clear();
+    const struct {
+        const char *title;
+        bool attached;
+        uint32_t pages;
+        uint8_t kind;
+    } rows[] = {{"A", true, 3, 30}, {"B", false, 10, 20}, {"Č"_cz, true, 4, 5}};
+    for (const auto &r : rows) {
+        TQXDataObject *record = rulestest::AddRow(d, "Podklady.Podklady", d.GetListClass("Podklady.Podklady"));
+        record->SetString("Text", r.title);
+        record->SetBool("Příloha"_cz, r.attached);
+        record->SetDword("Počet stran"_cz, r.pages);
+        TQXDataObject *file = rulestest::AddRow(*record, "Soubory", record->GetListClass("Soubory"));
+        file->SetByte("Druh podkladu", r.kind);
+    }
+    const char *photoFlags[] = {"IsDruhFoto1", "IsDruhFoto2", "IsDruhFoto3", "IsDruhFoto33",
+                                "IsDruhFoto4", "IsDruhFoto5", "IsDruhFoto6", "IsDruhFoto8"};
+    const std::vector<std::vector<std::string>> expectedFlags = {{"IsDruhFoto1"}, {}, {"IsDruhFoto33"}};
+
+    for (bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic);
+        gAutoOverview = automatic;
+        const auto o = Prepare();
+        EXPECT_EQ(o->GetWord("Počet stran příloh"_cz), 7);
+        for (uint16_t i = 0; i < records->GetSize(); ++i) {
+            auto *file = dynamic_cast<TQXDataObject *>(
+                dynamic_cast<TQXDataObject *>(records->GetItem(i))->GetList("Soubory")->GetItem(0));
+            std::vector<std::string> set;
+            for (const char *flag : photoFlags)
+                if (file->GetBool(flag))
+                    set.push_back(flag);
+            EXPECT_EQ(set, expectedFlags[i]) << i;
+        }
+        EXPECT_EQ(o->GetBool("Auto podklady"), automatic);
+        TQXRichTextStore *overview = o->GetRichText("Prehled podkladu");
+        if (!automatic) {
+            EXPECT_TRUE(overview == nullptr || overview->IsEmpty());
+            continue;
+        }
+        ASSERT_NE(overview, nullptr);
+        TWPDocument text;
+        ReadRtf(overview->GetRtf(), text);
+        EXPECT_EQ(DocumentToText(text), "A\r\nB\r\n"_cz "Č"_cz);
+        EXPECT_EQ(text.FontName(text.Par(0)->DefaultAttr.FontNr), "Arial Narrow");
+    }
+}
+
+TEST_F(PrepareDataTest, FutureLandOfACommercialPropertyUnderReconstruction)
+{
+    TQXDataObject &d = Review.Data;
+    d.SetWord("Typ nemovitosti", 53);
+    for (double price : {100.0, 200.0}) {
+        TQXObject *land = Add("SG_POZEMKY", {{"OC", price}});
+        TQXDataObject *parcel = rulestest::AddRow(land->GetMethod(0)->Data, "Pozemky", &ParcelClass());
+        parcel->SetDouble("Jednotková cena"_cz, price);
+        parcel->SetDouble("Cena", price * 10);
+        parcel->SetDouble("Jednotková cena B"_cz, price + 1);
+        parcel->SetDouble("Cena B", price * 20);
+    }
+    Add("SG_OBJEKTY", {{"VHS", 5}});
+    TQXObject *edited = Add("SG_POZEMKY", {{"OC", 7}}, true);
+    edited->Data.SetString("Nazev", "upraveny");
+    Add("SG_OBJEKTY", {{"VHB", 6}}, true);
+
+    for (uint32_t typ : {0u, 2u, 2u}) {
+        d.SetDword("Typ stavby", typ);
+        Prepare();
+    }
+    // every preparation replaces the land copies, the building of the future state stays
+    TQXList *future = Review.Objects(true);
+    ASSERT_EQ(future->GetSize(), 3);
+    std::vector<double> prices, unitPrices;
+    for (uint16_t i = 0; i < future->GetSize(); ++i) {
+        auto *object = dynamic_cast<TQXObject *>(future->GetItem(i));
+        if (object->Section->GroupCode != "SG_POZEMKY")
+            continue;
+        TQXMethod *method = object->GetMethod(0);
+        EXPECT_EQ(method->Object, object);
+        EXPECT_EQ(method->Review, &Review);
+        auto *parcel = dynamic_cast<TQXDataObject *>(method->Data.GetList("Pozemky")->GetItem(0));
+        prices.push_back(parcel->GetDouble("Cena"));
+        unitPrices.push_back(parcel->GetDouble("Jednotková cena"_cz));
+    }
+    EXPECT_EQ(prices, (std::vector<double>{2000, 4000}));
+    EXPECT_EQ(unitPrices, (std::vector<double>{101, 201}));
+    // the current state's land keeps its own prices
+    auto *current = dynamic_cast<TQXDataObject *>(Review.GetObject(0)->GetMethod(0)->Data.GetList("Pozemky")->GetItem(0));
+    EXPECT_EQ(current->GetDouble("Cena"), 1000);
+
+    // with owners, spouses, attachments and a unit overview besides, preparing again changes nothing
+    TQXDataObject *sheet = Sheet("LV 1", 600001);
+    Owner(sheet, "Novák"_cz, 2);
+    Item(sheet, "Stavby", true)->SetString("CPAll", "3");
+    Item(sheet, "Pozemky", true)->SetString("PCKmen", "8");
+    TQXDataObject *record = rulestest::AddRow(d, "Podklady.Podklady", d.GetListClass("Podklady.Podklady"));
+    rulestest::AddRow(*record, "Soubory", record->GetListClass("Soubory"))->SetByte("Druh podkladu", 3);
+    Prepare();
+    TMemoryStream once;
+    Review.Write(once);
+    Prepare();
+    TMemoryStream twice;
+    Review.Write(twice);
+    EXPECT_EQ(testsupport::StreamBytes(twice), testsupport::StreamBytes(once));
+}
+
+TQXDataObject *Unit(TQXDataObject *overview, const char *list, uint32_t idx, uint32_t ref, const char *building,
+                    const char *number, double price)
+{
+    TQXDataObject *u = rulestest::AddRow(*overview, list, overview->GetListClass(list));
+    u->SetDword("Idx jednotka", idx);
+    u->SetDword("Ref jednotka", ref);
+    u->SetString("Objekt", building);
+    u->SetString("Cislo", number);
+    u->SetInt8("Podlazi", static_cast<int8_t>(idx));
+    u->SetDouble("OCS", price);
+    u->SetDouble("OCSDPH", std::isnan(price) ? price : price / 2);
+    return u;
+}
+
+TEST_F(PrepareDataTest, GaragesLinkedToTheirFlat)
+{
+    TQXDataObject *overview = Review.Data.GetDataObject("Přehled jednotek"_cz);
+    struct Garage {
+        uint32_t ref;
+        const char *building, *number;
+        double price;
+    };
+    const double none = NAN;
+    struct Case {
+        const char *name;
+        uint32_t flat;
+        std::vector<Garage> garages;
+        bool linked;
+        const char *buildings, *numbers;
+        int8_t floor;
+        double garagePrice, total, totalNet;
+    } cases[] = {
+        {"one building twice", 7, {{7, "A", "1", 100000}, {3, "B", "9", 1}, {7, "A", "2", 150000}}, true, "A", "1, 2", 7,
+         250000, 1250000, 625000},
+        {"A, B, A", 7, {{7, "A", "1", 1}, {7, "B", "1", 1}, {7, "A", "2", 1}}, true, "A, B, A", "1, 2", 7, 3,
+         1000003, 500001.5},
+        {"a garage without a price", 7, {{7, "A", "1", 1}, {7, "A", "2", none}}, true, "A", "1, 2", 7, none, none, none},
+        {"no garage of the flat", 7, {{3, "A", "1", 1}}, false, "", "", -128, none, 1000000, 500000},
+        {"a flat without a number", 0, {{0, "A", "1", 1}}, false, "", "", -128, none, 1000000, 500000},
+        {"a flat without a value", 0xFFFFFFFF, {{0xFFFFFFFF, "A", "1", 1}}, false, "", "", -128, none, 1000000, 500000},
+    };
+    const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        overview->GetList("Garaze")->Clear();
+        TQXDataObject *flat = Unit(overview, "Byty", c.flat, 0, "D", "5", 1000000);
+        for (const Garage &g : c.garages)
+            Unit(overview, "Garaze", 7, g.ref, g.building, g.number, g.price);
+        EXPECT_EQ(SumLinkedGarages(overview->GetList("Garaze"), flat, "OCS", "OCSDPH"), c.linked);
+        EXPECT_STREQ(flat->GetString("GObjekt").ToCharPtr(), c.buildings);
+        EXPECT_STREQ(flat->GetString("GCislo").ToCharPtr(), c.numbers);
+        EXPECT_EQ(flat->GetInt8("GPodlazi"), c.floor);
+        EXPECT_TRUE(same(flat->GetDouble("GOC"), c.garagePrice)) << flat->GetDouble("GOC");
+        EXPECT_TRUE(same(flat->GetDouble("COC"), c.total)) << flat->GetDouble("COC");
+        EXPECT_TRUE(same(flat->GetDouble("COCDPH"), c.totalNet)) << flat->GetDouble("COCDPH");
+        overview->GetList("Byty")->Clear();
+    }
+}
+
+TEST_F(PrepareDataTest, UnitOverviewSums)
+{
+    TQXDataObject &d = Review.Data;
+    d.SetWord("Typ nemovitosti", 6);
+    // the current state and the future state have different units
+    const auto fill = [](TQXDataObject *overview, double scale) {
+        for (const char *list : {"Byty", "Nebyty", "Garaze"})
+            overview->GetList(list)->Clear();
+        const struct {
+            const char *list;
+            uint32_t idx, ref;
+            double area, adjusted, price;
+        } units[] = {
+            {"Byty", 1, 0, 45, 50, 1000000},  {"Byty", 2, 0, 55, 60, 1200000}, {"Nebyty", 3, 0, 30, 0.5, 90000},
+            {"Garaze", 4, 2, 18, 0, 300000},  {"Garaze", 5, 0, 20, 0, NAN},
+        };
+        for (const auto &u : units) {
+            TQXDataObject *row = Unit(overview, u.list, u.idx, u.ref, "A", "1", u.price);
+            row->SetDouble("Plocha", u.area);
+            row->SetDouble("Upravena plocha", u.adjusted);
+            for (const char *item : {"Plocha balkon", "Plocha sklep", "Plocha zahrada"})
+                row->SetDouble(item, 1);
+            row->SetDouble("UC", scale);
+            row->SetDouble("CV", 2 * scale);
+        }
+    };
+    fill(d.GetDataObject("Přehled jednotek"_cz), 10);
+    fill(d.GetDataObject("Přehled jednotek BS"_cz), 100);
+    const auto o = Prepare();
+    const std::pair<const char *, double> sums[] = {
+        {"BPlocha", 100}, {"BBalkon", 2}, {"BSklep", 2},  {"BZahrada", 2}, {"BCelkem", 110}, {"BJC", 20000},
+        {"NPlocha", 30},  {"NBalkon", 1}, {"NCelkem", 0.5}, {"NJC", 0},     {"GPlocha", 38},  {"GCelkem", 38},
+        {"GJC", 7895},
+    };
+    for (const auto &[item, value] : sums)
+        EXPECT_DOUBLE_EQ(o->GetDouble(item), value) << item;
+    EXPECT_EQ(o->GetDword("BCount"), 2u);
+    EXPECT_EQ(o->GetDword("NCount"), 1u);
+    EXPECT_EQ(o->GetDword("GCount"), 2u);
+    EXPECT_TRUE(o->GetBool("IsBytyExtraTable"));
+    auto *second = dynamic_cast<TQXDataObject *>(d.GetList("Přehled jednotek.Byty"_cz)->GetItem(1));
+    EXPECT_EQ(second->GetDouble("COC"), 1500000);
+
+    // comparative and income totals by the state valued
+    const struct {
+        uint32_t typ;
+        double compSS, compBS, incomeSS, incomeBS;
+    } states[] = {{0, 50, NAN, 100, NAN}, {1, NAN, 50, NAN, 100}, {2, 50, 500, 100, 1000}};
+    const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    for (const auto &s : states) {
+        SCOPED_TRACE(s.typ);
+        d.SetDword("Typ stavby", s.typ);
+        Prepare();
+        EXPECT_TRUE(same(d.GetDouble("Porovnavaci SS"), s.compSS)) << d.GetDouble("Porovnavaci SS");
+        EXPECT_TRUE(same(d.GetDouble("Porovnavaci BS"), s.compBS)) << d.GetDouble("Porovnavaci BS");
+        EXPECT_TRUE(same(d.GetDouble("Vynosova SS"), s.incomeSS)) << d.GetDouble("Vynosova SS");
+        EXPECT_TRUE(same(d.GetDouble("Vynosova BS"), s.incomeBS)) << d.GetDouble("Vynosova BS");
+    }
+    // a house has no unit overview to sum
+    d.SetWord("Typ nemovitosti", 0);
+    d.SetDword("Typ stavby", 0);
+    EXPECT_EQ(Prepare()->GetDword("BCount"), 0xFFFFFFFFu);
+}
+
+// A lexicon that remembers the day it was asked for; it knows the stand-in territory 727121
+// as well, so a preparation that falls back on it shows.
+int32_t gAskedDay = 0;
+struct DatedTerritory : OneTerritory {
+    void SetDatum(int32_t day) override { gAskedDay = day; }
+    int8_t ValidData() const override { return KU == 600001 || KU == 727121; }
+};
+
+TEST_F(PrepareDataTest, LexiconOnTodayAndOnlyForAKnownSheet)
+{
+    testsupport::HookGuard hooks;
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<DatedTerritory>()); });
+    const TQXFixedClock clock(2026, 3, 15, 12);
+    TQXClockGuard guard(clock);
+    TQXDataObject &d = Review.Data;
+    d.SetString("Nemovitost.PSC", "39701");
+    d.SetDword("Kód KU"_cz, 600001);
+
+    // no sheet: nothing names the property's territory, the user's postal code stays
+    for (uint8_t multi : {0, 2}) {
+        d.SetByte("Multi LV", multi);
+        const auto o = Prepare();
+        EXPECT_STREQ(d.GetString("Nemovitost.PSC").ToCharPtr(), "39701");
+        EXPECT_STREQ(o->GetString("Obec txt").ToCharPtr(), "");
+    }
+    // the territory kept in the document
+    d.SetByte("Multi LV", 1);
+    const auto o = Prepare();
+    EXPECT_STREQ(d.GetString("Nemovitost.PSC").ToCharPtr(), "37001");
+    EXPECT_STREQ(o->GetString("Obec txt").ToCharPtr(), "Hluboká"_cz);
+    EXPECT_EQ(gAskedDay, 46096);  // 15.3.2026 in days since 30.12.1899
+}
+
+TEST_F(PrepareDataTest, OwnerListsOfAnObjectFilledAgain)
+{
+    TQXDataObject *sheet = Sheet("LV 10");
+    Owner(sheet, "Novák"_cz);
+    Item(sheet, "Pozemky", true);
+    Item(sheet, "Stavby", true);
+    TQXDataObject *o = nullptr;
+    PrepareBQReviewData(&Review, o);
+    std::unique_ptr<TQXDataObject> owned(o);
+    PrepareBQReviewData(&Review, o);
+    EXPECT_EQ(Entries(o, "Vlastnici P").size(), 1u);
+    EXPECT_EQ(Entries(o, "Vlastnici S").size(), 1u);
+}
+
+TEST_F(PrepareDataTest, YearOfTheDateOfPreparation)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"5.3.2009", "2009"}, {"05.03.2009", "2009"}, {"2011", "2011"}, {"", ""}, {"5.3.2009 ", "2009"}, {" 1.1.2010", "2010"},
+    };
+    for (const auto &[date, year] : cases) {
+        Review.Data.SetString("Datum vyhotovení"_cz, date);
+        EXPECT_STREQ(Prepare()->GetString("Rok zhotovení"_cz).ToCharPtr(), year) << date;
+    }
+}
+
+// The bank's own methodology: its risk table answers for the document's type.
+class RiskListTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<OneTerritory>()); });
+    }
+    RiskListTest() : Review(GetBQReview()) { Review.Data.SetWord("Typ nemovitosti", 0); }
+
+    // The first risk of the group that has the kind; -1 when none.
+    int Find(uint8_t group, uint8_t kind)
+    {
+        std::vector<TQXString> texts;
+        for (uint8_t n = 0; n < BankRiskGroups[group].Count; ++n)
+            if (GetRiskTexts(&Review, group, n, &texts) == kind)
+                return n;
+        return -1;
+    }
+    void Mark(uint8_t group, uint8_t risk, uint8_t state)
+    {
+        Review.Data.SetByte((std::string(BankRiskGroups[group].DocumentItem) + ".%").c_str(), state, risk);
+    }
+    static std::vector<std::string> Listed(TQXDataObject *o, uint8_t group)
+    {
+        std::vector<std::string> out;
+        TQXList *l = o->GetList(BankRiskGroups[group].ListItem);
+        for (uint16_t i = 0; i < l->GetSize(); ++i) {
+            auto *e = dynamic_cast<TQXDataObject *>(l->GetItem(i));
+            out.push_back(std::to_string(e->GetBool("Val1")) + std::to_string(e->GetBool("Val2")) +
+                          std::to_string(e->GetBool("IsVal2")) + std::to_string(e->GetDword("Extend")) + " " +
+                          e->GetString("String1").ToCharPtr());
+        }
+        return out;
+    }
+    std::unique_ptr<TQXDataObject> Prepare()
+    {
+        TQXDataObject *o = nullptr;
+        PrepareBQReviewData(&Review, o);
+        return std::unique_ptr<TQXDataObject>(o);
+    }
+    TQXReview Review;
+};
+
+TEST_F(RiskListTest, EntriesByKindAndState)
+{
+    for (uint8_t group = 0; group < 4; ++group)
+        for (uint8_t n = 0; n < BankRiskGroups[group].Count; ++n)
+            Mark(group, n, 0);
+    // nothing marked: every risk with a no-risk sentence is listed with it, and no group has risks
+    auto o = Prepare();
+    for (uint8_t group = 0; group < 4; ++group) {
+        SCOPED_TRACE(+group);
+        EXPECT_STREQ(o->GetString(BankRiskGroups[group].ResultItem).ToCharPtr(), "nejsou");
+        for (const std::string &entry : Listed(o.get(), group))
+            EXPECT_EQ(entry.substr(0, 5), "0110 ") << entry;
+    }
+
+    std::vector<TQXString> texts;
+    for (uint8_t kind : {1, 2, 3}) {
+        SCOPED_TRACE(+kind);
+        int risk = -1;
+        uint8_t group = 0;
+        for (; group < 4 && risk < 0; ++group)
+            risk = Find(group, kind);
+        ASSERT_GE(risk, 0) << "no risk of the kind for a family house";
+        --group;
+        texts.clear();
+        GetRiskTexts(&Review, group, static_cast<uint8_t>(risk), &texts);
+        struct State {
+            uint8_t value;
+            bool present;
+            std::vector<std::string> entries;  // of this risk
+        };
+        std::vector<State> states;
+        const std::string t0 = texts[0].ToCharPtr(), t1 = texts.size() > 1 ? texts[1].ToCharPtr() : "";
+        if (kind == 1)
+            states = {{1, false, {}}, {2, true, {"1000 " + t1}}};
+        if (kind == 2)
+            states = {{1, false, {"0110 " + t0}}, {2, true, {"1010 " + t1}}};
+        if (kind == 3) {
+            ASSERT_GE(texts.size(), 3u);
+            states = {{5, true, {"1001 " + t0, "1001 " + std::string(texts[2].ToCharPtr())}},
+                      {2, false, {"0001 " + t1}},
+                      {1, false, {"0000 " + t0}}};
+        }
+        for (const State &s : states) {
+            SCOPED_TRACE(+s.value);
+            Mark(group, static_cast<uint8_t>(risk), s.value);
+            o = Prepare();
+            EXPECT_STREQ(o->GetString(BankRiskGroups[group].ResultItem).ToCharPtr(), s.present ? "" : "nejsou");
+            std::vector<std::string> listed = Listed(o.get(), group);
+            // drop the entries of the other risks: no-risk sentences of kind 2
+            std::vector<std::string> own;
+            for (const std::string &e : listed)
+                if (e.substr(5) == t0 || e.substr(5) == t1 ||
+                    (kind == 3 && texts.size() > 2 && e.substr(5) == texts[2].ToCharPtr()))
+                    own.push_back(e);
+            EXPECT_EQ(own, s.entries);
+        }
+        Mark(group, static_cast<uint8_t>(risk), 0);
+    }
 }
 
 }  // namespace
