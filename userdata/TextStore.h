@@ -60,6 +60,8 @@ public:
     // general text (category 0), false without one for a shipped text.
     bool SetDefaultText(int32_t index, std::string *warning = nullptr);
     void Clear();
+    // The RTF of the category's default text; empty when it has none.
+    std::string GetDefaultText(uint16_t category) const;
 
     // Parses a store file and appends its texts; false for a damaged one (a read past its end,
     // an unknown version). The user's files of old versions get today's categories.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -59,6 +60,8 @@ struct TShellRegistry {
     // whether the text store has texts the rich-text field can take (parent: for a message
     // when the store cannot be read)
     TQXSeam<bool (*)(QWidget *parent, const QWidget *richText)> TextStoreOffers;
+    // the RTF of the text store's default text of a category; empty when it has none
+    TQXSeam<std::string (*)(uint16_t category)> DefaultText;
 };
 
 TShellRegistry &ShellRegistry();

@@ -2,6 +2,7 @@
 
 #include "BankDocument.h"
 #include "BankReview.h"
+#include "MBQAnalyza.h"
 #include "ExportNames.h"
 #include "MPosudek.h"
 #include "MVecnaTrh.h"
@@ -18,6 +19,7 @@ void RegisterBankWindows()
     SetBQDocumentWindowProc(&CreatePosudekWindow);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
+    SetBQPageCreator(129, &CreateBQAnalyzaPage);
     SetBQExpertOptionsProc(&GetExpertOptions);
     SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
     InternalVariantOption.Set([] {
