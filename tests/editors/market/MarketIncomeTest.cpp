@@ -9,6 +9,7 @@
 #include "QXExpression.h"
 #include "QXList.h"
 #include "RentAnalysis.h"
+#include "QuickValues.h"
 #include "Rules.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,44 @@ TEST_F(MarketIncomeTest, FloorsOfTheCostValuationBecomeRentRows)
     ASSERT_EQ(list->GetSize(), 1);
     EXPECT_STREQ(dynamic_cast<TQXDataObject *>(list->GetItem(0))->GetString("Nazev").ToCharPtr(),
                  "Stavba 1, 1. NP, 0 cast");
+}
+
+DataItem RcbItems[] = {{"BQ_RCB", QX_DOUBLE, {}, 0, 0, false, nullptr}, {}};
+
+// Prices the object: its reproduction cost is twice its input price.
+double CalculateRcb(TQXMethod *method, TQuickValues &, TQXDataObject *result)
+{
+    result->SetDouble("BQ_RCB", method->Data.GetDouble("Cena") * 2);
+    return 0;
+}
+
+TEST_F(MarketIncomeTest, ReproductionCostSumsThePricedObjectsOfThePart)
+{
+    static TQXDataClass rcbClass("MARKET_TEST_RCB", 0, RcbItems);
+    static auto *priced = new TQXMVariant("MARKET_TEST_RCB", 210, 1, "MARKET_TEST_RCB", nullptr, "BQ Test", 1,
+                                          &doubles::BuildingClass(), &rcbClass, &doubles::Validate, nullptr,
+                                          &CalculateRcb, true, &doubles::VariantChanged);
+    const auto add = [&](const char *group, bool future, uint32_t part, double price, bool twoMethods = false) {
+        TQXObject *object = doubles::AddObject(Review, group, future);
+        object->Data.SetDword("Part index", part);
+        while (object->GetMethodCount() > 1)
+            object->Methods()->Remove(uint16_t(1));
+        TQXMethod *method = object->GetMethod(0);
+        method->SetVariant(priced);
+        method->Data.SetDouble("Cena", price);
+        if (twoMethods)
+            object->Methods()->Insert(new TQXMethod);
+    };
+    EXPECT_EQ(SumReproductionCost(nullptr, 0, false), 0);
+    add("SG_OBJEKTY", false, 0, 100);
+    add("SG_OSTATNI", false, 1, 10);
+    add("SG_OBJEKTY", false, 1, 1000, true);  // two methods: left out
+    add("SG_OBJEKTY", true, 0, 5);
+    EXPECT_DOUBLE_EQ(SumReproductionCost(&Review, 0, false), 220);  // a whole document: every part
+    EXPECT_DOUBLE_EQ(SumReproductionCost(&Review, 0, true), 10);
+    Review.Data.SetByte("Druh casti", 2);
+    EXPECT_DOUBLE_EQ(SumReproductionCost(&Review, 0, false), 200);
+    EXPECT_DOUBLE_EQ(SumReproductionCost(&Review, 1, false), 20);
 }
 
 TEST_F(MarketIncomeTest, VariantLayouts)
