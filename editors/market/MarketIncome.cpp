@@ -181,12 +181,10 @@ TIncomeLayout IncomeLayoutFor(int32_t mode)
     case 29:
         set({K, K, K, S, H, H, H, S, K});
         l.ManagementOfReproduction = true;
-        l.HideRemainingLife = mode == 29;
         l.MaintenanceMin = mode == 29 ? 1.5 : 0;
         break;
     case 30:
         set({K, K, K, H, H, H, S, H, K});
-        l.HideRemainingLife = true;
         break;
     case 31:
         set({K, K, K, H, S, H, S, H, K});
@@ -197,7 +195,6 @@ TIncomeLayout IncomeLayoutFor(int32_t mode)
         break;
     case 33:
         set({H, H, H, S, H, S, H, H, H});
-        l.HideRemainingLife = true;
         break;
     case 34:
         set({H, H, H, S, S, S, H, H, H});

@@ -63,7 +63,6 @@ struct TIncomeLayout {
     bool Known = false;
     bool RateColumn = false;
     TShow Panels[ipPanelCount] = {};
-    bool HideRemainingLife = false;
     bool HideResidual = false;
     bool ManagementOfReproduction = false;  // QXLabel41 names the reproduction cost
     double MaintenanceMin = 0;             // 0: the edit's own

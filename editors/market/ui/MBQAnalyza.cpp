@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kWidth = 760;
+constexpr int kAnalysisWidth = 760;
 
 struct TRentColumnInfo {
     const char *Caption, *Reference;
@@ -58,7 +58,7 @@ TQXSheet *RentSheet(QWidget *parent, const TRentListInfo &info)
 TFBQAnalyza::TFBQAnalyza(QWidget *owner) : TQXFrame(owner)
 {
     setObjectName(QStringLiteral("FBQAnalyza"));
-    resize(kWidth + 40, 600);
+    resize(kAnalysisWidth + 40, 600);
     QXPageControl1 = new TQXPageControl(this);
     QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
     auto *outer = new QVBoxLayout(this);

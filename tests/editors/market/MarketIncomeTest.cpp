@@ -238,13 +238,13 @@ TEST_F(MarketIncomeTest, VariantLayouts)
     const struct {
         int32_t Mode;
         const char *Panels;  // rents costs income rate period years mgmt mgmtIncome insurance: k s h
-        bool Rate, NoLife, NoResidual, OfReproduction;
+        bool Rate, NoResidual, OfReproduction;
         double Min;
     } cases[] = {
-        {20, "kkkshhhsk", false, false, false, true, 0},   {29, "kkkshhhsk", false, true, false, true, 1.5},
-        {30, "kkkhhhshk", true, true, false, false, 1.0},  {31, "kkkhshshk", true, false, true, false, 1.0},
-        {32, "kkkhshshk", true, false, false, false, 1.0}, {33, "hhhshshhh", true, true, false, false, 1.0},
-        {34, "hhhssshhh", true, false, false, false, 1.0},
+        {20, "kkkshhhsk", false, false, true, 0},   {29, "kkkshhhsk", false, false, true, 1.5},
+        {30, "kkkhhhshk", true, false, false, 1.0}, {31, "kkkhshshk", true, true, false, 1.0},
+        {32, "kkkhshshk", true, false, false, 1.0}, {33, "hhhshshhh", true, false, false, 1.0},
+        {34, "hhhssshhh", true, false, false, 1.0},
     };
     for (const auto &c : cases) {
         const TIncomeLayout l = IncomeLayoutFor(c.Mode);
@@ -254,7 +254,6 @@ TEST_F(MarketIncomeTest, VariantLayouts)
             panels += s == TShow::Keep ? 'k' : s == TShow::Show ? 's' : 'h';
         EXPECT_EQ(panels, c.Panels) << c.Mode;
         EXPECT_EQ(l.RateColumn, c.Rate) << c.Mode;
-        EXPECT_EQ(l.HideRemainingLife, c.NoLife) << c.Mode;
         EXPECT_EQ(l.HideResidual, c.NoResidual) << c.Mode;
         EXPECT_EQ(l.ManagementOfReproduction, c.OfReproduction) << c.Mode;
         EXPECT_EQ(l.MaintenanceMin, c.Min) << c.Mode;

@@ -1,5 +1,6 @@
 // The rent analysis page: typed rents convert and the usual rent follows the rows.
 #include "HookGuard.h"
+#include "MarketUiTestSupport.h"
 #include "MBQAnalyza.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using marketuitest::Settle;
 
 void Type(const char *text)
 {
