@@ -308,6 +308,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
 
     // events
     TQXSheetEvents &rents = QXSheet1->Events();
+    TQXSheetEvents &years = QXSheet2->Events();
     rents.OnSelectionSetParams = [](TQXSheet *, int32_t, int32_t, const TQXString &, const SelItem *&table) {
         table = GetIncomeUseKinds();
     };
@@ -322,11 +323,12 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
         Recalculate();
         ReloadTotals();
     };
+    rents.OnResize = [this](TQXSheet *) { Restack(); };
+    years.OnResize = [this](TQXSheet *) { Restack(); };
     rents.OnColumnShow = [this](TQXSheet *s, int32_t col, const TQXString &, bool &visible) {
         if (ColumnRole(s, col) == "Urok")
             visible = RateColumn;
     };
-    TQXSheetEvents &years = QXSheet2->Events();
     years.OnEditControlEnable = [](TQXSheet *s, int32_t, eEnableCell &state, const TQXString &, int32_t col) {
         const TQXString role = ColumnRole(s, col);
         if (role == "Nazev" || role == "DZisk")
@@ -482,6 +484,10 @@ void TFVynosTrhFrame::ReloadTotals()
 
 void TFVynosTrhFrame::Restack()
 {
+    // the sheets grow with their rows; the reason shows only with manual maintenance
+    QXPanel1->resize(kIncomeWidth, QXSheet1->y() + QXSheet1->height() + 6);
+    QXPanel6->resize(kIncomeWidth, QXSheet2->y() + QXSheet2->height() + 6);
+    QXPanel2->resize(kIncomeWidth, QXRichText1->isHidden() ? 76 : QXRichText1->y() + QXRichText1->height() + 4);
     FitPanel(QXPanel5, {QXPanel5->findChild<QWidget *>(QStringLiteral("QXIntEdit2Row")), ResidualRow});
     FitPanel(QXPanel4, {QXPanel4->findChild<QWidget *>(QStringLiteral("QXDoubleEdit20Row")), RemainingLifeRow});
     Content->resize(kIncomeWidth, StackPanels({QXPanel1, QXPanel6, QXPanel3, PlainPanel, QXPanel2, QXPanel7, QXPanel8,
@@ -608,6 +614,7 @@ void TFVynosTrhFrame::QXCheckBox1ChangeData(bool)
     QXRichText1->setVisible(manual);
     QXDoubleEdit4->setEnabled(manual);
     QXDoubleEdit30->setEnabled(manual);
+    Restack();
     Recalculate();
     Reload({"Udrzba H", "Udrzba P", "Pojisteni H"});
     ReloadTotals();
