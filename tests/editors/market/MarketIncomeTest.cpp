@@ -4,6 +4,7 @@
 
 #include "../../model/ModelDoubles.h"
 #include "Posudek.h"
+#include "MarketTestSupport.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXExpression.h"
@@ -21,12 +22,7 @@
 
 namespace {
 
-TQXDataObject *Append(TQXDataObject &owner, const char *list)
-{
-    auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
-    owner.GetList(list)->Insert(row);
-    return row;
-}
+using markettest::Append;
 
 class MarketIncomeTest : public ::testing::Test {
 protected:
