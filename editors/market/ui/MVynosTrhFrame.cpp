@@ -5,6 +5,7 @@
 #include "Cp1250.h"
 #include "MOtherFrame.h"
 #include "MPosudek.h"
+#include "MVynosTrhFrame2.h"
 #include "MarketIncome.h"
 #include "Posudek.h"
 #include "QXButton.h"
@@ -23,7 +24,9 @@
 #include "RentAnalysis.h"
 #include "RPForm.h"
 #include "SheetColumns.h"
+#include "SummaryLists.h"
 #include "ShellRegistry.h"
+#include "VecnaThu.h"
 #include "VynosTrh.h"
 #include "WPRtfStorage.h"
 
@@ -648,6 +651,11 @@ template <bool Bank> TQXComponent *CreateIncomeFrame(TQXMethod *method, TQXCompo
     auto *form = dynamic_cast<QWidget *>(owner);
     if (!form || !method || !method->Variant)
         return nullptr;
+    // apartment buildings are valued unit by unit on the document's unit overview
+    if (Bank && IsUnitIncomeType(DocumentPropertyType(method->Review))) {
+        AttachUnitOverview(method);
+        return CreateVynosTrhFrame2(method, owner);
+    }
     SetOwnerVyhlaska(form, method->Variant->Number);
     auto *frame = CreateFrame<TFVynosTrhFrame>(form);
     if (Bank)
