@@ -8,6 +8,7 @@
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "MarketSheets.h"
 #include "QXSheet.h"
 #include "RentAnalysis.h"
 #include "ShellRegistry.h"
@@ -37,10 +38,9 @@ constexpr TRentColumnInfo kColumns[] = {
     {"Nájem [Kč/(m2*rok)]"_cz, "JCena", 130, 2, true, TRentColumn::UnitRent},
 };
 
-TQXSheet *RentSheet(QWidget *parent, const TRentListInfo &info)
+TQXSheet *RentSheet(QVBoxLayout *column, const TRentListInfo &info)
 {
-    auto *sheet = new TQXSheet(parent, info.List);
-    sheet->setObjectName(QString::fromLatin1(info.Sheet));
+    TQXSheet *sheet = LaidOutSheet(column, info.Sheet, info.List);
     for (const TRentColumnInfo &c : kColumns) {
         TGridColumn &column = sheet->Columns().Add();
         column.Caption = c.Caption;
@@ -79,8 +79,7 @@ TFBQAnalyza::TFBQAnalyza(QWidget *owner) : TQXFrame(owner)
             column->addWidget(line);
         }
         column->addWidget(new QLabel(ToQString(info.Caption), content));
-        Sheets[i] = RentSheet(content, info);
-        column->addWidget(Sheets[i]);
+        Sheets[i] = RentSheet(column, info);
         auto *row = new QWidget(content);
         row->setFixedHeight(26);
         CostLabel(row, "Obvyklé tržní nájemné:"_cz, 300, 4);

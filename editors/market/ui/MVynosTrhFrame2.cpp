@@ -12,6 +12,7 @@
 #include "QXRichText.h"
 #include "QXSheet.h"
 #include "MarketIncome.h"
+#include "MarketSheets.h"
 #include "Posudek.h"
 #include "RPForm.h"
 #include "RuleRows.h"
@@ -50,18 +51,6 @@ QLabel *Caption(QVBoxLayout *page, const char *text, bool bold = true)
     return label;
 }
 
-TQXSheet *Sheet(QVBoxLayout *page, const char *name, const char *reference)
-{
-    // the sheet sizes itself to its rows; its holder tells the page's layout
-    auto *holder = new QWidget;
-    auto *sheet = new TQXSheet(holder, reference);
-    sheet->setObjectName(QString::fromLatin1(name));
-    sheet->Events().OnResize = [holder](TQXSheet *s) { holder->setFixedHeight(s->height() + 2); };
-    holder->setFixedHeight(60);
-    page->addWidget(holder);
-    return sheet;
-}
-
 void NoNewRows(TQXSheet *sheet)
 {
     sheet->SetShowExtraLine(false);
@@ -79,7 +68,7 @@ void Decimals(TQXSheet *sheet, std::initializer_list<const char *> roles, int de
 TQXSheet *SizeSheet(QVBoxLayout *page, const char *name, const char *reference)
 {
     Caption(page, "Definice koeficientů velikosti"_cz);
-    TQXSheet *sheet = Sheet(page, name, reference);
+    TQXSheet *sheet = LaidOutSheet(page, name, reference);
     AddColumns(sheet, {{"Od", "Od", "od [m2]", gctEdit, 90},
                        {"Do", "Do", "do [m2]", gctEdit, 90},
                        {"Hodnota", "Hodnota", "koeficient", gctEdit, 90}});
@@ -92,7 +81,7 @@ TQXSheet *SizeSheet(QVBoxLayout *page, const char *name, const char *reference)
 TQXSheet *TypeSheet(QVBoxLayout *page, const char *name, const char *reference, const char *caption,
                     const char *otherCaption)
 {
-    TQXSheet *sheet = Sheet(page, name, reference);
+    TQXSheet *sheet = LaidOutSheet(page, name, reference);
     AddColumns(sheet, {{"Nazev", "Nazev", caption, gctStatic, 200},
                        {"OC", "OC", "obvyklé nájemné [Kč/(m2*rok)]"_cz, gctEdit, 110},
                        {"Procento pronajmuti", "Procento pronajmuti", "procento pronajmutí [%]"_cz, gctEdit, 100},
@@ -107,7 +96,7 @@ TQXSheet *TypeSheet(QVBoxLayout *page, const char *name, const char *reference, 
 // The unit sheet of a kind; the number's and type's captions and the area shown differ.
 TQXSheet *UnitSheetOf(QVBoxLayout *page, const char *name, const char *reference, TUnitKind kind)
 {
-    TQXSheet *sheet = Sheet(page, name, reference);
+    TQXSheet *sheet = LaidOutSheet(page, name, reference);
     const bool flats = kind == TUnitKind::Flats;
     const char *number = flats ? "číslo bytu"_cz : kind == TUnitKind::Garages ? "č. garáže"_cz : "č. jednotky"_cz;
     const char *type = flats ? "typ bytu" : kind == TUnitKind::Garages ? "typ garáže"_cz : "typ prostoru";

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,8 @@ TEST_F(AnalyzaPageTest, TypedRentsConvertAndTheUsualRentFollows)
     EXPECT_TRUE(std::isnan(Data->GetDouble("Obvykle najemne sklady")) ||
                 Data->GetDouble("Obvykle najemne sklady") == 0);
 
+    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+        Page->grab().save(QString::fromUtf8(folder) + QStringLiteral("/analyza.png"));
     living->DeleteLine(1);
     Settle();
     EXPECT_DOUBLE_EQ(Data->GetDouble("Obvykle najemne obytne"), 1200);
