@@ -1,6 +1,7 @@
 // Valmero, the valuation program: everything happens in RunValmero.
 #include "BankUi.h"
 #include "MBuildingFrames.h"
+#include "MarketUi.h"
 #include "UserDataUi.h"
 #include "ValmeroMain.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     return RunValmero(argc, argv, [] {
         RegisterCostFrames();
+        RegisterMarketFrames();
         RegisterBankWindows();
         RegisterUserDataWindows();
     });

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -63,6 +64,8 @@ struct TShellRegistry {
     // shut-down before the options are freed (each shows its own messages)
     TQXSeam<std::vector<void (*)()>> LoadUserData;
     TQXSeam<std::vector<void (*)()>> SaveUserData;
+    // the RTF of the text store's default text of a category; empty when it has none
+    TQXSeam<std::string (*)(uint16_t category)> DefaultText;
 };
 
 TShellRegistry &ShellRegistry();

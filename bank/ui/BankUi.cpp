@@ -2,6 +2,7 @@
 
 #include "BankDocument.h"
 #include "BankReview.h"
+#include "MBQAnalyza.h"
 #include "ExportNames.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
@@ -20,6 +21,7 @@ void RegisterBankWindows()
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
+    SetBQPageCreator(129, &CreateBQAnalyzaPage);
     SetBQExpertOptionsProc(&GetExpertOptions);
     SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
     InternalVariantOption.Set([] {

@@ -12,6 +12,7 @@
 #include "Round.h"
 #include "RuleRows.h"
 #include "RulesSupport.h"
+#include "UnitOverview.h"
 #include "Vynos.h"
 
 #include <algorithm>
@@ -86,6 +87,8 @@ TQXDataClass &DCVynosovaTrh()
         Stored("Cena", QX_DOUBLE),
         Temp("IsFuture", QX_BOOL),
         Temp("Přehled jednotek"_cz, QX_DATAOBJECTREF),
+        Stored("Koef byty velikost", QX_LIST, TQXDataClass::FindDataClass("DC_PORBQ_KOEF_ITEM")),
+        Stored("Koef nebyty velikost", QX_LIST, TQXDataClass::FindDataClass("DC_PORBQ_KOEF_ITEM")),
         Stored("CVB", QX_DOUBLE),
         Stored("CVN", QX_DOUBLE),
         Stored("CVG", QX_DOUBLE),
@@ -346,8 +349,9 @@ void InitVynosovaTrh(TQXDataObject *data)
 
 void RegisterVynosTrhClasses()
 {
-    // The rent rows are the income method's.
+    // The rent rows are the income method's; the size coefficients the unit overview's.
     RegisterVynosAdminKinds();
+    RegisterUnitOverview();
     for (TQXDataClass *cls : {&DCVynosovaTrh(), &DCVynosovaTrhV(), &DCVynosovaTrhBQ06V(), &DCVynosovaTrhBQV()})
         TQXDataClass::RegisterDataClass(cls);
 }

@@ -122,6 +122,20 @@ TEST(TextStoreTest, FilesOfEveryVersionGiveTodaysCategories)
     EXPECT_EQ(items[0].Body, "{\\rtf1 a}");
 }
 
+TEST(TextStoreTest, DefaultTextIsTheMarkedTextOfItsCategory)
+{
+    TZasobnikTextu store;
+    store.AddText({"a", "", "{\\rtf1 a}", 407});
+    store.AddText({"b", "", "{\\rtf1 b}", 407});
+    store.AddText({"c", "", "{\\rtf1 c}", 25});
+    EXPECT_EQ(store.GetDefaultText(407), "");
+    ASSERT_TRUE(store.SetDefaultText(1));
+    ASSERT_TRUE(store.SetDefaultText(2));
+    EXPECT_EQ(store.GetDefaultText(407), "{\\rtf1 b}");
+    EXPECT_EQ(store.GetDefaultText(25), "{\\rtf1 c}");
+    EXPECT_EQ(store.GetDefaultText(405), "");
+}
+
 TEST(TextStoreTest, DamagedFilesAreRefused)
 {
     std::string good = StoreFile(4, {{"a", 1, "body"}});

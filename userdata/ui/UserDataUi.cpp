@@ -51,6 +51,7 @@ void RegisterUserDataWindows()
         const TZasobnikTextu &store = LoadedTextStore(parent);
         return store.CountOfType(RichTextContext(richText)) != 0 || store.CountOfType(0) != 0;
     });
+    shell.DefaultText.Set([](uint16_t category) { return LoadedTextStore(nullptr).GetDefaultText(category); });
 }
 
 void LoadUserDataFiles()

@@ -1,0 +1,331 @@
+// The income-by-units frame.
+#include "MVynosTrhFrame2.h"
+
+#include "CostUi.h"
+#include "Cp1250.h"
+#include "QXButton.h"
+#include "QXContainers.h"
+#include "QXDataObject.h"
+#include "QXDoubleEdit.h"
+#include "QXList.h"
+#include "QXQt.h"
+#include "QXRichText.h"
+#include "QXSheet.h"
+#include "MarketIncome.h"
+#include "MarketSheets.h"
+#include "Posudek.h"
+#include "RPForm.h"
+#include "RuleRows.h"
+#include "SheetColumns.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char *kOverview = "Přehled jednotek"_cz;
+
+// A page of the frame: a scroll area whose content stacks the widgets added to it.
+QVBoxLayout *NewPage(TQXPageControl *pages, const char *caption)
+{
+    auto *box = new QScrollArea;
+    box->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setAlignment(Qt::AlignTop);
+    box->setWidget(content);
+    pages->addTab(box, ToQString(caption));
+    return column;
+}
+
+QLabel *Caption(QVBoxLayout *page, const char *text, bool bold = true)
+{
+    auto *label = new QLabel(ToQString(text));
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    page->addWidget(label);
+    return label;
+}
+
+void NoNewRows(TQXSheet *sheet)
+{
+    sheet->SetShowExtraLine(false);
+    sheet->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+}
+
+void Decimals(TQXSheet *sheet, std::initializer_list<const char *> roles, int decimals, bool mayBeEmpty = false)
+{
+    for (const char *role : roles) {
+        Column(sheet, role)->DblDecimalPlaces = decimals;
+        Column(sheet, role)->AllowedNaN = mayBeEmpty;
+    }
+}
+
+TQXSheet *SizeSheet(QVBoxLayout *page, const char *name, const char *reference)
+{
+    Caption(page, "Definice koeficientů velikosti"_cz);
+    TQXSheet *sheet = LaidOutSheet(page, name, reference);
+    AddColumns(sheet, {{"Od", "Od", "od [m2]", gctEdit, 90},
+                       {"Do", "Do", "do [m2]", gctEdit, 90},
+                       {"Hodnota", "Hodnota", "koeficient", gctEdit, 90}});
+    for (const char *role : {"Od", "Do"})
+        Column(sheet, role)->MaxValue = 1000000;
+    Decimals(sheet, {"Hodnota"}, 2);
+    return sheet;
+}
+
+TQXSheet *TypeSheet(QVBoxLayout *page, const char *name, const char *reference, const char *caption,
+                    const char *otherCaption)
+{
+    TQXSheet *sheet = LaidOutSheet(page, name, reference);
+    AddColumns(sheet, {{"Nazev", "Nazev", caption, gctStatic, 200},
+                       {"OC", "OC", "obvyklé nájemné [Kč/(m2*rok)]"_cz, gctEdit, 110},
+                       {"Procento pronajmuti", "Procento pronajmuti", "procento pronajmutí [%]"_cz, gctEdit, 100},
+                       {"Naklady P", "Naklady P", "údržba a správa [%]"_cz, gctEdit, 100},
+                       {"ON", "ON", otherCaption, gctEdit, 110},
+                       {"Urok", "Urok", "míra kapitalizace [%]"_cz, gctEdit, 100}});
+    Decimals(sheet, {"OC", "Procento pronajmuti", "Naklady P", "ON", "Urok"}, 2);
+    NoNewRows(sheet);
+    return sheet;
+}
+
+// The unit sheet of a kind; the number's and type's captions and the area shown differ.
+TQXSheet *UnitSheetOf(QVBoxLayout *page, const char *name, const char *reference, TUnitKind kind)
+{
+    TQXSheet *sheet = LaidOutSheet(page, name, reference);
+    const bool flats = kind == TUnitKind::Flats;
+    const char *number = flats ? "číslo bytu"_cz : kind == TUnitKind::Garages ? "č. garáže"_cz : "č. jednotky"_cz;
+    const char *type = flats ? "typ bytu" : kind == TUnitKind::Garages ? "typ garáže"_cz : "typ prostoru";
+    const char *area = flats || kind == TUnitKind::NonResidential ? (flats ? "Zapocitatelna plocha" : "Upravena plocha")
+                                                                  : "Plocha";
+    AddColumns(sheet, {{"Present", "Present", "ocenit", gctCheck, 50},
+                       {"Objekt", "Objekt", "objekt", gctStatic, 80},
+                       {"Cislo", "Cislo", number, gctStatic, 70},
+                       {"Podlazi", "Podlazi", "podlaží"_cz, gctStatic, 60}});
+    if (flats)
+        AddColumns(sheet, {{"Plocha", area, "plocha", gctStatic, 70}, {"Typ", "Typ prostoru", type, gctSelection, 130}});
+    else
+        AddColumns(sheet, {{"Typ", "Typ prostoru", type, gctSelection, 130}, {"Plocha", area, "plocha", gctStatic, 70}});
+    AddColumns(sheet, {{"MN", "MN", "měsíční nájemné"_cz, gctEdit, 90}, {"ON", "ON", "roční nájemné"_cz, gctEdit, 90}});
+    if (kind != TUnitKind::Garages)
+        AddColumns(sheet, {{"KV", "KV", "koeficient", gctStatic, 70}});
+    AddColumns(sheet, {{"Najem", "Najem", "nájem"_cz, gctStatic, 90},
+                       {"RC", "RC", "repr. cena", gctStatic, 100},
+                       {"Naklady", "Naklady", "náklady"_cz, gctStatic, 90},
+                       {"Zisk", "Zisk", "zisk", gctStatic, 90},
+                       {"CV", "CV", "výnosová hodnota"_cz, gctStatic, 110}});
+    Decimals(sheet, {"Plocha"}, 2);
+    if (kind != TUnitKind::Garages)
+        Decimals(sheet, {"KV"}, 2);
+    Decimals(sheet, {"CV"}, 0, true);
+    NoNewRows(sheet);
+    return sheet;
+}
+
+void Legend(QVBoxLayout *page)
+{
+    Caption(page, "Legenda:: měsíční nájemné - nájemné za celý prostor v Kč/měsíc"_cz, false);
+    Caption(page, "roční nájemné - jednotkové obvyklé nájemné v Kč/(m2*rok)"_cz, false);
+}
+
+TQXButton *Button(QWidget *row, const char *name, const char *text, int x, int width)
+{
+    auto *b = new TQXButton(row);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(ToQString(text));
+    b->setGeometry(x, 2, width, 24);
+    return b;
+}
+
+TQXDoubleEdit *TotalRow(QVBoxLayout *page, const char *item)
+{
+    auto *row = new QWidget;
+    row->setFixedHeight(26);
+    CostLabel(row, "Celková výnosová hodnota:"_cz, 8, 5);
+    auto *edit = new TQXDoubleEdit(row, item);
+    edit->DecimalPlaces = 0;
+    edit->setEnabled(false);
+    edit->setGeometry(200, 2, 140, 20);
+    CostLabel(row, "Kč"_cz, 346, 5);
+    page->addWidget(row);
+    return edit;
+}
+
+}  // namespace
+
+TFVynosTrhFrame2::TFVynosTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
+{
+    setObjectName(QStringLiteral("FVynosTrhFrame2"));
+    resize(1100, 640);
+    QXPageControl1 = new TQXPageControl(this);
+    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(QXPageControl1);
+    const std::string prefix = std::string(kOverview) + ".";
+    const auto ref = [&prefix](const char *list) { return prefix + list; };
+
+    QVBoxLayout *flats = NewPage(QXPageControl1, "Bytové prostory"_cz);
+    BytyVelikostSheet = SizeSheet(flats, "BytyVelikostSheet", "Koef byty velikost");
+    Caption(flats, "Oceňované bytové prostory"_cz);
+    auto *flatButtons = new QWidget;
+    flatButtons->setFixedHeight(28);
+    Button1 = Button(flatButtons, "Button1", "Ocenit vše"_cz, 8, 120);
+    QXButton3 = Button(flatButtons, "QXButton3", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 280);
+    flats->addWidget(flatButtons);
+    BytySheet = UnitSheetOf(flats, "BytySheet", ref("Byty").c_str(), TUnitKind::Flats);
+    Legend(flats);
+    Caption(flats, "Typy bytů:"_cz);
+    QXSheet2 = TypeSheet(flats, "QXSheet2", ref("Typy bytu").c_str(), "Typy prostor",
+                         "ostatní náklady [Kč/(m2*rok)]"_cz);
+    TotalEdits[0] = TotalRow(flats, "CVB");
+
+    QVBoxLayout *offices = NewPage(QXPageControl1, "Nebytové prostory"_cz);
+    Caption(offices, "Typy nebytových prostor:"_cz);
+    TypyNebytuSheet = TypeSheet(offices, "TypyNebytuSheet", ref("Typy nebytu").c_str(), "Typy prostor",
+                                "ostatní náklady [Kč/m2]"_cz);
+    Caption(offices, "Oceňované nebytové prostory"_cz);
+    auto *officeButtons = new QWidget;
+    officeButtons->setFixedHeight(28);
+    QXButton1 = Button(officeButtons, "QXButton1", "Ocenit vše"_cz, 8, 120);
+    QXButton4 = Button(officeButtons, "QXButton4", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 280);
+    offices->addWidget(officeButtons);
+    Legend(offices);
+    NebytySheet = UnitSheetOf(offices, "NebytySheet", ref("Nebyty").c_str(), TUnitKind::NonResidential);
+    NebytyVelikostSheet = SizeSheet(offices, "NebytyVelikostSheet", "Koef nebyty velikost");
+    TotalEdits[1] = TotalRow(offices, "CVN");
+
+    QVBoxLayout *garages = NewPage(QXPageControl1, "Garáže a garážová stání"_cz);
+    Caption(garages, "Typy garáží:"_cz);
+    TypyGaraziSheet = TypeSheet(garages, "TypyGaraziSheet", ref("Typy garazi").c_str(), "Typy garáží"_cz,
+                                "ostatní náklady [Kč/m2]"_cz);
+    Caption(garages, "Oceňované garáže a garážová stání:"_cz);
+    auto *garageButtons = new QWidget;
+    garageButtons->setFixedHeight(28);
+    QXButton2 = Button(garageButtons, "QXButton2", "Ocenit vše"_cz, 8, 120);
+    QXButton5 = Button(garageButtons, "QXButton5", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 280);
+    garages->addWidget(garageButtons);
+    Legend(garages);
+    GarazeSheet = UnitSheetOf(garages, "GarazeSheet", ref("Garaze").c_str(), TUnitKind::Garages);
+    TotalEdits[2] = TotalRow(garages, "CVG");
+
+    auto *text = new QWidget;
+    text->setObjectName(QStringLiteral("FTextEditorFrame1"));
+    DescriptionText = new TQXRichText(text, "Popis");
+    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
+    DescriptionText->setProperty("Context", kIncomeTextContext);
+    auto *textLayout = new QVBoxLayout(text);
+    textLayout->setContentsMargins(4, 4, 4, 4);
+    textLayout->addWidget(DescriptionText);
+    QXPageControl1->addTab(text, QStringLiteral("Popis"));
+
+    const TUnitKind kinds[] = {TUnitKind::Flats, TUnitKind::NonResidential, TUnitKind::Garages};
+    TQXSheet *types[] = {QXSheet2, TypyNebytuSheet, TypyGaraziSheet};
+    TQXButton *valueAll[] = {Button1, QXButton1, QXButton2};
+    TQXButton *recompute[] = {QXButton3, QXButton4, QXButton5};
+    for (size_t i = 0; i < 3; ++i) {
+        const TUnitKind kind = kinds[i];
+        TQXSheetEvents &units = UnitSheet(kind)->Events();
+        units.OnDataChanged = [this, kind](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
+            UnitSheetDataChanged(kind, row, col);
+        };
+        units.OnEditControlEnable = [](TQXSheet *s, int32_t, eEnableCell &state, const TQXString &, int32_t col) {
+            const TQXString role = ColumnRole(s, col);
+            state = role == "Present" || role == "MN" || role == "ON" ? ecEnabled : ecDisabled;
+        };
+        units.OnSelectionSetParams = [this, kind](TQXSheet *, int32_t, int32_t, const TQXString &,
+                                                  const SelItem *&table) {
+            TSelItems &items = FTypeItems[static_cast<size_t>(kind)];
+            items = TSelItems();
+            if (TQXDataObject *overview = Overview()) {
+                TQXList *list = overview->GetList(UnitKindInfo(kind).Types);
+                for (uint16_t t = 0; t < RowCount(list); ++t)
+                    if (TQXDataObject *type = RowAt(list, t))
+                        items.Add(type->GetWord("Id"), type->GetString("Nazev").ToCharPtr());
+            }
+            items.AddEnd();
+            table = items.Data();
+        };
+        types[i]->Events().OnDataChanged = [this, kind](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
+            TypeSheetDataChanged(kind, row, col);
+        };
+        valueAll[i]->OnClick = [this, kind](TQXButton *) { ValueAll(kind); };
+        recompute[i]->OnClick = [this, kind](TQXButton *) { RecomputeTable(kind); };
+    }
+    BytyVelikostSheet->Events().OnDataChanged = [this](TQXSheet *, int32_t, int32_t, const TQXString &) {
+        ComputeByty();
+    };
+    NebytyVelikostSheet->Events().OnDataChanged = [this](TQXSheet *, int32_t, int32_t, const TQXString &) {
+        ComputeNebyty();
+    };
+}
+
+TQXDataObject *TFVynosTrhFrame2::Overview()
+{
+    TQXDataObject *data = GetData();
+    return data && data->TestData(kOverview) == QX_DATAOBJECTREF ? data->GetDataObject(kOverview) : nullptr;
+}
+
+TQXSheet *TFVynosTrhFrame2::UnitSheet(TUnitKind kind)
+{
+    return kind == TUnitKind::Flats ? BytySheet : kind == TUnitKind::NonResidential ? NebytySheet : GarazeSheet;
+}
+
+void TFVynosTrhFrame2::Compute(TUnitKind kind)
+{
+    TQXDataObject *data = GetData();
+    TQXDataObject *overview = Overview();
+    if (!data || !overview)
+        return;
+    ComputeUnitIncome(kind, *data, *overview);
+    UnitSheet(kind)->Refresh();
+    TotalEdits[static_cast<size_t>(kind)]->GetData();
+}
+
+void TFVynosTrhFrame2::UnitSheetDataChanged(TUnitKind kind, int32_t row, int32_t col)
+{
+    TQXSheet *sheet = UnitSheet(kind);
+    TQXDataObject *unit = sheet->GetRowDataObject(row);
+    if (unit && ColumnRole(sheet, col) == "MN") {
+        UnitMonthlyRentChanged(kind, *unit);
+        sheet->ClearAndRepaintCell(Column(sheet, "ON")->Index(), row);
+    }
+    Compute(kind);
+}
+
+void TFVynosTrhFrame2::TypeSheetDataChanged(TUnitKind kind, int32_t row, int32_t col)
+{
+    TQXSheet *types = kind == TUnitKind::Flats ? QXSheet2 : kind == TUnitKind::NonResidential ? TypyNebytuSheet
+                                                                                               : TypyGaraziSheet;
+    TQXDataObject *type = types->GetRowDataObject(row);
+    if (TQXDataObject *overview = Overview(); type && overview && ColumnRole(types, col) == "OC")
+        ApplyTypeRents(kind, *overview, type->GetWord("Id"));
+    Compute(kind);
+}
+
+void TFVynosTrhFrame2::ValueAll(TUnitKind kind)
+{
+    if (TQXDataObject *overview = Overview())
+        MarkAllPresent(overview->GetList(UnitKindInfo(kind).Units));
+    UnitSheet(kind)->Refresh();
+}
+
+void TFVynosTrhFrame2::RecomputeTable(TUnitKind kind)
+{
+    if (TQXDataObject *overview = Overview())
+        ApplyTypeRents(kind, *overview);
+    Compute(kind);
+}
+
+TQXComponent *CreateVynosTrhFrame2(TQXMethod *method, TQXComponent *owner)
+{
+    auto *form = dynamic_cast<QWidget *>(owner);
+    if (!form || !method || !method->Variant)
+        return nullptr;
+    SetOwnerVyhlaska(form, method->Variant->Number);
+    return CreateFrame<TFVynosTrhFrame2>(form);
+}

@@ -1,0 +1,111 @@
+// The income-by-units frame on a unit overview: typed rents, type rents, "Ocenit vše" and the
+// sheets that take no new rows.
+#include "MVynosTrhFrame2.h"
+#include "MarketUiTestSupport.h"
+#include "Posudek.h"
+#include "QXButton.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXList.h"
+#include "QXSheet.h"
+#include "RPForm.h"
+#include "Rules.h"
+#include "SheetColumns.h"
+#include "UnitOverview.h"
+#include "VynosTrh.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using marketuitest::Settle;
+
+class UnitHost : public TQXForm {
+public:
+    UnitHost() { resize(1100, 700); }
+};
+
+TQXDataObject *Append(TQXDataObject &owner, const char *list)
+{
+    auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
+    owner.GetList(list)->Insert(row);
+    return row;
+}
+
+TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
+{
+    RegisterRules();
+    TQXMethod method;
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
+            method.Variant = v;
+    ASSERT_NE(method.Variant, nullptr);
+    method.Data.SetDataClass(method.Variant->InputClass);
+    TQXDataClassObject overview(GetUnitOverviewClass());
+    method.Data.GetDataObject("Přehled jednotek"_cz) = &overview;
+    TQXDataObject *type = Append(overview, "Typy garazi");
+    type->SetWord("Id", 4);
+    type->SetString("Nazev", "garáž"_cz);
+    type->SetDouble("OC", 700);
+    type->SetDouble("Procento pronajmuti", 100);
+    type->SetDouble("Urok", 10);
+    for (int i = 0; i < 2; ++i) {
+        TQXDataObject *g = Append(overview, "Garaze");
+        g->SetWord("Typ prostoru", 4);
+        g->SetDouble("Plocha", 18);
+        g->SetDouble("Upravena plocha", 20);
+        g->SetBool("Present", i == 0);
+    }
+
+    SetNextFormData(&method.Data, nullptr);
+    std::unique_ptr<UnitHost> form(CreateForm<UnitHost>());
+    auto *frame = dynamic_cast<TFVynosTrhFrame2 *>(CreateVynosTrhFrame2(&method, form.get()));
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1100, 700);
+    form->show();
+    Settle();
+    frame->QXPageControl1->setCurrentIndex(2);
+    Settle();
+    TQXSheet *garages = frame->GarazeSheet;
+    ASSERT_EQ(garages->DataLineCount(), 2);
+    EXPECT_EQ(Column(garages, "KV"), nullptr);  // garages have no size coefficient
+
+    // a monthly rent typed into the first garage's cell
+    garages->FocusOnColRow(Column(garages, "MN")->Index(), 0);
+    Settle();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Settle();
+    TQXDataObject *first = dynamic_cast<TQXDataObject *>(overview.GetList("Garaze")->GetItem(0));
+    TQXDataObject *second = dynamic_cast<TQXDataObject *>(overview.GetList("Garaze")->GetItem(1));
+    EXPECT_DOUBLE_EQ(first->GetDouble("ON"), 600);
+    EXPECT_DOUBLE_EQ(first->GetDouble("Najem"), 10800);
+    EXPECT_DOUBLE_EQ(method.Data.GetDouble("CVG"), 108000);
+    EXPECT_TRUE(std::isnan(second->GetDouble("CV")));
+
+    // "Ocenit vše" ticks; "Přepočíst tabulku" takes the type's rent and values both
+    frame->QXButton2->click();
+    EXPECT_TRUE(second->GetBool("Present"));
+    EXPECT_DOUBLE_EQ(method.Data.GetDouble("CVG"), 108000);
+    frame->QXButton5->click();
+    EXPECT_DOUBLE_EQ(first->GetDouble("ON"), 700);
+    EXPECT_DOUBLE_EQ(method.Data.GetDouble("CVG"), 252000);
+
+    // the unit sheets take no new rows
+    bool can = true;
+    garages->Events().OnCanInsertLine(garages, 2, can);
+    EXPECT_FALSE(can);
+    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+        frame->grab().save(QString::fromUtf8(folder) + QStringLiteral("/income-units.png"));
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
