@@ -18,8 +18,6 @@
 
 namespace {
 
-bool HasDouble(TQXDataObject &o, const char *name) { return o.TestData(name) == QX_DOUBLE; }
-
 // A value without a number is never added.
 void Add(double &sum, double value)
 {
@@ -63,8 +61,29 @@ void Derive(TQXDataObject *row)
 struct TSectionSums {
     double Value = 0, Cost = 0, Investment = 0, Repair = 0;
 };
+
+// Where the figures were last found in the methods' classes, kept from object to object of one
+// run: the objects of a list mostly share their methods' classes, and a position that does not
+// name the item any more only costs a search.
+struct TFigureSlots {
+    uint32_t Vhb = 0, Vhs = 0, Rcb = 0, Rcs = 0, Oc = 0, Ocb = 0, Price = 0, InputPrice = 0, Budget = 0;
+};
+
+// The item's value when it is a double; null otherwise.
+const double *DoubleAt(TQXDataClassObject &o, const char *name, uint32_t &position)
+{
+    uint8_t type = 0;
+    void *at = o.GetDataAt(name, position, type);
+    return at && type == QX_DOUBLE ? static_cast<const double *>(at) : nullptr;
+}
+
+double ReadDouble(TQXDataClassObject &o, const char *name, uint32_t &position)
+{
+    const double *value = DoubleAt(o, name, position);
+    return value ? *value : o.GetDouble(name);
+}
 bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter);
-void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums);
+void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums, TFigureSlots &slots);
 void WriteSection(TQXDataObject *row, TSection section, const TSectionSums &sums);
 
 // A row from the results the valuation left; one walk over each list, not one per section.
@@ -74,6 +93,7 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
     std::unique_ptr<TQXDataObject> row(TQXDataClassObject::CreateDCO(cls));
     row->SetString("Název části"_cz, name);
     TSectionSums sums[std::size(kSections)];
+    TFigureSlots slots;
     const auto collect = [&](TQXList *objects, bool land, bool future) {
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
             auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
@@ -81,7 +101,7 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
                 continue;
             const TSection section = SectionOf(object->Section->GroupCode.ToCharPtr());
             if (section != kNoSection && (section == kLand) == land)
-                AddFigures(object, section, future, sums[section]);
+                AddFigures(object, section, future, sums[section], slots);
         }
     };
     collect(state.Objects, false, state.Future);
@@ -135,39 +155,43 @@ bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter)
 }
 
 // The figures of the object's one method that its section group adds to a row.
-void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums)
+void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums, TFigureSlots &slots)
 {
-    if (object->GetMethodCount() != 1)
+    TQXList *methods = object->Methods();
+    if (methods == nullptr || methods->GetSize() != 1)
         return;
-    TQXMethod *method = object->GetMethod(0);
-    TQXDataObject &r = method->Result;
-    TQXDataObject &in = method->Data;
+    auto *method = dynamic_cast<TQXMethod *>(methods->GetItem(0));
+    if (method == nullptr)
+        return;
+    TQXDataClassObject &r = method->Result;
+    TQXDataClassObject &in = method->Data;
     switch (section) {
     case kBuildings:
     case kOtherBuildings:
     case kAccessories:
-        if (HasDouble(r, "BQ_VHB"))
-            Add(sums.Value, r.GetDouble(future ? "BQ_VHB" : "BQ_VHS"));
-        if (HasDouble(r, "BQ_RCB"))
-            Add(sums.Cost, r.GetDouble(future ? "BQ_RCB" : "BQ_RCS"));
-        if (section == kBuildings && HasDouble(in, "AdditionalBQ.Rozpocet")) {
-            const double budget = in.GetDouble("AdditionalBQ.Rozpocet");
-            Add(sums.Investment, budget);
+        if (DoubleAt(r, "BQ_VHB", slots.Vhb))
+            Add(sums.Value, future ? ReadDouble(r, "BQ_VHB", slots.Vhb) : ReadDouble(r, "BQ_VHS", slots.Vhs));
+        if (DoubleAt(r, "BQ_RCB", slots.Rcb))
+            Add(sums.Cost, future ? ReadDouble(r, "BQ_RCB", slots.Rcb) : ReadDouble(r, "BQ_RCS", slots.Rcs));
+        if (section != kBuildings)
+            break;
+        if (const double *budget = DoubleAt(in, "AdditionalBQ.Rozpocet", slots.Budget)) {
+            Add(sums.Investment, *budget);
             if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
-                Add(sums.Repair, budget);
+                Add(sums.Repair, *budget);
         }
         break;
     case kLand:
-        if (HasDouble(r, "OC"))
-            Add(sums.Value, r.GetDouble(future ? "OCB" : "OC"));
+        if (DoubleAt(r, "OC", slots.Oc))
+            Add(sums.Value, future ? ReadDouble(r, "OCB", slots.Ocb) : ReadDouble(r, "OC", slots.Oc));
         break;
     case kIncome:
-        if (future && HasDouble(in, "Cena"))
-            Add(sums.Value, in.GetDouble("Cena"));
+        if (const double *price = future ? DoubleAt(in, "Cena", slots.InputPrice) : nullptr)
+            Add(sums.Value, *price);
         break;
     case kComparison:
-        if (future && HasDouble(r, "Cena"))
-            Add(sums.Value, r.GetDouble("Cena"));
+        if (const double *price = future ? DoubleAt(r, "Cena", slots.Price) : nullptr)
+            Add(sums.Value, *price);
         break;
     case kNoSection: break;
     }
@@ -205,13 +229,14 @@ double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row
                         bool partFilter, bool future)
 {
     TSectionSums sums;
+    TFigureSlots slots;
     const TSection section = SectionOf(groupCode);
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
         auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
         if (!Counts(object, partIndex, partFilter) || object->Section->GroupCode != groupCode)
             continue;
         object->GetPrice();
-        AddFigures(object, section, future, sums);
+        AddFigures(object, section, future, sums, slots);
     }
     WriteSection(row, section, sums);
     return sums.Value;
