@@ -18,16 +18,12 @@
 
 namespace {
 
-bool HasDouble(TQXDataObject &o, const char *name) { return o.TestData(name) == QX_DOUBLE; }
-
 // A value without a number is never added.
 void Add(double &sum, double value)
 {
     if (!std::isnan(value))
         sum += value;
 }
-
-bool IsGroup(const char *group, const char *code) { return std::strcmp(group, code) == 0; }
 
 struct TStateSettings {
     TQXList *Objects = nullptr;      // null: the row's sums stay unset
@@ -36,8 +32,19 @@ struct TStateSettings {
     bool LandFuture = false;
 };
 
+// The section groups a row sums, by their place in kSections.
+enum TSection { kBuildings, kOtherBuildings, kAccessories, kLand, kIncome, kComparison, kNoSection };
 constexpr const char *kSections[] = {"SG_OBJEKTY", "SG_OSTATNI", "SG_PRISLUSENSTVI",
                                      "SG_POZEMKY", "SG_VYNOSY",  "SG_POROVNANI"};
+
+// Rows are made on every commit: the group code is compared once per object.
+TSection SectionOf(const char *groupCode)
+{
+    for (std::size_t g = 0; g < std::size(kSections); ++g)
+        if (std::strcmp(groupCode, kSections[g]) == 0)
+            return static_cast<TSection>(g);
+    return kNoSection;
+}
 
 void Derive(TQXDataObject *row)
 {
@@ -54,9 +61,30 @@ void Derive(TQXDataObject *row)
 struct TSectionSums {
     double Value = 0, Cost = 0, Investment = 0, Repair = 0;
 };
+
+// Where the figures were last found in the methods' classes, kept from object to object of one
+// run: the objects of a list mostly share their methods' classes, and a position that does not
+// name the item any more only costs a search.
+struct TFigureSlots {
+    uint32_t Vhb = 0, Vhs = 0, Rcb = 0, Rcs = 0, Oc = 0, Ocb = 0, Price = 0, InputPrice = 0, Budget = 0;
+};
+
+// The item's value when it is a double; null otherwise.
+const double *DoubleAt(TQXDataClassObject &o, const char *name, uint32_t &position)
+{
+    uint8_t type = 0;
+    void *at = o.GetDataAt(name, position, type);
+    return at && type == QX_DOUBLE ? static_cast<const double *>(at) : nullptr;
+}
+
+double ReadDouble(TQXDataClassObject &o, const char *name, uint32_t &position)
+{
+    const double *value = DoubleAt(o, name, position);
+    return value ? *value : o.GetDouble(name);
+}
 bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter);
-void AddFigures(TQXObject *object, const char *groupCode, bool future, TSectionSums &sums);
-void WriteSection(TQXDataObject *row, const char *groupCode, const TSectionSums &sums);
+void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums, TFigureSlots &slots);
+void WriteSection(TQXDataObject *row, TSection section, const TSectionSums &sums);
 
 // A row from the results the valuation left; one walk over each list, not one per section.
 TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, const TStateSettings &state, uint32_t partIndex,
@@ -65,23 +93,22 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
     std::unique_ptr<TQXDataObject> row(TQXDataClassObject::CreateDCO(cls));
     row->SetString("Název části"_cz, name);
     TSectionSums sums[std::size(kSections)];
+    TFigureSlots slots;
     const auto collect = [&](TQXList *objects, bool land, bool future) {
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
             auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
             if (!Counts(object, partIndex, partFilter))
                 continue;
-            for (std::size_t g = 0; g < std::size(kSections); ++g)
-                if (IsGroup(kSections[g], "SG_POZEMKY") == land && object->Section->GroupCode == kSections[g]) {
-                    AddFigures(object, kSections[g], future, sums[g]);
-                    break;
-                }
+            const TSection section = SectionOf(object->Section->GroupCode.ToCharPtr());
+            if (section != kNoSection && (section == kLand) == land)
+                AddFigures(object, section, future, sums[section], slots);
         }
     };
     collect(state.Objects, false, state.Future);
     collect(state.LandObjects, true, state.LandFuture);
     for (std::size_t g = 0; g < std::size(kSections); ++g)
-        if (IsGroup(kSections[g], "SG_POZEMKY") ? state.LandObjects : state.Objects)
-            WriteSection(row.get(), kSections[g], sums[g]);
+        if (g == kLand ? state.LandObjects : state.Objects)
+            WriteSection(row.get(), static_cast<TSection>(g), sums[g]);
     Derive(row.get());
     TQXDataObject *raw = row.get();
     rows->Insert(row.release());
@@ -128,55 +155,69 @@ bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter)
 }
 
 // The figures of the object's one method that its section group adds to a row.
-void AddFigures(TQXObject *object, const char *groupCode, bool future, TSectionSums &sums)
+void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums, TFigureSlots &slots)
 {
-    if (object->GetMethodCount() != 1)
+    TQXList *methods = object->Methods();
+    if (methods == nullptr || methods->GetSize() != 1)
         return;
-    TQXMethod *method = object->GetMethod(0);
-    TQXDataObject &r = method->Result;
-    TQXDataObject &in = method->Data;
-    if (IsGroup(groupCode, "SG_OBJEKTY") || IsGroup(groupCode, "SG_OSTATNI") || IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
-        if (HasDouble(r, "BQ_VHB"))
-            Add(sums.Value, r.GetDouble(future ? "BQ_VHB" : "BQ_VHS"));
-        if (HasDouble(r, "BQ_RCB"))
-            Add(sums.Cost, r.GetDouble(future ? "BQ_RCB" : "BQ_RCS"));
-        if (IsGroup(groupCode, "SG_OBJEKTY") && HasDouble(in, "AdditionalBQ.Rozpocet")) {
-            const double budget = in.GetDouble("AdditionalBQ.Rozpocet");
-            Add(sums.Investment, budget);
+    auto *method = dynamic_cast<TQXMethod *>(methods->GetItem(0));
+    if (method == nullptr)
+        return;
+    TQXDataClassObject &r = method->Result;
+    TQXDataClassObject &in = method->Data;
+    switch (section) {
+    case kBuildings:
+    case kOtherBuildings:
+    case kAccessories:
+        if (DoubleAt(r, "BQ_VHB", slots.Vhb))
+            Add(sums.Value, future ? ReadDouble(r, "BQ_VHB", slots.Vhb) : ReadDouble(r, "BQ_VHS", slots.Vhs));
+        if (DoubleAt(r, "BQ_RCB", slots.Rcb))
+            Add(sums.Cost, future ? ReadDouble(r, "BQ_RCB", slots.Rcb) : ReadDouble(r, "BQ_RCS", slots.Rcs));
+        if (section != kBuildings)
+            break;
+        if (const double *budget = DoubleAt(in, "AdditionalBQ.Rozpocet", slots.Budget)) {
+            Add(sums.Investment, *budget);
             if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
-                Add(sums.Repair, budget);
+                Add(sums.Repair, *budget);
         }
-    } else if (IsGroup(groupCode, "SG_POZEMKY")) {
-        if (HasDouble(r, "OC"))
-            Add(sums.Value, r.GetDouble(future ? "OCB" : "OC"));
-    } else if (IsGroup(groupCode, "SG_VYNOSY")) {
-        if (future && HasDouble(in, "Cena"))
-            Add(sums.Value, in.GetDouble("Cena"));
-    } else if (IsGroup(groupCode, "SG_POROVNANI")) {
-        if (future && HasDouble(r, "Cena"))
-            Add(sums.Value, r.GetDouble("Cena"));
+        break;
+    case kLand:
+        if (DoubleAt(r, "OC", slots.Oc))
+            Add(sums.Value, future ? ReadDouble(r, "OCB", slots.Ocb) : ReadDouble(r, "OC", slots.Oc));
+        break;
+    case kIncome:
+        if (const double *price = future ? DoubleAt(in, "Cena", slots.InputPrice) : nullptr)
+            Add(sums.Value, *price);
+        break;
+    case kComparison:
+        if (const double *price = future ? DoubleAt(r, "Cena", slots.Price) : nullptr)
+            Add(sums.Value, *price);
+        break;
+    case kNoSection: break;
     }
 }
 
-void WriteSection(TQXDataObject *row, const char *groupCode, const TSectionSums &sums)
+void WriteSection(TQXDataObject *row, TSection section, const TSectionSums &sums)
 {
-    if (IsGroup(groupCode, "SG_OBJEKTY")) {
+    switch (section) {
+    case kBuildings:
         row->SetDouble("Investice", sums.Investment);
         row->SetDouble("Náklady na opravu"_cz, sums.Repair);
         row->SetDouble("Věcná hodnota stavby"_cz, sums.Value);
         row->SetDouble("Reprodukční hodnota stavby"_cz, sums.Cost);
-    } else if (IsGroup(groupCode, "SG_OSTATNI")) {
+        break;
+    case kOtherBuildings:
         row->SetDouble("Věcná hodnota ostatni"_cz, sums.Value);
         row->SetDouble("Reprodukční hodnota ostatni"_cz, sums.Cost);
-    } else if (IsGroup(groupCode, "SG_PRISLUSENSTVI")) {
+        break;
+    case kAccessories:
         row->SetDouble("Věcná hodnota prislusenstvi"_cz, sums.Value);
         row->SetDouble("Reprodukční hodnota prislusenstvi"_cz, sums.Cost);
-    } else if (IsGroup(groupCode, "SG_POZEMKY")) {
-        row->SetDouble("Hodnota pozemku", sums.Value);
-    } else if (IsGroup(groupCode, "SG_VYNOSY")) {
-        row->SetDouble("Výnosová hodnota"_cz, sums.Value);
-    } else if (IsGroup(groupCode, "SG_POROVNANI")) {
-        row->SetDouble("Porovnávací hodnota"_cz, sums.Value);
+        break;
+    case kLand: row->SetDouble("Hodnota pozemku", sums.Value); break;
+    case kIncome: row->SetDouble("Výnosová hodnota"_cz, sums.Value); break;
+    case kComparison: row->SetDouble("Porovnávací hodnota"_cz, sums.Value); break;
+    case kNoSection: break;
     }
 }
 
@@ -188,14 +229,16 @@ double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row
                         bool partFilter, bool future)
 {
     TSectionSums sums;
+    TFigureSlots slots;
+    const TSection section = SectionOf(groupCode);
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
         auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
         if (!Counts(object, partIndex, partFilter) || object->Section->GroupCode != groupCode)
             continue;
         object->GetPrice();
-        AddFigures(object, groupCode, future, sums);
+        AddFigures(object, section, future, sums, slots);
     }
-    WriteSection(row, groupCode, sums);
+    WriteSection(row, section, sums);
     return sums.Value;
 }
 

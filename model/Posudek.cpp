@@ -593,7 +593,10 @@ TQXBasic *TQXObject::CopyObj(const TQXBasic *other)
 
 TQXList *TQXObject::Methods()
 {
-    return Data.TestData("Methods") == QX_BUNDLE ? Data.GetBundle("Methods") : nullptr;
+    // one look-up: every commit on the appraisal window asks each object for its methods
+    uint8_t type = 0;
+    void *at = Data.GetData("Methods", type);
+    return at && type == QX_BUNDLE ? *static_cast<TQXList **>(at) : nullptr;
 }
 
 uint16_t TQXObject::GetMethodCount()

@@ -19,7 +19,8 @@ struct TQXValuationPass::TItemValue {
 
 struct TQXValuationPass::TTouch {
     std::string Item;
-    bool Plain = false;  // a plain value; the other items make the method uncacheable
+    uint32_t Position = 0;  // where the item was last found in the data's class: tried first
+    bool Plain = false;     // a plain value; the other items make the method uncacheable
     TItemValue Before, After;
 };
 
@@ -43,36 +44,78 @@ template <class T> T FromBits(uint64_t bits)
     return value;
 }
 
-// The item's value, in one look-up; false when it is no plain value.
-bool Capture(TQXDataObject &data, const char *item, TQXValuationPass::TItemValue &value)
+// Where a touched item's value lies, and its type (QX_NONE when the data has no such value).
+void *Locate(TQXDataClassObject &data, const std::string &item, uint32_t &position, uint8_t &type)
 {
-    uint8_t type = 0;
-    void *at = data.GetData(item, type);
-    value.Type = at ? type : uint8_t{QX_NONE};
+    type = 0;
+    void *at = data.GetDataAt(item.c_str(), position, type);
+    if (at == nullptr)
+        type = QX_NONE;
+    return at;
+}
+
+// Bytes of a number or flag; 0 for the other types.
+size_t PlainSize(uint8_t type)
+{
+    switch (type) {
+    case QX_BOOL:
+    case QX_BYTE:
+    case QX_INT8: return 1;
+    case QX_WORD:
+    case QX_INT16: return 2;
+    case QX_DWORD:
+    case QX_INT32: return 4;
+    case QX_QWORD:
+    case QX_INT64:
+    case QX_DOUBLE: return 8;
+    default: return 0;
+    }
+}
+
+const TQXString *TextAt(void *at) { return *static_cast<TQXString *const *>(at); }
+
+// The item's value, in one look-up; false when it is no plain value.
+bool Capture(TQXDataClassObject &data, const std::string &item, uint32_t &position,
+             TQXValuationPass::TItemValue &value)
+{
+    void *at = Locate(data, item, position, value.Type);
     value.Bits = 0;
     if (!value.Text.IsEmpty())
         value.Text.Clear();
-    size_t size = 0;
-    switch (value.Type) {
-    case QX_NONE: return true;
-    case QX_BOOL:
-    case QX_BYTE:
-    case QX_INT8: size = 1; break;
-    case QX_WORD:
-    case QX_INT16: size = 2; break;
-    case QX_DWORD:
-    case QX_INT32: size = 4; break;
-    case QX_QWORD:
-    case QX_INT64:
-    case QX_DOUBLE: size = 8; break;
-    case QX_STRING:
-        if (const TQXString *text = *static_cast<TQXString *const *>(at))
+    if (value.Type == QX_NONE)
+        return true;
+    if (value.Type == QX_STRING) {
+        if (const TQXString *text = TextAt(at))
             value.Text = *text;
         return true;
-    default: return false;
     }
+    const size_t size = PlainSize(value.Type);
+    if (size == 0)
+        return false;
     std::memcpy(&value.Bits, at, size);
     return true;
+}
+
+// Whether the item still holds value, compared where it lies (no copy of a text).
+bool StillHolds(TQXDataClassObject &data, const std::string &item, uint32_t &position,
+                const TQXValuationPass::TItemValue &value)
+{
+    uint8_t type = 0;
+    void *at = Locate(data, item, position, type);
+    if (type != value.Type)
+        return false;
+    if (type == QX_NONE)
+        return true;
+    if (type == QX_STRING) {
+        const TQXString *text = TextAt(at);
+        return text ? *text == value.Text : value.Text.IsEmpty();
+    }
+    const size_t size = PlainSize(type);
+    if (size == 0)
+        return false;
+    uint64_t bits = 0;
+    std::memcpy(&bits, at, size);
+    return bits == value.Bits;
 }
 
 void Restore(TQXDataObject &data, const char *item, const TQXValuationPass::TItemValue &value)
@@ -194,16 +237,15 @@ void TQXValuationPass::Compute(TEntry &entry)
     bool plain = !FReached;
     FData->Watcher = nullptr;
     for (TTouch &touch : entry.Touches)
-        plain = touch.Plain && Capture(*FData, touch.Item.c_str(), touch.After) && plain;
+        plain = touch.Plain && Capture(*FData, touch.Item, touch.Position, touch.After) && plain;
     entry.Kept = plain;
     entry.Method->Dirty = !plain;
 }
 
-bool TQXValuationPass::Holds(const TEntry &entry)
+bool TQXValuationPass::Holds(TEntry &entry)
 {
-    TItemValue now;
-    for (const TTouch &touch : entry.Touches)
-        if (!Capture(*FData, touch.Item.c_str(), now) || !(now == touch.Before))
+    for (TTouch &touch : entry.Touches)
+        if (!StillHolds(*FData, touch.Item, touch.Position, touch.Before))
             return false;
     return true;
 }
@@ -230,6 +272,6 @@ void TQXValuationPass::Touched(const char *path)
     // must not report.
     TQXReviewData::TWatcher *watcher = FData->Watcher;
     FData->Watcher = nullptr;
-    touch.Plain = Capture(*FData, touch.Item.c_str(), touch.Before);
+    touch.Plain = Capture(*FData, touch.Item, touch.Position, touch.Before);
     FData->Watcher = watcher;
 }

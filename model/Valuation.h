@@ -51,7 +51,7 @@ private:
 
     unsigned Pass(TQXReview &review, bool reuse);
     void Compute(TEntry &entry);
-    bool Holds(const TEntry &entry);
+    bool Holds(TEntry &entry);
     void Replay(const TEntry &entry);
     void Touched(const char *path) override;
 

@@ -166,6 +166,9 @@ struct TQXPathResolver {
     TQXDataObject *ForeignObject = nullptr;
     const char *Rest = nullptr;
     uint16_t Index = 0xFFFF;
+    // The position of the path's first item in the root's class: tried first, then where the
+    // item was found (unchanged when it was not).
+    uint32_t FirstPosition = 0;
 
     // The owner byte of the DataObject or Basic item whose value lies at address, or null.
     static uint8_t *OwnerByte(TQXDataObject *self, const char *path, uint8_t code, uint16_t index, void *address)
@@ -197,16 +200,18 @@ struct TQXPathResolver {
     {
         TQXDataClassObject *obj = root;
         TPathCursor cursor(path);
-        for (;;) {
+        for (bool first = true;; first = false) {
             TQXDataClass *cls = obj->FClass;
             std::byte *st = obj->FStorage;
             const char *name = nullptr;
             std::size_t len = 0;
             if (cls == nullptr || st == nullptr || !cursor.Take(name, len))
                 return;
-            const int32_t pos = cls->FindItem(name, len, 0);
+            const int32_t pos = cls->FindItem(name, len, first ? FirstPosition : 0);
             if (pos < 0)
                 return;
+            if (first)
+                FirstPosition = static_cast<uint32_t>(pos);
             Object = obj;
             Item = cls->GetItem(static_cast<uint32_t>(pos));
             Slot = &cls->GetSlot(static_cast<uint32_t>(pos));
@@ -885,6 +890,20 @@ void *TQXDataClassObject::GetData(const char *path, uint8_t &type, uint16_t inde
 {
     TQXPathResolver r;
     r.Resolve(FRoot, path, type, index, false);
+    return DataOfResolved(r, type);
+}
+
+void *TQXDataClassObject::GetDataAt(const char *path, uint32_t &position, uint8_t &type, uint16_t index)
+{
+    TQXPathResolver r;
+    r.FirstPosition = position;
+    r.Resolve(FRoot, path, type, index, false);
+    position = r.FirstPosition;
+    return DataOfResolved(r, type);
+}
+
+void *TQXDataClassObject::DataOfResolved(TQXPathResolver &r, uint8_t &type)
+{
     switch (r.Kind) {
     case TQXPathResolver::Value:
         if (type == 0)

@@ -24,6 +24,7 @@ class TQXExpression;
 class TQXFile;
 class TQXList;
 class TQXRichTextStore;
+struct TQXPathResolver;
 
 // Flag-byte helpers: which 1 is the default bit, 2 the valid bit; other values change nothing.
 uint8_t SetItemFlag(uint8_t flags, uint8_t which, bool on);
@@ -137,6 +138,10 @@ public:
 
     void CreateDataObject(const char *path, uint16_t index = 0xFFFF) override;
     void *GetData(const char *path, uint8_t &type, uint16_t index = 0xFFFF) override;
+    // GetData for a caller that reads the same items again: the path's first item is looked
+    // for at position first, and position is left where it was found. Not virtual: a
+    // subclass's GetData does not see these reads.
+    void *GetDataAt(const char *path, uint32_t &position, uint8_t &type, uint16_t index = 0xFFFF);
     void Assign(const TQXDataObject *source) override;
     uint8_t *GetFlagData(const char *path, uint8_t &type, uint16_t index = 0xFFFF) override;
     bool IsDataEmptyObject() const override { return false; }
@@ -190,6 +195,7 @@ private:
     friend struct TQXPathResolver;
     friend class TQXDataMirror;
 
+    static void *DataOfResolved(TQXPathResolver &r, uint8_t &type);
     void Bind(TQXDataClass *cls, std::shared_ptr<TQXDataClass> owned);
     void Swap(TQXDataClassObject &other) noexcept;
     void InitSlot(uint32_t position);

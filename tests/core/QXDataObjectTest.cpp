@@ -403,6 +403,50 @@ TEST_F(TQXDataObjectTest, InsertItemGrowsTheObjectKeepingValues)
     EXPECT_EQ(o.TestData("Text"), QX_STRING);
 }
 
+// A caller keeps the position where an item was found and starts the next look-up there: a
+// position that no longer holds the item (another item's, past the class, from another class)
+// must cost only a search, never give another item's value.
+TEST_F(TQXDataObjectTest, GetDataAtFindsTheItemWhateverPositionItStartsFrom)
+{
+    TQXDataClassObject o(&DC_T_OBJ);
+    o.SetDouble("Plocha", 30.0);
+    o.SetDouble("Srazky.#3", 0.25);
+    AddRows(o, 2);
+    struct Case {
+        const char *Path;
+        uint32_t Start;
+        uint32_t Found;  // the position left
+    } cases[] = {
+        {"Plocha", 2, 2},             // where it is
+        {"Plocha", 3, 2},             // another item's position
+        {"Plocha", 999, 2},           // past the class's items
+        {"Srazky.#3", 0, 4},          // an array's element: the array's position
+        {"Vybaveni.#1.Index", 0, 5},  // a path into a list: its first item's position
+        {"Nic", 3, 3},                // no such item: left as it was
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Path);
+        uint8_t wantType = 0, gotType = 0;
+        void *want = o.GetData(c.Path, wantType);
+        uint32_t position = c.Start;
+        EXPECT_EQ(o.GetDataAt(c.Path, position, gotType), want);
+        EXPECT_EQ(gotType, wantType);
+        EXPECT_EQ(position, c.Found);
+    }
+
+    // the object takes another class: the kept position now names another item
+    uint32_t position = 2;
+    uint8_t type = 0;
+    ASSERT_NE(o.GetDataAt("Plocha", position, type), nullptr);
+    o.SetDataClass(&DC_T_OTHER);
+    type = 0;
+    auto *area = static_cast<double *>(o.GetDataAt("Plocha", position, type));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(type, QX_DOUBLE);
+    EXPECT_EQ(*area, 30.0);
+    EXPECT_EQ(position, 1u);
+}
+
 TEST_F(TQXDataObjectTest, OwnedValuesAreReplacedAndFreed)
 {
     TQXDataClassObject o(&DC_T_OBJ);
