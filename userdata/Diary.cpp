@@ -177,14 +177,30 @@ uint16_t DiaryEntryYear(const TQXString &delivered)
     return static_cast<uint16_t>(NumberOr(text, 0));
 }
 
+namespace {
+
+// The ends of a date range, parsed once for a whole list; an invalid end is open.
+struct TDateRange {
+    TDateRange(const TQXString &from, const TQXString &to)
+        : HasFirst(First.DateFromString(from, dfGeneral)), HasLast(Last.DateFromString(to, dfGeneral))
+    {
+    }
+    bool Holds(const TQXString &delivered) const
+    {
+        TQXDateTime date;
+        if (!date.DateFromString(delivered, dfGeneral))
+            return false;
+        return !(HasFirst && date < First) && !(HasLast && Last < date);
+    }
+    TQXDateTime First, Last;
+    bool HasFirst, HasLast;
+};
+
+}  // namespace
+
 bool IsDiaryEntryInRange(const TQXString &delivered, const TQXString &from, const TQXString &to)
 {
-    TQXDateTime date, first, last;
-    if (!date.DateFromString(delivered, dfGeneral))
-        return false;
-    if (first.DateFromString(from, dfGeneral) && date < first)
-        return false;
-    return !(last.DateFromString(to, dfGeneral) && last < date);
+    return TDateRange(from, to).Holds(delivered);
 }
 
 TQXString FormatClientLine(TQXDataObject &a)
@@ -470,6 +486,7 @@ void TZnaleckyDenik::UpdateAllEntryTexts() const
 void TZnaleckyDenik::ApplyFilter()
 {
     const uint16_t year = Today().DecodeDate().Year;
+    const TDateRange range(Filter.From, Filter.To);
     Filtered().Clear(false);
     for (uint16_t i = 0; i < Entries().GetSize(); ++i) {
         TQXDataObject *entry = GetEntry(i);
@@ -478,7 +495,7 @@ void TZnaleckyDenik::ApplyFilter()
         const TQXString &delivered = entry->GetString(kDelivered);
         if (Filter.DateMode == 1 && DiaryEntryYear(delivered) != year)
             continue;
-        if (Filter.DateMode == 2 && !IsDiaryEntryInRange(delivered, Filter.From, Filter.To))
+        if (Filter.DateMode == 2 && !range.Holds(delivered))
             continue;
         const bool market = (entry->GetDword("Metodika") & 0x80) != 0;
         if ((Filter.Methodologies == 1 && market) || (Filter.Methodologies == 2 && !market))

@@ -278,25 +278,35 @@ std::vector<TEquipmentChoice> TEditorVybaveni::Choices(uint8_t decree, uint32_t 
     const uint32_t bit = decree >= 1 && decree <= 13 ? 1u << (decree - 1) : 1u;
     // each item is looked up once per entry: the drop-down opens on catalogues of thousands
     std::unordered_set<std::string_view> permanent;
-    std::vector<std::pair<TQXDataObject *, uint8_t>> valid;
+    struct TValid {
+        TQXDataObject *Entry;
+        const TQXString *Name;
+        uint8_t Type;
+    };
+    std::vector<TValid> valid;
+    valid.reserve(list->GetSize());
     for (uint16_t i = 0; i < list->GetSize(); ++i) {
         TQXDataObject *entry = Entry(*list, i);
         if (!entry || entry->GetByte("Konstrukce") != construction)
             continue;
         const uint8_t type = entry->GetByte("Typ");
-        if (type == evPermanent) {
-            const char *name = entry->GetString("Nazev").ToCharPtr();
-            permanent.insert(name ? name : "");
-        }
-        if (entry->GetDword("Vyhlaska") & bit)
-            valid.emplace_back(entry, type);
+        const bool offered = (entry->GetDword("Vyhlaska") & bit) != 0;
+        if (type != evPermanent && !offered)
+            continue;
+        const TQXString &name = entry->GetString("Nazev");
+        if (type == evPermanent)
+            permanent.insert(name.ToCharPtr() ? name.ToCharPtr() : "");
+        if (offered)
+            valid.push_back({entry, &name, type});
     }
     out.reserve(valid.size());
-    for (const auto &[entry, type] : valid) {
-        const TQXString &name = entry->GetString("Nazev");
-        if (type == evSupplied && !permanent.empty() && permanent.count(name.ToCharPtr() ? name.ToCharPtr() : ""))
+    for (const TValid &v : valid) {
+        if (v.Type == evSupplied && !permanent.empty() &&
+            permanent.count(v.Name->ToCharPtr() ? v.Name->ToCharPtr() : ""))
             continue;
-        out.push_back({&name, type == evTemporary ? uint16_t(8) : GradeImage(column < kColumns ? entry->GetByte("Stav", column) : 0)});
+        out.push_back({v.Name, v.Type == evTemporary
+                                   ? uint16_t(8)
+                                   : GradeImage(column < kColumns ? v.Entry->GetByte("Stav", column) : 0)});
     }
     return out;
 }

@@ -685,6 +685,37 @@ void TQXDataClassObject::Bind(TQXDataClass *cls, std::shared_ptr<TQXDataClass> o
     }
 }
 
+void TQXDataClassObject::Rebind(TQXDataClass *cls)
+{
+    if (cls == nullptr || cls != FClass || FOwnedClass || FStorage == nullptr) {
+        Bind(cls, nullptr);
+        return;
+    }
+    FRoot = this;
+    FAnonymousRead = false;
+    const uint32_t n = cls->GetCount();
+    for (uint32_t i = 0; i < n; ++i) {
+        const TQXSlot &slot = cls->GetSlot(i);
+        if (slot.Elem != QX_STRING && slot.Elem != QX_BOOKCODE) {
+            InitSlot(i);
+            continue;
+        }
+        std::byte *v = FStorage + slot.Value;
+        for (uint32_t k = 0; k < slot.Count; ++k, v += slot.Size) {
+            *At<uint8_t>(FStorage, slot.Flag + k) = QX_FLAG_DEFAULT | QX_FLAG_VALID;
+            TQXString *&text = *reinterpret_cast<TQXString **>(v);
+            if (text != nullptr && text->Block() == 16)
+                text->Clear();
+            else {
+                delete text;
+                text = new TQXString;
+            }
+        }
+        if (slot.Owner != 0)
+            *At<uint8_t>(FStorage, slot.Owner) = 0;
+    }
+}
+
 void TQXDataClassObject::Swap(TQXDataClassObject &other) noexcept
 {
     std::swap(FAnonymousRead, other.FAnonymousRead);

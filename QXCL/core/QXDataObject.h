@@ -197,6 +197,9 @@ private:
 
     static void *DataOfResolved(TQXPathResolver &r, uint8_t &type);
     void Bind(TQXDataClass *cls, std::shared_ptr<TQXDataClass> owned);
+    // Bind for a record about to be read into an object that may hold values of the class
+    // already: the same values Bind gives, keeping the text objects (no allocation each).
+    void Rebind(TQXDataClass *cls);
     void Swap(TQXDataClassObject &other) noexcept;
     void InitSlot(uint32_t position);
     void PurgeSlot(uint32_t position);

@@ -23,6 +23,8 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "records are copied to and from memory as little-endian");
@@ -291,12 +293,14 @@ void TQXRecordReader::ReadRecord(TQXDataClassObject &object, TStream &stream)
     const int64_t at = stream.Position();
     std::string name;
     ReadName(stream, name);
-    if (name.empty())
+    if (name.empty()) {
+        object.Bind(nullptr, nullptr);
         return;
+    }
     TQXDataClass *cls = name.find('\0') == std::string::npos ? TQXDataClass::FindDataClass(name.c_str()) : nullptr;
     if (cls == nullptr)
         throw EQXException(UnknownClassMessage(name, at));
-    object.Bind(cls, nullptr);
+    object.Rebind(cls);
     if (cls->GetInit())
         cls->GetInit()(&object);
     uint16_t version = 0;
@@ -572,11 +576,24 @@ void TQXRecordReader::ReadValue(TQXDataClassObject &object, TStream &stream, con
         break;
     }
     case QX_DATAOBJECT: {
-        auto nested = std::make_unique<TQXDataClassObject>();
-        if (anonymous)
-            nested->ReadUnknownEx(stream);
-        else
-            nested->Read(stream);
+        // The object the class's initialiser made here is replaced by the record; reading
+        // into it spares making its values twice. The outer object is a fresh one whose read
+        // is dropped whole on failure, so the nested one needs no undo.
+        std::unique_ptr<TQXDataClassObject> nested;
+        if (TQXDataObject *&held = *reinterpret_cast<TQXDataObject **>(value);
+            !anonymous && held != nullptr && *reinterpret_cast<uint8_t *>(st + slot.Owner) != 0 &&
+            typeid(*held) == typeid(TQXDataClassObject)) {
+            nested.reset(static_cast<TQXDataClassObject *>(std::exchange(held, nullptr)));
+            *reinterpret_cast<uint8_t *>(st + slot.Owner) = 0;
+            TNestingGuard guard;
+            ReadRecord(*nested, stream);
+        } else {
+            nested = std::make_unique<TQXDataClassObject>();
+            if (anonymous)
+                nested->ReadUnknownEx(stream);
+            else
+                nested->Read(stream);
+        }
         object.PurgeSlot(position);
         if (!nested->IsEmpty()) {
             *reinterpret_cast<TQXDataObject **>(value) = nested.release();

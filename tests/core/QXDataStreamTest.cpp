@@ -497,6 +497,110 @@ TEST_F(TQXDataStreamTest, MissingNestedObjectIsStoredAsEmptyName)
     EXPECT_EQ(back.GetDataObject("N"), nullptr);
 }
 
+// A nested object the outer class's initialiser made, and changed, is replaced by what the
+// record holds: the nested class's own initial values and the stored items, never a value
+// the outer initialiser left in it.
+DataItem gInnerItems[] = {
+    {"Text", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Texty", QX_ARRAY, QX_STRING, 2, 0, true, nullptr},
+    {"Kod", QX_WORD, 0, 0, 0, true, nullptr},
+    {"Mira", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_INNER("DC_INNER", 1, gInnerItems, 0, [](TQXDataObject *o) { o->SetString("Text", "vychozi"); });
+// The same class as an older program stored it: "Kod" only.
+DataItem gInnerKodItems[] = {
+    {"Kod", QX_WORD, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_INNER_KOD("DC_INNER", 1, gInnerKodItems, 0, nullptr, nullptr, false);
+DataItem gOuterItems[] = {
+    {"Vnoreny", QX_DATAOBJECT, &DC_INNER, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_OUTER("DC_OUTER", 1, gOuterItems, 0, [](TQXDataObject *o) {
+    o->CreateDataObject("Vnoreny");
+    o->SetString("Vnoreny.Text", "z obalu");
+    o->SetString("Vnoreny.Texty", "z obalu", 1);
+    o->SetWord("Vnoreny.Kod", 7);
+    o->SetDouble("Vnoreny.Mira", 2.5);
+});
+TQXDataClass DC_OUTER_W("DC_OUTER", 1, gOuterItems, 0, nullptr, nullptr, false);
+
+TEST_F(TQXDataStreamTest, NestedObjectOfTheInitialiserIsReplacedByTheRecord)
+{
+    TQXDataClass::RegisterDataClass(&DC_INNER);
+    TQXDataClass::RegisterDataClass(&DC_OUTER);
+    const std::string longText(40, 'd');
+    struct TCase {
+        const char *What;
+        std::function<TQXDataObject *()> Stored;  // the nested object written; null: none
+        std::function<void(TQXDataClassObject &)> Expected;  // on a fresh DC_INNER
+    };
+    const std::vector<TCase> cases = {
+        {"older record with Kod only",
+         [] {
+             auto *n = new TQXDataClassObject(&DC_INNER_KOD);
+             n->SetWord("Kod", 5);
+             return n;
+         },
+         [](TQXDataClassObject &e) { e.SetWord("Kod", 5); }},
+        {"every item, a long text",
+         [&longText] {
+             auto *n = new TQXDataClassObject(&DC_INNER);
+             n->SetString("Text", longText.c_str());
+             n->SetString("Texty", "b", 0);
+             n->SetWord("Kod", 9);
+             return n;
+         },
+         [&longText](TQXDataClassObject &e) {
+             e.SetString("Text", longText.c_str());
+             e.SetString("Texty", "b", 0);
+             e.SetWord("Kod", 9);
+         }},
+        {"another class", [] { return new TQXDataClassObject(&DC_Y); }, nullptr},
+        {"no object", [] { return nullptr; }, nullptr},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        // two elements: the second is read where the first one's memory was in use
+        TQXList list;
+        bool nested = false;
+        for (int i = 0; i < 2; ++i) {
+            auto *stored = new TQXDataClassObject(&DC_OUTER_W);
+            if (TQXDataObject *n = c.Stored()) {
+                stored->SetDataObject("Vnoreny", n);
+                nested = true;
+            }
+            list.Insert(stored);
+        }
+        TMemoryStream stream;
+        list.Write(stream);
+        stream.SetPosition(0);
+        TQXList back;
+        back.Read(stream);
+        ASSERT_EQ(back.GetSize(), 2);
+        for (uint16_t i = 0; i < 2; ++i) {
+            auto *outer = dynamic_cast<TQXDataClassObject *>(back.GetItem(i));
+            ASSERT_NE(outer, nullptr);
+            auto *inner = dynamic_cast<TQXDataClassObject *>(outer->GetDataObject("Vnoreny"));
+            if (!nested) {
+                EXPECT_EQ(inner, nullptr);
+                continue;
+            }
+            ASSERT_NE(inner, nullptr);
+            if (!c.Expected) {
+                EXPECT_EQ(inner->GetDataClass(), &DC_Y);
+                continue;
+            }
+            TQXDataClassObject expected(&DC_INNER);
+            c.Expected(expected);
+            EXPECT_EQ(ToHex(Bytes(*inner)), ToHex(Bytes(expected)));
+            EXPECT_EQ(inner->IsDefault("Texty", 1), expected.IsDefault("Texty", 1));
+        }
+    }
+}
+
 TEST_F(TQXDataStreamTest, ListsOfObjectsRoundTrip)
 {
     TQXDataClassObject o(&DC_G);
