@@ -171,12 +171,12 @@ struct TState {
     TWPCharAttr Attr;
     TWPParProps Props;
     bool InTable = false;
+    bool Dbch = false;         // \dbch: the text that follows is double-byte
+    bool ShapePicture = false; // inside a shape's picture property ({\sp{\sn pib}{\sv ...}})
+    uint16_t DbchCodePage = 0; // of the double-byte text's associated font (\dbch\af); 0 = none
     int Uc = 1;
     int Sink = 0;
     int CodePage = 0; // of the current font; 0 = the document's
-    bool Dbch = false;    // \dbch: the text that follows is double-byte
-    int DbchCodePage = 0; // of the double-byte text's associated font (\dbch\af); 0 = none
-    bool ShapePicture = false; // inside a shape's picture property ({\sp{\sn pib}{\sv ...}})
 };
 
 // Writes attr n times at out. The record is copied as one block: copied member by member, each
@@ -1783,7 +1783,7 @@ void TRtfReader::AssociatedFont(int32_t, bool, int32_t param)
     if (s.Dest == TDest::FontTable || !s.Dbch)
         return;
     auto cp = FontCodePage.find(param);
-    s.DbchCodePage = cp == FontCodePage.end() ? 0 : cp->second;
+    s.DbchCodePage = static_cast<uint16_t>(cp == FontCodePage.end() ? 0 : cp->second);
 }
 
 // \loch, \hich (0), \dbch (1)
