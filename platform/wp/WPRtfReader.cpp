@@ -171,6 +171,9 @@ struct TState {
     TWPCharAttr Attr;
     TWPParProps Props;
     bool InTable = false;
+    bool Dbch = false;         // \dbch: the text that follows is double-byte
+    bool ShapePicture = false; // inside a shape's picture property ({\sp{\sn pib}{\sv ...}})
+    uint16_t DbchCodePage = 0; // of the double-byte text's associated font (\dbch\af); 0 = none
     int Uc = 1;
     int Sink = 0;
     int CodePage = 0; // of the current font; 0 = the document's
@@ -250,7 +253,15 @@ struct TPicture {
     int Nibble = -1;
     int32_t WGoal = 0, HGoal = 0, ScaleX = 100, ScaleY = 100, Cw = 0, Ch = 0;
     uint32_t Wanted = 0;
+    int32_t ShapeW = 0, ShapeH = 0; // the size of the shape that holds it; 0 = none
     TWPObject Obj;
+};
+
+constexpr int32_t MaxShapeTwips = 31680; // 22 inches, as far as the layout reaches
+
+// A shape's rectangle (\shpleft ... \shpbottom) in twips.
+struct TShapeRect {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
 // Bytes of a run of plain text: printable ASCII other than the three RTF specials.
@@ -342,6 +353,8 @@ private:
     // fonts, colours, styles
     void Font(int32_t, bool, int32_t param);
     void FontCharset(int32_t, bool, int32_t param);
+    void AssociatedFont(int32_t, bool, int32_t param);
+    void CharRange(int32_t dbch, bool, int32_t);
     void FontFamily(int32_t family, bool, int32_t);
     void ColorPart(int32_t part, bool, int32_t param);
     void Style(int32_t, bool, int32_t param);
@@ -369,6 +382,12 @@ private:
     void ObjectWriteMode(int32_t, bool, int32_t param);
     void ShapeTextFollows(int32_t yes, bool, int32_t);
     void ShapeResult(int32_t, bool, int32_t);
+    void ShapeBegin(int32_t, bool, int32_t);
+    template <int32_t TShapeRect::*Field>
+    void ShapeValue(int32_t, bool, int32_t param);
+    void ShapeProperty(int32_t, bool, int32_t);
+    void ShapePictureBegin(int32_t, bool, int32_t);
+    void NonShapePicture(int32_t, bool, int32_t);
     void ListTableBegin(int32_t, bool, int32_t);
     void ListBegin(int32_t, bool, int32_t);
     void ListLevelBegin(int32_t, bool, int32_t);
@@ -424,6 +443,13 @@ private:
         return a;
     }
     int CodePage() { return St().CodePage ? St().CodePage : DocCodePage; }
+    // Double-byte text may take its font from the associated one (\dbch\af) while \f names
+    // a Latin font: the pairs are then decoded through the associated font's page.
+    int TextCodePage()
+    {
+        const TState &s = St();
+        return s.Dbch && wpcp::IsDoubleByte(s.DbchCodePage) ? s.DbchCodePage : CodePage();
+    }
     // A byte of the file as Windows-1250; font names and marker codes stay raw.
     unsigned char Decode(unsigned char b)
     {
@@ -434,7 +460,7 @@ private:
             const int cp = wpcp::CodePageOfCharset(FontEntry.Charset);
             return wpcp::Recode(b, cp == 0 || cp == 42 ? DocCodePage : cp);
         }
-        const int cp = CodePage();
+        const int cp = TextCodePage();
         if (LeadByte != 0) {
             // the trail byte, also a plain letter: the pair is one character
             const unsigned char lead = LeadByte;
@@ -502,6 +528,8 @@ private:
     TWPPageSetup &PageTarget() { return SectionPending ? NextSection.Page : Doc.Page; }
     bool NewTableNext = false;     // our table name group: the next row begins a new table
     bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
+    TShapeRect Shape;              // of the shape being read
+    bool ShapePictRead = false;    // {\*\shppict} was read: the {\nonshppict} after it is skipped
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
     unsigned char LeadByte = 0;    // a double-byte character's lead byte was read
     int32_t FontEntryDepth = -1;   // group depth of the font entry being read
@@ -1302,8 +1330,9 @@ void TRtfReader::EndPicture()
         o.Type = pic.Type;
         o.Data = std::move(pic.Data);
     }
-    o.Width = static_cast<int32_t>(int64_t(pic.WGoal) * pic.ScaleX / 100);
-    o.Height = static_cast<int32_t>(int64_t(pic.HGoal) * pic.ScaleY / 100);
+    // a floating picture stands where its shape is anchored, in the shape's size
+    o.Width = pic.ShapeW > 0 ? pic.ShapeW : static_cast<int32_t>(int64_t(pic.WGoal) * pic.ScaleX / 100);
+    o.Height = pic.ShapeH > 0 ? pic.ShapeH : static_cast<int32_t>(int64_t(pic.HGoal) * pic.ScaleY / 100);
     o.ContentsWidth = pic.Cw ? pic.Cw : pic.WGoal;
     o.ContentsHeight = pic.Ch ? pic.Ch : pic.HGoal;
     TWPCharAttr a = St().Attr;
@@ -1381,6 +1410,8 @@ void TRtfReader::CharPlain(int32_t, bool, int32_t)
     TState &s = St();
     s.Attr = DefaultAttr();
     s.CodePage = FontCodePage.count(DefFontRtf) ? FontCodePage[DefFontRtf] : 0;
+    s.Dbch = false;
+    s.DbchCodePage = 0;
 }
 
 // \b, \i, \ul...: on, off with a zero parameter
@@ -1745,6 +1776,22 @@ void TRtfReader::Font(int32_t, bool, int32_t param)
     s.CodePage = cp == FontCodePage.end() ? 0 : cp->second;
 }
 
+// \af: only the double-byte text's font matters here (its code page)
+void TRtfReader::AssociatedFont(int32_t, bool, int32_t param)
+{
+    TState &s = St();
+    if (s.Dest == TDest::FontTable || !s.Dbch)
+        return;
+    auto cp = FontCodePage.find(param);
+    s.DbchCodePage = static_cast<uint16_t>(cp == FontCodePage.end() ? 0 : cp->second);
+}
+
+// \loch, \hich (0), \dbch (1)
+void TRtfReader::CharRange(int32_t dbch, bool, int32_t)
+{
+    St().Dbch = dbch != 0;
+}
+
 void TRtfReader::FontCharset(int32_t, bool, int32_t param)
 {
     // no Windows charset (Mac writers put 256): the text is in the document's code page,
@@ -1886,6 +1933,11 @@ void TRtfReader::PictureBegin(int32_t, bool, int32_t)
     St().Dest = TDest::Picture;
     Pictures.push_back(TPicture());
     Pictures.back().Depth = Depth;
+    if (St().ShapePicture) {
+        Pictures.back().ShapeW = std::clamp(Shape.Right - Shape.Left, 0, MaxShapeTwips);
+        Pictures.back().ShapeH = std::clamp(Shape.Bottom - Shape.Top, 0, MaxShapeTwips);
+        ShapeText = true; // the shape's result is the same picture again
+    }
 }
 
 // 1 PNG, 2 JPEG, 0 a format we do not keep
@@ -1932,6 +1984,63 @@ void TRtfReader::ShapeResult(int32_t, bool, int32_t)
 {
     if (ShapeText && Depth > 0)
         SkipGroup(); // the frame's text was read from the shape itself
+}
+
+// \shp: a new shape, its rectangle not yet known
+void TRtfReader::ShapeBegin(int32_t, bool, int32_t)
+{
+    Shape = TShapeRect();
+}
+
+template <int32_t TShapeRect::*Field>
+void TRtfReader::ShapeValue(int32_t, bool, int32_t param)
+{
+    Shape.*Field = std::clamp(param, -MaxShapeTwips, MaxShapeTwips);
+}
+
+// {\sp{\sn name}{\sv value}}: of the shape's properties only its picture ("pib") is read,
+// the rest is passed over
+void TRtfReader::ShapeProperty(int32_t, bool, int32_t)
+{
+    if (Depth == 0)
+        return;
+    const char *q = P;
+    auto spaces = [&] {
+        while (q < End && (*q == ' ' || *q == '\r' || *q == '\n'))
+            ++q;
+    };
+    auto take = [&](std::string_view w) {
+        if (static_cast<size_t>(End - q) < w.size() || std::memcmp(q, w.data(), w.size()) != 0)
+            return false;
+        q += w.size();
+        return true;
+    };
+    spaces();
+    if (St().Dest == TDest::Text && take("{\\sn")) {
+        spaces();
+        if (take("pib")) {
+            spaces();
+            if (take("}")) {
+                P = q;
+                St().ShapePicture = true;
+                return;
+            }
+        }
+    }
+    SkipGroup();
+}
+
+void TRtfReader::ShapePictureBegin(int32_t, bool, int32_t)
+{
+    ShapePictRead = true;
+}
+
+// {\nonshppict}: the same picture for older readers, read only where no {\*\shppict} came
+void TRtfReader::NonShapePicture(int32_t, bool, int32_t)
+{
+    if (ShapePictRead && Depth > 0)
+        SkipGroup();
+    ShapePictRead = false;
 }
 
 void TRtfReader::ListTableBegin(int32_t, bool, int32_t)
@@ -2329,6 +2438,10 @@ const TKeyword TRtfReader::KeywordRows[] = {
     // fonts, colours, styles
     {"f", &R::Font},
     {"fcharset", &R::FontCharset},
+    {"af", &R::AssociatedFont},
+    {"loch", &R::CharRange, 0},
+    {"hich", &R::CharRange, 0},
+    {"dbch", &R::CharRange, 1},
     {"fnil", &R::FontFamily, 0},
     {"froman", &R::FontFamily, 1},
     {"fswiss", &R::FontFamily, 2},
@@ -2384,7 +2497,13 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"pichgoal", &R::PictureValue<&TPicture::HGoal, 0>},
     {"picscalex", &R::PictureValue<&TPicture::ScaleX, 1, 10000>},
     {"picscaley", &R::PictureValue<&TPicture::ScaleY, 1, 10000>},
-    {"shppict", &R::Ignore, 0, kwStarred},
+    {"shppict", &R::ShapePictureBegin, 0, kwStarred},
+    {"shp", &R::ShapeBegin},
+    {"shpleft", &R::ShapeValue<&TShapeRect::Left>},
+    {"shptop", &R::ShapeValue<&TShapeRect::Top>},
+    {"shpright", &R::ShapeValue<&TShapeRect::Right>},
+    {"shpbottom", &R::ShapeValue<&TShapeRect::Bottom>},
+    {"sp", &R::ShapeProperty},
     {"result", &R::Ignore},
     {"shpinst", &R::ShapeTextFollows, 0, kwStarred},
     {"shptxt", &R::ShapeTextFollows, 1},
@@ -2436,7 +2555,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"info", &R::SkipDestination},
     {"filetbl", &R::SkipDestination},
     {"revtbl", &R::SkipDestination},
-    {"nonshppict", &R::SkipDestination},
+    {"nonshppict", &R::NonShapePicture},
     {"xe", &R::SkipDestination},
     {"tc", &R::SkipDestination},
     {"txe", &R::SkipDestination},
@@ -2448,7 +2567,6 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"comment", &R::SkipDestination},
     {"private", &R::SkipDestination},
     {"pgdsctbl", &R::SkipDestination},
-    {"sp", &R::SkipDestination},
     {"nonesttables", &R::SkipDestination},
     {"themedata", &R::SkipDestination},
     {"colorschememapping", &R::SkipDestination},

@@ -278,25 +278,34 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "LibreOffice (soffice) or pdftotext (poppler-utils) is not installed";
     // Places: every word within 3 points of LibreOffice's; without, the same words on each page.
+    // Reference: the file LibreOffice prints instead, the same text spelled so that it reads it
+    // (it takes no double-byte text from an associated font).
     const struct {
         const char *File;
         bool Places;
+        const char *Reference = nullptr;
     } fixtures[] = {
         {"pdf_layout.rtf", false}, {"pdf_header.rtf", false}, {"pdf_footnotes.rtf", false}, {"pdf_lists.rtf", false},
         {"pdf_bullets.rtf", true}, {"pdf_sections.rtf", true}, {"pdf_tables.rtf", true},
         {"pdf_endnotes.rtf", false}, // notes are spaced as in pdf_footnotes.rtf, not as LibreOffice's
+        {"pdf_floating.rtf", true}, {"pdf_dbch.rtf", true, "pdf_dbch_unicode.rtf"},
     };
     testsupport::TempDir dir;
     std::string names;
-    for (const auto &[f, places] : fixtures) {
+    for (const auto &[f, places, reference] : fixtures) {
         std::filesystem::copy_file(std::string("data/") + f, dir / f);
-        names += std::string(" '") + f + "'";
+        const char *theirs = reference ? reference : f;
+        if (reference)
+            std::filesystem::copy_file(std::string("data/") + reference, dir / reference);
+        names += std::string(" '") + theirs + "'";
     }
     const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
                             "' soffice --headless --convert-to pdf" + names + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const auto &[f, places] : fixtures) {
+    for (const auto &[f, places, reference] : fixtures) {
         const std::string base = dir / std::filesystem::path(f).stem().string();
+        if (reference)
+            std::filesystem::rename(dir / std::filesystem::path(reference).replace_extension(".pdf"), base + ".pdf");
         TWPDocument doc;
         ReadRtf(testsupport::ReadFileBytes(base + ".rtf"), doc);
         ASSERT_GT(WPWritePdf(doc, base + ".ours.pdf"), 0) << f;

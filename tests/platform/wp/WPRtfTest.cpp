@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -443,6 +444,10 @@ TEST(WPRtfWriterTest, SecondRoundConstructsRoundTrip)
         {"double-byte text", "{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83X\\'83g \\'81\\'8b}"},
         {"endnotes", "{\\rtf1\\aftnnauc\\pard A{\\super\\chftn{\\footnote\\ftnalt\\pard{\\super\\chftn} E.\\par}}"
                      " B{\\super\\chftn{\\footnote\\pard{\\super\\chftn} F.\\par}}\\par}"},
+        {"floating picture", "{\\rtf1 a{\\shp{\\*\\shpinst\\shpright2000\\shpbottom1000{\\sp{\\sn pib}{\\sv "
+                             "{\\pict\\pngblip\\picwgoal240\\pichgoal120 89504e47}}}}{\\shprslt x}}b\\par}"},
+        {"double-byte text of an associated font",
+         "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1\\fcharset134 SimSun;}}\\f0{\\dbch\\af1 m\\'a8\\'a7sto}\\par}"},
         {"merged cells", "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl A\\cell\\cell C\\cell\\row}"},
     };
     for (const Case &c : cases) {
@@ -455,6 +460,72 @@ TEST(WPRtfWriterTest, SecondRoundConstructsRoundTrip)
         const TWPDocument back = Read(rtf);
         EXPECT_TRUE(back == doc) << c.What << "\n" << rtf;
         EXPECT_EQ(WriteRtf(back), rtf) << c.What;
+    }
+}
+
+// Double-byte text whose font is the associated one (\dbch\af) while \f names a Latin font
+// is decoded through the associated font's code page; \loch, \hich and \plain end that.
+TEST(WPRtfReaderTest, DoubleByteTextOfAnAssociatedFont)
+{
+    const std::string fonts = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Times;}{\\f1\\fcharset134 SimSun;}"
+                              "{\\f2\\fcharset128 MS Mincho;}{\\f3\\fcharset0 Arial;}}\\f0 ";
+    struct Case {
+        const char *What;
+        const char *Body;
+        const char *Texts; // UTF-8
+    } cases[] = {
+        {"Chinese page of the associated font", "{\\dbch\\af1 m\\'a8\\'a7st\\'a8\\'a7}", "městě"},
+        {"Japanese page, pairs with a plain trail letter", "{\\f3\\dbch\\af2 \\'83e\\'83X\\'83g \\'81\\'8b}", "??? °"},
+        {"written by Word: \\hich and \\dbch each with a font", "{\\hich\\af0\\dbch\\af1 m\\'a8\\'a7}", "mě"},
+        {"\\loch after \\dbch: the text font's page again", "{\\dbch\\af1\\loch \\'e8\\'e1st}", "část"},
+        {"\\hich after \\dbch", "{\\dbch\\af1\\hich \\'e8}", "č"},
+        {"\\af of high-ANSI text changes nothing", "{\\hich\\af1 \\'e8\\'e1}", "čá"},
+        {"\\plain ends it", "{\\dbch\\af1\\plain \\'e8}", "č"},
+        {"the group ends it", "{\\dbch\\af1 \\'a8\\'a7}\\'e8", "ěč"},
+        {"a single-byte associated font keeps the text font's page", "{\\dbch\\af3 \\'e8}", "č"},
+        {"an unknown associated font", "{\\dbch\\af9 \\'e8}", "č"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Texts(Read(fonts + c.Body + "}")), c.Texts) << c.What;
+}
+
+// A picture in a shape (Word's floating picture) stands inline where the shape is anchored,
+// in the shape's size; the shape's result, the same picture for older readers, is not read
+// again, nor is {\nonshppict} after {\*\shppict}.
+TEST(WPRtfReaderTest, FloatingPicturesStandAtTheirAnchor)
+{
+    const std::string pict = "{\\pict\\pngblip\\picwgoal240\\pichgoal120 89504e47}";
+    const std::string shape = "{\\shp{\\*\\shpinst\\shpleft100\\shptop50\\shpright2980\\shpbottom1490\\shpbxcolumn"
+                              "\\shpbypara\\shpwr1{\\sp{\\sn shapeType}{\\sv 75}}{\\sp {\\sn pib}{\\sv " +
+                              pict + "}}{\\sp{\\sn fLine}{\\sv 0}}}{\\shprslt{\\*\\do\\dobxcolumn}\\par x}}";
+    struct Case {
+        const char *What;
+        std::string Rtf;
+        const char *Texts; // the picture as '#'
+        int32_t Width, Height; // of the one picture
+    } cases[] = {
+        {"picture of a shape", "{\\rtf1 a" + shape + "b\\par c}", "a#b|c", 2880, 1440},
+        {"shape without a rectangle: the picture's own size", "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv " +
+                                                                   pict + "}}}}\\par}", "#", 240, 120},
+        {"other properties give no text", "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn fFilled}{\\sv 0}}}}b}", "ab", 0, 0},
+        {"a property name that only begins with pib",
+         "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn pibName}{\\sv x" + pict + "}}}}b}", "ab", 0, 0},
+        {"a shape without picture keeps its result",
+         "{\\rtf1 a{\\shp{\\*\\shpinst\\shpright99{\\sp{\\sn fLine}{\\sv 0}}}{\\shprslt r}}b}", "arb", 0, 0},
+        {"{\\nonshppict} after {\\*\\shppict}",
+         "{\\rtf1 a{\\*\\shppict" + pict + "}{\\nonshppict" + pict + "}b}", "a#b", 240, 120},
+        {"{\\nonshppict} alone", "{\\rtf1 a{\\nonshppict" + pict + "}b}", "a#b", 240, 120},
+    };
+    for (const Case &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        std::string texts = Texts(doc);
+        std::replace(texts.begin(), texts.end(), WPObjectChar, '#');
+        EXPECT_EQ(texts, c.Texts) << c.What;
+        ASSERT_EQ(doc.Objects.size(), c.Width ? 1u : 0u) << c.What;
+        if (c.Width) {
+            EXPECT_EQ(doc.Objects.begin()->second.Width, c.Width) << c.What;
+            EXPECT_EQ(doc.Objects.begin()->second.Height, c.Height) << c.What;
+        }
     }
 }
 
