@@ -514,13 +514,6 @@ int32_t TZasobnikTextu::CountOfType(uint16_t category) const
     return static_cast<int32_t>(std::count_if(FItems.begin(), FItems.end(), [category](const auto &i) { return i.Category == category; }));
 }
 
-std::string TZasobnikTextu::GetDefaultText(uint16_t category) const
-{
-    const auto found =
-        std::find_if(FItems.begin(), FItems.end(), [category](const auto &i) { return i.Default && i.Category == category; });
-    return found == FItems.end() ? std::string() : found->Body;
-}
-
 int32_t TZasobnikTextu::AddText(TZasobnikTextuItem item)
 {
     item.User = true;

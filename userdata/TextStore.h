@@ -94,8 +94,6 @@ public:
     // The next save writes "zasobnik.dat" whole (the store's editor window sets it).
     void SetRewriteAll() { FRewriteAll = true; }
     void Clear();
-    // The RTF of the category's default text; empty when it has none.
-    std::string GetDefaultText(uint16_t category) const;
 
     // Parses a whole store file and appends its texts with their bodies; false for a damaged
     // one. The user's files of old versions get today's categories.

@@ -141,7 +141,8 @@ TEST_F(BankIdentificationImportTest, OneSheetWithItsBuildingsUnitsAndParcels)
     EXPECT_EQ(Str(unit, "CisloStavby"), "14");
     EXPECT_EQ(Str(unit, "CisloJednotky"), "5");
     // no building "B9": the unit keeps its link as it was
-    const uint32_t unlinked = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LV_JEDNOTKA"))->GetDword("StavbaIdx");
+    const std::unique_ptr<TQXDataObject> fresh(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LV_JEDNOTKA")));
+    const uint32_t unlinked = fresh->GetDword("StavbaIdx");
     EXPECT_EQ(At(units, 1)->GetDword("StavbaIdx"), unlinked);
 
     TQXList *parcels = lv->GetList("Pozemky");

@@ -125,15 +125,17 @@ TEST(TextStoreTest, FilesOfEveryVersionGiveTodaysCategories)
 TEST(TextStoreTest, DefaultTextIsTheMarkedTextOfItsCategory)
 {
     TZasobnikTextu store;
-    store.AddText({"a", "", "{\\rtf1 a}", 407});
-    store.AddText({"b", "", "{\\rtf1 b}", 407});
-    store.AddText({"c", "", "{\\rtf1 c}", 25});
-    EXPECT_EQ(store.GetDefaultText(407), "");
+    store.AddText({"a", "", "{\\rtf1 a}", true, 407});
+    store.AddText({"b", "", "{\\rtf1 b}", true, 407});
+    store.AddText({"c", "", "{\\rtf1 c}", true, 25});
+    EXPECT_EQ(store.GetDefaultText(407), nullptr);
     ASSERT_TRUE(store.SetDefaultText(1));
     ASSERT_TRUE(store.SetDefaultText(2));
-    EXPECT_EQ(store.GetDefaultText(407), "{\\rtf1 b}");
-    EXPECT_EQ(store.GetDefaultText(25), "{\\rtf1 c}");
-    EXPECT_EQ(store.GetDefaultText(405), "");
+    ASSERT_NE(store.GetDefaultText(407), nullptr);
+    EXPECT_EQ(*store.GetDefaultText(407), "{\\rtf1 b}");
+    ASSERT_NE(store.GetDefaultText(25), nullptr);
+    EXPECT_EQ(*store.GetDefaultText(25), "{\\rtf1 c}");
+    EXPECT_EQ(store.GetDefaultText(405), nullptr);
 }
 
 TEST(TextStoreTest, DamagedFilesAreRefused)

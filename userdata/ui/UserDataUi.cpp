@@ -51,7 +51,10 @@ void RegisterUserDataWindows()
         const TZasobnikTextu &store = LoadedTextStore(parent);
         return store.CountOfType(RichTextContext(richText)) != 0 || store.CountOfType(0) != 0;
     });
-    shell.DefaultText.Set([](uint16_t category) { return LoadedTextStore(nullptr).GetDefaultText(category); });
+    shell.DefaultText.Set([](uint16_t category) {
+        const std::string *text = LoadedTextStore(nullptr).GetDefaultText(category);
+        return text ? *text : std::string();
+    });
 }
 
 void LoadUserDataFiles()

@@ -132,13 +132,15 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     page->QXSelection1->Choose(5);  // land: no cost pages
     EXPECT_EQ(SideBar(), (std::vector<std::string>{title}));
     page->QXSelection1->Choose(31);  // the simplified flat: one cost page, no construction state
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota"}));
+    // the rent analysis page comes with the income method the type offers
+    const std::string analysis = "Analýza tržního nájemného";
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota", analysis}));
     EXPECT_FALSE(page->QXSelection2->isEnabled());
     page->QXSelection1->Choose(55);
     page->QXSelection2->Choose(2);
     // the captions' LF CR show as one line break
     EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota - \nstávající stav",
-                                                   "Věcná hodnota - \nbudoucí stav"}));
+                                                   "Věcná hodnota - \nbudoucí stav", analysis}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
     Shot(page, "title_page_commercial");
