@@ -3,6 +3,7 @@
 #include "BankDocument.h"
 #include "IdentificationImport.h"
 #include "KatastrData.h"
+#include "MBQCast.h"
 #include "PropertyTypes.h"
 #include "Cp1250.h"
 #include "MLexikon.h"
@@ -326,6 +327,17 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
             made = new TQXPart(*part);
         else if (TQXReview *review = Review())
             made = new TQXPart(review);
+    };
+    QXDataSeq2->OnCreateInterface = [this](TQXDataSeq *seq, TQXBasic *element) {
+        auto *part = dynamic_cast<TQXPart *>(element);
+        TQXDataObject *d = GetData();
+        if (part == nullptr || d == nullptr)
+            return;
+        QTreeWidgetItem *line = nullptr;
+        for (int i = 0; i < seq->topLevelItemCount() && line == nullptr; ++i)
+            if (seq->RowElement(seq->topLevelItem(i)) == element)
+                line = seq->topLevelItem(i);
+        EditBQPart(window(), *part, d->GetByte("Druh casti") == 2, seq, line);
     };
 }
 

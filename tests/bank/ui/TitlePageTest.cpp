@@ -4,6 +4,8 @@
 #include "BankUi.h"
 #include "HookGuard.h"
 #include "KatastrData.h"
+#include "Lexikon.h"
+#include "MBQCast.h"
 #include "TestSupport.h"
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
@@ -16,6 +18,8 @@
 #include "QXClock.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
+#include "QXDoubleEdit.h"
+#include "QXIntEdit.h"
 #include "QXGroupBox.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
@@ -28,6 +32,7 @@
 #include "BankReview.h"
 #include "volby.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QListWidget>
@@ -36,6 +41,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -95,15 +101,17 @@ protected:
         return captions;
     }
 
-    // Types the text into the edit and leaves it, as the user does.
-    void Type(TQXStringEdit *edit, const char *text)
+    // Types the text into the edit and leaves it for another widget, as the user does.
+    template <class E>
+    static void TypeAndLeave(E *edit, const char *text, QWidget *next)
     {
         edit->setFocus();
         edit->setText(ToQString(text));
         edit->SetEdited();
-        Window->SideBar()->setFocus();
+        next->setFocus();
         QCoreApplication::processEvents();
     }
+    void Type(TQXStringEdit *edit, const char *text) { TypeAndLeave(edit, text, Window->SideBar()); }
 
     std::string Item(const char *name) { return Review->Data.GetString(name).ToCharPtr(); }
 
@@ -271,6 +279,111 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
     EXPECT_FALSE(Review->Data.GetBool("IsXMLLoaded"));
     EXPECT_EQ(sheets->GetSize(), 2);
     EXPECT_EQ(page->ReadFromXMLButton->text(), QString::fromUtf8("Načíst Identifikaci nemovitosti z XML souboru"));
+}
+
+// The part dialog on the shipped lexicon: a region chosen takes its first district,
+// municipality and territory; a typed territory code moves every list; a territory chosen in
+// its list leaves the upper lists; K5 keeps its range; closing names the territory in the list.
+TEST_F(BankTitlePageUiTest, PartDialogWalksTheLexicon)
+{
+    TQXReview::LexiconFactory.Set(
+        [] { return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>(VALMERO_TEST_DATA_DIR)); });
+    TFBQTitulniStranaFrame *page = Open(55, 0);
+    ASSERT_TRUE(page);
+    Review->Parts.Insert(new TQXPart(Review.get()));
+    const int64_t kind = 2;
+    page->QXGroupBox1->SetData(&kind, sopUser);
+    ASSERT_EQ(page->QXDataSeq2->topLevelItemCount(), 2);
+
+    static std::function<void(TFBQCast &)> drive;
+    TFBQCast::ShowModalHook.Set([](TFBQCast &dialog) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QCoreApplication::processEvents();
+        drive(dialog);
+        return int(mrOk);
+    });
+    auto *part = dynamic_cast<TQXPart *>(Review->Parts.GetItem(0));
+    ASSERT_TRUE(part);
+    TQXDataObject &d = part->Data;
+    drive = [&](TFBQCast &dialog) {
+        TFBQCastFrame *f = dialog.Frame;
+        for (QWidget *w : f->PlaceWidgets)
+            EXPECT_FALSE(w->isHidden());
+        ILexikon &lex = *f->Lexicon;
+        int32_t region = -1;
+        for (const TLexikonItem &item : lex.GetKraje())
+            if (QXToUtf8(item.Text) == "Jihomoravský kraj")
+                region = item.Code;
+        ASSERT_NE(region, -1);
+        f->QXSelection4->Choose(region);
+        const auto districts = lex.GetOkresy(static_cast<uint8_t>(region));
+        ASSERT_FALSE(districts.empty());
+        EXPECT_EQ(d.GetByte("Okres"), districts.front().Code);
+        const auto municipalities = lex.GetObce(static_cast<uint8_t>(region), static_cast<uint8_t>(districts.front().Code));
+        ASSERT_FALSE(municipalities.empty());
+        EXPECT_EQ(d.GetDword("Obec"), static_cast<uint32_t>(municipalities.front().Code));
+        EXPECT_EQ(QXToUtf8(d.GetString("Obec TXT")), QXToUtf8(municipalities.front().Text));
+        const auto territories = lex.GetKUForObec(static_cast<uint32_t>(municipalities.front().Code));
+        ASSERT_FALSE(territories.empty());
+        EXPECT_EQ(d.GetDword("KU"), static_cast<uint32_t>(territories.front().Code));
+        EXPECT_EQ(d.GetDword("Kód KU"_cz), static_cast<uint32_t>(territories.front().Code));
+        EXPECT_EQ(f->QXIntEdit3->text().remove(QLatin1Char(' ')), QString::number(territories.front().Code));
+        EXPECT_GT(d.GetDword("Počet obyvatel"_cz), 0u);
+
+        // a territory of another region typed as its code moves every list there
+        TypeAndLeave(f->QXIntEdit3, "727164", f->QXStringEdit2);
+        EXPECT_EQ(d.GetByte("Region"), 11);
+        EXPECT_EQ(f->QXSelection4->Value(), 11);
+        EXPECT_EQ(QXToUtf8(d.GetString("Obec TXT")), "Praha");
+        EXPECT_EQ(f->QXSelection8->text(), QStringLiteral("Vinohrady"));
+        EXPECT_EQ(d.GetByte("Index K5"), 0);
+        EXPECT_FALSE(f->QXDoubleEdit1->isHidden());
+
+        // a territory chosen in its list leaves region, district and municipality alone
+        const auto prague = lex.GetKUForObec(d.GetDword("Obec"));
+        ASSERT_GE(prague.size(), 2u);
+        d.SetByte("Okres", 77);
+        f->QXSelection8->Choose(prague[1].Code);
+        EXPECT_EQ(d.GetByte("Okres"), 77);
+        EXPECT_EQ(d.GetDword("Kód KU"_cz), static_cast<uint32_t>(prague[1].Code));
+
+        // K5: a fixed class hides its edit, a ranged one brings the coefficient into range
+        f->QXSelection2->Choose(2);
+        EXPECT_TRUE(f->QXDoubleEdit1->isHidden());
+        EXPECT_DOUBLE_EQ(d.GetDouble("Koeficient K5"), 1.05);
+        f->QXSelection2->Choose(0);
+        EXPECT_FALSE(f->QXDoubleEdit1->isHidden());
+        EXPECT_DOUBLE_EQ(d.GetDouble("Koeficient K5"), 1.2);
+        EXPECT_EQ(f->QXDoubleEdit1->x(), f->QXSelection2->geometry().right() + 3);
+        Shot(&dialog, "part_dialog");
+    };
+    page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
+    EXPECT_EQ(QXToUtf8(d.GetString("KU TXT")), QXToUtf8(part->Review->Lexicon->NazevKU()));
+    EXPECT_FALSE(d.GetString("KU TXT").IsEmpty());
+    EXPECT_EQ(page->QXDataSeq2->topLevelItem(0)->text(2), ToQString(d.GetString("KU TXT")));
+    EXPECT_TRUE(Boxes.empty());
+
+    // parts in one territory: only the name and the coefficient
+    const int64_t one = 1;
+    page->QXGroupBox1->SetData(&one, sopUser);
+    drive = [](TFBQCast &dialog) {
+        for (QWidget *w : dialog.Frame->PlaceWidgets)
+            EXPECT_TRUE(w->isHidden());
+        EXPECT_FALSE(dialog.Frame->QXStringEdit2->isHidden());
+        EXPECT_FALSE(dialog.Frame->QXSelection2->isHidden());
+    };
+    page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
+
+    // a territory the lexicon lacks is reported and changes nothing
+    drive = [&](TFBQCast &dialog) {
+        const uint32_t before = d.GetDword("Kód KU"_cz);
+        dialog.Frame->SelectCadastralTerritory(999999, false);
+        EXPECT_EQ(d.GetDword("Kód KU"_cz), before);
+    };
+    page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Upozornění: Lexikon neobsahuje údaje o katastrálním území s kódem 999999.");
 }
 
 }  // namespace
