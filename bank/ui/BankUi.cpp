@@ -4,6 +4,7 @@
 #include "BankReview.h"
 #include "MBQAnalyza.h"
 #include "ExportNames.h"
+#include "MBQNalez.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
 #include "MVecnaTrh.h"
@@ -19,6 +20,7 @@ void RegisterBankWindows()
 {
     SetBQDocumentWindowProc(&CreatePosudekWindow);
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
+    SetBQPageCreator(3, &CreateBQNalezPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(129, &CreateBQAnalyzaPage);

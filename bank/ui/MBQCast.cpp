@@ -1,5 +1,6 @@
 #include "MBQCast.h"
 
+#include "BankControls.h"
 #include "Cp1250.h"
 #include "ILexikon.h"
 #include "Ki.h"
@@ -25,27 +26,25 @@
 
 namespace {
 
-constexpr int kRow = 26;
+constexpr int kPartRow = 26;
 
-QLabel *Caption(QWidget *parent, const char *text, int row)
+QLabel *PartCaption(QWidget *parent, const char *text, int row)
 {
-    auto *label = new QLabel(ToQString(text), parent);
-    label->setGeometry(8, 8 + row * kRow + 2, 130, 18);
-    return label;
+    return BankLabel(parent, text, 8, 8 + row * kPartRow, 130);
 }
 
 template <class C>
-C *Control(QWidget *parent, const char *name, const char *reference, int row, int width)
+C *PartControl(QWidget *parent, const char *name, const char *reference, int row, int width)
 {
     auto *control = new C(parent, reference);
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(140, 8 + row * kRow, width, 20);
+    control->setGeometry(140, 8 + row * kPartRow, width, 20);
     return control;
 }
 
-TQXSelection *Place(QWidget *parent, const char *name, const char *reference, eIntType type, int row)
+TQXSelection *PartPlace(QWidget *parent, const char *name, const char *reference, eIntType type, int row)
 {
-    auto *selection = Control<TQXSelection>(parent, name, reference, row, 300);
+    auto *selection = PartControl<TQXSelection>(parent, name, reference, row, 300);
     selection->IntType = type;
     selection->AutoWidth = false;
     // a stored place the lists lack (another register) stays in the part
@@ -61,40 +60,41 @@ TFBQCastFrame::TFBQCastFrame(QWidget *owner) : TQXFrame(owner)
 {
     setObjectName(QStringLiteral("FBQCastFrame"));
     // the name and the coefficient first: parts in one territory show only these two rows
-    Caption(this, "Název části:"_cz, 0);
-    QXStringEdit2 = Control<TQXStringEdit>(this, "QXStringEdit2", "Název"_cz, 0, 300);
-    Caption(this, "Polohový koeficient:"_cz, 1);
-    QXSelection2 = Control<TQXSelection>(this, "QXSelection2", "Index K5", 1, 300);
+    PartCaption(this, "Název části:"_cz, 0);
+    QXStringEdit2 = PartControl<TQXStringEdit>(this, "QXStringEdit2", "Název"_cz, 0, 300);
+    PartCaption(this, "Polohový koeficient:"_cz, 1);
+    QXSelection2 = PartControl<TQXSelection>(this, "QXSelection2", "Index K5", 1, 300);
     QXSelection2->IntType = itByte;
     QXSelection2->AutoWidth = false;
     QXDoubleEdit1 = new TQXDoubleEdit(this, "Koeficient K5");
     QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
     QXDoubleEdit1->DecimalPlaces = 3;
-    QXDoubleEdit1->setGeometry(442, 8 + kRow, 60, 20);
+    QXDoubleEdit1->setGeometry(442, 8 + kPartRow, 60, 20);
 
     const auto placeRow = [this](const char *caption, QWidget *control) {
-        PlaceWidgets.push_back(Caption(this, caption, static_cast<int>(PlaceWidgets.size() / 2) + 2));
+        PlaceWidgets.push_back(PartCaption(this, caption, static_cast<int>(PlaceWidgets.size() / 2) + 2));
         PlaceWidgets.push_back(control);
     };
-    QXSelection4 = Place(this, "QXSelection4", "Region", itByte, 2);
+    QXSelection4 = PartPlace(this, "QXSelection4", "Region", itByte, 2);
     placeRow("Kraj:", QXSelection4);
-    QXSelection6 = Place(this, "QXSelection6", "Okres", itByte, 3);
+    QXSelection6 = PartPlace(this, "QXSelection6", "Okres", itByte, 3);
     placeRow("Okres:", QXSelection6);
-    QXSelection7 = Place(this, "QXSelection7", "Obec", itDWord, 4);
+    QXSelection7 = PartPlace(this, "QXSelection7", "Obec", itDWord, 4);
     placeRow("Obec:", QXSelection7);
-    QXSelection8 = Place(this, "QXSelection8", "KU", itDWord, 5);
+    QXSelection8 = PartPlace(this, "QXSelection8", "KU", itDWord, 5);
     placeRow("Katastrální území:"_cz, QXSelection8);
-    QXIntEdit3 = Control<TQXIntEdit>(this, "QXIntEdit3", "Kód KU"_cz, 6, 100);
+    QXIntEdit3 = PartControl<TQXIntEdit>(this, "QXIntEdit3", "Kód KU"_cz, 6, 100);
     QXIntEdit3->IntType = itDWord;
+    QXIntEdit3->UseNrSeparator = false;
     placeRow("Kód kú:"_cz, QXIntEdit3);
-    QXStringEdit10 = Control<TQXStringEdit>(this, "QXStringEdit10", "Část obce"_cz, 7, 300);
+    QXStringEdit10 = PartControl<TQXStringEdit>(this, "QXStringEdit10", "Část obce"_cz, 7, 300);
     placeRow("Část obce:"_cz, QXStringEdit10);
-    QXIntEdit4 = Control<TQXIntEdit>(this, "QXIntEdit4", "Počet obyvatel"_cz, 8, 100);
+    QXIntEdit4 = PartControl<TQXIntEdit>(this, "QXIntEdit4", "Počet obyvatel"_cz, 8, 100);
     QXIntEdit4->IntType = itDWord;
     placeRow("Počet obyvatel:"_cz, QXIntEdit4);
-    QXStringEdit1 = Control<TQXStringEdit>(this, "QXStringEdit1", "LV", 9, 100);
+    QXStringEdit1 = PartControl<TQXStringEdit>(this, "QXStringEdit1", "LV", 9, 100);
     placeRow("LV:", QXStringEdit1);
-    resize(512, 8 + 10 * kRow);
+    resize(512, 8 + 10 * kPartRow);
 
     QXSelection4->OnSetParams = [this](TQXSelection *s) {
         FRegions = MakeBQPlaceSelItems(Lexicon ? Lexicon->GetKraje() : std::vector<TLexikonItem>());
@@ -270,7 +270,7 @@ void TFBQCast::SetupForPartKind(bool severalTerritories)
     for (QWidget *w : Frame->PlaceWidgets)
         w->setVisible(severalTerritories);
     const int rows = severalTerritories ? 10 : 2;
-    Frame->resize(Frame->width(), 8 + rows * kRow);
+    Frame->resize(Frame->width(), 8 + rows * kPartRow);
     CloseButton->setGeometry(Frame->width() - 96, Frame->height() + 4, 88, 25);
     setFixedSize(Frame->width(), CloseButton->geometry().bottom() + 8);
 }

@@ -2,6 +2,7 @@
 // type at once, the dates and the estimate number are checked as the user leaves them, "dtto"
 // copies the valuation date, "Banka" fills the client and the parts list shows its columns.
 #include "BankUi.h"
+#include "BankWindowFixture.h"
 #include "HookGuard.h"
 #include "KatastrData.h"
 #include "Lexikon.h"
@@ -49,79 +50,14 @@
 
 namespace {
 
-// VALMERO_FRAME_SHOTS=<folder> saves a picture of the page there.
-void Shot(QWidget *page, const char *name)
-{
-    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
-        page->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
+using banktest::Shot;
 
-class BankTitlePageUiTest : public ::testing::Test {
+class BankTitlePageUiTest : public banktest::BankWindowTest {
 protected:
-    BankTitlePageUiTest()
-        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
-              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
-              return Answer ? Answer : QXDefaultButton(flags);
-          })
-    {
-        // the import reads the decree's K5 tables
-        std::filesystem::copy(std::filesystem::path(VALMERO_TEST_DATA_DIR) / "decree",
-                              FFolders.Root / "program" / "decree");
-        RegisterValmero();
-        RegisterCostFrames();
-        RegisterBankWindows();
-        TQXReview::LexiconFactory.Set(
-            [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
-        FreeOptions();
-    }
-    ~BankTitlePageUiTest() override
-    {
-        delete Window;
-        FreeOptions();
-    }
-
     TFBQTitulniStranaFrame *Open(uint16_t type, uint32_t state)
     {
-        Review = std::make_unique<TQXReview>(GetBQReview());
-        Review->Data.SetWord("Typ nemovitosti", type);
-        Review->Data.SetDword("Typ stavby", state);
-        Window = dynamic_cast<TFPosudekBar *>(CreatePosudekWindow(Review.get()));
-        EXPECT_TRUE(Window);
-        Window->resize(1100, 800);
-        Window->show();
-        QCoreApplication::processEvents();
-        return dynamic_cast<TFBQTitulniStranaFrame *>(Window->CurrentPage());
+        return dynamic_cast<TFBQTitulniStranaFrame *>(OpenWindow(type, state));
     }
-
-    std::vector<std::string> SideBar() const
-    {
-        std::vector<std::string> captions;
-        for (int i = 0; i < Window->SideBar()->count(); ++i)
-            captions.push_back(QXToUtf8(FromQString(Window->SideBar()->item(i)->text())));
-        return captions;
-    }
-
-    // Types the text into the edit and leaves it for another widget, as the user does.
-    template <class E>
-    static void TypeAndLeave(E *edit, const char *text, QWidget *next)
-    {
-        edit->setFocus();
-        edit->setText(ToQString(text));
-        edit->SetEdited();
-        next->setFocus();
-        QCoreApplication::processEvents();
-    }
-    void Type(TQXStringEdit *edit, const char *text) { TypeAndLeave(edit, text, Window->SideBar()); }
-
-    std::string Item(const char *name) { return Review->Data.GetString(name).ToCharPtr(); }
-
-    apptest::ProgramFolders FFolders;
-    TQXMessageSinkGuard FSink;
-    std::vector<std::string> Boxes;
-    int Answer = 0;
-    testsupport::HookGuard FHooks;
-    std::unique_ptr<TQXReview> Review;
-    TFPosudekBar *Window = nullptr;
 };
 
 TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
@@ -129,6 +65,7 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     TFBQTitulniStranaFrame *page = Open(0, 2);
     ASSERT_TRUE(page);
     const std::string title = "Titulní strana";
+    const std::string findings = "Místopis";
     // loading applies the rule to the document; the side bar was built before it
     EXPECT_TRUE(Review->FindInterfaceItem(16)->Visible);
     EXPECT_EQ(QXToUtf8(Review->FindInterfaceItem(15)->Caption), std::string("Věcná hodnota - \n\rstávající stav"));
@@ -138,16 +75,16 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     Shot(page, "title_page");
 
     page->QXSelection1->Choose(5);  // land: no cost pages
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title}));
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings}));
     page->QXSelection1->Choose(31);  // the simplified flat: one cost page, no construction state
     // the rent analysis page comes with the income method the type offers
     const std::string analysis = "Analýza tržního nájemného";
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota", analysis}));
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings, "Věcná hodnota", analysis}));
     EXPECT_FALSE(page->QXSelection2->isEnabled());
     page->QXSelection1->Choose(55);
     page->QXSelection2->Choose(2);
     // the captions' LF CR show as one line break
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota - \nstávající stav",
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings, "Věcná hodnota - \nstávající stav",
                                                    "Věcná hodnota - \nbudoucí stav", analysis}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
