@@ -7,6 +7,7 @@
 #include "MBQNalez.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
+#include "MPrilohy.h"
 #include "MVecnaTrh.h"
 #include "PrepareData.h"
 #include "QXDataObject.h"
@@ -21,6 +22,7 @@ void RegisterBankWindows()
     SetBQDocumentWindowProc(&CreatePosudekWindow);
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
     SetBQPageCreator(3, &CreateBQNalezPage);
+    SetBQPageCreator(6, &CreateBQPrilohyPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(129, &CreateBQAnalyzaPage);
