@@ -149,7 +149,8 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
     QXPopupMenu1->setObjectName(QStringLiteral("QXPopupMenu1"));
     for (int entry = 0; entry < 3; ++entry)
         QXPopupMenu1->addAction(QString(), this, [this, entry] { UcelPopupClick(entry); });
-    QXGroupBox3 = Radios(PurposeGroup, "QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 590, 8, 166);
+    // clear of the "..." button beside the purpose
+    QXGroupBox3 = Radios(PurposeGroup, "QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 604, 8, 152);
     Label(PurposeGroup, "Podle stavu ke dni:"_cz, 8, 40, 130);
     QXStringEdit13 = Edit(PurposeGroup, "QXStringEdit13", "Datum započtení"_cz, 140, 40, 100);
     Label(PurposeGroup, "Datum vyhotovení:"_cz, 8, 64, 130);

@@ -73,6 +73,8 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     EXPECT_TRUE(page->QXSelection2->isEnabled());
     EXPECT_TRUE(page->QXSelection4->isHidden());
     EXPECT_TRUE(page->PartsGroup->isHidden());
+    // the loan purpose's caption stands clear of the purpose's "..." button
+    EXPECT_FALSE(page->QXGroupBox3->geometry().intersects(page->QXButton1->geometry()));
     Shot(page, "title_page");
 
     page->QXSelection1->Choose(5);  // land: no cost pages
