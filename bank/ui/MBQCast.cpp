@@ -91,6 +91,8 @@ TFBQCastFrame::TFBQCastFrame(QWidget *owner) : TQXFrame(owner)
     placeRow("Část obce:"_cz, QXStringEdit10);
     QXIntEdit4 = PartControl<TQXIntEdit>(this, "QXIntEdit4", "Počet obyvatel"_cz, 8, 100);
     QXIntEdit4->IntType = itDWord;
+    // a new part has no population until it has a territory
+    QXIntEdit4->allowedNaN = true;
     placeRow("Počet obyvatel:"_cz, QXIntEdit4);
     QXStringEdit1 = PartControl<TQXStringEdit>(this, "QXStringEdit1", "LV", 9, 100);
     placeRow("LV:", QXStringEdit1);

@@ -250,6 +250,7 @@ TEST_F(BankTitlePageUiTest, PartDialogWalksTheLexicon)
         TFBQCastFrame *f = dialog.Frame;
         for (QWidget *w : f->PlaceWidgets)
             EXPECT_FALSE(w->isHidden());
+        EXPECT_EQ(f->QXIntEdit4->text(), QString());  // no population before a territory
         ILexikon &lex = *f->Lexicon;
         int32_t region = -1;
         for (const TLexikonItem &item : lex.GetKraje())
