@@ -227,18 +227,23 @@ void SetBankAsClient(TQXDataObject &data)
         data.SetString(v.Item, v.Value);
 }
 
+int32_t FindBQPlace(const ILexikon &lexicon, const TQXString &name, const TPlacePicker &pick)
+{
+    const std::vector<TLexikonPlace> places = lexicon.FindObec(name);
+    if (places.empty())
+        return -1;
+    if (places.size() == 1)
+        return places.front().Id;
+    const int32_t picked = pick ? pick(places) : -1;
+    return picked < 0 ? -1 : picked;
+}
+
 bool LookupBQPostCode(ILexikon &lexicon, const TQXString &town, const TPlacePicker &pick, TQXString &postCode)
 {
-    const uint32_t before = lexicon.KodKU();
-    const std::vector<TLexikonPlace> places = lexicon.FindObec(town);
-    if (places.empty())
+    const int32_t place = FindBQPlace(lexicon, town, pick);
+    if (place < 0)
         return false;
-    int32_t place = places.front().Id;
-    if (places.size() > 1) {
-        place = pick ? pick(places) : -1;
-        if (place < 0)
-            return false;
-    }
+    const uint32_t before = lexicon.KodKU();
     lexicon.SetKodKU(lexicon.GetKUForCastObce(place));
     const bool known = lexicon.ValidData() != 0;
     if (known) {

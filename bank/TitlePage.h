@@ -42,6 +42,9 @@ void SetBankAsClient(TQXDataObject &data);
 
 // Picks one of several places: its id, or a negative number when cancelled.
 using TPlacePicker = std::function<int32_t(const std::vector<TLexikonPlace> &)>;
+// The id of the place of that name: the only one, or the one picked among several; -1 when the
+// lexicon knows none or the pick was cancelled.
+int32_t FindBQPlace(const ILexikon &lexicon, const TQXString &name, const TPlacePicker &pick);
 // The formatted postcode of the town; false when the lexicon knows no such town or the pick
 // was cancelled. The lexicon is left on the territory it stood on.
 bool LookupBQPostCode(ILexikon &lexicon, const TQXString &town, const TPlacePicker &pick, TQXString &postCode);

@@ -19,6 +19,7 @@ class TQXFrame;
 class TQXMethod;
 class TQXReview;
 class TQXCheckBox;
+class TQXDataObject;
 class TQXSelection;
 class TQXStringEdit;
 
@@ -72,3 +73,7 @@ TShellRegistry &ShellRegistry();
 
 // The method the window shows, asked of every feature.
 TQXMethod *ShownMethod(QWidget *window);
+
+// The text store's default text of the category put into the rich-text item of data; false
+// when the store gives none, and the item stays as it is.
+bool SetTextStoreDefault(TQXDataObject &data, const char *item, uint16_t category);

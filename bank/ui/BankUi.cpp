@@ -4,8 +4,10 @@
 #include "BankReview.h"
 #include "MBQAnalyza.h"
 #include "ExportNames.h"
+#include "MBQNalez.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
+#include "MPrilohy.h"
 #include "MVecnaTrh.h"
 #include "PrepareData.h"
 #include "QXDataObject.h"
@@ -19,6 +21,8 @@ void RegisterBankWindows()
 {
     SetBQDocumentWindowProc(&CreatePosudekWindow);
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
+    SetBQPageCreator(3, &CreateBQNalezPage);
+    SetBQPageCreator(6, &CreateBQPrilohyPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(129, &CreateBQAnalyzaPage);

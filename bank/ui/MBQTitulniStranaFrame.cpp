@@ -3,6 +3,7 @@
 #include "BankDocument.h"
 #include "IdentificationImport.h"
 #include "KatastrData.h"
+#include "MBQCast.h"
 #include "PropertyTypes.h"
 #include "Cp1250.h"
 #include "MLexikon.h"
@@ -148,7 +149,8 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
     QXPopupMenu1->setObjectName(QStringLiteral("QXPopupMenu1"));
     for (int entry = 0; entry < 3; ++entry)
         QXPopupMenu1->addAction(QString(), this, [this, entry] { UcelPopupClick(entry); });
-    QXGroupBox3 = Radios(PurposeGroup, "QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 590, 8, 166);
+    // clear of the "..." button beside the purpose
+    QXGroupBox3 = Radios(PurposeGroup, "QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 604, 8, 152);
     Label(PurposeGroup, "Podle stavu ke dni:"_cz, 8, 40, 130);
     QXStringEdit13 = Edit(PurposeGroup, "QXStringEdit13", "Datum započtení"_cz, 140, 40, 100);
     Label(PurposeGroup, "Datum vyhotovení:"_cz, 8, 64, 130);
@@ -326,6 +328,17 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
             made = new TQXPart(*part);
         else if (TQXReview *review = Review())
             made = new TQXPart(review);
+    };
+    QXDataSeq2->OnCreateInterface = [this](TQXDataSeq *seq, TQXBasic *element) {
+        auto *part = dynamic_cast<TQXPart *>(element);
+        TQXDataObject *d = GetData();
+        if (part == nullptr || d == nullptr)
+            return;
+        QTreeWidgetItem *line = nullptr;
+        for (int i = 0; i < seq->topLevelItemCount() && line == nullptr; ++i)
+            if (seq->RowElement(seq->topLevelItem(i)) == element)
+                line = seq->topLevelItem(i);
+        EditBQPart(window(), *part, d->GetByte("Druh casti") == 2, seq, line);
     };
 }
 

@@ -2,8 +2,11 @@
 // type at once, the dates and the estimate number are checked as the user leaves them, "dtto"
 // copies the valuation date, "Banka" fills the client and the parts list shows its columns.
 #include "BankUi.h"
+#include "BankWindowFixture.h"
 #include "HookGuard.h"
 #include "KatastrData.h"
+#include "Lexikon.h"
+#include "MBQCast.h"
 #include "TestSupport.h"
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
@@ -16,6 +19,8 @@
 #include "QXClock.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
+#include "QXDoubleEdit.h"
+#include "QXIntEdit.h"
 #include "QXGroupBox.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
@@ -28,6 +33,7 @@
 #include "BankReview.h"
 #include "volby.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QListWidget>
@@ -36,6 +42,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -43,77 +50,14 @@
 
 namespace {
 
-// VALMERO_FRAME_SHOTS=<folder> saves a picture of the page there.
-void Shot(QWidget *page, const char *name)
-{
-    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
-        page->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
+using banktest::Shot;
 
-class BankTitlePageUiTest : public ::testing::Test {
+class BankTitlePageUiTest : public banktest::BankWindowTest {
 protected:
-    BankTitlePageUiTest()
-        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
-              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
-              return Answer ? Answer : QXDefaultButton(flags);
-          })
-    {
-        // the import reads the decree's K5 tables
-        std::filesystem::copy(std::filesystem::path(VALMERO_TEST_DATA_DIR) / "decree",
-                              FFolders.Root / "program" / "decree");
-        RegisterValmero();
-        RegisterCostFrames();
-        RegisterBankWindows();
-        TQXReview::LexiconFactory.Set(
-            [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
-        FreeOptions();
-    }
-    ~BankTitlePageUiTest() override
-    {
-        delete Window;
-        FreeOptions();
-    }
-
     TFBQTitulniStranaFrame *Open(uint16_t type, uint32_t state)
     {
-        Review = std::make_unique<TQXReview>(GetBQReview());
-        Review->Data.SetWord("Typ nemovitosti", type);
-        Review->Data.SetDword("Typ stavby", state);
-        Window = dynamic_cast<TFPosudekBar *>(CreatePosudekWindow(Review.get()));
-        EXPECT_TRUE(Window);
-        Window->resize(1100, 800);
-        Window->show();
-        QCoreApplication::processEvents();
-        return dynamic_cast<TFBQTitulniStranaFrame *>(Window->CurrentPage());
+        return dynamic_cast<TFBQTitulniStranaFrame *>(OpenWindow(type, state));
     }
-
-    std::vector<std::string> SideBar() const
-    {
-        std::vector<std::string> captions;
-        for (int i = 0; i < Window->SideBar()->count(); ++i)
-            captions.push_back(QXToUtf8(FromQString(Window->SideBar()->item(i)->text())));
-        return captions;
-    }
-
-    // Types the text into the edit and leaves it, as the user does.
-    void Type(TQXStringEdit *edit, const char *text)
-    {
-        edit->setFocus();
-        edit->setText(ToQString(text));
-        edit->SetEdited();
-        Window->SideBar()->setFocus();
-        QCoreApplication::processEvents();
-    }
-
-    std::string Item(const char *name) { return Review->Data.GetString(name).ToCharPtr(); }
-
-    apptest::ProgramFolders FFolders;
-    TQXMessageSinkGuard FSink;
-    std::vector<std::string> Boxes;
-    int Answer = 0;
-    testsupport::HookGuard FHooks;
-    std::unique_ptr<TQXReview> Review;
-    TFPosudekBar *Window = nullptr;
 };
 
 TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
@@ -121,26 +65,30 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     TFBQTitulniStranaFrame *page = Open(0, 2);
     ASSERT_TRUE(page);
     const std::string title = "Titulní strana";
+    const std::string findings = "Místopis";
+    const std::string attachments = "Podklady a přílohy";
     // loading applies the rule to the document; the side bar was built before it
     EXPECT_TRUE(Review->FindInterfaceItem(16)->Visible);
     EXPECT_EQ(QXToUtf8(Review->FindInterfaceItem(15)->Caption), std::string("Věcná hodnota - \n\rstávající stav"));
     EXPECT_TRUE(page->QXSelection2->isEnabled());
     EXPECT_TRUE(page->QXSelection4->isHidden());
     EXPECT_TRUE(page->PartsGroup->isHidden());
+    // the loan purpose's caption stands clear of the purpose's "..." button
+    EXPECT_FALSE(page->QXGroupBox3->geometry().intersects(page->QXButton1->geometry()));
     Shot(page, "title_page");
 
     page->QXSelection1->Choose(5);  // land: no cost pages
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title}));
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings, attachments}));
     page->QXSelection1->Choose(31);  // the simplified flat: one cost page, no construction state
     // the rent analysis page comes with the income method the type offers
     const std::string analysis = "Analýza tržního nájemného";
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota", analysis}));
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings, "Věcná hodnota", analysis, attachments}));
     EXPECT_FALSE(page->QXSelection2->isEnabled());
     page->QXSelection1->Choose(55);
     page->QXSelection2->Choose(2);
     // the captions' LF CR show as one line break
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota - \nstávající stav",
-                                                   "Věcná hodnota - \nbudoucí stav", analysis}));
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings, "Věcná hodnota - \nstávající stav",
+                                                   "Věcná hodnota - \nbudoucí stav", analysis, attachments}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
     Shot(page, "title_page_commercial");
@@ -271,6 +219,112 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
     EXPECT_FALSE(Review->Data.GetBool("IsXMLLoaded"));
     EXPECT_EQ(sheets->GetSize(), 2);
     EXPECT_EQ(page->ReadFromXMLButton->text(), QString::fromUtf8("Načíst Identifikaci nemovitosti z XML souboru"));
+}
+
+// The part dialog on the shipped lexicon: a region chosen takes its first district,
+// municipality and territory; a typed territory code moves every list; a territory chosen in
+// its list leaves the upper lists; K5 keeps its range; closing names the territory in the list.
+TEST_F(BankTitlePageUiTest, PartDialogWalksTheLexicon)
+{
+    TQXReview::LexiconFactory.Set(
+        [] { return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>(VALMERO_TEST_DATA_DIR)); });
+    TFBQTitulniStranaFrame *page = Open(55, 0);
+    ASSERT_TRUE(page);
+    Review->Parts.Insert(new TQXPart(Review.get()));
+    const int64_t kind = 2;
+    page->QXGroupBox1->SetData(&kind, sopUser);
+    ASSERT_EQ(page->QXDataSeq2->topLevelItemCount(), 2);
+
+    static std::function<void(TFBQCast &)> drive;
+    TFBQCast::ShowModalHook.Set([](TFBQCast &dialog) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QCoreApplication::processEvents();
+        drive(dialog);
+        return int(mrOk);
+    });
+    auto *part = dynamic_cast<TQXPart *>(Review->Parts.GetItem(0));
+    ASSERT_TRUE(part);
+    TQXDataObject &d = part->Data;
+    drive = [&](TFBQCast &dialog) {
+        TFBQCastFrame *f = dialog.Frame;
+        for (QWidget *w : f->PlaceWidgets)
+            EXPECT_FALSE(w->isHidden());
+        EXPECT_EQ(f->QXIntEdit4->text(), QString());  // no population before a territory
+        ILexikon &lex = *f->Lexicon;
+        int32_t region = -1;
+        for (const TLexikonItem &item : lex.GetKraje())
+            if (QXToUtf8(item.Text) == "Jihomoravský kraj")
+                region = item.Code;
+        ASSERT_NE(region, -1);
+        f->QXSelection4->Choose(region);
+        const auto districts = lex.GetOkresy(static_cast<uint8_t>(region));
+        ASSERT_FALSE(districts.empty());
+        EXPECT_EQ(d.GetByte("Okres"), districts.front().Code);
+        const auto municipalities = lex.GetObce(static_cast<uint8_t>(region), static_cast<uint8_t>(districts.front().Code));
+        ASSERT_FALSE(municipalities.empty());
+        EXPECT_EQ(d.GetDword("Obec"), static_cast<uint32_t>(municipalities.front().Code));
+        EXPECT_EQ(QXToUtf8(d.GetString("Obec TXT")), QXToUtf8(municipalities.front().Text));
+        const auto territories = lex.GetKUForObec(static_cast<uint32_t>(municipalities.front().Code));
+        ASSERT_FALSE(territories.empty());
+        EXPECT_EQ(d.GetDword("KU"), static_cast<uint32_t>(territories.front().Code));
+        EXPECT_EQ(d.GetDword("Kód KU"_cz), static_cast<uint32_t>(territories.front().Code));
+        EXPECT_EQ(f->QXIntEdit3->text().remove(QLatin1Char(' ')), QString::number(territories.front().Code));
+        EXPECT_GT(d.GetDword("Počet obyvatel"_cz), 0u);
+
+        // a territory of another region typed as its code moves every list there
+        TypeAndLeave(f->QXIntEdit3, "727164", f->QXStringEdit2);
+        EXPECT_EQ(d.GetByte("Region"), 11);
+        EXPECT_EQ(f->QXSelection4->Value(), 11);
+        EXPECT_EQ(QXToUtf8(d.GetString("Obec TXT")), "Praha");
+        EXPECT_EQ(f->QXSelection8->text(), QStringLiteral("Vinohrady"));
+        EXPECT_EQ(d.GetByte("Index K5"), 0);
+        EXPECT_FALSE(f->QXDoubleEdit1->isHidden());
+
+        // a territory chosen in its list leaves region, district and municipality alone
+        const auto prague = lex.GetKUForObec(d.GetDword("Obec"));
+        ASSERT_GE(prague.size(), 2u);
+        d.SetByte("Okres", 77);
+        f->QXSelection8->Choose(prague[1].Code);
+        EXPECT_EQ(d.GetByte("Okres"), 77);
+        EXPECT_EQ(d.GetDword("Kód KU"_cz), static_cast<uint32_t>(prague[1].Code));
+
+        // K5: a fixed class hides its edit, a ranged one brings the coefficient into range
+        f->QXSelection2->Choose(2);
+        EXPECT_TRUE(f->QXDoubleEdit1->isHidden());
+        EXPECT_DOUBLE_EQ(d.GetDouble("Koeficient K5"), 1.05);
+        f->QXSelection2->Choose(0);
+        EXPECT_FALSE(f->QXDoubleEdit1->isHidden());
+        EXPECT_DOUBLE_EQ(d.GetDouble("Koeficient K5"), 1.2);
+        EXPECT_EQ(f->QXDoubleEdit1->x(), f->QXSelection2->geometry().right() + 3);
+        Shot(&dialog, "part_dialog");
+    };
+    page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
+    EXPECT_EQ(QXToUtf8(d.GetString("KU TXT")), QXToUtf8(part->Review->Lexicon->NazevKU()));
+    EXPECT_FALSE(d.GetString("KU TXT").IsEmpty());
+    EXPECT_EQ(page->QXDataSeq2->topLevelItem(0)->text(2), ToQString(d.GetString("KU TXT")));
+    EXPECT_TRUE(Boxes.empty());
+
+    // parts in one territory: only the name and the coefficient
+    const int64_t one = 1;
+    page->QXGroupBox1->SetData(&one, sopUser);
+    drive = [](TFBQCast &dialog) {
+        for (QWidget *w : dialog.Frame->PlaceWidgets)
+            EXPECT_TRUE(w->isHidden());
+        EXPECT_FALSE(dialog.Frame->QXStringEdit2->isHidden());
+        EXPECT_FALSE(dialog.Frame->QXSelection2->isHidden());
+    };
+    page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
+
+    // a territory the lexicon lacks is reported and changes nothing
+    drive = [&](TFBQCast &dialog) {
+        const uint32_t before = d.GetDword("Kód KU"_cz);
+        dialog.Frame->SelectCadastralTerritory(999999, false);
+        EXPECT_EQ(d.GetDword("Kód KU"_cz), before);
+    };
+    page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Upozornění: Lexikon neobsahuje údaje o katastrálním území s kódem 999999.");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "Attachments.h"
+
+#include "Cp1250.h"
+#include "QXDataObject.h"
+#include "QXFile.h"
+#include "QXFormat.h"
+#include "QXList.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+template <typename Visit>
+void ForEachObject(TQXList *list, Visit visit)
+{
+    for (uint16_t i = 0; list && i < list->GetSize(); ++i)
+        if (auto *o = dynamic_cast<TQXDataObject *>(list->GetItem(i)))
+            visit(*o);
+}
+
+TBQAttachmentLine Line(TQXDataObject &record, bool showZero)
+{
+    TBQAttachmentLine line;
+    line.SourceIcon = record.GetBool("Podklad");
+    const bool attachment = record.GetBool("Příloha"_cz);
+    line.AttachmentIcon = attachment;
+    const uint32_t pages = record.GetDword("Počet stran"_cz);
+    line.Columns.push_back(record.GetString("Text"));
+    line.Columns.push_back(attachment && (showZero || pages != 0) ? FormatInt(pages, false) : TQXString());
+    const TQXList *files = record.GetList("Soubory");
+    line.Columns.emplace_back(files == nullptr || files->GetSize() == 0 ? "ne" : "ano");
+    return line;
+}
+
+}  // namespace
+
+uint64_t SumBQAttachmentSizes(TQXList *records)
+{
+    uint64_t sum = 0;
+    ForEachObject(records, [&sum](TQXDataObject &record) {
+        ForEachObject(record.GetList("Soubory"), [&sum](TQXDataObject &set) {
+            for (int i = 1; i <= 8; ++i)
+                if (TQXFile *file = set.GetFile(("Soubor" + std::to_string(i)).c_str()))
+                    sum += file->GetSize();
+        });
+    });
+    return sum;
+}
+
+int32_t BQAttachmentBarPosition(uint64_t size)
+{
+    return static_cast<int32_t>(std::min(size, kBQAttachmentSizeLimit));
+}
+
+TBQAttachmentLine MakeBQAttachmentLine(TQXDataObject &record) { return Line(record, true); }
+
+TBQAttachmentLine RedrawBQAttachmentLine(TQXDataObject &record)
+{
+    // a redraw is no edit: an unchanged count is not written again
+    if (!record.GetBool("Příloha"_cz) && record.GetDword("Počet stran"_cz) != 0)
+        record.SetDword("Počet stran"_cz, 0);
+    return Line(record, false);
+}

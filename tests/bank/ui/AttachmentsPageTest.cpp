@@ -1,0 +1,139 @@
+// The attachments page in the bank document's window (offscreen): a record added from the last
+// line, a record edited in the attachment dialog, the size bar after adding and deleting, and
+// the protocol window's copy of the list, which never touches the bar.
+#include "BankWindowFixture.h"
+
+#include "Cp1250.h"
+#include "MPrilohy.h"
+#include "QXDataObject.h"
+#include "QXDataSeq.h"
+#include "QXFile.h"
+#include "QXList.h"
+#include "RPForm.h"
+
+#include <QProgressBar>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class BankAttachmentsPageTest : public banktest::BankWindowTest {
+protected:
+    TFPrilohy *OpenAttachments()
+    {
+        OpenWindow(0, 0);
+        return dynamic_cast<TFPrilohy *>(ShowPage("Podklady a přílohy"));
+    }
+
+    // A record of the list with one file of the size.
+    static TQXDataObject *AddRecord(TQXDataObject &owner, const char *list, uint32_t size)
+    {
+        TQXDataObject *record = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
+        owner.GetList(list)->Insert(record);
+        TQXDataObject *set = TQXDataClassObject::CreateDCO(record->GetListClass("Soubory"));
+        record->GetList("Soubory")->Insert(set);
+        TQXFile *&file = set->GetFile("Soubor1");
+        if (file == nullptr)
+            file = new TQXFile;
+        file->GetFile().SetSize(size);
+        return record;
+    }
+
+    static QTreeWidgetItem *RowOf(TQXDataSeq *seq, TQXDataObject *record)
+    {
+        for (int i = 0; i < seq->topLevelItemCount(); ++i)
+            if (seq->RowElement(seq->topLevelItem(i)) == record)
+                return seq->topLevelItem(i);
+        return nullptr;
+    }
+};
+
+TEST_F(BankAttachmentsPageTest, NewRecordAndTheDialog)
+{
+    TFPrilohy *page = OpenAttachments();
+    ASSERT_TRUE(page);
+    TQXDataSeq *seq = page->QXDataSeq1;
+    ASSERT_EQ(seq->columnCount(), 4);
+    EXPECT_EQ(seq->headerItem()->text(3), QString::fromUtf8("Elektronická příloha"));
+    QTreeWidgetItem *row = seq->InsertOneItem(-1, nullptr);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(0), QStringLiteral("1."));
+    EXPECT_FALSE(row->icon(0).isNull());
+    EXPECT_TRUE(row->icon(2).isNull());
+    EXPECT_EQ(row->text(2), QString());
+    EXPECT_EQ(row->text(3), QStringLiteral("ne"));
+    TQXList *records = Review->Data.GetList("Podklady.Podklady");
+    ASSERT_EQ(records->GetSize(), 1);
+    auto *record = dynamic_cast<TQXDataObject *>(records->GetItem(0));
+
+    // the dialog makes it an attachment of five pages
+    TFPrilohy::EditAttachment.Set([](QWidget *, TQXDataObject &r) {
+        r.SetString("Text", "Znalecký posudek"_cz);
+        r.SetBool("Podklad", false);
+        r.SetBool("Příloha"_cz, true);
+        r.SetDword("Počet stran"_cz, 5);
+    });
+    seq->OnCreateInterface(seq, record);
+    row = RowOf(seq, record);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(1), QString::fromUtf8("Znalecký posudek"));
+    EXPECT_EQ(row->text(2), QStringLiteral("5"));
+    EXPECT_TRUE(row->icon(0).isNull());
+    EXPECT_FALSE(row->icon(2).isNull());
+
+    // no longer an attachment: its page count goes
+    TFPrilohy::EditAttachment.Set([](QWidget *, TQXDataObject &r) { r.SetBool("Příloha"_cz, false); });
+    seq->OnCreateInterface(seq, record);
+    EXPECT_EQ(record->GetDword("Počet stran"_cz), 0u);
+    EXPECT_EQ(RowOf(seq, record)->text(2), QString());
+    banktest::Shot(page, "attachments");
+}
+
+TEST_F(BankAttachmentsPageTest, SizeBarAfterAddingAndDeleting)
+{
+    OpenWindow(0, 0);
+    TQXDataObject *podklady = Review->Data.GetDataObject("Podklady");
+    AddRecord(*podklady, "Podklady", 1000000);
+    TQXDataObject *large = AddRecord(*podklady, "Podklady", 3500000);
+    auto *page = dynamic_cast<TFPrilohy *>(ShowPage("Podklady a přílohy"));
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->BottomPanel->isHidden());
+    EXPECT_EQ(page->SizeBar->maximum(), 4194304);
+    EXPECT_EQ(page->SizeBar->value(), 4194304);
+    EXPECT_EQ(page->QXDataSeq1->topLevelItem(1)->text(3), QStringLiteral("ano"));
+    page->QXDataSeq1->DeleteItem(RowOf(page->QXDataSeq1, large));
+    EXPECT_EQ(page->SizeBar->value(), 1000000);
+    page->QXDataSeq1->InsertOneItem(-1, nullptr);
+    EXPECT_EQ(page->SizeBar->value(), 1000000);
+    EXPECT_EQ(podklady->GetList("Podklady")->GetSize(), 2);
+}
+
+TEST_F(BankAttachmentsPageTest, ProtocolCopyListsTheProtocolsOwnAndLeavesTheBar)
+{
+    OpenWindow(0, 0);
+    AddRecord(*Review->Data.GetDataObject("Podklady"), "Podklady", 3000000);
+    std::unique_ptr<TQXDataObject> protocol(
+        TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_YB_PROTOKOLY_ITEM")));
+    TQXDataObject *own = AddRecord(*protocol, "Prilohy.Podklady", 100);
+    SetNextFormData(protocol.get(), nullptr);
+    std::unique_ptr<TQXForm> window(CreateForm<TQXForm>());
+    auto *frame = CreateFrame<TFPrilohy>(window.get());
+    frame->setParent(window.get());
+    frame->SizeBar->setValue(77);
+    frame->UpdateFrame(TFPrilohy::kProtocolAttachments, 0);
+    EXPECT_FALSE(frame->SizeIndicatorOn);
+    EXPECT_TRUE(frame->BottomPanel->isHidden());
+    ASSERT_EQ(frame->QXDataSeq1->topLevelItemCount(), 2);  // the record and the new line
+    EXPECT_EQ(frame->QXDataSeq1->RowElement(frame->QXDataSeq1->topLevelItem(0)), own);
+    frame->QXDataSeq1->InsertOneItem(-1, nullptr);
+    EXPECT_EQ(protocol->GetList("Prilohy.Podklady")->GetSize(), 2);
+    frame->QXDataSeq1->DeleteItem(frame->QXDataSeq1->topLevelItem(0));
+    EXPECT_EQ(frame->SizeBar->value(), 77);
+    EXPECT_EQ(Review->Data.GetList("Podklady.Podklady")->GetSize(), 1);
+}
+
+}  // namespace
