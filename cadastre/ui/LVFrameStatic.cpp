@@ -38,7 +38,7 @@ TFBQLVFrameStatic::TFBQLVFrameStatic(QWidget *owner) : TQXFrame(owner)
     OwnersSheet->move(8, 24);
     // the view keeps no validated state of the sheet
     SetupOwnersGrid(OwnersSheet, [this] { return Review(); }, [] {}, false);
-    StaticHeading(this, "Definice předmětu ocenění ze systému KRT"_cz, 250);
+    QLabel *definition = StaticHeading(this, "Definice předmětu ocenění ze systému KRT"_cz, 250);
     DefinitionMemo = new QPlainTextEdit(this);
     DefinitionMemo->setObjectName(QStringLiteral("Memo1"));
     DefinitionMemo->setReadOnly(true);
@@ -46,13 +46,23 @@ TFBQLVFrameStatic::TFBQLVFrameStatic(QWidget *owner) : TQXFrame(owner)
     QPalette palette = DefinitionMemo->palette();
     palette.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
     DefinitionMemo->setPalette(palette);
-    StaticHeading(this, "Pokyny pro manipulaci s definicí předmětu ocenění ze systému KRT"_cz, 530);
+    QLabel *instructions =
+        StaticHeading(this, "Pokyny pro manipulaci s definicí předmětu ocenění ze systému KRT"_cz, 530);
     InstructionsMemo = new QPlainTextEdit(this);
     InstructionsMemo->setObjectName(QStringLiteral("Memo2"));
     InstructionsMemo->setReadOnly(true);
     InstructionsMemo->setGeometry(8, 550, 980, 60);
     InstructionsMemo->setPlainText(ToQString("Pokud načtená identifikace předmětu ocenění nesouhlasí se skutečností, "
                                              "vraťte ocenění v systému KRT  zadavateli k upřesnění.\n"_cz));
+    // the text follows the owners, however many there are
+    OwnersSheet->Events().OnResize = [this, definition, instructions](TQXSheet *) {
+        const int y = OwnersSheet->geometry().bottom() + 16;
+        definition->move(8, y);
+        DefinitionMemo->move(8, y + 20);
+        instructions->move(8, DefinitionMemo->geometry().bottom() + 10);
+        InstructionsMemo->move(8, instructions->geometry().bottom() + 2);
+        resize(width(), InstructionsMemo->geometry().bottom() + 8);
+    };
 }
 
 TFBQLVFrameStatic::~TFBQLVFrameStatic()

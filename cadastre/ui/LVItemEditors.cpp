@@ -132,6 +132,13 @@ void TFLVItemEditor::Wire()
     }
 }
 
+void TFLVItemEditor::showEvent(QShowEvent *event)
+{
+    if (Item())
+        Enable();
+    TQXForm::showEvent(event);
+}
+
 void TFLVItemEditor::ReloadValidated() { Buttons.Validated->ReloadValue(); }
 
 void TFLVItemEditor::UnValidate()

@@ -43,6 +43,8 @@ public:
     QLabel *AuxiliaryLabel = nullptr;
 
 protected:
+    // The controls have loaded by now: their enabling follows the item.
+    void showEvent(QShowEvent *event) override;
     TQXDataObject *Item() const { return Data; }
     // Adds the registered check box and the auxiliary identification.
     void AddRegistered(const char *caption, int y);

@@ -213,6 +213,48 @@ TEST_F(SheetWindowsTest, TypedTerritoryCodeFillsThePickersOnTheRealLexicon)
     EXPECT_TRUE(Boxes.empty());
 }
 
+TEST_F(SheetWindowsTest, RegionCascadeFromAChosenRegion)
+{
+    auto *frame = dynamic_cast<TFBQLVFrame *>(Open(0, 0, 1));
+    ASSERT_TRUE(frame);
+    ILexikon &lexicon = *Review->Lexicon;
+    const TLexikonItem region = lexicon.GetKraje().back();
+    frame->RegionPanel->RegionPicker->Choose(region.Code);
+    TQXDataObject &sheet = Sheet();
+    const TLexikonItem district = lexicon.GetOkresy(static_cast<uint8_t>(region.Code)).front();
+    const TLexikonItem municipality =
+        lexicon.GetObce(static_cast<uint8_t>(region.Code), static_cast<uint8_t>(district.Code)).front();
+    const TLexikonItem territory = lexicon.GetKUForObec(static_cast<uint32_t>(municipality.Code)).front();
+    EXPECT_EQ(sheet.GetByte("Okres"), district.Code);
+    EXPECT_EQ(sheet.GetDword("Obec"), static_cast<uint32_t>(municipality.Code));
+    EXPECT_EQ(sheet.GetDword("KU"), static_cast<uint32_t>(territory.Code));
+    EXPECT_EQ(sheet.GetDword("Kód KU"_cz), static_cast<uint32_t>(territory.Code));
+    EXPECT_EQ(U(sheet.GetString("Kód region"_cz)), U(RegionCodeText(static_cast<uint8_t>(region.Code))));
+    EXPECT_EQ(U(sheet.GetString("Kód okres"_cz)),
+              U(DistrictCodeText(static_cast<uint8_t>(region.Code), static_cast<uint8_t>(district.Code))));
+    EXPECT_EQ(U(sheet.GetString("Okres TXT")), U(district.Text));
+    EXPECT_EQ(U(sheet.GetString("KU TXT")), U(territory.Text));
+    EXPECT_LE(Review->Data.GetDword("Demograficky vyvoj"), 2u);
+    // choosing the territory leaves the K5 coefficient alone
+    EXPECT_DOUBLE_EQ(sheet.GetDouble("Koeficient K5"), 1.0);
+}
+
+TEST_F(SheetWindowsTest, BuildingNumberErrorsAreShownAndPartsKept)
+{
+    auto *frame = dynamic_cast<TFBQLVFrame *>(Open(0, 0, 1));
+    ASSERT_TRUE(frame);
+    frame->BuildingsSheet->AddLine();
+    TQXDataObject &building = *dynamic_cast<TQXDataObject *>(Sheet().GetList("Stavby")->GetItem(0));
+    TQXDataObject &unit = AddRow(Sheet(), "Jednotky");
+    unit.SetDword("StavbaIdx", building.GetDword("Index"));
+    unit.SetBool("IsValidated", true);
+    building.SetString("CPAll", "12,13a");
+    frame->BuildingsSheet->Events().OnDataChanged(frame->BuildingsSheet, 0, 2, "CPAll");
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Chyba: Chybně zadané číslo:13a"}));
+    EXPECT_EQ(U(building.GetString("CP")), "12");
+    EXPECT_FALSE(unit.GetBool("IsValidated"));
+}
+
 TEST_F(SheetWindowsTest, ValidationOfTheSheetAndUnvalidationAfterEdits)
 {
     auto *frame = dynamic_cast<TFBQLVFrame *>(Open(0, 0, 1));
@@ -385,6 +427,9 @@ TEST_F(SheetWindowsTest, ItemEditorsRefuseToCloseAndUnvalidate)
     std::unique_ptr<TFLVVlastnik> ownerEditor(CreateForm<TFLVVlastnik>(Window));
     ownerEditor->show();
     Shot(ownerEditor.get(), "editor_owner");
+    // names and addresses come from the cadastre unless entered by hand
+    for (TQXStringEdit *edit : ownerEditor->CadastreEdits)
+        EXPECT_FALSE(edit->isEnabled());
     EXPECT_FALSE(ownerEditor->CloseQuery());
     EXPECT_EQ(Boxes, (std::vector<std::string>{"Upozornění: Hodnota vlastnického podílu musí být nejvýše 1/1"}));
     owner.SetDword("Podil 1", 1);
