@@ -1,7 +1,7 @@
 // The verification of ownership sheets as the sheet windows call it: the validators of single
 // entries, the checks of a sheet and of the whole document, the land rows that follow the
 // sheets and the validation window's run. The windows call only these; the program hands in
-// the implementations at start-up (RegisterKatastrValidation). Unset, an entry is refused with
+// the implementations at start-up (SheetValidation.Set). Unset, an entry is refused with
 // kValidationMissing rather than passing unchecked.
 #pragma once
 

@@ -20,6 +20,7 @@
 #include "Validate.h"
 #include "ValmeroMain.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -260,6 +261,9 @@ TFLVStavba::TFLVStavba(QWidget *parent) : TFLVItemEditor(parent, "budova", "LV -
     RemoveParcelButton->setObjectName(QStringLiteral("RemoveParcelButton"));
     RemoveParcelButton->setGeometry(440, 332, 130, 25);
     RemoveParcelButton->hide();
+    // the button acts on the list's selection: it never takes the focus from it
+    RemoveParcelButton->setFocusPolicy(Qt::NoFocus);
+    ParcelList->installEventFilter(this);
     AddParcelButton->OnClick = [this](TQXButton *) { AddParcelClick(); };
     RemoveParcelButton->OnClick = [this](TQXButton *) { RemoveParcelClick(); };
     connect(ParcelList, &QListWidget::itemSelectionChanged, this,
@@ -293,6 +297,13 @@ TFLVStavba::TFLVStavba(QWidget *parent) : TFLVItemEditor(parent, "budova", "LV -
 }
 
 TQXReview *TFLVStavba::Review() const { return GetOwnerReview(this); }
+
+bool TFLVStavba::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ParcelList && event->type() == QEvent::FocusOut)
+        RemoveParcelButton->hide();
+    return TFLVItemEditor::eventFilter(watched, event);
+}
 
 bool TFLVStavba::ClearValidation() { return Item() && UnValidateBuilding(*Item()); }
 
@@ -442,6 +453,8 @@ TFLVJednotka::TFLVJednotka(QWidget *parent) : TFLVItemEditor(parent, "jednotka",
     EditorCaption(this, "Jednotka v budově:"_cz, 8, 84, 140);
     BuildingPicker = EditorPicker(this, "QXSelection1", "StavbaIdx", 150, 84, 400);
     BuildingPicker->AlwaysSetParams = true;
+    // choosing the shown building again takes its identity again
+    BuildingPicker->AlwaysChange = true;
     AddRegistered("Jednotka je zapsána v KN"_cz, 110);
     EditorCaption(this, "Typ jednotky:", 8, 140, 140);
     TypePicker = EditorPicker(this, "QXSelection2", "TypJednotkyCode", 150, 140, 300);

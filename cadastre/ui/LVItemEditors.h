@@ -94,6 +94,7 @@ public:
     static TQXSeam<std::function<int64_t(TQXReview *review, uint32_t building)>> ChooseParcel;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool ClearValidation() override;
     void ClearIdentifiers() override;
     bool Validate(TQXString &message) override;

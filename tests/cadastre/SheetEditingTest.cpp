@@ -179,6 +179,11 @@ TEST_F(SheetEditingTest, SheetsAndRowsShareOneCounterAboveEveryId)
     Document.SetDword("Last LV ID", 20);
     EXPECT_EQ(NewSheetId(Document), 21u);
     EXPECT_EQ(RaisedSheetCounter(Document), 21u);
+    // a deleted sheet's number is not given again
+    AddSheet(NewSheetId(Document));
+    TQXList *sheets = Document.GetList("Listy vlastnictvi");
+    sheets->Remove(static_cast<uint16_t>(sheets->GetSize() - 1));
+    EXPECT_EQ(NewSheetId(Document), 23u);
 }
 
 TEST_F(SheetEditingTest, GridEditsUnvalidateWhatTheyChange)

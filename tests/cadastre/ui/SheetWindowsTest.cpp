@@ -17,6 +17,7 @@
 #include "MPosudek.h"
 #include "Posudek.h"
 #include "QXButton.h"
+#include "QXCheckBox.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
 #include "QXIntEdit.h"
@@ -117,12 +118,16 @@ protected:
         sheet.GetList(list)->Insert(row);
         return *row;
     }
-    void Type(TQXWinControl *control, QWidget *widget, const char *text)
+    // Types the text and leaves the edit for another widget of its window (away), as the user
+    // does; leaving for another window stores nothing.
+    void Type(TQXWinControl *control, QWidget *widget, const char *text, QWidget *away = nullptr)
     {
+        widget->window()->activateWindow();
+        QApplication::processEvents();
         widget->setFocus();
         dynamic_cast<QLineEdit *>(widget)->setText(ToQString(text));
         control->SetEdited();
-        Window->SideBar()->setFocus();
+        (away ? away : Window->SideBar())->setFocus();
         QApplication::processEvents();
     }
 
@@ -296,6 +301,12 @@ TEST_F(SheetWindowsTest, ValidationOfTheSheetAndUnvalidationAfterEdits)
         [&] {
             frame->OwnersSheet->Events().OnDataChanged(frame->OwnersSheet, 0, 1, "Vlastnik.ICO");
         },
+        [&] { frame->OwnersSheet->Events().OnDataChanged(frame->OwnersSheet, 0, 6, "Podil 2"); },
+        [&] { frame->BuildingsSheet->AddLine(); },
+        [&] { frame->BuildingsSheet->Events().OnDataChanged(frame->BuildingsSheet, 0, 1, "TypStavbyCode"); },
+        [&] { frame->UnitsSheet->AddLine(); },
+        [&] { frame->UnitsSheet->Events().OnDataChanged(frame->UnitsSheet, 0, 3, "SPodil 1"); },
+        [&] { frame->BuildingsSheet->DeleteLine(0); },
     };
     for (const auto &edit : edits) {
         Sheet().SetBool("IsValidated", true);
@@ -473,6 +484,141 @@ TEST_F(SheetWindowsTest, ItemEditorsRefuseToCloseAndUnvalidate)
     EXPECT_FALSE(parcelEditor->OriginPicker->isVisible());
     Shot(parcelEditor.get(), "editor_parcel");
     EXPECT_TRUE(parcelEditor->CloseQuery());
+}
+
+TEST_F(SheetWindowsTest, EditorsFollowTheUsersEdits)
+{
+    auto *frame = dynamic_cast<TFBQLVFrame *>(Open(0, 0, 1));
+    ASSERT_TRUE(frame);
+    // a unit with "dtto": the land share follows the share on the common parts
+    TQXDataObject &unit = AddRow(Sheet(), "Jednotky");
+    unit.SetBool("IsValidated", true);
+    Sheet().SetBool("IsValidated", true);
+    SetNextFormData(&unit, nullptr);
+    std::unique_ptr<TFLVJednotka> unitEditor(CreateForm<TFLVJednotka>(Window));
+    unitEditor->SetSheetFrame(frame);
+    unitEditor->show();
+    EXPECT_FALSE(unitEditor->LandShare1->isEnabled());
+    QWidget *away = unitEditor->EntranceEdit;
+    Type(unitEditor->Share2, unitEditor->Share2, "1000", away);
+    Type(unitEditor->Share1, unitEditor->Share1, "35", away);
+    EXPECT_EQ(unit.GetDword("SPodil P1"), 35u);
+    EXPECT_EQ(unit.GetDword("SPodil P2"), 1000u);
+    EXPECT_FALSE(unit.GetBool("IsValidated"));
+    EXPECT_FALSE(Sheet().GetBool("IsValidated"));
+    Boxes.clear();
+    Type(unitEditor->Share1, unitEditor->Share1, "0", away);
+    unitEditor->Share1->ReloadValue();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Upozornění: Zadaná hodnota musí být větší než 1."}));
+    EXPECT_EQ(unit.GetDword("SPodil 1"), 35u);
+
+    // a validated parcel whose number changes loses what the cadastre filled, not its texts
+    TQXDataObject &parcel = AddRow(Sheet(), "Pozemky");
+    parcel.SetBool("IsValidated", true);
+    parcel.SetDword("Vymera", 500);
+    parcel.SetDword("DruhPozemkuCode", 2);
+    SetNextFormData(&parcel, nullptr);
+    std::unique_ptr<TFLVPozemek> parcelEditor(CreateForm<TFLVPozemek>(Window));
+    parcelEditor->show();
+    const std::string landKind = U(parcel.GetString("DruhPozemku"));  // the code's name
+    EXPECT_FALSE(landKind.empty());
+    EXPECT_EQ(U(FromQString(parcelEditor->Buttons.Verify->text())), "Nahlížení do KN");
+    Type(parcelEditor->StemEdit, parcelEditor->StemEdit, "45", parcelEditor->SubdivisionEdit);
+    EXPECT_FALSE(parcel.GetBool("IsValidated"));
+    EXPECT_EQ(parcel.GetDword("Vymera"), kSheetNoValue);
+    EXPECT_EQ(parcel.GetDword("DruhPozemkuCode"), kSheetNoValue);
+    EXPECT_EQ(U(parcel.GetString("DruhPozemku")), landKind);
+    EXPECT_EQ(U(FromQString(parcelEditor->Buttons.Verify->text())), "Ověřit");
+
+    // the manual switch clears the cadastre's identifiers both ways; leaving it registers again
+    TQXDataObject &building = AddRow(Sheet(), "Stavby");
+    building.SetBool("IsValidated", true);
+    building.SetString("Id", "st1");
+    building.SetString("CPAll", "12,14");
+    ApplyBuildingNumber(building);
+    SetNextFormData(&building, nullptr);
+    std::unique_ptr<TFLVStavba> buildingEditor(CreateForm<TFLVStavba>(Window));
+    buildingEditor->show();
+    EXPECT_FALSE(buildingEditor->NumberEdit->isEnabled());  // the parts give the number
+    buildingEditor->Buttons.Manual->SetChecked(true);
+    EXPECT_FALSE(building.GetBool("IsValidated"));
+    EXPECT_EQ(U(building.GetString("Id")), "");
+    EXPECT_TRUE(buildingEditor->RegisteredCheckBox->isEnabled());
+    buildingEditor->RegisteredCheckBox->SetChecked(false);
+    EXPECT_EQ(U(building.GetString("CP")), "");
+    EXPECT_EQ(building.GetList("CastiBudovy")->GetSize(), 0u);
+    EXPECT_TRUE(buildingEditor->AuxiliaryEdit->isVisibleTo(buildingEditor.get()));
+    buildingEditor->Buttons.Manual->SetChecked(false);
+    EXPECT_EQ(building.GetByte("IsPomocnaIdent") & 1, 1);
+    EXPECT_FALSE(buildingEditor->AuxiliaryEdit->isVisibleTo(buildingEditor.get()));
+
+    // the owner type chosen anew starts the owner afresh
+    TQXDataObject &owner = AddRow(Sheet(), "Vlastnici");
+    owner.SetString("Vlastnik.ICO", "7001011234");
+    owner.SetDword("Podil 1", 1);
+    owner.SetDword("Podil 2", 2);
+    SetNextFormData(&owner, nullptr);
+    std::unique_ptr<TFLVVlastnik> ownerEditor(CreateForm<TFLVVlastnik>(Window));
+    ownerEditor->show();
+    EXPECT_TRUE(ownerEditor->PersonsPanel->isVisibleTo(ownerEditor.get()));
+    ownerEditor->TypePicker->Choose(1);
+    EXPECT_EQ(U(owner.GetString("Vlastnik.ICO")), "");
+    EXPECT_EQ(owner.GetDword("Podil 2"), 1u);
+    EXPECT_TRUE(ownerEditor->CompanyPanel->isVisibleTo(ownerEditor.get()));
+    EXPECT_FALSE(ownerEditor->PersonsPanel->isVisibleTo(ownerEditor.get()));
+    ownerEditor->TypePicker->Choose(2);
+    EXPECT_TRUE(ownerEditor->SjmPanel->isVisibleTo(ownerEditor.get()));
+    EXPECT_TRUE(ownerEditor->SecondPerson->isVisibleTo(ownerEditor.get()));
+    Shot(ownerEditor.get(), "editor_owner_sjm");
+}
+
+TEST_F(SheetWindowsTest, ParcelOverviewLinksAParcelToTheBuilding)
+{
+    auto *frame = dynamic_cast<TFBQLVFrame *>(Open(0, 0, 1));
+    ASSERT_TRUE(frame);
+    TQXDataObject &document = Review->Data;
+    const auto row = [&](const char *list, const char *number) -> TQXDataObject & {
+        TQXDataObject &r = AddRow(Sheet(), list);
+        r.SetDword("Index", NewRowIndex(document));
+        r.SetString("PCKmen", number);
+        return r;
+    };
+    TQXDataObject &a = row("Stavby", "");
+    TQXDataObject &b = row("Stavby", "");
+    TQXDataObject &mine = row("Pozemky", "10");
+    TQXDataObject &theirs = row("Pozemky", "11");
+    theirs.SetString("PCPoddeleni", "2");
+    SetParcelBuildingLink(&document, a.GetDword("Index"), mine.GetDword("Index"));
+    SetParcelBuildingLink(&document, b.GetDword("Index"), theirs.GetDword("Index"));
+
+    TFLVPrehledParcel overview(Window);
+    overview.Fill(Review.get(), a.GetDword("Index"));
+    ASSERT_EQ(overview.List->topLevelItemCount(), 1);
+    EXPECT_EQ(overview.List->topLevelItem(0)->text(1).toStdString(), "11/2");
+    EXPECT_EQ(overview.List->topLevelItem(0)->text(0).toStdString(), "100");
+    EXPECT_FALSE(overview.OkButton->isEnabled());
+    overview.show();
+    Shot(&overview, "parcel_overview");
+    EXPECT_EQ(overview.Result(), -1);
+    overview.List->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(overview.OkButton->isEnabled());
+    overview.OkButton->OnClick(overview.OkButton);
+    EXPECT_EQ(overview.Result(), theirs.GetDword("Index"));
+
+    // chosen in the building editor, the parcel's link moves to this building
+    TFLVStavba::ChooseParcel.Set([&](TQXReview *, uint32_t) { return int64_t(theirs.GetDword("Index")); });
+    a.SetBool("IsManual", true);
+    SetNextFormData(&a, nullptr);
+    std::unique_ptr<TFLVStavba> editor(CreateForm<TFLVStavba>(Window));
+    editor->show();
+    EXPECT_EQ(editor->ParcelList->count(), 1);
+    editor->AddParcelButton->OnClick(editor->AddParcelButton);
+    EXPECT_EQ(FindBuildingOfParcel(&document, theirs.GetDword("Index")), int64_t(a.GetDword("Index")));
+    EXPECT_EQ(editor->ParcelList->count(), 2);
+    editor->ParcelList->item(0)->setSelected(true);
+    editor->RemoveParcelButton->OnClick(editor->RemoveParcelButton);
+    EXPECT_EQ(FindBuildingOfParcel(&document, mine.GetDword("Index")), -1);
+    EXPECT_EQ(editor->ParcelList->count(), 1);
 }
 
 }  // namespace
