@@ -9,6 +9,7 @@
 #include "QXDataObject.h"
 #include "QXDate.h"
 #include "QXList.h"
+#include "SheetEditing.h"
 #include "System.h"
 #include "Vyhlaska.h"
 
@@ -78,17 +79,6 @@ void SetCode(TQXDataObject &row, const char *codeItem, const char *nameItem, con
     const int32_t stored = CodeListStoredCode(list, static_cast<int32_t>(std::clamp<int64_t>(cadastreCode, -1, INT32_MAX)));
     row.SetDword(codeItem, static_cast<uint32_t>(stored));
     row.SetString(nameItem, stored < 0 ? TQXString() : TQXString(FindCodeListRow(list, stored).LongName));
-}
-
-double K5Coefficient(uint8_t k5Class)
-{
-    switch (k5Class) {
-    case 0: return 1.2;
-    case 1: return 1.1;
-    case 2: return 1.05;
-    case 4: return 0.85;
-    default: return 1.0;
-    }
 }
 
 void FillFromLexicon(TQXDataObject &sheet, ILexikon &lexicon, uint32_t territory)
@@ -196,11 +186,8 @@ void ImportBQIdentification(TQXReview &review, const TBQIdentification &identifi
 {
     TQXDataObject &d = review.Data;
     TQXList *sheets = d.GetList("Listy vlastnictvi");
-    // numbers above every sheet the document had: parcel rows of the methods name sheets by it
-    uint32_t counter = d.GetDword("Last LV ID");
-    for (uint16_t i = 0; i < sheets->GetSize(); ++i)
-        if (auto *old = dynamic_cast<TQXDataObject *>(sheets->GetItem(i)))
-            counter = std::max(counter, old->GetDword("Id"));
+    // numbers above every sheet the document had
+    uint32_t counter = RaisedSheetCounter(d);
     sheets->Clear(true);
 
     std::unique_ptr<ILexikon> lexicon = review.Lexicon ? review.Lexicon->NewSession() : nullptr;

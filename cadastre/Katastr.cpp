@@ -16,9 +16,7 @@
 const char *const kKatastrRegistryKey = "Software\\Korvel\\ValmeroBQ\\Katastr";
 const char *const kKatastrSecretKey = "valmero-cadastre-service";
 
-namespace {
-
-std::string RegistryText(const char *name)
+std::string KatastrRegistryText(const char *name)
 {
     for (os::RegHive hive : {os::RegHive::CurrentUser, os::RegHive::LocalMachine}) {
         os::RegValue value;
@@ -31,6 +29,8 @@ std::string RegistryText(const char *name)
     }
     return {};
 }
+
+namespace {
 
 // "https://host:port/path" -> "host" (no user part, port or path).
 std::string HostOf(const std::string &url)
@@ -229,12 +229,12 @@ bool Evaluate(const net::TSoapAnswer &answer, const TAnswerNodes &nodes,
 TKatastrSettings LoadKatastrSettings(TSecretStore *secrets)
 {
     TKatastrSettings settings;
-    settings.Endpoint = RegistryText("Endpoint");
-    settings.NamespaceHost = RegistryText("NamespaceHost");
-    if (std::string account = RegistryText("Account"); !account.empty())
+    settings.Endpoint = KatastrRegistryText("Endpoint");
+    settings.NamespaceHost = KatastrRegistryText("NamespaceHost");
+    if (std::string account = KatastrRegistryText("Account"); !account.empty())
         settings.Account = account;
     // a path from the registry is Windows-1250; the file system wants UTF-8
-    settings.CaFile = QXToUtf8(TQXString(RegistryText("CaFile").c_str()));
+    settings.CaFile = QXToUtf8(TQXString(KatastrRegistryText("CaFile").c_str()));
     if (secrets)
         secrets->Lookup(kKatastrSecretKey, settings.Password);
     return settings;

@@ -49,6 +49,8 @@ struct TKatastrSettings {
 // password (never written to a file).
 extern const char *const kKatastrRegistryKey;
 extern const char *const kKatastrSecretKey;
+// A text value of the settings key (the user's hive first); empty when neither holds it.
+std::string KatastrRegistryText(const char *name);
 // Reads the settings; the password from secrets (none when secrets is null or holds none).
 TKatastrSettings LoadKatastrSettings(TSecretStore *secrets);
 // Keeps the password in secrets (an empty one removes it); false when the service refused.

@@ -452,8 +452,6 @@ void FillBuildingParcelList(TQXReview *review, std::vector<TParcelLine> &lines, 
     if (review == nullptr)
         return;
     TQXDataObject *document = &review->Data;
-    const bool multi = DwordOf(document, "Multi LV", 0) != 0;
-    const int group = GetPropertyTypeGroup(review, DwordOf(document, "Typ nemovitosti", 0));
     TQXList *links = ListOf(document, "Vazby");
     for (uint16_t i = 0; links && i < links->GetSize(); ++i) {
         TQXDataObject *l = DataAt(links, i);
@@ -467,12 +465,31 @@ void FillBuildingParcelList(TQXReview *review, std::vector<TParcelLine> &lines, 
             TQXString caption = TQXString("p.č.: "_cz) + Text(parcel, "PCKmen");
             if (TQXString sub = Text(parcel, "PCPoddeleni"); !sub.IsEmpty())
                 caption += TQXString("/") + sub;
-            const bool byBuilding = !multi && (group == 4 || group == 5);
-            caption += TQXString(", LV ") + Text(deed, byBuilding ? "LVStavba" : "Název"_cz);
+            caption += TQXString(", LV ") + SheetNumberText(review, deed);
             lines.push_back({caption, index});
             return true;
         });
     }
+}
+
+std::vector<TQXDataObject *> CountingSheets(TQXDataObject *document)
+{
+    std::vector<TQXDataObject *> sheets;
+    ForCountingDeeds(document, [&](TQXDataObject *deed) {
+        sheets.push_back(deed);
+        return false;
+    });
+    return sheets;
+}
+
+TQXString SheetNumberText(TQXReview *review, TQXDataObject *sheet)
+{
+    if (review == nullptr || sheet == nullptr)
+        return Text(sheet, "Název"_cz);
+    TQXDataObject *document = &review->Data;
+    const int group = GetPropertyTypeGroup(review, DwordOf(document, "Typ nemovitosti", 0));
+    const bool byBuilding = DwordOf(document, "Multi LV", 0) == 0 && (group == 4 || group == 5);
+    return Text(sheet, byBuilding ? "LVStavba" : "Název"_cz);
 }
 
 int GetPropertyTypeGroup(TQXReview *review, uint32_t code)

@@ -42,6 +42,12 @@ void RemoveParcelLinks(TQXDataObject *document, uint32_t parcel);
 int64_t FindBuildingOfParcel(TQXDataObject *document, uint32_t parcel);
 int64_t FindParcelOfBuilding(TQXDataObject *document, uint32_t building);
 
+// The sheets of "Listy vlastnictvi" that count: all of them with "Multi LV", else the first.
+std::vector<TQXDataObject *> CountingSheets(TQXDataObject *document);
+// The number under which a sheet is shown: its "Název", or, for a flat or unit on one sheet,
+// the number of the sheet its building stands on ("LVStavba").
+TQXString SheetNumberText(TQXReview *review, TQXDataObject *sheet);
+
 // One line of a parcel list: its caption and the parcel's "Index".
 struct TParcelLine {
     TQXString Caption;

@@ -4,6 +4,7 @@
 #include "BankReview.h"
 #include "MBQAnalyza.h"
 #include "ExportNames.h"
+#include "LVFrame.h"
 #include "MBQNalez.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
@@ -26,6 +27,7 @@ void RegisterBankWindows()
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(129, &CreateBQAnalyzaPage);
+    SetBQPageCreator(130, &CreateBQIdentifikacePage);
     SetBQExpertOptionsProc(&GetExpertOptions);
     SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
     InternalVariantOption.Set([] {

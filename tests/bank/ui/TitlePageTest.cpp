@@ -65,6 +65,7 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     TFBQTitulniStranaFrame *page = Open(0, 2);
     ASSERT_TRUE(page);
     const std::string title = "Titulní strana";
+    const std::string identification = "Identifikace nemovitosti";
     const std::string findings = "Místopis";
     const std::string attachments = "Podklady a přílohy";
     // loading applies the rule to the document; the side bar was built before it
@@ -78,16 +79,17 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     Shot(page, "title_page");
 
     page->QXSelection1->Choose(5);  // land: no cost pages
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings, attachments}));
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, attachments}));
     page->QXSelection1->Choose(31);  // the simplified flat: one cost page, no construction state
     // the rent analysis page comes with the income method the type offers
     const std::string analysis = "Analýza tržního nájemného";
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings, "Věcná hodnota", analysis, attachments}));
+    EXPECT_EQ(SideBar(),
+              (std::vector<std::string>{title, identification, findings, "Věcná hodnota", analysis, attachments}));
     EXPECT_FALSE(page->QXSelection2->isEnabled());
     page->QXSelection1->Choose(55);
     page->QXSelection2->Choose(2);
     // the captions' LF CR show as one line break
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, findings, "Věcná hodnota - \nstávající stav",
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, "Věcná hodnota - \nstávající stav",
                                                    "Věcná hodnota - \nbudoucí stav", analysis, attachments}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
