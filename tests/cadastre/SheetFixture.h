@@ -31,6 +31,15 @@ inline std::string Str(const TQXString &s)
     return std::string(s.ToCharPtr(), s.Length());
 }
 
+inline std::vector<TQXDataObject *> Elements(TQXDataObject *owner, const char *list)
+{
+    std::vector<TQXDataObject *> out;
+    TQXList *l = owner->GetList(list);
+    for (uint16_t i = 0; l && i < l->GetSize(); ++i)
+        out.push_back(dynamic_cast<TQXDataObject *>(l->GetItem(i)));
+    return out;
+}
+
 // Answers from tables by the searched values joined with "|"; a key in Failing fails as the
 // transport would, appending its text. Every search is recorded.
 class TSearchDouble : public IKatastrSearch {
@@ -179,7 +188,7 @@ inline ISKNJednotkaDef Unit(const char *id, const char *building, const char *lv
 // reach into them.
 inline TQXDataClass &LandInputClass()
 {
-    static DataItem items[] = {Stored("Pozemky", QX_LIST, "DC_YB_POZEMEK"), {}};
+    static DataItem items[] = {Stored("Pozemky", QX_LIST, TQXDataClass::FindDataClass("DC_YB_POZEMEK")), {}};
     static TQXDataClass cls("DC_TEST_SHEET_LAND", 0, items);
     return cls;
 }
@@ -191,7 +200,8 @@ inline TQXDataClass &OutputClass()
 }
 inline TQXDataClass &FarmlandInputClass()
 {
-    static DataItem items[] = {Stored("Pozemky", QX_LIST, "DC_LV_POZEMEK"), Stored("Poznamka", QX_STRING), {}};
+    static DataItem items[] = {Stored("Pozemky", QX_LIST, TQXDataClass::FindDataClass("DC_LV_POZEMEK")),
+                               Stored("Poznamka", QX_STRING), {}};
     static TQXDataClass cls("DC_TEST_SHEET_FARMLAND", 0, items);
     return cls;
 }
