@@ -202,6 +202,11 @@ void SyncLandParcelsWithSheets(TQXReview *review)
                 sum.Add(owner->GetDword("Podil 1"), owner->GetDword("Podil 2"));
             shareNumerator = sum.Numerator;
             shareDenominator = sum.Denominator;
+            // the row keeps 32 bits: a sum beyond them keeps its value, not its exact terms
+            while (shareDenominator > UINT32_MAX || shareNumerator > UINT32_MAX) {
+                shareNumerator >>= 1;
+                shareDenominator >>= 1;
+            }
         }
         for (TQXDataObject *parcel : Elements(sheet->GetList("Pozemky"))) {
             if (!parcel->GetBool("IsUsed"))
