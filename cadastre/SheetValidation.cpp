@@ -24,6 +24,10 @@ IKatastrSearch *ProgramKatastr()
 {
     static std::unique_ptr<net::IHttpClient> http = net::MakeCurlHttpClient();
     static TFKatastr client(*http, TKatastrSettings{});
+    client.SetWaitHandler([] {
+        if (*KatastrSearchWait)
+            KatastrSearchWait();
+    });
     client.SetSettings(LoadKatastrSettings(DesktopSecretStore()));
     return &client;
 }
@@ -224,6 +228,7 @@ TQXDataObject *SheetHolding(TQXReview &review, TQXDataObject &entry, const char 
 
 TQXSeam<std::function<IKatastrSearch *()>> KatastrSearchService = std::function<IKatastrSearch *()>(&ProgramKatastr);
 TQXSeam<std::function<IKatastrEval *()>> KatastrEvalWindow;
+TQXSeam<std::function<void()>> KatastrSearchWait;
 
 IKatastrEval &KatastrEval()
 {

@@ -44,6 +44,9 @@ extern TQXSeam<std::function<IKatastrSearch *()>> KatastrSearchService;
 // The validation window; null (the default, no window): nothing is shown and every choice is
 // -1, so an answer with several records fails as if the user cancelled.
 extern TQXSeam<std::function<IKatastrEval *()>> KatastrEvalWindow;
+// Called about every 50 ms while the program's client waits for the service (the windows
+// repaint); nothing by default.
+extern TQXSeam<std::function<void()>> KatastrSearchWait;
 // The window in use: the one set, else one that shows nothing.
 IKatastrEval &KatastrEval();
 
