@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFKatastrEval::TFKatastrEval(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -174,8 +176,13 @@ int TFKatastrEval::Choose(const TKatastrChoice &choice)
         auto *item = new QTreeWidgetItem(FList, texts);
         item->setData(0, Qt::UserRole, row.Record);
     }
-    for (int c = 0; c < FList->columnCount(); ++c)
+    // wide enough for every column (up to most of a screen) rather than scrolled sideways
+    int width = 2 * FList->frameWidth() + 4;
+    for (int c = 0; c < FList->columnCount(); ++c) {
         FList->resizeColumnToContents(c);
+        width += FList->columnWidth(c);
+    }
+    FList->setMinimumWidth(std::clamp(width, 640, 1100));
     FOk->setEnabled(false);
     FChoicePanel->show();
     adjustSize();
