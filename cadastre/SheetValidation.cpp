@@ -85,7 +85,8 @@ bool IsLegal(const ISKNSubjektDef &r) { return r.opsubTyp == "OPO"; }
 bool IsJoint(const ISKNSubjektDef &r) { return r.opsubTyp == "SJM" || r.opsubTyp == "BSM"; }
 
 // The record of one person of the kind in the answer: the only one, or the user's choice.
-// -1 with error set when the user chose none; -2 when the answer holds none of the kind.
+// -1 with error set when the user chose none; -2 (error as it was) when the answer holds none
+// of the kind.
 int PickPerson(const std::vector<ISKNSubjektDef> &answer, int kind, const TQXString &firstColumn, TQXString &error)
 {
     int found = -1;
@@ -116,7 +117,7 @@ int FindSpouse(const TQXString &number, std::vector<ISKNSubjektDef> &answer, TQX
     bool joint = false;
     for (const ISKNSubjektDef &r : answer) {
         natural = natural || IsNatural(r);
-        joint = joint || (!IsNatural(r) && !IsLegal(r) && IsJoint(r));
+        joint = joint || IsJoint(r);
     }
     if (!natural) {
         error = TQXString("Osoba s rodným číslem "_cz) + number + " není v KN evidován jako fyzická osoba."_cz;
@@ -126,12 +127,13 @@ int FindSpouse(const TQXString &number, std::vector<ISKNSubjektDef> &answer, TQX
         error = TQXString("Pro osobu s rodným číslem "_cz) + number + " není v KN evidováno žádné SJM."_cz;
         return -1;
     }
-    const int picked = PickPerson(answer, 0, TQXString(), error);
-    return picked < 0 ? -1 : picked;
+    return PickPerson(answer, 0, TQXString(), error);
 }
 
-// The person items of one owner record ("Vlastnik" or "Vlastnik 2") and its address line.
-void WritePerson(TQXDataObject &owner, const char *person, const char *addressItem, const ISKNSubjektDef &r)
+// The person items of one owner record ("Vlastnik" or "Vlastnik 2") and its address line;
+// "Nazev" too unless nameKind is -1.
+void WritePerson(TQXDataObject &owner, const char *person, const char *addressItem, const ISKNSubjektDef &r,
+                 int nameKind)
 {
     const std::string p = std::string(person) + ".";
     owner.SetString((p + "Titul pred").c_str(), r.titulPred);
@@ -139,8 +141,8 @@ void WritePerson(TQXDataObject &owner, const char *person, const char *addressIt
     owner.SetString((p + "Jmeno").c_str(), r.jmeno);
     owner.SetString((p + "Prijmeni").c_str(), r.prijmeni);
     owner.SetString((p + "Spolecnost").c_str(), r.nazev);
-    if (addressItem == std::string("Adresa"))
-        owner.SetString("Nazev", FormatSubjektName(r, owner.GetDword("TypVlastnictviCode") == 1 ? 1 : 0));
+    if (nameKind >= 0)
+        owner.SetString("Nazev", FormatSubjektName(r, nameKind));
     owner.SetString((p + "Ulice").c_str(), r.ulice);
     owner.SetString((p + "CP").c_str(), r.cisloDomovni);
     owner.SetString((p + "CO").c_str(), r.cisloOrientacni);
@@ -158,14 +160,14 @@ bool ValidateSpouses(TQXDataObject &owner, TQXString &error)
     if (firstSpouse < 0)
         return false;
     owner.SetString("Id Vlastnik 1", a[firstSpouse].idOS);
-    WritePerson(owner, "Vlastnik", "Adresa", a[firstSpouse]);
+    WritePerson(owner, "Vlastnik", "Adresa", a[firstSpouse], 2);
 
     std::vector<ISKNSubjektDef> b;
     const int secondSpouse = FindSpouse(second, b, error);
     if (secondSpouse < 0)
         return false;
     owner.SetString("Id Vlastnik 2", b[secondSpouse].idOS);
-    WritePerson(owner, "Vlastnik 2", "Adresa 2", b[secondSpouse]);
+    WritePerson(owner, "Vlastnik 2", "Adresa 2", b[secondSpouse], -1);
 
     std::vector<ISKNSubjektDef> matches;
     for (const ISKNSubjektDef &x : a) {
@@ -270,7 +272,7 @@ bool ValidateOwnerInCadastre(TQXDataObject &owner, TQXString &error, bool showPr
         return false;
     const ISKNSubjektDef &r = answer[picked];
     owner.SetString("Id", r.idOS);
-    WritePerson(owner, "Vlastnik", "Adresa", r);
+    WritePerson(owner, "Vlastnik", "Adresa", r, static_cast<int>(kind));
     owner.SetBool("IsValidated", true);
     return true;
 }
