@@ -362,3 +362,68 @@ TEST_F(UnitValidationTest, TheItemCommandTakesTheUnitsValidatedBuildingFirst)
 }
 
 }  // namespace
+
+namespace {
+
+class SheetCommandTest : public sheettest::SheetTest {};
+
+TEST_F(SheetCommandTest, TheSheetButtonInTheListsDialogValidatesOnlyItsSheet)
+{
+    Data().SetByte("Multi LV", 1);
+    Data().SetBool("IsValidated", true);
+    TQXDataObject *other = AddSheet("1");
+    AddOwner(other, "6001011234");
+    TQXDataObject *sheet = AddSheet("2");
+    search.Persons["7001011234|0"] = {Person("P1", "OFO")};
+    AddOwner(sheet, "7001011234");
+    AddParcel(sheet, "");
+    AddUnit(sheet, "12", "1", nullptr)->SetBool("IsManual", true);
+
+    struct Case {
+        int Layout;
+        std::string Start;
+    };
+    // layout 3 counts the farmland rows (none here) instead of the sheet's parcels
+    for (const Case &c : {Case{0, "start 3"}, Case{3, "start 2"}}) {
+        SCOPED_TRACE(c.Layout);
+        eval = {};
+        sheet->GetDataObject("Vlastnici.#0")->SetBool("IsValidated", false);
+        EXPECT_FALSE(ValidateSheetInCadastre(*review, *sheet, c.Layout));
+        // units are not validated here: the sheet runs without its unit mode
+        EXPECT_EQ(eval.Lines, (std::vector<std::string>{c.Start, "position 1", "position 2", "problems", "end"}));
+        EXPECT_EQ(eval.Problems.back(),
+                  std::vector<std::string>{"Parcelu nelze ověřit, protože není zadáno parcelní číslo."_cz});
+        EXPECT_FALSE(sheet->GetBool("IsValidated"));
+        EXPECT_FALSE(Data().GetBool("IsValidated"));
+    }
+    EXPECT_EQ(search.Calls, (std::vector<std::string>{"person 7001011234|0", "person 7001011234|0"}));
+
+    // a validated sheet is left alone
+    eval = {};
+    sheet->SetBool("IsValidated", true);
+    EXPECT_TRUE(ValidateSheetInCadastre(*review, *sheet, 0));
+    EXPECT_TRUE(eval.Lines.empty());
+}
+
+TEST_F(SheetCommandTest, TheListsButtonChecksTheDocument)
+{
+    TQXDataObject *sheet = AddSheet("1");
+    search.Persons["7001011234|0"] = {Person("P1", "OFO")};
+    AddOwner(sheet, "7001011234", 0, 1, 2);
+    EXPECT_TRUE(ValidateSheetsInCadastre(*review));
+    EXPECT_EQ(eval.Lines, (std::vector<std::string>{"start 1", "position 1", "end"}));
+    EXPECT_TRUE(Data().GetBool("IsValidated"));
+    EXPECT_TRUE(sheet->GetBool("IsValidated"));
+
+    // owners repeated: the document is not validated, though each entry is
+    sheet->SetBool("IsValidated", false);
+    AddOwner(sheet, "7001011234", 0, 1, 2);
+    eval = {};
+    EXPECT_FALSE(ValidateSheetsInCadastre(*review));
+    EXPECT_EQ(eval.Lines.back(), "end");
+    EXPECT_EQ(eval.Problems.back(),
+              std::vector<std::string>{"Duplicitní výskyt vlastníků podle RČ/IČO a typu osoby"_cz});
+    EXPECT_FALSE(Data().GetBool("IsValidated"));
+}
+
+}  // namespace
