@@ -99,11 +99,29 @@ struct TKatastrRequest {
 // never cut: a cut list would pass for a shorter one.
 constexpr uint64_t kKatastrMaxAnswerBytes = 4u << 20;
 
-class TFKatastr {
+// The four searches of the service. TFKatastr is the program's; the validation of the
+// ownership sheets sees only this, so its tests answer without a network.
+class IKatastrSearch {
+public:
+    virtual ~IKatastrSearch() = default;
+    // Each returns true when the answer held at least one record and then fills records
+    // (cleared first). error is appended to on a transport failure, replaced on an answer
+    // that cannot be read, and left alone on success or an empty list.
+    virtual bool SearchParcels(const TQXString &kuCode, const TQXString &stemNumber, const TQXString &subdivision,
+                               TQXString &error, std::vector<ISKNParcelaDef> &records) = 0;
+    virtual bool SearchBuildings(const TQXString &partOfMunicipalityCode, const TQXString &buildingTypeCode,
+                                 const TQXString &number, TQXString &error, std::vector<ISKNStavbaDef> &records) = 0;
+    virtual bool SearchUnits(const TQXString &buildingId, const TQXString &houseNumber, const TQXString &unitNumber,
+                             TQXString &error, std::vector<ISKNJednotkaDef> &records) = 0;
+    virtual bool SearchPersons(const TQXString &number, int kind, TQXString &error,
+                               std::vector<ISKNSubjektDef> &records) = 0;
+};
+
+class TFKatastr : public IKatastrSearch {
 public:
     // http is not owned and must outlive the module.
     TFKatastr(net::IHttpClient &http, TKatastrSettings settings);
-    ~TFKatastr();
+    ~TFKatastr() override;
     TFKatastr(const TFKatastr &) = delete;
     TFKatastr &operator=(const TFKatastr &) = delete;
 
@@ -114,16 +132,14 @@ public:
     void Abort() { FCancel = true; }
     bool Busy() const { return FBusy; }
 
-    // Each returns true when the answer held at least one record and then fills records
-    // (cleared first). error is appended to on a transport failure, replaced on an answer
-    // that cannot be read, and left alone on success or an empty list.
     bool SearchParcels(const TQXString &kuCode, const TQXString &stemNumber, const TQXString &subdivision,
-                       TQXString &error, std::vector<ISKNParcelaDef> &records);
+                       TQXString &error, std::vector<ISKNParcelaDef> &records) override;
     bool SearchBuildings(const TQXString &partOfMunicipalityCode, const TQXString &buildingTypeCode,
-                         const TQXString &number, TQXString &error, std::vector<ISKNStavbaDef> &records);
+                         const TQXString &number, TQXString &error, std::vector<ISKNStavbaDef> &records) override;
     bool SearchUnits(const TQXString &buildingId, const TQXString &houseNumber, const TQXString &unitNumber,
-                     TQXString &error, std::vector<ISKNJednotkaDef> &records);
-    bool SearchPersons(const TQXString &number, int kind, TQXString &error, std::vector<ISKNSubjektDef> &records);
+                     TQXString &error, std::vector<ISKNJednotkaDef> &records) override;
+    bool SearchPersons(const TQXString &number, int kind, TQXString &error,
+                       std::vector<ISKNSubjektDef> &records) override;
 
     // The request a search sends, login parameters first.
     TKatastrRequest ParcelRequest(const TQXString &kuCode, const TQXString &stemNumber,

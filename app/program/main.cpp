@@ -1,5 +1,6 @@
 // Valmero, the valuation program: everything happens in RunValmero.
 #include "BankUi.h"
+#include "KatastrEvalWindow.h"
 #include "MBuildingFrames.h"
 #include "MarketUi.h"
 #include "UserDataUi.h"
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
         RegisterCostFrames();
         RegisterMarketFrames();
         RegisterBankWindows();
+        RegisterKatastrEvalWindow();
         RegisterUserDataWindows();
     });
 }

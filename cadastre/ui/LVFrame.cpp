@@ -188,7 +188,7 @@ TFBQLVFrame::TFBQLVFrame(QWidget *owner, bool inDialog) : TQXFrame(owner)
 TFBQLVFrame::~TFBQLVFrame()
 {
     if (TQXReview *review = Review())
-        SyncLandParcels(*review);
+        SyncLandParcelsWithSheets(review);
 }
 
 TQXReview *TFBQLVFrame::Review() const { return GetOwnerReview(this); }
@@ -390,7 +390,7 @@ void TFBQLVFrame::SetupBuildings()
                 return;
             }
             TQXString message;
-            if (ValidateBuildingEntry(*b, message, true))
+            if (ValidateBuildingInCadastre(*b, message, true))
                 grid->Refresh();
             else
                 ShowValidationFailure(message);
@@ -478,7 +478,7 @@ void TFBQLVFrame::SetupParcels()
                 return;
             }
             TQXString message;
-            if (ValidateParcelEntry(*p, Sheet(), message, true))
+            if (TQXReview *review = Review(); review && ValidateItemInCadastre(*review, *p, Sheet(), message))
                 grid->Refresh();
             else
                 ShowValidationFailure(message);
@@ -569,10 +569,8 @@ void TFBQLVFrame::SetupUnits()
                 BrowseCadastreItem("jednotka", *u);
                 return;
             }
-            if (TQXDataObject *building = ValidatedBuildingOfUnit(review->Data, *u))
-                u->SetString("IdStavba", building->GetString("Id"));
             TQXString message;
-            if (ValidateUnitEntry(*u, message, true))
+            if (ValidateItemInCadastre(*review, *u, Sheet(), message))
                 grid->Refresh();
             else
                 ShowValidationFailure(message);
@@ -632,24 +630,7 @@ void TFBQLVFrame::ValidateSheetClick()
     TQXDataObject *sheet = Sheet();
     if (review == nullptr || sheet == nullptr || sheet->GetBool("IsValidated"))
         return;
-    TProblemList problems;
-    bool ok;
-    if (review->Data.GetByte("Multi LV") != 0) {
-        int32_t total = 0;
-        for (const char *list : {"Vlastnici", "Stavby", "Jednotky"})
-            total += sheet->GetList(list)->GetSize();
-        total += LayoutMode == 3 ? static_cast<int32_t>(CountFarmlandParcels(review))
-                                 : static_cast<int32_t>(sheet->GetList("Pozemky")->GetSize());
-        StartSheetValidation(total);
-        int32_t position = 1;
-        ok = ValidateSheetEntries(*review, *sheet, position, problems, false, false);
-    } else {
-        ok = CheckDocumentSheets(*review, problems);
-    }
-    if (!ok)
-        ShowSheetProblems(problems);
-    EndSheetValidation();
-    SyncLandParcels(*review);
+    const bool ok = ValidateSheetInCadastre(*review, *sheet, LayoutMode);
     RefreshGrids();
     SetSheetValidated(ok, -1);
 }

@@ -68,7 +68,7 @@ TFBQLVFrameStatic::TFBQLVFrameStatic(QWidget *owner) : TQXFrame(owner)
 TFBQLVFrameStatic::~TFBQLVFrameStatic()
 {
     if (TQXReview *review = Review())
-        SyncLandParcels(*review);
+        SyncLandParcelsWithSheets(review);
 }
 
 TQXReview *TFBQLVFrameStatic::Review() const { return GetOwnerReview(this); }

@@ -311,7 +311,7 @@ void TFLVStavba::ClearIdentifiers() { ClearBuildingIdentifiers(*Item()); }
 
 bool TFLVStavba::Validate(TQXString &message)
 {
-    const bool ok = ValidateBuildingEntry(*Item(), message, true);
+    const bool ok = ValidateBuildingInCadastre(*Item(), message, true);
     NumberEdit->ReloadValue();
     return ok;
 }
@@ -516,9 +516,8 @@ void TFLVJednotka::ClearIdentifiers() { ClearUnitIdentifiers(*Item()); }
 bool TFLVJednotka::Validate(TQXString &message)
 {
     if (TQXReview *review = Review())
-        if (TQXDataObject *building = ValidatedBuildingOfUnit(review->Data, *Item()))
-            Item()->SetString("IdStavba", building->GetString("Id"));
-    return ValidateUnitEntry(*Item(), message, true);
+        return ValidateItemInCadastre(*review, *Item(), nullptr, message);
+    return ValidateUnitInCadastre(*Item(), message, true);
 }
 
 void TFLVJednotka::ReloadValidated()
@@ -694,7 +693,13 @@ bool TFLVPozemek::ClearValidation() { return Item() && UnValidateParcel(*Item())
 
 void TFLVPozemek::ClearIdentifiers() { ClearParcelIdentifiers(*Item()); }
 
-bool TFLVPozemek::Validate(TQXString &message) { return ValidateParcelEntry(*Item(), SheetData, message, true); }
+bool TFLVPozemek::Validate(TQXString &message)
+{
+    if (SheetData)
+        return ValidateParcelInCadastre(*Item(), *SheetData, message, true);
+    TQXReview *review = Review();
+    return review && ValidateItemInCadastre(*review, *Item(), nullptr, message);
+}
 
 void TFLVPozemek::ReloadValidated()
 {
@@ -962,7 +967,7 @@ void TFLVVlastnik::ReloadValidated()
 
 void TFLVVlastnik::ClearIdentifiers() { ClearOwnerIdentifiers(*Item()); }
 
-bool TFLVVlastnik::Validate(TQXString &message) { return ValidateOwnerEntry(*Item(), message, true); }
+bool TFLVVlastnik::Validate(TQXString &message) { return ValidateOwnerInCadastre(*Item(), message, true); }
 
 void TFLVVlastnik::Enable()
 {

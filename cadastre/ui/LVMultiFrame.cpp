@@ -86,7 +86,7 @@ TFBQLVMultiFrame::TFBQLVMultiFrame(QWidget *owner) : TQXFrame(owner)
 TFBQLVMultiFrame::~TFBQLVMultiFrame()
 {
     if (TQXReview *review = Review())
-        SyncLandParcels(*review);
+        SyncLandParcelsWithSheets(review);
 }
 
 TQXReview *TFBQLVMultiFrame::Review() const { return GetOwnerReview(this); }
@@ -166,7 +166,7 @@ void TFBQLVMultiFrame::OpenSheet(TQXDataObject *sheet)
     dialog.reset();
     SheetList->UpdateAllLines();
     SetListValidated(false);
-    SyncLandParcels(*review);
+    SyncLandParcelsWithSheets(review);
 }
 
 void TFBQLVMultiFrame::ValidateClick()
@@ -178,14 +178,7 @@ void TFBQLVMultiFrame::ValidateClick()
     if (ListMode == 1)
         for (TQXDataObject *sheet : CountingSheets(d))
             CopyTerritory(*sheet);
-    TProblemList problems;
-    if (CheckDocumentSheets(*review, problems)) {
-        SetListValidated(true);
-    } else {
-        ShowSheetProblems(problems);
-        SetListValidated(false);
-    }
-    EndSheetValidation();
+    SetListValidated(ValidateSheetsInCadastre(*review));
     SheetList->UpdateAllLines();
 }
 

@@ -337,7 +337,7 @@ void SetupOwnersGrid(TQXSheet *sheet, std::function<TQXReview *()> review, std::
             sheet->Refresh();
         } else if (col == 9 && !owner->GetBool("IsManual") && !owner->GetBool("IsValidated")) {
             TQXString message;
-            if (ValidateOwnerEntry(*owner, message, true))
+            if (ValidateOwnerInCadastre(*owner, message, true))
                 sheet->Refresh();
             else
                 ShowValidationFailure(message);

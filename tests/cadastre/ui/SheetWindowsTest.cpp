@@ -1,6 +1,6 @@
 // The identification page of a bank document in its window (offscreen), on the real lexicon:
 // the sheet frame's layouts and refusals, a typed territory code, un-validation after edits,
-// the whole-sheet validation through the validation seam, the browsing address, the read-only
+// the whole-sheet validation against a search double, the browsing address, the read-only
 // view of an imported identification, the list of sheets and the item editors.
 #include "AgroviaCompat.h"
 #include "BankReview.h"
@@ -28,6 +28,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "SheetEditing.h"
+#include "SheetFixture.h"
 #include "SheetUi.h"
 #include "SheetValidation.h"
 #include "ValmeroMain.h"
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -264,34 +266,33 @@ TEST_F(SheetWindowsTest, ValidationOfTheSheetAndUnvalidationAfterEdits)
 {
     auto *frame = dynamic_cast<TFBQLVFrame *>(Open(0, 0, 1));
     ASSERT_TRUE(frame);
-    int checks = 0, ends = 0, syncs = 0;
-    std::vector<std::string> shown;
-    bool answer = false;
-    TSheetValidation doubles;
-    doubles.CheckSheets = [&](TQXReview &, TProblemList &problems) {
-        ++checks;
-        if (!answer)
-            problems.push_back("LV 100: Duplicitní výskyt"_cz);
-        return answer;
-    };
-    doubles.ShowProblems = [&](const TProblemList &problems) { shown.push_back(U(problems.at(0))); };
-    doubles.EndValidation = [&] { ++ends; };
-    doubles.SyncLandParcels = [&](TQXReview &) { ++syncs; };
-    SheetValidation.Set(doubles);
+    sheettest::TSearchDouble search;
+    sheettest::TEvalDouble eval;
+    KatastrSearchService.Set([&search] { return static_cast<IKatastrSearch *>(&search); });
+    KatastrEvalWindow.Set([&eval] { return static_cast<IKatastrEval *>(&eval); });
+    TQXDataObject &owner = AddRow(Sheet(), "Vlastnici");
+    owner.SetDword("TypVlastnictviCode", 0);
+    owner.SetString("Vlastnik.ICO", "7001011234");
+    owner.SetDword("Podil 1", 1);
+    owner.SetDword("Podil 2", 1);
+    frame->UpdateFrame(0, 0);
 
-    frame->ValidateSheetClick();
-    EXPECT_EQ(shown, (std::vector<std::string>{"LV 100: Duplicitní výskyt"}));
+    frame->ValidateSheetClick();  // the owner is not found: the problem list is shown
+    ASSERT_EQ(eval.Problems.size(), 1u);
+    EXPECT_FALSE(eval.Problems[0].empty());
     EXPECT_EQ(frame->ValidateImage, 2);
-    answer = true;
+    EXPECT_FALSE(Sheet().GetBool("IsValidated"));
+    search.Persons["7001011234|0"] = {sheettest::Person("P1", "OFO")};
     frame->ValidateSheetClick();
-    EXPECT_EQ(checks, 2);
-    EXPECT_EQ(ends, 2);
-    EXPECT_EQ(syncs, 2);
+    EXPECT_EQ(eval.Problems.size(), 1u);
+    EXPECT_EQ(std::count(eval.Lines.begin(), eval.Lines.end(), "end"), 2);
+    EXPECT_TRUE(owner.GetBool("IsValidated"));
     EXPECT_TRUE(Sheet().GetBool("IsValidated"));
     EXPECT_EQ(frame->ValidateImage, 0);
     EXPECT_EQ(U(FromQString(frame->ValidateButton->text())), "Úspěšně ověřeno v katastru nemovitostí");
+    const size_t searches = search.Calls.size();
     frame->ValidateSheetClick();  // a validated sheet is not checked again
-    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(search.Calls.size(), searches);
 
     // each listed edit takes the validation back, on the sheet and on the document
     const std::function<void()> edits[] = {
@@ -327,22 +328,15 @@ TEST_F(SheetWindowsTest, RowButtonsValidateOrBrowse)
     TQXDataObject &building = AddRow(Sheet(), "Stavby");
     building.SetString("Id", "12&34");
     frame->BuildingsSheet->Refresh();
-    TSheetValidation doubles;
-    int validated = 0;
-    doubles.ValidateBuilding = [&](TQXDataObject &b, TQXString &message, bool progress) {
-        EXPECT_TRUE(progress);
-        ++validated;
-        message = "Stavba nebyla nalezena."_cz;
-        return false;
-    };
-    SheetValidation.Set(doubles);
+    building.SetDword("TypStavbyCode", 0);
+    sheettest::TSearchDouble search;
+    KatastrSearchService.Set([&search] { return static_cast<IKatastrSearch *>(&search); });
     frame->BuildingsSheet->Events().OnButtonClick(frame->BuildingsSheet, 0, 6, "");
-    EXPECT_EQ(validated, 1);
-    EXPECT_EQ(Boxes, (std::vector<std::string>{"Ověření v KN: Stavba nebyla nalezena."}));
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Ověření v KN: Stavbu nelze ověřit, protože není zadáno číslo popisné."}));
     EXPECT_TRUE(Browsed.empty());
     building.SetBool("IsValidated", true);
     frame->BuildingsSheet->Events().OnButtonClick(frame->BuildingsSheet, 0, 6, "");
-    EXPECT_EQ(validated, 1);
+    EXPECT_TRUE(search.Calls.empty());
     EXPECT_EQ(Browsed, (std::vector<std::string>{
                            "https://nahlizenidokn.cuzk.cz/ZobrazObjekt.aspx?typ=budova&id=12%2634"}));
     building.SetBool("IsManual", true);

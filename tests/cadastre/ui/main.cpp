@@ -1,4 +1,9 @@
 // The cadastre windows need a QApplication (offscreen).
+#include "BankUi.h"
+#include "MBuildingFrames.h"
+#include "SheetFixture.h"
+#include "ValmeroMain.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,6 +17,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    // The bank methodology is built once per process with the pages whose windows and the land
+    // variants that are registered by then: register them all before any case builds it.
+    sheettest::RegisterLandStandIns();
+    RegisterValmero();
+    RegisterCostFrames();
+    RegisterBankWindows();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
