@@ -9,6 +9,7 @@
 #include <hunspell/hunspell.h>
 
 #include <cerrno>
+#include <utility>
 
 struct TSpellChecker::Handle {
     Hunhandle *H;
@@ -58,53 +59,90 @@ std::vector<std::string> ParseUserWordList(const std::string &bytes)
     return words;
 }
 
-TSpellChecker::TSpellChecker(const std::string &dictionaryBase, std::string userListPath)
+TSpellChecker::TSpellChecker(const std::string &dictionaryBase, std::string userListPath, const std::string &makerList)
     : FUserListPath(std::move(userListPath))
 {
     const std::string aff = dictionaryBase + ".aff";
     const std::string dic = dictionaryBase + ".dic";
-    if (os::IsRegularFile(aff) && os::IsRegularFile(dic))
-        FHandle = new Handle{Hunspell_create(aff.c_str(), dic.c_str())};
+    if (os::IsRegularFile(aff) && os::IsRegularFile(dic)) {
+        FMain = new Handle{Hunspell_create(aff.c_str(), dic.c_str())};
+        if (!makerList.empty() && os::IsRegularFile(makerList))
+            FOwn = new Handle{Hunspell_create(aff.c_str(), makerList.c_str())};
+        else if (!makerList.empty())
+            FProblem = "Slovník výrobce " + makerList + " chybí, jeho slova budou označena jako chybná.";
+    } else {
+        FProblem = "nelze otevřít hlavní slovník";
+    }
     std::string bytes, error;
     // one byte over the limit is read, so that the reader refuses a longer list by name
     if (!os::ReadWholeFile(FUserListPath, bytes, kMaxUserListBytes + 1, &error)) {
         if (errno != ENOENT)
             FUserListError = error;
-        return;
+    } else {
+        try {
+            FUserWords = ParseUserWordList(bytes);
+        } catch (const Exception &e) {
+            FUserListError = QXToUtf8(e.Message());
+        }
     }
-    try {
-        FUserWords = ParseUserWordList(bytes);
-    } catch (const Exception &e) {
-        FUserListError = QXToUtf8(e.Message());
-        return;
-    }
-    if (FHandle)
-        for (const std::string &word : FUserWords)
-            Hunspell_add(FHandle->H, word.c_str());
+    if (!FUserListError.empty())
+        FProblem += (FProblem.empty() ? "" : "\n") + std::string("Osobní slovník ") + FUserListPath +
+                    " nelze přečíst (" + FUserListError + "), přidaná slova platí jen do konce práce.";
+    for (const std::string &word : FUserWords)
+        AddToOwnWords(word);
 }
 
 TSpellChecker::~TSpellChecker()
 {
-    if (FHandle) {
-        Hunspell_destroy(FHandle->H);
-        delete FHandle;
-    }
+    for (Handle *h : {FMain, FOwn})
+        if (h) {
+            Hunspell_destroy(h->H);
+            delete h;
+        }
+}
+
+void TSpellChecker::AddToOwnWords(const std::string &word)
+{
+    FKnown.clear();  // also its other capitalisations
+    if (FOwn)
+        Hunspell_add(FOwn->H, word.c_str());
+    else
+        FOwnWordsWithoutHandle.push_back(word);
+}
+
+bool TSpellChecker::CheckMain(const std::string &word) const
+{
+    if (!FMain || word.empty() || word.size() > kMaxWordBytes)
+        return true;
+    return Hunspell_spell(FMain->H, word.c_str()) != 0;
 }
 
 bool TSpellChecker::Check(const std::string &word) const
 {
-    if (!FHandle || word.empty() || word.size() > kMaxWordBytes)
+    if (!FMain || word.empty() || word.size() > kMaxWordBytes)
         return true;
-    return Hunspell_spell(FHandle->H, word.c_str()) != 0;
+    if (const auto known = FKnown.find(word); known != FKnown.end())
+        return known->second;
+    bool right = Hunspell_spell(FMain->H, word.c_str()) != 0;
+    if (!right && FOwn)
+        right = Hunspell_spell(FOwn->H, word.c_str()) != 0;
+    if (!right)
+        for (const std::string &w : FOwnWordsWithoutHandle)
+            if (w == word) {
+                right = true;
+                break;
+            }
+    FKnown.emplace(word, right);
+    return right;
 }
 
 std::vector<std::string> TSpellChecker::Suggest(const std::string &word, std::size_t maxBytes) const
 {
     std::vector<std::string> out;
-    if (!FHandle || word.empty() || word.size() > kMaxWordBytes)
+    if (!FMain || word.empty() || word.size() > kMaxWordBytes)
         return out;
     char **list = nullptr;
-    const int n = Hunspell_suggest(FHandle->H, &list, word.c_str());
+    const int n = Hunspell_suggest(FMain->H, &list, word.c_str());
     std::size_t used = 1;  // the closing empty text
     for (int i = 0; i < n; ++i) {
         const std::string s(list[i]);
@@ -113,14 +151,14 @@ std::vector<std::string> TSpellChecker::Suggest(const std::string &word, std::si
         used += s.size() + 1;
         out.push_back(s);
     }
-    Hunspell_free_list(FHandle->H, &list, n);
+    Hunspell_free_list(FMain->H, &list, n);
     return out;
 }
 
 void TSpellChecker::Skip(const std::string &word)
 {
-    if (FHandle && !word.empty() && word.size() <= kMaxWordBytes)
-        Hunspell_add(FHandle->H, word.c_str());
+    if (FMain && !word.empty() && word.size() <= kMaxWordBytes && IsWordText(word))
+        AddToOwnWords(word);
 }
 
 bool TSpellChecker::Add(const std::string &word, std::string *error)
@@ -144,13 +182,29 @@ bool TSpellChecker::Add(const std::string &word, std::string *error)
     return os::WriteFileAtomic(FUserListPath, text.data(), text.size(), error, 0600);
 }
 
+std::string TSpellChecker::TakeProblem()
+{
+    return std::exchange(FProblem, std::string());
+}
+
 std::string SystemDictionaryBase(const char *language)
 {
     return std::string("/usr/share/hunspell/") + language;
 }
 
+std::string MakerDictionaryPath()
+{
+    return os::ProgramDataDir() + "/spell/slovnik-valmero.dic";
+}
+
+TQXSeam<std::function<std::string()>> SpellingFolder = [] { return os::UserDataDir(); };
+
+TQXSeam<TSpellChecker *> SpellCheckerInPlace;
+
 TSpellChecker &CzechSpellChecker()
 {
-    static TSpellChecker checker(SystemDictionaryBase("cs_CZ"), os::UserDataDir() + "/Slovnik.txt");
+    if (TSpellChecker *inPlace = *SpellCheckerInPlace)
+        return *inPlace;
+    static TSpellChecker checker(SystemDictionaryBase("cs_CZ"), SpellingFolder() + "/Slovnik.txt", MakerDictionaryPath());
     return checker;
 }
