@@ -8,6 +8,7 @@
 #include "MTextEditor.h"
 #include "MThuBrowser.h"
 #include "MZasobnik.h"
+#include "MZnaleckyDenik.h"
 #include "QXComboBox.h"
 #include "QXMessageSink.h"
 #include "QXStringEdit.h"
@@ -46,6 +47,7 @@ void RegisterUserDataWindows()
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallTextStoreCommands);
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallCatalogueCommands);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallDiaryCommands);
     SpellingFolder.Set([] {
         TQXDataObject *folders = GetOptionsGroup(OG_ADRESAR);
         const std::string folder = folders ? QXToUtf8(folders->GetString("Adresar splch")) : std::string();
