@@ -2,6 +2,8 @@
 // filter dialogs, the sort states of the column headers.
 #include "MZnaleckyDenik.h"
 
+#include "MOptions.h"
+
 #include "Cp1250.h"
 #include "Diary.h"
 #include "HookGuard.h"
@@ -16,6 +18,7 @@
 #include "volby.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -269,6 +272,37 @@ TEST(DiaryWindowTest, TheFilterDialogChangesTheOptionsOnlyOnOk)
         EXPECT_EQ(QXToUtf8(filter->GetString("Datum od")), r.DateMode ? "1.1.2000" : "");
         EXPECT_EQ(Column(w.DiaryList, 1), r.Rows);
     }
+}
+
+// The options page of the diary: the four choices of what saving does, the last one bound to
+// "Akce_znamy_odhad", and the detail switch.
+TEST(DiaryWindowTest, TheOptionsPageEditsTheFourActionsAndTheDetailSwitch)
+{
+    TDiaryWindowFixture f;
+    QPointer<TFOptions> dialog = TFOptions::Open(nullptr);
+    QApplication::processEvents();
+    const struct {
+        const char *Item;
+        const char *Third;  // the text of value 2
+    } choices[] = {
+        {"Akce_novy_objednatel", "automaticky přidat do databáze"},
+        {"Akce_zmeneny_objednatel", "automaticky aktualizovat v databázi"},
+        {"Akce_novy_odhad", "automaticky přidat do ZD"},
+        {"Akce_znamy_odhad", "automaticky aktualizovat v ZD"},
+    };
+    for (const auto &c : choices) {
+        auto *box = dialog->findChild<QComboBox *>(QStringLiteral("Znalecky denik/") + QString::fromLatin1(c.Item));
+        ASSERT_NE(box, nullptr) << c.Item;
+        ASSERT_EQ(box->count(), 3) << c.Item;
+        // the default (ask) is shown and kept until the user chooses
+        EXPECT_EQ(box->currentIndex(), 1) << c.Item;
+        EXPECT_EQ(dialog->WorkingCopy()->GetByte((std::string("Znalecky denik.") + c.Item).c_str()), 1) << c.Item;
+        EXPECT_EQ(box->itemText(2).toStdString(), c.Third);
+        box->setCurrentIndex(2);
+        EXPECT_EQ(dialog->WorkingCopy()->GetByte((std::string("Znalecky denik.") + c.Item).c_str()), 2) << c.Item;
+    }
+    EXPECT_NE(dialog->findChild<QCheckBox *>(QStringLiteral("Znalecky denik/Denik_detail_automaticky")), nullptr);
+    delete dialog.data();
 }
 
 }  // namespace
