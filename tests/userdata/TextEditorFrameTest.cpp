@@ -338,4 +338,30 @@ TEST(TextEditorFrameTest, MergeFieldValuesComeFromTheFrameDataAndTheUserOptions)
     FreeOptions();
 }
 
+TEST(TextEditorFrameTest, PageSettingsComeFromTheOptions)
+{
+    RegisterOptionsDataClasses();
+    TQXDataObject *page = GetOptionsGroup(OG_PAGE);
+    page->SetDouble("Stranka LO", 2.5);
+    page->SetDouble("Stranka PO", 1.5);
+    page->SetDouble("Stranka HO", 2);
+    page->SetDouble("Stranka DO", 1);
+    const struct {
+        uint8_t Format;
+        TWPLayoutMode Mode;
+    } cases[] = {{0, wplayNormal}, {1, wplayPageGap}, {2, wplayFullLayout}, {7, wplayPageGap}};
+    for (const auto &c : cases) {
+        GetOptionsGroup(OG_PROGRAM)->SetByte("Format stranky", c.Format);
+        TFTextEditorFrame frame(nullptr);
+        frame.ApplyPageSettings();
+        EXPECT_EQ(frame.QXRichText1->GetLayoutMode(), c.Mode) << int(c.Format);
+        const TWPPageSetup &setup = frame.QXRichText1->Text().Doc().Page;
+        EXPECT_EQ(setup.MarginLeft, 1417);  // 2.5 cm in twips
+        EXPECT_EQ(setup.MarginRight, 850);
+        EXPECT_EQ(setup.MarginTop, 1134);
+        EXPECT_EQ(setup.MarginBottom, 567);
+    }
+    FreeOptions();
+}
+
 }  // namespace

@@ -105,9 +105,8 @@ TFTextEditorFrame::~TFTextEditorFrame()
 
 void TFTextEditorFrame::ApplyPageSettings()
 {
-    TQXRichTextDoc &text = QXRichText1->Text();
+    TWPPageSetup setup = QXRichText1->StoredText().Doc().Page;
     if (TQXDataObject *page = GetOptionsGroup(OG_PAGE)) {
-        TWPPageSetup &setup = text.Doc().Page;
         setup.MarginLeft = CmToTwips(page->GetDouble("Stranka LO"));
         setup.MarginRight = CmToTwips(page->GetDouble("Stranka PO"));
         setup.MarginTop = CmToTwips(page->GetDouble("Stranka HO"));
@@ -118,6 +117,10 @@ void TFTextEditorFrame::ApplyPageSettings()
         const uint8_t format = program->GetByte("Format stranky");
         mode = format == 0 ? wplayNormal : format == 2 ? wplayFullLayout : wplayPageGap;
     }
+    // activating the window again changes nothing when the options did not change
+    if (setup == QXRichText1->StoredText().Doc().Page && mode == QXRichText1->GetLayoutMode())
+        return;
+    QXRichText1->Text().Doc().Page = setup;
     QXRichText1->SetLayoutMode(mode);
     QXRichText1->RefreshView();
 }
