@@ -5,10 +5,12 @@
 
 #include "QXString.h"
 #include "WPDocument.h"
+#include "WPQtDocument.h"
 #include "WPRtfReader.h"
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
@@ -30,8 +32,9 @@ QApplication &App()
     return app;
 }
 
-// The words of the shipped report templates (real Czech report text) in their order, taken
-// again until there are 8 000; every hundredth one misspelt by swapping two letters.
+// The words the shipped report templates show (their Czech text without the hidden template
+// commands) in their order, taken again until there are 8 000; every hundredth one misspelt
+// by swapping two letters.
 QString Report()
 {
     QStringList words;
@@ -43,7 +46,9 @@ QString Report()
         bytes << in.rdbuf();
         TWPDocument doc;
         ReadRtf(bytes.str(), doc);
-        const QString text = QString::fromStdString(QXToUtf8(TQXString(doc.GetText(0, doc.GetCharCount(true)).c_str())));
+        QTextDocument shown;
+        WPToQTextDocument(doc, shown);
+        const QString text = shown.toPlainText();
         for (const QString &w : text.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
             if (w.size() > 1)
                 words << w;
@@ -72,32 +77,69 @@ void BM_SpellReportOnLoad(benchmark::State &state)
 {
     App();
     const QString report = Report();
+    std::unique_ptr<TSpellChecker> checker;
+    std::unique_ptr<QTextEdit> edit;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TSpellChecker> checker = FreshChecker();
+        // freeing the dictionaries takes longer than checking: outside the clock too
+        edit.reset();
+        checker = FreshChecker();
         SpellCheckerInPlace.Set(checker.get());
-        QTextEdit edit;
-        edit.setPlainText(report);
+        edit = std::make_unique<QTextEdit>();
+        edit->setPlainText(report);
         state.ResumeTiming();
-        AttachSpelling(&edit);
-        benchmark::DoNotOptimize(MarkedWords(&edit).size());
-        state.PauseTiming();
-        SpellCheckerInPlace.Set(nullptr);
-        state.ResumeTiming();
+        AttachSpelling(edit.get());
+        benchmark::DoNotOptimize(MarkedWords(edit.get()).size());
     }
+    // after the runs: no longer timed
+    edit.reset();
+    SpellCheckerInPlace.Set(nullptr);
+    checker.reset();
     state.counters["words"] = 8000;
 }
 BENCHMARK(BM_SpellReportOnLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The context menu's suggestions (the 256-byte list) for misspelt report words.
+// The same words through the checker alone (no view): what the dictionaries cost.
+void BM_SpellCheckReportWords(benchmark::State &state)
+{
+    App();
+    const QString report = Report();
+    std::vector<std::string> words;
+    for (const QString &w : report.split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts))
+        words.push_back(w.toStdString());
+    std::unique_ptr<TSpellChecker> checker;
+    for (auto _ : state) {
+        state.PauseTiming();
+        checker = FreshChecker();
+        state.ResumeTiming();
+        int wrong = 0;
+        for (const std::string &w : words)
+            wrong += checker->Check(w) ? 0 : 1;
+        benchmark::DoNotOptimize(wrong);
+    }
+}
+BENCHMARK(BM_SpellCheckReportWords)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The context menu's suggestions (the 256-byte list) for words with the usual slips: two
+// letters swapped, a missing accent, a letter doubled or left out, a capital at the start.
 void BM_SpellSuggest(benchmark::State &state)
 {
     std::unique_ptr<TSpellChecker> checker = FreshChecker();
-    const char *words[] = {"nemovitsot", "ocenovaní", "přizemí", "stavbba", "příslušentsví", "podlahovky"};
+    const char *words[] = {"nemovitsot", "ocenovaní", "přizemí", "stavbba", "příslušentsví", "kanalizacce",
+                           "Zahradka", "stojii"};
     std::size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(checker->Suggest(words[i++ % std::size(words)]).size());
 }
 BENCHMARK(BM_SpellSuggest)->Unit(benchmark::kMillisecond);
+
+// A word with nothing one slip away: hunspell's own search of the whole dictionary.
+void BM_SpellSuggestFarWord(benchmark::State &state)
+{
+    std::unique_ptr<TSpellChecker> checker = FreshChecker();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checker->Suggest("kvrdlantovka").size());
+}
+BENCHMARK(BM_SpellSuggestFarWord)->Unit(benchmark::kMillisecond);
 
 }  // namespace

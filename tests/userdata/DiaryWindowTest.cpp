@@ -14,6 +14,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
+#include "Screenshot.h"
 #include "TestSupport.h"
 #include "volby.h"
 
@@ -158,6 +159,8 @@ TEST(DiaryWindowTest, AddedRecordsShowTheirTextsAtOnce)
     w.SetMode(2);
     RunDiaryDialog.Set([](QDialog &dialog) {
         auto &detail = static_cast<TFDiaryDetail &>(dialog);
+        dialog.show();
+        Shot(&dialog, "denik-polozka");
         Type(dialog, "Číslo odhadu"_cz, "12/2007");
         Type(dialog, "Objednatel.Prijmeni", "Novák");
         Type(dialog, "Objednatel.Mesto", "Brno");
@@ -173,6 +176,8 @@ TEST(DiaryWindowTest, AddedRecordsShowTheirTextsAtOnce)
     });
     w.AddRecord();
     ASSERT_EQ(w.DiaryList->topLevelItemCount(), 1);
+    w.show();
+    Shot(&w, "denik");
     QStringList row;
     for (int c = 0; c < 6; ++c)
         row << w.DiaryList->topLevelItem(0)->text(c);
@@ -260,6 +265,8 @@ TEST(DiaryWindowTest, TheFilterDialogChangesTheOptionsOnlyOnOk)
     for (const auto &r : runs) {
         RunDiaryDialog.Set([&](QDialog &dialog) {
             auto &d = static_cast<TFDenikFilter &>(dialog);
+            dialog.show();
+            Shot(&dialog, "denik-filtr");
             EXPECT_TRUE(d.DateButtons[0]->isChecked());
             d.DateButtons[1]->setChecked(true);
             d.MethodButtons[2]->setChecked(true);
@@ -302,6 +309,8 @@ TEST(DiaryWindowTest, TheOptionsPageEditsTheFourActionsAndTheDetailSwitch)
         EXPECT_EQ(dialog->WorkingCopy()->GetByte((std::string("Znalecky denik.") + c.Item).c_str()), 2) << c.Item;
     }
     EXPECT_NE(dialog->findChild<QCheckBox *>(QStringLiteral("Znalecky denik/Denik_detail_automaticky")), nullptr);
+    dialog->Pages()->setCurrentIndex(10);
+    Shot(dialog, "volby-denik");
     delete dialog.data();
 }
 

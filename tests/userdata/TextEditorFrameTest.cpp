@@ -12,6 +12,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "Screenshot.h"
 #include "SpellChecker.h"
 #include "TestSupport.h"
 #include "TextStore.h"
@@ -174,6 +175,9 @@ TEST_F(TextEditorSpellingTest, MisspeltWordsAreMarkedAndTheMenuOffersSuggestions
     ShowText(*frame.QXRichText1, text, 0);
     frame.SetReadOnly(false);
     EXPECT_EQ(MarkedWords(frame.QXRichText1), QStringList{QStringLiteral("nemovitsot")});
+    frame.resize(600, 200);
+    frame.show();
+    Shot(&frame, "ramec-pravopis");
 
     const int wrong = static_cast<int>(std::string(text).find("nemovitsot")) + 3;
     std::unique_ptr<QMenu> menu = MenuAt(frame, wrong);

@@ -10,6 +10,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "Screenshot.h"
 #include "TestSupport.h"
 #include "TextDocuments.h"
 #include "WPRtfReader.h"
@@ -71,6 +72,8 @@ TEST(TextWindowTest, CloseAsksOnlyForAnUnsavedEditableTextAndDoesWhatTheAnswerSa
         doc.ReadOnly = c.ReadOnlyDoc;
         doc.Saved = c.Saved;
         window.show();
+        if (c.Answer == Cancel)
+            Shot(&window, "textovy-editor");
         std::vector<std::string> asked;
         const TQXMessageSinkGuard sink([&](const TQXString &question, const TQXString &caption, unsigned flags) {
             asked.push_back(QXToUtf8(caption) + "|" + QXToUtf8(question));
