@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -267,6 +268,15 @@ TEST(DiaryWindowTest, TheFilterDialogChangesTheOptionsOnlyOnOk)
             auto &d = static_cast<TFDenikFilter &>(dialog);
             dialog.show();
             Shot(&dialog, "denik-filtr");
+            QStringList groups;
+            for (const QGroupBox *group : dialog.findChildren<QGroupBox *>())
+                groups << group->title();
+            EXPECT_EQ(groups.join(QLatin1Char('|')).toStdString(),
+                      "Zobrazení podle data vyhotovení:|Zobrazení podle metodiky");
+            QStringList tools;
+            for (const QAction *a : {w.AddButton, w.SubButton, w.EditButton, w.FilterButton})
+                tools << a->text();
+            EXPECT_EQ(tools.join(QLatin1Char('|')).toStdString(), "Přidat záznam|Odstranit záznam|Upravit záznam|Filtr");
             EXPECT_TRUE(d.DateButtons[0]->isChecked());
             d.DateButtons[1]->setChecked(true);
             d.MethodButtons[2]->setChecked(true);

@@ -304,7 +304,7 @@ TFDenikFilter::TFDenikFilter(TQXDataObject &filter, QWidget *parent) : QDialog(p
     dateLayout->addWidget(FromEdit, 2, 1);
     dateLayout->addWidget(new QLabel(QStringLiteral("do")), 2, 2);
     dateLayout->addWidget(ToEdit, 2, 3);
-    auto *methods = new QGroupBox(ToQString("Zobrazení podle metodiky"));
+    auto *methods = new QGroupBox(ToQString("Zobrazení podle metodiky"_cz));
     auto *methodLayout = new QVBoxLayout(methods);
     const char *methodTexts[] = {"Vše"_cz, "Jen vyhláškové"_cz, "Jen tržní"_cz};
     for (int i = 0; i < 3; ++i) {
@@ -357,8 +357,8 @@ TFZnaleckyDenik::TFZnaleckyDenik(QWidget *parent) : QDialog(parent)
     auto *bar = new QToolBar;
     QStyle *s = style();
     AddButton = bar->addAction(s->standardIcon(QStyle::SP_FileDialogNewFolder), ToQString("Přidat záznam"_cz));
-    SubButton = bar->addAction(s->standardIcon(QStyle::SP_TrashIcon), ToQString("Odstranit záznam"));
-    EditButton = bar->addAction(s->standardIcon(QStyle::SP_FileDialogDetailedView), ToQString("Upravit záznam"));
+    SubButton = bar->addAction(s->standardIcon(QStyle::SP_TrashIcon), ToQString("Odstranit záznam"_cz));
+    EditButton = bar->addAction(s->standardIcon(QStyle::SP_FileDialogDetailedView), ToQString("Upravit záznam"_cz));
     bar->addSeparator();
     FilterButton = bar->addAction(s->standardIcon(QStyle::SP_FileDialogContentsView), ToQString("Filtr"));
     connect(AddButton, &QAction::triggered, this, &TFZnaleckyDenik::AddRecord);
