@@ -35,40 +35,40 @@
 namespace {
 
 // A string item of the object, empty when the object or the item is missing.
-TQXString StringItem(TQXDataObject *data, const char *name)
+TQXString FieldString(TQXDataObject *data, const char *name)
 {
     return data && data->TestData(name) == QX_STRING ? data->GetString(name) : TQXString();
 }
 
-TQXDataObject *ObjectItem(TQXDataObject *data, const char *name)
+TQXDataObject *FieldObject(TQXDataObject *data, const char *name)
 {
     return data && data->TestData(name) == QX_DATAOBJECT ? data->GetDataObject(name) : nullptr;
 }
 
 template <class T>
-TQXString Number(T value)
+TQXString FieldNumber(T value)
 {
     return is_NaN(value) ? TQXString() : FormatInt(static_cast<int64_t>(value), false);
 }
 
 // An item of the frame's data by its type: whole numbers in decimal (no value: empty), texts
 // as they are, anything else the field's name.
-TQXString ItemText(TQXDataObject &data, const TQXString &name)
+TQXString FieldItemText(TQXDataObject &data, const TQXString &name)
 {
     const char *path = name.ToCharPtr();
     switch (data.TestData(path)) {
-    case QX_BYTE: return Number(data.GetByte(path));
-    case QX_WORD: return Number(data.GetWord(path));
-    case QX_DWORD: return Number(data.GetDword(path));
-    case QX_INT8: return Number(data.GetInt8(path));
-    case QX_INT16: return Number(data.GetInt16(path));
-    case QX_INT32: return Number(data.GetInt32(path));
+    case QX_BYTE: return FieldNumber(data.GetByte(path));
+    case QX_WORD: return FieldNumber(data.GetWord(path));
+    case QX_DWORD: return FieldNumber(data.GetDword(path));
+    case QX_INT8: return FieldNumber(data.GetInt8(path));
+    case QX_INT16: return FieldNumber(data.GetInt16(path));
+    case QX_INT32: return FieldNumber(data.GetInt32(path));
     case QX_STRING: return data.GetString(path);
     default: return name;
     }
 }
 
-TQXString PlainText(const TWPDocument &doc)
+TQXString ComposedText(const TWPDocument &doc)
 {
     std::string text = doc.GetText(0, doc.GetCharCount(true));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -217,12 +217,12 @@ void TFTextEditorFrame::MailMergeGetText(const TQXString &name, TQXString &conte
         contents = review && review->Lexicon ? (field == "kraj" ? review->Lexicon->NazevKraje() : review->Lexicon->NazevObce())
                                              : TQXString();
     } else if (field == "Město a Datum"_cz) {
-        contents = StringItem(user, "Město v 6 pádě"_cz) + ", " + StringItem(data, "Datum vyhotovení"_cz);
+        contents = FieldString(user, "Město v 6 pádě"_cz) + ", " + FieldString(data, "Datum vyhotovení"_cz);
     } else if (field == "Zákon"_cz) {
         contents = TQXString();
         if (review) {
             contents = TQXString(DecreeLawText(GetVyhlaskaOfReview(review))) + ", podle stavu ke dni "_cz +
-                       StringItem(data, "Datum započtení"_cz) + " posudek vypracoval";
+                       FieldString(data, "Datum započtení"_cz) + " posudek vypracoval";
             if (user && user->TestData("Pohlaví"_cz) == QX_BYTE && user->GetByte("Pohlaví"_cz) != 0)
                 contents += "a";
             contents += ":";
@@ -231,27 +231,27 @@ void TFTextEditorFrame::MailMergeGetText(const TQXString &name, TQXString &conte
         TWPDocument out;
         contents = FMainWindow && ComposeTemplate(FMainWindow->QXReporter1(), FMainWindow->ValApplication().ActiveDocument(),
                                                   field.c_str(), out)
-                       ? PlainText(out)
+                       ? ComposedText(out)
                        : TQXString();
     } else if (field == "Vlastník"_cz) {
-        TQXDataObject *owner = ObjectItem(data, "Vlastník"_cz);
+        TQXDataObject *owner = FieldObject(data, "Vlastník"_cz);
         contents = FormatOwnerName(owner);
         const TQXString address = FormatAddress(owner);
         if (!address.IsEmpty())
             contents += TQXString(", ") + address;
-        const TQXString id = owner ? StringItem(owner, "IČ"_cz) : TQXString();
+        const TQXString id = owner ? FieldString(owner, "IČ"_cz) : TQXString();
         if (!id.IsEmpty())
             contents += TQXString(", IČ/RČ: "_cz) + id;
     } else if (field == "Objednatel.Jméno"_cz || field == "Objednatel.Adresa") {
-        TQXDataObject *client = ObjectItem(data, "Objednatel");
+        TQXDataObject *client = FieldObject(data, "Objednatel");
         contents = field == "Objednatel.Adresa" ? FormatAddress(client) : FormatOwnerName(client);
     } else if (field == "Znalec.Jméno"_cz || field == "Znalec.Adresa") {
-        TQXDataObject *expert = ObjectItem(user, "Znalec");
+        TQXDataObject *expert = FieldObject(user, "Znalec");
         contents = field == "Znalec.Adresa" ? FormatAddress(expert) : FormatOwnerName(expert);
     } else if (field == "osobní číslo znalce"_cz) {
-        contents = StringItem(user, "Osobní číslo"_cz);
+        contents = FieldString(user, "Osobní číslo"_cz);
     } else if (data) {
-        contents = ItemText(*data, name);
+        contents = FieldItemText(*data, name);
     }
 }
 

@@ -53,13 +53,13 @@ std::unique_ptr<TZnaleckyDenik> &SharedDiary()
     return diary;
 }
 
-TQXDataObject *Element(TQXList &list, int index)
+TQXDataObject *DiaryElement(TQXList &list, int index)
 {
     return index >= 0 && index < list.GetSize() ? dynamic_cast<TQXDataObject *>(list.GetItem(static_cast<uint16_t>(index)))
                                                 : nullptr;
 }
 
-int IndexOf(TQXList &list, const TQXDataObject *record)
+int DiaryIndexOf(TQXList &list, const TQXDataObject *record)
 {
     for (int i = 0; i < list.GetSize(); ++i)
         if (list.GetItem(static_cast<uint16_t>(i)) == record)
@@ -67,22 +67,22 @@ int IndexOf(TQXList &list, const TQXDataObject *record)
     return -1;
 }
 
-std::unique_ptr<TQXDataObject> CopyOf(const TQXDataObject &record, TQXDataClass *cls)
+std::unique_ptr<TQXDataObject> RecordCopy(const TQXDataObject &record, TQXDataClass *cls)
 {
     auto copy = std::make_unique<TQXDataClassObject>(cls);
     copy->Assign(&record);
     return copy;
 }
 
-TQXString ItemString(TQXDataObject &record, const char *path)
+TQXString DiaryText(TQXDataObject &record, const char *path)
 {
     return record.TestData(path) == QX_STRING ? record.GetString(path) : TQXString();
 }
 
-QString Shown(TQXDataObject &record, const char *path) { return ToQString(ItemString(record, path)); }
+QString ShownText(TQXDataObject &record, const char *path) { return ToQString(DiaryText(record, path)); }
 
 // The methodologies of the registry, in its order: the "Metodika" choices.
-std::vector<std::pair<uint32_t, QString>> Methodologies()
+std::vector<std::pair<uint32_t, QString>> RegisteredMethodologies()
 {
     std::vector<std::pair<uint32_t, QString>> out;
     for (uint32_t i = 0; i < TQXRegReviewHierarchy::GetMethodologyCount(); ++i)
@@ -91,16 +91,16 @@ std::vector<std::pair<uint32_t, QString>> Methodologies()
     return out;
 }
 
-TQXDataObject *FilterOptions()
+TQXDataObject *DiaryFilterRecord()
 {
     TQXDataObject *group = GetOptionsGroup(OG_ZNALECKY_DENIK);
     return group ? group->GetDataObject("Filtr") : nullptr;
 }
 
 // Sort keys of the lists; Czech collation for texts.
-int CompareText(TQXDataObject *a, TQXDataObject *b, const char *path)
+int CompareDiaryText(TQXDataObject *a, TQXDataObject *b, const char *path)
 {
-    return str_cmp(ItemString(*a, path).ToCharPtr(), ItemString(*b, path).ToCharPtr());
+    return str_cmp(DiaryText(*a, path).ToCharPtr(), DiaryText(*b, path).ToCharPtr());
 }
 template <int Key, bool Descending>
 bool EntryLess(TQXBasic *l, TQXBasic *r)
@@ -110,18 +110,18 @@ bool EntryLess(TQXBasic *l, TQXBasic *r)
     if (Key == 0)
         return a->GetDword("Metodika") < b->GetDword("Metodika");
     if (Key == 1)
-        return CompareText(a, b, "Číslo odhadu"_cz) < 0;
-    return CompareText(a, b, "Objednatel.Prijmeni") < 0;
+        return CompareDiaryText(a, b, "Číslo odhadu"_cz) < 0;
+    return CompareDiaryText(a, b, "Objednatel.Prijmeni") < 0;
 }
 template <bool Descending>
 bool ClientLess(TQXBasic *l, TQXBasic *r)
 {
     auto *a = dynamic_cast<TQXDataObject *>(Descending ? r : l);
     auto *b = dynamic_cast<TQXDataObject *>(Descending ? l : r);
-    return CompareText(a, b, "Objednatel.Prijmeni") < 0;
+    return CompareDiaryText(a, b, "Objednatel.Prijmeni") < 0;
 }
 
-QTreeWidget *MakeList(const std::vector<std::pair<const char *, int>> &columns)
+QTreeWidget *MakeDiaryList(const std::vector<std::pair<const char *, int>> &columns)
 {
     auto *list = new QTreeWidget;
     list->setRootIsDecorated(false);
@@ -142,7 +142,7 @@ QTreeWidget *MakeList(const std::vector<std::pair<const char *, int>> &columns)
 }
 
 // The header images of sorted columns: an arrow up (ascending) or down.
-void SetHeaderImage(QTreeWidget *list, int column, int image)
+void SetSortImage(QTreeWidget *list, int column, int image)
 {
     QTreeWidgetItem *header = list->headerItem();
     const QStyle::StandardPixmap pixmap = image == 0 ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown;
@@ -215,7 +215,7 @@ void TFDiaryDetail::AddEdit(QFormLayout *form, const char *label, const char *it
     case TDiaryFieldEdit::Methodology: {
         auto *box = new QComboBox;
         const uint32_t current = FRecord.GetDword(item);
-        for (const auto &[type, name] : Methodologies()) {
+        for (const auto &[type, name] : RegisteredMethodologies()) {
             box->addItem(name, type);
             if (type == current)
                 box->setCurrentIndex(box->count() - 1);
@@ -236,7 +236,7 @@ void TFDiaryDetail::AddEdit(QFormLayout *form, const char *label, const char *it
         break;
     }
     default: {
-        auto *line = new QLineEdit(Shown(FRecord, item));
+        auto *line = new QLineEdit(ShownText(FRecord, item));
         line->setMinimumWidth(200);
         edit = line;
         break;
@@ -368,9 +368,9 @@ TFZnaleckyDenik::TFZnaleckyDenik(QWidget *parent) : QDialog(parent)
     top->addWidget(bar);
 
     PageControl1 = new QTabWidget;
-    DiaryList = MakeList({{"Metodika", 80}, {"Číslo odhadu"_cz, 80}, {"Objednatel", 150}, {"Adresa nemovitosti", 150},
+    DiaryList = MakeDiaryList({{"Metodika", 80}, {"Číslo odhadu"_cz, 80}, {"Objednatel", 150}, {"Adresa nemovitosti", 150},
                           {"Stav", 60}, {"Předmět ocenění"_cz, 100}});
-    ClientList = MakeList({{"Příjmení"_cz, 120}, {"Jméno"_cz, 120}, {"Titul", 0}, {"Společnost"_cz, 120}, {"Adresa", 120}});
+    ClientList = MakeDiaryList({{"Příjmení"_cz, 120}, {"Jméno"_cz, 120}, {"Titul", 0}, {"Společnost"_cz, 120}, {"Adresa", 120}});
     PageControl1->addTab(DiaryList, ToQString("Znalecký deník"_cz));
     PageControl1->addTab(ClientList, ToQString("Databáze objednatelů"_cz));
     PageControl1->addTab(new QWidget, ToQString("Daňová evidence"_cz));
@@ -387,7 +387,7 @@ TFZnaleckyDenik::TFZnaleckyDenik(QWidget *parent) : QDialog(parent)
     // a new window shows the clients in ascending order; the rows of every window stand for
     // places in the shared lists, so all of them read the new order
     Shared()->Clients().Sort(&ClientLess<false>);
-    SetHeaderImage(ClientList, 0, 0);
+    SetSortImage(ClientList, 0, 0);
     RefreshDiaryWindows();
 }
 
@@ -432,7 +432,7 @@ void TFZnaleckyDenik::ReloadLists()
             auto *row = new QTreeWidgetItem(list);
             int column = 0;
             for (const char *item : items)
-                row->setText(column++, Shown(*record, item));
+                row->setText(column++, ShownText(*record, item));
         }
         if (selected >= 0 && selected < list->topLevelItemCount())
             list->setCurrentItem(list->topLevelItem(selected));
@@ -451,8 +451,8 @@ int TFZnaleckyDenik::SelectedEntry() const
     if (!row || !row->isSelected())
         return -1;
     // the row shows an entry of the filtered view; its place in the diary may differ
-    TQXDataObject *entry = Element(Shared()->Filtered(), DiaryList->indexOfTopLevelItem(row));
-    return entry ? IndexOf(Shared()->Entries(), entry) : -1;
+    TQXDataObject *entry = DiaryElement(Shared()->Filtered(), DiaryList->indexOfTopLevelItem(row));
+    return entry ? DiaryIndexOf(Shared()->Entries(), entry) : -1;
 }
 
 int TFZnaleckyDenik::SelectedClient() const
@@ -488,7 +488,7 @@ void TFZnaleckyDenik::EditRecord()
     TQXDataObject *stored = client ? diary->GetClient(static_cast<uint16_t>(index)) : diary->GetEntry(static_cast<uint16_t>(index));
     if (index < 0 || !stored)
         return;
-    std::unique_ptr<TQXDataObject> copy = CopyOf(*stored, client ? ClientClass() : DiaryEntryClass());
+    std::unique_ptr<TQXDataObject> copy = RecordCopy(*stored, client ? ClientClass() : DiaryEntryClass());
     TFDiaryDetail dialog(*copy, client, this);
     if (RunDiaryDialog(dialog) != QDialog::Accepted)
         return;
@@ -523,10 +523,10 @@ void TFZnaleckyDenik::DeleteRecord()
 
 void TFZnaleckyDenik::SetFilter()
 {
-    TQXDataObject *options = FilterOptions();
+    TQXDataObject *options = DiaryFilterRecord();
     if (!options)
         return;
-    std::unique_ptr<TQXDataObject> copy = CopyOf(*options, &DC_ZD_FILTR_OPTIONS);
+    std::unique_ptr<TQXDataObject> copy = RecordCopy(*options, &DC_ZD_FILTR_OPTIONS);
     TFDenikFilter dialog(*copy, this);
     if (RunDiaryDialog(dialog) != QDialog::Accepted)
         return;
@@ -540,7 +540,7 @@ void TFZnaleckyDenik::SortClients()
 {
     ClientSort = ClientSort == 0 ? 1 : 0;
     Shared()->Clients().Sort(ClientSort == 0 ? &ClientLess<false> : &ClientLess<true>);
-    SetHeaderImage(ClientList, 0, ClientSort);
+    SetSortImage(ClientList, 0, ClientSort);
     RefreshDiaryWindows();
 }
 
@@ -555,7 +555,7 @@ void TFZnaleckyDenik::SortDiary(int column)
                                         &EntryLess<1, true>,  &EntryLess<2, false>, &EntryLess<2, true>};
     Shared()->Entries().Sort(kLess[state]);
     for (int c = 0; c < 3; ++c)
-        SetHeaderImage(DiaryList, c, c == column ? state % 2 : -1);
+        SetSortImage(DiaryList, c, c == column ? state % 2 : -1);
     ApplyFilter();
     RefreshDiaryWindows();
 }
