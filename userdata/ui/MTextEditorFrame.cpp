@@ -7,6 +7,7 @@
 #include "MToolCommands.h"
 #include "MZasobnik.h"
 #include "Posudek.h"
+#include "QXAppStatus.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
