@@ -30,6 +30,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -287,13 +288,24 @@ std::vector<TField> KomunikaceFields()
     };
 }
 
+// The diary's filter is set in the diary window; "Při ukládání známých odhadů:" edits the
+// group's "Akce_znamy_odhad", which nothing else would show.
 std::vector<TField> DiaryFields()
 {
     return {
-        Choice("Datum vyhotovení:"_cz, "Filtr.Datum vyhotovení"_cz, {{0, "ne"}, {1, "ano"}}),
-        Text("Datum od:", "Filtr.Datum od"),
-        Text("Datum do:", "Filtr.Datum do"),
-        Check("Zobrazit detail automaticky", "Denik_detail_automaticky"),
+        Section("Databáze objednatelů:"_cz),
+        Choice("Při uvedení neznámého objednatele:"_cz, "Akce_novy_objednatel",
+               {{0, "nedělat nic"_cz}, {1, "dotázat se na přidání do databáze"_cz}, {2, "automaticky přidat do databáze"_cz}}),
+        Choice("Při uvedení pozměněného známého objednatele:"_cz, "Akce_zmeneny_objednatel",
+               {{0, "nedělat nic"_cz},
+                {1, "dotázat se na aktualizaci záznamu v databázi"_cz},
+                {2, "automaticky aktualizovat v databázi"_cz}}),
+        Section("Znalecký deník:"_cz),
+        Choice("Při ukládání nových odhadů:"_cz, "Akce_novy_odhad",
+               {{0, "nepřidávat do ZD"_cz}, {1, "dotázat se na přidání do ZD"_cz}, {2, "automaticky přidat do ZD"_cz}}),
+        Choice("Při ukládání známých odhadů:"_cz, "Akce_znamy_odhad",
+               {{0, "neaktualizovat v ZD"}, {1, "dotázat se na aktualizaci v ZD"_cz}, {2, "automaticky aktualizovat v ZD"}}),
+        Check("Při přidávání záznamu do deníku automaticky zobrazit detail"_cz, "Denik_detail_automaticky"),
     };
 }
 
@@ -565,6 +577,9 @@ void TFOptions::BuildPages()
             case fkChoice: {
                 label(f.Caption, f.Item);
                 auto *c = new TOptionChoice(frame, f.Item, f.IntType);
+                // the first entry added becomes current: it must not be stored over the
+                // item's value before that is shown
+                const QSignalBlocker quiet(c);
                 for (const TChoice &choice : f.Choices)
                     c->addItem(ToQString(choice.Text), QVariant::fromValue<qlonglong>(choice.Value));
                 if (std::string(f.Item) == "Profil" && FMainWindow) {

@@ -433,7 +433,8 @@ QStringList MarkedWords(const QTextEdit *edit)
 QMenu *CreateRTFEditMenu(QTextEdit *edit)
 {
     TSpellQuery spell;
-    spell.Check = [](const TQXString &w) { return CzechSpellChecker().Check(ToQString(w).toStdString()); };
+    // the menu asks the main dictionary alone, as the marks ask all three
+    spell.Check = [](const TQXString &w) { return CzechSpellChecker().CheckMain(ToQString(w).toStdString()); };
     spell.Suggest = [](const TQXString &w) {
         std::vector<TQXString> out;
         for (const std::string &s : CzechSpellChecker().Suggest(ToQString(w).toStdString()))

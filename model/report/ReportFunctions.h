@@ -27,6 +27,9 @@ extern TQXSeam<std::vector<TReportFeatureProc>> ReportFeatures;
 // DC_REKAPITULACE_PUDA, DC_NEMOVITOST_INF and those of the features); safe to call more than once.
 void RegisterReportDataClasses();
 
+// The law sentence of the title page for a decree edition (1 to 13; the others have none).
+const char *DecreeLawText(uint8_t decree);
+
 // Registers the callbacks with the engine (null: nothing), sets its index mask and its reset
 // function, which clears the report state at the start and at the end of every merge.
 void RegisterTemplateFunctions(TQXReporter *reporter);

@@ -116,11 +116,6 @@ const char *const LawTexts[] = {
     "Dle zákona č. 151/1997 Sb. o oceňování majetku ve znění zákonů č. 121/2000 Sb., č. 237/2004 Sb. a č. 257/2004 Sb. a vyhlášky Ministerstva financí České republiky č. 3/2008 Sb."_cz,
 };
 
-const char *LawText(uint8_t D)
-{
-    const uint8_t edition = D & 0x7F;
-    return edition >= 1 && edition <= 13 ? LawTexts[edition - 1] : "";
-}
 
 // ---- recapitulation --------------------------------------------------------------------------
 
@@ -292,7 +287,7 @@ TQXDataObject *TitulniStranaFce(TDataStack *stack)
         page.SetString("Objednatel Jméno"_cz, FormatOwnerName(client));
         page.SetString("Objednatel Adresa"_cz, FormatAddress(client));
         auto *gender = static_cast<uint8_t *>(Find(stack, "Pohlaví"_cz, QX_BYTE));
-        TQXString law = LawText(GetVyhlaskaOfReview(review));
+        TQXString law = DecreeLawText(GetVyhlaskaOfReview(review));
         law += TQXString(", podle stavu ke dni "_cz) + StringItem(data, "Datum započtení"_cz) + " posudek vypracoval";
         if (gender && *gender != 0)
             law += "a";
@@ -465,3 +460,9 @@ TQXDataObject *PrehledJednotekFuture(TDataStack *stack)
 }
 
 }  // namespace reportdata
+
+const char *DecreeLawText(uint8_t decree)
+{
+    const uint8_t edition = decree & 0x7F;
+    return edition >= 1 && edition <= 13 ? LawTexts[edition - 1] : "";
+}

@@ -8,7 +8,10 @@
 
 #include <hunspell/hunspell.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <utility>
 
 struct TSpellChecker::Handle {
     Hunhandle *H;
@@ -58,69 +61,254 @@ std::vector<std::string> ParseUserWordList(const std::string &bytes)
     return words;
 }
 
-TSpellChecker::TSpellChecker(const std::string &dictionaryBase, std::string userListPath)
+TSpellChecker::TSpellChecker(const std::string &dictionaryBase, std::string userListPath, const std::string &makerList)
     : FUserListPath(std::move(userListPath))
 {
     const std::string aff = dictionaryBase + ".aff";
     const std::string dic = dictionaryBase + ".dic";
-    if (os::IsRegularFile(aff) && os::IsRegularFile(dic))
-        FHandle = new Handle{Hunspell_create(aff.c_str(), dic.c_str())};
+    if (os::IsRegularFile(aff) && os::IsRegularFile(dic)) {
+        FMain = new Handle{Hunspell_create(aff.c_str(), dic.c_str())};
+        if (!makerList.empty() && os::IsRegularFile(makerList))
+            FOwn = new Handle{Hunspell_create(aff.c_str(), makerList.c_str())};
+        else if (!makerList.empty())
+            FProblem = "Slovník výrobce " + makerList + " chybí, jeho slova budou označena jako chybná.";
+    } else {
+        FProblem = "nelze otevřít hlavní slovník";
+    }
     std::string bytes, error;
     // one byte over the limit is read, so that the reader refuses a longer list by name
     if (!os::ReadWholeFile(FUserListPath, bytes, kMaxUserListBytes + 1, &error)) {
         if (errno != ENOENT)
             FUserListError = error;
-        return;
+    } else {
+        try {
+            FUserWords = ParseUserWordList(bytes);
+        } catch (const Exception &e) {
+            FUserListError = QXToUtf8(e.Message());
+        }
     }
-    try {
-        FUserWords = ParseUserWordList(bytes);
-    } catch (const Exception &e) {
-        FUserListError = QXToUtf8(e.Message());
-        return;
-    }
-    if (FHandle)
-        for (const std::string &word : FUserWords)
-            Hunspell_add(FHandle->H, word.c_str());
+    if (!FUserListError.empty())
+        FProblem += (FProblem.empty() ? "" : "\n") + std::string("Osobní slovník ") + FUserListPath +
+                    " nelze přečíst (" + FUserListError + "), přidaná slova platí jen do konce práce.";
+    for (const std::string &word : FUserWords)
+        AddToOwnWords(word);
 }
 
 TSpellChecker::~TSpellChecker()
 {
-    if (FHandle) {
-        Hunspell_destroy(FHandle->H);
-        delete FHandle;
-    }
+    for (Handle *h : {FMain, FOwn})
+        if (h) {
+            Hunspell_destroy(h->H);
+            delete h;
+        }
+}
+
+void TSpellChecker::AddToOwnWords(const std::string &word)
+{
+    FKnown.clear();  // also its other capitalisations
+    if (FOwn)
+        Hunspell_add(FOwn->H, word.c_str());
+    else
+        FOwnWordsWithoutHandle.push_back(word);
+}
+
+bool TSpellChecker::CheckMain(const std::string &word) const
+{
+    if (!FMain || word.empty() || word.size() > kMaxWordBytes)
+        return true;
+    return Hunspell_spell(FMain->H, word.c_str()) != 0;
 }
 
 bool TSpellChecker::Check(const std::string &word) const
 {
-    if (!FHandle || word.empty() || word.size() > kMaxWordBytes)
+    if (!FMain || word.empty() || word.size() > kMaxWordBytes)
         return true;
-    return Hunspell_spell(FHandle->H, word.c_str()) != 0;
+    if (const auto known = FKnown.find(word); known != FKnown.end())
+        return known->second;
+    bool right = Hunspell_spell(FMain->H, word.c_str()) != 0;
+    if (!right && FOwn)
+        right = Hunspell_spell(FOwn->H, word.c_str()) != 0;
+    if (!right)
+        for (const std::string &w : FOwnWordsWithoutHandle)
+            if (w == word) {
+                right = true;
+                break;
+            }
+    FKnown.emplace(word, right);
+    return right;
 }
+
+namespace {
+
+std::u32string ToUtf32(const std::string &text)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (std::size_t k = 1; k < len && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string ToUtf8(const std::u32string &text)
+{
+    std::string out;
+    for (const char32_t cp : text) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// The capital letters of the Czech alphabet and their small ones.
+constexpr std::u32string_view kCapitals = U"ABCDEFGHIJKLMNOPQRSTUVWXYZÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ";
+constexpr std::u32string_view kSmall = U"abcdefghijklmnopqrstuvwxyzáčďéěíňóřšťúůýž";
+
+char32_t Small(char32_t c)
+{
+    const std::size_t i = kCapitals.find(c);
+    return i == std::u32string_view::npos ? c : kSmall[i];
+}
+
+char32_t Capital(char32_t c)
+{
+    const std::size_t i = kSmall.find(c);
+    return i == std::u32string_view::npos ? c : kCapitals[i];
+}
+
+// Czech letters and the letters a slip of the keyboard or a missing accent makes of them.
+constexpr std::u32string_view kLetters = U"aábcčdďeéěfghiíjklmnňoópqrřsštťuúůvwxyýzž";
+constexpr std::u32string_view kAccentFamilies[] = {U"aá", U"cč", U"dď", U"eéě", U"ií", U"nň", U"oó",
+                                                   U"rř", U"sš", U"tť", U"uúů", U"yý", U"zž"};
+
+std::u32string_view AccentFamily(char32_t c)
+{
+    for (std::u32string_view family : kAccentFamilies)
+        if (family.find(c) != std::u32string_view::npos)
+            return family;
+    return {};
+}
+
+// Every spelling one step from the word, the likely slips first: two letters swapped, one
+// letter with another accent, one letter replaced, left out, added; then words missing
+// several accents at once (as long as their number stays small).
+std::vector<std::u32string> NearSpellings(const std::u32string &word)
+{
+    std::vector<std::u32string> out;
+    const std::size_t n = word.size();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (word[i] != word[i + 1]) {
+            std::u32string w = word;
+            std::swap(w[i], w[i + 1]);
+            out.push_back(std::move(w));
+        }
+    for (std::size_t i = 0; i < n; ++i)
+        for (const char32_t c : AccentFamily(word[i]))
+            if (c != word[i]) {
+                std::u32string w = word;
+                w[i] = c;
+                out.push_back(std::move(w));
+            }
+    for (std::size_t i = 0; i < n; ++i)
+        for (const char32_t c : kLetters)
+            if (c != word[i] && AccentFamily(word[i]).find(c) == std::u32string_view::npos) {
+                std::u32string w = word;
+                w[i] = c;
+                out.push_back(std::move(w));
+            }
+    for (std::size_t i = 0; i < n; ++i)
+        if (i == 0 || word[i] != word[i - 1])
+            out.push_back(word.substr(0, i) + word.substr(i + 1));
+    for (std::size_t i = 0; i <= n; ++i)
+        for (const char32_t c : kLetters)
+            out.push_back(word.substr(0, i) + c + word.substr(i));
+    // several accents: every combination while there are at most 1 024
+    std::vector<std::size_t> places;
+    std::size_t combinations = 1;
+    for (std::size_t i = 0; i < n; ++i)
+        if (const std::u32string_view family = AccentFamily(word[i]); !family.empty()) {
+            places.push_back(i);
+            combinations *= family.size();
+        }
+    if (combinations <= 1024)
+        for (std::size_t k = 1; k < combinations; ++k) {
+            std::u32string w = word;
+            std::size_t rest = k;
+            for (const std::size_t i : places) {
+                const std::u32string_view family = AccentFamily(word[i]);
+                w[i] = family[(family.find(word[i]) + rest % family.size()) % family.size()];
+                rest /= family.size();
+            }
+            out.push_back(std::move(w));
+        }
+    return out;
+}
+
+}  // namespace
 
 std::vector<std::string> TSpellChecker::Suggest(const std::string &word, std::size_t maxBytes) const
 {
     std::vector<std::string> out;
-    if (!FHandle || word.empty() || word.size() > kMaxWordBytes)
+    if (!FMain || word.empty() || word.size() > kMaxWordBytes || !IsWordText(word))
         return out;
-    char **list = nullptr;
-    const int n = Hunspell_suggest(FHandle->H, &list, word.c_str());
     std::size_t used = 1;  // the closing empty text
-    for (int i = 0; i < n; ++i) {
-        const std::string s(list[i]);
-        if (used + s.size() + 1 > maxBytes)
-            break;
+    const auto take = [&](const std::string &s) {
+        if (std::find(out.begin(), out.end(), s) != out.end() || used + s.size() + 1 > maxBytes)
+            return;
         used += s.size() + 1;
         out.push_back(s);
+    };
+    // hunspell's own search reads its whole dictionary (a tenth of a second and more for a
+    // Czech word); the words one slip away, checked one by one, take a few milliseconds and
+    // are what a typo almost always is
+    // the slips are looked for in small letters; a capital at the start, or capitals all
+    // through, are given back to what is found
+    std::u32string wide = ToUtf32(word);
+    const bool allCapitals = wide.size() > 1 && std::all_of(wide.begin(), wide.end(), [](char32_t c) { return Small(c) != c; });
+    const bool capital = Small(wide[0]) != wide[0];
+    for (char32_t &c : wide)
+        c = Small(c);
+    for (std::u32string near : NearSpellings(wide)) {
+        if (allCapitals)
+            for (char32_t &c : near)
+                c = Capital(c);
+        else if (capital && !near.empty())
+            near[0] = Capital(near[0]);
+        if (const std::string s = ToUtf8(near); Hunspell_spell(FMain->H, s.c_str()) != 0)
+            take(s);
     }
-    Hunspell_free_list(FHandle->H, &list, n);
+    if (!out.empty())
+        return out;
+    char **list = nullptr;
+    const int n = Hunspell_suggest(FMain->H, &list, word.c_str());
+    for (int i = 0; i < n; ++i)
+        take(list[i]);
+    Hunspell_free_list(FMain->H, &list, n);
     return out;
 }
 
 void TSpellChecker::Skip(const std::string &word)
 {
-    if (FHandle && !word.empty() && word.size() <= kMaxWordBytes)
-        Hunspell_add(FHandle->H, word.c_str());
+    if (FMain && !word.empty() && word.size() <= kMaxWordBytes && IsWordText(word))
+        AddToOwnWords(word);
 }
 
 bool TSpellChecker::Add(const std::string &word, std::string *error)
@@ -144,13 +332,29 @@ bool TSpellChecker::Add(const std::string &word, std::string *error)
     return os::WriteFileAtomic(FUserListPath, text.data(), text.size(), error, 0600);
 }
 
+std::string TSpellChecker::TakeProblem()
+{
+    return std::exchange(FProblem, std::string());
+}
+
 std::string SystemDictionaryBase(const char *language)
 {
     return std::string("/usr/share/hunspell/") + language;
 }
 
+std::string MakerDictionaryPath()
+{
+    return os::ProgramDataDir() + "/spell/slovnik-valmero.dic";
+}
+
+TQXSeam<std::function<std::string()>> SpellingFolder = [] { return os::UserDataDir(); };
+
+TQXSeam<TSpellChecker *> SpellCheckerInPlace;
+
 TSpellChecker &CzechSpellChecker()
 {
-    static TSpellChecker checker(SystemDictionaryBase("cs_CZ"), os::UserDataDir() + "/Slovnik.txt");
+    if (TSpellChecker *inPlace = *SpellCheckerInPlace)
+        return *inPlace;
+    static TSpellChecker checker(SystemDictionaryBase("cs_CZ"), SpellingFolder() + "/Slovnik.txt", MakerDictionaryPath());
     return checker;
 }

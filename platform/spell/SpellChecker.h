@@ -1,14 +1,20 @@
-// TSpellChecker: spelling on hunspell with a system dictionary and the user's own word list.
+// TSpellChecker: spelling on hunspell with three dictionaries.
 //
 // Words are UTF-8. The main dictionary is read from the system's hunspell folder (the Czech
-// one of the package hunspell-cs). The user dictionary is a plain list, one word per line,
-// kept in the user-data folder: "Přidat do slovníku" appends to it (written through the one
-// atomic writer), "Přeskakovat" accepts a word for the rest of the session only.
+// one of the package hunspell-cs). The maker's dictionary is a word list in hunspell's ".dic"
+// form shipped in the program's data folder, read with the main dictionary's affix rules, so
+// its words take the same capitalisation. The user dictionary is a plain list, one word per
+// line, kept in the spelling folder: "Přidat do slovníku" appends to it (written through the
+// one atomic writer), "Přeskakovat" accepts a word for the rest of the process only.
 #pragma once
 
+#include "QXHooks.h"
+
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The user list's limits: far above what anybody adds a word at a time, and low enough that
@@ -26,37 +32,58 @@ std::vector<std::string> ParseUserWordList(const std::string &bytes);
 
 class TSpellChecker {
 public:
-    // Opens "<dictionaryBase>.aff" and ".dic" and reads the user list when it exists. A
-    // missing dictionary leaves the checker closed: every word counts as right.
-    TSpellChecker(const std::string &dictionaryBase, std::string userListPath);
+    // Opens "<dictionaryBase>.aff" and ".dic", the maker's list (none when empty) and reads
+    // the user list when it exists. A missing main dictionary leaves the checker closed:
+    // every word counts as right.
+    TSpellChecker(const std::string &dictionaryBase, std::string userListPath, const std::string &makerList = {});
     ~TSpellChecker();
     TSpellChecker(const TSpellChecker &) = delete;
     TSpellChecker &operator=(const TSpellChecker &) = delete;
 
-    bool IsOpen() const { return FHandle != nullptr; }
-    // False when the dictionaries reject the word.
+    bool IsOpen() const { return FMain != nullptr; }
+    // False when no dictionary takes the word (main, then the user's, then the maker's).
     bool Check(const std::string &word) const;
-    // Suggestions in the dictionary's order, as many as fit a list of maxBytes bytes with a
-    // NUL after each and an empty text at the end (the context menu's buffer).
+    // The main dictionary alone: what the context menu asks before it offers suggestions.
+    bool CheckMain(const std::string &word) const;
+    // Suggestions of the main dictionary in its order, as many as fit a list of maxBytes
+    // bytes with a NUL after each and an empty text at the end (the context menu's buffer).
     std::vector<std::string> Suggest(const std::string &word, std::size_t maxBytes = 256) const;
-    // Accepts the word for this session.
+    // Accepts the word for this process.
     void Skip(const std::string &word);
     // Accepts the word and keeps it in the user list; false with the reason when the list
     // could not be written, or could not be read at the start (it is then left as it is, so
-    // nothing in it is lost); the word is still accepted for the session.
+    // nothing in it is lost); the word is still accepted for the process.
     bool Add(const std::string &word, std::string *error = nullptr);
     const std::vector<std::string> &UserWords() const { return FUserWords; }
+    // What keeps the checker from working as it should (no main dictionary, a user list that
+    // cannot be read), each told once: the text the first time, then empty.
+    std::string TakeProblem();
 
 private:
     struct Handle;
-    Handle *FHandle = nullptr;
+    void AddToOwnWords(const std::string &word);
+
+    Handle *FMain = nullptr;
+    Handle *FOwn = nullptr;  // the maker's and the user's words
     std::string FUserListPath;
     std::vector<std::string> FUserWords;
+    std::vector<std::string> FOwnWordsWithoutHandle;  // no maker's list: the words as typed
     std::string FUserListError;  // why the user list could not be read; empty when it could
+    std::string FProblem;
+    // A report repeats its words: the answers of Check, forgotten when a word is accepted.
+    mutable std::unordered_map<std::string, bool> FKnown;
 };
 
-// The program's Czech checker: the system dictionary "cs_CZ" and "Slovnik.txt" in the
-// user-data folder, opened on first use.
+// The program's Czech checker: the system dictionary "cs_CZ", the maker's "slovnik-valmero.dic"
+// of the data folder and "Slovnik.txt" in the folder SpellingFolder gives, opened on first use
+// (SpellCheckerInPlace when set).
 TSpellChecker &CzechSpellChecker();
+// A checker that takes the place of the Czech one (tests with their own lists); none unless set.
+extern TQXSeam<TSpellChecker *> SpellCheckerInPlace;
+// The folder of the user's list (the shell names the option's folder); the user-data folder
+// unless set.
+extern TQXSeam<std::function<std::string()>> SpellingFolder;
 // Where the system keeps hunspell dictionaries.
 std::string SystemDictionaryBase(const char *language);
+// The maker's dictionary in the program's data folder.
+std::string MakerDictionaryPath();

@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "MMainWindow.h"
+#include "MTextEditorFrame.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
 #include "QXException.h"
@@ -12,6 +13,7 @@
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "ReportOutput.h"
+#include "ValmeroMain.h"
 #include "WPPageRenderer.h"
 
 #include <QImage>
@@ -45,21 +47,36 @@ TTextEditorWindow *MakeTextEditor(TQXTextDocument *doc)
 }  // namespace
 
 TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
-    : TDocumentView(doc, parent), FEdit(new TQXRichText(this)), FPagesView(new QScrollArea(this))
+    : TDocumentView(doc, parent), FTextEditorFrame1(new TFTextEditorFrame(this, this)), FPagesView(new QScrollArea(this))
 {
+    setWindowTitle(ToQString("Textový editor"_cz));
+    TQXRichText *edit = Editor();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FEdit);
+    layout->addWidget(FTextEditorFrame1);
     layout->addWidget(FPagesView);
     FPagesView->setBackgroundRole(QPalette::Dark);
     FPagesView->setAlignment(Qt::AlignHCenter);
     FPagesView->hide();
     resize(900, 1000);
+    FTextEditorFrame1->ApplyPageSettings();
     // what the user types makes the document unsaved; loading a text does not
-    connect(FEdit, &QTextEdit::textChanged, this, [this] {
-        if (FDoc && FEdit->MStatus() == stEdited)
+    connect(edit, &QTextEdit::textChanged, this, [this, edit] {
+        if (FDoc && edit->MStatus() == stEdited)
             FDoc->Saved = false;
     });
+}
+
+TQXRichText *TFTextEditor::Editor() const
+{
+    return FTextEditorFrame1->QXRichText1;
+}
+
+bool TFTextEditor::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !FReadOnly)
+        FTextEditorFrame1->ApplyPageSettings();
+    return TDocumentView::event(event);
 }
 
 bool TFTextEditor::CloseQuery()
@@ -78,7 +95,9 @@ bool TFTextEditor::CloseQuery()
             return true;
     }
     try {
-        // a cancelled save dialog keeps the window and its text
+        // what is being typed belongs to the saved text; a cancelled save dialog keeps the
+        // window and its text
+        CommitActiveEdit(window());
         return FMainWindow->SaveReview(FDoc);
     } catch (const std::exception &e) {
         ShowExceptionChain(e);
@@ -90,14 +109,14 @@ void TFTextEditor::SaveText(TWPDocument &doc) const
 {
     doc = FText;
     if (!FReadOnly)
-        doc = FEdit->Text().Doc();
+        doc = Editor()->Text().Doc();
 }
 
 void TFTextEditor::LoadText(const TWPDocument &doc)
 {
     FText = doc;
-    FEdit->Text().Doc() = FText;
-    FEdit->RefreshView();
+    Editor()->Text().Doc() = FText;
+    Editor()->RefreshView();
     if (FReadOnly)
         ShowPages();
 }
@@ -107,10 +126,10 @@ void TFTextEditor::SetReadOnly(bool readOnly)
     // edits made so far are kept; an untouched text keeps what the editor cannot show (page
     // breaks, headers and footers)
     if (!FReadOnly && readOnly)
-        FText = FEdit->Text().Doc();
+        FText = Editor()->Text().Doc();
     FReadOnly = readOnly;
-    FEdit->setReadOnly(readOnly);
-    FEdit->setVisible(!readOnly);
+    FTextEditorFrame1->SetReadOnly(readOnly);
+    FTextEditorFrame1->setVisible(!readOnly);
     FPagesView->setVisible(readOnly);
     if (readOnly)
         ShowPages();

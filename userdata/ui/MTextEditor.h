@@ -7,6 +7,7 @@
 class QScrollArea;
 class TQXRichText;
 class QVBoxLayout;
+class TFTextEditorFrame;
 
 class TFTextEditor : public TDocumentView<TTextEditorWindow, TQXTextDocument> {
     Q_OBJECT
@@ -20,12 +21,15 @@ public:
     bool IsReadOnly() const { return FReadOnly; }
     // Pages shown in the read-only view.
     int PageCount() const { return FPages; }
-    TQXRichText *Editor() const { return FEdit; }
+    TQXRichText *Editor() const;
+    TFTextEditorFrame *FTextEditorFrame1;
 
 protected:
     // An editable document that is not saved: saved at once under "Auto save" when it has a
     // name, else the question (Yes saves, Cancel keeps the window).
     bool CloseQuery() override;
+    // The page settings of the options again whenever the window is activated.
+    bool event(QEvent *event) override;
 
 private:
     void ShowPages();
@@ -33,7 +37,6 @@ private:
     TWPDocument FText;
     bool FReadOnly = false;
     int FPages = 0;
-    TQXRichText *FEdit;
     QScrollArea *FPagesView;
 };
 

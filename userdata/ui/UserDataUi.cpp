@@ -8,10 +8,12 @@
 #include "MTextEditor.h"
 #include "MThuBrowser.h"
 #include "MZasobnik.h"
+#include "MZnaleckyDenik.h"
 #include "QXComboBox.h"
 #include "QXMessageSink.h"
 #include "QXStringEdit.h"
 #include "ShellRegistry.h"
+#include "SpellChecker.h"
 #include "TextContexts.h"
 #include "TextStore.h"
 #include "volby.h"
@@ -45,6 +47,12 @@ void RegisterUserDataWindows()
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallTextStoreCommands);
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallCatalogueCommands);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallDiaryCommands);
+    SpellingFolder.Set([] {
+        TQXDataObject *folders = GetOptionsGroup(OG_ADRESAR);
+        const std::string folder = folders ? QXToUtf8(folders->GetString("Adresar splch")) : std::string();
+        return folder.empty() ? os::UserDataDir() : folder;
+    });
     AddOnce<void (*)()>(shell.LoadUserData, &LoadUserDataFiles);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveUserDataFiles);
     shell.TextStoreOffers.Set([](QWidget *parent, const QWidget *richText) {

@@ -53,8 +53,21 @@ TEST_F(SpellCheckerTest, CzechWordsCheckedAndMisspeltOnesGetSuggestions)
     for (const auto &c : cases)
         EXPECT_EQ(spell.Check(c.Word), c.Right) << c.Word;
 
-    const std::vector<std::string> s = spell.Suggest("nemovitsot");
-    EXPECT_NE(std::find(s.begin(), s.end(), "nemovitost"), s.end());
+    // the usual slips are found one step away, capitals given back
+    const struct {
+        const char *Typed, *Meant;
+    } slips[] = {
+        {"nemovitsot", "nemovitost"}, {"Nemovitsot", "Nemovitost"}, {"stavbba", "stavba"}, {"ZAHRADKA", "ZAHRÁDKA"},
+        {"ocenovani", "oceňování"},   {"kanalizce", "kanalizace"},  {"přizemí", "přízemí"},
+    };
+    for (const auto &slip : slips) {
+        const std::vector<std::string> s = spell.Suggest(slip.Typed);
+        EXPECT_NE(std::find(s.begin(), s.end(), slip.Meant), s.end()) << slip.Typed;
+        for (const std::string &w : s)
+            EXPECT_TRUE(spell.CheckMain(w)) << slip.Typed << ": " << w;
+    }
+    // nothing one step away: hunspell's own search
+    EXPECT_FALSE(spell.Suggest("příslušentsvíí").empty());
     // an empty word is no misspelling and has no suggestions
     EXPECT_TRUE(spell.Check(""));
     EXPECT_TRUE(spell.Suggest("").empty());

@@ -1,0 +1,327 @@
+// The diary and client windows on the shared diary: rows of the filtered view, the detail and
+// filter dialogs, the sort states of the column headers.
+#include "MZnaleckyDenik.h"
+
+#include "MOptions.h"
+
+#include "Cp1250.h"
+#include "Diary.h"
+#include "HookGuard.h"
+#include "QXClock.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRegReviewHierarchy.h"
+#include "Screenshot.h"
+#include "TestSupport.h"
+#include "volby.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A fresh user-data folder, today in 2007, the options' filter as given, and a market
+// methodology in the registry (kept for the process: the registry owns it).
+struct TDiaryWindowFixture {
+    explicit TDiaryWindowFixture(uint8_t dateMode = 0)
+    {
+        RegisterOptionsDataClasses();
+        RegisterDiaryDataClasses();
+        GetOptionsGroup(OG_ADRESAR)->SetString("Adresar userdata", Utf8ToQX(Dir.Path().string() + "/"));
+        GetOptionsGroup(OG_ZNALECKY_DENIK)->GetDataObject("Filtr")->SetByte("Datum vyhotovení"_cz, dateMode);
+        // the methodology registers itself
+        static TQXMReview *market = new TQXMReview(0x8E, "DENIK_TRH", "Tržní ocenění deníku"_cz, "", nullptr, nullptr);
+        (void)market;
+    }
+    ~TDiaryWindowFixture() { FreeOptions(); }
+
+    // Entries straight into the shared diary (before the window reads its lists).
+    static void AddEntry(const char *number, const char *delivered, uint32_t methodology, const char *client)
+    {
+        TQXDataObject *e = TQXDataClassObject::CreateDCO(DiaryEntryClass());
+        e->SetString("Číslo odhadu"_cz, number);
+        e->SetString("Datum provedení"_cz, delivered);
+        e->SetDword("Metodika", methodology);
+        e->GetDataObject("Objednatel")->SetString("Prijmeni", Utf8ToQX(client));
+        TFZnaleckyDenik::Shared()->UpdateEntryTexts(*e);
+        TFZnaleckyDenik::Shared()->AddEntry(e);
+    }
+
+    testsupport::HookGuard Hooks;
+    testsupport::TempDir Dir;
+    TQXFixedClock Clock{2007, 6, 15, 12};
+    TQXClockGuard Now{Clock};
+};
+
+// The texts of a column, of the rows' numbers, blank-separated (UTF-8).
+std::string Column(const QTreeWidget *list, int column)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(column);
+    return out.join(QLatin1Char(' ')).toStdString();
+}
+
+std::string Numbers(const TQXList &list)
+{
+    std::string out;
+    for (uint16_t i = 0; i < list.GetSize(); ++i)
+        out += (out.empty() ? "" : " ") +
+               QXToUtf8(dynamic_cast<TQXDataObject *>(list.GetItem(i))->GetString("Číslo odhadu"_cz));
+    return out;
+}
+
+void Select(QTreeWidget *list, int row) { list->setCurrentItem(list->topLevelItem(row)); }
+
+void Type(QDialog &dialog, const char *item, const char *text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(static_cast<TFDiaryDetail &>(dialog).EditOf(item));
+    ASSERT_NE(edit, nullptr) << item;
+    edit->setText(QString::fromUtf8(text));
+}
+
+TEST(DiaryWindowTest, EditAndDeleteOnAFilteredViewHitTheEntryOfTheRow)
+{
+    TDiaryWindowFixture f(1);  // this year's entries only
+    TFZnaleckyDenik w;
+    for (const auto &[number, delivered] : {std::pair{"A", "3.4.2006"}, {"B", "1.2.2007"}, {"C", "5.5.2005"},
+                                            {"D", "7.7.2007"}, {"E", "2007"}})
+        f.AddEntry(number, delivered, 0, "Novák");
+    w.SetMode(2);
+    EXPECT_EQ(Column(w.DiaryList, 1), "B D E");
+
+    // nothing selected: edit and delete do nothing
+    int asked = 0;
+    RunDiaryDialog.Set([&](QDialog &) { return ++asked, int(QDialog::Accepted); });
+    w.EditRecord();
+    w.DeleteRecord();
+    EXPECT_EQ(asked, 0);
+
+    const struct {
+        int Answer;         // of the dialog
+        const char *Typed;  // into "Číslo odhadu"
+        const char *Diary;  // the diary's numbers afterwards
+    } edits[] = {{QDialog::Rejected, "X", "A B C D E"}, {QDialog::Accepted, "D2", "A B C D2 E"}};
+    for (const auto &e : edits) {
+        Select(w.DiaryList, 1);
+        RunDiaryDialog.Set([&](QDialog &dialog) {
+            Type(dialog, "Číslo odhadu"_cz, e.Typed);
+            return e.Answer;
+        });
+        w.EditRecord();
+        EXPECT_EQ(Numbers(TFZnaleckyDenik::Shared()->Entries()), e.Diary);
+    }
+    EXPECT_EQ(Column(w.DiaryList, 1), "B D2 E");
+
+    for (const int answer : {IDNO, IDYES}) {
+        std::vector<std::string> questions;
+        const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned) {
+            questions.push_back(QXToUtf8(caption) + "|" + QXToUtf8(text));
+            return answer;
+        });
+        Select(w.DiaryList, 1);
+        w.DeleteRecord();
+        EXPECT_EQ(questions, std::vector<std::string>{"Dotaz|Opravdu chcete odstranit záznam?"});
+    }
+    EXPECT_EQ(Numbers(TFZnaleckyDenik::Shared()->Entries()), "A B C E");
+    EXPECT_EQ(Column(w.DiaryList, 1), "B E");
+
+    // deleting down to the last visible entry leaves an empty list and no row selected
+    const TQXMessageSinkGuard yes([](const TQXString &, const TQXString &, unsigned) { return IDYES; });
+    for (int i = 0; i < 2; ++i) {
+        Select(w.DiaryList, 0);
+        w.DeleteRecord();
+    }
+    EXPECT_EQ(w.DiaryList->topLevelItemCount(), 0);
+    EXPECT_EQ(Numbers(TFZnaleckyDenik::Shared()->Entries()), "A C");
+    w.DeleteRecord();
+    EXPECT_EQ(TFZnaleckyDenik::Shared()->Entries().GetSize(), 2);
+}
+
+TEST(DiaryWindowTest, AddedRecordsShowTheirTextsAtOnce)
+{
+    TDiaryWindowFixture f;
+    TFZnaleckyDenik w;
+    w.SetMode(2);
+    RunDiaryDialog.Set([](QDialog &dialog) {
+        auto &detail = static_cast<TFDiaryDetail &>(dialog);
+        dialog.show();
+        Shot(&dialog, "denik-polozka");
+        Type(dialog, "Číslo odhadu"_cz, "12/2007");
+        Type(dialog, "Objednatel.Prijmeni", "Novák");
+        Type(dialog, "Objednatel.Mesto", "Brno");
+        Type(dialog, "Nemovitost.Ulice", "Dlouhá");
+        Type(dialog, "Nemovitost.CP", "12");
+        Type(dialog, "Nemovitost.Mesto", "Jihlava");
+        Type(dialog, "Účtovaná odměna"_cz, "1 500,50");
+        auto *methodology = qobject_cast<QComboBox *>(detail.EditOf("Metodika"));
+        methodology->setCurrentIndex(methodology->findData(0x8E));
+        for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
+            box->setChecked(box->text() == QStringLiteral("Vytisknuto") || box->text() == QString::fromUtf8("Zálohováno"));
+        return int(QDialog::Accepted);
+    });
+    w.AddRecord();
+    ASSERT_EQ(w.DiaryList->topLevelItemCount(), 1);
+    w.show();
+    Shot(&w, "denik");
+    QStringList row;
+    for (int c = 0; c < 6; ++c)
+        row << w.DiaryList->topLevelItem(0)->text(c);
+    EXPECT_EQ(row.join(QLatin1Char('|')).toStdString(), "Tržní ocenění deníku|12/2007|Novák, , Brno|Dlouhá 12, Jihlava|V Z|");
+    TQXDataObject *entry = TFZnaleckyDenik::Shared()->GetEntry(0);
+    EXPECT_DOUBLE_EQ(entry->GetDouble("Účtovaná odměna"_cz), 1500.5);
+
+    // a cancelled client leaves the database alone; an accepted one gets the next ID
+    w.PageControl1->setCurrentIndex(1);
+    for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        RunDiaryDialog.Set([answer](QDialog &dialog) {
+            Type(dialog, "Objednatel.Prijmeni", "Dvořák");
+            Type(dialog, "Objednatel.Jmeno", "Petr");
+            return answer;
+        });
+        w.AddRecord();
+    }
+    EXPECT_EQ(Column(w.ClientList, 0), "Dvořák");
+    EXPECT_EQ(Column(w.ClientList, 1), "Petr");
+    EXPECT_EQ(TFZnaleckyDenik::Shared()->GetClient(0)->GetDword("ID"), 0u);
+}
+
+TEST(DiaryWindowTest, HeaderClicksSortByTheirStates)
+{
+    TDiaryWindowFixture f;
+    TFZnaleckyDenik w;
+    f.AddEntry("3", "", 0x100, "Bílá");
+    f.AddEntry("1", "", 0x8E, "Čermák");
+    f.AddEntry("2", "", 0x01, "Adamec");
+    w.SetMode(2);
+    const struct {
+        int Column;
+        int State;
+        const char *Order;  // "Číslo odhadu" of the rows
+    } clicks[] = {
+        {0, 1, "3 1 2"},  // a fresh window is in the ascending state: descending first
+        {0, 0, "2 1 3"},
+        {1, 2, "1 2 3"},
+        {1, 3, "3 2 1"},
+        {2, 4, "2 3 1"},  // Adamec, Bílá, Čermák in Czech order
+        {2, 5, "1 3 2"},
+        {3, 5, "1 3 2"},  // no sorting by the other columns
+    };
+    for (const auto &c : clicks) {
+        Q_EMIT w.DiaryList->header()->sectionClicked(c.Column);
+        EXPECT_EQ(w.DiarySort, c.State) << c.Column;
+        EXPECT_EQ(Column(w.DiaryList, 1), c.Order) << c.Column;
+        // the diary itself is sorted; the header of the sorted column shows the direction
+        EXPECT_EQ(Numbers(TFZnaleckyDenik::Shared()->Entries()), c.Order);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(w.DiaryList->headerItem()->data(column, Qt::UserRole).toInt(),
+                      column == c.State / 2 ? c.State % 2 : -1)
+                << c.Column << " " << column;
+    }
+
+    for (const char *name : {"Novák", "Černý", "Adamec"}) {
+        TQXDataObject *client = TQXDataClassObject::CreateDCO(ClientClass());
+        client->GetDataObject("Objednatel")->SetString("Prijmeni", Utf8ToQX(name));
+        TFZnaleckyDenik::Shared()->AddClient(client);
+    }
+    TFZnaleckyDenik second;  // a new window shows the clients ascending
+    EXPECT_EQ(Column(second.ClientList, 0), "Adamec Černý Novák");
+    Q_EMIT second.ClientList->header()->sectionClicked(1);  // not a sorting column
+    EXPECT_EQ(second.ClientSort, 0);
+    Q_EMIT second.ClientList->header()->sectionClicked(0);
+    EXPECT_EQ(second.ClientSort, 1);
+    // both windows show the new order
+    for (TFZnaleckyDenik *window : {&w, &second})
+        EXPECT_EQ(Column(window->ClientList, 0), "Novák Černý Adamec");
+}
+
+TEST(DiaryWindowTest, TheFilterDialogChangesTheOptionsOnlyOnOk)
+{
+    TDiaryWindowFixture f;
+    TFZnaleckyDenik w;
+    f.AddEntry("old", "1.1.2006", 0, "A");
+    f.AddEntry("new", "1.1.2007", 0x80, "B");
+    w.SetMode(2);
+    TQXDataObject *filter = GetOptionsGroup(OG_ZNALECKY_DENIK)->GetDataObject("Filtr");
+    const struct {
+        int Answer;
+        uint8_t DateMode, Methods;
+        const char *Rows;
+    } runs[] = {{QDialog::Rejected, 0, 0, "old new"}, {QDialog::Accepted, 1, 2, "new"}};
+    for (const auto &r : runs) {
+        RunDiaryDialog.Set([&](QDialog &dialog) {
+            auto &d = static_cast<TFDenikFilter &>(dialog);
+            dialog.show();
+            Shot(&dialog, "denik-filtr");
+            QStringList groups;
+            for (const QGroupBox *group : dialog.findChildren<QGroupBox *>())
+                groups << group->title();
+            EXPECT_EQ(groups.join(QLatin1Char('|')).toStdString(),
+                      "Zobrazení podle data vyhotovení:|Zobrazení podle metodiky");
+            QStringList tools;
+            for (const QAction *a : {w.AddButton, w.SubButton, w.EditButton, w.FilterButton})
+                tools << a->text();
+            EXPECT_EQ(tools.join(QLatin1Char('|')).toStdString(), "Přidat záznam|Odstranit záznam|Upravit záznam|Filtr");
+            EXPECT_TRUE(d.DateButtons[0]->isChecked());
+            d.DateButtons[1]->setChecked(true);
+            d.MethodButtons[2]->setChecked(true);
+            d.FromEdit->setText(QStringLiteral("1.1.2000"));
+            return r.Answer;
+        });
+        w.SetFilter();
+        EXPECT_EQ(filter->GetByte("Datum vyhotovení"_cz), r.DateMode);
+        EXPECT_EQ(filter->GetByte("Metodiky"), r.Methods);
+        EXPECT_EQ(QXToUtf8(filter->GetString("Datum od")), r.DateMode ? "1.1.2000" : "");
+        EXPECT_EQ(Column(w.DiaryList, 1), r.Rows);
+    }
+}
+
+// The options page of the diary: the four choices of what saving does, the last one bound to
+// "Akce_znamy_odhad", and the detail switch.
+TEST(DiaryWindowTest, TheOptionsPageEditsTheFourActionsAndTheDetailSwitch)
+{
+    TDiaryWindowFixture f;
+    QPointer<TFOptions> dialog = TFOptions::Open(nullptr);
+    QApplication::processEvents();
+    const struct {
+        const char *Item;
+        const char *Third;  // the text of value 2
+    } choices[] = {
+        {"Akce_novy_objednatel", "automaticky přidat do databáze"},
+        {"Akce_zmeneny_objednatel", "automaticky aktualizovat v databázi"},
+        {"Akce_novy_odhad", "automaticky přidat do ZD"},
+        {"Akce_znamy_odhad", "automaticky aktualizovat v ZD"},
+    };
+    for (const auto &c : choices) {
+        auto *box = dialog->findChild<QComboBox *>(QStringLiteral("Znalecky denik/") + QString::fromLatin1(c.Item));
+        ASSERT_NE(box, nullptr) << c.Item;
+        ASSERT_EQ(box->count(), 3) << c.Item;
+        // the default (ask) is shown and kept until the user chooses
+        EXPECT_EQ(box->currentIndex(), 1) << c.Item;
+        EXPECT_EQ(dialog->WorkingCopy()->GetByte((std::string("Znalecky denik.") + c.Item).c_str()), 1) << c.Item;
+        EXPECT_EQ(box->itemText(2).toStdString(), c.Third);
+        box->setCurrentIndex(2);
+        EXPECT_EQ(dialog->WorkingCopy()->GetByte((std::string("Znalecky denik.") + c.Item).c_str()), 2) << c.Item;
+    }
+    EXPECT_NE(dialog->findChild<QCheckBox *>(QStringLiteral("Znalecky denik/Denik_detail_automaticky")), nullptr);
+    dialog->Pages()->setCurrentIndex(10);
+    Shot(dialog, "volby-denik");
+    delete dialog.data();
+}
+
+}  // namespace

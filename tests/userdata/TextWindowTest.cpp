@@ -1,0 +1,100 @@
+// The text document window: whether closing it asks, what the question says, what each
+// answer does, with and without "Auto save".
+#include "MTextEditor.h"
+
+#include "Cp1250.h"
+#include "HookGuard.h"
+#include "MMainWindow.h"
+#include "MTextEditorFrame.h"
+#include "QXDataObject.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRichText.h"
+#include "Screenshot.h"
+#include "TestSupport.h"
+#include "TextDocuments.h"
+#include "WPRtfReader.h"
+#include "volby.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(TextWindowTest, CloseAsksOnlyForAnUnsavedEditableTextAndDoesWhatTheAnswerSays)
+{
+    testsupport::HookGuard hooks;
+    testsupport::TempDir dir;
+    RegisterOptionsDataClasses();
+    TFMainWindow main;
+    const std::string chosen = (dir.Path() / "novy.rtf").string();
+    int dialogs = 0;
+    main.FileDialog = [&](TFileRequest &request) {
+        ++dialogs;
+        request.Chosen = QString::fromStdString(chosen);
+        return true;
+    };
+    enum Answer { None = 0, Yes = IDYES, No = IDNO, Cancel = IDCANCEL };
+    const struct {
+        const char *What;
+        bool Preview, ReadOnlyDoc, Saved, AutoSave, Named;
+        int Answer;
+        const char *Question;  // null: none asked
+        bool Closes, Written;
+    } cases[] = {
+        {"preview", true, false, false, false, true, None, nullptr, true, false},
+        {"read-only document", false, true, false, false, true, None, nullptr, true, false},
+        {"saved document", false, false, true, false, true, None, nullptr, true, false},
+        {"auto save, named", false, false, false, true, true, None, nullptr, true, true},
+        {"auto save, unnamed", false, false, false, true, false, Yes,
+         "Textový dokument - Nepojmenovaný 1\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n", true, true},
+        {"named, Yes", false, false, false, false, true, Yes,
+         "Textový dokument posudek.rtf\r\nnení uložen, chcete jej před zavřením okna uložit?\r\n", true, true},
+        {"named, No", false, false, false, false, true, No, "Textový dokument posudek.rtf", true, false},
+        {"named, Cancel", false, false, false, false, true, Cancel, "Textový dokument posudek.rtf", false, false},
+    };
+    for (const auto &c : cases) {
+        const std::string named = (dir.Path() / "posudek.rtf").string();
+        std::filesystem::remove(named);
+        std::filesystem::remove(chosen);
+        dialogs = 0;
+        GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", c.AutoSave);
+        TQXTextDocument doc;
+        if (c.Named)
+            doc.FileName = Utf8ToQX(named);
+        TFTextEditor window(&doc);
+        window.SetCaption(Utf8ToQX("Textový dokument - Nepojmenovaný 1"));
+        TWPDocument text;
+        ReadRtf(std::string(R"({\rtf1\ansi\f0 Posudek\par})"), text);
+        window.LoadText(text);
+        window.SetReadOnly(c.Preview);
+        doc.ReadOnly = c.ReadOnlyDoc;
+        doc.Saved = c.Saved;
+        window.show();
+        if (c.Answer == Cancel)
+            Shot(&window, "textovy-editor");
+        std::vector<std::string> asked;
+        const TQXMessageSinkGuard sink([&](const TQXString &question, const TQXString &caption, unsigned flags) {
+            asked.push_back(QXToUtf8(caption) + "|" + QXToUtf8(question));
+            EXPECT_EQ(flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+            return c.Answer;
+        });
+        const bool closed = window.close();
+        EXPECT_EQ(closed, c.Closes) << c.What;
+        if (c.Question) {
+            ASSERT_EQ(asked.size(), 1u) << c.What;
+            EXPECT_EQ(asked[0].rfind(std::string("Upozornění|") + c.Question, 0), 0u) << asked[0];
+        } else {
+            EXPECT_TRUE(asked.empty()) << c.What;
+        }
+        const std::string written = c.Named ? named : chosen;
+        EXPECT_EQ(std::filesystem::exists(written), c.Written) << c.What;
+        // only an unnamed text asks for a file name
+        EXPECT_EQ(dialogs, c.Written && !c.Named ? 1 : 0) << c.What;
+        EXPECT_EQ(doc.Saved, c.Saved || c.Written) << c.What;
+    }
+    FreeOptions();
+}
+
+}  // namespace
