@@ -264,3 +264,15 @@ bool DispositionFits(const char *cp1250)
 {
     return std::strlen(cp1250) <= kMaxDispositionChars;
 }
+
+TQXSeam<bool (*)(TQXReview *)> &InternalReviewHook()
+{
+    static TQXSeam<bool (*)(TQXReview *)> hook;
+    return hook;
+}
+
+bool IsInternalComparativeReview(TQXReview *review)
+{
+    const auto answer = *InternalReviewHook();
+    return answer && review && answer(review);
+}

@@ -5,6 +5,8 @@
 // the objects. The value itself is the method's computation (PorovTrh.h).
 #pragma once
 
+#include "QXHooks.h"
+
 #include <cstdint>
 #include <string>
 
@@ -73,3 +75,8 @@ bool DispositionFits(const char *cp1250);
 
 // The text-store category of the comparative frames' rich texts.
 inline constexpr uint16_t kComparativeTextContext = 406;
+
+// Whether a document is of the bank's internal variant (which offers the verbal comparison and
+// the hand-set value): the bank's registration answers; without an answer it is not.
+TQXSeam<bool (*)(TQXReview *)> &InternalReviewHook();
+bool IsInternalComparativeReview(TQXReview *review);

@@ -11,8 +11,6 @@
 #include "MarketSheets.h"
 #include "QXSheet.h"
 #include "RentAnalysis.h"
-#include "ShellRegistry.h"
-#include "WPRtfStorage.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -140,16 +138,7 @@ void TFBQAnalyza::SheetLineDeleted(size_t index)
 
 void TFBQAnalyza::RichTextSetDefaultText()
 {
-    TQXDataObject *data = GetData();
-    const auto hook = *ShellRegistry().DefaultText;
-    if (!data || !hook)
-        return;
-    const std::string rtf = hook(kRentAnalysisTextContext);
-    if (rtf.empty())
-        return;
-    TWPRtfStorage text;
-    text.SetRtf(rtf);
-    data->SetRichText("Komentar analyza", &text);
+    SetDefaultTextFromStore(GetData(), "Komentar analyza", kRentAnalysisTextContext);
 }
 
 TQXComponent *CreateBQAnalyzaPage(TQXComponent *owner, TQXComponent *parent)

@@ -7,6 +7,7 @@
 #include "MPosudek.h"
 #include "MVynosTrhFrame2.h"
 #include "MarketIncome.h"
+#include "MarketSheets.h"
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
@@ -25,10 +26,8 @@
 #include "RPForm.h"
 #include "SheetColumns.h"
 #include "SummaryLists.h"
-#include "ShellRegistry.h"
 #include "VecnaThu.h"
 #include "VynosTrh.h"
-#include "WPRtfStorage.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -435,16 +434,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     };
     for (TQXRichText *text : {QXRichText1, DescriptionText})
         text->OnSetDefaultText = [this](TQXRichText *rich) {
-            TQXDataObject *d = GetData();
-            const auto hook = *ShellRegistry().DefaultText;
-            if (!d || !hook || rich->Reference.IsEmpty())
-                return;
-            const std::string rtf = hook(kIncomeTextContext);
-            if (rtf.empty())
-                return;
-            TWPRtfStorage text;
-            text.SetRtf(rtf);
-            d->SetRichText(rich->Reference.ToCharPtr(), &text);
+            SetDefaultTextFromStore(GetData(), rich->Reference.ToCharPtr(), kIncomeTextContext);
         };
     Restack();
 }
