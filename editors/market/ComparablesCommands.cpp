@@ -248,7 +248,9 @@ const char *DispositionText(uint32_t id)
 void BuildValuedPropertyCard(TQXReview &review, TQXDataObject &input, TQXDataObject &card, const std::string &today)
 {
     TQXDataObject &doc = review.Data;
-    card.Assign(&input);
+    // the input's items of the card's names
+    for (const char *item : {"Podlazi", "Dispozice", "OP", "Zastavena plocha"})
+        CopyItem(card, item, input, item);
     const uint32_t dbType = MapPropertyTypeToDbType(doc.GetWord("Typ nemovitosti"));
     PutNumber(card, "Typ nemovitosti", dbType);
     PutNumber(card, "Zdroj ceny", 0);
