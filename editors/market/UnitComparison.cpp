@@ -94,6 +94,8 @@ void ComputeUnitComparison(TUnitKind kind, TQXDataObject &input, TQXDataObject &
     TQXList *units = ListOf(overview, info.Units);
     TQXList *types = ListOf(overview, info.Types);
     const TKindLists lists = ListsOf(kind);
+    TQXList *sizes = ListOf(input, lists.Size), *floors = ListOf(input, lists.Floor);
+    TQXList *orientations = ListOf(input, lists.Orientation);
     const double flatPrice = NumberOr0(input.GetDouble("SJC byty"));
     const double gardenPrice = NumberOr0(input.GetDouble("JCP"));
     for (uint16_t i = 0; i < RowCount(units); ++i) {
@@ -113,9 +115,9 @@ void ComputeUnitComparison(TUnitKind kind, TQXDataObject &input, TQXDataObject &
         }
         const double area = NumberOr0(u->GetDouble("Zapocitatelna plocha"));
         const double jc = kind == TUnitKind::Flats ? flatPrice : TypePrice(types, u->GetWord("Typ prostoru"));
-        const double ke = BandCoefficient(ListOf(input, lists.Size), area);
-        const double kp = BandCoefficient(ListOf(input, lists.Floor), u->GetInt8("Podlazi"));
-        const double ko = OrientationCoefficient(ListOf(input, lists.Orientation), u->GetWord("Orientace"));
+        const double ke = BandCoefficient(sizes, area);
+        const double kp = BandCoefficient(floors, u->GetInt8("Podlazi"));
+        const double ko = OrientationCoefficient(orientations, u->GetWord("Orientace"));
         double product = ke * kp * ko * equipment;
         if (kind == TUnitKind::Flats)
             product *= NumberOr0(u->GetDouble("Koef typu"));

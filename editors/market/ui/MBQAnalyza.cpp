@@ -57,11 +57,7 @@ TFBQAnalyza::TFBQAnalyza(QWidget *owner) : TQXFrame(owner)
 {
     setObjectName(QStringLiteral("FBQAnalyza"));
     resize(kAnalysisWidth + 40, 600);
-    QXPageControl1 = new TQXPageControl(this);
-    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(QXPageControl1);
+    QXPageControl1 = MarketPageControl(this);
 
     auto *box = new QScrollArea;
     box->setObjectName(QStringLiteral("ScrollBox1"));

@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -114,17 +115,8 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
 {
     setObjectName(QStringLiteral("FPorovTrhFrame"));
     resize(kWidth + 20, 600);
-    QXPageControl1 = new TQXPageControl(this);
-    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(QXPageControl1);
-    auto *box = new QScrollArea;
-    box->setObjectName(QStringLiteral("ScrollBox1"));
-    Content = new QWidget;
-    Content->resize(kWidth, 400);
-    box->setWidget(Content);
-    QXPageControl1->addTab(box, ToQString("Zatřídění"_cz));
+    QXPageControl1 = MarketPageControl(this);
+    Content = MarketScrollTab(QXPageControl1, "Zatřídění"_cz, kWidth);
 
     QXPanel1 = CostPanel(Content, "QXPanel1", 0, kWidth, 100);
     Bold(QXPanel1, "Oceňovaná nemovitost"_cz, 4);
@@ -295,7 +287,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     defs.OnDataChanged = [this](TQXSheet *, int32_t row, int32_t, const TQXString &) {
         if (TQXDataObject *d = GetData())
             CoefficientChanged(*d, static_cast<uint16_t>(row));
-        QXSheet2->Refresh();
+        QXSheet2->GetData();
     };
     defs.OnEditControlEnable = [this](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &, int32_t) {
         state = FirstTwoLocked && row < 2 ? ecDisabled : ecEnabled;
@@ -316,10 +308,10 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
             visible = ColumnsReady && std::atoi(role.ToCharPtr() + 1) <= CoefficientCount;
     };
     list.OnDataChanged = [this](TQXSheet *s, int32_t row, int32_t col, const TQXString &) {
-        if (TQXDataObject *c = s->GetRowDataObject(row))
+        TQXDataObject *c = s->GetRowDataObject(row);
+        if (c)
             ComparableChanged(*c, ColumnRole(s, col) == "KC");
-        Recalculate();
-        QXSheet2->Refresh();
+        RecalculateComparables(c);
     };
     list.OnCanDeleteLine = [this](TQXSheet *s, int32_t row, bool &can) {
         if (can)
@@ -390,7 +382,7 @@ bool TFPorovTrhFrame::eventFilter(QObject *watched, QEvent *event)
     if (watched == QXSheet1 && event->type() == QEvent::MouseButtonPress &&
         (static_cast<QMouseEvent *>(event)->modifiers() & Qt::ControlModifier) && FirstTwoLocked) {
         FirstTwoLocked = false;
-        QXSheet1->Refresh();
+        QXSheet1->GetData();
     }
     return TQXMainFrame::eventFilter(watched, event);
 }
@@ -496,9 +488,9 @@ void TFPorovTrhFrame::CoefficientCountChanged()
 {
     TQXDataObject *d = GetData();
     CoefficientCount = d ? d->GetList("Koeficienty")->GetSize() : 0;
-    QXSheet1->Refresh();
+    QXSheet1->GetData();
     QXSheet2->RecreateSheet();
-    QXSheet2->Refresh();
+    QXSheet2->GetData();
 }
 
 void TFPorovTrhFrame::QXSelection1ChangeData(int64_t basis, bool)
@@ -516,7 +508,7 @@ void TFPorovTrhFrame::QXSelection1ChangeData(int64_t basis, bool)
     }
     Restack();
     Recalculate();
-    QXSheet2->Refresh();
+    QXSheet2->GetData();
 }
 
 void TFPorovTrhFrame::SetBasisColumn(const char *item)
@@ -567,6 +559,28 @@ void TFPorovTrhFrame::Recalculate()
         method->Calc(values);
     }
     ReloadResults();
+}
+
+void TFPorovTrhFrame::RecalculateComparables(TQXDataObject *edited)
+{
+    // only the prices the computation changed are drawn again (a long list stays as it is)
+    const int32_t rows = QXSheet2->DataLineCount();
+    std::vector<std::pair<double, double>> before(static_cast<size_t>(std::max(rows, 0)));
+    for (int32_t r = 0; r < rows; ++r)
+        if (TQXDataObject *c = QXSheet2->GetRowDataObject(r))
+            before[static_cast<size_t>(r)] = {c->GetDouble("JCena"), c->GetDouble("UCena")};
+    Recalculate();
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    const int32_t columns[] = {Column(QXSheet2, "JCena")->Index(), Column(QXSheet2, "KC")->Index(),
+                               Column(QXSheet2, "UCena")->Index()};
+    for (int32_t r = 0; r < rows; ++r) {
+        TQXDataObject *c = QXSheet2->GetRowDataObject(r);
+        if (!c || (c != edited && same(before[static_cast<size_t>(r)].first, c->GetDouble("JCena")) &&
+                   same(before[static_cast<size_t>(r)].second, c->GetDouble("UCena"))))
+            continue;
+        for (int32_t column : columns)
+            QXSheet2->ClearAndRepaintCell(column, r);
+    }
 }
 
 void TFPorovTrhFrame::ReloadResults()
@@ -623,7 +637,7 @@ void TFPorovTrhFrame::AddButtonClick()
     if (!d)
         return;
     TQXDataObject *c = AppendComparable(*d);
-    QXSheet2->Refresh();
+    QXSheet2->GetData();
     OpenComparable(c);
     Recalculate();
 }
@@ -633,7 +647,7 @@ void TFPorovTrhFrame::EditButtonClick()
     const int32_t line = QXSheet2->ActiveLineIndex();
     if (line >= 0 && line < QXSheet2->DataLineCount())
         OpenComparable(QXSheet2->GetRowDataObject(line));
-    QXSheet2->Refresh();
+    QXSheet2->GetData();
     Recalculate();
 }
 
@@ -661,7 +675,7 @@ void TFPorovTrhFrame::AddDBButtonClick()
     db.ShowSearch(*search);
     TakeSearchResults(*d, *search);
     Recalculate();
-    QXSheet2->Refresh();
+    QXSheet2->GetData();
 }
 
 void TFPorovTrhFrame::Add2DBButtonClick()

@@ -86,6 +86,8 @@ private:
     uint32_t DocumentGroup();
     void CoefficientCountChanged();
     void ReloadResults();
+    // Recalculate after a comparable's cell changed; the changed prices drawn again.
+    void RecalculateComparables(TQXDataObject *edited);
     void Restack();
     void SetBasisColumn(const char *item);
     void CloseDialogsOn(TQXDataObject *comparable);

@@ -119,11 +119,7 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
 {
     setObjectName(QStringLiteral("FPorovTrhFrame2"));
     resize(1100, 640);
-    QXPageControl1 = new TQXPageControl(this);
-    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(QXPageControl1);
+    QXPageControl1 = MarketPageControl(this);
     const std::string prefix = std::string(kComparedOverview) + ".";
     const auto ref = [&prefix](const char *list) { return prefix + list; };
 
@@ -304,11 +300,11 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
             TQXDataObject *line = s->GetRowDataObject(row);
             if (TQXDataObject *overview = Overview(); can && line && overview) {
                 OrientationDeleted(overview->GetList(UnitKindInfo(kind).Units), line->GetWord("Id"));
-                UnitSheet(kind)->Refresh();
+                UnitSheet(kind)->GetData();
             }
         };
         e.OnDataChanged = [this, kind](TQXSheet *, int32_t, int32_t, const TQXString &) {
-            UnitSheet(kind)->Refresh();
+            UnitSheet(kind)->GetData();
             Compute(kind);
         };
     }
@@ -354,7 +350,8 @@ void TFPorovTrhFrame2::Compute(TUnitKind kind)
     if (!data || !overview)
         return;
     ComputeUnitComparison(kind, *data, *overview);
-    UnitSheet(kind)->Refresh();
+    // the sheet takes the values and paints with the next turn of the event loop
+    UnitSheet(kind)->GetData();
 }
 
 void TFPorovTrhFrame2::BytySrovnaniSheetDataChanged(int32_t row, int32_t col)

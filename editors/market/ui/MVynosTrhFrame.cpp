@@ -77,17 +77,8 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
 {
     setObjectName(QStringLiteral("FVynosTrhFrame"));
     resize(kIncomeWidth + 20, 600);
-    QXPageControl1 = new TQXPageControl(this);
-    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(QXPageControl1);
-    auto *box = new QScrollArea;
-    box->setObjectName(QStringLiteral("ScrollBox1"));
-    Content = new QWidget;
-    Content->resize(kIncomeWidth, 400);
-    box->setWidget(Content);
-    QXPageControl1->addTab(box, ToQString("Zatřídění"_cz));
+    QXPageControl1 = MarketPageControl(this);
+    Content = MarketScrollTab(QXPageControl1, "Zatřídění"_cz, kIncomeWidth);
 
     // 1. rented spaces
     QXPanel1 = CostPanel(Content, "QXPanel1", 0, kIncomeWidth, 190);

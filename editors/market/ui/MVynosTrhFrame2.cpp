@@ -113,11 +113,7 @@ TFVynosTrhFrame2::TFVynosTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
 {
     setObjectName(QStringLiteral("FVynosTrhFrame2"));
     resize(1100, 640);
-    QXPageControl1 = new TQXPageControl(this);
-    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(QXPageControl1);
+    QXPageControl1 = MarketPageControl(this);
     const std::string prefix = std::string(kOverview) + ".";
     const auto ref = [&prefix](const char *list) { return prefix + list; };
 

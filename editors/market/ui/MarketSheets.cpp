@@ -15,6 +15,27 @@
 
 #include <string>
 
+TQXPageControl *MarketPageControl(QWidget *frame)
+{
+    auto *pages = new TQXPageControl(frame);
+    pages->setObjectName(QStringLiteral("QXPageControl1"));
+    auto *outer = new QVBoxLayout(frame);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pages);
+    return pages;
+}
+
+QWidget *MarketScrollTab(TQXPageControl *pages, const char *caption, int width)
+{
+    auto *box = new QScrollArea;
+    box->setObjectName(QStringLiteral("ScrollBox1"));
+    auto *content = new QWidget;
+    content->resize(width, 400);
+    box->setWidget(content);
+    pages->addTab(box, ToQString(caption));
+    return content;
+}
+
 QVBoxLayout *MarketPage(TQXPageControl *pages, const char *caption)
 {
     auto *box = new QScrollArea;

@@ -14,6 +14,10 @@ class TQXPageControl;
 class TQXDataObject;
 class TQXSheet;
 
+// The page control that fills a frame.
+TQXPageControl *MarketPageControl(QWidget *frame);
+// A tab of a scroll box holding a content widget of the width (returned), laid out by hand.
+QWidget *MarketScrollTab(TQXPageControl *pages, const char *caption, int width);
 // A page of a frame: a scroll area whose content stacks the widgets added to it.
 QVBoxLayout *MarketPage(TQXPageControl *pages, const char *caption);
 // A caption line (Windows-1250) added to a page.

@@ -134,13 +134,18 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     page->QXSelection1->Choose(31);  // the simplified flat: one cost page, no construction state
     // the rent analysis page comes with the income method the type offers
     const std::string analysis = "Analýza tržního nájemného";
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota", analysis}));
+    EXPECT_EQ(SideBar(),
+              (std::vector<std::string>{title, "Věcná hodnota", "Porovnávací metoda", analysis, "Výnosová metoda"}));
     EXPECT_FALSE(page->QXSelection2->isEnabled());
     page->QXSelection1->Choose(55);
     page->QXSelection2->Choose(2);
     // the captions' LF CR show as one line break
     EXPECT_EQ(SideBar(), (std::vector<std::string>{title, "Věcná hodnota - \nstávající stav",
-                                                   "Věcná hodnota - \nbudoucí stav", analysis}));
+                                                   "Věcná hodnota - \nbudoucí stav",
+                                                   "Porovnávací metoda - \nstávající stav",
+                                                   "Porovnávací metoda - \nbudoucí stav", analysis,
+                                                   "Výnosová metoda - \nstávající stav",
+                                                   "Výnosová metoda - \nbudoucí stav"}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
     Shot(page, "title_page_commercial");
