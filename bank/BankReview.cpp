@@ -15,6 +15,7 @@
 #include "System.h"
 #include "VecnaThu.h"
 #include "Vyhlaska.h"
+#include "PorovTrh.h"
 #include "VynosTrh.h"
 
 #include <cstdlib>
@@ -100,7 +101,7 @@ const std::vector<TSectionEntry> &Sections()
         {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků"_cz,
          {{"TrevankaPz", "Porovnávací cena"_cz, DECREE_OF_DOCUMENT, nullptr, true, {{"Pozemky PM", nullptr, nullptr}}}}},
         {"TrevankaPorovnání"_cz, "SG_POROVNANI", "Ocenění porovnávací metodou"_cz,
-         {{"TrevankaPorov", "Tržní porovnávací cena"_cz, DECREE_OF_DOCUMENT, nullptr, false,
+         {{"TrevankaPorov", "Tržní porovnávací cena"_cz, DECREE_OF_DOCUMENT, &GetPorovnavaciHodnotaMethod, false,
            {{"POROVNAVACI_HODNOTA_VAR", nullptr, nullptr}}}}},
         {"TrevankaVýnosy"_cz, "SG_VYNOSY", "Ocenění výnosovou metodou"_cz,
          {{"TrevankaVynos", "Tržní výnosová cena"_cz, DECREE_OF_DOCUMENT, &GetVynosTrhMethod, false,

@@ -12,6 +12,7 @@
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "PorovTrh.h"
 #include "Porosty.h"
 #include "Pozemky.h"
 #include "Rybnik.h"
@@ -40,6 +41,7 @@ void RegisterRules()
     RegisterVynosAdminKinds();
     RegisterJinaStavbaKind();
     RegisterVynosTrhClasses();
+    RegisterPorovTrhClasses();
     RegisterBremenaKind();
     RegisterKorekceClasses();
     RegisterThuDataClasses();

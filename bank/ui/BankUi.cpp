@@ -2,6 +2,7 @@
 
 #include "BankDocument.h"
 #include "BankReview.h"
+#include "Comparative.h"
 #include "MBQAnalyza.h"
 #include "ExportNames.h"
 #include "LVFrame.h"
@@ -26,10 +27,15 @@ void RegisterBankWindows()
     SetBQPageCreator(6, &CreateBQPrilohyPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
+    SetBQPageCreator(14, &CreateBQPorovnaniPage);
+    SetBQPageCreator(17, &CreateBQPorovnaniFPage);
+    SetBQPageCreator(8, &CreateBQVynosyPage);
+    SetBQPageCreator(18, &CreateBQVynosyFPage);
     SetBQPageCreator(129, &CreateBQAnalyzaPage);
     SetBQPageCreator(130, &CreateBQIdentifikacePage);
     SetBQExpertOptionsProc(&GetExpertOptions);
     SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
+    InternalReviewHook().Set(&IsInternalReview);
     InternalVariantOption.Set([] {
         TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
         return program != nullptr && program->GetBool("Activate internal");

@@ -280,7 +280,7 @@ TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
         {"PrislusenstviTrevanka", "SG_PRISLUSENSTVI", "Ocenění příslušenství nákladovou metodou",
          {{"TrevankaPrislusenstvi", 141, true, 5}}},
         {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků", {{"TrevankaPz", 255, true, 0}}},
-        {"TrevankaPorovnání", "SG_POROVNANI", "Ocenění porovnávací metodou", {{"TrevankaPorov", 255, false, 0}}},
+        {"TrevankaPorovnání", "SG_POROVNANI", "Ocenění porovnávací metodou", {{"TrevankaPorov", 255, false, 1}}},
         {"TrevankaVýnosy", "SG_VYNOSY", "Ocenění výnosovou metodou", {{"TrevankaVynos", 255, false, 6}}},
         {"Orná půda", "SG_ORNA_PUDA", "Ocenění orné půdy", {{"ZP-Porov-OP", 255, true, 0}, {"ZP-Vynos-OP", 255, true, 0}}},
         {"Trvalý travní porost", "SG_TRAVNI_POROST", "Ocenění trvalých travních porostů",
@@ -309,8 +309,8 @@ TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
             EXPECT_EQ(d->Variants.size(), e.Descriptors[k].Variants) << e.Descriptors[k].Id;
         }
     }
-    // the land, comparative and farmland methods come later; until then these are missing
-    for (const char *missing : {"Pozemky PM", "POROVNAVACI_HODNOTA_VAR", "AG bpejporov", "AG jtcporov", "AG hrre",
+    // the land and farmland methods come later; until then these are missing
+    for (const char *missing : {"Pozemky PM", "AG bpejporov", "AG jtcporov", "AG hrre",
                                 "AG trava hrre", "AG vinice vynos", "AG chmelnice", "AG sad", "AG les", "AG ostatni"})
         EXPECT_EQ(TQXRegReviewHierarchy::FindVariant(missing), nullptr) << missing << " is registered now: list it";
     const TQXMSection *income = Bank->FindSectionByGroup("SG_VYNOSY");

@@ -927,7 +927,8 @@ void TQXSheet::ClearAndRepaintCell(int32_t column, int32_t line)
             control->Widget()->setVisible(state != ecHidden);
         }
     FModel.ComputeCellText(line, column, gridLine->Mode);
-    update();
+    // only the cell's line is drawn again: a long sheet is not repainted for one value
+    RepaintLine(line);
 }
 
 void TQXSheet::RepaintLine(int32_t line)

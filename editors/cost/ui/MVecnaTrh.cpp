@@ -10,6 +10,7 @@
 #include "MObjekt4Multi.h"
 #include "MOceneniFrames.h"
 #include "Posudek.h"
+#include "PropertyTypes.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
@@ -26,6 +27,7 @@
 #include "ReportCompose.h"
 #include "RPForm.h"
 #include "Streams.h"
+#include "SummaryLists.h"
 #include "TextDocuments.h"
 #include "ShellHelpers.h"
 #include "ValmeroMain.h"
@@ -36,10 +38,15 @@
 
 TQXMethod *TFVecnaTrh::PendingMethod = nullptr;
 TQXMethod *TFVecnaFTrh::PendingMethod = nullptr;
+TQXMethod *TFVynosTrh::PendingMethod = nullptr;
+TQXMethod *TFPorovTrh::PendingMethod = nullptr;
 
 namespace {
 
-constexpr uint16_t kCostVariantKind = 210;
+constexpr TSectionPageKind kCostPage{"SG_OBJEKTY", 210, false, false, false};
+constexpr TSectionPageKind kIncomePage{"SG_VYNOSY", 211, true, true, true};
+constexpr TSectionPageKind kComparativePage{"SG_POROVNANI", 212, false, true, true};
+constexpr uint16_t kNoKey = 0xFFFF;
 
 // The "IsFuture"/"Is FullFuture" flags exist only on some input classes.
 void SetFlag(TQXDataObject &data, const char *item, bool value)
@@ -104,6 +111,11 @@ void TFVecnaTrh::resizeEvent(QResizeEvent *event)
     }
 }
 
+const TSectionPageKind &TFVecnaTrh::PageKind() const
+{
+    return kCostPage;
+}
+
 void TFVecnaTrh::TakePending()
 {
     if (!FMethod && PendingMethod) {
@@ -125,10 +137,69 @@ void TFVecnaFTrh::TakePending()
     }
 }
 
+TFVynosTrh::TFVynosTrh(QWidget *owner) : TFVecnaTrh(owner)
+{
+    setObjectName(QStringLiteral("FVynosTrh"));
+    // the base's constructor made the lists as a cost page's
+    TakePending();
+    FHeaderFrame1QXSelection1SetParams();
+    FHeaderFrame1QXSelection3SetParams();
+    FHeaderFrame1QXSelection2SetParams();
+}
+
+const TSectionPageKind &TFVynosTrh::PageKind() const
+{
+    return kIncomePage;
+}
+
+void TFVynosTrh::TakePending()
+{
+    if (!FMethod && PendingMethod) {
+        FMethod = PendingMethod;
+        PendingMethod = nullptr;
+    }
+}
+
+TFPorovTrh::TFPorovTrh(QWidget *owner) : TFVecnaTrh(owner)
+{
+    setObjectName(QStringLiteral("FPorovTrh"));
+    // the base's constructor made the lists as a cost page's
+    TakePending();
+    FHeaderFrame1QXSelection1SetParams();
+    FHeaderFrame1QXSelection3SetParams();
+    FHeaderFrame1QXSelection2SetParams();
+}
+
+const TSectionPageKind &TFPorovTrh::PageKind() const
+{
+    return kComparativePage;
+}
+
+void TFPorovTrh::TakePending()
+{
+    if (!FMethod && PendingMethod) {
+        FMethod = PendingMethod;
+        PendingMethod = nullptr;
+    }
+}
+
+void TFPorovTrh::UpdateFrame(int32_t, int32_t)
+{
+    TakePending();
+    if (!FMethod)
+        return;
+    FHeaderFrame1->SetupForMethod(FMethod, true);
+    if (GetPropertyTypeGroup(DocumentPropertyType(FMethod->Review)) != PTG_COMMERCIAL) {
+        FHeaderFrame1->UsedCheckBox->setChecked(true);
+        FHeaderFrame1->UsedCheckBox->hide();
+        FMethod->Used = true;
+    }
+}
+
 void TFVecnaTrh::FHeaderFrame1QXSelection1SetParams()
 {
     TakePending();
-    FParts = PartSelItems(FMethod ? FMethod->Review : nullptr, false);
+    FParts = PartSelItems(FMethod ? FMethod->Review : nullptr, PageKind().AllParts);
     FHeaderFrame1->LVSelection->SetParams(FParts.Data());
 }
 
@@ -154,7 +225,7 @@ void TFVecnaTrh::FHeaderFrame1QXSelection2SetParams()
         FHeaderFrame1->VarSelection->SetParams(FMethod->Descriptor->GetVariantSelItems());
         return;
     }
-    FVariants = VariantSelItems(FMethod, false);
+    FVariants = VariantSelItems(FMethod, PageKind().ByNumber);
     FHeaderFrame1->VarSelection->SetParams(FVariants.Data());
 }
 
@@ -163,7 +234,13 @@ void TFVecnaTrh::FHeaderFrame1QXSelection2ChangeData(int64_t value, bool)
     TakePending();
     if (!FMethod)
         return;
-    if (TQXMVariant *variant = VariantOfKey(FMethod, static_cast<int32_t>(value), false))
+    // a new comparative object's stored number names no position: it becomes the first
+    if (&PageKind() == &kComparativePage && value == kNoKey && FMethod->Object) {
+        FMethod->Object->Data.SetWord("Variant index", 0);
+        FHeaderFrame1->VarSelection->GetData();
+        value = 0;
+    }
+    if (TQXMVariant *variant = VariantOfKey(FMethod, static_cast<int32_t>(value), PageKind().ByNumber))
         FMethod->SetVariant(variant);
     delete FMethodFrame;
     FMethodFrame = nullptr;
@@ -172,7 +249,8 @@ void TFVecnaTrh::FHeaderFrame1QXSelection2ChangeData(int64_t value, bool)
         return;
     TQXDataObject *objectData = FMethod->Object ? &FMethod->Object->Data : nullptr;
     form->SetNextFrameData(this, &FMethod->Data, objectData);
-    SetFlag(FMethod->Data, "Is FullFuture", IsFuture());
+    if (&PageKind() == &kCostPage)
+        SetFlag(FMethod->Data, "Is FullFuture", IsFuture());
     if (!FMethod->Variant->CreateFrame)
         return;
     auto *frame = dynamic_cast<QWidget *>(FMethod->Variant->CreateFrame(FMethod, form));
@@ -190,7 +268,7 @@ void TFVecnaTrh::FHeaderFrame1QXCheckBox1ChangeData(bool)
     TakePending();
     // the cost descriptors are mandatory: the method is always used
     if (FMethod)
-        FMethod->Used = true;
+        FMethod->Used = !PageKind().UsedByBox || FHeaderFrame1->UsedCheckBox->isChecked();
 }
 
 void TFVecnaTrh::QXButton1Click()
@@ -216,44 +294,73 @@ bool ValueObjectWithReport(TQXMethod *method)
 
 namespace {
 
-// The section object of the page's group in the state list, created when there is none.
-TQXObject *SectionObject(TQXReview &review, bool future)
+// The section object of the page's group in the state list, created when there is none (a
+// new income or comparative object starts unused).
+TQXObject *SectionObject(TQXReview &review, bool future, const TSectionPageKind &kind)
 {
     TQXList *objects = review.Objects(future);
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i)
-        if (auto *o = dynamic_cast<TQXObject *>(objects->GetItem(i)); o && o->Section && o->Section->GroupCode == "SG_OBJEKTY")
+        if (auto *o = dynamic_cast<TQXObject *>(objects->GetItem(i)); o && o->Section && o->Section->GroupCode == kind.Group)
             return o;
-    TQXMSection *section = review.Methodology ? review.Methodology->FindSectionByGroup("SG_OBJEKTY") : nullptr;
+    TQXMSection *section = review.Methodology ? review.Methodology->FindSectionByGroup(kind.Group) : nullptr;
     if (!section || !objects)
         return nullptr;
     auto *object = new TQXObject();
     object->Review = &review;
     object->SetSection(section);
+    if (kind.UsedByBox)
+        object->Data.SetBool("Is used", false);
     objects->Insert(object);
     return object;
 }
 
-template <class Page> TQXComponent *CreateCostPage(TQXComponent *owner, TQXComponent *parent, bool future)
+// The summary list of an entry, attached to its state; null where the type has the page.
+TQXComponent *SummaryOf(TValuationEntry entry, TQXReview &review, TQXComponent *owner, TQXComponent *parent)
+{
+    const TSummaryKind summary = SummaryForEntry(entry, DocumentPropertyType(&review), review.IsPartitioned());
+    if (summary == TSummaryKind::None)
+        return nullptr;
+    switch (entry) {
+    case TValuationEntry::Vecna: return CreateOceneniVecnaFrame(owner, parent);
+    case TValuationEntry::VecnaF: return CreateOceneniVecnaFFrame(owner, parent);
+    default: break;
+    }
+    const bool future = entry == TValuationEntry::VynosyF || entry == TValuationEntry::PorovnaniF;
+    const bool income = entry == TValuationEntry::Vynosy || entry == TValuationEntry::VynosyF;
+    auto *list = dynamic_cast<TFOceneniOneListFrame *>(income ? CreateOceneniVynosyFrame(owner, parent)
+                                                              : CreateOceneniPorovTrhFrame(owner, parent));
+    if (list) {
+        if (future)
+            list->AttachFuture(&review);
+        else
+            list->AttachCurrent(&review);
+    }
+    return list;
+}
+
+template <class Page>
+TQXComponent *CreateSectionPage(TQXComponent *owner, TQXComponent *parent, bool future, TValuationEntry entry,
+                                const TSectionPageKind &kind)
 {
     auto *parentWidget = dynamic_cast<QWidget *>(parent);
     TQXReview *review = CostOwnerReview(parentWidget);
-    const TValuationEntry entry = future ? TValuationEntry::VecnaF : TValuationEntry::Vecna;
-    if (review && SummaryForEntry(entry, DocumentPropertyType(review), review->IsPartitioned()) != TSummaryKind::None)
-        return future ? CreateOceneniVecnaFFrame(owner, parent) : CreateOceneniVecnaFrame(owner, parent);
+    if (review)
+        if (TQXComponent *summary = SummaryOf(entry, *review, owner, parent))
+            return summary;
     TQXForm *form = OwnerForm(dynamic_cast<QWidget *>(owner));
     if (!review || !form)
         return nullptr;
-    TQXObject *object = SectionObject(*review, future);
+    TQXObject *object = SectionObject(*review, future, kind);
     if (!object || object->GetMethodCount() == 0)
         return nullptr;
     TQXMethod *method = nullptr;
     for (uint16_t i = 0; i < object->GetMethodCount() && !method; ++i)
-        if (TQXMethod *m = object->GetMethod(i); m && m->Variant && m->Variant->Kind == kCostVariantKind)
+        if (TQXMethod *m = object->GetMethod(i); m && m->Variant && m->Variant->Kind == kind.VariantKind)
             method = m;
     if (!method)
         method = object->GetMethod(static_cast<uint16_t>(object->GetMethodCount() - 1));
     const uint16_t key = object->Data.GetWord("Variant index");
-    if ((key == 0 || key == 0xFFFF) && method->Variant)
+    if ((key == 0 || key == kNoKey) && method->Variant)
         object->Data.SetWord("Variant index", method->Variant->Number);
     Page::PendingMethod = method;
     form->SetNextFrameData(parentWidget, &object->Data, nullptr);
@@ -264,6 +371,7 @@ template <class Page> TQXComponent *CreateCostPage(TQXComponent *owner, TQXCompo
     // a page that never asked keeps no method for the next one
     Page::PendingMethod = nullptr;
     page->FHeaderFrame1->SetupForMethod(method, true);
+    page->UpdateFrame(-1, -1);
     return page;
 }
 
@@ -271,10 +379,30 @@ template <class Page> TQXComponent *CreateCostPage(TQXComponent *owner, TQXCompo
 
 TQXComponent *CreateBQVecnaPage(TQXComponent *owner, TQXComponent *parent)
 {
-    return CreateCostPage<TFVecnaTrh>(owner, parent, false);
+    return CreateSectionPage<TFVecnaTrh>(owner, parent, false, TValuationEntry::Vecna, kCostPage);
 }
 
 TQXComponent *CreateBQVecnaFPage(TQXComponent *owner, TQXComponent *parent)
 {
-    return CreateCostPage<TFVecnaFTrh>(owner, parent, true);
+    return CreateSectionPage<TFVecnaFTrh>(owner, parent, true, TValuationEntry::VecnaF, kCostPage);
+}
+
+TQXComponent *CreateBQVynosyPage(TQXComponent *owner, TQXComponent *parent)
+{
+    return CreateSectionPage<TFVynosTrh>(owner, parent, false, TValuationEntry::Vynosy, kIncomePage);
+}
+
+TQXComponent *CreateBQVynosyFPage(TQXComponent *owner, TQXComponent *parent)
+{
+    return CreateSectionPage<TFVynosTrh>(owner, parent, true, TValuationEntry::VynosyF, kIncomePage);
+}
+
+TQXComponent *CreateBQPorovnaniPage(TQXComponent *owner, TQXComponent *parent)
+{
+    return CreateSectionPage<TFPorovTrh>(owner, parent, false, TValuationEntry::Porovnani, kComparativePage);
+}
+
+TQXComponent *CreateBQPorovnaniFPage(TQXComponent *owner, TQXComponent *parent)
+{
+    return CreateSectionPage<TFPorovTrh>(owner, parent, true, TValuationEntry::PorovnaniF, kComparativePage);
 }

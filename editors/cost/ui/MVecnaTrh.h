@@ -1,6 +1,7 @@
-// TFVecnaTrh and TFVecnaFTrh: the cost-approach section pages of the bank methodology for the
-// current ("Objects") and the future ("ObjectsF") state: the section's one valued object
-// below the method header, and the frame of the method's variant.
+// The valuation section pages of the bank methodology: TFVecnaTrh and TFVecnaFTrh for the
+// cost approach of the current ("Objects") and the future ("ObjectsF") state, TFVynosTrh for
+// the income and TFPorovTrh for the comparative approach of either state: the section's one
+// valued object below the method header, and the frame of the method's variant.
 #pragma once
 
 #include "RPFrame.h"
@@ -13,6 +14,15 @@ class TQXMethod;
 class TQXObject;
 class TQXPanel;
 
+// What tells the pages apart.
+struct TSectionPageKind {
+    const char *Group;        // the section's group code
+    uint16_t VariantKind;     // the kind of the method the page shows
+    bool ByNumber;            // the variant key is the variant's number, not its position
+    bool AllParts;            // the part list ends with "Pro všechny části"
+    bool UsedByBox;           // the used box sets the method's flag (the cost methods are always used)
+};
+
 class TFVecnaTrh : public TQXFrame {
     Q_OBJECT
 public:
@@ -23,6 +33,7 @@ public:
     ~TFVecnaTrh() override;
 
     virtual bool IsFuture() const { return false; }
+    virtual const TSectionPageKind &PageKind() const;
     TQXMethod *Method() const { return FMethod; }
     void SetMethod(TQXMethod *method) { FMethod = method; }
     QWidget *MethodFrame() const { return FMethodFrame; }
@@ -59,9 +70,39 @@ protected:
     void TakePending() override;
 };
 
-// Page creators of the two cost entries (owner component, parent control).
+// The income page of either state.
+class TFVynosTrh : public TFVecnaTrh {
+    Q_OBJECT
+public:
+    static TQXMethod *PendingMethod;
+    explicit TFVynosTrh(QWidget *owner);
+    const TSectionPageKind &PageKind() const override;
+
+protected:
+    void TakePending() override;
+};
+
+// The comparative page of either state; outside the commercial group its method is always used.
+class TFPorovTrh : public TFVecnaTrh {
+    Q_OBJECT
+public:
+    static TQXMethod *PendingMethod;
+    explicit TFPorovTrh(QWidget *owner);
+    const TSectionPageKind &PageKind() const override;
+    void UpdateFrame(int32_t mode, int32_t param) override;
+
+protected:
+    void TakePending() override;
+};
+
+// Page creators of the valuation entries (owner component, parent control): the page, or the
+// summary list of the section's objects where the property type has one.
 TQXComponent *CreateBQVecnaPage(TQXComponent *owner, TQXComponent *parent);
 TQXComponent *CreateBQVecnaFPage(TQXComponent *owner, TQXComponent *parent);
+TQXComponent *CreateBQVynosyPage(TQXComponent *owner, TQXComponent *parent);
+TQXComponent *CreateBQVynosyFPage(TQXComponent *owner, TQXComponent *parent);
+TQXComponent *CreateBQPorovnaniPage(TQXComponent *owner, TQXComponent *parent);
+TQXComponent *CreateBQPorovnaniFPage(TQXComponent *owner, TQXComponent *parent);
 
 // "Ocenit objekt": checks the method (an error: the box "Nelze zobrazit výpočet objektu. ..."),
 // computes it into the quick values and opens its computation report in a text window. True

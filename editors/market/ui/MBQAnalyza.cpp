@@ -11,8 +11,6 @@
 #include "MarketSheets.h"
 #include "QXSheet.h"
 #include "RentAnalysis.h"
-#include "ShellRegistry.h"
-#include "WPRtfStorage.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -59,11 +57,7 @@ TFBQAnalyza::TFBQAnalyza(QWidget *owner) : TQXFrame(owner)
 {
     setObjectName(QStringLiteral("FBQAnalyza"));
     resize(kAnalysisWidth + 40, 600);
-    QXPageControl1 = new TQXPageControl(this);
-    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(QXPageControl1);
+    QXPageControl1 = MarketPageControl(this);
 
     auto *box = new QScrollArea;
     box->setObjectName(QStringLiteral("ScrollBox1"));
@@ -140,16 +134,7 @@ void TFBQAnalyza::SheetLineDeleted(size_t index)
 
 void TFBQAnalyza::RichTextSetDefaultText()
 {
-    TQXDataObject *data = GetData();
-    const auto hook = *ShellRegistry().DefaultText;
-    if (!data || !hook)
-        return;
-    const std::string rtf = hook(kRentAnalysisTextContext);
-    if (rtf.empty())
-        return;
-    TWPRtfStorage text;
-    text.SetRtf(rtf);
-    data->SetRichText("Komentar analyza", &text);
+    SetDefaultTextFromStore(GetData(), "Komentar analyza", kRentAnalysisTextContext);
 }
 
 TQXComponent *CreateBQAnalyzaPage(TQXComponent *owner, TQXComponent *parent)

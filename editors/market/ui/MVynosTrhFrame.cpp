@@ -7,6 +7,7 @@
 #include "MPosudek.h"
 #include "MVynosTrhFrame2.h"
 #include "MarketIncome.h"
+#include "MarketSheets.h"
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
@@ -25,10 +26,8 @@
 #include "RPForm.h"
 #include "SheetColumns.h"
 #include "SummaryLists.h"
-#include "ShellRegistry.h"
 #include "VecnaThu.h"
 #include "VynosTrh.h"
-#include "WPRtfStorage.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -78,17 +77,8 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
 {
     setObjectName(QStringLiteral("FVynosTrhFrame"));
     resize(kIncomeWidth + 20, 600);
-    QXPageControl1 = new TQXPageControl(this);
-    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(QXPageControl1);
-    auto *box = new QScrollArea;
-    box->setObjectName(QStringLiteral("ScrollBox1"));
-    Content = new QWidget;
-    Content->resize(kIncomeWidth, 400);
-    box->setWidget(Content);
-    QXPageControl1->addTab(box, ToQString("Zatřídění"_cz));
+    QXPageControl1 = MarketPageControl(this);
+    Content = MarketScrollTab(QXPageControl1, "Zatřídění"_cz, kIncomeWidth);
 
     // 1. rented spaces
     QXPanel1 = CostPanel(Content, "QXPanel1", 0, kIncomeWidth, 190);
@@ -435,16 +425,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     };
     for (TQXRichText *text : {QXRichText1, DescriptionText})
         text->OnSetDefaultText = [this](TQXRichText *rich) {
-            TQXDataObject *d = GetData();
-            const auto hook = *ShellRegistry().DefaultText;
-            if (!d || !hook || rich->Reference.IsEmpty())
-                return;
-            const std::string rtf = hook(kIncomeTextContext);
-            if (rtf.empty())
-                return;
-            TWPRtfStorage text;
-            text.SetRtf(rtf);
-            d->SetRichText(rich->Reference.ToCharPtr(), &text);
+            SetDefaultTextFromStore(GetData(), rich->Reference.ToCharPtr(), kIncomeTextContext);
         };
     Restack();
 }

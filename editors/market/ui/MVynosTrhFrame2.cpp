@@ -26,55 +26,16 @@ namespace {
 
 constexpr const char *kOverview = "Přehled jednotek"_cz;
 
-// A page of the frame: a scroll area whose content stacks the widgets added to it.
-QVBoxLayout *NewPage(TQXPageControl *pages, const char *caption)
-{
-    auto *box = new QScrollArea;
-    box->setWidgetResizable(true);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setAlignment(Qt::AlignTop);
-    box->setWidget(content);
-    pages->addTab(box, ToQString(caption));
-    return column;
-}
-
-QLabel *Caption(QVBoxLayout *page, const char *text, bool bold = true)
-{
-    auto *label = new QLabel(ToQString(text));
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    page->addWidget(label);
-    return label;
-}
-
-void NoNewRows(TQXSheet *sheet)
-{
-    sheet->SetShowExtraLine(false);
-    sheet->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
-}
-
-void Decimals(TQXSheet *sheet, std::initializer_list<const char *> roles, int decimals, bool mayBeEmpty = false)
-{
-    for (const char *role : roles) {
-        Column(sheet, role)->DblDecimalPlaces = decimals;
-        Column(sheet, role)->AllowedNaN = mayBeEmpty;
-    }
-}
-
 TQXSheet *SizeSheet(QVBoxLayout *page, const char *name, const char *reference)
 {
-    Caption(page, "Definice koeficientů velikosti"_cz);
+    MarketCaption(page, "Definice koeficientů velikosti"_cz);
     TQXSheet *sheet = LaidOutSheet(page, name, reference);
     AddColumns(sheet, {{"Od", "Od", "od [m2]", gctEdit, 90},
                        {"Do", "Do", "do [m2]", gctEdit, 90},
                        {"Hodnota", "Hodnota", "koeficient", gctEdit, 90}});
     for (const char *role : {"Od", "Do"})
         Column(sheet, role)->MaxValue = 1000000;
-    Decimals(sheet, {"Hodnota"}, 2);
+    ColumnDecimals(sheet, {"Hodnota"}, 2);
     return sheet;
 }
 
@@ -88,7 +49,7 @@ TQXSheet *TypeSheet(QVBoxLayout *page, const char *name, const char *reference, 
                        {"Naklady P", "Naklady P", "údržba a správa [%]"_cz, gctEdit, 100},
                        {"ON", "ON", otherCaption, gctEdit, 110},
                        {"Urok", "Urok", "míra kapitalizace [%]"_cz, gctEdit, 100}});
-    Decimals(sheet, {"OC", "Procento pronajmuti", "Naklady P", "ON", "Urok"}, 2);
+    ColumnDecimals(sheet, {"OC", "Procento pronajmuti", "Naklady P", "ON", "Urok"}, 2);
     NoNewRows(sheet);
     return sheet;
 }
@@ -118,27 +79,18 @@ TQXSheet *UnitSheetOf(QVBoxLayout *page, const char *name, const char *reference
                        {"Naklady", "Naklady", "náklady"_cz, gctStatic, 90},
                        {"Zisk", "Zisk", "zisk", gctStatic, 90},
                        {"CV", "CV", "výnosová hodnota"_cz, gctStatic, 110}});
-    Decimals(sheet, {"Plocha"}, 2);
+    ColumnDecimals(sheet, {"Plocha"}, 2);
     if (kind != TUnitKind::Garages)
-        Decimals(sheet, {"KV"}, 2);
-    Decimals(sheet, {"CV"}, 0, true);
+        ColumnDecimals(sheet, {"KV"}, 2);
+    ColumnDecimals(sheet, {"CV"}, 0, true);
     NoNewRows(sheet);
     return sheet;
 }
 
 void Legend(QVBoxLayout *page)
 {
-    Caption(page, "Legenda:: měsíční nájemné - nájemné za celý prostor v Kč/měsíc"_cz, false);
-    Caption(page, "roční nájemné - jednotkové obvyklé nájemné v Kč/(m2*rok)"_cz, false);
-}
-
-TQXButton *Button(QWidget *row, const char *name, const char *text, int x, int width)
-{
-    auto *b = new TQXButton(row);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(ToQString(text));
-    b->setGeometry(x, 2, width, 24);
-    return b;
+    MarketCaption(page, "Legenda:: měsíční nájemné - nájemné za celý prostor v Kč/měsíc"_cz, false);
+    MarketCaption(page, "roční nájemné - jednotkové obvyklé nájemné v Kč/(m2*rok)"_cz, false);
 }
 
 TQXDoubleEdit *TotalRow(QVBoxLayout *page, const char *item)
@@ -161,53 +113,49 @@ TFVynosTrhFrame2::TFVynosTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
 {
     setObjectName(QStringLiteral("FVynosTrhFrame2"));
     resize(1100, 640);
-    QXPageControl1 = new TQXPageControl(this);
-    QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(QXPageControl1);
+    QXPageControl1 = MarketPageControl(this);
     const std::string prefix = std::string(kOverview) + ".";
     const auto ref = [&prefix](const char *list) { return prefix + list; };
 
-    QVBoxLayout *flats = NewPage(QXPageControl1, "Bytové prostory"_cz);
+    QVBoxLayout *flats = MarketPage(QXPageControl1, "Bytové prostory"_cz);
     BytyVelikostSheet = SizeSheet(flats, "BytyVelikostSheet", "Koef byty velikost");
-    Caption(flats, "Oceňované bytové prostory"_cz);
+    MarketCaption(flats, "Oceňované bytové prostory"_cz);
     auto *flatButtons = new QWidget;
     flatButtons->setFixedHeight(28);
-    Button1 = Button(flatButtons, "Button1", "Ocenit vše"_cz, 8, 120);
-    QXButton3 = Button(flatButtons, "QXButton3", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 280);
+    Button1 = MarketButton(flatButtons, "Button1", "Ocenit vše"_cz, 8, 2, 120);
+    QXButton3 = MarketButton(flatButtons, "QXButton3", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 2, 280);
     flats->addWidget(flatButtons);
     BytySheet = UnitSheetOf(flats, "BytySheet", ref("Byty").c_str(), TUnitKind::Flats);
     Legend(flats);
-    Caption(flats, "Typy bytů:"_cz);
+    MarketCaption(flats, "Typy bytů:"_cz);
     QXSheet2 = TypeSheet(flats, "QXSheet2", ref("Typy bytu").c_str(), "Typy prostor",
                          "ostatní náklady [Kč/(m2*rok)]"_cz);
     TotalEdits[0] = TotalRow(flats, "CVB");
 
-    QVBoxLayout *offices = NewPage(QXPageControl1, "Nebytové prostory"_cz);
-    Caption(offices, "Typy nebytových prostor:"_cz);
+    QVBoxLayout *offices = MarketPage(QXPageControl1, "Nebytové prostory"_cz);
+    MarketCaption(offices, "Typy nebytových prostor:"_cz);
     TypyNebytuSheet = TypeSheet(offices, "TypyNebytuSheet", ref("Typy nebytu").c_str(), "Typy prostor",
                                 "ostatní náklady [Kč/m2]"_cz);
-    Caption(offices, "Oceňované nebytové prostory"_cz);
+    MarketCaption(offices, "Oceňované nebytové prostory"_cz);
     auto *officeButtons = new QWidget;
     officeButtons->setFixedHeight(28);
-    QXButton1 = Button(officeButtons, "QXButton1", "Ocenit vše"_cz, 8, 120);
-    QXButton4 = Button(officeButtons, "QXButton4", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 280);
+    QXButton1 = MarketButton(officeButtons, "QXButton1", "Ocenit vše"_cz, 8, 2, 120);
+    QXButton4 = MarketButton(officeButtons, "QXButton4", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 2, 280);
     offices->addWidget(officeButtons);
     Legend(offices);
     NebytySheet = UnitSheetOf(offices, "NebytySheet", ref("Nebyty").c_str(), TUnitKind::NonResidential);
     NebytyVelikostSheet = SizeSheet(offices, "NebytyVelikostSheet", "Koef nebyty velikost");
     TotalEdits[1] = TotalRow(offices, "CVN");
 
-    QVBoxLayout *garages = NewPage(QXPageControl1, "Garáže a garážová stání"_cz);
-    Caption(garages, "Typy garáží:"_cz);
+    QVBoxLayout *garages = MarketPage(QXPageControl1, "Garáže a garážová stání"_cz);
+    MarketCaption(garages, "Typy garáží:"_cz);
     TypyGaraziSheet = TypeSheet(garages, "TypyGaraziSheet", ref("Typy garazi").c_str(), "Typy garáží"_cz,
                                 "ostatní náklady [Kč/m2]"_cz);
-    Caption(garages, "Oceňované garáže a garážová stání:"_cz);
+    MarketCaption(garages, "Oceňované garáže a garážová stání:"_cz);
     auto *garageButtons = new QWidget;
     garageButtons->setFixedHeight(28);
-    QXButton2 = Button(garageButtons, "QXButton2", "Ocenit vše"_cz, 8, 120);
-    QXButton5 = Button(garageButtons, "QXButton5", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 280);
+    QXButton2 = MarketButton(garageButtons, "QXButton2", "Ocenit vše"_cz, 8, 2, 120);
+    QXButton5 = MarketButton(garageButtons, "QXButton5", "Přepočíst tabulku výnosové hodnoty"_cz, 136, 2, 280);
     garages->addWidget(garageButtons);
     Legend(garages);
     GarazeSheet = UnitSheetOf(garages, "GarazeSheet", ref("Garaze").c_str(), TUnitKind::Garages);

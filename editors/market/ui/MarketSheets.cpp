@@ -1,8 +1,64 @@
 #include "MarketSheets.h"
 
+#include "QXButton.h"
+#include "QXContainers.h"
+#include "QXDataObject.h"
+#include "QXQt.h"
 #include "QXSheet.h"
+#include "SheetColumns.h"
+#include "ShellRegistry.h"
+#include "WPRtfStorage.h"
 
+#include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <string>
+
+TQXPageControl *MarketPageControl(QWidget *frame)
+{
+    auto *pages = new TQXPageControl(frame);
+    pages->setObjectName(QStringLiteral("QXPageControl1"));
+    auto *outer = new QVBoxLayout(frame);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pages);
+    return pages;
+}
+
+QWidget *MarketScrollTab(TQXPageControl *pages, const char *caption, int width)
+{
+    auto *box = new QScrollArea;
+    box->setObjectName(QStringLiteral("ScrollBox1"));
+    auto *content = new QWidget;
+    content->resize(width, 400);
+    box->setWidget(content);
+    pages->addTab(box, ToQString(caption));
+    return content;
+}
+
+QVBoxLayout *MarketPage(TQXPageControl *pages, const char *caption)
+{
+    auto *box = new QScrollArea;
+    box->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setAlignment(Qt::AlignTop);
+    box->setWidget(content);
+    pages->addTab(box, ToQString(caption));
+    return column;
+}
+
+QLabel *MarketCaption(QVBoxLayout *page, const char *text, bool bold)
+{
+    auto *label = new QLabel(ToQString(text));
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    page->addWidget(label);
+    return label;
+}
 
 TQXSheet *LaidOutSheet(QVBoxLayout *page, const char *name, const char *reference)
 {
@@ -13,4 +69,40 @@ TQXSheet *LaidOutSheet(QVBoxLayout *page, const char *name, const char *referenc
     holder->setFixedHeight(60);
     page->addWidget(holder);
     return sheet;
+}
+
+TQXButton *MarketButton(QWidget *parent, const char *name, const char *text, int x, int y, int width)
+{
+    auto *b = new TQXButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(ToQString(text));
+    b->setGeometry(x, y, width, 24);
+    return b;
+}
+
+void NoNewRows(TQXSheet *sheet)
+{
+    sheet->SetShowExtraLine(false);
+    sheet->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+}
+
+void ColumnDecimals(TQXSheet *sheet, std::initializer_list<const char *> roles, int decimals, bool mayBeEmpty)
+{
+    for (const char *role : roles) {
+        Column(sheet, role)->DblDecimalPlaces = decimals;
+        Column(sheet, role)->AllowedNaN = mayBeEmpty;
+    }
+}
+
+void SetDefaultTextFromStore(TQXDataObject *data, const char *item, uint16_t category)
+{
+    const auto hook = *ShellRegistry().DefaultText;
+    if (!data || !hook || !item || !*item)
+        return;
+    const std::string rtf = hook(category);
+    if (rtf.empty())
+        return;
+    TWPRtfStorage text;
+    text.SetRtf(rtf);
+    data->SetRichText(item, &text);
 }

@@ -1,6 +1,8 @@
 #include "MarketUi.h"
 
+#include "MPorovTrhFrame.h"
 #include "MVynosTrhFrame.h"
+#include "PorovTrh.h"
 #include "QXRegReviewHierarchy.h"
 #include "VynosTrh.h"
 
@@ -9,4 +11,5 @@ void RegisterMarketFrames()
     if (TQXMMethod *income = GetVynosTrhMethod())
         for (TQXMVariant *variant : income->Variants)
             variant->CreateFrame = variant->Number >= 20 ? &CreateBQVynosTrhFrame : &CreateVynosTrhFrame;
+    GetPorovnavaciVariant()->CreateFrame = &CreateBQPorovnavaciFrame;
 }

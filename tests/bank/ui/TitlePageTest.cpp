@@ -84,13 +84,18 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     // the rent analysis page comes with the income method the type offers
     const std::string analysis = "Analýza tržního nájemného";
     EXPECT_EQ(SideBar(),
-              (std::vector<std::string>{title, identification, findings, "Věcná hodnota", analysis, attachments}));
+              (std::vector<std::string>{title, identification, findings, "Věcná hodnota", "Porovnávací metoda",
+                                        analysis, "Výnosová metoda", attachments}));
     EXPECT_FALSE(page->QXSelection2->isEnabled());
     page->QXSelection1->Choose(55);
     page->QXSelection2->Choose(2);
     // the captions' LF CR show as one line break
     EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, "Věcná hodnota - \nstávající stav",
-                                                   "Věcná hodnota - \nbudoucí stav", analysis, attachments}));
+                                                   "Věcná hodnota - \nbudoucí stav",
+                                                   "Porovnávací metoda - \nstávající stav",
+                                                   "Porovnávací metoda - \nbudoucí stav", analysis,
+                                                   "Výnosová metoda - \nstávající stav",
+                                                   "Výnosová metoda - \nbudoucí stav", attachments}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
     Shot(page, "title_page_commercial");

@@ -1,0 +1,708 @@
+// The comparative frame.
+#include "MPorovTrhFrame.h"
+
+#include "ComparablesCommands.h"
+#include "Comparative.h"
+#include "CostUi.h"
+#include "Cp1250.h"
+#include "MPorovTrhFrame2.h"
+#include "MPorovTrhItem.h"
+#include "MarketIncome.h"
+#include "MarketSheets.h"
+#include "PorovTrh.h"
+#include "Posudek.h"
+#include "PropertyTypes.h"
+#include "QXButton.h"
+#include "QXCheckBox.h"
+#include "QXContainers.h"
+#include "QXDataObject.h"
+#include "QXDate.h"
+#include "QXDoubleEdit.h"
+#include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXRichText.h"
+#include "QXSelection.h"
+#include "QXSheet.h"
+#include "QXStringEdit.h"
+#include "QuickValues.h"
+#include "RPForm.h"
+#include "SheetColumns.h"
+#include "VecnaThu.h"
+#include "XsdRichText.h"
+#include "volby.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 760;
+
+const SelItem kBases[] = {
+    {0, "na základě započitatelné plochy"_cz, nullptr, -1},
+    {1, "na základě obestavěného prostoru"_cz, nullptr, -1},
+    {2, "pouze slovně"_cz, nullptr, -1},
+    {SEL_TABLE_END, nullptr, nullptr, -1},
+};
+const SelItem kBasesCommercial[] = {kBases[0], kBases[1], {SEL_TABLE_END, nullptr, nullptr, -1}};
+const SelItem kBasesPlain[] = {kBases[0], {SEL_TABLE_END, nullptr, nullptr, -1}};
+
+// A row of a caption, an edit bound to item and a unit, in a widget of its own so that the
+// layouts hide the three together.
+template <class E> QWidget *EditRow(QWidget *parent, const char *name, const char *caption, const char *item,
+                                    const char *unit, int y, E *&edit, QLabel **label = nullptr, int editWidth = 130)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QString::fromLatin1(name) + QStringLiteral("Row"));
+    row->setGeometry(0, y, kWidth, 24);
+    QLabel *l = CostLabel(row, caption, 8, 4, 260);
+    if (label)
+        *label = l;
+    edit = new E(row, item);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(270, 2, editWidth, 20);
+    if (unit)
+        CostLabel(row, unit, 276 + editWidth, 4);
+    return row;
+}
+
+QLabel *Bold(QWidget *parent, const char *text, int y)
+{
+    return CostLabel(parent, text, 8, y, 0, true);
+}
+
+// A rounded line between the groups of panels.
+TQXPanel *Separator(QWidget *parent, const char *name)
+{
+    TQXPanel *panel = CostPanel(parent, name, 0, kWidth, 12);
+    auto *line = new QFrame(panel);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(8, 5, kWidth - 16, 2);
+    return panel;
+}
+
+void PlaceFirst(std::vector<QWidget *> &order, std::initializer_list<QWidget *> first)
+{
+    std::vector<QWidget *> rest;
+    for (QWidget *w : order)
+        if (std::find(first.begin(), first.end(), w) == first.end())
+            rest.push_back(w);
+    order.assign(first.begin(), first.end());
+    order.insert(order.end(), rest.begin(), rest.end());
+}
+
+uint8_t RunningMode()
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    return program ? program->GetByte("Running mode") : 0;
+}
+
+}  // namespace
+
+TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFrame(owner), FMethod(method)
+{
+    setObjectName(QStringLiteral("FPorovTrhFrame"));
+    resize(kWidth + 20, 600);
+    QXPageControl1 = MarketPageControl(this);
+    Content = MarketScrollTab(QXPageControl1, "Zatřídění"_cz, kWidth);
+
+    QXPanel1 = CostPanel(Content, "QXPanel1", 0, kWidth, 100);
+    Bold(QXPanel1, "Oceňovaná nemovitost"_cz, 4);
+    EditRow(QXPanel1, "QXStringEdit1", "Lokalita:", "Lokalita", nullptr, 24, QXStringEdit1, nullptr, 360);
+    EditRow(QXPanel1, "QXStringEdit2", "Stručný popis:"_cz, "Popis", nullptr, 48, QXStringEdit2, nullptr, 360);
+    QXButton11 = MarketButton(QXPanel1, "QXButton11", "Převzít z ocenění"_cz, 640, 24, 110);
+    QXButton12 = MarketButton(QXPanel1, "QXButton12", "Převzít z ocenění"_cz, 640, 48, 110);
+    QXButton13 = MarketButton(QXPanel1, "QXButton13", "Převzít z ocenění"_cz, 640, 72, 110);
+    for (TQXButton *b : {QXButton11, QXButton12, QXButton13})
+        b->hide();
+
+    QXPanel2 = CostPanel(Content, "QXPanel2", 0, kWidth, 150);
+    PlochaRow = EditRow(QXPanel2, "QXDoubleEdit1", "Započitatelná plocha stavby:"_cz, "Plocha", "m2", 0, QXDoubleEdit1,
+                        &QXLabel4);
+    VymeraRow = EditRow(QXPanel2, "QXDoubleEdit2", "Plocha pozemku:", "Vymera", "m2", 24, QXDoubleEdit2);
+    ZastavenaRow =
+        EditRow(QXPanel2, "QXDoubleEdit3", "Zastavěná plocha:"_cz, "Zastavena plocha", "m2", 48, QXDoubleEdit3);
+    QXCheckBox2 = new TQXCheckBox(QXPanel2, "Plochy automaticky");
+    QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
+    QXCheckBox2->setText(ToQString("Přebírat plochy z odhadu automaticky"_cz));
+    QXCheckBox2->setGeometry(450, 2, 300, 20);
+    OPRow = EditRow(QXPanel2, "QXDoubleEdit4", "Obestavěný prostor:"_cz, "OP", "m3", 72, QXDoubleEdit4);
+    DispoziceRow = EditRow(QXPanel2, "QXStringEdit4", "Dispozice:", "Dispozice", nullptr, 96, QXStringEdit4);
+    for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit3, QXDoubleEdit4})
+        e->DecimalPlaces = 2;
+    QXPanel2->resize(kWidth, 124);
+
+    QXPanel3 = CostPanel(Content, "QXPanel3", 0, kWidth, 50);
+    EditRow(QXPanel3, "QXStringEdit3", "Podlaží:"_cz, "Podlazi", nullptr, 0, QXStringEdit3);
+    EditRow(QXPanel3, "QXStringEdit5", "Typ stavby:", "Typ stavby", nullptr, 24, QXStringEdit5);
+
+    QXPanel4 = Separator(Content, "QXPanel4");
+
+    QXPanel5 = CostPanel(Content, "QXPanel5", 0, kWidth, 200);
+    Bold(QXPanel5, "Definice koeficientů použitých pro srovnání"_cz, 4);
+    QLabel *predefined = CostLabel(QXPanel5, "Předdefinované:"_cz, 400, 4);
+    predefined->hide();
+    QXButton1 = MarketButton(QXPanel5, "QXButton1", "Předdefinované koeficienty"_cz, 480, 0, 160);
+    QXButton2 = MarketButton(QXPanel5, "QXButton2", "Jednotka", 480, 0, 70);
+    QXButton3 = MarketButton(QXPanel5, "QXButton3", "Pozemek", 560, 0, 70);
+    QXButton4 = MarketButton(QXPanel5, "QXButton4", "1", 640, 0, 30);
+    QXButton5 = MarketButton(QXPanel5, "QXButton5", "2", 680, 0, 30);
+    QXButton6 = MarketButton(QXPanel5, "QXButton6", "3", 720, 0, 30);
+    for (TQXButton *b : {QXButton1, QXButton2, QXButton3, QXButton4, QXButton5, QXButton6})
+        b->hide();
+    QXSheet1 = NewListSheet(QXPanel5, "QXSheet1", "Koeficienty");
+    QXSheet1->move(8, 24);
+    QXSheet1->SetExtraLineText("Poklepáním přidáte další koeficient..."_cz);
+    AddColumns(QXSheet1, {{"Id", "Id", "K", gctStatic, 30}, {"Nazev", "Nazev", "Název koeficientu"_cz, gctEdit, 300}});
+    Column(QXSheet1, "Id")->ContentAlignment = almCenter;
+    QLabel *memo = CostLabel(QXPanel5,
+                             "* První dva koeficienty jsou vzhledem k jejich roli ve výpočtu porovnávací metody "
+                             "neměnné. Nedají se upravit jejich názvy ani odstranit."_cz,
+                             360, 30, 380);
+    memo->setWordWrap(true);
+    memo->resize(380, 60);
+
+    QXPanel6 = CostPanel(Content, "QXPanel6", 0, kWidth, 120);
+    Bold(QXPanel6, "Srovnatelné nemovitosti"_cz, 4);
+    QXSheet2 = NewListSheet(QXPanel6, "QXSheet2", "Seznam");
+    QXSheet2->move(8, 24);
+    QXSheet2->SetShowExtraLine(false);
+    AddColumns(QXSheet2, {{"Nazev", "Nazev", "Název"_cz, gctStatic, 130},
+                          {"Cena", "Cena", "Cena", gctStatic, 90},
+                          {"Plocha", "Plocha", "Plocha", gctStatic, 60},
+                          {"JCena", "JCena", "Jedn. cena", gctStatic, 70}});
+    for (int n = 1; n <= kMaxCoefficients; ++n) {
+        const std::string k = "K" + std::to_string(n);
+        const std::string item = "Koeficienty.#" + std::to_string(n - 1) + ".Hodnota";
+        AddColumns(QXSheet2, {{k.c_str(), item.c_str(), k.c_str(), gctEdit, 36}});
+        Column(QXSheet2, k.c_str())->DblDecimalPlaces = 2;
+        Column(QXSheet2, k.c_str())->ContentAlignment = almCenter;
+        Column(QXSheet2, k.c_str())->CaptionAlignment = almCenter;
+    }
+    AddColumns(QXSheet2, {{"KC", "KC", "KC", gctEdit, 40}, {"UCena", "UCena", "Upravená cena"_cz, gctStatic, 90}});
+    Column(QXSheet2, "Plocha")->DblDecimalPlaces = 1;
+    Column(QXSheet2, "JCena")->DblDecimalPlaces = 2;
+    Column(QXSheet2, "KC")->DblDecimalPlaces = 2;
+    for (const char *role : {"JCena", "UCena", "KC"})
+        Column(QXSheet2, role)->AllowedNaN = true;
+
+    QXPanel7 = CostPanel(Content, "QXPanel7", 0, kWidth, 80);
+    AddButton = MarketButton(QXPanel7, "AddButton", "Přidat nemovitost"_cz, 8, 4, 170);
+    AddDBButton = MarketButton(QXPanel7, "AddDBButton", "Přidat nemovitost z databáze"_cz, 186, 4, 200);
+    DelButton = MarketButton(QXPanel7, "DelButton", "Odebrat nemovitost", 394, 4, 170);
+    EditButton = MarketButton(QXPanel7, "EditButton", "Upravit nemovitost", 572, 4, 170);
+    EditRow(QXPanel7, "QXDoubleEdit8", "Variační koeficient před úpravami:"_cz, "VK1", "%", 32, QXDoubleEdit8,
+            nullptr, 80);
+    EditRow(QXPanel7, "QXDoubleEdit9", "Variační koeficient po úpravách:"_cz, "VK2", "%", 56, QXDoubleEdit9, nullptr,
+            80);
+    for (TQXDoubleEdit *e : {QXDoubleEdit8, QXDoubleEdit9}) {
+        e->DecimalPlaces = 2;
+        e->setEnabled(false);
+    }
+
+    QXPanel8 = Separator(Content, "QXPanel8");
+
+    QXPanel9 = CostPanel(Content, "QXPanel9", 0, kWidth, 26);
+    CostLabel(QXPanel9, "Srovnání provádět:"_cz, 8, 5);
+    QXSelection1 = new TQXSelection(QXPanel9, "Typ srovnani");
+    QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
+    QXSelection1->setGeometry(270, 2, 260, 20);
+    // a basis the document's variant does not offer (any more) is kept, not lost
+    QXSelection1->ResetData4Unknown = false;
+
+    QXPanel10 = CostPanel(Content, "QXPanel10", 0, kWidth, 130);
+    Bold(QXPanel10, "Zdůvodnění stanovené porovnávací hodnoty"_cz, 4);
+    QXRichText2 = new TQXRichText(QXPanel10, "Zduvodneni");
+    QXRichText2->setObjectName(QStringLiteral("QXRichText2"));
+    QXRichText2->setProperty("Context", kComparativeTextContext);
+    QXRichText2->setGeometry(8, 24, kWidth - 16, 100);
+
+    QXPanel11 = CostPanel(Content, "QXPanel11", 0, kWidth, 26);
+    EditRow(QXPanel11, "QXDoubleEdit5", "Stanovená porovnávací hodnota:"_cz, "Porovnavaci hodnota", "Kč"_cz, 0,
+            QXDoubleEdit5);
+    QXDoubleEdit5->DecimalPlaces = 2;
+
+    QXPanel12 = CostPanel(Content, "QXPanel12", 0, kWidth, 76);
+    QXCheckBox1 = new TQXCheckBox(QXPanel12, "IsJCenaManual");
+    QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
+    QXCheckBox1->setText(ToQString("Stanovit jednotkovou porovnávací cenu  ručně"_cz));
+    QXCheckBox1->setGeometry(8, 2, 400, 20);
+    EditRow(QXPanel12, "QXDoubleEdit6", "Jednotková porovnávací cena:"_cz, "JCena", "Kč/jedn."_cz, 26, QXDoubleEdit6);
+    EditRow(QXPanel12, "QXDoubleEdit7", "Vypočtená porovnávací hodnota:"_cz, "Porovnavaci hodnota", "Kč"_cz, 50,
+            QXDoubleEdit7);
+    QXDoubleEdit6->DecimalPlaces = 2;
+    QXDoubleEdit7->DecimalPlaces = 2;
+    QXDoubleEdit7->setEnabled(false);
+
+    QXPanel13 = CostPanel(Content, "QXPanel13", 0, kWidth, 30);
+    Add2DBButton =
+        MarketButton(QXPanel13, "Add2DBButton",
+               "Zobrazit kartu oceňované nemovitosti před uložením do databáze porovnatelných nemovitostí"_cz, 8, 3,
+               kWidth - 16);
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("FTextEditorFrame1"));
+    DescriptionText = new TQXRichText(page, "RTFPopis");
+    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
+    DescriptionText->setProperty("Context", kComparativeTextContext);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(4, 4, 4, 4);
+    pageLayout->addWidget(DescriptionText);
+    QXPageControl1->addTab(page, QStringLiteral("Popis"));
+
+    FOrder = {QXPanel1, QXPanel2, QXPanel3, QXPanel4,  QXPanel5,  QXPanel6,  QXPanel7,
+              QXPanel8, QXPanel9, QXPanel10, QXPanel11, QXPanel12, QXPanel13};
+
+    // coefficient definitions
+    TQXSheetEvents &defs = QXSheet1->Events();
+    defs.OnCanInsertLine = [this](TQXSheet *, int32_t, bool &can) { can = CoefficientCount < kMaxCoefficients; };
+    defs.OnLineInserted = [this](TQXSheet *, TQXDataObject *, TQXDataObject *, int32_t pos) {
+        if (TQXDataObject *d = GetData())
+            CoefficientInserted(*d, static_cast<uint16_t>(pos));
+        CoefficientCountChanged();
+    };
+    defs.OnCanDeleteLine = [](TQXSheet *, int32_t index, bool &can) {
+        can = MayDeleteCoefficient(index);
+        if (!can)
+            QXMessageBox("Základní dva koeficienty nelze odstranit."_cz, "Upozornění"_cz, MB_OK | MB_ICONINFORMATION);
+    };
+    defs.OnLineDeleted = [this](TQXSheet *, int32_t row, TQXDataObject *) {
+        if (TQXDataObject *d = GetData())
+            CoefficientDeleted(*d, static_cast<uint16_t>(row));
+        CoefficientCountChanged();
+        Recalculate();
+    };
+    defs.OnDataChanged = [this](TQXSheet *, int32_t row, int32_t, const TQXString &) {
+        if (TQXDataObject *d = GetData())
+            CoefficientChanged(*d, static_cast<uint16_t>(row));
+        QXSheet2->GetData();
+    };
+    defs.OnEditControlEnable = [this](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &, int32_t) {
+        state = FirstTwoLocked && row < 2 ? ecDisabled : ecEnabled;
+    };
+    defs.OnResize = [this](TQXSheet *) { Restack(); };
+    QXSheet1->installEventFilter(this);
+
+    // comparables
+    TQXSheetEvents &list = QXSheet2->Events();
+    list.OnEditControlEnable = [this](TQXSheet *s, int32_t, eEnableCell &state, const TQXString &, int32_t col) {
+        const TQXString role = ColumnRole(s, col);
+        const bool coefficient = role.Length() >= 2 && role.ToCharPtr()[0] == 'K' && role != "KC";
+        state = coefficient || (role == "KC" && !ColumnsReady) ? ecEnabled : ecDisabled;
+    };
+    list.OnColumnShow = [this](TQXSheet *s, int32_t col, const TQXString &, bool &visible) {
+        const TQXString role = ColumnRole(s, col);
+        if (role.Length() >= 2 && role.ToCharPtr()[0] == 'K' && role != "KC")
+            visible = ColumnsReady && std::atoi(role.ToCharPtr() + 1) <= CoefficientCount;
+    };
+    list.OnDataChanged = [this](TQXSheet *s, int32_t row, int32_t col, const TQXString &) {
+        TQXDataObject *c = s->GetRowDataObject(row);
+        if (c)
+            ComparableChanged(*c, ColumnRole(s, col) == "KC");
+        RecalculateComparables(c);
+    };
+    list.OnCanDeleteLine = [this](TQXSheet *s, int32_t row, bool &can) {
+        if (can)
+            CloseDialogsOn(s->GetRowDataObject(row));
+    };
+    list.OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *) { Recalculate(); };
+    list.OnResize = [this](TQXSheet *) { Restack(); };
+
+    AddButton->OnClick = [this](TQXButton *) { AddButtonClick(); };
+    EditButton->OnClick = [this](TQXButton *) { EditButtonClick(); };
+    DelButton->OnClick = [this](TQXButton *) { DelButtonClick(); };
+    AddDBButton->OnClick = [this](TQXButton *) { AddDBButtonClick(); };
+    Add2DBButton->OnClick = [this](TQXButton *) { Add2DBButtonClick(); };
+    QXButton1->OnClick = [this](TQXButton *) {
+        TCoefficientSet set;
+        if (CoefficientSetForGroup(FGroup, set))
+            ApplyCoefficientSet(static_cast<uint8_t>(set));
+    };
+    QXButton2->OnClick = [this](TQXButton *) { ApplyCoefficientSet(static_cast<uint8_t>(TCoefficientSet::Units)); };
+    QXButton3->OnClick = [this](TQXButton *) { ApplyCoefficientSet(static_cast<uint8_t>(TCoefficientSet::Land)); };
+    const std::pair<TQXButton *, const char *> takeOvers[] = {
+        {QXButton11, "Situace 3"}, {QXButton12, "Popis staveb 2"}, {QXButton13, "Popis staveb 3"}};
+    const char *targets[] = {"Lokalita", "Popis", "Dispozice"};
+    for (size_t i = 0; i < 3; ++i)
+        takeOvers[i].first->OnClick = [this, from = takeOvers[i].second, to = targets[i]](TQXButton *) {
+            TQXReview *review = Review();
+            TQXDataObject *d = GetData();
+            if (!review || !d || review->Data.TestData(from) != QX_RICHTEXT || !review->Data.GetRichText(from))
+                return;
+            d->SetString(to, TQXString(XSD::PlainTextOf(review->Data.GetRichText(from))));
+            ReloadControls();
+        };
+
+    // asked while the controls load, before the layout knows the group
+    QXSelection1->OnSetParams = [this](TQXSelection *s) {
+        if (IsInternalComparativeReview(Review()))
+            s->SetParams(kBases);
+        else
+            s->SetParams(DocumentGroup() == PTG_COMMERCIAL ? kBasesCommercial : kBasesPlain);
+    };
+    QXSelection1->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
+        QXSelection1ChangeData(value, fromLoad);
+    };
+    QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool ticked, bool) { QXDoubleEdit6->setEnabled(ticked); };
+    QXCheckBox2->OnChangeData = [this](TQXCheckBox *, bool, bool fromLoad) { QXCheckBox2ChangeData(fromLoad); };
+    for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit4, QXDoubleEdit6})
+        e->OnChangeData = [this](TQXDoubleEdit *, double, bool fromLoad) {
+            if (!fromLoad)
+                Recalculate();
+        };
+    QXStringEdit4->OnValidate = [](TQXStringEdit *, const TQXString &value, TQXString &message, bool &result) {
+        result = DispositionFits(value.ToCharPtr());
+        if (!result)
+            message = "Položka dispozice může mýt maximálně 10 znaků. Očekává se zápis dispozice ve zkráceném "
+                      "tvaru, např. 3+kk."_cz;
+    };
+    for (TQXRichText *text : {QXRichText2, DescriptionText})
+        text->OnSetDefaultText = [this](TQXRichText *rich) {
+            SetDefaultTextFromStore(GetData(), rich->Reference.ToCharPtr(), kComparativeTextContext);
+        };
+    if (TQXDataObject *d = GetData(); d && d->TestData("Koeficienty") == QX_LIST)
+        CoefficientCount = d->GetList("Koeficienty")->GetSize();
+    Restack();
+}
+
+bool TFPorovTrhFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QXSheet1 && event->type() == QEvent::MouseButtonPress &&
+        (static_cast<QMouseEvent *>(event)->modifiers() & Qt::ControlModifier) && FirstTwoLocked) {
+        FirstTwoLocked = false;
+        QXSheet1->GetData();
+    }
+    return TQXMainFrame::eventFilter(watched, event);
+}
+
+TFPorovTrhFrame::~TFPorovTrhFrame()
+{
+    // the dialogs work on this frame's comparables: they go with it
+    for (const QPointer<TFPorovTrhItem> &dialog : FDialogs)
+        delete dialog.data();
+}
+
+TQXReview *TFPorovTrhFrame::Review()
+{
+    if (TQXReview *review = CostOwnerReview(this))
+        return review;
+    return FMethod ? FMethod->Review : nullptr;
+}
+
+uint32_t TFPorovTrhFrame::PropertyType()
+{
+    TQXReview *review = Review();
+    return review ? review->Data.GetWord("Typ nemovitosti") : 0;
+}
+
+uint32_t TFPorovTrhFrame::DocumentGroup()
+{
+    // the title page keeps the group in the comparison page's entry
+    TQXReview *review = Review();
+    const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(14) : nullptr;
+    return entry ? static_cast<uint32_t>(entry->Param1) : GetPropertyTypeGroup(PropertyType());
+}
+
+void TFPorovTrhFrame::UpdateFrame(int32_t, int32_t)
+{
+    TQXReview *review = Review();
+    ColumnsReady = true;
+    ApplyCoefficientSet(static_cast<uint8_t>(TCoefficientSet::Buildings));
+    const uint32_t type = PropertyType();
+    for (QWidget *w : FOrder)
+        w->show();
+    if (IsHandValuedFlat(type)) {
+        for (QWidget *w : {QXPanel1, QXPanel2, QXPanel3, QXPanel4, QXPanel5, QXPanel6, QXPanel7, QXPanel8, QXPanel9,
+                           QXPanel12})
+            w->hide();
+        PlaceFirst(FOrder, {QXPanel10, QXPanel11});
+    } else {
+        if (!IsInternalComparativeReview(review)) {
+            QXPanel10->hide();
+            QXPanel11->hide();
+        }
+        FGroup = DocumentGroup();
+        if (FGroup == PTG_OTHER || FGroup == PTG_COMMERCIAL) {
+            QXPanel9->show();
+            QXLabel4->setText(ToQString("Započitatelná plocha stavby:"_cz));
+            for (QWidget *w : {PlochaRow, ZastavenaRow, VymeraRow, OPRow, DispoziceRow})
+                w->show();
+            QXPanel1->hide();
+            QXPanel3->hide();
+        } else if (FGroup == PTG_UNITS) {
+            QXPanel9->hide();
+            QXLabel4->setText(ToQString("Započitatelná plocha jednotky:"_cz));
+            PlochaRow->show();
+            for (QWidget *w : {ZastavenaRow, VymeraRow, OPRow})
+                w->hide();
+            DispoziceRow->show();
+            QXPanel1->show();
+            QXPanel3->show();
+        } else if (FGroup == PTG_LAND) {
+            QXPanel9->show();
+            PlochaRow->hide();
+            ZastavenaRow->hide();
+            VymeraRow->show();
+            DispoziceRow->hide();
+            QXPanel3->hide();
+        }
+    }
+    CoefficientCountChanged();
+    const bool database = RunningMode() == 3 && HasComparablesDatabase();
+    AddDBButton->setEnabled(database);
+    Add2DBButton->setEnabled(database);
+    // the basis shown follows the layout (the selection loaded before it)
+    if (TQXDataObject *d = GetData(); d && !IsHandValuedFlat(type))
+        QXSelection1ChangeData(d->GetByte("Typ srovnani"), true);
+    Restack();
+}
+
+void TFPorovTrhFrame::SetFutureState(bool future)
+{
+    Future = future;
+    QXCheckBox2ChangeData(false);
+}
+
+bool TFPorovTrhFrame::ApplyCoefficientSet(uint8_t set)
+{
+    TQXDataObject *d = GetData();
+    if (!d || !::ApplyCoefficientSet(*d, static_cast<TCoefficientSet>(set)))
+        return false;
+    CoefficientCountChanged();
+    return true;
+}
+
+void TFPorovTrhFrame::CoefficientCountChanged()
+{
+    TQXDataObject *d = GetData();
+    CoefficientCount = d ? d->GetList("Koeficienty")->GetSize() : 0;
+    QXSheet1->GetData();
+    QXSheet2->RecreateSheet();
+    QXSheet2->GetData();
+}
+
+void TFPorovTrhFrame::QXSelection1ChangeData(int64_t basis, bool)
+{
+    if (basis == 2) {
+        QXPanel10->show();
+        QXPanel11->show();
+        QXPanel12->hide();
+        PlaceFirst(FOrder, {QXPanel10, QXPanel11});
+    } else {
+        SetBasisColumn(basis == 1 ? "OP" : "Plocha");
+        QXPanel10->hide();
+        QXPanel11->hide();
+        QXPanel12->show();
+    }
+    Restack();
+    Recalculate();
+    QXSheet2->GetData();
+}
+
+void TFPorovTrhFrame::SetBasisColumn(const char *item)
+{
+    TGridColumn *column = Column(QXSheet2, "Plocha");
+    column->Caption = item;
+    column->Reference = item;
+    QXSheet2->RecreateSheet();
+}
+
+void TFPorovTrhFrame::QXCheckBox2ChangeData(bool fromLoad)
+{
+    const bool automatic = QXCheckBox2->isChecked();
+    for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit2, QXDoubleEdit3, QXDoubleEdit4})
+        e->setEnabled(!automatic);
+    if (!automatic || fromLoad)
+        return;
+    TakeAreasFromValuation();
+}
+
+void TFPorovTrhFrame::TakeAreasFromValuation()
+{
+    TQXReview *review = Review();
+    TQXDataObject *d = GetData();
+    if (!review || !d)
+        return;
+    const bool divided = review->Data.GetByte("Druh casti") != 0;
+    bool future = false;
+    uint32_t part = kAllParts;
+    if (FGroup == PTG_COMMERCIAL) {
+        auto *object = static_cast<TQXDataObject *>(GetParentData());
+        part = object && object->TestData("Part index") ? object->GetDword("Part index") : kAllParts;
+        future = Future;
+    }
+    ::TakeAreasFromValuation(*review, *d, future, divided, part, FGroup);
+    for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit2, QXDoubleEdit3, QXDoubleEdit4})
+        e->GetData();
+    Recalculate();
+}
+
+void TFPorovTrhFrame::Recalculate()
+{
+    TQXMethod *method = FindHostMethod(this);
+    if (!method)
+        method = FMethod;
+    if (method) {
+        TQuickValues values;
+        method->Calc(values);
+    }
+    ReloadResults();
+}
+
+void TFPorovTrhFrame::RecalculateComparables(TQXDataObject *edited)
+{
+    // only the prices the computation changed are drawn again (a long list stays as it is)
+    const int32_t rows = QXSheet2->DataLineCount();
+    std::vector<std::pair<double, double>> before(static_cast<size_t>(std::max(rows, 0)));
+    for (int32_t r = 0; r < rows; ++r)
+        if (TQXDataObject *c = QXSheet2->GetRowDataObject(r))
+            before[static_cast<size_t>(r)] = {c->GetDouble("JCena"), c->GetDouble("UCena")};
+    Recalculate();
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    const int32_t columns[] = {Column(QXSheet2, "JCena")->Index(), Column(QXSheet2, "KC")->Index(),
+                               Column(QXSheet2, "UCena")->Index()};
+    for (int32_t r = 0; r < rows; ++r) {
+        TQXDataObject *c = QXSheet2->GetRowDataObject(r);
+        if (!c || (c != edited && same(before[static_cast<size_t>(r)].first, c->GetDouble("JCena")) &&
+                   same(before[static_cast<size_t>(r)].second, c->GetDouble("UCena"))))
+            continue;
+        for (int32_t column : columns)
+            QXSheet2->ClearAndRepaintCell(column, r);
+    }
+}
+
+void TFPorovTrhFrame::ReloadResults()
+{
+    for (TQXDoubleEdit *e : {QXDoubleEdit6, QXDoubleEdit7, QXDoubleEdit8, QXDoubleEdit9, QXDoubleEdit5})
+        e->GetData();
+}
+
+void TFPorovTrhFrame::Restack()
+{
+    QXPanel5->resize(kWidth, std::max(90, QXSheet1->y() + QXSheet1->height() + 6));
+    QXPanel6->resize(kWidth, QXSheet2->y() + QXSheet2->height() + 6);
+    int top = 4;
+    for (QWidget *w : FOrder)
+        if (!w->isHidden()) {
+            w->move(0, top);
+            top += w->height();
+        }
+    Content->resize(kWidth, top + 8);
+}
+
+TFPorovTrhItem *TFPorovTrhFrame::OpenComparable(TQXDataObject *comparable)
+{
+    TQXDataObject *d = GetData();
+    if (!comparable || !d)
+        return nullptr;
+    SetNextFormData(comparable, nullptr);
+    auto *dialog = CreateForm<TFPorovTrhItem>(window());
+    dialog->Setup(FGroup, d->GetByte("Typ srovnani"), this, true);
+    FDialogs.emplace_back(dialog);
+    dialog->show();
+    return dialog;
+}
+
+std::vector<TFPorovTrhItem *> TFPorovTrhFrame::OpenDialogs()
+{
+    std::vector<TFPorovTrhItem *> open;
+    for (const QPointer<TFPorovTrhItem> &dialog : FDialogs)
+        if (dialog)
+            open.push_back(dialog.data());
+    return open;
+}
+
+void TFPorovTrhFrame::CloseDialogsOn(TQXDataObject *comparable)
+{
+    for (TFPorovTrhItem *dialog : OpenDialogs())
+        if (dialog->GetData() == comparable)
+            dialog->Abandon();
+}
+
+void TFPorovTrhFrame::AddButtonClick()
+{
+    TQXDataObject *d = GetData();
+    if (!d)
+        return;
+    TQXDataObject *c = AppendComparable(*d);
+    QXSheet2->GetData();
+    OpenComparable(c);
+    Recalculate();
+}
+
+void TFPorovTrhFrame::EditButtonClick()
+{
+    const int32_t line = QXSheet2->ActiveLineIndex();
+    if (line >= 0 && line < QXSheet2->DataLineCount())
+        OpenComparable(QXSheet2->GetRowDataObject(line));
+    QXSheet2->GetData();
+    Recalculate();
+}
+
+void TFPorovTrhFrame::DelButtonClick()
+{
+    const int32_t line = QXSheet2->ActiveLineIndex();
+    if (line < 0 || line >= QXSheet2->DataLineCount())
+        return;
+    CloseDialogsOn(QXSheet2->GetRowDataObject(line));
+    QXSheet2->DeleteLine(line);
+    Recalculate();
+}
+
+void TFPorovTrhFrame::AddDBButtonClick()
+{
+    TQXReview *review = Review();
+    TQXDataObject *d = GetData();
+    const TComparablesDatabase &db = ComparablesDatabase().Get();
+    if (!review || !d || !HasComparablesDatabase())
+        return;
+    std::unique_ptr<TQXDataObject> search(db.NewSearch());
+    if (!search)
+        return;
+    FillSearchCriteria(*review, *d, *search);
+    db.ShowSearch(*search);
+    TakeSearchResults(*d, *search);
+    Recalculate();
+    QXSheet2->GetData();
+}
+
+void TFPorovTrhFrame::Add2DBButtonClick()
+{
+    TQXReview *review = Review();
+    TQXDataObject *d = GetData();
+    const TComparablesDatabase &db = ComparablesDatabase().Get();
+    if (!review || !d || !HasComparablesDatabase())
+        return;
+    std::unique_ptr<TQXDataObject> card(db.NewCard());
+    if (!card)
+        return;
+    BuildValuedPropertyCard(*review, *d, *card, Today().DateToString(dfDot).ToAnsiString());
+    db.ShowCard(*card, 0);
+}
+
+TQXComponent *CreateBQPorovnavaciFrame(TQXMethod *method, TQXComponent *owner)
+{
+    auto *form = dynamic_cast<QWidget *>(owner);
+    if (!form || !method || !method->Variant)
+        return nullptr;
+    SetOwnerVyhlaska(form, method->Variant->Number);
+    const uint32_t type = method->Review ? method->Review->Data.GetWord("Typ nemovitosti") : 0;
+    AttachUnitOverview(method);
+    if (IsUnitComparisonType(type))
+        return CreateFrame<TFPorovTrhFrame2>(form);
+    auto *frame = CreateFrame<TFPorovTrhFrame>(form, method);
+    frame->SetFutureState(method->Data.GetBool("IsFuture"));
+    return frame;
+}

@@ -1,0 +1,46 @@
+// The bank's comparative method "Porovnávací hodnota" (kind 212): the value of the property from
+// the prices of comparable properties, adjusted by coefficients, per m² of counted area or per m³
+// of built-up volume, or entered by hand. Also declares the records of the older comparables
+// database so that stored ones are found by class name.
+#pragma once
+
+#include <cstdint>
+
+class TQXConsistList;
+class TQXDataObject;
+class TQXMethod;
+class TQXMMethod;
+class TQXMVariant;
+struct TQuickValues;
+
+// DC_LEXIKON_DATA, DC_PLOCHA_ITEM, DC_POROV_NEM_FULL, DC_POROV_NEM_KEY, DC_POROV_NEM_SMALL,
+// DC_POROV_NEM_RESULT_LIST, DC_KOEFICIENT_ITEM, DC_POROV_TRH_ITEM, DC_POROVNAVACI_TRH and
+// DC_POROVNAVACI_TRH_V in this order; safe to call more than once.
+void RegisterPorovTrhClasses();
+// The variant "POROVNAVACI_HODNOTA_VAR" (the editors set its CreateFrame).
+TQXMVariant *GetPorovnavaciVariant();
+// The method "Porovnávací hodnota" holding the variant; made on the first call.
+TQXMMethod *GetPorovnavaciHodnotaMethod();
+
+int CheckBQPorovnavaci(TQXMethod *method, TQXConsistList &list);
+double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
+
+// Property types valued unit by unit in the comparison (apartment and mixed-use buildings).
+inline bool IsUnitComparisonType(uint32_t propertyType)
+{
+    return propertyType == 6 || propertyType == 7 || propertyType == 106 || propertyType == 107;
+}
+// The simplified flat, whose comparative value is entered by hand.
+inline bool IsHandValuedFlat(uint32_t propertyType)
+{
+    return propertyType == 31 || propertyType == 1031;
+}
+
+// Overall coefficient of a list of DC_KOEFICIENT_ITEM values: the first multiplies, every
+// further one divides (1 for an empty list). No value when a value is missing or a divisor is 0.
+double CoefficientQuotient(TQXDataObject &comparable);
+
+// The unit overview the method refers to ("Přehled jednotek"), or null.
+TQXDataObject *MethodUnitOverview(TQXDataObject &input);
+// Whether the method's object belongs to the future state ("ObjectsF" of its document).
+bool IsFutureStateMethod(TQXMethod *method);
