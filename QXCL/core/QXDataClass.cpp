@@ -78,11 +78,8 @@ uint32_t AlignUp(uint32_t value, uint32_t alignment)
 
 bool SameName(const char *itemName, const char *name, std::size_t len)
 {
-    for (std::size_t i = 0; i < len; ++i) {
-        if (itemName[i] == 0 || itemName[i] != name[i])
-            return false;
-    }
-    return itemName[len] == 0;
+    // strncmp stops at the item name's end, so itemName[len] is read only within it
+    return std::strncmp(itemName, name, len) == 0 && itemName[len] == 0;
 }
 
 bool IsRegisteredClass(const TQXDataClass *cls)
