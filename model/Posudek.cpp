@@ -453,8 +453,10 @@ const TQXString *TQXReview::GetObjectName(uint32_t uid)
 
 TQXList *TQXReview::Objects(bool future)
 {
-    return Data.TestData(future ? "ObjectsF" : "Objects") == QX_BUNDLE ? Data.GetBundle(future ? "ObjectsF" : "Objects")
-                                                                       : nullptr;
+    // one look-up: the summary of a commit walks the objects by index, a look-up per object
+    uint8_t type = 0;
+    void *at = Data.GetData(future ? "ObjectsF" : "Objects", type);
+    return at && type == QX_BUNDLE ? *static_cast<TQXList **>(at) : nullptr;
 }
 
 uint16_t TQXReview::GetObjectCount(bool future)
