@@ -123,6 +123,33 @@ void Restore(TQXDataObject &data, const char *item, const TQXValuationPass::TIte
     }
 }
 
+// Restore where the item lies, as its typed setter stores; false when it holds no value of
+// the type (Restore then does what the setter does).
+bool StoreAt(TQXDataClassObject &data, const std::string &item, uint32_t &position,
+             const TQXValuationPass::TItemValue &value)
+{
+    uint8_t type = 0;
+    void *at = Locate(data, item, position, type);
+    if (type != value.Type || at == nullptr)
+        return false;
+    if (type == QX_STRING) {
+        TQXString *text = *static_cast<TQXString **>(at);
+        if (text == nullptr)
+            return false;
+        *text = value.Text;
+        return true;
+    }
+    if (type == QX_BOOL) {
+        *static_cast<bool *>(at) = value.Bits != 0;
+        return true;
+    }
+    const size_t size = PlainSize(type);
+    if (size == 0)
+        return false;
+    std::memcpy(at, &value.Bits, size);
+    return true;
+}
+
 }  // namespace
 
 TQXValuationPass::~TQXValuationPass() = default;
@@ -253,11 +280,19 @@ bool TQXValuationPass::Holds(const TEntry &entry)
 
 void TQXValuationPass::Replay(const TEntry &entry)
 {
-    for (const TTouch &touch : entry.Touches)
-        if (!(touch.After == touch.Before)) {
+    for (const TTouch &touch : entry.Touches) {
+        if (touch.After == touch.Before)
+            continue;
+        TDocumentItem &item = FItems[touch.Shared];
+        if (StoreAt(*FData, item.Name, item.Position, touch.After)) {
+            item.Value = touch.After;
+            item.Plain = true;
+            item.Stamp = FStamp;
+        } else {
             Restore(*FData, touch.Item.c_str(), touch.After);
-            FItems[touch.Shared].Stamp = 0;  // read again when asked
+            item.Stamp = 0;  // read again when asked
         }
+    }
 }
 
 void TQXValuationPass::Touched(const char *path)
