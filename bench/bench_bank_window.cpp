@@ -128,11 +128,14 @@ void BM_OpenBankWindow(benchmark::State &state)
 }
 BENCHMARK(BM_OpenBankWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A bound text edit of the appraisal window's first page.
-TQXStringEdit *FirstTextEdit(TFPosudek *posudek)
+// The order number's edit on the appraisal window's first page: free text no method reads
+// (the estimate number above it takes a number only).
+TQXStringEdit *OrderNumberEdit(TFPosudek *posudek)
 {
-    for (TQXStringEdit *edit : posudek->findChildren<TQXStringEdit *>())
-        if (!edit->Reference.IsEmpty() && edit->DataObject())
+    // findChildren casts by the meta-object, which TQXStringEdit shares with other edits
+    for (QWidget *widget : posudek->findChildren<QWidget *>())
+        if (auto *edit = dynamic_cast<TQXStringEdit *>(widget);
+            edit && edit->Reference == "Cislo objednavky" && edit->DataObject())
             return edit;
     return nullptr;
 }
@@ -141,9 +144,9 @@ void BM_CommitToStatusBar(benchmark::State &state)
 {
     TProgram &program = Program();
     TFPosudek *posudek = Open(program);
-    TQXStringEdit *edit = posudek ? FirstTextEdit(posudek) : nullptr;
+    TQXStringEdit *edit = posudek ? OrderNumberEdit(posudek) : nullptr;
     if (!edit) {
-        state.SkipWithError("no text edit on the appraisal window");
+        state.SkipWithError("no order number edit on the appraisal window");
         CloseAll(program);
         return;
     }

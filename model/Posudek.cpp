@@ -453,8 +453,10 @@ const TQXString *TQXReview::GetObjectName(uint32_t uid)
 
 TQXList *TQXReview::Objects(bool future)
 {
-    return Data.TestData(future ? "ObjectsF" : "Objects") == QX_BUNDLE ? Data.GetBundle(future ? "ObjectsF" : "Objects")
-                                                                       : nullptr;
+    // one look-up: the summary of a commit walks the objects by index, a look-up per object
+    uint8_t type = 0;
+    void *at = Data.GetData(future ? "ObjectsF" : "Objects", type);
+    return at && type == QX_BUNDLE ? *static_cast<TQXList **>(at) : nullptr;
 }
 
 uint16_t TQXReview::GetObjectCount(bool future)
@@ -623,10 +625,50 @@ void TQXObject::AttachToReview(TQXReview *review)
         message += "\", kterou metodika posudku nezná; odhad nelze načíst."_cz;
         throw EQXException(message);
     }
-    SetSection(section);
+    if (ReadMethodsFit(*section))
+        KeepReadMethods(*section);
+    else
+        SetSection(section);
     for (uint16_t i = 0; i < GetMethodCount(); ++i)
         if (TQXMethod *method = GetMethod(i))
             method->Review = review;
+}
+
+bool TQXObject::ReadMethodsFit(const TQXMSection &section)
+{
+    TQXList *methods = Methods();
+    if (methods == nullptr || methods->GetSize() != section.Descriptors.size())
+        return false;
+    for (uint16_t i = 0; i < methods->GetSize(); ++i) {
+        auto *method = dynamic_cast<TQXMethod *>(methods->GetItem(i));
+        if (method == nullptr || methods->IsReference(i) || method->Descriptor != section.Descriptors[i] ||
+            method->Variant == nullptr)
+            return false;
+        // the rebuild asks the document which variants it allows
+        method->Review = Review;
+        if (!method->HasVariant(method->Variant) || method->Data.GetDataClass() != method->Variant->InputClass ||
+            !method->Data.AssignsAsIs())
+            return false;
+        // two methods of one decree method: the rebuild gives both the data of one
+        for (uint16_t j = 0; j < i; ++j)
+            if (method->IsSameDecreeMethod(static_cast<TQXMethod *>(methods->GetItem(j))))
+                return false;
+    }
+    return true;
+}
+
+void TQXObject::KeepReadMethods(const TQXMSection &section)
+{
+    // what SetSection does last to each method rebuilt from its own data
+    for (uint16_t i = 0; i < GetMethodCount(); ++i) {
+        TQXMethod *method = GetMethod(i);
+        method->Object = this;
+        method->Dirty = true;
+        if (method->Variant->OnVariantChange)
+            method->Variant->OnVariantChange(method, method->Variant);
+    }
+    Section = const_cast<TQXMSection *>(&section);
+    Data.SetString("Section id", section.Id);
 }
 
 namespace {

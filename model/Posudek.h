@@ -181,7 +181,8 @@ public:
     uint16_t GetMethodCount();
     TQXMethod *GetMethod(uint16_t index);
 
-    // After reading: finds the section named by "Section id" and rebuilds the methods.
+    // After reading: finds the section named by "Section id" and rebuilds the methods, or
+    // keeps them as read where the rebuild would give the same methods and data.
     void AttachToReview(TQXReview *review);
     // Rebuilds the methods after the section's descriptors, carrying their data over.
     void SetSection(TQXMSection *section);
@@ -196,6 +197,13 @@ public:
     void Write(TStream &stream) const override;
     void Read(TStream &stream) override;
     void *GetInternalData() override { return &Data; }
+
+private:
+    // Whether SetSection would rebuild the methods just read into the same methods: one per
+    // descriptor in order, each its own decree method with an allowed variant and data that
+    // Assign leaves as it is.
+    bool ReadMethodsFit(const TQXMSection &section);
+    void KeepReadMethods(const TQXMSection &section);
 };
 
 // One valuation method of an object.

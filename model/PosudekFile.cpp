@@ -240,6 +240,14 @@ void TQXMethod::Read(TStream &stream)
     if (variant == nullptr)
         UnknownIdentifier("neexistující identifikátor varianty metody"_cz, id);
     Descriptor = descriptor;
-    SetVariant(variant);
+    // As SetVariant, without the variant's fresh data and its defaults: the record replaces the
+    // data whole (or leaves it as it was when it fails, and the document with it).
+    if (variant != Variant) {
+        TQXMVariant *previous = Variant;
+        Variant = variant;
+        Dirty = true;
+        if (variant->OnVariantChange)
+            variant->OnVariantChange(this, previous);
+    }
     Data.Read(stream);
 }

@@ -17,8 +17,17 @@ struct TQXValuationPass::TItemValue {
     }
 };
 
+struct TQXValuationPass::TDocumentItem {
+    std::string Name;
+    uint32_t Position = 0;  // where the item was last found in the data's class: tried first
+    uint64_t Stamp = 0;     // the pass that read Value; 0: not read
+    bool Plain = false;
+    TItemValue Value;
+};
+
 struct TQXValuationPass::TTouch {
     std::string Item;
+    uint32_t Shared = 0;    // the item in FItems
     uint32_t Position = 0;  // where the item was last found in the data's class: tried first
     bool Plain = false;     // a plain value; the other items make the method uncacheable
     TItemValue Before, After;
@@ -96,28 +105,6 @@ bool Capture(TQXDataClassObject &data, const std::string &item, uint32_t &positi
     return true;
 }
 
-// Whether the item still holds value, compared where it lies (no copy of a text).
-bool StillHolds(TQXDataClassObject &data, const std::string &item, uint32_t &position,
-                const TQXValuationPass::TItemValue &value)
-{
-    uint8_t type = 0;
-    void *at = Locate(data, item, position, type);
-    if (type != value.Type)
-        return false;
-    if (type == QX_NONE)
-        return true;
-    if (type == QX_STRING) {
-        const TQXString *text = TextAt(at);
-        return text ? *text == value.Text : value.Text.IsEmpty();
-    }
-    const size_t size = PlainSize(type);
-    if (size == 0)
-        return false;
-    uint64_t bits = 0;
-    std::memcpy(&bits, at, size);
-    return bits == value.Bits;
-}
-
 void Restore(TQXDataObject &data, const char *item, const TQXValuationPass::TItemValue &value)
 {
     switch (value.Type) {
@@ -134,6 +121,33 @@ void Restore(TQXDataObject &data, const char *item, const TQXValuationPass::TIte
     case QX_STRING: data.SetString(item, value.Text); break;
     default: break;
     }
+}
+
+// Restore where the item lies, as its typed setter stores; false when it holds no value of
+// the type (Restore then does what the setter does).
+bool StoreAt(TQXDataClassObject &data, const std::string &item, uint32_t &position,
+             const TQXValuationPass::TItemValue &value)
+{
+    uint8_t type = 0;
+    void *at = Locate(data, item, position, type);
+    if (type != value.Type || at == nullptr)
+        return false;
+    if (type == QX_STRING) {
+        TQXString *text = *static_cast<TQXString **>(at);
+        if (text == nullptr)
+            return false;
+        *text = value.Text;
+        return true;
+    }
+    if (type == QX_BOOL) {
+        *static_cast<bool *>(at) = value.Bits != 0;
+        return true;
+    }
+    const size_t size = PlainSize(type);
+    if (size == 0)
+        return false;
+    std::memcpy(at, &value.Bits, size);
+    return true;
 }
 
 }  // namespace
@@ -164,6 +178,7 @@ void TQXValuationPass::NoteOtherData()
 unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
 {
     FData = &review.Data;
+    ++FStamp;  // the document may have changed since the last pass
     std::vector<TEntry> order;
     // Per entry: a method of its object is dirty, taken before any computation clears a mark.
     std::vector<bool> dirty;
@@ -240,21 +255,44 @@ void TQXValuationPass::Compute(TEntry &entry)
         plain = touch.Plain && Capture(*FData, touch.Item, touch.Position, touch.After) && plain;
     entry.Kept = plain;
     entry.Method->Dirty = !plain;
+    ++FStamp;  // a computation may have written any item
 }
 
-bool TQXValuationPass::Holds(TEntry &entry)
+const TQXValuationPass::TDocumentItem &TQXValuationPass::Current(uint32_t item)
 {
-    for (TTouch &touch : entry.Touches)
-        if (!StillHolds(*FData, touch.Item, touch.Position, touch.Before))
+    TDocumentItem &shared = FItems[item];
+    if (shared.Stamp != FStamp) {
+        shared.Plain = Capture(*FData, shared.Name, shared.Position, shared.Value);
+        shared.Stamp = FStamp;
+    }
+    return shared;
+}
+
+bool TQXValuationPass::Holds(const TEntry &entry)
+{
+    for (const TTouch &touch : entry.Touches) {
+        const TDocumentItem &now = Current(touch.Shared);
+        if (!now.Plain || !(now.Value == touch.Before))
             return false;
+    }
     return true;
 }
 
 void TQXValuationPass::Replay(const TEntry &entry)
 {
-    for (const TTouch &touch : entry.Touches)
-        if (!(touch.After == touch.Before))
+    for (const TTouch &touch : entry.Touches) {
+        if (touch.After == touch.Before)
+            continue;
+        TDocumentItem &item = FItems[touch.Shared];
+        if (StoreAt(*FData, item.Name, item.Position, touch.After)) {
+            item.Value = touch.After;
+            item.Plain = true;
+            item.Stamp = FStamp;
+        } else {
             Restore(*FData, touch.Item.c_str(), touch.After);
+            item.Stamp = 0;  // read again when asked
+        }
+    }
 }
 
 void TQXValuationPass::Touched(const char *path)
@@ -268,6 +306,11 @@ void TQXValuationPass::Touched(const char *path)
             return;
     TTouch &touch = FCurrent->Touches.emplace_back();
     touch.Item.assign(path, length);
+    touch.Shared = 0;
+    while (touch.Shared < FItems.size() && FItems[touch.Shared].Name != touch.Item)
+        ++touch.Shared;
+    if (touch.Shared == FItems.size())
+        FItems.emplace_back().Name = touch.Item;
     // Read before the access it reports, so a write is seen as a change; the reading itself
     // must not report.
     TQXReviewData::TWatcher *watcher = FData->Watcher;

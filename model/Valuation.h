@@ -48,15 +48,21 @@ public:
 private:
     struct TTouch;
     struct TEntry;
+    struct TDocumentItem;
 
     unsigned Pass(TQXReview &review, bool reuse);
     void Compute(TEntry &entry);
-    bool Holds(TEntry &entry);
+    bool Holds(const TEntry &entry);
+    const TDocumentItem &Current(uint32_t item);
     void Replay(const TEntry &entry);
     void Touched(const char *path) override;
 
     TQXReviewData *FData = nullptr;
     std::vector<TEntry> FEntries;
+    // The document items the methods touched, each read once per pass for all the methods
+    // that touched it; a value read in this pass carries the pass's stamp.
+    std::vector<TDocumentItem> FItems;
+    uint64_t FStamp = 0;
     TEntry *FCurrent = nullptr;  // the method being computed
     bool FReached = false;       // the method being computed reached beyond its own data
     unsigned FComputed = 0;

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 const TQXDataClassAlias *DataClassAliases = nullptr;
 
@@ -24,6 +26,14 @@ struct TQXDataClass::TNames {
     {
         const auto bits = reinterpret_cast<std::uintptr_t>(name);
         return static_cast<std::size_t>((bits ^ (bits >> 8) ^ (bits >> 16)) % CacheSize);
+    }
+    // Name lengths by position: a look-up compares the length before any byte, and then
+    // the bytes in one go.
+    std::vector<std::size_t> Lengths;
+
+    bool SameName(uint32_t position, const char *itemName, const char *name, std::size_t len) const
+    {
+        return Lengths[position] == len && std::memcmp(itemName, name, len) == 0;
     }
     static uint64_t Pack(const char *name, uint32_t position)
     {
@@ -76,14 +86,6 @@ uint32_t AlignUp(uint32_t value, uint32_t alignment)
     return alignment <= 1 ? value : (value + alignment - 1) / alignment * alignment;
 }
 
-bool SameName(const char *itemName, const char *name, std::size_t len)
-{
-    for (std::size_t i = 0; i < len; ++i) {
-        if (itemName[i] == 0 || itemName[i] != name[i])
-            return false;
-    }
-    return itemName[len] == 0;
-}
 
 bool IsRegisteredClass(const TQXDataClass *cls)
 {
@@ -206,6 +208,7 @@ uint32_t TQXDataClass::AddItem(DataItem *item)
     FStorageSize = cursor;
 
     FItems.push_back(item);
+    FNames->Lengths.push_back(item->name ? std::strlen(item->name) : SIZE_MAX);
     FSlots.push_back(slot);
     FNames->Position.emplace(item->name, static_cast<uint32_t>(FItems.size() - 1));
     return item->offset;
@@ -230,13 +233,13 @@ int32_t TQXDataClass::FindItem(const char *name) const
 int32_t TQXDataClass::FindItem(const char *name, std::size_t len, uint32_t hint) const
 {
     const std::size_t n = FItems.size();
-    if (hint < n && SameName(FItems[hint]->name, name, len))
+    if (hint < n && FNames->SameName(hint, FItems[hint]->name, name, len))
         return static_cast<int32_t>(hint);
     std::atomic<uint64_t> &slot = FNames->Recent[TNames::Slot(name)];
     const uint64_t cached = slot.load(std::memory_order_relaxed);
     if ((cached & 0xFFFFFFFFFFFFull) == (reinterpret_cast<std::uintptr_t>(name) & 0xFFFFFFFFFFFFull)) {
         const auto position = static_cast<std::size_t>(cached >> 48);
-        if (position < n && SameName(FItems[position]->name, name, len))
+        if (position < n && FNames->SameName(static_cast<uint32_t>(position), FItems[position]->name, name, len))
             return static_cast<int32_t>(position);
     }
     const auto found = FNames->Position.find(std::string_view(name, len));

@@ -108,14 +108,10 @@ struct TPathCursor {
         if (Next == nullptr)
             return false;
         text = Next;
-        const char *dot = std::strchr(Next, '.');
-        if (dot) {
-            len = static_cast<std::size_t>(dot - Next);
-            Next = dot + 1;
-        } else {
-            len = std::strlen(Next);
-            Next = nullptr;
-        }
+        // one pass over the component: every look-up by name takes this
+        const char *end = strchrnul(Next, '.');
+        len = static_cast<std::size_t>(end - Next);
+        Next = *end == '.' ? end + 1 : nullptr;
         return true;
     }
 };
@@ -1210,6 +1206,93 @@ void TQXDataClassObject::Assign(const TQXDataObject *source)
             break;
         }
     }
+}
+
+bool TQXDataClassObject::AssignsAsIs() const
+{
+    if (FClass == nullptr || FStorage == nullptr || FOwnedClass || FClass->GetDataClassId() == nullptr || FRoot != this)
+        return false;
+    constexpr uint8_t fresh = QX_FLAG_DEFAULT | QX_FLAG_VALID;
+    const uint32_t n = FClass->GetCount();
+    for (uint32_t i = 0; i < n; ++i) {
+        const TQXSlot &slot = FClass->GetSlot(i);
+        if (slot.Type == QX_NONE || slot.Type == QX_LISTCLASS)
+            continue;  // no flag, no value: Assign passes over them
+        // Assign keeps the target's flags (or copies them, for arrays of numbers)
+        for (uint32_t k = 0; k < slot.Count; ++k)
+            if (*At<uint8_t>(FStorage, slot.Flag + k) != fresh)
+                return false;
+        if (slot.Count == 0 && *At<uint8_t>(FStorage, slot.Flag) != 0)
+            return false;
+        std::byte *v = FStorage + slot.Value;
+        if (slot.Type == QX_ARRAY) {
+            if (slot.Size == 0 || slot.Count == 0 || QXScalarSize(slot.Elem) != 0)
+                continue;
+            switch (slot.Elem) {
+            case QX_STRING:
+            case QX_BOOKCODE:
+            case QX_RICHSTRING:
+            case QX_RICHTEXT:
+            case QX_TEMPLATE:
+            case QX_EXPRESSION:
+            case QX_FILE:
+                for (uint32_t k = 0; k < slot.Count; ++k)
+                    if (reinterpret_cast<void **>(v)[k] == nullptr)
+                        return false;
+                continue;
+            case QX_POINTER: continue;
+            default: return false;  // elements Assign does not copy
+            }
+        }
+        if (QXScalarSize(slot.Type) != 0)
+            continue;
+        void *held = slot.Size == sizeof(void *) ? *reinterpret_cast<void **>(v) : nullptr;
+        switch (slot.Type) {
+        case QX_STRING:
+        case QX_BOOKCODE:
+        case QX_EXPRESSION:
+        case QX_FILE:
+        case QX_RICHSTRING:
+        case QX_RICHTEXT:
+        case QX_TEMPLATE:
+            if (held == nullptr)
+                return false;
+            break;
+        case QX_LIST:
+        case QX_BUNDLE: {
+            // a missing list leaves the target's; an empty one empties it
+            const auto *list = static_cast<const TQXList *>(held);
+            if (list == nullptr)
+                return false;
+            if (list->IsEmpty())
+                break;
+            const TQXDataClass *elementClass = FClass->GetItem(i)->param.Class;
+            if (slot.Type == QX_BUNDLE || elementClass == nullptr)
+                return false;
+            for (uint16_t k = 0; k < list->GetSize(); ++k) {
+                const auto *element = dynamic_cast<const TQXDataClassObject *>(list->GetItem(k));
+                if (element == nullptr || list->IsReference(k) || element->FClass != elementClass ||
+                    !element->AssignsAsIs())
+                    return false;
+            }
+            break;
+        }
+        case QX_DATAOBJECT: {
+            // a missing object leaves the target's, a nested one of another class is converted
+            const auto *nested = dynamic_cast<const TQXDataClassObject *>(static_cast<TQXDataObject *>(held));
+            const TQXDataClass *declared = FClass->GetItem(i)->param.Class;
+            if (nested == nullptr || declared == nullptr || nested->FClass != declared || !nested->AssignsAsIs())
+                return false;
+            break;
+        }
+        default:
+            // references, Basic values, pointers: not copied or copied by their own rules
+            if (held != nullptr)
+                return false;
+            break;
+        }
+    }
+    return true;
 }
 
 // --- TQXDataEmptyObject --------------------------------------------------------------------

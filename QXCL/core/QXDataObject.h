@@ -143,6 +143,12 @@ public:
     // subclass's GetData does not see these reads.
     void *GetDataAt(const char *path, uint32_t &position, uint8_t &type, uint16_t index = 0xFFFF);
     void Assign(const TQXDataObject *source) override;
+    // Whether Assign of this object into an object of its class, fresh or changed by setters,
+    // gives this object back: a registered class, every flag default and valid, every nested
+    // object and list element of its item's declared class and so again, no bundle elements
+    // or held references. It relies on initialisers making nested objects and list elements
+    // of the declared classes only. False whenever in doubt; costs a walk, no allocation.
+    bool AssignsAsIs() const;
     uint8_t *GetFlagData(const char *path, uint8_t &type, uint16_t index = 0xFFFF) override;
     bool IsDataEmptyObject() const override { return false; }
     uint16_t GetRichTextDefaultEC(const char *path, uint16_t index = 0xFFFF) override;

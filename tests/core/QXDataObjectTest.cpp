@@ -5,10 +5,13 @@
 #include "QXList.h"
 #include "QXRichTextStore.h"
 #include "QXString.h"
+#include "Streams.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -323,6 +326,78 @@ TEST_F(TQXDataObjectTest, AssignCopiesNestedObjectsStringsAndFiles)
     auto *d = dynamic_cast<TQXDataClassObject *>(duplicate.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->GetWord("Sub.Index"), 5);
+}
+
+// The document's open keeps methods as read when their data says this; wherever it does, Assign
+// of the object into an object of its class that setters have changed must give its record back.
+TEST_F(TQXDataObjectTest, AssignsAsIsOnlyWhereAssignGivesTheObjectBack)
+{
+    const auto record = [](const TQXDataClassObject &o) {
+        TMemoryStream stream;
+        o.Write(stream);
+        return testsupport::StreamBytes(stream);
+    };
+    const auto flag = [](TQXDataClassObject &o, const char *item, uint8_t value) {
+        uint8_t t = 0;
+        *o.GetFlagData(item, t) = value;
+    };
+    TQXDataClassObject referenced(&DC_T_OROW);
+    const struct {
+        const char *name;
+        std::function<void(TQXDataClassObject &)> change;
+        bool asIs;
+        bool assignDiffers;  // Assign into the target gives another record
+    } cases[] = {
+        {"fresh", [](TQXDataClassObject &) {}, true, false},
+        {"values, rows and texts",
+         [](TQXDataClassObject &o) {
+             o.SetDouble("Plocha", 7.25);
+             o.SetString("Nazev", "dům"_cz);
+             o.SetString("Texty.#2", "c");
+             o.SetWord("Sub.Index", 4);
+             AddRows(o, 2);
+         },
+         true, false},
+        {"rich text edited (default bit clear)",
+         [](TQXDataClassObject &o) {
+             const auto text = CreateRichTextStore();
+             o.SetRichText("Text", text.get());
+         },
+         false, true},
+        {"value not valid", [&](TQXDataClassObject &o) { flag(o, "Plocha", QX_FLAG_DEFAULT); }, false, true},
+        {"array element not valid", [&](TQXDataClassObject &o) { flag(o, "Srazky.#0", QX_FLAG_DEFAULT); }, false, true},
+        {"nested object missing", [](TQXDataClassObject &o) { o.SetDataObject("Sub", nullptr); }, false, true},
+        {"nested object of another class",
+         [](TQXDataClassObject &o) { o.SetDataObject("Sub", new TQXDataClassObject(&DC_T_OTHER)); }, false, true},
+        {"row of another class",
+         [](TQXDataClassObject &o) { o.GetList("Vybaveni")->Insert(new TQXDataClassObject(&DC_T_OTHER)); }, false,
+         true},
+        {"row with a value not valid",
+         [&](TQXDataClassObject &o) {
+             AddRows(o, 1);
+             flag(*static_cast<TQXDataClassObject *>(o.GetDataObject("Vybaveni.#0")), "Cena", QX_FLAG_DEFAULT);
+         },
+         false, true},
+        {"bundle element", [](TQXDataClassObject &o) { o.GetBundle("Objekty")->Insert(new TQXDataClassObject(&DC_T_OROW)); },
+         false, false},
+        {"held reference", [&](TQXDataClassObject &o) { o.SetDataObject("Detail", &referenced); }, false, false},
+    };
+    for (const auto &c : cases) {
+        TQXDataClassObject o(&DC_T_OBJ);
+        c.change(o);
+        EXPECT_EQ(o.AssignsAsIs(), c.asIs) << c.name;
+        TQXDataClassObject target(&DC_T_OBJ);
+        target.SetDouble("Plocha", 99.0);
+        target.SetString("Nazev", "jiný"_cz);
+        target.SetWord("Sub.Index", 9);
+        AddRows(target, 3);
+        target.Assign(&o);
+        EXPECT_EQ(record(target) != record(o), c.assignDiffers) << c.name;
+    }
+    TQXDataClass layout(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
+    TQXDataClassObject anonymous(&layout);
+    EXPECT_FALSE(anonymous.AssignsAsIs());  // no registered class: another class on every open
+    EXPECT_FALSE(TQXDataClassObject().AssignsAsIs());
 }
 
 TEST_F(TQXDataObjectTest, SetDataClassKeepsWhatFits)

@@ -231,6 +231,60 @@ TEST_F(PosudekFileTest, StoredVariantNoLongerAllowedIsReplacedAndKeepsItsData)
     }
 }
 
+// Opening keeps the methods as read only where rebuilding them after their section would change
+// nothing; a document opened must equal the same document with its methods rebuilt, as opening
+// did before, in every byte it saves and every value.
+TEST_F(PosudekFileTest, OpenedDocumentEqualsTheOneWithRebuiltMethods)
+{
+    const std::string good = Save(*SampleReview());
+    // the flag byte of the first "Plocha" entry (name, type, flag, value)
+    const std::size_t plochaFlag = After(good, "Plocha") + 1;
+    const auto withFlag = [&](char flag) {
+        std::string bytes = good;
+        EXPECT_EQ(bytes[plochaFlag], char(QX_FLAG_DEFAULT | QX_FLAG_VALID));
+        bytes[plochaFlag] = flag;
+        return bytes;
+    };
+    const auto swappedMethods = [] {
+        const auto review = SampleReview();
+        TQXList *methods = review->GetObject(0)->Methods();
+        methods->Insert(methods->Extract(uint16_t{1}), 0);
+        return Save(*review);
+    };
+    const struct {
+        const char *name;
+        std::string bytes;
+        bool savesAsWritten;
+    } cases[] = {
+        {"as saved", good, true},
+        {"a value not marked default", withFlag(QX_FLAG_VALID), false},
+        {"a value not valid", withFlag(QX_FLAG_DEFAULT), false},
+        {"methods out of the section's order", swappedMethods(), false},
+    };
+    for (const auto &c : cases) {
+        const auto opened = Load(c.bytes);
+        const auto rebuilt = Load(c.bytes);
+        for (bool future : {false, true})
+            for (uint16_t i = 0; i < rebuilt->GetObjectCount(future); ++i) {
+                TQXObject *object = rebuilt->GetObject(i, future);
+                object->SetSection(object->Section);
+            }
+        EXPECT_EQ(Save(*opened), Save(*rebuilt)) << c.name;
+        EXPECT_EQ(Save(*opened) == c.bytes, c.savesAsWritten) << c.name;
+        for (bool future : {false, true})
+            for (uint16_t i = 0; i < opened->GetObjectCount(future); ++i) {
+                TQXObject *object = opened->GetObject(i, future);
+                ASSERT_EQ(object->GetMethodCount(), object->Section->Descriptors.size()) << c.name;
+                for (uint16_t m = 0; m < object->GetMethodCount(); ++m) {
+                    EXPECT_EQ(object->GetMethod(m)->Descriptor, object->Section->Descriptors[m]) << c.name;
+                    EXPECT_EQ(object->GetMethod(m)->Object, object) << c.name;
+                    EXPECT_EQ(object->GetMethod(m)->Review, opened.get()) << c.name;
+                }
+                EXPECT_DOUBLE_EQ(object->GetPrice(), rebuilt->GetObject(i, future)->GetPrice()) << c.name;
+            }
+    }
+}
+
 TEST_F(PosudekFileTest, ObjectOfAnUnknownSectionIsRefused)
 {
     const std::string bytes = Replace(Save(*SampleReview()), "BQ_POZEMKY", "BQ_POZEMKX");
