@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "EquipmentCatalogue.h"
 #include "KnownFolders.h"
+#include "MEditorVybaveni.h"
 #include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MTextEditor.h"
@@ -45,6 +46,7 @@ void RegisterUserDataWindows()
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallTextStoreCommands);
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallCatalogueCommands);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallEquipmentEditorCommands);
     AddOnce<void (*)()>(shell.LoadUserData, &LoadUserDataFiles);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveUserDataFiles);
     shell.TextStoreOffers.Set([](QWidget *parent, const QWidget *richText) {
