@@ -45,6 +45,9 @@ public:
     TQXDataClassObject &Data() { return *FData; }
     // Shows the item of a tree node's number (a group, -1, changes nothing).
     void ShowItem(int32_t index);
+    // Shows the window modally until it closes (and goes): 1 (OK) when the last added item
+    // was followed by "No", 2 (Cancel) when "Uzavřít databázi" or the frame closed it.
+    int ShowModal();
 
     QComboBox *CatalogueBox;
     QTreeWidget *Tree;
@@ -74,6 +77,7 @@ private:
     void Add();
 
     TQXList *FTarget = nullptr;
+    int *FModalResult = nullptr;  // while ShowModal runs
     const char *FAddedQuestion;
     int FPriceDecimals;
 };
@@ -122,6 +126,10 @@ protected:
 private:
     QButtonGroup *FKmch;
 };
+
+// The URS browser for a list of comparable structures (mode 1), modal; its result. The item
+// of itemIndex (0 or more) is shown first.
+int ShowUrsForList(TQXList &target, int32_t itemIndex);
 
 // The open browsers (null when none).
 extern TFURS *WURS;
