@@ -3,13 +3,16 @@
 #include "Cp1250.h"
 #include "EquipmentCatalogue.h"
 #include "KnownFolders.h"
+#include "MEditorKontextu.h"
 #include "MEditorVybaveni.h"
+#include "MProfil.h"
 #include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MTextEditor.h"
 #include "MThuBrowser.h"
 #include "MZasobnik.h"
 #include "QXComboBox.h"
+#include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXStringEdit.h"
 #include "ShellRegistry.h"
@@ -47,6 +50,8 @@ void RegisterUserDataWindows()
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallTextStoreCommands);
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallCatalogueCommands);
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallEquipmentEditorCommands);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallProfileEditorCommands);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallContextEditorCommands);
     AddOnce<void (*)()>(shell.LoadUserData, &LoadUserDataFiles);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveUserDataFiles);
     shell.TextStoreOffers.Set([](QWidget *parent, const QWidget *richText) {
