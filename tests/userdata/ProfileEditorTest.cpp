@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextTable>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -438,6 +440,66 @@ TEST_F(ProfileEditorTest, CommandsAndPicturePlaceholdersInTheVariantText)
     Editor->SizeStoreButton->click();
     EXPECT_EQ(Shown, QStringList{U8("Chyba|Chybně zadané rozměry obrázku")});
     EXPECT_EQ(Editor->SelectedObject()->Width, 1134);
+}
+
+TEST_F(ProfileEditorTest, TypingInTheEditorAfterACommandGoesOnWithIt)
+{
+    R.Catalogue->varianty[Kratky]->rtf = Rtf("ab{\\v IF}cd");
+    Editor->Tree->setCurrentItem(Variant(Kratky));
+    ASSERT_EQ(Editor->Editor->toPlainText(), QStringLiteral("abcd"));  // the command is not shown
+    QTextCursor c = Editor->Editor->textCursor();
+    c.setPosition(2);
+    Editor->Editor->setTextCursor(c);
+    Editor->Editor->insertPlainText(QStringLiteral("x"));
+    EXPECT_TRUE(Editor->Modified());
+    Editor->Editor->FlushEdits();
+    const TWPParagraph *p = Editor->Editor->Text().Doc().Par(0);
+    std::string hidden;
+    for (size_t i = 0; i < p->Text.size(); ++i)
+        hidden += (p->Attrs[i].Style & afsHidden) ? p->Text[i] : '.';
+    EXPECT_EQ(p->Text, "abIFxcd");
+    EXPECT_EQ(hidden, "..IFx..");
+    // elsewhere typing stays text
+    c = Editor->Editor->textCursor();
+    c.setPosition(Editor->Editor->document()->characterCount() - 1);
+    Editor->Editor->setTextCursor(c);
+    Editor->Editor->insertPlainText(QStringLiteral("e"));
+    Editor->Editor->FlushEdits();
+    p = Editor->Editor->Text().Doc().Par(0);
+    EXPECT_EQ(p->Text, "abIFxcde");
+    EXPECT_FALSE(p->Attrs.back().Style & afsHidden);
+}
+
+TEST_F(ProfileEditorTest, Button1CombinesTheSelectedCellsOfARow)
+{
+    R.Catalogue->varianty[Kratky]->rtf =
+        Rtf("\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl A\\cell\\intbl B\\cell\\intbl C\\cell\\row\\pard Konec");
+    Editor->Tree->setCurrentItem(Variant(Kratky));
+    const auto cells = [this] {
+        std::set<std::pair<int32_t, int32_t>> found;  // row, column
+        for (const auto &p : Editor->Editor->Text().Doc().Paragraphs())
+            if (p->HasCell)
+                found.emplace(p->Cell.Row, p->Cell.Column);
+        return static_cast<int>(found.size());
+    };
+    ASSERT_EQ(cells(), 3);
+    QTextCursor c = Editor->Editor->textCursor();
+    c.movePosition(QTextCursor::Start);
+    while (!c.currentTable() && c.movePosition(QTextCursor::NextBlock)) {
+    }
+    QTextTable *table = c.currentTable();
+    ASSERT_NE(table, nullptr);
+    // one cell selected: nothing to combine
+    Editor->Editor->setTextCursor(c);
+    Editor->CombineButton->click();
+    EXPECT_EQ(cells(), 3);
+    EXPECT_FALSE(Editor->Modified());
+    c.setPosition(table->cellAt(0, 0).firstCursorPosition().position());
+    c.setPosition(table->cellAt(0, 1).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    Editor->Editor->setTextCursor(c);
+    Editor->CombineButton->click();
+    EXPECT_EQ(cells(), 2);
+    EXPECT_TRUE(Editor->Modified());
 }
 
 TEST_F(ProfileEditorTest, SearchGoesThroughTheVariantsInTreeOrder)

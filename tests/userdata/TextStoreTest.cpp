@@ -546,4 +546,53 @@ TEST(TextStoreTest, EditorWindowRenumbersTheTreeAfterADeletionAndOpensTheTransfe
     EXPECT_TRUE(editor.NameLabel->text().isEmpty());
 }
 
+TEST(TextStoreTest, ItemWindowWarnsOfAUsedNameAndKeepsOneDefaultPerCategory)
+{
+    TStoreFixture f;  // Úvod (0), Popis stavby (401), Garáž (9)
+    {
+        // typing a name another text of the category has: a warning, nothing refused
+        TFZasobnikItem dialog(-1, 401);
+        Q_EMIT dialog.NameEdit->textEdited(QStringLiteral("Popis stavby"));
+        EXPECT_EQ(f.Shown, QStringList{QString::fromUtf8("Tento název je již použit.")});
+        f.Shown.clear();
+        // the same name in another category, or the text's own name, is no warning
+        TFZasobnikItem own(1, 0);
+        Q_EMIT own.NameEdit->textEdited(QStringLiteral("Popis stavby"));
+        EXPECT_TRUE(f.Shown.isEmpty());
+        // another category clears the default flag
+        dialog.DefaultBox->setChecked(true);
+        Q_EMIT dialog.CategoryBox->activated(0);
+        EXPECT_FALSE(dialog.DefaultBox->isChecked());
+    }
+    const struct {
+        int32_t Index;     // -1: a new text
+        uint16_t Category;
+        bool Default;
+        const char *Warning;  // null: none
+        bool DefaultAfter;
+    } cases[] = {
+        {1, 401, true, nullptr, true},                                       // edit: the default of 401
+        {-1, 401, true, nullptr, true},                                      // a new one takes it over
+        {0, 0, true, "Globální zásobník nemůže mít výchozí text!", false},   // general: cleared again
+        {-1, 0, true, "Globální zásobník nemůže mít výchozí text!", false},
+    };
+    for (const auto &c : cases) {
+        f.Shown.clear();
+        TFZasobnikItem dialog(c.Index, c.Category);
+        dialog.NameEdit->setText(QStringLiteral("Text %1").arg(ZasobnikTextu().Count()));
+        dialog.DefaultBox->setChecked(c.Default);
+        const int32_t index = dialog.Apply();
+        const TZasobnikTextuItem &t = ZasobnikTextu().GetItem(index);
+        EXPECT_EQ(t.Default, c.DefaultAfter) << c.Index << " " << c.Category;
+        EXPECT_TRUE(t.Changed);
+        EXPECT_EQ(t.Category, c.Category);
+        EXPECT_EQ(f.Shown, c.Warning ? QStringList{QString::fromUtf8(c.Warning)} : QStringList());
+        int defaults = 0;
+        for (int32_t i = 0; i < ZasobnikTextu().Count(); ++i)
+            defaults += ZasobnikTextu().GetItem(i).Category == c.Category && ZasobnikTextu().GetItem(i).Default;
+        EXPECT_EQ(defaults, c.DefaultAfter ? 1 : 0);
+    }
+    EXPECT_EQ(ZasobnikTextu().Count(), 5);
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include "QXStyleCollection.h"
 #include "Streams.h"
 #include "System.h"
+#include "TextEditing.h"
+#include "WPQtDocument.h"
 #include "WPRtfReader.h"
 #include "WPRtfWriter.h"
 
@@ -34,6 +36,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -215,9 +218,11 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     UnmarkButton = button("Zrušit příkaz"_cz);
     StyleButton = button("Ostylovat");
     CopyVariantButton = button("Kopíruj variantu"_cz);
+    CombineButton = button("Button1");
+    CombineButton->setToolTip(ToQString("Sloučit označené buňky tabulky"_cz));
     auto *top = new QHBoxLayout;
     top->addWidget(profiles, 1);
-    for (QPushButton *b : {MarkButton, UnmarkButton, StyleButton, CopyVariantButton})
+    for (QPushButton *b : {MarkButton, UnmarkButton, StyleButton, CopyVariantButton, CombineButton})
         top->addWidget(b);
 
     Tree = new QTreeWidget;
@@ -332,6 +337,7 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     connect(SizeShowButton, &QPushButton::clicked, this, &TFProfil::ShowPictureSize);
     connect(SizeStoreButton, &QPushButton::clicked, this, &TFProfil::StorePictureSize);
     connect(TagButton, &QPushButton::clicked, this, &TFProfil::FixObjectTag);
+    connect(CombineButton, &QPushButton::clicked, this, &TFProfil::CombineCells);
     connect(FindButton, &QPushButton::clicked, this, &TFProfil::Find);
     connect(FindNextButton, &QPushButton::clicked, this, &TFProfil::FindNext);
     connect(WriteButton, &QPushButton::clicked, this, &TFProfil::WriteChanges);
@@ -899,6 +905,16 @@ void TFProfil::TextChanged()
 {
     if (!FReady || FExtending || FShown < 0)
         return;
+    // only a paragraph holding a command can be extended: the others are typed as they are
+    const QVariant source = Editor->textCursor().block().blockFormat().property(WPSourceParProperty);
+    const TWPDocument &doc = Editor->Text().Doc();
+    const bool commands = source.isValid() && source.toInt() >= 0 && source.toInt() < doc.CountParagraphs() &&
+                          std::any_of(doc.Par(source.toInt())->Attrs.begin(), doc.Par(source.toInt())->Attrs.end(),
+                                      [](const TWPCharAttr &a) { return (a.Style & afsHidden) != 0; });
+    if (!commands) {
+        SetModified();
+        return;
+    }
     FExtending = true;
     Editor->FlushEdits();
     int32_t start = 0, length = 0;
@@ -1049,6 +1065,26 @@ void TFProfil::FixObjectTag()
         o->Tag = PicturePlaceholderTag;
         SetModified();
     }
+}
+
+void TFProfil::CombineCells()
+{
+    if (!Editor->isEnabled())
+        return;
+    int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
+    Editor->textCursor().selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+    if (firstRow < 0 || columns < 2)
+        return;
+    Editor->FlushEdits();
+    const QTextBlock block = Editor->document()->findBlock(Editor->textCursor().selectionStart());
+    const QVariant par = block.blockFormat().property(WPSourceParProperty);
+    if (!par.isValid() || TableCombineCells(Editor->Text().Doc(), par.toInt(), firstRow, rows, firstColumn, columns) < 0)
+        return;
+    FExtending = true;
+    Editor->RefreshView();
+    FExtending = false;
+    Editor->setFocus();
+    SetModified();
 }
 
 // ---- search

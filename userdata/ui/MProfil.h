@@ -113,6 +113,8 @@ public:
     void ShowPictureSize();
     void StorePictureSize();
     void FixObjectTag();
+    // "Button1": the selected cells of a table row combined.
+    void CombineCells();
 
     void Find();
     void FindNext();
@@ -130,7 +132,7 @@ public:
     QComboBox *Profiles;
     QLabel *ProfilePicture, *Status;
     QPushButton *NewButton, *DeleteButton, *RenameButton, *CopyButton;
-    QPushButton *MarkButton, *UnmarkButton, *StyleButton, *CopyVariantButton;
+    QPushButton *MarkButton, *UnmarkButton, *StyleButton, *CopyVariantButton, *CombineButton;
     QCheckBox *ShowCommands, *ShowGridlines;
     QPushButton *WriteButton, *DiscardButton, *CloseButton;
     QPushButton *PageBreakButton, *NoPageBreakButton, *FindButton, *FindNextButton;
