@@ -189,6 +189,7 @@ TEST_F(EquipmentEditorTest, AddingPresetsTheChosenElementAndNeedsOne)
     EXPECT_EQ(added->GetByte("Konstrukce"), 3);
     EXPECT_NE(added->GetDword("Datum"), 0u);
     ASSERT_NE(Node(3, "Omitka"), nullptr);
+    EXPECT_TRUE(Editor->Tree->topLevelItem(2)->isExpanded());  // made visible
     EXPECT_EQ(Node(3, "Omitka")->data(0, Qt::UserRole + 1).toInt(), 6);
 
     // nothing chosen and no element chosen in the dialog: nothing is added

@@ -582,8 +582,10 @@ void TFEditorVybaveni::AddConstruction(TQXDataObject *entry, uint32_t kind)
     EditorVybaveni().InsertItem(entry, kind);
     if (kind != Kind())
         return;
-    if (QTreeWidgetItem *node = AddNode(entry))
+    if (QTreeWidgetItem *node = AddNode(entry)) {
+        node->parent()->setExpanded(true);
         Tree->scrollToItem(node);
+    }
 }
 
 void TFEditorVybaveni::ReplaceConstruction(TQXDataObject *copy, TQXDataObject *edited, uint32_t kind)
@@ -615,8 +617,10 @@ void TFEditorVybaveni::ReplaceConstruction(TQXDataObject *copy, TQXDataObject *e
         QTreeWidgetItem *node = AddNode(edited);
         if (node && wasChosen)
             Tree->setCurrentItem(node);
-        if (node)
+        if (node) {
+            node->parent()->setExpanded(true);
             Tree->scrollToItem(node);
+        }
     }
     Choose(Tree->currentItem());
 }
@@ -661,6 +665,7 @@ TFEditorItem::TFEditorItem(TQXDataObject *entry, TQXDataObject *edited, QWidget 
     grid->addWidget(CancelButton, 5, 2);
     grid->setColumnStretch(0, 1);
     resize(480, sizeHint().height());
+    NameEdit->setFocus();
     connect(OkButton, &QPushButton::clicked, this, &TFEditorItem::Confirm);
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
