@@ -368,9 +368,9 @@ TEST(ExpImpTest, EachModeHasItsCaptionsAndTheActionTransfersNothing)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.FolderEdit->text(), folder);
         EXPECT_EQ(ToQString(dialog.Data()->GetString("Adresar")), folder);
-        if (m.Mode == 5)
-            if (const char *dir = std::getenv("VALMERO_SHOT"))
-                dialog.grab().save(QString::fromUtf8(dir) + QStringLiteral("/expimp.png"));
+        const char *dir = std::getenv("VALMERO_SHOT");
+        if (m.Mode == 5 && dir)
+            dialog.grab().save(QString::fromUtf8(dir) + QStringLiteral("/expimp.png"));
     }
     // the folder starts as the user-data folder; a mode beyond the table keeps the texts
     TFExpImp dialog(NewExpImpData());

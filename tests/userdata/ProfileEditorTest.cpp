@@ -368,7 +368,7 @@ TEST(ProfileCommandTest, TypingRightAfterACommandGoesOnWithIt)
         TWPParagraph *p = doc.Par(0);
         for (size_t i = 0; i < 5; ++i) {
             TWPCharAttr a;
-            a.Style = c.Hidden[i] == '1' ? afsHidden : 0;
+            a.Style = static_cast<uint16_t>(c.Hidden[i] == '1' ? afsHidden : 0u);
             p->Append("abIFx"[i], a);
         }
         EXPECT_EQ(ExtendTemplateCommand(doc, c.Cursor), c.Changed) << c.Hidden << " " << c.Cursor;

@@ -55,7 +55,7 @@ std::unique_ptr<TQXDataClassObject> NewExpImpData()
     return std::make_unique<TQXDataClassObject>(ExpImpClass());
 }
 
-TFExpImp::TFExpImp(std::unique_ptr<TQXDataClassObject> data, QWidget *parent) : QDialog(parent), FData(std::move(data))
+TFExpImp::TFExpImp(std::unique_ptr<TQXDataClassObject> object, QWidget *parent) : QDialog(parent), FData(std::move(object))
 {
     setWindowTitle(ToQString("Export / import dat"));
     FolderLabel = new QLabel(ToQString("Adresář:"_cz));

@@ -20,8 +20,8 @@ class TQXDataClassObject;
 class TFExpImp : public QDialog {
     Q_OBJECT
 public:
-    // data: the dialog's DC_EXPIMP object, owned.
-    explicit TFExpImp(std::unique_ptr<TQXDataClassObject> data, QWidget *parent = nullptr);
+    // object: the dialog's DC_EXPIMP object, owned.
+    explicit TFExpImp(std::unique_ptr<TQXDataClassObject> object, QWidget *parent = nullptr);
     ~TFExpImp() override;
 
     // The captions of the mode; a mode above 7 keeps the designed texts.

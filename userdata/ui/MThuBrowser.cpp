@@ -90,9 +90,9 @@ void FillSelTree(QTreeWidget *tree, const SelItem *items)
 
 // ---- what both browsers share
 
-TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char *title, const char *addedQuestion,
+TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> object, const char *title, const char *addedQuestion,
                            int priceDecimals, QWidget *parent)
-    : TToolWindow(parent), FData(std::move(data)), FAddedQuestion(addedQuestion), FPriceDecimals(priceDecimals)
+    : TToolWindow(parent), FData(std::move(object)), FAddedQuestion(addedQuestion), FPriceDecimals(priceDecimals)
 {
     setWindowTitle(ToQString(title));
     CatalogueBox = new QComboBox;
@@ -262,8 +262,8 @@ int TFThuBrowser::ShowModal()
 
 // ---- URS
 
-TFURS::TFURS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent)
-    : TFThuBrowser(std::move(data), "Databáze dat THU - ÚRS Praha"_cz,
+TFURS::TFURS(std::unique_ptr<TQXDataClassObject> object, QWidget *parent)
+    : TFThuBrowser(std::move(object), "Databáze dat THU - ÚRS Praha"_cz,
                    "Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\n"
                    "Chcete přidat další nemovitost ze seznamu URS Praha?"_cz,
                    0, parent)
@@ -399,8 +399,8 @@ void TFURS::Recompute()
 
 // ---- RTS
 
-TFRTS::TFRTS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent)
-    : TFThuBrowser(std::move(data), "Databáze dat THU - RTS Brno",
+TFRTS::TFRTS(std::unique_ptr<TQXDataClassObject> object, QWidget *parent)
+    : TFThuBrowser(std::move(object), "Databáze dat THU - RTS Brno",
                    "Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\n"
                    "Chcete přidat další nemovitost ze seznamu RTS Brno?"_cz,
                    2, parent),

@@ -57,9 +57,9 @@ public:
     QPushButton *AddButton, *CloseButton;
 
 protected:
-    // data: the window's item, owned; addedQuestion: the question after an add; the
+    // object: the window's item, owned; addedQuestion: the question after an add; the
     // elements' prices are shown with priceDecimals.
-    TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char *title, const char *addedQuestion,
+    TFThuBrowser(std::unique_ptr<TQXDataClassObject> object, const char *title, const char *addedQuestion,
                  int priceDecimals, QWidget *parent);
     virtual std::unique_ptr<SelItem[]> CatalogueItems() const = 0;
     virtual std::unique_ptr<SelItem[]> TreeItems(uint8_t catalogue) const = 0;
@@ -85,7 +85,7 @@ private:
 class TFURS : public TFThuBrowser {
     Q_OBJECT
 public:
-    explicit TFURS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent = nullptr);
+    explicit TFURS(std::unique_ptr<TQXDataClassObject> object, QWidget *parent = nullptr);
     ~TFURS() override;
 
     QPlainTextEdit *Description;
@@ -107,7 +107,7 @@ private:
 class TFRTS : public TFThuBrowser {
     Q_OBJECT
 public:
-    explicit TFRTS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent = nullptr);
+    explicit TFRTS(std::unique_ptr<TQXDataClassObject> object, QWidget *parent = nullptr);
     ~TFRTS() override;
 
     // "Konstrukční materiálová charakteristika": codes 0 to 9.
