@@ -3,6 +3,7 @@
 #include "HookGuard.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
+#include "MExpImp.h"
 #include "MZasobnik.h"
 #include "Screenshot.h"
 #include "TextStore.h"
@@ -16,7 +17,9 @@
 #include "WPRtfReader.h"
 
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -422,7 +425,14 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
     editor->SetDefault->trigger();
     EXPECT_TRUE(ZasobnikTextu().GetItem(3).Default);
-    EXPECT_TRUE(category("Popisy garáží")->child(0)->font(0).bold());
+    // state icons: a user's default text 5, a shipped text 10 (11 when default), else none
+    const auto state = [](QTreeWidgetItem *node) { return node->data(0, TextStateRole).toInt(); };
+    EXPECT_EQ(state(category("Popisy garáží")->child(0)), 5);
+    EXPECT_EQ(state(category("Popisy budov")->child(0)), 10);
+    EXPECT_EQ(state(category("Globální popisy")->child(0)), -1);
+    ZasobnikTextu().ChangeItem(0).Default = true;
+    editor->FillTree(0);
+    EXPECT_EQ(state(category("Popisy budov")->child(0)), 11);
 
     // a new text through the item window, in the category it chooses
     RunZasobnikItem.Set([](TFZasobnikItem &d) {
@@ -456,6 +466,17 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
         editor->grab().save(QString::fromUtf8(dir) + QStringLiteral("/zasobnik-editor.png"));
     }
 
+    // the shown text's edit is kept though no other text was chosen: the editor lost the
+    // focus, or the window went
+    editor->Tree->setCurrentItem(category("BQ - popis stavby")->child(0));
+    c = editor->Editor->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" z cihel"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(editor->Editor, &out);
+    EXPECT_NE(ZasobnikTextu().GetItem(2).Body.find("z cihel"), std::string::npos);
+    c.insertText(QStringLiteral(" plnych"));
+
     // the window writes the store when it goes
     delete editor;
     TZasobnikTextu reread;
@@ -463,7 +484,115 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     ASSERT_EQ(reread.Count(), 3);
     ASSERT_TRUE(reread.LoadText(1));
     EXPECT_NE(reread.GetItem(1).Body.find("omitnuta"), std::string::npos);
+    EXPECT_NE(reread.GetItem(1).Body.find("z cihel plnych"), std::string::npos);
     EXPECT_EQ(reread.GetItem(2).Name, "Nova garaz");
+}
+
+TEST(TextStoreTest, EditorWindowRenumbersTheTreeAfterADeletionAndOpensTheTransferDialog)
+{
+    TStoreFixture f;
+    // five texts of category 1: deleting the third moves the fourth and the fifth down
+    ZasobnikTextu().Clear();
+    for (const char *name : {"T1", "T2", "T3", "T4", "T5"}) {
+        TZasobnikTextuItem item;
+        item.Name = name;
+        item.Category = 1;
+        item.Body = "{\\rtf1 x\\par}";
+        ZasobnikTextu().AddText(item);
+    }
+    TFZasobnikEdit editor;
+    editor.FillTree(2);
+    QTreeWidgetItem *buildings = editor.Tree->topLevelItem(1);
+    ASSERT_EQ(buildings->childCount(), 5);
+    // the chosen text shows the arrow, the others their state
+    AskZasobnikQuestion.Set([](QWidget *, const QString &, const QString &) { return true; });
+    editor.DelText->trigger();
+    ASSERT_EQ(ZasobnikTextu().Count(), 4);
+    ASSERT_EQ(buildings->childCount(), 4);
+    const struct {
+        const char *Name;
+        int Index;
+    } nodes[] = {{"T1", 0}, {"T2", 1}, {"T4", 2}, {"T5", 3}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(buildings->child(i)->text(0), QString::fromLatin1(nodes[i].Name));
+        EXPECT_EQ(buildings->child(i)->data(0, Qt::UserRole).toInt(), nodes[i].Index);
+        EXPECT_EQ(ZasobnikTextu().GetItem(nodes[i].Index).Name, nodes[i].Name);
+    }
+    // nothing chosen: the message, nothing removed
+    editor.Tree->setCurrentItem(buildings);
+    editor.DelText->trigger();
+    EXPECT_EQ(f.Shown.value(0).left(32), QString::fromUtf8("Nemáte vybranou žádnou položku.\n"));
+    EXPECT_EQ(ZasobnikTextu().Count(), 4);
+    // the pop-up menu offers the text commands on a text only
+    EXPECT_FALSE(editor.PopupMenu()->actions().contains(editor.ImportText));
+    EXPECT_FALSE(editor.DelText->isEnabled());
+    EXPECT_TRUE(editor.AddText->isEnabled());
+    editor.PopupMenu()->hide();
+    editor.Tree->setCurrentItem(buildings->child(0));
+    editor.PopupMenu();
+    EXPECT_TRUE(editor.DelText->isEnabled());
+
+    std::vector<std::pair<QString, bool>> opened;  // caption, opener given
+    RunExpImp.Set([&opened](TFExpImp &d) {
+        opened.emplace_back(d.windowTitle(), d.Opener() != nullptr);
+        return 0;
+    });
+    editor.ImportText->trigger();
+    editor.ExportText->trigger();
+    const std::vector<std::pair<QString, bool>> expected = {{QString::fromUtf8("Import dat Zásobníku textů:"), true},
+                                                            {QString::fromUtf8("Export dat Zásobníku textů:"), false}};
+    EXPECT_EQ(opened, expected);
+    // both forget the shown text
+    EXPECT_TRUE(editor.NameLabel->text().isEmpty());
+}
+
+TEST(TextStoreTest, ItemWindowWarnsOfAUsedNameAndKeepsOneDefaultPerCategory)
+{
+    TStoreFixture f;  // Úvod (0), Popis stavby (401), Garáž (9)
+    {
+        // typing a name another text of the category has: a warning, nothing refused
+        TFZasobnikItem dialog(-1, 401);
+        Q_EMIT dialog.NameEdit->textEdited(QStringLiteral("Popis stavby"));
+        EXPECT_EQ(f.Shown, QStringList{QString::fromUtf8("Tento název je již použit.")});
+        f.Shown.clear();
+        // the same name in another category, or the text's own name, is no warning
+        TFZasobnikItem own(1, 0);
+        Q_EMIT own.NameEdit->textEdited(QStringLiteral("Popis stavby"));
+        EXPECT_TRUE(f.Shown.isEmpty());
+        // another category clears the default flag
+        dialog.DefaultBox->setChecked(true);
+        Q_EMIT dialog.CategoryBox->activated(0);
+        EXPECT_FALSE(dialog.DefaultBox->isChecked());
+    }
+    const struct {
+        int32_t Index;     // -1: a new text
+        uint16_t Category;
+        bool Default;
+        const char *Warning;  // null: none
+        bool DefaultAfter;
+    } cases[] = {
+        {1, 401, true, nullptr, true},                                       // edit: the default of 401
+        {-1, 401, true, nullptr, true},                                      // a new one takes it over
+        {0, 0, true, "Globální zásobník nemůže mít výchozí text!", false},   // general: cleared again
+        {-1, 0, true, "Globální zásobník nemůže mít výchozí text!", false},
+    };
+    for (const auto &c : cases) {
+        f.Shown.clear();
+        TFZasobnikItem dialog(c.Index, c.Category);
+        dialog.NameEdit->setText(QStringLiteral("Text %1").arg(ZasobnikTextu().Count()));
+        dialog.DefaultBox->setChecked(c.Default);
+        const int32_t index = dialog.Apply();
+        const TZasobnikTextuItem &t = ZasobnikTextu().GetItem(index);
+        EXPECT_EQ(t.Default, c.DefaultAfter) << c.Index << " " << c.Category;
+        EXPECT_TRUE(t.Changed);
+        EXPECT_EQ(t.Category, c.Category);
+        EXPECT_EQ(f.Shown, c.Warning ? QStringList{QString::fromUtf8(c.Warning)} : QStringList());
+        int defaults = 0;
+        for (int32_t i = 0; i < ZasobnikTextu().Count(); ++i)
+            defaults += ZasobnikTextu().GetItem(i).Category == c.Category && ZasobnikTextu().GetItem(i).Default;
+        EXPECT_EQ(defaults, c.DefaultAfter ? 1 : 0);
+    }
+    EXPECT_EQ(ZasobnikTextu().Count(), 5);
 }
 
 }  // namespace

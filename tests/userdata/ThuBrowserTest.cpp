@@ -15,6 +15,9 @@
 #include "ThuUrs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +74,7 @@ protected:
         hall.Quantities = {1000, 400};
         std::ofstream(Dir / "URS.dat", std::ios::binary) << thutest::BuildUrs("Ceník 2026"_cz, {house, hall});
     }
+    testsupport::HookGuard Hooks;
     testsupport::TempDir Dir;
 };
 
@@ -146,25 +150,72 @@ TEST_F(CatalogueBrowserTest, AddingItemsToAListUntilTheAnswerIsNo)
 {
     WriteCatalogue();
     TQXList list;
-    WURS = new TFURS(TURS::GetInstance()->GetItemData(0, 1));
-    WURS->Prepare(1, &list, 0);
-    EXPECT_TRUE(WURS->AddButton->isVisibleTo(WURS));
-    EXPECT_EQ(WURS->NameLabel->text(), QString::fromUtf8("Rodinný dům zděný"));  // item 0 chosen
     std::vector<bool> answers = {true, false};
-    AskCatalogueQuestion.Set([&answers](QWidget *, const QString &, const QString &) {
+    AskCatalogueQuestion.Set([&answers](QWidget *, const QString &caption, const QString &text) {
+        EXPECT_EQ(caption, QString::fromUtf8("Zpráva - dotaz"));
+        EXPECT_TRUE(text.endsWith(QStringLiteral("ze seznamu URS Praha?")));
         const bool yes = answers.front();
         answers.erase(answers.begin());
         return yes;
     });
-    WURS->show();
-    WURS->AddButton->click();
-    EXPECT_TRUE(WURS->isVisible());
-    WURS->AddButton->click();
+    // the window as the cost frame opens it: modal, for its list, on its item
+    const auto opened = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<TFURS *>(w); b && b->isVisible())
+                return b;
+        return static_cast<TFURS *>(nullptr);
+    };
+    std::vector<QString> shown;
+    QTimer::singleShot(0, [&] {
+        TFURS *browser = opened();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(browser->AddButton->isVisible());
+        shown.push_back(browser->NameLabel->text());
+        browser->AddButton->click();  // Yes: the window stays
+        EXPECT_TRUE(browser->isVisible());
+        browser->AddButton->click();  // No: it ends with OK
+    });
+    EXPECT_EQ(ShowUrsForList(list, 0), 1);
+    EXPECT_EQ(shown, std::vector<QString>{QString::fromUtf8("Rodinný dům zděný")});  // item 0 chosen
     ASSERT_EQ(list.GetSize(), 2);
     EXPECT_EQ(static_cast<TQXDataObject *>(list.GetItem(1))->GetString("NAZEV"), TQXString("Rodinný dům zděný"_cz));
-    // the window closed itself (and went)
+
+    // "Uzavřít databázi" ends it with Cancel and adds nothing
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(opened(), nullptr);
+        opened()->CloseButton->click();
+    });
+    EXPECT_EQ(ShowUrsForList(list, -1), 2);
+    EXPECT_EQ(list.GetSize(), 2);
+
+    // a window shown without waiting closes itself after "No"
+    answers = {false};
+    WURS = new TFURS(TURS::GetInstance()->GetItemData(0, 1));
+    WURS->Prepare(1, &list, -1);
+    WURS->show();
+    WURS->AddButton->click();
+    EXPECT_EQ(list.GetSize(), 3);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WURS, nullptr);
+}
+
+TEST_F(CatalogueBrowserTest, ReadOnlyModeAndQuantitiesKeptWithTheItem)
+{
+    WriteCatalogue();
+    TQXList list;
+    WURS = new TFURS(TURS::GetInstance()->GetItemData(0, 1));
+    WURS->Prepare(2, &list, 1);
+    EXPECT_FALSE(WURS->Tree->isEnabled());
+    EXPECT_FALSE(WURS->CatalogueBox->isEnabled());
+    EXPECT_FALSE(WURS->AddButton->isVisibleTo(WURS));
+    EXPECT_EQ(WURS->NameLabel->text(), QStringLiteral("Hala"));
+    // a changed quantity is the item's and changes neither the price nor the totals
+    const double price = WURS->Data().GetDouble("U CENA");
+    const QString total = WURS->StatusTotal->text();
+    WURS->Quantity[1]->setValue(12.5);
+    EXPECT_DOUBLE_EQ(WURS->Data().GetDouble("MN", 1), 12.5);
+    EXPECT_DOUBLE_EQ(WURS->Data().GetDouble("U CENA"), price);
+    EXPECT_EQ(WURS->StatusTotal->text(), total);
 }
 
 TEST_F(CatalogueBrowserTest, RtsItemIsPricedByTheChosenMaterial)

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -89,9 +90,9 @@ void FillSelTree(QTreeWidget *tree, const SelItem *items)
 
 // ---- what both browsers share
 
-TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char *title, const char *addedQuestion,
+TFThuBrowser::TFThuBrowser(std::unique_ptr<TQXDataClassObject> object, const char *title, const char *addedQuestion,
                            int priceDecimals, QWidget *parent)
-    : TToolWindow(parent), FData(std::move(data)), FAddedQuestion(addedQuestion), FPriceDecimals(priceDecimals)
+    : TToolWindow(parent), FData(std::move(object)), FAddedQuestion(addedQuestion), FPriceDecimals(priceDecimals)
 {
     setWindowTitle(ToQString(title));
     CatalogueBox = new QComboBox;
@@ -239,14 +240,30 @@ void TFThuBrowser::Add()
     auto *copy = new TQXDataClassObject(&DC_THU_ITEM);
     copy->Assign(FData.get());
     FTarget->Insert(copy);
-    if (!AskCatalogueQuestion(this, ToQString("Zpráva - dotaz"_cz), ToQString(FAddedQuestion)))
-        close();
+    if (AskCatalogueQuestion(this, ToQString("Zpráva - dotaz"_cz), ToQString(FAddedQuestion)))
+        return;
+    if (FModalResult)
+        *FModalResult = 1;
+    close();
+}
+
+int TFThuBrowser::ShowModal()
+{
+    int result = 2;
+    FModalResult = &result;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    // the window frees itself when it closes
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
+    return result;
 }
 
 // ---- URS
 
-TFURS::TFURS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent)
-    : TFThuBrowser(std::move(data), "Databáze dat THU - ÚRS Praha"_cz,
+TFURS::TFURS(std::unique_ptr<TQXDataClassObject> object, QWidget *parent)
+    : TFThuBrowser(std::move(object), "Databáze dat THU - ÚRS Praha"_cz,
                    "Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\n"
                    "Chcete přidat další nemovitost ze seznamu URS Praha?"_cz,
                    0, parent)
@@ -267,6 +284,11 @@ TFURS::TFURS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent)
         grid->addWidget(QuantityUnit[k], 1 + k, 2);
         grid->addWidget(PriceLabel[k], 1 + k, 3);
         grid->addWidget(UnitPrice[k], 1 + k, 4);
+        // a quantity is kept with the item and changes nothing else
+        connect(Quantity[k], &QDoubleSpinBox::valueChanged, this, [this, k](double v) {
+            if (!FFilling)
+                FData->SetDouble("MN", v, static_cast<uint16_t>(k));
+        });
     }
     PriceIndex = Number(3, false);
     PositionIndex = Number(3, false);
@@ -377,8 +399,8 @@ void TFURS::Recompute()
 
 // ---- RTS
 
-TFRTS::TFRTS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent)
-    : TFThuBrowser(std::move(data), "Databáze dat THU - RTS Brno",
+TFRTS::TFRTS(std::unique_ptr<TQXDataClassObject> object, QWidget *parent)
+    : TFThuBrowser(std::move(object), "Databáze dat THU - RTS Brno",
                    "Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\n"
                    "Chcete přidat další nemovitost ze seznamu RTS Brno?"_cz,
                    2, parent),
@@ -543,6 +565,23 @@ void OpenBrowser(TFMainWindow &w, Browser *&single, const char *missing)
 }
 
 }  // namespace
+
+int ShowUrsForList(TQXList &target, int32_t itemIndex)
+{
+    const TURS *urs = nullptr;
+    try {
+        urs = TURS::GetInstance();
+    } catch (const EQXException &e) {
+        ShowToolMessage(FMainWindow, ToQString("Chyba"), ToQString(e.Message()), QMessageBox::Critical);
+        return 2;
+    }
+    std::unique_ptr<TQXDataClassObject> data = urs ? urs->GetItemData(255, -1) : nullptr;
+    if (!data)
+        return 2;
+    auto *browser = new TFURS(std::move(data), FMainWindow);
+    browser->Prepare(1, &target, itemIndex);
+    return browser->ShowModal();
+}
 
 void InstallCatalogueCommands(TFMainWindow &w)
 {

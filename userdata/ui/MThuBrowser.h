@@ -45,6 +45,9 @@ public:
     TQXDataClassObject &Data() { return *FData; }
     // Shows the item of a tree node's number (a group, -1, changes nothing).
     void ShowItem(int32_t index);
+    // Shows the window modally until it closes (and goes): 1 (OK) when the last added item
+    // was followed by "No", 2 (Cancel) when "Uzavřít databázi" or the frame closed it.
+    int ShowModal();
 
     QComboBox *CatalogueBox;
     QTreeWidget *Tree;
@@ -54,9 +57,9 @@ public:
     QPushButton *AddButton, *CloseButton;
 
 protected:
-    // data: the window's item, owned; addedQuestion: the question after an add; the
+    // object: the window's item, owned; addedQuestion: the question after an add; the
     // elements' prices are shown with priceDecimals.
-    TFThuBrowser(std::unique_ptr<TQXDataClassObject> data, const char *title, const char *addedQuestion,
+    TFThuBrowser(std::unique_ptr<TQXDataClassObject> object, const char *title, const char *addedQuestion,
                  int priceDecimals, QWidget *parent);
     virtual std::unique_ptr<SelItem[]> CatalogueItems() const = 0;
     virtual std::unique_ptr<SelItem[]> TreeItems(uint8_t catalogue) const = 0;
@@ -74,6 +77,7 @@ private:
     void Add();
 
     TQXList *FTarget = nullptr;
+    int *FModalResult = nullptr;  // while ShowModal runs
     const char *FAddedQuestion;
     int FPriceDecimals;
 };
@@ -81,7 +85,7 @@ private:
 class TFURS : public TFThuBrowser {
     Q_OBJECT
 public:
-    explicit TFURS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent = nullptr);
+    explicit TFURS(std::unique_ptr<TQXDataClassObject> object, QWidget *parent = nullptr);
     ~TFURS() override;
 
     QPlainTextEdit *Description;
@@ -103,7 +107,7 @@ private:
 class TFRTS : public TFThuBrowser {
     Q_OBJECT
 public:
-    explicit TFRTS(std::unique_ptr<TQXDataClassObject> data, QWidget *parent = nullptr);
+    explicit TFRTS(std::unique_ptr<TQXDataClassObject> object, QWidget *parent = nullptr);
     ~TFRTS() override;
 
     // "Konstrukční materiálová charakteristika": codes 0 to 9.
@@ -122,6 +126,10 @@ protected:
 private:
     QButtonGroup *FKmch;
 };
+
+// The URS browser for a list of comparable structures (mode 1), modal; its result. The item
+// of itemIndex (0 or more) is shown first.
+int ShowUrsForList(TQXList &target, int32_t itemIndex);
 
 // The open browsers (null when none).
 extern TFURS *WURS;

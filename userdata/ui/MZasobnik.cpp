@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "KnownFolders.h"
+#include "MExpImp.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
 #include "QXAppStatus.h"
@@ -21,6 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextCursor>
@@ -292,19 +296,59 @@ void NothingChosen(QWidget *parent, const char *what)
 
 }  // namespace
 
+namespace {
+
+// The pictures of the tree: the state of a text and the arrow of the chosen one.
+QIcon StatePicture(int state)
+{
+    if (state < 0)
+        return QIcon();
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (state == 6) {
+        const QPointF arrow[] = {{3, 3}, {13, 8}, {3, 13}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 90, 170));
+        painter.drawPolygon(arrow, 3);
+        return QIcon(pixmap);
+    }
+    // shipped texts grey, defaults marked by a filled disc
+    const QColor colour = state == 5 ? QColor(0, 140, 60) : state == 11 ? QColor(90, 90, 160) : QColor(150, 150, 150);
+    painter.setPen(QPen(colour, 1.5));
+    painter.setBrush(state == 10 ? QBrush(Qt::NoBrush) : QBrush(colour));
+    painter.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
 TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : TToolWindow(parent)
 {
     setWindowTitle(ToQString("Editor zásobníku textů"_cz));
     auto *bar = new QToolBar;
-    SetDefault = bar->addAction(ToQString("Nastavit jako výchozí"_cz));
-    SetDefault->setToolTip(ToQString("Nastavit jako výchozí text"_cz));
-    AddText = bar->addAction(ToQString("Přidat položku"_cz));
-    DelText = bar->addAction(ToQString("Odstranit položku"_cz));
-    UpdateText = bar->addAction(ToQString("Upravit položku"_cz));
+    const struct {
+        QAction *TFZasobnikEdit::*Action;
+        const char *Caption, *Hint;
+    } commands[] = {
+        {&TFZasobnikEdit::SetDefault, "Nastavit jako výchozí"_cz, "Nastavit jako výchozí text"_cz},
+        {&TFZasobnikEdit::AddText, "Přidat položku"_cz, "Přidat položku"_cz},
+        {&TFZasobnikEdit::DelText, "Odstranit položku"_cz, "Odstranit položku"_cz},
+        {&TFZasobnikEdit::UpdateText, "Upravit položku"_cz, "Upravit položku"_cz},
+        {&TFZasobnikEdit::ImportText, "Importovat data", "Importovat data"},
+        {&TFZasobnikEdit::ExportText, "Exportovat data", "Exportovat data"},
+    };
+    for (const auto &c : commands) {
+        this->*c.Action = bar->addAction(ToQString(c.Caption));
+        (this->*c.Action)->setToolTip(ToQString(c.Hint));
+    }
     Tree = new QTreeWidget;
     Tree->setHeaderHidden(true);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
     Editor = new TQXRichText;
     Editor->setEnabled(false);
+    Editor->installEventFilter(this);
     NameLabel = new QLabel;
     ShortcutLabel = new QLabel;
     auto *labels = new QGridLayout;
@@ -327,7 +371,18 @@ TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : TToolWindow(parent)
     top->addWidget(splitter, 1);
     resize(860, 560);
 
-    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { Choose(node); });
+    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node, QTreeWidgetItem *old) {
+        SetNodeState(old);
+        Choose(node);
+    });
+    connect(Tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (QTreeWidgetItem *node = Tree->itemAt(at))
+            Tree->setCurrentItem(node);
+        PopupMenu()->popup(Tree->viewport()->mapToGlobal(at));
+    });
+    auto *deleteKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), Tree);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, &TFZasobnikEdit::Delete);
     connect(SetDefault, &QAction::triggered, this, [this] {
         const int32_t index = ChosenText();
         if (index < 0)
@@ -344,28 +399,73 @@ TFZasobnikEdit::TFZasobnikEdit(QWidget *parent) : TToolWindow(parent)
             return NothingChosen(this, "dále upravovat."_cz);
         OpenItem(false);
     });
-    connect(DelText, &QAction::triggered, this, [this] {
-        const int32_t index = ChosenText();
-        if (index < 0)
-            return NothingChosen(this, "zrušit."_cz);
-        Choose(nullptr);  // the shown text is stored and the editor emptied
-        const QString name = Tree->currentItem()->text(0);
-        if (!AskZasobnikQuestion(this, ToQString("Upozornění"_cz),
-                                 ToQString("Chystáte se odstranit položku - "_cz) + name))
-            return;
-        if (ZasobnikTextu().DeleteText(index))
-            FillTree(-1);
+    connect(DelText, &QAction::triggered, this, &TFZasobnikEdit::Delete);
+    connect(ImportText, &QAction::triggered, this, [this] {
+        ClearShownText();
+        ShowExpImpDialog(4, this);
+    });
+    connect(ExportText, &QAction::triggered, this, [this] {
+        ClearShownText();
+        ShowExpImpDialog(5, nullptr);
     });
 }
 
 TFZasobnikEdit::~TFZasobnikEdit()
 {
+    // the shown text first: an edit not followed by another choice is kept too
     StoreShownText();
     std::string error;
     if (!ZasobnikTextu().Save(&error))
         ShowToolMessage(nullptr, ToQString("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
+    FShown = -1;
     if (WZasobnikEdit == this)
         WZasobnikEdit = nullptr;
+}
+
+bool TFZasobnikEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Editor && event->type() == QEvent::FocusOut)
+        StoreShownText();
+    return TToolWindow::eventFilter(watched, event);
+}
+
+int TFZasobnikEdit::StateIcon(const TZasobnikTextuItem &text)
+{
+    if (text.Default)
+        return text.User ? 5 : 11;
+    return text.User ? -1 : 10;
+}
+
+void TFZasobnikEdit::SetNodeState(QTreeWidgetItem *node)
+{
+    if (!node || !node->parent())
+        return;
+    const int32_t index = node->data(0, Qt::UserRole).toInt();
+    if (index < 0 || index >= ZasobnikTextu().Count())
+        return;
+    const int state = StateIcon(ZasobnikTextu().GetItem(index));
+    node->setData(0, TextStateRole, state);
+    node->setIcon(0, StatePicture(node == Tree->currentItem() ? 6 : state));
+}
+
+QMenu *TFZasobnikEdit::PopupMenu()
+{
+    if (!FPopup) {
+        FPopup = new QMenu(this);
+        FPopup->addAction(SetDefault);
+        FPopup->addAction(AddText);
+        FPopup->addAction(DelText);
+        FPopup->addAction(UpdateText);
+    }
+    // the tool bar keeps every command; the menu offers the text commands on a text only
+    const bool onText = ChosenText() >= 0;
+    for (QAction *a : {UpdateText, DelText, SetDefault})
+        a->setEnabled(onText);
+    connect(FPopup, &QMenu::aboutToHide, this, [this] {
+        for (QAction *a : {UpdateText, DelText, SetDefault})
+            a->setEnabled(true);
+    }, Qt::SingleShotConnection);
+    return FPopup;
 }
 
 int32_t TFZasobnikEdit::ChosenText() const
@@ -376,27 +476,25 @@ int32_t TFZasobnikEdit::ChosenText() const
 
 void TFZasobnikEdit::FillTree(int32_t select)
 {
-    ZasobnikTextu().SetRewriteAll();
+    TZasobnikTextu &store = ZasobnikTextu();
+    store.SetRewriteAll();
     StoreShownText();
     FShown = -1;
     const QSignalBlocker quiet(Tree);
     Tree->clear();
-    const TZasobnikTextu &store = ZasobnikTextu();
     QTreeWidgetItem *chosen = nullptr;
     for (const TTextCategory &c : TextCategories()) {
         auto *category = new QTreeWidgetItem(Tree, {ToQString(c.Caption)});
         category->setData(0, Qt::UserRole, -1);
         for (int32_t i = 0; i < store.Count(); ++i) {
-            const TZasobnikTextuItem &t = store.GetItem(i);
-            if (t.Category != c.Code)
+            if (store.GetItem(i).Category != c.Code)
                 continue;
-            auto *node = new QTreeWidgetItem(category, {ToQString(t.Name.c_str())});
+            // every text of the tree is in memory and written whole at the next save
+            store.LoadText(i);
+            store.ChangeItem(i);
+            auto *node = new QTreeWidgetItem(category, {ToQString(store.GetItem(i).Name.c_str())});
             node->setData(0, Qt::UserRole, i);
-            // default texts bold, shipped ones in italics
-            QFont font = node->font(0);
-            font.setBold(t.Default);
-            font.setItalic(!t.User);
-            node->setFont(0, font);
+            SetNodeState(node);
             if (i == select)
                 chosen = node;
         }
@@ -404,28 +502,37 @@ void TFZasobnikEdit::FillTree(int32_t select)
     if (chosen) {
         Tree->setCurrentItem(chosen);
         Tree->scrollToItem(chosen);
+        SetNodeState(chosen);
     }
     Choose(chosen);
+    if (chosen && Editor->isEnabled() && isVisible())
+        Editor->setFocus();
 }
 
 void TFZasobnikEdit::StoreShownText()
 {
-    if (FShown < 0 || FShown >= ZasobnikTextu().Count())
+    if (FShown < 0 || FShown >= ZasobnikTextu().Count() || !ZasobnikTextu().GetItem(FShown).HasBody)
         return;
     ZasobnikTextu().SetBody(FShown, WriteRtf(Editor->Text().Doc()));
 }
 
-void TFZasobnikEdit::Choose(QTreeWidgetItem *node)
+void TFZasobnikEdit::ClearShownText()
 {
     StoreShownText();
     FShown = -1;
     NameLabel->clear();
     ShortcutLabel->clear();
     Editor->Clear();
+}
+
+void TFZasobnikEdit::Choose(QTreeWidgetItem *node)
+{
+    ClearShownText();
     const int32_t index = node && node->parent() ? node->data(0, Qt::UserRole).toInt() : -1;
     Editor->setEnabled(index >= 0);
     if (index < 0)
         return;
+    SetNodeState(node);
     ZasobnikTextu().LoadText(index);
     const TZasobnikTextuItem &t = ZasobnikTextu().GetItem(index);
     TMemoryStream stream;
@@ -439,11 +546,40 @@ void TFZasobnikEdit::Choose(QTreeWidgetItem *node)
     FShown = index;
 }
 
+void TFZasobnikEdit::Delete()
+{
+    const int32_t index = ChosenText();
+    if (index < 0)
+        return NothingChosen(this, "zrušit."_cz);
+    ClearShownText();
+    QTreeWidgetItem *node = Tree->currentItem();
+    if (!AskZasobnikQuestion(this, ToQString("Upozornění"_cz), ToQString("Chystáte se odstranit položku - "_cz) + node->text(0)))
+        return;
+    if (!ZasobnikTextu().DeleteText(index))
+        return;  // a shipped text stays, and so does its node
+    // the texts behind it moved one place down in the store
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        if (!(*it)->parent())
+            continue;
+        const int32_t i = (*it)->data(0, Qt::UserRole).toInt();
+        if (i > index)
+            (*it)->setData(0, Qt::UserRole, i - 1);
+    }
+    {
+        const QSignalBlocker quiet(Tree);
+        delete node;
+    }
+    Choose(Tree->currentItem());
+}
+
 void TFZasobnikEdit::OpenItem(bool add)
 {
-    StoreShownText();
     const int32_t chosen = ChosenText();
     const QTreeWidgetItem *node = Tree->currentItem();
+    if (add)
+        ClearShownText();
+    else
+        StoreShownText();
     uint16_t category = 0;
     if (chosen >= 0)
         category = ZasobnikTextu().GetItem(chosen).Category;

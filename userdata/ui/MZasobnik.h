@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 class QComboBox;
 class QCheckBox;
 class QAction;
+class QMenu;
 
 // The context of a rich text (its "Context" property, 0 when none): the category of the
 // store's texts that belong to it.
@@ -78,21 +79,36 @@ public:
 
     // Fills the tree anew; the text of index (when 0 or more) is chosen.
     void FillTree(int32_t select);
-    // The editor's text into the shown text's body.
+    // The editor's text into the shown text's body (also when the editor loses the focus
+    // and when the window goes, so no edit is lost).
     void StoreShownText();
+    // The shown text written back and forgotten; the editor emptied.
+    void ClearShownText();
     // The text of the chosen node, -1 for a category or none.
     int32_t ChosenText() const;
+    // The state icon of a text node: 5 user default, 11 shipped default, 10 shipped, -1 none.
+    static int StateIcon(const struct TZasobnikTextuItem &text);
+    // The tree's pop-up menu for the chosen node (its items enabled as the node allows).
+    QMenu *PopupMenu();
 
     QTreeWidget *Tree;
     TQXRichText *Editor;
     QLabel *NameLabel, *ShortcutLabel;
-    QAction *SetDefault, *AddText, *DelText, *UpdateText;
+    QAction *SetDefault, *AddText, *DelText, *UpdateText, *ImportText, *ExportText;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Choose(QTreeWidgetItem *node);
     void OpenItem(bool add);
+    void Delete();
+    void SetNodeState(QTreeWidgetItem *node);
     int32_t FShown = -1;
+    QMenu *FPopup = nullptr;
 };
+// The data role of a text node's state icon number.
+inline constexpr int TextStateRole = 0x0101;
 extern TFZasobnikEdit *WZasobnikEdit;
 // The question before a text is removed; true for Yes. Tests replace it.
 extern TQXSeam<std::function<bool(QWidget *parent, const QString &caption, const QString &text)>> AskZasobnikQuestion;

@@ -3,6 +3,9 @@
 #include "Cp1250.h"
 #include "EquipmentCatalogue.h"
 #include "KnownFolders.h"
+#include "MEditorKontextu.h"
+#include "MEditorVybaveni.h"
+#include "MProfil.h"
 #include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MTextEditor.h"
@@ -10,6 +13,7 @@
 #include "MZasobnik.h"
 #include "MZnaleckyDenik.h"
 #include "QXComboBox.h"
+#include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXStringEdit.h"
 #include "ShellRegistry.h"
@@ -53,6 +57,9 @@ void RegisterUserDataWindows()
         const std::string folder = folders ? QXToUtf8(folders->GetString("Adresar splch")) : std::string();
         return folder.empty() ? os::UserDataDir() : folder;
     });
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallEquipmentEditorCommands);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallProfileEditorCommands);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallContextEditorCommands);
     AddOnce<void (*)()>(shell.LoadUserData, &LoadUserDataFiles);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveUserDataFiles);
     shell.TextStoreOffers.Set([](QWidget *parent, const QWidget *richText) {
