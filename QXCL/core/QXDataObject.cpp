@@ -1212,15 +1212,16 @@ bool TQXDataClassObject::AssignsAsIs() const
 {
     if (FClass == nullptr || FStorage == nullptr || FOwnedClass || FClass->GetDataClassId() == nullptr || FRoot != this)
         return false;
-    constexpr uint8_t fresh = QX_FLAG_DEFAULT | QX_FLAG_VALID;
     const uint32_t n = FClass->GetCount();
     for (uint32_t i = 0; i < n; ++i) {
         const TQXSlot &slot = FClass->GetSlot(i);
         if (slot.Type == QX_NONE || slot.Type == QX_LISTCLASS)
             continue;  // no flag, no value: Assign passes over them
-        // Assign keeps the target's flags (or copies them, for arrays of numbers)
+        // Assign copies only valid items. It keeps the target's fresh default bit, which
+        // would mark the appraiser's own text as a default to be replaced: that bit is kept
+        // as it is here, so it does not count.
         for (uint32_t k = 0; k < slot.Count; ++k)
-            if (*At<uint8_t>(FStorage, slot.Flag + k) != fresh)
+            if ((*At<uint8_t>(FStorage, slot.Flag + k) & ~QX_FLAG_DEFAULT) != QX_FLAG_VALID)
                 return false;
         if (slot.Count == 0 && *At<uint8_t>(FStorage, slot.Flag) != 0)
             return false;

@@ -330,7 +330,7 @@ TEST_F(TQXDataObjectTest, AssignCopiesNestedObjectsStringsAndFiles)
 
 // The document's open keeps methods as read when their data says this; wherever it does, Assign
 // of the object into an object of its class that setters have changed must give its record back.
-TEST_F(TQXDataObjectTest, AssignsAsIsOnlyWhereAssignGivesTheObjectBack)
+TEST_F(TQXDataObjectTest, AssignsAsIsOnlyWhereAssignGivesTheObjectBackButForDefaultBits)
 {
     const auto record = [](const TQXDataClassObject &o) {
         TMemoryStream stream;
@@ -358,12 +358,13 @@ TEST_F(TQXDataObjectTest, AssignsAsIsOnlyWhereAssignGivesTheObjectBack)
              AddRows(o, 2);
          },
          true, false},
+        // kept as it is, the text stays the user's; Assign would mark it default
         {"rich text edited (default bit clear)",
          [](TQXDataClassObject &o) {
              const auto text = CreateRichTextStore();
              o.SetRichText("Text", text.get());
          },
-         false, true},
+         true, true},
         {"value not valid", [&](TQXDataClassObject &o) { flag(o, "Plocha", QX_FLAG_DEFAULT); }, false, true},
         {"array element not valid", [&](TQXDataClassObject &o) { flag(o, "Srazky.#0", QX_FLAG_DEFAULT); }, false, true},
         {"nested object missing", [](TQXDataClassObject &o) { o.SetDataObject("Sub", nullptr); }, false, true},

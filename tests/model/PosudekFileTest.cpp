@@ -232,8 +232,10 @@ TEST_F(PosudekFileTest, StoredVariantNoLongerAllowedIsReplacedAndKeepsItsData)
 }
 
 // Opening keeps the methods as read only where rebuilding them after their section would change
-// nothing; a document opened must equal the same document with its methods rebuilt, as opening
-// did before, in every byte it saves and every value.
+// nothing but the default bits; a document opened must equal the same document with its methods
+// rebuilt, as opening did before, in every value and every byte it saves, except that a value
+// the appraiser made his own stays so (the rebuild marks it default again, and a text marked
+// default is replaced by the text store's when its page is shown).
 TEST_F(PosudekFileTest, OpenedDocumentEqualsTheOneWithRebuiltMethods)
 {
     const std::string good = Save(*SampleReview());
@@ -255,11 +257,12 @@ TEST_F(PosudekFileTest, OpenedDocumentEqualsTheOneWithRebuiltMethods)
         const char *name;
         std::string bytes;
         bool savesAsWritten;
+        bool savesAsRebuilt;
     } cases[] = {
-        {"as saved", good, true},
-        {"a value not marked default", withFlag(QX_FLAG_VALID), false},
-        {"a value not valid", withFlag(QX_FLAG_DEFAULT), false},
-        {"methods out of the section's order", swappedMethods(), false},
+        {"as saved", good, true, true},
+        {"a value not marked default", withFlag(QX_FLAG_VALID), true, false},
+        {"a value not valid", withFlag(QX_FLAG_DEFAULT), false, true},
+        {"methods out of the section's order", swappedMethods(), false, true},
     };
     for (const auto &c : cases) {
         const auto opened = Load(c.bytes);
@@ -269,7 +272,7 @@ TEST_F(PosudekFileTest, OpenedDocumentEqualsTheOneWithRebuiltMethods)
                 TQXObject *object = rebuilt->GetObject(i, future);
                 object->SetSection(object->Section);
             }
-        EXPECT_EQ(Save(*opened), Save(*rebuilt)) << c.name;
+        EXPECT_EQ(Save(*opened) == Save(*rebuilt), c.savesAsRebuilt) << c.name;
         EXPECT_EQ(Save(*opened) == c.bytes, c.savesAsWritten) << c.name;
         for (bool future : {false, true})
             for (uint16_t i = 0; i < opened->GetObjectCount(future); ++i) {

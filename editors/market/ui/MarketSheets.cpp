@@ -96,13 +96,6 @@ void ColumnDecimals(TQXSheet *sheet, std::initializer_list<const char *> roles, 
 
 void SetDefaultTextFromStore(TQXDataObject *data, const char *item, uint16_t category)
 {
-    const auto hook = *ShellRegistry().DefaultText;
-    if (!data || !hook || !item || !*item)
-        return;
-    const std::string rtf = hook(category);
-    if (rtf.empty())
-        return;
-    TWPRtfStorage text;
-    text.SetRtf(rtf);
-    data->SetRichText(item, &text);
+    if (data)
+        SetTextStoreDefault(*data, item, category);
 }

@@ -15,6 +15,7 @@
 #include "UnitComparison.h"
 #include "UnitIncome.h"
 #include "VecnaThu.h"
+#include "WPRtfStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,10 @@ TEST(MarketRoundTripTest, BothMethodsRecomputeAfterReopening)
     c->SetDouble("Cena", 9000000);
     c->SetDouble("Plocha", 180);
     TQXDataObject &vynos = MethodOf(review, "SG_VYNOSY")->Data;
+    TWPRtfStorage description;
+    description.SetRtf("{\\rtf1\\ansi Popis znalce\\par}");
+    vynos.SetRichText("Popis", &description);
+    ASSERT_FALSE(vynos.IsDefault("Popis"));
     TQXDataObject *rent = Add(vynos, "Vynosy");
     rent->SetDouble("Hodnota", 240000);
     vynos.SetDouble("Urok", 6);
@@ -152,6 +157,8 @@ TEST(MarketRoundTripTest, BothMethodsRecomputeAfterReopening)
     ASSERT_NE(MethodOf(read, "SG_POROVNANI"), nullptr);
     EXPECT_EQ(MethodOf(read, "SG_POROVNANI")->Variant, GetPorovnavaciVariant());
     EXPECT_EQ(MethodOf(read, "SG_POROVNANI")->Data.GetList("Srovnavaci byty")->GetSize(), 2);
+    // the appraiser's text stays his: a text marked default is replaced when its page is shown
+    EXPECT_FALSE(MethodOf(read, "SG_VYNOSY")->Data.IsDefault("Popis"));
     const TValues after = ValueAll(read);
     EXPECT_DOUBLE_EQ(after.comparative, before.comparative);
     EXPECT_DOUBLE_EQ(after.income, before.income);
