@@ -290,6 +290,12 @@ std::unique_ptr<TQXDataObject> MakeSPZWorkData(TQXReview *review, TQXDataObject 
     TQXDataObject *land = landMethod ? &landMethod->Data : nullptr;
     FillLand(land, w.get());
 
+    // a commercial property's valuation gives no floors or units: the file says none rather
+    // than the items' no-value (a floor sum of 65534)
+    w->SetWord("POCET_PP", 0);
+    w->SetWord("POCET_NP", 0);
+    w->SetWord("POCET_BJ", 5);
+    w->SetWord("POCET_NBJ", 5);
     if (GetPropertyTypeGroup(t) != PTG_COMMERCIAL) {
         TQXMethod *building = GetFirstMethodOfSectionGroup(review, "SG_OBJEKTY");
         uint16_t under = 0, above = 0;

@@ -281,6 +281,21 @@ TEST_F(SpzWorkDataTest, SummariesByPropertyType)
     }
 }
 
+// A commercial property's valuation is not read for floors and units: none, and the minimum
+// of five units each, not the items' no-value.
+TEST_F(SpzWorkDataTest, CommercialPropertyHasNoFloorsOrUnits)
+{
+    TQXMethod *building = Add("SG_OBJEKTY");
+    for (uint8_t kind : {0, 0, 2})
+        rulestest::AddRow(building->Data, "Podlazi", &FloorClass())->SetByte("Typ", kind);
+    Review.Data.SetWord("Typ nemovitosti", 53);
+    const auto w = Make();
+    EXPECT_EQ(w->GetWord("POCET_NP"), 0);
+    EXPECT_EQ(w->GetWord("POCET_PP"), 0);
+    EXPECT_EQ(w->GetWord("POCET_BJ"), 5);
+    EXPECT_EQ(w->GetWord("POCET_NBJ"), 5);
+}
+
 // A flat or unit valued without a building object gets an empty summary.
 TEST_F(SpzWorkDataTest, FlatWithoutABuildingValuation)
 {
