@@ -7,6 +7,7 @@
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXList.h"
+#include "SpzFormat.h"
 #include "SpzWorkData.h"
 #include "SpzWriter.h"
 #include "Streams.h"
@@ -135,7 +136,7 @@ bool ExportSPZ(TQXReview *review, TQXString &names, bool silent, const TSPZExpor
     files.back()->Name = main;
     WriteSPZ(files.back()->Text, d, *work, selection);
     const uint32_t t = d.GetWord("Typ nemovitosti");
-    if (t == 6 || t == 7 || t == 106 || t == 107)
+    if (IsSPZApartmentBuilding(t))
         AddUnitFiles(review, *work, selection, files);
 
     WriteAll(files);

@@ -18,17 +18,6 @@ TQXSeam<TQXString (*)()> SPZVersionText = +[] { return TValmeroVersion::ToString
 
 namespace {
 
-bool IsAnyOf(uint32_t code, std::initializer_list<uint32_t> codes)
-{
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-bool IsFlat(uint32_t t) { return IsAnyOf(t, {3, 31, 103, 1031}); }
-bool IsNonResidential(uint32_t t) { return IsAnyOf(t, {4, 104}); }
-bool IsApartmentBuilding(uint32_t t) { return IsAnyOf(t, {6, 7, 106, 107}); }
-bool IsFamilyHouse(uint32_t t) { return IsAnyOf(t, {0, 1, 2, 100, 101, 102}); }
-bool IsLand(uint32_t t) { return IsAnyOf(t, {5, 105}); }
-
 // A number the bank reads as "not determined" when there is none.
 constexpr const char *kUndetermined = "0,1";
 
@@ -72,42 +61,57 @@ void WriteOwners(TStream &s, TQXDataObject &d)
     }
 }
 
+// A text record of an item, or of two joined by " / " when both hold text, normalised.
+struct TTextRecord {
+    const char *Tag, *Item, *Joined = nullptr;
+    TQXString (*Normalise)(const TQXString &) = nullptr;
+};
+
+void WriteTexts(TStream &s, TQXDataObject &o, std::initializer_list<TTextRecord> records)
+{
+    for (const TTextRecord &r : records) {
+        TQXString text = r.Joined ? Joined(o.GetString(r.Item), o.GetString(r.Joined)) : o.GetString(r.Item);
+        WriteSPZString(s, r.Tag, r.Normalise ? r.Normalise(text) : text);
+    }
+}
+
 void WriteClientAndExpert(TStream &s, TQXDataObject &d, TQXDataObject &w)
 {
     WriteSPZByte(s, "fd_ucel_ocen", 1);
     WriteSPZByte(s, "grp_ucel_uveru", static_cast<uint8_t>(d.GetByte("Ucel uveru") + 1));
-    WriteSPZString(s, "fd_ob_titul", d.GetString("Objednatel.Titul pred"));
-    WriteSPZString(s, "fd_ob_meno", d.GetString("Objednatel.Jmeno"));
-    WriteSPZString(s, "fd_ob_priezvisko", Joined(d.GetString("Objednatel.Prijmeni"), d.GetString("Objednatel.Spolecnost")));
-    WriteSPZString(s, "fd_ob_cislo", d.GetString("Cislo objednavky"));
-    WriteSPZString(s, "fd_ob_datum", d.GetString("Datum objednavky"));
-    WriteSPZString(s, "fd_ob_cp", d.GetString("Objednatel.CP"));
-    WriteSPZString(s, "fd_ob_miesto", d.GetString("Objednatel.Mesto"));
-    WriteSPZString(s, "fd_ob_psc", RemoveSpaces(d.GetString("Objednatel.PSC")));
-    WriteSPZString(s, "fd_ob_ulica", d.GetString("Objednatel.Ulice"));
-    WriteSPZString(s, "fd_ob_ic", RemoveSlashes(d.GetString("Objednatel.ICO")));
-    WriteSPZString(s, "fd_ob_dic", RemoveSlashes(d.GetString("Objednatel.DIC")));
-    WriteSPZString(s, "fd_ob_telefon", d.GetString("Objednatel.Telefon"));
-    WriteSPZString(s, "fd_ob_fax", d.GetString("Objednatel.Fax"));
-    WriteSPZString(s, "fd_ob_email", d.GetString("Objednatel.Email"));
-
-    WriteSPZString(s, "fd_hot_titul", w.GetString("TITUL_PRED"));
-    WriteSPZString(s, "fd_hot_meno", w.GetString("JMENO"));
-    WriteSPZString(s, "fd_hot_priezvisko", Joined(w.GetString("PRIJMENI"), w.GetString("SPOLECNOST")));
-    WriteSPZString(s, "fd_hot_znalec", w.GetString("OS_CISLO"));
-    WriteSPZString(s, "fd_hot_miesto", w.GetString("MESTO"));
-    WriteSPZString(s, "fd_hot_psc", RemoveSpaces(w.GetString("PSC")));
-    WriteSPZString(s, "fd_hot_ulica", w.GetString("ULICE"));
-    WriteSPZString(s, "fd_hot_ic", RemoveSlashes(w.GetString("IC")));
-    WriteSPZString(s, "fd_hot_dic", RemoveSlashes(w.GetString("DIC")));
-    WriteSPZString(s, "fd_hot_telefon", w.GetString("TELEFON"));
-    WriteSPZString(s, "fd_hot_fax", w.GetString("FAX"));
-    WriteSPZString(s, "fd_hot_email", w.GetString("EMAIL"));
+    WriteTexts(s, d,
+               {{"fd_ob_titul", "Objednatel.Titul pred"},
+                {"fd_ob_meno", "Objednatel.Jmeno"},
+                {"fd_ob_priezvisko", "Objednatel.Prijmeni", "Objednatel.Spolecnost"},
+                {"fd_ob_cislo", "Cislo objednavky"},
+                {"fd_ob_datum", "Datum objednavky"},
+                {"fd_ob_cp", "Objednatel.CP"},
+                {"fd_ob_miesto", "Objednatel.Mesto"},
+                {"fd_ob_psc", "Objednatel.PSC", nullptr, &RemoveSpaces},
+                {"fd_ob_ulica", "Objednatel.Ulice"},
+                {"fd_ob_ic", "Objednatel.ICO", nullptr, &RemoveSlashes},
+                {"fd_ob_dic", "Objednatel.DIC", nullptr, &RemoveSlashes},
+                {"fd_ob_telefon", "Objednatel.Telefon"},
+                {"fd_ob_fax", "Objednatel.Fax"},
+                {"fd_ob_email", "Objednatel.Email"}});
+    WriteTexts(s, w,
+               {{"fd_hot_titul", "TITUL_PRED"},
+                {"fd_hot_meno", "JMENO"},
+                {"fd_hot_priezvisko", "PRIJMENI", "SPOLECNOST"},
+                {"fd_hot_znalec", "OS_CISLO"},
+                {"fd_hot_miesto", "MESTO"},
+                {"fd_hot_psc", "PSC", nullptr, &RemoveSpaces},
+                {"fd_hot_ulica", "ULICE"},
+                {"fd_hot_ic", "IC", nullptr, &RemoveSlashes},
+                {"fd_hot_dic", "DIC", nullptr, &RemoveSlashes},
+                {"fd_hot_telefon", "TELEFON"},
+                {"fd_hot_fax", "FAX"},
+                {"fd_hot_email", "EMAIL"}});
 }
 
 void WriteBuilding(TStream &s, TQXDataObject &d, TQXDataObject &w, uint32_t t)
 {
-    if (IsLand(t) || t == 99) {
+    if (IsSPZLand(t) || t == 99) {
         for (const char *tag : {"fd_stavba_dok", "fd_stavba_zmena", "fd_stavba_rekon"})
             WriteSPZText(s, tag, "");
         WriteSPZByte(s, "grp_stav_stavby", 0);
@@ -118,7 +122,7 @@ void WriteBuilding(TStream &s, TQXDataObject &d, TQXDataObject &w, uint32_t t)
         WriteSPZByte(s, "grp_stav_stavby", BuildingState(d.GetByte("Technicky stav")));
     }
 
-    if (IsFlat(t) || IsNonResidential(t) || IsApartmentBuilding(t)) {
+    if (IsSPZFlat(t) || IsSPZNonResidential(t) || IsSPZApartmentBuilding(t)) {
         const uint16_t under = d.GetWord("Pocet PP"), above = d.GetWord("Pocet NP");
         const auto count = [](uint16_t v) { return v == 0xFFFF ? 0 : v; };
         WriteSPZWord(s, "fd_podl_poc", static_cast<uint16_t>(count(under) + count(above)));
@@ -127,8 +131,8 @@ void WriteBuilding(TStream &s, TQXDataObject &d, TQXDataObject &w, uint32_t t)
         WriteSPZWord(s, "fd_byt_poc", d.GetWord("Pocet bytu"));
         WriteSPZWord(s, "fd_byt_tot", d.GetWord("Pocet nebytu"));
     } else {
-        const uint16_t under = IsLand(t) ? 0 : w.GetWord("POCET_PP");
-        const uint16_t above = IsLand(t) ? 0 : w.GetWord("POCET_NP");
+        const uint16_t under = IsSPZLand(t) ? 0 : w.GetWord("POCET_PP");
+        const uint16_t above = IsSPZLand(t) ? 0 : w.GetWord("POCET_NP");
         WriteSPZWord(s, "fd_podl_poc", static_cast<uint16_t>(under + above));
         WriteSPZByte(s, "fd_nadz_poc", static_cast<uint8_t>(above));
         WriteSPZByte(s, "fd_podz_poc", static_cast<uint8_t>(under));
@@ -205,7 +209,7 @@ void WriteValueOrUndetermined(TStream &s, const char *tag, double value)
 
 void WriteValues(TStream &s, TQXDataObject &d, TQXDataObject &w, uint32_t t)
 {
-    if (IsLand(t)) {
+    if (IsSPZLand(t)) {
         WriteSPZDouble(s, "fd_ss_porhod", d.GetDouble("Vecna poz SS"));
         WriteSPZDouble(s, "fd_ss_vynhod", 0);
         WriteSPZText(s, "fd_ss_vechod", kUndetermined);
@@ -292,7 +296,7 @@ double AveragePrice(TQXList *units, const char *areaItem, const std::string &pri
 
 void WriteUnitLists(TStream &s, TQXDataObject &d, uint32_t t, const TSPZUnitSelection &selection)
 {
-    const bool building = IsApartmentBuilding(t);
+    const bool building = IsSPZApartmentBuilding(t);
     WriteSPZBool(s, "chk_priloha", building);
     WriteSPZText(s, "pr_budova", "");
     TQXDataObject *u = building && d.TestData(selection.Overview.c_str()) == QX_DATAOBJECT
@@ -426,9 +430,9 @@ bool WriteSPZ(TStream &s, TQXDataObject &d, TQXDataObject &w, const TSPZUnitSele
     WriteSPZByte(s, "grp_predajnost", 1);
     WriteSPZByte(s, "grp_pred_doba", 1);
 
-    WriteUnitSummary(s, d, w, "bj", "BYT", IsFlat(t) || IsApartmentBuilding(t));
-    WriteUnitSummary(s, d, w, "nbj", "NEBYT", IsNonResidential(t) || IsApartmentBuilding(t));
-    WriteHouseSummary(s, w, IsFamilyHouse(t));
+    WriteUnitSummary(s, d, w, "bj", "BYT", IsSPZFlat(t) || IsSPZApartmentBuilding(t));
+    WriteUnitSummary(s, d, w, "nbj", "NEBYT", IsSPZNonResidential(t) || IsSPZApartmentBuilding(t));
+    WriteHouseSummary(s, w, IsSPZFamilyHouse(t));
     WriteValues(s, d, w, t);
 
     WriteSPZDouble(s, "fd_min_rek", d.GetDouble("Obvykla cena min"));

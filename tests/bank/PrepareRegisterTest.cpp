@@ -6,9 +6,9 @@
 #include "KatastrData.h"
 #include "Lexikon.h"
 #include "PrepareData.h"
+#include "SpzAppraisals.h"
 
 #include "Cp1250.h"
-#include "FaultySystem.h"
 #include "HookGuard.h"
 #include "QXDataObject.h"
 #include "QXList.h"
@@ -17,22 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 namespace prepareregistertest {
 
 using bankhouses::AddRow;
-
-class NoonOfJune15 : public testsupport::FaultySystem {
-public:
-    std::chrono::system_clock::time_point Now() override
-    {
-        using namespace std::chrono;
-        return sys_days{year{2026} / 6 / 15} + hours{12};
-    }
-};
 
 class PrepareRegisterTest : public ::testing::Test {
 protected:
@@ -81,7 +71,7 @@ protected:
     }
 
     testsupport::HookGuard Guard;
-    NoonOfJune15 Clock;
+    spzappraisals::FixedClock Clock;  // the register's names in force on 15 June 2026
     std::unique_ptr<TQXReview> Review;
 };
 

@@ -68,7 +68,9 @@ inline TQXDataObject *AddOwner(TQXDataObject &sheet, const char *name, const cha
     owner->SetString("Vlastnik.Mesto", "Kuřim"_cz);
     owner->SetString("Vlastnik.PSC", "664 34");
     owner->SetString("Vlastnik.ICO", kind == 1 ? "456/78 901" : "");
-    owner->SetString("Nazev", company);
+    // the sheet's own text of the owner, as the cadastre gives it
+    owner->SetString("Nazev", *company ? std::string(company).c_str() : (std::string(name) + " " + surname).c_str());
+    owner->SetString("Adresa", "Tyršova 12, 664 34 Kuřim"_cz);
     owner->SetDword("TypVlastnictviCode", kind);
     owner->SetDword("Podil 1", share1);
     owner->SetDword("Podil 2", share2);
@@ -88,6 +90,12 @@ inline void AddSheet(TQXDataObject &d)
     spouses->SetString("Vlastnik 2.Mesto", "Kuřim"_cz);
     AddOwner(*sheet, "Eva", "Malá"_cz, "", 0, 1, 4);
     AddOwner(*sheet, "", "", "Realitní fond a.s."_cz, 1, 1, 4);
+    TQXDataObject *building = AddRow(*sheet, "Stavby");
+    building->SetBool("IsUsed", true);
+    building->SetString("CPAll", "1234");
+    TQXDataObject *parcel = AddRow(*sheet, "Pozemky");
+    parcel->SetBool("IsUsed", true);
+    parcel->SetString("PCKmen", "567");
 }
 
 // What every case's appraisal holds: client, owners, the property in Kuřim, dates, the
@@ -138,7 +146,7 @@ inline std::unique_ptr<TQXReview> Appraisal(const std::string &folder, uint16_t 
 
 inline TQXMethod *AddBuilding(TQXReview &review)
 {
-    TQXObject *object = bankhouses::AddObject(review, "SG_OBJEKTY", false, "Dům č. p. 1234"_cz);
+    TQXObject *object = bankhouses::AddObject(review, "SG_OBJEKTY", false, "Dům č. p. 1234");
     TQXMethod *method = object->GetMethod(0);
     method->Used = true;
     TQXDataObject &in = method->Data;

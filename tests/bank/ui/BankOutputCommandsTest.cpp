@@ -1,6 +1,7 @@
-// "Export SPZ souboru" of the main window (offscreen) as the user runs it on an appraisal
-// opened from its file: the messages on screen, the overwrite question, the save dialog and a
-// failed write.
+// The bank's outputs from the main window (offscreen) as the user makes them of an appraisal
+// opened from its file: "Export SPZ souboru" with its messages, the overwrite question, the
+// save dialog and a failed write; the report of a family house and of an apartment building
+// as PDF.
 #include "BankUi.h"
 #include "SpzAppraisals.h"
 #include "SpzExport.h"
@@ -13,6 +14,7 @@
 #include "MMainWindow.h"
 #include "MPosudek.h"
 #include "OutputCheck.h"
+#include "PdfText.h"
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "ProgramFolders.h"
@@ -31,9 +33,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -43,9 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SpzExportCommandTest : public ::testing::Test {
+class BankOutputCommandsTest : public ::testing::Test {
 public:
-    SpzExportCommandTest()
+    BankOutputCommandsTest()
         : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
               Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
               if (!Answers.empty()) {
@@ -80,7 +85,7 @@ public:
             return true;
         };
     }
-    ~SpzExportCommandTest() override
+    ~BankOutputCommandsTest() override
     {
         apptest::CloseDocumentWindows(*Window);
         Window.reset();
@@ -118,10 +123,12 @@ public:
     std::unique_ptr<TFMainWindow> Window;
 };
 
+using banktest::PdfText;
+
 const std::string kMain = "ZP_077@2026_123_2026.spz";
 const std::string kDone = "Upozornění: Výstup do SPZ souboru byl úspěšně dokončen";
 
-TEST_F(SpzExportCommandTest, NoAppraisal)
+TEST_F(BankOutputCommandsTest, NoAppraisal)
 {
     Export();
     EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Není aktivní žádný odhad!\n"});
@@ -142,7 +149,7 @@ void Complete(TQXReview &review)
                 d.SetByte(group.DocumentItem, 1, i);
 }
 
-TEST_F(SpzExportCommandTest, IncompleteAppraisalIsNotExported)
+TEST_F(BankOutputCommandsTest, IncompleteAppraisalIsNotExported)
 {
     auto review = spzappraisals::Appraisal(Docs(), 100, 0);
     spzappraisals::FamilyHouse(*review);
@@ -154,7 +161,7 @@ TEST_F(SpzExportCommandTest, IncompleteAppraisalIsNotExported)
     EXPECT_FALSE(fs::exists(Docs() + kMain));
 }
 
-TEST_F(SpzExportCommandTest, FarmlandWrittenBesideTheAppraisal)
+TEST_F(BankOutputCommandsTest, FarmlandWrittenBesideTheAppraisal)
 {
     auto review = spzappraisals::Appraisal(Docs(), 99, 0);
     Complete(*review);
@@ -202,6 +209,53 @@ TEST_F(SpzExportCommandTest, FarmlandWrittenBesideTheAppraisal)
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[1].rfind("Chyba: Soubor " + Docs() + kMain + " nelze zapsat: ", 0), 0u) << Boxes[1];
     EXPECT_EQ(testsupport::ReadFileBytes(Docs() + kMain), written);
+}
+
+// The report ("BQ Odhad") as PDF: the client, the owners and the cadastral data the
+// preparation gives, the values and the usual price.
+TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
+{
+    const struct {
+        const char *name;
+        uint16_t type;
+        void (*fill)(TQXReview &);
+        const char *usualPrice;
+    } cases[] = {
+        {"house", 100, &spzappraisals::FamilyHouse, "3 100 000 Kč"},
+        {"building", 106, &spzappraisals::ApartmentBuilding, "3 100 000 Kč"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::CloseDocumentWindows(*Window);
+        auto review = spzappraisals::Appraisal(Docs(), c.type, 0);
+        c.fill(*review);
+        ASSERT_TRUE(Open(*review));
+        // the command's notice is the platform's box: read and closed as the user would
+        std::string notice;
+        QTimer notices;
+        QObject::connect(&notices, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                notice = box->text().toStdString();
+                box->accept();
+            }
+        });
+        notices.start(20);
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        notices.stop();
+        const std::string pdf = Docs() + "ZP_077@2026_123_2026.pdf";
+        ASSERT_EQ(notice, "Výstup souboru " + pdf + " do formátu PDF byl úspěšně dokončen");
+        const std::string text = PdfText(pdf);
+        for (const char *shown : {"Ing. Petr Novák", "Stavby Novák s.r.o.", "Vlastníci", "Vlastník stavby:",
+                                  "Vlastník pozemku:", "Svoboda", "Svobodová", "Malá", "Realitní fond a.s.",
+                                  "Listy vlastnictví 1234", "Katastrální údaje:", "LV 1234", "Jihomoravský kraj",
+                                  "Věcná hodnota", "Porovnávací hodnota", "Výnosová hodnota"})
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        EXPECT_NE(text.find(std::string("Obvyklá cena ") + c.usualPrice), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("činí ") + c.usualPrice), std::string::npos) << text;
+        if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
+            fs::copy_file(pdf, fs::path(folder) / (std::string(c.name) + ".pdf"), fs::copy_options::overwrite_existing);
+        fs::remove(pdf);
+    }
 }
 
 }  // namespace
