@@ -93,6 +93,8 @@ BENCHMARK(BM_PrepareBankData)->Unit(benchmark::kMillisecond);
 
 void BM_ExportSPZ(benchmark::State &state)
 {
+    // the folder goes after each run of the measurement (the runs that size it included)
+    std::filesystem::create_directories(Folder());
     const auto review = Building(Folder());
     for (auto _ : state) {
         TQXString names;
