@@ -11,8 +11,10 @@
 #include "WPRtfReader.h"
 #include "WPRtfWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -225,6 +227,21 @@ TQXString ToUpperAscii(const TQXString &text)
         c = static_cast<char>(kUpperAscii[static_cast<unsigned char>(c)]);
     return TQXString(out.c_str());
 }
+
+namespace {
+
+bool IsAnyOf(uint32_t code, std::initializer_list<uint32_t> codes)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+}  // namespace
+
+bool IsSPZFlat(uint32_t type) { return IsAnyOf(type, {3, 31, 103, 1031}); }
+bool IsSPZNonResidential(uint32_t type) { return IsAnyOf(type, {4, 104}); }
+bool IsSPZApartmentBuilding(uint32_t type) { return IsAnyOf(type, {6, 7, 106, 107}); }
+bool IsSPZFamilyHouse(uint32_t type) { return IsAnyOf(type, {0, 1, 2, 100, 101, 102}); }
+bool IsSPZLand(uint32_t type) { return IsAnyOf(type, {5, 105}); }
 
 const char *GetKRTPropertyTypeCode(uint32_t code)
 {

@@ -48,6 +48,13 @@ TQXString ToUpperAscii(const TQXString &text);
 // The target system's property-type code; "NONE" for a code it does not know.
 const char *GetKRTPropertyTypeCode(uint32_t code);
 
+// The property-type sets ("Typ nemovitosti") the records and the work data choose by.
+bool IsSPZFlat(uint32_t type);               // 3, 31, 103, 1031
+bool IsSPZNonResidential(uint32_t type);     // 4, 104
+bool IsSPZApartmentBuilding(uint32_t type);  // 6, 7, 106, 107
+bool IsSPZFamilyHouse(uint32_t type);        // 0, 1, 2, 100, 101, 102
+bool IsSPZLand(uint32_t type);               // 5, 105
+
 // The owner at position index of the document's "Vlastnici" as a DC_ADRESA with "Vlastnictvi"
 // (1 sole owner, 2 a share, 3 spouses, 255 none).
 std::unique_ptr<TQXDataObject> GetSPZOwner(TQXDataObject &document, uint16_t index);

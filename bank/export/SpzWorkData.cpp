@@ -9,6 +9,7 @@
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXList.h"
+#include "SpzFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,11 +104,6 @@ void ForEachRow(TQXList *list, Visit visit)
     for (uint16_t i = 0; list && i < list->GetSize(); ++i)
         if (auto *o = dynamic_cast<TQXDataObject *>(list->GetItem(i)))
             visit(o);
-}
-
-bool IsAnyOf(uint32_t code, std::initializer_list<uint32_t> codes)
-{
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 TQXString PragueInCapitals(const TQXString &text)
@@ -290,6 +286,12 @@ std::unique_ptr<TQXDataObject> MakeSPZWorkData(TQXReview *review, TQXDataObject 
     TQXDataObject *land = landMethod ? &landMethod->Data : nullptr;
     FillLand(land, w.get());
 
+    // a commercial property's valuation gives no floors or units: the file says none rather
+    // than the items' no-value (a floor sum of 65534)
+    w->SetWord("POCET_PP", 0);
+    w->SetWord("POCET_NP", 0);
+    w->SetWord("POCET_BJ", 5);
+    w->SetWord("POCET_NBJ", 5);
     if (GetPropertyTypeGroup(t) != PTG_COMMERCIAL) {
         TQXMethod *building = GetFirstMethodOfSectionGroup(review, "SG_OBJEKTY");
         uint16_t under = 0, above = 0;
@@ -300,18 +302,18 @@ std::unique_ptr<TQXDataObject> MakeSPZWorkData(TQXReview *review, TQXDataObject 
         });
         w->SetWord("POCET_PP", under);
         w->SetWord("POCET_NP", above);
-        if (IsAnyOf(t, {0, 1, 2, 100, 101, 102}))
+        if (IsSPZFamilyHouse(t))
             FillHouseSummary(building, land, w.get());
         uint16_t flats = 0, others = 0;
-        if (IsAnyOf(t, {3, 31, 103, 1031})) {
+        if (IsSPZFlat(t)) {
             flats = 1;
             FillUnitSummary(d, building, w.get(), "BYT");
         }
-        if (IsAnyOf(t, {4, 104})) {
+        if (IsSPZNonResidential(t)) {
             others = 1;
             FillUnitSummary(d, building, w.get(), "NEBYT");
         }
-        if (IsAnyOf(t, {6, 7, 106, 107})) {
+        if (IsSPZApartmentBuilding(t)) {
             switch (d.GetDword("Typ stavby")) {
             case 0: selection.Overview = "Přehled jednotek"_cz, selection.ValueItem = "VHS", selection.PriceItem = "OCS"; break;
             case 1: selection.Overview = "Přehled jednotek"_cz, selection.ValueItem = "VHB", selection.PriceItem = "OCB"; break;

@@ -17,6 +17,7 @@
 #include "ReportCommands.h"
 #include "SecondBankData.h"
 #include "ShellRegistry.h"
+#include "SpzExportCommand.h"
 #include "volby.h"
 
 void RegisterBankWindows()
@@ -45,6 +46,7 @@ void RegisterBankWindows()
         return program != nullptr && program->GetBool("Auto podklady");
     });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
+    AddOnce<void (*)(TFMainWindow &)>(ShellRegistry().MainWindowCommands, &InstallSPZExportCommands);
     RegisterBankReportData();
     InitBQReview();
 }

@@ -11,6 +11,7 @@
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXList.h"
+#include "QXRegReviewHierarchy.h"
 #include "RulesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,48 @@ TQXDataObject *Expert(TQXDataObject *)
         return u;
     }();
     return user.get();
+}
+
+// The stand-in method above carries the items the work data reads under the names and types
+// the bank's real building valuations have them: the THU cost method (flats, units, houses)
+// and the family-house method ("AdditionalBQ").
+TEST(SpzWorkDataMethodTest, StandInMatchesTheRealBuildingMethods)
+{
+    Methodology();
+    struct Item {
+        const char *path;
+        bool result;
+    };
+    const std::vector<Item> thu = {
+        {"Podlazi", false},      {"CpCj", false},        {"Podlazi txt", false},
+        {"Typ txt", false},      {"SelTyp txt", false},  {"AdditionalBQ", false},
+        {"AdditionalBQ.Typ domku", false}, {"AdditionalBQ.SelTyp domku", false},
+        {"AdditionalBQ.PP obytna", false}, {"AdditionalBQ.Garaz", false},
+        {"AdditionalBQ.Obestaveny prostor", false}, {"AdditionalBQ.Zastavena plocha", false},
+        {"AdditionalBQ.IsRozpocet", false}, {"AdditionalBQ.Rozpocet", false},
+        {"PPB", true}, {"PPL", true}, {"PPT", true}, {"PPS", true}, {"PPZ", true}, {"PPC", true},
+    };
+    TQXDataClassObject standIn(&InputClass()), standInResult(&ResultClass());
+    const struct {
+        const char *variant;
+        size_t first, last;  // the items of the list the variant has
+    } variants[] = {{"Vecna THU", 0, thu.size()}, {"Domek BQK", 5, 14}};  // the house: its "AdditionalBQ"
+    for (const auto &v : variants) {
+        SCOPED_TRACE(v.variant);
+        TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(v.variant);
+        ASSERT_TRUE(variant && variant->InputClass && variant->ResultClass);
+        TQXDataClassObject in(variant->InputClass), out(variant->ResultClass);
+        for (size_t i = v.first; i < v.last; ++i) {
+            TQXDataObject &real = thu[i].result ? static_cast<TQXDataObject &>(out) : in;
+            TQXDataObject &mine = thu[i].result ? static_cast<TQXDataObject &>(standInResult) : standIn;
+            EXPECT_EQ(real.TestData(thu[i].path), mine.TestData(thu[i].path)) << thu[i].path;
+            EXPECT_NE(real.TestData(thu[i].path), 0) << thu[i].path;
+        }
+    }
+    // the floor kind the counts read
+    TQXDataClassObject thuInput(TQXRegReviewHierarchy::FindVariant("Vecna THU")->InputClass);
+    TQXDataClassObject floor(thuInput.GetListClass("Podlazi"));
+    EXPECT_EQ(floor.TestData("Typ"), QX_BYTE);
 }
 
 class SpzWorkDataTest : public ::testing::Test {
@@ -279,6 +322,21 @@ TEST_F(SpzWorkDataTest, SummariesByPropertyType)
             EXPECT_EQ(w->GetDouble("Rozpocet"), 900000);
         }
     }
+}
+
+// A commercial property's valuation is not read for floors and units: none, and the minimum
+// of five units each, not the items' no-value.
+TEST_F(SpzWorkDataTest, CommercialPropertyHasNoFloorsOrUnits)
+{
+    TQXMethod *building = Add("SG_OBJEKTY");
+    for (uint8_t kind : {0, 0, 2})
+        rulestest::AddRow(building->Data, "Podlazi", &FloorClass())->SetByte("Typ", kind);
+    Review.Data.SetWord("Typ nemovitosti", 53);
+    const auto w = Make();
+    EXPECT_EQ(w->GetWord("POCET_NP"), 0);
+    EXPECT_EQ(w->GetWord("POCET_PP"), 0);
+    EXPECT_EQ(w->GetWord("POCET_BJ"), 5);
+    EXPECT_EQ(w->GetWord("POCET_NBJ"), 5);
 }
 
 // A flat or unit valued without a building object gets an empty summary.

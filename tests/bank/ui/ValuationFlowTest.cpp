@@ -19,6 +19,7 @@
 #include "MTextEditor.h"
 #include "QXRichText.h"
 #include "MVecnaTrh.h"
+#include "PdfText.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
@@ -287,23 +288,7 @@ std::string Crowns(double value)
     return out + " Kč";
 }
 
-// The text of the PDF as pdftotext gives it, in reading order.
-std::string PdfText(const std::string &pdf)
-{
-    const std::string out = pdf + ".txt";
-    if (std::system(("pdftotext -layout '" + pdf + "' '" + out + "'").c_str()) != 0)
-        return "(pdftotext failed)";
-    std::string text, squeezed;
-    os::ReadWholeFile(out, text);
-    // one blank for every run of blanks and line breaks
-    for (char c : text) {
-        const char blank = c == '\n' || c == '\r' ? ' ' : c;
-        if (blank == ' ' && !squeezed.empty() && squeezed.back() == ' ')
-            continue;
-        squeezed += blank;
-    }
-    return squeezed;
-}
+using banktest::PdfText;
 
 std::string NoBlanks(std::string s)
 {

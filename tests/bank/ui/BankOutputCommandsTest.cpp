@@ -1,0 +1,261 @@
+// The bank's outputs from the main window (offscreen) as the user makes them of an appraisal
+// opened from its file: "Export SPZ souboru" with its messages, the overwrite question, the
+// save dialog and a failed write; the report of a family house and of an apartment building
+// as PDF.
+#include "BankUi.h"
+#include "SpzAppraisals.h"
+#include "SpzExport.h"
+#include "SpzWriter.h"
+
+#include "Cp1250.h"
+#include "HookGuard.h"
+#include "Lexikon.h"
+#include "MBuildingFrames.h"
+#include "MMainWindow.h"
+#include "MPosudek.h"
+#include "OutputCheck.h"
+#include "PdfText.h"
+#include "Posudek.h"
+#include "PrepareData.h"
+#include "ProgramFolders.h"
+#include "QXAppStatus.h"
+#include "QXComDef.h"
+#include "QXConsistList.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRichTextStore.h"
+#include "BankData.h"
+#include "QXQtPlatform.h"
+#include "Rules.h"
+#include "TestSupport.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BankOutputCommandsTest : public ::testing::Test {
+public:
+    BankOutputCommandsTest()
+        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              if (!Answers.empty()) {
+                  const int answer = Answers.front();
+                  Answers.pop_front();
+                  return answer;
+              }
+              return QXDefaultButton(flags);
+          })
+    {
+        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
+        RegisterValmero();
+        RegisterCostFrames();
+        RegisterBankWindows();
+        SetBQExpertOptionsProc(&spzappraisals::Expert);
+        // the register the program's build made of the shipped data
+        TQXReview::LexiconFactory.Set(
+            [] { return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>(std::string(VALMERO_TEST_DATA_DIR))); });
+        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
+        FreeOptions();
+        Window = std::make_unique<TFMainWindow>();
+        InstallQtDocumentServices(Window->ValApplication());
+        InitApplication(*Window);
+        Window->show();
+        QCoreApplication::processEvents();
+        Window->FileDialog = [this](TFileRequest &request) {
+            Requests.push_back(request);
+            if (Chosen.empty())
+                return false;
+            request.Chosen = QString::fromStdString(Chosen.front());
+            Chosen.pop_front();
+            return true;
+        };
+    }
+    ~BankOutputCommandsTest() override
+    {
+        apptest::CloseDocumentWindows(*Window);
+        Window.reset();
+        FreeOptions();
+        Globals->SetDefaults();
+        SetBQExpertOptionsProc(nullptr);
+    }
+
+    // The appraisal saved as a file and opened as the user opens it; false when it did not open.
+    bool Open(TQXReview &review)
+    {
+        const std::string path = FFolders.Docs() + "odhad.pos";
+        review.FileName = Utf8ToQX(path);
+        review.WriteToFile(review.FileName);
+        Window->ValApplication().OpenDocument(review.FileName);
+        QCoreApplication::processEvents();
+        return dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument()) != nullptr;
+    }
+    void Export()
+    {
+        Boxes.clear();
+        Window->Action(QStringLiteral("ExportSPZ"))->trigger();
+        QCoreApplication::processEvents();
+    }
+    std::string Docs() const { return FFolders.Docs(); }
+
+    testsupport::HookGuard Guard;
+    spzappraisals::FixedClock Clock;
+    apptest::ProgramFolders FFolders;
+    TQXMessageSinkGuard FSink;
+    std::vector<std::string> Boxes;
+    std::deque<int> Answers;
+    std::deque<std::string> Chosen;
+    std::vector<TFileRequest> Requests;
+    std::unique_ptr<TFMainWindow> Window;
+};
+
+using banktest::PdfText;
+
+const std::string kMain = "ZP_077@2026_123_2026.spz";
+const std::string kDone = "Upozornění: Výstup do SPZ souboru byl úspěšně dokončen";
+
+TEST_F(BankOutputCommandsTest, NoAppraisal)
+{
+    Export();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Není aktivní žádný odhad!\n"});
+}
+
+// What the bank's check asks beyond the export's data: the purpose, the price's reasoning and
+// every risk marked (1: not present).
+void Complete(TQXReview &review)
+{
+    TQXDataObject &d = review.Data;
+    d.SetString("Ucel oceneni", "zajištění úvěru"_cz);
+    auto reasoning = CreateRichTextStore();
+    reasoning->SetRtf("{\\rtf1\\ansi Cena odpovida trhu.}");
+    d.SetRichText("Zduvodneni ceny", reasoning.get());
+    for (const TRiskGroup &group : BankRiskGroups)
+        for (uint8_t i = 0; i < group.Count; ++i)
+            if (d.GetByte(group.DocumentItem, i) == 0)
+                d.SetByte(group.DocumentItem, 1, i);
+}
+
+TEST_F(BankOutputCommandsTest, IncompleteAppraisalIsNotExported)
+{
+    auto review = spzappraisals::Appraisal(Docs(), 100, 0);
+    spzappraisals::FamilyHouse(*review);
+    ASSERT_TRUE(Open(*review));
+    Export();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("Upozornění: Posudek není úplný. Chybí vyplněny položky:\n\r", 0), 0u) << Boxes[0];
+    EXPECT_NE(Boxes[0].find("Musí být vyplněn účel ocenění."), std::string::npos) << Boxes[0];
+    EXPECT_FALSE(fs::exists(Docs() + kMain));
+}
+
+TEST_F(BankOutputCommandsTest, FarmlandWrittenBesideTheAppraisal)
+{
+    auto review = spzappraisals::Appraisal(Docs(), 99, 0);
+    Complete(*review);
+    // the file of the appraisal as built, before it is saved and opened
+    testsupport::TempDir elsewhere;
+    review->FileName = Utf8ToQX(elsewhere / "odhad.pos");
+    TQXString names;
+    ASSERT_TRUE(ExportSPZ(review.get(), names, true, {}));
+    const std::string built = testsupport::ReadFileBytes(elsewhere / kMain);
+    ASSERT_FALSE(built.empty());
+    ASSERT_TRUE(Open(*review));
+
+    Export();
+    EXPECT_EQ(Boxes, std::vector<std::string>{kDone});
+    const std::string written = testsupport::ReadFileBytes(Docs() + kMain);
+    EXPECT_EQ(written, built);
+
+    // asked again: "No", another name in the save dialog
+    Answers = {IDNO};
+    Chosen = {Docs() + "jiny.spz"};
+    Export();
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0], "Upozornění: Soubor " + Docs() + kMain + " již existuje, chcete jej opravdu přepsat?");
+    EXPECT_EQ(Boxes[1], kDone);
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Title.toStdString(), "Výstup do SPZ souboru");
+    EXPECT_EQ(Requests[0].FileName.toStdString(), kMain);
+    EXPECT_EQ(Requests[0].Folder.toStdString(), Docs());
+    EXPECT_EQ(Requests[0].Filter.toStdString(), "Dokument ve formátu SPZ (*.spz)|*.spz");
+    EXPECT_EQ(testsupport::ReadFileBytes(Docs() + "jiny.spz"), written);
+
+    // "No" and the dialog cancelled: nothing is said, nothing written
+    Answers = {IDNO};
+    fs::remove(Docs() + "jiny.spz");
+    Export();
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(Docs() + "jiny.spz"));
+
+    // a folder that takes no new file: the reason on screen
+    Answers = {IDYES};
+    Clock.ReadOnlyFolder = Docs();
+    Clock.ReadOnlyFolder.pop_back();
+    Export();
+    Clock.ReadOnlyFolder.clear();
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].rfind("Chyba: Soubor " + Docs() + kMain + " nelze zapsat: ", 0), 0u) << Boxes[1];
+    EXPECT_EQ(testsupport::ReadFileBytes(Docs() + kMain), written);
+}
+
+// The report ("BQ Odhad") as PDF: the client, the owners and the cadastral data the
+// preparation gives, the values and the usual price.
+TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
+{
+    const struct {
+        const char *name;
+        uint16_t type;
+        void (*fill)(TQXReview &);
+        const char *usualPrice;
+    } cases[] = {
+        {"house", 100, &spzappraisals::FamilyHouse, "3 100 000 Kč"},
+        {"building", 106, &spzappraisals::ApartmentBuilding, "3 100 000 Kč"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::CloseDocumentWindows(*Window);
+        auto review = spzappraisals::Appraisal(Docs(), c.type, 0);
+        c.fill(*review);
+        ASSERT_TRUE(Open(*review));
+        // the command's notice is the platform's box: read and closed as the user would
+        std::string notice;
+        QTimer notices;
+        QObject::connect(&notices, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                notice = box->text().toStdString();
+                box->accept();
+            }
+        });
+        notices.start(20);
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        notices.stop();
+        const std::string pdf = Docs() + "ZP_077@2026_123_2026.pdf";
+        ASSERT_EQ(notice, "Výstup souboru " + pdf + " do formátu PDF byl úspěšně dokončen");
+        const std::string text = PdfText(pdf);
+        for (const char *shown : {"Ing. Petr Novák", "Stavby Novák s.r.o.", "Vlastníci", "Vlastník stavby:",
+                                  "Vlastník pozemku:", "Svoboda", "Svobodová", "Malá", "Realitní fond a.s.",
+                                  "Listy vlastnictví 1234", "Katastrální údaje:", "LV 1234", "Jihomoravský kraj",
+                                  "Věcná hodnota", "Porovnávací hodnota", "Výnosová hodnota"})
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        EXPECT_NE(text.find(std::string("Obvyklá cena ") + c.usualPrice), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("činí ") + c.usualPrice), std::string::npos) << text;
+        if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
+            fs::copy_file(pdf, fs::path(folder) / (std::string(c.name) + ".pdf"), fs::copy_options::overwrite_existing);
+        fs::remove(pdf);
+    }
+}
+
+}  // namespace

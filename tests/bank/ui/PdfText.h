@@ -1,0 +1,28 @@
+// The text of a PDF as pdftotext gives it in reading order, every run of blanks and line breaks
+// one blank, for the suites that look for what a report shows.
+#pragma once
+
+#include "System.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace banktest {
+
+inline std::string PdfText(const std::string &pdf)
+{
+    const std::string out = pdf + ".txt";
+    if (std::system(("pdftotext -layout '" + pdf + "' '" + out + "'").c_str()) != 0)
+        return "(pdftotext failed)";
+    std::string text, squeezed;
+    os::ReadWholeFile(out, text);
+    for (char c : text) {
+        const char blank = c == '\n' || c == '\r' ? ' ' : c;
+        if (blank == ' ' && !squeezed.empty() && squeezed.back() == ' ')
+            continue;
+        squeezed += blank;
+    }
+    return squeezed;
+}
+
+}  // namespace banktest
