@@ -5,6 +5,7 @@
 #include "MBQAnalyza.h"
 #include "ExportNames.h"
 #include "MBQNalez.h"
+#include "MBQProtokoly.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
 #include "MPrilohy.h"
@@ -23,6 +24,7 @@ void RegisterBankWindows()
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
     SetBQPageCreator(3, &CreateBQNalezPage);
     SetBQPageCreator(6, &CreateBQPrilohyPage);
+    SetBQPageCreator(11, &CreateBQProtokolyPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(129, &CreateBQAnalyzaPage);
