@@ -16,6 +16,7 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -117,6 +118,7 @@ void TFBQProtokoly::OpenProtocol(TQXDataSeq *seq, TQXBasic *element)
     }
     if (!*CreateProtocolWindow)
         return;
+    std::erase_if(FWindows, [](const auto &entry) { return entry.second.isNull(); });
     const uint8_t methodology = review ? static_cast<uint8_t>(review->Data.GetDword("Metodika")) : 0;
     const uint8_t type = review ? static_cast<uint8_t>(review->Data.GetWord("Typ nemovitosti")) : 0;
     SetNextFormData(protocol, nullptr);

@@ -174,6 +174,12 @@ void TFBQProtokolySubItem::SetProtocol(TQXGrid *sheet, TQXDataObject *protocol, 
     FProtocol = protocol;
     FProtocolWindow = protocolWindow;
     FHadProtocolWindow = protocolWindow != nullptr;
+    // the building belongs to the protocol: this window goes with the protocol's, storing nothing
+    if (protocolWindow)
+        connect(protocolWindow, &QObject::destroyed, this, [this] {
+            hide();
+            deleteLater();
+        });
 }
 
 void TFBQProtokolySubItem::ComputeSubItemCompletion()

@@ -177,13 +177,12 @@ TEST_F(BankProtocolBuildingWindowTest, ClosingSetsTheAverageAndRefreshesTheProto
     EXPECT_EQ(completion->text(), QStringLiteral("50,00"));
     EXPECT_EQ(changedTo, 50);
 
-    // a protocol window that went first is not touched, nor its protocol
+    // the window goes with its protocol window and touches neither it nor the protocol
     Protocol->SetDouble("Rozestavěnost"_cz, 7);
     w = Open(1, sheet, protocolWindow);
     delete protocolWindow;
-    ASSERT_TRUE(Window);
-    Window->CloseWindow();
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Window.isNull());
     EXPECT_EQ(Protocol->GetDouble("Rozestavěnost"_cz), 7);
 
     // without a protocol window the protocol's average is still set
