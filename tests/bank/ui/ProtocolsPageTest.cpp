@@ -92,6 +92,7 @@ TEST_F(BankProtocolsPageTest, OpeningRefreshesThePriceAndRegistersOneWindow)
     seq->OnCreateInterface(seq, Protocol(0));
     EXPECT_EQ(Lines.size(), 1u);
     EXPECT_EQ(page->ProtocolWindow(Protocol(0)), window);
+    delete window;
 }
 
 TEST_F(BankProtocolsPageTest, DeletingOrCuttingAProtocolClosesItsWindowFirst)
