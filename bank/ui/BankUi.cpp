@@ -7,6 +7,7 @@
 #include "ExportNames.h"
 #include "LVFrame.h"
 #include "MBQNalez.h"
+#include "MBQProtokoly.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
 #include "MPrilohy.h"
@@ -26,6 +27,7 @@ void RegisterBankWindows()
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
     SetBQPageCreator(3, &CreateBQNalezPage);
     SetBQPageCreator(6, &CreateBQPrilohyPage);
+    SetBQPageCreator(11, &CreateBQProtokolyPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(14, &CreateBQPorovnaniPage);

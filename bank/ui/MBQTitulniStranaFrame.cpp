@@ -15,6 +15,7 @@
 #include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
+#include "QXDocument.h"
 #include "QXDoubleEdit.h"
 #include "QXFiles.h"
 #include "QXGroupBox.h"
@@ -38,6 +39,7 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -370,6 +372,16 @@ TQXSeam<std::function<QString(QWidget *)>> TFBQTitulniStranaFrame::ChooseXmlFile
                                         ToQString("XML soubory (*.XML *.xml *.XSL *.xsl);;Všechny soubory (*)"_cz));
 };
 
+namespace {
+
+// The wait window of the identification import; none where the program shows none (tests).
+std::unique_ptr<TQXBusyNotice> TitleImportNotice()
+{
+    return TQXDocument::BusyNotice ? TQXDocument::BusyNotice("Probíhá načítání a ověřování dat ..."_cz) : nullptr;
+}
+
+}  // namespace
+
 void TFBQTitulniStranaFrame::ReadFromXMLButtonClick()
 {
     TQXReview *review = Review();
@@ -391,9 +403,15 @@ void TFBQTitulniStranaFrame::ReadFromXMLButtonClick()
         QXMessageBox("Zadaný soubor neexistuje!"_cz, "Chyba!", MB_OK | MB_ICONWARNING);
         return;
     }
-    // the file is read and checked before anything of the document goes
+    // the file is read and checked before anything of the document goes; the wait window is
+    // not left over a message box
     TBQIdentification identification;
-    if (const TQXString message = ReadBQIdentificationFile(path, identification); !message.IsEmpty()) {
+    TQXString message;
+    {
+        const std::unique_ptr<TQXBusyNotice> notice = TitleImportNotice();
+        message = ReadBQIdentificationFile(path, identification);
+    }
+    if (!message.IsEmpty()) {
         QXMessageBox(message, "Chyba!", MB_OK | MB_ICONWARNING);
         return;
     }
@@ -401,7 +419,10 @@ void TFBQTitulniStranaFrame::ReadFromXMLButtonClick()
         QXMessageBox("Seznam LV není prázdný. Při načtení dat bude seznam smazán."_cz, "Upozornění!"_cz,
                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    ImportBQIdentification(*review, identification);
+    {
+        const std::unique_ptr<TQXBusyNotice> notice = TitleImportNotice();
+        ImportBQIdentification(*review, identification);
+    }
     ShowXmlCaption();
     QXGroupBox2->ReloadValue();
     QXGroupBox2ChangeData();

@@ -7,6 +7,7 @@
 #include "QXDataSeq.h"
 #include "QXList.h"
 #include "QXQt.h"
+#include "RPForm.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -186,12 +186,21 @@ TEST_F(QXDataSeqTest, NumberingInsertDeleteAndMoves)
     seq->OnCanDeleteItem = [&](TQXDataSeq *, TQXBasic *, bool &can) { can = allow; };
     std::vector<QTreeWidgetItem *> deleted;
     seq->OnDeleteItem = [&](TQXDataSeq *, QTreeWidgetItem *row) { deleted.push_back(row); };
+    // what still uses the element hears of it while it is in the list
+    int stillListed = -1;
+    seq->OnRemovingItem = [&](TQXDataSeq *, TQXBasic *element) {
+        stillListed = 0;
+        for (uint16_t i = 0; i < form->Parts->GetSize(); ++i)
+            stillListed += form->Parts->GetItem(i) == element;
+    };
     seq->setCurrentItem(seq->topLevelItem(1));
     QTest::keyClick(seq, Qt::Key_Delete);
     EXPECT_EQ(form->Parts->GetSize(), 3);
+    EXPECT_EQ(stillListed, -1);
     allow = true;
     QTest::keyClick(seq, Qt::Key_Delete);
     EXPECT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(stillListed, 1);
     EXPECT_EQ(Names(*form->Parts), (std::vector<std::string>{"dům", "studna"}));
     EXPECT_EQ(Captions(seq, 0), (std::vector<std::string>{"1.", "2.", "3."}));
     // The new-line row is never deleted.

@@ -246,6 +246,8 @@ void TQXDataSeq::DeleteItem(QTreeWidgetItem *row)
     if (!element)
         return;
     const int index = indexOfTopLevelItem(row);
+    if (OnRemovingItem)
+        OnRemovingItem(this, element);
     if (FList)
         FList->Remove(element);
     if (OnDeleteItem)

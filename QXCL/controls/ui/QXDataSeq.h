@@ -35,6 +35,8 @@ class TQXDataSeq : public TQXControl<QTreeWidget>
     // Leaving made null refuses the new element.
     std::function<void(TQXDataSeq *, TQXList *, TQXBasic *source, TQXBasic *&made)> OnCreateItem;
     std::function<void(TQXDataSeq *, QTreeWidgetItem *, void *data)> OnUpdateItem;
+    // The element is about to leave the list (deleted or cut): what still uses it lets go.
+    std::function<void(TQXDataSeq *, TQXBasic *element)> OnRemovingItem;
     // After the element left the list (and was freed when the list owned it).
     std::function<void(TQXDataSeq *, QTreeWidgetItem *)> OnDeleteItem;
     // Adds one row per element with AddElementRow.

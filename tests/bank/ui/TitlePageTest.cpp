@@ -19,6 +19,7 @@
 #include "QXClock.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
+#include "QXDocument.h"
 #include "QXDoubleEdit.h"
 #include "QXIntEdit.h"
 #include "QXGroupBox.h"
@@ -68,6 +69,7 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     const std::string identification = "Identifikace nemovitosti";
     const std::string findings = "Místopis";
     const std::string attachments = "Podklady a přílohy";
+    const std::string inspections = "Dohlídky";
     // loading applies the rule to the document; the side bar was built before it
     EXPECT_TRUE(Review->FindInterfaceItem(16)->Visible);
     EXPECT_EQ(QXToUtf8(Review->FindInterfaceItem(15)->Caption), std::string("Věcná hodnota - \n\rstávající stav"));
@@ -79,13 +81,13 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     Shot(page, "title_page");
 
     page->QXSelection1->Choose(5);  // land: no cost pages
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, attachments}));
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, attachments, inspections}));
     page->QXSelection1->Choose(31);  // the simplified flat: one cost page, no construction state
     // the rent analysis page comes with the income method the type offers
     const std::string analysis = "Analýza tržního nájemného";
     EXPECT_EQ(SideBar(),
               (std::vector<std::string>{title, identification, findings, "Věcná hodnota", "Porovnávací metoda",
-                                        analysis, "Výnosová metoda", attachments}));
+                                        analysis, "Výnosová metoda", attachments, inspections}));
     EXPECT_FALSE(page->QXSelection2->isEnabled());
     page->QXSelection1->Choose(55);
     page->QXSelection2->Choose(2);
@@ -95,7 +97,7 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
                                                    "Porovnávací metoda - \nstávající stav",
                                                    "Porovnávací metoda - \nbudoucí stav", analysis,
                                                    "Výnosová metoda - \nstávající stav",
-                                                   "Výnosová metoda - \nbudoucí stav", attachments}));
+                                                   "Výnosová metoda - \nbudoucí stav", attachments, inspections}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
     Shot(page, "title_page_commercial");
@@ -210,9 +212,27 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
         EXPECT_EQ(Boxes, c.Box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Box});
     }
 
+    // the wait window while the file is read and while the sheets are made, never over a box
+    static std::vector<std::string> notices;
+    static const std::vector<std::string> *boxes;
+    struct TNotice : TQXBusyNotice {
+        explicit TNotice(const TQXString &text)
+        {
+            notices.push_back("open " + QXToUtf8(text) + " @" + std::to_string(boxes->size()));
+        }
+        ~TNotice() override { notices.push_back("close @" + std::to_string(boxes->size())); }
+    };
+    notices.clear();
+    boxes = &Boxes;
+    TQXDocument::BusyNotice = [](const TQXString &text) -> std::unique_ptr<TQXBusyNotice> {
+        return std::make_unique<TNotice>(text);
+    };
     chosen = good;
     Answer = IDOK;
+    Boxes.clear();
     page->ReadFromXMLButtonClick();
+    EXPECT_EQ(notices, (std::vector<std::string>{"open Probíhá načítání a ověřování dat ... @0", "close @0",
+                                                 "open Probíhá načítání a ověřování dat ... @1", "close @1"}));
     ASSERT_EQ(sheets->GetSize(), 2);
     EXPECT_TRUE(Review->Data.GetBool("IsXMLLoaded"));
     EXPECT_EQ(Review->Data.GetByte("Multi LV"), 2);

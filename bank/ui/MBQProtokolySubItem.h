@@ -1,0 +1,67 @@
+// "Dohlídka nemovitosti": one building of an inspection protocol, its completion estimated or
+// computed from its construction elements, which can be split and joined again, and its
+// demolition works. Closing it sets the protocol's completion to the average of its buildings.
+#pragma once
+
+#include "QXHooks.h"
+#include "RPForm.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class TQXDataObject;
+class TQXDoubleEdit;
+class TQXGrid;
+class TQXGroupBox;
+class TQXImageList;
+class TQXStringEdit;
+
+class TFBQProtokolySubItem : public TQXForm {
+    Q_OBJECT
+public:
+    // Takes the pending form data: the building ("Stavby" entry, DC_YB_PROTOKOLY_SUBITEM).
+    TFBQProtokolySubItem();
+    ~TFBQProtokolySubItem() override;
+
+    // The methodology and property type: this window depends on neither.
+    void Setup(uint8_t, uint8_t) {}
+    // What the protocol window hands over; each may be absent. A window that goes before
+    // this one is never touched again.
+    void SetProtocol(TQXGrid *sheet, TQXDataObject *protocol, TQXForm *protocolWindow);
+
+    // The computed completion written into the building and its edit.
+    void ComputeSubItemCompletion();
+
+    // The description choices of an element (the equipment catalogue); unset: none, the user
+    // types the description.
+    static TQXSeam<std::function<void(QWidget *combo, uint8_t decree, uint32_t kind, uint8_t element, uint8_t column)>>
+        FillDescriptionChoices;
+
+    TQXGroupBox *QXGroupBox9;
+    QLabel *CompletionCaption;
+    TQXDoubleEdit *QXDoubleEdit4, *QXDoubleEdit5;
+    TQXStringEdit *QXStringEdit1, *QXStringEdit2, *QXStringEdit3;
+    TQXImageList *StandardImages;
+    TQXGrid *VSGrid1;
+
+private:
+    TQXDataObject *Row(int32_t row) const;
+    void GroupChanged(int64_t value);
+    void FillCells();
+    void FillLine(int32_t row);
+    void SplitRow(int32_t row);
+    void FormClose();
+
+    QPointer<TQXGrid> FSheet;
+    TQXDataObject *FProtocol = nullptr;
+    QPointer<TQXForm> FProtocolWindow;
+    bool FHadProtocolWindow = false;
+};
+
+// Opens a building of a protocol as the protocol window does: set up, handed the references,
+// shown, a child window of the protocol window and the active one.
+TFBQProtokolySubItem *OpenBQBuildingWindow(TQXDataObject *building, TQXGrid *sheet, TQXDataObject *protocol,
+                                           TQXForm *protocolWindow);
