@@ -1,6 +1,7 @@
 // Valmero, the valuation program: everything happens in RunValmero.
 #include "BankUi.h"
 #include "KatastrEvalWindow.h"
+#include "MBQProtokolySubItem.h"
 #include "MBuildingFrames.h"
 #include "MarketUi.h"
 #include "UserDataUi.h"
@@ -14,5 +15,7 @@ int main(int argc, char *argv[])
         RegisterBankWindows();
         RegisterKatastrEvalWindow();
         RegisterUserDataWindows();
+        // an inspection's element descriptions come from the equipment catalogue
+        TFBQProtokolySubItem::FillDescriptionChoices.Set(&FillComboBox);
     });
 }
