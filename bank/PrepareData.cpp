@@ -5,6 +5,7 @@
 #include "BankData.h"
 #include "BankDocument.h"
 #include "Cp1250.h"
+#include "Findings.h"
 #include "ILexikon.h"
 #include "KatastrData.h"
 #include "Posudek.h"
@@ -174,6 +175,16 @@ void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
     SetCodeText(o, "Typ nemovitosti txt", kPropertyTypes, d.GetWord("Typ nemovitosti"));
     SetCodeText(o, "Typ oceneni", kValuationKinds, d.GetDword("Typ stavby"));
     SetCodeText(o, "Prodejnost txt", kSaleability, d.GetDword("Prodejnost"));
+    // the findings page's coded values as the report prints them (heating: its long text)
+    const auto findings = [o](const char *item, const SelItem *table, int64_t value) {
+        if (const char *text = FindBQFindingsText(table, value))
+            o->SetString(item, TQXString(text));
+    };
+    findings("Poloha v obci txt", GetBQLocationSelItems(), d.GetDword("Poloha v obci"));
+    findings("Vytapeni txt", GetBQHeatingSelItems(), d.GetByte("Vytapeni"));
+    findings("Prukaz txt", GetBQEnergyCertificateSelItems(), d.GetDword("EnergetickyPrukaz"));
+    findings("Technicky stav txt", GetBQTechnicalStateSelItems(), d.GetByte("Technicky stav"));
+    findings("Technicky stav J txt", GetBQTechnicalStateSelItems(), d.GetByte("Technicky stav J"));
 
     TQXString client = FormatOwnerName(d.GetDataObject("Objednatel"));
     client += "; č. obj.:"_cz;

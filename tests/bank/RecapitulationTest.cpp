@@ -508,6 +508,35 @@ TEST_F(PrepareDataTest, IdentificationTexts)
     }
 }
 
+// The findings page's values become the report's texts; a value no table lists writes nothing.
+TEST_F(PrepareDataTest, FindingsTexts)
+{
+    struct Case {
+        uint32_t location, certificate;
+        uint8_t heating, state, unitState;
+        const char *locationText, *heatingText, *certificateText, *stateText, *unitStateText;
+    } cases[] = {
+        {12, 2, 2, 4, 0, "úzké centrum - jiný typ zástavby"_cz, "ústřední / etážové - plyn"_cz, "Kategorie C",
+         "k celkové rekonstrukci"_cz, "novostavba (do 5 let stáří)"_cz},
+        {0xFFFFFFFF, 0xFFFFFFFF, 0xFF, 0xFF, 0xFF, "", "", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.location);
+        TQXDataObject &d = Review.Data;
+        d.SetDword("Poloha v obci", c.location);
+        d.SetDword("EnergetickyPrukaz", c.certificate);
+        d.SetByte("Vytapeni", c.heating);
+        d.SetByte("Technicky stav", c.state);
+        d.SetByte("Technicky stav J", c.unitState);
+        const auto o = Prepare();
+        EXPECT_STREQ(o->GetString("Poloha v obci txt").ToCharPtr(), c.locationText);
+        EXPECT_STREQ(o->GetString("Vytapeni txt").ToCharPtr(), c.heatingText);
+        EXPECT_STREQ(o->GetString("Prukaz txt").ToCharPtr(), c.certificateText);
+        EXPECT_STREQ(o->GetString("Technicky stav txt").ToCharPtr(), c.stateText);
+        EXPECT_STREQ(o->GetString("Technicky stav J txt").ToCharPtr(), c.unitStateText);
+    }
+}
+
 TEST_F(PrepareDataTest, SpousesOnAParcelSheetGetTwoRecordsAndTwoEntries)
 {
     TQXDataObject *sheet = Sheet("LV 10");
