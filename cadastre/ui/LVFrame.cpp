@@ -294,12 +294,24 @@ std::vector<TLexikonItem> TFBQLVFrame::PartsOfMunicipality()
     return review->Lexicon->GetCastiObce(sheet->GetDword("Obec"));
 }
 
-bool TFBQLVFrame::RefuseSecondRow(TQXSheet *sheet, const char *message)
+void TFBQLVFrame::InstallNewRowEvents(TQXSheet *grid, const char *refusal)
 {
-    if (LayoutMode != 2 || sheet->DataLineCount() < 1)
-        return false;
-    ShowNotice(message);
-    return true;
+    TQXSheetEvents &ev = grid->Events();
+    // layout 2 takes one row only
+    ev.OnCanInsertLine = [this, grid, refusal](TQXSheet *, int32_t, bool &can) {
+        if (LayoutMode == 2 && grid->DataLineCount() >= 1) {
+            ShowNotice(refusal);
+            can = false;
+        }
+    };
+    ev.OnLineInserted = [this](TQXSheet *, TQXDataObject *line, TQXDataObject *, int32_t) {
+        TQXReview *review = Review();
+        if (review && line) {
+            line->SetDword("Index", NewRowIndex(review->Data));
+            SetFirstPartOfMunicipality(*line, PartsOfMunicipality(), Sheet()->GetString("KU TXT"));
+        }
+        SetSheetValidated(false, -1);
+    };
 }
 
 void TFBQLVFrame::SetupBuildings()
@@ -335,20 +347,10 @@ void TFBQLVFrame::SetupBuildings()
         else
             SetEnabledColumns(state, col, {0, 1, 3, 5, 6});
     };
-    ev.OnCanInsertLine = [this, grid](TQXSheet *, int32_t, bool &can) {
-        if (RefuseSecondRow(grid, "V tomto režimu je možné zadat pouze jednu stavbu.\r\n\r\nPokud potřebujete zadat více "
-                                  "staveb nastavte na záložce Titulní strana položku Nemovitosti jsou zapsány na: na "
-                                  "hodnotu Více listech vlastnictví v jednom (nebo více) k.ú."_cz))
-            can = false;
-    };
-    ev.OnLineInserted = [this](TQXSheet *, TQXDataObject *line, TQXDataObject *, int32_t) {
-        TQXReview *review = Review();
-        if (review && line) {
-            line->SetDword("Index", NewRowIndex(review->Data));
-            SetFirstPartOfMunicipality(*line, PartsOfMunicipality(), Sheet()->GetString("KU TXT"));
-        }
-        SetSheetValidated(false, -1);
-    };
+    InstallNewRowEvents(grid,
+                        "V tomto režimu je možné zadat pouze jednu stavbu.\r\n\r\nPokud potřebujete zadat více "
+                        "staveb nastavte na záložce Titulní strana položku Nemovitosti jsou zapsány na: na "
+                        "hodnotu Více listech vlastnictví v jednom (nebo více) k.ú."_cz);
     ev.OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *item) {
         SetSheetValidated(false, -1);
         if (TQXReview *review = Review(); review && item)
@@ -513,20 +515,10 @@ void TFBQLVFrame::SetupUnits()
             u->GetBool("IsManual") ? SetEnabledColumns(state, col, {9})
                                    : SetEnabledColumns(state, col, {0, 1, 2, 3, 5, 7, 9, 10});
     };
-    ev.OnCanInsertLine = [this, grid](TQXSheet *, int32_t, bool &can) {
-        if (RefuseSecondRow(grid, "V tomto režimu je možné zadat pouze jednu jednotku.\r\n\r\nPokud potřebujete zadat více "
-                                  "jednotek nastavte na záložce Titulní strana položku Nemovitosti jsou zapsány na: na "
-                                  "hodnotu Více listech vlastnictví v jednom (nebo více) k.ú."_cz))
-            can = false;
-    };
-    ev.OnLineInserted = [this](TQXSheet *, TQXDataObject *line, TQXDataObject *, int32_t) {
-        TQXReview *review = Review();
-        if (review && line) {
-            line->SetDword("Index", NewRowIndex(review->Data));
-            SetFirstPartOfMunicipality(*line, PartsOfMunicipality(), Sheet()->GetString("KU TXT"));
-        }
-        SetSheetValidated(false, -1);
-    };
+    InstallNewRowEvents(grid,
+                        "V tomto režimu je možné zadat pouze jednu jednotku.\r\n\r\nPokud potřebujete zadat více "
+                        "jednotek nastavte na záložce Titulní strana položku Nemovitosti jsou zapsány na: na "
+                        "hodnotu Více listech vlastnictví v jednom (nebo více) k.ú."_cz);
     ev.OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *) { SetSheetValidated(false, -1); };
     grid->OnValidateField = [](TQXWinControl *, int32_t col, int32_t, const void *value, const TQXString &,
                                TQXString &message, bool &result) {

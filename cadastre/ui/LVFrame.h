@@ -61,7 +61,9 @@ private:
     void SetupParcels();
     void SetupUnits();
     // Adding a second building or unit in layout 2.
-    bool RefuseSecondRow(TQXSheet *sheet, const char *message);
+    // A new building or unit row: refused beyond the first in layout 2, else numbered and given
+    // the first part of the municipality. refusal must outlive the frame (a literal).
+    void InstallNewRowEvents(TQXSheet *grid, const char *refusal);
     std::vector<TLexikonItem> PartsOfMunicipality();
 
     TSelItems FCastiObceItems, FUnitBuildings;
