@@ -94,25 +94,24 @@ void AddUnitFiles(TQXReview *review, TQXDataObject &work, const TSPZUnitSelectio
     }
 }
 
-// Every file or none: a file that cannot be written takes the ones written before it away.
+// Every file or none: all are written and flushed before the first takes its name, so a
+// failure leaves the folder as it was, and the disk is waited for once, not once per file.
 void WriteAll(const std::vector<std::unique_ptr<TSPZFile>> &files)
 {
-    std::vector<std::string> written;
-    for (const auto &file : files) {
-        const std::string path = QXToUtf8(file->Name);
-        os::AtomicFile out(path);
-        if (!(out.Ok() && out.Write(file->Text.Memory(), static_cast<size_t>(file->Text.Size())) && out.Commit())) {
-            for (const std::string &done : written)
-                os::System().Remove(done);
-            TQXString message = Replaced("Soubor %s nelze zapsat: "_cz, file->Name);
-            message += Utf8ToQX(os::ErrorText(out.ErrorNumber()));
-            message += ".";
-            if (!written.empty())
-                message += " Již zapsané SPZ soubory tohoto exportu byly odstraněny."_cz;
-            throw EQXException(message);
-        }
-        written.push_back(path);
-    }
+    std::vector<os::FileContent> contents;
+    contents.reserve(files.size());
+    for (const auto &file : files)
+        contents.push_back({QXToUtf8(file->Name), file->Text.Memory(), static_cast<size_t>(file->Text.Size())});
+    os::BatchFailure failure;
+    if (os::WriteFilesAtomic(contents, &failure))
+        return;
+    const TQXString &name = files[std::min(failure.Index, files.size() - 1)]->Name;
+    TQXString message = Replaced("Soubor %s nelze zapsat: "_cz, name);
+    message += Utf8ToQX(os::ErrorText(failure.ErrorNumber));
+    message += ".";
+    if (failure.RemovedWritten)
+        message += " Již zapsané SPZ soubory tohoto exportu byly odstraněny."_cz;
+    throw EQXException(message);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "SystemError.h"
 #include "System.h"
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,7 +119,8 @@ AtomicFile::AtomicFile(std::string path, Options options) : FPath(std::move(path
         Fail("is not a regular file", FPath, EISDIR);
         return;
     }
-    RemoveStaleTemporaries(FolderOfPath(FPath));
+    if (!FOptions.Batched)
+        RemoveStaleTemporaries(FolderOfPath(FPath));
     for (int attempt = 0; attempt < 100; ++attempt) {
         FTempPath = TempNameFor(FPath);
         // O_EXCL and O_NOFOLLOW: a planted file or link of that name is never written through.
@@ -180,6 +183,44 @@ bool AtomicFile::Write(const void *data, size_t size)
     return true;
 }
 
+bool AtomicFile::StartFlush()
+{
+    if (!Ok() || FFd < 0)
+        return false;
+    // only a hint: where the system cannot, Flush does all the work
+    System().StartWriteback(FFd);
+    return true;
+}
+
+bool AtomicFile::Flush()
+{
+    if (FParked)
+        return Ok();
+    if (!Ok() || FFd < 0)
+        return false;
+    if (!FFlushed && System().Sync(FFd) != 0)
+        return Fail("cannot flush", FTempPath, errno);
+    FFlushed = true;
+    return true;
+}
+
+bool AtomicFile::Park()
+{
+    if (!Flush() || FOptions.KeepHandle)
+        return false;
+    struct stat st {};
+    if (System().FileStat(FFd, st) != 0)
+        return Fail("cannot read", FTempPath, errno);
+    FDevice = st.st_dev;
+    FInode = st.st_ino;
+    const int fd = FFd;
+    FFd = -1;
+    FParked = true;
+    if (System().Close(fd) != 0)
+        return Fail("cannot close", FTempPath, errno);
+    return true;
+}
+
 // The present file is kept for the backup before the new one takes its name: by a hard link
 // under a temporary name (renamed over the old backup only once the new content is in place,
 // so a failed save leaves the old backup too), or where the file system has no links by a
@@ -200,18 +241,27 @@ bool AtomicFile::KeepBackup()
     return true;
 }
 
+bool AtomicFile::HeldFile(struct stat &st) const
+{
+    if (!FParked)
+        return System().FileStat(FFd, st) == 0;
+    st.st_dev = FDevice;
+    st.st_ino = FInode;
+    return true;
+}
+
 bool AtomicFile::Commit()
 {
     ISystem &sys = System();
-    if (!Ok() || FFd < 0) {
+    if (!Ok() || (FFd < 0 && !FParked)) {
         if (FError.empty()) {
             FError = "nothing to commit for " + FPath;
             FErrorNumber = EBADF;
         }
         return false;
     }
-    if (sys.Sync(FFd) != 0)
-        return Fail("cannot flush", FTempPath, errno);
+    if (!Flush())
+        return false;
     if (!FOptions.BackupPath.empty() && FOptions.BackupPath != FPath && !KeepBackup())
         return false;
     const auto undoBackup = [&] {
@@ -224,7 +274,7 @@ bool AtomicFile::Commit()
     // link is never renamed over the document, which then keeps its old content. The swapped
     // name is not ours any more, so it is left alone.
     struct stat written {}, named {};
-    if (sys.FileStat(FFd, written) != 0 || sys.Stat(FTempPath, named, false) != 0 || !SameFile(written, named)) {
+    if (!HeldFile(written) || sys.Stat(FTempPath, named, false) != 0 || !SameFile(written, named)) {
         undoBackup();
         FTempPath.clear();
         FSwapped = true;
@@ -243,13 +293,14 @@ bool AtomicFile::Commit()
     // The file now at the path must be the one written; a swap of the temporary name between
     // the check above and the rename would otherwise report bytes that went elsewhere.
     struct stat held {}, placed {};
-    if (sys.FileStat(FFd, held) != 0 || sys.Stat(FPath, placed, false) != 0 || !SameFile(held, placed)) {
+    if (!HeldFile(held) || sys.Stat(FPath, placed, false) != 0 || !SameFile(held, placed)) {
         FError = "cannot replace " + FPath + ": the file was swapped during the write";
         FErrorNumber = EBUSY;
         FSwapped = true;
         if (!FBackupLink.empty())
             sys.Remove(FBackupLink);
-        sys.Close(FFd);
+        if (FFd >= 0)
+            sys.Close(FFd);
         FFd = -1;
         return false;
     }
@@ -262,7 +313,7 @@ bool AtomicFile::Commit()
         FError = "cannot replace " + FOptions.BackupPath + ": " + ErrorText(error);
         FErrorNumber = error;
     }
-    if (!FOptions.KeepHandle) {
+    if (!FOptions.KeepHandle && FFd >= 0) {
         const int fd = FFd;
         FFd = -1;
         if (sys.Close(fd) != 0 && ok) {
@@ -273,7 +324,7 @@ bool AtomicFile::Commit()
         }
     }
     int error = 0;
-    if (!SyncDirectory(FolderOfPath(FPath), &error) && ok) {
+    if (!FOptions.Batched && !SyncDirectory(FolderOfPath(FPath), &error) && ok) {
         // The new content is in place; only its durability across power loss is unsure.
         FError = "cannot flush the folder of " + FPath + ": " + ErrorText(error);
         FErrorNumber = error;
@@ -289,6 +340,71 @@ int AtomicFile::TakeHandle()
     const int fd = FFd;
     FFd = -1;
     return fd;
+}
+
+bool WriteFilesAtomic(const std::vector<FileContent> &files, BatchFailure *failure)
+{
+    const auto fail = [&](size_t index, const AtomicFile &file, bool removed) {
+        if (failure)
+            *failure = BatchFailure{index, file.ErrorNumber(), file.Error(), removed};
+        return false;
+    };
+    std::vector<std::string> folders;
+    for (const FileContent &file : files) {
+        std::string folder = FolderOfPath(file.Path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
+    }
+    for (const std::string &folder : folders)
+        RemoveStaleTemporaries(folder);
+
+    AtomicFile::Options options;
+    options.Batched = true;
+    // open descriptors stay under the usual limit of 1024 however many files there are: beyond
+    // a chunk the flushed files are parked without their descriptors until all are written
+    constexpr size_t Chunk = 256;
+    std::vector<std::string> placed;
+    const auto undo = [&] {
+        for (const std::string &path : placed)
+            System().Remove(path);
+        return !placed.empty();
+    };
+    const bool park = files.size() > Chunk;
+    std::vector<std::unique_ptr<AtomicFile>> written;
+    written.reserve(files.size());
+    for (size_t first = 0; first < files.size(); first += Chunk) {
+        const size_t last = std::min(files.size(), first + Chunk);
+        for (size_t i = first; i < last; ++i) {
+            written.push_back(std::make_unique<AtomicFile>(files[i].Path, options));
+            AtomicFile &file = *written.back();
+            if (!(file.Ok() && file.Write(files[i].Data, files[i].Size) && file.StartFlush()))
+                return fail(i, file, false);
+        }
+        // the data of all files goes to the disk in one go before any is waited for
+        for (size_t i = first; i < last; ++i)
+            if (!(park ? written[i]->Park() : written[i]->Flush()))
+                return fail(i, *written[i], false);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        AtomicFile &file = *written[i];
+        if (file.Commit()) {
+            placed.push_back(file.Path());
+            continue;
+        }
+        if (file.InPlace())
+            placed.push_back(file.Path());
+        return fail(i, file, undo());
+    }
+    for (size_t i = 0; i < folders.size(); ++i) {
+        int error = 0;
+        if (!SyncDirectory(folders[i], &error)) {
+            // the files are in place; only their durability across power loss is unsure
+            if (failure)
+                *failure = BatchFailure{files.size(), error, "cannot flush the folder " + folders[i] + ": " + ErrorText(error), false};
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WriteFileAtomic(const std::string &path, const void *data, size_t size, std::string *error, mode_t mode)

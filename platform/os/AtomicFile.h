@@ -8,7 +8,9 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace os {
 
@@ -23,6 +25,9 @@ public:
         std::string BackupPath;
         // Keep the descriptor, locked, after Commit: TakeHandle hands it over.
         bool KeepHandle = false;
+        // One file of several written together (WriteFilesAtomic): the folder is scanned for
+        // leftovers and flushed once by the caller, not by each file.
+        bool Batched = false;
     };
 
     // Creates the temporary file next to path. Check Ok() / Error() before writing.
@@ -44,6 +49,13 @@ public:
     int Fd() const { return FFd; }
 
     bool Write(const void *data, size_t size);
+    // Starts writing the bytes to disk without waiting for them.
+    bool StartFlush();
+    // Waits until the bytes are on disk; Commit does it when nobody did.
+    bool Flush();
+    // After Flush: closes the descriptor (and so the lock) but remembers which file it was, so
+    // that Commit still finds a swapped name. For writers of more files than descriptors.
+    bool Park();
     // Flushes, keeps the backup, renames over the target and flushes the folder. After a
     // failure before the rename the target keeps its old content and the temporary file is
     // gone.
@@ -61,6 +73,7 @@ private:
     bool Fail(const char *what, const std::string &path, int error);
     void Discard();
     bool KeepBackup();
+    bool HeldFile(struct stat &st) const;
 
     std::string FPath;
     std::string FTempPath;
@@ -72,12 +85,33 @@ private:
     bool FInPlace = false;
     bool FSwapped = false;
     bool FBackupMoved = false;
+    bool FFlushed = false;
+    bool FParked = false;
+    dev_t FDevice = 0;
+    ino_t FInode = 0;
     std::string FBackupLink;  // the present file, linked for the backup until the rename
 };
 
 // Whole-file convenience: true on success; otherwise error (when given) says why.
 bool WriteFileAtomic(const std::string &path, const void *data, size_t size, std::string *error = nullptr,
                      mode_t mode = 0);
+
+// Several files replaced together, as an export of many files: every file is written and
+// flushed before the first takes its name, so a failure while writing leaves all targets as
+// they were; each folder is scanned and flushed once. A failure while renaming removes the
+// files already renamed (the set is whole or gone) and says so in RemovedWritten.
+struct FileContent {
+    std::string Path;
+    const void *Data = nullptr;
+    size_t Size = 0;
+};
+struct BatchFailure {
+    size_t Index = 0;  // the file that failed
+    int ErrorNumber = 0;
+    std::string Error;
+    bool RemovedWritten = false;
+};
+bool WriteFilesAtomic(const std::vector<FileContent> &files, BatchFailure *failure = nullptr);
 
 // Creates the folder and its missing parents with mode 0700; true when it exists afterwards.
 bool MakePrivateFolder(const std::string &dir);

@@ -28,6 +28,7 @@ public:
     off_t Seek(int fd, off_t offset, int whence) override { return ::lseek(fd, offset, whence); }
     int Truncate(int fd, off_t size) override { return ::ftruncate(fd, size); }
     int Sync(int fd) override { return ::fsync(fd); }
+    int StartWriteback(int fd) override { return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
     int Close(int fd) override { return ::close(fd); }
     int FileStat(int fd, struct stat &st) override { return ::fstat(fd, &st); }
     int FileChmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }

@@ -29,6 +29,9 @@ public:
     virtual off_t Seek(int fd, off_t offset, int whence) = 0;
     virtual int Truncate(int fd, off_t size) = 0;
     virtual int Sync(int fd) = 0;
+    // Starts writing the file's data to disk without waiting, so that a later Sync of many files
+    // finds them written (one journal commit instead of one per file).
+    virtual int StartWriteback(int fd) = 0;
     virtual int Close(int fd) = 0;
     virtual int FileStat(int fd, struct stat &st) = 0;
     virtual int FileChmod(int fd, mode_t mode) = 0;

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -210,8 +211,9 @@ TEST_F(SpzExportTest, UnitsOfOneFileNameAreRefused)
     EXPECT_TRUE(FilesInFolder().empty());
 }
 
-// A write that fails at any file leaves no file of the export behind, names unchanged, and
-// raises the system's reason with the file's name.
+// A write that fails at any file leaves the folder as it was: no file of the export, the files
+// of an earlier export unchanged; names unchanged and the system's reason with the file's name.
+// A rename that fails takes the files renamed before it away and says so.
 TEST_F(SpzExportTest, FailedWriteLeavesNoPartialSet)
 {
     auto review = Appraisal(Dir.Path().string(), 106, 0);
@@ -221,25 +223,53 @@ TEST_F(SpzExportTest, FailedWriteLeavesNoPartialSet)
     ASSERT_EQ(all.size(), 11u);
     // one write per file: the n-th write is the n-th file
     ASSERT_EQ(Clock.WriteCount() - before, 11);
-    for (int n : {1, 2, 11}) {
-        SCOPED_TRACE(n);
-        std::filesystem::remove_all(Dir.Path());
-        std::filesystem::create_directory(Dir.Path());
-        Clock.FailNthWrite(n);
-        TQXString names;
-        try {
-            ExportSPZ(review.get(), names, true, {});
-            ADD_FAILURE() << "exported";
-        } catch (const EQXException &e) {
-            const std::string message = QXToUtf8(e.Message());
-            EXPECT_NE(message.find("Soubor " + (Dir / all[n - 1]) + " nelze zapsat: "), std::string::npos) << message;
-            EXPECT_NE(message.find(os::ErrorText(ENOSPC)), std::string::npos) << message;
-            EXPECT_EQ(message.find("byly odstraněny") != std::string::npos, n > 1) << message;
+    const auto folderBytes = [&] {
+        std::vector<std::string> bytes;
+        for (const std::string &name : FilesInFolder())
+            bytes.push_back(name + ":" + testsupport::ReadFileBytes(Dir / name));
+        return bytes;
+    };
+    for (bool earlier : {false, true}) {
+        for (int n : {1, 2, 11}) {
+            SCOPED_TRACE(testing::Message() << "earlier export " << earlier << ", write " << n);
+            std::filesystem::remove_all(Dir.Path());
+            std::filesystem::create_directory(Dir.Path());
+            if (earlier) {
+                Export(*review);
+                std::ofstream(Dir / all[5], std::ios::binary | std::ios::app) << "earlier";
+            }
+            const std::vector<std::string> present = folderBytes();
+            Clock.FailNthWrite(n);
+            TQXString names;
+            try {
+                ExportSPZ(review.get(), names, true, {});
+                ADD_FAILURE() << "exported";
+            } catch (const EQXException &e) {
+                const std::string message = QXToUtf8(e.Message());
+                EXPECT_NE(message.find("Soubor " + (Dir / all[n - 1]) + " nelze zapsat: "), std::string::npos) << message;
+                EXPECT_NE(message.find(os::ErrorText(ENOSPC)), std::string::npos) << message;
+                EXPECT_EQ(message.find("byly odstraněny"), std::string::npos) << message;
+            }
+            Clock.Heal();
+            EXPECT_TRUE(names.IsEmpty());
+            EXPECT_EQ(folderBytes(), present);
         }
-        Clock.Heal();
-        EXPECT_TRUE(names.IsEmpty());
-        EXPECT_TRUE(FilesInFolder().empty());
     }
+
+    std::filesystem::remove_all(Dir.Path());
+    std::filesystem::create_directory(Dir.Path());
+    Clock.FailRenameTo = all[3];
+    try {
+        TQXString names;
+        ExportSPZ(review.get(), names, true, {});
+        ADD_FAILURE() << "exported";
+    } catch (const EQXException &e) {
+        const std::string message = QXToUtf8(e.Message());
+        EXPECT_NE(message.find("Soubor " + (Dir / all[3]) + " nelze zapsat: "), std::string::npos) << message;
+        EXPECT_NE(message.find("byly odstraněny"), std::string::npos) << message;
+    }
+    Clock.FailRenameTo.clear();
+    EXPECT_TRUE(FilesInFolder().empty());
 }
 
 // The files go beside the document: a document never saved has no folder for them.

@@ -83,6 +83,11 @@ int FaultySystem::Sync(int fd)
     return FReal.Sync(fd);
 }
 
+int FaultySystem::StartWriteback(int fd)
+{
+    return FReal.StartWriteback(fd);
+}
+
 int FaultySystem::Close(int fd)
 {
     return FReal.Close(fd);

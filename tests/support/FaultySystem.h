@@ -59,6 +59,7 @@ public:
     off_t Seek(int fd, off_t offset, int whence) override;
     int Truncate(int fd, off_t size) override;
     int Sync(int fd) override;
+    int StartWriteback(int fd) override;
     int Close(int fd) override;
     int FileStat(int fd, struct stat &st) override;
     int FileChmod(int fd, mode_t mode) override;

@@ -243,4 +243,55 @@ TEST(AtomicFileTest, LeftoversOfKilledWritersAreRemovedByTheNextWrite)
     writer.Release();
 }
 
+// Many files together: more than one chunk of open descriptors, every byte in place; a write
+// that fails anywhere leaves the set before it as it was; a rename that fails takes away the
+// files already renamed, so no half set stays.
+TEST(AtomicFileTest, FilesWrittenTogetherAreWholeOrUnchanged)
+{
+    TempDir dir;
+    const auto makeSet = [&](size_t n, const std::string &text) {
+        std::vector<std::string> texts(n);
+        for (size_t i = 0; i < n; ++i)
+            texts[i] = text + std::to_string(i);
+        return texts;
+    };
+    const auto contents = [&](const std::vector<std::string> &texts) {
+        std::vector<os::FileContent> files;
+        for (size_t i = 0; i < texts.size(); ++i)
+            files.push_back({dir / ("f" + std::to_string(i)), texts[i].data(), texts[i].size()});
+        return files;
+    };
+    const std::vector<std::string> first = makeSet(300, "old ");
+    ASSERT_TRUE(os::WriteFilesAtomic(contents(first)));
+    ASSERT_EQ(FileCount(dir), 300u);
+    for (size_t i : {0u, 255u, 256u, 299u})
+        EXPECT_EQ(ReadFileBytes(dir / ("f" + std::to_string(i))), first[i]);
+
+    const std::vector<std::string> second = makeSet(300, "new ");
+    for (int n : {1, 200, 300}) {
+        SCOPED_TRACE(n);
+        testsupport::FaultySystem faults;
+        faults.FailNthWrite(n);
+        os::BatchFailure failure;
+        EXPECT_FALSE(os::WriteFilesAtomic(contents(second), &failure));
+        EXPECT_EQ(failure.Index, static_cast<size_t>(n - 1));
+        EXPECT_EQ(failure.ErrorNumber, ENOSPC);
+        EXPECT_FALSE(failure.RemovedWritten);
+        EXPECT_EQ(FileCount(dir), 300u);  // no temporary file left
+        for (size_t i : {0u, 199u, 299u})
+            EXPECT_EQ(ReadFileBytes(dir / ("f" + std::to_string(i))), first[i]);
+    }
+
+    TempDir empty;
+    const std::string a = "a", b = "b", c = "c";
+    testsupport::FaultySystem faults;
+    faults.FailRenameTo = "/f2";
+    os::BatchFailure failure;
+    EXPECT_FALSE(os::WriteFilesAtomic({{empty / "f0", a.data(), 1}, {empty / "f1", b.data(), 1}, {empty / "f2", c.data(), 1}},
+                                      &failure));
+    EXPECT_EQ(failure.Index, 2u);
+    EXPECT_TRUE(failure.RemovedWritten);
+    EXPECT_EQ(FileCount(empty), 0u);
+}
+
 }  // namespace
