@@ -203,6 +203,23 @@ bool IsDiaryEntryInRange(const TQXString &delivered, const TQXString &from, cons
     return TDateRange(from, to).Holds(delivered);
 }
 
+namespace {
+
+// "Ulice CP/CO", as the client's and the property's lines both show it
+void AppendStreet(std::string &line, TQXDataObject &a)
+{
+    const std::string street = Text(a, "Ulice"), number = Text(a, "CP");
+    if (!street.empty())
+        line += street + " ";
+    if (!number.empty()) {
+        line += number;
+        if (const std::string orientation = Text(a, "CO"); !orientation.empty())
+            line += "/" + orientation;
+    }
+}
+
+}  // namespace
+
 TQXString FormatClientLine(TQXDataObject &a)
 {
     std::string line;
@@ -214,17 +231,11 @@ TQXString FormatClientLine(TQXDataObject &a)
     add("Osloveni", " ");
     add("Titul pred", " ");
     line += Text(a, "Jmeno") + " " + Text(a, "Prijmeni");
-    if (!Text(a, "Titul za").empty())
-        line += " " + Text(a, "Titul za");
+    if (const std::string after = Text(a, "Titul za"); !after.empty())
+        line += " " + after;
     line += ", ";
     add("Spolecnost", ", ");
-    if (!Text(a, "Ulice").empty())
-        line += Text(a, "Ulice") + " ";
-    if (!Text(a, "CP").empty()) {
-        line += Text(a, "CP");
-        if (!Text(a, "CO").empty())
-            line += "/" + Text(a, "CO");
-    }
+    AppendStreet(line, a);
     line += ", ";
     add("PSC", " ");
     line += Text(a, "Mesto");
@@ -451,16 +462,10 @@ void TZnaleckyDenik::UpdateEntryTexts(TQXDataObject &entry) const
         entry.SetString("Objednatel string", FormatClientLine(*client));
     if (TQXDataObject *a = entry.GetDataObject("Nemovitost")) {
         std::string line;
-        if (!Text(*a, "Ulice").empty())
-            line += Text(*a, "Ulice") + " ";
-        if (!Text(*a, "CP").empty()) {
-            line += Text(*a, "CP");
-            if (!Text(*a, "CO").empty())
-                line += "/" + Text(*a, "CO");
-        }
+        AppendStreet(line, *a);
         line += ", ";
-        if (!Text(*a, "PSC").empty())
-            line += Text(*a, "PSC") + " ";
+        if (const std::string postcode = Text(*a, "PSC"); !postcode.empty())
+            line += postcode + " ";
         line += Text(*a, "Mesto");
         entry.SetString("Nemovitost string", line.c_str());
     }

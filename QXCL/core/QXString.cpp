@@ -148,24 +148,18 @@ uint64_t Capacity(uint64_t length, uint64_t block)
 
 const TQXString kBadLength = TQXString("Špatná délka načítaných dat"_cz);
 
+// The buffer of every empty string that never held text (and of moved-from ones): most items
+// of a record stay empty, so an empty string costs no allocation. Never written to.
+char gEmpty = 0;
+
 }  // namespace
 
 // --- construction and primitives ------------------------------------------------
 
-TQXString::TQXString() : FData(nullptr), FLength(0), FBlock(16)
-{
-    FData = static_cast<char *>(std::malloc(FBlock));
-    if (!FData)
-        throw std::bad_alloc();
-    FData[0] = 0;
-}
+TQXString::TQXString() : FData(&gEmpty), FLength(0), FBlock(16) {}
 
-TQXString::TQXString(uint32_t length, uint16_t block) : FData(nullptr), FLength(0), FBlock(block ? block : 16)
+TQXString::TQXString(uint32_t length, uint16_t block) : FData(&gEmpty), FLength(0), FBlock(block ? block : 16)
 {
-    FData = static_cast<char *>(std::malloc(FBlock));
-    if (!FData)
-        throw std::bad_alloc();
-    FData[0] = 0;
     _resize(length);
 }
 
@@ -188,27 +182,29 @@ TQXString::TQXString(const AnsiString &text, uint16_t block) : TQXString(0u, blo
 TQXString::TQXString(TQXString &&other) noexcept : FData(other.FData), FLength(other.FLength), FBlock(other.FBlock)
 {
     // The moved-from string stays a valid empty string without allocating.
-    static char empty = 0;
-    other.FData = &empty;
+    other.FData = &gEmpty;
     other.FLength = 0;
-    other.FBlock = 0;
 }
 
 TQXString::~TQXString()
 {
-    if (FBlock)
+    if (FData != &gEmpty)
         std::free(FData);
 }
 
 void TQXString::_resize(uint32_t newLength)
 {
-    if (FBlock == 0) {  // moved-from: start over with a buffer of our own
-        FBlock = 16;
-        FData = static_cast<char *>(std::malloc(FBlock));
-        if (!FData)
+    if (FData == &gEmpty) {
+        if (newLength == 0)
+            return;
+        char *p = static_cast<char *>(std::malloc(Capacity(newLength, FBlock)));
+        if (!p)
             throw std::bad_alloc();
-        FData[0] = 0;
-        FLength = 0;
+        FData = p;
+        FData[0] = 0;  // the old (empty) content, as a reallocation keeps it
+        FLength = newLength;
+        FData[FLength] = 0;
+        return;
     }
     const uint64_t newCap = Capacity(newLength, FBlock);
     if (newCap != Capacity(FLength, FBlock)) {
@@ -233,7 +229,7 @@ void TQXString::_copy(uint32_t position, const char *source, uint32_t count)
 
 void TQXString::SetText(const char *text, uint32_t count)
 {
-    if (text == FData && FBlock) {
+    if (text == FData && FData != &gEmpty) {
         _resize(count);
         return;
     }
@@ -257,7 +253,7 @@ TQXString &TQXString::operator=(const char *text)
         _resize(0);
         return *this;
     }
-    if (text >= FData && text <= FData + FLength && FBlock) {
+    if (FData != &gEmpty && text >= FData && text <= FData + FLength) {
         const TQXString copy(text);
         return *this = copy;
     }
@@ -275,15 +271,13 @@ TQXString &TQXString::operator=(const TQXString &other)
 TQXString &TQXString::operator=(TQXString &&other) noexcept
 {
     if (this != &other) {
-        if (FBlock)
+        if (FData != &gEmpty)
             std::free(FData);
         FData = other.FData;
         FLength = other.FLength;
         FBlock = other.FBlock;
-        static char empty = 0;
-        other.FData = &empty;
+        other.FData = &gEmpty;
         other.FLength = 0;
-        other.FBlock = 0;
     }
     return *this;
 }
@@ -409,7 +403,7 @@ void TQXString::Insert(uint32_t position, const char *text, uint32_t count)
         count = static_cast<uint32_t>(std::strlen(text));
     if (count == 0)
         return;
-    if (FBlock && text >= FData && text <= FData + FLength) {
+    if (FData != &gEmpty && text >= FData && text <= FData + FLength) {
         const TQXString copy(text, static_cast<uint16_t>(16));
         Insert(position, copy.FData, count);
         return;
@@ -452,7 +446,7 @@ void TQXString::Replace(uint32_t position, const char *source, uint32_t count)
 {
     if (!source)
         return;
-    if (FBlock && source >= FData && source <= FData + FLength) {
+    if (FData != &gEmpty && source >= FData && source <= FData + FLength) {
         const TQXString copy(source);
         Replace(position, copy.FData, count);
         return;
