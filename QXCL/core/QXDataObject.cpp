@@ -1096,12 +1096,22 @@ void TQXDataClassObject::Assign(const TQXDataObject *source)
             continue;
         if (!(*At<uint8_t>(FStorage, d.Flag) & QX_FLAG_VALID) || !(*At<uint8_t>(src->FStorage, s.Flag) & QX_FLAG_VALID))
             continue;
+        // a value the user made his own stays his: a copy marked default would be replaced by
+        // the default the next time its page is shown
+        const auto copyDefaultBits = [&](uint32_t count) {
+            for (uint32_t k = 0; k < count; ++k) {
+                uint8_t &flag = *At<uint8_t>(FStorage, d.Flag + k);
+                flag = static_cast<uint8_t>((flag & ~QX_FLAG_DEFAULT) |
+                                            (*At<uint8_t>(src->FStorage, s.Flag + k) & QX_FLAG_DEFAULT));
+            }
+        };
         std::byte *dv = FStorage + d.Value;
         std::byte *sv = src->FStorage + s.Value;
         if (d.Type == QX_ARRAY) {
             if (d.Elem != s.Elem || d.Size == 0)
                 continue;
             const uint32_t m = std::min(d.Count, s.Count);
+            copyDefaultBits(m);
             switch (d.Elem) {
             case QX_STRING:
             case QX_BOOKCODE:
@@ -1135,6 +1145,7 @@ void TQXDataClassObject::Assign(const TQXDataObject *source)
             }
             continue;
         }
+        copyDefaultBits(1);
         if (QXScalarSize(d.Type) != 0) {
             std::memcpy(dv, sv, d.Size);
             continue;

@@ -142,10 +142,10 @@ public:
     // for at position first, and position is left where it was found. Not virtual: a
     // subclass's GetData does not see these reads.
     void *GetDataAt(const char *path, uint32_t &position, uint8_t &type, uint16_t index = 0xFFFF);
+    // Values with their default bits (a value the user made his own stays his in the copy).
     void Assign(const TQXDataObject *source) override;
     // Whether Assign of this object into an object of its class, fresh or changed by setters,
-    // gives this object back but for the default bits (which Assign does not carry and a
-    // kept object keeps): a registered class, every item valid, every nested
+    // gives this object back: a registered class, every item valid, every nested
     // object and list element of its item's declared class and so again, no bundle elements
     // or held references. It relies on initialisers making nested objects and list elements
     // of the declared classes only. False whenever in doubt; costs a walk, no allocation.

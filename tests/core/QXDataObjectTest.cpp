@@ -358,13 +358,13 @@ TEST_F(TQXDataObjectTest, AssignsAsIsOnlyWhereAssignGivesTheObjectBackButForDefa
              AddRows(o, 2);
          },
          true, false},
-        // kept as it is, the text stays the user's; Assign would mark it default
+        // kept as it is or assigned, the text stays the user's (not marked default)
         {"rich text edited (default bit clear)",
          [](TQXDataClassObject &o) {
              const auto text = CreateRichTextStore();
              o.SetRichText("Text", text.get());
          },
-         true, true},
+         true, false},
         {"value not valid", [&](TQXDataClassObject &o) { flag(o, "Plocha", QX_FLAG_DEFAULT); }, false, true},
         {"array element not valid", [&](TQXDataClassObject &o) { flag(o, "Srazky.#0", QX_FLAG_DEFAULT); }, false, true},
         {"nested object missing", [](TQXDataClassObject &o) { o.SetDataObject("Sub", nullptr); }, false, true},

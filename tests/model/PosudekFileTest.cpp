@@ -231,38 +231,38 @@ TEST_F(PosudekFileTest, StoredVariantNoLongerAllowedIsReplacedAndKeepsItsData)
     }
 }
 
-// Opening keeps the methods as read only where rebuilding them after their section would change
-// nothing but the default bits; a document opened must equal the same document with its methods
-// rebuilt, as opening did before, in every value and every byte it saves, except that a value
-// the appraiser made his own stays so (the rebuild marks it default again, and a text marked
-// default is replaced by the text store's when its page is shown).
+// Opening keeps the methods as read where rebuilding them after their section would change
+// nothing; where it must rebuild (methods out of the section's order) the document equals the
+// same document with its methods rebuilt, in every value and every byte it saves. A value the
+// appraiser made his own (not marked default) stays so either way: a text marked default is
+// replaced by the text store's when its page is shown.
 TEST_F(PosudekFileTest, OpenedDocumentEqualsTheOneWithRebuiltMethods)
 {
-    const std::string good = Save(*SampleReview());
     // the flag byte of the first "Plocha" entry (name, type, flag, value)
-    const std::size_t plochaFlag = After(good, "Plocha") + 1;
-    const auto withFlag = [&](char flag) {
-        std::string bytes = good;
+    const auto withFlag = [](std::string bytes, char flag) {
+        const std::size_t plochaFlag = After(bytes, "Plocha") + 1;
         EXPECT_EQ(bytes[plochaFlag], char(QX_FLAG_DEFAULT | QX_FLAG_VALID));
         bytes[plochaFlag] = flag;
         return bytes;
     };
-    const auto swappedMethods = [] {
+    const std::string good = Save(*SampleReview());
+    const std::string swapped = [] {
         const auto review = SampleReview();
         TQXList *methods = review->GetObject(0)->Methods();
         methods->Insert(methods->Extract(uint16_t{1}), 0);
         return Save(*review);
-    };
+    }();
     const struct {
         const char *name;
         std::string bytes;
         bool savesAsWritten;
-        bool savesAsRebuilt;
+        int plochaOwn;  // -1: the value does not read
     } cases[] = {
-        {"as saved", good, true, true},
-        {"a value not marked default", withFlag(QX_FLAG_VALID), true, false},
-        {"a value not valid", withFlag(QX_FLAG_DEFAULT), false, true},
-        {"methods out of the section's order", swappedMethods(), false, true},
+        {"as saved", good, true, 0},
+        {"a value not marked default", withFlag(good, QX_FLAG_VALID), true, 1},
+        {"a value not valid", withFlag(good, QX_FLAG_DEFAULT), false, -1},
+        {"methods out of the section's order", swapped, false, 0},
+        {"out of order, a value not marked default", withFlag(swapped, QX_FLAG_VALID), false, 1},
     };
     for (const auto &c : cases) {
         const auto opened = Load(c.bytes);
@@ -272,8 +272,18 @@ TEST_F(PosudekFileTest, OpenedDocumentEqualsTheOneWithRebuiltMethods)
                 TQXObject *object = rebuilt->GetObject(i, future);
                 object->SetSection(object->Section);
             }
-        EXPECT_EQ(Save(*opened) == Save(*rebuilt), c.savesAsRebuilt) << c.name;
+        EXPECT_EQ(Save(*opened), Save(*rebuilt)) << c.name;
         EXPECT_EQ(Save(*opened) == c.bytes, c.savesAsWritten) << c.name;
+        for (TQXReview *review : {opened.get(), rebuilt.get()}) {
+            TQXObject *house = review->GetObject(0, false);
+            int found = 0;
+            for (uint16_t m = 0; m < house->GetMethodCount(); ++m)
+                if (house->GetMethod(m)->Data.GetDouble("Plocha") == 120.5) {
+                    ++found;
+                    EXPECT_EQ(house->GetMethod(m)->Data.IsDefault("Plocha"), c.plochaOwn == 0) << c.name;
+                }
+            EXPECT_EQ(found, c.plochaOwn < 0 ? 0 : 1) << c.name;
+        }
         for (bool future : {false, true})
             for (uint16_t i = 0; i < opened->GetObjectCount(future); ++i) {
                 TQXObject *object = opened->GetObject(i, future);
