@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,12 +64,6 @@ bool Append(TQXDataObject &d, const char *target, const std::string &rtf, bool o
 void Element(TQXDataObject &d, const char *array, uint16_t index, uint8_t value)
 {
     d.SetByte((std::string(array) + ".%").c_str(), value, index);
-}
-
-void Comment(TQXDataObject &d, const char *from, const char *to)
-{
-    if (TQXRichTextStore *text = d.GetRichText(from))
-        AppendBQRichText(d, to, text);
 }
 
 }  // namespace
@@ -144,53 +139,46 @@ bool AppendBQRichTextRtf(TQXDataObject &d, const char *target, const std::string
 
 void TakeOverOlderBQRisks(TQXDataObject &d)
 {
+    struct TWrite {
+        const char *Condition;  // null: always
+        const char *Array;
+        uint16_t Index;
+        uint8_t Value;
+    };
+    struct TOlderRisk {
+        const char *Flag;
+        std::vector<TWrite> Writes;
+        const char *Comment, *Target;
+    };
     const char *law = "Rizika právo"_cz;
     const char *place = "Rizika místo"_cz;
     const char *burden = "Rizika břemeno"_cz;
-    if (d.GetBool("Check negativni vlivy")) {
-        if (d.GetBool("RZ Hluk"))
-            Element(d, place, 2, 2);
-        if (d.GetBool("RZ Znecisteni"))
-            Element(d, place, 1, 2);
-        if (d.GetBool("RZ Priroda"))
-            Element(d, place, 3, 2);
-        Comment(d, "Negativni vlivy", "Popis rizik místo"_cz);
-    }
-    if (d.GetBool("Check zaplavova oblast")) {
-        Element(d, place, 0, 2);
-        Comment(d, "Zaplavova oblast", "Popis rizik místo"_cz);
-    }
-    if (d.GetBool("Check zanik stavby")) {
-        Element(d, law, 5, 2);
-        Comment(d, "Zanik stavby", "Popis rizik právo"_cz);
-    }
-    if (d.GetBool("Check riziko pristupu")) {
-        Element(d, law, 4, 2);
-        Comment(d, "Riziko pristupu", "Popis rizik právo"_cz);
-    }
-    if (d.GetBool("Check vecna bremena")) {
-        Element(d, burden, 0, 8);
-        Comment(d, "Vecna bremena", "Popis rizik břemena"_cz);
-    }
-    if (d.GetBool("Check predkupni pravo")) {
-        Element(d, burden, 1, 2);
-        Comment(d, "Predkupni pravo", "Popis rizik břemena"_cz);
-    }
-    if (d.GetBool("Check evidence KN")) {
-        Element(d, law, 0, 2);
-        Comment(d, "Evidence KN", "Popis rizik právo"_cz);
-    }
-    if (d.GetBool("Check ostatni")) {
-        if (d.GetBool("RZ Najemnik"))
-            Element(d, "Rizika stav", 0, 4);
-        if (d.GetBool("RZ Zastava"))
-            Element(d, burden, 2, 2);
-        if (d.GetBool("RZ Exekuce"))
-            Element(d, burden, 3, 2);
-        Comment(d, "Ostatni omezeni", "Popis rizik břemena"_cz);
-    }
-    if (d.GetBool("Check socialni riziko")) {
-        Element(d, place, 6, 2);
-        Comment(d, "Socialni riziko", "Popis rizik místo"_cz);
+    const char *lawText = "Popis rizik právo"_cz;
+    const char *placeText = "Popis rizik místo"_cz;
+    const char *burdenText = "Popis rizik břemena"_cz;
+    // in this order; within a row the writes first, the comment last
+    const TOlderRisk rows[] = {
+        {"Check negativni vlivy",
+         {{"RZ Hluk", place, 2, 2}, {"RZ Znecisteni", place, 1, 2}, {"RZ Priroda", place, 3, 2}},
+         "Negativni vlivy", placeText},
+        {"Check zaplavova oblast", {{nullptr, place, 0, 2}}, "Zaplavova oblast", placeText},
+        {"Check zanik stavby", {{nullptr, law, 5, 2}}, "Zanik stavby", lawText},
+        {"Check riziko pristupu", {{nullptr, law, 4, 2}}, "Riziko pristupu", lawText},
+        {"Check vecna bremena", {{nullptr, burden, 0, 8}}, "Vecna bremena", burdenText},
+        {"Check predkupni pravo", {{nullptr, burden, 1, 2}}, "Predkupni pravo", burdenText},
+        {"Check evidence KN", {{nullptr, law, 0, 2}}, "Evidence KN", lawText},
+        {"Check ostatni",
+         {{"RZ Najemnik", "Rizika stav", 0, 4}, {"RZ Zastava", burden, 2, 2}, {"RZ Exekuce", burden, 3, 2}},
+         "Ostatni omezeni", burdenText},
+        {"Check socialni riziko", {{nullptr, place, 6, 2}}, "Socialni riziko", placeText},
+    };
+    for (const TOlderRisk &row : rows) {
+        if (!d.GetBool(row.Flag))
+            continue;
+        for (const TWrite &w : row.Writes)
+            if (w.Condition == nullptr || d.GetBool(w.Condition))
+                Element(d, w.Array, w.Index, w.Value);
+        if (TQXRichTextStore *text = d.GetRichText(row.Comment))
+            AppendBQRichText(d, row.Target, text);
     }
 }

@@ -22,8 +22,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -77,6 +79,23 @@ struct TRecapColumn {
     int Width;
 };
 
+// A sheet of the columns whose lines are the list's as they stand: none added or deleted.
+template <std::size_t N> TQXSheet *RecapSheet(QWidget *parent, const std::string &list, const TRecapColumn (&columns)[N])
+{
+    auto *sheet = new TQXSheet(parent, list.c_str());
+    for (const TRecapColumn &c : columns) {
+        TGridColumn &column = sheet->Columns().Add();
+        column.Caption = c.Caption;
+        column.Reference = c.Item;
+        column.ColumnType = c.Type;
+        column.SetWidth(c.Width);
+    }
+    sheet->SetShowExtraLine(false);
+    sheet->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+    sheet->Events().OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+    return sheet;
+}
+
 TQXSheet *RecapUnitSheet(QWidget *parent, const std::string &list, const char *numberCaption)
 {
     const TRecapColumn columns[] = {
@@ -95,20 +114,10 @@ TQXSheet *RecapUnitSheet(QWidget *parent, const std::string &list, const char *n
         {"Obvyklá cena BS"_cz, "OCB", gctEdit, 80},
         {"OCB bez DPH", "OCBDPH", gctStatic, 80},
     };
-    auto *sheet = new TQXSheet(parent, list.c_str());
-    for (const TRecapColumn &c : columns) {
-        TGridColumn &column = sheet->Columns().Add();
-        column.Caption = c.Caption;
-        column.Reference = c.Item;
-        column.ColumnType = c.Type;
-        column.SetWidth(c.Width);
-    }
+    TQXSheet *sheet = RecapSheet(parent, list, columns);
     // garages have no adjusted area
     if (list.ends_with("Garaze"))
         sheet->Columns()[3]->Reference = "Plocha";
-    sheet->SetShowExtraLine(false);
-    sheet->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
-    sheet->Events().OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
     return sheet;
 }
 
@@ -210,7 +219,6 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
     sections->setGeometry(4, 0, kRecapWidth - 8, 9 * kRecapRow);
     for (const char *state : {"SS", "BS"}) {
         auto *tab = new QWidget;
-        auto *sheet = new TQXSheet(tab, (std::string("Rekapitulace.") + state).c_str());
         const TRecapColumn columns[] = {
             {"Název části"_cz, "Název části"_cz, gctStatic, 140},
             {"VH hlavních staveb"_cz, "Věcná hodnota stavby"_cz, gctEdit, 90},
@@ -220,16 +228,7 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
             {"Porovnávací hodnota"_cz, "Porovnávací hodnota"_cz, gctStatic, 90},
             {"Výnosová hodnota"_cz, "Výnosová hodnota"_cz, gctStatic, 90},
         };
-        for (const TRecapColumn &c : columns) {
-            TGridColumn &column = sheet->Columns().Add();
-            column.Caption = c.Caption;
-            column.Reference = c.Item;
-            column.ColumnType = c.Type;
-            column.SetWidth(c.Width);
-        }
-        sheet->SetShowExtraLine(false);
-        sheet->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
-        sheet->Events().OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+        TQXSheet *sheet = RecapSheet(tab, std::string("Rekapitulace.") + state, columns);
         sheet->Events().OnDataChanged = [this](TQXSheet *, int32_t, int32_t, const TQXString &) {
             if (Layout.UnitSums)
                 UpdateUnitSums();
@@ -319,8 +318,6 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
     }
 
     auto *develop = new QWidget;
-    DevelopSheet = new TQXSheet(develop, "Develop.Souhrn");
-    DevelopSheet->setObjectName(QStringLiteral("DevelopSheet"));
     const TRecapColumn developColumns[] = {
         {"Název RD"_cz, "Nazev", gctStatic, 90},
         {"Věcná hodnota"_cz, "VEH", gctStatic, 80},
@@ -340,17 +337,10 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
         {"Obvyklá cena SS s DPH"_cz, "OCS", gctStatic, 90},
         {"Obvyklá cena SS bez DPH"_cz, "OCS bez DPH", gctStatic, 90},
     };
-    for (const TRecapColumn &c : developColumns) {
-        TGridColumn &column = DevelopSheet->Columns().Add();
-        column.Caption = c.Caption;
-        column.Reference = c.Item;
-        column.ColumnType = c.Type;
-        column.SetWidth(c.Width);
-        column.DblDecimalPlaces = c.Type == gctEdit ? 2 : 0;
-    }
-    DevelopSheet->SetShowExtraLine(false);
-    DevelopSheet->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
-    DevelopSheet->Events().OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+    DevelopSheet = RecapSheet(develop, "Develop.Souhrn", developColumns);
+    DevelopSheet->setObjectName(QStringLiteral("DevelopSheet"));
+    for (int c : {4, 8, 11})
+        DevelopSheet->Columns()[c]->DblDecimalPlaces = 2;
     DevelopSheet->Events().OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
         DevelopEdited(row, col);
     };
@@ -462,8 +452,8 @@ void TFBQRekapitulace::UpdateFrame(int32_t, int32_t param)
         RecalcDevelopOverview(d);
         for (int c : {14, 15, 16})
             DevelopSheet->Columns()[c]->Visible = param != 0;
-        DevelopTotals[3]->setVisible(param != 0);
         DevelopTotals[4]->setVisible(param != 0);
+        DevelopTotals[5]->setVisible(param != 0);
         DevelopSheet->RecreateSheet();
         DevelopSheet->ReloadValue();
         for (TQXDoubleEdit *e : DevelopTotals)
@@ -555,6 +545,8 @@ void TFBQRekapitulace::ShowConditions()
 
 void TFBQRekapitulace::Restack()
 {
+    QWidget *investment = Panels[static_cast<std::size_t>(RP::Investment)];
+    investment->resize(kRecapWidth, Indicators->isHidden() ? kRecapRow + 4 : Indicators->y() + Indicators->height() + 4);
     int y = 4;
     for (QWidget *child : ValueBody->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isHidden())

@@ -5,6 +5,7 @@
 #include "Findings.h"
 #include "MMainWindow.h"
 #include "Posudek.h"
+#include "PropertyTypes.h"
 #include "QXCheckBox.h"
 #include "QXDataObject.h"
 #include "QXGroupBox.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -336,12 +338,13 @@ TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
 
 void TFRizikaFrame::UpdateFrame(int32_t code, int32_t constructionState)
 {
-    const auto group = static_cast<uint32_t>(code);
-    const TBQRisksLayout l = MakeBQRisksLayout(group, constructionState);
+    const auto type = static_cast<uint32_t>(code);
+    const TBQRisksLayout l = MakeBQRisksLayout(type, constructionState);
+    const uint32_t group = GetPropertyTypeGroup(type);
     IsLand = l.Land;
+    IsBuilding = group == PTG_OTHER;
     IsUnit = l.Unit;
-    IsBuilding = !l.Land && !l.Unit;
-    IsCommercial = false;
+    IsCommercial = group == PTG_COMMERCIAL;
     FCadastreTemplate = l.CadastreTemplate;
     QXRadioButton2->setText(ToQString(l.CadastreYes));
     QXRadioButton1->setText(ToQString(l.CadastreNo));

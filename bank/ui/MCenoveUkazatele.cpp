@@ -30,31 +30,34 @@ TQXDoubleEdit *IndicatorAmount(QWidget *parent, const char *item, int x, int y, 
 TFCenoveUkazatele::TFCenoveUkazatele(QWidget *owner, QWidget *parent) : TQXFrame(owner, parent)
 {
     setObjectName(QStringLiteral("FCenoveUkazatele"));
-    resize(720, 8 * kIndicatorRow + 12);
-    BankLabel(this, "Cenové ukazatele"_cz, 8, 2, 300, true);
-    int y = kIndicatorRow + 2;
-    BankLabel(this, "Hodnota garáží, garážových a parkovacích stání:"_cz, 8, y, kIndicatorCaption - 8);
-    GaragesEdit = IndicatorAmount(this, "JCZP Garaze", kIndicatorCaption, y, 120, "Kč"_cz);
-    y += kIndicatorRow;
-    WorksRow = new QWidget(this);
-    WorksRow->setGeometry(0, y, 720, kIndicatorRow);
+    const auto row = [this](int height = kIndicatorRow) {
+        auto *w = new QWidget(this);
+        w->resize(720, height);
+        FRows.push_back(w);
+        return w;
+    };
+    BankLabel(row(), "Cenové ukazatele"_cz, 8, 2, 300, true);
+    QWidget *r = row();
+    BankLabel(r, "Hodnota garáží, garážových a parkovacích stání:"_cz, 8, 0, kIndicatorCaption - 8);
+    GaragesEdit = IndicatorAmount(r, "JCZP Garaze", kIndicatorCaption, 0, 120, "Kč"_cz);
+    WorksRow = row();
     BankLabel(WorksRow, "Podíl venkovních úprav a ostatních staveb na obvyklé ceně:"_cz, 8, 0, kIndicatorCaption - 8);
     WorksEdit = IndicatorAmount(WorksRow, "JCZP Venkovni upravy", kIndicatorCaption, 0, 120, "Kč"_cz);
     RateEdit = IndicatorAmount(WorksRow, "JCZP Venkovni upravy sazba", kIndicatorCaption + 160, 0, 60, "%", 2);
-    y += kIndicatorRow;
-    LandCaption = BankLabel(this, "Obvyklá cena pozemků:"_cz, 8, y, kIndicatorCaption - 8);
-    LandEdit = IndicatorAmount(this, "JCZP Pozemky", kIndicatorCaption, y, 120, "Kč"_cz);
-    y += kIndicatorRow;
-    BankLabel(this, "Upravená obvyklá cena:"_cz, 8, y, kIndicatorCaption - 8, true);
-    PriceEdit = IndicatorAmount(this, "JCZP Cena", kIndicatorCaption, y, 120, "Kč"_cz);
-    y += kIndicatorRow;
-    BankLabel(this, "Započitatelná plocha:"_cz, 8, y, kIndicatorCaption - 8);
-    AreaEdit = IndicatorAmount(this, "JCZP Plocha", kIndicatorCaption, y, 120, "m2", 2);
-    y += kIndicatorRow;
-    BankLabel(this, "Jednotková cena započitatelné plochy:"_cz, 8, y, kIndicatorCaption - 8, true);
-    UnitPriceEdit = IndicatorAmount(this, "JCZP Jednotkova cena", kIndicatorCaption, y, 120, "Kč/m2"_cz, 2);
-    y += kIndicatorRow;
-    Note = BankLabel(this, "(bez vlivu garáží, pozemků, ostatních staveb a venkovních úprav)"_cz, 8, y - 4, 500);
+    r = row();
+    LandCaption = BankLabel(r, "Obvyklá cena pozemků:"_cz, 8, 0, kIndicatorCaption - 8);
+    LandEdit = IndicatorAmount(r, "JCZP Pozemky", kIndicatorCaption, 0, 120, "Kč"_cz);
+    r = row();
+    BankLabel(r, "Upravená obvyklá cena:"_cz, 8, 0, kIndicatorCaption - 8, true);
+    PriceEdit = IndicatorAmount(r, "JCZP Cena", kIndicatorCaption, 0, 120, "Kč"_cz);
+    r = row();
+    BankLabel(r, "Započitatelná plocha:"_cz, 8, 0, kIndicatorCaption - 8);
+    AreaEdit = IndicatorAmount(r, "JCZP Plocha", kIndicatorCaption, 0, 120, "m2", 2);
+    r = row();
+    BankLabel(r, "Jednotková cena započitatelné plochy:"_cz, 8, 0, kIndicatorCaption - 8, true);
+    UnitPriceEdit = IndicatorAmount(r, "JCZP Jednotkova cena", kIndicatorCaption, 0, 120, "Kč/m2"_cz, 2);
+    Note = BankLabel(row(), "(bez vlivu garáží, pozemků, ostatních staveb a venkovních úprav)"_cz, 8, -4, 500);
+    Restack();
     for (TQXDoubleEdit *e : {PriceEdit, AreaEdit, UnitPriceEdit}) {
         e->ReadOnly = true;
         e->setReadOnly(true);
@@ -77,7 +80,8 @@ void TFCenoveUkazatele::SetMode(bool units)
 {
     UnitsMode = units;
     WorksRow->setVisible(!units);
-    Note->setVisible(!units);
+    Note->parentWidget()->setVisible(!units);
+    Restack();
     LandCaption->setText(ToQString(units ? "Obvyklá cena předzahrádek:"_cz : "Obvyklá cena pozemků:"_cz));
     LandEdit->setEnabled(units);
     TQXReview *review = GetOwnerReview(this);
@@ -88,6 +92,17 @@ void TFCenoveUkazatele::SetMode(bool units)
     Recompute();
     for (TQXDoubleEdit *e : {GaragesEdit, LandEdit, AreaEdit})
         e->ReloadValue();
+}
+
+void TFCenoveUkazatele::Restack()
+{
+    int y = 0;
+    for (QWidget *w : FRows)
+        if (!w->isHidden()) {
+            w->move(0, y);
+            y += w->height();
+        }
+    resize(720, y + 4);
 }
 
 void TFCenoveUkazatele::Recompute()

@@ -4,6 +4,8 @@
 
 #include "RPFrame.h"
 
+#include <vector>
+
 class QLabel;
 class TQXDoubleEdit;
 
@@ -23,4 +25,8 @@ public:
     TQXDoubleEdit *GaragesEdit, *WorksEdit, *RateEdit, *LandEdit, *PriceEdit, *AreaEdit, *UnitPriceEdit;
     QLabel *LandCaption, *Note;
     QWidget *WorksRow;
+
+private:
+    void Restack();
+    std::vector<QWidget *> FRows;  // from the top; hidden rows take no room
 };

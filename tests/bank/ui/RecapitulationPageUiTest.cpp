@@ -149,4 +149,26 @@ TEST_F(BankRecapitulationPageTest, ReconstructedApartmentBuildingKeepsTheCurrent
     banktest::Shot(future, "recap_apartments_future");
 }
 
+TEST_F(BankRecapitulationPageTest, DevelopmentShowsItsOverviewWithTheOwnSums)
+{
+    TFBQRekapitulace *page = OpenRecap(81, 0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Layout.Body, TBQRecapBody::Developer);
+    EXPECT_TRUE(Shown(page, page->UnitBody));
+    EXPECT_TRUE(page->UnitBody->isTabVisible(3));
+    for (int tab : {0, 1, 2})
+        EXPECT_FALSE(page->UnitBody->isTabVisible(tab));
+    EXPECT_EQ(page->TabSumCaption->text(), QString::fromUtf8("Součet obvyklých cen nemovitostí:"));
+    EXPECT_EQ(QXToUtf8(page->TabSumCurrent->Reference), "Develop.Celkem OCS");
+    // the existing state only: no progress and no current-state prices
+    for (int column : {14, 15, 16})
+        EXPECT_FALSE(page->DevelopSheet->Columns()[column]->Visible) << column;
+    EXPECT_EQ(QXToUtf8(page->DevelopTotals[4]->Reference), "Develop.Celkem OCS");
+    EXPECT_FALSE(Shown(page, page->DevelopTotals[4]));
+    EXPECT_FALSE(Shown(page, page->DevelopTotals[5]));
+    EXPECT_TRUE(Shown(page, page->DevelopTotals[2]));
+    banktest::Shot(page, "recap_development");
+    EXPECT_TRUE(Boxes.empty());
+}
+
 }  // namespace

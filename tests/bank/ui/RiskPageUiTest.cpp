@@ -10,7 +10,10 @@
 #include "QXGroupBox.h"
 #include "QXRichText.h"
 #include "QXRichTextDoc.h"
+#include "QXReporter.h"
 #include "QXRichTextStore.h"
+#include "ReportCompose.h"
+#include "ReportStartup.h"
 #include "WPDocument.h"
 #include "WPRtfReader.h"
 
@@ -177,6 +180,26 @@ TEST_F(BankRiskPageTest, ConditionsWindowHandsTheSelectionToThePriceJustificatio
     EXPECT_TRUE(shown);
     EXPECT_NE(Text("Zduvodneni ceny").find("pojištěna pro případ povodně"_cz), std::string::npos)
         << Text("Zduvodneni ceny");
+}
+
+TEST_F(BankRiskPageTest, CatalogueHoldsEveryConditionsTemplateThePagesName)
+{
+    OpenWindow(3, 0);
+    TQXReporter reporter;
+    LoadReportCatalogue(reporter);
+    for (const char *name : {"PPTH KN Jednotka", "PPTH KN Stavba", "PPTH Využití", "PPTH Přístup", "PPTH Záplava",
+                             "PPTH Břemena", "PPTH Zástava", "PPTH Vlastník", "PPTH Pronájem", "PPTH Ostatní"}) {
+        TWPDocument text;
+        const std::string cp1250 = Utf8ToQX(name).ToCharPtr();
+        ASSERT_TRUE(ComposeTemplate(reporter, Review.get(), cp1250.c_str(), text)) << name;
+        std::string all;
+        for (const auto &par : text.Paragraphs())
+            all += par->Text;
+        EXPECT_GT(all.size(), 100u) << name;
+        // every field of the text was merged
+        EXPECT_EQ(all.find('['), std::string::npos) << name;
+    }
+    EXPECT_FALSE(ComposeTemplate(reporter, Review.get(), "PPTH Neznámá"_cz, *std::make_unique<TWPDocument>()));
 }
 
 }  // namespace
