@@ -56,11 +56,21 @@ TQXDoubleEdit *RecapAmount(QWidget *parent, const std::string &item, int x, int 
         edit->setReadOnly(true);
     }
     QLabel *unit = BankLabel(parent, "Kč"_cz, x + 134, y, 24);
+    unit->setObjectName(edit->objectName() + QStringLiteral(" unit"));
     if (group) {
         group->push_back(edit);
         group->push_back(unit);
     }
     return edit;
+}
+
+// An amount and its "Kč" together.
+void ShowAmount(TQXDoubleEdit *edit, bool shown)
+{
+    edit->setVisible(shown);
+    if (auto *unit = edit->parentWidget()->findChild<QLabel *>(edit->objectName() + QStringLiteral(" unit"),
+                                                               Qt::FindDirectChildrenOnly))
+        unit->setVisible(shown);
 }
 
 TQXRichText *RecapRichText(QWidget *parent, const char *item, int y, int height)
@@ -434,8 +444,8 @@ void TFBQRekapitulace::UpdateFrame(int32_t, int32_t param)
             sheet->Columns()[c]->Visible = !Layout.CurrentOnly;
         sheet->RecreateSheet();
     }
-    TabFuturePrice->setVisible(!Layout.CurrentOnly && !IsFuturePage);
-    TabSumFuture->setVisible(!Layout.CurrentOnly && !IsFuturePage);
+    ShowAmount(TabFuturePrice, !Layout.CurrentOnly && !IsFuturePage);
+    ShowAmount(TabSumFuture, !Layout.CurrentOnly && !IsFuturePage);
     // the usual price the indicators start from
     if (!Layout.Farmland) {
         d->SetDouble("JCZP Obvykla cena", d->GetDouble(Layout.CurrentOnly ? "Obvykla cena SS" : "Obvykla cena BS"));
@@ -452,8 +462,8 @@ void TFBQRekapitulace::UpdateFrame(int32_t, int32_t param)
         RecalcDevelopOverview(d);
         for (int c : {14, 15, 16})
             DevelopSheet->Columns()[c]->Visible = param != 0;
-        DevelopTotals[4]->setVisible(param != 0);
-        DevelopTotals[5]->setVisible(param != 0);
+        ShowAmount(DevelopTotals[4], param != 0);
+        ShowAmount(DevelopTotals[5], param != 0);
         DevelopSheet->RecreateSheet();
         DevelopSheet->ReloadValue();
         for (TQXDoubleEdit *e : DevelopTotals)

@@ -11,6 +11,7 @@
 #include "QXList.h"
 #include "QXSheet.h"
 
+#include <QLabel>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,10 @@ TEST_F(BankRecapitulationPageTest, DevelopmentShowsItsOverviewWithTheOwnSums)
     EXPECT_EQ(QXToUtf8(page->DevelopTotals[4]->Reference), "Develop.Celkem OCS");
     EXPECT_FALSE(Shown(page, page->DevelopTotals[4]));
     EXPECT_FALSE(Shown(page, page->DevelopTotals[5]));
+    // with its "Kč"
+    QWidget *totals = page->DevelopTotals[4]->parentWidget();
+    EXPECT_FALSE(Shown(page, totals->findChild<QLabel *>(page->DevelopTotals[4]->objectName() + QStringLiteral(" unit"))));
+    EXPECT_TRUE(Shown(page, totals->findChild<QLabel *>(page->DevelopTotals[2]->objectName() + QStringLiteral(" unit"))));
     EXPECT_TRUE(Shown(page, page->DevelopTotals[2]));
     banktest::Shot(page, "recap_development");
     EXPECT_TRUE(Boxes.empty());
