@@ -8,6 +8,8 @@
 #include "LVFrame.h"
 #include "MBQNalez.h"
 #include "MBQProtokoly.h"
+#include "MBQRekapitulace.h"
+#include "MBQRizika.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
 #include "MPrilohy.h"
@@ -27,6 +29,9 @@ void RegisterBankWindows()
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
     SetBQPageCreator(3, &CreateBQNalezPage);
     SetBQPageCreator(6, &CreateBQPrilohyPage);
+    SetBQPageCreator(9, &CreateBQRekapitulacePage);
+    SetBQPageCreator(20, &CreateBQRekapitulaceBSPage);
+    SetBQPageCreator(23, &CreateBQRizikaPage);
     SetBQPageCreator(11, &CreateBQProtokolyPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);

@@ -70,6 +70,8 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     const std::string findings = "Místopis";
     const std::string attachments = "Podklady a přílohy";
     const std::string inspections = "Dohlídky";
+    const std::string risks = "Rizika";
+    const std::string recap = "Rekapitulace";
     // loading applies the rule to the document; the side bar was built before it
     EXPECT_TRUE(Review->FindInterfaceItem(16)->Visible);
     EXPECT_EQ(QXToUtf8(Review->FindInterfaceItem(15)->Caption), std::string("Věcná hodnota - \n\rstávající stav"));
@@ -81,23 +83,23 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     Shot(page, "title_page");
 
     page->QXSelection1->Choose(5);  // land: no cost pages
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, attachments, inspections}));
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, risks, recap, attachments, inspections}));
     page->QXSelection1->Choose(31);  // the simplified flat: one cost page, no construction state
     // the rent analysis page comes with the income method the type offers
     const std::string analysis = "Analýza tržního nájemného";
     EXPECT_EQ(SideBar(),
-              (std::vector<std::string>{title, identification, findings, "Věcná hodnota", "Porovnávací metoda",
-                                        analysis, "Výnosová metoda", attachments, inspections}));
+              (std::vector<std::string>{title, identification, findings, risks, "Věcná hodnota", "Porovnávací metoda",
+                                        analysis, "Výnosová metoda", recap, attachments, inspections}));
     EXPECT_FALSE(page->QXSelection2->isEnabled());
     page->QXSelection1->Choose(55);
     page->QXSelection2->Choose(2);
     // the captions' LF CR show as one line break
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, "Věcná hodnota - \nstávající stav",
+    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, risks, "Věcná hodnota - \nstávající stav",
                                                    "Věcná hodnota - \nbudoucí stav",
                                                    "Porovnávací metoda - \nstávající stav",
                                                    "Porovnávací metoda - \nbudoucí stav", analysis,
                                                    "Výnosová metoda - \nstávající stav",
-                                                   "Výnosová metoda - \nbudoucí stav", attachments, inspections}));
+                                                   "Výnosová metoda - \nbudoucí stav", recap, attachments, inspections}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
     Shot(page, "title_page_commercial");
