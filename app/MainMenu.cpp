@@ -95,6 +95,7 @@ const TMenuItemDef kMenu[] = {
     {1, "Editorzsobnkutext1", "&Editor zásobníku textů"_cz, nullptr, "Editorzsobnkutext1Click", 0},
     {1, "Editorstandard1", "Editor vybavení"_cz, nullptr, "Editorstandard1Click", 0},
     {1, "EditProfile", "Editor profilů"_cz, "Ctrl+Shift+F12", "EditProfileClick", H},
+    {1, "Editorkontextovchnabdek1", "Editor kontextových nabídek"_cz, nullptr, "Editorkontextovchnabdek1Click", H},
     {1, nullptr, nullptr, nullptr, nullptr, 0},
     {1, "Elektronickpota1", "Elektronická pošta"_cz, nullptr, "Mail1Click", 0},
     {1, "VzdalenaPomoc", "Vzdálená pomoc"_cz, nullptr, "VzdalenaPomocClick", 0},

@@ -77,6 +77,7 @@ TEST(MainMenuTest, CaptionsAndShortcutsOfKeyCommands)
         {"MFindNext", "Najít &další ..."_cz, "Ctrl+N", MI_DISABLED},
         {"Textoveditor1", "&Textový editor"_cz, "F4", 0},
         {"EditProfile", "Editor profilů"_cz, "Ctrl+Shift+F12", MI_HIDDEN},
+        {"Editorkontextovchnabdek1", "Editor kontextových nabídek"_cz, nullptr, MI_HIDDEN},
         {"Error1", "Error", "Ctrl+Alt+E", MI_HIDDEN},
         {"Zadatcertifikt1", "&Zadat certifikát"_cz, nullptr, MI_DISABLED},
         {"MHelp", "&Nápověda pro Valmero"_cz, "F1", 0},
