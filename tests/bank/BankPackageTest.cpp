@@ -10,6 +10,7 @@
 #include "PrepareData.h"
 #include "SpzWorkData.h"
 #include "SpzWriter.h"
+#include "TestSigner.h"
 
 #include "Cp1250.h"
 #include "Golden.h"
@@ -88,39 +89,8 @@ std::vector<std::string> Names(const std::vector<TEntry> &entries)
     return names;
 }
 
-int Shell(const std::string &command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
-std::string SignerFile()
-{
-    static const std::string path = [] {
-        // valid on the program's fixed day in June 2026 as well as today
-        const testsupport::TIssued &issued = testsupport::IssuedCertificate(
-            "email:znalec@example.cz", "digitalSignature,nonRepudiation", "20260101000000Z", "20360101000000Z");
-        const std::string p12 = testsupport::TestPkiDir() + "/package-signer.p12";
-        testsupport::RunOpenSsl("pkcs12 -export -in '" + issued.Cert + "' -inkey '" + issued.Key + "' -certfile '" +
-                                testsupport::TestCaFile() + "' -passout 'pass:tajne heslo' -out '" + p12 + "'");
-        return p12;
-    }();
-    return path;
-}
-
-struct TScriptedChooser : ICertificateChooser {
-    bool Choose(std::string &path, std::string &password) override
-    {
-        ++Calls;
-        if (Cancel)
-            return false;
-        path = SignerFile();
-        password = Password;
-        return true;
-    }
-    std::string Password = "tajne heslo";
-    bool Cancel = false;
-    int Calls = 0;
-};
+using banktest::SignerFile;
+using banktest::TScriptedChooser;
 
 class BankPackageTest : public ::testing::Test {
 public:
@@ -166,15 +136,6 @@ public:
         };
     }
 
-    // openssl's verdict on a signature over bytes.
-    int Verify(const std::string &content, const std::string &der)
-    {
-        std::ofstream(Pki / "content", std::ios::binary) << content;
-        std::ofstream(Pki / "content.p7s", std::ios::binary) << der;
-        return Shell("openssl cms -verify -binary -inform DER -in '" + (Pki / "content.p7s") + "' -content '" +
-                     (Pki / "content") + "' -CAfile '" + testsupport::TestCaFile() + "' -out /dev/null");
-    }
-
     // Every signature entry verifies over the entry before it, and fails with one byte changed.
     void ExpectSigned(const std::vector<TEntry> &entries)
     {
@@ -182,10 +143,10 @@ public:
             if (entries[i + 1].Name != entries[i].Name + ".p7s")
                 continue;
             SCOPED_TRACE(entries[i].Name);
-            EXPECT_EQ(Verify(entries[i].Bytes, entries[i + 1].Bytes), 0);
+            EXPECT_EQ(banktest::VerifyDetached(entries[i].Bytes, entries[i + 1].Bytes), 0);
             std::string changed = entries[i].Bytes;
             changed[changed.size() / 2] ^= 1;
-            EXPECT_NE(Verify(changed, entries[i + 1].Bytes), 0);
+            EXPECT_NE(banktest::VerifyDetached(changed, entries[i + 1].Bytes), 0);
         }
     }
 
@@ -203,8 +164,8 @@ public:
     testsupport::HookGuard Guard;
     FixedClock Clock;
     testsupport::TempDir Dir;
-    testsupport::TempDir Pki;
-    testsupport::EnvGuard Registry{"VALMERO_REGISTRY_DIR", Pki.Path().c_str()};
+    testsupport::TempDir Registry;
+    testsupport::EnvGuard RegistryDir{"VALMERO_REGISTRY_DIR", Registry.Path().c_str()};
     std::unique_ptr<net::IHttpClient> Http = net::MakeCurlHttpClient();
     TFKatastr Katastr{*Http, TKatastrSettings()};
     TScriptedChooser Chooser;
