@@ -2,6 +2,7 @@
 // bank sends: 10 ownership sheets of 100 parcels each and 300 units in the unit overview.
 // BM_PrepareBankData is one preparation (goal: under 20 ms); BM_ExportSPZ writes the main file
 // and one file per unit, 301 files (goal: under 0.5 s).
+#include "BankBench.h"
 #include "BankReview.h"
 #include "Cp1250.h"
 #include "KatastrData.h"
@@ -20,28 +21,13 @@
 
 namespace {
 
-TQXDataObject *AddRow(TQXDataObject &owner, const char *list)
-{
-    auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
-    owner.GetList(list)->Insert(row);
-    return row;
-}
+using bankbench::AddRow;
+using bankbench::Folder;
 
 std::unique_ptr<TQXReview> Building(const std::string &folder)
 {
-#ifdef VALMERO_BENCH_DATA_DIR
-    setenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR, 0);
-#endif
-    RegisterRules();
-    auto review = std::make_unique<TQXReview>(GetBQReview());
-    review->FileName = Utf8ToQX(folder + "/odhad.pos");
+    auto review = bankbench::ApartmentBuilding(folder, "300/2026");
     TQXDataObject &d = review->Data;
-    d.SetWord("Typ nemovitosti", 106);
-    d.SetDword("Typ stavby", 0);
-    d.SetString("Číslo odhadu"_cz, "300/2026");
-    d.SetString("Datum vyhotovení"_cz, "15.6.2026");
-    TQXList *sheets = d.GetList("Listy vlastnictvi");
-    sheets->Clear();
     for (int s = 0; s < 10; ++s) {
         TQXDataObject *sheet = AddRow(d, "Listy vlastnictvi");
         sheet->SetDword("Id", static_cast<uint32_t>(s + 1));
@@ -71,15 +57,6 @@ std::unique_ptr<TQXReview> Building(const std::string &folder)
                 u->SetDouble(price, 1500000.0 + 1000.0 * i);
         }
     return review;
-}
-
-std::string Folder()
-{
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "valmero-bench-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()));
-    }();
-    return folder;
 }
 
 void BM_PrepareBankData(benchmark::State &state)

@@ -14,6 +14,7 @@ VALMERO_PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
   libxml2-utils libxml2-dev
+  libzip-dev
   libreoffice-writer-nogui
   python3-aiosmtpd
   qt6-image-formats-plugins

@@ -53,6 +53,20 @@ int NeededDecimals(double value)
     return last <= dot ? 0 : static_cast<int>(last - dot);
 }
 
+// The text without blanks when nothing but digits remains; else empty.
+AnsiString DigitsOnly(const AnsiString &text)
+{
+    AnsiString digits;
+    for (char c : text) {
+        if (c == ' ' || c == '\xA0')
+            continue;
+        if (c < '0' || c > '9')
+            return AnsiString();
+        digits += c;
+    }
+    return digits;
+}
+
 void ShowError(const TQXString &text, const char *caption)
 {
     QXMessageBox(text, TQXString(caption), MB_OK | MB_ICONERROR);
@@ -515,6 +529,13 @@ AnsiString TQXXSDExporter::ProcessSimpleType(const Element *e, TQXDataObject *da
         } else {
             if (!GetIntegerData(e, data, value, nullptr))
                 return AnsiString();
+            if (KeepDigitTexts && e->kind == Integer && e->itemType == QX_STRING) {
+                AnsiString digits = DigitsOnly(data->GetString(PathOf(e)).ToAnsiString());
+                if (!digits.empty()) {
+                    holder = std::make_unique<BasicTypeEx<AnsiString>>(digits);
+                    break;
+                }
+            }
             if (e->kind == Decimal)
                 decimals = 2;
             else if (e->kind == Number && e->itemType == QX_DOUBLE)

@@ -79,6 +79,9 @@ public:
 
     AnsiString XMLFileName;
     Encoding_t XMLFormat = UTF8;
+    // An Integer element over a text of digits writes the digits as they stand, leading
+    // zeros included (identification numbers whose zeros belong to them); off: the number.
+    bool KeepDigitTexts = false;
     TOnProcessChoices OnProcessChoices;
     TOnProcessBookCode OnProcessBookCode;
     TOnProcessSpecialType OnProcessSpecialType;

@@ -1,5 +1,7 @@
 #include "SpzExportCommand.h"
 
+#include "BankPackageCommand.h"
+
 #include "BankData.h"
 #include "Cp1250.h"
 #include "MMainWindow.h"
@@ -33,28 +35,9 @@ TQXString AskForFile(TFMainWindow &w, const TQXString &proposed)
 
 void ExportSPZCommand(TFMainWindow &w)
 {
-    TQXAppStatus &status = w.ValApplication();
-    CommitActiveEdit(dynamic_cast<QWidget *>(status.ActiveWindow()));
-    auto *review = dynamic_cast<TQXReview *>(status.ActiveDocument());
-    if (review == nullptr) {
-        QXMessageBox("Není aktivní žádný odhad!\n"_cz, kNotice, MB_OK | MB_ICONWARNING);
+    TQXReview *review = ActiveCompleteBankAppraisal(w);
+    if (review == nullptr)
         return;
-    }
-    // the bank's file is made of the bank methodology's data only
-    if (review->Methodology == nullptr || review->Methodology->DataClass != GetReviewDataClass()) {
-        QXMessageBox("Export SPZ souboru je určen jen pro odhady podle metodiky banky."_cz, kNotice,
-                     MB_OK | MB_ICONWARNING);
-        return;
-    }
-    TQXConsistList list;
-    review->IsConsistent(list);
-    if (list.IsError()) {
-        TQXString text("Posudek není úplný. Chybí vyplněny položky:"_cz);
-        text += "\n\r";
-        text += list.AsText();
-        QXMessageBox(text, kNotice, MB_OK | MB_ICONQUESTION);
-        return;
-    }
     TSPZExportDialogs dialogs;
     dialogs.Overwrite = [](const TQXString &question) {
         return QXMessageBox(question, kNotice, MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -71,7 +54,35 @@ void ExportSPZCommand(TFMainWindow &w)
 
 }  // namespace
 
+TQXReview *ActiveCompleteBankAppraisal(TFMainWindow &w)
+{
+    TQXAppStatus &status = w.ValApplication();
+    CommitActiveEdit(dynamic_cast<QWidget *>(status.ActiveWindow()));
+    auto *review = dynamic_cast<TQXReview *>(status.ActiveDocument());
+    if (review == nullptr) {
+        QXMessageBox("Není aktivní žádný odhad!\n"_cz, kNotice, MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    // the bank's file is made of the bank methodology's data only
+    if (review->Methodology == nullptr || review->Methodology->DataClass != GetReviewDataClass()) {
+        QXMessageBox("Export SPZ souboru je určen jen pro odhady podle metodiky banky."_cz, kNotice,
+                     MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    TQXConsistList list;
+    review->IsConsistent(list);
+    if (list.IsError()) {
+        TQXString text("Posudek není úplný. Chybí vyplněny položky:"_cz);
+        text += "\n\r";
+        text += list.AsText();
+        QXMessageBox(text, kNotice, MB_OK | MB_ICONQUESTION);
+        return nullptr;
+    }
+    return review;
+}
+
 void InstallSPZExportCommands(TFMainWindow &w)
 {
     w.SetHandler(QStringLiteral("ExportSPZClick"), [&w] { ExportSPZCommand(w); });
+    InstallBankPackageCommand(w);
 }

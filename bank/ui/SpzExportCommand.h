@@ -3,5 +3,10 @@
 #pragma once
 
 class TFMainWindow;
+class TQXReview;
 
+// Also installs the package command (BankPackageCommand.h).
 void InstallSPZExportCommands(TFMainWindow &w);
+// The active appraisal when it is a bank appraisal without errors of its check; else null
+// after the message that says why.
+TQXReview *ActiveCompleteBankAppraisal(TFMainWindow &w);

@@ -1,13 +1,10 @@
 // Helpers of the schema-library tests: xmllint checks.
 #pragma once
 
-#include <string>
+#include "XmlLint.h"
 
 namespace xsdtest {
 
-// Runs xmllint on the bytes (written to a temporary file): well-formedness alone, or
-// validation against the schema file when one is given. Returns "" when it passes,
-// otherwise xmllint's report.
-std::string XmlLint(const std::string &bytes, const std::string &schema = std::string());
+using testsupport::XmlLint;
 
 }  // namespace xsdtest

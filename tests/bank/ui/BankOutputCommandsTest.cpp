@@ -3,9 +3,12 @@
 // save dialog and a failed write; the report of a family house and of an apartment building
 // as PDF.
 #include "BankUi.h"
+#include "BankPackageCommand.h"
+#include "TestSigner.h"
 #include "SpzAppraisals.h"
 #include "SpzExport.h"
 #include "SpzWriter.h"
+#include "SpzWorkData.h"
 
 #include "Cp1250.h"
 #include "HookGuard.h"
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <zip.h>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -256,6 +260,76 @@ TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
             fs::copy_file(pdf, fs::path(folder) / (std::string(c.name) + ".pdf"), fs::copy_options::overwrite_existing);
         fs::remove(pdf);
     }
+}
+
+// "Vygenerovat odhad pro systém KRT": the save dialog, one certificate choice, the package of
+// SPZ file, PDF and document with their signatures (the failures: BankPackageTest).
+TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
+{
+    auto review = spzappraisals::Appraisal(Docs(), 100, 0);
+    spzappraisals::FamilyHouse(*review);
+    Complete(*review);
+    // what the check asks of a house beyond the other outputs' cases
+    review->Data.SetByte("Vytapeni", 1);
+    review->Data.SetDouble("Vecna celkem SS", 2900000);
+    GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data.SetBool("AdditionalBQ.IsRozpocet", false);
+    TQXDataObject &sheet = *dynamic_cast<TQXDataObject *>(review->Data.GetList("Listy vlastnictvi")->GetItem(0));
+    sheet.SetString("Kód region"_cz, "CZ064");
+    sheet.SetString("Kód okres"_cz, "CZ0643");
+    sheet.SetDword("Kód obce"_cz, 583341);
+    ASSERT_TRUE(Open(*review));
+    banktest::TScriptedChooser chooser;
+    PackageCertificateChooser.Set([&chooser] { return static_cast<ICertificateChooser *>(&chooser); });
+    const std::string zip = Docs() + "balik.zip";
+    // the PDF writer's notice is the platform's box: closed as the user would
+    QTimer notices;
+    QObject::connect(&notices, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    notices.start(20);
+    const auto run = [&] {
+        Boxes.clear();
+        Chosen = {zip};
+        Requests.clear();
+        Window->Action(QStringLiteral("CreateForKRT"))->trigger();
+        QCoreApplication::processEvents();
+    };
+
+    run();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Balíček pro systém KRT byl vytvořen:\n" + zip});
+    EXPECT_EQ(chooser.Calls, 1);
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Title.toStdString(), "Export odhadu pro systém KRT");
+    EXPECT_EQ(Requests[0].FileName.toStdString(), "ZP_077@2026_123_2026");
+    EXPECT_EQ(Requests[0].Filter.toStdString(), "Archiv (*.zip)|*.zip|Všechny soubory (*.*)|*.*");
+    int error = 0;
+    zip_t *archive = zip_open(zip.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    std::vector<std::string> names, bytes;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
+        names.push_back(st.name);
+        std::string data(st.size, '\0');
+        zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(file, data.data(), st.size);
+        zip_fclose(file);
+        bytes.push_back(data);
+    }
+    zip_close(archive);
+    const std::string base = "ZP_077@2026_123_2026";
+    EXPECT_EQ(names, (std::vector<std::string>{base + ".spz", base + ".spz.p7s", base + ".pdf", base + ".pdf.p7s",
+                                               base + ".pos"}));
+    ASSERT_EQ(bytes.size(), 5u);
+    EXPECT_EQ(bytes[0], testsupport::ReadFileBytes(Docs() + base + ".spz"));
+    EXPECT_NE(bytes[0].find("\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), std::string::npos);
+    EXPECT_EQ(bytes[2], testsupport::ReadFileBytes(Docs() + base + ".pdf"));
+    EXPECT_NE(PdfText(Docs() + base + ".pdf").find("Realitní fond a.s."), std::string::npos);
+    EXPECT_EQ(banktest::VerifyDetached(bytes[0], bytes[1]), 0);
+    EXPECT_EQ(banktest::VerifyDetached(bytes[2], bytes[3]), 0);
+
+    notices.stop();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "XsdTestSupport.h"
+#include "XmlLint.h"
 
 #include "TestSupport.h"
 
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <fstream>
 
-namespace xsdtest {
+namespace testsupport {
 
 std::string XmlLint(const std::string &bytes, const std::string &schema)
 {
-    testsupport::TempDir dir;
+    TempDir dir;
     std::string file = dir / "doc.xml";
     std::ofstream(file, std::ios::binary) << bytes;
     std::string command = "xmllint --noout ";
@@ -28,4 +28,4 @@ std::string XmlLint(const std::string &bytes, const std::string &schema)
     return status == 0 ? std::string() : "xmllint failed (" + std::to_string(status) + "): " + report;
 }
 
-}  // namespace xsdtest
+}  // namespace testsupport

@@ -1,0 +1,105 @@
+#include "BankPackageCommand.h"
+
+#include "BankPackage.h"
+#include "CertificateChooser.h"
+#include "Cp1250.h"
+#include "ExportNames.h"
+#include "HttpClient.h"
+#include "Katastr.h"
+#include "MMainWindow.h"
+#include "MMessage.h"
+#include "Posudek.h"
+#include "QXException.h"
+#include "QXFiles.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "ReportCommands.h"
+#include "ReportOutput.h"
+#include "SpzExportCommand.h"
+#include "Streams.h"
+
+#include <QCoreApplication>
+
+TQXSeam<std::function<ICertificateChooser *()>> PackageCertificateChooser;
+
+namespace {
+
+constexpr const char *kNotice = "Upozornění"_cz;
+
+// The signer of the program's packages; the certificate is asked for with the program's dialog.
+TFKatastr &Signer()
+{
+    static std::unique_ptr<net::IHttpClient> http = net::MakeCurlHttpClient();
+    static TFKatastr signer(*http, TKatastrSettings{});
+    return signer;
+}
+
+TQXString AskForArchive(TFMainWindow &w, TQXReview *review)
+{
+    const TQXString proposed = MakeExportFileName(review, TQXString(), TQXString(".zip"), true);
+    TFileRequest request;
+    request.Save = true;
+    request.Title = ToQString("Export odhadu pro systém KRT"_cz);
+    request.Folder = ToQString(GetDir(proposed));
+    request.FileName = ToQString(TrimExtension(GetName(proposed)));
+    request.DefaultSuffix = QStringLiteral("ZIP");
+    request.Filter = ToQString("Archiv (*.zip)|*.zip|Všechny soubory (*.*)|*.*"_cz);
+    if (!w.FileDialog || !w.FileDialog(request) || request.Chosen.isEmpty())
+        return TQXString();
+    return FromQString(request.Chosen);
+}
+
+void CreateForKRTCommand(TFMainWindow &w)
+{
+    VyhotoveniText = TQXString();
+    TQXReview *review = ActiveCompleteBankAppraisal(w);
+    if (review == nullptr)
+        return;
+    MessageWindow wait(TQXString("Probíhá export odhadu ..."_cz), Qt::WaitCursor);
+    const TQXString archive = AskForArchive(w, review);
+    if (archive.IsEmpty())
+        return;
+
+    TQtCertificateChooser dialog(&w);
+    ICertificateChooser *chooser = PackageCertificateChooser ? PackageCertificateChooser() : nullptr;
+    TFKatastr &signer = Signer();
+    signer.SetCertificateChooser(chooser ? chooser : &dialog);
+    struct TUnset {
+        TFKatastr &Signer;
+        ~TUnset() { Signer.SetCertificateChooser(nullptr); }
+    } unset{signer};
+    TSigningCommand command(signer);
+
+    TBankPackageHooks hooks;
+    hooks.Sign = [&signer](TMemoryStream &content, TQXString &reason) { return signer.SignStream(content, reason); };
+    hooks.CertificateFile = [] { return RememberedCertificate(); };
+    hooks.Error = [](const TQXString &text) { QXMessageBox(text, TQXString("Chyba"), MB_OK); };
+    hooks.Notice = [](const TQXString &text) { QXMessageBox(text, TQXString(kNotice), MB_OK | MB_ICONINFORMATION); };
+    hooks.GoOnWithout = [](const TQXString &question) {
+        return QXMessageBox(question, TQXString(kNotice), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    // the window repaints, but takes no input while the package is made
+    hooks.Progress = [&wait](const TQXString &line) {
+        wait.ExtendedMessage(line);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.Progress(TQXString("   vytváří se SPZ soubor ..."_cz));
+    try {
+        const bool made = CreateBankPackage(review, nullptr, QXToUtf8(archive), hooks,
+                                            [&w](const TQXString &pdf) { return PDFCreate(w, true, pdf); });
+        wait.Hide();
+        if (made)
+            QXMessageBox(TQXString("Balíček pro systém KRT byl vytvořen:\n"_cz) + archive, TQXString(kNotice),
+                         MB_OK | MB_ICONINFORMATION);
+    } catch (const Exception &e) {
+        wait.Hide();
+        QXMessageBox(e.Message(), TQXString("Chyba"), MB_OK | MB_ICONERROR);
+    }
+}
+
+}  // namespace
+
+void InstallBankPackageCommand(TFMainWindow &w)
+{
+    w.SetHandler(QStringLiteral("CreateForKRTClick"), [&w] { CreateForKRTCommand(w); });
+}
