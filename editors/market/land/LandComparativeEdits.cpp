@@ -79,7 +79,7 @@ void PlotCoefficientChanged(TQXDataObject &plot)
 {
     const double k = PlotCoefficient(plot);
     plot.SetDouble("Kp", k);
-    plot.SetDouble("Uprav_jedn_cena", RoundToHundredths(plot.GetDouble("Realiz_jedn_cena") * k));
+    plot.SetDouble("Uprav_jedn_cena", RoundToHundredths(Or0(plot.GetDouble("Realiz_jedn_cena")) * k));
 }
 
 bool PlotPriceOrAreaChanged(TQXDataObject &plot)

@@ -78,6 +78,7 @@ TEST_F(LandComparativeEditsTest, ThePlotsCoefficientDividesKrcByTheOthers)
         {"missing coefficient", NaN, 1.0, 1.0, 1200, 0, 0},
         {"negative", -1.0, 1.0, 1.0, 1200, 0, 0},
         {"rounded to hundredths", 1.0, 3.0, 1.0, 100, 1.0 / 3, 33.33},
+        {"unit price without value", 0.9, 1.2, 1.0, NaN, 0.75, 0},
     };
     for (const Case &c : cases) {
         SetUp();

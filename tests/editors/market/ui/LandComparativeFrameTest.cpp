@@ -7,6 +7,7 @@
 #include "MKorekceFrame.h"
 #include "MPorovPozemekPM2.h"
 #include "MPozemkyPM.h"
+#include "MSubItemsList.h"
 #include "MarketUiTestSupport.h"
 #include "Posudek.h"
 #include "PropertyTypes.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +300,37 @@ TEST_F(LandComparativeFrameTest, SelectingRemovingAndPricingByHand)
     Settle();
     EXPECT_FALSE(f->UJCEdit->isEnabled());
     EXPECT_DOUBLE_EQ(Method->Data.GetDouble("UJC"), 300);
+}
+
+TEST_F(LandComparativeFrameTest, TheParcelManagerOffersTheSheetsParcelsNotYetValued)
+{
+    TPozemkyPMMainFrame *f = Open(PTG_LAND, 0);
+    auto *sheet = TQXDataClassObject::CreateDCO(Review->Data.GetListClass("Listy vlastnictvi"));
+    Review->Data.GetList("Listy vlastnictvi")->Insert(sheet);
+    sheet->SetString("KU TXT", "Brno");
+    for (uint32_t index : {1u, 2u}) {
+        auto *p = TQXDataClassObject::CreateDCO(sheet->GetListClass("Pozemky"));
+        p->SetDword("Index", index);
+        p->SetDword("Vymera", 100 * index);
+        p->SetString("PCKmen", "15");
+        p->SetBool("IsUsed", true);
+        sheet->GetList("Pozemky")->Insert(p);
+    }
+    Parcel(200, 10, 2);
+    int offered = -1;
+    QTimer::singleShot(0, [&] {
+        auto *manager = qobject_cast<TFSubItemsList *>(QApplication::activeModalWidget());
+        ASSERT_NE(manager, nullptr);
+        offered = Method->Data.GetList("Pozemky tmp")->GetSize();
+        manager->ButtonPozDelClick();
+        manager->done(mrOk);
+    });
+    f->QXButton7Click();
+    EXPECT_EQ(offered, 1);
+    ASSERT_EQ(Method->Data.GetList("Pozemky")->GetSize(), 2);
+    EXPECT_EQ(f->PozemkySheet->DataLineCount(), 2);
+    EXPECT_EQ(Row(1)->GetDword("Index"), 1u);
+    EXPECT_DOUBLE_EQ(Method->Data.GetDouble("Plocha celkem"), 300);
 }
 
 }  // namespace
