@@ -279,7 +279,7 @@ TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
          {{"TrevankaOstatniOb", 141, true, 5}}},
         {"PrislusenstviTrevanka", "SG_PRISLUSENSTVI", "Ocenění příslušenství nákladovou metodou",
          {{"TrevankaPrislusenstvi", 141, true, 5}}},
-        {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků", {{"TrevankaPz", 255, true, 0}}},
+        {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků", {{"TrevankaPz", 255, true, 1}}},
         {"TrevankaPorovnání", "SG_POROVNANI", "Ocenění porovnávací metodou", {{"TrevankaPorov", 255, false, 1}}},
         {"TrevankaVýnosy", "SG_VYNOSY", "Ocenění výnosovou metodou", {{"TrevankaVynos", 255, false, 6}}},
         {"Orná půda", "SG_ORNA_PUDA", "Ocenění orné půdy", {{"ZP-Porov-OP", 255, true, 0}, {"ZP-Vynos-OP", 255, true, 0}}},
@@ -309,8 +309,8 @@ TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
             EXPECT_EQ(d->Variants.size(), e.Descriptors[k].Variants) << e.Descriptors[k].Id;
         }
     }
-    // the land and farmland methods come later; until then these are missing
-    for (const char *missing : {"Pozemky PM", "AG bpejporov", "AG jtcporov", "AG hrre",
+    // the farmland methods come later; until then these are missing
+    for (const char *missing : {"AG bpejporov", "AG jtcporov", "AG hrre",
                                 "AG trava hrre", "AG vinice vynos", "AG chmelnice", "AG sad", "AG les", "AG ostatni"})
         EXPECT_EQ(TQXRegReviewHierarchy::FindVariant(missing), nullptr) << missing << " is registered now: list it";
     const TQXMSection *income = Bank->FindSectionByGroup("SG_VYNOSY");
@@ -323,8 +323,13 @@ TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
 TEST_F(BankTest, SectionWithoutItsMethodTakesNoObject)
 {
     TQXReview review(Bank);
-    EXPECT_THROW(AddObject(review, "SG_POZEMKY"), EQXException);
+    EXPECT_THROW(AddObject(review, "SG_VINICE"), EQXException);
     EXPECT_EQ(review.GetObjectCount(), 0);
+    // the land section has its comparative method
+    AddObject(review, "SG_POZEMKY");
+    ASSERT_EQ(review.GetObjectCount(), 1);
+    ASSERT_NE(review.GetObject(0)->GetMethod(0), nullptr);
+    EXPECT_EQ(QXToUtf8(review.GetObject(0)->GetMethod(0)->Variant->Id), "Pozemky PM");
 }
 
 TEST_F(BankTest, MethodologyTableGroupsByTheHighByte)

@@ -1,6 +1,8 @@
 #include "MarketUi.h"
 
+#include "LandComparative.h"
 #include "MPorovTrhFrame.h"
+#include "MPozemkyPM.h"
 #include "MVynosTrhFrame.h"
 #include "PorovTrh.h"
 #include "QXRegReviewHierarchy.h"
@@ -12,4 +14,5 @@ void RegisterMarketFrames()
         for (TQXMVariant *variant : income->Variants)
             variant->CreateFrame = variant->Number >= 20 ? &CreateBQVynosTrhFrame : &CreateVynosTrhFrame;
     GetPorovnavaciVariant()->CreateFrame = &CreateBQPorovnavaciFrame;
+    LandComparativeFrameCreator().Set(&CreatePozemkyPMMainFrame);
 }
