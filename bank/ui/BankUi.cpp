@@ -37,6 +37,8 @@ void RegisterBankWindows()
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(14, &CreateBQPorovnaniPage);
     SetBQPageCreator(17, &CreateBQPorovnaniFPage);
+    SetBQPageCreator(7, &CreateBQPozemkyPage);
+    SetBQPageCreator(21, &CreateBQPozemkyFPage);
     SetBQPageCreator(8, &CreateBQVynosyPage);
     SetBQPageCreator(18, &CreateBQVynosyFPage);
     SetBQPageCreator(129, &CreateBQAnalyzaPage);

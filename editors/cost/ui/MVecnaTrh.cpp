@@ -40,12 +40,14 @@ TQXMethod *TFVecnaTrh::PendingMethod = nullptr;
 TQXMethod *TFVecnaFTrh::PendingMethod = nullptr;
 TQXMethod *TFVynosTrh::PendingMethod = nullptr;
 TQXMethod *TFPorovTrh::PendingMethod = nullptr;
+TQXMethod *TFPozemkyTrh::PendingMethod = nullptr;
 
 namespace {
 
-constexpr TSectionPageKind kCostPage{"SG_OBJEKTY", 210, false, false, false};
-constexpr TSectionPageKind kIncomePage{"SG_VYNOSY", 211, true, true, true};
-constexpr TSectionPageKind kComparativePage{"SG_POROVNANI", 212, false, true, true};
+constexpr TSectionPageKind kCostPage{"SG_OBJEKTY", 210, false, false, false, false};
+constexpr TSectionPageKind kIncomePage{"SG_VYNOSY", 211, true, true, true, true};
+constexpr TSectionPageKind kComparativePage{"SG_POROVNANI", 212, false, true, true, true};
+constexpr TSectionPageKind kLandPage{"SG_POZEMKY", 202, true, false, true, false};
 constexpr uint16_t kNoKey = 0xFFFF;
 
 // The "IsFuture"/"Is FullFuture" flags exist only on some input classes.
@@ -183,6 +185,29 @@ void TFPorovTrh::TakePending()
     }
 }
 
+TFPozemkyTrh::TFPozemkyTrh(QWidget *owner) : TFVecnaTrh(owner)
+{
+    setObjectName(QStringLiteral("FPozemkyTrh"));
+    // the base's constructor made the lists as a cost page's
+    TakePending();
+    FHeaderFrame1QXSelection1SetParams();
+    FHeaderFrame1QXSelection3SetParams();
+    FHeaderFrame1QXSelection2SetParams();
+}
+
+const TSectionPageKind &TFPozemkyTrh::PageKind() const
+{
+    return kLandPage;
+}
+
+void TFPozemkyTrh::TakePending()
+{
+    if (!FMethod && PendingMethod) {
+        FMethod = PendingMethod;
+        PendingMethod = nullptr;
+    }
+}
+
 void TFPorovTrh::UpdateFrame(int32_t, int32_t)
 {
     TakePending();
@@ -308,7 +333,7 @@ TQXObject *SectionObject(TQXReview &review, bool future, const TSectionPageKind 
     auto *object = new TQXObject();
     object->Review = &review;
     object->SetSection(section);
-    if (kind.UsedByBox)
+    if (kind.NewUnused)
         object->Data.SetBool("Is used", false);
     objects->Insert(object);
     return object;
@@ -325,9 +350,12 @@ TQXComponent *SummaryOf(TValuationEntry entry, TQXReview &review, TQXComponent *
     case TValuationEntry::VecnaF: return CreateOceneniVecnaFFrame(owner, parent);
     default: break;
     }
-    const bool future = entry == TValuationEntry::VynosyF || entry == TValuationEntry::PorovnaniF;
+    const bool future = entry == TValuationEntry::VynosyF || entry == TValuationEntry::PorovnaniF ||
+                        entry == TValuationEntry::PozemkyF;
     const bool income = entry == TValuationEntry::Vynosy || entry == TValuationEntry::VynosyF;
+    const bool land = entry == TValuationEntry::Pozemky || entry == TValuationEntry::PozemkyF;
     auto *list = dynamic_cast<TFOceneniOneListFrame *>(income ? CreateOceneniVynosyFrame(owner, parent)
+                                                       : land ? CreateOceneniPozemkyTrhFrame(owner, parent)
                                                               : CreateOceneniPorovTrhFrame(owner, parent));
     if (list) {
         if (future)
@@ -405,4 +433,14 @@ TQXComponent *CreateBQPorovnaniPage(TQXComponent *owner, TQXComponent *parent)
 TQXComponent *CreateBQPorovnaniFPage(TQXComponent *owner, TQXComponent *parent)
 {
     return CreateSectionPage<TFPorovTrh>(owner, parent, true, TValuationEntry::PorovnaniF, kComparativePage);
+}
+
+TQXComponent *CreateBQPozemkyPage(TQXComponent *owner, TQXComponent *parent)
+{
+    return CreateSectionPage<TFPozemkyTrh>(owner, parent, false, TValuationEntry::Pozemky, kLandPage);
+}
+
+TQXComponent *CreateBQPozemkyFPage(TQXComponent *owner, TQXComponent *parent)
+{
+    return CreateSectionPage<TFPozemkyTrh>(owner, parent, true, TValuationEntry::PozemkyF, kLandPage);
 }

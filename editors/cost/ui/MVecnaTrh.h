@@ -1,6 +1,6 @@
 // The valuation section pages of the bank methodology: TFVecnaTrh and TFVecnaFTrh for the
 // cost approach of the current ("Objects") and the future ("ObjectsF") state, TFVynosTrh for
-// the income and TFPorovTrh for the comparative approach of either state: the section's one
+// the income, TFPorovTrh for the comparative approach and TFPozemkyTrh for the land of either state: the section's one
 // valued object below the method header, and the frame of the method's variant.
 #pragma once
 
@@ -21,6 +21,7 @@ struct TSectionPageKind {
     bool ByNumber;            // the variant key is the variant's number, not its position
     bool AllParts;            // the part list ends with "Pro všechny části"
     bool UsedByBox;           // the used box sets the method's flag (the cost methods are always used)
+    bool NewUnused;           // an object the page makes starts unused
 };
 
 class TFVecnaTrh : public TQXFrame {
@@ -95,6 +96,18 @@ protected:
     void TakePending() override;
 };
 
+// The land page of either state (land valued by the market).
+class TFPozemkyTrh : public TFVecnaTrh {
+    Q_OBJECT
+public:
+    static TQXMethod *PendingMethod;
+    explicit TFPozemkyTrh(QWidget *owner);
+    const TSectionPageKind &PageKind() const override;
+
+protected:
+    void TakePending() override;
+};
+
 // Page creators of the valuation entries (owner component, parent control): the page, or the
 // summary list of the section's objects where the property type has one.
 TQXComponent *CreateBQVecnaPage(TQXComponent *owner, TQXComponent *parent);
@@ -103,6 +116,8 @@ TQXComponent *CreateBQVynosyPage(TQXComponent *owner, TQXComponent *parent);
 TQXComponent *CreateBQVynosyFPage(TQXComponent *owner, TQXComponent *parent);
 TQXComponent *CreateBQPorovnaniPage(TQXComponent *owner, TQXComponent *parent);
 TQXComponent *CreateBQPorovnaniFPage(TQXComponent *owner, TQXComponent *parent);
+TQXComponent *CreateBQPozemkyPage(TQXComponent *owner, TQXComponent *parent);
+TQXComponent *CreateBQPozemkyFPage(TQXComponent *owner, TQXComponent *parent);
 
 // "Ocenit objekt": checks the method (an error: the box "Nelze zobrazit výpočet objektu. ..."),
 // computes it into the quick values and opens its computation report in a text window. True
