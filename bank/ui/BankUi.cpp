@@ -7,6 +7,7 @@
 #include "ExportNames.h"
 #include "LVFrame.h"
 #include "MBQNalez.h"
+#include "MBQPrehledJednotek.h"
 #include "MBQProtokoly.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
@@ -28,6 +29,8 @@ void RegisterBankWindows()
     SetBQPageCreator(3, &CreateBQNalezPage);
     SetBQPageCreator(6, &CreateBQPrilohyPage);
     SetBQPageCreator(11, &CreateBQProtokolyPage);
+    SetBQPageCreator(10, &CreateBQPrehledJednotekPage);
+    SetBQPageCreator(19, &CreateBQPrehledJednotekFPage);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(14, &CreateBQPorovnaniPage);
