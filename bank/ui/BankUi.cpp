@@ -5,6 +5,7 @@
 #include "Comparative.h"
 #include "MBQAnalyza.h"
 #include "ExportNames.h"
+#include "ExternalAttachments.h"
 #include "LVFrame.h"
 #include "MBQNalez.h"
 #include "MBQPrehledJednotek.h"
@@ -52,6 +53,8 @@ void RegisterBankWindows()
     });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
     AddOnce<void (*)(TFMainWindow &)>(ShellRegistry().MainWindowCommands, &InstallSPZExportCommands);
+    // the copies of external attachments opened or printed go with the program
+    AddOnce<void (*)()>(ShellRegistry().SaveUserData, &RemoveYBAttachmentCopies);
     RegisterBankReportData();
     InitBQReview();
 }

@@ -106,12 +106,12 @@ TFBQPrehledJednotek::TFBQPrehledJednotek(QWidget *owner) : TQXFrame(owner)
                            {"Typ", "Typ prostoru", "typ prostoru", gctSelection, 150},
                            {"Kategorie", "Kategorie", "kategorie", gctEdit, 60},
                            {"KategorieMenu", "", "", gctButton, 25, "..."},
-                           {"Plocha", "Plocha", "plocha bytu [m2]", gctEdit, 80},
-                           {"Sklep", "Plocha sklep", "plocha sklepa [m2]", gctEdit, 80},
-                           {"Balkon", "Plocha balkon", "pl. balk./teras [m2]", gctEdit, 80},
-                           {"Zahrada", "Plocha zahrada", "pl. předzahrádky [m2]"_cz, gctEdit, 85},
-                           {"Upravena", "Upravena plocha", "celková plocha [m2]"_cz, gctStatic, 85},
-                           {"Zapocitatelna", "Zapocitatelna plocha", "započitatelná plocha [m2]"_cz, gctStatic, 95}});
+                           {"Plocha", "Plocha", "plocha bytu [m2]", gctEdit, 105},
+                           {"Sklep", "Plocha sklep", "plocha sklepa [m2]", gctEdit, 115},
+                           {"Balkon", "Plocha balkon", "pl. balk./teras [m2]", gctEdit, 125},
+                           {"Zahrada", "Plocha zahrada", "pl. předzahrádky [m2]"_cz, gctEdit, 135},
+                           {"Upravena", "Upravena plocha", "celková plocha [m2]"_cz, gctStatic, 125},
+                           {"Zapocitatelna", "Zapocitatelna plocha", "započitatelná plocha [m2]"_cz, gctStatic, 160}});
 
     QVBoxLayout *others = MarketPage(QXPageControl1, "Nebytové prostory"_cz);
     MarketCaption(others, "Seznam nebytových prostor"_cz);
@@ -121,12 +121,12 @@ TFBQPrehledJednotek::TFBQPrehledJednotek(QWidget *owner) : TQXFrame(owner)
                              {"Podlazi", "Podlazi", "podlaží"_cz, gctEdit, 50},
                              {"PodlaziMenu", "", "", gctButton, 25, "..."},
                              {"Typ", "Typ prostoru", "typ prostoru", gctSelection, 150},
-                             {"Plocha", "Plocha", "plocha jedn. [m2]", gctEdit, 80},
-                             {"Sklep", "Plocha sklep", "plocha sklepa [m2]", gctEdit, 80},
-                             {"Balkon", "Plocha balkon", "pl. balk./teras [m2]", gctEdit, 80},
-                             {"Zahrada", "Plocha zahrada", "pl. předzahrádky [m2]"_cz, gctEdit, 85},
-                             {"Upravena", "Upravena plocha", "celková plocha [m2]"_cz, gctStatic, 85},
-                             {"Zapocitatelna", "Zapocitatelna plocha", "započitatelná plocha [m2]"_cz, gctStatic, 95}});
+                             {"Plocha", "Plocha", "plocha jedn. [m2]", gctEdit, 110},
+                             {"Sklep", "Plocha sklep", "plocha sklepa [m2]", gctEdit, 115},
+                             {"Balkon", "Plocha balkon", "pl. balk./teras [m2]", gctEdit, 125},
+                             {"Zahrada", "Plocha zahrada", "pl. předzahrádky [m2]"_cz, gctEdit, 135},
+                             {"Upravena", "Upravena plocha", "celková plocha [m2]"_cz, gctStatic, 125},
+                             {"Zapocitatelna", "Zapocitatelna plocha", "započitatelná plocha [m2]"_cz, gctStatic, 160}});
     MarketCaption(others, "Typy nebytových prostor"_cz);
     TypNebytuSheet = LaidOutSheet(others, "TypNebytuSheet", "Typy nebytu");
     AddColumns(TypNebytuSheet, {{"Nazev", "Nazev", "Název typu"_cz, gctEdit, 260},

@@ -8,6 +8,7 @@
 #include "QXFile.h"
 #include "Streams.h"
 #include "System.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,30 +33,15 @@ TQXFile Stored(const std::string &name, const std::string &bytes)
 
 class ExternalAttachmentsTest : public ::testing::Test {
 protected:
-    ExternalAttachmentsTest()
+    ExternalAttachmentsTest() : Temp(Dir.Path() / "tmp"), Tmp("TMPDIR", Temp.c_str())
     {
-        Temp = std::filesystem::temp_directory_path() /
-               ("w-attach-" + std::to_string(os::System().ProcessId()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Temp);
-        const char *old = std::getenv("TMPDIR");
-        OldTmp = old ? old : "";
-        HadTmp = old != nullptr;
-        setenv("TMPDIR", Temp.c_str(), 1);
     }
-    ~ExternalAttachmentsTest() override
-    {
-        RemoveYBAttachmentCopies();
-        if (HadTmp)
-            setenv("TMPDIR", OldTmp.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-        std::filesystem::remove_all(Temp);
-    }
+    ~ExternalAttachmentsTest() override { RemoveYBAttachmentCopies(); }
 
+    testsupport::TempDir Dir;
     std::filesystem::path Temp;
-    std::string OldTmp;
-    bool HadTmp = false;
+    testsupport::EnvGuard Tmp;
 };
 
 TEST(ExternalAttachmentNamesTest, ExtensionsOfEachKind)
