@@ -9,6 +9,9 @@
 #include "LVFrame.h"
 #include "MBQNalez.h"
 #include "MBQPrehledJednotek.h"
+#include "MBQPrehledJednotekTypy.h"
+#include "MBQPrehledRD.h"
+#include "MPorovTrhFrame2.h"
 #include "MBQProtokoly.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
@@ -32,6 +35,8 @@ void RegisterBankWindows()
     SetBQPageCreator(11, &CreateBQProtokolyPage);
     SetBQPageCreator(10, &CreateBQPrehledJednotekPage);
     SetBQPageCreator(19, &CreateBQPrehledJednotekFPage);
+    SetBQPageCreator(22, &CreateBQPrehledRDPage);
+    UnitTypePriceDialog().Set(&ShowBQUnitTypePriceDialog);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(14, &CreateBQPorovnaniPage);

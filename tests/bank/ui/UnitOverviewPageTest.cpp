@@ -10,6 +10,7 @@
 #include "MCSVWizard.h"
 #include "QXButton.h"
 #include "QXContainers.h"
+#include "QXDoubleEdit.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXSelection.h"
