@@ -24,7 +24,6 @@ TFBQPrehledJednotekTypy::TFBQPrehledJednotekTypy(QWidget *parent, bool garages)
 {
     setObjectName(QString::fromLatin1(garages ? "FBQPrehledJednotekTypyGarazi" : "FBQPrehledJednotekTypyNebytu"));
     setWindowTitle(ToQString(garages ? "Stanovení ceny garáží"_cz : "Stanovení ceny nebytových jednotek"_cz));
-    resize(garages ? 760 : 880, 420);
     BankLabel(this, "Srovnávací nemovitosti:"_cz, 8, 8, 300, true);
     JednotkySheet = new TQXSheet(this, "Jednotky");
     JednotkySheet->setObjectName(QStringLiteral("JednotkySheet"));
@@ -37,7 +36,7 @@ TFBQPrehledJednotekTypy::TFBQPrehledJednotekTypy(QWidget *parent, bool garages)
     if (!garages)
         AddColumns(JednotkySheet, {{"JC", "JC", "JC", gctStatic, 80}});
     for (const char *k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"})
-        AddColumns(JednotkySheet, {{k, k, k, gctEdit, 30}});
+        AddColumns(JednotkySheet, {{k, k, k, gctEdit, 40}});
     AddColumns(JednotkySheet, {{"KC", "KC", "KC", gctStatic, 40},
                                {"UJC", "UJC", garages ? "UC" : "UJC", gctStatic, 100}});
     for (int i = 0; i < JednotkySheet->GetColCnt(); ++i) {
@@ -48,6 +47,10 @@ TFBQPrehledJednotekTypy::TFBQPrehledJednotekTypy(QWidget *parent, bool garages)
         c->DblDecimalPlaces = 2;
         c->ContentAlignment = almRight;
     }
+    int sheetWidth = 0;
+    for (int i = 0; i < JednotkySheet->GetColCnt(); ++i)
+        sheetWidth += JednotkySheet->Columns()[i]->Width() + 1;
+    resize(sheetWidth + 40, 420);
     JednotkySheet->Events().OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
         JednotkySheetDataChanged(row, col);
     };
