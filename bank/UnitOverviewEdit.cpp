@@ -78,13 +78,15 @@ void TakeBQFlatTypeCoefficient(const TQXDataObject &overview, TQXDataObject &fla
         flat.SetDouble("Koef typu", type->GetDouble("Koeficient"));
 }
 
-void InitNewBQUnit(TQXDataObject &overview, TBQUnitKind kind, TQXDataObject &unit)
+void InitNewBQUnit(TQXDataObject &overview, TBQUnitKind kind, TQXDataObject &unit, bool copy)
 {
     if (kind != TBQUnitKind::Garages) {
         const uint32_t next = overview.GetDword("Base index") + 1;
         overview.SetDword("Base index", next);
         unit.SetDword("Idx jednotka", next);
     }
+    if (copy)
+        return;
     if (TQXDataObject *first = FirstType(overview, kind)) {
         unit.SetWord("Typ prostoru", first->GetWord("Id"));
         if (kind != TBQUnitKind::Garages)

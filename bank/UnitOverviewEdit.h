@@ -28,8 +28,9 @@ void RecomputeBQUnitAreas(TQXDataObject &unit);
 // A flat takes "Koeficient" of the flat type its "Typ prostoru" names; unchanged without one.
 void TakeBQFlatTypeCoefficient(const TQXDataObject &overview, TQXDataObject &flat);
 // A unit just added to its list: flats and non-residential units get the next "Idx jednotka"
-// of "Base index"; every kind gets the first type of its list (a flat also its coefficient).
-void InitNewBQUnit(TQXDataObject &overview, TBQUnitKind kind, TQXDataObject &unit);
+// of "Base index"; every kind gets the first type of its list (a flat also its coefficient),
+// except a copy of another row, which keeps its type.
+void InitNewBQUnit(TQXDataObject &overview, TBQUnitKind kind, TQXDataObject &unit, bool copy = false);
 // A type just added to its list: "Id" one above the largest of the list.
 void InitNewBQUnitType(TQXList *types, TQXDataObject &type);
 // A type left its list: the units of the kind that had it have no type.

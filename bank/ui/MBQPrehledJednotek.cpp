@@ -230,9 +230,9 @@ void TFBQPrehledJednotek::SetUpUnitSheet(TQXSheet *sheet, TBQUnitKind kind)
         items.AddEnd();
         table = items.Data();
     };
-    e.OnLineInserted = [this, kind](TQXSheet *s, TQXDataObject *line, TQXDataObject *, int32_t) {
+    e.OnLineInserted = [this, kind](TQXSheet *s, TQXDataObject *line, TQXDataObject *source, int32_t) {
         if (TQXDataObject *overview = GetData(); overview && line) {
-            InitNewBQUnit(*overview, kind, *line);
+            InitNewBQUnit(*overview, kind, *line, source != nullptr);
             s->Refresh();
         }
     };

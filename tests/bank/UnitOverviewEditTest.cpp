@@ -96,6 +96,17 @@ TEST_F(UnitOverviewEditTest, NewUnitsTakeTheFirstTypeOfTheirKind)
     EXPECT_DOUBLE_EQ(flat->GetDouble("Koef typu"), 0.8);
     EXPECT_EQ(AddUnit(TBQUnitKind::Garages)->GetWord("Typ prostoru"), 1);
     EXPECT_EQ(AddUnit(TBQUnitKind::NonResidential)->GetWord("Typ prostoru"), kBQNoUnitType);
+
+    // a copied row keeps its type and takes a number of its own
+    TQXDataObject *copy = TQXDataClassObject::CreateDCO(Overview->GetListClass("Byty"));
+    copy->Assign(flat);
+    copy->SetWord("Typ prostoru", 2);
+    copy->SetDouble("Koef typu", 1.2);
+    Overview->GetList("Byty")->Insert(copy);
+    InitNewBQUnit(*Overview, TBQUnitKind::Flats, *copy, true);
+    EXPECT_EQ(copy->GetWord("Typ prostoru"), 2);
+    EXPECT_DOUBLE_EQ(copy->GetDouble("Koef typu"), 1.2);
+    EXPECT_EQ(copy->GetDword("Idx jednotka"), 3u);
 }
 
 TEST_F(UnitOverviewEditTest, TypeIdsAreOneAboveTheLargest)

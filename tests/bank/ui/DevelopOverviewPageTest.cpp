@@ -2,6 +2,7 @@
 // numbered per list, the house and type choices, the objects rebuilt after the question, the
 // parcels taken from the identification; the dialogs' KC, UC/UJC and the type's average.
 #include "BankWindowFixture.h"
+#include "SheetTyping.h"
 
 #include "Cp1250.h"
 #include "MBQPrehledJednotekTypy.h"
@@ -24,28 +25,9 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-void AddLine(TQXSheet *sheet)
-{
-    sheet->FocusOnColRow(0, sheet->GetLineCnt() - 1);
-    Settle();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
-    Settle();
-}
-
-void TypeCell(TQXSheet *sheet, int32_t row, const char *role, const char *text)
-{
-    sheet->FocusOnColRow(Column(sheet, role)->Index(), row);
-    Settle();
-    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    Settle();
-}
+using banktest::AddLine;
+using banktest::Settle;
+using banktest::TypeCell;
 
 TQXDataObject *Element(TQXList *list, uint16_t i) { return dynamic_cast<TQXDataObject *>(list->GetItem(i)); }
 

@@ -2,6 +2,7 @@
 // typed as the user types them, the numbering of flats and units, the types and their menus,
 // the garage's "Náleží k bytu" list, the copy of the current state and the CSV import wizard.
 #include "BankWindowFixture.h"
+#include "SheetTyping.h"
 
 #include "BankDesktop.h"
 #include "Cp1250.h"
@@ -29,11 +30,9 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using banktest::AddLine;
+using banktest::Settle;
+using banktest::TypeCell;
 
 class UnitOverviewPageTest : public banktest::BankWindowTest {
 protected:
@@ -49,23 +48,6 @@ protected:
     TQXDataObject *Unit(const char *list, uint16_t i, bool future = false)
     {
         return dynamic_cast<TQXDataObject *>(Overview(future)->GetList(list)->GetItem(i));
-    }
-    // A new line through the add line and Insert, as the user adds one.
-    void AddLine(TQXSheet *sheet)
-    {
-        sheet->FocusOnColRow(0, sheet->GetLineCnt() - 1);
-        Settle();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
-        Settle();
-    }
-    // Types into the cell and leaves it with Tab.
-    void TypeCell(TQXSheet *sheet, int32_t row, const char *role, const char *text)
-    {
-        sheet->FocusOnColRow(Column(sheet, role)->Index(), row);
-        Settle();
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        Settle();
     }
     std::vector<std::pair<int32_t, std::string>> Choices(TQXSheet *sheet, int32_t row, const char *role)
     {
