@@ -5,8 +5,13 @@
 #include "Comparative.h"
 #include "MBQAnalyza.h"
 #include "ExportNames.h"
+#include "ExternalAttachments.h"
 #include "LVFrame.h"
 #include "MBQNalez.h"
+#include "MBQPrehledJednotek.h"
+#include "MBQPrehledJednotekTypy.h"
+#include "MBQPrehledRD.h"
+#include "MPorovTrhFrame2.h"
 #include "MBQProtokoly.h"
 #include "MBQRekapitulace.h"
 #include "MBQRizika.h"
@@ -33,6 +38,10 @@ void RegisterBankWindows()
     SetBQPageCreator(20, &CreateBQRekapitulaceBSPage);
     SetBQPageCreator(23, &CreateBQRizikaPage);
     SetBQPageCreator(11, &CreateBQProtokolyPage);
+    SetBQPageCreator(10, &CreateBQPrehledJednotekPage);
+    SetBQPageCreator(19, &CreateBQPrehledJednotekFPage);
+    SetBQPageCreator(22, &CreateBQPrehledRDPage);
+    UnitTypePriceDialog().Set(&ShowBQUnitTypePriceDialog);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(14, &CreateBQPorovnaniPage);
@@ -56,6 +65,8 @@ void RegisterBankWindows()
     });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
     AddOnce<void (*)(TFMainWindow &)>(ShellRegistry().MainWindowCommands, &InstallSPZExportCommands);
+    // the copies of external attachments opened or printed go with the program
+    AddOnce<void (*)()>(ShellRegistry().SaveUserData, &RemoveYBAttachmentCopies);
     RegisterBankReportData();
     InitBQReview();
 }
