@@ -12,6 +12,7 @@
 #include "MPosudek.h"
 #include "MPrilohy.h"
 #include "MVecnaTrh.h"
+#include "Modules.h"
 #include "PrepareData.h"
 #include "QXDataObject.h"
 #include "ReportBank.h"
@@ -39,6 +40,7 @@ void RegisterBankWindows()
     SetBQExpertOptionsProc(&GetExpertOptions);
     SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
     InternalReviewHook().Set(&IsInternalReview);
+    LandPartTextHook().Set(&MakePartLVText);
     InternalVariantOption.Set([] {
         TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
         return program != nullptr && program->GetBool("Activate internal");

@@ -2,6 +2,7 @@
 
 #include "MPorovTrhFrame.h"
 #include "MVynosTrhFrame.h"
+#include "Modules.h"
 #include "PorovTrh.h"
 #include "QXRegReviewHierarchy.h"
 #include "VynosTrh.h"
@@ -12,4 +13,6 @@ void RegisterMarketFrames()
         for (TQXMVariant *variant : income->Variants)
             variant->CreateFrame = variant->Number >= 20 ? &CreateBQVynosTrhFrame : &CreateVynosTrhFrame;
     GetPorovnavaciVariant()->CreateFrame = &CreateBQPorovnavaciFrame;
+    // the bank finds the land methods' variants by name when it builds its sections
+    RegisterAGModules();
 }
