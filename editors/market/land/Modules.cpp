@@ -305,7 +305,7 @@ int CheckAGBpejPorov(TQXMethod *method, TQXConsistList &list)
     CheckLandParcels(method, list);
     constexpr uint16_t H = kLandCoefficients - 1;
     TQXDataObject &d = method->Data;
-    if (d.GetByte("K_Idx", H) == kOwnCoefficient && d.GetDouble("K_Dbl", H) > 1.0 && d.GetString("K_Str", H).IsEmpty())
+    if (d.GetByte("K_Idx", H) == kLandOwnValue && d.GetDouble("K_Dbl", H) > 1.0 && d.GetString("K_Str", H).IsEmpty())
         list.AddError("Pokud je hodnota Korekce tržních vlivů větší než 1.00, musí být tato hodnota zdůvodněna "
                       "v políčku \"vlastní:\"."_cz,
                       "Pozemky");
@@ -346,7 +346,7 @@ double EvaluateAGCoefficients(TQXDataObject &choices, TQXDataObject &target, TCo
         const uint8_t choice = choices.GetByte("K_Idx", k);
         double value;
         TQXString text;
-        if (choice == kOwnCoefficient) {
+        if (choice == kLandOwnValue) {
             value = choices.GetDouble("K_Dbl", k);
             text = choices.GetString("K_Str", k);
         } else {

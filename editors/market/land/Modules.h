@@ -49,9 +49,9 @@ int CheckAGLes(TQXMethod *method, TQXConsistList &list);
 
 // ---- price coefficients B (distance), C (shape), D (access), E (obstacles), F (masts),
 // G (protected area), H (market correction): "K_Idx" holds the 1-based row of the
-// coefficient's table or kOwnCoefficient, then "K_Dbl" is the value and "K_Str" its reason.
+// coefficient's table or kLandOwnValue, then "K_Dbl" is the value and "K_Str" its reason.
 inline constexpr uint16_t kLandCoefficients = 7;
-inline constexpr uint8_t kOwnCoefficient = 255;
+inline constexpr uint8_t kLandOwnValue = 255;
 // General values (valued land) or the values for comparable parcels of the JTC comparison.
 enum class TCoefficientColumn : uint8_t { General, Comparable };
 

@@ -58,10 +58,14 @@ TQXDataClass &LandReviewClass()
             {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
             Stored("Listy vlastnictvi", QX_LIST, TQXDataClass::FindDataClass("DC_LV")),
             Stored("Multi LV", QX_BYTE),
+            Stored("Last LV ID", QX_DWORD),
+            Temp("IsValidated", QX_BOOL),
+            Stored("Vazby", QX_LIST, TQXDataClass::FindDataClass("DC_LV_VAZBA")),
             {},
         };
         auto *c = new TQXDataClass("DC_TEST_LAND_REVIEW", 0, items, 0, [](TQXDataObject *o) {
             o->SetByte("Druh casti", 0);
+            o->SetDword("Last LV ID", 0);
         });
         TQXDataClass::RegisterDataClass(c);
         return c;
@@ -163,7 +167,7 @@ class LandModulesTest : public ::testing::Test
     static void AllOwn(TQXDataObject &choices, double value)
     {
         for (uint16_t k = 0; k < kLandCoefficients; ++k) {
-            choices.SetByte("K_Idx", kOwnCoefficient, k);
+            choices.SetByte("K_Idx", kLandOwnValue, k);
             choices.SetDouble("K_Dbl", value, k);
         }
     }
@@ -340,7 +344,7 @@ TEST_F(LandModulesTest, ChoiceCountsByColumnAndOwnValues)
     }
 
     // an own value with its reason; the product follows B to H
-    m->Data.SetByte("K_Idx", kOwnCoefficient, 6);
+    m->Data.SetByte("K_Idx", kLandOwnValue, 6);
     m->Data.SetDouble("K_Dbl", 1.10, 6);
     m->Data.SetString("K_Str", "poptávka"_cz, 6);
     const double product = EvaluateAGCoefficients(m->Data, result, TCoefficientColumn::General);
@@ -382,7 +386,7 @@ TEST_F(LandModulesTest, ChecksNameTheMissingParcelsAndTheUnjustifiedCorrection)
     for (const Case &c : cases) {
         TQXMethod *m = Method(c.Kind);
         Parcel(m, 100);
-        m->Data.SetByte("K_Idx", kOwnCoefficient, 6);
+        m->Data.SetByte("K_Idx", kLandOwnValue, 6);
         m->Data.SetDouble("K_Dbl", c.H, 6);
         m->Data.SetString("K_Str", Utf8ToQX(c.Reason), 6);
         const std::vector<std::string> expected = c.Fails ? std::vector<std::string>{unjustified} : std::vector<std::string>{};
