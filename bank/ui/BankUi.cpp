@@ -13,6 +13,10 @@
 #include "MPrilohy.h"
 #include "MVecnaTrh.h"
 #include "Modules.h"
+#include "ModulesFrames.h"
+#include "SheetEditing.h"
+#include "SheetUi.h"
+#include "SheetValidation.h"
 #include "PrepareData.h"
 #include "QXDataObject.h"
 #include "ReportBank.h"
@@ -21,6 +25,34 @@
 #include "ShellRegistry.h"
 #include "SpzExportCommand.h"
 #include "volby.h"
+
+namespace
+{
+
+// The land frames validate their parcels with the cadastre's client and window and show a
+// validated parcel on the cadastre's browsing site.
+TLandCadastre LandCadastreOfTheBank()
+{
+    TLandCadastre c;
+    c.Validate = &ValidateParcelInCadastre;
+    c.StartValidation = [](uint32_t count) {
+        if (IKatastrEval *w = *KatastrEvalWindow ? KatastrEvalWindow() : nullptr)
+            w->StartValidation(static_cast<int>(count));
+    };
+    c.ShowProblems = [](const std::vector<TQXString> &problems) {
+        if (IKatastrEval *w = *KatastrEvalWindow ? KatastrEvalWindow() : nullptr)
+            w->ShowProblems(problems);
+    };
+    c.EndValidation = [] {
+        if (IKatastrEval *w = *KatastrEvalWindow ? KatastrEvalWindow() : nullptr)
+            w->EndValidation();
+    };
+    c.ParcelPage = [](const TQXString &id) { return CadastreBrowseUrl("parcela", id); };
+    c.OpenUrl = [](const std::string &url) { return *OpenCadastreBrowser && OpenCadastreBrowser(url); };
+    return c;
+}
+
+} // namespace
 
 void RegisterBankWindows()
 {
@@ -41,6 +73,7 @@ void RegisterBankWindows()
     SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
     InternalReviewHook().Set(&IsInternalReview);
     LandPartTextHook().Set(&MakePartLVText);
+    LandCadastre().Set(LandCadastreOfTheBank());
     InternalVariantOption.Set([] {
         TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
         return program != nullptr && program->GetBool("Activate internal");

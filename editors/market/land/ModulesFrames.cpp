@@ -7,6 +7,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
+#include "QXMessageSink.h"
 #include "Round.h"
 #include "RuleRows.h"
 #include "RulesSupport.h"
@@ -306,19 +307,12 @@ TQXSeam<TLandCadastre> &LandCadastre()
     return cadastre;
 }
 
-TQXSeam<void (*)(const char *, const char *)> &LandMessage()
-{
-    static TQXSeam<void (*)(const char *, const char *)> message;
-    return message;
-}
-
 namespace
 {
 
 void Message(const char *text, const char *caption)
 {
-    if (const auto show = *LandMessage())
-        show(text, caption);
+    QXMessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 bool HasSheets(TQXReview *review)

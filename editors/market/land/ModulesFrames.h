@@ -97,8 +97,6 @@ struct TLandCadastre {
     bool (*OpenUrl)(const std::string &url) = nullptr;
 };
 TQXSeam<TLandCadastre> &LandCadastre();
-// Message box of the frames (text, caption; information icon).
-TQXSeam<void (*)(const char *text, const char *caption)> &LandMessage();
 
 // The validation of all parcels ("Ověřit v katastru nemovitostí"); false when it met a problem
 // or could not start.

@@ -7,6 +7,7 @@
 #include "ModulesFrames.h"
 #include "KatastrData.h"
 #include "Posudek.h"
+#include "QXMessageSink.h"
 #include "QXRegReviewHierarchy.h"
 #include "volby.h"
 
@@ -98,9 +99,6 @@ class LandFramesTest : public ::testing::Test
             return true;
         };
         LandCadastre().Set(c);
-        LandMessage().Set([](const char *text, const char *caption) {
-            Calls().push_back("message " + QXToUtf8(TQXString(caption)) + ": " + QXToUtf8(TQXString(text)));
-        });
         review = std::make_unique<TQXReview>(FramesMethodology());
         input = std::make_unique<TQXDataClassObject>(GetLandVariant(TLandMethod::Hrre)->InputClass);
     }
@@ -139,6 +137,11 @@ class LandFramesTest : public ::testing::Test
     }
 
     testsupport::HookGuard guard;
+    TQXMessageSinkGuard messages{[](const TQXString &text, const TQXString &caption, unsigned flags) {
+        Calls().push_back("message " + QXToUtf8(caption) + ": " + QXToUtf8(text) +
+                          (flags == (MB_OK | MB_ICONINFORMATION) ? "" : " (other icon)"));
+        return 0;
+    }};
     std::unique_ptr<TQXReview> review;
     std::unique_ptr<TQXDataClassObject> input;
 };
