@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ void Setup()
         RegisterAGModules();
         SetDecreeTables(LoadDecreeTables(std::string(VALMERO_BENCH_DATA_DIR) + "/decree"));
         GetOptionsGroup(OG_COUNT);
+        // the options go before the classes they were made of
+        std::atexit([] { FreeOptions(); });
         return true;
     }();
     (void)done;

@@ -10,6 +10,8 @@
 #include "RuleRows.h"
 #include "RulesSupport.h"
 
+#include <array>
+
 namespace
 {
 
@@ -41,10 +43,38 @@ int8_t SignedAdjustment(int16_t adjustment)
     return static_cast<int8_t>(UnsignedAdjustment(adjustment));
 }
 
-using TValueFn = double (*)(TQXDataObject &parcel);
-
-double Compute(TQXMethod *method, TQXDataObject *result, TValueFn value, bool orchard)
+double VineyardValue(uint16_t age, int16_t adjustment, double subsidy)
 {
+    const double s = DiscountedProfits("Vinice zisk", 0, age, kVineyardLastYear);
+    const double v = (1 - UnsignedAdjustment(adjustment) * 0.01) * (s + subsidy);
+    return v > kVineyardFloor ? v : kVineyardFloor;
+}
+
+double HopFieldValue(uint16_t age, int16_t adjustment, double subsidy)
+{
+    const double s = DiscountedProfits("Chmelnice zisk", 0, age, kHopLastYear);
+    return (1 + SignedAdjustment(adjustment) * 0.01) * (s + subsidy);
+}
+
+double OrchardValue(uint16_t age, uint8_t species, int16_t adjustment, double subsidy)
+{
+    const double last = GetLandMethodValue("Sad posledni rok", species);
+    const uint16_t lastYear = HasValue(last) ? static_cast<uint16_t>(last) : kOrchardDefaultLastYear;
+    const double s = DiscountedProfits("Sad zisk", species * 100, age, lastYear);
+    return (1 - UnsignedAdjustment(adjustment) * 0.01) * (s + subsidy);
+}
+
+// The value per m² of a parcel given the method's subsidy per m², read once per computation.
+using TValueFn = double (*)(TQXDataObject &parcel, double subsidy);
+
+double Compute(TQXMethod *method, TQXDataObject *result, TValueFn value, const char *subsidyOption, bool orchard)
+{
+    const double subsidy = LandSubsidyPerM2(subsidyOption);
+    // the species' names, looked up once
+    std::array<const char *, 256> names{};
+    if (orchard)
+        for (uint16_t s = 0; s < names.size(); ++s)
+            names[s] = s <= 11 ? OrchardSpeciesText(static_cast<uint8_t>(s)) : "";
     TQXDataObject &input = method->Data;
     TQXList *parcels = input.GetList("Pozemky");
     double area = 0, price = 0;
@@ -53,13 +83,13 @@ double Compute(TQXMethod *method, TQXDataObject *result, TValueFn value, bool or
         if (!parcel)
             continue;
         MakeLandPartText(parcel, method->Review);
-        const double jc = RoundToDecimals(value(*parcel), 4);
+        const double jc = RoundToDecimals(value(*parcel, subsidy), 4);
         parcel->SetDouble("JC", jc);
         const double a = LandParcelArea(*parcel);
         const double c = RoundToHundredths(jc * a);
         parcel->SetDouble("CenaC", c);
         if (orchard)
-            parcel->SetString("Druh_str", OrchardSpeciesText(parcel->GetByte("Druh")));
+            parcel->SetString("Druh_str", names[parcel->GetByte("Druh")]);
         area += a;
         price += c;
     }
@@ -72,24 +102,17 @@ double Compute(TQXMethod *method, TQXDataObject *result, TValueFn value, bool or
 
 double GetVineyardValue(uint16_t age, int16_t adjustment)
 {
-    const double s = DiscountedProfits("Vinice zisk", 0, age, kVineyardLastYear);
-    const double v =
-        (1 - UnsignedAdjustment(adjustment) * 0.01) * (s + LandSubsidyPerM2("Dotace vinice"));
-    return v > kVineyardFloor ? v : kVineyardFloor;
+    return VineyardValue(age, adjustment, LandSubsidyPerM2("Dotace vinice"));
 }
 
 double GetHopFieldValue(uint16_t age, int16_t adjustment)
 {
-    const double s = DiscountedProfits("Chmelnice zisk", 0, age, kHopLastYear);
-    return (1 + SignedAdjustment(adjustment) * 0.01) * (s + LandSubsidyPerM2("Dotace chmelnice"));
+    return HopFieldValue(age, adjustment, LandSubsidyPerM2("Dotace chmelnice"));
 }
 
 double GetOrchardValue(uint16_t age, uint8_t species, int16_t adjustment)
 {
-    const double last = GetLandMethodValue("Sad posledni rok", species);
-    const uint16_t lastYear = HasValue(last) ? static_cast<uint16_t>(last) : kOrchardDefaultLastYear;
-    const double s = DiscountedProfits("Sad zisk", species * 100, age, lastYear);
-    return (1 - UnsignedAdjustment(adjustment) * 0.01) * (s + LandSubsidyPerM2("Dotace sad"));
+    return OrchardValue(age, species, adjustment, LandSubsidyPerM2("Dotace sad"));
 }
 
 const char *OrchardSpeciesText(uint8_t species)
@@ -102,7 +125,10 @@ double ComputeAGViniceVynos(TQXMethod *method, TQuickValues &, TQXDataObject *re
 {
     const double price = Compute(
         method, result,
-        [](TQXDataObject &p) { return GetVineyardValue(p.GetWord("Stari"), p.GetInt16("Uprava")); }, false);
+        [](TQXDataObject &p, double subsidy) {
+            return VineyardValue(p.GetWord("Stari"), p.GetInt16("Uprava"), subsidy);
+        },
+        "Dotace vinice", false);
     const double k = LandOption("Koeficient trh");
     result->SetDouble("KTrh", k);
     const double adjusted = RoundToCents(price * k);
@@ -114,7 +140,10 @@ double ComputeAGChmelnice(TQXMethod *method, TQuickValues &, TQXDataObject *resu
 {
     const double price = Compute(
         method, result,
-        [](TQXDataObject &p) { return GetHopFieldValue(p.GetWord("Stari"), p.GetInt16("Uprava")); }, false);
+        [](TQXDataObject &p, double subsidy) {
+            return HopFieldValue(p.GetWord("Stari"), p.GetInt16("Uprava"), subsidy);
+        },
+        "Dotace chmelnice", false);
     return FinishLandPrice(method->Data, result, price);
 }
 
@@ -122,9 +151,9 @@ double ComputeAGSad(TQXMethod *method, TQuickValues &, TQXDataObject *result)
 {
     const double price = Compute(
         method, result,
-        [](TQXDataObject &p) {
-            return GetOrchardValue(p.GetWord("Stari"), p.GetByte("Druh"), p.GetInt16("Uprava"));
+        [](TQXDataObject &p, double subsidy) {
+            return OrchardValue(p.GetWord("Stari"), p.GetByte("Druh"), p.GetInt16("Uprava"), subsidy);
         },
-        true);
+        "Dotace sad", true);
     return FinishLandPrice(method->Data, result, price);
 }

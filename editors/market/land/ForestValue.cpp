@@ -73,6 +73,10 @@ double ComputeAGLes(TQXMethod *method, TQuickValues &, TQXDataObject *result)
 {
     TQXDataObject &input = method->Data;
     TQXList *parcels = input.GetList("Pozemky");
+    // the species' names, looked up once
+    std::array<const char *, 256> names{};
+    for (uint16_t s = 0; s < names.size(); ++s)
+        names[s] = s <= kSpecies ? ForestSpeciesText(static_cast<uint8_t>(s)) : "";
     double area = 0, price = 0;
     for (uint16_t i = 0; i < RowCount(parcels); ++i) {
         TQXDataObject *parcel = RowAt(parcels, i);
@@ -87,7 +91,7 @@ double ComputeAGLes(TQXMethod *method, TQuickValues &, TQXDataObject *result)
         const double a = LandParcelArea(*parcel);
         const double c = RoundToHundredths(jc * a);
         parcel->SetDouble("CenaC", c);
-        parcel->SetString("Druh_str", ForestSpeciesText(species));
+        parcel->SetString("Druh_str", names[species]);
         area += a;
         price += c;
     }

@@ -22,15 +22,15 @@ double Compute(TQXMethod *method, TQXDataObject *result, bool grass)
     const double index = RoundToHundredths(EvaluateAGCoefficients(input, *result, TCoefficientColumn::General));
     result->SetDouble("Index", index);
     TQXList *parcels = input.GetList("Pozemky");
+    const double arable = LandSubsidyPerM2("Dotace orná"_cz), other = LandSubsidyPerM2("Dotace ostatní"_cz),
+                 mountain = LandSubsidyPerM2("Dotace hory");
     double area = 0, price = 0;
     for (uint16_t i = 0; i < RowCount(parcels); ++i) {
         TQXDataObject *parcel = RowAt(parcels, i);
         if (!parcel)
             continue;
         MakeLandPartText(parcel, method->Review);
-        const double subsidy = LandSubsidyPerM2(!grass                          ? "Dotace orná"_cz
-                                                : parcel->GetByte("Oblast") == 1 ? "Dotace ostatní"_cz
-                                                                                 : "Dotace hory");
+        const double subsidy = !grass ? arable : parcel->GetByte("Oblast") == 1 ? other : mountain;
         const int32_t code = static_cast<int32_t>(parcel->GetDword("BPEJ"));
         double basePrice = 0, h = 0, v = 0;
         // only soil units the decree prices carry a yield
