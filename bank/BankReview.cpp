@@ -4,6 +4,7 @@
 
 #include "BankData.h"
 #include "Cp1250.h"
+#include "LandComparative.h"
 #include "OutputCheck.h"
 #include "Posudek.h"
 #include "PrepareData.h"
@@ -99,7 +100,8 @@ const std::vector<TSectionEntry> &Sections()
          {{"TrevankaPrislusenstvi", "Věcná hodnota příslušenství"_cz, kBankDecree, &GetVyhlaska3Method, true,
            OtherBuildingVariants()}}},
         {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků"_cz,
-         {{"TrevankaPz", "Porovnávací cena"_cz, DECREE_OF_DOCUMENT, nullptr, true, {{"Pozemky PM", nullptr, nullptr}}}}},
+         {{"TrevankaPz", "Porovnávací cena"_cz, DECREE_OF_DOCUMENT, &GetPozemkyPMMethod, true,
+           {{"Pozemky PM", nullptr, nullptr}}}}},
         {"TrevankaPorovnání"_cz, "SG_POROVNANI", "Ocenění porovnávací metodou"_cz,
          {{"TrevankaPorov", "Tržní porovnávací cena"_cz, DECREE_OF_DOCUMENT, &GetPorovnavaciHodnotaMethod, false,
            {{"POROVNAVACI_HODNOTA_VAR", nullptr, nullptr}}}}},
