@@ -14,6 +14,7 @@
 #include "MVecnaTrh.h"
 #include "Modules.h"
 #include "ModulesFrames.h"
+#include "LVItemEditors.h"
 #include "SheetEditing.h"
 #include "SheetUi.h"
 #include "SheetValidation.h"
@@ -25,6 +26,10 @@
 #include "ShellRegistry.h"
 #include "SpzExportCommand.h"
 #include "volby.h"
+
+#include <QApplication>
+
+#include <memory>
 
 namespace
 {
@@ -49,6 +54,12 @@ TLandCadastre LandCadastreOfTheBank()
     };
     c.ParcelPage = [](const TQXString &id) { return CadastreBrowseUrl("parcela", id); };
     c.OpenUrl = [](const std::string &url) { return *OpenCadastreBrowser && OpenCadastreBrowser(url); };
+    c.EditParcel = [](TQXDataObject &parcel, TQXDataObject &sheet) {
+        SetNextFormData(&parcel, nullptr);
+        std::unique_ptr<TFLVPozemek> editor(CreateForm<TFLVPozemek>(QApplication::activeWindow()));
+        editor->SheetData = &sheet;
+        editor->exec();
+    };
     return c;
 }
 

@@ -379,3 +379,18 @@ bool ValidateLandRow(TQXReview *review, TQXDataObject &row)
     Message(error.ToCharPtr(), "Ověření v KN"_cz);
     return false;
 }
+
+bool EditLandRow(TQXReview *review, TQXDataObject &row)
+{
+    if (!HasSheets(review)) {
+        Message(kNoSheets, "Upozornění"_cz);
+        return false;
+    }
+    TQXDataObject *sheet = LandParcelSheet(review, row, true);
+    row.SetDword("Obec", sheet->GetDword("Obec"));
+    if (const auto edit = LandCadastre()->EditParcel)
+        edit(row, *sheet);
+    if (!row.GetBool("IsValidated"))
+        SetLandValidated(review, false, sheet);
+    return true;
+}

@@ -95,6 +95,8 @@ struct TLandCadastre {
     std::string (*ParcelPage)(const TQXString &id) = nullptr;
     // the desktop's opener of web addresses
     bool (*OpenUrl)(const std::string &url) = nullptr;
+    // the parcel editor ("LV - Pozemek") on the row, validating against the sheet
+    void (*EditParcel)(TQXDataObject &parcel, TQXDataObject &sheet) = nullptr;
 };
 TQXSeam<TLandCadastre> &LandCadastre();
 
@@ -104,3 +106,6 @@ bool ValidateLandParcels(TQXReview *review, TQXList *rows);
 // The validation button of a row: the browser on the parcel's page for a validated row, else
 // its validation. False when nothing was done or it failed (the message shown).
 bool ValidateLandRow(TQXReview *review, TQXDataObject &row);
+// The "Detail" button of a row: the parcel editor on it (the sheet's municipality copied in);
+// a row left unvalidated resets its sheet's flag. False without a sheet (the message shown).
+bool EditLandRow(TQXReview *review, TQXDataObject &row);

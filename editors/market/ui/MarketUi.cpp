@@ -2,7 +2,7 @@
 
 #include "MPorovTrhFrame.h"
 #include "MVynosTrhFrame.h"
-#include "Modules.h"
+#include "MAGLes.h"
 #include "PorovTrh.h"
 #include "QXRegReviewHierarchy.h"
 #include "VynosTrh.h"
@@ -14,5 +14,5 @@ void RegisterMarketFrames()
             variant->CreateFrame = variant->Number >= 20 ? &CreateBQVynosTrhFrame : &CreateVynosTrhFrame;
     GetPorovnavaciVariant()->CreateFrame = &CreateBQPorovnavaciFrame;
     // the bank finds the land methods' variants by name when it builds its sections
-    RegisterAGModules();
+    RegisterLandFrames();
 }

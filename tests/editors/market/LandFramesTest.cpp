@@ -98,6 +98,10 @@ class LandFramesTest : public ::testing::Test
             Calls().push_back("open " + url);
             return true;
         };
+        c.EditParcel = [](TQXDataObject &parcel, TQXDataObject &sheet) {
+            Calls().push_back("edit " + QXToUtf8(parcel.GetString("PCKmen")) + " of " +
+                              std::to_string(parcel.GetDword("Obec")) + " on " + QXToUtf8(sheet.GetString("Název"_cz)));
+        };
         LandCadastre().Set(c);
         review = std::make_unique<TQXReview>(FramesMethodology());
         input = std::make_unique<TQXDataClassObject>(GetLandVariant(TLandMethod::Hrre)->InputClass);
@@ -420,6 +424,35 @@ TEST_F(LandFramesTest, TheRowButtonValidatesOrShowsTheParcel)
     EXPECT_EQ(Calls(), (std::vector<std::string>{
                            "validate 10 on 120 +", "open page of id 10", "validate  on 120 +",
                            "message Ověření v KN: Parcelu nelze ověřit, protože není zadáno parcelní číslo."}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LandFramesTest, TheDetailButtonOpensTheParcelEditor)
+{
+    TQXDataObject *r = Row("10", 2);
+    EXPECT_FALSE(EditLandRow(review.get(), *r));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"message Upozornění: Nejsou zadány žádné údaje o LV"}));
+    Calls().clear();
+    TQXDataObject *first = Sheet(1, "120", "Lhota");
+    first->SetDword("Obec", 555001);
+    TQXDataObject *second = Sheet(2, "121", "Lhota");
+    second->SetDword("Obec", 555002);
+    review->Data.SetBool("IsValidated", true);
+    EXPECT_TRUE(EditLandRow(review.get(), *r));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"edit 10 of 555002 on 121"}));
+    // left unvalidated: its sheet and the document are no longer validated
+    EXPECT_FALSE(second->GetBool("IsValidated"));
+    EXPECT_TRUE(first->GetBool("IsValidated"));
+    EXPECT_FALSE(review->Data.GetBool("IsValidated"));
+    // a validated row leaves the flags alone
+    second->SetBool("IsValidated", true);
+    r->SetBool("IsValidated", true);
+    EXPECT_TRUE(EditLandRow(review.get(), *r));
+    EXPECT_TRUE(second->GetBool("IsValidated"));
 }
 
 } // namespace
