@@ -75,24 +75,14 @@ double Compute(TQXMethod *method, TQXDataObject *result, TValueFn value, const c
     if (orchard)
         for (uint16_t s = 0; s < names.size(); ++s)
             names[s] = s <= 11 ? OrchardSpeciesText(static_cast<uint8_t>(s)) : "";
-    TQXDataObject &input = method->Data;
-    TQXList *parcels = input.GetList("Pozemky");
-    double area = 0, price = 0;
-    for (uint16_t i = 0; i < RowCount(parcels); ++i) {
-        TQXDataObject *parcel = RowAt(parcels, i);
-        if (!parcel)
-            continue;
-        MakeLandPartText(parcel, method->Review);
-        const double jc = RoundToDecimals(value(*parcel, subsidy), 4);
-        parcel->SetDouble("JC", jc);
-        const double a = LandParcelArea(*parcel);
-        const double c = RoundToHundredths(jc * a);
-        parcel->SetDouble("CenaC", c);
+    const TLandSums sums = SumLandParcels(method, [&](TQXDataObject &parcel, double area) {
+        const double jc = RoundToDecimals(value(parcel, subsidy), 4);
+        parcel.SetDouble("JC", jc);
         if (orchard)
-            parcel->SetString("Druh_str", names[parcel->GetByte("Druh")]);
-        area += a;
-        price += c;
-    }
+            parcel.SetString("Druh_str", names[parcel.GetByte("Druh")]);
+        return RoundToHundredths(jc * area);
+    });
+    const double area = sums.Area, price = sums.Price;
     result->SetDouble("Suma_vymer", area);
     result->SetDouble("PCena", price);
     return price;

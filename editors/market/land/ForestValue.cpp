@@ -72,29 +72,20 @@ const char *ForestSpeciesText(uint8_t species)
 double ComputeAGLes(TQXMethod *method, TQuickValues &, TQXDataObject *result)
 {
     TQXDataObject &input = method->Data;
-    TQXList *parcels = input.GetList("Pozemky");
     // the species' names, looked up once
     std::array<const char *, 256> names{};
     for (uint16_t s = 0; s < names.size(); ++s)
         names[s] = s <= kSpecies ? ForestSpeciesText(static_cast<uint8_t>(s)) : "";
-    double area = 0, price = 0;
-    for (uint16_t i = 0; i < RowCount(parcels); ++i) {
-        TQXDataObject *parcel = RowAt(parcels, i);
-        if (!parcel)
-            continue;
-        MakeLandPartText(parcel, method->Review);
-        const uint8_t species = parcel->GetByte("Druh");
-        double jc = RoundToHundredths(GetForestValue(species, parcel->GetWord("Stari"), parcel->GetByte("Bonita")));
+    const TLandSums sums = SumLandParcels(method, [&](TQXDataObject &parcel, double area) {
+        const uint8_t species = parcel.GetByte("Druh");
+        double jc = RoundToHundredths(GetForestValue(species, parcel.GetWord("Stari"), parcel.GetByte("Bonita")));
         if (jc < 0)
             jc = 0;
-        parcel->SetDouble("JC", jc);
-        const double a = LandParcelArea(*parcel);
-        const double c = RoundToHundredths(jc * a);
-        parcel->SetDouble("CenaC", c);
-        parcel->SetString("Druh_str", names[species]);
-        area += a;
-        price += c;
-    }
+        parcel.SetDouble("JC", jc);
+        parcel.SetString("Druh_str", names[species]);
+        return RoundToHundredths(jc * area);
+    });
+    const double area = sums.Area, price = sums.Price;
     result->SetDouble("Suma_vymer", area);
     result->SetDouble("PCena", price);
     return FinishLandPrice(input, result, price);

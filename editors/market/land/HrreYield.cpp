@@ -21,17 +21,11 @@ double Compute(TQXMethod *method, TQXDataObject *result, bool grass)
     TQXDataObject &input = method->Data;
     const double index = RoundToHundredths(EvaluateAGCoefficients(input, *result, TCoefficientColumn::General));
     result->SetDouble("Index", index);
-    TQXList *parcels = input.GetList("Pozemky");
     const double arable = LandSubsidyPerM2("Dotace orná"_cz), other = LandSubsidyPerM2("Dotace ostatní"_cz),
                  mountain = LandSubsidyPerM2("Dotace hory");
-    double area = 0, price = 0;
-    for (uint16_t i = 0; i < RowCount(parcels); ++i) {
-        TQXDataObject *parcel = RowAt(parcels, i);
-        if (!parcel)
-            continue;
-        MakeLandPartText(parcel, method->Review);
-        const double subsidy = !grass ? arable : parcel->GetByte("Oblast") == 1 ? other : mountain;
-        const int32_t code = static_cast<int32_t>(parcel->GetDword("BPEJ"));
+    const TLandSums sums = SumLandParcels(method, [&](TQXDataObject &parcel, double area) {
+        const double subsidy = !grass ? arable : parcel.GetByte("Oblast") == 1 ? other : mountain;
+        const int32_t code = static_cast<int32_t>(parcel.GetDword("BPEJ"));
         double basePrice = 0, h = 0, v = 0;
         // only soil units the decree prices carry a yield
         if (GetBpejBasePrice(kBasePriceDecree, code, basePrice) == nullptr) {
@@ -40,14 +34,11 @@ double Compute(TQXMethod *method, TQXDataObject *result, bool grass)
             if (v < 0)
                 v = 0;
         }
-        parcel->SetDouble("HRRE", h);
-        parcel->SetDouble("JC", v);
-        const double a = LandParcelArea(*parcel);
-        const double c = RoundToHundredths(v * a);
-        parcel->SetDouble("CenaC", c);
-        area += a;
-        price += c;
-    }
+        parcel.SetDouble("HRRE", h);
+        parcel.SetDouble("JC", v);
+        return RoundToHundredths(v * area);
+    });
+    const double area = sums.Area, price = sums.Price;
     const double average = area > 0.05 ? RoundToHundredths(price / area) : 0.0;
     const double jco = RoundToHundredths(average * index);
     const double pcena = RoundToHundredths(jco * area);

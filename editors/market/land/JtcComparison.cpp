@@ -39,22 +39,13 @@ double ComputeComparableParcel(TQXDataObject &comparable, double averageBasePric
 double ComputeAGJtcPorov(TQXMethod *method, TQuickValues &, TQXDataObject *result)
 {
     TQXDataObject &input = method->Data;
-    TQXList *parcels = input.GetList("Pozemky");
-    double area = 0, price = 0;
-    for (uint16_t i = 0; i < RowCount(parcels); ++i) {
-        TQXDataObject *parcel = RowAt(parcels, i);
-        if (!parcel)
-            continue;
-        MakeLandPartText(parcel, method->Review);
+    const TLandSums sums = SumLandParcels(method, [](TQXDataObject &parcel, double area) {
         double jc = 0;
-        GetBpejBasePrice(kBasePriceDecree, static_cast<int32_t>(parcel->GetDword("BPEJ")), jc);
-        parcel->SetDouble("JC", jc);
-        const double a = LandParcelArea(*parcel);
-        const double c = RoundToHundredths(a * jc);
-        parcel->SetDouble("CenaC", c);
-        area += a;
-        price += c;
-    }
+        GetBpejBasePrice(kBasePriceDecree, static_cast<int32_t>(parcel.GetDword("BPEJ")), jc);
+        parcel.SetDouble("JC", jc);
+        return RoundToHundredths(area * jc);
+    });
+    const double area = sums.Area, price = sums.Price;
     const double average = area > 0.05 ? RoundToHundredths(price / area) : 0.0;
 
     TQXList *comparables = input.GetList("Srov_pozemky");

@@ -392,6 +392,24 @@ double LandSubsidyPerM2(const char *option)
     return LandOption(option) * 0.0001;
 }
 
+TLandSums SumLandParcels(TQXMethod *method, const std::function<double(TQXDataObject &, double)> &price)
+{
+    TLandSums sums;
+    TQXList *parcels = method->Data.GetList("Pozemky");
+    for (uint16_t i = 0; i < RowCount(parcels); ++i) {
+        TQXDataObject *parcel = RowAt(parcels, i);
+        if (!parcel)
+            continue;
+        MakeLandPartText(parcel, method->Review);
+        const double area = LandParcelArea(*parcel);
+        const double c = price(*parcel, area);
+        parcel->SetDouble("CenaC", c);
+        sums.Area += area;
+        sums.Price += c;
+    }
+    return sums;
+}
+
 double FinishLandPrice(TQXDataObject &input, TQXDataObject *result, double price)
 {
     price = ApplyEasementDeduction(input.GetDataObject("VBremena"), price);

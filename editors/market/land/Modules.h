@@ -8,6 +8,7 @@
 #include "QXHooks.h"
 
 #include <cstdint>
+#include <functional>
 
 class TQXConsistList;
 class TQXDataObject;
@@ -75,5 +76,11 @@ double LandParcelArea(TQXDataObject &parcel);
 double LandOption(const char *item);
 // The subsidy of the options' "Výpočet" group item in Kč per m² (the option is per hectare).
 double LandSubsidyPerM2(const char *option);
+// The parcel loop of a computation: each parcel of "Pozemky" in order gets its sheet text, then
+// price(parcel, area in m²) gives its "CenaC"; returns the sums of the areas and prices.
+struct TLandSums {
+    double Area = 0, Price = 0;
+};
+TLandSums SumLandParcels(TQXMethod *method, const std::function<double(TQXDataObject &parcel, double area)> &price);
 // The easement deduction, the ownership share and "Cena" of the result; returns the value.
 double FinishLandPrice(TQXDataObject &input, TQXDataObject *result, double price);

@@ -323,6 +323,16 @@ bool HasSheets(TQXReview *review)
 
 const char *const kNoSheets = "Nejsou zadány žádné údaje o LV"_cz;
 
+// The row's ownership sheet (the first when none is its own); null, the user told, without any.
+TQXDataObject *RowSheetOrTell(TQXReview *review, TQXDataObject &row)
+{
+    if (!HasSheets(review)) {
+        Message(kNoSheets, "Upozornění"_cz);
+        return nullptr;
+    }
+    return LandParcelSheet(review, row, true);
+}
+
 } // namespace
 
 bool ValidateLandParcels(TQXReview *review, TQXList *rows)
@@ -361,12 +371,8 @@ bool ValidateLandParcels(TQXReview *review, TQXList *rows)
 
 bool ValidateLandRow(TQXReview *review, TQXDataObject &row)
 {
-    if (!HasSheets(review)) {
-        Message(kNoSheets, "Upozornění"_cz);
-        return false;
-    }
-    TQXDataObject *sheet = LandParcelSheet(review, row, true);
-    if (row.GetBool("IsManual"))
+    TQXDataObject *sheet = RowSheetOrTell(review, row);
+    if (sheet == nullptr || row.GetBool("IsManual"))
         return false;
     const TLandCadastre &cadastre = *LandCadastre();
     if (row.GetBool("IsValidated"))
@@ -382,11 +388,9 @@ bool ValidateLandRow(TQXReview *review, TQXDataObject &row)
 
 bool EditLandRow(TQXReview *review, TQXDataObject &row)
 {
-    if (!HasSheets(review)) {
-        Message(kNoSheets, "Upozornění"_cz);
+    TQXDataObject *sheet = RowSheetOrTell(review, row);
+    if (sheet == nullptr)
         return false;
-    }
-    TQXDataObject *sheet = LandParcelSheet(review, row, true);
     row.SetDword("Obec", sheet->GetDword("Obec"));
     if (const auto edit = LandCadastre()->EditParcel)
         edit(row, *sheet);

@@ -81,20 +81,11 @@ int CheckAGOstatni(TQXMethod *method, TQXConsistList &list)
 double ComputeAGOstatni(TQXMethod *method, TQuickValues &, TQXDataObject *result)
 {
     TQXDataObject &input = method->Data;
-    TQXList *parcels = input.GetList("Pozemky");
-    double area = 0, price = 0;
-    for (uint16_t i = 0; i < RowCount(parcels); ++i) {
-        TQXDataObject *parcel = RowAt(parcels, i);
-        if (!parcel)
-            continue;
-        MakeLandPartText(parcel, method->Review);
-        const double a = LandParcelArea(*parcel);
+    const TLandSums sums = SumLandParcels(method, [](TQXDataObject &parcel, double area) {
         // a parcel without a unit price adds nothing
-        const double c = RoundHalfUp(NumberOr0(parcel->GetDouble("JC")) * a);
-        parcel->SetDouble("CenaC", c);
-        price += c;
-        area += a;
-    }
+        return RoundHalfUp(NumberOr0(parcel.GetDouble("JC")) * area);
+    });
+    const double area = sums.Area, price = sums.Price;
     result->SetDouble("Suma_vymer", area);
     result->SetDouble("PCena", price);
     return FinishLandPrice(input, result, price);

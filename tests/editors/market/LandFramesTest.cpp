@@ -12,6 +12,7 @@
 #include "volby.h"
 
 #include "../../rules/TestMethodology.h"
+#include "LandTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,36 +23,12 @@
 namespace
 {
 
-TQXDataClass &FramesReviewClass()
-{
-    static TQXDataClass *cls = [] {
-        RegisterAGModules();
-        static DataItem items[] = {
-            {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-            {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-            Stored("Listy vlastnictvi", QX_LIST, TQXDataClass::FindDataClass("DC_LV")),
-            Stored("Multi LV", QX_BYTE),
-            Stored("Last LV ID", QX_DWORD),
-            Temp("IsValidated", QX_BOOL),
-            Stored("Vazby", QX_LIST, TQXDataClass::FindDataClass("DC_LV_VAZBA")),
-            {},
-        };
-        auto *c = new TQXDataClass("DC_TEST_LAND_FRAMES_REVIEW", 0, items, 0, [](TQXDataObject *o) {
-            o->SetDword("Last LV ID", 10);
-            o->SetByte("Multi LV", 0);
-        });
-        TQXDataClass::RegisterDataClass(c);
-        return c;
-    }();
-    return *cls;
-}
-
 TQXMReview *FramesMethodology()
 {
     static TQXMReview *m = [] {
         auto *r = new TQXMReview(298, "AGF_TEST", "Rámce pozemků"_cz, "", nullptr, nullptr);
-        r->DataClass = &FramesReviewClass();
-        r->DefaultData = std::make_unique<TQXDataClassObject>(&FramesReviewClass());
+        r->DataClass = &markettest::LandReviewClass();
+        r->DefaultData = std::make_unique<TQXDataClassObject>(&markettest::LandReviewClass());
         return r;
     }();
     return m;
@@ -104,6 +81,8 @@ class LandFramesTest : public ::testing::Test
         };
         LandCadastre().Set(c);
         review = std::make_unique<TQXReview>(FramesMethodology());
+        review->Data.SetDword("Last LV ID", 10);
+        review->Data.SetByte("Multi LV", 0);
         input = std::make_unique<TQXDataClassObject>(GetLandVariant(TLandMethod::Hrre)->InputClass);
     }
     void TearDown() override

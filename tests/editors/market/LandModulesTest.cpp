@@ -21,6 +21,7 @@
 #include "volby.h"
 
 #include "../../rules/TestMethodology.h"
+#include "LandTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,31 +49,6 @@ struct DistrictLexikon : rulestest::FakeLexikon {
     std::unique_ptr<ILexikon> NewSession() const override { return std::make_unique<DistrictLexikon>(*this); }
 };
 
-TQXDataClass &LandReviewClass()
-{
-    static TQXDataClass *cls = [] {
-        RegisterAGModules();
-        static DataItem items[] = {
-            {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-            {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
-            {"Druh casti", QX_BYTE, {}, 0, 0, true, nullptr},
-            Stored("Listy vlastnictvi", QX_LIST, TQXDataClass::FindDataClass("DC_LV")),
-            Stored("Multi LV", QX_BYTE),
-            Stored("Last LV ID", QX_DWORD),
-            Temp("IsValidated", QX_BOOL),
-            Stored("Vazby", QX_LIST, TQXDataClass::FindDataClass("DC_LV_VAZBA")),
-            {},
-        };
-        auto *c = new TQXDataClass("DC_TEST_LAND_REVIEW", 0, items, 0, [](TQXDataObject *o) {
-            o->SetByte("Druh casti", 0);
-            o->SetDword("Last LV ID", 0);
-        });
-        TQXDataClass::RegisterDataClass(c);
-        return c;
-    }();
-    return *cls;
-}
-
 // A section per land method with its one descriptor, so that a new object's method starts from
 // its own defaults (an object takes over the matching items of its section's other methods).
 struct LandMethodology {
@@ -85,10 +61,10 @@ const LandMethodology &Methodology()
 {
     static const LandMethodology m = [] {
         LandMethodology t;
-        LandReviewClass();
+        markettest::LandReviewClass();
         t.Review = new TQXMReview(299, "AGP_TEST", "Zemědělské pozemky"_cz, "", nullptr, nullptr);
-        t.Review->DataClass = &LandReviewClass();
-        t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&LandReviewClass());
+        t.Review->DataClass = &markettest::LandReviewClass();
+        t.Review->DefaultData = std::make_unique<TQXDataClassObject>(&markettest::LandReviewClass());
         for (uint8_t i = 0; i < kLandMethodCount; ++i) {
             TQXMVariant *variant = GetLandVariant(static_cast<TLandMethod>(i));
             const std::string id = "AGP_" + std::to_string(i);
