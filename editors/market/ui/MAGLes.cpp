@@ -223,12 +223,12 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
 
     // the method's own area
     if (method == TLandMethod::Bpej || method == TLandMethod::TravaHrre) {
-        auto *frame = new TFAGIndexFrame(FContent);
+        auto *frame = new TFAGIndexFrame(this);
         if (method == TLandMethod::Bpej)
             frame->SetMarketCorrectionMax(kBpejMarketCorrectionMax);
         IndexFrame = frame;
     } else if (method == TLandMethod::Jtc || method == TLandMethod::Hrre) {
-        IndexFrame = new TFAGJTCIndexFrame(FContent);
+        IndexFrame = new TFAGJTCIndexFrame(this);
     }
     if (IndexFrame)
         IndexFrame->SetTwoColumns(true);
@@ -290,9 +290,17 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
         HintText->adjustSize();
     }
 
-    FZPBremenaFrame1 = new TFZPBremenaFrame(FContent);
+    // the sub-frames are owned by this frame (their data is found through it) and shown in the
+    // scrolled content
+    FZPBremenaFrame1 = new TFZPBremenaFrame(this);
     FZPBremenaFrame1->setObjectName(QStringLiteral("FZPBremenaFrame1"));
-    FVPodilFrame1 = new TFVPodilFrame(FContent);
+    FVPodilFrame1 = new TFVPodilFrame(this);
+    for (QWidget *sub : {static_cast<QWidget *>(IndexFrame), static_cast<QWidget *>(FZPBremenaFrame1),
+                         static_cast<QWidget *>(FVPodilFrame1)})
+        if (sub) {
+            sub->setParent(FContent);
+            sub->show();
+        }
     (void)comparables;
     Relayout();
 }

@@ -12,6 +12,7 @@
 #include "MarketUiTestSupport.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
+#include "QXGroupBox.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -48,18 +49,26 @@ struct LandFramesUiTest : ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FreeOptions();
     }
-    // The section of the bank's methodology whose descriptor offers the method.
-    static void Place(TQXObject &object, TQXMVariant *variant)
+    // The object in the bank's section whose descriptor offers the variant, with only its method
+    // of that descriptor (switched to the variant), so that the window shows it.
+    static TQXMethod *Place(TQXObject &object, TQXMVariant *variant)
     {
         for (TQXMSection *section : GetBQReview()->Sections)
             for (TQXMethodDesc *d : section->Descriptors)
                 for (TQXMVariant *v : d->Variants)
                     if (v == variant) {
                         object.SetSection(section);
-                        object.SetSingleMethod(d, variant);
-                        return;
+                        for (uint16_t i = 0; i < object.GetMethodCount(); ++i)
+                            if (TQXMethod *m = object.GetMethod(i); m->Descriptor == d) {
+                                m->SetVariant(variant);
+                                object.Methods()->Extract(m);
+                                object.Methods()->Clear();
+                                object.Methods()->Insert(m);
+                                return m;
+                            }
                     }
-        FAIL() << "no bank section offers " << variant->Id.ToCharPtr();
+        ADD_FAILURE() << "no bank section offers " << variant->Id.ToCharPtr();
+        return nullptr;
     }
     TAGLandMainFrame *Open(TLandMethod kind)
     {
@@ -74,10 +83,11 @@ struct LandFramesUiTest : ::testing::Test {
         }
         auto object = std::make_unique<TQXObject>();
         object->Review = Review.get();
-        Place(*object, GetLandVariant(kind));
+        Method = Place(*object, GetLandVariant(kind));
         TQXObject *raw = object.get();
         Review->Objects()->Insert(object.release());
-        Method = raw->GetMethod(0);
+        if (!Method)
+            return nullptr;
         TQXDataObject *parcel = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LV_POZEMEK"));
         Method->Data.GetList("Pozemky")->Insert(parcel);
         parcel->SetDword("IdxLV", 1);
@@ -128,10 +138,19 @@ TEST_F(LandFramesUiTest, EachMethodShowsItsFrame)
         ASSERT_NE(frame, nullptr) << c.Shot;
         EXPECT_EQ(frame->Method(), c.Kind);
         EXPECT_EQ(frame->QXSheet3->Columns().Count(), static_cast<int32_t>(LandSheetColumns(c.Kind).size()));
-        EXPECT_EQ(frame->IndexFrame != nullptr, c.Coefficients) << c.Shot;
+        ASSERT_EQ(frame->IndexFrame != nullptr, c.Coefficients) << c.Shot;
+        // the stored choices are shown: a comparison starts at B "do 2 km" (5) and G "není" (4), the
+        // yield methods at the first row of each
+        const bool yield = c.Kind == TLandMethod::Hrre || c.Kind == TLandMethod::TravaHrre;
+        if (frame->IndexFrame)
+            for (const auto &[group, choice] : {std::pair{0, yield ? 1 : 5}, std::pair{5, yield ? 1 : 4}})
+                EXPECT_EQ(frame->IndexFrame->Groups[group]->GetCurSel(), choice) << c.Shot << " group " << group;
         EXPECT_EQ(frame->QXListView1 != nullptr, c.Comparables) << c.Shot;
         EXPECT_EQ(frame->HintText != nullptr, c.Hint) << c.Shot;
         EXPECT_EQ(frame->GetData(), &Method->Data) << c.Shot;
+        // the sub-frames edit the method's share and easement
+        EXPECT_EQ(frame->FVPodilFrame1->GetData(), Method->Data.GetDataObject("VPodil")) << c.Shot;
+        EXPECT_EQ(frame->FZPBremenaFrame1->GetData(), Method->Data.GetDataObject("VBremena")) << c.Shot;
         EXPECT_EQ(frame->ValidateButton->objectName(),
                   c.Kind == TLandMethod::Jtc ? QStringLiteral("QXButton4") : QStringLiteral("QXButton2"));
         // the split button adds a part below the parcel
