@@ -5,6 +5,8 @@
 #include "BankData.h"
 #include "Cp1250.h"
 #include "LandComparative.h"
+#include "Modules.h"
+#include "OtherLand.h"
 #include "OutputCheck.h"
 #include "Posudek.h"
 #include "PrepareData.h"
@@ -65,16 +67,15 @@ const std::vector<TVariantEntry> &OtherBuildingVariants()
 
 // A farmland section's one income descriptor.
 TSectionEntry Farmland(const char *id, const char *group, const char *caption, const char *descriptor,
-                       const char *variant)
+                       TQXMMethod *(*method)(), const char *variant)
 {
-    const TDescriptorEntry income{descriptor, "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+    const TDescriptorEntry income{descriptor, "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, method, true,
                                   {{variant, nullptr, nullptr}}};
     return {id, group, caption, {income}};
 }
 
-// The thirteen sections in the methodology's order. The land, comparative and farmland methods
-// are not part of this program yet: their descriptors have no method and their variants are
-// found only once registered, so those sections cannot take an object before their method is.
+// The thirteen sections in the methodology's order; each descriptor's method registers its
+// variants before they are looked up by name.
 const std::vector<TSectionEntry> &Sections()
 {
     static const std::vector<TSectionEntry> sections = {
@@ -116,20 +117,24 @@ const std::vector<TSectionEntry> &Sections()
                {"VYNOSOVA_HODNOTA_BQ_VAR5", nullptr, nullptr},
            }}}},
         {"Orná půda"_cz, "SG_ORNA_PUDA", "Ocenění orné půdy"_cz,
-         {{"ZP-Porov-OP", "Porovnávací metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+         {{"ZP-Porov-OP", "Porovnávací metoda"_cz, DECREE_OF_DOCUMENT, &GetAGPorovMethod, true,
            {{"AG bpejporov", nullptr, nullptr}, {"AG jtcporov", nullptr, nullptr}}},
-          {"ZP-Vynos-OP", "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true, {{"AG hrre", nullptr, nullptr}}}}},
+          {"ZP-Vynos-OP", "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, &GetAGHrreMethod, true,
+           {{"AG hrre", nullptr, nullptr}}}}},
         {"Trvalý travní porost"_cz, "SG_TRAVNI_POROST", "Ocenění trvalých travních porostů"_cz,
-         {{"ZP-Porov-TTP", "Porovnávací metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+         {{"ZP-Porov-TTP", "Porovnávací metoda"_cz, DECREE_OF_DOCUMENT, &GetAGPorovMethod, true,
            {{"AG bpejporov", nullptr, nullptr}, {"AG jtcporov", nullptr, nullptr}}},
-          {"ZP-Vynos-TTP", "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, nullptr, true,
+          {"ZP-Vynos-TTP", "Výnosová metoda"_cz, DECREE_OF_DOCUMENT, &GetAGTravaHrreMethod, true,
            {{"AG trava hrre", nullptr, nullptr}}}}},
-        Farmland("Vinice", "SG_VINICE", "Ocenění vinic"_cz, "ZP-Vynos-VIN", "AG vinice vynos"),
-        Farmland("Chmelnice", "SG_CHMELNICE", "Ocenění chmelnic"_cz, "ZP-Vynos-CHM", "AG chmelnice"),
-        Farmland("Sady", "SG_SADY", "Ocenění sadů včetně trvalých porostů"_cz, "ZP-Vynos-SAD", "AG sad"),
-        Farmland("Lesy", "SG_LESY", "Ocenění lesů a lesních porostů"_cz, "ZP-Vynos-LES", "AG les"),
+        Farmland("Vinice", "SG_VINICE", "Ocenění vinic"_cz, "ZP-Vynos-VIN", &GetAGViniceVynosMethod,
+                 "AG vinice vynos"),
+        Farmland("Chmelnice", "SG_CHMELNICE", "Ocenění chmelnic"_cz, "ZP-Vynos-CHM", &GetAGChmelniceMethod,
+                 "AG chmelnice"),
+        Farmland("Sady", "SG_SADY", "Ocenění sadů včetně trvalých porostů"_cz, "ZP-Vynos-SAD", &GetAGSadMethod,
+                 "AG sad"),
+        Farmland("Lesy", "SG_LESY", "Ocenění lesů a lesních porostů"_cz, "ZP-Vynos-LES", &GetAGLesMethod, "AG les"),
         Farmland("Ostatní Agrovia"_cz, "SG_OSTATNI_ZP", "Ocenění ostatních zemědělských pozemků"_cz,
-                 "ZP-Vynos-OSTATNI", "AG ostatni"),
+                 "ZP-Vynos-OSTATNI", &GetAGOstatniMethod, "AG ostatni"),
     };
     return sections;
 }

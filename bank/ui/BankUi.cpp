@@ -19,6 +19,12 @@
 #include "MPosudek.h"
 #include "MPrilohy.h"
 #include "MVecnaTrh.h"
+#include "Modules.h"
+#include "ModulesFrames.h"
+#include "LVItemEditors.h"
+#include "SheetEditing.h"
+#include "SheetUi.h"
+#include "SheetValidation.h"
 #include "PrepareData.h"
 #include "QXDataObject.h"
 #include "ReportBank.h"
@@ -27,6 +33,44 @@
 #include "ShellRegistry.h"
 #include "SpzExportCommand.h"
 #include "volby.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace
+{
+
+// The land frames validate their parcels with the cadastre's client and window and show a
+// validated parcel on the cadastre's browsing site.
+TLandCadastre LandCadastreOfTheBank()
+{
+    TLandCadastre c;
+    c.Validate = &ValidateParcelInCadastre;
+    c.StartValidation = [](uint32_t count) {
+        if (IKatastrEval *w = *KatastrEvalWindow ? KatastrEvalWindow() : nullptr)
+            w->StartValidation(static_cast<int>(count));
+    };
+    c.ShowProblems = [](const std::vector<TQXString> &problems) {
+        if (IKatastrEval *w = *KatastrEvalWindow ? KatastrEvalWindow() : nullptr)
+            w->ShowProblems(problems);
+    };
+    c.EndValidation = [] {
+        if (IKatastrEval *w = *KatastrEvalWindow ? KatastrEvalWindow() : nullptr)
+            w->EndValidation();
+    };
+    c.ParcelPage = [](const TQXString &id) { return CadastreBrowseUrl("parcela", id); };
+    c.OpenUrl = [](const std::string &url) { return *OpenCadastreBrowser && OpenCadastreBrowser(url); };
+    c.EditParcel = [](TQXDataObject &parcel, TQXDataObject &sheet) {
+        SetNextFormData(&parcel, nullptr);
+        std::unique_ptr<TFLVPozemek> editor(CreateForm<TFLVPozemek>(QApplication::activeWindow()));
+        editor->SheetData = &sheet;
+        editor->exec();
+    };
+    return c;
+}
+
+} // namespace
 
 void RegisterBankWindows()
 {
@@ -55,6 +99,8 @@ void RegisterBankWindows()
     SetBQExpertOptionsProc(&GetExpertOptions);
     SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
     InternalReviewHook().Set(&IsInternalReview);
+    LandPartTextHook().Set(&MakePartLVText);
+    LandCadastre().Set(LandCadastreOfTheBank());
     InternalVariantOption.Set([] {
         TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
         return program != nullptr && program->GetBool("Activate internal");

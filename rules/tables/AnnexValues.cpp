@@ -26,6 +26,26 @@ double GetAnnexValue(uint8_t D, const char *table, int32_t index)
     return NAN;
 }
 
+double GetLandMethodValue(const char *table, int32_t index)
+{
+    return LandMethodEntry(GetLandMethodTable(table), index);
+}
+
+const TLandMethodTable *GetLandMethodTable(const char *table)
+{
+    const auto &tables = DecreeTables().LandMethodValues;
+    const auto t = tables.find(std::string_view(table));
+    return t == tables.end() ? nullptr : &t->second;
+}
+
+double LandMethodEntry(const TLandMethodTable *table, int32_t index)
+{
+    if (table == nullptr)
+        return NAN;
+    const auto v = table->find(index);
+    return v == table->end() ? NAN : v->second;
+}
+
 const char *GetAnnexText(uint8_t D, const char *list, int32_t id)
 {
     const uint8_t e = EditionIn(D, 1, 16, 16);

@@ -6,11 +6,21 @@
 
 #include "SelItems.h"
 
+#include <unordered_map>
+
 #include <cstdint>
 #include <vector>
 
+using TLandMethodTable = std::unordered_map<int32_t, double>;
+
 // The value of the entry; NaN when the table has no such entry for the edition.
 double GetAnnexValue(uint8_t D, const char *table, int32_t index);
+// The value of an entry of a land-method table ("ag_hodnoty.csv"); NaN when not shipped.
+double GetLandMethodValue(const char *table, int32_t index);
+// The whole table (null when none of it is shipped), for lookups in a loop.
+const TLandMethodTable *GetLandMethodTable(const char *table);
+// The entry of a table got above; NaN when not shipped.
+double LandMethodEntry(const TLandMethodTable *table, int32_t index);
 // The text of the choice (Windows-1250, lives as long as the tables); null when none.
 const char *GetAnnexText(uint8_t D, const char *list, int32_t id);
 // The choices of the list in force for the edition, in file order, ended by the end row.

@@ -685,6 +685,18 @@ void ReadLandDeductions(const std::string &label, const std::string &text, TDecr
     });
 }
 
+void ReadLandMethodValues(const std::string &label, const std::string &text, TDecreeTables &t)
+{
+    const std::vector<TColumn> columns{{"tabulka", TKind::Text},
+                                       {"index", TKind::Int, 0, 999999},
+                                       {"hodnota", TKind::Real, -10000000, 10000000}};
+    ReadRecords(label, text, columns, [&](const TRecord &r) {
+        TLandMethodTable &table = t.LandMethodValues[r.Cells[0].Text];
+        if (!table.emplace(static_cast<int32_t>(r.Cells[1].Int), r.Cells[2].Real).second)
+            Fail(label, r.Line, "položka tabulky je uvedena dvakrát");
+    });
+}
+
 void ReadSlt(const std::string &label, const std::string &text, TDecreeTables &t)
 {
     const std::vector<TColumn> columns{From, To, {"kod", TKind::Text}, {"cena", TKind::Int, 1, 65535}};
@@ -728,6 +740,7 @@ const TFile Files[] = {
     {"slt_ceny.csv", &ReadSlt},
     {"budovy_hodnoty.csv", &ReadValues},
     {"budovy_volby.csv", &ReadTexts},
+    {"ag_hodnoty.csv", &ReadLandMethodValues},
 };
 
 std::unique_ptr<TDecreeTables> &Current()

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -188,6 +189,14 @@ struct TDecreeTextRow {
     TQXString Text; // Windows-1250
 };
 
+// Heterogeneous lookup by table name, so that a lookup by a C string allocates nothing.
+struct TTableNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+// The values of one table of the land methods by index.
+using TLandMethodTable = std::unordered_map<int32_t, double>;
+
 struct TDecreeTables {
     TEditionTable<TKpRow> Kp;
     TEditionTable<TKpColumnRow> KpColumns;
@@ -209,6 +218,9 @@ struct TDecreeTables {
     // rows for the same edition.
     std::vector<TDecreeValueRow> Values;
     std::vector<TDecreeTextRow> Texts;
+    // The tables of the market methods of agricultural and forest land ("ag_hodnoty.csv"): one
+    // set for every edition, each entry at most once.
+    std::unordered_map<std::string, TLandMethodTable, TTableNameHash, std::equal_to<>> LandMethodValues;
 
     // Position of the first KP row of each key, per group of Kp (the decree tables repeat a
     // few keys; the first one counts).

@@ -282,15 +282,15 @@ TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
         {"TrevankaPozemky", "SG_POZEMKY", "Ocenění pozemků", {{"TrevankaPz", 255, true, 1}}},
         {"TrevankaPorovnání", "SG_POROVNANI", "Ocenění porovnávací metodou", {{"TrevankaPorov", 255, false, 1}}},
         {"TrevankaVýnosy", "SG_VYNOSY", "Ocenění výnosovou metodou", {{"TrevankaVynos", 255, false, 6}}},
-        {"Orná půda", "SG_ORNA_PUDA", "Ocenění orné půdy", {{"ZP-Porov-OP", 255, true, 0}, {"ZP-Vynos-OP", 255, true, 0}}},
+        {"Orná půda", "SG_ORNA_PUDA", "Ocenění orné půdy", {{"ZP-Porov-OP", 255, true, 2}, {"ZP-Vynos-OP", 255, true, 1}}},
         {"Trvalý travní porost", "SG_TRAVNI_POROST", "Ocenění trvalých travních porostů",
-         {{"ZP-Porov-TTP", 255, true, 0}, {"ZP-Vynos-TTP", 255, true, 0}}},
-        {"Vinice", "SG_VINICE", "Ocenění vinic", {{"ZP-Vynos-VIN", 255, true, 0}}},
-        {"Chmelnice", "SG_CHMELNICE", "Ocenění chmelnic", {{"ZP-Vynos-CHM", 255, true, 0}}},
-        {"Sady", "SG_SADY", "Ocenění sadů včetně trvalých porostů", {{"ZP-Vynos-SAD", 255, true, 0}}},
-        {"Lesy", "SG_LESY", "Ocenění lesů a lesních porostů", {{"ZP-Vynos-LES", 255, true, 0}}},
+         {{"ZP-Porov-TTP", 255, true, 2}, {"ZP-Vynos-TTP", 255, true, 1}}},
+        {"Vinice", "SG_VINICE", "Ocenění vinic", {{"ZP-Vynos-VIN", 255, true, 1}}},
+        {"Chmelnice", "SG_CHMELNICE", "Ocenění chmelnic", {{"ZP-Vynos-CHM", 255, true, 1}}},
+        {"Sady", "SG_SADY", "Ocenění sadů včetně trvalých porostů", {{"ZP-Vynos-SAD", 255, true, 1}}},
+        {"Lesy", "SG_LESY", "Ocenění lesů a lesních porostů", {{"ZP-Vynos-LES", 255, true, 1}}},
         {"Ostatní Agrovia", "SG_OSTATNI_ZP", "Ocenění ostatních zemědělských pozemků",
-         {{"ZP-Vynos-OSTATNI", 255, true, 0}}},
+         {{"ZP-Vynos-OSTATNI", 255, true, 1}}},
     };
     ASSERT_EQ(Bank->Sections.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -309,27 +309,42 @@ TEST_F(BankTest, ThirteenSectionsWithTheirDescriptors)
             EXPECT_EQ(d->Variants.size(), e.Descriptors[k].Variants) << e.Descriptors[k].Id;
         }
     }
-    // the farmland methods come later; until then these are missing
-    for (const char *missing : {"AG bpejporov", "AG jtcporov", "AG hrre",
-                                "AG trava hrre", "AG vinice vynos", "AG chmelnice", "AG sad", "AG les", "AG ostatni"})
-        EXPECT_EQ(TQXRegReviewHierarchy::FindVariant(missing), nullptr) << missing << " is registered now: list it";
+    // the land and farmland sections hold their methods' variants
+    const struct {
+        const char *Group;
+        size_t Descriptor;
+        std::vector<std::string> Variants;
+    } land[] = {{"SG_POZEMKY", 0, {"Pozemky PM"}},
+                {"SG_ORNA_PUDA", 0, {"AG bpejporov", "AG jtcporov"}},
+                {"SG_ORNA_PUDA", 1, {"AG hrre"}},
+                {"SG_TRAVNI_POROST", 1, {"AG trava hrre"}},
+                {"SG_VINICE", 0, {"AG vinice vynos"}},
+                {"SG_CHMELNICE", 0, {"AG chmelnice"}},
+                {"SG_SADY", 0, {"AG sad"}},
+                {"SG_LESY", 0, {"AG les"}},
+                {"SG_OSTATNI_ZP", 0, {"AG ostatni"}}};
+    for (const auto &l : land) {
+        const TQXMethodDesc *d = Bank->FindSectionByGroup(l.Group)->Descriptors[l.Descriptor];
+        std::vector<std::string> ids;
+        for (const TQXMVariant *v : d->Variants)
+            ids.push_back(QXToUtf8(v->Id));
+        EXPECT_EQ(ids, l.Variants) << l.Group;
+        EXPECT_NE(d->DecreeMethod, nullptr) << l.Group;
+    }
     const TQXMSection *income = Bank->FindSectionByGroup("SG_VYNOSY");
     EXPECT_EQ(QXToUtf8(income->Descriptors[0]->Variants[5]->Id), "VYNOSOVA_HODNOTA_BQ_VAR5");
     EXPECT_EQ(QXToUtf8(Bank->FindSectionByGroup("SG_OSTATNI")->Descriptors[0]->VariantNames[3]), "Venkovní úprava");
 }
 
-// An object of a section whose method is not part of the program yet is refused with the
-// model's reason instead of getting a method without variant.
-TEST_F(BankTest, SectionWithoutItsMethodTakesNoObject)
+// A farmland section's new object gets its section's method.
+TEST_F(BankTest, FarmlandSectionsTakeObjectsWithTheirMethod)
 {
     TQXReview review(Bank);
-    EXPECT_THROW(AddObject(review, "SG_VINICE"), EQXException);
-    EXPECT_EQ(review.GetObjectCount(), 0);
-    // the land section has its comparative method
-    AddObject(review, "SG_POZEMKY");
-    ASSERT_EQ(review.GetObjectCount(), 1);
-    ASSERT_NE(review.GetObject(0)->GetMethod(0), nullptr);
-    EXPECT_EQ(QXToUtf8(review.GetObject(0)->GetMethod(0)->Variant->Id), "Pozemky PM");
+    for (const char *group : {"SG_LESY", "SG_ORNA_PUDA", "SG_OSTATNI_ZP"})
+        EXPECT_NO_THROW(AddObject(review, group)) << group;
+    ASSERT_EQ(review.GetObjectCount(), 3);
+    EXPECT_EQ(QXToUtf8(review.GetObject(0)->GetMethod(0)->Variant->Id), "AG les");
+    EXPECT_EQ(QXToUtf8(review.GetObject(2)->GetMethod(0)->Variant->Id), "AG ostatni");
 }
 
 TEST_F(BankTest, MethodologyTableGroupsByTheHighByte)

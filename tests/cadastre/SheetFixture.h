@@ -3,6 +3,9 @@
 // in a few lines.
 #pragma once
 
+#include "LandComparative.h"
+#include "Modules.h"
+
 #include "BankData.h"
 #include "BankReview.h"
 #include "Cp1250.h"
@@ -184,50 +187,13 @@ inline ISKNJednotkaDef Unit(const char *id, const char *building, const char *lv
     return r;
 }
 
-// Input of the land valuation (kind 202) and of a farmland method, as far as the sheets
-// reach into them.
-inline TQXDataClass &LandInputClass()
-{
-    static DataItem items[] = {Stored("Pozemky", QX_LIST, TQXDataClass::FindDataClass("DC_YB_POZEMEK")), {}};
-    static TQXDataClass cls("DC_TEST_SHEET_LAND", 0, items);
-    return cls;
-}
-inline TQXDataClass &OutputClass()
-{
-    static DataItem items[] = {Temp("Cena", QX_DOUBLE), {}};
-    static TQXDataClass cls("DC_TEST_SHEET_V", 0, items);
-    return cls;
-}
-inline TQXDataClass &FarmlandInputClass()
-{
-    static DataItem items[] = {Stored("Pozemky", QX_LIST, TQXDataClass::FindDataClass("DC_LV_POZEMEK")),
-                               Stored("Poznamka", QX_STRING), {}};
-    static TQXDataClass cls("DC_TEST_SHEET_FARMLAND", 0, items);
-    return cls;
-}
-
-// The bank methodology with a land method and a farmland method standing in for those the
-// program does not have yet (registered before the methodology is built).
-// The land and farmland variants the bank methodology lacks so far, registered once; they
-// must be there before the methodology is first built.
-inline void RegisterLandStandIns()
+// The land and farmland methods, registered before the bank methodology is first built.
+inline void RegisterLandMethods()
 {
     static const bool registered = [] {
         RegisterBankDataClasses();
-        for (TQXDataClass *cls : {&LandInputClass(), &FarmlandInputClass(), &OutputClass()})
-            TQXDataClass::RegisterDataClass(cls);
-        const struct {
-            const char *Id;
-            uint16_t Kind;
-            TQXDataClass *Input;
-        } variants[] = {{"Pozemky PM", 202, &LandInputClass()},
-                        {"AG bpejporov", 23, &FarmlandInputClass()},
-                        {"AG jtcporov", 24, &FarmlandInputClass()},
-                        {"AG hrre", 25, &FarmlandInputClass()}};
-        for (const auto &v : variants)
-            if (TQXRegReviewHierarchy::FindVariant(v.Id) == nullptr)
-                new TQXMVariant(v.Id, v.Kind, 205, v.Id, nullptr, v.Id, 0, v.Input, &OutputClass(), nullptr, nullptr,
-                                nullptr, true, nullptr);
+        GetPozemkyPMMethod();
+        RegisterAGModules();
         return true;
     }();
     (void)registered;
@@ -235,7 +201,7 @@ inline void RegisterLandStandIns()
 
 inline TQXMReview *Methodology()
 {
-    RegisterLandStandIns();
+    RegisterLandMethods();
     return GetBQReview();
 }
 

@@ -156,12 +156,27 @@ TEST(DecreeTablesTest, DamagedFilesAreRefusedWithFileAndLine)
         // a municipality twice in one group
         {"sp_obce.csv", "od,do,krok,kod_obce,cena\n8,8,1,544256,800\n8,8,1,544256,500\n",
          "řádek 3: obec 544256"},
+        // an entry of a land-method table twice
+        {"ag_hodnoty.csv", "tabulka,index,hodnota\nHRRE,100,94590\nHRRE,100,1\n",
+         "řádek 3: položka tabulky je uvedena dvakrát"},
+        {"ag_hodnoty.csv", "tabulka,index,hodnota\nHRRE,1000000,1\n", "řádek 2: pole \"index\""},
         // nothing but comments
         {"kp.csv", "# prázdná\n", "Tabulka vyhlášky \"kp.csv\": chybí hlavička"},
         {"other.csv", "a\n", "\"other.csv\": neznámá tabulka"},
     };
     for (const Case &c : cases)
         rulestest::ExpectTableRefused(c.file, c.text, c.message);
+}
+
+TEST(DecreeTablesTest, LandMethodTablesTakeNegativeValuesAndKeepTablesApart)
+{
+    TDecreeTables tables;
+    ParseDecreeTable("ag_hodnoty.csv", "tabulka,index,hodnota\nHRRE,72494,-16709\nLes 1,1,-117383\nLes 1,51,168301\n",
+                     tables);
+    ASSERT_EQ(tables.LandMethodValues.size(), 2u);
+    EXPECT_DOUBLE_EQ(tables.LandMethodValues.at("HRRE").at(72494), -16709);
+    EXPECT_EQ(tables.LandMethodValues.at("Les 1").size(), 2u);
+    EXPECT_EQ(tables.LandMethodValues.at("HRRE").count(1), 0u);
 }
 
 TEST(DecreeTablesTest, QuotedTextsKeepTheirCommasAndBlanks)

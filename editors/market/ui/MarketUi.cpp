@@ -4,6 +4,7 @@
 #include "MPorovTrhFrame.h"
 #include "MPozemkyPM.h"
 #include "MVynosTrhFrame.h"
+#include "MAGLes.h"
 #include "PorovTrh.h"
 #include "QXRegReviewHierarchy.h"
 #include "VynosTrh.h"
@@ -15,4 +16,6 @@ void RegisterMarketFrames()
             variant->CreateFrame = variant->Number >= 20 ? &CreateBQVynosTrhFrame : &CreateVynosTrhFrame;
     GetPorovnavaciVariant()->CreateFrame = &CreateBQPorovnavaciFrame;
     LandComparativeFrameCreator().Set(&CreatePozemkyPMMainFrame);
+    // the bank finds the land methods' variants by name when it builds its sections
+    RegisterLandFrames();
 }

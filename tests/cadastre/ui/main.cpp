@@ -19,7 +19,7 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     // The bank methodology is built once per process with the pages whose windows and the land
     // variants that are registered by then: register them all before any case builds it.
-    sheettest::RegisterLandStandIns();
+    sheettest::RegisterLandMethods();
     RegisterValmero();
     RegisterCostFrames();
     RegisterBankWindows();

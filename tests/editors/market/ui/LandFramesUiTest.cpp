@@ -1,0 +1,186 @@
+// The land method frames in the object window of a bank document: each member's sheet and
+// method area, the ownership-sheet choices, a split through the row button, and the values
+// derived as the user types a soil unit.
+#include "BankReview.h"
+#include "Cp1250.h"
+#include "MAGIndexFrame.h"
+#include "MAGLes.h"
+#include "MObjekt4Multi.h"
+#include "MVPodilFrame.h"
+#include "MZPBremenaFrame.h"
+#include "MarketUi.h"
+#include "MarketUiTestSupport.h"
+#include "Posudek.h"
+#include "QXDataClass.h"
+#include "QXGroupBox.h"
+#include "QXDataObject.h"
+#include "QXList.h"
+#include "QXListView.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXSheet.h"
+#include "RPForm.h"
+#include "RulesTestSupport.h"
+#include "volby.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using marketuitest::Settle;
+
+struct LandFramesUiTest : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+        RegisterMarketFrames();
+    }
+    ~LandFramesUiTest() override
+    {
+        Window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FreeOptions();
+    }
+    // The object in the bank's section whose descriptor offers the variant, with only its method
+    // of that descriptor (switched to the variant), so that the window shows it.
+    static TQXMethod *Place(TQXObject &object, TQXMVariant *variant)
+    {
+        for (TQXMSection *section : GetBQReview()->Sections)
+            for (TQXMethodDesc *d : section->Descriptors)
+                for (TQXMVariant *v : d->Variants)
+                    if (v == variant) {
+                        object.SetSection(section);
+                        for (uint16_t i = 0; i < object.GetMethodCount(); ++i)
+                            if (TQXMethod *m = object.GetMethod(i); m->Descriptor == d) {
+                                m->SetVariant(variant);
+                                object.Methods()->Extract(m);
+                                object.Methods()->Clear();
+                                object.Methods()->Insert(m);
+                                return m;
+                            }
+                    }
+        ADD_FAILURE() << "no bank section offers " << variant->Id.ToCharPtr();
+        return nullptr;
+    }
+    TAGLandMainFrame *Open(TLandMethod kind)
+    {
+        Window.reset();
+        Review = std::make_unique<TQXReview>(GetBQReview());
+        for (uint32_t id : {1u, 2u}) {
+            auto *sheet = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LV"));
+            Review->Data.GetList("Listy vlastnictvi")->Insert(sheet);
+            sheet->SetDword("Id", id);
+            sheet->SetString("Název"_cz, std::to_string(119 + id).c_str());
+            sheet->SetString("KU TXT", "Lhota");
+        }
+        auto object = std::make_unique<TQXObject>();
+        object->Review = Review.get();
+        Method = Place(*object, GetLandVariant(kind));
+        TQXObject *raw = object.get();
+        Review->Objects()->Insert(object.release());
+        if (!Method)
+            return nullptr;
+        TQXDataObject *parcel = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LV_POZEMEK"));
+        Method->Data.GetList("Pozemky")->Insert(parcel);
+        parcel->SetDword("IdxLV", 1);
+        parcel->SetString("PCKmen", "1250");
+        parcel->SetDword("Vymera", 5400);
+        parcel->SetDword("BPEJ", 100);
+        parcel->SetWord("Stari", 12);
+        parcel->SetByte("Druh", 1);
+        TFObjekt4Multi::SetPendingObject(raw);
+        Window.reset(CreateForm<TFObjekt4Multi>());
+        Window->resize(1100, 900);
+        Window->show();
+        Settle();
+        return Window->findChild<TAGLandMainFrame *>();
+    }
+    void Shot(const char *name)
+    {
+        if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+            Window->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) +
+                                QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<TQXReview> Review;
+    TQXMethod *Method = nullptr;
+    std::unique_ptr<TFObjekt4Multi> Window;
+};
+
+TEST_F(LandFramesUiTest, EachMethodShowsItsFrame)
+{
+    struct Case {
+        TLandMethod Kind;
+        const char *Shot;
+        bool Coefficients, Comparables, Hint;
+    };
+    const Case cases[] = {
+        {TLandMethod::Jtc, "land-jtc", true, true, false},
+        {TLandMethod::Bpej, "land-bpej", true, false, false},
+        {TLandMethod::Hrre, "land-hrre", true, false, false},
+        {TLandMethod::TravaHrre, "land-grass", true, false, false},
+        {TLandMethod::Vinice, "land-vineyard", false, false, true},
+        {TLandMethod::Chmelnice, "land-hops", false, false, true},
+        {TLandMethod::Sad, "land-orchard", false, false, true},
+        {TLandMethod::Les, "land-forest", false, false, false},
+        {TLandMethod::Ostatni, "land-other", false, false, false},
+    };
+    for (const Case &c : cases) {
+        TAGLandMainFrame *frame = Open(c.Kind);
+        ASSERT_NE(frame, nullptr) << c.Shot;
+        EXPECT_EQ(frame->Method(), c.Kind);
+        EXPECT_EQ(frame->QXSheet3->Columns().Count(), static_cast<int32_t>(LandSheetColumns(c.Kind).size()));
+        ASSERT_EQ(frame->IndexFrame != nullptr, c.Coefficients) << c.Shot;
+        // the stored choices are shown: a comparison starts at B "do 2 km" (5) and G "není" (4), the
+        // yield methods at the first row of each
+        const bool yield = c.Kind == TLandMethod::Hrre || c.Kind == TLandMethod::TravaHrre;
+        if (frame->IndexFrame)
+            for (const auto &[group, choice] : {std::pair{0, yield ? 1 : 5}, std::pair{5, yield ? 1 : 4}})
+                EXPECT_EQ(frame->IndexFrame->Groups[group]->GetCurSel(), choice) << c.Shot << " group " << group;
+        EXPECT_EQ(frame->QXListView1 != nullptr, c.Comparables) << c.Shot;
+        EXPECT_EQ(frame->HintText != nullptr, c.Hint) << c.Shot;
+        EXPECT_EQ(frame->GetData(), &Method->Data) << c.Shot;
+        // the sub-frames edit the method's share and easement
+        EXPECT_EQ(frame->FVPodilFrame1->GetData(), Method->Data.GetDataObject("VPodil")) << c.Shot;
+        EXPECT_EQ(frame->FZPBremenaFrame1->GetData(), Method->Data.GetDataObject("VBremena")) << c.Shot;
+        EXPECT_EQ(frame->ValidateButton->objectName(),
+                  c.Kind == TLandMethod::Jtc ? QStringLiteral("QXButton4") : QStringLiteral("QXButton2"));
+        // the split button adds a part below the parcel
+        frame->SheetButtonClick(0, LandColumnIndex(c.Kind, TLandColumn::Split));
+        Settle();
+        TQXList *rows = Method->Data.GetList("Pozemky");
+        ASSERT_EQ(rows->GetSize(), 2) << c.Shot;
+        EXPECT_EQ(dynamic_cast<TQXDataObject *>(rows->GetItem(1))->GetByte("KindOfPart"), 2);
+        Shot(c.Shot);
+    }
+}
+
+TEST_F(LandFramesUiTest, TheSheetOffersTheDocumentsOwnershipSheets)
+{
+    TAGLandMainFrame *frame = Open(TLandMethod::Hrre);
+    ASSERT_NE(frame, nullptr);
+    const SelItem *table = nullptr;
+    frame->QXSheet3->Events().OnSelectionSetParams(frame->QXSheet3, 0, 0, "", table);
+    ASSERT_NE(table, nullptr);
+    // "Multi LV" 0: the first sheet only
+    EXPECT_EQ(QXToUtf8(TQXString(table[0].text)), "LV: 120, k.ú. Lhota");
+    EXPECT_EQ(table[1].id, SEL_TABLE_END);
+    // a typed soil unit gives the row its HRRE and unit price
+    TQXDataObject *row = frame->QXSheet3->GetRowDataObject(0);
+    ASSERT_NE(row, nullptr);
+    row->SetDword("BPEJ", 100);
+    frame->QXSheet3->Events().OnDataChanged(frame->QXSheet3, 0, LandColumnIndex(TLandMethod::Hrre, TLandColumn::Bpej),
+                                            "");
+    EXPECT_DOUBLE_EQ(row->GetDouble("JC"), 15.35);
+    EXPECT_NEAR(row->GetDouble("HRRE"), 0.9459, 1e-12);
+}
+
+} // namespace
