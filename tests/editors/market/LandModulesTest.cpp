@@ -4,6 +4,7 @@
 #include "AnnexValues.h"
 #include "Bpej.h"
 #include "BpejComparison.h"
+#include "CoefficientOptions.h"
 #include "CropsIncome.h"
 #include "DecreeTables.h"
 #include "ForestValue.h"
@@ -25,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -273,6 +276,31 @@ TEST_F(LandModulesTest, NewMethodsStartWithTheirCoefficientChoices)
         EXPECT_EQ(QXToUtf8(m->Result.GetString("K_popis", 6)), "není potřeba");
     }
     EXPECT_EQ(QXToUtf8(Method(TLandMethod::Hrre)->Data.GetString("K_Str", 0)), "");
+}
+
+// The coefficient frames show each choice's values beside it; the valuation takes them from the
+// shipped table: the two must name the same choices with the same values and descriptions.
+TEST_F(LandModulesTest, FramesOfferTheChoicesTheValuationReads)
+{
+    EXPECT_EQ(kOwnCoefficient, kLandOwnValue);
+    const auto number = [](const char *text) {
+        double value = NAN;
+        std::from_chars(text, text + std::strlen(text), value);
+        return value;
+    };
+    for (uint16_t k = 0; k < kLandCoefficients; ++k) {
+        const TCoefficientGroup &group = CoefficientGroup(k);
+        EXPECT_EQ(group.OptionCount, LandCoefficientRows(k)) << group.Letter;
+        for (size_t i = 0; i < group.OptionCount; ++i) {
+            const TCoefficientOption &o = group.Options[i];
+            SCOPED_TRACE(testing::Message() << group.Letter << " " << int(o.Index));
+            EXPECT_DOUBLE_EQ(LandCoefficientValue(k, o.Index, TCoefficientColumn::General), number(o.General));
+            EXPECT_DOUBLE_EQ(LandCoefficientValue(k, o.Index, TCoefficientColumn::Comparable), number(o.Comparable));
+            const char *text = LandCoefficientText(k, o.Index);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(CoefficientDescription(k, o.Index), text);
+        }
+    }
 }
 
 TEST_F(LandModulesTest, ChoiceCountsByColumnAndOwnValues)
