@@ -48,6 +48,7 @@ void RegisterBankWindows()
         return program != nullptr && program->GetBool("Auto podklady");
     });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
+    ShellRegistry().BankVariant.Set({&IsExternalPropertyType, &IsInternalReview});
     AddOnce<void (*)(TFMainWindow &)>(ShellRegistry().MainWindowCommands, &InstallSPZExportCommands);
     RegisterBankReportData();
     InitBQReview();
