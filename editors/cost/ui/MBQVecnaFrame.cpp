@@ -962,8 +962,11 @@ void TFBQVecnaFrame::ReloadEquipment()
         VSGrid1->setColumnWidth(col, width);
         VSGrid1->setColumnHidden(col, width == 0);
     }
+    // the headings stand over their columns wherever the grid puts them
+    const int left = VSGrid1->x() + VSGrid1->viewport()->x();
     for (QLabel *h : EquipmentHeadings) {
         const int col = h->property("Column").toInt();
+        h->move(left + VSGrid1->columnViewportPosition(col), h->y());
         h->setVisible(!VSGrid1->isColumnHidden(col));
     }
     TQXList *lines = data->GetList("Vybaveni");
@@ -1119,6 +1122,8 @@ TQXComponent *CreateBQVecnaFrame(TQXMethod *method, TQXComponent *owner)
 
 void RegisterThuCostFrame()
 {
-    if (TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant("Vecna THU"))
-        variant->CreateFrame = &CreateBQVecnaFrame;
+    // the method is made on first use: the variant may not exist yet
+    for (TQXMVariant *variant : GetVecnaMethod()->Variants)
+        if (variant && variant->Id == TQXString("Vecna THU"))
+            variant->CreateFrame = &CreateBQVecnaFrame;
 }

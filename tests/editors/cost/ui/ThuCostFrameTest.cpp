@@ -27,6 +27,7 @@
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXUndoStack.h"
+#include "SheetColumns.h"
 #include "ShellRegistry.h"
 #include "TestSupport.h"
 #include "ThuElements.h"
@@ -35,6 +36,7 @@
 #include "ThuUrs.h"
 #include "VecnaThu.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -284,6 +286,21 @@ TEST_F(ThuCostFrameTest, ExistingFlatShowsItsFloorAreas)
     f->QXSelection6->Choose(3);
     EXPECT_FALSE(Shown(f->QXStringEdit4));
     EXPECT_EQ(QXToUtf8(doc.Input().GetString("Typ txt")), "2+kk");
+    // the room-name menu of a line writes the entry's text, whatever accelerator the desktop
+    // put into the caption
+    TQXList *rooms = doc.Input().GetList("Jednotky");
+    rooms->Insert(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_JEDNOTKA")));
+    f->FJednotkyFrame1->JednotkySheet->GetData();
+    f->FJednotkyFrame1->JednotkySheetButtonClick(0);
+    QAction *bath = nullptr;
+    for (QAction *a : f->FJednotkyFrame1->QXPopupMenu1->actions())
+        if (a->text() == QStringLiteral("koupelna"))
+            bath = a;
+    ASSERT_TRUE(bath);
+    bath->setText(QStringLiteral("&koupelna"));
+    bath->trigger();
+    f->FJednotkyFrame1->QXPopupMenu1->hide();
+    EXPECT_EQ(QXToUtf8(ListElement(rooms, 0)->GetString("Nazev")), "koupelna");
     ShotTabs(f, "thu_flat_mode0");
 }
 
@@ -321,6 +338,10 @@ TEST_F(ThuCostFrameTest, ApartmentBuildingSwitchesItsCalculationBasis)
     // stacked in order
     EXPECT_EQ(f->QXPanel3->y(), f->QXPanel1->y() + f->QXPanel1->height());
     EXPECT_EQ(f->QXPanel4->y(), f->QXPanel3->y() + f->QXPanel3->height());
+    // mode 0: one value column in the unit sheets
+    EXPECT_FALSE(Column(f->BytySheet, "VHS")->Visible);
+    EXPECT_EQ(QXToUtf8(Column(f->BytySheet, "VHB")->Caption), "věcná hodnota");
+    ShotTabs(f, "thu_apartments_mode0");
 }
 
 TEST_F(ThuCostFrameTest, AssessmentsHiddenForTypeThirtyOneInEveryMode)
