@@ -528,8 +528,8 @@ void TFBQVecnaFrame::BuildUnits()
             items.AddEnd();
             table = items.Data();
         };
-        sheet->Events().OnDataChanged = [this, i](TQXSheet *, int32_t row, int32_t, const TQXString &reference) {
-            UnitSheetDataChanged(i, row, reference);
+        sheet->Events().OnDataChanged = [this, i](TQXSheet *s, int32_t row, int32_t col, const TQXString &) {
+            UnitSheetDataChanged(i, row, ColumnRole(s, col));
         };
         sheet->resize(kWidth + 20, 440);
         *out[i] = sheet;
@@ -1069,7 +1069,7 @@ void TFBQVecnaFrame::DelConstButtonClick()
 
 // ---- unit values -------------------------------------------------------------------------------
 
-void TFBQVecnaFrame::UnitSheetDataChanged(int sheet, int32_t row, const TQXString &reference)
+void TFBQVecnaFrame::UnitSheetDataChanged(int sheet, int32_t row, const TQXString &role)
 {
     static const char *const lists[3] = {"Přehled jednotek.Byty"_cz, "Přehled jednotek.Nebyty"_cz,
                                          "Přehled jednotek.Garaze"_cz};
@@ -1078,11 +1078,11 @@ void TFBQVecnaFrame::UnitSheetDataChanged(int sheet, int32_t row, const TQXStrin
     if (!unit)
         return;
     TUnitEdit edit;
-    if (reference == "JRC")
+    if (role == "JRC")
         edit = TUnitEdit::UnitPrice;
-    else if (reference == "Opotrebeni")
+    else if (role == "Opotrebeni")
         edit = TUnitEdit::Wear;
-    else if (reference == "Rozestavenost")
+    else if (role == "Rozestavenost")
         edit = TUnitEdit::Completion;
     else
         return;

@@ -81,7 +81,8 @@ public:
     void DelConstButtonClick();
     // "Jednotky"
     void QXButton7Click();
-    void UnitSheetDataChanged(int sheet, int32_t row, const TQXString &reference);
+    // role: the edited column's role ("JRC", "Opotrebeni", "Rozestavenost").
+    void UnitSheetDataChanged(int sheet, int32_t row, const TQXString &role);
 
     // Frame state.
     uint8_t KindGroup() const { return FKindGroup; }

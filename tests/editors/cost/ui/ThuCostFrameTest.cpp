@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,12 @@ struct ThuDocument {
     }
     TQXDataObject &Input(bool future = false) { return Review->GetObject(0, future)->GetMethod(0)->Data; }
 };
+
+void SettleEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
 
 bool Shown(QWidget *w)
 {
@@ -434,6 +441,20 @@ TEST_F(ThuCostFrameTest, CurrentAndFuturePagesKeepTheirOwnState)
     };
     EXPECT_EQ(unitPrice(false), 10000.0);
     EXPECT_EQ(unitPrice(true), 30000.0);
+    // a unit price typed in the flats' sheet prices the unit again
+    doc.Window->show();
+    doc.Window->activateWindow();
+    current->QXPageControl1->setCurrentWidget(current->UnitsPage);
+    TQXSheet *flats = current->BytySheet;
+    flats->FocusOnColRow(Column(flats, "JRC")->Index(), 0);
+    SettleEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12000,4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    SettleEvents();
+    TQXDataObject *flat = ListElement(doc.Review->Data.GetDataObject("Přehled jednotek"_cz)->GetList("Byty"), 0);
+    EXPECT_EQ(flat->GetDouble("RC"), 1200000.0);
+    EXPECT_EQ(flat->GetDouble("VHB"), 1200000.0);
     // closing the current page leaves the future one's database choice working
     doc.Pages.front().reset();
     ASSERT_EQ(future->DatabaseItems().Size(), 4u);
