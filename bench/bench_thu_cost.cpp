@@ -4,7 +4,8 @@
 // reproduction total, the three sheets filled again) and the status bar painted.
 // BM_ConstructionQualityToStatusBar: a quality flag of a construction line set in the sheet
 // (its price follows), the method recomputed, the sheet refilled and the status bar painted.
-// Goal of both: under 1 ms at the 99th percentile.
+// Goal of both: under 1 ms at the 99th percentile (cpu_p99_us is the thread's processor time,
+// p99_us the wall time).
 #include "BankUi.h"
 #include "MBQVecnaFrame.h"
 #include "MBuildingFrames.h"
@@ -14,6 +15,7 @@
 #include "PageSet.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
+#include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXList.h"
 #include "QXQt.h"
@@ -34,10 +36,19 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <ctime>
 #include <numeric>
 #include <vector>
 
 namespace {
+
+// The thread's processor time: the wall time of a loaded machine says little.
+double ThreadCpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 double Percentile(std::vector<double> &samples, double p)
 {
@@ -131,21 +142,29 @@ template <class Edit> void Measure(benchmark::State &state, Edit edit)
     TPage &page = Page(state);
     if (!page.Frame)
         return;
-    std::vector<double> us;
+    std::vector<double> us, cpu;
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
+        const double c0 = ThreadCpuMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         edit(*page.Frame, odd);
         page.Window->QuickValuesBar()->repaint();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(ThreadCpuMicroseconds() - c0);
     }
     state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
     state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
 }
 
+// Pressed on the tab "Jednotky" with the flats in sight.
 void BM_RecalculateUnits(benchmark::State &state)
 {
+    if (TFBQVecnaFrame *f = Page(state).Frame) {
+        f->QXPageControl1->setCurrentWidget(f->UnitsPage);
+        QApplication::processEvents();
+    }
     Measure(state, [](TFBQVecnaFrame &f, bool) { f.QXButton7Click(); });
 }
 BENCHMARK(BM_RecalculateUnits)->Unit(benchmark::kMicrosecond)->Iterations(1000);

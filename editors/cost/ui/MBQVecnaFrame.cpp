@@ -135,6 +135,8 @@ const THeading kHeadings[] = {{"Název konstrukce:"_cz, 1}, {"Obj. podíl"_cz, 2
                               {"Podíl:"_cz, 5},           {"P", 7},              {"S", 8},
                               {"N", 9},                   {"C", 10},             {"Cena:", 11},
                               {"Upr. obj .p.:", 13},      {"Rozestav.:", 15},    {"Bourací p.:"_cz, 17}};
+const char *const kUnitLists[3] = {"Přehled jednotek.Byty"_cz, "Přehled jednotek.Nebyty"_cz,
+                                   "Přehled jednotek.Garaze"_cz};
 const int kColumnWidths[20] = {18, 178, 43, 11, 234, 38, 15, 17, 17, 18, 19, 84, 22, 43, 15, 44, 16, 44, 15, 141};
 
 bool OrdinaryPropertyType(uint32_t code)
@@ -519,13 +521,15 @@ void TFBQVecnaFrame::BuildUnits()
         const char *types = d.Types;
         sheet->Events().OnSelectionSetParams = [this, i, types](TQXSheet *, int32_t, int32_t, const TQXString &,
                                                                  const SelItem *&table) {
+            // asked for every cell painted: made again only when the sheets are filled again
             TSelItems &items = FUnitTypes[i];
-            items = TSelItems();
-            TQXList *list = Data() ? Data()->GetList(types) : nullptr;
-            for (uint16_t k = 0; list && k < list->GetSize(); ++k)
-                if (TQXDataObject *type = ListElement(list, k))
-                    items.Add(type->GetWord("Id"), type->GetString("Nazev").ToCharPtr());
-            items.AddEnd();
+            if (items.Empty()) {
+                TQXList *list = Data() ? Data()->GetList(types) : nullptr;
+                for (uint16_t k = 0; list && k < list->GetSize(); ++k)
+                    if (TQXDataObject *type = ListElement(list, k))
+                        items.Add(type->GetWord("Id"), type->GetString("Nazev").ToCharPtr());
+                items.AddEnd();
+            }
             table = items.Data();
         };
         sheet->Events().OnDataChanged = [this, i](TQXSheet *s, int32_t row, int32_t col, const TQXString &) {
@@ -535,6 +539,7 @@ void TFBQVecnaFrame::BuildUnits()
         *out[i] = sheet;
         QXPageControl2->addTab(page, ToQString(d.Tab));
     }
+    connect(QXPageControl2, &QTabWidget::currentChanged, this, [this](int) { RefreshUnitSheets(); });
 }
 
 void TFBQVecnaFrame::resizeEvent(QResizeEvent *event)
@@ -913,6 +918,8 @@ void TFBQVecnaFrame::QXPageControl1Change(int index)
 {
     if (index == QXPageControl1->indexOf(EquipmentPage))
         ReloadEquipment();
+    if (index == QXPageControl1->indexOf(UnitsPage))
+        RefreshUnitSheets();
 }
 
 void TFBQVecnaFrame::QXButton3Click()
@@ -1071,10 +1078,8 @@ void TFBQVecnaFrame::DelConstButtonClick()
 
 void TFBQVecnaFrame::UnitSheetDataChanged(int sheet, int32_t row, const TQXString &role)
 {
-    static const char *const lists[3] = {"Přehled jednotek.Byty"_cz, "Přehled jednotek.Nebyty"_cz,
-                                         "Přehled jednotek.Garaze"_cz};
     TQXDataObject *data = Data();
-    TQXDataObject *unit = data ? ListElement(data->GetList(lists[sheet]), static_cast<uint16_t>(row)) : nullptr;
+    TQXDataObject *unit = data ? ListElement(data->GetList(kUnitLists[sheet]), static_cast<uint16_t>(row)) : nullptr;
     if (!unit)
         return;
     TUnitEdit edit;
@@ -1105,9 +1110,38 @@ void TFBQVecnaFrame::QXButton7Click()
         spread.ReproductionTotal = 0;
     spread.CompletionShown = FLayout.CompletionShown;
     SpreadOverUnits(*overview, *data, spread);
-    for (TQXSheet *sheet : {BytySheet, NebytySheet, QXSheet1})
-        sheet->GetData();
+    FUnitSheetsStale = true;
+    RefreshUnitSheets();
     DataChanged();
+}
+
+void TFBQVecnaFrame::RefreshUnitSheets()
+{
+    // a sheet out of sight is filled when its tab comes up: hundreds of units are not cheap
+    if (!FUnitSheetsStale)
+        return;
+    FUnitSheetsStale = false;
+    for (TSelItems &types : FUnitTypes)
+        types = TSelItems();
+    TQXSheet *sheets[3] = {BytySheet, NebytySheet, QXSheet1};
+    for (int i = 0; i < 3; ++i) {
+        TQXSheet *sheet = sheets[i];
+        if (!sheet->isVisible()) {
+            FUnitSheetsStale = true;
+            continue;
+        }
+        TQXList *units = Data() ? Data()->GetList(kUnitLists[i]) : nullptr;
+        if (!units || sheet->DataLineCount() != units->GetSize()) {
+            sheet->GetData();
+            continue;
+        }
+        // the same lines: the cells in sight are formatted again as they are painted, and an
+        // open editor takes its new value (a refill walks every line of a long list)
+        if (TGridLine *edited = sheet->ActiveLine())
+            for (int32_t c = 0; c < sheet->Columns().Count(); ++c)
+                sheet->ClearAndRepaintCell(c, edited->Index);
+        sheet->update();
+    }
 }
 
 // ---- creator -----------------------------------------------------------------------------------

@@ -81,6 +81,8 @@ public:
     void DelConstButtonClick();
     // "Jednotky"
     void QXButton7Click();
+    // Fills again the unit sheets in sight; the others when their tab is shown.
+    void RefreshUnitSheets();
     // role: the edited column's role ("JRC", "Opotrebeni", "Rozestavenost").
     void UnitSheetDataChanged(int sheet, int32_t row, const TQXString &role);
 
@@ -147,6 +149,7 @@ private:
     TSelItems FDatabaseItems, FTypeItems, FHouseTypes;
     std::unique_ptr<SelItem[]> FRtsTree, FKmchItems, FUrsItems;
     TSelItems FUnitTypes[3];
+    bool FUnitSheetsStale = false;
 };
 
 // The frame creator of the variant "Vecna THU".
