@@ -20,6 +20,7 @@ class TQXMethod;
 class TQXReview;
 class TQXCheckBox;
 class TQXDataObject;
+class TQXList;
 class TQXSelection;
 class TQXStringEdit;
 
@@ -52,6 +53,17 @@ using TExportFileNameProc = TQXString (*)(TQXReview *review, const TQXString &pr
 // item); null when it shows none or is not of the feature asking.
 using TShownMethodProc = TQXMethod *(*)(QWidget *window);
 
+// What the bank tells the cost frame of its methodology: whether a property type belongs to its
+// ordinary (not the internal) variant and whether a document is a review of the internal one.
+struct TBankVariantHooks {
+    bool (*OrdinaryPropertyType)(uint32_t code) = nullptr;
+    bool (*InternalReview)(TQXReview *review) = nullptr;
+};
+
+// The URS price browser appending the structures the user picks to a list, the item of
+// itemIndex (0 or more) shown first; its modal result.
+using TUrsBrowserForListProc = int (*)(TQXList &target, int32_t itemIndex);
+
 struct TShellRegistry {
     TQXSeam<TObjectHeaderHooks> ObjectHeader;
     TQXSeam<std::vector<TShownMethodProc>> ShownMethods;
@@ -67,6 +79,8 @@ struct TShellRegistry {
     TQXSeam<std::vector<void (*)()>> SaveUserData;
     // the RTF of the text store's default text of a category; empty when it has none
     TQXSeam<std::string (*)(uint16_t category)> DefaultText;
+    TQXSeam<TBankVariantHooks> BankVariant;
+    TQXSeam<TUrsBrowserForListProc> UrsBrowserForList;
 };
 
 TShellRegistry &ShellRegistry();

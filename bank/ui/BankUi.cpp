@@ -110,6 +110,7 @@ void RegisterBankWindows()
         return program != nullptr && program->GetBool("Auto podklady");
     });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
+    ShellRegistry().BankVariant.Set({&IsExternalPropertyType, &IsInternalReview});
     AddOnce<void (*)(TFMainWindow &)>(ShellRegistry().MainWindowCommands, &InstallSPZExportCommands);
     // the copies of external attachments opened or printed go with the program
     AddOnce<void (*)()>(ShellRegistry().SaveUserData, &RemoveYBAttachmentCopies);

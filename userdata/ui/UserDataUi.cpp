@@ -70,6 +70,7 @@ void RegisterUserDataWindows()
         const std::string *text = LoadedTextStore(nullptr).GetDefaultText(category);
         return text ? *text : std::string();
     });
+    shell.UrsBrowserForList.Set(&ShowUrsForList);
 }
 
 void LoadUserDataFiles()

@@ -13,6 +13,7 @@
 #include "MKPamatkaFrame.h"
 #include "MKindFrames.h"
 #include "MOtherFrame.h"
+#include "MBQVecnaFrame.h"
 #include "MOpotrebeniFrame.h"
 #include "MRadonFrame.h"
 #include "MVPodilFrame.h"
@@ -183,6 +184,7 @@ void RegisterCostFrames()
     for (const Entry &e : entries)
         if (TQXMVariant *variant = TQXRegReviewHierarchy::FindVariant(e.id))
             variant->CreateFrame = e.create;
+    RegisterThuCostFrame();
     // the object window of the shell shows this header
     TObjectHeaderHooks header;
     header.Create = [](QWidget *owner) {

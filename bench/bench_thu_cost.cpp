@@ -1,0 +1,179 @@
+// The bank's cost page of an apartment building in the program's main window (offscreen): a
+// new bank appraisal of type 6 with 500 units in its unit overview, its cost page shown.
+// BM_RecalculateUnits: "Přepočítat" of the tab "Jednotky" (every unit priced from the
+// reproduction total, the three sheets filled again) and the status bar painted.
+// BM_ConstructionQualityToStatusBar: a quality flag of a construction line set in the sheet
+// (its price follows), the method recomputed, the sheet refilled and the status bar painted.
+// Goal of both: under 1 ms at the 99th percentile (cpu_p99_us is the thread's processor time,
+// p99_us the wall time).
+#include "BankUi.h"
+#include "MBQVecnaFrame.h"
+#include "MBuildingFrames.h"
+#include "MMainWindow.h"
+#include "MPosudek.h"
+#include "MVecnaTrh.h"
+#include "PageSet.h"
+#include "Posudek.h"
+#include "QXAppStatus.h"
+#include "QXContainers.h"
+#include "QXDataClass.h"
+#include "QXList.h"
+#include "QXQt.h"
+#include "QXQtPlatform.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXSelection.h"
+#include "QuickValuesBar.h"
+#include "StatusPanels.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <ctime>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The thread's processor time: the wall time of a loaded machine says little.
+double ThreadCpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double Percentile(std::vector<double> &samples, double p)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
+}
+
+struct TPage {
+    std::unique_ptr<TFMainWindow> Window;
+    TFBQVecnaFrame *Frame = nullptr;
+};
+
+TPage &Page(benchmark::State &state)
+{
+    // kept to the end of the process: the registries it uses are cleared at exit first
+    static TPage &page = *new TPage;
+    if (page.Window)
+        return page;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR);
+    static QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", home.path().toUtf8());
+    static int argc = 1;
+    static char name[] = "bench_thu_cost";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    RegisterValmero();
+    RegisterCostFrames();
+    RegisterBankWindows();
+    FreeOptions();
+    page.Window = std::make_unique<TFMainWindow>();
+    TFMainWindow *window = page.Window.get();
+    InstallQtDocumentServices(window->ValApplication());
+    InitApplication(*window);
+    window->resize(1200, 900);
+    window->show();
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
+    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
+    window->NewBQ();
+    auto *posudek = dynamic_cast<TFPosudekBar *>(window->ValApplication().ActiveWindow());
+    if (!posudek) {
+        state.SkipWithError("no appraisal window");
+        return page;
+    }
+    TQXReview *review = posudek->Review();
+    review->Data.SetWord("Typ nemovitosti", 6);
+    ApplyBQPageRule(review);
+    posudek->RebuildPages(false);
+    review->Data.SetDouble("Reprodukcni SS", 48000000.0);
+    // 400 flats, 50 non-residential units, 50 garages
+    TQXDataObject *overview = review->Data.GetDataObject("Přehled jednotek"_cz);
+    TQXDataClass *unitClass = TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK_ITEM");
+    if (!overview || !unitClass) {
+        state.SkipWithError("no unit overview");
+        return page;
+    }
+    const struct {
+        const char *List;
+        int Count;
+        const char *Area;
+    } lists[] = {{"Byty", 400, "Upravena plocha"}, {"Nebyty", 50, "Upravena plocha"}, {"Garaze", 50, "Plocha"}};
+    for (const auto &l : lists)
+        for (int i = 0; i < l.Count; ++i) {
+            auto *unit = TQXDataClassObject::CreateDCO(unitClass);
+            unit->SetDouble(l.Area, 40.0 + i % 60);
+            unit->SetDouble("Opotrebeni", 10.0);
+            overview->GetList(l.List)->Insert(unit);
+        }
+    QListWidget *bar = posudek->SideBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        auto *item = static_cast<TQXReviewInterfaceItem *>(bar->item(i)->data(Qt::UserRole).value<void *>());
+        if (item && item->Key == 15)
+            Q_EMIT bar->itemClicked(bar->item(i));
+    }
+    auto *section = dynamic_cast<TFVecnaTrh *>(posudek->CurrentPage());
+    page.Frame = section ? dynamic_cast<TFBQVecnaFrame *>(section->MethodFrame()) : nullptr;
+    if (!page.Frame) {
+        state.SkipWithError("no bank cost frame");
+        return page;
+    }
+    // a building type of group 0: its construction list
+    page.Frame->QXSelection8->Choose(9);
+    app->processEvents();
+    return page;
+}
+
+template <class Edit> void Measure(benchmark::State &state, Edit edit)
+{
+    TPage &page = Page(state);
+    if (!page.Frame)
+        return;
+    std::vector<double> us, cpu;
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        const double c0 = ThreadCpuMicroseconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        edit(*page.Frame, odd);
+        page.Window->QuickValuesBar()->repaint();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(ThreadCpuMicroseconds() - c0);
+    }
+    state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
+    state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
+}
+
+// Pressed on the tab "Jednotky" with the flats in sight.
+void BM_RecalculateUnits(benchmark::State &state)
+{
+    if (TFBQVecnaFrame *f = Page(state).Frame) {
+        f->QXPageControl1->setCurrentWidget(f->UnitsPage);
+        QApplication::processEvents();
+    }
+    Measure(state, [](TFBQVecnaFrame &f, bool) { f.QXButton7Click(); });
+}
+BENCHMARK(BM_RecalculateUnits)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// "P" and "N" of the third line in turn.
+void BM_ConstructionQualityToStatusBar(benchmark::State &state)
+{
+    Measure(state, [](TFBQVecnaFrame &f, bool odd) { f.VSGrid1DataChanged(odd ? 7 : 9, 2); });
+}
+BENCHMARK(BM_ConstructionQualityToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace

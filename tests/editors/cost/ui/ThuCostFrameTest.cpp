@@ -1,0 +1,509 @@
+// The bank's cost page "Věcná hodnota dle THU" on a display (offscreen): its layout by the
+// document's cost entry, the price database, the construction sheet and the unit values, with
+// the current and the future page open at once.
+// VALMERO_FRAME_SHOTS=<folder> saves a picture of each tab there.
+#include "../../../rules/ThuCatalogueBuilder.h"
+#include "../CostTestSupport.h"
+#include "CostUiTestSupport.h"
+#include "HookGuard.h"
+#include "MBQVecnaFrame.h"
+#include "MMistnostiFrame.h"
+#include "MObjekt4Multi.h"
+#include "MOpotrebeniFrame.h"
+#include "MPodlaziFrame.h"
+#include "MVecnaTrh.h"
+#include "QXButton.h"
+#include "QXCheckBox.h"
+#include "QXComDef.h"
+#include "QXContainers.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXGrid.h"
+#include "QXLabel.h"
+#include "QXList.h"
+#include "QXListView.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXSelection.h"
+#include "QXSheet.h"
+#include "QXUndoStack.h"
+#include "SheetColumns.h"
+#include "ShellRegistry.h"
+#include "TestSupport.h"
+#include "ThuElements.h"
+#include "ThuItem.h"
+#include "ThuRts.h"
+#include "ThuUrs.h"
+#include "VecnaThu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string gFolder;
+TQXString Folder()
+{
+    return gFolder.c_str();
+}
+
+TQXDataClass &ThuReviewClass()
+{
+    static DataItem items[] = {
+        {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+        {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+        Stored("Typ nemovitosti", QX_WORD),
+        Stored("Typ stavby", QX_DWORD),
+        Stored("Datum dokonceni", QX_STRING),
+        Stored("Reprodukcni SS", QX_DOUBLE),
+        Stored("Reprodukcni BS", QX_DOUBLE),
+        Stored("Přehled jednotek"_cz, QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK")),
+        Stored("Přehled jednotek BS"_cz, QX_DATAOBJECT, TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK")),
+        {},
+    };
+    // the registry frees the methodology's default data at exit: the class outlives it
+    static auto *cls = new TQXDataClass("DC_THU_FRAME_TEST_REVIEW", 0, items, 0, [](TQXDataObject *o) {
+        o->CreateDataObject("Přehled jednotek"_cz);
+        o->CreateDataObject("Přehled jednotek BS"_cz);
+    });
+    return *cls;
+}
+
+TQXMReview *ThuMethodology()
+{
+    static TQXMReview *methodology = [] {
+        auto *desc = new TQXMethodDesc(16, "THU_UI_VECNA", "Věcná hodnota"_cz, nullptr);
+        desc->DefaultUsed = true;
+        desc->AddVariant(TQXRegReviewHierarchy::FindVariant("Vecna THU"), "Vecna THU", "");
+        auto *section = new TQXMSection("THU_UI_OBJEKTY", "SG_OBJEKTY", "Objekty", "");
+        section->Descriptors = {desc};
+        auto *m = new TQXMReview(16 + 128, "THU_UI_TEST", "Test", "", nullptr, nullptr);
+        m->DataClass = &ThuReviewClass();
+        m->DefaultData = std::make_unique<TQXDataClassObject>(&ThuReviewClass());
+        m->Sections.push_back(section);
+        return m;
+    }();
+    return methodology;
+}
+
+// A bank document of one property type and its cost entries, in an object window that hosts
+// its cost pages.
+struct ThuDocument {
+    std::unique_ptr<TQXReview> Review;
+    std::unique_ptr<TQXObject> Host;
+    std::unique_ptr<TFObjekt4Multi> Window;
+    std::vector<std::unique_ptr<QWidget>> Pages;
+
+    ThuDocument(uint16_t type, int mode, int futureMode = 3)
+    {
+        costuitest::LoadRulesAndFrames();
+        GetVecnaMethod();
+        RegisterThuCostFrame();
+        Review = std::make_unique<TQXReview>(ThuMethodology());
+        Review->Data.SetWord("Typ nemovitosti", type);
+        for (auto [key, m] : {std::pair{15, mode}, std::pair{16, futureMode}}) {
+            TQXReviewInterfaceItem item;
+            item.Key = key;
+            item.Param1 = type;
+            item.Param2 = m;
+            Review->InterfaceItems.push_back(item);
+        }
+        Host = std::make_unique<TQXObject>();
+        Host->Review = Review.get();
+        TFObjekt4Multi::SetPendingObject(Host.get());
+        Window.reset(CreateForm<TFObjekt4Multi>());
+        Window->resize(1100, 800);
+    }
+    ~ThuDocument()
+    {
+        Pages.clear();
+        Window.reset();
+    }
+
+    TFBQVecnaFrame *Open(bool future = false)
+    {
+        QWidget *page = dynamic_cast<QWidget *>(future ? CreateBQVecnaFPage(Window.get(), Window->QXPanel1)
+                                                       : CreateBQVecnaPage(Window.get(), Window->QXPanel1));
+        auto *section = dynamic_cast<TFVecnaTrh *>(page);
+        if (!section)
+            return nullptr;
+        Pages.emplace_back(page);
+        page->resize(880, 700);
+        return dynamic_cast<TFBQVecnaFrame *>(section->MethodFrame());
+    }
+    TQXDataObject &Input(bool future = false) { return Review->GetObject(0, future)->GetMethod(0)->Data; }
+};
+
+void SettleEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool Shown(QWidget *w)
+{
+    return !w->isHidden();
+}
+
+bool TabShown(TFBQVecnaFrame *f, QWidget *page)
+{
+    return f->QXPageControl1->isTabVisible(f->QXPageControl1->indexOf(page));
+}
+
+void ShotTabs(TFBQVecnaFrame *f, const std::string &name)
+{
+    f->resize(880, 700);
+    f->show();
+    for (int i = 0; i < f->QXPageControl1->count(); ++i) {
+        if (!f->QXPageControl1->isTabVisible(i))
+            continue;
+        f->QXPageControl1->setCurrentIndex(i);
+        QApplication::processEvents();
+        costuitest::Shot(f, name + "_" + std::to_string(i));
+    }
+    f->QXPageControl1->setCurrentIndex(0);
+}
+
+struct ThuCostFrameTest : ::testing::Test {
+    ThuCostFrameTest()
+        : Sink([this](const TQXString &text, const TQXString &caption, unsigned) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              return IDOK;
+          })
+    {
+        RegisterThuDataClasses();
+        gFolder = Dir.Path().string();
+        TURS::SetFolderProc(&Folder);
+        TRTS::SetFolderProc(&Folder);
+        TURS::ReleaseInstance();
+        TRTS::ReleaseInstance();
+    }
+    ~ThuCostFrameTest() override
+    {
+        TURS::ReleaseInstance();
+        TRTS::ReleaseInstance();
+        TURS::SetFolderProc(nullptr);
+        TRTS::SetFolderProc(nullptr);
+        SetThuCataloguesFound(false, false);
+    }
+    void WriteCatalogues()
+    {
+        thutest::UrsRecord house;
+        house.Name = "Rodinný dům zděný"_cz;
+        house.Class = 803;
+        house.Group = 61;
+        house.P0 = 5000;
+        house.Kinds = {1, 2};
+        house.Quantities = {2500, 0};
+        testsupport::WriteFileBytes(Dir / "URS.dat", thutest::BuildUrs("Ceník 2026"_cz, {house}));
+        thutest::RtsRecord item;
+        item.Code = "803.6";
+        item.Name = "Rodinné domy"_cz;
+        item.Prices = {4100, 4200, 4300, 4400, 4500, 4600, 4700, 4800, 4900, 5000};
+        testsupport::WriteFileBytes(Dir / "RTSBrno.dat", thutest::BuildRts("Brno", {item}));
+    }
+
+    testsupport::HookGuard Hooks;
+    testsupport::TempDir Dir;
+    TQXMessageSinkGuard Sink;
+    std::vector<std::string> Boxes;
+};
+
+}  // namespace
+
+TEST_F(ThuCostFrameTest, FamilyHouseUnderConstruction)
+{
+    ThuDocument doc(0, 2);
+    doc.Review->Data.SetDword("Typ stavby", 1);
+    doc.Review->Data.SetString("Datum dokonceni", TQXString("2027"));
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    TQXDataObject &in = doc.Input();
+    EXPECT_EQ(f->KindGroup(), 2);
+    EXPECT_EQ(in.GetDword("Typ_oceneni"), 0u);
+    EXPECT_EQ(f->FPodlaziFrameVecna1->Mode(), 3);
+    EXPECT_TRUE(Shown(f->FPodlaziFrameVecna1));
+    EXPECT_FALSE(Shown(f->FJednotkyFrame1));
+    EXPECT_STREQ(f->ReproductionTotalItem(), "Reprodukcni BS");
+    EXPECT_TRUE(f->CompletionShown());
+    // completion column and overall completion shown, demolition hidden
+    EXPECT_FALSE(f->VSGrid1->isColumnHidden(15));
+    EXPECT_TRUE(f->VSGrid1->isColumnHidden(17));
+    EXPECT_TRUE(Shown(f->QXDoubleEdit9));
+    // budget box hidden, its fields shown
+    EXPECT_FALSE(Shown(f->QXCheckBox5));
+    EXPECT_TRUE(Shown(f->QXDoubleEdit11));
+    EXPECT_TRUE(Shown(f->QXRichText1));
+    EXPECT_FALSE(Shown(f->QXButton3));
+    EXPECT_FALSE(TabShown(f, f->UnitsPage));
+    // no catalogue: only "žádná databáze", and the choice hidden
+    ASSERT_EQ(f->DatabaseItems().Size(), 2u);
+    EXPECT_EQ(f->DatabaseItems()[0].id, 2);
+    EXPECT_FALSE(Shown(f->QXPanel1));
+    // the completion date goes into the wear's year
+    EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2027");
+    // the first type of the group built the house elements, under construction at 0 %
+    in.SetDword("Typ", 34);
+    f->QXSelection8->ReloadValue();
+    f->QXSelection8ChangeData(34, false);
+    ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 26);
+    EXPECT_EQ(ListElement(in.GetList("Vybaveni"), 3)->GetDouble("Rozestavenost"), 0.0);
+    EXPECT_EQ(f->VSGrid1->rowCount(), 26);
+    EXPECT_EQ(f->VSGrid1->item(0, 1)->text().left(3).toStdString(), "1. ");
+    ShotTabs(f, "thu_house_mode2");
+}
+
+TEST_F(ThuCostFrameTest, ExistingFlatShowsItsFloorAreas)
+{
+    ThuDocument doc(3, 0);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(Shown(f->FJednotkyFrame1));
+    EXPECT_EQ(f->FJednotkyFrame1->Mode(), 1);
+    EXPECT_FALSE(Shown(f->FPodlaziFrameVecna1));
+    for (QWidget *w : {static_cast<QWidget *>(f->QXPanel1), static_cast<QWidget *>(f->QXPanel2),
+                       static_cast<QWidget *>(f->QXPanel3), static_cast<QWidget *>(f->QXPanel13)})
+        EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
+    EXPECT_TRUE(Shown(f->QXPanel8));
+    EXPECT_EQ(f->QXLabel7->text().toStdString(), "m2");
+    EXPECT_FALSE(f->CompletionShown());
+    EXPECT_STREQ(f->ReproductionTotalItem(), "Reprodukcni SS");
+    // the unit's floor areas lie directly below the unit price
+    EXPECT_EQ(f->FJednotkyFrame1->y(), f->QXPanel4->y() + f->QXPanel4->height());
+    // mode 0: the budget box at the left edge, the fields only once it is ticked
+    EXPECT_TRUE(Shown(f->QXCheckBox5));
+    EXPECT_EQ(f->QXCheckBox5->x(), 6);
+    EXPECT_FALSE(Shown(f->BudgetHeading));
+    EXPECT_FALSE(Shown(f->QXDoubleEdit11));
+    f->QXCheckBox5->click();
+    EXPECT_TRUE(Shown(f->QXDoubleEdit11));
+    EXPECT_TRUE(Shown(f->QXSelection13));
+    EXPECT_TRUE(doc.Input().GetBool("AdditionalBQ.IsRozpocet"));
+    EXPECT_FALSE(Shown(f->QXPanel5));
+    // unit type "jiný" asks for the text, another one writes its own
+    f->QXSelection6->Choose(99);
+    EXPECT_TRUE(Shown(f->QXStringEdit4));
+    f->QXSelection6->Choose(3);
+    EXPECT_FALSE(Shown(f->QXStringEdit4));
+    EXPECT_EQ(QXToUtf8(doc.Input().GetString("Typ txt")), "2+kk");
+    // the room-name menu of a line writes the entry's text, whatever accelerator the desktop
+    // put into the caption
+    TQXList *rooms = doc.Input().GetList("Jednotky");
+    rooms->Insert(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_JEDNOTKA")));
+    f->FJednotkyFrame1->JednotkySheet->GetData();
+    f->FJednotkyFrame1->JednotkySheetButtonClick(0);
+    QAction *bath = nullptr;
+    for (QAction *a : f->FJednotkyFrame1->QXPopupMenu1->actions())
+        if (a->text() == QStringLiteral("koupelna"))
+            bath = a;
+    ASSERT_TRUE(bath);
+    bath->setText(QStringLiteral("&koupelna"));
+    bath->trigger();
+    f->FJednotkyFrame1->QXPopupMenu1->hide();
+    EXPECT_EQ(QXToUtf8(ListElement(rooms, 0)->GetString("Nazev")), "koupelna");
+    ShotTabs(f, "thu_flat_mode0");
+}
+
+TEST_F(ThuCostFrameTest, ApartmentBuildingSwitchesItsCalculationBasis)
+{
+    WriteCatalogues();
+    ThuDocument doc(6, 0);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    TQXDataObject &in = doc.Input();
+    EXPECT_TRUE(Shown(f->QXPanel11));
+    EXPECT_TRUE(TabShown(f, f->UnitsPage));
+    // the URS source
+    f->QXSelection1->Choose(1);
+    EXPECT_TRUE(Shown(f->QXPanel3));
+    EXPECT_FALSE(Shown(f->QXPanel2));
+    EXPECT_TRUE(Shown(f->QXPanel1));
+
+    f->QXSelection7->Choose(1);
+    EXPECT_EQ(in.GetDword("Typ_vypoctuBD"), 1u);
+    for (QWidget *w : {static_cast<QWidget *>(f->QXPanel1), static_cast<QWidget *>(f->QXPanel2),
+                       static_cast<QWidget *>(f->QXPanel3), static_cast<QWidget *>(f->QXPanel4),
+                       static_cast<QWidget *>(f->FPodlaziFrameVecna1)})
+        EXPECT_FALSE(Shown(w)) << w->objectName().toStdString();
+    EXPECT_TRUE(Shown(f->QXDoubleEdit10));
+
+    f->QXSelection7->Choose(0);
+    EXPECT_EQ(in.GetDword("Typ_vypoctuBD"), 0u);
+    EXPECT_TRUE(Shown(f->QXPanel1));
+    EXPECT_TRUE(Shown(f->QXPanel3));
+    EXPECT_TRUE(Shown(f->QXPanel4));
+    EXPECT_TRUE(Shown(f->FPodlaziFrameVecna1));
+    EXPECT_FALSE(Shown(f->QXPanel2));
+    EXPECT_FALSE(Shown(f->QXDoubleEdit10));
+    // stacked in order
+    EXPECT_EQ(f->QXPanel3->y(), f->QXPanel1->y() + f->QXPanel1->height());
+    EXPECT_EQ(f->QXPanel4->y(), f->QXPanel3->y() + f->QXPanel3->height());
+    // mode 0: one value column in the unit sheets
+    EXPECT_FALSE(Column(f->BytySheet, "VHS")->Visible);
+    EXPECT_EQ(QXToUtf8(Column(f->BytySheet, "VHB")->Caption), "věcná hodnota");
+    ShotTabs(f, "thu_apartments_mode0");
+}
+
+TEST_F(ThuCostFrameTest, AssessmentsHiddenForTypeThirtyOneInEveryMode)
+{
+    for (int mode = 0; mode <= 3; ++mode) {
+        ThuDocument doc(31, mode);
+        TFBQVecnaFrame *f = doc.Open();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(Shown(f->QXPanel5)) << mode;
+        EXPECT_FALSE(Shown(f->QXPanel14)) << mode;
+    }
+}
+
+TEST_F(ThuCostFrameTest, ComparablesFromTheBrowserAndTheirStatistics)
+{
+    WriteCatalogues();
+    ThuDocument doc(0, 0);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(costtest::Ids(f->DatabaseItems()), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(Shown(f->QXPanel1));
+    // the browser appends two structures
+    static int calls = 0;
+    calls = 0;
+    ShellRegistry().UrsBrowserForList.Set([](TQXList &target, int32_t) {
+        ++calls;
+        for (double price : {6000.0, 9000.0}) {
+            auto *item = TQXDataClassObject::CreateDCO(&DC_THU_ITEM);
+            item->SetString("NAZEV", TQXString("Dum"));
+            item->SetDouble("U CENA", price);
+            target.Insert(item);
+        }
+        return 1;
+    });
+    f->QXSelection1->Choose(1);
+    EXPECT_TRUE(Shown(f->QXPanel3));
+    f->QXButton1->click();
+    EXPECT_EQ(calls, 1);
+    TQXDataObject &in = doc.Input();
+    ASSERT_EQ(in.GetList("Urs_objekty")->GetSize(), 2);
+    EXPECT_EQ(f->QXListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(in.GetDouble("Prum_jcena"), 7500.0);
+    EXPECT_EQ(in.GetDouble("Jedn_cena"), 7500.0);
+    EXPECT_EQ(in.GetDouble("Min_jcena"), 6000.0);
+    EXPECT_EQ(in.GetDouble("Max_jcena"), 9000.0);
+    // "Odebrat" only with a row chosen; the last removal clears the statistics
+    EXPECT_FALSE(f->QXButton2->isEnabled());
+    for (int left = 2; left > 0; --left) {
+        f->QXListView1->setCurrentItem(f->QXListView1->topLevelItem(0));
+        ASSERT_TRUE(f->QXButton2->isEnabled());
+        f->QXButton2->click();
+        EXPECT_EQ(in.GetList("Urs_objekty")->GetSize(), left - 1);
+    }
+    EXPECT_EQ(in.GetDouble("Prum_jcena"), 0.0);
+    EXPECT_EQ(in.GetDouble("Jedn_cena"), 0.0);
+    EXPECT_EQ(in.GetDouble("Max_jcena"), 0.0);
+    // RTS: the first item and its default characteristic give the unit price
+    f->QXSelection1->Choose(0);
+    EXPECT_TRUE(Shown(f->QXPanel2));
+    EXPECT_FALSE(Shown(f->QXPanel3));
+    EXPECT_EQ(in.GetDword("rtsJKSOidx"), 0u);
+    EXPECT_EQ(in.GetDouble("Jedn_cena"), 4100.0 + 100.0 * in.GetByte("KMCHidx"));
+}
+
+TEST_F(ThuCostFrameTest, CurrentAndFuturePagesKeepTheirOwnState)
+{
+    WriteCatalogues();
+    ThuDocument doc(6, 0, 3);
+    doc.Review->Data.SetDouble("Reprodukcni SS", 1000000.0);
+    doc.Review->Data.SetDouble("Reprodukcni BS", 3000000.0);
+    TFBQVecnaFrame *current = doc.Open(false);
+    TFBQVecnaFrame *future = doc.Open(true);
+    ASSERT_TRUE(current);
+    ASSERT_TRUE(future);
+    EXPECT_STREQ(current->ReproductionTotalItem(), "Reprodukcni SS");
+    EXPECT_STREQ(future->ReproductionTotalItem(), "Reprodukcni BS");
+    EXPECT_TRUE(Shown(future->QXButton3));
+    for (bool isFuture : {false, true}) {
+        TQXDataObject *overview = doc.Review->Data.GetDataObject(isFuture ? "Přehled jednotek BS"_cz : "Přehled jednotek"_cz);
+        auto *flat = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK_ITEM"));
+        flat->SetDouble("Upravena plocha", 100.0);
+        overview->GetList("Byty")->Insert(flat);
+        doc.Input(isFuture).SetDouble("Opotrebeni.Opotrebeni", 0.0);
+    }
+    current->QXButton7->click();
+    future->QXButton7->click();
+    auto unitPrice = [&](bool isFuture) {
+        TQXDataObject *overview = doc.Review->Data.GetDataObject(isFuture ? "Přehled jednotek BS"_cz : "Přehled jednotek"_cz);
+        return ListElement(overview->GetList("Byty"), 0)->GetDouble("JRC");
+    };
+    EXPECT_EQ(unitPrice(false), 10000.0);
+    EXPECT_EQ(unitPrice(true), 30000.0);
+    // a unit price typed in the flats' sheet prices the unit again
+    doc.Window->show();
+    doc.Window->activateWindow();
+    current->QXPageControl1->setCurrentWidget(current->UnitsPage);
+    TQXSheet *flats = current->BytySheet;
+    flats->FocusOnColRow(Column(flats, "JRC")->Index(), 0);
+    SettleEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12000,4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    SettleEvents();
+    TQXDataObject *flat = ListElement(doc.Review->Data.GetDataObject("Přehled jednotek"_cz)->GetList("Byty"), 0);
+    EXPECT_EQ(flat->GetDouble("RC"), 1200000.0);
+    EXPECT_EQ(flat->GetDouble("VHB"), 1200000.0);
+    // closing the current page leaves the future one's database choice working
+    doc.Pages.front().reset();
+    ASSERT_EQ(future->DatabaseItems().Size(), 4u);
+    future->QXSelection1SetParams();
+    EXPECT_STREQ(future->QXSelection1->Params()[1].text, "ÚRS"_cz);
+    future->QXSelection1->Choose(1);
+    EXPECT_EQ(doc.Input(true).GetByte("Zpusob"), 1);
+    ShotTabs(future, "thu_apartments_mode3");
+}
+
+TEST_F(ThuCostFrameTest, ConstructionSheetQualitySplitAndAddedConstructions)
+{
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    struct Reset {
+        ~Reset() { Globals->UndoStack = nullptr; }
+    } reset;
+    ThuDocument doc(0, 1);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    TQXDataObject &in = doc.Input();
+    f->QXSelection8->Choose(34);
+    ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 26);
+    EXPECT_FALSE(f->VSGrid1->isColumnHidden(17));  // mode 1: demolition shown
+    // quality "C" of line 2 prices it from the computed price
+    TQXDataObject *line = ListElement(in.GetList("Vybaveni"), 2);
+    line->SetDouble("Computed_cena", 5000.0);
+    f->VSGrid1DataChanged(10, 2);
+    EXPECT_TRUE(line->GetBool("S4"));
+    EXPECT_EQ(line->GetDouble("Cena"), 5000.0);
+    EXPECT_EQ(f->VSGrid1->item(2, 10)->text().toStdString(), "1");
+    EXPECT_EQ(f->VSGrid1->item(2, 8)->text().toStdString(), "0");
+    // split
+    f->VSGrid1ButtonClicked(2);
+    ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 27);
+    EXPECT_EQ(f->VSGrid1->rowCount(), 27);
+    EXPECT_EQ(ListElement(in.GetList("Vybaveni"), 3)->GetByte("Podil"), 50);
+    // an added construction and its removal, which the undo brings back
+    auto *extra = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_VECNA_VYBAVENI_ITEM"));
+    extra->SetString("Název konstrukce"_cz, TQXString("Pergola"));
+    AppendAddedConstruction(in, extra);
+    f->ReloadEquipment();
+    f->VSGrid1->setCurrentCell(27, 4);
+    EXPECT_TRUE(Shown(f->DelConstButton));
+    EXPECT_EQ(f->VSGrid1->item(27, 0)->text().toStdString(), "+");
+    f->DelConstButton->click();
+    EXPECT_EQ(in.GetList("Vybaveni")->GetSize(), 27);
+    ASSERT_TRUE(stack.IsUndo());
+    stack.Undo();
+    ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 28);
+    EXPECT_EQ(costtest::Name(*ListElement(in.GetList("Vybaveni"), 27)), "27. Pergola");
+}
