@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <strings.h>
 #include <set>
@@ -99,21 +100,6 @@ std::string RecordBytes(const TQXDataObject &record)
     out.WriteBuffer(one, 4);
     dynamic_cast<const TQXDataClassObject &>(record).Write(out);
     return std::string(out.Memory(), static_cast<size_t>(out.Size()));
-}
-
-// Fills the record from an item file's bytes; what was read before damage stays.
-void ReadItemBytes(TQXDataClassObject &record, const std::string &bytes)
-{
-    if (bytes.size() < 4)
-        return;
-    TMemoryStream in;
-    FillMemory(in, bytes);
-    in.SetPosition(4);
-    try {
-        record.Read(in);
-    } catch (const std::exception &) {
-        // a damaged item file: the items read stay, the others keep their defaults
-    }
 }
 
 std::unique_ptr<TQXDataClassObject> NewItem()
@@ -266,16 +252,8 @@ void TProvDB::Load()
 
 void TProvDB::ReadList(const std::string &bytes)
 {
-    TMemoryStream in;
-    FillMemory(in, bytes);
-    in.SetPosition(1);
     auto list = std::make_unique<TQXList>();
-    list->Read(in);
-    for (uint16_t i = 0; i < list->GetSize(); ++i) {
-        auto *r = dynamic_cast<TQXDataClassObject *>(list->GetItem(i));
-        if (r == nullptr || r->GetDataClass() != DpnItemClass())
-            throw EQXException("Seznam DPN obsahuje cizí záznam."_cz);
-    }
+    ReadDpnList(bytes, *list);
     FItems = std::move(list);
 }
 
@@ -305,8 +283,7 @@ bool TProvDB::AddItemFile(const std::string &path, uint32_t id)
     // shorter than its head: an identifier taken by a save that could not write the record
     if (!os::ReadWholeFile(path, bytes, kItemLimit) || bytes.size() < 4)
         return false;
-    std::unique_ptr<TQXDataClassObject> record = NewItem();
-    ReadItemBytes(*record, bytes);
+    std::unique_ptr<TQXDataClassObject> record = ReadDpnItem(bytes);
     // the file's name is the record's identity: a copy renamed by hand must not share another's
     if (id != DpnNoId)
         record->SetDword("NemovitostId", id);
@@ -327,11 +304,10 @@ std::unique_ptr<TQXDataClassObject> TProvDB::ReadDetail(uint32_t id)
     const std::string path = ItemPath(id);
     if (!os::IsRegularFile(path))
         return nullptr;
-    std::unique_ptr<TQXDataClassObject> record = NewItem();
     std::string bytes;
-    if (os::ReadWholeFile(path, bytes, kItemLimit))
-        ReadItemBytes(*record, bytes);
-    return record;
+    if (!os::ReadWholeFile(path, bytes, kItemLimit))
+        return NewItem();
+    return ReadDpnItem(bytes);
 }
 
 void TProvDB::Add(const TQXDataObject &record)
@@ -579,25 +555,16 @@ void TProvDB::ImportOldStoreFile(const TQXString &path)
     std::string bytes;
     if (!os::ReadWholeFile(QXToUtf8(path), bytes, kOldStoreLimit) || bytes.empty())
         return;
-    const uint8_t version = uint8_t(bytes[0]);
-    if (version > kOldStoreVersion) {
+    if (uint8_t(bytes[0]) > kOldStoreVersion) {
         QXMessageBox(NewerListText(), kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     std::unique_ptr<TStoreWait> wait;
     try {
-        TMemoryStream in;
-        FillMemory(in, bytes);
-        in.SetPosition(1);
-        if (version >= 2)
-            for (int i = 0; i < 2; ++i) {
-                // users with their passwords and their shares: read past, never kept or shown
-                TQXList discarded;
-                discarded.Read(in);
-            }
-        wait = std::make_unique<TStoreWait>("Probíhá načítání položek ..."_cz);
         TQXList records;
-        records.Read(in);
+        const uint8_t version = ReadOldDpnStore(bytes, records, [&wait] {
+            wait = std::make_unique<TStoreWait>("Probíhá načítání položek ..."_cz);
+        });
         std::set<uint32_t> taken;
         for (uint16_t i = 0; i < FItems->GetSize(); ++i)
             taken.insert(Record(*FItems, i)->GetDword("NemovitostId"));
@@ -606,9 +573,7 @@ void TProvDB::ImportOldStoreFile(const TQXString &path)
             wait->Window().SetMessage(TQXString("Probíhá import položky "_cz) + FormatInt(i + 1, false) + " z " +
                                       FormatInt(count, false));
             wait->Window().Repaint();
-            auto *record = dynamic_cast<TQXDataClassObject *>(records.GetItem(i));
-            if (record == nullptr || record->GetDataClass() != DpnItemClass())
-                throw EQXException("Soubor obsahuje cizí záznam."_cz);
+            TQXDataObject *record = Record(records, i);
             if (version < 3)
                 record->SetString("Nazev", record->GetString("Nemovitost.Nazev"));
             // an identifier the store has already: a new one at the next save, never a shared item file
@@ -622,6 +587,91 @@ void TProvDB::ImportOldStoreFile(const TQXString &path)
         QXMessageBox("Soubor se uživatelskou databází porovnatelných nemovitostí obsahuje chybná data."_cz, kCaption,
                      MB_OK | MB_ICONWARNING);
     }
+}
+
+// ---- the readers --------------------------------------------------------------------------
+
+namespace {
+
+// Every element of a record list must be a comparable: another class would reach code that
+// reads its items by the comparables' names.
+void CheckRecords(const TQXList &records)
+{
+    for (uint16_t i = 0; i < records.GetSize(); ++i) {
+        auto *r = dynamic_cast<TQXDataClassObject *>(records.GetItem(i));
+        if (r == nullptr || r->GetDataClass() != DpnItemClass())
+            throw EQXException("Seznam porovnatelných nemovitostí obsahuje cizí záznam."_cz);
+    }
+}
+
+}  // namespace
+
+uint8_t ReadDpnList(const std::string &bytes, TQXList &records)
+{
+    RegisterComparablesDataClasses();
+    if (bytes.empty())
+        throw EQXException("Soubor s daty DPN je prázdný."_cz);
+    const uint8_t version = uint8_t(bytes[0]);
+    if (version > kListVersion)
+        return version;
+    TMemoryStream in;
+    FillMemory(in, bytes);
+    in.SetPosition(1);
+    records.Read(in);
+    CheckRecords(records);
+    return version;
+}
+
+std::unique_ptr<TQXDataClassObject> ReadDpnItem(const std::string &bytes, bool *intact)
+{
+    std::unique_ptr<TQXDataClassObject> record = NewItem();
+    if (intact)
+        *intact = false;
+    if (bytes.size() < 4)
+        return record;
+    TMemoryStream in;
+    FillMemory(in, bytes);
+    in.SetPosition(4);
+    try {
+        record->Read(in);
+    } catch (const std::exception &) {
+        // a damaged record: the defaults
+        return NewItem();
+    }
+    // a record names its class: one of another class (or none) gives its same-named items
+    if (record->GetDataClass() != DpnItemClass()) {
+        std::unique_ptr<TQXDataClassObject> own = NewItem();
+        if (!record->IsEmpty())
+            own->Assign(record.get());
+        return own;
+    }
+    if (intact)
+        *intact = true;
+    return record;
+}
+
+uint8_t ReadOldDpnStore(const std::string &bytes, TQXList &records, const std::function<void()> &beforeRecords)
+{
+    RegisterComparablesDataClasses();
+    if (bytes.empty())
+        throw EQXException("Soubor je prázdný."_cz);
+    const uint8_t version = uint8_t(bytes[0]);
+    if (version > kOldStoreVersion)
+        return version;
+    TMemoryStream in;
+    FillMemory(in, bytes);
+    in.SetPosition(1);
+    if (version >= 2)
+        for (int i = 0; i < 2; ++i) {
+            // users with their passwords and their shares: read past, never kept or shown
+            TQXList discarded;
+            discarded.Read(in);
+        }
+    if (beforeRecords)
+        beforeRecords();
+    records.Read(in);
+    CheckRecords(records);
+    return version;
 }
 
 // ---- the store of the program ---------------------------------------------------------------

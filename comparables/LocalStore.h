@@ -33,14 +33,17 @@
 #include "QXString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TQXDataClassObject;
 class TQXDataObject;
 class TQXDateTime;
 class TQXFile;
 class TQXList;
+class TMemoryStream;
 
 class TProvDB {
 public:
@@ -116,6 +119,21 @@ bool MatchPlace(TQXDataObject &search, TQXDataObject &record);
 bool MatchPeriod(TQXDataObject &search, TQXDataObject &record, const TQXDateTime &now);
 // 20 when the counted area is within 20 % of the wanted usable area (exclusive), else 0.
 uint32_t GetRelevance(TQXDataObject &search, TQXDataObject &record);
+
+// ---- readers of the store's files (bytes read whole, within the limits of the store) ----
+
+// The records of a list file; returns its version byte. A version above 5 reads nothing;
+// damage throws EQXException (or the stream's error).
+uint8_t ReadDpnList(const std::string &bytes, TQXList &records);
+// The record of an item file, always of DC_DPN_ITEM: a damaged one holds the defaults, one
+// naming another class its same-named items; intact tells which.
+std::unique_ptr<TQXDataClassObject> ReadDpnItem(const std::string &bytes, bool *intact = nullptr);
+// The records of an older store file; returns its version byte, a version above 4 reads
+// nothing. beforeRecords runs once the user and share lists are read past.
+uint8_t ReadOldDpnStore(const std::string &bytes, TQXList &records, const std::function<void()> &beforeRecords = {});
+// The converter's output (i32 count, then DC_POROV_NEM_FULL cards) as records; throws
+// EQXException on damage, leaving records as they were.
+void ReadConvertedCards(TMemoryStream &stream, std::vector<std::unique_ptr<TQXDataClassObject>> &records);
 
 // The record type of an older card's "TypNemovitosti".
 uint32_t OldPropertyType(uint16_t code);

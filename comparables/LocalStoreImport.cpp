@@ -74,6 +74,31 @@ void CardToItem(TQXDataObject &card, TQXDataObject &record)
         record.SetDouble("Koeficienty", card.GetDouble("BKoeficienty", k), k);
 }
 
+void ReadConvertedCards(TMemoryStream &stream, std::vector<std::unique_ptr<TQXDataClassObject>> &records)
+{
+    int32_t count = 0;
+    if (stream.Remaining() < 4)
+        throw EQXException(DamagedText());
+    stream.ReadBuffer(&count, 4);
+    // every record takes bytes: a count above the bytes left is damage, not a promise
+    if (count < 0 || count > stream.Remaining())
+        throw EQXException(DamagedText());
+    std::vector<std::unique_ptr<TQXDataClassObject>> converted;
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            TQXDataClassObject card(PorovNemFullClass());
+            card.Read(stream);
+            converted.emplace_back(TQXDataClassObject::CreateDCO(DpnItemClass()));
+            CardToItem(card, *converted.back());
+        }
+    } catch (const std::exception &) {
+        // one message for every damage of the converter's output; nothing is added
+        throw EQXException(DamagedText());
+    }
+    for (auto &record : converted)
+        records.push_back(std::move(record));
+}
+
 void TProvDB::ImportOldDatabase(const TQXString &path)
 {
     EnsureLoaded();
@@ -101,25 +126,8 @@ void TProvDB::ImportOldDatabase(const TQXString &path)
     if (sink.Overflow)
         throw EQXException(DamagedText());
     sink.Stream.SetPosition(0);
-    int32_t count = 0;
-    if (sink.Stream.Remaining() < 4)
-        throw EQXException(DamagedText());
-    sink.Stream.ReadBuffer(&count, 4);
-    // every record takes bytes: a count above the bytes left is damage, not a promise
-    if (count < 0 || count > sink.Stream.Remaining())
-        throw EQXException(DamagedText());
     std::vector<std::unique_ptr<TQXDataClassObject>> converted;
-    try {
-        for (int32_t i = 0; i < count; ++i) {
-            TQXDataClassObject card(PorovNemFullClass());
-            card.Read(sink.Stream);
-            converted.emplace_back(TQXDataClassObject::CreateDCO(DpnItemClass()));
-            CardToItem(card, *converted.back());
-        }
-    } catch (const std::exception &) {
-        // one message for every damage of the converter's output; nothing is added
-        throw EQXException(DamagedText());
-    }
+    ReadConvertedCards(sink.Stream, converted);
     for (const auto &record : converted)
         Add(*record);
 }

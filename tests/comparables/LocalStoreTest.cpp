@@ -671,3 +671,48 @@ TEST_F(LocalStoreTest, MissingConverterIsReportedAsItsError)
 }
 
 }  // namespace
+
+namespace {
+
+std::string ItemFile(TQXDataClassObject &record)
+{
+    TMemoryStream out;
+    out.WriteBuffer("\x01\x00\x00\x00", 4);
+    record.Write(out);
+    return std::string(out.Memory(), static_cast<size_t>(out.Size()));
+}
+
+TEST(ItemFileTest, EveryItemFileGivesAComparable)
+{
+    Object good = NewItem("dobry", 4);
+    const std::string sound = ItemFile(*good);
+    Object other(TQXDataClassObject::CreateDCO(DbFotoClass()));
+    other->SetString("Nazev", "cizi");
+    struct Case {
+        const char *What;
+        std::string Bytes;
+        bool Intact;
+        const char *Name;
+    } cases[] = {
+        {"sound", sound, true, "dobry"},
+        {"record of another class: its same-named items", ItemFile(*other), false, "cizi"},
+        // a record without a class name: an empty record
+        {"no class", testsupport::HexBytes("01 00 00 00 00"), false, ""},
+        {"only the head", testsupport::HexBytes("01 00 00 00"), false, ""},
+        {"shorter than the head", testsupport::HexBytes("01 00"), false, ""},
+        {"cut record", sound.substr(0, sound.size() - 3), false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        bool intact = !c.Intact;
+        Object read = ReadDpnItem(c.Bytes, &intact);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetDataClass(), DpnItemClass());
+        EXPECT_EQ(intact, c.Intact);
+        EXPECT_EQ(QXToUtf8(read->GetString("Nazev")), c.Name);
+        ASSERT_NE(read->GetFile("Main foto"), nullptr);
+        EXPECT_EQ(read->GetDword("Rizika"), 0u);
+    }
+}
+
+}  // namespace

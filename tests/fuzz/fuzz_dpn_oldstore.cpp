@@ -1,0 +1,28 @@
+// Fuzz target for the older program's store file "POROVDB.DAT": any bytes give records of the
+// comparables' class or are refused with an exception, never a read outside the file.
+#include "DpnClasses.h"
+#include "LocalStore.h"
+#include "QXDataObject.h"
+#include "QXList.h"
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    TQXList records;
+    try {
+        if (ReadOldDpnStore(bytes, records) > 4 && records.GetSize() != 0)
+            std::abort();
+    } catch (const std::exception &) {
+        return 0;
+    }
+    for (uint16_t i = 0; i < records.GetSize(); ++i) {
+        auto *r = dynamic_cast<TQXDataClassObject *>(records.GetItem(i));
+        if (r == nullptr || r->GetDataClass() != DpnItemClass())
+            std::abort();
+    }
+    return 0;
+}
