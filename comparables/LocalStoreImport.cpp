@@ -3,7 +3,7 @@
 
 #include "Cp1250.h"
 #include "DpnClasses.h"
-#include "Posudek.h"
+#include "OldConverter.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXException.h"

@@ -6,6 +6,7 @@
 // Versions written: document, part and object 0, method 1. Read: the same, and method 0
 // (no "used" byte). Anything else is refused with the class's version message.
 #include "Posudek.h"
+#include "OldConverter.h"
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"

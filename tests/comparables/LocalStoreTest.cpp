@@ -716,3 +716,51 @@ TEST(ItemFileTest, EveryItemFileGivesAComparable)
 }
 
 }  // namespace
+
+#include "Posudek.h"
+#include "RulesTestSupport.h"
+
+namespace {
+
+// The lexicon knows territory 610372 as "Veveří" on the day asked.
+struct TerritoryLexikon : rulestest::FakeLexikon {
+    int32_t Day = 0;
+    int32_t Datum() const override { return Day; }
+    void SetDatum(int32_t day) override { Day = day; }
+    int8_t ValidData() const override { return KU == 610372 ? 1 : 0; }
+    TQXString NazevKU() const override { return KU == 610372 ? TQXString("Veveří"_cz) : TQXString(); }
+};
+
+TEST_F(LocalStoreTest, SearchNamesTheTerritoryByTodaysLexicon)
+{
+    // the module's lexicon, kept by the module the test makes
+    static TerritoryLexikon *lexicon = nullptr;
+    lexicon = nullptr;
+    TQXReview::LexiconFactory.Set([] {
+        auto l = std::make_unique<TerritoryLexikon>();
+        lexicon = l.get();
+        return std::unique_ptr<ILexikon>(std::move(l));
+    });
+    FreeDataModuleDPN();
+    TProvDB store(Folder);
+    Object known = NewItem("zname");
+    known->SetDword("KU", 610372);
+    known->SetString("NazevKU", "stary nazev");
+    Object unknown = NewItem("nezname");
+    unknown->SetDword("KU", 999999);
+    unknown->SetString("NazevKU", "zustava");
+    store.Add(*known);
+    store.Add(*unknown);
+    Object search(TQXDataClassObject::CreateDCO(DpnSearchClass()));
+    search->SetDword("Typ nemovitosti", DpnAnyPropertyType);
+    TQXList result;
+    ASSERT_EQ(store.Search(search.get(), &result), 2);
+    EXPECT_EQ(QXToUtf8(Find(store, "zname")->GetString("NazevKU")), "Veveří");
+    EXPECT_EQ(QXToUtf8(Find(store, "nezname")->GetString("NazevKU")), "zustava");
+    ASSERT_NE(lexicon, nullptr);
+    EXPECT_EQ(lexicon->Day, Today().GetVCLDate());
+    result.Clear(false);
+    FreeDataModuleDPN();
+}
+
+}  // namespace
