@@ -33,21 +33,6 @@ std::unique_ptr<TDataModuleDPN> &Module()
     return module;
 }
 
-// The module lives until the program ends; a test's guard frees one its test made.
-void RecordModuleHook()
-{
-    RegisterQXHook(
-        &Module(),
-        [] {
-            const bool existed = Module() != nullptr;
-            return std::function<void()>([existed] {
-                if (!existed)
-                    Module().reset();
-            });
-        },
-        [] { Module().reset(); });
-}
-
 }  // namespace
 
 TQXSeam<TDpnWaitWindowFactory> DpnWaitWindowFactory;
@@ -151,6 +136,20 @@ void TDataModuleDPN::ClearErrors()
     ExceptionText = TQXString();
 }
 
+void RecordDpnSingleton(const void *key, bool (*exists)(), void (*free)())
+{
+    RegisterQXHook(
+        key,
+        [exists, free] {
+            const bool existed = exists();
+            return std::function<void()>([existed, free] {
+                if (!existed)
+                    free();
+            });
+        },
+        free);
+}
+
 TDataModuleDPN *DataModuleDPN() { return Module().get(); }
 
 TDataModuleDPN &EnsureDataModuleDPN()
@@ -160,7 +159,8 @@ TDataModuleDPN &EnsureDataModuleDPN()
         wait->SetTexts("Vytváří se základní datový modul DPN ..."_cz, DpnWaitCaption());
         wait->FormStaticShow();
         wait->Repaint();
-        RecordModuleHook();
+        // the module lives until the program ends; a test's guard frees one its test made
+        RecordDpnSingleton(&Module(), [] { return Module() != nullptr; }, [] { Module().reset(); });
         Module() = std::make_unique<TDataModuleDPN>();
         wait->FormStaticHide();
     }

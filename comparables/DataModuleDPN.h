@@ -104,3 +104,7 @@ TDataModuleDPN *DataModuleDPN();
 TDataModuleDPN &EnsureDataModuleDPN();
 // Frees the module (program end; a test's hook guard does it too).
 void FreeDataModuleDPN();
+
+// Records a process-wide object of the comparables (the module, the store) among the hooks:
+// a test's hook guard frees it when that test made it, and leaves one made before.
+void RecordDpnSingleton(const void *key, bool (*exists)(), void (*free)());

@@ -233,15 +233,13 @@ void TProvDB::Load()
     std::string bytes;
     if (ReadAllFd(fd, bytes, kListLimit) && !bytes.empty() && uint8_t(bytes[0]) > kListVersion) {
         QXMessageBox(NewerListText(), kCaption, MB_OK | MB_ICONWARNING);
-        // the newer program's list is left as it is: this run writes item files only
+        // the newer program's list is left as it is: this run writes item files only, and the
+        // loading flag stays so that the message comes once
         CloseListFile();
         FListUnavailable = true;
-        FLoading = false;
         return;
     }
     try {
-        if (bytes.empty())
-            throw EQXException("Soubor s daty DPN je prázdný."_cz);
         ReadList(bytes);
     } catch (const std::exception &) {
         FItems->Clear(true);
@@ -604,19 +602,28 @@ void CheckRecords(const TQXList &records)
     }
 }
 
+// The version byte of a file, and the stream after it when the version is one of ours.
+uint8_t OpenVersioned(const std::string &bytes, uint8_t newest, TMemoryStream &in)
+{
+    RegisterComparablesDataClasses();
+    if (bytes.empty())
+        throw EQXException("Soubor porovnatelných nemovitostí je prázdný."_cz);
+    const uint8_t version = uint8_t(bytes[0]);
+    if (version <= newest) {
+        FillMemory(in, bytes);
+        in.SetPosition(1);
+    }
+    return version;
+}
+
 }  // namespace
 
 uint8_t ReadDpnList(const std::string &bytes, TQXList &records)
 {
-    RegisterComparablesDataClasses();
-    if (bytes.empty())
-        throw EQXException("Soubor s daty DPN je prázdný."_cz);
-    const uint8_t version = uint8_t(bytes[0]);
+    TMemoryStream in;
+    const uint8_t version = OpenVersioned(bytes, kListVersion, in);
     if (version > kListVersion)
         return version;
-    TMemoryStream in;
-    FillMemory(in, bytes);
-    in.SetPosition(1);
     records.Read(in);
     CheckRecords(records);
     return version;
@@ -652,15 +659,10 @@ std::unique_ptr<TQXDataClassObject> ReadDpnItem(const std::string &bytes, bool *
 
 uint8_t ReadOldDpnStore(const std::string &bytes, TQXList &records, const std::function<void()> &beforeRecords)
 {
-    RegisterComparablesDataClasses();
-    if (bytes.empty())
-        throw EQXException("Soubor je prázdný."_cz);
-    const uint8_t version = uint8_t(bytes[0]);
+    TMemoryStream in;
+    const uint8_t version = OpenVersioned(bytes, kOldStoreVersion, in);
     if (version > kOldStoreVersion)
         return version;
-    TMemoryStream in;
-    FillMemory(in, bytes);
-    in.SetPosition(1);
     if (version >= 2)
         for (int i = 0; i < 2; ++i) {
             // users with their passwords and their shares: read past, never kept or shown
@@ -682,16 +684,7 @@ TProvDB &ProvDB()
 {
     if (!Store()) {
         // a test's guard saves and frees a store its test made
-        RegisterQXHook(
-            &Store(),
-            [] {
-                const bool existed = Store() != nullptr;
-                return std::function<void()>([existed] {
-                    if (!existed)
-                        Store().reset();
-                });
-            },
-            [] { Store().reset(); });
+        RecordDpnSingleton(&Store(), [] { return Store() != nullptr; }, [] { Store().reset(); });
         Store() = std::make_unique<TProvDB>(DefaultDpnFolder());
     }
     return *Store();

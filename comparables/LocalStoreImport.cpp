@@ -109,16 +109,8 @@ void TProvDB::ImportOldDatabase(const TQXString &path)
         return;
     if (!os::ReadWholeFile(QXToUtf8(path), bytes, kConvertedLimit))
         throw EQXException(Utf8ToQX("Soubor " + QXToUtf8(path) + " nelze přečíst."));
-    const TQXString failure("chyba ValOldReader.dll");
-    const std::string library = OldConverterPath();
-    void *handle = library.empty() ? nullptr : os::System().LoadLibrary(library);
-    if (handle == nullptr)
-        throw EQXException(failure);
-    struct Unload {
-        void *Library;
-        ~Unload() { os::System().FreeLibrary(Library); }
-    } unload{handle};
-    auto convert = reinterpret_cast<TReadOldPorovDB>(os::System().LibrarySymbol(handle, "readOldValOldPorovDB"));
+    const TOldConverter library;
+    auto convert = reinterpret_cast<TReadOldPorovDB>(library.Symbol("readOldValOldPorovDB"));
     if (convert == nullptr)
         return;
     TSink sink;

@@ -81,18 +81,10 @@ void AppendToStream(void *sink, const void *data, uint64_t size)
 
 std::unique_ptr<TMemoryStream> ConvertOldDocument(TStream &source)
 {
-    const TQXString failure("chyba ValOldReader.dll");
-    const std::string path = OldConverterPath();
-    void *library = path.empty() ? nullptr : os::System().LoadLibrary(path);
-    if (library == nullptr)
-        throw EQXException(failure);
-    struct Unload {
-        void *Library;
-        ~Unload() { os::System().FreeLibrary(Library); }
-    } unload{library};
-    auto convert = reinterpret_cast<TReadOldValDoc>(os::System().LibrarySymbol(library, "readOldValDoc"));
+    const TOldConverter library;
+    auto convert = reinterpret_cast<TReadOldValDoc>(library.Symbol("readOldValDoc"));
     if (convert == nullptr)
-        throw EQXException(failure);
+        throw EQXException("chyba ValOldReader.dll");
     TMemoryStream old;
     old.CopyFrom(source, source.Remaining());
     auto converted = std::make_unique<TMemoryStream>();
@@ -111,6 +103,18 @@ std::string OldConverterPath()
         return std::string();
     return os::FolderOfPath(exe) + "/../lib/valmero/libValOldReader.so";
 }
+
+TOldConverter::TOldConverter()
+{
+    const std::string path = OldConverterPath();
+    FLibrary = path.empty() ? nullptr : os::System().LoadLibrary(path);
+    if (FLibrary == nullptr)
+        throw EQXException("chyba ValOldReader.dll");
+}
+
+TOldConverter::~TOldConverter() { os::System().FreeLibrary(FLibrary); }
+
+void *TOldConverter::Symbol(const char *name) const { return os::System().LibrarySymbol(FLibrary, name); }
 
 // ---- TQXReview -----------------------------------------------------------------------------
 

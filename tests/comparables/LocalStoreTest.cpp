@@ -237,6 +237,9 @@ TEST_F(LocalStoreTest, NewerListIsRefusedAndNeverReplaced)
         EXPECT_EQ(store.Items().GetSize(), 0);
         store.Add(*NewItem("nova"));
         store.Save();
+        store.EnsureLoaded();
+        // one message for the run
+        EXPECT_EQ(Messages.size(), 1u);
     }
     EXPECT_EQ(ReadFileBytes(At("PorovDB.dat")), newer);
     EXPECT_FALSE(fs::exists(At("PorovDB.dat.bak")));

@@ -1,9 +1,7 @@
 // Fuzz target for the comparables list file "PorovDB.dat": any bytes give records of the
 // comparables' class or are refused with an exception, never a read outside the file.
-#include "DpnClasses.h"
+#include "DpnFuzz.h"
 #include "LocalStore.h"
-#include "QXDataObject.h"
-#include "QXList.h"
 
 #include <cstdlib>
 #include <exception>
@@ -14,16 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     TQXList records;
     try {
+        // a newer version reads nothing
         if (ReadDpnList(bytes, records) > 5 && records.GetSize() != 0)
             std::abort();
     } catch (const std::exception &) {
         return 0;
     }
-    for (uint16_t i = 0; i < records.GetSize(); ++i) {
-        auto *r = dynamic_cast<TQXDataClassObject *>(records.GetItem(i));
-        if (r == nullptr || r->GetDataClass() != DpnItemClass())
-            std::abort();
-        r->GetDword("NemovitostId");
-    }
+    AbortUnlessComparables(records);
     return 0;
 }
