@@ -11,6 +11,7 @@
 #include "Streams.h"
 #include "System.h"
 
+#include <iterator>
 #include <memory>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "FaultySystem.h"
 #include "FileLock.h"
 #include "HookGuard.h"
+#include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDate.h"
@@ -18,6 +19,7 @@
 #include "QXMessageSink.h"
 #include "QXRichTextStore.h"
 #include "RecordingWaitWindow.h"
+#include "RulesTestSupport.h"
 #include "Streams.h"
 #include "System.h"
 #include "TestSupport.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -720,8 +723,6 @@ TEST(ItemFileTest, EveryItemFileGivesAComparable)
 
 }  // namespace
 
-#include "Posudek.h"
-#include "RulesTestSupport.h"
 
 namespace {
 
