@@ -376,8 +376,9 @@ TEST(DpnCodeListsTest, BitSetsNameEveryBitOfTheirDwordItem)
         ASSERT_NE(set, nullptr);
         ASSERT_LT(c.Bit, set->Count);
         EXPECT_EQ(Utf8(set->Labels[c.Bit]), c.Label) << c.Item << " " << c.Bit;
-        if (c.Last)
+        if (c.Last) {
             EXPECT_EQ(set->Count, c.Bit + 1) << "the last bit of " << c.Item;
+        }
     }
 }
 
