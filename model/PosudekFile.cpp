@@ -6,6 +6,7 @@
 // Versions written: document, part and object 0, method 1. Read: the same, and method 0
 // (no "used" byte). Anything else is refused with the class's version message.
 #include "Posudek.h"
+#include "OldConverter.h"
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
@@ -78,29 +79,12 @@ void AppendToStream(void *sink, const void *data, uint64_t size)
     static_cast<TMemoryStream *>(sink)->WriteBuffer(data, static_cast<int64_t>(size));
 }
 
-// Only the program's own library folder is searched, by absolute path.
-std::string ConverterPath()
-{
-    const std::string exe = os::ExecutablePath();
-    if (exe.empty() || exe.find('/') == std::string::npos)
-        return std::string();
-    return os::FolderOfPath(exe) + "/../lib/valmero/libValOldReader.so";
-}
-
 std::unique_ptr<TMemoryStream> ConvertOldDocument(TStream &source)
 {
-    const TQXString failure("chyba ValOldReader.dll");
-    const std::string path = ConverterPath();
-    void *library = path.empty() ? nullptr : os::System().LoadLibrary(path);
-    if (library == nullptr)
-        throw EQXException(failure);
-    struct Unload {
-        void *Library;
-        ~Unload() { os::System().FreeLibrary(Library); }
-    } unload{library};
-    auto convert = reinterpret_cast<TReadOldValDoc>(os::System().LibrarySymbol(library, "readOldValDoc"));
+    const TOldConverter library;
+    auto convert = reinterpret_cast<TReadOldValDoc>(library.Symbol("readOldValDoc"));
     if (convert == nullptr)
-        throw EQXException(failure);
+        throw EQXException("chyba ValOldReader.dll");
     TMemoryStream old;
     old.CopyFrom(source, source.Remaining());
     auto converted = std::make_unique<TMemoryStream>();
@@ -111,6 +95,26 @@ std::unique_ptr<TMemoryStream> ConvertOldDocument(TStream &source)
 }
 
 }  // namespace
+
+std::string OldConverterPath()
+{
+    const std::string exe = os::ExecutablePath();
+    if (exe.empty() || exe.find('/') == std::string::npos)
+        return std::string();
+    return os::FolderOfPath(exe) + "/../lib/valmero/libValOldReader.so";
+}
+
+TOldConverter::TOldConverter()
+{
+    const std::string path = OldConverterPath();
+    FLibrary = path.empty() ? nullptr : os::System().LoadLibrary(path);
+    if (FLibrary == nullptr)
+        throw EQXException("chyba ValOldReader.dll");
+}
+
+TOldConverter::~TOldConverter() { os::System().FreeLibrary(FLibrary); }
+
+void *TOldConverter::Symbol(const char *name) const { return os::System().LibrarySymbol(FLibrary, name); }
 
 // ---- TQXReview -----------------------------------------------------------------------------
 

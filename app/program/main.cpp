@@ -1,5 +1,6 @@
 // Valmero, the valuation program: everything happens in RunValmero.
 #include "BankUi.h"
+#include "ComparablesUi.h"
 #include "KatastrEvalWindow.h"
 #include "MBQProtokolySubItem.h"
 #include "MBuildingFrames.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         RegisterBankWindows();
         RegisterKatastrEvalWindow();
         RegisterUserDataWindows();
+        RegisterComparablesWindows();
         // an inspection's element descriptions come from the equipment catalogue
         TFBQProtokolySubItem::FillDescriptionChoices.Set(&FillComboBox);
     });

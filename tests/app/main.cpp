@@ -1,4 +1,5 @@
 // The shell suite needs a QApplication (offscreen) for its window tests.
+#include "ComparablesUi.h"
 #include "QXQtPlatform.h"
 #include "UserDataUi.h"
 #include "volby.h"
@@ -16,8 +17,9 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     // the program's dialogs speak Czech, as the program installs them
     InstallCzechDialogs(app);
-    // the text, photo and store windows, as the program registers them
+    // the text, photo, store and comparables windows, as the program registers them
     RegisterUserDataWindows();
+    RegisterComparablesWindows();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // the options a case left loaded go before their data classes do, as at the program's end

@@ -1,0 +1,31 @@
+#include "ComparablesUi.h"
+
+#include "DataModuleDPN.h"
+#include "DpnClasses.h"
+#include "LocalStore.h"
+#include "QXDataObject.h"
+#include "QXHooks.h"
+#include "ShellRegistry.h"
+#include "WaitWindow.h"
+#include "volby.h"
+
+void RegisterComparablesWindows()
+{
+    RegisterComparablesDataClasses();
+    DpnWaitWindowFactory.Set(&NewQtDpnWaitWindow);
+    TShellRegistry &shell = ShellRegistry();
+    AddOnce<void (*)()>(shell.LoadUserData, &LoadComparablesOptions);
+    AddOnce<void (*)()>(shell.SaveUserData, &SaveComparables);
+}
+
+void LoadComparablesOptions()
+{
+    TQXDataObject *dpn = GetOptionsGroup(OG_DPN);
+    SetDpnLocalStore(dpn == nullptr || dpn->GetByte("Deposit") == 0);
+}
+
+void SaveComparables()
+{
+    FreeProvDB();
+    FreeDataModuleDPN();
+}
