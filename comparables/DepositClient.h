@@ -24,7 +24,9 @@ namespace net {
 class IHttpClient;
 }
 class ILexikon;
+class TQXDataClassObject;
 class TQXDataObject;
+class TQXList;
 class TXmlPathReader;
 
 // Answers of the service are read whole up to this size; a longer one is refused, never cut
@@ -130,6 +132,18 @@ public:
     // The shared stock; true also when nothing was found. Rows are appended.
     bool SearchDeposit(const TDepositQuery &query, std::vector<TDepositRow> &rows);
     bool LoadCardThumbnail(int32_t propertyId, TQXFile &target);
+    // The same over the search window's objects: the parameters of a DC_DPN_SEARCH, new
+    // DC_DPN_ITEM rows appended (owned) to results.
+    bool SearchDeposit(TQXDataObject &search, TQXList &results);
+
+    // Cards (CardOps.cpp). The card is exported from a copy: the caller's record stays as
+    // it was. The id the service gives a stored card is not kept.
+    bool StoreCard(const TQXDataClassObject &card, bool validateByUIRADR, bool setGPS);
+    bool UpdateCard(int32_t propertyId, const TQXDataClassObject &card, bool validateByUIRADR, bool setGPS);
+    bool LoadPhoto(int32_t photoId, TQXFile &target);
+    // A new DC_DPN_ITEM with the card's photos; null on failure (an answer without a card
+    // too).
+    std::unique_ptr<TQXDataClassObject> LoadCard(int32_t propertyId);
 
     // The request heads: the full one with the XML declaration, the short one without it.
     std::string BuildEnvelopeHead() const;
@@ -151,6 +165,12 @@ public:
 private:
     // The answer rule of the user and sharing operations.
     bool UserAnswer(const TXmlPathReader &answer);
+    // The answer rule of the card operations: warnings shown, an id is success.
+    bool CardAnswer(const TXmlPathReader &answer);
+    // StoreCard and UpdateCard: the body's operation element around the card XML.
+    bool SendCard(const std::string &operation, const TQXDataClassObject &card,
+                  const std::string &openElement, const std::string &prefix, const std::string &idElement,
+                  bool validateByUIRADR, bool setGPS);
 
     net::IHttpClient &FHttp;
     IDepositHost &FHost;

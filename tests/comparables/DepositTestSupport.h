@@ -18,14 +18,14 @@ namespace deposittest {
 
 struct TNamedLexikon : rulestest::FakeLexikon {
     int32_t Day = 0;
-    TQXString Kraj = Utf8ToQX("Hlavní město Praha"), Okres = Utf8ToQX("Praha"), Obec = Utf8ToQX("Praha"),
-              Ku = Utf8ToQX("Žižkov");
+    TQXString KrajName = Utf8ToQX("Hlavní město Praha"), OkresName = Utf8ToQX("Praha"),
+              ObecName = Utf8ToQX("Praha"), KuName = Utf8ToQX("Žižkov");
     int32_t Datum() const override { return Day; }
     void SetDatum(int32_t day) override { Day = day; }
-    TQXString NazevKraje() const override { return Kraj; }
-    TQXString NazevOkresu() const override { return Okres; }
-    TQXString NazevObce() const override { return Obec; }
-    TQXString NazevKU() const override { return Ku; }
+    TQXString NazevKraje() const override { return KrajName; }
+    TQXString NazevOkresu() const override { return OkresName; }
+    TQXString NazevObce() const override { return ObecName; }
+    TQXString NazevKU() const override { return KuName; }
 };
 
 struct TRecordingHost : IDepositHost {
