@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TQXObject;
@@ -262,3 +263,8 @@ void SetNewMethodDataProc(TNewMethodDataProc proc);
 // Data classes DC_OBJECT, DC_PART and DC_OBJ_TMP and the class-registry entries of the
 // document tree; safe to call more than once.
 void RegisterModel();
+
+// The converter library of the older program, searched only in the program's own library
+// folder (<program folder>/../lib/valmero) by absolute path; "" when the program's path is
+// unknown.
+std::string OldConverterPath();

@@ -78,19 +78,10 @@ void AppendToStream(void *sink, const void *data, uint64_t size)
     static_cast<TMemoryStream *>(sink)->WriteBuffer(data, static_cast<int64_t>(size));
 }
 
-// Only the program's own library folder is searched, by absolute path.
-std::string ConverterPath()
-{
-    const std::string exe = os::ExecutablePath();
-    if (exe.empty() || exe.find('/') == std::string::npos)
-        return std::string();
-    return os::FolderOfPath(exe) + "/../lib/valmero/libValOldReader.so";
-}
-
 std::unique_ptr<TMemoryStream> ConvertOldDocument(TStream &source)
 {
     const TQXString failure("chyba ValOldReader.dll");
-    const std::string path = ConverterPath();
+    const std::string path = OldConverterPath();
     void *library = path.empty() ? nullptr : os::System().LoadLibrary(path);
     if (library == nullptr)
         throw EQXException(failure);
@@ -111,6 +102,14 @@ std::unique_ptr<TMemoryStream> ConvertOldDocument(TStream &source)
 }
 
 }  // namespace
+
+std::string OldConverterPath()
+{
+    const std::string exe = os::ExecutablePath();
+    if (exe.empty() || exe.find('/') == std::string::npos)
+        return std::string();
+    return os::FolderOfPath(exe) + "/../lib/valmero/libValOldReader.so";
+}
 
 // ---- TQXReview -----------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@ VALMERO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  libboost-regex-dev libsqlite3-dev
+  libboost-regex-dev libsqlite3-dev libjpeg62-turbo-dev
   libcurl4-openssl-dev libcpp-httplib-dev openssl libssl-dev libpugixml-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils

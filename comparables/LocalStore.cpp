@@ -1,0 +1,650 @@
+#include "LocalStore.h"
+
+#include "AtomicFile.h"
+#include "Cp1250.h"
+#include "DataModuleDPN.h"
+#include "DpnClasses.h"
+#include "FileLock.h"
+#include "ILexikon.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXDate.h"
+#include "QXException.h"
+#include "QXFile.h"
+#include "QXFiles.h"
+#include "QXFormat.h"
+#include "QXHooks.h"
+#include "QXList.h"
+#include "QXMessageSink.h"
+#include "Streams.h"
+#include "System.h"
+#include "SystemError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kListVersion = 5;
+// The newest older store file the import reads.
+constexpr uint8_t kOldStoreVersion = 4;
+// A list holds thumbnails only (some 15 KB a record): a gigabyte is far beyond any real store
+// and keeps a damaged size from taking the memory.
+constexpr size_t kListLimit = size_t(1) << 30;
+// An item file holds thirteen photographs at most.
+constexpr size_t kItemLimit = size_t(256) << 20;
+// An older store file holds every record with its photographs.
+constexpr size_t kOldStoreLimit = size_t(1) << 30;
+
+const char *const kListName = "PorovDB.dat";
+const char *const kSharingName = "PorovDB.sharing";
+const char *const kCaption = "Informace.";
+
+const char *NewerListText()
+{
+    return "Soubor s uživatelskou databází porovnatelných nemovitostí obsahuje chybná data nebo se jendá o novější verzi"_cz;
+}
+
+std::string Join(const std::string &folder, const std::string &name) { return folder + "/" + name; }
+
+bool Exists(const std::string &path)
+{
+    struct stat st {};
+    return os::System().Stat(path, st, false) == 0;
+}
+
+// Reads the whole file open on fd from its start; false (errno set) on a read error or when
+// it is longer than limit.
+bool ReadAllFd(int fd, std::string &bytes, size_t limit)
+{
+    bytes.clear();
+    if (os::System().Seek(fd, 0, SEEK_SET) < 0)
+        return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = os::System().Read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (bytes.size() + size_t(n) > limit) {
+            errno = EFBIG;
+            return false;
+        }
+        bytes.append(buffer, size_t(n));
+    }
+}
+
+void FillMemory(TMemoryStream &stream, const std::string &bytes)
+{
+    stream.SetSize(0);
+    if (!bytes.empty())
+        stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SetPosition(0);
+}
+
+std::string RecordBytes(const TQXDataObject &record)
+{
+    TMemoryStream out;
+    // i32 1, little-endian
+    const uint8_t one[4] = {1, 0, 0, 0};
+    out.WriteBuffer(one, 4);
+    dynamic_cast<const TQXDataClassObject &>(record).Write(out);
+    return std::string(out.Memory(), static_cast<size_t>(out.Size()));
+}
+
+// Fills the record from an item file's bytes; what was read before damage stays.
+void ReadItemBytes(TQXDataClassObject &record, const std::string &bytes)
+{
+    if (bytes.size() < 4)
+        return;
+    TMemoryStream in;
+    FillMemory(in, bytes);
+    in.SetPosition(4);
+    try {
+        record.Read(in);
+    } catch (const std::exception &) {
+        // a damaged item file: the items read stay, the others keep their defaults
+    }
+}
+
+std::unique_ptr<TQXDataClassObject> NewItem()
+{
+    return std::unique_ptr<TQXDataClassObject>(TQXDataClassObject::CreateDCO(DpnItemClass()));
+}
+
+TQXDataObject *Record(TQXList &list, uint16_t i) { return dynamic_cast<TQXDataObject *>(list.GetItem(i)); }
+
+// The identifier an item file's name gives ("17.dpi"), or DpnNoId.
+uint32_t IdOfName(const std::string &name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string::npos || dot > 10)
+        return DpnNoId;
+    uint64_t id = 0;
+    for (size_t i = 0; i < dot; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return DpnNoId;
+        id = id * 10 + uint64_t(name[i] - '0');
+    }
+    return id >= DpnNoId ? DpnNoId : static_cast<uint32_t>(id);
+}
+
+bool IsItemFileName(const std::string &name)
+{
+    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".dpi") == 0;
+}
+
+// A wait window of the store's own operations, shown for its lifetime.
+class TStoreWait {
+public:
+    explicit TStoreWait(const char *message) : FWindow(NewDpnWaitWindow())
+    {
+        FWindow->SetTexts(message, DpnWaitCaption());
+        FWindow->FormStaticShow();
+    }
+    ~TStoreWait() { FWindow->FormStaticHide(); }
+    IDpnWaitWindow &Window() { return *FWindow; }
+
+private:
+    std::unique_ptr<IDpnWaitWindow> FWindow;
+};
+
+std::unique_ptr<TProvDB> &Store()
+{
+    static std::unique_ptr<TProvDB> store;
+    return store;
+}
+
+}  // namespace
+
+// ---- TProvDB ----------------------------------------------------------------------------
+
+TProvDB::TProvDB(std::string folder) : FFolder(std::move(folder)), FItems(std::make_unique<TQXList>())
+{
+    RegisterComparablesDataClasses();
+}
+
+TProvDB::~TProvDB()
+{
+    if (!Save() && !FSaveError.empty())
+        QXMessageBox(Utf8ToQX("Databázi porovnatelných nemovitostí se nepodařilo uložit: " + FSaveError),
+                     kCaption, MB_OK | MB_ICONWARNING);
+    CloseListFile();
+    for (uint16_t i = 0; i < FItems->GetSize(); ++i)
+        if (TQXDataObject *r = Record(*FItems, i)) {
+            delete r->GetDataObject("Detail");
+            r->SetDataObject("Detail", nullptr);
+        }
+    FItems->Clear(true);
+}
+
+std::string TProvDB::ListPath() const { return Join(FFolder, kListName); }
+
+std::string TProvDB::ItemPath(uint32_t id) const { return Join(FFolder, "DATA/" + std::to_string(id) + ".dpi"); }
+
+void TProvDB::CloseListFile()
+{
+    if (FListFd >= 0)
+        os::System().Close(FListFd);
+    FListFd = -1;
+}
+
+void TProvDB::EnsureLoaded()
+{
+    EnsureDataModuleDPN();
+    if (IsDpnLocalStore() && FListFd < 0)
+        Load();
+}
+
+void TProvDB::Load()
+{
+    if (FLoading)
+        return;
+    FLoading = true;
+    os::ISystem &sys = os::System();
+    const std::string list = ListPath();
+    if (!Exists(list)) {
+        sys.MakeFolder(FFolder, 0700);
+        sys.MakeFolder(Join(FFolder, "DATA"), 0700);
+        RebuildList();
+        const int fd = sys.Open(list, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 && os::TryLockFile(fd) == os::TFileLockResult::Locked)
+            FListFd = fd;
+        else {
+            // another program made it meanwhile and holds it
+            if (fd >= 0)
+                sys.Close(fd);
+            FListUnavailable = true;
+        }
+        return;
+    }
+
+    TStoreWait wait("Načítá se soubor s daty DPN ..."_cz);
+    const int fd = sys.Open(list, O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0 || os::TryLockFile(fd) != os::TFileLockResult::Locked) {
+        if (fd >= 0)
+            sys.Close(fd);
+        FListUnavailable = true;
+        RebuildList();
+        return;
+    }
+    FListFd = fd;
+    const std::string sharing = Join(FFolder, kSharingName);
+    if (Exists(sharing)) {
+        RebuildList();
+        sys.Remove(sharing);
+        return;
+    }
+    std::string bytes;
+    if (ReadAllFd(fd, bytes, kListLimit) && !bytes.empty() && uint8_t(bytes[0]) > kListVersion) {
+        QXMessageBox(NewerListText(), kCaption, MB_OK | MB_ICONWARNING);
+        // the newer program's list is left as it is: this run writes item files only
+        CloseListFile();
+        FListUnavailable = true;
+        FLoading = false;
+        return;
+    }
+    try {
+        if (bytes.empty())
+            throw EQXException("Soubor s daty DPN je prázdný."_cz);
+        ReadList(bytes);
+    } catch (const std::exception &) {
+        FItems->Clear(true);
+        RebuildList();
+    }
+    FLoading = false;
+}
+
+void TProvDB::ReadList(const std::string &bytes)
+{
+    TMemoryStream in;
+    FillMemory(in, bytes);
+    in.SetPosition(1);
+    auto list = std::make_unique<TQXList>();
+    list->Read(in);
+    for (uint16_t i = 0; i < list->GetSize(); ++i) {
+        auto *r = dynamic_cast<TQXDataClassObject *>(list->GetItem(i));
+        if (r == nullptr || r->GetDataClass() != DpnItemClass())
+            throw EQXException("Seznam DPN obsahuje cizí záznam."_cz);
+    }
+    FItems = std::move(list);
+}
+
+bool TProvDB::RebuildList()
+{
+    if (!IsDpnLocalStore())
+        return false;
+    TStoreWait wait("Obnovuje se seznam položek DPN ..."_cz);
+    std::vector<std::string> names;
+    const std::string data = Join(FFolder, "DATA");
+    if (os::System().ListFolder(data, names, false) == 0) {
+        // the order of the listing of the system the store was made on: names by case-blind order
+        std::sort(names.begin(), names.end(),
+                  [](const std::string &a, const std::string &b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+        for (const std::string &name : names)
+            if (IsItemFileName(name))
+                AddItemFile(Join(data, name), IdOfName(name));
+    }
+    return true;
+}
+
+bool TProvDB::AddItemFile(const std::string &path, uint32_t id)
+{
+    if (!os::IsRegularFile(path))
+        return false;
+    std::string bytes;
+    // shorter than its head: an identifier taken by a save that could not write the record
+    if (!os::ReadWholeFile(path, bytes, kItemLimit) || bytes.size() < 4)
+        return false;
+    std::unique_ptr<TQXDataClassObject> record = NewItem();
+    ReadItemBytes(*record, bytes);
+    // the file's name is the record's identity: a copy renamed by hand must not share another's
+    if (id != DpnNoId)
+        record->SetDword("NemovitostId", id);
+    MakeMiniPhoto(*record->GetFile("Main foto"), *record->GetFile("Main minifoto"));
+    // the item file holds the full record already: nothing to write at the next save
+    auto *entry = new TQXDataClassObject(record.get());
+    ClearDpnDetailItems(*entry);
+    entry->SetDataObject("Detail", nullptr);
+    FItems->Insert(entry, 0xFFFF);
+    return true;
+}
+
+std::unique_ptr<TQXDataClassObject> TProvDB::ReadDetail(uint32_t id)
+{
+    if (!IsDpnLocalStore())
+        return nullptr;
+    EnsureLoaded();
+    const std::string path = ItemPath(id);
+    if (!os::IsRegularFile(path))
+        return nullptr;
+    std::unique_ptr<TQXDataClassObject> record = NewItem();
+    std::string bytes;
+    if (os::ReadWholeFile(path, bytes, kItemLimit))
+        ReadItemBytes(*record, bytes);
+    return record;
+}
+
+void TProvDB::Add(const TQXDataObject &record)
+{
+    EnsureLoaded();
+    std::unique_ptr<TQXDataClassObject> entry = NewItem();
+    auto detail = NewItem();
+    entry->Assign(&record);
+    detail->Assign(&record);
+    ClearDpnDetailItems(*entry);
+    entry->SetDataObject("Detail", detail.release());
+    FItems->Insert(entry.release(), 0xFFFF);
+}
+
+void TProvDB::Delete(TQXDataObject *record)
+{
+    EnsureLoaded();
+    if (record == nullptr || FItems->Extract(record) == nullptr)
+        return;
+    const uint32_t id = record->GetDword("NemovitostId");
+    delete record->GetDataObject("Detail");
+    record->SetDataObject("Detail", nullptr);
+    delete record;
+    if (id != DpnNoId) {
+        const std::string path = ItemPath(id);
+        if (Exists(path))
+            RemoveFile(Utf8ToQX(path));
+        // the list that holds the record is another program's: its next load rebuilds
+        if (FListUnavailable)
+            MarkShared();
+    }
+}
+
+bool TProvDB::IsIdUsed(uint32_t id) const
+{
+    for (uint16_t i = 0; i < FItems->GetSize(); ++i)
+        if (TQXDataObject *r = Record(*FItems, i); r && r->GetDword("NemovitostId") == id)
+            return true;
+    return false;
+}
+
+// The first identifier above after whose item file does not exist, taken by creating the
+// file: another program saving at the same time cannot take it as well.
+uint32_t TProvDB::ReserveId(uint32_t after)
+{
+    for (uint32_t id = after + 1; id != DpnNoId; ++id) {
+        const int fd = os::System().Open(ItemPath(id), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            os::System().Close(fd);
+            return id;
+        }
+        if (errno != EEXIST)
+            return DpnNoId;
+    }
+    return DpnNoId;
+}
+
+void TProvDB::MarkShared()
+{
+    std::string error;
+    os::WriteFileAtomic(Join(FFolder, kSharingName), "", 0, &error);
+}
+
+bool TProvDB::WriteItemFile(TQXDataObject &record, TQXDataObject &detail)
+{
+    const uint32_t id = record.GetDword("NemovitostId");
+    detail.SetDword("NemovitostId", id);
+    const std::string bytes = RecordBytes(detail);
+    std::string error;
+    if (!os::WriteFileAtomic(ItemPath(id), bytes.data(), bytes.size(), &error, 0600)) {
+        FSaveError = error;
+        return false;
+    }
+    return true;
+}
+
+bool TProvDB::Save()
+{
+    if (!IsDpnLocalStore())
+        return true;
+    FSaveError.clear();
+    os::System().MakeFolder(FFolder, 0700);
+    os::System().MakeFolder(Join(FFolder, "DATA"), 0700);
+    if (FListFd < 0 && !FListUnavailable)
+        return true;
+
+    uint32_t largest = 0;
+    for (uint16_t i = 0; i < FItems->GetSize(); ++i)
+        if (TQXDataObject *r = Record(*FItems, i)) {
+            const uint32_t id = r->GetDword("NemovitostId");
+            if (id != DpnNoId && id > largest)
+                largest = id;
+        }
+
+    bool ok = true;
+    bool wroteShared = false;
+    for (uint16_t i = 0; i < FItems->GetSize(); ++i) {
+        TQXDataObject *r = Record(*FItems, i);
+        TQXDataObject *detail = r ? r->GetDataObject("Detail") : nullptr;
+        if (detail == nullptr)
+            continue;
+        if (r->GetDword("NemovitostId") == DpnNoId) {
+            const uint32_t id = ReserveId(largest);
+            if (id == DpnNoId) {
+                FSaveError = os::ErrorText(errno);
+                ok = false;
+                continue;
+            }
+            r->SetDword("NemovitostId", id);
+            largest = id;
+        }
+        if (!WriteItemFile(*r, *detail)) {
+            // the full copy stays for the next save
+            ok = false;
+            continue;
+        }
+        if (FListUnavailable && !wroteShared) {
+            MarkShared();
+            wroteShared = true;
+        }
+        delete detail;
+        r->SetDataObject("Detail", nullptr);
+    }
+    for (uint16_t i = 0; i < FItems->GetSize(); ++i)
+        if (TQXDataObject *r = Record(*FItems, i))
+            ClearDpnDetailItems(*r);
+    // a list naming records whose item files are missing is not written: the old one stays
+    if (FListUnavailable || !ok)
+        return ok;
+
+    TMemoryStream out;
+    out.WriteBuffer(&kListVersion, 1);
+    FItems->Write(out);
+    os::AtomicFile::Options options;
+    options.Mode = 0600;
+    options.BackupPath = ListPath() + ".bak";
+    options.KeepHandle = true;
+    os::AtomicFile file(ListPath(), options);
+    if (!file.Ok() || !file.Write(out.Memory(), static_cast<size_t>(out.Size())) || !file.Commit()) {
+        // the old list stays, open and held
+        FSaveError = file.Error();
+        return false;
+    }
+    CloseListFile();
+    FListFd = file.TakeHandle();
+    return ok;
+}
+
+// ---- search -------------------------------------------------------------------------------
+
+bool MatchPropertyType(TQXDataObject &search, TQXDataObject &record)
+{
+    const uint32_t wanted = search.GetDword("Typ nemovitosti");
+    return wanted == DpnAnyPropertyType || wanted == DpnNoId || wanted == record.GetDword("Typ nemovitosti");
+}
+
+bool MatchPlace(TQXDataObject &search, TQXDataObject &record)
+{
+    switch (search.GetDword("Typ vyhledavani")) {
+    case 2: return record.GetByte("Region") == search.GetByte("Region");
+    case 3: return record.GetByte("Okres") == search.GetByte("Okres");
+    case 4: return record.GetDword("Obec") == search.GetDword("Obec");
+    case 6: return record.GetDword("KU") == search.GetDword("KU");
+    default: return true;
+    }
+}
+
+bool MatchPeriod(TQXDataObject &search, TQXDataObject &record, const TQXDateTime &now)
+{
+    TQXDateTime date;
+    if (!date.DateFromString(record.GetString("Datum zaznamu"), dfGeneral))
+        date = now;
+    int days = 0;
+    switch (search.GetDword("Typ obdobi")) {
+    case 1: days = 92; break;
+    case 2: days = 183; break;
+    // 265, not a year: the deposit's own search counts 364
+    case 3: days = 265; break;
+    case 4: {
+        TQXDateTime to, from;
+        if (!to.DateFromString(search.GetString("Datum do"), dfGeneral))
+            to = now;
+        if (!from.DateFromString(search.GetString("Datum od"), dfGeneral))
+            from = TQXDateTime(2010, 1, 1);
+        return !(to < date) && !(from > date);
+    }
+    default: return true;
+    }
+    return !(now - days > date);
+}
+
+uint32_t GetRelevance(TQXDataObject &search, TQXDataObject &record)
+{
+    const double wanted = search.GetDouble("UPlocha");
+    const double counted = record.GetDouble("Zapocitatelna plocha");
+    if (std::isnan(wanted) || !(wanted > 0) || std::isnan(counted))
+        return 0;
+    const double ratio = counted / wanted;
+    return ratio > 0.8 && ratio < 1.2 ? 20 : 0;
+}
+
+uint16_t TProvDB::Search(TQXDataObject *search, TQXList *result)
+{
+    if (result == nullptr)
+        return 0;
+    EnsureLoaded();
+    result->Clear(false);
+    if (search == nullptr)
+        return 0;
+    TQXDateTime now;
+    now.CurrentDateTime();
+    const int32_t today = Today().GetVCLDate();
+    ILexikon *lexikon = nullptr;
+    try {
+        lexikon = &EnsureDataModuleDPN().Lexikon1();
+    } catch (const std::exception &) {
+        // without a lexicon the names stay as stored
+    }
+    for (uint16_t i = 0; i < FItems->GetSize(); ++i) {
+        TQXDataObject *r = Record(*FItems, i);
+        if (!r || !MatchPropertyType(*search, *r) || !MatchPlace(*search, *r) || !MatchPeriod(*search, *r, now))
+            continue;
+        if (lexikon) {
+            try {
+                lexikon->SetDatum(today);
+                lexikon->SetKodKU(r->GetDword("KU"));
+                if (lexikon->ValidData())
+                    r->SetString("NazevKU", lexikon->NazevKU());
+            } catch (const std::exception &) {
+            }
+        }
+        r->SetDword("Relevance", GetRelevance(*search, *r));
+        result->InsertRef(r);
+        if (result->GetSize() == 0xFFFF)
+            break;
+    }
+    return result->GetSize();
+}
+
+// ---- imports --------------------------------------------------------------------------------
+
+void TProvDB::ImportOldStoreFile(const TQXString &path)
+{
+    EnsureLoaded();
+    std::string bytes;
+    if (!os::ReadWholeFile(QXToUtf8(path), bytes, kOldStoreLimit) || bytes.empty())
+        return;
+    const uint8_t version = uint8_t(bytes[0]);
+    if (version > kOldStoreVersion) {
+        QXMessageBox(NewerListText(), kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    std::unique_ptr<TStoreWait> wait;
+    try {
+        TMemoryStream in;
+        FillMemory(in, bytes);
+        in.SetPosition(1);
+        if (version >= 2)
+            for (int i = 0; i < 2; ++i) {
+                // users with their passwords and their shares: read past, never kept or shown
+                TQXList discarded;
+                discarded.Read(in);
+            }
+        wait = std::make_unique<TStoreWait>("Probíhá načítání položek ..."_cz);
+        TQXList records;
+        records.Read(in);
+        std::set<uint32_t> taken;
+        for (uint16_t i = 0; i < FItems->GetSize(); ++i)
+            taken.insert(Record(*FItems, i)->GetDword("NemovitostId"));
+        const uint16_t count = records.GetSize();
+        for (uint16_t i = 0; i < count; ++i) {
+            wait->Window().SetMessage(TQXString("Probíhá import položky "_cz) + FormatInt(i + 1, false) + " z " +
+                                      FormatInt(count, false));
+            wait->Window().Repaint();
+            auto *record = dynamic_cast<TQXDataClassObject *>(records.GetItem(i));
+            if (record == nullptr || record->GetDataClass() != DpnItemClass())
+                throw EQXException("Soubor obsahuje cizí záznam."_cz);
+            if (version < 3)
+                record->SetString("Nazev", record->GetString("Nemovitost.Nazev"));
+            // an identifier the store has already: a new one at the next save, never a shared item file
+            const uint32_t id = record->GetDword("NemovitostId");
+            if (id != DpnNoId && (!taken.insert(id).second || Exists(ItemPath(id))))
+                record->SetDword("NemovitostId", DpnNoId);
+            MakeMiniPhoto(*record->GetFile("Main foto"), *record->GetFile("Main minifoto"));
+            Add(*record);
+        }
+    } catch (const std::exception &) {
+        QXMessageBox("Soubor se uživatelskou databází porovnatelných nemovitostí obsahuje chybná data."_cz, kCaption,
+                     MB_OK | MB_ICONWARNING);
+    }
+}
+
+// ---- the store of the program ---------------------------------------------------------------
+
+std::string DefaultDpnFolder() { return QXToUtf8(GetDataApplicationDir(true)) + "/DPN"; }
+
+TProvDB &ProvDB()
+{
+    if (!Store()) {
+        // a test's guard saves and frees a store its test made
+        RegisterQXHook(
+            &Store(),
+            [] {
+                const bool existed = Store() != nullptr;
+                return std::function<void()>([existed] {
+                    if (!existed)
+                        Store().reset();
+                });
+            },
+            [] { Store().reset(); });
+        Store() = std::make_unique<TProvDB>(DefaultDpnFolder());
+    }
+    return *Store();
+}
+
+void FreeProvDB() { Store().reset(); }

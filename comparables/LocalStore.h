@@ -1,0 +1,129 @@
+// TProvDB: the user's own database of comparable properties on this computer, used when the
+// online deposit is not (IsDpnLocalStore). The list of all records stays in memory with
+// thumbnails only; each record's full form (photographs, private photographs, description,
+// notes) lives in an item file of its own and is read when a window needs it.
+//
+// Folder: the user's data folder + "DPN" (private to the user: a folder shared by every local
+// user would let anyone read or swap another's records). Files, all little-endian:
+//
+//   "PorovDB.dat"        the list
+//     0   u8   format version: 5 written; a higher one is refused and the file left as it is
+//     1   ..   TQXList stream of DC_DPN_ITEM records whose photographs, private photographs,
+//              "Popis" and "Poznamky" are empty
+//   "PorovDB.dat.bak"    the previous list, kept by the writer at each save
+//   "DATA/<id>.dpi"      one record: i32 1 (skipped when read), then the full DC_DPN_ITEM record
+//   "PorovDB.sharing"    empty flag: a run that could not hold the list wrote item files; the
+//                        next load rebuilds the list from them and removes the flag
+//
+// The list file stays open and locked (an open-file lock through the platform seam) from the
+// load until the program ends, so a second running program finds it held, rebuilds its list
+// from the item files and never writes the list; its new records still reach item files
+// under identifiers no other file has, and the flag.
+//
+// Older files read by the imports:
+//   "POROVDB.DAT" of the older program: u8 version 0 to 4; versions 2 to 4 first hold two
+//     lists (users with passwords, shares) that are read past and never shown; then the
+//     TQXList of records with their photographs
+//   "PM_DATA.DAT": handed to the converter library, whose output is i32 count, then count
+//     DC_POROV_NEM_FULL records
+// Every reader takes at most the bytes of its limit below and fails with the library's
+// exception on damaged data.
+#pragma once
+
+#include "QXString.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TQXDataClassObject;
+class TQXDataObject;
+class TQXDateTime;
+class TQXFile;
+class TQXList;
+
+class TProvDB {
+public:
+    // folder: the store folder (UTF-8, without a trailing "/").
+    explicit TProvDB(std::string folder);
+    // Saves, then lets the list file go.
+    ~TProvDB();
+    TProvDB(const TProvDB &) = delete;
+    TProvDB &operator=(const TProvDB &) = delete;
+
+    // Creates the data module when missing; in local-store mode loads the list once.
+    void EnsureLoaded();
+    void Load();
+    // Writes the item files of new and changed records and the list. False when something
+    // could not be written (SaveError says what); what was not written stays in memory, so a
+    // later save writes it, and the old list file stays as it was.
+    bool Save();
+    // Adds a record per item file of "DATA"; outside local-store mode false and nothing else.
+    bool RebuildList();
+    // The full record of an identifier, or null (outside local-store mode, no item file). A
+    // damaged item file gives the items read before the damage.
+    std::unique_ptr<TQXDataClassObject> ReadDetail(uint32_t id);
+    // Appends a copy of the record (the caller keeps its own) and keeps a full copy for the
+    // next save; the list record keeps "Main minifoto" but no photographs or rich texts.
+    void Add(const TQXDataObject &record);
+    // Removes a record of the list and its item file.
+    void Delete(TQXDataObject *record);
+    // The records matching the search parameters, as references into the store; their
+    // "NazevKU" from the lexicon and "Relevance" set. Returns the number found.
+    uint16_t Search(TQXDataObject *search, TQXList *result);
+    void ImportOldStoreFile(const TQXString &path);
+    // Throws EQXException when the converter library cannot be loaded or its output is damaged.
+    void ImportOldDatabase(const TQXString &path);
+
+    TQXList &Items() { return *FItems; }
+    bool ListFileUnavailable() const { return FListUnavailable; }
+    bool IsLoading() const { return FLoading; }
+    bool HoldsListFile() const { return FListFd >= 0; }
+    const std::string &Folder() const { return FFolder; }
+    std::string ListPath() const;
+    std::string ItemPath(uint32_t id) const;
+    const std::string &SaveError() const { return FSaveError; }
+
+private:
+    void ReadList(const std::string &bytes);
+    bool AddItemFile(const std::string &path, uint32_t id);
+    bool WriteItemFile(TQXDataObject &record, TQXDataObject &detail);
+    uint32_t ReserveId(uint32_t after);
+    void MarkShared();
+    bool IsIdUsed(uint32_t id) const;
+    void CloseListFile();
+
+    std::string FFolder;
+    bool FListUnavailable = false;
+    bool FLoading = false;
+    int FListFd = -1;
+    std::unique_ptr<TQXList> FItems;
+    std::string FSaveError;
+};
+
+// The store of this program, made on first use in the default folder (null outside local-store
+// mode is not a thing: the store exists, its operations do nothing).
+TProvDB &ProvDB();
+// Saves and frees the store (program end); a test's hook guard frees one its test made.
+void FreeProvDB();
+// The user's data folder + "DPN".
+std::string DefaultDpnFolder();
+
+// The local search's tests of one record R against the parameters S.
+bool MatchPropertyType(TQXDataObject &search, TQXDataObject &record);
+bool MatchPlace(TQXDataObject &search, TQXDataObject &record);
+// now: the current date and time.
+bool MatchPeriod(TQXDataObject &search, TQXDataObject &record, const TQXDateTime &now);
+// 20 when the counted area is within 20 % of the wanted usable area (exclusive), else 0.
+uint32_t GetRelevance(TQXDataObject &search, TQXDataObject &record);
+
+// The record type of an older card's "TypNemovitosti".
+uint32_t OldPropertyType(uint16_t code);
+// An older program's card as a record: name, description, areas, price, address and
+// coefficients; no photographs, no identifier (the next save gives one).
+void CardToItem(TQXDataObject &card, TQXDataObject &record);
+
+// The thumbnail of a JPEG photograph: larger side 80 pixels, nearest pixels, a BMP file
+// value with the source's name. Nothing for an empty source; false (target untouched) for a
+// source that is no readable JPEG.
+bool MakeMiniPhoto(const TQXFile &source, TQXFile &target);
