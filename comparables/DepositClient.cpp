@@ -116,18 +116,21 @@ void TDepositClient::ClearErrors()
 {
     FErrorText.Clear();
     FExceptionText.Clear();
+    FHost.ErrorsChanged(FErrorText, FExceptionText);
 }
 
 void TDepositClient::SetErrorText(const TQXString &text)
 {
     FErrorText = text;
     FExceptionText.Clear();
+    FHost.ErrorsChanged(FErrorText, FExceptionText);
 }
 
 void TDepositClient::Fail(const TFailure &failure)
 {
     FErrorText = failure.Fault;
     FExceptionText = failure.Detail;
+    FHost.ErrorsChanged(FErrorText, FExceptionText);
 }
 
 std::string TDepositClient::BuildEnvelopeHead() const

@@ -72,6 +72,12 @@ public:
     virtual ILexikon *Lexicon() = 0;
     // The thumbnail of a photograph into target; false when the bytes are no picture.
     virtual bool MakeThumbnail(TQXFile &photo, TQXFile &target) = 0;
+    // The client's error and exception texts changed (a module that shows them keeps a copy).
+    virtual void ErrorsChanged(const TQXString &error, const TQXString &exception)
+    {
+        (void)error;
+        (void)exception;
+    }
 };
 
 // A user's data as the service sends it: the name and four numbers the program keeps but
@@ -178,3 +184,7 @@ private:
     TQXString FErrorText;
     TQXString FExceptionText;
 };
+
+// The program's deposit client: the deposit data module as its host, the settings of the
+// registry key and of the options' group "DPN" read anew at every use. Made on first use.
+TDepositClient &DpnDepositClient();

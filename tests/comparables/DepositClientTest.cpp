@@ -145,6 +145,7 @@ TEST_F(DepositClientTest, UserOperationsFollowTheAnswerRule)
         Client->SetErrorText("stale");
         Client->InviteUserToShare("g", true);
         EXPECT_EQ(QXToUtf8(Client->ErrorText()), c.error) << c.what;
+        EXPECT_EQ(Host.Error, Client->ErrorText()) << c.what;
     }
 }
 
@@ -497,6 +498,7 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
         const std::string error = QXToUtf8(Client->ErrorText());
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
         EXPECT_EQ(Server.Requests().size() > before, c.reachesServer) << c.what;
+        EXPECT_EQ(Host.Exception, Client->ExceptionText()) << c.what;
         for (const std::string &text : {error, QXToUtf8(Client->ExceptionText())}) {
             EXPECT_EQ(text.find("tajn"), std::string::npos) << c.what;
             EXPECT_EQ(text.find("heslo"), std::string::npos) << c.what;

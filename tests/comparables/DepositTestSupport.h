@@ -44,6 +44,12 @@ struct TRecordingHost : IDepositHost {
         Events.push_back("warn " + QXToUtf8(caption) + "|" + QXToUtf8(text));
     }
     ILexikon *Lexicon() override { return HasLexicon ? &Lexicon_ : nullptr; }
+    TQXString Error, Exception;  // as the client last told them
+    void ErrorsChanged(const TQXString &error, const TQXString &exception) override
+    {
+        Error = error;
+        Exception = exception;
+    }
     // A stand-in for the thumbnail maker: JPEG bytes (FF D8) become "mini" + their size.
     bool MakeThumbnail(TQXFile &photo, TQXFile &target) override
     {
