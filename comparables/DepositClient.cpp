@@ -229,8 +229,9 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
     const bool parsed = soap.Load(body, reason);
     if (parsed) {
         if (const std::string fault = soap.FaultString(); !fault.empty() || soap.Exists("/Envelope/Body/Fault")) {
-            failure.Fault = Utf8ToQX(fault);
-            failure.Detail = "Služba DPN odmítla dotaz (SOAP Fault)"_cz;
+            // a fault without its text still tells the user something
+            failure.Fault = fault.empty() ? TQXString("Služba DPN odmítla dotaz"_cz) : Utf8ToQX(fault);
+            failure.Detail = "SOAP Fault";
             return false;
         }
     }
@@ -461,8 +462,11 @@ bool TDepositClient::SearchDeposit(const TDepositQuery &query, std::vector<TDepo
         row.BoxId = reader.IntValue(base, "IDUZIVATEL");
         TQXString guid;
         TUserInfo user;
-        if (GetGuidByExternalId(row.BoxId, guid) && GetUserInfo(guid, user))
+        // a name read before a damaged number still names the box
+        if (GetGuidByExternalId(row.BoxId, guid)) {
+            GetUserInfo(guid, user);
             row.BoxName = user.Name;
+        }
         LoadCardThumbnail(row.NemovitostId, row.MainMiniFoto);
         rows.push_back(std::move(row));
     }

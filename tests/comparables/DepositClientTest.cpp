@@ -239,8 +239,9 @@ protected:
             }
             if (operation == "VratGUIDPodleExternihoIDUzivatele")
                 return "<output><id><logItem>GUID-" + id + "</logItem></id></output>";
-            if (operation == "VratDataPrihlasenehoUzivatele")
-                return "<output><id><logItem>Schránka " + id + "|1|2|3|4</logItem></id></output>";
+            if (operation == "VratDataPrihlasenehoUzivatele")  // user 8's numbers are damaged
+                return "<output><id><logItem>Schránka " + id + (id == "8" ? "|1|x|3|4" : "|1|2|3|4") +
+                       "</logItem></id></output>";
             if (operation == "NactiNemovitost")  // "/9j/" is FF D8 FF: a JPEG start
                 return "<Nemovitost><Fotodokumentace><Foto><Id>1</Id><Typ>0</Typ><Foto>/9j/4A==</Foto></Foto>"
                        "</Fotodokumentace></Nemovitost>";
@@ -448,6 +449,15 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
              return a;
          },
          "Odpověď služby DPN je příliš dlouhá", true},
+        {"a SOAP fault without its text", nullptr,
+         [] {
+             THttpsAnswer a;
+             a.Status = 500;
+             a.Body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                      "<faultcode>soap:Server</faultcode></soap:Fault></soap:Body></soap:Envelope>";
+             return a;
+         },
+         "Služba DPN odmítla dotaz", true},
         {"a SOAP fault", nullptr,
          [] {
              THttpsAnswer a;
@@ -503,7 +513,9 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
             EXPECT_EQ(text.find("tajn"), std::string::npos) << c.what;
             EXPECT_EQ(text.find("heslo"), std::string::npos) << c.what;
         }
-        // the search closes its wait window on the same failures
+        // the search closes its wait window on the same failures (a stall takes seconds: once)
+        if (std::string(c.what) == "a stalled server")
+            continue;
         Host.Events.clear();
         TDepositQuery query;
         std::vector<TDepositRow> rows;
