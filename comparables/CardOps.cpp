@@ -21,14 +21,6 @@ const char *const kPhotoNames[13] = {"Mainfoto.jpg", "Foto1.jpg",    "Foto2.jpg"
 // Photos without a known type fill the public items only.
 constexpr int kPublicPhotos = 7;
 
-std::string Quoted(const std::string &text)
-{
-    std::string out;
-    for (char c : EscapeXmlText(text))
-        out += c == '"' ? std::string("&quot;") : std::string(1, c);
-    return out;
-}
-
 struct THideWait {
     IDepositHost &Host;
     ~THideWait() { Host.HideWaitWindow(); }
@@ -78,17 +70,14 @@ bool TDepositClient::SendCard(const std::string &operation, const TQXDataClassOb
                                  element("setGPS", setGPS ? "true" : "false") + "</" + prefix + operation +
                                  "></soapenv:Body></soapenv:Envelope>";
     std::string answer;
-    TFailure failure;
-    if (!Exchange(operation, envelope, true, answer, failure)) {
-        Fail(failure);
+    if (!Call(operation, envelope, answer))
         return false;
-    }
     return CardAnswer(TXmlPathReader(answer));
 }
 
 bool TDepositClient::StoreCard(const TQXDataClassObject &card, bool validateByUIRADR, bool setGPS)
 {
-    const std::string ns = Quoted(DepositNamespace(FSettings));
+    const std::string ns = QuotedNamespace();
     return SendCard("UlozNemovitost", card, "<korv:UlozNemovitost xmlns=\"" + ns + "\">", "korv:", "",
                     validateByUIRADR, setGPS);
 }
@@ -96,7 +85,7 @@ bool TDepositClient::StoreCard(const TQXDataClassObject &card, bool validateByUI
 bool TDepositClient::UpdateCard(int32_t propertyId, const TQXDataClassObject &card, bool validateByUIRADR,
                                 bool setGPS)
 {
-    const std::string ns = Quoted(DepositNamespace(FSettings));
+    const std::string ns = QuotedNamespace();
     return SendCard("UpdateNemovitost", card, "<UpdateNemovitost xmlns=\"" + ns + "\">", "",
                     "<idNemovitost>" + std::to_string(propertyId) + "</idNemovitost>", validateByUIRADR, setGPS);
 }
@@ -105,15 +94,12 @@ bool TDepositClient::LoadPhoto(int32_t photoId, TQXFile &target)
 {
     const std::string operation = "VratObrazekNemovitosti";
     const std::string envelope = BuildEnvelopeHead() + "<soapenv:Body><VratObrazekNemovitosti xmlns=\"" +
-                                 Quoted(DepositNamespace(FSettings)) + "\"><idFoto>" + std::to_string(photoId) +
+                                 QuotedNamespace() + "\"><idFoto>" + std::to_string(photoId) +
                                  "</idFoto><outputType>3</outputType></VratObrazekNemovitosti></soapenv:Body>"
                                  "</soapenv:Envelope>";
     std::string answer;
-    TFailure failure;
-    if (!Exchange(operation, envelope, true, answer, failure)) {
-        Fail(failure);
+    if (!Call(operation, envelope, answer))
         return false;
-    }
     const TXmlPathReader reader(answer);
     if (!CardAnswer(reader))
         return false;
@@ -131,7 +117,7 @@ std::unique_ptr<TQXDataClassObject> TDepositClient::LoadCard(int32_t propertyId)
     const std::string envelope = BuildEnvelopeHead() +
                                  "<soapenv:Body>\r\n"
                                  " <NactiNemovitost xmlns=\"" +
-                                 Quoted(DepositNamespace(FSettings)) +
+                                 QuotedNamespace() +
                                  "\">\r\n"
                                  "  <idNEMOVITOST>" +
                                  std::to_string(propertyId) +
@@ -140,11 +126,8 @@ std::unique_ptr<TQXDataClassObject> TDepositClient::LoadCard(int32_t propertyId)
                                  " </NactiNemovitost>\r\n"
                                  "</soapenv:Body></soapenv:Envelope>\r\n";
     std::string answer;
-    TFailure failure;
-    if (!Exchange(operation, envelope, true, answer, failure)) {
-        Fail(failure);
+    if (!Call(operation, envelope, answer))
         return nullptr;
-    }
     const TXmlPathReader reader(answer);
     if (reader.Count("Nemovitost\\") == 0) {
         // no card is no empty card: the service says why, or nothing does

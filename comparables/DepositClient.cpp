@@ -135,34 +135,42 @@ void TDepositClient::Fail(const TFailure &failure)
 
 std::string TDepositClient::BuildEnvelopeHead() const
 {
-    const std::string ns = AttributeText(DepositNamespace(FSettings));
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:korv=\"" +
-           ns +
+    return Head(true);
+}
+
+std::string TDepositClient::BuildShortEnvelopeHead() const
+{
+    return Head(false);
+}
+
+std::string TDepositClient::QuotedNamespace() const
+{
+    return AttributeText(DepositNamespace(FSettings));
+}
+
+std::string TDepositClient::Head(bool full) const
+{
+    const std::string ns = QuotedNamespace();
+    return std::string(full ? "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" : "\r\n") +
+           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:korv=\"" + ns +
            "\">\r\n"
            " <soapenv:Header>\r\n"
-           "  <korv:AuthHeader xmlns=\"" +
-           ns + "\">\r\n  " + Element("korv:Username", RequestText(FSettings.Username)) + "\r\n  " +
+           "  <korv:AuthHeader" +
+           (full ? " xmlns=\"" + ns + "\"" : std::string()) + ">\r\n  " +
+           Element("korv:Username", RequestText(FSettings.Username)) + "\r\n  " +
            Element("korv:Password", RequestText(FSettings.Password)) +
            "\r\n"
            "  </korv:AuthHeader>\r\n"
            " </soapenv:Header>\r\n";
 }
 
-std::string TDepositClient::BuildShortEnvelopeHead() const
+bool TDepositClient::Call(const std::string &operation, const std::string &envelope, std::string &answer)
 {
-    const std::string ns = AttributeText(DepositNamespace(FSettings));
-    return "\r\n"
-           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:korv=\"" +
-           ns +
-           "\">\r\n"
-           " <soapenv:Header>\r\n"
-           "  <korv:AuthHeader>\r\n  " +
-           Element("korv:Username", RequestText(FSettings.Username)) + "\r\n  " +
-           Element("korv:Password", RequestText(FSettings.Password)) +
-           "\r\n"
-           "  </korv:AuthHeader>\r\n"
-           " </soapenv:Header>\r\n";
+    TFailure failure;
+    if (Exchange(operation, envelope, true, answer, failure))
+        return true;
+    Fail(failure);
+    return false;
 }
 
 bool TDepositClient::Exchange(const std::string &operation, const std::string &envelope, bool utf8ContentType,
@@ -267,11 +275,8 @@ TQXString TDepositClient::GetUserGuid(const TQXString &userName, const TQXString
     const std::string envelope =
         BuildEnvelopeHead() + Body(operation, {{"korv:jmeno", RequestText(userName)}, {"korv:heslo", RequestText(password)}});
     std::string answer;
-    TFailure failure;
-    if (!Exchange(operation, envelope, true, answer, failure)) {
-        Fail(failure);
+    if (!Call(operation, envelope, answer))
         return TQXString();
-    }
     const TXmlPathReader reader(answer);
     return UserAnswer(reader) ? reader.Value(kIdPath, "logItem") : TQXString();
 }
@@ -282,11 +287,8 @@ TQXString TDepositClient::GetUserFullName(const TQXString &userGuid)
     const std::string envelope =
         BuildEnvelopeHead() + Body(operation, {{"korv:userGUID", RequestText(userGuid)}, {"outputType", "3"}});
     std::string answer;
-    TFailure failure;
-    if (!Exchange(operation, envelope, true, answer, failure)) {
-        Fail(failure);
+    if (!Call(operation, envelope, answer))
         return TQXString();
-    }
     const TXmlPathReader reader(answer);
     if (!UserAnswer(reader))
         return TQXString();
@@ -339,11 +341,8 @@ std::vector<TQXString> TDepositClient::GetSharingUserGuids(const TQXString &user
         BuildEnvelopeHead() + Body(operation, {{"korv:userGUID", RequestText(userGuid)}, {"outputType", "3"}});
     std::vector<TQXString> guids;
     std::string answer;
-    TFailure failure;
-    if (!Exchange(operation, envelope, true, answer, failure)) {
-        Fail(failure);
+    if (!Call(operation, envelope, answer))
         return guids;
-    }
     const TXmlPathReader reader(answer);
     if (!UserAnswer(reader))
         return guids;
@@ -361,12 +360,8 @@ void TDepositClient::InviteUserToShare(const TQXString &invitedGuid, bool activa
                                                {"korv:aktivuj", BoolText(activate)},
                                                {"outputType", "3"}});
     std::string answer;
-    TFailure failure;
-    if (!Exchange(operation, envelope, true, answer, failure)) {
-        Fail(failure);
-        return;
-    }
-    UserAnswer(TXmlPathReader(answer));
+    if (Call(operation, envelope, answer))
+        UserAnswer(TXmlPathReader(answer));
 }
 
 bool TDepositClient::SearchDeposit(const TDepositQuery &query, std::vector<TDepositRow> &rows)
@@ -436,11 +431,8 @@ bool TDepositClient::SearchDeposit(const TDepositQuery &query, std::vector<TDepo
                                                   {"korv:outputType", "3"},
                                               });
     std::string answer;
-    TFailure failure;
-    if (!Exchange(operation, envelope, true, answer, failure)) {
-        Fail(failure);
+    if (!Call(operation, envelope, answer))
         return false;
-    }
     const TXmlPathReader reader(answer);
     const int count = reader.Count("NewDataSet\\resultTBL\\");
     if (count == 0) {

@@ -169,6 +169,11 @@ public:
     void Fail(const TFailure &failure);
 
 private:
+    std::string Head(bool full) const;
+    // The namespace as an attribute value in double quotes.
+    std::string QuotedNamespace() const;
+    // Exchange, its failure becoming the error texts.
+    bool Call(const std::string &operation, const std::string &envelope, std::string &answer);
     // The answer rule of the user and sharing operations.
     bool UserAnswer(const TXmlPathReader &answer);
     // The answer rule of the card operations: warnings shown, an id is success.

@@ -18,15 +18,7 @@ using testsupport::THttpsRequest;
 
 namespace {
 
-const std::string kCardHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                              "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                              "xmlns:korv=\"http://dpn.test/\">\r\n"
-                              " <soapenv:Header>\r\n"
-                              "  <korv:AuthHeader xmlns=\"http://dpn.test/\">\r\n"
-                              "  <korv:Username>valmero</korv:Username>\r\n"
-                              "  <korv:Password>tajn\xC3\xA9&amp;heslo</korv:Password>\r\n"
-                              "  </korv:AuthHeader>\r\n"
-                              " </soapenv:Header>\r\n";
+const std::string &kCardHead = deposittest::kFullHead;
 
 std::unique_ptr<TQXDataClassObject> StorableCard()
 {
@@ -142,8 +134,9 @@ TEST_F(CardOpsTest, CardAnswerRule)
         EXPECT_EQ(QXToUtf8(Client->ErrorText()), c.error) << c.what;
         const bool warned = Host.Events.size() == 3;
         ASSERT_EQ(warned, c.warning != nullptr) << c.what;
-        if (c.warning)
+        if (c.warning) {
             EXPECT_EQ(Host.Events[1], c.warning);
+        }
         EXPECT_EQ(Host.Events.back(), "hide");
     }
 }

@@ -17,25 +17,9 @@ using testsupport::THttpsRequest;
 
 namespace {
 
-// "valmero" / "tajné&heslo" in the header: escaped and in UTF-8.
-const std::string kFullHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                              "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                              "xmlns:korv=\"http://dpn.test/\">\r\n"
-                              " <soapenv:Header>\r\n"
-                              "  <korv:AuthHeader xmlns=\"http://dpn.test/\">\r\n"
-                              "  <korv:Username>valmero</korv:Username>\r\n"
-                              "  <korv:Password>tajn\xC3\xA9&amp;heslo</korv:Password>\r\n"
-                              "  </korv:AuthHeader>\r\n"
-                              " </soapenv:Header>\r\n";
-const std::string kShortHead = "\r\n"
-                               "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                               "xmlns:korv=\"http://dpn.test/\">\r\n"
-                               " <soapenv:Header>\r\n"
-                               "  <korv:AuthHeader>\r\n"
-                               "  <korv:Username>valmero</korv:Username>\r\n"
-                               "  <korv:Password>tajn\xC3\xA9&amp;heslo</korv:Password>\r\n"
-                               "  </korv:AuthHeader>\r\n"
-                               " </soapenv:Header>\r\n";
+using deposittest::kFullHead;
+using deposittest::kShortHead;
+
 const char kTail[] = "</soapenv:Body></soapenv:Envelope>";
 
 const char kIdAnswer[] = "<output><id><logItem>GUID-1</logItem></id></output>";
@@ -363,8 +347,9 @@ TEST_F(DepositSearchTest, RowsTakeTheirBoxNameAndThumbnailAndSurviveAFailingRowC
             EXPECT_EQ(row.BoxId, 7 + i);
             EXPECT_EQ(QXToUtf8(row.BoxName), c.names[i]) << c.failing << " row " << i;
             EXPECT_EQ(!row.MainMiniFoto.IsEmpty(), c.thumbnails[i]) << c.failing << " row " << i;
-            if (c.thumbnails[i])
+            if (c.thumbnails[i]) {
                 EXPECT_EQ(row.MainMiniFoto.GetName(), "Mainfoto.jpg");
+            }
         }
         EXPECT_EQ(Host.Events, (std::vector<std::string>{"show Vyhledávají se vhodné nemovitosti %", "hide"}));
         Host.Events.clear();

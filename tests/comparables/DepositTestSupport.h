@@ -16,6 +16,26 @@
 
 namespace deposittest {
 
+// "valmero" / "tajné&heslo" in the header: escaped and in UTF-8.
+inline const std::string kFullHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                              "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                              "xmlns:korv=\"http://dpn.test/\">\r\n"
+                              " <soapenv:Header>\r\n"
+                              "  <korv:AuthHeader xmlns=\"http://dpn.test/\">\r\n"
+                              "  <korv:Username>valmero</korv:Username>\r\n"
+                              "  <korv:Password>tajn\xC3\xA9&amp;heslo</korv:Password>\r\n"
+                              "  </korv:AuthHeader>\r\n"
+                              " </soapenv:Header>\r\n";
+inline const std::string kShortHead = "\r\n"
+                               "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                               "xmlns:korv=\"http://dpn.test/\">\r\n"
+                               " <soapenv:Header>\r\n"
+                               "  <korv:AuthHeader>\r\n"
+                               "  <korv:Username>valmero</korv:Username>\r\n"
+                               "  <korv:Password>tajn\xC3\xA9&amp;heslo</korv:Password>\r\n"
+                               "  </korv:AuthHeader>\r\n"
+                               " </soapenv:Header>\r\n";
+
 struct TNamedLexikon : rulestest::FakeLexikon {
     int32_t Day = 0;
     TQXString KrajName = Utf8ToQX("Hlavní město Praha"), OkresName = Utf8ToQX("Praha"),
