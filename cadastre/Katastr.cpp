@@ -8,43 +8,15 @@
 #include "SecretStore.h"
 #include "Soap.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 const char *const kKatastrRegistryKey = "Software\\Korvel\\ValmeroBQ\\Katastr";
 const char *const kKatastrSecretKey = "valmero-cadastre-service";
 
 std::string KatastrRegistryText(const char *name)
 {
-    for (os::RegHive hive : {os::RegHive::CurrentUser, os::RegHive::LocalMachine}) {
-        os::RegValue value;
-        if (os::RegistryStore::GetValue(hive, kKatastrRegistryKey, name, value) == 0 && value.Type == os::REG_SZ) {
-            std::string text(value.Data.begin(), value.Data.end());
-            while (!text.empty() && text.back() == '\0')
-                text.pop_back();
-            return text;
-        }
-    }
-    return {};
+    return os::RegistryStore::TextValue(kKatastrRegistryKey, name);
 }
 
 namespace {
-
-// "https://host:port/path" -> "host" (no user part, port or path).
-std::string HostOf(const std::string &url)
-{
-    const size_t scheme = url.find("://");
-    size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-    size_t end = url.find_first_of("/?#", start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (const size_t at = authority.rfind('@'); at != std::string::npos)
-        authority.erase(0, at + 1);
-    if (!authority.empty() && authority.front() == '[')
-        return authority.substr(0, authority.find(']') + 1);
-    return authority.substr(0, authority.find(':'));
-}
 
 std::string Utf8(TQXString text, bool trim = true)
 {
@@ -249,7 +221,7 @@ bool StoreKatastrPassword(TSecretStore &secrets, const std::string &password)
 
 std::string KatastrNamespace(const TKatastrSettings &settings)
 {
-    const std::string host = settings.NamespaceHost.empty() ? HostOf(settings.Endpoint) : settings.NamespaceHost;
+    const std::string host = settings.NamespaceHost.empty() ? net::UrlHost(settings.Endpoint) : settings.NamespaceHost;
     return "http://" + host + "/vyhledat/";
 }
 
@@ -402,27 +374,7 @@ bool TFKatastr::Call(const TKatastrRequest &request, net::TSoapAnswer &answer, T
     http.MaxBodyBytes = kKatastrMaxAnswerBytes;
 
     std::string body;
-    net::THttpResponse response;
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread worker([&] {
-        net::THttpResponse result = net::HttpGetText(FHttp, http, body, &FCancel);
-        std::lock_guard lock(mutex);
-        response = std::move(result);
-        done = true;
-        finished.notify_one();
-    });
-    {
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
-            lock.unlock();
-            if (FWaitHandler)
-                FWaitHandler();
-            lock.lock();
-        }
-    }
-    worker.join();
+    const net::THttpResponse response = net::HttpGetTextWaiting(FHttp, http, body, &FCancel, FWaitHandler);
     // the request held the password: it goes as soon as it is sent
     std::fill(http.Body.begin(), http.Body.end(), '\0');
 

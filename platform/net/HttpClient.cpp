@@ -6,7 +6,10 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace net
 {
@@ -17,6 +20,7 @@ struct TTransfer {
     const THttpSink *Sink;
     const std::atomic<bool> *Cancel;
     uint64_t MaxBody;
+    THttpProgress *Progress;
     uint64_t Received = 0;
     THttpError Refused = THttpError::None;
 };
@@ -51,9 +55,15 @@ CURLcode AddTrusted(CURL *, void *sslContext, void *file)
 }
 
 // libcurl calls this at least once a second, also while it resolves or connects.
-int OnProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int OnProgress(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow)
 {
     auto &t = *static_cast<TTransfer *>(user);
+    if (t.Progress) {
+        t.Progress->SendTotal = upTotal;
+        t.Progress->SentNow = upNow;
+        t.Progress->ReceiveTotal = downTotal;
+        t.Progress->ReceivedNow = downNow;
+    }
     if (t.Cancel && t.Cancel->load()) {
         t.Refused = THttpError::Cancelled;
         return 1;
@@ -117,7 +127,7 @@ class TCurlHttpClient : public IHttpClient
             return response;
         }
         CURL *h = curl.get();
-        TTransfer transfer{&sink, cancel, request.MaxBodyBytes};
+        TTransfer transfer{&sink, cancel, request.MaxBodyBytes, request.Progress};
         char errorText[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(h, CURLOPT_URL, request.Url.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
@@ -189,6 +199,33 @@ THttpResponse HttpGetText(IHttpClient &client, const THttpRequest &request, std:
         cancel);
 }
 
+THttpResponse HttpGetTextWaiting(IHttpClient &client, const THttpRequest &request, std::string &text,
+                                 const std::atomic<bool> *cancel, const std::function<void()> &wait)
+{
+    THttpResponse response;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread worker([&] {
+        THttpResponse result = HttpGetText(client, request, text, cancel);
+        std::lock_guard lock(mutex);
+        response = std::move(result);
+        done = true;
+        finished.notify_one();
+    });
+    {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+            lock.unlock();
+            if (wait)
+                wait();
+            lock.lock();
+        }
+    }
+    worker.join();
+    return response;
+}
+
 bool IsHttpsUrl(const std::string &url)
 {
     constexpr std::string_view scheme = "https://";
@@ -198,6 +235,19 @@ bool IsHttpsUrl(const std::string &url)
         if ((url[i] >= 'A' && url[i] <= 'Z' ? url[i] - 'A' + 'a' : url[i]) != scheme[i])
             return false;
     return true;
+}
+
+std::string UrlHost(const std::string &url)
+{
+    const size_t scheme = url.find("://");
+    size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    if (!authority.empty() && authority.front() == '[')
+        return authority.substr(0, authority.find(']') + 1);
+    return authority.substr(0, authority.find(':'));
 }
 
 std::string EncodePathSegment(const std::string &segment)

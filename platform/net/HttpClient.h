@@ -15,6 +15,13 @@
 namespace net
 {
 
+// How far a transfer got, for a thread that watches it while another performs it. Totals
+// are 0 while unknown.
+struct THttpProgress {
+    std::atomic<int64_t> SentNow{0}, SendTotal{0};
+    std::atomic<int64_t> ReceivedNow{0}, ReceiveTotal{0};
+};
+
 struct THttpRequest {
     std::string Url;
     bool Head = false;
@@ -34,6 +41,8 @@ struct THttpRequest {
     long TotalTimeoutSec = 0;
     // 0: no limit; otherwise a longer body fails with TooLarge.
     uint64_t MaxBodyBytes = 0;
+    // Updated during the transfer when set; not owned.
+    THttpProgress *Progress = nullptr;
 };
 
 enum class THttpError {
@@ -75,7 +84,15 @@ std::unique_ptr<IHttpClient> MakeCurlHttpClient();
 THttpResponse HttpGetText(IHttpClient &client, const THttpRequest &request, std::string &text,
                           const std::atomic<bool> *cancel);
 
+// The same, performed on a worker thread while the calling thread waits and calls wait
+// about every 50 ms (so a window can keep painting); wait may be empty.
+THttpResponse HttpGetTextWaiting(IHttpClient &client, const THttpRequest &request, std::string &text,
+                                 const std::atomic<bool> *cancel, const std::function<void()> &wait);
+
 bool IsHttpsUrl(const std::string &url);
+// "https://user@host:port/path" -> "host" (no user part, port or path; an IPv6 host keeps
+// its brackets).
+std::string UrlHost(const std::string &url);
 // Percent-encodes everything but unreserved characters, for one path segment.
 std::string EncodePathSegment(const std::string &segment);
 

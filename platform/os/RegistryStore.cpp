@@ -541,6 +541,20 @@ int RegistryStore::QueryKey(RegHive hive, const std::string &path, RegKeyInfo &i
     return 0;
 }
 
+std::string RegistryStore::TextValue(const std::string &path, const std::string &name)
+{
+    for (RegHive hive : {RegHive::CurrentUser, RegHive::LocalMachine}) {
+        RegValue value;
+        if (GetValue(hive, path, name, value) == 0 && value.Type == REG_SZ) {
+            std::string text(value.Data.begin(), value.Data.end());
+            while (!text.empty() && text.back() == '\0')
+                text.pop_back();
+            return text;
+        }
+    }
+    return {};
+}
+
 int RegistryStore::GetValue(RegHive hive, const std::string &path, const std::string &name, RegValue &value)
 {
     RegHiveData data;

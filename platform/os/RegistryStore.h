@@ -51,6 +51,9 @@ public:
     static int GetValue(RegHive hive, const std::string &path, const std::string &name, RegValue &value);
     static int SetValue(RegHive hive, const std::string &path, const std::string &name, const RegValue &value);
     static int DeleteValue(RegHive hive, const std::string &path, const std::string &name);
+    // A text (REG_SZ) value, the user's hive first, then the machine's, without its closing
+    // NULs; empty when neither holds one.
+    static std::string TextValue(const std::string &path, const std::string &name);
 
     static std::string HiveFile(RegHive hive);
     // Text of the last EIO failure of this thread.

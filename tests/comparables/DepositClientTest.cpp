@@ -1,0 +1,538 @@
+// The deposit client against a local HTTPS service: the envelopes it sends byte for byte, the
+// answers it reads, the search with its per-row calls, and every way a call fails.
+#include "DepositClient.h"
+
+#include "DepositTestSupport.h"
+#include "QXClock.h"
+#include "QXDate.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using deposittest::DepositFixture;
+using testsupport::HttpsFake;
+using testsupport::THttpsAnswer;
+using testsupport::THttpsRequest;
+
+namespace {
+
+using deposittest::kFullHead;
+using deposittest::kShortHead;
+
+const char kTail[] = "</soapenv:Body></soapenv:Envelope>";
+
+const char kIdAnswer[] = "<output><id><logItem>GUID-1</logItem></id></output>";
+
+class DepositClientTest : public ::testing::Test, public DepositFixture {};
+
+TEST_F(DepositClientTest, EveryOperationSendsItsEnvelopeByteForByte)
+{
+    AnswerAllWith(kIdAnswer);
+    struct Case {
+        const char *operation;
+        std::function<void(TDepositClient &)> call;
+        bool fullHead;
+        bool utf8ContentType;
+        std::string body;
+    } cases[] = {
+        {"VratGUIDPodleJmenaAHesla", [](TDepositClient &c) { c.GetUserGuid(Utf8ToQX("Jan Novák & syn"), "p<w>"); },
+         true, true,
+         "<korv:VratGUIDPodleJmenaAHesla><korv:jmeno>Jan Nov\xC3\xA1k &amp; syn</korv:jmeno>"
+         "<korv:heslo>p&lt;w&gt;</korv:heslo></korv:VratGUIDPodleJmenaAHesla>"},
+        {"VratDataPrihlasenehoUzivatele", [](TDepositClient &c) { c.GetUserFullName("G-1"); }, true, true,
+         "<korv:VratDataPrihlasenehoUzivatele><korv:userGUID>G-1</korv:userGUID><outputType>3</outputType>"
+         "</korv:VratDataPrihlasenehoUzivatele>"},
+        {"VratDataPrihlasenehoUzivatele",
+         [](TDepositClient &c) {
+             TUserInfo info;
+             c.GetUserInfo("G-2", info);
+         },
+         false, false,
+         "<korv:VratDataPrihlasenehoUzivatele><korv:userGUID>G-2</korv:userGUID><outputType>3</outputType>"
+         "</korv:VratDataPrihlasenehoUzivatele>"},
+        {"VratGUIDPodleExternihoIDUzivatele",
+         [](TDepositClient &c) {
+             TQXString guid;
+             c.GetGuidByExternalId(-12, guid);
+         },
+         false, false,
+         "<korv:VratGUIDPodleExternihoIDUzivatele><korv:idOdhadce>-12</korv:idOdhadce>"
+         "<korv:outputType>3</korv:outputType></korv:VratGUIDPodleExternihoIDUzivatele>"},
+        {"VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitosti",
+         [](TDepositClient &c) { c.GetSharingUserGuids("G-3", true); }, true, true,
+         "<korv:VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitosti><korv:userGUID>G-3</korv:userGUID>"
+         "<outputType>3</outputType></korv:VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitosti>"},
+        {"VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitostiNeodsouhlaseni",
+         [](TDepositClient &c) { c.GetSharingUserGuids("G-4", false); }, true, true,
+         "<korv:VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitostiNeodsouhlaseni><korv:userGUID>G-4</korv:userGUID>"
+         "<outputType>3</outputType></korv:VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitostiNeodsouhlaseni>"},
+        {"PrizviUzivateleProSdileniMojichNemovitosti", [](TDepositClient &c) { c.InviteUserToShare("G-5", true); },
+         true, true,
+         "<korv:PrizviUzivateleProSdileniMojichNemovitosti><korv:pozvanyUserGUID>G-5</korv:pozvanyUserGUID>"
+         "<korv:aktivuj>true</korv:aktivuj><outputType>3</outputType></korv:PrizviUzivateleProSdileniMojichNemovitosti>"},
+        {"PrizviUzivateleProSdileniMojichNemovitosti", [](TDepositClient &c) { c.InviteUserToShare("G-6", false); },
+         true, true,
+         "<korv:PrizviUzivateleProSdileniMojichNemovitosti><korv:pozvanyUserGUID>G-6</korv:pozvanyUserGUID>"
+         "<korv:aktivuj>false</korv:aktivuj><outputType>3</outputType></korv:PrizviUzivateleProSdileniMojichNemovitosti>"},
+        {"NactiNemovitost",
+         [](TDepositClient &c) {
+             TQXFile file;
+             c.LoadCardThumbnail(4711, file);
+         },
+         false, false,
+         "<korv:NactiNemovitost><korv:idNEMOVITOST>4711</korv:idNEMOVITOST><outputType>3</outputType>"
+         "</korv:NactiNemovitost>"},
+    };
+    for (const Case &c : cases) {
+        const size_t before = Server.Requests().size();
+        c.call(*Client);
+        const auto requests = Server.Requests();
+        ASSERT_EQ(requests.size(), before + 1) << c.operation;
+        const THttpsRequest &request = requests.back();
+        EXPECT_EQ(request.Body, (c.fullHead ? kFullHead : kShortHead) + "<soapenv:Body>" + c.body + kTail)
+            << c.operation;
+        EXPECT_EQ(request.Method, "POST");
+        EXPECT_EQ(request.Path, "/dpn/asmx/dpn.asmx");
+        EXPECT_EQ(request.Header("SOAPAction"), std::string("\"http://dpn.test/") + c.operation + "\"");
+        EXPECT_EQ(request.Header("Content-Type"), c.utf8ContentType ? "text/xml; charset=utf-8" : "text/xml")
+            << c.operation;
+    }
+}
+
+TEST_F(DepositClientTest, UserOperationsFollowTheAnswerRule)
+{
+    struct Case {
+        const char *what;
+        std::string document;
+        std::string guid, fullName, error;
+    } cases[] = {
+        {"an id", "<output><id><logItem>Jan Novák|1|2|3|4</logItem></id></output>", "Jan Novák|1|2|3|4", "Jan Novák",
+         ""},
+        {"an id without a bar", "<output><id><logItem>GUID-7</logItem></id></output>", "GUID-7", "GUID-7", ""},
+        {"only errors: the first", "<output><errors><logItem>Špatné heslo</logItem><logItem>Druhá</logItem></errors></output>",
+         "", "", "Špatné heslo"},
+        {"an empty id element is no id", "<output><id/><errors><logItem>Chyba</logItem></errors></output>", "", "",
+         "Chyba"},
+        {"neither", "<output><alerts><logItem>x</logItem></alerts></output>", "", "", "Neidentifikovatelná chyba"},
+        {"no result element at all", "", "", "", "Neidentifikovatelná chyba"},
+    };
+    for (const Case &c : cases) {
+        AnswerAllWith(c.document);
+        Client->SetErrorText("stale");
+        EXPECT_EQ(QXToUtf8(Client->GetUserGuid("u", "p")), c.guid) << c.what;
+        EXPECT_EQ(QXToUtf8(Client->ErrorText()), c.error) << c.what;
+        EXPECT_TRUE(Client->ExceptionText().IsEmpty()) << c.what;
+        EXPECT_EQ(QXToUtf8(Client->GetUserFullName("g")), c.fullName) << c.what;
+        EXPECT_EQ(QXToUtf8(Client->ErrorText()), c.error) << c.what;
+
+        Client->SetErrorText("stale");
+        Client->InviteUserToShare("g", true);
+        EXPECT_EQ(QXToUtf8(Client->ErrorText()), c.error) << c.what;
+        EXPECT_EQ(Host.Error, Client->ErrorText()) << c.what;
+    }
+}
+
+TEST_F(DepositClientTest, UserInfoNameAndNumbers)
+{
+    struct Case {
+        const char *id;
+        bool ok;
+        const char *name;
+        int32_t numbers[4];
+    } cases[] = {
+        {"Jan Novák|1|-2|30|4", true, "Jan Novák", {1, -2, 30, 4}},
+        {"Firma|1|2|3|4|5", false, "Firma", {1, 2, 3, 0}},  // the rest after the fourth bar is "4|5"
+        {"Firma|1|x|3|4", false, "Firma", {1, 0, 0, 0}},    // fields read before the bad one stay
+        {"NoBar", false, "", {0, 0, 0, 0}},
+        {"", false, "", {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        AnswerAllWith(std::string("<output><id><logItem>") + c.id + "</logItem></id></output>");
+        TUserInfo info;
+        EXPECT_EQ(Client->GetUserInfo("g", info), c.ok) << c.id;
+        EXPECT_EQ(QXToUtf8(info.Name), c.name) << c.id;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(info.Numbers[i], c.numbers[i]) << c.id << " " << i;
+    }
+}
+
+TEST_F(DepositClientTest, GuidByExternalIdNeedsAnId)
+{
+    AnswerAllWith("<output><id><logItem>GUID-9</logItem></id></output>");
+    TQXString guid;
+    EXPECT_TRUE(Client->GetGuidByExternalId(9, guid));
+    EXPECT_EQ(guid, "GUID-9");
+
+    AnswerAllWith("<output><errors><logItem>Neznámý odhadce</logItem></errors></output>");
+    Client->SetErrorText("kept");
+    EXPECT_FALSE(Client->GetGuidByExternalId(10, guid));
+    EXPECT_TRUE(guid.IsEmpty());
+    EXPECT_EQ(Client->ErrorText(), "kept");  // this call leaves the texts alone
+}
+
+TEST_F(DepositClientTest, SharingUsersAreListedInOrder)
+{
+    AnswerAllWith("<output><id><logItem>A</logItem><logItem>B</logItem><logItem>C</logItem></id></output>");
+    const std::vector<TQXString> guids = Client->GetSharingUserGuids("me", true);
+    ASSERT_EQ(guids.size(), 3u);
+    EXPECT_EQ(guids[0], "A");
+    EXPECT_EQ(guids[1], "B");
+    EXPECT_EQ(guids[2], "C");
+
+    AnswerAllWith("<output><errors><logItem>Nic</logItem></errors></output>");
+    EXPECT_TRUE(Client->GetSharingUserGuids("me", false).empty());
+    EXPECT_EQ(Client->ErrorText(), "Nic");
+}
+
+// ---- search -----------------------------------------------------------------------------
+
+// A search answer with rows (id, user) and the per-row answers: a GUID per user, user data per
+// GUID, a card with a JPEG photo per property; "fail" ids get an error instead.
+class DepositSearchTest : public DepositClientTest {
+protected:
+    void ServeRows(const std::vector<std::pair<int, int>> &rows, const std::string &failingOperation = "",
+                   int failingRow = 0)
+    {
+        AnswerWith([rows, failingOperation, failingRow](const std::string &operation,
+                                                         const THttpsRequest &request) -> std::string {
+            auto between = [&](const std::string &open, const std::string &close) {
+                const size_t start = request.Body.find(open);
+                if (start == std::string::npos)
+                    return std::string();
+                const size_t from = start + open.size();
+                return request.Body.substr(from, request.Body.find(close, from) - from);
+            };
+            std::string id;
+            if (operation == "VratGUIDPodleExternihoIDUzivatele")
+                id = between("<korv:idOdhadce>", "<");
+            else if (operation == "VratDataPrihlasenehoUzivatele")
+                id = between("<korv:userGUID>GUID-", "<");
+            else if (operation == "NactiNemovitost")
+                id = between("<korv:idNEMOVITOST>", "<");
+            if (operation == failingOperation && id == std::to_string(failingRow))
+                return std::string("<output><errors><logItem>Chyba</logItem></errors></output>");
+            if (operation == "VratNemovitosti") {
+                std::string doc = "<NewDataSet>";
+                for (const auto &[property, user] : rows)
+                    doc += "<resultTBL><NAZEV_KAT_UZEMI>Žižkov</NAZEV_KAT_UZEMI><IDNEMOVITOST>" +
+                           std::to_string(property) + "</IDNEMOVITOST><PODLAHOVA_PLOCHA_RD_OC>75.5</PODLAHOVA_PLOCHA_RD_OC>"
+                           "<KUPNI_CENA_CELKEM>2500000</KUPNI_CENA_CELKEM><IDUZIVATEL>" + std::to_string(user) +
+                           "</IDUZIVATEL></resultTBL>";
+                return doc + "</NewDataSet>";
+            }
+            if (operation == "VratGUIDPodleExternihoIDUzivatele")
+                return "<output><id><logItem>GUID-" + id + "</logItem></id></output>";
+            if (operation == "VratDataPrihlasenehoUzivatele")  // user 8's numbers are damaged
+                return "<output><id><logItem>Schránka " + id + (id == "8" ? "|1|x|3|4" : "|1|2|3|4") +
+                       "</logItem></id></output>";
+            if (operation == "NactiNemovitost")  // "/9j/" is FF D8 FF: a JPEG start
+                return "<Nemovitost><Fotodokumentace><Foto><Id>1</Id><Typ>0</Typ><Foto>/9j/4A==</Foto></Foto>"
+                       "</Fotodokumentace></Nemovitost>";
+            return std::string();
+        });
+    }
+
+    std::string SearchBody() const
+    {
+        const auto requests = Server.Requests();
+        for (auto request = requests.rbegin(); request != requests.rend(); ++request)
+            if (deposittest::ActionOf(*request) == "VratNemovitosti")
+                return request->Body;
+        return {};
+    }
+};
+
+TEST_F(DepositSearchTest, SendsTheLexiconNamesAndThePeriod)
+{
+    const TQXFixedClock clock(2024, 3, 1, 12);
+    TQXClockGuard guard(clock);
+    struct Case {
+        uint8_t period;
+        const char *from, *to;
+        const char *sentFrom, *sentTo;
+    } cases[] = {
+        {1, "", "", "2023-11-30", "2024-03-01"},
+        {2, "", "", "2023-08-31", "2024-03-01"},
+        {3, "", "", "2023-03-03", "2024-03-01"},  // 364 days
+        {4, "1.1.2012", "31.12.2012", "2012-01-01", "2012-12-31"},
+        {5, "", "", "1924-03-26", "2024-03-01"},
+        {0, "", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        ServeRows({});
+        TDepositQuery query;
+        query.PropertyType = 2;
+        query.KU = 727181;
+        query.PeriodType = c.period;
+        query.DateFrom = c.from;
+        query.DateTo = c.to;
+        std::vector<TDepositRow> rows;
+        ASSERT_TRUE(Client->SearchDeposit(query, rows)) << int(c.period);
+        EXPECT_TRUE(rows.empty());
+        const std::string body = SearchBody();
+        EXPECT_EQ(body,
+                  kFullHead + "<soapenv:Body><korv:VratNemovitosti><korv:typNemovitosti>2</korv:typNemovitosti>"
+                              "<korv:nazevKraj>Hlavn\xC3\xAD m\xC4\x9Bsto Praha</korv:nazevKraj>"
+                              "<korv:nazevOkresu>Praha</korv:nazevOkresu><korv:nazevObce>Praha</korv:nazevObce>"
+                              "<korv:nazevKU>\xC5\xBDi\xC5\xBEkov</korv:nazevKU><korv:nazevUlice></korv:nazevUlice>"
+                              "<korv:CP></korv:CP><korv:idStav>1</korv:idStav><korv:idKonstrukce>1</korv:idKonstrukce>"
+                              "<korv:uzitaPlocha>0</korv:uzitaPlocha><korv:zastavenaPlocha>0</korv:zastavenaPlocha>"
+                              "<korv:plochaPozemku>0</korv:plochaPozemku><korv:omezeniLokalita>6</korv:omezeniLokalita>"
+                              "<korv:sdileneNemovitosti>1</korv:sdileneNemovitosti><korv:datumPorizeniOd>" +
+                      c.sentFrom + "</korv:datumPorizeniOd><korv:datumPorizeniDo>" + c.sentTo +
+                      "</korv:datumPorizeniDo><korv:outputType>3</korv:outputType></korv:VratNemovitosti>" + kTail)
+            << int(c.period);
+        EXPECT_EQ(Host.Lexicon_.KU, 727181u);
+        EXPECT_EQ(Host.Lexicon_.Day, 41306);  // 1.2.2013
+        EXPECT_EQ(Host.Events.front(), "show Vyhledávají se vhodné nemovitosti %");
+        EXPECT_EQ(Host.Events.back(), "hide");
+        Host.Events.clear();
+    }
+}
+
+TEST_F(DepositSearchTest, UnknownAreaOrBadPeriodSendsNothing)
+{
+    ServeRows({{1, 1}});
+    TDepositQuery query;
+    query.KU = 999;
+    std::vector<TDepositRow> rows;
+    Host.Lexicon_.Valid = 0;
+    EXPECT_FALSE(Client->SearchDeposit(query, rows));
+    EXPECT_EQ(Host.Events, (std::vector<std::string>{"show Vyhledávají se vhodné nemovitosti %", "hide"}));
+
+    Host.Lexicon_.Valid = 1;
+    query.PeriodType = 4;
+    query.DateFrom = "31.2.2012";
+    query.DateTo = "1.3.2012";
+    EXPECT_FALSE(Client->SearchDeposit(query, rows));
+    EXPECT_FALSE(Client->ErrorText().IsEmpty());
+
+    Host.HasLexicon = false;
+    query.PeriodType = 1;
+    EXPECT_FALSE(Client->SearchDeposit(query, rows));
+    EXPECT_TRUE(Server.Requests().empty());
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(DepositSearchTest, RowsTakeTheirBoxNameAndThumbnailAndSurviveAFailingRowCall)
+{
+    struct Case {
+        const char *failing;
+        int row;  // property id (thumbnail) or user id (GUID, user data) of the failing call
+        const char *names[3];
+        bool thumbnails[3];
+    } cases[] = {
+        {"", 0, {"Schránka 7", "Schránka 8", "Schránka 9"}, {true, true, true}},
+        {"VratGUIDPodleExternihoIDUzivatele", 8, {"Schránka 7", "", "Schránka 9"}, {true, true, true}},
+        {"VratDataPrihlasenehoUzivatele", 9, {"Schránka 7", "Schránka 8", ""}, {true, true, true}},
+        {"NactiNemovitost", 101, {"Schránka 7", "Schránka 8", "Schránka 9"}, {false, true, true}},
+    };
+    for (const Case &c : cases) {
+        ServeRows({{101, 7}, {102, 8}, {103, 9}}, c.failing, c.row);
+        TDepositQuery query;
+        query.PeriodType = 1;
+        std::vector<TDepositRow> rows;
+        Client->SetErrorText("stale");
+        ASSERT_TRUE(Client->SearchDeposit(query, rows)) << c.failing;
+        EXPECT_TRUE(Client->ErrorText().IsEmpty());
+        ASSERT_EQ(rows.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const TDepositRow &row = rows[i];
+            EXPECT_EQ(QXToUtf8(row.NazevKU), "Žižkov");
+            EXPECT_EQ(row.NemovitostId, 101 + i);
+            EXPECT_EQ(row.Nazev.ToAnsiString(), std::to_string(101 + i));
+            EXPECT_DOUBLE_EQ(row.PPBytova, 75.5);
+            EXPECT_DOUBLE_EQ(row.KupniCena, 2500000.0);
+            EXPECT_EQ(row.BoxId, 7 + i);
+            EXPECT_EQ(QXToUtf8(row.BoxName), c.names[i]) << c.failing << " row " << i;
+            EXPECT_EQ(!row.MainMiniFoto.IsEmpty(), c.thumbnails[i]) << c.failing << " row " << i;
+            if (c.thumbnails[i]) {
+                EXPECT_EQ(row.MainMiniFoto.GetName(), "Mainfoto.jpg");
+            }
+        }
+        EXPECT_EQ(Host.Events, (std::vector<std::string>{"show Vyhledávají se vhodné nemovitosti %", "hide"}));
+        Host.Events.clear();
+    }
+}
+
+TEST_F(DepositSearchTest, ServiceErrorsWithoutRowsAreShownAndTheSearchStillSucceeds)
+{
+    AnswerAllWith("<output><errors><logItem>Chybí oprávnění</logItem><logItem>Zkuste později</logItem></errors></output>");
+    TDepositQuery query;
+    std::vector<TDepositRow> rows;
+    EXPECT_TRUE(Client->SearchDeposit(query, rows));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(Host.Events,
+              (std::vector<std::string>{"show Vyhledávají se vhodné nemovitosti %",
+                                        "warn Chyba při připojení k DPN|Chybí oprávnění\r\nZkuste později\r\n", "hide"}));
+}
+
+TEST_F(DepositClientTest, ThumbnailNeedsAJpegPhoto)
+{
+    struct Case {
+        const char *what;
+        std::string document;
+        bool ok;
+    } cases[] = {
+        {"the first photo's bytes", "<Nemovitost><Fotodokumentace><Foto><Id>3</Id><Foto>/9j/4A==</Foto></Foto>"
+                                    "</Fotodokumentace></Nemovitost>", true},
+        {"no photo", "<Nemovitost><Fotodokumentace/></Nemovitost>", false},
+        {"no JPEG", "<Nemovitost><Fotodokumentace><Foto><Foto>iVBORw==</Foto></Foto></Fotodokumentace></Nemovitost>",
+         false},
+    };
+    for (const Case &c : cases) {
+        AnswerAllWith(c.document);
+        TQXFile target;
+        EXPECT_EQ(Client->LoadCardThumbnail(5, target), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(target.GetName(), "Mainfoto.jpg");
+            TMemoryStream &bytes = target.GetFile();
+            EXPECT_EQ(std::string(bytes.Memory(), bytes.Size()), "mini4");  // FF D8 FF E0
+        }
+    }
+}
+
+// ---- transport ----------------------------------------------------------------------------
+
+TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword)
+{
+    HttpsFake untrusted(testsupport::UntrustedCertificate());
+    untrusted.SetHandler([](const THttpsRequest &) {
+        THttpsAnswer answer;
+        answer.Body = deposittest::SoapAnswer("VratGUIDPodleJmenaAHesla", kIdAnswer);
+        return answer;
+    });
+    struct Case {
+        const char *what;
+        std::function<void(TDepositSettings &)> settings;
+        std::function<THttpsAnswer()> answer;
+        const char *error;  // the start of the error text
+        bool reachesServer;
+    } cases[] = {
+        {"an http address", [](TDepositSettings &s) { s.ServiceUrl.replace(0, 5, "http"); }, nullptr,
+         "Adresa služby DPN musí začínat https://", false},
+        {"no address", [](TDepositSettings &s) { s.ServiceUrl.clear(); }, nullptr,
+         "Adresa služby DPN není nastavena", false},
+        {"a certificate no one vouches for",
+         [&](TDepositSettings &s) { s.ServiceUrl = untrusted.Url() + "/dpn/asmx/dpn.asmx"; }, nullptr,
+         "Certifikát serveru služby DPN není důvěryhodný", false},
+        {"a stalled server", [](TDepositSettings &s) { s.StallTimeoutSec = 1; },
+         [] {
+             THttpsAnswer a;
+             a.Body = deposittest::SoapAnswer("VratGUIDPodleJmenaAHesla", kIdAnswer);
+             // curl's stall check averages the last seconds, the sending included
+             a.Delay = std::chrono::seconds(30);
+             return a;
+         },
+         "Služba DPN neodpověděla včas", true},
+        {"an oversized answer", [](TDepositSettings &s) { s.MaxAnswerBytes = 1000; },
+         [] {
+             THttpsAnswer a;
+             a.Body = deposittest::SoapAnswer("VratGUIDPodleJmenaAHesla",
+                                              "<output><id><logItem>" + std::string(5000, 'x') + "</logItem></id></output>");
+             return a;
+         },
+         "Odpověď služby DPN je příliš dlouhá", true},
+        {"a SOAP fault without its text", nullptr,
+         [] {
+             THttpsAnswer a;
+             a.Status = 500;
+             a.Body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                      "<faultcode>soap:Server</faultcode></soap:Fault></soap:Body></soap:Envelope>";
+             return a;
+         },
+         "Služba DPN odmítla dotaz", true},
+        {"a SOAP fault", nullptr,
+         [] {
+             THttpsAnswer a;
+             a.Status = 500;
+             a.Body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                      "<faultcode>soap:Server</faultcode><faultstring>Neplatné přihlášení</faultstring></soap:Fault>"
+                      "</soap:Body></soap:Envelope>";
+             return a;
+         },
+         "Neplatné přihlášení", true},
+        {"an HTTP error", nullptr,
+         [] {
+             THttpsAnswer a;
+             a.Status = 503;
+             a.Body = "busy";
+             return a;
+         },
+         "Služba DPN odpověděla chybou HTTP 503", true},
+        {"a redirect", nullptr,
+         [] {
+             THttpsAnswer a;
+             a.Status = 302;
+             a.Headers = {{"Location", "http://elsewhere.test/"}};
+             return a;
+         },
+         "Služba DPN přesměrovala dotaz jinam (HTTP 302)", true},
+        {"no XML", nullptr,
+         [] {
+             THttpsAnswer a;
+             a.Body = "<html";
+             return a;
+         },
+         "Odpověď služby DPN není dokument XML", true},
+    };
+    for (const Case &c : cases) {
+        TDepositSettings settings = SettingsFor(Server);
+        if (c.settings)
+            c.settings(settings);
+        Client->SetSettings(settings);
+        Server.SetHandler(c.answer ? [answer = c.answer](const THttpsRequest &) { return answer(); }
+                                   : HttpsFake::THandler([](const THttpsRequest &) {
+                                         THttpsAnswer a;
+                                         a.Body = deposittest::SoapAnswer("VratGUIDPodleJmenaAHesla", kIdAnswer);
+                                         return a;
+                                     }));
+        const size_t before = Server.Requests().size();
+        EXPECT_TRUE(Client->GetUserGuid("u", "p").IsEmpty()) << c.what;
+        const std::string error = QXToUtf8(Client->ErrorText());
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
+        EXPECT_EQ(Server.Requests().size() > before, c.reachesServer) << c.what;
+        EXPECT_EQ(Host.Exception, Client->ExceptionText()) << c.what;
+        for (const std::string &text : {error, QXToUtf8(Client->ExceptionText())}) {
+            EXPECT_EQ(text.find("tajn"), std::string::npos) << c.what;
+            EXPECT_EQ(text.find("heslo"), std::string::npos) << c.what;
+        }
+        // the search closes its wait window on the same failures (a stall takes seconds: once)
+        if (std::string(c.what) == "a stalled server")
+            continue;
+        Host.Events.clear();
+        TDepositQuery query;
+        std::vector<TDepositRow> rows;
+        EXPECT_FALSE(Client->SearchDeposit(query, rows)) << c.what;
+        EXPECT_EQ(Host.Events.back(), "hide") << c.what;
+    }
+}
+
+TEST_F(DepositClientTest, TransferIsReportedFromSendingToTheWholeAnswer)
+{
+    Server.SetHandler([](const THttpsRequest &) {
+        THttpsAnswer a;
+        a.Body = deposittest::SoapAnswer("VratGUIDPodleJmenaAHesla", kIdAnswer);
+        a.Delay = std::chrono::milliseconds(200);
+        return a;
+    });
+    EXPECT_EQ(Client->GetUserGuid("u", "p"), "GUID-1");
+    ASSERT_GE(Host.Transfers.size(), 2u);
+    EXPECT_EQ(Host.Transfers.front(), std::make_pair(0, 0));
+    EXPECT_EQ(Host.Transfers.back(), std::make_pair(1, 100));
+    for (size_t i = 1; i < Host.Transfers.size(); ++i)
+        EXPECT_LE(Host.Transfers[i - 1].first * 1000 + Host.Transfers[i - 1].second,
+                  Host.Transfers[i].first * 1000 + Host.Transfers[i].second);
+}
+
+TEST(DepositSettingsTest, NamespaceDefaultsToTheServiceHost)
+{
+    TDepositSettings settings;
+    settings.ServiceUrl = "https://dpn.example.cz:8443/dpn/asmx/dpn.asmx";
+    EXPECT_EQ(DepositNamespace(settings), "http://dpn.example.cz/");
+    settings.Namespace = "http://ns.example/";
+    EXPECT_EQ(DepositNamespace(settings), "http://ns.example/");
+}
+
+}  // namespace
