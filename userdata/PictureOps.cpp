@@ -8,14 +8,24 @@
 #include <numbers>
 
 TDibGraphic::TDibGraphic(int32_t width, int32_t height, TPixelFormat format)
-    : FWidth(std::max(0, width)), FHeight(std::max(0, height)), FFormat(format)
 {
+    Reshape(width, height, format);
+}
+
+void TDibGraphic::Reshape(int32_t width, int32_t height, TPixelFormat format)
+{
+    FWidth = std::max(0, width);
+    FHeight = std::max(0, height);
+    FFormat = format;
     const std::size_t count = std::size_t(FWidth) * std::size_t(FHeight);
+    FPalette.clear();
     if (format == ifTrueColor) {
-        FColours.assign(count, 0);
+        FColours.resize(count);
+        FIndexes.clear();
         return;
     }
-    FIndexes.assign(count, 0);
+    FIndexes.resize(count);
+    FColours.clear();
     const int levels = format == ifBlackWhite ? 2 : format == ifGray16 ? 16 : format == ifGray256 ? 256 : 0;
     for (int i = 0; i < levels; ++i) {
         const uint32_t v = uint32_t(i * 255 / (levels - 1));
@@ -466,13 +476,21 @@ void Rotate(const TDibGraphic &source, TDibGraphic &destination, double angle, c
                 TProgressSteps done(progress, 1);
                 return;
             }
-            TDibGraphic result = EmptyLike(source, quarter == 2 ? w : h, quarter == 2 ? h : w);
+            // Every cell is written, so the destination's storage is reused as it is: a fresh
+            // picture of 24 megapixels costs more in page faults than the turn itself.
+            TDibGraphic own;
+            TDibGraphic &result = &destination == &source ? own : destination;
+            result.Reshape(quarter == 2 ? w : h, quarter == 2 ? h : w, source.Format());
+            result.Palette() = source.Palette();
+            result.DpiX = source.DpiX;
+            result.DpiY = source.DpiY;
             TProgressSteps steps(progress, h);
             if (source.HasPalette())
                 TurnCells(source.Indexes(), result.Indexes(), w, h, quarter, steps);
             else
                 TurnCells(source.Colours(), result.Colours(), w, h, quarter, steps);
-            destination = std::move(result);
+            if (&result == &own)
+                destination = std::move(own);
             return;
         }
     }

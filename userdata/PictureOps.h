@@ -50,6 +50,9 @@ class TDibGraphic
     const uint8_t *Indexes() const { return FIndexes.data(); }
     // The palette index nearest to a colour (squared distance, first on a tie).
     uint8_t NearestIndex(uint32_t colour) const;
+    // Takes a new size and format, keeping the storage it has: cells keep whatever they
+    // held (the caller writes every one), the palette becomes the format's ramp or empty.
+    void Reshape(int32_t width, int32_t height, TPixelFormat format);
     // The same picture as true colour (a copy when it is true colour already).
     TDibGraphic ToTrueColour() const;
 

@@ -260,6 +260,13 @@ TEST(PictureOpsTest, QuarterTurnsOfAPictureLargerThanATile)
     EXPECT_EQ(turned.Pixel(69 - 3, 100), p.Pixel(100, 3));
     Rotate(turned, back, 270);
     EXPECT_EQ(Pixels(back), Pixels(p));
+    // a destination of the right size that holds another picture, and the source itself
+    TDibGraphic reused = Numbered(70, 130);
+    Rotate(p, reused, 90);
+    EXPECT_EQ(Pixels(reused), Pixels(turned));
+    TDibGraphic self = p;
+    Rotate(self, self, 90);
+    EXPECT_EQ(Pixels(self), Pixels(turned));
 }
 
 TEST(PictureOpsTest, FreeAngleFillsTheBoundingBoxWithWhiteCorners)
