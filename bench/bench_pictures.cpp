@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <sys/resource.h>
 
@@ -16,11 +17,11 @@ namespace
 TDibGraphic PhotoLike(int32_t w, int32_t h)
 {
     TDibGraphic p(w, h);
-    std::mt19937 random(7);
+    std::mt19937 dice(7);
     uint32_t *c = p.Colours();
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            const uint32_t n = random() % 16;
+            const uint32_t n = dice() % 16;
             *c++ = Rgb((uint32_t(x) * 255 / uint32_t(w) + n) & 0xFF, (uint32_t(y) * 255 / uint32_t(h) + n) & 0xFF,
                        ((uint32_t(x + y) / 16) % 2 ? 200u : 40u) + n);
         }

@@ -132,14 +132,14 @@ TEST(PictureOpsTest, FillPaintsTheFourConnectedAreaOfTheTarget)
 // shape of runs, gaps and pockets the span work list must not miss or overrun.
 TEST(PictureOpsTest, FillMatchesABreadthFirstSearchOnRandomPictures)
 {
-    std::mt19937 random(54);
+    std::mt19937 dice(54);
     for (int round = 0; round < 200; ++round) {
-        const int32_t w = 1 + int32_t(random() % 23), h = 1 + int32_t(random() % 17);
+        const int32_t w = 1 + int32_t(dice() % 23), h = 1 + int32_t(dice() % 17);
         TDibGraphic p(w, h);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
-                p.SetPixel(x, y, random() % 100 < 40 ? Black : White);
-        const int32_t sx = int32_t(random() % uint32_t(w)), sy = int32_t(random() % uint32_t(h));
+                p.SetPixel(x, y, dice() % 100 < 40 ? Black : White);
+        const int32_t sx = int32_t(dice() % uint32_t(w)), sy = int32_t(dice() % uint32_t(h));
         const uint32_t target = p.Pixel(sx, sy);
         std::vector<std::vector<bool>> reached(std::size_t(h), std::vector<bool>(std::size_t(w), false));
         std::queue<std::pair<int32_t, int32_t>> open;
