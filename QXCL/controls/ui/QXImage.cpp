@@ -241,7 +241,7 @@ void TQXImage::Shrink()
     int32_t w = 0, h = 0;
     ShrinkToPhysicalSize(FPicture.width(), FPicture.height(), PictureWidth, PictureHeight, dpi, w, h);
     if (w != FPicture.width() || h != FPicture.height())
-        Show(FPicture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        Show(Resample ? Resample(FPicture, w, h) : FPicture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void TQXImage::Store(const TQXString &name)
@@ -259,7 +259,7 @@ void TQXImage::Store(const TQXString &name)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!FPicture.save(&buffer, FormatName(format)))
+    if (!FPicture.save(&buffer, FormatName(format), format == pfJpeg ? JpegQuality : -1))
         return;
     TQXFile *&file = object->GetFile(Reference.ToCharPtr());
     if (!file)

@@ -29,6 +29,10 @@ class TQXImage : public TQXPanel
     std::function<void(QImage &image, TQXString &newName, TQXImage *sender)> OnConvert;
     std::function<void(TQXImage *sender, int32_t &dpi)> OnGetPictureMatrix;
     std::function<void(TQXImage *)> OnImageAdd, OnImageDel, OnImageEdit, OnImageScan, OnImageSave, OnImagePaste;
+    // The quality a picture stored as JPEG is written with; -1: the writer's own.
+    int32_t JpegQuality = -1;
+    // Scales a picture down to its physical size (Qt's smooth scaling when empty).
+    std::function<QImage(const QImage &image, int32_t width, int32_t height)> Resample;
     // Asked for a file to open or save (the Qt file dialog by default); empty: cancelled.
     std::function<QString(TQXImage *, bool save)> AskFileName;
     // The scanner interface of the scan command (SANE by default).
