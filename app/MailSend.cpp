@@ -300,11 +300,16 @@ TQXString SupportMailFailureMessage()
     return Utf8ToQX("Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění standardního poštovního klienta.");
 }
 
+bool UsesInternalMail()
+{
+    TQXDataObject *k = GetOptionsGroup(OG_KOMUNIKACE);
+    return k && k->GetBool("Pouzit interni e-mail") && ShowMailWindowHook;
+}
+
 int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
              const TQXString &body)
 {
-    TQXDataObject *k = GetOptionsGroup(OG_KOMUNIKACE);
-    if (k && k->GetBool("Pouzit interni e-mail") && ShowMailWindowHook)
+    if (UsesInternalMail())
         return ShowMailWindowHook(to, cc, subject, attachments, body);
     return SendMailClient(to, cc, subject, attachments, body);
 }
@@ -323,4 +328,16 @@ std::string MakeAttachmentFolder()
 std::string AttachmentPath(const std::string &folder, const TQXString &name)
 {
     return folder + U8(SafeBaseName(name));
+}
+
+void RemoveAttachmentFolder(const std::string &folder)
+{
+    if (folder.empty())
+        return;
+    os::ISystem &system = os::System();
+    std::vector<std::string> names;
+    if (system.ListFolder(folder, names, false) == 0)
+        for (const std::string &name : names)
+            system.Remove(folder + (folder.back() == '/' ? "" : "/") + name);
+    system.RemoveFolder(folder);
 }

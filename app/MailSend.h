@@ -102,8 +102,10 @@ using TShowMailWindow = int (*)(const TQXString &to, const TQXString &cc, const 
                                 const TQXString &attachments, const TQXString &body);
 extern TShowMailWindow ShowMailWindowHook;
 
-// The one entry: "Pouzit interni e-mail" of "Komunikace" chooses the internal window, else
-// the desktop's mail program.
+// "Pouzit interni e-mail" of "Komunikace" with the windows installed: SendMail shows the
+// internal window (and returns before anything is sent).
+bool UsesInternalMail();
+// The one entry: the internal window when UsesInternalMail, else the desktop's mail program.
 int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
              const TQXString &body);
 
@@ -111,3 +113,5 @@ int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject,
 // for one message, and the path of a file in it under the plain base name of name.
 std::string MakeAttachmentFolder();
 std::string AttachmentPath(const std::string &folder, const TQXString &name);
+// Removes the files of such a folder and the folder itself.
+void RemoveAttachmentFolder(const std::string &folder);

@@ -118,6 +118,7 @@ DataItem kProgramItems[] = {
     {"Running mode", QX_BYTE, 0, 0, 0, true, nullptr},
     {"Activate internal", QX_BOOL, 0, 0, 0, true, nullptr},
     {"Email internal", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Email banky", QX_STRING, 0, 0, 0, true, nullptr},
     {"Zoom", QX_WORD, 0, 0, 0, true, nullptr},
     {"NazevCertifikatu", QX_STRING, 0, 0, 0, true, nullptr},
     {"Format stranky", QX_BYTE, 0, 0, 0, true, nullptr},

@@ -215,8 +215,10 @@ void TFMail::Finished(int32_t state, const QString &status)
         return;
     FState = state;
     QXLabel6->setText(status);
-    if (state == 3)
+    if (state == 3) {
         QXButton5->setText(QString::fromUtf8("Zavřít"));
+        Q_EMIT Sent();
+    }
     if (state == 2) {
         QXPanel5->hide();
         QXPanel4->show();

@@ -44,6 +44,10 @@ public:
     QPushButton *QXButton1, *QXButton2, *QXButton3, *QXButton4, *QXButton5;
     QLabel *QXLabel6;
 
+Q_SIGNALS:
+    // The message went out: files written for it alone may go.
+    void Sent();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

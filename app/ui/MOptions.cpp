@@ -137,6 +137,7 @@ std::vector<TField> ProgramFields()
         Check("Ukládat nastavení programu do souboru"_cz, "OptionsInFile"),
         Text("Název certifikátu pro podepisování odhadů:"_cz, "NazevCertifikatu"),
         Check("Generovat seznam podkladů automaticky ze seznamu podkladů a příloh"_cz, "Auto podklady"),
+        Text("E-mail banky pro zasílání SPZ souborů:"_cz, "Email banky"),
         Section("Trevanka"),
         Check("Aktivovat variantu pro interní techniky banky"_cz, "Activate internal"),
         Text("E-mail pro zasílání ocenění:"_cz, "Email internal"),

@@ -1,6 +1,7 @@
 #include "SpzExportCommand.h"
 
 #include "BankPackageCommand.h"
+#include "SpzMailCommand.h"
 
 #include "BankData.h"
 #include "Cp1250.h"
@@ -63,11 +64,16 @@ TQXReview *ActiveCompleteBankAppraisal(TFMainWindow &w)
         QXMessageBox("Není aktivní žádný odhad!\n"_cz, kNotice, MB_OK | MB_ICONWARNING);
         return nullptr;
     }
+    return IsCompleteBankAppraisal(review) ? review : nullptr;
+}
+
+bool IsCompleteBankAppraisal(TQXReview *review)
+{
     // the bank's file is made of the bank methodology's data only
     if (review->Methodology == nullptr || review->Methodology->DataClass != GetReviewDataClass()) {
         QXMessageBox("Export SPZ souboru je určen jen pro odhady podle metodiky banky."_cz, kNotice,
                      MB_OK | MB_ICONWARNING);
-        return nullptr;
+        return false;
     }
     TQXConsistList list;
     review->IsConsistent(list);
@@ -76,13 +82,14 @@ TQXReview *ActiveCompleteBankAppraisal(TFMainWindow &w)
         text += "\n\r";
         text += list.AsText();
         QXMessageBox(text, kNotice, MB_OK | MB_ICONQUESTION);
-        return nullptr;
+        return false;
     }
-    return review;
+    return true;
 }
 
 void InstallSPZExportCommands(TFMainWindow &w)
 {
     w.SetHandler(QStringLiteral("ExportSPZClick"), [&w] { ExportSPZCommand(w); });
     InstallBankPackageCommand(w);
+    InstallSPZMailCommand(w);
 }

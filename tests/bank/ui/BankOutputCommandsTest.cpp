@@ -1,7 +1,7 @@
 // The bank's outputs from the main window (offscreen) as the user makes them of an appraisal
 // opened from its file: "Export SPZ souboru" with its messages, the overwrite question, the
 // save dialog and a failed write; the report of a family house and of an apartment building
-// as PDF.
+// as PDF; the SPZ and PDF files with the appraisal's documents mailed to the bank.
 #include "BankUi.h"
 #include "BankPackageCommand.h"
 #include "TestSigner.h"
@@ -12,7 +12,10 @@
 
 #include "Cp1250.h"
 #include "HookGuard.h"
+#include "KnownFolders.h"
 #include "Lexikon.h"
+#include "MMail.h"
+#include "MailSend.h"
 #include "MBuildingFrames.h"
 #include "MMainWindow.h"
 #include "MPosudek.h"
@@ -24,12 +27,15 @@
 #include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXConsistList.h"
+#include "QXFile.h"
+#include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRichTextStore.h"
 #include "BankData.h"
 #include "QXQtPlatform.h"
 #include "Rules.h"
+#include "SmtpFake.h"
 #include "TestSupport.h"
 #include "ValmeroMain.h"
 #include "volby.h"
@@ -37,6 +43,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -330,6 +339,217 @@ TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
     EXPECT_EQ(banktest::VerifyDetached(bytes[2], bytes[3]), 0);
 
     notices.stop();
+}
+
+// The appraisal's documents: a record per entry, the set's first file of the kind, name and
+// contents.
+struct TDocument {
+    uint8_t Kind;
+    const char *Name;
+    std::string Contents;
+};
+void AddDocuments(TQXReview &review, const std::vector<TDocument> &documents)
+{
+    TQXDataObject *owner = review.Data.GetDataObject("Podklady");
+    ASSERT_NE(owner, nullptr);
+    for (const TDocument &d : documents) {
+        TQXDataObject *record = TQXDataClassObject::CreateDCO(owner->GetListClass("Podklady"));
+        owner->GetList("Podklady")->Insert(record);
+        TQXDataObject *set = TQXDataClassObject::CreateDCO(record->GetListClass("Soubory"));
+        record->GetList("Soubory")->Insert(set);
+        set->SetByte("Druh podkladu", d.Kind);
+        TQXFile *&file = set->GetFile("Soubor1");
+        if (file == nullptr)
+            file = new TQXFile;
+        file->ChangeName(Utf8ToQX(d.Name).ToAnsiString());
+        file->GetFile().WriteBuffer(d.Contents.data(), static_cast<int64_t>(d.Contents.size()));
+    }
+}
+
+class SpzMailTest : public BankOutputCommandsTest {
+public:
+    SpzMailTest()
+    {
+        EXPECT_TRUE(testsupport::MakeCertificate(FDir.Path(), "server"));
+        Server = std::make_unique<testsupport::SmtpFake>(FDir.Path(), "server");
+        TQXDataObject *k = GetOptionsGroup(OG_KOMUNIKACE);
+        k->SetBool("Pouzit interni e-mail", true);
+        k->SetString("Odesilatel jmeno", "Jan Znalec");
+        k->SetString("Odesilatel email", "jan@example.cz");
+        k->SetString("SMTP server", "127.0.0.1");
+        k->SetWord("SMTP port", Server->Port);
+        FTrusted = MailTrustedCertificates;
+        MailTrustedCertificates = (FDir.Path() / "server.pem").string();
+        GetOptionsGroup(OG_PROGRAM)->SetString("Email banky", "zajisteni@banka.example");
+        // the PDF writer's notices are the platform's boxes: closed as the user would
+        QObject::connect(&FNotices, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        FNotices.start(20);
+    }
+    ~SpzMailTest() override
+    {
+        FNotices.stop();
+        delete WMail;
+        MailTrustedCertificates = FTrusted;
+    }
+    void Mail()
+    {
+        Boxes.clear();
+        Window->Action(QStringLiteral("OdeslatSPZaPDFsouboremailem1"))->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    testsupport::TempDir FDir;
+    std::unique_ptr<testsupport::SmtpFake> Server;
+    std::string FTrusted;
+    QTimer FNotices;
+};
+
+TEST_F(SpzMailTest, RecipientsSubjectAndDocuments)
+{
+    ASSERT_NE(Server->Port, 0);
+    const struct {
+        const char *name;
+        const char *contact;   // "Kontakt.Email"
+        const char *company;   // "Objednatel.Spolecnost"
+        bool internal;         // the bank's internal variant
+        const char *envelope;  // the recipients the server took
+        const char *to, *cc, *subject;
+    } cases[] = {
+        {"bank only", "", "Stavby Novák s.r.o.", false, R"(["zajisteni@banka.example"])", "zajisteni@banka.example",
+         "None", "Stavby Novák s.r.o. - SPZ a PDF soubor"},
+        {"contact and a copy to the bank", " odhadce@example.cz ", "", false,
+         R"(["odhadce@example.cz", "zajisteni@banka.example"])", "odhadce@example.cz", "zajisteni@banka.example",
+         "Petr Novák - SPZ a PDF soubor"},
+        {"internal variant", "", "", true, R"(["oceneni@banka.example"])", "oceneni@banka.example", "None",
+         "Petr Novák - SPZ a PDF soubor"},
+    };
+    const std::vector<TDocument> documents = {
+        {20, "zprava.doc", "word"},        {21, "tabulka.xls", "excel!"},  {22, "../x.doc", "pdf of a deed"},
+        {23, "plan.pdf", "plan"},          {30, "text.rtf", "text page"},  {5, "foto.jpg", "photo"},
+        {22, "prazdny.pdf", ""},           {20, "zprava.doc", "another word document"},
+    };
+    // what the mail carries of them: the name it gets and the contents
+    const std::vector<std::pair<std::string, std::string>> sent = {
+        {"zprava.doc", "word"}, {"tabulka.xls", "excel!"}, {"-x.doc", "pdf of a deed"},
+        {"plan.pdf", "plan"},   {"2_zprava.doc", "another word document"},
+    };
+    int message = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::CloseDocumentWindows(*Window);
+        GetOptionsGroup(OG_PROGRAM)->SetBool("Activate internal", c.internal);
+        GetOptionsGroup(OG_PROGRAM)->SetString("Email internal", "oceneni@banka.example");
+        auto review = spzappraisals::Appraisal(Docs(), 99, 0);
+        Complete(*review);
+        // what the internal variant's check asks beyond the others
+        review->Data.SetByte("Vytapeni", 1);
+        review->Data.SetDouble("Vecna celkem SS", 2900000);
+        review->Data.SetString("Kontakt.Email", Utf8ToQX(c.contact));
+        review->Data.SetString("Objednatel.Spolecnost", Utf8ToQX(c.company));
+        AddDocuments(*review, documents);
+        ASSERT_TRUE(Open(*review));
+        fs::remove(Docs() + kMain);
+
+        Mail();
+        EXPECT_TRUE(Boxes.empty()) << Boxes[0];
+        ASSERT_NE(WMail, nullptr);
+        TFMail &w = *WMail;
+        const std::vector<TMailAttachments::TLine> &lines = w.Attachments().Lines();
+        ASSERT_EQ(lines.size(), 2 + sent.size());
+        EXPECT_EQ(QXToUtf8(lines[0].Path), Docs() + kMain);
+        EXPECT_EQ(QXToUtf8(lines[1].Path), Docs() + "ZP_077@2026_123_2026.pdf");
+        // the copies lie in one folder of their own in the private temp folder
+        std::vector<fs::path> copies;
+        for (size_t i = 2; i < lines.size(); ++i) {
+            const fs::path path = QXToUtf8(lines[i].Path);
+            EXPECT_EQ(path.filename().string(), sent[i - 2].first);
+            EXPECT_EQ(path.parent_path().parent_path(), fs::path(os::PrivateTempDir()));
+            EXPECT_EQ(testsupport::ReadFileBytes(path), sent[i - 2].second);
+            copies.push_back(path);
+        }
+        EXPECT_FALSE(fs::exists(fs::path(os::PrivateTempDir()).parent_path() / "x.doc"));
+
+        QTest::mouseClick(w.QXButton1, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.State() != 1; }, 20000));
+        ASSERT_EQ(w.State(), 3) << w.QXLabel6->text().toStdString();
+        ++message;
+        const fs::path eml = Server->Out / (std::to_string(message) + ".eml");
+        EXPECT_EQ(testsupport::ReadWholeFile(Server->Out / (std::to_string(message) + ".json")),
+                  std::string(R"({"from": "jan@example.cz", "rcpt": )") + c.envelope + "}");
+        const std::string d = testsupport::DescribeMail(eml);
+        EXPECT_NE(d.find(std::string("subject: ") + c.subject + "\n"), std::string::npos) << d;
+        EXPECT_NE(d.find(std::string("to: ") + c.to + "\n"), std::string::npos) << d;
+        EXPECT_NE(d.find(std::string("cc: ") + c.cc + "\n"), std::string::npos) << d;
+        EXPECT_NE(d.find("Automatický e-mail z programu Valmero"), std::string::npos) << d;
+        // every attachment of the message, in order: the SPZ file, the PDF, the documents
+        std::vector<std::string> attached;
+        for (size_t at = d.find("attachment: "); at != std::string::npos; at = d.find("attachment: ", at + 1))
+            attached.push_back(d.substr(at + 12, d.find(' ', at + 12) - at - 12));
+        std::vector<std::string> expected = {kMain, "ZP_077@2026_123_2026.pdf"};
+        for (const auto &[name, contents] : sent) {
+            expected.push_back(name);
+            const std::string copy = FDir / "copy";
+            testsupport::WriteFileBytes(copy, contents);
+            EXPECT_NE(d.find("attachment: " + name + " " + std::to_string(contents.size()) + " " +
+                             testsupport::Sha1OfFile(copy)),
+                      std::string::npos)
+                << name << "\n" << d;
+        }
+        EXPECT_EQ(attached, expected);
+        // sent: the copies and their folder are gone, the SPZ file and the PDF stay
+        for (const fs::path &copy : copies)
+            EXPECT_FALSE(fs::exists(copy)) << copy;
+        EXPECT_FALSE(fs::exists(copies.front().parent_path()));
+        EXPECT_TRUE(fs::exists(Docs() + kMain));
+        EXPECT_TRUE(fs::exists(Docs() + "ZP_077@2026_123_2026.pdf"));
+        delete WMail;
+    }
+}
+
+// What stops the mail before anything is sent: no bank address, a failed SPZ file.
+TEST_F(SpzMailTest, StopsWithItsReason)
+{
+    const struct {
+        const char *name;
+        bool noAddress, readOnlyFolder;
+        std::string box;  // the start of the message
+    } cases[] = {
+        {"no bank address", true, false,
+         "Upozornění: Není zadána e-mailová adresa banky. Zadejte ji v nastavení programu (\"E-mail banky pro "
+         "zasílání SPZ souborů\")."},
+        {"SPZ file not written", false, true, "Chyba: Soubor " + Docs() + kMain + " nelze zapsat: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::CloseDocumentWindows(*Window);
+        GetOptionsGroup(OG_PROGRAM)->SetString("Email banky", c.noAddress ? "" : "zajisteni@banka.example");
+        auto review = spzappraisals::Appraisal(Docs(), 99, 0);
+        Complete(*review);
+        AddDocuments(*review, {{20, "zprava.doc", "word"}});
+        ASSERT_TRUE(Open(*review));
+        if (c.readOnlyFolder) {
+            Clock.ReadOnlyFolder = Docs();
+            Clock.ReadOnlyFolder.pop_back();
+        }
+        const auto before = fs::exists(os::PrivateTempDir()) ? std::distance(fs::directory_iterator(os::PrivateTempDir()),
+                                                                            fs::directory_iterator())
+                                                             : 0;
+        Mail();
+        Clock.ReadOnlyFolder.clear();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].rfind(c.box, 0), 0u) << Boxes[0];
+        EXPECT_EQ(WMail, nullptr);
+        EXPECT_FALSE(fs::exists(Docs() + kMain));
+        EXPECT_FALSE(fs::exists(Docs() + "ZP_077@2026_123_2026.pdf"));
+        const auto after = fs::exists(os::PrivateTempDir()) ? std::distance(fs::directory_iterator(os::PrivateTempDir()),
+                                                                           fs::directory_iterator())
+                                                            : 0;
+        EXPECT_EQ(after, before) << "no copies made";
+    }
+    EXPECT_FALSE(fs::exists(Server->Out / "1.eml"));
 }
 
 }  // namespace
