@@ -304,18 +304,8 @@ void PrepareAddress(TQXDataObject &d, TQXDataObject *o, const std::vector<TQXDat
             }
         });
 
-    // The document's own lexicon stands on the document's territory; this one is asked apart.
-    std::unique_ptr<ILexikon> lexicon;
-    try {
-        lexicon = TQXReview::LexiconFactory ? TQXReview::LexiconFactory() : nullptr;
-    } catch (...) {
-        lexicon.reset();
-    }
+    const std::unique_ptr<ILexikon> lexicon = OpenTerritoryLexicon(territory);
     if (!lexicon)
-        return;
-    lexicon->SetDatum(Today().GetVCLDate());
-    lexicon->SetKodKU(territory);
-    if (!lexicon->ValidData())
         return;
     o->SetString("Kraj txt", lexicon->NazevKraje());
     o->SetString("Okres txt", lexicon->NazevOkresu());
@@ -441,6 +431,23 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDa
 void SetBQExpertOptionsProc(TExpertOptionsProc proc) { ExpertOptionsProc().Set(proc); }
 
 TExpertOptionsProc GetBQExpertOptionsProc() { return *ExpertOptionsProc(); }
+
+std::unique_ptr<ILexikon> OpenTerritoryLexicon(uint32_t territory)
+{
+    std::unique_ptr<ILexikon> lexicon;
+    try {
+        lexicon = TQXReview::LexiconFactory ? TQXReview::LexiconFactory() : nullptr;
+    } catch (...) {
+        lexicon.reset();
+    }
+    if (!lexicon)
+        return nullptr;
+    lexicon->SetDatum(Today().GetVCLDate());
+    lexicon->SetKodKU(territory);
+    if (!lexicon->ValidData())
+        return nullptr;
+    return lexicon;
+}
 
 double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
 {

@@ -7,12 +7,17 @@
 
 #include "QXHooks.h"
 
+#include <cstdint>
+#include <memory>
+
 class TQXDataObject;
 class TQXList;
 class TQXReview;
 
 // The program's option "Auto podklady" (the attachments' titles composed into one overview);
 // the program hands it in, without it the overview is not composed.
+class ILexikon;
+
 extern TQXSeam<bool (*)()> AutoAttachmentOverviewOption;
 
 // The expert's options group of a document; the program hands it in (the options live in the
@@ -23,6 +28,11 @@ TExpertOptionsProc GetBQExpertOptionsProc();
 
 // A null data gets a new object, which the caller owns; otherwise the object is filled in
 // place. Returns 0.
+// A lexicon session of its own (the document's stands on the document's territory), dated by
+// the clock and set on the cadastral territory; null without a lexicon or when it does not
+// know the territory.
+std::unique_ptr<ILexikon> OpenTerritoryLexicon(uint32_t territory);
+
 double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data);
 // Only the valuation totals of the document (the methods valued, the recapitulation, the
 // totals the status bar shows), exactly as PrepareBQReviewData leaves them; the other derived

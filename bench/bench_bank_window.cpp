@@ -7,6 +7,7 @@
 // BM_FullPreparation: the whole report data preparation the commit ran before, for comparison.
 #include "../tests/bank/BankHouses.h"
 #include "BankUi.h"
+#include "ProgramBench.h"
 #include "MBuildingFrames.h"
 #include "MMainWindow.h"
 #include "MPosudek.h"
@@ -36,19 +37,6 @@
 #include <vector>
 
 namespace {
-
-double ThreadCpuMicroseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double Percentile(std::vector<double> &samples, double p)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
-}
 
 struct TProgram {
     std::unique_ptr<TFMainWindow> Window;
@@ -157,19 +145,19 @@ void BM_CommitToStatusBar(benchmark::State &state)
     for (auto _ : state) {
         odd = !odd;
         const TQXString text(odd ? "500/2026 A" : "500/2026 B");
-        const double c0 = ThreadCpuMicroseconds();
+        const double c0 = programbench::ThreadCpuMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         edit->SetData(&text, sopUser);
         program.Window->QuickValuesBar()->repaint();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        cpuUs.push_back(ThreadCpuMicroseconds() - c0);
+        cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
     }
     if (!(posudek->Review()->Data.GetDouble("Vecna celkem SS") > 0))
         state.SkipWithError("the document has no cost value");
     state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
-    state.counters["p99_us"] = Percentile(us, 0.99);
-    state.counters["cpu_p50_us"] = Percentile(cpuUs, 0.5);
-    state.counters["cpu_p99_us"] = Percentile(cpuUs, 0.99);
+    state.counters["p99_us"] = programbench::Percentile(us, 0.99);
+    state.counters["cpu_p50_us"] = programbench::Percentile(cpuUs, 0.5);
+    state.counters["cpu_p99_us"] = programbench::Percentile(cpuUs, 0.99);
     CloseAll(program);
 }
 BENCHMARK(BM_CommitToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(300);

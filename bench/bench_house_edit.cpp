@@ -4,6 +4,7 @@
 // the choice stored (the shares of the structures follow it), the method recomputed, the
 // quick values laid out on the bar and the bar painted. Goal: under 1 ms at the 99th percentile.
 #include "BankUi.h"
+#include "ProgramBench.h"
 #include "MBuildingFrames.h"
 #include "MKindFrames.h"
 #include "MMainWindow.h"
@@ -42,12 +43,6 @@
 
 namespace {
 
-double Percentile(std::vector<double> &samples, double p)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
-}
-
 TQXDataObject *AddRow(TQXDataObject &data, const char *list)
 {
     auto *row = TQXDataClassObject::CreateDCO(data.GetListClass(list));
@@ -69,28 +64,9 @@ THouse &House(benchmark::State &state)
     static THouse &house = *new THouse;
     if (house.Window)
         return house;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR);
-    static QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", home.path().toUtf8());
-    static int argc = 1;
     static char name[] = "bench_house_edit";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    RegisterValmero();
-    RegisterCostFrames();
-    RegisterBankWindows();
-    FreeOptions();
-    house.Window = std::make_unique<TFMainWindow>();
+    house.Window = programbench::StartProgram(name);
     TFMainWindow *window = house.Window.get();
-    InstallQtDocumentServices(window->ValApplication());
-    InitApplication(*window);
-    window->resize(1200, 900);
-    window->show();
-    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
-    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
     window->NewBQ();
     TQXAppStatus &status = window->ValApplication();
     auto *posudek = dynamic_cast<TFPosudekBar *>(status.ActiveWindow());
@@ -162,7 +138,7 @@ template <class Edit> void Measure(benchmark::State &state, Edit edit)
     if (QuickValues.CC <= 0)
         state.SkipWithError("the house has no price");
     state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
-    state.counters["p99_us"] = Percentile(us, 0.99);
+    state.counters["p99_us"] = programbench::Percentile(us, 0.99);
 }
 
 // The storeys switched: the shares of the structures follow, their sheets are filled again.

@@ -7,6 +7,7 @@
 // Goal of both: under 1 ms at the 99th percentile (cpu_p99_us is the thread's processor time,
 // p99_us the wall time).
 #include "BankUi.h"
+#include "ProgramBench.h"
 #include "MBQVecnaFrame.h"
 #include "MBuildingFrames.h"
 #include "MMainWindow.h"
@@ -42,20 +43,6 @@
 
 namespace {
 
-// The thread's processor time: the wall time of a loaded machine says little.
-double ThreadCpuMicroseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double Percentile(std::vector<double> &samples, double p)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
-}
-
 struct TPage {
     std::unique_ptr<TFMainWindow> Window;
     TFBQVecnaFrame *Frame = nullptr;
@@ -67,28 +54,9 @@ TPage &Page(benchmark::State &state)
     static TPage &page = *new TPage;
     if (page.Window)
         return page;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR);
-    static QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", home.path().toUtf8());
-    static int argc = 1;
     static char name[] = "bench_thu_cost";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    RegisterValmero();
-    RegisterCostFrames();
-    RegisterBankWindows();
-    FreeOptions();
-    page.Window = std::make_unique<TFMainWindow>();
+    page.Window = programbench::StartProgram(name);
     TFMainWindow *window = page.Window.get();
-    InstallQtDocumentServices(window->ValApplication());
-    InitApplication(*window);
-    window->resize(1200, 900);
-    window->show();
-    GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
-    GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
     window->NewBQ();
     auto *posudek = dynamic_cast<TFPosudekBar *>(window->ValApplication().ActiveWindow());
     if (!posudek) {
@@ -146,16 +114,16 @@ template <class Edit> void Measure(benchmark::State &state, Edit edit)
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
-        const double c0 = ThreadCpuMicroseconds();
+        const double c0 = programbench::ThreadCpuMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
         edit(*page.Frame, odd);
         page.Window->QuickValuesBar()->repaint();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        cpu.push_back(ThreadCpuMicroseconds() - c0);
+        cpu.push_back(programbench::ThreadCpuMicroseconds() - c0);
     }
     state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
-    state.counters["p99_us"] = Percentile(us, 0.99);
-    state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
+    state.counters["p99_us"] = programbench::Percentile(us, 0.99);
+    state.counters["cpu_p99_us"] = programbench::Percentile(cpu, 0.99);
 }
 
 // Pressed on the tab "Jednotky" with the flats in sight.

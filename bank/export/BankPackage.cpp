@@ -12,6 +12,7 @@
 #include "QXFiles.h"
 #include "QXFormat.h"
 #include "QXList.h"
+#include "SpzExport.h"
 #include "SpzFormat.h"
 #include "SpzWorkData.h"
 #include "SpzWriter.h"
@@ -22,14 +23,10 @@
 #include <zip.h>
 
 #include <cmath>
-#include <set>
 
 const char *const kSignatureFailed = "Výstup se nepodařilo dokončit, kvůli problémům s elektronickým podpisem."_cz;
 
 namespace {
-
-const char *const kLandSections[] = {"SG_ORNA_PUDA", "SG_TRAVNI_POROST", "SG_VINICE", "SG_CHMELNICE",
-                                     "SG_SADY",      "SG_LESY",          "SG_OSTATNI_ZP"};
 
 struct TSpzFile {
     TQXString Path;  // beside the document
@@ -77,30 +74,15 @@ std::string IdentificationXml(TQXReview *review, bool protocol, const TBankPacka
 TQXString LandParcelList(TQXReview *review)
 {
     TQXString text;
-    for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
-        TQXObject *object = review->GetObject(i);
-        if (object == nullptr || object->Section == nullptr || object->GetMethodCount() == 0)
-            continue;
-        bool land = false;
-        for (const char *section : kLandSections)
-            land = land || object->Section->GroupCode == section;
-        TQXDataObject &in = object->GetMethod(0)->Data;
-        if (!land || in.TestData("Pozemky") != QX_LIST)
-            continue;
-        TQXList *rows = in.GetList("Pozemky");
-        for (uint16_t r = 0; r < rows->GetSize(); ++r) {
-            auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(r));
-            if (row == nullptr)
-                continue;
-            if (!text.IsEmpty())
-                text += ", ";
-            text += row->GetString("PCKmen");
-            if (!row->GetString("PCPoddeleni").IsEmpty()) {
-                text += "/";
-                text += row->GetString("PCPoddeleni");
-            }
+    ForEachAgriculturalParcel(review, [&](TQXDataObject &row) {
+        if (!text.IsEmpty())
+            text += ", ";
+        text += row.GetString("PCKmen");
+        if (!row.GetString("PCPoddeleni").IsEmpty()) {
+            text += "/";
+            text += row.GetString("PCPoddeleni");
         }
-    }
+    });
     return text;
 }
 
@@ -140,84 +122,31 @@ void LandWorkData(TQXReview *review, TQXDataObject &work)
     work.SetWord("POCET_NBJ", 5);
 }
 
-TQXString Replaced(const char *text, const TQXString &name)
-{
-    std::string s = text;
-    s.replace(s.find("%s"), 2, name.ToCharPtr());
-    return TQXString(s.c_str());
-}
-
 void AddUnitFiles(TQXReview *review, TQXDataObject &work, const TSPZUnitSelection &selection,
                   const std::string &xml, std::vector<TSpzFile> &files, const TBankPackageHooks &hooks)
 {
-    TQXDataObject &d = review->Data;
-    TQXDataObject *overview = d.TestData(selection.Overview.c_str()) == QX_DATAOBJECT
-                                  ? d.GetDataObject(selection.Overview.c_str())
-                                  : nullptr;
-    if (overview == nullptr)
-        return;
-    const struct {
-        const char *List, *Prefix;
-        TSPZUnitKind Kind;
-    } lists[] = {{"Byty", "BJ&", TSPZUnitKind::Flat},
-                 {"Nebyty", "NBJ&", TSPZUnitKind::NonResidential},
-                 {"Garaze", "GAR&", TSPZUnitKind::Garage}};
-    int total = 0;
-    for (const auto &l : lists)
-        total += overview->GetList(l.List) ? overview->GetList(l.List)->GetSize() : 0;
-    const std::unique_ptr<TQXDataObject> copy = MakeSPZUnitCopy(d);
-    std::set<std::string> taken = {files.front().Path.ToCharPtr()};
-    int counter = 1;
-    for (const auto &l : lists) {
-        TQXList *units = overview->GetList(l.List);
-        for (uint16_t i = 0; units && i < units->GetSize(); ++i) {
-            auto *unit = dynamic_cast<TQXDataObject *>(units->GetItem(i));
-            if (unit == nullptr)
-                continue;
+    ForEachSPZUnitFile(
+        review, work, selection, files.front().Path, true, "balíček nebyl vytvořen."_cz,
+        [&](int n, int total) {
             if (hooks.Progress)
-                hooks.Progress(TQXString("   vytváří se SPZ soubor jednotky "_cz) + FormatInt(counter, false) + "/" +
+                hooks.Progress(TQXString("   vytváří se SPZ soubor jednotky "_cz) + FormatInt(n, false) + "/" +
                                FormatInt(total, false));
-            ++counter;
-            TQXString prefix(l.Prefix);
-            prefix += ToUpperAscii(unit->GetString("Objekt"));
-            prefix += "_";
-            prefix += ToUpperAscii(unit->GetString("Cislo"));
-            ReplaceSlashAndDash(prefix);
+        },
+        [&](const TQXString &name, TMemoryStream &text) {
             TSpzFile file;
-            file.Path = MakeExportFileName(review, prefix, TQXString(".spz"), true);
-            // a second unit of the same name would replace the first one's file and entry
-            if (!taken.insert(file.Path.ToCharPtr()).second)
-                throw EQXException(Replaced("Dvě jednotky přehledu jednotek by se zapsaly do téhož souboru %s. "
-                                            "Rozlište je objektem nebo číslem jednotky; balíček nebyl vytvořen."_cz,
-                                            file.Path));
-            work.SetString("CISLO_ODHADU", MakeExportFileName(review, prefix, TQXString(), false));
-            work.SetDouble("OC SS", unit->GetDouble("OCS"));
-            TMemoryStream text;
-            WriteSPZUnitOnCopy(text, *unit, *copy, work, l.Kind);
+            file.Path = name;
             file.Bytes = Bytes(text) + "\r\n" + xml;
             files.push_back(std::move(file));
-        }
-    }
+        });
 }
 
-// Every file or none beside the document: a file that cannot be written takes the ones
-// written before it away.
+// Every file or none beside the document.
 void SaveBesideDocument(const std::vector<TSpzFile> &files)
 {
-    std::vector<std::string> written;
-    for (const TSpzFile &file : files) {
-        const std::string path = QXToUtf8(file.Path);
-        os::AtomicFile out(path);
-        if (!(out.Ok() && out.Write(file.Bytes.data(), file.Bytes.size()) && out.Commit())) {
-            for (const std::string &done : written)
-                os::System().Remove(done);
-            TQXString message = Replaced("Soubor %s nelze zapsat: "_cz, file.Path);
-            message += Utf8ToQX(os::ErrorText(out.ErrorNumber()));
-            message += ".";
-            throw EQXException(message);
-        }
-        written.push_back(path);
-    }
+    std::vector<TSPZFileBytes> bytes;
+    for (const TSpzFile &file : files)
+        bytes.push_back({file.Path, file.Bytes.data(), file.Bytes.size()});
+    WriteSPZFiles(bytes);
 }
 
 bool WritePackage(TQXReview *review, TQXDataObject *protocol, TQXString &outName,

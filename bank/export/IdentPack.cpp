@@ -5,6 +5,7 @@
 #include "KatastrCodes.h"
 #include "KatastrData.h"
 #include "Posudek.h"
+#include "PrepareData.h"
 #include "PropertyTypes.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -123,42 +124,20 @@ void NormaliseParcel(TQXDataObject &p)
 // The land valuation's parcels of an agricultural-land document, in the document's order.
 void LandParcels(TQXReview *review, TQXList &into)
 {
-    for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
-        TQXObject *object = review->GetObject(i);
-        if (object == nullptr || object->Section == nullptr || object->GetMethodCount() == 0)
-            continue;
-        bool land = false;
-        for (const char *section : kLandSections)
-            land = land || object->Section->GroupCode == section;
-        TQXDataObject &in = object->GetMethod(0)->Data;
-        if (!land || in.TestData("Pozemky") != QX_LIST)
-            continue;
-        TQXList *rows = in.GetList("Pozemky");
-        for (uint16_t r = 0; r < rows->GetSize(); ++r) {
-            TQXDataObject *row = Entry(rows, r);
-            if (row == nullptr || row->GetByte("KindOfPart") == 2)
-                continue;
-            auto *parcel = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LV_POZEMEK"));
-            parcel->Assign(row);
-            NormaliseParcel(*parcel);
-            into.Insert(parcel);
-        }
-    }
+    ForEachAgriculturalParcel(review, [&](TQXDataObject &row) {
+        if (row.GetByte("KindOfPart") == 2)
+            return;
+        auto *parcel = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LV_POZEMEK"));
+        parcel->Assign(&row);
+        NormaliseParcel(*parcel);
+        into.Insert(parcel);
+    });
 }
 
 void RegionTexts(TQXDataObject &sheet)
 {
-    std::unique_ptr<ILexikon> lexicon;
-    try {
-        lexicon = TQXReview::LexiconFactory ? TQXReview::LexiconFactory() : nullptr;
-    } catch (...) {
-        lexicon.reset();
-    }
+    const std::unique_ptr<ILexikon> lexicon = OpenTerritoryLexicon(sheet.GetDword("Kód KU"_cz));
     if (!lexicon)
-        return;
-    lexicon->SetDatum(Today().GetVCLDate());
-    lexicon->SetKodKU(sheet.GetDword("Kód KU"_cz));
-    if (!lexicon->ValidData())
         return;
     sheet.SetString("Kraj TXT", lexicon->NazevKraje());
     sheet.SetString("Okres TXT", lexicon->NazevOkresu());
@@ -206,6 +185,25 @@ void Figures(TQXReview *review, TQXDataObject &pack)
 }
 
 }  // namespace
+
+void ForEachAgriculturalParcel(TQXReview *review, const std::function<void(TQXDataObject &)> &visit)
+{
+    for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
+        TQXObject *object = review->GetObject(i);
+        if (object == nullptr || object->Section == nullptr || object->GetMethodCount() == 0)
+            continue;
+        bool land = false;
+        for (const char *section : kLandSections)
+            land = land || object->Section->GroupCode == section;
+        TQXDataObject &in = object->GetMethod(0)->Data;
+        if (!land || in.TestData("Pozemky") != QX_LIST)
+            continue;
+        TQXList *rows = in.GetList("Pozemky");
+        for (uint16_t r = 0; r < rows->GetSize(); ++r)
+            if (TQXDataObject *row = Entry(rows, r))
+                visit(*row);
+    }
+}
 
 std::unique_ptr<TQXDataObject> BuildIdentificationPack(TQXReview *review, bool protocol)
 {

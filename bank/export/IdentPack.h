@@ -3,6 +3,7 @@
 // codes, and the valuation figures the bank takes beside them. The document is not changed.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class TQXDataObject;
@@ -12,3 +13,7 @@ class TQXReview;
 // valuation's parcels; a sheet without parcels gets one placeholder parcel). A territory the
 // municipality lexicon does not know keeps the sheet's own region texts.
 std::unique_ptr<TQXDataObject> BuildIdentificationPack(TQXReview *review, bool protocol);
+
+// Each parcel row of the land valuations of an agricultural-land document (the farmland and
+// forest sections), in the document's order.
+void ForEachAgriculturalParcel(TQXReview *review, const std::function<void(TQXDataObject &)> &visit);

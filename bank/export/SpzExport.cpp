@@ -54,58 +54,84 @@ TQXString MainFileName(TQXReview *review, bool silent, const TSPZExportDialogs &
 void AddUnitFiles(TQXReview *review, TQXDataObject &work, const TSPZUnitSelection &selection,
                   std::vector<std::unique_ptr<TSPZFile>> &files)
 {
+    ForEachSPZUnitFile(review, work, selection, files.front()->Name, false, "SPZ soubory nebyly zapsány."_cz, nullptr,
+                       [&](const TQXString &name, TMemoryStream &text) {
+                           auto file = std::make_unique<TSPZFile>();
+                           file->Name = name;
+                           text.SaveToStream(file->Text);
+                           files.push_back(std::move(file));
+                       });
+}
+
+}  // namespace
+
+void ForEachSPZUnitFile(TQXReview *review, TQXDataObject &work, const TSPZUnitSelection &selection,
+                        const TQXString &mainName, bool upper, const char *notWritten,
+                        const std::function<void(int n, int total)> &progress,
+                        const std::function<void(const TQXString &name, TMemoryStream &text)> &take)
+{
     TQXDataObject &d = review->Data;
     TQXDataObject *overview = d.TestData(selection.Overview.c_str()) == QX_DATAOBJECT
                                   ? d.GetDataObject(selection.Overview.c_str())
                                   : nullptr;
     if (overview == nullptr)
         return;
-    const std::unique_ptr<TQXDataObject> copy = MakeSPZUnitCopy(d);
-    std::set<std::string> taken = {files.front()->Name.ToCharPtr()};
     const struct {
         const char *List, *Prefix;
         TSPZUnitKind Kind;
     } lists[] = {{"Byty", "BJ&", TSPZUnitKind::Flat},
                  {"Nebyty", "NBJ&", TSPZUnitKind::NonResidential},
                  {"Garaze", "GAR&", TSPZUnitKind::Garage}};
+    int total = 0;
+    for (const auto &l : lists)
+        total += overview->GetList(l.List) ? overview->GetList(l.List)->GetSize() : 0;
+    const std::unique_ptr<TQXDataObject> copy = MakeSPZUnitCopy(d);
+    std::set<std::string> taken = {mainName.ToCharPtr()};
+    int n = 0;
     for (const auto &l : lists) {
         TQXList *units = overview->GetList(l.List);
         for (uint16_t i = 0; units && i < units->GetSize(); ++i) {
             auto *unit = dynamic_cast<TQXDataObject *>(units->GetItem(i));
             if (unit == nullptr)
                 continue;
+            if (progress)
+                progress(++n, total);
+            const auto part = [&](const char *item) {
+                return upper ? ToUpperAscii(unit->GetString(item)) : unit->GetString(item);
+            };
             TQXString prefix(l.Prefix);
-            prefix += unit->GetString("Objekt");
+            prefix += part("Objekt");
             prefix += "_";
-            prefix += unit->GetString("Cislo");
+            prefix += part("Cislo");
             ReplaceSlashAndDash(prefix);
-            auto file = std::make_unique<TSPZFile>();
-            file->Name = MakeExportFileName(review, prefix, TQXString(".spz"), true);
+            const TQXString name = MakeExportFileName(review, prefix, TQXString(".spz"), true);
             // the second unit of one name would replace the first's file
-            if (!taken.insert(file->Name.ToCharPtr()).second)
-                throw EQXException(Replaced("Dvě jednotky přehledu jednotek by se zapsaly do téhož souboru %s. "
-                                            "Rozlište je objektem nebo číslem jednotky; SPZ soubory nebyly zapsány."_cz,
-                                            file->Name));
+            if (!taken.insert(name.ToCharPtr()).second) {
+                TQXString message = Replaced("Dvě jednotky přehledu jednotek by se zapsaly do téhož souboru %s. "
+                                             "Rozlište je objektem nebo číslem jednotky; "_cz,
+                                             name);
+                message += notWritten;
+                throw EQXException(message);
+            }
             work.SetString("CISLO_ODHADU", MakeExportFileName(review, prefix, TQXString(), false));
             work.SetDouble("OC SS", unit->GetDouble("OCS"));
-            WriteSPZUnitOnCopy(file->Text, *unit, *copy, work, l.Kind);
-            files.push_back(std::move(file));
+            TMemoryStream text;
+            WriteSPZUnitOnCopy(text, *unit, *copy, work, l.Kind);
+            take(name, text);
         }
     }
 }
 
-// Every file or none: all are written and flushed before the first takes its name, so a
-// failure leaves the folder as it was, and the disk is waited for once, not once per file.
-void WriteAll(const std::vector<std::unique_ptr<TSPZFile>> &files)
+void WriteSPZFiles(const std::vector<TSPZFileBytes> &files)
 {
     std::vector<os::FileContent> contents;
     contents.reserve(files.size());
-    for (const auto &file : files)
-        contents.push_back({QXToUtf8(file->Name), file->Text.Memory(), static_cast<size_t>(file->Text.Size())});
+    for (const TSPZFileBytes &file : files)
+        contents.push_back({QXToUtf8(file.Name), file.Data, file.Size});
     os::BatchFailure failure;
-    if (os::WriteFilesAtomic(contents, &failure))
+    if (files.empty() || os::WriteFilesAtomic(contents, &failure))
         return;
-    const TQXString &name = files[std::min(failure.Index, files.size() - 1)]->Name;
+    const TQXString &name = files[std::min(failure.Index, files.size() - 1)].Name;
     TQXString message = Replaced("Soubor %s nelze zapsat: "_cz, name);
     message += Utf8ToQX(os::ErrorText(failure.ErrorNumber));
     message += ".";
@@ -113,8 +139,6 @@ void WriteAll(const std::vector<std::unique_ptr<TSPZFile>> &files)
         message += " Již zapsané SPZ soubory tohoto exportu byly odstraněny."_cz;
     throw EQXException(message);
 }
-
-}  // namespace
 
 bool ExportSPZ(TQXReview *review, TQXString &names, bool silent, const TSPZExportDialogs &dialogs)
 {
@@ -138,7 +162,10 @@ bool ExportSPZ(TQXReview *review, TQXString &names, bool silent, const TSPZExpor
     if (IsSPZApartmentBuilding(t))
         AddUnitFiles(review, *work, selection, files);
 
-    WriteAll(files);
+    std::vector<TSPZFileBytes> bytes;
+    for (const auto &file : files)
+        bytes.push_back({file->Name, file->Text.Memory(), static_cast<size_t>(file->Text.Size())});
+    WriteSPZFiles(bytes);
     for (const auto &file : files) {
         names += file->Name;
         names += ";";

@@ -7,6 +7,7 @@
 #include "QXButton.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
+#include "QXFiles.h"
 #include "QXIntEdit.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
