@@ -5,6 +5,7 @@
 #include "BankUi.h"
 #include "MBuildingFrames.h"
 #include "MMainWindow.h"
+#include "QXDataObject.h"
 #include "QXQtPlatform.h"
 #include "ValmeroMain.h"
 #include "volby.h"

@@ -114,7 +114,7 @@ THouse &House(benchmark::State &state)
     data.SetWord("Opotrebeni.Stari", 20);
     data.SetWord("Opotrebeni.Dalsi zivotnost", 80);
     data.SetWord("Opotrebeni.Celkova zivotnost", 100);
-    app->processEvents();
+    QApplication::processEvents();
     house.Frame = frame;
     house.Method = method;
     return house;

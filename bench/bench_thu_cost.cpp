@@ -101,7 +101,7 @@ TPage &Page(benchmark::State &state)
     }
     // a building type of group 0: its construction list
     page.Frame->QXSelection8->Choose(9);
-    app->processEvents();
+    QApplication::processEvents();
     return page;
 }
 

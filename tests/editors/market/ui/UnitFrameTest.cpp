@@ -4,6 +4,7 @@
 #include "MarketUiTestSupport.h"
 #include "Posudek.h"
 #include "QXButton.h"
+#include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
