@@ -142,6 +142,7 @@ TEST_F(DevelopOverviewEditTest, SixObjectsForTwoTypes)
     auto *old = new TQXObject;
     old->Review = &review;
     old->SetSection(review.Methodology->FindSectionByGroup("SG_OBJEKTY"));
+    old->Data.SetString("Name", "starý"_cz);
     review.Objects()->Insert(old);
     TQXDataObject *develop = review.Data.GetDataObject("Develop");
     ASSERT_NE(develop, nullptr);
@@ -161,7 +162,8 @@ TEST_F(DevelopOverviewEditTest, SixObjectsForTwoTypes)
         EXPECT_EQ(QXToUtf8(object->Data.GetString("Name")), i < 3 ? "Bungalov" : "Patrový");
         EXPECT_EQ(object->Review, &review);
     }
-    EXPECT_NE(objects->GetItem(0), old);
+    // the objects before the rebuild are gone (by what they held: a freed object's address
+    // may be taken again)
 }
 
 TEST(BankTypePriceTest, ComparablesAndTheTypeAverage)

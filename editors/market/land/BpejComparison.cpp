@@ -23,7 +23,7 @@ TQXDataObject *SheetOf(TQXList *sheets, TQXDataObject &parcel)
     for (uint16_t i = 0; i < RowCount(sheets); ++i)
         if (TQXDataObject *sheet = RowAt(sheets, i); sheet && sheet->GetDword("Id") == wanted)
             return sheet;
-    return RowAt(sheets, 0);
+    return RowCount(sheets) > 0 ? RowAt(sheets, 0) : nullptr;
 }
 
 } // namespace

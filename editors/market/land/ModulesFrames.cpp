@@ -287,6 +287,8 @@ const char *LandValidationCaption(TQXDataObject &row)
 
 TQXDataObject *LandSplitRow(TQXList *rows, uint16_t index)
 {
+    if (index >= RowCount(rows))
+        return nullptr;
     TQXDataObject *source = RowAt(rows, index);
     auto *original = dynamic_cast<TQXDataClassObject *>(source);
     if (original == nullptr)

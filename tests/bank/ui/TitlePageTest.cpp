@@ -83,7 +83,9 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     Shot(page, "title_page");
 
     page->QXSelection1->Choose(5);  // land: no cost pages
-    EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, risks, recap, attachments, inspections}));
+    const std::string land = "Pozemky";
+    EXPECT_EQ(SideBar(),
+              (std::vector<std::string>{title, identification, findings, risks, land, recap, attachments, inspections}));
     page->QXSelection1->Choose(31);  // the simplified flat: one cost page, no construction state
     // the rent analysis page comes with the income method the type offers
     const std::string analysis = "Analýza tržního nájemného";
@@ -95,7 +97,7 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     page->QXSelection2->Choose(2);
     // the captions' LF CR show as one line break
     EXPECT_EQ(SideBar(), (std::vector<std::string>{title, identification, findings, risks, "Věcná hodnota - \nstávající stav",
-                                                   "Věcná hodnota - \nbudoucí stav",
+                                                   "Věcná hodnota - \nbudoucí stav", land,
                                                    "Porovnávací metoda - \nstávající stav",
                                                    "Porovnávací metoda - \nbudoucí stav", analysis,
                                                    "Výnosová metoda - \nstávající stav",
