@@ -26,6 +26,7 @@
 class TQXDataClass;
 class TQXDataObject;
 class TQXList;
+class TWPDocument;
 
 // DC_DENIK, DC_EVIDENCE, DC_OBJEDNATEL and DC_ZNALECKY_DENIK, registered on first use.
 void RegisterDiaryDataClasses();
@@ -47,6 +48,12 @@ uint16_t DiaryEntryYear(const TQXString &delivered);
 bool IsDiaryEntryInRange(const TQXString &delivered, const TQXString &from, const TQXString &to);
 // The display text of a client ("Osloveni", titles, name, company, street, number, city).
 TQXString FormatClientLine(TQXDataObject &address);
+
+// The invoice of a diary entry ("Vytisknout fakturu") into doc: the expert (the options group
+// of the user, may be null) as supplier, the entry's client as customer, the subject and the
+// property, the fee and the costs billed and their sum, issued on the date given (d.m.yyyy).
+// An amount without value is left out of the lines and of the sum.
+void ComposeDiaryInvoice(TQXDataObject &entry, TQXDataObject *expert, const TQXString &issued, TWPDocument &doc);
 
 // Reads the bytes of "objednatele.dat" (clients) or "denik.dat" into the list and the next
 // ID; raises on another header or damage, the elements read before staying in the list.

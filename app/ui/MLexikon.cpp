@@ -630,22 +630,27 @@ void TFAdresaFrame::TownChanged(const TQXString &town)
     TakeArea(l->GetKUForCastObce(place));
 }
 
-void TFAdresaFrame::LexikonButtonClick()
+bool ChooseLexikonArea(QWidget *parent, ILexikon &lexicon)
 {
-    ILexikon *l = DocumentLexicon();
-    if (!l)
-        return;
-    TFLexikon *window = TFLexikon::Instance(this->window());
+    TFLexikon *window = TFLexikon::Instance(parent);
     if (!window)
-        return;
-    window->SetDate(l->Datum());
-    const uint32_t area = ShowLexikonHook ? ShowLexikonHook(*window) : 0;
+        return false;
+    window->SetDate(lexicon.Datum());
+    const uint32_t area = TFAdresaFrame::ShowLexikonHook ? TFAdresaFrame::ShowLexikonHook(*window) : 0;
     // A window closed with an area gave up its place as the one lexicon window.
     if (TFLexikon::Existing() != window)
         window->deleteLater();
     if (area == 0)
+        return false;
+    lexicon.SetKodKU(area);
+    return true;
+}
+
+void TFAdresaFrame::LexikonButtonClick()
+{
+    ILexikon *l = DocumentLexicon();
+    if (!l || !ChooseLexikonArea(window(), *l))
         return;
-    l->SetKodKU(area);
     if (l->ValidData()) {
         TQXDataObject *object = GetData();
         if (object && object->GetString("Nemovitost.PSC").IsEmpty()) {

@@ -129,6 +129,10 @@ private:
     QTreeWidget *FList;
 };
 
+// The lexicon window shown modally for an address (the frame's hook), dated as the lexicon:
+// the chosen area becomes the lexicon's; false when none was chosen.
+bool ChooseLexikonArea(QWidget *parent, ILexikon &lexicon);
+
 // The address of the valued property, completed from the document's lexicon.
 class TFAdresaFrame : public TQXFrame {
     Q_OBJECT

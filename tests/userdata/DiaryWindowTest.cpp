@@ -2,11 +2,16 @@
 // filter dialogs, the sort states of the column headers.
 #include "MZnaleckyDenik.h"
 
+#include "MLexikon.h"
+#include "MMainWindow.h"
 #include "MOptions.h"
 
 #include "Cp1250.h"
 #include "Diary.h"
 #include "HookGuard.h"
+#include "PdfText.h"
+#include "QXAppStatus.h"
+#include "Posudek.h"
 #include "QXClock.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -14,8 +19,12 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
+#include "ReportOutput.h"
+#include "RulesTestSupport.h"
 #include "Screenshot.h"
 #include "TestSupport.h"
+#include "TextDocuments.h"
+#include "WPDocument.h"
 #include "volby.h"
 
 #include <QAction>
@@ -24,7 +33,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -322,6 +334,175 @@ TEST(DiaryWindowTest, TheOptionsPageEditsTheFourActionsAndTheDetailSwitch)
     dialog->Pages()->setCurrentIndex(10);
     Shot(dialog, "volby-denik");
     delete dialog.data();
+}
+
+TEST(DiaryWindowTest, ModesShowTheirPanelsTheLedgerTabStaysHiddenAndTheInvoiceNeedsARow)
+{
+    TDiaryWindowFixture f;
+    TFZnaleckyDenik w;
+    f.AddEntry("1/2007", "1.2.2007", 0, "Novák");
+    // the window as made (mode 0): the client tab's bottom panel is there
+    EXPECT_FALSE(w.ClientPanel->isHidden());
+    EXPECT_FALSE(w.PageControl1->isTabVisible(2));
+    EXPECT_EQ(w.PageControl1->tabText(2).toStdString(), "Daňová evidence");
+    QStringList ledger;
+    for (int c = 0; c < w.LedgerList->columnCount(); ++c)
+        ledger << w.LedgerList->headerItem()->text(c);
+    EXPECT_EQ(ledger.join(QLatin1Char('|')).toStdString(), "Číslo dokladu|Popis|Částka");
+    EXPECT_EQ(w.LedgerList->topLevelItemCount(), 0);
+    EXPECT_EQ(w.CashLabel->text().toStdString(), "Stav pokladny: 999.999.999,00 Kč");
+    EXPECT_EQ(w.ExpensesLabel->text().toStdString(), "Výdaje: 999.999.999,00 Kč");
+
+    w.SetMode(2);
+    EXPECT_TRUE(w.ClientPanel->isHidden());
+    EXPECT_TRUE(w.PageControl1->isTabVisible(0));
+    EXPECT_TRUE(w.PageControl1->isTabVisible(1));
+    EXPECT_FALSE(w.PageControl1->isTabVisible(2));
+    EXPECT_EQ(w.InvoiceItem->text().toStdString(), "Vytisknout fakturu");
+    EXPECT_FALSE(w.InvoiceItem->isEnabled());  // no row
+    Select(w.DiaryList, 0);
+    EXPECT_TRUE(w.InvoiceItem->isEnabled());
+    w.PageControl1->setCurrentIndex(1);
+    EXPECT_FALSE(w.InvoiceItem->isEnabled());  // the client tab
+    // no main window to show the invoice in: nothing made
+    w.PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(w.PrintInvoice(), nullptr);
+}
+
+TEST(DiaryWindowTest, TakeClientChoosesTheSelectedRowOnly)
+{
+    TDiaryWindowFixture f;
+    TFZnaleckyDenik w;
+    for (const char *name : {"Adámek", "Bílý"}) {
+        auto *client = TQXDataClassObject::CreateDCO(ClientClass());
+        client->GetDataObject("Objednatel")->SetString("Prijmeni", Utf8ToQX(name));
+        TFZnaleckyDenik::Shared()->AddClient(client);
+    }
+    RefreshDiaryWindows();
+    w.PageControl1->setCurrentIndex(1);
+    w.TakeClient();
+    EXPECT_EQ(w.ChosenClient, -1);
+    EXPECT_EQ(w.result(), 0);
+    Select(w.ClientList, 1);
+    w.findChild<QPushButton *>(QStringLiteral("TakeButton"))->click();
+    EXPECT_EQ(w.ChosenClient, 1);
+    EXPECT_EQ(w.result(), int(QDialog::Accepted));
+}
+
+// A lexicon that knows one area: Jihlava, 586 01.
+struct TDiaryLexikon : rulestest::FakeLexikon {
+    uint32_t PSC() const override { return KU == 123 ? 58601 : 0; }
+    TQXString NazevObce() const override { return KU == 123 ? "Jihlava" : ""; }
+    int8_t ValidData() const override { return KU == 123 ? 1 : 0; }
+};
+
+TEST(DiaryWindowTest, LexikonButtonFillsTheEmptyPostalCodeAndTownOfTheProperty)
+{
+    TDiaryWindowFixture f;
+    const struct {
+        const char *What;
+        bool Lexicon;   // the factory makes one
+        uint32_t Area;  // chosen in the window, 0 none
+        const char *Town, *Psc;          // typed before
+        const char *TownAfter, *PscAfter;
+        const char *Message;  // shown, else none
+    } cases[] = {
+        {"no lexicon", false, 123, "", "", "", "", "Chyba|Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován."},
+        {"window closed without an area", true, 0, "", "", "", "", nullptr},
+        {"an area: both empty fields", true, 123, "", "", "Jihlava", "586 01", nullptr},
+        {"an area: a typed town kept", true, 123, "Kozlov", "", "Kozlov", "586 01", nullptr},
+        {"an area the lexicon has no data of", true, 77, "", "", "", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        TQXReview::LexiconFactory.Set([&c]() -> std::unique_ptr<ILexikon> {
+            return c.Lexicon ? std::make_unique<TDiaryLexikon>() : nullptr;
+        });
+        TFAdresaFrame::ShowLexikonHook.Set([&c](TFLexikon &) { return c.Area; });
+        std::vector<std::string> shown;
+        const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned) {
+            shown.push_back(QXToUtf8(caption) + "|" + QXToUtf8(text));
+            return IDOK;
+        });
+        auto record = std::unique_ptr<TQXDataObject>(TQXDataClassObject::CreateDCO(DiaryEntryClass()));
+        TFDiaryDetail dialog(*record, false);
+        Type(dialog, "Nemovitost.Mesto", c.Town);
+        Type(dialog, "Nemovitost.PSC", c.Psc);
+        dialog.findChild<QPushButton *>(QStringLiteral("LexikonButton"))->click();
+        EXPECT_EQ(shown, c.Message ? std::vector<std::string>{c.Message} : std::vector<std::string>{});
+        dialog.Store();
+        EXPECT_EQ(QXToUtf8(record->GetString("Nemovitost.Mesto")), c.TownAfter);
+        EXPECT_EQ(QXToUtf8(record->GetString("Nemovitost.PSC")), c.PscAfter);
+    }
+}
+
+TEST(DiaryWindowTest, InvoiceOfTheSelectedEntryIsATextDocumentThatPrintsToPdf)
+{
+    TDiaryWindowFixture f;
+    TQXDataObject *expert = GetOptionsGroup(OG_USER);
+    expert->SetString("Vypracoval", Utf8ToQX("Ing. Jan Šťastný"));
+    expert->SetString("IC", "12345678");
+    expert->GetDataObject("Znalec")->SetString("Ulice", Utf8ToQX("Polní"));
+    expert->GetDataObject("Znalec")->SetString("CP", "7");
+    expert->GetDataObject("Znalec")->SetString("PSC", "586 01");
+    expert->GetDataObject("Znalec")->SetString("Mesto", "Jihlava");
+    const struct {
+        const char *Number;
+        double Fee, Costs;
+        std::vector<const char *> Shown, NotShown;
+    } cases[] = {
+        {"12/2007", 1500.5, 500, {"Faktura č. 12/2007", "Dodavatel:", "Ing. Jan Šťastný", "Polní 7", "586 01 Jihlava", "IČ: 12345678",
+                                  "Odběratel:", "Petr Dvořák", "Stavby s.r.o.", "Dlouhá 12/3", "Brno", "IČO: 87654321",
+                                  "Datum vystavení: 15.6.2007", "Předmět ocenění: rodinný dům", "Nemovitost: Dlouhá 12/3, Brno",
+                                  "Odměna za znalecký úkon 1 500,50 Kč", "Náhrada nákladů 500,00 Kč", "Celkem k úhradě 2 000,50 Kč"},
+         {}},
+        // costs without value: no line, not in the sum
+        {"", 800, NaNValue, {"Faktura ", "Odměna za znalecký úkon 800,00 Kč", "Celkem k úhradě 800,00 Kč"},
+         {"Náhrada nákladů", "Faktura č."}},
+    };
+    TFMainWindow main;
+    auto *w = new TFZnaleckyDenik(&main);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->SetMode(2);
+    testsupport::TempDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Number);
+        TQXDataObject *e = TQXDataClassObject::CreateDCO(DiaryEntryClass());
+        e->SetString("Číslo odhadu"_cz, c.Number);
+        e->SetString("Předmět ocenění"_cz, "rodinný dům"_cz);
+        TQXDataObject *client = e->GetDataObject("Objednatel");
+        client->SetString("Jmeno", "Petr");
+        client->SetString("Prijmeni", Utf8ToQX("Dvořák"));
+        client->SetString("Spolecnost", "Stavby s.r.o.");
+        client->SetString("Ulice", Utf8ToQX("Dlouhá"));
+        client->SetString("CP", "12");
+        client->SetString("CO", "3");
+        client->SetString("Mesto", "Brno");
+        client->SetString("ICO", "87654321");
+        e->GetDataObject("Nemovitost")->Assign(client);
+        e->GetDataObject("Nemovitost")->SetString("Spolecnost", "");
+        e->SetDouble("Účtovaná odměna"_cz, c.Fee);
+        e->SetDouble("Účtované náklady"_cz, c.Costs);
+        TFZnaleckyDenik::Shared()->DeleteEntry(0);
+        TFZnaleckyDenik::Shared()->AddEntry(e);
+        w->SetMode(2);
+        Select(w->DiaryList, 0);
+        TQXTextDocument *doc = w->PrintInvoice();
+        ASSERT_NE(doc, nullptr);
+        const std::string pdf = (dir.Path() / "faktura.pdf").string();
+        TQXString error;
+        ASSERT_TRUE(WriteReportPdf(doc->CurrentText(), pdf, 75, error)) << QXToUtf8(error);
+        const std::string text = testsupport::PdfText(pdf);
+        for (const char *shown : c.Shown)
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        for (const char *missing : c.NotShown)
+            EXPECT_EQ(text.find(missing), std::string::npos) << missing << "\n" << text;
+        // the main window's active document, an unsaved text the user may let go
+        EXPECT_EQ(main.ValApplication().ActiveDocument(), doc);
+        const TQXMessageSinkGuard no([](const TQXString &, const TQXString &, unsigned) { return IDNO; });
+        dynamic_cast<QWidget *>(doc->Window)->close();
+        EXPECT_EQ(main.ValApplication().GetDocumentCount(), 0);
+    }
 }
 
 }  // namespace

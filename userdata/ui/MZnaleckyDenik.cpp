@@ -3,7 +3,11 @@
 
 #include "Cp1250.h"
 #include "Diary.h"
+#include "ILexikon.h"
+#include "LexikonView.h"
+#include "MLexikon.h"
 #include "MMainWindow.h"
+#include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
@@ -11,7 +15,9 @@
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXDate.h"
 #include "QXRegReviewHierarchy.h"
+#include "TextDocuments.h"
 #include "UserDataUi.h"
 #include "volby.h"
 
@@ -26,6 +32,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -165,12 +173,20 @@ TFDiaryDetail::TFDiaryDetail(TQXDataObject &record, bool client, QWidget *parent
         columns->addLayout(form);
         AddEdit(form, "Číslo odhadu:"_cz, "Číslo odhadu"_cz, TDiaryFieldEdit::Text);
         AddEdit(form, "Metodika:", "Metodika", TDiaryFieldEdit::Methodology);
-        AddEdit(form, "Název:"_cz, "Nemovitost.Nazev", TDiaryFieldEdit::Text);
-        AddEdit(form, "Ulice:", "Nemovitost.Ulice", TDiaryFieldEdit::Text);
-        AddEdit(form, "č. p.:"_cz, "Nemovitost.CP", TDiaryFieldEdit::Text);
-        AddEdit(form, "č. o.:"_cz, "Nemovitost.CO", TDiaryFieldEdit::Text);
-        AddEdit(form, "Město:"_cz, "Nemovitost.Mesto", TDiaryFieldEdit::Text);
-        AddEdit(form, "PSČ:"_cz, "Nemovitost.PSC", TDiaryFieldEdit::Text);
+        // the property's address, as the appraisal's address frame shows it
+        auto *address = new QGroupBox(ToQString("Adresa nemovitosti:"));
+        auto *addressForm = new QFormLayout(address);
+        AddEdit(addressForm, "Název nemovitosti:"_cz, "Nemovitost.Nazev", TDiaryFieldEdit::Text);
+        AddEdit(addressForm, "Ulice:", "Nemovitost.Ulice", TDiaryFieldEdit::Text);
+        AddEdit(addressForm, "č. p.:"_cz, "Nemovitost.CP", TDiaryFieldEdit::Text);
+        AddEdit(addressForm, "č. o.:"_cz, "Nemovitost.CO", TDiaryFieldEdit::Text);
+        AddEdit(addressForm, "Obec:", "Nemovitost.Mesto", TDiaryFieldEdit::Text);
+        AddEdit(addressForm, "PSČ:"_cz, "Nemovitost.PSC", TDiaryFieldEdit::Text);
+        auto *lexikon = new QPushButton(ToQString("Lexikon měst a obcí"_cz));
+        lexikon->setObjectName(QStringLiteral("LexikonButton"));
+        connect(lexikon, &QPushButton::clicked, this, &TFDiaryDetail::LexikonButtonClick);
+        addressForm->addRow(QString(), lexikon);
+        form->addRow(address);
         for (const char *item : {"Předmět úkonu"_cz, "Předmět ocenění"_cz, "Datum zadání"_cz, "Datum dokončení"_cz,
                                  "Datum provedení"_cz, "Datum proplacení"_cz})
             AddEdit(form, (std::string(item) + ":").c_str(), item, TDiaryFieldEdit::Text);
@@ -206,6 +222,33 @@ TFDiaryDetail::TFDiaryDetail(TQXDataObject &record, bool client, QWidget *parent
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     top->addWidget(buttons);
+}
+
+TFDiaryDetail::~TFDiaryDetail() = default;
+
+void TFDiaryDetail::LexikonButtonClick()
+{
+    if (!FLexicon) {
+        try {
+            FLexicon = TQXReview::LexiconFactory();
+        } catch (const std::exception &) {
+            FLexicon.reset();
+        }
+        if (!FLexicon) {
+            QXMessageBox("Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován."_cz, "Chyba",
+                         MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
+    if (!ChooseLexikonArea(this, *FLexicon) || !FLexicon->ValidData())
+        return;
+    const auto fillEmpty = [this](const char *item, const TQXString &text) {
+        auto *edit = qobject_cast<QLineEdit *>(EditOf(item));
+        if (edit && edit->text().trimmed().isEmpty())
+            edit->setText(ToQString(text));
+    };
+    fillEmpty("Nemovitost.PSC", PostalCodeText(FLexicon->PSC()));
+    fillEmpty("Nemovitost.Mesto", FLexicon->NazevObce());
 }
 
 void TFDiaryDetail::AddEdit(QFormLayout *form, const char *label, const char *item, TDiaryFieldEdit::Kind kind)
@@ -354,6 +397,11 @@ TFZnaleckyDenik::TFZnaleckyDenik(QWidget *parent) : QDialog(parent)
     OpenWindows().push_back(this);
 
     auto *top = new QVBoxLayout(this);
+    MainMenu = new QMenuBar;
+    InvoiceItem = MainMenu->addAction(ToQString("Vytisknout fakturu"));
+    InvoiceItem->setObjectName(QStringLiteral("Vytisknoutfakturu1"));
+    connect(InvoiceItem, &QAction::triggered, this, [this] { PrintInvoice(); });
+    top->setMenuBar(MainMenu);
     auto *bar = new QToolBar;
     QStyle *s = style();
     AddButton = bar->addAction(s->standardIcon(QStyle::SP_FileDialogNewFolder), ToQString("Přidat záznam"_cz));
@@ -372,8 +420,42 @@ TFZnaleckyDenik::TFZnaleckyDenik(QWidget *parent) : QDialog(parent)
                           {"Stav", 60}, {"Předmět ocenění"_cz, 100}});
     ClientList = MakeDiaryList({{"Příjmení"_cz, 120}, {"Jméno"_cz, 120}, {"Titul", 0}, {"Společnost"_cz, 120}, {"Adresa", 120}});
     PageControl1->addTab(DiaryList, ToQString("Znalecký deník"_cz));
-    PageControl1->addTab(ClientList, ToQString("Databáze objednatelů"_cz));
-    PageControl1->addTab(new QWidget, ToQString("Daňová evidence"_cz));
+
+    auto *clientPage = new QWidget;
+    auto *clientLayout = new QVBoxLayout(clientPage);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->addWidget(ClientList);
+    ClientPanel = new QWidget;
+    ClientPanel->setObjectName(QStringLiteral("ClientPanel"));
+    auto *panelLayout = new QHBoxLayout(ClientPanel);
+    panelLayout->addStretch();
+    auto *take = new QPushButton(ToQString("Převzít do odhadu"_cz));
+    take->setObjectName(QStringLiteral("TakeButton"));
+    auto *cancel = new QPushButton(ToQString("Zrušit"_cz));
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    panelLayout->addWidget(take);
+    panelLayout->addWidget(cancel);
+    connect(take, &QPushButton::clicked, this, &TFZnaleckyDenik::TakeClient);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    clientLayout->addWidget(ClientPanel);
+    PageControl1->addTab(clientPage, ToQString("Databáze objednatelů"_cz));
+
+    auto *ledgerPage = new QWidget;
+    auto *ledgerLayout = new QVBoxLayout(ledgerPage);
+    auto *totals = new QGridLayout;
+    const auto total = [&totals](const char *caption, int row, int column) {
+        auto *label = new QLabel(ToQString(caption));
+        totals->addWidget(label, row, column);
+        return label;
+    };
+    CashLabel = total("Stav pokladny: 999.999.999,00 Kč"_cz, 0, 0);
+    BankLabel = total("Stav banky: 999.999.999,00 Kč"_cz, 1, 0);
+    IncomeLabel = total("Příjmy: 999.999.999,00 Kč"_cz, 0, 1);
+    ExpensesLabel = total("Výdaje: 999.999.999,00 Kč"_cz, 1, 1);
+    ledgerLayout->addLayout(totals);
+    LedgerList = MakeDiaryList({{"Číslo dokladu"_cz, 100}, {"Popis", 300}, {"Částka"_cz, 100}});
+    ledgerLayout->addWidget(LedgerList);
+    PageControl1->addTab(ledgerPage, ToQString("Daňová evidence"_cz));
     PageControl1->setTabVisible(2, false);
     top->addWidget(PageControl1);
     connect(DiaryList->header(), &QHeaderView::sectionClicked, this, &TFZnaleckyDenik::SortDiary);
@@ -383,12 +465,15 @@ TFZnaleckyDenik::TFZnaleckyDenik(QWidget *parent) : QDialog(parent)
     });
     for (QTreeWidget *list : {DiaryList, ClientList})
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { EditRecord(); });
+    connect(DiaryList, &QTreeWidget::itemSelectionChanged, this, &TFZnaleckyDenik::UpdateInvoiceItem);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFZnaleckyDenik::UpdateInvoiceItem);
     resize(900, 500);
     // a new window shows the clients in ascending order; the rows of every window stand for
     // places in the shared lists, so all of them read the new order
     Shared()->Clients().Sort(&ClientLess<false>);
     SetSortImage(ClientList, 0, 0);
     RefreshDiaryWindows();
+    UpdateInvoiceItem();
 }
 
 TFZnaleckyDenik::~TFZnaleckyDenik()
@@ -408,8 +493,42 @@ void TFZnaleckyDenik::SetMode(int mode)
     PageControl1->setTabVisible(1, true);
     PageControl1->setTabVisible(2, false);
     PageControl1->setCurrentIndex(0);
+    ClientPanel->setVisible(false);
     ApplyFilter();
     ReloadLists();
+    UpdateInvoiceItem();
+}
+
+void TFZnaleckyDenik::UpdateInvoiceItem()
+{
+    InvoiceItem->setEnabled(DiaryTabActive() && SelectedEntry() >= 0);
+}
+
+TQXTextDocument *TFZnaleckyDenik::PrintInvoice()
+{
+    auto *main = qobject_cast<TFMainWindow *>(parentWidget());
+    TQXDataObject *entry = DiaryTabActive() ? Shared()->GetEntry(static_cast<uint16_t>(SelectedEntry())) : nullptr;
+    if (!main || !entry || SelectedEntry() < 0)
+        return nullptr;
+    auto doc = std::make_unique<TQXTextDocument>();
+    TWPDocument invoice = doc->Buffer;
+    const TQXDate today = Today().DecodeDate();
+    ComposeDiaryInvoice(*entry, GetExpertOptions(nullptr), FormatDate(today.Day, today.Month, today.Year), invoice);
+    doc->LoadFromRichText(invoice);
+    TQXAppWindow *window = doc->CreateWindow();
+    if (!window)
+        return nullptr;
+    main->ShowDocumentWindow(doc.get(), window);
+    return doc.release();
+}
+
+void TFZnaleckyDenik::TakeClient()
+{
+    const int index = SelectedClient();
+    if (index < 0)
+        return;
+    ChosenClient = index;
+    accept();
 }
 
 void TFZnaleckyDenik::ApplyFilter()

@@ -9,10 +9,14 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class ILexikon;
 class QAction;
 class QCheckBox;
+class QLabel;
+class QMenuBar;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -20,6 +24,7 @@ class QTabWidget;
 class QTreeWidget;
 class TFMainWindow;
 class TQXDataObject;
+class TQXTextDocument;
 class TZnaleckyDenik;
 
 // One edit of a detail dialog and the item of the record it shows.
@@ -38,15 +43,21 @@ public:
     // client: "Detail objednatele" on a DC_OBJEDNATEL record; else "Položka znaleckého
     // deníku" on a DC_DENIK record.
     TFDiaryDetail(TQXDataObject &record, bool client, QWidget *parent = nullptr);
+    ~TFDiaryDetail() override;
     // The edit of an item (tests type into it), null when none.
     QWidget *EditOf(const char *item) const;
     // The edits into the record.
     void Store();
+    // "Lexikon měst a obcí" of the property's address: the area chosen in the lexicon window
+    // fills an empty postal code and an empty town.
+    void LexikonButtonClick();
 
 private:
     void AddEdit(class QFormLayout *form, const char *label, const char *item, TDiaryFieldEdit::Kind kind);
     TQXDataObject &FRecord;
     std::vector<TDiaryFieldEdit> FEdits;
+    // no appraisal owns the dialog: a lexicon of its own, made at the first use
+    std::unique_ptr<ILexikon> FLexicon;
 };
 
 // "Nastavení filtru pro zobrazení znaleckého deníku" on a DC_ZD_FILTR_OPTIONS record.
@@ -83,10 +94,25 @@ public:
     // A click on a column header.
     void SortClients();
     void SortDiary(int column);
+    // "Vytisknout fakturu": the invoice of the entry of the selected row, a new text document
+    // in the main window, where it is printed, edited or written to PDF; null without a row
+    // or without a main window.
+    TQXTextDocument *PrintInvoice();
+    // "Převzít do odhadu": the window closes with the client of the selected row chosen
+    // (ChosenClient, its index in the client list); nothing without a row.
+    void TakeClient();
 
     QTabWidget *PageControl1;
     QTreeWidget *DiaryList, *ClientList;
     QAction *AddButton, *SubButton, *EditButton, *FilterButton;
+    QMenuBar *MainMenu;
+    QAction *InvoiceItem;
+    // the client tab's bottom panel ("Převzít do odhadu", "Zrušit"), hidden in mode 2
+    QWidget *ClientPanel;
+    // "Daňová evidence": four totals and the ledger list, which nothing fills
+    QLabel *CashLabel, *BankLabel, *IncomeLabel, *ExpensesLabel;
+    QTreeWidget *LedgerList;
+    int ChosenClient = -1;
     int Mode = 0;
     int ClientSort = 0;  // 0 ascending, 1 descending
     int DiarySort = 0;   // 0/1 "Metodika", 2/3 "Číslo odhadu", 4/5 "Objednatel"
@@ -100,6 +126,7 @@ private:
     int SelectedEntry() const;
     int SelectedClient() const;
     void ApplyFilter();
+    void UpdateInvoiceItem();
 };
 
 // Runs a detail or filter dialog (tests fill and answer it); the dialog's result.

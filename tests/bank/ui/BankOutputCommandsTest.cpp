@@ -136,7 +136,7 @@ public:
     std::unique_ptr<TFMainWindow> Window;
 };
 
-using banktest::PdfText;
+using testsupport::PdfText;
 
 const std::string kMain = "ZP_077@2026_123_2026.spz";
 const std::string kDone = "Upozornění: Výstup do SPZ souboru byl úspěšně dokončen";

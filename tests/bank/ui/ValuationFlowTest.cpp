@@ -288,7 +288,7 @@ std::string Crowns(double value)
     return out + " Kč";
 }
 
-using banktest::PdfText;
+using testsupport::PdfText;
 
 std::string NoBlanks(std::string s)
 {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace banktest {
+namespace testsupport {
 
 inline std::string PdfText(const std::string &pdf)
 {
@@ -25,4 +25,4 @@ inline std::string PdfText(const std::string &pdf)
     return squeezed;
 }
 
-}  // namespace banktest
+}  // namespace testsupport
