@@ -1,6 +1,7 @@
 #include "AnnexValues.h"
 
 #include "DecreeTables.h"
+#include "QXString.h"
 #include "RulesSupport.h"
 
 #include <cmath>
@@ -99,4 +100,24 @@ void GetAnnexLifetime(const char *kind, uint32_t index, uint16_t &minimum, uint1
     const bool known = HasValue(lo) && HasValue(hi);
     minimum = known ? static_cast<uint16_t>(lo) : 10;
     maximum = known ? static_cast<uint16_t>(hi) : 100;
+}
+
+int AppendAnnexDescriptions(TQXString &text, uint8_t D, const char *kind, uint32_t mask, uint32_t element, bool every)
+{
+    const std::string list = std::string("Popis ") + kind, marker = list + " tabulka", masks = list + " maska";
+    if (GetAnnexValue(D, marker.c_str(), 0) != 1)
+        return 1;
+    int result = 2;
+    const TSelItems rows = GetAnnexSelItems(D, list.c_str());
+    for (const SelItem *row = rows.Data(); row && row->id != SEL_TABLE_END; ++row) {
+        const auto id = static_cast<uint32_t>(row->id);
+        const double rowMask = GetAnnexValue(D, masks.c_str(), row->id);
+        if (id / 100 != element + 1 || !HasValue(rowMask) || (static_cast<uint32_t>(rowMask) & mask) == 0)
+            continue;
+        text += row->text;
+        result = 0;
+        if (!every)
+            break;
+    }
+    return result;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class TQXString;
+
 using TLandMethodTable = std::unordered_map<int32_t, double>;
 
 // The value of the entry; NaN when the table has no such entry for the edition.
@@ -30,5 +32,10 @@ TSelItems NumberAnnexSelItems(const TSelItems &list);
 // The share row of "Podily <kind>" (index row x 100 + element), the given number of elements;
 // empty when any of them is not shipped.
 std::vector<uint16_t> GetAnnexShareRow(uint8_t D, const char *kind, uint32_t row, uint32_t elements);
+// Appends descriptions of the standard equipment of the element with index (element number
+// - 1): rows of "Popis <kind>" (id element number x 100 + row) whose type mask ("Popis <kind>
+// maska") shares a bit with mask, the first only or every one in table order. 0 when a text
+// was appended, 1 when the edition has no table ("Popis <kind> tabulka"), 2 when none matched.
+int AppendAnnexDescriptions(TQXString &text, uint8_t D, const char *kind, uint32_t mask, uint32_t element, bool every);
 // The lifetime range of "Zivotnost min/max <kind>" at the index; 10 to 100 when not listed.
 void GetAnnexLifetime(const char *kind, uint32_t index, uint16_t &minimum, uint16_t &maximum);

@@ -53,24 +53,6 @@ std::vector<uint16_t> Shares(uint8_t D, const char *kind, uint32_t type)
     return GetAnnexShareRow(D, kind, listed ? type : codes.front(), 26);
 }
 
-int AppendText(TQXString &text, uint8_t D, const char *kind, uint32_t mask, uint32_t element)
-{
-    const std::string marker = std::string("Popis ") + kind + " tabulka";
-    if (Value(D, marker.c_str(), 0, 0) != 1)
-        return 1;
-    const std::string list = std::string("Popis ") + kind, masks = list + " maska";
-    const TSelItems rows = GetAnnexSelItems(D, list.c_str());
-    for (const SelItem *row = rows.Data(); row && row->id != SEL_TABLE_END; ++row) {
-        const auto id = static_cast<uint32_t>(row->id);
-        const auto rowMask = static_cast<uint32_t>(Value(D, masks.c_str(), id, 0));
-        if (id / 100 == element + 1 && (rowMask & mask) != 0) {
-            text += row->text;
-            return 0;
-        }
-    }
-    return 2;
-}
-
 } // namespace
 
 int32_t GetBuildingBasePrice(uint32_t type)
@@ -201,12 +183,12 @@ std::vector<uint16_t> GetHallShares(uint8_t D, uint32_t type)
 
 int AppendBuildingConstructionText(TQXString &text, uint8_t D, uint32_t mask, uint32_t element)
 {
-    return AppendText(text, D, "budova", mask, element);
+    return AppendAnnexDescriptions(text, D, "budova", mask, element, false);
 }
 
 int AppendHallConstructionText(TQXString &text, uint8_t D, uint32_t mask, uint32_t element)
 {
-    return AppendText(text, D, "hala", mask, element);
+    return AppendAnnexDescriptions(text, D, "hala", mask, element, false);
 }
 
 void GetBuildingElementLifetime(uint32_t element, uint16_t &minimum, uint16_t &maximum)

@@ -109,3 +109,61 @@ void GetMinorBuildingElementLifetime(uint32_t index, uint16_t &minimum, uint16_t
 {
     GetAnnexLifetime("vedlejsi", index, minimum, maximum);
 }
+
+namespace
+{
+
+// The variant bit of a kind of wall and roof frame; a bit beyond the mask's 32 gives no text.
+uint32_t VariantMask(uint32_t bit)
+{
+    return bit < 32 ? 1u << bit : 0u;
+}
+
+uint32_t WallVariant(uint8_t wall, uint8_t roofFrame, bool attic)
+{
+    return 2u * wall + (roofFrame == 0 && attic ? 1u : 0u);
+}
+
+} // namespace
+
+int AppendHouseConstructionText(TQXString &text, uint8_t D, uint32_t element, uint8_t wall, uint8_t cellar, uint8_t storeys)
+{
+    const uint32_t mask = cellar > 1 || storeys > 1 ? 0u : VariantMask(4u * wall + 2u * cellar + storeys);
+    return AppendAnnexDescriptions(text, D, "domek", mask, element, true);
+}
+
+int AppendCottageConstructionText(TQXString &text, uint8_t D, uint32_t element, uint8_t wall, uint8_t roofFrame)
+{
+    const uint32_t mask = wall == 4 ? 0u : VariantMask(WallVariant(wall, roofFrame, true));
+    return AppendAnnexDescriptions(text, D, "chata", mask, element, true);
+}
+
+int AppendGarageConstructionText(TQXString &text, uint8_t D, uint32_t element, uint8_t wall, uint8_t roofFrame)
+{
+    return AppendAnnexDescriptions(text, D, "garaz", VariantMask(WallVariant(wall, roofFrame, wall == 0)), element, true);
+}
+
+int AppendMinorBuildingConstructionText(TQXString &text, uint8_t D, uint32_t element, uint8_t wall, uint8_t roofFrame)
+{
+    return AppendAnnexDescriptions(text, D, "vedlejsi", VariantMask(WallVariant(wall, roofFrame, wall < 3)), element, true);
+}
+
+int AppendConstructionTexts1(TQXString &text, uint8_t D, uint32_t row, uint32_t element)
+{
+    return AppendHouseConstructionText(text, D, element, static_cast<uint8_t>(row / 4), (row / 2) % 2, row % 2);
+}
+
+int AppendConstructionTexts2(TQXString &text, uint8_t D, uint32_t row, uint32_t element)
+{
+    return AppendCottageConstructionText(text, D, element, static_cast<uint8_t>(row / 2), row % 2 == 0 ? 1 : 0);
+}
+
+int AppendConstructionTexts3(TQXString &text, uint8_t D, uint32_t row, uint32_t element)
+{
+    return AppendGarageConstructionText(text, D, element, static_cast<uint8_t>(row / 2), row % 2 == 0 ? 1 : 0);
+}
+
+int AppendConstructionTexts4(TQXString &text, uint8_t D, uint32_t row, uint32_t element)
+{
+    return AppendMinorBuildingConstructionText(text, D, element, static_cast<uint8_t>(row / 2), row % 2 == 0 ? 1 : 0);
+}

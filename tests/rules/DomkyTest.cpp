@@ -778,4 +778,75 @@ TEST(DomkyTablesTest, ElementsSharesAndLifetimes)
     }
 }
 
+// The descriptions of the small kinds are not shipped: a table of our own in the shipped layout
+// (markers and masks beside the values, texts beside the choices).
+struct TSmallKindDescriptions {
+    TSmallKindDescriptions()
+    {
+        auto tables = LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree");
+        ParseDecreeTable("hodnoty.csv", "od,do,tabulka,index,hodnota\n"
+                                        "1,16,Popis domek tabulka,0,1\n"
+                                        "1,16,Popis domek maska,100,1\n"       // type A only
+                                        "1,16,Popis domek maska,101,65535\n"   // every type
+                                        "1,16,Popis domek maska,200,64\n"      // type G
+                                        "8,16,Popis chata tabulka,0,1\n"
+                                        "8,16,Popis chata maska,100,511\n"
+                                        "1,16,Popis garaz tabulka,0,1\n"
+                                        "1,16,Popis garaz maska,100,4\n"       // type C
+                                        "1,16,Popis vedlejsi tabulka,0,1\n"
+                                        "1,16,Popis vedlejsi maska,100,64\n",  // type G
+                         *tables);
+        ParseDecreeTable("volby.csv", "od,do,seznam,id,text\n"
+                                      "1,16,Popis domek,100,\"Základy A. \"\n"
+                                      "1,16,Popis domek,101,\"Základy všech. \"\n"
+                                      "1,16,Popis domek,200,\"Zdivo G.\"\n"
+                                      "8,16,Popis chata,100,\"Základy chaty.\"\n"
+                                      "1,16,Popis garaz,100,\"Základy kovové.\"\n"
+                                      "1,16,Popis vedlejsi,100,\"Přístřešek.\"\n",
+                         *tables);
+        SetDecreeTables(std::move(tables));
+    }
+    ~TSmallKindDescriptions() { SetDecreeTables(nullptr); }
+};
+
+TEST(DomkyTablesTest, SmallKindDescriptionsFollowTheTypeRowAndAppendEveryMatchingRow)
+{
+    TSmallKindDescriptions tables;
+    using TAppend = int (*)(TQXString &, uint8_t, uint32_t, uint32_t);
+    const struct {
+        const char *What;
+        TAppend Append;
+        uint8_t D;
+        uint32_t Row, Element;
+        int Result;
+        const char *Text;
+    } cases[] = {
+        {"house A: both rows in table order", &AppendConstructionTexts1, 10, 0, 0, 0, "Základy A. Základy všech. "},
+        {"house F: the row of every type", &AppendConstructionTexts1, 10, 5, 0, 0, "Základy všech. "},
+        {"house G (monolithic, cellar, one storey)", &AppendConstructionTexts1, 10, 6, 1, 0, "Zdivo G."},
+        {"house A: no row of the element", &AppendConstructionTexts1, 10, 0, 1, 2, ""},
+        {"house: an element without rows", &AppendConstructionTexts1, 10, 0, 2, 2, ""},
+        {"cottage H", &AppendConstructionTexts2, 10, 7, 0, 0, "Základy chaty."},
+        {"cottage CH (wall 4): none", &AppendConstructionTexts2, 10, 8, 0, 2, ""},
+        {"cottage: an edition without table", &AppendConstructionTexts2, 5, 0, 0, 1, ""},
+        {"garage C (metal)", &AppendConstructionTexts3, 10, 2, 0, 0, "Základy kovové."},
+        {"garage A", &AppendConstructionTexts3, 10, 0, 0, 2, ""},
+        {"minor building G (shelter)", &AppendConstructionTexts4, 10, 6, 0, 0, "Přístřešek."},
+        {"minor building F", &AppendConstructionTexts4, 10, 5, 0, 2, ""},
+    };
+    for (const auto &c : cases) {
+        TQXString text;
+        EXPECT_EQ(c.Append(text, c.D, c.Row, c.Element), c.Result) << c.What;
+        EXPECT_EQ(QXToUtf8(text), c.Text) << c.What;
+    }
+    // by the options: the attic test of a garage holds for walls of code 0 only, of a minor
+    // building below 3; a cottage of wall code 4 has no variant
+    TQXString text;
+    EXPECT_EQ(AppendHouseConstructionText(text, 10, 1, 1, 1, 0), 0);
+    EXPECT_EQ(AppendGarageConstructionText(text, 10, 0, 1, 1), 0);
+    EXPECT_EQ(AppendMinorBuildingConstructionText(text, 10, 0, 3, 1), 0);
+    EXPECT_EQ(AppendCottageConstructionText(text, 10, 0, 4, 0), 2);
+    EXPECT_EQ(QXToUtf8(text), "Zdivo G.Základy kovové.Přístřešek.");
+}
+
 } // namespace

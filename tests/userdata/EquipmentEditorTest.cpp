@@ -6,6 +6,7 @@
 #include "MSmallDialogs.h"
 
 #include "Cp1250.h"
+#include "DecreeTables.h"
 #include "EquipmentCatalogue.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -165,6 +166,33 @@ TEST_F(EquipmentEditorTest, GradeCellsAndButtonsChangeTheChosenEntry)
     Editor->Tree->setCurrentItem(Editor->Tree->topLevelItem(0));
     EXPECT_FALSE(Editor->Grid->isEnabled());
     EXPECT_NE(&Editor->Bound(), Temporary);
+}
+
+TEST_F(EquipmentEditorTest, TheMemoShowsTheStandardTextOfTheEntrysElementForTheRowsType)
+{
+    // buildings: the shipped description of element 2 under the decree of the lists
+    Editor->Tree->setCurrentItem(Node(2, "Zdivo"));
+    EXPECT_EQ(Editor->Standard->toPlainText(),
+              Q("Zděné z plných cihel min. tl. 45 cm, dtto z cihel či jiných materiálů v menších tloušťkách"));
+    Editor->Tree->setCurrentItem(Node(3, "Muj"));
+    EXPECT_TRUE(Editor->Standard->toPlainText().isEmpty());
+
+    // houses, on a description table of our own: the text follows the grid's row
+    auto tables = LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree");
+    ParseDecreeTable("hodnoty.csv", "od,do,tabulka,index,hodnota\n1,16,Popis domek tabulka,0,1\n"
+                                    "1,16,Popis domek maska,100,1\n1,16,Popis domek maska,101,2\n", *tables);
+    ParseDecreeTable("volby.csv", "od,do,seznam,id,text\n1,16,Popis domek,100,Pasy typu A\n1,16,Popis domek,101,Pasy typu B\n",
+                     *tables);
+    SetDecreeTables(std::move(tables));
+    EditorVybaveni().InsertItem(EditorEntry("Pasy", evPermanent, 1), 2);
+    Editor->Tabs->setCurrentIndex(2);  // "Rodinný dům"
+    Editor->Tree->setCurrentItem(Node(1, "Pasy"));
+    EXPECT_EQ(Editor->Standard->toPlainText(), QStringLiteral("Pasy typu A"));
+    Editor->Grid->setCurrentCell(1, 1);
+    EXPECT_EQ(Editor->Standard->toPlainText(), QStringLiteral("Pasy typu B"));
+    Editor->Grid->setCurrentCell(2, 1);
+    EXPECT_TRUE(Editor->Standard->toPlainText().isEmpty());
+    SetDecreeTables(nullptr);
 }
 
 TEST_F(EquipmentEditorTest, AddingPresetsTheChosenElementAndNeedsOne)

@@ -439,13 +439,22 @@ void TFEditorVybaveni::ShowStandard()
     if (!entry || row >= Grid->rowCount())
         return;
     const auto type = Grid->item(row, 0)->data(Qt::UserRole).toInt();
-    const uint32_t element = entry->GetByte("Konstrukce");
+    // "Konstrukce" numbers the elements from 1; the annex lookups take the element's index
+    const uint32_t construction = entry->GetByte("Konstrukce");
+    if (construction == 0)
+        return;
+    const uint32_t element = construction - 1;
+    const auto row32 = static_cast<uint32_t>(type);
     TQXString text;
-    // the standard descriptions of the small kinds are not among the decree data
-    if (Kind() == 0)
-        AppendBuildingConstructionText(text, kListDecree, static_cast<uint32_t>(IndexToBitMask(type)), element);
-    else if (Kind() == 1)
-        AppendHallConstructionText(text, kListDecree, static_cast<uint32_t>(IndexToBitMask(type)), element);
+    switch (Kind()) {
+    case 0: AppendBuildingConstructionText(text, kListDecree, static_cast<uint32_t>(IndexToBitMask(type)), element); break;
+    case 1: AppendHallConstructionText(text, kListDecree, static_cast<uint32_t>(IndexToBitMask(type)), element); break;
+    case 2: AppendConstructionTexts1(text, kListDecree, row32, element); break;
+    case 3: AppendConstructionTexts2(text, kListDecree, row32, element); break;
+    case 4: AppendConstructionTexts3(text, kListDecree, row32, element); break;
+    case 9: AppendConstructionTexts4(text, kListDecree, row32, element); break;
+    default: break;
+    }
     Standard->setPlainText(ToQString(text));
 }
 
