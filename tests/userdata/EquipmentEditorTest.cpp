@@ -3,6 +3,7 @@
 #include "HookGuard.h"
 #include "MEditorVybaveni.h"
 #include "MExpImp.h"
+#include "MMessage.h"
 #include "MSmallDialogs.h"
 
 #include "Cp1250.h"
@@ -14,6 +15,7 @@
 #include "volby.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -193,6 +196,25 @@ TEST_F(EquipmentEditorTest, TheMemoShowsTheStandardTextOfTheEntrysElementForTheR
     Editor->Grid->setCurrentCell(2, 1);
     EXPECT_TRUE(Editor->Standard->toPlainText().isEmpty());
     SetDecreeTables(nullptr);
+}
+
+TEST_F(EquipmentEditorTest, PreparingTheDataShowsTheWaitWindowWhileTheTreeIsFilled)
+{
+    for (int i = 0; i < 25; ++i)
+        EditorVybaveni().InsertItem(EditorEntry("Pas", evPermanent, 1), 0);
+    const auto notices = [] {
+        QStringList texts;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *notice = qobject_cast<TFMessage *>(widget); notice && notice->isVisible())
+                texts << notice->Zprava1->text();
+        return texts;
+    };
+    QStringList whileFilled;
+    QTimer::singleShot(0, [&] { whileFilled = notices(); });
+    Editor->PrepareData();
+    EXPECT_EQ(whileFilled, QStringList{Q("Připravují se data pro Editor vybavení ...")});
+    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_EQ(Editor->Tree->topLevelItem(0)->childCount(), 25);
 }
 
 TEST_F(EquipmentEditorTest, AddingPresetsTheChosenElementAndNeedsOne)

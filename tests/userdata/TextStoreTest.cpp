@@ -4,6 +4,7 @@
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
 #include "MExpImp.h"
+#include "MMessage.h"
 #include "MZasobnik.h"
 #include "Screenshot.h"
 #include "TextStore.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -486,6 +488,38 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     EXPECT_NE(reread.GetItem(1).Body.find("omitnuta"), std::string::npos);
     EXPECT_NE(reread.GetItem(1).Body.find("z cihel plnych"), std::string::npos);
     EXPECT_EQ(reread.GetItem(2).Name, "Nova garaz");
+}
+
+TEST(TextStoreTest, TheEditorWindowIsMadeOnceUnderTheWaitWindow)
+{
+    TStoreFixture f;
+    for (int i = 0; i < 12; ++i) {
+        TZasobnikTextuItem item;
+        item.Name = "T" + std::to_string(i);
+        item.Category = 1;
+        item.Body = "{\\rtf1 x\\par}";
+        ZasobnikTextu().AddText(item);
+    }
+    const auto notices = [] {
+        QStringList texts;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *notice = qobject_cast<TFMessage *>(widget); notice && notice->isVisible())
+                texts << notice->Zprava1->text();
+        return texts;
+    };
+    TFMainWindow w;
+    for (const bool first : {true, false}) {
+        QStringList whileOpened{QStringLiteral("(not run)")};
+        QTimer::singleShot(0, [&] { whileOpened = notices(); });
+        w.Action(QStringLiteral("Editorzsobnkutext1"))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(whileOpened, first ? QStringList{QString::fromUtf8("Načítá se zásobník textů ...")} : QStringList{})
+            << first;
+        EXPECT_TRUE(notices().isEmpty());
+    }
+    auto *editor = w.findChild<TFZasobnikEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Tree->topLevelItem(1)->childCount(), 12);
 }
 
 TEST(TextStoreTest, EditorWindowRenumbersTheTreeAfterADeletionAndOpensTheTransferDialog)

@@ -3,6 +3,7 @@
 #include "BudovyHalyTables.h"
 #include "Cp1250.h"
 #include "DomkyTables.h"
+#include "MMessage.h"
 #include "EquipmentCatalogue.h"
 #include "KatastrData.h"
 #include "MExpImp.h"
@@ -13,6 +14,7 @@
 #include "QXQt.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -339,8 +341,18 @@ void TFEditorVybaveni::FillTree()
     }
     const TEditorVybaveni &catalogue = EditorVybaveni();
     const uint16_t count = catalogue.GetCount(Kind());
-    for (uint16_t i = 0; i < count; ++i)
+    for (uint16_t i = 0; i < count; ++i) {
         AddNode(catalogue.GetItem(i, Kind()));
+        // a long catalogue keeps the wait window painted
+        if (i % 10 == 9)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TFEditorVybaveni::PrepareData()
+{
+    const MessageWindow wait("Připravují se data pro Editor vybavení ..."_cz);
+    FillTree();
 }
 
 QTreeWidgetItem *TFEditorVybaveni::AddNode(TQXDataObject *entry)
@@ -640,7 +652,7 @@ void ShowEditorVybaveni()
         WEditorVybaveni = new TFEditorVybaveni(FMainWindow);
         WEditorVybaveni->Register();
     }
-    WEditorVybaveni->FillTree();
+    WEditorVybaveni->PrepareData();
     WEditorVybaveni->ShowWindow();
 }
 

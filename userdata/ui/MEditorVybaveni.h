@@ -41,6 +41,8 @@ public:
 
     // The tree of the tab's kind anew.
     void FillTree();
+    // FillTree under the wait window "Připravují se data pro Editor vybavení ...".
+    void PrepareData();
     // The kind the chosen tab shows.
     uint32_t Kind() const;
     // The entry of the chosen node; null for an element node or none.

@@ -5,6 +5,7 @@
 #include "KnownFolders.h"
 #include "MExpImp.h"
 #include "MMainWindow.h"
+#include "MMessage.h"
 #include "MSmallDialogs.h"
 #include "QXAppStatus.h"
 #include "QXDefs.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,6 +243,7 @@ void InstallTextStoreCommands(TFMainWindow &w)
     } commands[] = {{"BCutzClick", 0, false}, {"BCopyzClick", 0, true}, {"BPastezClick", 1, true}};
     w.SetHandler(QStringLiteral("Editorzsobnkutext1Click"), [&w] {
         if (!WZasobnikEdit) {
+            const MessageWindow wait("Načítá se zásobník textů ..."_cz);
             LoadedTextStore(&w);
             WZasobnikEdit = new TFZasobnikEdit(&w);
             WZasobnikEdit->FillTree(-1);
@@ -483,6 +486,7 @@ void TFZasobnikEdit::FillTree(int32_t select)
     const QSignalBlocker quiet(Tree);
     Tree->clear();
     QTreeWidgetItem *chosen = nullptr;
+    int filled = 0;
     for (const TTextCategory &c : TextCategories()) {
         auto *category = new QTreeWidgetItem(Tree, {ToQString(c.Caption)});
         category->setData(0, Qt::UserRole, -1);
@@ -497,6 +501,9 @@ void TFZasobnikEdit::FillTree(int32_t select)
             SetNodeState(node);
             if (i == select)
                 chosen = node;
+            // a long store keeps the wait window painted
+            if (++filled % 10 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
     if (chosen) {
