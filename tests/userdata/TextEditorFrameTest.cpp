@@ -272,9 +272,15 @@ TEST(TextEditorFrameTest, ReadOnlyDropsTheEightViewOptionsAndEditingRestoresThem
         frame.SetReadOnly(true);
         EXPECT_TRUE(frame.QXRichText1->isReadOnly());
         EXPECT_EQ(frame.ViewOptions(), before & others) << before;
+        // the view shows the marks of paragraphs, blanks and tabs only while editing
+        EXPECT_FALSE(frame.QXRichText1->FormattingMarks());
+        EXPECT_FALSE(frame.QXRichText1->document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces);
         frame.SetReadOnly(false);
         EXPECT_FALSE(frame.QXRichText1->isReadOnly());
         EXPECT_EQ(frame.ViewOptions(), kEditingViewOptions | (before & others)) << before;
+        EXPECT_TRUE(frame.QXRichText1->FormattingMarks());
+        EXPECT_TRUE(frame.QXRichText1->document()->defaultTextOption().flags() &
+                    QTextOption::ShowLineAndParagraphSeparators);
     }
 }
 
@@ -365,6 +371,28 @@ TEST(TextEditorFrameTest, PageSettingsComeFromTheOptions)
         EXPECT_EQ(setup.MarginTop, 1134);
         EXPECT_EQ(setup.MarginBottom, 567);
     }
+    FreeOptions();
+}
+
+TEST(TextEditorFrameTest, RulersFollowTheLayoutModeAndMarkTheWidthTheTextWrapsAt)
+{
+    RegisterOptionsDataClasses();
+    GetOptionsGroup(OG_PAGE)->SetDouble("Stranka LO", 2.5);
+    GetOptionsGroup(OG_PAGE)->SetDouble("Stranka PO", 1.5);
+    const struct {
+        uint8_t Format;
+        bool Vertical;  // the ruler at the left
+        int Width;      // pixels the ruler marks as the text's
+    } cases[] = {{0, false, 0}, {1, false, 642}, {2, true, 642}};  // A4 less 2.5 and 1.5 cm
+    for (const auto &c : cases) {
+        GetOptionsGroup(OG_PROGRAM)->SetByte("Format stranky", c.Format);
+        TFTextEditorFrame frame(nullptr);
+        frame.ApplyPageSettings();
+        EXPECT_FALSE(frame.WPRuler1->isHidden()) << int(c.Format);
+        EXPECT_EQ(!frame.WPVertRuler1->isHidden(), c.Vertical) << int(c.Format);
+        EXPECT_EQ(frame.WPRuler1->TextWidthPixels(), c.Width) << int(c.Format);
+    }
+    EXPECT_NEAR(TWPRuler::PixelsPerCm(), 37.8, 0.01);
     FreeOptions();
 }
 

@@ -10,6 +10,7 @@
 
 class QMenu;
 class TQXRichText;
+class TWPRuler;
 
 // What the view shows besides the text (the word processor's view options).
 enum TWPViewOption : uint32_t {
@@ -33,11 +34,15 @@ public:
     ~TFTextEditorFrame() override;
 
     TQXRichText *QXRichText1;
+    // Rulers in centimetres: above the text always, at its left in full layout only.
+    TWPRuler *WPRuler1;
+    TWPRuler *WPVertRuler1;
 
     // Margins from the options' page group, layout mode from "Format stranky".
     void ApplyPageSettings();
     // Read-only: no marks of paragraphs, breaks, blanks, tabs, grid lines or hidden text;
-    // editable: all of them again.
+    // editable: all of them again. The view shows paragraph marks, blanks and tabs while one
+    // of their options is on (the control's formatting marks, Ctrl+W).
     void SetReadOnly(bool readOnly);
     uint32_t ViewOptions() const { return FViewOptions; }
     void SetViewOptions(uint32_t options) { FViewOptions = options; }
@@ -55,7 +60,29 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void LayoutModeChanged();
     uint32_t FViewOptions = wpShowGridlines | wpShowInvisibleText;
+};
+
+// A ruler in centimetres along the text of a rich-text view: 0 at the text's first column
+// (or line), the width the text wraps at marked and the rest shaded; it follows the view's
+// scrolling.
+class TWPRuler : public QWidget {
+public:
+    TWPRuler(TQXRichText *text, Qt::Orientation orientation, QWidget *parent);
+    // Pixels of one centimetre on the screen (the view shows 15 twips a pixel).
+    static double PixelsPerCm();
+    // The width in pixels the horizontal ruler marks as the text's; 0 when the text wraps at
+    // the view's width.
+    int TextWidthPixels() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TQXRichText *FText;
+    Qt::Orientation FOrientation;
 };
 
 // The one spell check of the program's rich texts: false when no dictionary takes the word.

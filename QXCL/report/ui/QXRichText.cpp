@@ -293,10 +293,7 @@ void TQXRichText::ShowDocument()
         c.setPosition(b.position());
         c.setBlockFormat(f);
     }
-    QTextOption option = doc->defaultTextOption();
-    option.setFlags(FMarks ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
-                           : QTextOption::Flags());
-    doc->setDefaultTextOption(option);
+    ApplyMarks();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         b.setUserState(-1);
     doc->setUndoRedoEnabled(true);
@@ -578,6 +575,20 @@ bool TQXRichText::MergeFieldValues()
 bool TQXRichText::ShowsFieldNames() const
 {
     return FFieldViewMode == vmNames && HasMergeFields(FText.Doc());
+}
+
+void TQXRichText::SetFormattingMarks(bool on)
+{
+    FMarks = on;
+    ApplyMarks();
+}
+
+void TQXRichText::ApplyMarks()
+{
+    QTextOption option = document()->defaultTextOption();
+    option.setFlags(FMarks ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
+                           : QTextOption::Flags());
+    document()->setDefaultTextOption(option);
 }
 
 void TQXRichText::SetLayoutMode(TWPLayoutMode mode)
@@ -920,13 +931,7 @@ void TQXRichText::CtrlShortcut(char16_t letter)
         textCursor().insertText(QStringLiteral("\t"));
         return;
     case TQXCtrlAction::FormattingMarks:
-        FMarks = !FMarks;
-        {
-            QTextOption option = document()->defaultTextOption();
-            option.setFlags(FMarks ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
-                                   : QTextOption::Flags());
-            document()->setDefaultTextOption(option);
-        }
+        SetFormattingMarks(!FMarks);
         return;
     case TQXCtrlAction::None:
         return;

@@ -82,6 +82,8 @@ class TQXRichText : public TQXControl<QTextEdit>
 
     void ResetToDefaultFont();
     bool FormattingMarks() const { return FMarks; }
+    // Shows or hides paragraph marks, tabs and blanks (as Ctrl+W does).
+    void SetFormattingMarks(bool on);
 
     // A changed mode merges the fields again.
     void SetFieldViewMode(TQXFieldViewMode mode);
@@ -159,6 +161,8 @@ class TQXRichText : public TQXControl<QTextEdit>
   private:
     void ShowDocument();
     void ApplyLayoutWidth();
+    // The view's text option after FMarks.
+    void ApplyMarks();
     void AssignHeaderFooter(TWPHeaderKind kind, const TWPDocument *text);
     void ResetFonts(bool justify);
     void MarkChanged(int position, int removed, int added);
