@@ -507,8 +507,9 @@ void TFZnaleckyDenik::UpdateInvoiceItem()
 TQXTextDocument *TFZnaleckyDenik::PrintInvoice()
 {
     auto *main = qobject_cast<TFMainWindow *>(parentWidget());
-    TQXDataObject *entry = DiaryTabActive() ? Shared()->GetEntry(static_cast<uint16_t>(SelectedEntry())) : nullptr;
-    if (!main || !entry || SelectedEntry() < 0)
+    const int index = DiaryTabActive() ? SelectedEntry() : -1;
+    TQXDataObject *entry = index >= 0 ? Shared()->GetEntry(static_cast<uint16_t>(index)) : nullptr;
+    if (!main || !entry)
         return nullptr;
     auto doc = std::make_unique<TQXTextDocument>();
     TWPDocument invoice = doc->Buffer;
