@@ -610,24 +610,30 @@ void TFAdresaFrame::TakeArea(uint32_t area)
     TQXForm::NotifyFrames(Owner(), this, 0, 0);
 }
 
+std::optional<uint32_t> TypedTownArea(QWidget *parent, const ILexikon &lexicon, const TQXString &town)
+{
+    const std::vector<TLexikonPlace> places = lexicon.FindObec(town);
+    if (places.empty())
+        return std::nullopt;
+    int32_t place = places.front().Id;
+    if (places.size() > 1) {
+        TFObce list(parent);
+        list.FillList(places);
+        const int result = TFObce::ShowModalHook ? TFObce::ShowModalHook(list) : 0;
+        if (result < 10000)
+            return std::nullopt;
+        place = result - 10000;
+    }
+    return lexicon.GetKUForCastObce(place);
+}
+
 void TFAdresaFrame::TownChanged(const TQXString &town)
 {
     ILexikon *l = DocumentLexicon();
     if (!l)
         return;
-    const std::vector<TLexikonPlace> places = l->FindObec(town);
-    if (places.empty())
-        return;
-    int32_t place = places.front().Id;
-    if (places.size() > 1) {
-        TFObce list(window());
-        list.FillList(places);
-        const int result = TFObce::ShowModalHook ? TFObce::ShowModalHook(list) : 0;
-        if (result < 10000)
-            return;
-        place = result - 10000;
-    }
-    TakeArea(l->GetKUForCastObce(place));
+    if (const std::optional<uint32_t> area = TypedTownArea(window(), *l, town))
+        TakeArea(*area);
 }
 
 bool ChooseLexikonArea(QWidget *parent, ILexikon &lexicon)

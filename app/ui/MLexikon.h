@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -132,6 +133,10 @@ private:
 // The lexicon window shown modally for an address (the frame's hook), dated as the lexicon:
 // the chosen area becomes the lexicon's; false when none was chosen.
 bool ChooseLexikonArea(QWidget *parent, ILexikon &lexicon);
+// The territory of a town typed into an address: its one place, or the one chosen from the
+// pick list of several (the list's hook); none when the lexicon knows no such town or
+// nothing was chosen.
+std::optional<uint32_t> TypedTownArea(QWidget *parent, const ILexikon &lexicon, const TQXString &town);
 
 // The address of the valued property, completed from the document's lexicon.
 class TFAdresaFrame : public TQXFrame {

@@ -394,6 +394,16 @@ struct TDiaryLexikon : rulestest::FakeLexikon {
     uint32_t PSC() const override { return KU == 123 ? 58601 : 0; }
     TQXString NazevObce() const override { return KU == 123 ? "Jihlava" : ""; }
     int8_t ValidData() const override { return KU == 123 ? 1 : 0; }
+    std::vector<TLexikonPlace> FindObec(const TQXString &text) const override
+    {
+        const std::string town = QXToUtf8(text);
+        if (town == "Jihlava")
+            return {{"Jihlava", "Jihlava", "Jihlava", 5, "Vysočina", 58601}};
+        if (town == "Lhota")
+            return {{"Lhota", "Lhota", "Kladno", 6, "Středočeský", 27301}, {"Lhota", "Lhota", "Jihlava", 7, "Vysočina", 58601}};
+        return {};
+    }
+    uint32_t GetKUForCastObce(int32_t place) const override { return place == 6 ? 77 : 123; }
 };
 
 TEST(DiaryWindowTest, LexikonButtonFillsTheEmptyPostalCodeAndTownOfTheProperty)
@@ -433,6 +443,42 @@ TEST(DiaryWindowTest, LexikonButtonFillsTheEmptyPostalCodeAndTownOfTheProperty)
         dialog.Store();
         EXPECT_EQ(QXToUtf8(record->GetString("Nemovitost.Mesto")), c.TownAfter);
         EXPECT_EQ(QXToUtf8(record->GetString("Nemovitost.PSC")), c.PscAfter);
+    }
+}
+
+TEST(DiaryWindowTest, ATypedTownGivesThePostalCodeOfItsTerritory)
+{
+    TDiaryWindowFixture f;
+    TQXReview::LexiconFactory.Set([]() -> std::unique_ptr<ILexikon> { return std::make_unique<TDiaryLexikon>(); });
+    const struct {
+        const char *Town;
+        bool Typed;   // by the user (else set as a load does)
+        int Choice;   // row of the pick list, -1 closed without one
+        const char *Psc;
+    } cases[] = {
+        {"Jihlava", true, -1, "586 01"},  {"Jihlava", false, -1, "111 11"}, {"Kocourkov", true, -1, "111 11"},
+        {"Lhota", true, -1, "111 11"},    {"Lhota", true, 1, "586 01"},
+    };
+    for (const auto &c : cases) {
+        int asked = 0;
+        TFObce::ShowModalHook.Set([&](TFObce &list) {
+            ++asked;
+            if (c.Choice < 0)
+                return 0;
+            list.List()->setCurrentItem(list.List()->topLevelItem(c.Choice));
+            list.ChooseSelected();
+            return list.result();
+        });
+        auto record = std::unique_ptr<TQXDataObject>(TQXDataClassObject::CreateDCO(DiaryEntryClass()));
+        TFDiaryDetail dialog(*record, false);
+        Type(dialog, "Nemovitost.PSC", "111 11");
+        auto *town = qobject_cast<QLineEdit *>(dialog.EditOf("Nemovitost.Mesto"));
+        town->setText(QString::fromUtf8(c.Town));
+        town->setModified(c.Typed);
+        Q_EMIT town->editingFinished();
+        dialog.Store();
+        EXPECT_EQ(QXToUtf8(record->GetString("Nemovitost.PSC")), c.Psc) << c.Town << " " << c.Choice;
+        EXPECT_EQ(asked, std::string(c.Town) == "Lhota" ? 1 : 0) << c.Town;
     }
 }
 

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 TQXSeam<std::function<int(QDialog &)>> RunDiaryDialog = [](QDialog &dialog) { return dialog.exec(); };
 
@@ -182,6 +183,8 @@ TFDiaryDetail::TFDiaryDetail(TQXDataObject &record, bool client, QWidget *parent
         AddEdit(addressForm, "č. o.:"_cz, "Nemovitost.CO", TDiaryFieldEdit::Text);
         AddEdit(addressForm, "Obec:", "Nemovitost.Mesto", TDiaryFieldEdit::Text);
         AddEdit(addressForm, "PSČ:"_cz, "Nemovitost.PSC", TDiaryFieldEdit::Text);
+        connect(qobject_cast<QLineEdit *>(EditOf("Nemovitost.Mesto")), &QLineEdit::editingFinished, this,
+                &TFDiaryDetail::TownChanged);
         auto *lexikon = new QPushButton(ToQString("Lexikon měst a obcí"_cz));
         lexikon->setObjectName(QStringLiteral("LexikonButton"));
         connect(lexikon, &QPushButton::clicked, this, &TFDiaryDetail::LexikonButtonClick);
@@ -226,7 +229,7 @@ TFDiaryDetail::TFDiaryDetail(TQXDataObject &record, bool client, QWidget *parent
 
 TFDiaryDetail::~TFDiaryDetail() = default;
 
-void TFDiaryDetail::LexikonButtonClick()
+ILexikon *TFDiaryDetail::Lexicon()
 {
     if (!FLexicon) {
         try {
@@ -234,13 +237,32 @@ void TFDiaryDetail::LexikonButtonClick()
         } catch (const std::exception &) {
             FLexicon.reset();
         }
-        if (!FLexicon) {
+        if (!FLexicon)
             QXMessageBox("Nelze nalézt lexikon měst a obcí. Program nebyl asi správně nainstalován."_cz, "Chyba",
                          MB_OK | MB_ICONWARNING);
-            return;
-        }
     }
-    if (!ChooseLexikonArea(this, *FLexicon) || !FLexicon->ValidData())
+    return FLexicon.get();
+}
+
+void TFDiaryDetail::TownChanged()
+{
+    auto *town = qobject_cast<QLineEdit *>(EditOf("Nemovitost.Mesto"));
+    auto *postalCode = qobject_cast<QLineEdit *>(EditOf("Nemovitost.PSC"));
+    if (!town || !postalCode || !town->isModified())
+        return;
+    town->setModified(false);
+    ILexikon *l = Lexicon();
+    if (!l)
+        return;
+    if (const std::optional<uint32_t> area = TypedTownArea(this, *l, FromQString(town->text()))) {
+        l->SetKodKU(*area);
+        postalCode->setText(ToQString(PostalCodeText(l->PSC())));
+    }
+}
+
+void TFDiaryDetail::LexikonButtonClick()
+{
+    if (!Lexicon() || !ChooseLexikonArea(this, *FLexicon) || !FLexicon->ValidData())
         return;
     const auto fillEmpty = [this](const char *item, const TQXString &text) {
         auto *edit = qobject_cast<QLineEdit *>(EditOf(item));

@@ -51,8 +51,13 @@ public:
     // "Lexikon měst a obcí" of the property's address: the area chosen in the lexicon window
     // fills an empty postal code and an empty town.
     void LexikonButtonClick();
+    // The property's town typed by the user: the postal code of its territory (a town of
+    // several places asks which).
+    void TownChanged();
 
 private:
+    // The dialog's lexicon, made at the first use; null (told) when there is none.
+    ILexikon *Lexicon();
     void AddEdit(class QFormLayout *form, const char *label, const char *item, TDiaryFieldEdit::Kind kind);
     TQXDataObject &FRecord;
     std::vector<TDiaryFieldEdit> FEdits;
