@@ -4,6 +4,7 @@
 #include "BudovyHalyTables.h"
 #include "Cp1250.h"
 #include "DomkyTables.h"
+#include "KatastrData.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "QXDataClass.h"
@@ -434,6 +435,29 @@ uint32_t CatalogueColumn(TQXDataObject &data, uint8_t kind)
         return wall * 2 + (wall == 0 && roof == 0 ? 1 : 0);
     default:
         return 0;
+    }
+}
+
+void AppendStandardDescription(TQXString &text, TQXDataObject &data, uint8_t kind, uint8_t D, uint32_t element)
+{
+    const uint8_t wall = data.GetByte("D konstrukce"), roof = data.GetByte("Krov");
+    switch (kind) {
+    case KIND_BUDOVA:
+    case KIND_BYT_BUDOVA:
+        AppendBuildingConstructionText(text, D, static_cast<uint32_t>(IndexToBitMask(static_cast<int32_t>(data.GetDword("Typ")))), element);
+        break;
+    case KIND_HALA:
+    case KIND_BYT_HALA:
+        AppendHallConstructionText(text, D, static_cast<uint32_t>(IndexToBitMask(static_cast<int32_t>(data.GetDword("Typ")))), element);
+        break;
+    case KIND_DOMEK:
+    case KIND_BYT_DOMEK:
+        AppendHouseConstructionText(text, D, element, wall, data.GetByte("Podsklepena"), data.GetByte("Patrovy"));
+        break;
+    case KIND_CHATA: AppendCottageConstructionText(text, D, element, wall, roof); break;
+    case KIND_GARAZ: AppendGarageConstructionText(text, D, element, wall, roof); break;
+    case KIND_VEDLEJSI: AppendMinorBuildingConstructionText(text, D, element, wall, roof); break;
+    default: break;
     }
 }
 

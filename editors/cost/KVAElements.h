@@ -77,6 +77,10 @@ uint8_t EquipmentCellState(TQXDataObject &line, int column, uint8_t elementCount
 // Catalogue column of the description list by kind and classification.
 uint32_t CatalogueColumn(TQXDataObject &data, uint8_t kind);
 
+// Appends the decree's description of the standard element with index element (the line's
+// "Konstrukce") for the building's kind, type or variant; nothing for another kind.
+void AppendStandardDescription(TQXString &text, TQXDataObject &data, uint8_t kind, uint8_t D, uint32_t element);
+
 // Quality type 0-3 of a part by its flags S1-S4 (4 when none is set).
 uint8_t QualityTypeOfLine(TQXDataObject &line);
 // Sets "S1".."S4" by a catalogue quality (0-3; any other value sets S2).

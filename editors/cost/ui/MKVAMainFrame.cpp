@@ -450,11 +450,7 @@ void TFKVAMainFrame::VSGrid1SelectCell(int32_t row)
         return;
     const uint8_t k = line->GetByte("Konstrukce");
     TQXString text;
-    const uint8_t kind = GetBuildingKind();
-    if (kind == KIND_BUDOVA || kind == KIND_BYT_BUDOVA)
-        AppendBuildingConstructionText(text, Decree(), static_cast<uint32_t>(IndexToBitMask(static_cast<int32_t>(data->GetDword("Typ")))), k + 1u);
-    else if (kind == KIND_HALA || kind == KIND_BYT_HALA)
-        AppendHallConstructionText(text, Decree(), static_cast<uint32_t>(IndexToBitMask(static_cast<int32_t>(data->GetDword("Typ")))), k + 1u);
+    AppendStandardDescription(text, *data, GetBuildingKind(), Decree(), k);
     VSMemo1->SetText(text);
     const bool extra = k >= ElementCount;
     EditConstButton->setVisible(extra);

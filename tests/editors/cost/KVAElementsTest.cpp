@@ -2,6 +2,7 @@
 #include "CostTestSupport.h"
 
 #include "BudovyHalyTables.h"
+#include "DecreeTables.h"
 #include "Konstrukce.h"
 #include "QXException.h"
 
@@ -345,4 +346,40 @@ TEST(KVAElementsTest, SubFrameModesByEdition)
         EXPECT_EQ(m.WearMode, c.wear) << int(c.D);
     }
     EXPECT_FALSE(BuildingSubFrameModes(16).Known);
+}
+
+TEST(KVAElementsTest, StandardDescriptionIsTheLinesOwnElement)
+{
+    // the shipped tables describe element number 2 ("Konstrukce" 1) of buildings from decree 8
+    auto data = BuildingWithExtras({});
+    const std::string walls = "Zděné z plných cihel min. tl. 45 cm, dtto z cihel či jiných materiálů v menších tloušťkách";
+    struct Case {
+        uint8_t kind;
+        uint32_t element;
+        std::string text;
+    } cases[] = {
+        {KIND_BUDOVA, 1, walls}, {KIND_BYT_BUDOVA, 1, walls}, {KIND_BUDOVA, 0, ""},
+        {KIND_BUDOVA, 2, ""},    {KIND_HALA, 1, ""},
+    };
+    for (const Case &c : cases) {
+        TQXString text;
+        AppendStandardDescription(text, *data, c.kind, D13, c.element);
+        EXPECT_EQ(QXToUtf8(text), c.text) << int(c.kind) << " " << c.element;
+    }
+
+    // a house's description follows its variant of wall, cellar and storeys
+    auto tables = LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree");
+    ParseDecreeTable("hodnoty.csv", "od,do,tabulka,index,hodnota\n1,16,Popis domek tabulka,0,1\n"
+                                    "1,16,Popis domek maska,100,1\n1,16,Popis domek maska,101,2\n", *tables);
+    ParseDecreeTable("volby.csv", "od,do,seznam,id,text\n1,16,Popis domek,100,Pasy typu A\n1,16,Popis domek,101,Pasy typu B\n",
+                     *tables);
+    SetDecreeTables(std::move(tables));
+    auto house = NewData("DC_DOMKY");
+    for (auto [storeys, expected] : {std::pair{0, "Pasy typu A"}, std::pair{1, "Pasy typu B"}, std::pair{2, ""}}) {
+        house->SetByte("Patrovy", static_cast<uint8_t>(storeys));
+        TQXString text;
+        AppendStandardDescription(text, *house, KIND_DOMEK, D13, 0);
+        EXPECT_EQ(QXToUtf8(text), expected) << storeys;
+    }
+    SetDecreeTables(nullptr);
 }
