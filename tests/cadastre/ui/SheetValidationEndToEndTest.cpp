@@ -5,6 +5,7 @@
 #include "HttpClient.h"
 #include "HttpsFake.h"
 #include "SheetFixture.h"
+#include "SoapAnswer.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,22 +20,7 @@ using testsupport::HttpsFake;
 using testsupport::THttpsAnswer;
 using testsupport::THttpsRequest;
 
-using TRecord = std::vector<std::pair<std::string, std::string>>;
-
-std::string Answer(const std::string &operation, const std::string &list, const std::vector<TRecord> &records)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                      "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body><ns2:" +
-                      operation + "Response xmlns:ns2=\"http://katastr.test/vyhledat/\"><result><isknResponse><" +
-                      list + ">";
-    for (const TRecord &record : records) {
-        xml += "<item>";
-        for (const auto &[name, value] : record)
-            xml += "<" + name + ">" + value + "</" + name + ">";
-        xml += "</item>";
-    }
-    return xml + "</" + list + "></isknResponse></result></ns2:" + operation + "Response></S:Body></S:Envelope>";
-}
+using katastrtest::SoapAnswer;
 
 class SheetValidationEndToEndTest : public sheettest::SheetTest {
 protected:
@@ -62,19 +48,19 @@ TEST_F(SheetValidationEndToEndTest, TheSheetButtonAsksAChoiceAndShowsTheProblems
     server.SetHandler([](const THttpsRequest &request) {
         THttpsAnswer answer;
         if (request.Body.find("vyh:najdiOS") != std::string::npos)
-            answer.Body = Answer("najdiOS", "OSList",
-                                 {{{"idOS", "11"}, {"opsubTyp", "OFO"}, {"jmeno", "Jan"}, {"prijmeni", "Dvořák"},
-                                   {"obec", "Praha"}, {"psc", "11000"}},
-                                  {{"idOS", "12"}, {"opsubTyp", "OFO"}, {"jmeno", "Jan"}, {"prijmeni", "Dvořák"},
-                                   {"obec", "Brno"}, {"psc", "60200"}}});
+            answer.Body = SoapAnswer("najdiOS", "OSList",
+                                     {{{"idOS", "11"}, {"opsubTyp", "OFO"}, {"jmeno", "Jan"}, {"prijmeni", "Dvořák"},
+                                       {"obec", "Praha"}, {"psc", "11000"}},
+                                      {{"idOS", "12"}, {"opsubTyp", "OFO"}, {"jmeno", "Jan"}, {"prijmeni", "Dvořák"},
+                                       {"obec", "Brno"}, {"psc", "60200"}}});
         else if (request.Body.find("vyh:najdiStavbu") != std::string::npos)
-            answer.Body = Answer("najdiStavbu", "STAList",
-                                 {{{"idSTA", "5101"}, {"cpCe", "12"}, {"idLV", "77"}, {"parId", "2094"},
-                                   {"zpuvystaKod", "7"}}});
+            answer.Body = SoapAnswer("najdiStavbu", "STAList",
+                                     {{{"idSTA", "5101"}, {"cpCe", "12"}, {"idLV", "77"}, {"parId", "2094"},
+                                       {"zpuvystaKod", "7"}}});
         else
-            answer.Body = Answer("najdiParcelu", "PARCList",
-                                 {{{"idPARC", "2094"}, {"vymeraParcely", "450"}, {"idLV", "78"},
-                                   {"drupozKod", "13"}, {"druhCislovaniPar", "1"}}});
+            answer.Body = SoapAnswer("najdiParcelu", "PARCList",
+                                     {{{"idPARC", "2094"}, {"vymeraParcely", "450"}, {"idLV", "78"},
+                                       {"drupozKod", "13"}, {"druhCislovaniPar", "1"}}});
         return answer;
     });
     TQXDataObject *sheet = AddSheet("77");
