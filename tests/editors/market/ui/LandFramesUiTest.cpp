@@ -183,4 +183,26 @@ TEST_F(LandFramesUiTest, TheSheetOffersTheDocumentsOwnershipSheets)
     EXPECT_NEAR(row->GetDouble("HRRE"), 0.9459, 1e-12);
 }
 
+TEST_F(LandFramesUiTest, TheComparableParcelsListShowsFiveDigitSoilUnitsAndTwoDecimals)
+{
+    TAGLandMainFrame *frame = Open(TLandMethod::Jtc);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->QXListView1, nullptr);
+    TQXDataObject *parcel = rulestest::AddRow(Method->Data, "Srov_pozemky",
+                                              TQXDataClass::FindDataClass("DC_AG_SROVNAVACI_POZEMEK"));
+    parcel->SetString("Nazev", "Za humny");
+    parcel->SetString("PC", "123/4");
+    parcel->SetDword("KKU", 610186);
+    parcel->SetDword("BPEJ", 112);
+    parcel->SetDouble("JC", 11.234);
+    parcel->SetDouble("JCS", 1250);
+    frame->QXListView1->GetData();
+    ASSERT_EQ(frame->QXListView1->topLevelItemCount(), 1);
+    QStringList shown;
+    for (int c = 0; c < 6; ++c)
+        shown << frame->QXListView1->topLevelItem(0)->text(c);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Za humny"), QStringLiteral("123/4"), QStringLiteral("610186"),
+                                  QStringLiteral("00112"), QStringLiteral("11,23"), QStringLiteral("1 250,00")}));
+}
+
 } // namespace
