@@ -198,6 +198,11 @@ TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
         column.SetWidth(width);
     }
     QXSheet1->setGeometry(kRiskIndent, 22, 660, 84);
+    // the row is as tall as the sheet, which grows with its lines
+    QXSheet1->Events().OnResize = [this, row](TQXSheet *sheet) {
+        row->resize(kRiskWidth, sheet->y() + sheet->height() + 4);
+        Restack();
+    };
     QWidget *others = add(RiskRow(this, 0));
     icon(others, 7, kRiskWidth - 40, 0);
     const auto boxes = [&](QWidget *holder, std::initializer_list<std::tuple<const char *, const char *, int, const char *>> list) {

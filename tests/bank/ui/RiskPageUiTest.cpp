@@ -12,6 +12,7 @@
 #include "QXRichTextDoc.h"
 #include "QXReporter.h"
 #include "QXRichTextStore.h"
+#include "QXSheet.h"
 #include "ReportCompose.h"
 #include "ReportStartup.h"
 #include "WPDocument.h"
@@ -72,6 +73,9 @@ TEST_F(BankRiskPageTest, FlatShowsUseAndTechnicalStateWithUnitCaptions)
     EXPECT_FALSE(Shown(page, page->QXCheckBox1));
     EXPECT_TRUE(Shown(page, page->QXCheckBox4));
     EXPECT_FALSE(Shown(page, page->PrevzitRizika));
+    // the access parcels' row is as tall as their sheet
+    QWidget *access = page->QXSheet1->parentWidget();
+    EXPECT_EQ(access->height(), page->QXSheet1->y() + page->QXSheet1->height() + 4);
     // a hidden question leaves no gap: the access question follows the use question
     EXPECT_EQ(page->QXGroupBox5->parentWidget()->y(),
               page->QXGroupBox3->parentWidget()->y() + page->QXGroupBox3->parentWidget()->height());
