@@ -299,6 +299,7 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     // scrolled content
     FZPBremenaFrame1 = new TFZPBremenaFrame(this);
     FZPBremenaFrame1->setObjectName(QStringLiteral("FZPBremenaFrame1"));
+    FZPBremenaFrame1->OnHeightChanged = [this] { Relayout(); };
     FVPodilFrame1 = new TFVPodilFrame(this);
     for (QWidget *sub : {static_cast<QWidget *>(IndexFrame), static_cast<QWidget *>(FZPBremenaFrame1),
                          static_cast<QWidget *>(FVPodilFrame1)})

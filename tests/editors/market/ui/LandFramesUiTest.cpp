@@ -12,7 +12,10 @@
 #include "MarketUiTestSupport.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
+#include "QXCheckBox.h"
 #include "QXGroupBox.h"
+#include "QXSelection.h"
+#include "QXDoubleEdit.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -181,6 +184,28 @@ TEST_F(LandFramesUiTest, TheSheetOffersTheDocumentsOwnershipSheets)
                                             "");
     EXPECT_DOUBLE_EQ(row->GetDouble("JC"), 15.35);
     EXPECT_NEAR(row->GetDouble("HRRE"), 0.9459, 1e-12);
+}
+
+// The share sub-frame follows the easement sub-frame without a gap for its hidden rows.
+TEST_F(LandFramesUiTest, TheShareFollowsTheEasementAsItGrows)
+{
+    TAGLandMainFrame *frame = Open(TLandMethod::Les);
+    ASSERT_NE(frame, nullptr);
+    TFZPBremenaFrame *easement = frame->FZPBremenaFrame1;
+    const auto below = [&] { return frame->FVPodilFrame1->y() - (easement->y() + easement->height()); };
+    const int noEasement = easement->height();
+    EXPECT_EQ(below(), 4);
+    EXPECT_FALSE(easement->QXDoubleEdit1->isVisibleTo(frame));
+    EXPECT_LE(noEasement, easement->QXDoubleEdit1->y());
+    easement->QXCheckBox1->click();
+    Settle();
+    EXPECT_TRUE(easement->QXDoubleEdit1->isVisibleTo(frame));
+    EXPECT_GE(easement->height(), easement->QXSelection1->y() + easement->QXSelection1->height());
+    EXPECT_EQ(below(), 4);
+    easement->QXCheckBox1->click();
+    Settle();
+    EXPECT_EQ(easement->height(), noEasement);
+    EXPECT_EQ(below(), 4);
 }
 
 TEST_F(LandFramesUiTest, TheComparableParcelsListShowsFiveDigitSoilUnitsAndTwoDecimals)
