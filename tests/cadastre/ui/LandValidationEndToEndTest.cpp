@@ -164,6 +164,18 @@ TEST_F(LandValidationEndToEndTest, AllParcelsAreValidatedAndAValidatedRowOpensIt
     EXPECT_EQ(opened, (std::vector<std::string>{"https://nahlizenidokn.cuzk.cz/ZobrazObjekt.aspx?typ=parcela&id="
                                                 "25%2001%2F%C4%8D"}));
     EXPECT_EQ(server.Requests().size(), before);
+    // a desktop without a browser: the user is told
+    std::vector<std::string> notices;
+    {
+        TQXMessageSinkGuard sink{[&](const TQXString &text, const TQXString &caption, unsigned) {
+            notices.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+            return IDOK;
+        }};
+        OpenCadastreBrowser.Set([](const std::string &) { return false; });
+        frame->SheetButtonClick(0, LandColumnIndex(TLandMethod::Bpej, TLandColumn::Validate));
+    }
+    EXPECT_EQ(notices,
+              std::vector<std::string>{"Upozornění: Stránku katastru nemovitostí se nepodařilo otevřít v prohlížeči."});
     // the unvalidated row's button asks the service again and tells why it failed; nothing opens
     std::vector<std::string> messages;
     TQXMessageSinkGuard sink{[&](const TQXString &text, const TQXString &caption, unsigned) {
