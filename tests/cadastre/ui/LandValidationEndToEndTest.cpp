@@ -2,19 +2,14 @@
 // document: the program's client against a local HTTPS service, the real validation window
 // listing the parcel that was not found, and a validated row's button opening the parcel's
 // page on the browsing site through the desktop's opener.
-#include "KatastrEvalWindow.h"
-
-#include "HttpClient.h"
-#include "HttpsFake.h"
+#include "KatastrEndToEnd.h"
 #include "MAGLes.h"
 #include "MObjekt4Multi.h"
 #include "ModulesFrames.h"
 #include "QXButton.h"
 #include "QXMessageSink.h"
 #include "RPForm.h"
-#include "SheetFixture.h"
 #include "SheetUi.h"
-#include "SoapAnswer.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -25,7 +20,6 @@
 namespace {
 
 using katastrtest::SoapAnswer;
-using testsupport::HttpsFake;
 using testsupport::THttpsAnswer;
 using testsupport::THttpsRequest;
 
@@ -35,20 +29,12 @@ void Settle()
         QCoreApplication::processEvents();
 }
 
-class LandValidationEndToEndTest : public sheettest::SheetTest {
+class LandValidationEndToEndTest : public katastrtest::TKatastrEndToEndTest {
 protected:
     static void SetUpTestSuite() { RegisterLandFrames(); }
     void SetUp() override
     {
-        SheetTest::SetUp();
-        TKatastrSettings settings;
-        settings.Endpoint = server.Url() + "/isknws/vyhledavani";
-        settings.NamespaceHost = "katastr.test";
-        settings.Password = "pw1234";
-        settings.CaFile = testsupport::TestCaFile();
-        client = std::make_unique<TFKatastr>(*http, settings);
-        KatastrSearchService.Set([this] { return static_cast<IKatastrSearch *>(client.get()); });
-        KatastrEvalWindow.Set([this] { return static_cast<IKatastrEval *>(&window); });
+        TKatastrEndToEndTest::SetUp();
         OpenCadastreBrowser.Set([this](const std::string &url) {
             opened.push_back(url);
             return true;
@@ -99,10 +85,6 @@ protected:
         return objectWindow->findChild<TAGLandMainFrame *>();
     }
 
-    std::unique_ptr<net::IHttpClient> http = net::MakeCurlHttpClient();
-    HttpsFake server;
-    std::unique_ptr<TFKatastr> client;
-    TFKatastrEval window;
     std::vector<std::string> opened;
     std::vector<TQXDataObject *> rows;
     std::unique_ptr<TFObjekt4Multi> objectWindow;

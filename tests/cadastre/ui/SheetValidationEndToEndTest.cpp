@@ -1,11 +1,6 @@
 // The sheet frame's "Ověřit v katastru nemovitostí" end to end: the program's client against a
 // local HTTPS service, the real validation window asking for an owner and listing the problems.
-#include "KatastrEvalWindow.h"
-
-#include "HttpClient.h"
-#include "HttpsFake.h"
-#include "SheetFixture.h"
-#include "SoapAnswer.h"
+#include "KatastrEndToEnd.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,32 +11,12 @@
 
 namespace {
 
-using testsupport::HttpsFake;
 using testsupport::THttpsAnswer;
 using testsupport::THttpsRequest;
 
 using katastrtest::SoapAnswer;
 
-class SheetValidationEndToEndTest : public sheettest::SheetTest {
-protected:
-    void SetUp() override
-    {
-        SheetTest::SetUp();
-        TKatastrSettings settings;
-        settings.Endpoint = server.Url() + "/isknws/vyhledavani";
-        settings.NamespaceHost = "katastr.test";
-        settings.Password = "pw1234";
-        settings.CaFile = testsupport::TestCaFile();
-        client = std::make_unique<TFKatastr>(*http, settings);
-        KatastrSearchService.Set([this] { return static_cast<IKatastrSearch *>(client.get()); });
-        KatastrEvalWindow.Set([this] { return static_cast<IKatastrEval *>(&window); });
-    }
-
-    std::unique_ptr<net::IHttpClient> http = net::MakeCurlHttpClient();
-    HttpsFake server;
-    std::unique_ptr<TFKatastr> client;
-    TFKatastrEval window;
-};
+using SheetValidationEndToEndTest = katastrtest::TKatastrEndToEndTest;
 
 TEST_F(SheetValidationEndToEndTest, TheSheetButtonAsksAChoiceAndShowsTheProblems)
 {
