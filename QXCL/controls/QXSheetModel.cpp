@@ -434,6 +434,21 @@ int32_t TQXSheetModel::GetSelMenuBreakCount()
     return FMenuBreakCount;
 }
 
+TQXString TQXSheetModel::LimitMessage(int32_t column, double value)
+{
+    const TGridColumn *col = Columns.GetItem(column);
+    if (!col)
+        return TQXString();
+    switch (SheetEditorKind(col->ItemType(), col->ColumnType)) {
+    case sekInt:
+        return IntLimitMessage(value, static_cast<int32_t>(col->MinValue), static_cast<int32_t>(col->MaxValue));
+    case sekDouble:
+        return DoubleLimitMessage(value, col->MinValue, col->MaxValue, col->DblDecimalPlaces);
+    default:
+        return TQXString();
+    }
+}
+
 eEnableCell TQXSheetModel::CellState(int32_t line, int32_t column)
 {
     const TGridColumn *col = Columns.GetItem(column);

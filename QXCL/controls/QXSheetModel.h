@@ -268,6 +268,10 @@ class TQXSheetModel
     TQXString BookCodeCellText(int32_t line, int32_t column, const TQXString &code);
     // State of a cell: the column's Enabled preset, then OnEditControlEnable.
     eEnableCell CellState(int32_t line, int32_t column);
+    // Empty when a number typed into the column's integer or real editor lies within the
+    // column's MinValue and MaxValue (as those editors apply them), else the editor's refusal.
+    // The sheet's own validators stand in the editors' range check, so they ask this first.
+    TQXString LimitMessage(int32_t column, double value);
 
     // Line operations (the order of events as documented in docs/controls.md).
     // Null when refused.

@@ -60,7 +60,7 @@ TLandCadastre LandCadastreOfTheBank()
             w->EndValidation();
     };
     c.ParcelPage = [](const TQXString &id) { return CadastreBrowseUrl("parcela", id); };
-    c.OpenUrl = [](const std::string &url) { return *OpenCadastreBrowser && OpenCadastreBrowser(url); };
+    c.OpenUrl = &OpenCadastrePage;
     c.EditParcel = [](TQXDataObject &parcel, TQXDataObject &sheet) {
         SetNextFormData(&parcel, nullptr);
         std::unique_ptr<TFLVPozemek> editor(CreateForm<TFLVPozemek>(QApplication::activeWindow()));

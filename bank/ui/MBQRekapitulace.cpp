@@ -372,6 +372,11 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
                 DevelopTotals.push_back(RecapAmount(develop, t.Items[k], 160 + k * 180, y, true));
         y += kRecapRow;
     }
+    DevelopReload = new QPushButton(ToQString("Načíst"_cz), develop);
+    DevelopReload->setObjectName(QStringLiteral("DevelopReload"));
+    DevelopReload->setGeometry(900, 310, 100, 24);
+    DevelopReload->hide();
+    connect(DevelopReload, &QPushButton::clicked, this, [this] { DevelopSheet->ReloadValue(); });
     UnitBody->addTab(develop, ToQString("Přehled rodinných domů a pozemků"_cz));
 
     auto *usual = new QWidget;

@@ -49,6 +49,8 @@ public:
     std::array<TQXSheet *, 3> UnitSheets{};
     TQXSheet *DevelopSheet;
     std::vector<TQXDoubleEdit *> DevelopTotals;
+    // kept hidden: reloads the developer sheet
+    QPushButton *DevelopReload;
     QToolButton *ConditionsPicture;
 
 protected:

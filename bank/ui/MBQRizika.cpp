@@ -24,11 +24,13 @@
 #include "WPRtfReader.h"
 #include "WPRtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -39,6 +41,8 @@ constexpr int kRiskWidth = 800;
 constexpr int kRiskIndent = 8;
 constexpr int kRiskIcon = 22;
 constexpr int kRiskTextHeight = 80;
+constexpr int kRiskTextMin = 60, kRiskTextMax = 300;
+constexpr int kRiskTextTop = 22;  // below its caption
 
 QWidget *RiskRow(QWidget *parent, int height)
 {
@@ -85,9 +89,9 @@ TQXRichText *RiskComment(QWidget *row, const char *item)
     BankLabel(row, "Komentář k uvedeným rizikům:"_cz, kRiskIndent, 0, 300);
     auto *text = new TQXRichText(row, item);
     text->setObjectName(ToQString(item));
-    text->setGeometry(kRiskIndent, 22, kRiskWidth - 2 * kRiskIndent, kRiskTextHeight);
-    text->setMinimumHeight(60);
-    text->setMaximumHeight(300);
+    text->setGeometry(kRiskIndent, kRiskTextTop, kRiskWidth - 2 * kRiskIndent, kRiskTextHeight);
+    text->setMinimumHeight(kRiskTextMin);
+    text->setMaximumHeight(kRiskTextMax);
     return text;
 }
 
@@ -194,6 +198,11 @@ TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
         column.SetWidth(width);
     }
     QXSheet1->setGeometry(kRiskIndent, 22, 660, 84);
+    // the row is as tall as the sheet, which grows with its lines
+    QXSheet1->Events().OnResize = [this, row](TQXSheet *sheet) {
+        row->resize(kRiskWidth, sheet->y() + sheet->height() + 4);
+        Restack();
+    };
     QWidget *others = add(RiskRow(this, 0));
     icon(others, 7, kRiskWidth - 40, 0);
     const auto boxes = [&](QWidget *holder, std::initializer_list<std::tuple<const char *, const char *, int, const char *>> list) {
@@ -333,6 +342,25 @@ TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
         const char *name = templates[i];
         connect(Images[i], &QToolButton::clicked, this, [this, name] { ShowPPTHWindow(name ? name : FCadastreTemplate); });
     }
+    // the comments grow with their text, up to a height from which they scroll
+    for (TQXRichText *text : {QXRichText2, QXRichText3, QXRichText1, QXRichText5}) {
+        connect(text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this, text] { FitComment(text); });
+        FitComment(text);
+    }
+    Restack();
+}
+
+void TFRizikaFrame::FitComment(TQXRichText *text)
+{
+    const QMargins margins = text->contentsMargins();
+    const int content = static_cast<int>(std::ceil(text->document()->size().height())) + margins.top() +
+                        margins.bottom() + 2 * text->frameWidth();
+    const int height = std::clamp(content, kRiskTextMin, kRiskTextMax);
+    if (height == text->height())
+        return;
+    text->resize(text->width(), height);
+    text->parentWidget()->resize(kRiskWidth, kRiskTextTop + height + 4);
     Restack();
 }
 

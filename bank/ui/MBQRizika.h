@@ -51,6 +51,8 @@ private:
     void FloodChanged();
     void TakeOver();
     void Restack();
+    // The comment as tall as its text within 60 to 300 pixels; its row and those below follow.
+    void FitComment(TQXRichText *text);
 
     std::vector<QWidget *> FRows;  // stacked from the top; hidden rows take no room
     const char *FCadastreTemplate = "PPTH KN Stavba";

@@ -33,8 +33,15 @@ TQXSeam<std::function<bool(const std::string &)>> OpenCadastreBrowser = [](const
 
 void BrowseCadastreItem(const char *kind, TQXDataObject &item)
 {
-    if (OpenCadastreBrowser && !OpenCadastreBrowser(CadastreBrowseUrl(kind, item.GetString("Id"))))
-        ShowNotice("Stránku katastru nemovitostí se nepodařilo otevřít v prohlížeči."_cz);
+    OpenCadastrePage(CadastreBrowseUrl(kind, item.GetString("Id")));
+}
+
+bool OpenCadastrePage(const std::string &url)
+{
+    if (OpenCadastreBrowser && OpenCadastreBrowser(url))
+        return true;
+    ShowNotice("Stránku katastru nemovitostí se nepodařilo otevřít v prohlížeči."_cz);
+    return false;
 }
 
 TSelItems LexiconSelItems(const std::vector<TLexikonItem> &items)

@@ -29,6 +29,8 @@ struct TLexikonItem;
 extern TQXSeam<std::function<bool(const std::string &url)>> OpenCadastreBrowser;
 // Opens the browsing page of a validated item ("budova", "jednotka", "parcela").
 void BrowseCadastreItem(const char *kind, TQXDataObject &item);
+// Opens a browsing page; when nothing took it the user is told so. False then.
+bool OpenCadastrePage(const std::string &url);
 
 // A selection table over lexicon entries (texts copied).
 TSelItems LexiconSelItems(const std::vector<TLexikonItem> &items);

@@ -402,3 +402,113 @@ TEST_F(QXSheetExpressionTest, LongFormulaGrowsItsLine)
 }
 
 } // namespace
+
+namespace
+{
+
+DataItem gRoomItems[] = {
+    {"Pocet", QX_BYTE, 0, 0, 0, true, nullptr},
+    {"Podil", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_ROOM("DC_T_ROOM", 1, gRoomItems);
+
+DataItem gFlatItems[] = {
+    {"Mistnosti", QX_LIST, &DC_T_ROOM, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_FLAT("DC_T_FLAT", 1, gFlatItems);
+
+// A count limited to 1..10 and a share to 0..100 %.
+class TRoomsForm : public TQXForm
+{
+  public:
+    TRoomsForm()
+    {
+        resize(400, 300);
+        Sheet = new TQXSheet(this, "Mistnosti");
+        Sheet->move(10, 30);
+        TGridColumn &count = Sheet->Columns().Add();
+        count.Reference = "Pocet";
+        count.MinValue = 1;
+        count.MaxValue = 10;
+        count.SetWidth(60);
+        TGridColumn &share = Sheet->Columns().Add();
+        share.Reference = "Podil";
+        share.MinValue = 0;
+        share.MaxValue = 100;
+        share.DblDecimalPlaces = 2;
+        share.SetWidth(80);
+    }
+    TQXSheet *Sheet;
+};
+
+class QXSheetLimitsTest : public TSheetFixture<TRoomsForm>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_ROOM);
+        TQXDataClass::RegisterDataClass(&DC_T_FLAT);
+        auto *data = TQXDataClassObject::CreateDCO(&DC_T_FLAT);
+        auto *room = TQXDataClassObject::CreateDCO(&DC_T_ROOM);
+        room->SetByte("Pocet", 2);
+        room->SetDouble("Podil", 50);
+        data->GetList("Mistnosti")->Insert(room);
+        Open(data);
+    }
+    TQXDataObject *Room() { return static_cast<TQXDataObject *>(Data->GetList("Mistnosti")->GetItem(0)); }
+};
+
+// The sheet hands its cell editors a validator of its own, so that the editors skip their range
+// check: the column's bounds must hold all the same, with the editors' own messages.
+TEST_F(QXSheetLimitsTest, ACellRefusesAValueBeyondTheColumnsBounds)
+{
+    struct Case {
+        int32_t Column;
+        const char *Typed;
+        const char *Message;  // empty: stored
+        double Stored;
+    };
+    const Case cases[] = {
+        {0, "11", "Zadaná hodnota je mimo povolené meze!\nSprávná hodnota musí být v rozsahu od 1 do 10.\n", 2},
+        {0, "0", "Zadaná hodnota je mimo povolené meze!\nSprávná hodnota musí být v rozsahu od 1 do 10.\n", 2},
+        {0, "10", "", 10},
+        {1, "150", "Hodnota je mimo povolené meze !\nSprávná hodnota musí být v rozsahu\n0,00 - 100,00", 50},
+        {1, "-1", "Hodnota je mimo povolené meze !\nSprávná hodnota musí být v rozsahu\n0,00 - 100,00", 50},
+        {1, "99,5", "", 99.5},
+    };
+    std::vector<int32_t> fieldChecks;
+    Sheet->OnValidateField = [&](TQXWinControl *, int32_t col, int32_t, const void *, const TQXString &, TQXString &,
+                                 bool &) { fieldChecks.push_back(col); };
+    for (const Case &c : cases) {
+        std::vector<std::string> shown;
+        TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            shown.emplace_back(QXToUtf8(text));
+            return IDOK;
+        });
+        fieldChecks.clear();
+        Sheet->FocusOnColRow(c.Column, 0);
+        Settle();
+        auto *edit = qobject_cast<QLineEdit *>(Focused());
+        ASSERT_NE(edit, nullptr) << c.Typed;
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.Typed));
+        Key(Qt::Key_Tab);
+        const double stored = c.Column == 0 ? Room()->GetByte("Pocet") : Room()->GetDouble("Podil");
+        EXPECT_DOUBLE_EQ(stored, c.Stored) << c.Typed;
+        if (*c.Message) {
+            EXPECT_EQ(shown, std::vector<std::string>{c.Message}) << c.Typed;
+            EXPECT_TRUE(fieldChecks.empty()) << c.Typed;
+        } else {
+            EXPECT_TRUE(shown.empty()) << c.Typed;
+            EXPECT_EQ(fieldChecks, std::vector<int32_t>{c.Column}) << c.Typed;
+        }
+        // a refused value leaves the editor where it is; back to the view for the next case
+        Form->setFocus();
+        Settle();
+    }
+}
+
+} // namespace

@@ -40,6 +40,12 @@ TQXList *TQXListView::List() const
 
 void TQXListView::FillRow(QTreeWidgetItem *row, TQXDataObject &element)
 {
+    if (OnGetRowTexts) {
+        const std::vector<std::string> texts = OnGetRowTexts(element);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            row->setText(static_cast<int>(i), ToQString(TQXString(texts[i].c_str())));
+        return;
+    }
     for (std::size_t i = 0; i < ColumnReferences.size(); ++i) {
         TQXString path = ColumnReferences[i];
         path.Trim();

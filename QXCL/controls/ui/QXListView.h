@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class TQXList;
@@ -26,6 +27,8 @@ class TQXListView : public TQXControl<QTreeWidget>
     std::function<void(TQXListView *, TQXList *, TQXDataObject *)> OnCreateInterface;
     std::function<void(TQXListView *, TQXList *, TQXDataObject *)> OnDeleteItem;
     std::function<void(TQXListView *, TQXList *, TQXDataObject *, bool &can)> OnCanDeleteItem;
+    // A row's texts (Windows-1250) in the columns' order when the plain item texts will not do.
+    std::function<std::vector<std::string>(TQXDataObject &)> OnGetRowTexts;
     bool EnableAdding = false;
     std::vector<TQXString> ColumnReferences;
     TQXString NaNRepresentation;

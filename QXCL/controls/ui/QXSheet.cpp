@@ -300,7 +300,12 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
         edit->MaxValue = static_cast<int32_t>(col.MaxValue);
         edit->FixedDigits = col.IntFixedDigits;
         edit->SetAlignment(col.ContentAlignment);
-        edit->OnValidate = [this](TQXIntEdit *e, int64_t value, TQXString &message, bool &result) {
+        edit->OnValidate = [this, column](TQXIntEdit *e, int64_t value, TQXString &message, bool &result) {
+            message = FModel.LimitMessage(column, static_cast<double>(value));
+            if (!message.IsEmpty()) {
+                result = false;
+                return;
+            }
             int32_t v = static_cast<int32_t>(value);
             if (OnValidateField && FEditLine && CurrentControl())
                 OnValidateField(e, CurrentColumn(), FEditLine->Index, &v, e->Reference, message, result);
@@ -314,7 +319,12 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
         edit->SetAlignment(col.ContentAlignment);
         edit->MaxValue = col.MaxValue;
         edit->MinValue = col.MinValue;
-        edit->OnValidate = [this](TQXDoubleEdit *e, double value, TQXString &message, bool &result) {
+        edit->OnValidate = [this, column](TQXDoubleEdit *e, double value, TQXString &message, bool &result) {
+            message = FModel.LimitMessage(column, value);
+            if (!message.IsEmpty()) {
+                result = false;
+                return;
+            }
             if (OnValidateField && FEditLine && CurrentControl())
                 OnValidateField(e, CurrentColumn(), FEditLine->Index, &value, e->Reference, message, result);
         };

@@ -335,6 +335,20 @@ TQXDataObject *RowSheetOrTell(TQXReview *review, TQXDataObject &row)
     return LandParcelSheet(review, row, true);
 }
 
+// The cadastre fails a parcel it does not know without a text; the user still learns which.
+bool ValidateRow(const TLandCadastre &cadastre, TQXDataObject &row, TQXDataObject &sheet, TQXString &error)
+{
+    if (cadastre.Validate(row, sheet, error, true))
+        return true;
+    if (error.IsEmpty()) {
+        error = TQXString("Parcela číslo "_cz) + row.GetString("PCKmen");
+        if (!row.GetString("PCPoddeleni").IsEmpty())
+            error += TQXString("/") + row.GetString("PCPoddeleni");
+        error += " nebyla v katastru nemovitostí nalezena."_cz;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ValidateLandParcels(TQXReview *review, TQXList *rows)
@@ -358,7 +372,7 @@ bool ValidateLandParcels(TQXReview *review, TQXList *rows)
             continue;
         TQXDataObject *sheet = LandParcelSheet(review, *row, true);
         TQXString error;
-        if (!cadastre.Validate(*row, *sheet, error, true)) {
+        if (!ValidateRow(cadastre, *row, *sheet, error)) {
             problems.push_back(error);
             ok = false;
         }
@@ -382,7 +396,7 @@ bool ValidateLandRow(TQXReview *review, TQXDataObject &row)
     if (cadastre.Validate == nullptr)
         return false;
     TQXString error;
-    if (cadastre.Validate(row, *sheet, error, true))
+    if (ValidateRow(cadastre, row, *sheet, error))
         return true;
     Message(error.ToCharPtr(), "Ověření v KN"_cz);
     return false;

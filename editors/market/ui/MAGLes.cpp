@@ -21,6 +21,7 @@
 #include "QXSheet.h"
 #include "RuleRows.h"
 #include "CoefficientOptions.h"
+#include "ComparableParcel.h"
 #include "SheetColumns.h"
 
 #include <QLabel>
@@ -242,6 +243,10 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
         QXListView1->setHeaderLabels({ToQString("Název"_cz), ToQString("parcelní číslo"_cz),
                                       ToQString("katastrální území"_cz), QStringLiteral("BPEJ"),
                                       QStringLiteral("JC dle BPEJ"), QStringLiteral("JCS")});
+        QXListView1->OnGetRowTexts = [](TQXDataObject &parcel) {
+            const auto texts = ComparableParcelTexts(parcel);
+            return std::vector<std::string>(texts.begin(), texts.end());
+        };
         QXListView1->AutoHeight = false;
         QXListView1->setGeometry(8, 22, 700, 140);
         AddButton = MarketButton(comparables, "QXButton1", "Přidat"_cz, 720, 22, 100);
@@ -294,6 +299,7 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     // scrolled content
     FZPBremenaFrame1 = new TFZPBremenaFrame(this);
     FZPBremenaFrame1->setObjectName(QStringLiteral("FZPBremenaFrame1"));
+    FZPBremenaFrame1->OnHeightChanged = [this] { Relayout(); };
     FVPodilFrame1 = new TFVPodilFrame(this);
     for (QWidget *sub : {static_cast<QWidget *>(IndexFrame), static_cast<QWidget *>(FZPBremenaFrame1),
                          static_cast<QWidget *>(FVPodilFrame1)})

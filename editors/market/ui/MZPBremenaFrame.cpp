@@ -73,4 +73,11 @@ void TFZPBremenaFrame::Show()
     for (QWidget *w : {static_cast<QWidget *>(DurationLabel), static_cast<QWidget *>(QXIntEdit1),
                        static_cast<QWidget *>(DurationUnit)})
         ShowIf(w, shown.Duration);
+    // no room kept for hidden rows: the check box alone, with the benefit and kind, or all
+    const int height = shown.Duration ? 100 : shown.Details ? 76 : 26;
+    if (height != this->height()) {
+        resize(width(), height);
+        if (OnHeightChanged)
+            OnHeightChanged();
+    }
 }

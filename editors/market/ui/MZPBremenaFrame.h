@@ -5,6 +5,8 @@
 
 #include "RPMainFrame.h"
 
+#include <functional>
+
 class QLabel;
 class TQXCheckBox;
 class TQXDoubleEdit;
@@ -25,6 +27,8 @@ public:
     TQXSelection *QXSelection1;
     TQXIntEdit *QXIntEdit1;
     QLabel *BenefitLabel, *BenefitUnit, *KindLabel, *DurationLabel, *DurationUnit;
+    // The frame took the height of what it shows; the owner places what follows it.
+    std::function<void()> OnHeightChanged;
 
 private:
     void Show();

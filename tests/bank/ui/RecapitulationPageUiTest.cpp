@@ -12,6 +12,7 @@
 #include "QXSheet.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,15 @@ TEST_F(BankRecapitulationPageTest, DevelopmentShowsItsOverviewWithTheOwnSums)
     EXPECT_FALSE(Shown(page, totals->findChild<QLabel *>(page->DevelopTotals[4]->objectName() + QStringLiteral(" unit"))));
     EXPECT_TRUE(Shown(page, totals->findChild<QLabel *>(page->DevelopTotals[2]->objectName() + QStringLiteral(" unit"))));
     EXPECT_TRUE(Shown(page, page->DevelopTotals[2]));
+    // a house added behind the page's back shows after the hidden reload button
+    TQXList *houses = Review->Data.GetList("Develop.Souhrn");
+    const int32_t lines = page->DevelopSheet->GetLineCnt();
+    auto *house = TQXDataClassObject::CreateDCO(Review->Data.GetDataObject("Develop")->GetListClass("Souhrn"));
+    house->SetString("Nazev", "RD 7");
+    houses->Insert(house);
+    EXPECT_FALSE(Shown(page, page->DevelopReload));
+    page->DevelopReload->click();
+    EXPECT_EQ(page->DevelopSheet->GetLineCnt(), lines + 1);
     banktest::Shot(page, "recap_development");
     EXPECT_TRUE(Boxes.empty());
 }

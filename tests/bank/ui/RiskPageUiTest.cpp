@@ -12,6 +12,7 @@
 #include "QXRichTextDoc.h"
 #include "QXReporter.h"
 #include "QXRichTextStore.h"
+#include "QXSheet.h"
 #include "ReportCompose.h"
 #include "ReportStartup.h"
 #include "WPDocument.h"
@@ -19,6 +20,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -70,10 +73,48 @@ TEST_F(BankRiskPageTest, FlatShowsUseAndTechnicalStateWithUnitCaptions)
     EXPECT_FALSE(Shown(page, page->QXCheckBox1));
     EXPECT_TRUE(Shown(page, page->QXCheckBox4));
     EXPECT_FALSE(Shown(page, page->PrevzitRizika));
+    // the access parcels' row is as tall as their sheet
+    QWidget *access = page->QXSheet1->parentWidget();
+    EXPECT_EQ(access->height(), page->QXSheet1->y() + page->QXSheet1->height() + 4);
     // a hidden question leaves no gap: the access question follows the use question
     EXPECT_EQ(page->QXGroupBox5->parentWidget()->y(),
               page->QXGroupBox3->parentWidget()->y() + page->QXGroupBox3->parentWidget()->height());
     banktest::Shot(page, "risks_flat");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(BankRiskPageTest, ACommentGrowsWithItsTextUpToItsLimit)
+{
+    TFRizikaFrame *page = OpenRisks(0, 0);
+    ASSERT_TRUE(page);
+    TQXRichText *law = page->QXRichText2;
+    QWidget *below = page->QXGroupBox6->parentWidget();  // the first question of the location
+    const auto gap = [&] { return below->y() - (law->parentWidget()->y() + law->parentWidget()->height()); };
+    const int startGap = gap();
+    // empty: the least height
+    EXPECT_EQ(law->height(), 60);
+    law->setFocus();
+    QTest::keyClick(law, Qt::Key_End, Qt::ControlModifier);
+    const auto typeLines = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            QTest::keyClicks(law, QStringLiteral("Pravo chuze a jizdy"));
+            QTest::keyClick(law, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+    };
+    typeLines(6);
+    const int grown = law->height();
+    EXPECT_GT(grown, 60);
+    EXPECT_LT(grown, 300);
+    // the whole text shows, nothing to scroll; what follows moved down with it
+    EXPECT_FALSE(law->verticalScrollBar()->isVisible());
+    EXPECT_EQ(gap(), startGap);
+    typeLines(30);
+    EXPECT_EQ(law->height(), 300);
+    EXPECT_EQ(gap(), startGap);
+    // the others keep their height
+    EXPECT_EQ(page->QXRichText3->height(), 60);
+    banktest::Shot(page, "risks_comment_grown");
     EXPECT_TRUE(Boxes.empty());
 }
 

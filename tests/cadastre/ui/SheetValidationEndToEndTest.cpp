@@ -1,10 +1,6 @@
 // The sheet frame's "Ověřit v katastru nemovitostí" end to end: the program's client against a
 // local HTTPS service, the real validation window asking for an owner and listing the problems.
-#include "KatastrEvalWindow.h"
-
-#include "HttpClient.h"
-#include "HttpsFake.h"
-#include "SheetFixture.h"
+#include "KatastrEndToEnd.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,66 +11,31 @@
 
 namespace {
 
-using testsupport::HttpsFake;
 using testsupport::THttpsAnswer;
 using testsupport::THttpsRequest;
 
-using TRecord = std::vector<std::pair<std::string, std::string>>;
+using katastrtest::SoapAnswer;
 
-std::string Answer(const std::string &operation, const std::string &list, const std::vector<TRecord> &records)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                      "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body><ns2:" +
-                      operation + "Response xmlns:ns2=\"http://katastr.test/vyhledat/\"><result><isknResponse><" +
-                      list + ">";
-    for (const TRecord &record : records) {
-        xml += "<item>";
-        for (const auto &[name, value] : record)
-            xml += "<" + name + ">" + value + "</" + name + ">";
-        xml += "</item>";
-    }
-    return xml + "</" + list + "></isknResponse></result></ns2:" + operation + "Response></S:Body></S:Envelope>";
-}
-
-class SheetValidationEndToEndTest : public sheettest::SheetTest {
-protected:
-    void SetUp() override
-    {
-        SheetTest::SetUp();
-        TKatastrSettings settings;
-        settings.Endpoint = server.Url() + "/isknws/vyhledavani";
-        settings.NamespaceHost = "katastr.test";
-        settings.Password = "pw1234";
-        settings.CaFile = testsupport::TestCaFile();
-        client = std::make_unique<TFKatastr>(*http, settings);
-        KatastrSearchService.Set([this] { return static_cast<IKatastrSearch *>(client.get()); });
-        KatastrEvalWindow.Set([this] { return static_cast<IKatastrEval *>(&window); });
-    }
-
-    std::unique_ptr<net::IHttpClient> http = net::MakeCurlHttpClient();
-    HttpsFake server;
-    std::unique_ptr<TFKatastr> client;
-    TFKatastrEval window;
-};
+using SheetValidationEndToEndTest = katastrtest::TKatastrEndToEndTest;
 
 TEST_F(SheetValidationEndToEndTest, TheSheetButtonAsksAChoiceAndShowsTheProblems)
 {
     server.SetHandler([](const THttpsRequest &request) {
         THttpsAnswer answer;
         if (request.Body.find("vyh:najdiOS") != std::string::npos)
-            answer.Body = Answer("najdiOS", "OSList",
-                                 {{{"idOS", "11"}, {"opsubTyp", "OFO"}, {"jmeno", "Jan"}, {"prijmeni", "Dvořák"},
-                                   {"obec", "Praha"}, {"psc", "11000"}},
-                                  {{"idOS", "12"}, {"opsubTyp", "OFO"}, {"jmeno", "Jan"}, {"prijmeni", "Dvořák"},
-                                   {"obec", "Brno"}, {"psc", "60200"}}});
+            answer.Body = SoapAnswer("najdiOS", "OSList",
+                                     {{{"idOS", "11"}, {"opsubTyp", "OFO"}, {"jmeno", "Jan"}, {"prijmeni", "Dvořák"},
+                                       {"obec", "Praha"}, {"psc", "11000"}},
+                                      {{"idOS", "12"}, {"opsubTyp", "OFO"}, {"jmeno", "Jan"}, {"prijmeni", "Dvořák"},
+                                       {"obec", "Brno"}, {"psc", "60200"}}});
         else if (request.Body.find("vyh:najdiStavbu") != std::string::npos)
-            answer.Body = Answer("najdiStavbu", "STAList",
-                                 {{{"idSTA", "5101"}, {"cpCe", "12"}, {"idLV", "77"}, {"parId", "2094"},
-                                   {"zpuvystaKod", "7"}}});
+            answer.Body = SoapAnswer("najdiStavbu", "STAList",
+                                     {{{"idSTA", "5101"}, {"cpCe", "12"}, {"idLV", "77"}, {"parId", "2094"},
+                                       {"zpuvystaKod", "7"}}});
         else
-            answer.Body = Answer("najdiParcelu", "PARCList",
-                                 {{{"idPARC", "2094"}, {"vymeraParcely", "450"}, {"idLV", "78"},
-                                   {"drupozKod", "13"}, {"druhCislovaniPar", "1"}}});
+            answer.Body = SoapAnswer("najdiParcelu", "PARCList",
+                                     {{{"idPARC", "2094"}, {"vymeraParcely", "450"}, {"idLV", "78"},
+                                       {"drupozKod", "13"}, {"druhCislovaniPar", "1"}}});
         return answer;
     });
     TQXDataObject *sheet = AddSheet("77");

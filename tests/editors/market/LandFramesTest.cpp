@@ -58,6 +58,8 @@ class LandFramesTest : public ::testing::Test
                 error = "Parcelu nelze ověřit, protože není zadáno parcelní číslo."_cz;
                 return false;
             }
+            if (stem == "99") // unknown to the cadastre: no text
+                return false;
             parcel.SetString("Id", ("id " + stem).c_str());
             parcel.SetBool("IsValidated", true);
             return true;
@@ -369,15 +371,20 @@ TEST_F(LandFramesTest, ValidationOfAllParcelsCollectsTheProblems)
     Row("11", 2);
     Row("12")->SetBool("IsManual", true);
     LandSplitRow(Rows(), 1); // a part without number
+    Row("99")->SetString("PCPoddeleni", "2");
     EXPECT_FALSE(ValidateLandParcels(review.get(), Rows()));
     EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "start 4", "validate 10 on 120 +", "validate 11 on 121 +", "validate  on 121 +",
-                           "problems | Parcelu nelze ověřit, protože není zadáno parcelní číslo.", "end"}));
+                           "start 5", "validate 10 on 120 +", "validate 11 on 121 +", "validate  on 121 +",
+                           "validate 99 on 120 +",
+                           "problems | Parcelu nelze ověřit, protože není zadáno parcelní číslo. | "
+                           "Parcela číslo 99/2 nebyla v katastru nemovitostí nalezena.",
+                           "end"}));
     EXPECT_TRUE(At(0)->GetBool("IsValidated"));
     EXPECT_FALSE(review->Data.GetBool("IsValidated"));
 
     // without problems; a document already validated is left alone
     Calls().clear();
+    Rows()->Remove(At(4));
     Rows()->Remove(At(2));
     EXPECT_TRUE(ValidateLandParcels(review.get(), Rows()));
     EXPECT_EQ(Calls().back(), "end");
@@ -400,9 +407,12 @@ TEST_F(LandFramesTest, TheRowButtonValidatesOrShowsTheParcel)
     TQXDataObject *manual = Row("13");
     manual->SetBool("IsManual", true);
     EXPECT_FALSE(ValidateLandRow(review.get(), *manual));
+    EXPECT_FALSE(ValidateLandRow(review.get(), *Row("99")));
     EXPECT_EQ(Calls(), (std::vector<std::string>{
                            "validate 10 on 120 +", "open page of id 10", "validate  on 120 +",
-                           "message Ověření v KN: Parcelu nelze ověřit, protože není zadáno parcelní číslo."}));
+                           "message Ověření v KN: Parcelu nelze ověřit, protože není zadáno parcelní číslo.",
+                           "validate 99 on 120 +",
+                           "message Ověření v KN: Parcela číslo 99 nebyla v katastru nemovitostí nalezena."}));
 }
 
 } // namespace

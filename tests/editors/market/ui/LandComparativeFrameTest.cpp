@@ -151,6 +151,11 @@ TEST_F(LandComparativeFrameTest, LayoutFollowsTheDocumentsKind)
     EXPECT_TRUE(f->PartsShown());
     EXPECT_EQ(Column(f->PozemkySheet, "KU")->Width(), 110);
     EXPECT_EQ(Column(f->PozemkySheet, "Zastaveno")->Caption, TQXString("ZHS"));
+    // the parcel number's and the share's captions stand over their three columns each
+    std::vector<int32_t> headed;
+    for (const auto &cell : f->PozemkySheet->Model().HeaderCells())
+        headed.push_back(cell.Column);
+    EXPECT_EQ(headed, (std::vector<int32_t>{0, 1, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15}));
     f = Open(PTG_COMMERCIAL, 0);
     EXPECT_EQ(Column(f->PozemkySheet, "KU")->Width(), 0);
     EXPECT_EQ(Column(f->PozemkySheet, "Zastaveno")->Caption, TQXString("ZS"));

@@ -12,7 +12,10 @@
 #include "MarketUiTestSupport.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
+#include "QXCheckBox.h"
 #include "QXGroupBox.h"
+#include "QXSelection.h"
+#include "QXDoubleEdit.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -181,6 +184,50 @@ TEST_F(LandFramesUiTest, TheSheetOffersTheDocumentsOwnershipSheets)
                                             "");
     EXPECT_DOUBLE_EQ(row->GetDouble("JC"), 15.35);
     EXPECT_NEAR(row->GetDouble("HRRE"), 0.9459, 1e-12);
+}
+
+// The share sub-frame follows the easement sub-frame without a gap for its hidden rows.
+TEST_F(LandFramesUiTest, TheShareFollowsTheEasementAsItGrows)
+{
+    TAGLandMainFrame *frame = Open(TLandMethod::Les);
+    ASSERT_NE(frame, nullptr);
+    TFZPBremenaFrame *easement = frame->FZPBremenaFrame1;
+    const auto below = [&] { return frame->FVPodilFrame1->y() - (easement->y() + easement->height()); };
+    const int noEasement = easement->height();
+    EXPECT_EQ(below(), 4);
+    EXPECT_FALSE(easement->QXDoubleEdit1->isVisibleTo(frame));
+    EXPECT_LE(noEasement, easement->QXDoubleEdit1->y());
+    easement->QXCheckBox1->click();
+    Settle();
+    EXPECT_TRUE(easement->QXDoubleEdit1->isVisibleTo(frame));
+    EXPECT_GE(easement->height(), easement->QXSelection1->y() + easement->QXSelection1->height());
+    EXPECT_EQ(below(), 4);
+    easement->QXCheckBox1->click();
+    Settle();
+    EXPECT_EQ(easement->height(), noEasement);
+    EXPECT_EQ(below(), 4);
+}
+
+TEST_F(LandFramesUiTest, TheComparableParcelsListShowsFiveDigitSoilUnitsAndTwoDecimals)
+{
+    TAGLandMainFrame *frame = Open(TLandMethod::Jtc);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->QXListView1, nullptr);
+    TQXDataObject *parcel = rulestest::AddRow(Method->Data, "Srov_pozemky",
+                                              TQXDataClass::FindDataClass("DC_AG_SROVNAVACI_POZEMEK"));
+    parcel->SetString("Nazev", "Za humny");
+    parcel->SetString("PC", "123/4");
+    parcel->SetDword("KKU", 610186);
+    parcel->SetDword("BPEJ", 112);
+    parcel->SetDouble("JC", 11.234);
+    parcel->SetDouble("JCS", 1250);
+    frame->QXListView1->GetData();
+    ASSERT_EQ(frame->QXListView1->topLevelItemCount(), 1);
+    QStringList shown;
+    for (int c = 0; c < 6; ++c)
+        shown << frame->QXListView1->topLevelItem(0)->text(c);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Za humny"), QStringLiteral("123/4"), QStringLiteral("610186"),
+                                  QStringLiteral("00112"), QStringLiteral("11,23"), QStringLiteral("1 250,00")}));
 }
 
 } // namespace
