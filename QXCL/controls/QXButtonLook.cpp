@@ -20,8 +20,18 @@ TColor ButtonCaptionColor(const TQXButtonState &state)
     TColor color = state.Active ? Globals->ButtonFocusFontColor : Globals->ButtonFontColor;
     if (state.Pressed)
         color = Globals->ButtonDownFontColor;
-    if (!state.Enabled)
-        color = Globals->ButtonDisabledFontColor;
+    if (!state.Enabled) {
+        // the system's colours give disabled text the window text's colour, which would make a
+        // disabled button look like an enabled one: then it is greyed halfway to its face
+        const TColor disabled = Globals->ButtonDisabledFontColor;
+        if (disabled != color)
+            return disabled;
+        const TColor face = ButtonFaceColor(state);
+        TColor result = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            result |= TColor((((color >> shift) & 0xFF) + ((face >> shift) & 0xFF) + 1) / 2) << shift;
+        return result;
+    }
     return color;
 }
 

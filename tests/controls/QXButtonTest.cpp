@@ -61,6 +61,30 @@ TEST(QXButtonLookTest, FaceAndCaptionColoursByState)
     EXPECT_EQ(Globals->ButtonDownColor, 0x0000FFFFu) << "pressed buttons are yellow";
 }
 
+TEST(QXButtonLookTest, DisabledCaptionNeverLooksEnabled)
+{
+    // the system colours give disabled text the window text's black, as the enabled caption
+    const TColor font = Globals->ButtonFontColor, disabledFont = Globals->ButtonDisabledFontColor, face = Globals->ButtonColor;
+    TQXButtonState disabled;
+    disabled.Enabled = false;
+    struct Case {
+        TColor Font, Disabled, Face, Expected;
+    } cases[] = {
+        {0x00000000, 0x00000000, 0x00F0F0F0, 0x00787878},
+        {0x00102030, 0x00102030, 0x00FFFFFF, 0x00889098},
+        {0x00000000, 0x000000FF, 0x00F0F0F0, 0x000000FF},  // a colour of its own stays
+    };
+    for (const Case &c : cases) {
+        Globals->ButtonFontColor = c.Font;
+        Globals->ButtonDisabledFontColor = c.Disabled;
+        Globals->ButtonColor = c.Face;
+        EXPECT_EQ(ButtonCaptionColor(disabled), c.Expected) << std::hex << c.Font << " " << c.Disabled;
+    }
+    Globals->ButtonFontColor = font;
+    Globals->ButtonDisabledFontColor = disabledFont;
+    Globals->ButtonColor = face;
+}
+
 TEST(QXButtonLookTest, IconPlaceBesideTheCaption)
 {
     const TQXButtonIconPlace wide = ButtonIconPlace(100, 25, 40, 16, 16);
