@@ -97,6 +97,8 @@ void SetUpPhotoSlot(TQXImage &panel, const TPhotoLayout &layout, const TPhotoSlo
     panel.PictureWidth = slot.WidthCm;
     panel.PictureHeight = slot.HeightCm;
     const TPhotoLayout *owner = &layout;
+    // a scanned picture is stored without a conversion, with the same quality
+    panel.JpegQuality = PhotoJpegQuality(layout, PhotoQualityOption());
     panel.OnConvert = [owner](QImage &image, TQXString &name, TQXImage *sender) {
         ConvertPhoto(*owner, image, name);
         sender->JpegQuality = PhotoJpegQuality(*owner, PhotoQualityOption());
