@@ -17,14 +17,17 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -293,6 +296,68 @@ TEST_F(QXImageTest, ScanAsksForTheDeviceAndStoresThePicture)
             EXPECT_NEAR(panel->Picture().dotsPerMeterX() * 0.0254, c.RequestedDpi, 1) << c.Name;
         }
     }
+}
+
+// A scanner that delivers nothing until it is cancelled, on the thread it is run on.
+class TWaitingScanner : public scan::IScanner
+{
+  public:
+    explicit TWaitingScanner(std::thread::id &ranOn) : FRanOn(ranOn) {}
+    bool Open() override { return true; }
+    std::vector<scan::DeviceInfo> Devices() override { return {{"w:0", "Acme", "Pomalý", "flatbed"}}; }
+    scan::Result Acquire(const std::string &, const scan::Request &request) override
+    {
+        FRanOn = std::this_thread::get_id();
+        scan::Result result;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!(request.Cancel && request.Cancel->load()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        result.State = request.Cancel && request.Cancel->load() ? scan::Status::Cancelled : scan::Status::Failed;
+        return result;
+    }
+
+  private:
+    std::thread::id &FRanOn;
+};
+
+// The scan runs beside the window, which stays alive; "Storno" of the waiting window ends it and
+// the panel keeps what it had.
+TEST_F(QXImageTest, ScanCancelledWhileWaitingChangesNothing)
+{
+    Open();
+    TQXImage *panel = Form->Panel;
+    TFakeScanner::TLog log;
+    panel->ScannerSource = [&] {
+        return std::make_unique<TFakeScanner>(true, std::vector<scan::DeviceInfo>{{"a:0", "", "", ""}}, scan::Status::Ok, log);
+    };
+    panel->ImageScanClick();
+    ASSERT_FALSE(panel->Picture().isNull());
+    const QImage before = Stored();
+    std::thread::id ranOn;
+    panel->ScannerSource = [&] { return std::make_unique<TWaitingScanner>(ranOn); };
+    bool waited = false;
+    panel->OnScanning = [&](TQXImage *, QProgressDialog &progress) {
+        EXPECT_EQ(progress.labelText(), QString::fromUtf8("Skenování ..."));
+        // pressed once the window's own events run again
+        QTimer::singleShot(20, &progress, [&] {
+            waited = progress.isVisible();
+            progress.cancel();
+        });
+    };
+    std::vector<std::string> shown;
+    {
+        TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            shown.emplace_back(text.ToCharPtr());
+            return IDOK;
+        });
+        panel->ImageScanClick();
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id()) << "the scan ran on a thread of its own";
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(std::string(File().GetName().c_str()), "ScanImg.jpg");
 }
 
 TEST_F(QXImageTest, ScannerDialogChoosesADevice)

@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,7 +29,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -336,6 +340,33 @@ void TQXImage::ImageEditClick()
             Store(TQXString(file->GetName()));
 }
 
+// The scan runs on a thread of its own; the window stays drawn and "Storno" ends the scan.
+scan::Result TQXImage::AcquireWaiting(scan::IScanner &scanner, const std::string &device, scan::Request request)
+{
+    std::atomic<bool> cancel{false};
+    request.Cancel = &cancel;
+    scan::Result result;
+    QProgressDialog progress(ToQString("Skenování ..."_cz), ToQString("Storno"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("ScanProgress"));
+    progress.setWindowTitle(ToQString("Naskenovat"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    QEventLoop loop;
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+    std::thread worker([&] {
+        result = scanner.Acquire(device, request);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    progress.show();
+    if (OnScanning)
+        OnScanning(this, progress);
+    loop.exec();
+    worker.join();
+    return result;
+}
+
 int ChooseScanner(QWidget *parent, const std::vector<scan::DeviceInfo> &devices)
 {
     QDialog dialog(parent);
@@ -401,9 +432,7 @@ void TQXImage::ImageScanClick()
     request.Colour = true;
     request.MaxSide = MaxPictureSide;
     request.MaxBytes = MaxPictureFileBytes;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const scan::Result result = scanner->Acquire(devices[static_cast<std::size_t>(chosen)].Name, request);
-    QApplication::restoreOverrideCursor();
+    const scan::Result result = AcquireWaiting(*scanner, devices[static_cast<std::size_t>(chosen)].Name, request);
     if (result.State == scan::Status::DeviceFailed) {
         QXMessageBox("Došlo k neidentifikovatelnému problému při inicializaci skeneru."_cz, "Upozornění"_cz,
                      MB_OK | MB_ICONWARNING);

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QMimeData;
+class QProgressDialog;
 class TQXButton;
 class TQXPopupMenu;
 
@@ -39,6 +40,8 @@ class TQXImage : public TQXPanel
     std::function<std::unique_ptr<scan::IScanner>()> ScannerSource;
     // Asked which of two or more scanners to use (ChooseScanner by default); -1: cancelled.
     std::function<int(TQXImage *, const std::vector<scan::DeviceInfo> &)> AskScanner;
+    // Told when the scan starts, with the waiting window whose "Storno" cancels it.
+    std::function<void(TQXImage *, QProgressDialog &)> OnScanning;
 
     void GetData() override;
     void Loaded() override;
@@ -67,6 +70,7 @@ class TQXImage : public TQXPanel
     void Shrink();
     int32_t Resolution();
     void Show(const QImage &image);
+    scan::Result AcquireWaiting(scan::IScanner &scanner, const std::string &device, scan::Request request);
 
     QImage FPicture;
     QLabel *FView = nullptr;
