@@ -4,6 +4,10 @@
 // last one too, lands in that slot's file of the sheet.
 #include "MFotoLayoutFrames.h"
 
+#include "HookGuard.h"
+#include "MFotoEditor.h"
+#include "MFotoEditorFrame.h"
+#include "QXMessageSink.h"
 #include "PhotoLayouts.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -14,13 +18,16 @@
 #include "QXStringEdit.h"
 #include "RPForm.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +61,7 @@ protected:
         return Frame;
     }
 
+    testsupport::HookGuard Hooks;
     std::unique_ptr<TQXDataClassObject> Sheet;
     std::unique_ptr<TQXForm> Form;
     TFFotoLayoutFrame *Frame = nullptr;
@@ -129,6 +137,41 @@ TEST_F(PhotoLayoutFramesTest, APictureLoadedIntoASlotIsThatSlotsFile)
         const TQXFile *stored = Sheet->GetFile(("Soubor" + std::to_string(c.Slot + 1)).c_str());
         ASSERT_TRUE(stored);
         EXPECT_EQ(std::string(stored->GetName().c_str()), "zahrada.jpg");
+    }
+}
+
+// The edit command of every slot, the scrolled page's last one too, opens its own picture in the
+// photo editor; an empty slot opens nothing.
+TEST_F(PhotoLayoutFramesTest, EditingASlotsPictureOpensThePhotoEditor)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("kuchyn.bmp"));
+    QImage picture(50, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 150, 60));
+    ASSERT_TRUE(picture.save(path));
+    std::vector<std::string> edited;
+    RunFotoEditor.Set([&](TFFotoEditor &editor) {
+        edited.push_back(std::filesystem::path(QXToUtf8(editor.FileName)).filename().string());
+        editor.FFotoEditorFrame1->CancelButton->click();
+        return editor.result();
+    });
+    const TQXMessageSinkGuard no([](const TQXString &, const TQXString &, unsigned) { return IDNO; });
+    for (const TPhotoLayout &layout : PhotoLayouts()) {
+        SCOPED_TRACE(layout.ClassName);
+        Sheet.reset(TQXDataClassObject::CreateDCO(&DC_T_PHOTO_SHEET));
+        ASSERT_TRUE(Host(layout.Kind));
+        TQXImage *last = Frame->Slot(Frame->SlotCount() - 1);
+        edited.clear();
+        last->ImageEditClick();
+        EXPECT_TRUE(edited.empty()) << "an empty slot";
+        ASSERT_TRUE(last->LoadFromFile(path));
+        const QByteArray before(Sheet->GetFile(layout.Slots.back().File)->GetFile().Memory(),
+                                static_cast<qsizetype>(Sheet->GetFile(layout.Slots.back().File)->GetFile().Size()));
+        last->ImageEditClick();
+        EXPECT_EQ(edited, std::vector<std::string>{"kuchyn.jpg"});
+        TQXFile *file = Sheet->GetFile(layout.Slots.back().File);
+        EXPECT_EQ(QByteArray(file->GetFile().Memory(), static_cast<qsizetype>(file->GetFile().Size())), before)
+            << "cancelled and not kept";
     }
 }
 

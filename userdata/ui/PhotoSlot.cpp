@@ -1,5 +1,6 @@
 #include "PhotoSlot.h"
 
+#include "MFotoEditor.h"
 #include "QXDataObject.h"
 #include "QXImage.h"
 #include "volby.h"
@@ -104,5 +105,6 @@ void SetUpPhotoSlot(TQXImage &panel, const TPhotoLayout &layout, const TPhotoSlo
         sender->JpegQuality = PhotoJpegQuality(*owner, PhotoQualityOption());
     };
     panel.OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) { dpi = PhotoDpiOption(); };
+    panel.OnImageEdit = [](TQXImage *sender) { EditImageItem(*sender); };
     panel.Resample = LanczosScaled;
 }
