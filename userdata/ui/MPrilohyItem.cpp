@@ -205,24 +205,24 @@ void TFPrilohyItem::CreateFilePages()
     TQXList *sheets = d ? d->GetList("Soubory") : nullptr;
     for (uint16_t i = 0; sheets && i < sheets->GetSize(); ++i)
         if (auto *sheet = dynamic_cast<TQXDataObject *>(sheets->GetItem(i)))
-            AddTab(sheet, sheet->GetByte("Druh podkladu"), -1);
+            AddTab(sheet, sheet->GetByte("Druh podkladu"));
 }
 
 // The tab scrolls a frame taller than the sheet; the eight-picture page scrolls itself.
-QWidget *TFPrilohyItem::AddTab(TQXDataObject *sheet, int32_t kind, int at)
+QWidget *TFPrilohyItem::AddTab(TQXDataObject *sheet, int32_t kind)
 {
     auto *page = new QScrollArea;
     page->setFrameShape(QFrame::NoFrame);
     // the pages are as wide as the sheet; only the taller ones scroll
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setProperty(kSheetProperty, QVariant::fromValue(static_cast<void *>(sheet)));
-    const QString caption = ToQString(TQXString(SheetCaption(kind)));
-    const int index = at < 0 ? PageControl1->addTab(page, caption) : PageControl1->insertTab(at, page, caption);
-    (void)index;
+    PageControl1->addTab(page, ToQString(TQXString(SheetCaption(kind))));
     SetNextFrameData(page, sheet, nullptr);
     QWidget *frame = nullptr;
+    bool fills = false;
     if (TFFotoLayoutFrame *layout = CreateFotoLayoutFrame(this, kind)) {
         layout->setObjectName(SheetFrameName(layout->Layout().ClassName, ++FFrameNumber));
+        fills = layout->Layout().Scrolled;
         frame = layout;
     } else if ((kind == kSheetWord || kind == kSheetExcel || kind == kSheetPdf) && DocumentFrames->Create) {
         if ((frame = DocumentFrames->Create(this, kind)))
@@ -231,7 +231,7 @@ QWidget *TFPrilohyItem::AddTab(TQXDataObject *sheet, int32_t kind, int at)
     // whatever was not taken by a frame is not left for the next one
     TakeNextFrameData();
     if (frame) {
-        page->setWidgetResizable(kind == 9);
+        page->setWidgetResizable(fills);
         page->setWidget(frame);
         frame->show();
     }
@@ -248,7 +248,7 @@ QWidget *TFPrilohyItem::AddSheet(int32_t kind)
         return nullptr;
     sheet->SetByte("Druh podkladu", static_cast<uint8_t>(kind));
     d->GetList("Soubory")->Insert(sheet);
-    QWidget *frame = AddTab(sheet, kind, -1);
+    QWidget *frame = AddTab(sheet, kind);
     PageControl1->setCurrentIndex(PageControl1->count() - 1);
     return frame;
 }
@@ -285,26 +285,17 @@ void TFPrilohyItem::ImageWizardClick()
     MarkAsAttachment();
 }
 
-void TFPrilohyItem::QXButton1Click()
+// A Word, Excel or PDF sheet, whose file is chosen at once.
+void TFPrilohyItem::AddDocumentSheet(int32_t kind)
 {
-    if (auto *frame = dynamic_cast<TQXMainFrame *>(AddSheet(kSheetWord)); frame && DocumentFrames->ChooseFile)
+    if (auto *frame = dynamic_cast<TQXMainFrame *>(AddSheet(kind)); frame && DocumentFrames->ChooseFile)
         DocumentFrames->ChooseFile(*frame);
     MarkAsAttachment();
 }
 
-void TFPrilohyItem::QXButton2Click()
-{
-    if (auto *frame = dynamic_cast<TQXMainFrame *>(AddSheet(kSheetExcel)); frame && DocumentFrames->ChooseFile)
-        DocumentFrames->ChooseFile(*frame);
-    MarkAsAttachment();
-}
-
-void TFPrilohyItem::QXButton3Click()
-{
-    if (auto *frame = dynamic_cast<TQXMainFrame *>(AddSheet(kSheetPdf)); frame && DocumentFrames->ChooseFile)
-        DocumentFrames->ChooseFile(*frame);
-    MarkAsAttachment();
-}
+void TFPrilohyItem::QXButton1Click() { AddDocumentSheet(kSheetWord); }
+void TFPrilohyItem::QXButton2Click() { AddDocumentSheet(kSheetExcel); }
+void TFPrilohyItem::QXButton3Click() { AddDocumentSheet(kSheetPdf); }
 
 void TFPrilohyItem::QXButton4Click() { CloseWindow(); }
 

@@ -72,8 +72,9 @@ protected:
     void done(int result) override;
 
 private:
-    QWidget *AddTab(TQXDataObject *sheet, int32_t kind, int at);
+    QWidget *AddTab(TQXDataObject *sheet, int32_t kind);
     void MarkAsAttachment();
+    void AddDocumentSheet(int32_t kind);
 
     int FFrameNumber = 0;
 };
