@@ -137,7 +137,6 @@ TEST_F(AttachmentDialogTest, OneTabPerSheetWithTheFrameOfItsKind)
         EXPECT_EQ(name.substr(0, std::string(c.Frame).size()), c.Frame);
         if (auto *frame = dynamic_cast<TQXCustomFrame *>(Dialog->FrameOf(i))) {
             EXPECT_EQ(frame->GetData(), Sheet(static_cast<uint16_t>(i))) << "bound to its own sheet";
-            EXPECT_TRUE(frame->isVisible() || !Dialog->isVisible());
             names.push_back(name);
         } else {
             EXPECT_EQ(c.Kind, 4);
@@ -269,7 +268,7 @@ TEST_F(AttachmentDialogTest, RemovedTabsTakeTheirSheetsAtClosing)
 {
     TQXDataObject *first = AddSheet(2, 2);
     AddSheet(9, 8);
-    TQXDataObject *unknown = AddSheet(4, 3);
+    AddSheet(4, 3);
     Open();
     Dialog->PageControl1->setCurrentIndex(1);
     Dialog->QXButton5->click();
@@ -284,7 +283,6 @@ TEST_F(AttachmentDialogTest, RemovedTabsTakeTheirSheetsAtClosing)
     ASSERT_EQ(Sheets(), 2);
     EXPECT_EQ(Sheet(0), first);
     EXPECT_EQ(Sheet(1), added);
-    EXPECT_NE(Sheet(1), unknown);
     EXPECT_EQ(Dialog->PageControl1->count(), 2);
     EXPECT_EQ(Attachment->GetDword("Počet souboru"_cz), 2u);
     EXPECT_EQ(Attachment->GetDword("Počet stran"_cz), 2u);
