@@ -31,8 +31,11 @@ namespace {
 TDocumentWindow *MakeFotoEditor(TQXFotoDocument *doc)
 {
     auto *w = new TFFotoEditorMDI(doc);
-    if (FMainWindow)
-        FMainWindow->MdiArea()->addSubWindow(w)->resize(766, 700);
+    if (FMainWindow) {
+        // as large as designed, never beyond the work area
+        QMdiArea *area = FMainWindow->MdiArea();
+        area->addSubWindow(w)->resize(QSize(766, 700).boundedTo(area->size()));
+    }
     w->LoadPicture();
     return w;
 }
