@@ -15,6 +15,7 @@
 #include "QXMessageSink.h"
 #include "QXPictureModel.h"
 #include "RPForm.h"
+#include "volby.h"
 
 #include <QApplication>
 
@@ -28,7 +29,8 @@
 
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libfontconfig\nleak:libfreetype\n";
+    // the widgets' font caches of Qt are left at exit
+    return "leak:libfontconfig\nleak:libfreetype\nleak:libQt6Gui\nleak:libharfbuzz\n";
 }
 
 namespace
@@ -60,7 +62,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     if (!mkdtemp(folder))
         std::abort();
     gFolder = folder;
-    std::atexit([] { std::filesystem::remove_all(gFolder); });
+    std::atexit([] {
+        std::filesystem::remove_all(gFolder);
+        // the options the slots read go before the data classes they are made of
+        FreeOptions();
+    });
     return 0;
 }
 
