@@ -317,6 +317,14 @@ TEST_F(FotoEditorFrameTest, SignsArePlacedAndBurntInWhenTheFirstPageIsShown)
     EXPECT_EQ(Frame->Shown().Pixel(ring.Left + 48, ring.Top + 48), Black);
     Frame->UndoButtonClick();
     EXPECT_EQ(Frame->Shown().Pixel(ring.Left + 48, ring.Top + 8), Black);
+
+    // a highlighter chosen after the sign leaves it to be burnt in all the same
+    Frame->QXPageControl1->setCurrentIndex(1);
+    Frame->AddSign(16);
+    Frame->HiLiteButtons[0]->click();
+    Frame->QXPageControl1->setCurrentIndex(0);
+    EXPECT_TRUE(signs.empty());
+    EXPECT_EQ(Frame->Shown().Pixel(ring.Left + 48, ring.Top + 8), Red);
 }
 
 TEST_F(FotoEditorFrameTest, ASignLargerThanHalfThePictureGoesToTheCorner)

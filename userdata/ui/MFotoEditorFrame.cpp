@@ -374,6 +374,8 @@ void TFFotoEditorFrame::BuildSecondPage(QWidget *page)
             auto *b = new QToolButton(page);
             b->setObjectName(QStringLiteral("SpeedButton%1").arg(numbers[i]));
             b->setCheckable(true);
+            // the pressed colour must be plain to see
+            b->setStyleSheet(QStringLiteral("QToolButton:checked { border: 2px solid #2a64c8; background: #c6d7f2; }"));
             b->setFixedSize(34, 34);
             b->setIconSize(QSize(26, 26));
             b->setIcon(Glyph(glyphs[i], ".bmp"));
@@ -809,7 +811,9 @@ void TFFotoEditorFrame::QXPageControl1Change()
 {
     TQXImageScrollBox *view = QXImageScrollBox1;
     if (QXPageControl1->currentIndex() == 0) {
-        if (!FShown.IsEmpty() && view->MouseMode() == mmAnnotate)
+        // Signs are burnt in whatever the mode: with a highlighter chosen after them they
+        // would otherwise stay over the picture and never reach the file.
+        if (!FShown.IsEmpty())
             BurnSigns();
         // a cursor of the second page would fill or highlight on the first
         view->SetCursorId(crDefault);
