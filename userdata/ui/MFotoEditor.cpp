@@ -275,10 +275,20 @@ void TFFotoEditorMDI::FotoEditorSaveButtonClick()
                 FDoc->Picture = std::move(bytes);
         }
     }
-    close();
+    CloseWindow();
 }
 
-void TFFotoEditorMDI::FotoEditorCancelButtonClick() { close(); }
+void TFFotoEditorMDI::FotoEditorCancelButtonClick() { CloseWindow(); }
+
+void TFFotoEditorMDI::CloseWindow()
+{
+    // The work area's frame goes with the window (it frees both later); alone, the window
+    // would leave an empty frame behind.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
 
 void RegisterFotoEditorWindow()
 {
