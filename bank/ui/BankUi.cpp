@@ -18,7 +18,10 @@
 #include "MBQTitulniStranaFrame.h"
 #include "MPosudek.h"
 #include "MPrilohy.h"
+#include "AttachmentSheets.h"
+#include "MPrilohyItem.h"
 #include "MVecnaTrh.h"
+#include "MYBFrames.h"
 #include "Modules.h"
 #include "ModulesFrames.h"
 #include "LVItemEditors.h"
@@ -70,6 +73,27 @@ TLandCadastre LandCadastreOfTheBank()
     return c;
 }
 
+// The Word, Excel and PDF sheets of the attachment dialog.
+TQXMainFrame *CreateYBAttachmentFrame(QWidget *owner, int32_t kind)
+{
+    switch (kind) {
+    case kSheetWord:
+        return CreateFrame<TFYBWordFrame>(owner);
+    case kSheetExcel:
+        return CreateFrame<TFYBExcelFrame>(owner);
+    case kSheetPdf:
+        return CreateFrame<TFYBPDFFrame>(owner);
+    default:
+        return nullptr;
+    }
+}
+
+void ChooseYBAttachmentFile(TQXMainFrame &frame)
+{
+    if (auto *attachment = dynamic_cast<TFYBAttachmentFrame *>(&frame))
+        attachment->ChangeFile();
+}
+
 } // namespace
 
 void RegisterBankWindows()
@@ -78,6 +102,8 @@ void RegisterBankWindows()
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
     SetBQPageCreator(3, &CreateBQNalezPage);
     SetBQPageCreator(6, &CreateBQPrilohyPage);
+    TFPrilohy::EditAttachment.Set([](QWidget *parent, TQXDataObject &) { EditPrilohyItem(parent); });
+    TFPrilohyItem::DocumentFrames.Set({&CreateYBAttachmentFrame, &ChooseYBAttachmentFile});
     SetBQPageCreator(9, &CreateBQRekapitulacePage);
     SetBQPageCreator(20, &CreateBQRekapitulaceBSPage);
     SetBQPageCreator(23, &CreateBQRizikaPage);

@@ -132,7 +132,7 @@ class SaneScanner : public IScanner
         SetMode(handle, request.Colour ? SANE_VALUE_SCAN_MODE_COLOR : SANE_VALUE_SCAN_MODE_GRAY);
         const int32_t dpi = SetResolution(handle, request.Dpi);
         FrameAssembler frames(request.MaxSide, request.MaxBytes);
-        result.State = Read(handle, frames, result.Error);
+        result.State = Read(handle, frames, request.Cancel, result.Error);
         // Ends the scan whatever happened; the device is free again afterwards.
         sane_cancel(handle);
         sane_close(handle);
@@ -144,10 +144,13 @@ class SaneScanner : public IScanner
     }
 
   private:
-    static Status Read(SANE_Handle handle, FrameAssembler &frames, std::string &error)
+    static Status Read(SANE_Handle handle, FrameAssembler &frames, const std::atomic<bool> *cancel, std::string &error)
     {
+        const auto cancelled = [cancel] { return cancel && cancel->load(); };
         std::vector<SANE_Byte> buffer(64 * 1024);
         for (;;) {
+            if (cancelled())
+                return Status::Cancelled;
             SANE_Status status = sane_start(handle);
             SANE_Parameters p{};
             if (status == SANE_STATUS_GOOD)
@@ -162,6 +165,9 @@ class SaneScanner : public IScanner
             if (!frames.Begin(format, error))
                 return Status::Failed;
             for (;;) {
+                // the caller's sane_cancel ends the device's side
+                if (cancelled())
+                    return Status::Cancelled;
                 SANE_Int length = 0;
                 status = sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
                 if (status == SANE_STATUS_EOF)

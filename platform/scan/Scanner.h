@@ -4,6 +4,7 @@
 // while they are read, before they grow further.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ struct Request {
     // Limits of the picture read (the picture panel's decoding limits).
     int32_t MaxSide = 20000;
     int64_t MaxBytes = 64ll * 1024 * 1024;
+    // Set from another thread while Acquire runs: the scan ends as Cancelled.
+    const std::atomic<bool> *Cancel = nullptr;
 };
 
 struct Picture {
@@ -44,6 +47,7 @@ class IScanner
 {
   public:
     virtual ~IScanner() = default;
+    // Open and Devices on one thread; Acquire may run on another (one scan at a time).
     // False when the scanner interface cannot be opened at all.
     virtual bool Open() = 0;
     virtual std::vector<DeviceInfo> Devices() = 0;

@@ -7,6 +7,7 @@
 #include "QXContainers.h"
 #include "QXImage.h"
 #include "QXMessageSink.h"
+#include "QXPictureModel.h"
 #include "RPForm.h"
 #include "SaneTestBackend.h"
 
@@ -16,15 +17,19 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -166,6 +171,50 @@ TEST_F(QXImageTest, RefusesWhatItMustNotRead)
     EXPECT_TRUE(Form->Panel->Picture().isNull());
 }
 
+TEST_F(QXImageTest, AnOversizedPictureIsRefusedWithAMessage)
+{
+    Open();
+    QTemporaryDir dir;
+    const struct {
+        int W, H;
+    } cases[] = {
+        {MaxPictureSide + 1, 8}, // one side too long
+        {9000, 8000},            // 72 million pixels beyond the reader's allocation limit
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.W);
+        // one bit a pixel: a small file, a large picture
+        QImage picture(c.W, c.H, QImage::Format_Mono);
+        picture.fill(0);
+        const QString path = dir.filePath(QStringLiteral("velky.png"));
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        std::vector<std::string> shown;
+        const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            shown.push_back(QXToUtf8(text));
+            return IDOK;
+        });
+        EXPECT_FALSE(Form->Panel->LoadFromFile(path));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("Obrázek je příliš velký a nelze jej načíst.", 0), 0u) << shown[0];
+        EXPECT_TRUE(Form->Panel->Picture().isNull());
+        EXPECT_TRUE(File().IsEmpty());
+    }
+    // damaged bytes get their own message
+    const QString damaged = dir.filePath(QStringLiteral("rozbity.jpg"));
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    static const char cut[] = "\xFF\xD8\xFF\xE0 nothing more";
+    out.write(cut, sizeof cut - 1);
+    out.close();
+    std::vector<std::string> shown;
+    const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.push_back(QXToUtf8(text));
+        return IDOK;
+    });
+    EXPECT_FALSE(Form->Panel->LoadFromFile(damaged));
+    EXPECT_EQ(shown, std::vector<std::string>{"Obrázek je poškozený nebo jej nelze přečíst."});
+}
+
 TEST_F(QXImageTest, LoadShrinksAndPasteStoresJpeg)
 {
     Open();
@@ -293,6 +342,68 @@ TEST_F(QXImageTest, ScanAsksForTheDeviceAndStoresThePicture)
             EXPECT_NEAR(panel->Picture().dotsPerMeterX() * 0.0254, c.RequestedDpi, 1) << c.Name;
         }
     }
+}
+
+// A scanner that delivers nothing until it is cancelled, on the thread it is run on.
+class TWaitingScanner : public scan::IScanner
+{
+  public:
+    explicit TWaitingScanner(std::thread::id &ranOn) : FRanOn(ranOn) {}
+    bool Open() override { return true; }
+    std::vector<scan::DeviceInfo> Devices() override { return {{"w:0", "Acme", "Pomalý", "flatbed"}}; }
+    scan::Result Acquire(const std::string &, const scan::Request &request) override
+    {
+        FRanOn = std::this_thread::get_id();
+        scan::Result result;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!(request.Cancel && request.Cancel->load()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        result.State = request.Cancel && request.Cancel->load() ? scan::Status::Cancelled : scan::Status::Failed;
+        return result;
+    }
+
+  private:
+    std::thread::id &FRanOn;
+};
+
+// The scan runs beside the window, which stays alive; "Storno" of the waiting window ends it and
+// the panel keeps what it had.
+TEST_F(QXImageTest, ScanCancelledWhileWaitingChangesNothing)
+{
+    Open();
+    TQXImage *panel = Form->Panel;
+    TFakeScanner::TLog log;
+    panel->ScannerSource = [&] {
+        return std::make_unique<TFakeScanner>(true, std::vector<scan::DeviceInfo>{{"a:0", "", "", ""}}, scan::Status::Ok, log);
+    };
+    panel->ImageScanClick();
+    ASSERT_FALSE(panel->Picture().isNull());
+    const QImage before = Stored();
+    std::thread::id ranOn;
+    panel->ScannerSource = [&] { return std::make_unique<TWaitingScanner>(ranOn); };
+    bool waited = false;
+    panel->OnScanning = [&](TQXImage *, QProgressDialog &progress) {
+        EXPECT_EQ(progress.labelText(), QString::fromUtf8("Skenování ..."));
+        // pressed once the window's own events run again
+        QTimer::singleShot(20, &progress, [&] {
+            waited = progress.isVisible();
+            progress.cancel();
+        });
+    };
+    std::vector<std::string> shown;
+    {
+        TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            shown.emplace_back(text.ToCharPtr());
+            return IDOK;
+        });
+        panel->ImageScanClick();
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_NE(ranOn, std::thread::id());
+    EXPECT_NE(ranOn, std::this_thread::get_id()) << "the scan ran on a thread of its own";
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(std::string(File().GetName().c_str()), "ScanImg.jpg");
 }
 
 TEST_F(QXImageTest, ScannerDialogChoosesADevice)

@@ -1,5 +1,6 @@
 #include "PhotoSlot.h"
 
+#include "MFotoEditor.h"
 #include "QXDataObject.h"
 #include "QXImage.h"
 #include "volby.h"
@@ -97,10 +98,13 @@ void SetUpPhotoSlot(TQXImage &panel, const TPhotoLayout &layout, const TPhotoSlo
     panel.PictureWidth = slot.WidthCm;
     panel.PictureHeight = slot.HeightCm;
     const TPhotoLayout *owner = &layout;
+    // a scanned picture is stored without a conversion, with the same quality
+    panel.JpegQuality = PhotoJpegQuality(layout, PhotoQualityOption());
     panel.OnConvert = [owner](QImage &image, TQXString &name, TQXImage *sender) {
         ConvertPhoto(*owner, image, name);
         sender->JpegQuality = PhotoJpegQuality(*owner, PhotoQualityOption());
     };
     panel.OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) { dpi = PhotoDpiOption(); };
+    panel.OnImageEdit = [](TQXImage *sender) { EditImageItem(*sender); };
     panel.Resample = LanczosScaled;
 }

@@ -25,5 +25,6 @@ void ConvertPhoto(const TPhotoLayout &layout, QImage &image, TQXString &name);
 // group "Program"; 150 and 50 without options).
 int32_t PhotoDpiOption();
 int32_t PhotoQualityOption();
-// Makes a picture panel the given slot of a layout.
+// Makes a picture panel the given slot of a layout; its edit command is the photo editor's
+// editing protocol (EditImageItem).
 void SetUpPhotoSlot(TQXImage &panel, const TPhotoLayout &layout, const TPhotoSlot &slot);

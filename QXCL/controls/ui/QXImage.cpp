@@ -3,6 +3,8 @@
 #include "QXButton.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
+#include "QXFiles.h"
+#include "QXFormat.h"
 #include "QXMessageSink.h"
 #include "QXPictureModel.h"
 #include "QXQt.h"
@@ -15,6 +17,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,7 +31,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -72,33 +79,79 @@ bool PngChunksFit(const QByteArray &bytes)
     return at == bytes.size();
 }
 
-QImage DecodePictureBytes(const QByteArray &bytes, const char *format)
+QImage DecodePictureBytes(const QByteArray &bytes, const char *format, TPictureRefusal *why = nullptr)
 {
-    if (!format || bytes.isEmpty() || bytes.size() > MaxPictureFileBytes)
+    const auto refuse = [why](TPictureRefusal reason) {
+        if (why)
+            *why = reason;
         return QImage();
-    if (qstricmp(format, "png") == 0 && !PngChunksFit(bytes))
-        return QImage();
+    };
+    if (why)
+        *why = TPictureRefusal::None;
+    if (!format)
+        return refuse(TPictureRefusal::NoFormat);
+    if (bytes.size() > MaxPictureFileBytes)
+        return refuse(TPictureRefusal::TooLarge);
+    if (bytes.isEmpty() || (qstricmp(format, "png") == 0 && !PngChunksFit(bytes)))
+        return refuse(TPictureRefusal::Damaged);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
-        return QImage();
+    if (!size.isValid())
+        return refuse(TPictureRefusal::Damaged);
+    // The editor and the slots work on 32-bit pixels: a picture beyond the reader's
+    // allocation limit at that depth is too large, whatever depth the file has.
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide ||
+        int64_t(size.width()) * size.height() * 4 > int64_t(QImageReader::allocationLimit()) << 20)
+        return refuse(TPictureRefusal::TooLarge);
     // A header may state one size and the picture be another (a GIF's first frame against
     // its screen): the decoded picture is held to the limits too.
     QImage image = reader.read();
     if (image.width() > MaxPictureSide || image.height() > MaxPictureSide)
-        return QImage();
+        return refuse(TPictureRefusal::TooLarge);
+    if (image.isNull())
+        return refuse(TPictureRefusal::Damaged);
     return image;
 }
 
 } // namespace
 
-QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name)
+TQXString PictureRefusalText(TPictureRefusal refusal)
 {
-    return DecodePictureBytes(bytes, FormatName(PictureFormatOfName(name)));
+    switch (refusal) {
+    case TPictureRefusal::None:
+        return {};
+    case TPictureRefusal::NoFormat:
+        return "Obrázek není ve formátu JPEG, PNG, TIFF, BMP ani GIF."_cz;
+    case TPictureRefusal::TooLarge:
+        return TQXString("Obrázek je příliš velký a nelze jej načíst. Načíst lze obrázek nejvýše o "_cz) +
+               FormatInt(QImageReader::allocationLimit() / 4, false) + " milionech bodů, s delší stranou nejvýše "_cz +
+               FormatInt(MaxPictureSide, false) + " bodů a v souboru do "_cz + FormatInt(MaxPictureFileBytes >> 20, false) +
+               " MB.";
+    case TPictureRefusal::Damaged:
+        break;
+    }
+    return "Obrázek je poškozený nebo jej nelze přečíst."_cz;
+}
+
+QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name, TPictureRefusal *why)
+{
+    return DecodePictureBytes(bytes, FormatName(PictureFormatOfName(name)), why);
+}
+
+bool EncodeStoredPicture(const QImage &image, const TQXString &name, QByteArray &bytes, int32_t jpegQuality)
+{
+    const ePictureFormat format = PictureFormatOfName(name);
+    // Qt writes no GIF
+    if (image.isNull() || format == pfUnknown || format == pfGif)
+        return false;
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, FormatName(format), format == pfJpeg ? jpegQuality : -1);
 }
 
 QImage DecodeClipboardPicture(const QMimeData &clip)
@@ -273,11 +326,20 @@ bool TQXImage::LoadFromFile(const QString &path)
 {
     TQXString name = FromQString(QFileInfo(path).fileName());
     std::string bytes;
-    if (!os::ReadWholeFile(path.toStdString(), bytes, static_cast<size_t>(MaxPictureFileBytes)))
+    if (!os::ReadWholeFile(path.toStdString(), bytes, static_cast<size_t>(MaxPictureFileBytes))) {
+        const int error = errno;
+        QXMessageBox(error == EFBIG ? PictureRefusalText(TPictureRefusal::TooLarge)
+                                    : TQXString("Soubor nelze přečíst: "_cz) + SystemErrorText(error),
+                     "Upozornění"_cz, MB_OK | MB_ICONWARNING);
         return false;
-    QImage image = DecodeStoredPicture(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), name);
-    if (image.isNull())
+    }
+    TPictureRefusal refusal = TPictureRefusal::None;
+    QImage image = DecodeStoredPicture(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), name, &refusal);
+    if (image.isNull()) {
+        // the user chose this file: say why nothing happened
+        QXMessageBox(PictureRefusalText(refusal), "Upozornění"_cz, MB_OK | MB_ICONWARNING);
         return false;
+    }
     if (OnConvert)
         OnConvert(image, name, this);
     Show(image);
@@ -334,6 +396,33 @@ void TQXImage::ImageEditClick()
     if (TQXDataObject *object = DataObject(); object && !Reference.IsEmpty())
         if (TQXFile *file = object->GetFile(Reference.ToCharPtr()))
             Store(TQXString(file->GetName()));
+}
+
+// The scan runs on a thread of its own; the window stays drawn and "Storno" ends the scan.
+scan::Result TQXImage::AcquireWaiting(scan::IScanner &scanner, const std::string &device, scan::Request request)
+{
+    std::atomic<bool> cancel{false};
+    request.Cancel = &cancel;
+    scan::Result result;
+    QProgressDialog progress(ToQString("Skenování ..."_cz), ToQString("Storno"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("ScanProgress"));
+    progress.setWindowTitle(ToQString("Naskenovat"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    QEventLoop loop;
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+    std::thread worker([&] {
+        result = scanner.Acquire(device, request);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    progress.show();
+    if (OnScanning)
+        OnScanning(this, progress);
+    loop.exec();
+    worker.join();
+    return result;
 }
 
 int ChooseScanner(QWidget *parent, const std::vector<scan::DeviceInfo> &devices)
@@ -401,9 +490,7 @@ void TQXImage::ImageScanClick()
     request.Colour = true;
     request.MaxSide = MaxPictureSide;
     request.MaxBytes = MaxPictureFileBytes;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const scan::Result result = scanner->Acquire(devices[static_cast<std::size_t>(chosen)].Name, request);
-    QApplication::restoreOverrideCursor();
+    const scan::Result result = AcquireWaiting(*scanner, devices[static_cast<std::size_t>(chosen)].Name, request);
     if (result.State == scan::Status::DeviceFailed) {
         QXMessageBox("Došlo k neidentifikovatelnému problému při inicializaci skeneru."_cz, "Upozornění"_cz,
                      MB_OK | MB_ICONWARNING);

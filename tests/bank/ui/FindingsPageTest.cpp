@@ -198,6 +198,8 @@ TEST_F(BankFindingsPageTest, TrendPictureFollowsThePopulation)
 {
     const std::filesystem::path graphics = FFolders.Root / "program" / "Graphics";
     std::filesystem::create_directories(graphics);
+    // this program folder has a "down.bmp" of its own and no "up.bmp"
+    std::filesystem::remove(graphics / "up.bmp");
     QImage down(20, 20, QImage::Format_RGB32);
     down.fill(QColor(200, 0, 0));
     ASSERT_TRUE(down.save(QString::fromStdString((graphics / "down.bmp").string()), "BMP"));

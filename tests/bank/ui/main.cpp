@@ -1,6 +1,7 @@
 // The shell suite needs a QApplication (offscreen) for its window tests.
 #include "ComparablesUi.h"
 #include "QXQtPlatform.h"
+#include "SaneTestBackend.h"
 #include "UserDataUi.h"
 
 #include <QApplication>
@@ -8,6 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+
+// the attachment dialog's document page scans through SANE's test backend
+extern "C" const char *__lsan_default_suppressions()
+{
+    return testsupport::kSaneTestLeak;
+}
 
 int main(int argc, char **argv)
 {

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -175,6 +178,46 @@ TEST_F(SaneTestBackend, ListsTheTestDevicesAndScansInColour)
     request.MaxSide = 50;
     EXPECT_EQ(scanner->Acquire(devices[0].Name, request).State, scan::Status::Failed);
     EXPECT_EQ(scanner->Acquire("test:7", scan::Request()).State, scan::Status::DeviceFailed);
+}
+
+// A scan on a thread of its own, cancelled from this one while the device delivers; the device
+// scans again afterwards.
+TEST_F(SaneTestBackend, CancelledFromAnotherThread)
+{
+    // a slow delivery: large, in small reads
+    Configure("test\n", "number_of_devices 1\ntest-picture \"Color pattern\"\nbr_x 200.0\nbr_y 200.0\n"
+                        "read-limit true\nread-limit-size 64\nread-delay true\nread-delay-duration 1000\n");
+    auto scanner = scan::CreateSaneScanner();
+    ASSERT_TRUE(scanner->Open());
+    const auto devices = scanner->Devices();
+    ASSERT_EQ(devices.size(), 1u);
+    std::atomic<bool> cancel{false};
+    scan::Request request;
+    request.Dpi = 300;
+    request.Cancel = &cancel;
+    std::atomic<bool> started{false};
+    scan::Result result;
+    std::thread worker([&] {
+        started = true;
+        result = scanner->Acquire(devices[0].Name, request);
+    });
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cancel = true;
+    worker.join();
+    EXPECT_EQ(result.State, scan::Status::Cancelled) << result.Error;
+    EXPECT_TRUE(result.Image.Rgb.empty());
+
+    scanner.reset();
+    Configure("test\n", "number_of_devices 1\ntest-picture \"Color pattern\"\nbr_x 20.0\nbr_y 20.0\n");
+    scanner = scan::CreateSaneScanner();
+    ASSERT_TRUE(scanner->Open());
+    request.Dpi = 127;
+    cancel = false;
+    const scan::Result again = scanner->Acquire(scanner->Devices().at(0).Name, request);
+    ASSERT_EQ(again.State, scan::Status::Ok) << again.Error;
+    EXPECT_NEAR(again.Image.Width, 100, 1);
 }
 
 TEST_F(SaneTestBackend, ThreePassScanAndNoDevices)

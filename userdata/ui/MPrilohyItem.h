@@ -1,0 +1,86 @@
+// "Podklady a přílohy": one source document or attachment of an appraisal (a DC_PODKLAD), its
+// name, whether it is printed as an attachment, and its sheets, one tab each: photo pages,
+// a document page, and Word, Excel and PDF files. Edits go straight into the attachment; a
+// removed tab's sheet goes when the dialog closes.
+#pragma once
+
+#include "QXHooks.h"
+#include "RPForm.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QTabWidget;
+class QWidget;
+class TQXButton;
+class TQXCheckBox;
+class TQXDataObject;
+class TQXMainFrame;
+class TQXPageControl;
+class TQXStringEdit;
+
+// The frames of the Word, Excel and PDF sheets come from the edition that has them.
+struct TAttachmentDocumentFrames {
+    // Creates, binds and loads the frame of kind 20, 21 or 22 on owner; null: none.
+    std::function<TQXMainFrame *(QWidget *owner, int32_t kind)> Create;
+    // The frame's own file choice, run when a new sheet of it is added.
+    std::function<void(TQXMainFrame &frame)> ChooseFile;
+};
+
+class TFPrilohyItem : public TQXForm {
+    Q_OBJECT
+public:
+    // Takes the pending form data: the attachment.
+    explicit TFPrilohyItem(QWidget *parent = nullptr);
+
+    // One tab per existing sheet.
+    void CreateFilePages();
+
+    // A new sheet of the kind on its own, active tab; its frame (null for a kind without one).
+    QWidget *AddSheet(int32_t kind);
+    void ImageClick(int32_t kind);
+    void ImageWizardClick();
+    void TextImageClick();
+    void QXButton1Click(); // Word
+    void QXButton2Click(); // Excel
+    void QXButton3Click(); // PDF
+    void QXButton4Click(); // "Ok"
+    void QXButton5Click(); // "Odstranit aktivní list"
+    // The quick entries, 0 to 3 ("Výpis z KN" … "Mapa oblasti").
+    void QuickEntryClick(int entry);
+    // Every close: pending edit stored, removed sheets freed, the totals written.
+    void FormClose();
+
+    // The frame on a tab (null when it has none).
+    QWidget *FrameOf(int tab) const;
+
+    static TQXSeam<TAttachmentDocumentFrames> DocumentFrames;
+    // The picture wizard's files; none: cancelled.
+    static TQXSeam<std::function<QStringList(QWidget *parent)>> AskWizardPictures;
+
+    TQXStringEdit *QXStringEdit1;
+    TQXCheckBox *QXCheckBox1;
+    TQXPageControl *PageControl1;
+    TQXButton *QXButton1, *QXButton2, *QXButton3, *QXButton4, *QXButton5;
+    TQXButton *QuickButtons[4];
+    TQXButton *TextImage, *WizardImage;
+    std::vector<TQXButton *> LayoutImages; // tags: the kinds 1, 2, 3, 5, 6, 7, 8, 9
+
+protected:
+    void done(int result) override;
+
+private:
+    QWidget *AddTab(TQXDataObject *sheet, int32_t kind);
+    void MarkAsAttachment();
+    void AddDocumentSheet(int32_t kind);
+
+    int FFrameNumber = 0;
+};
+
+// The dialog of an attachment, modal over parent: the attachments page's edit of a record
+// (SetNextFormData done by the caller). Freed when closed.
+void EditPrilohyItem(QWidget *parent);
+// Runs the dialog modally (tests answer it).
+extern TQXSeam<std::function<void(TFPrilohyItem &dialog)>> RunPrilohyItem;
