@@ -2,6 +2,7 @@
 
 #include "DataModuleDPN.h"
 #include "DpnClasses.h"
+#include "DpnSearchWindow.h"
 #include "LocalStore.h"
 #include "QXDataObject.h"
 #include "QXHooks.h"
@@ -16,6 +17,7 @@ void RegisterComparablesWindows()
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)()>(shell.LoadUserData, &LoadComparablesOptions);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveComparables);
+    RegisterDpnSearchWindows();
 }
 
 void LoadComparablesOptions()
