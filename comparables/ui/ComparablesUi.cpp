@@ -2,6 +2,7 @@
 
 #include "DataModuleDPN.h"
 #include "DpnClasses.h"
+#include "DpnOptionFrame.h"
 #include "DpnSearchWindow.h"
 #include "LocalStore.h"
 #include "QXDataObject.h"
@@ -18,6 +19,7 @@ void RegisterComparablesWindows()
     AddOnce<void (*)()>(shell.LoadUserData, &LoadComparablesOptions);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveComparables);
     RegisterDpnSearchWindows();
+    RegisterDpnOptionsPage();
 }
 
 void LoadComparablesOptions()
