@@ -106,9 +106,10 @@ TQXString DpnSharingOfferBody(const TQXString &fullName, const TQXString &guid)
 TFDPNOptionFrame::TFDPNOptionFrame(QWidget *owner, QWidget *parent) : TQXFrame(owner, parent)
 {
     Hint = "DPN";
-    setMinimumSize(824, 338);
+    // fits the options dialog without a scroll bar
+    setMinimumSize(730, 366);
 
-    auto *storage = CostPanel(this, "QXPanel3", 0, 824, 60);
+    auto *storage = CostPanel(this, "QXPanel3", 0, 730, 60);
     CostLabel(storage, "DPN - Databáze cen porovnatelných nemovitostí"_cz, 8, 4, 0, true);
     CostLabel(storage, "Úložiště dat:"_cz, 8, 30);
     QXSelection1 = new TQXSelection(storage, "Deposit");
@@ -120,7 +121,7 @@ TFDPNOptionFrame::TFDPNOptionFrame(QWidget *owner, QWidget *parent) : TQXFrame(o
     PrintPassportCheck->setText(ToQString("Tisknout v přílohách nemovitostní karty"_cz));
     PrintPassportCheck->setGeometry(380, 28, 400, 20);
 
-    auto *access = CostPanel(this, "QXPanel1", 60, 824, 236);
+    auto *access = CostPanel(this, "QXPanel1", 60, 730, 264);
     CostLabel(access, "Přístupové údaje k databázi porovnatelných nemovitostí"_cz, 8, 4, 0, true);
     CostLabel(access, "Uživatelské jméno:"_cz, 8, 30);
     QXStringEdit1 = Edit(access, "QXStringEdit1", "Username", 140, 28, 250);
@@ -139,7 +140,7 @@ TFDPNOptionFrame::TFDPNOptionFrame(QWidget *owner, QWidget *parent) : TQXFrame(o
     QXSheet1->SetShowExtraLine(false);
     QXSheet1->AutoWidth = false;
     QXSheet1->AutoHeight = false;
-    QXSheet1->setGeometry(8, 150, 808, 82);
+    QXSheet1->setGeometry(8, 150, 716, 110);
     AddColumns(QXSheet1, {{"GUID", "GUID", "ID schránky"_cz, gctStatic, 150},
                           {"Fullname", "Fullname", "Jméno uživatele"_cz, gctStatic, 200},
                           {"StatusTXT", "StatusTXT", "Stav sdílení"_cz, gctStatic, 134},
@@ -158,12 +159,12 @@ TFDPNOptionFrame::TFDPNOptionFrame(QWidget *owner, QWidget *parent) : TQXFrame(o
             RefreshShares();
     };
 
-    auto *sharing = CostPanel(this, "QXPanel2", 296, 824, 42);
+    auto *sharing = CostPanel(this, "QXPanel2", 324, 730, 42);
     ShareDPNButton = Button(sharing, "ShareDPNButton", "Nastavit sdílení se schránkou"_cz, 8, 8, 200, 26);
     CostLabel(sharing, "ID sdílené schránky:"_cz, 220, 12);
-    QXStringEdit5 = Edit(sharing, "QXStringEdit5", "ExternalGUID", 345, 11, 250);
+    QXStringEdit5 = Edit(sharing, "QXStringEdit5", "ExternalGUID", 345, 11, 170);
     QXStringEdit5->setEnabled(false);
-    RequestDPNButton = Button(sharing, "RequestDPNButton", "Odeslat nabídku sdílení emailem", 605, 8, 210, 26);
+    RequestDPNButton = Button(sharing, "RequestDPNButton", "Odeslat nabídku sdílení emailem"_cz, 525, 8, 200, 26);
 
     connect(LoginDPNButton, &QPushButton::clicked, this, &TFDPNOptionFrame::LoginDPNButtonClick);
     connect(ShareDPNButton, &QPushButton::clicked, this, &TFDPNOptionFrame::ShareDPNButtonClick);

@@ -152,6 +152,7 @@ TFDBPorovTrhSearch::TFDBPorovTrhSearch(QWidget *parent) : TQXForm(parent)
     QXLabel14 = CostLabel(PocetPanel, "Počet bytů:"_cz, 8, 4, 140);
     PocetIntEdit = Control<TQXIntEdit>(PocetPanel, "PocetIntEdit", "Pocet", 150, 2, 100);
     PocetIntEdit->IntType = itDWord;
+    PocetIntEdit->allowedNaN = true;
     SitePanel = CostPanel(QXPanel7, "SitePanel", 0, 470, 2 * kRow + 8);
     CostLabel(SitePanel, "Napojení na veř. sítě:"_cz, 8, 4, 140);
     static const char *const kNetworks[6] = {"voda", "kanalizace", "plyn", "elektro", "telefon", "zpevněný příjezd"_cz};

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,8 @@ TEST_F(DpnOptionFrameTest, ALoginListsActiveSharesFirstThenWaiting)
     EXPECT_EQ(text, "Autorizovat");
     EXPECT_TRUE(Page->QXStringEdit5->isEnabled());
     EXPECT_EQ(Windows.Alive, 0);
+    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+        Dialog->grab().save(QString::fromUtf8(folder) + QStringLiteral("/dpn-options-page.png"));
 }
 
 TEST_F(DpnOptionFrameTest, SharingWithABoxEmptiesItsFieldWhateverTheOutcome)

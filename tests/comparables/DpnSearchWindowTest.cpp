@@ -22,6 +22,7 @@
 #include "QXStringEdit.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXFile.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXSelection.h"
@@ -32,6 +33,8 @@
 #include "volby.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,6 +77,28 @@ std::vector<std::string> TableTexts(const SelItem *table)
 void Choose(TQXSelection *selection, int64_t value)
 {
     selection->SetData(&value, sopUser);
+}
+
+// A picture of the window for looking at it (VALMERO_FRAME_SHOTS names the folder).
+void Shot(QWidget *w, const char *name)
+{
+    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) +
+                       QStringLiteral(".png"));
+}
+
+// A thumbnail as the store keeps it: an 80 × 60 BMP.
+void SetThumbnail(TQXDataObject &record, QRgb colour)
+{
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    TQXFile *file = record.GetFile("Main minifoto");
+    file->Clear();
+    file->GetFile().WriteBuffer(buffer.data().constData(), buffer.data().size());
+    file->ChangeName("Mainfoto.bmp");
 }
 
 TQXDataObject *Row(TQXDataObject &search, uint16_t i)
@@ -266,13 +292,24 @@ TEST_F(DpnSearchWindowTest, LocalSearchOkAttachesFullCopiesAndClosingClearsTicks
               Windows.Log.end());
     ASSERT_EQ(Search->GetList("Seznam")->GetSize(), 2);
     EXPECT_EQ(Window->QXSheet1->DataLineCount(), 2);
+    // "Detail..." shows the row's full copy in the card window, view only
+    static std::vector<std::pair<TQXDataObject *, int>> shown;
+    shown.clear();
+    TComparablesDatabase db = ComparablesDatabase().Get();
+    db.ShowCard = [](TQXDataObject &card, int mode) { shown.emplace_back(&card, mode); };
+    ComparablesDatabase().Set(db);
+    Window->QXSheet1ButtonClick(1);
+    Window->QXSheet1ButtonClick(2);  // beyond the list: nothing
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].second, 2);
+    EXPECT_EQ(shown[0].first, Row(*Search, 1)->GetDataObject("Detail"));
+    EXPECT_FALSE(shown[0].first->GetRichText("Popis")->IsEmpty());
     Row(*Search, 0)->SetBool("Vyber", true);
     Window->OKButton->click();
     Settle();
     TQXDataObject *chosen = Row(*Search, 0)->GetDataObject("Detail");
     ASSERT_NE(chosen, nullptr);
     EXPECT_FALSE(chosen->GetRichText("Popis")->IsEmpty());
-    EXPECT_EQ(Row(*Search, 1)->GetDataObject("Detail"), nullptr);
     EXPECT_TRUE(Row(*Search, 0)->GetBool("Vyber"));
 
     // "Zavřít" after ticking both: none stays ticked
@@ -458,6 +495,8 @@ TEST_F(DpnSearchWindowTest, TheComparativeFramesCommandTakesTwoComparablesFromTh
         item->SetDword("Typ nemovitosti", r.Type);
         item->SetDouble("Kupni cena", r.Price);
         item->SetDouble("Zapocitatelna plocha", 50);
+        item->SetString("NazevKU", "Libeň"_cz);
+        SetThumbnail(*item, r.Type == 3 ? qRgb(40, 120, 200) : qRgb(200, 60, 40));
         ProvDB().Add(*item);
     }
     ASSERT_TRUE(ProvDB().Save());
@@ -482,6 +521,7 @@ TEST_F(DpnSearchWindowTest, TheComparativeFramesCommandTakesTwoComparablesFromTh
 
     // the user searches, ticks both offices and confirms
     std::string seen;
+    bool thumbnailRows = false;
     QTimer::singleShot(0, [&] {
         TFDBPorovTrhSearch *window = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -494,12 +534,19 @@ TEST_F(DpnSearchWindowTest, TheComparativeFramesCommandTakesTwoComparablesFromTh
         window->SearchButton->click();
         for (uint16_t i = 0; i < search->GetList("Seznam")->GetSize(); ++i)
             Row(*search, i)->SetBool("Vyber", true);
+        window->QXSheet1->GetData();
+        Shot(window, "dpn-search-window");
+        // the rows are as tall as their thumbnails, once painted
+        window->QXSheet1->grab();
+        if (TGridLine *line = window->QXSheet1->Model().GetLine(0))
+            thumbnailRows = line->Height >= 64;
         window->OKButton->click();
     });
     frame->AddDBButton->click();
     Settle();
     program->SetByte("Running mode", mode);
     EXPECT_EQ(seen, "3");
+    EXPECT_TRUE(thumbnailRows);
     TQXList *list = method->Data.GetList("Seznam");
     ASSERT_EQ(list->GetSize(), 2);
     std::vector<std::string> names;
