@@ -161,7 +161,7 @@ TFDBPorovTrhSearch::TFDBPorovTrhSearch(QWidget *parent) : TQXForm(parent)
         c->BitNr = bit;
         c->setObjectName(QStringLiteral("SiteCheck%1").arg(bit));
         c->setText(ToQString(kNetworks[bit]));
-        c->setGeometry(150 + (bit % 3) * 105, 4 + (bit / 3) * kRow, 105 + (bit == 5 ? 30 : 0), 20);
+        c->setGeometry(140 + (bit % 3) * 100, 4 + (bit / 3) * kRow, bit % 3 == 2 ? 130 : 100, 20);
         SiteCheck[bit] = c;
     }
 
