@@ -98,15 +98,33 @@ TQXXSDExporter &TDataModuleDPN::QXXSDExporter1()
 
 void TDataModuleDPN::ShowWaitWindow(const TQXString &message, bool showPercent)
 {
-    FWaitWindow = NewDpnWaitWindow();
+    const bool shown = FWaitHolds > 0 && FWaitWindow;
+    if (!shown)
+        FWaitWindow = NewDpnWaitWindow();
     FWaitWindow->SetTexts(message, DpnWaitCaption());
     FWaitWindow->SetPercentVisible(showPercent);
     FWaitWindow->SetPercent("0 %");
-    FWaitWindow->FormStaticShow();
+    if (shown)
+        FWaitWindow->Repaint();
+    else
+        FWaitWindow->FormStaticShow();
+}
+
+void TDataModuleDPN::HoldWaitWindow()
+{
+    ++FWaitHolds;
+}
+
+void TDataModuleDPN::ReleaseWaitWindow()
+{
+    if (FWaitHolds > 0 && --FWaitHolds == 0)
+        HideWaitWindow();
 }
 
 void TDataModuleDPN::HideWaitWindow()
 {
+    if (FWaitHolds > 0)
+        return;
     if (FWaitWindow)
         FWaitWindow->FormStaticHide();
     FWaitWindow.reset();

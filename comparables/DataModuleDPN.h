@@ -76,6 +76,10 @@ public:
     void ShowWaitWindow(const TQXString &message, bool showPercent);
     void HideWaitWindow();
     IDpnWaitWindow *WaitWindow() const { return FWaitWindow.get(); }
+    // While held, a run of deposit calls shares one wait window: a call's show changes its
+    // message, its hide leaves it open; the last release closes it.
+    void HoldWaitWindow();
+    void ReleaseWaitWindow();
     // The transfer event of a deposit call: the wait window's percentage.
     void ipsSOAPS1Transfer(int direction, int percentDone);
 
@@ -93,6 +97,7 @@ public:
 
 private:
     std::unique_ptr<IDpnWaitWindow> FWaitWindow;
+    int FWaitHolds = 0;
     std::unique_ptr<ILexikon> FLexikon;
     std::unique_ptr<TQXXSDExporter> FExporter;
 };

@@ -19,6 +19,7 @@
 #include "QXRichText.h"
 #include "QXStringEdit.h"
 #include "RPFrame.h"
+#include "ShellRegistry.h"
 #include "volby.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -490,12 +492,18 @@ void TFOptions::BuildPages()
         }
         auto *scroll = new QScrollArea(FPages);
         scroll->setWidgetResizable(true);
-        auto *frame = new TQXFrame(this, scroll);
+        TQXFrame *own = nullptr;
+        for (const TOptionsPageMaker &maker : ShellRegistry().OptionsPages.Get())
+            if (!own && maker.Make && std::string(maker.Group) == group)
+                own = maker.Make(this, scroll);
+        auto *frame = own ? own : new TQXFrame(this, scroll);
         frame->setObjectName(ToQString(group));
         frame->Hint = group;
         scroll->setWidget(frame);
         FPages->addTab(scroll, ToQString(page.Caption));
         FPages->setTabVisible(index, page.Shown);
+        if (own)
+            continue;
 
         auto *grid = new QGridLayout(frame);
         int row = 0;

@@ -64,6 +64,14 @@ struct TBankVariantHooks {
 // itemIndex (0 or more) shown first; its modal result.
 using TUrsBrowserForListProc = int (*)(TQXList &target, int32_t itemIndex);
 
+// A feature's own page of the options dialog, made inside parent on the dialog (whose working
+// copy it edits) for the group the dialog then binds it to.
+struct TOptionsPageMaker {
+    const char *Group;
+    TQXFrame *(*Make)(QWidget *dialog, QWidget *parent);
+    bool operator==(const TOptionsPageMaker &) const = default;
+};
+
 struct TShellRegistry {
     TQXSeam<TObjectHeaderHooks> ObjectHeader;
     TQXSeam<std::vector<TShownMethodProc>> ShownMethods;
@@ -81,6 +89,8 @@ struct TShellRegistry {
     TQXSeam<std::string (*)(uint16_t category)> DefaultText;
     TQXSeam<TBankVariantHooks> BankVariant;
     TQXSeam<TUrsBrowserForListProc> UrsBrowserForList;
+    // pages of the options dialog the features build themselves, instead of its own fields
+    TQXSeam<std::vector<TOptionsPageMaker>> OptionsPages;
 };
 
 TShellRegistry &ShellRegistry();

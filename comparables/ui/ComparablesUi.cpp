@@ -2,6 +2,8 @@
 
 #include "DataModuleDPN.h"
 #include "DpnClasses.h"
+#include "DpnOptionFrame.h"
+#include "DpnSearchWindow.h"
 #include "LocalStore.h"
 #include "QXDataObject.h"
 #include "QXHooks.h"
@@ -16,6 +18,8 @@ void RegisterComparablesWindows()
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)()>(shell.LoadUserData, &LoadComparablesOptions);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveComparables);
+    RegisterDpnSearchWindows();
+    RegisterDpnOptionsPage();
 }
 
 void LoadComparablesOptions()

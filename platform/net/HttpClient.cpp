@@ -21,8 +21,13 @@ struct TTransfer {
     const std::atomic<bool> *Cancel;
     uint64_t MaxBody;
     THttpProgress *Progress;
+    CURL *Handle = nullptr;
+    std::chrono::seconds Stall{0};
     uint64_t Received = 0;
     THttpError Refused = THttpError::None;
+    // when the bytes moved last (the stall clock starts once the connection is made)
+    int64_t Moved = -1;
+    std::chrono::steady_clock::time_point MovedAt{};
 };
 
 size_t OnBody(char *data, size_t size, size_t count, void *user)
@@ -67,6 +72,22 @@ int OnProgress(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
     if (t.Cancel && t.Cancel->load()) {
         t.Refused = THttpError::Cancelled;
         return 1;
+    }
+    // libcurl's own low-speed check averages the last five seconds, so the request just sent
+    // keeps a silent server "moving" for seconds beyond the limit: the stall is timed here,
+    // from the last byte that moved either way.
+    curl_off_t connected = 0;
+    if (t.Stall.count() > 0 && curl_easy_getinfo(t.Handle, CURLINFO_APPCONNECT_TIME_T, &connected) == CURLE_OK &&
+        connected > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        const int64_t moved = static_cast<int64_t>(upNow) + static_cast<int64_t>(downNow);
+        if (moved != t.Moved) {
+            t.Moved = moved;
+            t.MovedAt = now;
+        } else if (now - t.MovedAt >= t.Stall) {
+            t.Refused = THttpError::TimedOut;
+            return 1;
+        }
     }
     return 0;
 }
@@ -127,7 +148,8 @@ class TCurlHttpClient : public IHttpClient
             return response;
         }
         CURL *h = curl.get();
-        TTransfer transfer{&sink, cancel, request.MaxBodyBytes, request.Progress};
+        TTransfer transfer{&sink, cancel, request.MaxBodyBytes, request.Progress, h,
+                           std::chrono::seconds(request.StallTimeoutSec)};
         char errorText[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(h, CURLOPT_URL, request.Url.c_str());
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
@@ -173,7 +195,9 @@ class TCurlHttpClient : public IHttpClient
         curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         response.ContentLength = length;
         response.Error = transfer.Refused != THttpError::None ? transfer.Refused : FromCurl(code);
-        if (response.Error != THttpError::None)
+        if (transfer.Refused == THttpError::TimedOut)
+            response.Message = "No byte moved within the stall time";
+        else if (response.Error != THttpError::None)
             response.Message = *errorText ? errorText : curl_easy_strerror(code);
         return response;
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 using deposittest::DepositFixture;
@@ -421,7 +422,6 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
          [] {
              THttpsAnswer a;
              a.Body = deposittest::SoapAnswer("VratGUIDPodleJmenaAHesla", kIdAnswer);
-             // curl's stall check averages the last seconds, the sending included
              a.Delay = std::chrono::seconds(30);
              return a;
          },
@@ -489,7 +489,10 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
                                          return a;
                                      }));
         const size_t before = Server.Requests().size();
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(Client->GetUserGuid("u", "p").IsEmpty()) << c.what;
+        // the limit holds: curl's own check averaged the request just sent in and waited 5-6 s
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900)) << c.what;
         const std::string error = QXToUtf8(Client->ErrorText());
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
         EXPECT_EQ(Server.Requests().size() > before, c.reachesServer) << c.what;

@@ -1089,7 +1089,11 @@ void TQXSheet::MeasureLine(TGridLine &line)
         const auto *multi = line.Mode == glmEdit ? dynamic_cast<TQXMultiLineEdit *>(GetEditControl(c)) : nullptr;
         if (multi && !multi->isHidden())
             need = multi->height() + 2;
-        else if (look == sclButton)
+        else if (look == sclImage && OnCellSetImage) {
+            QPixmap image;
+            OnCellSetImage(this, line.Index, c, image);
+            need = image.isNull() ? 0 : image.height() + 4;
+        } else if (look == sclButton)
             need = FModel.ScaledHeight(22) + 2;
         else if (look == sclEdit || look == sclSelection || look == sclCheck)
             cell.SingleLine = true;
@@ -1344,9 +1348,13 @@ void TQXSheet::PaintCell(QPainter &p, TGridLine &line, int32_t column, int32_t x
         p.drawText(b.adjusted(shift, 0, 0, 0), Qt::AlignCenter | Qt::TextSingleLine, caption);
         return;
     }
-    case sclImage:
-        if (Images && col.ImageIndex >= 0 && col.ImageIndex < static_cast<int32_t>(Images->size())) {
-            const QPixmap &image = (*Images)[static_cast<std::size_t>(col.ImageIndex)];
+    case sclImage: {
+        QPixmap own;
+        if (OnCellSetImage && line.Index < FModel.DataLineCount())
+            OnCellSetImage(this, line.Index, column, own);
+        if (!own.isNull() ||
+            (Images && col.ImageIndex >= 0 && col.ImageIndex < static_cast<int32_t>(Images->size()))) {
+            const QPixmap &image = !own.isNull() ? own : (*Images)[static_cast<std::size_t>(col.ImageIndex)];
             QRect target(QPoint(0, 0), image.size());
             target.moveCenter(r.center());
             if (col.ContentAlignment == almLeft)
@@ -1356,6 +1364,7 @@ void TQXSheet::PaintCell(QPainter &p, TGridLine &line, int32_t column, int32_t x
             p.drawPixmap(target.topLeft(), image);
         }
         return;
+    }
     case sclStatic:
         if (tinted)
             p.fillRect(r, background);

@@ -39,6 +39,9 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     QPointer<QWidget> Surrogate;
     // Images of button and image cells (not owned).
     const std::vector<QPixmap> *Images = nullptr;
+    // A picture of its own for an image cell of a data line (a row's photograph); a null pixmap
+    // leaves the column's image. The line is as tall as the picture.
+    std::function<void(TQXSheet *, int32_t line, int32_t col, QPixmap &image)> OnCellSetImage;
 
     void SetExtraLineText(const TQXString &text);
     void SetVisualStyle(TSheetVisualStyle style);
