@@ -178,6 +178,7 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
 {
     answer.clear();
     failure = {};
+    FAnswered = false;
     if (FSettings.ServiceUrl.empty()) {
         failure.Fault = "Adresa služby DPN není nastavena"_cz;
         return false;
@@ -253,6 +254,7 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
         return false;
     }
     answer = Utf8ToQX(soap.Text("/Envelope/Body/" + operation + "Response/" + operation + "Result")).ToAnsiString();
+    FAnswered = true;
     return true;
 }
 

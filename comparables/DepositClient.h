@@ -123,6 +123,9 @@ public:
 
     const TQXString &ErrorText() const { return FErrorText; }
     const TQXString &ExceptionText() const { return FExceptionText; }
+    // Whether the last call got the service's answer: a refused login is told apart from a
+    // service that was never reached (no address, no connection, a failed transfer).
+    bool Answered() const { return FAnswered; }
     void ClearErrors();
     void SetErrorText(const TQXString &text);
 
@@ -188,6 +191,7 @@ private:
     TDepositSettings FSettings;
     TQXString FErrorText;
     TQXString FExceptionText;
+    bool FAnswered = false;
 };
 
 // The program's deposit client: the deposit data module as its host, the settings of the

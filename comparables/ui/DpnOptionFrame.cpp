@@ -183,7 +183,14 @@ void TFDPNOptionFrame::LoginDPNButtonClick()
         return;
     TPageWait wait("Probíhá ověřování přihlašovacích údajů ..."_cz);
     EnsureDataModuleDPN();
-    const TQXString guid = PageClient(*d).GetUserGuid(d->GetString("Username"), d->GetString("Password"));
+    TDepositClient &client = PageClient(*d);
+    const TQXString guid = client.GetUserGuid(d->GetString("Username"), d->GetString("Password"));
+    if (guid.IsEmpty() && !client.Answered()) {
+        // the service was not reached: its reason, not a wrong password
+        wait.Close();
+        DataModuleDPN()->ShowDepositError();
+        return;
+    }
     if (guid.IsEmpty()) {
         wait.Close();
         QXMessageBox("Vaše kombinace uživatelského jména a hesla není platná pro přihlášení k databázi "

@@ -143,6 +143,22 @@ TEST_F(DpnOptionFrameTest, AWrongPasswordShowsTheLoginErrorAndLeavesNoWaitWindow
     EXPECT_NE(Deposit.Server.Requests().back().Body.find("<korv:heslo>spatne-heslo</korv:heslo>"), std::string::npos);
 }
 
+TEST_F(DpnOptionFrameTest, AServiceNotReachedTellsWhyNotAWrongPassword)
+{
+    // no address, and an address where nothing listens: the reason, never the login error
+    for (const char *url : {"", "https://127.0.0.1:1/dpn"}) {
+        Messages.clear();
+        deposittest::ProgramDeposit::SetText(kDepositRegistryKey, "ServiceUrl", url);
+        Page->LoginDPNButton->click();
+        SettlePage();
+        ASSERT_EQ(Messages.size(), 1u) << url;
+        EXPECT_EQ(Messages[0].Caption, "Upozornění") << url;
+        EXPECT_EQ(Messages[0].Text.find("Vaše kombinace"), std::string::npos) << Messages[0].Text;
+        EXPECT_EQ(Windows.Alive, 0);
+    }
+    EXPECT_TRUE(Deposit.Server.Requests().empty());
+}
+
 TEST_F(DpnOptionFrameTest, ALoginListsActiveSharesFirstThenWaiting)
 {
     Page->LoginDPNButton->click();

@@ -79,13 +79,14 @@ public:
     testsupport::HttpsFake Server;
     TQXDataObject *Dpn = nullptr;
 
-private:
     static void SetText(const std::string &key, const char *name, const std::string &text)
     {
         EXPECT_EQ(os::RegistryStore::SetValue(os::RegHive::CurrentUser, key, name,
                                               os::RegValue{os::REG_SZ, std::vector<uint8_t>(text.begin(), text.end())}),
                   0);
     }
+
+private:
     TQXString OldUser, OldPassword;
 };
 
