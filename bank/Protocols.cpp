@@ -21,7 +21,7 @@ const TBQDefaultConstruction BQDefaultConstructions[23] = {
     {1, 18.8, " 2. Svislé konstrukce"_cz},
     {2, 8.2, " 3. Stropy"},
     {3, 5.3, " 4. Krov, střecha"_cz},
-    {4, 2.4, " 5. Krytiny střech"},
+    {4, 2.4, " 5. Krytiny střech"_cz},
     {5, 0.7, " 6. Klempířské konstrukce"_cz},
     {6, 6.9, " 7. Úprava vnitřních povrchů"_cz},
     {7, 3.1, " 8. Úprava vnějších povrchů"_cz},

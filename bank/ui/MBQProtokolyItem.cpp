@@ -167,8 +167,8 @@ TFBQProtokolyItem::TFBQProtokolyItem()
         PageControl1->addTab(page, ToQString(caption));
         return page;
     };
-    TabReport = tab("TabReport", "Zpráva o stavu stavby");
-    TabMonitoring = tab("TabMonitoring", "Stavební monitoring");
+    TabReport = tab("TabReport", "Zpráva o stavu stavby"_cz);
+    TabMonitoring = tab("TabMonitoring", "Stavební monitoring"_cz);
     TabConstructions = tab("TabConstructions", "Rozestavěnost a popis konstrukcí"_cz);
     TabBuildings = tab("TabBuildings", "Seznam staveb");
     TabAttachments = tab("TabAttachments", "Přílohy"_cz);
@@ -176,46 +176,48 @@ TFBQProtokolyItem::TFBQProtokolyItem()
     // ---- the report ----
     QWidget *r = TabReport;
     BankLabel(r, "Aktualizace hodnoty zajišťovacího prostředku (NHZP):"_cz, 8, 8, 480, true);
-    BankLabel(r, "Stav ke dni dohlídky"_cz, 250, 30, 140);
-    BankLabel(r, "Budoucí stav po dokončení"_cz, 400, 30, 170);
+    BankLabel(r, "Stav ke dni dohlídky"_cz, 270, 30, 140);
+    BankLabel(r, "Budoucí stav po dokončení"_cz, 424, 30, 170);
     BankLabel(r, "Obvyklá cena hlavní stavby:"_cz, 8, 52, 230);
-    BuildingEdit = Money(r, "BuildingEdit", "Obvyklá cena stavby"_cz, 250, 50);
-    BuildingFutureEdit = Money(r, "BuildingFutureEdit", "Obvyklá cena stavby B"_cz, 400, 50);
+    BuildingEdit = Money(r, "BuildingEdit", "Obvyklá cena stavby"_cz, 270, 50);
+    BuildingFutureEdit = Money(r, "BuildingFutureEdit", "Obvyklá cena stavby B"_cz, 424, 50);
     BankLabel(r, "Obvyklá cena pozemku:"_cz, 8, 78, 230);
-    LandEdit = Money(r, "LandEdit", "Obvyklá cena pozemku"_cz, 250, 76);
-    LandFutureEdit = Money(r, "LandFutureEdit", "Obvyklá cena pozemku B"_cz, 400, 76);
-    BankLabel(r, "Aktuální obvyklá cena nemovitosti:"_cz, 8, 104, 230, true);
-    PriceEdit = Money(r, "PriceEdit", "Obvyklá cena"_cz, 250, 102);
+    LandEdit = Money(r, "LandEdit", "Obvyklá cena pozemku"_cz, 270, 76);
+    LandFutureEdit = Money(r, "LandFutureEdit", "Obvyklá cena pozemku B"_cz, 424, 76);
+    BankLabel(r, "Aktuální obvyklá cena nemovitosti:"_cz, 8, 104, 258, true);
+    PriceEdit = Money(r, "PriceEdit", "Obvyklá cena"_cz, 270, 102);
     PriceEdit->setReadOnly(true);
     for (int y : {52, 78, 104})
-        BankLabel(r, "Kč"_cz, 384, y, 16);
+        BankLabel(r, "Kč"_cz, 404, y, 18);
+    for (int y : {52, 78})
+        BankLabel(r, "Kč"_cz, 558, y, 18);
     BankLabel(r, "Rozpočtové náklady celkem:"_cz, 8, 140, 230);
-    CostsEdit = Money(r, "CostsEdit", "Náklady"_cz, 250, 138);
-    BankLabel(r, "Kč"_cz, 384, 140, 16);
+    CostsEdit = Money(r, "CostsEdit", "Náklady"_cz, 270, 138);
+    BankLabel(r, "Kč"_cz, 404, 140, 18);
     AutoBuiltUpBox = new TQXCheckBox(r, "IsAutoProstavěno"_cz);
     AutoBuiltUpBox->setObjectName(QStringLiteral("AutoBuiltUpBox"));
     AutoBuiltUpBox->setText(ToQString("Automaticky počítat prostavěnost na na základě  výpočtu rozestavěnosti"_cz));
     AutoBuiltUpBox->setGeometry(8, 164, 560, 20);
     BankLabel(r, "Prostavěno:"_cz, 8, 192, 230);
-    BuiltUpEdit = Money(r, "BuiltUpEdit", "Prostavěno"_cz, 250, 190);
-    BankLabel(r, "Kč"_cz, 384, 192, 16);
+    BuiltUpEdit = Money(r, "BuiltUpEdit", "Prostavěno"_cz, 270, 190);
+    BankLabel(r, "Kč"_cz, 404, 192, 18);
 
-    BankLabel(r, "Pořadové číslo zprávy:"_cz, 600, 10, 200);
+    BankLabel(r, "Pořadové číslo zprávy:"_cz, 590, 10, 200);
     NumberEdit = Text(r, "NumberEdit", "Číslo protokolu"_cz, 820, 8, 80);
-    BankLabel(r, "Datum vyhotovení:"_cz, 600, 36, 200);
+    BankLabel(r, "Datum vyhotovení:"_cz, 590, 36, 200);
     DateEdit = Text(r, "DateEdit", "Datum vyhotovení P"_cz, 820, 34, 100);
     RegisteredGroup = new TQXGroupBox(r, "Stavba zapsána v KN"_cz);
     RegisteredGroup->setObjectName(QStringLiteral("RegisteredGroup"));
     RegisteredGroup->setTitle(ToQString("Stavba je již zapsána v KN:"_cz));
-    RegisteredGroup->setGeometry(600, 60, 370, 46);
+    RegisteredGroup->setGeometry(590, 60, 390, 46);
     Radio(RegisteredGroup, "RegisteredYes", "ano", 1, 12, 20);
     Radio(RegisteredGroup, "RegisteredNo", "ne", 2, 140, 20);
-    BankLabel(r, "Typ zprávy o stavu výstavby:"_cz, 600, 114, 300);
+    BankLabel(r, "Typ zprávy o stavu výstavby:"_cz, 590, 114, 300);
     ReportTypeSelection = new TQXSelection(r, "Typ zprávy"_cz);
     ReportTypeSelection->setObjectName(QStringLiteral("ReportTypeSelection"));
-    ReportTypeSelection->setGeometry(600, 134, 370, 20);
-    ContractCaption = BankLabel(r, "Číslo smlouvy o stavebním monitoringu:"_cz, 600, 166, 300);
-    ContractEdit = Text(r, "ContractEdit", "Číslo smlouvy"_cz, 600, 186, 200);
+    ReportTypeSelection->setGeometry(590, 134, 390, 20);
+    ContractCaption = BankLabel(r, "Číslo smlouvy o stavebním monitoringu:"_cz, 590, 166, 300);
+    ContractEdit = Text(r, "ContractEdit", "Číslo smlouvy"_cz, 590, 186, 200);
 
     BankLabel(r, "Foto č. 1"_cz, 8, 222, 150);
     QXImage1 = new TQXImage(r, "Foto 1");
@@ -229,10 +231,10 @@ TFBQProtokolyItem::TFBQProtokolyItem()
     ConclusionText = new TQXRichText(r, "Zhodnoceni");
     ConclusionText->setGeometry(634, 240, 340, 210);
 
-    QXButton1 = Button(r, "QXButton1", "Prohlédnout/Upravit dohlídku"_cz, 8, 470, 230);
-    QXButton3 = Button(r, "QXButton3", "Převzít data z předcházející dohlídky"_cz, 250, 470, 230);
-    QXButton4 = Button(r, "QXButton4", "Odeslat dohlídku e-mailem"_cz, 492, 470, 230);
-    QXButton6 = Button(r, "QXButton6", "Vygenerovat dohlídku pro systém KRT"_cz, 734, 470, 240);
+    QXButton1 = Button(r, "QXButton1", "Prohlédnout/Upravit dohlídku"_cz, 8, 466, 300);
+    QXButton3 = Button(r, "QXButton3", "Převzít data z předcházející dohlídky"_cz, 320, 466, 300);
+    QXButton4 = Button(r, "QXButton4", "Odeslat dohlídku e-mailem"_cz, 8, 500, 300);
+    QXButton6 = Button(r, "QXButton6", "Vygenerovat dohlídku pro systém KRT"_cz, 320, 500, 300);
 
     // ---- the monitoring ----
     QWidget *m = TabMonitoring;

@@ -10,6 +10,7 @@
 #include "QXDefs.h"
 #include "QXConsistList.h"
 #include "QXList.h"
+#include "QXString.h"
 #include "QXRegReviewHierarchy.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ TEST(BankProtocolTest, WithoutCostBuildingTheDefaultRows)
     EXPECT_EQ(elements[22], 24);
     EXPECT_EQ(Row(rows, 0)->GetString("Název"_cz), TQXString(" 1. Základy včetně zemních prací"_cz));
     EXPECT_EQ(Row(rows, 22)->GetString("Název"_cz), TQXString("23. Ostatní"_cz));
+    // every name in the document's code page
+    EXPECT_EQ(QXToUtf8(Row(rows, 4)->GetString("Název"_cz)), " 5. Krytiny střech");
     // the prices keep what they had
     EXPECT_EQ(protocol->GetDouble("Obvyklá cena"_cz), 123);
 }
