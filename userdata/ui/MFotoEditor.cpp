@@ -1,19 +1,30 @@
-// The photo document's window.
+// The photo editor's windows and the editing protocol.
 #include "MFotoEditor.h"
 
+#include "Cp1250.h"
+#include "MFotoEditorFrame.h"
 #include "MMainWindow.h"
+#include "PhotoSlot.h"
 #include "QXAppStatus.h"
+#include "QXDataObject.h"
+#include "QXException.h"
+#include "QXFile.h"
 #include "QXFiles.h"
+#include "QXImage.h"
+#include "QXImageScrollBox.h"
+#include "QXMessageSink.h"
+#include "QXPictureModel.h"
 #include "QXQt.h"
+#include "AtomicFile.h"
 #include "System.h"
 
-#include <QImage>
-#include <QLabel>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPixmap>
-#include <QScrollArea>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cerrno>
 
 namespace {
 
@@ -21,7 +32,7 @@ TDocumentWindow *MakeFotoEditor(TQXFotoDocument *doc)
 {
     auto *w = new TFFotoEditorMDI(doc);
     if (FMainWindow)
-        FMainWindow->MdiArea()->addSubWindow(w)->resize(800, 600);
+        FMainWindow->MdiArea()->addSubWindow(w)->resize(766, 700);
     w->LoadPicture();
     return w;
 }
@@ -39,18 +50,180 @@ TQXString AskPicture(const TQXString &filter, const TQXString &title, const TQXS
     return FMainWindow->FileDialog(request) ? FromQString(request.Chosen) : TQXString();
 }
 
+// The name a picture's bytes are decoded under: the format the bytes show.
+TQXString NameOfFormat(TPictureFormat format)
+{
+    switch (format) {
+    case TPictureFormat::Jpeg:
+        return "a.jpg";
+    case TPictureFormat::Png:
+        return "a.png";
+    case TPictureFormat::Tiff:
+        return "a.tif";
+    case TPictureFormat::Bmp:
+        return "a.bmp";
+    case TPictureFormat::Gif:
+        return "a.gif";
+    case TPictureFormat::None:
+        break;
+    }
+    return {};
+}
+
+bool FileExists(const TQXString &path)
+{
+    return !path.IsEmpty() && os::IsRegularFile(QXToUtf8(path));
+}
+
+void ShowError(const TQXString &text)
+{
+    QXMessageBox(text, "Chyba", MB_OK | MB_ICONERROR);
+}
+
 }  // namespace
 
-TFFotoEditorMDI::TFFotoEditorMDI(TQXFotoDocument *doc, QWidget *parent)
-    : TDocumentView(doc, parent), FView(new QScrollArea(this)), FImage(new QLabel)
+// ---- the modal editor ------------------------------------------------------------------------
+
+TFFotoEditor::TFFotoEditor(QWidget *parent) : TQXForm(parent)
 {
-    setObjectName(QStringLiteral("FFotoEditorMDI"));
+    setObjectName(QStringLiteral("FFotoEditor"));
+    SetCaption("Editor fotografií"_cz);
+    setMinimumSize(700, 580);
+    resize(792, 580);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FView);
-    FView->setBackgroundRole(QPalette::Dark);
-    FView->setAlignment(Qt::AlignCenter);
-    FView->setWidget(FImage);
+    FFotoEditorFrame1 = new TFFotoEditorFrame(this, this);
+    FFotoEditorFrame1->setObjectName(QStringLiteral("FFotoEditorFrame1"));
+    layout->addWidget(FFotoEditorFrame1);
+    connect(FFotoEditorFrame1->SaveButton, &QPushButton::clicked, this, [this] { FotoEditorSaveButtonClick(); });
+    connect(FFotoEditorFrame1->CancelButton, &QPushButton::clicked, this, [this] { FotoEditorCancelButtonClick(); });
+}
+
+void TFFotoEditor::FotoEditorSaveButtonClick()
+{
+    // the file is gone: the window stays open
+    if (!FileExists(FileName))
+        return;
+    TQXString why;
+    if (!FFotoEditorFrame1->SaveToFile(FileName, &why)) {
+        ShowError(why);
+        return;
+    }
+    FormClose(mrOk);
+}
+
+void TFFotoEditor::FotoEditorCancelButtonClick() { FormClose(mrCancel); }
+
+void TFFotoEditor::FormClose(int)
+{
+    // The answer decides, whichever button closed the window.
+    int result = mrCancel;
+    if (QXMessageBox("Chcete zapsat provedené změny?"_cz, "Dotaz", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        TQXString why;
+        if (FFotoEditorFrame1->SaveToFile(FileName, &why))
+            result = mrOk;
+        else
+            ShowError(why);
+    }
+    done(result);
+}
+
+void TFFotoEditor::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (isVisible())
+        FormClose(mrCancel);
+}
+
+void TFFotoEditor::reject() { FormClose(mrCancel); }
+
+TQXSeam<std::function<int(TFFotoEditor &)>> RunFotoEditor = [](TFFotoEditor &editor) { return editor.exec(); };
+
+std::string FotoEditorTempFolder()
+{
+    const std::string temp = os::PrivateTempDir();
+    if (temp.empty())
+        return {};
+    const std::string folder = temp + "/foto-" + std::to_string(os::System().ProcessId());
+    if (os::System().MakeFolder(folder, 0700) != 0 && errno != EEXIST)
+        return {};
+    return os::IsPrivateFolder(folder) ? folder : std::string();
+}
+
+bool EditImageItem(TQXImage &image)
+{
+    TQXDataObject *object = image.DataObject();
+    if (!object || image.Reference.IsEmpty())
+        return false;
+    TQXFile *item = object->GetFile(image.Reference.ToCharPtr());
+    if (!item || item->IsEmpty())
+        return false;
+    const std::string folder = FotoEditorTempFolder();
+    if (folder.empty()) {
+        ShowError("Pro úpravu obrázku není k dispozici dočasná složka."_cz);
+        return false;
+    }
+    // A stored name may come from another machine: only its base name is used here.
+    TQXString name = PictureStoredName(TQXString(item->GetName()));
+    const TQXString path = TQXString(folder.c_str()) + "/" + name;
+    const std::string target = QXToUtf8(path);
+    TMemoryStream &contents = item->GetFile();
+    std::string error;
+    if (!os::WriteFileAtomic(target, contents.Memory(), size_t(contents.Size()), &error, 0600)) {
+        ShowError(TQXString("Obrázek nelze připravit k úpravě: "_cz) + TQXString(error.c_str()));
+        return false;
+    }
+    // the copy goes in every case, the folder with it when nothing else is there
+    struct TRemove {
+        std::string File, Folder;
+        ~TRemove()
+        {
+            os::System().Remove(File);
+            os::System().RemoveFolder(Folder);
+        }
+    } remove{target, folder};
+
+    bool changed = false;
+    try {
+        TFFotoEditor editor;
+        TQXString why;
+        if (!editor.FFotoEditorFrame1->LoadFromFile(path, &why)) {
+            ShowError(why);
+            return false;
+        }
+        editor.FileName = path;
+        if (RunFotoEditor(editor) != mrOk)
+            return false;
+        std::string bytes;
+        if (!os::ReadWholeFile(target, bytes, size_t(MaxPictureFileBytes), &error)) {
+            ShowError(TQXString("Upravený obrázek nelze načíst: "_cz) + TQXString(error.c_str()));
+            return false;
+        }
+        item->Clear();
+        item->GetFile().WriteBuffer(bytes.data(), int64_t(bytes.size()));
+        item->ChangeName(name.ToAnsiString());
+        changed = true;
+    } catch (const Exception &e) {
+        ShowError(e.Message());
+        return false;
+    }
+    image.GetData();
+    return changed;
+}
+
+// ---- the photo document's window ---------------------------------------------------------------
+
+TFFotoEditorMDI::TFFotoEditorMDI(TQXFotoDocument *doc, QWidget *parent) : TDocumentView(doc, parent)
+{
+    setObjectName(QStringLiteral("FFotoEditorMDI"));
+    setWindowTitle(ToQString("Editor fotografií"_cz));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FotoEditor = new TFFotoEditorFrame(this, this);
+    FotoEditor->setObjectName(QStringLiteral("FotoEditor"));
+    layout->addWidget(FotoEditor);
+    connect(FotoEditor->SaveButton, &QPushButton::clicked, this, [this] { FotoEditorSaveButtonClick(); });
+    connect(FotoEditor->CancelButton, &QPushButton::clicked, this, [this] { FotoEditorCancelButtonClick(); });
 }
 
 bool TFFotoEditorMDI::LoadPicture()
@@ -63,23 +236,46 @@ bool TFFotoEditorMDI::LoadPicture()
             DetectPictureFormat(bytes) != TPictureFormat::None)
             FDoc->Picture = std::move(bytes);
     }
-    QImage image;
-    if (FDoc->Picture.empty() ||
-        !image.loadFromData(reinterpret_cast<const uchar *>(FDoc->Picture.data()), static_cast<int>(FDoc->Picture.size()))) {
+    const TQXString name = NameOfFormat(DetectPictureFormat(FDoc->Picture));
+    const QImage image =
+        name.IsEmpty() ? QImage()
+                       : DecodeStoredPicture(QByteArray(FDoc->Picture.data(), qsizetype(FDoc->Picture.size())), name);
+    if (image.isNull()) {
         // nothing to save: autosave would otherwise fail on it at every tick
         if (FDoc->Picture.empty())
             FDoc->ReadOnly = true;
         return false;
     }
-    FImage->setPixmap(QPixmap::fromImage(image));
-    FImage->adjustSize();
+    FotoEditor->View()->ClearAnnotations();
+    FotoEditor->SetShown(DibFromImage(image));
     return true;
 }
 
 bool TFFotoEditorMDI::HasPicture() const
 {
-    return !FImage->pixmap().isNull();
+    return !FotoEditor->Shown().IsEmpty();
 }
+
+void TFFotoEditorMDI::FotoEditorSaveButtonClick()
+{
+    if (FDoc && HasPicture()) {
+        const TQXString path = FDoc->GetFileName();
+        if (FileExists(path)) {
+            TQXString why;
+            if (!FotoEditor->SaveToFile(path, &why)) {
+                ShowError(why);
+                return;
+            }
+            // the document saves what the window wrote
+            std::string bytes;
+            if (os::ReadWholeFile(QXToUtf8(path), bytes, static_cast<size_t>(MaxPictureBytes)))
+                FDoc->Picture = std::move(bytes);
+        }
+    }
+    close();
+}
+
+void TFFotoEditorMDI::FotoEditorCancelButtonClick() { close(); }
 
 void RegisterFotoEditorWindow()
 {

@@ -3,6 +3,8 @@
 #include "QXButton.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
+#include "QXFiles.h"
+#include "QXFormat.h"
 #include "QXMessageSink.h"
 #include "QXPictureModel.h"
 #include "QXQt.h"
@@ -27,6 +29,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cmath>
 
 namespace
@@ -72,33 +75,75 @@ bool PngChunksFit(const QByteArray &bytes)
     return at == bytes.size();
 }
 
-QImage DecodePictureBytes(const QByteArray &bytes, const char *format)
+QImage DecodePictureBytes(const QByteArray &bytes, const char *format, TPictureRefusal *why = nullptr)
 {
-    if (!format || bytes.isEmpty() || bytes.size() > MaxPictureFileBytes)
+    const auto refuse = [why](TPictureRefusal reason) {
+        if (why)
+            *why = reason;
         return QImage();
-    if (qstricmp(format, "png") == 0 && !PngChunksFit(bytes))
-        return QImage();
+    };
+    if (why)
+        *why = TPictureRefusal::None;
+    if (!format)
+        return refuse(TPictureRefusal::NoFormat);
+    if (bytes.size() > MaxPictureFileBytes)
+        return refuse(TPictureRefusal::TooLarge);
+    if (bytes.isEmpty() || (qstricmp(format, "png") == 0 && !PngChunksFit(bytes)))
+        return refuse(TPictureRefusal::Damaged);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
-        return QImage();
+    if (!size.isValid())
+        return refuse(TPictureRefusal::Damaged);
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide)
+        return refuse(TPictureRefusal::TooLarge);
     // A header may state one size and the picture be another (a GIF's first frame against
     // its screen): the decoded picture is held to the limits too.
     QImage image = reader.read();
     if (image.width() > MaxPictureSide || image.height() > MaxPictureSide)
-        return QImage();
+        return refuse(TPictureRefusal::TooLarge);
+    if (image.isNull())
+        return refuse(TPictureRefusal::Damaged);
     return image;
 }
 
 } // namespace
 
-QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name)
+TQXString PictureRefusalText(TPictureRefusal refusal)
 {
-    return DecodePictureBytes(bytes, FormatName(PictureFormatOfName(name)));
+    switch (refusal) {
+    case TPictureRefusal::None:
+        return {};
+    case TPictureRefusal::NoFormat:
+        return "Obrázek není ve formátu JPEG, PNG, TIFF, BMP ani GIF."_cz;
+    case TPictureRefusal::TooLarge:
+        return TQXString("Obrázek je příliš velký: lze načíst nejvýše "_cz) + FormatInt(MaxPictureSide, false) + " × "_cz +
+               FormatInt(MaxPictureSide, false) + " bodů a soubor do "_cz + FormatInt(MaxPictureFileBytes >> 20, false) +
+               " MB.";
+    case TPictureRefusal::Damaged:
+        break;
+    }
+    return "Obrázek je poškozený nebo jej nelze přečíst."_cz;
+}
+
+QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name, TPictureRefusal *why)
+{
+    return DecodePictureBytes(bytes, FormatName(PictureFormatOfName(name)), why);
+}
+
+bool EncodeStoredPicture(const QImage &image, const TQXString &name, QByteArray &bytes, int32_t jpegQuality)
+{
+    const ePictureFormat format = PictureFormatOfName(name);
+    // Qt writes no GIF
+    if (image.isNull() || format == pfUnknown || format == pfGif)
+        return false;
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, FormatName(format), format == pfJpeg ? jpegQuality : -1);
 }
 
 QImage DecodeClipboardPicture(const QMimeData &clip)
@@ -273,11 +318,20 @@ bool TQXImage::LoadFromFile(const QString &path)
 {
     TQXString name = FromQString(QFileInfo(path).fileName());
     std::string bytes;
-    if (!os::ReadWholeFile(path.toStdString(), bytes, static_cast<size_t>(MaxPictureFileBytes)))
+    if (!os::ReadWholeFile(path.toStdString(), bytes, static_cast<size_t>(MaxPictureFileBytes))) {
+        const int error = errno;
+        QXMessageBox(error == EFBIG ? PictureRefusalText(TPictureRefusal::TooLarge)
+                                    : TQXString("Soubor nelze přečíst: "_cz) + SystemErrorText(error),
+                     "Upozornění"_cz, MB_OK | MB_ICONWARNING);
         return false;
-    QImage image = DecodeStoredPicture(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), name);
-    if (image.isNull())
+    }
+    TPictureRefusal refusal = TPictureRefusal::None;
+    QImage image = DecodeStoredPicture(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), name, &refusal);
+    if (image.isNull()) {
+        // the user chose this file: say why nothing happened
+        QXMessageBox(PictureRefusalText(refusal), "Upozornění"_cz, MB_OK | MB_ICONWARNING);
         return false;
+    }
     if (OnConvert)
         OnConvert(image, name, this);
     Show(image);

@@ -78,9 +78,17 @@ int ChooseScanner(QWidget *parent, const std::vector<scan::DeviceInfo> &devices)
 // A scanned picture as an image carrying its resolution.
 QImage ScannedImage(const scan::Picture &picture);
 
+// Why a picture was refused.
+enum class TPictureRefusal : uint8_t { None, NoFormat, TooLarge, Damaged };
+// The Czech message the user sees for a refused picture.
+TQXString PictureRefusalText(TPictureRefusal refusal);
+
 // Decodes a stored picture: the format comes from the name's extension; empty, unknown
-// formats, damaged data and pictures beyond the limits give a null image.
-QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name);
+// formats, damaged data and pictures beyond the limits give a null image (and the reason).
+QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name, TPictureRefusal *why = nullptr);
+// Encodes a picture in the format the name's extension asks for (JPEG at the quality given,
+// -1: the writer's own); false for a format that cannot be written.
+bool EncodeStoredPicture(const QImage &image, const TQXString &name, QByteArray &bytes, int32_t jpegQuality);
 // Decodes the picture of the clipboard's contents the same way: the bytes of its first
 // picture type (PNG, JPEG, BMP, GIF, TIFF) in that format alone, bounded as stored pictures
 // are before any pixel is decoded. A picture put there by this program comes as it is.

@@ -1,5 +1,6 @@
 #include "QXImageScrollBox.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,7 +19,79 @@ QRect ToQRect(const TQXImageRect &r)
 {
     return QRect(r.Left, r.Top, r.Width, r.Height);
 }
+
 } // namespace
+
+QImage WhiteSeeThrough(const QImage &sign)
+{
+    QImage masked = sign.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < masked.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(masked.scanLine(y));
+        for (int x = 0; x < masked.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                line[x] = 0;
+    }
+    return masked;
+}
+
+void TQXImageScrollBox::SetCursorId(int32_t id, const QCursor *look)
+{
+    FCursorId = id;
+    viewport()->setCursor(look ? *look : QCursor(Qt::CrossCursor));
+}
+
+void TQXImageScrollBox::SetMouseMode(TQXImageMouseMode mode)
+{
+    if (mode != mmAnnotate)
+        SelectAnnotation(-1);
+    FMouseMode = mode;
+    FDragging = FMoving = false;
+    FSelection = {};
+    viewport()->update();
+}
+
+void TQXImageScrollBox::AddAnnotation(TQXImageAnnotation annotation)
+{
+    FAnnotations.push_back(std::move(annotation));
+    FSelectedAnnotation = int(FAnnotations.size()) - 1;
+    viewport()->update();
+}
+
+void TQXImageScrollBox::SelectAnnotation(int index)
+{
+    FSelectedAnnotation = index >= 0 && index < int(FAnnotations.size()) ? index : -1;
+    viewport()->update();
+}
+
+void TQXImageScrollBox::DeleteSelectedAnnotation()
+{
+    if (FSelectedAnnotation < 0)
+        return;
+    FAnnotations.erase(FAnnotations.begin() + FSelectedAnnotation);
+    FSelectedAnnotation = -1;
+    viewport()->update();
+}
+
+void TQXImageScrollBox::ClearAnnotations()
+{
+    FAnnotations.clear();
+    FSelectedAnnotation = -1;
+    FMoving = false;
+    viewport()->update();
+}
+
+QImage TQXImageScrollBox::BurnAnnotations()
+{
+    QImage burnt = FImage.convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&burnt);
+        for (const TQXImageAnnotation &a : FAnnotations)
+            if (!a.Image.isNull())
+                p.drawImage(ToQRect(a.Rect), a.Transparent ? WhiteSeeThrough(a.Image) : a.Image);
+    }
+    ClearAnnotations();
+    return burnt;
+}
 
 TQXImageScrollBox::TQXImageScrollBox(QWidget *parent) : QAbstractScrollArea(parent)
 {
@@ -130,6 +203,17 @@ void TQXImageScrollBox::paintEvent(QPaintEvent *)
         p.setRenderHint(QPainter::SmoothPixmapTransform, FModel.Zoom() < 1);
         p.drawImage(ToQRect(FModel.ImageToView(source)), FImage, ToQRect(source));
     }
+    for (std::size_t i = 0; i < FAnnotations.size(); ++i) {
+        const TQXImageAnnotation &a = FAnnotations[i];
+        const QRect r = ToQRect(FModel.ImageToView(a.Rect));
+        if (!a.Image.isNull())
+            p.drawImage(r, a.Transparent ? WhiteSeeThrough(a.Image) : a.Image);
+        if (int(i) == FSelectedAnnotation || a.Image.isNull()) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(int(i) == FSelectedAnnotation ? Qt::blue : Qt::gray, 1, Qt::DashLine));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
     if (OnRedraw)
         OnRedraw(this, p);
     if (!FSelection.IsEmpty()) {
@@ -149,6 +233,22 @@ void TQXImageScrollBox::mousePressEvent(QMouseEvent *event)
     int32_t x = 0, y = 0;
     if (event->button() != Qt::LeftButton || !FModel.ViewToImage(at.x(), at.y(), x, y))
         return;
+    if (FMouseMode == mmAnnotate) {
+        // the topmost annotation under the mouse is picked up
+        int hit = -1;
+        for (int i = int(FAnnotations.size()) - 1; i >= 0 && hit < 0; --i) {
+            const TQXImageRect &r = FAnnotations[std::size_t(i)].Rect;
+            if (x >= r.Left && x < r.Left + r.Width && y >= r.Top && y < r.Top + r.Height)
+                hit = i;
+        }
+        SelectAnnotation(hit);
+        FMoving = hit >= 0;
+        if (FMoving) {
+            FGrabX = x - FAnnotations[std::size_t(hit)].Rect.Left;
+            FGrabY = y - FAnnotations[std::size_t(hit)].Rect.Top;
+        }
+        return;
+    }
     FDragging = true;
     FPressAt = at;
     FAnchorX = x;
@@ -158,6 +258,15 @@ void TQXImageScrollBox::mousePressEvent(QMouseEvent *event)
 void TQXImageScrollBox::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (FMoving && FSelectedAnnotation >= 0) {
+        int32_t x = 0, y = 0;
+        FModel.ViewToImageClamped(at.x(), at.y(), x, y);
+        TQXImageRect &r = FAnnotations[std::size_t(FSelectedAnnotation)].Rect;
+        r.Left = x - FGrabX;
+        r.Top = y - FGrabY;
+        viewport()->update();
+        return;
+    }
     if (!FDragging || (at - FPressAt).manhattanLength() < DragDistance)
         return;
     int32_t x = 0, y = 0;
@@ -174,6 +283,10 @@ void TQXImageScrollBox::mouseMoveEvent(QMouseEvent *event)
 void TQXImageScrollBox::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (FMoving && event->button() == Qt::LeftButton) {
+        mouseMoveEvent(event);
+        FMoving = false;
+    }
     if (FDragging && event->button() == Qt::LeftButton) {
         if ((at - FPressAt).manhattanLength() < DragDistance) {
             FDragging = false;
@@ -181,8 +294,14 @@ void TQXImageScrollBox::mouseReleaseEvent(QMouseEvent *event)
         } else {
             mouseMoveEvent(event);
             FDragging = false;
-            if (OnQuickSelect && !FSelection.IsEmpty())
-                OnQuickSelect(this, FSelection);
+            const TQXImageRect selected = FSelection;
+            // a quick selection is gone once it is reported
+            if (FMouseMode == mmQuickSelect) {
+                FSelection = {};
+                viewport()->update();
+            }
+            if (OnQuickSelect && !selected.IsEmpty())
+                OnQuickSelect(this, selected);
         }
     }
     int32_t x = 0, y = 0;

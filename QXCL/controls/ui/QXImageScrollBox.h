@@ -1,6 +1,7 @@
 // TQXImageScrollBox: the photo editor's picture view. Shows a picture at a zoom, scrolls
 // it, and lets the user drag a selection rectangle over it; the form hears of each step
-// through the events. Geometry: QXImageScrollModel.h.
+// through the events. In the annotation mode pictures placed over the picture (signs) are
+// picked and moved instead. Geometry: QXImageScrollModel.h.
 #pragma once
 
 #include "QXImageScrollModel.h"
@@ -9,6 +10,20 @@
 #include <QImage>
 
 #include <functional>
+#include <vector>
+
+class QCursor;
+
+// select: the selection stays after the drag; quick select: it goes when the drag ends (the
+// event has it); annotate: a drag picks and moves an annotation.
+enum TQXImageMouseMode : uint8_t { mmSelect, mmQuickSelect, mmAnnotate };
+
+// A picture placed over the view's picture until it is burnt in (picture pixels).
+struct TQXImageAnnotation {
+    QImage Image; // null: an empty annotation, drawn as its frame only
+    TQXImageRect Rect;
+    bool Transparent = true; // white lets the picture through
+};
 
 class TQXImageScrollBox : public QAbstractScrollArea
 {
@@ -38,6 +53,27 @@ class TQXImageScrollBox : public QAbstractScrollArea
     void ClearSelection();
     const TQXImageScrollModel &Model() const { return FModel; }
 
+    TQXImageMouseMode MouseMode() const { return FMouseMode; }
+    // Any change drops the selection; leaving the annotation mode takes the annotation out
+    // of editing.
+    void SetMouseMode(TQXImageMouseMode mode);
+    // The view's cursor by number (what a release does depends on it) and its look; 0 and
+    // no look: the view's own cross.
+    int32_t CursorId() const { return FCursorId; }
+    void SetCursorId(int32_t id, const QCursor *look = nullptr);
+
+    const std::vector<TQXImageAnnotation> &Annotations() const { return FAnnotations; }
+    // Adds one and selects it for editing.
+    void AddAnnotation(TQXImageAnnotation annotation);
+    // The annotation being edited; -1: none.
+    int SelectedAnnotation() const { return FSelectedAnnotation; }
+    void SelectAnnotation(int index);
+    void DeleteSelectedAnnotation();
+    void ClearAnnotations();
+    // The picture with every annotation painted in (white of a transparent one left out);
+    // the annotations are gone afterwards.
+    QImage BurnAnnotations();
+
   protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -60,4 +96,13 @@ class TQXImageScrollBox : public QAbstractScrollArea
     bool FSyncing = false;
     QPoint FPressAt;
     int32_t FAnchorX = 0, FAnchorY = 0;
+    TQXImageMouseMode FMouseMode = mmSelect;
+    int32_t FCursorId = 0;
+    std::vector<TQXImageAnnotation> FAnnotations;
+    int FSelectedAnnotation = -1;
+    bool FMoving = false;
+    int32_t FGrabX = 0, FGrabY = 0;
 };
+
+// A sign drawn transparent: its white pixels let the picture through.
+QImage WhiteSeeThrough(const QImage &sign);
