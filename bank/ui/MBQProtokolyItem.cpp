@@ -6,6 +6,7 @@
 #include "Cp1250.h"
 #include "ExportNames.h"
 #include "MBQProtokolySubItem.h"
+#include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MMessage.h"
 #include "MOtherFrame.h"
@@ -328,6 +329,8 @@ TFBQProtokolyItem::TFBQProtokolyItem()
     }
     for (TQXImage *image : {QXImage1, QXImage2}) {
         image->OnConvert = [](QImage &picture, TQXString &newName, TQXImage *) { ConvertProtocolPhoto(picture, newName); };
+        // edited as a copy in the private temp folder, removed in every case
+        image->OnImageEdit = [](TQXImage *sender) { EditImageItem(*sender); };
         image->OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) {
             TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
             dpi = program ? program->GetWord("DPI") : 150;

@@ -10,6 +10,7 @@
 #include "MBQProtokoly.h"
 #include "MBQProtokolyItem.h"
 #include "MBQProtokolySubItem.h"
+#include "MFotoEditor.h"
 #include "PdfText.h"
 #include "Protocols.h"
 #include "QXCheckBox.h"
@@ -19,7 +20,9 @@
 #include "QXDataSeq.h"
 #include "QXDoubleEdit.h"
 #include "QXGrid.h"
+#include "QXFile.h"
 #include "QXGroupBox.h"
+#include "QXImage.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
@@ -366,6 +369,49 @@ TEST_F(BankProtocolWindowTest, MailAndPackageRefusedBeforeAnythingIsWritten)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("Upozornění: Posudek není úplný. Chybí vyplněny položky:\n\r", 0), 0u) << Boxes[0];
     EXPECT_FALSE(Review->Data.GetBool("IsDohlidka"));
+}
+
+TEST_F(BankProtocolWindowTest, PhotosEditedAsACopyInThePrivateTempFolder)
+{
+    TFBQProtokoly *page = Page(1);
+    ASSERT_TRUE(page);
+    TFBQProtokolyItem *w = Open(page, 0);
+    ASSERT_TRUE(w);
+    // a 16-colour picture becomes true colour, stored as JPEG under its name with ".jpg"
+    QImage few(40, 30, QImage::Format_Indexed8);
+    few.setColorCount(16);
+    for (int i = 0; i < 16; ++i)
+        few.setColor(i, qRgb(i * 16, 255 - i * 16, 40));
+    few.fill(3);
+    const std::string picture = FFolders.Docs() + "/dum.bmp";
+    ASSERT_TRUE(few.save(QString::fromStdString(picture), "BMP"));
+    ASSERT_TRUE(w->QXImage1->LoadFromFile(QString::fromStdString(picture)));
+    TQXFile *stored = Protocol(0)->GetFile("Foto 1");
+    ASSERT_TRUE(stored && !stored->IsEmpty());
+    EXPECT_EQ(QXToUtf8(TQXString(stored->GetName())), "dum.jpg");
+
+    // the editor's cursors and signs
+    std::filesystem::copy(std::filesystem::path(VALMERO_TEST_DATA_DIR) / "Graphics",
+                          FFolders.Root / "program" / "Graphics", std::filesystem::copy_options::recursive);
+    int runs = 0;
+    std::string edited;
+    bool presentWhileOpen = false;
+    RunFotoEditor.Set([&](TFFotoEditor &editor) {
+        ++runs;
+        edited = QXToUtf8(editor.FileName);
+        presentWhileOpen = std::filesystem::exists(edited);
+        return static_cast<int>(mrCancel);
+    });
+    Boxes.clear();
+    w->QXImage1->ImageEditClick();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(presentWhileOpen);
+    EXPECT_EQ(std::filesystem::path(edited), std::filesystem::path(FotoEditorTempFolder()) / "dum.jpg");
+    EXPECT_FALSE(std::filesystem::exists(edited));
+    // an empty picture opens nothing
+    w->QXImage2->ImageEditClick();
+    EXPECT_EQ(runs, 1);
 }
 
 }  // namespace
