@@ -217,6 +217,7 @@ TFBQProtokolyItem::TFBQProtokolyItem()
     ReportTypeSelection = new TQXSelection(r, "Typ zprávy"_cz);
     ReportTypeSelection->setObjectName(QStringLiteral("ReportTypeSelection"));
     ReportTypeSelection->setGeometry(590, 134, 390, 20);
+    ReportTypeSelection->AutoWidth = false;
     ContractCaption = BankLabel(r, "Číslo smlouvy o stavebním monitoringu:"_cz, 590, 166, 300);
     ContractEdit = Text(r, "ContractEdit", "Číslo smlouvy"_cz, 590, 186, 200);
 
@@ -328,16 +329,17 @@ TFBQProtokolyItem::TFBQProtokolyItem()
         };
     }
     for (TQXImage *image : {QXImage1, QXImage2}) {
-        image->OnConvert = [](QImage &picture, TQXString &newName, TQXImage *) { ConvertProtocolPhoto(picture, newName); };
+        image->OnConvert = [](QImage &picture, TQXString &newName, TQXImage *sender) {
+            ConvertProtocolPhoto(picture, newName);
+            if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
+                sender->JpegQuality = program->GetByte("Kvalita JPEG");
+        };
         // edited as a copy in the private temp folder, removed in every case
         image->OnImageEdit = [](TQXImage *sender) { EditImageItem(*sender); };
         image->OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) {
             TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
             dpi = program ? program->GetWord("DPI") : 150;
         };
-        TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
-        if (program && program->TestData("Kvalita JPEG") != QX_NONE)
-            image->JpegQuality = program->GetByte("Kvalita JPEG");
     }
     NumberEdit->OnValidate = [](TQXStringEdit *, const TQXString &value, TQXString &message, bool &result) {
         result = IsBQProtocolNumber(value);
@@ -421,10 +423,9 @@ void TFBQProtokolyItem::ShowProtocolState()
     FillBQConstructionCells(VSGrid1);
 }
 
-void TFBQProtokolyItem::SetListLine(TQXDataSeq *list, QTreeWidgetItem *line)
+void TFBQProtokolyItem::SetListLine(TQXDataSeq *list, QTreeWidgetItem *)
 {
     FList = list;
-    FLine = line;
 }
 
 void TFBQProtokolyItem::ProgressChanged(double progress)
@@ -487,8 +488,12 @@ void TFBQProtokolyItem::OpenBuilding(int32_t row)
 
 void TFBQProtokolyItem::FormClose()
 {
-    if (FList && FLine)
-        FList->UpdateLine(FLine);
+    // the list may have been filled again since: the protocol's row, not the one remembered
+    for (int i = 0; FList && i < FList->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *row = FList->topLevelItem(i); dynamic_cast<TQXDataObject *>(FList->RowElement(row)) == GetData()) {
+            FList->UpdateLine(row);
+            return;
+        }
 }
 
 bool TFBQProtokolyItem::ComposeProtocolPdf(TQXReview *review, const TQXString &fileName)
@@ -568,10 +573,13 @@ void TFBQProtokolyItem::QXButton4Click()
     if (!ComposeProtocolPdf(review, pdf))
         return;
     const TBankMail mail = MakeBankMail(*review, bank, " - Dohlídka - PDF soubor"_cz);
+    const bool internal = UsesInternalMail();
     const int result = SendBankMail(mail, pdf);
     wait.Hide();
     if (result != MAIL_OK)
         QXMessageBox(MailFailureMessage(result), TQXString("Chyba"), MB_OK | MB_ICONINFORMATION);
+    else if (!internal)
+        QXMessageBox(MailClientNotice(), TQXString("Upozornění"_cz), MB_OK | MB_ICONINFORMATION);
 }
 
 void TFBQProtokolyItem::QXButton5Click()

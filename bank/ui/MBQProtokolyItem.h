@@ -39,7 +39,8 @@ public:
     void Setup(uint8_t, uint8_t) {}
     // The attachment tab lists the protocol's own attachments.
     void BindAttachments();
-    // The protocol list and the protocol's line, redrawn when the window closes.
+    // The protocol list, whose row of the protocol is redrawn when the window closes (found
+    // again then: the list may have been filled anew since).
     void SetListLine(TQXDataSeq *list, QTreeWidgetItem *line);
 
     // The progress from the construction rows, written with the values that follow it.
@@ -79,7 +80,6 @@ private:
     void FormClose();
 
     QPointer<TQXDataSeq> FList;
-    QTreeWidgetItem *FLine = nullptr;
 };
 
 // The protocol's text: the options' profile and number symbols, the data stack of the

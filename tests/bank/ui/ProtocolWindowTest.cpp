@@ -13,6 +13,9 @@
 #include "MFotoEditor.h"
 #include "PdfText.h"
 #include "Protocols.h"
+#include "ExportNames.h"
+#include "MailSend.h"
+#include "volby.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -183,6 +186,8 @@ TEST_F(BankProtocolWindowTest, ComputedProgressSplitAndDelete)
     ASSERT_EQ(rows->GetSize(), 2);
     EXPECT_EQ(dynamic_cast<TQXDataObject *>(rows->GetItem(0))->GetByte("Podil100"), 100);
     EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("100"));
+    w->PageControl1->setCurrentWidget(w->TabConstructions);
+    banktest::Shot(w, "protocol-window-constructions");
 
     // the list types take their progress from the buildings: the mode changes nothing
     p->SetByte("Typ zprávy"_cz, 2);
@@ -220,7 +225,11 @@ TEST_F(BankProtocolWindowTest, ReportTypesShowTheirTabs)
     EXPECT_FALSE(w->ContractText->isHidden());
     w->ContractCheckGroup->SelectChange(0);
     EXPECT_TRUE(w->ContractText->isHidden());
+    banktest::Shot(w, "protocol-window-report-type");
+    w->PageControl1->setCurrentWidget(w->TabMonitoring);
     banktest::Shot(w, "protocol-window-monitoring");
+    w->PageControl1->setCurrentWidget(w->TabAttachments);
+    banktest::Shot(w, "protocol-window-attachments");
 }
 
 TEST_F(BankProtocolWindowTest, PreviousProtocolTakenOverAndNumberChecked)
@@ -273,6 +282,8 @@ TEST_F(BankProtocolWindowTest, BuildingListFromTheDocumentAndTheLineOnClosing)
     EXPECT_EQ(w->QXSheet1->item(1, 0)->text(), QString::fromUtf8("Rodinný dům č. p. 101"));
     EXPECT_EQ(w->QXSheet1->Model().AllowedCell(0, 0), ecDisabled);
     EXPECT_EQ(w->QXSheet1->Model().AllowedCell(4, 0), ecEnabled);
+    w->PageControl1->setCurrentWidget(w->TabBuildings);
+    banktest::Shot(w, "protocol-window-buildings");
 
     // the building's window belongs to this one; closing it sets the average
     dynamic_cast<TQXDataObject *>(buildings->GetItem(0))->SetDouble("Rozestavěnost"_cz, 40);
@@ -412,6 +423,73 @@ TEST_F(BankProtocolWindowTest, PhotosEditedAsACopyInThePrivateTempFolder)
     // an empty picture opens nothing
     w->QXImage2->ImageEditClick();
     EXPECT_EQ(runs, 1);
+}
+
+// What the internal mail window was given.
+struct TMailCall {
+    std::string To, Cc, Subject, Attachments;
+};
+std::vector<TMailCall> MailCalls;
+int RecordingMailWindow(const TQXString &to, const TQXString &cc, const TQXString &subject,
+                        const TQXString &attachments, const TQXString &)
+{
+    MailCalls.push_back({QXToUtf8(to), QXToUtf8(cc), QXToUtf8(subject), QXToUtf8(attachments)});
+    return MAIL_OK;
+}
+
+TEST_F(BankProtocolWindowTest, MailedAsPdfToTheContactWithTheBankInCopy)
+{
+    TFBQProtokoly *page = Page(1);
+    ASSERT_TRUE(page);
+    Review->FileName = Utf8ToQX(FFolders.Docs() + "/odhad.pos");
+    Review->Data.SetString("Číslo odhadu"_cz, "4711");
+    Review->Data.SetString("Objednatel.Jmeno", "Petr");
+    Review->Data.SetString("Objednatel.Prijmeni", "Novák"_cz);
+    Protocol(0)->SetString("Číslo protokolu"_cz, "2");
+    TFBQProtokolyItem *w = Open(page, 0);
+    ASSERT_TRUE(w);
+    MailCalls.clear();
+    const TShowMailWindow window = ShowMailWindowHook;
+    ShowMailWindowHook = &RecordingMailWindow;
+    struct TRestore {
+        TShowMailWindow Window;
+        ~TRestore() { ShowMailWindowHook = Window; }
+    } restore{window};
+    GetOptionsGroup(OG_KOMUNIKACE)->SetBool("Pouzit interni e-mail", true);
+    const std::string pdf = QXToUtf8(
+        MakeProtocolExportFileName(Review.get(), TQXString("2"), TQXString(), TQXString(".pdf"), true));
+    EXPECT_EQ(pdf.rfind(FFolders.Docs() + "/ZP_", 0), 0u) << pdf;
+    const struct {
+        const char *Name, *Bank, *Contact;
+        size_t Calls;
+        const char *To, *Cc;
+    } cases[] = {
+        {"no bank address", "", "", 0, "", ""},
+        {"bank only", "zajisteni@banka.example", "", 1, "zajisteni@banka.example", ""},
+        {"contact, bank in copy", "zajisteni@banka.example", "odhadce@example.cz", 2, "odhadce@example.cz",
+         "zajisteni@banka.example"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        GetOptionsGroup(OG_PROGRAM)->SetString("Email banky", c.Bank);
+        Review->Data.SetString("Kontakt.Email", c.Contact);
+        Boxes.clear();
+        w->QXButton4->click();
+        ASSERT_EQ(MailCalls.size(), c.Calls);
+        if (c.Calls == 0) {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].rfind("Upozornění: Není zadána e-mailová adresa banky.", 0), 0u) << Boxes[0];
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+            continue;
+        }
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        const TMailCall &call = MailCalls.back();
+        EXPECT_EQ(call.To, c.To);
+        EXPECT_EQ(call.Cc, c.Cc);
+        EXPECT_EQ(call.Subject, "Petr Novák - Dohlídka - PDF soubor");
+        EXPECT_EQ(call.Attachments, pdf);
+        EXPECT_NE(banktest::PdfText(pdf).find("ZPRÁVA O STAVU VÝSTAVBY"), std::string::npos);
+    }
 }
 
 }  // namespace
