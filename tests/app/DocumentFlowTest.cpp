@@ -8,6 +8,7 @@
 #include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
 #include "MFotoEditor.h"
+#include "MFotoEditorFrame.h"
 #include "MMainWindow.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
@@ -38,6 +39,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -627,6 +629,17 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
     EXPECT_EQ(Status().GetNumDocWnd(), 4);
     empty->close();
     EXPECT_EQ(Status().GetNumDocWnd(), 3);
+
+    // the editor's "Ok" writes the edited picture to the document's file and closes
+    const int frames = Window->MdiArea()->subWindowList().size();
+    photo->FotoEditor->GrayButtonClick();
+    photo->FotoEditor->SaveButton->click();
+    EXPECT_EQ(Status().GetNumDocWnd(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window->MdiArea()->subWindowList().size(), frames - 1); // no empty frame left
+    const QImage written(QString::fromStdString(picture));
+    ASSERT_EQ(written.size(), QSize(40, 30));
+    EXPECT_TRUE(written.allGray());
 }
 
 // ---- the status bar's tool panels ----------------------------------------------------------------

@@ -74,6 +74,55 @@ TEST(QXImageScrollBoxTest, DragSelectsClickClears)
     EXPECT_EQ(selected.size(), 2u);
 }
 
+TEST(QXImageScrollBoxTest, QuickSelectionGoesAndAnnotationsMoveAndBurnIn)
+{
+    TQXImageScrollBox box;
+    box.resize(420, 320);
+    box.SetImage(Quarters());
+    box.show();
+    box.ScrollTo(0, 0);
+    std::vector<TQXImageRect> changes, selected;
+    box.OnRubberbandChange = [&](TQXImageScrollBox *, const TQXImageRect &r) { changes.push_back(r); };
+    box.OnQuickSelect = [&](TQXImageScrollBox *, const TQXImageRect &r) { selected.push_back(r); };
+    QWidget *view = box.viewport();
+    const TQXImageRect all = box.Model().ImageToView({0, 0, 400, 300});
+    const QPoint corner(all.Left, all.Top);
+
+    // quick select: reported once released, then gone; the form's selection is not touched
+    box.SetMouseMode(mmQuickSelect);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, corner + QPoint(10, 10));
+    QTest::mouseMove(view, corner + QPoint(30, 30));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, corner + QPoint(40, 20));
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0], (TQXImageRect{10, 10, 31, 11}));
+    EXPECT_TRUE(box.Selection().IsEmpty());
+    EXPECT_TRUE(changes.empty());
+
+    // annotate: a drag moves the annotation under the mouse, nothing is selected
+    box.SetMouseMode(mmAnnotate);
+    QImage sign(20, 20, QImage::Format_RGB32);
+    sign.fill(Qt::white);
+    for (int i = 0; i < 20; ++i)
+        sign.setPixelColor(i, i, Qt::black);
+    box.AddAnnotation({sign, {100, 100, 20, 20}, true});
+    EXPECT_EQ(box.SelectedAnnotation(), 0);
+    box.SelectAnnotation(-1);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, corner + QPoint(105, 105));
+    QTest::mouseMove(view, corner + QPoint(150, 120));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, corner + QPoint(255, 55));
+    EXPECT_EQ(box.SelectedAnnotation(), 0);
+    EXPECT_EQ(box.Annotations().at(0).Rect, (TQXImageRect{250, 50, 20, 20}));
+    EXPECT_EQ(selected.size(), 1u);
+    EXPECT_TRUE(changes.empty());
+
+    // burnt in: the diagonal black, the white of the sign lets the green quarter through
+    const QImage burnt = box.BurnAnnotations();
+    EXPECT_TRUE(box.Annotations().empty());
+    EXPECT_EQ(burnt.pixelColor(255, 55), QColor(Qt::black));
+    EXPECT_EQ(burnt.pixelColor(260, 52), QColor(Qt::green));
+    EXPECT_EQ(burnt.pixelColor(105, 105), QColor(Qt::red));
+}
+
 TEST(QXImageScrollBoxTest, WheelScrollsAndZoomsBestFitShowsAll)
 {
     TQXImageScrollBox box;

@@ -7,6 +7,7 @@
 #include "QXContainers.h"
 #include "QXImage.h"
 #include "QXMessageSink.h"
+#include "QXPictureModel.h"
 #include "RPForm.h"
 #include "SaneTestBackend.h"
 
@@ -16,6 +17,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,6 +166,50 @@ TEST_F(QXImageTest, RefusesWhatItMustNotRead)
     Put(Encoded(picture, "PNG"), "foto.eps");
     Open();
     EXPECT_TRUE(Form->Panel->Picture().isNull());
+}
+
+TEST_F(QXImageTest, AnOversizedPictureIsRefusedWithAMessage)
+{
+    Open();
+    QTemporaryDir dir;
+    const struct {
+        int W, H;
+    } cases[] = {
+        {MaxPictureSide + 1, 8}, // one side too long
+        {9000, 8000},            // 72 million pixels beyond the reader's allocation limit
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.W);
+        // one bit a pixel: a small file, a large picture
+        QImage picture(c.W, c.H, QImage::Format_Mono);
+        picture.fill(0);
+        const QString path = dir.filePath(QStringLiteral("velky.png"));
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        std::vector<std::string> shown;
+        const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            shown.push_back(QXToUtf8(text));
+            return IDOK;
+        });
+        EXPECT_FALSE(Form->Panel->LoadFromFile(path));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("Obrázek je příliš velký a nelze jej načíst.", 0), 0u) << shown[0];
+        EXPECT_TRUE(Form->Panel->Picture().isNull());
+        EXPECT_TRUE(File().IsEmpty());
+    }
+    // damaged bytes get their own message
+    const QString damaged = dir.filePath(QStringLiteral("rozbity.jpg"));
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    static const char cut[] = "\xFF\xD8\xFF\xE0 nothing more";
+    out.write(cut, sizeof cut - 1);
+    out.close();
+    std::vector<std::string> shown;
+    const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.push_back(QXToUtf8(text));
+        return IDOK;
+    });
+    EXPECT_FALSE(Form->Panel->LoadFromFile(damaged));
+    EXPECT_EQ(shown, std::vector<std::string>{"Obrázek je poškozený nebo jej nelze přečíst."});
 }
 
 TEST_F(QXImageTest, LoadShrinksAndPasteStoresJpeg)

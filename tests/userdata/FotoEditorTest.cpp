@@ -166,14 +166,14 @@ TEST_F(FotoEditorProtocolTest, TheAnswerToTheClosingQuestionDecides)
 
 TEST_F(FotoEditorProtocolTest, AStoredPathStaysInTheProcessFolderWhichIsEmptiedAfterwards)
 {
-    Store(Meadow(), "../../x.png", "PNG");
+    Store(Meadow(), "../../x.jpg");
     const TQXMessageSinkGuard yes([](const TQXString &, const TQXString &, unsigned) { return IDYES; });
     RunWith([](TFFotoEditor &editor) { editor.FFotoEditorFrame1->SaveButton->click(); });
     ASSERT_TRUE(EditImageItem(*Form->Panel));
     const std::filesystem::path folder = FotoEditorTempFolder();
-    EXPECT_EQ(std::filesystem::path(EditedPath), folder / "x.png");
-    EXPECT_EQ(QXToUtf8(TQXString(Data->GetFile("Foto")->GetName())), "x.png");
-    EXPECT_TRUE(Stored().startsWith("\x89PNG"));
+    EXPECT_EQ(std::filesystem::path(EditedPath), folder / "x.jpg");
+    EXPECT_EQ(QXToUtf8(TQXString(Data->GetFile("Foto")->GetName())), "x.jpg");
+    EXPECT_TRUE(Stored().startsWith("\xFF\xD8"));
     // FotoEditorTempFolder made it again: nothing of the edit is left in it
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     std::filesystem::remove(folder);

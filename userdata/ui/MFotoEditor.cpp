@@ -31,8 +31,11 @@ namespace {
 TDocumentWindow *MakeFotoEditor(TQXFotoDocument *doc)
 {
     auto *w = new TFFotoEditorMDI(doc);
-    if (FMainWindow)
-        FMainWindow->MdiArea()->addSubWindow(w)->resize(766, 700);
+    if (FMainWindow) {
+        // as large as designed, never beyond the work area
+        QMdiArea *area = FMainWindow->MdiArea();
+        area->addSubWindow(w)->resize(QSize(766, 700).boundedTo(area->size()));
+    }
     w->LoadPicture();
     return w;
 }
@@ -272,10 +275,20 @@ void TFFotoEditorMDI::FotoEditorSaveButtonClick()
                 FDoc->Picture = std::move(bytes);
         }
     }
-    close();
+    CloseWindow();
 }
 
-void TFFotoEditorMDI::FotoEditorCancelButtonClick() { close(); }
+void TFFotoEditorMDI::FotoEditorCancelButtonClick() { CloseWindow(); }
+
+void TFFotoEditorMDI::CloseWindow()
+{
+    // The work area's frame goes with the window (it frees both later); alone, the window
+    // would leave an empty frame behind.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
 
 void RegisterFotoEditorWindow()
 {

@@ -66,6 +66,8 @@ public:
     void FotoEditorSaveButtonClick();
     // "Zrušit": the window closes without writing.
     void FotoEditorCancelButtonClick();
+    // Closes like any document window of the work area.
+    void CloseWindow();
 };
 
 // Installs the window factory and the picture dialog of photo documents.

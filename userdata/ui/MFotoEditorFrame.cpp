@@ -147,7 +147,7 @@ TFFotoEditorFrame::TFFotoEditorFrame(QWidget *owner, QWidget *parent)
     layout->addWidget(QXImageScrollBox1, 1);
     QXPageControl1 = new QTabWidget(this);
     QXPageControl1->setObjectName(QStringLiteral("QXPageControl1"));
-    QXPageControl1->setFixedWidth(270);
+    QXPageControl1->setFixedWidth(300);
     layout->addWidget(QXPageControl1);
     auto *first = new QWidget;
     auto *second = new QWidget;
@@ -183,7 +183,8 @@ TFFotoEditorFrame::~TFFotoEditorFrame() = default;
 void TFFotoEditorFrame::BuildFirstPage(QWidget *page)
 {
     auto *v = new QVBoxLayout(page);
-    v->setSpacing(3);
+    v->setSpacing(2);
+    v->setContentsMargins(6, 4, 6, 4);
     auto row = [&] {
         auto *h = new QHBoxLayout;
         h->setSpacing(3);
@@ -209,7 +210,7 @@ void TFFotoEditorFrame::BuildFirstPage(QWidget *page)
         return b;
     };
     OriginalSizeButton = zoomButton("OriginalSizeButton", "Originální velikost obrázku"_cz, QStyle::SP_FileDialogDetailedView);
-    PageSizeButton = zoomButton("PageSizeButton", "Zmenšit na obrazovku", QStyle::SP_TitleBarNormalButton);
+    PageSizeButton = zoomButton("PageSizeButton", "Zmenšit na obrazovku"_cz, QStyle::SP_TitleBarNormalButton);
     FullSizeButton = zoomButton("FullSizeButton", "Přizpůsobit velikost obrazovce"_cz, QStyle::SP_TitleBarMaxButton);
     connect(OriginalSizeButton, &QToolButton::clicked, this, [this] { OriginalSizeButtonClick(); });
     connect(PageSizeButton, &QToolButton::clicked, this, [this] { PageSizeButtonClick(); });
@@ -227,7 +228,7 @@ void TFFotoEditorFrame::BuildFirstPage(QWidget *page)
     h->addWidget(Caption("%", page));
     h->addStretch();
 
-    v->addWidget(Caption("Upravit velikost obrázku:", page));
+    v->addWidget(Caption("Upravit velikost obrázku:"_cz, page));
     h = row();
     h->addWidget(Caption("na:", page));
     ResizeEdit = Edit("ResizeEdit", "100", page);
@@ -268,11 +269,11 @@ void TFFotoEditorFrame::BuildFirstPage(QWidget *page)
     connect(CropButton, &QPushButton::clicked, this, [this] { CropButtonClick(); });
     grid->addWidget(CropButton, 2, 3);
 
+    v->addWidget(Caption("Otočení:"_cz, page));
     h = row();
-    h->addWidget(Caption("Otočení:"_cz, page));
     h->addWidget(Caption("o 90°"_cz, page));
-    RotationLeftButton = Button("RotationLeftButton", "↺", page);
-    RotationRightButton = Button("RotationRightButton", "↻", page);
+    RotationLeftButton = Button("RotationLeftButton", "", page);
+    RotationRightButton = Button("RotationRightButton", "", page);
     RotationLeftButton->setToolTip(ToQString("Otočit doleva"_cz));
     RotationRightButton->setToolTip(ToQString("Otočit doprava"_cz));
     RotationLeftButton->setText(QString(QChar(0x21BA)));
@@ -373,6 +374,8 @@ void TFFotoEditorFrame::BuildSecondPage(QWidget *page)
             auto *b = new QToolButton(page);
             b->setObjectName(QStringLiteral("SpeedButton%1").arg(numbers[i]));
             b->setCheckable(true);
+            // the pressed colour must be plain to see
+            b->setStyleSheet(QStringLiteral("QToolButton:checked { border: 2px solid #2a64c8; background: #c6d7f2; }"));
             b->setFixedSize(34, 34);
             b->setIconSize(QSize(26, 26));
             b->setIcon(Glyph(glyphs[i], ".bmp"));
@@ -808,7 +811,9 @@ void TFFotoEditorFrame::QXPageControl1Change()
 {
     TQXImageScrollBox *view = QXImageScrollBox1;
     if (QXPageControl1->currentIndex() == 0) {
-        if (!FShown.IsEmpty() && view->MouseMode() == mmAnnotate)
+        // Signs are burnt in whatever the mode: with a highlighter chosen after them they
+        // would otherwise stay over the picture and never reach the file.
+        if (!FShown.IsEmpty())
             BurnSigns();
         // a cursor of the second page would fill or highlight on the first
         view->SetCursorId(crDefault);

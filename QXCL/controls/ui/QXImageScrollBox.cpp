@@ -276,7 +276,8 @@ void TQXImageScrollBox::mouseMoveEvent(QMouseEvent *event)
         return;
     FSelection = rect;
     viewport()->update();
-    if (OnRubberbandChange)
+    // a quick selection is no selection of the form's
+    if (OnRubberbandChange && FMouseMode == mmSelect)
         OnRubberbandChange(this, FSelection);
 }
 
