@@ -196,7 +196,11 @@ TEST_F(BankFindingsPageTest, RiskTextsAtTheirDefaultTakeTheStoreText)
 
 TEST_F(BankFindingsPageTest, TrendPictureFollowsThePopulation)
 {
+    // a folder of its own in place of the link to the shipped graphics, which this test must
+    // neither write into nor take its arrows from
     const std::filesystem::path graphics = FFolders.Root / "program" / "Graphics";
+    if (std::filesystem::is_symlink(graphics))
+        std::filesystem::remove(graphics);
     std::filesystem::create_directories(graphics);
     QImage down(20, 20, QImage::Format_RGB32);
     down.fill(QColor(200, 0, 0));

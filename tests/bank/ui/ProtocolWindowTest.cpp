@@ -401,9 +401,6 @@ TEST_F(BankProtocolWindowTest, PhotosEditedAsACopyInThePrivateTempFolder)
     ASSERT_TRUE(stored && !stored->IsEmpty());
     EXPECT_EQ(QXToUtf8(TQXString(stored->GetName())), "dum.jpg");
 
-    // the editor's cursors and signs
-    std::filesystem::copy(std::filesystem::path(VALMERO_TEST_DATA_DIR) / "Graphics",
-                          FFolders.Root / "program" / "Graphics", std::filesystem::copy_options::recursive);
     int runs = 0;
     std::string edited;
     bool presentWhileOpen = false;
