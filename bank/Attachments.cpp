@@ -7,6 +7,7 @@
 #include "QXList.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 
 namespace {
@@ -61,4 +62,23 @@ TBQAttachmentLine RedrawBQAttachmentLine(TQXDataObject &record)
     if (!record.GetBool("Příloha"_cz) && record.GetDword("Počet stran"_cz) != 0)
         record.SetDword("Počet stran"_cz, 0);
     return Line(record, false);
+}
+
+void SetBQSheetKindFlags(TQXDataObject &sheet)
+{
+    const uint8_t kind = sheet.GetByte("Druh podkladu");
+    const std::pair<const char *, bool> flags[] = {
+        {"IsDruhFoto1", kind == 1 || kind == 30}, {"IsDruhFoto2", kind == 2}, {"IsDruhFoto3", kind == 3},
+        {"IsDruhFoto33", kind == 5},              {"IsDruhFoto4", kind == 6}, {"IsDruhFoto5", kind == 7},
+        {"IsDruhFoto6", kind == 8},               {"IsDruhFoto8", kind == 9},
+    };
+    for (const auto &[flag, on] : flags)
+        sheet.SetBool(flag, on);
+}
+
+void SetBQSheetKindFlags(TQXList *records)
+{
+    ForEachObject(records, [](TQXDataObject &record) {
+        ForEachObject(record.GetList("Soubory"), [](TQXDataObject &sheet) { SetBQSheetKindFlags(sheet); });
+    });
 }

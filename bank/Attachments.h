@@ -31,3 +31,9 @@ TBQAttachmentLine MakeBQAttachmentLine(TQXDataObject &record);
 // The line as it is redrawn after an edit: a record that is no attachment keeps no page count
 // (0 is written, and only when it was not 0 already); a count of 0 shows empty.
 TBQAttachmentLine RedrawBQAttachmentLine(TQXDataObject &record);
+
+// The flags the report templates test on an attachment sheet ("IsDruhFoto1" … "IsDruhFoto8"),
+// from its layout kind "Druh podkladu"; each false unless its kind.
+void SetBQSheetKindFlags(TQXDataObject &sheet);
+// The same for every sheet ("Soubory") of every record of the list.
+void SetBQSheetKindFlags(TQXList *records);

@@ -240,7 +240,7 @@ TQXDataClass &DCYBProtokolyItem()
         Stored("Kontrola smlouvy", QX_BYTE), Stored("Ucel uziti", QX_DWORD), Stored("Rozpocet", QX_RICHTEXT),
         Stored("Smlouva", QX_RICHTEXT), Stored("Harmonogram", QX_RICHTEXT), Stored("Faktury", QX_RICHTEXT),
         Stored("Vady", QX_RICHTEXT), Stored("Prilohy", QX_DATAOBJECT, &DCYBPodklady()),
-        Stored("Stavby", QX_LIST, &DCYBProtokolySubitem()), {},
+        Stored("Stavby", QX_LIST, &DCYBProtokolySubitem()), Temp("IsSeznam", QX_BOOL), {},
     };
     static auto *cls = new TQXDataClass(
         "DC_YB_PROTOKOLY_ITEM", 1, items, 0,

@@ -1,4 +1,5 @@
 #include "PrepareSteps.h"
+#include "Attachments.h"
 
 #include "BankData.h"
 #include "BankDocument.h"
@@ -148,16 +149,7 @@ void PrepareAttachments(TQXDataObject &d, TQXDataObject *o)
             overview.InsertText(overview.GetCharCount(true) - 1, r->GetString("Text").ToCharPtr(), attr);
             first = false;
         }
-        ForEachRecord(r->GetList("Soubory"), [](TQXDataObject *f) {
-            const uint8_t kind = f->GetByte("Druh podkladu");
-            const std::pair<const char *, bool> flags[] = {
-                {"IsDruhFoto1", kind == 1 || kind == 30}, {"IsDruhFoto2", kind == 2}, {"IsDruhFoto3", kind == 3},
-                {"IsDruhFoto33", kind == 5},              {"IsDruhFoto4", kind == 6}, {"IsDruhFoto5", kind == 7},
-                {"IsDruhFoto6", kind == 8},               {"IsDruhFoto8", kind == 9},
-            };
-            for (const auto &[flag, on] : flags)
-                f->SetBool(flag, on);
-        });
+        ForEachRecord(r->GetList("Soubory"), [](TQXDataObject *f) { SetBQSheetKindFlags(*f); });
     });
     if (compose) {
         std::unique_ptr<TQXRichTextStore> store = CreateRichTextStore();

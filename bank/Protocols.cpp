@@ -2,8 +2,10 @@
 
 #include "Cp1250.h"
 #include "Posudek.h"
+#include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDefs.h"
 #include "QXFormat.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
@@ -12,13 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 const TBQDefaultConstruction BQDefaultConstructions[23] = {
     {0, 6.0, " 1. Základy včetně zemních prací"_cz},
     {1, 18.8, " 2. Svislé konstrukce"_cz},
     {2, 8.2, " 3. Stropy"},
     {3, 5.3, " 4. Krov, střecha"_cz},
-    {4, 2.4, " 5. Krytiny střech"},
+    {4, 2.4, " 5. Krytiny střech"_cz},
     {5, 0.7, " 6. Klempířské konstrukce"_cz},
     {6, 6.9, " 7. Úprava vnitřních povrchů"_cz},
     {7, 3.1, " 8. Úprava vnějších povrchů"_cz},
@@ -173,7 +176,10 @@ TBQProtocolLine MakeBQProtocolLine(TQXDataObject &protocol, int position)
 
 // ---- one building ----
 
-double ComputeBQBuildingCompletion(TQXList *rows)
+namespace {
+
+// The progress of construction rows: completion times the share item times the row's part.
+double ConstructionProgress(TQXList *rows, const char *share)
 {
     double sum = 0;
     bool complete = true;
@@ -182,12 +188,16 @@ double ComputeBQBuildingCompletion(TQXList *rows)
         if (row == nullptr)
             continue;
         const double done = NumberOr0(row->GetDouble("Rozestavěnost"_cz));
-        sum += done * (NumberOr0(row->GetDouble("Podíl"_cz)) * row->GetByte("Podil100") * 0.01) * 0.01;
+        sum += done * (NumberOr0(row->GetDouble(share)) * row->GetByte("Podil100") * 0.01) * 0.01;
         if (std::fabs(done - 100) > 0.001)
             complete = false;
     }
     return complete ? 100.0 : sum;
 }
+
+}  // namespace
+
+double ComputeBQBuildingCompletion(TQXList *rows) { return ConstructionProgress(rows, "Podíl"_cz); }
 
 namespace {
 
@@ -286,4 +296,156 @@ double AverageBQProtocolCompletion(TQXDataObject &protocol)
     const double average = count ? sum / count : 0;
     protocol.SetDouble("Rozestavěnost"_cz, average);
     return average;
+}
+
+// ---- the protocol window ----
+
+double ComputeBQProtocolProgress(TQXList *rows) { return ConstructionProgress(rows, "UP"); }
+
+void SumBQProtocolPrice(TQXDataObject &protocol)
+{
+    protocol.SetDouble("Obvyklá cena"_cz, NumberOr0(protocol.GetDouble("Obvyklá cena stavby"_cz)) +
+                                              NumberOr0(protocol.GetDouble("Obvyklá cena pozemku"_cz)));
+}
+
+void ApplyBQProtocolBuiltUp(TQXDataObject &protocol)
+{
+    if (protocol.GetBool("IsAutoProstavěno"_cz))
+        protocol.SetDouble("Prostavěno"_cz, NumberOr0(protocol.GetDouble("Náklady"_cz)) *
+                                                NumberOr0(protocol.GetDouble("Rozestavěnost"_cz)) * 0.01);
+}
+
+void ApplyBQProtocolProgress(TQXDataObject &protocol, double progress)
+{
+    protocol.SetDouble("Rozestavěnost"_cz, progress);
+    protocol.SetDouble("Obvyklá cena stavby"_cz,
+                       RoundHalfUp(NumberOr0(protocol.GetDouble("Obvyklá cena stavby B"_cz)) * progress * 0.01));
+    SumBQProtocolPrice(protocol);
+    ApplyBQProtocolBuiltUp(protocol);
+}
+
+namespace {
+
+const SelItem kProtocolTypes[] = {
+    {0, "standardní zpráva o stavu výstavby"_cz, nullptr, -1},
+    {2, "standardní zpráva o stavu výstavby - seznam"_cz, nullptr, -1},
+    {1, "zpráva o stavu výstavby spojená se stavebním monitoringem"_cz, nullptr, -1},
+    {3, "zpráva o stavu výstavby spojená se stavebním monitoringem - seznam"_cz, nullptr, -1},
+    {SEL_TABLE_END, nullptr, nullptr, -1},
+};
+
+}  // namespace
+
+const SelItem *GetBQProtocolTypeSelItems() { return kProtocolTypes; }
+
+bool GetBQProtocolReportType(uint8_t type, TBQProtocolReportType &out)
+{
+    if (type > 3)
+        return false;
+    const bool monitoring = type == 1 || type == 3;
+    const bool list = type >= 2;
+    out = {monitoring ? "BQ Protokol SAO" : "BQ Protokol", !list, list, monitoring};
+    return true;
+}
+
+const char *const kBQProtocolNumberMessage =
+    "Číslo odhadu musí být pouze jedna číselná hodnota označující pořadové číslo dohlídky.Do tisku bude číslo "
+    "odhadu automaticky složeno v požadovaném tvaru složeného z čísla původního odhadu a pořadového čísla "
+    "dohlídky."_cz;
+
+bool IsBQProtocolNumber(const TQXString &text)
+{
+    const std::string_view s(text.ToCharPtr());
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool TakeOverPreviousBQProtocol(TQXReview *review, TQXDataObject &protocol)
+{
+    TQXList *protocols = review ? review->Data.GetList("Protokoly") : nullptr;
+    for (uint16_t i = 1; i < RowCount(protocols); ++i)
+        if (RowAt(protocols, i) == &protocol) {
+            TQXDataObject *previous = RowAt(protocols, static_cast<uint16_t>(i - 1));
+            if (previous == nullptr)
+                return false;
+            protocol.Assign(previous);
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+TQXString RowText(TQXDataObject &row, const char *item)
+{
+    return row.TestData(item) == QX_STRING ? row.GetString(item) : TQXString();
+}
+
+void AppendConstructionRows(TQXMethod &method, TQXDataObject &building)
+{
+    TQXList *rows = building.GetList("Konstrukce");
+    TQXDataClass *rowClass = building.GetListClass("Konstrukce");
+    const auto append = [&](const TQXString &name, const TQXString &description, double share, double done,
+                            uint8_t part) {
+        TQXDataObject *row = TQXDataClassObject::CreateDCO(rowClass);
+        row->SetString("Název"_cz, name);
+        row->SetString("Popis", description);
+        row->SetDouble("Podíl"_cz, share);
+        row->SetDouble("Rozestavěnost"_cz, done);
+        row->SetByte("Podil100", part);
+        rows->Insert(row);
+    };
+    if (method.Data.TestData("Vybaveni") == QX_LIST) {
+        TQXList *source = method.Data.GetList("Vybaveni");
+        for (uint16_t i = 0; i < RowCount(source); ++i)
+            if (TQXDataObject *from = RowAt(source, i))
+                append(RowText(*from, "Název konstrukce"_cz), RowText(*from, "Popis"), RowNumber(*from, "ZP", 0),
+                       RowNumber(*from, "Rozestavenost", 0),
+                       from->TestData("Podil") == QX_BYTE ? from->GetByte("Podil") : uint8_t{100});
+        return;
+    }
+    if (method.Data.TestData("Nedostavba") != QX_DATAOBJECT)
+        return;
+    TQXDataObject *unfinished = method.Data.GetDataObject("Nedostavba");
+    TQXList *source = unfinished && unfinished->TestData("Konstrukce") == QX_LIST ? unfinished->GetList("Konstrukce")
+                                                                                  : nullptr;
+    for (uint16_t i = 0; i < RowCount(source); ++i)
+        if (TQXDataObject *from = RowAt(source, i))
+            append(RowText(*from, "Jmeno konstrukce"), TQXString(), RowNumber(*from, "Obj podil konstrukce", 0),
+                   RowNumber(*from, "Rozestavenost konstrukce", 0), 100);
+}
+
+}  // namespace
+
+void RebuildBQProtocolBuildings(TQXReview *review, TQXDataObject &protocol)
+{
+    TQXList *buildings = protocol.GetList("Stavby");
+    buildings->Clear();
+    TQXDataClass *buildingClass = protocol.GetListClass("Stavby");
+    for (uint16_t i = 0; review && i < review->GetObjectCount(); ++i) {
+        TQXObject *object = review->GetObject(i);
+        if (object == nullptr || object->Section == nullptr || object->Section->GroupCode != "SG_OBJEKTY")
+            continue;
+        TQXDataObject *building = TQXDataClassObject::CreateDCO(buildingClass);
+        building->SetString("Nazev", object->Data.GetString("Name"));
+        building->GetList("Konstrukce")->Clear();
+        for (uint16_t m = 0; m < object->GetMethodCount(); ++m) {
+            TQXMethod *method = object->GetMethod(m);
+            if (method && (method->Used || (method->Descriptor && method->Descriptor->DefaultUsed))) {
+                AppendConstructionRows(*method, *building);
+                break;
+            }
+        }
+        buildings->Insert(building);
+    }
+}
+
+bool CheckBQInspection(TQXReview &review, TQXConsistList &list)
+{
+    struct TInspection {
+        TQXDataObject &Data;
+        ~TInspection() { Data.SetBool("IsDohlidka", false); }
+    } inspection{review.Data};
+    review.Data.SetBool("IsDohlidka", true);
+    review.IsConsistent(list);
+    return !list.IsError();
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class TQXConsistList;
+struct SelItem;
 class TQXDataObject;
 class TQXList;
 class TQXMethod;
@@ -61,3 +63,41 @@ bool CanDeleteBQConstruction(TQXList *rows, TQXDataObject &row);
 int AfterDeleteBQConstruction(TQXList *rows, TQXDataObject &deleted);
 // The protocol's "Rozestavěnost" becomes the average over its "Stavby" (0 without any).
 double AverageBQProtocolCompletion(TQXDataObject &protocol);
+
+// ---- the protocol window ----
+
+// The protocol's progress from its construction rows: the sum of progress times adjusted
+// share ("UP") times the row's part; exactly 100 when every row is complete (or none is there).
+double ComputeBQProtocolProgress(TQXList *rows);
+// The progress became x: the building's current price ("Obvyklá cena stavby", whole crowns,
+// half up) from its future price, the usual price, and with "IsAutoProstavěno" the built-up
+// amount ("Prostavěno", unrounded).
+void ApplyBQProtocolProgress(TQXDataObject &protocol, double progress);
+// "Obvyklá cena" = the building's current price + the land's.
+void SumBQProtocolPrice(TQXDataObject &protocol);
+// With "IsAutoProstavěno": "Prostavěno" = "Náklady" × "Rozestavěnost" × 0.01; else nothing.
+void ApplyBQProtocolBuiltUp(TQXDataObject &protocol);
+
+// The report type's ("Typ zprávy") template and tabs; false for a value that is none of the four.
+struct TBQProtocolReportType {
+    const char *Template;
+    bool Constructions, Buildings, Monitoring;
+};
+bool GetBQProtocolReportType(uint8_t type, TBQProtocolReportType &out);
+// The types in the order of the window's list: value and text.
+const SelItem *GetBQProtocolTypeSelItems();
+
+// "Číslo protokolu": digits 0-9 only; empty is accepted.
+bool IsBQProtocolNumber(const TQXString &text);
+extern const char *const kBQProtocolNumberMessage;
+
+// The protocol in the document's "Protokoly" takes every item of the protocol before it;
+// false (nothing changed) for the first one or one not in the list.
+bool TakeOverPreviousBQProtocol(TQXReview *review, TQXDataObject &protocol);
+// "Stavby" anew: one building per current-state object of "SG_OBJEKTY" with the construction
+// rows of its first used method ("Vybaveni", else "Nedostavba.Konstrukce").
+void RebuildBQProtocolBuildings(TQXReview *review, TQXDataObject &protocol);
+
+// The document's check as an inspection ("IsDohlidka" set while it runs and cleared after,
+// also when the check throws). True when the list holds no error.
+bool CheckBQInspection(TQXReview &review, TQXConsistList &list);

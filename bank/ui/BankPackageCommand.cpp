@@ -34,13 +34,12 @@ TFKatastr &Signer()
     return signer;
 }
 
-TQXString AskForArchive(TFMainWindow &w, TQXReview *review)
+TQXString AskForArchive(TFMainWindow &w, const TQXString &folder, const TQXString &proposed)
 {
-    const TQXString proposed = MakeExportFileName(review, TQXString(), TQXString(".zip"), true);
     TFileRequest request;
     request.Save = true;
     request.Title = ToQString("Export odhadu pro systém KRT"_cz);
-    request.Folder = ToQString(GetDir(proposed));
+    request.Folder = ToQString(folder);
     request.FileName = ToQString(TrimExtension(GetName(proposed)));
     request.DefaultSuffix = QStringLiteral("ZIP");
     request.Filter = ToQString("Archiv (*.zip)|*.zip|Všechny soubory (*.*)|*.*"_cz);
@@ -55,8 +54,23 @@ void CreateForKRTCommand(TFMainWindow &w)
     TQXReview *review = ActiveCompleteBankAppraisal(w);
     if (review == nullptr)
         return;
+    const TQXString proposed = MakeExportFileName(review, TQXString(), TQXString(".zip"), true);
+    RunBankPackageCommand(w, review, nullptr, GetDir(proposed), proposed,
+                          [&w](const TQXString &pdf) { return PDFCreate(w, true, pdf); });
+}
+
+}  // namespace
+
+void InstallBankPackageCommand(TFMainWindow &w)
+{
+    w.SetHandler(QStringLiteral("CreateForKRTClick"), [&w] { CreateForKRTCommand(w); });
+}
+
+void RunBankPackageCommand(TFMainWindow &w, TQXReview *review, TQXDataObject *protocol, const TQXString &folder,
+                           const TQXString &proposed, const std::function<bool(const TQXString &pdf)> &makePdf)
+{
     MessageWindow wait(TQXString("Probíhá export odhadu ..."_cz), Qt::WaitCursor);
-    const TQXString archive = AskForArchive(w, review);
+    const TQXString archive = AskForArchive(w, folder, proposed);
     if (archive.IsEmpty())
         return;
 
@@ -85,8 +99,7 @@ void CreateForKRTCommand(TFMainWindow &w)
     };
     hooks.Progress(TQXString("   vytváří se SPZ soubor ..."_cz));
     try {
-        const bool made = CreateBankPackage(review, nullptr, QXToUtf8(archive), hooks,
-                                            [&w](const TQXString &pdf) { return PDFCreate(w, true, pdf); });
+        const bool made = CreateBankPackage(review, protocol, QXToUtf8(archive), hooks, makePdf);
         wait.Hide();
         if (made)
             QXMessageBox(TQXString("Balíček pro systém KRT byl vytvořen:\n"_cz) + archive, TQXString(kNotice),
@@ -95,11 +108,4 @@ void CreateForKRTCommand(TFMainWindow &w)
         wait.Hide();
         QXMessageBox(e.Message(), TQXString("Chyba"), MB_OK | MB_ICONERROR);
     }
-}
-
-}  // namespace
-
-void InstallBankPackageCommand(TFMainWindow &w)
-{
-    w.SetHandler(QStringLiteral("CreateForKRTClick"), [&w] { CreateForKRTCommand(w); });
 }

@@ -13,6 +13,7 @@
 #include "MBQPrehledRD.h"
 #include "MPorovTrhFrame2.h"
 #include "MBQProtokoly.h"
+#include "MBQProtokolyItem.h"
 #include "MBQRekapitulace.h"
 #include "MBQRizika.h"
 #include "MBQTitulniStranaFrame.h"
@@ -112,6 +113,7 @@ void RegisterBankWindows()
     SetBQPageCreator(19, &CreateBQPrehledJednotekFPage);
     SetBQPageCreator(22, &CreateBQPrehledRDPage);
     UnitTypePriceDialog().Set(&ShowBQUnitTypePriceDialog);
+    TFBQProtokoly::CreateProtocolWindow.Set(&CreateBQProtocolWindow);
     SetBQPageCreator(15, &CreateBQVecnaPage);
     SetBQPageCreator(16, &CreateBQVecnaFPage);
     SetBQPageCreator(14, &CreateBQPorovnaniPage);

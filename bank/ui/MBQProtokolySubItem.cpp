@@ -41,6 +41,107 @@ TQXDoubleEdit *SubItemShareEdit(QWidget *parent, const char *name, const char *i
 
 TQXSeam<std::function<void(QWidget *, uint8_t, uint32_t, uint8_t, uint8_t)>> TFBQProtokolySubItem::FillDescriptionChoices;
 
+void AddBQConstructionHeadings(QWidget *parent, int x0, int y0)
+{
+    // over their columns; the narrow ones on a second line so that none overlaps the next
+    struct THeading {
+        const char *Text;
+        int Column, Line;
+    };
+    for (const THeading &h : {THeading{"Název konstrukce:"_cz, 1, 0}, THeading{"Podíl:"_cz, 2, 0},
+                              THeading{"Popis konstrukce:", 4, 0}, THeading{"Obj. podíl"_cz, 5, 0},
+                              THeading{"Upr. obj .p.:", 7, 1}, THeading{"Rozestav.:", 9, 0}}) {
+        int x = x0;
+        for (int c = 0; c < h.Column; ++c)
+            x += kSubItemColumnWidths[c];
+        BankLabel(parent, h.Text, x, y0 + 14 * h.Line, std::max(80, kSubItemColumnWidths[h.Column]));
+    }
+}
+
+TQXGrid *CreateBQConstructionGrid(TQXForm *form, QWidget *parent, std::function<void()> progressChanged,
+                                  TQXImageList **images)
+{
+    auto *standard = new TQXImageList(parent);
+    standard->setObjectName(QStringLiteral("vsImage"));
+    standard->SetReference("Image idx");
+    if (images)
+        *images = standard;
+    GridPattern<TQXStringEdit>(parent, "vsName", "Název"_cz, kSubItemColumnWidths[1]);
+    SubItemShareEdit(parent, "vsPodil", "Podíl"_cz, kSubItemColumnWidths[2]);
+    auto *description = GridPattern<TQXComboBox>(parent, "vsPopis", "Popis", kSubItemColumnWidths[4]);
+    description->ReferenceInt = "Select";
+    description->IntType = itWord;
+    description->SetWriteInEdit(true);
+    auto *part = GridPattern<TQXIntEdit>(parent, "vsPodil100", "Podil100", kSubItemColumnWidths[5]);
+    part->MaxValue = 100;
+    SubItemShareEdit(parent, "vsUP", "UP", kSubItemColumnWidths[7]);
+    SubItemShareEdit(parent, "vsRozestavenost", "Rozestavěnost"_cz, kSubItemColumnWidths[9]);
+    auto *split = new TQXButton(parent, ToQString("Rozdělit konstrukci"_cz));
+    split->setObjectName(QStringLiteral("vsSplit"));
+    split->setGeometry(0, 0, kSubItemColumnWidths[11], 20);
+    split->hide();
+
+    auto *grid = new TQXGrid(parent, "Konstrukce");
+    grid->setObjectName(QStringLiteral("VSGrid1"));
+    grid->ColControls = {QStringLiteral("vsImage"), QStringLiteral("vsName"),     QStringLiteral("vsPodil"),
+                         QStringLiteral("*%"),       QStringLiteral("vsPopis"),    QStringLiteral("vsPodil100"),
+                         QStringLiteral("*%"),       QStringLiteral("vsUP"),       QStringLiteral("*%"),
+                         QStringLiteral("vsRozestavenost"), QStringLiteral("*%"), QStringLiteral("vsSplit")};
+    grid->OnEnableCell = [form](TQXGrid *g, int32_t col, int32_t row, eEnableCell &state) {
+        TQXDataObject *line = GridLine(g, row);
+        TQXDataObject *d = form->GetData();
+        if (line == nullptr || d == nullptr)
+            return;
+        state = IsBQConstructionCellSkipped(*line, col, d->GetByte("Rozestavěnost typ"_cz) != 0) ? ecDisabled : ecEnabled;
+        if (IsBQConstructionCellCleared(*line, col) && g->item(row, col) && !g->item(row, col)->text().isEmpty())
+            g->SetCell(col, row, QString());
+    };
+    grid->OnComboDropDown = [](TQXGrid *g, int32_t, int32_t row, TQXWinControl *editor) {
+        TQXDataObject *line = GridLine(g, row);
+        if (line && editor && *TFBQProtokolySubItem::FillDescriptionChoices)
+            TFBQProtokolySubItem::FillDescriptionChoices(editor->Widget(), 13, 0,
+                                                         static_cast<uint8_t>(line->GetByte("Konstrukce") + 1), 0);
+    };
+    grid->OnDataChanged = [progressChanged](TQXGrid *, int32_t col, int32_t) {
+        if (col == kSubItemCompletionColumn && progressChanged)
+            progressChanged();
+    };
+    grid->OnButtonClicked = [form](TQXGrid *g, int32_t, int32_t row) {
+        TQXDataObject *d = form->GetData();
+        if (d == nullptr || row < 0 || SplitBQConstruction(d->GetList("Konstrukce"), static_cast<uint16_t>(row)) < 0)
+            return;
+        g->GetData();
+        FillBQConstructionCells(g);
+    };
+    grid->OnCanDelete = [form](TQXGrid *, TQXDataObject *line, int32_t, bool &can) {
+        TQXDataObject *d = form->GetData();
+        can = d && line && CanDeleteBQConstruction(d->GetList("Konstrukce"), *line);
+        if (!can)
+            QXMessageBox("Poslední položku dané konstrukce nelze odstranit."_cz, "Chyba!!", MB_OK);
+    };
+    // the deleted line's row is still in the grid (removed after this)
+    grid->OnDeleteLine = [form](TQXGrid *g, TQXDataObject *line, int32_t row) {
+        TQXDataObject *d = form->GetData();
+        const int heir = d && line ? AfterDeleteBQConstruction(d->GetList("Konstrukce"), *line) : -1;
+        if (TQXDataObject *taker = heir >= 0 ? GridLine(g, heir) : nullptr)
+            g->SetCell(5, heir < row ? heir : heir + 1, ToQString(FormatInt(taker->GetByte("Podil100"), false)));
+    };
+    return grid;
+}
+
+// The grid's own filling shows every row's items; what it cannot know: the column widths
+// and the cells a row without a share leaves empty.
+void FillBQConstructionCells(TQXGrid *grid)
+{
+    for (int col = 0; col < grid->columnCount() && col < 12; ++col)
+        grid->setColumnWidth(col, kSubItemColumnWidths[col]);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (TQXDataObject *line = GridLine(grid, row))
+            for (int col = 0; col < grid->columnCount(); ++col)
+                if (IsBQConstructionCellCleared(*line, col))
+                    grid->SetCell(col, row, QString());
+}
+
 TFBQProtokolySubItem::TFBQProtokolySubItem()
 {
     setObjectName(QStringLiteral("FBQProtokolySubItem"));
@@ -87,86 +188,15 @@ TFBQProtokolySubItem::TFBQProtokolySubItem()
     QXStringEdit3->setObjectName(QStringLiteral("QXStringEdit3"));
     QXStringEdit3->setGeometry(430, 76, 436, 20);
 
-    // over their columns; the narrow ones on a second line so that none overlaps the next
-    struct THeading {
-        const char *Text;
-        int Column, Line;
-    };
-    for (const THeading &h : {THeading{"Název konstrukce:"_cz, 1, 0}, THeading{"Podíl:"_cz, 2, 0},
-                              THeading{"Popis konstrukce:", 4, 0}, THeading{"Obj. podíl"_cz, 5, 0},
-                              THeading{"Upr. obj .p.:", 7, 1}, THeading{"Rozestav.:", 9, 0}}) {
-        int x = 8;
-        for (int c = 0; c < h.Column; ++c)
-            x += kSubItemColumnWidths[c];
-        BankLabel(this, h.Text, x, 100 + 14 * h.Line, std::max(80, kSubItemColumnWidths[h.Column]));
-    }
-
-    StandardImages = new TQXImageList(this);
-    StandardImages->setObjectName(QStringLiteral("vsImage"));
-    StandardImages->SetReference("Image idx");
-    GridPattern<TQXStringEdit>(this, "vsName", "Název"_cz, kSubItemColumnWidths[1]);
-    SubItemShareEdit(this, "vsPodil", "Podíl"_cz, kSubItemColumnWidths[2]);
-    auto *description = GridPattern<TQXComboBox>(this, "vsPopis", "Popis", kSubItemColumnWidths[4]);
-    description->ReferenceInt = "Select";
-    description->IntType = itWord;
-    description->SetWriteInEdit(true);
-    auto *part = GridPattern<TQXIntEdit>(this, "vsPodil100", "Podil100", kSubItemColumnWidths[5]);
-    part->MaxValue = 100;
-    SubItemShareEdit(this, "vsUP", "UP", kSubItemColumnWidths[7]);
-    SubItemShareEdit(this, "vsRozestavenost", "Rozestavěnost"_cz, kSubItemColumnWidths[9]);
-    auto *split = new TQXButton(this, ToQString("Rozdělit konstrukci"_cz));
-    split->setObjectName(QStringLiteral("vsSplit"));
-    split->setGeometry(0, 0, kSubItemColumnWidths[11], 20);
-    split->hide();
-
-    VSGrid1 = new TQXGrid(this, "Konstrukce");
-    VSGrid1->setObjectName(QStringLiteral("VSGrid1"));
-    VSGrid1->ColControls = {QStringLiteral("vsImage"), QStringLiteral("vsName"),     QStringLiteral("vsPodil"),
-                            QStringLiteral("*%"),       QStringLiteral("vsPopis"),    QStringLiteral("vsPodil100"),
-                            QStringLiteral("*%"),       QStringLiteral("vsUP"),       QStringLiteral("*%"),
-                            QStringLiteral("vsRozestavenost"), QStringLiteral("*%"), QStringLiteral("vsSplit")};
+    AddBQConstructionHeadings(this, 8, 100);
+    StandardImages = nullptr;
+    VSGrid1 = CreateBQConstructionGrid(this, this, [this] { ComputeSubItemCompletion(); }, &StandardImages);
     VSGrid1->setGeometry(8, 132, 884, 460);
-    VSGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
-        TQXDataObject *line = Row(row);
-        TQXDataObject *d = GetData();
-        if (line == nullptr || d == nullptr)
-            return;
-        state = IsBQConstructionCellSkipped(*line, col, d->GetByte("Rozestavěnost typ"_cz) != 0) ? ecDisabled : ecEnabled;
-        if (IsBQConstructionCellCleared(*line, col) && VSGrid1->item(row, col) &&
-            !VSGrid1->item(row, col)->text().isEmpty())
-            VSGrid1->SetCell(col, row, QString());
-    };
-    VSGrid1->OnComboDropDown = [this](TQXGrid *, int32_t, int32_t row, TQXWinControl *editor) {
-        TQXDataObject *line = Row(row);
-        if (line && editor && *FillDescriptionChoices)
-            FillDescriptionChoices(editor->Widget(), 13, 0, static_cast<uint8_t>(line->GetByte("Konstrukce") + 1), 0);
-    };
-    VSGrid1->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t) {
-        if (col == kSubItemCompletionColumn)
-            ComputeSubItemCompletion();
-    };
-    VSGrid1->OnButtonClicked = [this](TQXGrid *, int32_t, int32_t row) { SplitRow(row); };
-    VSGrid1->OnCanDelete = [this](TQXGrid *, TQXDataObject *line, int32_t, bool &can) {
-        TQXDataObject *d = GetData();
-        can = d && line && CanDeleteBQConstruction(d->GetList("Konstrukce"), *line);
-        if (!can)
-            QXMessageBox("Poslední položku dané konstrukce nelze odstranit."_cz, "Chyba!!", MB_OK);
-    };
-    // the deleted line's row is still in the grid (removed after this)
-    VSGrid1->OnDeleteLine = [this](TQXGrid *, TQXDataObject *line, int32_t row) {
-        TQXDataObject *d = GetData();
-        const int heir = d && line ? AfterDeleteBQConstruction(d->GetList("Konstrukce"), *line) : -1;
-        if (TQXDataObject *taker = heir >= 0 ? Row(heir) : nullptr)
-            VSGrid1->SetCell(5, heir < row ? heir : heir + 1,
-                             ToQString(FormatInt(taker->GetByte("Podil100"), false)));
-    };
 
     OnClose = [this](TQXForm *, TCloseAction &) { FormClose(); };
 }
 
 TFBQProtokolySubItem::~TFBQProtokolySubItem() = default;
-
-TQXDataObject *TFBQProtokolySubItem::Row(int32_t row) const { return GridLine(VSGrid1, row); }
 
 void TFBQProtokolySubItem::SetProtocol(TQXGrid *sheet, TQXDataObject *protocol, TQXForm *protocolWindow)
 {
@@ -200,34 +230,7 @@ void TFBQProtokolySubItem::GroupChanged(int64_t value)
         ComputeSubItemCompletion();
     QXDoubleEdit4->setEnabled(estimated);
     VSGrid1->GetData();
-    FillCells();
-}
-
-// The grid's own filling shows every row's items; what it cannot know: the column widths
-// and the cells a row without a share leaves empty.
-void TFBQProtokolySubItem::FillCells()
-{
-    for (int col = 0; col < VSGrid1->columnCount() && col < 12; ++col)
-        VSGrid1->setColumnWidth(col, kSubItemColumnWidths[col]);
-    for (int row = 0; row < VSGrid1->rowCount(); ++row)
-        FillLine(row);
-}
-
-void TFBQProtokolySubItem::FillLine(int32_t row)
-{
-    TQXDataObject *line = Row(row);
-    for (int col = 0; line && col < VSGrid1->columnCount(); ++col)
-        if (IsBQConstructionCellCleared(*line, col))
-            VSGrid1->SetCell(col, row, QString());
-}
-
-void TFBQProtokolySubItem::SplitRow(int32_t row)
-{
-    TQXDataObject *d = GetData();
-    if (d == nullptr || row < 0 || SplitBQConstruction(d->GetList("Konstrukce"), static_cast<uint16_t>(row)) < 0)
-        return;
-    VSGrid1->GetData();
-    FillCells();
+    FillBQConstructionCells(VSGrid1);
 }
 
 void TFBQProtokolySubItem::FormClose()
@@ -240,9 +243,11 @@ void TFBQProtokolySubItem::FormClose()
     if (FProtocolWindow.isNull() || FSheet.isNull())
         return;
     FSheet->GetData();
-    for (TQXDoubleEdit *edit : FProtocolWindow->findChildren<TQXDoubleEdit *>())
+    // the edits have no meta-object of their own: findChildren<TQXDoubleEdit *> would give every line edit
+    for (QWidget *child : FProtocolWindow->findChildren<QWidget *>())
         // the grids' hidden pattern edits are no edit of the protocol's own
-        if (edit->Reference == TQXString("Rozestavěnost"_cz) && edit->DataObject() == FProtocol && !edit->isHidden()) {
+        if (auto *edit = dynamic_cast<TQXDoubleEdit *>(child); edit && edit->Reference == TQXString("Rozestavěnost"_cz) &&
+                                                               edit->DataObject() == FProtocol && !edit->isHidden()) {
             edit->GetData();
             edit->ChangeData(false);
         }

@@ -48,11 +48,7 @@ public:
     TQXGrid *VSGrid1;
 
 private:
-    TQXDataObject *Row(int32_t row) const;
     void GroupChanged(int64_t value);
-    void FillCells();
-    void FillLine(int32_t row);
-    void SplitRow(int32_t row);
     void FormClose();
 
     QPointer<TQXGrid> FSheet;
@@ -65,3 +61,15 @@ private:
 // shown, a child window of the protocol window and the active one.
 TFBQProtokolySubItem *OpenBQBuildingWindow(TQXDataObject *building, TQXGrid *sheet, TQXDataObject *protocol,
                                            TQXForm *protocolWindow);
+
+// The construction grid of a protocol or of one of its buildings over the list "Konstrukce"
+// of the form's data: twelve columns (picture, name, share, "%", description, part, "%",
+// adjusted share, "%", progress, "%", "Rozdělit konstrukci") with their hidden pattern controls
+// on parent; split and delete keep each construction's parts whole. progressChanged runs after
+// a cell of the progress column changed. images receives the pictures' pattern control.
+TQXGrid *CreateBQConstructionGrid(TQXForm *form, QWidget *parent, std::function<void()> progressChanged,
+                                  TQXImageList **images = nullptr);
+// The headings over the grid's columns, the grid's left edge at x.
+void AddBQConstructionHeadings(QWidget *parent, int x, int y);
+// The column widths and the cells a row without a share leaves empty, after the grid was filled.
+void FillBQConstructionCells(TQXGrid *grid);

@@ -106,6 +106,50 @@ void RemoveCopiesLater(const std::string &folder, bool internal)
     }
 }
 
+}  // namespace
+
+TQXString BankMailAddressOrSay()
+{
+    TQXString option;
+    const TQXString bank = BankAddress(option);
+    if (bank.IsEmpty())
+        QXMessageBox(TQXString("Není zadána e-mailová adresa banky. Zadejte ji v nastavení programu (\""_cz) + option +
+                         "\").",
+                     kMailNotice, MB_OK | MB_ICONWARNING);
+    return bank;
+}
+
+TBankMail MakeBankMail(TQXReview &review, const TQXString &bank, const char *subjectEnd)
+{
+    TBankMail mail;
+    mail.To = review.Data.GetString("Kontakt.Email");
+    mail.To.Trim();
+    if (mail.To.IsEmpty())
+        mail.To = bank;
+    else
+        mail.Cc = bank;
+    mail.Subject = review.Data.GetString("Objednatel.Spolecnost");
+    if (mail.Subject.IsEmpty())
+        mail.Subject =
+            review.Data.GetString("Objednatel.Jmeno") + " " + review.Data.GetString("Objednatel.Prijmeni");
+    mail.Subject += subjectEnd;
+    return mail;
+}
+
+int SendBankMail(const TBankMail &mail, const TQXString &attachments)
+{
+    const TQXString body("Automatický e-mail z programu Valmero"_cz);
+    const int result = SendMail(mail.To, mail.Cc, mail.Subject, attachments, body);
+    if (result == MAIL_ATTACHMENT_NOT_FOUND) {
+        QXMessageBox("Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem."_cz,
+                     TQXString("Chyba"), MB_OK | MB_ICONINFORMATION);
+        SendMail(mail.To, mail.Cc, mail.Subject, TQXString(), body);
+    }
+    return result;
+}
+
+namespace {
+
 void MailSPZCommand(TFMainWindow &w)
 {
     VyhotoveniText = TQXString();
@@ -116,14 +160,9 @@ void MailSPZCommand(TFMainWindow &w)
                      MB_OK | MB_ICONWARNING);
         return;
     }
-    TQXString option;
-    const TQXString bank = BankAddress(option);
-    if (bank.IsEmpty()) {
-        QXMessageBox(TQXString("Není zadána e-mailová adresa banky. Zadejte ji v nastavení programu (\""_cz) + option +
-                         "\").",
-                     kMailNotice, MB_OK | MB_ICONWARNING);
+    const TQXString bank = BankMailAddressOrSay();
+    if (bank.IsEmpty())
         return;
-    }
     if (!IsCompleteBankAppraisal(review))
         return;
 
@@ -150,17 +189,7 @@ void MailSPZCommand(TFMainWindow &w)
     }
     names += pdf;
 
-    TQXString to = review->Data.GetString("Kontakt.Email");
-    to.Trim();
-    TQXString cc;
-    if (to.IsEmpty())
-        to = bank;
-    else
-        cc = bank;
-    TQXString subject = review->Data.GetString("Objednatel.Spolecnost");
-    if (subject.IsEmpty())
-        subject = review->Data.GetString("Objednatel.Jmeno") + " " + review->Data.GetString("Objednatel.Prijmeni");
-    subject += " - SPZ a PDF soubor";
+    const TBankMail mail = MakeBankMail(*review, bank, " - SPZ a PDF soubor");
 
     std::string folder;
     try {
@@ -173,14 +202,8 @@ void MailSPZCommand(TFMainWindow &w)
         return;
     }
 
-    const TQXString body("Automatický e-mail z programu Valmero"_cz);
     const bool internal = UsesInternalMail();
-    const int result = SendMail(to, cc, subject, names, body);
-    if (result == MAIL_ATTACHMENT_NOT_FOUND) {
-        QXMessageBox("Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem."_cz,
-                     TQXString("Chyba"), MB_OK | MB_ICONINFORMATION);
-        SendMail(to, cc, subject, TQXString(), body);
-    }
+    const int result = SendBankMail(mail, names);
     if (!folder.empty()) {
         // a mail program that refused the message reads nothing more
         if (!internal && result != MAIL_OK && result != MAIL_ATTACHMENT_NOT_FOUND)

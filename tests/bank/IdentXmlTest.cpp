@@ -200,6 +200,54 @@ TEST_F(IdentXmlTest, GoldenDocumentsOfWholeAppraisals)
     }
 }
 
+// Agricultural land: every sheet's parcels are the land valuation's (its built-up parts left
+// out), normalised like the sheets'; a protocol keeps the sheet's own.
+TEST_F(IdentXmlTest, FarmlandTakesTheLandValuationsParcels)
+{
+    auto review = Appraisal(Dir.Path().string(), 99, 0);
+    RegionCodes(review->Data);
+    const struct {
+        const char *Group, *Name;
+        std::vector<std::pair<const char *, uint8_t>> Parcels;  // number, "KindOfPart"
+    } objects[] = {
+        {"SG_ORNA_PUDA", "Orná půda", {{"1201", 0}, {"1202", 2}, {"1203", 1}}},
+        {"SG_TRAVNI_POROST", "Louky", {{"88", 0}}},
+        {"SG_OBJEKTY", "Stodola", {}},
+    };
+    for (const auto &o : objects) {
+        TQXObject *object = bankhouses::AddObject(*review, o.Group, false, o.Name);
+        ASSERT_GT(object->GetMethodCount(), 0) << o.Group;
+        TQXDataObject &in = object->GetMethod(0)->Data;
+        if (o.Parcels.empty())
+            continue;
+        ASSERT_EQ(in.TestData("Pozemky"), QX_LIST) << o.Group;
+        in.GetList("Pozemky")->Clear();
+        for (const auto &[number, kind] : o.Parcels) {
+            TQXDataObject *row = AddRow(in, "Pozemky");
+            row->SetString("PCKmen", number);
+            row->SetDword("Vymera", 1000);
+            row->SetByte("KindOfPart", kind);
+        }
+    }
+    const auto parcels = [&](bool protocol) {
+        const auto pack = BuildIdentificationPack(review.get(), protocol);
+        std::vector<std::string> numbers;
+        TQXList *list = Row(*pack, "ListyVlastnictvi", 0)->GetList("Pozemky");
+        for (uint16_t i = 0; i < list->GetSize(); ++i)
+            numbers.push_back(dynamic_cast<TQXDataObject *>(list->GetItem(i))->GetString("PCKmen").ToCharPtr());
+        return numbers;
+    };
+    EXPECT_EQ(parcels(false), (std::vector<std::string>{"1201", "1203", "88"}));
+    EXPECT_EQ(parcels(true), (std::vector<std::string>{"567"}));
+    const auto pack = BuildIdentificationPack(review.get(), false);
+    TQXDataObject *first = Row(*Row(*pack, "ListyVlastnictvi", 0), "Pozemky", 0);
+    EXPECT_EQ(first->GetString("Id"), TQXString("0"));
+    EXPECT_EQ(first->GetDword("Vymera"), 1000u);
+    Written(*pack);
+    // the document's own sheet keeps its parcel
+    EXPECT_EQ(Row(review->Data, "Listy vlastnictvi", 0)->GetList("Pozemky")->GetSize(), 1);
+}
+
 // The pack's rules on the document's sheets; the document keeps what it had.
 TEST_F(IdentXmlTest, PackTakesTheSheetsTheDocumentCounts)
 {

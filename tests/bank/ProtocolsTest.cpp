@@ -7,13 +7,18 @@
 #include "Cp1250.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDefs.h"
+#include "QXConsistList.h"
 #include "QXList.h"
+#include "QXString.h"
+#include "QXRegReviewHierarchy.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +79,8 @@ TEST(BankProtocolTest, WithoutCostBuildingTheDefaultRows)
     EXPECT_EQ(elements[22], 24);
     EXPECT_EQ(Row(rows, 0)->GetString("Název"_cz), TQXString(" 1. Základy včetně zemních prací"_cz));
     EXPECT_EQ(Row(rows, 22)->GetString("Název"_cz), TQXString("23. Ostatní"_cz));
+    // every name in the document's code page
+    EXPECT_EQ(QXToUtf8(Row(rows, 4)->GetString("Název"_cz)), " 5. Krytiny střech");
     // the prices keep what they had
     EXPECT_EQ(protocol->GetDouble("Obvyklá cena"_cz), 123);
 }
@@ -319,6 +326,211 @@ TEST(BankProtocolAverageTest, AverageOverTheBuildings)
     }
     EXPECT_EQ(AverageBQProtocolCompletion(*protocol), 50);
     EXPECT_EQ(protocol->GetDouble("Rozestavěnost"_cz), 50);
+}
+
+// ---- the protocol window ----
+
+TEST(BankProtocolWindowTest, ValuesFollowTheProgress)
+{
+    struct Case {
+        const char *Name;
+        double Progress, FutureBuilding, Land, Costs;
+        bool Auto;
+        double Building, Price, BuiltUp;
+    };
+    const Case cases[] = {
+        {"sixty per cent", 60, 1000001, 200000, 500000, false, 600001, 800001, 7},
+        {"half a crown rounds up", 50, 1000001, 0, 0, false, 500001, 500001, 7},
+        {"built-up amount unrounded", 33.33, 900000, 100000, 1000001, true, 299970, 399970, 333300.3333},
+        {"no future price", 40, NAN, 250000, 100, true, 0, 250000, 40},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto protocol = NewProtocol();
+        protocol->SetDouble("Obvyklá cena stavby B"_cz, c.FutureBuilding);
+        protocol->SetDouble("Obvyklá cena pozemku"_cz, c.Land);
+        protocol->SetDouble("Náklady"_cz, c.Costs);
+        protocol->SetBool("IsAutoProstavěno"_cz, c.Auto);
+        protocol->SetDouble("Prostavěno"_cz, 7);
+        ApplyBQProtocolProgress(*protocol, c.Progress);
+        EXPECT_EQ(protocol->GetDouble("Rozestavěnost"_cz), c.Progress);
+        EXPECT_EQ(protocol->GetDouble("Obvyklá cena stavby"_cz), c.Building);
+        EXPECT_EQ(protocol->GetDouble("Obvyklá cena"_cz), c.Price);
+        EXPECT_NEAR(protocol->GetDouble("Prostavěno"_cz), c.BuiltUp, 1e-4);
+    }
+    // the land edited by hand: only the sum
+    auto protocol = NewProtocol();
+    protocol->SetDouble("Obvyklá cena stavby"_cz, 100);
+    protocol->SetDouble("Obvyklá cena pozemku"_cz, 50.5);
+    SumBQProtocolPrice(*protocol);
+    EXPECT_EQ(protocol->GetDouble("Obvyklá cena"_cz), 150.5);
+}
+
+TEST(BankProtocolWindowTest, ProgressFromTheAdjustedShares)
+{
+    struct Case {
+        const char *Name;
+        std::vector<std::vector<double>> Rows;  // UP, part, progress, share
+        double Progress;
+    };
+    const Case cases[] = {
+        {"one half done", {{50, 100, 100, 1}, {50, 100, 20, 1}}, 60},
+        {"all complete", {{50, 100, 100, 1}, {50, 100, 100, 1}}, 100},
+        {"no rows", {}, 100},
+        // the share of the building window plays no part here
+        {"split part", {{40, 50, 100, 90}, {40, 50, 0, 90}, {60, 100, 50, 0}}, 50},
+        {"complete within a thousandth", {{50, 100, 100.0005, 1}, {50, 100, 99.9995, 1}}, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto protocol = NewProtocol();
+        TQXList *rows = protocol->GetList("Konstrukce");
+        rows->Clear();
+        for (const std::vector<double> &r : c.Rows) {
+            TQXDataObject *row = TQXDataClassObject::CreateDCO(protocol->GetListClass("Konstrukce"));
+            row->SetDouble("UP", r[0]);
+            row->SetByte("Podil100", static_cast<uint8_t>(r[1]));
+            row->SetDouble("Rozestavěnost"_cz, r[2]);
+            row->SetDouble("Podíl"_cz, r[3]);
+            rows->Insert(row);
+        }
+        EXPECT_NEAR(ComputeBQProtocolProgress(rows), c.Progress, 1e-9);
+    }
+}
+
+TEST(BankProtocolWindowTest, ReportTypesAndNumbers)
+{
+    struct Case {
+        uint8_t Type;
+        const char *Template;
+        bool Constructions, Buildings, Monitoring;
+    };
+    for (const Case &c : {Case{0, "BQ Protokol", true, false, false}, Case{1, "BQ Protokol SAO", true, false, true},
+                          Case{2, "BQ Protokol", false, true, false}, Case{3, "BQ Protokol SAO", false, true, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.Type));
+        TBQProtocolReportType type{};
+        ASSERT_TRUE(GetBQProtocolReportType(c.Type, type));
+        EXPECT_STREQ(type.Template, c.Template);
+        EXPECT_EQ(type.Constructions, c.Constructions);
+        EXPECT_EQ(type.Buildings, c.Buildings);
+        EXPECT_EQ(type.Monitoring, c.Monitoring);
+    }
+    TBQProtocolReportType untouched{"x", true, true, true};
+    EXPECT_FALSE(GetBQProtocolReportType(4, untouched));
+    EXPECT_STREQ(untouched.Template, "x");
+    // the list's order is not the values'
+    std::vector<int> order;
+    for (const SelItem *item = GetBQProtocolTypeSelItems(); item->id != SEL_TABLE_END; ++item)
+        order.push_back(item->id);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3}));
+
+    for (const char *good : {"", "0", "12", "0007"})
+        EXPECT_TRUE(IsBQProtocolNumber(TQXString(good))) << good;
+    for (const char *bad : {"1a", " 1", "-1", "1.", "AKT1", "\xb2"})
+        EXPECT_FALSE(IsBQProtocolNumber(TQXString(bad))) << bad;
+}
+
+TEST(BankProtocolWindowTest, TakingOverThePreviousProtocol)
+{
+    auto review = bankhouses::HouseReview(0);
+    TQXList *protocols = review->Data.GetList("Protokoly");
+    TQXDataClass *cls = review->Data.GetListClass("Protokoly");
+    TQXDataObject *first = TQXDataClassObject::CreateDCO(cls);
+    TQXDataObject *second = TQXDataClassObject::CreateDCO(cls);
+    protocols->Insert(first);
+    protocols->Insert(second);
+    first->SetString("Číslo protokolu"_cz, "1");
+    first->SetDouble("Náklady"_cz, 1500000);
+    first->SetByte("Typ zprávy"_cz, 3);
+    first->GetList("Konstrukce")->Clear();
+    second->SetString("Číslo protokolu"_cz, "2");
+
+    EXPECT_FALSE(TakeOverPreviousBQProtocol(review.get(), *first));
+    EXPECT_EQ(first->GetString("Číslo protokolu"_cz), TQXString("1"));
+    auto stray = NewProtocol();
+    EXPECT_FALSE(TakeOverPreviousBQProtocol(review.get(), *stray));
+    EXPECT_FALSE(TakeOverPreviousBQProtocol(nullptr, *second));
+
+    ASSERT_TRUE(TakeOverPreviousBQProtocol(review.get(), *second));
+    EXPECT_EQ(second->GetString("Číslo protokolu"_cz), TQXString("1"));
+    EXPECT_EQ(second->GetDouble("Náklady"_cz), 1500000);
+    EXPECT_EQ(second->GetByte("Typ zprávy"_cz), 3);
+    EXPECT_EQ(second->GetList("Konstrukce")->GetSize(), 0);
+    // a copy, not the same rows
+    first->SetDouble("Náklady"_cz, 1);
+    EXPECT_EQ(second->GetDouble("Náklady"_cz), 1500000);
+}
+
+TEST(BankProtocolWindowTest, BuildingsFromTheDocumentsObjects)
+{
+    auto review = bankhouses::HouseReview(2, 1);
+    // a future-state house and a shed stay out; a building without construction rows has none
+    bankhouses::AddHouse(*review, 7, true);
+    bankhouses::AddObject(*review, "SG_OSTATNI", false, "Kůlna");
+    TQXObject *bare = bankhouses::AddObject(*review, "SG_OBJEKTY", false, "Rozestavěná hala");
+    bare->GetMethod(0)->Data.GetList("Vybaveni")->Clear();
+    TQXList *equipment = review->GetObject(1)->GetMethod(0)->Data.GetList("Vybaveni");
+    TQXDataObject *first = Row(equipment, 0);
+    first->SetString("Název konstrukce"_cz, "Základy"_cz);
+    first->SetString("Popis", "betonové pasy"_cz);
+    first->SetDouble("ZP", 6.5);
+    first->SetDouble("Rozestavenost", 35);
+    first->SetByte("Podil", 60);
+
+    auto protocol = NewProtocol();
+    TQXDataObject *old = TQXDataClassObject::CreateDCO(protocol->GetListClass("Stavby"));
+    protocol->GetList("Stavby")->Insert(old);
+    RebuildBQProtocolBuildings(review.get(), *protocol);
+    TQXList *buildings = protocol->GetList("Stavby");
+    ASSERT_EQ(buildings->GetSize(), 3);
+    EXPECT_EQ(Row(buildings, 0)->GetString("Nazev"), TQXString("Rodinný dům č. p. 100"_cz));
+    EXPECT_EQ(Row(buildings, 1)->GetString("Nazev"), TQXString("Rodinný dům č. p. 101"_cz));
+    EXPECT_EQ(Row(buildings, 2)->GetString("Nazev"), TQXString("Rozestavěná hala"_cz));
+    EXPECT_EQ(Row(buildings, 1)->GetList("Konstrukce")->GetSize(), equipment->GetSize());
+    EXPECT_EQ(Row(buildings, 2)->GetList("Konstrukce")->GetSize(), 0);
+    TQXDataObject *line = Row(Row(buildings, 1)->GetList("Konstrukce"), 0);
+    EXPECT_EQ(line->GetString("Název"_cz), TQXString("Základy"_cz));
+    EXPECT_EQ(line->GetString("Popis"), TQXString("betonové pasy"_cz));
+    EXPECT_EQ(line->GetDouble("Podíl"_cz), 6.5);
+    EXPECT_EQ(line->GetDouble("Rozestavěnost"_cz), 35);
+    EXPECT_EQ(line->GetByte("Podil100"), 60);
+}
+
+// Checks that see the document as an inspection or throw while it is one.
+bool SeenAsInspection = false;
+int InspectionSeen(TQXReview *review, TQXConsistList &list)
+{
+    SeenAsInspection = review->Data.GetBool("IsDohlidka");
+    list.AddError("chybí údaj", "Protokol");
+    return 0;
+}
+int ThrowingCheck(TQXReview *review, TQXConsistList &)
+{
+    SeenAsInspection = review->Data.GetBool("IsDohlidka");
+    throw std::runtime_error("check");
+}
+
+TEST(BankProtocolWindowTest, InspectionFlagClearedAfterTheCheck)
+{
+    auto review = bankhouses::HouseReview(1);
+    struct TRestore {
+        TQXMReview *Methodology;
+        TReviewCheckProc Check;
+        ~TRestore() { Methodology->Check = Check; }
+    } restore{review->Methodology, review->Methodology->Check};
+
+    review->Methodology->Check = &InspectionSeen;
+    TQXConsistList list;
+    EXPECT_FALSE(CheckBQInspection(*review, list));
+    EXPECT_TRUE(SeenAsInspection);
+    EXPECT_FALSE(review->Data.GetBool("IsDohlidka"));
+
+    review->Methodology->Check = &ThrowingCheck;
+    TQXConsistList thrown;
+    SeenAsInspection = false;
+    EXPECT_THROW(CheckBQInspection(*review, thrown), std::runtime_error);
+    EXPECT_TRUE(SeenAsInspection);
+    EXPECT_FALSE(review->Data.GetBool("IsDohlidka"));
 }
 
 }  // namespace

@@ -552,4 +552,108 @@ TEST_F(SpzMailTest, StopsWithItsReason)
     EXPECT_FALSE(fs::exists(Server->Out / "1.eml"));
 }
 
+// What the internal window was asked to send; the first answer refuses the attachments.
+struct TWindowCall {
+    std::string To, Cc, Subject, Attachments;
+};
+std::vector<TWindowCall> WindowCalls;
+int RefusingWindow(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
+                   const TQXString &)
+{
+    WindowCalls.push_back({QXToUtf8(to), QXToUtf8(cc), QXToUtf8(subject), QXToUtf8(attachments)});
+    return WindowCalls.size() == 1 ? MAIL_ATTACHMENT_NOT_FOUND : MAIL_OK;
+}
+
+// The copies of the documents of one message, from its ";"-list: those in the private temp folder.
+std::vector<fs::path> Copies(const std::string &attachments)
+{
+    std::vector<fs::path> copies;
+    for (const TQXString &a : SplitAttachmentList(Utf8ToQX(attachments)))
+        if (const fs::path path = QXToUtf8(a); path.parent_path().parent_path() == fs::path(os::PrivateTempDir()))
+            copies.push_back(path);
+    return copies;
+}
+
+// Result 11: the message, one more message without attachments, then the failure; the copies
+// stay until the program ends, as after the mail program's route.
+TEST_F(SpzMailTest, AttachmentsRefusedSendOnceMoreWithout)
+{
+    WindowCalls.clear();
+    const TShowMailWindow window = ShowMailWindowHook;
+    ShowMailWindowHook = &RefusingWindow;
+    struct TRestore {
+        TShowMailWindow Window;
+        ~TRestore() { ShowMailWindowHook = Window; }
+    } restore{window};
+    auto review = spzappraisals::Appraisal(Docs(), 99, 0);
+    Complete(*review);
+    review->Data.SetString("Kontakt.Email", "odhadce@example.cz");
+    AddDocuments(*review, {{20, "zprava.doc", "word"}, {23, "plan.pdf", "plan"}});
+    ASSERT_TRUE(Open(*review));
+
+    Mail();
+    ASSERT_EQ(WindowCalls.size(), 2u);
+    for (const TWindowCall &call : WindowCalls) {
+        EXPECT_EQ(call.To, "odhadce@example.cz");
+        EXPECT_EQ(call.Cc, "zajisteni@banka.example");
+        EXPECT_EQ(call.Subject, "Stavby Novák s.r.o. - SPZ a PDF soubor");
+    }
+    EXPECT_NE(WindowCalls[0].Attachments.find(kMain), std::string::npos);
+    EXPECT_EQ(WindowCalls[1].Attachments, "");
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0], "Chyba: Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem.");
+    EXPECT_EQ(Boxes[1], "Chyba: Odeslání e-mailu se nezdařilo. Příloha nenalezena.");
+    const std::vector<fs::path> copies = Copies(WindowCalls[0].Attachments);
+    ASSERT_EQ(copies.size(), 2u);
+    for (const fs::path &copy : copies)
+        EXPECT_TRUE(fs::exists(copy)) << copy;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    for (const fs::path &copy : copies)
+        EXPECT_FALSE(fs::exists(copy)) << copy;
+    EXPECT_FALSE(fs::exists(copies.front().parent_path()));
+}
+
+// The desktop's mail program reads the copies after the command: they go when the program ends.
+TEST_F(SpzMailTest, MailProgramsCopiesGoAtTheEnd)
+{
+    GetOptionsGroup(OG_KOMUNIKACE)->SetBool("Pouzit interni e-mail", false);
+    // a mail program that notes what it was given
+    const fs::path bin = FDir.Path() / "bin";
+    fs::create_directories(bin);
+    const fs::path noted = FDir.Path() / "xdg-email.args";
+    testsupport::WriteFileBytes(bin / "xdg-email", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" +
+                                                       noted.string() + "'\n");
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    struct TRestore {
+        std::string Path;
+        ~TRestore() { setenv("PATH", Path.c_str(), 1); }
+    } restore{path};
+
+    auto review = spzappraisals::Appraisal(Docs(), 99, 0);
+    Complete(*review);
+    AddDocuments(*review, {{21, "tabulka.xls", "excel!"}});
+    ASSERT_TRUE(Open(*review));
+    Mail();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Upozornění: " + QXToUtf8(MailClientNotice()));
+    const std::string args = testsupport::ReadWholeFile(noted);
+    std::vector<fs::path> copies;
+    for (size_t at = args.find("--attach\n"); at != std::string::npos; at = args.find("--attach\n", at + 1)) {
+        const size_t start = at + 9;
+        copies.push_back(args.substr(start, args.find('\n', start) - start));
+    }
+    ASSERT_EQ(copies.size(), 3u) << args;
+    EXPECT_EQ(copies[2].filename(), "tabulka.xls");
+    EXPECT_EQ(copies[2].parent_path().parent_path(), fs::path(os::PrivateTempDir()));
+    EXPECT_EQ(testsupport::ReadFileBytes(copies[2]), "excel!");
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    EXPECT_FALSE(fs::exists(copies[2]));
+    EXPECT_FALSE(fs::exists(copies[2].parent_path()));
+    // the SPZ file and the PDF are the appraisal's and stay
+    EXPECT_TRUE(fs::exists(copies[0]));
+    EXPECT_TRUE(fs::exists(copies[1]));
+}
+
 }  // namespace

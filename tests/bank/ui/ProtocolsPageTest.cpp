@@ -74,6 +74,7 @@ TEST_F(BankProtocolsPageTest, OpeningRefreshesThePriceAndRegistersOneWindow)
     seq->InsertOneItem(-1, nullptr);
     Review->Data.SetDouble("Obvykla cena BS", 2500000);
     // without the protocol window only the price and the line
+    TFBQProtokoly::CreateProtocolWindow.Set(nullptr);
     seq->OnCreateInterface(seq, Protocol(0));
     EXPECT_EQ(Protocol(0)->GetDouble("Obvyklá cena B"_cz), 2500000);
     EXPECT_EQ(page->ProtocolWindow(Protocol(0)), nullptr);
