@@ -196,11 +196,7 @@ TEST_F(BankFindingsPageTest, RiskTextsAtTheirDefaultTakeTheStoreText)
 
 TEST_F(BankFindingsPageTest, TrendPictureFollowsThePopulation)
 {
-    // a folder of its own in place of the link to the shipped graphics, which this test must
-    // neither write into nor take its arrows from
     const std::filesystem::path graphics = FFolders.Root / "program" / "Graphics";
-    if (std::filesystem::is_symlink(graphics))
-        std::filesystem::remove(graphics);
     std::filesystem::create_directories(graphics);
     // this program folder has a "down.bmp" of its own and no "up.bmp"
     std::filesystem::remove(graphics / "up.bmp");
