@@ -64,6 +64,15 @@ struct TBankVariantHooks {
 // itemIndex (0 or more) shown first; its modal result.
 using TUrsBrowserForListProc = int (*)(TQXList &target, int32_t itemIndex);
 
+// The equipment catalogue's names of a construction element's description: Fill adds to a
+// combo box the entries of a decree index, building kind, element (from 1) and grade column;
+// a name the user typed becomes the user's own entry, a chosen one is marked used.
+struct TEquipmentCatalogueHooks {
+    void (*Fill)(QWidget *combo, uint8_t decree, uint32_t kind, uint8_t construction, uint8_t column) = nullptr;
+    void (*AddTyped)(const TQXString &name, uint32_t kind, uint8_t construction) = nullptr;
+    void (*MarkUsed)(const TQXString &name, uint32_t kind, uint8_t construction) = nullptr;
+};
+
 struct TShellRegistry {
     TQXSeam<TObjectHeaderHooks> ObjectHeader;
     TQXSeam<std::vector<TShownMethodProc>> ShownMethods;
@@ -81,6 +90,7 @@ struct TShellRegistry {
     TQXSeam<std::string (*)(uint16_t category)> DefaultText;
     TQXSeam<TBankVariantHooks> BankVariant;
     TQXSeam<TUrsBrowserForListProc> UrsBrowserForList;
+    TQXSeam<TEquipmentCatalogueHooks> EquipmentCatalogue;
 };
 
 TShellRegistry &ShellRegistry();

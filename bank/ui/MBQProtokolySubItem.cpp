@@ -18,6 +18,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXStringEdit.h"
+#include "ShellRegistry.h"
 
 #include <QLabel>
 
@@ -38,8 +39,6 @@ TQXDoubleEdit *SubItemShareEdit(QWidget *parent, const char *name, const char *i
 }
 
 }  // namespace
-
-TQXSeam<std::function<void(QWidget *, uint8_t, uint32_t, uint8_t, uint8_t)>> TFBQProtokolySubItem::FillDescriptionChoices;
 
 TFBQProtokolySubItem::TFBQProtokolySubItem()
 {
@@ -137,9 +136,11 @@ TFBQProtokolySubItem::TFBQProtokolySubItem()
             VSGrid1->SetCell(col, row, QString());
     };
     VSGrid1->OnComboDropDown = [this](TQXGrid *, int32_t, int32_t row, TQXWinControl *editor) {
+        // the equipment catalogue's names; without it the user types the description
         TQXDataObject *line = Row(row);
-        if (line && editor && *FillDescriptionChoices)
-            FillDescriptionChoices(editor->Widget(), 13, 0, static_cast<uint8_t>(line->GetByte("Konstrukce") + 1), 0);
+        const auto fill = ShellRegistry().EquipmentCatalogue->Fill;
+        if (line && editor && fill)
+            fill(editor->Widget(), 13, 0, static_cast<uint8_t>(line->GetByte("Konstrukce") + 1), 0);
     };
     VSGrid1->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t) {
         if (col == kSubItemCompletionColumn)
