@@ -500,8 +500,10 @@ void TFBQVecnaFrame::BuildUnits()
     TQXSheet **out[3] = {&BytySheet, &NebytySheet, &QXSheet1};
     for (int i = 0; i < 3; ++i) {
         const auto &d = sheets[i];
-        auto *page = new QWidget;
-        TQXSheet *sheet = NewListSheet(page, d.Name, d.List);
+        // the sheet grows with its lines: hundreds of units scroll in the page
+        auto *page = new TQXScrollBox;
+        auto *content = new QWidget;
+        TQXSheet *sheet = NewListSheet(content, d.Name, d.List);
         sheet->SetShowExtraLine(false);
         sheet->move(4, 4);
         const char *number = d.Flats ? "číslo bytu"_cz : "číslo jednotky"_cz;
@@ -543,6 +545,9 @@ void TFBQVecnaFrame::BuildUnits()
             UnitSheetDataChanged(i, row, ColumnRole(s, col));
         };
         sheet->resize(kWidth + 20, 440);
+        sheet->Events().OnResize = [content](TQXSheet *s) { content->resize(s->width() + 8, s->height() + 8); };
+        content->resize(kWidth + 28, 448);
+        page->setWidget(content);
         *out[i] = sheet;
         QXPageControl2->addTab(page, ToQString(d.Tab));
     }

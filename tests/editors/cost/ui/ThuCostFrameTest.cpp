@@ -39,6 +39,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -349,6 +351,26 @@ TEST_F(ThuCostFrameTest, ApartmentBuildingSwitchesItsCalculationBasis)
     // mode 0: one value column in the unit sheets
     EXPECT_FALSE(Column(f->BytySheet, "VHS")->Visible);
     EXPECT_EQ(QXToUtf8(Column(f->BytySheet, "VHB")->Caption), "věcná hodnota");
+    // forty flats: the sheet grows with them and its page scrolls to the last
+    TQXDataObject *overview = doc.Review->Data.GetDataObject("Přehled jednotek"_cz);
+    for (int i = 0; i < 40; ++i) {
+        auto *flat = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK_ITEM"));
+        flat->SetDouble("Upravena plocha", 50.0 + i);
+        overview->GetList("Byty")->Insert(flat);
+    }
+    f->resize(880, 700);
+    f->window()->show();
+    f->QXPageControl1->setCurrentWidget(f->UnitsPage);
+    f->QXButton7->click();
+    SettleEvents();
+    QScrollArea *scroll = nullptr;
+    for (QWidget *w = f->BytySheet; w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(w);
+    ASSERT_TRUE(scroll);
+    const TGridLine *last = f->BytySheet->Model().GetLine(39);
+    ASSERT_TRUE(last);
+    EXPECT_GT(f->BytySheet->height(), last->Top);
+    EXPECT_GE(scroll->verticalScrollBar()->maximum() + scroll->viewport()->height(), last->Top + last->Height);
     ShotTabs(f, "thu_apartments_mode0");
 }
 
