@@ -139,6 +139,8 @@ struct TGridCell {
     bool Check = false;
     bool SingleLine = false;
     int32_t TextHeight = 0;
+    // the column width TextHeight was measured for (0: not measured)
+    int32_t MeasuredWidth = 0;
 };
 
 class TGridLine
@@ -153,6 +155,7 @@ class TGridLine
     // elements binds without allocating a hundred thousand cells.
     TGridCell *Cell(int32_t column, int32_t columnCount);
     const std::vector<TGridCell> &Cells() const { return FCells; }
+    std::vector<TGridCell> &Cells() { return FCells; }
 
   private:
     std::vector<TGridCell> FCells;

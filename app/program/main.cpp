@@ -2,7 +2,6 @@
 #include "BankUi.h"
 #include "ComparablesUi.h"
 #include "KatastrEvalWindow.h"
-#include "MBQProtokolySubItem.h"
 #include "MBuildingFrames.h"
 #include "MarketUi.h"
 #include "UserDataUi.h"
@@ -17,7 +16,5 @@ int main(int argc, char *argv[])
         RegisterKatastrEvalWindow();
         RegisterUserDataWindows();
         RegisterComparablesWindows();
-        // an inspection's element descriptions come from the equipment catalogue
-        TFBQProtokolySubItem::FillDescriptionChoices.Set(&FillComboBox);
     });
 }

@@ -72,6 +72,15 @@ struct TOptionsPageMaker {
     bool operator==(const TOptionsPageMaker &) const = default;
 };
 
+// The equipment catalogue's names of a construction element's description: Fill adds to a
+// combo box the entries of a decree index, building kind, element (from 1) and grade column;
+// a name the user typed becomes the user's own entry, a chosen one is marked used.
+struct TEquipmentCatalogueHooks {
+    void (*Fill)(QWidget *combo, uint8_t decree, uint32_t kind, uint8_t construction, uint8_t column) = nullptr;
+    void (*AddTyped)(const TQXString &name, uint32_t kind, uint8_t construction) = nullptr;
+    void (*MarkUsed)(const TQXString &name, uint32_t kind, uint8_t construction) = nullptr;
+};
+
 struct TShellRegistry {
     TQXSeam<TObjectHeaderHooks> ObjectHeader;
     TQXSeam<std::vector<TShownMethodProc>> ShownMethods;
@@ -91,6 +100,7 @@ struct TShellRegistry {
     TQXSeam<TUrsBrowserForListProc> UrsBrowserForList;
     // pages of the options dialog the features build themselves, instead of its own fields
     TQXSeam<std::vector<TOptionsPageMaker>> OptionsPages;
+    TQXSeam<TEquipmentCatalogueHooks> EquipmentCatalogue;
 };
 
 TShellRegistry &ShellRegistry();

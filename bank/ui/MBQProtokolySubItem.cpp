@@ -18,6 +18,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXStringEdit.h"
+#include "ShellRegistry.h"
 
 #include <QLabel>
 
@@ -38,8 +39,6 @@ TQXDoubleEdit *SubItemShareEdit(QWidget *parent, const char *name, const char *i
 }
 
 }  // namespace
-
-TQXSeam<std::function<void(QWidget *, uint8_t, uint32_t, uint8_t, uint8_t)>> TFBQProtokolySubItem::FillDescriptionChoices;
 
 void AddBQConstructionHeadings(QWidget *parent, int x0, int y0)
 {
@@ -97,10 +96,11 @@ TQXGrid *CreateBQConstructionGrid(TQXForm *form, QWidget *parent, std::function<
             g->SetCell(col, row, QString());
     };
     grid->OnComboDropDown = [](TQXGrid *g, int32_t, int32_t row, TQXWinControl *editor) {
+        // the equipment catalogue's names; without it the user types the description
         TQXDataObject *line = GridLine(g, row);
-        if (line && editor && *TFBQProtokolySubItem::FillDescriptionChoices)
-            TFBQProtokolySubItem::FillDescriptionChoices(editor->Widget(), 13, 0,
-                                                         static_cast<uint8_t>(line->GetByte("Konstrukce") + 1), 0);
+        const auto fill = ShellRegistry().EquipmentCatalogue->Fill;
+        if (line && editor && fill)
+            fill(editor->Widget(), 13, 0, static_cast<uint8_t>(line->GetByte("Konstrukce") + 1), 0);
     };
     grid->OnDataChanged = [progressChanged](TQXGrid *, int32_t col, int32_t) {
         if (col == kSubItemCompletionColumn && progressChanged)

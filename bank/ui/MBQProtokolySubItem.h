@@ -3,13 +3,11 @@
 // demolition works. Closing it sets the protocol's completion to the average of its buildings.
 #pragma once
 
-#include "QXHooks.h"
 #include "RPForm.h"
 
 #include <QPointer>
 
 #include <cstdint>
-#include <functional>
 
 class QLabel;
 class TQXDataObject;
@@ -34,11 +32,6 @@ public:
 
     // The computed completion written into the building and its edit.
     void ComputeSubItemCompletion();
-
-    // The description choices of an element (the equipment catalogue); unset: none, the user
-    // types the description.
-    static TQXSeam<std::function<void(QWidget *combo, uint8_t decree, uint32_t kind, uint8_t element, uint8_t column)>>
-        FillDescriptionChoices;
 
     TQXGroupBox *QXGroupBox9;
     QLabel *CompletionCaption;

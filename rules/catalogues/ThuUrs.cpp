@@ -465,6 +465,19 @@ std::unique_ptr<TQXDataClassObject> TURS::GetItemData(uint8_t a, int32_t i) cons
     }
 }
 
+std::string TURS::GetItemUnit(uint8_t a, int32_t i) const
+{
+    const TURSItem *cat = Catalogue(a);
+    if (!cat || i < 0 || static_cast<std::size_t>(i) >= cat->Index.size())
+        return std::string();
+    try {
+        const TTHUUrsItem item = ReadUrsItemRecord(cat->Path, cat->Index[static_cast<std::size_t>(i)].Offset);
+        return GetQuantityUnit(a, item.QuantityKinds[0]);
+    } catch (const EQXException &) {
+        return std::string();
+    }
+}
+
 int32_t TURS::FindItem(uint8_t a, const char *code) const
 {
     const TURSItem *cat = Catalogue(a);

@@ -98,7 +98,9 @@ public:
     const char *GetPriceLabel(uint8_t a, uint8_t code) const;
     const char *GetCatalogueName(uint8_t a) const;
     static int32_t GetFirstItemIndex() { return 0; }
-    static const char *GetItemUnit() { return "xxx"; }
+    // The unit of an item's price: that of its first quantity (the one "U CENA" is priced
+    // by); "" when the item cannot be read.
+    std::string GetItemUnit(uint8_t a, int32_t i) const;
 
     // Names of the JKSO classification; "" for a class or group without a name.
     static const char *GetJksoClassName(uint16_t jksoClass);

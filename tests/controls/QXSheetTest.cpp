@@ -18,12 +18,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -399,6 +402,109 @@ TEST_F(QXSheetExpressionTest, LongFormulaGrowsItsLine)
     EXPECT_EQ(Sheet->height(), last->Top + last->Height + 1);
     if (const QByteArray dir = qgetenv("VALMERO_SCREENSHOT_DIR"); !dir.isEmpty())
         Form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sheet_expression.png"));
+}
+
+// Values written behind the sheet's back: RefreshCells repaints the changed cells in sight
+// alone, nothing when nothing changed, and lays the sheet out again when a text needs another
+// line height.
+class TValuesForm : public TQXForm
+{
+  public:
+    TValuesForm()
+    {
+        resize(300, 200);
+        Sheet = new TQXSheet(this, "Radky");
+        Sheet->move(0, 0);
+        // a note wraps; a static name would stay on one line
+        for (const auto &[reference, type, width] :
+             {std::tuple{"Nazev", gctMemo, 120}, std::tuple{"Pocet", gctStatic, 60}}) {
+            TGridColumn &column = Sheet->Columns().Add();
+            column.Reference = reference;
+            column.ColumnType = type;
+            column.SetWidth(width);
+        }
+    }
+    TQXSheet *Sheet;
+};
+
+class TPaintRecorder : public QObject
+{
+  public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Regions.push_back(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> Regions;
+};
+
+class QXSheetRefreshTest : public TSheetFixture<TValuesForm>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_ROW);
+        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
+        auto *data = TQXDataClassObject::CreateDCO(&DC_T_HOLDER);
+        for (int i = 0; i < 30; ++i) {
+            auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
+            row->SetString("Nazev", "okno");
+            row->SetByte("Pocet", 2);
+            data->GetList("Radky")->Insert(row);
+        }
+        Open(data);
+        Settle();
+        Sheet->installEventFilter(&Paints);
+    }
+    TQXDataObject *Row(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Radky")->GetItem(i)); }
+    // The painted cell (one line of the image, where the text stands) of a line and column.
+    QImage CellImage(int32_t line, int32_t column)
+    {
+        const TGridLine &l = *Sheet->Model().GetLine(line);
+        const int32_t x = column == 0 ? 3 : 3 + 121;
+        return Sheet->grab(QRect(x, l.Top + 1, Sheet->Columns()[column]->Width() - 2, l.Height - 2)).toImage();
+    }
+    TPaintRecorder Paints;
+};
+
+TEST_F(QXSheetRefreshTest, OnlyChangedCellsInSightAreRepainted)
+{
+    ASSERT_GT(Sheet->height(), Form->height()) << "lines out of sight";
+    const QImage two = CellImage(0, 1);
+    Settle();
+    Paints.Regions.clear();
+    // nothing changed: nothing painted
+    Sheet->RefreshCells();
+    Settle();
+    EXPECT_TRUE(Paints.Regions.empty());
+
+    // one value in sight and one out of it
+    Row(1)->SetByte("Pocet", 7);
+    Row(29)->SetByte("Pocet", 9);
+    Sheet->RefreshCells();
+    Settle();
+    ASSERT_EQ(Paints.Regions.size(), 1u);
+    const TGridLine &line1 = *Sheet->Model().GetLine(1);
+    const QRect painted = Paints.Regions[0].boundingRect();
+    EXPECT_GE(painted.left(), 121) << "the name cell is not drawn again";
+    EXPECT_GE(painted.top(), line1.Top);
+    EXPECT_LE(painted.bottom(), line1.Top + line1.Height);
+    EXPECT_NE(CellImage(1, 1), two) << "the new value is painted";
+    EXPECT_EQ(CellImage(2, 1), two);
+
+    // a name that wraps: the line grows and the lines below move
+    Paints.Regions.clear();
+    const int32_t below = Sheet->Model().GetLine(3)->Top;
+    Row(2)->SetString("Nazev", "okno s dvojitým zasklením a parapetem"_cz);
+    Sheet->RefreshCells();
+    Settle();
+    ASSERT_FALSE(Paints.Regions.empty());
+    EXPECT_GT(Sheet->Model().GetLine(2)->Height, line1.Height);
+    EXPECT_GT(Sheet->Model().GetLine(3)->Top, below);
+    EXPECT_TRUE(Paints.Regions.back().boundingRect().contains(QRect(0, below, 180, 40)))
+        << "the lines that moved are drawn again";
 }
 
 } // namespace

@@ -243,8 +243,29 @@ TEST_F(ThuUrsTest, QuantityKindTexts)
         EXPECT_STREQ(set.GetQuantityUnit(0, c.code), c.unit);
         EXPECT_STREQ(set.GetPriceLabel(0, c.code), c.price);
     }
-    EXPECT_STREQ(TURS::GetItemUnit(), "xxx");
     EXPECT_EQ(TURS::GetFirstItemIndex(), 0);
+}
+
+// The unit of an item's price is that of its first quantity, a catalogue string included.
+TEST_F(ThuUrsTest, ItemUnitIsTheUnitOfTheFirstQuantity)
+{
+    std::vector<UrsRecord> records;
+    for (uint8_t first : {uint8_t(1), uint8_t(20), uint8_t(58), uint8_t(129), uint8_t(61)}) {
+        UrsRecord r = Record("a", 801, 10);
+        r.Kinds = {first, 0, 0, 0, 0, 0};
+        records.push_back(r);
+    }
+    TURS &set = Load(records, {"kusů"_cz, "t"});
+    const char *expected[] = {"m3", "m2", "obyv.", "t", ""};
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(set.GetItemUnit(0, i), expected[i]) << i;
+    EXPECT_EQ(set.GetItemUnit(0, 5), "");
+    EXPECT_EQ(set.GetItemUnit(0, -1), "");
+    EXPECT_EQ(set.GetItemUnit(1, 0), "");
+    // a file gone since the index was read: no unit rather than an error
+    const std::string path = Dir / "URS.dat";
+    std::remove(path.c_str());
+    EXPECT_EQ(set.GetItemUnit(0, 1), "");
 }
 
 TEST_F(ThuUrsTest, JksoNames)

@@ -71,6 +71,15 @@ void RegisterUserDataWindows()
         return text ? *text : std::string();
     });
     shell.UrsBrowserForList.Set(&ShowUrsForList);
+    TEquipmentCatalogueHooks equipment;
+    equipment.Fill = &FillComboBox;
+    equipment.AddTyped = [](const TQXString &name, uint32_t kind, uint8_t construction) {
+        EditorVybaveni().AddUserItem(name, kind, construction);
+    };
+    equipment.MarkUsed = [](const TQXString &name, uint32_t kind, uint8_t construction) {
+        EditorVybaveni().MarkItemUsed(name, kind, construction);
+    };
+    shell.EquipmentCatalogue.Set(equipment);
 }
 
 void LoadUserDataFiles()

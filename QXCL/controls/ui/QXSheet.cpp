@@ -674,6 +674,10 @@ bool TQXSheet::event(QEvent *event)
         RunCommand(static_cast<int32_t>(message->WParam), message->LParam);
         return true;
     }
+    if (event->type() == QEvent::FontChange)
+        for (int32_t i = 0; i < FModel.StoredLineCount(); ++i)
+            for (TGridCell &cell : FModel.StoredLine(i)->Cells())
+                cell.MeasuredWidth = 0;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -947,6 +951,78 @@ void TQXSheet::RepaintLine(int32_t line)
         update(0, gridLine->Top, width(), gridLine->Height + 1);
 }
 
+void TQXSheet::RefreshCells()
+{
+    if (!FLoadedFlag || !DataObject())
+        return;
+    const QRect sight = visibleRegion().boundingRect();
+    QRegion changed;
+    bool relayout = false;
+    for (int32_t i = 0; i < FModel.DataLineCount() && !sight.isEmpty() && !relayout; ++i) {
+        TGridLine &line = *FModel.GetLine(i);
+        if (line.Top > sight.bottom())
+            break;
+        if (line.Top + line.Height < sight.top() || FModel.IsExtraLine(i))
+            continue;
+        if (&line == FEditLine) {
+            // its editors take the new values
+            for (int32_t c = 0; c < GetColCnt(); ++c)
+                if (FModel.Columns.GetItem(c)->Visible)
+                    ClearAndRepaintCell(c, i);
+            continue;
+        }
+        int32_t x = 0;
+        for (int32_t c = 0; c < GetColCnt(); ++c) {
+            const TGridColumn &col = *FModel.Columns.GetItem(c);
+            if (!col.Visible)
+                continue;
+            TGridCell &cell = *line.Cell(c, GetColCnt());
+            if (cell.OwnText) {
+                x += col.Width() + 1;
+                continue;
+            }
+            const TQXString before = std::move(cell.Text);
+            const bool check = cell.Check, single = cell.SingleLine;
+            const int32_t image = cell.ImageIndex, textHeight = cell.TextHeight;
+            FModel.ComputeCellText(i, c, line.Mode);
+            // a text the formatting calls one line (a name, a choice) is never measured
+            const bool unmeasured = cell.SingleLine && col.ColumnType != gctMemo;
+            // the cell's measure stays while its text is not painted
+            cell.SingleLine = single;
+            cell.TextHeight = textHeight;
+            if (cell.Text != before || cell.Check != check || cell.ImageIndex != image) {
+                changed += QRect(x, line.Top, col.Width() + 3, line.Height + 1);
+                if (!unmeasured && !StillOneLine(cell, col)) {
+                    cell.MeasuredWidth = 0;
+                    relayout = true;
+                }
+            }
+            x += col.Width() + 1;
+        }
+    }
+    if (relayout) {
+        RecalcSize();
+        update();
+    } else if (!changed.isEmpty()) {
+        update(changed);
+    }
+}
+
+bool TQXSheet::StillOneLine(const TGridCell &cell, const TGridColumn &col) const
+{
+    const eSheetCellLook look = SheetCellLook(col.ItemType(), col.ColumnType);
+    if (look != sclStatic && look != sclMemo && look != sclExpression)
+        return true;
+    // cell: the new text with the measure of the old one. Only a one-line text replaced by
+    // another that fits, or an empty one by an empty one, keeps the line's height.
+    if (cell.Text.IsEmpty())
+        return cell.TextHeight == 0;
+    if (!cell.SingleLine || cell.TextHeight == 0 || cell.MeasuredWidth != col.Width())
+        return false;
+    const int32_t inner = col.Width() - (look == sclMemo ? 8 : 2);
+    return QFontMetrics(font()).horizontalAdvance(CellQString(cell.Text)) <= inner;
+}
+
 void TQXSheet::UpdateCells(const TQXString &reference)
 {
     if (!FEditLine)
@@ -1082,8 +1158,16 @@ void TQXSheet::MeasureLine(TGridLine &line)
         const TGridColumn &col = *FModel.Columns.GetItem(c);
         if (!col.Visible)
             continue;
-        FModel.ComputeCellText(line.Index, c, line.Mode);
         TGridCell &cell = *line.Cell(c, GetColCnt());
+        // the text as measured last: an unchanged text keeps its measure (wrapping a text is
+        // the dear part of a paint)
+        TQXString measured;
+        const bool single = cell.SingleLine;
+        const int32_t textHeight = cell.TextHeight;
+        const bool wasMeasured = !cell.OwnText && cell.MeasuredWidth == col.Width() && textHeight > 0;
+        if (wasMeasured)
+            measured = std::move(cell.Text);
+        FModel.ComputeCellText(line.Index, c, line.Mode);
         const eSheetCellLook look = SheetCellLook(col.ItemType(), col.ColumnType);
         int32_t need = 0;
         const auto *multi = line.Mode == glmEdit ? dynamic_cast<TQXMultiLineEdit *>(GetEditControl(c)) : nullptr;
@@ -1098,12 +1182,17 @@ void TQXSheet::MeasureLine(TGridLine &line)
         else if (look == sclEdit || look == sclSelection || look == sclCheck)
             cell.SingleLine = true;
         else if (!cell.Text.IsEmpty() && !(cell.SingleLine && look != sclMemo)) {
-            const int32_t inner = col.Width() - (look == sclMemo ? 8 : 2);
-            const QString text = CellQString(cell.Text);
-            const int32_t wrapped = metrics.boundingRect(QRect(0, 0, std::max(inner, 1), 100000),
-                                                         Qt::TextWordWrap, text).height();
-            cell.SingleLine = wrapped <= metrics.height();
+            int32_t wrapped = textHeight;
+            if (wasMeasured && cell.Text == measured) {
+                cell.SingleLine = single;
+            } else {
+                const int32_t inner = col.Width() - (look == sclMemo ? 8 : 2);
+                const QString text = CellQString(cell.Text);
+                wrapped = metrics.boundingRect(QRect(0, 0, std::max(inner, 1), 100000), Qt::TextWordWrap, text).height();
+                cell.SingleLine = wrapped <= metrics.height();
+            }
             cell.TextHeight = wrapped;
+            cell.MeasuredWidth = col.Width();
             need = wrapped + 6;
             if (look == sclMemo)
                 need = wrapped + (cell.SingleLine ? 7 : 8);
@@ -1127,7 +1216,9 @@ void TQXSheet::LayoutLines(const QRect &exposed)
 void TQXSheet::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    FPaintRegion = event->region();
     PaintTo(painter, event->rect());
+    FPaintRegion = QRegion();
 }
 
 void TQXSheet::PaintTo(QPainter &p, const QRect &exposed)
@@ -1249,8 +1340,13 @@ void TQXSheet::PaintLine(QPainter &p, TGridLine &line)
             continue;
         if (x + col.Width() + 1 + 2 >= width())
             break;
-        const eEnableCell state = FModel.CellState(line.Index, c);
         col.SetOffset(x);
+        // a paint of changed cells draws those alone
+        if (!FPaintRegion.isEmpty() && !FPaintRegion.intersects(QRect(x, line.Top, col.Width() + 3, line.Height))) {
+            x += col.Width() + 1;
+            continue;
+        }
+        const eEnableCell state = FModel.CellState(line.Index, c);
         if (state != ecHidden && !(line.Mode == glmEdit && GetEditControl(c)))
             PaintCell(p, line, c, x, state == ecEnabled);
         x += col.Width() + 1;

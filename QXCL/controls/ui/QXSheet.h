@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 
 #include <functional>
 #include <vector>
@@ -87,6 +88,11 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     void SetCellText(int32_t column, int32_t line, const TQXString &text);
     void ClearAndRepaintCell(int32_t column, int32_t line);
     void RepaintLine(int32_t line);
+    // Values written behind the sheet's back (the same lines, the same cell states): the cells
+    // in sight are formatted again and only those whose text changed are repainted; the others
+    // are formatted when they come into sight. A changed cell that needs another line height
+    // lays the sheet out again.
+    void RefreshCells();
     bool SelectCell(int32_t column, int32_t line);
     void UpdateCells(const TQXString &reference);
     void FocusOnColRow(int32_t column, int32_t line);
@@ -148,6 +154,8 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     void PaintLine(QPainter &p, TGridLine &line);
     void PaintCell(QPainter &p, TGridLine &line, int32_t column, int32_t x, bool enabled);
     void PaintExtraLine(QPainter &p, TGridLine &line);
+    // Whether the cell's text fits its column on one line, as it was measured before.
+    bool StillOneLine(const TGridCell &cell, const TGridColumn &col) const;
 
     TQXSheetModel FModel;
     std::vector<QPointer<QWidget>> FEditors;
@@ -162,4 +170,6 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     bool FPaintingCells = false;
     bool FPlacing = false;
     bool FResizePending = false;
+    // what a paint event asks for: cells outside it are not drawn
+    QRegion FPaintRegion;
 };

@@ -14,6 +14,7 @@
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
+#include "QXComboBox.h"
 #include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -381,7 +382,10 @@ void TFBQVecnaFrame::BuildEquipment()
     auto *zp = pattern(new TQXDoubleEdit(page, "ZP"), "vsZP");
     zp->DecimalPlaces = 2;
     zp->MaxValue = 100.005;
-    pattern(new TQXStringEdit(page, "Popis"), "vsPopis");
+    auto *description = pattern(new TQXComboBox(page, "Popis"), "vsPopis");
+    description->ReferenceInt = "Select";
+    description->IntType = itWord;
+    description->SetWriteInEdit(true);
     auto *podil = pattern(new TQXIntEdit(page, "Podil"), "vsPodil");
     podil->MaxValue = 100;
     for (const char *flag : {"S1", "S2", "S3", "S4"})
@@ -423,6 +427,9 @@ void TFBQVecnaFrame::BuildEquipment()
         TQXDataObject *line = Data() ? ListElement(Data()->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
         if (line)
             state = static_cast<eEnableCell>(ThuCellState(*line, col, FElementCount));
+    };
+    VSGrid1->OnComboDropDown = [this](TQXGrid *, int32_t, int32_t row, TQXWinControl *editor) {
+        VSGrid1ComboDropDown(row, dynamic_cast<TQXComboBox *>(editor));
     };
     VSGrid1->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { VSGrid1DataChanged(col, row); };
     VSGrid1->OnButtonClicked = [this](TQXGrid *, int32_t, int32_t row) { VSGrid1ButtonClicked(row); };
@@ -493,8 +500,10 @@ void TFBQVecnaFrame::BuildUnits()
     TQXSheet **out[3] = {&BytySheet, &NebytySheet, &QXSheet1};
     for (int i = 0; i < 3; ++i) {
         const auto &d = sheets[i];
-        auto *page = new QWidget;
-        TQXSheet *sheet = NewListSheet(page, d.Name, d.List);
+        // the sheet grows with its lines: hundreds of units scroll in the page
+        auto *page = new TQXScrollBox;
+        auto *content = new QWidget;
+        TQXSheet *sheet = NewListSheet(content, d.Name, d.List);
         sheet->SetShowExtraLine(false);
         sheet->move(4, 4);
         const char *number = d.Flats ? "číslo bytu"_cz : "číslo jednotky"_cz;
@@ -536,6 +545,9 @@ void TFBQVecnaFrame::BuildUnits()
             UnitSheetDataChanged(i, row, ColumnRole(s, col));
         };
         sheet->resize(kWidth + 20, 440);
+        sheet->Events().OnResize = [content](TQXSheet *s) { content->resize(s->width() + 8, s->height() + 8); };
+        content->resize(kWidth + 28, 448);
+        page->setWidget(content);
         *out[i] = sheet;
         QXPageControl2->addTab(page, ToQString(d.Tab));
     }
@@ -804,9 +816,11 @@ void TFBQVecnaFrame::QXSelection4SetParams()
 void TFBQVecnaFrame::QXSelection4ChangeData(int64_t, bool)
 {
     TQXDataObject *data = Data();
-    if (!data || data->GetByte("Zpusob") != 1 || !FCatalogueUrs)
+    TURS *urs = FCatalogueUrs ? TURS::GetInstance() : nullptr;
+    if (!data || data->GetByte("Zpusob") != 1 || !urs)
         return;
-    data->SetString("Jednotka", TQXString(TURS::GetItemUnit()));
+    data->SetString("Jednotka", TQXString(urs->GetItemUnit(data->GetByte("DBidx"),
+                                                           static_cast<int32_t>(data->GetDword("ursJKSOidx"))).c_str()));
     QXLabel7->ReloadValue();
 }
 
@@ -1002,7 +1016,7 @@ void TFBQVecnaFrame::VSGrid1DataChanged(int32_t col, int32_t row)
     if (!line)
         return;
     if (col == 4)
-        line->SetWord("Select", 0xFFFF);
+        DescriptionStored(*line);
     if (col >= 7 && col <= 10) {
         SetThuQuality(*line, static_cast<uint8_t>(col - 7));
         DataChanged();
@@ -1011,6 +1025,48 @@ void TFBQVecnaFrame::VSGrid1DataChanged(int32_t col, int32_t row)
     }
     DataChanged();
     QXDoubleEdit9->ReloadValue();
+}
+
+void TFBQVecnaFrame::VSGrid1ComboDropDown(int32_t row, TQXComboBox *combo)
+{
+    TQXDataObject *data = Data();
+    TQXDataObject *line = data ? ListElement(data->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
+    const auto fill = ShellRegistry().EquipmentCatalogue->Fill;
+    if (!line || !combo || !fill)
+        return;
+    const uint32_t type = data->GetDword("Typ");
+    fill(combo, 13, GetThuObjectTypeKind(type), static_cast<uint8_t>(line->GetByte("Konstrukce") + 1),
+         GetThuObjectTypeIndex(type));
+    // the first entry added became the current one: the cell keeps its own text, and a typed
+    // name is never added to the list
+    FDescriptionShown = line->GetString("Popis");
+    const QString text = ToQString(FDescriptionShown);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
+}
+
+void TFBQVecnaFrame::DescriptionStored(TQXDataObject &line)
+{
+    // an entry chosen and then changed by hand is typed text too
+    const auto *combo = dynamic_cast<TQXComboBox *>(VSGrid1->Editor());
+    if (!combo || combo->currentIndex() < 0 || combo->itemText(combo->currentIndex()) != combo->currentText())
+        line.SetWord("Select", 0xFFFF);
+    const TEquipmentCatalogueHooks &catalogue = ShellRegistry().EquipmentCatalogue.Get();
+    const uint32_t kind = GetThuObjectTypeKind(Data()->GetDword("Typ"));
+    const auto construction = static_cast<uint8_t>(line.GetByte("Konstrukce") + 1);
+    // a combo cell is stored when an entry is chosen and again when the cell is left: the
+    // catalogue hears of a name once
+    const TQXString name = line.GetString("Popis");
+    if (name == FDescriptionShown)
+        return;
+    FDescriptionShown = name;
+    if (line.GetWord("Select") == 0xFFFF) {
+        if (catalogue.AddTyped)
+            catalogue.AddTyped(name, kind, construction);
+    } else if (catalogue.MarkUsed) {
+        catalogue.MarkUsed(name, kind, construction);
+    }
 }
 
 void TFBQVecnaFrame::VSGrid1ButtonClicked(int32_t row)
@@ -1135,12 +1191,9 @@ void TFBQVecnaFrame::RefreshUnitSheets()
             sheet->GetData();
             continue;
         }
-        // the same lines: the cells in sight are formatted again as they are painted, and an
-        // open editor takes its new value (a refill walks every line of a long list)
-        if (TGridLine *edited = sheet->ActiveLine())
-            for (int32_t c = 0; c < sheet->Columns().Count(); ++c)
-                sheet->ClearAndRepaintCell(c, edited->Index);
-        sheet->update();
+        // the same lines: only the cells in sight whose values changed are drawn again (a
+        // refill walks every line of a long list)
+        sheet->RefreshCells();
     }
 }
 

@@ -21,7 +21,9 @@ class TFOpotrebeniFrame;
 class TFPodlaziFrameVecna;
 class TQXButton;
 class TQXCheckBox;
+class TQXComboBox;
 class TQXComponent;
+class TQXDataObject;
 class TQXDoubleEdit;
 class TQXGrid;
 class TQXIntEdit;
@@ -74,6 +76,8 @@ public:
     void SyncConstructionsWithType(bool fromLoad);
     void ReloadEquipment();
     void VSGrid1DataChanged(int32_t col, int32_t row);
+    // Fills the description's combo box from the equipment catalogue.
+    void VSGrid1ComboDropDown(int32_t row, TQXComboBox *combo);
     void VSGrid1ButtonClicked(int32_t row);
     void VSGrid1SelectCell(int32_t row);
     void AddConstButtonClick();
@@ -137,6 +141,9 @@ private:
     void ApplyEquipmentTab();
     void SetTabShown(QWidget *page, bool shown);
     void DataChanged();
+    // A description stored in the sheet: a typed name becomes the user's catalogue entry, a
+    // chosen one is marked used.
+    void DescriptionStored(TQXDataObject &line);
     TQXReview *Review();
     TQXDataObject *Data();
 
@@ -150,6 +157,8 @@ private:
     std::unique_ptr<SelItem[]> FRtsTree, FKmchItems, FUrsItems;
     TSelItems FUnitTypes[3];
     bool FUnitSheetsStale = false;
+    // the description of the construction line being edited, as the catalogue last heard it
+    TQXString FDescriptionShown;
 };
 
 // The frame creator of the variant "Vecna THU".

@@ -14,6 +14,7 @@
 #include "MVecnaTrh.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
+#include "QXComboBox.h"
 #include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -38,6 +39,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -348,6 +351,26 @@ TEST_F(ThuCostFrameTest, ApartmentBuildingSwitchesItsCalculationBasis)
     // mode 0: one value column in the unit sheets
     EXPECT_FALSE(Column(f->BytySheet, "VHS")->Visible);
     EXPECT_EQ(QXToUtf8(Column(f->BytySheet, "VHB")->Caption), "věcná hodnota");
+    // forty flats: the sheet grows with them and its page scrolls to the last
+    TQXDataObject *overview = doc.Review->Data.GetDataObject("Přehled jednotek"_cz);
+    for (int i = 0; i < 40; ++i) {
+        auto *flat = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK_ITEM"));
+        flat->SetDouble("Upravena plocha", 50.0 + i);
+        overview->GetList("Byty")->Insert(flat);
+    }
+    f->resize(880, 700);
+    f->window()->show();
+    f->QXPageControl1->setCurrentWidget(f->UnitsPage);
+    f->QXButton7->click();
+    SettleEvents();
+    QScrollArea *scroll = nullptr;
+    for (QWidget *w = f->BytySheet; w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(w);
+    ASSERT_TRUE(scroll);
+    const TGridLine *last = f->BytySheet->Model().GetLine(39);
+    ASSERT_TRUE(last);
+    EXPECT_GT(f->BytySheet->height(), last->Top);
+    EXPECT_GE(scroll->verticalScrollBar()->maximum() + scroll->viewport()->height(), last->Top + last->Height);
     ShotTabs(f, "thu_apartments_mode0");
 }
 
@@ -413,6 +436,32 @@ TEST_F(ThuCostFrameTest, ComparablesFromTheBrowserAndTheirStatistics)
     EXPECT_EQ(in.GetDouble("Jedn_cena"), 4100.0 + 100.0 * in.GetByte("KMCHidx"));
 }
 
+// A URS group prices by the unit of its first item's first quantity, not a placeholder.
+TEST_F(ThuCostFrameTest, UrsGroupShowsTheUnitOfItsPrice)
+{
+    thutest::UrsRecord area, pieces;
+    area.Name = "Dům"_cz;
+    area.Class = 803;
+    area.Group = 61;
+    area.P0 = 5000;
+    area.Kinds = {20, 1};
+    pieces.Name = "Garáže"_cz;
+    pieces.Class = 812;
+    pieces.Group = 10;
+    pieces.P0 = 900;
+    pieces.Kinds = {128};
+    testsupport::WriteFileBytes(Dir / "URS.dat", thutest::BuildUrs("Ceník 2026"_cz, {area, pieces}, {"kusů"_cz}));
+    ThuDocument doc(0, 0);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    f->QXSelection1->Choose(1);
+    EXPECT_EQ(QXToUtf8(doc.Input().GetString("Jednotka")), "m2");
+    EXPECT_EQ(f->QXLabel7->text().toStdString(), "m2");
+    f->QXSelection4->Choose(1);
+    EXPECT_EQ(QXToUtf8(doc.Input().GetString("Jednotka")), "kusů");
+    EXPECT_EQ(f->QXLabel7->text().toStdString(), "kusů");
+}
+
 TEST_F(ThuCostFrameTest, CurrentAndFuturePagesKeepTheirOwnState)
 {
     WriteCatalogues();
@@ -463,6 +512,80 @@ TEST_F(ThuCostFrameTest, CurrentAndFuturePagesKeepTheirOwnState)
     future->QXSelection1->Choose(1);
     EXPECT_EQ(doc.Input(true).GetByte("Zpusob"), 1);
     ShotTabs(future, "thu_apartments_mode3");
+}
+
+// The description column offers the equipment catalogue (through the user data's hooks): the
+// kind and element of the line, a chosen name marked used once, a typed one kept as the
+// user's own entry.
+struct TCatalogueCall {
+    std::string What, Name;
+    uint32_t Kind;
+    unsigned Construction, Decree, Column;
+    bool operator==(const TCatalogueCall &) const = default;
+};
+std::vector<TCatalogueCall> gCatalogueCalls;
+
+TEST_F(ThuCostFrameTest, ConstructionDescriptionFromTheEquipmentCatalogue)
+{
+    gCatalogueCalls.clear();
+    TEquipmentCatalogueHooks hooks;
+    hooks.Fill = [](QWidget *control, uint8_t decree, uint32_t kind, uint8_t construction, uint8_t column) {
+        gCatalogueCalls.push_back({"fill", "", kind, construction, decree, column});
+        auto *combo = dynamic_cast<TQXComboBox *>(control);
+        ASSERT_TRUE(combo);
+        combo->AddItem("Zděné"_cz, 1, 1);
+        combo->AddItem("Betonové"_cz, 2, 2);
+    };
+    hooks.AddTyped = [](const TQXString &name, uint32_t kind, uint8_t construction) {
+        gCatalogueCalls.push_back({"typed", QXToUtf8(name), kind, construction, 0, 0});
+    };
+    hooks.MarkUsed = [](const TQXString &name, uint32_t kind, uint8_t construction) {
+        gCatalogueCalls.push_back({"used", QXToUtf8(name), kind, construction, 0, 0});
+    };
+    ShellRegistry().EquipmentCatalogue.Set(hooks);
+    ThuDocument doc(0, 1);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    TQXDataObject &in = doc.Input();
+    f->QXSelection8->Choose(34);
+    const uint32_t kind = GetThuObjectTypeKind(34);
+    const unsigned typeIndex = GetThuObjectTypeIndex(34);
+    TQXDataObject *line = ListElement(in.GetList("Vybaveni"), 1);
+    ASSERT_TRUE(line);
+    line->SetString("Popis", "Vlastní"_cz);
+    f->ReloadEquipment();
+    f->window()->show();
+    f->QXPageControl1->setCurrentWidget(f->EquipmentPage);
+    SettleEvents();
+
+    ASSERT_TRUE(f->VSGrid1->NewSelection(4, 1));
+    auto *combo = dynamic_cast<TQXComboBox *>(f->VSGrid1->Editor());
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(gCatalogueCalls.size(), 1u);
+    EXPECT_EQ(gCatalogueCalls[0], (TCatalogueCall{"fill", "", kind, 2, 13, typeIndex}));
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText().toStdString(), "Vlastní") << "the cell keeps its text, not the first entry";
+    // leaving the unchanged cell tells the catalogue nothing
+    ASSERT_TRUE(f->VSGrid1->StoreCell());
+    EXPECT_EQ(gCatalogueCalls.size(), 1u);
+
+    // an entry chosen: stored with its number, marked used once however often it is stored
+    combo->setCurrentIndex(1);
+    ASSERT_TRUE(f->VSGrid1->StoreCell());
+    ASSERT_TRUE(f->VSGrid1->StoreCell());
+    EXPECT_EQ(QXToUtf8(line->GetString("Popis")), "Betonové");
+    EXPECT_EQ(line->GetWord("Select"), 2);
+    ASSERT_EQ(gCatalogueCalls.size(), 2u);
+    EXPECT_EQ(gCatalogueCalls[1], (TCatalogueCall{"used", "Betonové", kind, 2, 0, 0}));
+
+    // the chosen entry's text changed by hand: a typed name
+    combo->setEditText(QStringLiteral("Betonové a zděné"));
+    ASSERT_TRUE(f->VSGrid1->StoreCell());
+    EXPECT_EQ(line->GetWord("Select"), 0xFFFF);
+    ASSERT_EQ(gCatalogueCalls.size(), 3u);
+    EXPECT_EQ(gCatalogueCalls[2], (TCatalogueCall{"typed", "Betonové a zděné", kind, 2, 0, 0}));
+    EXPECT_EQ(combo->count(), 2) << "a typed name is no entry of the list";
+    EXPECT_EQ(f->VSGrid1->item(1, 4)->text().toStdString(), "Betonové a zděné");
 }
 
 TEST_F(ThuCostFrameTest, ConstructionSheetQualitySplitAndAddedConstructions)
