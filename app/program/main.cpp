@@ -2,7 +2,9 @@
 #include "BankUi.h"
 #include "ComparablesUi.h"
 #include "KatastrEvalWindow.h"
+#include "MFotoEditor.h"
 #include "MBuildingFrames.h"
+#include "MPorovTrhItem.h"
 #include "MarketUi.h"
 #include "UserDataUi.h"
 #include "ValmeroMain.h"
@@ -16,5 +18,7 @@ int main(int argc, char *argv[])
         RegisterKatastrEvalWindow();
         RegisterUserDataWindows();
         RegisterComparablesWindows();
+        // a comparable's photo is edited like every other picture of a document
+        ComparablePhotoEditor().Set(&EditImageItem);
     });
 }

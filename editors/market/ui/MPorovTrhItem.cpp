@@ -5,7 +5,6 @@
 #include "Comparative.h"
 #include "CostUi.h"
 #include "Cp1250.h"
-#include "KnownFolders.h"
 #include "MPorovTrhFrame.h"
 #include "MarketSheets.h"
 #include "PropertyTypes.h"
@@ -14,14 +13,12 @@
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXFile.h"
-#include "QXFiles.h"
 #include "QXImage.h"
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "SheetColumns.h"
-#include "System.h"
 #include "ValmeroMain.h"
 #include "volby.h"
 
@@ -53,9 +50,9 @@ void Enable(std::initializer_list<QWidget *> widgets, bool on)
 
 }  // namespace
 
-TQXSeam<bool (*)(QWidget *parent, const std::string &path)> &ComparablePhotoEditor()
+TQXSeam<bool (*)(TQXImage &image)> &ComparablePhotoEditor()
 {
-    static TQXSeam<bool (*)(QWidget *, const std::string &)> hook;
+    static TQXSeam<bool (*)(TQXImage &)> hook;
     return hook;
 }
 
@@ -194,28 +191,9 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
         if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM); program && program->TestData("DPI"))
             dpi = program->GetWord("DPI");
     };
-    QXImage1->OnImageEdit = [this](TQXImage *image) {
-        TQXDataObject *c = GetData();
-        const auto editor = *ComparablePhotoEditor();
-        TQXFile *photo = c ? c->GetFile("Main foto") : nullptr;
-        if (!photo || photo->IsEmpty() || !editor)
-            return;
-        const std::string folder = os::PrivateTempDir();
-        if (folder.empty())
-            return;
-        const TQXString base = SafeBaseName(TQXString(photo->GetName()));
-        const std::string path = folder + "/" + (base.IsEmpty() ? std::string("foto.jpg") : base.ToAnsiString());
-        photo->SaveFile(path);
-        if (editor(this, path)) {
-            TQXFile edited;
-            edited.LoadFile(path);
-            if (!edited.IsEmpty()) {
-                edited.ChangeName(photo->GetName());
-                *photo = edited;
-                image->GetData();
-            }
-        }
-        os::System().Remove(path);
+    QXImage1->OnImageEdit = [](TQXImage *image) {
+        if (const auto editor = *ComparablePhotoEditor())
+            editor(*image);
     };
     for (TQXRichText *text : {QXRichText1, QXRichText2})
         text->OnSetDefaultText = [this](TQXRichText *rich) {

@@ -60,7 +60,6 @@ private:
     bool FAbandoned = false;
 };
 
-// The photo editor the comparable's picture is edited in (the user-data windows hand it in):
-// edits the file at path in place, true when the user confirmed. Without one the picture's
-// edit command does nothing.
-TQXSeam<bool (*)(QWidget *parent, const std::string &path)> &ComparablePhotoEditor();
+// The photo editor's editing of a picture panel's file item (the user-data windows hand it
+// in); true when the item took the edited picture. Without one the edit command does nothing.
+TQXSeam<bool (*)(TQXImage &image)> &ComparablePhotoEditor();
