@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "DataModuleDPN.h"
 #include "DpnClasses.h"
+#include "BufferedStream.h"
 #include "FileLock.h"
 #include "ILexikon.h"
 #include "QXDataClass.h"
@@ -59,30 +60,65 @@ bool Exists(const std::string &path)
     return os::System().Stat(path, st, false) == 0;
 }
 
-// Reads the whole file open on fd from its start; false (errno set) on a read error or when
-// it is longer than limit.
-bool ReadAllFd(int fd, std::string &bytes, size_t limit)
-{
-    bytes.clear();
-    if (os::System().Seek(fd, 0, SEEK_SET) < 0)
-        return false;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = os::System().Read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+// The list file open on the store's locked descriptor as a stream that does not own it. A list
+// is mostly thumbnails (some 150 MB for 10 000 records): read through a buffer, the only copy
+// of a thumbnail is the one its record keeps; a whole-file copy first costs more than the
+// parsing. The size is taken once (the list is locked: no other program writes it).
+class TListFileStream : public TStream {
+public:
+    explicit TListFileStream(int fd) : FFd(fd) {}
+    // False (errno set) when the descriptor cannot be read from its start.
+    bool Open(size_t limit)
+    {
+        struct stat st {};
+        if (os::System().Seek(FFd, 0, SEEK_SET) < 0 || os::System().FileStat(FFd, st) != 0)
             return false;
-        }
-        if (n == 0)
-            return true;
-        if (bytes.size() + size_t(n) > limit) {
+        if (st.st_size < 0 || size_t(st.st_size) > limit) {
             errno = EFBIG;
             return false;
         }
-        bytes.append(buffer, size_t(n));
+        FSize = st.st_size;
+        return true;
     }
-}
+    int64_t Read(void *buffer, int64_t count) override
+    {
+        int64_t done = 0;
+        count = std::min(count, FSize - FPosition);
+        while (done < count) {
+            const ssize_t n = os::System().Read(FFd, static_cast<char *>(buffer) + done, size_t(count - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                FError = n < 0 ? errno : 0;
+                break;
+            }
+            done += n;
+        }
+        FPosition += done;
+        return done;
+    }
+    int64_t Write(const void *, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override
+    {
+        const int64_t to = origin == TSeekOrigin::soBeginning ? offset
+                           : origin == TSeekOrigin::soCurrent ? FPosition + offset
+                                                               : FSize + offset;
+        if (to != FPosition && os::System().Seek(FFd, off_t(to), SEEK_SET) >= 0)
+            FPosition = to;
+        return FPosition;
+    }
+    void SetSize(int64_t) override {}
+    int64_t Size() override { return FSize; }
+
+protected:
+    int LastSystemError() const override { return FError; }
+
+private:
+    int FFd;
+    int64_t FSize = 0;
+    int64_t FPosition = 0;
+    int FError = 0;
+};
 
 void FillMemory(TMemoryStream &stream, const std::string &bytes)
 {
@@ -230,8 +266,10 @@ void TProvDB::Load()
         sys.Remove(sharing);
         return;
     }
-    std::string bytes;
-    if (ReadAllFd(fd, bytes, kListLimit) && !bytes.empty() && uint8_t(bytes[0]) > kListVersion) {
+    TListFileStream file(fd);
+    uint8_t version = 0;
+    const bool readable = file.Open(kListLimit) && file.Read(&version, 1) == 1;
+    if (readable && version > kListVersion) {
         QXMessageBox(NewerListText(), kCaption, MB_OK | MB_ICONWARNING);
         // the newer program's list is left as it is: this run writes item files only, and the
         // loading flag stays so that the message comes once
@@ -240,7 +278,11 @@ void TProvDB::Load()
         return;
     }
     try {
-        ReadList(bytes);
+        if (!readable)
+            throw EQXException("Soubor porovnatelných nemovitostí nelze přečíst."_cz);
+        file.SetPosition(0);
+        TBufferedReadStream buffered(file, size_t(1) << 20);
+        ReadList(buffered);
     } catch (const std::exception &) {
         FItems->Clear(true);
         RebuildList();
@@ -248,7 +290,7 @@ void TProvDB::Load()
     FLoading = false;
 }
 
-void TProvDB::ReadList(const std::string &bytes)
+void TProvDB::ReadList(TStream &bytes)
 {
     auto list = std::make_unique<TQXList>();
     ReadDpnList(bytes, *list);
@@ -602,31 +644,39 @@ void CheckRecords(const TQXList &records)
     }
 }
 
-// The version byte of a file, and the stream after it when the version is one of ours.
-uint8_t OpenVersioned(const std::string &bytes, uint8_t newest, TMemoryStream &in)
+// The version byte of a file, the stream left after it.
+uint8_t ReadVersion(TStream &in)
 {
     RegisterComparablesDataClasses();
-    if (bytes.empty())
+    uint8_t version = 0;
+    if (in.Read(&version, 1) != 1)
         throw EQXException("Soubor porovnatelných nemovitostí je prázdný."_cz);
-    const uint8_t version = uint8_t(bytes[0]);
-    if (version <= newest) {
-        FillMemory(in, bytes);
-        in.SetPosition(1);
-    }
     return version;
+}
+
+uint8_t OpenVersioned(const std::string &bytes, TMemoryStream &in)
+{
+    FillMemory(in, bytes);
+    return ReadVersion(in);
 }
 
 }  // namespace
 
+uint8_t ReadDpnList(TStream &bytes, TQXList &records)
+{
+    const uint8_t version = ReadVersion(bytes);
+    if (version > kListVersion)
+        return version;
+    records.Read(bytes);
+    CheckRecords(records);
+    return version;
+}
+
 uint8_t ReadDpnList(const std::string &bytes, TQXList &records)
 {
     TMemoryStream in;
-    const uint8_t version = OpenVersioned(bytes, kListVersion, in);
-    if (version > kListVersion)
-        return version;
-    records.Read(in);
-    CheckRecords(records);
-    return version;
+    FillMemory(in, bytes);
+    return ReadDpnList(in, records);
 }
 
 std::unique_ptr<TQXDataClassObject> ReadDpnItem(const std::string &bytes, bool *intact)
@@ -660,7 +710,7 @@ std::unique_ptr<TQXDataClassObject> ReadDpnItem(const std::string &bytes, bool *
 uint8_t ReadOldDpnStore(const std::string &bytes, TQXList &records, const std::function<void()> &beforeRecords)
 {
     TMemoryStream in;
-    const uint8_t version = OpenVersioned(bytes, kOldStoreVersion, in);
+    const uint8_t version = OpenVersioned(bytes, in);
     if (version > kOldStoreVersion)
         return version;
     if (version >= 2)

@@ -44,6 +44,7 @@ class TQXDateTime;
 class TQXFile;
 class TQXList;
 class TMemoryStream;
+class TStream;
 
 class TProvDB {
 public:
@@ -88,7 +89,7 @@ public:
     const std::string &SaveError() const { return FSaveError; }
 
 private:
-    void ReadList(const std::string &bytes);
+    void ReadList(TStream &bytes);
     bool AddItemFile(const std::string &path, uint32_t id);
     bool WriteItemFile(TQXDataObject &record, TQXDataObject &detail);
     uint32_t ReserveId(uint32_t after);
@@ -125,6 +126,8 @@ uint32_t GetRelevance(TQXDataObject &search, TQXDataObject &record);
 // The records of a list file; returns its version byte. A version above 5 reads nothing;
 // damage throws EQXException (or the stream's error).
 uint8_t ReadDpnList(const std::string &bytes, TQXList &records);
+// The same from a stream at the file's start (the store's load reads its file through one).
+uint8_t ReadDpnList(TStream &bytes, TQXList &records);
 // The record of an item file, always of DC_DPN_ITEM: a damaged one holds the defaults, one
 // naming another class its same-named items; intact tells which.
 std::unique_ptr<TQXDataClassObject> ReadDpnItem(const std::string &bytes, bool *intact = nullptr);

@@ -166,6 +166,41 @@ TEST_F(LocalStoreTest, NewRecordsTakeTheLargestIdentifierPlusOneAndItemFilesStar
     EXPECT_EQ(again.ReadDetail(10), nullptr);
 }
 
+// The list is read from its locked descriptor through a buffer: reads that come in short
+// pieces or are interrupted still give every record with its thumbnail from the list itself.
+TEST_F(LocalStoreTest, ListIsReadWholeWhateverTheReadsDeliver)
+{
+    {
+        TProvDB store(Folder);
+        for (const char *name : {"prvni", "druhy", "treti"}) {
+            Object item = NewItem(name);
+            // no main photograph: a list rebuilt from the item files would have no thumbnails
+            SetFile(*item, "Main minifoto", std::string(700, name[0]), "mini.bmp");
+            store.Add(*item);
+        }
+        ASSERT_TRUE(store.Save());
+    }
+    struct TPieceSystem : testsupport::FaultySystem {
+        int Calls = 0;
+        ssize_t Read(int fd, void *buffer, size_t count) override
+        {
+            if (++Calls % 5 == 0) {
+                errno = EINTR;
+                return -1;
+            }
+            return FaultySystem::Read(fd, buffer, std::min<size_t>(count, 97));
+        }
+    } pieces;
+    TProvDB again(Folder);
+    again.EnsureLoaded();
+    ASSERT_EQ(Names(again), (std::vector<std::string>{"druhy", "prvni", "treti"}));
+    for (const char *name : {"prvni", "druhy", "treti"}) {
+        TQXFile *mini = Find(again, name)->GetFile("Main minifoto");
+        EXPECT_EQ(std::string(mini->GetFile().Memory(), mini->GetSize()), std::string(700, name[0])) << name;
+    }
+    EXPECT_GT(pieces.Calls, 30);
+}
+
 TEST_F(LocalStoreTest, SaveKeepsThePreviousListAsBackup)
 {
     TProvDB store(Folder);
