@@ -4,6 +4,7 @@
 #include "KatastrEvalWindow.h"
 #include "MFotoEditor.h"
 #include "MBuildingFrames.h"
+#include "MPorovTrhFrame.h"
 #include "MPorovTrhItem.h"
 #include "MarketUi.h"
 #include "UserDataUi.h"
