@@ -16,6 +16,7 @@
 #include "ExportNames.h"
 #include "MailSend.h"
 #include "volby.h"
+#include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -28,6 +29,7 @@
 #include "QXImage.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
+#include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "ReportCompose.h"
@@ -346,7 +348,7 @@ TEST_F(BankProtocolWindowTest, ProtocolAsPdf)
             RebuildBQProtocolBuildings(Review.get(), *p);
         const std::string pdf = folder + "/protocol" + std::to_string(c.Type) + ".pdf";
         ASSERT_TRUE(w->ComposeProtocolPdf(Review.get(), Utf8ToQX(pdf)));
-        const std::string text = banktest::PdfText(pdf);
+        const std::string text = testsupport::PdfText(pdf);
         for (const std::string &shown : c.Shown)
             EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
         for (const std::string &absent : c.Absent)
@@ -485,7 +487,7 @@ TEST_F(BankProtocolWindowTest, MailedAsPdfToTheContactWithTheBankInCopy)
         EXPECT_EQ(call.Cc, c.Cc);
         EXPECT_EQ(call.Subject, "Petr Novák - Dohlídka - PDF soubor");
         EXPECT_EQ(call.Attachments, pdf);
-        EXPECT_NE(banktest::PdfText(pdf).find("ZPRÁVA O STAVU VÝSTAVBY"), std::string::npos);
+        EXPECT_NE(testsupport::PdfText(pdf).find("ZPRÁVA O STAVU VÝSTAVBY"), std::string::npos);
     }
 }
 
