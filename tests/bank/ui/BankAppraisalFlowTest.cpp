@@ -1,0 +1,447 @@
+// The whole bank appraisal through the program's main window (offscreen): a new bank document,
+// its title page filled by the user (client with the post code from the register, purpose,
+// dates, estimate number), the ownership sheet read from an identification file, a family house
+// valued on the cost page and by the comparative method with two comparables, the usual price on
+// the recapitulation, then the report as PDF, the SPZ file and the signed package for the bank.
+#include "BankPackageCommand.h"
+#include "BankData.h"
+#include "BankUi.h"
+#include "SpzAppraisals.h"
+#include "SpzExport.h"
+#include "SpzWriter.h"
+#include "TestSigner.h"
+
+#include "Cp1250.h"
+#include "HookGuard.h"
+#include "Lexikon.h"
+#include "MBQRekapitulace.h"
+#include "MBQTitulniStranaFrame.h"
+#include "MBuildingFrames.h"
+#include "MarketUi.h"
+#include "MCreateFileDialog.h"
+#include "Golden.h"
+#include "MHeaderFrame.h"
+#include "MKindFrames.h"
+#include "MMainWindow.h"
+#include "MPorovTrhFrame.h"
+#include "MPorovTrhItem.h"
+#include "MPosudek.h"
+#include "MVecnaTrh.h"
+#include "MPodlaziFrame.h"
+#include "PdfText.h"
+#include "Posudek.h"
+#include "PrepareData.h"
+#include "ProgramFolders.h"
+#include "QXAppStatus.h"
+#include "QXButton.h"
+#include "QXDefs.h"
+#include "QXDoubleEdit.h"
+#include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXQtPlatform.h"
+#include "QXRichTextStore.h"
+#include "QXSelection.h"
+#include "QXSheet.h"
+#include "QXStringEdit.h"
+#include "Rules.h"
+#include "SheetColumns.h"
+#include "TestSupport.h"
+#include "TypeText.h"
+#include "ValmeroMain.h"
+#include "volby.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BankAppraisalFlowTest : public ::testing::Test {
+public:
+    BankAppraisalFlowTest()
+        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              return QXDefaultButton(flags);
+          })
+    {
+        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
+        RegisterValmero();
+        RegisterCostFrames();
+        RegisterMarketFrames();
+        RegisterBankWindows();
+        SetBQExpertOptionsProc(&spzappraisals::Expert);
+        // the register the program's build made of the shipped data
+        TQXReview::LexiconFactory.Set(
+            [] { return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>(std::string(VALMERO_TEST_DATA_DIR))); });
+        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
+        PackageCertificateChooser.Set([this] { return static_cast<ICertificateChooser *>(&Chooser); });
+        FreeOptions();
+        GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", true);
+        GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
+        Window = std::make_unique<TFMainWindow>();
+        InstallQtDocumentServices(Window->ValApplication());
+        InitApplication(*Window);
+        Window->resize(1300, 950);
+        Window->show();
+        Window->activateWindow();
+        QCoreApplication::processEvents();
+        GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
+        Window->FileDialog = [this](TFileRequest &request) {
+            if (Chosen.empty())
+                return false;
+            request.Chosen = QString::fromStdString(Chosen.front());
+            Chosen.pop_front();
+            return true;
+        };
+        // the PDF writer's notices are the platform's boxes: read and closed as the user would
+        QObject::connect(&FNotices, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                Notices.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+        FNotices.start(20);
+    }
+    ~BankAppraisalFlowTest() override
+    {
+        FNotices.stop();
+        apptest::CloseDocumentWindows(*Window);
+        Window.reset();
+        FreeOptions();
+        Globals->SetDefaults();
+        SetBQExpertOptionsProc(nullptr);
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The page of the side bar's entry, opened as the user opens it.
+    QWidget *ShowPage(const char *caption)
+    {
+        QListWidget *bar = Posudek->SideBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (QXToUtf8(FromQString(bar->item(i)->text())) == caption) {
+                Q_EMIT bar->itemClicked(bar->item(i));
+                Settle();
+                return Posudek->CurrentPage();
+            }
+        ADD_FAILURE() << "no page " << caption;
+        return nullptr;
+    }
+
+    // A menu or dialog that closes leaves no window active here.
+    void Activate()
+    {
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+
+    // Typed into the edit, then focus moves on, which stores it.
+    void Type(QWidget *edit, const char *text)
+    {
+        QApplication::setActiveWindow(edit->window());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        TypeText(edit, QString::fromUtf8(text));
+        Posudek->SideBar()->setFocus();
+        Settle();
+    }
+
+    // Typed into the sheet's cell of the column (role) and line.
+    void TypeCell(TQXSheet *sheet, const char *role, int line, const char *text)
+    {
+        Activate();
+        sheet->FocusOnColRow(Column(sheet, role)->Index(), line);
+        Settle();
+        TypeText(QApplication::focusWidget(), QString::fromUtf8(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+    }
+
+    std::string Docs() const { return FFolders.Docs(); }
+
+    testsupport::HookGuard Guard;
+    spzappraisals::FixedClock Clock;
+    apptest::ProgramFolders FFolders;
+    TQXMessageSinkGuard FSink;
+    banktest::TScriptedChooser Chooser;
+    std::vector<std::string> Boxes, Notices;
+    std::deque<std::string> Chosen;
+    std::unique_ptr<TFMainWindow> Window;
+    TFPosudekBar *Posudek = nullptr;
+    QTimer FNotices;
+};
+
+// The archive's entries in order: names and bytes.
+std::vector<std::pair<std::string, std::string>> ReadZip(const std::string &path)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    int error = 0;
+    zip_t *archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        ADD_FAILURE() << "no archive " << path;
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string data(st.size, '\0');
+        zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(file, data.data(), st.size);
+        zip_fclose(file);
+        entries.emplace_back(st.name, data);
+    }
+    zip_close(archive);
+    return entries;
+}
+
+// Whole crowns with a blank between thousands, as the report prints them.
+std::string Amount(double value)
+{
+    const std::string digits = std::to_string(std::llround(value));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+// The identification file of the bank's cadastre service: one sheet in Kuřim with the house
+// and its parcel.
+const char kIdentification[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><IdentifikaceNemovitosti><ListyVlastnictvi>"
+    "<ListVlastnictvi><CisloLV>1234</CisloLV><KodKU>677655</KodKU>"
+    "<Stavby><Stavba><IdKN>S1</IdKN><CP>1234</CP><TypStavbyCode>1</TypStavbyCode>"
+    "<VyuzitiStavby>rodinný dům</VyuzitiStavby></Stavba></Stavby>"
+    "<Pozemky><Pozemek><IdKN>P1</IdKN><PCKmen>567</PCKmen><Vymera>820</Vymera><CislovaniCode>2</CislovaniCode>"
+    "</Pozemek></Pozemky></ListVlastnictvi>"
+    "</ListyVlastnictvi></IdentifikaceNemovitosti>";
+
+TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
+{
+    // a new document under its own name: the bank's methodology, a family house, its title
+    // page first
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->NameEdit()->setText(QStringLiteral("rodinny-dum"));
+        dialog->OKButtonClick();
+    });
+    Window->Action(QStringLiteral("BNew"))->trigger();
+    Settle();
+    Posudek = dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
+    ASSERT_TRUE(Posudek);
+    TQXReview *review = Posudek->Review();
+    TQXDataObject &d = review->Data;
+    ASSERT_EQ(review->Methodology->Id, TQXString("KRT_TREVANKA"));
+    ASSERT_EQ(d.GetWord("Typ nemovitosti"), 0);
+    auto *title = dynamic_cast<TFBQTitulniStranaFrame *>(Posudek->CurrentPage());
+    ASSERT_TRUE(title);
+
+    // The title page: estimate number, purpose from its menu, dates, the client with the post
+    // code the register gives for the town.
+    Type(title->QXStringEdit16, "123");
+    title->UcelPopupClick(0);
+    Type(title->QXStringEdit13, "10.6.2026");
+    Type(title->QXStringEdit7, "15.6.2026");
+    const std::pair<const char *, const char *> client[] = {
+        {"QXStringEdit3", "Petr"},          {"QXStringEdit5", "Novák"},        {"QXStringEdit11", "Stavby Novák s.r.o."},
+        {"QXStringEdit4", "Masarykova"},    {"QXStringEdit17", "12"},          {"QXStringEdit6", "OBJ-7"},
+        {"QXStringEdit8", "1.6.2026"},      {"QXStringEdit19", "Kuřim"},       {"QXStringEdit10", "Rodinný dům"},
+    };
+    for (const auto &[name, text] : client) {
+        auto *edit = title->findChild<TQXStringEdit *>(QString::fromLatin1(name));
+        ASSERT_TRUE(edit) << name;
+        Type(edit, text);
+    }
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    EXPECT_EQ(QXToUtf8(d.GetString("Číslo odhadu"_cz)), "123");
+    EXPECT_FALSE(d.GetString("Ucel oceneni").IsEmpty());
+    EXPECT_EQ(QXToUtf8(d.GetString("Datum započtení"_cz)), "10.6.2026");
+    EXPECT_EQ(QXToUtf8(d.GetString("Datum vyhotovení"_cz)), "15.6.2026");
+    EXPECT_EQ(QXToUtf8(d.GetString("Objednatel.Prijmeni")), "Novák");
+    EXPECT_EQ(QXToUtf8(d.GetString("Objednatel.Mesto")), "Kuřim");
+    // the post code the register gives for the town
+    EXPECT_EQ(QXToUtf8(d.GetString("Objednatel.PSC")), "664 34");
+    EXPECT_EQ(QXToUtf8(FromQString(title->QXStringEdit20->text())), "664 34");
+
+    // the ownership sheet from the identification file
+    testsupport::TempDir dir;
+    const std::string xml = (dir.Path() / "identifikace.xml").string();
+    std::ofstream(xml, std::ios::binary) << kIdentification;
+    static std::string chosenXml;
+    chosenXml = xml;
+    TFBQTitulniStranaFrame::ChooseXmlFile.Set([](QWidget *) { return QString::fromStdString(chosenXml); });
+    title->ReadFromXMLButtonClick();
+    Settle();
+    EXPECT_TRUE(d.GetBool("IsXMLLoaded"));
+    TQXList *sheets = d.GetList("Listy vlastnictvi");
+    ASSERT_EQ(sheets->GetSize(), 1);
+    auto *sheet = dynamic_cast<TQXDataObject *>(sheets->GetItem(0));
+    EXPECT_EQ(QXToUtf8(sheet->GetString("Název"_cz)), "1234");
+    EXPECT_EQ(sheet->GetDword("Kód KU"_cz), 677655u);
+    Boxes.clear();
+
+    // The cost page: the house's variant, one floor of 12 x 10 m and 3 m, its volume through
+    // the button, then its age.
+    auto *cost = dynamic_cast<TFVecnaTrh *>(ShowPage("Věcná hodnota"));
+    ASSERT_TRUE(cost);
+    {
+        TQXSelection *variants = cost->FHeaderFrame1->VarSelection;
+        int64_t id = -1;
+        for (const SelItem *item = variants->Params(); item && item->id != SEL_TABLE_END; ++item)
+            if (QXToUtf8(TQXString(item->text)) == "Rodinný a rekreační dům, rekreační chalupa")
+                id = item->id;
+        ASSERT_NE(id, -1);
+        variants->Choose(id);
+        Settle();
+    }
+    TQXMethod *house = cost->Method();
+    ASSERT_TRUE(house && house->Variant);
+    EXPECT_EQ(house->Variant->Id, TQXString("Domek BQK"));
+    auto *houseFrame = dynamic_cast<TFBuildingKindFrame *>(cost->MethodFrame());
+    ASSERT_TRUE(houseFrame);
+    TQXSheet *floors = houseFrame->FPodlaziFrameVecna1->QXSheet1;
+    Activate();
+    floors->FocusOnColRow(1, floors->GetLineCnt() - 1);
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    Settle();
+    TypeCell(floors, "Vyska", 0, "3");
+    TypeCell(floors, "Plocha", 0, "12*10");
+    QTest::mouseClick(houseFrame->FPodlaziFrameVecna1->QXButton3, Qt::LeftButton);
+    Settle();
+    house->Data.SetWord("Opotrebeni.Stari", 20);
+    house->Data.SetWord("Opotrebeni.Dalsi zivotnost", 80);
+    house->Data.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    // the floor areas the bank asks for (no edits of their own on this page)
+    house->Data.SetDouble("AdditionalBQ.PP obytna", 100);
+    house->Data.SetDouble("AdditionalBQ.Prepoctena plocha", 100);
+    Globals->DataChangedHook(nullptr);
+    const double costValue = house->Data.GetDouble("Cena");
+    ASSERT_GT(costValue, 0);
+    EXPECT_EQ(d.GetDouble("Vecna celkem SS"), costValue);
+
+    // The comparative method: two comparables, their prices and areas typed in their dialogs;
+    // no coefficients, so the value is the mean unit price times the house's 100 m2.
+    auto *comparison = dynamic_cast<TFVecnaTrh *>(ShowPage("Porovnávací metoda"));
+    ASSERT_TRUE(comparison);
+    // its one variant chosen shows the comparables
+    comparison->FHeaderFrame1->VarSelection->Choose(0);
+    Settle();
+    auto *market = dynamic_cast<TFPorovTrhFrame *>(comparison->MethodFrame());
+    ASSERT_TRUE(market);
+    TQXMethod *compared = comparison->Method();
+    ASSERT_TRUE(compared);
+    const struct {
+        const char *price, *area;
+    } comparables[] = {{"2000000", "80"}, {"2400000", "100"}};
+    for (const auto &c : comparables) {
+        market->AddButtonClick();
+        Settle();
+        ASSERT_FALSE(market->OpenDialogs().empty());
+        TFPorovTrhItem *dialog = market->OpenDialogs().back();
+        Type(dialog->QXDoubleEdit4, c.price);
+        Type(dialog->QXDoubleEdit1, c.area);
+        dialog->close();
+        Settle();
+    }
+    ASSERT_EQ(compared->Data.GetList("Seznam")->GetSize(), 2);
+    // the valued house's area taken over from the cost page
+    EXPECT_FALSE(market->QXDoubleEdit1->isEnabled());
+    EXPECT_EQ(compared->Data.GetDouble("Plocha"), 100);
+    const double comparative = compared->Data.GetDouble("Porovnavaci hodnota");
+    EXPECT_DOUBLE_EQ(comparative, (25000 + 24000) / 2 * 100);
+
+    // the recapitulation: the usual price the appraiser sets
+    auto *recap = dynamic_cast<TFBQRekapitulace *>(ShowPage("Rekapitulace"));
+    ASSERT_TRUE(recap);
+    Type(recap->CurrentPriceEdit, "2500000");
+    EXPECT_DOUBLE_EQ(d.GetDouble("Obvykla cena SS"), 2500000);
+
+    // What the bank's check asks beyond these pages (risks page, reasoning, the property's
+    // address and heating), set through the document the pages show.
+    d.SetString("Datum dokonceni", "1985");
+    d.SetByte("Ucel uveru", 2);
+    d.SetByte("Technicky stav", 1);
+    d.SetByte("Konstrukce", 2);
+    d.SetByte("Druh vyuziti", 0b100);
+    d.SetByte("Druh polohy", 0b10010);
+    d.SetByte("Vytapeni", 1);
+    house->Data.SetDword("AdditionalBQ.Garaz", 1);
+    auto reasoning = CreateRichTextStore();
+    reasoning->SetRtf("{\\rtf1\\ansi Cena odpovida trhu.}");
+    d.SetRichText("Zduvodneni ceny", reasoning.get());
+    for (const TRiskGroup &group : BankRiskGroups)
+        for (uint8_t i = 0; i < group.Count; ++i)
+            if (d.GetByte(group.DocumentItem, i) == 0)
+                d.SetByte(group.DocumentItem, 1, i);
+    house->Data.SetBool("AdditionalBQ.IsRozpocet", false);
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+
+    // the report as PDF beside the appraisal, named for the bank
+    const std::string base = "ZP_077@2026_123";
+    Window->Action(QStringLiteral("MPDF"))->trigger();
+    Settle();
+    const std::string pdf = Docs() + base + ".pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(Notices) << ::testing::PrintToString(Boxes);
+    const std::string text = testsupport::PdfText(pdf);
+    for (const char *shown : {"Petr Novák", "Stavby Novák s.r.o.", "Masarykova", "664 34 Kuřim", "LV 1234",
+                              "Listy vlastnictví 1234", "Věcná hodnota", "Porovnávací hodnota"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    for (const double value : {costValue})
+        EXPECT_NE(text.find(Amount(value)), std::string::npos) << Amount(value) << "\n" << text;
+    EXPECT_NE(text.find("Obvyklá cena 2 500 000 Kč"), std::string::npos) << text;
+
+    // the SPZ file, against its reviewed copy
+    Boxes.clear();
+    Window->Action(QStringLiteral("ExportSPZ"))->trigger();
+    Settle();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Výstup do SPZ souboru byl úspěšně dokončen"});
+    const std::string spz = testsupport::ReadFileBytes(Docs() + base + ".spz");
+    EXPECT_TRUE(testsupport::MatchesGolden("../data/spz/flow/" + base + ".spz", spz));
+
+    // the signed package: each file with a signature the test CA vouches for
+    Boxes.clear();
+    const std::string zip = Docs() + "balik.zip";
+    Chosen = {zip};
+    Window->Action(QStringLiteral("CreateForKRT"))->trigger();
+    Settle();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Balíček pro systém KRT byl vytvořen:\n" + zip});
+    const auto entries = ReadZip(zip);
+    std::vector<std::string> names;
+    for (const auto &[name, bytes] : entries)
+        names.push_back(name);
+    ASSERT_EQ(names, (std::vector<std::string>{base + ".spz", base + ".spz.p7s", base + ".pdf", base + ".pdf.p7s",
+                                               base + ".pos"}));
+    EXPECT_EQ(entries[0].second.rfind(spz.substr(0, spz.size()), 0), 0u);
+    EXPECT_EQ(banktest::VerifyDetached(entries[0].second, entries[1].second), 0);
+    EXPECT_EQ(banktest::VerifyDetached(entries[2].second, entries[3].second), 0);
+    EXPECT_EQ(Chooser.Calls, 1);
+}
+
+}  // namespace
