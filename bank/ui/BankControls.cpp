@@ -1,10 +1,15 @@
 #include "BankControls.h"
 
+#include "MMainWindow.h"
 #include "QXCheckBox.h"
+#include "QXReporter.h"
+#include "ReportStartup.h"
 #include "QXQt.h"
 
 #include <QFont>
 #include <QLabel>
+
+#include <memory>
 
 QLabel *BankLabel(QWidget *parent, const char *text, int x, int y, int width, bool bold)
 {
@@ -27,4 +32,16 @@ TQXCheckBox *BankBitBox(QWidget *parent, const char *caption, const char *item, 
     box->BitNr = bit;
     box->setGeometry(x, y, width, 20);
     return box;
+}
+
+TQXReporter *BankReporter()
+{
+    if (FMainWindow)
+        return &FMainWindow->QXReporter1();
+    static std::unique_ptr<TQXReporter> own = [] {
+        auto reporter = std::make_unique<TQXReporter>();
+        LoadReportCatalogue(*reporter);
+        return reporter;
+    }();
+    return own.get();
 }

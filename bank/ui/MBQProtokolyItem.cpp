@@ -109,18 +109,6 @@ void ConvertProtocolPhoto(QImage &image, TQXString &newName)
     newName = TrimExtension(newName) + TQXString(".jpg");
 }
 
-// A reporter with the catalogue: the main window's when the program has one.
-TQXReporter *ProtocolReporter()
-{
-    if (FMainWindow)
-        return &FMainWindow->QXReporter1();
-    static std::unique_ptr<TQXReporter> own = [] {
-        auto reporter = std::make_unique<TQXReporter>();
-        LoadReportCatalogue(*reporter);
-        return reporter;
-    }();
-    return own.get();
-}
 
 }  // namespace
 
@@ -502,7 +490,7 @@ bool TFBQProtokolyItem::ComposeProtocolPdf(TQXReview *review, const TQXString &f
     if (review == nullptr || d == nullptr)
         return false;
     TWPDocument text;
-    if (!ComposeBQProtocol(*ProtocolReporter(), *review, *d, text))
+    if (!ComposeBQProtocol(*BankReporter(), *review, *d, text))
         return false;
     TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
     const int quality = PdfJpegQuality(program ? program->GetByte("Kvalita PDF") : 1, 75);
@@ -523,7 +511,7 @@ void TFBQProtokolyItem::QXButton1Click()
     MessageWindow wait(TQXString("Probíhá sestavení protokolu ..."_cz), Qt::WaitCursor);
     CommitActiveEdit(this);
     TWPDocument text;
-    if (!ComposeBQProtocol(*ProtocolReporter(), *review, *d, text) || FMainWindow == nullptr)
+    if (!ComposeBQProtocol(*BankReporter(), *review, *d, text) || FMainWindow == nullptr)
         return;
     auto *doc = new TQXTextDocument();
     doc->SourceReview = review;

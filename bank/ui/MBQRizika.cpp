@@ -95,18 +95,6 @@ TQXRichText *RiskComment(QWidget *row, const char *item)
     return text;
 }
 
-// A reporter with the catalogue: the main window's when the program has one.
-TQXReporter *RiskReporter()
-{
-    if (FMainWindow)
-        return &FMainWindow->QXReporter1();
-    static std::unique_ptr<TQXReporter> own = [] {
-        auto reporter = std::make_unique<TQXReporter>();
-        LoadReportCatalogue(*reporter);
-        return reporter;
-    }();
-    return own.get();
-}
 
 }  // namespace
 
@@ -439,7 +427,7 @@ bool ShowBQConditionsWindow(QObject *from, const char *templateName)
     if (review == nullptr)
         return false;
     TWPDocument text;
-    if (!ComposeTemplate(*RiskReporter(), review, templateName, text))
+    if (!ComposeTemplate(*BankReporter(), review, templateName, text))
         return false;
     SetNextFormData(&review->Data, nullptr);
     std::unique_ptr<TFPPTHEdit> window(CreateForm<TFPPTHEdit>());
