@@ -215,7 +215,8 @@ void TFPorovTrh::UpdateFrame(int32_t, int32_t)
         return;
     FHeaderFrame1->SetupForMethod(FMethod, true);
     if (GetPropertyTypeGroup(DocumentPropertyType(FMethod->Review)) != PTG_COMMERCIAL) {
-        FHeaderFrame1->UsedCheckBox->setChecked(true);
+        // ticked through the data: the object counts in the recapitulation only when "Is used"
+        FHeaderFrame1->UsedCheckBox->SetChecked(true);
         FHeaderFrame1->UsedCheckBox->hide();
         FMethod->Used = true;
     }

@@ -353,6 +353,8 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     // its one variant chosen shows the comparables
     comparison->FHeaderFrame1->VarSelection->Choose(0);
     Settle();
+    // a family house's comparison is always used: the page ticks its hidden box
+    EXPECT_TRUE(comparison->FHeaderFrame1->UsedCheckBox->isHidden());
     auto *market = dynamic_cast<TFPorovTrhFrame *>(comparison->MethodFrame());
     ASSERT_TRUE(market);
     TQXMethod *compared = comparison->Method();
@@ -382,6 +384,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     ASSERT_TRUE(recap);
     Type(recap->CurrentPriceEdit, "2500000");
     EXPECT_DOUBLE_EQ(d.GetDouble("Obvykla cena SS"), 2500000);
+    EXPECT_DOUBLE_EQ(d.GetDouble("Porovnavaci SS"), comparative);
 
     // What the bank's check asks beyond these pages (risks page, reasoning, the property's
     // address and heating), set through the document the pages show.
@@ -413,7 +416,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     for (const char *shown : {"Petr Novák", "Stavby Novák s.r.o.", "Masarykova", "664 34 Kuřim", "LV 1234",
                               "Listy vlastnictví 1234", "Věcná hodnota", "Porovnávací hodnota"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
-    for (const double value : {costValue})
+    for (const double value : {costValue, comparative})
         EXPECT_NE(text.find(Amount(value)), std::string::npos) << Amount(value) << "\n" << text;
     EXPECT_NE(text.find("Obvyklá cena 2 500 000 Kč"), std::string::npos) << text;
 
