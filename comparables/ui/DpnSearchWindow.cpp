@@ -208,30 +208,10 @@ TFDBPorovTrhSearch::TFDBPorovTrhSearch(QWidget *parent) : TQXForm(parent)
     StavSelection->SetParams(DpnTechnicalStateSelItems());
     DruhSelection->SetParams(DpnKindSelItems(1));
     // the place tables of the values the request brings, built when first shown
-    KrajSelection->OnSetParams = [this](TQXSelection *) {
-        ILexikon *lexicon = Lexicon();
-        InstallPlaces(KrajSelection, FRegions, lexicon ? lexicon->GetKraje() : std::vector<TLexikonItem>(), false);
-    };
-    OkresSelection->OnSetParams = [this](TQXSelection *) {
-        ILexikon *lexicon = Lexicon();
-        TQXDataObject *d = GetData();
-        InstallPlaces(OkresSelection, FDistricts,
-                      lexicon && d ? lexicon->GetOkresy(d->GetByte("Region")) : std::vector<TLexikonItem>(), false);
-    };
-    ObecSelection->OnSetParams = [this](TQXSelection *) {
-        ILexikon *lexicon = Lexicon();
-        TQXDataObject *d = GetData();
-        InstallPlaces(ObecSelection, FMunicipalities,
-                      lexicon && d ? lexicon->GetObce(d->GetByte("Region"), d->GetByte("Okres"))
-                                   : std::vector<TLexikonItem>(),
-                      false);
-    };
-    KUSelection->OnSetParams = [this](TQXSelection *) {
-        ILexikon *lexicon = Lexicon();
-        TQXDataObject *d = GetData();
-        InstallPlaces(KUSelection, FAreas,
-                      lexicon && d ? lexicon->GetKUForObec(d->GetDword("Obec")) : std::vector<TLexikonItem>(), true);
-    };
+    KrajSelection->OnSetParams = [this](TQXSelection *) { InstallPlaces(KrajSelection, FRegions, Places(0), false); };
+    OkresSelection->OnSetParams = [this](TQXSelection *) { InstallPlaces(OkresSelection, FDistricts, Places(1), false); };
+    ObecSelection->OnSetParams = [this](TQXSelection *) { InstallPlaces(ObecSelection, FMunicipalities, Places(2), false); };
+    KUSelection->OnSetParams = [this](TQXSelection *) { InstallPlaces(KUSelection, FAreas, Places(3), true); };
 
     TypNemovitostiSelection->OnChangeData = [this](TQXSelection *, int64_t, bool fromLoad) {
         if (!fromLoad)
@@ -326,37 +306,41 @@ void TFDBPorovTrhSearch::TakeFirst(TQXSelection *selection)
     selection->SetData(&first, sopUser);
 }
 
-void TFDBPorovTrhSearch::KrajSelectionChangeData()
+std::vector<TLexikonItem> TFDBPorovTrhSearch::Places(int level)
 {
     ILexikon *lexicon = Lexicon();
     TQXDataObject *d = GetData();
-    if (!d)
+    if (!lexicon || (level > 0 && !d))
+        return {};
+    switch (level) {
+    case 0: return lexicon->GetKraje();
+    case 1: return lexicon->GetOkresy(d->GetByte("Region"));
+    case 2: return lexicon->GetObce(d->GetByte("Region"), d->GetByte("Okres"));
+    default: return lexicon->GetKUForObec(d->GetDword("Obec"));
+    }
+}
+
+void TFDBPorovTrhSearch::KrajSelectionChangeData()
+{
+    if (!GetData())
         return;
-    InstallPlaces(OkresSelection, FDistricts, lexicon ? lexicon->GetOkresy(d->GetByte("Region")) : std::vector<TLexikonItem>(),
-                  false);
+    InstallPlaces(OkresSelection, FDistricts, Places(1), false);
     TakeFirst(OkresSelection);
 }
 
 void TFDBPorovTrhSearch::OkresSelectionChangeData()
 {
-    ILexikon *lexicon = Lexicon();
-    TQXDataObject *d = GetData();
-    if (!d)
+    if (!GetData())
         return;
-    InstallPlaces(ObecSelection, FMunicipalities,
-                  lexicon ? lexicon->GetObce(d->GetByte("Region"), d->GetByte("Okres")) : std::vector<TLexikonItem>(),
-                  false);
+    InstallPlaces(ObecSelection, FMunicipalities, Places(2), false);
     TakeFirst(ObecSelection);
 }
 
 void TFDBPorovTrhSearch::ObecSelectionChangeData()
 {
-    ILexikon *lexicon = Lexicon();
-    TQXDataObject *d = GetData();
-    if (!d)
+    if (!GetData())
         return;
-    InstallPlaces(KUSelection, FAreas, lexicon ? lexicon->GetKUForObec(d->GetDword("Obec")) : std::vector<TLexikonItem>(),
-                  false);
+    InstallPlaces(KUSelection, FAreas, Places(3), false);
     TakeFirst(KUSelection);
 }
 

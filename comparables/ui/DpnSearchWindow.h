@@ -66,6 +66,9 @@ private:
     void InstallPlaces(TQXSelection *selection, std::unique_ptr<TPlaceTable> &slot, std::vector<TLexikonItem> items,
                        bool unassigned);
     void TakeFirst(TQXSelection *selection);
+    // The lexicon's places of a level (0 regions, 1 districts, 2 municipalities, 3 areas) under
+    // the request's chosen higher places; none without lexicon or request.
+    std::vector<TLexikonItem> Places(int level);
     void LayoutAttributes();
     void ApplyRange();
     void ClearResults();
