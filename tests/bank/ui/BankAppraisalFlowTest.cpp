@@ -14,6 +14,8 @@
 #include "Cp1250.h"
 #include "HookGuard.h"
 #include "Lexikon.h"
+#include "MBQProtokoly.h"
+#include "MBQProtokolyItem.h"
 #include "MBQRekapitulace.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MBuildingFrames.h"
@@ -34,6 +36,9 @@
 #include "ProgramFolders.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
+#include "QXDataSeq.h"
+#include "TextDocuments.h"
+#include "WPDocument.h"
 #include "QXDefs.h"
 #include "QXDoubleEdit.h"
 #include "QXList.h"
@@ -55,6 +60,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -82,7 +88,9 @@ public:
               return QXDefaultButton(flags);
           })
     {
-        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
+        // the decree's tables, and the dictionary the text windows' spelling loads
+        for (const char *shipped : {"decree", "spell"})
+            fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / shipped, FFolders.Root / "program" / shipped);
         RegisterValmero();
         RegisterCostFrames();
         RegisterMarketFrames();
@@ -182,6 +190,20 @@ public:
 
     std::string Docs() const { return FFolders.Docs(); }
 
+    // A new document under its own name, as "Nový" of the bank's edition makes it.
+    void NewDocument()
+    {
+        QTimer::singleShot(0, [] {
+            auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->NameEdit()->setText(QStringLiteral("rodinny-dum"));
+            dialog->OKButtonClick();
+        });
+        Window->Action(QStringLiteral("BNew"))->trigger();
+        Settle();
+        Posudek = dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
+    }
+
     testsupport::HookGuard Guard;
     spzappraisals::FixedClock Clock;
     apptest::ProgramFolders FFolders;
@@ -245,15 +267,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
 {
     // a new document under its own name: the bank's methodology, a family house, its title
     // page first
-    QTimer::singleShot(0, [] {
-        auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        dialog->NameEdit()->setText(QStringLiteral("rodinny-dum"));
-        dialog->OKButtonClick();
-    });
-    Window->Action(QStringLiteral("BNew"))->trigger();
-    Settle();
-    Posudek = dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
+    NewDocument();
     ASSERT_TRUE(Posudek);
     TQXReview *review = Posudek->Review();
     TQXDataObject &d = review->Data;
@@ -413,12 +427,18 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     const std::string pdf = Docs() + base + ".pdf";
     ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(Notices) << ::testing::PrintToString(Boxes);
     const std::string text = testsupport::PdfText(pdf);
+    // the property's address from the sheet's house number and the register's town; each
+    // comparable with its unit price; the usual price as the conclusion, never a sum of methods
     for (const char *shown : {"Petr Novák", "Stavby Novák s.r.o.", "Masarykova", "664 34 Kuřim", "LV 1234",
-                              "Listy vlastnictví 1234", "Věcná hodnota", "Porovnávací hodnota"})
+                              "Listy vlastnictví 1234", "Věcná hodnota", "Porovnávací hodnota",
+                              "Adresa nemovitosti 1234, Kuřim", "2 000 000 80,00 25 000", "2 400 000 100,00 24 000",
+                              "Plocha oceňované nemovitosti 100,00 m2",
+                              "ke dni 10.6.2026 činí 2 500 000 Kč slovy: dvamilionypětsettisíc"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     for (const double value : {costValue, comparative})
         EXPECT_NE(text.find(Amount(value)), std::string::npos) << Amount(value) << "\n" << text;
     EXPECT_NE(text.find("Obvyklá cena 2 500 000 Kč"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Cena celkem"), std::string::npos) << text;
 
     // the SPZ file, against its reviewed copy
     Boxes.clear();
@@ -445,6 +465,48 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     EXPECT_EQ(banktest::VerifyDetached(entries[0].second, entries[1].second), 0);
     EXPECT_EQ(banktest::VerifyDetached(entries[2].second, entries[3].second), 0);
     EXPECT_EQ(Chooser.Calls, 1);
+}
+
+// "Prohlédnout/Upravit dohlídku": the protocol composed from its template opens as an
+// editable text window of the main window, captioned like its appraisal.
+TEST_F(BankAppraisalFlowTest, ProtocolOpensAsTextWindow)
+{
+    NewDocument();
+    ASSERT_TRUE(Posudek);
+    auto *title = dynamic_cast<TFBQTitulniStranaFrame *>(Posudek->CurrentPage());
+    ASSERT_TRUE(title);
+    title->QXSelection2->Choose(1);  // a new building under construction has inspections
+    Settle();
+    Type(title->QXStringEdit16, "77");
+    auto *page = dynamic_cast<TFBQProtokoly *>(ShowPage("Dohlídky"));
+    ASSERT_TRUE(page);
+    page->QXDataSeq1->InsertOneItem(-1, nullptr);
+    Settle();
+    TQXList *protocols = Posudek->Review()->Data.GetList("Protokoly");
+    ASSERT_EQ(protocols->GetSize(), 1);
+    auto *protocol = dynamic_cast<TQXDataObject *>(protocols->GetItem(0));
+    page->QXDataSeq1->OnCreateInterface(page->QXDataSeq1, protocol);
+    Settle();
+    QPointer<TQXForm> opened(page->ProtocolWindow(protocol));
+    auto *window = dynamic_cast<TFBQProtokolyItem *>(opened.data());
+    ASSERT_TRUE(window);
+    const int before = Window->ValApplication().GetDocumentCount();
+
+    QTest::mouseClick(window->QXButton1, Qt::LeftButton);
+    Settle();
+
+    ASSERT_EQ(Window->ValApplication().GetDocumentCount(), before + 1);
+    auto *shown = dynamic_cast<TTextEditorWindow *>(Window->ValApplication().ActiveWindow());
+    ASSERT_TRUE(shown);
+    auto *doc = dynamic_cast<TQXTextDocument *>(Window->ValApplication().Document(before));
+    ASSERT_TRUE(doc);
+    const TWPDocument text = doc->CurrentText();
+    const std::string plain = text.GetText(0, text.GetCharCount(true));
+    EXPECT_NE(plain.find("Adresa nemovitosti"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("/77/"), std::string::npos) << plain;
+    EXPECT_EQ(QXToUtf8(shown->GetCaption()), QXToUtf8(Posudek->Review()->GetWindowCaption()));
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    delete opened.data();
 }
 
 }  // namespace
