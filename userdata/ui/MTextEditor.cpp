@@ -51,6 +51,11 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
 {
     setWindowTitle(ToQString("Textový editor"_cz));
     TQXRichText *edit = Editor();
+    // the template commands of a text are shown here in any case, underlined in fuchsia
+    TWPHiddenTextAttr hidden = edit->GetHiddenTextAttr();
+    hidden.Hidden = false;
+    hidden.UnderlineColor = 0xFF00FF;
+    edit->SetHiddenTextAttr(hidden);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FTextEditorFrame1);
