@@ -173,8 +173,9 @@ TSpellChecker *TextEditorSpellingTest::Spell = nullptr;
 TEST_F(TextEditorSpellingTest, MisspeltWordsAreMarkedAndTheMenuOffersSuggestions)
 {
     TFTextEditorFrame frame(nullptr);
-    // the maker's words, inflected and capitalised, are no misspellings
-    const char *text = "Pozednice a okapnici Trevanky nejsou chyby, nemovitsot ano.";
+    // the maker's words, inflected and capitalised, are no misspellings; a shown template
+    // command is no word
+    const char *text = "Pozednice a okapnici Trevanky nejsou chyby, nemovitsot ano.{\\v IFNEMOVITSOT}";
     ShowText(*frame.QXRichText1, text, 0);
     frame.SetReadOnly(false);
     EXPECT_EQ(MarkedWords(frame.QXRichText1), QStringList{QStringLiteral("nemovitsot")});
