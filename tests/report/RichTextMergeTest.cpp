@@ -35,25 +35,41 @@ TEST(RichTextMergeTest, LongParagraphsMergeByTheirEdits)
     EXPECT_EQ(merged[0].Text, retyped.Text) << "beyond the limit the view's text, hidden run gone with its sides";
 }
 
+// One to three paragraphs of a, b and c with the hidden A, B, C, … in a quarter of the places.
+std::vector<TWPParagraph> RandomSources(std::mt19937 &random)
+{
+    TWPCharAttr plain;
+    TWPCharAttr hidden;
+    hidden.Style = afsHidden;
+    std::vector<TWPParagraph> sources(1 + random() % 3);
+    char next = 'A';
+    for (TWPParagraph &s : sources)
+        for (int i = random() % 12; i > 0; --i) {
+            if (random() % 4 == 0)
+                s.Append(next++, hidden);
+            else
+                s.Append(static_cast<char>('a' + random() % 3), plain);
+        }
+    return sources;
+}
+
+std::vector<const TWPParagraph *> Pointers(const std::vector<TWPParagraph> &pars)
+{
+    std::vector<const TWPParagraph *> out;
+    for (const TWPParagraph &p : pars)
+        out.push_back(&p);
+    return out;
+}
+
 // Whatever the edits, the merged paragraphs show exactly what the view shows, and no hidden
 // character comes out twice or out of its order.
 TEST(RichTextMergeTest, RandomEditsComeOutAsTheViewShowsThem)
 {
     TWPDocument doc;
     TWPCharAttr plain;
-    TWPCharAttr hidden;
-    hidden.Style = afsHidden;
     std::mt19937 random(18);
     for (int round = 0; round < 300; ++round) {
-        std::vector<TWPParagraph> sources(1 + random() % 3);
-        char next = 'A';
-        for (TWPParagraph &s : sources)
-            for (int i = random() % 12; i > 0; --i) {
-                if (random() % 4 == 0)
-                    s.Append(next++, hidden);
-                else
-                    s.Append(static_cast<char>('a' + random() % 3), plain);
-            }
+        const std::vector<TWPParagraph> sources = RandomSources(random);
         // the view: the shown text with random deletions, insertions and paragraph ends
         std::string shown;
         for (size_t p = 0; p < sources.size(); ++p) {
@@ -77,12 +93,7 @@ TEST(RichTextMergeTest, RandomEditsComeOutAsTheViewShowsThem)
             else
                 views.back().Append(c, plain);
         }
-        std::vector<const TWPParagraph *> in, out;
-        for (const TWPParagraph &s : sources)
-            in.push_back(&s);
-        for (const TWPParagraph &v : views)
-            out.push_back(&v);
-        const std::vector<TWPParagraph> merged = MergeShownEdits(doc, in, out);
+        const std::vector<TWPParagraph> merged = MergeShownEdits(doc, Pointers(sources), Pointers(views));
         ASSERT_EQ(merged.size(), views.size()) << round;
         std::string hiddenSeen;
         for (size_t p = 0; p < merged.size(); ++p) {
@@ -164,18 +175,12 @@ TEST(RichTextMergeTest, ProtectedHiddenTextSurvivesRandomEdits)
     hidden.Style = afsHidden;
     std::mt19937 random(46);
     for (int round = 0; round < 300; ++round) {
-        std::vector<TWPParagraph> sources(1 + random() % 3);
+        const std::vector<TWPParagraph> sources = RandomSources(random);
         std::string allHidden;
-        char next = 'A';
-        for (TWPParagraph &s : sources)
-            for (int i = random() % 12; i > 0; --i) {
-                if (random() % 4 == 0) {
-                    allHidden += next;
-                    s.Append(next++, hidden);
-                } else {
-                    s.Append(static_cast<char>('a' + random() % 3), plain);
-                }
-            }
+        for (const TWPParagraph &p : sources)
+            for (size_t i = 0; i < p.Text.size(); ++i)
+                if (p.Attrs[i].Style & afsHidden)
+                    allHidden += p.Text[i];
         // the view shows everything; its edits may take hidden characters too
         std::vector<std::pair<char, bool>> shown;
         for (size_t p = 0; p < sources.size(); ++p) {
@@ -198,12 +203,8 @@ TEST(RichTextMergeTest, ProtectedHiddenTextSurvivesRandomEdits)
             else
                 views.back().Append(c, h ? hidden : plain);
         }
-        std::vector<const TWPParagraph *> in, out;
-        for (const TWPParagraph &s : sources)
-            in.push_back(&s);
-        for (const TWPParagraph &v : views)
-            out.push_back(&v);
-        const std::vector<TWPParagraph> merged = MergeShownEdits(doc, in, out, TWPHiddenInView::Protected);
+        const std::vector<TWPParagraph> merged =
+            MergeShownEdits(doc, Pointers(sources), Pointers(views), TWPHiddenInView::Protected);
         ASSERT_EQ(merged.size(), views.size()) << round;
         std::string hiddenSeen;
         for (size_t p = 0; p < merged.size(); ++p) {
