@@ -5,6 +5,7 @@
 #include "QXFormat.h"
 #include "QuickValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -204,6 +205,13 @@ void FillDocumentQuickValues(TQXDataObject &data, TQuickValues &values)
         values.Rozestavenost = data.GetDouble("Rozestavenost");
     if (typ != 0)
         values.VHCelkem_BS = data.GetDouble("Vecna celkem BS");
+}
+
+std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth)
+{
+    return {{TStatusPanelKind::OwnerDrawn, TQXString("ButtonPanel"), 70},
+            {TStatusPanelKind::Text, TQXString(), 140},
+            {TStatusPanelKind::Text, TQXString(), std::max(0, clientWidth - 210)}};
 }
 
 TStatusClick ClickStatusPanel(const std::vector<TStatusPanel> &panels, int x)

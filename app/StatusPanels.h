@@ -15,6 +15,7 @@ enum class TStatusPanelKind : uint8_t {
     Spacer,      // empty, left-aligned
     PageLayout,  // owner-drawn page-layout switch ("PageLayout")
     FieldView,   // owner-drawn field-view switch ("DisplayFieds")
+    OwnerDrawn,  // owner-drawn, nothing drawn in it ("ButtonPanel" of a text window)
 };
 
 struct TStatusPanel {
@@ -30,6 +31,11 @@ uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width);
 // The panels for a bar of clientWidth pixels, in display order; false (panels left as they
 // are) when nothing fits.
 bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels);
+
+// The panels of an active text window whose text does not have the focus (the text's focus
+// brings the tool panels): an owner-drawn one left empty, the window's own panel and one to
+// the bar's end. No Part gives either of the last two a text.
+std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth);
 
 // What a left click at x (bar coordinates) on the tool panels does to the rich text that has
 // the focus: the page-layout strip (x 3..18, 20..35, 37..52) and the field-view switch (x

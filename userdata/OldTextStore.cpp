@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "QXDefs.h"
+#include "QXDocument.h"
 #include "QXMessageSink.h"
 #include "System.h"
 #include "TextStore.h"
@@ -9,6 +10,7 @@
 #include "WPRtfWriter.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -303,6 +305,9 @@ void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir)
     if (QXMessageBox("Byl nalezen soubor programu VALPRE se zásobníkem textů.\n Chcete jej převést do programu Valmero?"_cz,
                      "Informace", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
+    // the program's wait window, up until the import ends (also over its error messages)
+    const std::unique_ptr<TQXBusyNotice> wait =
+        TQXDocument::BusyNotice ? TQXDocument::BusyNotice("Importuje se seznam textů ..."_cz) : nullptr;
     std::string bytes;
     std::vector<TOldText> texts;
     if (!os::ReadWholeFile(path, bytes, 1u << 30) || !ParseOldTextStore(bytes, texts)) {

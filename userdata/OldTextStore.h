@@ -43,5 +43,7 @@ bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts);
 
 // Asks whether to convert "val.gcl" of the user-data folder and adds its texts to the store
 // as changed user texts, writes the store and renames the file "val_gcl.bak". A damaged
-// file adds nothing and stays ("Soubor se zásobníkem textů je poškozen").
+// file adds nothing and stays ("Soubor se zásobníkem textů je poškozen"). After the answer
+// Yes the program's wait window (TQXDocument::BusyNotice) shows "Importuje se seznam textů
+// ..." until the import ends.
 void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-bool WPShownChar(const TWPCharAttr &a)
+bool WPShownChar(const TWPCharAttr &a, TWPHiddenInView hidden)
 {
-    return !(a.Style & (afsHidden | afsIsFootnote | afsIsInsertpoint | afsFieldStart | afsFieldEnd));
+    const uint32_t leftOut = afsIsFootnote | afsIsInsertpoint | afsFieldStart | afsFieldEnd;
+    return !(a.Style & (hidden == TWPHiddenInView::LeftOut ? leftOut | afsHidden : leftOut));
 }
 
 namespace
@@ -18,14 +19,14 @@ constexpr uint32_t kVisibleStyle = afsBold | afsItalic | afsUnderline | afsStrik
 constexpr int kMaxEdits = 1000;
 
 // Whether a character read back from the view is the document's character, perhaps
-// formatted anew (a picture: the same picture).
+// formatted anew (a picture: the same picture; a shown hidden character: a hidden one).
 bool SameChar(const TWPParagraph &s, size_t i, const TWPParagraph &b, size_t k)
 {
     const TWPCharAttr &x = s.Attrs[i];
     const TWPCharAttr &y = b.Attrs[k];
     if ((x.Style | y.Style) & afsIsObject)
         return (x.Style & y.Style & afsIsObject) && x.Ref == y.Ref;
-    return s.Text[i] == b.Text[k];
+    return s.Text[i] == b.Text[k] && (x.Style & afsHidden) == (y.Style & afsHidden);
 }
 
 // The document's attributes of a kept character with what the view shows of it: the view
@@ -104,8 +105,9 @@ std::vector<std::pair<int, int>> KeptPairs(int n, int m, Eq eq, int maxEdits)
 } // namespace
 
 std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vector<const TWPParagraph *> &sources,
-                                          const std::vector<const TWPParagraph *> &views)
+                                          const std::vector<const TWPParagraph *> &views, TWPHiddenInView hidden)
 {
+    const bool protect = hidden == TWPHiddenInView::Protected;
     // Every character of the sources in order with the paragraph ends between them, and which
     // of them the view shows (the ends count as shown).
     std::vector<TPlace> raw;
@@ -117,7 +119,7 @@ std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vec
         }
         const TWPParagraph &s = *sources[p];
         for (size_t i = 0; i < s.Text.size(); ++i) {
-            if (WPShownChar(s.Attrs[i]))
+            if (WPShownChar(s.Attrs[i], hidden))
                 shown.push_back(static_cast<int>(raw.size()));
             raw.push_back({static_cast<int>(p), static_cast<int>(i)});
         }
@@ -139,21 +141,54 @@ std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vec
                         *views[static_cast<size_t>(y.Par)], static_cast<size_t>(y.Index));
     };
     const int n = static_cast<int>(shown.size()), m = static_cast<int>(view.size());
-    // The common head and tail first: typing mostly touches a small middle.
-    int head = 0;
-    while (head < n && head < m && eq(head, head))
-        ++head;
-    int tail = 0;
-    while (tail < n - head && tail < m - head && eq(n - 1 - tail, m - 1 - tail))
-        ++tail;
     std::vector<std::pair<int, int>> kept;
-    for (int i = 0; i < head; ++i)
-        kept.emplace_back(i, i);
-    for (const auto &[a, b] : KeptPairs(
-             n - head - tail, m - head - tail, [&](int a, int b) { return eq(head + a, head + b); }, kMaxEdits))
-        kept.emplace_back(head + a, head + b);
-    for (int i = tail; i > 0; --i)
-        kept.emplace_back(n - i, m - i);
+    // The kept pairs of shown items [a0, a1) and view items [b0, b1): the common head and
+    // tail first, typing mostly touches a small middle.
+    auto keepRange = [&](int a0, int a1, int b0, int b1) {
+        int head = 0;
+        while (a0 + head < a1 && b0 + head < b1 && eq(a0 + head, b0 + head))
+            ++head;
+        int tail = 0;
+        while (tail < a1 - a0 - head && tail < b1 - b0 - head && eq(a1 - 1 - tail, b1 - 1 - tail))
+            ++tail;
+        for (int i = 0; i < head; ++i)
+            kept.emplace_back(a0 + i, b0 + i);
+        const int from = a0 + head, viewFrom = b0 + head;
+        for (const auto &[a, b] : KeptPairs(
+                 a1 - a0 - head - tail, b1 - b0 - head - tail, [&](int a, int b) { return eq(from + a, viewFrom + b); },
+                 kMaxEdits))
+            kept.emplace_back(from + a, viewFrom + b);
+        for (int i = tail; i > 0; --i)
+            kept.emplace_back(a1 - i, b1 - i);
+    };
+    auto isHiddenItem = [&](const TPlace &at, const std::vector<const TWPParagraph *> &pars) {
+        return !at.IsEnd() && (pars[static_cast<size_t>(at.Par)]->Attrs[static_cast<size_t>(at.Index)].Style & afsHidden);
+    };
+    if (protect) {
+        // Protected characters are where the view shows them: they are matched first, and the
+        // rest between them.
+        std::vector<int> hiddenShown, hiddenView;
+        for (int a = 0; a < n; ++a)
+            if (isHiddenItem(raw[static_cast<size_t>(shown[static_cast<size_t>(a)])], sources))
+                hiddenShown.push_back(a);
+        for (int b = 0; b < m; ++b)
+            if (isHiddenItem(view[static_cast<size_t>(b)], views))
+                hiddenView.push_back(b);
+        int a0 = 0, b0 = 0;
+        for (const auto &[i, j] : KeptPairs(
+                 static_cast<int>(hiddenShown.size()), static_cast<int>(hiddenView.size()),
+                 [&](int i, int j) { return eq(hiddenShown[static_cast<size_t>(i)], hiddenView[static_cast<size_t>(j)]); },
+                 kMaxEdits)) {
+            const int a = hiddenShown[static_cast<size_t>(i)], b = hiddenView[static_cast<size_t>(j)];
+            keepRange(a0, a, b0, b);
+            kept.emplace_back(a, b);
+            a0 = a + 1;
+            b0 = b + 1;
+        }
+        keepRange(a0, n, b0, m);
+    } else {
+        keepRange(0, n, 0, m);
+    }
     kept.emplace_back(n, m);
 
     std::vector<TWPParagraph> out(1);
@@ -177,7 +212,10 @@ std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vec
                 continue;
             }
             const TWPParagraph &b = *views[static_cast<size_t>(at.Par)];
-            out.back().Append(b.Text[static_cast<size_t>(at.Index)], b.Attrs[static_cast<size_t>(at.Index)]);
+            TWPCharAttr a = b.Attrs[static_cast<size_t>(at.Index)];
+            if (protect)
+                a.Style &= ~afsHidden;
+            out.back().Append(b.Text[static_cast<size_t>(at.Index)], a);
         }
     };
     auto rawOf = [&](int item) { return item < n ? shown[static_cast<size_t>(item)] : static_cast<int>(raw.size()); };
@@ -212,6 +250,23 @@ std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vec
             emitRaw(from, fieldStart);
             emitTyped(b0 + 1, b1);
             emitRaw(fieldStart, to);
+        } else if (protect) {
+            // Protected characters stay; what else lies between two deleted characters goes
+            // with them.
+            emitRaw(from, shown[static_cast<size_t>(a0 + 1)]);
+            bool typed = false;
+            for (int a = a0 + 1; a < a1; ++a) {
+                const int r = shown[static_cast<size_t>(a)];
+                if (isHiddenItem(raw[static_cast<size_t>(r)], sources)) {
+                    emitSource(raw[static_cast<size_t>(r)]);
+                } else if (!typed) {
+                    emitTyped(b0 + 1, b1);
+                    typed = true;
+                }
+            }
+            if (!typed)
+                emitTyped(b0 + 1, b1);
+            emitRaw(shown[static_cast<size_t>(a1 - 1)] + 1, to);
         } else {
             // What lies between two deleted characters goes with them.
             emitRaw(from, shown[static_cast<size_t>(a0 + 1)]);

@@ -12,8 +12,12 @@
 
 #include <vector>
 
+// What the view does with hidden text: leaves it out, shows it to be edited as any text,
+// or shows it protected (the user's deletions never take it, typed text is never hidden).
+enum class TWPHiddenInView : uint8_t { LeftOut, Shown, Protected };
+
 // Whether the view shows a character with these attributes.
-bool WPShownChar(const TWPCharAttr &a);
+bool WPShownChar(const TWPCharAttr &a, TWPHiddenInView hidden = TWPHiddenInView::LeftOut);
 
 // The paragraphs `sources` of doc (consecutive, in order) as the view now shows them in
 // `views` (one paragraph read back from each block, in order). Gives one paragraph per view
@@ -23,5 +27,9 @@ bool WPShownChar(const TWPCharAttr &a);
 //   at either edge of a field's text stays outside the field.
 // - Paragraph ends match paragraph ends, so Enter splits a paragraph with its hidden text on
 //   either side and Backspace joins two with everything both held.
+// - Hidden text the view shows is matched as the view's hidden characters; protected, it
+//   stays where the user deleted it and typed text goes where the first deleted visible
+//   character was.
 std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vector<const TWPParagraph *> &sources,
-                                          const std::vector<const TWPParagraph *> &views);
+                                          const std::vector<const TWPParagraph *> &views,
+                                          TWPHiddenInView hidden = TWPHiddenInView::LeftOut);

@@ -12,6 +12,7 @@
 #include "QXRichText.h"
 #include "ShellTools.h"
 #include "SpellChecker.h"
+#include "WPQtDocument.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -222,6 +223,17 @@ void InstallZoomBox(TFMainWindow &w)
 
 // ---- spelling
 
+// Whether the character of a block is shown hidden text: a template command is no word.
+bool ShownCommand(const QTextBlock &b, int offset)
+{
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (b.position() + offset < f.position() + f.length())
+            return f.charFormat().property(WPHiddenCharProperty).isValid();
+    }
+    return false;
+}
+
 class TSpellMarker : public QObject {
 public:
     explicit TSpellMarker(QTextEdit *edit) : QObject(edit), FEdit(edit), FTimer(new QTimer(this))
@@ -254,7 +266,7 @@ public:
                     while (j < text.size() && text[j].isLetter())
                         ++j;
                     const QString word = text.mid(i, j - i);
-                    if (!spell.Check(word.toStdString())) {
+                    if (!spell.Check(word.toStdString()) && !ShownCommand(b, i)) {
                         QTextEdit::ExtraSelection s;
                         s.format = format;
                         s.cursor = QTextCursor(FEdit->document());

@@ -59,6 +59,7 @@ void TQuickValuesBar::paintEvent(QPaintEvent *)
             }
             break;
         case TStatusPanelKind::Spacer:
+        case TStatusPanelKind::OwnerDrawn:
             break;
         }
         x += panel.Width;

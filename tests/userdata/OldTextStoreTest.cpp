@@ -4,6 +4,8 @@
 #include "TextStore.h"
 
 #include "Cp1250.h"
+#include "HookGuard.h"
+#include "QXDocument.h"
 #include "QXMessageSink.h"
 #include "System.h"
 #include "TestSupport.h"
@@ -181,6 +183,7 @@ TEST(OldTextStoreTest, ADamagedFileGivesNothing)
     }
 }
 
+// The wait window's opening and closing, each with the number of message boxes shown before.
 struct TImport {
     TImport()
     {
@@ -193,12 +196,29 @@ struct TImport {
             Shown.push_back(caption.ToAnsiString() + ": " + text.ToAnsiString());
             return (flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
         });
+        testsupport::HookGuard hooks;
+        Running = this;
+        TQXDocument::BusyNotice = [](const TQXString &text) -> std::unique_ptr<TQXBusyNotice> {
+            return std::make_unique<TNotice>(text);
+        };
         ImportOldTextStore(Store, User.Path().string());
+        Running = nullptr;
     }
+    struct TNotice : TQXBusyNotice {
+        explicit TNotice(const TQXString &text)
+        {
+            Running->Notices.push_back("open " + text.ToAnsiString() + " @" + std::to_string(Running->Shown.size()));
+        }
+        ~TNotice() override { Running->Notices.push_back("close @" + std::to_string(Running->Shown.size())); }
+    };
+    static inline TImport *Running = nullptr;
     TempDir User;
     TZasobnikTextu Store;
     std::vector<std::string> Shown;
+    std::vector<std::string> Notices;
 };
+
+const std::vector<std::string> kWaitOverOneBox = {"open Importuje se seznam textů ... @1"_cz, "close @2"};
 
 const std::string kQuestion =
     std::string("Informace: ") + "Byl nalezen soubor programu VALPRE se zásobníkem textů.\n Chcete jej převést do programu Valmero?"_cz;
@@ -210,6 +230,7 @@ TEST(OldTextStoreTest, AnImportAddsChangedTextsWritesThemAndRenamesTheFile)
                                      {"", 2, {{"Nic", {StringBlock("x")}}}}});
     f.Run(gcl, IDYES);
     EXPECT_EQ(f.Shown, (std::vector<std::string>{kQuestion, "Chyba: Nalezen neznámý formát"_cz}));
+    EXPECT_EQ(f.Notices, kWaitOverOneBox);
     ASSERT_EQ(f.Store.Count(), 2);
     EXPECT_EQ(Paragraphs(f.Store.GetItem(0).Body), "Kopana");
     EXPECT_EQ(f.Store.GetItem(0).Category, 16);
@@ -238,15 +259,18 @@ TEST(OldTextStoreTest, NoOrADamagedFileLeavesTheFileAndTheStore)
         std::string Bytes;
         int Answer;
         std::vector<std::string> Shown;
+        std::vector<std::string> Notices;
     } cases[] = {
-        {"no", good, IDNO, {kQuestion}},
-        {"yes, a wrong header", "Generalized Clipboard Filf\x1A" + good.substr(27), IDYES, {kQuestion, damaged}},
-        {"yes, cut inside the second text", cut, IDYES, {kQuestion, damaged}},
+        {"no", good, IDNO, {kQuestion}, {}},
+        {"yes, a wrong header", "Generalized Clipboard Filf\x1A" + good.substr(27), IDYES, {kQuestion, damaged},
+         kWaitOverOneBox},
+        {"yes, cut inside the second text", cut, IDYES, {kQuestion, damaged}, kWaitOverOneBox},
     };
     for (const auto &c : cases) {
         TImport f;
         f.Run(c.Bytes, c.Answer);
         EXPECT_EQ(f.Shown, c.Shown) << c.Name;
+        EXPECT_EQ(f.Notices, c.Notices) << c.Name;
         EXPECT_EQ(f.Store.Count(), 0) << c.Name;
         EXPECT_EQ(ReadFileBytes(f.User / "val.gcl"), c.Bytes) << c.Name;
         EXPECT_FALSE(os::IsRegularFile(f.User / "zasobnik.dat")) << c.Name;

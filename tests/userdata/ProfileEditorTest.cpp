@@ -18,6 +18,7 @@
 #include "WPRtfReader.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -444,30 +445,54 @@ TEST_F(ProfileEditorTest, CommandsAndPicturePlaceholdersInTheVariantText)
 
 TEST_F(ProfileEditorTest, TypingInTheEditorAfterACommandGoesOnWithIt)
 {
+    // "Show commands" is ticked at the start: the commands are shown to be edited
+    for (const bool shown : {true, false}) {
+        Editor->Tree->setCurrentItem(Variant(Standard));
+        R.Catalogue->varianty[Kratky]->rtf = Rtf("ab{\\v IF}cd");
+        Editor->ShowCommands->setChecked(shown);
+        Editor->Tree->setCurrentItem(Variant(Kratky));
+        ASSERT_EQ(Editor->Editor->toPlainText(), shown ? QStringLiteral("abIFcd") : QStringLiteral("abcd"));
+        EXPECT_EQ(bool(Editor->Editor->GetViewOptions() & wpShowInvisibleText), shown);
+        QTextCursor c = Editor->Editor->textCursor();
+        c.setPosition(shown ? 4 : 2);
+        Editor->Editor->setTextCursor(c);
+        Editor->Editor->insertPlainText(QStringLiteral("x"));
+        EXPECT_TRUE(Editor->Modified());
+        Editor->Editor->FlushEdits();
+        const TWPParagraph *p = Editor->Editor->Text().Doc().Par(0);
+        std::string hidden;
+        for (size_t i = 0; i < p->Text.size(); ++i)
+            hidden += (p->Attrs[i].Style & afsHidden) ? p->Text[i] : '.';
+        EXPECT_EQ(p->Text, "abIFxcd") << shown;
+        EXPECT_EQ(hidden, "..IFx..") << shown;
+        // elsewhere typing stays text
+        c = Editor->Editor->textCursor();
+        c.setPosition(Editor->Editor->document()->characterCount() - 1);
+        Editor->Editor->setTextCursor(c);
+        Editor->Editor->insertPlainText(QStringLiteral("e"));
+        Editor->Editor->FlushEdits();
+        p = Editor->Editor->Text().Doc().Par(0);
+        EXPECT_EQ(p->Text, "abIFxcde") << shown;
+        EXPECT_FALSE(p->Attrs.back().Style & afsHidden) << shown;
+    }
+}
+
+TEST_F(ProfileEditorTest, ShowCheckBoxesSwitchTheCommandsAndGridLinesOfTheView)
+{
+    EXPECT_TRUE(Editor->ShowCommands->isChecked());
+    EXPECT_TRUE(Editor->ShowGridlines->isChecked());
     R.Catalogue->varianty[Kratky]->rtf = Rtf("ab{\\v IF}cd");
     Editor->Tree->setCurrentItem(Variant(Kratky));
-    ASSERT_EQ(Editor->Editor->toPlainText(), QStringLiteral("abcd"));  // the command is not shown
-    QTextCursor c = Editor->Editor->textCursor();
-    c.setPosition(2);
-    Editor->Editor->setTextCursor(c);
-    Editor->Editor->insertPlainText(QStringLiteral("x"));
-    EXPECT_TRUE(Editor->Modified());
-    Editor->Editor->FlushEdits();
-    const TWPParagraph *p = Editor->Editor->Text().Doc().Par(0);
-    std::string hidden;
-    for (size_t i = 0; i < p->Text.size(); ++i)
-        hidden += (p->Attrs[i].Style & afsHidden) ? p->Text[i] : '.';
-    EXPECT_EQ(p->Text, "abIFxcd");
-    EXPECT_EQ(hidden, "..IFx..");
-    // elsewhere typing stays text
-    c = Editor->Editor->textCursor();
-    c.setPosition(Editor->Editor->document()->characterCount() - 1);
-    Editor->Editor->setTextCursor(c);
-    Editor->Editor->insertPlainText(QStringLiteral("e"));
-    Editor->Editor->FlushEdits();
-    p = Editor->Editor->Text().Doc().Par(0);
-    EXPECT_EQ(p->Text, "abIFxcde");
-    EXPECT_FALSE(p->Attrs.back().Style & afsHidden);
+    EXPECT_EQ(Editor->Editor->GetViewOptions(), uint32_t(wpShowInvisibleText | wpShowGridlines));
+    EXPECT_EQ(Editor->Editor->toPlainText(), QStringLiteral("abIFcd"));
+    Editor->ShowGridlines->setChecked(false);
+    EXPECT_EQ(Editor->Editor->GetViewOptions(), uint32_t(wpShowInvisibleText));
+    Editor->ShowCommands->setChecked(false);
+    EXPECT_EQ(Editor->Editor->GetViewOptions(), 0u);
+    EXPECT_EQ(Editor->Editor->toPlainText(), QStringLiteral("abcd"));
+    EXPECT_FALSE(Editor->Modified()) << "showing is no edit";
+    Editor->ShowCommands->setChecked(true);
+    EXPECT_EQ(Editor->Editor->toPlainText(), QStringLiteral("abIFcd"));
 }
 
 TEST_F(ProfileEditorTest, Button1CombinesTheSelectedCellsOfARow)

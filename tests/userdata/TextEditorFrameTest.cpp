@@ -1,5 +1,6 @@
 // The rich-text editing frame: shortcuts typed with "+", "Vložit jako pole", spelling with the
 // main, the maker's and the user's dictionaries, the read-only switch and merge-field values.
+#include "MTextEditor.h"
 #include "MTextEditorFrame.h"
 
 #include "Cp1250.h"
@@ -16,11 +17,13 @@
 #include "SpellChecker.h"
 #include "TestSupport.h"
 #include "TextStore.h"
+#include "WPQtDocument.h"
 #include "WPRtfReader.h"
 #include "volby.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -170,8 +173,9 @@ TSpellChecker *TextEditorSpellingTest::Spell = nullptr;
 TEST_F(TextEditorSpellingTest, MisspeltWordsAreMarkedAndTheMenuOffersSuggestions)
 {
     TFTextEditorFrame frame(nullptr);
-    // the maker's words, inflected and capitalised, are no misspellings
-    const char *text = "Pozednice a okapnici Trevanky nejsou chyby, nemovitsot ano.";
+    // the maker's words, inflected and capitalised, are no misspellings; a shown template
+    // command is no word
+    const char *text = "Pozednice a okapnici Trevanky nejsou chyby, nemovitsot ano.{\\v IFNEMOVITSOT}";
     ShowText(*frame.QXRichText1, text, 0);
     frame.SetReadOnly(false);
     EXPECT_EQ(MarkedWords(frame.QXRichText1), QStringList{QStringLiteral("nemovitsot")});
@@ -281,6 +285,45 @@ TEST(TextEditorFrameTest, ReadOnlyDropsTheEightViewOptionsAndEditingRestoresThem
         EXPECT_TRUE(frame.QXRichText1->FormattingMarks());
         EXPECT_TRUE(frame.QXRichText1->document()->defaultTextOption().flags() &
                     QTextOption::ShowLineAndParagraphSeparators);
+    }
+}
+
+// The background and underline of the first shown hidden character, "" when none is shown.
+std::string HiddenLook(TQXRichText &rich)
+{
+    for (QTextBlock b = rich.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.property(WPHiddenCharProperty).isValid())
+                continue;
+            std::string look = f.background().style() == Qt::NoBrush ? "no background"
+                                                                       : f.background().color().name().toStdString();
+            if (f.fontUnderline())
+                look += ", underlined " + f.underlineColor().name().toStdString();
+            return look;
+        }
+    return "";
+}
+
+// The template commands: shown on yellow and protected while the text is editable, left out
+// when it is read-only; a text window shows them in any case, underlined in fuchsia.
+TEST(TextEditorFrameTest, CommandsAreShownOnYellowWhileEditableAndUnderlinedInTheTextWindow)
+{
+    RegisterOptionsDataClasses();
+    for (const bool window : {false, true}) {
+        std::unique_ptr<TFTextEditor> editor(window ? new TFTextEditor(nullptr) : nullptr);
+        std::unique_ptr<TFTextEditorFrame> own(window ? nullptr : new TFTextEditorFrame(nullptr));
+        TFTextEditorFrame &frame = window ? *editor->findChild<TFTextEditorFrame *>() : *own;
+        TQXRichText &rich = *frame.QXRichText1;
+        ShowText(rich, "ab{\\v IF}cd", 0);
+        EXPECT_TRUE(rich.GetHiddenTextAttr().Protected) << window;
+        EXPECT_EQ(rich.toPlainText(), QStringLiteral("abIFcd")) << window;
+        EXPECT_EQ(HiddenLook(rich), window ? "#ffe793, underlined #ff00ff" : "#ffe793") << window;
+        frame.SetReadOnly(true);
+        EXPECT_EQ(rich.toPlainText(), window ? QStringLiteral("abIFcd") : QStringLiteral("abcd")) << window;
+        EXPECT_EQ(HiddenLook(rich), window ? "no background, underlined #ff00ff" : "") << window;
+        frame.SetReadOnly(false);
+        EXPECT_EQ(HiddenLook(rich), window ? "#ffe793, underlined #ff00ff" : "#ffe793") << window;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "QuickValuesBar.h"
 #include "Screenshot.h"
 #include "TestSupport.h"
 #include "TextDocuments.h"
@@ -94,6 +95,52 @@ TEST(TextWindowTest, CloseAsksOnlyForAnUnsavedEditableTextAndDoesWhatTheAnswerSa
         EXPECT_EQ(dialogs, c.Written && !c.Named ? 1 : 0) << c.What;
         EXPECT_EQ(doc.Saved, c.Saved || c.Written) << c.What;
     }
+    FreeOptions();
+}
+
+std::string Bar(const TFMainWindow &main)
+{
+    std::string out;
+    for (const TStatusPanel &p : main.QuickValuesBar()->Panels())
+        out += (out.empty() ? "" : " | ") + QXToUtf8(p.Text) + "@" + std::to_string(p.Width) +
+               (p.Kind == TStatusPanelKind::OwnerDrawn ? " owner" : "");
+    return out;
+}
+
+// While the window is active and its text has not the focus, the bar shows its three panels;
+// the text's focus brings the rich text's tool panels; deactivated, the window takes its own
+// panels away, never another's.
+TEST(TextWindowTest, TheStatusBarHoldsTheWindowsPanelsWhileItIsActive)
+{
+    testsupport::HookGuard hooks;
+    RegisterOptionsDataClasses();
+    TFMainWindow main;
+    main.resize(1000, 600);
+    main.show();
+    TFTextEditor window(nullptr);
+    auto send = [&](QEvent::Type type) {
+        QEvent e(type);
+        QCoreApplication::sendEvent(&window, &e);
+    };
+    main.QuickValuesBar()->SetPanels({{TStatusPanelKind::Text, TQXString("JC = 1 Kč"_cz), 97}});
+    send(QEvent::WindowActivate);
+    const int rest = main.QuickValuesBar()->width() - 210;
+    ASSERT_GT(rest, 0);
+    EXPECT_EQ(Bar(main), "ButtonPanel@70 owner | @140 | @" + std::to_string(rest));
+    send(QEvent::WindowDeactivate);
+    EXPECT_EQ(Bar(main), "");
+
+    main.EnableEditTools(window.Editor());
+    const std::string tools = Bar(main);
+    EXPECT_EQ(tools.rfind("PageLayout@56 | DisplayFieds@76 | ", 0), 0u) << tools;
+    send(QEvent::WindowActivate);
+    EXPECT_EQ(Bar(main), tools);
+    main.DisableEditTools(window.Editor());
+
+    send(QEvent::WindowActivate);
+    main.QuickValuesBar()->SetPanels({{TStatusPanelKind::Text, TQXString("Upravovaná šablona"_cz), 300}});
+    send(QEvent::WindowDeactivate);
+    EXPECT_EQ(Bar(main), "Upravovaná šablona@300");
     FreeOptions();
 }
 

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "KnownFolders.h"
 #include "MMainWindow.h"
+#include "MTextEditorFrame.h"
 #include "MVyhledat.h"
 #include "QXDefs.h"
 #include "QXException.h"
@@ -224,6 +225,10 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     top->addWidget(profiles, 1);
     for (QPushButton *b : {MarkButton, UnmarkButton, StyleButton, CopyVariantButton, CombineButton})
         top->addWidget(b);
+    ShowCommands = new QCheckBox(QStringLiteral("Show commands"));
+    ShowGridlines = new QCheckBox(QStringLiteral("Show gridlines"));
+    top->addWidget(ShowCommands);
+    top->addWidget(ShowGridlines);
 
     Tree = new QTreeWidget;
     Tree->setHeaderHidden(true);
@@ -232,6 +237,10 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     Editor = new TQXRichText;
     Editor->Text().SetDefaultFont("Arial", 18);
     Editor->setEnabled(false);
+    // the commands are the administrator's to edit: shown, not protected
+    TWPHiddenTextAttr commands = Editor->GetHiddenTextAttr();
+    commands.Background = kHiddenTextBackground;
+    Editor->SetHiddenTextAttr(commands);
     Styles = new QListWidget;
     Styles->setMaximumWidth(200);
     auto *splitter = new QSplitter;
@@ -307,6 +316,19 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
         ContextMenu(Tree->itemAt(at))->popup(Tree->viewport()->mapToGlobal(at));
     });
     connect(Editor, &QTextEdit::textChanged, this, &TFProfil::TextChanged);
+    const auto viewOption = [this](QCheckBox *box, uint32_t option) {
+        connect(box, &QCheckBox::toggled, this, [this, option](bool on) {
+            const uint32_t options = Editor->GetViewOptions();
+            // showing the commands or not is no edit of the text
+            const bool ready = FReady;
+            FReady = false;
+            Editor->SetViewOptions(on ? options | option : options & ~option);
+            FReady = ready;
+        });
+        box->setChecked(true);
+    };
+    viewOption(ShowCommands, wpShowInvisibleText);
+    viewOption(ShowGridlines, wpShowGridlines);
     connect(MarkButton, &QPushButton::clicked, this, [this] { MarkCommand(true); });
     connect(UnmarkButton, &QPushButton::clicked, this, [this] { MarkCommand(false); });
     connect(StyleButton, &QPushButton::clicked, this, [this] {
@@ -1091,7 +1113,7 @@ void TFProfil::CombineCells()
 
 void TFProfil::SelectModelRange(int32_t start, int32_t length)
 {
-    // the view leaves hidden text out: the first shown position at or after a body position
+    // the view may leave hidden text out: the first shown position at or after a body position
     const auto viewPosition = [this](int32_t model) {
         QTextCursor c = Editor->textCursor();
         int lo = 0, hi = Editor->document()->characterCount() - 1;

@@ -12,6 +12,7 @@
 #include "volby.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "QuickValuesBar.h"
 #include "ReportOutput.h"
 #include "ValmeroMain.h"
 #include "WPPageRenderer.h"
@@ -51,6 +52,11 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
 {
     setWindowTitle(ToQString("Textový editor"_cz));
     TQXRichText *edit = Editor();
+    // the template commands of a text are shown here in any case, underlined in fuchsia
+    TWPHiddenTextAttr hidden = edit->GetHiddenTextAttr();
+    hidden.Hidden = false;
+    hidden.UnderlineColor = 0xFF00FF;
+    edit->SetHiddenTextAttr(hidden);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FTextEditorFrame1);
@@ -72,11 +78,39 @@ TQXRichText *TFTextEditor::Editor() const
     return FTextEditorFrame1->QXRichText1;
 }
 
+TFTextEditor::~TFTextEditor()
+{
+    RemoveStatusPanels();
+}
+
 bool TFTextEditor::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && !FReadOnly)
-        FTextEditorFrame1->ApplyPageSettings();
+    if (event->type() == QEvent::WindowActivate) {
+        if (!FReadOnly)
+            FTextEditorFrame1->ApplyPageSettings();
+        ShowStatusPanels();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        RemoveStatusPanels();
+    }
     return TDocumentView::event(event);
+}
+
+void TFTextEditor::ShowStatusPanels()
+{
+    // the text's focus has brought the tool panels of the rich text already
+    if (!FMainWindow || FMainWindow->ActiveRichText() == Editor())
+        return;
+    TQuickValuesBar *bar = FMainWindow->QuickValuesBar();
+    bar->SetPanels(TextWindowStatusPanels(bar->width()));
+}
+
+void TFTextEditor::RemoveStatusPanels()
+{
+    // only the window's own panels: another window may have put its own meanwhile
+    TQuickValuesBar *bar = FMainWindow ? FMainWindow->QuickValuesBar() : nullptr;
+    if (!bar || bar->Panels().empty() || bar->Panels().front().Kind != TStatusPanelKind::OwnerDrawn)
+        return;
+    bar->SetPanels({});
 }
 
 bool TFTextEditor::CloseQuery()

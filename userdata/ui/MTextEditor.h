@@ -13,6 +13,7 @@ class TFTextEditor : public TDocumentView<TTextEditorWindow, TQXTextDocument> {
     Q_OBJECT
 public:
     explicit TFTextEditor(TQXTextDocument *doc, QWidget *parent = nullptr);
+    ~TFTextEditor() override;
 
     void SaveText(TWPDocument &doc) const override;
     void LoadText(const TWPDocument &doc) override;
@@ -28,11 +29,15 @@ protected:
     // An editable document that is not saved: saved at once under "Auto save" when it has a
     // name, else the question (Yes saves, Cancel keeps the window).
     bool CloseQuery() override;
-    // The page settings of the options again whenever the window is activated.
+    // The page settings of the options again whenever the window is activated. While it is
+    // active and its text does not have the focus, the main window's status bar shows the
+    // window's panels (TextWindowStatusPanels); they go when it is deactivated or destroyed.
     bool event(QEvent *event) override;
 
 private:
     void ShowPages();
+    void ShowStatusPanels();
+    void RemoveStatusPanels();
 
     TWPDocument FText;
     bool FReadOnly = false;

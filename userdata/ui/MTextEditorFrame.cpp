@@ -111,6 +111,12 @@ TFTextEditorFrame::TFTextEditorFrame(QWidget *owner, QWidget *parent)
     QXRichText1->OnMailMergeGetText = [this](TQXRichText *, const TQXString &name, TQXString &contents) {
         MailMergeGetText(name, contents);
     };
+    // the template commands shown on yellow, out of the user's reach
+    TWPHiddenTextAttr hidden = QXRichText1->GetHiddenTextAttr();
+    hidden.Background = kHiddenTextBackground;
+    hidden.Protected = true;
+    QXRichText1->SetHiddenTextAttr(hidden);
+    QXRichText1->SetViewOptions(wpShowGridlines | wpShowInvisibleText);
 }
 
 TFTextEditorFrame::~TFTextEditorFrame()
@@ -141,6 +147,16 @@ void TFTextEditorFrame::ApplyPageSettings()
     QXRichText1->RefreshView();
 }
 
+uint32_t TFTextEditorFrame::ViewOptions() const
+{
+    return QXRichText1->GetViewOptions();
+}
+
+void TFTextEditorFrame::SetViewOptions(uint32_t options)
+{
+    QXRichText1->SetViewOptions(options);
+}
+
 void TFTextEditorFrame::LayoutModeChanged()
 {
     WPVertRuler1->setVisible(QXRichText1->GetLayoutMode() == wplayFullLayout);
@@ -150,8 +166,13 @@ void TFTextEditorFrame::LayoutModeChanged()
 void TFTextEditorFrame::SetReadOnly(bool readOnly)
 {
     QXRichText1->setReadOnly(readOnly);
-    FViewOptions = readOnly ? FViewOptions & ~kEditingViewOptions : FViewOptions | kEditingViewOptions;
-    QXRichText1->SetFormattingMarks((FViewOptions & (wpShowCR | wpShowNL | wpShowSPC | wpShowTAB)) != 0);
+    // protected commands must stand out from the text the user may change
+    TWPHiddenTextAttr hidden = QXRichText1->GetHiddenTextAttr();
+    hidden.Background = readOnly ? -1 : kHiddenTextBackground;
+    QXRichText1->SetHiddenTextAttr(hidden);
+    const uint32_t options = readOnly ? ViewOptions() & ~kEditingViewOptions : ViewOptions() | kEditingViewOptions;
+    QXRichText1->SetViewOptions(options);
+    QXRichText1->SetFormattingMarks((options & (wpShowCR | wpShowNL | wpShowSPC | wpShowTAB)) != 0);
     QXRichText1->RefreshView();
     if (!readOnly) {
         TellSpellingProblem();

@@ -3,6 +3,7 @@
 // the text store's shortcuts typed with "+", and the values of mail-merge fields.
 #pragma once
 
+#include "QXViewOptions.h"
 #include "RPFrame.h"
 
 #include <cstdint>
@@ -12,17 +13,6 @@ class QMenu;
 class TQXRichText;
 class TWPRuler;
 
-// What the view shows besides the text (the word processor's view options).
-enum TWPViewOption : uint32_t {
-    wpShowGridlines = 1u << 0,
-    wpShowCR = 1u << 1,
-    wpShowFF = 1u << 2,
-    wpShowNL = 1u << 3,
-    wpShowSPC = 1u << 4,
-    wpShowHardSPC = 1u << 5,
-    wpShowTAB = 1u << 6,
-    wpShowInvisibleText = 1u << 7,
-};
 // The options an editable text shows and a read-only one does not.
 inline constexpr uint32_t kEditingViewOptions = wpShowGridlines | wpShowCR | wpShowFF | wpShowNL | wpShowSPC |
                                                 wpShowHardSPC | wpShowTAB | wpShowInvisibleText;
@@ -42,10 +32,12 @@ public:
     void ApplyPageSettings();
     // Read-only: no marks of paragraphs, breaks, blanks, tabs, grid lines or hidden text;
     // editable: all of them again. The view shows paragraph marks, blanks and tabs while one
-    // of their options is on (the control's formatting marks, Ctrl+W).
+    // of their options is on (the control's formatting marks, Ctrl+W). Hidden text is on
+    // yellow while editable, on white when read-only.
     void SetReadOnly(bool readOnly);
-    uint32_t ViewOptions() const { return FViewOptions; }
-    void SetViewOptions(uint32_t options) { FViewOptions = options; }
+    // The rich text's view options.
+    uint32_t ViewOptions() const;
+    void SetViewOptions(uint32_t options);
 
     // The word before the cursor as a shortcut of the text store (the rich text's context or
     // a general text): replaced by the stored text; false when it is none.
@@ -61,8 +53,10 @@ protected:
 
 private:
     void LayoutModeChanged();
-    uint32_t FViewOptions = wpShowGridlines | wpShowInvisibleText;
 };
+
+// Background of hidden text (the template commands) in an editable frame.
+inline constexpr int64_t kHiddenTextBackground = 0xFFE793;
 
 // A ruler in centimetres along the text of a rich-text view: 0 at the text's first column
 // (or line), the width the text wraps at marked and the rest shaded; it follows the view's

@@ -45,11 +45,11 @@ int SourceOf(const QTextBlock &b)
 }
 
 // Document offset of the n-th shown character of a paragraph (its length past the last).
-int32_t ModelOffset(const TWPParagraph &p, int shownOffset)
+int32_t ModelOffset(const TWPParagraph &p, int shownOffset, TWPHiddenInView hidden)
 {
     int seen = 0;
     for (size_t i = 0; i < p.Text.size(); ++i) {
-        if (!WPShownChar(p.Attrs[i]))
+        if (!WPShownChar(p.Attrs[i], hidden))
             continue;
         if (seen == shownOffset)
             return static_cast<int32_t>(i);
@@ -91,6 +91,7 @@ TQXRichText::TQXRichText(QWidget *parent, const char *reference) : TQXControl<QT
     SetUseGlobalStyCol(true);
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) { MarkChanged(position, removed, added); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { StepOverProtected(); });
     ShowDocument();
 }
 
@@ -275,10 +276,12 @@ void TQXRichText::ShowDocument()
     doc->clear();
     QTextCursor batch(doc);
     batch.beginEditBlock();
-    if (ShowsFieldNames())
-        WPToQTextDocument(WithFieldNames(FText.Doc()), *doc);
-    else
-        WPToQTextDocument(FText.Doc(), *doc);
+    TWPScreenLook look;
+    look.ShowHidden = ShowsHiddenText();
+    look.HiddenBackground = FHiddenAttr.Background;
+    look.HiddenUnderline = FHiddenAttr.UnderlineColor;
+    look.GridLines = (FViewOptions & wpShowGridlines) != 0;
+    WPToQTextDocument(ShowsFieldNames() ? WithFieldNames(FText.Doc()) : FText.Doc(), *doc, nullptr, {}, 0, look);
     batch.endEditBlock();
     doc->documentLayout()->setPaintDevice(nullptr);
     doc->setDocumentMargin(4);
@@ -309,6 +312,7 @@ void TQXRichText::ShowDocument()
     restored.setPosition(at(anchorBlock, anchorIn));
     restored.setPosition(at(block, in), QTextCursor::KeepAnchor);
     setTextCursor(restored);
+    FLastCursor = restored.position();
     if (FLayoutMode != wplayNormal)
         ApplyLayoutWidth();
     verticalScrollBar()->setValue(scroll);
@@ -385,9 +389,9 @@ void TQXRichText::FlushEdits()
         if (sameParagraphs) {
             // one block for each paragraph: each is merged on its own (table cells stay apart)
             for (size_t i = 0; i < group.size(); ++i)
-                merged.push_back(std::move(MergeShownEdits(doc, {sources[i]}, {views[i]}).front()));
+                merged.push_back(std::move(MergeShownEdits(doc, {sources[i]}, {views[i]}, HiddenMode()).front()));
         } else {
-            merged = MergeShownEdits(doc, sources, views);
+            merged = MergeShownEdits(doc, sources, views, HiddenMode());
         }
         std::vector<bool> taken(sources.size(), false);
         for (size_t i = 0; i < group.size(); ++i) {
@@ -486,10 +490,10 @@ int32_t TQXRichText::ModelPosition(int qtPosition) const
         return 0;
     const TWPParagraph *p = FText.Doc().Par(src);
     if (!ShowsFieldNames())
-        return FText.GetParStart(p) + ModelOffset(*p, qtPosition - b.position());
+        return FText.GetParStart(p) + ModelOffset(*p, qtPosition - b.position(), HiddenMode());
     const TWPParagraph shown = WithFieldNames(*p, FText.Doc());
     return FText.GetParStart(p) +
-           IndexBeyondFieldTexts(shown, *p, FText.Doc(), ModelOffset(shown, qtPosition - b.position()));
+           IndexBeyondFieldTexts(shown, *p, FText.Doc(), ModelOffset(shown, qtPosition - b.position(), HiddenMode()));
 }
 
 void TQXRichText::GetModelSelection(int32_t &start, int32_t &length) const
@@ -575,6 +579,139 @@ bool TQXRichText::MergeFieldValues()
 bool TQXRichText::ShowsFieldNames() const
 {
     return FFieldViewMode == vmNames && HasMergeFields(FText.Doc());
+}
+
+void TQXRichText::SetViewOptions(uint32_t options)
+{
+    if (options == FViewOptions)
+        return;
+    // the typing is read back as the view showed it
+    FlushEdits();
+    FViewOptions = options;
+    ShowDocument();
+}
+
+void TQXRichText::SetHiddenTextAttr(const TWPHiddenTextAttr &attr)
+{
+    if (attr == FHiddenAttr)
+        return;
+    FlushEdits();
+    FHiddenAttr = attr;
+    ShowDocument();
+}
+
+bool TQXRichText::ShowsHiddenText() const
+{
+    return !FHiddenAttr.Hidden || (FViewOptions & wpShowInvisibleText);
+}
+
+TWPHiddenInView TQXRichText::HiddenMode() const
+{
+    if (!ShowsHiddenText())
+        return TWPHiddenInView::LeftOut;
+    return FHiddenAttr.Protected ? TWPHiddenInView::Protected : TWPHiddenInView::Shown;
+}
+
+bool TQXRichText::ProtectedAt(int position) const
+{
+    if (HiddenMode() != TWPHiddenInView::Protected || position < 0)
+        return false;
+    const QTextBlock b = document()->findBlock(position);
+    if (!b.isValid() || position >= b.position() + b.length() - 1)
+        return false;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (position >= f.position() && position < f.position() + f.length())
+            return f.charFormat().property(WPHiddenCharProperty).isValid();
+    }
+    return false;
+}
+
+void TQXRichText::StepOverProtected()
+{
+    QTextCursor c = textCursor();
+    const int at = c.position();
+    const int from = FLastCursor;
+    FLastCursor = at;
+    if (FStepping || FShowing || c.hasSelection() || !ProtectedAt(at) || !ProtectedAt(at - 1))
+        return;
+    int to = at;
+    if (at < from) {
+        while (ProtectedAt(to - 1))
+            --to;
+    } else {
+        while (ProtectedAt(to))
+            ++to;
+    }
+    FStepping = true;
+    c.setPosition(to);
+    setTextCursor(c);
+    FLastCursor = to;
+    FStepping = false;
+}
+
+bool TQXRichText::GuardProtected(QKeyEvent *event)
+{
+    if (HiddenMode() != TWPHiddenInView::Protected || isReadOnly())
+        return false;
+    const int key = event->key();
+    const bool back = key == Qt::Key_Backspace, del = key == Qt::Key_Delete;
+    const bool typing = !event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                        (event->text().at(0).isPrint() || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab);
+    if (!back && !del && !typing)
+        return false;
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        const int start = c.selectionStart(), end = c.selectionEnd();
+        bool any = false;
+        for (int i = start; i < end && !any; ++i)
+            any = ProtectedAt(i);
+        if (!any)
+            return false;
+        // only the characters around the protected ones go, from the end so positions hold
+        c.beginEditBlock();
+        for (int i = end; i > start;) {
+            int j = i;
+            while (j > start && !ProtectedAt(j - 1))
+                --j;
+            if (j < i) {
+                QTextCursor part(document());
+                part.setPosition(j);
+                part.setPosition(i, QTextCursor::KeepAnchor);
+                part.removeSelectedText();
+            }
+            while (j > start && ProtectedAt(j - 1))
+                --j;
+            i = j;
+        }
+        c.endEditBlock();
+        c.setPosition(start);
+        FStepping = true;
+        setTextCursor(c);
+        FStepping = false;
+        FLastCursor = start;
+        StepOverProtected();
+        if (MStatus() != stEdited)
+            SetEdited();
+        if (!typing)
+            return true;
+        c = textCursor();
+    } else if (back && ProtectedAt(c.position() - 1)) {
+        // Backspace and Delete step over a command, they never take it
+        while (ProtectedAt(c.position() - 1))
+            c.movePosition(QTextCursor::Left);
+        setTextCursor(c);
+        return true;
+    } else if (del && ProtectedAt(c.position())) {
+        while (ProtectedAt(c.position()))
+            c.movePosition(QTextCursor::Right);
+        setTextCursor(c);
+        return true;
+    }
+    // typed after a command, a character is not part of it
+    if (typing && ProtectedAt(c.position() - 1))
+        setCurrentCharFormat(WPWithoutHiddenLook(currentCharFormat()));
+    return false;
 }
 
 void TQXRichText::SetFormattingMarks(bool on)
@@ -861,6 +998,10 @@ void TQXRichText::keyPressEvent(QKeyEvent *event)
             InspectSelection();
             return;
         }
+    }
+    if (GuardProtected(event)) {
+        InspectSelection();
+        return;
     }
     const QString text = event->text();
     const char16_t typed = text.size() == 1 ? text.at(0).unicode() : 0;

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "QXRichTextDoc.h"
+#include "QXRichTextMerge.h"
+#include "QXViewOptions.h"
 #include "QXWinControl.h"
 
 #include <QTextEdit>
@@ -81,6 +83,15 @@ class TQXRichText : public TQXControl<QTextEdit>
     TQXStyleCollection *GetStyleCollection() const { return FText.StyleCollection; }
 
     void ResetToDefaultFont();
+    // The view options (TWPViewOption): hidden text and grid lines of borderless tables are
+    // the ones the view follows; a change keeps the typing.
+    uint32_t GetViewOptions() const { return FViewOptions; }
+    void SetViewOptions(uint32_t options);
+    // How hidden text looks where it is shown; protected, the cursor steps over it and
+    // typing, Delete and Backspace never change it.
+    const TWPHiddenTextAttr &GetHiddenTextAttr() const { return FHiddenAttr; }
+    void SetHiddenTextAttr(const TWPHiddenTextAttr &attr);
+    bool ShowsHiddenText() const;
     bool FormattingMarks() const { return FMarks; }
     // Shows or hides paragraph marks, tabs and blanks (as Ctrl+W does).
     void SetFormattingMarks(bool on);
@@ -170,6 +181,14 @@ class TQXRichText : public TQXControl<QTextEdit>
     void ToggleCharStyle(uint32_t bit);
     void ModelSelection(int32_t &start, int32_t &end) const;
     int32_t ModelPosition(int qtPosition) const;
+    TWPHiddenInView HiddenMode() const;
+    // Whether the character at a view position is shown hidden text under protection.
+    bool ProtectedAt(int position) const;
+    // The key's change moved over or off protected text; true when the key is done.
+    bool GuardProtected(QKeyEvent *event);
+    // A cursor that came to rest within protected text goes to its edge in the direction
+    // it moved.
+    void StepOverProtected();
     // The form's values for the merge fields; true when a text changed.
     bool MergeFieldValues();
     bool ShowsFieldNames() const;
@@ -182,5 +201,9 @@ class TQXRichText : public TQXControl<QTextEdit>
     int32_t FLastSelLength = 0;
     TWPLayoutMode FLayoutMode = wplayNormal;
     TQXFieldViewMode FFieldViewMode = vmNames;
+    uint32_t FViewOptions = 0;
+    TWPHiddenTextAttr FHiddenAttr;
+    int FLastCursor = 0;
+    bool FStepping = false;
     Qt::KeyboardModifiers FKeyMods;
 };

@@ -89,20 +89,43 @@ QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
     return f;
 }
 
+QColor Rgb(int64_t rgb)
+{
+    return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
+}
+
+// Grey of the grid lines drawn for tables without borders.
+constexpr QRgb kGridLineColor = 0xFFC0C0C0;
+
 class TBuilder {
 public:
-    TBuilder(const TWPDocument &doc, QTextDocument &out, TWPPageFields fields, int jpegQuality)
-        : Doc(doc), Out(out), Fields(fields), JpegQuality(jpegQuality)
+    TBuilder(const TWPDocument &doc, QTextDocument &out, TWPPageFields fields, int jpegQuality, const TWPScreenLook &look)
+        : Doc(doc), Out(out), Fields(fields), JpegQuality(jpegQuality), Look(look)
     {
     }
 
     void Paragraph(QTextCursor &c, const TWPParagraph &p)
     {
         WPParagraphRuns(
-            Doc, p, Fields, [&](const QString &run, const TWPCharAttr &a) { c.insertText(run, CharFormat(Doc, a)); },
-            [&](const TWPCharAttr &a) { Picture(c, a); });
+            Doc, p, Fields, [&](const QString &run, const TWPCharAttr &a) { c.insertText(run, RunFormat(a)); },
+            [&](const TWPCharAttr &a) { Picture(c, a); }, {}, Look.ShowHidden);
         if (p.Text.empty())
             c.setCharFormat(CharFormat(Doc, p.DefaultAttr));
+    }
+
+    QTextCharFormat RunFormat(const TWPCharAttr &a) const
+    {
+        QTextCharFormat f = CharFormat(Doc, a);
+        if (!(a.Style & afsHidden))
+            return f;
+        f.setProperty(WPHiddenCharProperty, a.Style & afsUnderline ? 3 : 1);
+        if (Look.HiddenBackground >= 0)
+            f.setBackground(Rgb(Look.HiddenBackground));
+        if (Look.HiddenUnderline >= 0) {
+            f.setFontUnderline(true);
+            f.setUnderlineColor(Rgb(Look.HiddenUnderline));
+        }
+        return f;
     }
 
     void Picture(QTextCursor &c, const TWPCharAttr &a)
@@ -222,8 +245,15 @@ public:
         for (size_t i = first; i < end; ++i)
             if (block[i]->Cell.Border.Sides)
                 border = std::max<int32_t>(border, std::max<int32_t>(block[i]->Cell.Border.Width, 10));
-        tf.setBorder(ToQt(border));
-        tf.setBorderStyle(border ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+        if (border == 0 && Look.GridLines) {
+            // one pixel on the screen
+            tf.setBorder(ToQt(WPTwipsPerQtUnit));
+            tf.setBorderBrush(QColor::fromRgba(kGridLineColor));
+            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        } else {
+            tf.setBorder(ToQt(border));
+            tf.setBorderStyle(border ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+        }
         tf.setBorderCollapse(true);
         QList<QTextLength> widths;
         int32_t left = nr > 0 && size_t(nr) <= Doc.Tables.size() ? Doc.Tables[size_t(nr) - 1].Left : 0;
@@ -261,6 +291,7 @@ private:
     QTextDocument &Out;
     TWPPageFields Fields;
     int JpegQuality;
+    const TWPScreenLook &Look;
     QTextList *LastList = nullptr;
     const TWPParagraph *LastListPar = nullptr;
 };
@@ -268,13 +299,26 @@ private:
 }  // namespace
 
 void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPParagraphs *block, TWPPageFields fields,
-                       int jpegQuality)
+                       int jpegQuality, const TWPScreenLook &look)
 {
     out.clear();
     out.documentLayout()->setPaintDevice(&LayoutDevice());
     out.setDocumentMargin(0);
     QTextCursor c(&out);
-    TBuilder(doc, out, fields, jpegQuality).Block(c, block ? *block : doc.Paragraphs());
+    TBuilder(doc, out, fields, jpegQuality, look).Block(c, block ? *block : doc.Paragraphs());
+}
+
+QTextCharFormat WPWithoutHiddenLook(const QTextCharFormat &f)
+{
+    const QVariant hidden = f.property(WPHiddenCharProperty);
+    if (!hidden.isValid())
+        return f;
+    QTextCharFormat out = f;
+    out.clearProperty(WPHiddenCharProperty);
+    out.clearBackground();
+    out.clearProperty(QTextFormat::TextUnderlineColor);
+    out.setFontUnderline((hidden.toInt() & 2) != 0);
+    return out;
 }
 
 namespace {
@@ -296,8 +340,14 @@ TWPCharAttr AttrOf(TWPDocument &doc, const QTextCharFormat &f)
         a.Style |= afsBold;
     if (f.fontItalic())
         a.Style |= afsItalic;
-    if (f.fontUnderline())
+    if (const QVariant hidden = f.property(WPHiddenCharProperty); hidden.isValid()) {
+        // the look's underline is not the character's own
+        a.Style |= afsHidden;
+        if (hidden.toInt() & 2)
+            a.Style |= afsUnderline;
+    } else if (f.fontUnderline()) {
         a.Style |= afsUnderline;
+    }
     if (f.fontStrikeOut())
         a.Style |= afsStrikeOut;
     if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)

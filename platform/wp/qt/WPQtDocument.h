@@ -2,13 +2,16 @@
 //
 // Layout units are twips: the document is laid out for a 1440-dpi device, so indents,
 // tabs, picture sizes and the page come over unchanged. Fonts are mapped to the
-// installed metric twins; Wingdings check boxes become ☐ and ☒. Hidden text, markers
-// and field delimiters are not shown.
+// installed metric twins; Wingdings check boxes become ☐ and ☒. Markers and field
+// delimiters are not shown, hidden text only when the screen look asks for it.
 #pragma once
 
 #include "WPDocument.h"
 
+#include <cstdint>
+
 class QTextBlock;
+class QTextCharFormat;
 class QTextDocument;
 
 // Block-format property (QTextFormat::UserProperty + 0x5750) that WPToQTextDocument gives
@@ -16,6 +19,19 @@ class QTextDocument;
 // it and a new block made by splitting one inherits it, so an editor can tell the blocks
 // the user never touched and take their paragraphs from the model unchanged.
 inline constexpr int WPSourceParProperty = 0x100000 + 0x5750;
+
+// Char-format property of a hidden character the view shows: 1, or 3 when the character
+// is underlined of its own (the look may underline it too). Reading back gives it the
+// hidden style again.
+inline constexpr int WPHiddenCharProperty = 0x100000 + 0x5751;
+
+// What only the screen shows (printing and PDF never do).
+struct TWPScreenLook {
+    bool ShowHidden = false;        // hidden text (template commands) in the view
+    int64_t HiddenBackground = -1;  // 0xRRGGBB behind shown hidden text, -1 none
+    int64_t HiddenUnderline = -1;   // 0xRRGGBB of a line under shown hidden text, -1 none
+    bool GridLines = false;         // tables without borders drawn with thin grey lines
+};
 
 // Number shown by page-number and page-count fields; 0 keeps the field's stored result.
 struct TWPPageFields {
@@ -25,10 +41,13 @@ struct TWPPageFields {
 
 // Fills a QTextDocument with a paragraph block of the document (the body by default).
 void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPParagraphs *block = nullptr,
-                       TWPPageFields fields = {}, int jpegQuality = 0);
+                       TWPPageFields fields = {}, int jpegQuality = 0, const TWPScreenLook &look = {});
 // The edited text back into the document's body: paragraphs, character attributes,
 // alignment, indents and tables; fonts, colours and page settings stay the document's.
 void WPFromQTextDocument(const QTextDocument &in, TWPDocument &doc);
 // One block into a paragraph: characters with their attributes (a picture becomes the
-// object character of its object), alignment, indents, space before and after.
+// object character of its object, a shown hidden character is hidden again without the
+// look), alignment, indents, space before and after.
 void WPParagraphFromQTextBlock(const QTextBlock &block, TWPDocument &doc, TWPParagraph &p);
+// A format typed text takes next to shown hidden text: the hidden look and mark removed.
+QTextCharFormat WPWithoutHiddenLook(const QTextCharFormat &f);

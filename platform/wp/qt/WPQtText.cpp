@@ -64,8 +64,9 @@ QTextOption::Tab WPTabStop(const TWPTab &t, qreal pos)
 void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,
                      const std::function<void(const QString &, const TWPCharAttr &)> &text,
                      const std::function<void(const TWPCharAttr &)> &object,
-                     const std::function<void(uint32_t)> &footnote)
+                     const std::function<void(uint32_t)> &footnote, bool showHidden)
 {
+    const uint32_t leftOut = showHidden ? afsIsFootnote | afsIsInsertpoint : afsHidden | afsIsFootnote | afsIsInsertpoint;
     QString run;
     const TWPCharAttr *runAttr = nullptr;
     auto flush = [&] {
@@ -100,7 +101,7 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
             skipField = 0;
             continue;
         }
-        if (skipField || (a.Style & (afsHidden | afsIsFootnote | afsIsInsertpoint)))
+        if (skipField || (a.Style & leftOut))
             continue;
         if (a.Style & afsIsObject) {
             flush();

@@ -37,12 +37,12 @@ QTextOption::Tab WPTabStop(const TWPTab &t, qreal pos);
 
 // Walks the shown content of a paragraph: text runs of one attribute (soft breaks as
 // U+2028, symbol bytes as their stand-ins, page fields filled in when given) and
-// object characters. Hidden text, markers and field delimiters are left out. footnote
-// is told the field number of each footnote mark where the mark begins.
+// object characters. Markers and field delimiters are left out, hidden text too unless
+// showHidden. footnote is told the field number of each footnote mark where the mark begins.
 void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,
                      const std::function<void(const QString &, const TWPCharAttr &)> &text,
                      const std::function<void(const TWPCharAttr &)> &object,
-                     const std::function<void(uint32_t)> &footnote = {});
+                     const std::function<void(uint32_t)> &footnote = {}, bool showHidden = false);
 
 // A list label as shown (Windows-1250 to Unicode) and the attribute it is drawn in: that
 // of the paragraph's first character, or of its mark when it is empty.

@@ -13,6 +13,7 @@
 #include "QXDataObject.h"
 #include "RPForm.h"
 #include "RPFrame.h"
+#include "WPPageRenderer.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -876,6 +878,192 @@ TEST_F(RichTextControlTest, StoresKeepFieldValuesWhateverTheViewShows)
         rich->SetFieldViewMode(vmValues);
         EXPECT_EQ(rich->toPlainText(), QString::fromUtf8("Nove Místo: ") + QString::fromUtf8(c.Value) + QString::fromUtf8(" a okolí a dal")) << c.What;
     }
+}
+
+// Hidden text shown protected (the template commands of an editing frame): the cursor steps
+// over it, typing, Delete and Backspace never change it, and the RTF written back holds it as
+// it was read.
+TEST_F(RichTextControlTest, ShownProtectedHiddenTextOutlivesTheEditsAroundIt)
+{
+    // shown: "AAA skrytý text BBB Jmen] CCC" (the command at 4..14) and "DDD skryté 2"
+    auto select = [](TQXRichText *rich, int from, int to) {
+        QTextCursor c(rich->document()->firstBlock());
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        rich->setTextCursor(c);
+    };
+    const std::string kRest = " BBB <Novák> CCC";
+    struct Case {
+        const char *name;
+        std::function<void(TQXRichText *)> edit;
+        std::string expected;
+    } cases[] = {
+        {"Backspace after the command steps over it, the next one takes the blank before",
+         [&](TQXRichText *r) {
+             select(r, 15, 15);
+             QTest::keyClick(r, Qt::Key_Backspace);
+             EXPECT_EQ(r->textCursor().position(), 4);
+             QTest::keyClick(r, Qt::Key_Backspace);
+         },
+         "AAA{skrytý text}" + kRest},
+        {"Delete before the command steps over it",
+         [&](TQXRichText *r) {
+             select(r, 4, 4);
+             QTest::keyClick(r, Qt::Key_Delete);
+             QTest::keyClick(r, Qt::Key_Delete);
+         },
+         "AAA {skrytý text}BBB <Novák> CCC"},
+        {"typed right after the command, not part of it",
+         [&](TQXRichText *r) {
+             select(r, 15, 15);
+             QTest::keyClicks(r, QStringLiteral("Y"));
+         },
+         "AAA {skrytý text}Y" + kRest},
+        {"a click into the command puts the cursor at its end",
+         [&](TQXRichText *r) {
+             select(r, 0, 0);
+             select(r, 8, 8);
+             EXPECT_EQ(r->textCursor().position(), 15);
+             QTest::keyClicks(r, QStringLiteral("Q"));
+         },
+         "AAA {skrytý text}Q" + kRest},
+        {"a selection across the command deleted",
+         [&](TQXRichText *r) {
+             select(r, 2, 17);
+             QTest::keyClick(r, Qt::Key_Delete);
+         },
+         "AA{skrytý text}BB <Novák> CCC"},
+        {"a selection across the command typed over",
+         [&](TQXRichText *r) {
+             select(r, 2, 17);
+             QTest::keyClicks(r, QStringLiteral("Z"));
+         },
+         "AAZ{skrytý text}BB <Novák> CCC"},
+        {"a selection across the command cut",
+         [&](TQXRichText *r) {
+             select(r, 2, 17);
+             QTest::keyClick(r, Qt::Key_X, Qt::ControlModifier);
+         },
+         "AA{skrytý text}BB <Novák> CCC"},
+    };
+    const TWPDocument original = HiddenBetweenDocument();
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        Object.reset(TQXDataClassObject::CreateDCO(&DC_T_POPIS));
+        SetText(WriteRtf(original));
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        TWPHiddenTextAttr attr;
+        attr.Background = 0xFFE793;
+        attr.Protected = true;
+        rich->SetHiddenTextAttr(attr);
+        rich->SetViewOptions(wpShowInvisibleText);
+        ASSERT_EQ(rich->document()->firstBlock().text(), QStringLiteral("AAA skrytý text BBB Jmen] CCC"));
+        rich->setFocus();
+        test.edit(rich);
+        form->Other->setFocus();
+
+        TWPDocument written;
+        ReadRtf(Object->GetRichText("Popis")->GetRtf(), written);
+        ASSERT_EQ(written.CountParagraphs(), 2);
+        EXPECT_EQ(Marked(written, *written.Par(0)), test.expected);
+        EXPECT_EQ(Marked(written, *written.Par(1)), "DDD{skryté 2}");
+        // the command's characters come back exactly as they were
+        EXPECT_EQ(written.Par(0)->Attrs[written.Par(0)->Text.find("skryt")], original.Par(0)->Attrs[4]);
+
+        // the option off leaves the commands out of the view again, not out of the text
+        rich->SetViewOptions(0);
+        EXPECT_FALSE(rich->toPlainText().contains(QStringLiteral("skryt")));
+        EXPECT_EQ(Marked(rich->Text().Doc(), *rich->Text().Doc().Par(0)), test.expected);
+    }
+}
+
+// An untouched text with its commands shown writes back the RTF it was loaded from.
+TEST_F(RichTextControlTest, ShownHiddenTextKeepsTheRtfByteForByte)
+{
+    const std::string rtf = WriteRtf(HiddenBetweenDocument());
+    for (const bool protect : {false, true}) {
+        Object.reset(TQXDataClassObject::CreateDCO(&DC_T_POPIS));
+        SetText(rtf);
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        TWPHiddenTextAttr attr;
+        attr.UnderlineColor = 0xFF00FF;
+        attr.Protected = protect;
+        attr.Hidden = false;
+        rich->SetHiddenTextAttr(attr);
+        ASSERT_TRUE(rich->toPlainText().contains(QStringLiteral("skrytý text")));
+        // typed and taken away again: the paragraph is merged from the view
+        rich->setFocus();
+        QTextCursor c(rich->document()->lastBlock());
+        c.movePosition(QTextCursor::EndOfBlock);
+        rich->setTextCursor(c);
+        QTest::keyClicks(rich, QStringLiteral("x"));
+        QTest::keyClick(rich, Qt::Key_Backspace);
+        QTest::keyClick(rich, Qt::Key_Home);
+        QTest::keyClicks(rich, QStringLiteral("y"));
+        QTest::keyClick(rich, Qt::Key_Backspace);
+        form->Other->setFocus();
+        EXPECT_EQ(Object->GetRichText("Popis")->GetRtf(), rtf) << protect;
+    }
+}
+
+// Rows of an image holding a horizontal line: a run of 80 or more pixels of one colour
+// that is not white.
+int HorizontalLines(const QImage &image)
+{
+    int lines = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        QRgb last = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = image.pixel(x, y) | 0xFF000000;
+            run = px != 0xFFFFFFFF && px == last ? run + 1 : 1;
+            last = px;
+            if (px != 0xFFFFFFFF && run == 80) {
+                ++lines;
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
+// A table without borders gets grey grid lines on the screen with the option, none without
+// it, and never on a printed page.
+TEST_F(RichTextControlTest, GridLinesShowBorderlessTablesOnTheScreenOnly)
+{
+    SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd\\cellx2500\\cellx5000\\pard\\intbl a\\cell b\\cell\\row"
+            "\\trowd\\cellx2500\\cellx5000\\pard\\intbl c\\cell d\\cell\\row\\pard po\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    auto shown = [&] {
+        QCoreApplication::processEvents();
+        return HorizontalLines(rich->viewport()->grab().toImage());
+    };
+    EXPECT_EQ(shown(), 0);
+    rich->SetViewOptions(wpShowGridlines);
+    const int lines = shown();
+    EXPECT_GE(lines, 3) << "above, between and below the rows";
+    const QImage withGrid = rich->viewport()->grab().toImage();
+    bool grey = false;
+    for (int y = 0; y < withGrid.height() && !grey; ++y)
+        for (int x = 0; x < withGrid.width() && !grey; ++x)
+            grey = (withGrid.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0;
+    EXPECT_TRUE(grey);
+    rich->SetViewOptions(0);
+    EXPECT_EQ(shown(), 0);
+
+    // the page painted for print and PDF from the text the control holds with the option on
+    rich->SetViewOptions(wpShowGridlines);
+    const TWPPageLayout layout(rich->Text().Doc());
+    QImage page(int(layout.PageSetup(1).Width / 15), int(layout.PageSetup(1).Height / 15), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(1.0 / 15, 1.0 / 15);
+    layout.PaintPage(painter, 1);
+    painter.end();
+    EXPECT_EQ(HorizontalLines(page), 0);
 }
 
 } // namespace
