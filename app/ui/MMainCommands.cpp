@@ -31,7 +31,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -248,6 +250,26 @@ TQXAppWindow *TFMainWindow::NewDocument(TQXDocument *created)
     return window;
 }
 
+namespace {
+
+// The filter entry names the kind of document; a file whose name says another kind the
+// dialog lists (a typed name, or a text picked while appraisals were listed) opens as that.
+uint32_t OpenedType(int entry, const TQXString &path, const QString &filter)
+{
+    const uint32_t chosen = entry == 2 ? DOC_TYPE_TEXT : entry == 3 ? DOC_TYPE_FOTO : DOC_TYPE_REVIEW;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const QString name = QFileInfo(ToQString(path)).fileName();
+    for (int i = 1; i < parts.size(); i += 2)
+        for (const QString &pattern : parts[i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (QDir::match(pattern, name)) {
+                const int listed = i / 2 + 1;
+                return listed == 2 ? DOC_TYPE_TEXT : listed == 3 ? DOC_TYPE_FOTO : DOC_TYPE_REVIEW;
+            }
+    return chosen;
+}
+
+}  // namespace
+
 void TFMainWindow::Open()
 {
     TFileRequest request;
@@ -258,12 +280,12 @@ void TFMainWindow::Open()
     if (FileDialog(request)) {
         const TQXString path = FromQString(request.Chosen);
         const int entry = request.FilterIndex;
-        const uint32_t type = entry == 2 ? DOC_TYPE_TEXT : entry == 3 ? DOC_TYPE_FOTO : DOC_TYPE_REVIEW;
+        const uint32_t type = OpenedType(entry, path, request.Filter);
         TQXDocument *document = FValApplication->OpenDocument(path, type);
         // a document just read is what its file holds
         if (document)
             document->Saved = true;
-        if (document && entry == 4) {
+        if (document && entry == 4 && type == DOC_TYPE_REVIEW) {
             // a backup is read, never written over or autosaved
             document->ReadOnly = true;
             document->CloseStream();

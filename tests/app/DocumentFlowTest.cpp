@@ -575,6 +575,47 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
 
 // ---- new text and photo documents ------------------------------------------------------------
 
+// "Otevřít": a file whose name says another kind than the chosen filter entry opens as what
+// its name says (a text picked while appraisals were listed was read as an appraisal and
+// refused with a class-version error); a name of no listed kind follows the entry.
+TEST_F(DocumentFlowTest, OpenTakesTheKindTheFileNameSays)
+{
+    // the text window's spelling loads the shipped dictionary
+    fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "spell", FFolders.Root / "program" / "spell");
+    Program()->SetBool("Auto save", false);
+    Window->NewBQ();
+    ASSERT_TRUE(ActivePosudek());
+    Chosen = {{Docs() + "dum", 1}};
+    Window->Save();
+    ActivePosudek()->TryClose();
+    QCoreApplication::processEvents();
+    std::ofstream(Docs() + "Zprava.RTF", std::ios::binary) << "{\\rtf1\\ansi Zprava\\par}";
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(Docs() + "foto.png")));
+    const struct {
+        const char *File;
+        int Entry;
+        const char *Kind;
+    } cases[] = {
+        {"Zprava.RTF", 1, "text"}, {"foto.png", 1, "photo"}, {"dum.pos", 2, "appraisal"}, {"Zprava.RTF", 2, "text"},
+    };
+    for (const auto &c : cases) {
+        Boxes.clear();
+        Chosen = {{Docs() + c.File, c.Entry}};
+        Window->Open();
+        QCoreApplication::processEvents();
+        TQXAppWindow *shown = Status().ActiveWindow();
+        const std::string kind = dynamic_cast<TFTextEditor *>(shown)        ? "text"
+                                 : dynamic_cast<TFFotoEditorMDI *>(shown)   ? "photo"
+                                 : dynamic_cast<TFPosudek *>(shown)         ? "appraisal"
+                                                                            : "none";
+        EXPECT_EQ(kind, c.Kind) << c.File << " " << c.Entry;
+        EXPECT_TRUE(Boxes.empty()) << c.File << ": " << (Boxes.empty() ? "" : Boxes[0].Text);
+        apptest::CloseDocumentWindows(*Window);
+    }
+}
+
 TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
 {
     // both text items (F4 too) open an empty text document, numbered captions
