@@ -19,6 +19,7 @@
 #include "QXContainers.h"
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
+#include "QXRichTextStore.h"
 #include "QXStringEdit.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
