@@ -2,6 +2,7 @@
 
 #include "DataModuleDPN.h"
 #include "DpnClasses.h"
+#include "DpnDatabaseWindow.h"
 #include "DpnOptionFrame.h"
 #include "DpnSearchWindow.h"
 #include "LocalStore.h"
@@ -18,6 +19,7 @@ void RegisterComparablesWindows()
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)()>(shell.LoadUserData, &LoadComparablesOptions);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveComparables);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallDpnDatabaseCommands);
     RegisterDpnSearchWindows();
     RegisterDpnOptionsPage();
 }
