@@ -1,6 +1,7 @@
 #include "ComparablesUi.h"
 
 #include "DataModuleDPN.h"
+#include "DpnCardWindow.h"
 #include "DpnClasses.h"
 #include "DpnOptionFrame.h"
 #include "DpnSearchWindow.h"
@@ -19,6 +20,7 @@ void RegisterComparablesWindows()
     AddOnce<void (*)()>(shell.LoadUserData, &LoadComparablesOptions);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveComparables);
     RegisterDpnSearchWindows();
+    RegisterDpnCardWindow();
     RegisterDpnOptionsPage();
 }
 
