@@ -392,12 +392,13 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
 
     // the reconstruction of a house and of a unit's building: the same six boxes, the year
     // edits beside labels whose items cross over (the stored records hold them so)
-    auto reconstruction = [](TQXPanel *panel, int top, const char *caption, TQXCheckBox *&whole, TQXCheckBox *&part,
+    auto reconstruction = [](TQXPanel *panel, int top, const char *caption, const char *wholeText,
+                             TQXCheckBox *&whole, TQXCheckBox *&part,
                              TQXCheckBox *(&parts)[4], TQXStringEdit *&wholeYear, const char *wholeYearName,
                              TQXStringEdit *&partYear, const char *partYearName, const char *wholeName,
                              const char *partName) {
         CostLabel(panel, caption, 8, top + 2);
-        whole = BitBox(panel, "Rekonstrukce", 5, 170, top, 200, "celková rekonstrukce"_cz);
+        whole = BitBox(panel, "Rekonstrukce", 5, 170, top, 200, wholeText);
         whole->setObjectName(QString::fromLatin1(wholeName));
         part = BitBox(panel, "Rekonstrukce", 0, 380, top, 100);
         part->setObjectName(QString::fromLatin1(partName));
@@ -412,12 +413,12 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     };
     QXPanel10 = Outer(sheet, "QXPanel10", 4 * kCardRow + 12);
     QXPanel23 = InnerPanel(QXPanel10, "QXPanel23", 2, 2, kPanelWidth - 4);
-    reconstruction(QXPanel23, 6, "Rekonstrukce:", QXCheckBox34, QXCheckBox35, HouseParts, QXStringEdit11,
+    reconstruction(QXPanel23, 6, "Rekonstrukce:", "celková rekonstrukce"_cz, QXCheckBox34, QXCheckBox35, HouseParts, QXStringEdit11,
                    "QXStringEdit11", QXStringEdit12, "QXStringEdit12", "QXCheckBox34", "QXCheckBox35");
 
     QXPanel12 = Outer(sheet, "QXPanel12", 7 * kCardRow + 12);
     QXPanel16 = InnerPanel(QXPanel12, "QXPanel16", 2, 2, kPanelWidth - 4);
-    reconstruction(QXPanel16, 6, "Rekonstrukce stavby:", QXCheckBox1, QXCheckBox2, BuildingParts, QXStringEdit13,
+    reconstruction(QXPanel16, 6, "Rekonstrukce stavby:", "celková"_cz, QXCheckBox1, QXCheckBox2, BuildingParts, QXStringEdit13,
                    "QXStringEdit13", QXStringEdit14, "QXStringEdit14", "QXCheckBox1", "QXCheckBox2");
     y = 6 + 4 * kCardRow;
     CostLabel(QXPanel16, "Rekonstrukce jednotky:", 8, y + 2);
@@ -483,7 +484,6 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
         QXImage[i]->installEventFilter(this);
     }
     QXImage7 = Picture(QXPanel6, "QXImage7", "Main foto", 4, 4, kPhotoW, kPhotoH);
-    CostLabel(QXPanel6, "Hlavní fotografie (dvojklik na fotografii nahoře ji sem přesune)"_cz, kPhotoW + 16, 8);
     QXPageControl1->addTab(photos, ToQString("Fotografie (veřejné)"_cz));
 
     auto *privatePhotos = new QWidget(QXPageControl1);

@@ -2,6 +2,7 @@
 // cadastral-area code, the main photograph by double click, the view mode and the map link,
 // storing into the local store and into the deposit (the local HTTPS service) through the
 // comparative frames' hook.
+#include "BankReview.h"
 #include "ComparablesCommands.h"
 #include "Cp1250.h"
 #include "DataModuleDPN.h"
@@ -10,7 +11,9 @@
 #include "DpnCodeLists.h"
 #include "HookGuard.h"
 #include "LocalStore.h"
+#include "MPorovTrhFrame.h"
 #include "ProgramDeposit.h"
+#include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -463,6 +466,51 @@ TEST_F(DpnCardWindowTest, LocalStoreAddsANewRecordWithItsThumbnail)
     // closed otherwise: cancel, nothing stored
     EXPECT_FALSE(ShowThroughHook(0, [](TFDBPorovTrhDetail &) {}));
     EXPECT_EQ(ProvDB().Items().GetSize(), before + 1);
+}
+
+// The comparative page's offer of the valued property: the card shows it, its button stores it.
+TEST_F(DpnCardWindowTest, TheComparativePageOffersTheValuedPropertyThroughTheCard)
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const uint8_t running = program->GetByte("Running mode");
+    program->SetByte("Running mode", 3);
+    auto review = std::make_unique<TQXReview>(GetBQReview());
+    review->Data.SetWord("Typ nemovitosti", 104);
+    auto object = std::make_unique<TQXObject>();
+    object->Review = review.get();
+    object->SetSection(review->Methodology->FindSectionByGroup("SG_POROVNANI"));
+    TQXMethod *method = object->GetMethod(0);
+    review->Objects()->Insert(object.release());
+    SetNextFormData(&method->Data, nullptr);
+    std::unique_ptr<TQXForm> host(CreateForm<TQXForm>());
+    host->resize(820, 760);
+    auto *frame = dynamic_cast<TFPorovTrhFrame *>(CreateBQPorovnavaciFrame(method, host.get()));
+    ASSERT_NE(frame, nullptr);
+    host->show();
+    Settle();
+    ASSERT_TRUE(frame->Add2DBButton->isEnabled());
+
+    const uint16_t before = ProvDB().Items().GetSize();
+    int mode = -1;
+    uint32_t shownType = 0;
+    QTimer::singleShot(0, [&] {
+        auto *card = dynamic_cast<TFDBPorovTrhDetail *>(QApplication::activeModalWidget());
+        if (!card)
+            return;
+        mode = card->Mode();
+        shownType = card->GetData()->GetDword("Typ nemovitosti");
+        Shot(card, "card-offer");
+        card->Add2DBButton->click();
+    });
+    frame->Add2DBButton->click();
+    Settle();
+    program->SetByte("Running mode", running);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(shownType, 3u);  // the internal non-residential unit is the database's type 3
+    ASSERT_EQ(ProvDB().Items().GetSize(), before + 1);
+    EXPECT_EQ(dynamic_cast<TQXDataObject *>(ProvDB().Items().GetItem(before))->GetDword("Typ nemovitosti"), 3u);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Informace.|Nemovitost byla přidána do databáze porovnatelných nemovitostí.");
 }
 
 class DpnCardDepositTest : public DpnCardWindowTest {
