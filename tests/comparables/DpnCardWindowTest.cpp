@@ -575,4 +575,26 @@ TEST_F(DpnCardDepositTest, StoresAndUpdatesInTheDepositAndARefusalKeepsTheCardOp
     EXPECT_EQ(Windows.Alive, 0);
 }
 
+// The developer's captionless button: a new record straight into the deposit, the card stays open.
+TEST_F(DpnCardDepositTest, DebugButtonSendsANewRecordAndLeavesTheCardOpen)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a debug build's button";
+#else
+    SetDpnLocalStore(true);
+    Open(0);
+    ASSERT_FALSE(Window->Button1->isHidden());
+    Window->Button1->click();
+    ASSERT_EQ(Deposit.Server.Requests().size(), 1u);
+    EXPECT_EQ(deposittest::ActionOf(Deposit.Server.Requests()[0]), "UlozNemovitost");
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(ProvDB().Items().GetSize(), 0);
+    // not for an edited record
+    Window->SetMode(1);
+    Window->Button1->click();
+    EXPECT_EQ(Deposit.Server.Requests().size(), 1u);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+#endif
+}
+
 }  // namespace
