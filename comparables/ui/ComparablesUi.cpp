@@ -1,6 +1,7 @@
 #include "ComparablesUi.h"
 
 #include "DataModuleDPN.h"
+#include "DpnCardWindow.h"
 #include "DpnClasses.h"
 #include "DpnDatabaseWindow.h"
 #include "DpnOptionFrame.h"
@@ -21,6 +22,7 @@ void RegisterComparablesWindows()
     AddOnce<void (*)()>(shell.SaveUserData, &SaveComparables);
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallDpnDatabaseCommands);
     RegisterDpnSearchWindows();
+    RegisterDpnCardWindow();
     RegisterDpnOptionsPage();
 }
 

@@ -25,6 +25,7 @@
 #include "QXDataObject.h"
 #include "QXFile.h"
 #include "QXList.h"
+#include "QXRichTextStore.h"
 #include "QXMessageSink.h"
 #include "QXSelection.h"
 #include "QXSelectionTable.h"
