@@ -7,6 +7,7 @@
 #include "ComparablesCommands.h"
 #include "Cp1250.h"
 #include "DataModuleDPN.h"
+#include "DpnCardWindow.h"
 #include "DpnClasses.h"
 #include "DpnCodeLists.h"
 #include "DpnSearch.h"
@@ -27,7 +28,6 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RecordingWaitWindow.h"
-#include "Screenshot.h"
 #include "Streams.h"
 #include "TestSupport.h"
 #include "volby.h"
@@ -41,12 +41,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace databasewindowtest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -314,7 +316,8 @@ TEST_F(DpnDatabaseWindowTest, SearchShowsTheRecordsWithTheirThumbnails)
     ASSERT_EQ(Window->QXSheet1->DataLineCount(), 3);
     Window->resize(1132, 635);
     Settle();
-    Shot(Window.get(), "dpn-database-window");
+    if (const char *folder = std::getenv("VALMERO_SHOT"))
+        Window->grab().save(QString::fromUtf8(folder) + QStringLiteral("/dpn-database-window.png"));
     // the rows are as tall as their thumbnails, once painted
     Window->QXSheet1->grab();
     ASSERT_NE(Window->QXSheet1->Model().GetLine(0), nullptr);
@@ -454,6 +457,60 @@ TEST_F(DpnDatabaseWindowTest, AddOpensANewHouseCardInModeZero)
     EXPECT_EQ(Search->GetList("Seznam")->GetSize(), 3);
 }
 
+TEST_F(DpnDatabaseWindowTest, TheCardWindowAddsARecordAndEditsARowOnlyOnOk)
+{
+    RegisterDpnCardWindow();
+    FillStore();
+    SearchAll();
+    // acts in the card window once it is shown, then leaves it as the user would
+    const auto inCard = [](std::function<void(TFDBPorovTrhDetail &)> act) {
+        QTimer::singleShot(0, [act] {
+            if (auto *card = dynamic_cast<TFDBPorovTrhDetail *>(QApplication::activeModalWidget())) {
+                act(*card);
+                if (card->isVisible())
+                    card->TryClose();
+            }
+        });
+    };
+
+    // a new record: a family house in mode 0, stored by the card with its thumbnail
+    int mode = -1;
+    uint32_t type = 0;
+    inCard([&](TFDBPorovTrhDetail &card) {
+        mode = card.Mode();
+        type = card.GetData()->GetDword("Typ nemovitosti");
+        card.GetData()->SetString("Nazev", "Nová vila"_cz);
+        SetFile(*card.GetData(), "Main foto", JpegBytes(320, 240), "vila.jpg");
+        card.Add2DBButton->click();
+    });
+    Window->Add2DBButton->click();
+    Settle();
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(type, 1u);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Nemovitost byla přidána do databáze porovnatelných nemovitostí."});
+    Window->SearchButton->click();
+    ASSERT_EQ(RowNames(*Search), (std::vector<std::string>{"Byt A", "Byt B", "Dům C", "Nová vila"}));
+    for (uint16_t i = 0; i < 4; ++i)
+        if (QXToUtf8(Row(*Search, i)->GetString("Nazev")) == "Nová vila")
+            EXPECT_FALSE(Row(*Search, i)->GetFile("Main minifoto")->IsEmpty());
+
+    // a row's card closed without OK, then with "Uložit provedené úpravy …"
+    TQXDataObject *row = Row(*Search, 0);
+    const std::string name = QXToUtf8(row->GetString("Nazev"));
+    for (const bool ok : {false, true}) {
+        inCard([&](TFDBPorovTrhDetail &card) {
+            mode = card.Mode();
+            card.GetData()->SetString("Nazev", "Upraveno");
+            if (ok)
+                card.Add2DBButton->click();
+        });
+        Window->QXSheet1ButtonClick(0);
+        Settle();
+        EXPECT_EQ(mode, 1);
+        EXPECT_EQ(QXToUtf8(row->GetString("Nazev")), ok ? "Upraveno" : name);
+    }
+}
+
 TEST_F(DpnDatabaseWindowTest, ImportIsChosenByTheUpperCasedName)
 {
     // an older store file of version 0 with one record
@@ -558,3 +615,4 @@ TEST_F(DpnDatabaseWindowTest, TheMainWindowsCommandOpensTheWindowOnANewRequest)
 }
 
 }  // namespace
+}  // namespace databasewindowtest

@@ -19,7 +19,6 @@
 #include "QXContainers.h"
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
-#include "QXRichTextStore.h"
 #include "QXStringEdit.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
