@@ -11,6 +11,7 @@
 #include "DpnClasses.h"
 #include "DpnCodeLists.h"
 #include "DpnSearch.h"
+#include "FaultySystem.h"
 #include "HookGuard.h"
 #include "LocalStore.h"
 #include "MMainWindow.h"
@@ -563,6 +564,31 @@ TEST_F(DpnDatabaseWindowTest, ImportIsChosenByTheUpperCasedName)
     EXPECT_EQ(requests[0].Folder.toStdString(), Dir.Path().string());
     EXPECT_EQ(requests[0].Filter.toStdString(),
               "Soubory s cenami porovnatelných nemovitostí|PorovDB.dat;PM_data.dat|Všechny soubory|*.*");
+}
+
+TEST_F(DpnDatabaseWindowTest, OkSavesTheStoreAndSaysWhenItCannot)
+{
+    FillStore();
+    ProvDB().Add(*Object(TQXDataClassObject::CreateDCO(DpnItemClass())));
+    Open();
+    {
+        testsupport::FaultySystem faulty;
+        faulty.FailNthWrite(1);
+        Window->OKButton->click();
+        Settle();
+    }
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Databázi porovnatelných nemovitostí se nepodařilo uložit: ", 0), 0u) << Messages[0];
+    EXPECT_FALSE(Window->isVisible());
+    // what was not written stays for the next save
+    Messages.clear();
+    Open();
+    Window->OKButton->click();
+    Settle();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(ProvDB().Items().GetSize(), 4);
+    for (uint16_t i = 0; i < 4; ++i)
+        EXPECT_EQ(dynamic_cast<TQXDataObject *>(ProvDB().Items().GetItem(i))->GetDataObject("Detail"), nullptr);
 }
 
 TEST_F(DpnDatabaseWindowTest, OutsideTheLocalStoreSearchDeleteAndSaveDoNothing)
