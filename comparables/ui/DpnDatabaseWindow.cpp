@@ -23,7 +23,6 @@
 #include "SheetColumns.h"
 #include "System.h"
 
-#include <QFileDialog>
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -64,21 +63,6 @@ std::string UpperBaseName(const std::string &path)
     return name;
 }
 
-bool PlainFileDialog(QWidget *parent, TFileRequest &request)
-{
-    QFileDialog dialog(parent, request.Title, request.Folder);
-    QStringList filters;
-    const QStringList parts = request.Filter.split(QLatin1Char('|'));
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
-    dialog.setNameFilters(filters);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    request.Chosen = dialog.selectedFiles().first();
-    return true;
-}
 
 }  // namespace
 
@@ -254,7 +238,7 @@ void TFDBPorovEdit::ImportButtonClick()
     request.Folder = ToQString(Utf8ToQX(os::HomeDir()));
     request.Filter = ToQString(
         "Soubory s cenami porovnatelných nemovitostí|PorovDB.dat;PM_data.dat|Všechny soubory|*.*"_cz);
-    const bool chosen = FileDialog ? FileDialog(request) : PlainFileDialog(this, request);
+    const bool chosen = FileDialog ? FileDialog(request) : QtFileDialog(this, request);
     if (!chosen || request.Chosen.isEmpty())
         return;
     const std::string path = request.Chosen.toStdString();

@@ -30,7 +30,7 @@ public:
     void Button1Click();
 #endif
 
-    // The open dialog of the import (the main window's); unset, a plain file dialog.
+    // The open dialog of the import (the main window's); unset, the program's own.
     std::function<bool(TFileRequest &request)> FileDialog;
 
     TQXPanel *QXPanel5 = nullptr, *QXPanel6 = nullptr;
