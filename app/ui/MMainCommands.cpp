@@ -58,25 +58,6 @@ QStringList QtFilters(const QString &filter)
     return out;
 }
 
-bool QtFileDialog(QWidget *parent, TFileRequest &request)
-{
-    QFileDialog dialog(parent, request.Title, request.Folder);
-    const QStringList filters = QtFilters(request.Filter);
-    dialog.setNameFilters(filters);
-    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
-    dialog.setDefaultSuffix(request.DefaultSuffix);
-    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.FileName.isEmpty())
-        dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    request.Chosen = dialog.selectedFiles().first();
-    request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return true;
-}
-
 // The methodology of a new appraisal: the bank's (type 256), else the first registered one.
 TQXMReview *NewReviewMethodology()
 {
@@ -97,6 +78,25 @@ TQXForm *ActiveForm(TQXAppStatus &status)
 }
 
 }  // namespace
+
+bool QtFileDialog(QWidget *parent, TFileRequest &request)
+{
+    QFileDialog dialog(parent, request.Title, request.Folder);
+    const QStringList filters = QtFilters(request.Filter);
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+    dialog.setDefaultSuffix(request.DefaultSuffix);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.Chosen = dialog.selectedFiles().first();
+    request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
 
 void TFMainWindow::InstallDocumentCommands()
 {

@@ -39,6 +39,9 @@ struct TFileRequest {
     QString Chosen;
 };
 
+// The program's open or save dialog for a request. False: cancelled.
+bool QtFileDialog(QWidget *parent, TFileRequest &request);
+
 // The picture of a main tool-bar button by its name: the desktop theme's, else one of ours;
 // none for a name that is no button.
 QIcon ToolButtonPicture(const char *name);

@@ -1,7 +1,9 @@
 #include "ComparablesUi.h"
 
 #include "DataModuleDPN.h"
+#include "DpnCardWindow.h"
 #include "DpnClasses.h"
+#include "DpnDatabaseWindow.h"
 #include "DpnOptionFrame.h"
 #include "DpnSearchWindow.h"
 #include "LocalStore.h"
@@ -18,7 +20,9 @@ void RegisterComparablesWindows()
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)()>(shell.LoadUserData, &LoadComparablesOptions);
     AddOnce<void (*)()>(shell.SaveUserData, &SaveComparables);
+    AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallDpnDatabaseCommands);
     RegisterDpnSearchWindows();
+    RegisterDpnCardWindow();
     RegisterDpnOptionsPage();
 }
 

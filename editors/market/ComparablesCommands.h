@@ -21,8 +21,9 @@ struct TComparablesDatabase {
     // A new card of the database.
     TQXDataObject *(*NewCard)() = nullptr;
     // Shows the card window modally: mode 0 a new property (its command stores the card),
-    // 2 view only.
-    void (*ShowCard)(TQXDataObject &card, int mode) = nullptr;
+    // 1 an edited one, 2 view only. The card is edited in place; true when it closed with OK
+    // (stored or accepted), false when it was closed otherwise.
+    bool (*ShowCard)(TQXDataObject &card, int mode) = nullptr;
 };
 TQXSeam<TComparablesDatabase> &ComparablesDatabase();
 // Whether a database is handed in (the commands are offered only then).

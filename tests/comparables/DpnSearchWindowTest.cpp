@@ -24,6 +24,7 @@
 #include "QXDataObject.h"
 #include "QXFile.h"
 #include "QXList.h"
+#include "QXRichTextStore.h"
 #include "QXMessageSink.h"
 #include "QXSelection.h"
 #include "QXSelectionTable.h"
@@ -296,7 +297,10 @@ TEST_F(DpnSearchWindowTest, LocalSearchOkAttachesFullCopiesAndClosingClearsTicks
     static std::vector<std::pair<TQXDataObject *, int>> shown;
     shown.clear();
     TComparablesDatabase db = ComparablesDatabase().Get();
-    db.ShowCard = [](TQXDataObject &card, int mode) { shown.emplace_back(&card, mode); };
+    db.ShowCard = [](TQXDataObject &card, int mode) {
+        shown.emplace_back(&card, mode);
+        return false;
+    };
     ComparablesDatabase().Set(db);
     Window->QXSheet1ButtonClick(1);
     Window->QXSheet1ButtonClick(2);  // beyond the list: nothing
@@ -480,7 +484,7 @@ TEST_F(DpnSearchWindowTest, TheComparativeFramesCommandTakesTwoComparablesFromTh
     if (!db.NewCard) {
         // the card window comes with the database window
         db.NewCard = [] { return static_cast<TQXDataObject *>(TQXDataClassObject::CreateDCO(DpnItemClass())); };
-        db.ShowCard = [](TQXDataObject &, int) {};
+        db.ShowCard = [](TQXDataObject &, int) { return false; };
         ComparablesDatabase().Set(db);
     }
     // the valued property is a non-residential unit: the database's type 3

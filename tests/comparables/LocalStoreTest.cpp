@@ -9,6 +9,7 @@
 #include "FaultySystem.h"
 #include "FileLock.h"
 #include "HookGuard.h"
+#include "PhotoFixture.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -42,6 +43,8 @@ namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 using Object = std::unique_ptr<TQXDataClassObject>;
+using deposittest::JpegBytes;
+using deposittest::SetFile;
 
 Object NewItem(const char *name, uint32_t id = DpnNoId)
 {
@@ -49,24 +52,6 @@ Object NewItem(const char *name, uint32_t id = DpnNoId)
     item->SetString("Nazev", name);
     item->SetDword("NemovitostId", id);
     return item;
-}
-
-std::string JpegBytes(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(200, 40, 40));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return std::string(buffer.data().constData(), static_cast<size_t>(buffer.data().size()));
-}
-
-void SetFile(TQXDataObject &o, const char *item, const std::string &bytes, const char *name)
-{
-    TQXFile *file = o.GetFile(item);
-    file->Clear();
-    file->GetFile().WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    file->ChangeName(name);
 }
 
 std::vector<std::string> Names(TProvDB &store)

@@ -190,6 +190,26 @@ TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
     Globals->DataChangedHook = nullptr;
 }
 
+TEST(QXSelectionTest, ASelectorDisabledAfterItHadTheFocusLooksDisabled)
+{
+    TQXSelection selection;
+    const QColor greyed = selection.palette().color(QPalette::Disabled, QPalette::Text);
+    // colours as the library keeps them: red in the low byte
+    const TColor savedActive = Globals->ActiveFontColor, savedInactive = Globals->InactiveFontColor;
+    Globals->ActiveFontColor = 0x1E140A;
+    Globals->InactiveFontColor = 0x3C3228;
+    const QColor active(10, 20, 30), inactive(40, 50, 60);
+    ASSERT_NE(greyed, inactive);
+    selection.SetActive();
+    EXPECT_EQ(selection.palette().color(QPalette::Active, QPalette::Text), active);
+    selection.SetInactive();
+    selection.setEnabled(false);
+    EXPECT_EQ(selection.palette().color(QPalette::Inactive, QPalette::Text), inactive);
+    EXPECT_EQ(selection.palette().color(QPalette::Disabled, QPalette::Text), greyed);
+    Globals->ActiveFontColor = savedActive;
+    Globals->InactiveFontColor = savedInactive;
+}
+
 const BookCodeItem kCodes[] = {
     {0, "801", "Rodinné domy"_cz},
     {0, "803", "Budovy obchodu"_cz},

@@ -256,12 +256,24 @@ void TQXSelection::MakeUndo(TQXUndoItem &item, bool remove)
         stack->RemoveItem(&item);
 }
 
+namespace {
+
+// The focus colours go to the enabled look only: a selector disabled later (a search range
+// that leaves it out) keeps the style's greyed text.
+void SetEnabledColor(QPalette &p, QPalette::ColorRole role, TColor colour)
+{
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, role, ToQColor(colour));
+}
+
+} // namespace
+
 void TQXSelection::SetActive()
 {
     TQXWinControl::SetActive();
     QPalette p = palette();
-    p.setColor(QPalette::Base, ToQColor(Globals->ActiveColor));
-    p.setColor(QPalette::Text, ToQColor(Globals->ActiveFontColor));
+    SetEnabledColor(p, QPalette::Base, Globals->ActiveColor);
+    SetEnabledColor(p, QPalette::Text, Globals->ActiveFontColor);
     setPalette(p);
 }
 
@@ -269,7 +281,7 @@ void TQXSelection::SetInactive()
 {
     TQXWinControl::SetInactive();
     QPalette p = palette();
-    p.setColor(QPalette::Text, ToQColor(Globals->InactiveFontColor));
+    SetEnabledColor(p, QPalette::Text, Globals->InactiveFontColor);
     setPalette(p);
 }
 

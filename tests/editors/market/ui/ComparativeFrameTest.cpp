@@ -419,7 +419,7 @@ TEST_F(ComparativeFrameTest, ComparablesFromTheDatabase)
     db.NewSearch = [] { return static_cast<TQXDataObject *>(TQXDataClassObject::CreateDCO(&FakeDatabase::Search())); };
     db.ShowSearch = [](TQXDataObject &search) { FakeDatabase::Fill(search); };
     db.NewCard = [] { return static_cast<TQXDataObject *>(TQXDataClassObject::CreateDCO(&FakeDatabase::Card())); };
-    db.ShowCard = [](TQXDataObject &, int) {};
+    db.ShowCard = [](TQXDataObject &, int) { return false; };
     ComparablesDatabase().Set(db);
 
     Open(104);

@@ -1,0 +1,600 @@
+// The comparable property card: panels by property type, the place selectors and the typed
+// cadastral-area code, the main photograph by double click, the view mode and the map link,
+// storing into the local store and into the deposit (the local HTTPS service) through the
+// comparative frames' hook.
+#include "BankReview.h"
+#include "ComparablesCommands.h"
+#include "Cp1250.h"
+#include "DataModuleDPN.h"
+#include "DpnCardWindow.h"
+#include "DpnClasses.h"
+#include "DpnCodeLists.h"
+#include "HookGuard.h"
+#include "LocalStore.h"
+#include "MPorovTrhFrame.h"
+#include "ProgramDeposit.h"
+#include "QXButton.h"
+#include "QXCheckBox.h"
+#include "QXContainers.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXFile.h"
+#include "QXImage.h"
+#include "QXIntEdit.h"
+#include "QXList.h"
+#include "QXMessageSink.h"
+#include "QXQt.h"
+#include "QXRichText.h"
+#include "QXSelection.h"
+#include "QXSelectionTable.h"
+#include "QXStringEdit.h"
+#include "RecordingWaitWindow.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Object = std::unique_ptr<TQXDataClassObject>;
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// A picture of the window for looking at it (VALMERO_FRAME_SHOTS names the folder).
+void Shot(QWidget *w, const char *name)
+{
+    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+        w->grab().save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromLatin1(name) +
+                       QStringLiteral(".png"));
+}
+
+std::string Text(const TQXString &s) { return QXToUtf8(s); }
+
+// A small JPEG of one colour as a photograph item.
+void SetJpeg(TQXDataObject &record, const char *item, QRgb colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    TQXFile *file = record.GetFile(item);
+    file->Clear();
+    file->GetFile().WriteBuffer(buffer.data().constData(), buffer.data().size());
+    file->ChangeName("foto.jpg");
+}
+
+QByteArray Bytes(TQXDataObject &record, const char *item)
+{
+    TMemoryStream &bytes = record.GetFile(item)->GetFile();
+    return QByteArray(bytes.Memory() ? static_cast<const char *>(bytes.Memory()) : "", int(bytes.Size()));
+}
+
+// Places coded so that a cadastral area tells its place: region r, district d, municipality
+// m = 1000 r + 10 d + i, area 10 m + j (i, j 1 or 2); regions 21 and 52, districts 10 and 11.
+struct TCodedLexikon : deposittest::TNamedLexikon {
+    static std::vector<TLexikonItem> Named(const char *prefix, std::initializer_list<int32_t> codes)
+    {
+        return deposittest::TTreeLexikon::Items(prefix, codes);
+    }
+    std::vector<TLexikonItem> GetKraje() const override { return Named("Kraj", {21, 52}); }
+    std::vector<TLexikonItem> GetOkresy(uint8_t) const override { return Named("Okres", {10, 11}); }
+    std::vector<TLexikonItem> GetObce(uint8_t region, uint8_t district) const override
+    {
+        const int32_t m = 1000 * region + 10 * district;
+        return Named("Obec", {m + 1, m + 2});
+    }
+    std::vector<TLexikonItem> GetKUForObec(uint32_t municipality) const override
+    {
+        const auto m = static_cast<int32_t>(municipality);
+        return Named("KU", {10 * m + 1, 10 * m + 2});
+    }
+    void SetKodKU(uint32_t code) override
+    {
+        KU = code;
+        const uint32_t m = code / 10;
+        Kraj = uint8_t(m / 1000);
+        Okres = uint8_t(m / 10 % 100);
+        Obec = m;
+        Valid = (Kraj == 21 || Kraj == 52) && (Okres == 10 || Okres == 11) && code % 10 >= 1 && code % 10 <= 2 &&
+                m % 10 >= 1 && m % 10 <= 2;
+        KrajName = Utf8ToQX("Kraj " + std::to_string(Kraj));
+        OkresName = Utf8ToQX("Okres " + std::to_string(Okres));
+        ObecName = Utf8ToQX("Obec " + std::to_string(m));
+        KuName = Utf8ToQX("KU " + std::to_string(code));
+    }
+    TQXString ErrorMessage() const override { return Valid ? TQXString() : "Neznámé katastrální území."_cz; }
+};
+
+class DpnCardWindowTest : public ::testing::Test {
+protected:
+    testsupport::TempDir Dir;
+    testsupport::EnvGuard DataHome{"XDG_DATA_HOME", Dir.Path().c_str()};
+    testsupport::HookGuard Guard;
+    testsupport::RecordingWaitWindows Windows;
+    // "caption|text"
+    std::vector<std::string> Messages;
+    TQXMessageSinkGuard Sink{[this](const TQXString &text, const TQXString &caption, unsigned) {
+        Messages.push_back(QXToUtf8(caption) + "|" + QXToUtf8(text));
+        return IDOK;
+    }};
+    Object Card;
+    std::unique_ptr<TFDBPorovTrhDetail> Window;
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(Dir.Path() / "Valmero");
+        RegisterComparablesDataClasses();
+        SetDpnLocalStore(true);
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(new TCodedLexikon()); });
+        Card.reset(TQXDataClassObject::CreateDCO(DpnItemClass()));
+    }
+    void TearDown() override { Window.reset(); }
+    void Open(uint8_t mode)
+    {
+        Window.reset();
+        SetNextFormData(Card.get(), nullptr);
+        Window.reset(CreateForm<TFDBPorovTrhDetail>(nullptr));
+        Window->SetMode(mode);
+        Window->show();
+        Settle();
+    }
+    void SetPlace(uint8_t region, uint8_t district, uint32_t municipality, uint32_t area)
+    {
+        Card->SetByte("Region", region);
+        Card->SetByte("Okres", district);
+        Card->SetDword("Obec", municipality);
+        Card->SetDword("KU", area);
+    }
+    // Shows the card through the comparative frames' hook; act runs while it is shown.
+    bool ShowThroughHook(int mode, const std::function<void(TFDBPorovTrhDetail &)> &act)
+    {
+        const TComparablesDatabase &db = ComparablesDatabase().Get();
+        EXPECT_NE(db.ShowCard, nullptr);
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto *card = dynamic_cast<TFDBPorovTrhDetail *>(QApplication::activeModalWidget());
+            if (!card)
+                return;
+            acted = true;
+            act(*card);
+            // whatever act did, the modal loop must end
+            if (card->isVisible())
+                card->TryClose();
+        });
+        const bool ok = db.ShowCard(*Card, mode);
+        EXPECT_TRUE(acted);
+        return ok;
+    }
+};
+
+// ---- the panels of the first page ----------------------------------------------------------
+
+TEST_F(DpnCardWindowTest, PanelsFollowThePropertyType)
+{
+    struct Case {
+        uint32_t Type;
+        bool House, Unit;
+        const char *LocationUnder;
+    } cases[] = {
+        {1, true, false, "QXPanel10"},
+        {2, false, true, "QXPanel12"},
+        {4, false, false, "QXPanel11"},
+        // no type: the design's layout, every panel shown
+        {0, true, true, "QXPanel12"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Type);
+        Card->SetDword("Typ nemovitosti", c.Type);
+        Open(0);
+        EXPECT_EQ(!Window->QXPanel24->isHidden(), c.House);
+        EXPECT_EQ(!Window->QXPanel10->isHidden(), c.House);
+        EXPECT_EQ(!Window->QXPanel3->isHidden(), c.Unit);
+        EXPECT_EQ(!Window->QXPanel12->isHidden(), c.Unit);
+        const auto *above = Window->findChild<QWidget *>(QString::fromLatin1(c.LocationUnder));
+        ASSERT_NE(above, nullptr);
+        EXPECT_EQ(Window->QXPanel4->y(), above->y() + above->height());
+        Shot(Window.get(), ("card-type-" + std::to_string(c.Type)).c_str());
+    }
+    // the user's change of type lays the panels out anew
+    int64_t unit = 3;
+    Window->TypNemovitostiSelection->SetData(&unit, sopUser);
+    EXPECT_TRUE(Window->QXPanel24->isHidden());
+    EXPECT_EQ(Window->QXPanel4->y(), Window->QXPanel12->y() + Window->QXPanel12->height());
+}
+
+// ---- places ------------------------------------------------------------------------------------
+
+TEST_F(DpnCardWindowTest, ATypedAreaFillsThePlaceAndItsCodes)
+{
+    Open(0);
+    struct Case {
+        int64_t Code;
+        uint8_t Region, District;
+        const char *RegionCode, *DistrictCode;
+    } cases[] = {{521012, 52, 10, "CZ052", "CZ052A"}, {211111, 21, 11, "CZ020", "CZ020B"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Code);
+        Window->QXIntEdit7->SetData(&c.Code, sopUser);
+        EXPECT_EQ(Card->GetByte("Region"), c.Region);
+        EXPECT_EQ(Card->GetByte("Okres"), c.District);
+        EXPECT_EQ(Card->GetDword("Obec"), uint32_t(c.Code / 10));
+        EXPECT_EQ(Card->GetDword("KU"), uint32_t(c.Code));
+        EXPECT_EQ(Text(Card->GetString("Kód region"_cz)), c.RegionCode);
+        EXPECT_EQ(Text(Card->GetString("Kód okres"_cz)), c.DistrictCode);
+        EXPECT_EQ(Card->GetDword("Kód KU"_cz), uint32_t(c.Code));
+        EXPECT_EQ(Text(Card->GetString("NazevKU")), "KU " + std::to_string(c.Code));
+        EXPECT_EQ(Text(Card->GetString("NazevObce")), "Obec " + std::to_string(c.Code / 10));
+        // the selectors show the place with the tables under it
+        EXPECT_EQ(Window->KrajSelection->text().toStdString(), "Kraj " + std::to_string(c.Region));
+        EXPECT_EQ(Window->OkresSelection->text().toStdString(), "Okres " + std::to_string(c.District));
+        EXPECT_EQ(Window->ObecSelection->text().toStdString(), "Obec " + std::to_string(c.Code / 10));
+        EXPECT_EQ(Window->KUSelection->text().toStdString(), "KU " + std::to_string(c.Code));
+    }
+    EXPECT_TRUE(Messages.empty());
+    // an unknown code: the lexicon's text, nothing changed
+    const int64_t unknown = 521099;
+    Window->QXIntEdit7->SetData(&unknown, sopUser);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Upozornění|Neznámé katastrální území.");
+    EXPECT_EQ(Card->GetDword("KU"), 211111u);
+    EXPECT_EQ(Text(Card->GetString("NazevKU")), "KU 211111");
+}
+
+TEST_F(DpnCardWindowTest, ChosenPlacesCascadeAndAChosenAreaReloadsNothingElse)
+{
+    SetPlace(52, 10, 52101, 521011);
+    Open(0);
+    EXPECT_EQ(Window->KUSelection->text().toStdString(), "KU 521011");
+    const SelItem *districts = Window->OkresSelection->Params();
+    const SelItem *municipalities = Window->ObecSelection->Params();
+    Window->KrajSelection->clearFocus();
+
+    // the area: names and codes, the other selectors keep their tables
+    int64_t area = 521012;
+    Window->KUSelection->SetData(&area, sopUser);
+    EXPECT_EQ(Text(Card->GetString("NazevKU")), "KU 521012");
+    EXPECT_EQ(Text(Card->GetString("Kód okres"_cz)), "CZ052A");
+    EXPECT_EQ(Card->GetDword("Kód KU"_cz), 521012u);
+    EXPECT_EQ(Window->OkresSelection->Params(), districts);
+    EXPECT_EQ(Window->ObecSelection->Params(), municipalities);
+    EXPECT_EQ(Window->QXIntEdit7->text().toStdString(), "521012");
+
+    // another region: the first district, municipality and area below it
+    int64_t region = 21;
+    Window->KrajSelection->SetData(&region, sopUser);
+    EXPECT_EQ(Card->GetByte("Okres"), 10);
+    EXPECT_EQ(Card->GetDword("Obec"), 21101u);
+    EXPECT_EQ(Card->GetDword("KU"), 211011u);
+    EXPECT_EQ(Text(Card->GetString("Kód region"_cz)), "CZ020");
+    EXPECT_EQ(Text(Card->GetString("Kód okres"_cz)), "CZ020A");
+    EXPECT_EQ(Text(Card->GetString("NazevKraje")), "Kraj 21");
+    EXPECT_EQ(Card->GetDword("Kód KU"_cz), 211011u);
+    EXPECT_EQ(Window->KUSelection->text().toStdString(), "KU 211011");
+    // the area selector offers no "Nezařazeno"
+    ASSERT_NE(Window->KUSelection->Params(), nullptr);
+    EXPECT_EQ(Window->KUSelection->Params()[0].id, 211011);
+    EXPECT_TRUE(Messages.empty());
+}
+
+// ---- photographs, reconstruction, name ------------------------------------------------------
+
+TEST_F(DpnCardWindowTest, DoubleClickedPhotoBecomesTheMainOne)
+{
+    SetJpeg(*Card, "Foto 3", qRgb(200, 0, 0));
+    Open(0);
+    Window->QXPageControl1->setCurrentIndex(2);
+    Settle();
+    const QByteArray third = Bytes(*Card, "Foto 3");
+    // empty slot: nothing
+    QTest::mouseDClick(Window->QXImage[0], Qt::LeftButton);
+    EXPECT_TRUE(Card->GetFile("Main foto")->IsEmpty());
+    // no main photograph yet: copied, the slot keeps its own
+    QTest::mouseDClick(Window->QXImage[2], Qt::LeftButton);
+    EXPECT_EQ(Bytes(*Card, "Main foto"), third);
+    EXPECT_EQ(Bytes(*Card, "Foto 3"), third);
+    EXPECT_FALSE(Window->QXImage7->Picture().isNull());
+    // a main photograph: the two swap and both controls show it
+    SetJpeg(*Card, "Foto 5", qRgb(0, 0, 200));
+    Window->QXImage[4]->ReloadValue();
+    const QByteArray fifth = Bytes(*Card, "Foto 5");
+    QTest::mouseDClick(Window->QXImage[4], Qt::LeftButton);
+    EXPECT_EQ(Bytes(*Card, "Main foto"), fifth);
+    EXPECT_EQ(Bytes(*Card, "Foto 5"), third);
+    EXPECT_GT(qRed(Window->QXImage[4]->Picture().pixel(10, 10)), 150);
+    EXPECT_GT(qBlue(Window->QXImage7->Picture().pixel(10, 10)), 150);
+    Shot(Window.get(), "card-photos");
+}
+
+TEST_F(DpnCardWindowTest, ReconstructionBoxesEnableTheirEditsAndTheNameGoesToTheAddress)
+{
+    Card->SetDword("Typ nemovitosti", 1);
+    Card->SetDword("Rekonstrukce", 1u << 5);  // "celková" ticked when the card opens
+    Open(0);
+    EXPECT_TRUE(Window->QXStringEdit11->isEnabled());
+    EXPECT_FALSE(Window->QXStringEdit12->isEnabled());
+    EXPECT_FALSE(Window->HouseParts[0]->isEnabled());
+    // "dílčí" enables its year and the four parts; the year beside "celková" is "Rok dilci rekonstrukce"
+    Window->QXCheckBox35->SetChecked(true);
+    EXPECT_TRUE(Window->QXStringEdit12->isEnabled());
+    for (TQXCheckBox *part : Window->HouseParts)
+        EXPECT_TRUE(part->isEnabled());
+    EXPECT_EQ(Card->GetDword("Rekonstrukce"), (1u << 5) | 1u);
+    TQXString year("2019");
+    Window->QXStringEdit11->SetData(&year, sopUser);
+    EXPECT_EQ(Text(Card->GetString("Rok dilci rekonstrukce")), "2019");
+    EXPECT_TRUE(Card->GetString("Rok rekonstrukce").IsEmpty());
+    Window->QXCheckBox34->SetChecked(false);
+    EXPECT_FALSE(Window->QXStringEdit11->isEnabled());
+    // the unit's "dílčí" frees its five parts
+    EXPECT_FALSE(Window->UnitParts[4]->isEnabled());
+    Window->QXCheckBox49->SetChecked(true);
+    EXPECT_TRUE(Window->UnitParts[4]->isEnabled());
+
+    TQXString name = "Rodinný dům Kuřim"_cz;
+    Window->QXStringEdit1->SetData(&name, sopUser);
+    EXPECT_EQ(Text(Card->GetString("Nemovitost.Nazev")), "Rodinný dům Kuřim");
+}
+
+// ---- modes -----------------------------------------------------------------------------------
+
+TEST_F(DpnCardWindowTest, ViewModeLeavesOnlyThePrivatePhotosAndTheMapLink)
+{
+    SetDpnLocalStore(false);
+    Card->SetDouble("GPSLat", 50.08333);
+    Card->SetDouble("GPSLon", 14.41667);
+    SetJpeg(*Card, "Private 1", qRgb(0, 150, 0));
+    Open(2);
+    EXPECT_TRUE(Window->AddPanel->isHidden());
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Window->TypNemovitostiSelection, Window->KrajSelection, Window->QXIntEdit7, Window->QXStringEdit9,
+             Window->QXStringEdit2, Window->QXSelection1, Window->VytapeniSelection, Window->QXCheckBox34,
+             Window->QXCheckBox1, Window->PolohaSelection, Window->QXImage[0], Window->QXImage7, Window->QXImage8,
+             Window->PopisText, Window->PoznamkyText})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (TQXImage *image : Window->Private)
+        EXPECT_TRUE(image->isEnabled());
+    for (const char *risk : {"Rizika_0", "Ostatni stavby_0"})
+        EXPECT_FALSE(Window->findChild<QWidget *>(QString::fromLatin1(risk))->isEnabled()) << risk;
+    Window->QXPageControl1->setCurrentIndex(3);
+    Settle();
+    Shot(Window.get(), "card-view-private");
+    Window->QXPageControl1->setCurrentIndex(0);
+    Settle();
+    Shot(Window.get(), "card-view");
+
+    // the link opens from its place although its panel is disabled, with points whatever the locale
+    std::vector<std::string> opened;
+    bool opens = true;
+    OpenDpnMapPage().Set([&](const std::string &url) {
+        opened.push_back(url);
+        return opens;
+    });
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "cs_CZ.utf8");
+    const QPoint link = Window->QXPanel27->mapTo(Window->QXPanel2, Window->QXPanel27->rect().center());
+    QTest::mouseClick(Window->QXPanel2, Qt::LeftButton, {}, link);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://mapy.cz/#x=14.41667&y=50.08333&z=16&t=s&d=user_14.41667%2C50.08333%2CNemovitost~_1");
+    // beside the link: nothing
+    QTest::mouseClick(Window->QXPanel2, Qt::LeftButton, {}, link + QPoint(0, -40));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(Messages.empty());
+    opens = false;
+    Window->Image1Click();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Chyba|Požadovanou stánku nelze otevřít v externím prohlížeči.");
+}
+
+TEST_F(DpnCardWindowTest, ButtonsAndAddressFieldsByModeAndStore)
+{
+    struct Case {
+        bool Local;
+        uint8_t Mode;
+        const char *Button;  // null: no button panel
+    } cases[] = {
+        {true, 0, "Přidat tuto nemovitost do databáze porovnatelných nemovitostí"},
+        {true, 1, "Uložit provedené úpravy do databáze porovnatelných nemovitostí"},
+        {false, 0, "Přidat tuto nemovitost do databáze porovnatelných nemovitostí"},
+        {false, 2, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.Local) + "/" + std::to_string(c.Mode));
+        SetDpnLocalStore(c.Local);
+        Open(c.Mode);
+        EXPECT_EQ(Window->AddPanel->isHidden(), c.Button == nullptr);
+        if (c.Button)
+            EXPECT_EQ(Window->Add2DBButton->text().toStdString(), c.Button);
+        // the coordinates and the map are the deposit's; the mailbox is never shown
+        EXPECT_EQ(Window->QXStringEdit9->isHidden(), c.Local);
+        EXPECT_EQ(Window->QXPanel27->isHidden(), c.Local);
+        EXPECT_TRUE(Window->QXStringEdit6->isHidden());
+        EXPECT_TRUE(Window->SchrankaLabel->isHidden());
+#ifdef NDEBUG
+        EXPECT_EQ(Window->Button1, nullptr);
+#else
+        ASSERT_NE(Window->Button1, nullptr);
+        EXPECT_EQ(Window->Button1->isHidden(), !c.Local);
+        EXPECT_TRUE(Window->Button1->text().isEmpty());
+#endif
+    }
+    Shot(Window.get(), "card-deposit-view");
+}
+
+// ---- storing -------------------------------------------------------------------------------
+
+TEST_F(DpnCardWindowTest, LocalStoreAddsANewRecordWithItsThumbnail)
+{
+    Card->SetString("Nazev", "Byt 3+1"_cz);
+    Card->SetDword("Typ nemovitosti", 2);
+    SetJpeg(*Card, "Main foto", qRgb(20, 120, 40));
+    const uint16_t before = ProvDB().Items().GetSize();
+    EXPECT_TRUE(ShowThroughHook(0, [](TFDBPorovTrhDetail &card) { card.Add2DBButton->click(); }));
+    ASSERT_EQ(ProvDB().Items().GetSize(), before + 1);
+    auto *added = dynamic_cast<TQXDataObject *>(ProvDB().Items().GetItem(before));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Text(added->GetString("Nazev")), "Byt 3+1");
+    const QImage thumbnail = QImage::fromData(Bytes(*added, "Main minifoto"));
+    EXPECT_EQ(std::max(thumbnail.width(), thumbnail.height()), 80);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Informace.|Nemovitost byla přidána do databáze porovnatelných nemovitostí.");
+
+    // an edited record: the caller takes it, nothing stored here
+    Messages.clear();
+    EXPECT_TRUE(ShowThroughHook(1, [](TFDBPorovTrhDetail &card) { card.Add2DBButton->click(); }));
+    EXPECT_EQ(ProvDB().Items().GetSize(), before + 1);
+    EXPECT_TRUE(Messages.empty());
+    // closed otherwise: cancel, nothing stored
+    EXPECT_FALSE(ShowThroughHook(0, [](TFDBPorovTrhDetail &) {}));
+    EXPECT_EQ(ProvDB().Items().GetSize(), before + 1);
+}
+
+// The comparative page's offer of the valued property: the card shows it, its button stores it.
+TEST_F(DpnCardWindowTest, TheComparativePageOffersTheValuedPropertyThroughTheCard)
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const uint8_t running = program->GetByte("Running mode");
+    program->SetByte("Running mode", 3);
+    auto review = std::make_unique<TQXReview>(GetBQReview());
+    review->Data.SetWord("Typ nemovitosti", 104);
+    auto object = std::make_unique<TQXObject>();
+    object->Review = review.get();
+    object->SetSection(review->Methodology->FindSectionByGroup("SG_POROVNANI"));
+    TQXMethod *method = object->GetMethod(0);
+    review->Objects()->Insert(object.release());
+    SetNextFormData(&method->Data, nullptr);
+    std::unique_ptr<TQXForm> host(CreateForm<TQXForm>());
+    host->resize(820, 760);
+    auto *frame = dynamic_cast<TFPorovTrhFrame *>(CreateBQPorovnavaciFrame(method, host.get()));
+    ASSERT_NE(frame, nullptr);
+    host->show();
+    Settle();
+    ASSERT_TRUE(frame->Add2DBButton->isEnabled());
+
+    const uint16_t before = ProvDB().Items().GetSize();
+    int mode = -1;
+    uint32_t shownType = 0;
+    QTimer::singleShot(0, [&] {
+        auto *card = dynamic_cast<TFDBPorovTrhDetail *>(QApplication::activeModalWidget());
+        if (!card)
+            return;
+        mode = card->Mode();
+        shownType = card->GetData()->GetDword("Typ nemovitosti");
+        Shot(card, "card-offer");
+        card->Add2DBButton->click();
+    });
+    frame->Add2DBButton->click();
+    Settle();
+    program->SetByte("Running mode", running);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(shownType, 3u);  // the internal non-residential unit is the database's type 3
+    ASSERT_EQ(ProvDB().Items().GetSize(), before + 1);
+    EXPECT_EQ(dynamic_cast<TQXDataObject *>(ProvDB().Items().GetItem(before))->GetDword("Typ nemovitosti"), 3u);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Informace.|Nemovitost byla přidána do databáze porovnatelných nemovitostí.");
+}
+
+class DpnCardDepositTest : public DpnCardWindowTest {
+protected:
+    deposittest::ProgramDeposit Deposit;
+    std::string Answer = "<output><id><logItem>501</logItem></id></output>";
+
+    void SetUp() override
+    {
+        DpnCardWindowTest::SetUp();
+        SetDpnLocalStore(false);
+        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(new TCodedLexikon()); });
+        Deposit.AnswerWith([this](const std::string &, const testsupport::THttpsRequest &) { return Answer; });
+        // a card the service's export takes
+        Card->SetString("Nazev", "Dům"_cz);
+        Card->SetDword("Typ nemovitosti", 1);
+        // values the card's lists hold (a value no list entry has is cleared when shown)
+        Card->SetDword("Zdroj ceny", uint32_t(DpnPriceSourceSelItems()[0].id));
+        Card->SetDword("Typ obchodu", uint32_t(DpnTradeKindSelItems()[0].id));
+        Card->SetDword("Poloha v obci", 11);
+        Card->SetDword("Okoli nemovitosti", uint32_t(DpnSurroundingsSelItems()[0].id));
+        SetPlace(52, 10, 52101, 521011);
+        Card->SetString("Kód region"_cz, "CZ052");
+        Card->SetString("Kód okres"_cz, "CZ052A");
+        Card->SetString("Datum zaznamu", "5.3.2012");
+        for (const char *item : {"NazevKraje", "NazevOkresu", "NazevObce", "NazevKU"})
+            Card->SetString(item, "X");
+        Card->SetDword("NemovitostId", 77);
+    }
+};
+
+TEST_F(DpnCardDepositTest, StoresAndUpdatesInTheDepositAndARefusalKeepsTheCardOpen)
+{
+    struct Case {
+        int Mode;
+        const char *Operation;
+    } cases[] = {{0, "UlozNemovitost"}, {1, "UpdateNemovitost"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Operation);
+        const size_t before = Deposit.Server.Requests().size();
+        EXPECT_TRUE(ShowThroughHook(c.Mode, [](TFDBPorovTrhDetail &card) { card.Add2DBButton->click(); }));
+        const std::vector<testsupport::THttpsRequest> requests = Deposit.Server.Requests();
+        ASSERT_EQ(requests.size(), before + 1) << (Messages.empty() ? std::string() : Messages.front());
+        EXPECT_EQ(deposittest::ActionOf(requests.back()), c.Operation);
+        EXPECT_TRUE(Messages.empty()) << Messages.front();
+    }
+    EXPECT_NE(Deposit.Server.Requests().back().Body.find("<idNemovitost>77</idNemovitost>"), std::string::npos);
+
+    // refused: the service's text, the card still open with the user's input
+    Answer = "<output><errors><logItem>Neplatná data</logItem></errors></output>";
+    bool openAfter = false;
+    EXPECT_FALSE(ShowThroughHook(0, [&](TFDBPorovTrhDetail &card) {
+        TQXString name("Upravený název"_cz);
+        card.QXStringEdit1->SetData(&name, sopUser);
+        card.Add2DBButton->click();
+        openAfter = card.isVisible() && card.result() == 0;
+    }));
+    EXPECT_TRUE(openAfter);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Upozornění|Neplatná data");
+    EXPECT_EQ(Text(Card->GetString("Nazev")), "Upravený název");
+    EXPECT_EQ(Windows.Alive, 0);
+}
+
+// The developer's captionless button: a new record straight into the deposit, the card stays open.
+TEST_F(DpnCardDepositTest, DebugButtonSendsANewRecordAndLeavesTheCardOpen)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a debug build's button";
+#else
+    SetDpnLocalStore(true);
+    Open(0);
+    ASSERT_FALSE(Window->Button1->isHidden());
+    Window->Button1->click();
+    ASSERT_EQ(Deposit.Server.Requests().size(), 1u);
+    EXPECT_EQ(deposittest::ActionOf(Deposit.Server.Requests()[0]), "UlozNemovitost");
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(ProvDB().Items().GetSize(), 0);
+    // not for an edited record
+    Window->SetMode(1);
+    Window->Button1->click();
+    EXPECT_EQ(Deposit.Server.Requests().size(), 1u);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+#endif
+}
+
+}  // namespace
