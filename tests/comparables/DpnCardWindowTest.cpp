@@ -453,8 +453,9 @@ TEST_F(DpnCardWindowTest, ButtonsAndAddressFieldsByModeAndStore)
         SetDpnLocalStore(c.Local);
         Open(c.Mode);
         EXPECT_EQ(Window->AddPanel->isHidden(), c.Button == nullptr);
-        if (c.Button)
+        if (c.Button) {
             EXPECT_EQ(Window->Add2DBButton->text().toStdString(), c.Button);
+        }
         // the coordinates and the map are the deposit's; the mailbox is never shown
         EXPECT_EQ(Window->QXStringEdit9->isHidden(), c.Local);
         EXPECT_EQ(Window->QXPanel27->isHidden(), c.Local);
