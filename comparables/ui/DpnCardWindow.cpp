@@ -40,7 +40,7 @@
 namespace {
 
 constexpr int kWidth = 918;
-constexpr int kPanelWidth = 890;
+constexpr int kPanelWidth = 880;
 constexpr int kCardRow = 24;
 // the address panel's inner panel lies this far into it
 constexpr int kInnerX = 9, kInnerY = 5;
@@ -206,6 +206,8 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     sheet->setObjectName(QStringLiteral("ScrollContent"));
     ScrollBox->setWidget(sheet);
     ScrollBox->setWidgetResizable(false);
+    // the panels are laid out to the page's width: they scroll only down
+    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QXPageControl1->addTab(ScrollBox, ToQString("Zatřídění"_cz));
 
     // classification

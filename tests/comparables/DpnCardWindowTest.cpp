@@ -324,6 +324,37 @@ TEST_F(DpnCardWindowTest, DoubleClickedPhotoBecomesTheMainOne)
     Shot(Window.get(), "card-photos");
 }
 
+TEST_F(DpnCardWindowTest, PhotosAreStoredAsJpegAndEditedThroughTheProgramsEditor)
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const uint8_t quality = program->GetByte("Kvalita JPEG");
+    program->SetByte("Kvalita JPEG", 90);
+    static std::vector<std::string> edited;
+    edited.clear();
+    DpnPhotoEditor().Set([](TQXImage &image) {
+        edited.push_back(QXToUtf8(image.Reference));
+        return false;
+    });
+    Open(2);
+    // a PNG chosen for a private photograph becomes a JPEG of the same base name
+    QImage png(40, 30, QImage::Format_ARGB32);
+    png.fill(qRgb(10, 200, 10));
+    const QString path = QString::fromStdString((Dir.Path() / "zahrada.png").string());
+    ASSERT_TRUE(png.save(path, "PNG"));
+    ASSERT_TRUE(Window->Private[1]->LoadFromFile(path));
+    program->SetByte("Kvalita JPEG", quality);
+    EXPECT_EQ(Card->GetFile("Private 2")->GetName(), "zahrada.jpg");
+    const QByteArray bytes = Bytes(*Card, "Private 2");
+    ASSERT_GE(bytes.size(), 2);
+    EXPECT_EQ(uint8_t(bytes[0]), 0xFF);
+    EXPECT_EQ(uint8_t(bytes[1]), 0xD8);
+    // the edit command of a private photograph in a view, of a public one while editing
+    Window->Private[1]->ImageEditClick();
+    Open(0);
+    Window->QXImage8->ImageEditClick();
+    EXPECT_EQ(edited, (std::vector<std::string>{"Private 2", "Main foto"}));
+}
+
 TEST_F(DpnCardWindowTest, ReconstructionBoxesEnableTheirEditsAndTheNameGoesToTheAddress)
 {
     Card->SetDword("Typ nemovitosti", 1);
@@ -422,8 +453,9 @@ TEST_F(DpnCardWindowTest, ButtonsAndAddressFieldsByModeAndStore)
         SetDpnLocalStore(c.Local);
         Open(c.Mode);
         EXPECT_EQ(Window->AddPanel->isHidden(), c.Button == nullptr);
-        if (c.Button)
+        if (c.Button) {
             EXPECT_EQ(Window->Add2DBButton->text().toStdString(), c.Button);
+        }
         // the coordinates and the map are the deposit's; the mailbox is never shown
         EXPECT_EQ(Window->QXStringEdit9->isHidden(), c.Local);
         EXPECT_EQ(Window->QXPanel27->isHidden(), c.Local);
