@@ -92,24 +92,6 @@ TQXButton *Button(QWidget *parent, const char *name, const char *caption, int x,
     return b;
 }
 
-// Pictures of few colours or greys become 256 greys or true colour before they are stored.
-void ConvertProtocolPhoto(QImage &image, TQXString &newName)
-{
-    switch (image.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-        image = image.convertToFormat(QImage::Format_Grayscale8);
-        break;
-    case QImage::Format_Indexed8:
-        image = image.convertToFormat(image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-        break;
-    default:
-        break;
-    }
-    newName = TrimExtension(newName) + TQXString(".jpg");
-}
-
-
 }  // namespace
 
 bool ComposeBQProtocol(TQXReporter &reporter, TQXReview &review, TQXDataObject &protocol, TWPDocument &out)
@@ -318,7 +300,7 @@ TFBQProtokolyItem::TFBQProtokolyItem()
     }
     for (TQXImage *image : {QXImage1, QXImage2}) {
         image->OnConvert = [](QImage &picture, TQXString &newName, TQXImage *sender) {
-            ConvertProtocolPhoto(picture, newName);
+            ConvertToJpegPicture(picture, newName);
             if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
                 sender->JpegQuality = program->GetByte("Kvalita JPEG");
         };

@@ -132,18 +132,7 @@ void SetUpPhoto(TQXImage *image)
     image->PictureWidth = 15;
     image->PictureHeight = 10;
     image->OnConvert = [](QImage &picture, TQXString &name, TQXImage *sender) {
-        switch (picture.format()) {
-        case QImage::Format_Mono:
-        case QImage::Format_MonoLSB:
-            picture = picture.convertToFormat(QImage::Format_Grayscale8);
-            break;
-        case QImage::Format_Indexed8:
-            picture = picture.convertToFormat(picture.allGray() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-            break;
-        default:
-            break;
-        }
-        name = TrimExtension(name) + TQXString(".jpg");
+        ConvertToJpegPicture(picture, name);
         if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
             sender->JpegQuality = program->GetByte("Kvalita JPEG");
     };

@@ -549,3 +549,19 @@ void TQXImage::ImageDelClick()
 {
     Clear();
 }
+
+void ConvertToJpegPicture(QImage &image, TQXString &name)
+{
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        image = image.convertToFormat(QImage::Format_Grayscale8);
+        break;
+    case QImage::Format_Indexed8:
+        image = image.convertToFormat(image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        break;
+    default:
+        break;
+    }
+    name = TrimExtension(name) + TQXString(".jpg");
+}

@@ -77,6 +77,11 @@ class TQXImage : public TQXPanel
     TQXPopupMenu *FMenu = nullptr;
 };
 
+// A loaded picture kept as JPEG (an OnConvert of a panel): 1-bit and palette pictures raised
+// to grey levels or true colour, which JPEG can hold, and the name "<name without
+// extension>.jpg".
+void ConvertToJpegPicture(QImage &image, TQXString &name);
+
 // The scanner dialog: the user picks one of the devices; -1 when cancelled.
 int ChooseScanner(QWidget *parent, const std::vector<scan::DeviceInfo> &devices);
 // A scanned picture as an image carrying its resolution.
