@@ -138,6 +138,7 @@ const THeading kHeadings[] = {{"Název konstrukce:"_cz, 1}, {"Obj. podíl"_cz, 2
                               {"Upr. obj .p.:", 13},      {"Rozestav.:", 15},    {"Bourací p.:"_cz, 17}};
 const char *const kUnitLists[3] = {"Přehled jednotek.Byty"_cz, "Přehled jednotek.Nebyty"_cz,
                                    "Přehled jednotek.Garaze"_cz};
+const int kHeadingTop = 4, kHeadingHeight = 18;
 const int kColumnWidths[20] = {18, 178, 43, 11, 234, 38, 15, 17, 17, 18, 19, 84, 22, 43, 15, 44, 16, 44, 15, 141};
 
 bool OrdinaryPropertyType(uint32_t code)
@@ -386,6 +387,9 @@ void TFBQVecnaFrame::BuildEquipment()
     description->ReferenceInt = "Select";
     description->IntType = itWord;
     description->SetWriteInEdit(true);
+    FQualityImages = EquipmentQualityImages();
+    description->SetImages(&FQualityImages);
+    description->SetType(tImageList);
     auto *podil = pattern(new TQXIntEdit(page, "Podil"), "vsPodil");
     podil->MaxValue = 100;
     for (const char *flag : {"S1", "S2", "S3", "S4"})
@@ -407,7 +411,7 @@ void TFBQVecnaFrame::BuildEquipment()
         x += kColumnWidths[col];
     }
     for (const THeading &h : kHeadings) {
-        QLabel *label = CostLabel(page, h.Text, offsets[static_cast<size_t>(h.Column)], 4);
+        QLabel *label = CostLabel(page, h.Text, offsets[static_cast<size_t>(h.Column)], kHeadingTop);
         label->setProperty("Column", h.Column);
         EquipmentHeadings.push_back(label);
     }
@@ -421,7 +425,7 @@ void TFBQVecnaFrame::BuildEquipment()
                             ToQString("*Kč"_cz),        QStringLiteral("vsUP"),    QStringLiteral("*%"),
                             QStringLiteral("vsRozestavenost"), QStringLiteral("*%"), QStringLiteral("vsBouraci_prace"),
                             QStringLiteral("*%"),       QStringLiteral("vsSplit")};
-    VSGrid1->setGeometry(0, 22, kWidth + 36, 420);
+    VSGrid1->setGeometry(0, kHeadingTop + kHeadingHeight, kWidth + 36, 420);
     VSGrid1->OnGetData = [](TQXGrid *, bool &) {};
     VSGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
         TQXDataObject *line = Data() ? ListElement(Data()->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
@@ -983,13 +987,7 @@ void TFBQVecnaFrame::ReloadEquipment()
         VSGrid1->setColumnWidth(col, width);
         VSGrid1->setColumnHidden(col, width == 0);
     }
-    // the headings stand over their columns wherever the grid puts them
-    const int left = VSGrid1->x() + VSGrid1->viewport()->x();
-    for (QLabel *h : EquipmentHeadings) {
-        const int col = h->property("Column").toInt();
-        h->move(left + VSGrid1->columnViewportPosition(col), h->y());
-        h->setVisible(!VSGrid1->isColumnHidden(col));
-    }
+    LayOutEquipmentHeadings();
     TQXList *lines = data->GetList("Vybaveni");
     std::array<TQXDataObject *, 256> named{};
     for (uint16_t i = 0; lines && i < lines->GetSize(); ++i)
@@ -1007,6 +1005,33 @@ void TFBQVecnaFrame::ReloadEquipment()
     }
     VSGrid1->viewport()->update();
     QXDoubleEdit9->ReloadValue();
+}
+
+void TFBQVecnaFrame::LayOutEquipmentHeadings()
+{
+    // the headings stand over their columns wherever the grid puts them; the grid starts below
+    // the lines they take
+    const int left = VSGrid1->x() + VSGrid1->viewport()->x();
+    std::vector<QLabel *> shown;
+    std::vector<THeadingBox> boxes;
+    for (QLabel *h : EquipmentHeadings) {
+        const int col = h->property("Column").toInt();
+        h->setVisible(!VSGrid1->isColumnHidden(col));
+        if (!VSGrid1->isColumnHidden(col)) {
+            shown.push_back(h);
+            boxes.push_back({left + VSGrid1->columnViewportPosition(col), h->sizeHint().width()});
+        }
+    }
+    const std::vector<THeadingPlace> places = LayOutColumnHeadings(boxes, 4);
+    int lines = 1;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->setGeometry(places[i].Left, kHeadingTop + places[i].Line * kHeadingHeight, boxes[i].Width,
+                              kHeadingHeight);
+        lines = std::max(lines, places[i].Line + 1);
+    }
+    const int gridTop = kHeadingTop + lines * kHeadingHeight;
+    if (VSGrid1->y() != gridTop)
+        VSGrid1->setGeometry(VSGrid1->x(), gridTop, VSGrid1->width(), VSGrid1->height() + VSGrid1->y() - gridTop);
 }
 
 void TFBQVecnaFrame::VSGrid1DataChanged(int32_t col, int32_t row)

@@ -14,8 +14,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
+class QPixmap;
 class TFJednotkyFrame;
 class TFOpotrebeniFrame;
 class TFPodlaziFrameVecna;
@@ -75,6 +77,7 @@ public:
     // "Vybavení"
     void SyncConstructionsWithType(bool fromLoad);
     void ReloadEquipment();
+    void LayOutEquipmentHeadings();
     void VSGrid1DataChanged(int32_t col, int32_t row);
     // Fills the description's combo box from the equipment catalogue.
     void VSGrid1ComboDropDown(int32_t row, TQXComboBox *combo);
@@ -157,6 +160,8 @@ private:
     std::unique_ptr<SelItem[]> FRtsTree, FKmchItems, FUrsItems;
     TSelItems FUnitTypes[3];
     bool FUnitSheetsStale = false;
+    // the pictures of the description's catalogue entries, by quality
+    std::vector<QPixmap> FQualityImages;
     // the description of the construction line being edited, as the catalogue last heard it
     TQXString FDescriptionShown;
 };

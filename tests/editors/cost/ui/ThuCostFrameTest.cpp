@@ -37,10 +37,14 @@
 #include "ThuUrs.h"
 #include "VecnaThu.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -629,4 +633,89 @@ TEST_F(ThuCostFrameTest, ConstructionSheetQualitySplitAndAddedConstructions)
     stack.Undo();
     ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 28);
     EXPECT_EQ(costtest::Name(*ListElement(in.GetList("Vybaveni"), 27)), "27. Pergola");
+}
+
+// The headings of the construction sheet stand over their columns and never over each other,
+// whichever columns the valuation mode shows; the grid starts below them.
+TEST_F(ThuCostFrameTest, ConstructionHeadingsNeverOverlap)
+{
+    for (int mode = 0; mode <= 3; ++mode) {
+        ThuDocument doc(0, mode);
+        TFBQVecnaFrame *f = doc.Open();
+        ASSERT_TRUE(f);
+        f->QXSelection8->Choose(34);
+        std::vector<QLabel *> shown;
+        for (QLabel *h : f->EquipmentHeadings)
+            if (Shown(h))
+                shown.push_back(h);
+        ASSERT_GE(shown.size(), 10u) << mode;
+        const int left = f->VSGrid1->x() + f->VSGrid1->viewport()->x();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const QRect r = shown[i]->geometry();
+            const int col = shown[i]->property("Column").toInt();
+            EXPECT_FALSE(f->VSGrid1->isColumnHidden(col)) << mode;
+            EXPECT_GE(r.left(), left + f->VSGrid1->columnViewportPosition(col)) << mode << " " << col;
+            EXPECT_GE(r.width(), shown[i]->sizeHint().width()) << "the whole text: " << mode << " " << col;
+            EXPECT_FALSE(r.intersects(f->VSGrid1->geometry())) << mode << " " << col;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(r.intersects(shown[j]->geometry()))
+                    << "mode " << mode << ": " << shown[i]->text().toStdString() << " / "
+                    << shown[j]->text().toStdString();
+        }
+    }
+}
+
+// Each entry of the description list shows the picture of its quality (substandard, standard,
+// above standard, missing, the user's own), each quality its own picture; the closed box shows
+// the text alone.
+TEST_F(ThuCostFrameTest, DescriptionEntriesShowTheirQualityPictures)
+{
+    TEquipmentCatalogueHooks hooks;
+    hooks.Fill = [](QWidget *control, uint8_t, uint32_t, uint8_t, uint8_t) {
+        auto *combo = dynamic_cast<TQXComboBox *>(control);
+        ASSERT_TRUE(combo);
+        for (uint16_t quality : {0, 1, 2, 3, 8})
+            combo->AddItem(TQXString(("Popis " + std::to_string(quality)).c_str()), quality, quality);
+    };
+    ShellRegistry().EquipmentCatalogue.Set(hooks);
+    ThuDocument doc(0, 0);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    f->QXSelection8->Choose(34);
+    f->window()->show();
+    f->QXPageControl1->setCurrentWidget(f->EquipmentPage);
+    SettleEvents();
+    ASSERT_TRUE(f->VSGrid1->NewSelection(4, 1));
+    auto *combo = dynamic_cast<TQXComboBox *>(f->VSGrid1->Editor());
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), 5);
+    ASSERT_TRUE(combo->Images());
+
+    // each entry drawn as the list draws it: its picture at the entry's left, then the text
+    std::vector<QImage> drawn;
+    for (int row = 0; row < combo->count(); ++row) {
+        const QModelIndex index = combo->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 200, combo->ItemHeight());
+        option.state = QStyle::State_Enabled;
+        QImage entry(200, combo->ItemHeight(), QImage::Format_ARGB32);
+        entry.fill(Qt::white);
+        {
+            QPainter painter(&entry);
+            combo->view()->itemDelegate()->paint(&painter, option, index);
+        }
+        const QImage picture = entry.copy(0, 0, combo->IconWidth(), combo->ItemHeight());
+        EXPECT_GT(picture.width(), 0) << row;
+        for (const QImage &other : drawn)
+            EXPECT_TRUE(picture != other) << "entry " << row << " has the picture of another quality";
+        // a drawn picture: the list's background and the entries' text have no colour
+        bool coloured = false;
+        for (int y = 0; y < picture.height() && !coloured; ++y)
+            for (int x = 0; x < picture.width() && !coloured; ++x)
+                coloured = QColor(picture.pixel(x, y)).hsvSaturation() > 100;
+        EXPECT_TRUE(coloured) << "entry " << row << " drawn without its picture";
+        drawn.push_back(picture);
+    }
+    // the closed box: the text alone
+    EXPECT_FALSE(ComboEntryLook(combo->Type(), combo->itemData(0).toUInt(), true, combo->IconWidth(), true).DrawImage);
 }
