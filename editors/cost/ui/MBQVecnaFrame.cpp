@@ -46,7 +46,9 @@
 #include "Vyhlaska.h"
 
 #include <QFont>
+#include <QEvent>
 #include <QLabel>
+#include <QScrollBar>
 
 #include <array>
 
@@ -139,6 +141,8 @@ const THeading kHeadings[] = {{"Název konstrukce:"_cz, 1}, {"Obj. podíl"_cz, 2
 const char *const kUnitLists[3] = {"Přehled jednotek.Byty"_cz, "Přehled jednotek.Nebyty"_cz,
                                    "Přehled jednotek.Garaze"_cz};
 const int kHeadingTop = 4, kHeadingHeight = 18;
+// the buttons' row below the construction sheet
+const int kBottomRow = 34;
 const int kColumnWidths[20] = {18, 178, 43, 11, 234, 38, 15, 17, 17, 18, 19, 84, 22, 43, 15, 44, 16, 44, 15, 141};
 
 bool OrdinaryPropertyType(uint32_t code)
@@ -465,6 +469,7 @@ void TFBQVecnaFrame::BuildEquipment()
         DataChanged();
     };
     connect(VSGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { VSGrid1SelectCell(row); });
+    connect(VSGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { LayOutEquipmentHeadings(); });
 
     AddConstButton = Button(page, "AddConstButton", "Přidat konstrukci"_cz, 4, 448, 140);
     AddConstButton->OnClick = [this](TQXButton *) { AddConstButtonClick(); };
@@ -482,6 +487,7 @@ void TFBQVecnaFrame::BuildEquipment()
     for (QWidget *w : {static_cast<QWidget *>(CompletionLabel), static_cast<QWidget *>(QXDoubleEdit9),
                        static_cast<QWidget *>(CompletionUnit)})
         w->hide();
+    page->installEventFilter(this);
 }
 
 void TFBQVecnaFrame::BuildUnits()
@@ -591,7 +597,12 @@ void TFBQVecnaFrame::Restack()
     const int bottom = StackPanels({QXPanel12, QXPanel11, QXPanel1, QXPanel2, QXPanel3, QXPanel4, FJednotkyFrame1,
                                     FPodlaziFrameVecna1, QXPanel13, QXPanel8, FOpotrebeniFrame1, QXPanel14, QXPanel5},
                                    0);
-    ClassificationContent->resize(kWidth, bottom + 8);
+    // a panel wider than the design width (the floors' sheets) is not cut off: the box scrolls
+    int width = kWidth;
+    for (QWidget *w : ClassificationContent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            width = std::max(width, w->x() + w->width());
+    ClassificationContent->resize(width, bottom + 8);
 }
 
 // ---- the layout of the document ----------------------------------------------------------------
@@ -1016,10 +1027,13 @@ void TFBQVecnaFrame::LayOutEquipmentHeadings()
     std::vector<THeadingBox> boxes;
     for (QLabel *h : EquipmentHeadings) {
         const int col = h->property("Column").toInt();
-        h->setVisible(!VSGrid1->isColumnHidden(col));
-        if (!VSGrid1->isColumnHidden(col)) {
+        // a column scrolled out of sight takes its heading with it
+        const int at = VSGrid1->columnViewportPosition(col);
+        const bool inSight = !VSGrid1->isColumnHidden(col) && at >= 0 && at < VSGrid1->viewport()->width();
+        h->setVisible(inSight);
+        if (inSight) {
             shown.push_back(h);
-            boxes.push_back({left + VSGrid1->columnViewportPosition(col), h->sizeHint().width()});
+            boxes.push_back({left + at, h->sizeHint().width()});
         }
     }
     const std::vector<THeadingPlace> places = LayOutColumnHeadings(boxes, 4);
@@ -1029,9 +1043,35 @@ void TFBQVecnaFrame::LayOutEquipmentHeadings()
                               kHeadingHeight);
         lines = std::max(lines, places[i].Line + 1);
     }
+    FHeadingLines = lines;
     const int gridTop = kHeadingTop + lines * kHeadingHeight;
     if (VSGrid1->y() != gridTop)
-        VSGrid1->setGeometry(VSGrid1->x(), gridTop, VSGrid1->width(), VSGrid1->height() + VSGrid1->y() - gridTop);
+        LayOutEquipmentPage();
+}
+
+void TFBQVecnaFrame::LayOutEquipmentPage()
+{
+    // the sheet takes the page's width and height, the buttons and the overall completion
+    // below it
+    const int gridTop = kHeadingTop + FHeadingLines * kHeadingHeight;
+    const int bottomRow = std::max(gridTop + 100, EquipmentPage->height() - kBottomRow);
+    VSGrid1->setGeometry(0, gridTop, std::max(EquipmentPage->width(), 200), bottomRow - gridTop);
+    const int y = bottomRow + 4;
+    AddConstButton->move(4, y);
+    EditConstButton->move(150, y);
+    DelConstButton->move(296, y);
+    CompletionLabel->move(480, y + 3);
+    QXDoubleEdit9->move(630, y + 1);
+    CompletionUnit->move(706, y + 3);
+}
+
+bool TFBQVecnaFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EquipmentPage && event->type() == QEvent::Resize) {
+        LayOutEquipmentPage();
+        LayOutEquipmentHeadings();
+    }
+    return TQXMainFrame::eventFilter(watched, event);
 }
 
 void TFBQVecnaFrame::VSGrid1DataChanged(int32_t col, int32_t row)

@@ -78,6 +78,7 @@ public:
     void SyncConstructionsWithType(bool fromLoad);
     void ReloadEquipment();
     void LayOutEquipmentHeadings();
+    void LayOutEquipmentPage();
     void VSGrid1DataChanged(int32_t col, int32_t row);
     // Fills the description's combo box from the equipment catalogue.
     void VSGrid1ComboDropDown(int32_t row, TQXComboBox *combo);
@@ -134,6 +135,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildClassification();
@@ -150,6 +152,7 @@ private:
     TQXReview *Review();
     TQXDataObject *Data();
 
+    int FHeadingLines = 1;
     uint8_t FKindGroup = 255;
     uint8_t FElementCount = 0;
     TThuFrameLayout FLayout;

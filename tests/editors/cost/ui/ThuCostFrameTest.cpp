@@ -719,3 +719,48 @@ TEST_F(ThuCostFrameTest, DescriptionEntriesShowTheirQualityPictures)
     // the closed box: the text alone
     EXPECT_FALSE(ComboEntryLook(combo->Type(), combo->itemData(0).toUInt(), true, combo->IconWidth(), true).DrawImage);
 }
+
+// What the page shows as a user sees it: the floors' sheets are not cut off at the design
+// width, the construction sheet fills its page with every column in sight when the page is
+// wide enough, and when it is not, the headings scroll with their columns.
+TEST_F(ThuCostFrameTest, SheetsAreNotCutOffAndHeadingsFollowTheScroll)
+{
+    ThuDocument doc(0, 1);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    f->QXSelection8->Choose(34);
+    f->window()->show();
+    f->resize(1400, 800);
+    SettleEvents();
+    ASSERT_TRUE(Shown(f->FPodlaziFrameVecna1));
+    EXPECT_LE(f->FPodlaziFrameVecna1->geometry().right(), f->ClassificationContent->width() - 1);
+
+    f->QXPageControl1->setCurrentWidget(f->EquipmentPage);
+    SettleEvents();
+    TQXGrid *grid = f->VSGrid1;
+    EXPECT_EQ(grid->width(), f->EquipmentPage->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in sight";
+    EXPECT_GT(grid->height(), 420) << "the sheet takes the page's height";
+    EXPECT_GE(f->AddConstButton->y(), grid->geometry().bottom());
+    EXPECT_LE(f->AddConstButton->geometry().bottom(), f->EquipmentPage->height());
+
+    f->resize(700, 600);
+    SettleEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    SettleEvents();
+    const int left = grid->x() + grid->viewport()->x();
+    int shown = 0;
+    for (QLabel *h : f->EquipmentHeadings) {
+        const int col = h->property("Column").toInt();
+        const int at = grid->columnViewportPosition(col);
+        if (at < 0 || at >= grid->viewport()->width()) {
+            EXPECT_FALSE(Shown(h)) << h->text().toStdString() << " over a column out of sight";
+            continue;
+        }
+        ++shown;
+        EXPECT_TRUE(Shown(h)) << h->text().toStdString();
+        EXPECT_GE(h->x(), left + at) << h->text().toStdString() << " stands left of its column";
+    }
+    EXPECT_GT(shown, 0);
+}
