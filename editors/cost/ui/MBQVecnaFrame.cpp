@@ -379,7 +379,9 @@ void TFBQVecnaFrame::BuildEquipment()
     QWidget *page = EquipmentPage;
     const auto pattern = [page](auto *control, const char *name) {
         control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(0, 0, 60, 20);
+        // an editor takes the smaller of its pattern's size and its cell's: wider than any
+        // column, it fills its cell
+        control->setGeometry(0, 0, 1000, 20);
         control->hide();
         return control;
     };

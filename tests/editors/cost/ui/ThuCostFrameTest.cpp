@@ -690,6 +690,8 @@ TEST_F(ThuCostFrameTest, DescriptionEntriesShowTheirQualityPictures)
     ASSERT_TRUE(combo);
     ASSERT_EQ(combo->count(), 5);
     ASSERT_TRUE(combo->Images());
+    EXPECT_EQ(combo->width(), f->VSGrid1->visualRect(f->VSGrid1->model()->index(1, 4)).width())
+        << "the list's box fills its cell";
 
     // each entry drawn as the list draws it: its picture at the entry's left, then the text
     std::vector<QImage> drawn;
@@ -763,4 +765,11 @@ TEST_F(ThuCostFrameTest, SheetsAreNotCutOffAndHeadingsFollowTheScroll)
         EXPECT_GE(h->x(), left + at) << h->text().toStdString() << " stands left of its column";
     }
     EXPECT_GT(shown, 0);
+
+    // an editor fills its cell, however wide the column
+    for (int col : {4, 5, 19}) {
+        ASSERT_TRUE(grid->NewSelection(col, 1)) << col;
+        ASSERT_TRUE(grid->Editor()) << col;
+        EXPECT_EQ(grid->Editor()->Widget()->width(), grid->visualRect(grid->model()->index(1, col)).width()) << col;
+    }
 }
