@@ -564,6 +564,7 @@ void TFBQVecnaFrame::BuildUnits()
         QXPageControl2->addTab(page, ToQString(d.Tab));
     }
     connect(QXPageControl2, &QTabWidget::currentChanged, this, [this](int) { RefreshUnitSheets(); });
+    UnitsPage->installEventFilter(this);
 }
 
 void TFBQVecnaFrame::resizeEvent(QResizeEvent *event)
@@ -1073,6 +1074,9 @@ bool TFBQVecnaFrame::eventFilter(QObject *watched, QEvent *event)
         LayOutEquipmentPage();
         LayOutEquipmentHeadings();
     }
+    // the unit sheets take the page below "Přepočítat"
+    if (watched == UnitsPage && event->type() == QEvent::Resize)
+        QXPageControl2->setGeometry(0, 34, std::max(UnitsPage->width(), 200), std::max(UnitsPage->height() - 34, 100));
     return TQXMainFrame::eventFilter(watched, event);
 }
 

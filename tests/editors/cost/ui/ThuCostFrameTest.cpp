@@ -773,3 +773,22 @@ TEST_F(ThuCostFrameTest, SheetsAreNotCutOffAndHeadingsFollowTheScroll)
         EXPECT_EQ(grid->Editor()->Widget()->width(), grid->visualRect(grid->model()->index(1, col)).width()) << col;
     }
 }
+
+// The unit sheets of an apartment building take their page: on a wide page every column is in
+// sight without scrolling sideways.
+TEST_F(ThuCostFrameTest, UnitSheetsTakeTheirPage)
+{
+    ThuDocument doc(6, 1);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    f->window()->show();
+    f->resize(1400, 800);
+    f->QXPageControl1->setCurrentWidget(f->UnitsPage);
+    SettleEvents();
+    EXPECT_EQ(f->QXPageControl2->width(), f->UnitsPage->width());
+    EXPECT_EQ(f->QXPageControl2->geometry().bottom(), f->UnitsPage->height() - 1);
+    auto *box = dynamic_cast<QScrollArea *>(f->QXPageControl2->currentWidget());
+    ASSERT_TRUE(box);
+    EXPECT_LE(f->BytySheet->width(), box->viewport()->width());
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "every column in sight";
+}
