@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 TQXSeam<bool (*)()> AutoAttachmentOverviewOption;
@@ -192,32 +193,36 @@ void PrepareFutureLand(TQXReview *review, uint32_t group)
     }
 }
 
-bool SumLinkedGarages(TQXList *garages, TQXDataObject *flat, const char *priceItem, const char *netItem)
+namespace {
+
+// A flat number carries the garages that name it; no value and 0 are no number (imported
+// flats have none, and neither do the garages that belong to no flat).
+bool IsFlatNumber(uint32_t number)
 {
-    const uint32_t number = flat->GetDword("Idx jednotka");
+    return number != 0 && number != 0xFFFFFFFF;
+}
+
+// Writes the linked-garage items of a flat from its garages (in list order).
+bool LinkGarages(const std::vector<TQXDataObject *> &linked, TQXDataObject *flat, const char *priceItem,
+                 const char *netItem)
+{
     TQXString buildings, numbers;
     int8_t floor = -128;
     double price = 0, net = 0;
-    bool found = false;
-    // A flat without a number of its own would otherwise take every garage that belongs to no
-    // flat: those carry no number either.
-    if (number != 0 && number != 0xFFFFFFFF)
-        ForEachRecord(garages, [&](TQXDataObject *garage) {
-            if (garage->GetDword("Ref jednotka") != number)
-                return;
-            found = true;
-            for (auto [text, item] : {std::pair{&buildings, "Objekt"}, std::pair{&numbers, "Cislo"}}) {
-                const TQXString &value = garage->GetString(item);
-                if (*text == value)
-                    continue;
-                if (!text->IsEmpty())
-                    *text += ", ";
-                *text += value;
-            }
-            floor = garage->GetInt8("Podlazi");
-            price += garage->GetDouble(priceItem);
-            net += garage->GetDouble(netItem);
-        });
+    for (TQXDataObject *garage : linked) {
+        for (auto [text, item] : {std::pair{&buildings, "Objekt"}, std::pair{&numbers, "Cislo"}}) {
+            const TQXString &value = garage->GetString(item);
+            if (*text == value)
+                continue;
+            if (!text->IsEmpty())
+                *text += ", ";
+            *text += value;
+        }
+        floor = garage->GetInt8("Podlazi");
+        price += garage->GetDouble(priceItem);
+        net += garage->GetDouble(netItem);
+    }
+    const bool found = !linked.empty();
     flat->SetString("GObjekt", buildings);
     flat->SetString("GCislo", numbers);
     flat->SetInt8("GPodlazi", floor);
@@ -225,6 +230,20 @@ bool SumLinkedGarages(TQXList *garages, TQXDataObject *flat, const char *priceIt
     flat->SetDouble("COC", flat->GetDouble(priceItem) + (found ? price : 0));
     flat->SetDouble("COCDPH", flat->GetDouble(netItem) + (found ? net : 0));
     return found;
+}
+
+}  // namespace
+
+bool SumLinkedGarages(TQXList *garages, TQXDataObject *flat, const char *priceItem, const char *netItem)
+{
+    const uint32_t number = flat->GetDword("Idx jednotka");
+    std::vector<TQXDataObject *> linked;
+    if (IsFlatNumber(number))
+        ForEachRecord(garages, [&](TQXDataObject *garage) {
+            if (garage->GetDword("Ref jednotka") == number)
+                linked.push_back(garage);
+        });
+    return LinkGarages(linked, flat, priceItem, netItem);
 }
 
 namespace {
@@ -294,9 +313,19 @@ void PrepareUnitOverview(TQXDataObject &d, TQXDataObject *o)
         return;
     const char *price = s == 1 ? "OCB" : "OCS";
     const char *net = s == 1 ? "OCBDPH" : "OCSDPH";
+    // every flat's garages from one pass over the garages: hundreds of flats each looking
+    // through every garage was the dear part of a recalculation
+    std::unordered_map<uint32_t, std::vector<TQXDataObject *>> garagesOf;
+    ForEachRecord(overview->GetList("Garaze"), [&](TQXDataObject *garage) {
+        const uint32_t number = garage->GetDword("Ref jednotka");
+        if (IsFlatNumber(number))
+            garagesOf[number].push_back(garage);
+    });
+    const std::vector<TQXDataObject *> none;
     bool linked = false;
     ForEachRecord(overview->GetList("Byty"), [&](TQXDataObject *flat) {
-        linked = SumLinkedGarages(overview->GetList("Garaze"), flat, price, net) || linked;
+        const auto it = garagesOf.find(flat->GetDword("Idx jednotka"));
+        linked = LinkGarages(it == garagesOf.end() ? none : it->second, flat, price, net) || linked;
     });
     if (o != nullptr && linked)
         o->SetBool("IsBytyExtraTable", true);

@@ -497,7 +497,23 @@ TQXString TQXSheetModel::BookCodeCellText(int32_t line, int32_t column, const TQ
     return col.StaticText.IsEmpty() ? TQXString(SelectionUnknownText()) : col.StaticText;
 }
 
-void TQXSheetModel::ComputeCellText(int32_t line, int32_t column, TGridLineMode mode)
+TQXSheetModel::TLineSource TQXSheetModel::LineSource(int32_t line, TQXDataObject *object) const
+{
+    TLineSource source;
+    source.Object = object;
+    if (!object || Trimmed(Reference).IsEmpty() || line < 0)
+        return source;
+    uint8_t type = 0;
+    void *value = object->GetData(Reference.ToCharPtr(), type);
+    TQXList *list = value && type == QX_LIST ? *static_cast<TQXList **>(value) : nullptr;
+    // the element's own data, as a path through the list reaches it
+    if (list && line < list->GetSize())
+        if (TQXBasic *element = list->GetItem(static_cast<uint16_t>(line)))
+            source.Element = static_cast<TQXDataObject *>(element->GetInternalData());
+    return source;
+}
+
+void TQXSheetModel::ComputeCellText(int32_t line, int32_t column, TGridLineMode mode, const TLineSource &source)
 {
     TGridLine *gridLine = StoredLine(line);
     TGridColumn *col = Columns.GetItem(column);
@@ -508,8 +524,11 @@ void TQXSheetModel::ComputeCellText(int32_t line, int32_t column, TGridLineMode 
     cell.TextHeight = 0;
     cell.SingleLine = false;
     cell.ItemType = col->ItemType();
-    TQXDataObject *object = DataObject();
-    const TQXString reference = SheetCellReference(Reference, line, col->Reference);
+    // a cell is read from its line's element; without one the whole path is asked, which
+    // finds nothing the same way
+    TQXDataObject *object = source.Element ? source.Element : source.Object;
+    const TQXString reference =
+        source.Element ? col->Reference : SheetCellReference(Reference, line, col->Reference);
     const uint8_t type = col->ItemType();
 
     auto setText = [&](TQXString value) {

@@ -262,9 +262,22 @@ class TQXSheetModel
     void DetermineDataType(TGridColumn &column) const;
     int32_t GetSelMenuBreakCount();
 
+    // What a line's cells are read from: the sheet's data object and the element the line
+    // shows (null when the line shows none). Finding the data object walks the owner chain:
+    // a pass over many cells finds it once.
+    struct TLineSource {
+        TQXDataObject *Object = nullptr;
+        TQXDataObject *Element = nullptr;
+    };
+    TLineSource LineSource(int32_t line) const { return LineSource(line, DataObject()); }
+    TLineSource LineSource(int32_t line, TQXDataObject *object) const;
     // Computed cell text, check value, single-line flag and image index of a line's cell in
     // the given mode; the widget measures. OwnText cells keep their text.
-    void ComputeCellText(int32_t line, int32_t column, TGridLineMode mode);
+    void ComputeCellText(int32_t line, int32_t column, TGridLineMode mode)
+    {
+        ComputeCellText(line, column, mode, LineSource(line));
+    }
+    void ComputeCellText(int32_t line, int32_t column, TGridLineMode mode, const TLineSource &source);
     // The text of a selection cell: the table's text for the value, else StaticText, else
     // "Neuvedeno".
     TQXString SelectionCellText(int32_t line, int32_t column, int64_t value);

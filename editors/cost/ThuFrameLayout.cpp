@@ -8,6 +8,7 @@
 #include "QXList.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 namespace {
@@ -109,6 +110,23 @@ TPriceSourcePanels TCalculationBasisSwitch::Switch(uint32_t v, const TPriceSourc
         return {};
     }
     return Restore;
+}
+
+std::vector<THeadingPlace> LayOutColumnHeadings(const std::vector<THeadingBox> &headings, int gap)
+{
+    std::vector<THeadingPlace> places;
+    places.reserve(headings.size());
+    // where each line is free again; nothing stands on either line yet
+    int freeFrom[2] = {INT_MIN / 2, INT_MIN / 2};
+    for (const THeadingBox &h : headings) {
+        int line = 0;
+        if (h.Left < freeFrom[0])
+            line = h.Left >= freeFrom[1] || freeFrom[1] < freeFrom[0] ? 1 : 0;
+        const int left = std::max(h.Left, freeFrom[line]);
+        places.push_back({left, line});
+        freeFrom[line] = left + h.Width + gap;
+    }
+    return places;
 }
 
 std::vector<uint16_t> ThuTakeOverKinds()

@@ -56,6 +56,20 @@ struct TCalculationBasisSwitch {
     TPriceSourcePanels Switch(uint32_t v, const TPriceSourcePanels &shownNow);
 };
 
+// A heading over a sheet column: where the column starts and how wide the heading's text is.
+struct THeadingBox {
+    int Left = 0, Width = 0;
+};
+struct THeadingPlace {
+    int Left = 0;
+    int Line = 0;  // 0 the first line of headings, 1 the second
+};
+// Headings in column order: each stands at its column's start on the first line where it keeps
+// gap from the heading before it on that line; one that fits on neither line goes on the line
+// that frees first, as far right as it must. Narrow columns with long headings stagger instead
+// of overwriting each other.
+std::vector<THeadingPlace> LayOutColumnHeadings(const std::vector<THeadingBox> &headings, int gap);
+
 // Variant kinds whose input "Převzít data ze stávajícího stavu" takes: this approach (210) and
 // the decree building kinds 0 to 6.
 std::vector<uint16_t> ThuTakeOverKinds();

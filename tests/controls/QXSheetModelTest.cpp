@@ -243,6 +243,31 @@ TEST_F(QXSheetModelTest, CellTextsByKind)
     EXPECT_EQ(CellText(0, 7), "vlastni");
 }
 
+// Each line's cells come from its own element; lines the list no longer has (emptied behind
+// the sheet's back) and the add line read nothing, not another line's element.
+TEST_F(QXSheetModelTest, CellsReadTheirLinesElement)
+{
+    AddElements(3);
+    Model.SyncLines();
+    AddColumn("Nazev");
+    AddColumn("Plocha").DblDecimalPlaces = 1;
+    Model.TypeColumns();
+    for (int i = 0; i < 3; ++i)
+        static_cast<TQXDataObject *>(List().GetItem(static_cast<uint16_t>(i)))->SetDouble("Plocha", i + 0.5);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CellText(i, 0), "r" + std::to_string(i));
+        EXPECT_EQ(CellText(i, 1), std::to_string(i) + ",5");
+    }
+    EXPECT_EQ(CellText(3, 0), "") << "the add line";
+    List().Remove(2);
+    List().Remove(1);
+    EXPECT_EQ(CellText(0, 0), "r0");
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(CellText(i, 0), "") << i;
+        EXPECT_EQ(CellText(i, 1), "") << i;
+    }
+}
+
 TEST_F(QXSheetModelTest, InsertDeleteMoveWithEventsInOrder)
 {
     AddElements(3);

@@ -953,7 +953,8 @@ void TQXSheet::RepaintLine(int32_t line)
 
 void TQXSheet::RefreshCells()
 {
-    if (!FLoadedFlag || !DataObject())
+    TQXDataObject *object = FLoadedFlag ? DataObject() : nullptr;
+    if (!object)
         return;
     const QRect sight = visibleRegion().boundingRect();
     QRegion changed;
@@ -972,6 +973,7 @@ void TQXSheet::RefreshCells()
             continue;
         }
         int32_t x = 0;
+        const TQXSheetModel::TLineSource source = FModel.LineSource(i, object);
         for (int32_t c = 0; c < GetColCnt(); ++c) {
             const TGridColumn &col = *FModel.Columns.GetItem(c);
             if (!col.Visible)
@@ -984,7 +986,7 @@ void TQXSheet::RefreshCells()
             const TQXString before = std::move(cell.Text);
             const bool check = cell.Check, single = cell.SingleLine;
             const int32_t image = cell.ImageIndex, textHeight = cell.TextHeight;
-            FModel.ComputeCellText(i, c, line.Mode);
+            FModel.ComputeCellText(i, c, line.Mode, source);
             // a text the formatting calls one line (a name, a choice) is never measured
             const bool unmeasured = cell.SingleLine && col.ColumnType != gctMemo;
             // the cell's measure stays while its text is not painted
@@ -1154,6 +1156,7 @@ void TQXSheet::MeasureLine(TGridLine &line)
         return;
     }
     const QFontMetrics metrics(font());
+    const TQXSheetModel::TLineSource source = FModel.LineSource(line.Index);
     for (int32_t c = 0; c < GetColCnt(); ++c) {
         const TGridColumn &col = *FModel.Columns.GetItem(c);
         if (!col.Visible)
@@ -1167,7 +1170,7 @@ void TQXSheet::MeasureLine(TGridLine &line)
         const bool wasMeasured = !cell.OwnText && cell.MeasuredWidth == col.Width() && textHeight > 0;
         if (wasMeasured)
             measured = std::move(cell.Text);
-        FModel.ComputeCellText(line.Index, c, line.Mode);
+        FModel.ComputeCellText(line.Index, c, line.Mode, source);
         const eSheetCellLook look = SheetCellLook(col.ItemType(), col.ColumnType);
         int32_t need = 0;
         const auto *multi = line.Mode == glmEdit ? dynamic_cast<TQXMultiLineEdit *>(GetEditControl(c)) : nullptr;

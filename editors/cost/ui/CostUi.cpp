@@ -16,6 +16,8 @@
 #include "Vyhlaska.h"
 
 #include <QFont>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 QLabel *CostLabel(QWidget *parent, const char *cp1250, int x, int y, int width, bool bold)
@@ -132,4 +134,37 @@ int CostValuationYear(QWidget *frame)
 {
     TQXReview *review = CostOwnerReview(frame);
     return ValuationYearOf(review ? review->Data.GetString("Datum započtení"_cz) : TQXString());
+}
+
+std::vector<QPixmap> EquipmentQualityImages()
+{
+    struct TTile {
+        int Image;
+        QRgb Colour;
+        char Letter;
+    };
+    static const TTile tiles[] = {{0, qRgb(0xC6, 0x28, 0x28), 'P'},
+                                  {1, qRgb(0x2E, 0x7D, 0x32), 'S'},
+                                  {2, qRgb(0x15, 0x65, 0xC0), 'N'},
+                                  {3, qRgb(0x6A, 0x1B, 0x9A), 'C'},
+                                  {8, qRgb(0xE0, 0x9A, 0x00), 'V'}};
+    const int side = 16;
+    std::vector<QPixmap> images(9, QPixmap(side, side));
+    for (QPixmap &p : images)
+        p.fill(Qt::transparent);
+    for (const TTile &t : tiles) {
+        QPixmap &p = images[static_cast<size_t>(t.Image)];
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(t.Colour));
+        painter.drawRoundedRect(QRectF(1, 1, side - 2, side - 2), 3, 3);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, QString(QLatin1Char(t.Letter)));
+    }
+    return images;
 }

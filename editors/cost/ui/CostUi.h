@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class QWidget;
 
@@ -47,6 +48,12 @@ struct TBankEntry {
     int32_t PropertyType = 0, Mode = 0;
 };
 TBankEntry BankEntryOf(QWidget *frame, int32_t key);
+
+class QPixmap;
+// The pictures of the equipment catalogue's entries by the image number the catalogue gives
+// them: 0 substandard, 1 standard, 2 above standard, 3 missing (tiles lettered as the quality
+// columns "P", "S", "N", "C"), 8 the user's own entry; the numbers between are empty.
+std::vector<QPixmap> EquipmentQualityImages();
 
 class TQXRichText;
 // The "Popis" page of a frame: the rich text on the valued object's "Description" (the frame's

@@ -46,7 +46,9 @@
 #include "Vyhlaska.h"
 
 #include <QFont>
+#include <QEvent>
 #include <QLabel>
+#include <QScrollBar>
 
 #include <array>
 
@@ -138,6 +140,9 @@ const THeading kHeadings[] = {{"Název konstrukce:"_cz, 1}, {"Obj. podíl"_cz, 2
                               {"Upr. obj .p.:", 13},      {"Rozestav.:", 15},    {"Bourací p.:"_cz, 17}};
 const char *const kUnitLists[3] = {"Přehled jednotek.Byty"_cz, "Přehled jednotek.Nebyty"_cz,
                                    "Přehled jednotek.Garaze"_cz};
+const int kHeadingTop = 4, kHeadingHeight = 18;
+// the buttons' row below the construction sheet
+const int kBottomRow = 34;
 const int kColumnWidths[20] = {18, 178, 43, 11, 234, 38, 15, 17, 17, 18, 19, 84, 22, 43, 15, 44, 16, 44, 15, 141};
 
 bool OrdinaryPropertyType(uint32_t code)
@@ -374,7 +379,9 @@ void TFBQVecnaFrame::BuildEquipment()
     QWidget *page = EquipmentPage;
     const auto pattern = [page](auto *control, const char *name) {
         control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(0, 0, 60, 20);
+        // an editor takes the smaller of its pattern's size and its cell's: wider than any
+        // column, it fills its cell
+        control->setGeometry(0, 0, 1000, 20);
         control->hide();
         return control;
     };
@@ -386,6 +393,9 @@ void TFBQVecnaFrame::BuildEquipment()
     description->ReferenceInt = "Select";
     description->IntType = itWord;
     description->SetWriteInEdit(true);
+    FQualityImages = EquipmentQualityImages();
+    description->SetImages(&FQualityImages);
+    description->SetType(tImageList);
     auto *podil = pattern(new TQXIntEdit(page, "Podil"), "vsPodil");
     podil->MaxValue = 100;
     for (const char *flag : {"S1", "S2", "S3", "S4"})
@@ -407,7 +417,7 @@ void TFBQVecnaFrame::BuildEquipment()
         x += kColumnWidths[col];
     }
     for (const THeading &h : kHeadings) {
-        QLabel *label = CostLabel(page, h.Text, offsets[static_cast<size_t>(h.Column)], 4);
+        QLabel *label = CostLabel(page, h.Text, offsets[static_cast<size_t>(h.Column)], kHeadingTop);
         label->setProperty("Column", h.Column);
         EquipmentHeadings.push_back(label);
     }
@@ -421,7 +431,7 @@ void TFBQVecnaFrame::BuildEquipment()
                             ToQString("*Kč"_cz),        QStringLiteral("vsUP"),    QStringLiteral("*%"),
                             QStringLiteral("vsRozestavenost"), QStringLiteral("*%"), QStringLiteral("vsBouraci_prace"),
                             QStringLiteral("*%"),       QStringLiteral("vsSplit")};
-    VSGrid1->setGeometry(0, 22, kWidth + 36, 420);
+    VSGrid1->setGeometry(0, kHeadingTop + kHeadingHeight, kWidth + 36, 420);
     VSGrid1->OnGetData = [](TQXGrid *, bool &) {};
     VSGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
         TQXDataObject *line = Data() ? ListElement(Data()->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
@@ -461,6 +471,7 @@ void TFBQVecnaFrame::BuildEquipment()
         DataChanged();
     };
     connect(VSGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { VSGrid1SelectCell(row); });
+    connect(VSGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { LayOutEquipmentHeadings(); });
 
     AddConstButton = Button(page, "AddConstButton", "Přidat konstrukci"_cz, 4, 448, 140);
     AddConstButton->OnClick = [this](TQXButton *) { AddConstButtonClick(); };
@@ -478,6 +489,7 @@ void TFBQVecnaFrame::BuildEquipment()
     for (QWidget *w : {static_cast<QWidget *>(CompletionLabel), static_cast<QWidget *>(QXDoubleEdit9),
                        static_cast<QWidget *>(CompletionUnit)})
         w->hide();
+    page->installEventFilter(this);
 }
 
 void TFBQVecnaFrame::BuildUnits()
@@ -552,6 +564,7 @@ void TFBQVecnaFrame::BuildUnits()
         QXPageControl2->addTab(page, ToQString(d.Tab));
     }
     connect(QXPageControl2, &QTabWidget::currentChanged, this, [this](int) { RefreshUnitSheets(); });
+    UnitsPage->installEventFilter(this);
 }
 
 void TFBQVecnaFrame::resizeEvent(QResizeEvent *event)
@@ -587,7 +600,12 @@ void TFBQVecnaFrame::Restack()
     const int bottom = StackPanels({QXPanel12, QXPanel11, QXPanel1, QXPanel2, QXPanel3, QXPanel4, FJednotkyFrame1,
                                     FPodlaziFrameVecna1, QXPanel13, QXPanel8, FOpotrebeniFrame1, QXPanel14, QXPanel5},
                                    0);
-    ClassificationContent->resize(kWidth, bottom + 8);
+    // a panel wider than the design width (the floors' sheets) is not cut off: the box scrolls
+    int width = kWidth;
+    for (QWidget *w : ClassificationContent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            width = std::max(width, w->x() + w->width());
+    ClassificationContent->resize(width, bottom + 8);
 }
 
 // ---- the layout of the document ----------------------------------------------------------------
@@ -983,13 +1001,7 @@ void TFBQVecnaFrame::ReloadEquipment()
         VSGrid1->setColumnWidth(col, width);
         VSGrid1->setColumnHidden(col, width == 0);
     }
-    // the headings stand over their columns wherever the grid puts them
-    const int left = VSGrid1->x() + VSGrid1->viewport()->x();
-    for (QLabel *h : EquipmentHeadings) {
-        const int col = h->property("Column").toInt();
-        h->move(left + VSGrid1->columnViewportPosition(col), h->y());
-        h->setVisible(!VSGrid1->isColumnHidden(col));
-    }
+    LayOutEquipmentHeadings();
     TQXList *lines = data->GetList("Vybaveni");
     std::array<TQXDataObject *, 256> named{};
     for (uint16_t i = 0; lines && i < lines->GetSize(); ++i)
@@ -1007,6 +1019,65 @@ void TFBQVecnaFrame::ReloadEquipment()
     }
     VSGrid1->viewport()->update();
     QXDoubleEdit9->ReloadValue();
+}
+
+void TFBQVecnaFrame::LayOutEquipmentHeadings()
+{
+    // the headings stand over their columns wherever the grid puts them; the grid starts below
+    // the lines they take
+    const int left = VSGrid1->x() + VSGrid1->viewport()->x();
+    std::vector<QLabel *> shown;
+    std::vector<THeadingBox> boxes;
+    for (QLabel *h : EquipmentHeadings) {
+        const int col = h->property("Column").toInt();
+        // a column scrolled out of sight takes its heading with it
+        const int at = VSGrid1->columnViewportPosition(col);
+        const bool inSight = !VSGrid1->isColumnHidden(col) && at >= 0 && at < VSGrid1->viewport()->width();
+        h->setVisible(inSight);
+        if (inSight) {
+            shown.push_back(h);
+            boxes.push_back({left + at, h->sizeHint().width()});
+        }
+    }
+    const std::vector<THeadingPlace> places = LayOutColumnHeadings(boxes, 4);
+    int lines = 1;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->setGeometry(places[i].Left, kHeadingTop + places[i].Line * kHeadingHeight, boxes[i].Width,
+                              kHeadingHeight);
+        lines = std::max(lines, places[i].Line + 1);
+    }
+    FHeadingLines = lines;
+    const int gridTop = kHeadingTop + lines * kHeadingHeight;
+    if (VSGrid1->y() != gridTop)
+        LayOutEquipmentPage();
+}
+
+void TFBQVecnaFrame::LayOutEquipmentPage()
+{
+    // the sheet takes the page's width and height, the buttons and the overall completion
+    // below it
+    const int gridTop = kHeadingTop + FHeadingLines * kHeadingHeight;
+    const int bottomRow = std::max(gridTop + 100, EquipmentPage->height() - kBottomRow);
+    VSGrid1->setGeometry(0, gridTop, std::max(EquipmentPage->width(), 200), bottomRow - gridTop);
+    const int y = bottomRow + 4;
+    AddConstButton->move(4, y);
+    EditConstButton->move(150, y);
+    DelConstButton->move(296, y);
+    CompletionLabel->move(480, y + 3);
+    QXDoubleEdit9->move(630, y + 1);
+    CompletionUnit->move(706, y + 3);
+}
+
+bool TFBQVecnaFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EquipmentPage && event->type() == QEvent::Resize) {
+        LayOutEquipmentPage();
+        LayOutEquipmentHeadings();
+    }
+    // the unit sheets take the page below "Přepočítat"
+    if (watched == UnitsPage && event->type() == QEvent::Resize)
+        QXPageControl2->setGeometry(0, 34, std::max(UnitsPage->width(), 200), std::max(UnitsPage->height() - 34, 100));
+    return TQXMainFrame::eventFilter(watched, event);
 }
 
 void TFBQVecnaFrame::VSGrid1DataChanged(int32_t col, int32_t row)

@@ -14,8 +14,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
+class QPixmap;
 class TFJednotkyFrame;
 class TFOpotrebeniFrame;
 class TFPodlaziFrameVecna;
@@ -75,6 +77,8 @@ public:
     // "Vybavení"
     void SyncConstructionsWithType(bool fromLoad);
     void ReloadEquipment();
+    void LayOutEquipmentHeadings();
+    void LayOutEquipmentPage();
     void VSGrid1DataChanged(int32_t col, int32_t row);
     // Fills the description's combo box from the equipment catalogue.
     void VSGrid1ComboDropDown(int32_t row, TQXComboBox *combo);
@@ -131,6 +135,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildClassification();
@@ -147,6 +152,7 @@ private:
     TQXReview *Review();
     TQXDataObject *Data();
 
+    int FHeadingLines = 1;
     uint8_t FKindGroup = 255;
     uint8_t FElementCount = 0;
     TThuFrameLayout FLayout;
@@ -157,6 +163,8 @@ private:
     std::unique_ptr<SelItem[]> FRtsTree, FKmchItems, FUrsItems;
     TSelItems FUnitTypes[3];
     bool FUnitSheetsStale = false;
+    // the pictures of the description's catalogue entries, by quality
+    std::vector<QPixmap> FQualityImages;
     // the description of the construction line being edited, as the catalogue last heard it
     TQXString FDescriptionShown;
 };

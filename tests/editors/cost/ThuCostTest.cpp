@@ -196,6 +196,31 @@ TEST(ThuFrameLayoutTest, CalculationBasisSwitchRestoresThePanelsShownBefore)
 
 // ---- construction elements --------------------------------------------------------------------
 
+// Headings over narrow columns stagger onto the second line instead of overwriting each
+// other; one blocked on both lines waits on the line that frees first.
+TEST(ThuFrameLayoutTest, ColumnHeadingsStaggerWhereTheyWouldOverlap)
+{
+    struct TCase {
+        const char *What;
+        std::vector<THeadingBox> Headings;
+        std::vector<std::pair<int, int>> Places;  // left, line
+    } cases[] = {
+        {"room for all", {{0, 30}, {40, 20}, {70, 10}}, {{0, 0}, {40, 0}, {70, 0}}},
+        {"a long one pushes the next down", {{0, 60}, {40, 20}, {70, 10}}, {{0, 0}, {40, 1}, {70, 0}}},
+        {"both taken, the first frees first", {{0, 60}, {40, 50}, {50, 10}}, {{0, 0}, {40, 1}, {64, 0}}},
+        {"both taken, the second frees first", {{0, 60}, {40, 10}, {50, 10}}, {{0, 0}, {40, 1}, {54, 1}}},
+        {"none", {}, {}},
+    };
+    for (const TCase &c : cases) {
+        const std::vector<THeadingPlace> places = LayOutColumnHeadings(c.Headings, 4);
+        ASSERT_EQ(places.size(), c.Places.size()) << c.What;
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(places[i].Left, c.Places[i].first) << c.What << " " << i;
+            EXPECT_EQ(places[i].Line, c.Places[i].second) << c.What << " " << i;
+        }
+    }
+}
+
 TEST(ThuElementsTest, FirstTypeBuildsTheGroupWithEditionSixteen)
 {
     for (bool building : {false, true}) {

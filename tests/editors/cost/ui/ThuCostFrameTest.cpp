@@ -37,10 +37,14 @@
 #include "ThuUrs.h"
 #include "VecnaThu.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -629,4 +633,162 @@ TEST_F(ThuCostFrameTest, ConstructionSheetQualitySplitAndAddedConstructions)
     stack.Undo();
     ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 28);
     EXPECT_EQ(costtest::Name(*ListElement(in.GetList("Vybaveni"), 27)), "27. Pergola");
+}
+
+// The headings of the construction sheet stand over their columns and never over each other,
+// whichever columns the valuation mode shows; the grid starts below them.
+TEST_F(ThuCostFrameTest, ConstructionHeadingsNeverOverlap)
+{
+    for (int mode = 0; mode <= 3; ++mode) {
+        ThuDocument doc(0, mode);
+        TFBQVecnaFrame *f = doc.Open();
+        ASSERT_TRUE(f);
+        f->QXSelection8->Choose(34);
+        std::vector<QLabel *> shown;
+        for (QLabel *h : f->EquipmentHeadings)
+            if (Shown(h))
+                shown.push_back(h);
+        ASSERT_GE(shown.size(), 10u) << mode;
+        const int left = f->VSGrid1->x() + f->VSGrid1->viewport()->x();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const QRect r = shown[i]->geometry();
+            const int col = shown[i]->property("Column").toInt();
+            EXPECT_FALSE(f->VSGrid1->isColumnHidden(col)) << mode;
+            EXPECT_GE(r.left(), left + f->VSGrid1->columnViewportPosition(col)) << mode << " " << col;
+            EXPECT_GE(r.width(), shown[i]->sizeHint().width()) << "the whole text: " << mode << " " << col;
+            EXPECT_FALSE(r.intersects(f->VSGrid1->geometry())) << mode << " " << col;
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(r.intersects(shown[j]->geometry()))
+                    << "mode " << mode << ": " << shown[i]->text().toStdString() << " / "
+                    << shown[j]->text().toStdString();
+        }
+    }
+}
+
+// Each entry of the description list shows the picture of its quality (substandard, standard,
+// above standard, missing, the user's own), each quality its own picture; the closed box shows
+// the text alone.
+TEST_F(ThuCostFrameTest, DescriptionEntriesShowTheirQualityPictures)
+{
+    TEquipmentCatalogueHooks hooks;
+    hooks.Fill = [](QWidget *control, uint8_t, uint32_t, uint8_t, uint8_t) {
+        auto *combo = dynamic_cast<TQXComboBox *>(control);
+        ASSERT_TRUE(combo);
+        for (uint16_t quality : {0, 1, 2, 3, 8})
+            combo->AddItem(TQXString(("Popis " + std::to_string(quality)).c_str()), quality, quality);
+    };
+    ShellRegistry().EquipmentCatalogue.Set(hooks);
+    ThuDocument doc(0, 0);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    f->QXSelection8->Choose(34);
+    f->window()->show();
+    f->QXPageControl1->setCurrentWidget(f->EquipmentPage);
+    SettleEvents();
+    ASSERT_TRUE(f->VSGrid1->NewSelection(4, 1));
+    auto *combo = dynamic_cast<TQXComboBox *>(f->VSGrid1->Editor());
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), 5);
+    ASSERT_TRUE(combo->Images());
+    EXPECT_EQ(combo->width(), f->VSGrid1->visualRect(f->VSGrid1->model()->index(1, 4)).width())
+        << "the list's box fills its cell";
+
+    // each entry drawn as the list draws it: its picture at the entry's left, then the text
+    std::vector<QImage> drawn;
+    for (int row = 0; row < combo->count(); ++row) {
+        const QModelIndex index = combo->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 200, combo->ItemHeight());
+        option.state = QStyle::State_Enabled;
+        QImage entry(200, combo->ItemHeight(), QImage::Format_ARGB32);
+        entry.fill(Qt::white);
+        {
+            QPainter painter(&entry);
+            combo->view()->itemDelegate()->paint(&painter, option, index);
+        }
+        const QImage picture = entry.copy(0, 0, combo->IconWidth(), combo->ItemHeight());
+        EXPECT_GT(picture.width(), 0) << row;
+        for (const QImage &other : drawn)
+            EXPECT_TRUE(picture != other) << "entry " << row << " has the picture of another quality";
+        // a drawn picture: the list's background and the entries' text have no colour
+        bool coloured = false;
+        for (int y = 0; y < picture.height() && !coloured; ++y)
+            for (int x = 0; x < picture.width() && !coloured; ++x)
+                coloured = QColor(picture.pixel(x, y)).hsvSaturation() > 100;
+        EXPECT_TRUE(coloured) << "entry " << row << " drawn without its picture";
+        drawn.push_back(picture);
+    }
+    // the closed box: the text alone
+    EXPECT_FALSE(ComboEntryLook(combo->Type(), combo->itemData(0).toUInt(), true, combo->IconWidth(), true).DrawImage);
+}
+
+// What the page shows as a user sees it: the floors' sheets are not cut off at the design
+// width, the construction sheet fills its page with every column in sight when the page is
+// wide enough, and when it is not, the headings scroll with their columns.
+TEST_F(ThuCostFrameTest, SheetsAreNotCutOffAndHeadingsFollowTheScroll)
+{
+    ThuDocument doc(0, 1);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    f->QXSelection8->Choose(34);
+    f->window()->show();
+    f->resize(1400, 800);
+    SettleEvents();
+    ASSERT_TRUE(Shown(f->FPodlaziFrameVecna1));
+    EXPECT_LE(f->FPodlaziFrameVecna1->geometry().right(), f->ClassificationContent->width() - 1);
+
+    f->QXPageControl1->setCurrentWidget(f->EquipmentPage);
+    SettleEvents();
+    TQXGrid *grid = f->VSGrid1;
+    EXPECT_EQ(grid->width(), f->EquipmentPage->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in sight";
+    EXPECT_GT(grid->height(), 420) << "the sheet takes the page's height";
+    EXPECT_GE(f->AddConstButton->y(), grid->geometry().bottom());
+    EXPECT_LE(f->AddConstButton->geometry().bottom(), f->EquipmentPage->height());
+
+    f->resize(700, 600);
+    SettleEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    SettleEvents();
+    const int left = grid->x() + grid->viewport()->x();
+    int shown = 0;
+    for (QLabel *h : f->EquipmentHeadings) {
+        const int col = h->property("Column").toInt();
+        const int at = grid->columnViewportPosition(col);
+        if (at < 0 || at >= grid->viewport()->width()) {
+            EXPECT_FALSE(Shown(h)) << h->text().toStdString() << " over a column out of sight";
+            continue;
+        }
+        ++shown;
+        EXPECT_TRUE(Shown(h)) << h->text().toStdString();
+        EXPECT_GE(h->x(), left + at) << h->text().toStdString() << " stands left of its column";
+    }
+    EXPECT_GT(shown, 0);
+
+    // an editor fills its cell, however wide the column
+    for (int col : {4, 5, 19}) {
+        ASSERT_TRUE(grid->NewSelection(col, 1)) << col;
+        ASSERT_TRUE(grid->Editor()) << col;
+        EXPECT_EQ(grid->Editor()->Widget()->width(), grid->visualRect(grid->model()->index(1, col)).width()) << col;
+    }
+}
+
+// The unit sheets of an apartment building take their page: on a wide page every column is in
+// sight without scrolling sideways.
+TEST_F(ThuCostFrameTest, UnitSheetsTakeTheirPage)
+{
+    ThuDocument doc(6, 1);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    f->window()->show();
+    f->resize(1400, 800);
+    f->QXPageControl1->setCurrentWidget(f->UnitsPage);
+    SettleEvents();
+    EXPECT_EQ(f->QXPageControl2->width(), f->UnitsPage->width());
+    EXPECT_EQ(f->QXPageControl2->geometry().bottom(), f->UnitsPage->height() - 1);
+    auto *box = dynamic_cast<QScrollArea *>(f->QXPageControl2->currentWidget());
+    ASSERT_TRUE(box);
+    EXPECT_LE(f->BytySheet->width(), box->viewport()->width());
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << "every column in sight";
 }
