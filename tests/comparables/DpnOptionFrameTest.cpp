@@ -198,6 +198,8 @@ TEST_F(DpnOptionFrameTest, TheShareTextsAreEditableUntilTheNextReload)
     banktest::TypeCell(Page->QXSheet1, 2, "StatusTXT", "poznamka");
     EXPECT_EQ(Shares(), (std::vector<std::string>{"G-TYPED Jméno G-A1 3 Aktivní", "G-A2 Jan Novak 3 Aktivní",
                                                   "G-W1 Jméno G-W1 1 poznamka"}));
+    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+        Dialog->grab().save(QString::fromUtf8(folder) + QStringLiteral("/dpn-options-shares-typed.png"));
     // the row's button reloads the list from the deposit: the typed texts are gone
     Page->QXSheet1->Events().OnButtonClick(Page->QXSheet1, 0, 3, "Akce");
     SettlePage();
