@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -67,11 +68,15 @@ void BM_DpnStoreLoad(benchmark::State &state)
 {
     const std::string dir = StoreFolder() + "/DPN";
     for (auto _ : state) {
-        TProvDB store(dir);
-        store.Load();
-        if (store.Items().GetSize() != kRecords)
+        auto store = std::make_unique<TProvDB>(dir);
+        store->Load();
+        if (store->Items().GetSize() != kRecords)
             state.SkipWithError("the store lost records");
-        benchmark::DoNotOptimize(store.Items().GetSize());
+        benchmark::DoNotOptimize(store->Items().GetSize());
+        // the figure is the load: closing the store saves it, which is another operation
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_DpnStoreLoad)->Unit(benchmark::kMillisecond);

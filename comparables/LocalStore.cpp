@@ -637,9 +637,11 @@ namespace {
 // reads its items by the comparables' names.
 void CheckRecords(const TQXList &records)
 {
+    // the class once: asking for it registers the classes again, a search of the registry each time
+    const TQXDataClass *const item = DpnItemClass();
     for (uint16_t i = 0; i < records.GetSize(); ++i) {
         auto *r = dynamic_cast<TQXDataClassObject *>(records.GetItem(i));
-        if (r == nullptr || r->GetDataClass() != DpnItemClass())
+        if (r == nullptr || r->GetDataClass() != item)
             throw EQXException("Seznam porovnatelných nemovitostí obsahuje cizí záznam."_cz);
     }
 }

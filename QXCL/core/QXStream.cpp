@@ -151,6 +151,9 @@ void ReadAtom(TStream &stream, char *&text, uint16_t &number)
 
 void CheckRemaining(TStream &stream, uint64_t count, uint64_t unitSize, const char *what)
 {
+    // Records check every name and text this way: most lie inside the window.
+    if (unitSize == 0 || count <= uint64_t(stream.WindowRemaining()) / unitSize)
+        return;
     const int64_t remaining = stream.Remaining();
     // Division instead of multiplication: a hostile count must not overflow the test.
     if (unitSize != 0 && count > uint64_t(remaining) / unitSize) {

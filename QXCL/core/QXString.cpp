@@ -685,7 +685,7 @@ void TQXString::Write(TStream &stream) const
 
 void TQXString::SetTextFromStream(TStream &stream, uint32_t length)
 {
-    if (static_cast<int64_t>(length) > stream.Remaining())
+    if (static_cast<int64_t>(length) > stream.WindowRemaining() && static_cast<int64_t>(length) > stream.Remaining())
         throw EQXException(kBadLength);
     _resize(length);
     stream.ReadBuffer(FData, length);

@@ -31,6 +31,9 @@ public:
     virtual int64_t Size();
     // Bytes between the position and the end: the bound every reader checks lengths against.
     int64_t Remaining();
+    // Bytes from the position on that the read window holds: they are there, known without a
+    // call, so a length within them needs no other check.
+    int64_t WindowRemaining() const { return FReadEnd > FCursor ? FReadEnd - FCursor : 0; }
 
     // Records are read and written in millions of values of a few bytes: those that fit the
     // window the stream offers are copied here, without a virtual call.

@@ -141,9 +141,11 @@ TFDPNOptionFrame::TFDPNOptionFrame(QWidget *owner, QWidget *parent) : TQXFrame(o
     QXSheet1->AutoWidth = false;
     QXSheet1->AutoHeight = false;
     QXSheet1->setGeometry(8, 150, 716, 110);
-    AddColumns(QXSheet1, {{"GUID", "GUID", "ID schránky"_cz, gctStatic, 150},
-                          {"Fullname", "Fullname", "Jméno uživatele"_cz, gctStatic, 200},
-                          {"StatusTXT", "StatusTXT", "Stav sdílení"_cz, gctStatic, 134},
+    // the three texts can be edited; what is typed changes only the list shown here (the list is
+    // not among the stored options), and the next reload from the deposit replaces it
+    AddColumns(QXSheet1, {{"GUID", "GUID", "ID schránky"_cz, gctEdit, 150},
+                          {"Fullname", "Fullname", "Jméno uživatele"_cz, gctEdit, 200},
+                          {"StatusTXT", "StatusTXT", "Stav sdílení"_cz, gctEdit, 134},
                           {"Akce", "", "Akce", gctButton, 120, "Odstranit"}});
     TQXSheetEvents &events = QXSheet1->Events();
     events.OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };

@@ -12,6 +12,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RecordingWaitWindow.h"
+#include "SheetTyping.h"
 #include "volby.h"
 
 #include <QApplication>
@@ -183,6 +184,27 @@ TEST_F(DpnOptionFrameTest, ALoginListsActiveSharesFirstThenWaiting)
     EXPECT_EQ(Windows.Alive, 0);
     if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
         Dialog->grab().save(QString::fromUtf8(folder) + QStringLiteral("/dpn-options-page.png"));
+}
+
+TEST_F(DpnOptionFrameTest, TheShareTextsAreEditableUntilTheNextReload)
+{
+    Page->LoginDPNButton->click();
+    SettlePage();
+    ASSERT_EQ(Page->QXSheet1->DataLineCount(), 3);
+    // what the user types reaches the shown list, in each of the three text columns
+    QApplication::setActiveWindow(Dialog);
+    banktest::TypeCell(Page->QXSheet1, 0, "GUID", "G-TYPED");
+    banktest::TypeCell(Page->QXSheet1, 1, "Fullname", "Jan Novak");
+    banktest::TypeCell(Page->QXSheet1, 2, "StatusTXT", "poznamka");
+    EXPECT_EQ(Shares(), (std::vector<std::string>{"G-TYPED Jméno G-A1 3 Aktivní", "G-A2 Jan Novak 3 Aktivní",
+                                                  "G-W1 Jméno G-W1 1 poznamka"}));
+    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+        Dialog->grab().save(QString::fromUtf8(folder) + QStringLiteral("/dpn-options-shares-typed.png"));
+    // the row's button reloads the list from the deposit: the typed texts are gone
+    Page->QXSheet1->Events().OnButtonClick(Page->QXSheet1, 0, 3, "Akce");
+    SettlePage();
+    EXPECT_EQ(Shares(), (std::vector<std::string>{"G-A1 Jméno G-A1 3 Aktivní", "G-A2 Jméno G-A2 3 Aktivní",
+                                                  "G-W1 Jméno G-W1 1 Čeká na autorizaci"}));
 }
 
 TEST_F(DpnOptionFrameTest, SharingWithABoxEmptiesItsFieldWhateverTheOutcome)

@@ -410,11 +410,21 @@ TEST(QXStreamTest, BufferedReaderGivesTheFileBytesInFewReads)
         EXPECT_EQ(got.substr(0, static_cast<size_t>(n)), want.substr(0, static_cast<size_t>(n)));
         EXPECT_EQ(buffered.Position(), memory.Position());
         EXPECT_EQ(buffered.Remaining(), memory.Remaining());
+        // length checks trust the window without asking the stream
+        EXPECT_LE(buffered.WindowRemaining(), buffered.Remaining());
     }
     // 1000 bytes in buffers of 64, read about twice over; never a call per small read
     EXPECT_LE(system.ReadCount(), 45);
     EXPECT_THROW(buffered.ReadBuffer(bytes.data(), 1), EReadError);
     EXPECT_THROW(buffered.WriteBuffer(bytes.data(), 1), EWriteError);
+    // a length within the buffered bytes passes; one beyond the end is refused
+    for (const int64_t at : {int64_t(0), int64_t(990)}) {
+        buffered.SetPosition(at);
+        uint8_t first = 0;
+        buffered.ReadBuffer(&first, 1);
+        CheckRemaining(buffered, uint64_t(999 - at), 1, "x");
+        EXPECT_THROW(CheckRemaining(buffered, uint64_t(1000 - at), 1, "x"), EQXException) << at;
+    }
 }
 
 }  // namespace
