@@ -126,3 +126,15 @@ std::string DpnMapAddress(TQXDataObject &record)
     return DpnMapSite() + "/#x=" + lon + "&y=" + lat + "&z=16&t=s&d=user_" + lon + "%2C" + lat + "%2C" +
            net::EncodePathSegment(QXToUtf8(name)) + "~_1";
 }
+
+std::vector<TLexikonItem> DpnPlaces(ILexikon *lexicon, TQXDataObject *record, int level)
+{
+    if (!lexicon || (level > 0 && !record))
+        return {};
+    switch (level) {
+    case 0: return lexicon->GetKraje();
+    case 1: return lexicon->GetOkresy(record->GetByte("Region"));
+    case 2: return lexicon->GetObce(record->GetByte("Region"), record->GetByte("Okres"));
+    default: return lexicon->GetKUForObec(record->GetDword("Obec"));
+    }
+}

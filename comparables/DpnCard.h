@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ILexikon;
 class TQXDataObject;
+struct TLexikonItem;
 
 // The four middle panels of the card's first page, and the one the location panel follows.
 enum class TDpnCardPanel : uint8_t { Prices, HouseData, UnitData, HouseReconstruction, UnitReconstruction };
@@ -23,6 +25,11 @@ struct TDpnCardLayout {
     TDpnCardPanel LocationFollows = TDpnCardPanel::Prices;
 };
 TDpnCardLayout DpnCardLayout(uint32_t propertyType);
+
+// The entries of a place selector of a card or a search request: level 0 the regions, 1 the
+// districts of its "Region", 2 the municipalities of its "Okres", 3 the areas of its "Obec".
+// No lexicon, or no record below level 0: none.
+std::vector<TLexikonItem> DpnPlaces(ILexikon *lexicon, TQXDataObject *record, int level);
 
 // A change of the region or district (by the user or the cascade) writes its code text:
 // "Kód region" from "Region", "Kód okres" from "Region" and "Okres".

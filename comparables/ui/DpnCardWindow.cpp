@@ -622,18 +622,7 @@ ILexikon *TFDBPorovTrhDetail::Lexicon()
 void TFDBPorovTrhDetail::InstallPlaces(TQXSelection *selection, TSelItems &slot, int level)
 {
     TSelItems table;
-    ILexikon *lexicon = Lexicon();
-    TQXDataObject *d = GetData();
-    std::vector<TLexikonItem> items;
-    if (lexicon && (level == 0 || d)) {
-        switch (level) {
-        case 0: items = lexicon->GetKraje(); break;
-        case 1: items = lexicon->GetOkresy(d->GetByte("Region")); break;
-        case 2: items = lexicon->GetObce(d->GetByte("Region"), d->GetByte("Okres")); break;
-        default: items = lexicon->GetKUForObec(d->GetDword("Obec")); break;
-        }
-    }
-    for (const TLexikonItem &item : items)
+    for (const TLexikonItem &item : DpnPlaces(Lexicon(), GetData(), level))
         table.Add(item.Code, item.Text.ToCharPtr());
     table.AddEnd();
     // the old table goes only once the selector shows the new one

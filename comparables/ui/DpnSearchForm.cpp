@@ -2,6 +2,7 @@
 
 #include "CostUi.h"
 #include "DataModuleDPN.h"
+#include "DpnCard.h"
 #include "DpnClasses.h"
 #include "DpnCodeLists.h"
 #include "DpnSearch.h"
@@ -167,16 +168,7 @@ void TDpnSearchForm::TakeFirst(TQXSelection *selection)
 
 std::vector<TLexikonItem> TDpnSearchForm::Places(int level)
 {
-    ILexikon *lexicon = Lexicon();
-    TQXDataObject *d = GetData();
-    if (!lexicon || (level > 0 && !d))
-        return {};
-    switch (level) {
-    case 0: return lexicon->GetKraje();
-    case 1: return lexicon->GetOkresy(d->GetByte("Region"));
-    case 2: return lexicon->GetObce(d->GetByte("Region"), d->GetByte("Okres"));
-    default: return lexicon->GetKUForObec(d->GetDword("Obec"));
-    }
+    return DpnPlaces(Lexicon(), GetData(), level);
 }
 
 void TDpnSearchForm::KrajSelectionChangeData()
