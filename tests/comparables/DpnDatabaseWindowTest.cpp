@@ -387,8 +387,9 @@ TEST_F(DpnDatabaseWindowTest, RowCardEditsACopyTakenOverOnlyOnOk)
     EXPECT_EQ(CardDouble::ShownTexts[0], "popis");
     EXPECT_NE(CardDouble::Shown[0].first, row);
     EXPECT_EQ(QXToUtf8(row->GetString("Nazev")), name);
-    if (TQXDataObject *detail = row->GetDataObject("Detail"))
+    if (TQXDataObject *detail = row->GetDataObject("Detail")) {
         EXPECT_EQ(QXToUtf8(detail->GetString("Nazev")), name);
+    }
     Window->OKButton->click();
     Settle();
     EXPECT_EQ(ItemFileName(id), name);
@@ -492,8 +493,9 @@ TEST_F(DpnDatabaseWindowTest, TheCardWindowAddsARecordAndEditsARowOnlyOnOk)
     Window->SearchButton->click();
     ASSERT_EQ(RowNames(*Search), (std::vector<std::string>{"Byt A", "Byt B", "Dům C", "Nová vila"}));
     for (uint16_t i = 0; i < 4; ++i)
-        if (QXToUtf8(Row(*Search, i)->GetString("Nazev")) == "Nová vila")
+        if (QXToUtf8(Row(*Search, i)->GetString("Nazev")) == "Nová vila") {
             EXPECT_FALSE(Row(*Search, i)->GetFile("Main minifoto")->IsEmpty());
+        }
 
     // a row's card closed without OK, then with "Uložit provedené úpravy …"
     TQXDataObject *row = Row(*Search, 0);
