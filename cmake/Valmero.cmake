@@ -101,6 +101,16 @@ function(valmero_library target)
   endif()
 endfunction()
 
+# valmero_late_library(<target> <imported library target>)
+#   The target calls the library through os::TLateLibrary (platform/os/LateLibrary.h), opened on
+#   first use: it takes the library's headers and compile flags, not the library, so the
+#   program does not load it (nor what it depends on) at start.
+function(valmero_late_library target library)
+  target_include_directories(${target} PUBLIC $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_options(${target} PUBLIC $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_OPTIONS>)
+  target_link_libraries(${target} PUBLIC valmero::os)
+endfunction()
+
 # valmero_unity(<target>)
 #   Unity build of a Qt library (the ui/ folders) or a Qt test suite: its sources compiled a batch at a time, so the Qt and GoogleTest
 #   templates a widget frame and a test instantiate are compiled once per batch rather than

@@ -811,7 +811,7 @@ void TQXReporter::EndOfTemplatePart()
     TWPDocument &doc = Document.Doc();
     const TWPDocument &part = Output.Doc();
     if (!doc.LastPar()->HasCell && part.CountParagraphs() > 0 && !part.Paragraphs().front()->HasCell)
-        doc.InsertDocument(doc.GetCharCount(true) - 1, part);
+        doc.JoinDocument(part);
     else
         Document.FastAppendText(Output);
     Output.Clear();

@@ -26,9 +26,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -40,6 +42,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 TFMainWindow *FMainWindow = nullptr;
 
@@ -77,29 +83,82 @@ constexpr TButtonPicture kPictures[] = {
     {"ToolButton3", "document-properties", "Pr", 0x546e7a},
 };
 
-QIcon DrawnPicture(const TButtonPicture &p)
+QPixmap DrawnPicture(const TButtonPicture &p, int size)
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter paint(&pm);
-        paint.setRenderHint(QPainter::Antialiasing);
-        paint.setPen(Qt::NoPen);
-        paint.setBrush(QColor::fromRgb(p.Colour));
-        paint.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-        const QString mark = QString::fromUtf8(p.Mark);
-        QFont font = QApplication::font();
-        font.setBold(true);
-        font.setPixelSize(mark.size() > 1 ? size * 9 / 20 : size * 13 / 20);
-        paint.setFont(font);
-        paint.setPen(Qt::white);
-        paint.drawText(QRect(0, 0, size, size), Qt::AlignCenter, mark);
-        paint.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter paint(&pm);
+    paint.setRenderHint(QPainter::Antialiasing);
+    paint.setPen(Qt::NoPen);
+    paint.setBrush(QColor::fromRgb(p.Colour));
+    paint.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
+    const QString mark = QString::fromUtf8(p.Mark);
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPixelSize(mark.size() > 1 ? size * 9 / 20 : size * 13 / 20);
+    paint.setFont(font);
+    paint.setPen(Qt::white);
+    paint.drawText(QRect(0, 0, size, size), Qt::AlignCenter, mark);
+    paint.end();
+    return pm;
 }
+
+// A button's picture made when the button is first painted: the theme's icon where the theme
+// has one, else the tile drawn at the size asked for. Start-up draws none of them.
+class TButtonPictureEngine final : public QIconEngine {
+public:
+    explicit TButtonPictureEngine(const TButtonPicture &picture) : FPicture(picture) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (const QIcon *theme = Theme())
+            return theme->pixmap(size, mode, state);
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        const auto key = std::make_pair(side, mode);
+        auto drawn = FDrawn.find(key);
+        if (drawn == FDrawn.end()) {
+            QPixmap pm = DrawnPicture(FPicture, side);
+            if (mode != QIcon::Normal) {
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+            }
+            drawn = FDrawn.emplace(key, pm).first;
+        }
+        return drawn->second;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (const QIcon *theme = Theme())
+            return theme->actualSize(size, mode, state);
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QIconEngine *clone() const override { return new TButtonPictureEngine(*this); }
+
+private:
+    const QIcon *Theme()
+    {
+        if (!FThemeAsked) {
+            FThemeAsked = true;
+            if (FPicture.Theme && QIcon::hasThemeIcon(QString::fromLatin1(FPicture.Theme)))
+                FTheme = QIcon::fromTheme(QString::fromLatin1(FPicture.Theme));
+        }
+        return FTheme.isNull() ? nullptr : &FTheme;
+    }
+
+    const TButtonPicture &FPicture;
+    bool FThemeAsked = false;
+    QIcon FTheme;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> FDrawn;
+};
 
 }  // namespace
 
@@ -107,7 +166,7 @@ QIcon ToolButtonPicture(const char *name)
 {
     for (const TButtonPicture &p : kPictures)
         if (qstrcmp(p.Name, name) == 0)
-            return p.Theme ? QIcon::fromTheme(QString::fromLatin1(p.Theme), DrawnPicture(p)) : DrawnPicture(p);
+            return QIcon(new TButtonPictureEngine(p));
     return {};
 }
 

@@ -19,6 +19,7 @@
 #include "Streams.h"
 #include "System.h"
 #include "SystemError.h"
+#include "LateLibrary.h"
 
 #include <zip.h>
 
@@ -280,12 +281,27 @@ bool CreateBankPackage(TQXReview *review, TQXDataObject *protocol, const std::st
 
 namespace {
 
+// libzip is opened when the first package is built, not at start
+#define VALMERO_ZIP_FUNCTIONS(X)                                                                   \
+    X(zip_error_init) X(zip_error_fini) X(zip_error_strerror) X(zip_strerror) X(zip_source_buffer_create) \
+    X(zip_source_keep) X(zip_source_free) X(zip_open_from_source) X(zip_source_buffer) X(zip_file_add) \
+    X(zip_set_file_compression) X(zip_discard) X(zip_close) X(zip_source_open) X(zip_source_stat) \
+    X(zip_source_error) X(zip_source_read) X(zip_source_close)
+VALMERO_LATE_TABLE(TZipLibrary, VALMERO_ZIP_FUNCTIONS, "libzip.so.4", "libzip.so")
+
+// Its functions may be called once Open() succeeded.
+TZipLibrary &Zip()
+{
+    static TZipLibrary library;
+    return library;
+}
+
 struct TZipSource {
     zip_source_t *Source = nullptr;
     ~TZipSource()
     {
         if (Source)
-            zip_source_free(Source);
+            Zip().zip_source_free(Source);
     }
 };
 
@@ -300,49 +316,53 @@ bool IsAscii(const std::string &text)
 // The archive's bytes, built in memory; false with libzip's reason.
 bool ZipBytes(const std::vector<TPackageEntry> &entries, std::string &bytes, std::string &error)
 {
+    if (!Zip().Open()) {
+        error = Zip().Error();
+        return false;
+    }
     zip_error_t ze;
-    zip_error_init(&ze);
+    Zip().zip_error_init(&ze);
     TZipSource buffer;
-    buffer.Source = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    buffer.Source = Zip().zip_source_buffer_create(nullptr, 0, 0, &ze);
     if (buffer.Source == nullptr) {
-        error = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+        error = Zip().zip_error_strerror(&ze);
+        Zip().zip_error_fini(&ze);
         return false;
     }
-    zip_source_keep(buffer.Source);
-    zip_t *zip = zip_open_from_source(buffer.Source, ZIP_TRUNCATE, &ze);
+    Zip().zip_source_keep(buffer.Source);
+    zip_t *zip = Zip().zip_open_from_source(buffer.Source, ZIP_TRUNCATE, &ze);
     if (zip == nullptr) {
-        error = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+        error = Zip().zip_error_strerror(&ze);
+        Zip().zip_error_fini(&ze);
         return false;
     }
-    zip_error_fini(&ze);
+    Zip().zip_error_fini(&ze);
     for (const TPackageEntry &entry : entries) {
         const std::string name = QXToUtf8(entry.Name);
-        zip_source_t *data = zip_source_buffer(zip, entry.Bytes.data(), entry.Bytes.size(), 0);
+        zip_source_t *data = Zip().zip_source_buffer(zip, entry.Bytes.data(), entry.Bytes.size(), 0);
         const zip_int64_t index =
-            data ? zip_file_add(zip, name.c_str(), data, IsAscii(name) ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0) {
+            data ? Zip().zip_file_add(zip, name.c_str(), data, IsAscii(name) ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 || Zip().zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0) {
             if (data && index < 0)
-                zip_source_free(data);
-            error = zip_strerror(zip);
-            zip_discard(zip);
+                Zip().zip_source_free(data);
+            error = Zip().zip_strerror(zip);
+            Zip().zip_discard(zip);
             return false;
         }
     }
-    if (zip_close(zip) < 0) {
-        error = zip_strerror(zip);
-        zip_discard(zip);
+    if (Zip().zip_close(zip) < 0) {
+        error = Zip().zip_strerror(zip);
+        Zip().zip_discard(zip);
         return false;
     }
     zip_stat_t st;
-    if (zip_source_open(buffer.Source) < 0 || zip_source_stat(buffer.Source, &st) < 0) {
-        error = zip_error_strerror(zip_source_error(buffer.Source));
+    if (Zip().zip_source_open(buffer.Source) < 0 || Zip().zip_source_stat(buffer.Source, &st) < 0) {
+        error = Zip().zip_error_strerror(Zip().zip_source_error(buffer.Source));
         return false;
     }
     bytes.resize(static_cast<size_t>(st.size));
-    const zip_int64_t read = zip_source_read(buffer.Source, bytes.data(), st.size);
-    zip_source_close(buffer.Source);
+    const zip_int64_t read = Zip().zip_source_read(buffer.Source, bytes.data(), st.size);
+    Zip().zip_source_close(buffer.Source);
     if (read < 0 || static_cast<zip_uint64_t>(read) != st.size) {
         error = "read back";
         return false;

@@ -3,7 +3,7 @@
 
 #include "System.h"
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include <cstring>
 #include <ctime>
@@ -16,12 +16,6 @@ namespace mail
 {
 namespace
 {
-
-void GlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Trim(const std::string &s)
 {
@@ -279,8 +273,15 @@ TSmtpResult SendSmtp(const TSmtpMessage &m, const std::function<void(const std::
             return result;
         }
     }
-    GlobalInit();
-    std::unique_ptr<CURL, void (*)(CURL *)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::string unavailable;
+    const net::TCurlLibrary *api = net::Curl(unavailable);
+    if (!api) {
+        result.Error = TSmtpError::Send;
+        result.Code = CURLE_FAILED_INIT;
+        result.Detail = unavailable;
+        return result;
+    }
+    std::unique_ptr<CURL, void (*)(CURL *)> curl(api->curl_easy_init(), api->curl_easy_cleanup);
     if (!curl) {
         result.Error = TSmtpError::Send;
         result.Code = CURLE_FAILED_INIT;
@@ -289,66 +290,66 @@ TSmtpResult SendSmtp(const TSmtpMessage &m, const std::function<void(const std::
     CURL *c = curl.get();
     char error[CURL_ERROR_SIZE] = {};
     const std::string url = (m.Port == 465 ? "smtps://" : "smtp://") + m.Server + ":" + std::to_string(m.Port);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    api->curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    api->curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m.CaFile.empty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, m.CaFile.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, m.ConnectTimeoutSec);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, m.StallTimeoutSec);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+        api->curl_easy_setopt(c, CURLOPT_CAINFO, m.CaFile.c_str());
+    api->curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, m.ConnectTimeoutSec);
+    api->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api->curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, m.StallTimeoutSec);
+    api->curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     if (m.UseAuth) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, m.User.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, m.Password.c_str());
+        api->curl_easy_setopt(c, CURLOPT_USERNAME, m.User.c_str());
+        api->curl_easy_setopt(c, CURLOPT_PASSWORD, m.Password.c_str());
     }
     const std::string mailFrom = "<" + from.Address + ">";
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
-    std::unique_ptr<curl_slist, void (*)(curl_slist *)> rcpt(nullptr, curl_slist_free_all);
-    rcpt.reset(curl_slist_append(rcpt.release(), ("<" + to.Address + ">").c_str()));
+    api->curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    std::unique_ptr<curl_slist, void (*)(curl_slist *)> rcpt(nullptr, api->curl_slist_free_all);
+    rcpt.reset(api->curl_slist_append(rcpt.release(), ("<" + to.Address + ">").c_str()));
     if (hasCc)
-        rcpt.reset(curl_slist_append(rcpt.release(), ("<" + cc.Address + ">").c_str()));
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+        rcpt.reset(api->curl_slist_append(rcpt.release(), ("<" + cc.Address + ">").c_str()));
+    api->curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
 
-    std::unique_ptr<curl_slist, void (*)(curl_slist *)> headers(nullptr, curl_slist_free_all);
-    auto header = [&](const std::string &h) { headers.reset(curl_slist_append(headers.release(), h.c_str())); };
+    std::unique_ptr<curl_slist, void (*)(curl_slist *)> headers(nullptr, api->curl_slist_free_all);
+    auto header = [&](const std::string &h) { headers.reset(api->curl_slist_append(headers.release(), h.c_str())); };
     header(DateHeader());
     header("From: " + HeaderAddress(from));
     header("To: " + HeaderAddress(to));
     if (hasCc)
         header("Cc: " + HeaderAddress(cc));
     header("Subject: " + EncodeHeaderText(m.Subject));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    api->curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    std::unique_ptr<curl_mime, void (*)(curl_mime *)> mime(curl_mime_init(c), curl_mime_free);
-    curl_mimepart *text = curl_mime_addpart(mime.get());
-    curl_mime_data(text, m.Body.data(), m.Body.size());
-    curl_mime_type(text, "text/plain; charset=UTF-8");
-    curl_mime_encoder(text, "quoted-printable");
+    std::unique_ptr<curl_mime, void (*)(curl_mime *)> mime(api->curl_mime_init(c), api->curl_mime_free);
+    curl_mimepart *text = api->curl_mime_addpart(mime.get());
+    api->curl_mime_data(text, m.Body.data(), m.Body.size());
+    api->curl_mime_type(text, "text/plain; charset=UTF-8");
+    api->curl_mime_encoder(text, "quoted-printable");
     for (const std::string &path : m.Attachments) {
-        curl_mimepart *part = curl_mime_addpart(mime.get());
-        curl_mime_filedata(part, path.c_str());
+        curl_mimepart *part = api->curl_mime_addpart(mime.get());
+        api->curl_mime_filedata(part, path.c_str());
         // libcurl would quote the name as it is: a CR LF in it would start a header line
-        curl_mime_filename(part, nullptr);
-        curl_mime_headers(part, curl_slist_append(nullptr, AttachmentDisposition(BaseName(path)).c_str()), 1);
-        curl_mime_type(part, "application/octet-stream");
-        curl_mime_encoder(part, "base64");
+        api->curl_mime_filename(part, nullptr);
+        api->curl_mime_headers(part, api->curl_slist_append(nullptr, AttachmentDisposition(BaseName(path)).c_str()), 1);
+        api->curl_mime_type(part, "application/octet-stream");
+        api->curl_mime_encoder(part, "base64");
     }
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    api->curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     TProgress progress{cancel, &status, false};
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progress);
+    api->curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    api->curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api->curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progress);
 
     say("Připojení k SMTP serveru...");
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = api->curl_easy_perform(c);
     result.Code = static_cast<int>(code);
     result.Error = Classify(code);
     if (code != CURLE_OK)
-        result.Detail = error[0] ? error : curl_easy_strerror(code);
+        result.Detail = error[0] ? error : api->curl_easy_strerror(code);
     return result;
 }
 

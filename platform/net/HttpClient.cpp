@@ -1,7 +1,7 @@
 // The libcurl implementation of the HTTPS client.
 #include "HttpClient.h"
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -21,6 +21,7 @@ struct TTransfer {
     const std::atomic<bool> *Cancel;
     uint64_t MaxBody;
     THttpProgress *Progress;
+    const TCurlLibrary *Curl;
     CURL *Handle = nullptr;
     std::chrono::seconds Stall{0};
     uint64_t Received = 0;
@@ -77,7 +78,7 @@ int OnProgress(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
     // keeps a silent server "moving" for seconds beyond the limit: the stall is timed here,
     // from the last byte that moved either way.
     curl_off_t connected = 0;
-    if (t.Stall.count() > 0 && curl_easy_getinfo(t.Handle, CURLINFO_APPCONNECT_TIME_T, &connected) == CURLE_OK &&
+    if (t.Stall.count() > 0 && t.Curl->curl_easy_getinfo(t.Handle, CURLINFO_APPCONNECT_TIME_T, &connected) == CURLE_OK &&
         connected > 0) {
         const auto now = std::chrono::steady_clock::now();
         const int64_t moved = static_cast<int64_t>(upNow) + static_cast<int64_t>(downNow);
@@ -125,13 +126,6 @@ THttpError FromCurl(CURLcode code)
 class TCurlHttpClient : public IHttpClient
 {
   public:
-    TCurlHttpClient()
-    {
-        // not thread-safe in libcurl itself, so done once before any request
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
-
     THttpResponse Perform(const THttpRequest &request, const THttpSink &sink,
                           const std::atomic<bool> *cancel) override
     {
@@ -141,64 +135,69 @@ class TCurlHttpClient : public IHttpClient
             response.Message = "Only https addresses are accepted";
             return response;
         }
-        std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+        const TCurlLibrary *api = Curl(response.Message);
+        if (!api) {
+            response.Error = THttpError::Connect;
+            return response;
+        }
+        std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(api->curl_easy_init(), api->curl_easy_cleanup);
         if (!curl) {
             response.Error = THttpError::Connect;
             response.Message = "libcurl cannot start";
             return response;
         }
         CURL *h = curl.get();
-        TTransfer transfer{&sink, cancel, request.MaxBodyBytes, request.Progress, h,
+        TTransfer transfer{&sink, cancel, request.MaxBodyBytes, request.Progress, api, h,
                            std::chrono::seconds(request.StallTimeoutSec)};
         char errorText[CURL_ERROR_SIZE] = {};
-        curl_easy_setopt(h, CURLOPT_URL, request.Url.c_str());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        api->curl_easy_setopt(h, CURLOPT_URL, request.Url.c_str());
+        api->curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+        api->curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        api->curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!request.CaFile.empty())
-            curl_easy_setopt(h, CURLOPT_CAINFO, request.CaFile.c_str());
+            api->curl_easy_setopt(h, CURLOPT_CAINFO, request.CaFile.c_str());
         if (!request.ExtraCaFile.empty()) {
-            curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddTrusted);
-            curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &request.ExtraCaFile);
+            api->curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddTrusted);
+            api->curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &request.ExtraCaFile);
         }
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        api->curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
         if (request.TotalTimeoutSec > 0)
-            curl_easy_setopt(h, CURLOPT_TIMEOUT, request.TotalTimeoutSec);
-        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
+            api->curl_easy_setopt(h, CURLOPT_TIMEOUT, request.TotalTimeoutSec);
+        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, api->curl_slist_free_all);
         for (const std::string &line : request.Headers)
-            if (curl_slist *list = curl_slist_append(headers.get(), line.c_str()); list && list != headers.get()) {
+            if (curl_slist *list = api->curl_slist_append(headers.get(), line.c_str()); list && list != headers.get()) {
                 (void)headers.release();
                 headers.reset(list);
             }
         if (headers)
-            curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+            api->curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
         if (request.Post) {
-            curl_easy_setopt(h, CURLOPT_POST, 1L);
-            curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.data());
-            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
+            api->curl_easy_setopt(h, CURLOPT_POST, 1L);
+            api->curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.Body.data());
+            api->curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
         }
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from worker threads
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.ConnectTimeoutSec);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, request.StallTimeoutSec);
-        curl_easy_setopt(h, CURLOPT_NOBODY, request.Head ? 1L : 0L);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+        api->curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L); // no SIGALRM from worker threads
+        api->curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, request.ConnectTimeoutSec);
+        api->curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        api->curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, request.StallTimeoutSec);
+        api->curl_easy_setopt(h, CURLOPT_NOBODY, request.Head ? 1L : 0L);
+        api->curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
+        api->curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+        api->curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        api->curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+        api->curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        api->curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-        const CURLcode code = curl_easy_perform(h);
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.Status);
+        const CURLcode code = api->curl_easy_perform(h);
+        api->curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.Status);
         curl_off_t length = -1;
-        curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        api->curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         response.ContentLength = length;
         response.Error = transfer.Refused != THttpError::None ? transfer.Refused : FromCurl(code);
         if (transfer.Refused == THttpError::TimedOut)
             response.Message = "No byte moved within the stall time";
         else if (response.Error != THttpError::None)
-            response.Message = *errorText ? errorText : curl_easy_strerror(code);
+            response.Message = *errorText ? errorText : api->curl_easy_strerror(code);
         return response;
     }
 };

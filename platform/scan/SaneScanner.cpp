@@ -1,5 +1,7 @@
 #include "Scanner.h"
 
+#include "LateLibrary.h"
+
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -11,6 +13,19 @@ namespace scan
 namespace
 {
 
+// SANE and its backends are opened when a scan is first asked for, not at start
+#define VALMERO_SANE_FUNCTIONS(X)                                                                  \
+    X(sane_init) X(sane_exit) X(sane_get_devices) X(sane_open) X(sane_close) X(sane_get_option_descriptor) \
+    X(sane_control_option) X(sane_get_parameters) X(sane_start) X(sane_read) X(sane_cancel) X(sane_strstatus)
+VALMERO_LATE_TABLE(TSaneLibrary, VALMERO_SANE_FUNCTIONS, "libsane.so.1")
+
+// The table; its functions may be called once OpenSane() succeeded.
+TSaneLibrary &Sane()
+{
+    static TSaneLibrary library;
+    return library;
+}
+
 std::string Text(const char *text)
 {
     return text ? text : "";
@@ -20,7 +35,7 @@ std::string Text(const char *text)
 SANE_Int FindOption(SANE_Handle handle, const char *name, const SANE_Option_Descriptor *&found)
 {
     for (SANE_Int i = 1;; ++i) {
-        const SANE_Option_Descriptor *desc = sane_get_option_descriptor(handle, i);
+        const SANE_Option_Descriptor *desc = Sane().sane_get_option_descriptor(handle, i);
         if (!desc)
             return 0;
         if (desc->name && std::strcmp(desc->name, name) == 0 && SANE_OPTION_IS_ACTIVE(desc->cap) &&
@@ -47,7 +62,7 @@ void SetMode(SANE_Handle handle, const char *mode)
     }
     std::vector<char> value(static_cast<std::size_t>(desc->size), '\0');
     std::strncpy(value.data(), mode, value.size() - 1);
-    sane_control_option(handle, option, SANE_ACTION_SET_VALUE, value.data(), nullptr);
+    Sane().sane_control_option(handle, option, SANE_ACTION_SET_VALUE, value.data(), nullptr);
 }
 
 // Asks for the resolution (the device may round it) and answers the one it will use.
@@ -64,8 +79,8 @@ int32_t SetResolution(SANE_Handle handle, int32_t dpi)
         value = SANE_FIX(dpi);
     else
         return dpi;
-    sane_control_option(handle, option, SANE_ACTION_SET_VALUE, &value, nullptr);
-    if (sane_control_option(handle, option, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+    Sane().sane_control_option(handle, option, SANE_ACTION_SET_VALUE, &value, nullptr);
+    if (Sane().sane_control_option(handle, option, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
         return dpi;
     return desc->type == SANE_TYPE_INT ? value : static_cast<int32_t>(std::lround(SANE_UNFIX(value)));
 }
@@ -92,14 +107,14 @@ class SaneScanner : public IScanner
     ~SaneScanner() override
     {
         if (FOpen)
-            sane_exit();
+            Sane().sane_exit();
     }
 
     bool Open() override
     {
         if (!FOpen) {
             SANE_Int version = 0;
-            FOpen = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+            FOpen = Sane().Open() && Sane().sane_init(&version, nullptr) == SANE_STATUS_GOOD;
         }
         return FOpen;
     }
@@ -109,7 +124,7 @@ class SaneScanner : public IScanner
         std::vector<DeviceInfo> devices;
         const SANE_Device **list = nullptr;
         // Network scanners count too: many office devices are reached only that way.
-        if (!FOpen || sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
+        if (!FOpen || Sane().sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list)
             return devices;
         for (; *list; ++list)
             devices.push_back({Text((*list)->name), Text((*list)->vendor), Text((*list)->model), Text((*list)->type)});
@@ -124,9 +139,9 @@ class SaneScanner : public IScanner
             result.Error = "scanner interface not open";
             return result;
         }
-        if (SANE_Status status = sane_open(device.c_str(), &handle); status != SANE_STATUS_GOOD) {
+        if (SANE_Status status = Sane().sane_open(device.c_str(), &handle); status != SANE_STATUS_GOOD) {
             result.State = Status::DeviceFailed;
-            result.Error = Text(sane_strstatus(status));
+            result.Error = Text(Sane().sane_strstatus(status));
             return result;
         }
         SetMode(handle, request.Colour ? SANE_VALUE_SCAN_MODE_COLOR : SANE_VALUE_SCAN_MODE_GRAY);
@@ -134,8 +149,8 @@ class SaneScanner : public IScanner
         FrameAssembler frames(request.MaxSide, request.MaxBytes);
         result.State = Read(handle, frames, request.Cancel, result.Error);
         // Ends the scan whatever happened; the device is free again afterwards.
-        sane_cancel(handle);
-        sane_close(handle);
+        Sane().sane_cancel(handle);
+        Sane().sane_close(handle);
         if (result.State == Status::Ok) {
             result.Image = frames.Take();
             result.Image.DpiX = result.Image.DpiY = dpi;
@@ -151,14 +166,14 @@ class SaneScanner : public IScanner
         for (;;) {
             if (cancelled())
                 return Status::Cancelled;
-            SANE_Status status = sane_start(handle);
+            SANE_Status status = Sane().sane_start(handle);
             SANE_Parameters p{};
             if (status == SANE_STATUS_GOOD)
-                status = sane_get_parameters(handle, &p);
+                status = Sane().sane_get_parameters(handle, &p);
             if (status == SANE_STATUS_CANCELLED)
                 return Status::Cancelled;
             if (status != SANE_STATUS_GOOD) {
-                error = Text(sane_strstatus(status));
+                error = Text(Sane().sane_strstatus(status));
                 return Status::Failed;
             }
             const FrameFormat format{KindOf(p.format), p.depth, p.bytes_per_line, p.pixels_per_line, p.lines};
@@ -169,13 +184,13 @@ class SaneScanner : public IScanner
                 if (cancelled())
                     return Status::Cancelled;
                 SANE_Int length = 0;
-                status = sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
+                status = Sane().sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
                 if (status == SANE_STATUS_EOF)
                     break;
                 if (status == SANE_STATUS_CANCELLED)
                     return Status::Cancelled;
                 if (status != SANE_STATUS_GOOD) {
-                    error = Text(sane_strstatus(status));
+                    error = Text(Sane().sane_strstatus(status));
                     return Status::Failed;
                 }
                 if (!frames.Add(buffer.data(), static_cast<std::size_t>(length), error))

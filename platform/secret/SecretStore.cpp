@@ -1,11 +1,25 @@
 // The desktop's secret service on libsecret.
 #include "SecretStore.h"
 
+#include "LateLibrary.h"
+
 #include <libsecret/secret.h>
 
 #include <cstdlib>
 
 namespace {
+
+// libsecret and glib are opened when a password is first stored or looked up, not at start
+#define VALMERO_SECRET_FUNCTIONS(X)                                                                \
+    X(secret_password_store_sync) X(secret_password_lookup_sync) X(secret_password_clear_sync)     \
+    X(secret_password_free) X(g_error_free)
+VALMERO_LATE_TABLE(TSecretLibrary, VALMERO_SECRET_FUNCTIONS, "libsecret-1.so.0")
+
+const TSecretLibrary *Secret()
+{
+    static TSecretLibrary library;
+    return library.Open() ? &library : nullptr;
+}
 
 const SecretSchema *Schema()
 {
@@ -18,11 +32,11 @@ const SecretSchema *Schema()
 }
 
 // The error is dropped: its text may quote what the service was given.
-bool Succeeded(GError *error)
+bool Succeeded(const TSecretLibrary &api, GError *error)
 {
     if (error == nullptr)
         return true;
-    g_error_free(error);
+    api.g_error_free(error);
     return false;
 }
 
@@ -30,29 +44,38 @@ class TLibSecretStore : public TSecretStore {
 public:
     bool Store(const std::string &key, const std::string &label, const std::string &password) override
     {
+        const TSecretLibrary *api = Secret();
+        if (!api)
+            return false;
         GError *error = nullptr;
-        const gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+        const gboolean ok = api->secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
                                                        password.c_str(), nullptr, &error, "key", key.c_str(), nullptr);
-        return Succeeded(error) && ok;
+        return Succeeded(*api, error) && ok;
     }
 
     bool Lookup(const std::string &key, std::string &password) override
     {
+        const TSecretLibrary *api = Secret();
+        if (!api)
+            return false;
         GError *error = nullptr;
-        gchar *found = secret_password_lookup_sync(Schema(), nullptr, &error, "key", key.c_str(), nullptr);
-        if (!Succeeded(error) || found == nullptr)
+        gchar *found = api->secret_password_lookup_sync(Schema(), nullptr, &error, "key", key.c_str(), nullptr);
+        if (!Succeeded(*api, error) || found == nullptr)
             return false;
         password = found;
         // the service's copy is wiped when freed
-        secret_password_free(found);
+        api->secret_password_free(found);
         return true;
     }
 
     bool Clear(const std::string &key) override
     {
+        const TSecretLibrary *api = Secret();
+        if (!api)
+            return false;
         GError *error = nullptr;
-        secret_password_clear_sync(Schema(), nullptr, &error, "key", key.c_str(), nullptr);
-        return Succeeded(error);
+        api->secret_password_clear_sync(Schema(), nullptr, &error, "key", key.c_str(), nullptr);
+        return Succeeded(*api, error);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
+#include "LateLibrary.h"
 #include "QXException.h"
 #include "System.h"
 
@@ -12,6 +13,23 @@
 #include <cerrno>
 #include <string_view>
 #include <utility>
+
+namespace {
+
+// hunspell is opened with the first checker (the first spelling check), not at start
+#define VALMERO_HUNSPELL_FUNCTIONS(X)                                                              \
+    X(Hunspell_create) X(Hunspell_destroy) X(Hunspell_add) X(Hunspell_spell) X(Hunspell_suggest)  \
+    X(Hunspell_free_list)
+VALMERO_LATE_TABLE(THunspellLibrary, VALMERO_HUNSPELL_FUNCTIONS, "libhunspell-1.7.so.0", "libhunspell.so")
+
+// Its functions may be called once Open() succeeded: every handle was made through it.
+THunspellLibrary &Hunspell()
+{
+    static THunspellLibrary library;
+    return library;
+}
+
+}  // namespace
 
 struct TSpellChecker::Handle {
     Hunhandle *H;
@@ -66,10 +84,12 @@ TSpellChecker::TSpellChecker(const std::string &dictionaryBase, std::string user
 {
     const std::string aff = dictionaryBase + ".aff";
     const std::string dic = dictionaryBase + ".dic";
-    if (os::IsRegularFile(aff) && os::IsRegularFile(dic)) {
-        FMain = new Handle{Hunspell_create(aff.c_str(), dic.c_str())};
+    if (os::IsRegularFile(aff) && os::IsRegularFile(dic) && !Hunspell().Open()) {
+        FProblem = "Knihovnu hunspell nelze načíst: " + Hunspell().Error();
+    } else if (os::IsRegularFile(aff) && os::IsRegularFile(dic)) {
+        FMain = new Handle{Hunspell().Hunspell_create(aff.c_str(), dic.c_str())};
         if (!makerList.empty() && os::IsRegularFile(makerList))
-            FOwn = new Handle{Hunspell_create(aff.c_str(), makerList.c_str())};
+            FOwn = new Handle{Hunspell().Hunspell_create(aff.c_str(), makerList.c_str())};
         else if (!makerList.empty())
             FProblem = "Slovník výrobce " + makerList + " chybí, jeho slova budou označena jako chybná.";
     } else {
@@ -98,7 +118,7 @@ TSpellChecker::~TSpellChecker()
 {
     for (Handle *h : {FMain, FOwn})
         if (h) {
-            Hunspell_destroy(h->H);
+            Hunspell().Hunspell_destroy(h->H);
             delete h;
         }
 }
@@ -107,7 +127,7 @@ void TSpellChecker::AddToOwnWords(const std::string &word)
 {
     FKnown.clear();  // also its other capitalisations
     if (FOwn)
-        Hunspell_add(FOwn->H, word.c_str());
+        Hunspell().Hunspell_add(FOwn->H, word.c_str());
     else
         FOwnWordsWithoutHandle.push_back(word);
 }
@@ -116,7 +136,7 @@ bool TSpellChecker::CheckMain(const std::string &word) const
 {
     if (!FMain || word.empty() || word.size() > kMaxWordBytes)
         return true;
-    return Hunspell_spell(FMain->H, word.c_str()) != 0;
+    return Hunspell().Hunspell_spell(FMain->H, word.c_str()) != 0;
 }
 
 bool TSpellChecker::Check(const std::string &word) const
@@ -125,9 +145,9 @@ bool TSpellChecker::Check(const std::string &word) const
         return true;
     if (const auto known = FKnown.find(word); known != FKnown.end())
         return known->second;
-    bool right = Hunspell_spell(FMain->H, word.c_str()) != 0;
+    bool right = Hunspell().Hunspell_spell(FMain->H, word.c_str()) != 0;
     if (!right && FOwn)
-        right = Hunspell_spell(FOwn->H, word.c_str()) != 0;
+        right = Hunspell().Hunspell_spell(FOwn->H, word.c_str()) != 0;
     if (!right)
         for (const std::string &w : FOwnWordsWithoutHandle)
             if (w == word) {
@@ -292,16 +312,16 @@ std::vector<std::string> TSpellChecker::Suggest(const std::string &word, std::si
                 c = Capital(c);
         else if (capital && !near.empty())
             near[0] = Capital(near[0]);
-        if (const std::string s = ToUtf8(near); Hunspell_spell(FMain->H, s.c_str()) != 0)
+        if (const std::string s = ToUtf8(near); Hunspell().Hunspell_spell(FMain->H, s.c_str()) != 0)
             take(s);
     }
     if (!out.empty())
         return out;
     char **list = nullptr;
-    const int n = Hunspell_suggest(FMain->H, &list, word.c_str());
+    const int n = Hunspell().Hunspell_suggest(FMain->H, &list, word.c_str());
     for (int i = 0; i < n; ++i)
         take(list[i]);
-    Hunspell_free_list(FMain->H, &list, n);
+    Hunspell().Hunspell_free_list(FMain->H, &list, n);
     return out;
 }
 

@@ -503,15 +503,24 @@ void TWPDocument::InsertDocument(int32_t pos, const TWPDocument &source)
     TLocationInRichText loc = GetLocation(pos);
     if (loc.IsEmpty())
         loc = {LastPar(), LastPar()->Length()};
-    const int32_t index = IndexOf(loc.Paragraph);
+    InsertDocumentAt(static_cast<size_t>(IndexOf(loc.Paragraph)), loc.Position, source);
+}
+
+void TWPDocument::JoinDocument(const TWPDocument &source)
+{
+    InsertDocumentAt(FBody.size() - 1, LastPar()->Length(), source);
+}
+
+void TWPDocument::InsertDocumentAt(size_t index, int32_t position, const TWPDocument &source)
+{
     TNumberMap map(*this, source);
     TWPParagraphs copies = CopyParagraphs(source.FBody);
     for (auto &p : copies)
         map.Par(*p);
-    TWPParagraph &target = *loc.Paragraph;
-    const size_t at = static_cast<size_t>(loc.Position);
+    TWPParagraph &target = *FBody[index];
+    const size_t at = static_cast<size_t>(position);
     const std::string tailText = target.Text.substr(at);
-    const std::vector<TWPCharAttr> tailAttrs(target.Attrs.begin() + loc.Position, target.Attrs.end());
+    const std::vector<TWPCharAttr> tailAttrs(target.Attrs.begin() + position, target.Attrs.end());
     const bool wasEmpty = target.Text.empty();
     target.Text.resize(at);
     target.Attrs.resize(at);
@@ -527,7 +536,7 @@ void TWPDocument::InsertDocument(int32_t pos, const TWPDocument &source)
     TWPParagraph *last = &target;
     for (size_t i = 1; i < copies.size(); ++i) {
         last = copies[i].get();
-        FBody.insert(FBody.begin() + index + static_cast<int32_t>(i), std::move(copies[i]));
+        FBody.insert(FBody.begin() + static_cast<std::ptrdiff_t>(index + i), std::move(copies[i]));
     }
     last->Text += tailText;
     last->Attrs.insert(last->Attrs.end(), tailAttrs.begin(), tailAttrs.end());

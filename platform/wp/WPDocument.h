@@ -287,6 +287,9 @@ public:
     // paragraph there (taking its properties when that paragraph was empty), the text
     // after the position follows its last paragraph.
     void InsertDocument(int32_t pos, const TWPDocument &source);
+    // The same at the end of the last paragraph, without counting the body: composing a long
+    // document part by part stays linear in its parts.
+    void JoinDocument(const TWPDocument &source);
     // Takes page, header and footer settings and the styles this document lacks.
     void CopyProperties(const TWPDocument &source);
 
@@ -323,6 +326,8 @@ public:
     uint32_t AddFieldFrom(const TWPDocument &source, uint32_t nr);
 
 private:
+    void InsertDocumentAt(size_t index, int32_t position, const TWPDocument &source);
+
     TWPParagraphs FBody;
 };
 

@@ -1,5 +1,6 @@
 #include "FaultySystem.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace testsupport {
@@ -217,6 +218,9 @@ std::chrono::system_clock::time_point FaultySystem::Now()
 
 void *FaultySystem::LoadLibrary(const std::string &path)
 {
+    ++FLoads;
+    if (std::find(MissingLibraries.begin(), MissingLibraries.end(), path) != MissingLibraries.end())
+        return nullptr;
     return FReal.LoadLibrary(path);
 }
 

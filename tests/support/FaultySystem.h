@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -46,6 +47,10 @@ public:
     std::function<void(int)> BeforeSync;
     // Replaces the process id when non-zero.
     int ProcessIdOverride = 0;
+    // Libraries (by the name asked for) that cannot be loaded, as when not installed.
+    std::vector<std::string> MissingLibraries;
+    // Library calls made through the seam since construction.
+    int LibraryLoads() const { return FLoads.load(); }
 
     int WriteCount() const { return FWrites.load(); }
     // Reads and seeks made through the seam since construction.
@@ -91,6 +96,7 @@ private:
     std::atomic<int> FWrites{0};
     std::atomic<int> FReads{0};
     std::atomic<int> FSeeks{0};
+    std::atomic<int> FLoads{0};
     std::atomic<int> FFailAt{0};
     std::atomic<int> FWriteError{ENOSPC};
     std::atomic<int> FInterrupted{0};
