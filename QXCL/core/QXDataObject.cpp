@@ -1,5 +1,6 @@
 // Data objects: storage of item values, item paths, typed accessors, Assign and class changes.
 #include "QXDataObject.h"
+#include "QXDataMirror.h"
 
 #include "QXException.h"
 #include "QXExpression.h"
@@ -975,6 +976,25 @@ void *TQXDataClassObject::GetTypedData(const char *path, uint8_t code, uint16_t 
     default:
         return nullptr;
     }
+}
+
+void *TQXDataMirror::SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code, uint32_t &hint)
+{
+    TQXBasic *element = nullptr;
+    // an exact data-class object; a subclass may read its items its own way
+    if (object->_get_class_desc() != TQXDataClassObject::class_desc)
+        return object->GetTypedData(name, code, 0xFFFF, element);
+    TQXDataClassObject *root = static_cast<TQXDataClassObject *>(object)->FRoot;
+    if (root->FClass == nullptr || root->FStorage == nullptr)
+        return nullptr;
+    const int32_t pos = root->FClass->FindItem(name, len, hint);
+    if (pos < 0)
+        return nullptr;
+    hint = static_cast<uint32_t>(pos);
+    const TQXSlot &slot = root->FClass->GetSlot(static_cast<uint32_t>(pos));
+    if (slot.Type == QX_ARRAY || !IsSimpleType(slot.Type))
+        return object->GetTypedData(name, code, 0xFFFF, element);
+    return KindOf(slot.Type) == KindOf(code) ? root->FStorage + slot.Value : nullptr;
 }
 
 uint8_t *TQXDataClassObject::GetFlagData(const char *path, uint8_t &type, uint16_t index)

@@ -2,6 +2,7 @@
 #include "QXDataRegistry.h"
 
 #include "QXDataObject.h"
+#include "QXDataMirror.h"
 #include "QXExpression.h"
 #include "QXFile.h"
 #include "QXList.h"
@@ -251,38 +252,10 @@ void ReadListElements(TQXRegistry &reg, TQXList *list, TQXDataClass *listClass, 
 
 }  // namespace
 
-// Reaches item values by their place in the object's storage, not by path: an item name
-// may hold a full stop, and a root set on the object must not redirect the mirror.
-class TQXDataMirror {
-public:
-    // value(address, type, value name) for every value and Array element; nested(item,
-    // address, name) for DataObject, Basic, List and Bundle items.
-    template <class ValueFn, class NestedFn>
-    static void ForEachPersistentItem(const TQXDataClassObject &object, ValueFn value, NestedFn nested)
-    {
-        const TQXDataClass *cls = object.FClass;
-        std::byte *storage = object.FStorage;
-        for (uint32_t pos = 0; pos < cls->GetCount(); ++pos) {
-            const DataItem *item = cls->GetItem(pos);
-            if (!item->persistent)
-                continue;
-            const TQXSlot &slot = cls->GetSlot(pos);
-            const TQXString name(item->name);
-            std::byte *at = storage + slot.Value;
-            switch (slot.Type) {
-            case QX_ARRAY:
-                for (uint16_t i = 0; slot.Size != 0 && i < slot.Count; ++i)
-                    value(at + std::size_t(i) * slot.Size, slot.Elem, Numbered(name, i));
-                break;
-            case QX_DATAOBJECT:
-            case QX_BASIC:
-            case QX_LIST:
-            case QX_BUNDLE: nested(*item, at, name); break;
-            default: value(at, slot.Type, name); break;
-            }
-        }
-    }
-};
+TQXString TQXDataMirror::NumberedName(const TQXString &stem, uint32_t i)
+{
+    return Numbered(stem, i);
+}
 
 void WriteDataObjectToRegistry(const TQXDataClassObject &object, HKEY root, const TQXString &key)
 {

@@ -6,6 +6,7 @@
 #include "QXDataClass.h"
 #include "QXExpression.h"
 #include "QXFormat.h"
+#include "QXItemRef.h"
 #include "Round.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
@@ -269,16 +270,6 @@ double R4(double x)
     return RoundToDecimals(x, 4);
 }
 
-// The equipment kind of a row by its first set flag, S1..S5; -1 when none is set.
-int FirstFlag(TQXDataObject *row)
-{
-    static const char *const flags[] = {"S1", "S2", "S3", "S4", "S5"};
-    for (int i = 0; i < 5; ++i)
-        if (row->GetBool(flags[i]))
-            return i;
-    return -1;
-}
-
 struct TKind {
     const char *Druh;
     const char *S;
@@ -368,26 +359,37 @@ uint8_t GetMovitaParagraph(uint8_t D)
     return IsVyhlaskaAtLeast(D, 3) && IsVyhlaskaBefore(D, 13) ? 17 : 18;
 }
 
-void NormalizeShares(TQXList *list, const char *item, int32_t decimals)
+namespace {
+
+// The data objects of a list's elements, each cast once.
+std::vector<TQXDataObject *> Rows(TQXList *list)
 {
-    if (list == nullptr || list->IsEmpty())
+    std::vector<TQXDataObject *> rows;
+    if (list == nullptr)
+        return rows;
+    rows.reserve(list->GetSize());
+    for (uint16_t i = 0; i < list->GetSize(); ++i)
+        if (TQXDataObject *row = Element(list, i))
+            rows.push_back(row);
+    return rows;
+}
+
+void NormalizeShares(const std::vector<TQXDataObject *> &rows, const TQXItemRef &item, int32_t decimals)
+{
+    if (rows.empty())
         return;
     double sum = 0;
-    for (uint16_t i = 0; i < list->GetSize(); ++i)
-        if (TQXDataObject *e = Element(list, i))
-            sum += e->GetDouble(item);
+    for (TQXDataObject *e : rows)
+        sum += item.Double(*e);
     const double factor = 0.01 * sum;
     if (std::fabs(factor) < 0.0001)
         return;
-    std::vector<int> noted(list->GetSize(), 0); // -1 lowered, +1 raised
+    std::vector<int> noted(rows.size(), 0); // -1 lowered, +1 raised
     double total = 0;
-    for (uint16_t i = 0; i < list->GetSize(); ++i) {
-        TQXDataObject *e = Element(list, i);
-        if (e == nullptr)
-            continue;
-        const double raw = e->GetDouble(item) / factor;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double raw = item.Double(*rows[i]) / factor;
         const double r = RoundToDecimals(raw, decimals);
-        e->SetDouble(item, r);
+        item.SetDouble(*rows[i], r);
         noted[i] = r < raw ? -1 : r > raw ? 1 : 0;
         total += r;
     }
@@ -406,15 +408,21 @@ void NormalizeShares(TQXList *list, const char *item, int32_t decimals)
     // step; a pass without any (values that are no numbers) ends the rescaling.
     for (bool stepped = true; d > half && stepped;) {
         stepped = false;
-        for (uint16_t i = 0; i < list->GetSize() && d > half; ++i) {
+        for (size_t i = 0; i < rows.size() && d > half; ++i) {
             if (noted[i] != kind)
                 continue;
-            TQXDataObject *e = Element(list, i);
-            e->SetDouble(item, e->GetDouble(item) + correction);
+            item.SetDouble(*rows[i], item.Double(*rows[i]) + correction);
             d -= step;
             stepped = true;
         }
     }
+}
+
+} // namespace
+
+void NormalizeShares(TQXList *list, const char *item, int32_t decimals)
+{
+    NormalizeShares(Rows(list), TQXItemRef(item), decimals);
 }
 
 int CheckVybaveni(TQXDataObject *object, TQXConsistList &list)
@@ -503,47 +511,70 @@ double GetPriceShareOfUnitPrice(TQXMethod *method, double price)
     return HasValue(base) && std::fabs(base) > 0.005 ? price / base * 100 : 0;
 }
 
+namespace {
+
+// The equipment row's items, each found by name once and then where it was.
+struct TEquipmentRow {
+    const TQXItemRef Podil{"Podil"}, ZP{"ZP"}, Popis{"Popis"}, Druh{"Druh"}, S{"S"}, K{"K"}, K4{"K4"},
+        K4Norm{"K4 norm"}, Rozestavenost{"Rozestavenost"}, Dokoncenost{"Dokončenost"_cz}, DNorm{"D norm"},
+        Recompute{"Přepočíst podíl"_cz}, Price{"Cena konstrukce"};
+    const TQXItemRef Flags[5] = {TQXItemRef("S1"), TQXItemRef("S2"), TQXItemRef("S3"), TQXItemRef("S4"),
+                                 TQXItemRef("S5")};
+};
+const TEquipmentRow Row;
+
+} // namespace
+
 double ComputeK4(TQXMethod *method)
 {
     TQXDataObject &data = method->Data;
-    TQXList *rows = data.GetList("Vybaveni");
-    if (!RecomputingShares && rows) {
+    std::vector<TQXDataObject *> rows = Rows(data.GetList("Vybaveni"));
+    if (!RecomputingShares && !rows.empty()) {
         RecomputingShares = true;
-        for (uint16_t i = 0; i < rows->GetSize(); ++i) {
-            TQXDataObject *row = Element(rows, i);
-            if (row && row->GetBool("Přepočíst podíl"_cz) && row->GetBool("S5"))
-                row->SetDouble("ZP", GetPriceShareOfUnitPrice(method, row->GetDouble("Cena konstrukce")));
-        }
+        bool computed = false;
+        for (TQXDataObject *row : rows)
+            if (Row.Recompute.Bool(*row) && Row.Flags[4].Bool(*row)) {
+                Row.ZP.SetDouble(*row, GetPriceShareOfUnitPrice(method, Row.Price.Double(*row)));
+                computed = true;
+            }
         RecomputingShares = false;
+        // the method computed again may have given the list new rows
+        if (computed)
+            rows = Rows(data.GetList("Vybaveni"));
     }
+    static const TQXString notConsidered("Neuvažuje se"_cz), none("X");
+    static const TQXString kindNames[] = {TQXString(Kinds[0].Druh), TQXString(Kinds[1].Druh), TQXString(Kinds[2].Druh),
+                                          TQXString(Kinds[3].Druh), TQXString(Kinds[4].Druh)};
+    static const TQXString kindMarks[] = {TQXString(Kinds[0].S), TQXString(Kinds[1].S), TQXString(Kinds[2].S),
+                                          TQXString(Kinds[3].S), TQXString(Kinds[4].S)};
     double sum = 0;
     bool described = false;
-    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i) {
-        TQXDataObject *row = Element(rows, i);
-        if (row == nullptr)
-            continue;
-        const double p = row->GetByte("Podil"), z = row->GetDouble("ZP");
-        if (row->GetString("Popis").Length() > 0)
+    for (TQXDataObject *row : rows) {
+        const double p = Row.Podil.Byte(*row), z = Row.ZP.Double(*row);
+        if (Row.Popis.String(*row).Length() > 0)
             described = true;
         if (Missing(z)) {
-            row->SetString("Druh", "Neuvažuje se"_cz);
-            row->SetString("S", "X");
-            row->SetDouble("K", 1);
-            row->SetDouble("K4", 0);
+            Row.Druh.SetString(*row, notConsidered);
+            Row.S.SetString(*row, none);
+            Row.K.SetDouble(*row, 1);
+            Row.K4.SetDouble(*row, 0);
             continue;
         }
-        const int flag = FirstFlag(row);
+        int flag = -1;
+        for (int i = 0; i < 5 && flag < 0; ++i)
+            if (Row.Flags[i].Bool(*row))
+                flag = i;
         if (flag < 0)
             continue;
         const TKind &kind = Kinds[flag];
-        row->SetString("Druh", kind.Druh);
-        row->SetString("S", kind.S);
-        row->SetDouble("K", kind.K);
+        Row.Druh.SetString(*row, kindNames[flag]);
+        Row.S.SetString(*row, kindMarks[flag]);
+        Row.K.SetDouble(*row, kind.K);
         if (flag == 3) {
-            row->SetDouble("K4", 0);
+            Row.K4.SetDouble(*row, 0);
             continue;
         }
-        row->SetDouble("K4", R2(0.01 * kind.K * z * p));
+        Row.K4.SetDouble(*row, R2(0.01 * kind.K * z * p));
         sum += R4(0.0001 * p * kind.K * z);
     }
     data.SetBool("Some description", described);
@@ -553,45 +584,41 @@ double ComputeK4(TQXMethod *method)
 
 double ComputeDokoncenost(TQXDataObject *object)
 {
-    TQXList *rows = object->GetList("Vybaveni");
+    const std::vector<TQXDataObject *> rows = Rows(object->GetList("Vybaveni"));
+    static const TQXString none("X"), absent("C"), poor("P"), rich("N"), other("A"), standard("S");
     double sum = 0, total = 0;
-    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i) {
-        TQXDataObject *row = Element(rows, i);
-        if (row == nullptr)
-            continue;
-        const double p = row->GetByte("Podil"), z = row->GetDouble("ZP");
+    for (TQXDataObject *row : rows) {
+        const double p = Row.Podil.Byte(*row), z = Row.ZP.Double(*row);
+        const bool s1 = Row.Flags[0].Bool(*row), s3 = Row.Flags[2].Bool(*row);
         if (Missing(z)) {
-            row->SetString("S", "X");
-            row->SetDouble("K", 1);
-            row->SetDouble("K4", 0);
-            row->SetDouble("K4 norm", 0);
-        } else if (!row->GetBool("S1") && !row->GetBool("S3") && row->GetBool("S4")) {
-            row->SetString("S", "C");
-            row->SetDouble("K", 0);
-            row->SetDouble("K4", 0);
-            row->SetDouble("K4 norm", 0);
+            Row.S.SetString(*row, none);
+            Row.K.SetDouble(*row, 1);
+            Row.K4.SetDouble(*row, 0);
+            Row.K4Norm.SetDouble(*row, 0);
+        } else if (!s1 && !s3 && Row.Flags[3].Bool(*row)) {
+            Row.S.SetString(*row, absent);
+            Row.K.SetDouble(*row, 0);
+            Row.K4.SetDouble(*row, 0);
+            Row.K4Norm.SetDouble(*row, 0);
         } else {
             // S1, S3, S4, S5 in this order; S2 is not tested, a row without flag counts as standard.
-            const bool s1 = row->GetBool("S1"), s3 = row->GetBool("S3"), s5 = row->GetBool("S5");
+            const bool s5 = Row.Flags[4].Bool(*row);
             const double c = s1 ? 0.46 : s3 ? 1.54 : 1.0;
-            row->SetString("S", s1 ? "P" : s3 ? "N" : s5 ? "A" : "S");
-            row->SetDouble("K", c);
-            row->SetDouble("K4", R2(0.01 * c * z * p));
-            row->SetDouble("K4 norm", R2(0.01 * c * z * p));
+            Row.S.SetString(*row, s1 ? poor : s3 ? rich : s5 ? other : standard);
+            Row.K.SetDouble(*row, c);
+            Row.K4.SetDouble(*row, R2(0.01 * c * z * p));
+            Row.K4Norm.SetDouble(*row, R2(0.01 * c * z * p));
         }
-        sum += row->GetDouble("K4");
+        sum += Row.K4.Double(*row);
     }
-    NormalizeShares(rows, "K4 norm", 2);
-    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i) {
-        TQXDataObject *row = Element(rows, i);
-        if (row == nullptr)
-            continue;
-        const double v = R4(0.01 * row->GetDouble("Rozestavenost") * row->GetDouble("K4 norm"));
-        row->SetDouble("Dokončenost"_cz, v);
-        row->SetDouble("D norm", v);
+    NormalizeShares(rows, Row.K4Norm, 2);
+    for (TQXDataObject *row : rows) {
+        const double v = R4(0.01 * Row.Rozestavenost.Double(*row) * Row.K4Norm.Double(*row));
+        Row.Dokoncenost.SetDouble(*row, v);
+        Row.DNorm.SetDouble(*row, v);
         total += v;
     }
-    NormalizeShares(rows, "D norm", 2);
+    NormalizeShares(rows, Row.DNorm, 2);
     object->SetDouble("Součet podílů"_cz, sum);
     object->SetDouble("Rozestavenost", total);
     return total;

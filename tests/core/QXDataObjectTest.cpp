@@ -2,6 +2,7 @@
 
 #include "QXExpression.h"
 #include "QXFile.h"
+#include "QXItemRef.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
 #include "QXString.h"
@@ -535,6 +536,53 @@ TEST_F(TQXDataObjectTest, OwnedValuesAreReplacedAndFreed)
     TQXDataClassObject basic(&DC_T_OROW);
     o.SetBasic("Nic", &basic);
     // Leaks and double frees show under the sanitizers.
+}
+
+// An item reference reads and writes what the named accessor of the same name does, for
+// objects of two classes in turn (the item at other places), items of another type or
+// missing, a path, an array and an object whose root is a nested object.
+TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
+{
+    TQXDataClassObject obj(&DC_T_OBJ), other(&DC_T_OTHER), rooted(&DC_T_OBJ);
+    obj.SetByte("Pocet", 3);
+    obj.SetBool("Hotovo", true);
+    obj.SetString("Nazev", "dům"_cz);
+    obj.SetDouble("Sub.Cena", 99.5);
+    rooted.SetDouble("Sub.Cena", 12.25);
+    rooted.SetRoot("Sub");
+    const TQXItemRef plocha("Plocha"), pocet("Pocet"), hotovo("Hotovo"), nazev("Nazev"), cena("Sub.Cena"),
+        srazky("Srazky"), rootCena("Cena");
+    for (int round = 0; round < 2; ++round) {
+        for (TQXDataClassObject *o : {&obj, &other, &rooted}) {
+            SCOPED_TRACE(std::string(o->GetDataClass()->GetDataClassId()) + (o == &rooted ? " rooted" : ""));
+            const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+            EXPECT_TRUE(same(plocha.Double(*o), o->GetDouble("Plocha")));
+            EXPECT_EQ(pocet.Byte(*o), o->GetByte("Pocet"));
+            EXPECT_EQ(hotovo.Bool(*o), o->GetBool("Hotovo"));
+            EXPECT_EQ(nazev.String(*o), o->GetString("Nazev"));
+            EXPECT_TRUE(same(cena.Double(*o), o->GetDouble("Sub.Cena")));
+            EXPECT_TRUE(same(srazky.Double(*o), o->GetDouble("Srazky")));
+            EXPECT_TRUE(same(rootCena.Double(*o), o->GetDouble("Cena")));
+        }
+    }
+    EXPECT_EQ(pocet.Byte(obj), 3);
+    EXPECT_EQ(pocet.Byte(other), 0xFF);  // a word there: not a byte
+    EXPECT_FALSE(hotovo.Bool(other));    // no such item
+    EXPECT_EQ(rootCena.Double(rooted), 12.25);
+    EXPECT_EQ(cena.Double(obj), 99.5);
+
+    // writes land where the named accessors find them; nothing is written where they find nothing
+    plocha.SetDouble(other, 4.5);
+    nazev.SetString(other, "stodola");
+    hotovo.SetBool(obj, false);
+    rootCena.SetDouble(rooted, 7);
+    pocet.Byte(other) = 9;  // the fallback, not the word
+    EXPECT_EQ(other.GetDouble("Plocha"), 4.5);
+    EXPECT_EQ(other.GetString("Nazev"), "stodola");
+    EXPECT_FALSE(obj.GetBool("Hotovo"));
+    rooted.SetRoot();
+    EXPECT_EQ(rooted.GetDouble("Sub.Cena"), 7);
+    EXPECT_EQ(other.GetWord("Pocet"), 7);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// Reaches item values by their place in the object's storage, not by path: an item name
+// may hold a full stop, and a root set on the object must not redirect the mirror. The class
+// library's own readers use it; everyone else goes through TQXDataObject or TQXItemRef.
+#pragma once
+
+#include "QXDataObject.h"
+#include "QXString.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class TQXDataMirror {
+public:
+    // The value name of an Array's element i in the registry.
+    static TQXString NumberedName(const TQXString &stem, uint32_t i);
+
+    // value(address, type, value name) for every value and Array element; nested(item,
+    // address, name) for DataObject, Basic, List and Bundle items.
+    template <class ValueFn, class NestedFn>
+    static void ForEachPersistentItem(const TQXDataClassObject &object, ValueFn value, NestedFn nested)
+    {
+        const TQXDataClass *cls = object.FClass;
+        std::byte *storage = object.FStorage;
+        for (uint32_t pos = 0; pos < cls->GetCount(); ++pos) {
+            const DataItem *item = cls->GetItem(pos);
+            if (!item->persistent)
+                continue;
+            const TQXSlot &slot = cls->GetSlot(pos);
+            const TQXString name(item->name);
+            std::byte *at = storage + slot.Value;
+            switch (slot.Type) {
+            case QX_ARRAY:
+                for (uint16_t i = 0; slot.Size != 0 && i < slot.Count; ++i)
+                    value(at + std::size_t(i) * slot.Size, slot.Elem, NumberedName(name, i));
+                break;
+            case QX_DATAOBJECT:
+            case QX_BASIC:
+            case QX_LIST:
+            case QX_BUNDLE: nested(*item, at, name); break;
+            default: value(at, slot.Type, name); break;
+            }
+        }
+    }
+
+    // The value of the simple item name (len bytes, no path) in the object's root as a typed
+    // accessor with code reads it, or null; the item's position is looked at first and left
+    // in hint. Anything but a plain data-class object, or an item that is not a simple value,
+    // goes the way of GetTypedData.
+    static void *SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code, uint32_t &hint);
+};

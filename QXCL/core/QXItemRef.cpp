@@ -1,0 +1,68 @@
+#include "QXItemRef.h"
+
+#include "QXDataMirror.h"
+#include "QXString.h"
+
+#include <cstring>
+
+TQXItemRef::TQXItemRef(const char *name)
+    : FName(name), FLength(std::strlen(name)), FPath(std::strchr(name, '.') != nullptr)
+{
+}
+
+void *TQXItemRef::Find(TQXDataObject &object, uint8_t code) const
+{
+    if (FPath) {
+        TQXBasic *element = nullptr;
+        return object.GetTypedData(FName, code, 0xFFFF, element);
+    }
+    uint32_t hint = FHint.load(std::memory_order_relaxed);
+    void *value = TQXDataMirror::SimpleItem(&object, FName, FLength, code, hint);
+    FHint.store(hint, std::memory_order_relaxed);
+    return value;
+}
+
+// What is not found reads the named accessor's fallback, so the two never differ.
+bool &TQXItemRef::Bool(TQXDataObject &object) const
+{
+    void *p = Find(object, QX_BOOL);
+    return p ? *static_cast<bool *>(p) : object.GetBool(FName);
+}
+
+uint8_t &TQXItemRef::Byte(TQXDataObject &object) const
+{
+    void *p = Find(object, QX_BYTE);
+    return p ? *static_cast<uint8_t *>(p) : object.GetByte(FName);
+}
+
+double &TQXItemRef::Double(TQXDataObject &object) const
+{
+    void *p = Find(object, QX_DOUBLE);
+    return p ? *static_cast<double *>(p) : object.GetDouble(FName);
+}
+
+TQXString &TQXItemRef::String(TQXDataObject &object) const
+{
+    void *p = Find(object, QX_STRING);
+    TQXString *held = p ? *static_cast<TQXString **>(p) : nullptr;
+    return held ? *held : object.GetString(FName);
+}
+
+void TQXItemRef::SetBool(TQXDataObject &object, bool value) const
+{
+    if (void *p = Find(object, QX_BOOL))
+        *static_cast<bool *>(p) = value;
+}
+
+void TQXItemRef::SetDouble(TQXDataObject &object, double value) const
+{
+    if (void *p = Find(object, QX_DOUBLE))
+        *static_cast<double *>(p) = value;
+}
+
+void TQXItemRef::SetString(TQXDataObject &object, const TQXString &value) const
+{
+    if (void *p = Find(object, QX_STRING))
+        if (TQXString *held = *static_cast<TQXString **>(p))
+            *held = value;
+}
