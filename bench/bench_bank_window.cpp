@@ -2,8 +2,11 @@
 // window (offscreen), opened from its saved file as the program opens it.
 // BM_OpenBankWindow: the file opened and its window shown and painted (goal: under 300 ms).
 // BM_CommitToStatusBar: a text on the appraisal window's first page stored by the user, the
-// document summary recomputed and the status bar painted (goal: under 5 ms at the 99th
-// percentile; cpu_p99_us is the thread's processor time, p99_us the wall time).
+// document summary recomputed and the status bar painted, at 500 and 5 000 houses (goal: under
+// 5 ms at the 99th percentile at both: a commit no method reads must stay linear; cpu_p99_us is
+// the thread's processor time, p99_us the wall time).
+// BM_CommitK5ToStatusBar: the same for "Koeficient K5", which every cost method reads, so that
+// every method is valued again (goal: under 5 ms at the 99th percentile at 500 houses).
 // BM_FullPreparation: the whole report data preparation the commit ran before, for comparison.
 #include "../tests/bank/BankHouses.h"
 #include "BankUi.h"
@@ -18,6 +21,8 @@
 #include "QXQt.h"
 #include "QXQtPlatform.h"
 #include "QXStringEdit.h"
+#include "QXDoubleEdit.h"
+#include "Valuation.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "StatusPanels.h"
@@ -25,6 +30,7 @@
 #include "volby.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -41,7 +47,7 @@ namespace {
 struct TProgram {
     std::unique_ptr<TFMainWindow> Window;
     QApplication *App = nullptr;
-    QString Path;
+    QString Home;
 };
 
 // The program's window and the saved document, made once.
@@ -73,15 +79,23 @@ TProgram &Program()
     window->resize(1200, 900);
     window->show();
     GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
-    program.Path = home.path() + QStringLiteral("/domy500.pos");
-    bankhouses::HouseReview(500)->WriteToFile(FromQString(program.Path));
+    program.Home = home.path();
     return program;
 }
 
-TFPosudek *Open(TProgram &program)
+// The saved appraisal of that many houses, made once.
+QString Saved(TProgram &program, int houses)
+{
+    const QString path = program.Home + QStringLiteral("/domy%1.pos").arg(houses);
+    if (!QFileInfo::exists(path))
+        bankhouses::HouseReview(houses)->WriteToFile(FromQString(path));
+    return path;
+}
+
+TFPosudek *Open(TProgram &program, int houses = 500)
 {
     TQXAppStatus &status = program.Window->ValApplication();
-    TQXDocument *document = status.OpenDocument(FromQString(program.Path));
+    TQXDocument *document = status.OpenDocument(FromQString(Saved(program, houses)));
     QCoreApplication::processEvents();
     return document ? dynamic_cast<TFPosudek *>(status.ActiveWindow()) : nullptr;
 }
@@ -116,25 +130,26 @@ void BM_OpenBankWindow(benchmark::State &state)
 }
 BENCHMARK(BM_OpenBankWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The order number's edit on the appraisal window's first page: free text no method reads
-// (the estimate number above it takes a number only).
-TQXStringEdit *OrderNumberEdit(TFPosudek *posudek)
+// The edit on the appraisal window bound to the item of that reference. The order number on
+// the first page is free text no method reads (the estimate number above it takes a number only).
+template <class TEdit> TEdit *EditOf(TFPosudek *posudek, const char *reference)
 {
-    // findChildren casts by the meta-object, which TQXStringEdit shares with other edits
+    // findChildren casts by the meta-object, which the edits share with other controls
     for (QWidget *widget : posudek->findChildren<QWidget *>())
-        if (auto *edit = dynamic_cast<TQXStringEdit *>(widget);
-            edit && edit->Reference == "Cislo objednavky" && edit->DataObject())
+        if (auto *edit = dynamic_cast<TEdit *>(widget); edit && edit->Reference == reference && edit->DataObject())
             return edit;
     return nullptr;
 }
 
-void BM_CommitToStatusBar(benchmark::State &state)
+// Commits the values given in turn through the edit, each followed by the status bar's paint.
+template <class TEdit, class TValue>
+void CommitToStatusBar(benchmark::State &state, const char *reference, const TValue (&values)[2])
 {
     TProgram &program = Program();
-    TFPosudek *posudek = Open(program);
-    TQXStringEdit *edit = posudek ? OrderNumberEdit(posudek) : nullptr;
+    TFPosudek *posudek = Open(program, static_cast<int>(state.range(0)));
+    TEdit *edit = posudek ? EditOf<TEdit>(posudek, reference) : nullptr;
     if (!edit) {
-        state.SkipWithError("no order number edit on the appraisal window");
+        state.SkipWithError((std::string("no edit of ") + reference + " on the appraisal window").c_str());
         CloseAll(program);
         return;
     }
@@ -144,23 +159,36 @@ void BM_CommitToStatusBar(benchmark::State &state)
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
-        const TQXString text(odd ? "500/2026 A" : "500/2026 B");
         const double c0 = programbench::ThreadCpuMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
-        edit->SetData(&text, sopUser);
+        edit->SetData(&values[odd ? 0 : 1], sopUser);
         program.Window->QuickValuesBar()->repaint();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
     }
     if (!(posudek->Review()->Data.GetDouble("Vecna celkem SS") > 0))
         state.SkipWithError("the document has no cost value");
+    state.counters["computed"] = posudek->Review()->Valuation ? posudek->Review()->Valuation->Computed() : 0;
     state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
     state.counters["p99_us"] = programbench::Percentile(us, 0.99);
     state.counters["cpu_p50_us"] = programbench::Percentile(cpuUs, 0.5);
     state.counters["cpu_p99_us"] = programbench::Percentile(cpuUs, 0.99);
     CloseAll(program);
 }
-BENCHMARK(BM_CommitToStatusBar)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_CommitToStatusBar(benchmark::State &state)
+{
+    const TQXString values[2] = {TQXString("500/2026 A"), TQXString("500/2026 B")};
+    CommitToStatusBar<TQXStringEdit>(state, "Cislo objednavky", values);
+}
+BENCHMARK(BM_CommitToStatusBar)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_CommitK5ToStatusBar(benchmark::State &state)
+{
+    const double values[2] = {0.95, 1.05};
+    CommitToStatusBar<TQXDoubleEdit>(state, "Koeficient K5", values);
+}
+BENCHMARK(BM_CommitK5ToStatusBar)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_FullPreparation(benchmark::State &state)
 {

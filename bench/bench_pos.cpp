@@ -7,7 +7,8 @@
 // BM_SummaryPos is what a commit on the appraisal window recomputes for the status bar after
 // an edit no method reads (the estimate number; goal: the whole commit under 5 ms at 500
 // houses, bench_bank_window), BM_RevaluePos the same when every method must be valued again
-// (each once), BM_FullPreparePos the whole report data preparation a commit ran before.
+// (each once), BM_SummaryAfterK5Pos after an edit of "Koeficient K5" (which every cost method
+// reads), BM_FullPreparePos the whole report data preparation a commit ran before.
 // Every figure should grow linearly with the houses: compare the counter per_house.
 #include "../tests/bank/BankHouses.h"
 #include "PrepareData.h"
@@ -159,6 +160,25 @@ void BM_SummaryPos(benchmark::State &state)
     PerHouse(state, saved);
 }
 BENCHMARK(BM_SummaryPos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The summary after an edit of "Koeficient K5", which every cost method reads: each valued again.
+void BM_SummaryAfterK5Pos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    TQXReview &review = *saved.Review;
+    PrepareBQSummary(&review);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        review.Data.SetDouble("Koeficient K5", odd ? 0.95 : 1.05);
+        PrepareBQSummary(&review);
+    }
+    review.Data.SetDouble("Koeficient K5", 1.0);
+    PrepareBQSummary(&review);
+    state.counters["computed"] = review.Valuation ? review.Valuation->Computed() : 0;
+    PerHouse(state, saved);
+}
+BENCHMARK(BM_SummaryAfterK5Pos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_RevaluePos(benchmark::State &state)
 {
