@@ -6,6 +6,7 @@
 #include "PropertyTypes.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
+#include "QXItemRef.h"
 #include "QXList.h"
 #include "Round.h"
 #include "Valuation.h"
@@ -150,7 +151,8 @@ void WriteTotals(TQXDataObject &d, const char *state, bool keep)
 // Whether the object counts in a row: used, and of the part when the row is of one part.
 bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter)
 {
-    return object && object->Data.GetBool("Is used") &&
+    static const TQXItemRef used("Is used");
+    return object && used.Bool(object->Data) &&
            (!partFilter || object->Data.GetDword("Part index") == partIndex) && object->Section != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "Valuation.h"
 
 #include "QXDataClass.h"
+#include "QXItemRef.h"
 #include "QXList.h"
 
 #include <cstring>
@@ -186,7 +187,8 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
         TQXList *objects = review.Objects(future);
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
             auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
-            if (object == nullptr || !object->Data.GetBool("Is used"))
+            static const TQXItemRef used("Is used");
+            if (object == nullptr || !used.Bool(object->Data))
                 continue;
             TQXList *methods = object->Methods();
             bool anyDirty = false;
