@@ -6,12 +6,14 @@
 #include "QXDataObject.h"
 #include "QXExpression.h"
 #include "QXFormat.h"
+#include "QXItemRef.h"
 #include "QXList.h"
 #include "Round.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -161,14 +163,30 @@ TQXDataObject *Element(TQXList *list, uint16_t i)
     return list ? dynamic_cast<TQXDataObject *>(list->GetItem(i)) : nullptr;
 }
 
-// The first equipment row of the same construction and part.
-TQXDataObject *MatchingRow(TQXList *rows, TQXDataObject *element)
+// The equipment rows by construction and part, read once for all the wear items.
+struct TEquipmentKey {
+    uint8_t Construction, Index;
+    TQXDataObject *Row;
+};
+
+const TQXItemRef kConstruction("Konstrukce"), kIndex("Index");
+
+std::vector<TEquipmentKey> EquipmentKeys(TQXList *rows)
 {
-    const uint8_t k = element->GetByte("Konstrukce"), index = element->GetByte("Index");
+    std::vector<TEquipmentKey> keys;
     for (uint16_t i = 0; rows && i < rows->GetSize(); ++i)
-        if (TQXDataObject *row = Element(rows, i);
-            row && row->GetByte("Konstrukce") == k && row->GetByte("Index") == index)
-            return row;
+        if (TQXDataObject *row = Element(rows, i))
+            keys.push_back({kConstruction.Byte(*row), kIndex.Byte(*row), row});
+    return keys;
+}
+
+// The first equipment row of the same construction and part.
+TQXDataObject *MatchingRow(const std::vector<TEquipmentKey> &rows, TQXDataObject *element)
+{
+    const uint8_t k = kConstruction.Byte(*element), index = kIndex.Byte(*element);
+    for (const TEquipmentKey &row : rows)
+        if (row.Construction == k && row.Index == index)
+            return row.Row;
     return nullptr;
 }
 
@@ -177,7 +195,7 @@ const char *const StandardNames[] = {"podstandard", "standard", "nadstandard", "
 double Analytic(TQXDataObject *object, TQXDataObject *record)
 {
     TQXList *items = record->GetList("Items");
-    TQXList *rows = object ? object->GetList("Vybaveni") : nullptr;
+    const std::vector<TEquipmentKey> rows = EquipmentKeys(object ? object->GetList("Vybaveni") : nullptr);
     const bool manual = object && object->GetByte("Manual") == 1;
     const bool unfinished = object && object->GetBool("Is nedostavba");
     record->SetBool("Is AMO rozest", unfinished);
