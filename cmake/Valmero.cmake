@@ -106,8 +106,15 @@ endfunction()
 #   first use: it takes the library's headers and compile flags, not the library, so the
 #   program does not load it (nor what it depends on) at start.
 function(valmero_late_library target library)
-  target_include_directories(${target} PUBLIC $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
-  target_compile_options(${target} PUBLIC $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_OPTIONS>)
+  # read here, where the imported target is seen; its users elsewhere do not see it
+  get_target_property(_inc ${library} INTERFACE_INCLUDE_DIRECTORIES)
+  get_target_property(_opt ${library} INTERFACE_COMPILE_OPTIONS)
+  if(_inc)
+    target_include_directories(${target} PUBLIC ${_inc})
+  endif()
+  if(_opt)
+    target_compile_options(${target} PUBLIC ${_opt})
+  endif()
   target_link_libraries(${target} PUBLIC valmero::os)
 endfunction()
 
