@@ -47,6 +47,20 @@ TEST(ToolBarsTest, EveryButtonIsAPictureWithItsCaptionAsTheTip)
     EXPECT_TRUE(ToolButtonPicture("NoSuchButton").isNull());
 }
 
+// A picture without a theme icon is drawn when asked for, at the size asked for, and greyed
+// for a disabled button.
+TEST(ToolBarsTest, DrawnPicturesTakeTheSizeAskedForAndGreyWhenDisabled)
+{
+    const QIcon icon = ToolButtonPicture("BCutz");  // no theme icon: always drawn
+    ASSERT_FALSE(icon.isNull());
+    for (int side : {16, 22, 24, 32, 48}) {
+        SCOPED_TRACE(side);
+        const QPixmap normal = icon.pixmap(QSize(side, side), 1.0);
+        EXPECT_EQ(normal.size(), QSize(side, side));
+        EXPECT_NE(icon.pixmap(QSize(side, side), 1.0, QIcon::Disabled).toImage(), normal.toImage());
+    }
+}
+
 TEST(ToolBarsTest, BarsFitAWindowOf1280Pixels)
 {
     TFMainWindow w;
