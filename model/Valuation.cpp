@@ -180,7 +180,26 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
 {
     FData = &review.Data;
     ++FStamp;  // the document may have changed since the last pass
+    // The methods in order, compared with the last pass's as they come: a list is made only
+    // when they differ (a commit mostly finds the same ones, and a large document's list is
+    // large).
+    bool same = reuse;
+    size_t count = 0;
     std::vector<TEntry> order;
+    const auto add = [&](TQXMethod *method, TQXObject *object) {
+        if (same && count < FEntries.size() && FEntries[count].Method == method &&
+            FEntries[count].Object == object && FEntries[count].Variant == method->Variant) {
+            ++count;
+            return;
+        }
+        if (same) {
+            same = false;
+            for (size_t i = 0; i < count; ++i)
+                order.push_back({FEntries[i].Method, FEntries[i].Object, FEntries[i].Variant, false, {}});
+        }
+        order.push_back({method, object, method->Variant, false, {}});
+        ++count;
+    };
     // Per entry: a method of its object is dirty, taken before any computation clears a mark.
     std::vector<bool> dirty;
     for (bool future : {false, true}) {
@@ -198,15 +217,16 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
                     continue;
                 anyDirty = anyDirty || (method->Used && method->Dirty);
                 if (method->Used)
-                    order.push_back({method, object, method->Variant, false, {}});
+                    add(method, object);
             }
-            dirty.resize(order.size(), anyDirty);
+            dirty.resize(count, anyDirty);
         }
     }
-    bool same = reuse && order.size() == FEntries.size();
-    for (size_t i = 0; same && i < order.size(); ++i)
-        same = order[i].Method == FEntries[i].Method && order[i].Object == FEntries[i].Object &&
-               order[i].Variant == FEntries[i].Variant;
+    if (same && count != FEntries.size()) {
+        same = false;
+        for (size_t i = 0; i < count; ++i)
+            order.push_back({FEntries[i].Method, FEntries[i].Object, FEntries[i].Variant, false, {}});
+    }
     if (!same)
         FEntries = std::move(order);
 
