@@ -63,28 +63,12 @@ struct TSectionSums {
     double Value = 0, Cost = 0, Investment = 0, Repair = 0;
 };
 
-// Where the figures were last found in the methods' classes, kept from object to object of one
-// run: the objects of a list mostly share their methods' classes, and a position that does not
-// name the item any more only costs a search.
-struct TFigureSlots {
-    uint32_t Vhb = 0, Vhs = 0, Rcb = 0, Rcs = 0, Oc = 0, Ocb = 0, Price = 0, InputPrice = 0, Budget = 0;
-};
+// The figures of the methods' results and inputs, each found by name once and then where it was.
+const TQXItemRef kVhb("BQ_VHB"), kVhs("BQ_VHS"), kRcb("BQ_RCB"), kRcs("BQ_RCS"), kOc("OC"), kOcb("OCB"),
+    kPrice("Cena"), kBudget("AdditionalBQ.Rozpocet");
 
-// The item's value when it is a double; null otherwise.
-const double *DoubleAt(TQXDataClassObject &o, const char *name, uint32_t &position)
-{
-    uint8_t type = 0;
-    void *at = o.GetDataAt(name, position, type);
-    return at && type == QX_DOUBLE ? static_cast<const double *>(at) : nullptr;
-}
-
-double ReadDouble(TQXDataClassObject &o, const char *name, uint32_t &position)
-{
-    const double *value = DoubleAt(o, name, position);
-    return value ? *value : o.GetDouble(name);
-}
 bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter);
-void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums, TFigureSlots &slots);
+void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums);
 void WriteSection(TQXDataObject *row, TSection section, const TSectionSums &sums);
 
 // A row from the results the valuation left; one walk over each list, not one per section.
@@ -94,7 +78,6 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
     std::unique_ptr<TQXDataObject> row(TQXDataClassObject::CreateDCO(cls));
     row->SetString("Název části"_cz, name);
     TSectionSums sums[std::size(kSections)];
-    TFigureSlots slots;
     const auto collect = [&](TQXList *objects, bool land, bool future) {
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
             auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
@@ -102,7 +85,7 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
                 continue;
             const TSection section = SectionOf(object->Section->GroupCode.ToCharPtr());
             if (section != kNoSection && (section == kLand) == land)
-                AddFigures(object, section, future, sums[section], slots);
+                AddFigures(object, section, future, sums[section]);
         }
     };
     collect(state.Objects, false, state.Future);
@@ -157,7 +140,7 @@ bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter)
 }
 
 // The figures of the object's one method that its section group adds to a row.
-void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums, TFigureSlots &slots)
+void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums)
 {
     TQXList *methods = object->Methods();
     if (methods == nullptr || methods->GetSize() != 1)
@@ -171,28 +154,28 @@ void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &
     case kBuildings:
     case kOtherBuildings:
     case kAccessories:
-        if (DoubleAt(r, "BQ_VHB", slots.Vhb))
-            Add(sums.Value, future ? ReadDouble(r, "BQ_VHB", slots.Vhb) : ReadDouble(r, "BQ_VHS", slots.Vhs));
-        if (DoubleAt(r, "BQ_RCB", slots.Rcb))
-            Add(sums.Cost, future ? ReadDouble(r, "BQ_RCB", slots.Rcb) : ReadDouble(r, "BQ_RCS", slots.Rcs));
+        if (kVhb.FindDouble(r))
+            Add(sums.Value, future ? kVhb.Double(r) : kVhs.Double(r));
+        if (kRcb.FindDouble(r))
+            Add(sums.Cost, future ? kRcb.Double(r) : kRcs.Double(r));
         if (section != kBuildings)
             break;
-        if (const double *budget = DoubleAt(in, "AdditionalBQ.Rozpocet", slots.Budget)) {
+        if (const double *budget = kBudget.FindDouble(in)) {
             Add(sums.Investment, *budget);
             if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
                 Add(sums.Repair, *budget);
         }
         break;
     case kLand:
-        if (DoubleAt(r, "OC", slots.Oc))
-            Add(sums.Value, future ? ReadDouble(r, "OCB", slots.Ocb) : ReadDouble(r, "OC", slots.Oc));
+        if (kOc.FindDouble(r))
+            Add(sums.Value, future ? kOcb.Double(r) : kOc.Double(r));
         break;
     case kIncome:
-        if (const double *price = future ? DoubleAt(in, "Cena", slots.InputPrice) : nullptr)
+        if (const double *price = future ? kPrice.FindDouble(in) : nullptr)
             Add(sums.Value, *price);
         break;
     case kComparison:
-        if (const double *price = future ? DoubleAt(r, "Cena", slots.Price) : nullptr)
+        if (const double *price = future ? kPrice.FindDouble(r) : nullptr)
             Add(sums.Value, *price);
         break;
     case kNoSection: break;
@@ -231,14 +214,13 @@ double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row
                         bool partFilter, bool future)
 {
     TSectionSums sums;
-    TFigureSlots slots;
     const TSection section = SectionOf(groupCode);
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
         auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
         if (!Counts(object, partIndex, partFilter) || object->Section->GroupCode != groupCode)
             continue;
         object->GetPrice();
-        AddFigures(object, section, future, sums, slots);
+        AddFigures(object, section, future, sums);
     }
     WriteSection(row, section, sums);
     return sums.Value;

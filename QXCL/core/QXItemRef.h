@@ -21,6 +21,8 @@ public:
     uint8_t &Byte(TQXDataObject &object) const;
     double &Double(TQXDataObject &object) const;
     TQXString &String(TQXDataObject &object) const;
+    // The value when the object holds a double of that name; null otherwise.
+    double *FindDouble(TQXDataObject &object) const { return static_cast<double *>(Find(object, QX_DOUBLE)); }
 
     void SetBool(TQXDataObject &object, bool value) const;
     void SetDouble(TQXDataObject &object, double value) const;
