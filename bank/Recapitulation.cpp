@@ -6,6 +6,7 @@
 #include "PropertyTypes.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
+#include "QXClassCast.h"
 #include "QXItemRef.h"
 #include "QXList.h"
 #include "Round.h"
@@ -80,7 +81,7 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
     TSectionSums sums[std::size(kSections)];
     const auto collect = [&](TQXList *objects, bool land, bool future) {
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
-            auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+            auto *object = ClassCast<TQXObject>(objects->GetItem(i));
             if (!Counts(object, partIndex, partFilter))
                 continue;
             const TSection section = SectionOf(object->Section->GroupCode.ToCharPtr());
@@ -145,7 +146,7 @@ void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &
     TQXList *methods = object->Methods();
     if (methods == nullptr || methods->GetSize() != 1)
         return;
-    auto *method = dynamic_cast<TQXMethod *>(methods->GetItem(0));
+    auto *method = ClassCast<TQXMethod>(methods->GetItem(0));
     if (method == nullptr)
         return;
     TQXDataClassObject &r = method->Result;
@@ -216,7 +217,7 @@ double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row
     TSectionSums sums;
     const TSection section = SectionOf(groupCode);
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
-        auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+        auto *object = ClassCast<TQXObject>(objects->GetItem(i));
         if (!Counts(object, partIndex, partFilter) || object->Section->GroupCode != groupCode)
             continue;
         object->GetPrice();

@@ -1,6 +1,7 @@
 #include "Valuation.h"
 
 #include "QXDataClass.h"
+#include "QXClassCast.h"
 #include "QXItemRef.h"
 #include "QXList.h"
 
@@ -205,14 +206,14 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
     for (bool future : {false, true}) {
         TQXList *objects = review.Objects(future);
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
-            auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+            auto *object = ClassCast<TQXObject>(objects->GetItem(i));
             static const TQXItemRef used("Is used");
             if (object == nullptr || !used.Bool(object->Data))
                 continue;
             TQXList *methods = object->Methods();
             bool anyDirty = false;
             for (uint16_t m = 0; methods && m < methods->GetSize(); ++m) {
-                auto *method = dynamic_cast<TQXMethod *>(methods->GetItem(m));
+                auto *method = ClassCast<TQXMethod>(methods->GetItem(m));
                 if (method == nullptr)
                     continue;
                 anyDirty = anyDirty || (method->Used && method->Dirty);
