@@ -6,11 +6,12 @@
 
 #include "QXDefs.h"
 
-template <class T> T *ClassCast(TQXBasic *element)
+// Exact: the registered class expected most (T itself, or a class derived from T).
+template <class T, class Exact = T> T *ClassCast(TQXBasic *element)
 {
     if (element == nullptr)
         return nullptr;
-    if (T::class_desc != nullptr && element->_get_class_desc() == T::class_desc)
-        return static_cast<T *>(element);
+    if (Exact::class_desc != nullptr && element->_get_class_desc() == Exact::class_desc)
+        return static_cast<Exact *>(element);
     return dynamic_cast<T *>(element);
 }

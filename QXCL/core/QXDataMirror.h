@@ -6,6 +6,7 @@
 #include "QXDataObject.h"
 #include "QXString.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -43,8 +44,11 @@ public:
     }
 
     // The value of the simple item name (len bytes, no path) in the object's root as a typed
-    // accessor with code reads it, or null; the item's position is looked at first and left
-    // in hint. Anything but a plain data-class object, or an item that is not a simple value,
-    // goes the way of GetTypedData.
-    static void *SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code, uint32_t &hint);
+    // accessor with code reads it, or null. place holds where the item was found last: its
+    // class and position packed in one word, the class trusted only for a registered class
+    // (those live as long as the program), the position otherwise looked at first. Anything
+    // but a plain data-class object, or an item that is not a simple value, goes the way of
+    // GetTypedData.
+    static void *SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code,
+                            std::atomic<uint64_t> &place);
 };

@@ -978,21 +978,32 @@ void *TQXDataClassObject::GetTypedData(const char *path, uint8_t code, uint16_t 
     }
 }
 
-void *TQXDataMirror::SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code, uint32_t &hint)
+void *TQXDataMirror::SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code,
+                                std::atomic<uint64_t> &place)
 {
     TQXBasic *element = nullptr;
     // an exact data-class object; a subclass may read its items its own way
     if (object->_get_class_desc() != TQXDataClassObject::class_desc)
         return object->GetTypedData(name, code, 0xFFFF, element);
     TQXDataClassObject *root = static_cast<TQXDataClassObject *>(object)->FRoot;
-    if (root->FClass == nullptr || root->FStorage == nullptr)
+    const TQXDataClass *cls = root->FClass;
+    if (cls == nullptr || root->FStorage == nullptr)
         return nullptr;
-    const int32_t pos = root->FClass->FindItem(name, len, hint);
-    if (pos < 0)
-        return nullptr;
-    hint = static_cast<uint32_t>(pos);
-    const TQXSlot &slot = root->FClass->GetSlot(static_cast<uint32_t>(pos));
-    if (slot.Type == QX_ARRAY || !IsSimpleType(slot.Type))
+    constexpr uint64_t kClassBits = 0xFFFFFFFFFFFFull;
+    const uint64_t last = place.load(std::memory_order_relaxed);
+    auto position = static_cast<uint32_t>(last >> 48);
+    const auto key = reinterpret_cast<std::uintptr_t>(cls) & kClassBits;
+    if ((last & kClassBits) != key || position >= cls->GetCount()) {
+        const int32_t found = cls->FindItem(name, len, position);
+        if (found < 0)
+            return nullptr;
+        position = static_cast<uint32_t>(found);
+        // an anonymous class may go and another come at its address: only its position is kept
+        const uint64_t kept = (cls->GetDataClassId() != nullptr ? key : 0) | (uint64_t(position) << 48);
+        place.store(position <= 0xFFFF ? kept : 0, std::memory_order_relaxed);
+    }
+    const TQXSlot &slot = cls->GetSlot(position);
+    if (!IsSimpleType(slot.Type))
         return object->GetTypedData(name, code, 0xFFFF, element);
     return KindOf(slot.Type) == KindOf(code) ? root->FStorage + slot.Value : nullptr;
 }

@@ -16,10 +16,7 @@ void *TQXItemRef::Find(TQXDataObject &object, uint8_t code) const
         TQXBasic *element = nullptr;
         return object.GetTypedData(FName, code, 0xFFFF, element);
     }
-    uint32_t hint = FHint.load(std::memory_order_relaxed);
-    void *value = TQXDataMirror::SimpleItem(&object, FName, FLength, code, hint);
-    FHint.store(hint, std::memory_order_relaxed);
-    return value;
+    return TQXDataMirror::SimpleItem(&object, FName, FLength, code, FPlace);
 }
 
 // What is not found reads the named accessor's fallback, so the two never differ.

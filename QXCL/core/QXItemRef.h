@@ -34,6 +34,6 @@ private:
     const char *FName;
     std::size_t FLength;
     bool FPath;  // a dotted name is a path: always the general accessors
-    // where the item was found last; any thread may move it, a wrong one costs a look-up
-    mutable std::atomic<uint32_t> FHint{0};
+    // where the item was found last (TQXDataMirror::SimpleItem); any thread may move it
+    mutable std::atomic<uint64_t> FPlace{0};
 };

@@ -5,6 +5,7 @@
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXExpression.h"
+#include "QXClassCast.h"
 #include "QXFormat.h"
 #include "QXItemRef.h"
 #include "Round.h"
@@ -252,7 +253,7 @@ bool RecomputingShares = false;
 
 TQXDataObject *Element(TQXList *list, uint16_t i)
 {
-    return dynamic_cast<TQXDataObject *>(list->GetItem(i));
+    return ClassCast<TQXDataObject, TQXDataClassObject>(list->GetItem(i));
 }
 
 bool Missing(double v)

@@ -5,6 +5,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXExpression.h"
+#include "QXClassCast.h"
 #include "QXFormat.h"
 #include "QXItemRef.h"
 #include "QXList.h"
@@ -160,7 +161,7 @@ template <size_t N> constexpr TList L(const TPair (&p)[N])
 
 TQXDataObject *Element(TQXList *list, uint16_t i)
 {
-    return list ? dynamic_cast<TQXDataObject *>(list->GetItem(i)) : nullptr;
+    return list ? ClassCast<TQXDataObject, TQXDataClassObject>(list->GetItem(i)) : nullptr;
 }
 
 // The equipment rows by construction and part, read once for all the wear items.
