@@ -14,6 +14,7 @@
 #include "System.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QClipboard>
