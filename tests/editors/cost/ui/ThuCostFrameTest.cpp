@@ -19,6 +19,7 @@
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDoubleEdit.h"
 #include "QXGrid.h"
 #include "QXLabel.h"
 #include "QXList.h"
