@@ -61,6 +61,7 @@ private:
 
     QWidget *FPageArea = nullptr;
     QSize FPageDesign;
+    bool FFitting = false;
 };
 
 class TFPosudekBar : public TFPosudek {
