@@ -425,7 +425,10 @@ void TFMainWindow::AutoSave()
 void TFMainWindow::UpdateStatusBar()
 {
     std::vector<TStatusPanel> panels;
-    if (BuildStatusPanels(QuickValues, FQuickValues->width(), panels))
+    // a window that shows pages (a preview) names the page it shows
+    const auto *active = dynamic_cast<QWidget *>(FValApplication->ActiveWindow());
+    const TQXString pageText = active ? FromQString(active->property(kPageTextProperty).toString()) : TQXString();
+    if (BuildStatusPanels(QuickValues, FQuickValues->width(), panels, pageText))
         FQuickValues->SetPanels(std::move(panels));
     FQuickValues->PageLayout = GetOptionsGroup(OG_PROGRAM) ? GetOptionsGroup(OG_PROGRAM)->GetByte("Format stranky") : 2;
     FQuickValues->ToolsActive = FActiveRichText != nullptr;
