@@ -81,7 +81,6 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
             out += QXToUtf8(p.Text) + "|";
         return out;
     };
-    EXPECT_NE(panels().find("Stránka 1/3|"), std::string::npos) << panels();
     QScrollArea *pages = nullptr;
     for (QScrollArea *area : preview->findChildren<QScrollArea *>())
         if (area->isVisible())
@@ -90,6 +89,8 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     ASSERT_GT(pages->verticalScrollBar()->maximum(), 0);
     pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
     EXPECT_NE(panels().find("Stránka 3/3|"), std::string::npos) << panels();
+    pages->verticalScrollBar()->setValue(0);
+    EXPECT_NE(panels().find("Stránka 1/3|"), std::string::npos) << panels();
 
     // closing the preview ends its document; the appraisal stays
     preview->close();
