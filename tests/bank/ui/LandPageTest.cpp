@@ -6,6 +6,7 @@
 #include "Cp1250.h"
 #include "IdentificationImport.h"
 #include "MPozemkyPM.h"
+#include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXSheet.h"

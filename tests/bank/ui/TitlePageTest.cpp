@@ -31,6 +31,7 @@
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
@@ -44,6 +45,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
