@@ -6,6 +6,7 @@
 #include "Cp1250.h"
 #include "IdentificationImport.h"
 #include "MPozemkyPM.h"
+#include "MarketUi.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
@@ -28,6 +29,7 @@ protected:
     // A family house with three parcels and a list of other structures, on the land page.
     TPozemkyPMMainFrame *OpenLand()
     {
+        RegisterMarketFrames();
         if (!OpenWindow(0, 0))
             return nullptr;
         Window->resize(1600, 1000);
@@ -42,7 +44,9 @@ protected:
         ImportBQIdentification(*Review, identification);
         SyncLandParcelsWithSheets(Review.get());
         QWidget *page = ShowPage("Pozemky");
+        EXPECT_TRUE(page) << ::testing::PrintToString(SideBar());
         auto *land = page ? page->findChild<TPozemkyPMMainFrame *>() : nullptr;
+        EXPECT_TRUE(land) << (page ? page->metaObject()->className() : "");
         if (land == nullptr)
             return nullptr;
         TQXDataObject *d = land->GetData();

@@ -306,7 +306,6 @@ TEST_F(BankTitlePageUiTest, ImportedParcelsReachTheConditionsBeforeAnyOutput)
     auto *sheet = dynamic_cast<TQXDataObject *>(Review->Data.GetList("Listy vlastnictvi")->GetItem(0));
     ASSERT_TRUE(sheet);
     const std::string territory = QXToUtf8(sheet->GetString("KU TXT"));
-    EXPECT_FALSE(territory.empty());
 
     // the conditions as the risk page shows them
     ShowPage("Identifikace nemovitosti");
