@@ -211,11 +211,10 @@ void TFPosudek::FitPage()
     if (!FPage || !FPageArea)
         return;
     const QSize size = FPageDesign.expandedTo(FPageArea->size());
-    FFitting = true;
+    FFitted = size;
     if (QWidget *client = FPage->parentWidget(); client && client != FPageArea)
         client->resize(size);
     FPage->resize(size);
-    FFitting = false;
 }
 
 bool TFPosudek::eventFilter(QObject *watched, QEvent *event)
@@ -224,7 +223,8 @@ bool TFPosudek::eventFilter(QObject *watched, QEvent *event)
         FitPage();
     // A page that lays itself out anew (parts shown or hidden, a list grown) is as long as it
     // made itself: the scrolled area follows, longer or shorter, once the page is done.
-    if (watched == FPage && event->type() == QEvent::Resize && !FFitting) {
+    // (a resize to the fitted size, even one delivered late, is the window's own)
+    if (watched == FPage && event->type() == QEvent::Resize && FPage->size() != FFitted) {
         FPageDesign.setHeight(FPage->height());
         QMetaObject::invokeMethod(this, [this] { FitPage(); }, Qt::QueuedConnection);
     }

@@ -61,7 +61,7 @@ private:
 
     QWidget *FPageArea = nullptr;
     QSize FPageDesign;
-    bool FFitting = false;
+    QSize FFitted;
 };
 
 class TFPosudekBar : public TFPosudek {
