@@ -224,7 +224,8 @@ bool TFPosudek::eventFilter(QObject *watched, QEvent *event)
     // A page that lays itself out anew (parts shown or hidden, a list grown) is as long as it
     // made itself: the scrolled area follows, longer or shorter, once the page is done.
     // (a resize to the fitted size, even one delivered late, is the window's own)
-    if (watched == FPage && event->type() == QEvent::Resize && FPage->size() != FFitted) {
+    if (watched == FPage && event->type() == QEvent::Resize && FPage->size() != FFitted &&
+        FPage->height() != FPageDesign.height()) {
         FPageDesign.setHeight(FPage->height());
         QMetaObject::invokeMethod(this, [this] { FitPage(); }, Qt::QueuedConnection);
     }
