@@ -210,8 +210,14 @@ void TQXWinControl::SetInactive()
 void TQXWinControl::ApplyBackground(TColor color)
 {
     QPalette palette = FSelf->palette();
-    palette.setColor(QPalette::Base, ToQColor(color));
-    palette.setColor(QPalette::Window, ToQColor(color));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, ToQColor(color));
+        palette.setColor(group, QPalette::Window, ToQColor(color));
+    }
+    // a control disabled later (a field that only manual entry opens) looks disabled at once,
+    // not like a white field that silently refuses the keys
+    palette.setColor(QPalette::Disabled, QPalette::Base, ToQColor(Globals->DisabledColor));
+    palette.setColor(QPalette::Disabled, QPalette::Window, ToQColor(Globals->DisabledColor));
     FSelf->setPalette(palette);
 }
 
@@ -563,6 +569,16 @@ bool TQXWinControl::DispatchEvent(QEvent *event)
         return false;
     case QEvent::FocusOut:
         gFocusLeaving = FSelf;
+        return false;
+    case QEvent::EnabledChange:
+        // disabled later than its last change of state (a field only manual entry opens): it
+        // looks disabled at once, not like a white field that silently refuses the keys
+        if (!FSelf->isEnabled()) {
+            QPalette palette = FSelf->palette();
+            palette.setColor(QPalette::Disabled, QPalette::Base, ToQColor(Globals->DisabledColor));
+            palette.setColor(QPalette::Disabled, QPalette::Window, ToQColor(Globals->DisabledColor));
+            FSelf->setPalette(palette);
+        }
         return false;
     case QEvent::ContextMenu:
         if (OnContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos()))
