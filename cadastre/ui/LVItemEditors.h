@@ -31,7 +31,7 @@ public:
     // kind: the browsing page's kind ("" for none).
     TFLVItemEditor(QWidget *parent, const char *kind, const char *caption, int width, int height);
 
-    void SetSheetFrame(TFBQLVFrame *frame) { FSheetFrame = frame; }
+    void SetSheetFrame(TFBQLVFrame *frame);
     // After an identifying field changed: the item's own clearing, then the sheet.
     void UnValidate();
     // "Ověřit".
