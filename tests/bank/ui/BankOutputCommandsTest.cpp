@@ -623,7 +623,7 @@ TEST_F(SpzMailTest, DocumentNamesNeverNameOtherFiles)
 {
     const TShowMailWindow window = ShowMailWindowHook;
     ShowMailWindowHook = [](const TQXString &to, const TQXString &cc, const TQXString &subject,
-                            const std::vector<TQXString> &attachments, const TQXString &body) {
+                            const std::vector<TQXString> &attachments, const TQXString &body) -> int {
         WindowCalls.clear();
         RefusingWindow(to, cc, subject, attachments, body);  // the first call is the one recorded
         return MAIL_OK;
