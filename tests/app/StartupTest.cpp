@@ -309,8 +309,9 @@ TEST_F(StartupTest, AnUnreadableCatalogueIsToldAndTheProgramRuns)
         }
         TQXReporter &reporter = window.QXReporter1();
         ASSERT_EQ(bool(reporter.Catalogue), c.Loaded) << c.What;
-        if (c.Loaded)
+        if (c.Loaded) {
             EXPECT_EQ(reporter.Catalogue->pocetUzivProfilu, c.UserProfile ? 1u : 0u) << c.What;
+        }
         DoneApplication(window);
         FreeOptions();
     }

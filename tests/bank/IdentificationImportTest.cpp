@@ -296,8 +296,9 @@ TEST_F(BankIdentificationImportTest, HostileFilesLeaveTheDocumentAsItWas)
         const std::string message = QXToUtf8(ReadBQIdentification(c.Bytes, identification));
         EXPECT_NE(message.find(c.Message), std::string::npos) << message;
         EXPECT_TRUE(identification.Sheets.empty());
-        if (testsupport::THeapPeak::Supported())
+        if (testsupport::THeapPeak::Supported()) {
             EXPECT_LT(peak.Bytes(), 200u << 20);
+        }
         EXPECT_EQ(DataBytes(), before);
     }
 
@@ -352,8 +353,9 @@ TEST(BankIdentificationReadTest, DamagedFilesReadNothing)
         identification.Sheets.resize(3);
         const TQXString message = ReadBQIdentification(c.Bytes, identification);
         EXPECT_EQ(!message.IsEmpty(), c.Fails);
-        if (c.Fails)
+        if (c.Fails) {
             EXPECT_TRUE(identification.Sheets.empty());
+        }
     }
     // an entity of a declaration is not expanded
     TBQIdentification identification;

@@ -128,8 +128,9 @@ TEST_F(UnitCsvImportTest, DamagedLinesAreToldByTheirLine)
             expected.push_back("Na řádce 3" + m);
         EXPECT_EQ(Import(c.Line + "\r\n"), expected);
         ASSERT_EQ(Count("Byty"), c.Flats);
-        if (c.Flats)
+        if (c.Flats) {
             EXPECT_EQ(Unit("Byty", 0)->GetInt8("Podlazi"), c.Floor);
+        }
     }
 }
 
@@ -242,8 +243,9 @@ TEST_F(UnitCsvImportTest, HugeFilesGiveABoundedReport)
         {
             const testsupport::THeapPeak peak;
             got = Import(c.Units);
-            if (testsupport::THeapPeak::Supported())
+            if (testsupport::THeapPeak::Supported()) {
                 EXPECT_LT(peak.Bytes(), 200u << 20);
+            }
         }
         EXPECT_EQ(Count("Byty") + Count("Nebyty") + Count("Garaze"), 0);
         if (c.Last.empty()) {
@@ -313,8 +315,9 @@ TEST(UnitCsvFieldsTest, NumbersAndFloors)
         SCOPED_TRACE(n.Text);
         double v = -1;
         EXPECT_EQ(ReadBQCsvNumber(n.Text, v), n.Ok);
-        if (n.Ok)
+        if (n.Ok) {
             EXPECT_DOUBLE_EQ(v, n.Value);
+        }
     }
     struct Floor {
         const char *Text;
@@ -329,8 +332,9 @@ TEST(UnitCsvFieldsTest, NumbersAndFloors)
         SCOPED_TRACE(f.Text);
         int8_t v = 99;
         EXPECT_EQ(ReadBQCsvFloor(f.Text, v), f.Ok);
-        if (f.Ok)
+        if (f.Ok) {
             EXPECT_EQ(v, f.Value);
+        }
     }
 }
 
