@@ -37,6 +37,7 @@
 #include "QXCheckBox.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
+#include "QXCheckBox.h"
 #include "QXDataSeq.h"
 #include "TextDocuments.h"
 #include "WPDocument.h"
