@@ -495,10 +495,11 @@ TEST_F(DepositSearchTest, StopEndsASearchWithinASecond)
         ASSERT_NE(stopped, std::chrono::steady_clock::time_point{}) << c.Name;
         EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(1500)) << c.Name;
         EXPECT_EQ(rows.size(), c.Rows) << c.Name;
-        if (!c.Found)
+        if (!c.Found) {
             EXPECT_EQ(QXToUtf8(Client->ErrorText()), "Vyhledávání bylo přerušeno.") << c.Name;
-        else
+        } else {
             EXPECT_EQ(rows.back().NemovitostId, 529) << c.Name;
+        }
         // the search's own call, the box (once), the first thumbnail: nothing after the stop
         EXPECT_LE(Server.Requests().size() - before, 4u) << c.Name;
         Host.OnWaiting = nullptr;
@@ -561,13 +562,15 @@ TEST_F(DepositClientTest, LargeAnswersAreRefusedOrReadInBoundedMemory)
         Client->SetErrorText("");
         testsupport::HeapPeak heap;
         EXPECT_EQ(c.Call(*Client), c.Ok) << c.Name;
-        if (*c.Error)
+        if (*c.Error) {
             EXPECT_EQ(QXToUtf8(Client->ErrorText()), c.Error) << c.Name;
+        }
         if (testsupport::HeapPeak::Available()) {
             EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
             // what was read was counted: the answer itself at least
-            if (c.Ok)
+            if (c.Ok) {
                 EXPECT_GT(heap.Bytes(), 15u << 20) << c.Name;
+            }
         }
     }
 }
@@ -619,8 +622,9 @@ TEST_F(DepositClientTest, RowThumbnailsOfPictureBombsAreRefused)
         testsupport::HeapPeak heap;
         EXPECT_EQ(Client->LoadCardThumbnail(5, target), c.Ok) << c.Name;
         EXPECT_EQ(target.IsEmpty(), !c.Ok) << c.Name;
-        if (testsupport::HeapPeak::Available())
+        if (testsupport::HeapPeak::Available()) {
             EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
+        }
     }
 }
 

@@ -388,17 +388,20 @@ TEST_F(DpnSearchWindowTest, ListThumbnailsAreDecodedWithinThePictureLimits)
         testsupport::HeapPeak heap;
         Window->QXSheet1->OnCellSetImage(Window->QXSheet1, 0, 0, image);
         EXPECT_EQ(!image.isNull(), c.Shown) << c.Name;
-        if (c.Shown)
+        if (c.Shown) {
             EXPECT_EQ(image.size(), QSize(80, 60)) << c.Name;
-        if (testsupport::HeapPeak::Available())
+        }
+        if (testsupport::HeapPeak::Available()) {
             EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
+        }
     }
     // painting the list with one of them decodes it as bounded
     deposittest::SetFile(*Row(*Search, 0), "Main minifoto", pngBomb(), "Mainfoto.jpg");
     testsupport::HeapPeak heap;
     Window->QXSheet1->grab();
-    if (testsupport::HeapPeak::Available())
+    if (testsupport::HeapPeak::Available()) {
         EXPECT_LT(heap.Bytes(), 200u << 20);
+    }
 }
 
 TEST_F(DpnSearchWindowTest, ChangesOfTypeRangeOrPeriodEmptyTheList)

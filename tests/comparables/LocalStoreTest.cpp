@@ -428,8 +428,9 @@ TEST_F(LocalStoreTest, AKillAtAnyStepOfASaveHidesNoRecordAndBringsNoDeletedOneBa
                 // what a dead program reports no longer matters
             }
             finished = !killed.Killed();
-            if (finished)
+            if (finished) {
                 EXPECT_TRUE(saved);
+            }
             // the program ends here: its last save at the end reaches nothing after a kill
             session.reset();
         }
@@ -448,12 +449,14 @@ TEST_F(LocalStoreTest, AKillAtAnyStepOfASaveHidesNoRecordAndBringsNoDeletedOneBa
         for (uint16_t i = 0; i < again.Items().GetSize(); ++i) {
             auto *r = dynamic_cast<TQXDataObject *>(again.Items().GetItem(i));
             listed[r->GetDword("NemovitostId")] = QXToUtf8(r->GetString("Nazev"));
-            if (QXToUtf8(r->GetString("Nazev")) == "c-nova")
+            if (QXToUtf8(r->GetString("Nazev")) == "c-nova") {
                 EXPECT_FALSE(r->GetFile("Main minifoto")->IsEmpty());
+            }
         }
         EXPECT_EQ(listed, files);
-        if (finished)
+        if (finished) {
             EXPECT_EQ(Names(again), (std::vector<std::string>{"b-novy", "c-nova", "d-nova"}));
+        }
         // the new start wrote its list: what it lists stays listed at the start after it
         ASSERT_TRUE(again.Save());
         TProvDB third(Folder);
@@ -805,8 +808,9 @@ TEST_F(LocalStoreTest, PictureBombsGetNoThumbnailInBoundedMemory)
         rebuilt.ImportOldStoreFile(Utf8ToQX((Dir.Path() / "POROVDB.DAT").string()));
         ASSERT_NE(Find(rebuilt, "stara"), nullptr);
         EXPECT_TRUE(Find(rebuilt, "stara")->GetFile("Main minifoto")->IsEmpty());
-        if (testsupport::HeapPeak::Available())
+        if (testsupport::HeapPeak::Available()) {
             EXPECT_LT(heap.Bytes(), 200u << 20);
+        }
     }
 }
 

@@ -318,8 +318,9 @@ TEST(OldTextStoreTest, SectionsSharingTheirBytesAreRefusedInBoundedMemory)
         testsupport::HeapPeak heap;
         EXPECT_EQ(ParseOldTextStore(c.Bytes, texts), c.Texts != 0) << c.Name;
         EXPECT_EQ(texts.size(), c.Texts) << c.Name;
-        if (testsupport::HeapPeak::Available())
+        if (testsupport::HeapPeak::Available()) {
             EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
+        }
     }
 
     TImport f;
