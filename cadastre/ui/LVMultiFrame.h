@@ -2,8 +2,11 @@
 // list of the document's sheets, the territory they share, and the dialog that edits one sheet.
 #pragma once
 
+#include "QXHooks.h"
 #include "RPForm.h"
 #include "RPFrame.h"
+
+#include <functional>
 
 class QTreeWidgetItem;
 class TFBQLVFrame;
