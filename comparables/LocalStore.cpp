@@ -259,8 +259,7 @@ void TProvDB::Load()
         if (fd >= 0 && os::TryLockFile(fd) == os::TFileLockResult::Locked) {
             FListFd = fd;
             ReadPendingIds(Join(FFolder, kPendingName), FPending);
-        }
-        else {
+        } else {
             // another program made it meanwhile and holds it
             if (fd >= 0)
                 sys.Close(fd);
