@@ -39,7 +39,7 @@ void OnFree(const volatile void *ptr)
 {
     if (!Counting.load(std::memory_order_relaxed) || ptr == nullptr)
         return;
-    // a block made before counting began lowers the count below the start: the peak stays
+    // a block made before counting began lowers the count below the start (see the header)
     Held.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void *>(ptr))));
 }
 

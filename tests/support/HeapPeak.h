@@ -1,7 +1,9 @@
 // The most heap a piece of work held at once, for tests that bound the memory a hostile
 // input may take. Counted through the sanitizer's allocation hooks (every malloc and new of
 // every thread); in a build without AddressSanitizer nothing is counted and Available() is
-// false, so a test checks the bound only where it can be measured.
+// false, so a test checks the bound only where it can be measured. Blocks made before the
+// start and freed during the work lower the count: start it when the earlier work's memory
+// is gone or stays.
 #pragma once
 
 #include <cstddef>
