@@ -11,6 +11,7 @@
 #include "MarketUi.h"
 #include "MarketUiTestSupport.h"
 #include "Posudek.h"
+#include "QXButton.h"
 #include "QXDataClass.h"
 #include "QXCheckBox.h"
 #include "QXGroupBox.h"
