@@ -26,6 +26,14 @@ struct TReverse {
             Bytes[b] = static_cast<unsigned char>(b);
         for (unsigned b = 0x80; b < 0x100; ++b)
             Bytes[cp1250::kHigh[b - 0x80]] = static_cast<unsigned char>(b);
+        // Typographic spaces (Czech "př. n. l." takes thin and narrow no-break ones) as the
+        // page's space of the same breaking: better than the "?" a writer gives as fallback.
+        for (unsigned c = 0x2000; c <= 0x200A; ++c)
+            Bytes[c] = ' ';
+        Bytes[0x205F] = ' ';
+        Bytes[0x2007] = 0xA0;
+        Bytes[0x202F] = 0xA0;
+        Bytes[0x2011] = '-';
     }
 };
 

@@ -6,7 +6,8 @@
 
 namespace wpcp {
 
-// Windows-1250 byte of a Unicode code point, '?' when the code page has none.
+// Windows-1250 byte of a Unicode code point, '?' when the code page has none; typographic
+// spaces give the space of the same breaking (a no-break one 0xA0).
 // Code points U+F020..U+F0FF (symbol fonts in the private-use area) give their low byte.
 unsigned char FromUnicode(uint32_t cp);
 // Unicode code point of a byte in the given code page (the Windows ANSI pages 874 and

@@ -67,7 +67,8 @@ enum : uint32_t {
 };
 
 enum class TWPTabKind : uint8_t { Left, Center, Right, Decimal };
-enum class TWPTabFill : uint8_t { None, Dots, Hyphens, Underline };
+// What fills the space a tab leaves before its stop (a contents line's dots, a signature line).
+enum class TWPTabFill : uint8_t { None, Dots, Hyphens, Underline, Thick, Equals, MiddleDots };
 
 struct TWPTab {
     int32_t Pos = 0; // twips from the left indent's origin
@@ -99,6 +100,7 @@ struct TWPCellDef {
     TWPBorder Border;      // cell borders
     uint8_t ShadingColor = 0;
     uint8_t VAlign = 0; // 0 top, 1 centre, 2 bottom
+    bool KeepRow = false; // the row is not split across pages (RTF's \trkeep)
     bool operator==(const TWPCellDef &) const = default;
 };
 

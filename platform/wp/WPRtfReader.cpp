@@ -4,6 +4,7 @@
 #include "QXException.h"
 #include "Streams.h"
 #include "WPCodePage.h"
+#include "WPFontMap.h"
 
 #include <algorithm>
 #include <array>
@@ -228,7 +229,7 @@ struct TListLevel {
 };
 
 struct TRowDef {
-    int32_t Gap = 108, Left = 0, Align = 0, Height = 0;
+    int32_t Gap = 108, Left = 0, Align = 0, Height = 0, Keep = 0;
     std::vector<TWPCellDef> Cells;
     std::vector<bool> Merged; // per cell: \clmrg, part of the cell before it
     TWPCellDef Pending;
@@ -333,6 +334,8 @@ private:
     void RowDefault(int32_t, bool, int32_t);
     template <int32_t TRowDef::*Field>
     void RowValue(int32_t, bool, int32_t param);
+    template <int32_t TRowDef::*Field>
+    void RowFlag(int32_t, bool, int32_t);
     void RowAlign(int32_t align, bool, int32_t);
     void CellRight(int32_t, bool, int32_t param);
     void CellBorder(int32_t sides, bool, int32_t);
@@ -418,6 +421,7 @@ private:
     // \uN: the character in Windows-1250, its fallback bytes skipped.
     void Unicode(int32_t param);
     bool SymbolText(uint32_t cp);
+    unsigned char SymbolFontByte(uint32_t cp) const;
     void Text(unsigned char c);
     void PutChar(char c, const TWPCharAttr &attr);
     void EndParagraph(TSink &sink, bool cell);
@@ -430,6 +434,7 @@ private:
     void CommitFont();
 
     TState &St() { return Stack.back(); }
+    const TState &St() const { return Stack.back(); }
     TSink &Sink()
     {
         const auto i = static_cast<size_t>(St().Sink);
@@ -526,6 +531,8 @@ private:
     TWPSection NextSection;
     uint16_t CurSection = 0;
     TWPPageSetup &PageTarget() { return SectionPending ? NextSection.Page : Doc.Page; }
+    // The document's page (\paperw, \margl...): what each \sectd starts from.
+    TWPPageSetup DocumentPage;
     bool NewTableNext = false;     // our table name group: the next row begins a new table
     bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
     TShapeRect Shape;              // of the shape being read
@@ -1255,6 +1262,7 @@ void TRtfReader::EndRow(TSink &s)
             p.Cell.VAlign = d.VAlign;
         }
         p.Cell.RowHeight = RowDef.Height;
+        p.Cell.KeepRow = RowDef.Keep != 0;
     }
     ++s.Row;
     s.Column = 0;
@@ -1361,6 +1369,7 @@ void TRtfReader::Unicode(int32_t param)
     HighSurrogate = false;
     const unsigned char b = second ? '?'
                             : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
+                            : s.CodePage == 42                  ? SymbolFontByte(cp)
                                                                 : wpcp::FromUnicode(cp);
     if (b == '?' && cp != '?' && !second && s.Dest == TDest::Text && SymbolText(cp)) {
         SkipChars = s.Uc;
@@ -1376,6 +1385,24 @@ void TRtfReader::Unicode(int32_t param)
         P += 4;
         --SkipChars;
     }
+}
+
+// A character written as \u in a symbol font (as we and Word write them): the font's own
+// byte for it, the fallback byte first, so that the text keeps its font.
+unsigned char TRtfReader::SymbolFontByte(uint32_t cp) const
+{
+    if (cp >= 0xF020 && cp <= 0xF0FF)
+        return static_cast<unsigned char>(cp & 0xFF);
+    const std::string &font = Doc.FontName(St().Attr.FontNr);
+    if (End - P >= 4 && P[0] == '\\' && P[1] == '\'') {
+        const int hi = HexValue(static_cast<unsigned char>(P[2])), lo = HexValue(static_cast<unsigned char>(P[3]));
+        if (hi >= 0 && lo >= 0 && WPSymbolChar(font, static_cast<unsigned char>(hi * 16 + lo)) == cp)
+            return static_cast<unsigned char>(hi * 16 + lo);
+    }
+    for (unsigned b = 0x21; b < 0x100; ++b)
+        if (WPSymbolChar(font, static_cast<unsigned char>(b)) == cp)
+            return static_cast<unsigned char>(b);
+    return wpcp::FromUnicode(cp);
 }
 
 // A bullet, arrow or Greek letter Windows-1250 lacks, as a symbol font's byte.
@@ -1548,14 +1575,18 @@ void TRtfReader::SectionEnd(int32_t, bool, int32_t)
     SectionPending = true;
 }
 
-// \sectd: the section's setup from the document's
+// \sectd: the section's setup from the document's page, not from the section before
+// (a later section of A4 after a first one of another size)
 void TRtfReader::SectionDefault(int32_t, bool, int32_t)
 {
-    if (!SectionPending)
+    if (St().Dest != TDest::Text || St().Sink != 0)
         return;
-    NextSection = TWPSection{Doc.Page, false};
-    NextSection.Page.Landscape = false;
-    NextSection.Page.TitlePage = false;
+    TWPPageSetup page = DocumentPage;
+    page.DefaultTab = Doc.Page.DefaultTab;
+    if (SectionPending)
+        NextSection = TWPSection{page, false};
+    else if (CurSection == 0)
+        Doc.Page = page;
 }
 
 // \sbknone and the other section breaks
@@ -1672,6 +1703,12 @@ void TRtfReader::RowValue(int32_t, bool, int32_t param)
     RowDef.*Field = param;
 }
 
+template <int32_t TRowDef::*Field>
+void TRtfReader::RowFlag(int32_t, bool, int32_t)
+{
+    RowDef.*Field = 1;
+}
+
 void TRtfReader::RowAlign(int32_t align, bool, int32_t)
 {
     RowDef.Align = align;
@@ -1736,24 +1773,32 @@ void TRtfReader::UnicodeSkip(int32_t, bool, int32_t param)
     St().Uc = std::clamp(param, 0, 8);
 }
 
+// document: a word of the document's page, not only of the section
 template <int32_t TWPPageSetup::*Field>
-void TRtfReader::PageValue(int32_t, bool, int32_t param)
+void TRtfReader::PageValue(int32_t document, bool, int32_t param)
 {
     PageTarget().*Field = param;
+    if (document)
+        DocumentPage.*Field = param;
 }
 
 // A size of at least a twip; a zero default tab step would put endless stops on a line.
 template <int32_t TWPPageSetup::*Field, int32_t Hi>
-void TRtfReader::PageSize(int32_t, bool, int32_t param)
+void TRtfReader::PageSize(int32_t document, bool, int32_t param)
 {
-    if (param > 0)
-        (Field == &TWPPageSetup::DefaultTab ? Doc.Page : PageTarget()).*Field = std::min(param, Hi);
+    if (param <= 0)
+        return;
+    (Field == &TWPPageSetup::DefaultTab ? Doc.Page : PageTarget()).*Field = std::min(param, Hi);
+    if (document)
+        DocumentPage.*Field = std::min(param, Hi);
 }
 
 template <bool TWPPageSetup::*Field>
-void TRtfReader::PageFlag(int32_t, bool, int32_t)
+void TRtfReader::PageFlag(int32_t document, bool, int32_t)
 {
     PageTarget().*Field = true;
+    if (document)
+        DocumentPage.*Field = true;
 }
 
 // --- fonts, colours, styles
@@ -2372,6 +2417,9 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"tldot", &R::TabFill, static_cast<int32_t>(TWPTabFill::Dots)},
     {"tlhyph", &R::TabFill, static_cast<int32_t>(TWPTabFill::Hyphens)},
     {"tlul", &R::TabFill, static_cast<int32_t>(TWPTabFill::Underline)},
+    {"tlth", &R::TabFill, static_cast<int32_t>(TWPTabFill::Thick)},
+    {"tleq", &R::TabFill, static_cast<int32_t>(TWPTabFill::Equals)},
+    {"tlmdot", &R::TabFill, static_cast<int32_t>(TWPTabFill::MiddleDots)},
     {"brdrt", &R::ParBorder, brdTop},
     {"brdrb", &R::ParBorder, brdBottom},
     {"brdrl", &R::ParBorder, brdLeft},
@@ -2397,6 +2445,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"trgaph", &R::RowValue<&TRowDef::Gap>},
     {"trleft", &R::RowValue<&TRowDef::Left>},
     {"trrh", &R::RowValue<&TRowDef::Height>},
+    {"trkeep", &R::RowFlag<&TRowDef::Keep>},
     {"trql", &R::RowAlign, 0},
     {"trqc", &R::RowAlign, 1},
     {"trqr", &R::RowAlign, 2},
@@ -2417,19 +2466,19 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"deff", &R::DefaultFont},
     {"uc", &R::UnicodeSkip},
     {"bin", &R::Ignore, 0, kwBin},
-    {"paperw", &R::PageSize<&TWPPageSetup::Width>},
-    {"paperh", &R::PageSize<&TWPPageSetup::Height>},
+    {"paperw", &R::PageSize<&TWPPageSetup::Width>, 1},
+    {"paperh", &R::PageSize<&TWPPageSetup::Height>, 1},
     {"pgwsxn", &R::PageSize<&TWPPageSetup::Width>},
     {"pghsxn", &R::PageSize<&TWPPageSetup::Height>},
-    {"margl", &R::PageValue<&TWPPageSetup::MarginLeft>},
-    {"margr", &R::PageValue<&TWPPageSetup::MarginRight>},
-    {"margt", &R::PageValue<&TWPPageSetup::MarginTop>},
-    {"margb", &R::PageValue<&TWPPageSetup::MarginBottom>},
+    {"margl", &R::PageValue<&TWPPageSetup::MarginLeft>, 1},
+    {"margr", &R::PageValue<&TWPPageSetup::MarginRight>, 1},
+    {"margt", &R::PageValue<&TWPPageSetup::MarginTop>, 1},
+    {"margb", &R::PageValue<&TWPPageSetup::MarginBottom>, 1},
     {"marglsxn", &R::PageValue<&TWPPageSetup::MarginLeft>},
     {"margrsxn", &R::PageValue<&TWPPageSetup::MarginRight>},
     {"margtsxn", &R::PageValue<&TWPPageSetup::MarginTop>},
     {"margbsxn", &R::PageValue<&TWPPageSetup::MarginBottom>},
-    {"landscape", &R::PageFlag<&TWPPageSetup::Landscape>},
+    {"landscape", &R::PageFlag<&TWPPageSetup::Landscape>, 1},
     {"lndscpsxn", &R::PageFlag<&TWPPageSetup::Landscape>},
     {"headery", &R::PageValue<&TWPPageSetup::HeaderY>},
     {"footery", &R::PageValue<&TWPPageSetup::FooterY>},

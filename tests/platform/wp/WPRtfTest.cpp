@@ -2,15 +2,19 @@
 #include "QXException.h"
 #include "TestSupport.h"
 #include "Streams.h"
+#include "WPFontMap.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +49,24 @@ std::string ParText(const TWPDocument &doc, int i)
         if (!(p.Attrs[k].Style & (afsHidden | afsFieldStart | afsFieldEnd)))
             out += p.Text[k];
     return Utf8(out);
+}
+
+// The visible text of a paragraph as shown, in UTF-8: symbol bytes as what they stand for.
+std::string ShownText(const TWPDocument &doc, int i)
+{
+    const TWPParagraph &p = *doc.Par(i);
+    std::string out;
+    for (size_t k = 0; k < p.Text.size(); ++k) {
+        const TWPCharAttr &a = p.Attrs[k];
+        if (a.Style & (afsHidden | afsFieldStart | afsFieldEnd))
+            continue;
+        if (a.FontNr < doc.Fonts.size() && doc.Fonts[a.FontNr].Charset == 2)
+            out += QString(QChar(WPSymbolChar(doc.FontName(a.FontNr), static_cast<unsigned char>(p.Text[k]))))
+                       .toStdString();
+        else
+            out += Utf8(p.Text.substr(k, 1));
+    }
+    return out;
 }
 
 const TWPParagraph *FindPar(const TWPDocument &doc, const std::string &utf8Start)
@@ -460,6 +482,130 @@ TEST(WPRtfWriterTest, SecondRoundConstructsRoundTrip)
         const TWPDocument back = Read(rtf);
         EXPECT_TRUE(back == doc) << c.What << "\n" << rtf;
         EXPECT_EQ(WriteRtf(back), rtf) << c.What;
+    }
+}
+
+// Rows kept whole, the other tab leaders, symbol characters written as Unicode: read, written
+// and read again they are the same document.
+TEST(WPRtfWriterTest, RowKeepLeadersAndSymbolsRoundTrip)
+{
+    const TWPDocument doc = Read(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+        "\\trowd\\trkeep\\cellx2000\\pard\\intbl A\\cell\\row\\trowd\\cellx2000\\pard\\intbl B\\cell\\row"
+        "\\pard\\tlth\\tx1000\\tleq\\tx2000\\tlmdot\\tqr\\tx3000\\tlul\\tx4000 a\\tab b\\tab c\\tab d\\tab e\\par"
+        "\\pard {\\f1 \\'a3 \\'b3 a}{\\f2 l\\'a8}\\par}");
+    ASSERT_EQ(doc.CountParagraphs(), 4);
+    EXPECT_TRUE(doc.Par(0)->Cell.KeepRow);
+    EXPECT_FALSE(doc.Par(1)->Cell.KeepRow);
+    const std::vector<TWPTab> tabs = {{1000, TWPTabKind::Left, TWPTabFill::Thick},
+                                      {2000, TWPTabKind::Left, TWPTabFill::Equals},
+                                      {3000, TWPTabKind::Right, TWPTabFill::MiddleDots},
+                                      {4000, TWPTabKind::Left, TWPTabFill::Underline}};
+    EXPECT_TRUE(doc.Par(2)->Props.Tabs == tabs);
+    const std::string rtf = WriteRtf(doc);
+    // what a symbol byte shows goes with it, so that other readers show that and not the byte
+    for (const char *written : {"\\u8804\\'a3", "\\u8805\\'b3", "\\u945\\'61", "\\u9679\\'6c", "\\u9744\\'a8"})
+        EXPECT_NE(rtf.find(written), std::string::npos) << written << "\n" << rtf;
+    const TWPDocument back = Read(rtf);
+    EXPECT_TRUE(back == doc) << rtf;
+    EXPECT_EQ(WriteRtf(back), rtf);
+
+    // a symbol font's character given as Unicode with another fallback keeps its font
+    const TWPDocument word = Read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\uc1 {\\f1 \\u8804?}x\\par}");
+    EXPECT_EQ(word.Par(0)->Text, "\xa3x");
+    EXPECT_EQ(word.Par(0)->Attrs[0].FontNr, 1);
+}
+
+// The "ANSI" text shows what symbol bytes stand for, never the byte read as a letter.
+TEST(WPRtfWriterTest, PlainTextShowsSymbolCharacters)
+{
+    const TWPDocument doc = Read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+                                 "\\pard a {\\f1 \\'a3} 1, {\\f1 \\'b7}{\\f2 l n}\\tab{\\f2 \\'fd}{\\f1 \\'c6}\\par"
+                                 "\\pard{\\footnote\\pard {\\f1 \\'ae}\\par}\\par}");
+    // ≤ is "<=", the Symbol bullet and Wingdings' round and square ones the page's bullet,
+    // the crossed box "[x]", a character without a stand-in "?"
+    EXPECT_EQ(DocumentToText(doc), "a <= 1, \x95\x95 \x95\t[x]?\r\n\r\n->");
+}
+
+// \sectd starts a section from the document's page, not from the section before it.
+TEST(WPRtfReaderTest, SectdStartsFromTheDocumentsPage)
+{
+    const TWPDocument doc = Read(Fixture("pdf_sectd.rtf"));
+    EXPECT_EQ(doc.Page.Width, 14173);
+    EXPECT_EQ(doc.Page.Height, 9071);
+    EXPECT_EQ(doc.Page.MarginLeft, 851);
+    ASSERT_EQ(doc.Sections.size(), 4u);
+    const struct {
+        int32_t Width, Height, Margin;
+        bool Landscape, Continuous;
+    } sections[] = {
+        {11906, 16838, 1417, false, false},
+        {11906, 16838, 1417, false, true},
+        {16838, 11906, 1417, true, false},
+        {11906, 16838, 1417, false, false},
+    };
+    for (size_t i = 0; i < doc.Sections.size(); ++i) {
+        const TWPSection &s = doc.Sections[i];
+        EXPECT_EQ(s.Page.Width, sections[i].Width) << i;
+        EXPECT_EQ(s.Page.Height, sections[i].Height) << i;
+        EXPECT_EQ(s.Page.MarginLeft, sections[i].Margin) << i;
+        EXPECT_EQ(s.Page.MarginTop, sections[i].Margin) << i;
+        EXPECT_EQ(s.Page.Landscape, sections[i].Landscape) << i;
+        EXPECT_EQ(s.Continuous, sections[i].Continuous) << i;
+    }
+    const TWPDocument back = Read(WriteRtf(doc));
+    EXPECT_TRUE(back.Page == doc.Page);
+    EXPECT_TRUE(back.Sections == doc.Sections);
+}
+
+// Thin and narrow no-break spaces (and their kin) are spaces of the text, not the "?"
+// written for readers that lack them.
+TEST(WPRtfReaderTest, TypographicSpacesAreNotTheirFallback)
+{
+    const struct {
+        const char *Rtf;
+        const char *Text;
+    } cases[] = {
+        {"p\\'f8.\\u8239?n.\\u8239?l.", "p\xf8.\xa0n.\xa0l."},
+        {"3\\u8201?250", "3 250"},
+        {"a\\u8202?b", "a b"},
+        {"1\\u8199?000", "1\xa0" "000"},
+        {"a\\u8209?b", "a-b"},
+        {"\\u1092?", "?"}, // Cyrillic: the fallback
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Read(std::string("{\\rtf1\\ansi\\ansicpg1250\\uc1 ") + c.Rtf + "\\par}").Par(0)->Text, c.Text) << c.Rtf;
+}
+
+// Our RTF of the layout fixtures opened by LibreOffice gives the text we hold (symbol
+// characters as what they show).
+TEST(WPRtfWriterTest, LibreOfficeReadsOurFixtures)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    testsupport::TempDir dir;
+    const char *fixtures[] = {"pdf_rowsplit.rtf", "pdf_leaders.rtf", "pdf_symbols.rtf", "pdf_sectd.rtf",
+                              "pdf_spaces.rtf"};
+    std::string names;
+    for (const char *f : fixtures) {
+        std::ofstream out(dir / f, std::ios::binary);
+        out << WriteRtf(Read(Fixture(f)));
+        names += std::string(" '") + f + "'";
+    }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to 'txt:Text (encoded):UTF8'" + names + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char *f : fixtures) {
+        const TWPDocument doc = Read(Fixture(f));
+        const std::string txt = ReadFile(dir / (std::string(f, std::strlen(f) - 4) + ".txt"));
+        size_t at = 0;
+        for (int i = 0; i < doc.CountParagraphs(); ++i) {
+            const std::string line = ShownText(doc, i);
+            const size_t found = txt.find(line, at);
+            EXPECT_NE(found, std::string::npos) << f << ": " << line << "\n--- LibreOffice gave:\n" << txt;
+            if (found != std::string::npos)
+                at = found + line.size();
+        }
     }
 }
 
@@ -1002,7 +1148,8 @@ TEST(WPRtfWriterTest, LibreOfficeFilesSurviveTwoRoundTrips)
 TEST(WPRtfWriterTest, PlainTextLeavesOutHiddenAndMarkers)
 {
     const std::string text = DocumentToText(RichDocument());
-    EXPECT_EQ(text.substr(0, 24), "Posudek \xe8. 12\r\nX\tm2\xFD\xA8{a}");
+    // the Wingdings check boxes as what they show, not as "ý" and "¨"
+    EXPECT_EQ(text.substr(0, 28), "Posudek \xe8. 12\r\nX\tm2[x][ ]{a}");
     EXPECT_EQ(text.find("Jmeno"), std::string::npos);
     EXPECT_NE(text.find("Nov\xe1k"), std::string::npos);
 }
