@@ -199,6 +199,10 @@ struct TWPMarker {
     bool operator==(const TWPMarker &) const = default;
 };
 
+// How the text makes room for a floating picture: it goes on above and below it, it flows
+// beside it, or it takes no notice (the picture in front of it or behind it).
+enum class TWPWrap : uint8_t { TopBottom, Around, None, Behind };
+
 struct TWPObject {
     uint32_t Tag = 0;
     std::string Name;
@@ -207,6 +211,13 @@ struct TWPObject {
     int32_t Width = 0, Height = 0;                 // shown size, twips
     int32_t ContentsWidth = 0, ContentsHeight = 0; // natural size, twips
     uint8_t WriteMode = 0;
+    // A floating picture (a shape anchored at its paragraph) stands at an offset from its
+    // anchor instead of in the line.
+    bool Floating = false;
+    int32_t OffsetX = 0, OffsetY = 0; // twips from FromX, FromY
+    uint8_t FromX = 0;                // 0 the column, 1 the margin, 2 the page's edge
+    uint8_t FromY = 0;                // 0 the paragraph, 1 the margin, 2 the page's edge
+    TWPWrap Wrap = TWPWrap::TopBottom;
     bool operator==(const TWPObject &) const = default;
 };
 

@@ -255,6 +255,7 @@ struct TPicture {
     int32_t WGoal = 0, HGoal = 0, ScaleX = 100, ScaleY = 100, Cw = 0, Ch = 0;
     uint32_t Wanted = 0;
     int32_t ShapeW = 0, ShapeH = 0; // the size of the shape that holds it; 0 = none
+    bool Floating = false;          // a shape's picture: placed at the shape's offset
     TWPObject Obj;
 };
 
@@ -263,6 +264,8 @@ constexpr int32_t MaxShapeTwips = 31680; // 22 inches, as far as the layout reac
 // A shape's rectangle (\shpleft ... \shpbottom) in twips.
 struct TShapeRect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int32_t FromX = 0, FromY = 0; // as TWPObject's; -1: the shape's posrelh/posrelv says
+    int32_t Wrap = 1, Behind = 0; // \shpwr, \shpfblwtxt
 };
 
 // Bytes of a run of plain text: printable ASCII other than the three RTF specials.
@@ -388,6 +391,9 @@ private:
     void ShapeBegin(int32_t, bool, int32_t);
     template <int32_t TShapeRect::*Field>
     void ShapeValue(int32_t, bool, int32_t param);
+    template <int32_t TShapeRect::*Field>
+    void ShapeFrom(int32_t from, bool, int32_t);
+    void PlaceFloating(TWPObject &o) const;
     void ShapeProperty(int32_t, bool, int32_t);
     void ShapePictureBegin(int32_t, bool, int32_t);
     void NonShapePicture(int32_t, bool, int32_t);
@@ -536,6 +542,7 @@ private:
     bool NewTableNext = false;     // our table name group: the next row begins a new table
     bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
     TShapeRect Shape;              // of the shape being read
+    uint32_t ShapeObject = 0;      // the picture the shape brought (its properties may follow it)
     bool ShapePictRead = false;    // {\*\shppict} was read: the {\nonshppict} after it is skipped
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
     unsigned char LeadByte = 0;    // a double-byte character's lead byte was read
@@ -1338,6 +1345,8 @@ void TRtfReader::EndPicture()
         o.Type = pic.Type;
         o.Data = std::move(pic.Data);
     }
+    if (pic.Floating)
+        PlaceFloating(o);
     // a floating picture stands where its shape is anchored, in the shape's size
     o.Width = pic.ShapeW > 0 ? pic.ShapeW : static_cast<int32_t>(int64_t(pic.WGoal) * pic.ScaleX / 100);
     o.Height = pic.ShapeH > 0 ? pic.ShapeH : static_cast<int32_t>(int64_t(pic.HGoal) * pic.ScaleY / 100);
@@ -1351,6 +1360,8 @@ void TRtfReader::EndPicture()
     } else {
         a.Ref = Doc.AddObject(std::move(o));
     }
+    if (pic.Floating)
+        ShapeObject = a.Ref;
     PutChar(WPObjectChar, a);
 }
 
@@ -1981,6 +1992,7 @@ void TRtfReader::PictureBegin(int32_t, bool, int32_t)
     if (St().ShapePicture) {
         Pictures.back().ShapeW = std::clamp(Shape.Right - Shape.Left, 0, MaxShapeTwips);
         Pictures.back().ShapeH = std::clamp(Shape.Bottom - Shape.Top, 0, MaxShapeTwips);
+        Pictures.back().Floating = true;
         ShapeText = true; // the shape's result is the same picture again
     }
 }
@@ -2035,12 +2047,40 @@ void TRtfReader::ShapeResult(int32_t, bool, int32_t)
 void TRtfReader::ShapeBegin(int32_t, bool, int32_t)
 {
     Shape = TShapeRect();
+    ShapeObject = 0;
 }
 
 template <int32_t TShapeRect::*Field>
 void TRtfReader::ShapeValue(int32_t, bool, int32_t param)
 {
     Shape.*Field = std::clamp(param, -MaxShapeTwips, MaxShapeTwips);
+    if (Field == &TShapeRect::Left || Field == &TShapeRect::Top)
+        return; // the picture is not yet read
+    if (auto it = Doc.Objects.find(ShapeObject); it != Doc.Objects.end())
+        PlaceFloating(it->second);
+}
+
+// \shpbxpage, \shpbymargin...: what the offset counts from
+template <int32_t TShapeRect::*Field>
+void TRtfReader::ShapeFrom(int32_t from, bool, int32_t)
+{
+    Shape.*Field = from;
+    if (auto it = Doc.Objects.find(ShapeObject); it != Doc.Objects.end())
+        PlaceFloating(it->second);
+}
+
+// The shape's place and wrapping on its picture: Word's \shpwr 1 top and bottom, 2, 4 and 5
+// around (square, tight, through), 3 none; in front of the text unless \shpfblwtxt.
+void TRtfReader::PlaceFloating(TWPObject &o) const
+{
+    o.Floating = true;
+    o.OffsetX = Shape.Left;
+    o.OffsetY = Shape.Top;
+    o.FromX = static_cast<uint8_t>(std::clamp(Shape.FromX, 0, 2));
+    o.FromY = static_cast<uint8_t>(std::clamp(Shape.FromY, 0, 2));
+    o.Wrap = Shape.Wrap == 1   ? TWPWrap::TopBottom
+             : Shape.Wrap == 3 ? (Shape.Behind ? TWPWrap::Behind : TWPWrap::None)
+                               : TWPWrap::Around;
 }
 
 // {\sp{\sn name}{\sv value}}: of the shape's properties only its picture ("pib") is read,
@@ -2069,6 +2109,28 @@ void TRtfReader::ShapeProperty(int32_t, bool, int32_t)
                 P = q;
                 St().ShapePicture = true;
                 return;
+            }
+        }
+        // where the offset counts from when \shpbxignore, \shpbyignore say so: margin,
+        // page, column or paragraph, character or line
+        const bool horizontal = take("posrelh");
+        if (horizontal || take("posrelv")) {
+            int value = -1;
+            spaces();
+            if (take("}")) {
+                spaces();
+                if (take("{\\sv")) {
+                    spaces();
+                    if (q < End && *q >= '0' && *q <= '3')
+                        value = *q - '0';
+                }
+            }
+            int32_t &from = horizontal ? Shape.FromX : Shape.FromY;
+            if (from < 0 && value >= 0) {
+                static constexpr int32_t kFrom[] = {1, 2, 0, 0};
+                from = kFrom[value];
+                if (auto it = Doc.Objects.find(ShapeObject); it != Doc.Objects.end())
+                    PlaceFloating(it->second);
             }
         }
     }
@@ -2552,6 +2614,16 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"shptop", &R::ShapeValue<&TShapeRect::Top>},
     {"shpright", &R::ShapeValue<&TShapeRect::Right>},
     {"shpbottom", &R::ShapeValue<&TShapeRect::Bottom>},
+    {"shpwr", &R::ShapeValue<&TShapeRect::Wrap>},
+    {"shpfblwtxt", &R::ShapeValue<&TShapeRect::Behind>},
+    {"shpbxcolumn", &R::ShapeFrom<&TShapeRect::FromX>, 0},
+    {"shpbxmargin", &R::ShapeFrom<&TShapeRect::FromX>, 1},
+    {"shpbxpage", &R::ShapeFrom<&TShapeRect::FromX>, 2},
+    {"shpbxignore", &R::ShapeFrom<&TShapeRect::FromX>, -1},
+    {"shpbyignore", &R::ShapeFrom<&TShapeRect::FromY>, -1},
+    {"shpbypara", &R::ShapeFrom<&TShapeRect::FromY>, 0},
+    {"shpbymargin", &R::ShapeFrom<&TShapeRect::FromY>, 1},
+    {"shpbypage", &R::ShapeFrom<&TShapeRect::FromY>, 2},
     {"sp", &R::ShapeProperty},
     {"result", &R::Ignore},
     {"shpinst", &R::ShapeTextFollows, 0, kwStarred},

@@ -4,6 +4,7 @@
 #include "Streams.h"
 #include "WPFontMap.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -51,6 +52,7 @@ private:
     }
     std::map<const TWPParagraph *, int32_t> LsOf;
     void Object(const TWPCharAttr &a);
+    void Picture(uint32_t nr, const TWPObject &o);
     void Marker(const TWPCharAttr &a, char c);
     bool Symbol(uint8_t fontNr) const
     {
@@ -414,8 +416,36 @@ void TRtfWriter::Object(const TWPCharAttr &a)
         return;
     const TWPObject &o = it->second;
     Attr(a);
-    Out += "{\\*\\shppict{\\pict{\\*\\vmobj";
-    Word("\\vmnum", a.Ref);
+    if (o.Floating) {
+        // a shape at its offset from the anchor, as Word writes floating pictures
+        static const char *kFromX[] = {"\\shpbxcolumn", "\\shpbxmargin", "\\shpbxpage"};
+        static const char *kFromY[] = {"\\shpbypara", "\\shpbymargin", "\\shpbypage"};
+        static const int kWrap[] = {1, 2, 3, 3};
+        Out += "{\\shp{\\*\\shpinst";
+        Word("\\shpleft", o.OffsetX);
+        Word("\\shptop", o.OffsetY);
+        Word("\\shpright", o.OffsetX + o.Width);
+        Word("\\shpbottom", o.OffsetY + o.Height);
+        Out += kFromX[std::min<uint8_t>(o.FromX, 2)];
+        Out += kFromY[std::min<uint8_t>(o.FromY, 2)];
+        Word("\\shpwr", kWrap[static_cast<size_t>(o.Wrap) & 3]);
+        if (o.Wrap == TWPWrap::Around)
+            Out += "\\shpwrk0"; // on both sides
+        Word("\\shpfblwtxt", o.Wrap == TWPWrap::Behind ? 1 : 0);
+        Out += "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv ";
+        Picture(a.Ref, o);
+        Out += "}}}}";
+        return;
+    }
+    Out += "{\\*\\shppict";
+    Picture(a.Ref, o);
+    Out += '}';
+}
+
+void TRtfWriter::Picture(uint32_t nr, const TWPObject &o)
+{
+    Out += "{\\pict{\\*\\vmobj";
+    Word("\\vmnum", nr);
     Word("\\vmtag", o.Tag);
     Word("\\vmwmode", o.WriteMode);
     Word("\\vmcw", o.ContentsWidth);
@@ -443,7 +473,7 @@ void TRtfWriter::Object(const TWPCharAttr &a)
             }
         }
     }
-    Out += "}}";
+    Out += '}';
 }
 
 void TRtfWriter::Marker(const TWPCharAttr &a, char c)

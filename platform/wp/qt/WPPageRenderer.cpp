@@ -159,7 +159,18 @@ public:
         if (!headersOnly)
             for (const auto &[nr, block] : doc.Notes)
                 labels(block);
+        for (const auto &[nr, o] : doc.Objects)
+            HasFloating = HasFloating || o.Floating;
     }
+
+    // Text flows beside these (floating pictures wrapped "around"): while set, the lines of
+    // a paragraph whose first line's top is AroundTop keep out of them.
+    struct TExclusion {
+        double Top, Bottom, Left, Right; // page y, column x
+    };
+    const std::vector<TExclusion> *Around = nullptr;
+    double AroundTop = 0;
+    bool HasFloating = false;
 
     // The lines laid out so far are no longer painted.
     void ForgetLayouts()
@@ -174,7 +185,7 @@ public:
     std::vector<TBox> ParagraphBoxes(const TWPParagraph &p, double width, TWPPageFields fields)
     {
         if (Ahead.Par == &p && Ahead.Width == width && Ahead.Fields.Page == fields.Page &&
-            Ahead.Fields.Pages == fields.Pages) {
+            Ahead.Fields.Pages == fields.Pages && !Around) {
             std::vector<TBox> boxes = std::move(Ahead.Boxes);
             Ahead = {};
             return boxes;
@@ -215,8 +226,8 @@ public:
             Doc, p, fields, addRun,
             [&](const TWPCharAttr &a) {
                 const QImage *image = Image(a.Ref);
-                if (!image)
-                    return;
+                if (!image || Floating(a.Ref))
+                    return; // a floating picture is placed by the page flow
                 flushText(false);
                 QSizeF size = WPObjectSize(Doc, a.Ref, *image);
                 const double avail = std::max(1.0, width - pp.IndentLeft - pp.IndentRight);
@@ -361,6 +372,7 @@ public:
         // The body's flow: the text width of each section (the first is the document's
         // page); a paragraph of another section starts it, on a new page unless continuous.
         const std::vector<double> *SectionWidths = nullptr;
+        std::vector<double> SectionLefts; // their left margins: a picture may be placed from the page's edge
         int CurSection = 0;
         bool FreshSection = false; // a section began a page that holds nothing yet
 
@@ -368,9 +380,15 @@ public:
         // Footnotes: those referred to on the current page are stacked above its bottom,
         // under a short rule, and the body has that much less room.
         static constexpr double NoteGap = 120;
+        // Text wrapped around a floating picture keeps this far from it (Word's default).
+        static constexpr double WrapGap = 180;
         std::vector<uint32_t> PageNotes;
         double NotesHeight = 0;
         double LastSpaceAfter = 0; // of the paragraph placed last
+        // Floating pictures on the current page: the text goes on below those wrapped top and
+        // bottom (Bands) and beside those wrapped around (Exclusions).
+        std::vector<std::pair<double, double>> Bands;
+        std::vector<TExclusion> Exclusions;
 
         TPage &Cur() { return Area ? Pages.back() : Single; }
         bool Paginated() const { return Area != nullptr; }
@@ -445,6 +463,8 @@ public:
         {
             if (!Pages.empty())
                 PlaceNotes();
+            Bands.clear();
+            Exclusions.clear();
             TPage page;
             page.Number = static_cast<int>(Pages.size()) + 1;
             Pages.push_back(std::move(page));
@@ -469,7 +489,14 @@ public:
                 NewPage();
                 hardBreak = true;
             }
+            // floating pictures stand from the paragraph's top, and the text makes room for them
+            const bool floats = L.HasFloating && PlaceFloats(p, Y + pp.SpaceBefore);
+            if (floats || !Exclusions.empty()) {
+                L.Around = &Exclusions;
+                L.AroundTop = Y + pp.SpaceBefore;
+            }
             std::vector<TBox> boxes = L.ParagraphBoxes(p, width, fields);
+            L.Around = nullptr;
             double total = 0;
             for (const TBox &b : boxes)
                 total += b.Height;
@@ -532,6 +559,9 @@ public:
             };
             bool firstFrag = true;
             for (const TBox &b : boxes) {
+                for (const auto &[top, bottom] : Bands)
+                    if (Y < bottom && Y + b.Height > top)
+                        Y = bottom;
                 if (Paginated() && Y + b.Height + NotesHeight + NotesNeed(b.Item) > Bottom && !AtTop()) {
                     decorate(fragTop, Y, firstFrag, false);
                     firstFrag = false;
@@ -544,6 +574,45 @@ public:
             decorate(fragTop, Y, firstFrag, true);
             Y += pp.SpaceAfter;
             LastSpaceAfter = pp.SpaceAfter;
+        }
+
+        // Puts a paragraph's floating pictures on the page at their offsets (from the column or
+        // the page's edge, from the paragraph's top, the margin or the page's top); false when
+        // it has none.
+        bool PlaceFloats(const TWPParagraph &p, double top)
+        {
+            bool any = false;
+            for (size_t i = 0; i < p.Attrs.size(); ++i) {
+                const TWPCharAttr &a = p.Attrs[i];
+                if (!(a.Style & afsIsObject) || !L.Floating(a.Ref))
+                    continue;
+                const QImage *image = L.Image(a.Ref);
+                if (!image)
+                    continue;
+                const TWPObject &o = L.Doc.Objects.at(a.Ref);
+                QSizeF size = WPObjectSize(L.Doc, a.Ref, *image);
+                if (size.height() > MaxTwips)
+                    size = QSizeF(size.width() * MaxTwips / size.height(), MaxTwips);
+                const double left = o.FromX == 2 && static_cast<size_t>(CurSection) < SectionLefts.size()
+                                        ? SectionLefts[static_cast<size_t>(CurSection)]
+                                        : 0;
+                const double x = Length(o.OffsetX) - left;
+                const double y = !Paginated() || o.FromY == 0 ? top + Length(o.OffsetY)
+                                 : o.FromY == 1               ? Top + Length(o.OffsetY)
+                                                              : Length(o.OffsetY, 0);
+                TItem it;
+                it.Kind = TItem::Picture;
+                it.Image = image;
+                it.Lossless = L.Lossless(a.Ref);
+                it.R = QRectF(QPointF(x, y), size);
+                Put(it, 0);
+                if (o.Wrap == TWPWrap::TopBottom)
+                    Bands.emplace_back(y, y + size.height());
+                else if (o.Wrap == TWPWrap::Around)
+                    Exclusions.push_back({y, y + size.height(), x - WrapGap, x + size.width() + WrapGap});
+                any = true;
+            }
+            return any;
         }
 
         void Rule(QLineF line, double w, QColor c, uint8_t style = 0)
@@ -791,6 +860,14 @@ private:
         return line.textStart() + line.textLength();
     }
 
+    bool Floating(uint32_t ref) const
+    {
+        if (!HasFloating)
+            return false;
+        auto it = Doc.Objects.find(ref);
+        return it != Doc.Objects.end() && it->second.Floating;
+    }
+
     // PNG pictures not re-encoded as JPEG stay lossless on the page.
     bool Lossless(uint32_t ref) const
     {
@@ -856,14 +933,30 @@ private:
         opt.setTabStopDistance(DefaultTabTwips);
         layout.setTextOption(opt);
         layout.beginLayout();
+        double lineTop = AroundTop, lastHeight = 0; // for the text beside floating pictures
+        if (Around)
+            for (const TBox &b : boxes)
+                lineTop += b.Height;
         for (bool first = firstLine;; first = false) {
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            const double x = pp.IndentLeft + (first ? pp.IndentFirst : 0);
+            double x = pp.IndentLeft + (first ? pp.IndentFirst : 0);
+            double right = width - pp.IndentRight;
+            if (Around) {
+                const double guess = lastHeight > 0 ? lastHeight : layout.font().pixelSize() * 1.15;
+                for (const TExclusion &e : *Around)
+                    if (lineTop < e.Bottom && lineTop + guess > e.Top) {
+                        // the text goes on the side with more room
+                        if (width - e.Right >= e.Left)
+                            x = std::max(x, e.Right);
+                        else
+                            right = std::min(right, e.Left);
+                    }
+            }
             // the font's line gap belongs to the line, as in the other word processors
             line.setLeadingIncluded(true);
-            line.setLineWidth(std::max(144.0, width - x - pp.IndentRight));
+            line.setLineWidth(std::max(144.0, right - x));
             const double natural = line.height();
             double h = natural;
             double textTop = 0;
@@ -877,6 +970,8 @@ private:
                 textTop = h - natural;
             }
             line.setPosition(QPointF(x, 0));
+            lineTop += h;
+            lastHeight = h;
             TBox b;
             b.Height = h;
             b.Item.Kind = TItem::Line;
@@ -1199,6 +1294,8 @@ TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::m
     };
     TLayouter::TPageFlow flow(D->L, &area);
     flow.NoteWidth = width;
+    for (const TWPPageSetup &pg : D->Setups)
+        flow.SectionLefts.push_back(pg.MarginLeft);
     flow.SectionWidths = &D->Widths;
     flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), width, {});
     flow.Endnotes(doc.Paragraphs(), D->Widths[static_cast<size_t>(flow.CurSection)]);

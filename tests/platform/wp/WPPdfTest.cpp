@@ -332,7 +332,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         {"pdf_endnotes.rtf", false}, // notes are spaced as in pdf_footnotes.rtf, not as LibreOffice's
         {"pdf_floating.rtf", true}, {"pdf_dbch.rtf", true, "pdf_dbch_unicode.rtf"},
         {"pdf_rowsplit.rtf", true}, {"pdf_leaders.rtf", true}, {"pdf_symbols.rtf", true},
-        {"pdf_sectd.rtf", true},    {"pdf_spaces.rtf", true},
+        {"pdf_sectd.rtf", true},    {"pdf_spaces.rtf", true},   {"pdf_shapes.rtf", true},
     };
     testsupport::TempDir dir;
     std::string names;

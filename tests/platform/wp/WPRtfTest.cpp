@@ -51,14 +51,15 @@ std::string ParText(const TWPDocument &doc, int i)
     return Utf8(out);
 }
 
-// The visible text of a paragraph as shown, in UTF-8: symbol bytes as what they stand for.
+// The visible text of a paragraph as shown, in UTF-8: symbol bytes as what they stand for,
+// pictures left out.
 std::string ShownText(const TWPDocument &doc, int i)
 {
     const TWPParagraph &p = *doc.Par(i);
     std::string out;
     for (size_t k = 0; k < p.Text.size(); ++k) {
         const TWPCharAttr &a = p.Attrs[k];
-        if (a.Style & (afsHidden | afsFieldStart | afsFieldEnd))
+        if (a.Style & (afsHidden | afsFieldStart | afsFieldEnd | afsIsObject))
             continue;
         if (a.FontNr < doc.Fonts.size() && doc.Fonts[a.FontNr].Charset == 2)
             out += QString(QChar(WPSymbolChar(doc.FontName(a.FontNr), static_cast<unsigned char>(p.Text[k]))))
@@ -585,7 +586,7 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurFixtures)
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     testsupport::TempDir dir;
     const char *fixtures[] = {"pdf_rowsplit.rtf", "pdf_leaders.rtf", "pdf_symbols.rtf", "pdf_sectd.rtf",
-                              "pdf_spaces.rtf"};
+                              "pdf_spaces.rtf",   "pdf_shapes.rtf"};
     std::string names;
     for (const char *f : fixtures) {
         std::ofstream out(dir / f, std::ios::binary);
@@ -672,6 +673,52 @@ TEST(WPRtfReaderTest, FloatingPicturesStandAtTheirAnchor)
             EXPECT_EQ(doc.Objects.begin()->second.Width, c.Width) << c.What;
             EXPECT_EQ(doc.Objects.begin()->second.Height, c.Height) << c.What;
         }
+    }
+}
+
+// A shape's picture keeps where it stands and how the text makes room for it; an inline
+// picture stays in the line. Written and read again, nothing of that is lost.
+TEST(WPRtfReaderTest, FloatingPicturesKeepTheirPlaceAndWrap)
+{
+    const std::string pict = "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal240\\pichgoal120 89504e47}}}";
+    auto shape = [&](const std::string &words, const std::string &properties = "") {
+        return "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft300\\shptop-200\\shpright1300\\shpbottom800" + words + pict +
+               properties + "}}b\\par}";
+    };
+    const struct {
+        const char *What;
+        std::string Rtf;
+        bool Floating;
+        uint8_t FromX, FromY;
+        TWPWrap Wrap;
+    } cases[] = {
+        {"top and bottom, from the column and paragraph", shape("\\shpbxcolumn\\shpbypara\\shpwr1"), true, 0, 0,
+         TWPWrap::TopBottom},
+        {"around, from the page", shape("\\shpbxpage\\shpbypage\\shpwr2\\shpwrk0"), true, 2, 2, TWPWrap::Around},
+        {"tight is around", shape("\\shpbxmargin\\shpbymargin\\shpwr4"), true, 1, 1, TWPWrap::Around},
+        {"in front of the text", shape("\\shpbxpage\\shpbypara\\shpwr3\\shpfblwtxt0"), true, 2, 0, TWPWrap::None},
+        {"behind the text", shape("\\shpwr3\\shpfblwtxt1"), true, 0, 0, TWPWrap::Behind},
+        {"positions from the properties", shape("\\shpbxignore\\shpbyignore\\shpwr3", "{\\sp{\\sn posrelh}{\\sv 1}}"
+                                                                                     "{\\sp{\\sn posrelv}{\\sv 0}}"),
+         true, 2, 1, TWPWrap::None},
+        {"an inline picture", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picwgoal240\\pichgoal120 89504e47}}b\\par}", false,
+         0, 0, TWPWrap::TopBottom},
+    };
+    for (const auto &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        ASSERT_EQ(doc.Objects.size(), 1u) << c.What;
+        const TWPObject &o = doc.Objects.begin()->second;
+        EXPECT_EQ(o.Floating, c.Floating) << c.What;
+        if (c.Floating) {
+            EXPECT_EQ(o.OffsetX, 300) << c.What;
+            EXPECT_EQ(o.OffsetY, -200) << c.What;
+            EXPECT_EQ(o.Width, 1000) << c.What;
+            EXPECT_EQ(o.FromX, c.FromX) << c.What;
+            EXPECT_EQ(o.FromY, c.FromY) << c.What;
+            EXPECT_EQ(o.Wrap, c.Wrap) << c.What;
+        }
+        const std::string rtf = WriteRtf(doc);
+        EXPECT_TRUE(Read(rtf) == doc) << c.What << "\n" << rtf;
     }
 }
 
