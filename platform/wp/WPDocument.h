@@ -64,6 +64,7 @@ enum : uint32_t {
     paprMultSpacing = 1u << 4, // LineSpacing in 240ths of a line
     paprMustReformat = 1u << 5,
     paprContextualSpace = 1u << 6, // no space before it after a paragraph of its style
+    paprColumnBreakBefore = 1u << 7, // starts the next column (RTF's \column before it)
 };
 
 enum class TWPTabKind : uint8_t { Left, Center, Right, Decimal };
@@ -242,6 +243,9 @@ struct TWPPageSetup {
     bool Landscape = false;
     bool TitlePage = false; // first page has its own header and footer
     int32_t DefaultTab = 720; // step of the default tab stops (\deftab)
+    int32_t Columns = 1;      // text columns of the section (\cols), ColumnGap apart
+    int32_t ColumnGap = 720;
+    bool ColumnLine = false; // a line between the columns (\linebetcol)
     bool operator==(const TWPPageSetup &) const = default;
 };
 

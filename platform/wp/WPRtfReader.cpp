@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -317,7 +318,7 @@ private:
     void ParFlagToggle(int32_t bit, bool hasParam, int32_t param);
     void ParColor(int32_t, bool, int32_t param);
     void ParEnd(int32_t, bool, int32_t);
-    void PageBreak(int32_t, bool, int32_t);
+    void PageBreak(int32_t flag, bool, int32_t);
     void SectionEnd(int32_t, bool, int32_t);
     void SectionDefault(int32_t, bool, int32_t);
     void SectionBreak(int32_t continuous, bool, int32_t);
@@ -530,7 +531,7 @@ private:
     int Depth = 0;
     int Overflow = 0;      // groups opened beyond the depth cap
     bool Opened = false;   // the document's group was opened
-    bool PageBreakPending = false; // \page: the next body paragraph starts a page
+    uint32_t BreakPending = 0; // \page, \column: the next body paragraph starts a page or a column
     // Sections: after a \sect the page words belong to the next section, which begins with
     // the next body paragraph.
     bool SectionPending = false;
@@ -1162,10 +1163,7 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     p.Props = St().Props;
     p.Props.List = std::move(list);
     if (&s == &Sinks[0]) {
-        if (PageBreakPending) {
-            p.Props.Flags |= paprPageBreakBefore;
-            PageBreakPending = false;
-        }
+        p.Props.Flags |= std::exchange(BreakPending, 0u);
         // a section begins with its first paragraph: one after a last \sect makes none
         if (SectionPending && Doc.Sections.size() < 0xFFFF) {
             Doc.Sections.push_back(NextSection);
@@ -1561,13 +1559,13 @@ void TRtfReader::ParEnd(int32_t, bool, int32_t)
 
 // The break belongs to the next paragraph, not to the formatting state: {\page} in a
 // group keeps it, and the paragraphs after the next one do not inherit it.
-void TRtfReader::PageBreak(int32_t, bool, int32_t)
+void TRtfReader::PageBreak(int32_t flag, bool, int32_t)
 {
     const TState &s = St();
     if (s.Dest == TDest::Text && s.Sink == 0) {
         if (Sink().CurUsed)
             EndParagraph(Sink(), false);
-        PageBreakPending = true;
+        BreakPending |= static_cast<uint32_t>(flag);
     }
 }
 
@@ -2447,7 +2445,8 @@ const TKeyword TRtfReader::KeywordRows[] = {
     // paragraph formatting
     {"pard", &R::ParDefault},
     {"par", &R::ParEnd},
-    {"page", &R::PageBreak},
+    {"page", &R::PageBreak, paprPageBreakBefore},
+    {"column", &R::PageBreak, paprColumnBreakBefore},
     {"sect", &R::SectionEnd},
     {"sectd", &R::SectionDefault},
     {"sbknone", &R::SectionBreak, 1},
@@ -2546,6 +2545,9 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"footery", &R::PageValue<&TWPPageSetup::FooterY>},
     {"titlepg", &R::PageFlag<&TWPPageSetup::TitlePage>},
     {"deftab", &R::PageSize<&TWPPageSetup::DefaultTab, 31680>},
+    {"cols", &R::PageSize<&TWPPageSetup::Columns, 20>},
+    {"colsx", &R::PageValue<&TWPPageSetup::ColumnGap>},
+    {"linebetcol", &R::PageFlag<&TWPPageSetup::ColumnLine>},
     // fonts, colours, styles
     {"f", &R::Font},
     {"fcharset", &R::FontCharset},

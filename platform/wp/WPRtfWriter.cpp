@@ -53,6 +53,7 @@ private:
     std::map<const TWPParagraph *, int32_t> LsOf;
     void Object(const TWPCharAttr &a);
     void Picture(uint32_t nr, const TWPObject &o);
+    void Columns(const TWPPageSetup &pg);
     void Marker(const TWPCharAttr &a, char c);
     bool Symbol(uint8_t fontNr) const
     {
@@ -654,7 +655,18 @@ void TRtfWriter::SectionStart(uint16_t section)
         Out += "\\lndscpsxn";
     if (s.Page.TitlePage)
         Out += "\\titlepg";
+    Columns(s.Page);
     Out += '\n';
+}
+
+void TRtfWriter::Columns(const TWPPageSetup &pg)
+{
+    if (pg.Columns <= 1)
+        return;
+    Word("\\cols", pg.Columns);
+    Word("\\colsx", pg.ColumnGap);
+    if (pg.ColumnLine)
+        Out += "\\linebetcol";
 }
 
 void TRtfWriter::Block(const TWPParagraphs &block)
@@ -671,6 +683,8 @@ void TRtfWriter::Block(const TWPParagraphs &block)
             RowDefinition(block, i);
         if (!p.HasCell)
             LastTable = 0;
+        if (body && (p.Props.Flags & paprColumnBreakBefore))
+            Out += "\\column\n";
         Paragraph(p, labels[i]);
         if (p.HasCell) {
             const bool sameCell = next && SameRow(*next, p) && next->Cell.Column == p.Cell.Column;
@@ -756,6 +770,7 @@ std::string TRtfWriter::Run()
         Out += "\\titlepg";
     if (pg.DefaultTab != 720)
         Word("\\deftab", pg.DefaultTab);
+    Columns(pg);
     static const char *kEndnoteNumbers[] = {"", "", "", "\\aftnnruc", "\\aftnnrlc", "\\aftnnauc", "\\aftnnalc"};
     Out += kEndnoteNumbers[static_cast<size_t>(Doc.EndnoteNumbers) % std::size(kEndnoteNumbers)];
     Out += '\n';

@@ -352,6 +352,7 @@ public:
             if (Paginated() && !Cur().Items.empty())
                 NewPage();
             SectionWidths = nullptr; // notes are of no section
+            width = SetColumns(-1, width);
             for (const uint32_t nr : order) {
                 const TWPParagraphs &note = L.Doc.Notes.at(nr);
                 Run(note, 0, note.size(), width, {});
@@ -361,8 +362,10 @@ public:
         // Places the last page's footnotes.
         void Finish()
         {
-            if (Paginated())
+            if (Paginated()) {
+                FinishColumns();
                 PlaceNotes();
+            }
         }
 
         std::vector<TPage> Pages;
@@ -373,6 +376,7 @@ public:
         // page); a paragraph of another section starts it, on a new page unless continuous.
         const std::vector<double> *SectionWidths = nullptr;
         std::vector<double> SectionLefts; // their left margins: a picture may be placed from the page's edge
+        std::vector<TWPPageSetup> SectionSetups; // their columns
         int CurSection = 0;
         bool FreshSection = false; // a section began a page that holds nothing yet
 
@@ -389,11 +393,16 @@ public:
         // bottom (Bands) and beside those wrapped around (Exclusions).
         std::vector<std::pair<double, double>> Bands;
         std::vector<TExclusion> Exclusions;
+        // Columns of the section: Col of Cols, each ColWidth wide and ColGap apart, from ColTop
+        // down; ColBottom: the lowest a column before the current one reached.
+        int Col = 0, Cols = 1;
+        double ColWidth = 0, ColGap = 0, ColTop = 0, ColBottom = 0;
+        bool ColLine = false;
 
         TPage &Cur() { return Area ? Pages.back() : Single; }
         bool Paginated() const { return Area != nullptr; }
         double Room() const { return Paginated() ? Bottom - NotesHeight - Y : 1e300; }
-        bool AtTop() const { return !Paginated() || Y <= Top + 0.5; }
+        bool AtTop() const { return !Paginated() || Y <= (Col > 0 ? ColTop : Top) + 0.5; }
 
         // Height the notes of an item would add to the page.
         double NotesNeed(const TItem &it)
@@ -453,16 +462,69 @@ public:
                 NewPage();
                 FreshSection = true;
             } else {
-                return width; // the page keeps its setup
+                // the page keeps its setup; the section's columns begin here
+                return SetColumns(CurSection, (*SectionWidths)[static_cast<size_t>(Pages.back().Section)]);
             }
             NoteWidth = (*SectionWidths)[static_cast<size_t>(CurSection)];
-            return NoteWidth;
+            return SetColumns(CurSection, NoteWidth);
+        }
+
+    public:
+        // The columns of a section from the flow's place on: the width of one.
+        double SetColumns(int section, double width)
+        {
+            FinishColumns();
+            const TWPPageSetup *pg = static_cast<size_t>(section) < SectionSetups.size()
+                                         ? &SectionSetups[static_cast<size_t>(section)]
+                                         : nullptr;
+            Cols = pg ? std::clamp(pg->Columns, 1, 20) : 1;
+            ColGap = pg && Cols > 1 ? std::clamp<double>(pg->ColumnGap, 0, width / (Cols - 1) / 2) : 0;
+            ColLine = pg && pg->ColumnLine;
+            ColWidth = Cols > 1 ? std::max(720.0, (width - ColGap * (Cols - 1)) / Cols) : width;
+            Col = 0;
+            X = 0;
+            ColTop = ColBottom = Y;
+            return ColWidth;
+        }
+
+    private:
+        // Text that does not fit goes on in the next column, after the last one on a new page.
+        void Break()
+        {
+            if (Col + 1 >= Cols) {
+                NewPage();
+                return;
+            }
+            ColBottom = std::max(ColBottom, Y);
+            ++Col;
+            X = Col * (ColWidth + ColGap);
+            Y = ColTop;
+        }
+
+        // The lines between the columns of the page, as long as the longest column.
+        void FinishColumns()
+        {
+            if (Cols <= 1 || !ColLine || !Paginated())
+                return;
+            const double bottom = std::max(ColBottom, Y);
+            if (bottom <= ColTop)
+                return;
+            const double x = std::exchange(X, 0.0);
+            for (int k = 1; k < Cols; ++k) {
+                const double at = k * (ColWidth + ColGap) - ColGap / 2;
+                Rule(QLineF(at, ColTop, at, bottom), HairlineTwips, Qt::black);
+            }
+            X = x;
         }
 
         void NewPage()
         {
-            if (!Pages.empty())
+            if (!Pages.empty()) {
+                FinishColumns();
                 PlaceNotes();
+            }
+            Col = 0;
+            X = 0;
             Bands.clear();
             Exclusions.clear();
             TPage page;
@@ -471,6 +533,7 @@ public:
             Pages.back().Section = CurSection;
             (*Area)(Pages.back().Number, CurSection, Top, Bottom);
             Y = Top;
+            ColTop = ColBottom = Top;
         }
 
         void Put(TItem item, double dy)
@@ -487,6 +550,9 @@ public:
             bool hardBreak = std::exchange(FreshSection, false); // a section's page keeps the space
             if (Paginated() && (pp.Flags & paprPageBreakBefore) && !Cur().Items.empty()) {
                 NewPage();
+                hardBreak = true;
+            } else if (Paginated() && (pp.Flags & paprColumnBreakBefore) && !AtTop()) {
+                Break();
                 hardBreak = true;
             }
             // floating pictures stand from the paragraph's top, and the text makes room for them
@@ -510,7 +576,7 @@ public:
                         need += Length(next->Props.SpaceBefore, 0) + L.FirstLineHeight(*next, width);
                 }
                 if (need > Room() && need <= full)
-                    NewPage();
+                    Break();
             }
             // Between paragraphs of one style that ask for it there is no space at all.
             const bool contextual = (pp.Flags & paprContextualSpace) && prev && prev->HasCell == p.HasCell &&
@@ -565,7 +631,7 @@ public:
                 if (Paginated() && Y + b.Height + NotesHeight + NotesNeed(b.Item) > Bottom && !AtTop()) {
                     decorate(fragTop, Y, firstFrag, false);
                     firstFrag = false;
-                    NewPage();
+                    Break();
                     fragTop = Y;
                 }
                 Put(b.Item, Y);
@@ -742,7 +808,7 @@ public:
                             break;
                         }
                 if (need > Room() && need <= Bottom - Top)
-                    NewPage();
+                    Break();
             }
             // Rows taller than the room left are split between lines.
             std::vector<size_t> next(cells.size(), 0);
@@ -784,7 +850,7 @@ public:
                 Y = bottomY;
                 if (!more || !Paginated())
                     break;
-                NewPage();
+                Break();
                 for (size_t c = 0; c < cells.size(); ++c) {
                     auto &items = cells[c].Content.Items;
                     if (next[c] < items.size())
@@ -1296,8 +1362,9 @@ TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::m
     flow.NoteWidth = width;
     for (const TWPPageSetup &pg : D->Setups)
         flow.SectionLefts.push_back(pg.MarginLeft);
+    flow.SectionSetups = D->Setups;
     flow.SectionWidths = &D->Widths;
-    flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), width, {});
+    flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), flow.SetColumns(0, width), {});
     flow.Endnotes(doc.Paragraphs(), D->Widths[static_cast<size_t>(flow.CurSection)]);
     flow.Finish();
     D->Pages = std::move(flow.Pages);

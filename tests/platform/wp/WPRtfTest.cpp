@@ -559,6 +559,25 @@ TEST(WPRtfReaderTest, SectdStartsFromTheDocumentsPage)
     EXPECT_TRUE(back.Sections == doc.Sections);
 }
 
+// Columns of a section and column breaks are read, and written and read again unchanged.
+TEST(WPRtfReaderTest, SectionColumnsAndColumnBreaks)
+{
+    const TWPDocument doc = Read(Fixture("pdf_columns.rtf"));
+    EXPECT_EQ(doc.Page.Columns, 1);
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    EXPECT_EQ(doc.Sections[0].Page.Columns, 2);
+    EXPECT_EQ(doc.Sections[0].Page.ColumnGap, 708);
+    EXPECT_TRUE(doc.Sections[0].Page.ColumnLine);
+    EXPECT_EQ(doc.Sections[1].Page.Columns, 3); // \sectd: no line from the section before
+    EXPECT_FALSE(doc.Sections[1].Page.ColumnLine);
+    const TWPParagraph *broken = FindPar(doc, "Za zlomem 1.");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(broken->Props.Flags & paprColumnBreakBefore);
+    EXPECT_FALSE(FindPar(doc, "Za zlomem 2.")->Props.Flags & paprColumnBreakBefore);
+    const std::string rtf = WriteRtf(doc);
+    EXPECT_TRUE(Read(rtf) == doc) << rtf;
+}
+
 // Thin and narrow no-break spaces (and their kin) are spaces of the text, not the "?"
 // written for readers that lack them.
 TEST(WPRtfReaderTest, TypographicSpacesAreNotTheirFallback)
@@ -586,7 +605,7 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurFixtures)
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     testsupport::TempDir dir;
     const char *fixtures[] = {"pdf_rowsplit.rtf", "pdf_leaders.rtf", "pdf_symbols.rtf", "pdf_sectd.rtf",
-                              "pdf_spaces.rtf",   "pdf_shapes.rtf"};
+                              "pdf_spaces.rtf",   "pdf_shapes.rtf",  "pdf_columns.rtf"};
     std::string names;
     for (const char *f : fixtures) {
         std::ofstream out(dir / f, std::ios::binary);
