@@ -176,6 +176,22 @@ uint32_t DoubleByteToUnicode(unsigned char lead, unsigned char trail, int codePa
     return (*pairs)[static_cast<size_t>(lead - 0x80) * 0xC0 + trail - 0x40];
 }
 
+int WindowsCodePage(int codePage)
+{
+    switch (codePage) {
+    case 10001: // Mac Japanese: Shift JIS
+        return 932;
+    case 10002: // Mac Traditional Chinese: Big5
+        return 950;
+    case 10003: // Mac Korean: EUC-KR
+        return 949;
+    case 10008: // Mac Simplified Chinese: GB 2312
+        return 936;
+    default:
+        return codePage;
+    }
+}
+
 int CodePageOfCharset(int charset)
 {
     switch (charset) {
@@ -187,6 +203,15 @@ int CodePageOfCharset(int charset)
         return 1250;
     case 77:
         return 10000;
+    // the Mac's Japanese, Korean and Chinese pages are those of Windows in their characters
+    case 78:
+        return 932;
+    case 79:
+        return 949;
+    case 80:
+        return 936;
+    case 81:
+        return 950;
     case 128:
         return 932;
     case 129:

@@ -1762,8 +1762,8 @@ void TRtfReader::CellVAlign(int32_t align, bool, int32_t)
 
 void TRtfReader::DocCodePageOf(int32_t, bool, int32_t param)
 {
-    if (wpcp::IsKnownCodePage(param))
-        DocCodePage = param;
+    if (wpcp::IsKnownCodePage(wpcp::WindowsCodePage(param)))
+        DocCodePage = wpcp::WindowsCodePage(param);
 }
 
 // \mac, \pc, \pca: the document's character set without \ansicpg

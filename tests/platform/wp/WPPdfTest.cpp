@@ -333,7 +333,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         {"pdf_floating.rtf", true}, {"pdf_dbch.rtf", true, "pdf_dbch_unicode.rtf"},
         {"pdf_rowsplit.rtf", true}, {"pdf_leaders.rtf", true}, {"pdf_symbols.rtf", true},
         {"pdf_sectd.rtf", true},    {"pdf_spaces.rtf", true},   {"pdf_shapes.rtf", true},
-        {"pdf_columns.rtf", true},
+        {"pdf_columns.rtf", true},  {"pdf_macdbcs.rtf", true, "pdf_macdbcs_unicode.rtf"},
     };
     testsupport::TempDir dir;
     std::string names;

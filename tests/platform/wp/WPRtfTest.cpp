@@ -195,6 +195,13 @@ TEST(WPRtfReaderTest, CodePagesAndUnicode)
         {R"({\rtf1 a\~b\_c\emdash\tab d})", "a\u00A0b-c—\td"},
         {R"({\rtf1 x{\*\unknowndest hidden {nested}}y{\info{\title T}}z\unknownword1 w})", "xyzw"},
         {R"({\rtf1 a\{b\}c\\d})", "a{b}c\\d"},
+        // the Mac's double-byte pages read as Windows' of the same characters
+        {R"({\rtf1\mac\ansicpg10001 20\'81\'8b})", "20°"},
+        {R"({\rtf1\mac\ansicpg10008 m\'a8\'a7sto})", "město"},
+        {R"({\rtf1{\fonttbl{\f1\fcharset80 STSong;}}\f1 m\'a8\'a7sto})", "město"},
+        {R"({\rtf1{\fonttbl{\f1\fcharset78 Osaka;}}\f1 3\'81\'7e2})", "3×2"},
+        {R"({\rtf1{\fonttbl{\f1\fcharset79 AppleGothic;}}\f1 15\'a1\'c6})", "15°"},
+        {R"({\rtf1{\fonttbl{\f1\fcharset81 LiSung;}}\f1 30\'a2\'58})", "30°"},
     };
     for (const Case &c : cases) {
         const TWPDocument doc = Read(c.Rtf);
@@ -605,7 +612,8 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurFixtures)
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     testsupport::TempDir dir;
     const char *fixtures[] = {"pdf_rowsplit.rtf", "pdf_leaders.rtf", "pdf_symbols.rtf", "pdf_sectd.rtf",
-                              "pdf_spaces.rtf",   "pdf_shapes.rtf",  "pdf_columns.rtf"};
+                              "pdf_spaces.rtf",   "pdf_shapes.rtf",  "pdf_columns.rtf",
+                              "pdf_macdbcs.rtf"};
     std::string names;
     for (const char *f : fixtures) {
         std::ofstream out(dir / f, std::ios::binary);
