@@ -194,7 +194,6 @@ inline void FillAttrs(TWPCharAttr *out, const TWPCharAttr &attr, size_t n)
 // Where text goes: the body or a header/footer block, with its paragraph in progress.
 struct TSink {
     TWPParagraphs *Block = nullptr;
-    bool ListTextSeen = false; // the paragraph brought its own list number (\listtext, \pntext)
     // The paragraph in progress: scratch buffers that keep their capacity from paragraph to
     // paragraph; the stored paragraph gets exact copies. Attrs is used as a plain array (its
     // size only grows): the attribute of Text[i] is Attrs[i].
@@ -562,6 +561,7 @@ private:
     int ListDepth = -1;
     std::unordered_map<int32_t, std::array<int32_t, 9>> ListCounters; // by \ls; 0 = not started
     std::string ListNumber(int32_t ls, int32_t level);
+    bool ListDefined(int32_t ls) const;
     TWPList PnList(const TPn &pn);
     TPn PnRead; // the {\pn} group being read
     int PnDepth = -1;
@@ -582,6 +582,14 @@ TWPListKind KindOfNfc(int32_t nfc)
     default:
         return TWPListKind::Decimal;
     }
+}
+
+// Whether \ls names a list of the list table.
+bool TRtfReader::ListDefined(int32_t ls) const
+{
+    auto list = ListOfLs.find(ls);
+    auto def = list == ListOfLs.end() ? Lists.end() : Lists.find(list->second);
+    return def != Lists.end() && !def->second.empty();
 }
 
 // The number of the next paragraph of a list level: counts it and restarts the deeper levels.
@@ -1137,13 +1145,19 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     TWPList list = PnList(St().Pn);
     size_t dropFrom = 0, dropTo = 0; // the number text the attribute replaces
     std::string number;
-    if (list.Kind != TWPListKind::None) {
+    const bool listed = St().Ls > 0 && ListDefined(St().Ls);
+    const bool defined = list.Kind == TWPListKind::None && listed;
+    if (list.Kind != TWPListKind::None && listed)
+        ListNumber(St().Ls, St().Ilvl); // it counts in its list all the same
+    if (list.Kind != TWPListKind::None || defined) {
+        // the list's own number, not the one the writing program put in as text (pandoc
+        // writes "1." before the items of a bullet list)
         if (s.PnTextTo > s.PnTextFrom && s.PnTextTo <= s.Text.size()) {
             dropFrom = s.PnTextFrom;
             dropTo = s.PnTextTo;
         }
-    } else if (St().Ls > 0 && !s.ListTextSeen) {
-        number = ListNumber(St().Ls, St().Ilvl);
+        if (defined)
+            number = ListNumber(St().Ls, St().Ilvl);
     }
     const size_t size = number.size() + s.Text.size() - (dropTo - dropFrom);
     p.Text.reserve(size);
@@ -1157,7 +1171,6 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
         p.Attrs.insert(p.Attrs.end(), attrs, attrs + dropFrom);
         p.Attrs.insert(p.Attrs.end(), attrs + dropTo, attrs + s.Text.size());
     }
-    s.ListTextSeen = false;
     s.PnTextDepth = -1;
     s.PnTextFrom = s.PnTextTo = 0;
     p.Props = St().Props;
@@ -2216,7 +2229,6 @@ void TRtfReader::ListTextBegin(int32_t, bool, int32_t)
     if (St().Dest != TDest::Text)
         return;
     TSink &sink = Sink();
-    sink.ListTextSeen = true;
     sink.PnTextDepth = Depth;
     sink.PnTextFrom = sink.PnTextTo = sink.Text.size();
 }

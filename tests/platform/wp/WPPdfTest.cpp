@@ -334,6 +334,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         {"pdf_rowsplit.rtf", true}, {"pdf_leaders.rtf", true}, {"pdf_symbols.rtf", true},
         {"pdf_sectd.rtf", true},    {"pdf_spaces.rtf", true},   {"pdf_shapes.rtf", true},
         {"pdf_columns.rtf", true},  {"pdf_macdbcs.rtf", true, "pdf_macdbcs_unicode.rtf"},
+        {"pdf_listdef.rtf", true},
     };
     testsupport::TempDir dir;
     std::string names;

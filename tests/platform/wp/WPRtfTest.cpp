@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -282,7 +283,7 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
          "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}"
          "\\pard\\ls1 Jedna\\par\\pard\\ls1\\ilvl1 Pod\\par\\pard\\ls1 Dva\\par"
          "\\pard\\ls1{\\listtext 9.\\tab}Vlastn\\'ed\\par\\pard\\ls2 Odr\\'e1\\'9ees\\par\\pard Konec\\par}",
-         "1.\tJedna|1.a\tPod|2.\tDva|9.\tVlastní|•\tOdrážes|Konec"},
+         "1.\tJedna|1.a\tPod|2.\tDva|3.\tVlastní|•\tOdrážes|Konec"}, // the list's number, not its {\listtext}
         {"frame text with a fallback is read once",
          "{\\rtf1 {\\shp{\\*\\shpinst{\\shptxt x\\par}}{\\shprslt x\\par}}y}", "x|y"},
     };
@@ -613,7 +614,7 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurFixtures)
     testsupport::TempDir dir;
     const char *fixtures[] = {"pdf_rowsplit.rtf", "pdf_leaders.rtf", "pdf_symbols.rtf", "pdf_sectd.rtf",
                               "pdf_spaces.rtf",   "pdf_shapes.rtf",  "pdf_columns.rtf",
-                              "pdf_macdbcs.rtf"};
+                              "pdf_macdbcs.rtf",  "pdf_listdef.rtf"};
     std::string names;
     for (const char *f : fixtures) {
         std::ofstream out(dir / f, std::ios::binary);
@@ -1217,6 +1218,34 @@ TEST(WPRtfWriterTest, LibreOfficeFilesSurviveTwoRoundTrips)
         EXPECT_TRUE(second == first) << name;
         EXPECT_EQ(WriteRtf(second), rtf) << name;
     }
+}
+
+// Files LibreOffice writes (here: our fixtures saved again by it, with its lists, sections,
+// shapes and tables) read, written and read again give the same document.
+TEST(WPRtfWriterTest, LibreOfficeWrittenFilesSurviveTwoRoundTrips)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    testsupport::TempDir dir;
+    std::string names;
+    for (const auto &e : std::filesystem::directory_iterator("data"))
+        if (e.path().extension() == ".rtf") {
+            std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
+            names += " '" + e.path().filename().string() + "'";
+        }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && mkdir -p lo && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to rtf --outdir lo" + names + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int files = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir / "lo")) {
+        const TWPDocument first = Read(ReadFile(e.path().string()));
+        const std::string rtf = WriteRtf(first);
+        const TWPDocument second = Read(rtf);
+        EXPECT_TRUE(second == first) << e.path().filename();
+        EXPECT_EQ(WriteRtf(second), rtf) << e.path().filename();
+        ++files;
+    }
+    EXPECT_GT(files, 20);
 }
 
 TEST(WPRtfWriterTest, PlainTextLeavesOutHiddenAndMarkers)
