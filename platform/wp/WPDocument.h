@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Character style bits (TWPCharAttr::Style).
@@ -315,6 +316,9 @@ public:
     TWPListKind EndnoteNumbers = TWPListKind::Decimal; // how endnotes are numbered
     std::vector<TWPSection> Sections; // the sections after the first, see TWPParagraph::Section
     std::map<TWPHeaderKind, TWPParagraphs> HeaderFooter;
+    // A later section's own headers and footers, by section number (1 = Sections[0]); a
+    // section without one of a kind takes that of the section before it.
+    std::map<std::pair<uint16_t, TWPHeaderKind>, TWPParagraphs> SectionHeaderFooter;
 
     // Numbered things the characters refer to.
     std::vector<TWPTable> Tables; // table number n is Tables[n - 1]

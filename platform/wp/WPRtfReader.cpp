@@ -1933,16 +1933,20 @@ void TRtfReader::HeaderFooter(int32_t kind, bool, int32_t)
     if (Depth == 0)
         return;
     TState &s = St();
-    // headers stay the document's: a later section's own (most often the same) is passed over
-    const bool later = (SectionPending || CurSection != 0) && Doc.HeaderFooter.count(static_cast<TWPHeaderKind>(kind));
-    if (s.Sink != 0 || s.Dest != TDest::Text || later) {
+    if (s.Sink != 0 || s.Dest != TDest::Text) {
         SkipGroup();
         return;
     }
     s.Attr = DefaultAttr();
     s.Props = TWPParProps();
     s.InTable = false;
-    OpenSink(Doc.HeaderFooter[static_cast<TWPHeaderKind>(kind)]);
+    // a later section's own, for its pages
+    const auto k = static_cast<TWPHeaderKind>(kind);
+    const size_t section = SectionPending ? Doc.Sections.size() + 1 : CurSection;
+    if (section > 0 && section <= 0xFFFF)
+        OpenSink(Doc.SectionHeaderFooter[{static_cast<uint16_t>(section), k}]);
+    else
+        OpenSink(Doc.HeaderFooter[k]);
     Sinks.back().Block->clear();
 }
 

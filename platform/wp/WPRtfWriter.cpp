@@ -54,6 +54,7 @@ private:
     void Object(const TWPCharAttr &a);
     void Picture(uint32_t nr, const TWPObject &o);
     void Columns(const TWPPageSetup &pg);
+    void HeaderFooter(TWPHeaderKind kind, const TWPParagraphs &block);
     void Marker(const TWPCharAttr &a, char c);
     bool Symbol(uint8_t fontNr) const
     {
@@ -283,6 +284,8 @@ void TRtfWriter::ListTable()
     };
     runs(Doc.Paragraphs());
     for (const auto &[kind, block] : Doc.HeaderFooter)
+        runs(block);
+    for (const auto &[key, block] : Doc.SectionHeaderFooter)
         runs(block);
     for (const auto &[nr, block] : Doc.Notes)
         runs(block);
@@ -657,6 +660,23 @@ void TRtfWriter::SectionStart(uint16_t section)
         Out += "\\titlepg";
     Columns(s.Page);
     Out += '\n';
+    for (auto it = Doc.SectionHeaderFooter.lower_bound({section, TWPHeaderKind{}});
+         it != Doc.SectionHeaderFooter.end() && it->first.first == section; ++it)
+        HeaderFooter(it->first.second, it->second);
+}
+
+void TRtfWriter::HeaderFooter(TWPHeaderKind kind, const TWPParagraphs &block)
+{
+    static const char *kKinds[] = {"header", "headerr", "headerl", "headerf", "footer", "footerr", "footerl", "footerf"};
+    Out += "{\\";
+    Out += kKinds[static_cast<int>(kind) & 7];
+    Out += '\n';
+    const TWPCharAttr cur = Cur;
+    const int32_t lastTable = std::exchange(LastTable, 0);
+    Block(block);
+    Cur = cur;
+    LastTable = lastTable;
+    Out += "}\n";
 }
 
 void TRtfWriter::Columns(const TWPPageSetup &pg)
@@ -774,14 +794,8 @@ std::string TRtfWriter::Run()
     static const char *kEndnoteNumbers[] = {"", "", "", "\\aftnnruc", "\\aftnnrlc", "\\aftnnauc", "\\aftnnalc"};
     Out += kEndnoteNumbers[static_cast<size_t>(Doc.EndnoteNumbers) % std::size(kEndnoteNumbers)];
     Out += '\n';
-    static const char *kKinds[] = {"header", "headerr", "headerl", "headerf", "footer", "footerr", "footerl", "footerf"};
-    for (const auto &[kind, block] : Doc.HeaderFooter) {
-        Out += "{\\";
-        Out += kKinds[static_cast<int>(kind) & 7];
-        Out += '\n';
-        Block(block);
-        Out += "}\n";
-    }
+    for (const auto &[kind, block] : Doc.HeaderFooter)
+        HeaderFooter(kind, block);
     Block(Doc.Paragraphs());
     Out += "}\n";
     return std::move(Out);

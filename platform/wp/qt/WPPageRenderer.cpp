@@ -134,11 +134,13 @@ struct TBox {
 struct TPage {
     std::vector<TItem> Items;
     int Number = 0;
-    int Section = 0; // whose page setup the page has
+    int Section = 0;           // whose page setup the page has
+    bool SectionFirst = false; // the section's first page (its own first-page header)
 };
 
-// A page area: for page n of section s, the body's top and bottom.
-using TPageArea = std::function<void(int page, int section, double &top, double &bottom)>;
+// A page area: for page n of section s (first: the section's first page), the body's top and
+// bottom.
+using TPageArea = std::function<void(int page, int section, bool first, double &top, double &bottom)>;
 
 class TLayouter {
 public:
@@ -155,6 +157,8 @@ public:
         if (!headersOnly)
             labels(doc.Paragraphs());
         for (const auto &[kind, block] : doc.HeaderFooter)
+            labels(block);
+        for (const auto &[key, block] : doc.SectionHeaderFooter)
             labels(block);
         if (!headersOnly)
             for (const auto &[nr, block] : doc.Notes)
@@ -456,10 +460,11 @@ public:
             if (Cur().Items.empty() && PageNotes.empty()) {
                 // nothing on the page yet: it becomes the section's first page
                 Pages.back().Section = CurSection;
-                (*Area)(Pages.back().Number, CurSection, Top, Bottom);
+                Pages.back().SectionFirst = true;
+                (*Area)(Pages.back().Number, CurSection, true, Top, Bottom);
                 Y = Top;
             } else if (!continuous) {
-                NewPage();
+                NewPage(true);
                 FreshSection = true;
             } else {
                 // the page keeps its setup; the section's columns begin here
@@ -517,7 +522,7 @@ public:
             X = x;
         }
 
-        void NewPage()
+        void NewPage(bool sectionFirst = false)
         {
             if (!Pages.empty()) {
                 FinishColumns();
@@ -531,7 +536,8 @@ public:
             page.Number = static_cast<int>(Pages.size()) + 1;
             Pages.push_back(std::move(page));
             Pages.back().Section = CurSection;
-            (*Area)(Pages.back().Number, CurSection, Top, Bottom);
+            Pages.back().SectionFirst = sectionFirst || Pages.size() == 1;
+            (*Area)(Pages.back().Number, CurSection, Pages.back().SectionFirst, Top, Bottom);
             Y = Top;
             ColTop = ColBottom = Top;
         }
@@ -1166,7 +1172,10 @@ private:
     } Ahead;
 };
 
-const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
+// The header or footer of a page: the first page of a section with a title page has its own,
+// the others the odd or even page's or the one for all; each kind from the page's section or,
+// when it has none, from the nearest section before it.
+const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, int section, bool sectionFirst, bool header)
 {
     using K = TWPHeaderKind;
     const K first = header ? K::HeaderFirst : K::FooterFirst;
@@ -1174,10 +1183,17 @@ const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
     const K even = header ? K::HeaderEven : K::FooterEven;
     const K all = header ? K::HeaderAll : K::FooterAll;
     auto find = [&](K k) -> const TWPParagraphs * {
+        for (int s = section; s > 0; --s)
+            if (auto it = doc.SectionHeaderFooter.find({static_cast<uint16_t>(s), k});
+                it != doc.SectionHeaderFooter.end())
+                return &it->second;
         auto it = doc.HeaderFooter.find(k);
         return it == doc.HeaderFooter.end() ? nullptr : &it->second;
     };
-    if (page == 1 && doc.Page.TitlePage)
+    const bool titlePage = section > 0 && static_cast<size_t>(section) <= doc.Sections.size()
+                               ? doc.Sections[static_cast<size_t>(section) - 1].Page.TitlePage
+                               : doc.Page.TitlePage;
+    if (sectionFirst && titlePage)
         return find(first);
     if (const TWPParagraphs *b = find(page % 2 ? odd : even))
         return b;
@@ -1344,11 +1360,11 @@ TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::m
             it = heights.emplace(std::make_pair(block, w), D->L.StackBlock(*block, 0, block->size(), w, {1, 1}).Height).first;
         return it->second;
     };
-    const TPageArea area = [&](int page, int section, double &top, double &bottom) {
+    const TPageArea area = [&](int page, int section, bool first, double &top, double &bottom) {
         const TWPPageSetup &pg = D->Setups[static_cast<size_t>(section)];
         const double w = D->Widths[static_cast<size_t>(section)];
-        const double header = heightOf(BlockFor(doc, page, true), w);
-        const double footer = heightOf(BlockFor(doc, page, false), w);
+        const double header = heightOf(BlockFor(doc, page, section, first, true), w);
+        const double footer = heightOf(BlockFor(doc, page, section, first, false), w);
         top = pg.MarginTop;
         if (header > 0)
             top = std::max<double>(top, pg.HeaderY + header);
@@ -1392,7 +1408,7 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
     const TWPPageSetup &pg = D->Setups[static_cast<size_t>(p.Section)];
     Paint(painter, p.Items, pg.MarginLeft, 0);
     for (const bool header : {true, false}) {
-        const TWPParagraphs *block = BlockFor(D->Doc, page, header);
+        const TWPParagraphs *block = BlockFor(D->Doc, page, p.Section, p.SectionFirst, header);
         if (!block)
             continue;
         // Page fields differ per page, so the block is laid out for each.

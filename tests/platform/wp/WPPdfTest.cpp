@@ -334,7 +334,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         {"pdf_rowsplit.rtf", true}, {"pdf_leaders.rtf", true}, {"pdf_symbols.rtf", true},
         {"pdf_sectd.rtf", true},    {"pdf_spaces.rtf", true},   {"pdf_shapes.rtf", true},
         {"pdf_columns.rtf", true},  {"pdf_macdbcs.rtf", true, "pdf_macdbcs_unicode.rtf"},
-        {"pdf_listdef.rtf", true},
+        {"pdf_listdef.rtf", true},  {"pdf_sectionheaders.rtf", true},
     };
     testsupport::TempDir dir;
     std::string names;
@@ -370,6 +370,19 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
             EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
         EXPECT_EQ(PageSizes(base + ".ours.pdf"), PageSizes(base + ".pdf")) << f;
     }
+}
+
+// A section break shows on the screen as a rule after the section's last paragraph.
+TEST(WPQtDocumentTest, SectionBreaksShowAsRules)
+{
+    TWPDocument doc;
+    ReadRtf(testsupport::ReadFileBytes("data/pdf_sectionheaders.rtf"), doc);
+    QTextDocument q;
+    WPToQTextDocument(doc, q);
+    std::vector<bool> ruled;
+    for (QTextBlock b = q.begin(); b.isValid(); b = b.next())
+        ruled.push_back(b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+    EXPECT_EQ(ruled, (std::vector<bool>{true, true, true, false, false}));
 }
 
 // On the bridge's 1440-dpi device the laid-out lengths come out in twips, not fifteen times

@@ -586,6 +586,29 @@ TEST(WPRtfReaderTest, SectionColumnsAndColumnBreaks)
     EXPECT_TRUE(Read(rtf) == doc) << rtf;
 }
 
+// A later section's own headers and footers are its own, written and read again unchanged.
+TEST(WPRtfReaderTest, LaterSectionsKeepTheirHeadersAndFooters)
+{
+    const TWPDocument doc = Read(Fixture("pdf_sectionheaders.rtf"));
+    ASSERT_EQ(doc.Sections.size(), 3u);
+    auto text = [&](uint16_t section, TWPHeaderKind kind) {
+        auto it = doc.SectionHeaderFooter.find({section, kind});
+        return it == doc.SectionHeaderFooter.end() || it->second.empty() ? std::string("-")
+                                                                          : Utf8(it->second.front()->Text);
+    };
+    EXPECT_EQ(Utf8(doc.HeaderFooter.at(TWPHeaderKind::HeaderAll).front()->Text), "Hlavička dokumentu");
+    EXPECT_EQ(text(1, TWPHeaderKind::HeaderAll), "Hlavička druhého oddílu");
+    EXPECT_EQ(text(1, TWPHeaderKind::FooterAll), "Patička druhého oddílu");
+    EXPECT_EQ(text(2, TWPHeaderKind::HeaderAll), "-"); // takes the one before
+    EXPECT_EQ(text(3, TWPHeaderKind::HeaderFirst), "První strana čtvrtého oddílu");
+    EXPECT_TRUE(doc.Sections[2].Page.TitlePage);
+    const std::string rtf = WriteRtf(doc);
+    EXPECT_TRUE(Read(rtf) == doc) << rtf;
+    TWPDocument cleared = doc;
+    cleared.ClearText();
+    EXPECT_TRUE(cleared.SectionHeaderFooter.empty());
+}
+
 // Thin and narrow no-break spaces (and their kin) are spaces of the text, not the "?"
 // written for readers that lack them.
 TEST(WPRtfReaderTest, TypographicSpacesAreNotTheirFallback)
@@ -614,7 +637,7 @@ TEST(WPRtfWriterTest, LibreOfficeReadsOurFixtures)
     testsupport::TempDir dir;
     const char *fixtures[] = {"pdf_rowsplit.rtf", "pdf_leaders.rtf", "pdf_symbols.rtf", "pdf_sectd.rtf",
                               "pdf_spaces.rtf",   "pdf_shapes.rtf",  "pdf_columns.rtf",
-                              "pdf_macdbcs.rtf",  "pdf_listdef.rtf"};
+                              "pdf_macdbcs.rtf",  "pdf_listdef.rtf", "pdf_sectionheaders.rtf"};
     std::string names;
     for (const char *f : fixtures) {
         std::ofstream out(dir / f, std::ios::binary);
