@@ -226,9 +226,11 @@ int CheckBQReview(TQXReview *review, TQXConsistList &list)
             "Obvykla cena SS");
     require(d.GetByte("Ucel uveru") == 0 && IsMissing(&d, "Kupni cena"),
             "Je-li účel úvěru koupě musí být vyplněna položka Kupní cena."_cz, "Kupni cena");
-    CheckZeroPricedBuildings(review, list);
-    if (group == PTG_COMMERCIAL || group == PTG_FARMLAND)
+    // last, after the checks of typed items: pricing a method recomputes its results
+    if (group == PTG_COMMERCIAL || group == PTG_FARMLAND) {
+        CheckZeroPricedBuildings(review, list);
         return 0;
+    }
 
     for (const TRequired &r : kFindings)
         require(!land && IsMissing(&d, r.Item), r.Message, r.Item);
@@ -287,5 +289,6 @@ int CheckBQReview(TQXReview *review, TQXConsistList &list)
             "Musí být vyplněna budoucí věcná hodnota."_cz, "Vecna celkem BS");
     require(IsMissing(expert, "Město v 6 pádě"_cz),
             "V nastavení programu musí být vyplněna položka - Město v 6. pádě."_cz, "Město v 6 pádě"_cz);
+    CheckZeroPricedBuildings(review, list);
     return 0;
 }
