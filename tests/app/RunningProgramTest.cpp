@@ -6,6 +6,7 @@
 #include "../rules/RulesTestSupport.h"
 #include "HookGuard.h"
 #include "MCalc.h"
+#include "MMessage.h"
 #include "MMainWindow.h"
 #include "MOptions.h"
 #include "MPosudek.h"
@@ -252,14 +253,22 @@ TEST_F(RunningProgramTest, MessagesShowAsMessageBoxesWithTheirTexts)
     const auto size = fs::file_size(Docs() + "odhad.pos");
     fs::resize_file(Docs() + "odhad.pos", size / 2);
     {
-        TBoxAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+        // one box, which names the file and what is wrong with it; the loading window is gone
+        TBoxAnswers answers({QMessageBox::Ok});
+        answers.WhileShown = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (dynamic_cast<TFMessage *>(w) && w->isVisible())
+                    return false;
+            return true;
+        };
         OpenDocumentPath(*Window, QString::fromStdString(Docs() + "odhad.pos"));
-        // the reader's own box, then the framework's chain
-        ASSERT_TRUE(answers.WaitFor(2));
-        EXPECT_EQ(answers.Seen[0].Caption, "Exception");
-        EXPECT_EQ(answers.Seen[0].Text, "Stream read error");
-        EXPECT_EQ(answers.Seen[1].Caption, "Nastala výjimka");
-        EXPECT_EQ(answers.Seen[1].Text, "Soubor nelze načíst - Stream read error");
+        ASSERT_TRUE(answers.WaitFor(1));
+        QTest::qWait(50);
+        ASSERT_EQ(answers.Seen.size(), 1u);
+        EXPECT_EQ(answers.Seen[0].Caption, "Chyba");
+        EXPECT_EQ(answers.Seen[0].Text,
+                  "Soubor " + Docs() + "odhad.pos je poškozený nebo neúplný (data končí dříve, než měla).");
+        EXPECT_TRUE(answers.Seen[0].Waited);
         EXPECT_EQ(Status().GetDocumentCount(), 0);
     }
 }
