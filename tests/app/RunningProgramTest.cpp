@@ -379,6 +379,50 @@ TEST_F(RunningProgramTest, QuickValuesFollowTheActiveAppraisalWhateverClosedBefo
     EXPECT_NE(PanelTexts().find("VH celk. = 4 000 Kč|"), std::string::npos) << PanelTexts();
 }
 
+// The commands of an appraisal window and its quick values come with the window, however it
+// came: new, or opened from the recent-file list while no window was open.
+TEST_F(RunningProgramTest, AnAppraisalsCommandsAndValuesComeWithItsWindow)
+{
+    Start();
+    Program()->SetBool("Auto save", false);
+    const char *const commands[] = {"BPreview", "BEdit", "BWord", "MRTF", "MPreview", "MEdit", "MWord", "BObject"};
+    const auto enabled = [&] {
+        std::string off;
+        for (const char *name : commands)
+            if (!Window->Action(QString::fromLatin1(name))->isEnabled())
+                off += std::string(name) + " ";
+        return off;
+    };
+    TFPosudek *first = NewAppraisal(1000);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(enabled(), "");
+    EXPECT_NE(PanelTexts().find("VH celk. = 1 000 Kč|"), std::string::npos) << PanelTexts();
+
+    // a new empty appraisal shows its own values, not those of the one before
+    Window->NewBQ();
+    ASSERT_NE(ActivePosudek(), first);
+    EXPECT_EQ(PanelTexts().find("1 000 Kč"), std::string::npos) << PanelTexts();
+    EXPECT_NE(PanelTexts().find("VH celk. ="), std::string::npos) << PanelTexts();
+    EXPECT_EQ(enabled(), "");
+    ActivePosudek()->TryClose();
+    QTest::qWait(20);
+
+    Chosen = {Docs() + "prvni.pos"};
+    Trigger("BSave");
+    first->TryClose();
+    QTest::qWait(20);
+    ASSERT_EQ(Status().GetNumDocWnd(), 0);
+    EXPECT_EQ(enabled(), "BPreview BEdit BWord MRTF MPreview MEdit MWord BObject ");
+
+    Window->RebuildMRUItems();
+    QAction *recent = Window->Action(QStringLiteral("MRUItem1"));
+    ASSERT_TRUE(recent->isVisible());
+    recent->trigger();
+    ASSERT_TRUE(ActivePosudek());
+    EXPECT_EQ(enabled(), "");
+    EXPECT_NE(PanelTexts().find("VH celk. = 1 000 Kč|"), std::string::npos) << PanelTexts();
+}
+
 // The child of the kill test: the expert's name confirmed in "Volby", an appraisal saved (the
 // recent-file list changes); then it waits to be killed.
 TEST(SettingsAfterKillTest, DISABLED_ChildConfirmsOptionsAndWaits)

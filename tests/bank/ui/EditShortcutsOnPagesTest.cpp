@@ -1,7 +1,8 @@
-// The shortcuts of the "Úpravy" menu pressed on the tabs of every page control whose page holds
-// a rich text, in a bank appraisal opened in the program's main window (offscreen), as the user
-// presses them after clicking the tab: each key is handled once and goes on, the text stays
-// as it was, and the program is still there afterwards.
+// Keys in a bank appraisal opened in the program's main window (offscreen). The shortcuts of the
+// "Úpravy" menu pressed on the tabs of every page control whose page holds a rich text, as the
+// user presses them after clicking the tab: each key is handled once and goes on, the text
+// stays as it was, and the program is still there afterwards. F7 in a text: its message leaves
+// the status bar as it was.
 #include "BankUi.h"
 #include "HookGuard.h"
 #include "ILexikon.h"
@@ -87,9 +88,11 @@ public:
         Window->show();
         QCoreApplication::processEvents();
         // what a shortcut opens (the text store, the find window) is closed again as the user would
-        QObject::connect(&FCloser, &QTimer::timeout, [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        QObject::connect(&FCloser, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++Closed;
                 dialog->reject();
+            }
         });
         FCloser.start(20);
     }
@@ -120,6 +123,7 @@ public:
     std::vector<std::string> Boxes;
     std::unique_ptr<TFMainWindow> Window;
     QTimer FCloser;
+    int Closed = 0;  // dialogs closed by the test
 };
 
 TEST_F(EditShortcutsOnPagesTest, EveryEditShortcutOnEveryTabWithARichText)
@@ -210,6 +214,42 @@ TEST_F(EditShortcutsOnPagesTest, EveryEditShortcutOnEveryTabWithARichText)
     };
     EXPECT_TRUE(seen("Věcná hodnota")) << ::testing::PrintToString(tried);
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// F7 in a rich text: the spelling check's message comes and goes; the status bar keeps the
+// appraisal's values and the text tools.
+TEST_F(EditShortcutsOnPagesTest, SpellCheckMessageLeavesTheStatusBarAsItWas)
+{
+    Window->NewBQ();
+    Settle();
+    auto *posudek = dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    QListWidget *bar = posudek->SideBar();
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->item(i)->text() == QString::fromUtf8("Místopis"))
+            Q_EMIT bar->itemClicked(bar->item(i));
+    Settle();
+    QWidget *page = posudek->CurrentPage();
+    ASSERT_TRUE(page);
+    TQXRichText *rich = nullptr;
+    for (TQXRichText *r : page->findChildren<TQXRichText *>())
+        if (!rich && r->isVisibleTo(page) && !r->isReadOnly())
+            rich = r;
+    ASSERT_TRUE(rich);
+    Activate();
+    rich->setFocus();
+    QTest::keyClicks(rich, QStringLiteral("Dum"));
+    Settle();
+    const std::string before = apptest::StatusPanelTexts(*Window);
+    ASSERT_NE(before.find("VH celk. ="), std::string::npos) << before;
+
+    Closed = 0;
+    QTest::keyClick(rich, Qt::Key_F7);
+    Settle();
+    EXPECT_EQ(Closed, 1);
+    Activate();
+    Settle();
+    EXPECT_EQ(apptest::StatusPanelTexts(*Window), before);
 }
 
 }  // namespace
