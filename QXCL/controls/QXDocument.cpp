@@ -284,17 +284,21 @@ bool TQXDocument::ReadFromFile(const TQXString &name)
                 ReadOnly = true;
                 FileStream = std::make_unique<TFileStream>(path, fmOpenRead);
             }
-            TBufferedReadStream buffered(*FileStream);
+            TQXString damaged;
             try {
+                TBufferedReadStream buffered(*FileStream);
                 Read(buffered);
+                LastImageSizes()[FSerial] = buffered.Size();
             } catch (const std::exception &e) {
+                damaged = DamagedFileText(FileName, e);
+            }
+            if (!damaged.IsEmpty()) {
                 // one message, after the loading window: which file, and what its reader found
                 FileStream.reset();
                 notice.reset();
-                QXMessageBox(DamagedFileText(FileName, e), "Chyba"_cz, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+                QXMessageBox(damaged, "Chyba"_cz, MB_OK | MB_ICONERROR | MB_TASKMODAL);
                 return false;
             }
-            LastImageSizes()[FSerial] = buffered.Size();
             if (ReadOnly)
                 FileStream.reset();  // a read-only document leaves its file to others
         }
