@@ -16,6 +16,7 @@
 #include "QXPictureModel.h"
 #include "QXQt.h"
 #include "AtomicFile.h"
+#include "KnownFolders.h"
 #include "System.h"
 
 #include <QCloseEvent>
