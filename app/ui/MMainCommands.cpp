@@ -153,10 +153,9 @@ void TFMainWindow::MdiActivated(QWidget *widget)
     auto *form = dynamic_cast<TQXForm *>(widget);
     if (!form)
         return;
-    TQXAppStatus &status = *FValApplication;
-    if (status.ActiveWindow() == form)
-        return;
-    status.ChangeActiveWnd(form);
+    // A window the document framework already made the active one (opened, new, from the
+    // recent-file list) still needs its commands and its quick values: the hooks always run.
+    FValApplication->ChangeActiveWnd(form);
     CallHook(&TQXConfig::FormActivatedHook, form);
     CallHook(&TQXConfig::DataChangedHook, form);
 }

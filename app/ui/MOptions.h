@@ -60,6 +60,9 @@ private:
     void PickMultiSaveFolder(int row);
     void LoadMultiSave();
     void TakeSystemColors();
+    // The services' addresses the user changed, checked and kept; false (the dialog stays) when
+    // one is refused.
+    bool KeepServiceAddresses();
 
     std::unique_ptr<TQXDataClassObject> FWork;
     QTabWidget *FPages = nullptr;

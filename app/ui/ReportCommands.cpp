@@ -239,7 +239,7 @@ void MailCommand(TFMainWindow &w)
     }
     const int result = SendSupportMail(attachment);
     if (result != MAIL_OK)
-        QMessageBox::information(&w, ToQString(Utf8ToQX("Chyba")), ToQString(SupportMailFailureMessage()));
+        QMessageBox::information(&w, ToQString(Utf8ToQX("Chyba")), ToQString(SupportMailFailureMessage(result)));
     else if (!GetOptionsGroup(OG_KOMUNIKACE)->GetBool("Pouzit interni e-mail"))
         QMessageBox::information(&w, ToQString(Utf8ToQX("Upozornění")), ToQString(MailClientNotice()));
     if (released)

@@ -21,6 +21,7 @@
 #include "SpzExportCommand.h"
 #include "System.h"
 #include "TextDocuments.h"
+#include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 // list of the document's sheets, the territory they share, and the dialog that edits one sheet.
 #pragma once
 
+#include "QXHooks.h"
 #include "RPForm.h"
 #include "RPFrame.h"
 

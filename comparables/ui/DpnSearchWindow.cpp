@@ -12,6 +12,7 @@
 #include "QXDoubleEdit.h"
 #include "QXHooks.h"
 #include "QXIntEdit.h"
+#include "QXList.h"
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXSheet.h"

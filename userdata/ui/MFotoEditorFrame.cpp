@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -424,7 +425,7 @@ bool TFFotoEditorFrame::LoadFromFile(const TQXString &path, TQXString *why)
         return false;
     }
     TPictureRefusal refusal = TPictureRefusal::None;
-    const QImage image = DecodeStoredPicture(QByteArray(bytes.data(), qsizetype(bytes.size())), path, &refusal);
+    const QImage image = DecodePictureFile(QByteArray(bytes.data(), qsizetype(bytes.size())), path, &refusal);
     if (image.isNull()) {
         if (why)
             *why = PictureRefusalText(refusal);

@@ -103,12 +103,6 @@ void PlaceFirst(std::vector<QWidget *> &order, std::initializer_list<QWidget *> 
     order.insert(order.end(), rest.begin(), rest.end());
 }
 
-uint8_t RunningMode()
-{
-    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
-    return program ? program->GetByte("Running mode") : 0;
-}
-
 }  // namespace
 
 TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFrame(owner), FMethod(method)
@@ -460,9 +454,13 @@ void TFPorovTrhFrame::UpdateFrame(int32_t, int32_t)
         }
     }
     CoefficientCountChanged();
-    const bool database = RunningMode() == 3 && HasComparablesDatabase();
-    AddDBButton->setEnabled(database);
-    Add2DBButton->setEnabled(database);
+    // greyed, the buttons say why
+    const QString unavailable = QString::fromStdString(ComparablesUnavailableText());
+    for (QWidget *button : {static_cast<QWidget *>(AddDBButton), static_cast<QWidget *>(Add2DBButton)}) {
+        button->setEnabled(unavailable.isEmpty());
+        button->setStatusTip(unavailable);
+        button->setToolTip(unavailable);
+    }
     // the basis shown follows the layout (the selection loaded before it)
     if (TQXDataObject *d = GetData(); d && !IsHandValuedFlat(type))
         QXSelection1ChangeData(d->GetByte("Typ srovnani"), true);

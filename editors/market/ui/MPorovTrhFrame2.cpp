@@ -5,6 +5,7 @@
 #include "CostUi.h"
 #include "Cp1250.h"
 #include "MarketSheets.h"
+#include "PorovTrh.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"

@@ -14,6 +14,7 @@
 #include "QXDoubleEdit.h"
 #include "QXFile.h"
 #include "QXImage.h"
+#include "QXList.h"
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "QXSheet.h"
@@ -218,8 +219,10 @@ void TFPorovTrhItem::Setup(uint32_t group, uint8_t basis, TFPorovTrhFrame *frame
     const char *unit = basis != 0 ? "Kč/m3"_cz : "Kč/m2"_cz;
     QXLabel13->setText(ToQString(unit));
     QXLabel15->setText(ToQString(unit));
-    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
-    DetailButton->setEnabled(program && program->GetByte("Running mode") == 3 && HasComparablesDatabase());
+    const QString unavailable = QString::fromStdString(ComparablesUnavailableText());
+    DetailButton->setEnabled(unavailable.isEmpty());
+    DetailButton->setStatusTip(unavailable);
+    DetailButton->setToolTip(unavailable);
 }
 
 void TFPorovTrhItem::UnitPrice(double price, double area)
