@@ -152,7 +152,13 @@ uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width)
     return static_cast<uint16_t>(used);
 }
 
-bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels)
+TQXString PageStatusText(int page, int count)
+{
+    return TQXString("Stránka "_cz) + FormatInt(page, false) + "/" + FormatInt(count, false);
+}
+
+bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels,
+                       const TQXString &pageText)
 {
     const uint16_t width = static_cast<uint16_t>(clientWidth < 0 ? 0 : clientWidth);
     const uint16_t used = LayoutStatusPanels(values, width);
@@ -176,7 +182,7 @@ bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatu
     if (Has(values.Requested, 49))
         panels.push_back({TStatusPanelKind::FieldView, TQXString("DisplayFieds"), 76});
     if (Has(values.Requested, 50))
-        panels.push_back({TStatusPanelKind::Text, TQXString("Stránka 1/1"_cz), share + 140});
+        panels.push_back({TStatusPanelKind::Text, pageText.IsEmpty() ? PageStatusText(1, 1) : pageText, share + 140});
 
     for (int bit : kDisplayOrder) {
         if (!Has(values.Shown, bit))
@@ -207,10 +213,10 @@ void FillDocumentQuickValues(TQXDataObject &data, TQuickValues &values)
         values.VHCelkem_BS = data.GetDouble("Vecna celkem BS");
 }
 
-std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth)
+std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth, const TQXString &pageText)
 {
     return {{TStatusPanelKind::OwnerDrawn, TQXString("ButtonPanel"), 70},
-            {TStatusPanelKind::Text, TQXString(), 140},
+            {TStatusPanelKind::Text, pageText, 140},
             {TStatusPanelKind::Text, TQXString(), std::max(0, clientWidth - 210)}};
 }
 

@@ -29,13 +29,20 @@ struct TStatusPanel {
 uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width);
 
 // The panels for a bar of clientWidth pixels, in display order; false (panels left as they
-// are) when nothing fits.
-bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels);
+// are) when nothing fits. pageText: what the page panel says (PageStatusText of the active
+// window's pages; empty: "Stránka 1/1").
+bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels,
+                       const TQXString &pageText = TQXString());
+
+// "Stránka 3/5": the page shown of the pages a window shows.
+TQXString PageStatusText(int page, int count);
+// The property of a window showing pages (a preview) that holds its PageStatusText.
+inline constexpr const char *kPageTextProperty = "qxPageText";
 
 // The panels of an active text window whose text does not have the focus (the text's focus
-// brings the tool panels): an owner-drawn one left empty, the window's own panel and one to
-// the bar's end. No Part gives either of the last two a text.
-std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth);
+// brings the tool panels): an owner-drawn one left empty, the window's own panel (the page
+// shown of a paged view, pageText) and one to the bar's end.
+std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth, const TQXString &pageText = TQXString());
 
 // What a left click at x (bar coordinates) on the tool panels does to the rich text that has
 // the focus: the page-layout strip (x 3..18, 20..35, 37..52) and the field-view switch (x

@@ -14,6 +14,7 @@
 #include "QXDefs.h"
 #include "QXFiles.h"
 #include "Rules.h"
+#include "SheetValidation.h"
 #include "Streams.h"
 #include "System.h"
 #include "VecnaThu.h"
@@ -196,12 +197,19 @@ std::shared_ptr<TMemoryStream> LoadIcon(const char *file)
     return icon;
 }
 
+// The texts of the conditions of validity follow the ownership sheets as they change.
+void NotifyBQReview(TQXReview *review, int code)
+{
+    if (code == kSheetsChangedNotice)
+        PrepareBQSheetTexts(review);
+}
+
 TQXMReview *BuildReview()
 {
     RegisterRules();
     RegisterBankDataClasses();
     auto *review = new TQXMReview(kBankType, "KRT_TREVANKA", "Trevanka", "Ocenění dle metodiky Trevanky."_cz,
-                                  &PrepareBQReviewData, nullptr);
+                                  &PrepareBQReviewData, &NotifyBQReview);
     review->PrepareSummary = &PrepareBQSummary;
     review->TemplateName = "BQ Odhad";
     review->DataClass = GetReviewDataClass();

@@ -10,6 +10,7 @@
 #include "QXDate.h"
 #include "QXList.h"
 #include "SheetEditing.h"
+#include "SheetValidation.h"
 #include "System.h"
 #include "Vyhlaska.h"
 
@@ -50,6 +51,15 @@ int64_t Integer(const pugi::xml_node &node, const char *name)
         if (text[i] < '0' || text[i] > '9')
             return -1;
     return std::stoll(text);
+}
+
+// -1 (none) when the element is missing or empty: a parcel without subdivision is "845",
+// never "845/0".
+int64_t OptionalInteger(const pugi::xml_node &node, const char *name)
+{
+    const std::string text = node.child(name).child_value();
+    const bool blank = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    return blank ? -1 : Integer(node, name);
 }
 
 TQXString Decimal(int64_t value) { return TQXString(std::to_string(value).c_str()); }
@@ -143,7 +153,7 @@ TQXString ReadBQIdentification(const std::string &bytes, TBQIdentification &iden
         });
         ForEach(lv, "Pozemky", "Pozemek", [&](const pugi::xml_node &n) {
             if (++elements <= kElementLimit)
-                sheet.Parcels.push_back({Text(n, "IdKN"), Integer(n, "PCKmen"), Integer(n, "PCPoddeleni"),
+                sheet.Parcels.push_back({Text(n, "IdKN"), Integer(n, "PCKmen"), OptionalInteger(n, "PCPoddeleni"),
                                          Integer(n, "Vymera"), Integer(n, "CislovaniCode"),
                                          Integer(n, "PuvodParcelyCode")});
         });
@@ -270,5 +280,18 @@ void ImportBQIdentification(TQXReview &review, const TBQIdentification &identifi
         d.SetByte("Region", first->GetByte("Region"));
         d.SetByte("Okres", first->GetByte("Okres"));
         d.SetDword("Obec", first->GetDword("Obec"));
+        // the findings show the population of the first sheet's municipality, as when the
+        // territory is chosen by hand
+        if (lexicon) {
+            lexicon->SetDatum(Today().GetVCLDate());
+            lexicon->SetKodKU(first->GetDword("Kód KU"_cz));
+            if (lexicon->ValidData()) {
+                d.SetDword("Počet obyvatel"_cz, lexicon->PocetObyvatel());
+                const TPopulationTrend trend = LexiconPopulationTrend(*lexicon);
+                d.SetDword("Demograficky vyvoj", trend.Known ? trend.Code : 0xFFFFFFFFu);
+                d.SetString("Demograficky vyvoj txt", trend.Text);
+            }
+        }
     }
+    review.NotifyChange(kSheetsChangedNotice);
 }

@@ -23,7 +23,9 @@ struct TXmlUnit {
 
 struct TXmlParcel {
     TQXString Id;
-    int64_t Main = 0, Subdivision = 0, Area = 0, NumberingCode = 0, OriginCode = 0;
+    int64_t Main = 0;
+    int64_t Subdivision = -1;  // -1: none (missing, empty or no number)
+    int64_t Area = 0, NumberingCode = 0, OriginCode = 0;
 };
 
 struct TXmlSheet {

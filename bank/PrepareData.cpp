@@ -473,6 +473,12 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     return 0.0;
 }
 
+void PrepareBQSheetTexts(TQXReview *review)
+{
+    if (review != nullptr)
+        PrepareSummaryTexts(review->Data, ProcessedSheets(review->Data));
+}
+
 void PrepareBQSummary(TQXReview *review)
 {
     if (review != nullptr)

@@ -40,6 +40,9 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data);
 // whose inputs did not change since the last valuation keep their results (Valuation.h),
 // so a commit on the appraisal window values only what the edit can change.
 void PrepareBQSummary(TQXReview *review);
+// The texts the ownership sheets give the document (the parcels, house and unit numbers and the
+// territory of the conditions of validity), as PrepareBQReviewData leaves them.
+void PrepareBQSheetTexts(TQXReview *review);
 
 // Links the garages of the unit overview whose "Ref jednotka" is the flat's "Idx jednotka" to
 // the flat: their buildings, numbers, last floor and prices (price item priceItem, the price

@@ -147,10 +147,10 @@ void RefreshLandParcelRows(TQXReview *review, TQXList *rows)
     }
 }
 
-void SyncLandParcelsWithSheets(TQXReview *review)
+namespace {
+
+void SyncLandRows(TQXReview *review)
 {
-    if (review == nullptr)
-        return;
     const uint32_t group = GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti"));
     const bool unitShare = review->Methodology && review->Methodology->Type == 256 && group == PTG_UNITS;
     const bool inParts = group == PTG_COMMERCIAL && review->Data.GetByte("Druh casti") != 0;
@@ -224,4 +224,14 @@ void SyncLandParcelsWithSheets(TQXReview *review)
             rows->Insert(row);
         }
     }
+}
+
+}  // namespace
+
+void SyncLandParcelsWithSheets(TQXReview *review)
+{
+    if (review == nullptr)
+        return;
+    SyncLandRows(review);
+    review->NotifyChange(kSheetsChangedNotice);
 }

@@ -85,6 +85,10 @@ bool ValidateUnitInCadastre(TQXDataObject &unit, TQXString &error, bool showProg
 // The number a frame shows for a sheet: its "Název", or, for a flat or non-residential unit
 // entered on one sheet, its "LVStavba".
 TQXString GetLVNumberText(TQXReview &review, TQXDataObject &sheet);
+// The code TQXReview::NotifyChange gives the methodology when the ownership sheets changed
+// (edited, checked, imported): what it derives from them follows at once, not at the next output.
+constexpr int kSheetsChangedNotice = 1;
 // Rebuilds the land valuation's parcel rows from the used parcels of the sheets, keeping the
-// unit prices entered (a commercial property valued in parts: refreshes the rows it has).
+// unit prices entered (a commercial property valued in parts: refreshes the rows it has), and
+// tells the methodology (kSheetsChangedNotice).
 void SyncLandParcelsWithSheets(TQXReview *review);

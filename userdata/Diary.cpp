@@ -15,6 +15,7 @@
 #include "System.h"
 
 #include <cerrno>
+#include <initializer_list>
 #include <cstdlib>
 
 namespace {
@@ -220,29 +221,29 @@ void AppendStreet(std::string &line, TQXDataObject &a)
 
 }  // namespace
 
+// The person, the company, the street and the town, each only when given: a client known by
+// name alone is "Petra Nováková", not "Petra Nováková, ,".
 TQXString FormatClientLine(TQXDataObject &a)
 {
-    std::string line;
-    const auto add = [&line, &a](const char *item, const char *after) {
-        const std::string value = Text(a, item);
-        if (!value.empty())
-            line += value + after;
+    const auto joined = [](std::initializer_list<std::string> parts, const char *separator) {
+        std::string text;
+        for (const std::string &part : parts) {
+            const size_t first = part.find_first_not_of(' ');
+            if (first == std::string::npos)
+                continue;
+            if (!text.empty())
+                text += separator;
+            text += part.substr(first, part.find_last_not_of(' ') - first + 1);
+        }
+        return text;
     };
-    add("Osloveni", " ");
-    add("Titul pred", " ");
-    line += Text(a, "Jmeno") + " " + Text(a, "Prijmeni");
-    if (const std::string after = Text(a, "Titul za"); !after.empty())
-        line += " " + after;
-    line += ", ";
-    add("Spolecnost", ", ");
-    AppendStreet(line, a);
-    line += ", ";
-    add("PSC", " ");
-    line += Text(a, "Mesto");
-    const size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return TQXString("");
-    return TQXString(line.substr(first, line.find_last_not_of(' ') - first + 1).c_str());
+    std::string street;
+    AppendStreet(street, a);
+    const std::string person = joined({Text(a, "Osloveni"), Text(a, "Titul pred"), Text(a, "Jmeno"), Text(a, "Prijmeni"),
+                                       Text(a, "Titul za")},
+                                      " ");
+    const std::string town = joined({Text(a, "PSC"), Text(a, "Mesto")}, " ");
+    return TQXString(joined({person, Text(a, "Spolecnost"), street, town}, ", ").c_str());
 }
 
 TZnaleckyDenik::TZnaleckyDenik(std::string userDir, TDiaryFilter filter)

@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "KnownFolders.h"
+#include "QXFileDialogs.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
 #include "ShellRegistry.h"
@@ -50,7 +51,7 @@ TQXSeam<std::function<bool(QFont &, QWidget *)>> AskFont = [](QFont &font, QWidg
     return ok;
 };
 TQXSeam<std::function<QString(QWidget *)>> AskPictureFile = [](QWidget *parent) {
-    QFileDialog dialog(parent, ToQString("Vložit obrázek"_cz), ToQString(GetDefaultDocumentsDir()));
+    QFileDialog dialog(parent, ToQString("Vložit obrázek"_cz), FileDialogStart(ToQString(GetDefaultDocumentsDir())));
     dialog.setNameFilters({ToQString("Obrázky (*.bmp *.wmf *.jpg *.jpeg *.gif)"_cz), ToQString("Všechny soubory (*)"_cz)});
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.setFileMode(QFileDialog::ExistingFile);

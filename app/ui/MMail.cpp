@@ -2,6 +2,7 @@
 #include "MMail.h"
 
 #include "QXDataObject.h"
+#include "QXFileDialogs.h"
 #include "QXQt.h"
 #include "SmtpMailer.h"
 #include "volby.h"
@@ -100,7 +101,8 @@ TFMail::TFMail(QWidget *parent) : QWidget(parent)
         TQXDataObject *adresar = GetOptionsGroup(OG_ADRESAR);
         const QString folder = adresar ? ToQString(adresar->GetString("Adresar open")) : QString();
         for (const QString &f :
-             QFileDialog::getOpenFileNames(this, QString::fromUtf8("Otevřít soubor"), folder, QStringLiteral("*.*")))
+             QFileDialog::getOpenFileNames(this, QString::fromUtf8("Otevřít soubor"), FileDialogStart(folder),
+                                           QStringLiteral("*.*")))
             AddAttachment(FromQ(f));
     });
     connect(QXButton4, &QPushButton::clicked, this, [this] {

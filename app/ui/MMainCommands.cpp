@@ -4,6 +4,7 @@
 
 #include "Cp1250.h"
 #include "DocumentCommands.h"
+#include "QXFileDialogs.h"
 #include "MCreateFileDialog.h"
 #include "MMessage.h"
 #include "MObjekt.h"
@@ -66,6 +67,18 @@ TQXMReview *NewReviewMethodology()
     return TQXRegReviewHierarchy::GetMethodology(0);
 }
 
+// Where file dialogs open: the appraisals' folder of the options, made when it is the one the
+// program proposes and is still missing (a fresh home has none); the home folder when the
+// options name a folder that is gone.
+QString AppraisalsFolder()
+{
+    TQXDataObject *adresar = GetOptionsGroup(OG_ADRESAR);
+    const TQXString folder = adresar ? adresar->GetString("Adresar open") : GetDefaultDocumentsDir();
+    if (EnsureProposedFolder(folder, GetDefaultDocumentsDir()))
+        return ToQString(folder);
+    return QDir::homePath();
+}
+
 QWidget *FormOf(TQXAppWindow *window)
 {
     return dynamic_cast<QWidget *>(window);
@@ -81,7 +94,7 @@ TQXForm *ActiveForm(TQXAppStatus &status)
 
 bool QtFileDialog(QWidget *parent, TFileRequest &request)
 {
-    QFileDialog dialog(parent, request.Title, request.Folder);
+    QFileDialog dialog(parent, request.Title, FileDialogStart(request.Folder));
     const QStringList filters = QtFilters(request.Filter);
     dialog.setNameFilters(filters);
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
@@ -101,6 +114,7 @@ bool QtFileDialog(QWidget *parent, TFileRequest &request)
 void TFMainWindow::InstallDocumentCommands()
 {
     FileDialog = [this](TFileRequest &request) { return QtFileDialog(this, request); };
+    FileDialogFolder.Set(&AppraisalsFolder);
     SetHandler(QStringLiteral("NewBQ"), [this] { NewBQ(); });
     SetHandler(QStringLiteral("Open"), [this] { Open(); });
     SetHandler(QStringLiteral("Save"), [this] { Save(); });
@@ -410,7 +424,10 @@ void TFMainWindow::AutoSave()
 void TFMainWindow::UpdateStatusBar()
 {
     std::vector<TStatusPanel> panels;
-    if (BuildStatusPanels(QuickValues, FQuickValues->width(), panels))
+    // a window that shows pages (a preview) names the page it shows
+    const auto *active = dynamic_cast<QWidget *>(FValApplication->ActiveWindow());
+    const TQXString pageText = active ? FromQString(active->property(kPageTextProperty).toString()) : TQXString();
+    if (BuildStatusPanels(QuickValues, FQuickValues->width(), panels, pageText))
         FQuickValues->SetPanels(std::move(panels));
     FQuickValues->PageLayout = GetOptionsGroup(OG_PROGRAM) ? GetOptionsGroup(OG_PROGRAM)->GetByte("Format stranky") : 2;
     FQuickValues->ToolsActive = FActiveRichText != nullptr;

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -179,6 +180,7 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
     FPage = page;
     page->move(0, 0);
     FPageDesign = page->size();
+    page->installEventFilter(this);
     // a scrolling page lies in the scroll box's client; its area is the box's viewport
     auto *box = qobject_cast<QScrollArea *>(container->parentWidget() ? container->parentWidget()->parentWidget()
                                                                       : nullptr);
@@ -190,6 +192,11 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
         FPageArea->installEventFilter(this);
     }
     FitPage();
+    // a page opens at its top, not where the page before it was scrolled to
+    if (box) {
+        box->horizontalScrollBar()->setValue(0);
+        box->verticalScrollBar()->setValue(0);
+    }
     if (auto *frame = dynamic_cast<TQXMainFrame *>(page))
         frame->UpdateFrame(item->Param1, item->Param2);
     else if (auto *plain = dynamic_cast<TQXFrame *>(page))
@@ -204,6 +211,7 @@ void TFPosudek::FitPage()
     if (!FPage || !FPageArea)
         return;
     const QSize size = FPageDesign.expandedTo(FPageArea->size());
+    FFitted = size;
     if (QWidget *client = FPage->parentWidget(); client && client != FPageArea)
         client->resize(size);
     FPage->resize(size);
@@ -213,6 +221,14 @@ bool TFPosudek::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FPageArea && event->type() == QEvent::Resize)
         FitPage();
+    // A page that lays itself out anew (parts shown or hidden, a list grown) is as long as it
+    // made itself: the scrolled area follows, longer or shorter, once the page is done.
+    // (a resize to the fitted size, even one delivered late, is the window's own)
+    if (watched == FPage && event->type() == QEvent::Resize && FPage->size() != FFitted &&
+        FPage->height() != FPageDesign.height()) {
+        FPageDesign.setHeight(FPage->height());
+        QMetaObject::invokeMethod(this, [this] { FitPage(); }, Qt::QueuedConnection);
+    }
     return TFMdiForm::eventFilter(watched, event);
 }
 

@@ -61,6 +61,7 @@ private:
 
     QWidget *FPageArea = nullptr;
     QSize FPageDesign;
+    QSize FFitted;
 };
 
 class TFPosudekBar : public TFPosudek {

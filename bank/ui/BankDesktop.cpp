@@ -1,5 +1,7 @@
 #include "BankDesktop.h"
 
+#include "QXFileDialogs.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QProcess>
@@ -26,7 +28,7 @@ TQXSeam<std::function<QString(QWidget *, const QString &, const QString &)>> &Ba
 {
     static TQXSeam<std::function<QString(QWidget *, const QString &, const QString &)>> seam =
         [](QWidget *parent, const QString &caption, const QString &filter) {
-            return QFileDialog::getOpenFileName(parent, caption, QString(), BankQtFilter(filter));
+            return QFileDialog::getOpenFileName(parent, caption, FileDialogStart(), BankQtFilter(filter));
         };
     return seam;
 }

@@ -4,6 +4,7 @@
 #include "IdentificationImport.h"
 #include "KatastrData.h"
 #include "MBQCast.h"
+#include "MFotoEditor.h"
 #include "PropertyTypes.h"
 #include "Cp1250.h"
 #include "MLexikon.h"
@@ -17,6 +18,7 @@
 #include "QXDataSeq.h"
 #include "QXDocument.h"
 #include "QXDoubleEdit.h"
+#include "QXFileDialogs.h"
 #include "QXFiles.h"
 #include "QXGroupBox.h"
 #include "QXImage.h"
@@ -311,6 +313,7 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
             TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
             dpi = program ? program->GetWord("DPI") : 150;
         };
+        image->OnImageEdit = [](TQXImage *sender) { EditImageItem(*sender); };
     }
 
     QXDataSeq2->OnAttachData = [this](TQXDataSeq *seq) {
@@ -368,7 +371,7 @@ void TFBQTitulniStranaFrame::ShowXmlCaption()
 }
 
 TQXSeam<std::function<QString(QWidget *)>> TFBQTitulniStranaFrame::ChooseXmlFile = [](QWidget *parent) {
-    return QFileDialog::getOpenFileName(parent, ToQString("Otevřít zaslaný *.xml soubor"_cz), QString(),
+    return QFileDialog::getOpenFileName(parent, ToQString("Otevřít zaslaný *.xml soubor"_cz), FileDialogStart(),
                                         ToQString("XML soubory (*.XML *.xml *.XSL *.xsl);;Všechny soubory (*)"_cz));
 };
 

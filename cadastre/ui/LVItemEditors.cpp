@@ -24,6 +24,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -133,11 +135,43 @@ void TFLVItemEditor::Wire()
     }
 }
 
+void TFLVItemEditor::SetSheetFrame(TFBQLVFrame *frame)
+{
+    FSheetFrame = frame;
+}
+
 void TFLVItemEditor::showEvent(QShowEvent *event)
 {
     if (Item())
         Enable();
     TQXForm::showEvent(event);
+}
+
+const char *const TFLVItemEditor::ManualFieldReason =
+    "Údaje vyplní ověření v katastru nemovitostí. Ručně je lze zadat po zaškrtnutí „Zadat údaje manuálně“."_cz;
+
+void TFLVItemEditor::ExplainManualFields(const std::vector<TQXStringEdit *> &fields)
+{
+    FManualFields = fields;
+    // a disabled field gets no click: its parent does
+    for (TQXStringEdit *field : fields)
+        if (QWidget *parent = field->parentWidget())
+            parent->installEventFilter(this);
+}
+
+bool TFLVItemEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && !FManualFields.empty()) {
+        auto *parent = qobject_cast<QWidget *>(watched);
+        const auto *press = static_cast<QMouseEvent *>(event);
+        QWidget *hit = parent ? parent->childAt(press->position().toPoint()) : nullptr;
+        for (TQXStringEdit *field : FManualFields)
+            if (hit && (hit == field || field->isAncestorOf(hit)) && !field->isEnabled()) {
+                QToolTip::showText(press->globalPosition().toPoint(), ToQString(ManualFieldReason), field);
+                return true;
+            }
+    }
+    return TQXForm::eventFilter(watched, event);
 }
 
 void TFLVItemEditor::ReloadValidated() { Buttons.Validated->ReloadValue(); }
@@ -913,6 +947,7 @@ TFLVVlastnik::TFLVVlastnik(QWidget *parent) : TFLVItemEditor(parent, "", "LV - V
         w->setParent(ButtonsPanel), w->move(w->x(), 6);
     Wire();
     Stack();
+    ExplainManualFields(CadastreEdits);
 }
 
 void TFLVVlastnik::Stack()

@@ -31,7 +31,7 @@ public:
     // kind: the browsing page's kind ("" for none).
     TFLVItemEditor(QWidget *parent, const char *kind, const char *caption, int width, int height);
 
-    void SetSheetFrame(TFBQLVFrame *frame) { FSheetFrame = frame; }
+    void SetSheetFrame(TFBQLVFrame *frame);
     // After an identifying field changed: the item's own clearing, then the sheet.
     void UnValidate();
     // "Ověřit".
@@ -42,9 +42,15 @@ public:
     TQXStringEdit *AuxiliaryEdit = nullptr;
     QLabel *AuxiliaryLabel = nullptr;
 
+    // What a click on a field that only manual entry opens says.
+    static const char *const ManualFieldReason;
+
 protected:
     // The controls have loaded by now: their enabling follows the item.
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Fields that validation fills: while disabled, a click on one tells how to type into it.
+    void ExplainManualFields(const std::vector<TQXStringEdit *> &fields);
     TQXDataObject *Item() const { return Data; }
     // Adds the registered check box and the auxiliary identification.
     void AddRegistered(const char *caption, int y);
@@ -76,6 +82,7 @@ private:
 
     const char *FKind;
     QPointer<TFBQLVFrame> FSheetFrame;
+    std::vector<TQXStringEdit *> FManualFields;
 };
 
 class TFLVStavba : public TFLVItemEditor {

@@ -18,6 +18,7 @@
 #include "QXComDef.h"
 #include "QXDataSeq.h"
 #include "QXDataObject.h"
+#include "QXImage.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
@@ -38,6 +39,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QPushButton>
 #include <QLabel>
@@ -212,6 +215,46 @@ TEST_F(DocumentFlowTest, NewSaveCloseReopenThroughTheMainWindow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Status().GetDocumentCount(), 0);
+}
+
+// On a fresh machine the appraisals' folder does not exist yet: the file dialogs open in it
+// (made now), not in the working folder; a picture panel's dialog too.
+TEST_F(DocumentFlowTest, FileDialogsOpenInTheAppraisalsFolder)
+{
+    const std::string appraisals = QXToUtf8(GetDefaultDocumentsDir());
+    ASSERT_FALSE(fs::exists(appraisals));
+    GetOptionsGroup(OG_ADRESAR)->SetString("Adresar open", GetDefaultDocumentsDir());
+    Window->FileDialog = [this](TFileRequest &request) { return QtFileDialog(Window.get(), request); };
+    std::vector<std::string> opened;
+    const auto answer = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            opened.push_back(fs::path(dialog->directory().absolutePath().toStdString()).lexically_normal().string());
+            dialog->reject();
+        });
+    };
+    const std::string expected = fs::path(appraisals).lexically_normal().parent_path().string();
+    answer();
+    Window->Open();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], expected);
+    EXPECT_TRUE(fs::is_directory(appraisals));
+
+    TQXForm form;
+    TQXImage panel(&form, "Foto");
+    answer();
+    panel.ImageAddClick();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], expected);
+
+    // a folder of the options that is gone: the dialog opens in the home folder, not here
+    GetOptionsGroup(OG_ADRESAR)->SetString("Adresar open", (Docs() + "gone/").c_str());
+    answer();
+    Window->Open();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2], fs::path(QDir::homePath().toStdString()).lexically_normal().string());
 }
 
 TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)

@@ -10,6 +10,7 @@
 #include "QXMessageSink.h"
 #include "QXStringEdit.h"
 #include "QXRichText.h"
+#include "QuickValuesBar.h"
 #include "ReportCommands.h"
 #include "FileLock.h"
 #include "HookGuard.h"
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QAction>
 #include <QTest>
@@ -73,6 +76,23 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     main.show();
     QApplication::processEvents();
     Shot(main, "preview.png");
+    // the status bar names the page in view of all the report's pages, as the view scrolls
+    const auto panels = [&main] {
+        std::string out;
+        for (const TStatusPanel &p : main.QuickValuesBar()->Panels())
+            out += QXToUtf8(p.Text) + "|";
+        return out;
+    };
+    QScrollArea *pages = nullptr;
+    for (QScrollArea *area : preview->findChildren<QScrollArea *>())
+        if (area->isVisible())
+            pages = area;
+    ASSERT_TRUE(pages);
+    ASSERT_GT(pages->verticalScrollBar()->maximum(), 0);
+    pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
+    EXPECT_NE(panels().find("Stránka 3/3|"), std::string::npos) << panels();
+    pages->verticalScrollBar()->setValue(0);
+    EXPECT_NE(panels().find("Stránka 1/3|"), std::string::npos) << panels();
 
     // closing the preview ends its document; the appraisal stays
     preview->close();

@@ -158,7 +158,8 @@ TEST_F(BankIdentificationImportTest, OneSheetWithItsBuildingsUnitsAndParcels)
     } parcelCases[] = {
         {6, "120", "3", 0, "Stavební parcela"_cz, 2, "Přídělový plán"_cz, 450},
         {7, "121", "", 0xFFFFFFFF, "", 0, "Evidence nemovitostí"_cz, 0},
-        {8, "122", "0", 0xFFFFFFFF, "", 0xFFFFFFFF, "", 0},
+        // no subdivision in the file: none, not "0" (the parcel reads "122", not "122/0")
+        {8, "122", "", 0xFFFFFFFF, "", 0xFFFFFFFF, "", 0},
     };
     for (uint16_t i = 0; i < 3; ++i) {
         const ParcelCase &c = parcelCases[i];

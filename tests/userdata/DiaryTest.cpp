@@ -184,12 +184,15 @@ TEST(DiaryTest, DisplayTextsOfAnEntry)
         std::vector<std::pair<const char *, const char *>> Fields;
         const char *Line;
     } clients[] = {
-        {{}, ", ,"},
-        {{{"Prijmeni", "Novak"}, {"Mesto", "Brno"}}, "Novak, , Brno"},
+        // only what is given, without empty places between commas
+        {{}, ""},
+        {{{"Jmeno", "Petra"}, {"Prijmeni", "Novakova"}}, "Petra Novakova"},
+        {{{"Prijmeni", "Novak"}, {"Mesto", "Brno"}}, "Novak, Brno"},
+        {{{"Spolecnost", "Firma"}, {"PSC", "60200"}}, "Firma, 60200"},
         {{{"Osloveni", "Pan"}, {"Titul pred", "Ing."}, {"Jmeno", "Jan"}, {"Prijmeni", "Novak"}, {"Titul za", "CSc."},
           {"Spolecnost", "Firma"}, {"Ulice", "Dlouha"}, {"CP", "12"}, {"CO", "3a"}, {"PSC", "60200"}, {"Mesto", "Brno"}},
          "Pan Ing. Jan Novak CSc., Firma, Dlouha 12/3a, 60200 Brno"},
-        {{{"Prijmeni", "Novak"}, {"CO", "3a"}}, "Novak, ,"},  // no number without "CP"; trimmed
+        {{{"Prijmeni", "Novak"}, {"CO", "3a"}}, "Novak"},  // no number without "CP"
     };
     TempDir user;
     TZnaleckyDenik d(user.Path().string());

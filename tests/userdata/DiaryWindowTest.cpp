@@ -194,7 +194,7 @@ TEST(DiaryWindowTest, AddedRecordsShowTheirTextsAtOnce)
     QStringList row;
     for (int c = 0; c < 6; ++c)
         row << w.DiaryList->topLevelItem(0)->text(c);
-    EXPECT_EQ(row.join(QLatin1Char('|')).toStdString(), "Tržní ocenění deníku|12/2007|Novák, , Brno|Dlouhá 12, Jihlava|V Z|");
+    EXPECT_EQ(row.join(QLatin1Char('|')).toStdString(), "Tržní ocenění deníku|12/2007|Novák, Brno|Dlouhá 12, Jihlava|V Z|");
     TQXDataObject *entry = TFZnaleckyDenik::Shared()->GetEntry(0);
     EXPECT_DOUBLE_EQ(entry->GetDouble("Účtovaná odměna"_cz), 1500.5);
 

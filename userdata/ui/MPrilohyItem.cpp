@@ -2,6 +2,7 @@
 
 #include "AttachmentSheets.h"
 #include "Cp1250.h"
+#include "QXFileDialogs.h"
 #include "MFotoLayoutFrames.h"
 #include "PhotoLayouts.h"
 #include "QXButton.h"
@@ -26,7 +27,7 @@
 
 TQXSeam<TAttachmentDocumentFrames> TFPrilohyItem::DocumentFrames;
 TQXSeam<std::function<QStringList(QWidget *)>> TFPrilohyItem::AskWizardPictures = [](QWidget *parent) {
-    return QFileDialog::getOpenFileNames(parent, ToQString("Rychlé vkládání obrázků"_cz), QString(),
+    return QFileDialog::getOpenFileNames(parent, ToQString("Rychlé vkládání obrázků"_cz), FileDialogStart(),
                                          QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif"));
 };
 TQXSeam<std::function<void(TFPrilohyItem &)>> RunPrilohyItem = [](TFPrilohyItem &dialog) { dialog.exec(); };

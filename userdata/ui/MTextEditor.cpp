@@ -13,6 +13,7 @@
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "QuickValuesBar.h"
+#include "StatusPanels.h"
 #include "ReportOutput.h"
 #include "ValmeroMain.h"
 #include "WPPageRenderer.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -64,6 +66,7 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
     FPagesView->setBackgroundRole(QPalette::Dark);
     FPagesView->setAlignment(Qt::AlignHCenter);
     FPagesView->hide();
+    connect(FPagesView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowPagePosition(); });
     resize(900, 1000);
     FTextEditorFrame1->ApplyPageSettings();
     // what the user types makes the document unsaved; loading a text does not
@@ -101,7 +104,32 @@ void TFTextEditor::ShowStatusPanels()
     if (!FMainWindow || FMainWindow->ActiveRichText() == Editor())
         return;
     TQuickValuesBar *bar = FMainWindow->QuickValuesBar();
-    bar->SetPanels(TextWindowStatusPanels(bar->width()));
+    bar->SetPanels(TextWindowStatusPanels(bar->width(), FromQString(property(kPageTextProperty).toString())));
+}
+
+// The page under the middle of the view, of all pages; the bar follows while this window is
+// the active one.
+void TFTextEditor::ShowPagePosition()
+{
+    int page = 0;
+    if (FReadOnly && FPages > 0 && FPagesView->widget()) {
+        if (QLayout *column = FPagesView->widget()->layout())
+            column->activate();
+        const int middle = FPagesView->verticalScrollBar()->value() + FPagesView->viewport()->height() / 2;
+        page = 1;
+        const QList<QLabel *> shown = FPagesView->widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown[i]->y() <= middle)
+                page = i + 1;
+    }
+    setProperty(kPageTextProperty, page > 0 ? ToQString(PageStatusText(page, FPages)) : QString());
+    if (!FMainWindow || FMainWindow->ValApplication().ActiveWindow() != this)
+        return;
+    TQuickValuesBar *bar = FMainWindow->QuickValuesBar();
+    if (!bar->Panels().empty() && bar->Panels().front().Kind == TStatusPanelKind::OwnerDrawn)
+        ShowStatusPanels();
+    else
+        FMainWindow->UpdateStatusBar();
 }
 
 void TFTextEditor::RemoveStatusPanels()
@@ -193,6 +221,7 @@ void TFTextEditor::ShowPages()
         column->addWidget(label);
     }
     FPagesView->setWidget(pages);
+    ShowPagePosition();
 }
 
 void RegisterTextEditorWindow()

@@ -38,6 +38,7 @@ private:
     void ShowPages();
     void ShowStatusPanels();
     void RemoveStatusPanels();
+    void ShowPagePosition();
 
     TWPDocument FText;
     bool FReadOnly = false;

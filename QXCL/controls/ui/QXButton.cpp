@@ -163,16 +163,15 @@ void TQXButton::paintEvent(QPaintEvent *)
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
     int shift = 0;
-    if (Images && FImageIndex != 0xFFFF) {
-        const QIcon icon = Images(FImageIndex);
-        if (!icon.isNull()) {
-            const QSize size = iconSize();
-            const TQXButtonIconPlace place = ButtonIconPlace(width(), height(), fontMetrics().horizontalAdvance(text()),
-                                                             size.width(), size.height());
-            icon.paint(&painter, QRect(place.X, place.Y, size.width(), size.height()), Qt::AlignCenter,
-                       isEnabled() ? QIcon::Normal : QIcon::Disabled);
-            shift = place.CaptionShift;
-        }
+    // a button of a picture list shows the chosen picture, any other the icon it was given
+    const QIcon icon = Images ? (FImageIndex != 0xFFFF ? Images(FImageIndex) : QIcon()) : this->icon();
+    if (!icon.isNull()) {
+        const QSize size = iconSize();
+        const TQXButtonIconPlace place =
+            ButtonIconPlace(width(), height(), fontMetrics().horizontalAdvance(text()), size.width(), size.height());
+        icon.paint(&painter, QRect(place.X, place.Y, size.width(), size.height()), Qt::AlignCenter,
+                   isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        shift = place.CaptionShift;
     }
     painter.setPen(ToQColor(ButtonCaptionColor(state)));
     painter.drawText(rect().translated(shift, 0), Qt::AlignCenter, text());

@@ -6,6 +6,8 @@
 #include "Cp1250.h"
 #include "QXDataObject.h"
 
+#include <QPainter>
+
 #include <memory>
 
 namespace
@@ -151,6 +153,17 @@ void TQXCheckBox::SetActive()
     p.setColor(QPalette::WindowText, ToQColor(Globals->CheckActiveFontColor));
     setPalette(p);
     setAutoFillBackground(true);
+}
+
+// The focused box is painted in the active colour itself: a page whose containers have a style
+// of their own would otherwise leave the white label on the light page colour.
+void TQXCheckBox::paintEvent(QPaintEvent *event)
+{
+    if (MStatus() == stActive && isEnabled()) {
+        QPainter painter(this);
+        painter.fillRect(rect(), ToQColor(Globals->CheckActiveColor));
+    }
+    QCheckBox::paintEvent(event);
 }
 
 void TQXCheckBox::SetInactive()

@@ -40,6 +40,7 @@ class TQXCheckBox : public TQXControl<QCheckBox>
 
   protected:
     void nextCheckState() override;
+    void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
 #include <QWheelEvent>
 
@@ -53,6 +54,29 @@ QIcon TickIcon(QWidget *view, bool ticked)
     return QIcon(pixmap);
 }
 
+// The new-line row's text runs on over the row's empty cells to the list's right edge instead
+// of being cut at its narrow column ("Vložte další prot…").
+class TNewLineDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.siblingAtColumn(0).data(ElementRole).value<quintptr>() != NewLineMark || index.column() == 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        if (index.column() > 1)
+            return;
+        QStyleOptionViewItem wide = option;
+        initStyleOption(&wide, index);
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+            wide.rect.setRight(std::max(wide.rect.right(), view->viewport()->width() - 1));
+        const QWidget *widget = option.widget;
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &wide, painter, widget);
+    }
+};
+
 } // namespace
 
 TQXDataSeq::TQXDataSeq(QWidget *parent) : TQXControl<QTreeWidget>(parent)
@@ -66,6 +90,7 @@ TQXDataSeq::TQXDataSeq(QWidget *parent) : TQXControl<QTreeWidget>(parent)
     setUniformRowHeights(true);
     setItemsExpandable(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new TNewLineDelegate(this));
     setSortingEnabled(false);
     setAcceptDrops(true);
     header()->setSectionsClickable(true);

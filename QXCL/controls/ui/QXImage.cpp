@@ -3,6 +3,7 @@
 #include "QXButton.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
+#include "QXFileDialogs.h"
 #include "QXFiles.h"
 #include "QXFormat.h"
 #include "QXMessageSink.h"
@@ -31,6 +32,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -240,19 +242,18 @@ TQXImage::TQXImage(QWidget *parent, const char *reference) : TQXPanel(parent)
     BorderWidth = 1;
     setMinimumHeight(2 * (BevelWidth + BorderWidth + 3) + 115);
     struct TCommand {
-        int Top;
         QStyle::StandardPixmap Icon;
         const char *Hint;
         void (TQXImage::*Click)();
     };
     const TCommand commands[] = {
-        {5, QStyle::SP_DialogOpenButton, "Otevřít ze souboru"_cz, &TQXImage::ImageAddClick},
-        {28, QStyle::SP_DialogSaveButton, "Uložit do souboru"_cz, &TQXImage::ImageSaveClick},
-        {51, QStyle::SP_FileDialogDetailedView, "Upravit"_cz, &TQXImage::ImageEditClick},
-        {74, QStyle::SP_ComputerIcon, "Naskenovat"_cz, &TQXImage::ImageScanClick},
-        {97, QStyle::SP_FileDialogContentsView, "Vložit ze schránky"_cz, &TQXImage::ImagePasteClick},
-        {120, QStyle::SP_TitleBarNormalButton, "Orámovat"_cz, &TQXImage::ImageBorderClick},
-        {143, QStyle::SP_TrashIcon, "Odstranit"_cz, &TQXImage::ImageDelClick},
+        {QStyle::SP_DialogOpenButton, "Otevřít ze souboru"_cz, &TQXImage::ImageAddClick},
+        {QStyle::SP_DialogSaveButton, "Uložit do souboru"_cz, &TQXImage::ImageSaveClick},
+        {QStyle::SP_FileDialogDetailedView, "Upravit"_cz, &TQXImage::ImageEditClick},
+        {QStyle::SP_ComputerIcon, "Naskenovat"_cz, &TQXImage::ImageScanClick},
+        {QStyle::SP_FileDialogContentsView, "Vložit ze schránky"_cz, &TQXImage::ImagePasteClick},
+        {QStyle::SP_TitleBarNormalButton, "Orámovat"_cz, &TQXImage::ImageBorderClick},
+        {QStyle::SP_TrashIcon, "Odstranit"_cz, &TQXImage::ImageDelClick},
     };
     FMenu = new TQXPopupMenu(this);
     auto showMenu = [this](QWidget *from) {
@@ -262,7 +263,6 @@ TQXImage::TQXImage(QWidget *parent, const char *reference) : TQXPanel(parent)
     };
     for (const TCommand &command : commands) {
         auto *button = new TQXButton(this);
-        button->setGeometry(5, command.Top, 20, 20);
         button->setIcon(style()->standardIcon(command.Icon));
         button->setToolTip(ToQString(command.Hint));
         button->NavFlags = 0;
@@ -273,7 +273,9 @@ TQXImage::TQXImage(QWidget *parent, const char *reference) : TQXPanel(parent)
         // The paste and frame buttons keep no menu of their own.
         if (click != &TQXImage::ImagePasteClick && click != &TQXImage::ImageBorderClick)
             showMenu(button);
+        FButtons.push_back(button);
     }
+    PlaceButtons();
     FView = new QLabel(this);
     FView->setScaledContents(true);
     FView->move(30, 5);
@@ -329,7 +331,25 @@ void TQXImage::Fit()
 void TQXImage::resizeEvent(QResizeEvent *event)
 {
     TQXPanel::resizeEvent(event);
+    PlaceButtons();
     Fit();
+}
+
+// The column of buttons keeps inside the panel: a panel too low for the full spacing draws
+// them closer and, at its least height, smaller, so the last one is never cut off.
+void TQXImage::PlaceButtons()
+{
+    const int count = int(FButtons.size());
+    if (count == 0)
+        return;
+    constexpr int kTop = 5, kSize = 20, kStep = 23;
+    const int room = height() - kTop - (BevelWidth + BorderWidth + 1);
+    const int step = std::clamp((room - kSize) / (count - 1), 1, kStep);
+    const int size = std::min(kSize, std::max(1, step - 1));
+    for (int i = 0; i < count; ++i) {
+        FButtons[std::size_t(i)]->setGeometry(5, kTop + i * step, size, size);
+        FButtons[std::size_t(i)]->setIconSize(QSize(size - 4, size - 4));
+    }
 }
 
 int32_t TQXImage::Resolution()
@@ -422,7 +442,7 @@ void TQXImage::ImageAddClick()
         return;
     }
     const QString path = AskFileName ? AskFileName(this, false)
-                                     : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                     : QFileDialog::getOpenFileName(this, QString(), FileDialogStart(),
                                                                     QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif"));
     if (!path.isEmpty())
         LoadFromFile(path);
@@ -436,7 +456,7 @@ void TQXImage::ImageSaveClick()
         OnImageSave(this);
         return;
     }
-    const QString path = AskFileName ? AskFileName(this, true) : QFileDialog::getSaveFileName(this);
+    const QString path = AskFileName ? AskFileName(this, true) : QFileDialog::getSaveFileName(this, QString(), FileDialogStart());
     if (!path.isEmpty())
         FPicture.save(path);
 }

@@ -66,6 +66,7 @@ class TQXImage : public TQXPanel
 
   private:
     void Fit();
+    void PlaceButtons();
     void Store(const TQXString &name);
     void Shrink();
     int32_t Resolution();
@@ -75,6 +76,7 @@ class TQXImage : public TQXPanel
     QImage FPicture;
     QLabel *FView = nullptr;
     TQXPopupMenu *FMenu = nullptr;
+    std::vector<TQXButton *> FButtons;
 };
 
 // A loaded picture kept as JPEG (an OnConvert of a panel): 1-bit and palette pictures raised

@@ -372,6 +372,13 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
     case sekButton: {
         auto *button = new TQXButton(this, ToQString(col.StaticText));
         button->resize(button->width(), FModel.ScaledHeight(22));
+        // a byte column chooses the cell's picture: the line being edited shows it as well
+        if (col.ItemType() == QX_BYTE) {
+            button->DataButton = true;
+            button->Images = [this](uint16_t index) {
+                return Images && index < Images->size() ? QIcon((*Images)[index]) : QIcon();
+            };
+        }
         button->OnClick = [this, column](TQXButton *) {
             const TGridColumn *c = FModel.Columns.GetItem(column);
             if (c && FModel.Events.OnButtonClick)

@@ -210,8 +210,14 @@ void TQXWinControl::SetInactive()
 void TQXWinControl::ApplyBackground(TColor color)
 {
     QPalette palette = FSelf->palette();
-    palette.setColor(QPalette::Base, ToQColor(color));
-    palette.setColor(QPalette::Window, ToQColor(color));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, ToQColor(color));
+        palette.setColor(group, QPalette::Window, ToQColor(color));
+    }
+    // a control disabled later (a field that only manual entry opens) looks disabled at once,
+    // not like a white field that silently refuses the keys
+    palette.setColor(QPalette::Disabled, QPalette::Base, ToQColor(Globals->DisabledColor));
+    palette.setColor(QPalette::Disabled, QPalette::Window, ToQColor(Globals->DisabledColor));
     FSelf->setPalette(palette);
 }
 

@@ -331,8 +331,9 @@ void TFMistnostiForm::ShowAreaSums()
     if (!Data)
         return;
     const TRoomSums s = WriteFloorRoomSums(*Data);
-    QXStatusBar1->SetPanelText(0, ToQString(TQXString("Součet ploch: "_cz) + FormatFloat(s.Area, 0)));
-    QXStatusBar1->SetPanelText(1, ToQString(TQXString("Součet upravených ploch: "_cz) + FormatFloat(s.Counted, 0)));
+    // to the hundredth, as the areas are typed: 56,96 m2 is not "57"
+    QXStatusBar1->SetPanelText(0, ToQString(TQXString("Součet ploch: "_cz) + FormatFloat(s.Area, 2)));
+    QXStatusBar1->SetPanelText(1, ToQString(TQXString("Součet upravených ploch: "_cz) + FormatFloat(s.Counted, 2)));
 }
 
 bool TFMistnostiForm::CloseQuery()

@@ -36,6 +36,11 @@
 #include "Vyhlaska.h"
 #include "volby.h"
 
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+
 TQXMethod *TFVecnaTrh::PendingMethod = nullptr;
 TQXMethod *TFVecnaFTrh::PendingMethod = nullptr;
 TQXMethod *TFVynosTrh::PendingMethod = nullptr;
@@ -270,6 +275,7 @@ void TFVecnaTrh::FHeaderFrame1QXSelection2ChangeData(int64_t value, bool)
         FMethod->SetVariant(variant);
     delete FMethodFrame;
     FMethodFrame = nullptr;
+    FFlatBox = nullptr;
     TQXForm *form = OwnerForm(this);
     if (!form || !FMethod->Variant)
         return;
@@ -287,6 +293,55 @@ void TFVecnaTrh::FHeaderFrame1QXSelection2ChangeData(int64_t value, bool)
     frame->setGeometry(0, top, width(), std::max(100, height() - top));
     frame->show();
     FMethodFrame = frame;
+    AdoptMethodFrame(frame);
+}
+
+// A method frame whose one tab scrolls scrolls with the page instead: the page grows to the
+// tab's content, so there is one scroll bar and nothing is cut off at the frame's own height.
+// (A frame of several tabs keeps its box: the other tabs are no longer than the window.)
+void TFVecnaTrh::AdoptMethodFrame(QWidget *frame)
+{
+    FFollowedHeight = -1;
+    const QList<QScrollArea *> boxes = frame->findChildren<QScrollArea *>(QStringLiteral("ScrollBox1"));
+    const QList<QTabWidget *> tabs = frame->findChildren<QTabWidget *>();
+    const bool oneTab = tabs.size() == 1 && tabs.front()->count() == 1;
+    FFlatBox = oneTab && boxes.size() == 1 && boxes.front()->widget() ? boxes.front() : nullptr;
+    if (!FFlatBox)
+        return;
+    FFlatBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFlatBox->widget()->installEventFilter(this);
+    FFlatBox->viewport()->installEventFilter(this);
+    FollowMethodFrame();
+}
+
+void TFVecnaTrh::FollowMethodFrame()
+{
+    if (!FMethodFrame || !FFlatBox || !FFlatBox->widget())
+        return;
+    const int top = FHeaderFrame1->y() + FHeaderFrame1->height();
+    // the frame's tab bar, borders and a horizontal scroll bar around the content
+    const int around = FMethodFrame->height() - FFlatBox->viewport()->height();
+    const int needed = top + around + FFlatBox->widget()->height();
+    if (needed == FFollowedHeight)
+        return;
+    FFollowedHeight = needed;
+    // the width stays: the window fits it to its area
+    resize(width(), needed);
+}
+
+bool TFVecnaTrh::eventFilter(QObject *watched, QEvent *event)
+{
+    if (FFlatBox && event->type() == QEvent::Resize &&
+        (watched == FFlatBox->widget() || watched == FFlatBox->viewport()))
+        FollowMethodFrame();
+    // the tab no longer scrolls: the wheel over it scrolls the page
+    if (FFlatBox && event->type() == QEvent::Wheel && watched == FFlatBox->viewport())
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (auto *page = qobject_cast<QAbstractScrollArea *>(w)) {
+                QCoreApplication::sendEvent(page->verticalScrollBar(), event);
+                return true;
+            }
+    return TQXFrame::eventFilter(watched, event);
 }
 
 void TFVecnaTrh::FHeaderFrame1QXCheckBox1ChangeData(bool)

@@ -7,6 +7,7 @@
 #include "RPFrame.h"
 #include "SelItems.h"
 
+class QScrollArea;
 class TFHeaderFrame;
 class TQXButton;
 class TQXComponent;
@@ -52,12 +53,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Moves the pending method of the page's class into FMethod while FMethod is empty.
     virtual void TakePending();
 
     TQXMethod *FMethod = nullptr;
     QWidget *FMethodFrame = nullptr;
     TSelItems FParts, FMethods, FVariants;
+
+private:
+    void AdoptMethodFrame(QWidget *frame);
+    void FollowMethodFrame();
+
+    QScrollArea *FFlatBox = nullptr;
+    int FFollowedHeight = -1;
 };
 
 class TFVecnaFTrh : public TFVecnaTrh {

@@ -15,6 +15,7 @@
 #include "QXRichText.h"
 #include "QXSheet.h"
 #include "RPForm.h"
+#include "PorovTrh.h"
 #include "RuleRows.h"
 #include "SheetColumns.h"
 #include "UnitComparison.h"

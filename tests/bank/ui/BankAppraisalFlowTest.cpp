@@ -34,6 +34,7 @@
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "ProgramFolders.h"
+#include "QXCheckBox.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"

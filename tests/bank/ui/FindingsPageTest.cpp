@@ -8,13 +8,17 @@
 #include "MBQNalez.h"
 #include "MBQStavNemovitostiFrame.h"
 #include "QXCheckBox.h"
+#include "QXComDef.h"
+#include "QXQt.h"
 #include "QXDataObject.h"
 #include "QXRichText.h"
 #include "QXRichTextStore.h"
 #include "QXStringEdit.h"
 #include "ShellRegistry.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QScrollArea>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -41,6 +45,42 @@ protected:
     static bool Visible(TFBQNalez *page, P part) { return page->Part(part)->isVisibleTo(page); }
     static int Top(TFBQNalez *page, P part) { return page->Part(part)->mapTo(page, QPoint(0, 0)).y(); }
 };
+
+// The page ends where its last panel does: no screens of blank space below it; and a focused
+// check box shows its white label on the active colour, not on the page's light grey.
+TEST_F(BankFindingsPageTest, EndsAtItsLastPanelAndShowsTheFocusedCheckBox)
+{
+    for (const auto &[type, state] : {std::pair<uint16_t, uint32_t>{0, 0}, {3, 0}, {55, 2}}) {
+        SCOPED_TRACE(type);
+        TFBQNalez *page = OpenFindings(type, state);
+        ASSERT_TRUE(page);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        int bottom = 0;
+        for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!child->isHidden())
+                bottom = std::max(bottom, child->geometry().bottom());
+        auto *box = Window->findChild<QScrollArea *>(QStringLiteral("QXScrollBox1"));
+        ASSERT_TRUE(box);
+        const int scrolled = box->widget()->height();
+        EXPECT_LE(scrolled, std::max(bottom + 40, box->viewport()->height())) << bottom;
+        delete Window;
+        Window = nullptr;
+    }
+
+    TFBQNalez *page = OpenFindings(0, 0);
+    ASSERT_TRUE(page);
+    TQXCheckBox *check = nullptr;
+    for (TQXCheckBox *c : page->findChildren<TQXCheckBox *>())
+        if (c->isVisibleTo(page) && c->isEnabled() && !c->text().isEmpty() && !check)
+            check = c;
+    ASSERT_TRUE(check);
+    check->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(check->hasFocus());
+    const QImage face = check->grab().toImage();
+    EXPECT_EQ(face.pixelColor(face.width() - 2, face.height() / 2), ToQColor(Globals->CheckActiveColor));
+}
 
 TEST_F(BankFindingsPageTest, FlatShowsBuildingFloorsAndUnitInThatOrder)
 {

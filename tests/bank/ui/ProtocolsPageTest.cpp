@@ -10,11 +10,14 @@
 #include "QXList.h"
 #include "RPForm.h"
 
+#include <QHeaderView>
+#include <QImage>
 #include <QPointer>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,6 +67,30 @@ TEST_F(BankProtocolsPageTest, NewProtocolAndItsLine)
     EXPECT_EQ(line->text(2), QString::fromUtf8("123 456 789,50 Kč"));
     EXPECT_EQ(line->text(3), QString::fromUtf8("hrubá stavba"));
     banktest::Shot(page, "protocols");
+}
+
+// "Vložte další protokol ..." is longer than its date column: it is drawn on over the empty
+// cells of its line rather than cut short.
+TEST_F(BankProtocolsPageTest, NewProtocolLineIsNotCutAtItsColumn)
+{
+    TFBQProtokoly *page = OpenProtocols();
+    ASSERT_TRUE(page);
+    TQXDataSeq *seq = page->QXDataSeq1;
+    QTreeWidgetItem *last = seq->topLevelItem(seq->topLevelItemCount() - 1);
+    ASSERT_TRUE(last);
+    const QRect cell = seq->visualItemRect(last).intersected(
+        QRect(seq->header()->sectionViewportPosition(1), 0, seq->header()->sectionSize(1), seq->viewport()->height()));
+    const int text = seq->fontMetrics().horizontalAdvance(last->text(1));
+    ASSERT_GT(text + 8, cell.width());  // the case: the text is wider than its column
+    const QImage shown = seq->viewport()->grab().toImage();
+    // the text's blue beyond the column's right edge
+    int beyond = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.right() + 1; x < std::min(shown.width(), cell.left() + text); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            beyond += c.blue() > 150 && c.red() < 120 && c.green() < 120;
+        }
+    EXPECT_GT(beyond, 10);
 }
 
 TEST_F(BankProtocolsPageTest, OpeningRefreshesThePriceAndRegistersOneWindow)

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -199,6 +200,22 @@ TEST_F(BankRiskPageTest, TakeOverOnceAcrossVisits)
     EXPECT_TRUE(page->PrevzitRizika->isEnabled());
     page->PrevzitRizika->click();
     EXPECT_EQ(Text("Popis rizik místo"_cz), "Obec u reky.||");
+}
+
+// The risk page opens at its top, wherever the page before it was scrolled to.
+TEST_F(BankRiskPageTest, OpensAtItsTopAfterAScrolledPage)
+{
+    ASSERT_TRUE(OpenWindow(0, 0));
+    Window->resize(1100, 500);
+    ASSERT_TRUE(ShowPage("Místopis"));
+    auto *box = Window->findChild<QScrollArea *>(QStringLiteral("QXScrollBox1"));
+    ASSERT_TRUE(box);
+    QScrollBar *bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(ShowPage("Rizika"));
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0);  // the risk page scrolls too
 }
 
 TEST_F(BankRiskPageTest, ConditionsWindowHandsTheSelectionToThePriceJustification)

@@ -7,6 +7,11 @@
 #include "KatastrData.h"
 #include "Lexikon.h"
 #include "MBQCast.h"
+#include "MFotoEditor.h"
+#include "QXFile.h"
+#include "QXImage.h"
+#include "MBQRizika.h"
+#include "SpzWorkData.h"
 #include "TestSupport.h"
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
@@ -26,6 +31,7 @@
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
@@ -38,6 +44,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +258,159 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
     EXPECT_FALSE(Review->Data.GetBool("IsXMLLoaded"));
     EXPECT_EQ(sheets->GetSize(), 2);
     EXPECT_EQ(page->ReadFromXMLButton->text(), QString::fromUtf8("Načíst Identifikaci nemovitosti z XML souboru"));
+}
+
+// The identification read from the title page reaches the conditions of validity at once, not
+// first at the output: a parcel without subdivision is "st. 845" there, on the land page and in
+// the bank's summary file.
+TEST_F(BankTitlePageUiTest, ImportedParcelsReachTheConditionsBeforeAnyOutput)
+{
+    testsupport::TempDir dir;
+    static std::string chosen;
+    chosen = (dir.Path() / "lv.xml").string();
+    std::ofstream(chosen) << "<IdentifikaceNemovitosti><ListyVlastnictvi><ListVlastnictvi>"
+                             "<CisloLV>1234</CisloLV><KodKU>600016</KodKU>"
+                             "<Stavby><Stavba><IdKN>B1</IdKN><CP>712</CP><TypStavbyCode>1</TypStavbyCode></Stavba></Stavby>"
+                             "<Pozemky><Pozemek><IdKN>P1</IdKN><PCKmen>845</PCKmen><PCPoddeleni></PCPoddeleni>"
+                             "<CislovaniCode>1</CislovaniCode></Pozemek>"
+                             "<Pozemek><IdKN>P2</IdKN><PCKmen>846</PCKmen><PCPoddeleni>2</PCPoddeleni>"
+                             "<CislovaniCode>2</CislovaniCode></Pozemek>"
+                             "<Pozemek><IdKN>P3</IdKN><PCKmen>847</PCKmen><CislovaniCode>2</CislovaniCode></Pozemek>"
+                             "</Pozemky></ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>";
+    TFBQTitulniStranaFrame::ChooseXmlFile.Set([](QWidget *) { return QString::fromStdString(chosen); });
+    TQXReview::LexiconFactory.Set([] {
+        auto lexicon = std::make_unique<rulestest::FakeLexikon>();
+        lexicon->Obyvatel = 812;
+        return std::unique_ptr<ILexikon>(std::move(lexicon));
+    });
+    TFBQTitulniStranaFrame *page = Open(0, 0);
+    ASSERT_TRUE(page);
+    Review->Data.GetList("Listy vlastnictvi")->Clear(true);
+    Answer = IDOK;
+    page->ReadFromXMLButtonClick();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    // the findings show the municipality's population at once
+    QWidget *findings = ShowPage("Místopis");
+    ASSERT_TRUE(findings);
+    TQXIntEdit *population = nullptr;
+    for (TQXIntEdit *edit : findings->findChildren<TQXIntEdit *>())
+        if (edit->Reference == TQXString("Počet obyvatel"_cz))
+            population = edit;
+    ASSERT_TRUE(population);
+    EXPECT_EQ(population->text(), QStringLiteral("812"));
+
+    const std::string parcels = "st. 845, 846/2, 847";
+    EXPECT_EQ(Item("PPTH Pozemky"), parcels);
+    EXPECT_EQ(Item("PPTH Cislo popisne"), "712");
+    auto *sheet = dynamic_cast<TQXDataObject *>(Review->Data.GetList("Listy vlastnictvi")->GetItem(0));
+    ASSERT_TRUE(sheet);
+    const std::string territory = QXToUtf8(sheet->GetString("KU TXT"));
+
+    // the conditions as the risk page shows them
+    ShowPage("Identifikace nemovitosti");
+    auto *risks = dynamic_cast<TFRizikaFrame *>(ShowPage("Rizika"));
+    ASSERT_TRUE(risks);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto *window = dynamic_cast<TFPPTHEdit *>(QApplication::activeModalWidget())) {
+            shown = window->QXRichText1->toPlainText();
+            window->QXButton1->click();
+        }
+    });
+    risks->Images[0]->click();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(("č. p. 712 a pozemky parc. č. " + parcels + " v katastrálním území " +
+                                                  territory).c_str())))
+        << shown.toStdString();
+
+    // leaving the identification made the land rows; the summary file lists them the same way
+    TQXMethod *land = GetFirstMethodOfSectionGroup(Review.get(), "SG_POZEMKY");
+    ASSERT_TRUE(land);
+    TSPZUnitSelection selection;
+    std::unique_ptr<TQXDataObject> prepared(Review->PrepareData());
+    std::unique_ptr<TQXDataObject> work = MakeSPZWorkData(Review.get(), prepared.get(), selection);
+    EXPECT_EQ(QXToUtf8(work->GetString("PARCELY")), parcels);
+}
+
+// Every picture panel's seven buttons show their icons inside the panel, also where the panel
+// is lower than the buttons' full spacing (the title photos are).
+TEST_F(BankTitlePageUiTest, PhotoPanelButtonsShowTheirIconsUncut)
+{
+    TFBQTitulniStranaFrame *page = Open(0, 0);
+    ASSERT_TRUE(page);
+    for (TQXImage *panel : {page->QXImage1, page->QXImage2}) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        const QList<TQXButton *> buttons = panel->findChildren<TQXButton *>();
+        ASSERT_EQ(buttons.size(), 7);
+        const QRect inside = panel->rect().adjusted(2, 2, -2, -2);
+        for (TQXButton *button : buttons) {
+            SCOPED_TRACE(button->toolTip().toStdString());
+            EXPECT_TRUE(inside.contains(button->geometry())) << button->y() << "+" << button->height();
+            EXPECT_GE(button->height(), 16);
+            // against the same button without its icon
+            const QImage face = button->grab().toImage();
+            TQXButton plain(panel);
+            plain.setGeometry(button->geometry());
+            const QImage bare = plain.grab().toImage();
+            ASSERT_EQ(face.size(), bare.size());
+            int drawn = 0;
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x)
+                    drawn += face.pixel(x, y) != bare.pixel(x, y);
+            EXPECT_GE(drawn, 20);
+        }
+    }
+    Shot(page->PhotoGroup, "title_photos");
+}
+
+// "Upravit" of either title photo opens the photo editor on a copy; what the editor keeps
+// replaces the photo, what it drops leaves it.
+TEST_F(BankTitlePageUiTest, TitlePhotosOpenInThePhotoEditor)
+{
+    TFBQTitulniStranaFrame *page = Open(0, 0);
+    ASSERT_TRUE(page);
+    testsupport::TempDir dir;
+    const std::string picture = (dir.Path() / "dum.png").string();
+    QImage front(40, 30, QImage::Format_RGB32);
+    front.fill(Qt::blue);
+    ASSERT_TRUE(front.save(QString::fromStdString(picture), "PNG"));
+
+    struct Case {
+        TQXImage *Panel;
+        const char *Item;
+        int Result;
+        QSize After;
+    } cases[] = {
+        {page->QXImage1, "Titulní obrázek", mrOk, QSize(24, 12)},
+        {page->QXImage2, "Titulní obrázek 2", mrOk, QSize(24, 12)},
+        {page->QXImage1, "Titulní obrázek", mrCancel, QSize(24, 12)},  // the edit before stays
+    };
+    int runs = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Item);
+        if (Review->Data.GetFile(Utf8ToQX(c.Item).ToCharPtr())->IsEmpty())
+            ASSERT_TRUE(c.Panel->LoadFromFile(QString::fromStdString(picture)));
+        RunFotoEditor.Set([&runs, &c](TFFotoEditor &editor) {
+            ++runs;
+            QImage edited(24, 12, QImage::Format_RGB32);
+            edited.fill(Qt::red);
+            if (c.Result == mrOk)
+                edited.save(ToQString(editor.FileName), "JPEG");
+            return c.Result;
+        });
+        TQXButton *edit = nullptr;
+        for (TQXButton *b : c.Panel->findChildren<TQXButton *>())
+            if (b->toolTip() == QString::fromUtf8("Upravit"))
+                edit = b;
+        ASSERT_TRUE(edit);
+        edit->click();
+        EXPECT_EQ(c.Panel->Picture().size(), c.After);
+        TQXFile *stored = Review->Data.GetFile(Utf8ToQX(c.Item).ToCharPtr());
+        const QImage kept = QImage::fromData(QByteArray(stored->GetFile().Memory(), qsizetype(stored->GetFile().Size())));
+        EXPECT_EQ(kept.size(), c.After);
+    }
+    EXPECT_EQ(runs, 3);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
 // The part dialog on the shipped lexicon: a region chosen takes its first district,

@@ -1,6 +1,7 @@
 // The sheet frame's "Ověřit v katastru nemovitostí" end to end: the program's client against a
 // local HTTPS service, the real validation window asking for an owner and listing the problems.
 #include "KatastrEndToEnd.h"
+#include "QXQt.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

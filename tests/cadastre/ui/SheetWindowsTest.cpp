@@ -18,6 +18,7 @@
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
+#include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
 #include "QXIntEdit.h"
@@ -38,6 +39,8 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QToolTip>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -478,6 +481,46 @@ TEST_F(SheetWindowsTest, ItemEditorsRefuseToCloseAndUnvalidate)
     EXPECT_FALSE(parcelEditor->OriginPicker->isVisible());
     Shot(parcelEditor.get(), "editor_parcel");
     EXPECT_TRUE(parcelEditor->CloseQuery());
+}
+
+// The owner's name and address come from the cadastre until "Zadat údaje manuálně" is ticked:
+// until then the fields look disabled (not white) and a click on one says how to type into it.
+TEST_F(SheetWindowsTest, OwnerFieldsLookClosedUntilManualEntry)
+{
+    ASSERT_TRUE(Open(0, 0, 1));
+    TQXDataObject &owner = AddRow(Sheet(), "Vlastnici");
+    SetNextFormData(&owner, nullptr);
+    std::unique_ptr<TFLVVlastnik> editor(CreateForm<TFLVVlastnik>(Window));
+    editor->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(editor->CadastreEdits.empty());
+    // the colour inside the field, away from its frame and text
+    const auto inside = [](TQXStringEdit *edit) {
+        return edit->grab().toImage().pixelColor(edit->width() - 4, edit->height() / 2);
+    };
+    const QColor closed = ToQColor(Globals->DisabledColor);
+    ASSERT_NE(closed, QColor(Qt::white));
+    for (TQXStringEdit *edit : editor->CadastreEdits) {
+        if (!edit->isVisibleTo(editor.get()))
+            continue;
+        SCOPED_TRACE(edit->objectName().toStdString());
+        EXPECT_FALSE(edit->isEnabled());
+        EXPECT_EQ(inside(edit), closed);
+    }
+    TQXStringEdit *name = editor->findChild<TQXStringEdit *>(QStringLiteral("Jmeno"));
+    ASSERT_TRUE(name);
+    QToolTip::hideText();
+    QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(10, name->height() / 2));
+    EXPECT_EQ(FromQString(QToolTip::text()), TQXString(TFLVItemEditor::ManualFieldReason));
+
+    QTest::mouseClick(editor->Buttons.Manual, Qt::LeftButton, Qt::NoModifier, QPoint(6, editor->Buttons.Manual->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(owner.GetBool("IsManual"));
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_NE(inside(name), closed);
+    QToolTip::hideText();
+    QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(10, name->height() / 2));
+    EXPECT_TRUE(QToolTip::text().isEmpty());
 }
 
 TEST_F(SheetWindowsTest, EditorsFollowTheUsersEdits)

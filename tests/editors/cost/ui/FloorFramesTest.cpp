@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -235,6 +237,47 @@ TEST_F(FloorFramesTest, BankFloorsRecomputeTheBuildingWhileTyping)
     Shot(Form.get(), "bank_floors_mode3");
 }
 
+// The type button of the line being edited is a button of its own: it shows the floor's
+// picture as the painted lines do, and follows a click.
+TEST_F(FloorFramesTest, EditedLineShowsTheFloorTypePicture)
+{
+    TFPodlaziFrameVecna *frame = nullptr;
+    Host("DC VECNA THU", [&](FloorHostForm *f) { frame = new TFPodlaziFrameVecna(f); });
+    frame->SetMode(1);
+    TQXSheet *floors = frame->QXSheet1;
+    AddLines(floors, 1);
+    const int typeColumn = Column(floors, "Typ")->Index();
+    floors->FocusOnColRow(typeColumn, 0);
+    Settle();
+    auto *button = dynamic_cast<TQXButton *>(floors->GetEditControl(typeColumn));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible());
+    // the fill of each picture: a storey above ground, a roof, a storey below ground
+    const QColor fills[] = {QColor(230, 180, 90), QColor(200, 70, 50), QColor(120, 120, 170)};
+    const auto shows = [&](const QColor &fill) {
+        const QImage face = button->grab().toImage();
+        int near = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor c = face.pixelColor(x, y);
+                near += std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) +
+                            std::abs(c.blue() - fill.blue()) < 12;
+            }
+        return near >= 10;
+    };
+    for (int click = 0; click < 3; ++click) {
+        const uint8_t type = Line("Podlazi", 0)->GetByte("Typ");
+        SCOPED_TRACE(type);
+        ASSERT_LT(type, 3);
+        EXPECT_EQ(button->ImageIndex(), type);
+        for (uint8_t other = 0; other < 3; ++other)
+            EXPECT_EQ(shows(fills[other]), other == type) << int(other);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(Line("Podlazi", 0)->GetByte("Typ"), (type + 1) % 3);
+    }
+}
+
 TEST_F(FloorFramesTest, ExtensionsTellTheDecreeFloors)
 {
     TFPristavbyFrame *extensions = nullptr;
@@ -361,7 +404,7 @@ TEST_F(FloorFramesTest, RoomsDialogCountsAndRefusesIncompleteRooms)
     Key(Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(ListElement(Data->GetList("Jednotky"), 0)->GetDouble("Prepoctena_plocha"), 40);
     EXPECT_DOUBLE_EQ(Data->GetDouble("UPlocha"), 40);
-    EXPECT_EQ(form->QXStatusBar1->PanelText(1), QStringLiteral("Součet upravených ploch: 40"));
+    EXPECT_EQ(form->QXStatusBar1->PanelText(1), QStringLiteral("Součet upravených ploch: 40,00"));
 
     // The name menu of the row's type; the entry's caption becomes the name exactly.
     frame->JednotkySheetButtonClick(0);
@@ -409,6 +452,38 @@ TEST_F(FloorFramesTest, RoomsDialogCountsAndRefusesIncompleteRooms)
     EXPECT_DOUBLE_EQ(Data->GetDouble("UPlocha"), 22);
     Shot(form.get(), "rooms_dialog_counted");
     form->CloseWindow();
+}
+
+// The rooms dialog shows every column of its table whole and sums the areas to the hundredth.
+TEST_F(FloorFramesTest, RoomsDialogShowsItsLastColumnAndExactSums)
+{
+    for (uint8_t mode : {1, 2}) {
+        SCOPED_TRACE(int(mode));
+        Data = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass("DC_PODLAZI_VECNA"));
+        for (const char *area : {"30,5", "26,46"}) {
+            TQXDataObject *room = TQXDataClassObject::CreateDCO(Data->GetListClass("Jednotky"));
+            room->SetByte("Typ_vymery", 101);
+            room->SetExpression("Plocha", TQXExpression(area));
+            room->SetDouble("Prepoctena_plocha", NaNValue);
+            Data->GetList("Jednotky")->Insert(room);
+        }
+        SetNextFormData(Data.get(), nullptr);
+        std::unique_ptr<TFMistnostiForm> form(CreateForm<TFMistnostiForm>(nullptr, mode));
+        form->show();
+        Settle();
+        EXPECT_EQ(form->QXStatusBar1->PanelText(0), QStringLiteral("Součet ploch: 56,96"));
+        TQXSheet *sheet = form->FMistnostiFrame1->JednotkySheet;
+        int right = 0;
+        for (int32_t c = 0; c < sheet->GetColCnt(); ++c)
+            if (const TGridColumn *col = sheet->Model().Columns.GetItem(c); col->Visible && col->Width() > 0)
+                right = std::max(right, col->Offset() + col->Width());
+        // the table's last column ends inside the sheet and the sheet inside the dialog
+        EXPECT_LE(right, sheet->width());
+        EXPECT_LE(sheet->mapTo(form.get(), QPoint(sheet->width(), 0)).x(), form->width());
+        Shot(form.get(), mode == 1 ? "rooms_dialog_sums" : "rooms_dialog_counted");
+        form.reset();
+        Settle();
+    }
 }
 
 TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)

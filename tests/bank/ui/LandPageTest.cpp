@@ -1,0 +1,133 @@
+// The land page ("Pozemky") of a bank appraisal in its window (offscreen): the page scrolls as
+// one, so the tables at its end are reachable at the screen size appraisers use, and a value
+// typed into a table leaves the page where it was, on the line being edited.
+#include "BankWindowFixture.h"
+
+#include "Cp1250.h"
+#include "IdentificationImport.h"
+#include "MPozemkyPM.h"
+#include "MarketUi.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXList.h"
+#include "QXSheet.h"
+#include "SheetColumns.h"
+#include "SheetValidation.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BankLandPageTest : public banktest::BankWindowTest {
+protected:
+    // A family house with three parcels and a list of other structures, on the land page.
+    TPozemkyPMMainFrame *OpenLand()
+    {
+        RegisterMarketFrames();
+        if (!OpenWindow(0, 0))
+            return nullptr;
+        Window->resize(1600, 1000);
+        TBQIdentification identification;
+        const std::string file =
+            "<IdentifikaceNemovitosti><ListyVlastnictvi><ListVlastnictvi><CisloLV>12</CisloLV><KodKU>600016</KodKU>"
+            "<Pozemky><Pozemek><PCKmen>845</PCKmen><CislovaniCode>1</CislovaniCode><Vymera>420</Vymera></Pozemek>"
+            "<Pozemek><PCKmen>846</PCKmen><CislovaniCode>2</CislovaniCode><Vymera>900</Vymera></Pozemek>"
+            "<Pozemek><PCKmen>847</PCKmen><CislovaniCode>2</CislovaniCode><Vymera>75</Vymera></Pozemek>"
+            "</Pozemky></ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>";
+        EXPECT_TRUE(ReadBQIdentification(file, identification).IsEmpty());
+        ImportBQIdentification(*Review, identification);
+        SyncLandParcelsWithSheets(Review.get());
+        QWidget *page = ShowPage("Pozemky");
+        EXPECT_TRUE(page) << ::testing::PrintToString(SideBar());
+        auto *land = page ? page->findChild<TPozemkyPMMainFrame *>() : nullptr;
+        EXPECT_TRUE(land) << (page ? page->metaObject()->className() : "");
+        if (land == nullptr)
+            return nullptr;
+        TQXDataObject *d = land->GetData();
+        for (const char *name : {"plot", "garáž", "studna", "žumpa", "přípojka vody", "přípojka kanalizace", "zpevněné plochy"}) {
+            TQXDataObject *row = TQXDataClassObject::CreateDCO(d->GetListClass("Ostatni stavby"));
+            row->SetString("Nazev", Utf8ToQX(name));
+            d->GetList("Ostatni stavby")->Insert(row);
+        }
+        land->OstatniSheet->GetData();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return land;
+    }
+    QScrollArea *PageBox() { return Window->findChild<QScrollArea *>(QStringLiteral("QXScrollBox1")); }
+};
+
+TEST_F(BankLandPageTest, OneScrollAreaReachesTheOtherStructures)
+{
+    TPozemkyPMMainFrame *land = OpenLand();
+    ASSERT_TRUE(land);
+    QScrollArea *box = PageBox();
+    ASSERT_TRUE(box);
+    // the frame's own tab shows all of its content: nothing scrolls inside the page
+    auto *inner = land->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+    ASSERT_TRUE(inner);
+    EXPECT_GE(inner->viewport()->height(), land->Content->height());
+    EXPECT_FALSE(inner->verticalScrollBar()->isVisible());
+    // the last table lies inside the page, and the page's scroll bar reaches its end
+    QWidget *client = box->widget();
+    const QRect table(land->OstatniSheet->mapTo(client, QPoint(0, 0)), land->OstatniSheet->size());
+    EXPECT_LE(table.bottom(), client->height());
+    EXPECT_GE(box->verticalScrollBar()->maximum() + box->viewport()->height(), table.bottom());
+    banktest::Shot(Window, "land_page");
+    // the wheel over the frame's content scrolls the page
+    ASSERT_GT(box->verticalScrollBar()->maximum(), 0);
+    box->verticalScrollBar()->setValue(0);
+    QWheelEvent wheel(QPointF(20, 20), inner->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(inner->viewport(), &wheel);
+    EXPECT_GT(box->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(BankLandPageTest, TypedValueKeepsThePlaceAndTheLine)
+{
+    TPozemkyPMMainFrame *land = OpenLand();
+    ASSERT_TRUE(land);
+    QScrollArea *box = PageBox();
+    ASSERT_TRUE(box);
+    QScrollBar *bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    TQXSheet *sheet = land->OstatniSheet;
+    sheet->FocusOnColRow(Column(sheet, "Mnozstvi")->Index(), 4);
+    QApplication::processEvents();
+    const int scrolled = bar->value();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    TQXDataObject *row = sheet->GetRowDataObject(4);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GetDouble("Mnozstvi"), 12);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(sheet->ActiveLineIndex(), 4);
+    EXPECT_TRUE(sheet->isAncestorOf(QApplication::focusWidget()));
+
+    // a parcel's unit price the same way
+    TQXSheet *parcels = land->PozemkySheet;
+    bar->setValue(0);
+    parcels->FocusOnColRow(Column(parcels, "SJC")->Index(), 1);
+    QApplication::processEvents();
+    const int atParcels = bar->value();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(parcels->GetRowDataObject(1));
+    EXPECT_EQ(parcels->GetRowDataObject(1)->GetDouble("Jednotková cena"_cz), 150);
+    EXPECT_EQ(bar->value(), atParcels);
+    EXPECT_EQ(parcels->ActiveLineIndex(), 1);
+    EXPECT_TRUE(parcels->isAncestorOf(QApplication::focusWidget()));
+}
+
+}  // namespace
