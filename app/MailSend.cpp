@@ -104,22 +104,6 @@ TQXString MailFailureMessage(int code)
     return Utf8ToQX("Odeslání e-mailu se nezdařilo. ") + MailResultText(code);
 }
 
-std::vector<TQXString> SplitAttachmentList(const TQXString &list)
-{
-    std::vector<TQXString> out;
-    const std::string s(list.ToCharPtr(), list.Length());
-    size_t from = 0;
-    while (from <= s.size()) {
-        size_t to = s.find(';', from);
-        if (to == std::string::npos)
-            to = s.size();
-        if (to > from)
-            out.emplace_back(s.substr(from, to - from).c_str());
-        from = to + 1;
-    }
-    return out;
-}
-
 TQXString AttachmentSizeText(uint64_t bytes)
 {
     if (bytes < 1024)
@@ -144,9 +128,8 @@ int TMailAttachments::AddAttachment(const TQXString &path)
     return 0;
 }
 
-int TMailAttachments::AddAttachments(const TQXString &list)
+int TMailAttachments::AddAttachments(const std::vector<TQXString> &paths)
 {
-    const std::vector<TQXString> paths = SplitAttachmentList(list);
     if (paths.size() == 1) {
         AddAttachment(paths.front());
         return 0;
@@ -170,15 +153,12 @@ int TMailAttachments::RemoveAttachment(int index)
     return 0;
 }
 
-TQXString TMailAttachments::Joined() const
+std::vector<TQXString> TMailAttachments::Paths() const
 {
-    TQXString out;
-    for (size_t i = 0; i < FLines.size(); ++i) {
-        if (i)
-            out += ";";
-        out += FLines[i].Path;
-    }
-    return out;
+    std::vector<TQXString> paths;
+    for (const TLine &line : FLines)
+        paths.push_back(line.Path);
+    return paths;
 }
 
 TQXString MailSenderLine(TQXDataObject *k)
@@ -269,11 +249,12 @@ TMailOutcome MailOutcome(const mail::TSmtpResult &r)
     return o;
 }
 
-int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
-                   const TQXString &body, const TMailProgramRunner &runner)
+int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &subject,
+                   const std::vector<TQXString> &attachments, const TQXString &body,
+                   const TMailProgramRunner &runner)
 {
     mail::TClientMessage m{U8(to), U8(cc), U8(subject), U8(body), {}};
-    for (const TQXString &a : SplitAttachmentList(attachments)) {
+    for (const TQXString &a : attachments) {
         uint64_t size = 0;
         if (!FileSize(a, size))
             return MAIL_ATTACHMENT_NOT_FOUND;
@@ -303,7 +284,10 @@ TQXString SupportMailAddress()
 
 int SendSupportMail(const TQXString &documentFile)
 {
-    return SendMail(SupportMailAddress(), TQXString(), Utf8ToQX("Program Valmero"), documentFile, TQXString());
+    std::vector<TQXString> attachments;
+    if (!documentFile.IsEmpty())
+        attachments.push_back(documentFile);
+    return SendMail(SupportMailAddress(), TQXString(), Utf8ToQX("Program Valmero"), attachments, TQXString());
 }
 
 TQXString SupportMailFailureMessage(int code)
@@ -320,8 +304,8 @@ bool UsesInternalMail()
     return k && k->GetBool("Pouzit interni e-mail") && ShowMailWindowHook;
 }
 
-int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
-             const TQXString &body)
+int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject,
+             const std::vector<TQXString> &attachments, const TQXString &body)
 {
     if (UsesInternalMail())
         return ShowMailWindowHook(to, cc, subject, attachments, body);

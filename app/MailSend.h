@@ -35,8 +35,6 @@ TQXString MailResultText(int code);
 // text; empty for 0.
 TQXString MailFailureMessage(int code);
 
-// The attachment paths of a ";"-list (a trailing ";" allowed, empty entries dropped).
-std::vector<TQXString> SplitAttachmentList(const TQXString &list);
 // "1023 B", "1,0 kB", "2,50 MB" (the decimal comma of Czech notation).
 TQXString AttachmentSizeText(uint64_t bytes);
 
@@ -50,14 +48,14 @@ public:
     };
     // 1 when the path is listed already, else adds it and returns 0.
     int AddAttachment(const TQXString &path);
-    // Adds every path of a ";"-list: a single entry without a check, several only the files
-    // that exist (11 when one is missing, else 0).
-    int AddAttachments(const TQXString &list);
+    // Adds every path of the list: a single entry without a check, several only the files
+    // that exist (11 when one is missing, else 0). Attachments travel as lists: a path may
+    // hold any character, ";" too.
+    int AddAttachments(const std::vector<TQXString> &paths);
     // 1 for an index out of range, else 0.
     int RemoveAttachment(int index);
     const std::vector<TLine> &Lines() const { return FLines; }
-    // The paths joined by ";" (no trailing ";").
-    TQXString Joined() const;
+    std::vector<TQXString> Paths() const;
 
 private:
     std::vector<TLine> FLines;
@@ -85,8 +83,9 @@ TMailOutcome MailOutcome(const mail::TSmtpResult &result);
 // MAIL_NO_HANDOVER_PROGRAM when xdg-email could not be started, MAIL_NO_MAIL_PROGRAM when it
 // found no mail program on the desktop, MAIL_FAILURE when the hand-over failed otherwise.
 using TMailProgramRunner = std::function<int(const std::vector<std::string> &arguments)>;
-int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
-                   const TQXString &body, const TMailProgramRunner &runner = {});
+int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &subject,
+                   const std::vector<TQXString> &attachments, const TQXString &body,
+                   const TMailProgramRunner &runner = {});
 // Said after a successful hand-over.
 TQXString MailClientNotice();
 
@@ -103,15 +102,15 @@ extern std::string MailTrustedCertificates;
 
 // The internal window's entry (installed by the windows; null without them).
 using TShowMailWindow = int (*)(const TQXString &to, const TQXString &cc, const TQXString &subject,
-                                const TQXString &attachments, const TQXString &body);
+                                const std::vector<TQXString> &attachments, const TQXString &body);
 extern TShowMailWindow ShowMailWindowHook;
 
 // "Pouzit interni e-mail" of "Komunikace" with the windows installed: SendMail shows the
 // internal window (and returns before anything is sent).
 bool UsesInternalMail();
 // The one entry: the internal window when UsesInternalMail, else the desktop's mail program.
-int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
-             const TQXString &body);
+int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject,
+             const std::vector<TQXString> &attachments, const TQXString &body);
 
 // A private folder (mode 0700) in the program's temporary folder for attachments written
 // for one message, and the path of a file in it under the plain base name of name.

@@ -8,11 +8,13 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDate.h"
+#include "QXException.h"
 #include "QXList.h"
 #include "SheetEditing.h"
 #include "SheetValidation.h"
 #include "System.h"
 #include "Vyhlaska.h"
+#include "XmlEncoding.h"
 
 #include <pugixml.hpp>
 
@@ -28,6 +30,8 @@ namespace {
 // Elements of the whole file (sheets, buildings, units, parcels); more is no identification
 // a bank sends and would only fill memory.
 constexpr std::size_t kElementLimit = 200000;
+// The most entries a list of the document holds.
+constexpr std::size_t kListLimit = 65535;
 
 // The element's text, "" when missing.
 TQXString Text(const pugi::xml_node &node, const char *name)
@@ -78,9 +82,9 @@ template <class F> void ForEach(const pugi::xml_node &parent, const char *list, 
 
 TQXDataObject *Append(TQXDataObject &owner, const char *list, const char *className)
 {
-    auto *row = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass(className));
-    owner.GetList(list)->Insert(row);
-    return row;
+    std::unique_ptr<TQXDataObject> row(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass(className)));
+    owner.GetList(list)->Insert(row.get());
+    return row.release();
 }
 
 void SetCode(TQXDataObject &row, const char *codeItem, const char *nameItem, const TCadastreCode *list,
@@ -117,6 +121,12 @@ void FillFromLexicon(TQXDataObject &sheet, ILexikon &lexicon, uint32_t territory
     sheet.SetDouble("Koeficient K5", K5Coefficient(GetK5Class(lexicon, GetVyhlaskaForDate(TQXDateTime(2011, 1, 1)))));
 }
 
+TQXString TooLongList()
+{
+    return "Zvolený soubor obsahuje seznam s více než 65 535 položkami (listy vlastnictví, stavby, jednotky "
+           "nebo pozemky jednoho listu). Tolik položek dokument nepojme, nic nebylo načteno."_cz;
+}
+
 }  // namespace
 
 TQXString ReadBQIdentification(const std::string &bytes, TBQIdentification &identification)
@@ -124,8 +134,11 @@ TQXString ReadBQIdentification(const std::string &bytes, TBQIdentification &iden
     identification.Sheets.clear();
     pugi::xml_document document;
     // no document type declaration: nothing of it is read, no entity of it expanded
+    std::string text = bytes;
+    if (const TQXString refused = XmlTextToUtf8(text); !refused.IsEmpty())
+        return TQXString("Zvolený soubor nelze načíst: "_cz) + refused;
     const pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed)
         return "Zvolený soubor není soubor XML nebo je poškozený."_cz;
     const pugi::xml_node container = document.child("IdentifikaceNemovitosti").child("ListyVlastnictvi");
@@ -157,10 +170,14 @@ TQXString ReadBQIdentification(const std::string &bytes, TBQIdentification &iden
                                          Integer(n, "Vymera"), Integer(n, "CislovaniCode"),
                                          Integer(n, "PuvodParcelyCode")});
         });
+        if (std::max({sheet.Buildings.size(), sheet.Units.size(), sheet.Parcels.size()}) > kListLimit)
+            return TooLongList();
         read.Sheets.push_back(std::move(sheet));
     }
     if (elements > kElementLimit)
         return "Zvolený soubor obsahuje příliš mnoho položek."_cz;
+    if (read.Sheets.size() > kListLimit)
+        return TooLongList();
     if (read.Sheets.empty())
         return "Zvolený soubor neobsahuje žádný list vlastnictví."_cz;
     identification = std::move(read);
@@ -196,9 +213,13 @@ void ImportBQIdentification(TQXReview &review, const TBQIdentification &identifi
 {
     TQXDataObject &d = review.Data;
     TQXList *sheets = d.GetList("Listy vlastnictvi");
+    if (identification.Sheets.size() > kListLimit)
+        throw EQXException(TooLongList());
     // numbers above every sheet the document had
     uint32_t counter = RaisedSheetCounter(d);
-    sheets->Clear(true);
+    // the new sheets are built aside: whatever fails on the way leaves the document's sheets
+    std::vector<std::unique_ptr<TQXDataObject>> built;
+    built.reserve(identification.Sheets.size());
 
     std::unique_ptr<ILexikon> lexicon = review.Lexicon ? review.Lexicon->NewSession() : nullptr;
     const int64_t firstTerritory = identification.Sheets.empty() ? 0 : identification.Sheets.front().Territory;
@@ -206,7 +227,8 @@ void ImportBQIdentification(TQXReview &review, const TBQIdentification &identifi
     for (std::size_t s = 0; s < identification.Sheets.size(); ++s) {
         const TXmlSheet &in = identification.Sheets[s];
         severalTerritories = severalTerritories || in.Territory != firstTerritory;
-        TQXDataObject &sheet = *Append(d, "Listy vlastnictvi", "DC_LV");
+        built.emplace_back(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_LV")));
+        TQXDataObject &sheet = *built.back();
         const auto sheetIndex = static_cast<uint32_t>(s);
         sheet.SetDword("Id", ++counter);
         sheet.SetString("Název"_cz, Decimal(in.Number));
@@ -270,6 +292,11 @@ void ImportBQIdentification(TQXReview &review, const TBQIdentification &identifi
                 }
             }
         }
+    }
+    sheets->Clear(true);
+    for (std::unique_ptr<TQXDataObject> &sheet : built) {
+        sheets->Insert(sheet.get());
+        sheet.release();
     }
     d.SetDword("Last LV ID", counter);
     d.SetBool("IsXMLLoaded", !identification.Sheets.empty());

@@ -4,7 +4,9 @@
 #include "QXDataObject.h"
 #include "QXFormat.h"
 #include "QXList.h"
+#include "QXMessageSink.h"
 #include "UnitOverviewEdit.h"
+#include "XmlEncoding.h"
 
 #include <algorithm>
 #include <array>
@@ -49,24 +51,35 @@ TQXString LineMessage(size_t line, const char *suffix)
     return TQXString("Na řádce "_cz) + FormatInt(static_cast<int64_t>(line), false) + TQXString(Utf8ToQX(suffix));
 }
 
+// "… a dalších N chyb", in the number's grammatical form.
+TQXString MoreMessages(size_t count)
+{
+    const TQXString n = FormatInt(static_cast<int64_t>(count), true);
+    if (count == 1)
+        return TQXString("… a další 1 chyba"_cz);
+    if (count < 5)
+        return TQXString("… a další "_cz) + n + TQXString(" chyby");
+    return TQXString("… a dalších "_cz) + n + TQXString(" chyb");
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The lines of the text without their CR LF or LF; a final line break ends the last line.
-std::vector<std::string> Lines(const std::string &text)
+// A line holding nothing but blanks and separators: a spreadsheet's empty row, or the empty
+// lines at the end of a file. Nothing to read and nothing to report.
+bool IsBlankLine(const std::string &line)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
+    return line.find_first_not_of(" \t;") == std::string::npos;
+}
+
+// The file's text in the program's code page: a spreadsheet saves Windows-1250 or, with a
+// byte-order mark or without one, UTF-8. Text that is valid UTF-8 and not plain ASCII is
+// taken as UTF-8: Czech Windows-1250 text practically never is.
+std::string InProgramCodePage(const std::string &text)
+{
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return Utf8ToQX(text.substr(3)).ToAnsiString();
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && IsValidUtf8(text) ? Utf8ToQX(text).ToAnsiString() : text;
 }
 
 std::array<std::string, kFields> Fields(const std::string &line)
@@ -128,41 +141,48 @@ bool ReadBQCsvFloor(const std::string &field, int8_t &floor)
     return true;
 }
 
-std::vector<TQXString> ImportBQUnitCsv(TQXDataObject &overview, const std::string &text)
+std::vector<TQXString> ImportBQUnitCsv(TQXDataObject &overview, const std::string &file)
 {
+    // the first messages go to the user; the rest are only counted
     std::vector<TQXString> messages;
+    size_t unshown = 0;
+    const auto report = [&](size_t line, const char *suffix) {
+        if (messages.size() < kBQUnitCsvShownMessages)
+            messages.push_back(LineMessage(line, suffix));
+        else
+            ++unshown;
+    };
     struct TGarageLine {
         TQXDataObject *Garage;
         size_t Line;
     };
     std::vector<TGarageLine> garages;
-    const std::vector<std::string> lines = Lines(text);
-    for (size_t i = 3; i < lines.size(); ++i) {
-        const std::array<std::string, kFields> f = Fields(lines[i]);
-        std::unique_ptr<TQXDataObject> unit(
-            TQXDataClassObject::CreateDCO(overview.GetListClass("Byty")));
-        if (!unit)
-            return messages;
-        unit->SetString("Cislo", TQXString(f[0].c_str()));
+    const std::string text = InProgramCodePage(file);
+    size_t start = 0;
+    for (size_t i = 0; start < text.size(); ++i) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (i < 3 || IsBlankLine(line))
+            continue;
+        const std::array<std::string, kFields> f = Fields(line);
+        // the line is read before any unit is made: most lines of a damaged file make none
         int8_t floor = 1;
-        if (ReadBQCsvFloor(f[1], floor))
-            unit->SetInt8("Podlazi", floor);
-        else
-            messages.push_back(LineMessage(i, kFloorSuffix));
-        unit->SetString("Objekt", TQXString(f[2].c_str()));
-        unit->SetString("Kategorie", TQXString(f[4].c_str()));
-        unit->SetString("GarazBytu", TQXString(f[9].c_str()));
+        const bool floorRead = ReadBQCsvFloor(f[1], floor);
+        if (!floorRead)
+            report(i, kFloorSuffix);
         double read[kFields + 1] = {};
+        bool numberRead[kFields + 1] = {};
         for (const TNumberField &n : kNumbers) {
-            double v = 0.0;
-            if (!ReadBQCsvNumber(f[n.Field - 1], v)) {
-                messages.push_back(LineMessage(i, n.Suffix));
-                continue;
+            numberRead[n.Field] = ReadBQCsvNumber(f[n.Field - 1], read[n.Field]);
+            if (!numberRead[n.Field]) {
+                read[n.Field] = 0.0;
+                report(i, n.Suffix);
             }
-            read[n.Field] = v;
-            unit->SetDouble(n.Item, v);
-            if (n.Second)
-                unit->SetDouble(n.Second, v);
         }
         const double p = read[6], b = read[7], s = read[8];
         const std::string &kind = f[3];
@@ -174,16 +194,31 @@ std::vector<TQXString> ImportBQUnitCsv(TQXDataObject &overview, const std::strin
         else if (kind == "G" || kind == "g")
             k = TBQUnitKind::Garages;
         else {
-            messages.push_back(LineMessage(i, kKindSuffix));
+            report(i, kKindSuffix);
             continue;
         }
         TQXList *list = overview.GetList(BQUnitListName(k));
         if (list == nullptr)
             continue;
         if (list->GetSize() >= kMaxUnits) {
-            messages.push_back(LineMessage(
-                i, " se jednotka již nevešla do přehledu. Přehled jednotek pojme nejvýše 65 000 jednotek jednoho druhu."));
+            report(i, " se jednotka již nevešla do přehledu. Přehled jednotek pojme nejvýše 65 000 jednotek jednoho druhu.");
             continue;
+        }
+        std::unique_ptr<TQXDataObject> unit(TQXDataClassObject::CreateDCO(overview.GetListClass("Byty")));
+        if (!unit)
+            break;
+        unit->SetString("Cislo", TQXString(f[0].c_str()));
+        if (floorRead)
+            unit->SetInt8("Podlazi", floor);
+        unit->SetString("Objekt", TQXString(f[2].c_str()));
+        unit->SetString("Kategorie", TQXString(f[4].c_str()));
+        unit->SetString("GarazBytu", TQXString(f[9].c_str()));
+        for (const TNumberField &n : kNumbers) {
+            if (!numberRead[n.Field])
+                continue;
+            unit->SetDouble(n.Item, read[n.Field]);
+            if (n.Second)
+                unit->SetDouble(n.Second, read[n.Field]);
         }
         if (k == TBQUnitKind::Garages) {
             unit->SetDouble("Upravena plocha", p);
@@ -211,10 +246,12 @@ std::vector<TQXString> ImportBQUnitCsv(TQXDataObject &overview, const std::strin
         else if (other != others.end())
             g.Garage->SetDword("Ref jednotka", other->second);
         else
-            messages.push_back(LineMessage(g.Line, (" se nepodařilo přiřadit garáž k jednotce č. " +
-                                                    QXToUtf8(g.Garage->GetString("GarazBytu")) +
-                                                    ", taková jednotka v přehledu není.")
-                                                       .c_str()));
+            report(g.Line, (" se nepodařilo přiřadit garáž k jednotce č. " +
+                            QXToUtf8(ShortOutsideText(g.Garage->GetString("GarazBytu"))) +
+                            ", taková jednotka v přehledu není.")
+                               .c_str());
     }
+    if (unshown > 0)
+        messages.push_back(MoreMessages(unshown));
     return messages;
 }

@@ -74,7 +74,7 @@ void BM_ExportSPZ(benchmark::State &state)
     std::filesystem::create_directories(Folder());
     const auto review = Building(Folder());
     for (auto _ : state) {
-        TQXString names;
+        std::vector<TQXString> names;
         benchmark::DoNotOptimize(ExportSPZ(review.get(), names, true, {}));
     }
     std::filesystem::remove_all(Folder());

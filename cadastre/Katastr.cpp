@@ -4,9 +4,11 @@
 #include "CmsSigner.h"
 #include "HttpClient.h"
 #include "QXFormat.h"
+#include "QXMessageSink.h"
 #include "RegistryStore.h"
 #include "SecretStore.h"
 #include "Soap.h"
+#include "XmlEncoding.h"
 
 const char *const kKatastrRegistryKey = "Software\\Korvel\\ValmeroBQ\\Katastr";
 const char *const kKatastrSecretKey = "valmero-cadastre-service";
@@ -50,7 +52,7 @@ TQXString WithDetail(const char *text, const std::string &detail)
 {
     TQXString out(text);
     if (!detail.empty())
-        out += TQXString(" (") + Utf8ToQX(detail) + ")";
+        out += TQXString(" (") + ShortOutsideText(Utf8ToQX(detail)) + ")";
     return out;
 }
 
@@ -404,16 +406,21 @@ bool TFKatastr::Call(const TKatastrRequest &request, net::TSoapAnswer &answer, T
         return false;
     }
     std::string reason;
-    const bool parsed = answer.Load(body, reason);
+    const TQXString refused = XmlTextToUtf8(body);
+    const bool parsed = refused.IsEmpty() && answer.Load(body, reason);
     if (parsed) {
         if (const std::string fault = answer.FaultString(); !fault.empty()) {
-            error += TransportFailure(Utf8ToQX(fault));
+            error += TransportFailure(ShortOutsideText(Utf8ToQX(fault)));
             return false;
         }
     }
     if (response.Status != 200) {
         error += TransportFailure(TQXString("Služba katastru odpověděla chybou HTTP "_cz) +
                                   TQXString(std::to_string(response.Status)));
+        return false;
+    }
+    if (!refused.IsEmpty()) {
+        error += TransportFailure(TQXString("Odpověď služby katastru nelze přečíst: "_cz) + refused);
         return false;
     }
     if (!parsed) {

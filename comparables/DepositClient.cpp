@@ -8,9 +8,11 @@
 #include "QXDataObject.h"
 #include "QXDate.h"
 #include "QXFormat.h"
+#include "QXMessageSink.h"
 #include "RegistryStore.h"
 #include "SoapPath.h"
 #include "Soap.h"
+#include "XmlEncoding.h"
 
 #include <algorithm>
 
@@ -136,15 +138,16 @@ void TDepositClient::ClearErrors()
 
 void TDepositClient::SetErrorText(const TQXString &text)
 {
-    FErrorText = text;
+    // texts of the deposit's answers go into the window as they came
+    FErrorText = ShortOutsideText(text);
     FExceptionText.Clear();
     FHost.ErrorsChanged(FErrorText, FExceptionText);
 }
 
 void TDepositClient::Fail(const TFailure &failure)
 {
-    FErrorText = failure.Fault;
-    FExceptionText = failure.Detail;
+    FErrorText = ShortOutsideText(failure.Fault);
+    FExceptionText = ShortOutsideText(failure.Detail);
     FHost.ErrorsChanged(FErrorText, FExceptionText);
 }
 
@@ -250,7 +253,8 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
     }
     net::TSoapAnswer soap;
     std::string reason;
-    const bool parsed = soap.Load(body, reason);
+    const TQXString refused = XmlTextToUtf8(body);
+    const bool parsed = refused.IsEmpty() && soap.Load(body, reason);
     if (parsed) {
         if (const std::string fault = soap.FaultString(); !fault.empty() || soap.Exists("/Envelope/Body/Fault")) {
             // a fault without its text still tells the user something
@@ -261,6 +265,10 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
     }
     if (response.Status != 200) {
         failure.Fault = TQXString("Služba DPN odpověděla chybou HTTP "_cz) + TQXString(std::to_string(response.Status));
+        return false;
+    }
+    if (!refused.IsEmpty()) {
+        failure.Fault = TQXString("Odpověď služby DPN nelze přečíst: "_cz) + refused;
         return false;
     }
     if (!parsed) {

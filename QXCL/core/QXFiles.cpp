@@ -346,7 +346,8 @@ TQXString SafeBaseName(const TQXString &name, uint32_t maxLength)
     std::string out;
     for (uint32_t i = 0; i < corrected.Length(); ++i) {
         const char c = corrected[i];
-        if (static_cast<unsigned char>(c) < 0x20)
+        // ";" separates the paths of a mail program's attachment list
+        if (static_cast<unsigned char>(c) < 0x20 || c == ';')
             out += '-';
         else if (c == '.' && (out.empty() || out.back() == '.'))
             continue;  // no leading dot (hidden, "." or "..") and no runs of dots

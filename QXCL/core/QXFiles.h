@@ -44,8 +44,8 @@ TQXString TrimNameExtension(const TQXString &path);
 // characters keep all of it under the file system's 255-byte name limit.
 constexpr uint32_t MaxBaseNameLength = 75;
 // Reduces a name that comes from a document (an estimate number, an attachment's name) to a
-// plain base name that cannot reach another folder: CorrectFileName, control characters to
-// "-", runs of dots to one, leading dots and trailing dots and blanks dropped, at most
+// plain base name that cannot reach another folder: CorrectFileName, control characters and
+// ";" to "-", runs of dots to one, leading dots and trailing dots and blanks dropped, at most
 // maxLength characters; "-" when nothing is left.
 TQXString SafeBaseName(const TQXString &name, uint32_t maxLength = MaxBaseNameLength);
 // Appends a separator unless the text already ends with one (an empty text gets one).

@@ -1,5 +1,6 @@
 #include "QXMessageSink.h"
 
+#include "Cp1250.h"
 #include "QXHooks.h"
 
 #include <cstdio>
@@ -29,8 +30,16 @@ int QXDefaultButton(unsigned flags)
     }
 }
 
-int QXMessageBox(const TQXString &text, const TQXString &caption, unsigned flags)
+TQXString ShortOutsideText(const TQXString &text, uint32_t limit)
 {
+    if (text.Length() <= limit)
+        return text;
+    return TQXString(AnsiString(text.ToCharPtr(), limit)) + TQXString("…"_cz);
+}
+
+int QXMessageBox(const TQXString &given, const TQXString &caption, unsigned flags)
+{
+    const TQXString text = ShortOutsideText(given, kMessageTextLimit);
     if (const TQXMessageSink &sink = InstalledSink())
         return sink(text, caption, flags);
     std::fprintf(stderr, "[%s]\n%s\n", QXToUtf8(caption).c_str(), QXToUtf8(text).c_str());

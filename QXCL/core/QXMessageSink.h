@@ -28,7 +28,15 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // text and caption are Windows-1250; returns the button chosen.
 using TQXMessageSink = std::function<int(const TQXString &text, const TQXString &caption, unsigned flags)>;
 
+// A text longer than kMessageTextLimit characters is cut there: a box with megabytes of text
+// never comes up.
 int QXMessageBox(const TQXString &text, const TQXString &caption, unsigned flags);
+inline constexpr uint32_t kMessageTextLimit = 8000;
+
+// A text from outside (a server's fault, a file's value) as it goes into a message: at most
+// limit characters, the rest cut off with "…".
+inline constexpr uint32_t kOutsideTextLimit = 300;
+TQXString ShortOutsideText(const TQXString &text, uint32_t limit = kOutsideTextLimit);
 
 // Installs a sink; an empty one restores the default, which writes the box to stderr
 // (as UTF-8) and answers with the default button.

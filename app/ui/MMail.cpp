@@ -144,9 +144,9 @@ int TFMail::AddAttachment(const TQXString &path)
     return r;
 }
 
-int TFMail::AddAttachments(const TQXString &list)
+int TFMail::AddAttachments(const std::vector<TQXString> &paths)
 {
-    const int r = FAttachments.AddAttachments(list);
+    const int r = FAttachments.AddAttachments(paths);
     RefreshList();
     return r;
 }
@@ -252,14 +252,14 @@ void TFMail::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-int ShowMailWindow(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
-                   const TQXString &body)
+int ShowMailWindow(const TQXString &to, const TQXString &cc, const TQXString &subject,
+                   const std::vector<TQXString> &attachments, const TQXString &body)
 {
     if (WMail == nullptr)
         WMail = new TFMail();
     WMail->SetFields(to, cc, subject, body);
     int result = 0;
-    if (!attachments.IsEmpty())
+    if (!attachments.empty())
         result = WMail->AddAttachments(attachments);
     WMail->show();
     WMail->raise();

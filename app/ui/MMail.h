@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -29,7 +30,7 @@ public:
     int32_t State() const { return FState; }
 
     int AddAttachment(const TQXString &path);
-    int AddAttachments(const TQXString &list);
+    int AddAttachments(const std::vector<TQXString> &paths);
     int RemoveAttachment(int index);
     const TMailAttachments &Attachments() const { return FAttachments; }
 
@@ -67,5 +68,5 @@ extern TFMail *WMail;
 
 // Fills and shows the internal window (reusing an open one); 0, or 11 when a listed
 // attachment is missing. Returns before anything is sent.
-int ShowMailWindow(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
-                   const TQXString &body);
+int ShowMailWindow(const TQXString &to, const TQXString &cc, const TQXString &subject,
+                   const std::vector<TQXString> &attachments, const TQXString &body);

@@ -1,6 +1,7 @@
 // The main window built from the menu and tool-bar tables.
 #include "MMainWindow.h"
 
+#include "CommandFailure.h"
 #include "Cp1250.h"
 #include "KnownFolders.h"
 #include "MainMenu.h"
@@ -402,8 +403,8 @@ void TFMainWindow::Run(const QString &handler, QAction *sender)
     FSender = sender;
     try {
         it->second();
-    } catch (const std::exception &e) {
-        ShowExceptionChain(e);
+    } catch (...) {
+        ShowCommandFailure(std::current_exception());
     }
     FSender = nullptr;
 }

@@ -2,6 +2,8 @@
 #include "ValmeroMain.h"
 
 #include "AtomicFile.h"
+#include "CommandFailure.h"
+#include "KnownFolders.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
 #include "Posudek.h"
@@ -47,6 +49,8 @@
 namespace {
 
 const char *const kValmeroKey = "Software\\Korvel\\ValmeroBQ";
+// The program's folders nest a few levels (user data, its stores and their photo folders).
+constexpr int kStaleSweepDepth = 4;
 
 uint32_t ReadDword(os::RegHive hive, const char *name, uint32_t fallback)
 {
@@ -172,6 +176,15 @@ void InitApplication(TFMainWindow &window)
         if (!path.IsEmpty())
             status.AddMRUItem(path);
     }
+    // writers killed in an earlier run left their temporary files beside what they wrote: the
+    // program's own folders and those of the recent documents
+    os::RemoveStaleTemporariesBelow(os::UserDataDir(), kStaleSweepDepth);
+    if (UserDataPath() != os::UserDataDir() + "/")
+        os::RemoveStaleTemporariesBelow(UserDataPath(), kStaleSweepDepth);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(status.MaxMRUItems); ++i)
+        if (const TQXString path = status.GetMRUItem(i); !path.IsEmpty())
+            os::RemoveStaleTemporaries(os::FolderOfPath(QXToUtf8(path)));
+
     // a list kept only until shut-down would die with a killed process; a folder that
     // refuses is reported by the write at shut-down
     status.MRUChanged = [&status] { StoreSettings(&status, false); };
@@ -382,7 +395,7 @@ int RunValmero(int argc, char **argv, void (*registerEditors)())
     RegisterValmero();
     if (registerEditors)
         registerEditors();
-    QApplication app(argc, argv);
+    TValmeroApplication app(argc, argv);
     // QApplication adopts the user's locale; printf-style number formatting of the class
     // library must keep the decimal point regardless.
     std::setlocale(LC_NUMERIC, "C");

@@ -140,7 +140,7 @@ void WriteSPZFiles(const std::vector<TSPZFileBytes> &files)
     throw EQXException(message);
 }
 
-bool ExportSPZ(TQXReview *review, TQXString &names, bool silent, const TSPZExportDialogs &dialogs)
+bool ExportSPZ(TQXReview *review, std::vector<TQXString> &names, bool silent, const TSPZExportDialogs &dialogs)
 {
     // the files go beside the document: without one they would land wherever the program runs
     if (!review->IsFileName())
@@ -166,9 +166,7 @@ bool ExportSPZ(TQXReview *review, TQXString &names, bool silent, const TSPZExpor
     for (const auto &file : files)
         bytes.push_back({file->Name, file->Text.Memory(), static_cast<size_t>(file->Text.Size())});
     WriteSPZFiles(bytes);
-    for (const auto &file : files) {
-        names += file->Name;
-        names += ";";
-    }
+    for (const auto &file : files)
+        names.push_back(file->Name);
     return true;
 }

@@ -21,12 +21,12 @@ struct TSPZExportDialogs {
     std::function<TQXString(const TQXString &proposed)> ChooseFile;
 };
 
-// Writes the files and appends each full name and ";" to names. silent: an existing main file
+// Writes the files and appends each full name to names. silent: an existing main file
 // is replaced without asking. False only when the user cancels the save dialog (nothing is
 // written). Two units whose files would have one name are refused before anything is written;
 // a file that cannot be written removes the files this export wrote, leaves names as they were
 // and raises EQXException with the system's reason.
-bool ExportSPZ(TQXReview *review, TQXString &names, bool silent, const TSPZExportDialogs &dialogs);
+bool ExportSPZ(TQXReview *review, std::vector<TQXString> &names, bool silent, const TSPZExportDialogs &dialogs);
 
 // The SPZ file of each flat, non-residential unit and garage of the unit overview the selection
 // names, in that order, on one copy of the document: its name beside the document and its bytes

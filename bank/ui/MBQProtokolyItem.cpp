@@ -544,7 +544,7 @@ void TFBQProtokolyItem::QXButton4Click()
         return;
     const TBankMail mail = MakeBankMail(*review, bank, " - Dohlídka - PDF soubor"_cz);
     const bool internal = UsesInternalMail();
-    const int result = SendBankMail(mail, pdf);
+    const int result = SendBankMail(mail, {pdf});
     wait.Hide();
     if (result != MAIL_OK)
         QXMessageBox(MailFailureMessage(result), TQXString("Chyba"), MB_OK | MB_ICONINFORMATION);

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr size_t kShownMessages = 40;
-
 const char kHelp[] =
     "<p>Průvodce umožňuje načíst údaje o jednotkách z externího souboru CSV, který lze snadno "
     "vytvořit v tabulkovém procesoru (Microsoft Excel, LibreOffice Calc).</p>"
@@ -128,14 +126,12 @@ void TFCSVWizard::QXButton2Click()
 
 TQXString BQImportMessageText(const std::vector<TQXString> &messages)
 {
+    // the import keeps as many as a box shows and counts the rest in its last one
     TQXString text;
-    for (size_t i = 0; i < messages.size() && i < kShownMessages; ++i) {
+    for (size_t i = 0; i < messages.size(); ++i) {
         if (i)
             text += "\n";
         text += messages[i];
     }
-    if (messages.size() > kShownMessages)
-        text += TQXString("\n… a další, celkem "_cz) + FormatInt(static_cast<int64_t>(messages.size()), true) +
-                TQXString(" upozornění."_cz);
     return text;
 }

@@ -41,5 +41,5 @@ private:
     bool FImported = false;
 };
 
-// The message box of the import's messages: one a line, the first forty of many and their count.
+// The message box of the import's messages: one a line.
 TQXString BQImportMessageText(const std::vector<TQXString> &messages);

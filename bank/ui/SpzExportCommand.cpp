@@ -44,7 +44,7 @@ void ExportSPZCommand(TFMainWindow &w)
         return QXMessageBox(question, kNotice, MB_YESNO | MB_ICONQUESTION) == IDYES;
     };
     dialogs.ChooseFile = [&w](const TQXString &proposed) { return AskForFile(w, proposed); };
-    TQXString names;
+    std::vector<TQXString> names;
     try {
         if (ExportSPZ(review, names, false, dialogs))
             QXMessageBox("Výstup do SPZ souboru byl úspěšně dokončen"_cz, kNotice, MB_OK | MB_ICONINFORMATION);

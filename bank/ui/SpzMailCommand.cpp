@@ -58,10 +58,10 @@ TQXString BankAddress(TQXString &option)
 bool IsSentKind(uint8_t kind) { return kind >= 20 && kind <= 23; }
 
 // The appraisal's Word, Excel and PDF documents copied into a private folder under plain base
-// names (a stored name is the document's, not a path to follow); each path is added to names
-// after ";". An error is raised when a copy cannot be written; the folder then holds what
+// names (a stored name is the document's, not a path to follow); each path is added to names.
+// An error is raised when a copy cannot be written; the folder then holds what
 // was written so far.
-void CopyDocuments(TQXReview &review, std::string &folder, TQXString &names)
+void CopyDocuments(TQXReview &review, std::string &folder, std::vector<TQXString> &names)
 {
     TQXList *records = review.Data.GetList("Podklady.Podklady");
     for (uint16_t i = 0; records && i < records->GetSize(); ++i) {
@@ -82,8 +82,7 @@ void CopyDocuments(TQXReview &review, std::string &folder, TQXString &names)
             for (int n = 2; os::System().Access(path, F_OK) == 0; ++n)
                 path = AttachmentPath(folder, TQXString(std::to_string(n).c_str()) + "_" + file->GetName());
             file->SaveFile(Utf8ToQX(path).ToAnsiString());
-            names += ";";
-            names += Utf8ToQX(path);
+            names.push_back(Utf8ToQX(path));
         }
     }
 }
@@ -137,14 +136,14 @@ TBankMail MakeBankMail(TQXReview &review, const TQXString &bank, const char *sub
     return mail;
 }
 
-int SendBankMail(const TBankMail &mail, const TQXString &attachments)
+int SendBankMail(const TBankMail &mail, const std::vector<TQXString> &attachments)
 {
     const TQXString body("Automatický e-mail z programu Valmero"_cz);
     const int result = SendMail(mail.To, mail.Cc, mail.Subject, attachments, body);
     if (result == MAIL_ATTACHMENT_NOT_FOUND) {
         QXMessageBox("Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem."_cz,
                      TQXString("Chyba"), MB_OK | MB_ICONINFORMATION);
-        SendMail(mail.To, mail.Cc, mail.Subject, TQXString(), body);
+        SendMail(mail.To, mail.Cc, mail.Subject, {}, body);
     }
     return result;
 }
@@ -173,7 +172,7 @@ void MailSPZCommand(TFMainWindow &w)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     progress("   vytváří se SPZ soubor ..."_cz);
-    TQXString names;
+    std::vector<TQXString> names;
     try {
         ExportSPZ(review, names, true, {});
     } catch (const Exception &e) {
@@ -188,7 +187,7 @@ void MailSPZCommand(TFMainWindow &w)
         QXMessageBox("Nelze vytvořit výstup do PDF souboru"_cz, kMailNotice, MB_OK | MB_ICONINFORMATION);
         return;
     }
-    names += pdf;
+    names.push_back(pdf);
 
     const TBankMail mail = MakeBankMail(*review, bank, " - SPZ a PDF soubor");
 

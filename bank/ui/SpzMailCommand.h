@@ -4,6 +4,8 @@
 
 #include "QXString.h"
 
+#include <vector>
+
 class TFMainWindow;
 class TQXReview;
 
@@ -19,4 +21,4 @@ TQXString BankMailAddressOrSay();
 TBankMail MakeBankMail(TQXReview &review, const TQXString &bank, const char *subjectEnd);
 // Sends with the program's body text; result 11 (attachments refused): its message and one
 // retry without attachments. The first result.
-int SendBankMail(const TBankMail &mail, const TQXString &attachments);
+int SendBankMail(const TBankMail &mail, const std::vector<TQXString> &attachments);

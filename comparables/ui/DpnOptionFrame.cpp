@@ -25,7 +25,7 @@
 #include <vector>
 
 TQXSeam<TDpnSendMail> DpnSendMail = [](const TQXString &to, const TQXString &cc, const TQXString &subject,
-                                       const TQXString &attachments, const TQXString &body) {
+                                       const std::vector<TQXString> &attachments, const TQXString &body) {
     return SendMail(to, cc, subject, attachments, body);
 };
 
@@ -253,7 +253,7 @@ void TFDPNOptionFrame::RequestDPNButtonClick()
         return;
     const TQXString body = DpnSharingOfferBody(d->GetString("Fullname"), d->GetString("GUID"));
     const int result = DpnSendMail.Get()(TQXString(), TQXString(),
-                                         "Nabídka sdílení schránky Databáze porovnatelných nemovitostí"_cz, TQXString(),
+                                         "Nabídka sdílení schránky Databáze porovnatelných nemovitostí"_cz, {},
                                          body);
     if (result != 0)
         QXMessageBox("Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění standardního poštovního klienta."_cz,

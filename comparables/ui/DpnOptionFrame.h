@@ -9,6 +9,7 @@
 #include "RPFrame.h"
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -44,8 +45,8 @@ TQXString DpnSharingOfferBody(const TQXString &fullName, const TQXString &guid);
 
 // How the offer is sent (to, cc, subject, attachments, body; SendMail's result): the program's
 // mail route; tests record it.
-using TDpnSendMail = std::function<int(const TQXString &, const TQXString &, const TQXString &, const TQXString &,
-                                       const TQXString &)>;
+using TDpnSendMail = std::function<int(const TQXString &, const TQXString &, const TQXString &,
+                                       const std::vector<TQXString> &, const TQXString &)>;
 extern TQXSeam<TDpnSendMail> DpnSendMail;
 
 // Hands the options dialog this page for the group "DPN".

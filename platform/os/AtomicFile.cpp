@@ -81,6 +81,24 @@ void RemoveStaleTemporaries(const std::string &folder)
     }
 }
 
+void RemoveStaleTemporariesBelow(const std::string &root, int depth)
+{
+    RemoveStaleTemporaries(root);
+    if (depth <= 0)
+        return;
+    ISystem &sys = System();
+    std::vector<std::string> names;
+    if (sys.ListFolder(root, names, false) != 0)
+        return;
+    for (const std::string &name : names) {
+        const std::string path = root + "/" + name;
+        struct stat st {};
+        // links are not followed: the walk stays inside the tree it was given
+        if (sys.Stat(path, st, false) == 0 && S_ISDIR(st.st_mode))
+            RemoveStaleTemporariesBelow(path, depth - 1);
+    }
+}
+
 bool MakePrivateFolder(const std::string &dir)
 {
     struct stat st {};
@@ -297,8 +315,14 @@ bool AtomicFile::Commit()
         FError = "cannot replace " + FPath + ": the file was swapped during the write";
         FErrorNumber = EBUSY;
         FSwapped = true;
-        if (!FBackupLink.empty())
-            sys.Remove(FBackupLink);
+        // what took the name is not what was written: the old document goes back under its
+        // name, else at least stays as the backup
+        if (!FBackupLink.empty()) {
+            if (sys.Rename(FBackupLink, FPath, false) != 0)
+                sys.Rename(FBackupLink, FOptions.BackupPath, false);
+        } else if (FBackupMoved) {
+            sys.Rename(FOptions.BackupPath, FPath, false);
+        }
         if (FFd >= 0)
             sys.Close(FFd);
         FFd = -1;

@@ -127,5 +127,8 @@ bool IsTemporaryName(const std::string &name);
 // Removes temporary files left in the folder by writers that were killed: ours, regular,
 // not locked by a live writer and older than a minute. Called before each write there.
 void RemoveStaleTemporaries(const std::string &folder);
+// The same in the folder and its sub-folders down to depth levels (symbolic links are not
+// entered): at start-up, for the files of writers killed in an earlier run.
+void RemoveStaleTemporariesBelow(const std::string &root, int depth);
 
 }  // namespace os

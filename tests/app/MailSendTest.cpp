@@ -54,27 +54,35 @@ TEST(MailSendTest, AttachmentListKeepsEachPathOnceAndReportsMissingFiles)
     std::ofstream(a) << std::string(1023, 'x');
     std::ofstream(b) << std::string(1024, 'y');
     const TQXString missing = Utf8ToQX(dir / "chybi.pdf");
-    for (const char *end : {"", ";"}) {
+    {
         TMailAttachments list;
-        EXPECT_EQ(list.AddAttachments(Utf8ToQX(a + ";" + b + end)), 0) << end;
+        EXPECT_EQ(list.AddAttachments({Utf8ToQX(a), Utf8ToQX(b)}), 0);
         ASSERT_EQ(list.Lines().size(), 2u);
         EXPECT_EQ(U8(list.Lines()[0].Name), "a.pdf");
         EXPECT_EQ(U8(list.Lines()[0].Size), "1023 B");
         EXPECT_EQ(U8(list.Lines()[1].Size), "1,0 kB");
         EXPECT_EQ(list.AddAttachment(Utf8ToQX(a)), 1);
         EXPECT_EQ(list.Lines().size(), 2u);
-        EXPECT_EQ(U8(list.Joined()), a + ";" + b);
+        EXPECT_EQ(list.Paths(), (std::vector<TQXString>{Utf8ToQX(a), Utf8ToQX(b)}));
     }
     TMailAttachments list;
-    EXPECT_EQ(list.AddAttachments(Utf8ToQX(a + ";") + missing + ";"), MAIL_ATTACHMENT_NOT_FOUND);
+    EXPECT_EQ(list.AddAttachments({Utf8ToQX(a), missing}), MAIL_ATTACHMENT_NOT_FOUND);
     EXPECT_EQ(list.Lines().size(), 1u);
     // a single entry is listed without a check
-    EXPECT_EQ(list.AddAttachments(missing), 0);
+    EXPECT_EQ(list.AddAttachments({missing}), 0);
     EXPECT_EQ(list.Lines().size(), 2u);
     EXPECT_EQ(list.RemoveAttachment(2), 1);
     EXPECT_EQ(list.RemoveAttachment(-1), 1);
     EXPECT_EQ(list.RemoveAttachment(0), 0);
-    EXPECT_EQ(U8(list.Joined()), U8(missing));
+    EXPECT_EQ(list.Paths(), std::vector<TQXString>{missing});
+
+    // a path holding ";" is one path, not two
+    const std::string semicolon = dir / "x;.git-credentials";
+    std::ofstream(semicolon) << "x";
+    TMailAttachments one;
+    EXPECT_EQ(one.AddAttachments({Utf8ToQX(semicolon), Utf8ToQX(a)}), 0);
+    ASSERT_EQ(one.Lines().size(), 2u);
+    EXPECT_EQ(U8(one.Lines()[0].Name), "x;.git-credentials");
 }
 
 TEST(MailSendTest, SmtpMessageFromTheOptions)
@@ -152,8 +160,8 @@ TEST(MailSendTest, MailProgramRouteHandsOverAnArgumentListAndSaysItCannotTell)
         seen = args;
         return 0;
     };
-    EXPECT_EQ(SendMailClient(TQXString("banka@example.cz"), TQXString(), "Posudek"_cz, Utf8ToQX(a + ";"),
-                             "Text"_cz, runner),
+    EXPECT_EQ(SendMailClient(TQXString("banka@example.cz"), TQXString(), "Posudek"_cz, {Utf8ToQX(a)}, "Text"_cz,
+                             runner),
               MAIL_OK);
     EXPECT_EQ(seen, (std::vector<std::string>{"xdg-email", "--utf8", "--subject", "Posudek", "--body", "Text",
                                               "--attach", a, "banka@example.cz"}));
@@ -177,7 +185,7 @@ TEST(MailSendTest, MailProgramRouteHandsOverAnArgumentListAndSaysItCannotTell)
     };
     for (const auto &f : failures) {
         auto failing = [&f](const std::vector<std::string> &) { return f.Status; };
-        const int code = SendMailClient(TQXString("a@b.cz"), TQXString(), TQXString(), TQXString(), TQXString(), failing);
+        const int code = SendMailClient(TQXString("a@b.cz"), TQXString(), TQXString(), {}, TQXString(), failing);
         EXPECT_EQ(code, f.Code) << f.Status;
         EXPECT_EQ(U8(MailFailureMessage(code)), f.Text) << f.Status;
     }
@@ -185,10 +193,10 @@ TEST(MailSendTest, MailProgramRouteHandsOverAnArgumentListAndSaysItCannotTell)
     EXPECT_EQ(U8(SupportMailFailureMessage(MAIL_NO_MAIL_PROGRAM)), U8(MailFailureMessage(MAIL_NO_MAIL_PROGRAM)));
     EXPECT_EQ(U8(SupportMailFailureMessage(MAIL_FAILURE)),
               "Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění standardního poštovního klienta.");
-    EXPECT_EQ(SendMailClient(TQXString("a@b.cz\nx"), TQXString(), TQXString(), TQXString(), TQXString(), runner),
+    EXPECT_EQ(SendMailClient(TQXString("a@b.cz\nx"), TQXString(), TQXString(), {}, TQXString(), runner),
               MAIL_BAD_RECIPIENT);
-    EXPECT_EQ(SendMailClient(TQXString("a@b.cz"), TQXString(), TQXString(), Utf8ToQX(dir / "chybi.pdf"), TQXString(),
-                             runner),
+    EXPECT_EQ(SendMailClient(TQXString("a@b.cz"), TQXString(), TQXString(), {Utf8ToQX(dir / "chybi.pdf")},
+                             TQXString(), runner),
               MAIL_ATTACHMENT_NOT_FOUND);
 }
 

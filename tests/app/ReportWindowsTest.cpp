@@ -140,7 +140,7 @@ TEST(ReportWindowsTest, MailWindowListsAttachmentsAndReportsAFailedSendInCzech)
     const std::string a = dir / "posudek.pdf";
     std::ofstream(a) << std::string(2048, 'x');
     const int r = ShowMailWindow(TQXString("banka@example.cz"), TQXString(), TQXString("Posudek"),
-                                 Utf8ToQX(a + ";" + (dir / "chybi.spz")), TQXString("Text"));
+                                 {Utf8ToQX(a), Utf8ToQX(dir / "chybi.spz")}, TQXString("Text"));
     EXPECT_EQ(r, 11);
     ASSERT_NE(WMail, nullptr);
     TFMail &w = *WMail;
@@ -150,7 +150,7 @@ TEST(ReportWindowsTest, MailWindowListsAttachmentsAndReportsAFailedSendInCzech)
     EXPECT_EQ(w.QXListView1->topLevelItem(0)->text(0), QStringLiteral("posudek.pdf"));
     EXPECT_EQ(w.QXListView1->topLevelItem(0)->text(1), QStringLiteral("2,0 kB"));
     // the same window is reused and adds what is new
-    EXPECT_EQ(ShowMailWindow(TQXString("banka@example.cz"), TQXString(), TQXString("Posudek"), Utf8ToQX(a),
+    EXPECT_EQ(ShowMailWindow(TQXString("banka@example.cz"), TQXString(), TQXString("Posudek"), {Utf8ToQX(a)},
                              TQXString("Text")),
               0);
     EXPECT_EQ(WMail, &w);

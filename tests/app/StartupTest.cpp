@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -129,6 +130,43 @@ TEST_F(StartupTest, StartWritesTheVersionAndAppliesTheOptions)
     LoadOptions();
     EXPECT_EQ(GetOptionsGroup(OG_PROGRAM)->GetString("MRU List", 0), recent.c_str());
     EXPECT_DOUBLE_EQ(GetOptionsGroup(OG_PROGRAM)->GetDouble("Interval AS"), 1.0);
+}
+
+// Writers killed in an earlier run leave their temporary files: the start removes the old
+// ones in the program's folders and beside the recent documents, and nothing else.
+TEST_F(StartupTest, LeftoversOfKilledWritersGoAtStart)
+{
+    const std::string recent = FDir / "docs/recent.pos";
+    std::filesystem::create_directories(FDir / "data/Valmero/DPN/foto");
+    std::filesystem::create_directories(FDir / "elsewhere");
+    std::ofstream(recent) << "x";
+    GetOptionsGroup(OG_PROGRAM)->SetString("MRU List", recent.c_str(), 0);
+    SaveOptions();
+    FreeOptions();
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        std::string Path;
+        bool Old;
+        bool Stays;
+    } cases[] = {
+        {UserData(".Options.dat~4242-0.tmp"), true, false},
+        {UserData("DPN/.seznam.dat~4242-1.tmp"), true, false},
+        {UserData("DPN/foto/.12.jpg~4242-2.tmp"), true, false},
+        {FDir / "docs/.recent.pos~4242-3.tmp", true, false},
+        {UserData("DPN/.young.dat~4243-0.tmp"), false, true},    // a writer may be just starting
+        {UserData("DPN/.hidden.tmp"), true, true},               // no name a writer makes
+        {FDir / "elsewhere/.other.pos~4242-4.tmp", true, true},  // no folder of the program's
+    };
+    for (const Case &c : cases) {
+        std::ofstream(c.Path) << "x";
+        if (c.Old)
+            std::filesystem::last_write_time(c.Path, old);
+    }
+    TFMainWindow window;
+    InitApplication(window);
+    for (const Case &c : cases)
+        EXPECT_EQ(std::filesystem::exists(c.Path), c.Stays) << c.Path;
+    DoneApplication(window);
 }
 
 TEST_F(StartupTest, StoredPlacementIsApplied)
@@ -322,8 +360,9 @@ TEST_F(StartupTest, AnUnreadableCatalogueIsToldAndTheProgramRuns)
         }
         TQXReporter &reporter = window.QXReporter1();
         ASSERT_EQ(bool(reporter.Catalogue), c.Loaded) << c.What;
-        if (c.Loaded)
+        if (c.Loaded) {
             EXPECT_EQ(reporter.Catalogue->pocetUzivProfilu, c.UserProfile ? 1u : 0u) << c.What;
+        }
         DoneApplication(window);
         FreeOptions();
     }

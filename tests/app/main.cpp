@@ -1,4 +1,5 @@
 // The shell suite needs a QApplication (offscreen) for its window tests.
+#include "CommandFailure.h"
 #include "ComparablesUi.h"
 #include "QXQtPlatform.h"
 #include "UserDataUi.h"
@@ -13,7 +14,8 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // the program's application object: a command that throws ends in its message
+    TValmeroApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     // the program's dialogs speak Czech, as the program installs them
     InstallCzechDialogs(app);

@@ -4,13 +4,17 @@
 
 #include "BankReview.h"
 #include "Cp1250.h"
+#include "HeapPeak.h"
 #include "HookGuard.h"
 #include "KatastrData.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXException.h"
 #include "QXList.h"
 #include "RulesTestSupport.h"
+#include "Streams.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +24,17 @@
 
 namespace {
 
+// A territory whose register entry is damaged: reading it throws.
+constexpr uint32_t kBrokenTerritory = 888888;
+
 // Two territories the register knows; any other code is unknown.
 struct TerritoryLexikon : rulestest::FakeLexikon {
-    int8_t ValidData() const override { return KU == 727121 || KU == 600016; }
+    int8_t ValidData() const override
+    {
+        if (KU == kBrokenTerritory)
+            throw EQXException("Lexikon obcí je poškozen."_cz);
+        return KU == 727121 || KU == 600016;
+    }
     uint8_t KodKraje() const override { return KU == 727121 ? 19 : 21; }
     uint8_t KodOkresu() const override { return KU == 727121 ? 1 : 12; }
     uint32_t KodObce() const override { return KU == 727121 ? 554782 : 530000; }
@@ -81,6 +93,12 @@ protected:
     static TQXDataObject *At(TQXList *list, uint16_t i) { return dynamic_cast<TQXDataObject *>(list->GetItem(i)); }
     TQXDataObject *SheetAt(uint16_t i) { return At(Sheets(), i); }
     static std::string Str(TQXDataObject *o, const char *item) { return o->GetString(item).ToCharPtr(); }
+    std::string DataBytes()
+    {
+        TMemoryStream out;
+        review->Data.Write(out);
+        return testsupport::StreamBytes(out);
+    }
 
     testsupport::HookGuard hooks;
     std::unique_ptr<TQXReview> review;
@@ -250,6 +268,62 @@ TEST_F(BankIdentificationImportTest, SheetsHoldingData)
     EXPECT_TRUE(BQSheetsHoldData(*review));
 }
 
+TEST_F(BankIdentificationImportTest, HostileFilesLeaveTheDocumentAsItWas)
+{
+    Import(File(Sheet("77", "727121", kParcels)));
+    const std::string before = DataBytes();
+    std::string parcels, sheets;
+    for (int i = 0; i < 66000; ++i)
+        parcels += "<Pozemek><PCKmen>" + std::to_string(i) + "</PCKmen></Pozemek>";
+    for (int i = 0; i < 65536; ++i)
+        sheets += "<ListVlastnictvi/>";
+    const std::string body = "<IdentifikaceNemovitosti><ListyVlastnictvi>" + Sheet("1", "727121", "<Stavby><Stavba><VyuzitiStavby>"
+                             "Stážová"_cz "</VyuzitiStavby></Stavba></Stavby>") + "</ListyVlastnictvi></IdentifikaceNemovitosti>";
+    struct Case {
+        const char *Name;
+        std::string Bytes;
+        std::string Message;  // a part of the refusal
+    } cases[] = {
+        {"66 000 parcels in one list", File(Sheet("1", "727121", "<Pozemky>" + parcels + "</Pozemky>")), "více než 65 535"},
+        {"65 536 sheets", File(sheets), "více než 65 535"},
+        {"Windows-1250 without a declaration", body, "neuvádí své kódování"},
+        {"Windows-1250 declared as UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, "neplatné znaky"},
+        {"an encoding nobody reads", "<?xml version='1.0' encoding='KOI8-R'?>" + body, "„koi8-r“"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const testsupport::THeapPeak peak;
+        TBQIdentification identification;
+        const std::string message = QXToUtf8(ReadBQIdentification(c.Bytes, identification));
+        EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+        EXPECT_TRUE(identification.Sheets.empty());
+        if (testsupport::THeapPeak::Supported()) {
+            EXPECT_LT(peak.Bytes(), 200u << 20);
+        }
+        EXPECT_EQ(DataBytes(), before);
+    }
+
+    // a failure half-way through the import (the second sheet's territory cannot be read):
+    // the sheets built so far go, the document's stay
+    TBQIdentification broken;
+    ASSERT_TRUE(ReadBQIdentification(File(Sheet("1", "727121", kBuildings) +
+                                          Sheet("2", std::to_string(kBrokenTerritory).c_str(), kParcels)),
+                                     broken)
+                    .IsEmpty());
+    EXPECT_THROW(ImportBQIdentification(*review, broken), EQXException);
+    EXPECT_EQ(DataBytes(), before);
+}
+
+TEST_F(BankIdentificationImportTest, DeclaredWindows1250IsConverted)
+{
+    const std::string use = "Stážová"_cz;
+    Import("<?xml version=\"1.0\" encoding=\"windows-1250\"?><IdentifikaceNemovitosti><ListyVlastnictvi>" +
+           Sheet("5", "727121", "<Stavby><Stavba><VyuzitiStavby>" + use + "</VyuzitiStavby></Stavba></Stavby>") +
+           "</ListyVlastnictvi></IdentifikaceNemovitosti>");
+    ASSERT_EQ(Sheets()->GetSize(), 1);
+    EXPECT_EQ(Str(At(SheetAt(0)->GetList("Stavby"), 0), "ZpusobVyuziti"), use);
+}
+
 TEST(BankIdentificationReadTest, DamagedFilesReadNothing)
 {
     const std::string good = File(Sheet("1", "727121", kParcels));
@@ -280,8 +354,9 @@ TEST(BankIdentificationReadTest, DamagedFilesReadNothing)
         identification.Sheets.resize(3);
         const TQXString message = ReadBQIdentification(c.Bytes, identification);
         EXPECT_EQ(!message.IsEmpty(), c.Fails);
-        if (c.Fails)
+        if (c.Fails) {
             EXPECT_TRUE(identification.Sheets.empty());
+        }
     }
     // an entity of a declaration is not expanded
     TBQIdentification identification;

@@ -50,17 +50,17 @@ protected:
 
     std::vector<std::string> Export(TQXReview &review, bool silent = true, const TSPZExportDialogs &dialogs = {})
     {
-        TQXString names;
+        std::vector<TQXString> names;
         Result = ExportSPZ(&review, names, silent, dialogs);
-        return Split(names);
+        return Relative(names);
     }
     // The names as the export lists them, without the folder.
-    std::vector<std::string> Split(const TQXString &names) const
+    std::vector<std::string> Relative(const std::vector<TQXString> &names) const
     {
         std::vector<std::string> out;
-        const std::string all = QXToUtf8(names), prefix = Dir.Path().string() + "/";
-        for (size_t at = 0, end; (end = all.find(';', at)) != std::string::npos; at = end + 1) {
-            std::string name = all.substr(at, end - at);
+        const std::string prefix = Dir.Path().string() + "/";
+        for (const TQXString &listed : names) {
+            const std::string name = QXToUtf8(listed);
             out.push_back(name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : "[elsewhere] " + name);
         }
         return out;
@@ -198,7 +198,7 @@ TEST_F(SpzExportTest, UnitsOfOneFileNameAreRefused)
     TQXDataObject *first = dynamic_cast<TQXDataObject *>(overview->GetList("Nebyty")->GetItem(0));
     first->SetString("Objekt", "A-1");
     first->SetString("Cislo", "12-3");
-    TQXString names("předchozí;"_cz);
+    std::vector<TQXString> names{TQXString("předchozí"_cz)};
     try {
         ExportSPZ(review.get(), names, true, {});
         ADD_FAILURE() << "exported";
@@ -207,7 +207,8 @@ TEST_F(SpzExportTest, UnitsOfOneFileNameAreRefused)
             << QXToUtf8(e.Message());
         EXPECT_NE(QXToUtf8(e.Message()).find("SPZ soubory nebyly zapsány"), std::string::npos);
     }
-    EXPECT_STREQ(names.ToCharPtr(), "předchozí;"_cz);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_STREQ(names[0].ToCharPtr(), "předchozí"_cz);
     EXPECT_TRUE(FilesInFolder().empty());
 }
 
@@ -240,7 +241,7 @@ TEST_F(SpzExportTest, FailedWriteLeavesNoPartialSet)
             }
             const std::vector<std::string> present = folderBytes();
             Clock.FailNthWrite(n);
-            TQXString names;
+            std::vector<TQXString> names;
             try {
                 ExportSPZ(review.get(), names, true, {});
                 ADD_FAILURE() << "exported";
@@ -251,7 +252,7 @@ TEST_F(SpzExportTest, FailedWriteLeavesNoPartialSet)
                 EXPECT_EQ(message.find("byly odstraněny"), std::string::npos) << message;
             }
             Clock.Heal();
-            EXPECT_TRUE(names.IsEmpty());
+            EXPECT_TRUE(names.empty());
             EXPECT_EQ(folderBytes(), present);
         }
     }
@@ -260,7 +261,7 @@ TEST_F(SpzExportTest, FailedWriteLeavesNoPartialSet)
     std::filesystem::create_directory(Dir.Path());
     Clock.FailRenameTo = all[3];
     try {
-        TQXString names;
+        std::vector<TQXString> names;
         ExportSPZ(review.get(), names, true, {});
         ADD_FAILURE() << "exported";
     } catch (const EQXException &e) {
@@ -277,9 +278,9 @@ TEST_F(SpzExportTest, UnsavedDocumentIsRefused)
 {
     auto review = Appraisal(Dir.Path().string(), 100, 0);
     review->FileName = TQXString();
-    TQXString names;
+    std::vector<TQXString> names;
     EXPECT_THROW(ExportSPZ(review.get(), names, true, {}), EQXException);
-    EXPECT_TRUE(names.IsEmpty());
+    EXPECT_TRUE(names.empty());
 }
 
 }  // namespace spzexporttest

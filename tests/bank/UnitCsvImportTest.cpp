@@ -5,6 +5,8 @@
 
 #include "BankData.h"
 #include "Cp1250.h"
+#include "HeapPeak.h"
+#include "QXFormat.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "UnitOverviewEdit.h"
@@ -102,7 +104,8 @@ TEST_F(UnitCsvImportTest, DamagedLinesAreToldByTheirLine)
         {"floor 300", "1;300;A;B;I.;50", {floor}, 1, 1},
         {"floor -128", "1;-128;A;B;I.;50", {}, 1, -128},
         {"letters in an area", "1;1;A;B;I.;padesát"_cz, {Suffix("plocha jednotky")}, 1, 1},
-        {"blank line", "", {floor, kind}, 0, 1},
+        {"blank line", "", {}, 0, 1},
+        {"separators only", ";;;;;;;;;;;;;;", {}, 0, 1},
         {"quoted number", "1;1;A;B;I.;\"50\"", {Suffix("plocha jednotky")}, 1, 1},
         {"quoted kind", "1;1;A;\"B\";I.;50", {kind}, 0, 1},
         {"decimal point", "1;1;A;B;I.;50.5", {}, 1, 1},
@@ -125,8 +128,9 @@ TEST_F(UnitCsvImportTest, DamagedLinesAreToldByTheirLine)
             expected.push_back("Na řádce 3" + m);
         EXPECT_EQ(Import(c.Line + "\r\n"), expected);
         ASSERT_EQ(Count("Byty"), c.Flats);
-        if (c.Flats)
+        if (c.Flats) {
             EXPECT_EQ(Unit("Byty", 0)->GetInt8("Podlazi"), c.Floor);
+        }
     }
 }
 
@@ -201,6 +205,101 @@ TEST_F(UnitCsvImportTest, TextsStayInTheirCodePage)
     EXPECT_EQ(QXToUtf8(Unit("Byty", 0)->GetString("Objekt")), "Dům Č");
 }
 
+// The piece again and again, as many whole times as fit in the bytes.
+std::string Repeated(const std::string &piece, size_t bytes)
+{
+    std::string out;
+    out.reserve(bytes);
+    while (out.size() + piece.size() <= bytes)
+        out += piece;
+    return out;
+}
+
+TEST_F(UnitCsvImportTest, HugeFilesGiveABoundedReport)
+{
+    const std::string kind = " se nepodařilo načíst jednotku, protože položka typ jednotky neobsahuje platný údaj. "
+                             "Povoleny jsou hodnoty B, N a G.";
+    // the wizard's own limit, header included
+    const size_t room = kBQUnitCsvMaxBytes - kHeader.size();
+    const size_t badLines = room / 8;
+    struct Case {
+        const char *Name;
+        std::string Units;
+        std::vector<std::string> First;  // the first messages
+        std::string Last;                // the last message, "" for none at all
+    } cases[] = {
+        {"empty lines", Repeated("\n", room), {}, ""},
+        {"empty lines with CR", Repeated("\r\n", room), {}, ""},
+        {"separators only", Repeated(";;;;;;;;;;;;;;\r\n", room), {}, ""},
+        {"a bad kind on every line",
+         Repeated("1;1;A;X\n", room),
+         {"Na řádce 3" + kind, "Na řádce 4" + kind},
+         "… a dalších " + QXToUtf8(FormatInt(static_cast<int64_t>(badLines - kBQUnitCsvShownMessages), true)) + " chyb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Overview.reset(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK")));
+        std::vector<std::string> got;
+        {
+            const testsupport::THeapPeak peak;
+            got = Import(c.Units);
+            if (testsupport::THeapPeak::Supported()) {
+                EXPECT_LT(peak.Bytes(), 200u << 20);
+            }
+        }
+        EXPECT_EQ(Count("Byty") + Count("Nebyty") + Count("Garaze"), 0);
+        if (c.Last.empty()) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        ASSERT_EQ(got.size(), kBQUnitCsvShownMessages + 1);
+        EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 2), c.First);
+        EXPECT_EQ(got.back(), c.Last);
+    }
+}
+
+TEST_F(UnitCsvImportTest, FewMoreMessagesInTheirNumber)
+{
+    struct Case {
+        int Lines;
+        const char *Last;
+    } cases[] = {{40, nullptr}, {41, "… a další 1 chyba"}, {44, "… a další 4 chyby"}, {45, "… a dalších 5 chyb"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Lines);
+        std::string units;
+        for (int i = 0; i < c.Lines; ++i)
+            units += "1;1;A;X\n";
+        const std::vector<std::string> got = Import(units);
+        if (c.Last == nullptr) {
+            EXPECT_EQ(got.size(), 40u);
+            continue;
+        }
+        ASSERT_EQ(got.size(), 41u);
+        EXPECT_EQ(got.back(), c.Last);
+    }
+}
+
+TEST_F(UnitCsvImportTest, Utf8FilesAreRecognised)
+{
+    const std::string line = "5a;1;Dům Č;b;IV.;40\n";  // UTF-8 in this source
+    struct Case {
+        const char *Name;
+        std::string File;
+    } cases[] = {
+        {"byte-order mark", "\xEF\xBB\xBF" + QXToUtf8(TQXString(kHeader)) + line},
+        {"no mark", QXToUtf8(TQXString(kHeader)) + line},
+        {"Windows-1250", kHeader + std::string("5a;1;Dům Č;b;IV.;40\n"_cz)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Overview.reset(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK")));
+        EXPECT_TRUE(ImportBQUnitCsv(*Overview, c.File).empty());
+        ASSERT_EQ(Count("Byty"), 1);
+        EXPECT_EQ(QXToUtf8(Unit("Byty", 0)->GetString("Objekt")), "Dům Č");
+        EXPECT_EQ(QXToUtf8(Unit("Byty", 0)->GetString("Cislo")), "5a");
+    }
+}
+
 TEST(UnitCsvFieldsTest, NumbersAndFloors)
 {
     struct Number {
@@ -216,8 +315,9 @@ TEST(UnitCsvFieldsTest, NumbersAndFloors)
         SCOPED_TRACE(n.Text);
         double v = -1;
         EXPECT_EQ(ReadBQCsvNumber(n.Text, v), n.Ok);
-        if (n.Ok)
+        if (n.Ok) {
             EXPECT_DOUBLE_EQ(v, n.Value);
+        }
     }
     struct Floor {
         const char *Text;
@@ -232,8 +332,9 @@ TEST(UnitCsvFieldsTest, NumbersAndFloors)
         SCOPED_TRACE(f.Text);
         int8_t v = 99;
         EXPECT_EQ(ReadBQCsvFloor(f.Text, v), f.Ok);
-        if (f.Ok)
+        if (f.Ok) {
             EXPECT_EQ(v, f.Value);
+        }
     }
 }
 

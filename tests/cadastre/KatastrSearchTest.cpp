@@ -407,6 +407,20 @@ TEST_F(KatastrSearchTest, TransportFailuresAppendTheirText)
                         500);
          },
          "Přístup odepřen"},
+        {"SOAP fault of almost 4 MiB",
+         [this](TKatastrSettings &) {
+             AnswerWith("<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body><e:Fault>"
+                        "<faultcode>e:Server</faultcode><faultstring>" +
+                            std::string(kKatastrMaxAnswerBytes - 1000, 'x') +
+                            "</faultstring></e:Fault></e:Body></e:Envelope>",
+                        500);
+         },
+         "xxxxxxxxxx"},
+        {"Windows-1250 that does not say so",
+         [this](TKatastrSettings &) {
+             AnswerWith(Cz(Answer("najdiParcelu", "PARCList", {{{"dilParcely", "Stážová"}}}).substr(38)).ToAnsiString());
+         },
+         "Odpověď služby katastru nelze přečíst: Dokument neuvádí své kódování a není v kódování UTF-8."},
         {"HTTP error", [this](TKatastrSettings &) { AnswerWith("<html/>", 503); },
          "Služba katastru odpověděla chybou HTTP 503"},
         {"no XML", [this](TKatastrSettings &) { AnswerWith("<a><b></a>"); },
@@ -425,6 +439,8 @@ TEST_F(KatastrSearchTest, TransportFailuresAppendTheirText)
         const std::string head = std::string("Předchozí. ") + kPrefix + c.reason;
         EXPECT_EQ(text.substr(0, head.size()), head) << c.what << "\n" << text;
         EXPECT_EQ(text.substr(text.size() - std::string(kSuffix).size()), kSuffix) << c.what;
+        // a server's text is cut short before it reaches a box
+        EXPECT_LT(text.size(), 800u) << c.what;
     }
 }
 
@@ -449,6 +465,19 @@ TEST_F(KatastrSearchTest, AMissingOrWrongAddressSendsTheUserToTheOptions)
         EXPECT_FALSE(Client->SearchParcels("600016", "12", "3", error, records));
         EXPECT_EQ(Utf8(error), std::string("Předchozí. ") + c.Text);
     }
+}
+
+// An answer that names Windows-1250 is read in it.
+TEST_F(KatastrSearchTest, DeclaredWindows1250AnswerIsConverted)
+{
+    std::string answer = Answer("najdiParcelu", "PARCList", {{{"idPARC", "2"}, {"vymeraParcely", "5"}, {"dilParcely", "Stážová"}}});
+    answer.replace(answer.find("UTF-8"), 5, "windows-1250");
+    AnswerWith(Cz(answer).ToAnsiString());
+    std::vector<ISKNParcelaDef> records;
+    TQXString error;
+    ASSERT_TRUE(Client->SearchParcels("600016", "12", "3", error, records)) << Utf8(error);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(Utf8(records[0].dilParcely), "Stážová");
 }
 
 TEST_F(KatastrSearchTest, AbortStopsAWaitingSearch)

@@ -134,6 +134,20 @@ TEST_F(DepositClientTest, UserOperationsFollowTheAnswerRule)
     }
 }
 
+// An answer that names Windows-1250 is read in it.
+TEST_F(DepositClientTest, DeclaredWindows1250AnswerIsConverted)
+{
+    std::string answer =
+        deposittest::SoapAnswer("VratGUIDPodleJmenaAHesla", "<output><id><logItem>Stážová</logItem></id></output>");
+    answer.replace(answer.find("utf-8"), 5, "windows-1250");
+    Server.SetHandler([body = Utf8ToQX(answer).ToAnsiString()](const THttpsRequest &) {
+        THttpsAnswer a;
+        a.Body = body;
+        return a;
+    });
+    EXPECT_EQ(QXToUtf8(Client->GetUserGuid("u", "p")), "Stážová") << QXToUtf8(Client->ErrorText());
+}
+
 TEST_F(DepositClientTest, UserInfoNameAndNumbers)
 {
     struct Case {
@@ -453,6 +467,26 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
              return a;
          },
          "Neplatné přihlášení", true},
+        {"a SOAP fault of 4 MiB", nullptr,
+         [] {
+             THttpsAnswer a;
+             a.Status = 500;
+             a.Body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                      "<faultcode>soap:Server</faultcode><faultstring>" +
+                      std::string(4u << 20, 'x') + "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+             return a;
+         },
+         "xxxxxxxxxx", true},
+        {"Windows-1250 that does not say so", nullptr,
+         [] {
+             THttpsAnswer a;
+             a.Body = Utf8ToQX(deposittest::SoapAnswer("VratGUIDPodleJmenaAHesla",
+                                                       "<output><id><logItem>Stážová</logItem></id></output>")
+                                   .substr(38))
+                          .ToAnsiString();
+             return a;
+         },
+         "Odpověď služby DPN nelze přečíst: Dokument neuvádí své kódování a není v kódování UTF-8.", true},
         {"an HTTP error", nullptr,
          [] {
              THttpsAnswer a;
@@ -495,6 +529,8 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900)) << c.what;
         const std::string error = QXToUtf8(Client->ErrorText());
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
+        // a server's text is cut short before it reaches the window
+        EXPECT_LT(error.size() + Client->ExceptionText().Length(), 800u) << c.what;
         EXPECT_EQ(Server.Requests().size() > before, c.reachesServer) << c.what;
         EXPECT_EQ(Host.Exception, Client->ExceptionText()) << c.what;
         for (const std::string &text : {error, QXToUtf8(Client->ExceptionText())}) {

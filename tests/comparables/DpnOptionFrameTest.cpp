@@ -36,7 +36,9 @@ void SettlePage()
 }
 
 struct TMail {
-    std::string To, Cc, Subject, Attachments, Body;
+    std::string To, Cc, Subject;
+    size_t Attachments;
+    std::string Body;
 };
 
 class DpnOptionFrameTest : public ::testing::Test {
@@ -62,8 +64,8 @@ protected:
         // the page alone: the recorded wait windows stay installed
         RegisterDpnOptionsPage();
         DpnSendMail.Set([this](const TQXString &to, const TQXString &cc, const TQXString &subject,
-                               const TQXString &attachments, const TQXString &body) {
-            Mails.push_back({QXToUtf8(to), QXToUtf8(cc), QXToUtf8(subject), QXToUtf8(attachments), body.ToAnsiString()});
+                               const std::vector<TQXString> &attachments, const TQXString &body) {
+            Mails.push_back({QXToUtf8(to), QXToUtf8(cc), QXToUtf8(subject), attachments.size(), body.ToAnsiString()});
             return MailResult;
         });
         Deposit.AnswerWith([](const std::string &operation, const THttpsRequest &request) -> std::string {
@@ -259,7 +261,7 @@ TEST_F(DpnOptionFrameTest, TheSharingOfferGoesToTheMailProgramByteExact)
     EXPECT_EQ(Mails[1].Subject, "Nabídka sdílení schránky Databáze porovnatelných nemovitostí");
     EXPECT_EQ(Mails[1].To, "");
     EXPECT_EQ(Mails[1].Cc, "");
-    EXPECT_EQ(Mails[1].Attachments, "");
+    EXPECT_EQ(Mails[1].Attachments, 0u);
     // only the failed start is told
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text,

@@ -116,6 +116,7 @@ TEST(QXFilesTest, SafeBaseNameReducesADocumentsNameToAPlainFileName)
         {".skrytý", "skrytý"},
         {"a\\b:c", "a-b-c"},
         {"tab\there", "tab-here"},
+        {"x;.git-credentials", "x-.git-credentials"},
         {"konec. . ", "konec"},
         {"", "-"},
     };

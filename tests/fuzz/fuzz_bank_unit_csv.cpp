@@ -1,6 +1,6 @@
 // Fuzz target for the unit overview's import: the whole input is the file's text. Whatever it
-// holds, the import must end, add at most one unit per line and keep the numbers of flats and
-// non-residential units unique.
+// holds, the import must end, add at most one unit per line, keep the numbers of flats and
+// non-residential units unique and give a bounded list of messages.
 #include "BankData.h"
 #include "QXDataObject.h"
 #include "QXList.h"
@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string text(reinterpret_cast<const char *>(data), size);
     std::unique_ptr<TQXDataObject> overview(
         TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK")));
-    ImportBQUnitCsv(*overview, text);
+    // the messages a box can show, and one that counts the rest
+    if (ImportBQUnitCsv(*overview, text).size() > kBQUnitCsvShownMessages + 1)
+        std::abort();
     size_t units = 0;
     std::set<uint32_t> numbers;
     for (const char *list : {"Byty", "Nebyty", "Garaze"}) {

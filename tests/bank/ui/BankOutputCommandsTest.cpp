@@ -181,7 +181,7 @@ TEST_F(BankOutputCommandsTest, FarmlandWrittenBesideTheAppraisal)
     // the file of the appraisal as built, before it is saved and opened
     testsupport::TempDir elsewhere;
     review->FileName = Utf8ToQX(elsewhere / "odhad.pos");
-    TQXString names;
+    std::vector<TQXString> names;
     ASSERT_TRUE(ExportSPZ(review.get(), names, true, {}));
     const std::string built = testsupport::ReadFileBytes(elsewhere / kMain);
     ASSERT_FALSE(built.empty());
@@ -554,22 +554,26 @@ TEST_F(SpzMailTest, StopsWithItsReason)
 
 // What the internal window was asked to send; the first answer refuses the attachments.
 struct TWindowCall {
-    std::string To, Cc, Subject, Attachments;
+    std::string To, Cc, Subject;
+    std::vector<std::string> Attachments;
 };
 std::vector<TWindowCall> WindowCalls;
-int RefusingWindow(const TQXString &to, const TQXString &cc, const TQXString &subject, const TQXString &attachments,
-                   const TQXString &)
+int RefusingWindow(const TQXString &to, const TQXString &cc, const TQXString &subject,
+                   const std::vector<TQXString> &attachments, const TQXString &)
 {
-    WindowCalls.push_back({QXToUtf8(to), QXToUtf8(cc), QXToUtf8(subject), QXToUtf8(attachments)});
+    std::vector<std::string> paths;
+    for (const TQXString &a : attachments)
+        paths.push_back(QXToUtf8(a));
+    WindowCalls.push_back({QXToUtf8(to), QXToUtf8(cc), QXToUtf8(subject), paths});
     return WindowCalls.size() == 1 ? MAIL_ATTACHMENT_NOT_FOUND : MAIL_OK;
 }
 
-// The copies of the documents of one message, from its ";"-list: those in the private temp folder.
-std::vector<fs::path> Copies(const std::string &attachments)
+// The copies of the documents of one message: those in the private temp folder.
+std::vector<fs::path> Copies(const std::vector<std::string> &attachments)
 {
     std::vector<fs::path> copies;
-    for (const TQXString &a : SplitAttachmentList(Utf8ToQX(attachments)))
-        if (const fs::path path = QXToUtf8(a); path.parent_path().parent_path() == fs::path(os::PrivateTempDir()))
+    for (const std::string &a : attachments)
+        if (const fs::path path = a; path.parent_path().parent_path() == fs::path(os::PrivateTempDir()))
             copies.push_back(path);
     return copies;
 }
@@ -598,8 +602,8 @@ TEST_F(SpzMailTest, AttachmentsRefusedSendOnceMoreWithout)
         EXPECT_EQ(call.Cc, "zajisteni@banka.example");
         EXPECT_EQ(call.Subject, "Stavby Novák s.r.o. - SPZ a PDF soubor");
     }
-    EXPECT_NE(WindowCalls[0].Attachments.find(kMain), std::string::npos);
-    EXPECT_EQ(WindowCalls[1].Attachments, "");
+    EXPECT_EQ(fs::path(WindowCalls[0].Attachments.at(0)).filename(), kMain);
+    EXPECT_TRUE(WindowCalls[1].Attachments.empty());
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0], "Chyba: Vytvoření e-mailové zprávy s přílohami se nezdařilo, z důvodů omezení daných systémem.");
     EXPECT_EQ(Boxes[1], "Chyba: Odeslání e-mailu se nezdařilo. Příloha nenalezena.");
@@ -611,6 +615,49 @@ TEST_F(SpzMailTest, AttachmentsRefusedSendOnceMoreWithout)
     for (const fs::path &copy : copies)
         EXPECT_FALSE(fs::exists(copy)) << copy;
     EXPECT_FALSE(fs::exists(copies.front().parent_path()));
+}
+
+// A document's stored name is only a name: whatever it holds, the message carries the SPZ
+// file, the PDF and one copy of the document, each a path of its own.
+TEST_F(SpzMailTest, DocumentNamesNeverNameOtherFiles)
+{
+    const TShowMailWindow window = ShowMailWindowHook;
+    ShowMailWindowHook = [](const TQXString &to, const TQXString &cc, const TQXString &subject,
+                            const std::vector<TQXString> &attachments, const TQXString &body) -> int {
+        WindowCalls.clear();
+        RefusingWindow(to, cc, subject, attachments, body);  // the first call is the one recorded
+        return MAIL_OK;
+    };
+    struct TRestore {
+        TShowMailWindow Window;
+        ~TRestore() { ShowMailWindowHook = Window; }
+    } restore{window};
+    struct Case {
+        const char *Name;  // as the document stores it
+        const char *Copy;  // the copy's file name
+    } cases[] = {
+        {"x;.git-credentials", "x-.git-credentials"},
+        {";", "-"},
+        {"a;b;c.pdf", "a-b-c.pdf"},
+        {"../../.ssh/id_rsa", "-.-.ssh-id_rsa"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Boxes.clear();
+        auto review = spzappraisals::Appraisal(Docs(), 99, 0);
+        Complete(*review);
+        AddDocuments(*review, {{22, c.Name, "obsah"}});
+        ASSERT_TRUE(Open(*review));
+        Mail();
+        ASSERT_EQ(WindowCalls.size(), 1u);
+        const std::vector<std::string> &attachments = WindowCalls[0].Attachments;
+        ASSERT_EQ(attachments.size(), 3u);
+        const std::vector<fs::path> copies = Copies(attachments);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].filename(), c.Copy);
+        EXPECT_EQ(testsupport::ReadFileBytes(copies[0]), "obsah");
+        apptest::CloseDocumentWindows(*Window);
+    }
 }
 
 // The desktop's mail program reads the copies after the command: they go when the program ends.

@@ -426,13 +426,17 @@ TEST_F(BankProtocolWindowTest, PhotosEditedAsACopyInThePrivateTempFolder)
 
 // What the internal mail window was given.
 struct TMailCall {
-    std::string To, Cc, Subject, Attachments;
+    std::string To, Cc, Subject;
+    std::vector<std::string> Attachments;
 };
 std::vector<TMailCall> MailCalls;
 int RecordingMailWindow(const TQXString &to, const TQXString &cc, const TQXString &subject,
-                        const TQXString &attachments, const TQXString &)
+                        const std::vector<TQXString> &attachments, const TQXString &)
 {
-    MailCalls.push_back({QXToUtf8(to), QXToUtf8(cc), QXToUtf8(subject), QXToUtf8(attachments)});
+    std::vector<std::string> paths;
+    for (const TQXString &a : attachments)
+        paths.push_back(QXToUtf8(a));
+    MailCalls.push_back({QXToUtf8(to), QXToUtf8(cc), QXToUtf8(subject), paths});
     return MAIL_OK;
 }
 
@@ -486,7 +490,7 @@ TEST_F(BankProtocolWindowTest, MailedAsPdfToTheContactWithTheBankInCopy)
         EXPECT_EQ(call.To, c.To);
         EXPECT_EQ(call.Cc, c.Cc);
         EXPECT_EQ(call.Subject, "Petr Novák - Dohlídka - PDF soubor");
-        EXPECT_EQ(call.Attachments, pdf);
+        EXPECT_EQ(call.Attachments, std::vector<std::string>{pdf});
         EXPECT_NE(testsupport::PdfText(pdf).find("ZPRÁVA O STAVU VÝSTAVBY"), std::string::npos);
     }
 }

@@ -189,6 +189,20 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
                            "<ListVlastnictvi><CisloLV>11</CisloLV><KodKU>600016</KodKU></ListVlastnictvi>"
                            "</ListyVlastnictvi></IdentifikaceNemovitosti>";
     std::ofstream(damaged) << "<IdentifikaceNemovitosti><ListyVlastnictvi><ListVlastn";
+    // more parcels in one list than a list of the document holds
+    const std::string tooLong = (dir.Path() / "66000.xml").string();
+    {
+        std::ofstream out(tooLong);
+        out << "<IdentifikaceNemovitosti><ListyVlastnictvi><ListVlastnictvi><CisloLV>1</CisloLV><Pozemky>";
+        for (int i = 0; i < 66000; ++i)
+            out << "<Pozemek><PCKmen>" << i << "</PCKmen></Pozemek>";
+        out << "</Pozemky></ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>";
+    }
+    // Windows-1250 that does not say so
+    const std::string undeclared = (dir.Path() / "cp1250.xml").string();
+    std::ofstream(undeclared) << "<IdentifikaceNemovitosti><ListyVlastnictvi><ListVlastnictvi><CisloLV>1</CisloLV>"
+                                 "<Stavby><Stavba><VyuzitiStavby>Stážová</VyuzitiStavby></Stavba></Stavby>"
+                                 "</ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>"_cz;
     static std::string chosen;
     TFBQTitulniStranaFrame::ChooseXmlFile.Set([](QWidget *) { return QString::fromStdString(chosen); });
 
@@ -212,6 +226,10 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
         {"", 0, ""},  // the dialog cancelled
         {(dir.Path() / "none.xml").string(), 0, "Chyba!: Zadaný soubor neexistuje!"},
         {damaged, 0, "Chyba!: Zvolený soubor není soubor XML nebo je poškozený."},
+        {tooLong, 0,
+         "Chyba!: Zvolený soubor obsahuje seznam s více než 65 535 položkami (listy vlastnictví, stavby, jednotky nebo "
+         "pozemky jednoho listu). Tolik položek dokument nepojme, nic nebylo načteno."},
+        {undeclared, 0, "Chyba!: Zvolený soubor nelze načíst: Dokument neuvádí své kódování a není v kódování UTF-8."},
         {good, IDCANCEL, "Upozornění!: Seznam LV není prázdný. Při načtení dat bude seznam smazán."},
     };
     for (const Case &c : refused) {

@@ -218,6 +218,33 @@ TEST(AtomicFileTest, SwapOfTheTemporaryFileBeforeTheRenameIsDetected)
     EXPECT_FALSE(file.InPlace());
 }
 
+// The same late swap of a document with a backup: the swapped-in file took the document's
+// name, so the old document comes back under it and the backup stays as it was.
+TEST(AtomicFileTest, LateSwapKeepsTheDocumentAndItsBackup)
+{
+    TempDir dir;
+    const std::string path = dir / "report.pos";
+    const std::string backup = dir / "report.bak";
+    WriteText(path, "v1");
+    WriteText(backup, "v0");
+    testsupport::FaultySystem faults;
+    bool swapped = false;  // once: the writer's own renames afterwards go through
+    faults.BeforeRename = [&](const std::string &from, const std::string &to) {
+        if (to == path && !swapped) {
+            swapped = true;
+            std::filesystem::rename(from, dir / "taken");
+            WriteText(from, "planted");
+        }
+    };
+    os::AtomicFile::Options options;
+    options.BackupPath = backup;
+    os::AtomicFile file(path, options);
+    EXPECT_FALSE(file.Write("v2", 2) && file.Commit());
+    EXPECT_TRUE(file.Swapped());
+    EXPECT_EQ(ReadFileBytes(path), "v1");
+    EXPECT_EQ(ReadFileBytes(backup), "v0");
+}
+
 // Temporary files of writers that were killed go the next time the folder is written; a
 // young one, or one a live writer holds locked, stays.
 TEST(AtomicFileTest, LeftoversOfKilledWritersAreRemovedByTheNextWrite)
