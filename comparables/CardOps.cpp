@@ -21,11 +21,6 @@ const char *const kPhotoNames[13] = {"Mainfoto.jpg", "Foto1.jpg",    "Foto2.jpg"
 // Photos without a known type fill the public items only.
 constexpr int kPublicPhotos = 7;
 
-struct THideWait {
-    IDepositHost &Host;
-    ~THideWait() { Host.HideWaitWindow(); }
-};
-
 }  // namespace
 
 bool TDepositClient::CardAnswer(const TXmlPathReader &answer)
@@ -50,8 +45,7 @@ bool TDepositClient::SendCard(const std::string &operation, const TQXDataClassOb
                               const std::string &openElement, const std::string &prefix, const std::string &idElement,
                               bool validateByUIRADR, bool setGPS)
 {
-    FHost.ShowWaitWindow("Ukládají se informace o nemovitosti."_cz, true);
-    THideWait hide{FHost};
+    TWait wait(*this, "Ukládají se informace o nemovitosti."_cz);
     TQXDataClassObject copy(card);
     PrepareCardExport(copy);
     std::string xml;
@@ -72,7 +66,7 @@ bool TDepositClient::SendCard(const std::string &operation, const TQXDataClassOb
     std::string answer;
     if (!Call(operation, envelope, answer))
         return false;
-    return CardAnswer(TXmlPathReader(answer));
+    return CardAnswer(TXmlPathReader(std::move(answer)));
 }
 
 bool TDepositClient::StoreCard(const TQXDataClassObject &card, bool validateByUIRADR, bool setGPS)
@@ -100,7 +94,7 @@ bool TDepositClient::LoadPhoto(int32_t photoId, TQXFile &target)
     std::string answer;
     if (!Call(operation, envelope, answer))
         return false;
-    const TXmlPathReader reader(answer);
+    const TXmlPathReader reader(std::move(answer));
     if (!CardAnswer(reader))
         return false;
     const std::string text = reader.Value(kIdPath, "logItem").ToAnsiString();
@@ -111,8 +105,7 @@ bool TDepositClient::LoadPhoto(int32_t photoId, TQXFile &target)
 
 std::unique_ptr<TQXDataClassObject> TDepositClient::LoadCard(int32_t propertyId)
 {
-    FHost.ShowWaitWindow("Načítají se detailní informace o nemovitosti."_cz, true);
-    THideWait hide{FHost};
+    TWait wait(*this, "Načítají se detailní informace o nemovitosti."_cz);
     const std::string operation = "NactiNemovitost";
     const std::string envelope = BuildEnvelopeHead() +
                                  "<soapenv:Body>\r\n"
@@ -128,7 +121,7 @@ std::unique_ptr<TQXDataClassObject> TDepositClient::LoadCard(int32_t propertyId)
     std::string answer;
     if (!Call(operation, envelope, answer))
         return nullptr;
-    const TXmlPathReader reader(answer);
+    const TXmlPathReader reader(std::move(answer));
     if (reader.Count("Nemovitost\\") == 0) {
         // no card is no empty card: the service says why, or nothing does
         SetErrorText(reader.Count(kErrorsPath) != 0 ? reader.Value(kErrorsPath, "logItem")

@@ -110,6 +110,12 @@ void TDataModuleDPN::ShowWaitWindow(const TQXString &message, bool showPercent)
         FWaitWindow->FormStaticShow();
 }
 
+void TDataModuleDPN::OfferStop(std::function<void()> stop)
+{
+    if (FWaitWindow)
+        FWaitWindow->SetStop(std::move(stop));
+}
+
 void TDataModuleDPN::HoldWaitWindow()
 {
     ++FWaitHolds;

@@ -35,6 +35,9 @@ public:
     virtual void Repaint() = 0;
     // Shows the window modally until its timer closes it after interval milliseconds.
     virtual void ShowModalFor(uint32_t interval) = 0;
+    // Offers "Přerušit", which calls stop; while it is offered the window takes the user's
+    // input (and keeps it from every other window) whenever it paints.
+    virtual void SetStop(std::function<void()> stop) { (void)stop; }
 };
 
 using TDpnWaitWindowFactory = std::function<std::unique_ptr<IDpnWaitWindow>()>;
@@ -76,6 +79,8 @@ public:
     void ShowWaitWindow(const TQXString &message, bool showPercent);
     void HideWaitWindow();
     IDpnWaitWindow *WaitWindow() const { return FWaitWindow.get(); }
+    // The shown wait window's "Přerušit".
+    void OfferStop(std::function<void()> stop);
     // While held, a run of deposit calls shares one wait window: a call's show changes its
     // message, its hide leaves it open; the last release closes it.
     void HoldWaitWindow();

@@ -15,6 +15,7 @@
 #include "XmlEncoding.h"
 
 #include <algorithm>
+#include <map>
 
 const char *const kDepositRegistryKey = "Software\\Korvel\\ValmeroBQ\\DPN";
 
@@ -129,6 +130,20 @@ TDepositClient::TDepositClient(net::IHttpClient &http, IDepositHost &host, TDepo
 
 TDepositClient::~TDepositClient() = default;
 
+TDepositClient::TWait::TWait(TDepositClient &client, const TQXString &message) : FClient(client)
+{
+    FClient.FStop = false;
+    FClient.FHost.ShowWaitWindow(message, true);
+    FClient.FHost.OfferStop([&client] { client.Abort(); });
+}
+
+TDepositClient::TWait::~TWait()
+{
+    FClient.FHost.HideWaitWindow();
+    // a stop that came after the last call must not end the next operation
+    FClient.FStop = false;
+}
+
 void TDepositClient::ClearErrors()
 {
     FErrorText.Clear();
@@ -205,6 +220,14 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
         failure.Fault = "Adresa služby DPN musí začínat https:// – opravte ji ve Volbách, záložka Komunikace"_cz;
         return false;
     }
+    if (FStop) {
+        net::THttpResponse cancelled;
+        cancelled.Error = net::THttpError::Cancelled;
+        failure.Fault = HttpFailureText(cancelled);
+        return false;
+    }
+    // only a card and a photograph carry photographs
+    const bool photos = operation == "NactiNemovitost" || operation == "VratObrazekNemovitosti";
     net::THttpProgress progress;
     net::THttpRequest http;
     http.Url = FSettings.ServiceUrl;
@@ -215,7 +238,8 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
     http.ExtraCaFile = FSettings.CaFile;
     http.ConnectTimeoutSec = FSettings.ConnectTimeoutSec;
     http.StallTimeoutSec = FSettings.StallTimeoutSec;
-    http.MaxBodyBytes = FSettings.MaxAnswerBytes;
+    http.TotalTimeoutSec = FSettings.TotalTimeoutSec;
+    http.MaxBodyBytes = photos ? FSettings.MaxAnswerBytes : std::min(FSettings.MaxAnswerBytes, FSettings.MaxTextAnswerBytes);
     http.Progress = &progress;
 
     int shown = -1;
@@ -230,12 +254,13 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
     };
     report(0, 0);
     std::string body;
-    const net::THttpResponse response = net::HttpGetTextWaiting(FHttp, http, body, nullptr, [&] {
+    const net::THttpResponse response = net::HttpGetTextWaiting(FHttp, http, body, &FStop, [&] {
         const int64_t sendTotal = progress.SendTotal, sent = progress.SentNow;
         if (sendTotal == 0 || sent < sendTotal)
             report(0, percentOf(sent, sendTotal));
         else
             report(1, percentOf(progress.ReceivedNow, progress.ReceiveTotal));
+        FHost.Waiting();
     });
     // the request held the password: it goes as soon as it is sent
     std::fill(http.Body.begin(), http.Body.end(), '\0');
@@ -251,32 +276,41 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
                         TQXString(std::to_string(response.Status)) + ")";
         return false;
     }
-    net::TSoapAnswer soap;
-    std::string reason;
-    const TQXString refused = XmlTextToUtf8(body);
-    const bool parsed = refused.IsEmpty() && soap.Load(body, reason);
-    if (parsed) {
-        if (const std::string fault = soap.FaultString(); !fault.empty() || soap.Exists("/Envelope/Body/Fault")) {
-            // a fault without its text still tells the user something
-            failure.Fault = fault.empty() ? TQXString("Služba DPN odmítla dotaz"_cz) : Utf8ToQX(fault);
-            failure.Detail = "SOAP Fault";
+    // Each copy of an answer goes as soon as the next is made: the body once parsed, the
+    // parsed envelope once the result text is out of it.
+    std::string result;
+    {
+        net::TSoapAnswer soap;
+        std::string reason;
+        const TQXString refused = XmlTextToUtf8(body);
+        const bool parsed = refused.IsEmpty() && soap.Load(body, reason);
+        std::string().swap(body);
+        if (parsed) {
+            if (const std::string fault = soap.FaultString(); !fault.empty() || soap.Exists("/Envelope/Body/Fault")) {
+                // a fault without its text still tells the user something
+                failure.Fault = fault.empty() ? TQXString("Služba DPN odmítla dotaz"_cz) : Utf8ToQX(fault);
+                failure.Detail = "SOAP Fault";
+                return false;
+            }
+        }
+        if (response.Status != 200) {
+            failure.Fault = TQXString("Služba DPN odpověděla chybou HTTP "_cz) + TQXString(std::to_string(response.Status));
             return false;
         }
+        if (!refused.IsEmpty()) {
+            failure.Fault = TQXString("Odpověď služby DPN nelze přečíst: "_cz) + refused;
+            return false;
+        }
+        if (!parsed) {
+            failure.Fault = "Odpověď služby DPN není dokument XML"_cz;
+            failure.Detail = Utf8ToQX(reason);
+            return false;
+        }
+        result = soap.Text("/Envelope/Body/" + operation + "Response/" + operation + "Result");
     }
-    if (response.Status != 200) {
-        failure.Fault = TQXString("Služba DPN odpověděla chybou HTTP "_cz) + TQXString(std::to_string(response.Status));
-        return false;
-    }
-    if (!refused.IsEmpty()) {
-        failure.Fault = TQXString("Odpověď služby DPN nelze přečíst: "_cz) + refused;
-        return false;
-    }
-    if (!parsed) {
-        failure.Fault = "Odpověď služby DPN není dokument XML"_cz;
-        failure.Detail = Utf8ToQX(reason);
-        return false;
-    }
-    answer = Utf8ToQX(soap.Text("/Envelope/Body/" + operation + "Response/" + operation + "Result")).ToAnsiString();
+    TQXString text = Utf8ToQX(result);
+    std::string().swap(result);
+    answer = text.ToAnsiString();
     FAnswered = true;
     return true;
 }
@@ -302,7 +336,7 @@ TQXString TDepositClient::GetUserGuid(const TQXString &userName, const TQXString
     std::string answer;
     if (!Call(operation, envelope, answer))
         return TQXString();
-    const TXmlPathReader reader(answer);
+    const TXmlPathReader reader(std::move(answer));
     return UserAnswer(reader) ? reader.Value(kIdPath, "logItem") : TQXString();
 }
 
@@ -314,7 +348,7 @@ TQXString TDepositClient::GetUserFullName(const TQXString &userGuid)
     std::string answer;
     if (!Call(operation, envelope, answer))
         return TQXString();
-    const TXmlPathReader reader(answer);
+    const TXmlPathReader reader(std::move(answer));
     if (!UserAnswer(reader))
         return TQXString();
     const std::string value = reader.Value(kIdPath, "logItem").ToAnsiString();
@@ -330,7 +364,7 @@ bool TDepositClient::GetUserInfo(const TQXString &userGuid, TUserInfo &info)
     TFailure failure;
     if (!Exchange(operation, envelope, false, answer, failure))
         return false;
-    const TXmlPathReader reader(answer);
+    const TXmlPathReader reader(std::move(answer));
     const std::vector<std::string> parts = SplitBar(reader.Value(kIdPath, "logItem").ToAnsiString(), 5);
     info.Name = parts.size() > 1 ? TQXString(parts[0]) : TQXString();
     for (size_t i = 0; i < 4; ++i) {
@@ -352,7 +386,7 @@ bool TDepositClient::GetGuidByExternalId(int32_t externalId, TQXString &guid)
     TFailure failure;
     if (!Exchange(operation, envelope, false, answer, failure))
         return false;
-    const TXmlPathReader reader(answer);
+    const TXmlPathReader reader(std::move(answer));
     guid = reader.Value(kIdPath, "logItem");
     // an answer without an id is no user, not a user without a GUID
     return reader.Count(kIdPath) != 0 && !guid.IsEmpty();
@@ -368,7 +402,7 @@ std::vector<TQXString> TDepositClient::GetSharingUserGuids(const TQXString &user
     std::string answer;
     if (!Call(operation, envelope, answer))
         return guids;
-    const TXmlPathReader reader(answer);
+    const TXmlPathReader reader(std::move(answer));
     if (!UserAnswer(reader))
         return guids;
     const int count = reader.Count("output\\id\\logItem\\");
@@ -386,16 +420,12 @@ void TDepositClient::InviteUserToShare(const TQXString &invitedGuid, bool activa
                                                {"outputType", "3"}});
     std::string answer;
     if (Call(operation, envelope, answer))
-        UserAnswer(TXmlPathReader(answer));
+        UserAnswer(TXmlPathReader(std::move(answer)));
 }
 
 bool TDepositClient::SearchDeposit(const TDepositQuery &query, std::vector<TDepositRow> &rows)
 {
-    FHost.ShowWaitWindow("Vyhledávají se vhodné nemovitosti"_cz, true);
-    struct THide {
-        IDepositHost &Host;
-        ~THide() { Host.HideWaitWindow(); }
-    } hide{FHost};
+    TWait wait(*this, "Vyhledávají se vhodné nemovitosti"_cz);
 
     std::string from, to;
     const TQXDateTime today = Today();
@@ -456,11 +486,17 @@ bool TDepositClient::SearchDeposit(const TDepositQuery &query, std::vector<TDepo
                                                   {"korv:outputType", "3"},
                                               });
     std::string answer;
-    if (!Call(operation, envelope, answer))
+    if (!Call(operation, envelope, answer)) {
+        if (FStop)
+            SetErrorText("Vyhledávání bylo přerušeno."_cz);
         return false;
-    const TXmlPathReader reader(answer);
-    const int count = reader.Count("NewDataSet\\resultTBL\\");
-    if (count == 0) {
+    }
+    const TXmlPathReader reader(std::move(answer));
+    // the rows' values in one pass: asking per row and value reads the answer once each
+    const std::vector<std::vector<TQXString>> found = reader.Rows(
+        "NewDataSet\\resultTBL\\",
+        {"NAZEV_KAT_UZEMI", "IDNEMOVITOST", "PODLAHOVA_PLOCHA_RD_OC", "KUPNI_CENA_CELKEM", "IDUZIVATEL"});
+    if (found.empty()) {
         if (const int errors = reader.Count("output\\errors\\logItem\\")) {
             TQXString text;
             for (int i = 1; i <= errors; ++i)
@@ -468,25 +504,43 @@ bool TDepositClient::SearchDeposit(const TDepositQuery &query, std::vector<TDepo
             FHost.ShowWarning("Chyba při připojení k DPN"_cz, text);
         }
     }
-    for (int i = 1; i <= count; ++i) {
-        const std::string base = "NewDataSet\\resultTBL#" + std::to_string(i) + "\\";
+    const size_t shown = std::min(found.size(), size_t(std::max(FSettings.MaxRows, 0)));
+    // one user's box holds many rows: its name is asked for once
+    std::map<int32_t, TQXString> boxNames;
+    for (size_t i = 0; i < shown; ++i) {
+        const std::vector<TQXString> &values = found[i];
         TDepositRow row;
-        row.NazevKU = reader.Value(base, "NAZEV_KAT_UZEMI");
-        row.NemovitostId = reader.IntValue(base, "IDNEMOVITOST");
+        row.NazevKU = values[0];
+        row.NemovitostId = XmlIntText(values[1]);
         row.Nazev = TQXString(std::to_string(row.NemovitostId));
-        row.PPBytova = reader.DoubleValue(base, "PODLAHOVA_PLOCHA_RD_OC");
-        row.KupniCena = reader.DoubleValue(base, "KUPNI_CENA_CELKEM");
-        row.BoxId = reader.IntValue(base, "IDUZIVATEL");
-        TQXString guid;
-        TUserInfo user;
-        // a name read before a damaged number still names the box
-        if (GetGuidByExternalId(row.BoxId, guid)) {
-            GetUserInfo(guid, user);
-            row.BoxName = user.Name;
+        row.PPBytova = XmlDoubleText(values[2]);
+        row.KupniCena = XmlDoubleText(values[3]);
+        row.BoxId = XmlIntText(values[4]);
+        // after "Přerušit" the rows keep what the answer says, without their box or photo
+        if (!FStop) {
+            const auto known = boxNames.find(row.BoxId);
+            if (known != boxNames.end()) {
+                row.BoxName = known->second;
+            } else {
+                TQXString guid;
+                TUserInfo user;
+                // a name read before a damaged number still names the box
+                if (GetGuidByExternalId(row.BoxId, guid)) {
+                    GetUserInfo(guid, user);
+                    row.BoxName = user.Name;
+                }
+                if (!FStop)
+                    boxNames.emplace(row.BoxId, row.BoxName);
+            }
         }
-        LoadCardThumbnail(row.NemovitostId, row.MainMiniFoto);
+        if (!FStop)
+            LoadCardThumbnail(row.NemovitostId, row.MainMiniFoto);
         rows.push_back(std::move(row));
     }
+    if (found.size() > shown)
+        FHost.ShowWarning("Upozornění"_cz, TQXString("Služba DPN našla "_cz) + TQXString(std::to_string(found.size())) +
+                                               " nemovitostí, zobrazuje se prvních "_cz +
+                                               TQXString(std::to_string(shown)) + ". Upřesněte prosím podmínky hledání."_cz);
     ClearErrors();
     return true;
 }
@@ -500,7 +554,7 @@ bool TDepositClient::LoadCardThumbnail(int32_t propertyId, TQXFile &target)
     TFailure failure;
     if (!Exchange(operation, envelope, false, answer, failure))
         return false;
-    const TQXString text = TXmlPathReader(answer).Value("Nemovitost\\Fotodokumentace\\", "Foto#1");
+    const TQXString text = TXmlPathReader(std::move(answer)).Value("Nemovitost\\Fotodokumentace\\", "Foto#1");
     if (text.IsEmpty())
         return false;
     TQXFile photo;

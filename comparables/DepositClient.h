@@ -15,7 +15,9 @@
 #include "QXFile.h"
 #include "QXString.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,13 @@ class TXmlPathReader;
 // Answers of the service are read whole up to this size; a longer one is refused, never cut
 // (a photograph cut short would pass for a whole one).
 constexpr uint64_t kDepositMaxAnswerBytes = 64ull << 20;
+// Answers that carry no photograph (users, sharing, a search's rows, the result of storing a
+// card) are far smaller: a search of 16 000 rows is some 6 MB. Their reading takes a few
+// times their size, so they are bounded lower.
+constexpr uint64_t kDepositMaxTextAnswerBytes = 16ull << 20;
+// A search shows at most this many rows (each costs the calls for its thumbnail and box);
+// more found are told in a note.
+constexpr int kDepositMaxRows = 200;
 
 // Where the service is and who logs in.
 struct TDepositSettings {
@@ -46,7 +55,12 @@ struct TDepositSettings {
     long ConnectTimeoutSec = 15;
     // A transfer that moves no byte for this long fails: a server that stopped answering.
     long StallTimeoutSec = 60;
+    // The whole call, connection included, ends after this long: a server that sends a byte
+    // now and then never stalls.
+    long TotalTimeoutSec = 120;
     uint64_t MaxAnswerBytes = kDepositMaxAnswerBytes;
+    uint64_t MaxTextAnswerBytes = kDepositMaxTextAnswerBytes;
+    int MaxRows = kDepositMaxRows;
 };
 
 // The registry key of the service's settings ("ServiceUrl", "Namespace", "CaFile"; the
@@ -68,9 +82,14 @@ class IDepositHost {
 public:
     virtual ~IDepositHost() = default;
     virtual void ShowWaitWindow(const TQXString &message, bool showPercent) = 0;
+    // What the shown wait window's "Přerušit" does (ends the running operation).
+    virtual void OfferStop(std::function<void()> stop) { (void)stop; }
     virtual void HideWaitWindow() = 0;
     // direction 0 while the request is sent, 1 while the answer arrives; percent of that part.
     virtual void Transfer(int direction, int percentDone) = 0;
+    // About every 50 ms while a call waits, whether or not the transfer moved: the moment a
+    // wait window takes the user's input ("Přerušit").
+    virtual void Waiting() {}
     // A message box with the warning icon.
     virtual void ShowWarning(const TQXString &caption, const TQXString &text) = 0;
     // The municipality lexicon; null when there is none.
@@ -131,6 +150,9 @@ public:
     // Whether the last call got the service's answer: a refused login is told apart from a
     // service that was never reached (no address, no connection, a failed transfer).
     bool Answered() const { return FAnswered; }
+    // Ends the running operation (from any thread; the wait window's "Přerušit"): its call
+    // stops within a second and no further call of it is made.
+    void Abort() { FStop = true; }
     void ClearErrors();
     void SetErrorText(const TQXString &text);
 
@@ -177,6 +199,9 @@ public:
     void Fail(const TFailure &failure);
 
 private:
+    // The wait window of an operation, with "Přerušit", for its lifetime; a stop asked for
+    // before it ends nothing after it.
+    class TWait;
     std::string Head(bool full) const;
     // The namespace as an attribute value in double quotes.
     std::string QuotedNamespace() const;
@@ -197,6 +222,18 @@ private:
     TQXString FErrorText;
     TQXString FExceptionText;
     bool FAnswered = false;
+    std::atomic<bool> FStop{false};
+};
+
+class TDepositClient::TWait {
+public:
+    TWait(TDepositClient &client, const TQXString &message);
+    ~TWait();
+    TWait(const TWait &) = delete;
+    TWait &operator=(const TWait &) = delete;
+
+private:
+    TDepositClient &FClient;
 };
 
 // The program's deposit client: the deposit data module as its host, the settings of the

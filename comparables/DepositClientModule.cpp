@@ -17,6 +17,12 @@ public:
         EnsureDataModuleDPN().ShowWaitWindow(message, showPercent);
     }
     void HideWaitWindow() override { EnsureDataModuleDPN().HideWaitWindow(); }
+    void OfferStop(std::function<void()> stop) override { EnsureDataModuleDPN().OfferStop(std::move(stop)); }
+    void Waiting() override
+    {
+        if (IDpnWaitWindow *window = EnsureDataModuleDPN().WaitWindow())
+            window->Repaint();
+    }
     void Transfer(int direction, int percentDone) override
     {
         TDataModuleDPN &module = EnsureDataModuleDPN();

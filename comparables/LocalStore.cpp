@@ -45,6 +45,7 @@ constexpr size_t kOldStoreLimit = size_t(1) << 30;
 
 const char *const kListName = "PorovDB.dat";
 const char *const kSharingName = "PorovDB.sharing";
+const char *const kPendingName = "PorovDB.pending";
 const char *const kCaption = "Informace.";
 
 const char *NewerListText()
@@ -180,6 +181,22 @@ private:
     std::unique_ptr<IDpnWaitWindow> FWindow;
 };
 
+// The identifiers of "PorovDB.pending" (u32 little-endian each); none without the file.
+void ReadPendingIds(const std::string &path, std::vector<uint32_t> &ids)
+{
+    ids.clear();
+    std::string bytes;
+    if (!os::IsRegularFile(path) || !os::ReadWholeFile(path, bytes, size_t(4) << 20))
+        return;
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        uint32_t id = 0;
+        for (size_t i = 0; i < 4; ++i)
+            id |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+}
+
 std::unique_ptr<TProvDB> &Store()
 {
     static std::unique_ptr<TProvDB> store;
@@ -239,9 +256,10 @@ void TProvDB::Load()
         sys.MakeFolder(Join(FFolder, "DATA"), 0700);
         RebuildList();
         const int fd = sys.Open(list, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0 && os::TryLockFile(fd) == os::TFileLockResult::Locked)
+        if (fd >= 0 && os::TryLockFile(fd) == os::TFileLockResult::Locked) {
             FListFd = fd;
-        else {
+            ReadPendingIds(Join(FFolder, kPendingName), FPending);
+        } else {
             // another program made it meanwhile and holds it
             if (fd >= 0)
                 sys.Close(fd);
@@ -260,6 +278,8 @@ void TProvDB::Load()
         return;
     }
     FListFd = fd;
+    // only the program that holds the list writes or reads the pending identifiers
+    ReadPendingIds(Join(FFolder, kPendingName), FPending);
     const std::string sharing = Join(FFolder, kSharingName);
     if (Exists(sharing)) {
         RebuildList();
@@ -283,6 +303,7 @@ void TProvDB::Load()
         file.SetPosition(0);
         TBufferedReadStream buffered(file, size_t(1) << 20);
         ReadList(buffered);
+        ApplyPending();
     } catch (const std::exception &) {
         FItems->Clear(true);
         RebuildList();
@@ -315,25 +336,72 @@ bool TProvDB::RebuildList()
     return true;
 }
 
-bool TProvDB::AddItemFile(const std::string &path, uint32_t id)
+std::unique_ptr<TQXDataClassObject> TProvDB::ListRecordOfItemFile(const std::string &path, uint32_t id)
 {
     if (!os::IsRegularFile(path))
-        return false;
+        return nullptr;
     std::string bytes;
     // shorter than its head: an identifier taken by a save that could not write the record
     if (!os::ReadWholeFile(path, bytes, kItemLimit) || bytes.size() < 4)
-        return false;
+        return nullptr;
     std::unique_ptr<TQXDataClassObject> record = ReadDpnItem(bytes);
     // the file's name is the record's identity: a copy renamed by hand must not share another's
     if (id != DpnNoId)
         record->SetDword("NemovitostId", id);
     MakeMiniPhoto(*record->GetFile("Main foto"), *record->GetFile("Main minifoto"));
     // the item file holds the full record already: nothing to write at the next save
-    auto *entry = new TQXDataClassObject(record.get());
+    auto entry = std::make_unique<TQXDataClassObject>(record.get());
     ClearDpnDetailItems(*entry);
     entry->SetDataObject("Detail", nullptr);
-    FItems->Insert(entry, 0xFFFF);
+    return entry;
+}
+
+bool TProvDB::AddItemFile(const std::string &path, uint32_t id)
+{
+    std::unique_ptr<TQXDataClassObject> entry = ListRecordOfItemFile(path, id);
+    if (!entry)
+        return false;
+    FItems->Insert(entry.release(), 0xFFFF);
     return true;
+}
+
+void TProvDB::ApplyPending()
+{
+    for (const uint32_t id : FPending) {
+        std::unique_ptr<TQXDataClassObject> entry = ListRecordOfItemFile(ItemPath(id), id);
+        uint16_t at = 0;
+        while (at < FItems->GetSize() && Record(*FItems, at)->GetDword("NemovitostId") != id)
+            ++at;
+        if (at < FItems->GetSize()) {
+            TQXDataObject *old = Record(*FItems, at);
+            FItems->Extract(old);
+            delete old->GetDataObject("Detail");
+            old->SetDataObject("Detail", nullptr);
+            delete old;
+        }
+        if (entry)
+            FItems->Insert(entry.release(), at < FItems->GetSize() ? at : 0xFFFF);
+    }
+}
+
+bool TProvDB::MarkPending(const std::vector<uint32_t> &ids)
+{
+    const size_t before = FPending.size();
+    for (const uint32_t id : ids)
+        if (id != DpnNoId && std::find(FPending.begin(), FPending.end(), id) == FPending.end())
+            FPending.push_back(id);
+    if (FPending.size() == before)
+        return true;
+    std::string bytes;
+    for (const uint32_t id : FPending)
+        for (size_t i = 0; i < 4; ++i)
+            bytes.push_back(char((id >> (8 * i)) & 0xFF));
+    std::string error;
+    if (os::WriteFileAtomic(Join(FFolder, kPendingName), bytes.data(), bytes.size(), &error, 0600))
+        return true;
+    FPending.resize(before);
+    FSaveError = error;
+    return false;
 }
 
 std::unique_ptr<TQXDataClassObject> TProvDB::ReadDetail(uint32_t id)
@@ -373,11 +441,15 @@ void TProvDB::Delete(TQXDataObject *record)
     delete record;
     if (id != DpnNoId) {
         const std::string path = ItemPath(id);
-        if (Exists(path))
-            RemoveFile(Utf8ToQX(path));
-        // the list that holds the record is another program's: its next load rebuilds
+        // told before the file goes, so that a program killed in between does not list the
+        // record again: the list that holds it is another program's (its next load rebuilds)
+        // or this one's, not written yet
         if (FListUnavailable)
             MarkShared();
+        else if (FListFd >= 0)
+            MarkPending({id});
+        if (Exists(path))
+            RemoveFile(Utf8ToQX(path));
     }
 }
 
@@ -443,11 +515,10 @@ bool TProvDB::Save()
         }
 
     bool ok = true;
-    bool wroteShared = false;
+    std::vector<TQXDataObject *> toWrite;
     for (uint16_t i = 0; i < FItems->GetSize(); ++i) {
         TQXDataObject *r = Record(*FItems, i);
-        TQXDataObject *detail = r ? r->GetDataObject("Detail") : nullptr;
-        if (detail == nullptr)
+        if (r == nullptr || r->GetDataObject("Detail") == nullptr)
             continue;
         if (r->GetDword("NemovitostId") == DpnNoId) {
             const uint32_t id = ReserveId(largest);
@@ -459,14 +530,28 @@ bool TProvDB::Save()
             r->SetDword("NemovitostId", id);
             largest = id;
         }
+        toWrite.push_back(r);
+    }
+    // A run killed between the item files and the list must not hide records for good: the
+    // next load of the list takes these from their item files (the holder of the list), or
+    // rebuilds the list (another program's). Told before the first file is written.
+    if (!toWrite.empty()) {
+        std::vector<uint32_t> ids;
+        for (TQXDataObject *r : toWrite)
+            ids.push_back(r->GetDword("NemovitostId"));
+        if (FListUnavailable)
+            MarkShared();
+        else if (!MarkPending(ids)) {
+            toWrite.clear();
+            ok = false;
+        }
+    }
+    for (TQXDataObject *r : toWrite) {
+        TQXDataObject *detail = r->GetDataObject("Detail");
         if (!WriteItemFile(*r, *detail)) {
             // the full copy stays for the next save
             ok = false;
             continue;
-        }
-        if (FListUnavailable && !wroteShared) {
-            MarkShared();
-            wroteShared = true;
         }
         delete detail;
         r->SetDataObject("Detail", nullptr);
@@ -493,6 +578,11 @@ bool TProvDB::Save()
     }
     CloseListFile();
     FListFd = file.TakeHandle();
+    // the list now says what the item files say
+    if (!FPending.empty()) {
+        os::System().Remove(Join(FFolder, kPendingName));
+        FPending.clear();
+    }
     return ok;
 }
 

@@ -14,6 +14,11 @@
 //   "DATA/<id>.dpi"      one record: i32 1 (skipped when read), then the full DC_DPN_ITEM record
 //   "PorovDB.sharing"    empty flag: a run that could not hold the list wrote item files; the
 //                        next load rebuilds the list from them and removes the flag
+//   "PorovDB.pending"    u32 identifiers whose item files the program holding the list wrote
+//                        or deleted since it last wrote the list; written (and flushed) before
+//                        the first of them is touched, removed once the list is written. A
+//                        load finds it only after a run died between the two: each of these
+//                        records is taken from its item file again, or dropped without one.
 //
 // The list file stays open and locked (an open-file lock through the platform seam) from the
 // load until the program ends, so a second running program finds it held, rebuilds its list
@@ -91,6 +96,13 @@ public:
 private:
     void ReadList(TStream &bytes);
     bool AddItemFile(const std::string &path, uint32_t id);
+    // The list record an item file gives; null for a file that holds no record.
+    std::unique_ptr<TQXDataClassObject> ListRecordOfItemFile(const std::string &path, uint32_t id);
+    // The records of the pending identifiers as their item files say.
+    void ApplyPending();
+    // Adds identifiers to "PorovDB.pending" before their item files change; false when it
+    // cannot be written (then nothing may change).
+    bool MarkPending(const std::vector<uint32_t> &ids);
     bool WriteItemFile(TQXDataObject &record, TQXDataObject &detail);
     uint32_t ReserveId(uint32_t after);
     void MarkShared();
@@ -103,6 +115,7 @@ private:
     int FListFd = -1;
     std::unique_ptr<TQXList> FItems;
     std::string FSaveError;
+    std::vector<uint32_t> FPending;  // what "PorovDB.pending" holds
 };
 
 // The store of this program, made on first use in the default folder (null outside local-store

@@ -1,8 +1,12 @@
-// The thumbnails of the local store: a JPEG photograph decoded with libjpeg, reduced to the
-// larger side of 80 pixels by taking the nearest pixel, written as a 24-bit BMP.
+// The thumbnails of the local store and of the deposit's rows: a JPEG photograph decoded with
+// libjpeg, reduced to the larger side of 80 pixels by taking the nearest pixel, written as a
+// 24-bit BMP. Photographs come from outside (item files, older stores, the deposit): the
+// photo editor's limits bound them before anything is decoded, and libjpeg's own memory
+// (a progressive file keeps the whole picture's coefficients whatever the scale).
 #include "LocalStore.h"
 
 #include "QXFile.h"
+#include "QXPictureModel.h"
 #include "Streams.h"
 
 #include <algorithm>
@@ -15,10 +19,6 @@
 #include <jpeglib.h>
 
 namespace {
-
-// A camera's photograph has some 50 million pixels at most; a header that claims more is
-// damage, and decoding it would take the memory.
-constexpr uint64_t kMaxPixels = 200'000'000;
 
 struct TJpegError {
     jpeg_error_mgr Manager;
@@ -53,9 +53,9 @@ bool Decode(const uint8_t *data, size_t size, TPixels &out)
         return false;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = MaxPictureDecodedBytes;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
-        uint64_t(info.image_width) * info.image_height > kMaxPixels) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !PictureWithinLimits(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -141,6 +141,8 @@ bool MakeMiniPhoto(const TQXFile &source, TQXFile &target)
         return true;
     // GetFile only puts the contents' position to 0: the photograph is not copied
     TMemoryStream &contents = const_cast<TQXFile &>(source).GetFile();
+    if (contents.Size() > MaxPictureFileBytes)
+        return false;
     TPixels pixels;
     if (!Decode(reinterpret_cast<const uint8_t *>(contents.Memory()), static_cast<size_t>(contents.Size()), pixels))
         return false;

@@ -5,6 +5,7 @@
 #include "QXFormat.h"
 #include "XsdNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -149,19 +150,42 @@ bool OnWanted(const std::vector<TStep> &steps, const std::vector<int> &counts, s
 
 TXmlPathReader::TXmlPathReader(std::string_view xml) : FXml(xml)
 {
+    Scan();
+}
+
+TXmlPathReader::TXmlPathReader(std::string &&xml) : FXml(std::move(xml))
+{
+    Scan();
+}
+
+void TXmlPathReader::Scan()
+{
     const std::string_view doc(FXml);
-    std::string_view current;
-    auto text = [&](std::string_view raw, bool decode) {
+    uint32_t currentAt = 0;
+    uint16_t currentLength = 0;
+    auto text = [&](size_t at, size_t length, bool decode) {
+        const std::string_view raw = doc.substr(at, length);
+        bool change = false;
+        for (size_t i = 0; i < raw.size() && !change; ++i)
+            change = raw[i] == '\t' || raw[i] == '\r' || raw[i] == '\n' || (decode && raw[i] == '&') ||
+                     (raw[i] == ' ' && (i == 0 || i + 1 == raw.size() || raw[i + 1] == ' '));
+        if (!change) {
+            if (!raw.empty())
+                FEvents.push_back({currentAt, uint32_t(at), uint32_t(length), currentLength, TKind::Text, false});
+            return;
+        }
         std::string run = Normalised(raw);
         if (decode)
             run = Decoded(run);
-        if (!run.empty())
-            FEvents.push_back({TKind::Text, current, std::move(run)});
+        if (run.empty())
+            return;
+        FEvents.push_back({currentAt, uint32_t(FTexts.size()), uint32_t(run.size()), currentLength, TKind::Text, true});
+        FTexts += run;
     };
     size_t i = 0;
-    while (i < doc.size()) {
+    while (i < doc.size() && FEvents.size() < kMaxXmlPathEvents) {
         const size_t open = doc.find('<', i);
-        text(doc.substr(i, open == std::string_view::npos ? std::string_view::npos : open - i), true);
+        text(i, open == std::string_view::npos ? doc.size() - i : open - i, true);
         if (open == std::string_view::npos)
             break;
         const std::string_view rest = doc.substr(open);
@@ -180,7 +204,7 @@ TXmlPathReader::TXmlPathReader(std::string_view xml) : FXml(xml)
             close = doc.find("]]>", open + 9);
             if (close == std::string_view::npos)
                 break;
-            text(doc.substr(open + 9, close - open - 9), false);
+            text(open + 9, close - open - 9, false);
             i = close + 3;
             continue;
         }
@@ -201,7 +225,8 @@ TXmlPathReader::TXmlPathReader(std::string_view xml) : FXml(xml)
         const size_t nameStart = j;
         while (j < doc.size() && !IsBlank(doc[j]) && doc[j] != '>' && doc[j] != '/')
             ++j;
-        const std::string_view name = doc.substr(nameStart, j - nameStart);
+        // no step is this long: a longer name is cut, it matches none either way
+        const auto nameLength = uint16_t(std::min<size_t>(j - nameStart, 0xFFFF));
         char quote = 0;
         for (; j < doc.size(); ++j) {
             if (quote) {
@@ -216,9 +241,10 @@ TXmlPathReader::TXmlPathReader(std::string_view xml) : FXml(xml)
         if (j >= doc.size())
             break;
         const bool empty = !end && doc[j - 1] == '/';
-        if (!empty && !name.empty()) {
-            FEvents.push_back({end ? TKind::End : TKind::Start, name, {}});
-            current = name;
+        if (!empty && nameLength > 0) {
+            FEvents.push_back({uint32_t(nameStart), 0, 0, nameLength, end ? TKind::End : TKind::Start, false});
+            currentAt = uint32_t(nameStart);
+            currentLength = nameLength;
         }
         i = j + 1;
     }
@@ -238,20 +264,20 @@ TQXString TXmlPathReader::Value(std::string_view base, std::string_view name) co
     for (const TEvent &event : FEvents) {
         switch (event.Kind) {
         case TKind::Start:
-            if (d < k && event.Name == steps[d].Name) {
+            if (d < k && Name(event) == steps[d].Name) {
                 ++counts[d];
                 ++d;
             }
             break;
         case TKind::End:
-            if (d > 0 && event.Name == steps[d - 1].Name) {
+            if (d > 0 && Name(event) == steps[d - 1].Name) {
                 counts[d] = 0;
                 --d;
             }
             break;
         case TKind::Text:
-            if (d == k && event.Name == steps[k - 1].Name && OnWanted(steps, counts, k))
-                return TQXString(event.Text);
+            if (d == k && Name(event) == steps[k - 1].Name && OnWanted(steps, counts, k))
+                return TQXString(std::string(Text(event)));
             break;
         }
     }
@@ -268,12 +294,12 @@ int TXmlPathReader::Count(std::string_view path) const
     size_t d = 0;
     int count = 0;
     for (const TEvent &event : FEvents) {
-        if (event.Kind == TKind::Start && d < k && event.Name == steps[d].Name) {
+        if (event.Kind == TKind::Start && d < k && Name(event) == steps[d].Name) {
             ++counts[d];
             ++d;
             if (d == k && OnWanted(steps, counts, k - 1))
                 ++count;
-        } else if (event.Kind == TKind::End && d > 0 && event.Name == steps[d - 1].Name) {
+        } else if (event.Kind == TKind::End && d > 0 && Name(event) == steps[d - 1].Name) {
             counts[d] = 0;
             --d;
         }
@@ -281,13 +307,97 @@ int TXmlPathReader::Count(std::string_view path) const
     return count;
 }
 
-int32_t TXmlPathReader::IntValue(std::string_view base, std::string_view name) const
+std::vector<std::vector<TQXString>> TXmlPathReader::Rows(std::string_view path,
+                                                        const std::vector<std::string_view> &fields) const
 {
-    const TQXString text = Value(base, name);
+    std::vector<std::vector<TQXString>> rows;
+    const std::vector<TStep> rowSteps = Steps(path);
+    const size_t k = rowSteps.size();
+    if (k == 0)
+        return rows;
+    // each field walks as Value walks its own path (the row's steps and the field), so
+    // damaged nesting reads as it would there; all walks share the one pass
+    struct TWalk {
+        std::vector<TStep> Steps;
+        std::vector<int> Counts;
+        size_t Depth = 0;
+        std::vector<bool> Found;  // per row
+    };
+    std::vector<TWalk> walks(fields.size());
+    for (size_t f = 0; f < fields.size(); ++f) {
+        walks[f].Steps = rowSteps;
+        walks[f].Steps.push_back({fields[f], 1});
+        walks[f].Counts.assign(k + 2, 0);
+    }
+    std::vector<int> counts(k + 1, 0);
+    size_t d = 0;
+    for (const TEvent &event : FEvents) {
+        const std::string_view name = Name(event);
+        if (event.Kind == TKind::Start && d < k && name == rowSteps[d].Name) {
+            ++counts[d];
+            ++d;
+            if (d == k && OnWanted(rowSteps, counts, k - 1) && size_t(counts[k - 1]) == rows.size() + 1)
+                rows.emplace_back(fields.size());
+        } else if (event.Kind == TKind::End && d > 0 && name == rowSteps[d - 1].Name) {
+            counts[d] = 0;
+            --d;
+        }
+        for (size_t f = 0; f < walks.size(); ++f) {
+            TWalk &w = walks[f];
+            const size_t wk = w.Steps.size();
+            switch (event.Kind) {
+            case TKind::Start:
+                if (w.Depth < wk && name == w.Steps[w.Depth].Name) {
+                    ++w.Counts[w.Depth];
+                    ++w.Depth;
+                }
+                break;
+            case TKind::End:
+                if (w.Depth > 0 && name == w.Steps[w.Depth - 1].Name) {
+                    w.Counts[w.Depth] = 0;
+                    --w.Depth;
+                }
+                break;
+            case TKind::Text: {
+                if (w.Depth != wk || name != w.Steps[wk - 1].Name || w.Counts[wk - 1] != 1 ||
+                    !OnWanted(w.Steps, w.Counts, k - 1))
+                    break;
+                const size_t row = size_t(w.Counts[k - 1]);
+                if (row == 0 || row > rows.size())
+                    break;
+                if (w.Found.size() < row)
+                    w.Found.resize(rows.size(), false);
+                if (!w.Found[row - 1]) {
+                    w.Found[row - 1] = true;
+                    rows[row - 1][f] = TQXString(std::string(Text(event)));
+                }
+                break;
+            }
+            }
+        }
+    }
+    return rows;
+}
+
+int32_t XmlIntText(const TQXString &text)
+{
     if (text.IsEmpty())
         return 0;
     int32_t value = 0;
     return TryStrToInt(text.ToCharPtr(), value) ? value : -1;
+}
+
+double XmlDoubleText(const TQXString &text)
+{
+    if (text.IsEmpty())
+        return 0.0;
+    double value = 0;
+    return XSD::ReadNumberText(text.ToAnsiString(), value) ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+int32_t TXmlPathReader::IntValue(std::string_view base, std::string_view name) const
+{
+    return XmlIntText(Value(base, name));
 }
 
 uint8_t TXmlPathReader::ByteValue(std::string_view base, std::string_view name) const
@@ -301,11 +411,7 @@ uint8_t TXmlPathReader::ByteValue(std::string_view base, std::string_view name) 
 
 double TXmlPathReader::DoubleValue(std::string_view base, std::string_view name) const
 {
-    const TQXString text = Value(base, name);
-    if (text.IsEmpty())
-        return 0.0;
-    double value = 0;
-    return XSD::ReadNumberText(text.ToAnsiString(), value) ? value : std::numeric_limits<double>::quiet_NaN();
+    return XmlDoubleText(Value(base, name));
 }
 
 TQXString GetXmlValue(std::string_view xml, std::string_view base, std::string_view name)

@@ -10,6 +10,10 @@
 // entities and character references are decoded. The scanner never fails: a damaged
 // document gives the events up to the damage.
 //
+// A document of more elements than kMaxXmlPathEvents events can stand for is read up to
+// there, as a damaged one: a card has some hundred elements, a search of 16 000 rows a
+// quarter of a million events, and a hostile answer of tiny elements stays bounded.
+//
 // A path is steps separated by backslashes, each ended by one ("output\id\logItem\"); a step
 // "name#n" wants the n-th occurrence of that element under its parent step's occurrence,
 // a step without "#" the first.
@@ -24,11 +28,16 @@
 
 class TQXDateTime;
 
+constexpr size_t kMaxXmlPathEvents = size_t(1) << 20;
+
 class TXmlPathReader {
 public:
-    // xml: the answer document in Windows-1250.
+    // xml: the answer document in Windows-1250. The reader keeps the document (moved in when
+    // it can be) and per event only offsets: an answer takes some three times its size,
+    // whatever its shape.
     explicit TXmlPathReader(std::string_view xml);
-    // The events point into the reader's own copy of the document.
+    explicit TXmlPathReader(std::string &&xml);
+    explicit TXmlPathReader(const char *xml) : TXmlPathReader(std::string_view(xml)) {}
     TXmlPathReader(const TXmlPathReader &) = delete;
     TXmlPathReader &operator=(const TXmlPathReader &) = delete;
 
@@ -38,6 +47,9 @@ public:
     // How many elements reach the last step of path while the steps before it stand on
     // their wanted occurrences (every occurrence of the last step counts).
     int Count(std::string_view path) const;
+    // The rows of path in one pass over the document: row i (from 1, as Count numbers them)
+    // holds for each field what Value(path with "#i" on its last step, field) gives.
+    std::vector<std::vector<TQXString>> Rows(std::string_view path, const std::vector<std::string_view> &fields) const;
 
     // Empty 0, a text that is no 32-bit integer -1.
     int32_t IntValue(std::string_view base, std::string_view name) const;
@@ -51,14 +63,30 @@ public:
 
 private:
     enum class TKind : uint8_t { Start, End, Text };
+    // A tag's name, or a text run's current name, lies in the document; a run's text lies in
+    // the document when it needed no change, else in FTexts.
     struct TEvent {
+        uint32_t NameAt;
+        uint32_t TextAt;
+        uint32_t TextLength;
+        uint16_t NameLength;
         TKind Kind;
-        std::string_view Name;  // of the tag; of a text run, the current name
-        std::string Text;
+        bool OwnText;
     };
+    void Scan();
+    std::string_view Name(const TEvent &event) const { return std::string_view(FXml).substr(event.NameAt, event.NameLength); }
+    std::string_view Text(const TEvent &event) const
+    {
+        return std::string_view(event.OwnText ? FTexts : FXml).substr(event.TextAt, event.TextLength);
+    }
     std::string FXml;
+    std::string FTexts;
     std::vector<TEvent> FEvents;
 };
+
+// The typed readers over a value already read: IntValue's and DoubleValue's rules.
+int32_t XmlIntText(const TQXString &text);
+double XmlDoubleText(const TQXString &text);
 
 // The same answers over a document scanned for the one call.
 TQXString GetXmlValue(std::string_view xml, std::string_view base, std::string_view name);

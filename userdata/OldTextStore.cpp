@@ -257,6 +257,7 @@ bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
         c.Number(2);
         c.Number(4);
         const uint32_t sections = c.Number(4);
+        std::vector<std::pair<TSection, uint32_t>> directory;
         for (uint32_t s = 0; s < sections; ++s) {
             TSection section;
             const uint32_t n = c.Number(1);
@@ -265,7 +266,13 @@ bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
                 section.Name = c.Short(n);
             else
                 section.Number = static_cast<uint16_t>(c.Number(2));
-            const uint32_t offset = c.Number(4);
+            directory.emplace_back(std::move(section), c.Number(4));
+        }
+        // Every byte belongs to one part of the file: a directory that points sections at one
+        // body (or into each other, or into itself) would make a few kilobytes into
+        // hundreds of thousands of texts. So the texts stay bounded by the file's size.
+        std::vector<std::pair<size_t, size_t>> used{{0, c.Pos}};
+        for (const auto &[section, offset] : directory) {
             const std::vector<uint16_t> categories = CategoriesOf(section);
             TCursor body{bytes, offset, bytes.size()};
             body.Number(4);
@@ -288,6 +295,10 @@ bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
                     }
                 }
             }
+            for (const auto &[from, to] : used)
+                if (offset < to && from < body.Pos)
+                    throw TDamaged();
+            used.emplace_back(offset, body.Pos);
         }
     } catch (const TDamaged &) {
         return false;

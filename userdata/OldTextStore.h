@@ -18,7 +18,8 @@
 // paragraph's length. Text of pieces flagged non-zero is left out; a paragraph whose pieces
 // do not check is searched for again behind its start; no search leaves its block.
 // The whole file is read before anything is added: a wrong header, a short string of 255
-// bytes, an atom name not shorter than its byte or a read past the end refuses the file.
+// bytes, an atom name not shorter than its byte, a read past the end or a section body that
+// overlaps the directory or another section's body (one offset used twice) refuses the file.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "TextStore.h"
 
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "Cp1250.h"
 #include "OldTextStore.h"
 #include "QXDefs.h"
@@ -9,12 +10,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
+#include <tuple>
 
 namespace {
 
 constexpr const char *kUserFile = "zasobnik.dat";
 constexpr const char *kBackupFile = "zasobnik.bak";
 constexpr const char *kDamagedFile = "zasobnik.err";
+// Held by a save, so that two programs never write the store at once.
+constexpr const char *kLockFile = "zasobnik.lck";
+// How long a save waits for another program's save to end.
+constexpr auto kLockWait = std::chrono::seconds(5);
 // The length of a name or shortcut is one byte.
 constexpr size_t kMaxNameBytes = 255;
 // The index of a store of thousands of texts is some hundred kilobytes; a larger one is
@@ -198,6 +206,36 @@ bool RefreshBackup(const std::string &path, const std::string &backup, std::stri
     return os::WriteFileAtomic(backup, present.data(), present.size(), error, 0600);
 }
 
+// The save lock of the store's folder. Busy: another program holds it beyond the wait. A
+// folder where the lock file cannot be made gives no lock and no refusal: the save itself
+// then says what is wrong with the folder.
+os::FileHandle LockStore(const std::string &path, bool &busy)
+{
+    busy = false;
+    os::FileHandle fd(os::System().Open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd)
+        return fd;
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    while (true) {
+        const os::TFileLockResult result = os::TryLockFile(fd.Get());
+        if (result == os::TFileLockResult::Locked)
+            return fd;
+        if (result == os::TFileLockResult::Failed)
+            return os::FileHandle();
+        if (std::chrono::steady_clock::now() >= until) {
+            busy = true;
+            return os::FileHandle();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 std::span<const TTextCategory> TextCategories()
@@ -324,6 +362,110 @@ bool TZasobnikTextu::ReadUserIndex(const std::string &path)
         return false;
     FItems.insert(FItems.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     FUserIndexOffset = indexAt;
+    HoldUserFile(std::move(fd));
+    return true;
+}
+
+bool TZasobnikTextu::TEntryKey::operator<(const TEntryKey &o) const
+{
+    return std::tie(Name, Shortcut, Category, TimeStamp, Offset, Length) <
+           std::tie(o.Name, o.Shortcut, o.Category, o.TimeStamp, o.Offset, o.Length);
+}
+
+TZasobnikTextu::TEntryKey TZasobnikTextu::KeyOf(const TZasobnikTextuItem &item)
+{
+    return {item.Name, item.Shortcut, item.Category, item.TimeStamp, item.Offset, item.Length};
+}
+
+void TZasobnikTextu::HoldUserFile(os::FileHandle fd)
+{
+    FUserFile = std::move(fd);
+    FUserStat = {};
+    if (FUserFile && os::System().FileStat(FUserFile.Get(), FUserStat) != 0)
+        FUserFile.Reset();
+    FUserKeys.clear();
+    for (const TZasobnikTextuItem &item : FItems)
+        if (item.User && FUserFile)
+            FUserKeys.push_back(KeyOf(item));
+    std::sort(FUserKeys.begin(), FUserKeys.end());
+}
+
+bool TZasobnikTextu::UserFileReplaced(const std::string &path) const
+{
+    struct stat st {};
+    if (os::System().Stat(path, st, true) != 0)
+        return false;
+    return !FUserFile || !SameFile(st, FUserStat);
+}
+
+bool TZasobnikTextu::MergeReplacedFile(const std::string &path, std::string *error)
+{
+    const std::string unreadable = "Soubor " + path + " změnil jiný spuštěný program a nelze jej přečíst."_cz;
+    os::FileHandle fd(os::System().Open(path, O_RDONLY | O_CLOEXEC, 0));
+    struct stat st {};
+    std::string head, index;
+    uint32_t version = 0, indexAt = 0;
+    std::vector<TZasobnikTextuItem> theirs;
+    if (!fd || os::System().FileStat(fd.Get(), st) != 0 || !ReadAt(fd.Get(), 0, 5, head) ||
+        !Header(head.data(), head.size(), version, indexAt) || indexAt > static_cast<uint64_t>(st.st_size) ||
+        static_cast<uint64_t>(st.st_size) - indexAt > kMaxIndexBytes ||
+        !ReadAt(fd.Get(), indexAt, static_cast<size_t>(st.st_size - indexAt), index) ||
+        !ParseIndex(index.data(), index.size(), version, static_cast<uint64_t>(st.st_size), true, theirs)) {
+        // a file that is no store (damaged since it was read) has nothing to take over: this
+        // program's texts are written anew
+        return true;
+    }
+    // every body this program keeps is read from the file its index describes before that
+    // file is let go
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].User && !FItems[i].HasBody && !LoadText(static_cast<int32_t>(i))) {
+            FItems[i].Body.clear();
+            FItems[i].HasBody = true;
+        }
+    // A text of theirs that this program read as it is (the same entry and body, wherever
+    // its offset) stays this program's: changed, deleted or kept here. The others are new or
+    // changed there and are taken over.
+    auto meta = [](const TEntryKey &k) { return std::tie(k.Name, k.Shortcut, k.Category, k.TimeStamp, k.Length); };
+    std::vector<size_t> order(FUserKeys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t x, size_t y) { return meta(FUserKeys[x]) < meta(FUserKeys[y]); });
+    std::vector<bool> matched(FUserKeys.size(), false);
+    std::vector<TZasobnikTextuItem> added;
+    for (TZasobnikTextuItem &item : theirs) {
+        if (!ReadAt(fd.Get(), item.Offset, item.Length, item.Body)) {
+            Fail(error, unreadable);
+            return false;
+        }
+        const TEntryKey key = KeyOf(item);
+        const auto from = std::lower_bound(order.begin(), order.end(), key,
+                                           [&](size_t i, const TEntryKey &k) { return meta(FUserKeys[i]) < meta(k); });
+        const auto to = std::upper_bound(order.begin(), order.end(), key,
+                                         [&](const TEntryKey &k, size_t i) { return meta(k) < meta(FUserKeys[i]); });
+        const auto same = std::find_if(from, to, [&](size_t i) {
+            std::string mine;
+            return !matched[i] && ReadAt(FUserFile.Get(), FUserKeys[i].Offset, FUserKeys[i].Length, mine) &&
+                   mine == item.Body;
+        });
+        if (same != to) {
+            matched[*same] = true;
+            continue;
+        }
+        item.HasBody = true;
+        item.Changed = true;
+        added.push_back(std::move(item));
+    }
+    // a text read here and unchanged since that is not among theirs was deleted or replaced there
+    std::erase_if(FItems, [&](const TZasobnikTextuItem &item) {
+        if (!item.User || item.Changed)
+            return false;
+        const TEntryKey key = KeyOf(item);
+        const auto at = std::lower_bound(FUserKeys.begin(), FUserKeys.end(), key);
+        return at != FUserKeys.end() && !(key < *at) && !matched[size_t(at - FUserKeys.begin())];
+    });
+    for (TZasobnikTextuItem &item : added)
+        FItems.push_back(std::move(item));
     return true;
 }
 
@@ -372,19 +514,17 @@ bool TZasobnikTextu::LoadText(int32_t index)
     TZasobnikTextuItem &item = FItems[static_cast<size_t>(index)];
     if (item.HasBody)
         return true;
-    const std::string path = InFolder(FUserDir, kUserFile);
-    if (!item.User || FUserDir.empty() || !os::IsRegularFile(path))
+    // the file the index was read from, also when another program has replaced it since
+    if (!item.User || !FUserFile)
         return false;
-    os::FileHandle fd(os::System().Open(path, O_RDONLY | O_CLOEXEC, 0));
+    const int fd = FUserFile.Get();
     std::string version, body;
-    struct stat st {};
-    if (fd && ReadAt(fd.Get(), 0, 1, version) && static_cast<uint8_t>(version[0]) > 4)
+    if (ReadAt(fd, 0, 1, version) && static_cast<uint8_t>(version[0]) > 4)
         QXMessageBox("Soubor se zásobníkem textů obsahuje chybná data\n nebo se jendá o novou verzi"_cz, "Chyba!",
                      MB_OK | MB_ICONWARNING);
     // the length is checked against the file before anything is allocated for it
-    if (!fd || os::System().FileStat(fd.Get(), st) != 0 ||
-        uint64_t(item.Offset) + item.Length > static_cast<uint64_t>(st.st_size) ||
-        !ReadAt(fd.Get(), item.Offset, item.Length, body)) {
+    if (uint64_t(item.Offset) + item.Length > static_cast<uint64_t>(FUserStat.st_size) ||
+        !ReadAt(fd, item.Offset, item.Length, body)) {
         QXMessageBox("Soubor se zásobníkem textů obsahuje chybná data"_cz, "Chyba!", MB_OK | MB_ICONWARNING);
         return false;
     }
@@ -395,17 +535,11 @@ bool TZasobnikTextu::LoadText(int32_t index)
 
 bool TZasobnikTextu::WriteStore(const std::string &path, bool rewrite, std::string *error)
 {
-    // the present file, whose bodies up to its index stay where they are
-    os::FileHandle old;
-    uint64_t oldSize = 0;
-    if (!rewrite) {
-        old = os::FileHandle(os::System().Open(path, O_RDONLY | O_CLOEXEC, 0));
-        struct stat st {};
-        if (old && os::System().FileStat(old.Get(), st) == 0)
-            oldSize = static_cast<uint64_t>(st.st_size);
-        // a file that is not the one read (shorter than its index offset) is written anew
-        rewrite = !old || oldSize < FUserIndexOffset;
-    }
+    // the file read, whose bodies up to its index stay where they are; one that is shorter
+    // than its index offset is written anew
+    const int old = FUserFile ? FUserFile.Get() : -1;
+    const uint64_t oldSize = FUserFile ? static_cast<uint64_t>(FUserStat.st_size) : 0;
+    rewrite = rewrite || old < 0 || oldSize < FUserIndexOffset;
     std::vector<size_t> written;
     uint64_t end = rewrite ? 5 : FUserIndexOffset;
     std::vector<uint32_t> offsets(FItems.size());
@@ -432,6 +566,7 @@ bool TZasobnikTextu::WriteStore(const std::string &path, bool rewrite, std::stri
     os::AtomicFile::Options options;
     options.Mode = 0600;
     options.BackupPath = InFolder(FUserDir, kBackupFile);
+    options.KeepHandle = true;
     os::AtomicFile file(path, options);
     std::string head;
     Put(head, 4, 1);
@@ -440,7 +575,7 @@ bool TZasobnikTextu::WriteStore(const std::string &path, bool rewrite, std::stri
     std::string piece;
     // the old bodies, then the changed ones, the index and what lay behind the old index
     for (uint64_t at = 5; ok && !rewrite && at < FUserIndexOffset; at += piece.size()) {
-        ok = ReadAt(old.Get(), at, static_cast<size_t>(std::min<uint64_t>(kCopyPiece, FUserIndexOffset - at)), piece) &&
+        ok = ReadAt(old, at, static_cast<size_t>(std::min<uint64_t>(kCopyPiece, FUserIndexOffset - at)), piece) &&
              file.Write(piece.data(), piece.size());
         if (!ok && file.Ok())
             Fail(error, "Soubor " + path + " nelze přečíst."_cz);
@@ -449,7 +584,7 @@ bool TZasobnikTextu::WriteStore(const std::string &path, bool rewrite, std::stri
         ok = ok && file.Write(FItems[i].Body.data(), FItems[i].Body.size());
     ok = ok && file.Write(index.data(), index.size());
     for (uint64_t at = end + index.size(); ok && !rewrite && at < oldSize; at += piece.size())
-        ok = ReadAt(old.Get(), at, static_cast<size_t>(std::min<uint64_t>(kCopyPiece, oldSize - at)), piece) &&
+        ok = ReadAt(old, at, static_cast<size_t>(std::min<uint64_t>(kCopyPiece, oldSize - at)), piece) &&
              file.Write(piece.data(), piece.size());
     ok = ok && file.Commit();
     if (!ok) {
@@ -465,6 +600,11 @@ bool TZasobnikTextu::WriteStore(const std::string &path, bool rewrite, std::stri
         item.Changed = false;
     FUserIndexOffset = static_cast<uint32_t>(end);
     FIndexChanged = false;
+    // the file written is the one later bodies come from; it is only read
+    os::FileHandle kept(file.TakeHandle());
+    if (kept)
+        os::UnlockFile(kept.Get());
+    HoldUserFile(std::move(kept));
     return true;
 }
 
@@ -477,16 +617,26 @@ bool TZasobnikTextu::Save(std::string *error)
         return !changed;
     }
     const std::string path = InFolder(FUserDir, kUserFile);
-    const bool present = os::IsRegularFile(path);
     if (!changed)
-        return !present || RefreshBackup(path, InFolder(FUserDir, kBackupFile), error);
+        return !os::IsRegularFile(path) || RefreshBackup(path, InFolder(FUserDir, kBackupFile), error);
     for (const TZasobnikTextuItem &item : FItems)
         if (item.User && !Fits(item)) {
             Fail(error, "Název nebo zkratka textu \""_cz + item.Name.substr(0, 40) +
                             "…\" je delší než 255 znaků, zásobník textů nelze uložit."_cz);
             return false;
         }
-    const bool rewrite = !present || FRewriteAll;
+    bool busy = false;
+    const os::FileHandle lock = LockStore(InFolder(FUserDir, kLockFile), busy);
+    if (busy) {
+        Fail(error, "Zásobník textů právě ukládá jiný spuštěný program, změny zůstávají neuložené."_cz);
+        return false;
+    }
+    bool rewrite = FRewriteAll || !os::IsRegularFile(path);
+    if (UserFileReplaced(path)) {
+        if (!MergeReplacedFile(path, error))
+            return false;
+        rewrite = true;
+    }
     // every body to be written is in memory before the file is made; one that cannot be
     // read is written empty
     for (size_t i = 0; i < FItems.size(); ++i) {
@@ -587,6 +737,7 @@ const std::string *TZasobnikTextu::FindByShortcut(uint16_t category, const std::
 void TZasobnikTextu::Clear()
 {
     FItems.clear();
+    HoldUserFile(os::FileHandle());
     FUserIndexOffset = 5;
     FProgramIndexOffset = 5;
     FIndexChanged = false;

@@ -21,7 +21,15 @@
 // Bodies of the user's texts are read when first needed; a save writes the changed bodies
 // behind the old ones and a new index (or everything anew), always into a new file that
 // replaces the old one, so a kill leaves the old or the new store.
+//
+// Two running programs may share one store. Each keeps the file it read open, so a body read
+// later comes from the file its index describes even when the other program has replaced
+// it meanwhile. A save holds the lock of "zasobnik.lck"; when the file is no longer the one
+// read (device, inode, size or time changed), the other program's new and changed texts are
+// taken over, the texts it deleted or replaced go, and the store is written anew.
 #pragma once
+
+#include "System.h"
 
 #include <cstdint>
 #include <span>
@@ -103,8 +111,26 @@ public:
     static std::string Serialize(const std::vector<TZasobnikTextuItem> &items);
 
 private:
+    // What identifies a user text in the file read: a text of the other program's file that
+    // is not among these is new or changed there.
+    struct TEntryKey {
+        std::string Name, Shortcut;
+        uint16_t Category;
+        int32_t TimeStamp;
+        uint32_t Offset, Length;
+        bool operator<(const TEntryKey &other) const;
+    };
+    static TEntryKey KeyOf(const TZasobnikTextuItem &item);
+
     bool ReadUserIndex(const std::string &path);
     bool WriteStore(const std::string &path, bool rewrite, std::string *error);
+    // The file read is kept open and described, so that a lazy read never takes a body from
+    // a file written by another program since.
+    void HoldUserFile(os::FileHandle fd);
+    bool UserFileReplaced(const std::string &path) const;
+    // Takes over what another program saved since the file was read (nothing from a file that
+    // is no store); false when a body of its cannot be read.
+    bool MergeReplacedFile(const std::string &path, std::string *error);
 
     std::vector<TZasobnikTextuItem> FItems;
     std::string FUserDir;
@@ -112,6 +138,9 @@ private:
     uint32_t FProgramIndexOffset = 5;
     bool FRewriteAll = false;
     bool FIndexChanged = false;  // a default flag or a deletion: the index must be written
+    os::FileHandle FUserFile;    // "zasobnik.dat" as last read or written
+    struct stat FUserStat {};
+    std::vector<TEntryKey> FUserKeys;  // the user texts as that file holds them, sorted
 };
 
 // The one store of the program (empty until loaded).

@@ -19,6 +19,7 @@
 #include "ReportOutput.h"
 #include "SpzExport.h"
 #include "SpzExportCommand.h"
+#include "ValmeroMain.h"
 #include "System.h"
 #include "TextDocuments.h"
 #include "ValmeroMain.h"

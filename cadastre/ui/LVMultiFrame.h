@@ -6,6 +6,8 @@
 #include "RPForm.h"
 #include "RPFrame.h"
 
+#include <functional>
+
 class QTreeWidgetItem;
 class TFBQLVFrame;
 class TQXButton;

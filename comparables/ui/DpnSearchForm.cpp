@@ -11,6 +11,7 @@
 #include "Posudek.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
+#include "QXImage.h"
 #include "QXSelection.h"
 #include "QXSelectionTable.h"
 #include "QXSheet.h"
@@ -19,6 +20,7 @@
 #include "ValmeroMain.h"
 #include "WaitWindow.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
@@ -76,8 +78,13 @@ void TDpnSearchForm::CreateResultSheet()
         TQXDataObject *r = QXSheet1->GetRowDataObject(line);
         TQXFile *file = r ? r->GetFile("Main minifoto") : nullptr;
         if (file && file->GetSize() > 0) {
+            // the store's thumbnails are BMPs (whatever their names say); one from a damaged
+            // or hostile list is held to the limits of any picture from outside
             TMemoryStream &bytes = file->GetFile();
-            image.loadFromData(reinterpret_cast<const uchar *>(bytes.Memory()), static_cast<uint32_t>(bytes.Size()));
+            const QImage picture = DecodeStoredPicture(
+                QByteArray::fromRawData(bytes.Memory(), static_cast<qsizetype>(bytes.Size())), TQXString("minifoto.bmp"));
+            if (!picture.isNull())
+                image = QPixmap::fromImage(picture);
         }
     };
     TQXSheetEvents &events = QXSheet1->Events();
@@ -254,6 +261,8 @@ void TDpnSearchForm::RunSearch()
         std::unique_ptr<IDpnWaitWindow> wait = NewDpnWaitWindow();
         ShowDpnWaitModalTimed(*wait, 400, 800);
     }
-    RunDpnSearch(*d);
+    // a deposit search that failed (no answer in time, a refused login) says why
+    if (!RunDpnSearch(*d) && !IsDpnLocalStore() && DataModuleDPN())
+        DataModuleDPN()->ShowDepositError();
     ReloadSheet();
 }

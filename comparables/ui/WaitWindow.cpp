@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -67,6 +68,16 @@ TFDBPorovTrhMsg::TFDBPorovTrhMsg(QWidget *parent)
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     Label1->hide();
 
+    StopButton = new QPushButton(ToQString("Přerušit"_cz), this);
+    StopButton->setObjectName(QStringLiteral("StopButton"));
+    StopButton->setGeometry(120, 70, 75, 25);
+    StopButton->hide();
+    connect(StopButton, &QPushButton::clicked, this, [this] {
+        StopButton->setEnabled(false);
+        if (FStop)
+            FStop();
+    });
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -98,12 +109,38 @@ void TFDBPorovTrhMsg::FormStaticShow()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TFDBPorovTrhMsg::FormStaticHide() { close(); }
+void TFDBPorovTrhMsg::FormStaticHide()
+{
+    SetStop({});
+    close();
+}
 
 void TFDBPorovTrhMsg::Repaint()
 {
     repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // with "Přerušit" the window is modal: the user's input reaches it alone
+    QApplication::processEvents(FStop ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFDBPorovTrhMsg::SetStop(std::function<void()> stop)
+{
+    const bool offered = static_cast<bool>(stop);
+    FStop = std::move(stop);
+    if (offered == !StopButton->isHidden())
+        return;
+    const bool shown = isVisible();
+    // a shown window takes its new modality when shown again
+    if (shown)
+        hide();
+    setWindowModality(offered ? Qt::ApplicationModal : Qt::NonModal);
+    setFixedSize(316, offered ? 104 : 82);
+    StopButton->setEnabled(true);
+    StopButton->setVisible(offered);
+    if (shown) {
+        show();
+        raise();
+        repaint();
+    }
 }
 
 void TFDBPorovTrhMsg::ShowModalFor(uint32_t interval)

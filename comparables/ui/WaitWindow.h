@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 class TFDBPorovTrhMsg : public QDialog, public IDpnWaitWindow {
@@ -24,6 +25,7 @@ public:
     void FormStaticHide() override;
     void Repaint() override;
     void ShowModalFor(uint32_t interval) override;
+    void SetStop(std::function<void()> stop) override;
     // Modal for shortest + r mod (longest - shortest) milliseconds, r from DpnWaitRandom.
     void ShowModalTimed(uint32_t shortest, uint32_t longest);
 
@@ -31,12 +33,15 @@ public:
     QLabel *Image1 = nullptr;
     QLabel *Label1 = nullptr;
     QTimer *Timer1 = nullptr;
+    // "Přerušit", shown while a stop is offered.
+    QPushButton *StopButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void Timer1Timer();
+    std::function<void()> FStop;
 };
 
 // The comparables windows' wait window for the logic (the factory DpnWaitWindowFactory).

@@ -2,7 +2,10 @@
 // answers it reads, the search with its per-row calls, and every way a call fails.
 #include "DepositClient.h"
 
+#include "Base64.h"
 #include "DepositTestSupport.h"
+#include "PhotoFixture.h"
+#include "HeapPeak.h"
 #include "QXClock.h"
 #include "QXDate.h"
 
@@ -10,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 using deposittest::DepositFixture;
 using testsupport::HttpsFake;
@@ -383,6 +387,208 @@ TEST_F(DepositSearchTest, ServiceErrorsWithoutRowsAreShownAndTheSearchStillSucce
                                         "warn Chyba při připojení k DPN|Chybí oprávnění\r\nZkuste později\r\n", "hide"}));
 }
 
+// More rows than a search shows (200; 5 here, so the test makes few calls): the first ones
+// with a note; a user's box is asked for once.
+TEST_F(DepositSearchTest, AtMostTheRowCapWithANoteAndOneLookupPerBox)
+{
+    EXPECT_EQ(TDepositSettings().MaxRows, 200);
+    TDepositSettings settings = SettingsFor(Server);
+    settings.MaxRows = 5;
+    Client->SetSettings(settings);
+    std::vector<std::pair<int, int>> found;
+    for (int i = 0; i < 8; ++i)
+        found.emplace_back(1000 + i, i % 2 == 0 ? 7 : 9);
+    ServeRows(found);
+    TDepositQuery query;
+    std::vector<TDepositRow> rows;
+    ASSERT_TRUE(Client->SearchDeposit(query, rows));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4].NemovitostId, 1004);
+    EXPECT_EQ(QXToUtf8(rows[2].BoxName), "Schránka 7");
+    EXPECT_EQ(QXToUtf8(rows[3].BoxName), "Schránka 9");
+    EXPECT_FALSE(rows[4].MainMiniFoto.IsEmpty());
+    EXPECT_EQ(Host.Events, (std::vector<std::string>{"show Vyhledávají se vhodné nemovitosti %",
+                                                     "warn Upozornění|Služba DPN našla 8 nemovitostí, zobrazuje se "
+                                                     "prvních 5. Upřesněte prosím podmínky hledání.",
+                                                     "hide"}));
+    std::map<std::string, int> calls;
+    for (const THttpsRequest &request : Server.Requests())
+        ++calls[deposittest::ActionOf(request)];
+    EXPECT_EQ(calls, (std::map<std::string, int>{{"NactiNemovitost", 5},
+                                                 {"VratDataPrihlasenehoUzivatele", 2},
+                                                 {"VratGUIDPodleExternihoIDUzivatele", 2},
+                                                 {"VratNemovitosti", 1}}));
+}
+
+// A server that sends a byte a second never stalls: each call ends at its overall bound with
+// the Czech text, the wait window closed.
+TEST_F(DepositSearchTest, AServerThatDripsEndsEachCallAtItsBound)
+{
+    TDepositSettings settings = SettingsFor(Server);
+    settings.TotalTimeoutSec = 2;
+    Client->SetSettings(settings);
+    Server.SetHandler([](const THttpsRequest &request) {
+        THttpsAnswer answer;
+        answer.Body = deposittest::SoapAnswer(deposittest::ActionOf(request), kIdAnswer);
+        answer.Drip = std::chrono::seconds(1);
+        return answer;
+    });
+    const struct {
+        const char *Name;
+        std::function<bool(TDepositClient &)> Call;
+    } cases[] = {
+        {"user", [](TDepositClient &c) { return !c.GetUserGuid("jan", "x").IsEmpty(); }},
+        {"search",
+         [](TDepositClient &c) {
+             std::vector<TDepositRow> rows;
+             return c.SearchDeposit(TDepositQuery(), rows);
+         }},
+        {"card", [](TDepositClient &c) { return c.LoadCard(5) != nullptr; }},
+    };
+    for (const auto &c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(c.Call(*Client)) << c.Name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << c.Name;
+        EXPECT_EQ(QXToUtf8(Client->ErrorText()), "Služba DPN neodpověděla včas") << c.Name;
+    }
+}
+
+// "Přerušit" on the wait window ends a search within a second: one waiting for its answer
+// fails with a Czech text; one loading its rows' boxes and thumbnails keeps the rows the
+// answer gave and makes no further call.
+TEST_F(DepositSearchTest, StopEndsASearchWithinASecond)
+{
+    std::vector<std::pair<int, int>> found;
+    for (int i = 0; i < 30; ++i)
+        found.emplace_back(500 + i, 7);
+    const struct {
+        const char *Name;
+        const char *Dripping;  // the operation whose answer drips
+        bool Found;
+        size_t Rows;
+    } cases[] = {
+        {"waiting for the rows", "VratNemovitosti", false, 0},
+        {"loading the thumbnails", "NactiNemovitost", true, 30},
+    };
+    for (const auto &c : cases) {
+        Server.SetHandler([&c, found](const THttpsRequest &request) {
+            THttpsAnswer answer;
+            const std::string operation = deposittest::ActionOf(request);
+            std::string doc;
+            if (operation == "VratNemovitosti") {
+                doc = "<NewDataSet>";
+                for (const auto &[property, user] : found)
+                    doc += "<resultTBL><IDNEMOVITOST>" + std::to_string(property) + "</IDNEMOVITOST><IDUZIVATEL>" +
+                           std::to_string(user) + "</IDUZIVATEL></resultTBL>";
+                doc += "</NewDataSet>";
+            } else if (operation == "VratGUIDPodleExternihoIDUzivatele") {
+                doc = "<output><id><logItem>GUID-7</logItem></id></output>";
+            } else if (operation == "VratDataPrihlasenehoUzivatele") {
+                doc = "<output><id><logItem>Schránka 7|1|2|3|4</logItem></id></output>";
+            } else if (operation == "VratGUIDPodleJmenaAHesla") {
+                doc = kIdAnswer;
+            }
+            answer.Body = deposittest::SoapAnswer(operation, doc);
+            if (operation == c.Dripping)
+                answer.Drip = std::chrono::seconds(1);
+            return answer;
+        });
+        std::chrono::steady_clock::time_point stopped{};
+        const auto start = std::chrono::steady_clock::now();
+        Host.OnWaiting = [&] {
+            if (stopped == std::chrono::steady_clock::time_point{} &&
+                std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500)) {
+                ASSERT_TRUE(Host.Stop);
+                stopped = std::chrono::steady_clock::now();
+                Host.Stop();
+            }
+        };
+        std::vector<TDepositRow> rows;
+        const size_t before = Server.Requests().size();
+        EXPECT_EQ(Client->SearchDeposit(TDepositQuery(), rows), c.Found) << c.Name;
+        ASSERT_NE(stopped, std::chrono::steady_clock::time_point{}) << c.Name;
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(1500)) << c.Name;
+        EXPECT_EQ(rows.size(), c.Rows) << c.Name;
+        if (!c.Found) {
+            EXPECT_EQ(QXToUtf8(Client->ErrorText()), "Vyhledávání bylo přerušeno.") << c.Name;
+        } else {
+            EXPECT_EQ(rows.back().NemovitostId, 529) << c.Name;
+        }
+        // the search's own call, the box (once), the first thumbnail: nothing after the stop
+        EXPECT_LE(Server.Requests().size() - before, 4u) << c.Name;
+        Host.OnWaiting = nullptr;
+        // a stop ends nothing after its operation
+        EXPECT_EQ(QXToUtf8(Client->GetUserGuid("jan", "x")), "GUID-1") << c.Name;
+    }
+}
+
+// An answer beyond what its operation may bring is refused whole; one within it, however
+// many elements it has, is read in bounded memory.
+TEST_F(DepositClientTest, LargeAnswersAreRefusedOrReadInBoundedMemory)
+{
+    // n elements "<x>1</x>" behind a head; CDATA keeps the document as large as the answer
+    auto answerOf = [](const std::string &operation, const std::string &head, size_t bytes) {
+        std::string doc = head;
+        doc.reserve(bytes + 64);
+        while (doc.size() < bytes)
+            doc += "<x>1</x>";
+        return std::make_shared<const std::string>(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" +
+            operation + "Response xmlns=\"http://dpn.test/\"><" + operation + "Result><![CDATA[" + doc + "]]></" +
+            operation + "Result></" + operation + "Response></soap:Body></soap:Envelope>");
+    };
+    const std::string rows = "<NewDataSet><resultTBL><IDNEMOVITOST>1</IDNEMOVITOST></resultTBL>"
+                             "<resultTBL><IDNEMOVITOST>2</IDNEMOVITOST></resultTBL></NewDataSet>";
+    const struct {
+        const char *Name;
+        std::shared_ptr<const std::string> Answer;
+        std::function<bool(TDepositClient &)> Call;
+        bool Ok;
+        const char *Error;
+    } cases[] = {
+        {"a search answer of 60 MiB", answerOf("VratNemovitosti", rows, 60u << 20),
+         [](TDepositClient &c) {
+             std::vector<TDepositRow> found;
+             return c.SearchDeposit(TDepositQuery(), found);
+         },
+         false, "Odpověď služby DPN je příliš dlouhá a nebyla přijata"},
+        {"a search answer of 15 MiB of tiny elements", answerOf("VratNemovitosti", rows, 15u << 20),
+         [](TDepositClient &c) {
+             std::vector<TDepositRow> found;
+             return c.SearchDeposit(TDepositQuery(), found) && found.size() == 2 && found[1].NemovitostId == 2;
+         },
+         true, ""},
+        {"a card of 60 MiB of tiny elements", answerOf("NactiNemovitost", "<Nemovitost>", 60u << 20),
+         [](TDepositClient &c) {
+             TQXFile thumbnail;
+             return c.LoadCardThumbnail(3, thumbnail);
+         },
+         false, ""},
+    };
+    for (const auto &c : cases) {
+        Server.SetHandler([&c](const THttpsRequest &request) {
+            THttpsAnswer answer;
+            if (deposittest::ActionOf(request) == "VratNemovitosti" || deposittest::ActionOf(request) == "NactiNemovitost")
+                answer.SharedBody = c.Answer;
+            return answer;
+        });
+        Client->SetErrorText("");
+        testsupport::THeapPeak heap;
+        EXPECT_EQ(c.Call(*Client), c.Ok) << c.Name;
+        if (*c.Error) {
+            EXPECT_EQ(QXToUtf8(Client->ErrorText()), c.Error) << c.Name;
+        }
+        if (testsupport::THeapPeak::Supported()) {
+            EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
+            // what was read was counted: the answer itself at least
+            if (c.Ok) {
+                EXPECT_GT(heap.Bytes(), 15u << 20) << c.Name;
+            }
+        }
+    }
+}
+
 TEST_F(DepositClientTest, ThumbnailNeedsAJpegPhoto)
 {
     struct Case {
@@ -404,6 +610,34 @@ TEST_F(DepositClientTest, ThumbnailNeedsAJpegPhoto)
             EXPECT_EQ(target.GetName(), "Mainfoto.jpg");
             TMemoryStream &bytes = target.GetFile();
             EXPECT_EQ(std::string(bytes.Memory(), bytes.Size()), "mini4");  // FF D8 FF E0
+        }
+    }
+}
+
+// A deposit row's photograph beyond the photo editor's limits gets no thumbnail; a real one
+// does.
+TEST_F(DepositClientTest, RowThumbnailsOfPictureBombsAreRefused)
+{
+    Host.ProgramThumbnails = true;
+    const struct {
+        const char *Name;
+        std::string Jpeg;
+        bool Ok;
+    } cases[] = {
+        {"a photograph", deposittest::JpegBytes(320, 240), true},
+        {"a header claiming 14 000 × 14 000", deposittest::JpegClaiming(14000, 14000), false},
+    };
+    for (const auto &c : cases) {
+        TQXFile photo;
+        photo.GetFile().WriteBuffer(c.Jpeg.data(), static_cast<int64_t>(c.Jpeg.size()));
+        AnswerAllWith("<Nemovitost><Fotodokumentace><Foto><Foto>" + EncodeBase64(photo, 76) +
+                      "</Foto></Foto></Fotodokumentace></Nemovitost>");
+        TQXFile target;
+        testsupport::THeapPeak heap;
+        EXPECT_EQ(Client->LoadCardThumbnail(5, target), c.Ok) << c.Name;
+        EXPECT_EQ(target.IsEmpty(), !c.Ok) << c.Name;
+        if (testsupport::THeapPeak::Supported()) {
+            EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
         }
     }
 }

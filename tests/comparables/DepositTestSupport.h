@@ -5,6 +5,7 @@
 #include "DepositClient.h"
 #include "HttpClient.h"
 #include "HttpsFake.h"
+#include "LocalStore.h"
 #include "Streams.h"
 #include "RulesTestSupport.h"
 
@@ -58,6 +59,16 @@ struct TRecordingHost : IDepositHost {
         Events.push_back("show " + QXToUtf8(message) + (showPercent ? " %" : ""));
     }
     void HideWaitWindow() override { Events.push_back("hide"); }
+    // The wait window's "Přerušit" as the client offered it; OnWaiting runs while a call
+    // waits (the moments the window takes the user's input).
+    std::function<void()> Stop;
+    std::function<void()> OnWaiting;
+    void OfferStop(std::function<void()> stop) override { Stop = std::move(stop); }
+    void Waiting() override
+    {
+        if (OnWaiting)
+            OnWaiting();
+    }
     void Transfer(int direction, int percentDone) override { Transfers.emplace_back(direction, percentDone); }
     void ShowWarning(const TQXString &caption, const TQXString &text) override
     {
@@ -70,9 +81,13 @@ struct TRecordingHost : IDepositHost {
         Error = error;
         Exception = exception;
     }
-    // A stand-in for the thumbnail maker: JPEG bytes (FF D8) become "mini" + their size.
+    // The program's thumbnail maker when set; otherwise a stand-in: JPEG bytes (FF D8)
+    // become "mini" + their size.
+    bool ProgramThumbnails = false;
     bool MakeThumbnail(TQXFile &photo, TQXFile &target) override
     {
+        if (ProgramThumbnails)
+            return MakeMiniPhoto(photo, target);
         TMemoryStream &bytes = photo.GetFile();
         const auto *data = reinterpret_cast<const unsigned char *>(bytes.Memory());
         if (bytes.Size() < 2 || data[0] != 0xFF || data[1] != 0xD8)

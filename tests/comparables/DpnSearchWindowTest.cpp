@@ -11,9 +11,11 @@
 #include "DpnCodeLists.h"
 #include "DpnSearch.h"
 #include "DpnSearchWindow.h"
+#include "HeapPeak.h"
 #include "HookGuard.h"
 #include "LocalStore.h"
 #include "MPorovTrhFrame.h"
+#include "PhotoFixture.h"
 #include "ProgramDeposit.h"
 #include "QXButton.h"
 #include "QXContainers.h"
@@ -43,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -325,6 +328,80 @@ TEST_F(DpnSearchWindowTest, LocalSearchOkAttachesFullCopiesAndClosingClearsTicks
     EXPECT_FALSE(Row(*Search, 0)->GetBool("Vyber"));
     EXPECT_FALSE(Row(*Search, 1)->GetBool("Vyber"));
     EXPECT_TRUE(Messages.empty());
+}
+
+// The "Foto" column's thumbnails come from the store's list, which another program or a
+// damaged file may have filled: they are decoded as the BMPs the store writes, within the
+// limits of any picture from outside, never by guessing the format from the bytes.
+TEST_F(DpnSearchWindowTest, ListThumbnailsAreDecodedWithinThePictureLimits)
+{
+    // a PNG of some ninety bytes whose header claims 14 000 × 14 000 pixels
+    auto pngBomb = [] {
+        auto crc = [](const std::string &bytes) {
+            uint32_t c = 0xFFFFFFFFu;
+            for (unsigned char b : bytes) {
+                c ^= b;
+                for (int k = 0; k < 8; ++k)
+                    c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            }
+            return c ^ 0xFFFFFFFFu;
+        };
+        auto be32 = [](uint32_t v) {
+            return std::string{char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+        };
+        auto chunk = [&](const std::string &type, const std::string &data) {
+            return be32(uint32_t(data.size())) + type + data + be32(crc(type + data));
+        };
+        const std::string ihdr = be32(14000) + be32(14000) + std::string("\x08\x06\x00\x00\x00", 5);
+        // a deflate stream of a few zero bytes
+        const std::string idat("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10);
+        return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+    };
+    std::string bmpBomb = "BM" + std::string(52, '\0');
+    bmpBomb[10] = 54;
+    bmpBomb[14] = 40;
+    bmpBomb[18] = char(0xB0), bmpBomb[19] = char(0x36);  // 14 000
+    bmpBomb[22] = char(0xB0), bmpBomb[23] = char(0x36);
+    bmpBomb[26] = 1;
+    bmpBomb[28] = 24;
+    FillStore();
+    Search->SetDword("Typ nemovitosti", 2);
+    Search->SetDword("Typ vyhledavani", 1);
+    Open();
+    Window->SearchButton->click();
+    ASSERT_EQ(Search->GetList("Seznam")->GetSize(), 2);
+    const struct {
+        const char *Name;
+        std::function<void(TQXDataObject &)> Fill;
+        bool Shown;
+    } cases[] = {
+        {"the store's thumbnail", [](TQXDataObject &r) { SetThumbnail(r, qRgb(10, 20, 30)); }, true},
+        {"a PNG claiming 14 000 × 14 000",
+         [&](TQXDataObject &r) { deposittest::SetFile(r, "Main minifoto", pngBomb(), "Mainfoto.jpg"); }, false},
+        {"a BMP claiming 14 000 × 14 000",
+         [&](TQXDataObject &r) { deposittest::SetFile(r, "Main minifoto", bmpBomb, "Mainfoto.jpg"); }, false},
+    };
+    ASSERT_LT(pngBomb().size(), 100u);
+    for (const auto &c : cases) {
+        c.Fill(*Row(*Search, 0));
+        QPixmap image;
+        testsupport::THeapPeak heap;
+        Window->QXSheet1->OnCellSetImage(Window->QXSheet1, 0, 0, image);
+        EXPECT_EQ(!image.isNull(), c.Shown) << c.Name;
+        if (c.Shown) {
+            EXPECT_EQ(image.size(), QSize(80, 60)) << c.Name;
+        }
+        if (testsupport::THeapPeak::Supported()) {
+            EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
+        }
+    }
+    // painting the list with one of them decodes it as bounded
+    deposittest::SetFile(*Row(*Search, 0), "Main minifoto", pngBomb(), "Mainfoto.jpg");
+    testsupport::THeapPeak heap;
+    Window->QXSheet1->grab();
+    if (testsupport::THeapPeak::Supported()) {
+        EXPECT_LT(heap.Bytes(), 200u << 20);
+    }
 }
 
 TEST_F(DpnSearchWindowTest, ChangesOfTypeRangeOrPeriodEmptyTheList)

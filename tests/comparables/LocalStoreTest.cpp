@@ -8,6 +8,7 @@
 #include "DpnClasses.h"
 #include "FaultySystem.h"
 #include "FileLock.h"
+#include "HeapPeak.h"
 #include "HookGuard.h"
 #include "PhotoFixture.h"
 #include "Posudek.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -342,6 +344,127 @@ TEST_F(LocalStoreTest, FullDiskKeepsTheOldListAndTheUnsavedRecords)
     EXPECT_EQ(Names(store), (std::vector<std::string>{"novy", "stary"}));
 }
 
+// A program killed at some step: that step and every later change of the file system fail
+// without effect, as nothing more happens after a kill; reads still go through.
+class TKilledAt : public testsupport::FaultySystem {
+public:
+    explicit TKilledAt(int step) : FStep(step) {}
+    bool Killed() const { return FSteps >= FStep; }
+
+    int Open(const std::string &path, int flags, mode_t mode) override
+    {
+        if ((flags & (O_CREAT | O_TRUNC)) && Dead())
+            return -1;
+        return FaultySystem::Open(path, flags, mode);
+    }
+    ssize_t Write(int fd, const void *buffer, size_t count) override
+    {
+        return Dead() ? -1 : FaultySystem::Write(fd, buffer, count);
+    }
+    int Truncate(int fd, off_t size) override { return Dead() ? -1 : FaultySystem::Truncate(fd, size); }
+    int Sync(int fd) override { return Dead() ? -1 : FaultySystem::Sync(fd); }
+    int Rename(const std::string &from, const std::string &to, bool noReplace) override
+    {
+        return Dead() ? -1 : FaultySystem::Rename(from, to, noReplace);
+    }
+    int Link(const std::string &existing, const std::string &name) override
+    {
+        return Dead() ? -1 : FaultySystem::Link(existing, name);
+    }
+    int Remove(const std::string &path) override { return Dead() ? -1 : FaultySystem::Remove(path); }
+    int MakeFolder(const std::string &path, mode_t mode) override
+    {
+        return Dead() ? -1 : FaultySystem::MakeFolder(path, mode);
+    }
+
+private:
+    // Counts one step; true from the killing step on.
+    bool Dead()
+    {
+        if (++FSteps < FStep)
+            return false;
+        errno = EIO;
+        return true;
+    }
+    int FStep;
+    int FSteps = 0;
+};
+
+// Kills at every step of a session that deletes one record, changes another and adds two:
+// after a new start every record whose item file is whole is listed with that file's values,
+// and a record whose item file is gone is not listed.
+TEST_F(LocalStoreTest, AKillAtAnyStepOfASaveHidesNoRecordAndBringsNoDeletedOneBack)
+{
+    bool finished = false;
+    for (int step = 1; !finished; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        ASSERT_LT(step, 200);
+        fs::remove_all(Folder);
+        {
+            TProvDB first(Folder);
+            first.Add(*NewItem("a-smazany"));
+            first.Add(*NewItem("b-stary"));
+            ASSERT_TRUE(first.Save());
+        }
+        auto session = std::make_unique<TProvDB>(Folder);
+        session->EnsureLoaded();
+        {
+            TKilledAt killed(step);
+            bool saved = false;
+            try {
+                session->Delete(Find(*session, "a-smazany"));
+                TQXDataObject *changed = Find(*session, "b-stary");
+                Object full = NewItem("b-novy", 2);
+                changed->SetString("Nazev", "b-novy");
+                changed->SetDataObject("Detail", full.release());
+                Object photo = NewItem("c-nova");
+                SetFile(*photo, "Main foto", JpegBytes(160, 120), "c.jpg");
+                // as the card does before it adds a record
+                MakeMiniPhoto(*photo->GetFile("Main foto"), *photo->GetFile("Main minifoto"));
+                session->Add(*photo);
+                session->Add(*NewItem("d-nova"));
+                saved = session->Save();
+            } catch (const std::exception &) {
+                // what a dead program reports no longer matters
+            }
+            finished = !killed.Killed();
+            if (finished) {
+                EXPECT_TRUE(saved);
+            }
+            // the program ends here: its last save at the end reaches nothing after a kill
+            session.reset();
+        }
+        std::map<uint32_t, std::string> files;
+        for (const auto &entry : fs::directory_iterator(At("DATA"))) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() != ".dpi" || fs::file_size(entry.path()) < 4)
+                continue;
+            const uint32_t id = static_cast<uint32_t>(std::stoul(name));
+            Object record = ReadDpnItem(ReadFileBytes(entry.path().string()));
+            files[id] = QXToUtf8(record->GetString("Nazev"));
+        }
+        TProvDB again(Folder);
+        again.EnsureLoaded();
+        std::map<uint32_t, std::string> listed;
+        for (uint16_t i = 0; i < again.Items().GetSize(); ++i) {
+            auto *r = dynamic_cast<TQXDataObject *>(again.Items().GetItem(i));
+            listed[r->GetDword("NemovitostId")] = QXToUtf8(r->GetString("Nazev"));
+            if (QXToUtf8(r->GetString("Nazev")) == "c-nova") {
+                EXPECT_FALSE(r->GetFile("Main minifoto")->IsEmpty());
+            }
+        }
+        EXPECT_EQ(listed, files);
+        if (finished) {
+            EXPECT_EQ(Names(again), (std::vector<std::string>{"b-novy", "c-nova", "d-nova"}));
+        }
+        // the new start wrote its list: what it lists stays listed at the start after it
+        ASSERT_TRUE(again.Save());
+        TProvDB third(Folder);
+        third.EnsureLoaded();
+        EXPECT_EQ(Names(third), Names(again));
+    }
+}
+
 TEST_F(LocalStoreTest, RebuildOutsideLocalStoreModeDoesNothing)
 {
     SetDpnLocalStore(false);
@@ -633,6 +756,62 @@ TEST_F(LocalStoreTest, OlderStoreFileRefusals)
     }
     store.ImportOldStoreFile(Utf8ToQX(Dir / "chybi.DAT"));
     EXPECT_EQ(store.Items().GetSize(), 0);
+}
+
+// Photographs from outside beyond the photo editor's limits get no thumbnail, decoded or
+// not: nothing of them is decoded, in the thumbnail maker and wherever it serves (a store
+// rebuilt from its item files, an older store's import).
+TEST_F(LocalStoreTest, PictureBombsGetNoThumbnailInBoundedMemory)
+{
+    const struct {
+        const char *Name;
+        std::string Jpeg;
+    } bombs[] = {
+        {"progressive, 14 000 × 14 000", deposittest::JpegClaiming(14000, 14000)},
+        {"baseline, 9 000 × 9 000 (beyond 64 million pixels)", deposittest::JpegClaiming(9000, 9000, false)},
+        {"a side of 30 000", deposittest::JpegClaiming(30000, 100)},
+    };
+    auto withPhoto = [](const char *name, const std::string &jpeg) {
+        Object record = NewItem(name);
+        SetFile(*record, "Main foto", jpeg, "foto.jpg");
+        return record;
+    };
+    for (const auto &b : bombs) {
+        SCOPED_TRACE(b.Name);
+        ASSERT_LT(b.Jpeg.size(), 1000u);
+        fs::remove_all(Folder);
+        testsupport::THeapPeak heap;
+        {
+            TQXFile source, target;
+            source.GetFile().WriteBuffer(b.Jpeg.data(), static_cast<int64_t>(b.Jpeg.size()));
+            EXPECT_FALSE(MakeMiniPhoto(source, target));
+            EXPECT_TRUE(target.IsEmpty());
+        }
+        {
+            // a store whose list is rebuilt from its item files
+            TProvDB store(Folder);
+            store.Add(*withPhoto("ulozena", b.Jpeg));
+            ASSERT_TRUE(store.Save());
+        }
+        fs::remove(At("PorovDB.dat"));
+        TProvDB rebuilt(Folder);
+        rebuilt.EnsureLoaded();
+        ASSERT_EQ(Names(rebuilt), std::vector<std::string>{"ulozena"});
+        EXPECT_TRUE(Find(rebuilt, "ulozena")->GetFile("Main minifoto")->IsEmpty());
+        // an older store's record
+        const std::string old = OldStoreFile(4, [&] {
+            std::vector<Object> records;
+            records.push_back(withPhoto("stara", b.Jpeg));
+            return records;
+        }());
+        WriteFileBytes((Dir.Path() / "POROVDB.DAT").string(), old);
+        rebuilt.ImportOldStoreFile(Utf8ToQX((Dir.Path() / "POROVDB.DAT").string()));
+        ASSERT_NE(Find(rebuilt, "stara"), nullptr);
+        EXPECT_TRUE(Find(rebuilt, "stara")->GetFile("Main minifoto")->IsEmpty());
+        if (testsupport::THeapPeak::Supported()) {
+            EXPECT_LT(heap.Bytes(), 200u << 20);
+        }
+    }
 }
 
 TEST(OldCardTest, CardBecomesARecordWithoutPhotographsOrIdentifier)

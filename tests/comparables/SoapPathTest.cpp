@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +129,40 @@ TEST(XmlPathReaderTest, ReadsEachEventOnceWhateverTheQueries)
     EXPECT_EQ(reader.EventCount(), 3002u);
     EXPECT_EQ(reader.Value("r\\", "e#1000").ToAnsiString(), "999");
     EXPECT_EQ(reader.Count("r\\e\\"), 1000);
+}
+
+// The rows of a list read in one pass are what asking row by row gives, also for answers
+// whose rows nest wrongly, miss a field, repeat one or hold it as entities or CDATA.
+TEST(XmlPathReaderTest, RowsInOnePassAreTheValuesAskedRowByRow)
+{
+    const char *const documents[] = {
+        "<NewDataSet><resultTBL><IDNEMOVITOST>1</IDNEMOVITOST><IDUZIVATEL>7</IDUZIVATEL></resultTBL>"
+        "<resultTBL><IDUZIVATEL>8</IDUZIVATEL></resultTBL>"
+        "<resultTBL><IDNEMOVITOST> 3 </IDNEMOVITOST><IDNEMOVITOST>4</IDNEMOVITOST></resultTBL></NewDataSet>",
+        "<NewDataSet><resultTBL><IDNEMOVITOST>&#49;&amp;</IDNEMOVITOST></resultTBL>"
+        "<resultTBL><IDUZIVATEL><![CDATA[ <x> ]]></IDUZIVATEL></resultTBL></NewDataSet>",
+        "<NewDataSet><resultTBL><IDNEMOVITOST>1</resultTBL><resultTBL><IDNEMOVITOST>2</IDNEMOVITOST>"
+        "</IDNEMOVITOST></resultTBL></NewDataSet><NewDataSet><resultTBL><IDUZIVATEL>9</IDUZIVATEL></resultTBL>"
+        "</NewDataSet>",
+        "<NewDataSet><resultTBL><x><IDUZIVATEL>5</IDUZIVATEL></x><IDUZIVATEL>6</IDUZIVATEL></resultTBL></NewDataSet>",
+        "<NewDataSet><resultTBL><IDNEMOVITOST>1<b/>2</IDNEMOVITOST></resultTBL><resultTBL/></NewDataSet>",
+    };
+    const std::vector<std::string_view> fields = {"IDNEMOVITOST", "IDUZIVATEL"};
+    for (const char *doc : documents) {
+        const TXmlPathReader reader{std::string_view(doc)};
+        const auto rows = reader.Rows("NewDataSet\\resultTBL\\", fields);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(reader.Count("NewDataSet\\resultTBL\\"))) << doc;
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (size_t f = 0; f < fields.size(); ++f)
+                EXPECT_EQ(rows[i][f], reader.Value("NewDataSet\\resultTBL#" + std::to_string(i + 1) + "\\", fields[f]))
+                    << doc << " row " << i + 1 << " " << fields[f];
+    }
+    // the first document as the search reads it
+    const auto rows = TXmlPathReader(std::string_view(documents[0])).Rows("NewDataSet\\resultTBL\\", fields);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], "7");
+    EXPECT_EQ(rows[1][0], "");
+    EXPECT_EQ(rows[2][0], "3");
 }
 
 TEST(RequestTextTest, EscapesAndConverts)

@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -77,6 +80,37 @@ TEST(WaitWindowTest, RegisteredFactoryMakesTheWindow)
     EXPECT_EQ(shown->Label1->text(), QStringLiteral("70 %"));
     module.HideWaitWindow();
     EXPECT_EQ(module.WaitWindow(), nullptr);
+}
+
+// A deposit call's window offers "Přerušit": shown while a stop is offered, modal then (the
+// user's input reaches it alone while the call paints it), one click asks for one stop, and
+// the next use of the window starts without it.
+TEST(WaitWindowTest, StopButtonWhileAStopIsOffered)
+{
+    testsupport::HookGuard guard;
+    DpnWaitWindowFactory.Set(&NewQtDpnWaitWindow);
+    TDataModuleDPN module;
+    int stops = 0;
+    for (int use = 0; use < 2; ++use) {
+        module.ShowWaitWindow("Vyhledávají se vhodné nemovitosti"_cz, true);
+        auto *shown = dynamic_cast<TFDBPorovTrhMsg *>(module.WaitWindow());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->StopButton->isVisibleTo(shown)) << use;
+        EXPECT_EQ(shown->windowModality(), Qt::NonModal) << use;
+        module.OfferStop([&stops] { ++stops; });
+        EXPECT_TRUE(shown->isVisible()) << use;
+        EXPECT_TRUE(shown->StopButton->isVisibleTo(shown)) << use;
+        EXPECT_EQ(shown->StopButton->text(), ToQString("Přerušit"_cz));
+        EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal) << use;
+        EXPECT_TRUE(shown->rect().contains(shown->StopButton->geometry())) << use;
+        // a picture of the window for looking at it (VALMERO_FRAME_SHOTS names the folder)
+        if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+            shown->grab().save(QString::fromUtf8(folder) + QStringLiteral("/dpn-wait-stop.png"));
+        shown->StopButton->click();
+        shown->StopButton->click();  // disabled after the first
+        EXPECT_EQ(stops, use + 1);
+        module.HideWaitWindow();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fuzz target for the path reader of the deposit's answer documents: any bytes as an answer,
-// asked as the client asks it. A counted list answers each of its entries, and the typed
-// readers agree with the text they read.
+// asked as the client asks it. A counted list answers each of its entries, the typed
+// readers agree with the text they read, and the rows read in one pass are the values asked
+// for one by one.
 #include "SoapPath.h"
 
 #include "QXFormat.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             CheckTyped(reader, "output\\id\\", "logItem#" + std::to_string(i));
         }
     }
+    const std::vector<std::string_view> fields = {"NAZEV_KAT_UZEMI", "IDNEMOVITOST", "IDUZIVATEL"};
+    const auto rows = reader.Rows("NewDataSet\\resultTBL\\", fields);
+    if (rows.size() != static_cast<size_t>(reader.Count("NewDataSet\\resultTBL\\")))
+        std::abort();
+    for (size_t i = 0; i < rows.size() && i < 50; ++i)
+        for (size_t f = 0; f < fields.size(); ++f)
+            if (rows[i][f] != reader.Value("NewDataSet\\resultTBL#" + std::to_string(i + 1) + "\\", fields[f]))
+                std::abort();
     CheckTyped(reader, "Nemovitost\\", "KodKU");
     reader.ByteValue("Nemovitost\\", "NapojeniNaSite\\sit#1");
     return 0;

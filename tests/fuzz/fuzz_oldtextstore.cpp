@@ -1,5 +1,8 @@
 // Fuzz target for the older program's text store "val.gcl": any bytes give texts or are
-// refused whole, never a read outside the file or a paragraph search leaving its block.
+// refused whole, never a read outside the file or a paragraph search leaving its block, and
+// never more texts than the file's bytes can hold (a block takes at least five bytes and
+// becomes at most six texts). The seeds are some 20 KB, so inputs reach directories that
+// could point many sections at few bodies.
 #include "OldTextStore.h"
 
 #include <cstdlib>
@@ -9,7 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     std::vector<TOldText> texts;
-    if (!ParseOldTextStore(bytes, texts) && !texts.empty())
+    const bool parsed = ParseOldTextStore(bytes, texts);
+    if (!parsed && !texts.empty())
+        std::abort();
+    if (texts.size() > 6 * (size / 5))
         std::abort();
     return 0;
 }

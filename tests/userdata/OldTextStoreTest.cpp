@@ -4,6 +4,7 @@
 #include "TextStore.h"
 
 #include "Cp1250.h"
+#include "HeapPeak.h"
 #include "HookGuard.h"
 #include "QXDocument.h"
 #include "QXMessageSink.h"
@@ -275,6 +276,58 @@ TEST(OldTextStoreTest, NoOrADamagedFileLeavesTheFileAndTheStore)
         EXPECT_EQ(ReadFileBytes(f.User / "val.gcl"), c.Bytes) << c.Name;
         EXPECT_FALSE(os::IsRegularFile(f.User / "zasobnik.dat")) << c.Name;
     }
+}
+
+// A directory can point its sections at one body, or one section into another's body: a few
+// kilobytes would become hundreds of thousands of texts. Such a file is refused as damaged,
+// in bounded memory; sections side by side still give their texts.
+TEST(OldTextStoreTest, SectionsSharingTheirBytesAreRefusedInBoundedMemory)
+{
+    const std::string head = "Generalized Clipboard File\x1A" + Num(1, 2) + Num(0, 4);
+    // sections named "HLAVNI_STAVBY178" (six categories each) at the given body offsets
+    auto file = [&head](const std::vector<uint32_t> &offsets, const std::string &bodies, uint32_t bodiesAt) {
+        std::string dir;
+        for (uint32_t at : offsets)
+            dir += Num(17, 1) + Short("HLAVNI_STAVBY178") + Num(bodiesAt + at, 4);
+        return head + Num(static_cast<uint32_t>(offsets.size()), 4) + dir + bodies;
+    };
+    auto directorySize = [&head](size_t sections) { return static_cast<uint32_t>(head.size() + 4 + sections * 22); };
+    auto body = [](uint32_t texts) {
+        std::string b = Num(0, 4) + Num(texts, 4);
+        for (uint32_t t = 0; t < texts; ++t)
+            b += Short("t") + Num(1, 2) + StringBlock("x");
+        return b;
+    };
+    // the name of the outer body's text is eight zero bytes: read from its second byte on, it
+    // is a body of its own without texts
+    const std::string nested = Num(0, 4) + Num(1, 4) + Short(std::string(8, '\0')) + Num(1, 2) + StringBlock("x");
+
+    const struct {
+        const char *Name;
+        std::string Bytes;
+        size_t Texts;  // 0: refused
+    } cases[] = {
+        {"300 sections at one body of 300 texts", file(std::vector<uint32_t>(300, 0), body(300), directorySize(300)), 0},
+        {"a section inside another's body", file({0, 9}, nested, directorySize(2)), 0},
+        {"two sections at one body", file({0, 0}, body(1), directorySize(2)), 0},
+        {"two sections side by side", file({0, static_cast<uint32_t>(body(2).size())}, body(2) + body(1), directorySize(2)),
+         (2 + 1) * 6},
+    };
+    for (const auto &c : cases) {
+        std::vector<TOldText> texts;
+        testsupport::THeapPeak heap;
+        EXPECT_EQ(ParseOldTextStore(c.Bytes, texts), c.Texts != 0) << c.Name;
+        EXPECT_EQ(texts.size(), c.Texts) << c.Name;
+        if (testsupport::THeapPeak::Supported()) {
+            EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
+        }
+    }
+
+    TImport f;
+    f.Run(cases[0].Bytes, IDYES);
+    EXPECT_EQ(f.Shown, (std::vector<std::string>{kQuestion, "Chyba: Soubor se zásobníkem textů je poškozen"_cz}));
+    EXPECT_EQ(f.Store.Count(), 0);
+    EXPECT_EQ(ReadFileBytes(f.User / "val.gcl"), cases[0].Bytes);
 }
 
 }  // namespace

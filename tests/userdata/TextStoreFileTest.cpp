@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -319,6 +321,82 @@ TEST(TextStoreFileTest, ASaveThatFailsAtAnyWriteLeavesTheOldStore)
             EXPECT_FALSE(error.empty());
             ASSERT_LT(n, 100);
         }
+    }
+}
+
+// Two programs on one store: the second saves while the first still reads bodies lazily.
+// Every body the first reads afterwards is its own text's, and the first one's save keeps what
+// the second saved: its new and changed texts, its deletions.
+TEST(TextStoreFileTest, TwoProgramsOnOneStoreKeepEachOthersTexts)
+{
+    auto texts = [](TZasobnikTextu &store) {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < store.Count(); ++i) {
+            EXPECT_TRUE(store.LoadText(i)) << i;
+            out.push_back(store.GetItem(i).Name + "=" + store.GetItem(i).Body);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto added = [](const char *name, const char *body) {
+        TZasobnikTextuItem item;
+        item.Name = name;
+        item.Category = 0;
+        item.Body = body;
+        item.TimeStamp = 800000000;
+        return item;
+    };
+    const std::string uvod = Utf8ToQX("Úvod").ToAnsiString();
+    const struct {
+        const char *Name;
+        std::function<void(TZasobnikTextu &)> Second;  // before it saves
+        std::function<void(TZasobnikTextu &)> First;   // after the second saved
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"the second adds a text, saved in place",
+         [&](TZasobnikTextu &s) { s.AddText(added("Druhy", "{\\rtf1 druhy}")); },
+         [&](TZasobnikTextu &s) { s.AddText(added("Prvni", "{\\rtf1 prvni}")); },
+         {"Druhy={\\rtf1 druhy}", "Popis budovy={\\rtf1 Budova je zdena.\\par}", "Prvni={\\rtf1 prvni}",
+          "Situace={\\rtf1 Situace\\par}", uvod + "={\\rtf1 Uvod\\par}"}},
+        {"the second changes one text and writes all anew, the first changes another",
+         [&](TZasobnikTextu &s) {
+             s.SetBody(0, "{\\rtf1 Uvod druhy}");
+             s.SetRewriteAll();
+         },
+         [&](TZasobnikTextu &s) { s.SetBody(2, "{\\rtf1 Situace prvni}"); },
+         {"Popis budovy={\\rtf1 Budova je zdena.\\par}", "Situace={\\rtf1 Situace prvni}", uvod + "={\\rtf1 Uvod druhy}"}},
+        {"the second deletes a text",
+         [&](TZasobnikTextu &s) { s.DeleteText(1); },
+         [&](TZasobnikTextu &s) { s.AddText(added("Prvni", "{\\rtf1 prvni}")); },
+         {"Prvni={\\rtf1 prvni}", "Situace={\\rtf1 Situace\\par}", uvod + "={\\rtf1 Uvod\\par}"}},
+        {"both change one text: both versions stay",
+         [&](TZasobnikTextu &s) { s.SetBody(1, "{\\rtf1 druha budova}"); },
+         [&](TZasobnikTextu &s) { s.SetBody(1, "{\\rtf1 prvni budova}"); },
+         {"Popis budovy={\\rtf1 druha budova}", "Popis budovy={\\rtf1 prvni budova}", "Situace={\\rtf1 Situace\\par}",
+          uvod + "={\\rtf1 Uvod\\par}"}},
+    };
+    for (const auto &c : cases) {
+        TStoreFiles f;
+        TZasobnikTextu first = f.Loaded();
+        {
+            TZasobnikTextu second = f.Loaded();
+            c.Second(second);
+            ASSERT_TRUE(second.Save()) << c.Name;
+        }
+        // the first program's lazy reads come from the file its index describes
+        const std::vector<std::string> before = {uvod + "={\\rtf1 Uvod\\par}", "Popis budovy={\\rtf1 Budova je zdena.\\par}",
+                                                 "Situace={\\rtf1 Situace\\par}"};
+        for (int32_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(first.LoadText(i)) << c.Name;
+            EXPECT_EQ(first.GetItem(i).Name + "=" + first.GetItem(i).Body, before[static_cast<size_t>(i)]) << c.Name;
+        }
+        c.First(first);
+        std::string error;
+        ASSERT_TRUE(first.Save(&error)) << c.Name << ": " << error;
+        TZasobnikTextu third = f.Loaded();
+        EXPECT_EQ(texts(third), c.Expected) << c.Name;
+        // and the first program goes on from what it wrote
+        EXPECT_EQ(texts(first), c.Expected) << c.Name;
     }
 }
 

@@ -149,8 +149,7 @@ QImage DecodePictureBytes(const QByteArray &bytes, const char *format, TPictureR
         return refuse(TPictureRefusal::Damaged);
     // The editor and the slots work on 32-bit pixels: a picture beyond the reader's
     // allocation limit at that depth is too large, whatever depth the file has.
-    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide ||
-        int64_t(size.width()) * size.height() * 4 > int64_t(QImageReader::allocationLimit()) << 20)
+    if (!PictureWithinLimits(size.width(), size.height()))
         return refuse(TPictureRefusal::TooLarge);
     // A header may state one size and the picture be another (a GIF's first frame against
     // its screen): the decoded picture is held to the limits too.
@@ -173,7 +172,7 @@ TQXString PictureRefusalText(TPictureRefusal refusal)
         return "Obrázek není ve formátu JPEG, PNG, TIFF, BMP ani GIF."_cz;
     case TPictureRefusal::TooLarge:
         return TQXString("Obrázek je příliš velký a nelze jej načíst. Načíst lze obrázek nejvýše o "_cz) +
-               FormatInt(QImageReader::allocationLimit() / 4, false) + " milionech bodů, s delší stranou nejvýše "_cz +
+               FormatInt(int32_t(MaxPictureDecodedBytes / 4 >> 20), false) + " milionech bodů, s delší stranou nejvýše "_cz +
                FormatInt(MaxPictureSide, false) + " bodů a v souboru do "_cz + FormatInt(MaxPictureFileBytes >> 20, false) +
                " MB.";
     case TPictureRefusal::Damaged:

@@ -150,7 +150,26 @@ HttpsFake::HttpsFake(const TIssued &certificate)
         response.status = answer.Status;
         for (const auto &[name, value] : answer.Headers)
             response.set_header(name, value);
-        response.set_content(answer.Body, answer.ContentType);
+        if (answer.SharedBody) {
+            response.set_content_provider(answer.SharedBody->size(), answer.ContentType,
+                                          [body = answer.SharedBody](size_t offset, size_t length, httplib::DataSink &sink) {
+                                              return sink.write(body->data() + offset, std::min<size_t>(length, 1 << 16));
+                                          });
+            return;
+        }
+        if (answer.Drip.count() == 0) {
+            response.set_content(answer.Body, answer.ContentType);
+            return;
+        }
+        response.set_content_provider(
+            answer.Body.size(), answer.ContentType,
+            [this, body = answer.Body, drip = answer.Drip](size_t offset, size_t, httplib::DataSink &sink) {
+                std::unique_lock lock(FMutex);
+                if (FStopping.wait_for(lock, drip, [this] { return FStopped; }))
+                    return false;
+                lock.unlock();
+                return sink.write(body.data() + offset, 1);
+            });
     };
     FServer->Get(R"(/.*)", serve);
     FServer->Post(R"(/.*)", serve);

@@ -61,6 +61,12 @@ struct THttpsAnswer {
     std::vector<std::pair<std::string, std::string>> Headers;
     // Held back this long before answering (ended early when the server stops).
     std::chrono::milliseconds Delay{0};
+    // Non-zero: the body goes out one byte at a time with this pause before each, as from a
+    // server that never stalls and never ends (the pauses end when the server stops).
+    std::chrono::milliseconds Drip{0};
+    // Set: the body sent instead of Body, never copied (a large answer made once for a test
+    // that measures the memory the client takes).
+    std::shared_ptr<const std::string> SharedBody;
 };
 
 class HttpsFake {
