@@ -26,6 +26,14 @@ struct TReverse {
             Bytes[b] = static_cast<unsigned char>(b);
         for (unsigned b = 0x80; b < 0x100; ++b)
             Bytes[cp1250::kHigh[b - 0x80]] = static_cast<unsigned char>(b);
+        // Typographic spaces (Czech "př. n. l." takes thin and narrow no-break ones) as the
+        // page's space of the same breaking: better than the "?" a writer gives as fallback.
+        for (unsigned c = 0x2000; c <= 0x200A; ++c)
+            Bytes[c] = ' ';
+        Bytes[0x205F] = ' ';
+        Bytes[0x2007] = 0xA0;
+        Bytes[0x202F] = 0xA0;
+        Bytes[0x2011] = '-';
     }
 };
 
@@ -168,6 +176,22 @@ uint32_t DoubleByteToUnicode(unsigned char lead, unsigned char trail, int codePa
     return (*pairs)[static_cast<size_t>(lead - 0x80) * 0xC0 + trail - 0x40];
 }
 
+int WindowsCodePage(int codePage)
+{
+    switch (codePage) {
+    case 10001: // Mac Japanese: Shift JIS
+        return 932;
+    case 10002: // Mac Traditional Chinese: Big5
+        return 950;
+    case 10003: // Mac Korean: EUC-KR
+        return 949;
+    case 10008: // Mac Simplified Chinese: GB 2312
+        return 936;
+    default:
+        return codePage;
+    }
+}
+
 int CodePageOfCharset(int charset)
 {
     switch (charset) {
@@ -179,6 +203,15 @@ int CodePageOfCharset(int charset)
         return 1250;
     case 77:
         return 10000;
+    // the Mac's Japanese, Korean and Chinese pages are those of Windows in their characters
+    case 78:
+        return 932;
+    case 79:
+        return 949;
+    case 80:
+        return 936;
+    case 81:
+        return 950;
     case 128:
         return 932;
     case 129:

@@ -6,7 +6,8 @@
 
 namespace wpcp {
 
-// Windows-1250 byte of a Unicode code point, '?' when the code page has none.
+// Windows-1250 byte of a Unicode code point, '?' when the code page has none; typographic
+// spaces give the space of the same breaking (a no-break one 0xA0).
 // Code points U+F020..U+F0FF (symbol fonts in the private-use area) give their low byte.
 unsigned char FromUnicode(uint32_t cp);
 // Unicode code point of a byte in the given code page (the Windows ANSI pages 874 and
@@ -28,7 +29,11 @@ bool IsLeadByte(unsigned char b, int codePage);
 // Unicode code point of a lead and a trail byte of a double-byte page; '?' when the page
 // has no such character.
 uint32_t DoubleByteToUnicode(unsigned char lead, unsigned char trail, int codePage);
-// ANSI code page of an RTF \fcharset (42 for symbol; 0 for "use the document's").
+// ANSI code page of an RTF \fcharset (42 for symbol; 0 for "use the document's"); the Mac's
+// double-byte charsets give the Windows page of the same characters.
 int CodePageOfCharset(int charset);
+// The Windows page a Mac double-byte page (10001, 10002, 10003, 10008) reads as; others
+// unchanged.
+int WindowsCodePage(int codePage);
 
 }  // namespace wpcp

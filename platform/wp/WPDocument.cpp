@@ -42,6 +42,9 @@ TWPDocument &TWPDocument::operator=(const TWPDocument &other)
     HeaderFooter.clear();
     for (const auto &[kind, block] : other.HeaderFooter)
         HeaderFooter[kind] = CopyParagraphs(block);
+    SectionHeaderFooter.clear();
+    for (const auto &[key, block] : other.SectionHeaderFooter)
+        SectionHeaderFooter[key] = CopyParagraphs(block);
     Tables = other.Tables;
     Markers = other.Markers;
     Objects = other.Objects;
@@ -73,8 +76,13 @@ bool TWPDocument::operator==(const TWPDocument &other) const
           Sections == other.Sections && EndnoteNumbers == other.EndnoteNumbers &&
           Tables == other.Tables && Markers == other.Markers && Objects == other.Objects &&
           Fields == other.Fields && HeaderFooter.size() == other.HeaderFooter.size() &&
-          Notes.size() == other.Notes.size()))
+          SectionHeaderFooter.size() == other.SectionHeaderFooter.size() && Notes.size() == other.Notes.size()))
         return false;
+    for (const auto &[key, block] : SectionHeaderFooter) {
+        auto it = other.SectionHeaderFooter.find(key);
+        if (it == other.SectionHeaderFooter.end() || !SameBlocks(block, it->second))
+            return false;
+    }
     for (const auto &[nr, block] : Notes) {
         auto it = other.Notes.find(nr);
         if (it == other.Notes.end() || !SameBlocks(block, it->second))
@@ -98,6 +106,7 @@ void TWPDocument::Clear()
     Page = TWPPageSetup();
     EndnoteNumbers = TWPListKind::Decimal;
     HeaderFooter.clear();
+    SectionHeaderFooter.clear();
 }
 
 int32_t TWPDocument::IndexOf(const TWPParagraph *par) const
@@ -444,7 +453,8 @@ void TWPDocument::ClearText()
 {
     // The headers and footers stay, and with them the fields (page numbers), pictures and
     // notes they refer to: numbered anew from the numbers the text had.
-    Sections.clear(); // they are the body's
+    Sections.clear(); // they are the body's, with their own headers
+    SectionHeaderFooter.clear();
     if (HeaderFooter.empty()) {
         FBody.clear();
         FBody.push_back(std::make_unique<TWPParagraph>());

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Character style bits (TWPCharAttr::Style).
@@ -64,10 +65,12 @@ enum : uint32_t {
     paprMultSpacing = 1u << 4, // LineSpacing in 240ths of a line
     paprMustReformat = 1u << 5,
     paprContextualSpace = 1u << 6, // no space before it after a paragraph of its style
+    paprColumnBreakBefore = 1u << 7, // starts the next column (RTF's \column before it)
 };
 
 enum class TWPTabKind : uint8_t { Left, Center, Right, Decimal };
-enum class TWPTabFill : uint8_t { None, Dots, Hyphens, Underline };
+// What fills the space a tab leaves before its stop (a contents line's dots, a signature line).
+enum class TWPTabFill : uint8_t { None, Dots, Hyphens, Underline, Thick, Equals, MiddleDots };
 
 struct TWPTab {
     int32_t Pos = 0; // twips from the left indent's origin
@@ -99,6 +102,7 @@ struct TWPCellDef {
     TWPBorder Border;      // cell borders
     uint8_t ShadingColor = 0;
     uint8_t VAlign = 0; // 0 top, 1 centre, 2 bottom
+    bool KeepRow = false; // the row is not split across pages (RTF's \trkeep)
     bool operator==(const TWPCellDef &) const = default;
 };
 
@@ -197,6 +201,10 @@ struct TWPMarker {
     bool operator==(const TWPMarker &) const = default;
 };
 
+// How the text makes room for a floating picture: it goes on above and below it, it flows
+// beside it, or it takes no notice (the picture in front of it or behind it).
+enum class TWPWrap : uint8_t { TopBottom, Around, None, Behind };
+
 struct TWPObject {
     uint32_t Tag = 0;
     std::string Name;
@@ -205,6 +213,13 @@ struct TWPObject {
     int32_t Width = 0, Height = 0;                 // shown size, twips
     int32_t ContentsWidth = 0, ContentsHeight = 0; // natural size, twips
     uint8_t WriteMode = 0;
+    // A floating picture (a shape anchored at its paragraph) stands at an offset from its
+    // anchor instead of in the line.
+    bool Floating = false;
+    int32_t OffsetX = 0, OffsetY = 0; // twips from FromX, FromY
+    uint8_t FromX = 0;                // 0 the column, 1 the margin, 2 the page's edge
+    uint8_t FromY = 0;                // 0 the paragraph, 1 the margin, 2 the page's edge
+    TWPWrap Wrap = TWPWrap::TopBottom;
     bool operator==(const TWPObject &) const = default;
 };
 
@@ -229,6 +244,9 @@ struct TWPPageSetup {
     bool Landscape = false;
     bool TitlePage = false; // first page has its own header and footer
     int32_t DefaultTab = 720; // step of the default tab stops (\deftab)
+    int32_t Columns = 1;      // text columns of the section (\cols), ColumnGap apart
+    int32_t ColumnGap = 720;
+    bool ColumnLine = false; // a line between the columns (\linebetcol)
     bool operator==(const TWPPageSetup &) const = default;
 };
 
@@ -301,6 +319,9 @@ public:
     TWPListKind EndnoteNumbers = TWPListKind::Decimal; // how endnotes are numbered
     std::vector<TWPSection> Sections; // the sections after the first, see TWPParagraph::Section
     std::map<TWPHeaderKind, TWPParagraphs> HeaderFooter;
+    // A later section's own headers and footers, by section number (1 = Sections[0]); a
+    // section without one of a kind takes that of the section before it.
+    std::map<std::pair<uint16_t, TWPHeaderKind>, TWPParagraphs> SectionHeaderFooter;
 
     // Numbered things the characters refer to.
     std::vector<TWPTable> Tables; // table number n is Tables[n - 1]

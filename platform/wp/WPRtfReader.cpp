@@ -4,6 +4,7 @@
 #include "QXException.h"
 #include "Streams.h"
 #include "WPCodePage.h"
+#include "WPFontMap.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -192,7 +194,6 @@ inline void FillAttrs(TWPCharAttr *out, const TWPCharAttr &attr, size_t n)
 // Where text goes: the body or a header/footer block, with its paragraph in progress.
 struct TSink {
     TWPParagraphs *Block = nullptr;
-    bool ListTextSeen = false; // the paragraph brought its own list number (\listtext, \pntext)
     // The paragraph in progress: scratch buffers that keep their capacity from paragraph to
     // paragraph; the stored paragraph gets exact copies. Attrs is used as a plain array (its
     // size only grows): the attribute of Text[i] is Attrs[i].
@@ -228,7 +229,7 @@ struct TListLevel {
 };
 
 struct TRowDef {
-    int32_t Gap = 108, Left = 0, Align = 0, Height = 0;
+    int32_t Gap = 108, Left = 0, Align = 0, Height = 0, Keep = 0;
     std::vector<TWPCellDef> Cells;
     std::vector<bool> Merged; // per cell: \clmrg, part of the cell before it
     TWPCellDef Pending;
@@ -254,6 +255,7 @@ struct TPicture {
     int32_t WGoal = 0, HGoal = 0, ScaleX = 100, ScaleY = 100, Cw = 0, Ch = 0;
     uint32_t Wanted = 0;
     int32_t ShapeW = 0, ShapeH = 0; // the size of the shape that holds it; 0 = none
+    bool Floating = false;          // a shape's picture: placed at the shape's offset
     TWPObject Obj;
 };
 
@@ -262,6 +264,8 @@ constexpr int32_t MaxShapeTwips = 31680; // 22 inches, as far as the layout reac
 // A shape's rectangle (\shpleft ... \shpbottom) in twips.
 struct TShapeRect {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int32_t FromX = 0, FromY = 0; // as TWPObject's; -1: the shape's posrelh/posrelv says
+    int32_t Wrap = 1, Behind = 0; // \shpwr, \shpfblwtxt
 };
 
 // Bytes of a run of plain text: printable ASCII other than the three RTF specials.
@@ -313,7 +317,7 @@ private:
     void ParFlagToggle(int32_t bit, bool hasParam, int32_t param);
     void ParColor(int32_t, bool, int32_t param);
     void ParEnd(int32_t, bool, int32_t);
-    void PageBreak(int32_t, bool, int32_t);
+    void PageBreak(int32_t flag, bool, int32_t);
     void SectionEnd(int32_t, bool, int32_t);
     void SectionDefault(int32_t, bool, int32_t);
     void SectionBreak(int32_t continuous, bool, int32_t);
@@ -333,6 +337,8 @@ private:
     void RowDefault(int32_t, bool, int32_t);
     template <int32_t TRowDef::*Field>
     void RowValue(int32_t, bool, int32_t param);
+    template <int32_t TRowDef::*Field>
+    void RowFlag(int32_t, bool, int32_t);
     void RowAlign(int32_t align, bool, int32_t);
     void CellRight(int32_t, bool, int32_t param);
     void CellBorder(int32_t sides, bool, int32_t);
@@ -385,6 +391,9 @@ private:
     void ShapeBegin(int32_t, bool, int32_t);
     template <int32_t TShapeRect::*Field>
     void ShapeValue(int32_t, bool, int32_t param);
+    template <int32_t TShapeRect::*Field>
+    void ShapeFrom(int32_t from, bool, int32_t);
+    void PlaceFloating(TWPObject &o) const;
     void ShapeProperty(int32_t, bool, int32_t);
     void ShapePictureBegin(int32_t, bool, int32_t);
     void NonShapePicture(int32_t, bool, int32_t);
@@ -418,6 +427,7 @@ private:
     // \uN: the character in Windows-1250, its fallback bytes skipped.
     void Unicode(int32_t param);
     bool SymbolText(uint32_t cp);
+    unsigned char SymbolFontByte(uint32_t cp) const;
     void Text(unsigned char c);
     void PutChar(char c, const TWPCharAttr &attr);
     void EndParagraph(TSink &sink, bool cell);
@@ -430,6 +440,7 @@ private:
     void CommitFont();
 
     TState &St() { return Stack.back(); }
+    const TState &St() const { return Stack.back(); }
     TSink &Sink()
     {
         const auto i = static_cast<size_t>(St().Sink);
@@ -519,16 +530,19 @@ private:
     int Depth = 0;
     int Overflow = 0;      // groups opened beyond the depth cap
     bool Opened = false;   // the document's group was opened
-    bool PageBreakPending = false; // \page: the next body paragraph starts a page
+    uint32_t BreakPending = 0; // \page, \column: the next body paragraph starts a page or a column
     // Sections: after a \sect the page words belong to the next section, which begins with
     // the next body paragraph.
     bool SectionPending = false;
     TWPSection NextSection;
     uint16_t CurSection = 0;
     TWPPageSetup &PageTarget() { return SectionPending ? NextSection.Page : Doc.Page; }
+    // The document's page (\paperw, \margl...): what each \sectd starts from.
+    TWPPageSetup DocumentPage;
     bool NewTableNext = false;     // our table name group: the next row begins a new table
     bool ShapeText = false;        // a shape's text was read: its fallback result is skipped
     TShapeRect Shape;              // of the shape being read
+    uint32_t ShapeObject = 0;      // the picture the shape brought (its properties may follow it)
     bool ShapePictRead = false;    // {\*\shppict} was read: the {\nonshppict} after it is skipped
     bool HighSurrogate = false;    // \u gave the first half of a character beyond the BMP
     unsigned char LeadByte = 0;    // a double-byte character's lead byte was read
@@ -547,6 +561,7 @@ private:
     int ListDepth = -1;
     std::unordered_map<int32_t, std::array<int32_t, 9>> ListCounters; // by \ls; 0 = not started
     std::string ListNumber(int32_t ls, int32_t level);
+    bool ListDefined(int32_t ls) const;
     TWPList PnList(const TPn &pn);
     TPn PnRead; // the {\pn} group being read
     int PnDepth = -1;
@@ -567,6 +582,14 @@ TWPListKind KindOfNfc(int32_t nfc)
     default:
         return TWPListKind::Decimal;
     }
+}
+
+// Whether \ls names a list of the list table.
+bool TRtfReader::ListDefined(int32_t ls) const
+{
+    auto list = ListOfLs.find(ls);
+    auto def = list == ListOfLs.end() ? Lists.end() : Lists.find(list->second);
+    return def != Lists.end() && !def->second.empty();
 }
 
 // The number of the next paragraph of a list level: counts it and restarts the deeper levels.
@@ -1122,13 +1145,19 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     TWPList list = PnList(St().Pn);
     size_t dropFrom = 0, dropTo = 0; // the number text the attribute replaces
     std::string number;
-    if (list.Kind != TWPListKind::None) {
+    const bool listed = St().Ls > 0 && ListDefined(St().Ls);
+    const bool defined = list.Kind == TWPListKind::None && listed;
+    if (list.Kind != TWPListKind::None && listed)
+        ListNumber(St().Ls, St().Ilvl); // it counts in its list all the same
+    if (list.Kind != TWPListKind::None || defined) {
+        // the list's own number, not the one the writing program put in as text (pandoc
+        // writes "1." before the items of a bullet list)
         if (s.PnTextTo > s.PnTextFrom && s.PnTextTo <= s.Text.size()) {
             dropFrom = s.PnTextFrom;
             dropTo = s.PnTextTo;
         }
-    } else if (St().Ls > 0 && !s.ListTextSeen) {
-        number = ListNumber(St().Ls, St().Ilvl);
+        if (defined)
+            number = ListNumber(St().Ls, St().Ilvl);
     }
     const size_t size = number.size() + s.Text.size() - (dropTo - dropFrom);
     p.Text.reserve(size);
@@ -1142,16 +1171,12 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
         p.Attrs.insert(p.Attrs.end(), attrs, attrs + dropFrom);
         p.Attrs.insert(p.Attrs.end(), attrs + dropTo, attrs + s.Text.size());
     }
-    s.ListTextSeen = false;
     s.PnTextDepth = -1;
     s.PnTextFrom = s.PnTextTo = 0;
     p.Props = St().Props;
     p.Props.List = std::move(list);
     if (&s == &Sinks[0]) {
-        if (PageBreakPending) {
-            p.Props.Flags |= paprPageBreakBefore;
-            PageBreakPending = false;
-        }
+        p.Props.Flags |= std::exchange(BreakPending, 0u);
         // a section begins with its first paragraph: one after a last \sect makes none
         if (SectionPending && Doc.Sections.size() < 0xFFFF) {
             Doc.Sections.push_back(NextSection);
@@ -1255,6 +1280,7 @@ void TRtfReader::EndRow(TSink &s)
             p.Cell.VAlign = d.VAlign;
         }
         p.Cell.RowHeight = RowDef.Height;
+        p.Cell.KeepRow = RowDef.Keep != 0;
     }
     ++s.Row;
     s.Column = 0;
@@ -1330,6 +1356,8 @@ void TRtfReader::EndPicture()
         o.Type = pic.Type;
         o.Data = std::move(pic.Data);
     }
+    if (pic.Floating)
+        PlaceFloating(o);
     // a floating picture stands where its shape is anchored, in the shape's size
     o.Width = pic.ShapeW > 0 ? pic.ShapeW : static_cast<int32_t>(int64_t(pic.WGoal) * pic.ScaleX / 100);
     o.Height = pic.ShapeH > 0 ? pic.ShapeH : static_cast<int32_t>(int64_t(pic.HGoal) * pic.ScaleY / 100);
@@ -1343,6 +1371,8 @@ void TRtfReader::EndPicture()
     } else {
         a.Ref = Doc.AddObject(std::move(o));
     }
+    if (pic.Floating)
+        ShapeObject = a.Ref;
     PutChar(WPObjectChar, a);
 }
 
@@ -1361,6 +1391,7 @@ void TRtfReader::Unicode(int32_t param)
     HighSurrogate = false;
     const unsigned char b = second ? '?'
                             : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
+                            : s.CodePage == 42                  ? SymbolFontByte(cp)
                                                                 : wpcp::FromUnicode(cp);
     if (b == '?' && cp != '?' && !second && s.Dest == TDest::Text && SymbolText(cp)) {
         SkipChars = s.Uc;
@@ -1376,6 +1407,24 @@ void TRtfReader::Unicode(int32_t param)
         P += 4;
         --SkipChars;
     }
+}
+
+// A character written as \u in a symbol font (as we and Word write them): the font's own
+// byte for it, the fallback byte first, so that the text keeps its font.
+unsigned char TRtfReader::SymbolFontByte(uint32_t cp) const
+{
+    if (cp >= 0xF020 && cp <= 0xF0FF)
+        return static_cast<unsigned char>(cp & 0xFF);
+    const std::string &font = Doc.FontName(St().Attr.FontNr);
+    if (End - P >= 4 && P[0] == '\\' && P[1] == '\'') {
+        const int hi = HexValue(static_cast<unsigned char>(P[2])), lo = HexValue(static_cast<unsigned char>(P[3]));
+        if (hi >= 0 && lo >= 0 && WPSymbolChar(font, static_cast<unsigned char>(hi * 16 + lo)) == cp)
+            return static_cast<unsigned char>(hi * 16 + lo);
+    }
+    for (unsigned b = 0x21; b < 0x100; ++b)
+        if (WPSymbolChar(font, static_cast<unsigned char>(b)) == cp)
+            return static_cast<unsigned char>(b);
+    return wpcp::FromUnicode(cp);
 }
 
 // A bullet, arrow or Greek letter Windows-1250 lacks, as a symbol font's byte.
@@ -1523,13 +1572,13 @@ void TRtfReader::ParEnd(int32_t, bool, int32_t)
 
 // The break belongs to the next paragraph, not to the formatting state: {\page} in a
 // group keeps it, and the paragraphs after the next one do not inherit it.
-void TRtfReader::PageBreak(int32_t, bool, int32_t)
+void TRtfReader::PageBreak(int32_t flag, bool, int32_t)
 {
     const TState &s = St();
     if (s.Dest == TDest::Text && s.Sink == 0) {
         if (Sink().CurUsed)
             EndParagraph(Sink(), false);
-        PageBreakPending = true;
+        BreakPending |= static_cast<uint32_t>(flag);
     }
 }
 
@@ -1548,14 +1597,18 @@ void TRtfReader::SectionEnd(int32_t, bool, int32_t)
     SectionPending = true;
 }
 
-// \sectd: the section's setup from the document's
+// \sectd: the section's setup from the document's page, not from the section before
+// (a later section of A4 after a first one of another size)
 void TRtfReader::SectionDefault(int32_t, bool, int32_t)
 {
-    if (!SectionPending)
+    if (St().Dest != TDest::Text || St().Sink != 0)
         return;
-    NextSection = TWPSection{Doc.Page, false};
-    NextSection.Page.Landscape = false;
-    NextSection.Page.TitlePage = false;
+    TWPPageSetup page = DocumentPage;
+    page.DefaultTab = Doc.Page.DefaultTab;
+    if (SectionPending)
+        NextSection = TWPSection{page, false};
+    else if (CurSection == 0)
+        Doc.Page = page;
 }
 
 // \sbknone and the other section breaks
@@ -1672,6 +1725,12 @@ void TRtfReader::RowValue(int32_t, bool, int32_t param)
     RowDef.*Field = param;
 }
 
+template <int32_t TRowDef::*Field>
+void TRtfReader::RowFlag(int32_t, bool, int32_t)
+{
+    RowDef.*Field = 1;
+}
+
 void TRtfReader::RowAlign(int32_t align, bool, int32_t)
 {
     RowDef.Align = align;
@@ -1716,8 +1775,8 @@ void TRtfReader::CellVAlign(int32_t align, bool, int32_t)
 
 void TRtfReader::DocCodePageOf(int32_t, bool, int32_t param)
 {
-    if (wpcp::IsKnownCodePage(param))
-        DocCodePage = param;
+    if (wpcp::IsKnownCodePage(wpcp::WindowsCodePage(param)))
+        DocCodePage = wpcp::WindowsCodePage(param);
 }
 
 // \mac, \pc, \pca: the document's character set without \ansicpg
@@ -1736,24 +1795,32 @@ void TRtfReader::UnicodeSkip(int32_t, bool, int32_t param)
     St().Uc = std::clamp(param, 0, 8);
 }
 
+// document: a word of the document's page, not only of the section
 template <int32_t TWPPageSetup::*Field>
-void TRtfReader::PageValue(int32_t, bool, int32_t param)
+void TRtfReader::PageValue(int32_t document, bool, int32_t param)
 {
     PageTarget().*Field = param;
+    if (document)
+        DocumentPage.*Field = param;
 }
 
 // A size of at least a twip; a zero default tab step would put endless stops on a line.
 template <int32_t TWPPageSetup::*Field, int32_t Hi>
-void TRtfReader::PageSize(int32_t, bool, int32_t param)
+void TRtfReader::PageSize(int32_t document, bool, int32_t param)
 {
-    if (param > 0)
-        (Field == &TWPPageSetup::DefaultTab ? Doc.Page : PageTarget()).*Field = std::min(param, Hi);
+    if (param <= 0)
+        return;
+    (Field == &TWPPageSetup::DefaultTab ? Doc.Page : PageTarget()).*Field = std::min(param, Hi);
+    if (document)
+        DocumentPage.*Field = std::min(param, Hi);
 }
 
 template <bool TWPPageSetup::*Field>
-void TRtfReader::PageFlag(int32_t, bool, int32_t)
+void TRtfReader::PageFlag(int32_t document, bool, int32_t)
 {
     PageTarget().*Field = true;
+    if (document)
+        DocumentPage.*Field = true;
 }
 
 // --- fonts, colours, styles
@@ -1866,16 +1933,20 @@ void TRtfReader::HeaderFooter(int32_t kind, bool, int32_t)
     if (Depth == 0)
         return;
     TState &s = St();
-    // headers stay the document's: a later section's own (most often the same) is passed over
-    const bool later = (SectionPending || CurSection != 0) && Doc.HeaderFooter.count(static_cast<TWPHeaderKind>(kind));
-    if (s.Sink != 0 || s.Dest != TDest::Text || later) {
+    if (s.Sink != 0 || s.Dest != TDest::Text) {
         SkipGroup();
         return;
     }
     s.Attr = DefaultAttr();
     s.Props = TWPParProps();
     s.InTable = false;
-    OpenSink(Doc.HeaderFooter[static_cast<TWPHeaderKind>(kind)]);
+    // a later section's own, for its pages
+    const auto k = static_cast<TWPHeaderKind>(kind);
+    const size_t section = SectionPending ? Doc.Sections.size() + 1 : CurSection;
+    if (section > 0 && section <= 0xFFFF)
+        OpenSink(Doc.SectionHeaderFooter[{static_cast<uint16_t>(section), k}]);
+    else
+        OpenSink(Doc.HeaderFooter[k]);
     Sinks.back().Block->clear();
 }
 
@@ -1936,6 +2007,7 @@ void TRtfReader::PictureBegin(int32_t, bool, int32_t)
     if (St().ShapePicture) {
         Pictures.back().ShapeW = std::clamp(Shape.Right - Shape.Left, 0, MaxShapeTwips);
         Pictures.back().ShapeH = std::clamp(Shape.Bottom - Shape.Top, 0, MaxShapeTwips);
+        Pictures.back().Floating = true;
         ShapeText = true; // the shape's result is the same picture again
     }
 }
@@ -1990,12 +2062,40 @@ void TRtfReader::ShapeResult(int32_t, bool, int32_t)
 void TRtfReader::ShapeBegin(int32_t, bool, int32_t)
 {
     Shape = TShapeRect();
+    ShapeObject = 0;
 }
 
 template <int32_t TShapeRect::*Field>
 void TRtfReader::ShapeValue(int32_t, bool, int32_t param)
 {
     Shape.*Field = std::clamp(param, -MaxShapeTwips, MaxShapeTwips);
+    if (Field == &TShapeRect::Left || Field == &TShapeRect::Top)
+        return; // the picture is not yet read
+    if (auto it = Doc.Objects.find(ShapeObject); it != Doc.Objects.end())
+        PlaceFloating(it->second);
+}
+
+// \shpbxpage, \shpbymargin...: what the offset counts from
+template <int32_t TShapeRect::*Field>
+void TRtfReader::ShapeFrom(int32_t from, bool, int32_t)
+{
+    Shape.*Field = from;
+    if (auto it = Doc.Objects.find(ShapeObject); it != Doc.Objects.end())
+        PlaceFloating(it->second);
+}
+
+// The shape's place and wrapping on its picture: Word's \shpwr 1 top and bottom, 2, 4 and 5
+// around (square, tight, through), 3 none; in front of the text unless \shpfblwtxt.
+void TRtfReader::PlaceFloating(TWPObject &o) const
+{
+    o.Floating = true;
+    o.OffsetX = Shape.Left;
+    o.OffsetY = Shape.Top;
+    o.FromX = static_cast<uint8_t>(std::clamp(Shape.FromX, 0, 2));
+    o.FromY = static_cast<uint8_t>(std::clamp(Shape.FromY, 0, 2));
+    o.Wrap = Shape.Wrap == 1   ? TWPWrap::TopBottom
+             : Shape.Wrap == 3 ? (Shape.Behind ? TWPWrap::Behind : TWPWrap::None)
+                               : TWPWrap::Around;
 }
 
 // {\sp{\sn name}{\sv value}}: of the shape's properties only its picture ("pib") is read,
@@ -2024,6 +2124,28 @@ void TRtfReader::ShapeProperty(int32_t, bool, int32_t)
                 P = q;
                 St().ShapePicture = true;
                 return;
+            }
+        }
+        // where the offset counts from when \shpbxignore, \shpbyignore say so: margin,
+        // page, column or paragraph, character or line
+        const bool horizontal = take("posrelh");
+        if (horizontal || take("posrelv")) {
+            int value = -1;
+            spaces();
+            if (take("}")) {
+                spaces();
+                if (take("{\\sv")) {
+                    spaces();
+                    if (q < End && *q >= '0' && *q <= '3')
+                        value = *q - '0';
+                }
+            }
+            int32_t &from = horizontal ? Shape.FromX : Shape.FromY;
+            if (from < 0 && value >= 0) {
+                static constexpr int32_t kFrom[] = {1, 2, 0, 0};
+                from = kFrom[value];
+                if (auto it = Doc.Objects.find(ShapeObject); it != Doc.Objects.end())
+                    PlaceFloating(it->second);
             }
         }
     }
@@ -2111,7 +2233,6 @@ void TRtfReader::ListTextBegin(int32_t, bool, int32_t)
     if (St().Dest != TDest::Text)
         return;
     TSink &sink = Sink();
-    sink.ListTextSeen = true;
     sink.PnTextDepth = Depth;
     sink.PnTextFrom = sink.PnTextTo = sink.Text.size();
 }
@@ -2340,7 +2461,8 @@ const TKeyword TRtfReader::KeywordRows[] = {
     // paragraph formatting
     {"pard", &R::ParDefault},
     {"par", &R::ParEnd},
-    {"page", &R::PageBreak},
+    {"page", &R::PageBreak, paprPageBreakBefore},
+    {"column", &R::PageBreak, paprColumnBreakBefore},
     {"sect", &R::SectionEnd},
     {"sectd", &R::SectionDefault},
     {"sbknone", &R::SectionBreak, 1},
@@ -2372,6 +2494,9 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"tldot", &R::TabFill, static_cast<int32_t>(TWPTabFill::Dots)},
     {"tlhyph", &R::TabFill, static_cast<int32_t>(TWPTabFill::Hyphens)},
     {"tlul", &R::TabFill, static_cast<int32_t>(TWPTabFill::Underline)},
+    {"tlth", &R::TabFill, static_cast<int32_t>(TWPTabFill::Thick)},
+    {"tleq", &R::TabFill, static_cast<int32_t>(TWPTabFill::Equals)},
+    {"tlmdot", &R::TabFill, static_cast<int32_t>(TWPTabFill::MiddleDots)},
     {"brdrt", &R::ParBorder, brdTop},
     {"brdrb", &R::ParBorder, brdBottom},
     {"brdrl", &R::ParBorder, brdLeft},
@@ -2397,6 +2522,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"trgaph", &R::RowValue<&TRowDef::Gap>},
     {"trleft", &R::RowValue<&TRowDef::Left>},
     {"trrh", &R::RowValue<&TRowDef::Height>},
+    {"trkeep", &R::RowFlag<&TRowDef::Keep>},
     {"trql", &R::RowAlign, 0},
     {"trqc", &R::RowAlign, 1},
     {"trqr", &R::RowAlign, 2},
@@ -2417,24 +2543,27 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"deff", &R::DefaultFont},
     {"uc", &R::UnicodeSkip},
     {"bin", &R::Ignore, 0, kwBin},
-    {"paperw", &R::PageSize<&TWPPageSetup::Width>},
-    {"paperh", &R::PageSize<&TWPPageSetup::Height>},
+    {"paperw", &R::PageSize<&TWPPageSetup::Width>, 1},
+    {"paperh", &R::PageSize<&TWPPageSetup::Height>, 1},
     {"pgwsxn", &R::PageSize<&TWPPageSetup::Width>},
     {"pghsxn", &R::PageSize<&TWPPageSetup::Height>},
-    {"margl", &R::PageValue<&TWPPageSetup::MarginLeft>},
-    {"margr", &R::PageValue<&TWPPageSetup::MarginRight>},
-    {"margt", &R::PageValue<&TWPPageSetup::MarginTop>},
-    {"margb", &R::PageValue<&TWPPageSetup::MarginBottom>},
+    {"margl", &R::PageValue<&TWPPageSetup::MarginLeft>, 1},
+    {"margr", &R::PageValue<&TWPPageSetup::MarginRight>, 1},
+    {"margt", &R::PageValue<&TWPPageSetup::MarginTop>, 1},
+    {"margb", &R::PageValue<&TWPPageSetup::MarginBottom>, 1},
     {"marglsxn", &R::PageValue<&TWPPageSetup::MarginLeft>},
     {"margrsxn", &R::PageValue<&TWPPageSetup::MarginRight>},
     {"margtsxn", &R::PageValue<&TWPPageSetup::MarginTop>},
     {"margbsxn", &R::PageValue<&TWPPageSetup::MarginBottom>},
-    {"landscape", &R::PageFlag<&TWPPageSetup::Landscape>},
+    {"landscape", &R::PageFlag<&TWPPageSetup::Landscape>, 1},
     {"lndscpsxn", &R::PageFlag<&TWPPageSetup::Landscape>},
     {"headery", &R::PageValue<&TWPPageSetup::HeaderY>},
     {"footery", &R::PageValue<&TWPPageSetup::FooterY>},
     {"titlepg", &R::PageFlag<&TWPPageSetup::TitlePage>},
     {"deftab", &R::PageSize<&TWPPageSetup::DefaultTab, 31680>},
+    {"cols", &R::PageSize<&TWPPageSetup::Columns, 20>},
+    {"colsx", &R::PageValue<&TWPPageSetup::ColumnGap>},
+    {"linebetcol", &R::PageFlag<&TWPPageSetup::ColumnLine>},
     // fonts, colours, styles
     {"f", &R::Font},
     {"fcharset", &R::FontCharset},
@@ -2503,6 +2632,16 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"shptop", &R::ShapeValue<&TShapeRect::Top>},
     {"shpright", &R::ShapeValue<&TShapeRect::Right>},
     {"shpbottom", &R::ShapeValue<&TShapeRect::Bottom>},
+    {"shpwr", &R::ShapeValue<&TShapeRect::Wrap>},
+    {"shpfblwtxt", &R::ShapeValue<&TShapeRect::Behind>},
+    {"shpbxcolumn", &R::ShapeFrom<&TShapeRect::FromX>, 0},
+    {"shpbxmargin", &R::ShapeFrom<&TShapeRect::FromX>, 1},
+    {"shpbxpage", &R::ShapeFrom<&TShapeRect::FromX>, 2},
+    {"shpbxignore", &R::ShapeFrom<&TShapeRect::FromX>, -1},
+    {"shpbyignore", &R::ShapeFrom<&TShapeRect::FromY>, -1},
+    {"shpbypara", &R::ShapeFrom<&TShapeRect::FromY>, 0},
+    {"shpbymargin", &R::ShapeFrom<&TShapeRect::FromY>, 1},
+    {"shpbypage", &R::ShapeFrom<&TShapeRect::FromY>, 2},
     {"sp", &R::ShapeProperty},
     {"result", &R::Ignore},
     {"shpinst", &R::ShapeTextFollows, 0, kwStarred},

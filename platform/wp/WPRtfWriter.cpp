@@ -2,9 +2,12 @@
 
 #include "Cp1250.h"
 #include "Streams.h"
+#include "WPFontMap.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -49,10 +52,19 @@ private:
     }
     std::map<const TWPParagraph *, int32_t> LsOf;
     void Object(const TWPCharAttr &a);
+    void Picture(uint32_t nr, const TWPObject &o);
+    void Columns(const TWPPageSetup &pg);
+    void HeaderFooter(TWPHeaderKind kind, const TWPParagraphs &block);
     void Marker(const TWPCharAttr &a, char c);
     bool Symbol(uint8_t fontNr) const
     {
         return fontNr < Doc.Fonts.size() && Doc.Fonts[fontNr].Charset == 2;
+    }
+    // What a symbol font's byte shows, when that is not the byte itself (0: write the byte).
+    uint32_t SymbolUnicode(uint8_t fontNr, unsigned char c) const
+    {
+        const char16_t u = WPSymbolChar(Doc.FontName(fontNr), c);
+        return u == 0 || u == c ? 0 : u;
     }
 
     const TWPDocument &Doc;
@@ -235,9 +247,10 @@ void TRtfWriter::Props(const TWPParProps &p)
         Out += "\\contextualspace";
     for (const TWPTab &t : p.Tabs) {
         static const char *kKinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
-        static const char *kFills[] = {"", "\\tldot", "\\tlhyph", "\\tlul"};
+        static const char *kFills[] = {"", "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq", "\\tlmdot"};
         Out += kKinds[static_cast<int>(t.Kind) & 3];
-        Out += kFills[static_cast<int>(t.Fill) & 3];
+        if (static_cast<size_t>(t.Fill) < std::size(kFills))
+            Out += kFills[static_cast<size_t>(t.Fill)];
         Word("\\tx", t.Pos);
     }
     BorderOf(p.Border, "\\");
@@ -271,6 +284,8 @@ void TRtfWriter::ListTable()
     };
     runs(Doc.Paragraphs());
     for (const auto &[kind, block] : Doc.HeaderFooter)
+        runs(block);
+    for (const auto &[key, block] : Doc.SectionHeaderFooter)
         runs(block);
     for (const auto &[nr, block] : Doc.Notes)
         runs(block);
@@ -367,6 +382,8 @@ void TRtfWriter::RowDefinition(const TWPParagraphs &block, size_t first)
         Out += "\\trqr";
     if (p0.Cell.RowHeight)
         Word("\\trrh", p0.Cell.RowHeight);
+    if (p0.Cell.KeepRow)
+        Out += "\\trkeep";
     // The name group also tells a reader a new table begins right after another one.
     if (nr != LastTable && (!table.Name.empty() || LastTable != 0)) {
         Out += "{\\*\\vmtable ";
@@ -403,8 +420,36 @@ void TRtfWriter::Object(const TWPCharAttr &a)
         return;
     const TWPObject &o = it->second;
     Attr(a);
-    Out += "{\\*\\shppict{\\pict{\\*\\vmobj";
-    Word("\\vmnum", a.Ref);
+    if (o.Floating) {
+        // a shape at its offset from the anchor, as Word writes floating pictures
+        static const char *kFromX[] = {"\\shpbxcolumn", "\\shpbxmargin", "\\shpbxpage"};
+        static const char *kFromY[] = {"\\shpbypara", "\\shpbymargin", "\\shpbypage"};
+        static const int kWrap[] = {1, 2, 3, 3};
+        Out += "{\\shp{\\*\\shpinst";
+        Word("\\shpleft", o.OffsetX);
+        Word("\\shptop", o.OffsetY);
+        Word("\\shpright", o.OffsetX + o.Width);
+        Word("\\shpbottom", o.OffsetY + o.Height);
+        Out += kFromX[std::min<uint8_t>(o.FromX, 2)];
+        Out += kFromY[std::min<uint8_t>(o.FromY, 2)];
+        Word("\\shpwr", kWrap[static_cast<size_t>(o.Wrap) & 3]);
+        if (o.Wrap == TWPWrap::Around)
+            Out += "\\shpwrk0"; // on both sides
+        Word("\\shpfblwtxt", o.Wrap == TWPWrap::Behind ? 1 : 0);
+        Out += "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv ";
+        Picture(a.Ref, o);
+        Out += "}}}}";
+        return;
+    }
+    Out += "{\\*\\shppict";
+    Picture(a.Ref, o);
+    Out += '}';
+}
+
+void TRtfWriter::Picture(uint32_t nr, const TWPObject &o)
+{
+    Out += "{\\pict{\\*\\vmobj";
+    Word("\\vmnum", nr);
     Word("\\vmtag", o.Tag);
     Word("\\vmwmode", o.WriteMode);
     Word("\\vmcw", o.ContentsWidth);
@@ -432,7 +477,7 @@ void TRtfWriter::Object(const TWPCharAttr &a)
             }
         }
     }
-    Out += "}}";
+    Out += '}';
 }
 
 void TRtfWriter::Marker(const TWPCharAttr &a, char c)
@@ -534,7 +579,15 @@ void TRtfWriter::Paragraph(const TWPParagraph &p, const std::string &label)
         if (!(a == Cur))
             Attr(a);
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x80) {
+        const uint32_t u = Symbol(a.FontNr) ? SymbolUnicode(a.FontNr, c) : c >= 0x80 ? cp1250::ToUnicode(c) : 0;
+        if (u != 0) {
+            // the character itself for readers that know it, the byte for those that do not
+            static const char *kHex = "0123456789abcdef";
+            Word("\\u", static_cast<int16_t>(u));
+            Out += "\\'";
+            Out += kHex[c >> 4];
+            Out += kHex[c & 15];
+        } else if (c >= 0x20 && c < 0x80) {
             if (c == '\\' || c == '{' || c == '}')
                 Out += '\\';
             Out += ch;
@@ -542,12 +595,6 @@ void TRtfWriter::Paragraph(const TWPParagraph &p, const std::string &label)
             Out += "\\tab ";
         } else if (c == '\n') {
             Out += "\\line ";
-        } else if (c >= 0x80 && !Symbol(a.FontNr)) {
-            static const char *kHex = "0123456789abcdef";
-            Word("\\u", static_cast<int16_t>(cp1250::ToUnicode(c)));
-            Out += "\\'";
-            Out += kHex[c >> 4];
-            Out += kHex[c & 15];
         } else {
             Escaped(std::string(1, ch), false);
         }
@@ -611,7 +658,35 @@ void TRtfWriter::SectionStart(uint16_t section)
         Out += "\\lndscpsxn";
     if (s.Page.TitlePage)
         Out += "\\titlepg";
+    Columns(s.Page);
     Out += '\n';
+    for (auto it = Doc.SectionHeaderFooter.lower_bound({section, TWPHeaderKind{}});
+         it != Doc.SectionHeaderFooter.end() && it->first.first == section; ++it)
+        HeaderFooter(it->first.second, it->second);
+}
+
+void TRtfWriter::HeaderFooter(TWPHeaderKind kind, const TWPParagraphs &block)
+{
+    static const char *kKinds[] = {"header", "headerr", "headerl", "headerf", "footer", "footerr", "footerl", "footerf"};
+    Out += "{\\";
+    Out += kKinds[static_cast<int>(kind) & 7];
+    Out += '\n';
+    const TWPCharAttr cur = Cur;
+    const int32_t lastTable = std::exchange(LastTable, 0);
+    Block(block);
+    Cur = cur;
+    LastTable = lastTable;
+    Out += "}\n";
+}
+
+void TRtfWriter::Columns(const TWPPageSetup &pg)
+{
+    if (pg.Columns <= 1)
+        return;
+    Word("\\cols", pg.Columns);
+    Word("\\colsx", pg.ColumnGap);
+    if (pg.ColumnLine)
+        Out += "\\linebetcol";
 }
 
 void TRtfWriter::Block(const TWPParagraphs &block)
@@ -628,6 +703,8 @@ void TRtfWriter::Block(const TWPParagraphs &block)
             RowDefinition(block, i);
         if (!p.HasCell)
             LastTable = 0;
+        if (body && (p.Props.Flags & paprColumnBreakBefore))
+            Out += "\\column\n";
         Paragraph(p, labels[i]);
         if (p.HasCell) {
             const bool sameCell = next && SameRow(*next, p) && next->Cell.Column == p.Cell.Column;
@@ -713,17 +790,12 @@ std::string TRtfWriter::Run()
         Out += "\\titlepg";
     if (pg.DefaultTab != 720)
         Word("\\deftab", pg.DefaultTab);
+    Columns(pg);
     static const char *kEndnoteNumbers[] = {"", "", "", "\\aftnnruc", "\\aftnnrlc", "\\aftnnauc", "\\aftnnalc"};
     Out += kEndnoteNumbers[static_cast<size_t>(Doc.EndnoteNumbers) % std::size(kEndnoteNumbers)];
     Out += '\n';
-    static const char *kKinds[] = {"header", "headerr", "headerl", "headerf", "footer", "footerr", "footerl", "footerf"};
-    for (const auto &[kind, block] : Doc.HeaderFooter) {
-        Out += "{\\";
-        Out += kKinds[static_cast<int>(kind) & 7];
-        Out += '\n';
-        Block(block);
-        Out += "}\n";
-    }
+    for (const auto &[kind, block] : Doc.HeaderFooter)
+        HeaderFooter(kind, block);
     Block(Doc.Paragraphs());
     Out += "}\n";
     return std::move(Out);
@@ -742,11 +814,38 @@ void WriteRtf(const TWPDocument &doc, TStream &stream)
     stream.WriteBuffer(rtf.data(), static_cast<int64_t>(rtf.size()));
 }
 
+namespace {
+
+// A symbol font's character in the "ANSI" text: its Windows-1250 byte when the page has it
+// (a bullet), else a plain stand-in, never the raw byte ("≤" is 0xA3 of Symbol, "Ł" here).
+std::string SymbolAsText(const TWPDocument &doc, const TWPCharAttr &a, char byte)
+{
+    const char16_t u = WPSymbolChar(doc.FontName(a.FontNr), static_cast<unsigned char>(byte));
+    unsigned char b = 0;
+    if (u != 0 && cp1250::FromUnicode(u, b))
+        return std::string(1, static_cast<char>(b));
+    static const std::pair<char16_t, const char *> kStandIns[] = {
+        {u'\u2264', "<="}, {u'\u2265', ">="},  {u'\u2260', "<>"},  {u'\u2192', "->"},  {u'\u2190', "<-"},
+        {u'\u21D2', "=>"}, {u'\u2610', "[ ]"}, {u'\u2612', "[x]"}, {u'\u2611', "[x]"}, {u'\u2713', "x"},
+        {u'\u25CF', "\x95"}, {u'\u25A0', "\x95"}, {u'\u25AA', "\x95"}, {u'\u2756', "\x95"},
+        {u'\u27A2', "\x95"}, {u'\u25CB', "o"},   {u'\u221E', "oo"},
+    };
+    for (const auto &[from, to] : kStandIns)
+        if (from == u)
+            return to;
+    return "?";
+}
+
+}  // namespace
+
 std::string DocumentToText(const TWPDocument &doc)
 {
     std::string out;
     bool first = true;
     const std::vector<std::string> labels = WPListLabels(doc.Paragraphs());
+    auto symbol = [&](const TWPCharAttr &a) {
+        return a.FontNr < doc.Fonts.size() && doc.Fonts[a.FontNr].Charset == 2;
+    };
     size_t index = 0;
     for (const auto &p : doc.Paragraphs()) {
         if (!first)
@@ -760,6 +859,8 @@ std::string DocumentToText(const TWPDocument &doc)
                 continue;
             if (p->Text[i] == '\n')
                 out += "\r\n";
+            else if (symbol(p->Attrs[i]) && static_cast<unsigned char>(p->Text[i]) > 0x20)
+                out += SymbolAsText(doc, p->Attrs[i], p->Text[i]);
             else
                 out += p->Text[i];
         }
@@ -767,9 +868,14 @@ std::string DocumentToText(const TWPDocument &doc)
     for (const auto &[nr, note] : doc.Notes)
         for (const auto &p : note) {
             out += "\r\n";
-            for (size_t i = 0; i < p->Text.size(); ++i)
-                if (!(p->Attrs[i].Style & (afsHidden | kSpecialStyles)))
+            for (size_t i = 0; i < p->Text.size(); ++i) {
+                if (p->Attrs[i].Style & (afsHidden | kSpecialStyles))
+                    continue;
+                if (symbol(p->Attrs[i]) && static_cast<unsigned char>(p->Text[i]) > 0x20)
+                    out += SymbolAsText(doc, p->Attrs[i], p->Text[i]);
+                else
                     out += p->Text[i];
+            }
         }
     return out;
 }

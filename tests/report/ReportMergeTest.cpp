@@ -212,7 +212,7 @@ TEST_F(ReportMergeTest, FieldsWithFormatsSuffixesIndexesChecksAndSymbols)
                                  + std::string("DŮM Dům"_cz) +
                                  "\n"
                                  "H: x\n"
-                                 "I: \xFD\xFD\xA8\xFD\n"
+                                 "I: [x][x][ ][x]\n" // Wingdings check boxes as the text shows them
                                  "J: 2x3,5\n"
                                  "K: - 3/-3/-0003/-0 003\n";
     EXPECT_EQ(Merge("Pole").substr(0, expected.size()), expected);

@@ -11,6 +11,7 @@
 
 #include "WPQtText.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
@@ -92,6 +93,15 @@ struct TGlyphLine {
     int TextEnd = 0; // the line's end in the paragraph's text
 };
 
+// The fill a tab leaves before a stop with a leader, on a line: from X1 to X2 (from the
+// line's left), drawn on the baseline in the text's size and colour.
+struct TLeader {
+    float X1 = 0, X2 = 0, Baseline = 0;
+    TWPTabFill Fill = TWPTabFill::None;
+    QFont Font;
+    QColor Color;
+};
+
 // One thing drawn on a page; coordinates are twips from the page's top left corner.
 struct TItem {
     enum TKind : uint8_t { Fill, Line, Picture, Rule } Kind = Fill;
@@ -106,6 +116,7 @@ struct TItem {
     uint8_t Style = 0;    // rule: brs* bits
     bool Lossless = false; // picture: kept lossless in a PDF (a PNG)
     uint32_t NoteSet = 0; // footnotes referred to on this line: TLayouter::NoteSets[NoteSet - 1]
+    const std::vector<TLeader> *Leaders = nullptr; // text line: its tab leaders
 };
 
 // Items stacked from y = 0, with the height they take.
@@ -123,11 +134,13 @@ struct TBox {
 struct TPage {
     std::vector<TItem> Items;
     int Number = 0;
-    int Section = 0; // whose page setup the page has
+    int Section = 0;           // whose page setup the page has
+    bool SectionFirst = false; // the section's first page (its own first-page header)
 };
 
-// A page area: for page n of section s, the body's top and bottom.
-using TPageArea = std::function<void(int page, int section, double &top, double &bottom)>;
+// A page area: for page n of section s (first: the section's first page), the body's top and
+// bottom.
+using TPageArea = std::function<void(int page, int section, bool first, double &top, double &bottom)>;
 
 class TLayouter {
 public:
@@ -145,10 +158,23 @@ public:
             labels(doc.Paragraphs());
         for (const auto &[kind, block] : doc.HeaderFooter)
             labels(block);
+        for (const auto &[key, block] : doc.SectionHeaderFooter)
+            labels(block);
         if (!headersOnly)
             for (const auto &[nr, block] : doc.Notes)
                 labels(block);
+        for (const auto &[nr, o] : doc.Objects)
+            HasFloating = HasFloating || o.Floating;
     }
+
+    // Text flows beside these (floating pictures wrapped "around"): while set, the lines of
+    // a paragraph whose first line's top is AroundTop keep out of them.
+    struct TExclusion {
+        double Top, Bottom, Left, Right; // page y, column x
+    };
+    const std::vector<TExclusion> *Around = nullptr;
+    double AroundTop = 0;
+    bool HasFloating = false;
 
     // The lines laid out so far are no longer painted.
     void ForgetLayouts()
@@ -156,13 +182,14 @@ public:
         Ahead = {};
         Layouts.clear();
         GlyphLines.clear();
+        LeaderLines.clear();
     }
 
     // Boxes of a paragraph laid out in a column of the given width (x = column's left).
     std::vector<TBox> ParagraphBoxes(const TWPParagraph &p, double width, TWPPageFields fields)
     {
         if (Ahead.Par == &p && Ahead.Width == width && Ahead.Fields.Page == fields.Page &&
-            Ahead.Fields.Pages == fields.Pages) {
+            Ahead.Fields.Pages == fields.Pages && !Around) {
             std::vector<TBox> boxes = std::move(Ahead.Boxes);
             Ahead = {};
             return boxes;
@@ -203,8 +230,8 @@ public:
             Doc, p, fields, addRun,
             [&](const TWPCharAttr &a) {
                 const QImage *image = Image(a.Ref);
-                if (!image)
-                    return;
+                if (!image || Floating(a.Ref))
+                    return; // a floating picture is placed by the page flow
                 flushText(false);
                 QSizeF size = WPObjectSize(Doc, a.Ref, *image);
                 const double avail = std::max(1.0, width - pp.IndentLeft - pp.IndentRight);
@@ -329,6 +356,7 @@ public:
             if (Paginated() && !Cur().Items.empty())
                 NewPage();
             SectionWidths = nullptr; // notes are of no section
+            width = SetColumns(-1, width);
             for (const uint32_t nr : order) {
                 const TWPParagraphs &note = L.Doc.Notes.at(nr);
                 Run(note, 0, note.size(), width, {});
@@ -338,8 +366,10 @@ public:
         // Places the last page's footnotes.
         void Finish()
         {
-            if (Paginated())
+            if (Paginated()) {
+                FinishColumns();
                 PlaceNotes();
+            }
         }
 
         std::vector<TPage> Pages;
@@ -349,6 +379,8 @@ public:
         // The body's flow: the text width of each section (the first is the document's
         // page); a paragraph of another section starts it, on a new page unless continuous.
         const std::vector<double> *SectionWidths = nullptr;
+        std::vector<double> SectionLefts; // their left margins: a picture may be placed from the page's edge
+        std::vector<TWPPageSetup> SectionSetups; // their columns
         int CurSection = 0;
         bool FreshSection = false; // a section began a page that holds nothing yet
 
@@ -356,14 +388,25 @@ public:
         // Footnotes: those referred to on the current page are stacked above its bottom,
         // under a short rule, and the body has that much less room.
         static constexpr double NoteGap = 120;
+        // Text wrapped around a floating picture keeps this far from it (Word's default).
+        static constexpr double WrapGap = 180;
         std::vector<uint32_t> PageNotes;
         double NotesHeight = 0;
         double LastSpaceAfter = 0; // of the paragraph placed last
+        // Floating pictures on the current page: the text goes on below those wrapped top and
+        // bottom (Bands) and beside those wrapped around (Exclusions).
+        std::vector<std::pair<double, double>> Bands;
+        std::vector<TExclusion> Exclusions;
+        // Columns of the section: Col of Cols, each ColWidth wide and ColGap apart, from ColTop
+        // down; ColBottom: the lowest a column before the current one reached.
+        int Col = 0, Cols = 1;
+        double ColWidth = 0, ColGap = 0, ColTop = 0, ColBottom = 0;
+        bool ColLine = false;
 
         TPage &Cur() { return Area ? Pages.back() : Single; }
         bool Paginated() const { return Area != nullptr; }
         double Room() const { return Paginated() ? Bottom - NotesHeight - Y : 1e300; }
-        bool AtTop() const { return !Paginated() || Y <= Top + 0.5; }
+        bool AtTop() const { return !Paginated() || Y <= (Col > 0 ? ColTop : Top) + 0.5; }
 
         // Height the notes of an item would add to the page.
         double NotesNeed(const TItem &it)
@@ -417,28 +460,86 @@ public:
             if (Cur().Items.empty() && PageNotes.empty()) {
                 // nothing on the page yet: it becomes the section's first page
                 Pages.back().Section = CurSection;
-                (*Area)(Pages.back().Number, CurSection, Top, Bottom);
+                Pages.back().SectionFirst = true;
+                (*Area)(Pages.back().Number, CurSection, true, Top, Bottom);
                 Y = Top;
             } else if (!continuous) {
-                NewPage();
+                NewPage(true);
                 FreshSection = true;
             } else {
-                return width; // the page keeps its setup
+                // the page keeps its setup; the section's columns begin here
+                return SetColumns(CurSection, (*SectionWidths)[static_cast<size_t>(Pages.back().Section)]);
             }
             NoteWidth = (*SectionWidths)[static_cast<size_t>(CurSection)];
-            return NoteWidth;
+            return SetColumns(CurSection, NoteWidth);
         }
 
-        void NewPage()
+    public:
+        // The columns of a section from the flow's place on: the width of one.
+        double SetColumns(int section, double width)
         {
-            if (!Pages.empty())
+            FinishColumns();
+            const TWPPageSetup *pg = static_cast<size_t>(section) < SectionSetups.size()
+                                         ? &SectionSetups[static_cast<size_t>(section)]
+                                         : nullptr;
+            Cols = pg ? std::clamp(pg->Columns, 1, 20) : 1;
+            ColGap = pg && Cols > 1 ? std::clamp<double>(pg->ColumnGap, 0, width / (Cols - 1) / 2) : 0;
+            ColLine = pg && pg->ColumnLine;
+            ColWidth = Cols > 1 ? std::max(720.0, (width - ColGap * (Cols - 1)) / Cols) : width;
+            Col = 0;
+            X = 0;
+            ColTop = ColBottom = Y;
+            return ColWidth;
+        }
+
+    private:
+        // Text that does not fit goes on in the next column, after the last one on a new page.
+        void Break()
+        {
+            if (Col + 1 >= Cols) {
+                NewPage();
+                return;
+            }
+            ColBottom = std::max(ColBottom, Y);
+            ++Col;
+            X = Col * (ColWidth + ColGap);
+            Y = ColTop;
+        }
+
+        // The lines between the columns of the page, as long as the longest column.
+        void FinishColumns()
+        {
+            if (Cols <= 1 || !ColLine || !Paginated())
+                return;
+            const double bottom = std::max(ColBottom, Y);
+            if (bottom <= ColTop)
+                return;
+            const double x = std::exchange(X, 0.0);
+            for (int k = 1; k < Cols; ++k) {
+                const double at = k * (ColWidth + ColGap) - ColGap / 2;
+                Rule(QLineF(at, ColTop, at, bottom), HairlineTwips, Qt::black);
+            }
+            X = x;
+        }
+
+        void NewPage(bool sectionFirst = false)
+        {
+            if (!Pages.empty()) {
+                FinishColumns();
                 PlaceNotes();
+            }
+            Col = 0;
+            X = 0;
+            Bands.clear();
+            Exclusions.clear();
             TPage page;
             page.Number = static_cast<int>(Pages.size()) + 1;
             Pages.push_back(std::move(page));
             Pages.back().Section = CurSection;
-            (*Area)(Pages.back().Number, CurSection, Top, Bottom);
+            Pages.back().SectionFirst = sectionFirst || Pages.size() == 1;
+            (*Area)(Pages.back().Number, CurSection, Pages.back().SectionFirst, Top, Bottom);
             Y = Top;
+            ColTop = ColBottom = Top;
         }
 
         void Put(TItem item, double dy)
@@ -456,8 +557,18 @@ public:
             if (Paginated() && (pp.Flags & paprPageBreakBefore) && !Cur().Items.empty()) {
                 NewPage();
                 hardBreak = true;
+            } else if (Paginated() && (pp.Flags & paprColumnBreakBefore) && !AtTop()) {
+                Break();
+                hardBreak = true;
+            }
+            // floating pictures stand from the paragraph's top, and the text makes room for them
+            const bool floats = L.HasFloating && PlaceFloats(p, Y + pp.SpaceBefore);
+            if (floats || !Exclusions.empty()) {
+                L.Around = &Exclusions;
+                L.AroundTop = Y + pp.SpaceBefore;
             }
             std::vector<TBox> boxes = L.ParagraphBoxes(p, width, fields);
+            L.Around = nullptr;
             double total = 0;
             for (const TBox &b : boxes)
                 total += b.Height;
@@ -471,7 +582,7 @@ public:
                         need += Length(next->Props.SpaceBefore, 0) + L.FirstLineHeight(*next, width);
                 }
                 if (need > Room() && need <= full)
-                    NewPage();
+                    Break();
             }
             // Between paragraphs of one style that ask for it there is no space at all.
             const bool contextual = (pp.Flags & paprContextualSpace) && prev && prev->HasCell == p.HasCell &&
@@ -520,10 +631,13 @@ public:
             };
             bool firstFrag = true;
             for (const TBox &b : boxes) {
+                for (const auto &[top, bottom] : Bands)
+                    if (Y < bottom && Y + b.Height > top)
+                        Y = bottom;
                 if (Paginated() && Y + b.Height + NotesHeight + NotesNeed(b.Item) > Bottom && !AtTop()) {
                     decorate(fragTop, Y, firstFrag, false);
                     firstFrag = false;
-                    NewPage();
+                    Break();
                     fragTop = Y;
                 }
                 Put(b.Item, Y);
@@ -532,6 +646,45 @@ public:
             decorate(fragTop, Y, firstFrag, true);
             Y += pp.SpaceAfter;
             LastSpaceAfter = pp.SpaceAfter;
+        }
+
+        // Puts a paragraph's floating pictures on the page at their offsets (from the column or
+        // the page's edge, from the paragraph's top, the margin or the page's top); false when
+        // it has none.
+        bool PlaceFloats(const TWPParagraph &p, double top)
+        {
+            bool any = false;
+            for (size_t i = 0; i < p.Attrs.size(); ++i) {
+                const TWPCharAttr &a = p.Attrs[i];
+                if (!(a.Style & afsIsObject) || !L.Floating(a.Ref))
+                    continue;
+                const QImage *image = L.Image(a.Ref);
+                if (!image)
+                    continue;
+                const TWPObject &o = L.Doc.Objects.at(a.Ref);
+                QSizeF size = WPObjectSize(L.Doc, a.Ref, *image);
+                if (size.height() > MaxTwips)
+                    size = QSizeF(size.width() * MaxTwips / size.height(), MaxTwips);
+                const double left = o.FromX == 2 && static_cast<size_t>(CurSection) < SectionLefts.size()
+                                        ? SectionLefts[static_cast<size_t>(CurSection)]
+                                        : 0;
+                const double x = Length(o.OffsetX) - left;
+                const double y = !Paginated() || o.FromY == 0 ? top + Length(o.OffsetY)
+                                 : o.FromY == 1               ? Top + Length(o.OffsetY)
+                                                              : Length(o.OffsetY, 0);
+                TItem it;
+                it.Kind = TItem::Picture;
+                it.Image = image;
+                it.Lossless = L.Lossless(a.Ref);
+                it.R = QRectF(QPointF(x, y), size);
+                Put(it, 0);
+                if (o.Wrap == TWPWrap::TopBottom)
+                    Bands.emplace_back(y, y + size.height());
+                else if (o.Wrap == TWPWrap::Around)
+                    Exclusions.push_back({y, y + size.height(), x - WrapGap, x + size.width() + WrapGap});
+                any = true;
+            }
+            return any;
         }
 
         void Rule(QLineF line, double w, QColor c, uint8_t style = 0)
@@ -648,9 +801,21 @@ public:
                     for (TItem &it : cell.Content.Items)
                         it.R.translate(0, dy);
             }
-            const double full = Bottom - Top;
-            if (Paginated() && Y + height > Bottom && !AtTop() && height <= full)
-                NewPage();
+            // A row is split at the page's foot between lines, as Word and LibreOffice split it;
+            // one that is kept whole (or of an exact height) moves to the next page when it
+            // fits there, and so does a row whose first lines do not fit.
+            if (Paginated() && !AtTop()) {
+                const bool whole = cells.front().Def->KeepRow || rh < 0;
+                double need = whole ? height : 0;
+                for (const TCell &cell : cells)
+                    for (const TItem &it : cell.Content.Items)
+                        if (!whole && it.Kind != TItem::Fill && it.Kind != TItem::Rule) {
+                            need = std::max(need, it.R.bottom());
+                            break;
+                        }
+                if (need > Room() && need <= Bottom - Top)
+                    Break();
+            }
             // Rows taller than the room left are split between lines.
             std::vector<size_t> next(cells.size(), 0);
             std::vector<double> base(cells.size(), 0);
@@ -691,7 +856,7 @@ public:
                 Y = bottomY;
                 if (!more || !Paginated())
                     break;
-                NewPage();
+                Break();
                 for (size_t c = 0; c < cells.size(); ++c) {
                     auto &items = cells[c].Content.Items;
                     if (next[c] < items.size())
@@ -767,6 +932,14 @@ private:
         return line.textStart() + line.textLength();
     }
 
+    bool Floating(uint32_t ref) const
+    {
+        if (!HasFloating)
+            return false;
+        auto it = Doc.Objects.find(ref);
+        return it != Doc.Objects.end() && it->second.Floating;
+    }
+
     // PNG pictures not re-encoded as JPEG stay lossless on the page.
     bool Lossless(uint32_t ref) const
     {
@@ -832,14 +1005,30 @@ private:
         opt.setTabStopDistance(DefaultTabTwips);
         layout.setTextOption(opt);
         layout.beginLayout();
+        double lineTop = AroundTop, lastHeight = 0; // for the text beside floating pictures
+        if (Around)
+            for (const TBox &b : boxes)
+                lineTop += b.Height;
         for (bool first = firstLine;; first = false) {
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            const double x = pp.IndentLeft + (first ? pp.IndentFirst : 0);
+            double x = pp.IndentLeft + (first ? pp.IndentFirst : 0);
+            double right = width - pp.IndentRight;
+            if (Around) {
+                const double guess = lastHeight > 0 ? lastHeight : layout.font().pixelSize() * 1.15;
+                for (const TExclusion &e : *Around)
+                    if (lineTop < e.Bottom && lineTop + guess > e.Top) {
+                        // the text goes on the side with more room
+                        if (width - e.Right >= e.Left)
+                            x = std::max(x, e.Right);
+                        else
+                            right = std::min(right, e.Left);
+                    }
+            }
             // the font's line gap belongs to the line, as in the other word processors
             line.setLeadingIncluded(true);
-            line.setLineWidth(std::max(144.0, width - x - pp.IndentRight));
+            line.setLineWidth(std::max(144.0, right - x));
             const double natural = line.height();
             double h = natural;
             double textTop = 0;
@@ -853,6 +1042,8 @@ private:
                 textTop = h - natural;
             }
             line.setPosition(QPointF(x, 0));
+            lineTop += h;
+            lastHeight = h;
             TBox b;
             b.Height = h;
             b.Item.Kind = TItem::Line;
@@ -863,6 +1054,9 @@ private:
             boxes.push_back(b);
         }
         layout.endLayout();
+        if (std::any_of(pp.Tabs.begin(), pp.Tabs.end(), [](const TWPTab &t) { return t.Fill != TWPTabFill::None; }))
+            for (size_t i = firstBox; i < boxes.size(); ++i)
+                Leaders(layout.lineAt(boxes[i].Item.LineNr), text, formats, pp, firstX, boxes[i].Item);
         // a line or paragraph separator is a glyph Qt draws as nothing but lists among a line's glyphs
         if (!plain || text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator))
             return;
@@ -872,6 +1066,45 @@ private:
             it.Layout = nullptr;
         }
         Layouts.pop_back();
+    }
+
+    // The leaders of the tabs on a line that reach a stop with a fill. Qt took the stops
+    // from the first line's start (firstX), so the stop a tab reached is found the same way.
+    void Leaders(const QTextLine &line, const QString &text, const QList<QTextLayout::FormatRange> &formats,
+                 const TWPParProps &pp, double firstX, TItem &item)
+    {
+        std::vector<TLeader> leaders;
+        const int end = line.textStart() + line.textLength();
+        for (int i = line.textStart(); i < end; ++i) {
+            if (text[i] != QLatin1Char('\t'))
+                continue;
+            const double x1 = line.cursorToX(i), x2 = line.cursorToX(i + 1);
+            if (x2 - x1 < 1)
+                continue;
+            const TWPTab *stop = nullptr;
+            for (const TWPTab &t : pp.Tabs) // the first stop after the tab's start
+                if (Length(t.Pos, 0) - firstX + line.x() > x1 + 0.5 &&
+                    (!stop || t.Pos < stop->Pos))
+                    stop = &t;
+            const bool hanging = pp.IndentFirst < 0 && pp.IndentLeft - firstX + line.x() > x1 + 0.5 &&
+                                 (!stop || pp.IndentLeft < stop->Pos);
+            if (!stop || hanging || stop->Fill == TWPTabFill::None)
+                continue;
+            QTextCharFormat f = Format(TWPCharAttr());
+            for (const QTextLayout::FormatRange &r : formats)
+                if (i >= r.start && i < r.start + r.length)
+                    f = r.format;
+            TLeader l;
+            l.X1 = static_cast<float>(x1);
+            l.X2 = static_cast<float>(x2);
+            l.Baseline = static_cast<float>(item.TextDy + line.ascent());
+            l.Font = f.font();
+            l.Fill = stop->Fill;
+            l.Color = f.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : f.foreground().color();
+            leaders.push_back(l);
+        }
+        if (!leaders.empty())
+            item.Leaders = &LeaderLines.emplace_back(std::move(leaders));
     }
 
     // The glyphs of a line with their positions from the line's left and top, a run per
@@ -928,6 +1161,7 @@ private:
     std::map<uint32_t, QImage> Images;
     std::deque<QTextLayout> Layouts; // stable addresses: items point at them
     std::deque<TGlyphLine> GlyphLines;
+    std::deque<std::vector<TLeader>> LeaderLines;
     std::map<uint32_t, TStack> Notes;
     std::map<const TWPParagraph *, std::string> Labels; // list labels of every block
     struct TAhead {
@@ -938,7 +1172,10 @@ private:
     } Ahead;
 };
 
-const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
+// The header or footer of a page: the first page of a section with a title page has its own,
+// the others the odd or even page's or the one for all; each kind from the page's section or,
+// when it has none, from the nearest section before it.
+const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, int section, bool sectionFirst, bool header)
 {
     using K = TWPHeaderKind;
     const K first = header ? K::HeaderFirst : K::FooterFirst;
@@ -946,10 +1183,17 @@ const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, bool header)
     const K even = header ? K::HeaderEven : K::FooterEven;
     const K all = header ? K::HeaderAll : K::FooterAll;
     auto find = [&](K k) -> const TWPParagraphs * {
+        for (int s = section; s > 0; --s)
+            if (auto it = doc.SectionHeaderFooter.find({static_cast<uint16_t>(s), k});
+                it != doc.SectionHeaderFooter.end())
+                return &it->second;
         auto it = doc.HeaderFooter.find(k);
         return it == doc.HeaderFooter.end() ? nullptr : &it->second;
     };
-    if (page == 1 && doc.Page.TitlePage)
+    const bool titlePage = section > 0 && static_cast<size_t>(section) <= doc.Sections.size()
+                               ? doc.Sections[static_cast<size_t>(section) - 1].Page.TitlePage
+                               : doc.Page.TitlePage;
+    if (sectionFirst && titlePage)
         return find(first);
     if (const TWPParagraphs *b = find(page % 2 ? odd : even))
         return b;
@@ -1002,6 +1246,49 @@ void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std:
     }
 }
 
+// Leaders as LibreOffice draws them: the fill character repeated up to the stop, in the
+// text's font and colour (a PDF then reads as "Úvod.....3" there too); "equals", which it
+// does not draw, as Word's double line.
+void PaintLeaders(QPainter &painter, const std::vector<TLeader> &leaders, QPointF origin)
+{
+    const QPen pen = painter.pen(); // the glyphs are painted in it
+    for (const TLeader &l : leaders) {
+        const double x1 = origin.x() + l.X1, x2 = origin.x() + l.X2, y = origin.y() + l.Baseline;
+        painter.setPen(QPen(l.Color, l.Font.pixelSize() * 0.05));
+        if (l.Fill == TWPTabFill::Equals) {
+            const double em = l.Font.pixelSize();
+            painter.drawLine(QLineF(x1, y - em * 0.2, x2, y - em * 0.2));
+            painter.drawLine(QLineF(x1, y - em * 0.36, x2, y - em * 0.36));
+            continue;
+        }
+        const QChar c = l.Fill == TWPTabFill::Dots         ? QLatin1Char('.')
+                        : l.Fill == TWPTabFill::Hyphens    ? QLatin1Char('-')
+                        : l.Fill == TWPTabFill::MiddleDots ? QChar(0xB7)
+                                                           : QLatin1Char('_');
+        const double w = QFontMetricsF(l.Font).horizontalAdvance(c);
+        const int n = w > 0 ? static_cast<int>((x2 - x1) / w) : 0;
+        if (n <= 0)
+            continue;
+        // spread over the whole gap: the fill joins the text on both sides
+        const QRawFont raw = QRawFont::fromFont(l.Font);
+        const QList<quint32> glyph = raw.glyphIndexesForString(QString(c));
+        if (glyph.isEmpty())
+            continue;
+        const double step = (x2 - x1) / n;
+        QList<quint32> indexes(n, glyph.front());
+        QList<QPointF> positions;
+        positions.reserve(n);
+        for (int k = 0; k < n; ++k)
+            positions.append(QPointF(x1 + k * step, y));
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    painter.setPen(pen);
+}
+
 void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double dy)
 {
     std::vector<quint32> indexes;
@@ -1015,6 +1302,8 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
         case TItem::Fill:
             break;
         case TItem::Line: {
+            if (it.Leaders)
+                PaintLeaders(painter, *it.Leaders, QPointF(dx + it.R.left(), dy + it.R.top()));
             if (it.Glyphs) {
                 PaintGlyphs(painter, *it.Glyphs, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy), indexes,
                             positions);
@@ -1071,11 +1360,11 @@ TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::m
             it = heights.emplace(std::make_pair(block, w), D->L.StackBlock(*block, 0, block->size(), w, {1, 1}).Height).first;
         return it->second;
     };
-    const TPageArea area = [&](int page, int section, double &top, double &bottom) {
+    const TPageArea area = [&](int page, int section, bool first, double &top, double &bottom) {
         const TWPPageSetup &pg = D->Setups[static_cast<size_t>(section)];
         const double w = D->Widths[static_cast<size_t>(section)];
-        const double header = heightOf(BlockFor(doc, page, true), w);
-        const double footer = heightOf(BlockFor(doc, page, false), w);
+        const double header = heightOf(BlockFor(doc, page, section, first, true), w);
+        const double footer = heightOf(BlockFor(doc, page, section, first, false), w);
         top = pg.MarginTop;
         if (header > 0)
             top = std::max<double>(top, pg.HeaderY + header);
@@ -1087,8 +1376,11 @@ TWPPageLayout::TWPPageLayout(const TWPDocument &doc, int jpegQuality) : D(std::m
     };
     TLayouter::TPageFlow flow(D->L, &area);
     flow.NoteWidth = width;
+    for (const TWPPageSetup &pg : D->Setups)
+        flow.SectionLefts.push_back(pg.MarginLeft);
+    flow.SectionSetups = D->Setups;
     flow.SectionWidths = &D->Widths;
-    flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), width, {});
+    flow.Run(doc.Paragraphs(), 0, doc.Paragraphs().size(), flow.SetColumns(0, width), {});
     flow.Endnotes(doc.Paragraphs(), D->Widths[static_cast<size_t>(flow.CurSection)]);
     flow.Finish();
     D->Pages = std::move(flow.Pages);
@@ -1116,7 +1408,7 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
     const TWPPageSetup &pg = D->Setups[static_cast<size_t>(p.Section)];
     Paint(painter, p.Items, pg.MarginLeft, 0);
     for (const bool header : {true, false}) {
-        const TWPParagraphs *block = BlockFor(D->Doc, page, header);
+        const TWPParagraphs *block = BlockFor(D->Doc, page, p.Section, p.SectionFirst, header);
         if (!block)
             continue;
         // Page fields differ per page, so the block is laid out for each.

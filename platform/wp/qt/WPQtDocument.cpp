@@ -205,8 +205,17 @@ public:
                 first = true;
                 continue;
             }
-            if (!first)
+            if (!first) {
+                if (&block == &Doc.Paragraphs() && i > 0 && !block[i - 1]->HasCell &&
+                    block[i - 1]->Section != p.Section) {
+                    // a section break is a rule across the page after the section's last paragraph
+                    QTextBlockFormat rule;
+                    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                                     QTextLength(QTextLength::PercentageLength, 100));
+                    c.mergeBlockFormat(rule);
+                }
                 c.insertBlock();
+            }
             first = false;
             {
                 c.setBlockFormat(SourceFormat(BlockFormat(Doc, p.Props), block, i));

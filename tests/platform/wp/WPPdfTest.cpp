@@ -172,6 +172,22 @@ TEST(WPQtDocumentTest, TextTablesAndAttributesCrossTheBridge)
     EXPECT_FALSE(back.Par(5)->HasCell);
 }
 
+// A tab leader is a run of its fill character whose length depends on the glyph widths:
+// any run of three or more becomes three.
+std::string Leaders(std::string word)
+{
+    for (const char fill : {'.', '-', '_'}) {
+        const std::string three(3, fill);
+        for (size_t at = word.find(three); at != std::string::npos; at = word.find(three, at + 3)) {
+            size_t end = at;
+            while (end < word.size() && word[end] == fill)
+                ++end;
+            word.replace(at, end - at, three);
+        }
+    }
+    return word;
+}
+
 // The words of a text in alphabetical order: the order text extraction gives depends on
 // how the producer placed the lines (table cells, tab stops), the words on a page do not.
 std::string Words(const std::string &text, bool lettersOnly = false)
@@ -180,7 +196,7 @@ std::string Words(const std::string &text, bool lettersOnly = false)
     std::istringstream in(text);
     for (std::string w; in >> w;)
         if (!lettersOnly || HasLetter(w))
-            words.push_back(w);
+            words.push_back(Leaders(w));
     std::sort(words.begin(), words.end());
     std::string out;
     for (const std::string &w : words)
@@ -200,6 +216,7 @@ std::vector<std::vector<TPlacedWord>> PagePlacedWords(const std::string &pdf)
 {
     std::vector<std::vector<TPlacedWord>> pages;
     const std::string html = Output("pdftotext -enc UTF-8 -bbox '" + pdf + "' - 2>/dev/null");
+    double lastRight = -1;
     for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
         if (html.compare(at, 6, "<page ") == 0) {
             pages.emplace_back();
@@ -213,9 +230,20 @@ std::vector<std::vector<TPlacedWord>> PagePlacedWords(const std::string &pdf)
         };
         const size_t from = html.find('>', at) + 1, to = html.find("</word>", from);
         TPlacedWord w{html.substr(from, to - from), value("xMin"), value("yMin")};
-        if (HasLetter(w.Text))
+        // a word drawn in two runs (text, then a tab leader) is one word, as in plain text
+        if (!pages.back().empty() && std::abs(pages.back().back().Y - w.Y) < 0.5 &&
+            std::abs(lastRight - w.X) < 0.5)
+            pages.back().back().Text += w.Text;
+        else
             pages.back().push_back(w);
+        lastRight = value("xMax");
         at = to;
+    }
+    for (auto &page : pages) {
+        for (TPlacedWord &w : page)
+            w.Text = Leaders(w.Text);
+        page.erase(std::remove_if(page.begin(), page.end(), [](const TPlacedWord &w) { return !HasLetter(w.Text); }),
+                   page.end());
     }
     return pages;
 }
@@ -256,6 +284,20 @@ int PageCount(const std::string &pdf)
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// The size of each page in whole points.
+std::vector<std::string> PageSizes(const std::string &pdf)
+{
+    std::vector<std::string> sizes;
+    std::istringstream info(Output("pdfinfo -f 1 -l 999 '" + pdf + "'"));
+    for (std::string line; std::getline(info, line);)
+        if (const size_t at = line.find(" size: "); line.rfind("Page", 0) == 0 && at != std::string::npos) {
+            double w = 0, h = 0;
+            if (std::sscanf(line.c_str() + at + 7, "%lf x %lf", &w, &h) == 2)
+                sizes.push_back(std::to_string(std::lround(w)) + "x" + std::to_string(std::lround(h)));
+        }
+    return sizes;
+}
+
 // The words of each page.
 std::vector<std::string> PageWords(const std::string &pdf, bool lettersOnly = false)
 {
@@ -289,6 +331,10 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         {"pdf_bullets.rtf", true}, {"pdf_sections.rtf", true}, {"pdf_tables.rtf", true},
         {"pdf_endnotes.rtf", false}, // notes are spaced as in pdf_footnotes.rtf, not as LibreOffice's
         {"pdf_floating.rtf", true}, {"pdf_dbch.rtf", true, "pdf_dbch_unicode.rtf"},
+        {"pdf_rowsplit.rtf", true}, {"pdf_leaders.rtf", true}, {"pdf_symbols.rtf", true},
+        {"pdf_sectd.rtf", true},    {"pdf_spaces.rtf", true},   {"pdf_shapes.rtf", true},
+        {"pdf_columns.rtf", true},  {"pdf_macdbcs.rtf", true, "pdf_macdbcs_unicode.rtf"},
+        {"pdf_listdef.rtf", true},  {"pdf_sectionheaders.rtf", true},
     };
     testsupport::TempDir dir;
     std::string names;
@@ -322,7 +368,21 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         ASSERT_EQ(ours.size(), theirs.size()) << f;
         for (size_t page = 0; page < ours.size(); ++page)
             EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
+        EXPECT_EQ(PageSizes(base + ".ours.pdf"), PageSizes(base + ".pdf")) << f;
     }
+}
+
+// A section break shows on the screen as a rule after the section's last paragraph.
+TEST(WPQtDocumentTest, SectionBreaksShowAsRules)
+{
+    TWPDocument doc;
+    ReadRtf(testsupport::ReadFileBytes("data/pdf_sectionheaders.rtf"), doc);
+    QTextDocument q;
+    WPToQTextDocument(doc, q);
+    std::vector<bool> ruled;
+    for (QTextBlock b = q.begin(); b.isValid(); b = b.next())
+        ruled.push_back(b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+    EXPECT_EQ(ruled, (std::vector<bool>{true, true, true, false, false}));
 }
 
 // On the bridge's 1440-dpi device the laid-out lengths come out in twips, not fifteen times
@@ -502,6 +562,58 @@ TEST(WPPageRendererTest, TextLinesPaintTheirColoursAndAlignment)
         else
             EXPECT_LT(first, margin - 4);
         EXPECT_LT(rightmost(page, top + 40, top + 60), margin - 100) << "last line, justified " << justified;
+    }
+}
+
+// A tab to a stop with a leader fills the space up to the stop; a stop without one leaves it
+// blank (contents lines, "Podpis ____" lines).
+TEST(WPPageRendererTest, TabLeadersFillTheSpaceToTheirStop)
+{
+    const struct {
+        const char *Fill;
+        bool Drawn;
+    } cases[] = {{"", false},      {"\\tldot", true}, {"\\tlhyph", true}, {"\\tlul", true},
+                 {"\\tlth", true}, {"\\tleq", true},  {"\\tlmdot", true}};
+    for (const bool right : {false, true})
+        for (const auto &c : cases) {
+            TWPDocument doc;
+            ReadRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\\pard" + std::string(c.Fill) +
+                        (right ? "\\tqr" : "") + "\\tx5760\\f0\\fs24 Podpis\\tab 12\\par}",
+                    doc);
+            const QImage page = PaintFirstPage(doc);
+            // between the word's end (about 110 points) and the stop (72 + 288 points), less
+            // the right tab's number before it
+            int inked = 0; // a line of 0.6 points is grey at 72 dpi
+            for (int y = 60; y < 100; ++y)
+                for (int x = 150; x < 330; ++x)
+                    inked += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
+            EXPECT_EQ(inked > 0, c.Drawn) << c.Fill << (right ? " right" : " left");
+        }
+}
+
+// A table row that does not fit at the page's foot is split between its lines, unless the
+// row is kept whole (\trkeep): then it starts the next page.
+TEST(WPPageRendererTest, RowsSplitAtThePageFootUnlessKept)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    testsupport::TempDir dir;
+    for (const bool keep : {false, true}) {
+        std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\\f0\\fs24 ";
+        for (int i = 0; i < 45; ++i)
+            rtf += "\\pard Odstavec\\par";
+        rtf += std::string("\\trowd") + (keep ? "\\trkeep" : "") + "\\cellx4000\\pard\\intbl Prvni";
+        for (int i = 0; i < 10; ++i)
+            rtf += "\\par radek";
+        rtf += "\\par Posledni\\cell\\row\\pard Konec\\par}";
+        TWPDocument doc;
+        ReadRtf(rtf, doc);
+        const std::string pdf = dir / "rows.pdf";
+        ASSERT_EQ(WPWritePdf(doc, pdf), 2) << keep;
+        const std::string page1 = Output("pdftotext -enc UTF-8 -f 1 -l 1 '" + pdf + "' -");
+        const std::string page2 = Output("pdftotext -enc UTF-8 -f 2 -l 2 '" + pdf + "' -");
+        EXPECT_EQ(page1.find("Prvni") != std::string::npos, !keep) << page1;
+        EXPECT_NE(page2.find("Posledni"), std::string::npos) << page2;
     }
 }
 

@@ -2,15 +2,20 @@
 #include "QXException.h"
 #include "TestSupport.h"
 #include "Streams.h"
+#include "WPFontMap.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +50,25 @@ std::string ParText(const TWPDocument &doc, int i)
         if (!(p.Attrs[k].Style & (afsHidden | afsFieldStart | afsFieldEnd)))
             out += p.Text[k];
     return Utf8(out);
+}
+
+// The visible text of a paragraph as shown, in UTF-8: symbol bytes as what they stand for,
+// pictures left out.
+std::string ShownText(const TWPDocument &doc, int i)
+{
+    const TWPParagraph &p = *doc.Par(i);
+    std::string out;
+    for (size_t k = 0; k < p.Text.size(); ++k) {
+        const TWPCharAttr &a = p.Attrs[k];
+        if (a.Style & (afsHidden | afsFieldStart | afsFieldEnd | afsIsObject))
+            continue;
+        if (a.FontNr < doc.Fonts.size() && doc.Fonts[a.FontNr].Charset == 2)
+            out += QString(QChar(WPSymbolChar(doc.FontName(a.FontNr), static_cast<unsigned char>(p.Text[k]))))
+                       .toStdString();
+        else
+            out += Utf8(p.Text.substr(k, 1));
+    }
+    return out;
 }
 
 const TWPParagraph *FindPar(const TWPDocument &doc, const std::string &utf8Start)
@@ -172,6 +196,13 @@ TEST(WPRtfReaderTest, CodePagesAndUnicode)
         {R"({\rtf1 a\~b\_c\emdash\tab d})", "a\u00A0b-c—\td"},
         {R"({\rtf1 x{\*\unknowndest hidden {nested}}y{\info{\title T}}z\unknownword1 w})", "xyzw"},
         {R"({\rtf1 a\{b\}c\\d})", "a{b}c\\d"},
+        // the Mac's double-byte pages read as Windows' of the same characters
+        {R"({\rtf1\mac\ansicpg10001 20\'81\'8b})", "20°"},
+        {R"({\rtf1\mac\ansicpg10008 m\'a8\'a7sto})", "město"},
+        {R"({\rtf1{\fonttbl{\f1\fcharset80 STSong;}}\f1 m\'a8\'a7sto})", "město"},
+        {R"({\rtf1{\fonttbl{\f1\fcharset78 Osaka;}}\f1 3\'81\'7e2})", "3×2"},
+        {R"({\rtf1{\fonttbl{\f1\fcharset79 AppleGothic;}}\f1 15\'a1\'c6})", "15°"},
+        {R"({\rtf1{\fonttbl{\f1\fcharset81 LiSung;}}\f1 30\'a2\'58})", "30°"},
     };
     for (const Case &c : cases) {
         const TWPDocument doc = Read(c.Rtf);
@@ -252,7 +283,7 @@ TEST(WPRtfReaderTest, RealDocumentFaults)
          "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}"
          "\\pard\\ls1 Jedna\\par\\pard\\ls1\\ilvl1 Pod\\par\\pard\\ls1 Dva\\par"
          "\\pard\\ls1{\\listtext 9.\\tab}Vlastn\\'ed\\par\\pard\\ls2 Odr\\'e1\\'9ees\\par\\pard Konec\\par}",
-         "1.\tJedna|1.a\tPod|2.\tDva|9.\tVlastní|•\tOdrážes|Konec"},
+         "1.\tJedna|1.a\tPod|2.\tDva|3.\tVlastní|•\tOdrážes|Konec"}, // the list's number, not its {\listtext}
         {"frame text with a fallback is read once",
          "{\\rtf1 {\\shp{\\*\\shpinst{\\shptxt x\\par}}{\\shprslt x\\par}}y}", "x|y"},
     };
@@ -463,6 +494,173 @@ TEST(WPRtfWriterTest, SecondRoundConstructsRoundTrip)
     }
 }
 
+// Rows kept whole, the other tab leaders, symbol characters written as Unicode: read, written
+// and read again they are the same document.
+TEST(WPRtfWriterTest, RowKeepLeadersAndSymbolsRoundTrip)
+{
+    const TWPDocument doc = Read(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+        "\\trowd\\trkeep\\cellx2000\\pard\\intbl A\\cell\\row\\trowd\\cellx2000\\pard\\intbl B\\cell\\row"
+        "\\pard\\tlth\\tx1000\\tleq\\tx2000\\tlmdot\\tqr\\tx3000\\tlul\\tx4000 a\\tab b\\tab c\\tab d\\tab e\\par"
+        "\\pard {\\f1 \\'a3 \\'b3 a}{\\f2 l\\'a8}\\par}");
+    ASSERT_EQ(doc.CountParagraphs(), 4);
+    EXPECT_TRUE(doc.Par(0)->Cell.KeepRow);
+    EXPECT_FALSE(doc.Par(1)->Cell.KeepRow);
+    const std::vector<TWPTab> tabs = {{1000, TWPTabKind::Left, TWPTabFill::Thick},
+                                      {2000, TWPTabKind::Left, TWPTabFill::Equals},
+                                      {3000, TWPTabKind::Right, TWPTabFill::MiddleDots},
+                                      {4000, TWPTabKind::Left, TWPTabFill::Underline}};
+    EXPECT_TRUE(doc.Par(2)->Props.Tabs == tabs);
+    const std::string rtf = WriteRtf(doc);
+    // what a symbol byte shows goes with it, so that other readers show that and not the byte
+    for (const char *written : {"\\u8804\\'a3", "\\u8805\\'b3", "\\u945\\'61", "\\u9679\\'6c", "\\u9744\\'a8"})
+        EXPECT_NE(rtf.find(written), std::string::npos) << written << "\n" << rtf;
+    const TWPDocument back = Read(rtf);
+    EXPECT_TRUE(back == doc) << rtf;
+    EXPECT_EQ(WriteRtf(back), rtf);
+
+    // a symbol font's character given as Unicode with another fallback keeps its font
+    const TWPDocument word = Read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\uc1 {\\f1 \\u8804?}x\\par}");
+    EXPECT_EQ(word.Par(0)->Text, "\xa3x");
+    EXPECT_EQ(word.Par(0)->Attrs[0].FontNr, 1);
+}
+
+// The "ANSI" text shows what symbol bytes stand for, never the byte read as a letter.
+TEST(WPRtfWriterTest, PlainTextShowsSymbolCharacters)
+{
+    const TWPDocument doc = Read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+                                 "\\pard a {\\f1 \\'a3} 1, {\\f1 \\'b7}{\\f2 l n}\\tab{\\f2 \\'fd}{\\f1 \\'c6}\\par"
+                                 "\\pard{\\footnote\\pard {\\f1 \\'ae}\\par}\\par}");
+    // ≤ is "<=", the Symbol bullet and Wingdings' round and square ones the page's bullet,
+    // the crossed box "[x]", a character without a stand-in "?"
+    EXPECT_EQ(DocumentToText(doc), "a <= 1, \x95\x95 \x95\t[x]?\r\n\r\n->");
+}
+
+// \sectd starts a section from the document's page, not from the section before it.
+TEST(WPRtfReaderTest, SectdStartsFromTheDocumentsPage)
+{
+    const TWPDocument doc = Read(Fixture("pdf_sectd.rtf"));
+    EXPECT_EQ(doc.Page.Width, 14173);
+    EXPECT_EQ(doc.Page.Height, 9071);
+    EXPECT_EQ(doc.Page.MarginLeft, 851);
+    ASSERT_EQ(doc.Sections.size(), 4u);
+    const struct {
+        int32_t Width, Height, Margin;
+        bool Landscape, Continuous;
+    } sections[] = {
+        {11906, 16838, 1417, false, false},
+        {11906, 16838, 1417, false, true},
+        {16838, 11906, 1417, true, false},
+        {11906, 16838, 1417, false, false},
+    };
+    for (size_t i = 0; i < doc.Sections.size(); ++i) {
+        const TWPSection &s = doc.Sections[i];
+        EXPECT_EQ(s.Page.Width, sections[i].Width) << i;
+        EXPECT_EQ(s.Page.Height, sections[i].Height) << i;
+        EXPECT_EQ(s.Page.MarginLeft, sections[i].Margin) << i;
+        EXPECT_EQ(s.Page.MarginTop, sections[i].Margin) << i;
+        EXPECT_EQ(s.Page.Landscape, sections[i].Landscape) << i;
+        EXPECT_EQ(s.Continuous, sections[i].Continuous) << i;
+    }
+    const TWPDocument back = Read(WriteRtf(doc));
+    EXPECT_TRUE(back.Page == doc.Page);
+    EXPECT_TRUE(back.Sections == doc.Sections);
+}
+
+// Columns of a section and column breaks are read, and written and read again unchanged.
+TEST(WPRtfReaderTest, SectionColumnsAndColumnBreaks)
+{
+    const TWPDocument doc = Read(Fixture("pdf_columns.rtf"));
+    EXPECT_EQ(doc.Page.Columns, 1);
+    ASSERT_EQ(doc.Sections.size(), 2u);
+    EXPECT_EQ(doc.Sections[0].Page.Columns, 2);
+    EXPECT_EQ(doc.Sections[0].Page.ColumnGap, 708);
+    EXPECT_TRUE(doc.Sections[0].Page.ColumnLine);
+    EXPECT_EQ(doc.Sections[1].Page.Columns, 3); // \sectd: no line from the section before
+    EXPECT_FALSE(doc.Sections[1].Page.ColumnLine);
+    const TWPParagraph *broken = FindPar(doc, "Za zlomem 1.");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(broken->Props.Flags & paprColumnBreakBefore);
+    EXPECT_FALSE(FindPar(doc, "Za zlomem 2.")->Props.Flags & paprColumnBreakBefore);
+    const std::string rtf = WriteRtf(doc);
+    EXPECT_TRUE(Read(rtf) == doc) << rtf;
+}
+
+// A later section's own headers and footers are its own, written and read again unchanged.
+TEST(WPRtfReaderTest, LaterSectionsKeepTheirHeadersAndFooters)
+{
+    const TWPDocument doc = Read(Fixture("pdf_sectionheaders.rtf"));
+    ASSERT_EQ(doc.Sections.size(), 3u);
+    auto text = [&](uint16_t section, TWPHeaderKind kind) {
+        auto it = doc.SectionHeaderFooter.find({section, kind});
+        return it == doc.SectionHeaderFooter.end() || it->second.empty() ? std::string("-")
+                                                                          : Utf8(it->second.front()->Text);
+    };
+    EXPECT_EQ(Utf8(doc.HeaderFooter.at(TWPHeaderKind::HeaderAll).front()->Text), "Hlavička dokumentu");
+    EXPECT_EQ(text(1, TWPHeaderKind::HeaderAll), "Hlavička druhého oddílu");
+    EXPECT_EQ(text(1, TWPHeaderKind::FooterAll), "Patička druhého oddílu");
+    EXPECT_EQ(text(2, TWPHeaderKind::HeaderAll), "-"); // takes the one before
+    EXPECT_EQ(text(3, TWPHeaderKind::HeaderFirst), "První strana čtvrtého oddílu");
+    EXPECT_TRUE(doc.Sections[2].Page.TitlePage);
+    const std::string rtf = WriteRtf(doc);
+    EXPECT_TRUE(Read(rtf) == doc) << rtf;
+    TWPDocument cleared = doc;
+    cleared.ClearText();
+    EXPECT_TRUE(cleared.SectionHeaderFooter.empty());
+}
+
+// Thin and narrow no-break spaces (and their kin) are spaces of the text, not the "?"
+// written for readers that lack them.
+TEST(WPRtfReaderTest, TypographicSpacesAreNotTheirFallback)
+{
+    const struct {
+        const char *Rtf;
+        const char *Text;
+    } cases[] = {
+        {"p\\'f8.\\u8239?n.\\u8239?l.", "p\xf8.\xa0n.\xa0l."},
+        {"3\\u8201?250", "3 250"},
+        {"a\\u8202?b", "a b"},
+        {"1\\u8199?000", "1\xa0" "000"},
+        {"a\\u8209?b", "a-b"},
+        {"\\u1092?", "?"}, // Cyrillic: the fallback
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Read(std::string("{\\rtf1\\ansi\\ansicpg1250\\uc1 ") + c.Rtf + "\\par}").Par(0)->Text, c.Text) << c.Rtf;
+}
+
+// Our RTF of the layout fixtures opened by LibreOffice gives the text we hold (symbol
+// characters as what they show).
+TEST(WPRtfWriterTest, LibreOfficeReadsOurFixtures)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    testsupport::TempDir dir;
+    const char *fixtures[] = {"pdf_rowsplit.rtf", "pdf_leaders.rtf", "pdf_symbols.rtf", "pdf_sectd.rtf",
+                              "pdf_spaces.rtf",   "pdf_shapes.rtf",  "pdf_columns.rtf",
+                              "pdf_macdbcs.rtf",  "pdf_listdef.rtf", "pdf_sectionheaders.rtf"};
+    std::string names;
+    for (const char *f : fixtures) {
+        std::ofstream out(dir / f, std::ios::binary);
+        out << WriteRtf(Read(Fixture(f)));
+        names += std::string(" '") + f + "'";
+    }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to 'txt:Text (encoded):UTF8'" + names + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char *f : fixtures) {
+        const TWPDocument doc = Read(Fixture(f));
+        const std::string txt = ReadFile(dir / (std::string(f, std::strlen(f) - 4) + ".txt"));
+        size_t at = 0;
+        for (int i = 0; i < doc.CountParagraphs(); ++i) {
+            const std::string line = ShownText(doc, i);
+            const size_t found = txt.find(line, at);
+            EXPECT_NE(found, std::string::npos) << f << ": " << line << "\n--- LibreOffice gave:\n" << txt;
+            if (found != std::string::npos)
+                at = found + line.size();
+        }
+    }
+}
+
 // Double-byte text whose font is the associated one (\dbch\af) while \f names a Latin font
 // is decoded through the associated font's code page; \loch, \hich and \plain end that.
 TEST(WPRtfReaderTest, DoubleByteTextOfAnAssociatedFont)
@@ -526,6 +724,52 @@ TEST(WPRtfReaderTest, FloatingPicturesStandAtTheirAnchor)
             EXPECT_EQ(doc.Objects.begin()->second.Width, c.Width) << c.What;
             EXPECT_EQ(doc.Objects.begin()->second.Height, c.Height) << c.What;
         }
+    }
+}
+
+// A shape's picture keeps where it stands and how the text makes room for it; an inline
+// picture stays in the line. Written and read again, nothing of that is lost.
+TEST(WPRtfReaderTest, FloatingPicturesKeepTheirPlaceAndWrap)
+{
+    const std::string pict = "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal240\\pichgoal120 89504e47}}}";
+    auto shape = [&](const std::string &words, const std::string &properties = "") {
+        return "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft300\\shptop-200\\shpright1300\\shpbottom800" + words + pict +
+               properties + "}}b\\par}";
+    };
+    const struct {
+        const char *What;
+        std::string Rtf;
+        bool Floating;
+        uint8_t FromX, FromY;
+        TWPWrap Wrap;
+    } cases[] = {
+        {"top and bottom, from the column and paragraph", shape("\\shpbxcolumn\\shpbypara\\shpwr1"), true, 0, 0,
+         TWPWrap::TopBottom},
+        {"around, from the page", shape("\\shpbxpage\\shpbypage\\shpwr2\\shpwrk0"), true, 2, 2, TWPWrap::Around},
+        {"tight is around", shape("\\shpbxmargin\\shpbymargin\\shpwr4"), true, 1, 1, TWPWrap::Around},
+        {"in front of the text", shape("\\shpbxpage\\shpbypara\\shpwr3\\shpfblwtxt0"), true, 2, 0, TWPWrap::None},
+        {"behind the text", shape("\\shpwr3\\shpfblwtxt1"), true, 0, 0, TWPWrap::Behind},
+        {"positions from the properties", shape("\\shpbxignore\\shpbyignore\\shpwr3", "{\\sp{\\sn posrelh}{\\sv 1}}"
+                                                                                     "{\\sp{\\sn posrelv}{\\sv 0}}"),
+         true, 2, 1, TWPWrap::None},
+        {"an inline picture", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picwgoal240\\pichgoal120 89504e47}}b\\par}", false,
+         0, 0, TWPWrap::TopBottom},
+    };
+    for (const auto &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        ASSERT_EQ(doc.Objects.size(), 1u) << c.What;
+        const TWPObject &o = doc.Objects.begin()->second;
+        EXPECT_EQ(o.Floating, c.Floating) << c.What;
+        if (c.Floating) {
+            EXPECT_EQ(o.OffsetX, 300) << c.What;
+            EXPECT_EQ(o.OffsetY, -200) << c.What;
+            EXPECT_EQ(o.Width, 1000) << c.What;
+            EXPECT_EQ(o.FromX, c.FromX) << c.What;
+            EXPECT_EQ(o.FromY, c.FromY) << c.What;
+            EXPECT_EQ(o.Wrap, c.Wrap) << c.What;
+        }
+        const std::string rtf = WriteRtf(doc);
+        EXPECT_TRUE(Read(rtf) == doc) << c.What << "\n" << rtf;
     }
 }
 
@@ -999,10 +1243,39 @@ TEST(WPRtfWriterTest, LibreOfficeFilesSurviveTwoRoundTrips)
     }
 }
 
+// Files LibreOffice writes (here: our fixtures saved again by it, with its lists, sections,
+// shapes and tables) read, written and read again give the same document.
+TEST(WPRtfWriterTest, LibreOfficeWrittenFilesSurviveTwoRoundTrips)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    testsupport::TempDir dir;
+    std::string names;
+    for (const auto &e : std::filesystem::directory_iterator("data"))
+        if (e.path().extension() == ".rtf") {
+            std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
+            names += " '" + e.path().filename().string() + "'";
+        }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && mkdir -p lo && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to rtf --outdir lo" + names + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int files = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir / "lo")) {
+        const TWPDocument first = Read(ReadFile(e.path().string()));
+        const std::string rtf = WriteRtf(first);
+        const TWPDocument second = Read(rtf);
+        EXPECT_TRUE(second == first) << e.path().filename();
+        EXPECT_EQ(WriteRtf(second), rtf) << e.path().filename();
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+}
+
 TEST(WPRtfWriterTest, PlainTextLeavesOutHiddenAndMarkers)
 {
     const std::string text = DocumentToText(RichDocument());
-    EXPECT_EQ(text.substr(0, 24), "Posudek \xe8. 12\r\nX\tm2\xFD\xA8{a}");
+    // the Wingdings check boxes as what they show, not as "ý" and "¨"
+    EXPECT_EQ(text.substr(0, 28), "Posudek \xe8. 12\r\nX\tm2[x][ ]{a}");
     EXPECT_EQ(text.find("Jmeno"), std::string::npos);
     EXPECT_NE(text.find("Nov\xe1k"), std::string::npos);
 }
