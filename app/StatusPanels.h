@@ -33,9 +33,9 @@ uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width);
 bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels);
 
 // The panels of an active text window whose text does not have the focus (the text's focus
-// brings the tool panels): an owner-drawn one left empty, the window's own panel and one to
-// the bar's end. No Part gives either of the last two a text.
-std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth);
+// brings the tool panels): an owner-drawn one left empty (not yet while the window is being
+// created), the window's own panel and one to the bar's end, both without a text.
+std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth, bool withButtonPanel = true);
 
 // What a left click at x (bar coordinates) on the tool panels does to the rich text that has
 // the focus: the page-layout strip (x 3..18, 20..35, 37..52) and the field-view switch (x

@@ -101,6 +101,10 @@ struct TShellRegistry {
     // pages of the options dialog the features build themselves, instead of its own fields
     TQXSeam<std::vector<TOptionsPageMaker>> OptionsPages;
     TQXSeam<TEquipmentCatalogueHooks> EquipmentCatalogue;
+    // the bank's technicians the options offer (code, name), empty when the bank's list has no
+    // rows; and the file the bank's administrator enters them in (for the notice)
+    TQXSeam<std::vector<std::pair<int64_t, TQXString>> (*)()> BankTechnicians;
+    TQXSeam<const char *> BankCodeListFile;
 };
 
 TShellRegistry &ShellRegistry();

@@ -85,6 +85,7 @@ TFBuildingKindFrame::TFBuildingKindFrame(QWidget *owner, uint8_t kind)
                                       : kind == KIND_BYT_BUDOVA                         ? "FBytBudovaFrame"
                                       : kind == KIND_BYT_HALA                           ? "FBytHalaFrame"
                                                                                         : "FBytDomekFrame"));
+    DescriptionText->setProperty("Context", static_cast<uint>(DescriptionCategory(kind)));
     BuildClassification();
     FPristavbaFrameSlot = Slot(ClassificationContent, "FPristavbaFrameSlot");
     FPodlaziFrameSlot = Slot(ClassificationContent, "FPodlaziFrameSlot");
