@@ -94,6 +94,9 @@ struct TShellRegistry {
     // shut-down before the options are freed (each shows its own messages)
     TQXSeam<std::vector<void (*)()>> LoadUserData;
     TQXSeam<std::vector<void (*)()>> SaveUserData;
+    // run at the program's end, after the documents are closed: the features' data classes
+    // leave the registry
+    TQXSeam<std::vector<void (*)()>> AtExit;
     // the RTF of the text store's default text of a category; empty when it has none
     TQXSeam<std::string (*)(uint16_t category)> DefaultText;
     TQXSeam<TBankVariantHooks> BankVariant;

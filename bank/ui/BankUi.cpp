@@ -2,6 +2,7 @@
 
 #include "CodeLists.h"
 
+#include "BankData.h"
 #include "BankDocument.h"
 #include "BankReview.h"
 #include "Comparative.h"
@@ -148,6 +149,7 @@ void RegisterBankWindows()
         return rows;
     });
     ShellRegistry().BankCodeListFile.Set(kBankCodeListFile);
+    AddOnce<void (*)()>(ShellRegistry().AtExit, &UnRegisterBankDataClasses);
     AddOnce<void (*)(TFMainWindow &)>(ShellRegistry().MainWindowCommands, &InstallSPZExportCommands);
     // the copies of external attachments opened or printed go with the program
     AddOnce<void (*)()>(ShellRegistry().SaveUserData, &RemoveYBAttachmentCopies);

@@ -260,9 +260,12 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     y += kCardRow;
     CostLabel(QXPanel18, "Obec:", 0, y + 2);
     ObecSelection = CardSelection(QXPanel18, "ObecSelection", "Obec", 170, y, 300, itDWord);
+    // a district's municipalities and a municipality's areas are long lists: in columns
+    ObecSelection->MenuBreakCount = 30;
     y += kCardRow;
     CostLabel(QXPanel18, "KU:", 0, y + 2);
     KUSelection = CardSelection(QXPanel18, "KUSelection", "KU", 170, y, 300, itDWord);
+    KUSelection->MenuBreakCount = 40;
     y += kCardRow;
     CostLabel(QXPanel18, "Kód katastrálního území:"_cz, 0, y + 2);
     QXIntEdit7 = IntEdit(QXPanel18, "QXIntEdit7", "Kód KU"_cz, 170, y, 100, itDWord);

@@ -753,7 +753,7 @@ void TQXRichText::Cut()
 void TQXRichText::dropEvent(QDropEvent *event)
 {
     // moved within the text, a selection with a command would take it along: it is copied
-    if (event->source() == this && SelectionProtected())
+    if ((event->source() == this || event->source() == viewport()) && SelectionProtected())
         event->setDropAction(Qt::CopyAction);
     QTextEdit::dropEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "BankWindowFixture.h"
 
 #include "HookGuard.h"
+#include "MBQTitulniStranaFrame.h"
 #include "MHeaderFrame.h"
 #include "MTextEditorFrame.h"
 #include "MVecnaTrh.h"
@@ -77,13 +78,14 @@ TEST_F(TextPagesTest, PlusExpandsTheStoredTextsOfThePagesCategory)
     LoadedTextStore(nullptr);
     ZasobnikTextu().Load(FStoreDir.Path().string(), FStoreDir.Path().string());
     const struct {
+        uint16_t PropertyType;
         const char *Page;
         const char *Variant;  // null: the first
         uint16_t Category;
     } cases[] = {
-        {"Věcná hodnota", "Rodinný a rekreační dům, rekreační chalupa", 5},  // the family house's descriptions
-        {"Výnosová metoda", nullptr, 405},
-        {"Analýza tržního nájemného", nullptr, 407},
+        {0, "Věcná hodnota", "Rodinný a rekreační dům, rekreační chalupa", 5},  // the family house's descriptions
+        {31, "Výnosová metoda", nullptr, 405},
+        {31, "Analýza tržního nájemného", nullptr, 407},
     };
     for (const auto &c : cases) {
         TZasobnikTextuItem item;
@@ -92,9 +94,19 @@ TEST_F(TextPagesTest, PlusExpandsTheStoredTextsOfThePagesCategory)
         item.Body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Ulozeny text " + std::to_string(c.Category) + "\\par}";
         ZasobnikTextu().AddText(item);
     }
-    OpenWindow(0, 0);
+    uint16_t shownType = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Page);
+        if (!Window) {
+            OpenWindow(c.PropertyType, 0);
+        } else if (c.PropertyType != shownType) {
+            // the title page's type brings the type's pages
+            auto *title = dynamic_cast<TFBQTitulniStranaFrame *>(ShowPage(SideBar().front().c_str()));
+            ASSERT_TRUE(title);
+            title->QXSelection1->Choose(c.PropertyType);
+            Settle();
+        }
+        shownType = c.PropertyType;
         QWidget *page = ShowPage(c.Page);
         ASSERT_TRUE(page);
         TFTextEditorFrame *editor = DescriptionEditor(Chosen(page, c.Variant));

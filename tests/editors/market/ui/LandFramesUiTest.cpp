@@ -246,7 +246,17 @@ namespace
 // it first (ASan reports any write into a freed parcel).
 TEST_F(LandFramesUiTest, TheParcelWindowLivesInTheWorkAreaAndGoesBeforeItsParcelOrFrame)
 {
+    RegisterOptionsDataClasses();
     TFMainWindow main;
+    // the object window lives in the main window's area: it goes first, whatever happens
+    struct TWindowFirst {
+        std::unique_ptr<TFObjekt4Multi> &Window;
+        ~TWindowFirst()
+        {
+            Window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    } windowFirst{Window};
     main.resize(1200, 900);
     main.show();
     TAGLandMainFrame *frame = Open(TLandMethod::Jtc);
