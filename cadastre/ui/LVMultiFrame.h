@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RPForm.h"
+#include "QXHooks.h"
 #include "RPFrame.h"
 
 class QTreeWidgetItem;

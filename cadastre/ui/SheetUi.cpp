@@ -4,6 +4,7 @@
 #include "ILexikon.h"
 #include "AgroviaCompat.h"
 #include "KatastrCodes.h"
+#include "LVFrame.h"
 #include "LVItemEditors.h"
 #include "Posudek.h"
 #include "QXButton.h"

@@ -2,6 +2,7 @@
 #include "MFotoEditor.h"
 
 #include "Cp1250.h"
+#include "KnownFolders.h"
 #include "MFotoEditorFrame.h"
 #include "MMainWindow.h"
 #include "PhotoSlot.h"

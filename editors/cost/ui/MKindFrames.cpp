@@ -30,6 +30,7 @@
 #include "QXDoubleEdit.h"
 #include "QXExpEdit.h"
 #include "QXExpression.h"
+#include "QXRichText.h"
 #include "QXGrid.h"
 #include "QXList.h"
 #include "QXGroupBox.h"

@@ -315,6 +315,11 @@ TAGLandMainFrame::~TAGLandMainFrame()
         FParcelWindow->Abandon();
 }
 
+TFAGJTCSrovPoz *TAGLandMainFrame::ParcelWindow() const
+{
+    return FParcelWindow.data();
+}
+
 void TAGLandMainFrame::OpenParcelWindow(TQXDataObject *parcel, TQXList *list)
 {
     if (FParcelWindow) {

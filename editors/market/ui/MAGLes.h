@@ -48,7 +48,7 @@ public:
     TFZPBremenaFrame *FZPBremenaFrame1 = nullptr;
     TFVPodilFrame *FVPodilFrame1 = nullptr;
     // The open comparable parcel window (one at a time), null when none.
-    TFAGJTCSrovPoz *ParcelWindow() const { return FParcelWindow.data(); }
+    TFAGJTCSrovPoz *ParcelWindow() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

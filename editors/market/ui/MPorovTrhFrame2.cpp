@@ -9,6 +9,7 @@
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXEditValues.h"
+#include "PorovTrh.h"
 #include "QXList.h"
 #include "QXQt.h"
 #include "QXRichText.h"

@@ -14,6 +14,7 @@
 #include "QXDoubleEdit.h"
 #include "QXFile.h"
 #include "QXImage.h"
+#include "QXList.h"
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "QXSheet.h"
