@@ -16,6 +16,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "ReportCommands.h"
+#include "ValmeroMain.h"
 #include "ReportOutput.h"
 #include "SpzExport.h"
 #include "SpzExportCommand.h"

@@ -24,6 +24,7 @@
 #include "QXListView.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSheet.h"
+#include "QXStringEdit.h"
 #include "RPForm.h"
 #include "RulesTestSupport.h"
 #include "volby.h"
