@@ -36,6 +36,7 @@
 #include "ProgramFolders.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
+#include "QXCheckBox.h"
 #include "QXDataSeq.h"
 #include "ReportCommands.h"
 #include "TextDocuments.h"

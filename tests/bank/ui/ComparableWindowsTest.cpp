@@ -9,6 +9,7 @@
 #include "MPorovTrhFrame.h"
 #include "MPorovTrhItem.h"
 #include "MVecnaTrh.h"
+#include "QXButton.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXSelection.h"
