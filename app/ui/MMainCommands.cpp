@@ -412,8 +412,10 @@ void TFMainWindow::AutoSave()
     clock.start();
     std::unique_ptr<MessageWindow> notice;
     // a first autosave has no time yet and shows the notice
-    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu))
+    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu)) {
         notice = std::make_unique<MessageWindow>("Probíhá automatické ukládání odhadu ..."_cz, Qt::BusyCursor);
+        notice->Form()->setWindowTitle(ToQString("Upozornění programu Valmero"_cz));
+    }
     status.AutoSave(ownFiles);
     notice.reset();
     program->SetDword("Last Save Time", static_cast<uint32_t>(clock.elapsed()));

@@ -602,6 +602,8 @@ void TFOptions::BuildPages()
                         c->addItem(ToQString(e->text), QVariant::fromValue<qlonglong>(e->id));
                     TQXReporter::DestroyProfilesSelItem(table);
                 }
+                if (std::string(f.Item) == "Technik ičo"_cz)
+                    suffix = AddTechnicians(*c, frame, FieldName(group, f.Item));
                 c->OnChange = [this, group, item = f.Item](bool fromLoad) { ItemChanged(group, item, fromLoad); };
                 control = c;
                 break;
@@ -770,9 +772,37 @@ void TFOptions::LoadMultiSave()
             ToQString(FWork->GetString("Adresar.Adresar multi save", static_cast<uint16_t>(r))));
 }
 
+QWidget *TFOptions::AddTechnicians(QComboBox &choice, QWidget *frame, const QString &name)
+{
+    const auto technicians = *ShellRegistry().BankTechnicians;
+    const std::vector<std::pair<int64_t, TQXString>> rows =
+        technicians ? technicians() : std::vector<std::pair<int64_t, TQXString>>();
+    for (const auto &[code, person] : rows)
+        choice.addItem(ToQString(person), QVariant::fromValue<qlonglong>(code));
+    if (!rows.empty())
+        return nullptr;
+    // the bank's own data: say why there is nothing to choose and where it goes
+    const char *file = *ShellRegistry().BankCodeListFile ? *ShellRegistry().BankCodeListFile : "bank/ciselniky.csv";
+    auto *notice = new QLabel(ToQString(TQXString("Seznam techniků banky je prázdný: doplní jej správce banky do "
+                                                  "souboru „"_cz) +
+                                        file + TQXString("“ v datové složce programu."_cz)),
+                              frame);
+    notice->setObjectName(name + QStringLiteral(":suffix"));
+    notice->setWordWrap(true);
+    return notice;
+}
+
 void TFOptions::ItemChanged(const char *group, const char *item, bool fromLoad)
 {
     const std::string name = item;
+    if (name == "Technik ičo"_cz && !fromLoad) {
+        // the chosen technician's name goes with the code
+        if (auto *choice = qobject_cast<QComboBox *>(Field("Varnesa", "Technik ičo"_cz))) {
+            FWork->SetString("Varnesa.Technik", FromQString(choice->currentText()));
+            if (auto *person = dynamic_cast<TQXWinControl *>(Field("Varnesa", "Technik")))
+                person->ReloadValue();
+        }
+    }
     if (name == "Interval AS" && SetAutoSaveTimer)
         SetAutoSaveTimer(AutoSaveIntervalMs(FWork->GetDouble("Program.Interval AS")));
     if (name == "Take widows colors" && FWork->GetBool("Color.Take widows colors"))

@@ -106,6 +106,9 @@ struct TShellRegistry {
     // shut-down before the options are freed (each shows its own messages)
     TQXSeam<std::vector<void (*)()>> LoadUserData;
     TQXSeam<std::vector<void (*)()>> SaveUserData;
+    // run at the program's end, after the documents are closed: the features' data classes
+    // leave the registry
+    TQXSeam<std::vector<void (*)()>> AtExit;
     // the RTF of the text store's default text of a category; empty when it has none
     TQXSeam<std::string (*)(uint16_t category)> DefaultText;
     TQXSeam<TBankVariantHooks> BankVariant;
@@ -115,6 +118,10 @@ struct TShellRegistry {
     TQXSeam<TEquipmentCatalogueHooks> EquipmentCatalogue;
     // the services' addresses the options' page "Komunikace" shows, in the order registered
     TQXSeam<std::vector<TServiceAddress>> ServiceAddresses;
+    // the bank's technicians the options offer (code, name), empty when the bank's list has no
+    // rows; and the file the bank's administrator enters them in (for the notice)
+    TQXSeam<std::vector<std::pair<int64_t, TQXString>> (*)()> BankTechnicians;
+    TQXSeam<const char *> BankCodeListFile;
 };
 
 TShellRegistry &ShellRegistry();

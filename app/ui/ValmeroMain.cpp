@@ -423,6 +423,8 @@ int RunValmero(int argc, char **argv, void (*registerEditors)())
         QTimer::singleShot(0, &window, [&window, document] { OpenDocumentPath(window, document); });
     const int code = app.exec();
     DoneApplication(window);
+    for (void (*done)() : *ShellRegistry().AtExit)
+        done();
     UnRegisterOptionsDataClasses();
     return code;
 }

@@ -4,6 +4,7 @@
 
 #include "QXHooks.h"
 #include "RPForm.h"
+#include "QXHooks.h"
 #include "RPFrame.h"
 
 #include <functional>

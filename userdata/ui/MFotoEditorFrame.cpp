@@ -13,6 +13,7 @@
 #include "AtomicFile.h"
 #include "System.h"
 
+#include <QStyle>
 #include <QApplication>
 #include <QBuffer>
 #include <QButtonGroup>

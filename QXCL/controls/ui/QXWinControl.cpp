@@ -186,6 +186,32 @@ void TQXWinControl::SetEdited()
     CallHook(&TQXConfig::EditedHook, this);
 }
 
+bool TQXWinControl::ReportSelection(int32_t start, int32_t end)
+{
+    if (start == FSeenStart && end == FSeenEnd)
+        return false;
+    const bool wasEmpty = FSeenStart == FSeenEnd;
+    if (wasEmpty && start == end) {
+        FSeenStart = start;
+        FSeenEnd = end;
+        return false;
+    }
+    if (wasEmpty) {
+        CallHook(&TQXConfig::SelectHook, this);
+        if (OnSelect)
+            OnSelect(this);
+    } else if (start == end) {
+        CallHook(&TQXConfig::UnselectHook, this);
+        if (OnUnselect)
+            OnUnselect(this);
+    }
+    FSeenStart = start;
+    FSeenEnd = end;
+    if (OnSelTextChanged)
+        OnSelTextChanged(this, start, end);
+    return true;
+}
+
 void TQXWinControl::SetInactive()
 {
     FStatus = stInactive;

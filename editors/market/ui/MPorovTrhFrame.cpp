@@ -7,6 +7,7 @@
 #include "Cp1250.h"
 #include "MPorovTrhFrame2.h"
 #include "MPorovTrhItem.h"
+#include "MPosudek.h"
 #include "MarketIncome.h"
 #include "MarketSheets.h"
 #include "PorovTrh.h"
@@ -23,6 +24,7 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXRichText.h"
+#include "QXTextPage.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
@@ -248,12 +250,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FTextEditorFrame1"));
-    DescriptionText = new TQXRichText(page, "RTFPopis");
-    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
-    DescriptionText->setProperty("Context", kComparativeTextContext);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(4, 4, 4, 4);
-    pageLayout->addWidget(DescriptionText);
+    DescriptionText = FillTextPage(this, page, "RTFPopis", kComparativeTextContext);
     QXPageControl1->addTab(page, QStringLiteral("Popis"));
 
     FOrder = {QXPanel1, QXPanel2, QXPanel3, QXPanel4,  QXPanel5,  QXPanel6,  QXPanel7,
@@ -313,6 +310,18 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     };
     list.OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *) { Recalculate(); };
     list.OnResize = [this](TQXSheet *) { Restack(); };
+    // entering or leaving the list shows the unit price and the value its editing left;
+    // moving within it, the unit price
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inList = [this](QWidget *w) { return w && (w == QXSheet2 || QXSheet2->isAncestorOf(w)); };
+        const bool was = inList(old), is = inList(now);
+        if (was != is) {
+            QXDoubleEdit6->GetData();
+            QXDoubleEdit7->GetData();
+        } else if (is) {
+            QXDoubleEdit6->GetData();
+        }
+    });
 
     AddButton->OnClick = [this](TQXButton *) { AddButtonClick(); };
     EditButton->OnClick = [this](TQXButton *) { EditButtonClick(); };
@@ -609,7 +618,8 @@ TFPorovTrhItem *TFPorovTrhFrame::OpenComparable(TQXDataObject *comparable)
     auto *dialog = CreateForm<TFPorovTrhItem>(window());
     dialog->Setup(FGroup, d->GetByte("Typ srovnani"), this, true);
     FDialogs.emplace_back(dialog);
-    dialog->show();
+    // a window of the work area beside the documents, not one the document window owns
+    ShowInWorkArea(dialog);
     return dialog;
 }
 

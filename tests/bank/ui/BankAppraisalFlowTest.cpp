@@ -39,6 +39,7 @@
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXDataSeq.h"
+#include "ReportCommands.h"
 #include "TextDocuments.h"
 #include "WPDocument.h"
 #include "QXDefs.h"
@@ -117,6 +118,7 @@ public:
         Window->FileDialog = [this](TFileRequest &request) {
             if (Chosen.empty())
                 return false;
+            Folders.push_back(request.Folder.toStdString());
             request.Chosen = QString::fromStdString(Chosen.front());
             Chosen.pop_front();
             return true;
@@ -213,6 +215,7 @@ public:
     banktest::TScriptedChooser Chooser;
     std::vector<std::string> Boxes, Notices;
     std::deque<std::string> Chosen;
+    std::vector<std::string> Folders;  // where each file dialog started
     std::unique_ptr<TFMainWindow> Window;
     TFPosudekBar *Posudek = nullptr;
     QTimer FNotices;
@@ -467,6 +470,24 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     EXPECT_EQ(banktest::VerifyDetached(entries[0].second, entries[1].second), 0);
     EXPECT_EQ(banktest::VerifyDetached(entries[2].second, entries[3].second), 0);
     EXPECT_EQ(Chooser.Calls, 1);
+
+    // the same from a text window of the report: the package of the appraisal behind it, the
+    // save dialog in the folder of the options
+    const std::string exports = Docs() + "KRT";
+    fs::create_directories(exports);
+    GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", exports.c_str());
+    ASSERT_TRUE(PreviewReport(*Window));
+    Settle();
+    ASSERT_TRUE(dynamic_cast<TQXTextDocument *>(Window->ValApplication().ActiveDocument()));
+    Boxes.clear();
+    Folders.clear();
+    const std::string fromText = exports + "/z_textu.zip";
+    Chosen = {fromText};
+    Window->Action(QStringLiteral("CreateForKRT"))->trigger();
+    Settle();
+    EXPECT_EQ(Folders, std::vector<std::string>{exports});
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Balíček pro systém KRT byl vytvořen:\n" + fromText});
+    EXPECT_EQ(ReadZip(fromText).size(), 5u);
 }
 
 // "Prohlédnout/Upravit dohlídku": the protocol composed from its template opens as an

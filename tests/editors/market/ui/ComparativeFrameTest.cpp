@@ -21,6 +21,7 @@
 #include "QXMessageSink.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXRichText.h"
+#include "QXRichTextStore.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
