@@ -11,6 +11,7 @@
 #include "MMainWindow.h"
 #include "MPosudek.h"
 #include "MVecnaTrh.h"
+#include "Posudek.h"
 #include "MarketUi.h"
 #include "ProgramFolders.h"
 #include "QXAppStatus.h"
