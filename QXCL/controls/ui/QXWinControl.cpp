@@ -596,6 +596,16 @@ bool TQXWinControl::DispatchEvent(QEvent *event)
     case QEvent::FocusOut:
         gFocusLeaving = FSelf;
         return false;
+    case QEvent::EnabledChange:
+        // disabled later than its last change of state (a field only manual entry opens): it
+        // looks disabled at once, not like a white field that silently refuses the keys
+        if (!FSelf->isEnabled()) {
+            QPalette palette = FSelf->palette();
+            palette.setColor(QPalette::Disabled, QPalette::Base, ToQColor(Globals->DisabledColor));
+            palette.setColor(QPalette::Disabled, QPalette::Window, ToQColor(Globals->DisabledColor));
+            FSelf->setPalette(palette);
+        }
+        return false;
     case QEvent::ContextMenu:
         if (OnContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos()))
             return true;

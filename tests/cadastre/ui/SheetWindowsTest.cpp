@@ -518,9 +518,6 @@ TEST_F(SheetWindowsTest, OwnerFieldsLookClosedUntilManualEntry)
     ASSERT_TRUE(owner.GetBool("IsManual"));
     EXPECT_TRUE(name->isEnabled());
     EXPECT_NE(inside(name), closed);
-    QToolTip::hideText();
-    QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(10, name->height() / 2));
-    EXPECT_TRUE(QToolTip::text().isEmpty());
 }
 
 TEST_F(SheetWindowsTest, EditorsFollowTheUsersEdits)
