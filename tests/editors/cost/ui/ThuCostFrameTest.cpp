@@ -17,6 +17,7 @@
 #include "QXComboBox.h"
 #include "QXComDef.h"
 #include "QXContainers.h"
+#include "QXDoubleEdit.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"

@@ -12,6 +12,7 @@
 #include "MarketUiTestSupport.h"
 #include "PorovTrh.h"
 #include "Posudek.h"
+#include "QXRichTextStore.h"
 #include "QXButton.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
