@@ -80,8 +80,13 @@ TEST_F(ComparableWindowsTest, TheDialogIsAWorkAreaWindowAndTheFrameFollowsIt)
     OpenWindow(0, 0);
     auto *page = dynamic_cast<TFVecnaTrh *>(ShowPage("Porovnávací metoda"));
     ASSERT_TRUE(page);
-    page->FHeaderFrame1->VarSelection->Choose(0);
-    Settle();
+    {
+        TQXSelection *variants = page->FHeaderFrame1->VarSelection;
+        for (const SelItem *item = variants->Params(); item && item->id != SEL_TABLE_END; ++item)
+            if (QXToUtf8(TQXString(item->text)) == "Porovnávací metoda")
+                variants->Choose(item->id);
+        Settle();
+    }
     auto *frame = dynamic_cast<TFPorovTrhFrame *>(page->MethodFrame());
     ASSERT_TRUE(frame);
     TQXDataObject &input = *frame->GetData();

@@ -84,8 +84,8 @@ TEST_F(TextPagesTest, PlusExpandsTheStoredTextsOfThePagesCategory)
         uint16_t Category;
     } cases[] = {
         {0, "Věcná hodnota", "Rodinný a rekreační dům, rekreační chalupa", 5},  // the family house's descriptions
-        {31, "Výnosová metoda", nullptr, 405},
-        {31, "Analýza tržního nájemného", nullptr, 407},
+        {0, "Výnosová metoda", "Konstantní zisk po neomezenou dobu", 405},
+        {0, "Analýza tržního nájemného", nullptr, 407},
     };
     for (const auto &c : cases) {
         TZasobnikTextuItem item;
