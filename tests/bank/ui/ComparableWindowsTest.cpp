@@ -4,6 +4,8 @@
 // and left.
 #include "BankWindowFixture.h"
 
+#include "MarketUi.h"
+
 #include "MHeaderFrame.h"
 #include "MMainWindow.h"
 #include "MPorovTrhFrame.h"
@@ -33,6 +35,8 @@ namespace {
 
 class ComparableWindowsTest : public banktest::BankWindowTest {
 protected:
+    // the market and comparative frames of the method pages, as the program registers them
+    ComparableWindowsTest() { RegisterMarketFrames(); }
     ~ComparableWindowsTest() override
     {
         // the document window lives in the main window's area: it goes before the main window
