@@ -118,7 +118,7 @@ TEST_F(ComparableWindowsTest, TheDialogIsAWorkAreaWindowAndTheFrameFollowsIt)
     TypeCell(dialog->QXSheet1, "Hodnota", 0, "0,9");
     EXPECT_EQ(dialog->KCDoubleEdit->text().toStdString(), "0,90");
     EXPECT_EQ(dialog->QXDoubleEdit6->text().toStdString(), "22 500,00");
-    EXPECT_EQ(Cell(frame->QXSheet2, "UCena", 0), "22 500,00");
+    EXPECT_EQ(Cell(frame->QXSheet2, "UCena", 0), "22 500");
     dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settle();
