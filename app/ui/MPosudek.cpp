@@ -112,9 +112,9 @@ protected:
     }
 };
 
-QMdiSubWindow *AddToWorkArea(QWidget *child)
+QMdiSubWindow *AddToWorkArea(QWidget *child, Qt::WindowFlags flags = {})
 {
-    QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(child);
+    QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(child, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     // the frame goes with the child: a form frees itself when it closes
     QObject::connect(child, &QObject::destroyed, sub, &QObject::deleteLater);
@@ -138,7 +138,9 @@ void ShowInWorkArea(QWidget *window)
         return;
     }
     const QSize size = window->size();
-    QMdiSubWindow *sub = AddToWorkArea(window);
+    // a dialog's own flags would leave its frame without a title bar
+    QMdiSubWindow *sub = AddToWorkArea(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     sub->show();
     // the frame around the window's own size, within the area
     sub->resize((size + sub->size() - window->size()).boundedTo(FMainWindow->MdiArea()->viewport()->size()));

@@ -386,8 +386,12 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
         Settle();
         ASSERT_FALSE(market->OpenDialogs().empty());
         TFPorovTrhItem *dialog = market->OpenDialogs().back();
-        Type(dialog->QXDoubleEdit4, c.price);
-        Type(dialog->QXDoubleEdit1, c.area);
+        // the dialog is a window of the work area: typed into as the active window
+        for (TQXDoubleEdit *edit : {dialog->QXDoubleEdit4, dialog->QXDoubleEdit1}) {
+            QApplication::setActiveWindow(edit->window());
+            Settle();
+            Type(edit, edit == dialog->QXDoubleEdit4 ? c.price : c.area);
+        }
         dialog->close();
         Settle();
     }

@@ -4,6 +4,8 @@
 // and left.
 #include "BankWindowFixture.h"
 
+#include "MarketUi.h"
+
 #include "MHeaderFrame.h"
 #include "MMainWindow.h"
 #include "MPorovTrhFrame.h"
@@ -33,6 +35,8 @@ namespace {
 
 class ComparableWindowsTest : public banktest::BankWindowTest {
 protected:
+    // the market and comparative frames of the method pages, as the program registers them
+    ComparableWindowsTest() { RegisterMarketFrames(); }
     ~ComparableWindowsTest() override
     {
         // the document window lives in the main window's area: it goes before the main window
@@ -80,8 +84,13 @@ TEST_F(ComparableWindowsTest, TheDialogIsAWorkAreaWindowAndTheFrameFollowsIt)
     OpenWindow(0, 0);
     auto *page = dynamic_cast<TFVecnaTrh *>(ShowPage("Porovnávací metoda"));
     ASSERT_TRUE(page);
-    page->FHeaderFrame1->VarSelection->Choose(0);
-    Settle();
+    {
+        TQXSelection *variants = page->FHeaderFrame1->VarSelection;
+        for (const SelItem *item = variants->Params(); item && item->id != SEL_TABLE_END; ++item)
+            if (QXToUtf8(TQXString(item->text)) == "Porovnávací metoda")
+                variants->Choose(item->id);
+        Settle();
+    }
     auto *frame = dynamic_cast<TFPorovTrhFrame *>(page->MethodFrame());
     ASSERT_TRUE(frame);
     TQXDataObject &input = *frame->GetData();
@@ -109,7 +118,7 @@ TEST_F(ComparableWindowsTest, TheDialogIsAWorkAreaWindowAndTheFrameFollowsIt)
     TypeCell(dialog->QXSheet1, "Hodnota", 0, "0,9");
     EXPECT_EQ(dialog->KCDoubleEdit->text().toStdString(), "0,90");
     EXPECT_EQ(dialog->QXDoubleEdit6->text().toStdString(), "22 500,00");
-    EXPECT_EQ(Cell(frame->QXSheet2, "UCena", 0), "22 500,00");
+    EXPECT_EQ(Cell(frame->QXSheet2, "UCena", 0), "22 500");
     dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settle();

@@ -3,6 +3,8 @@
 // another category's shortcut is typed as it is, and what is typed is stored in the page's item.
 #include "BankWindowFixture.h"
 
+#include "MarketUi.h"
+
 #include "HookGuard.h"
 #include "MBQTitulniStranaFrame.h"
 #include "MHeaderFrame.h"
@@ -29,6 +31,8 @@ namespace {
 
 class TextPagesTest : public banktest::BankWindowTest {
 protected:
+    // the market and comparative frames of the method pages, as the program registers them
+    TextPagesTest() { RegisterMarketFrames(); }
     void Settle()
     {
         for (int i = 0; i < 3; ++i)
@@ -84,8 +88,8 @@ TEST_F(TextPagesTest, PlusExpandsTheStoredTextsOfThePagesCategory)
         uint16_t Category;
     } cases[] = {
         {0, "Věcná hodnota", "Rodinný a rekreační dům, rekreační chalupa", 5},  // the family house's descriptions
-        {31, "Výnosová metoda", nullptr, 405},
-        {31, "Analýza tržního nájemného", nullptr, 407},
+        {0, "Výnosová metoda", "Konstantní zisk po neomezenou dobu", 405},
+        {0, "Analýza tržního nájemného", nullptr, 407},
     };
     for (const auto &c : cases) {
         TZasobnikTextuItem item;

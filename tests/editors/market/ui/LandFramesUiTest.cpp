@@ -306,14 +306,12 @@ TEST_F(LandFramesUiTest, TheParcelWindowLivesInTheWorkAreaAndGoesBeforeItsParcel
     QPointer<TFAGJTCSrovPoz> orphan = frame->ParcelWindow();
     ASSERT_TRUE(orphan);
     orphan->QXStringEdit1->setFocus();
-    delete frame;
+    Window.reset();  // the object window closes, and its land frame with it
     drain();
     EXPECT_TRUE(orphan.isNull());
     EXPECT_EQ(QXToUtf8(dynamic_cast<TQXDataObject *>(Method->Data.GetList("Srov_pozemky")->GetItem(0))->GetString("Nazev")), "U lesa");
 
     // a new parcel left open when the frame goes is dropped, not leaked
-    Window.reset();
-    drain();
     frame = Open(TLandMethod::Jtc);
     ASSERT_NE(frame, nullptr);
     frame->AddButton->click();
