@@ -15,6 +15,7 @@
 
 #include <QStyle>
 #include <QApplication>
+#include <QStyle>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QClipboard>

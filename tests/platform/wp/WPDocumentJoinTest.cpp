@@ -25,7 +25,7 @@ TEST(WPDocumentJoinTest, JoinEqualsInsertAtTheLastPosition)
         {"text continues the last line", "{\\rtf1\\pard A\\par\\pard\\qc B}", "{\\rtf1\\pard\\b C\\par\\pard D}",
          "A\r\nBC\r\nD"},
         {"an empty last paragraph takes the part's first one's properties", "{\\rtf1\\pard A\\par\\pard\\par}",
-         "{\\rtf1\\pard\\qr\\sb240 C\\par\\pard D}", "A\r\n\r\nC\r\nD"},
+         "{\\rtf1\\pard\\qr\\sb240 C\\par\\pard D}", "A\r\nC\r\nD"},
         {"a one-line part", "{\\rtf1\\pard A\\par\\pard B}", "{\\rtf1\\pard C}", "A\r\nBC"},
         {"a part with a field and a table", "{\\rtf1\\pard A}",
          "{\\rtf1\\pard x{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par"
