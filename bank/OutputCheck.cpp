@@ -12,6 +12,7 @@
 #include "QXFormat.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
+#include "QuickValues.h"
 #include "RiskTexts.h"
 
 #include <cmath>
@@ -131,6 +132,39 @@ void CheckOwners(TQXDataObject &d, TQXConsistList &list)
     }
 }
 
+// A building with a volume and a unit price whose method values it at nothing: its elements'
+// shares are all 0 (a type whose share row is not shipped, shares never typed), and the bank
+// must not get a cost value silently short of that building.
+void CheckZeroPricedBuildings(TQXReview *review, TQXConsistList &list)
+{
+    for (const bool future : {false, true})
+        for (uint16_t i = 0; i < review->GetObjectCount(future); ++i) {
+            TQXObject *object = review->GetObject(i, future);
+            if (object == nullptr || object->Section == nullptr || !object->Data.GetBool("Is used"))
+                continue;
+            const TQXString &group = object->Section->GroupCode;
+            if (group != "SG_OBJEKTY" && group != "SG_OSTATNI" && group != "SG_PRISLUSENSTVI")
+                continue;
+            for (uint16_t m = 0; m < object->GetMethodCount(); ++m) {
+                TQXMethod *method = object->GetMethod(m);
+                if (method == nullptr || !method->Used || method->Variant == nullptr)
+                    continue;
+                TQuickValues values;
+                const double value = method->Calc(values);
+                // the unit price typed, or the one the method found in its tables
+                const double unitPrice =
+                    method->Data.TestData("Jedn_cena") == QX_DOUBLE ? method->Data.GetDouble("Jedn_cena") : values.JC;
+                if ((values.Requested & QV_OP) == 0 || !(values.JM > 0) || !(unitPrice > 0) || value > 0)
+                    continue;
+                TQXString message = "Objekt "_cz;
+                message += object->Data.GetString("Name");
+                message += " má nulovou cenu: zkontrolujte objemové podíly konstrukčních prvků."_cz;
+                list.AddError(message, "Name");
+                break;
+            }
+        }
+}
+
 }  // namespace
 
 int CheckBQReview(TQXReview *review, TQXConsistList &list)
@@ -192,6 +226,7 @@ int CheckBQReview(TQXReview *review, TQXConsistList &list)
             "Obvykla cena SS");
     require(d.GetByte("Ucel uveru") == 0 && IsMissing(&d, "Kupni cena"),
             "Je-li účel úvěru koupě musí být vyplněna položka Kupní cena."_cz, "Kupni cena");
+    CheckZeroPricedBuildings(review, list);
     if (group == PTG_COMMERCIAL || group == PTG_FARMLAND)
         return 0;
 

@@ -68,6 +68,16 @@ void Element(TQXDataObject &d, const char *array, uint16_t index, uint8_t value)
 
 }  // namespace
 
+const char *const BQConditionsSummaryTemplate = "PPTH Ostatní"_cz;
+
+const char *BQConditionIconTemplate(std::size_t icon)
+{
+    static const char *const templates[BQConditionIconCount] = {
+        nullptr,           "PPTH Využití"_cz, "PPTH Přístup"_cz, "PPTH Záplava"_cz,
+        "PPTH Břemena"_cz, "PPTH Zástava"_cz, "PPTH Vlastník"_cz, "PPTH Pronájem"_cz};
+    return icon < BQConditionIconCount ? templates[icon] : nullptr;
+}
+
 TBQRisksLayout MakeBQRisksLayout(uint32_t code, int32_t t)
 {
     TBQRisksLayout l;

@@ -5,6 +5,7 @@
 // (MBQRizika.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,12 @@ struct TBQRisksLayout {
 };
 // code: "Typ nemovitosti"; constructionState: "Typ stavby".
 TBQRisksLayout MakeBQRisksLayout(uint32_t code, int32_t constructionState);
+
+// The conditions templates behind the information icons in their order; null: the layout's
+// cadastre template. The recapitulation's icon composes BQConditionsSummaryTemplate.
+constexpr std::size_t BQConditionIconCount = 8;
+const char *BQConditionIconTemplate(std::size_t icon);
+extern const char *const BQConditionsSummaryTemplate;
 
 // Whether any of the nine older "Check" flags is set (the take-over is offered).
 bool HasOlderBQRisks(TQXDataObject &d);

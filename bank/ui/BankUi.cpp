@@ -20,6 +20,7 @@
 #include "MBQRekapitulace.h"
 #include "MBQRizika.h"
 #include "MBQTitulniStranaFrame.h"
+#include "MOceneniFrames.h"
 #include "MPosudek.h"
 #include "MPrilohy.h"
 #include "AttachmentSheets.h"
@@ -105,6 +106,8 @@ void RegisterBankWindows()
     SetBQDocumentWindowProc(&CreatePosudekWindow);
     SetBQPageCreator(1, &CreateBQTitulniStranaPage);
     SetBQPageCreator(3, &CreateBQNalezPage);
+    // the farmland and forest sections have no page of their own: their objects are reached here
+    SetBQPageCreator(4, &CreateBQOceneniZemPage);
     SetBQPageCreator(6, &CreateBQPrilohyPage);
     TFPrilohy::EditAttachment.Set([](QWidget *parent, TQXDataObject &) { EditPrilohyItem(parent); });
     TFPrilohyItem::DocumentFrames.Set({&CreateYBAttachmentFrame, &ChooseYBAttachmentFile});

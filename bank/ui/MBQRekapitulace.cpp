@@ -1,4 +1,5 @@
 #include "MBQRekapitulace.h"
+#include "RisksPage.h"
 
 #include "BankControls.h"
 #include "Cp1250.h"
@@ -552,7 +553,7 @@ void TFBQRekapitulace::UsualPriceChanged(bool future)
 
 void TFBQRekapitulace::ShowConditions()
 {
-    if (ShowBQConditionsWindow(this, "PPTH Ostatní"_cz))
+    if (ShowBQConditionsWindow(this, BQConditionsSummaryTemplate))
         for (TQXRichText *text : findChildren<TQXRichText *>())
             if (text->Reference == "Zduvodneni ceny")
                 text->ReloadValue();

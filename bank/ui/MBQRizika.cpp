@@ -324,10 +324,8 @@ TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
 
     std::sort(Images.begin(), Images.end(),
               [](QToolButton *a, QToolButton *b) { return a->objectName().mid(5).toInt() < b->objectName().mid(5).toInt(); });
-    const char *templates[] = {nullptr,         "PPTH Využití"_cz, "PPTH Přístup"_cz, "PPTH Záplava"_cz,
-                               "PPTH Břemena"_cz, "PPTH Zástava"_cz, "PPTH Vlastník"_cz, "PPTH Pronájem"_cz};
     for (std::size_t i = 0; i < Images.size(); ++i) {
-        const char *name = templates[i];
+        const char *name = BQConditionIconTemplate(i);
         connect(Images[i], &QToolButton::clicked, this, [this, name] { ShowPPTHWindow(name ? name : FCadastreTemplate); });
     }
     // the comments grow with their text, up to a height from which they scroll

@@ -114,6 +114,30 @@ std::vector<uint16_t> ThuShareRow(uint8_t group, uint8_t D, uint8_t typeIndex)
     }
 }
 
+TQXString ThuMissingSharesText(uint32_t type, uint8_t D)
+{
+    if (type == 0xFFFFFFFFu)
+        return {};
+    const uint8_t g = GetThuObjectTypeKind(type), index = GetThuObjectTypeIndex(type);
+    if (ThuElementCount(g) == 0 || !ThuShareRow(g, D, index).empty())
+        return {};
+    const char *table = "";
+    switch (BaseGroup(g)) {
+    case 0: table = "budova"; break;
+    case 1: table = "hala"; break;
+    case 2: table = "domek"; break;
+    case 3: table = "chata"; break;
+    case 4: table = "garaz"; break;
+    default: table = "vedlejsi"; break;
+    }
+    TQXString text = "Pro zvolený typ stavby nejsou k dispozici podíly konstrukčních prvků – v tabulce „Podily "_cz;
+    text += table;
+    text += "“ (data/decree/hodnoty.csv) chybí řádek "_cz;
+    text += std::to_string(index).c_str();
+    text += ". Zadejte objemové podíly prvků ve sloupci „Obj. podíl“ na záložce Vybavení, jinak má stavba nulovou cenu."_cz;
+    return text;
+}
+
 TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad, bool underConstruction)
 {
     const uint32_t type = data.GetDword("Typ");
@@ -140,7 +164,9 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
             if (k >= n)
                 continue;
             line->SetString(kName, Name(names, k));
-            line->SetDouble("ZP", Share(shares, k));
+            // a type without its row keeps the shares the user typed
+            if (!shares.empty())
+                line->SetDouble("ZP", Share(shares, k));
         }
         return TThuSync::Refreshed;
     }
@@ -235,9 +261,10 @@ bool ThuPriceEditable(TQXDataObject &line)
     return true;
 }
 
-uint8_t ThuCellState(TQXDataObject &line, int column, uint8_t n)
+uint8_t ThuCellState(TQXDataObject &line, int column, uint8_t n, bool typedShares)
 {
     switch (column) {
+    case 2: return typedShares && line.GetByte("Konstrukce") < n ? 0 : 1;
     case 4:
     case 5:
     case 15:

@@ -21,6 +21,9 @@ std::vector<TQXString> ThuElementNames(uint8_t group, uint8_t D);
 // The share row (tenths of a per cent) of the type index within the group; empty when the
 // tables lack it.
 std::vector<uint16_t> ThuShareRow(uint8_t group, uint8_t D, uint8_t typeIndex);
+// For a type whose share row the shipped tables lack: the message naming the table and row,
+// the user then types the shares; empty when the tables give them.
+TQXString ThuMissingSharesText(uint32_t type, uint8_t D);
 
 // Decree index the list is built with whatever the document's edition.
 constexpr uint8_t THU_BUILD_DECREE = 16;
@@ -46,8 +49,9 @@ void ConvertConstructionList(TQXDataObject &data, uint8_t o, uint8_t g, uint8_t 
 void SetThuQuality(TQXDataObject &line, uint8_t flag);
 // Whether the price cell of a line can be typed (S1, S3 or none of S1 to S4 set).
 bool ThuPriceEditable(TQXDataObject &line);
-// Cell state of the sheet (0 editable, 1 locked) by column; n the element count.
-uint8_t ThuCellState(TQXDataObject &line, int column, uint8_t n);
+// Cell state of the sheet (0 editable, 1 locked) by column; n the element count. typedShares:
+// the type has no share row, so the shares of the standard elements are typed.
+uint8_t ThuCellState(TQXDataObject &line, int column, uint8_t n, bool typedShares = false);
 
 // Appends an edited added construction (owned by the list afterwards): the next free number,
 // "%d. %s" of its typed name, its price, icon 4, "S5" only.

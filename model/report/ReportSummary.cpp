@@ -13,6 +13,7 @@
 #include "Round.h"
 #include "Vyhlaska.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -385,7 +386,16 @@ TQXDataObject *NemovitostPartInformace(TDataStack *stack)
     TQXDataObject *info = NewForMerge(&DCNemovitostInf());
     TQXDataObject *property = DataObjectItem(data, "Nemovitost");
     info->SetString("Nem ulice", FormatStreetLine(property));
-    info->SetString("Nem mesto", FormatPostalCity(property));
+    // the register gives the property's postal code as five digits; a report prints "602 00"
+    std::string psc = StringItem(property, "PSC").ToCharPtr();
+    if (psc.size() == 5 && std::all_of(psc.begin(), psc.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        psc.insert(3, " ");
+    TQXString place(psc.c_str());
+    const TQXString town = StringItem(property, "Mesto");
+    if (!place.IsEmpty() && !town.IsEmpty())
+        place += " ";
+    place += town;
+    info->SetString("Nem mesto", place);
     info->SetString("ZC text", "Základní cena"_cz);
     info->SetDouble("ZC cena", 0);
     info->SetDouble("ZC koef", 0);

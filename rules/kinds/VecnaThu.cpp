@@ -199,6 +199,7 @@ TQXDataClass &DCVecnaThuV()
         Temp("BQ_RCOB", QX_DOUBLE),
         Temp("BQ_VHOB", QX_DOUBLE),
         Temp("Typ domku", QX_STRING),
+        Temp("Druh stavby", QX_STRING),
         Temp("PP obytna", QX_DOUBLE),
         Temp("PP nebytova", QX_DOUBLE),
         Temp("Pozemek", QX_DOUBLE),
@@ -637,6 +638,14 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
             out->SetDouble("PP nebytova", in.GetDouble("AdditionalBQ.PP nebytova"));
             out->SetDword("Garaz", in.GetDword("AdditionalBQ.Garaz"));
         }
+    }
+
+    // What the report names the building by: a flat's own type, else its THU type, never a
+    // flat's default type text left in a house's input.
+    if (out) {
+        const TThuObjectType *kind = FindType(in.GetDword("Typ"));
+        out->SetString("Druh stavby", IsFlatPropertyType(t) || kind == nullptr ? in.GetString("Typ txt")
+                                                                                 : TQXString(kind->Name));
     }
 
     // 2. Texts of the bank's codes.

@@ -1,5 +1,6 @@
 // The bank's check of a document before output: the messages and items of a new document,
 // the tests that depend on the kind of property, the dates and years, the sheets and risks.
+#include "BankHouses.h"
 #include "BankReview.h"
 #include "OutputCheck.h"
 #include "PrepareData.h"
@@ -11,6 +12,7 @@
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXExpression.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
 #include "RulesTestSupport.h"
@@ -276,6 +278,44 @@ TEST_F(OutputCheckTest, TheExpertIsTheDocumentsOwn)
     review->Data.SetBool("SecondaryUser", false);
     Expert(false).SetString("Os cislo", "");
     EXPECT_TRUE(Has(Check(), "Číslo odhadu"));
+}
+
+// A house measured and priced whose elements carry no shares (its type's share row is not
+// shipped and nobody typed them) is worth 0 Kč: refused, in the current and the future state
+// alike; with shares it passes, and so does a building without a unit price.
+TEST_F(OutputCheckTest, BuildingWithVolumeAndUnitPriceWorthNothingIsRefused)
+{
+    bankhouses::Register();
+    const auto house = [this](bool future, const char *name, double share, double unitPrice) {
+        TQXObject *object = bankhouses::AddObject(*review, "SG_OBJEKTY", future, name);
+        TQXMethod *method = object->GetMethod(0);
+        EXPECT_EQ(method->Variant->Id, TQXString("Vecna THU"));
+        TQXDataObject &data = method->Data;
+        data.SetDword("Typ", 37);
+        data.SetDouble("Jedn_cena", unitPrice);
+        bankhouses::AddRow(data, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6")));
+        data.GetList("Vybaveni")->Clear();
+        for (uint8_t e = 0; e < 26; ++e) {
+            TQXDataObject *line = bankhouses::AddRow(data, "Vybaveni");
+            line->SetByte("Konstrukce", e);
+            line->SetDouble("ZP", share);
+        }
+    };
+    house(false, "Rodinný dům se sklepem", 0, 6000);
+    house(false, "Dům s podíly", 100.0 / 26, 6000);
+    house(false, "Dům bez ceny", 0, 0);
+    house(true, "Budoucí dům", 0, 6000);
+    review->Data.SetDword("Typ stavby", 2);
+    const TMessages got = Check();
+    TMessages zero;
+    for (const auto &m : got)
+        if (m.first.find("nulovou cenu") != std::string::npos)
+            zero.push_back(m);
+    const TMessages expected = {
+        {"Objekt Rodinný dům se sklepem má nulovou cenu: zkontrolujte objemové podíly konstrukčních prvků.", "Name"},
+        {"Objekt Budoucí dům má nulovou cenu: zkontrolujte objemové podíly konstrukčních prvků.", "Name"},
+    };
+    EXPECT_EQ(zero, expected);
 }
 
 TEST_F(OutputCheckTest, MethodologyCheckStopsTheDocumentsCheck)

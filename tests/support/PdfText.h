@@ -25,4 +25,19 @@ inline std::string PdfText(const std::string &pdf)
     return squeezed;
 }
 
+// The images of a PDF as "pdfimages -list" lists them: one line per image, after its two heading
+// lines; -1 when the tool fails.
+inline int PdfImageCount(const std::string &pdf)
+{
+    const std::string out = pdf + ".images";
+    if (std::system(("pdfimages -list '" + pdf + "' > '" + out + "'").c_str()) != 0)
+        return -1;
+    std::string list;
+    os::ReadWholeFile(out, list);
+    int lines = 0;
+    for (char c : list)
+        lines += c == '\n';
+    return lines < 2 ? 0 : lines - 2;
+}
+
 }  // namespace testsupport

@@ -436,7 +436,7 @@ void TFBQVecnaFrame::BuildEquipment()
     VSGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
         TQXDataObject *line = Data() ? ListElement(Data()->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
         if (line)
-            state = static_cast<eEnableCell>(ThuCellState(*line, col, FElementCount));
+            state = static_cast<eEnableCell>(ThuCellState(*line, col, FElementCount, FTypedShares));
     };
     VSGrid1->OnComboDropDown = [this](TQXGrid *, int32_t, int32_t row, TQXWinControl *editor) {
         VSGrid1ComboDropDown(row, dynamic_cast<TQXComboBox *>(editor));
@@ -489,6 +489,11 @@ void TFBQVecnaFrame::BuildEquipment()
     for (QWidget *w : {static_cast<QWidget *>(CompletionLabel), static_cast<QWidget *>(QXDoubleEdit9),
                        static_cast<QWidget *>(CompletionUnit)})
         w->hide();
+    SharesMissingLabel = new QLabel(page);
+    SharesMissingLabel->setObjectName(QStringLiteral("SharesMissingLabel"));
+    SharesMissingLabel->setWordWrap(true);
+    SharesMissingLabel->setStyleSheet(QStringLiteral("color: #b00000"));
+    SharesMissingLabel->hide();
     page->installEventFilter(this);
 }
 
@@ -902,6 +907,9 @@ void TFBQVecnaFrame::QXSelection8ChangeData(int64_t value, bool fromLoad)
     if (value == -1 || value == 255 || value == 0xFFFFFFFF)
         return;
     SyncConstructionsWithType(fromLoad);
+    // said when chosen, not each time a document opens: the sheet's note stays meanwhile
+    if (!fromLoad && FTypedShares)
+        QXMessageBox(FSharesMissing, "Upozornění"_cz, MB_OK | MB_ICONWARNING);
 }
 
 void TFBQVecnaFrame::QXSelection7ChangeData(int64_t value, bool)
@@ -990,6 +998,13 @@ void TFBQVecnaFrame::ReloadEquipment()
     if (!data)
         return;
     FElementCount = ThuElementCount(GetThuObjectTypeKind(data->GetDword("Typ")));
+    FSharesMissing = ThuMissingSharesText(data->GetDword("Typ"), GetVyhlaskaOfControl(this));
+    FTypedShares = !FSharesMissing.IsEmpty();
+    SharesMissingLabel->setText(ToQString(FSharesMissing));
+    if (SharesMissingLabel->isHidden() == FTypedShares) {
+        SharesMissingLabel->setVisible(FTypedShares);
+        LayOutEquipmentPage();
+    }
     VSGrid1->GetData();
     const int progress = FLayout.CompletionColumn ? 1 : 0, demolition = FLayout.DemolitionColumn ? 1 : 0;
     for (int col = 0; col < 20; ++col) {
@@ -1057,9 +1072,11 @@ void TFBQVecnaFrame::LayOutEquipmentPage()
     // the sheet takes the page's width and height, the buttons and the overall completion
     // below it
     const int gridTop = kHeadingTop + FHeadingLines * kHeadingHeight;
-    const int bottomRow = std::max(gridTop + 100, EquipmentPage->height() - kBottomRow);
+    const int note = SharesMissingLabel->isHidden() ? 0 : 40;
+    const int bottomRow = std::max(gridTop + 100, EquipmentPage->height() - kBottomRow - note);
     VSGrid1->setGeometry(0, gridTop, std::max(EquipmentPage->width(), 200), bottomRow - gridTop);
     const int y = bottomRow + 4;
+    SharesMissingLabel->setGeometry(4, y + 30, std::max(EquipmentPage->width() - 8, 200), 38);
     AddConstButton->move(4, y);
     EditConstButton->move(150, y);
     DelConstButton->move(296, y);

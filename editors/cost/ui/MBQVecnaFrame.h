@@ -127,6 +127,8 @@ public:
     TQXButton *AddConstButton, *EditConstButton, *DelConstButton;
     TQXDoubleEdit *QXDoubleEdit9;
     QLabel *CompletionLabel, *CompletionUnit;
+    // Names the share-table row the chosen type lacks (its shares are then typed).
+    QLabel *SharesMissingLabel;
     std::vector<QLabel *> EquipmentHeadings;
     // "Jednotky"
     TQXButton *QXButton7;
@@ -155,6 +157,8 @@ private:
     int FHeadingLines = 1;
     uint8_t FKindGroup = 255;
     uint8_t FElementCount = 0;
+    bool FTypedShares = false;
+    TQXString FSharesMissing;
     TThuFrameLayout FLayout;
     TCalculationBasisSwitch FBasisSwitch;
     bool FCatalogueRts = false, FCatalogueUrs = false;

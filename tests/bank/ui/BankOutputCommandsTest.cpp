@@ -27,6 +27,7 @@
 #include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXConsistList.h"
+#include "QXExpression.h"
 #include "QXFile.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
@@ -41,6 +42,9 @@
 #include "volby.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QApplication>
 #include <QMessageBox>
 #include <QLabel>
@@ -50,6 +54,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <zip.h>
 #include <deque>
@@ -701,6 +707,200 @@ TEST_F(SpzMailTest, MailProgramsCopiesGoAtTheEnd)
     // the SPZ file and the PDF are the appraisal's and stay
     EXPECT_TRUE(fs::exists(copies[0]));
     EXPECT_TRUE(fs::exists(copies[1]));
+}
+
+// Pictures for the title page and the photo pages, as an appraiser's camera gives them.
+TQXFile *Picture(TQXDataObject &owner, const char *item, const char *name, QColor colour)
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    TQXFile *&file = owner.GetFile(item);
+    if (!file)
+        file = new TQXFile();
+    file->Clear();
+    file->GetFile().WriteBuffer(bytes.constData(), bytes.size());
+    file->ChangeName(name);
+    return file;
+}
+
+TQXDataObject *Row(TQXDataObject &owner, const char *list)
+{
+    auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
+    owner.GetList(list)->Insert(row);
+    return row;
+}
+
+// A money figure as the report prints it: whole crowns ("|0") or with hellers ("|2").
+std::string Figure(double value, bool hellers)
+{
+    const long long cents = std::llround(value * 100);
+    const std::string digits = std::to_string(hellers ? cents / 100 : std::llround(value));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ' ';
+        out += digits[i];
+    }
+    if (hellers)
+        out += "," + std::string(cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
+    return out;
+}
+
+// The whole bank report of a family house with its land, valued by each method, with risks,
+// title photos and a photo page: every page's heading in the order of the document's pages,
+// each method's figure in its own section (with hellers) and on the recapitulation page (whole
+// crowns) the same value the document's totals, the status bar and the SPZ file carry, and the
+// pictures in the PDF.
+TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
+{
+    auto review = spzappraisals::Appraisal(Docs(), 0, 0);
+    TQXDataObject &d = review->Data;
+    d.SetString("Název"_cz, "Rodinný dům Palackého"_cz);
+    auto reasoning = CreateRichTextStore();
+    reasoning->SetRtf("{\\rtf1\\ansi Cena odpovida trhu.}");
+    d.SetRichText("Zduvodneni ceny", reasoning.get());
+    // the house by the bank's cost approach: a house with a cellar, whose shares are typed (the
+    // shipped table has no row for it), its volume and unit price
+    TQXMethod *house = spzappraisals::AddBuilding(*review);
+    house->Data.SetDword("Typ", 37);
+    house->Data.SetDouble("Jedn_cena", 5200);
+    house->Data.SetString("AdditionalBQ.Typ domku", "patrový"_cz);
+    house->Data.SetDouble("AdditionalBQ.PP obytna", 142.5);
+    house->Data.SetDword("AdditionalBQ.Garaz", 1);
+    house->Data.SetDouble("AdditionalBQ.Zastavena plocha", 98.2);
+    Row(house->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
+    house->Data.GetList("Vybaveni")->Clear();
+    for (uint8_t e = 0; e < 26; ++e) {
+        TQXDataObject *line = Row(house->Data, "Vybaveni");
+        line->SetByte("Konstrukce", e);
+        line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
+    }
+    // the land by comparison
+    TQXMethod *land = bankhouses::AddObject(*review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0);
+    TQXDataObject *parcel = Row(land->Data, "Pozemky");
+    parcel->SetString("Parcelní číslo.PC"_cz, "567");
+    parcel->SetString("Katastrální území"_cz, "Kuřim"_cz);
+    parcel->SetDouble("Rozloha", 820);
+    parcel->SetDouble("Jednotková cena"_cz, 1450.5);
+    // the comparison with two comparables
+    TQXMethod *compared = bankhouses::AddObject(*review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0);
+    compared->Used = true;
+    compared->Data.SetDouble("Plocha", 142.5);
+    for (const auto &[price, area] : {std::pair{2900000.0, 130.0}, std::pair{3400000.0, 150.0}}) {
+        TQXDataObject *c = Row(compared->Data, "Seznam");
+        c->SetDouble("Cena", price);
+        c->SetDouble("Plocha", area);
+    }
+    // the income: one yearly rent at a rate of 6,3 %
+    TQXMethod *income = bankhouses::AddObject(*review, "SG_VYNOSY", false, "Výnos"_cz)->GetMethod(0);
+    income->Used = true;
+    income->Data.SetDouble("Urok", 6.3);
+    income->Data.SetDouble("Procento pronajmuti", 100);
+    TQXDataObject *rent = Row(income->Data, "Vynosy");
+    rent->SetString("Nazev", "Nájem domu"_cz);
+    rent->SetDouble("Hodnota", 109681);
+    rent->SetDouble("Vymera", 142.5);
+    // photos: two on the title page, a set of two on the photo page
+    Picture(d, "Titulní obrázek"_cz, "pohled.png", Qt::darkGreen);
+    Picture(d, "Titulní obrázek 2"_cz, "zahrada.png", Qt::darkBlue);
+    TQXDataObject *source = Row(*d.GetDataObject("Podklady"), "Podklady");
+    source->SetString("Text", "Fotodokumentace");
+    TQXDataObject *set = Row(*source, "Soubory");
+    set->SetByte("Druh podkladu", 1);
+    Picture(*set, "Soubor1", "kuchyne.png", Qt::darkRed);
+    Picture(*set, "Soubor2", "obyvak.png", Qt::darkYellow);
+    set->SetString("Popis1", "Kuchyně"_cz);
+    set->SetString("Popis2", "Obývací pokoj"_cz);
+    Complete(*review);
+    d.SetByte("Vytapeni", 1);
+    ASSERT_TRUE(Open(*review));
+    auto *opened = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+    ASSERT_TRUE(opened);
+
+    // the command's notice is the platform's box: read and closed as the user would
+    std::string notice;
+    QTimer notices;
+    QObject::connect(&notices, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            notice = box->text().toStdString();
+            box->accept();
+        }
+    });
+    notices.start(20);
+    Window->Action(QStringLiteral("MPDF"))->trigger();
+    notices.stop();
+    const std::string pdf = Docs() + "ZP_077@2026_123_2026.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << notice << ::testing::PrintToString(Boxes);
+    const std::string text = PdfText(pdf);
+    // the pages' headings, in the order of the document's pages
+    size_t at = 0;
+    for (const char *heading : {"ZNALECKÝ POSUDEK", "Rodinný dům Palackého", "1. Identifikace nemovitosti",
+                                "Listy vlastnictví, pozemky a stavby", "Místopis", "Stav nemovitosti", "Rizika",
+                                "Předpoklady platnosti tržní hodnoty", "2. Ocenění", "Pozemky", "Porovnání",
+                                "Výnos", "3. Rekapitulace", "Zdůvodnění", "Prodejnost a kupní cena", "4. Závěr",
+                                "5. Fotodokumentace", "Kuchyně", "Obývací pokoj", "6. Seznam příloh"}) {
+        const size_t found = text.find(heading, at);
+        ASSERT_NE(found, std::string::npos) << heading << " after " << at << "\n" << text;
+        at = found + 1;
+    }
+    EXPECT_EQ(text.find("garsoniéra"), std::string::npos) << text;
+    EXPECT_NE(text.find("Rodinný dům - podsklepený s 2 NP"), std::string::npos) << text;
+    EXPECT_NE(text.find("Brně dne 15.6.2026"), std::string::npos) << text;
+
+    // each method's figure: its section with hellers, the recapitulation in whole crowns, the
+    // document's total, the status bar and the SPZ file
+    Globals->DataChangedHook(nullptr);
+    QCoreApplication::processEvents();
+    const std::string panels = apptest::StatusPanelTexts(*Window);
+    Export();
+    EXPECT_EQ(Boxes, std::vector<std::string>{kDone});
+    const std::string spz = testsupport::ReadFileBytes(Docs() + kMain);
+    const size_t recap = text.find("3. Rekapitulace");
+    const std::string body = text.substr(0, recap), recapitulation = text.substr(recap);
+    TQXDataObject &od = opened->Data;
+    const struct {
+        const char *What, *Total, *RecapRow, *Panel, *Spz;
+        TQXMethod *Method;
+    } figures[] = {
+        {"land", "Vecna poz SS", "Hodnota pozemků", nullptr, nullptr, land},
+        {"cost", "Vecna celkem SS", "Věcná hodnota celkem", "VH celk. = ", "fd_ss_vechod", house},
+        {"comparison", "Porovnavaci SS", "Porovnávací hodnota", "PH = ", "fd_ss_porhod", compared},
+        {"income", "Vynosova SS", "Výnosová hodnota", "Vynos = ", "fd_ss_vynhod", income},
+    };
+    for (const auto &f : figures) {
+        SCOPED_TRACE(f.What);
+        const double value = od.GetDouble(f.Total);
+        ASSERT_GT(value, 0);
+        EXPECT_NE(recapitulation.find(std::string(f.RecapRow) + " " + Figure(value, false) + " Kč"), std::string::npos)
+            << recapitulation;
+        if (f.Method != land && f.Method != house) {
+            EXPECT_NE(body.find(Figure(value, true)), std::string::npos) << Figure(value, true) << "\n" << body;
+        }
+        if (f.Panel) {
+            EXPECT_NE(panels.find(std::string(f.Panel) + Figure(value, false) + " Kč"), std::string::npos) << panels;
+        }
+        if (f.Spz) {
+            const size_t tag = spz.find(f.Spz);
+            ASSERT_NE(tag, std::string::npos);
+            const std::string line = spz.substr(tag, spz.find("\r\n", tag) - tag);
+            EXPECT_NE(line.find(std::to_string(std::llround(value))), std::string::npos) << line;
+        }
+    }
+    // the land's section ends with the land value, with hellers
+    const double landValue = od.GetDouble("Vecna poz SS");
+    EXPECT_NE(body.find("Cena pozemků " + Figure(landValue, true) + " Kč"), std::string::npos) << body;
+    EXPECT_DOUBLE_EQ(landValue, 820 * 1450.5);
+
+    // the pictures: two on the title page, two on the photo page
+    EXPECT_EQ(testsupport::PdfImageCount(pdf), 4);
+    if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
+        for (const std::string &file : {pdf, Docs() + "odhad.pos"})
+            fs::copy_file(file, fs::path(folder) / ("figures-" + fs::path(file).filename().string()),
+                          fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -321,6 +321,55 @@ TEST(ThuElementsTest, SameGroupRefreshKeepsPartsAndQuality)
     EXPECT_EQ(Line(*data, "Vybaveni", 4)->GetByte("Index"), 1);
 }
 
+// A type whose share row is not shipped builds elements of 0 %: the frame names the row and
+// lets the user type the shares, which a change to another such type keeps.
+TEST(ThuElementsTest, TypeWithoutItsShareRowNamesItAndTakesTypedShares)
+{
+    const struct {
+        uint32_t Type;
+        const char *Missing;  // the named row, or nothing
+    } cases[] = {
+        {kHouse, nullptr},
+        {36, "„Podily domek“ (data/decree/hodnoty.csv) chybí řádek 2"},
+        {37, "„Podily domek“ (data/decree/hodnoty.csv) chybí řádek 3"},
+        {kBuilding, nullptr},
+        {kGarage, nullptr},
+        {73, "„Podily garaz“ (data/decree/hodnoty.csv) chybí řádek 5"},
+        {0xFFFFFFFFu, nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::string text = QXToUtf8(ThuMissingSharesText(c.Type, 13));
+        if (c.Missing == nullptr) {
+            EXPECT_TRUE(text.empty()) << c.Type << ": " << text;
+            continue;
+        }
+        EXPECT_EQ(text.rfind("Pro zvolený typ stavby nejsou k dispozici podíly konstrukčních prvků – ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.Missing), std::string::npos) << text;
+    }
+
+    auto data = NewThu(37);
+    EXPECT_EQ(SyncConstructionsWithType(*data, 13, false, false), TThuSync::Built);
+    ASSERT_EQ(data->GetList("Vybaveni")->GetSize(), 26);
+    TQXDataObject *first = Line(*data, "Vybaveni", 0);
+    EXPECT_EQ(first->GetDouble("ZP"), 0.0);
+    EXPECT_EQ(ThuCellState(*first, 2, 26, true), 0);
+    EXPECT_EQ(ThuCellState(*first, 2, 26, false), 1);
+    for (uint16_t i = 0; i < 26; ++i)
+        Line(*data, "Vybaveni", i)->SetDouble("ZP", i < 20 ? 4.0 : 20.0 / 6);
+    data->SetDword("Typ", 36);
+    EXPECT_EQ(SyncConstructionsWithType(*data, 13, false, false), TThuSync::Refreshed);
+    EXPECT_EQ(Line(*data, "Vybaveni", 0)->GetDouble("ZP"), 4.0);
+    // back on a type with its row, the table's shares replace the typed ones
+    data->SetDword("Typ", kHouse);
+    SyncConstructionsWithType(*data, 13, false, false);
+    EXPECT_NEAR(Line(*data, "Vybaveni", 0)->GetDouble("ZP"), ThuShareRow(2, 13, 0)[0] * 0.1, 1e-9);
+    // an added construction's share is never typed here
+    auto *extra = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_VECNA_VYBAVENI_ITEM"));
+    extra->SetString("Název konstrukce"_cz, TQXString("X"));
+    AppendAddedConstruction(*data, extra);
+    EXPECT_EQ(ThuCellState(*extra, 2, 26, true), 1);
+}
+
 TEST(ThuElementsTest, ReopeningUnderAnotherDecreeChangesNoShare)
 {
     auto data = NewThu(kBuilding);

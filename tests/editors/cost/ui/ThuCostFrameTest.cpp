@@ -639,6 +639,41 @@ TEST_F(ThuCostFrameTest, ConstructionSheetQualitySplitAndAddedConstructions)
     EXPECT_EQ(costtest::Name(*ListElement(in.GetList("Vybaveni"), 27)), "27. Pergola");
 }
 
+// A family house with a cellar: the shipped share table lacks its row, so the frame says which
+// row at the choice, keeps saying it under the sheet, and takes the shares typed; a house
+// with its row says nothing and keeps the shares locked.
+TEST_F(ThuCostFrameTest, HouseTypeWithoutItsShareRowAsksForTypedShares)
+{
+    ThuDocument doc(0, 0);
+    TFBQVecnaFrame *f = doc.Open();
+    ASSERT_TRUE(f);
+    TQXDataObject &in = doc.Input();
+    const auto shareCell = [f](int32_t row) {
+        eEnableCell state = eEnableCell(1);
+        f->VSGrid1->OnEnableCell(f->VSGrid1, 2, row, state);
+        return static_cast<int>(state);
+    };
+    Boxes.clear();
+    f->QXSelection8->Choose(37);
+    ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 26);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("Upozornění: Pro zvolený typ stavby nejsou k dispozici podíly konstrukčních prvků – "
+                            "v tabulce „Podily domek“ (data/decree/hodnoty.csv) chybí řádek 3."),
+              std::string::npos)
+        << Boxes[0];
+    EXPECT_TRUE(Shown(f->SharesMissingLabel));
+    EXPECT_EQ(f->SharesMissingLabel->text().toStdString(), Boxes[0].substr(std::string("Upozornění: ").size()));
+    EXPECT_EQ(shareCell(0), 0);
+    EXPECT_EQ(ListElement(in.GetList("Vybaveni"), 0)->GetDouble("ZP"), 0.0);
+
+    Boxes.clear();
+    f->QXSelection8->Choose(34);
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    EXPECT_FALSE(Shown(f->SharesMissingLabel));
+    EXPECT_EQ(shareCell(0), 1);
+    EXPECT_GT(ListElement(in.GetList("Vybaveni"), 0)->GetDouble("ZP"), 0.0);
+}
+
 // The headings of the construction sheet stand over their columns and never over each other,
 // whichever columns the valuation mode shows; the grid starts below them.
 TEST_F(ThuCostFrameTest, ConstructionHeadingsNeverOverlap)
