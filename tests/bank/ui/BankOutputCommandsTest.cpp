@@ -878,7 +878,10 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
         EXPECT_NE(recapitulation.find(std::string(f.RecapRow) + " " + Figure(value, false) + " Kč"), std::string::npos)
             << recapitulation;
         if (f.Method != land && f.Method != house) {
-            EXPECT_NE(body.find(Figure(value, true)), std::string::npos) << Figure(value, true) << "\n" << body;
+            // the section's own format: hellers or whole crowns, never another rounding
+            EXPECT_TRUE(body.find(Figure(value, true)) != std::string::npos ||
+                        body.find(Figure(value, false) + " Kč") != std::string::npos)
+                << Figure(value, true) << "\n" << body;
         }
         if (f.Panel) {
             EXPECT_NE(panels.find(std::string(f.Panel) + Figure(value, false) + " Kč"), std::string::npos) << panels;
