@@ -1015,8 +1015,3 @@ void TFLVVlastnik::Enable()
 TQXString TFLVVlastnik::CloseMessage() { return OwnerCloseMessage(*Item()); }
 
 void TFLVVlastnik::BeforeOk() { ComposeOwner(*Item()); }
-
-void TFLVItemEditor::SetSheetFrame(TFBQLVFrame *frame)
-{
-    FSheetFrame = frame;
-}

@@ -551,6 +551,10 @@ bool TQXWinControl::HandleKeyPress(QKeyEvent *event)
         return false; // the Escape key itself still reaches the widget; only its character is dropped
     if (ch == 9 || (ch == 10 && ctrl))
         return true;
+    // With Ctrl a key types no printable character (the system gives control codes); a
+    // synthesized event may still carry the letter, which must not be typed on.
+    if (ctrl && ch >= 32)
+        return false;
     return OnTextKey(ch);
 }
 
