@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 valmero_install_packages
+valmero_machine_settings
 program=Valmero
 if [ "${1:-}" = "--launcher" ]; then
   program=ValmeroStart

@@ -45,7 +45,14 @@ constexpr TResultText kResultTexts[] = {
     {24, "Neplatná pole."},
     {25, "Neplatný příjemce."},
     {26, "Nepodporovaná funkce."},
+    {101, "Program xdg-email, který předává zprávy poštovnímu programu, není nainstalován (balíček xdg-utils). "
+          "Ve Volbách na záložce Komunikace lze místo něj zvolit vnitřního klienta elektronické pošty."},
+    {102, "Program xdg-email nenašel žádný poštovní program, který by zprávu převzal. Nastavte poštovní program "
+          "v systému, nebo ve Volbách na záložce Komunikace zvolte vnitřního klienta elektronické pošty."},
 };
+
+// xdg-email's exit status when a program it needs (the desktop's mail program or opener) is missing.
+constexpr int kXdgToolMissing = 3;
 
 std::string U8(const TQXString &s)
 {
@@ -258,7 +265,11 @@ int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &su
     if (!mail::MailClientArguments(m, args, bad))
         return MAIL_BAD_RECIPIENT;
     const int status = runner ? runner(args) : mail::RunProgram(args);
-    return status == 0 ? MAIL_OK : MAIL_FAILURE;
+    if (status == 0)
+        return MAIL_OK;
+    if (status < 0)
+        return MAIL_NO_HANDOVER_PROGRAM;
+    return status == kXdgToolMissing ? MAIL_NO_MAIL_PROGRAM : MAIL_FAILURE;
 }
 
 TQXString MailClientNotice()
@@ -279,8 +290,11 @@ int SendSupportMail(const TQXString &documentFile)
     return SendMail(SupportMailAddress(), TQXString(), Utf8ToQX("Program Valmero"), attachments, TQXString());
 }
 
-TQXString SupportMailFailureMessage()
+TQXString SupportMailFailureMessage(int code)
 {
+    // the desktop route's own causes say themselves what to do
+    if (code == MAIL_NO_HANDOVER_PROGRAM || code == MAIL_NO_MAIL_PROGRAM)
+        return MailFailureMessage(code);
     return Utf8ToQX("Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění standardního poštovního klienta.");
 }
 

@@ -24,6 +24,9 @@ enum : int {
     MAIL_FAILURE = 2,
     MAIL_ATTACHMENT_NOT_FOUND = 11,
     MAIL_BAD_RECIPIENT = 25,
+    // the desktop route: the hand-over program is not installed; no mail program took the message
+    MAIL_NO_HANDOVER_PROGRAM = 101,
+    MAIL_NO_MAIL_PROGRAM = 102,
 };
 
 // The text of a result code ("Přerušeno uživatelem.", …, "Neznámá chyba.").
@@ -77,7 +80,8 @@ TMailOutcome MailOutcome(const mail::TSmtpResult &result);
 
 // The desktop's mail program route: 0 when the program took the message (it cannot tell
 // whether the message was then sent), MAIL_BAD_RECIPIENT for an address that fails its check,
-// MAIL_FAILURE when the program could not be started or refused.
+// MAIL_NO_HANDOVER_PROGRAM when xdg-email could not be started, MAIL_NO_MAIL_PROGRAM when it
+// found no mail program on the desktop, MAIL_FAILURE when the hand-over failed otherwise.
 using TMailProgramRunner = std::function<int(const std::vector<std::string> &arguments)>;
 int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &subject,
                    const std::vector<TQXString> &attachments, const TQXString &body,
@@ -90,8 +94,8 @@ TQXString SupportMailAddress();
 // The support mail: the document's file (when it has one) to support under "Program Valmero";
 // 0 or the result of SendMail.
 int SendSupportMail(const TQXString &documentFile);
-// Said when the support mail cannot be sent.
-TQXString SupportMailFailureMessage();
+// Said when the support mail cannot be sent (code: the result of SendSupportMail).
+TQXString SupportMailFailureMessage(int code);
 // PEM file of the certificates the internal mail trusts instead of the system's; empty: the
 // system's. A test sets it for its own server and puts it back.
 extern std::string MailTrustedCertificates;

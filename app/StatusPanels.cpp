@@ -213,11 +213,15 @@ void FillDocumentQuickValues(TQXDataObject &data, TQuickValues &values)
         values.VHCelkem_BS = data.GetDouble("Vecna celkem BS");
 }
 
-std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth, const TQXString &pageText)
+std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth, const TQXString &pageText, bool withButtonPanel)
 {
-    return {{TStatusPanelKind::OwnerDrawn, TQXString("ButtonPanel"), 70},
-            {TStatusPanelKind::Text, pageText, 140},
-            {TStatusPanelKind::Text, TQXString(), std::max(0, clientWidth - 210)}};
+    std::vector<TStatusPanel> panels;
+    if (withButtonPanel)
+        panels.push_back({TStatusPanelKind::OwnerDrawn, TQXString("ButtonPanel"), 70});
+    const int used = withButtonPanel ? 210 : 140;
+    panels.push_back({TStatusPanelKind::Text, pageText, 140});
+    panels.push_back({TStatusPanelKind::Text, TQXString(), std::max(0, clientWidth - used)});
+    return panels;
 }
 
 TStatusClick ClickStatusPanel(const std::vector<TStatusPanel> &panels, int x)

@@ -40,9 +40,11 @@ TQXString PageStatusText(int page, int count);
 inline constexpr const char *kPageTextProperty = "qxPageText";
 
 // The panels of an active text window whose text does not have the focus (the text's focus
-// brings the tool panels): an owner-drawn one left empty, the window's own panel (the page
-// shown of a paged view, pageText) and one to the bar's end.
-std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth, const TQXString &pageText = TQXString());
+// brings the tool panels): an owner-drawn one left empty (not yet while the window is being
+// created), the window's own panel (the page shown of a paged view, pageText) and one to the
+// bar's end.
+std::vector<TStatusPanel> TextWindowStatusPanels(int clientWidth, const TQXString &pageText = TQXString(),
+                                                 bool withButtonPanel = true);
 
 // What a left click at x (bar coordinates) on the tool panels does to the rich text that has
 // the focus: the page-layout strip (x 3..18, 20..35, 37..52) and the field-view switch (x

@@ -15,6 +15,7 @@
 #include "Vynos.h"
 #include "VynosTrh.h"
 
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -638,11 +639,18 @@ void RegisterAttachmentClasses() { RegisterAll(AttachmentClasses()); }
 
 void RegisterProtocolClasses() { RegisterAll(ProtocolClasses()); }
 
+TQXDataClass *ProtocolClass(const char *name)
+{
+    for (TQXDataClass *const *cls = ProtocolClasses(); *cls; ++cls)
+        if (std::strcmp((*cls)->GetDataClassId(), name) == 0)
+            return *cls;
+    return nullptr;
+}
+
 void RegisterBankReviewClasses()
 {
     RegisterNestedClasses();
     RegisterAttachmentClasses();
-    RegisterProtocolClasses();
     RegisterSecondBankClasses();
     RegisterAll(ReviewClasses());
 }
@@ -665,7 +673,7 @@ void UnRegisterBankDataClasses()
     UnRegisterSPZClasses();
     UnRegisterAll(OutputClasses());
     UnRegisterAll(ReviewClasses());
-    UnRegisterAll(ProtocolClasses());
+    UnRegisterSecondBankClasses();
     UnRegisterAll(AttachmentClasses());
 }
 

@@ -19,6 +19,8 @@ void RegisterAttachmentClasses();
 // The protocol classes of the document: DC_YB_KONSTRUKCE, DC_PC, DC_YB_SOUBOR, DC_YB_PODKLAD,
 // DC_YB_PODKLADY, DC_YB_PROTOKOLY_SUBITEM, DC_YB_PROTOKOLY_ITEM.
 void RegisterProtocolClasses();
+// The protocol class of that name (made on first use, not registered); null for another name.
+TQXDataClass *ProtocolClass(const char *name);
 // DC_REKAPITULACE_ITEM, DC_REKAPITULACE, DC_PRISTUP_POZ, DC_REVIEW_DATA,
 // DC_STATIC_DATA_TREVANKA; first every class they nest.
 void RegisterBankReviewClasses();

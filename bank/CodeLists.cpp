@@ -3,9 +3,10 @@
 // File "bank/ciselniky.csv" of the program's data folder: UTF-8 text, one row per line, fields
 // separated by ";" (names hold commas). Lines starting with "#" and empty lines are comments.
 // The first other line is the header "seznam;kod;nazev;klic", then the rows:
-//   seznam  "pobocky" (branches) or "technici" (technicians)
-//   kod     1 to 16 letters and digits (a branch "P" and three digits, a technician four digits)
-//   nazev   1 to 100 bytes, every character one of Windows-1250
+//   seznam  "pobocky" (branches), "technici" (technicians) or "ustredi" (the head office)
+//   kod     1 to 16 letters and digits (a branch "P" and three digits, a technician four digits,
+//           a line of the head office's address: "Ulice", "CP", "Mesto", "PSC" or "ICO")
+//   nazev   1 to 100 bytes, every character one of Windows-1250 (of the head office: the value)
 //   klic    0 to 65535, unique within its list: the position older files stored
 // Refused with the line and the reason: a file over 64 KiB or over 1 000 rows (the bank's lists
 // have 13 and 23 rows; the limits keep a damaged file from taking memory), a line that is not
@@ -101,7 +102,10 @@ std::unique_ptr<TBankCodeLists> ParseBankCodeLists(const std::string &text)
             Fail(lineNo, "očekávána 4 pole, nalezeno " + std::to_string(f.size()));
         if (++rows > kMaxRows)
             Fail(lineNo, "číselník má více než " + std::to_string(kMaxRows) + " řádků");
-        std::vector<TCodeListItem> *list = f[0] == "pobocky" ? &lists->Pobocky : f[0] == "technici" ? &lists->Technici : nullptr;
+        std::vector<TCodeListItem> *list = f[0] == "pobocky"    ? &lists->Pobocky
+                                           : f[0] == "technici" ? &lists->Technici
+                                           : f[0] == "ustredi"  ? &lists->Ustredi
+                                                                : nullptr;
         if (list == nullptr)
             Fail(lineNo, "neznámý seznam \"" + f[0] + "\"");
         if (f[1].empty() || f[1].size() > kMaxCode ||
@@ -162,6 +166,16 @@ const TCodeListItem *RpzCodeList()
 const TCodeListItem *PobockyCodeList() { return InUse().Pobocky.data(); }
 
 const TCodeListItem *TechniciCodeList() { return InUse().Technici.data(); }
+
+const TCodeListItem *UstrediCodeList() { return InUse().Ustredi.data(); }
+
+TQXString BankHeadOfficeLine(const char *line)
+{
+    for (const TCodeListItem *row = UstrediCodeList(); row->Code; ++row)
+        if (std::strcmp(row->Code, line) == 0)
+            return TQXString(row->Text);
+    return {};
+}
 
 int32_t ParseCodeListCode(const char *code)
 {

@@ -25,11 +25,19 @@ struct TCodeListItem {
 
 const TCodeListItem *StavStavbyCodeList();
 const TCodeListItem *RpzCodeList();
-// The bank's branches and technicians are the bank's internal data: their rows come from the
-// file "bank/ciselniky.csv" of the program's data folder, which is shipped without rows, so a
-// stored key finds no code (-1) until the bank's rows are entered there.
+// The bank's branches, technicians and head office are the bank's internal data: their rows
+// come from the file "bank/ciselniky.csv" of the program's data folder, which is shipped without
+// rows, so a stored key finds no code (-1), the technicians' choice is empty and "Banka" writes
+// no address until the bank's administrator enters them there.
 const TCodeListItem *PobockyCodeList();
 const TCodeListItem *TechniciCodeList();
+// The head office's address lines ("Ulice", "CP", "Mesto", "PSC", "ICO" as codes, the values as
+// display texts).
+const TCodeListItem *UstrediCodeList();
+// One line of the head office's address; empty when the file gives none.
+TQXString BankHeadOfficeLine(const char *line);
+// Where the bank's administrator enters the rows, for the notices of the empty lists.
+inline constexpr const char *kBankCodeListFile = "bank/ciselniky.csv";
 
 // The rows read from such a file; each list ends with the row without code.
 struct TBankCodeLists {
@@ -39,6 +47,7 @@ struct TBankCodeLists {
 
     std::vector<TCodeListItem> Pobocky{{0, nullptr, nullptr, nullptr, 0}};
     std::vector<TCodeListItem> Technici{{0, nullptr, nullptr, nullptr, 0}};
+    std::vector<TCodeListItem> Ustredi{{0, nullptr, nullptr, nullptr, 0}};
     std::deque<std::string> Texts;  // the rows' texts in Windows-1250
 };
 // Reads the text of a code-list file (its format at the reader); EQXException names the line

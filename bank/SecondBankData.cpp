@@ -15,6 +15,7 @@
 #include "ValmeroVersion.h"
 
 #include <cmath>
+#include <iterator>
 
 TQXSeam<TQXDataObject *(*)()> SecondBankOptions;
 
@@ -665,12 +666,65 @@ TQXDataClass &DCYBProtokolItemExport()
 
 }  // namespace
 
+namespace {
+
+// The classes in the order they are registered (a class is made when it is reached, after the
+// classes it nests are registered); they are unregistered in reverse.
+TQXDataClass *const *SecondBankClasses()
+{
+    static TQXDataClass *(*const order[])() = {
+        [] { return ProtocolClass("DC_YB_KONSTRUKCE"); },
+        [] { return &DCYBKonstrukceTisk(); },
+        [] { return ProtocolClass("DC_PC"); },
+        [] { return &DCYBPozemek(); },
+        [] { return &DCYBOceneni(); },
+        [] { return &DCYBOceneniBs(); },
+        [] { return &DCYBPrislusenstviItem(); },
+        [] { return ProtocolClass("DC_YB_SOUBOR"); },
+        [] { return ProtocolClass("DC_YB_PODKLAD"); },
+        [] { return ProtocolClass("DC_YB_PODKLADY"); },
+        [] { return &DCYBOceneniPozemek(); },
+        [] { return &DCYBVynosItem(); },
+        [] { return &DCYBVynos(); },
+        [] { return ProtocolClass("DC_YB_PROTOKOLY_SUBITEM"); },
+        [] { return ProtocolClass("DC_YB_PROTOKOLY_ITEM"); },
+        [] { return &DCYBJednotkyItem(); },
+        [] { return &DCYBJednotky(); },
+        [] { return &DCYBNalez(); },
+        [] { return &DCYBNakladItem(); },
+        [] { return &DCYBSn(); },
+        [] { return &DCYBRekapitulace(); },
+        [] { return &DCSabelKey(); },
+        [] { return &DCYBSupervize(); },
+        [] { return &DCYBArealItem(); },
+        [] { return &DCYBOdhad(); },
+        [] { return &DCYBOdhadV(); },
+        [] { return &DCYBProtokolV(); },
+        [] { return &DCYBProtokolItemExport(); },
+    };
+    static TQXDataClass *classes[std::size(order) + 1] = {};
+    for (size_t i = 0; i < std::size(order); ++i)
+        if (!classes[i]) {
+            classes[i] = order[i]();
+            TQXDataClass::RegisterDataClass(classes[i]);
+        }
+    return classes;
+}
+
+}  // namespace
+
 void RegisterSecondBankClasses()
 {
-    for (TQXDataClass *cls :
-         {&DCYBKonstrukceTisk(), &DCYBPozemek(), &DCYBOceneni(), &DCYBOceneniBs(), &DCYBPrislusenstviItem(),
-          &DCYBOceneniPozemek(), &DCYBVynosItem(), &DCYBVynos(), &DCYBJednotkyItem(), &DCYBJednotky(), &DCYBNalez(),
-          &DCYBNakladItem(), &DCYBSn(), &DCYBRekapitulace(), &DCSabelKey(), &DCYBSupervize(), &DCYBArealItem(),
-          &DCYBOdhad(), &DCYBOdhadV(), &DCYBProtokolV(), &DCYBProtokolItemExport()})
-        TQXDataClass::RegisterDataClass(cls);
+    for (TQXDataClass *const *cls = SecondBankClasses(); *cls; ++cls)
+        TQXDataClass::RegisterDataClass(*cls);
+}
+
+void UnRegisterSecondBankClasses()
+{
+    TQXDataClass *const *classes = SecondBankClasses();
+    size_t n = 0;
+    while (classes[n])
+        ++n;
+    while (n > 0)
+        TQXDataClass::UnRegisterDataClass(classes[--n]);
 }

@@ -14,6 +14,8 @@ class TQXDataObject;
 // data of its expert block); without it a new appraisal is external and the block is empty.
 extern TQXSeam<TQXDataObject *(*)()> SecondBankOptions;
 
-// Registers the classes; the rules' and the protocol classes they nest come first. Safe to
-// call more than once.
+// Registers the classes, with the protocol classes among them, in the order each class's nested
+// classes come before it; the rules' classes come first. Safe to call more than once.
 void RegisterSecondBankClasses();
+// Unregisters them in reverse order (at the program's end).
+void UnRegisterSecondBankClasses();

@@ -1,6 +1,7 @@
 #include "TitlePage.h"
 
 #include "BankDocument.h"
+#include "CodeLists.h"
 #include "Cp1250.h"
 #include "ILexikon.h"
 #include "PropertyTypes.h"
@@ -11,7 +12,6 @@
 #include <cctype>
 #include <string>
 
-TQXSeam<TQXDataObject *(*)()> BankHeadOfficeOptions;
 
 namespace {
 
@@ -114,11 +114,6 @@ bool ReadDate(const TQXString &text, TQXDateTime &date)
     return date.DateFromString(text, dfGeneral);
 }
 
-TQXString OptionText(TQXDataObject *options, const char *name)
-{
-    return options && options->TestData(name) == QX_STRING ? options->GetString(name) : TQXString();
-}
-
 }  // namespace
 
 uint32_t ConvertBQPropertyType(uint32_t code, bool internal)
@@ -204,7 +199,6 @@ const char *GetBQLogoFile(int32_t brand)
 
 void SetBankAsClient(TQXDataObject &data)
 {
-    TQXDataObject *office = *BankHeadOfficeOptions ? (*BankHeadOfficeOptions)() : nullptr;
     const struct {
         const char *Item;
         TQXString Value;
@@ -212,11 +206,11 @@ void SetBankAsClient(TQXDataObject &data)
         {"Objednatel.Jmeno", TQXString()},
         {"Objednatel.Prijmeni", TQXString()},
         {"Objednatel.Spolecnost", TQXString("Trevanka, a.s.")},
-        {"Objednatel.Ulice", OptionText(office, "Ulice")},
-        {"Objednatel.CP", OptionText(office, "CP")},
-        {"Objednatel.Mesto", OptionText(office, "Mesto")},
-        {"Objednatel.PSC", OptionText(office, "PSC")},
-        {"Objednatel.ICO", OptionText(office, "ICO")},
+        {"Objednatel.Ulice", BankHeadOfficeLine("Ulice")},
+        {"Objednatel.CP", BankHeadOfficeLine("CP")},
+        {"Objednatel.Mesto", BankHeadOfficeLine("Mesto")},
+        {"Objednatel.PSC", BankHeadOfficeLine("PSC")},
+        {"Objednatel.ICO", BankHeadOfficeLine("ICO")},
         {"Objednatel.CO", TQXString()},
         {"Objednatel.DIC", TQXString()},
         {"Objednatel.Telefon", TQXString()},

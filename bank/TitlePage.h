@@ -34,10 +34,8 @@ TQXString ValidateBQEstimateNumber(const TQXString &number, uint32_t propertyTyp
 const char *GetBQPurposeText(int32_t brand);
 const char *GetBQLogoFile(int32_t brand);
 
-// The bank's head office, as the program's settings give it ("Ulice", "CP", "Mesto", "PSC",
-// "ICO"); without them the address stays empty.
-extern TQXSeam<TQXDataObject *(*)()> BankHeadOfficeOptions;
-// "Banka": the bank's head office as the client ("Objednatel.*" of the document data).
+// "Banka": the bank's head office as the client ("Objednatel.*" of the document data), its
+// address from the bank's code-list file (empty lines where the file gives none).
 void SetBankAsClient(TQXDataObject &data);
 
 // Picks one of several places: its id, or a negative number when cancelled.

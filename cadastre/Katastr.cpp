@@ -18,6 +18,21 @@ std::string KatastrRegistryText(const char *name)
     return os::RegistryStore::TextValue(kKatastrRegistryKey, name);
 }
 
+std::string KatastrAddress()
+{
+    return KatastrRegistryText("Endpoint");
+}
+
+std::string KatastrAddressFault(const std::string &address)
+{
+    return address.empty() || net::IsHttpsUrl(address) ? std::string() : "Adresa služby katastru musí začínat https://";
+}
+
+bool KeepKatastrAddress(const std::string &address)
+{
+    return os::RegistryStore::KeepUserText(kKatastrRegistryKey, "Endpoint", address);
+}
+
 namespace {
 
 std::string Utf8(TQXString text, bool trim = true)
@@ -203,7 +218,7 @@ bool Evaluate(const net::TSoapAnswer &answer, const TAnswerNodes &nodes,
 TKatastrSettings LoadKatastrSettings(TSecretStore *secrets)
 {
     TKatastrSettings settings;
-    settings.Endpoint = KatastrRegistryText("Endpoint");
+    settings.Endpoint = KatastrAddress();
     settings.NamespaceHost = KatastrRegistryText("NamespaceHost");
     if (std::string account = KatastrRegistryText("Account"); !account.empty())
         settings.Account = account;
@@ -347,7 +362,7 @@ std::string TFKatastr::Envelope(const TKatastrRequest &request) const
 bool TFKatastr::Call(const TKatastrRequest &request, net::TSoapAnswer &answer, TQXString &error)
 {
     if (FBusy.exchange(true)) {
-        error += TransportFailure("Jiné hledání v katastru ještě probíhá"_cz);
+        error += TQXString("Jiné hledání v katastru ještě probíhá."_cz);
         return false;
     }
     struct TRelease {
@@ -356,12 +371,13 @@ bool TFKatastr::Call(const TKatastrRequest &request, net::TSoapAnswer &answer, T
     } release{FBusy};
     FCancel = false;
 
+    // an address that is missing or wrong is the user's to set, not the connection's fault
     if (FSettings.Endpoint.empty()) {
-        error += TransportFailure("Adresa služby katastru není nastavena"_cz);
+        error += TQXString("Adresa služby katastru není nastavena – zadejte ji ve Volbách, záložka Komunikace"_cz);
         return false;
     }
     if (!net::IsHttpsUrl(FSettings.Endpoint)) {
-        error += TransportFailure("Adresa služby katastru musí začínat https://"_cz);
+        error += TQXString("Adresa služby katastru musí začínat https:// – opravte ji ve Volbách, záložka Komunikace"_cz);
         return false;
     }
     net::THttpRequest http;

@@ -55,6 +55,11 @@ std::string KatastrRegistryText(const char *name);
 TKatastrSettings LoadKatastrSettings(TSecretStore *secrets);
 // Keeps the password in secrets (an empty one removes it); false when the service refused.
 bool StoreKatastrPassword(TSecretStore &secrets, const std::string &password);
+// The service's address as the user sets it in the options: the one in use, the fault of a
+// new one (empty: none) and keeping it in the user's settings (empty: the machine's applies).
+std::string KatastrAddress();
+std::string KatastrAddressFault(const std::string &address);
+bool KeepKatastrAddress(const std::string &address);
 // The service namespace of the settings: "http://" + host + "/vyhledat/".
 std::string KatastrNamespace(const TKatastrSettings &settings);
 

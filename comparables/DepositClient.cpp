@@ -22,7 +22,7 @@ const char *const kDepositRegistryKey = "Software\\Korvel\\ValmeroBQ\\DPN";
 TDepositSettings LoadDepositSettings(TQXDataObject *dpnOptions)
 {
     TDepositSettings settings;
-    settings.ServiceUrl = os::RegistryStore::TextValue(kDepositRegistryKey, "ServiceUrl");
+    settings.ServiceUrl = DepositAddress();
     settings.Namespace = os::RegistryStore::TextValue(kDepositRegistryKey, "Namespace");
     settings.CaFile = os::RegistryStore::TextValue(kDepositRegistryKey, "CaFile");
     if (dpnOptions) {
@@ -30,6 +30,21 @@ TDepositSettings LoadDepositSettings(TQXDataObject *dpnOptions)
         settings.Password = dpnOptions->GetString("Password");
     }
     return settings;
+}
+
+std::string DepositAddress()
+{
+    return os::RegistryStore::TextValue(kDepositRegistryKey, "ServiceUrl");
+}
+
+std::string DepositAddressFault(const std::string &address)
+{
+    return address.empty() || net::IsHttpsUrl(address) ? std::string() : "Adresa služby DPN musí začínat https://";
+}
+
+bool KeepDepositAddress(const std::string &address)
+{
+    return os::RegistryStore::KeepUserText(kDepositRegistryKey, "ServiceUrl", address);
 }
 
 std::string DepositNamespace(const TDepositSettings &settings)
@@ -198,11 +213,11 @@ bool TDepositClient::Exchange(const std::string &operation, const std::string &e
     failure = {};
     FAnswered = false;
     if (FSettings.ServiceUrl.empty()) {
-        failure.Fault = "Adresa služby DPN není nastavena"_cz;
+        failure.Fault = "Adresa služby DPN není nastavena – zadejte ji ve Volbách, záložka Komunikace"_cz;
         return false;
     }
     if (!net::IsHttpsUrl(FSettings.ServiceUrl)) {
-        failure.Fault = "Adresa služby DPN musí začínat https://"_cz;
+        failure.Fault = "Adresa služby DPN musí začínat https:// – opravte ji ve Volbách, záložka Komunikace"_cz;
         return false;
     }
     if (FStop) {

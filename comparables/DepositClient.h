@@ -69,6 +69,11 @@ extern const char *const kDepositRegistryKey;
 // The settings of the registry key with the credentials of the deposit options (group 12:
 // "Username", "Password"); dpnOptions may be null (no credentials).
 TDepositSettings LoadDepositSettings(TQXDataObject *dpnOptions);
+// The service's address as the user sets it in the options: the one in use, the fault of a
+// new one (empty: none) and keeping it in the user's settings (empty: the machine's applies).
+std::string DepositAddress();
+std::string DepositAddressFault(const std::string &address);
+bool KeepDepositAddress(const std::string &address);
 // The namespace requests use.
 std::string DepositNamespace(const TDepositSettings &settings);
 

@@ -149,13 +149,8 @@ void TQXReview::Read(TStream &file)
         throw EQXException("neexistující identifikátor metodiky"_cz);
     SetMethodology(methodology);
 
-    try {
-        Data.Read(*stream);
-        StaticData.Read(*stream);
-    } catch (const Exception &e) {
-        QXMessageBox(e.Message(), "Exception", MB_OK);
-        throw;
-    }
+    Data.Read(*stream);
+    StaticData.Read(*stream);
     CheckElements<TQXObject>(Objects(false), "seznam objektů"_cz);
     CheckElements<TQXObject>(Objects(true), "seznam budoucích objektů"_cz);
 

@@ -15,6 +15,7 @@ VALMERO_PACKAGES=(
   poppler-utils
   libxml2-utils libxml2-dev
   libzip-dev
+  xdg-utils
   libreoffice-writer-nogui
   python3-aiosmtpd
   qt6-image-formats-plugins
@@ -35,6 +36,31 @@ valmero_install_packages() {
   echo "Installing: ${missing[*]}"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The edition this installation makes carries the comparables database: running mode 3 in the
+# machine's settings, unless a mode is set there already (an administrator's choice is never
+# overwritten). VALMERO_REGISTRY_DIR points the settings at a folder of their own, as it does
+# for the program.
+valmero_machine_settings() {
+  local hive=/etc/valmero/registry
+  [ -n "${VALMERO_REGISTRY_DIR:-}" ] && hive="$VALMERO_REGISTRY_DIR/machine.reg"
+  if [ -f "$hive" ] && awk '
+      /^\[/ { inside = (tolower($0) == "[software\\korvel\\valmerobq]"); next }
+      inside && tolower($0) ~ /^runningmode=/ { found = 1 }
+      END { exit !found }' "$hive"; then
+    return 0
+  fi
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || [ -n "${VALMERO_REGISTRY_DIR:-}" ] || sudo="sudo"
+  $sudo mkdir -p "$(dirname "$hive")"
+  {
+    [ -s "$hive" ] || echo "VALMERO-REGISTRY 1"
+    # a last line without its end would swallow the new key's line
+    if [ -s "$hive" ] && [ -n "$(tail -c 1 "$hive")" ]; then echo; fi
+    printf '[Software\\Korvel\\ValmeroBQ]\nRunningMode=dword:3\n'
+  } | $sudo tee -a "$hive" >/dev/null
+  $sudo chmod 644 "$hive"
 }
 
 # The number-formatting tests switch to a decimal-comma locale to prove the

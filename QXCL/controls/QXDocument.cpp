@@ -89,6 +89,20 @@ void ReplaceFile(TQXAutoSaveJob &job)
         job.Held = std::make_unique<TFileStream>(file.TakeHandle(), path);
 }
 
+// A file whose content its reader refused: "Soubor <name> je poškozený nebo neúplný (<reason>)."
+TQXString DamagedFileText(const TQXString &file, const std::exception &e)
+{
+    TQXString reason = ExceptionChainText(e);
+    if (!reason.IsEmpty())
+        reason.ToLower(0);
+    while (!reason.IsEmpty() && reason[reason.Length() - 1] == '.')
+        reason.Cut(reason.Length() - 1);
+    TQXString text = TQXString("Soubor "_cz) + file + " je poškozený nebo neúplný"_cz;
+    if (!reason.IsEmpty())
+        text += TQXString(" (") + reason + ")";
+    return text + ".";
+}
+
 // Shows "Xyz - cause" in the exception-chain box; must be called inside a catch handler.
 void ShowChained(const TQXString &text)
 {
@@ -270,9 +284,21 @@ bool TQXDocument::ReadFromFile(const TQXString &name)
                 ReadOnly = true;
                 FileStream = std::make_unique<TFileStream>(path, fmOpenRead);
             }
-            TBufferedReadStream buffered(*FileStream);
-            Read(buffered);
-            LastImageSizes()[FSerial] = buffered.Size();
+            TQXString damaged;
+            try {
+                TBufferedReadStream buffered(*FileStream);
+                Read(buffered);
+                LastImageSizes()[FSerial] = buffered.Size();
+            } catch (const std::exception &e) {
+                damaged = DamagedFileText(FileName, e);
+            }
+            if (!damaged.IsEmpty()) {
+                // one message, after the loading window: which file, and what its reader found
+                FileStream.reset();
+                notice.reset();
+                QXMessageBox(damaged, "Chyba"_cz, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+                return false;
+            }
             if (ReadOnly)
                 FileStream.reset();  // a read-only document leaves its file to others
         }

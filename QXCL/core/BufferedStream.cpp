@@ -1,6 +1,7 @@
 #include "BufferedStream.h"
 
 #include "QXException.h"
+#include "StreamTexts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,12 +80,12 @@ int64_t TBufferedReadStream::Read(void *buffer, int64_t count)
 
 int64_t TBufferedReadStream::Write(const void *, int64_t)
 {
-    throw EWriteError("Stream write error");
+    throw EWriteError(StreamWriteErrorText());
 }
 
 void TBufferedReadStream::SetSize(int64_t)
 {
-    throw EWriteError("Stream write error");
+    throw EWriteError(StreamWriteErrorText());
 }
 
 int64_t TBufferedReadStream::Seek(int64_t offset, TSeekOrigin origin)

@@ -10,7 +10,7 @@
 
 // Read-only; the source must not change while it is read. Reads at least as large as the
 // buffer go to the source directly; reads within the buffer are ReadBuffer's inline copies. A short read of the source keeps the system's reason,
-// which the "Stream read error" of ReadBuffer then names.
+// which the read error of ReadBuffer then names.
 class TBufferedReadStream : public TStream {
 public:
     explicit TBufferedReadStream(TStream &source, std::size_t bufferSize = 256 * 1024);

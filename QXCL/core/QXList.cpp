@@ -94,7 +94,7 @@ void TQXList::CheckIndex(uint16_t index) const
 {
     if (index >= FItems.size()) {
         TQXString message;
-        message.PrintF("List index out of bounds (%u)", unsigned(index));
+        message.PrintF("Index seznamu je mimo rozsah (%u)"_cz, unsigned(index));
         throw EQXException(message);
     }
 }

@@ -7,6 +7,7 @@
 #include "QXLog.h"
 #include "QXRichTextStore.h"
 #include "QXString.h"
+#include "StreamTexts.h"
 
 #include <algorithm>
 #include <bit>
@@ -90,7 +91,7 @@ void ReadBuffer(TStream &stream, void *buffer, uint32_t count)
         return;
     }
     if (count > stream.Remaining())
-        throw EReadError("Stream read error");
+        throw EReadError(StreamEndsEarlyText());
     stream.Seek(count, TSeekOrigin::soCurrent);
 }
 

@@ -4,6 +4,7 @@
 #include "QXException.h"
 #include "QXFiles.h"
 #include "QXString.h"
+#include "StreamTexts.h"
 
 #include "AtomicFile.h"
 #include "System.h"
@@ -49,6 +50,21 @@ TQXString WithReason(const char *text, int error)
 
 }  // namespace
 
+const char *StreamEndsEarlyText()
+{
+    return "data končí dříve, než měla"_cz;
+}
+
+const char *StreamReadErrorText()
+{
+    return "chyba při čtení dat"_cz;
+}
+
+const char *StreamWriteErrorText()
+{
+    return "chyba při zápisu dat"_cz;
+}
+
 int64_t TStream::Size()
 {
     const int64_t pos = Seek(0, TSeekOrigin::soCurrent);
@@ -65,14 +81,17 @@ int64_t TStream::Remaining()
 
 void TStream::ReadBufferSlow(void *buffer, int64_t count)
 {
-    if (count != 0 && Read(buffer, count) != count)
-        throw EReadError(WithReason("Stream read error", LastSystemError()));
+    if (count != 0 && Read(buffer, count) != count) {
+        // a read that stopped without a system error found the end of the data
+        const int error = LastSystemError();
+        throw EReadError(error != 0 ? WithReason(StreamReadErrorText(), error) : TQXString(StreamEndsEarlyText()));
+    }
 }
 
 void TStream::WriteBufferSlow(const void *buffer, int64_t count)
 {
     if (count != 0 && Write(buffer, count) != count)
-        throw EWriteError(WithReason("Stream write error", LastSystemError()));
+        throw EWriteError(WithReason(StreamWriteErrorText(), LastSystemError()));
 }
 
 int64_t TStream::CopyFrom(TStream &source, int64_t count)
@@ -236,11 +255,11 @@ void TMemoryStream::SaveToFile(const std::string &path)
 {
     os::AtomicFile file(path);
     if (!file.Ok())
-        throw EFCreateError(TQXString("Cannot create file \"") + Utf8ToQX(path) + "\". " +
+        throw EFCreateError(TQXString("Soubor \"") + Utf8ToQX(path) + "\" nelze vytvořit: "_cz +
                             SystemErrorText(file.ErrorNumber()));
     Settle();
     if (!file.Write(FData, static_cast<std::size_t>(FSize)) || !file.Commit())
-        throw EWriteError(WithReason("Stream write error", file.ErrorNumber()));
+        throw EWriteError(WithReason(StreamWriteErrorText(), file.ErrorNumber()));
 }
 
 // --- TFileStream -------------------------------------------------------------
@@ -251,7 +270,7 @@ TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(pat
         FHandle = os::System().Open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
         if (FHandle < 0) {
             const int err = errno;
-            throw EFCreateError(TQXString("Cannot create file \"") + Utf8ToQX(path) + "\". " +
+            throw EFCreateError(TQXString("Soubor \"") + Utf8ToQX(path) + "\" nelze vytvořit: "_cz +
                                 SystemErrorText(err));
         }
         return;
@@ -265,7 +284,7 @@ TFileStream::TFileStream(const std::string &path, uint32_t mode) : FFileName(pat
     FHandle = os::System().Open(path, flags, 0);
     if (FHandle < 0) {
         const int err = errno;
-        throw EFOpenError(TQXString("Cannot open file \"") + Utf8ToQX(path) + "\". " +
+        throw EFOpenError(TQXString("Soubor \"") + Utf8ToQX(path) + "\" nelze otevřít: "_cz +
                           SystemErrorText(err));
     }
 }
@@ -306,11 +325,11 @@ int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 void TFileStream::SetSize(int64_t size)
 {
     if (os::System().Truncate(FHandle, size) != 0)
-        throw EWriteError(WithReason("Stream write error", errno));
+        throw EWriteError(WithReason(StreamWriteErrorText(), errno));
 }
 
 void TFileStream::Flush()
 {
     if (os::System().Sync(FHandle) != 0)
-        throw EWriteError(WithReason("Stream write error", errno));
+        throw EWriteError(WithReason(StreamWriteErrorText(), errno));
 }

@@ -7,8 +7,6 @@
 #include "MBuildingFrames.h"
 #include "MPorovTrhFrame.h"
 #include "MPorovTrhItem.h"
-#include "MTextEditorFrame.h"
-#include "QXRichText.h"
 #include "MarketUi.h"
 #include "UserDataUi.h"
 #include "ValmeroMain.h"
@@ -25,12 +23,5 @@ int main(int argc, char *argv[])
         // a comparable's photo is edited like every other picture of a document
         ComparablePhotoEditor().Set(&EditImageItem);
         DpnPhotoEditor().Set(&EditImageItem);
-        // the card's description and notes in the text editor frame of the text windows
-        DpnTextEditor().Set([](QWidget *owner, QWidget *parent, const char *item, TQXRichText *&text) -> QWidget * {
-            auto *frame = new TFTextEditorFrame(owner, parent);
-            frame->QXRichText1->Reference = item;
-            text = frame->QXRichText1;
-            return frame;
-        });
     });
 }

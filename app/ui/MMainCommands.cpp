@@ -167,10 +167,9 @@ void TFMainWindow::MdiActivated(QWidget *widget)
     auto *form = dynamic_cast<TQXForm *>(widget);
     if (!form)
         return;
-    TQXAppStatus &status = *FValApplication;
-    if (status.ActiveWindow() == form)
-        return;
-    status.ChangeActiveWnd(form);
+    // A window the document framework already made the active one (opened, new, from the
+    // recent-file list) still needs its commands and its quick values: the hooks always run.
+    FValApplication->ChangeActiveWnd(form);
     CallHook(&TQXConfig::FormActivatedHook, form);
     CallHook(&TQXConfig::DataChangedHook, form);
 }
@@ -413,8 +412,10 @@ void TFMainWindow::AutoSave()
     clock.start();
     std::unique_ptr<MessageWindow> notice;
     // a first autosave has no time yet and shows the notice
-    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu))
+    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu)) {
         notice = std::make_unique<MessageWindow>("Probíhá automatické ukládání odhadu ..."_cz, Qt::BusyCursor);
+        notice->Form()->setWindowTitle(ToQString("Upozornění programu Valmero"_cz));
+    }
     status.AutoSave(ownFiles);
     notice.reset();
     program->SetDword("Last Save Time", static_cast<uint32_t>(clock.elapsed()));

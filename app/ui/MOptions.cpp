@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
@@ -390,6 +391,10 @@ TColor ToTColor(const QColor &c)
     return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+// The address edits of the services: which service, and the address shown when the page opened.
+const char *const kServiceProperty = "ServiceAddress";
+const char *const kShownProperty = "ShownAddress";
+
 QString FieldName(const char *group, const char *item)
 {
     return ToQString(group) + QLatin1Char('/') + ToQString(item);
@@ -597,6 +602,8 @@ void TFOptions::BuildPages()
                         c->addItem(ToQString(e->text), QVariant::fromValue<qlonglong>(e->id));
                     TQXReporter::DestroyProfilesSelItem(table);
                 }
+                if (std::string(f.Item) == "Technik ičo"_cz)
+                    suffix = AddTechnicians(*c, frame, FieldName(group, f.Item));
                 c->OnChange = [this, group, item = f.Item](bool fromLoad) { ItemChanged(group, item, fromLoad); };
                 control = c;
                 break;
@@ -696,6 +703,25 @@ void TFOptions::BuildPages()
                 v->addWidget(button);
             }
             grid->addWidget(bar, 0, 2, 4, 1, Qt::AlignTop);
+        } else if (index == 9 && !ShellRegistry().ServiceAddresses.Get().empty()) {
+            // the services' addresses are the features' settings, not items of the options
+            auto *l = new QLabel(ToQString("Adresy služeb"_cz), frame);
+            QFont bold = l->font();
+            bold.setBold(true);
+            l->setFont(bold);
+            grid->addWidget(l, row++, 0, 1, 3);
+            const std::vector<TServiceAddress> &services = ShellRegistry().ServiceAddresses.Get();
+            for (size_t i = 0; i < services.size(); ++i) {
+                auto *caption = new QLabel(ToQString(services[i].Caption), frame);
+                grid->addWidget(caption, row, 0);
+                auto *edit = new QLineEdit(QString::fromStdString(services[i].Current()), frame);
+                edit->setObjectName(QStringLiteral("Komunikace/Adresa sluzby %1").arg(i));
+                edit->setPlaceholderText(QStringLiteral("https://"));
+                edit->setProperty(kServiceProperty, QVariant::fromValue<qulonglong>(i));
+                edit->setProperty(kShownProperty, edit->text());
+                caption->setBuddy(edit);
+                grid->addWidget(edit, row++, 1);
+            }
         } else if (index == 6) {
             for (int role = 0; role < 12; ++role) {
                 const std::string item = "ColorItem.#" + std::to_string(role);
@@ -746,9 +772,37 @@ void TFOptions::LoadMultiSave()
             ToQString(FWork->GetString("Adresar.Adresar multi save", static_cast<uint16_t>(r))));
 }
 
+QWidget *TFOptions::AddTechnicians(QComboBox &choice, QWidget *frame, const QString &name)
+{
+    const auto technicians = *ShellRegistry().BankTechnicians;
+    const std::vector<std::pair<int64_t, TQXString>> rows =
+        technicians ? technicians() : std::vector<std::pair<int64_t, TQXString>>();
+    for (const auto &[code, person] : rows)
+        choice.addItem(ToQString(person), QVariant::fromValue<qlonglong>(code));
+    if (!rows.empty())
+        return nullptr;
+    // the bank's own data: say why there is nothing to choose and where it goes
+    const char *file = *ShellRegistry().BankCodeListFile ? *ShellRegistry().BankCodeListFile : "bank/ciselniky.csv";
+    auto *notice = new QLabel(ToQString(TQXString("Seznam techniků banky je prázdný: doplní jej správce banky do "
+                                                  "souboru „"_cz) +
+                                        file + TQXString("“ v datové složce programu."_cz)),
+                              frame);
+    notice->setObjectName(name + QStringLiteral(":suffix"));
+    notice->setWordWrap(true);
+    return notice;
+}
+
 void TFOptions::ItemChanged(const char *group, const char *item, bool fromLoad)
 {
     const std::string name = item;
+    if (name == "Technik ičo"_cz && !fromLoad) {
+        // the chosen technician's name goes with the code
+        if (auto *choice = qobject_cast<QComboBox *>(Field("Varnesa", "Technik ičo"_cz))) {
+            FWork->SetString("Varnesa.Technik", FromQString(choice->currentText()));
+            if (auto *person = dynamic_cast<TQXWinControl *>(Field("Varnesa", "Technik")))
+                person->ReloadValue();
+        }
+    }
     if (name == "Interval AS" && SetAutoSaveTimer)
         SetAutoSaveTimer(AutoSaveIntervalMs(FWork->GetDouble("Program.Interval AS")));
     if (name == "Take widows colors" && FWork->GetBool("Color.Take widows colors"))
@@ -884,8 +938,39 @@ void TFOptions::ApplyChanges()
     StoreSettings(FMainWindow ? &FMainWindow->ValApplication() : nullptr);
 }
 
+bool TFOptions::KeepServiceAddresses()
+{
+    const std::vector<TServiceAddress> &services = ShellRegistry().ServiceAddresses.Get();
+    std::vector<std::pair<const TServiceAddress *, std::string>> changed;
+    for (QLineEdit *edit : findChildren<QLineEdit *>()) {
+        const QVariant service = edit->property(kServiceProperty);
+        if (!service.isValid() || service.toULongLong() >= services.size())
+            continue;
+        const QString text = edit->text().trimmed();
+        if (text == edit->property(kShownProperty).toString().trimmed())
+            continue;
+        const TServiceAddress &address = services[service.toULongLong()];
+        const std::string utf8 = text.toStdString();
+        if (const std::string fault = address.Fault(utf8); !fault.empty()) {
+            // the dialog stays open on the address to mend
+            FPages->setCurrentWidget(FPages->widget(9));
+            edit->setFocus();
+            QXMessageBox(Utf8ToQX(fault), "Upozornění"_cz, MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        changed.emplace_back(&address, utf8);
+    }
+    for (const auto &[address, text] : changed)
+        if (!address->Keep(text))
+            QXMessageBox(TQXString("Adresu služby nelze uložit do nastavení uživatele."_cz), "Chyba"_cz,
+                         MB_OK | MB_ICONERROR);
+    return true;
+}
+
 void TFOptions::OkButtonClick()
 {
+    if (!KeepServiceAddresses())
+        return;
     ApplyChanges();
     FClosingByButton = true;
     CloseWindow();
@@ -922,7 +1007,10 @@ bool TFOptions::CloseQuery()
     if (FClosingByButton)
         return true;
     if (QXMessageBox("Provedené změny ve volbách nejsou uloženy!\nChcete tyto změny uložit?"_cz, "Upozornění:"_cz,
-                     MB_YESNO | MB_ICONINFORMATION) == IDYES)
+                     MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+        if (!KeepServiceAddresses())
+            return false;
         ApplyChanges();
+    }
     return true;
 }

@@ -16,6 +16,8 @@ class QTableWidget;
 class TQXDataClassObject;
 class TQXRichText;
 
+class QComboBox;
+
 class TFOptions : public TQXForm {
     Q_OBJECT
 public:
@@ -56,10 +58,15 @@ private:
     // The visibility and enabling that follow the working copy's values.
     void ApplyRules();
     void ItemChanged(const char *group, const char *item, bool fromLoad);
+    // The bank's technicians into the choice; a notice when there are none (else null).
+    QWidget *AddTechnicians(QComboBox &choice, QWidget *frame, const QString &name);
     void PickFolder(const char *item);
     void PickMultiSaveFolder(int row);
     void LoadMultiSave();
     void TakeSystemColors();
+    // The services' addresses the user changed, checked and kept; false (the dialog stays) when
+    // one is refused.
+    bool KeepServiceAddresses();
 
     std::unique_ptr<TQXDataClassObject> FWork;
     QTabWidget *FPages = nullptr;

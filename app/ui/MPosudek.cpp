@@ -90,20 +90,70 @@ QIcon ItemIcon(const TQXReviewInterfaceItem &item)
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
+// A child of the work area hides its frame when it hides (a form closes by hiding, and frees
+// itself later).
+class TWorkAreaChildFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *child = qobject_cast<QWidget *>(watched);
+        if (event->type() != QEvent::Hide || !child || child->isWindow())
+            return false;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget()); sub && !sub->isHidden()) {
+            const bool maximised = sub->isMaximized();
+            sub->hide();
+            if (maximised && sub->mdiArea())
+                HandOnMaximised(*sub->mdiArea(), sub);
+        }
+        return false;
+    }
+};
+
+QMdiSubWindow *AddToWorkArea(QWidget *child, Qt::WindowFlags flags = {})
+{
+    QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(child, flags);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // the frame goes with the child: a form frees itself when it closes
+    QObject::connect(child, &QObject::destroyed, sub, &QObject::deleteLater);
+    child->installEventFilter(new TWorkAreaChildFollower(child));
+    return sub;
+}
+
 }  // namespace
+
+void ShowInWorkArea(QWidget *window)
+{
+    if (auto *open = qobject_cast<QMdiSubWindow *>(window->parentWidget()); open && FMainWindow) {
+        open->show();
+        FMainWindow->MdiArea()->setActiveSubWindow(open);
+        return;
+    }
+    if (!FMainWindow) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    const QSize size = window->size();
+    // a dialog's own flags would leave its frame without a title bar
+    QMdiSubWindow *sub = AddToWorkArea(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    sub->show();
+    // the frame around the window's own size, within the area
+    sub->resize((size + sub->size() - window->size()).boundedTo(FMainWindow->MdiArea()->viewport()->size()));
+    FMainWindow->MdiArea()->setActiveSubWindow(sub);
+}
 
 // ---- TFMdiForm ------------------------------------------------------------------------------
 
 TFMdiForm::TFMdiForm(QWidget *parent) : TQXForm(parent)
 {
-    if (FMainWindow) {
-        QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(this);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        // before the area shows it (and may maximise it at once, when its active window is)
-        sub->resize(NormalWindowSize(*FMainWindow->MdiArea()));
-        // the frame goes with the form: the form frees itself when it closes
-        connect(this, &QObject::destroyed, sub, &QObject::deleteLater);
-    }
+    // before the area shows it (and may maximise it at once, when its active window is)
+    if (FMainWindow)
+        AddToWorkArea(this)->resize(NormalWindowSize(*FMainWindow->MdiArea()));
 }
 
 TFMdiForm::~TFMdiForm() = default;
@@ -132,13 +182,6 @@ bool TFMdiForm::event(QEvent *event)
     // MDI area instead (TFMainWindow), so it takes no part in the window bookkeeping here.
     if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) && !isWindow())
         return QDialog::event(event);
-    if (event->type() == QEvent::Hide && !isWindow())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && !sub->isHidden()) {
-            const bool maximised = sub->isMaximized();
-            sub->hide();
-            if (maximised && sub->mdiArea())
-                HandOnMaximised(*sub->mdiArea(), sub);
-        }
     return TQXForm::event(event);
 }
 

@@ -19,6 +19,11 @@ class QWidget;
 class TQXReview;
 struct TQXReviewInterfaceItem;
 
+// Puts a window into the main window's work area as one of its children, at the size it has,
+// and activates it there; without a main window it is shown as a window of its own. Its frame
+// hides and goes with it.
+void ShowInWorkArea(QWidget *window);
+
 // A form that lives as an MDI child of the main window: shown, raised and activated there,
 // and activated through the MDI area, not through window activation.
 class TFMdiForm : public TQXForm {

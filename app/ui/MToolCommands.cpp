@@ -321,7 +321,12 @@ void RTFEditMenuItemClick(QTextEdit *edit, int tag, const QString &caption)
         }
         break;
     }
-    case 10: edit->cut(); break;
+    case 10:
+        if (rich)
+            rich->Cut();
+        else
+            edit->cut();
+        break;
     case 11: edit->copy(); break;
     case 12: edit->paste(); break;
     case 20: {

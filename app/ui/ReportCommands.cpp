@@ -90,14 +90,6 @@ QString OutputTarget(TFMainWindow &w, const TQXString &given, const char *extens
     return request.Chosen;
 }
 
-TQXReview *ReviewBehind(TQXDocument *doc)
-{
-    if (auto *review = dynamic_cast<TQXReview *>(doc))
-        return review;
-    if (auto *text = dynamic_cast<TQXTextDocument *>(doc))
-        return text->SourceReview;
-    return nullptr;
-}
 
 // RTF output and external open: the report composed with its page fields and written as
 // RTF; the written file, empty when nothing was written (every failure already told).
@@ -239,7 +231,7 @@ void MailCommand(TFMainWindow &w)
     }
     const int result = SendSupportMail(attachment);
     if (result != MAIL_OK)
-        QMessageBox::information(&w, ToQString(Utf8ToQX("Chyba")), ToQString(SupportMailFailureMessage()));
+        QMessageBox::information(&w, ToQString(Utf8ToQX("Chyba")), ToQString(SupportMailFailureMessage(result)));
     else if (!GetOptionsGroup(OG_KOMUNIKACE)->GetBool("Pouzit interni e-mail"))
         QMessageBox::information(&w, ToQString(Utf8ToQX("Upozornění")), ToQString(MailClientNotice()));
     if (released)
@@ -247,6 +239,15 @@ void MailCommand(TFMainWindow &w)
 }
 
 }  // namespace
+
+TQXReview *ReviewBehind(TQXDocument *doc)
+{
+    if (auto *review = dynamic_cast<TQXReview *>(doc))
+        return review;
+    if (auto *text = dynamic_cast<TQXTextDocument *>(doc))
+        return text->SourceReview;
+    return nullptr;
+}
 
 std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &w, TQXDocument *doc)
 {

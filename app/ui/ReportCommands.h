@@ -29,6 +29,11 @@ bool PDFCreate(TFMainWindow &window, bool silent, const TQXString &name, QString
                bool ask = false);
 
 
+class TQXDocument;
+// The appraisal a document is: itself, or the one a text document's report was made from;
+// null for any other.
+TQXReview *ReviewBehind(TQXDocument *doc);
+
 // Opens a preview window of the active appraisal's report (null when there is none).
 class TTextEditorWindow;
 TTextEditorWindow *PreviewReport(TFMainWindow &window);

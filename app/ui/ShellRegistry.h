@@ -81,6 +81,18 @@ struct TEquipmentCatalogueHooks {
     void (*MarkUsed)(const TQXString &name, uint32_t kind, uint8_t construction) = nullptr;
 };
 
+// The address of a web service that the user sets on the options' page "Komunikace" (UTF-8):
+// the one the service uses now, the fault of a new one (empty when it is fine), and keeping a
+// new one as the user's own (an empty one removes it, and the machine's applies again; false
+// when it could not be kept).
+struct TServiceAddress {
+    const char *Caption;  // Windows-1250
+    std::string (*Current)();
+    std::string (*Fault)(const std::string &address);
+    bool (*Keep)(const std::string &address);
+    bool operator==(const TServiceAddress &) const = default;
+};
+
 struct TShellRegistry {
     TQXSeam<TObjectHeaderHooks> ObjectHeader;
     TQXSeam<std::vector<TShownMethodProc>> ShownMethods;
@@ -94,6 +106,9 @@ struct TShellRegistry {
     // shut-down before the options are freed (each shows its own messages)
     TQXSeam<std::vector<void (*)()>> LoadUserData;
     TQXSeam<std::vector<void (*)()>> SaveUserData;
+    // run at the program's end, after the documents are closed: the features' data classes
+    // leave the registry
+    TQXSeam<std::vector<void (*)()>> AtExit;
     // the RTF of the text store's default text of a category; empty when it has none
     TQXSeam<std::string (*)(uint16_t category)> DefaultText;
     TQXSeam<TBankVariantHooks> BankVariant;
@@ -101,6 +116,12 @@ struct TShellRegistry {
     // pages of the options dialog the features build themselves, instead of its own fields
     TQXSeam<std::vector<TOptionsPageMaker>> OptionsPages;
     TQXSeam<TEquipmentCatalogueHooks> EquipmentCatalogue;
+    // the services' addresses the options' page "Komunikace" shows, in the order registered
+    TQXSeam<std::vector<TServiceAddress>> ServiceAddresses;
+    // the bank's technicians the options offer (code, name), empty when the bank's list has no
+    // rows; and the file the bank's administrator enters them in (for the notice)
+    TQXSeam<std::vector<std::pair<int64_t, TQXString>> (*)()> BankTechnicians;
+    TQXSeam<const char *> BankCodeListFile;
 };
 
 TShellRegistry &ShellRegistry();

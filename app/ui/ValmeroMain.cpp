@@ -140,8 +140,13 @@ void InitApplication(TFMainWindow &window)
     program->SetByte("Running mode", mode.StoredMode);
     if (mode.ActivateInternal >= 0)
         program->SetBool("Activate internal", mode.ActivateInternal != 0);
+    QAction *comparables = window.Action(QStringLiteral("DPorovnavaci"));
     if (mode.EnableComparables >= 0)
-        window.Action(QStringLiteral("DPorovnavaci"))->setEnabled(mode.EnableComparables != 0);
+        comparables->setEnabled(mode.EnableComparables != 0);
+    // a greyed command says why
+    comparables->setStatusTip(comparables->isEnabled() ? QString()
+                                                       : QString::fromStdString(ComparablesOffText(
+                                                             runningMode, os::RegistryStore::HiveFile(os::RegHive::LocalMachine))));
 
     Globals->ZoomEnabled = true;
     Globals->ZoomPercent = program->GetWord("Zoom");
@@ -418,6 +423,8 @@ int RunValmero(int argc, char **argv, void (*registerEditors)())
         QTimer::singleShot(0, &window, [&window, document] { OpenDocumentPath(window, document); });
     const int code = app.exec();
     DoneApplication(window);
+    for (void (*done)() : *ShellRegistry().AtExit)
+        done();
     UnRegisterOptionsDataClasses();
     return code;
 }

@@ -17,6 +17,10 @@
 #include "ReportOutput.h"
 #include "SpzExportCommand.h"
 #include "Streams.h"
+#include "ValmeroMain.h"
+#include "QXDataObject.h"
+#include "QXAppStatus.h"
+#include "volby.h"
 
 #include <QCoreApplication>
 
@@ -51,11 +55,15 @@ TQXString AskForArchive(TFMainWindow &w, const TQXString &folder, const TQXStrin
 void CreateForKRTCommand(TFMainWindow &w)
 {
     VyhotoveniText = TQXString();
-    TQXReview *review = ActiveCompleteBankAppraisal(w);
-    if (review == nullptr)
+    // an appraisal's window, or a text window of its report
+    CommitActiveEdit(dynamic_cast<QWidget *>(w.ValApplication().ActiveWindow()));
+    TQXReview *review = ReviewBehind(w.ValApplication().ActiveDocument());
+    if (review == nullptr || !IsCompleteBankAppraisal(review))
         return;
     const TQXString proposed = MakeExportFileName(review, TQXString(), TQXString(".zip"), true);
-    RunBankPackageCommand(w, review, nullptr, GetDir(proposed), proposed,
+    TQXDataObject *folders = GetOptionsGroup(OG_ADRESAR);
+    const TQXString folder = folders ? folders->GetString("Adresar") : TQXString();
+    RunBankPackageCommand(w, review, nullptr, folder.IsEmpty() ? GetDir(proposed) : folder, proposed,
                           [&w](const TQXString &pdf) { return PDFCreate(w, true, pdf); });
 }
 

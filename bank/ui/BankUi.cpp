@@ -1,5 +1,8 @@
 #include "BankUi.h"
 
+#include "CodeLists.h"
+
+#include "BankData.h"
 #include "BankDocument.h"
 #include "BankReview.h"
 #include "Comparative.h"
@@ -142,6 +145,14 @@ void RegisterBankWindows()
     });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
     ShellRegistry().BankVariant.Set({&IsExternalPropertyType, &IsInternalReview});
+    ShellRegistry().BankTechnicians.Set([] {
+        std::vector<std::pair<int64_t, TQXString>> rows;
+        for (const TCodeListItem *row = TechniciCodeList(); row->Code; ++row)
+            rows.emplace_back(ParseCodeListCode(row->Code), TQXString(row->Text));
+        return rows;
+    });
+    ShellRegistry().BankCodeListFile.Set(kBankCodeListFile);
+    AddOnce<void (*)()>(ShellRegistry().AtExit, &UnRegisterBankDataClasses);
     AddOnce<void (*)(TFMainWindow &)>(ShellRegistry().MainWindowCommands, &InstallSPZExportCommands);
     // the copies of external attachments opened or printed go with the program
     AddOnce<void (*)()>(ShellRegistry().SaveUserData, &RemoveYBAttachmentCopies);

@@ -1,5 +1,7 @@
 #include "MBQTitulniStranaFrame.h"
 
+#include "CodeLists.h"
+
 #include "BankDocument.h"
 #include "IdentificationImport.h"
 #include "KatastrData.h"
@@ -524,6 +526,11 @@ void TFBQTitulniStranaFrame::QXButton2Click()
         SetBankAsClient(*d);
         for (TQXStringEdit *edit : ClientGroup->findChildren<TQXStringEdit *>())
             edit->ReloadValue();
+        // the head office is the bank's own data: say why only the name was filled in
+        if (!UstrediCodeList()->Code)
+            QXMessageBox(TQXString("Adresa ústředí banky není vyplněna: doplní ji správce banky do souboru „"_cz) +
+                             kBankCodeListFile + TQXString("“ v datové složce programu (seznam „ustredi“)."_cz),
+                         "Upozornění"_cz, MB_OK | MB_ICONINFORMATION);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <string>
@@ -82,7 +83,14 @@ void TFCSVWizard::QXButton1Click()
     const bool opened = !folder.empty() && os::ReadWholeFile(shipped, bytes, kBQUnitCsvMaxBytes) &&
                         os::WriteFileAtomic(copy, bytes.data(), bytes.size(), nullptr, 0600) && *BankOpenFile() &&
                         BankOpenFile()(copy);
-    if (!opened)
+    if (opened)
+        return;
+    // the desktop hands the file on through xdg-open: without it no program is even asked
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        QXMessageBox("Tabulku se vzorovým přehledem jednotek nelze zobrazit: program xdg-open, který soubor předává "
+                     "tabulkovému procesoru, není nainstalován (balíček xdg-utils)."_cz,
+                     "Chyba", MB_OK | MB_ICONERROR);
+    else
         QXMessageBox("Tabulku se vzrovým přehledem jednotek nelze zobrazit. Pravděpodobně není \nnainstalován "
                      "Microsoft Excel."_cz,
                      "Chyba", MB_OK | MB_ICONERROR);

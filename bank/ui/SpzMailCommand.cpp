@@ -16,6 +16,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "ReportCommands.h"
+#include "ValmeroMain.h"
 #include "ReportOutput.h"
 #include "SpzExport.h"
 #include "SpzExportCommand.h"
@@ -38,10 +39,7 @@ constexpr const char *kMailNotice = "Upozornění"_cz;
 
 TQXReview *ActiveAppraisal(TFMainWindow &w)
 {
-    TQXDocument *doc = w.ValApplication().ActiveDocument();
-    if (auto *text = dynamic_cast<TQXTextDocument *>(doc))
-        return text->SourceReview;
-    return dynamic_cast<TQXReview *>(doc);
+    return ReviewBehind(w.ValApplication().ActiveDocument());
 }
 
 // The bank's address: "Email internal" in the bank's internal variant, else "Email banky";

@@ -4,6 +4,7 @@
 #include "Katastr.h"
 #include "KatastrChoice.h"
 #include "QXQt.h"
+#include "ShellRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -291,4 +292,7 @@ void RegisterKatastrEvalWindow()
         return window.data();
     });
     KatastrSearchWait.Set([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    AddOnce<TServiceAddress>(ShellRegistry().ServiceAddresses,
+                             TServiceAddress{"Adresa služby katastru:"_cz, &KatastrAddress, &KatastrAddressFault,
+                                             &KeepKatastrAddress});
 }

@@ -22,6 +22,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "QXTextPage.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "volby.h"
@@ -30,7 +31,11 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,6 +43,34 @@
 #include <memory>
 
 namespace {
+
+// The map link's picture, drawn as the other page pictures are: a framed white tile with a red
+// map pin and "Mapa" underlined as a link.
+QPixmap MapLinkPicture()
+{
+    QPixmap picture(89, 21);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x7f, 0x9d, 0xb9));
+    p.drawRect(0, 0, 88, 20);
+    // the pin: a round head over a point
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd0, 0x20, 0x20));
+    const QPointF tip(14, 17);
+    const QPolygonF pin({QPointF(9, 8), QPointF(19, 8), tip});
+    p.drawPolygon(pin);
+    p.drawEllipse(QPointF(14, 7.5), 5, 5);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(14, 7.5), 2, 2);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    font.setUnderline(true);
+    p.setFont(font);
+    p.setPen(QColor(0x06, 0x45, 0xad));
+    p.drawText(QRect(24, 0, 62, 21), Qt::AlignVCenter | Qt::AlignLeft, ToQString("Mapa"_cz));
+    return picture;
+}
 
 constexpr int kWidth = 918;
 constexpr int kPanelWidth = 880;
@@ -156,12 +189,6 @@ TQXImage *Picture(QWidget *parent, const char *name, const char *item, int x, in
 
 }  // namespace
 
-TQXSeam<TDpnTextEditorFactory> &DpnTextEditor()
-{
-    static TQXSeam<TDpnTextEditorFactory> hook;
-    return hook;
-}
-
 TQXSeam<bool (*)(TQXImage &image)> &DpnPhotoEditor()
 {
     static TQXSeam<bool (*)(TQXImage &)> hook;
@@ -233,9 +260,12 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     y += kCardRow;
     CostLabel(QXPanel18, "Obec:", 0, y + 2);
     ObecSelection = CardSelection(QXPanel18, "ObecSelection", "Obec", 170, y, 300, itDWord);
+    // a district's municipalities and a municipality's areas are long lists: in columns
+    ObecSelection->MenuBreakCount = 30;
     y += kCardRow;
     CostLabel(QXPanel18, "KU:", 0, y + 2);
     KUSelection = CardSelection(QXPanel18, "KUSelection", "KU", 170, y, 300, itDWord);
+    KUSelection->MenuBreakCount = 40;
     y += kCardRow;
     CostLabel(QXPanel18, "Kód katastrálního území:"_cz, 0, y + 2);
     QXIntEdit7 = IntEdit(QXPanel18, "QXIntEdit7", "Kód KU"_cz, 170, y, 100, itDWord);
@@ -260,8 +290,7 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 89, 21);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setText(QStringLiteral("<u>") + ToQString("Mapa"_cz) + QStringLiteral("</u>"));
-    Image1->setStyleSheet(QStringLiteral("color: #0645ad; border: 1px solid #7f9db9; background: #ffffff;"));
+    Image1->setPixmap(MapLinkPicture());
     // the link's place is the same whether the inner panel takes the mouse or (a view) not
     QXPanel27->setCursor(Qt::PointingHandCursor);
     QXPanel2->setCursor(Qt::ArrowCursor);
@@ -502,12 +531,7 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     // ---- pages 4 and 5: the texts ------------------------------------------------------------
     auto textPage = [this](const char *frameName, const char *item, TQXRichText *&text) -> QWidget * {
         QWidget *frame = nullptr;
-        if (const TDpnTextEditorFactory factory = *DpnTextEditor())
-            frame = factory(this, QXPageControl1, item, text);
-        if (!frame) {
-            text = new TQXRichText(QXPageControl1, item);
-            frame = text;
-        }
+        text = CreateTextEditor(this, QXPageControl1, item, frame);
         frame->setObjectName(QString::fromLatin1(frameName));
         return frame;
     };
@@ -586,6 +610,16 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
 }
 
 TFDBPorovTrhDetail::~TFDBPorovTrhDetail() = default;
+
+void TFDBPorovTrhDetail::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && FMode == 2) {
+        event->accept();
+        done(mrCancel);
+        return;
+    }
+    TQXForm::keyPressEvent(event);
+}
 
 void TFDBPorovTrhDetail::SetMode(uint8_t mode)
 {

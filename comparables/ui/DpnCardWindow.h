@@ -98,6 +98,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape closes a card that is only viewed (mode 2): there is nothing to keep.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ILexikon *Lexicon();
@@ -116,11 +118,6 @@ private:
 // Sets the comparative frames' card hooks (ComparablesDatabase(): NewCard, ShowCard).
 void RegisterDpnCardWindow();
 
-// The rich-text editor frame the card's text pages use, handed in at start-up: a frame owned by
-// owner in parent whose rich text is bound to item (text receives it). Unset, the pages hold a
-// plain rich text.
-using TDpnTextEditorFactory = QWidget *(*)(QWidget *owner, QWidget *parent, const char *item, TQXRichText *&text);
-TQXSeam<TDpnTextEditorFactory> &DpnTextEditor();
 // The photo editing of a picture control, handed in at start-up; unset, pictures are not edited.
 TQXSeam<bool (*)(TQXImage &image)> &DpnPhotoEditor();
 // Opens an address in the desktop's browser; false when nothing took it. Tests set a double.

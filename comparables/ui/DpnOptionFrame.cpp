@@ -272,4 +272,7 @@ TQXFrame *MakeDpnPage(QWidget *dialog, QWidget *parent)
 void RegisterDpnOptionsPage()
 {
     AddOnce<TOptionsPageMaker>(ShellRegistry().OptionsPages, TOptionsPageMaker{"DPN", &MakeDpnPage});
+    AddOnce<TServiceAddress>(ShellRegistry().ServiceAddresses,
+                             TServiceAddress{"Adresa služby DPN:"_cz, &DepositAddress, &DepositAddressFault,
+                                             &KeepDepositAddress});
 }

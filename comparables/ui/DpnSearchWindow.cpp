@@ -9,6 +9,7 @@
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
+#include "QXList.h"
 #include "QXDoubleEdit.h"
 #include "QXHooks.h"
 #include "QXIntEdit.h"

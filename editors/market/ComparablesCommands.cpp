@@ -1,13 +1,16 @@
 #include "ComparablesCommands.h"
 
 #include "Cp1250.h"
+#include "MainMenu.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
+#include "RegistryStore.h"
 #include "RuleRows.h"
+#include "volby.h"
 
 #include <charconv>
 #include <cmath>
@@ -143,6 +146,17 @@ bool HasComparablesDatabase()
 {
     const TComparablesDatabase &db = ComparablesDatabase().Get();
     return db.NewSearch && db.ShowSearch && db.NewCard && db.ShowCard;
+}
+
+std::string ComparablesUnavailableText()
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const uint8_t mode = program ? program->GetByte("Running mode") : 0;
+    if (mode != 3)
+        return ComparablesOffText(mode, os::RegistryStore::HiveFile(os::RegHive::LocalMachine));
+    if (!HasComparablesDatabase())
+        return "Tento program databázi cen porovnatelných nemovitostí neobsahuje.";
+    return {};
 }
 
 uint32_t MapPropertyTypeToDbType(uint32_t bankType)

@@ -28,6 +28,9 @@ struct TComparablesDatabase {
 TQXSeam<TComparablesDatabase> &ComparablesDatabase();
 // Whether a database is handed in (the commands are offered only then).
 bool HasComparablesDatabase();
+// Why the database's commands are greyed (UTF-8, for their status tips): the running mode of
+// the machine's settings or a program without the database; empty when they can be used.
+std::string ComparablesUnavailableText();
 
 // The database's property type of a bank property type ("Typ nemovitosti"): internal codes
 // as their ordinary code, the commercial and other types "Ostatní" (8).

@@ -555,6 +555,20 @@ std::string RegistryStore::TextValue(const std::string &path, const std::string 
     return {};
 }
 
+bool RegistryStore::KeepUserText(const std::string &path, const std::string &name, const std::string &text)
+{
+    if (text.empty()) {
+        const int result = DeleteValue(RegHive::CurrentUser, path, name);
+        return result == 0 || result == ENOENT;
+    }
+    RegValue value;
+    value.Type = REG_SZ;
+    value.Data.assign(text.begin(), text.end());
+    if (CreateKey(RegHive::CurrentUser, path) != 0)
+        return false;
+    return SetValue(RegHive::CurrentUser, path, name, value) == 0;
+}
+
 int RegistryStore::GetValue(RegHive hive, const std::string &path, const std::string &name, RegValue &value)
 {
     RegHiveData data;

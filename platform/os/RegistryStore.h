@@ -54,6 +54,9 @@ public:
     // A text (REG_SZ) value, the user's hive first, then the machine's, without its closing
     // NULs; empty when neither holds one.
     static std::string TextValue(const std::string &path, const std::string &name);
+    // Keeps a text (REG_SZ) value in the user's hive; an empty text removes the user's value,
+    // so that the machine's applies again. False when the hive could not be written.
+    static bool KeepUserText(const std::string &path, const std::string &name, const std::string &text);
 
     static std::string HiveFile(RegHive hive);
     // Text of the last EIO failure of this thread.

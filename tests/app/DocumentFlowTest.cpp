@@ -10,6 +10,7 @@
 #include "MFotoEditor.h"
 #include "MFotoEditorFrame.h"
 #include "MMainWindow.h"
+#include "MMessage.h"
 #include "MObjekt.h"
 #include "MPosudek.h"
 #include "MTextEditor.h"
@@ -708,8 +709,22 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
     EXPECT_EQ(QXToUtf8(empty->GetCaption()), "Obrázek, fotografie");
     // a window without a picture has nothing to save: autosave passes it by
     EXPECT_TRUE(Status().ActiveDocument()->ReadOnly);
+    // the first autosave shows its notice, titled as a warning of the program
+    struct TNoticeTitles : QObject {
+        QStringList Titles;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (auto *notice = dynamic_cast<TFMessage *>(watched); notice && event->type() == QEvent::Hide)
+                Titles << notice->windowTitle();
+            return false;
+        }
+    } notices;
+    qApp->installEventFilter(&notices);
+    GetOptionsGroup(OG_PROGRAM)->SetDword("Last Save Time", 0xFFFFFFFFu);
     EXPECT_NO_THROW(Window->AutoSave());
     Status().WaitForAutoSave();
+    qApp->removeEventFilter(&notices);
+    EXPECT_EQ(notices.Titles, QStringList{QString::fromUtf8("Upozornění programu Valmero")});
     EXPECT_EQ(Status().GetNumDocWnd(), 4);
     empty->close();
     EXPECT_EQ(Status().GetNumDocWnd(), 3);

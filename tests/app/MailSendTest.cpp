@@ -167,9 +167,32 @@ TEST(MailSendTest, MailProgramRouteHandsOverAnArgumentListAndSaysItCannotTell)
                                               "--attach", a, "banka@example.cz"}));
     EXPECT_EQ(U8(MailClientNotice()),
               "Zpráva byla předána poštovnímu programu. Zda byla odeslána, Valmero zjistit nemůže.");
-    auto failing = [](const std::vector<std::string> &) { return 3; };
-    EXPECT_EQ(SendMailClient(TQXString("a@b.cz"), TQXString(), TQXString(), {}, TQXString(), failing),
-              MAIL_FAILURE);
+    // the hand-over's own failures: xdg-email missing, no mail program on the desktop (its
+    // exit status 3), any other failure (the text of the unspecified error)
+    const struct {
+        int Status, Code;
+        const char *Text;
+    } failures[] = {
+        {-1, MAIL_NO_HANDOVER_PROGRAM,
+         "Odeslání e-mailu se nezdařilo. Program xdg-email, který předává zprávy poštovnímu programu, není "
+         "nainstalován (balíček xdg-utils). Ve Volbách na záložce Komunikace lze místo něj zvolit vnitřního klienta "
+         "elektronické pošty."},
+        {3, MAIL_NO_MAIL_PROGRAM,
+         "Odeslání e-mailu se nezdařilo. Program xdg-email nenašel žádný poštovní program, který by zprávu převzal. "
+         "Nastavte poštovní program v systému, nebo ve Volbách na záložce Komunikace zvolte vnitřního klienta "
+         "elektronické pošty."},
+        {4, MAIL_FAILURE, "Odeslání e-mailu se nezdařilo. Nespecifikovaná chyba."},
+    };
+    for (const auto &f : failures) {
+        auto failing = [&f](const std::vector<std::string> &) { return f.Status; };
+        const int code = SendMailClient(TQXString("a@b.cz"), TQXString(), TQXString(), {}, TQXString(), failing);
+        EXPECT_EQ(code, f.Code) << f.Status;
+        EXPECT_EQ(U8(MailFailureMessage(code)), f.Text) << f.Status;
+    }
+    // the support mail names those causes too, and keeps its own text for the others
+    EXPECT_EQ(U8(SupportMailFailureMessage(MAIL_NO_MAIL_PROGRAM)), U8(MailFailureMessage(MAIL_NO_MAIL_PROGRAM)));
+    EXPECT_EQ(U8(SupportMailFailureMessage(MAIL_FAILURE)),
+              "Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění standardního poštovního klienta.");
     EXPECT_EQ(SendMailClient(TQXString("a@b.cz\nx"), TQXString(), TQXString(), {}, TQXString(), runner),
               MAIL_BAD_RECIPIENT);
     EXPECT_EQ(SendMailClient(TQXString("a@b.cz"), TQXString(), TQXString(), {Utf8ToQX(dir / "chybi.pdf")},

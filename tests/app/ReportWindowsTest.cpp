@@ -21,7 +21,9 @@
 #include "WPDocument.h"
 #include "volby.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPrinter>
@@ -338,6 +340,52 @@ TEST(ReportWindowsTest, SupportMailSendsTheDocumentToSupport)
     MailTrustedCertificates = trusted;
     review.release(); // the application status frees it with its window
     main.ValApplication().DeleteWnd(&reviewWindow);
+    FreeOptions();
+}
+
+
+// Without the internal client the support mail goes to the desktop's mail program through
+// xdg-email: when that program is missing, or finds no mail program, the message says which
+// program was asked and that the internal client can be chosen instead.
+TEST(ReportWindowsTest, SupportMailThroughTheDesktopNamesWhatIsMissing)
+{
+    testsupport::HookGuard hooks;
+    reportfixture::Methodology();
+    reportfixture::ResetOptions();
+    GetOptionsGroup(OG_KOMUNIKACE)->SetBool("Pouzit interni e-mail", false);
+    testsupport::TempDir dir;
+    // a desktop without a mail program: xdg-email's own status for a missing tool
+    std::filesystem::create_directories(dir.Path() / "bez-posty");
+    const std::string script = (dir.Path() / "bez-posty" / "xdg-email").string();
+    std::ofstream(script) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(dir.Path() / "prazdna");
+    const struct {
+        const char *Folder, *Text;
+    } cases[] = {
+        {"prazdna",
+         "Odeslání e-mailu se nezdařilo. Program xdg-email, který předává zprávy poštovnímu programu, není "
+         "nainstalován (balíček xdg-utils). Ve Volbách na záložce Komunikace lze místo něj zvolit vnitřního klienta "
+         "elektronické pošty."},
+        {"bez-posty",
+         "Odeslání e-mailu se nezdařilo. Program xdg-email nenašel žádný poštovní program, který by zprávu převzal. "
+         "Nastavte poštovní program v systému, nebo ve Volbách na záložce Komunikace zvolte vnitřního klienta "
+         "elektronické pošty."},
+    };
+    TFMainWindow main;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Folder);
+        const testsupport::EnvGuard path("PATH", (dir.Path() / c.Folder).c_str());
+        std::string shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = box->text().toStdString();
+                box->accept();
+            }
+        });
+        main.Action(QStringLiteral("Elektronickpota1"))->trigger();
+        EXPECT_EQ(shown, c.Text);
+    }
     FreeOptions();
 }
 

@@ -6,6 +6,7 @@
 #include "../rules/RulesTestSupport.h"
 #include "HookGuard.h"
 #include "MCalc.h"
+#include "MMessage.h"
 #include "MMainWindow.h"
 #include "MOptions.h"
 #include "MPosudek.h"
@@ -252,14 +253,22 @@ TEST_F(RunningProgramTest, MessagesShowAsMessageBoxesWithTheirTexts)
     const auto size = fs::file_size(Docs() + "odhad.pos");
     fs::resize_file(Docs() + "odhad.pos", size / 2);
     {
-        TBoxAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
+        // one box, which names the file and what is wrong with it; the loading window is gone
+        TBoxAnswers answers({QMessageBox::Ok});
+        answers.WhileShown = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (dynamic_cast<TFMessage *>(w) && w->isVisible())
+                    return false;
+            return true;
+        };
         OpenDocumentPath(*Window, QString::fromStdString(Docs() + "odhad.pos"));
-        // the reader's own box, then the framework's chain
-        ASSERT_TRUE(answers.WaitFor(2));
-        EXPECT_EQ(answers.Seen[0].Caption, "Exception");
-        EXPECT_EQ(answers.Seen[0].Text, "Stream read error");
-        EXPECT_EQ(answers.Seen[1].Caption, "Nastala výjimka");
-        EXPECT_EQ(answers.Seen[1].Text, "Soubor nelze načíst - Stream read error");
+        ASSERT_TRUE(answers.WaitFor(1));
+        QTest::qWait(50);
+        ASSERT_EQ(answers.Seen.size(), 1u);
+        EXPECT_EQ(answers.Seen[0].Caption, "Chyba");
+        EXPECT_EQ(answers.Seen[0].Text,
+                  "Soubor " + Docs() + "odhad.pos je poškozený nebo neúplný (data končí dříve, než měla).");
+        EXPECT_TRUE(answers.Seen[0].Waited);
         EXPECT_EQ(Status().GetDocumentCount(), 0);
     }
 }
@@ -368,6 +377,50 @@ TEST_F(RunningProgramTest, QuickValuesFollowTheActiveAppraisalWhateverClosedBefo
     recent->trigger();
     ASSERT_TRUE(ActivePosudek());
     EXPECT_NE(PanelTexts().find("VH celk. = 4 000 Kč|"), std::string::npos) << PanelTexts();
+}
+
+// The commands of an appraisal window and its quick values come with the window, however it
+// came: new, or opened from the recent-file list while no window was open.
+TEST_F(RunningProgramTest, AnAppraisalsCommandsAndValuesComeWithItsWindow)
+{
+    Start();
+    Program()->SetBool("Auto save", false);
+    const char *const commands[] = {"BPreview", "BEdit", "BWord", "MRTF", "MPreview", "MEdit", "MWord", "BObject"};
+    const auto enabled = [&] {
+        std::string off;
+        for (const char *name : commands)
+            if (!Window->Action(QString::fromLatin1(name))->isEnabled())
+                off += std::string(name) + " ";
+        return off;
+    };
+    TFPosudek *first = NewAppraisal(1000);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(enabled(), "");
+    EXPECT_NE(PanelTexts().find("VH celk. = 1 000 Kč|"), std::string::npos) << PanelTexts();
+
+    // a new empty appraisal shows its own values, not those of the one before
+    Window->NewBQ();
+    ASSERT_NE(ActivePosudek(), first);
+    EXPECT_EQ(PanelTexts().find("1 000 Kč"), std::string::npos) << PanelTexts();
+    EXPECT_NE(PanelTexts().find("VH celk. ="), std::string::npos) << PanelTexts();
+    EXPECT_EQ(enabled(), "");
+    ActivePosudek()->TryClose();
+    QTest::qWait(20);
+
+    Chosen = {Docs() + "prvni.pos"};
+    Trigger("BSave");
+    first->TryClose();
+    QTest::qWait(20);
+    ASSERT_EQ(Status().GetNumDocWnd(), 0);
+    EXPECT_EQ(enabled(), "BPreview BEdit BWord MRTF MPreview MEdit MWord BObject ");
+
+    Window->RebuildMRUItems();
+    QAction *recent = Window->Action(QStringLiteral("MRUItem1"));
+    ASSERT_TRUE(recent->isVisible());
+    recent->trigger();
+    ASSERT_TRUE(ActivePosudek());
+    EXPECT_EQ(enabled(), "");
+    EXPECT_NE(PanelTexts().find("VH celk. = 1 000 Kč|"), std::string::npos) << PanelTexts();
 }
 
 // The child of the kill test: the expert's name confirmed in "Volby", an appraisal saved (the

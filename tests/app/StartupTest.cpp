@@ -11,6 +11,7 @@
 #include "QXMessageSink.h"
 #include "QXReportCatalog.h"
 #include "QXReporter.h"
+#include "RegistryStore.h"
 #include "ReportCompose.h"
 #include "Rules.h"
 #include "ShippedCatalogue.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -187,6 +189,55 @@ TEST_F(StartupTest, RunningModeFromTheMachineRegistry)
     EXPECT_EQ(GetOptionsGroup(OG_PROGRAM)->GetByte("Running mode"), 3);
     EXPECT_TRUE(window.Action(QStringLiteral("DPorovnavaci"))->isEnabled());
     DoneApplication(window);
+}
+
+// The installation that run-valmero.sh makes sets running mode 3 where the machine's settings
+// have none, and keeps a mode an administrator set; the program then offers the comparables
+// database, or says in the command's status tip why it does not.
+TEST_F(StartupTest, InstallationSetsTheDatabaseEditionUnlessAModeIsSet)
+{
+    const struct {
+        const char *What, *Before;
+        uint8_t Mode;
+        bool Database;
+    } cases[] = {
+        {"no settings file", nullptr, 3, true},
+        {"other keys only, the last line without its end",
+         "VALMERO-REGISTRY 1\n[Software\\KORVEL\\Filtry\\A]\nName=sz:Filtr", 3, true},
+        {"the program's key without a mode", "VALMERO-REGISTRY 1\n[Software\\Korvel\\ValmeroBQ]\nCaFile=sz:/ca.pem\n", 3,
+         true},
+        {"mode 0 set by the administrator", "VALMERO-REGISTRY 1\n[software\\korvel\\valmerobq]\nrunningmode=dword:0\n", 0,
+         false},
+        {"mode 1 set by the administrator", "VALMERO-REGISTRY 1\n[Software\\Korvel\\ValmeroBQ]\nRunningMode=dword:1\n", 1,
+         false},
+    };
+    const std::string hive = FDir / "reg/machine.reg";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove(hive);
+        if (c.Before)
+            std::ofstream(hive) << c.Before;
+        const std::string command = std::string("bash -c 'source \"") + VALMERO_SETUP_SCRIPT +
+                                    "\" && valmero_machine_settings && valmero_machine_settings'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        // what was there stays
+        if (c.Before && std::string(c.Before).find("Filtr") != std::string::npos)
+            EXPECT_EQ(os::RegistryStore::TextValue("Software\\KORVEL\\Filtry\\A", "Name"), "Filtr");
+        if (c.Before && std::string(c.Before).find("CaFile") != std::string::npos)
+            EXPECT_EQ(os::RegistryStore::TextValue("Software\\Korvel\\ValmeroBQ", "CaFile"), "/ca.pem");
+
+        TFMainWindow window;
+        InitApplication(window);
+        EXPECT_EQ(GetOptionsGroup(OG_PROGRAM)->GetByte("Running mode"), c.Mode);
+        QAction *database = window.Action(QStringLiteral("DPorovnavaci"));
+        if (c.Mode != 1)
+            EXPECT_EQ(database->isEnabled(), c.Database);
+        if (!database->isEnabled())
+            EXPECT_NE(database->statusTip().indexOf(QStringLiteral("RunningMode")), -1)
+                << database->statusTip().toStdString();
+        DoneApplication(window);
+        FreeOptions();
+    }
 }
 
 // The notices start-up shows, collected instead of shown.

@@ -241,6 +241,7 @@ TEST(CodeListTest, ShippedFileHasNoRows)
         LoadBankCodeLists(std::string(std::getenv("VALMERO_DATA_DIR")) + "/bank/ciselniky.csv");
     EXPECT_EQ(shipped->Pobocky.size(), 1u);
     EXPECT_EQ(shipped->Technici.size(), 1u);
+    EXPECT_EQ(shipped->Ustredi.size(), 1u);
     EXPECT_EQ(LoadBankCodeLists("/nonexistent/ciselniky.csv")->Pobocky.size(), 1u);
 }
 

@@ -80,6 +80,22 @@ TEST_F(SecondBankTest, EveryClassIsRegisteredWithItsNestedClasses)
     EXPECT_EQ(Class("DC_YB_POZEMEK")->GetVersion(), 1);
 }
 
+// At the program's end the bank's classes leave the registry, the second bank's with them;
+// registered again they are all there with their nested classes.
+TEST_F(SecondBankTest, TheClassesLeaveTheRegistryAtTheEndAndComeBack)
+{
+    const char *const names[] = {"DC_YB_KONSTRUKCE", "DC_PC", "DC_YB_POZEMEK", "DC_YB_PODKLADY",
+                                 "DC_YB_PROTOKOLY_ITEM", "DC_SABEL_KEY", "DC_YB_ODHAD",
+                                 "DC_YB_PROTOKOL_ITEM_EXPORT"};
+    UnRegisterBankDataClasses();
+    for (const char *name : names)
+        EXPECT_EQ(TQXDataClass::FindDataClass(name), nullptr) << name;
+    RegisterBankDataClasses();
+    for (const char *name : names)
+        EXPECT_NE(TQXDataClass::FindDataClass(name), nullptr) << name;
+    EXPECT_NE(Class("DC_YB_ODHAD")->GetItemEx("Protokoly")->param.Class, nullptr);
+}
+
 TEST_F(SecondBankTest, NewRecordsHaveTheirInitialValues)
 {
     TQXDataClassObject valuation(Class("DC_YB_OCENENI"));

@@ -4,6 +4,7 @@
 #include "TitlePage.h"
 
 #include "BankReview.h"
+#include "CodeLists.h"
 #include "Cp1250.h"
 #include "HookGuard.h"
 #include "ILexikon.h"
@@ -183,9 +184,11 @@ protected:
     std::unique_ptr<TQXReview> review;
 };
 
-TEST_F(BankTitleDocumentTest, BankAsClientTakesTheHeadOfficeFromTheSettings)
+TEST_F(BankTitleDocumentTest, BankAsClientTakesTheHeadOfficeFromTheBanksFile)
 {
     TQXDataObject &d = review->Data;
+    // the file as shipped: no head office
+    BankCodeLists.Set(ParseBankCodeLists("seznam;kod;nazev;klic\n"));
     for (const char *item : {"Objednatel.Jmeno", "Objednatel.Prijmeni", "Objednatel.CO", "Objednatel.DIC",
                              "Objednatel.Telefon", "Objednatel.Fax", "Objednatel.Email", "Objednatel.Ulice"})
         d.SetString(item, "old");
@@ -195,16 +198,13 @@ TEST_F(BankTitleDocumentTest, BankAsClientTakesTheHeadOfficeFromTheSettings)
                              "Objednatel.Telefon", "Objednatel.Fax", "Objednatel.Email", "Objednatel.Ulice"})
         EXPECT_EQ(Text(item), "") << item;
 
-    // the settings group stands in as an address object of another document
-    TQXReview settings(GetBQReview());
-    static TQXDataObject *office;
-    office = settings.Data.GetDataObject("Objednatel");
-    office->SetString("Ulice", "Hlavní"_cz);
-    office->SetString("CP", "12");
-    office->SetString("Mesto", "Praha");
-    office->SetString("PSC", "110 00");
-    office->SetString("ICO", "12345678");
-    BankHeadOfficeOptions.Set([] { return office; });
+    // the lines the bank's administrator entered
+    BankCodeLists.Set(ParseBankCodeLists("seznam;kod;nazev;klic\n"
+                                         "ustredi;Ulice;Hlavní;0\n"
+                                         "ustredi;CP;12;1\n"
+                                         "ustredi;Mesto;Praha;2\n"
+                                         "ustredi;PSC;110 00;3\n"
+                                         "ustredi;ICO;12345678;4\n"));
     SetBankAsClient(d);
     EXPECT_EQ(Text("Objednatel.Ulice"), std::string("Hlavní"_cz));
     EXPECT_EQ(Text("Objednatel.CP"), "12");

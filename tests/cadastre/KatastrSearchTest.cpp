@@ -425,9 +425,6 @@ TEST_F(KatastrSearchTest, TransportFailuresAppendTheirText)
          "Služba katastru odpověděla chybou HTTP 503"},
         {"no XML", [this](TKatastrSettings &) { AnswerWith("<a><b></a>"); },
          "Odpověď služby katastru není dokument XML ("},
-        {"http address", [](TKatastrSettings &s) { s.Endpoint = "http://127.0.0.1/isknws/vyhledavani"; },
-         "Adresa služby katastru musí začínat https://"},
-        {"no address", [](TKatastrSettings &s) { s.Endpoint.clear(); }, "Adresa služby katastru není nastavena"},
     };
     for (const Case &c : cases) {
         TKatastrSettings settings = SettingsFor(Server);
@@ -444,6 +441,29 @@ TEST_F(KatastrSearchTest, TransportFailuresAppendTheirText)
         EXPECT_EQ(text.substr(text.size() - std::string(kSuffix).size()), kSuffix) << c.what;
         // a server's text is cut short before it reaches a box
         EXPECT_LT(text.size(), 800u) << c.what;
+    }
+}
+
+// An address that is missing or not https is the user's to set: the message says where, and
+// blames no connection (none was tried).
+TEST_F(KatastrSearchTest, AMissingOrWrongAddressSendsTheUserToTheOptions)
+{
+    const struct {
+        const char *What, *Endpoint, *Text;
+    } cases[] = {
+        {"no address", "", "Adresa služby katastru není nastavena – zadejte ji ve Volbách, záložka Komunikace"},
+        {"an http address", "http://127.0.0.1/isknws/vyhledavani",
+         "Adresa služby katastru musí začínat https:// – opravte ji ve Volbách, záložka Komunikace"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        TKatastrSettings settings = SettingsFor(Server);
+        settings.Endpoint = c.Endpoint;
+        Client->SetSettings(settings);
+        TQXString error("Předchozí. "_cz);
+        std::vector<ISKNParcelaDef> records;
+        EXPECT_FALSE(Client->SearchParcels("600016", "12", "3", error, records));
+        EXPECT_EQ(Utf8(error), std::string("Předchozí. ") + c.Text);
     }
 }
 

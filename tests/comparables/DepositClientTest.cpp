@@ -662,7 +662,7 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
         {"an http address", [](TDepositSettings &s) { s.ServiceUrl.replace(0, 5, "http"); }, nullptr,
          "Adresa služby DPN musí začínat https://", false},
         {"no address", [](TDepositSettings &s) { s.ServiceUrl.clear(); }, nullptr,
-         "Adresa služby DPN není nastavena", false},
+         "Adresa služby DPN není nastavena – zadejte ji ve Volbách, záložka Komunikace", false},
         {"a certificate no one vouches for",
          [&](TDepositSettings &s) { s.ServiceUrl = untrusted.Url() + "/dpn/asmx/dpn.asmx"; }, nullptr,
          "Certifikát serveru služby DPN není důvěryhodný", false},

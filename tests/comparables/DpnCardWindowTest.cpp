@@ -434,6 +434,25 @@ TEST_F(DpnCardWindowTest, ViewModeLeavesOnlyThePrivatePhotosAndTheMapLink)
     Window->Image1Click();
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], "Chyba|Požadovanou stánku nelze otevřít v externím prohlížeči.");
+    // the link is a picture of its own size, no text the style of the desktop draws
+    ASSERT_FALSE(Window->Image1->pixmap().isNull());
+    EXPECT_EQ(Window->Image1->pixmap().size(), QSize(89, 21));
+    EXPECT_TRUE(Window->Image1->text().isEmpty());
+}
+
+// Escape closes a card only viewed; a card being entered or edited stays open.
+TEST_F(DpnCardWindowTest, EscapeClosesOnlyAViewedCard)
+{
+    for (const uint8_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(int(mode));
+        Open(mode);
+        QApplication::setActiveWindow(Window.get());
+        Window->QXPageControl1->setFocus();
+        Settle();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window.get(), Qt::Key_Escape);
+        Settle();
+        EXPECT_EQ(Window->isVisible(), mode != 2);
+    }
 }
 
 TEST_F(DpnCardWindowTest, ButtonsAndAddressFieldsByModeAndStore)

@@ -422,16 +422,26 @@ TEST_F(DocumentOpenTest, MissingFileGivesEmptyNamedDocument)
 
 TEST_F(DocumentOpenTest, DamagedFileIsReportedAndNotRegistered)
 {
-    // The text claims 100 bytes; 2 follow.
-    std::ofstream(FPath, std::ios::binary) << testsupport::HexBytes("64 00 00 00 61 62");
-    TReview doc;
-    EXPECT_FALSE(doc.ReadFromFile(Q(FPath)));
-    ASSERT_EQ(FBoxes.Boxes.size(), 1u);
-    EXPECT_EQ(FBoxes.Boxes[0].Text.rfind("Soubor nelze načíst - ", 0), 0u) << FBoxes.Boxes[0].Text;
-    EXPECT_EQ(FBoxes.Boxes[0].Caption, "Nastala výjimka");
-    EXPECT_EQ(FApp.GetDocumentCount(), 0);
-    EXPECT_FALSE(doc.FileStream);
-    EXPECT_FALSE(os::IsFileLocked(FPath));
+    const struct {
+        const char *What, *Bytes, *Reason;
+    } cases[] = {
+        {"the text claims 100 bytes, 2 follow", "64 00 00 00 61 62", "špatná délka načítaných dat"},
+        {"the text's length cut short", "64 00", "data končí dříve, než měla"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        FBoxes.Boxes.clear();
+        std::ofstream(FPath, std::ios::binary | std::ios::trunc) << testsupport::HexBytes(c.Bytes);
+        TReview doc;
+        EXPECT_FALSE(doc.ReadFromFile(Q(FPath)));
+        // one box naming the file and what its reader found
+        ASSERT_EQ(FBoxes.Boxes.size(), 1u);
+        EXPECT_EQ(FBoxes.Boxes[0].Text, "Soubor " + FPath + " je poškozený nebo neúplný (" + c.Reason + ").");
+        EXPECT_EQ(FBoxes.Boxes[0].Caption, "Chyba");
+        EXPECT_EQ(FApp.GetDocumentCount(), 0);
+        EXPECT_FALSE(doc.FileStream);
+        EXPECT_FALSE(os::IsFileLocked(FPath));
+    }
 }
 
 TEST_F(DocumentTest, RecoveryFormRoundTrip)

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,63 @@ TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
     form.reset();
     Globals->UndoStack = nullptr;
     Globals->DataChangedHook = nullptr;
+}
+
+// With a menu break count the entries pop up in columns of that many entries, and a chosen one
+// is stored as from a plain menu.
+TEST(QXSelectionTest, MenuBreakCountShowsTheEntriesInColumns)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_SEL);
+    std::unique_ptr<TQXDataObject> data(TQXDataClassObject::CreateDCO(&DC_T_SEL));
+    std::vector<std::string> names;
+    std::vector<SelItem> table;
+    for (int i = 1; i <= 70; ++i)
+        names.push_back("Obec " + std::to_string(i));
+    for (int i = 0; i < 70; ++i)
+        table.push_back({i + 1, names[static_cast<size_t>(i)].c_str(), nullptr, -1});
+    table.push_back({SEL_TABLE_END, nullptr, nullptr, -1});
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    auto *place = new TQXSelection(form.get(), "Pozemek");
+    place->OnSetParams = [&](TQXSelection *sel) { sel->SetParams(table.data()); };
+    QXLoadComponents(form.get());
+    form->show();
+    QCoreApplication::processEvents();
+    // a screen of 50 menu lines: a plain level holds fewer than the 70 entries
+    const int32_t screenLines = TQXSelection::ScreenLines;
+    TQXSelection::ScreenLines = 50;
+    for (const int breakCount : {0, 30}) {
+        SCOPED_TRACE(breakCount);
+        place->MenuBreakCount = breakCount;
+        std::vector<int> perColumn;
+        int actions = 0;
+        QTimer::singleShot(0, [&] {
+            QMenu *menu = place->LastMenu();
+            ASSERT_TRUE(menu);
+            actions = static_cast<int>(menu->actions().size());
+            if (auto *grid = menu->findChild<QWidget *>(QStringLiteral("SelectionColumns"))) {
+                for (int c = 0; c < grid->layout()->count(); ++c) {
+                    QLayout *column = grid->layout()->itemAt(c)->layout();
+                    perColumn.push_back(static_cast<int>(column->count()) - 1);  // less its stretch
+                }
+                // the 45th entry chosen
+                QList<QToolButton *> entries = grid->findChildren<QToolButton *>();
+                ASSERT_EQ(entries.size(), 70);
+                entries[44]->click();
+            }
+            menu->close();
+        });
+        place->Launch();
+        if (breakCount == 0) {
+            EXPECT_LT(actions, 70);  // a plain menu, continued in "Další..."
+            EXPECT_TRUE(perColumn.empty());
+        } else {
+            EXPECT_EQ(perColumn, (std::vector<int>{30, 30, 10}));
+            EXPECT_EQ(data->GetByte("Pozemek"), 45);
+        }
+    }
+    TQXSelection::ScreenLines = screenLines;
 }
 
 TEST(QXSelectionTest, ASelectorDisabledAfterItHadTheFocusLooksDisabled)

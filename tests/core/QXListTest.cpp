@@ -119,7 +119,7 @@ TEST_F(TQXListTest, OutOfRangeIndexRaisesAndChangesNothing)
 {
     TQXList list;
     list.Insert(new TTestListElement(1));
-    EXPECT_THAT([&] { list.GetItem(1); }, ThrowsMessage<EQXException>(StrEq("List index out of bounds (1)")));
+    EXPECT_THAT([&] { list.GetItem(1); }, ThrowsMessage<EQXException>(StrEq("Index seznamu je mimo rozsah (1)"_cz)));
     EXPECT_THROW(list.Extract(uint16_t(3)), EQXException);
     EXPECT_THROW(list.Remove(uint16_t(1)), EQXException);
     EXPECT_EQ(list.GetSize(), 1);
@@ -382,7 +382,7 @@ TEST_F(TQXListTest, DamagedStreamsFailWholeAndLeaveTheListAlone)
          "Špatná délka načítaných dat"_cz},
         {"second element unknown", HexBytes("00 00 02 00") + element + HexBytes("01 03 00 00 00") + "TNo",
          "Neznámá třída prvku seznamu: \"TNo\""_cz},
-        {"element body cut short", HexBytes("00 00 01 00") + element, "Stream read error"},
+        {"element body cut short", HexBytes("00 00 01 00") + element, "data končí dříve, než měla"_cz},
     };
     for (const auto &c : cases) {
         TQXList list;

@@ -111,7 +111,7 @@ TEST(QXStreamTest, ShortStreamRaisesReadError)
     TMemoryStream s;
     FillStream(s, HexBytes("01 02"));
     uint32_t v = 0;
-    EXPECT_THAT([&] { Read(s, v); }, ThrowsMessage<EReadError>(StrEq("Stream read error")));
+    EXPECT_THAT([&] { Read(s, v); }, ThrowsMessage<EReadError>(StrEq("data končí dříve, než měla"_cz)));
 }
 
 TEST(QXStreamTest, CountedBytesAndTexts)
@@ -340,12 +340,12 @@ TEST(TFileStreamTest, OpenFailuresNameTheFileAndTheSystemsReason)
     testsupport::TempDir dir;
     const std::string missing = dir / "chybí.pos";
     EXPECT_THAT([&] { TFileStream f(missing, fmOpenRead); },
-                ThrowsMessage<EFOpenError>(StrEq(TQXString("Cannot open file \"") + Utf8ToQX(missing) +
-                                                 "\". No such file or directory")));
+                ThrowsMessage<EFOpenError>(StrEq(TQXString("Soubor \"") + Utf8ToQX(missing) +
+                                                 "\" nelze otevřít: No such file or directory"_cz)));
     const std::string inMissingFolder = (dir.Path() / "složka" / "nový.pos").string();
     EXPECT_THAT([&] { TFileStream f(inMissingFolder, fmCreate); },
-                ThrowsMessage<EFCreateError>(StrEq(TQXString("Cannot create file \"") +
-                                                   Utf8ToQX(inMissingFolder) + "\". No such file or directory")));
+                ThrowsMessage<EFCreateError>(StrEq(TQXString("Soubor \"") + Utf8ToQX(inMissingFolder) +
+                                                   "\" nelze vytvořit: No such file or directory"_cz)));
 }
 
 // A full disk says so: the system's reason follows the stream's message. Interrupted writes
@@ -360,12 +360,12 @@ TEST(TFileStreamTest, WriteFailureGivesTheSystemsReason)
     EXPECT_EQ(faults.InterruptedWrites(), 2);
     faults.FailNthWrite(1);
     EXPECT_THAT([&] { file.WriteBuffer("cd", 2); },
-                ThrowsMessage<EWriteError>(StrEq(TQXString("Stream write error: ") + SystemErrorText(ENOSPC))));
+                ThrowsMessage<EWriteError>(StrEq(TQXString("chyba při zápisu dat: "_cz) + SystemErrorText(ENOSPC))));
 
     TMemoryStream image;
     image.WriteBuffer("xyz", 3);
     EXPECT_THAT([&] { image.SaveToFile(dir / "obraz.bin"); },
-                ThrowsMessage<EWriteError>(StrEq(TQXString("Stream write error: ") + SystemErrorText(ENOSPC))));
+                ThrowsMessage<EWriteError>(StrEq(TQXString("chyba při zápisu dat: "_cz) + SystemErrorText(ENOSPC))));
     faults.Heal();
     image.SaveToFile(dir / "obraz.bin");
     EXPECT_EQ(testsupport::ReadFileBytes(dir / "obraz.bin"), "xyz");

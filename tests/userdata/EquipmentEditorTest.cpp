@@ -56,11 +56,15 @@ protected:
         Permanent = EditorEntry("Muj", evPermanent, 3);
         for (TQXDataObject *e : {Supplied, Temporary, Permanent})
             EditorVybaveni().InsertItem(e, 0);
-        ShowToolMessage.Set([this](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
+        ShowToolMessage.Set([this](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon icon) {
+            EXPECT_EQ(icon, QMessageBox::Warning) << text.toStdString();
             Shown << caption + QLatin1Char('|') + text;
         });
         ShowEditorItem.Set([this](TFEditorItem &d) { Dialog = &d; });
-        AskEquipmentQuestion.Set([this](QWidget *, const QString &, const QString &text) {
+        AskEquipmentQuestion.Set([this](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon icon) {
+            // every message of the editor is a warning under "Upozornění"
+            EXPECT_EQ(caption, Q("Upozornění"));
+            EXPECT_EQ(icon, QMessageBox::Warning);
             Asked << text;
             return Answer;
         });

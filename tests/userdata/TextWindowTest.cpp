@@ -17,6 +17,8 @@
 #include "WPRtfReader.h"
 #include "volby.h"
 
+#include <QMdiSubWindow>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -141,6 +143,32 @@ TEST(TextWindowTest, TheStatusBarHoldsTheWindowsPanelsWhileItIsActive)
     main.QuickValuesBar()->SetPanels({{TStatusPanelKind::Text, TQXString("Upravovaná šablona"_cz), 300}});
     send(QEvent::WindowDeactivate);
     EXPECT_EQ(Bar(main), "Upravovaná šablona@300");
+    FreeOptions();
+}
+
+// A text window made for a text document opens maximised in the work area and shows the
+// window's panels from its creation, before it is first activated.
+TEST(TextWindowTest, OpensMaximisedWithItsPanelsSetAtCreation)
+{
+    testsupport::HookGuard hooks;
+    RegisterOptionsDataClasses();
+    RegisterTextEditorWindow();
+    TFMainWindow main;
+    main.resize(1000, 600);
+    main.show();
+    main.QuickValuesBar()->SetPanels({{TStatusPanelKind::Text, TQXString("JC = 1 Kč"_cz), 97}});
+    TQXTextDocument doc;
+    auto *window = dynamic_cast<TFTextEditor *>(doc.CreateWindow());
+    ASSERT_TRUE(window);
+    const int rest = main.QuickValuesBar()->width() - 140;
+    ASSERT_GT(rest, 0);
+    EXPECT_EQ(Bar(main), "@140 | @" + std::to_string(rest));
+    window->ShowWindow();
+    QCoreApplication::processEvents();
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->isMaximized());
+    delete window;
     FreeOptions();
 }
 

@@ -38,9 +38,10 @@
 
 TFEditorVybaveni *WEditorVybaveni = nullptr;
 TQXSeam<std::function<void(TFEditorItem &)>> ShowEditorItem = [](TFEditorItem &dialog) { dialog.show(); };
-TQXSeam<std::function<bool(QWidget *, const QString &, const QString &)>> AskEquipmentQuestion =
-    [](QWidget *parent, const QString &caption, const QString &text) {
-        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+TQXSeam<std::function<bool(QWidget *, const QString &, const QString &, QMessageBox::Icon)>> AskEquipmentQuestion =
+    [](QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon) {
+        QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+        return box.exec() == QMessageBox::Yes;
     };
 
 namespace {
@@ -561,7 +562,8 @@ void TFEditorVybaveni::Delete()
     QTreeWidgetItem *node = Tree->currentItem();
     const bool yes = AskEquipmentQuestion(this, ToQString("Upozornění"_cz),
                                           ToQString("Chystáte se odstranit konstrukci - "_cz) + node->text(0) +
-                                              ToQString(".\nChcete jí opravdu odstranit?"_cz));
+                                              ToQString(".\nChcete jí opravdu odstranit?"_cz),
+                                          QMessageBox::Warning);
     if (yes) {
         {
             const QSignalBlocker quiet(Tree);

@@ -4,6 +4,8 @@
 // name and element.
 #pragma once
 
+#include <QMessageBox>
+
 #include "QXHooks.h"
 #include "ToolWindow.h"
 
@@ -127,4 +129,5 @@ private:
 // Shows the item dialog without waiting (tests replace it).
 extern TQXSeam<std::function<void(TFEditorItem &dialog)>> ShowEditorItem;
 // The question before an entry is removed; true for Yes. Tests replace it.
-extern TQXSeam<std::function<bool(QWidget *parent, const QString &caption, const QString &text)>> AskEquipmentQuestion;
+extern TQXSeam<std::function<bool(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon)>>
+    AskEquipmentQuestion;

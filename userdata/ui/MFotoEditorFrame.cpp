@@ -13,6 +13,7 @@
 #include "AtomicFile.h"
 #include "System.h"
 
+#include <QStyle>
 #include <QApplication>
 #include <QStyle>
 #include <QBuffer>
@@ -426,7 +427,7 @@ bool TFFotoEditorFrame::LoadFromFile(const TQXString &path, TQXString *why)
         return false;
     }
     TPictureRefusal refusal = TPictureRefusal::None;
-    const QImage image = DecodeStoredPicture(QByteArray(bytes.data(), qsizetype(bytes.size())), path, &refusal);
+    const QImage image = DecodePictureFile(QByteArray(bytes.data(), qsizetype(bytes.size())), path, &refusal);
     if (image.isNull()) {
         if (why)
             *why = PictureRefusalText(refusal);

@@ -41,8 +41,10 @@ TTextEditorWindow *MakeTextEditor(TQXTextDocument *doc)
     auto *w = new TFTextEditor(doc);
     if (FMainWindow) {
         QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(w);
-        // one page wide, as tall as the work area allows
+        // restored: one page wide, as tall as the work area allows
         sub->resize(860, std::max(600, FMainWindow->MdiArea()->height() - 20));
+        // it opens maximised, from when it is first shown
+        sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
     }
     return w;
 }
@@ -69,6 +71,11 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
     connect(FPagesView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ShowPagePosition(); });
     resize(900, 1000);
     FTextEditorFrame1->ApplyPageSettings();
+    // the window's panels from its creation on; the button panel comes when it is activated
+    if (FMainWindow) {
+        TQuickValuesBar *bar = FMainWindow->QuickValuesBar();
+        bar->SetPanels(TextWindowStatusPanels(bar->width(), TQXString(), false));
+    }
     // what the user types makes the document unsaved; loading a text does not
     connect(edit, &QTextEdit::textChanged, this, [this, edit] {
         if (FDoc && edit->MStatus() == stEdited)

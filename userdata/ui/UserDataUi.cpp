@@ -9,12 +9,15 @@
 #include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MTextEditor.h"
+#include "MTextEditorFrame.h"
 #include "MThuBrowser.h"
 #include "MZasobnik.h"
 #include "MZnaleckyDenik.h"
 #include "QXComboBox.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
+#include "QXRichText.h"
+#include "QXTextPage.h"
 #include "QXStringEdit.h"
 #include "ShellRegistry.h"
 #include "SpellChecker.h"
@@ -48,6 +51,13 @@ void RegisterUserDataWindows()
 {
     RegisterTextEditorWindow();
     RegisterFotoEditorWindow();
+    // every page's rich text in the editor frame of the text windows
+    TextEditorFrameFactory().Set([](QWidget *owner, QWidget *parent, const char *item, TQXRichText *&text) -> QWidget * {
+        auto *frame = new TFTextEditorFrame(owner, parent);
+        frame->QXRichText1->Reference = item;
+        text = frame->QXRichText1;
+        return frame;
+    });
     TShellRegistry &shell = ShellRegistry();
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallTextStoreCommands);
     AddOnce<void (*)(TFMainWindow &)>(shell.MainWindowCommands, &InstallCatalogueCommands);

@@ -10,10 +10,14 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWheelEvent>
 #include <qdrawutil.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -141,13 +145,32 @@ QWidget *TQXPageControl::PageRichText() const
     return nullptr;
 }
 
+namespace {
+
+// The page controls whose character is on its way to their page's text (a page control
+// inside another's page passes one while the outer one passes its own).
+std::vector<const TQXPageControl *> &PassingText()
+{
+    static std::vector<const TQXPageControl *> passing;
+    return passing;
+}
+
+}  // namespace
+
 bool TQXPageControl::OnTextKey(char16_t ch)
 {
+    // A character the field does not take climbs back to us through its parents: it goes on
+    // upwards, never to the field again (that would repeat until the stack runs out).
+    std::vector<const TQXPageControl *> &passing = PassingText();
+    if (std::find(passing.begin(), passing.end(), this) != passing.end())
+        return false;
     QWidget *field = PageRichText();
     if (!field)
         return TQXWinControl::OnTextKey(ch);
     field->setFocus(Qt::OtherFocusReason);
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+    passing.push_back(this);
+    const auto done = qScopeGuard([&passing] { passing.pop_back(); });
     QCoreApplication::sendEvent(field, &typed);
     return true;
 }

@@ -36,7 +36,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <thread>
+
+#include <jpeglib.h>
 
 namespace
 {
@@ -79,6 +83,45 @@ bool PngChunksFit(const QByteArray &bytes)
         at += 12 + qsizetype(length);
     }
     return at == bytes.size();
+}
+
+struct TJpegCheck {
+    jpeg_error_mgr Manager;
+    jmp_buf Jump;
+};
+
+// Whether libjpeg reads the whole JPEG without a complaint: data cut short or corrupt is only
+// a warning to it (and to Qt, which then fills the rest grey). Decoded at 1/8, which still
+// reads every coded block.
+bool JpegIsWhole(const QByteArray &bytes)
+{
+    jpeg_decompress_struct info;
+    TJpegCheck check;
+    info.err = jpeg_std_error(&check.Manager);
+    check.Manager.error_exit = [](j_common_ptr common) { longjmp(reinterpret_cast<TJpegCheck *>(common->err)->Jump, 1); };
+    check.Manager.output_message = [](j_common_ptr) {};
+    // nothing with a destructor lives across the jump: the row buffer is libjpeg's own
+    if (setjmp(check.Jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    const JDIMENSION stride = info.output_width * static_cast<JDIMENSION>(info.output_components);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, stride, 1);
+    while (info.output_scanline < info.output_height)
+        jpeg_read_scanlines(&info, row, 1);
+    jpeg_finish_decompress(&info);
+    const bool whole = check.Manager.num_warnings == 0;
+    jpeg_destroy_decompress(&info);
+    return whole;
 }
 
 QImage DecodePictureBytes(const QByteArray &bytes, const char *format, TPictureRefusal *why = nullptr)
@@ -141,6 +184,17 @@ TQXString PictureRefusalText(TPictureRefusal refusal)
 QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name, TPictureRefusal *why)
 {
     return DecodePictureBytes(bytes, FormatName(PictureFormatOfName(name)), why);
+}
+
+QImage DecodePictureFile(const QByteArray &bytes, const TQXString &name, TPictureRefusal *why)
+{
+    QImage image = DecodeStoredPicture(bytes, name, why);
+    if (!image.isNull() && PictureFormatOfName(name) == pfJpeg && !JpegIsWhole(bytes)) {
+        if (why)
+            *why = TPictureRefusal::Damaged;
+        return QImage();
+    }
+    return image;
 }
 
 bool EncodeStoredPicture(const QImage &image, const TQXString &name, QByteArray &bytes, int32_t jpegQuality)
@@ -353,7 +407,7 @@ bool TQXImage::LoadFromFile(const QString &path)
         return false;
     }
     TPictureRefusal refusal = TPictureRefusal::None;
-    QImage image = DecodeStoredPicture(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), name, &refusal);
+    QImage image = DecodePictureFile(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), name, &refusal);
     if (image.isNull()) {
         // the user chose this file: say why nothing happened
         QXMessageBox(PictureRefusalText(refusal), "Upozornění"_cz, MB_OK | MB_ICONWARNING);

@@ -97,6 +97,9 @@ TQXString PictureRefusalText(TPictureRefusal refusal);
 // Decodes a stored picture: the format comes from the name's extension; empty, unknown
 // formats, damaged data and pictures beyond the limits give a null image (and the reason).
 QImage DecodeStoredPicture(const QByteArray &bytes, const TQXString &name, TPictureRefusal *why = nullptr);
+// A picture file the user chose: as a stored picture, and a JPEG whose data end early or are
+// corrupt is refused as damaged (a stored one still shows what can be shown).
+QImage DecodePictureFile(const QByteArray &bytes, const TQXString &name, TPictureRefusal *why = nullptr);
 // Encodes a picture in the format the name's extension asks for (JPEG at the quality given,
 // -1: the writer's own); false for a format that cannot be written.
 bool EncodeStoredPicture(const QImage &image, const TQXString &name, QByteArray &bytes, int32_t jpegQuality);

@@ -77,28 +77,7 @@ bool TQXMainEdit::InspectSelection()
 {
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
-    if (start == FSeenStart && end == FSeenEnd)
-        return false;
-    const bool wasEmpty = FSeenStart == FSeenEnd;
-    if (wasEmpty && start == end) {
-        FSeenStart = start;
-        FSeenEnd = end;
-        return false;
-    }
-    if (wasEmpty) {
-        CallHook(&TQXConfig::SelectHook, this);
-        if (OnSelect)
-            OnSelect(this);
-    } else if (start == end) {
-        CallHook(&TQXConfig::UnselectHook, this);
-        if (OnUnselect)
-            OnUnselect(this);
-    }
-    FSeenStart = start;
-    FSeenEnd = end;
-    if (OnSelTextChanged)
-        OnSelTextChanged(this, start, end);
-    return true;
+    return ReportSelection(start, end);
 }
 
 void TQXMainEdit::AlignmentChanged()

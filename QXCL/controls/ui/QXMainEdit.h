@@ -78,7 +78,6 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     std::unique_ptr<TQXEditUndoData> Snapshot() const;
 
     TQXEditCycle FCycle;
-    int FSeenStart = 0, FSeenEnd = 0; // the selection at the last inspection
     bool FFocusClick = false;         // the press now handled gave the edit the focus
     bool FWholeByClick = false;       // that click selected the whole value
 };

@@ -572,7 +572,22 @@ bool TQXMultiLineEdit::event(QEvent *event)
     if (event->type() == QEvent::KeyPress &&
         CutCopyWholeEdit(*this, *static_cast<QKeyEvent *>(event), ShownText(GetContent()), [this] { Clear(); }))
         return true;
-    return TQXControl<QPlainTextEdit>::event(event);
+    const bool done = TQXControl<QPlainTextEdit>::event(event);
+    // after every key, as the one-line edits do
+    if (event->type() == QEvent::KeyPress)
+        InspectSelection();
+    return done;
+}
+
+bool TQXMultiLineEdit::InspectSelection()
+{
+    return ReportSelection(SelStart(), SelStart() + SelLength());
+}
+
+void TQXMultiLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    InspectSelection();
 }
 
 void TQXMultiLineEdit::keyPressEvent(QKeyEvent *event)

@@ -60,6 +60,9 @@ class TQXMultiLineEdit : public TQXControl<QPlainTextEdit>
     int32_t SelLength() const;
     void SetSelLength(int32_t length);
     QString SelText() const;
+    // Reports a changed selection (OnSelect, OnUnselect, OnSelTextChanged) as the one-line
+    // edits do; true when it changed.
+    bool InspectSelection();
 
     void SetActive() override;
     void SetEdited() override;
@@ -94,6 +97,7 @@ class TQXMultiLineEdit : public TQXControl<QPlainTextEdit>
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 

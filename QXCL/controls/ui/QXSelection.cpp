@@ -9,12 +9,18 @@
 #include "QXQt.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
 
 int32_t TQXSelection::ScreenLines = -1;
 
@@ -26,13 +32,58 @@ const char *SelectionUndoDescription()
     return "Změna hodnoty políčka pro výběr z alternativ"_cz;
 }
 
+// A level whose entries break into columns: QMenu only wraps where the screen ends, so the
+// entries are buttons in columns of one widget, each column starting at an entry marked new.
+void AddColumns(QMenu *menu, const std::vector<TQXSelMenuItem> &items, TQXSelection *control)
+{
+    auto *grid = new QWidget(menu);
+    grid->setObjectName(QStringLiteral("SelectionColumns"));
+    auto *columns = new QHBoxLayout(grid);
+    columns->setContentsMargins(2, 2, 2, 2);
+    columns->setSpacing(4);
+    QVBoxLayout *column = nullptr;
+    for (const TQXSelMenuItem &item : items) {
+        if (item.IsSubmenu)
+            continue;
+        if (!column || item.NewColumn) {
+            if (column)
+                column->addStretch(1);
+            column = new QVBoxLayout;
+            column->setSpacing(0);
+            columns->addLayout(column);
+        }
+        auto *entry = new QToolButton(grid);
+        entry->setText(ToQString(item.Caption));
+        entry->setAutoRaise(true);
+        entry->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        entry->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 1px 6px; }"));
+        const int64_t value = item.Id;
+        QObject::connect(entry, &QToolButton::clicked, control, [menu, control, value] {
+            menu->close();
+            control->Choose(value);
+        });
+        column->addWidget(entry);
+    }
+    if (column)
+        column->addStretch(1);
+    auto *action = new QWidgetAction(menu);
+    action->setDefaultWidget(grid);
+    menu->addAction(action);
+}
+
 void AddItems(QMenu *menu, const std::vector<TQXSelMenuItem> &items, TQXSelection *control)
 {
+    const bool columns = std::any_of(items.begin(), items.end(), [](const TQXSelMenuItem &i) { return i.NewColumn; });
+    if (columns)
+        AddColumns(menu, items, control);
     for (const TQXSelMenuItem &item : items) {
         if (item.IsSubmenu) {
             AddItems(menu->addMenu(ToQString(item.Caption)), item.Children, control);
             continue;
         }
+        if (columns)
+            continue;
         QAction *action = menu->addAction(ToQString(item.Caption));
         const int64_t value = item.Id;
         QObject::connect(action, &QAction::triggered, control, [control, value] { control->Choose(value); });

@@ -186,6 +186,32 @@ void TQXWinControl::SetEdited()
     CallHook(&TQXConfig::EditedHook, this);
 }
 
+bool TQXWinControl::ReportSelection(int32_t start, int32_t end)
+{
+    if (start == FSeenStart && end == FSeenEnd)
+        return false;
+    const bool wasEmpty = FSeenStart == FSeenEnd;
+    if (wasEmpty && start == end) {
+        FSeenStart = start;
+        FSeenEnd = end;
+        return false;
+    }
+    if (wasEmpty) {
+        CallHook(&TQXConfig::SelectHook, this);
+        if (OnSelect)
+            OnSelect(this);
+    } else if (start == end) {
+        CallHook(&TQXConfig::UnselectHook, this);
+        if (OnUnselect)
+            OnUnselect(this);
+    }
+    FSeenStart = start;
+    FSeenEnd = end;
+    if (OnSelTextChanged)
+        OnSelTextChanged(this, start, end);
+    return true;
+}
+
 void TQXWinControl::SetInactive()
 {
     FStatus = stInactive;
@@ -525,6 +551,10 @@ bool TQXWinControl::HandleKeyPress(QKeyEvent *event)
         return false; // the Escape key itself still reaches the widget; only its character is dropped
     if (ch == 9 || (ch == 10 && ctrl))
         return true;
+    // With Ctrl a key types no printable character (the system gives control codes); a
+    // synthesized event may still carry the letter, which must not be typed on.
+    if (ctrl && ch >= 32)
+        return false;
     return OnTextKey(ch);
 }
 

@@ -184,8 +184,13 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     void ApplyBackground(TColor color);
     // The line menu of a cell editor at a global position.
     void ShowLineMenu(const QPoint &globalPos);
+    // The text edits' selection inspection: a change from the pair seen last raises the
+    // select or unselect hook and event when it starts or ends a selection, then
+    // OnSelTextChanged; true when the pair changed (an empty one moving is no change).
+    bool ReportSelection(int32_t start, int32_t end);
 
   private:
+    int32_t FSeenStart = 0, FSeenEnd = 0; // the selection at the last inspection
     bool HandleKeyPress(QKeyEvent *event);
     void HandleFocusIn();
     bool HandlePaste(bool selection);

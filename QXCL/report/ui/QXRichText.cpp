@@ -17,6 +17,7 @@
 #include "WPRtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -662,40 +663,16 @@ bool TQXRichText::GuardProtected(QKeyEvent *event)
         return false;
     QTextCursor c = textCursor();
     if (c.hasSelection()) {
-        const int start = c.selectionStart(), end = c.selectionEnd();
-        bool any = false;
-        for (int i = start; i < end && !any; ++i)
-            any = ProtectedAt(i);
-        if (!any)
+        if (!RemoveAroundProtected(c.selectionStart(), c.selectionEnd()))
             return false;
-        // only the characters around the protected ones go, from the end so positions hold
-        c.beginEditBlock();
-        for (int i = end; i > start;) {
-            int j = i;
-            while (j > start && !ProtectedAt(j - 1))
-                --j;
-            if (j < i) {
-                QTextCursor part(document());
-                part.setPosition(j);
-                part.setPosition(i, QTextCursor::KeepAnchor);
-                part.removeSelectedText();
-            }
-            while (j > start && ProtectedAt(j - 1))
-                --j;
-            i = j;
-        }
-        c.endEditBlock();
-        c.setPosition(start);
-        FStepping = true;
-        setTextCursor(c);
-        FStepping = false;
-        FLastCursor = start;
-        StepOverProtected();
-        if (MStatus() != stEdited)
-            SetEdited();
         if (!typing)
             return true;
         c = textCursor();
+    } else if ((back || del) && (event->modifiers() & Qt::ControlModifier)) {
+        // a word deleted whole may reach into a command: only its own characters go
+        QTextCursor word = c;
+        word.movePosition(back ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        return RemoveAroundProtected(word.selectionStart(), word.selectionEnd());
     } else if (back && ProtectedAt(c.position() - 1)) {
         // Backspace and Delete step over a command, they never take it
         while (ProtectedAt(c.position() - 1))
@@ -712,6 +689,73 @@ bool TQXRichText::GuardProtected(QKeyEvent *event)
     if (typing && ProtectedAt(c.position() - 1))
         setCurrentCharFormat(WPWithoutHiddenLook(currentCharFormat()));
     return false;
+}
+
+bool TQXRichText::ProtectedIn(int start, int end) const
+{
+    for (int i = start; i < end; ++i)
+        if (ProtectedAt(i))
+            return true;
+    return false;
+}
+
+bool TQXRichText::RemoveAroundProtected(int start, int end)
+{
+    if (!ProtectedIn(start, end))
+        return false;
+    // only the characters around the protected ones go, from the end so positions hold
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    for (int i = end; i > start;) {
+        int j = i;
+        while (j > start && !ProtectedAt(j - 1))
+            --j;
+        if (j < i) {
+            QTextCursor part(document());
+            part.setPosition(j);
+            part.setPosition(i, QTextCursor::KeepAnchor);
+            part.removeSelectedText();
+        }
+        while (j > start && ProtectedAt(j - 1))
+            --j;
+        i = j;
+    }
+    c.endEditBlock();
+    c.setPosition(start);
+    FStepping = true;
+    setTextCursor(c);
+    FStepping = false;
+    FLastCursor = start;
+    StepOverProtected();
+    if (MStatus() != stEdited)
+        SetEdited();
+    return true;
+}
+
+bool TQXRichText::SelectionProtected() const
+{
+    const QTextCursor c = textCursor();
+    return HiddenMode() == TWPHiddenInView::Protected && !isReadOnly() && ProtectedIn(c.selectionStart(), c.selectionEnd());
+}
+
+void TQXRichText::Cut()
+{
+    if (!SelectionProtected()) {
+        cut();
+        return;
+    }
+    // the whole selection to the clipboard, the commands in it stay in the text
+    copy();
+    const QTextCursor c = textCursor();
+    RemoveAroundProtected(c.selectionStart(), c.selectionEnd());
+}
+
+void TQXRichText::dropEvent(QDropEvent *event)
+{
+    // moved within the text, a selection with a command would take it along: it is copied
+    if ((event->source() == this || event->source() == viewport()) && SelectionProtected())
+        event->setDropAction(Qt::CopyAction);
+    QTextEdit::dropEvent(event);
 }
 
 void TQXRichText::SetFormattingMarks(bool on)
@@ -999,6 +1043,11 @@ void TQXRichText::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if (event->matches(QKeySequence::Cut)) {
+        Cut();
+        InspectSelection();
+        return;
+    }
     if (GuardProtected(event)) {
         InspectSelection();
         return;
@@ -1130,6 +1179,11 @@ void TQXRichText::mouseReleaseEvent(QMouseEvent *event)
 
 void TQXRichText::insertFromMimeData(const QMimeData *source)
 {
+    // pasted or dropped over a command, the text replaces only what is around it
+    if (SelectionProtected()) {
+        const QTextCursor c = textCursor();
+        RemoveAroundProtected(c.selectionStart(), c.selectionEnd());
+    }
     const int start = textCursor().selectionStart();
     const QTextBlock first = document()->findBlock(start);
     const QVariant firstSource = first.blockFormat().property(WPSourceParProperty);

@@ -88,7 +88,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     uint32_t GetViewOptions() const { return FViewOptions; }
     void SetViewOptions(uint32_t options);
     // How hidden text looks where it is shown; protected, the cursor steps over it and
-    // typing, Delete and Backspace never change it.
+    // typing, Delete, Backspace, cutting, pasting and dropping never change it.
     const TWPHiddenTextAttr &GetHiddenTextAttr() const { return FHiddenAttr; }
     void SetHiddenTextAttr(const TWPHiddenTextAttr &attr);
     bool ShowsHiddenText() const;
@@ -160,6 +160,8 @@ class TQXRichText : public TQXControl<QTextEdit>
     bool OnVK_DELETE() override { return true; }
     bool OnCtrlDelete() override { return true; }
     bool OnContextMenu(const QPoint &globalPos) override;
+    // Cuts the selection; protected commands in it go to the clipboard but stay in the text.
+    void Cut();
 
   protected:
     bool event(QEvent *event) override;
@@ -168,6 +170,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     void focusOutEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
 
   private:
     void ShowDocument();
@@ -186,6 +189,12 @@ class TQXRichText : public TQXControl<QTextEdit>
     bool ProtectedAt(int position) const;
     // The key's change moved over or off protected text; true when the key is done.
     bool GuardProtected(QKeyEvent *event);
+    bool ProtectedIn(int start, int end) const;
+    // Removes the characters of the view range that are not protected, the cursor at start;
+    // false (nothing done) when none of the range is protected.
+    bool RemoveAroundProtected(int start, int end);
+    // The selection holds protected text the user may not change.
+    bool SelectionProtected() const;
     // A cursor that came to rest within protected text goes to its edge in the direction
     // it moved.
     void StepOverProtected();

@@ -8,6 +8,7 @@
 #include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXRichText.h"
+#include "QXTextPage.h"
 #include "RPFrame.h"
 #include "QXQt.h"
 #include "ShellHelpers.h"
@@ -69,15 +70,11 @@ public:
 
 }  // namespace
 
-QWidget *DescriptionPage(QWidget *owner, TQXRichText **text)
+QWidget *DescriptionPage(QWidget *owner, TQXRichText **text, uint16_t category)
 {
     auto *page = new TObjectDataFrame(owner);
     page->setObjectName(QStringLiteral("FTextEditorFrame1"));
-    auto *rich = new TQXRichText(page, "Description");
-    rich->setObjectName(QStringLiteral("QXRichText1"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(rich);
+    TQXRichText *rich = FillTextPage(page, page, "Description", category);
     if (text)
         *text = rich;
     return page;

@@ -57,5 +57,6 @@ std::vector<QPixmap> EquipmentQualityImages();
 
 class TQXRichText;
 // The "Popis" page of a frame: the rich text on the valued object's "Description" (the frame's
-// second data object), in a nested frame "FTextEditorFrame1" that fills the page.
-QWidget *DescriptionPage(QWidget *owner, TQXRichText **text);
+// second data object), in a nested frame "FTextEditorFrame1" that fills the page; category is the
+// text-store category of the descriptions it offers (0: the general texts only).
+QWidget *DescriptionPage(QWidget *owner, TQXRichText **text, uint16_t category = 0);

@@ -56,7 +56,7 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kControlX = 300;
-const uint8_t kTextContext = 403;
+const uint16_t kTextContext = 403;
 
 const SelItem kBasis[] = {
     {0, "obestavěného prostoru"_cz, nullptr, -1},

@@ -50,7 +50,7 @@ TQXPanel *GridPanel(QWidget *parent, const char *name, const char *caption, TQXG
 
 }  // namespace
 
-TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"_cz, "Popis")
+TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"_cz, "Popis", 0)
 {
     setObjectName(QStringLiteral("FBremenaFrame"));
     resize(1000, 600);

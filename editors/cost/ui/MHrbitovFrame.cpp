@@ -50,7 +50,7 @@ std::optional<int> LineOfReference(const TQXString &reference)
 
 }  // namespace
 
-TFHrbitovFrame::TFHrbitovFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:")
+TFHrbitovFrame::TFHrbitovFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 13)
 {
     setObjectName(QStringLiteral("FHrbitovFrame"));
     GridPanel = CostPanel(Content, "GridPanel", 0, 900, 0);

@@ -35,7 +35,7 @@ constexpr uint32_t BANK_METHODOLOGY = 256;
 
 }  // namespace
 
-TFIngFrame::TFIngFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis")
+TFIngFrame::TFIngFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis", 10)
 {
     setObjectName(QStringLiteral("FIngFrame"));
     ClassPanel = CostPanel(Content, "ClassPanel", 0, 720, 0);

@@ -14,7 +14,7 @@
 #include "RPForm.h"
 #include "Vyhlaska.h"
 
-TFJinaStavbaFrame::TFJinaStavbaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:")
+TFJinaStavbaFrame::TFJinaStavbaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 12)
 {
     setObjectName(QStringLiteral("FJinaStavbaFrame"));
     MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);
@@ -46,7 +46,7 @@ void TFJinaStavbaFrame::UpdateFrame(int32_t, int32_t)
     Stack();
 }
 
-TFDemoliceFrame::TFDemoliceFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:")
+TFDemoliceFrame::TFDemoliceFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 11)
 {
     setObjectName(QStringLiteral("FDemoliceFrame"));
     MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);

@@ -30,6 +30,7 @@
 #include "QXDoubleEdit.h"
 #include "QXExpEdit.h"
 #include "QXExpression.h"
+#include "QXRichText.h"
 #include "QXGrid.h"
 #include "QXList.h"
 #include "QXGroupBox.h"
@@ -85,6 +86,7 @@ TFBuildingKindFrame::TFBuildingKindFrame(QWidget *owner, uint8_t kind)
                                       : kind == KIND_BYT_BUDOVA                         ? "FBytBudovaFrame"
                                       : kind == KIND_BYT_HALA                           ? "FBytHalaFrame"
                                                                                         : "FBytDomekFrame"));
+    DescriptionText->setProperty("Context", static_cast<uint>(DescriptionCategory(kind)));
     BuildClassification();
     FPristavbaFrameSlot = Slot(ClassificationContent, "FPristavbaFrameSlot");
     FPodlaziFrameSlot = Slot(ClassificationContent, "FPodlaziFrameSlot");

@@ -113,7 +113,8 @@ void FitPanel(QWidget *panel, std::initializer_list<QWidget *> order)
     panel->resize(panel->width(), StackPanels(order, 0));
 }
 
-TFOtherFrame::TFOtherFrame(QWidget *owner, const char *classificationCaption, const char *descriptionCaption)
+TFOtherFrame::TFOtherFrame(QWidget *owner, const char *classificationCaption, const char *descriptionCaption,
+                           uint16_t descriptionCategory)
     : TQXMainFrame(owner)
 {
     resize(760, 560);
@@ -126,7 +127,7 @@ TFOtherFrame::TFOtherFrame(QWidget *owner, const char *classificationCaption, co
     Content->resize(720, 400);
     ScrollBox1->setWidget(Content);
     QXPageControl1->addTab(ScrollBox1, ToQString(classificationCaption));
-    QXPageControl1->addTab(DescriptionPage(this, &DescriptionText), ToQString(descriptionCaption));
+    QXPageControl1->addTab(DescriptionPage(this, &DescriptionText, descriptionCategory), ToQString(descriptionCaption));
 }
 
 void TFOtherFrame::Stack()

@@ -93,7 +93,9 @@ class TFOtherFrame : public TQXMainFrame {
     Q_OBJECT
 public:
     // The two tabs: "Zatřídění" (or the caption given) holding a scroll box, and "Popis".
-    TFOtherFrame(QWidget *owner, const char *classificationCaption, const char *descriptionCaption);
+    // descriptionCategory: the text-store category the description offers (0: none of its own).
+    TFOtherFrame(QWidget *owner, const char *classificationCaption, const char *descriptionCaption,
+                 uint16_t descriptionCategory);
 
     TQXPageControl *QXPageControl1;
     TQXScrollBox *ScrollBox1;

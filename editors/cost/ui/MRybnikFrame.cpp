@@ -60,7 +60,7 @@ void ItemParams(TQXSelection *s, const char *item, uint8_t D)
 
 }  // namespace
 
-TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:")
+TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 18)
 {
     setObjectName(QStringLiteral("FRybnikFrame"));
     std::vector<TBuiltRow> rows;

@@ -50,7 +50,7 @@ TQXPanel *WearPanel(QWidget *parent, const char *name, const char *detailsName, 
 
 }  // namespace
 
-TFStudnaFrame::TFStudnaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis")
+TFStudnaFrame::TFStudnaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis", 16)
 {
     setObjectName(QStringLiteral("FStudnaFrame"));
     MainPanel = CostPanel(Content, "MainPanel", 0, 640, 0);

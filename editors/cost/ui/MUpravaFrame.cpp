@@ -23,7 +23,7 @@
 
 #include <QLabel>
 
-TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:")
+TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 15)
 {
     setObjectName(QStringLiteral("FUpravaFrame"));
     MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);

@@ -71,7 +71,7 @@ TQXPanel *ListPanel(QWidget *parent, const char *name, const char *caption, cons
 
 }  // namespace
 
-TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis")
+TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis", 25)
 {
     setObjectName(QStringLiteral("FVynosFrame"));
     QXPanel2 = RowPanel(Content, "QXPanel2",

@@ -103,6 +103,13 @@ void TFAGJTCSrovPoz::Abandon()
 {
     FAbandoned = true;
     FCancel = true;
+    // nothing may be stored into the parcel any more: a new one is the window's own, a listed
+    // one is about to go with its list
+    auto *parcel = dynamic_cast<TQXDataClassObject *>(GetData());
+    SetDataObject(nullptr, nullptr);
+    if (Adding())
+        delete parcel;
+    FList = nullptr;
     CloseWindow();
 }
 

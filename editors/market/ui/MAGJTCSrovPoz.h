@@ -30,7 +30,8 @@ public:
 
     // list: the list a new parcel joins (add mode); null: the bound parcel is edited.
     void Setup(TQXListView *view, TQXList *list);
-    // Closes without touching the parcel (its list or frame is about to go).
+    // Closes at once, unbound: a new parcel is dropped, a listed one left as it is (its list
+    // or frame is about to go).
     void Abandon();
     bool Adding() const { return FList != nullptr; }
 

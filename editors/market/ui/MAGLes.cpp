@@ -5,6 +5,7 @@
 #include "Cp1250.h"
 #include "MAGIndexFrame.h"
 #include "MAGJTCSrovPoz.h"
+#include "MPosudek.h"
 #include "MVPodilFrame.h"
 #include "MZPBremenaFrame.h"
 #include "MarketSheets.h"
@@ -260,14 +261,8 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
             RemoveButton->setEnabled(any);
         });
         connect(AddButton, &QAbstractButton::clicked, this, [this] {
-            TQXDataObject *d = GetData();
-            if (!d)
-                return;
-            auto *parcel = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_AG_SROVNAVACI_POZEMEK"));
-            SetNextFormData(parcel, nullptr);
-            auto *w = CreateForm<TFAGJTCSrovPoz>(window());
-            w->Setup(QXListView1, d->GetList("Srov_pozemky"));
-            w->show();
+            if (TQXDataObject *d = GetData())
+                OpenParcelWindow(nullptr, d->GetList("Srov_pozemky"));
         });
         connect(EditButton, &QAbstractButton::clicked, this, [this] {
             const int row = QXListView1->indexOfTopLevelItem(QXListView1->currentItem());
@@ -275,15 +270,17 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
             const int32_t element = row >= 0 ? QXListView1->RowValue(row) : -1;
             if (!list || element < 0 || element >= list->GetSize())
                 return;
-            SetNextFormData(dynamic_cast<TQXDataObject *>(list->GetItem(static_cast<uint16_t>(element))), nullptr);
-            auto *w = CreateForm<TFAGJTCSrovPoz>(window());
-            w->Setup(QXListView1, nullptr);
-            w->show();
+            OpenParcelWindow(dynamic_cast<TQXDataObject *>(list->GetItem(static_cast<uint16_t>(element))), nullptr);
         });
         connect(RemoveButton, &QAbstractButton::clicked, this, [this] {
             if (QXListView1->currentItem())
                 QXListView1->DeleteFocused();
         });
+        // a parcel the window edits goes only after the window, which would write into it
+        QXListView1->OnCanDeleteItem = [this](TQXListView *, TQXList *, TQXDataObject *parcel, bool &can) {
+            if (can && FParcelWindow && !FParcelWindow->Adding() && FParcelWindow->GetData() == parcel)
+                FParcelWindow->Abandon();
+        };
     }
     if (const TLandHint *hint = LandHintOf(method)) {
         HintLabel = CostLabel(FContent, hint->Caption, 8, 0, 0, true);
@@ -311,7 +308,31 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     Relayout();
 }
 
-TAGLandMainFrame::~TAGLandMainFrame() = default;
+TAGLandMainFrame::~TAGLandMainFrame()
+{
+    // the window works on this frame's list and view: it goes first
+    if (FParcelWindow)
+        FParcelWindow->Abandon();
+}
+
+TFAGJTCSrovPoz *TAGLandMainFrame::ParcelWindow() const
+{
+    return FParcelWindow.data();
+}
+
+void TAGLandMainFrame::OpenParcelWindow(TQXDataObject *parcel, TQXList *list)
+{
+    if (FParcelWindow) {
+        ShowInWorkArea(FParcelWindow);
+        return;
+    }
+    if (!parcel)
+        parcel = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_AG_SROVNAVACI_POZEMEK"));
+    SetNextFormData(parcel, nullptr);
+    FParcelWindow = CreateForm<TFAGJTCSrovPoz>(window());
+    FParcelWindow->Setup(QXListView1, list);
+    ShowInWorkArea(FParcelWindow);
+}
 
 TQXReview *TAGLandMainFrame::Review()
 {

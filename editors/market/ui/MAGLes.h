@@ -8,6 +8,8 @@
 #include "ModulesFrames.h"
 #include "RPMainFrame.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class QLabel;
@@ -17,6 +19,9 @@ class TFZPBremenaFrame;
 class TQXButton;
 class TQXComponent;
 class TQXListView;
+class TFAGJTCSrovPoz;
+class TQXDataObject;
+class TQXList;
 class TQXMethod;
 class TQXPanel;
 class TQXSheet;
@@ -42,6 +47,8 @@ public:
     QLabel *HintLabel = nullptr, *HintText = nullptr;
     TFZPBremenaFrame *FZPBremenaFrame1 = nullptr;
     TFVPodilFrame *FVPodilFrame1 = nullptr;
+    // The open comparable parcel window (one at a time), null when none.
+    TFAGJTCSrovPoz *ParcelWindow() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -50,11 +57,14 @@ private:
     TQXReview *Review();
     void FillComparables();
     void Relayout();
+    // The comparable parcel window on a parcel: new (list: the list it joins) or of the list.
+    void OpenParcelWindow(TQXDataObject *parcel, TQXList *list);
 
     TLandMethod FMethod;
     QWidget *FContent = nullptr;
     QWidget *FScroll = nullptr;
     std::unique_ptr<TLandSheetChoices> FChoices;
+    QPointer<TFAGJTCSrovPoz> FParcelWindow;
 };
 
 #define LAND_FRAME(Name, Kind)                                                                                     \

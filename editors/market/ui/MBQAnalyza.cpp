@@ -8,6 +8,7 @@
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "QXTextPage.h"
 #include "MarketSheets.h"
 #include "QXSheet.h"
 #include "RentAnalysis.h"
@@ -98,13 +99,8 @@ TFBQAnalyza::TFBQAnalyza(QWidget *owner) : TQXFrame(owner)
 
     auto *text = new QWidget;
     text->setObjectName(QStringLiteral("FTextEditorFrame1"));
-    QXRichText1 = new TQXRichText(text, "Komentar analyza");
-    QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
-    QXRichText1->setProperty("Context", kRentAnalysisTextContext);
+    QXRichText1 = FillTextPage(this, text, "Komentar analyza", kRentAnalysisTextContext);
     QXRichText1->OnSetDefaultText = [this](TQXRichText *) { RichTextSetDefaultText(); };
-    auto *textLayout = new QVBoxLayout(text);
-    textLayout->setContentsMargins(4, 4, 4, 4);
-    textLayout->addWidget(QXRichText1);
     QXPageControl1->addTab(text, QStringLiteral("Popis"));
 }
 

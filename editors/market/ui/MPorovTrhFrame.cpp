@@ -7,6 +7,7 @@
 #include "Cp1250.h"
 #include "MPorovTrhFrame2.h"
 #include "MPorovTrhItem.h"
+#include "MPosudek.h"
 #include "MarketIncome.h"
 #include "MarketSheets.h"
 #include "PorovTrh.h"
@@ -23,6 +24,7 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXRichText.h"
+#include "QXTextPage.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
@@ -101,12 +103,6 @@ void PlaceFirst(std::vector<QWidget *> &order, std::initializer_list<QWidget *> 
             rest.push_back(w);
     order.assign(first.begin(), first.end());
     order.insert(order.end(), rest.begin(), rest.end());
-}
-
-uint8_t RunningMode()
-{
-    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
-    return program ? program->GetByte("Running mode") : 0;
 }
 
 }  // namespace
@@ -254,12 +250,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FTextEditorFrame1"));
-    DescriptionText = new TQXRichText(page, "RTFPopis");
-    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
-    DescriptionText->setProperty("Context", kComparativeTextContext);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(4, 4, 4, 4);
-    pageLayout->addWidget(DescriptionText);
+    DescriptionText = FillTextPage(this, page, "RTFPopis", kComparativeTextContext);
     QXPageControl1->addTab(page, QStringLiteral("Popis"));
 
     FOrder = {QXPanel1, QXPanel2, QXPanel3, QXPanel4,  QXPanel5,  QXPanel6,  QXPanel7,
@@ -319,6 +310,18 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     };
     list.OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *) { Recalculate(); };
     list.OnResize = [this](TQXSheet *) { Restack(); };
+    // entering or leaving the list shows the unit price and the value its editing left;
+    // moving within it, the unit price
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const auto inList = [this](QWidget *w) { return w && (w == QXSheet2 || QXSheet2->isAncestorOf(w)); };
+        const bool was = inList(old), is = inList(now);
+        if (was != is) {
+            QXDoubleEdit6->GetData();
+            QXDoubleEdit7->GetData();
+        } else if (is) {
+            QXDoubleEdit6->GetData();
+        }
+    });
 
     AddButton->OnClick = [this](TQXButton *) { AddButtonClick(); };
     EditButton->OnClick = [this](TQXButton *) { EditButtonClick(); };
@@ -460,9 +463,13 @@ void TFPorovTrhFrame::UpdateFrame(int32_t, int32_t)
         }
     }
     CoefficientCountChanged();
-    const bool database = RunningMode() == 3 && HasComparablesDatabase();
-    AddDBButton->setEnabled(database);
-    Add2DBButton->setEnabled(database);
+    // greyed, the buttons say why
+    const QString unavailable = QString::fromStdString(ComparablesUnavailableText());
+    for (QWidget *button : {static_cast<QWidget *>(AddDBButton), static_cast<QWidget *>(Add2DBButton)}) {
+        button->setEnabled(unavailable.isEmpty());
+        button->setStatusTip(unavailable);
+        button->setToolTip(unavailable);
+    }
     // the basis shown follows the layout (the selection loaded before it)
     if (TQXDataObject *d = GetData(); d && !IsHandValuedFlat(type))
         QXSelection1ChangeData(d->GetByte("Typ srovnani"), true);
@@ -611,7 +618,8 @@ TFPorovTrhItem *TFPorovTrhFrame::OpenComparable(TQXDataObject *comparable)
     auto *dialog = CreateForm<TFPorovTrhItem>(window());
     dialog->Setup(FGroup, d->GetByte("Typ srovnani"), this, true);
     FDialogs.emplace_back(dialog);
-    dialog->show();
+    // a window of the work area beside the documents, not one the document window owns
+    ShowInWorkArea(dialog);
     return dialog;
 }
 

@@ -10,9 +10,11 @@
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXEditValues.h"
+#include "PorovTrh.h"
 #include "QXList.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "QXTextPage.h"
 #include "QXSheet.h"
 #include "RPForm.h"
 #include "PorovTrh.h"
@@ -238,15 +240,10 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
 
     auto *text = new QWidget;
     text->setObjectName(QStringLiteral("FTextEditorFrame1"));
-    DescriptionText = new TQXRichText(text, "RTFPopis");
-    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
-    DescriptionText->setProperty("Context", kComparativeTextContext);
+    DescriptionText = FillTextPage(this, text, "RTFPopis", kComparativeTextContext);
     DescriptionText->OnSetDefaultText = [this](TQXRichText *rich) {
         SetDefaultTextFromStore(GetData(), rich->Reference.ToCharPtr(), kComparativeTextContext);
     };
-    auto *textLayout = new QVBoxLayout(text);
-    textLayout->setContentsMargins(4, 4, 4, 4);
-    textLayout->addWidget(DescriptionText);
     QXPageControl1->addTab(text, QStringLiteral("Popis"));
 
     // events

@@ -151,14 +151,18 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     QXSheet1->Events().OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
     QXSheet1->Events().OnDataChanged = [this](TQXSheet *, int32_t, int32_t, const TQXString &) {
         if (TQXDataObject *c = GetData()) {
-            DialogCoefficientChanged(*c);
+            // the adjusted unit price shown beside the coefficient must agree with it
+            DialogKcTyped(*c, DialogCoefficientChanged(*c));
             KCDoubleEdit->GetData();
+            QXDoubleEdit6->GetData();
+            ShowInList();
         }
     };
     KCDoubleEdit->OnChangeData = [this](TQXDoubleEdit *, double k, bool fromLoad) {
         if (TQXDataObject *c = GetData(); c && !fromLoad) {
             DialogKcTyped(*c, k);
             QXDoubleEdit6->GetData();
+            ShowInList();
         }
     };
     QXDoubleEdit4->OnChangeData = [this](TQXDoubleEdit *, double price, bool fromLoad) {
@@ -168,10 +172,16 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     QXDoubleEdit1->OnChangeData = [this](TQXDoubleEdit *, double area, bool fromLoad) {
         if (TQXDataObject *c = GetData(); c && !fromLoad && FBasis != 1)
             UnitPrice(c->GetDouble("Cena"), area);
+        else if (!fromLoad)
+            ShowInList();
     };
     QXDoubleEdit7->OnChangeData = [this](TQXDoubleEdit *, double volume, bool fromLoad) {
         if (TQXDataObject *c = GetData(); c && !fromLoad && FBasis != 0)
             UnitPrice(c->GetDouble("Cena"), volume);
+    };
+    QXStringEdit1->OnChangeData = [this](TQXStringEdit *, const TQXString &, bool fromLoad) {
+        if (!fromLoad)
+            ShowInList();
     };
     QXButton1->OnClick = [this](TQXButton *) { TryClose(); };
     QXButton2->OnClick = [this](TQXButton *) { QXButton2Click(); };
@@ -219,8 +229,10 @@ void TFPorovTrhItem::Setup(uint32_t group, uint8_t basis, TFPorovTrhFrame *frame
     const char *unit = basis != 0 ? "Kč/m3"_cz : "Kč/m2"_cz;
     QXLabel13->setText(ToQString(unit));
     QXLabel15->setText(ToQString(unit));
-    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
-    DetailButton->setEnabled(program && program->GetByte("Running mode") == 3 && HasComparablesDatabase());
+    const QString unavailable = QString::fromStdString(ComparablesUnavailableText());
+    DetailButton->setEnabled(unavailable.isEmpty());
+    DetailButton->setStatusTip(unavailable);
+    DetailButton->setToolTip(unavailable);
 }
 
 void TFPorovTrhItem::UnitPrice(double price, double area)
@@ -230,6 +242,14 @@ void TFPorovTrhItem::UnitPrice(double price, double area)
         QXDoubleEdit5->GetData();
         QXDoubleEdit6->GetData();
     }
+    ShowInList();
+}
+
+void TFPorovTrhItem::ShowInList()
+{
+    // the frame's list shows the comparable as it is typed, not as it was when it was added
+    if (TFPorovTrhFrame *frame = FFrame.data())
+        frame->QXSheet2->RefreshCells();
 }
 
 void TFPorovTrhItem::QXButton2Click()

@@ -54,6 +54,7 @@ protected:
 private:
     void FormClose();
     void UnitPrice(double price, double area);
+    void ShowInList();
 
     QPointer<TFPorovTrhFrame> FFrame;
     uint8_t FBasis = 0;

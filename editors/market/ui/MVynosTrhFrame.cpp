@@ -19,6 +19,7 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXRichText.h"
+#include "QXTextPage.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QuickValues.h"
@@ -291,12 +292,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     // "Popis"
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FTextEditorFrame1"));
-    DescriptionText = new TQXRichText(page, "Popis");
-    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
-    DescriptionText->setProperty("Context", kIncomeTextContext);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(4, 4, 4, 4);
-    pageLayout->addWidget(DescriptionText);
+    DescriptionText = FillTextPage(this, page, "Popis", kIncomeTextContext);
     QXPageControl1->addTab(page, QStringLiteral("Popis"));
 
     // events

@@ -10,6 +10,7 @@
 #include "QXList.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "QXTextPage.h"
 #include "QXSheet.h"
 #include "MarketIncome.h"
 #include "MarketSheets.h"
@@ -163,12 +164,7 @@ TFVynosTrhFrame2::TFVynosTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
 
     auto *text = new QWidget;
     text->setObjectName(QStringLiteral("FTextEditorFrame1"));
-    DescriptionText = new TQXRichText(text, "Popis");
-    DescriptionText->setObjectName(QStringLiteral("QXRichText1"));
-    DescriptionText->setProperty("Context", kIncomeTextContext);
-    auto *textLayout = new QVBoxLayout(text);
-    textLayout->setContentsMargins(4, 4, 4, 4);
-    textLayout->addWidget(DescriptionText);
+    DescriptionText = FillTextPage(this, text, "Popis", kIncomeTextContext);
     QXPageControl1->addTab(text, QStringLiteral("Popis"));
 
     const TUnitKind kinds[] = {TUnitKind::Flats, TUnitKind::NonResidential, TUnitKind::Garages};

@@ -39,6 +39,7 @@
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXDataSeq.h"
+#include "ReportCommands.h"
 #include "TextDocuments.h"
 #include "WPDocument.h"
 #include "QXDefs.h"
@@ -117,6 +118,7 @@ public:
         Window->FileDialog = [this](TFileRequest &request) {
             if (Chosen.empty())
                 return false;
+            Folders.push_back(request.Folder.toStdString());
             request.Chosen = QString::fromStdString(Chosen.front());
             Chosen.pop_front();
             return true;
@@ -213,6 +215,7 @@ public:
     banktest::TScriptedChooser Chooser;
     std::vector<std::string> Boxes, Notices;
     std::deque<std::string> Chosen;
+    std::vector<std::string> Folders;  // where each file dialog started
     std::unique_ptr<TFMainWindow> Window;
     TFPosudekBar *Posudek = nullptr;
     QTimer FNotices;
@@ -383,8 +386,12 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
         Settle();
         ASSERT_FALSE(market->OpenDialogs().empty());
         TFPorovTrhItem *dialog = market->OpenDialogs().back();
-        Type(dialog->QXDoubleEdit4, c.price);
-        Type(dialog->QXDoubleEdit1, c.area);
+        // the dialog is a window of the work area: typed into as the active window
+        for (TQXDoubleEdit *edit : {dialog->QXDoubleEdit4, dialog->QXDoubleEdit1}) {
+            QApplication::setActiveWindow(edit->window());
+            Settle();
+            Type(edit, edit == dialog->QXDoubleEdit4 ? c.price : c.area);
+        }
         dialog->close();
         Settle();
     }
@@ -467,6 +474,24 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     EXPECT_EQ(banktest::VerifyDetached(entries[0].second, entries[1].second), 0);
     EXPECT_EQ(banktest::VerifyDetached(entries[2].second, entries[3].second), 0);
     EXPECT_EQ(Chooser.Calls, 1);
+
+    // the same from a text window of the report: the package of the appraisal behind it, the
+    // save dialog in the folder of the options
+    const std::string exports = Docs() + "KRT";
+    fs::create_directories(exports);
+    GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", exports.c_str());
+    ASSERT_TRUE(PreviewReport(*Window));
+    Settle();
+    ASSERT_TRUE(dynamic_cast<TQXTextDocument *>(Window->ValApplication().ActiveDocument()));
+    Boxes.clear();
+    Folders.clear();
+    const std::string fromText = exports + "/z_textu.zip";
+    Chosen = {fromText};
+    Window->Action(QStringLiteral("CreateForKRT"))->trigger();
+    Settle();
+    EXPECT_EQ(Folders, std::vector<std::string>{exports});
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Balíček pro systém KRT byl vytvořen:\n" + fromText});
+    EXPECT_EQ(ReadZip(fromText).size(), 5u);
 }
 
 // "Prohlédnout/Upravit dohlídku": the protocol composed from its template opens as an

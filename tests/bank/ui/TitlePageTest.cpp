@@ -2,6 +2,7 @@
 // type at once, the dates and the estimate number are checked as the user leaves them, "dtto"
 // copies the valuation date, "Banka" fills the client and the parts list shows its columns.
 #include "BankUi.h"
+#include "CodeLists.h"
 #include "BankWindowFixture.h"
 #include "HookGuard.h"
 #include "KatastrData.h"
@@ -148,10 +149,23 @@ TEST_F(BankTitlePageUiTest, DatesEstimateNumberAndClient)
     EXPECT_EQ(Item("Datum vyhotovení"_cz), "1.3.2026");
     EXPECT_EQ(QXToUtf8(FromQString(page->QXStringEdit7->text())), "1.3.2026");
 
+    // "Banka" with the head office as shipped: the bank's name, and a notice of where the
+    // address is entered
+    BankCodeLists.Set(ParseBankCodeLists("seznam;kod;nazev;klic\n"));
+    Boxes.clear();
     Review->Data.SetString("Objednatel.Jmeno", "Jan");
     page->QXButton2Click();
     EXPECT_EQ(Item("Objednatel.Spolecnost"), "Trevanka, a.s.");
     EXPECT_EQ(Item("Objednatel.Jmeno"), "");
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Adresa ústředí banky není vyplněna: doplní ji správce banky "
+                                              "do souboru „bank/ciselniky.csv“ v datové složce programu (seznam "
+                                              "„ustredi“)."});
+    // with the administrator's lines: the address, no notice
+    BankCodeLists.Set(ParseBankCodeLists("seznam;kod;nazev;klic\nustredi;Mesto;Praha;0\n"));
+    Boxes.clear();
+    page->QXButton2Click();
+    EXPECT_EQ(Item("Objednatel.Mesto"), "Praha");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
 TEST_F(BankTitlePageUiTest, PartsListColumnsFollowTheKind)

@@ -240,11 +240,29 @@ TEST_F(UnitOverviewPageTest, TemplateOpensAsACopy)
     EXPECT_EQ(copy, shipped);
     EXPECT_EQ(std::count(shipped.begin(), shipped.end(), '\n'), 3);
 
+    // no program took the file: without xdg-open the message names it, with it no spreadsheet
+    // program is the likely cause
     BankOpenFile().Set([](const std::string &) { return false; });
-    wizard.QXButton1->click();
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], "Chyba: Tabulku se vzrovým přehledem jednotek nelze zobrazit. Pravděpodobně není \n"
-                        "nainstalován Microsoft Excel.");
+    const std::filesystem::path opener = FFolders.Root / "s-openerem";
+    std::filesystem::create_directories(opener);
+    std::ofstream(opener / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(opener / "xdg-open", std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(FFolders.Root / "bez-openeru");
+    const struct {
+        const char *Path, *Box;
+    } failures[] = {
+        {"s-openerem", "Chyba: Tabulku se vzrovým přehledem jednotek nelze zobrazit. Pravděpodobně není \n"
+                       "nainstalován Microsoft Excel."},
+        {"bez-openeru", "Chyba: Tabulku se vzorovým přehledem jednotek nelze zobrazit: program xdg-open, který "
+                        "soubor předává tabulkovému procesoru, není nainstalován (balíček xdg-utils)."},
+    };
+    for (const auto &f : failures) {
+        const testsupport::EnvGuard path("PATH", (FFolders.Root / f.Path).c_str());
+        Boxes.clear();
+        wizard.QXButton1->click();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0], f.Box);
+    }
     if (old)
         setenv("TMPDIR", saved.c_str(), 1);
     else

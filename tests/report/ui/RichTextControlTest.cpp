@@ -881,8 +881,8 @@ TEST_F(RichTextControlTest, StoresKeepFieldValuesWhateverTheViewShows)
 }
 
 // Hidden text shown protected (the template commands of an editing frame): the cursor steps
-// over it, typing, Delete and Backspace never change it, and the RTF written back holds it as
-// it was read.
+// over it, typing, Delete, Backspace, Ctrl+Backspace, cutting and pasting never change it, on
+// the screen or in the RTF written back, which holds it as it was read.
 TEST_F(RichTextControlTest, ShownProtectedHiddenTextOutlivesTheEditsAroundIt)
 {
     // shown: "AAA skrytý text BBB Jmen] CCC" (the command at 4..14) and "DDD skryté 2"
@@ -943,8 +943,29 @@ TEST_F(RichTextControlTest, ShownProtectedHiddenTextOutlivesTheEditsAroundIt)
          [&](TQXRichText *r) {
              select(r, 2, 17);
              QTest::keyClick(r, Qt::Key_X, Qt::ControlModifier);
+             // the whole selection went to the clipboard
+             EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("A skrytý text B"));
          },
          "AA{skrytý text}BB <Novák> CCC"},
+        {"a selection across the command cut from the menu",
+         [&](TQXRichText *r) {
+             select(r, 2, 17);
+             r->Cut();
+         },
+         "AA{skrytý text}BB <Novák> CCC"},
+        {"pasted over a selection across the command",
+         [&](TQXRichText *r) {
+             QApplication::clipboard()->setText(QStringLiteral("P"));
+             select(r, 2, 17);
+             r->paste();
+         },
+         "AAP{skrytý text}BB <Novák> CCC"},
+        {"Ctrl+Backspace after a blank behind the command takes the blank only",
+         [&](TQXRichText *r) {
+             select(r, 16, 16);
+             QTest::keyClick(r, Qt::Key_Backspace, Qt::ControlModifier);
+         },
+         "AAA {skrytý text}BBB <Novák> CCC"},
     };
     const TWPDocument original = HiddenBetweenDocument();
     for (const Case &test : cases) {
@@ -961,6 +982,8 @@ TEST_F(RichTextControlTest, ShownProtectedHiddenTextOutlivesTheEditsAroundIt)
         ASSERT_EQ(rich->document()->firstBlock().text(), QStringLiteral("AAA skrytý text BBB Jmen] CCC"));
         rich->setFocus();
         test.edit(rich);
+        // on the screen too, not only in what is stored
+        EXPECT_TRUE(rich->toPlainText().contains(QString::fromUtf8("skrytý text"))) << rich->toPlainText().toStdString();
         form->Other->setFocus();
 
         TWPDocument written;

@@ -22,6 +22,7 @@
 #include "QXMessageSink.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXRichText.h"
+#include "QXRichTextStore.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
@@ -442,6 +443,41 @@ TEST_F(ComparativeFrameTest, ComparablesFromTheDatabase)
     EXPECT_DOUBLE_EQ(a->GetDouble("JCena"), 30000);  // recomputed
     EXPECT_DOUBLE_EQ(b->GetDouble("JCena"), 30000);
     FakeDatabase::Owned().clear();
+}
+
+TEST_F(ComparativeFrameTest, GreyedDatabaseButtonsSayWhy)
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const uint8_t mode = program->GetByte("Running mode");
+    TComparablesDatabase db;
+    db.NewSearch = [] { return static_cast<TQXDataObject *>(TQXDataClassObject::CreateDCO(&FakeDatabase::Search())); };
+    db.ShowSearch = [](TQXDataObject &search) { FakeDatabase::Fill(search); };
+    db.NewCard = [] { return static_cast<TQXDataObject *>(TQXDataClassObject::CreateDCO(&FakeDatabase::Card())); };
+    db.ShowCard = [](TQXDataObject &, int) { return false; };
+    const struct {
+        uint8_t Mode;
+        bool Database;
+        const char *Why;  // a part of the status tip; null: the buttons work
+    } cases[] = {
+        {0, true, "hodnota RunningMode v nastavení počítače je 0. Správce ji zapne hodnotou 3"},
+        {1, true, "hodnota RunningMode v nastavení počítače je 1."},
+        {3, false, "Tento program databázi cen porovnatelných nemovitostí neobsahuje."},
+        {3, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Mode));
+        program->SetByte("Running mode", c.Mode);
+        ComparablesDatabase().Set(c.Database ? db : TComparablesDatabase());
+        Open(104);
+        for (QWidget *button : {static_cast<QWidget *>(Frame->AddDBButton), static_cast<QWidget *>(Frame->Add2DBButton)}) {
+            EXPECT_EQ(button->isEnabled(), c.Why == nullptr);
+            if (c.Why)
+                EXPECT_NE(button->statusTip().toStdString().find(c.Why), std::string::npos) << button->statusTip().toStdString();
+            else
+                EXPECT_TRUE(button->statusTip().isEmpty());
+        }
+    }
+    program->SetByte("Running mode", mode);
 }
 
 TEST_F(ComparativeFrameTest, ComparisonByUnits)

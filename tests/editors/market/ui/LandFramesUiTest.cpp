@@ -4,7 +4,9 @@
 #include "BankReview.h"
 #include "Cp1250.h"
 #include "MAGIndexFrame.h"
+#include "MAGJTCSrovPoz.h"
 #include "MAGLes.h"
+#include "MMainWindow.h"
 #include "MObjekt4Multi.h"
 #include "MVPodilFrame.h"
 #include "MZPBremenaFrame.h"
@@ -22,6 +24,7 @@
 #include "QXListView.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSheet.h"
+#include "QXStringEdit.h"
 #include "RPForm.h"
 #include "RulesTestSupport.h"
 #include "volby.h"
@@ -29,6 +32,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +235,92 @@ TEST_F(LandFramesUiTest, TheComparableParcelsListShowsFiveDigitSoilUnitsAndTwoDe
         shown << frame->QXListView1->topLevelItem(0)->text(c);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Za humny"), QStringLiteral("123/4"), QStringLiteral("610186"),
                                   QStringLiteral("00112"), QStringLiteral("11,23"), QStringLiteral("1 250,00")}));
+}
+
+} // namespace
+
+namespace
+{
+
+// The comparable parcel window is a child of the main window's work area, one at a time, and
+// never outlives what it writes into: a parcel removed from the list or the frame going closes
+// it first (ASan reports any write into a freed parcel).
+TEST_F(LandFramesUiTest, TheParcelWindowLivesInTheWorkAreaAndGoesBeforeItsParcelOrFrame)
+{
+    RegisterOptionsDataClasses();
+    TFMainWindow main;
+    // the object window lives in the main window's area: it goes first, whatever happens
+    struct TWindowFirst {
+        std::unique_ptr<TFObjekt4Multi> &Window;
+        ~TWindowFirst()
+        {
+            Window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    } windowFirst{Window};
+    main.resize(1200, 900);
+    main.show();
+    TAGLandMainFrame *frame = Open(TLandMethod::Jtc);
+    ASSERT_NE(frame, nullptr);
+    TQXDataClass *cls = TQXDataClass::FindDataClass("DC_AG_SROVNAVACI_POZEMEK");
+    for (const char *name : {"Za humny", "U lesa"})
+        rulestest::AddRow(Method->Data, "Srov_pozemky", cls)->SetString("Nazev", name);
+    frame->QXListView1->GetData();
+    const auto drain = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
+    };
+
+    // "Přidat" twice: one window, in the work area
+    frame->AddButton->click();
+    Settle();
+    QPointer<TFAGJTCSrovPoz> added = frame->ParcelWindow();
+    ASSERT_TRUE(added);
+    frame->AddButton->click();
+    Settle();
+    EXPECT_EQ(frame->ParcelWindow(), added.data());
+    auto *sub = qobject_cast<QMdiSubWindow *>(added->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(main.MdiArea()->subWindowList().contains(sub));
+    EXPECT_FALSE(added->isWindow());
+    added->QXButton2Click();
+    drain();
+    EXPECT_TRUE(added.isNull());
+    EXPECT_EQ(Method->Data.GetList("Srov_pozemky")->GetSize(), 2);
+
+    // the edited parcel removed while its window is open: the window goes first
+    frame->QXListView1->setCurrentItem(frame->QXListView1->topLevelItem(0));
+    frame->EditButton->click();
+    Settle();
+    QPointer<TFAGJTCSrovPoz> edited = frame->ParcelWindow();
+    ASSERT_TRUE(edited);
+    frame->RemoveButton->click();
+    drain();
+    EXPECT_TRUE(edited.isNull());
+    ASSERT_EQ(Method->Data.GetList("Srov_pozemky")->GetSize(), 1);
+
+    // the frame goes with a window open: the window goes too, the parcel keeps its values
+    frame->QXListView1->setCurrentItem(frame->QXListView1->topLevelItem(0));
+    frame->EditButton->click();
+    Settle();
+    QPointer<TFAGJTCSrovPoz> orphan = frame->ParcelWindow();
+    ASSERT_TRUE(orphan);
+    orphan->QXStringEdit1->setFocus();
+    Window.reset();  // the object window closes, and its land frame with it
+    drain();
+    EXPECT_TRUE(orphan.isNull());
+    EXPECT_EQ(QXToUtf8(dynamic_cast<TQXDataObject *>(Method->Data.GetList("Srov_pozemky")->GetItem(0))->GetString("Nazev")), "U lesa");
+
+    // a new parcel left open when the frame goes is dropped, not leaked
+    frame = Open(TLandMethod::Jtc);
+    ASSERT_NE(frame, nullptr);
+    frame->AddButton->click();
+    Settle();
+    QPointer<TFAGJTCSrovPoz> unsaved = frame->ParcelWindow();
+    ASSERT_TRUE(unsaved);
+    Window.reset();
+    drain();
+    EXPECT_TRUE(unsaved.isNull());
 }
 
 } // namespace
