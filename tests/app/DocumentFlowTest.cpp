@@ -624,8 +624,6 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
 // refused with a class-version error); a name of no listed kind follows the entry.
 TEST_F(DocumentFlowTest, OpenTakesTheKindTheFileNameSays)
 {
-    // the text window's spelling loads the shipped dictionary
-    fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "spell", FFolders.Root / "program" / "spell");
     Program()->SetBool("Auto save", false);
     Window->NewBQ();
     ASSERT_TRUE(ActivePosudek());

@@ -11,6 +11,7 @@
 #include "FaultySystem.h"
 #include "KatastrData.h"
 #include "QXDataObject.h"
+#include "QXExpression.h"
 #include "QXList.h"
 
 #include <chrono>
@@ -158,6 +159,12 @@ inline TQXMethod *AddBuilding(TQXReview &review)
 inline void FamilyHouse(TQXReview &review)
 {
     TQXDataObject &in = AddBuilding(review)->Data;
+    // the volume and the built-up area as the rows give them, so that a recomputation (the
+    // program's, once the document is open) finds the same
+    auto *volume = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_OP"));
+    volume->SetExpression("OP", TQXExpression("612.3"));
+    in.GetList("OP")->Insert(volume);
+    dynamic_cast<TQXDataObject *>(in.GetList("Podlazi")->GetItem(0))->SetExpression("Plocha", TQXExpression("98.2"));
     in.SetString("AdditionalBQ.Typ domku", "patrový"_cz);
     in.SetDouble("AdditionalBQ.PP obytna", 142.5);
     in.SetDword("AdditionalBQ.Garaz", 1);

@@ -177,7 +177,9 @@ TEST_F(PosudekFileTest, EveryVersionAndIdentifierCheckHasItsMessage)
         EXPECT_EQ(LoadError(c.bytes), c.message) << c.what;
 }
 
-TEST_F(PosudekFileTest, ErrorInsideTheDataIsShownThenRaised)
+// An error inside the data is raised (its text is in the table above); the reader shows no box
+// of its own: the document's loading shows one message naming the file.
+TEST_F(PosudekFileTest, ErrorInsideTheDataIsRaisedWithoutABoxOfItsOwn)
 {
     std::vector<std::string> boxes;
     TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned) {
@@ -186,7 +188,7 @@ TEST_F(PosudekFileTest, ErrorInsideTheDataIsShownThenRaised)
     });
     const std::string bytes = Replace(Save(*SampleReview()), "Hala BQK", "Hala XYZ");
     EXPECT_THROW(Load(bytes), EQXException);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Exception: neexistující identifikátor varianty metody [Hala XYZ]"});
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(PosudekFileTest, MethodVersionZeroHasNoUsedByteAndCountsAsUsed)

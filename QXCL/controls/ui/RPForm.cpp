@@ -197,6 +197,9 @@ void TQXForm::CloseWindow()
             if (child)
                 child->CloseWindow();
         QCoreApplication::processEvents();
+        // an edit left open commits while its document still exists, not when the widget goes
+        if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+            focused->clearFocus();
         QXCLBasedApplication->DeleteWnd(this);
     }
     if (action == caNone)

@@ -392,6 +392,8 @@ bool TFPorovTrhFrame::eventFilter(QObject *watched, QEvent *event)
 
 TFPorovTrhFrame::~TFPorovTrhFrame()
 {
+    // the focus moves while the widgets below are taken down; this frame must not hear of it
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // the dialogs work on this frame's comparables: they go with it
     for (const QPointer<TFPorovTrhItem> &dialog : FDialogs)
         delete dialog.data();

@@ -91,9 +91,8 @@ public:
               return QXDefaultButton(flags);
           })
     {
-        // the decree's tables, and the dictionary the text windows' spelling loads
-        for (const char *shipped : {"decree", "spell"})
-            fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / shipped, FFolders.Root / "program" / shipped);
+        // the decree's tables
+        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
         RegisterValmero();
         RegisterCostFrames();
         RegisterMarketFrames();
@@ -174,6 +173,8 @@ public:
     void Type(QWidget *edit, const char *text)
     {
         QApplication::setActiveWindow(edit->window());
+        // clicked into, as the user does: a window of the work area becomes the active one
+        QTest::mouseClick(edit, Qt::LeftButton);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         TypeText(edit, QString::fromUtf8(text));

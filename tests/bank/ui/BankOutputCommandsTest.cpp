@@ -168,6 +168,28 @@ void Complete(TQXReview &review)
                 d.SetByte(group.DocumentItem, 1, i);
 }
 
+TQXDataObject *Row(TQXDataObject &owner, const char *list)
+{
+    auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
+    owner.GetList(list)->Insert(row);
+    return row;
+}
+
+// A house the bank's cost approach prices from its unit price (not its budget): a type whose
+// shares are typed, as the shipped table has no row for it.
+void PriceByUnitPrice(TQXDataObject &house)
+{
+    house.SetBool("AdditionalBQ.IsRozpocet", false);
+    house.SetDword("Typ", 37);
+    house.SetDouble("Jedn_cena", 5200);
+    house.GetList("Vybaveni")->Clear();
+    for (uint8_t e = 0; e < 26; ++e) {
+        TQXDataObject *line = Row(house, "Vybaveni");
+        line->SetByte("Konstrukce", e);
+        line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
+    }
+}
+
 TEST_F(BankOutputCommandsTest, IncompleteAppraisalIsNotExported)
 {
     auto review = spzappraisals::Appraisal(Docs(), 100, 0);
@@ -284,10 +306,10 @@ TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
     auto review = spzappraisals::Appraisal(Docs(), 100, 0);
     spzappraisals::FamilyHouse(*review);
     Complete(*review);
-    // what the check asks of a house beyond the other outputs' cases
+    // what the check asks of a house beyond the other outputs' cases; the cost value is the
+    // house's, computed once the document is open
     review->Data.SetByte("Vytapeni", 1);
-    review->Data.SetDouble("Vecna celkem SS", 2900000);
-    GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data.SetBool("AdditionalBQ.IsRozpocet", false);
+    PriceByUnitPrice(GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data);
     TQXDataObject &sheet = *dynamic_cast<TQXDataObject *>(review->Data.GetList("Listy vlastnictvi")->GetItem(0));
     sheet.SetString("Kód region"_cz, "CZ064");
     sheet.SetString("Kód okres"_cz, "CZ0643");
@@ -450,9 +472,11 @@ TEST_F(SpzMailTest, RecipientsSubjectAndDocuments)
         GetOptionsGroup(OG_PROGRAM)->SetString("Email internal", "oceneni@banka.example");
         auto review = spzappraisals::Appraisal(Docs(), 99, 0);
         Complete(*review);
-        // what the internal variant's check asks beyond the others
+        // what the internal variant's check asks beyond the others; the cost value is the
+        // house's, computed once the document is open
         review->Data.SetByte("Vytapeni", 1);
-        review->Data.SetDouble("Vecna celkem SS", 2900000);
+        spzappraisals::FamilyHouse(*review);
+        PriceByUnitPrice(GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data);
         review->Data.SetString("Kontakt.Email", Utf8ToQX(c.contact));
         review->Data.SetString("Objednatel.Spolecnost", Utf8ToQX(c.company));
         AddDocuments(*review, documents);
@@ -727,13 +751,6 @@ TQXFile *Picture(TQXDataObject &owner, const char *item, const char *name, QColo
     return file;
 }
 
-TQXDataObject *Row(TQXDataObject &owner, const char *list)
-{
-    auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
-    owner.GetList(list)->Insert(row);
-    return row;
-}
-
 // A money figure as the report prints it: whole crowns ("|0") or with hellers ("|2").
 std::string Figure(double value, bool hellers)
 {
@@ -766,19 +783,12 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     // the house by the bank's cost approach: a house with a cellar, whose shares are typed (the
     // shipped table has no row for it), its volume and unit price
     TQXMethod *house = spzappraisals::AddBuilding(*review);
-    house->Data.SetDword("Typ", 37);
-    house->Data.SetDouble("Jedn_cena", 5200);
     house->Data.SetString("AdditionalBQ.Typ domku", "patrový"_cz);
     house->Data.SetDouble("AdditionalBQ.PP obytna", 142.5);
     house->Data.SetDword("AdditionalBQ.Garaz", 1);
     house->Data.SetDouble("AdditionalBQ.Zastavena plocha", 98.2);
     Row(house->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
-    house->Data.GetList("Vybaveni")->Clear();
-    for (uint8_t e = 0; e < 26; ++e) {
-        TQXDataObject *line = Row(house->Data, "Vybaveni");
-        line->SetByte("Konstrukce", e);
-        line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
-    }
+    PriceByUnitPrice(house->Data);
     // the land by comparison
     TQXMethod *land = bankhouses::AddObject(*review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0);
     TQXDataObject *parcel = Row(land->Data, "Pozemky");

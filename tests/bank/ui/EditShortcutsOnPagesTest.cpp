@@ -46,7 +46,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Counts the key presses that reach the control; a key that keeps coming back is stopped
-// after a few rounds, so the test reports it instead of running out of stack.
+// after a few rounds, so the test reports it instead of running out of stack. A shortcut its
+// command takes never reaches the control.
 class TKeyCounter : public QObject {
 public:
     explicit TKeyCounter(QWidget *watched) : FWatched(watched) { watched->installEventFilter(this); }
@@ -56,9 +57,14 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && ++Count > 8)
-            return true;
-        return false;
+        // the modifiers' own presses come first and are not the key
+        if (event->type() != QEvent::KeyPress || IsModifier(static_cast<QKeyEvent *>(event)->key()))
+            return false;
+        return ++Count > 8;
+    }
+    static bool IsModifier(int key)
+    {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
     }
 
 private:
@@ -175,6 +181,20 @@ TEST_F(EditShortcutsOnPagesTest, EveryEditShortcutOnEveryTabWithARichText)
                     Settle();
                     // once from the user, at most once more on its way up from the text
                     EXPECT_LE(counter.Count, 2);
+                    EXPECT_EQ(rich->toPlainText(), before);
+
+                    // the system types Ctrl+letter as its control code; sent straight to the
+                    // page control, as when no command takes the shortcut
+                    const QKeyCombination combo = sequence[0];
+                    const int key = combo.key();
+                    if (key < Qt::Key_A || key > Qt::Key_Z || !(combo.keyboardModifiers() & Qt::ControlModifier))
+                        continue;
+                    TKeyCounter typed(tabs);
+                    QKeyEvent press(QEvent::KeyPress, key, combo.keyboardModifiers(),
+                                    QString(QChar(char16_t(key - Qt::Key_A + 1))));
+                    QCoreApplication::sendEvent(tabs, &press);
+                    Settle();
+                    EXPECT_LE(typed.Count, 2);
                     EXPECT_EQ(rich->toPlainText(), before);
                 }
             }

@@ -974,6 +974,9 @@ TEST_F(RichTextControlTest, ShownProtectedHiddenTextOutlivesTheEditsAroundIt)
         SetText(WriteRtf(original));
         auto form = NewForm();
         TQXRichText *rich = form->Rich;
+        // a paste may reset the whole text to the configured font; the command's own
+        // characters are what is watched here
+        rich->ResetFontInRTFMode = rfNever;
         TWPHiddenTextAttr attr;
         attr.Background = 0xFFE793;
         attr.Protected = true;
