@@ -33,7 +33,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -781,12 +780,6 @@ TOptionsLoadResult LoadOptions()
 void SaveOptions()
 {
     TQXDataObject *options = GetOptionsGroup(OG_ALL);
-    // a user data folder chosen in the options, or removed since, is made again: the settings
-    // must not be lost for want of their folder (a failure is the write's to report)
-    if (const std::string dir = FsPath(GetUserDataDir()); !dir.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(dir, ignored);
-    }
     // the passwords first: a failure then leaves the old options file with what it held
     SaveSecret(options);
     const std::string bytes = OptionsFileBytes(options);

@@ -31,6 +31,8 @@ public:
     {
         for (const char *dir : {"data", "docs", "program", "reg"})
             std::filesystem::create_directories(Root / dir);
+        // the user data folder, as the program's start makes it
+        std::filesystem::create_directories(Root / "data" / "Valmero");
         InstallShippedCatalogue(Root / "program");
     }
     std::string Docs() const { return (Root / "docs").string() + "/"; }
