@@ -404,8 +404,13 @@ TEST_F(RunningProgramTest, AnAppraisalsCommandsAndValuesComeWithItsWindow)
     EXPECT_EQ(PanelTexts().find("1 000 Kč"), std::string::npos) << PanelTexts();
     EXPECT_NE(PanelTexts().find("VH celk. ="), std::string::npos) << PanelTexts();
     EXPECT_EQ(enabled(), "");
-    ActivePosudek()->TryClose();
-    QTest::qWait(20);
+    {
+        // never saved: closed without saving
+        TBoxAnswers answers({QMessageBox::No});
+        ActivePosudek()->TryClose();
+        QTest::qWait(20);
+        EXPECT_EQ(answers.Seen.size(), 1u);
+    }
 
     Chosen = {Docs() + "prvni.pos"};
     Trigger("BSave");
