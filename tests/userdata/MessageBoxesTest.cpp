@@ -112,7 +112,12 @@ TEST_F(MessageBoxesTest, EachMessageHasItsCaptionAndIcon)
             if (top->child(i)->text(0) == QString::fromUtf8(name))
                 editor.Tree->setCurrentItem(top->child(i));
     };
-    const std::string oldStore = (Dir.Path() / "val.gcl").string();
+    // the older program's store, unreadable, where the store's load looks for it
+    const auto importOldStore = [this] {
+        std::ofstream((Dir.Path() / "val.gcl").string()) << "poškozený soubor";
+        TZasobnikTextu store;
+        ImportOldTextStore(store, Dir.Path().string());
+    };
     const struct {
         const char *Name;
         std::function<void()> Act;
@@ -157,20 +162,12 @@ TEST_F(MessageBoxesTest, EachMessageHasItsCaptionAndIcon)
          {},
          {"Informace|Na načítání znaleckého deníku ze starších verzí zřady programů VALOLD se pracuje.|information"}},
         {"the older program's text store found and declined",
-         [&] {
-             std::ofstream(oldStore) << "poškozený soubor";
-             TZasobnikTextu store;
-             ImportOldTextStore(store, Dir.Path().string());
-         },
+         importOldStore,
          {false},
          {"Informace|Byl nalezen soubor programu VALPRE se zásobníkem textů.\n Chcete jej převést do programu "
           "Valmero?|information"}},
         {"the older program's text store taken but damaged",
-         [&] {
-             std::ofstream(oldStore) << "poškozený soubor";
-             TZasobnikTextu store;
-             ImportOldTextStore(store, Dir.Path().string());
-         },
+         importOldStore,
          {true},
          {"Informace|Byl nalezen soubor programu VALPRE se zásobníkem textů.\n Chcete jej převést do programu "
           "Valmero?|information",
