@@ -3,19 +3,25 @@
 #include "HookGuard.h"
 #include "MEditorVybaveni.h"
 #include "MExpImp.h"
+#include "MThuBrowser.h"
 #include "OldTextStore.h"
+#include "ThuItem.h"
+#include "ThuUrs.h"
 #include "TestSupport.h"
 #include "TextStore.h"
 
+#include "../rules/ThuCatalogueBuilder.h"
 #include "Cp1250.h"
 #include "EquipmentCatalogue.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQtPlatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -26,6 +32,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -67,6 +74,8 @@ protected:
     {
         SetQXMessageSink({});
         EditorVybaveni().Clear();
+        TURS::ReleaseInstance();
+        TURS::SetFolderProc(nullptr);
     }
 
     // Runs act, notes every box that comes up as "caption|text|icon" and answers it: a question
@@ -172,6 +181,34 @@ TEST_F(MessageBoxesTest, EachMessageHasItsCaptionAndIcon)
          {"Informace|Byl nalezen soubor programu VALPRE se zásobníkem textů.\n Chcete jej převést do programu "
           "Valmero?|information",
           "Chyba|Soubor se zásobníkem textů je poškozen|error"}},
+        {"the URS catalogue: a structure added to the comparables, another one wanted?",
+         [this] {
+             RegisterThuDataClasses();
+             thutest::UrsRecord house;
+             house.Name = "Rodinný dům zděný"_cz;
+             house.Class = 803;
+             house.Group = 61;
+             house.Kinds = {1, 2};
+             house.Quantities = {2500, 0};
+             std::ofstream((Dir.Path() / "URS.dat").string(), std::ios::binary)
+                 << thutest::BuildUrs("Ceník 2026"_cz, {house});
+             static std::string folder;
+             folder = Dir.Path().string();
+             TURS::SetFolderProc([] { return TQXString(folder.c_str()); });
+             TURS::ReleaseInstance();
+             TQXList comparables;
+             std::unique_ptr<TQXDataClassObject> item = TURS::GetInstance()->GetItemData(0, 0);
+             ASSERT_TRUE(item);
+             WURS = new TFURS(std::move(item));
+             WURS->Prepare(1, &comparables, -1);
+             WURS->show();
+             WURS->AddButton->click();
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_EQ(WURS, nullptr) << "No closes the browser";
+         },
+         {false},
+         {"Zpráva - dotaz|Nemovitost byla přidána do seznamu porovnatelných nemovitostí.\nChcete přidat další "
+          "nemovitost ze seznamu URS Praha?|question"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
