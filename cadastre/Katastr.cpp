@@ -484,3 +484,36 @@ bool TFKatastr::SearchPersons(const TQXString &number, int kind, TQXString &erro
                         " se nepodařilo v katastru nemovitostí ověřit. "_cz;
     return Evaluate(answer, PersonNodes(), &ReadPersonRecords, failure, true, error, records);
 }
+
+namespace {
+
+struct TProgramKatastr {
+    std::unique_ptr<net::IHttpClient> Http = net::MakeCurlHttpClient();
+    TFKatastr Module{*Http, TKatastrSettings{}};
+};
+
+std::unique_ptr<TProgramKatastr> &ProgramModule()
+{
+    static std::unique_ptr<TProgramKatastr> module;
+    return module;
+}
+
+}  // namespace
+
+TFKatastr &CreateProgramKatastr()
+{
+    std::unique_ptr<TProgramKatastr> &module = ProgramModule();
+    if (!module)
+        module = std::make_unique<TProgramKatastr>();
+    return module->Module;
+}
+
+TFKatastr *ProgramKatastr()
+{
+    return ProgramModule() ? &ProgramModule()->Module : nullptr;
+}
+
+void FreeProgramKatastr()
+{
+    ProgramModule().reset();
+}

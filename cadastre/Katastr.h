@@ -187,6 +187,14 @@ private:
     bool FChoiceCancelled = false;
 };
 
+// The program's one module (FKatastr), made by the shell at start-up and kept for the whole
+// run: the validators' searches and the signatures of the bank's packages share it.
+// CreateProgramKatastr makes it on the first call and returns the same one after; a program
+// without the shell gets it on its first use. FreeProgramKatastr drops it at the end.
+TFKatastr &CreateProgramKatastr();
+TFKatastr *ProgramKatastr();  // null while none is made
+void FreeProgramKatastr();
+
 // Keeps the certificate chosen for the signatures of one command.
 class TSigningCommand {
 public:

@@ -1,7 +1,6 @@
 #include "SheetValidation.h"
 
 #include "Cp1250.h"
-#include "HttpClient.h"
 #include "Katastr.h"
 #include "KatastrChoice.h"
 #include "KatastrCodes.h"
@@ -18,12 +17,11 @@
 
 namespace {
 
-// The program's client: made on first use, with the settings read anew at every use so that a
-// changed endpoint or password counts at once.
-IKatastrSearch *ProgramKatastr()
+// The program's module, with the settings read anew at every use so that a changed endpoint
+// or password counts at once.
+IKatastrSearch *ProgramSearch()
 {
-    static std::unique_ptr<net::IHttpClient> http = net::MakeCurlHttpClient();
-    static TFKatastr client(*http, TKatastrSettings{});
+    TFKatastr &client = CreateProgramKatastr();
     client.SetWaitHandler([] {
         if (*KatastrSearchWait)
             KatastrSearchWait();
@@ -228,7 +226,7 @@ TQXDataObject *SheetHolding(TQXReview &review, TQXDataObject &entry, const char 
 
 }  // namespace
 
-TQXSeam<std::function<IKatastrSearch *()>> KatastrSearchService = std::function<IKatastrSearch *()>(&ProgramKatastr);
+TQXSeam<std::function<IKatastrSearch *()>> KatastrSearchService = std::function<IKatastrSearch *()>(&ProgramSearch);
 TQXSeam<std::function<IKatastrEval *()>> KatastrEvalWindow;
 TQXSeam<std::function<void()>> KatastrSearchWait;
 

@@ -106,6 +106,9 @@ struct TShellRegistry {
     // shut-down before the options are freed (each shows its own messages)
     TQXSeam<std::vector<void (*)()>> LoadUserData;
     TQXSeam<std::vector<void (*)()>> SaveUserData;
+    // run once at start-up, after the main window is made and before the options are read: the
+    // features' modules that live for the whole run
+    TQXSeam<std::vector<void (*)()>> AtStartup;
     // run at the program's end, after the documents are closed: the features' data classes
     // leave the registry
     TQXSeam<std::vector<void (*)()>> AtExit;

@@ -377,6 +377,8 @@ bool StartValmero(TFMainWindow &window)
     OptionsSecretStore = DesktopSecretStore();
     InstallQtDocumentServices(window.ValApplication());
     try {
+        for (void (*make)() : *ShellRegistry().AtStartup)
+            make();
         InitApplication(window);
     } catch (const std::exception &e) {
         ShowError(e);

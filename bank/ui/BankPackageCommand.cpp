@@ -4,7 +4,6 @@
 #include "CertificateChooser.h"
 #include "Cp1250.h"
 #include "ExportNames.h"
-#include "HttpClient.h"
 #include "Katastr.h"
 #include "MMainWindow.h"
 #include "MMessage.h"
@@ -29,14 +28,6 @@ TQXSeam<std::function<ICertificateChooser *()>> PackageCertificateChooser;
 namespace {
 
 constexpr const char *kNotice = "Upozornění"_cz;
-
-// The signer of the program's packages; the certificate is asked for with the program's dialog.
-TFKatastr &Signer()
-{
-    static std::unique_ptr<net::IHttpClient> http = net::MakeCurlHttpClient();
-    static TFKatastr signer(*http, TKatastrSettings{});
-    return signer;
-}
 
 TQXString AskForArchive(TFMainWindow &w, const TQXString &folder, const TQXString &proposed)
 {
@@ -84,7 +75,8 @@ void RunBankPackageCommand(TFMainWindow &w, TQXReview *review, TQXDataObject *pr
 
     TQtCertificateChooser dialog(&w);
     ICertificateChooser *chooser = PackageCertificateChooser ? PackageCertificateChooser() : nullptr;
-    TFKatastr &signer = Signer();
+    // the program's cadastre module signs; the certificate is asked for with the program's dialog
+    TFKatastr &signer = CreateProgramKatastr();
     signer.SetCertificateChooser(chooser ? chooser : &dialog);
     struct TUnset {
         TFKatastr &Signer;

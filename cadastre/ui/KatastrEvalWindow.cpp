@@ -278,19 +278,31 @@ QPointer<TFKatastrEval> &ProgramWindow()
     return window;
 }
 
+TFKatastrEval &ProgramEvalWindow()
+{
+    QPointer<TFKatastrEval> &window = ProgramWindow();
+    if (window.isNull()) {
+        window = new TFKatastrEval;
+        // gone with the application, before the statics
+        qAddPostRoutine([] { delete ProgramWindow().data(); });
+    }
+    return *window;
+}
+
+// The window, then the client, as the program starts; both are kept for the whole run.
+void CreateKatastrModules()
+{
+    ProgramEvalWindow();
+    CreateProgramKatastr();
+}
+
 }  // namespace
 
 void RegisterKatastrEvalWindow()
 {
-    KatastrEvalWindow.Set([]() -> IKatastrEval * {
-        QPointer<TFKatastrEval> &window = ProgramWindow();
-        if (window.isNull()) {
-            window = new TFKatastrEval;
-            // gone with the application, before the statics
-            qAddPostRoutine([] { delete ProgramWindow().data(); });
-        }
-        return window.data();
-    });
+    KatastrEvalWindow.Set([]() -> IKatastrEval * { return &ProgramEvalWindow(); });
+    AddOnce<void (*)()>(ShellRegistry().AtStartup, &CreateKatastrModules);
+    AddOnce<void (*)()>(ShellRegistry().AtExit, &FreeProgramKatastr);
     KatastrSearchWait.Set([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     AddOnce<TServiceAddress>(ShellRegistry().ServiceAddresses,
                              TServiceAddress{"Adresa služby katastru:"_cz, &KatastrAddress, &KatastrAddressFault,

@@ -78,6 +78,7 @@ private:
     bool FBusy = false;
 };
 
-// Makes the program's window the one the validators use (created on first use) and lets the
-// searches repaint the windows while they wait, without taking input.
+// Makes the program's window the one the validators use and lets the searches repaint the
+// windows while they wait, without taking input. The program's start-up then makes the window
+// and the cadastre module (one of each, kept until the end; the module goes at the exit).
 void RegisterKatastrEvalWindow();

@@ -667,6 +667,10 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
     EXPECT_TRUE(dynamic_cast<TQXTextDocument *>(Status().ActiveDocument()));
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->IsReadOnly());
+    // a text takes the whole work area
+    auto *frame = qobject_cast<QMdiSubWindow *>(first->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isMaximized());
     Window->Action(QStringLiteral("Textoveditor1"))->trigger();
     auto *second = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
     ASSERT_TRUE(second);

@@ -35,9 +35,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +296,62 @@ TEST_F(DpnCardWindowTest, ChosenPlacesCascadeAndAChosenAreaReloadsNothingElse)
     ASSERT_NE(Window->KUSelection->Params(), nullptr);
     EXPECT_EQ(Window->KUSelection->Params()[0].id, 211011);
     EXPECT_TRUE(Messages.empty());
+}
+
+// A district's many municipalities and a municipality's many areas pop up in columns of 30 and
+// 40 entries; a municipality chosen in a column is the card's.
+TEST_F(DpnCardWindowTest, LongPlaceListsPopUpInColumns)
+{
+    struct TLongLexikon : TCodedLexikon {
+        static std::vector<TLexikonItem> Many(const char *prefix, int32_t first, int count)
+        {
+            std::vector<TLexikonItem> items;
+            for (int32_t code = first; code < first + count; ++code)
+                items.push_back({Utf8ToQX(prefix + std::to_string(code)), code});
+            return items;
+        }
+        std::vector<TLexikonItem> GetObce(uint8_t, uint8_t) const override { return Many("Obec ", 1, 70); }
+        std::vector<TLexikonItem> GetKUForObec(uint32_t m) const override
+        {
+            return Many("KU ", static_cast<int32_t>(m) * 100 + 1, 50);
+        }
+    };
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(new TLongLexikon()); });
+    SetPlace(52, 10, 1, 101);
+    Open(0);
+    // a screen tall enough for the longest column
+    const int32_t screenLines = TQXSelection::ScreenLines;
+    TQXSelection::ScreenLines = 100;
+    struct Case {
+        TQXSelection *Selector;
+        std::vector<int> PerColumn;
+        int Chosen;  // the entry clicked, -1: none
+    } cases[] = {
+        {Window->ObecSelection, {30, 30, 10}, 44},
+        {Window->KUSelection, {40, 10}, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Selector->objectName().toStdString());
+        std::vector<int> perColumn;
+        QTimer::singleShot(0, [&] {
+            QMenu *menu = c.Selector->LastMenu();
+            ASSERT_TRUE(menu);
+            if (auto *grid = menu->findChild<QWidget *>(QStringLiteral("SelectionColumns"))) {
+                for (int i = 0; i < grid->layout()->count(); ++i)
+                    perColumn.push_back(static_cast<int>(grid->layout()->itemAt(i)->layout()->count()) - 1);
+                const QList<QToolButton *> entries = grid->findChildren<QToolButton *>();
+                if (c.Chosen >= 0 && c.Chosen < entries.size())
+                    entries[c.Chosen]->click();
+            }
+            menu->close();
+        });
+        c.Selector->Launch();
+        Settle();
+        EXPECT_EQ(perColumn, c.PerColumn);
+    }
+    TQXSelection::ScreenLines = screenLines;
+    EXPECT_EQ(Card->GetDword("Obec"), 45u);
+    EXPECT_EQ(Window->ObecSelection->text().toStdString(), "Obec 45");
 }
 
 // ---- photographs, reconstruction, name ------------------------------------------------------

@@ -22,6 +22,8 @@
 #include "volby.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTest>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -324,6 +327,57 @@ TEST(TextEditorFrameTest, CommandsAreShownOnYellowWhileEditableAndUnderlinedInTh
         EXPECT_EQ(HiddenLook(rich), window ? "no background, underlined #ff00ff" : "") << window;
         frame.SetReadOnly(false);
         EXPECT_EQ(HiddenLook(rich), window ? "#ffe793, underlined #ff00ff" : "#ffe793") << window;
+    }
+}
+
+// In the text window a template command outlives the edits that would take it with the text
+// around it: cutting, pasting over it and Ctrl+Backspace behind it.
+TEST(TextEditorFrameTest, TheTextWindowsCommandsOutliveCutPasteAndCtrlBackspace)
+{
+    RegisterOptionsDataClasses();
+    const struct {
+        const char *Name;
+        std::function<void(TQXRichText &)> Edit;
+        const char *Shown;
+    } cases[] = {
+        {"the whole text cut",
+         [](TQXRichText &r) {
+             r.selectAll();
+             QTest::keyClick(&r, Qt::Key_X, Qt::ControlModifier);
+             EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abIFcd"));
+         },
+         "IF"},
+        {"pasted over the whole text",
+         [](TQXRichText &r) {
+             QApplication::clipboard()->setText(QStringLiteral("x"));
+             r.selectAll();
+             QTest::keyClick(&r, Qt::Key_V, Qt::ControlModifier);
+         },
+         "xIF"},
+        {"Ctrl+Backspace behind the command",
+         [](TQXRichText &r) {
+             QTextCursor c = r.textCursor();
+             c.setPosition(4);
+             r.setTextCursor(c);
+             QTest::keyClick(&r, Qt::Key_Backspace, Qt::ControlModifier);
+         },
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFTextEditor window(nullptr);
+        TQXRichText &rich = *window.findChild<TFTextEditorFrame *>()->QXRichText1;
+        ShowText(rich, "ab{\\v IF}cd", 0);
+        rich.setFocus();
+        c.Edit(rich);
+        const QString shown = rich.toPlainText();
+        if (c.Shown)
+            EXPECT_EQ(shown, QString::fromUtf8(c.Shown));
+        // the command stays whole, and stays a command
+        const int at = static_cast<int>(shown.indexOf(QStringLiteral("IF")));
+        ASSERT_GE(at, 0) << shown.toStdString();
+        EXPECT_EQ(HiddenLook(rich), "#ffe793, underlined #ff00ff");
+        EXPECT_NE(rich.Text().Doc().Par(0)->Text.find("IF"), std::string::npos);
     }
 }
 

@@ -1,7 +1,7 @@
 // The comparable dialog of the comparative page in the program's main window (offscreen): a
 // child of the work area, the list and the dialog's prices follow what is typed, the variation
 // coefficients show two decimals, and the unit price and the value reload as the list is entered
-// and left.
+// and left and as a cell of it is stored.
 #include "BankWindowFixture.h"
 
 #include "MarketUi.h"
@@ -151,6 +151,13 @@ TEST_F(ComparableWindowsTest, TheDialogIsAWorkAreaWindowAndTheFrameFollowsIt)
     Window->SideBar()->setFocus();
     Settle();
     EXPECT_EQ(frame->QXDoubleEdit7->text().toStdString(), "678,00");
+
+    // a coefficient stored in the list: the unit price and the value show the new result at
+    // once, while the list keeps the focus
+    TypeCell(frame->QXSheet2, "K1", 0, "0,5");
+    EXPECT_TRUE(frame->QXSheet2->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(frame->QXDoubleEdit6->text().toStdString(), "18 250,00");
+    EXPECT_NE(frame->QXDoubleEdit7->text().toStdString(), "678,00");
 
     // the page goes with a dialog open: the dialog and its frame in the area go too
     frame->AddButton->click();

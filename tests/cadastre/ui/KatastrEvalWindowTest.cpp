@@ -6,6 +6,8 @@
 #include "HookGuard.h"
 #include "Katastr.h"
 #include "QXQt.h"
+#include "SheetValidation.h"
+#include "ShellRegistry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -160,14 +162,44 @@ TEST(KatastrEvalWindowTest, TheProblemListWaitsForOkOrClosing)
     }
 }
 
-TEST(KatastrEvalWindowTest, TheProgramsWindowIsMadeOnce)
+TEST(KatastrEvalWindowTest, TheProgramsWindowAndModuleAreMadeOnceAtStartUp)
 {
     testsupport::HookGuard hooks;
+    FreeProgramKatastr();
     RegisterKatastrEvalWindow();
+    const auto windows = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += dynamic_cast<TFKatastrEval *>(w) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(ProgramKatastr(), nullptr);
+    // what the shell runs as it starts
+    for (void (*make)() : *ShellRegistry().AtStartup)
+        make();
+    TFKatastr *module = ProgramKatastr();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(windows(), 1);
     IKatastrEval *first = &KatastrEval();
     EXPECT_NE(dynamic_cast<TFKatastrEval *>(first), nullptr);
-    EXPECT_EQ(&KatastrEval(), first);
+    EXPECT_EQ(windows(), 1);
     EXPECT_TRUE(static_cast<bool>(*KatastrSearchWait));
+    // the validators search with the module made at start-up, every time
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ((*KatastrSearchService)(), module);
+        EXPECT_EQ(&CreateProgramKatastr(), module);
+    }
+    EXPECT_EQ(&KatastrEval(), first);
+    // a second start-up run makes nothing new
+    for (void (*make)() : *ShellRegistry().AtStartup)
+        make();
+    EXPECT_EQ(ProgramKatastr(), module);
+    EXPECT_EQ(&KatastrEval(), first);
+    // the end of the program drops the module; the window stays until the application goes
+    for (void (*done)() : *ShellRegistry().AtExit)
+        done();
+    EXPECT_EQ(ProgramKatastr(), nullptr);
+    EXPECT_EQ(&KatastrEval(), first);
 }
 
 }  // namespace

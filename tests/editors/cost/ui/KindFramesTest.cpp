@@ -952,3 +952,78 @@ TEST_F(KindFramesTest, GarageUnfinishedConstructionOpensInItsSlot)
     EXPECT_GE(frame->FOpotrebeniFrame1->y(), frame->MovitaPanel->y() + frame->MovitaPanel->height());
     EXPECT_EQ(frame->FVPodilFrame1->y(), frame->FRadonFrame1->y() + frame->FRadonFrame1->height());
 }
+
+// The analytic wear sheet of a family house: a lifetime typed into a line completes the others
+// and the line's wear (whole percent, rounded down), a wear typed drops the lifetimes, and a part
+// with nothing built cannot be edited while its values are not shown.
+TEST_F(KindFramesTest, WearLinesCompleteTheirLifetimesAndUnbuiltPartsAreLocked)
+{
+    KindDocument doc(13, 141);
+    TQXObject *house = doc.NewHouse();
+    TQXMethod *method = house->GetMethod(0);
+    TFBuildingKindFrame *frame = Open(house);
+    ASSERT_TRUE(frame);
+    Activate();
+    // the analytic method opens its tab
+    frame->FOpotrebeniFrame1->QXSelection1->Choose(2);
+    Settle();
+    int tab = -1;
+    for (int i = 0; i < frame->QXPageControl1->count(); ++i)
+        if (frame->QXPageControl1->tabText(i) == ToQString("Analytická metoda opotřebení"_cz))
+            tab = i;
+    ASSERT_GE(tab, 0);
+    ASSERT_TRUE(frame->QXPageControl1->isTabVisible(tab));
+    frame->QXPageControl1->setCurrentIndex(tab);
+    Settle();
+
+    TQXGrid *sheet = frame->AMOGrid1;
+    TQXDataObject *line = ListElement(method->Data.GetList("Opotrebeni.Items"), 0);
+    ASSERT_TRUE(line);
+    const auto type = [&](int col, const char *text) {
+        ASSERT_TRUE(sheet->NewSelection(col, 0)) << col;
+        auto *edit = dynamic_cast<QLineEdit *>(sheet->Editor() ? sheet->Editor()->Widget() : nullptr);
+        ASSERT_TRUE(edit) << col;
+        edit->setText(QString::fromUtf8(text));
+        ASSERT_TRUE(sheet->StoreCell()) << col;
+    };
+    const auto cell = [&](int col) { return sheet->item(0, col) ? sheet->item(0, col)->text().toStdString() : ""; };
+    const struct {
+        int Column;
+        const char *Typed;
+        uint16_t Age, Remaining, Total;
+        const char *Age6, *Remaining7, *Total8, *Wear9;
+    } steps[] = {
+        // a total alone completes nothing
+        {8, "80", 0xFFFF, 0xFFFF, 80, "", "", "80", "0,00"},
+        // the age: the remaining is what the total leaves
+        {6, "20", 20, 60, 80, "20", "60", "80", "25,00"},
+        // the remaining: the total grows with it, the wear rounded down
+        {7, "9", 20, 9, 29, "20", "9", "29", "68,00"},
+        // a wear typed stands, the lifetimes go
+        {9, "12,5", 20, 0xFFFF, 0xFFFF, "20", "", "", "12,50"},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.Column);
+        type(s.Column, s.Typed);
+        EXPECT_EQ(line->GetWord("Stari"), s.Age);
+        EXPECT_EQ(line->GetWord("Ziv"), s.Remaining);
+        EXPECT_EQ(line->GetWord("Celk ziv"), s.Total);
+        EXPECT_EQ(cell(6), s.Age6);
+        EXPECT_EQ(cell(7), s.Remaining7);
+        EXPECT_EQ(cell(8), s.Total8);
+        EXPECT_EQ(cell(9), s.Wear9);
+    }
+    EXPECT_DOUBLE_EQ(line->GetDouble("Opot"), 12.5);
+
+    // the part has nothing built: its cells are locked and show no values
+    ASSERT_TRUE(sheet->NewSelection(6, 1));
+    ListElement(method->Data.GetList("Vybaveni"), 0)->SetDouble("Dokončenost"_cz, 0);
+    sheet->GetData();
+    Settle();
+    for (int col : {4, 6, 7, 8, 9})
+        EXPECT_FALSE(sheet->NewSelection(col, 0)) << col;
+    sheet->grab();
+    EXPECT_EQ(cell(6), "");
+    EXPECT_EQ(cell(9), "");
+    EXPECT_EQ(line->GetWord("Stari"), 20) << "the data stays";
+}
