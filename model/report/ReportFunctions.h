@@ -29,6 +29,11 @@ void RegisterReportDataClasses();
 
 // The law sentence of the title page for a decree edition (1 to 13; the others have none).
 const char *DecreeLawText(uint8_t decree);
+// The title page's "Zákon": the edition's law sentence, then "podle stavu ke dni <date> posudek
+// vypracoval(a):"; an edition without a law sentence starts the line with "Podle".
+TQXString ExpertStatementText(uint8_t decree, const TQXString &date, bool female);
+// "Město a Datum": "<place>, <date>", or the date alone where no place is set.
+TQXString PlaceAndDateText(const TQXString &place, const TQXString &date);
 
 // Registers the callbacks with the engine (null: nothing), sets its index mask and its reset
 // function, which clears the report state at the start and at the end of every merge.

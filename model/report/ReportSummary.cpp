@@ -288,16 +288,11 @@ TQXDataObject *TitulniStranaFce(TDataStack *stack)
         page.SetString("Objednatel Jméno"_cz, FormatOwnerName(client));
         page.SetString("Objednatel Adresa"_cz, FormatAddress(client));
         auto *gender = static_cast<uint8_t *>(Find(stack, "Pohlaví"_cz, QX_BYTE));
-        TQXString law = DecreeLawText(GetVyhlaskaOfReview(review));
-        law += TQXString(", podle stavu ke dni "_cz) + StringItem(data, "Datum započtení"_cz) + " posudek vypracoval";
-        if (gender && *gender != 0)
-            law += "a";
-        law += ":";
-        page.SetString("Zákon"_cz, law);
+        page.SetString("Zákon"_cz, ExpertStatementText(GetVyhlaskaOfReview(review), StringItem(data, "Datum započtení"_cz),
+                                                       gender && *gender != 0));
         auto *town = static_cast<TQXString **>(Find(stack, "Město v 6 pádě"_cz, QX_STRING));
-        TQXString place = town && *town ? **town : TQXString();
-        place += TQXString(", ") + StringItem(data, "Datum vyhotovení"_cz);
-        page.SetString("Město a Datum"_cz, place);
+        page.SetString("Město a Datum"_cz,
+                       PlaceAndDateText(town && *town ? **town : TQXString(), StringItem(data, "Datum vyhotovení"_cz)));
     }
     auto *expert = static_cast<TQXDataObject **>(Find(stack, "Znalec", QX_DATAOBJECT));
     page.SetString("Znalec Jméno"_cz, FormatOwnerName(expert ? *expert : nullptr));
@@ -475,4 +470,20 @@ const char *DecreeLawText(uint8_t decree)
 {
     const uint8_t edition = decree & 0x7F;
     return edition >= 1 && edition <= 13 ? LawTexts[edition - 1] : "";
+}
+
+TQXString ExpertStatementText(uint8_t decree, const TQXString &date, bool female)
+{
+    const TQXString law = DecreeLawText(decree);
+    // a line of its own must not start with the comma that follows the law sentence
+    TQXString text = law.IsEmpty() ? TQXString("Podle stavu ke dni "_cz) : law + ", podle stavu ke dni "_cz;
+    text += date + " posudek vypracoval";
+    if (female)
+        text += "a";
+    return text + ":";
+}
+
+TQXString PlaceAndDateText(const TQXString &place, const TQXString &date)
+{
+    return place.IsEmpty() ? date : place + ", " + date;
 }

@@ -247,7 +247,10 @@ TEST_F(ReportFunctionsTest, TitlePageOfTheDocumentAndTheExpert)
                            "V Brně, 5.3.2026|Ing. Jana Nováková|Brno, 60200");
     review->Data.SetDword("Submetodika", 142);  // edition 14 has no law text
     engine.User.SetByte("Pohlaví"_cz, 0);
-    EXPECT_EQ(Merge(R"({\v func(TitulniStranaFce)}{\v [Zákon]})"), ", podle stavu ke dni 1.3.2026 posudek vypracoval:");
+    // no law sentence, no place: the lines start with the statement and the date, not with a comma
+    EXPECT_EQ(Merge(R"({\v func(TitulniStranaFce)}{\v [Zákon]})"), "Podle stavu ke dni 1.3.2026 posudek vypracoval:");
+    engine.User.SetString("Město v 6 pádě"_cz, "");
+    EXPECT_EQ(Merge(R"({\v func(TitulniStranaFce)}{\v [Město a Datum]})"), "5.3.2026");
     // A title page without a document shows no earlier document's client.
     engine.Add("Bez", R"({\v func(TitulniStranaFce)}<{\v [Objednatel Jméno]}>{\v [Znalec Jméno]})");
     EXPECT_EQ(engine.Merge("Bez", nullptr), "<>Ing. Jana Nováková");

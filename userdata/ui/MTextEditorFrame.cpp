@@ -261,16 +261,13 @@ void TFTextEditorFrame::MailMergeGetText(const TQXString &name, TQXString &conte
         contents = review && review->Lexicon ? (field == "kraj" ? review->Lexicon->NazevKraje() : review->Lexicon->NazevObce())
                                              : TQXString();
     } else if (field == "Město a Datum"_cz) {
-        contents = FieldString(user, "Město v 6 pádě"_cz) + ", " + FieldString(data, "Datum vyhotovení"_cz);
+        contents = PlaceAndDateText(FieldString(user, "Město v 6 pádě"_cz), FieldString(data, "Datum vyhotovení"_cz));
     } else if (field == "Zákon"_cz) {
         contents = TQXString();
-        if (review) {
-            contents = TQXString(DecreeLawText(GetVyhlaskaOfReview(review))) + ", podle stavu ke dni "_cz +
-                       FieldString(data, "Datum započtení"_cz) + " posudek vypracoval";
-            if (user && user->TestData("Pohlaví"_cz) == QX_BYTE && user->GetByte("Pohlaví"_cz) != 0)
-                contents += "a";
-            contents += ":";
-        }
+        if (review)
+            contents = ExpertStatementText(GetVyhlaskaOfReview(review), FieldString(data, "Datum započtení"_cz),
+                                           user && user->TestData("Pohlaví"_cz) == QX_BYTE &&
+                                               user->GetByte("Pohlaví"_cz) != 0);
     } else if (field == "Informace o nemovitosti" || field == "Obsah") {
         TWPDocument out;
         contents = FMainWindow && ComposeTemplate(FMainWindow->QXReporter1(), FMainWindow->ValApplication().ActiveDocument(),
