@@ -107,8 +107,9 @@ TEST(WPCharAttrsTest, EditsGiveWhatOneRecordPerCharacterGives)
                 attrs = TWPCharAttrs(attrs); // a copy is runs again
             ASSERT_EQ(attrs.size(), model.size()) << "step " << step << ", edit " << op;
             ASSERT_EQ(Records(attrs), model) << "step " << step << ", edit " << op;
-            if (!model.empty())
+            if (!model.empty()) {
                 ASSERT_EQ(std::as_const(attrs).back(), model.back());
+            }
         }
     }
 }
