@@ -191,12 +191,13 @@ void TWPDocument::InsertParagraphBreak(int32_t pos)
     next->Section = p.Section;
     // A break never carries a page break or keep-with-next into the new paragraph's start twice.
     next->Props.Flags &= ~paprPageBreakBefore;
-    next->Text = p.Text.substr(static_cast<size_t>(loc.Position));
-    next->Attrs.assign(p.Attrs.begin() + loc.Position, p.Attrs.end());
+    const auto at = static_cast<size_t>(loc.Position);
+    next->Text = p.Text.substr(at);
+    next->Attrs.Append(p.Attrs, at, p.Attrs.size());
     if (loc.Position > 0 && loc.Position == p.Length())
-        next->DefaultAttr = p.Attrs.back();
-    p.Text.resize(static_cast<size_t>(loc.Position));
-    p.Attrs.resize(static_cast<size_t>(loc.Position));
+        next->DefaultAttr = std::as_const(p).Attrs.back();
+    p.Text.resize(at);
+    p.Attrs.resize(at);
 }
 
 void TWPDocument::DeleteRange(int32_t pos, int32_t count)
@@ -219,7 +220,7 @@ void TWPDocument::DeleteRange(int32_t pos, int32_t count)
             return;
         TWPParagraph &next = *FBody[static_cast<size_t>(i) + 1];
         p.Text += next.Text;
-        p.Attrs.insert(p.Attrs.end(), next.Attrs.begin(), next.Attrs.end());
+        p.Attrs.Append(next.Attrs, 0, next.Attrs.size());
         FBody.erase(FBody.begin() + i + 1);
         --count;
     }
@@ -373,8 +374,7 @@ public:
 
     void Par(TWPParagraph &p)
     {
-        for (auto &a : p.Attrs)
-            Attr(a);
+        p.Attrs.Change([this](TWPCharAttr &a) { Attr(a); });
         Attr(p.DefaultAttr);
         p.Props.ColorNr = Color(p.Props.ColorNr);
         p.Props.Border.Color = Color(p.Props.Border.Color);
@@ -530,7 +530,8 @@ void TWPDocument::InsertDocumentAt(size_t index, int32_t position, const TWPDocu
     TWPParagraph &target = *FBody[index];
     const size_t at = static_cast<size_t>(position);
     const std::string tailText = target.Text.substr(at);
-    const std::vector<TWPCharAttr> tailAttrs(target.Attrs.begin() + position, target.Attrs.end());
+    TWPCharAttrs tailAttrs;
+    tailAttrs.Append(target.Attrs, at, target.Attrs.size());
     const bool wasEmpty = target.Text.empty();
     target.Text.resize(at);
     target.Attrs.resize(at);
@@ -542,14 +543,14 @@ void TWPDocument::InsertDocumentAt(size_t index, int32_t position, const TWPDocu
         target.DefaultAttr = first.DefaultAttr;
     }
     target.Text += first.Text;
-    target.Attrs.insert(target.Attrs.end(), first.Attrs.begin(), first.Attrs.end());
+    target.Attrs.Append(first.Attrs, 0, first.Attrs.size());
     TWPParagraph *last = &target;
     for (size_t i = 1; i < copies.size(); ++i) {
         last = copies[i].get();
         FBody.insert(FBody.begin() + static_cast<std::ptrdiff_t>(index + i), std::move(copies[i]));
     }
     last->Text += tailText;
-    last->Attrs.insert(last->Attrs.end(), tailAttrs.begin(), tailAttrs.end());
+    last->Attrs.Append(tailAttrs, 0, tailAttrs.size());
 }
 
 void TWPDocument::CopyProperties(const TWPDocument &source)

@@ -1,9 +1,9 @@
 // TWPDocument: the headless rich-text document of the word-processor layer.
 //
 // The body is a flat chain of paragraphs; each paragraph holds its characters
-// (Windows-1250 bytes) with one attribute record per character. A table is a run
-// of paragraphs that carry a cell definition (table number, row, column); there
-// are no nested containers. Character positions count the characters of every
+// (Windows-1250 bytes) with one attribute record per character (held as runs of
+// equal records, TWPCharAttrs). A table is a run of paragraphs that carry a cell
+// definition (table number, row, column); there are no nested containers. Character positions count the characters of every
 // paragraph plus one for the break after each paragraph, the last one included,
 // so an empty document has one paragraph and one position.
 //
@@ -13,6 +13,8 @@
 // paragraph blocks of their own that share those tables.
 #pragma once
 
+#include "WPCharAttrs.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,39 +22,10 @@
 #include <utility>
 #include <vector>
 
-// Character style bits (TWPCharAttr::Style).
-enum : uint32_t {
-    afsBold = 1u << 0,
-    afsItalic = 1u << 1,
-    afsUnderline = 1u << 2,
-    afsStrikeOut = 1u << 3,
-    afsSuper = 1u << 4,
-    afsSub = 1u << 5,
-    afsHidden = 1u << 6,
-    afsIsFootnote = 1u << 7,    // a marker; Ref = marker number
-    afsIsInsertpoint = 1u << 8, // transient: removed before output
-    afsIsObject = 1u << 9,      // an embedded object; Ref = object number
-    afsFieldStart = 1u << 10,   // Ref = field number
-    afsFieldEnd = 1u << 11,     // Ref = field number
-    // TWPCharAttr::Style holds 16 bits
-};
-
 // Characters that stand for something other than text.
 inline constexpr char WPObjectChar = '\x01';
 inline constexpr char WPFieldEndChar = '\x02';
 inline constexpr char WPFieldStartChar = '\x03';
-
-// One per character of the text: twelve bytes, they are most of a document's memory.
-struct TWPCharAttr {
-    uint32_t Ref = 0;
-    uint16_t Style = 0; // afs* bits
-    uint16_t Size = 20; // half points, as RTF's \fs
-    uint8_t FontNr = 0;
-    uint8_t Color = 0;   // 0 = automatic
-    uint8_t BKColor = 0; // 0 = none
-    bool operator==(const TWPCharAttr &) const = default;
-};
-static_assert(sizeof(TWPCharAttr) == 12);
 
 enum class TWPAlign : uint8_t { Left, Center, Right, Block };
 
@@ -149,7 +122,7 @@ struct TWPParagraph {
     uint16_t Section = 0;
     TWPCellDef Cell;
     std::string Text;               // Windows-1250 bytes
-    std::vector<TWPCharAttr> Attrs; // one per character of Text
+    TWPCharAttrs Attrs;             // one per character of Text, held as runs
 
     int32_t Length() const { return static_cast<int32_t>(Text.size()); }
     bool IsTable() const { return HasCell; }
@@ -161,7 +134,7 @@ struct TWPParagraph {
     void Append(const std::string &text, const TWPCharAttr &attr)
     {
         Text += text;
-        Attrs.insert(Attrs.end(), text.size(), attr);
+        Attrs.Append(text.size(), attr);
     }
     bool operator==(const TWPParagraph &) const = default;
 };

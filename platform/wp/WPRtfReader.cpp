@@ -181,24 +181,13 @@ struct TState {
     int CodePage = 0; // of the current font; 0 = the document's
 };
 
-// Writes attr n times at out. The record is copied as one block: copied member by member, each
-// of the most frequent writes of the reader would be five stores.
-inline void FillAttrs(TWPCharAttr *out, const TWPCharAttr &attr, size_t n)
-{
-    unsigned char bytes[sizeof(TWPCharAttr)];
-    std::memcpy(bytes, &attr, sizeof bytes);
-    for (size_t i = 0; i < n; ++i)
-        std::memcpy(out + i, bytes, sizeof bytes);
-}
-
 // Where text goes: the body or a header/footer block, with its paragraph in progress.
 struct TSink {
     TWPParagraphs *Block = nullptr;
     // The paragraph in progress: scratch buffers that keep their capacity from paragraph to
-    // paragraph; the stored paragraph gets exact copies. Attrs is used as a plain array (its
-    // size only grows): the attribute of Text[i] is Attrs[i].
+    // paragraph; the stored paragraph gets exact copies.
     std::string Text;
-    std::vector<TWPCharAttr> Attrs;
+    TWPCharAttrs Attrs;
     bool CurUsed = false; // something was put into the paragraph since the last paragraph end
     int32_t TableNr = 0, Row = 0, Column = 0;
     size_t RowStart = 0;
@@ -210,13 +199,6 @@ struct TSink {
     // list attribute
     int PnTextDepth = -1;
     size_t PnTextFrom = 0, PnTextTo = 0;
-    // Room for the attributes of n more characters.
-    TWPCharAttr *AttrsFor(size_t n)
-    {
-        if (Attrs.size() < Text.size() + n)
-            Attrs.resize(std::max(Attrs.size() * 2, Text.size() + n));
-        return Attrs.data() + Text.size();
-    }
 };
 
 // A list level: number format (\levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower
@@ -708,7 +690,7 @@ void TRtfReader::Run()
                     ++q;
                 TSink &s = Sink();
                 const auto n = static_cast<size_t>(q - P);
-                FillAttrs(s.AttrsFor(n), St().Attr, n);
+                s.Attrs.Append(n, St().Attr);
                 s.Text.append(P, n);
                 s.CurUsed = true;
                 P = q;
@@ -1038,7 +1020,7 @@ void TRtfReader::FlushSink(TSink &sink)
 void TRtfReader::PutChar(char c, const TWPCharAttr &attr)
 {
     TSink &s = Sink();
-    FillAttrs(s.AttrsFor(1), attr, 1);
+    s.Attrs.Append(1, attr);
     s.Text.push_back(c);
     s.CurUsed = true;
 }
@@ -1162,14 +1144,13 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     const size_t size = number.size() + s.Text.size() - (dropTo - dropFrom);
     p.Text.reserve(size);
     p.Text.append(number).append(s.Text, 0, dropFrom).append(s.Text, dropTo);
-    const TWPCharAttr *attrs = s.Attrs.data();
+    const TWPCharAttrs &attrs = s.Attrs;
     if (number.empty() && dropTo == 0) {
-        p.Attrs.assign(attrs, attrs + s.Text.size());
+        p.Attrs = attrs;
     } else {
-        p.Attrs.reserve(size);
-        p.Attrs.insert(p.Attrs.end(), number.size(), s.Text.empty() ? St().Attr : attrs[0]);
-        p.Attrs.insert(p.Attrs.end(), attrs, attrs + dropFrom);
-        p.Attrs.insert(p.Attrs.end(), attrs + dropTo, attrs + s.Text.size());
+        p.Attrs.Append(number.size(), s.Text.empty() ? St().Attr : attrs[0]);
+        p.Attrs.Append(attrs, 0, dropFrom);
+        p.Attrs.Append(attrs, dropTo, attrs.size());
     }
     s.PnTextDepth = -1;
     s.PnTextFrom = s.PnTextTo = 0;
@@ -1215,6 +1196,7 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     }
     s.Block->push_back(std::move(done));
     s.Text.clear();
+    s.Attrs.clear();
     s.CurUsed = false;
     if (cell)
         ++s.Column;
@@ -2327,22 +2309,20 @@ void TRtfReader::NoteIsEndnote(int32_t, bool, int32_t)
     TSink &body = Sinks[0];
     const std::string number = WPFormatListNumber(EndnoteNr, Doc.EndnoteNumbers);
     for (size_t i = body.Text.size(); i-- > 0;) {
-        const TWPCharAttr a = body.Attrs[i];
+        const TWPCharAttrs &attrs = body.Attrs;
+        const TWPCharAttr a = attrs[i];
         if (!(a.Style & afsFieldStart) || a.Ref != note.NoteNr)
             continue;
         size_t end = i + 1;
-        while (end < body.Text.size() && !((body.Attrs[end].Style & afsFieldEnd) && body.Attrs[end].Ref == a.Ref))
+        while (end < body.Text.size() && !((attrs[end].Style & afsFieldEnd) && attrs[end].Ref == a.Ref))
             ++end;
         if (end == i + 1 || end >= body.Text.size())
             break; // the author's own mark
-        const TWPCharAttr digit = body.Attrs[i + 1];
-        const size_t tail = body.Text.size() - end;
-        std::vector<TWPCharAttr> after(body.Attrs.begin() + static_cast<std::ptrdiff_t>(end),
-                                       body.Attrs.begin() + static_cast<std::ptrdiff_t>(end + tail));
+        const TWPCharAttr digit = attrs[i + 1];
         body.Text.replace(i + 1, end - i - 1, number);
-        body.Attrs.resize(std::max(body.Attrs.size(), body.Text.size()));
-        FillAttrs(body.Attrs.data() + i + 1, digit, number.size());
-        std::copy(after.begin(), after.end(), body.Attrs.begin() + static_cast<std::ptrdiff_t>(i + 1 + number.size()));
+        body.Attrs.erase(body.Attrs.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                         body.Attrs.begin() + static_cast<std::ptrdiff_t>(end));
+        body.Attrs.insert(body.Attrs.begin() + static_cast<std::ptrdiff_t>(i + 1), number.size(), digit);
         break;
     }
 }

@@ -513,8 +513,14 @@ void TRtfWriter::Paragraph(const TWPParagraph &p, const std::string &label)
         Out += "\\tab}";
     }
     const size_t n = p.Text.size();
+    size_t runEnd = 0; // the records are looked up once per run of equal ones
+    const TWPCharAttr *run = nullptr;
     for (size_t i = 0; i < n; ++i) {
-        const TWPCharAttr &a = p.Attrs[i];
+        if (i >= runEnd) {
+            run = &p.Attrs[i];
+            runEnd = p.Attrs.RunEnd(i);
+        }
+        const TWPCharAttr &a = *run;
         const char ch = p.Text[i];
         if (a.Style & kSpecialStyles) {
             if (a.Style & afsIsFootnote) {
@@ -847,7 +853,8 @@ std::string DocumentToText(const TWPDocument &doc)
         return a.FontNr < doc.Fonts.size() && doc.Fonts[a.FontNr].Charset == 2;
     };
     size_t index = 0;
-    for (const auto &p : doc.Paragraphs()) {
+    for (const auto &par : doc.Paragraphs()) {
+        const TWPParagraph *p = par.get(); // read through const: the records stay as they are held
         if (!first)
             out += "\r\n";
         first = false;
@@ -866,7 +873,8 @@ std::string DocumentToText(const TWPDocument &doc)
         }
     }
     for (const auto &[nr, note] : doc.Notes)
-        for (const auto &p : note) {
+        for (const auto &par : note) {
+            const TWPParagraph *p = par.get();
             out += "\r\n";
             for (size_t i = 0; i < p->Text.size(); ++i) {
                 if (p->Attrs[i].Style & (afsHidden | kSpecialStyles))
