@@ -4,6 +4,7 @@
 #include "KatastrData.h"
 #include "Posudek.h"
 #include "PropertyTypes.h"
+#include "QXClassCast.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXList.h"
@@ -17,10 +18,10 @@ bool IsFutureStateIncluded(TQXReview *review)
 
 TQXDataObject *GetFirstSectionMethod(TQXReview *review, const char *groupCode)
 {
-    if (review == nullptr)
-        return nullptr;
-    for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
-        TQXObject *object = review->GetObject(i);
+    TQXList *objects = review ? review->Objects(false) : nullptr;
+    // every commit asks, and the land is mostly last or absent: one look-up of the list
+    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+        auto *object = ClassCast<TQXObject>(objects->GetItem(i));
         if (object == nullptr || object->Section == nullptr || object->Section->GroupCode != groupCode)
             continue;
         TQXMethod *method = object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;

@@ -66,7 +66,7 @@ struct TSectionSums {
 
 // The figures of the methods' results and inputs, each found by name once and then where it was.
 const TQXItemRef kVhb("BQ_VHB"), kVhs("BQ_VHS"), kRcb("BQ_RCB"), kRcs("BQ_RCS"), kOc("OC"), kOcb("OCB"),
-    kPrice("Cena"), kBudget("AdditionalBQ.Rozpocet");
+    kPrice("Cena"), kBudget("AdditionalBQ.Rozpocet"), kIsBudget("AdditionalBQ.IsRozpocet");
 
 bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter);
 void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums);
@@ -163,7 +163,7 @@ void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &
             break;
         if (const double *budget = kBudget.FindDouble(in)) {
             Add(sums.Investment, *budget);
-            if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
+            if (const bool *repair = kIsBudget.FindBool(in); repair && *repair)
                 Add(sums.Repair, *budget);
         }
         break;

@@ -8,10 +8,15 @@
 TQXItemRef::TQXItemRef(const char *name)
     : FName(name), FLength(std::strlen(name)), FPath(std::strchr(name, '.') != nullptr)
 {
+    const char *dot = std::strchr(name, '.');
+    if (dot != nullptr && dot != name && dot[1] != '\0' && std::strchr(dot + 1, '.') == nullptr)
+        FHeadLength = static_cast<std::size_t>(dot - name);
 }
 
 void *TQXItemRef::Find(TQXDataObject &object, uint8_t code) const
 {
+    if (FHeadLength != 0)
+        return TQXDataMirror::NestedItem(&object, FName, FHeadLength, code, FHeadPlace, FPlace);
     if (FPath) {
         TQXBasic *element = nullptr;
         return object.GetTypedData(FName, code, 0xFFFF, element);

@@ -548,10 +548,20 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
     obj.SetBool("Hotovo", true);
     obj.SetString("Nazev", "dům"_cz);
     obj.SetDouble("Sub.Cena", 99.5);
+    obj.SetString("Sub.Nazev", "sklep");
     rooted.SetDouble("Sub.Cena", 12.25);
     rooted.SetRoot("Sub");
+    // "object.item" paths: a nested object, a held reference (set on one object only), and
+    // heads that are no nested object (a list, an array, a flag)
+    TQXDataClassObject detail(&DC_T_OROW);
+    detail.SetDouble("Cena", 3.5);
+    obj.SetDataObject("Detail", &detail);
+    AddRows(obj, 1);
+    obj.SetDouble("Vybaveni.#0.Cena", 8);
+    obj.SetDouble("Srazky.#2", 6);
     const TQXItemRef plocha("Plocha"), pocet("Pocet"), hotovo("Hotovo"), nazev("Nazev"), cena("Sub.Cena"),
-        srazky("Srazky"), rootCena("Cena");
+        srazky("Srazky"), rootCena("Cena"), subNazev("Sub.Nazev"), subNic("Sub.Nic"), detailCena("Detail.Cena"),
+        radek("Vybaveni.#0.Cena"), srazka("Srazky.#2"), hotovoCena("Hotovo.Cena"), subIndex("Sub.Index");
     for (int round = 0; round < 2; ++round) {
         for (TQXDataClassObject *o : {&obj, &other, &rooted}) {
             SCOPED_TRACE(std::string(o->GetDataClass()->GetDataClassId()) + (o == &rooted ? " rooted" : ""));
@@ -563,8 +573,23 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
             EXPECT_TRUE(same(cena.Double(*o), o->GetDouble("Sub.Cena")));
             EXPECT_TRUE(same(srazky.Double(*o), o->GetDouble("Srazky")));
             EXPECT_TRUE(same(rootCena.Double(*o), o->GetDouble("Cena")));
+            EXPECT_EQ(subNazev.String(*o), o->GetString("Sub.Nazev"));
+            EXPECT_TRUE(same(subNic.Double(*o), o->GetDouble("Sub.Nic")));
+            EXPECT_TRUE(same(detailCena.Double(*o), o->GetDouble("Detail.Cena")));
+            EXPECT_TRUE(same(radek.Double(*o), o->GetDouble("Vybaveni.#0.Cena")));
+            EXPECT_TRUE(same(srazka.Double(*o), o->GetDouble("Srazky.#2")));
+            EXPECT_EQ(hotovoCena.Bool(*o), o->GetBool("Hotovo.Cena"));
+            EXPECT_EQ(subIndex.Byte(*o), o->GetByte("Sub.Index"));  // a word there: not a byte
+            EXPECT_EQ(detailCena.FindDouble(*o) != nullptr, o->TestData("Detail.Cena") == QX_DOUBLE);
         }
     }
+    EXPECT_EQ(subNazev.String(obj), "sklep");
+    EXPECT_EQ(detailCena.Double(obj), 3.5);
+    EXPECT_EQ(radek.Double(obj), 8);
+    EXPECT_EQ(srazka.Double(obj), 6);
+    EXPECT_EQ(subIndex.Byte(obj), 0xFF);
+    EXPECT_EQ(hotovo.FindBool(obj), &obj.GetBool("Hotovo"));
+    EXPECT_EQ(subNazev.FindDouble(obj), nullptr);
     EXPECT_EQ(pocet.Byte(obj), 3);
     EXPECT_EQ(pocet.Byte(other), 0xFF);  // a word there: not a byte
     EXPECT_FALSE(hotovo.Bool(other));    // no such item
@@ -583,6 +608,12 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
     rooted.SetRoot();
     EXPECT_EQ(rooted.GetDouble("Sub.Cena"), 7);
     EXPECT_EQ(other.GetWord("Pocet"), 7);
+    detailCena.SetDouble(obj, 4.25);
+    cena.SetDouble(obj, 1.5);
+    EXPECT_EQ(detail.GetDouble("Cena"), 4.25);
+    EXPECT_EQ(obj.GetDouble("Sub.Cena"), 1.5);
+    obj.SetDataObject("Detail", nullptr);  // the reference let go: nothing found there any more
+    EXPECT_EQ(detailCena.FindDouble(obj), nullptr);
 }
 
 }  // namespace
