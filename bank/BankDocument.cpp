@@ -19,11 +19,17 @@ bool IsFutureStateIncluded(TQXReview *review)
 TQXDataObject *GetFirstSectionMethod(TQXReview *review, const char *groupCode)
 {
     TQXList *objects = review ? review->Objects(false) : nullptr;
-    // every commit asks, and the land is mostly last or absent: one look-up of the list
+    // every commit asks, and the land is mostly last or absent: one look-up of the list, and
+    // the objects mostly share a few sections, so a section found to differ is not compared again
+    const TQXMSection *other = nullptr;
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
         auto *object = ClassCast<TQXObject>(objects->GetItem(i));
-        if (object == nullptr || object->Section == nullptr || object->Section->GroupCode != groupCode)
+        if (object == nullptr || object->Section == nullptr || object->Section == other)
             continue;
+        if (object->Section->GroupCode != groupCode) {
+            other = object->Section;
+            continue;
+        }
         TQXMethod *method = object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
         return method ? &method->Data : nullptr;
     }
