@@ -68,3 +68,12 @@ void TQXItemRef::SetString(TQXDataObject &object, const TQXString &value) const
         if (TQXString *held = *static_cast<TQXString **>(p))
             *held = value;
 }
+
+TQXItemView::TQXItemView(TQXDataObject &object) : FObject(object)
+{
+    // only a registered class keeps its key in a reference's place (TQXDataMirror::SimpleItem)
+    if (TQXDataMirror::Storage(object, FClass, FStorage) && FClass->GetDataClassId() != nullptr)
+        FKey = reinterpret_cast<std::uintptr_t>(FClass) & 0xFFFFFFFFFFFFull;
+    else
+        FClass = nullptr;
+}

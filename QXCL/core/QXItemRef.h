@@ -5,6 +5,7 @@
 // same name (fallbacks included).
 #pragma once
 
+#include "QXDataClass.h"
 #include "QXDataObject.h"
 
 #include <atomic>
@@ -31,6 +32,8 @@ public:
     void SetString(TQXDataObject &object, const TQXString &value) const;
 
 private:
+    friend class TQXItemView;
+
     void *Find(TQXDataObject &object, uint8_t code) const;
 
     const char *FName;
@@ -40,4 +43,79 @@ private:
     // where the item was found last (TQXDataMirror::SimpleItem); any thread may move it
     mutable std::atomic<uint64_t> FPlace{0};
     mutable std::atomic<uint64_t> FHeadPlace{0};
+};
+
+// One object read and written through many item references in a row (a row of a list, item
+// after item): the object's storage is taken once, so an access of an item where its reference
+// found it last, of the type asked, is an offset. Anything else goes the reference's way, so a
+// view reads and writes what the reference itself does. A view lasts while its object keeps
+// its class and root.
+class TQXItemView {
+public:
+    explicit TQXItemView(TQXDataObject &object);
+
+    bool &Bool(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_BOOL);
+        return p ? *static_cast<bool *>(p) : ref.Bool(FObject);
+    }
+    uint8_t &Byte(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_BYTE);
+        return p ? *static_cast<uint8_t *>(p) : ref.Byte(FObject);
+    }
+    double &Double(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_DOUBLE);
+        return p ? *static_cast<double *>(p) : ref.Double(FObject);
+    }
+    TQXString &String(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_STRING);
+        TQXString *held = p ? *static_cast<TQXString **>(p) : nullptr;
+        return held ? *held : ref.String(FObject);
+    }
+    void SetBool(const TQXItemRef &ref, bool value) const
+    {
+        if (void *p = Find(ref, QX_BOOL))
+            *static_cast<bool *>(p) = value;
+        else
+            ref.SetBool(FObject, value);
+    }
+    void SetDouble(const TQXItemRef &ref, double value) const
+    {
+        if (void *p = Find(ref, QX_DOUBLE))
+            *static_cast<double *>(p) = value;
+        else
+            ref.SetDouble(FObject, value);
+    }
+    void SetString(const TQXItemRef &ref, const TQXString &value) const
+    {
+        TQXString *held = nullptr;
+        if (void *p = Find(ref, QX_STRING))
+            held = *static_cast<TQXString **>(p);
+        if (held)
+            *held = value;
+        else
+            ref.SetString(FObject, value);
+    }
+
+private:
+    // Where the reference last found the item, when that is in this object's class and of
+    // the type asked; null otherwise.
+    void *Find(const TQXItemRef &ref, uint8_t code) const
+    {
+        if (FClass == nullptr || ref.FPath)
+            return nullptr;
+        const uint64_t last = ref.FPlace.load(std::memory_order_relaxed);
+        if ((last & 0xFFFFFFFFFFFFull) != FKey)
+            return nullptr;
+        const TQXSlot &slot = FClass->GetSlot(static_cast<uint32_t>(last >> 48));
+        return slot.Type == code ? FStorage + slot.Value : nullptr;
+    }
+
+    TQXDataObject &FObject;
+    const TQXDataClass *FClass = nullptr;  // null: the references' way for every item
+    std::byte *FStorage = nullptr;
+    uint64_t FKey = 0;
 };

@@ -581,6 +581,16 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
             EXPECT_EQ(hotovoCena.Bool(*o), o->GetBool("Hotovo.Cena"));
             EXPECT_EQ(subIndex.Byte(*o), o->GetByte("Sub.Index"));  // a word there: not a byte
             EXPECT_EQ(detailCena.FindDouble(*o) != nullptr, o->TestData("Detail.Cena") == QX_DOUBLE);
+            // a view of the object reads what the references read
+            const TQXItemView view(*o);
+            EXPECT_TRUE(same(view.Double(plocha), o->GetDouble("Plocha")));
+            EXPECT_EQ(view.Byte(pocet), o->GetByte("Pocet"));
+            EXPECT_EQ(view.Bool(hotovo), o->GetBool("Hotovo"));
+            EXPECT_EQ(view.String(nazev), o->GetString("Nazev"));
+            EXPECT_TRUE(same(view.Double(cena), o->GetDouble("Sub.Cena")));
+            EXPECT_TRUE(same(view.Double(rootCena), o->GetDouble("Cena")));
+            EXPECT_EQ(view.String(subNazev), o->GetString("Sub.Nazev"));
+            EXPECT_TRUE(same(view.Double(srazky), o->GetDouble("Srazky")));
         }
     }
     EXPECT_EQ(subNazev.String(obj), "sklep");
@@ -614,6 +624,20 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
     EXPECT_EQ(obj.GetDouble("Sub.Cena"), 1.5);
     obj.SetDataObject("Detail", nullptr);  // the reference let go: nothing found there any more
     EXPECT_EQ(detailCena.FindDouble(obj), nullptr);
+    // views write where the references write, and nothing where they find nothing
+    TQXItemView(obj).SetDouble(plocha, 6.5);
+    TQXItemView(other).SetDouble(plocha, 2.5);
+    TQXItemView(other).SetString(nazev, "kůlna"_cz);
+    TQXItemView(rooted).SetDouble(rootCena, 9.75);
+    TQXItemView(obj).SetDouble(cena, 5.5);
+    TQXItemView(other).SetBool(hotovo, true);
+    EXPECT_EQ(obj.GetDouble("Plocha"), 6.5);
+    EXPECT_EQ(other.GetDouble("Plocha"), 2.5);
+    EXPECT_EQ(other.GetString("Nazev"), "kůlna"_cz);
+    EXPECT_TRUE(std::isnan(rooted.GetDouble("Cena")));  // its root given back: no such item
+    EXPECT_EQ(obj.GetDouble("Sub.Cena"), 5.5);
+    EXPECT_EQ(other.TestData("Hotovo"), 0);
+    EXPECT_EQ(&TQXItemView(obj).Double(plocha), &obj.GetDouble("Plocha"));
 }
 
 }  // namespace
