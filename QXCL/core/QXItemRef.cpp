@@ -71,9 +71,25 @@ void TQXItemRef::SetString(TQXDataObject &object, const TQXString &value) const
 
 TQXItemView::TQXItemView(TQXDataObject &object) : FObject(object)
 {
-    // only a registered class keeps its key in a reference's place (TQXDataMirror::SimpleItem)
-    if (TQXDataMirror::Storage(object, FClass, FStorage) && FClass->GetDataClassId() != nullptr)
-        FKey = reinterpret_cast<std::uintptr_t>(FClass) & 0xFFFFFFFFFFFFull;
-    else
+    if (!TQXDataMirror::Storage(object, FClass, FStorage)) {
         FClass = nullptr;
+        return;
+    }
+    // only a registered class keeps its key in a reference's place (TQXDataMirror::SimpleItem)
+    if (FClass->GetDataClassId() != nullptr)
+        FKey = reinterpret_cast<std::uintptr_t>(FClass) & 0xFFFFFFFFFFFFull;
+}
+
+void *TQXItemView::FindNamed(const char *name, uint8_t code) const
+{
+    if (FClass == nullptr)
+        return nullptr;
+    const char *end = strchrnul(name, '.');
+    if (*end != '\0')
+        return nullptr;
+    const int32_t position = FClass->FindItem(name, static_cast<std::size_t>(end - name), 0);
+    if (position < 0)
+        return nullptr;
+    const TQXSlot &slot = FClass->GetSlot(static_cast<uint32_t>(position));
+    return slot.Type == code ? FStorage + slot.Value : nullptr;
 }

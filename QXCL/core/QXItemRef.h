@@ -100,12 +100,62 @@ public:
             ref.SetString(FObject, value);
     }
 
+    // The same by a simple name (no path), found in the object's class without walking a
+    // path; anything else goes the named accessors' way.
+    bool Bool(const char *name) const
+    {
+        void *p = FindNamed(name, QX_BOOL);
+        return p ? *static_cast<bool *>(p) : FObject.GetBool(name);
+    }
+    uint8_t Byte(const char *name) const
+    {
+        void *p = FindNamed(name, QX_BYTE);
+        return p ? *static_cast<uint8_t *>(p) : FObject.GetByte(name);
+    }
+    double Double(const char *name) const
+    {
+        void *p = FindNamed(name, QX_DOUBLE);
+        return p ? *static_cast<double *>(p) : FObject.GetDouble(name);
+    }
+    void SetBool(const char *name, bool value) const
+    {
+        if (void *p = FindNamed(name, QX_BOOL))
+            *static_cast<bool *>(p) = value;
+        else
+            FObject.SetBool(name, value);
+    }
+    void SetByte(const char *name, uint8_t value) const
+    {
+        if (void *p = FindNamed(name, QX_BYTE))
+            *static_cast<uint8_t *>(p) = value;
+        else
+            FObject.SetByte(name, value);
+    }
+    void SetDouble(const char *name, double value) const
+    {
+        if (void *p = FindNamed(name, QX_DOUBLE))
+            *static_cast<double *>(p) = value;
+        else
+            FObject.SetDouble(name, value);
+    }
+    void SetString(const char *name, const TQXString &value) const
+    {
+        TQXString *held = nullptr;
+        if (void *p = FindNamed(name, QX_STRING))
+            held = *static_cast<TQXString **>(p);
+        if (held)
+            *held = value;
+        else
+            FObject.SetString(name, value);
+    }
+
 private:
+    void *FindNamed(const char *name, uint8_t code) const;
     // Where the reference last found the item, when that is in this object's class and of
     // the type asked; null otherwise.
     void *Find(const TQXItemRef &ref, uint8_t code) const
     {
-        if (FClass == nullptr || ref.FPath)
+        if (FKey == 0 || ref.FPath)
             return nullptr;
         const uint64_t last = ref.FPlace.load(std::memory_order_relaxed);
         if ((last & 0xFFFFFFFFFFFFull) != FKey)
@@ -115,7 +165,7 @@ private:
     }
 
     TQXDataObject &FObject;
-    const TQXDataClass *FClass = nullptr;  // null: the references' way for every item
+    const TQXDataClass *FClass = nullptr;  // null: the general way for every item
     std::byte *FStorage = nullptr;
-    uint64_t FKey = 0;
+    uint64_t FKey = 0;  // of a registered class, as a reference's place holds it; 0: none
 };

@@ -591,6 +591,13 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
             EXPECT_TRUE(same(view.Double(rootCena), o->GetDouble("Cena")));
             EXPECT_EQ(view.String(subNazev), o->GetString("Sub.Nazev"));
             EXPECT_TRUE(same(view.Double(srazky), o->GetDouble("Srazky")));
+            // and by simple names, paths and names of other types going the named accessors' way
+            EXPECT_TRUE(same(view.Double("Plocha"), o->GetDouble("Plocha")));
+            EXPECT_EQ(view.Byte("Pocet"), o->GetByte("Pocet"));
+            EXPECT_EQ(view.Bool("Hotovo"), o->GetBool("Hotovo"));
+            EXPECT_TRUE(same(view.Double("Sub.Cena"), o->GetDouble("Sub.Cena")));
+            EXPECT_TRUE(same(view.Double("Cena"), o->GetDouble("Cena")));
+            EXPECT_FALSE(view.Bool("Nic"));
         }
     }
     EXPECT_EQ(subNazev.String(obj), "sklep");
@@ -638,6 +645,18 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
     EXPECT_EQ(obj.GetDouble("Sub.Cena"), 5.5);
     EXPECT_EQ(other.TestData("Hotovo"), 0);
     EXPECT_EQ(&TQXItemView(obj).Double(plocha), &obj.GetDouble("Plocha"));
+    const TQXItemView named(other);
+    named.SetDouble("Plocha", 3.25);
+    named.SetByte("Pocet", 2);  // a word there: left as it is
+    named.SetString("Nazev", "chlév"_cz);
+    named.SetBool("Hotovo", true);
+    TQXItemView(obj).SetDouble("Sub.Cena", 8.5);
+    TQXItemView(obj).SetByte("Pocet", 6);
+    EXPECT_EQ(other.GetDouble("Plocha"), 3.25);
+    EXPECT_EQ(other.GetWord("Pocet"), 7);
+    EXPECT_EQ(other.GetString("Nazev"), "chlév"_cz);
+    EXPECT_EQ(obj.GetDouble("Sub.Cena"), 8.5);
+    EXPECT_EQ(obj.GetByte("Pocet"), 6);
 }
 
 }  // namespace
