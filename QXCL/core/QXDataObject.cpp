@@ -1000,6 +1000,22 @@ int32_t PlaceOf(const TQXDataClass *cls, const char *name, std::size_t len, std:
     return found;
 }
 
+// The simple value name (len bytes) in storage of class cls as a typed accessor with code
+// reads it, or null; an item that is no simple value is read by path from object.
+void *ValueIn(TQXDataObject *object, const char *path, const TQXDataClass *cls, std::byte *storage, const char *name,
+              std::size_t len, uint8_t code, std::atomic<uint64_t> &place)
+{
+    const int32_t position = PlaceOf(cls, name, len, place);
+    if (position < 0)
+        return nullptr;
+    const TQXSlot &slot = cls->GetSlot(static_cast<uint32_t>(position));
+    if (!IsSimpleType(slot.Type)) {
+        TQXBasic *element = nullptr;
+        return object->GetTypedData(path, code, 0xFFFF, element);
+    }
+    return KindOf(slot.Type) == KindOf(code) ? storage + slot.Value : nullptr;
+}
+
 }  // namespace
 
 void *TQXDataMirror::SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code,
@@ -1013,13 +1029,7 @@ void *TQXDataMirror::SimpleItem(TQXDataObject *object, const char *name, std::si
     const TQXDataClass *cls = root->FClass;
     if (cls == nullptr || root->FStorage == nullptr)
         return nullptr;
-    const int32_t position = PlaceOf(cls, name, len, place);
-    if (position < 0)
-        return nullptr;
-    const TQXSlot &slot = cls->GetSlot(static_cast<uint32_t>(position));
-    if (!IsSimpleType(slot.Type))
-        return object->GetTypedData(name, code, 0xFFFF, element);
-    return KindOf(slot.Type) == KindOf(code) ? root->FStorage + slot.Value : nullptr;
+    return ValueIn(object, name, cls, root->FStorage, name, len, code, place);
 }
 
 bool TQXDataMirror::Storage(TQXDataObject &object, const TQXDataClass *&cls, std::byte *&storage)
@@ -1056,13 +1066,7 @@ void *TQXDataMirror::NestedItem(TQXDataObject *object, const char *path, std::si
     const char *tail = path + headLen + 1;
     if (inner->FClass == nullptr || inner->FStorage == nullptr)
         return nullptr;
-    const int32_t position = PlaceOf(inner->FClass, tail, std::strlen(tail), place);
-    if (position < 0)
-        return nullptr;
-    const TQXSlot &slot = inner->FClass->GetSlot(static_cast<uint32_t>(position));
-    if (!IsSimpleType(slot.Type))
-        return object->GetTypedData(path, code, 0xFFFF, element);
-    return KindOf(slot.Type) == KindOf(code) ? inner->FStorage + slot.Value : nullptr;
+    return ValueIn(object, path, inner->FClass, inner->FStorage, tail, std::strlen(tail), code, place);
 }
 
 uint8_t *TQXDataClassObject::GetFlagData(const char *path, uint8_t &type, uint16_t index)
