@@ -590,8 +590,8 @@ double ComputeDokoncenost(TQXDataObject *object)
     const std::vector<TQXDataObject *> rows = Rows(object->GetList("Vybaveni"));
     static const TQXString none("X"), absent("C"), poor("P"), rich("N"), other("A"), standard("S");
     double sum = 0, total = 0;
-    for (TQXDataObject *object : rows) {
-        const TQXItemView row(*object);
+    for (TQXDataObject *element : rows) {
+        const TQXItemView row(*element);
         const double p = row.Byte(Row.Podil), z = row.Double(Row.ZP);
         const bool s1 = row.Bool(Row.Flags[0]), s3 = row.Bool(Row.Flags[2]);
         if (Missing(z)) {
@@ -616,8 +616,8 @@ double ComputeDokoncenost(TQXDataObject *object)
         sum += row.Double(Row.K4);
     }
     NormalizeShares(rows, Row.K4Norm, 2);
-    for (TQXDataObject *object : rows) {
-        const TQXItemView row(*object);
+    for (TQXDataObject *element : rows) {
+        const TQXItemView row(*element);
         const double v = R4(0.01 * row.Double(Row.Rozestavenost) * row.Double(Row.K4Norm));
         row.SetDouble(Row.Dokoncenost, v);
         row.SetDouble(Row.DNorm, v);
