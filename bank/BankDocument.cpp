@@ -4,6 +4,7 @@
 #include "KatastrData.h"
 #include "Posudek.h"
 #include "PropertyTypes.h"
+#include "QXClassCast.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXList.h"
@@ -17,12 +18,18 @@ bool IsFutureStateIncluded(TQXReview *review)
 
 TQXDataObject *GetFirstSectionMethod(TQXReview *review, const char *groupCode)
 {
-    if (review == nullptr)
-        return nullptr;
-    for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
-        TQXObject *object = review->GetObject(i);
-        if (object == nullptr || object->Section == nullptr || object->Section->GroupCode != groupCode)
+    TQXList *objects = review ? review->Objects(false) : nullptr;
+    // every commit asks, and the land is mostly last or absent: one look-up of the list, and
+    // the objects mostly share a few sections, so a section found to differ is not compared again
+    const TQXMSection *other = nullptr;
+    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+        auto *object = ClassCast<TQXObject>(objects->GetItem(i));
+        if (object == nullptr || object->Section == nullptr || object->Section == other)
             continue;
+        if (object->Section->GroupCode != groupCode) {
+            other = object->Section;
+            continue;
+        }
         TQXMethod *method = object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
         return method ? &method->Data : nullptr;
     }

@@ -396,7 +396,7 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDa
         d.SetDouble("Obvykla cena min", NAN);
     }
     TQXValuationPass::Run(*review, reuse);
-    BuildRecapitulation(review);
+    BuildRecapitulation(review, true);
     if (group == PTG_COMMERCIAL)
         return PrepareUnitOverview(d, output);
 

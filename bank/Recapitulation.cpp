@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,16 @@ struct TStateSettings {
     TQXList *LandObjects = nullptr;
     bool Future = false;
     bool LandFuture = false;
+};
+
+using TRecords = std::vector<TQXValuationPass::TObjectRecord>;
+
+// Where the rows find the objects: the lists, or the used objects the valuation pass has just
+// walked, with what the rows read of them kept while the pass keeps their methods (on a commit
+// that changes no result nothing but the pass's walk touches the objects).
+struct TObjectSource {
+    TRecords *Records = nullptr;
+    TQXList *FutureObjects = nullptr;  // the list of the records marked Future
 };
 
 // The section groups a row sums, by their place in kSections.
@@ -66,20 +77,35 @@ struct TSectionSums {
 
 // The figures of the methods' results and inputs, each found by name once and then where it was.
 const TQXItemRef kVhb("BQ_VHB"), kVhs("BQ_VHS"), kRcb("BQ_RCB"), kRcs("BQ_RCS"), kOc("OC"), kOcb("OCB"),
-    kPrice("Cena"), kBudget("AdditionalBQ.Rozpocet");
+    kPrice("Cena"), kBudget("AdditionalBQ.Rozpocet"), kIsBudget("AdditionalBQ.IsRozpocet");
 
 bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter);
+bool InPart(TQXObject *object, uint32_t partIndex, bool partFilter);
 void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums);
+void AddFigures(TQXValuationPass::TObjectRecord &record, TSection section, bool future, TSectionSums &sums);
 void WriteSection(TQXDataObject *row, TSection section, const TSectionSums &sums);
 
 // A row from the results the valuation left; one walk over each list, not one per section.
 TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, const TStateSettings &state, uint32_t partIndex,
-                       bool partFilter)
+                       bool partFilter, const TObjectSource &source)
 {
     std::unique_ptr<TQXDataObject> row(TQXDataClassObject::CreateDCO(cls));
     row->SetString("Název části"_cz, name);
     TSectionSums sums[std::size(kSections)];
     const auto collect = [&](TQXList *objects, bool land, bool future) {
+        if (objects != nullptr && source.Records != nullptr) {
+            const bool ofFuture = objects == source.FutureObjects;
+            for (TQXValuationPass::TObjectRecord &record : *source.Records) {
+                // the records are the used objects in the lists' order
+                if (record.Future != ofFuture || record.Section == nullptr ||
+                    !InPart(record.Object, partIndex, partFilter))
+                    continue;
+                const TSection section = SectionOf(record.Section->GroupCode.ToCharPtr());
+                if (section != kNoSection && (section == kLand) == land)
+                    AddFigures(record, section, future, sums[section]);
+            }
+            return;
+        }
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
             auto *object = ClassCast<TQXObject>(objects->GetItem(i));
             if (!Counts(object, partIndex, partFilter))
@@ -136,13 +162,24 @@ void WriteTotals(TQXDataObject &d, const char *state, bool keep)
 bool Counts(TQXObject *object, uint32_t partIndex, bool partFilter)
 {
     static const TQXItemRef used("Is used");
-    return object && used.Bool(object->Data) &&
-           (!partFilter || object->Data.GetDword("Part index") == partIndex) && object->Section != nullptr;
+    return object && used.Bool(object->Data) && InPart(object, partIndex, partFilter) && object->Section != nullptr;
 }
 
-// The figures of the object's one method that its section group adds to a row.
-void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums)
+bool InPart(TQXObject *object, uint32_t partIndex, bool partFilter)
 {
+    return !partFilter || object->Data.GetDword("Part index") == partIndex;
+}
+
+// What a row may add of the object's one method, read once: the bits of Present say which
+// figures the method has, Figures hold them.
+enum : uint8_t { kHasValue = 1, kHasCost = 2, kHasBudget = 4, kRepair = 8 };
+enum { kValueFuture, kValueNow, kCostFuture, kCostNow, kBudgetFigure };
+
+void Gather(TQXObject *object, TSection section, TQXValuationPass::TObjectRecord &record)
+{
+    record.Present = 0;
+    record.Kind = static_cast<uint8_t>(section);
+    record.Gathered = true;
     TQXList *methods = object->Methods();
     if (methods == nullptr || methods->GetSize() != 1)
         return;
@@ -151,36 +188,75 @@ void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &
         return;
     TQXDataClassObject &r = method->Result;
     TQXDataClassObject &in = method->Data;
+    double *f = record.Figures;
+    const auto take = [&](uint8_t bit, const double *value, int at) {
+        if (value == nullptr)
+            return false;
+        record.Present |= bit;
+        f[at] = *value;
+        return true;
+    };
     switch (section) {
     case kBuildings:
     case kOtherBuildings:
     case kAccessories:
-        if (kVhb.FindDouble(r))
-            Add(sums.Value, future ? kVhb.Double(r) : kVhs.Double(r));
-        if (kRcb.FindDouble(r))
-            Add(sums.Cost, future ? kRcb.Double(r) : kRcs.Double(r));
-        if (section != kBuildings)
-            break;
-        if (const double *budget = kBudget.FindDouble(in)) {
-            Add(sums.Investment, *budget);
-            if (in.TestData("AdditionalBQ.IsRozpocet") == QX_BOOL && in.GetBool("AdditionalBQ.IsRozpocet"))
-                Add(sums.Repair, *budget);
+        if (take(kHasValue, kVhb.FindDouble(r), kValueFuture))
+            f[kValueNow] = kVhs.Double(r);
+        if (take(kHasCost, kRcb.FindDouble(r), kCostFuture))
+            f[kCostNow] = kRcs.Double(r);
+        if (section == kBuildings && take(kHasBudget, kBudget.FindDouble(in), kBudgetFigure))
+            if (const bool *repair = kIsBudget.FindBool(in); repair && *repair)
+                record.Present |= kRepair;
+        break;
+    case kLand:
+        if (take(kHasValue, kOc.FindDouble(r), kValueNow))
+            f[kValueFuture] = kOcb.Double(r);
+        break;
+    case kIncome: take(kHasValue, kPrice.FindDouble(in), kValueFuture); break;
+    case kComparison: take(kHasValue, kPrice.FindDouble(r), kValueFuture); break;
+    case kNoSection: break;
+    }
+}
+
+// The figures of the object's one method that its section group adds to a row.
+void AddFigures(TQXValuationPass::TObjectRecord &record, TSection section, bool future, TSectionSums &sums)
+{
+    if (!record.Gathered || record.Kind != section)
+        Gather(record.Object, section, record);
+    const double *f = record.Figures;
+    const bool value = (record.Present & kHasValue) != 0;
+    switch (section) {
+    case kBuildings:
+    case kOtherBuildings:
+    case kAccessories:
+        if (value)
+            Add(sums.Value, f[future ? kValueFuture : kValueNow]);
+        if (record.Present & kHasCost)
+            Add(sums.Cost, f[future ? kCostFuture : kCostNow]);
+        if (record.Present & kHasBudget) {
+            Add(sums.Investment, f[kBudgetFigure]);
+            if (record.Present & kRepair)
+                Add(sums.Repair, f[kBudgetFigure]);
         }
         break;
     case kLand:
-        if (kOc.FindDouble(r))
-            Add(sums.Value, future ? kOcb.Double(r) : kOc.Double(r));
+        if (value)
+            Add(sums.Value, f[future ? kValueFuture : kValueNow]);
         break;
     case kIncome:
-        if (const double *price = future ? kPrice.FindDouble(in) : nullptr)
-            Add(sums.Value, *price);
-        break;
     case kComparison:
-        if (const double *price = future ? kPrice.FindDouble(r) : nullptr)
-            Add(sums.Value, *price);
+        if (future && value)
+            Add(sums.Value, f[kValueFuture]);
         break;
     case kNoSection: break;
     }
+}
+
+void AddFigures(TQXObject *object, TSection section, bool future, TSectionSums &sums)
+{
+    TQXValuationPass::TObjectRecord read;
+    read.Object = object;
+    AddFigures(read, section, future, sums);
 }
 
 void WriteSection(TQXDataObject *row, TSection section, const TSectionSums &sums)
@@ -237,10 +313,10 @@ void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)
 void ComputeRecapitulation(TQXReview *review)
 {
     TQXValuationPass::Run(*review, false);
-    BuildRecapitulation(review);
+    BuildRecapitulation(review, true);
 }
 
-void BuildRecapitulation(TQXReview *review)
+void BuildRecapitulation(TQXReview *review, bool afterPass)
 {
     TQXDataObject &d = review->Data;
     const bool partitioned = d.GetByte("Druh casti") != 0;
@@ -271,6 +347,11 @@ void BuildRecapitulation(TQXReview *review)
         later.LandObjects = review->Objects(false);
         later.Future = later.LandFuture = true;
     }
+    TObjectSource source;
+    if (afterPass && review->Valuation) {
+        source.Records = &review->Valuation->Objects();
+        source.FutureObjects = review->Objects(true);
+    }
     if (group == PTG_COMMERCIAL && partitioned) {
         for (uint16_t i = 0; i < review->Parts.GetSize(); ++i) {
             auto *part = dynamic_cast<TQXPart *>(review->Parts.GetItem(i));
@@ -278,15 +359,15 @@ void BuildRecapitulation(TQXReview *review)
                 continue;
             const TQXString name = part->Data.GetString("Název"_cz);
             const uint32_t id = part->Data.GetDword("Id");
-            SetInvestment(review, MakeRow(current, cls, name, now, id, true));
+            SetInvestment(review, MakeRow(current, cls, name, now, id, true, source));
             if (later.Objects)
-                MakeRow(future, cls, name, later, id, true);
+                MakeRow(future, cls, name, later, id, true, source);
         }
     }
     const TQXString whole("Bez rozlišení částí"_cz);
-    SetInvestment(review, MakeRow(current, cls, whole, now, PART_INDEX_ALL, partitioned));
+    SetInvestment(review, MakeRow(current, cls, whole, now, PART_INDEX_ALL, partitioned, source));
     if (later.Objects)
-        MakeRow(future, cls, whole, later, PART_INDEX_ALL, partitioned);
+        MakeRow(future, cls, whole, later, PART_INDEX_ALL, partitioned, source);
     ComputeRecapitulationTotals(review, partitioned);
 }
 

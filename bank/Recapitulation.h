@@ -12,9 +12,10 @@ class TQXReview;
 // Values the document's objects (every used method once) and rebuilds the rows and the
 // totals; farmland (code 99) goes to ComputeFarmlandRecapitulation.
 void ComputeRecapitulation(TQXReview *review);
-// The rows and the totals from the methods' results as they stand, for a caller that has just
-// run the valuation pass (Valuation.h).
-void BuildRecapitulation(TQXReview *review);
+// The rows and the totals from the methods' results as they stand. afterPass: the caller has
+// just run the valuation pass (Valuation.h) and changed nothing since, so the rows take the
+// used objects and what they read of them from the pass.
+void BuildRecapitulation(TQXReview *review, bool afterPass = false);
 
 // Values the used objects of one section (only those of the part when partFilter is on) and
 // sums them into the row's items of that section; returns the value sum. future picks the

@@ -7,33 +7,17 @@
 #include "MMainWindow.h"
 #include "QXDataObject.h"
 #include "QXQtPlatform.h"
+#include "Samples.h"
 #include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <clocale>
-#include <ctime>
 #include <memory>
-#include <vector>
 
 namespace programbench {
-
-// The thread's processor time: the wall time of a loaded machine says little.
-inline double ThreadCpuMicroseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-inline double Percentile(std::vector<double> &samples, double p)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
-}
 
 // The program offscreen on the shipped data and a home of the run, its main window shown at
 // 1200 x 900 with the cost frames and the bank's windows, saving automatically and asking

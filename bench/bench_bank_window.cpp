@@ -5,8 +5,9 @@
 // document summary recomputed and the status bar painted, at 500 and 5 000 houses (goal: under
 // 5 ms at the 99th percentile at both: a commit no method reads must stay linear; cpu_p99_us is
 // the thread's processor time, p99_us the wall time).
-// BM_CommitK5ToStatusBar: the same for "Koeficient K5", which every cost method reads, so that
-// every method is valued again (goal: under 5 ms at the 99th percentile at 500 houses).
+// BM_CommitK5ToStatusBar: the same for the document's "Koeficient K5", which every cost method
+// reads, so that every method is valued again (goal: under 5 ms at the 99th percentile at 500
+// houses).
 // BM_FullPreparation: the whole report data preparation the commit ran before, for comparison.
 #include "../tests/bank/BankHouses.h"
 #include "BankUi.h"
@@ -21,7 +22,7 @@
 #include "QXQt.h"
 #include "QXQtPlatform.h"
 #include "QXStringEdit.h"
-#include "QXDoubleEdit.h"
+#include "QXComDef.h"
 #include "Valuation.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
@@ -132,6 +133,8 @@ BENCHMARK(BM_OpenBankWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The edit on the appraisal window bound to the item of that reference. The order number on
 // the first page is free text no method reads (the estimate number above it takes a number only).
+constexpr const char *kOrderNumber = "Cislo objednavky";
+
 template <class TEdit> TEdit *EditOf(TFPosudek *posudek, const char *reference)
 {
     // findChildren casts by the meta-object, which the edits share with other controls
@@ -141,15 +144,16 @@ template <class TEdit> TEdit *EditOf(TFPosudek *posudek, const char *reference)
     return nullptr;
 }
 
-// Commits the values given in turn through the edit, each followed by the status bar's paint.
-template <class TEdit, class TValue>
-void CommitToStatusBar(benchmark::State &state, const char *reference, const TValue (&values)[2])
+// Commits the values given in turn, each followed by the status bar's paint: commit(window,
+// the order number's edit, value) stores it as the user's edit does.
+template <class TValue, class TCommit>
+void CommitToStatusBar(benchmark::State &state, const TValue (&values)[2], TCommit commit)
 {
     TProgram &program = Program();
     TFPosudek *posudek = Open(program, static_cast<int>(state.range(0)));
-    TEdit *edit = posudek ? EditOf<TEdit>(posudek, reference) : nullptr;
+    TQXStringEdit *edit = posudek ? EditOf<TQXStringEdit>(posudek, kOrderNumber) : nullptr;
     if (!edit) {
-        state.SkipWithError((std::string("no edit of ") + reference + " on the appraisal window").c_str());
+        state.SkipWithError("no edit of the order number on the appraisal window");
         CloseAll(program);
         return;
     }
@@ -161,7 +165,7 @@ void CommitToStatusBar(benchmark::State &state, const char *reference, const TVa
         odd = !odd;
         const double c0 = programbench::ThreadCpuMicroseconds();
         const auto t0 = std::chrono::steady_clock::now();
-        edit->SetData(&values[odd ? 0 : 1], sopUser);
+        commit(*posudek, *edit, values[odd ? 0 : 1]);
         program.Window->QuickValuesBar()->repaint();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
@@ -179,14 +183,21 @@ void CommitToStatusBar(benchmark::State &state, const char *reference, const TVa
 void BM_CommitToStatusBar(benchmark::State &state)
 {
     const TQXString values[2] = {TQXString("500/2026 A"), TQXString("500/2026 B")};
-    CommitToStatusBar<TQXStringEdit>(state, "Cislo objednavky", values);
+    CommitToStatusBar(state, values,
+                      [](TFPosudek &, TQXStringEdit &edit, const TQXString &value) { edit.SetData(&value, sopUser); });
 }
 BENCHMARK(BM_CommitToStatusBar)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
+// No edit on the appraisal window holds the document's K5 (an undivided document takes it from
+// the identification import, a divided one per part from the part's dialog): the value is
+// stored in the document and the window told of the change as by an edit on it.
 void BM_CommitK5ToStatusBar(benchmark::State &state)
 {
     const double values[2] = {0.95, 1.05};
-    CommitToStatusBar<TQXDoubleEdit>(state, "Koeficient K5", values);
+    CommitToStatusBar(state, values, [](TFPosudek &posudek, TQXStringEdit &edit, double value) {
+        posudek.Review()->Data.SetDouble("Koeficient K5", value);
+        CallHook(&TQXConfig::DataChangedHook, &edit);
+    });
 }
 BENCHMARK(BM_CommitK5ToStatusBar)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -18,6 +18,7 @@
 #include "QuickValuesBar.h"
 #include "RPForm.h"
 #include "RulesTestSupport.h"
+#include "Samples.h"
 #include "SheetColumns.h"
 #include "StatusPanels.h"
 #include "volby.h"
@@ -37,11 +38,7 @@
 
 namespace {
 
-double Percentile(std::vector<double> &samples, double p)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
-}
+using programbench::Percentile;
 
 TQXDataObject *AddRow(TQXDataObject &data, const char *list)
 {

@@ -12,6 +12,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "Rules.h"
+#include "Samples.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,11 +85,7 @@ std::unique_ptr<TQXMethod> MakeHouse(const char *variant, int floors, int elemen
     return m;
 }
 
-double Percentile(std::vector<double> &samples, double p)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[static_cast<size_t>(p * (samples.size() - 1))];
-}
+using programbench::Percentile;
 
 void BM_LargestHouse(benchmark::State &state)
 {

@@ -5,15 +5,18 @@
 // saves through WriteToFile, the new file flushed to disk (goal: under 50 ms at 500 houses);
 // BM_SerialisePos is the part of a save or an autosave done on the user-interface thread.
 // BM_SummaryPos is what a commit on the appraisal window recomputes for the status bar after
-// an edit no method reads (the estimate number; goal: the whole commit under 5 ms at 500
-// houses, bench_bank_window), BM_RevaluePos the same when every method must be valued again
+// an edit no method reads (the estimate number; goal: the whole commit under 5 ms at the 99th
+// percentile at 500 and at 5 000 houses, bench_bank_window), BM_RevaluePos the same when every method must be valued again
 // (each once), BM_SummaryAfterK5Pos after an edit of "Koeficient K5" (which every cost method
-// reads), BM_FullPreparePos the whole report data preparation a commit ran before.
+// reads; goal: under 5 ms at the 99th percentile at 500 houses); both give the 50th and 99th
+// percentile of the thread's processor time per commit (cpu_p50_us, cpu_p99_us).
+// BM_FullPreparePos the whole report data preparation a commit ran before.
 // Every figure should grow linearly with the houses: compare the counter per_house.
 #include "../tests/bank/BankHouses.h"
 #include "PrepareData.h"
 #include "QXAppStatus.h"
 #include "QXDocument.h"
+#include "Samples.h"
 #include "Streams.h"
 #include "Valuation.h"
 
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <map>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +76,13 @@ TSaved &Saved(int houses)
     s.Review->WriteToFile(s.Path);
     s.Review->CloseStream();  // the file is opened again and again below
     return s;
+}
+
+// The percentiles of the commits' processor times.
+void CommitPercentiles(benchmark::State &state, std::vector<double> &cpuUs)
+{
+    state.counters["cpu_p50_us"] = programbench::Percentile(cpuUs, 0.5);
+    state.counters["cpu_p99_us"] = programbench::Percentile(cpuUs, 0.99);
 }
 
 // Time per house (shown with an SI prefix, e.g. 60u = 60 µs) and the file's size.
@@ -151,11 +162,15 @@ void BM_SummaryPos(benchmark::State &state)
     TQXReview &review = *saved.Review;
     PrepareBQSummary(&review);
     bool odd = false;
+    std::vector<double> cpuUs;
     for (auto _ : state) {
         odd = !odd;
+        const double c0 = programbench::ThreadCpuMicroseconds();
         review.Data.SetString("Číslo odhadu"_cz, TQXString(odd ? "500/2026 A" : "500/2026 B"));
         PrepareBQSummary(&review);
+        cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
     }
+    CommitPercentiles(state, cpuUs);
     state.counters["computed"] = review.Valuation ? review.Valuation->Computed() : 0;
     PerHouse(state, saved);
 }
@@ -168,11 +183,15 @@ void BM_SummaryAfterK5Pos(benchmark::State &state)
     TQXReview &review = *saved.Review;
     PrepareBQSummary(&review);
     bool odd = false;
+    std::vector<double> cpuUs;
     for (auto _ : state) {
         odd = !odd;
+        const double c0 = programbench::ThreadCpuMicroseconds();
         review.Data.SetDouble("Koeficient K5", odd ? 0.95 : 1.05);
         PrepareBQSummary(&review);
+        cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
     }
+    CommitPercentiles(state, cpuUs);
     review.Data.SetDouble("Koeficient K5", 1.0);
     PrepareBQSummary(&review);
     state.counters["computed"] = review.Valuation ? review.Valuation->Computed() : 0;

@@ -7,6 +7,7 @@
 #include "Valuation.h"
 
 #include "Lexikon.h"
+#include "QXClassCast.h"
 #include "QXConsistList.h"
 #include "QXDate.h"
 #include "QXException.h"
@@ -196,7 +197,7 @@ TQXMMethod *DecreeMethodOf(const TQXMethodDesc *descriptor)
 
 template <class T> T *ElementAs(TQXList *list, uint16_t index)
 {
-    return list && index < list->GetSize() ? dynamic_cast<T *>(list->GetItem(index)) : nullptr;
+    return list && index < list->GetSize() ? ClassCast<T>(list->GetItem(index)) : nullptr;
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ void TQXValuationPass::NoteCalc(const TQXMethod *method)
     // A method computed inside another one's computation (an accessory, the base of a
     // percentage): the outer one depends on another object.
     if (Active && Active->FCurrent && Active->FCurrent->Method != method)
-        Active->FReached = true;
+        Active->FReached = Active->FNested = true;
 }
 
 void TQXValuationPass::NoteOtherData()
@@ -203,6 +203,8 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
     };
     // Per entry: a method of its object is dirty, taken before any computation clears a mark.
     std::vector<bool> dirty;
+    size_t records = 0;
+    FObjectEnds.clear();
     for (bool future : {false, true}) {
         TQXList *objects = review.Objects(future);
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
@@ -210,6 +212,12 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
             static const TQXItemRef used("Is used");
             if (object == nullptr || !used.Bool(object->Data))
                 continue;
+            // what a reader kept goes with the record while it is of the same object
+            if (records == FObjects.size())
+                FObjects.emplace_back();
+            TObjectRecord &record = FObjects[records++];
+            if (record.Object != object || record.Section != object->Section || record.Future != future)
+                record = {object, object->Section, future};
             TQXList *methods = object->Methods();
             bool anyDirty = false;
             for (uint16_t m = 0; methods && m < methods->GetSize(); ++m) {
@@ -221,8 +229,10 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
                     add(method, object);
             }
             dirty.resize(count, anyDirty);
+            FObjectEnds.push_back(count);
         }
     }
+    FObjects.resize(records);
     if (same && count != FEntries.size()) {
         same = false;
         for (size_t i = 0; i < count; ++i)
@@ -232,15 +242,28 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
         FEntries = std::move(order);
 
     unsigned computed = 0;
-    for (size_t i = 0; i < FEntries.size(); ++i) {
-        TEntry &entry = FEntries[i];
-        if (same && entry.Kept && !dirty[i] && Holds(entry)) {
-            Replay(entry);
-        } else {
-            Compute(entry);
-            ++computed;
+    size_t first = 0;
+    FNested = false;
+    for (size_t r = 0; r < FObjects.size(); ++r) {
+        // an object without used methods has nothing the pass could vouch for
+        bool kept = first < FObjectEnds[r];
+        for (size_t i = first; i < FObjectEnds[r]; ++i) {
+            TEntry &entry = FEntries[i];
+            if (same && entry.Kept && !dirty[i] && Holds(entry)) {
+                Replay(entry);
+            } else {
+                Compute(entry);
+                ++computed;
+                kept = false;
+            }
         }
+        first = FObjectEnds[r];
+        FObjects[r].Kept = kept;
     }
+    // a method computed inside another may be of an object the loop had passed already
+    for (TObjectRecord &record : FObjects)
+        if (!record.Kept || FNested)
+            record.Kept = record.Gathered = false;
     FComputed = computed;
     return computed;
 }

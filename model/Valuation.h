@@ -37,6 +37,24 @@ public:
     unsigned Computed() const { return FComputed; }
     size_t Methods() const;
 
+    // A used object of the last pass, in the pass's order (the current state's, then the future
+    // state's). A reader of the methods' results may keep what it read of them in Figures while
+    // the object is Kept: the pass then found every method of it as the pass before left it
+    // (the same methods, none computed or dirty since), so their data and results are unchanged.
+    struct TObjectRecord {
+        TQXObject *Object = nullptr;
+        TQXMSection *Section = nullptr;
+        bool Future = false;
+        bool Kept = false;
+        // what the reader kept (Gathered), with a code of its own for what it is
+        bool Gathered = false;
+        uint8_t Kind = 0;
+        uint8_t Present = 0;
+        double Figures[6] = {};
+    };
+    // Valid until the document changes; a reader takes them right after Run.
+    std::vector<TObjectRecord> &Objects() { return FObjects; }
+
     // The document tree reports a method that is computed, and the reach of the method being
     // computed beyond its object and the document's data.
     static void NoteCalc(const TQXMethod *method);
@@ -59,11 +77,14 @@ private:
 
     TQXReviewData *FData = nullptr;
     std::vector<TEntry> FEntries;
+    std::vector<TObjectRecord> FObjects;
+    std::vector<size_t> FObjectEnds;  // per object record, the end of its entries
     // The document items the methods touched, each read once per pass for all the methods
     // that touched it; a value read in this pass carries the pass's stamp.
     std::vector<TDocumentItem> FItems;
     uint64_t FStamp = 0;
     TEntry *FCurrent = nullptr;  // the method being computed
     bool FReached = false;       // the method being computed reached beyond its own data
+    bool FNested = false;        // this pass computed a method inside another's computation
     unsigned FComputed = 0;
 };

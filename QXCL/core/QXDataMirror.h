@@ -51,4 +51,11 @@ public:
     // GetTypedData.
     static void *SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code,
                             std::atomic<uint64_t> &place);
+    // The class and storage the object's simple items are read from (those of its root), for
+    // an exact data-class object that has both; false otherwise.
+    static bool Storage(TQXDataObject &object, const TQXDataClass *&cls, std::byte *&storage);
+    // The same as SimpleItem for path "head.item" (head: the first headLen bytes) where head is
+    // a nested data-class object; headPlace and place hold where each was found last.
+    static void *NestedItem(TQXDataObject *object, const char *path, std::size_t headLen, uint8_t code,
+                            std::atomic<uint64_t> &headPlace, std::atomic<uint64_t> &place);
 };

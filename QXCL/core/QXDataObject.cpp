@@ -978,6 +978,46 @@ void *TQXDataClassObject::GetTypedData(const char *path, uint8_t code, uint16_t 
     }
 }
 
+namespace {
+
+// The position of the item in the class, tried first where place says it was last (see
+// TQXDataMirror::SimpleItem); -1 when the class has none of that name.
+int32_t PlaceOf(const TQXDataClass *cls, const char *name, std::size_t len, std::atomic<uint64_t> &place)
+{
+    constexpr uint64_t kClassBits = 0xFFFFFFFFFFFFull;
+    const uint64_t last = place.load(std::memory_order_relaxed);
+    auto position = static_cast<uint32_t>(last >> 48);
+    const auto key = reinterpret_cast<std::uintptr_t>(cls) & kClassBits;
+    if ((last & kClassBits) == key && position < cls->GetCount())
+        return static_cast<int32_t>(position);
+    const int32_t found = cls->FindItem(name, len, position);
+    if (found < 0)
+        return found;
+    position = static_cast<uint32_t>(found);
+    // an anonymous class may go and another come at its address: only its position is kept
+    const uint64_t kept = (cls->GetDataClassId() != nullptr ? key : 0) | (uint64_t(position) << 48);
+    place.store(position <= 0xFFFF ? kept : 0, std::memory_order_relaxed);
+    return found;
+}
+
+// The simple value name (len bytes) in storage of class cls as a typed accessor with code
+// reads it, or null; an item that is no simple value is read by path from object.
+void *ValueIn(TQXDataObject *object, const char *path, const TQXDataClass *cls, std::byte *storage, const char *name,
+              std::size_t len, uint8_t code, std::atomic<uint64_t> &place)
+{
+    const int32_t position = PlaceOf(cls, name, len, place);
+    if (position < 0)
+        return nullptr;
+    const TQXSlot &slot = cls->GetSlot(static_cast<uint32_t>(position));
+    if (!IsSimpleType(slot.Type)) {
+        TQXBasic *element = nullptr;
+        return object->GetTypedData(path, code, 0xFFFF, element);
+    }
+    return KindOf(slot.Type) == KindOf(code) ? storage + slot.Value : nullptr;
+}
+
+}  // namespace
+
 void *TQXDataMirror::SimpleItem(TQXDataObject *object, const char *name, std::size_t len, uint8_t code,
                                 std::atomic<uint64_t> &place)
 {
@@ -989,23 +1029,44 @@ void *TQXDataMirror::SimpleItem(TQXDataObject *object, const char *name, std::si
     const TQXDataClass *cls = root->FClass;
     if (cls == nullptr || root->FStorage == nullptr)
         return nullptr;
-    constexpr uint64_t kClassBits = 0xFFFFFFFFFFFFull;
-    const uint64_t last = place.load(std::memory_order_relaxed);
-    auto position = static_cast<uint32_t>(last >> 48);
-    const auto key = reinterpret_cast<std::uintptr_t>(cls) & kClassBits;
-    if ((last & kClassBits) != key || position >= cls->GetCount()) {
-        const int32_t found = cls->FindItem(name, len, position);
-        if (found < 0)
-            return nullptr;
-        position = static_cast<uint32_t>(found);
-        // an anonymous class may go and another come at its address: only its position is kept
-        const uint64_t kept = (cls->GetDataClassId() != nullptr ? key : 0) | (uint64_t(position) << 48);
-        place.store(position <= 0xFFFF ? kept : 0, std::memory_order_relaxed);
-    }
-    const TQXSlot &slot = cls->GetSlot(position);
-    if (!IsSimpleType(slot.Type))
-        return object->GetTypedData(name, code, 0xFFFF, element);
-    return KindOf(slot.Type) == KindOf(code) ? root->FStorage + slot.Value : nullptr;
+    return ValueIn(object, name, cls, root->FStorage, name, len, code, place);
+}
+
+bool TQXDataMirror::Storage(TQXDataObject &object, const TQXDataClass *&cls, std::byte *&storage)
+{
+    if (object._get_class_desc() != TQXDataClassObject::class_desc)
+        return false;
+    TQXDataClassObject *root = static_cast<TQXDataClassObject &>(object).FRoot;
+    cls = root->FClass;
+    storage = root->FStorage;
+    return cls != nullptr && storage != nullptr;
+}
+
+void *TQXDataMirror::NestedItem(TQXDataObject *object, const char *path, std::size_t headLen, uint8_t code,
+                                std::atomic<uint64_t> &headPlace, std::atomic<uint64_t> &place)
+{
+    TQXBasic *element = nullptr;
+    if (object->_get_class_desc() != TQXDataClassObject::class_desc)
+        return object->GetTypedData(path, code, 0xFFFF, element);
+    TQXDataClassObject *root = static_cast<TQXDataClassObject *>(object)->FRoot;
+    const TQXDataClass *cls = root->FClass;
+    if (cls == nullptr || root->FStorage == nullptr)
+        return nullptr;
+    const int32_t head = PlaceOf(cls, path, headLen, headPlace);
+    if (head < 0)
+        return nullptr;
+    const TQXSlot &headSlot = cls->GetSlot(static_cast<uint32_t>(head));
+    TQXDataObject *nested = headSlot.Type == QX_DATAOBJECT || headSlot.Type == QX_DATAOBJECTREF
+                                ? *At<TQXDataObject *>(root->FStorage, headSlot.Value)
+                                : nullptr;
+    // the nested object is walked as the path resolver walks it: its own class and storage
+    if (nested == nullptr || nested->_get_class_desc() != TQXDataClassObject::class_desc)
+        return object->GetTypedData(path, code, 0xFFFF, element);
+    auto *inner = static_cast<TQXDataClassObject *>(nested);
+    const char *tail = path + headLen + 1;
+    if (inner->FClass == nullptr || inner->FStorage == nullptr)
+        return nullptr;
+    return ValueIn(object, path, inner->FClass, inner->FStorage, tail, std::strlen(tail), code, place);
 }
 
 uint8_t *TQXDataClassObject::GetFlagData(const char *path, uint8_t &type, uint16_t index)

@@ -8,10 +8,15 @@
 TQXItemRef::TQXItemRef(const char *name)
     : FName(name), FLength(std::strlen(name)), FPath(std::strchr(name, '.') != nullptr)
 {
+    const char *dot = std::strchr(name, '.');
+    if (dot != nullptr && dot != name && dot[1] != '\0' && std::strchr(dot + 1, '.') == nullptr)
+        FHeadLength = static_cast<std::size_t>(dot - name);
 }
 
 void *TQXItemRef::Find(TQXDataObject &object, uint8_t code) const
 {
+    if (FHeadLength != 0)
+        return TQXDataMirror::NestedItem(&object, FName, FHeadLength, code, FHeadPlace, FPlace);
     if (FPath) {
         TQXBasic *element = nullptr;
         return object.GetTypedData(FName, code, 0xFFFF, element);
@@ -62,4 +67,29 @@ void TQXItemRef::SetString(TQXDataObject &object, const TQXString &value) const
     if (void *p = Find(object, QX_STRING))
         if (TQXString *held = *static_cast<TQXString **>(p))
             *held = value;
+}
+
+TQXItemView::TQXItemView(TQXDataObject &object) : FObject(object)
+{
+    if (!TQXDataMirror::Storage(object, FClass, FStorage)) {
+        FClass = nullptr;
+        return;
+    }
+    // only a registered class keeps its key in a reference's place (TQXDataMirror::SimpleItem)
+    if (FClass->GetDataClassId() != nullptr)
+        FKey = reinterpret_cast<std::uintptr_t>(FClass) & 0xFFFFFFFFFFFFull;
+}
+
+void *TQXItemView::FindNamed(const char *name, uint8_t code) const
+{
+    if (FClass == nullptr)
+        return nullptr;
+    const char *end = strchrnul(name, '.');
+    if (*end != '\0')
+        return nullptr;
+    const int32_t position = FClass->FindItem(name, static_cast<std::size_t>(end - name), 0);
+    if (position < 0)
+        return nullptr;
+    const TQXSlot &slot = FClass->GetSlot(static_cast<uint32_t>(position));
+    return slot.Type == code ? FStorage + slot.Value : nullptr;
 }

@@ -1,9 +1,11 @@
 // An item read and written again and again by name (the rules' figures, row after row of a
 // list): the name is taken apart once and the item looked for where it was found last, so a
-// read costs a name comparison instead of a path walk and a look-up. Reads and writes behave
-// as the named accessors of TQXDataObject with the same name (fallbacks included).
+// read costs a name comparison instead of a path walk and a look-up; so does "object.item" of a
+// nested data object. Reads and writes behave as the named accessors of TQXDataObject with the
+// same name (fallbacks included).
 #pragma once
 
+#include "QXDataClass.h"
 #include "QXDataObject.h"
 
 #include <atomic>
@@ -21,19 +23,149 @@ public:
     uint8_t &Byte(TQXDataObject &object) const;
     double &Double(TQXDataObject &object) const;
     TQXString &String(TQXDataObject &object) const;
-    // The value when the object holds a double of that name; null otherwise.
+    // The value when the object holds a double (a flag) of that name; null otherwise.
     double *FindDouble(TQXDataObject &object) const { return static_cast<double *>(Find(object, QX_DOUBLE)); }
+    bool *FindBool(TQXDataObject &object) const { return static_cast<bool *>(Find(object, QX_BOOL)); }
 
     void SetBool(TQXDataObject &object, bool value) const;
     void SetDouble(TQXDataObject &object, double value) const;
     void SetString(TQXDataObject &object, const TQXString &value) const;
 
 private:
+    friend class TQXItemView;
+
     void *Find(TQXDataObject &object, uint8_t code) const;
 
     const char *FName;
     std::size_t FLength;
-    bool FPath;  // a dotted name is a path: always the general accessors
+    bool FPath;  // a dotted name is a path: the general accessors, but for "object.item"
+    std::size_t FHeadLength = 0;  // "object" of "object.item"; 0 for any other name
     // where the item was found last (TQXDataMirror::SimpleItem); any thread may move it
     mutable std::atomic<uint64_t> FPlace{0};
+    mutable std::atomic<uint64_t> FHeadPlace{0};
+};
+
+// One object read and written through many item references in a row (a row of a list, item
+// after item): the object's storage is taken once, so an access of an item where its reference
+// found it last, of the type asked, is an offset. Anything else goes the reference's way, so a
+// view reads and writes what the reference itself does. A view lasts while its object keeps
+// its class and root.
+class TQXItemView {
+public:
+    explicit TQXItemView(TQXDataObject &object);
+
+    bool &Bool(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_BOOL);
+        return p ? *static_cast<bool *>(p) : ref.Bool(FObject);
+    }
+    uint8_t &Byte(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_BYTE);
+        return p ? *static_cast<uint8_t *>(p) : ref.Byte(FObject);
+    }
+    double &Double(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_DOUBLE);
+        return p ? *static_cast<double *>(p) : ref.Double(FObject);
+    }
+    TQXString &String(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_STRING);
+        TQXString *held = p ? *static_cast<TQXString **>(p) : nullptr;
+        return held ? *held : ref.String(FObject);
+    }
+    void SetBool(const TQXItemRef &ref, bool value) const
+    {
+        if (void *p = Find(ref, QX_BOOL))
+            *static_cast<bool *>(p) = value;
+        else
+            ref.SetBool(FObject, value);
+    }
+    void SetDouble(const TQXItemRef &ref, double value) const
+    {
+        if (void *p = Find(ref, QX_DOUBLE))
+            *static_cast<double *>(p) = value;
+        else
+            ref.SetDouble(FObject, value);
+    }
+    void SetString(const TQXItemRef &ref, const TQXString &value) const
+    {
+        TQXString *held = nullptr;
+        if (void *p = Find(ref, QX_STRING))
+            held = *static_cast<TQXString **>(p);
+        if (held)
+            *held = value;
+        else
+            ref.SetString(FObject, value);
+    }
+
+    // The same by a simple name (no path), found in the object's class without walking a
+    // path; anything else goes the named accessors' way.
+    bool Bool(const char *name) const
+    {
+        void *p = FindNamed(name, QX_BOOL);
+        return p ? *static_cast<bool *>(p) : FObject.GetBool(name);
+    }
+    uint8_t Byte(const char *name) const
+    {
+        void *p = FindNamed(name, QX_BYTE);
+        return p ? *static_cast<uint8_t *>(p) : FObject.GetByte(name);
+    }
+    double Double(const char *name) const
+    {
+        void *p = FindNamed(name, QX_DOUBLE);
+        return p ? *static_cast<double *>(p) : FObject.GetDouble(name);
+    }
+    void SetBool(const char *name, bool value) const
+    {
+        if (void *p = FindNamed(name, QX_BOOL))
+            *static_cast<bool *>(p) = value;
+        else
+            FObject.SetBool(name, value);
+    }
+    void SetByte(const char *name, uint8_t value) const
+    {
+        if (void *p = FindNamed(name, QX_BYTE))
+            *static_cast<uint8_t *>(p) = value;
+        else
+            FObject.SetByte(name, value);
+    }
+    void SetDouble(const char *name, double value) const
+    {
+        if (void *p = FindNamed(name, QX_DOUBLE))
+            *static_cast<double *>(p) = value;
+        else
+            FObject.SetDouble(name, value);
+    }
+    void SetString(const char *name, const TQXString &value) const
+    {
+        TQXString *held = nullptr;
+        if (void *p = FindNamed(name, QX_STRING))
+            held = *static_cast<TQXString **>(p);
+        if (held)
+            *held = value;
+        else
+            FObject.SetString(name, value);
+    }
+
+private:
+    void *FindNamed(const char *name, uint8_t code) const;
+    // Where the reference last found the item, when that is in this object's class and of
+    // the type asked; null otherwise.
+    void *Find(const TQXItemRef &ref, uint8_t code) const
+    {
+        if (FKey == 0 || ref.FPath)
+            return nullptr;
+        const uint64_t last = ref.FPlace.load(std::memory_order_relaxed);
+        if ((last & 0xFFFFFFFFFFFFull) != FKey)
+            return nullptr;
+        const TQXSlot &slot = FClass->GetSlot(static_cast<uint32_t>(last >> 48));
+        return slot.Type == code ? FStorage + slot.Value : nullptr;
+    }
+
+    TQXDataObject &FObject;
+    const TQXDataClass *FClass = nullptr;  // null: the general way for every item
+    std::byte *FStorage = nullptr;
+    uint64_t FKey = 0;  // of a registered class, as a reference's place holds it; 0: none
 };

@@ -12,6 +12,7 @@
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXExpression.h"
+#include "QXItemRef.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
@@ -252,18 +253,20 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
 {
     const TKindRule &rule = Rules[kind];
     TQXDataObject &in = method->Data;
+    // the items of the method's data and result by their simple names without a path walk
+    const TQXItemView input(in), result(*out);
     const uint8_t v = GetVyhlaskaOfMethod(method);
     const bool plain = IsPlainVyhlaska(v);
-    const uint8_t d = in.GetByte("D konstrukce"), c = in.GetByte("Podsklepena");
+    const uint8_t d = input.Byte("D konstrukce"), c = input.Byte("Podsklepena");
     uint8_t s = 0, p = 0, r = 0;
     if (kind == HOUSE) {
-        s = in.GetByte("Strecha");
+        s = input.Byte("Strecha");
         if (s == 1)
             in.SetByte("Podkrovi", 0);
-        p = in.GetByte("Patrovy");
-        r = IsVyhlaskaAtLeast(v, 13) ? 0 : in.GetByte("Radovy");
+        p = input.Byte("Patrovy");
+        r = IsVyhlaskaAtLeast(v, 13) ? 0 : input.Byte("Radovy");
     }
-    const uint8_t a = in.GetByte("Podkrovi"), k = in.GetByte("Krov");
+    const uint8_t a = input.Byte("Podkrovi"), k = input.Byte("Krov");
     const uint32_t t = kind == HOUSE     ? s * 16u + c * 8u + p * 4u + d
                        : kind == COTTAGE ? c * 5u + d
                        : kind == GARAGE  ? c * 2u + d
@@ -318,10 +321,10 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         JC = 0;
     bool fromRows = true;
     if (kind == GARAGE)
-        fromRows = IsVyhlaskaAtLeast(v, 6) && !in.GetBool("Is G vybaveni");
+        fromRows = IsVyhlaskaAtLeast(v, 6) && !input.Bool("Is G vybaveni");
     else if (kind == MINOR)
-        fromRows = IsVyhlaskaAtLeast(v, 6) && (IsVyhlaskaAtLeast(v, 8) || !in.GetBool("Is G vybaveni"));
-    double K4 = fromRows ? ComputeK4(method) : in.GetDouble("G vybaveni");
+        fromRows = IsVyhlaskaAtLeast(v, 6) && (IsVyhlaskaAtLeast(v, 8) || !input.Bool("Is G vybaveni"));
+    double K4 = fromRows ? ComputeK4(method) : input.Double("G vybaveni");
     const double SK4 = K4;
     const double Kr = kind == HOUSE ? Coefficient(v, "K radovy", r) : 1.0;
     const double Kpk = a == 0 ? 1.0
@@ -336,7 +339,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     const double lo = wide ? 0.8 : 0.9, hi = wide ? 1.2 : 1.1;
     const bool vFlags = kind == GARAGE || (kind == MINOR && !IsVyhlaskaAtLeast(v, 8));
     bool above = false, below = false;
-    if (in.GetBool("Omezit K4")) {
+    if (input.Bool("Omezit K4")) {
         if (K4 > hi) {
             K4 = hi;
             above = true;
@@ -398,7 +401,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     double ZCena = ZC0;
 
     // A structure not joined to the ground by a fixed foundation.
-    if (in.GetBool("Stavba movita")) {
+    if (input.Bool("Stavba movita")) {
         bool reduce = IsVyhlaskaBefore(v, 9);
         if (IsVyhlaskaAtLeast(v, 11)) {
             // Only a first construction row flagged missing excludes the reduction; a
@@ -429,61 +432,61 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     const double w = chain.Wear;
 
     // Result record.
-    out->SetByte("Paragraf", rule.Paragraph[IsVyhlaskaAtLeast(v, 3) ? 0 : 1]);
-    out->SetByte("Par movita", GetMovitaParagraph(v));
-    out->SetString("Nazev typ", TypeName(kind, v, in));
-    out->SetString("Nazev podkrovi", ChoiceText(v, "Podkrovi", a));
-    out->SetString("Nazev sklep", ChoiceText(v, "Podsklepeni", c));
-    out->SetString("Nazev konstr", ChoiceText(v, rule.WallList, d));
+    result.SetByte("Paragraf", rule.Paragraph[IsVyhlaskaAtLeast(v, 3) ? 0 : 1]);
+    result.SetByte("Par movita", GetMovitaParagraph(v));
+    result.SetString("Nazev typ", TypeName(kind, v, in));
+    result.SetString("Nazev podkrovi", ChoiceText(v, "Podkrovi", a));
+    result.SetString("Nazev sklep", ChoiceText(v, "Podsklepeni", c));
+    result.SetString("Nazev konstr", ChoiceText(v, rule.WallList, d));
     if (kind == HOUSE) {
-        out->SetString("Nazev radovy", ChoiceText(v, "Radovy domek", r));
-        out->SetString("Nazev strecha", ChoiceText(v, "Strecha domek", s));
-        out->SetString("Nazev patrovy", ChoiceText(v, "Patrovy domek", p));
-        out->SetDouble("K radovy", Kr);
-        out->SetBool("Is koeficient radovy", IsVyhlaskaAtMost(v, 12));
-        out->SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
+        result.SetString("Nazev radovy", ChoiceText(v, "Radovy domek", r));
+        result.SetString("Nazev strecha", ChoiceText(v, "Strecha domek", s));
+        result.SetString("Nazev patrovy", ChoiceText(v, "Patrovy domek", p));
+        result.SetDouble("K radovy", Kr);
+        result.SetBool("Is koeficient radovy", IsVyhlaskaAtMost(v, 12));
+        result.SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
     } else {
-        out->SetString("Nazev krov", ChoiceText(v, "Krov", kind == COTTAGE && d == 4 ? 0 : k));
+        result.SetString("Nazev krov", ChoiceText(v, "Krov", kind == COTTAGE && d == 4 ? 0 : k));
     }
-    out->SetDouble("K4", K4);
-    out->SetDouble("SK4", SK4);
-    out->SetDouble("K podkrovi", Kpk);
-    out->SetDouble("Celkem OP", OP);
-    out->SetDouble("Jed cena", JC);
-    out->SetDouble("Upravena cena", ZCU);
-    out->SetDouble("Zakladni cena", ZC0);
-    out->SetBool(vFlags ? "Is vetsi VK4" : "Is vetsi K4", above);
-    out->SetBool(vFlags ? "Is mensi VK4" : "Is mensi K4", below);
-    const bool gHand = in.GetBool("Is G vybaveni");
-    out->SetBool("Is compute K4", kind == HOUSE || kind == COTTAGE ? true
+    result.SetDouble("K4", K4);
+    result.SetDouble("SK4", SK4);
+    result.SetDouble("K podkrovi", Kpk);
+    result.SetDouble("Celkem OP", OP);
+    result.SetDouble("Jed cena", JC);
+    result.SetDouble("Upravena cena", ZCU);
+    result.SetDouble("Zakladni cena", ZC0);
+    result.SetBool(vFlags ? "Is vetsi VK4" : "Is vetsi K4", above);
+    result.SetBool(vFlags ? "Is mensi VK4" : "Is mensi K4", below);
+    const bool gHand = input.Bool("Is G vybaveni");
+    result.SetBool("Is compute K4", kind == HOUSE || kind == COTTAGE ? true
                                   : kind == GARAGE                 ? IsVyhlaskaAtLeast(v, 6) && !gHand
                                                                    : fromRows && !gHand);
     if (kind == GARAGE)
-        out->SetBool("Is table", IsVyhlaskaAtLeast(v, 6));
+        result.SetBool("Is table", IsVyhlaskaAtLeast(v, 6));
     if (kind == MINOR) {
-        out->SetBool("Is table", fromRows);
-        out->SetBool("Is krov", d != 3);
-        out->SetBool("Is K5", IsVyhlaskaAtLeast(v, 2));
+        result.SetBool("Is table", fromRows);
+        result.SetBool("Is krov", d != 3);
+        result.SetBool("Is K5", IsVyhlaskaAtLeast(v, 2));
     }
-    out->SetBool("Is true expr", formula);
-    out->SetString("Kod SKP", FormatSkpCode(method, rule.SkpKind, t, 0));
-    out->SetDouble("K5", K5);
-    out->SetByte("Priloha K5", GetK5Annex(v));
-    out->SetDouble("KI", Ki);
-    out->SetDouble("KP", KP);
-    out->SetDouble("OKP", OKP);
-    out->SetDouble("Korekce", in.GetDouble("KP.Korekce"));
-    out->SetBool("Is KKP", corrected);
-    out->SetBool("Is KP", applyKP);
-    out->SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
-    out->SetByte("PKI", GetKiAnnex(v));
-    out->SetByte("PKP", GetKpAnnex(v));
-    out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
+    result.SetBool("Is true expr", formula);
+    result.SetString("Kod SKP", FormatSkpCode(method, rule.SkpKind, t, 0));
+    result.SetDouble("K5", K5);
+    result.SetByte("Priloha K5", GetK5Annex(v));
+    result.SetDouble("KI", Ki);
+    result.SetDouble("KP", KP);
+    result.SetDouble("OKP", OKP);
+    result.SetDouble("Korekce", in.GetDouble("KP.Korekce"));
+    result.SetBool("Is KKP", corrected);
+    result.SetBool("Is KP", applyKP);
+    result.SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
+    result.SetByte("PKI", GetKiAnnex(v));
+    result.SetByte("PKP", GetKpAnnex(v));
+    result.SetString("Par KKP", TQXString(GetKpParagraph(v)));
 
     // The bank's cost value.
     P = WriteBankFigures(method, out, JC, ZCena, OP, P, w, ZP);
     WriteChainFlags(out, chain);
-    out->SetBool("Is vycet mistnosti", roomList);
+    result.SetBool("Is vycet mistnosti", roomList);
 
     in.SetDouble("NCena", NC);
     in.SetDouble("ZCena", ZCena);

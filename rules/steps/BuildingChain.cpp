@@ -4,7 +4,9 @@
 #include "AnnexValues.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "QXClassCast.h"
 #include "QXConsistList.h"
+#include "QXItemRef.h"
 #include "QXExpression.h"
 #include "QXList.h"
 #include "QuickValues.h"
@@ -22,7 +24,7 @@ double WithoutKp(double price, double KP)
 
 TQXDataObject *RowAt(TQXList *list, uint16_t i)
 {
-    return list && i < list->GetSize() ? dynamic_cast<TQXDataObject *>(list->GetItem(i)) : nullptr;
+    return list && i < list->GetSize() ? ClassCast<TQXDataObject, TQXDataClassObject>(list->GetItem(i)) : nullptr;
 }
 
 uint16_t RowCount(TQXList *list)
@@ -30,14 +32,27 @@ uint16_t RowCount(TQXList *list)
     return list ? list->GetSize() : 0;
 }
 
+namespace {
+
+// A volume or floor row's items, each found by name once per class and then where it was.
+const TQXItemRef kFirstItem("Is first item"), kExtension("Pristavba"), kExtensionText("Pristavba str"),
+    kFloorType("Typ"), kFloorTypeText("Typ str"), kRowIdx("Idx");
+
+void MarkRow(TQXDataObject &in, const TQXItemView &row, uint8_t idx, uint8_t &lastIdx)
+{
+    static const TQXString original("Původní část"_cz);
+    row.SetBool(kFirstItem, idx != lastIdx);
+    lastIdx = idx;
+    const uint8_t ext = row.Byte(kExtension);
+    row.SetString(kExtensionText, ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
+}
+
+} // namespace
+
 // "Is first item" and "Pristavba str" of a volume or floor row.
 void MarkStructureRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx)
 {
-    static const TQXString original("Původní část"_cz);
-    row->SetBool("Is first item", idx != lastIdx);
-    lastIdx = idx;
-    const uint8_t ext = row->GetByte("Pristavba");
-    row->SetString("Pristavba str", ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
+    MarkRow(in, TQXItemView(*row), idx, lastIdx);
 }
 
 // Total of the volume rows that are numbers, each rounded to hundredths; marks the rows.
@@ -48,16 +63,17 @@ double SumVolumeRows(TQXDataObject &in)
     uint8_t last = 255;
     TQXList *rows = in.GetList("OP");
     for (uint16_t i = 0; i < RowCount(rows); ++i) {
-        TQXDataObject *row = RowAt(rows, i);
-        if (row == nullptr)
+        TQXDataObject *object = RowAt(rows, i);
+        if (object == nullptr)
             continue;
-        const double x = RoundToHundredths(row->GetExpression("OP").Evaluate());
+        const double x = RoundToHundredths(object->GetExpression("OP").Evaluate());
         if (!HasValue(x))
             continue;
         OP += x;
-        const uint8_t typ = row->GetByte("Typ");
-        row->SetString("Typ str", floorTypes[typ < 3 ? typ : 3]);
-        MarkStructureRow(in, row, row->GetByte("Idx"), last);
+        const TQXItemView row(*object);
+        const uint8_t typ = row.Byte(kFloorType);
+        row.SetString(kFloorTypeText, floorTypes[typ < 3 ? typ : 3]);
+        MarkRow(in, row, row.Byte(kRowIdx), last);
     }
     return OP;
 }

@@ -381,16 +381,17 @@ void NormalizeShares(const std::vector<TQXDataObject *> &rows, const TQXItemRef 
         return;
     double sum = 0;
     for (TQXDataObject *e : rows)
-        sum += item.Double(*e);
+        sum += TQXItemView(*e).Double(item);
     const double factor = 0.01 * sum;
     if (std::fabs(factor) < 0.0001)
         return;
     std::vector<int> noted(rows.size(), 0); // -1 lowered, +1 raised
     double total = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const double raw = item.Double(*rows[i]) / factor;
+        const TQXItemView row(*rows[i]);
+        const double raw = row.Double(item) / factor;
         const double r = RoundToDecimals(raw, decimals);
-        item.SetDouble(*rows[i], r);
+        row.SetDouble(item, r);
         noted[i] = r < raw ? -1 : r > raw ? 1 : 0;
         total += r;
     }
@@ -550,32 +551,33 @@ double ComputeK4(TQXMethod *method)
                                           TQXString(Kinds[3].S), TQXString(Kinds[4].S)};
     double sum = 0;
     bool described = false;
-    for (TQXDataObject *row : rows) {
-        const double p = Row.Podil.Byte(*row), z = Row.ZP.Double(*row);
-        if (Row.Popis.String(*row).Length() > 0)
+    for (TQXDataObject *object : rows) {
+        const TQXItemView row(*object);
+        const double p = row.Byte(Row.Podil), z = row.Double(Row.ZP);
+        if (row.String(Row.Popis).Length() > 0)
             described = true;
         if (Missing(z)) {
-            Row.Druh.SetString(*row, notConsidered);
-            Row.S.SetString(*row, none);
-            Row.K.SetDouble(*row, 1);
-            Row.K4.SetDouble(*row, 0);
+            row.SetString(Row.Druh, notConsidered);
+            row.SetString(Row.S, none);
+            row.SetDouble(Row.K, 1);
+            row.SetDouble(Row.K4, 0);
             continue;
         }
         int flag = -1;
         for (int i = 0; i < 5 && flag < 0; ++i)
-            if (Row.Flags[i].Bool(*row))
+            if (row.Bool(Row.Flags[i]))
                 flag = i;
         if (flag < 0)
             continue;
         const TKind &kind = Kinds[flag];
-        Row.Druh.SetString(*row, kindNames[flag]);
-        Row.S.SetString(*row, kindMarks[flag]);
-        Row.K.SetDouble(*row, kind.K);
+        row.SetString(Row.Druh, kindNames[flag]);
+        row.SetString(Row.S, kindMarks[flag]);
+        row.SetDouble(Row.K, kind.K);
         if (flag == 3) {
-            Row.K4.SetDouble(*row, 0);
+            row.SetDouble(Row.K4, 0);
             continue;
         }
-        Row.K4.SetDouble(*row, R2(0.01 * kind.K * z * p));
+        row.SetDouble(Row.K4, R2(0.01 * kind.K * z * p));
         sum += R4(0.0001 * p * kind.K * z);
     }
     data.SetBool("Some description", described);
@@ -588,35 +590,37 @@ double ComputeDokoncenost(TQXDataObject *object)
     const std::vector<TQXDataObject *> rows = Rows(object->GetList("Vybaveni"));
     static const TQXString none("X"), absent("C"), poor("P"), rich("N"), other("A"), standard("S");
     double sum = 0, total = 0;
-    for (TQXDataObject *row : rows) {
-        const double p = Row.Podil.Byte(*row), z = Row.ZP.Double(*row);
-        const bool s1 = Row.Flags[0].Bool(*row), s3 = Row.Flags[2].Bool(*row);
+    for (TQXDataObject *element : rows) {
+        const TQXItemView row(*element);
+        const double p = row.Byte(Row.Podil), z = row.Double(Row.ZP);
+        const bool s1 = row.Bool(Row.Flags[0]), s3 = row.Bool(Row.Flags[2]);
         if (Missing(z)) {
-            Row.S.SetString(*row, none);
-            Row.K.SetDouble(*row, 1);
-            Row.K4.SetDouble(*row, 0);
-            Row.K4Norm.SetDouble(*row, 0);
-        } else if (!s1 && !s3 && Row.Flags[3].Bool(*row)) {
-            Row.S.SetString(*row, absent);
-            Row.K.SetDouble(*row, 0);
-            Row.K4.SetDouble(*row, 0);
-            Row.K4Norm.SetDouble(*row, 0);
+            row.SetString(Row.S, none);
+            row.SetDouble(Row.K, 1);
+            row.SetDouble(Row.K4, 0);
+            row.SetDouble(Row.K4Norm, 0);
+        } else if (!s1 && !s3 && row.Bool(Row.Flags[3])) {
+            row.SetString(Row.S, absent);
+            row.SetDouble(Row.K, 0);
+            row.SetDouble(Row.K4, 0);
+            row.SetDouble(Row.K4Norm, 0);
         } else {
             // S1, S3, S4, S5 in this order; S2 is not tested, a row without flag counts as standard.
-            const bool s5 = Row.Flags[4].Bool(*row);
+            const bool s5 = row.Bool(Row.Flags[4]);
             const double c = s1 ? 0.46 : s3 ? 1.54 : 1.0;
-            Row.S.SetString(*row, s1 ? poor : s3 ? rich : s5 ? other : standard);
-            Row.K.SetDouble(*row, c);
-            Row.K4.SetDouble(*row, R2(0.01 * c * z * p));
-            Row.K4Norm.SetDouble(*row, R2(0.01 * c * z * p));
+            row.SetString(Row.S, s1 ? poor : s3 ? rich : s5 ? other : standard);
+            row.SetDouble(Row.K, c);
+            row.SetDouble(Row.K4, R2(0.01 * c * z * p));
+            row.SetDouble(Row.K4Norm, R2(0.01 * c * z * p));
         }
-        sum += Row.K4.Double(*row);
+        sum += row.Double(Row.K4);
     }
     NormalizeShares(rows, Row.K4Norm, 2);
-    for (TQXDataObject *row : rows) {
-        const double v = R4(0.01 * Row.Rozestavenost.Double(*row) * Row.K4Norm.Double(*row));
-        Row.Dokoncenost.SetDouble(*row, v);
-        Row.DNorm.SetDouble(*row, v);
+    for (TQXDataObject *element : rows) {
+        const TQXItemView row(*element);
+        const double v = R4(0.01 * row.Double(Row.Rozestavenost) * row.Double(Row.K4Norm));
+        row.SetDouble(Row.Dokoncenost, v);
+        row.SetDouble(Row.DNorm, v);
         total += v;
     }
     NormalizeShares(rows, Row.DNorm, 2);

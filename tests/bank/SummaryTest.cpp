@@ -109,9 +109,21 @@ TEST(SummaryTest, CommitsRecomputeOnlyWhatTheEditChanges)
              m->Calc(shown);
          },
          3},
+        // the recapitulation's own reading of an input no result shows
+        {"a house's budget, as its window computes it",
+         [&](TQXReview &r) {
+             TQXMethod *m = method(r, 6);
+             m->Data.SetDouble("AdditionalBQ.Rozpocet", 250000);
+             m->Data.SetBool("AdditionalBQ.IsRozpocet", true);
+             TQuickValues shown;
+             m->Calc(shown);
+         },
+         2},
         {"the kind of valuation, which every building reads", [](TQXReview &r) { r.Data.SetDword("Typ stavby", 1); },
          -1},
         {"a house left out", [](TQXReview &r) { r.GetObject(2)->Data.SetBool("Is used", false); }, -1},
+        {"the house taken in again", [](TQXReview &r) { r.GetObject(2)->Data.SetBool("Is used", true); }, -1},
+        {"nothing after the changes", [](TQXReview &) {}, 1},
     };
     // the twin goes through the same edits, each followed by the full preparation
     auto summary = bankhouses::HouseReview(20), full = bankhouses::HouseReview(20);
@@ -126,6 +138,7 @@ TEST(SummaryTest, CommitsRecomputeOnlyWhatTheEditChanges)
         step.Edit(*summary);
         step.Edit(*full);
         PrepareBQSummary(summary.get());
+        full->Valuation.reset();  // the twin's figures owe nothing to what an earlier pass kept
         delete full->PrepareData();
         ExpectSameTotals(*summary, *full);
         EXPECT_GT(summary->Data.GetDouble("Vecna celkem SS"), 0.0);

@@ -548,10 +548,20 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
     obj.SetBool("Hotovo", true);
     obj.SetString("Nazev", "dům"_cz);
     obj.SetDouble("Sub.Cena", 99.5);
+    obj.SetString("Sub.Nazev", "sklep");
     rooted.SetDouble("Sub.Cena", 12.25);
     rooted.SetRoot("Sub");
+    // "object.item" paths: a nested object, a held reference (set on one object only), and
+    // heads that are no nested object (a list, an array, a flag)
+    TQXDataClassObject detail(&DC_T_OROW);
+    detail.SetDouble("Cena", 3.5);
+    obj.SetDataObject("Detail", &detail);
+    AddRows(obj, 1);
+    obj.SetDouble("Vybaveni.#0.Cena", 8);
+    obj.SetDouble("Srazky.#2", 6);
     const TQXItemRef plocha("Plocha"), pocet("Pocet"), hotovo("Hotovo"), nazev("Nazev"), cena("Sub.Cena"),
-        srazky("Srazky"), rootCena("Cena");
+        srazky("Srazky"), rootCena("Cena"), subNazev("Sub.Nazev"), subNic("Sub.Nic"), detailCena("Detail.Cena"),
+        radek("Vybaveni.#0.Cena"), srazka("Srazky.#2"), hotovoCena("Hotovo.Cena"), subIndex("Sub.Index");
     for (int round = 0; round < 2; ++round) {
         for (TQXDataClassObject *o : {&obj, &other, &rooted}) {
             SCOPED_TRACE(std::string(o->GetDataClass()->GetDataClassId()) + (o == &rooted ? " rooted" : ""));
@@ -563,8 +573,40 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
             EXPECT_TRUE(same(cena.Double(*o), o->GetDouble("Sub.Cena")));
             EXPECT_TRUE(same(srazky.Double(*o), o->GetDouble("Srazky")));
             EXPECT_TRUE(same(rootCena.Double(*o), o->GetDouble("Cena")));
+            EXPECT_EQ(subNazev.String(*o), o->GetString("Sub.Nazev"));
+            EXPECT_TRUE(same(subNic.Double(*o), o->GetDouble("Sub.Nic")));
+            EXPECT_TRUE(same(detailCena.Double(*o), o->GetDouble("Detail.Cena")));
+            EXPECT_TRUE(same(radek.Double(*o), o->GetDouble("Vybaveni.#0.Cena")));
+            EXPECT_TRUE(same(srazka.Double(*o), o->GetDouble("Srazky.#2")));
+            EXPECT_EQ(hotovoCena.Bool(*o), o->GetBool("Hotovo.Cena"));
+            EXPECT_EQ(subIndex.Byte(*o), o->GetByte("Sub.Index"));  // a word there: not a byte
+            EXPECT_EQ(detailCena.FindDouble(*o) != nullptr, o->TestData("Detail.Cena") == QX_DOUBLE);
+            // a view of the object reads what the references read
+            const TQXItemView view(*o);
+            EXPECT_TRUE(same(view.Double(plocha), o->GetDouble("Plocha")));
+            EXPECT_EQ(view.Byte(pocet), o->GetByte("Pocet"));
+            EXPECT_EQ(view.Bool(hotovo), o->GetBool("Hotovo"));
+            EXPECT_EQ(view.String(nazev), o->GetString("Nazev"));
+            EXPECT_TRUE(same(view.Double(cena), o->GetDouble("Sub.Cena")));
+            EXPECT_TRUE(same(view.Double(rootCena), o->GetDouble("Cena")));
+            EXPECT_EQ(view.String(subNazev), o->GetString("Sub.Nazev"));
+            EXPECT_TRUE(same(view.Double(srazky), o->GetDouble("Srazky")));
+            // and by simple names, paths and names of other types going the named accessors' way
+            EXPECT_TRUE(same(view.Double("Plocha"), o->GetDouble("Plocha")));
+            EXPECT_EQ(view.Byte("Pocet"), o->GetByte("Pocet"));
+            EXPECT_EQ(view.Bool("Hotovo"), o->GetBool("Hotovo"));
+            EXPECT_TRUE(same(view.Double("Sub.Cena"), o->GetDouble("Sub.Cena")));
+            EXPECT_TRUE(same(view.Double("Cena"), o->GetDouble("Cena")));
+            EXPECT_FALSE(view.Bool("Nic"));
         }
     }
+    EXPECT_EQ(subNazev.String(obj), "sklep");
+    EXPECT_EQ(detailCena.Double(obj), 3.5);
+    EXPECT_EQ(radek.Double(obj), 8);
+    EXPECT_EQ(srazka.Double(obj), 6);
+    EXPECT_EQ(subIndex.Byte(obj), 0xFF);
+    EXPECT_EQ(hotovo.FindBool(obj), &obj.GetBool("Hotovo"));
+    EXPECT_EQ(subNazev.FindDouble(obj), nullptr);
     EXPECT_EQ(pocet.Byte(obj), 3);
     EXPECT_EQ(pocet.Byte(other), 0xFF);  // a word there: not a byte
     EXPECT_FALSE(hotovo.Bool(other));    // no such item
@@ -583,6 +625,38 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
     rooted.SetRoot();
     EXPECT_EQ(rooted.GetDouble("Sub.Cena"), 7);
     EXPECT_EQ(other.GetWord("Pocet"), 7);
+    detailCena.SetDouble(obj, 4.25);
+    cena.SetDouble(obj, 1.5);
+    EXPECT_EQ(detail.GetDouble("Cena"), 4.25);
+    EXPECT_EQ(obj.GetDouble("Sub.Cena"), 1.5);
+    obj.SetDataObject("Detail", nullptr);  // the reference let go: nothing found there any more
+    EXPECT_EQ(detailCena.FindDouble(obj), nullptr);
+    // views write where the references write, and nothing where they find nothing
+    TQXItemView(obj).SetDouble(plocha, 6.5);
+    TQXItemView(other).SetDouble(plocha, 2.5);
+    TQXItemView(other).SetString(nazev, "kůlna"_cz);
+    TQXItemView(rooted).SetDouble(rootCena, 9.75);
+    TQXItemView(obj).SetDouble(cena, 5.5);
+    TQXItemView(other).SetBool(hotovo, true);
+    EXPECT_EQ(obj.GetDouble("Plocha"), 6.5);
+    EXPECT_EQ(other.GetDouble("Plocha"), 2.5);
+    EXPECT_EQ(other.GetString("Nazev"), "kůlna"_cz);
+    EXPECT_TRUE(std::isnan(rooted.GetDouble("Cena")));  // its root given back: no such item
+    EXPECT_EQ(obj.GetDouble("Sub.Cena"), 5.5);
+    EXPECT_EQ(other.TestData("Hotovo"), 0);
+    EXPECT_EQ(&TQXItemView(obj).Double(plocha), &obj.GetDouble("Plocha"));
+    const TQXItemView named(other);
+    named.SetDouble("Plocha", 3.25);
+    named.SetByte("Pocet", 2);  // a word there: left as it is
+    named.SetString("Nazev", "chlév"_cz);
+    named.SetBool("Hotovo", true);
+    TQXItemView(obj).SetDouble("Sub.Cena", 8.5);
+    TQXItemView(obj).SetByte("Pocet", 6);
+    EXPECT_EQ(other.GetDouble("Plocha"), 3.25);
+    EXPECT_EQ(other.GetWord("Pocet"), 7);
+    EXPECT_EQ(other.GetString("Nazev"), "chlév"_cz);
+    EXPECT_EQ(obj.GetDouble("Sub.Cena"), 8.5);
+    EXPECT_EQ(obj.GetByte("Pocet"), 6);
 }
 
 }  // namespace
