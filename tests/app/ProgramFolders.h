@@ -1,6 +1,6 @@
 // What the suites that run the program's main window share: a private set of the program's
 // folders (user data, documents, shipped data with the packed report catalogue, settings)
-// chosen through the environment, and the status bar's panel texts.
+// chosen through the environment, the status bar's panel texts and the platform's notices.
 #pragma once
 
 #include "MMainWindow.h"
@@ -12,11 +12,14 @@
 #include "StatusPanels.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -70,5 +73,29 @@ inline void CloseDocumentWindows(TFMainWindow &window)
     window.Timer()->stop();
     status.WaitForAutoSave();
 }
+
+// The platform's own message boxes (the PDF writer's notices) while it runs: each read and
+// accepted as the user would.
+class PlatformNotices {
+public:
+    PlatformNotices()
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                Texts.push_back(box->text().toStdString());
+                box->accept();
+            }
+        });
+    }
+    void Start() { FTimer.start(20); }
+    void Stop() { FTimer.stop(); }
+    // empty when none was shown
+    std::string Last() const { return Texts.empty() ? std::string() : Texts.back(); }
+
+    std::vector<std::string> Texts;
+
+private:
+    QTimer FTimer;
+};
 
 }  // namespace apptest

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace
 {
 
@@ -42,6 +44,24 @@ bool ShowActive(QWidget *form)
     form->show();
     QApplication::setActiveWindow(form);
     return QTest::qWaitForWindowActive(form);
+}
+
+void LogSelection(TQXWinControl &control, std::vector<std::string> &log)
+{
+    control.OnSelect = [&log](TQXWinControl *) { log.push_back("OnSelect"); };
+    control.OnUnselect = [&log](TQXWinControl *) { log.push_back("OnUnselect"); };
+    control.OnSelTextChanged = [&log](TQXWinControl *, int32_t start, int32_t end) {
+        log.push_back(std::to_string(start) + "-" + std::to_string(end));
+    };
+}
+
+void ExpectSelectionSteps(QWidget *control, std::vector<std::string> &log, std::span<const TSelectionStep> steps)
+{
+    for (const TSelectionStep &step : steps) {
+        log.clear();
+        QTest::keyClick(control, step.Key, step.Modifiers);
+        EXPECT_EQ(log, step.Reported) << step.Key;
+    }
 }
 
 void RegisterTestClasses()

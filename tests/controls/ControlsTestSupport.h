@@ -1,5 +1,5 @@
 // Small widgets shared by the widget tests of the control base: a bound line edit, a
-// recorder of library messages and a data class with a nested object.
+// recorder of library messages, a data class with a nested object and the selection's reports.
 #pragma once
 
 #include "QXComDef.h"
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,18 @@ bool ShowActive(QWidget *form);
 // DC_T_OPTIONS with a nested DC_T_USER under "User2".
 void RegisterTestClasses();
 TQXDataObject *NewOptions(const char *name, const char *user);
+
+// What the control reports of its selection, in order: "OnSelect", "OnUnselect" and the pair
+// "start-end" of each change.
+void LogSelection(TQXWinControl &control, std::vector<std::string> &log);
+
+// A key pressed in a control whose selection is logged, and what it reports then.
+struct TSelectionStep {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    std::vector<std::string> Reported;
+};
+void ExpectSelectionSteps(QWidget *control, std::vector<std::string> &log, std::span<const TSelectionStep> steps);
 
 // A form registered as a child window of parent; it adds its name to closed when it closes.
 TQXForm *NewChildForm(TQXAppStatus &app, TQXForm *parent, std::vector<std::string> &closed, std::string name);

@@ -169,19 +169,11 @@ TEST_F(QXMainEditTest, SelectionMadeWithTheKeysIsReported)
     Globals->SelectHook = &SelectHookCalled;
     Globals->UnselectHook = &UnselectHookCalled;
     TQXStringEdit *name = Form->Name;
-    name->OnSelect = [&](TQXWinControl *) { log.push_back("OnSelect"); };
-    name->OnUnselect = [&](TQXWinControl *) { log.push_back("OnUnselect"); };
-    name->OnSelTextChanged = [&](TQXWinControl *, int32_t start, int32_t end) {
-        log.push_back(std::to_string(start) + "-" + std::to_string(end));
-    };
+    LogSelection(*name, log);
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("Praha"));
     log.clear(); // the caret moving while typing selects nothing
-    const struct {
-        Qt::Key Key;
-        Qt::KeyboardModifiers Modifiers;
-        std::vector<std::string> Reported;
-    } steps[] = {
+    const TSelectionStep steps[] = {
         {Qt::Key_Left, Qt::ShiftModifier, {"SelectHook", "OnSelect", "4-5"}},
         {Qt::Key_Left, Qt::ShiftModifier, {"3-5"}},
         {Qt::Key_Home, Qt::ShiftModifier, {"0-5"}},
@@ -190,11 +182,7 @@ TEST_F(QXMainEditTest, SelectionMadeWithTheKeysIsReported)
         {Qt::Key_A, Qt::ControlModifier, {"SelectHook", "OnSelect", "0-5"}},
         {Qt::Key_Delete, Qt::NoModifier, {"UnselectHook", "OnUnselect", "0-0"}},
     };
-    for (const auto &step : steps) {
-        log.clear();
-        QTest::keyClick(name, step.Key, step.Modifiers);
-        EXPECT_EQ(log, step.Reported) << step.Key;
-    }
+    ExpectSelectionSteps(name, log, steps);
     EXPECT_TRUE(name->hasFocus());
 
     name->setText(QStringLiteral("Brno"));

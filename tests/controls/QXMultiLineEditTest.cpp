@@ -132,29 +132,17 @@ TEST_F(QXMultiLineEditTest, SelectionMadeWithTheKeysOrTheMouseIsReported)
 {
     std::vector<std::string> log;
     TQXMultiLineEdit *note = Form->Note;
-    note->OnSelect = [&](TQXWinControl *) { log.push_back("OnSelect"); };
-    note->OnUnselect = [&](TQXWinControl *) { log.push_back("OnUnselect"); };
-    note->OnSelTextChanged = [&](TQXWinControl *, int32_t start, int32_t end) {
-        log.push_back(std::to_string(start) + "-" + std::to_string(end));
-    };
+    LogSelection(*note, log);
     note->setFocus();
     TypeText(note, QStringLiteral("Okna"));
     log.clear();  // the caret moving while typing selects nothing
-    const struct {
-        Qt::Key Key;
-        Qt::KeyboardModifiers Modifiers;
-        std::vector<std::string> Reported;
-    } steps[] = {
+    const TSelectionStep steps[] = {
         {Qt::Key_Left, Qt::ShiftModifier, {"OnSelect", "3-4"}},
         {Qt::Key_Home, Qt::ShiftModifier, {"0-4"}},
         {Qt::Key_End, Qt::NoModifier, {"OnUnselect", "4-4"}},
         {Qt::Key_Left, Qt::NoModifier, {}},
     };
-    for (const auto &step : steps) {
-        log.clear();
-        QTest::keyClick(note, step.Key, step.Modifiers);
-        EXPECT_EQ(log, step.Reported) << step.Key;
-    }
+    ExpectSelectionSteps(note, log, steps);
     // a selection ended by a click
     QTest::keyClick(note, Qt::Key_Home, Qt::ShiftModifier);
     log.clear();

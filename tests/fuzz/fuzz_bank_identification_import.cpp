@@ -2,13 +2,13 @@
 // file is read, and what reads is imported into a bank appraisal whose one sheet holds a
 // parcel. A refused file must leave the appraisal's data byte for byte; an accepted one must
 // import without an exception into exactly the sheets, buildings, units and parcels read.
+#include "BankFuzz.h"
 #include "BankReview.h"
 #include "IdentificationImport.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
-#include "QXMessageSink.h"
 #include "Streams.h"
 
 #include <cstddef>
@@ -43,12 +43,7 @@ std::unique_ptr<TQXReview> Appraisal()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool ready = [] {
-        GetBQReview();
-        SetQXMessageSink([](const TQXString &, const TQXString &, unsigned) { return IDOK; });
-        return true;
-    }();
-    (void)ready;
+    PrepareBankFuzzing();
     if (size > kIdentificationFileLimit)
         return 0;
     static std::unique_ptr<TQXReview> review = Appraisal();

@@ -4,10 +4,10 @@
 //
 // Damaged input must end in a library exception: a crash, a hang or an allocation beyond
 // the input's size is a finding. What reads without error must write again.
+#include "BankFuzz.h"
 #include "BankReview.h"
 #include "Posudek.h"
 #include "QXException.h"
-#include "QXMessageSink.h"
 #include "Streams.h"
 
 #include <cstddef>
@@ -15,12 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool ready = [] {
-        GetBQReview();
-        SetQXMessageSink([](const TQXString &, const TQXString &, unsigned) { return IDOK; });
-        return true;
-    }();
-    (void)ready;
+    PrepareBankFuzzing();
     TMemoryStream stream;
     stream.WriteBuffer(data, static_cast<int64_t>(size));
     stream.SetPosition(0);

@@ -3,27 +3,15 @@
 //
 // A crash, a hang, a picture beyond the limits or memory far beyond the input's size is a
 // finding. Replaying one input: give ASAN_OPTIONS=detect_leaks=0 (threads of the Qt platform).
+#include "GuiFuzz.h"
 #include "QXImage.h"
 #include "QXPictureModel.h"
 
-#include <QGuiApplication>
 #include <QMimeData>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\nleak:libfreetype\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

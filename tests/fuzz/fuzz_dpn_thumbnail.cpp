@@ -4,6 +4,7 @@
 // nothing decoded passes the limits of a picture from outside.
 //
 // Replaying one input: give ASAN_OPTIONS=detect_leaks=0 (threads of the Qt platform).
+#include "GuiFuzz.h"
 #include "LocalStore.h"
 #include "QXFile.h"
 #include "QXImage.h"
@@ -11,23 +12,10 @@
 #include "Streams.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
 #include <cstdlib>
-
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\nleak:libfreetype\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

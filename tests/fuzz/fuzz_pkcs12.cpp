@@ -2,36 +2,17 @@
 // signature): any bytes give an identity that signs, or a refusal with its reason, never a
 // crash; the password of the seeds is "heslo".
 #include "CmsSigner.h"
+#include "InputFile.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-// One file of this process, rewritten for every input (the identity is read by its path).
-const std::string &InputPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/fuzz-pkcs12-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    std::ofstream(InputPath(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data),
-                                                                        static_cast<std::streamsize>(size));
+    // the identity is read by its path
+    const std::string &path = WriteInputFile(data, size);
     for (const char *password : {"heslo", ""}) {
-        const crypto::TLoadedIdentity loaded = crypto::LoadPkcs12(InputPath(), password);
+        const crypto::TLoadedIdentity loaded = crypto::LoadPkcs12(path, password);
         if ((loaded.Identity != nullptr) != (loaded.Refusal == crypto::TSignRefusal::None))
             std::abort();
         if (loaded.Identity) {

@@ -2,27 +2,13 @@
 // the installer's bytes, as the launcher reads them before it runs a download. Input: u16
 // length and the key, u16 length and the signature, the rest is the file. Any bytes verify or
 // are refused, never a crash; the seed's key does sign its file.
+#include "InputFile.h"
 #include "Signature.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-const std::string &InputPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/fuzz-update-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
 
 // The next u16-length part; the whole rest when the length runs past the end.
 std::string Part(const uint8_t *&data, size_t &size)
@@ -49,13 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string key = Part(data, size);
     const std::string signature = Part(data, size);
-    std::ofstream(InputPath(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(data),
-                                                                        static_cast<std::streamsize>(size));
-    const crypto::TSignatureCheck check = crypto::VerifyDetachedFile(InputPath(), signature, {key});
+    const std::string &path = WriteInputFile(data, size);
+    const crypto::TSignatureCheck check = crypto::VerifyDetachedFile(path, signature, {key});
     if (check == crypto::TSignatureCheck::ReadError)
         std::abort();
     // without a key nothing verifies
-    if (crypto::VerifyDetachedFile(InputPath(), signature, {}) == crypto::TSignatureCheck::Ok)
+    if (crypto::VerifyDetachedFile(path, signature, {}) == crypto::TSignatureCheck::Ok)
         std::abort();
     return 0;
 }

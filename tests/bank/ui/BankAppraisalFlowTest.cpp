@@ -6,6 +6,7 @@
 #include "BankPackageCommand.h"
 #include "BankData.h"
 #include "BankUi.h"
+#include "BankWindowFixture.h"
 #include "SpzAppraisals.h"
 #include "SpzExport.h"
 #include "SpzWriter.h"
@@ -83,36 +84,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BankAppraisalFlowTest : public ::testing::Test {
+class BankAppraisalFlowTest : public banktest::MainWindowTest {
 public:
-    BankAppraisalFlowTest()
-        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
-              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
-              return QXDefaultButton(flags);
-          })
+    BankAppraisalFlowTest() : MainWindowTest({.ShippedLexicon = true, .MarketFrames = true})
     {
-        // the decree's tables
-        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
-        RegisterValmero();
-        RegisterCostFrames();
-        RegisterMarketFrames();
-        RegisterBankWindows();
         SetBQExpertOptionsProc(&spzappraisals::Expert);
-        // the register the program's build made of the shipped data
-        TQXReview::LexiconFactory.Set(
-            [] { return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>(std::string(VALMERO_TEST_DATA_DIR))); });
         SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
         PackageCertificateChooser.Set([this] { return static_cast<ICertificateChooser *>(&Chooser); });
-        FreeOptions();
         GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", true);
         GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
-        Window = std::make_unique<TFMainWindow>();
-        InstallQtDocumentServices(Window->ValApplication());
-        InitApplication(*Window);
-        Window->resize(1300, 950);
-        Window->show();
-        Window->activateWindow();
-        QCoreApplication::processEvents();
+        OpenMainWindow();
         GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
         Window->FileDialog = [this](TFileRequest &request) {
             if (Chosen.empty())
@@ -123,21 +104,12 @@ public:
             return true;
         };
         // the PDF writer's notices are the platform's boxes: read and closed as the user would
-        QObject::connect(&FNotices, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                Notices.push_back(box->text().toStdString());
-                box->accept();
-            }
-        });
-        FNotices.start(20);
+        FNotices.Start();
     }
     ~BankAppraisalFlowTest() override
     {
-        FNotices.stop();
-        apptest::CloseDocumentWindows(*Window);
-        Window.reset();
-        FreeOptions();
-        Globals->SetDefaults();
+        FNotices.Stop();
+        CloseMainWindow();
         SetBQExpertOptionsProc(nullptr);
     }
 
@@ -193,8 +165,6 @@ public:
         Settle();
     }
 
-    std::string Docs() const { return FFolders.Docs(); }
-
     // A new document under its own name, as "Nový" of the bank's edition makes it.
     void NewDocument()
     {
@@ -209,17 +179,12 @@ public:
         Posudek = dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
     }
 
-    testsupport::HookGuard Guard;
     spzappraisals::FixedClock Clock;
-    apptest::ProgramFolders FFolders;
-    TQXMessageSinkGuard FSink;
     banktest::TScriptedChooser Chooser;
-    std::vector<std::string> Boxes, Notices;
     std::deque<std::string> Chosen;
     std::vector<std::string> Folders;  // where each file dialog started
-    std::unique_ptr<TFMainWindow> Window;
     TFPosudekBar *Posudek = nullptr;
-    QTimer FNotices;
+    apptest::PlatformNotices FNotices;
 };
 
 // The archive's entries in order: names and bytes.
@@ -435,7 +400,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     Window->Action(QStringLiteral("MPDF"))->trigger();
     Settle();
     const std::string pdf = Docs() + base + ".pdf";
-    ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(Notices) << ::testing::PrintToString(Boxes);
+    ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(FNotices.Texts) << ::testing::PrintToString(Boxes);
     const std::string text = testsupport::PdfText(pdf);
     // the property's address from the sheet's house number and the register's town; each
     // comparable with its unit price; the usual price as the conclusion, never a sum of methods

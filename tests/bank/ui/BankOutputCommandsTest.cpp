@@ -3,6 +3,7 @@
 // save dialog and a failed write; the report of a family house and of an apartment building
 // as PDF; the SPZ and PDF files with the appraisal's documents mailed to the bank.
 #include "BankUi.h"
+#include "BankWindowFixture.h"
 #include "BankPackageCommand.h"
 #include "TestSigner.h"
 #include "SpzAppraisals.h"
@@ -67,34 +68,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BankOutputCommandsTest : public ::testing::Test {
+class BankOutputCommandsTest : public banktest::MainWindowTest {
 public:
-    BankOutputCommandsTest()
-        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
-              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
-              if (!Answers.empty()) {
-                  const int answer = Answers.front();
-                  Answers.pop_front();
-                  return answer;
-              }
-              return QXDefaultButton(flags);
-          })
+    BankOutputCommandsTest() : MainWindowTest({.ShippedLexicon = true})
     {
-        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
-        RegisterValmero();
-        RegisterCostFrames();
-        RegisterBankWindows();
         SetBQExpertOptionsProc(&spzappraisals::Expert);
-        // the register the program's build made of the shipped data
-        TQXReview::LexiconFactory.Set(
-            [] { return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>(std::string(VALMERO_TEST_DATA_DIR))); });
         SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
-        FreeOptions();
-        Window = std::make_unique<TFMainWindow>();
-        InstallQtDocumentServices(Window->ValApplication());
-        InitApplication(*Window);
-        Window->show();
-        QCoreApplication::processEvents();
+        OpenMainWindow();
         Window->FileDialog = [this](TFileRequest &request) {
             Requests.push_back(request);
             if (Chosen.empty())
@@ -106,10 +86,7 @@ public:
     }
     ~BankOutputCommandsTest() override
     {
-        apptest::CloseDocumentWindows(*Window);
-        Window.reset();
-        FreeOptions();
-        Globals->SetDefaults();
+        CloseMainWindow();
         SetBQExpertOptionsProc(nullptr);
     }
 
@@ -129,17 +106,10 @@ public:
         Window->Action(QStringLiteral("ExportSPZ"))->trigger();
         QCoreApplication::processEvents();
     }
-    std::string Docs() const { return FFolders.Docs(); }
 
-    testsupport::HookGuard Guard;
     spzappraisals::FixedClock Clock;
-    apptest::ProgramFolders FFolders;
-    TQXMessageSinkGuard FSink;
-    std::vector<std::string> Boxes;
-    std::deque<int> Answers;
     std::deque<std::string> Chosen;
     std::vector<TFileRequest> Requests;
-    std::unique_ptr<TFMainWindow> Window;
 };
 
 using testsupport::PdfText;
@@ -272,19 +242,12 @@ TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
         c.fill(*review);
         ASSERT_TRUE(Open(*review));
         // the command's notice is the platform's box: read and closed as the user would
-        std::string notice;
-        QTimer notices;
-        QObject::connect(&notices, &QTimer::timeout, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                notice = box->text().toStdString();
-                box->accept();
-            }
-        });
-        notices.start(20);
+        apptest::PlatformNotices notices;
+        notices.Start();
         Window->Action(QStringLiteral("MPDF"))->trigger();
-        notices.stop();
+        notices.Stop();
         const std::string pdf = Docs() + "ZP_077@2026_123_2026.pdf";
-        ASSERT_EQ(notice, "Výstup souboru " + pdf + " do formátu PDF byl úspěšně dokončen");
+        ASSERT_EQ(notices.Last(), "Výstup souboru " + pdf + " do formátu PDF byl úspěšně dokončen");
         const std::string text = PdfText(pdf);
         for (const char *shown : {"Ing. Petr Novák", "Stavby Novák s.r.o.", "Vlastníci", "Vlastník stavby:",
                                   "Vlastník pozemku:", "Svoboda", "Svobodová", "Malá", "Realitní fond a.s.",
@@ -319,12 +282,8 @@ TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
     PackageCertificateChooser.Set([&chooser] { return static_cast<ICertificateChooser *>(&chooser); });
     const std::string zip = Docs() + "balik.zip";
     // the PDF writer's notice is the platform's box: closed as the user would
-    QTimer notices;
-    QObject::connect(&notices, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->accept();
-    });
-    notices.start(20);
+    apptest::PlatformNotices notices;
+    notices.Start();
     const auto run = [&] {
         Boxes.clear();
         Chosen = {zip};
@@ -366,7 +325,7 @@ TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
     EXPECT_EQ(banktest::VerifyDetached(bytes[0], bytes[1]), 0);
     EXPECT_EQ(banktest::VerifyDetached(bytes[2], bytes[3]), 0);
 
-    notices.stop();
+    notices.Stop();
 }
 
 // The appraisal's documents: a record per entry, the set's first file of the kind, name and
@@ -410,15 +369,11 @@ public:
         MailTrustedCertificates = (FDir.Path() / "server.pem").string();
         GetOptionsGroup(OG_PROGRAM)->SetString("Email banky", "zajisteni@banka.example");
         // the PDF writer's notices are the platform's boxes: closed as the user would
-        QObject::connect(&FNotices, &QTimer::timeout, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                box->accept();
-        });
-        FNotices.start(20);
+        FNotices.Start();
     }
     ~SpzMailTest() override
     {
-        FNotices.stop();
+        FNotices.Stop();
         delete WMail;
         MailTrustedCertificates = FTrusted;
     }
@@ -432,7 +387,7 @@ public:
     testsupport::TempDir FDir;
     std::unique_ptr<testsupport::SmtpFake> Server;
     std::string FTrusted;
-    QTimer FNotices;
+    apptest::PlatformNotices FNotices;
 };
 
 TEST_F(SpzMailTest, RecipientsSubjectAndDocuments)
@@ -832,19 +787,12 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     ASSERT_TRUE(opened);
 
     // the command's notice is the platform's box: read and closed as the user would
-    std::string notice;
-    QTimer notices;
-    QObject::connect(&notices, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            notice = box->text().toStdString();
-            box->accept();
-        }
-    });
-    notices.start(20);
+    apptest::PlatformNotices notices;
+    notices.Start();
     Window->Action(QStringLiteral("MPDF"))->trigger();
-    notices.stop();
+    notices.Stop();
     const std::string pdf = Docs() + "ZP_077@2026_123_2026.pdf";
-    ASSERT_TRUE(fs::exists(pdf)) << notice << ::testing::PrintToString(Boxes);
+    ASSERT_TRUE(fs::exists(pdf)) << notices.Last() << ::testing::PrintToString(Boxes);
     const std::string text = PdfText(pdf);
     // the pages' headings, in the order of the document's pages
     size_t at = 0;

@@ -1,18 +1,24 @@
-// The bank document's window for the page suites (offscreen): the program's folders with the
-// decree tables, the bank's windows registered, message boxes recorded and answered, a new
-// document of a property type and construction state, its pages opened from the side bar.
+// The bank's suites in the program (offscreen): the program's folders with the decree tables,
+// the windows registered, message boxes recorded and answered; on that either a new bank
+// document of a property type and construction state in its window, its pages opened from the
+// side bar, or the program's main window as the program starts it.
 #pragma once
 
 #include "BankReview.h"
 #include "BankUi.h"
 #include "HookGuard.h"
 #include "ILexikon.h"
+#include "Lexikon.h"
 #include "MBuildingFrames.h"
+#include "MMainWindow.h"
 #include "MPosudek.h"
+#include "MarketUi.h"
 #include "Posudek.h"
 #include "ProgramFolders.h"
+#include "QXComDef.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXQtPlatform.h"
 #include "QXStringEdit.h"
 #include "RulesTestSupport.h"
 #include "ValmeroMain.h"
@@ -20,10 +26,12 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,29 +46,95 @@ inline void Shot(QWidget *page, const char *name)
         page->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
-class BankWindowTest : public ::testing::Test {
+struct TBankProgram {
+    bool ShippedLexicon = false;  // the register the program's build made of the shipped data
+    bool MarketFrames = false;    // the comparative method's frames
+};
+
+// What the program's start gives every bank suite. Message boxes are recorded as
+// "caption: text" and answered in turn from Answers, then with Answer when set, else with their
+// default button.
+class BankProgramTest : public ::testing::Test {
 protected:
-    BankWindowTest()
+    explicit BankProgramTest(TBankProgram program = {})
         : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
               Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
+              if (!Answers.empty()) {
+                  const int answer = Answers.front();
+                  Answers.pop_front();
+                  return answer;
+              }
               return Answer ? Answer : QXDefaultButton(flags);
           })
     {
-        // the import and the part dialog read the decree's K5 tables
+        // the import, the part dialog and the cost frames read the decree's tables
         std::filesystem::copy(std::filesystem::path(VALMERO_TEST_DATA_DIR) / "decree",
                               FFolders.Root / "program" / "decree");
         RegisterValmero();
         RegisterCostFrames();
+        if (program.MarketFrames)
+            RegisterMarketFrames();
         RegisterBankWindows();
-        TQXReview::LexiconFactory.Set(
-            [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+        if (program.ShippedLexicon)
+            TQXReview::LexiconFactory.Set([] {
+                return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>(std::string(VALMERO_TEST_DATA_DIR)));
+            });
+        else
+            TQXReview::LexiconFactory.Set(
+                [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
         FreeOptions();
     }
-    ~BankWindowTest() override
+    ~BankProgramTest() override { FreeOptions(); }
+
+    std::string Docs() const { return FFolders.Docs(); }
+
+    testsupport::HookGuard FHooks;
+    apptest::ProgramFolders FFolders;
+    TQXMessageSinkGuard FSink;
+    std::vector<std::string> Boxes;
+    std::deque<int> Answers;
+    int Answer = 0;
+};
+
+// The program's main window, made, initialised and shown as the program's start does.
+class MainWindowTest : public BankProgramTest {
+protected:
+    using BankProgramTest::BankProgramTest;
+    ~MainWindowTest() override
     {
-        delete Window;
-        FreeOptions();
+        CloseMainWindow();
+        Globals->SetDefaults();
     }
+
+    // Called by a suite once its own settings and hooks are in place, as the program reads
+    // them at its start. Active, as the user's window is: keys go to its focused control.
+    void OpenMainWindow(QSize size = QSize(1300, 950))
+    {
+        Window = std::make_unique<TFMainWindow>();
+        InstallQtDocumentServices(Window->ValApplication());
+        InitApplication(*Window);
+        Window->resize(size);
+        Window->show();
+        Window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    // Every document window closed as the user would, then the main window. A suite whose
+    // members the window's callbacks reach (the file dialog's answers) calls it first.
+    void CloseMainWindow()
+    {
+        if (!Window)
+            return;
+        apptest::CloseDocumentWindows(*Window);
+        Window.reset();
+    }
+
+    std::unique_ptr<TFMainWindow> Window;
+};
+
+// A bank document's window of its own, for the pages.
+class BankWindowTest : public BankProgramTest {
+protected:
+    ~BankWindowTest() override { delete Window; }
 
     // A new bank document of the type and construction state in its window; its first page.
     QWidget *OpenWindow(uint16_t type, uint32_t state)
@@ -111,11 +185,6 @@ protected:
 
     std::string Item(const char *name) { return Review->Data.GetString(name).ToCharPtr(); }
 
-    apptest::ProgramFolders FFolders;
-    TQXMessageSinkGuard FSink;
-    std::vector<std::string> Boxes;
-    int Answer = 0;
-    testsupport::HookGuard FHooks;
     std::unique_ptr<TQXReview> Review;
     TFPosudekBar *Window = nullptr;
 };

@@ -4,6 +4,7 @@
 // stays as it was, and the program is still there afterwards. F7 in a text: its message leaves
 // the status bar as it was.
 #include "BankUi.h"
+#include "BankWindowFixture.h"
 #include "HookGuard.h"
 #include "ILexikon.h"
 #include "MBuildingFrames.h"
@@ -36,12 +37,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,29 +69,12 @@ private:
     QWidget *FWatched;
 };
 
-class EditShortcutsOnPagesTest : public ::testing::Test {
+class EditShortcutsOnPagesTest : public banktest::MainWindowTest {
 public:
-    EditShortcutsOnPagesTest()
-        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
-              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
-              return QXDefaultButton(flags);
-          })
+    EditShortcutsOnPagesTest() : MainWindowTest({.MarketFrames = true})
     {
-        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
-        RegisterValmero();
-        RegisterCostFrames();
-        RegisterMarketFrames();
-        RegisterBankWindows();
-        TQXReview::LexiconFactory.Set(
-            [] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
-        FreeOptions();
-        Window = std::make_unique<TFMainWindow>();
-        InstallQtDocumentServices(Window->ValApplication());
-        InitApplication(*Window);
+        OpenMainWindow();
         GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
-        Window->resize(1300, 950);
-        Window->show();
-        QCoreApplication::processEvents();
         // what a shortcut opens (the text store, the find window) is closed again as the user would
         QObject::connect(&FCloser, &QTimer::timeout, [this] {
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
@@ -103,14 +84,7 @@ public:
         });
         FCloser.start(20);
     }
-    ~EditShortcutsOnPagesTest() override
-    {
-        FCloser.stop();
-        apptest::CloseDocumentWindows(*Window);
-        Window.reset();
-        FreeOptions();
-        Globals->SetDefaults();
-    }
+    ~EditShortcutsOnPagesTest() override { FCloser.stop(); }
 
     static void Settle()
     {
@@ -124,11 +98,6 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     }
 
-    testsupport::HookGuard Guard;
-    apptest::ProgramFolders FFolders;
-    TQXMessageSinkGuard FSink;
-    std::vector<std::string> Boxes;
-    std::unique_ptr<TFMainWindow> Window;
     QTimer FCloser;
     int Closed = 0;  // dialogs closed by the test
 };

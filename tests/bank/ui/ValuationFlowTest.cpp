@@ -3,6 +3,7 @@
 // house added in the cost summary, its typology and structures entered with keys, the status
 // bar after each commit, save, close and reopen, the report composed and written as PDF.
 #include "BankUi.h"
+#include "BankWindowFixture.h"
 #include "ExportNames.h"
 #include "MBQTitulniStranaFrame.h"
 #include "Cp1250.h"
@@ -75,28 +76,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ValuationFlowTest : public ::testing::Test {
+class ValuationFlowTest : public banktest::MainWindowTest {
 public:
     ValuationFlowTest()
-        : FSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
-              Boxes.push_back(QXToUtf8(caption) + ": " + QXToUtf8(text));
-              return QXDefaultButton(flags);
-          })
     {
-        fs::copy(fs::path(VALMERO_TEST_DATA_DIR) / "decree", FFolders.Root / "program" / "decree");
-        RegisterValmero();
-        RegisterCostFrames();
-        RegisterBankWindows();
-        TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
-        FreeOptions();
-        Window = std::make_unique<TFMainWindow>();
-        InstallQtDocumentServices(Window->ValApplication());
-        InitApplication(*Window);
-        Window->resize(1200, 900);
-        Window->show();
-        // the keys go to the focused control of the active window
-        Window->activateWindow();
-        QCoreApplication::processEvents();
+        OpenMainWindow(QSize(1200, 900));
         GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
         Window->FileDialog = [this](TFileRequest &request) {
             if (Chosen.empty())
@@ -107,20 +91,8 @@ public:
             return true;
         };
     }
-    ~ValuationFlowTest() override
-    {
-        if (Window)
-            CloseAll();
-        FreeOptions();
-        Globals->SetDefaults();
-    }
-    void CloseAll()
-    {
-        apptest::CloseDocumentWindows(*Window);
-        Window.reset();
-    }
+    ~ValuationFlowTest() override { CloseMainWindow(); }
 
-    std::string Docs() const { return FFolders.Docs(); }
     TQXAppStatus &Status() { return Window->ValApplication(); }
 
     // Opens the selection with Enter and picks the entry of the text from its menu.
@@ -235,11 +207,7 @@ public:
 
     std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
 
-    apptest::ProgramFolders FFolders;
-    TQXMessageSinkGuard FSink;
-    std::vector<std::string> Boxes;
     std::deque<std::string> Chosen;
-    std::unique_ptr<TFMainWindow> Window;
 };
 
 // The house tables of the decree data the test ships ("hodnoty.csv"), rows of the edition.
@@ -539,23 +507,16 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
     Settle();
     Status().ChangeActiveWnd(posudek);
-    std::string notice;
-    QTimer notices;
-    QObject::connect(&notices, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            notice = box->text().toStdString();
-            box->accept();
-        }
-    });
-    notices.start(20);
+    apptest::PlatformNotices notices;
+    notices.Start();
     // the bank's name needs the estimate number
     posudek->Review()->Data.SetString("Číslo odhadu"_cz, Utf8ToQX("7/2026"));
     Window->Action(QStringLiteral("MPDF"))->trigger();
-    notices.stop();
+    notices.Stop();
     // named for the bank beside the appraisal; the notice names the file written
     const std::string pdf = QXToUtf8(MakeExportFileName(posudek->Review(), TQXString(), ".pdf", true));
     EXPECT_EQ(pdf.rfind(Docs() + "ZP_", 0), 0u) << pdf;
-    EXPECT_NE(notice.find(pdf + " do formátu PDF byl úspěšně dokončen"), std::string::npos) << notice;
+    EXPECT_NE(notices.Last().find(pdf + " do formátu PDF byl úspěšně dokončen"), std::string::npos) << notices.Last();
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = PdfText(pdf);
     EXPECT_NE(text.find("2.1.1 Rodinný dům"), std::string::npos) << text;
@@ -603,14 +564,7 @@ TEST_F(ValuationFlowTest, AppraisalsWithoutEstimateNumbersGetTheirReportsUnderTh
         request.Chosen = request.Folder + QStringLiteral("/") + request.FileName;
         return true;
     };
-    std::vector<std::string> notices;
-    QTimer accept;
-    QObject::connect(&accept, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            notices.push_back(box->text().toStdString());
-            box->accept();
-        }
-    });
+    apptest::PlatformNotices notices;
     for (const char *name : {"prvni", "druhy"}) {
         QTimer::singleShot(0, [name] {
             auto *dialog = dynamic_cast<TFCreateFileDialog *>(QApplication::activeModalWidget());
@@ -623,9 +577,9 @@ TEST_F(ValuationFlowTest, AppraisalsWithoutEstimateNumbersGetTheirReportsUnderTh
         auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
         ASSERT_TRUE(posudek);
         EXPECT_TRUE(posudek->Review()->Data.GetString("Číslo odhadu"_cz).IsEmpty());
-        accept.start(20);
+        notices.Start();
         Window->Action(QStringLiteral("MPDF"))->trigger();
-        accept.stop();
+        notices.Stop();
     }
     ASSERT_EQ(asked.size(), 2u) << "each report's name is asked for";
     for (size_t i = 0; i < 2; ++i) {
@@ -636,8 +590,9 @@ TEST_F(ValuationFlowTest, AppraisalsWithoutEstimateNumbersGetTheirReportsUnderTh
                   fs::path(pdf).lexically_normal().string());
         EXPECT_TRUE(fs::exists(pdf)) << pdf;
     }
-    ASSERT_EQ(notices.size(), 2u);
-    EXPECT_NE(notices[1].find("druhy.pdf do formátu PDF byl úspěšně dokončen"), std::string::npos) << notices[1];
+    ASSERT_EQ(notices.Texts.size(), 2u);
+    EXPECT_NE(notices.Texts[1].find("druhy.pdf do formátu PDF byl úspěšně dokončen"), std::string::npos)
+        << notices.Texts[1];
     for (const auto &entry : fs::directory_iterator(Docs()))
         EXPECT_NE(entry.path().filename().string().rfind("ZP_", 0), 0u) << entry.path();
 }

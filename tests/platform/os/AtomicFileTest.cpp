@@ -30,6 +30,28 @@ size_t FileCount(const TempDir &dir)
     return n;
 }
 
+// A document "v1" beside its backup "v0", in a folder of their own; Options has the writer
+// keep the backup.
+struct BackedUpDocument {
+    BackedUpDocument()
+    {
+        WriteText(Path, "v1");
+        WriteText(Backup, "v0");
+        Options.BackupPath = Backup;
+    }
+    // what a write that failed must leave
+    void ExpectUnchanged() const
+    {
+        EXPECT_EQ(ReadFileBytes(Path), "v1");
+        EXPECT_EQ(ReadFileBytes(Backup), "v0");
+    }
+
+    TempDir Dir;
+    const std::string Path = Dir / "report.pos";
+    const std::string Backup = Dir / "report.bak";
+    os::AtomicFile::Options Options;
+};
+
 mode_t ModeOf(const std::string &path)
 {
     struct stat st {};
@@ -121,49 +143,36 @@ TEST(AtomicFileTest, InterruptedWritesAreRepeatedAndAFullDiskGivesTheSystemsReas
 
 TEST(AtomicFileTest, BackupByLinkAndTheLockedDescriptorHandedBack)
 {
-    TempDir dir;
-    const std::string path = dir / "report.pos";
-    const std::string backup = dir / "report.bak";
-    WriteText(path, "v1");
-    WriteText(backup, "v0");
-    os::AtomicFile::Options options;
-    options.BackupPath = backup;
-    options.KeepHandle = true;
-    os::AtomicFile file(path, options);
+    BackedUpDocument doc;
+    doc.Options.KeepHandle = true;
+    os::AtomicFile file(doc.Path, doc.Options);
     ASSERT_TRUE(file.Write("v2", 2) && file.Commit()) << file.Error();
     const int fd = file.TakeHandle();
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(ReadFileBytes(path), "v2");
-    EXPECT_EQ(ReadFileBytes(backup), "v1");
-    EXPECT_TRUE(os::IsFileLocked(path));  // the descriptor still holds the new file's lock
+    EXPECT_EQ(ReadFileBytes(doc.Path), "v2");
+    EXPECT_EQ(ReadFileBytes(doc.Backup), "v1");
+    EXPECT_TRUE(os::IsFileLocked(doc.Path));  // the descriptor still holds the new file's lock
     struct stat held {}, named {};
     fstat(fd, &held);
-    stat(path.c_str(), &named);
+    stat(doc.Path.c_str(), &named);
     EXPECT_EQ(held.st_ino, named.st_ino);
     close(fd);
-    EXPECT_FALSE(os::IsFileLocked(path));
-    EXPECT_EQ(FileCount(dir), 2u);
+    EXPECT_FALSE(os::IsFileLocked(doc.Path));
+    EXPECT_EQ(FileCount(doc.Dir), 2u);
 }
 
 // A failed rename leaves both the file and its old backup as they were.
 TEST(AtomicFileTest, FailedReplaceKeepsTheOldBackup)
 {
-    TempDir dir;
-    const std::string path = dir / "report.pos";
-    const std::string backup = dir / "report.bak";
-    WriteText(path, "v1");
-    WriteText(backup, "v0");
+    const BackedUpDocument doc;
     testsupport::FaultySystem faults;
     faults.FailRenameTo = "report.pos";
-    os::AtomicFile::Options options;
-    options.BackupPath = backup;
-    os::AtomicFile file(path, options);
+    os::AtomicFile file(doc.Path, doc.Options);
     EXPECT_FALSE(file.Write("v2", 2) && file.Commit());
     EXPECT_FALSE(file.InPlace());
     EXPECT_EQ(file.ErrorNumber(), EIO);
-    EXPECT_EQ(ReadFileBytes(path), "v1");
-    EXPECT_EQ(ReadFileBytes(backup), "v0");
-    EXPECT_EQ(FileCount(dir), 2u);
+    doc.ExpectUnchanged();
+    EXPECT_EQ(FileCount(doc.Dir), 2u);
 }
 
 // Another user swaps the temporary name for a link to a file of theirs once the content is
@@ -171,20 +180,14 @@ TEST(AtomicFileTest, FailedReplaceKeepsTheOldBackup)
 // and is left where it was planted.
 TEST(AtomicFileTest, SwapOfTheTemporaryFileAfterTheWriteKeepsTheDocument)
 {
-    TempDir dir;
-    const std::string path = dir / "report.pos";
-    const std::string backup = dir / "report.bak";
-    const std::string theirs = dir / "theirs";
-    WriteText(path, "v1");
-    WriteText(backup, "v0");
+    const BackedUpDocument doc;
+    const std::string theirs = doc.Dir / "theirs";
     WriteText(theirs, "planted");
     testsupport::FaultySystem faults;
-    os::AtomicFile::Options options;
-    options.BackupPath = backup;
-    os::AtomicFile file(path, options);
+    os::AtomicFile file(doc.Path, doc.Options);
     const std::string temp = file.TempPath();
     faults.BeforeSync = [&](int) {
-        std::filesystem::rename(temp, dir / "taken");
+        std::filesystem::rename(temp, doc.Dir / "taken");
         std::filesystem::create_symlink(theirs, temp);
     };
     ASSERT_TRUE(file.Write("v2", 2));
@@ -193,9 +196,8 @@ TEST(AtomicFileTest, SwapOfTheTemporaryFileAfterTheWriteKeepsTheDocument)
     EXPECT_FALSE(file.InPlace());
     EXPECT_EQ(file.ErrorNumber(), EBUSY);
     EXPECT_NE(file.Error().find("swapped"), std::string::npos) << file.Error();
-    EXPECT_FALSE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(ReadFileBytes(path), "v1");
-    EXPECT_EQ(ReadFileBytes(backup), "v0");
+    EXPECT_FALSE(std::filesystem::is_symlink(doc.Path));
+    doc.ExpectUnchanged();
     EXPECT_TRUE(std::filesystem::is_symlink(temp));
     EXPECT_EQ(ReadFileBytes(theirs), "planted");
 }
@@ -222,27 +224,20 @@ TEST(AtomicFileTest, SwapOfTheTemporaryFileBeforeTheRenameIsDetected)
 // name, so the old document comes back under it and the backup stays as it was.
 TEST(AtomicFileTest, LateSwapKeepsTheDocumentAndItsBackup)
 {
-    TempDir dir;
-    const std::string path = dir / "report.pos";
-    const std::string backup = dir / "report.bak";
-    WriteText(path, "v1");
-    WriteText(backup, "v0");
+    const BackedUpDocument doc;
     testsupport::FaultySystem faults;
     bool swapped = false;  // once: the writer's own renames afterwards go through
     faults.BeforeRename = [&](const std::string &from, const std::string &to) {
-        if (to == path && !swapped) {
+        if (to == doc.Path && !swapped) {
             swapped = true;
-            std::filesystem::rename(from, dir / "taken");
+            std::filesystem::rename(from, doc.Dir / "taken");
             WriteText(from, "planted");
         }
     };
-    os::AtomicFile::Options options;
-    options.BackupPath = backup;
-    os::AtomicFile file(path, options);
+    os::AtomicFile file(doc.Path, doc.Options);
     EXPECT_FALSE(file.Write("v2", 2) && file.Commit());
     EXPECT_TRUE(file.Swapped());
-    EXPECT_EQ(ReadFileBytes(path), "v1");
-    EXPECT_EQ(ReadFileBytes(backup), "v0");
+    doc.ExpectUnchanged();
 }
 
 // Temporary files of writers that were killed go the next time the folder is written; a
