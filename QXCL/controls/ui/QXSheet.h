@@ -145,6 +145,7 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     int32_t CurrentColumn() const;
     void SetLineMode(TGridLine *line, TGridLineMode mode, bool fromDelete = false);
     void PlaceEditors();
+    void CaptionButton(int32_t column, int32_t line);
     void LayoutLines(const QRect &exposed);
     void MeasureLine(TGridLine &line);
     void RecalcSize();
