@@ -1144,17 +1144,27 @@ void TQXSheet::mousePressEvent(QMouseEvent *event)
         return;
     }
     FocusOnColRow(column, line);
-    // a cell that takes no input says why, where its owner knows
+    // a cell that takes no input says why, where its owner knows; shown when the button is
+    // released, as a tip shown before that would go with the release
+    FReadOnlyReason.Clear();
     if (FModel.Events.OnReadOnlyCellClick && line < FModel.DataLineCount() &&
-        FModel.CellState(line, column) == ecDisabled) {
-        TQXString reason;
-        FModel.Events.OnReadOnlyCellClick(this, line, column, reason);
-        if (!reason.IsEmpty())
-            QToolTip::showText(event->globalPosition().toPoint(), ToQString(reason), this);
-    }
+        FModel.CellState(line, column) == ecDisabled)
+        FModel.Events.OnReadOnlyCellClick(this, line, column, FReadOnlyReason);
     if (auto *button = qobject_cast<QAbstractButton *>(FEditors[static_cast<std::size_t>(column)].data()))
         if (button->isEnabled() && button->isVisible())
             button->click();
+}
+
+void TQXSheet::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (FReadOnlyReason.IsEmpty())
+        return;
+    // after the focus has settled on the line: a focus change takes a tip down
+    const QPoint at = event->globalPosition().toPoint();
+    const QString reason = ToQString(FReadOnlyReason);
+    FReadOnlyReason.Clear();
+    QTimer::singleShot(0, this, [this, at, reason] { QToolTip::showText(at, reason, this); });
 }
 
 // ---- layout and painting --------------------------------------------------------------------
