@@ -134,6 +134,28 @@ private:
     void OpenLexicon();
 };
 
+// The document as it stood before a command, to go back to when the command fails halfway:
+// its stream form and what the stream does not carry (the pages offered, the variants
+// switched off, whether it was saved).
+class TQXReviewImage {
+public:
+    explicit TQXReviewImage(const TQXReview &review);
+    TQXReviewImage(const TQXReviewImage &) = delete;
+    TQXReviewImage &operator=(const TQXReviewImage &) = delete;
+
+    // Whether the document's content is still the one taken.
+    bool Matches(const TQXReview &review) const;
+    // Puts the document back; its objects, parts and nested data are new ones afterwards, so
+    // whatever pointed into them must be made anew.
+    void Restore(TQXReview &review) const;
+
+private:
+    std::string FBytes;
+    std::vector<TQXReviewInterfaceItem> FItems;
+    std::vector<TDisabledVariantItem> FDisabled;
+    bool FSaved;
+};
+
 // One part of the appraised property.
 class TQXPart : public TQXBasic {
 public:

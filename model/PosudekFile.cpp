@@ -7,6 +7,7 @@
 // (no "used" byte). Anything else is refused with the class's version message.
 #include "Posudek.h"
 #include "OldConverter.h"
+#include "Valuation.h"
 
 #include "AtomicFile.h"
 #include "KnownFolders.h"
@@ -163,6 +164,43 @@ void TQXReview::Read(TStream &file)
     for (bool future : {false, true})
         for (uint16_t i = 0; i < GetObjectCount(future); ++i)
             GetObject(i, future)->AttachToReview(this);
+}
+
+// ---- TQXReviewImage ------------------------------------------------------------------------
+
+namespace {
+
+std::string StreamForm(const TQXReview &review)
+{
+    TMemoryStream stream;
+    review.Write(stream);
+    return std::string(stream.Memory() ? stream.Memory() : "", static_cast<size_t>(stream.Size()));
+}
+
+}  // namespace
+
+TQXReviewImage::TQXReviewImage(const TQXReview &review)
+    : FBytes(StreamForm(review)), FItems(review.InterfaceItems), FDisabled(review.DisabledVariants),
+      FSaved(review.Saved)
+{
+}
+
+bool TQXReviewImage::Matches(const TQXReview &review) const
+{
+    return StreamForm(review) == FBytes;
+}
+
+void TQXReviewImage::Restore(TQXReview &review) const
+{
+    TMemoryStream stream;
+    stream.WriteBuffer(FBytes.data(), static_cast<int64_t>(FBytes.size()));
+    stream.SetPosition(0);
+    review.Read(stream);
+    review.InterfaceItems = FItems;
+    review.DisabledVariants = FDisabled;
+    // what the last computation remembered belongs to the objects just replaced
+    review.Valuation.reset();
+    review.Saved = FSaved;
 }
 
 // ---- TQXPart -------------------------------------------------------------------------------

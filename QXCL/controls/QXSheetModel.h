@@ -184,6 +184,8 @@ struct TQXSheetEvents {
     std::function<void(TQXSheet *, int32_t &menuBreakCount)> OnSelMenuBreakCount;
     std::function<void(TQXSheet *, int32_t line)> OnMoveLineUp;
     std::function<void(TQXSheet *, int32_t line)> OnMoveLineDown;
+    // A click on a read-only cell of a data line: the reason the user is shown, empty for none.
+    std::function<void(TQXSheet *, int32_t row, int32_t col, TQXString &reason)> OnReadOnlyCellClick;
 };
 
 // Full reference of a cell: "<sheet reference>.#<line>.<column reference>"; empty when the

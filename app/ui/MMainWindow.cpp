@@ -30,6 +30,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QComboBox>
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 TFMainWindow *FMainWindow = nullptr;
@@ -395,16 +397,39 @@ bool TFMainWindow::HasHandler(const QString &handler) const
     return FHandlers.count(handler) != 0;
 }
 
+namespace {
+
+// Commands that leave the open appraisal as it is: it need not be kept aside for them (a
+// large one takes a moment to copy).
+bool LeavesAppraisal(const QString &handler)
+{
+    static const QSet<QString> leaving = {
+        QStringLiteral("NewBQ"),           QStringLiteral("BNewDocClick"),     QStringLiteral("Open"),
+        QStringLiteral("MRUItemClick"),    QStringLiteral("Save"),             QStringLiteral("SaveAs"),
+        QStringLiteral("EndClick"),        QStringLiteral("BCopyClick"),       QStringLiteral("BCopyzClick"),
+        QStringLiteral("Kaskada"),         QStringLiteral("Dlazdice"),         QStringLiteral("Usporadat"),
+        QStringLiteral("MHelpClick"),      QStringLiteral("MetodikaBQ1Click"), QStringLiteral("MetodikaBQ2Click"),
+        QStringLiteral("Puda1Click"),      QStringLiteral("OprogramuClick"),   QStringLiteral("Kalkulaka1Click"),
+        QStringLiteral("Kalend1Click"),    QStringLiteral("LexikonClick"),     QStringLiteral("Znaleckdenk1Click"),
+        QStringLiteral("FotoEditor1Click")};
+    return leaving.contains(handler);
+}
+
+}  // namespace
+
 void TFMainWindow::Run(const QString &handler, QAction *sender)
 {
     const auto it = FHandlers.find(handler);
     if (it == FHandlers.end())
         return;
     FSender = sender;
+    std::optional<TCommandScope> scope;
     try {
+        if (!LeavesAppraisal(handler))
+            scope.emplace(AppraisalWindowOf(dynamic_cast<QObject *>(FValApplication->ActiveWindow())));
         it->second();
     } catch (...) {
-        ShowCommandFailure(std::current_exception());
+        CommandFailed(std::current_exception());
     }
     FSender = nullptr;
 }

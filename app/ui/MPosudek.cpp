@@ -5,6 +5,7 @@
 #include "MMainWindow.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
+#include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -21,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -209,6 +211,7 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
         FMainWindow->DisableEditTools(FMainWindow->ActiveRichText());
     delete FPage;
     FPage = nullptr;
+    FShownKey = item->Key;
     if (!item->DataName.IsEmpty() && data)
         data = data->GetDataObject(item->DataName.ToCharPtr());
     SetNextFrameData(container, data, nullptr);
@@ -247,6 +250,38 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
     page->show();
     if (page->focusPolicy() != Qt::NoFocus)
         page->setFocus();
+}
+
+namespace {
+
+// The windows registered below window, each before the window it belongs to.
+void ChildWindowsBelow(TQXAppWindow *window, std::vector<QPointer<QObject>> &found)
+{
+    for (int i = 0; QXCLBasedApplication && i < QXCLBasedApplication->GetNumChildWnd4Parent(window); ++i) {
+        TQXAppWindow *child = QXCLBasedApplication->GetChildWindow4Parent(window, i);
+        ChildWindowsBelow(child, found);
+        found.emplace_back(dynamic_cast<QObject *>(child));
+    }
+}
+
+}  // namespace
+
+void TFPosudek::RestoreDocument(const TQXReviewImage &image)
+{
+    std::vector<QPointer<QObject>> children;
+    ChildWindowsBelow(this, children);
+    for (const QPointer<QObject> &child : children)
+        delete child.data();
+    if (FMainWindow)
+        FMainWindow->DisableEditTools(FMainWindow->ActiveRichText());
+    // the page goes before its data does: its controls may still write on their way out
+    delete FPage;
+    FPage = nullptr;
+    image.Restore(*FReview);
+    RebuildPages(false);
+    ShowListedPage(FShownKey);
+    // the status bar's figures are those of the document put back
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFPosudek::FitPage()
@@ -367,6 +402,20 @@ void TFPosudekBar::RebuildPages(bool showFirst)
     }
 }
 
+void TFPosudekBar::ShowListedPage(int32_t key)
+{
+    QListWidgetItem *shown = FSideBar->count() > 0 ? FSideBar->item(0) : nullptr;
+    for (int i = 0; i < FSideBar->count(); ++i) {
+        auto *item = static_cast<TQXReviewInterfaceItem *>(FSideBar->item(i)->data(Qt::UserRole).value<void *>());
+        if (item && item->Key == key)
+            shown = FSideBar->item(i);
+    }
+    if (!shown)
+        return;
+    FSideBar->setCurrentItem(shown);
+    ItemClick(shown, false);
+}
+
 void TFPosudekBar::ItemClick(QListWidgetItem *entry, bool user)
 {
     auto *item = static_cast<TQXReviewInterfaceItem *>(entry->data(Qt::UserRole).value<void *>());
@@ -421,6 +470,21 @@ void TFPosudekTab::RebuildPages(bool showFirst)
         FTabs->setCurrentIndex(0);
         TabChange();
     }
+}
+
+void TFPosudekTab::ShowListedPage(int32_t key)
+{
+    if (FShown.empty())
+        return;
+    int index = 0;
+    for (std::size_t i = 0; i < FShown.size(); ++i)
+        if (FShown[i]->Key == key)
+            index = static_cast<int>(i);
+    {
+        const QSignalBlocker quiet(FTabs);
+        FTabs->setCurrentIndex(index);
+    }
+    TabChange();
 }
 
 void TFPosudekTab::TabChange()

@@ -17,6 +17,7 @@ class QScrollArea;
 class QTabBar;
 class QWidget;
 class TQXReview;
+class TQXReviewImage;
 struct TQXReviewInterfaceItem;
 
 // Puts a window into the main window's work area as one of its children, at the size it has,
@@ -51,7 +52,14 @@ public:
     // listed page is shown.
     virtual void RebuildPages(bool showFirst) = 0;
 
+    // Puts the document back as the image holds it: the windows opened on its parts close and
+    // the page shown is made anew on the restored data.
+    void RestoreDocument(const TQXReviewImage &image);
+
 protected:
+    // Shows the listed page of that key, or the first one.
+    virtual void ShowListedPage(int32_t key) = 0;
+
     // Shows a page in container; user: chosen by the user (the main window's text tools go).
     void ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool user);
     void FormCloseQuery(bool &canClose);
@@ -65,6 +73,7 @@ private:
     void FitPage();
 
     QWidget *FPageArea = nullptr;
+    int32_t FShownKey = 0;
     QSize FPageDesign;
     QSize FFitted;
 };
@@ -75,6 +84,11 @@ public:
     TFPosudekBar();
     void RebuildPages(bool showFirst) override;
     QListWidget *SideBar() const { return FSideBar; }
+
+protected:
+    void ShowListedPage(int32_t key) override;
+
+public:
     QLabel *TitleLabel() const { return FTitle; }
 
 private:
@@ -92,6 +106,10 @@ public:
     TFPosudekTab();
     void RebuildPages(bool showFirst) override;
     QTabBar *TabControl() const { return FTabs; }
+
+protected:
+    void ShowListedPage(int32_t key) override;
+
 
 private:
     void TabChange();

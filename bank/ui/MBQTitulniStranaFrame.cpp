@@ -247,7 +247,8 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
     Label(ContactGroup, "Fax:", 255, 42, 40);
     Edit(ContactGroup, "QXStringEdit27", "Kontakt.Fax", 300, 42, 120);
     Label(ContactGroup, "E-mail:", 430, 42, 50);
-    Edit(ContactGroup, "QXStringEdit28", "Kontakt.Email", 485, 42, 150);
+    // the suggestions offer the addresses of the bank's departments that take valuations
+    Edit(ContactGroup, "QXStringEdit28", "Kontakt.Email", 485, 42, 150)->ContextName = "BQ Email";
     LoanNumberLabel = Label(ContactGroup, "Číslo úvěru:"_cz, 8, 66);
     QXStringEdit9 = Edit(ContactGroup, "QXStringEdit9", "Cislo uveru", 125, 66, 120);
     PriceLabel = Label(ContactGroup, "Cena odhadu:", 255, 66, 90);

@@ -161,13 +161,16 @@ void TFLVItemEditor::ExplainManualFields(const std::vector<TQXStringEdit *> &fie
 
 bool TFLVItemEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && !FManualFields.empty()) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((press || event->type() == QEvent::MouseButtonRelease) && !FManualFields.empty()) {
         auto *parent = qobject_cast<QWidget *>(watched);
-        const auto *press = static_cast<QMouseEvent *>(event);
-        QWidget *hit = parent ? parent->childAt(press->position().toPoint()) : nullptr;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        QWidget *hit = parent ? parent->childAt(mouse->position().toPoint()) : nullptr;
         for (TQXStringEdit *field : FManualFields)
             if (hit && (hit == field || field->isAncestorOf(hit)) && !field->isEnabled()) {
-                QToolTip::showText(press->globalPosition().toPoint(), ToQString(ManualFieldReason), field);
+                // shown on the release: a tip shown on the press would go with the release
+                if (!press)
+                    QToolTip::showText(mouse->globalPosition().toPoint(), ToQString(ManualFieldReason), field);
                 return true;
             }
     }

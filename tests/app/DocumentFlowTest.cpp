@@ -32,6 +32,8 @@
 #include "ProgramFolders.h"
 #include "ShippedCatalogue.h"
 #include "StatusPanels.h"
+#include "Streams.h"
+#include "QXException.h"
 #include "TextDocuments.h"
 #include "TestSupport.h"
 #include "ValmeroMain.h"
@@ -47,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -55,7 +58,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
+
+#if __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <csignal>
 #include <deque>
@@ -460,6 +470,119 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
     QCoreApplication::processEvents();
     EXPECT_GE(frame->width(), area().width() / 2);
     EXPECT_GE(frame->height(), area().height() / 2);
+}
+
+// A command that fails halfway leaves the appraisal as it was before it: after the Czech
+// message the document's stream form is the one from before the command, its page works on
+// the restored data and a window opened on a replaced object is gone.
+TEST_F(DocumentFlowTest, ACommandThatFailsHalfwayLeavesTheAppraisalAsItWas)
+{
+#if __has_include(<sanitizer/lsan_interface.h>)
+    // Qt's own frames are left by the exception without their clean-up: the few bytes of its
+    // event bookkeeping stay, the price of a failed command instead of the program's end
+    __lsan::ScopedDisabler qtFrames;
+#endif
+    Program()->SetBool("Required name", false);
+    Window->NewBQ();
+    TFPosudek *posudek = ActivePosudek();
+    ASSERT_TRUE(posudek);
+    TQXReview *review = posudek->Review();
+    const auto streamForm = [review] {
+        TMemoryStream stream;
+        review->Write(stream);
+        return std::string(stream.Memory(), static_cast<size_t>(stream.Size()));
+    };
+    const auto addObject = [review](const char *name) {
+        auto *object = new TQXObject;
+        object->Review = review;
+        object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
+        object->Data.SetString("Name", name);
+        review->Objects()->Insert(object);
+        return object;
+    };
+    addObject("Dum");
+    Edit(posudek, 1000);
+    review->Saved = true;
+
+    // what a command does before it fails: changes values, adds and removes objects
+    const auto halfway = [review, addObject] {
+        review->Data.SetDouble("Cena", 777);
+        addObject("Garaz");
+        review->Objects()->Remove(uint16_t{0});
+        throw EQXException("Seznam nemůže mít více než 65535 prvků"_cz);
+    };
+    const auto beforeAnything = [] { throw std::runtime_error("chyba"); };
+
+    // a button on the page, clicked
+    const auto pageButton = [this](const std::function<void()> &command) {
+        QWidget *page = ActivePosudek()->CurrentPage();
+        auto *button = new QPushButton(QStringLiteral("Načíst"), page);
+        QObject::connect(button, &QPushButton::clicked, command);
+        button->show();
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    // an entry of the page's context menu, chosen by the keyboard
+    const auto pageMenu = [this](const std::function<void()> &command) {
+        // the page's own: it goes with the page
+        const QPointer<QMenu> menu = new QMenu(ActivePosudek()->CurrentPage());
+        QAction *entry = menu->addAction(QStringLiteral("Vložit"));
+        QObject::connect(entry, &QAction::triggered, command);
+        menu->popup(QPoint(10, 10));
+        menu->setActiveAction(entry);
+        QTest::keyClick(menu, Qt::Key_Return);
+        delete menu.data();
+    };
+    // a command of the main window's menu
+    const auto menuCommand = [this](const std::function<void()> &command) {
+        Window->SetHandler(QStringLiteral("CreateForKRTClick"), command);
+        Window->Action(QStringLiteral("CreateForKRT"))->trigger();
+    };
+    struct Case {
+        const char *Name;
+        std::function<void(const std::function<void()> &)> Run;
+        std::function<void()> Command;
+        bool Changes;
+    } cases[] = {
+        {"page button", pageButton, halfway, true},
+        {"page context menu", pageMenu, halfway, true},
+        {"main menu", menuCommand, halfway, true},
+        {"page button failing before any change", pageButton, beforeAnything, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Boxes.clear();
+        TQXObject *object = review->GetObject(0);
+        ASSERT_TRUE(object);
+        QPointer<TFObjekt> objekt = OpenObjectWindow(object, posudek);
+        Status().ChangeActiveWnd(posudek);
+        const std::string before = streamForm();
+        const QPointer<QWidget> page = posudek->CurrentPage();
+
+        c.Run(c.Command);
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Caption, "Nastala výjimka");
+        EXPECT_EQ(streamForm(), before);
+        EXPECT_TRUE(review->Saved);
+        ASSERT_EQ(review->GetObjectCount(), 1);
+        EXPECT_EQ(review->Data.GetDouble("Cena"), 1000);
+        if (c.Changes) {
+            // the page and the object window pointed into what was replaced
+            EXPECT_TRUE(objekt.isNull());
+            EXPECT_TRUE(page.isNull());
+        } else {
+            // nothing changed: nothing is rebuilt
+            EXPECT_EQ(review->GetObject(0), object);
+            EXPECT_EQ(posudek->CurrentPage(), page.data());
+            delete objekt.data();
+        }
+        // the page shown is the one shown before, on the restored data: an edit takes
+        ASSERT_TRUE(posudek->CurrentPage());
+        Edit(posudek, 1000);
+        EXPECT_EQ(review->Data.GetDouble("Cena"), 1000);
+        review->Saved = true;
+    }
 }
 
 TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)

@@ -21,6 +21,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -426,6 +427,7 @@ void TQXSheet::SetLineMode(TGridLine *line, TGridLineMode mode, bool fromDelete)
             }
             control->Reference = FModel.CellReference(line->Index, c);
             control->ReloadValue();
+            CaptionButton(c, line->Index);
             const eEnableCell state = FModel.CellState(line->Index, c);
             control->Widget()->setEnabled(state == ecEnabled);
             control->Widget()->setVisible(state != ecHidden);
@@ -944,12 +946,24 @@ void TQXSheet::ClearAndRepaintCell(int32_t column, int32_t line)
     if (gridLine == FEditLine)
         if (TQXWinControl *control = GetEditControl(column)) {
             control->ReloadValue();
+            CaptionButton(column, line);
             control->Widget()->setEnabled(state == ecEnabled);
             control->Widget()->setVisible(state != ecHidden);
         }
     FModel.ComputeCellText(line, column, gridLine->Mode);
     // only the cell's line is drawn again: a long sheet is not repainted for one value
     RepaintLine(line);
+}
+
+void TQXSheet::CaptionButton(int32_t column, int32_t line)
+{
+    auto *button = dynamic_cast<TQXButton *>(GetEditControl(column));
+    if (!button || !FModel.Events.OnButtonTextChanged)
+        return;
+    // the line being edited shows the caption its painted cell shows
+    TQXString text = FModel.Columns.GetItem(column)->StaticText;
+    FModel.Events.OnButtonTextChanged(this, column, line, text);
+    button->setText(ToQString(text));
 }
 
 void TQXSheet::RepaintLine(int32_t line)
@@ -1130,9 +1144,27 @@ void TQXSheet::mousePressEvent(QMouseEvent *event)
         return;
     }
     FocusOnColRow(column, line);
+    // a cell that takes no input says why, where its owner knows; shown when the button is
+    // released, as a tip shown before that would go with the release
+    FReadOnlyReason.Clear();
+    if (FModel.Events.OnReadOnlyCellClick && line < FModel.DataLineCount() &&
+        FModel.CellState(line, column) == ecDisabled)
+        FModel.Events.OnReadOnlyCellClick(this, line, column, FReadOnlyReason);
     if (auto *button = qobject_cast<QAbstractButton *>(FEditors[static_cast<std::size_t>(column)].data()))
         if (button->isEnabled() && button->isVisible())
             button->click();
+}
+
+void TQXSheet::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (FReadOnlyReason.IsEmpty())
+        return;
+    // after the focus has settled on the line: a focus change takes a tip down
+    const QPoint at = event->globalPosition().toPoint();
+    const QString reason = ToQString(FReadOnlyReason);
+    FReadOnlyReason.Clear();
+    QTimer::singleShot(0, this, [this, at, reason] { QToolTip::showText(at, reason, this); });
 }
 
 // ---- layout and painting --------------------------------------------------------------------

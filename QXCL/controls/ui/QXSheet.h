@@ -128,6 +128,7 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -145,6 +146,7 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     int32_t CurrentColumn() const;
     void SetLineMode(TGridLine *line, TGridLineMode mode, bool fromDelete = false);
     void PlaceEditors();
+    void CaptionButton(int32_t column, int32_t line);
     void LayoutLines(const QRect &exposed);
     void MeasureLine(TGridLine &line);
     void RecalcSize();
@@ -170,6 +172,8 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     bool FPaintingCells = false;
     bool FPlacing = false;
     bool FResizePending = false;
+    // why the read-only cell just pressed takes no input; shown on the release
+    TQXString FReadOnlyReason;
     // what a paint event asks for: cells outside it are not drawn
     QRegion FPaintRegion;
 };

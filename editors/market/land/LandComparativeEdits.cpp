@@ -156,6 +156,25 @@ const char *ParcelButtonText(uint8_t kindOfPart)
     return kindOfPart == 0 ? "Rozdělit pozemek"_cz : kindOfPart == 1 ? "Spojit pozemky" : "";
 }
 
+const char *ParcelReadOnlyReason(int column, uint8_t kindOfPart)
+{
+    switch (column) {
+    case pcKind: case pcStem: case pcSubdivision: case pcKU:
+        return "Druh pozemku, parcelní číslo a katastrální území se přebírají z listu vlastnictví (stránka "
+               "„Identifikace nemovitosti“); pozemky se vybírají tlačítkem „přidat / odebrat pozemky“."_cz;
+    case pcArea:
+        return kindOfPart == 2 ? "Výměra zbytku pozemku se dopočítá z výměry jeho první části."_cz
+                               : "Výměra se přebírá z listu vlastnictví; upravit lze jen výměru první části "
+                                 "pozemku rozděleného tlačítkem „Rozdělit pozemek“."_cz;
+    case pcShareNumerator: case pcShareDenominator:
+        return "Vlastnický podíl lze zadat po zaškrtnutí „SP“."_cz;
+    case pcPrice: case pcPriceB:
+        return "Cena se počítá z výměry, jednotkové ceny a podílu."_cz;
+    default:
+        return "";
+    }
+}
+
 void ParcelCellChanged(TQXList &parcels, uint16_t row, int column)
 {
     TQXDataObject *p = row < parcels.GetSize() ? RowAt(&parcels, row) : nullptr;

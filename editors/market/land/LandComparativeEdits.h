@@ -27,6 +27,9 @@ std::string PlotRefusal(TQXDataObject &plot, bool editing);
 
 // Parcel sheet columns the frame reacts to.
 enum TParcelColumn : int {
+    pcKind = 0,
+    pcStem = 1,
+    pcSubdivision = 3,
     pcArea = 4,
     pcShareSet = 6,
     pcShareNumerator = 7,
@@ -35,6 +38,7 @@ enum TParcelColumn : int {
     pcPrice = 11,
     pcUnitPriceB = 12,
     pcPriceB = 13,
+    pcKU = 14,
 };
 // Splits the whole parcel on line row: the line keeps at most 1000 m² as the first part, a
 // remainder line with the rest is inserted below it. False (nothing done) for another kind.
@@ -47,6 +51,9 @@ bool JoinParcel(TQXList &parcels, uint16_t row);
 void ParcelCellChanged(TQXList &parcels, uint16_t row, int column);
 // The button text of a line by its kind; empty on a remainder.
 const char *ParcelButtonText(uint8_t kindOfPart);
+// Why a read-only cell of the parcel sheet takes no input (Windows-1250), by its column and
+// the line's kind; empty for a column that is not read-only for that reason.
+const char *ParcelReadOnlyReason(int column, uint8_t kindOfPart);
 
 // An other structure's cell edited (3 quantity, 5 unit price, 6 completion, 8 wear): its
 // reproduction cost and value follow; completionShown when its sheet shows the completion.

@@ -38,7 +38,7 @@ constexpr int kLandWidth = 780;
 // The text-store category of the land comparative frame's rich texts.
 constexpr uint16_t kLandTextContext = 404;
 
-enum : int { pcKU = 14, pcButton = 15 };
+enum : int { pcButton = 15 };
 // Other-structure sheet columns the values follow.
 enum : int { ocQuantity = 3, ocUnitPrice = 5, ocCompletion = 6, ocCost = 7, ocWear = 8, ocValue = 9 };
 
@@ -280,6 +280,10 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
         default:
             break;
         }
+    };
+    parcels.OnReadOnlyCellClick = [](TQXSheet *s, int32_t row, int32_t col, TQXString &reason) {
+        TQXDataObject *p = s->GetRowDataObject(row);
+        reason = ParcelReadOnlyReason(col, p ? p->GetByte("KindOfPart") : 0);
     };
     parcels.OnButtonTextChanged = [](TQXSheet *s, int32_t, int32_t row, TQXString &text) {
         TQXDataObject *p = s->GetRowDataObject(row);

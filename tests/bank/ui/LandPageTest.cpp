@@ -8,13 +8,18 @@
 #include "MPozemkyPM.h"
 #include "MarketUi.h"
 #include "QXDataClass.h"
+#include "QXComDef.h"
 #include "QXDataObject.h"
+#include "QXQt.h"
+#include "QXWinControl.h"
 #include "QXList.h"
 #include "QXSheet.h"
 #include "SheetColumns.h"
 #include "SheetValidation.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QToolTip>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -130,4 +135,72 @@ TEST_F(BankLandPageTest, TypedValueKeepsThePlaceAndTheLine)
     EXPECT_TRUE(parcels->isAncestorOf(QApplication::focusWidget()));
 }
 
+// The parcel sheet: what comes from the ownership sheet or is computed looks read-only, also on
+// the line being edited, and a click on it says why; "ZHS" takes a click on any line; the line
+// being edited shows its button's caption.
+TEST_F(BankLandPageTest, ReadOnlyParcelCellsSayWhyAndTheCheckBoxesTakeClicks)
+{
+    TPozemkyPMMainFrame *land = OpenLand();
+    ASSERT_TRUE(land);
+    TQXSheet *parcels = land->PozemkySheet;
+    const auto centre = [parcels](const char *role, int32_t line) {
+        const TGridColumn *col = Column(parcels, role);
+        const int x = col->Offset() + col->Width() / 2;
+        for (int y = 0; y < parcels->height(); ++y) {
+            int32_t c = -1, l = -1;
+            parcels->xyToColRow(x, y, c, l);
+            if (l == line)
+                return QPoint(x, y + parcels->ActiveLine()->Height / 2);
+        }
+        ADD_FAILURE() << role << " has no line " << line;
+        return QPoint();
+    };
+    // the text the click showed; "" when it showed none (the mark set before it stays)
+    const auto click = [&](const char *role, int32_t line) {
+        const QString mark = QStringLiteral("-");
+        QToolTip::showText(parcels->mapToGlobal(QPoint(1, 1)), mark, parcels);
+        QTest::mouseClick(parcels, Qt::LeftButton, Qt::NoModifier, centre(role, line));
+        QApplication::processEvents();
+        return QToolTip::text() == mark ? std::string() : QXToUtf8(FromQString(QToolTip::text()));
+    };
+    const QColor closed = ToQColor(Globals->DisabledColor);
+    struct Case {
+        const char *Role;
+        const char *Reason;  // a part of the text shown
+    } cases[] = {
+        {"Nazev", "z listu vlastnictví"},
+        {"Kmen", "z listu vlastnictví"},
+        {"PozDil", "z listu vlastnictví"},
+        {"Rozloha", "„Rozdělit pozemek“"},
+        {"SP1", "po zaškrtnutí „SP“"},
+        {"SP2", "po zaškrtnutí „SP“"},
+        {"Cena", "počítá"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Role);
+        // on a line not being edited, then on the same line being edited
+        for (const int32_t line : {2, 1}) {
+            parcels->FocusOnColRow(Column(parcels, "SJC")->Index(), 1);
+            QApplication::processEvents();
+            EXPECT_NE(click(c.Role, line).find(c.Reason), std::string::npos) << "line " << line;
+        }
+        QWidget *editor = parcels->GetEditControl(Column(parcels, c.Role)->Index())->Widget();
+        EXPECT_FALSE(editor->isEnabled());
+        EXPECT_EQ(editor->grab().toImage().pixelColor(editor->width() - 4, editor->height() / 2), closed);
+    }
+    // the cells that take input say nothing
+    EXPECT_EQ(click("SJC", 2), "");
+
+    // "ZHS" ticks and clears with a click, on another line and on the line being edited
+    for (const int32_t line : {0, 0, 2}) {
+        TQXDataObject *row = parcels->GetRowDataObject(line);
+        const bool before = row->GetBool("Zastavěno"_cz);
+        EXPECT_EQ(click("Zastaveno", line), "");
+        EXPECT_NE(row->GetBool("Zastavěno"_cz), before) << "line " << line;
+    }
+    auto *button = dynamic_cast<QPushButton *>(parcels->GetEditControl(Column(parcels, "Tlacitko")->Index())->Widget());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), ToQString("Rozdělit pozemek"_cz));
+    banktest::Shot(Window, "land_parcels");
+}
 }  // namespace

@@ -14,6 +14,7 @@
 #include "MBQRizika.h"
 #include "SpzWorkData.h"
 #include "TestSupport.h"
+#include "UserDataUi.h"
 #include "Cp1250.h"
 #include "MBuildingFrames.h"
 #include "MBQTitulniStranaFrame.h"
@@ -45,6 +46,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 
@@ -166,6 +168,35 @@ TEST_F(BankTitlePageUiTest, DatesEstimateNumberAndClient)
     page->QXButton2Click();
     EXPECT_EQ(Item("Objednatel.Mesto"), "Praha");
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// The contact's e-mail offers the edition's built-in addresses from its context menu, as
+// installed in the program's data folder; choosing one stores it.
+TEST_F(BankTitlePageUiTest, ContactEmailOffersTheBanksAddresses)
+{
+    ASSERT_TRUE(std::filesystem::exists(FFolders.Root / "program" / "kontexty-edice.ini"));
+    ReloadKontexty();
+    const std::shared_ptr<void> freed(nullptr, [](void *) { FreeKontexty(); });
+    TFBQTitulniStranaFrame *page = Open(0, 0);
+    ASSERT_TRUE(page);
+    auto *email = page->findChild<TQXStringEdit *>(QStringLiteral("QXStringEdit28"));
+    ASSERT_TRUE(email);
+    std::unique_ptr<QMenu> menu(email->BuildContextMenu());
+    ASSERT_TRUE(menu) << "no suggestions for the contact's e-mail";
+    const auto entry = [&menu](const QString &text) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    EXPECT_TRUE(entry(ToQString("Přidat do \"BQ Email\""_cz)));
+    ASSERT_TRUE(entry(QStringLiteral("odhady@banka.cz")));
+    EXPECT_TRUE(entry(QStringLiteral("znalci@bank.cz")));
+    email->setFocus();
+    entry(QStringLiteral("odhady@banka.cz"))->trigger();
+    Window->SideBar()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Item("Kontakt.Email"), "odhady@banka.cz");
 }
 
 TEST_F(BankTitlePageUiTest, PartsListColumnsFollowTheKind)
