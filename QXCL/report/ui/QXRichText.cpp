@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -1175,6 +1177,16 @@ void TQXRichText::mouseReleaseEvent(QMouseEvent *event)
 {
     QTextEdit::mouseReleaseEvent(event);
     InspectSelection();
+}
+
+void TQXRichText::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    // Qt lays tab stops out but draws no fill before them
+    QPainter painter(viewport());
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-scroll);
+    WPPaintTabLeaders(painter, *document(), QRectF(event->rect()).translated(scroll));
 }
 
 void TQXRichText::insertFromMimeData(const QMimeData *source)
