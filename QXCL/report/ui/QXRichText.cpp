@@ -29,6 +29,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 std::set<TQXRichText *> TQXRichText::ExistingRichTexts;
 TQXStyleCollection *TQXRichText::GlobalStyleCollection = nullptr;
@@ -794,7 +795,10 @@ void TQXRichText::ApplyLayoutWidth()
     const TWPPageSetup &page = FText.Doc().Page;
     const int32_t width = (page.Landscape ? page.Height : page.Width) - page.MarginLeft - page.MarginRight;
     setLineWrapMode(QTextEdit::FixedPixelWidth);
-    setLineWrapColumnOrWidth(std::max(50, static_cast<int>(width / kTwipsPerPixel)));
+    // the text area within the view's margins, not a pixel less: a right tab stop at the
+    // margin keeps its text on the line
+    const double pixels = std::ceil(width / kTwipsPerPixel) + 2 * document()->documentMargin();
+    setLineWrapColumnOrWidth(std::max(50, static_cast<int>(pixels)));
 }
 
 TQXPageControl *TQXRichText::GetParentPageControl() const

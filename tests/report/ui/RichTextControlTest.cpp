@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -722,9 +723,9 @@ TEST_F(RichTextControlTest, LayoutModeChangeRaisesItsEventOnce)
     rich.SetLayoutMode(wplayFullLayout);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(rich.GetLayoutMode(), wplayFullLayout);
-    // the page's text area: A4 less 2 x 1440 twips
+    // the page's text area: A4 less 2 x 1440 twips, within the view's margins
     EXPECT_EQ(rich.lineWrapMode(), QTextEdit::FixedPixelWidth);
-    EXPECT_EQ(rich.lineWrapColumnOrWidth(), (11906 - 2 * 1440) / 15);
+    EXPECT_NEAR(rich.lineWrapColumnOrWidth() - 2 * rich.document()->documentMargin(), (11906 - 2 * 1440) / 15.0, 1);
     rich.SetLayoutMode(wplayNormal);
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(rich.lineWrapMode(), QTextEdit::WidgetWidth);
@@ -1089,6 +1090,21 @@ TEST_F(RichTextControlTest, GridLinesShowBorderlessTablesOnTheScreenOnly)
     layout.PaintPage(painter, 1);
     painter.end();
     EXPECT_EQ(HorizontalLines(page), 0);
+}
+
+// In page layout a right tab stop at the right margin (a contents line's page number) keeps
+// its text on the line, as on the printed page.
+TEST_F(RichTextControlTest, RightTabAtTheMarginStaysOnItsLineInPageLayout)
+{
+    SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw11906\\margl1417\\margr1417"
+            "\\pard\\tqr\\tldot\\tx9072\\f0\\fs24 \\'davod\\tab 3\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->SetLayoutMode(wplayFullLayout);
+    QCoreApplication::processEvents();
+    const QTextBlock first = rich->document()->begin();
+    ASSERT_TRUE(first.layout());
+    EXPECT_EQ(first.layout()->lineCount(), 1);
 }
 
 // Tab leaders are filled on the screen as on the page: in each line's band the widest blank
