@@ -23,6 +23,8 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -174,6 +176,7 @@ public:
         Layouts.clear();
         GlyphLines.clear();
         LeaderLines.clear();
+        SameLines.clear();
     }
 
     // Boxes of a paragraph laid out in a column of the given width (x = column's left).
@@ -189,6 +192,7 @@ public:
         const TWPParProps pp = Sane(p.Props, width);
         QString text;
         QList<QTextLayout::FormatRange> formats;
+        std::vector<TWPCharAttr> attrs; // of each format range
         std::vector<std::pair<int, uint32_t>> notes; // footnote marks: position in text, field number
         bool firstLine = true;
         bool plain = true; // no decorations, backgrounds or raised text: lines kept as glyphs
@@ -198,6 +202,7 @@ public:
             r.length = static_cast<int>(run.size());
             r.format = Format(a);
             formats.append(r);
+            attrs.push_back(a);
             text += run;
             if ((a.Style & (afsUnderline | afsStrikeOut | afsSuper | afsSub)) || a.BKColor)
                 plain = false;
@@ -209,11 +214,12 @@ public:
             if (text.isEmpty() && !always)
                 return;
             const size_t before = boxes.size();
-            LayoutText(text, formats, p, width, firstLine, plain, boxes);
+            LayoutText(text, formats, attrs, p, width, firstLine, plain, boxes);
             AttachNotes(notes, boxes, before);
             firstLine = false;
             text.clear();
             formats.clear();
+            attrs.clear();
             notes.clear();
             plain = true;
         };
@@ -946,11 +952,60 @@ private:
         return it->second.isNull() ? nullptr : &it->second;
     }
 
-    void LayoutText(const QString &text, const QList<QTextLayout::FormatRange> &formats, const TWPParagraph &p,
-                    double width, bool firstLine, bool plain, std::vector<TBox> &boxes)
+    // What decides the lines of a text: reports repeat texts (table captions and cells, units,
+    // headers and footers), whose lines are then laid out and shaped once.
+    static std::string LinesKey(const QString &text, const std::vector<TWPCharAttr> &attrs,
+                                const QList<QTextLayout::FormatRange> &formats, const TWPParProps &pp,
+                                const TWPCharAttr &defaultAttr, double width, bool firstLine)
+    {
+        std::string key;
+        auto put = [&key](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+        put(width);
+        put(firstLine);
+        for (const int32_t v : {pp.IndentLeft, pp.IndentRight, pp.IndentFirst, pp.LineSpacing})
+            put(v);
+        put(pp.Align);
+        put(static_cast<uint32_t>(pp.Flags & paprMultSpacing));
+        for (const TWPTab &t : pp.Tabs) {
+            put(t.Pos);
+            put(t.Kind);
+            put(t.Fill);
+        }
+        put(-1);
+        auto attr = [&](const TWPCharAttr &a) {
+            put(a.Style);
+            put(a.Size);
+            put(a.FontNr);
+            put(a.Color);
+            put(a.BKColor);
+        };
+        attr(defaultAttr);
+        for (size_t i = 0; i < attrs.size() && i < size_t(formats.size()); ++i) {
+            put(formats[qsizetype(i)].start);
+            attr(attrs[i]);
+        }
+        key.append(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * sizeof(char16_t));
+        return key;
+    }
+
+    void LayoutText(const QString &text, const QList<QTextLayout::FormatRange> &formats,
+                    const std::vector<TWPCharAttr> &attrs, const TWPParagraph &p, double width, bool firstLine,
+                    bool plain, std::vector<TBox> &boxes)
     {
         const size_t firstBox = boxes.size();
         const TWPParProps pp = Sane(p.Props, width);
+        // lines kept as glyphs are the same wherever the same text is laid out the same way;
+        // text beside floating pictures depends on where it stands
+        const bool reusable = plain && !Around && !text.contains(QChar::LineSeparator) &&
+                              !text.contains(QChar::ParagraphSeparator);
+        std::string key;
+        if (reusable) {
+            key = LinesKey(text, attrs, formats, pp, p.DefaultAttr, width, firstLine);
+            if (auto it = SameLines.find(key); it != SameLines.end()) {
+                boxes.insert(boxes.end(), it->second.begin(), it->second.end());
+                return;
+            }
+        }
         // Text of one font and nothing else: the layout's own font, no formats for Qt to
         // index and look up item by item.
         const bool oneFont = formats.size() == 1 && formats.front().start == 0 &&
@@ -1064,6 +1119,8 @@ private:
             it.Layout = nullptr;
         }
         Layouts.pop_back();
+        if (reusable)
+            SameLines.emplace(std::move(key), std::vector<TBox>(boxes.begin() + std::ptrdiff_t(firstBox), boxes.end()));
     }
 
     void Leaders(const QTextLine &line, const QString &text, const QList<QTextLayout::FormatRange> &formats,
@@ -1137,6 +1194,7 @@ private:
     std::deque<QTextLayout> Layouts; // stable addresses: items point at them
     std::deque<TGlyphLine> GlyphLines;
     std::deque<std::vector<TWPLeader>> LeaderLines;
+    std::unordered_map<std::string, std::vector<TBox>> SameLines; // boxes of lines kept as glyphs, by LinesKey
     std::map<uint32_t, TStack> Notes;
     std::map<const TWPParagraph *, std::string> Labels; // list labels of every block
     struct TAhead {
