@@ -19,6 +19,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -26,6 +28,39 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+
+namespace {
+
+// The deflate level of the pages a print job writes; -1: zlib's default (not in a job).
+thread_local int PageDeflateLevel = -1;
+
+// Qt's PDF engine compresses each page at zlib's default level (6) and has no setting for it.
+// Our pages are glyph runs written glyph by glyph (some 56 kB a page before compression):
+// level 3 compresses them in less than half the time of 6 and as fast as 1, to files a third
+// larger where 1 doubles them (docs/output.md, "Figures"). A print job asks for it while its
+// pages are written.
+class TPageDeflateScope {
+public:
+    static constexpr int Level = 3;
+    TPageDeflateScope() : Before(PageDeflateLevel) { PageDeflateLevel = Level; }
+    ~TPageDeflateScope() { PageDeflateLevel = Before; }
+    TPageDeflateScope(const TPageDeflateScope &) = delete;
+    TPageDeflateScope &operator=(const TPageDeflateScope &) = delete;
+
+private:
+    int Before;
+};
+
+}  // namespace
+
+// Stands in for zlib's own (which does just this with the level given), so that the level of
+// the pages Qt's PDF engine writes can be chosen; every other caller keeps its level.
+extern "C" int deflateInit_(z_streamp strm, int level, const char *version, int streamSize)
+{
+    if (level == Z_DEFAULT_COMPRESSION && PageDeflateLevel >= 0)
+        level = PageDeflateLevel;
+    return deflateInit2_(strm, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, streamSize);
+}
 
 namespace {
 
@@ -1421,6 +1456,7 @@ int TWPPrintJob::AddPages(const TWPDocument &doc, const std::function<bool(int)>
 {
     if (FFailed)
         return 0;
+    const TPageDeflateScope deflate; // a page is written when the next one begins
     const TWPPageLayout layout(doc, FJpegQuality);
     int painted = 0;
     for (int page = 1; page <= layout.PageCount(); ++page) {
@@ -1455,6 +1491,7 @@ int TWPPrintJob::AddPages(const TWPDocument &doc, const std::function<bool(int)>
 
 bool TWPPrintJob::Finish()
 {
+    const TPageDeflateScope deflate; // the last page is written when the painter ends
     if (FPainter) {
         FPainter->end();
         FPainter.reset();
