@@ -13,7 +13,6 @@
 // paragraph blocks of their own that share those tables.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -250,14 +249,6 @@ struct TWPPageSetup {
     bool ColumnLine = false; // a line between the columns (\linebetcol)
     bool operator==(const TWPPageSetup &) const = default;
 };
-
-// The width a cell without a right edge of its own takes in RTF (which needs one per cell):
-// an equal share of the page's text width among the row's cells.
-inline int32_t WPDefaultCellWidth(const TWPPageSetup &page, size_t cells)
-{
-    const int32_t usable = page.Width - page.MarginLeft - page.MarginRight;
-    return std::max<int32_t>(200, usable / static_cast<int32_t>(std::max<size_t>(cells, 1)));
-}
 
 // A section after the first: its page setup, and whether it starts on a new page.
 struct TWPSection {

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "QXException.h"
 #include "Streams.h"
+#include "WPCellWidth.h"
 #include "WPCodePage.h"
 #include "WPFontMap.h"
 

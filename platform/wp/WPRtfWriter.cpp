@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "Streams.h"
+#include "WPCellWidth.h"
 #include "WPFontMap.h"
 
 #include <algorithm>
