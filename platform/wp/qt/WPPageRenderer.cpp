@@ -36,9 +36,9 @@ thread_local int PageDeflateLevel = -1;
 
 // Qt's PDF engine compresses each page at zlib's default level (6) and has no setting for it.
 // Our pages are glyph runs written glyph by glyph (some 56 kB a page before compression):
-// level 3 compresses them in less than half the time of 6 and as fast as 1, to files a third
-// larger where 1 doubles them (docs/output.md, "Figures"). A print job asks for it while its
-// pages are written.
+// level 3 compresses them in less than half the time of 6 and as fast as 1, to files two
+// fifths larger where 1 nearly doubles them (docs/performance.md, "Report to PDF against
+// LibreOffice"). A print job asks for it while its pages are written.
 class TPageDeflateScope {
 public:
     static constexpr int Level = 3;
