@@ -1,6 +1,9 @@
 // Report to PDF: our RTF reading and page rendering at about 100, 500 and 2 500 pages (time per
 // page must not grow with the pages) against LibreOffice's conversion (soffice --headless
 // --convert-to pdf) of the same RTF at 100 and 500 pages.
+// BM_ProcessPairToPdf: both as whole processes, in turns so that both see the same load: this
+// program started again as a converter (bench_pdf --convert report.rtf ours.pdf: start-up, Qt,
+// reading, layout and the PDF) against soffice; counters: the medians of both and their ratio.
 // The report is a generated valuation text: headings kept with the next paragraph,
 // justified paragraphs, exact and double line spacing, tab stops and bordered tables.
 #include "WPPageRenderer.h"
@@ -10,12 +13,17 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -109,4 +117,69 @@ void BM_LibreOfficeToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_LibreOfficeToPdf)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// Wall time of a shell command in milliseconds; negative when it failed.
+double TimedMs(const std::string &cmd)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int rc = std::system(cmd.c_str());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return rc == 0 ? ms : -1;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_ProcessPairToPdf(benchmark::State &state)
+{
+    const TFixture &f = Fixture(static_cast<int>(state.range(0)));
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        state.SkipWithError("the program's own path is unknown");
+        return;
+    }
+    const std::string dir = "cd '" + f.Dir.string() + "' && HOME='" + f.Dir.string() + "' ";
+    const std::string ours = dir + "'" + std::string(self, size_t(n)) + "' --convert report.rtf ours.pdf >/dev/null 2>&1";
+    const std::string theirs = dir + "soffice --headless --convert-to pdf report.rtf >/dev/null 2>&1";
+    std::vector<double> ourMs, theirMs;
+    for (auto _ : state) {
+        const double a = TimedMs(ours), b = TimedMs(theirs);
+        if (a < 0 || b < 0) {
+            state.SkipWithError(a < 0 ? "our conversion failed" : "soffice --convert-to pdf failed");
+            return;
+        }
+        ourMs.push_back(a);
+        theirMs.push_back(b);
+        state.SetIterationTime(a / 1000);
+    }
+    state.counters["ours_ms"] = Median(ourMs);
+    state.counters["soffice_ms"] = Median(theirMs);
+    state.counters["times"] = Median(theirMs) / std::max(1e-9, Median(ourMs));
+}
+BENCHMARK(BM_ProcessPairToPdf)->Arg(100)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
+
+// bench_pdf --convert in.rtf out.pdf: the converter the process pairs start; otherwise the
+// benchmarks.
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--convert") == 0) {
+        EnsureApp();
+        std::ifstream in(argv[2], std::ios::binary);
+        std::stringstream rtf;
+        rtf << in.rdbuf();
+        TWPDocument doc;
+        ReadRtf(rtf.str(), doc);
+        return WPWritePdf(doc, argv[3]) > 0 ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "QXException.h"
 #include "Streams.h"
+#include "WPCellWidth.h"
 #include "WPCodePage.h"
 #include "WPFontMap.h"
 
@@ -208,6 +209,8 @@ struct TListLevel {
     int32_t Nfc = 0;
     int32_t Start = 1;
     std::string Text;
+    int32_t Follow = 0;      // \levelfollow: what follows the number: 0 a tab, 1 a space, 2 nothing
+    bool SymbolFont = false; // the number's font is a symbol font: its bullet byte stands for no letter
 };
 
 struct TRowDef {
@@ -385,6 +388,7 @@ private:
     void ListIdentifier(int32_t, bool, int32_t param);
     void LevelFormat(int32_t, bool, int32_t param);
     void LevelStart(int32_t, bool, int32_t param);
+    void LevelFollow(int32_t, bool, int32_t param);
     void LevelTextBegin(int32_t, bool, int32_t);
     void ListOverride(int32_t, bool, int32_t param);
     void ListLevelOfPar(int32_t, bool, int32_t param);
@@ -591,8 +595,16 @@ std::string TRtfReader::ListNumber(int32_t ls, int32_t level)
     const TListLevel &lv = levels[static_cast<size_t>(level)];
     if (lv.Nfc == 255)
         return {};
-    if (lv.Nfc == 23)
-        return "\x95\t"; // a bullet
+    const char *follow = lv.Follow == 1 ? " " : lv.Follow == 2 ? "" : "\t";
+    if (lv.Nfc == 23) {
+        // the level's own bullet where a text font has it ("–", "o", "-"); "•" for a symbol
+        // font's byte or a character the file could not give. Symbol's 0xB7 and Wingdings'
+        // 0xA7 are the usual bullets: a writer that leaves the level's font out of the font
+        // table (LibreOffice) makes them "·" and "§".
+        const auto c = lv.Text.size() >= 2 ? static_cast<unsigned char>(lv.Text[1]) : 0;
+        const bool own = !lv.SymbolFont && c > ' ' && c != '?' && c != 0xA7 && c != 0xB7;
+        return std::string(1, own ? static_cast<char>(c) : '\x95') + follow;
+    }
     std::string out;
     const size_t n = lv.Text.empty() ? 0 : std::min<size_t>(static_cast<unsigned char>(lv.Text[0]), lv.Text.size() - 1);
     for (size_t i = 1; i <= n; ++i) {
@@ -605,7 +617,7 @@ std::string TRtfReader::ListNumber(int32_t ls, int32_t level)
             out += static_cast<char>(c);
         }
     }
-    return out + '\t';
+    return out + follow;
 }
 
 // The list attribute of an old-style numbered paragraph; "cont" paragraphs get none.
@@ -1249,6 +1261,11 @@ void TRtfReader::EndRow(TSink &s)
                 compact.push_back(cells[c]);
         merged = std::move(compact);
     }
+    // a cell past the row's definitions gets the edge our writer has to give it
+    const size_t columns = s.Block->empty() || s.RowStart >= s.Block->size()
+                               ? 0
+                               : static_cast<size_t>(std::max(0, s.Block->back()->Cell.Column)) + 1;
+    int32_t edge = RowDef.Left;
     for (size_t i = s.RowStart; i < s.Block->size(); ++i) {
         TWPParagraph &p = *(*s.Block)[i];
         if (!p.HasCell)
@@ -1260,7 +1277,12 @@ void TRtfReader::EndRow(TSink &s)
             p.Cell.Border = d.Border;
             p.Cell.ShadingColor = d.ShadingColor;
             p.Cell.VAlign = d.VAlign;
+        } else if (i == s.RowStart || (*s.Block)[i - 1]->Cell.Column != p.Cell.Column) {
+            p.Cell.CellX = edge + WPDefaultCellWidth(Doc.Page, columns);
+        } else {
+            p.Cell.CellX = (*s.Block)[i - 1]->Cell.CellX;
         }
+        edge = std::max(edge, p.Cell.CellX);
         p.Cell.RowHeight = RowDef.Height;
         p.Cell.KeepRow = RowDef.Keep != 0;
     }
@@ -1343,8 +1365,9 @@ void TRtfReader::EndPicture()
     // a floating picture stands where its shape is anchored, in the shape's size
     o.Width = pic.ShapeW > 0 ? pic.ShapeW : static_cast<int32_t>(int64_t(pic.WGoal) * pic.ScaleX / 100);
     o.Height = pic.ShapeH > 0 ? pic.ShapeH : static_cast<int32_t>(int64_t(pic.HGoal) * pic.ScaleY / 100);
-    o.ContentsWidth = pic.Cw ? pic.Cw : pic.WGoal;
-    o.ContentsHeight = pic.Ch ? pic.Ch : pic.HGoal;
+    // our own pictures say their natural size, also when it is none
+    o.ContentsWidth = pic.Cw || pic.HasInfo ? pic.Cw : pic.WGoal;
+    o.ContentsHeight = pic.Ch || pic.HasInfo ? pic.Ch : pic.HGoal;
     TWPCharAttr a = St().Attr;
     a.Style |= afsIsObject;
     if (pic.Wanted != 0 && !Doc.Objects.count(pic.Wanted)) {
@@ -1371,6 +1394,9 @@ void TRtfReader::Unicode(int32_t param)
     }
     const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
     HighSurrogate = false;
+    if (cp >= 0xF020 && cp <= 0xF0FF && s.Dest == TDest::LevelText && !ListLevels.empty())
+        ListLevels.back().SymbolFont = true; // a symbol font's byte, whatever font the level names
+
     const unsigned char b = second ? '?'
                             : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
                             : s.CodePage == 42                  ? SymbolFontByte(cp)
@@ -1823,6 +1849,8 @@ void TRtfReader::Font(int32_t, bool, int32_t param)
     s.Attr.FontNr = it == FontMap.end() ? DefFont : it->second;
     auto cp = FontCodePage.find(param);
     s.CodePage = cp == FontCodePage.end() ? 0 : cp->second;
+    if (s.Dest == TDest::ListTable && !ListLevels.empty())
+        ListLevels.back().SymbolFont |= s.CodePage == 42 || WPIsSymbolFont(Doc.FontName(s.Attr.FontNr));
 }
 
 // \af: only the double-byte text's font matters here (its code page)
@@ -2186,6 +2214,12 @@ void TRtfReader::LevelStart(int32_t, bool, int32_t param)
 {
     if (St().Dest == TDest::ListTable && !ListLevels.empty())
         ListLevels.back().Start = std::clamp(param, 0, 1000000);
+}
+
+void TRtfReader::LevelFollow(int32_t, bool, int32_t param)
+{
+    if (St().Dest == TDest::ListTable && !ListLevels.empty())
+        ListLevels.back().Follow = param;
 }
 
 void TRtfReader::LevelTextBegin(int32_t, bool, int32_t)
@@ -2636,6 +2670,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"levelnfc", &R::LevelFormat},
     {"levelnfcn", &R::LevelFormat},
     {"levelstartat", &R::LevelStart},
+    {"levelfollow", &R::LevelFollow},
     {"leveltext", &R::LevelTextBegin},
     {"ls", &R::ListOverride},
     {"ilvl", &R::ListLevelOfPar},

@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "Streams.h"
+#include "WPCellWidth.h"
 #include "WPFontMap.h"
 
 #include <algorithm>
@@ -396,8 +397,7 @@ void TRtfWriter::RowDefinition(const TWPParagraphs &block, size_t first)
     for (size_t i = first; i < block.size() && SameRow(*block[i], p0); ++i)
         if (cells.empty() || cells.back()->Cell.Column != block[i]->Cell.Column)
             cells.push_back(block[i].get());
-    const int32_t usable = Doc.Page.Width - Doc.Page.MarginLeft - Doc.Page.MarginRight;
-    const int32_t defWidth = std::max<int32_t>(200, usable / static_cast<int32_t>(std::max<size_t>(cells.size(), 1)));
+    const int32_t defWidth = WPDefaultCellWidth(Doc.Page, cells.size());
     int32_t x = table.Left;
     for (const TWPParagraph *c : cells) {
         if (c->Cell.VAlign == 1)

@@ -2,7 +2,8 @@
 //
 // The RTF declares Windows-1250 (\ansicpg1250) and writes every character above
 // ASCII as \uN with its Windows-1250 byte as fallback, so any reader gets the right
-// letters; symbol-font characters go out as raw bytes. What only our reader needs
+// letters; symbol-font characters go out as the Unicode character they stand for with the
+// byte as fallback. What only our reader needs
 // (markers, paragraph tags, object tags, table names) is in \* destinations that
 // other word processors skip.
 #pragma once

@@ -22,11 +22,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 std::set<TQXRichText *> TQXRichText::ExistingRichTexts;
 TQXStyleCollection *TQXRichText::GlobalStyleCollection = nullptr;
@@ -792,7 +795,10 @@ void TQXRichText::ApplyLayoutWidth()
     const TWPPageSetup &page = FText.Doc().Page;
     const int32_t width = (page.Landscape ? page.Height : page.Width) - page.MarginLeft - page.MarginRight;
     setLineWrapMode(QTextEdit::FixedPixelWidth);
-    setLineWrapColumnOrWidth(std::max(50, static_cast<int>(width / kTwipsPerPixel)));
+    // the text area within the view's margins, not a pixel less: a right tab stop at the
+    // margin keeps its text on the line
+    const double pixels = std::ceil(width / kTwipsPerPixel) + 2 * document()->documentMargin();
+    setLineWrapColumnOrWidth(std::max(50, static_cast<int>(pixels)));
 }
 
 TQXPageControl *TQXRichText::GetParentPageControl() const
@@ -1175,6 +1181,16 @@ void TQXRichText::mouseReleaseEvent(QMouseEvent *event)
 {
     QTextEdit::mouseReleaseEvent(event);
     InspectSelection();
+}
+
+void TQXRichText::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    // Qt lays tab stops out but draws no fill before them
+    QPainter painter(viewport());
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-scroll);
+    WPPaintTabLeaders(painter, *document(), QRectF(event->rect()).translated(scroll));
 }
 
 void TQXRichText::insertFromMimeData(const QMimeData *source)

@@ -19,11 +19,48 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <utility>
+
+namespace {
+
+// The deflate level of the pages a print job writes; -1: zlib's default (not in a job).
+thread_local int PageDeflateLevel = -1;
+
+// Qt's PDF engine compresses each page at zlib's default level (6) and has no setting for it.
+// Our pages are glyph runs written glyph by glyph (some 56 kB a page before compression):
+// level 3 compresses them in less than half the time of 6 and as fast as 1, to files two
+// fifths larger where 1 nearly doubles them (docs/performance.md, "Report to PDF against
+// LibreOffice"). A print job asks for it while its pages are written.
+class TPageDeflateScope {
+public:
+    static constexpr int Level = 3;
+    TPageDeflateScope() : Before(PageDeflateLevel) { PageDeflateLevel = Level; }
+    ~TPageDeflateScope() { PageDeflateLevel = Before; }
+    TPageDeflateScope(const TPageDeflateScope &) = delete;
+    TPageDeflateScope &operator=(const TPageDeflateScope &) = delete;
+
+private:
+    int Before;
+};
+
+}  // namespace
+
+// Stands in for zlib's own (which does just this with the level given), so that the level of
+// the pages Qt's PDF engine writes can be chosen; every other caller keeps its level.
+extern "C" int deflateInit_(z_streamp strm, int level, const char *version, int streamSize)
+{
+    if (level == Z_DEFAULT_COMPRESSION && PageDeflateLevel >= 0)
+        level = PageDeflateLevel;
+    return deflateInit2_(strm, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, streamSize);
+}
 
 namespace {
 
@@ -93,15 +130,6 @@ struct TGlyphLine {
     int TextEnd = 0; // the line's end in the paragraph's text
 };
 
-// The fill a tab leaves before a stop with a leader, on a line: from X1 to X2 (from the
-// line's left), drawn on the baseline in the text's size and colour.
-struct TLeader {
-    float X1 = 0, X2 = 0, Baseline = 0;
-    TWPTabFill Fill = TWPTabFill::None;
-    QFont Font;
-    QColor Color;
-};
-
 // One thing drawn on a page; coordinates are twips from the page's top left corner.
 struct TItem {
     enum TKind : uint8_t { Fill, Line, Picture, Rule } Kind = Fill;
@@ -116,7 +144,7 @@ struct TItem {
     uint8_t Style = 0;    // rule: brs* bits
     bool Lossless = false; // picture: kept lossless in a PDF (a PNG)
     uint32_t NoteSet = 0; // footnotes referred to on this line: TLayouter::NoteSets[NoteSet - 1]
-    const std::vector<TLeader> *Leaders = nullptr; // text line: its tab leaders
+    const std::vector<TWPLeader> *Leaders = nullptr; // text line: its tab leaders
 };
 
 // Items stacked from y = 0, with the height they take.
@@ -183,6 +211,7 @@ public:
         Layouts.clear();
         GlyphLines.clear();
         LeaderLines.clear();
+        SameLines.clear();
     }
 
     // Boxes of a paragraph laid out in a column of the given width (x = column's left).
@@ -198,6 +227,7 @@ public:
         const TWPParProps pp = Sane(p.Props, width);
         QString text;
         QList<QTextLayout::FormatRange> formats;
+        std::vector<TWPCharAttr> attrs; // of each format range
         std::vector<std::pair<int, uint32_t>> notes; // footnote marks: position in text, field number
         bool firstLine = true;
         bool plain = true; // no decorations, backgrounds or raised text: lines kept as glyphs
@@ -207,6 +237,7 @@ public:
             r.length = static_cast<int>(run.size());
             r.format = Format(a);
             formats.append(r);
+            attrs.push_back(a);
             text += run;
             if ((a.Style & (afsUnderline | afsStrikeOut | afsSuper | afsSub)) || a.BKColor)
                 plain = false;
@@ -218,11 +249,12 @@ public:
             if (text.isEmpty() && !always)
                 return;
             const size_t before = boxes.size();
-            LayoutText(text, formats, p, width, firstLine, plain, boxes);
+            LayoutText(text, formats, attrs, p, width, firstLine, plain, boxes);
             AttachNotes(notes, boxes, before);
             firstLine = false;
             text.clear();
             formats.clear();
+            attrs.clear();
             notes.clear();
             plain = true;
         };
@@ -955,11 +987,60 @@ private:
         return it->second.isNull() ? nullptr : &it->second;
     }
 
-    void LayoutText(const QString &text, const QList<QTextLayout::FormatRange> &formats, const TWPParagraph &p,
-                    double width, bool firstLine, bool plain, std::vector<TBox> &boxes)
+    // What decides the lines of a text: reports repeat texts (table captions and cells, units,
+    // headers and footers), whose lines are then laid out and shaped once.
+    static std::string LinesKey(const QString &text, const std::vector<TWPCharAttr> &attrs,
+                                const QList<QTextLayout::FormatRange> &formats, const TWPParProps &pp,
+                                const TWPCharAttr &defaultAttr, double width, bool firstLine)
+    {
+        std::string key;
+        auto put = [&key](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+        put(width);
+        put(firstLine);
+        for (const int32_t v : {pp.IndentLeft, pp.IndentRight, pp.IndentFirst, pp.LineSpacing})
+            put(v);
+        put(pp.Align);
+        put(static_cast<uint32_t>(pp.Flags & paprMultSpacing));
+        for (const TWPTab &t : pp.Tabs) {
+            put(t.Pos);
+            put(t.Kind);
+            put(t.Fill);
+        }
+        put(-1);
+        auto attr = [&](const TWPCharAttr &a) {
+            put(a.Style);
+            put(a.Size);
+            put(a.FontNr);
+            put(a.Color);
+            put(a.BKColor);
+        };
+        attr(defaultAttr);
+        for (size_t i = 0; i < attrs.size() && i < size_t(formats.size()); ++i) {
+            put(formats[qsizetype(i)].start);
+            attr(attrs[i]);
+        }
+        key.append(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * sizeof(char16_t));
+        return key;
+    }
+
+    void LayoutText(const QString &text, const QList<QTextLayout::FormatRange> &formats,
+                    const std::vector<TWPCharAttr> &attrs, const TWPParagraph &p, double width, bool firstLine,
+                    bool plain, std::vector<TBox> &boxes)
     {
         const size_t firstBox = boxes.size();
         const TWPParProps pp = Sane(p.Props, width);
+        // lines kept as glyphs are the same wherever the same text is laid out the same way;
+        // text beside floating pictures depends on where it stands
+        const bool reusable = plain && !Around && !text.contains(QChar::LineSeparator) &&
+                              !text.contains(QChar::ParagraphSeparator);
+        std::string key;
+        if (reusable) {
+            key = LinesKey(text, attrs, formats, pp, p.DefaultAttr, width, firstLine);
+            if (auto it = SameLines.find(key); it != SameLines.end()) {
+                boxes.insert(boxes.end(), it->second.begin(), it->second.end());
+                return;
+            }
+        }
         // Text of one font and nothing else: the layout's own font, no formats for Qt to
         // index and look up item by item.
         const bool oneFont = formats.size() == 1 && formats.front().start == 0 &&
@@ -979,29 +1060,36 @@ private:
         // first line's indent, the default ones as explicit stops. Qt takes one set for all
         // lines (it measures tabs again when painting), so a tab on a later line of a
         // paragraph with a first-line indent is off by that indent.
+        // fills: the leader of each stop
+        QList<QTextOption::Tab> tabs;
+        std::vector<TWPTabFill> fills;
         auto tabsFrom = [&](double x) {
-            QList<QTextOption::Tab> tabs;
             for (const TWPTab &t : pp.Tabs)
-                if (Length(t.Pos, 0) > x)
+                if (Length(t.Pos, 0) > x) {
                     tabs.append(WPTabStop(t, Length(t.Pos, 0) - x));
+                    fills.push_back(t.Fill);
+                }
             if (pp.IndentFirst < 0 && pp.IndentLeft > x) {
                 // a hanging indent takes the text after a tab to the left indent (a list's
                 // number or a bullet typed before it), as the other word processors do
                 QTextOption::Tab hang(pp.IndentLeft - x, QTextOption::LeftTab);
                 auto at = std::find_if(tabs.begin(), tabs.end(),
                                        [&](const QTextOption::Tab &t) { return t.position >= hang.position; });
+                fills.insert(fills.begin() + (at - tabs.begin()), TWPTabFill::None);
                 tabs.insert(at, hang);
             }
             if (x != 0) {
                 const double last = tabs.isEmpty() ? 0 : tabs.back().position;
                 for (double stop = (std::floor((x + last) / DefaultTabTwips) + 1) * DefaultTabTwips - x; stop < width;
-                     stop += DefaultTabTwips)
+                     stop += DefaultTabTwips) {
                     tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+                    fills.push_back(TWPTabFill::None);
+                }
             }
-            return tabs;
         };
         const double firstX = pp.IndentLeft + (firstLine ? pp.IndentFirst : 0);
-        opt.setTabs(tabsFrom(firstX));
+        tabsFrom(firstX);
+        opt.setTabs(tabs);
         opt.setTabStopDistance(DefaultTabTwips);
         layout.setTextOption(opt);
         layout.beginLayout();
@@ -1054,9 +1142,9 @@ private:
             boxes.push_back(b);
         }
         layout.endLayout();
-        if (std::any_of(pp.Tabs.begin(), pp.Tabs.end(), [](const TWPTab &t) { return t.Fill != TWPTabFill::None; }))
+        if (std::any_of(fills.begin(), fills.end(), [](TWPTabFill f) { return f != TWPTabFill::None; }))
             for (size_t i = firstBox; i < boxes.size(); ++i)
-                Leaders(layout.lineAt(boxes[i].Item.LineNr), text, formats, pp, firstX, boxes[i].Item);
+                Leaders(layout.lineAt(boxes[i].Item.LineNr), text, formats, tabs, fills, boxes[i].Item);
         // a line or paragraph separator is a glyph Qt draws as nothing but lists among a line's glyphs
         if (!plain || text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator))
             return;
@@ -1066,43 +1154,22 @@ private:
             it.Layout = nullptr;
         }
         Layouts.pop_back();
+        if (reusable)
+            SameLines.emplace(std::move(key), std::vector<TBox>(boxes.begin() + std::ptrdiff_t(firstBox), boxes.end()));
     }
 
-    // The leaders of the tabs on a line that reach a stop with a fill. Qt took the stops
-    // from the first line's start (firstX), so the stop a tab reached is found the same way.
     void Leaders(const QTextLine &line, const QString &text, const QList<QTextLayout::FormatRange> &formats,
-                 const TWPParProps &pp, double firstX, TItem &item)
+                 const QList<QTextOption::Tab> &tabs, const std::vector<TWPTabFill> &fills, TItem &item)
     {
-        std::vector<TLeader> leaders;
-        const int end = line.textStart() + line.textLength();
-        for (int i = line.textStart(); i < end; ++i) {
-            if (text[i] != QLatin1Char('\t'))
-                continue;
-            const double x1 = line.cursorToX(i), x2 = line.cursorToX(i + 1);
-            if (x2 - x1 < 1)
-                continue;
-            const TWPTab *stop = nullptr;
-            for (const TWPTab &t : pp.Tabs) // the first stop after the tab's start
-                if (Length(t.Pos, 0) - firstX + line.x() > x1 + 0.5 &&
-                    (!stop || t.Pos < stop->Pos))
-                    stop = &t;
-            const bool hanging = pp.IndentFirst < 0 && pp.IndentLeft - firstX + line.x() > x1 + 0.5 &&
-                                 (!stop || pp.IndentLeft < stop->Pos);
-            if (!stop || hanging || stop->Fill == TWPTabFill::None)
-                continue;
+        auto formatAt = [&](int i) {
             QTextCharFormat f = Format(TWPCharAttr());
             for (const QTextLayout::FormatRange &r : formats)
                 if (i >= r.start && i < r.start + r.length)
                     f = r.format;
-            TLeader l;
-            l.X1 = static_cast<float>(x1);
-            l.X2 = static_cast<float>(x2);
-            l.Baseline = static_cast<float>(item.TextDy + line.ascent());
-            l.Font = f.font();
-            l.Fill = stop->Fill;
-            l.Color = f.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : f.foreground().color();
-            leaders.push_back(l);
-        }
+            return f;
+        };
+        std::vector<TWPLeader> leaders = WPLineLeaders(line, text, tabs, fills, 1,
+                                                       static_cast<float>(item.TextDy + line.ascent()), formatAt);
         if (!leaders.empty())
             item.Leaders = &LeaderLines.emplace_back(std::move(leaders));
     }
@@ -1161,7 +1228,8 @@ private:
     std::map<uint32_t, QImage> Images;
     std::deque<QTextLayout> Layouts; // stable addresses: items point at them
     std::deque<TGlyphLine> GlyphLines;
-    std::deque<std::vector<TLeader>> LeaderLines;
+    std::deque<std::vector<TWPLeader>> LeaderLines;
+    std::unordered_map<std::string, std::vector<TBox>> SameLines; // boxes of lines kept as glyphs, by LinesKey
     std::map<uint32_t, TStack> Notes;
     std::map<const TWPParagraph *, std::string> Labels; // list labels of every block
     struct TAhead {
@@ -1246,49 +1314,6 @@ void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std:
     }
 }
 
-// Leaders as LibreOffice draws them: the fill character repeated up to the stop, in the
-// text's font and colour (a PDF then reads as "Úvod.....3" there too); "equals", which it
-// does not draw, as Word's double line.
-void PaintLeaders(QPainter &painter, const std::vector<TLeader> &leaders, QPointF origin)
-{
-    const QPen pen = painter.pen(); // the glyphs are painted in it
-    for (const TLeader &l : leaders) {
-        const double x1 = origin.x() + l.X1, x2 = origin.x() + l.X2, y = origin.y() + l.Baseline;
-        painter.setPen(QPen(l.Color, l.Font.pixelSize() * 0.05));
-        if (l.Fill == TWPTabFill::Equals) {
-            const double em = l.Font.pixelSize();
-            painter.drawLine(QLineF(x1, y - em * 0.2, x2, y - em * 0.2));
-            painter.drawLine(QLineF(x1, y - em * 0.36, x2, y - em * 0.36));
-            continue;
-        }
-        const QChar c = l.Fill == TWPTabFill::Dots         ? QLatin1Char('.')
-                        : l.Fill == TWPTabFill::Hyphens    ? QLatin1Char('-')
-                        : l.Fill == TWPTabFill::MiddleDots ? QChar(0xB7)
-                                                           : QLatin1Char('_');
-        const double w = QFontMetricsF(l.Font).horizontalAdvance(c);
-        const int n = w > 0 ? static_cast<int>((x2 - x1) / w) : 0;
-        if (n <= 0)
-            continue;
-        // spread over the whole gap: the fill joins the text on both sides
-        const QRawFont raw = QRawFont::fromFont(l.Font);
-        const QList<quint32> glyph = raw.glyphIndexesForString(QString(c));
-        if (glyph.isEmpty())
-            continue;
-        const double step = (x2 - x1) / n;
-        QList<quint32> indexes(n, glyph.front());
-        QList<QPointF> positions;
-        positions.reserve(n);
-        for (int k = 0; k < n; ++k)
-            positions.append(QPointF(x1 + k * step, y));
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(indexes);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
-    }
-    painter.setPen(pen);
-}
-
 void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double dy)
 {
     std::vector<quint32> indexes;
@@ -1303,7 +1328,7 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
             break;
         case TItem::Line: {
             if (it.Leaders)
-                PaintLeaders(painter, *it.Leaders, QPointF(dx + it.R.left(), dy + it.R.top()));
+                WPPaintLeaders(painter, *it.Leaders, QPointF(dx + it.R.left(), dy + it.R.top()));
             if (it.Glyphs) {
                 PaintGlyphs(painter, *it.Glyphs, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy), indexes,
                             positions);
@@ -1431,6 +1456,7 @@ int TWPPrintJob::AddPages(const TWPDocument &doc, const std::function<bool(int)>
 {
     if (FFailed)
         return 0;
+    const TPageDeflateScope deflate; // a page is written when the next one begins
     const TWPPageLayout layout(doc, FJpegQuality);
     int painted = 0;
     for (int page = 1; page <= layout.PageCount(); ++page) {
@@ -1465,6 +1491,7 @@ int TWPPrintJob::AddPages(const TWPDocument &doc, const std::function<bool(int)>
 
 bool TWPPrintJob::Finish()
 {
+    const TPageDeflateScope deflate; // the last page is written when the painter ends
     if (FPainter) {
         FPainter->end();
         FPainter.reset();

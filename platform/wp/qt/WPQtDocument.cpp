@@ -6,10 +6,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
@@ -80,10 +84,19 @@ QTextBlockFormat BlockFormat(const TWPDocument &doc, const TWPParProps &p)
         f.setLineHeight(ToQt(p.LineSpacing), QTextBlockFormat::MinimumHeight);
     if (p.Flags & paprPageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    // Stops count from the margin, Qt's from the line's start (a list item's text starts at
+    // the left indent): they are moved by the first line's indent, as on the printed page.
+    const double firstX = WPLength(p.IndentLeft) + (p.List.Kind == TWPListKind::None ? WPLength(p.IndentFirst) : 0);
     QList<QTextOption::Tab> tabs;
+    QByteArray fills;
     for (const TWPTab &t : p.Tabs)
-        tabs.append(WPTabStop(t, ToQt(std::max(0, t.Pos))));
+        if (t.Pos > firstX) {
+            tabs.append(WPTabStop(t, ToQt(t.Pos - firstX)));
+            fills.append(static_cast<char>(t.Fill));
+        }
     f.setTabPositions(tabs);
+    if (std::any_of(p.Tabs.begin(), p.Tabs.end(), [](const TWPTab &t) { return t.Fill != TWPTabFill::None; }))
+        f.setProperty(WPTabFillsProperty, fills);
     if (p.ColorNr)
         f.setBackground(ColorOf(doc, p.ColorNr));
     return f;
@@ -315,6 +328,44 @@ void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPPara
     out.setDocumentMargin(0);
     QTextCursor c(&out);
     TBuilder(doc, out, fields, jpegQuality, look).Block(c, block ? *block : doc.Paragraphs());
+}
+
+void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF &area)
+{
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    // Qt scales the stops by the layout device's resolution over the screen's
+    const QPaintDevice *device = layout->paintDevice();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal scale = device && screen ? device->logicalDpiY() / std::round(screen->logicalDotsPerInchY()) : 1;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const QVariant property = bf.property(WPTabFillsProperty);
+        if (!property.isValid() || !b.layout())
+            continue;
+        const QRectF r = layout->blockBoundingRect(b);
+        if (!r.intersects(area))
+            continue;
+        const QByteArray bytes = property.toByteArray();
+        std::vector<TWPTabFill> fills;
+        for (const char c : bytes)
+            fills.push_back(static_cast<TWPTabFill>(c));
+        auto formatAt = [&](int pos) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment frag = it.fragment();
+                if (pos < frag.position() - b.position() + frag.length())
+                    return frag.charFormat();
+            }
+            return b.charFormat();
+        };
+        const QTextLayout *tl = b.layout();
+        const QString text = b.text();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const std::vector<TWPLeader> leaders = WPLineLeaders(
+                line, text, bf.tabPositions(), fills, scale, static_cast<float>(line.y() + line.ascent()), formatAt);
+            WPPaintLeaders(painter, leaders, r.topLeft());
+        }
+    }
 }
 
 QTextCharFormat WPWithoutHiddenLook(const QTextCharFormat &f)

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class QPainter;
+class QRectF;
 class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
@@ -24,6 +26,10 @@ inline constexpr int WPSourceParProperty = 0x100000 + 0x5750;
 // is underlined of its own (the look may underline it too). Reading back gives it the
 // hidden style again.
 inline constexpr int WPHiddenCharProperty = 0x100000 + 0x5751;
+
+// Block-format property of a block with tab leaders: a byte per tab stop, its TWPTabFill.
+// Qt lays tabs out but draws no fill; WPPaintTabLeaders draws them from it.
+inline constexpr int WPTabFillsProperty = 0x100000 + 0x5752;
 
 // What only the screen shows (printing and PDF never do).
 struct TWPScreenLook {
@@ -42,6 +48,9 @@ struct TWPPageFields {
 // Fills a QTextDocument with a paragraph block of the document (the body by default).
 void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPParagraphs *block = nullptr,
                        TWPPageFields fields = {}, int jpegQuality = 0, const TWPScreenLook &look = {});
+// Draws the tab leaders of the blocks within area (document coordinates) of a document
+// WPToQTextDocument made; the painter paints in document coordinates.
+void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF &area);
 // The edited text back into the document's body: paragraphs, character attributes,
 // alignment, indents and tables; fonts, colours and page settings stay the document's.
 void WPFromQTextDocument(const QTextDocument &in, TWPDocument &doc);

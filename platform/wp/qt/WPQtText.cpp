@@ -4,6 +4,11 @@
 #include "WPFontMap.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace {
 
@@ -59,6 +64,81 @@ QTextOption::Tab WPTabStop(const TWPTab &t, qreal pos)
     else if (t.Kind == TWPTabKind::Decimal)
         type = QTextOption::DelimiterTab;
     return QTextOption::Tab(pos, type, type == QTextOption::DelimiterTab ? QChar(u',') : QChar());
+}
+
+std::vector<TWPLeader> WPLineLeaders(const QTextLine &line, const QString &text, const QList<QTextOption::Tab> &stops,
+                                     const std::vector<TWPTabFill> &fills, qreal scale, float baseline,
+                                     const std::function<QTextCharFormat(int)> &formatAt)
+{
+    std::vector<TWPLeader> leaders;
+    const int end = std::min<int>(line.textStart() + line.textLength(), static_cast<int>(text.size()));
+    for (int i = line.textStart(); i < end; ++i) {
+        if (text[i] != QLatin1Char('\t'))
+            continue;
+        const double x1 = line.cursorToX(i), x2 = line.cursorToX(i + 1);
+        if (x2 - x1 < 1)
+            continue;
+        // Qt takes the first stop of its list past the tab's start
+        qsizetype stop = 0;
+        while (stop < stops.size() && stops[stop].position * scale + line.x() <= x1 + 0.5)
+            ++stop;
+        if (stop == stops.size() || size_t(stop) >= fills.size() || fills[size_t(stop)] == TWPTabFill::None)
+            continue;
+        const QTextCharFormat f = formatAt(i);
+        TWPLeader l;
+        l.X1 = static_cast<float>(x1);
+        l.X2 = static_cast<float>(x2);
+        l.Baseline = baseline;
+        l.Font = f.font();
+        l.Fill = fills[size_t(stop)];
+        l.Color = f.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : f.foreground().color();
+        leaders.push_back(l);
+    }
+    return leaders;
+}
+
+// Leaders as LibreOffice draws them: the fill character repeated up to the stop, in the
+// text's font and colour (a PDF then reads as "Úvod.....3" there too); "equals", which it
+// does not draw, as Word's double line.
+void WPPaintLeaders(QPainter &painter, const std::vector<TWPLeader> &leaders, QPointF origin)
+{
+    const QPen pen = painter.pen(); // the glyphs are painted in it
+    for (const TWPLeader &l : leaders) {
+        const double x1 = origin.x() + l.X1, x2 = origin.x() + l.X2, y = origin.y() + l.Baseline;
+        // the font's size in the units it is laid out in, set in points or in pixels
+        const QRawFont raw = QRawFont::fromFont(l.Font);
+        const double em = raw.pixelSize();
+        painter.setPen(QPen(l.Color, em * 0.05));
+        if (l.Fill == TWPTabFill::Equals) {
+            painter.drawLine(QLineF(x1, y - em * 0.2, x2, y - em * 0.2));
+            painter.drawLine(QLineF(x1, y - em * 0.36, x2, y - em * 0.36));
+            continue;
+        }
+        const QChar c = l.Fill == TWPTabFill::Dots         ? QLatin1Char('.')
+                        : l.Fill == TWPTabFill::Hyphens    ? QLatin1Char('-')
+                        : l.Fill == TWPTabFill::MiddleDots ? QChar(0xB7)
+                                                           : QLatin1Char('_');
+        const double w = QFontMetricsF(l.Font).horizontalAdvance(c);
+        const int n = w > 0 ? static_cast<int>((x2 - x1) / w) : 0;
+        if (n <= 0)
+            continue;
+        const QList<quint32> glyph = raw.glyphIndexesForString(QString(c));
+        if (glyph.isEmpty())
+            continue;
+        // spread over the whole gap: the fill joins the text on both sides
+        const double step = (x2 - x1) / n;
+        QList<quint32> indexes(n, glyph.front());
+        QList<QPointF> positions;
+        positions.reserve(n);
+        for (int k = 0; k < n; ++k)
+            positions.append(QPointF(x1 + k * step, y));
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    painter.setPen(pen);
 }
 
 void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,

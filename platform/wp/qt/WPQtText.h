@@ -8,12 +8,18 @@
 #include "WPDocument.h"
 #include "WPQtDocument.h"
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextOption>
 
 #include <functional>
+#include <vector>
+
+class QPainter;
+class QTextLine;
 
 // Layout units of the bridge: QTextDocument scales its lengths (margins, table widths,
 // tab stops, image sizes) by the device's dots per inch over 96, so on the 1440-dpi
@@ -34,6 +40,24 @@ QTextCharFormat WPCharFormat(const TWPDocument &doc, const TWPCharAttr &a, bool 
 // A tab stop as Qt lays it out, at pos (in the caller's units); decimal stops align on
 // the Czech decimal comma.
 QTextOption::Tab WPTabStop(const TWPTab &t, qreal pos);
+
+// The fill a tab leaves before a stop with a leader, on a line: from X1 to X2 (the line
+// layout's coordinates), drawn on the baseline in the text's font and colour.
+struct TWPLeader {
+    float X1 = 0, X2 = 0, Baseline = 0;
+    TWPTabFill Fill = TWPTabFill::None;
+    QFont Font;
+    QColor Color;
+};
+
+// The leaders of a line's tabs. stops: the stops the line was laid out with, as Qt takes
+// them (counted from the line's start, times scale in the line's units), fills: the fill of
+// each. formatAt: the character format at a position of text.
+std::vector<TWPLeader> WPLineLeaders(const QTextLine &line, const QString &text, const QList<QTextOption::Tab> &stops,
+                                     const std::vector<TWPTabFill> &fills, qreal scale, float baseline,
+                                     const std::function<QTextCharFormat(int)> &formatAt);
+// Paints leaders of a line whose layout origin is at origin.
+void WPPaintLeaders(QPainter &painter, const std::vector<TWPLeader> &leaders, QPointF origin);
 
 // Walks the shown content of a paragraph: text runs of one attribute (soft breaks as
 // U+2028, symbol bytes as their stand-ins, page fields filled in when given) and

@@ -8,6 +8,7 @@
 #include "WPRtfReader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -619,6 +620,55 @@ TEST(WPPageRendererTest, RowsSplitAtThePageFootUnlessKept)
 
 // A PNG (a plan, a map) stays lossless in the PDF; a JPEG stays a JPEG; with a JPEG quality
 // asked for, the opaque pictures are JPEGs of that quality.
+// The pages a print job writes are compressed at the level chosen for them; any other deflate
+// in the process keeps the level it asks for.
+TEST(WPPageRendererTest, PagesAreCompressedAtTheirLevelAndNothingElseIs)
+{
+    auto deflated = [](const std::string &data, int level, bool viaInit) {
+        std::string out(compressBound(uLong(data.size())), '\0');
+        z_stream z{};
+        if ((viaInit ? deflateInit(&z, Z_DEFAULT_COMPRESSION) : deflateInit(&z, level)) != Z_OK)
+            return std::string();
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(z.total_out);
+        deflateEnd(&z);
+        return out;
+    };
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "Odstavec " + std::to_string(i) + " s textem, ktery se opakuje a opakuje. ";
+    EXPECT_EQ(deflated(text, 6, true), deflated(text, 6, false)) << "zlib's default outside a print job";
+
+    TWPDocument doc;
+    ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs24 " + text + "\\par}", doc);
+    testsupport::TempDir dir;
+    const std::string path = dir / "level.pdf";
+    ASSERT_EQ(WPWritePdf(doc, path), 1);
+    const std::string pdf = testsupport::ReadFileBytes(path);
+    int atLevel = 0, otherwise = 0;
+    for (size_t at = pdf.find("stream\n"); at != std::string::npos; at = pdf.find("stream\n", at + 1)) {
+        const size_t begin = at + 7, end = pdf.find("endstream", begin);
+        if (end == std::string::npos || (at >= 3 && pdf.compare(at - 3, 3, "end") == 0))
+            continue;
+        std::string stream = pdf.substr(begin, end - begin);
+        while (!stream.empty() && (stream.back() == '\n' || stream.back() == '\r'))
+            stream.pop_back();
+        std::string raw(1 << 22, '\0');
+        uLongf size = uLongf(raw.size());
+        if (uncompress(reinterpret_cast<Bytef *>(raw.data()), &size, reinterpret_cast<const Bytef *>(stream.data()),
+                       uLong(stream.size())) != Z_OK)
+            continue;
+        raw.resize(size);
+        (deflated(raw, 3, false) == stream ? atLevel : otherwise) += 1;
+    }
+    EXPECT_GE(atLevel, 1) << "the page's content";
+    EXPECT_EQ(otherwise, 0);
+}
+
 TEST(WPPageRendererTest, PngPicturesStayLosslessInThePdf)
 {
     if (std::system("command -v pdfimages >/dev/null 2>&1") != 0)

@@ -866,6 +866,37 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
     EXPECT_EQ(l.After, ".");
 }
 
+// A list level's number is followed by what the level says (tab, space), and a bullet level
+// shows its own character where a text font has it; symbol fonts' bullets (also where the
+// writer left their font out of the font table) are "•".
+TEST(WPRtfReaderTest, ListLevelsKeepTheirOwnBulletsAndFollowers)
+{
+    const TWPDocument doc = Read(Fixture("lo_lists.rtf"));
+    const std::vector<std::string> expected = {"•\tTečka", "–\tPomlčka", "o\tKroužek", "•\tČtvereček",
+                                               "-\tSpojovník", "(A) Písmeno", "(B) Další"};
+    ASSERT_EQ(doc.CountParagraphs(), static_cast<int>(expected.size()));
+    for (int i = 0; i < doc.CountParagraphs(); ++i)
+        EXPECT_EQ(ParText(doc, i), expected[size_t(i)]) << i;
+    // Word's bullets: a Symbol byte given in the private area, a Wingdings byte by its font
+    const struct {
+        const char *Level;
+        const char *Label;
+    } cases[] = {
+        {"\\f1{\\leveltext\\'01\\u-3913 ?;}", "•"},
+        {"{\\leveltext\\'01\\u-3913 ?;}\\f0", "•"},
+        {"{\\leveltext\\'01\\'a7;}\\f2", "•"},
+        {"{\\leveltext\\'01o;}\\f0", "o"},
+        {"{\\leveltext\\'01\\u8226 ?;}\\f0", "•"},
+    };
+    for (const auto &c : cases) {
+        const TWPDocument word = Read(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
+                                                  "{\\f2\\fnil\\fcharset2 Wingdings;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc23") +
+                                      c.Level + "}\\listid7}}{\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+                                                "\\pard\\ls1\\ilvl0\\f0 Text\\par}");
+        EXPECT_EQ(ParText(word, 0), std::string(c.Label) + "\tText") << c.Level;
+    }
+}
+
 TEST(WPRtfReaderTest, FontNamesAfterPanoseAndFname)
 {
     const TWPDocument doc = Read(
@@ -1232,9 +1263,12 @@ TEST(WPRtfWriterTest, ListsRoundTrip)
     }
 }
 
+// LibreOffice's own RTF (lo_*.rtf: its conversion of the .fodt beside them): list levels
+// with their own bullets, a floating picture without a goal size and a text frame, a nested
+// table it writes with its outer cell left open and cells past the row's definitions.
 TEST(WPRtfWriterTest, LibreOfficeFilesSurviveTwoRoundTrips)
 {
-    for (const char *name : {"formatting.rtf", "header_footer.rtf"}) {
+    for (const char *name : {"formatting.rtf", "header_footer.rtf", "lo_lists.rtf", "lo_shapes.rtf", "lo_nested.rtf"}) {
         const TWPDocument first = Read(Fixture(name));
         const std::string rtf = WriteRtf(first);
         const TWPDocument second = Read(rtf);
@@ -1256,16 +1290,32 @@ TEST(WPRtfWriterTest, LibreOfficeWrittenFilesSurviveTwoRoundTrips)
             std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
             names += " '" + e.path().filename().string() + "'";
         }
-    const std::string cmd = "cd '" + dir.Path().string() + "' && mkdir -p lo && HOME='" + dir.Path().string() +
-                            "' soffice --headless --convert-to rtf --outdir lo" + names + " >/dev/null 2>&1";
+    // our .fodt documents written as RTF by LibreOffice, apart: they share names with fixtures
+    std::string documents;
+    for (const auto &e : std::filesystem::directory_iterator("data"))
+        if (e.path().extension() == ".fodt") {
+            std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
+            documents += " '" + e.path().filename().string() + "'";
+        }
+    const std::string cmd = "cd '" + dir.Path().string() + "' && mkdir -p lo lofodt && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to rtf --outdir lo" + names +
+                            " >/dev/null 2>&1 && HOME='" + dir.Path().string() +
+                            "' soffice --headless --convert-to rtf --outdir lofodt" + documents + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int files = 0;
-    for (const auto &e : std::filesystem::directory_iterator(dir / "lo")) {
-        const TWPDocument first = Read(ReadFile(e.path().string()));
+    std::vector<std::filesystem::path> written;
+    for (const char *sub : {"lo", "lofodt"})
+        for (const auto &e : std::filesystem::directory_iterator(dir / sub))
+            written.push_back(e.path());
+    EXPECT_GE(std::count_if(written.begin(), written.end(),
+                            [](const std::filesystem::path &p) { return p.parent_path().filename() == "lofodt"; }),
+              4);
+    for (const std::filesystem::path &e : written) {
+        const TWPDocument first = Read(ReadFile(e.string()));
         const std::string rtf = WriteRtf(first);
         const TWPDocument second = Read(rtf);
-        EXPECT_TRUE(second == first) << e.path().filename();
-        EXPECT_EQ(WriteRtf(second), rtf) << e.path().filename();
+        EXPECT_TRUE(second == first) << e;
+        EXPECT_EQ(WriteRtf(second), rtf) << e;
         ++files;
     }
     EXPECT_GT(files, 20);

@@ -18,6 +18,7 @@
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -28,9 +29,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -720,9 +723,9 @@ TEST_F(RichTextControlTest, LayoutModeChangeRaisesItsEventOnce)
     rich.SetLayoutMode(wplayFullLayout);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(rich.GetLayoutMode(), wplayFullLayout);
-    // the page's text area: A4 less 2 x 1440 twips
+    // the page's text area: A4 less 2 x 1440 twips, within the view's margins
     EXPECT_EQ(rich.lineWrapMode(), QTextEdit::FixedPixelWidth);
-    EXPECT_EQ(rich.lineWrapColumnOrWidth(), (11906 - 2 * 1440) / 15);
+    EXPECT_NEAR(rich.lineWrapColumnOrWidth() - 2 * rich.document()->documentMargin(), (11906 - 2 * 1440) / 15.0, 1);
     rich.SetLayoutMode(wplayNormal);
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(rich.lineWrapMode(), QTextEdit::WidgetWidth);
@@ -1090,6 +1093,79 @@ TEST_F(RichTextControlTest, GridLinesShowBorderlessTablesOnTheScreenOnly)
     layout.PaintPage(painter, 1);
     painter.end();
     EXPECT_EQ(HorizontalLines(page), 0);
+}
+
+// In page layout a right tab stop at the right margin (a contents line's page number) keeps
+// its text on the line, as on the printed page.
+TEST_F(RichTextControlTest, RightTabAtTheMarginStaysOnItsLineInPageLayout)
+{
+    SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw11906\\margl1417\\margr1417"
+            "\\pard\\tqr\\tldot\\tx9072\\f0\\fs24 \\'davod\\tab 3\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->SetLayoutMode(wplayFullLayout);
+    QCoreApplication::processEvents();
+    const QTextBlock first = rich->document()->begin();
+    ASSERT_TRUE(first.layout());
+    EXPECT_EQ(first.layout()->lineCount(), 1);
+}
+
+// Tab leaders are filled on the screen as on the page: in each line's band the widest blank
+// stretch between the text and the stop is a dot's gap with a leader, the whole gap without.
+// Stops count from the margin, also in an indented paragraph.
+TEST_F(RichTextControlTest, TabLeadersAreDrawnOnTheScreen)
+{
+    const struct {
+        const char *Rtf;
+        bool Filled;
+        char Stop; // the text after the tab: ends at a right stop, starts at a left one
+    } cases[] = {
+        {"\\pard\\tqr\\tldot\\tx3000 Obsah\\tab 3\\par", true, 'r'},
+        {"\\pard\\tx3000 Obsah\\tab 3\\par", false, 'l'},
+        {"\\pard\\tlul\\tx3000 Podpis\\tab\\par", true, 0},
+        {"\\pard\\li720\\tlhyph\\tx3000 Odsazeno\\tab 4\\par", true, 'l'},
+        {"\\trowd\\cellx4200\\pard\\intbl\\tldot\\tx3000 Bunka\\tab 5\\cell\\row", true, 'l'},
+    };
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ";
+    for (const auto &c : cases)
+        rtf += c.Rtf;
+    SetText(rtf + "\\pard konec\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    QCoreApplication::processEvents();
+    const QImage shot = rich->viewport()->grab().toImage();
+    QTextBlock b = rich->document()->begin();
+    for (const auto &c : cases) {
+        while (b.isValid() && !b.text().contains(QLatin1Char('\t')))
+            b = b.next();
+        ASSERT_TRUE(b.isValid()) << c.Rtf;
+        const QRectF r = rich->document()->documentLayout()->blockBoundingRect(b);
+        const int left = static_cast<int>(r.left()), stop = left + 200; // 3000 twips
+        ASSERT_LT(stop + 10, shot.width());
+        std::vector<bool> inked(static_cast<size_t>(shot.width()), false);
+        for (int y = static_cast<int>(r.top()); y < static_cast<int>(r.bottom()) && y < shot.height(); ++y)
+            for (int x = left; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 160)
+                    inked[size_t(x)] = true;
+        const int first = static_cast<int>(std::find(inked.begin() + left, inked.end(), true) - inked.begin());
+        int widest = 0, run = 0;
+        for (int x = first; x < stop - 5; ++x) {
+            run = inked[size_t(x)] ? 0 : run + 1;
+            widest = std::max(widest, run);
+        }
+        if (c.Filled)
+            EXPECT_LT(widest, 15) << c.Rtf;
+        else
+            EXPECT_GT(widest, 100) << c.Rtf;
+        // where the text after the tab starts or ends
+        const QTextLine line = b.layout()->lineAt(0);
+        const int tab = static_cast<int>(b.text().indexOf(QLatin1Char('\t')));
+        if (c.Stop == 'l')
+            EXPECT_NEAR(r.left() + line.cursorToX(tab + 1), stop, 1.5) << c.Rtf;
+        if (c.Stop == 'r')
+            EXPECT_NEAR(r.left() + line.cursorToX(static_cast<int>(b.text().size())), stop, 1.5) << c.Rtf;
+        b = b.next();
+    }
 }
 
 } // namespace
