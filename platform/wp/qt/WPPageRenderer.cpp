@@ -377,12 +377,15 @@ public:
         void Endnotes(const TWPParagraphs &body, double width)
         {
             std::vector<uint32_t> order;
-            for (const auto &p : body)
-                for (size_t i = 0; i < p->Attrs.size(); ++i)
-                    if (p->Attrs[i].Style & afsFieldStart)
-                        if (auto f = L.Doc.Fields.find(p->Attrs[i].Ref);
+            for (const auto &owned : body) {
+                // read through const: a changeable access would spread the runs of attributes out
+                const TWPParagraph &p = *owned;
+                for (size_t i = 0; i < p.Attrs.size(); ++i)
+                    if (p.Attrs[i].Style & afsFieldStart)
+                        if (auto f = L.Doc.Fields.find(p.Attrs[i].Ref);
                             f != L.Doc.Fields.end() && f->second.Endnote && L.Doc.Notes.count(f->first))
                             order.push_back(f->first);
+            }
             if (order.empty())
                 return;
             if (Paginated() && !Cur().Items.empty())

@@ -761,7 +761,7 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
         c->SetDouble("Plocha", area);
     }
     // the income: one yearly rent at a rate of 6,3 %
-    TQXMethod *income = bankhouses::AddObject(*review, "SG_VYNOSY", false, "Výnos"_cz)->GetMethod(0);
+    TQXMethod *income = bankhouses::AddObject(*review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
     income->Used = true;
     income->Data.SetDouble("Urok", 6.3);
     income->Data.SetDouble("Procento pronajmuti", 100);
@@ -798,8 +798,8 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     size_t at = 0;
     for (const char *heading : {"ZNALECKÝ POSUDEK", "Rodinný dům Palackého", "1. Identifikace nemovitosti",
                                 "Listy vlastnictví, pozemky a stavby", "Místopis", "Stav nemovitosti", "Rizika",
-                                "Předpoklady platnosti tržní hodnoty", "2. Ocenění", "Pozemky", "Porovnání",
-                                "Výnos", "3. Rekapitulace", "Zdůvodnění", "Prodejnost a kupní cena", "4. Závěr",
+                                "Předpoklady platnosti tržní hodnoty", "2. Ocenění", "2.2.1 Pozemky",
+                                "2.3.1 Porovnání", "2.4.1 Výnos", "3. Rekapitulace", "Zdůvodnění", "Prodejnost a kupní cena", "4. Závěr",
                                 "5. Fotodokumentace", "Kuchyně", "Obývací pokoj", "6. Seznam příloh"}) {
         const size_t found = text.find(heading, at);
         ASSERT_NE(found, std::string::npos) << heading << " after " << at << "\n" << text;
