@@ -480,7 +480,7 @@ TEST(TextEditorFrameTest, RulersFollowTheLayoutModeAndMarkTheWidthTheTextWrapsAt
         uint8_t Format;
         bool Vertical;  // the ruler at the left
         int Width;      // pixels the ruler marks as the text's
-    } cases[] = {{0, false, 0}, {1, false, 642}, {2, true, 642}};  // A4 less 2.5 and 1.5 cm
+    } cases[] = {{0, false, 0}, {1, false, 643}, {2, true, 643}};  // A4 less 2.5 and 1.5 cm, rounded up
     for (const auto &c : cases) {
         GetOptionsGroup(OG_PROGRAM)->SetByte("Format stranky", c.Format);
         TFTextEditorFrame frame(nullptr);

@@ -328,7 +328,10 @@ double TWPRuler::PixelsPerCm()
 
 int TWPRuler::TextWidthPixels() const
 {
-    return FText->lineWrapMode() == QTextEdit::FixedPixelWidth ? FText->lineWrapColumnOrWidth() : 0;
+    // the view wraps at the text's width plus its margins on both sides
+    if (FText->lineWrapMode() != QTextEdit::FixedPixelWidth)
+        return 0;
+    return FText->lineWrapColumnOrWidth() - 2 * static_cast<int>(FText->document()->documentMargin());
 }
 
 QSize TWPRuler::sizeHint() const
