@@ -1278,7 +1278,7 @@ void TRtfReader::EndRow(TSink &s)
             p.Cell.ShadingColor = d.ShadingColor;
             p.Cell.VAlign = d.VAlign;
         } else if (i == s.RowStart || (*s.Block)[i - 1]->Cell.Column != p.Cell.Column) {
-            p.Cell.CellX = edge + WPDefaultCellWidth(Doc.Page, columns);
+            p.Cell.CellX = WPCellEdgeAfter(edge, WPDefaultCellWidth(Doc.Page, columns));
         } else {
             p.Cell.CellX = (*s.Block)[i - 1]->Cell.CellX;
         }

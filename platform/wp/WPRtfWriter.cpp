@@ -407,7 +407,7 @@ void TRtfWriter::RowDefinition(const TWPParagraphs &block, size_t first)
         BorderOf(c->Cell.Border, "\\cl");
         if (c->Cell.ShadingColor)
             Word("\\clcbpat", c->Cell.ShadingColor);
-        x = c->Cell.CellX > x ? c->Cell.CellX : x + defWidth;
+        x = c->Cell.CellX > x ? c->Cell.CellX : WPCellEdgeAfter(x, defWidth);
         Word("\\cellx", x);
     }
     Out += '\n';

@@ -13,9 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "LeaksIgnored.h"
+
 
 #include <functional>
 #include <new>
@@ -65,11 +64,9 @@ std::vector<Case> Cases()
 TEST_F(CommandFailureTest, AClickThatThrowsEndsInAMessage)
 {
     ASSERT_NE(dynamic_cast<TValmeroApplication *>(QCoreApplication::instance()), nullptr);
-#if __has_include(<sanitizer/lsan_interface.h>)
     // Qt's own frames are left by the exception without their clean-up: the few bytes of its
     // event bookkeeping stay, the price of a failed command instead of the program's end
-    __lsan::ScopedDisabler qtFrames;
-#endif
+    const testsupport::LeaksIgnored qtFrames;
     for (const Case &c : Cases()) {
         SCOPED_TRACE(c.Name);
         Boxes.clear();

@@ -63,9 +63,8 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "LeaksIgnored.h"
+
 
 #include <csignal>
 #include <deque>
@@ -477,11 +476,9 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
 // the restored data and a window opened on a replaced object is gone.
 TEST_F(DocumentFlowTest, ACommandThatFailsHalfwayLeavesTheAppraisalAsItWas)
 {
-#if __has_include(<sanitizer/lsan_interface.h>)
     // Qt's own frames are left by the exception without their clean-up: the few bytes of its
     // event bookkeeping stay, the price of a failed command instead of the program's end
-    __lsan::ScopedDisabler qtFrames;
-#endif
+    const testsupport::LeaksIgnored qtFrames;
     Program()->SetBool("Required name", false);
     Window->NewBQ();
     TFPosudek *posudek = ActivePosudek();
