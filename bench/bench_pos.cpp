@@ -156,21 +156,29 @@ void BM_SavePos(benchmark::State &state)
 }
 BENCHMARK(BM_SavePos)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-void BM_SummaryPos(benchmark::State &state)
+// Commits an edit (two values in turn) and the summary after it, each timed on its own.
+template <class Edit> void TimedCommits(benchmark::State &state, TQXReview &review, Edit edit)
 {
-    TSaved &saved = Saved(static_cast<int>(state.range(0)));
-    TQXReview &review = *saved.Review;
     PrepareBQSummary(&review);
     bool odd = false;
     std::vector<double> cpuUs;
     for (auto _ : state) {
         odd = !odd;
         const double c0 = programbench::ThreadCpuMicroseconds();
-        review.Data.SetString("Číslo odhadu"_cz, TQXString(odd ? "500/2026 A" : "500/2026 B"));
+        edit(odd);
         PrepareBQSummary(&review);
         cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
     }
     CommitPercentiles(state, cpuUs);
+}
+
+void BM_SummaryPos(benchmark::State &state)
+{
+    TSaved &saved = Saved(static_cast<int>(state.range(0)));
+    TQXReview &review = *saved.Review;
+    TimedCommits(state, review, [&](bool odd) {
+        review.Data.SetString("Číslo odhadu"_cz, TQXString(odd ? "500/2026 A" : "500/2026 B"));
+    });
     state.counters["computed"] = review.Valuation ? review.Valuation->Computed() : 0;
     PerHouse(state, saved);
 }
@@ -181,17 +189,7 @@ void BM_SummaryAfterK5Pos(benchmark::State &state)
 {
     TSaved &saved = Saved(static_cast<int>(state.range(0)));
     TQXReview &review = *saved.Review;
-    PrepareBQSummary(&review);
-    bool odd = false;
-    std::vector<double> cpuUs;
-    for (auto _ : state) {
-        odd = !odd;
-        const double c0 = programbench::ThreadCpuMicroseconds();
-        review.Data.SetDouble("Koeficient K5", odd ? 0.95 : 1.05);
-        PrepareBQSummary(&review);
-        cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
-    }
-    CommitPercentiles(state, cpuUs);
+    TimedCommits(state, review, [&](bool odd) { review.Data.SetDouble("Koeficient K5", odd ? 0.95 : 1.05); });
     review.Data.SetDouble("Koeficient K5", 1.0);
     PrepareBQSummary(&review);
     state.counters["computed"] = review.Valuation ? review.Valuation->Computed() : 0;

@@ -534,7 +534,7 @@ TEST_F(DocumentFlowTest, ACommandThatFailsHalfwayLeavesTheAppraisalAsItWas)
         Window->SetHandler(QStringLiteral("CreateForKRTClick"), command);
         Window->Action(QStringLiteral("CreateForKRT"))->trigger();
     };
-    struct Case {
+    struct FailingCommand {
         const char *Name;
         std::function<void(const std::function<void()> &)> Run;
         std::function<void()> Command;
@@ -545,7 +545,7 @@ TEST_F(DocumentFlowTest, ACommandThatFailsHalfwayLeavesTheAppraisalAsItWas)
         {"main menu", menuCommand, halfway, true},
         {"page button failing before any change", pageButton, beforeAnything, false},
     };
-    for (const Case &c : cases) {
+    for (const FailingCommand &c : cases) {
         SCOPED_TRACE(c.Name);
         Boxes.clear();
         TQXObject *object = review->GetObject(0);

@@ -221,20 +221,24 @@ TEST_F(StartupTest, InstallationSetsTheDatabaseEditionUnlessAModeIsSet)
                                     "\" && valmero_machine_settings && valmero_machine_settings'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         // what was there stays
-        if (c.Before && std::string(c.Before).find("Filtr") != std::string::npos)
+        if (c.Before && std::string(c.Before).find("Filtr") != std::string::npos) {
             EXPECT_EQ(os::RegistryStore::TextValue("Software\\KORVEL\\Filtry\\A", "Name"), "Filtr");
-        if (c.Before && std::string(c.Before).find("CaFile") != std::string::npos)
+        }
+        if (c.Before && std::string(c.Before).find("CaFile") != std::string::npos) {
             EXPECT_EQ(os::RegistryStore::TextValue("Software\\Korvel\\ValmeroBQ", "CaFile"), "/ca.pem");
+        }
 
         TFMainWindow window;
         InitApplication(window);
         EXPECT_EQ(GetOptionsGroup(OG_PROGRAM)->GetByte("Running mode"), c.Mode);
         QAction *database = window.Action(QStringLiteral("DPorovnavaci"));
-        if (c.Mode != 1)
+        if (c.Mode != 1) {
             EXPECT_EQ(database->isEnabled(), c.Database);
-        if (!database->isEnabled())
+        }
+        if (!database->isEnabled()) {
             EXPECT_NE(database->statusTip().indexOf(QStringLiteral("RunningMode")), -1)
                 << database->statusTip().toStdString();
+        }
         DoneApplication(window);
         FreeOptions();
     }

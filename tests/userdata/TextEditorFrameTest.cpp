@@ -371,8 +371,9 @@ TEST(TextEditorFrameTest, TheTextWindowsCommandsOutliveCutPasteAndCtrlBackspace)
         rich.setFocus();
         c.Edit(rich);
         const QString shown = rich.toPlainText();
-        if (c.Shown)
+        if (c.Shown) {
             EXPECT_EQ(shown, QString::fromUtf8(c.Shown));
+        }
         // the command stays whole, and stays a command
         const int at = static_cast<int>(shown.indexOf(QStringLiteral("IF")));
         ASSERT_GE(at, 0) << shown.toStdString();

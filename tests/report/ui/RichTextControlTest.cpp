@@ -1160,10 +1160,12 @@ TEST_F(RichTextControlTest, TabLeadersAreDrawnOnTheScreen)
         // where the text after the tab starts or ends
         const QTextLine line = b.layout()->lineAt(0);
         const int tab = static_cast<int>(b.text().indexOf(QLatin1Char('\t')));
-        if (c.Stop == 'l')
+        if (c.Stop == 'l') {
             EXPECT_NEAR(r.left() + line.cursorToX(tab + 1), stop, 1.5) << c.Rtf;
-        if (c.Stop == 'r')
+        }
+        if (c.Stop == 'r') {
             EXPECT_NEAR(r.left() + line.cursorToX(static_cast<int>(b.text().size())), stop, 1.5) << c.Rtf;
+        }
         b = b.next();
     }
 }
