@@ -30,10 +30,18 @@ TQXDataObject *GetFirstSectionMethod(TQXReview *review, const char *groupCode)
             other = object->Section;
             continue;
         }
-        TQXMethod *method = object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
-        return method ? &method->Data : nullptr;
+        return FirstMethodData(object);
     }
     return nullptr;
+}
+
+TQXDataObject *FirstMethodData(TQXObject *object)
+{
+    if (object == nullptr)
+        return nullptr;
+    const TQXTreeEdits::TReading reading;
+    TQXMethod *method = object->GetMethodCount() > 0 ? object->GetMethod(0) : nullptr;
+    return method ? &method->Data : nullptr;
 }
 
 namespace {

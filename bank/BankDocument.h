@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class TQXDataObject;
+class TQXObject;
 class TQXReview;
 struct SelItem;
 
@@ -31,6 +32,8 @@ bool IsFutureStateIncluded(TQXReview *review);
 // group code; null when there is no such object or it has no method. Later objects of the
 // section are not looked at, used or not.
 TQXDataObject *GetFirstSectionMethod(TQXReview *review, const char *groupCode);
+// The input data of the object's first method; null for no object or no method.
+TQXDataObject *FirstMethodData(TQXObject *object);
 
 // One text of an owner record (DC_LV_VLASTNIK) with its share; for joint ownership of spouses
 // "SJM " and the first ("Vlastnik") or the second person ("Vlastnik 2").

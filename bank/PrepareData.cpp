@@ -400,7 +400,7 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDa
     if (group == PTG_COMMERCIAL)
         return PrepareUnitOverview(d, output);
 
-    if (TQXDataObject *land = GetFirstSectionMethod(review, "SG_POZEMKY")) {
+    if (TQXDataObject *land = FirstMethodData(review->Valuation->FirstObjectOf("SG_POZEMKY"))) {
         const double vho = land->GetDouble("VHO"), rco = land->GetDouble("RCO");
         d.SetDouble("Vecna prisl SS", vho);
         d.SetDouble("Vecna celkem SS", vho + (d.GetDouble("Vecna stav SS") + d.GetDouble("Vecna poz SS")));

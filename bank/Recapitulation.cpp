@@ -95,6 +95,8 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
     const auto collect = [&](TQXList *objects, bool land, bool future) {
         if (objects != nullptr && source.Records != nullptr) {
             const bool ofFuture = objects == source.FutureObjects;
+            // what the pass did not keep is read again; reading is no edit of the tree
+            const TQXTreeEdits::TReading reading;
             for (TQXValuationPass::TObjectRecord &record : *source.Records) {
                 // the records are the used objects in the lists' order
                 if (record.Future != ofFuture || record.Section == nullptr ||

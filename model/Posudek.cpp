@@ -20,6 +20,7 @@ TQXClassDesc *TQXReview::class_desc = nullptr;
 TQXClassDesc *TQXPart::class_desc = nullptr;
 TQXClassDesc *TQXObject::class_desc = nullptr;
 TQXClassDesc *TQXMethod::class_desc = nullptr;
+TQXClassDesc *TQXObjectData::class_desc = nullptr;
 
 TQXSeam<std::function<std::unique_ptr<ILexikon>()>> TQXReview::LexiconFactory = [] {
     return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>());
@@ -231,6 +232,36 @@ uint16_t TQXReviewData::GetRichTextDefaultEC(const char *path, uint16_t index)
 void *TQXReviewData::GetTypedData(const char *path, uint8_t code, uint16_t index, TQXBasic *&element)
 {
     Touch(path);
+    return TQXDataClassObject::GetTypedData(path, code, index, element);
+}
+
+void TQXObjectData::CreateDataObject(const char *path, uint16_t index)
+{
+    TQXTreeEdits::Note();
+    TQXDataClassObject::CreateDataObject(path, index);
+}
+
+void *TQXObjectData::GetData(const char *path, uint8_t &type, uint16_t index)
+{
+    TQXTreeEdits::Note();
+    return TQXDataClassObject::GetData(path, type, index);
+}
+
+void TQXObjectData::Assign(const TQXDataObject *source)
+{
+    TQXTreeEdits::Note();
+    TQXDataClassObject::Assign(source);
+}
+
+uint8_t *TQXObjectData::GetFlagData(const char *path, uint8_t &type, uint16_t index)
+{
+    TQXTreeEdits::Note();
+    return TQXDataClassObject::GetFlagData(path, type, index);
+}
+
+void *TQXObjectData::GetTypedData(const char *path, uint8_t code, uint16_t index, TQXBasic *&element)
+{
+    TQXTreeEdits::Note();
     return TQXDataClassObject::GetTypedData(path, code, index, element);
 }
 
@@ -571,17 +602,27 @@ TQXBasic *TQXPart::CopyObj(const TQXBasic *other)
 
 // ---- TQXObject -----------------------------------------------------------------------------
 
-TQXObject::TQXObject() : Data(&DCObject()) {}
+// An object or method made or freed may take the place of another in a list.
+TQXObject::TQXObject() : Data(&DCObject())
+{
+    TQXTreeEdits::Note();
+}
 
 TQXObject::TQXObject(const TQXObject &other)
     : TQXBasic(other), Review(other.Review), Section(other.Section), Data(&other.Data),
       ShareInputData(other.ShareInputData)
 {
+    TQXTreeEdits::Note();
     for (uint16_t i = 0; i < GetMethodCount(); ++i)
         if (TQXMethod *method = GetMethod(i)) {
             method->Object = this;
             method->Review = Review;
         }
+}
+
+TQXObject::~TQXObject()
+{
+    TQXTreeEdits::Note();
 }
 
 TQXBasic *TQXObject::CreateObj()
@@ -804,14 +845,26 @@ bool TQXObject::IsConsistent(TQXConsistList &list)
 
 // ---- TQXMethod -----------------------------------------------------------------------------
 
-TQXMethod::TQXMethod() = default;
+TQXMethod::TQXMethod()
+{
+    TQXTreeEdits::Note();
+}
 
-TQXMethod::TQXMethod(TQXObject *object) : Object(object), Review(object ? object->Review : nullptr) {}
+TQXMethod::TQXMethod(TQXObject *object) : Object(object), Review(object ? object->Review : nullptr)
+{
+    TQXTreeEdits::Note();
+}
 
 TQXMethod::TQXMethod(const TQXMethod &other)
     : TQXBasic(other), Used(other.Used), Object(other.Object), Review(other.Review), Data(&other.Data),
       Variant(other.Variant), Descriptor(other.Descriptor)
 {
+    TQXTreeEdits::Note();
+}
+
+TQXMethod::~TQXMethod()
+{
+    TQXTreeEdits::Note();
 }
 
 TQXBasic *TQXMethod::CreateObj()
@@ -983,4 +1036,6 @@ void RegisterModel()
     if (TQXMethod::class_desc == nullptr)
         TQXMethod::class_desc =
             TQXClass::RegistryClass("TQXMethod", "TQXBasic", &TQXMethod::CreateObj, &TQXMethod::CopyObj);
+    if (TQXObjectData::class_desc == nullptr)
+        TQXObjectData::class_desc = TQXClass::RegistryClass("TQXObjectData", "TQXDataClassObject", nullptr, nullptr);
 }

@@ -12,14 +12,84 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
 class TQXObject;
 class TQXPart;
 class TQXValuationPass;
+
+// Edits of the document tree that the document's data does not show: an access by name to an
+// object's data (its "Is used", its part, its list of methods), an object made, read or freed,
+// an object's section, a method's use, variant or mark. The valuation pass that finds the count
+// where it left it need not walk the objects (Valuation.h). The accessors cannot tell a read
+// from a write, so every access counts, but for code that says it only reads (TReading).
+class TQXTreeEdits {
+public:
+    static uint64_t Count() { return FCount.load(std::memory_order_relaxed); }
+    static void Note()
+    {
+        if (FReading == 0)
+            FCount.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    // While it lives, this thread only reads the tree: its accesses are no edits.
+    class TReading {
+    public:
+        TReading() { ++FReading; }
+        ~TReading() { --FReading; }
+        TReading(const TReading &) = delete;
+        TReading &operator=(const TReading &) = delete;
+    };
+
+private:
+    static inline std::atomic<uint64_t> FCount{0};
+    static inline thread_local unsigned FReading = 0;
+};
+
+// A field of the tree whose every assignment is an edit (TQXTreeEdits).
+template <class T> class TQXNoted {
+public:
+    TQXNoted(T value = T()) : FValue(value) {}
+    TQXNoted(const TQXNoted &) = default;
+    TQXNoted &operator=(const TQXNoted &other) { return *this = other.FValue; }
+    TQXNoted &operator=(T value)
+    {
+        FValue = value;
+        TQXTreeEdits::Note();
+        return *this;
+    }
+    operator T() const { return FValue; }
+    T operator->() const
+        requires std::is_pointer_v<T>
+    {
+        return FValue;
+    }
+
+private:
+    T FValue;
+};
+
+// An object's data: every access by name is an edit of the tree (TQXTreeEdits). Of a class of
+// its own, so that item references take the named accessors here too.
+class TQXObjectData final : public TQXDataClassObject {
+public:
+    static TQXClassDesc *class_desc;
+    TQXClassDesc *_get_class_desc() const override { return class_desc; }
+
+    using TQXDataClassObject::TQXDataClassObject;
+
+    void CreateDataObject(const char *path, uint16_t index = 0xFFFF) override;
+    void *GetData(const char *path, uint8_t &type, uint16_t index = 0xFFFF) override;
+    void Assign(const TQXDataObject *source) override;
+    uint8_t *GetFlagData(const char *path, uint8_t &type, uint16_t index = 0xFFFF) override;
+    void *GetTypedData(const char *path, uint8_t code, uint16_t index, TQXBasic *&element) override;
+};
 
 // The document's data. While the valuation pass computes a method, every item the method
 // reads or writes here is reported to the pass's watcher (Valuation.h), which is how the pass
@@ -191,13 +261,14 @@ public:
     // Data with copies of the methods, section, document and ShareInputData.
     TQXObject(const TQXObject &other);
     TQXObject &operator=(const TQXObject &) = delete;
+    ~TQXObject() override;
 
     static TQXBasic *CreateObj();
     static TQXBasic *CopyObj(const TQXBasic *other);
 
     TQXReview *Review = nullptr;
-    TQXMSection *Section = nullptr;
-    TQXDataClassObject Data;
+    TQXNoted<TQXMSection *> Section = nullptr;
+    TQXObjectData Data;
     bool ShareInputData = true;
 
     TQXList *Methods();
@@ -240,20 +311,21 @@ public:
     // Input data, Used, object, document, variant and descriptor; the result starts empty.
     TQXMethod(const TQXMethod &other);
     TQXMethod &operator=(const TQXMethod &) = delete;
+    ~TQXMethod() override;
 
     static TQXBasic *CreateObj();
     static TQXBasic *CopyObj(const TQXBasic *other);
 
-    bool Used = true;
+    TQXNoted<bool> Used = true;
     // Its result may be out of date: set by every computation (an edit on the object's window
     // computes) and by taking other data, cleared only by the valuation pass once it has
     // computed the method and recorded what it read (Valuation.h). A new method starts so.
-    bool Dirty = true;
+    TQXNoted<bool> Dirty = true;
     TQXObject *Object = nullptr;
     TQXReview *Review = nullptr;
     TQXDataClassObject Data;
     TQXDataClassObject Result;
-    TQXMVariant *Variant = nullptr;
+    TQXNoted<TQXMVariant *> Variant = nullptr;
     TQXMethodDesc *Descriptor = nullptr;
 
     void SetDescriptor(TQXMethodDesc *descriptor);

@@ -228,6 +228,7 @@ void TQXObject::Write(TStream &stream) const
 
 void TQXObject::Read(TStream &stream)
 {
+    TQXTreeEdits::Note();  // the data is read in whole, past its accessors
     ReadVersion(stream, 0, "TQXObject");
     uint8_t share = 0;
     ::Read(stream, share);
@@ -259,6 +260,7 @@ void TQXMethod::Write(TStream &stream) const
 
 void TQXMethod::Read(TStream &stream)
 {
+    TQXTreeEdits::Note();  // the data is read in whole, past its accessors
     const uint8_t version = ReadVersion(stream, 1, "TQXMethod");
     if (version == 1) {
         uint8_t used = 0;

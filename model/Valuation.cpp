@@ -5,6 +5,7 @@
 #include "QXItemRef.h"
 #include "QXList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -25,6 +26,9 @@ struct TQXValuationPass::TDocumentItem {
     uint64_t Stamp = 0;     // the pass that read Value; 0: not read
     bool Plain = false;
     TItemValue Value;
+    // what it held when the last pass began
+    bool StartPlain = false;
+    TItemValue Start;
 };
 
 struct TQXValuationPass::TTouch {
@@ -181,57 +185,29 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
 {
     FData = &review.Data;
     ++FStamp;  // the document may have changed since the last pass
+    const bool itemsHold = ItemsHoldTheirStart();
+    if (reuse && FQuiet && FEdits == TQXTreeEdits::Count() && itemsHold && ListsHold(review)) {
+        // the pass before left the document as this one would: its writes are all it changed
+        for (const auto &[item, value] : FLeft)
+            Store(item, value);
+        FWalked = false;
+        FComputed = 0;
+        return 0;
+    }
+    FWalked = true;
     // The methods in order, compared with the last pass's as they come: a list is made only
     // when they differ (a commit mostly finds the same ones, and a large document's list is
     // large).
     bool same = reuse;
     size_t count = 0;
     std::vector<TEntry> order;
-    const auto add = [&](TQXMethod *method, TQXObject *object) {
-        if (same && count < FEntries.size() && FEntries[count].Method == method &&
-            FEntries[count].Object == object && FEntries[count].Variant == method->Variant) {
-            ++count;
-            return;
-        }
-        if (same) {
-            same = false;
-            for (size_t i = 0; i < count; ++i)
-                order.push_back({FEntries[i].Method, FEntries[i].Object, FEntries[i].Variant, false, {}});
-        }
-        order.push_back({method, object, method->Variant, false, {}});
-        ++count;
-    };
     // Per entry: a method of its object is dirty, taken before any computation clears a mark.
     std::vector<bool> dirty;
     size_t records = 0;
     FObjectEnds.clear();
-    for (bool future : {false, true}) {
-        TQXList *objects = review.Objects(future);
-        for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
-            auto *object = ClassCast<TQXObject>(objects->GetItem(i));
-            static const TQXItemRef used("Is used");
-            if (object == nullptr || !used.Bool(object->Data))
-                continue;
-            // what a reader kept goes with the record while it is of the same object
-            if (records == FObjects.size())
-                FObjects.emplace_back();
-            TObjectRecord &record = FObjects[records++];
-            if (record.Object != object || record.Section != object->Section || record.Future != future)
-                record = {object, object->Section, future};
-            TQXList *methods = object->Methods();
-            bool anyDirty = false;
-            for (uint16_t m = 0; methods && m < methods->GetSize(); ++m) {
-                auto *method = ClassCast<TQXMethod>(methods->GetItem(m));
-                if (method == nullptr)
-                    continue;
-                anyDirty = anyDirty || (method->Used && method->Dirty);
-                if (method->Used)
-                    add(method, object);
-            }
-            dirty.resize(count, anyDirty);
-            FObjectEnds.push_back(count);
-        }
-    }
+    FFirstOfSection.clear();
+    for (bool future : {false, true})
+        Walk(review, future, order, count, same, dirty, records);
     FObjects.resize(records);
     if (same && count != FEntries.size()) {
         same = false;
@@ -244,6 +220,7 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
     unsigned computed = 0;
     size_t first = 0;
     FNested = false;
+    FReplayed.clear();
     for (size_t r = 0; r < FObjects.size(); ++r) {
         // an object without used methods has nothing the pass could vouch for
         bool kept = first < FObjectEnds[r];
@@ -265,7 +242,117 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
         if (!record.Kept || FNested)
             record.Kept = record.Gathered = false;
     FComputed = computed;
+    // what a pass without a walk needs of this one
+    FQuiet = computed == 0 && !FNested;
+    FLeft.clear();
+    if (FQuiet) {
+        std::sort(FReplayed.begin(), FReplayed.end());
+        FReplayed.erase(std::unique(FReplayed.begin(), FReplayed.end()), FReplayed.end());
+        for (uint32_t item : FReplayed)
+            if (const TDocumentItem &now = Current(item); now.Plain)
+                FLeft.emplace_back(item, now.Value);
+            else
+                FQuiet = false;
+    }
+    FEdits = TQXTreeEdits::Count();
     return computed;
+}
+
+bool TQXValuationPass::ItemsHoldTheirStart()
+{
+    // each touched item read once for the whole pass, before anything is written
+    bool hold = true;
+    for (TDocumentItem &item : FItems) {
+        item.Plain = Capture(*FData, item.Name, item.Position, item.Value);
+        item.Stamp = FStamp;
+        if (item.Plain != item.StartPlain || !(item.Value == item.Start)) {
+            hold = false;
+            item.Start = item.Value;
+            item.StartPlain = item.Plain;
+        }
+    }
+    return hold;
+}
+
+bool TQXValuationPass::ListsHold(TQXReview &review) const
+{
+    for (bool future : {false, true}) {
+        TQXList *objects = review.Objects(future);
+        const std::vector<TQXBasic *> &listed = FListed[future];
+        if (objects != FLists[future] || (objects ? objects->GetSize() : 0) != listed.size())
+            return false;
+        for (uint16_t i = 0; objects && i < objects->GetSize(); ++i)
+            if (objects->GetItem(i) != listed[i])
+                return false;
+    }
+    return true;
+}
+
+void TQXValuationPass::Walk(TQXReview &review, bool future, std::vector<TEntry> &order, size_t &count, bool &same,
+                            std::vector<bool> &dirty, size_t &records)
+{
+    const auto add = [&](TQXMethod *method, TQXObject *object) {
+        if (same && count < FEntries.size() && FEntries[count].Method == method &&
+            FEntries[count].Object == object && FEntries[count].Variant == method->Variant) {
+            ++count;
+            return;
+        }
+        if (same) {
+            same = false;
+            for (size_t i = 0; i < count; ++i)
+                order.push_back({FEntries[i].Method, FEntries[i].Object, FEntries[i].Variant, false, {}});
+        }
+        order.push_back({method, object, method->Variant, false, {}});
+        ++count;
+    };
+    TQXList *objects = review.Objects(future);
+    FLists[future] = objects;
+    std::vector<TQXBasic *> &listed = FListed[future];
+    listed.clear();
+    const TQXMSection *lastSection = nullptr;
+    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+        TQXBasic *element = objects->GetItem(i);
+        listed.push_back(element);
+        auto *object = ClassCast<TQXObject>(element);
+        if (object == nullptr)
+            continue;
+        TQXMSection *section = object->Section;
+        if (!future && section != nullptr && section != lastSection) {
+            lastSection = section;
+            const auto known = [&](const auto &first) { return first.first == section; };
+            if (std::none_of(FFirstOfSection.begin(), FFirstOfSection.end(), known))
+                FFirstOfSection.emplace_back(section, object);
+        }
+        static const TQXItemRef used("Is used");
+        if (!used.Bool(object->Data))
+            continue;
+        // what a reader kept goes with the record while it is of the same object
+        if (records == FObjects.size())
+            FObjects.emplace_back();
+        TObjectRecord &record = FObjects[records++];
+        if (record.Object != object || record.Section != section || record.Future != future)
+            record = {object, section, future};
+        TQXList *methods = object->Methods();
+        bool anyDirty = false;
+        for (uint16_t m = 0; methods && m < methods->GetSize(); ++m) {
+            auto *method = ClassCast<TQXMethod>(methods->GetItem(m));
+            if (method == nullptr)
+                continue;
+            anyDirty = anyDirty || (method->Used && method->Dirty);
+            if (method->Used)
+                add(method, object);
+        }
+        dirty.resize(count, anyDirty);
+        FObjectEnds.push_back(count);
+    }
+}
+
+TQXObject *TQXValuationPass::FirstObjectOf(const char *groupCode) const
+{
+    for (const auto &[section, object] : FFirstOfSection)
+        if (section->GroupCode == groupCode)
+            return object;
+    return nullptr;
 }
 
 size_t TQXValuationPass::Methods() const
@@ -329,15 +416,21 @@ void TQXValuationPass::Replay(const TEntry &entry)
     for (const TTouch &touch : entry.Touches) {
         if (touch.After == touch.Before)
             continue;
-        TDocumentItem &item = FItems[touch.Shared];
-        if (StoreAt(*FData, item.Name, item.Position, touch.After)) {
-            item.Value = touch.After;
-            item.Plain = true;
-            item.Stamp = FStamp;
-        } else {
-            Restore(*FData, touch.Item.c_str(), touch.After);
-            item.Stamp = 0;  // read again when asked
-        }
+        Store(touch.Shared, touch.After);
+        FReplayed.push_back(touch.Shared);
+    }
+}
+
+void TQXValuationPass::Store(uint32_t index, const TItemValue &value)
+{
+    TDocumentItem &item = FItems[index];
+    if (StoreAt(*FData, item.Name, item.Position, value)) {
+        item.Value = value;
+        item.Plain = true;
+        item.Stamp = FStamp;
+    } else {
+        Restore(*FData, item.Name.c_str(), value);
+        item.Stamp = 0;  // read again when asked
     }
 }
 

@@ -16,11 +16,18 @@
 // Everything else is computed again. What the computations read besides (the decree tables,
 // the lexicon, the clock) is taken as unchanged between two passes that may reuse; the report
 // data never reuses.
+//
+// A pass that computed nothing leaves the document as a second pass would: so when the pass
+// before computed nothing, the tree has had no edit since (TQXTreeEdits), the object lists hold
+// the same objects in the same order and every document item a method touched holds the value
+// it had when that pass began, a pass that may reuse walks no object: it only writes again what
+// the pass before left in those items.
 #pragma once
 
 #include "Posudek.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TQXValuationPass final : private TQXReviewData::TWatcher {
@@ -36,6 +43,11 @@ public:
     // How many methods the last pass computed, and how many it had.
     unsigned Computed() const { return FComputed; }
     size_t Methods() const;
+    // Whether the last pass walked the objects (see above for when it need not).
+    bool Walked() const { return FWalked; }
+    // The first object of the current state (used or not) whose section is of the group, as
+    // the last pass found the list; null when there is none. Valid until the document changes.
+    TQXObject *FirstObjectOf(const char *groupCode) const;
 
     // A used object of the last pass, in the pass's order (the current state's, then the future
     // state's). A reader of the methods' results may keep what it read of them in Figures while
@@ -69,6 +81,11 @@ private:
     struct TDocumentItem;
 
     unsigned Pass(TQXReview &review, bool reuse);
+    bool ItemsHoldTheirStart();
+    bool ListsHold(TQXReview &review) const;
+    void Walk(TQXReview &review, bool future, std::vector<TEntry> &order, size_t &count, bool &same,
+              std::vector<bool> &dirty, size_t &records);
+    void Store(uint32_t item, const TItemValue &value);
     void Compute(TEntry &entry);
     bool Holds(const TEntry &entry);
     const TDocumentItem &Current(uint32_t item);
@@ -87,4 +104,14 @@ private:
     bool FReached = false;       // the method being computed reached beyond its own data
     bool FNested = false;        // this pass computed a method inside another's computation
     unsigned FComputed = 0;
+    bool FWalked = false;
+    // What a pass without a walk relies on, as the last pass that computed nothing left it:
+    bool FQuiet = false;      // it computed nothing
+    uint64_t FEdits = 0;      // the tree's edits when it ended
+    TQXList *FLists[2] = {};  // the object lists, and their objects in order
+    std::vector<TQXBasic *> FListed[2];
+    std::vector<uint32_t> FReplayed;                       // the items its repeated writes changed
+    std::vector<std::pair<uint32_t, TItemValue>> FLeft;    // and what they held at its end
+    // per section met in the current state's list, its first object (in the list's order)
+    std::vector<std::pair<const TQXMSection *, TQXObject *>> FFirstOfSection;
 };

@@ -9,7 +9,9 @@
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXExpression.h"
+#include "QXItemRef.h"
 #include "QXList.h"
+#include "Streams.h"
 #include "Valuation.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,125 @@ TEST(SummaryTest, CommitsRecomputeOnlyWhatTheEditChanges)
             EXPECT_LE(summary->Valuation->Computed(), static_cast<unsigned>(step.MaxComputed));
         else
             EXPECT_GT(summary->Valuation->Computed(), 10u);
+    }
+}
+
+// A commit that follows a commit which computed nothing walks no object: it relies on the
+// document's mark of edits and on the values of the items the methods touched. After every
+// edit below the summary must still give the figures of a fresh full preparation, and the
+// commits without an edit after it must come to walk nothing (a house reads the document's
+// completion that the house before it wrote, so the first house settles a commit later).
+TEST(SummaryTest, ACommitWithoutAnEditWalksNothingAndEveryEditIsSeen)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    using TEdit = std::function<void(TQXReview &)>;
+    const auto computeShown = [](TQXMethod *m) {
+        TQuickValues shown;
+        m->Calc(shown);
+    };
+    const auto moveObject = [](TQXReview &r, uint16_t from, uint16_t to) {
+        TQXList *objects = r.Objects();
+        objects->Insert(objects->Extract(from), to);
+    };
+    struct Step {
+        const char *What;
+        TEdit Edit;
+        bool Walks;  // the commit right after the edit walks the objects
+    } steps[] = {
+        {"nothing", [](TQXReview &) {}, false},
+        {"the estimate number, which no method reads", [](TQXReview &r) { r.Data.SetString("Číslo odhadu"_cz, "502/2026"); },
+         false},
+        {"Koeficient K5, which every cost method reads", [](TQXReview &r) { r.Data.SetDouble("Koeficient K5", 0.93); },
+         true},
+        {"a house's age, as its window computes it",
+         [&](TQXReview &r) {
+             TQXMethod *m = r.GetObject(4)->GetMethod(0);
+             m->Data.SetWord("Opotrebeni.Stari", 41);
+             computeShown(m);
+         },
+         true},
+        {"the method the appraisal window shows, marked by its commit",
+         [](TQXReview &r) { r.GetObject(5)->GetMethod(0)->Dirty = true; }, true},
+        {"a house's method switched off", [](TQXReview &r) { r.GetObject(3)->GetMethod(0)->Used = false; }, true},
+        {"and on again", [](TQXReview &r) { r.GetObject(3)->GetMethod(0)->Used = true; }, true},
+        {"a house left out through an item reference",
+         [](TQXReview &r) {
+             static const TQXItemRef used("Is used");
+             used.SetBool(r.GetObject(2)->Data, false);
+         },
+         true},
+        {"the house taken in again by name", [](TQXReview &r) { r.GetObject(2)->Data.SetBool("Is used", true); }, true},
+        {"a house added", [](TQXReview &r) { bankhouses::AddHouse(r, 77); }, true},
+        {"a house removed", [](TQXReview &r) { delete r.Objects()->Extract(6); }, true},
+        {"two houses swapped", [&](TQXReview &r) { moveObject(r, 1, 7); }, true},
+        {"another land put before the first one",
+         [&](TQXReview &r) {
+             bankhouses::AddObject(r, "SG_POZEMKY", false, "Pozemek 2");
+             moveObject(r, r.Objects()->GetSize() - 1, 0);
+         },
+         true},
+        {"an edit undone: the document put back as it was",
+         [](TQXReview &r) {
+             const TQXReviewImage image(r);
+             r.Data.SetDouble("Koeficient K5", 1.07);
+             r.GetObject(8)->Data.SetBool("Is used", false);
+             PrepareBQSummary(&r);
+             image.Restore(r);
+         },
+         true},
+        {"the kind of valuation, which every building reads", [](TQXReview &r) { r.Data.SetDword("Typ stavby", 1); }, true},
+    };
+    // Every number of the document data, to compare two documents taken at different times.
+    const auto totals = [](TQXReview &review) {
+        std::vector<std::pair<std::string, double>> numbers;
+        TQXDataClass *cls = review.Data.GetDataClass();
+        for (uint32_t i = 0; i < cls->GetCount(); ++i)
+            if (const DataItem *item = cls->GetItem(i); item->type == QX_DOUBLE)
+                numbers.emplace_back(item->name, review.Data.GetDouble(item->name));
+        return numbers;
+    };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    constexpr int kCommits = 4;
+    for (uint32_t typ : {0u, 2u}) {
+        SCOPED_TRACE(typ == 0 ? "current state" : "future objects");
+        // The document the user edits, committing three times after each edit; any other
+        // document's accesses would count as edits too, so its twin goes through the same
+        // edits afterwards, each followed by a fresh full preparation.
+        std::vector<std::vector<std::pair<std::string, double>>> got, want;
+        auto summary = bankhouses::HouseReview(12, typ);
+        bankhouses::AddObject(*summary, "SG_POZEMKY", false, "Pozemek");
+        for (int settle = 0; settle < 3; ++settle)
+            PrepareBQSummary(summary.get());
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.What);
+            step.Edit(*summary);
+            for (int commit = 0; commit < kCommits; ++commit) {
+                PrepareBQSummary(summary.get());
+                got.push_back(totals(*summary));
+                if (commit == 0)
+                    EXPECT_EQ(summary->Valuation->Walked(), step.Walks);
+                else if (commit == kCommits - 1)
+                    EXPECT_FALSE(summary->Valuation->Walked()) << "a commit without an edit";
+            }
+            EXPECT_GT(summary->Data.GetDouble("Vecna celkem SS"), 0.0);
+        }
+        auto full = bankhouses::HouseReview(12, typ);
+        bankhouses::AddObject(*full, "SG_POZEMKY", false, "Pozemek");
+        for (const Step &step : steps) {
+            step.Edit(*full);
+            full->Valuation.reset();  // nothing kept from an earlier pass
+            delete full->PrepareData();
+            want.push_back(totals(*full));
+        }
+        ASSERT_EQ(got.size(), want.size() * kCommits);
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(std::string(steps[i / kCommits].What) + ", commit " + std::to_string(i % kCommits));
+            const auto &wanted = want[i / kCommits];
+            ASSERT_EQ(got[i].size(), wanted.size());
+            for (size_t n = 0; n < wanted.size(); ++n)
+                EXPECT_TRUE(same(got[i][n].second, wanted[n].second))
+                    << wanted[n].first << ": " << got[i][n].second << " instead of " << wanted[n].second;
+        }
     }
 }
 
