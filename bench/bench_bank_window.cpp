@@ -161,6 +161,7 @@ void CommitToStatusBar(benchmark::State &state, const TValue (&values)[2], TComm
     // waits for a processor
     std::vector<double> us, cpuUs;
     bool odd = false;
+    int walked = 0;
     for (auto _ : state) {
         odd = !odd;
         const double c0 = programbench::ThreadCpuMicroseconds();
@@ -169,10 +170,12 @@ void CommitToStatusBar(benchmark::State &state, const TValue (&values)[2], TComm
         program.Window->QuickValuesBar()->repaint();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
+        walked += posudek->Review()->Valuation && posudek->Review()->Valuation->Walked();
     }
     if (!(posudek->Review()->Data.GetDouble("Vecna celkem SS") > 0))
         state.SkipWithError("the document has no cost value");
     state.counters["computed"] = posudek->Review()->Valuation ? posudek->Review()->Valuation->Computed() : 0;
+    state.counters["walked"] = walked;  // commits that walked the objects
     state.counters["mean_us"] = us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size();
     state.counters["p99_us"] = programbench::Percentile(us, 0.99);
     state.counters["cpu_p50_us"] = programbench::Percentile(cpuUs, 0.5);

@@ -9,7 +9,8 @@
 // percentile at 500 and at 5 000 houses, bench_bank_window), BM_RevaluePos the same when every method must be valued again
 // (each once), BM_SummaryAfterK5Pos after an edit of "Koeficient K5" (which every cost method
 // reads; goal: under 5 ms at the 99th percentile at 500 houses); both give the 50th and 99th
-// percentile of the thread's processor time per commit (cpu_p50_us, cpu_p99_us).
+// percentile of the thread's processor time per commit (cpu_p50_us, cpu_p99_us), and how many
+// commits walked the objects (walked).
 // BM_FullPreparePos the whole report data preparation a commit ran before.
 // Every figure should grow linearly with the houses: compare the counter per_house.
 #include "../tests/bank/BankHouses.h"
@@ -162,14 +163,18 @@ template <class Edit> void TimedCommits(benchmark::State &state, TQXReview &revi
     PrepareBQSummary(&review);
     bool odd = false;
     std::vector<double> cpuUs;
+    int walked = 0;
     for (auto _ : state) {
         odd = !odd;
         const double c0 = programbench::ThreadCpuMicroseconds();
         edit(odd);
         PrepareBQSummary(&review);
         cpuUs.push_back(programbench::ThreadCpuMicroseconds() - c0);
+        walked += review.Valuation->Walked();
     }
     CommitPercentiles(state, cpuUs);
+    // the commits that walked the objects (a commit after one that computed nothing need not)
+    state.counters["walked"] = walked;
 }
 
 void BM_SummaryPos(benchmark::State &state)
