@@ -68,8 +68,9 @@ TEST(SummaryTest, SummaryGivesTheTotalsOfTheFullPreparation)
         PrepareBQSummary(summary.get());
         delete full->PrepareData();
         EXPECT_GT(ExpectSameTotals(*summary, *full), 20);
-        if (shape.PropertyType == 100 && shape.Houses > 0)
+        if (shape.PropertyType == 100 && shape.Houses > 0) {
             EXPECT_GT(summary->Data.GetDouble("Vecna celkem SS"), 0.0) << "the houses were not valued";
+        }
     }
 }
 
@@ -246,10 +247,11 @@ TEST(SummaryTest, ACommitWithoutAnEditWalksNothingAndEveryEditIsSeen)
             for (int commit = 0; commit < kCommits; ++commit) {
                 PrepareBQSummary(summary.get());
                 got.push_back(totals(*summary));
-                if (commit == 0)
+                if (commit == 0) {
                     EXPECT_EQ(summary->Valuation->Walked(), step.Walks);
-                else if (commit == kCommits - 1)
+                } else if (commit == kCommits - 1) {
                     EXPECT_FALSE(summary->Valuation->Walked()) << "a commit without an edit";
+                }
             }
             EXPECT_GT(summary->Data.GetDouble("Vecna celkem SS"), 0.0);
         }
