@@ -1037,5 +1037,9 @@ void RegisterModel()
         TQXMethod::class_desc =
             TQXClass::RegistryClass("TQXMethod", "TQXBasic", &TQXMethod::CreateObj, &TQXMethod::CopyObj);
     if (TQXObjectData::class_desc == nullptr)
-        TQXObjectData::class_desc = TQXClass::RegistryClass("TQXObjectData", "TQXDataClassObject", nullptr, nullptr);
+        TQXObjectData::class_desc = TQXClass::RegistryClass(
+            "TQXObjectData", "TQXDataClassObject", [] { return static_cast<TQXBasic *>(new TQXObjectData); },
+            [](const TQXBasic *other) {
+                return static_cast<TQXBasic *>(new TQXObjectData(dynamic_cast<const TQXDataClassObject *>(other)));
+            });
 }
