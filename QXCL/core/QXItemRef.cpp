@@ -37,6 +37,18 @@ uint8_t &TQXItemRef::Byte(TQXDataObject &object) const
     return p ? *static_cast<uint8_t *>(p) : object.GetByte(FName);
 }
 
+uint16_t &TQXItemRef::Word(TQXDataObject &object) const
+{
+    void *p = Find(object, QX_WORD);
+    return p ? *static_cast<uint16_t *>(p) : object.GetWord(FName);
+}
+
+uint32_t &TQXItemRef::Dword(TQXDataObject &object) const
+{
+    void *p = Find(object, QX_DWORD);
+    return p ? *static_cast<uint32_t *>(p) : object.GetDword(FName);
+}
+
 double &TQXItemRef::Double(TQXDataObject &object) const
 {
     void *p = Find(object, QX_DOUBLE);
@@ -54,6 +66,24 @@ void TQXItemRef::SetBool(TQXDataObject &object, bool value) const
 {
     if (void *p = Find(object, QX_BOOL))
         *static_cast<bool *>(p) = value;
+}
+
+void TQXItemRef::SetByte(TQXDataObject &object, uint8_t value) const
+{
+    if (void *p = Find(object, QX_BYTE))
+        *static_cast<uint8_t *>(p) = value;
+}
+
+void TQXItemRef::SetWord(TQXDataObject &object, uint16_t value) const
+{
+    if (void *p = Find(object, QX_WORD))
+        *static_cast<uint16_t *>(p) = value;
+}
+
+void TQXItemRef::SetDword(TQXDataObject &object, uint32_t value) const
+{
+    if (void *p = Find(object, QX_DWORD))
+        *static_cast<uint32_t *>(p) = value;
 }
 
 void TQXItemRef::SetDouble(TQXDataObject &object, double value) const

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class TQXItemRef {
 public:
@@ -21,6 +22,8 @@ public:
 
     bool &Bool(TQXDataObject &object) const;
     uint8_t &Byte(TQXDataObject &object) const;
+    uint16_t &Word(TQXDataObject &object) const;
+    uint32_t &Dword(TQXDataObject &object) const;
     double &Double(TQXDataObject &object) const;
     TQXString &String(TQXDataObject &object) const;
     // The value when the object holds a double (a flag) of that name; null otherwise.
@@ -28,6 +31,9 @@ public:
     bool *FindBool(TQXDataObject &object) const { return static_cast<bool *>(Find(object, QX_BOOL)); }
 
     void SetBool(TQXDataObject &object, bool value) const;
+    void SetByte(TQXDataObject &object, uint8_t value) const;
+    void SetWord(TQXDataObject &object, uint16_t value) const;
+    void SetDword(TQXDataObject &object, uint32_t value) const;
     void SetDouble(TQXDataObject &object, double value) const;
     void SetString(TQXDataObject &object, const TQXString &value) const;
 
@@ -54,6 +60,8 @@ class TQXItemView {
 public:
     explicit TQXItemView(TQXDataObject &object);
 
+    TQXDataObject &Object() const { return FObject; }
+
     bool &Bool(const TQXItemRef &ref) const
     {
         void *p = Find(ref, QX_BOOL);
@@ -63,6 +71,16 @@ public:
     {
         void *p = Find(ref, QX_BYTE);
         return p ? *static_cast<uint8_t *>(p) : ref.Byte(FObject);
+    }
+    uint16_t &Word(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_WORD);
+        return p ? *static_cast<uint16_t *>(p) : ref.Word(FObject);
+    }
+    uint32_t &Dword(const TQXItemRef &ref) const
+    {
+        void *p = Find(ref, QX_DWORD);
+        return p ? *static_cast<uint32_t *>(p) : ref.Dword(FObject);
     }
     double &Double(const TQXItemRef &ref) const
     {
@@ -82,6 +100,20 @@ public:
         else
             ref.SetBool(FObject, value);
     }
+    void SetByte(const TQXItemRef &ref, uint8_t value) const
+    {
+        if (void *p = Find(ref, QX_BYTE))
+            *static_cast<uint8_t *>(p) = value;
+        else
+            ref.SetByte(FObject, value);
+    }
+    void SetWord(const TQXItemRef &ref, uint16_t value) const
+    {
+        if (void *p = Find(ref, QX_WORD))
+            *static_cast<uint16_t *>(p) = value;
+        else
+            ref.SetWord(FObject, value);
+    }
     void SetDouble(const TQXItemRef &ref, double value) const
     {
         if (void *p = Find(ref, QX_DOUBLE))
@@ -89,15 +121,19 @@ public:
         else
             ref.SetDouble(FObject, value);
     }
+    // A text equal to the one held is left as it is (a copy costs more than the comparison).
     void SetString(const TQXItemRef &ref, const TQXString &value) const
     {
         TQXString *held = nullptr;
         if (void *p = Find(ref, QX_STRING))
             held = *static_cast<TQXString **>(p);
-        if (held)
-            *held = value;
-        else
+        if (held) {
+            if (held->Length() != value.Length() ||
+                std::memcmp(held->ToCharPtr(), value.ToCharPtr(), value.Length()) != 0)
+                *held = value;
+        } else {
             ref.SetString(FObject, value);
+        }
     }
 
     // The same by a simple name (no path), found in the object's class without walking a
