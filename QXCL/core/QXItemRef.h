@@ -61,6 +61,14 @@ public:
     explicit TQXItemView(TQXDataObject &object);
 
     TQXDataObject &Object() const { return FObject; }
+    // Asks for the object's values ahead of their use (the rows of a list read one after
+    // another would otherwise wait for memory one after another); changes nothing.
+    void Prefetch() const
+    {
+        const std::size_t size = FClass ? FClass->GetStorageSize() : 0;
+        for (std::size_t at = 0; at < size && at < 1024; at += 64)
+            __builtin_prefetch(FStorage + at);
+    }
 
     bool &Bool(const TQXItemRef &ref) const
     {

@@ -326,6 +326,8 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     TQXDataObject &in = method->Data;
     // the items of the method's data and result by their simple names without a path walk
     const TQXItemView input(in), result(*out);
+    input.Prefetch();
+    result.Prefetch();
     const uint8_t v = GetVyhlaskaOfMethod(method);
     const bool plain = IsPlainVyhlaska(v);
     const uint8_t d = input.Byte(inputs::DKonstrukce), c = input.Byte(inputs::Podsklepena);

@@ -369,6 +369,9 @@ std::vector<TQXDataObject *> Rows(TQXList *list)
     if (list == nullptr)
         return rows;
     rows.reserve(list->GetSize());
+    // the rows asked for all at once, not each when its turn comes
+    for (uint16_t i = 0; i < list->GetSize(); ++i)
+        __builtin_prefetch(list->GetItem(i));
     for (uint16_t i = 0; i < list->GetSize(); ++i)
         if (TQXDataObject *row = Element(list, i))
             rows.push_back(row);
@@ -382,6 +385,8 @@ std::vector<TQXItemView> Views(const std::vector<TQXDataObject *> &rows)
     views.reserve(rows.size());
     for (TQXDataObject *row : rows)
         views.emplace_back(*row);
+    for (const TQXItemView &view : views)
+        view.Prefetch();
     return views;
 }
 
