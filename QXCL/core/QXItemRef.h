@@ -70,64 +70,23 @@ public:
             __builtin_prefetch(FStorage + at);
     }
 
-    bool &Bool(const TQXItemRef &ref) const
-    {
-        void *p = Find(ref, QX_BOOL);
-        return p ? *static_cast<bool *>(p) : ref.Bool(FObject);
-    }
-    uint8_t &Byte(const TQXItemRef &ref) const
-    {
-        void *p = Find(ref, QX_BYTE);
-        return p ? *static_cast<uint8_t *>(p) : ref.Byte(FObject);
-    }
-    uint16_t &Word(const TQXItemRef &ref) const
-    {
-        void *p = Find(ref, QX_WORD);
-        return p ? *static_cast<uint16_t *>(p) : ref.Word(FObject);
-    }
-    uint32_t &Dword(const TQXItemRef &ref) const
-    {
-        void *p = Find(ref, QX_DWORD);
-        return p ? *static_cast<uint32_t *>(p) : ref.Dword(FObject);
-    }
-    double &Double(const TQXItemRef &ref) const
-    {
-        void *p = Find(ref, QX_DOUBLE);
-        return p ? *static_cast<double *>(p) : ref.Double(FObject);
-    }
+    bool &Bool(const TQXItemRef &ref) const { return Value(ref, QX_BOOL, &TQXItemRef::Bool); }
+    uint8_t &Byte(const TQXItemRef &ref) const { return Value(ref, QX_BYTE, &TQXItemRef::Byte); }
+    uint16_t &Word(const TQXItemRef &ref) const { return Value(ref, QX_WORD, &TQXItemRef::Word); }
+    uint32_t &Dword(const TQXItemRef &ref) const { return Value(ref, QX_DWORD, &TQXItemRef::Dword); }
+    double &Double(const TQXItemRef &ref) const { return Value(ref, QX_DOUBLE, &TQXItemRef::Double); }
     TQXString &String(const TQXItemRef &ref) const
     {
         void *p = Find(ref, QX_STRING);
         TQXString *held = p ? *static_cast<TQXString **>(p) : nullptr;
         return held ? *held : ref.String(FObject);
     }
-    void SetBool(const TQXItemRef &ref, bool value) const
-    {
-        if (void *p = Find(ref, QX_BOOL))
-            *static_cast<bool *>(p) = value;
-        else
-            ref.SetBool(FObject, value);
-    }
-    void SetByte(const TQXItemRef &ref, uint8_t value) const
-    {
-        if (void *p = Find(ref, QX_BYTE))
-            *static_cast<uint8_t *>(p) = value;
-        else
-            ref.SetByte(FObject, value);
-    }
-    void SetWord(const TQXItemRef &ref, uint16_t value) const
-    {
-        if (void *p = Find(ref, QX_WORD))
-            *static_cast<uint16_t *>(p) = value;
-        else
-            ref.SetWord(FObject, value);
-    }
+    void SetBool(const TQXItemRef &ref, bool value) const { Store(ref, QX_BOOL, value, &TQXItemRef::SetBool); }
+    void SetByte(const TQXItemRef &ref, uint8_t value) const { Store(ref, QX_BYTE, value, &TQXItemRef::SetByte); }
+    void SetWord(const TQXItemRef &ref, uint16_t value) const { Store(ref, QX_WORD, value, &TQXItemRef::SetWord); }
     void SetDouble(const TQXItemRef &ref, double value) const
     {
-        if (void *p = Find(ref, QX_DOUBLE))
-            *static_cast<double *>(p) = value;
-        else
-            ref.SetDouble(FObject, value);
+        Store(ref, QX_DOUBLE, value, &TQXItemRef::SetDouble);
     }
     // A text equal to the one held is left as it is (a copy costs more than the comparison).
     void SetString(const TQXItemRef &ref, const TQXString &value) const
@@ -194,6 +153,21 @@ public:
     }
 
 private:
+    // The value where the reference found it last, else the reference's own way.
+    template <class T>
+    T &Value(const TQXItemRef &ref, uint8_t code, T &(TQXItemRef::*general)(TQXDataObject &) const) const
+    {
+        void *p = Find(ref, code);
+        return p ? *static_cast<T *>(p) : (ref.*general)(FObject);
+    }
+    template <class T>
+    void Store(const TQXItemRef &ref, uint8_t code, T value, void (TQXItemRef::*general)(TQXDataObject &, T) const) const
+    {
+        if (void *p = Find(ref, code))
+            *static_cast<T *>(p) = value;
+        else
+            (ref.*general)(FObject, value);
+    }
     void *FindNamed(const char *name, uint8_t code) const;
     // Where the reference last found the item, when that is in this object's class and of
     // the type asked; null otherwise.
