@@ -389,8 +389,9 @@ TEST_F(DomkyTest, LimitsOfK4ByKindAndEdition)
         m->Calc(q);
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("SK4"), c.k4) << c.variant << c.edition;
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("K4"), c.clamped) << c.variant << c.edition;
-        if (c.flag)
+        if (c.flag) {
             EXPECT_TRUE(m->Result.GetBool(c.flag)) << c.variant << c.edition;
+        }
     }
     // Without the limit the computed K4 stays.
     TQXMethod *m = Add("Domek", 16, {"550"}, {50, 50});
