@@ -24,23 +24,47 @@ void *TQXItemRef::Find(TQXDataObject &object, uint8_t code) const
     return TQXDataMirror::SimpleItem(&object, FName, FLength, code, FPlace);
 }
 
+namespace {
+
 // What is not found reads the named accessor's fallback, so the two never differ.
+template <class T>
+T &Held(void *p, TQXDataObject &object, const char *name, T &(TQXDataObject::*named)(const char *, uint16_t))
+{
+    return p ? *static_cast<T *>(p) : (object.*named)(name, 0xFFFF);
+}
+
+// Nothing is written where nothing is found, as the named setters do.
+template <class T> void Put(void *p, T value)
+{
+    if (p)
+        *static_cast<T *>(p) = value;
+}
+
+}  // namespace
+
 bool &TQXItemRef::Bool(TQXDataObject &object) const
 {
-    void *p = Find(object, QX_BOOL);
-    return p ? *static_cast<bool *>(p) : object.GetBool(FName);
+    return Held(Find(object, QX_BOOL), object, FName, &TQXDataObject::GetBool);
 }
 
 uint8_t &TQXItemRef::Byte(TQXDataObject &object) const
 {
-    void *p = Find(object, QX_BYTE);
-    return p ? *static_cast<uint8_t *>(p) : object.GetByte(FName);
+    return Held(Find(object, QX_BYTE), object, FName, &TQXDataObject::GetByte);
+}
+
+uint16_t &TQXItemRef::Word(TQXDataObject &object) const
+{
+    return Held(Find(object, QX_WORD), object, FName, &TQXDataObject::GetWord);
+}
+
+uint32_t &TQXItemRef::Dword(TQXDataObject &object) const
+{
+    return Held(Find(object, QX_DWORD), object, FName, &TQXDataObject::GetDword);
 }
 
 double &TQXItemRef::Double(TQXDataObject &object) const
 {
-    void *p = Find(object, QX_DOUBLE);
-    return p ? *static_cast<double *>(p) : object.GetDouble(FName);
+    return Held(Find(object, QX_DOUBLE), object, FName, &TQXDataObject::GetDouble);
 }
 
 TQXString &TQXItemRef::String(TQXDataObject &object) const
@@ -52,14 +76,27 @@ TQXString &TQXItemRef::String(TQXDataObject &object) const
 
 void TQXItemRef::SetBool(TQXDataObject &object, bool value) const
 {
-    if (void *p = Find(object, QX_BOOL))
-        *static_cast<bool *>(p) = value;
+    Put(Find(object, QX_BOOL), value);
+}
+
+void TQXItemRef::SetByte(TQXDataObject &object, uint8_t value) const
+{
+    Put(Find(object, QX_BYTE), value);
+}
+
+void TQXItemRef::SetWord(TQXDataObject &object, uint16_t value) const
+{
+    Put(Find(object, QX_WORD), value);
+}
+
+void TQXItemRef::SetDword(TQXDataObject &object, uint32_t value) const
+{
+    Put(Find(object, QX_DWORD), value);
 }
 
 void TQXItemRef::SetDouble(TQXDataObject &object, double value) const
 {
-    if (void *p = Find(object, QX_DOUBLE))
-        *static_cast<double *>(p) = value;
+    Put(Find(object, QX_DOUBLE), value);
 }
 
 void TQXItemRef::SetString(TQXDataObject &object, const TQXString &value) const

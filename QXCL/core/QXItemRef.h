@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class TQXItemRef {
 public:
@@ -21,6 +22,8 @@ public:
 
     bool &Bool(TQXDataObject &object) const;
     uint8_t &Byte(TQXDataObject &object) const;
+    uint16_t &Word(TQXDataObject &object) const;
+    uint32_t &Dword(TQXDataObject &object) const;
     double &Double(TQXDataObject &object) const;
     TQXString &String(TQXDataObject &object) const;
     // The value when the object holds a double (a flag) of that name; null otherwise.
@@ -28,6 +31,9 @@ public:
     bool *FindBool(TQXDataObject &object) const { return static_cast<bool *>(Find(object, QX_BOOL)); }
 
     void SetBool(TQXDataObject &object, bool value) const;
+    void SetByte(TQXDataObject &object, uint8_t value) const;
+    void SetWord(TQXDataObject &object, uint16_t value) const;
+    void SetDword(TQXDataObject &object, uint32_t value) const;
     void SetDouble(TQXDataObject &object, double value) const;
     void SetString(TQXDataObject &object, const TQXString &value) const;
 
@@ -54,50 +60,47 @@ class TQXItemView {
 public:
     explicit TQXItemView(TQXDataObject &object);
 
-    bool &Bool(const TQXItemRef &ref) const
+    TQXDataObject &Object() const { return FObject; }
+    // Asks for the object's values ahead of their use (the rows of a list read one after
+    // another would otherwise wait for memory one after another); changes nothing.
+    void Prefetch() const
     {
-        void *p = Find(ref, QX_BOOL);
-        return p ? *static_cast<bool *>(p) : ref.Bool(FObject);
+        const std::size_t size = FClass ? FClass->GetStorageSize() : 0;
+        for (std::size_t at = 0; at < size && at < 1024; at += 64)
+            __builtin_prefetch(FStorage + at);
     }
-    uint8_t &Byte(const TQXItemRef &ref) const
-    {
-        void *p = Find(ref, QX_BYTE);
-        return p ? *static_cast<uint8_t *>(p) : ref.Byte(FObject);
-    }
-    double &Double(const TQXItemRef &ref) const
-    {
-        void *p = Find(ref, QX_DOUBLE);
-        return p ? *static_cast<double *>(p) : ref.Double(FObject);
-    }
+
+    bool &Bool(const TQXItemRef &ref) const { return Value(ref, QX_BOOL, &TQXItemRef::Bool); }
+    uint8_t &Byte(const TQXItemRef &ref) const { return Value(ref, QX_BYTE, &TQXItemRef::Byte); }
+    uint16_t &Word(const TQXItemRef &ref) const { return Value(ref, QX_WORD, &TQXItemRef::Word); }
+    uint32_t &Dword(const TQXItemRef &ref) const { return Value(ref, QX_DWORD, &TQXItemRef::Dword); }
+    double &Double(const TQXItemRef &ref) const { return Value(ref, QX_DOUBLE, &TQXItemRef::Double); }
     TQXString &String(const TQXItemRef &ref) const
     {
         void *p = Find(ref, QX_STRING);
         TQXString *held = p ? *static_cast<TQXString **>(p) : nullptr;
         return held ? *held : ref.String(FObject);
     }
-    void SetBool(const TQXItemRef &ref, bool value) const
-    {
-        if (void *p = Find(ref, QX_BOOL))
-            *static_cast<bool *>(p) = value;
-        else
-            ref.SetBool(FObject, value);
-    }
+    void SetBool(const TQXItemRef &ref, bool value) const { Store(ref, QX_BOOL, value, &TQXItemRef::SetBool); }
+    void SetByte(const TQXItemRef &ref, uint8_t value) const { Store(ref, QX_BYTE, value, &TQXItemRef::SetByte); }
+    void SetWord(const TQXItemRef &ref, uint16_t value) const { Store(ref, QX_WORD, value, &TQXItemRef::SetWord); }
     void SetDouble(const TQXItemRef &ref, double value) const
     {
-        if (void *p = Find(ref, QX_DOUBLE))
-            *static_cast<double *>(p) = value;
-        else
-            ref.SetDouble(FObject, value);
+        Store(ref, QX_DOUBLE, value, &TQXItemRef::SetDouble);
     }
+    // A text equal to the one held is left as it is (a copy costs more than the comparison).
     void SetString(const TQXItemRef &ref, const TQXString &value) const
     {
         TQXString *held = nullptr;
         if (void *p = Find(ref, QX_STRING))
             held = *static_cast<TQXString **>(p);
-        if (held)
-            *held = value;
-        else
+        if (held) {
+            if (held->Length() != value.Length() ||
+                std::memcmp(held->ToCharPtr(), value.ToCharPtr(), value.Length()) != 0)
+                *held = value;
+        } else {
             ref.SetString(FObject, value);
+        }
     }
 
     // The same by a simple name (no path), found in the object's class without walking a
@@ -150,6 +153,21 @@ public:
     }
 
 private:
+    // The value where the reference found it last, else the reference's own way.
+    template <class T>
+    T &Value(const TQXItemRef &ref, uint8_t code, T &(TQXItemRef::*general)(TQXDataObject &) const) const
+    {
+        void *p = Find(ref, code);
+        return p ? *static_cast<T *>(p) : (ref.*general)(FObject);
+    }
+    template <class T>
+    void Store(const TQXItemRef &ref, uint8_t code, T value, void (TQXItemRef::*general)(TQXDataObject &, T) const) const
+    {
+        if (void *p = Find(ref, code))
+            *static_cast<T *>(p) = value;
+        else
+            (ref.*general)(FObject, value);
+    }
     void *FindNamed(const char *name, uint8_t code) const;
     // Where the reference last found the item, when that is in this object's class and of
     // the type asked; null otherwise.

@@ -188,6 +188,76 @@ TQXDataClass &DCDomekV()
     return cls;
 }
 
+// The items of the small buildings' input record read and written on every computation, each
+// found by name once per class.
+namespace inputs {
+const TQXItemRef AdditionalBQNP("AdditionalBQ.NP"),
+    AdditionalBQObestavenyProstor("AdditionalBQ.Obestaveny prostor"),
+    AdditionalBQPP("AdditionalBQ.PP"),
+    AdditionalBQZastavenaPlocha("AdditionalBQ.Zastavena plocha"),
+    Cena("Cena"),
+    DKonstrukce("D konstrukce"),
+    GVybaveni("G vybaveni"),
+    IsGVybaveni("Is G vybaveni"),
+    Krov("Krov"),
+    NCena("NCena"),
+    OmezitK4("Omezit K4"),
+    Patrovy("Patrovy"),
+    Podkrovi("Podkrovi"),
+    Podsklepena("Podsklepena"),
+    Radovy("Radovy"),
+    StavbaMovita("Stavba movita"),
+    Strecha("Strecha"),
+    ZCena("ZCena");
+} // namespace inputs
+
+// The result record's items.
+namespace results {
+const TQXItemRef CelkemOP("Celkem OP"),
+    IsComputeK4("Is compute K4"),
+    IsK5("Is K5"),
+    IsKI("Is KI"),
+    IsKKP("Is KKP"),
+    IsKP("Is KP"),
+    IsKoeficientRadovy("Is koeficient radovy"),
+    IsKrov("Is krov"),
+    IsMensiK4("Is mensi K4"),
+    IsMensiVK4("Is mensi VK4"),
+    IsRadovy("Is radovy"),
+    IsTable("Is table"),
+    IsTrueExpr("Is true expr"),
+    IsVetsiK4("Is vetsi K4"),
+    IsVetsiVK4("Is vetsi VK4"),
+    IsVycetMistnosti("Is vycet mistnosti"),
+    JedCena("Jed cena"),
+    K4("K4"),
+    K5("K5"),
+    KI("KI"),
+    KP("KP"),
+    KPodkrovi("K podkrovi"),
+    KRadovy("K radovy"),
+    KodSKP("Kod SKP"),
+    Korekce("Korekce"),
+    NazevKonstr("Nazev konstr"),
+    NazevKrov("Nazev krov"),
+    NazevPatrovy("Nazev patrovy"),
+    NazevPodkrovi("Nazev podkrovi"),
+    NazevRadovy("Nazev radovy"),
+    NazevSklep("Nazev sklep"),
+    NazevStrecha("Nazev strecha"),
+    NazevTyp("Nazev typ"),
+    OKP("OKP"),
+    PKI("PKI"),
+    PKP("PKP"),
+    ParKKP("Par KKP"),
+    ParMovita("Par movita"),
+    Paragraf("Paragraf"),
+    PrilohaK5("Priloha K5"),
+    SK4("SK4"),
+    UpravenaCena("Upravena cena"),
+    ZakladniCena("Zakladni cena");
+} // namespace results
+
 // What tells the four kinds apart in the common computation.
 enum TSmallKind { HOUSE, COTTAGE, GARAGE, MINOR };
 
@@ -227,7 +297,8 @@ TQXString Letter(char c)
 
 TQXString TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
 {
-    const uint8_t d = in.GetByte("D konstrukce"), k = in.GetByte("Krov"), a = in.GetByte("Podkrovi");
+    const TQXItemView input(in);
+    const uint8_t d = input.Byte(inputs::DKonstrukce), k = input.Byte(inputs::Krov), a = input.Byte(inputs::Podkrovi);
     switch (kind) {
     case HOUSE: {
         const uint8_t n = GetHouseTypeIndex(&in);
@@ -255,18 +326,20 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     TQXDataObject &in = method->Data;
     // the items of the method's data and result by their simple names without a path walk
     const TQXItemView input(in), result(*out);
+    input.Prefetch();
+    result.Prefetch();
     const uint8_t v = GetVyhlaskaOfMethod(method);
     const bool plain = IsPlainVyhlaska(v);
-    const uint8_t d = input.Byte("D konstrukce"), c = input.Byte("Podsklepena");
+    const uint8_t d = input.Byte(inputs::DKonstrukce), c = input.Byte(inputs::Podsklepena);
     uint8_t s = 0, p = 0, r = 0;
     if (kind == HOUSE) {
-        s = input.Byte("Strecha");
+        s = input.Byte(inputs::Strecha);
         if (s == 1)
-            in.SetByte("Podkrovi", 0);
-        p = input.Byte("Patrovy");
-        r = IsVyhlaskaAtLeast(v, 13) ? 0 : input.Byte("Radovy");
+            input.SetByte(inputs::Podkrovi, 0);
+        p = input.Byte(inputs::Patrovy);
+        r = IsVyhlaskaAtLeast(v, 13) ? 0 : input.Byte(inputs::Radovy);
     }
-    const uint8_t a = input.Byte("Podkrovi"), k = input.Byte("Krov");
+    const uint8_t a = input.Byte(inputs::Podkrovi), k = input.Byte(inputs::Krov);
     const uint32_t t = kind == HOUSE     ? s * 16u + c * 8u + p * 4u + d
                        : kind == COTTAGE ? c * 5u + d
                        : kind == GARAGE  ? c * 2u + d
@@ -293,9 +366,11 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         if (area.IsTrueExpression())
             formula = true;
         ZP += y;
-        const uint8_t idx = row->GetByte("Idx");
+        static const TQXItemRef floorIdx("Idx"), floorType("Typ");
+        const TQXItemView floor(*row);
+        const uint8_t idx = floor.Byte(floorIdx);
         MarkStructureRow(in, row, idx, last);
-        const uint8_t typ = row->GetByte("Typ");
+        const uint8_t typ = floor.Byte(floorType);
         if (typ == 2)
             ++pp;
         if (typ == 0) {
@@ -308,10 +383,10 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     }
 
     // The bank edition's building data.
-    in.SetWord("AdditionalBQ.PP", pp);
-    in.SetWord("AdditionalBQ.NP", np);
-    in.SetDouble("AdditionalBQ.Obestaveny prostor", OP);
-    in.SetDouble("AdditionalBQ.Zastavena plocha", builtUp);
+    input.SetWord(inputs::AdditionalBQPP, pp);
+    input.SetWord(inputs::AdditionalBQNP, np);
+    input.SetDouble(inputs::AdditionalBQObestavenyProstor, OP);
+    input.SetDouble(inputs::AdditionalBQZastavenaPlocha, builtUp);
     for (const char *code : {"ZpusobProvedeni", "RelevantnostRozpoctu", "StavebniRad"})
         CopyBankCodeText(in, v, code);
 
@@ -321,10 +396,10 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         JC = 0;
     bool fromRows = true;
     if (kind == GARAGE)
-        fromRows = IsVyhlaskaAtLeast(v, 6) && !input.Bool("Is G vybaveni");
+        fromRows = IsVyhlaskaAtLeast(v, 6) && !input.Bool(inputs::IsGVybaveni);
     else if (kind == MINOR)
-        fromRows = IsVyhlaskaAtLeast(v, 6) && (IsVyhlaskaAtLeast(v, 8) || !input.Bool("Is G vybaveni"));
-    double K4 = fromRows ? ComputeK4(method) : input.Double("G vybaveni");
+        fromRows = IsVyhlaskaAtLeast(v, 6) && (IsVyhlaskaAtLeast(v, 8) || !input.Bool(inputs::IsGVybaveni));
+    double K4 = fromRows ? ComputeK4(method) : input.Double(inputs::GVybaveni);
     const double SK4 = K4;
     const double Kr = kind == HOUSE ? Coefficient(v, "K radovy", r) : 1.0;
     const double Kpk = a == 0 ? 1.0
@@ -339,7 +414,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     const double lo = wide ? 0.8 : 0.9, hi = wide ? 1.2 : 1.1;
     const bool vFlags = kind == GARAGE || (kind == MINOR && !IsVyhlaskaAtLeast(v, 8));
     bool above = false, below = false;
-    if (input.Bool("Omezit K4")) {
+    if (input.Bool(inputs::OmezitK4)) {
         if (K4 > hi) {
             K4 = hi;
             above = true;
@@ -360,8 +435,15 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     // K5, Ki, KP.
     double K5 = 1, Ki = 1, KP = 1, OKP = 1.0;
     bool applyKP = false, corrected = false;
+    // the document's K5 read once (each read is noted for the valuation pass)
+    double objectK5 = NAN;
+    const auto ObjectK5 = [&] {
+        if (std::isnan(objectK5))
+            objectK5 = GetObjectK5(method);
+        return objectK5;
+    };
     if (!plain && IsVyhlaskaAtLeast(v, 4)) {
-        K5 = GetObjectK5(method);
+        K5 = ObjectK5();
         Ki = GetObjectBankKi(method, rule.SkpKind, t, 0);
         q.Requested |= QV_K5 | QV_KI;
         q.K5 = K5;
@@ -370,7 +452,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         // Costs valued for the income method, or under the income add-on, leave KP out.
         applyKP = !IsVynosAdminMethod(method, in.GetBool("Vynos.Is vynos"));
     }
-    K5 = kind == MINOR && !IsVyhlaskaAtLeast(v, 2) ? 1.0 : GetObjectK5(method);
+    K5 = kind == MINOR && !IsVyhlaskaAtLeast(v, 2) ? 1.0 : ObjectK5();
     q.K5 = K5;
     if (IsVyhlaskaAtLeast(v, 3) && plain) {
         Ki = ComputeKi(method, rule.SkpKind, t, 0);
@@ -401,7 +483,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     double ZCena = ZC0;
 
     // A structure not joined to the ground by a fixed foundation.
-    if (input.Bool("Stavba movita")) {
+    if (input.Bool(inputs::StavbaMovita)) {
         bool reduce = IsVyhlaskaBefore(v, 9);
         if (IsVyhlaskaAtLeast(v, 11)) {
             // Only a first construction row flagged missing excludes the reduction; a
@@ -414,7 +496,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
             ZCena = RoundToCents(ZC0 * 0.9);
             NC = RoundToCents(NC * 0.9);
         } else if (!IsVyhlaskaBefore(v, 9)) {
-            in.SetBool("Stavba movita", false);
+            input.SetBool(inputs::StavbaMovita, false);
         }
     }
     q.CenaBezUprav = ZCena;
@@ -432,65 +514,65 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     const double w = chain.Wear;
 
     // Result record.
-    result.SetByte("Paragraf", rule.Paragraph[IsVyhlaskaAtLeast(v, 3) ? 0 : 1]);
-    result.SetByte("Par movita", GetMovitaParagraph(v));
-    result.SetString("Nazev typ", TypeName(kind, v, in));
-    result.SetString("Nazev podkrovi", ChoiceText(v, "Podkrovi", a));
-    result.SetString("Nazev sklep", ChoiceText(v, "Podsklepeni", c));
-    result.SetString("Nazev konstr", ChoiceText(v, rule.WallList, d));
+    result.SetByte(results::Paragraf, rule.Paragraph[IsVyhlaskaAtLeast(v, 3) ? 0 : 1]);
+    result.SetByte(results::ParMovita, GetMovitaParagraph(v));
+    result.SetString(results::NazevTyp, TypeName(kind, v, in));
+    result.SetString(results::NazevPodkrovi, ChoiceText(v, "Podkrovi", a));
+    result.SetString(results::NazevSklep, ChoiceText(v, "Podsklepeni", c));
+    result.SetString(results::NazevKonstr, ChoiceText(v, rule.WallList, d));
     if (kind == HOUSE) {
-        result.SetString("Nazev radovy", ChoiceText(v, "Radovy domek", r));
-        result.SetString("Nazev strecha", ChoiceText(v, "Strecha domek", s));
-        result.SetString("Nazev patrovy", ChoiceText(v, "Patrovy domek", p));
-        result.SetDouble("K radovy", Kr);
-        result.SetBool("Is koeficient radovy", IsVyhlaskaAtMost(v, 12));
-        result.SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
+        result.SetString(results::NazevRadovy, ChoiceText(v, "Radovy domek", r));
+        result.SetString(results::NazevStrecha, ChoiceText(v, "Strecha domek", s));
+        result.SetString(results::NazevPatrovy, ChoiceText(v, "Patrovy domek", p));
+        result.SetDouble(results::KRadovy, Kr);
+        result.SetBool(results::IsKoeficientRadovy, IsVyhlaskaAtMost(v, 12));
+        result.SetBool(results::IsRadovy, IsVyhlaskaBefore(v, 13) && r != 0);
     } else {
-        result.SetString("Nazev krov", ChoiceText(v, "Krov", kind == COTTAGE && d == 4 ? 0 : k));
+        result.SetString(results::NazevKrov, ChoiceText(v, "Krov", kind == COTTAGE && d == 4 ? 0 : k));
     }
-    result.SetDouble("K4", K4);
-    result.SetDouble("SK4", SK4);
-    result.SetDouble("K podkrovi", Kpk);
-    result.SetDouble("Celkem OP", OP);
-    result.SetDouble("Jed cena", JC);
-    result.SetDouble("Upravena cena", ZCU);
-    result.SetDouble("Zakladni cena", ZC0);
-    result.SetBool(vFlags ? "Is vetsi VK4" : "Is vetsi K4", above);
-    result.SetBool(vFlags ? "Is mensi VK4" : "Is mensi K4", below);
-    const bool gHand = input.Bool("Is G vybaveni");
-    result.SetBool("Is compute K4", kind == HOUSE || kind == COTTAGE ? true
+    result.SetDouble(results::K4, K4);
+    result.SetDouble(results::SK4, SK4);
+    result.SetDouble(results::KPodkrovi, Kpk);
+    result.SetDouble(results::CelkemOP, OP);
+    result.SetDouble(results::JedCena, JC);
+    result.SetDouble(results::UpravenaCena, ZCU);
+    result.SetDouble(results::ZakladniCena, ZC0);
+    result.SetBool(vFlags ? results::IsVetsiVK4 : results::IsVetsiK4, above);
+    result.SetBool(vFlags ? results::IsMensiVK4 : results::IsMensiK4, below);
+    const bool gHand = input.Bool(inputs::IsGVybaveni);
+    result.SetBool(results::IsComputeK4, kind == HOUSE || kind == COTTAGE ? true
                                   : kind == GARAGE                 ? IsVyhlaskaAtLeast(v, 6) && !gHand
                                                                    : fromRows && !gHand);
     if (kind == GARAGE)
-        result.SetBool("Is table", IsVyhlaskaAtLeast(v, 6));
+        result.SetBool(results::IsTable, IsVyhlaskaAtLeast(v, 6));
     if (kind == MINOR) {
-        result.SetBool("Is table", fromRows);
-        result.SetBool("Is krov", d != 3);
-        result.SetBool("Is K5", IsVyhlaskaAtLeast(v, 2));
+        result.SetBool(results::IsTable, fromRows);
+        result.SetBool(results::IsKrov, d != 3);
+        result.SetBool(results::IsK5, IsVyhlaskaAtLeast(v, 2));
     }
-    result.SetBool("Is true expr", formula);
-    result.SetString("Kod SKP", FormatSkpCode(method, rule.SkpKind, t, 0));
-    result.SetDouble("K5", K5);
-    result.SetByte("Priloha K5", GetK5Annex(v));
-    result.SetDouble("KI", Ki);
-    result.SetDouble("KP", KP);
-    result.SetDouble("OKP", OKP);
-    result.SetDouble("Korekce", in.GetDouble("KP.Korekce"));
-    result.SetBool("Is KKP", corrected);
-    result.SetBool("Is KP", applyKP);
-    result.SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
-    result.SetByte("PKI", GetKiAnnex(v));
-    result.SetByte("PKP", GetKpAnnex(v));
-    result.SetString("Par KKP", TQXString(GetKpParagraph(v)));
+    result.SetBool(results::IsTrueExpr, formula);
+    result.SetString(results::KodSKP, FormatSkpCode(method, rule.SkpKind, t, 0));
+    result.SetDouble(results::K5, K5);
+    result.SetByte(results::PrilohaK5, GetK5Annex(v));
+    result.SetDouble(results::KI, Ki);
+    result.SetDouble(results::KP, KP);
+    result.SetDouble(results::OKP, OKP);
+    result.SetDouble(results::Korekce, in.GetDouble("KP.Korekce"));
+    result.SetBool(results::IsKKP, corrected);
+    result.SetBool(results::IsKP, applyKP);
+    result.SetBool(results::IsKI, IsVyhlaskaAtLeast(v, 3));
+    result.SetByte(results::PKI, GetKiAnnex(v));
+    result.SetByte(results::PKP, GetKpAnnex(v));
+    result.SetString(results::ParKKP, TQXString(GetKpParagraph(v)));
 
     // The bank's cost value.
     P = WriteBankFigures(method, out, JC, ZCena, OP, P, w, ZP);
     WriteChainFlags(out, chain);
-    result.SetBool("Is vycet mistnosti", roomList);
+    result.SetBool(results::IsVycetMistnosti, roomList);
 
-    in.SetDouble("NCena", NC);
-    in.SetDouble("ZCena", ZCena);
-    in.SetDouble("Cena", P);
+    input.SetDouble(inputs::NCena, NC);
+    input.SetDouble(inputs::ZCena, ZCena);
+    input.SetDouble(inputs::Cena, P);
     return P;
 }
 
@@ -818,17 +900,18 @@ void InitDomkyData(TQXDataObject *o)
 
 uint8_t GetHouseTypeIndex(TQXDataObject *data)
 {
-    return static_cast<uint8_t>(data->GetByte("D konstrukce") * 4 +
-                                (data->GetByte("Podsklepena") == 1 ? 2 : 0) +
-                                (data->GetByte("Patrovy") == 1 ? 1 : 0));
+    const TQXItemView input(*data);
+    return static_cast<uint8_t>(input.Byte(inputs::DKonstrukce) * 4 + (input.Byte(inputs::Podsklepena) == 1 ? 2 : 0) +
+                                (input.Byte(inputs::Patrovy) == 1 ? 1 : 0));
 }
 
 uint8_t GetCottageTypeIndex(TQXDataObject *data)
 {
-    const uint8_t d = static_cast<uint8_t>(data->GetByte("D konstrukce") * 2);
+    const TQXItemView input(*data);
+    const uint8_t d = static_cast<uint8_t>(input.Byte(inputs::DKonstrukce) * 2);
     if (d == 8)
         return 8;
-    return static_cast<uint8_t>(d + (data->GetByte("Krov") == 0 ? 1 : 0));
+    return static_cast<uint8_t>(d + (input.Byte(inputs::Krov) == 0 ? 1 : 0));
 }
 
 double ComputeDomek(TQXMethod *method, TQuickValues &values, TQXDataObject *result)

@@ -4,6 +4,7 @@
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXItemRef.h"
 #include "QXList.h"
 #include "Round.h"
 #include "RulesSupport.h"
@@ -228,12 +229,20 @@ void RegisterAddOnClasses()
         TQXDataClass::RegisterDataClass(cls);
 }
 
+// The add-on records' items the chain reads on every computation, each found by name once per
+// class.
+const TQXItemRef kMonumentBase("Pamatka.Vychozi cena"), kIsMonument("Pamatka.Is pamatka"),
+    kUnfinishedBase("Nedostavba.Vychozi cena"), kUnfinishedSimple("Nedostavba.Is simple"),
+    kUnfinishedFactor("Nedostavba.Koeficient"), kIsUnfinished("Is nedostavba"), kShareBase("VPodil.Vychozi cena"),
+    kShareNumerator("VPodil.Podil 1"), kShareDenominator("VPodil.Podil 2"), kIsShare("VPodil.Is vpodil"),
+    kRadonBase("Radon.Vychozi cena"), kIsRadon("Radon.Is radon");
+
 double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonument,
                     bool &depreciationAllowed)
 {
     depreciationAllowed = true;
-    object->SetDouble("Pamatka.Vychozi cena", price);
-    if (object->GetBool("Pamatka.Is pamatka")) {
+    kMonumentBase.SetDouble(*object, price);
+    if (kIsMonument.Bool(*object)) {
         isMonument = true;
         if (IsVyhlaskaEqual(D, 1)) {
             const double age = object->GetWord("Opotrebeni.Stari");
@@ -302,7 +311,7 @@ TQXDataObject *MakePamatkaOutput(TQXDataObject *object, uint8_t D)
 
 double ApplyNedostavba(TQXDataObject *object, uint8_t, double price, bool &unfinished, uint8_t mode)
 {
-    object->SetDouble("Nedostavba.Vychozi cena", price);
+    kUnfinishedBase.SetDouble(*object, price);
     if (mode == NEDOSTAVBA_SIMPLE) {
         object->SetBool("Nedostavba.Is simple", true);
         unfinished = object->GetBool("Nedostavba.Is nedostavba");
@@ -318,10 +327,10 @@ double ApplyNedostavba(TQXDataObject *object, uint8_t, double price, bool &unfin
         return price * k;
     }
     if (mode == NEDOSTAVBA_EQUIPMENT) {
-        object->SetBool("Nedostavba.Is simple", false);
-        unfinished = object->GetBool("Is nedostavba");
+        kUnfinishedSimple.SetBool(*object, false);
+        unfinished = kIsUnfinished.Bool(*object);
         const double k = 0.01 * ComputeDokoncenost(object);
-        object->SetDouble("Nedostavba.Koeficient", k);
+        kUnfinishedFactor.SetDouble(*object, k);
         return price * k;
     }
     return price;
@@ -383,9 +392,9 @@ TQXDataObject *MakeNedostavbaOutput(TQXDataObject *object)
 double ApplyVPodil(TQXDataObject *object, uint8_t, double price, bool &applied, double &factor)
 {
     factor = 1.0;
-    object->SetDouble("VPodil.Vychozi cena", price);
-    const uint32_t p1 = object->GetDword("VPodil.Podil 1"), p2 = object->GetDword("VPodil.Podil 2");
-    if (!object->GetBool("VPodil.Is vpodil") || !ValidShare(p1, p2))
+    kShareBase.SetDouble(*object, price);
+    const uint32_t p1 = kShareNumerator.Dword(*object), p2 = kShareDenominator.Dword(*object);
+    if (!kIsShare.Bool(*object) || !ValidShare(p1, p2))
         return price;
     applied = true;
     factor = static_cast<double>(p1) / p2;
@@ -428,8 +437,8 @@ TQXDataObject *MakeVPodilOutput(TQXDataObject *object)
 double ApplyRadon(TQXDataObject *object, uint8_t D, double price, bool &applied, double &factor)
 {
     factor = 1.0;
-    object->SetDouble("Radon.Vychozi cena", price);
-    if (!IsVyhlaskaAtLeast(D, 3) || !object->GetBool("Radon.Is radon"))
+    kRadonBase.SetDouble(*object, price);
+    if (!IsVyhlaskaAtLeast(D, 3) || !kIsRadon.Bool(*object))
         return price;
     applied = true;
     factor = 0.93;

@@ -15,6 +15,7 @@
 #include "Vyhlaska.h"
 #include "Vynos.h"
 
+#include <cstring>
 #include <string>
 
 double WithoutKp(double price, double KP)
@@ -80,6 +81,23 @@ double SumVolumeRows(TQXDataObject &in)
 
 void CopyBankCodeText(TQXDataObject &in, uint8_t D, const char *code)
 {
+    // the codes the houses copy, each by its references; any other code by name
+    struct TCode {
+        const char *Code;
+        TQXItemRef Value, Text;
+    };
+    static const TCode known[] = {
+        {"ZpusobProvedeni", TQXItemRef("AdditionalBQ.ZpusobProvedeni"), TQXItemRef("AdditionalBQ.ZpusobProvedeni txt")},
+        {"RelevantnostRozpoctu", TQXItemRef("AdditionalBQ.RelevantnostRozpoctu"),
+         TQXItemRef("AdditionalBQ.RelevantnostRozpoctu txt")},
+        {"StavebniRad", TQXItemRef("AdditionalBQ.StavebniRad"), TQXItemRef("AdditionalBQ.StavebniRad txt")},
+    };
+    for (const TCode &c : known)
+        if (std::strcmp(c.Code, code) == 0) {
+            if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(c.Value.Dword(in))))
+                c.Text.SetString(in, TQXString(text));
+            return;
+        }
     const std::string path = std::string("AdditionalBQ.") + code;
     if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(in.GetDword(path.c_str()))))
         in.SetString((path + " txt").c_str(), TQXString(text));
@@ -94,6 +112,15 @@ void ScaleStagePrices(TQuickValues &q, double factor)
 
 // Monument, unfinished construction, depreciation and radon, from the basic price; keeps the
 // quick values' stage prices.
+namespace {
+
+// The chain's items of a building's data, each found by name once per class.
+const TQXItemRef kCompletionFactor("Nedostavba.Koeficient"), kCompletion("Rozestavenost"),
+    kWearBase("Opotrebeni.Vychozi cena"), kWearType("Opotrebeni.Opotrebeni typ"),
+    kWearMethod("Opotrebeni.Opotrebeni met"), kWearAge("Opotrebeni.Stari"), kWearLeft("Opotrebeni.Dalsi zivotnost");
+
+} // namespace
+
 double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t mode, double KP, double P,
                          TQuickValues &q, TCostChain &c)
 {
@@ -101,20 +128,20 @@ double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t 
     P = ApplyPamatka(&in, v, P, c.Monument, c.WearAllowed);
     q.CenaPoPamatce = P;
     P = ApplyNedostavba(&in, v, P, c.Unfinished, mode);
-    const double completion = in.GetDouble("Nedostavba.Koeficient") * 100;
-    in.SetDouble("Rozestavenost", completion);
+    const double completion = kCompletionFactor.Double(in) * 100;
+    kCompletion.SetDouble(in, completion);
     if (method->Review)
         method->Review->Data.SetDouble("Rozestavenost", completion);
     q.Rozestavenost = completion;
     q.CenaBezOpotrebeni = P;
     c.B = WithoutKp(P, KP);
     q.NakladovaBezOpotrebeni = c.B;
-    in.SetDouble("Opotrebeni.Vychozi cena", P);
+    kWearBase.SetDouble(in, P);
     if (c.WearAllowed) {
-        const uint8_t type = in.GetByte("Opotrebeni.Opotrebeni typ");
+        const uint8_t type = kWearType.Byte(in);
         TQXDataObject *record = in.GetDataObject("Opotrebeni");
         const uint8_t m = SelectOpotrebeniMethod(v, type, skpKind, record);
-        in.SetByte("Opotrebeni.Opotrebeni met", m);
+        kWearMethod.SetByte(in, m);
         c.AmoTable = m == OPOT_ANALYTIC;
         TQXConsistList wearList;
         if (record)
@@ -159,13 +186,16 @@ double ApplyShareStep(TQXDataObject &in, uint8_t v, double KP, double P, TQuickV
 
 void WriteChainFlags(TQXDataObject *out, const TCostChain &c)
 {
-    out->SetBool("USED PAMATKA", c.Monument);
-    out->SetBool("USED NEDOSTAVBA", c.Unfinished);
-    out->SetBool("USED OPOTREBENI", c.WearAllowed);
-    out->SetBool("USED RADON", c.Radon);
-    out->SetBool("USED VYNOS", c.Income);
-    out->SetBool("USED VPODIL", c.Share);
-    out->SetBool("Is amo table", c.AmoTable);
+    static const TQXItemRef monument("USED PAMATKA"), unfinished("USED NEDOSTAVBA"), wear("USED OPOTREBENI"),
+        radon("USED RADON"), income("USED VYNOS"), share("USED VPODIL"), amoTable("Is amo table");
+    const TQXItemView result(*out);
+    result.SetBool(monument, c.Monument);
+    result.SetBool(unfinished, c.Unfinished);
+    result.SetBool(wear, c.WearAllowed);
+    result.SetBool(radon, c.Radon);
+    result.SetBool(income, c.Income);
+    result.SetBool(share, c.Share);
+    result.SetBool(amoTable, c.AmoTable);
 }
 
 void LinkAccessories(TQXMethod *method, const char *listName)
@@ -328,7 +358,7 @@ double WriteBankFigures(TQXMethod *method, TQXDataObject *out, double unitPrice,
                         double price, double wear, double builtUp)
 {
     TQXDataObject &in = method->Data;
-    const double kc = in.GetDouble("Nedostavba.Koeficient");
+    const double kc = kCompletionFactor.Double(in);
     double U = unitPrice, RC = basePrice, VH = price;
     if (OP > 0) {
         U = RoundHalfUp(basePrice / OP);
@@ -336,18 +366,22 @@ double WriteBankFigures(TQXMethod *method, TQXDataObject *out, double unitPrice,
         VH = RC - RoundHalfUp(RC * wear * 0.01);
         price = VH;
     }
-    out->SetDouble("BQ_ZP", builtUp);
-    out->SetDouble("BQ_OP", OP);
-    out->SetDouble("BQ_JCena", U);
-    out->SetDouble("BQ_JCS", U * kc);
-    out->SetDouble("BQ_Rozestavenost", kc * 100);
-    out->SetWord("BQ_Stari", in.GetWord("Opotrebeni.Stari"));
-    out->SetWord("BQ_Dalsi zivotnost", in.GetWord("Opotrebeni.Dalsi zivotnost"));
-    out->SetDouble("BQ_Opotrebeni", wear);
-    out->SetDouble("BQ_RCS", RoundToThousands(RC * kc));
-    out->SetDouble("BQ_VHS", RoundToThousands(VH * kc));
+    static const TQXItemRef builtUpArea("BQ_ZP"), volume("BQ_OP"), unit("BQ_JCena"), unitCompleted("BQ_JCS"),
+        completion("BQ_Rozestavenost"), age("BQ_Stari"), left("BQ_Dalsi zivotnost"), wearShare("BQ_Opotrebeni"),
+        costCompleted("BQ_RCS"), valueCompleted("BQ_VHS"), cost("BQ_RCB"), value("BQ_VHB");
+    const TQXItemView result(*out);
+    result.SetDouble(builtUpArea, builtUp);
+    result.SetDouble(volume, OP);
+    result.SetDouble(unit, U);
+    result.SetDouble(unitCompleted, U * kc);
+    result.SetDouble(completion, kc * 100);
+    result.SetWord(age, kWearAge.Word(in));
+    result.SetWord(left, kWearLeft.Word(in));
+    result.SetDouble(wearShare, wear);
+    result.SetDouble(costCompleted, RoundToThousands(RC * kc));
+    result.SetDouble(valueCompleted, RoundToThousands(VH * kc));
     const bool future = method->Review && method->Review->Data.GetByte("Typ stavby") == 2;
-    out->SetDouble("BQ_RCB", future ? RoundToThousands(RC * kc) : RC);
-    out->SetDouble("BQ_VHB", future ? RoundToThousands(VH * kc) : VH);
+    result.SetDouble(cost, future ? RoundToThousands(RC * kc) : RC);
+    result.SetDouble(value, future ? RoundToThousands(VH * kc) : VH);
     return price;
 }

@@ -369,26 +369,41 @@ std::vector<TQXDataObject *> Rows(TQXList *list)
     if (list == nullptr)
         return rows;
     rows.reserve(list->GetSize());
+    // the rows asked for all at once, not each when its turn comes
+    for (uint16_t i = 0; i < list->GetSize(); ++i)
+        __builtin_prefetch(list->GetItem(i));
     for (uint16_t i = 0; i < list->GetSize(); ++i)
         if (TQXDataObject *row = Element(list, i))
             rows.push_back(row);
     return rows;
 }
 
-void NormalizeShares(const std::vector<TQXDataObject *> &rows, const TQXItemRef &item, int32_t decimals)
+// One view of each row, for the walks over the same rows.
+std::vector<TQXItemView> Views(const std::vector<TQXDataObject *> &rows)
+{
+    std::vector<TQXItemView> views;
+    views.reserve(rows.size());
+    for (TQXDataObject *row : rows)
+        views.emplace_back(*row);
+    for (const TQXItemView &view : views)
+        view.Prefetch();
+    return views;
+}
+
+void NormalizeShares(const std::vector<TQXItemView> &rows, const TQXItemRef &item, int32_t decimals)
 {
     if (rows.empty())
         return;
     double sum = 0;
-    for (TQXDataObject *e : rows)
-        sum += TQXItemView(*e).Double(item);
+    for (const TQXItemView &row : rows)
+        sum += row.Double(item);
     const double factor = 0.01 * sum;
     if (std::fabs(factor) < 0.0001)
         return;
     std::vector<int> noted(rows.size(), 0); // -1 lowered, +1 raised
     double total = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const TQXItemView row(*rows[i]);
+        const TQXItemView &row = rows[i];
         const double raw = row.Double(item) / factor;
         const double r = RoundToDecimals(raw, decimals);
         row.SetDouble(item, r);
@@ -413,7 +428,7 @@ void NormalizeShares(const std::vector<TQXDataObject *> &rows, const TQXItemRef 
         for (size_t i = 0; i < rows.size() && d > half; ++i) {
             if (noted[i] != kind)
                 continue;
-            item.SetDouble(*rows[i], item.Double(*rows[i]) + correction);
+            rows[i].SetDouble(item, rows[i].Double(item) + correction);
             d -= step;
             stepped = true;
         }
@@ -424,7 +439,7 @@ void NormalizeShares(const std::vector<TQXDataObject *> &rows, const TQXItemRef 
 
 void NormalizeShares(TQXList *list, const char *item, int32_t decimals)
 {
-    NormalizeShares(Rows(list), TQXItemRef(item), decimals);
+    NormalizeShares(Views(Rows(list)), TQXItemRef(item), decimals);
 }
 
 int CheckVybaveni(TQXDataObject *object, TQXConsistList &list)
@@ -530,19 +545,21 @@ const TEquipmentRow Row;
 double ComputeK4(TQXMethod *method)
 {
     TQXDataObject &data = method->Data;
-    std::vector<TQXDataObject *> rows = Rows(data.GetList("Vybaveni"));
+    std::vector<TQXItemView> rows = Views(Rows(data.GetList("Vybaveni")));
     if (!RecomputingShares && !rows.empty()) {
         RecomputingShares = true;
         bool computed = false;
-        for (TQXDataObject *row : rows)
-            if (Row.Recompute.Bool(*row) && Row.Flags[4].Bool(*row)) {
-                Row.ZP.SetDouble(*row, GetPriceShareOfUnitPrice(method, Row.Price.Double(*row)));
+        for (const TQXItemView &row : rows)
+            if (row.Bool(Row.Recompute) && row.Bool(Row.Flags[4])) {
+                // written by name: the computation may have changed the row
+                const double share = GetPriceShareOfUnitPrice(method, row.Double(Row.Price));
+                Row.ZP.SetDouble(row.Object(), share);
                 computed = true;
             }
         RecomputingShares = false;
         // the method computed again may have given the list new rows
         if (computed)
-            rows = Rows(data.GetList("Vybaveni"));
+            rows = Views(Rows(data.GetList("Vybaveni")));
     }
     static const TQXString notConsidered("Neuvažuje se"_cz), none("X");
     static const TQXString kindNames[] = {TQXString(Kinds[0].Druh), TQXString(Kinds[1].Druh), TQXString(Kinds[2].Druh),
@@ -551,8 +568,7 @@ double ComputeK4(TQXMethod *method)
                                           TQXString(Kinds[3].S), TQXString(Kinds[4].S)};
     double sum = 0;
     bool described = false;
-    for (TQXDataObject *object : rows) {
-        const TQXItemView row(*object);
+    for (const TQXItemView &row : rows) {
         const double p = row.Byte(Row.Podil), z = row.Double(Row.ZP);
         if (row.String(Row.Popis).Length() > 0)
             described = true;
@@ -587,11 +603,10 @@ double ComputeK4(TQXMethod *method)
 
 double ComputeDokoncenost(TQXDataObject *object)
 {
-    const std::vector<TQXDataObject *> rows = Rows(object->GetList("Vybaveni"));
+    const std::vector<TQXItemView> rows = Views(Rows(object->GetList("Vybaveni")));
     static const TQXString none("X"), absent("C"), poor("P"), rich("N"), other("A"), standard("S");
     double sum = 0, total = 0;
-    for (TQXDataObject *element : rows) {
-        const TQXItemView row(*element);
+    for (const TQXItemView &row : rows) {
         const double p = row.Byte(Row.Podil), z = row.Double(Row.ZP);
         const bool s1 = row.Bool(Row.Flags[0]), s3 = row.Bool(Row.Flags[2]);
         if (Missing(z)) {
@@ -610,14 +625,14 @@ double ComputeDokoncenost(TQXDataObject *object)
             const double c = s1 ? 0.46 : s3 ? 1.54 : 1.0;
             row.SetString(Row.S, s1 ? poor : s3 ? rich : s5 ? other : standard);
             row.SetDouble(Row.K, c);
-            row.SetDouble(Row.K4, R2(0.01 * c * z * p));
-            row.SetDouble(Row.K4Norm, R2(0.01 * c * z * p));
+            const double share = R2(0.01 * c * z * p);
+            row.SetDouble(Row.K4, share);
+            row.SetDouble(Row.K4Norm, share);
         }
         sum += row.Double(Row.K4);
     }
     NormalizeShares(rows, Row.K4Norm, 2);
-    for (TQXDataObject *element : rows) {
-        const TQXItemView row(*element);
+    for (const TQXItemView &row : rows) {
         const double v = R4(0.01 * row.Double(Row.Rozestavenost) * row.Double(Row.K4Norm));
         row.SetDouble(Row.Dokoncenost, v);
         row.SetDouble(Row.DNorm, v);

@@ -4,6 +4,7 @@
 #include "QXString.h"
 #include "RulesSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,15 +17,32 @@ bool InForce(uint8_t edition, uint8_t from, uint8_t to)
     return edition >= from && edition <= to;
 }
 
+// The first row in file order of the named table or list that matches: the indexed rows, then
+// those added after the index.
+template <class Row, class Match>
+const Row *FirstNamedRow(const std::vector<Row> &rows, const TNamedRowIndex &index, const char *name, Match match)
+{
+    const size_t covered = std::min(index.Covered, rows.size());
+    if (const std::vector<uint32_t> *positions = index.Find(name))
+        for (const uint32_t i : *positions)
+            if (i < covered && match(rows[i]))
+                return &rows[i];
+    for (size_t i = covered; i < rows.size(); ++i)
+        if (match(rows[i]))
+            return &rows[i];
+    return nullptr;
+}
+
 } // namespace
 
 double GetAnnexValue(uint8_t D, const char *table, int32_t index)
 {
     const uint8_t e = EditionIn(D, 1, 16, 16);
-    for (const TDecreeValueRow &row : DecreeTables().Values)
-        if (row.Index == index && InForce(e, row.From, row.To) && row.Table == table)
-            return row.Value;
-    return NAN;
+    const TDecreeTables &t = DecreeTables();
+    const TDecreeValueRow *row = FirstNamedRow(t.Values, t.ValueIndex, table, [&](const TDecreeValueRow &r) {
+        return r.Index == index && InForce(e, r.From, r.To) && r.Table == table;
+    });
+    return row ? row->Value : NAN;
 }
 
 double GetLandMethodValue(const char *table, int32_t index)
@@ -50,10 +68,11 @@ double LandMethodEntry(const TLandMethodTable *table, int32_t index)
 const char *GetAnnexText(uint8_t D, const char *list, int32_t id)
 {
     const uint8_t e = EditionIn(D, 1, 16, 16);
-    for (const TDecreeTextRow &row : DecreeTables().Texts)
-        if (row.Id == id && InForce(e, row.From, row.To) && row.List == list)
-            return row.Text.ToCharPtr();
-    return nullptr;
+    const TDecreeTables &t = DecreeTables();
+    const TDecreeTextRow *row = FirstNamedRow(t.Texts, t.TextIndex, list, [&](const TDecreeTextRow &r) {
+        return r.Id == id && InForce(e, r.From, r.To) && r.List == list;
+    });
+    return row ? row->Text.ToCharPtr() : nullptr;
 }
 
 TSelItems GetAnnexSelItems(uint8_t D, const char *list)

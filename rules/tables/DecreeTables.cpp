@@ -632,6 +632,16 @@ void AddPerEntry(std::vector<Row> &rows, Row row, const std::string &label, size
     rows.push_back(std::move(row));
 }
 
+// Indexes the rows added since the index last covered them (all of them after a read).
+template <class Row, class Name>
+void IndexNamedRows(const std::vector<Row> &rows, TNamedRowIndex &index, Name name)
+{
+    if (index.Covered > rows.size())
+        index = TNamedRowIndex();
+    for (; index.Covered < rows.size(); ++index.Covered)
+        index.Rows[name(rows[index.Covered])].push_back(static_cast<uint32_t>(index.Covered));
+}
+
 void ReadValues(const std::string &label, const std::string &text, TDecreeTables &t)
 {
     const std::vector<TColumn> columns{From,
@@ -646,6 +656,7 @@ void ReadValues(const std::string &label, const std::string &text, TDecreeTables
             return o.Table == r.Cells[2].Text && o.Index == r.Cells[3].Int;
         });
     });
+    IndexNamedRows(t.Values, t.ValueIndex, [](const TDecreeValueRow &row) { return row.Table; });
 }
 
 void ReadTexts(const std::string &label, const std::string &text, TDecreeTables &t)
@@ -659,6 +670,7 @@ void ReadTexts(const std::string &label, const std::string &text, TDecreeTables 
             return o.List == r.Cells[2].Text && o.Id == r.Cells[3].Int;
         });
     });
+    IndexNamedRows(t.Texts, t.TextIndex, [](const TDecreeTextRow &row) { return row.List; });
 }
 
 void ReadLandDeductions(const std::string &label, const std::string &text, TDecreeTables &t)

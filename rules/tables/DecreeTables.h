@@ -197,6 +197,19 @@ struct TTableNameHash {
 // The values of one table of the land methods by index.
 using TLandMethodTable = std::unordered_map<int32_t, double>;
 
+// Positions of the rows of Values or Texts by table or list name, in file order, for the rows
+// the reader added (Covered of them); rows added by hand after that are looked for one by one.
+struct TNamedRowIndex {
+    std::unordered_map<std::string, std::vector<uint32_t>, TTableNameHash, std::equal_to<>> Rows;
+    size_t Covered = 0;
+    // The positions of the name's rows; null when it has none.
+    const std::vector<uint32_t> *Find(const char *name) const
+    {
+        const auto found = Rows.find(std::string_view(name));
+        return found == Rows.end() ? nullptr : &found->second;
+    }
+};
+
 struct TDecreeTables {
     TEditionTable<TKpRow> Kp;
     TEditionTable<TKpColumnRow> KpColumns;
@@ -218,6 +231,7 @@ struct TDecreeTables {
     // rows for the same edition.
     std::vector<TDecreeValueRow> Values;
     std::vector<TDecreeTextRow> Texts;
+    TNamedRowIndex ValueIndex, TextIndex;
     // The tables of the market methods of agricultural and forest land ("ag_hodnoty.csv"): one
     // set for every edition, each entry at most once.
     std::unordered_map<std::string, TLandMethodTable, TTableNameHash, std::equal_to<>> LandMethodValues;

@@ -659,4 +659,75 @@ TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteAsTheNamedAccessors)
     EXPECT_EQ(obj.GetByte("Pocet"), 6);
 }
 
+// Whole numbers through references and views: a byte, word and double word read and written
+// where the named accessors of the same name find them (an item of another type or none
+// there: the accessor's fallback, no write), nested "object.item" too.
+TEST_F(TQXDataObjectTest, ItemRefsReadAndWriteWholeNumbersAsTheNamedAccessors)
+{
+    TQXDataClassObject obj(&DC_T_OBJ), other(&DC_T_OTHER);
+    obj.SetByte("Pocet", 3);
+    other.SetWord("Pocet", 700);
+    obj.SetDword("Parcelní číslo"_cz, 123456);
+    obj.SetWord("Sub.Index", 42);
+    static const std::string parcel = "Parcelní číslo"_cz;
+    const TQXItemRef pocet("Pocet"), parcela(parcel.c_str()), subIndex("Sub.Index"), nic("Nic");
+    for (int round = 0; round < 2; ++round)
+        for (TQXDataClassObject *o : {&obj, &other}) {
+            SCOPED_TRACE(o->GetDataClass()->GetDataClassId());
+            const TQXItemView view(*o);
+            EXPECT_EQ(pocet.Byte(*o), o->GetByte("Pocet"));
+            EXPECT_EQ(pocet.Word(*o), o->GetWord("Pocet"));
+            EXPECT_EQ(view.Word(pocet), o->GetWord("Pocet"));
+            EXPECT_EQ(parcela.Dword(*o), o->GetDword(parcel.c_str()));
+            EXPECT_EQ(view.Dword(parcela), o->GetDword(parcel.c_str()));
+            EXPECT_EQ(subIndex.Word(*o), o->GetWord("Sub.Index"));
+            EXPECT_EQ(view.Word(subIndex), o->GetWord("Sub.Index"));
+            EXPECT_EQ(nic.Dword(*o), o->GetDword("Nic"));
+        }
+    EXPECT_EQ(pocet.Word(other), 700);
+    EXPECT_EQ(parcela.Dword(obj), 123456u);
+    EXPECT_EQ(subIndex.Word(obj), 42);
+
+    pocet.SetByte(obj, 5);
+    pocet.SetByte(other, 6);  // a word there: left as it is
+    pocet.SetWord(other, 800);
+    pocet.SetWord(obj, 9);    // a byte there: left as it is
+    parcela.SetDword(obj, 654321);
+    parcela.SetDword(other, 1);  // none there
+    subIndex.SetWord(obj, 43);
+    EXPECT_EQ(obj.GetByte("Pocet"), 5);
+    EXPECT_EQ(other.GetWord("Pocet"), 800);
+    EXPECT_EQ(obj.GetDword(parcel.c_str()), 654321u);
+    EXPECT_EQ(other.TestData(parcel.c_str()), 0);
+    EXPECT_EQ(obj.GetWord("Sub.Index"), 43);
+    const TQXItemView view(obj), otherView(other);
+    view.SetByte(pocet, 7);
+    otherView.SetByte(pocet, 8);  // a word: left
+    otherView.SetWord(pocet, 900);
+    view.SetWord(subIndex, 44);
+    EXPECT_EQ(obj.GetByte("Pocet"), 7);
+    EXPECT_EQ(other.GetWord("Pocet"), 900);
+    EXPECT_EQ(obj.GetWord("Sub.Index"), 44);
+    EXPECT_EQ(&view.Object(), &obj);
+}
+
+// A view writes a text unless the item already holds the very same bytes: a text that differs
+// only after a zero byte, or only in its length, is written.
+TEST_F(TQXDataObjectTest, ItemViewsWriteEveryTextThatDiffers)
+{
+    TQXDataClassObject obj(&DC_T_OBJ);
+    const TQXItemRef nazev("Nazev");
+    const TQXItemView view(obj);
+    TQXString withZero("abx");
+    withZero[1] = '\0';  // "a\0x": equal to "a" for strcmp
+    const TQXString texts[] = {TQXString("dum"), TQXString("dum"), TQXString("a"), withZero,
+                               TQXString("a"),   TQXString(""),    TQXString("dum"), TQXString("domy")};
+    for (const TQXString &text : texts) {
+        view.SetString(nazev, text);
+        const TQXString &held = obj.GetString("Nazev");
+        ASSERT_EQ(held.Length(), text.Length());
+        EXPECT_EQ(std::string(held.ToCharPtr(), held.Length()), std::string(text.ToCharPtr(), text.Length()));
+    }
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "AnnexValues.h"
 #include "DecreeTableErrors.h"
 #include "DecreeTables.h"
 
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -202,3 +204,54 @@ TEST(DecreeTablesTest, AMissingFileNamesItsPath)
 }
 
 } // namespace
+
+// The look-ups by table and list name find what a walk through the rows in file order finds:
+// rows of two files, one entry in several edition ranges, rows added by hand after the read
+// (one of them overlapping a read row, which comes first) and a second read after those.
+TEST(DecreeTablesTest, AnnexLookupsFindTheFirstRowInForceInFileOrder)
+{
+    auto owned = std::make_unique<TDecreeTables>();
+    TDecreeTables &t = *owned;
+    ParseDecreeTable("hodnoty.csv", "od,do,tabulka,index,hodnota\n1,5,K,0,1\n6,16,K,0,2\n1,16,K,1,3\n1,16,L,0,4\n", t);
+    ParseDecreeTable("volby.csv", "od,do,seznam,id,text\n1,8,Krov,0,a\n9,16,Krov,0,b\n1,16,Krov,1,c\n", t);
+    t.Values.push_back({1, 16, "K", 0, 99});
+    t.Values.push_back({4, 16, "N", 2, 9});
+    t.Texts.push_back({1, 16, "Krov", 1, TQXString("z")});
+    t.Texts.push_back({3, 16, "Strecha", 5, TQXString("e")});
+    ParseDecreeTable("budovy_hodnoty.csv", "od,do,tabulka,index,hodnota\n1,16,M,0,5\n1,3,N,2,6\n", t);
+    ParseDecreeTable("budovy_volby.csv", "od,do,seznam,id,text\n1,2,Strecha,5,d\n", t);
+    const std::vector<TDecreeValueRow> values = t.Values;
+    const std::vector<TDecreeTextRow> texts = t.Texts;
+    SetDecreeTables(std::move(owned));
+    for (uint8_t e = 1; e <= 16; ++e) {
+        for (const char *table : {"K", "L", "M", "N", "X"})
+            for (int32_t index : {0, 1, 2, 7}) {
+                double expected = NAN;
+                for (const TDecreeValueRow &row : values)
+                    if (row.Table == table && row.Index == index && row.From <= e && e <= row.To) {
+                        expected = row.Value;
+                        break;
+                    }
+                const double found = GetAnnexValue(e, table, index);
+                EXPECT_TRUE(std::isnan(expected) ? std::isnan(found) : found == expected)
+                    << table << " " << index << " edition " << int(e);
+            }
+        for (const char *list : {"Krov", "Strecha", "Podkrovi"})
+            for (int32_t id : {0, 1, 5}) {
+                const char *expected = nullptr;
+                for (const TDecreeTextRow &row : texts)
+                    if (row.List == list && row.Id == id && row.From <= e && e <= row.To) {
+                        expected = row.Text.ToCharPtr();
+                        break;
+                    }
+                const char *found = GetAnnexText(e, list, id);
+                EXPECT_EQ(found ? std::string(found) : "-", expected ? std::string(expected) : "-")
+                    << list << " " << id << " edition " << int(e);
+            }
+    }
+    EXPECT_EQ(GetAnnexValue(3, "K", 0), 1);  // the read row before the one added by hand
+    EXPECT_EQ(GetAnnexValue(2, "N", 2), 6);
+    EXPECT_EQ(std::string(GetAnnexText(2, "Strecha", 5)), "d");
+    EXPECT_EQ(std::string(GetAnnexText(16, "Krov", 1)), "c");
+    SetDecreeTables(nullptr);
+}

@@ -197,6 +197,34 @@ TEST_F(DomkyTest, EightVariantsWithTheirKindsAndRecords)
         EXPECT_NE(fresh.GetDataObject(nested), nullptr) << nested;
 }
 
+// The bank's building data takes the text of each code from the decree's list; a code the list
+// does not have leaves the text as it was.
+TEST_F(DomkyTest, BankCodesGetTheirTexts)
+{
+    TQXMethod *m = Add("Domek BQK", 16);
+    TQXDataObject &data = m->Data;
+    data.SetString("AdditionalBQ.StavebniRad txt", "zadáno ručně"_cz);
+    const struct {
+        uint32_t Execution, Budget, Order;
+        const char *ExecutionText, *BudgetText, *OrderText;
+    } cases[] = {
+        {1, 3, 99, "částečná svépomoc", "do 20% nad obvyklé náklady", "zadáno ručně"},
+        {3, 0, 99, "jedním dodavatelem", "více než 20% pod obvyklé náklady", "zadáno ručně"},
+        {99, 99, 99, "jedním dodavatelem", "více než 20% pod obvyklé náklady", "zadáno ručně"},
+        {0, 2, 1, "úplná svépomoc", "na úrovni obvyklých nákladů", "s ohlášením stavebnímu úřadu"},
+    };
+    for (const auto &c : cases) {
+        data.SetDword("AdditionalBQ.ZpusobProvedeni", c.Execution);
+        data.SetDword("AdditionalBQ.RelevantnostRozpoctu", c.Budget);
+        data.SetDword("AdditionalBQ.StavebniRad", c.Order);
+        TQuickValues q;
+        m->Calc(q);
+        EXPECT_EQ(QXToUtf8(data.GetString("AdditionalBQ.ZpusobProvedeni txt")), c.ExecutionText) << c.Execution;
+        EXPECT_EQ(QXToUtf8(data.GetString("AdditionalBQ.RelevantnostRozpoctu txt")), c.BudgetText) << c.Budget;
+        EXPECT_EQ(QXToUtf8(data.GetString("AdditionalBQ.StavebniRad txt")), c.OrderText) << c.Order;
+    }
+}
+
 TEST_F(DomkyTest, TypologyLetters)
 {
     struct Case {
@@ -361,8 +389,9 @@ TEST_F(DomkyTest, LimitsOfK4ByKindAndEdition)
         m->Calc(q);
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("SK4"), c.k4) << c.variant << c.edition;
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("K4"), c.clamped) << c.variant << c.edition;
-        if (c.flag)
+        if (c.flag) {
             EXPECT_TRUE(m->Result.GetBool(c.flag)) << c.variant << c.edition;
+        }
     }
     // Without the limit the computed K4 stays.
     TQXMethod *m = Add("Domek", 16, {"550"}, {50, 50});
