@@ -247,6 +247,24 @@ TEST_F(QXSheetTest, PaintedSheetHasHeaderLinesAndAddLine)
     EXPECT_TRUE(blue);
 }
 
+struct TColumnRow {
+    const char *Reference;
+    TGridColumnType Type;
+    int32_t Width;
+    const char *Template;
+};
+
+void AddColumns(TQXSheet *sheet, std::initializer_list<TColumnRow> rows)
+{
+    for (const TColumnRow &c : rows) {
+        TGridColumn &column = sheet->Columns().Add();
+        column.Reference = c.Reference;
+        column.ColumnType = c.Type;
+        column.StaticText = c.Template;
+        column.SetWidth(c.Width);
+    }
+}
+
 // Floors with a typed area: the formula column edits in place, the result column shows
 // its value.
 DataItem gFloorItems[] = {
@@ -271,22 +289,10 @@ class TFloorForm : public TQXForm
         resize(600, 300);
         Sheet = new TQXSheet(this, "Podlazi");
         Sheet->move(10, 10);
-        const struct {
-            const char *Reference;
-            TGridColumnType Type;
-            int32_t Width;
-            const char *Template;
-        } columns[] = {{"Nazev", gctEdit, 100, ""},
-                       {"Plocha", gctExpression, 120, ""},
-                       {"Plocha", gctExprResult, 90, "= % m2"},
-                       {"Poznamka", gctMemo, 120, ""}};
-        for (const auto &c : columns) {
-            TGridColumn &column = Sheet->Columns().Add();
-            column.Reference = c.Reference;
-            column.ColumnType = c.Type;
-            column.StaticText = c.Template;
-            column.SetWidth(c.Width);
-        }
+        AddColumns(Sheet, {{"Nazev", gctEdit, 100, ""},
+                           {"Plocha", gctExpression, 120, ""},
+                           {"Plocha", gctExprResult, 90, "= % m2"},
+                           {"Poznamka", gctMemo, 120, ""}});
     }
     TQXSheet *Sheet;
 };
@@ -627,17 +633,7 @@ class TButtonFirstForm : public TQXForm
         resize(400, 300);
         Sheet = new TQXSheet(this, "Radky");
         Sheet->move(10, 10);
-        const struct {
-            const char *Reference;
-            TGridColumnType Type;
-            int32_t Width;
-        } columns[] = {{"", gctButton, 30}, {"Nazev", gctEdit, 120}, {"Pocet", gctEdit, 60}};
-        for (const auto &c : columns) {
-            TGridColumn &column = Sheet->Columns().Add();
-            column.Reference = c.Reference;
-            column.ColumnType = c.Type;
-            column.SetWidth(c.Width);
-        }
+        AddColumns(Sheet, {{"", gctButton, 30, ""}, {"Nazev", gctEdit, 120, ""}, {"Pocet", gctEdit, 60, ""}});
     }
     TQXSheet *Sheet;
 };

@@ -625,14 +625,19 @@ void TQXSheet::RunCommand(int32_t command, intptr_t lParam)
         LeaveSheet();
         // lParam 1: the move came from Tab, which goes on to the next row when nothing lies
         // beside the sheet, as it does from any control
+        const bool byTab = lParam == 1;
         if (command == scUp)
             TQXWinControl::OnVK_UP();
         else if (command == scDown)
             TQXWinControl::OnVK_DOWN();
+        else if (command == scLeft && byTab)
+            TQXWinControl::OnShiftVK_TAB();
         else if (command == scLeft)
-            lParam == 1 ? TQXWinControl::OnShiftVK_TAB() : TQXWinControl::OnVK_LEFT();
+            TQXWinControl::OnVK_LEFT();
+        else if (byTab)
+            TQXWinControl::OnVK_TAB();
         else
-            lParam == 1 ? TQXWinControl::OnVK_TAB() : TQXWinControl::OnVK_RIGHT();
+            TQXWinControl::OnVK_RIGHT();
         return;
     }
     case 5: {

@@ -122,6 +122,29 @@ public:
 
     std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
 
+    // Two comparables through their dialogs, their prices and areas typed: 2 000 000 Kč for
+    // 80 m2 and 2 400 000 Kč for 100 m2 (25 000 and 24 000 Kč/m2).
+    void AddComparables(TFPorovTrhFrame *market)
+    {
+        const struct {
+            const char *price, *area;
+        } comparables[] = {{"2000000", "80"}, {"2400000", "100"}};
+        for (const auto &c : comparables) {
+            market->AddButtonClick();
+            Settle();
+            ASSERT_FALSE(market->OpenDialogs().empty());
+            TFPorovTrhItem *dialog = market->OpenDialogs().back();
+            // the dialog is a window of the work area: typed into as the active window
+            for (TQXDoubleEdit *edit : {dialog->QXDoubleEdit4, dialog->QXDoubleEdit1}) {
+                QApplication::setActiveWindow(edit->window());
+                Settle();
+                Type(edit, edit == dialog->QXDoubleEdit4 ? c.price : c.area);
+            }
+            dialog->close();
+            Settle();
+        }
+    }
+
     // The page of the side bar's entry, opened as the user opens it.
     QWidget *ShowPage(const char *caption)
     {
@@ -346,23 +369,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     ASSERT_TRUE(market);
     TQXMethod *compared = comparison->Method();
     ASSERT_TRUE(compared);
-    const struct {
-        const char *price, *area;
-    } comparables[] = {{"2000000", "80"}, {"2400000", "100"}};
-    for (const auto &c : comparables) {
-        market->AddButtonClick();
-        Settle();
-        ASSERT_FALSE(market->OpenDialogs().empty());
-        TFPorovTrhItem *dialog = market->OpenDialogs().back();
-        // the dialog is a window of the work area: typed into as the active window
-        for (TQXDoubleEdit *edit : {dialog->QXDoubleEdit4, dialog->QXDoubleEdit1}) {
-            QApplication::setActiveWindow(edit->window());
-            Settle();
-            Type(edit, edit == dialog->QXDoubleEdit4 ? c.price : c.area);
-        }
-        dialog->close();
-        Settle();
-    }
+    AddComparables(market);
     ASSERT_EQ(compared->Data.GetList("Seznam")->GetSize(), 2);
     // the valued house's area taken over from the cost page
     EXPECT_FALSE(market->QXDoubleEdit1->isEnabled());
@@ -491,19 +498,7 @@ TEST_F(BankAppraisalFlowTest, AreasTakenAsTheComparativePageOpensReachTheStatusB
     Settle();
     auto *market = dynamic_cast<TFPorovTrhFrame *>(comparison->MethodFrame());
     ASSERT_TRUE(market);
-    const struct {
-        const char *price, *area;
-    } comparables[] = {{"2000000", "80"}, {"2400000", "100"}};
-    for (const auto &c : comparables) {
-        market->AddButtonClick();
-        Settle();
-        ASSERT_FALSE(market->OpenDialogs().empty());
-        TFPorovTrhItem *dialog = market->OpenDialogs().back();
-        Type(dialog->QXDoubleEdit4, c.price);
-        Type(dialog->QXDoubleEdit1, c.area);
-        dialog->close();
-        Settle();
-    }
+    AddComparables(market);
     EXPECT_NE(PanelTexts().find("PH = 0 Kč|"), std::string::npos) << PanelTexts();
 
     // the counted area of the floors' rooms changes on the cost page

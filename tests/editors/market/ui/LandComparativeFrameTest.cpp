@@ -100,6 +100,16 @@ struct LandComparativeFrameTest : ::testing::Test {
         return p;
     }
     TQXDataObject *Row(uint16_t i) { return dynamic_cast<TQXDataObject *>(Method->Data.GetList("Pozemky")->GetItem(i)); }
+    // The dialog adding plot (a new plot of the method) to the frame's list, shown.
+    std::unique_ptr<TFPorovPozemekPM2> AddPlotDialog(TPozemkyPMMainFrame *f, TQXDataObject *plot)
+    {
+        SetNextFormData(plot, nullptr);
+        std::unique_ptr<TFPorovPozemekPM2> dialog(CreateForm<TFPorovPozemekPM2>(Form.get()));
+        dialog->Setup(Method->Data.GetList("Porov_pozemky"), nullptr, f->QXListView1);
+        dialog->show();
+        Settle();
+        return dialog;
+    }
     void Shot(const char *name)
     {
         if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
@@ -200,12 +210,8 @@ TEST_F(LandComparativeFrameTest, ThePlotDialogAdjustsAndRefuses)
     TPozemkyPMMainFrame *f = Open(PTG_LAND, 0);
     TQXList *plots = Method->Data.GetList("Porov_pozemky");
     auto *plot = TQXDataClassObject::CreateDCO(Method->Data.GetListClass("Porov_pozemky"));
-    SetNextFormData(plot, nullptr);
-    std::unique_ptr<TFPorovPozemekPM2> dialog(CreateForm<TFPorovPozemekPM2>(Form.get()));
-    dialog->Setup(plots, nullptr, f->QXListView1);
+    std::unique_ptr<TFPorovPozemekPM2> dialog = AddPlotDialog(f, plot);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Přidat porovnávací pozemek"));
-    dialog->show();
-    Settle();
 
     std::vector<std::string> shown;
     TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned flags) {
@@ -275,13 +281,8 @@ TEST_F(LandComparativeFrameTest, ThePlotDialogAdjustsAndRefuses)
 TEST_F(LandComparativeFrameTest, ThePlotDialogIsTypedThroughWithTab)
 {
     TPozemkyPMMainFrame *f = Open(PTG_LAND, 0);
-    TQXList *plots = Method->Data.GetList("Porov_pozemky");
     auto *plot = TQXDataClassObject::CreateDCO(Method->Data.GetListClass("Porov_pozemky"));
-    SetNextFormData(plot, nullptr);
-    std::unique_ptr<TFPorovPozemekPM2> dialog(CreateForm<TFPorovPozemekPM2>(Form.get()));
-    dialog->Setup(plots, nullptr, f->QXListView1);
-    dialog->show();
-    Settle();
+    std::unique_ptr<TFPorovPozemekPM2> dialog = AddPlotDialog(f, plot);
     TQXMessageSinkGuard sink([](const TQXString &text, const TQXString &, unsigned) {
         ADD_FAILURE() << QXToUtf8(text);
         return IDOK;
@@ -318,11 +319,7 @@ TEST_F(LandComparativeFrameTest, ThePlotDialogsTextsDoNotOverlap)
     auto *plot = TQXDataClassObject::CreateDCO(Method->Data.GetListClass("Porov_pozemky"));
     plot->SetDouble("Kp", 0.75);
     plot->SetDouble("Uprav_jedn_cena", 1234567.89);
-    SetNextFormData(plot, nullptr);
-    std::unique_ptr<TFPorovPozemekPM2> dialog(CreateForm<TFPorovPozemekPM2>(Form.get()));
-    dialog->Setup(Method->Data.GetList("Porov_pozemky"), nullptr, f->QXListView1);
-    dialog->show();
-    Settle();
+    std::unique_ptr<TFPorovPozemekPM2> dialog = AddPlotDialog(f, plot);
     if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
         dialog->grab().save(QString::fromUtf8(folder) + QStringLiteral("/PorovPozemekPM2.png"));
     // what each shows: a label the extent of its text (a wrapped one its lines), a control its box
