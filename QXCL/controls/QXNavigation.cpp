@@ -200,8 +200,12 @@ TQXNavNode FindNeighbour(TQXNavTree &tree, TQXNavNode control, eNavDirection dir
     return nullptr;
 }
 
-bool MoveFocus(TQXNavTree &tree, TQXNavNode control, eNavDirection direction, TQXNavNode neighbour,
-               eSkipOrder order)
+namespace
+{
+
+// The target of a move by the skip order, or null.
+TQXNavNode PickTarget(TQXNavTree &tree, TQXNavNode control, eNavDirection direction, TQXNavNode neighbour,
+                      eSkipOrder order)
 {
     const bool manualOk = neighbour && tree.CanFocus(neighbour);
     auto automatic = [&]() -> TQXNavNode {
@@ -226,8 +230,50 @@ bool MoveFocus(TQXNavTree &tree, TQXNavNode control, eNavDirection direction, TQ
         target = manualOk ? neighbour : automatic();
         break;
     case soSendMessage:
-        return false;
+        return nullptr;
     }
+    return target;
+}
+
+// The node's top in the coordinates of its top-level window.
+int64_t WindowTop(const TQXNavTree &tree, TQXNavNode node)
+{
+    int64_t top = 0;
+    for (; node && tree.Parent(node); node = tree.Parent(node))
+        top += tree.Bounds(node).Top;
+    return top;
+}
+
+// The nearest control right of control that begins below its top but within its height, so
+// lies beside its lower part (a list beside the second half of a field); null when none.
+TQXNavNode BeginsBeside(const TQXNavTree &tree, TQXNavNode control)
+{
+    const TQXNavNode parent = tree.Parent(control);
+    if (!parent)
+        return nullptr;
+    const TQXRect r = tree.Bounds(control);
+    TQXNavNode result = nullptr;
+    int64_t best = std::numeric_limits<int64_t>::max();
+    for (TQXNavNode x : ChildrenOf(tree, parent)) {
+        if (x == control || !IsTarget(tree, x) || !IsCandidate(tree, x) || !tree.IsUsable(x))
+            continue;
+        const TQXRect b = tree.Bounds(x);
+        if (b.Left <= r.Left || b.Top <= r.Top + 4 || b.Top >= r.Bottom)
+            continue;
+        if (const int64_t d = int64_t(b.Left) - r.Left; d < best) {
+            best = d;
+            result = x;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+bool MoveFocus(TQXNavTree &tree, TQXNavNode control, eNavDirection direction, TQXNavNode neighbour,
+               eSkipOrder order)
+{
+    TQXNavNode target = PickTarget(tree, control, direction, neighbour, order);
     if (!target)
         return false;
     tree.Focus(target);
@@ -237,8 +283,21 @@ bool MoveFocus(TQXNavTree &tree, TQXNavNode control, eNavDirection direction, TQ
 
 bool MoveFocusTab(TQXNavTree &tree, TQXNavNode control, TQXNavNode neighbour, eSkipOrder order, bool backward)
 {
-    if (MoveFocus(tree, control, backward ? ndLeft : ndRight, neighbour, order))
+    TQXNavNode beside = PickTarget(tree, control, backward ? ndLeft : ndRight, neighbour, order);
+    // Tab keeps the reading order of the tops: a tall control beside a column of fields (a
+    // picture, a list) comes after the row it begins in, and once. Going to it again from the
+    // rows it spans would bring Tab back up to the row after its top, round and round.
+    if (!backward && order != soSendMessage && order != soAlwaysManual) {
+        if (beside && beside != neighbour && WindowTop(tree, beside) + 4 < WindowTop(tree, control))
+            beside = nullptr;
+        if (!beside)
+            beside = BeginsBeside(tree, control);
+    }
+    if (beside) {
+        tree.Focus(beside);
+        tree.ScrollIntoView(beside);
         return true;
+    }
     TQXNavNode t = FindNeighbour(tree, control, backward ? ndUp : ndDown);
     if (!t)
         return false;

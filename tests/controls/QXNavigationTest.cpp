@@ -224,6 +224,29 @@ TEST(QXNavigationTest, TabFallsBackToTheFarEndOfTheNextRow)
     EXPECT_EQ(l.Focused, nullptr);
 }
 
+// Controls beside a column of fields: Tab takes them in the order of their tops, a picture
+// after the row it begins on, a list beginning beside the lower half of a field after that
+// field, each once. Going to them again from every row they span went round for ever.
+TEST(QXNavigationTest, TabTakesControlsBesideAColumnOnceInTheOrderOfTheirTops)
+{
+    TLayout l;
+    TNode *form = l.Form();
+    TNode *name = l.Add(form, "name", 10, 10, 200, 20);
+    l.Add(form, "place", 10, 40, 200, 20);
+    l.Add(form, "floor", 10, 70, 200, 20);
+    l.Add(form, "price", 10, 130, 200, 20);
+    l.Add(form, "area", 10, 160, 200, 20);
+    l.Add(form, "picture", 300, 10, 200, 100, QXNAV_CONTROL, QXTAG_BUTTON);
+    l.Add(form, "list", 300, 140, 200, 80, QXNAV_CONTROL, QXTAG_GRID);
+    std::vector<std::string> chain;
+    for (TNode *at = name; chain.size() < 10 && MoveFocusTab(l, at, nullptr, soAlwaysAuto, false); at = l.Focused)
+        chain.push_back(l.FocusedName());
+    EXPECT_EQ(chain, (std::vector<std::string>{"picture", "place", "floor", "price", "list", "area"}));
+    // backwards the picture is the far end of the first row
+    ASSERT_TRUE(MoveFocusTab(l, l.N(form->Children[1]), nullptr, soAlwaysAuto, true));
+    EXPECT_EQ(l.FocusedName(), "picture");
+}
+
 TEST(QXNavigationTest, EmptyListViewAndDisabledTargetsAreSkipped)
 {
     TLayout l;

@@ -247,6 +247,24 @@ TEST_F(QXSheetTest, PaintedSheetHasHeaderLinesAndAddLine)
     EXPECT_TRUE(blue);
 }
 
+struct TColumnRow {
+    const char *Reference;
+    TGridColumnType Type;
+    int32_t Width;
+    const char *Template;
+};
+
+void AddColumns(TQXSheet *sheet, std::initializer_list<TColumnRow> rows)
+{
+    for (const TColumnRow &c : rows) {
+        TGridColumn &column = sheet->Columns().Add();
+        column.Reference = c.Reference;
+        column.ColumnType = c.Type;
+        column.StaticText = c.Template;
+        column.SetWidth(c.Width);
+    }
+}
+
 // Floors with a typed area: the formula column edits in place, the result column shows
 // its value.
 DataItem gFloorItems[] = {
@@ -271,22 +289,10 @@ class TFloorForm : public TQXForm
         resize(600, 300);
         Sheet = new TQXSheet(this, "Podlazi");
         Sheet->move(10, 10);
-        const struct {
-            const char *Reference;
-            TGridColumnType Type;
-            int32_t Width;
-            const char *Template;
-        } columns[] = {{"Nazev", gctEdit, 100, ""},
-                       {"Plocha", gctExpression, 120, ""},
-                       {"Plocha", gctExprResult, 90, "= % m2"},
-                       {"Poznamka", gctMemo, 120, ""}};
-        for (const auto &c : columns) {
-            TGridColumn &column = Sheet->Columns().Add();
-            column.Reference = c.Reference;
-            column.ColumnType = c.Type;
-            column.StaticText = c.Template;
-            column.SetWidth(c.Width);
-        }
+        AddColumns(Sheet, {{"Nazev", gctEdit, 100, ""},
+                           {"Plocha", gctExpression, 120, ""},
+                           {"Plocha", gctExprResult, 90, "= % m2"},
+                           {"Poznamka", gctMemo, 120, ""}});
     }
     TQXSheet *Sheet;
 };
@@ -615,6 +621,94 @@ TEST_F(QXSheetLimitsTest, ACellRefusesAValueBeyondTheColumnsBounds)
         Form->setFocus();
         Settle();
     }
+}
+
+// Floors whose first column is a button (the kind of floor), then the name and a count that
+// the sheet may close.
+class TButtonFirstForm : public TQXForm
+{
+  public:
+    TButtonFirstForm()
+    {
+        resize(400, 300);
+        Sheet = new TQXSheet(this, "Radky");
+        Sheet->move(10, 10);
+        AddColumns(Sheet, {{"", gctButton, 30, ""}, {"Nazev", gctEdit, 120, ""}, {"Pocet", gctEdit, 60, ""}});
+    }
+    TQXSheet *Sheet;
+};
+
+class QXSheetAddLineTest : public TSheetFixture<TButtonFirstForm>
+{
+  protected:
+    void SetUp() override
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_ROW);
+        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
+        auto *data = TQXDataClassObject::CreateDCO(&DC_T_HOLDER);
+        auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
+        row->SetString("Nazev", "1.NP");
+        data->GetList("Radky")->Insert(row);
+        Open(data);
+    }
+    TQXList *Rows() { return Data->GetList("Radky"); }
+    // The middle of a column's cell on the line.
+    QPoint CellPoint(int32_t column, int32_t line)
+    {
+        int32_t first = -1, last = -1;
+        for (int32_t x = 0; x < Sheet->width(); ++x)
+            if (Sheet->Model().ColumnAt(x) == column) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        return QPoint((first + last) / 2, Sheet->Model().GetLine(line)->Top + 5);
+    }
+};
+
+// A click into a cell of the add line makes the new line, and the typing goes to the cell
+// clicked when it takes typing; else the new line starts at its first column, as after Insert.
+TEST_F(QXSheetAddLineTest, AClickOnTheAddLineTypesIntoTheCellClicked)
+{
+    bool countClosed = false;
+    Sheet->Events().OnEditControlEnable = [&](TQXSheet *, int32_t, eEnableCell &state, const TQXString &, int32_t col) {
+        if (col == 2 && countClosed)
+            state = ecDisabled;
+    };
+    const struct {
+        const char *What;
+        int32_t Column;
+        bool CountClosed;
+        int32_t Focused; // the column whose editor has the focus after the click
+    } cases[] = {
+        {"the name", 1, false, 1},
+        {"the count", 2, false, 2},
+        {"the button", 0, false, 0},
+        {"a closed count", 2, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        countClosed = c.CountClosed;
+        const int32_t lines = Rows()->GetSize();
+        Sheet->setFocus();
+        Settle();
+        QTest::mouseClick(Sheet, Qt::LeftButton, Qt::NoModifier, CellPoint(c.Column, Sheet->GetLineCnt() - 1));
+        Settle();
+        ASSERT_EQ(Rows()->GetSize(), lines + 1);
+        EXPECT_EQ(Focused(), Sheet->GetEditControl(c.Focused)->Widget());
+        EXPECT_EQ(Sheet->ActiveLineIndex(), lines);
+    }
+
+    // clicked into the name of the add line, typed, Tab: the new line has the name
+    Sheet->setFocus();
+    Settle();
+    QTest::mouseClick(Sheet, Qt::LeftButton, Qt::NoModifier, CellPoint(1, Sheet->GetLineCnt() - 1));
+    Settle();
+    QTest::keyClicks(Focused(), QStringLiteral("Hlavni"));
+    Key(Qt::Key_Tab);
+    auto *added = static_cast<TQXDataObject *>(Rows()->GetItem(static_cast<uint16_t>(Rows()->GetSize() - 1)));
+    EXPECT_STREQ(added->GetString("Nazev").ToCharPtr(), "Hlavni");
 }
 
 } // namespace

@@ -3,10 +3,15 @@
 // event.
 #include "ControlsTestSupport.h"
 
+#include "Cp1250.h"
+#include "QXDoubleEdit.h"
+#include "QXLabel.h"
+#include "QXQt.h"
 #include "RPForm.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +193,86 @@ TEST_F(QXWinControlTest, ArrowsAndTabMoveSpatiallyThroughPlainContainers)
     EXPECT_TRUE(a1->hasFocus());
     delete a1; // a neighbour that goes clears the link
     EXPECT_TRUE(b2->aaUp.isNull());
+}
+
+// A label that shows a value beside an edit takes no focus: Tab and the arrows pass it by,
+// so what the user types next goes into the next edit, not nowhere.
+TEST_F(QXWinControlTest, TabAndArrowsPassValueLabelsBy)
+{
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    form->resize(400, 200);
+    auto *price = new TTestEdit(form.get());
+    price->setGeometry(10, 10, 100, 20);
+    auto *shown = new TQXLabel(form.get(), "Kp");
+    shown->setGeometry(200, 10, 100, 18);
+    auto *area = new TTestEdit(form.get());
+    area->setGeometry(10, 40, 100, 20);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        TTestEdit *From, *To;
+    } cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, price, area},
+        {Qt::Key_Right, Qt::NoModifier, price, price},
+        {Qt::Key_Backtab, Qt::ShiftModifier, area, price},
+    };
+    for (const auto &c : cases) {
+        c.From->setFocus();
+        QTest::keyClick(c.From, c.Key, c.Mods);
+        EXPECT_EQ(QApplication::focusWidget(), c.To) << c.Key;
+    }
+}
+
+// A read-only edit looks read-only (grey, as a read-only cell of a sheet) whenever it is
+// set so, and a click or a typed key says why it takes nothing.
+TEST_F(QXWinControlTest, AReadOnlyEditIsGreyAndSaysWhy)
+{
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    form->resize(300, 100);
+    auto *total = new TQXDoubleEdit(form.get());
+    total->setGeometry(10, 10, 100, 20);
+    total->DecimalPlaces = 2;
+    total->setText(QStringLiteral("0,00"));
+    auto *other = new TQXDoubleEdit(form.get());
+    other->setGeometry(10, 40, 100, 20);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto inside = [](QWidget *edit) { return edit->grab().toImage().pixelColor(4, 4); };
+    const QColor grey = ToQColor(Globals->DisabledColor);
+    ASSERT_NE(grey, ToQColor(Globals->InactiveColor));
+    other->setFocus();
+    QCoreApplication::processEvents();
+    const QColor white = inside(total);
+    EXPECT_NE(white, grey);
+
+    total->ReadOnly = true;
+    total->ReadOnlyReason = "Součet z výčtu místností."_cz;
+    EXPECT_EQ(inside(total), grey);
+    // it stays grey through focus and back
+    total->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inside(total), grey);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inside(total), grey);
+
+    const std::string why = "Součet z výčtu místností.";
+    QToolTip::hideText();
+    QTest::mouseClick(total, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(QXToUtf8(FromQString(QToolTip::text())), why);
+    QToolTip::hideText();
+    QTest::keyClicks(total, QStringLiteral("100"));
+    EXPECT_EQ(QXToUtf8(FromQString(QToolTip::text())), why);
+    EXPECT_EQ(total->text(), QStringLiteral("0,00"));
+
+    // open again, it looks as before
+    total->ReadOnly = false;
+    EXPECT_EQ(inside(total), white);
 }
 
 TEST_F(QXWinControlTest, UndoStackDeliversItemsAsEvents)

@@ -49,7 +49,7 @@ void TQXEditCycle::ApplyColors(TColor background, TColor fontColor)
 {
     QWidget *widget = FEdit.Widget();
     QPalette p = widget->palette();
-    p.setColor(QPalette::Base, ToQColor(background));
+    p.setColor(QPalette::Base, ToQColor(FEdit.ReadOnly ? Globals->DisabledColor : background));
     p.setColor(QPalette::Text, ToQColor(fontColor));
     widget->setPalette(p);
 }

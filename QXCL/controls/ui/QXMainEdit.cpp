@@ -138,6 +138,8 @@ bool TQXMainEdit::OnVK_INSERT()
 
 bool TQXMainEdit::OnVK_DELETE()
 {
+    if (ReadOnly)
+        ExplainReadOnly(mapToGlobal(QPoint(0, height())));
     return FCycle.OnVK_DELETE([this] { clear(); });
 }
 
@@ -148,8 +150,11 @@ bool TQXMainEdit::OnCtrlDelete()
 
 bool TQXMainEdit::OnTextKey(char16_t ch)
 {
-    if (ReadOnly)
+    if (ReadOnly) {
+        if (ch >= 0x20 || ch == 8)
+            ExplainReadOnly(mapToGlobal(QPoint(0, height())));
         return true;
+    }
     // Control characters other than Enter and Backspace are the widget's shortcuts.
     if (ch == 0x7F || (ch < 0x20 && ch != u'\r' && ch != 8))
         return false;
@@ -227,6 +232,9 @@ void TQXMainEdit::mousePressEvent(QMouseEvent *event)
 void TQXMainEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
+    // on the release: a tip shown on the press would go with the release
+    if (event->button() == Qt::LeftButton)
+        ExplainReadOnly(event->globalPosition().toPoint());
     // A click that brings the focus selects the whole value when the first key is to
     // replace it, so typing right away replaces it as it does after Tab; a drag keeps what
     // it selected, and a further click places the caret.

@@ -76,6 +76,16 @@ QString CellQString(const TQXString &text)
     return ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// A cell editor the user can type into now: an edit, a formula or a selection, shown,
+// enabled and not read-only.
+bool TakesTyping(const TQXWinControl *control)
+{
+    if (!control || control->ReadOnly || !control->Widget()->isVisible() || !control->Widget()->isEnabled())
+        return false;
+    const uint32_t tag = control->Tag;
+    return (tag & 0xFFFFFF00u) == (QXTAG_MAINEDIT & 0xFFFFFF00u) || tag == QXTAG_SELECTION;
+}
+
 } // namespace
 
 TQXSheet::TQXSheet(QWidget *parent, const char *reference) : TQXControl<QWidget>(parent), FModel(this)
@@ -613,12 +623,19 @@ void TQXSheet::RunCommand(int32_t command, intptr_t lParam)
         if (handled)
             return;
         LeaveSheet();
+        // lParam 1: the move came from Tab, which goes on to the next row when nothing lies
+        // beside the sheet, as it does from any control
+        const bool byTab = lParam == 1;
         if (command == scUp)
             TQXWinControl::OnVK_UP();
         else if (command == scDown)
             TQXWinControl::OnVK_DOWN();
+        else if (command == scLeft && byTab)
+            TQXWinControl::OnShiftVK_TAB();
         else if (command == scLeft)
             TQXWinControl::OnVK_LEFT();
+        else if (byTab)
+            TQXWinControl::OnVK_TAB();
         else
             TQXWinControl::OnVK_RIGHT();
         return;
@@ -1140,7 +1157,10 @@ void TQXSheet::mousePressEvent(QMouseEvent *event)
     if (column < 0 || line < 0)
         return;
     if (FModel.IsExtraLine(line)) {
-        AddLine();
+        // the new line takes the typing in the cell clicked, when that cell takes typing
+        // (the first column may be a button, which would lose what the user types next)
+        if (TGridLine *added = AddLine(); added && column != 0 && TakesTyping(GetEditControl(column)))
+            FocusOnColRow(column, added->Index);
         return;
     }
     FocusOnColRow(column, line);

@@ -71,8 +71,16 @@ TQXRect TQXWidgetNavTree::Bounds(TQXNavNode node) const
 
 uint32_t TQXWidgetNavTree::Flags(TQXNavNode node) const
 {
-    const TQXComponent *component = Component(Widget(node));
-    return component ? component->NavFlags : 0;
+    const QWidget *widget = Widget(node);
+    const TQXComponent *component = Component(widget);
+    if (!component)
+        return 0;
+    // a widget that takes no focus (a label showing a value, the arrows beside an edit) is
+    // no stop: setFocus would still give it the focus, and the keys typed next would go
+    // nowhere visible
+    if (widget->focusPolicy() == Qt::NoFocus)
+        return component->NavFlags & ~uint32_t(QXNAV_TARGET);
+    return component->NavFlags;
 }
 
 uint32_t TQXWidgetNavTree::Tag(TQXNavNode node) const

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -235,6 +236,8 @@ void TQXWinControl::SetInactive()
 
 void TQXWinControl::ApplyBackground(TColor color)
 {
+    if (ReadOnly)
+        color = Globals->DisabledColor;
     QPalette palette = FSelf->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Base, ToQColor(color));
@@ -245,6 +248,31 @@ void TQXWinControl::ApplyBackground(TColor color)
     palette.setColor(QPalette::Disabled, QPalette::Base, ToQColor(Globals->DisabledColor));
     palette.setColor(QPalette::Disabled, QPalette::Window, ToQColor(Globals->DisabledColor));
     FSelf->setPalette(palette);
+}
+
+TQXReadOnly &TQXReadOnly::operator=(bool on)
+{
+    if (on == FOn)
+        return *this;
+    FOn = on;
+    // the look of the state the control is in, now with or without the grey
+    const eStatus status = FControl.MStatus();
+    if (status == stInactive && !FControl.FSelf->isEnabled())
+        return *this;
+    if (status == stInactive && FControl.FTransparent)
+        return *this;
+    FControl.ApplyBackground(status == stActive   ? Globals->ActiveColor
+                             : status == stEdited ? Globals->EditedColor
+                             : FControl.FInactiveColorUse ? FControl.FInactiveColor
+                                                          : Globals->InactiveColor);
+    return *this;
+}
+
+void TQXWinControl::ExplainReadOnly(const QPoint &globalPos) const
+{
+    if (!ReadOnly || ReadOnlyReason.IsEmpty())
+        return;
+    QToolTip::showText(globalPos, ToQString(ReadOnlyReason), FSelf);
 }
 
 void TQXWinControl::SetInactiveColorUse(bool use)
@@ -332,7 +360,9 @@ bool TQXWinControl::ForwardKey(eKeyOperation op)
         return true;
     }
     if (HostSheet && forward.SheetCommand != kNoCommand) {
-        PostQXMessage(HostSheet, QXEvent::SheetCommand, forward.SheetCommand, 0);
+        // Tab moves as the Right arrow inside the sheet, but leaves it as Tab does
+        const intptr_t byTab = op == koTab || op == koShiftTab ? 1 : 0;
+        PostQXMessage(HostSheet, QXEvent::SheetCommand, forward.SheetCommand, byTab);
         return true;
     }
     return false;

@@ -45,8 +45,27 @@ class TQXSheetHost
     ~TQXSheetHost() = default;
 };
 
+// Whether the user may change a control's value. Assigning it shows it at once: a read-only
+// control is grey, as a read-only cell of a sheet is, never a white field that silently
+// ignores the keys.
+class TQXReadOnly
+{
+  public:
+    explicit TQXReadOnly(TQXWinControl &control) : FControl(control) {}
+    TQXReadOnly(const TQXReadOnly &) = delete;
+    TQXReadOnly &operator=(const TQXReadOnly &other) { return *this = static_cast<bool>(other); }
+    TQXReadOnly &operator=(bool on);
+    operator bool() const { return FOn; }
+
+  private:
+    TQXWinControl &FControl;
+    bool FOn = false;
+};
+
 class TQXWinControl : public TQXComponent, public TQXUndoWindow
 {
+    friend class TQXReadOnly;
+
   public:
     explicit TQXWinControl(QWidget *self);
     ~TQXWinControl() override;
@@ -63,7 +82,10 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     QPointer<QWidget> ControlMaster;                 // the grid of a pattern or grid control
     QPointer<QWidget> aaLeft, aaRight, aaUp, aaDown; // cleared when the neighbour goes
     eSkipOrder SkipOrder = soAlwaysAuto;
-    bool ReadOnly = false;
+    TQXReadOnly ReadOnly{*this};
+    // Why the value cannot be changed here (where it comes from); shown when the user clicks
+    // or types into the read-only control. Empty: nothing is shown.
+    TQXString ReadOnlyReason;
     uint8_t LeaveMode = 3; // interpreted by the edits; a grid sets 0 on its editors
     int32_t DesignLeft = 0, DesignTop = 0, DesignWidth = 0, DesignHeight = 0;
     int32_t DesignFontHeight = 0;
@@ -181,7 +203,10 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     // A user store of a cfNormal control: its change event, then the data-changed hook.
     void NotifyUserStore();
     TQXSheetHost *SheetHost() const;
+    // The background of the state (color), grey for a read-only control.
     void ApplyBackground(TColor color);
+    // Tells the user why a read-only control takes no input, as a tip at the global point.
+    void ExplainReadOnly(const QPoint &globalPos) const;
     // The line menu of a cell editor at a global position.
     void ShowLineMenu(const QPoint &globalPos);
     // The text edits' selection inspection: a change from the pair seen last raises the

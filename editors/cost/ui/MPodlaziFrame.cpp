@@ -132,23 +132,28 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
         QXPanel2 = CostPanel(this, "QXPanel2", 150, kFloorsWidth, 26);
         QXPanel4 = CostPanel(this, "QXPanel4", 176, kFloorsWidth, 26);
         QXPanel6 = CostPanel(this, "QXPanel6", 202, kFloorsWidth, 26);
-        auto total = [](QWidget *panel, const char *reference, const char *name, int x) {
+        // the totals are sums of the lists above; each says where its figure comes from
+        auto total = [](QWidget *panel, const char *reference, const char *name, int x, const char *reason) {
             auto *e = new TQXDoubleEdit(panel, reference);
             e->setObjectName(QString::fromLatin1(name));
             e->DecimalPlaces = 2;
             e->allowedNaN = true;
             e->ReadOnly = true;
+            e->ReadOnlyReason = reason;
             e->setGeometry(x, 3, 90, 20);
             return e;
         };
+        const char *rooms = "Součet z výčtů místností podlaží (tlačítko „Výčet místností“ v seznamu podlaží)."_cz;
         CostLabel(QXPanel2, "Obestavěný prostor:"_cz, 8, 5);
-        QXDoubleEdit6 = total(QXPanel2, "AdditionalBQ.Obestaveny prostor", "QXDoubleEdit6", 130);
+        QXDoubleEdit6 = total(QXPanel2, "AdditionalBQ.Obestaveny prostor", "QXDoubleEdit6", 130,
+                              "Součet řádků seznamu „Obestavěný prostor“."_cz);
         CostLabel(QXPanel2, "m3", 224, 5);
         CostLabel(QXPanel2, "Zastavěná plocha:"_cz, 260, 5);
-        QXDoubleEdit7 = total(QXPanel2, "AdditionalBQ.Zastavena plocha", "QXDoubleEdit7", 372);
+        QXDoubleEdit7 = total(QXPanel2, "AdditionalBQ.Zastavena plocha", "QXDoubleEdit7", 372,
+                              "Zastavěná plocha prvního nadzemního podlaží ze „Seznamu podlaží“."_cz);
         CostLabel(QXPanel2, "m2", 466, 5);
         QXLabel4 = CostLabel(QXPanel2, "Užitná plocha:"_cz, 500, 5, 130);
-        QXDoubleEdit2 = total(QXPanel2, "AdditionalBQ.Prepoctena plocha", "QXDoubleEdit2", 634);
+        QXDoubleEdit2 = total(QXPanel2, "AdditionalBQ.Prepoctena plocha", "QXDoubleEdit2", 634, rooms);
         CostLabel(QXPanel2, "m2", 728, 5);
 
         CostLabel(QXPanel4, "Počet podzemních podlaží / nadzemních podlaží:"_cz, 8, 5);
@@ -162,15 +167,17 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
         CostLabel(QXPanel4, "/", 356, 5);
         QXIntEdit5->setGeometry(366, 3, 40, 20);
         CostLabel(QXPanel4, "Podlahová plocha obytná / nebytová:"_cz, 420, 5);
-        QXDoubleEdit4 = total(QXPanel4, "AdditionalBQ.PP obytna", "QXDoubleEdit4", 660);
+        QXDoubleEdit4 = total(QXPanel4, "AdditionalBQ.PP obytna", "QXDoubleEdit4", 660, rooms);
         CostLabel(QXPanel4, "/", 754, 5);
-        QXDoubleEdit5 = total(QXPanel4, "AdditionalBQ.PP nebytova", "QXDoubleEdit5", 764);
+        QXDoubleEdit5 = total(QXPanel4, "AdditionalBQ.PP nebytova", "QXDoubleEdit5", 764, rooms);
         QXDoubleEdit5->setEnabled(false);
 
         CostLabel(QXPanel6, "Podíl bytových/nebytových podl. ploch [%]:"_cz, 8, 5);
-        QXDoubleEdit1 = total(QXPanel6, "AdditionalBQ.Podíl bytových jednotek"_cz, "QXDoubleEdit1", 312);
+        const char *shares = "Podíl z podlahových ploch obytných a nebytových místností ve výčtech místností "
+                             "podlaží."_cz;
+        QXDoubleEdit1 = total(QXPanel6, "AdditionalBQ.Podíl bytových jednotek"_cz, "QXDoubleEdit1", 312, shares);
         CostLabel(QXPanel6, "/", 406, 5);
-        QXDoubleEdit8 = total(QXPanel6, "AdditionalBQ.Podíl nebytových jednotek"_cz, "QXDoubleEdit8", 416);
+        QXDoubleEdit8 = total(QXPanel6, "AdditionalBQ.Podíl nebytových jednotek"_cz, "QXDoubleEdit8", 416, shares);
         // A button cell hands the floor over to the room dialog, shown modally.
         OpenRooms = [this](TQXDataObject *floor, uint8_t roomMode) {
             SetNextFormData(floor, nullptr);

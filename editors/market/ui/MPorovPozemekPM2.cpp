@@ -15,6 +15,8 @@
 #include "QXRichText.h"
 #include "QXStringEdit.h"
 
+#include <algorithm>
+
 namespace {
 
 struct TCoefficientRow {
@@ -80,27 +82,33 @@ TFPorovPozemekPM2::TFPorovPozemekPM2(QWidget *parent) : TQXForm(parent)
     CostLabel(this, "Jednotková realizovaná cena:"_cz, 8, 112);
     QXDoubleEdit4 = PlotEdit(this, "QXDoubleEdit4", "Realiz_jedn_cena", 200, 110, 2, false);
     CostLabel(this, "Kč/m2"_cz, 326, 112);
-    CostLabel(this, "Koeficient Kc:", 380, 64);
+    // the derived values stand right of their captions, however wide the font makes them
+    QLabel *kcCaption = CostLabel(this, "Koeficient Kc:", 360, 64);
+    QLabel *adjustedCaption = CostLabel(this, "Upravená jednotková cena:"_cz, 360, 88);
+    const int valueX = 360 + std::max(kcCaption->width(), adjustedCaption->width()) + 8;
     KpLabel = new TQXLabel(this, "Kp");
     KpLabel->setObjectName(QStringLiteral("KpLabel"));
-    KpLabel->setGeometry(540, 64, 90, 16);
-    CostLabel(this, "Upravená jednotková cena:"_cz, 380, 88);
+    KpLabel->setGeometry(valueX, 62, 90, 18);
     AdjustedLabel = new TQXLabel(this, "Uprav_jedn_cena");
     AdjustedLabel->setObjectName(QStringLiteral("AdjustedLabel"));
-    AdjustedLabel->setGeometry(540, 88, 60, 16);
-    CostLabel(this, "Kč/m2"_cz, 602, 88);
+    AdjustedLabel->setGeometry(valueX, 86, 90, 18);
+    QLabel *adjustedUnit = CostLabel(this, "Kč/m2"_cz, valueX + 94, 88);
+    const int width = std::max(640, adjustedUnit->x() + adjustedUnit->width() + 8);
+    const int inner = width - 16;
 
     CostLabel(this, "Popis pozemku, jeho zasíťování (zhodnocení kladů a záporů)"_cz, 8, 140, 0, true);
     QXRichText1 = new TQXRichText(this, "Popis");
     QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
-    QXRichText1->setGeometry(8, 160, 624, 110);
+    QXRichText1->setGeometry(8, 160, inner, 110);
 
+    // the caption may wrap: the rows start below its last line
     QLabel *title = CostLabel(this,
                               "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávacím a oceňovaným "
                               "pozemkem"_cz,
-                              8, 280, 624, true);
+                              8, 280, inner, true);
     title->setWordWrap(true);
-    int y = 302;
+    title->resize(inner, title->heightForWidth(inner));
+    int y = title->y() + title->height() + 6;
     for (int i = 0; i < 8; ++i, y += 24) {
         const TCoefficientRow &row = kCoefficients[i];
         QLabel *label = CostLabel(this, row.Label, 8, y + 2, 300);
@@ -114,13 +122,14 @@ TFPorovPozemekPM2::TFPorovPozemekPM2(QWidget *parent) : TQXForm(parent)
     QLabel *note = CostLabel(this,
                              "Jeví-li se v daném kritériu srovnávací pozemek cenově lepší, je koeficient větší než 1, "
                              "jeví-li se horší, je menší než 1."_cz,
-                             8, y + 4, 624);
+                             8, y + 4, inner);
     note->setWordWrap(true);
-    note->resize(624, 34);
-    QXButton1 = MarketButton(this, "QXButton1", "OK", 440, y + 44, 90);
-    QXButton2 = MarketButton(this, "QXButton2", "Zrušit"_cz, 540, y + 44, 90);
+    note->resize(inner, note->heightForWidth(inner));
+    y = note->y() + note->height() + 10;
+    QXButton1 = MarketButton(this, "QXButton1", "OK", width - 200, y, 90);
+    QXButton2 = MarketButton(this, "QXButton2", "Zrušit"_cz, width - 100, y, 90);
     SetDefaultButton(QXButton1, true);
-    resize(640, y + 78);
+    resize(width, y + 34);
     setFixedSize(size());
 
     for (TQXDoubleEdit *e : Coefficients)

@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -552,10 +553,23 @@ void TFPorovTrhFrame::TakeAreasFromValuation()
         part = object && object->TestData("Part index") ? object->GetDword("Part index") : kAllParts;
         future = Future;
     }
+    const char *const areas[] = {"Plocha", "Vymera", "Zastavena plocha", "OP"};
+    double before[std::size(areas)];
+    for (size_t i = 0; i < std::size(areas); ++i)
+        before[i] = d->GetDouble(areas[i]);
     ::TakeAreasFromValuation(*review, *d, future, divided, part, FGroup);
     for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit2, QXDoubleEdit3, QXDoubleEdit4})
         e->GetData();
     Recalculate();
+    // areas taken as the page opens change the document as an edit does: the status bar and
+    // the document's changed flag follow at once, not at the next edit
+    for (size_t i = 0; i < std::size(areas); ++i) {
+        const double now = d->GetDouble(areas[i]);
+        if (std::isnan(now) != std::isnan(before[i]) || (!std::isnan(now) && now != before[i])) {
+            CallHook(&TQXConfig::DataChangedHook, this);
+            break;
+        }
+    }
 }
 
 void TFPorovTrhFrame::Recalculate()

@@ -120,6 +120,31 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
+
+    // Two comparables through their dialogs, their prices and areas typed: 2 000 000 Kč for
+    // 80 m2 and 2 400 000 Kč for 100 m2 (25 000 and 24 000 Kč/m2).
+    void AddComparables(TFPorovTrhFrame *market)
+    {
+        const struct {
+            const char *price, *area;
+        } comparables[] = {{"2000000", "80"}, {"2400000", "100"}};
+        for (const auto &c : comparables) {
+            market->AddButtonClick();
+            Settle();
+            ASSERT_FALSE(market->OpenDialogs().empty());
+            TFPorovTrhItem *dialog = market->OpenDialogs().back();
+            // the dialog is a window of the work area: typed into as the active window
+            for (TQXDoubleEdit *edit : {dialog->QXDoubleEdit4, dialog->QXDoubleEdit1}) {
+                QApplication::setActiveWindow(edit->window());
+                Settle();
+                Type(edit, edit == dialog->QXDoubleEdit4 ? c.price : c.area);
+            }
+            dialog->close();
+            Settle();
+        }
+    }
+
     // The page of the side bar's entry, opened as the user opens it.
     QWidget *ShowPage(const char *caption)
     {
@@ -344,23 +369,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     ASSERT_TRUE(market);
     TQXMethod *compared = comparison->Method();
     ASSERT_TRUE(compared);
-    const struct {
-        const char *price, *area;
-    } comparables[] = {{"2000000", "80"}, {"2400000", "100"}};
-    for (const auto &c : comparables) {
-        market->AddButtonClick();
-        Settle();
-        ASSERT_FALSE(market->OpenDialogs().empty());
-        TFPorovTrhItem *dialog = market->OpenDialogs().back();
-        // the dialog is a window of the work area: typed into as the active window
-        for (TQXDoubleEdit *edit : {dialog->QXDoubleEdit4, dialog->QXDoubleEdit1}) {
-            QApplication::setActiveWindow(edit->window());
-            Settle();
-            Type(edit, edit == dialog->QXDoubleEdit4 ? c.price : c.area);
-        }
-        dialog->close();
-        Settle();
-    }
+    AddComparables(market);
     ASSERT_EQ(compared->Data.GetList("Seznam")->GetSize(), 2);
     // the valued house's area taken over from the cost page
     EXPECT_FALSE(market->QXDoubleEdit1->isEnabled());
@@ -462,6 +471,61 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
 
 // "Prohlédnout/Upravit dohlídku": the protocol composed from its template opens as an
 // editable text window of the main window, captioned like its appraisal.
+// The comparative page takes the house's area from the cost page as it opens: that changes the
+// document as an edit does, so the status bar shows the page's value at once and closing asks
+// about the change.
+TEST_F(BankAppraisalFlowTest, AreasTakenAsTheComparativePageOpensReachTheStatusBar)
+{
+    NewDocument();
+    ASSERT_TRUE(Posudek);
+    TQXReview *review = Posudek->Review();
+    auto *cost = dynamic_cast<TFVecnaTrh *>(ShowPage("Věcná hodnota"));
+    ASSERT_TRUE(cost);
+    {
+        TQXSelection *variants = cost->FHeaderFrame1->VarSelection;
+        for (const SelItem *item = variants->Params(); item && item->id != SEL_TABLE_END; ++item)
+            if (QXToUtf8(TQXString(item->text)) == "Rodinný a rekreační dům, rekreační chalupa")
+                variants->Choose(item->id);
+        Settle();
+    }
+    TQXMethod *house = cost->Method();
+    ASSERT_TRUE(house);
+
+    // two comparables of 25 000 and 24 000 Kč/m2, the house's area not known yet
+    auto *comparison = dynamic_cast<TFVecnaTrh *>(ShowPage("Porovnávací metoda"));
+    ASSERT_TRUE(comparison);
+    comparison->FHeaderFrame1->VarSelection->Choose(0);
+    Settle();
+    auto *market = dynamic_cast<TFPorovTrhFrame *>(comparison->MethodFrame());
+    ASSERT_TRUE(market);
+    AddComparables(market);
+    EXPECT_NE(PanelTexts().find("PH = 0 Kč|"), std::string::npos) << PanelTexts();
+
+    // the counted area of the floors' rooms changes on the cost page
+    ShowPage("Věcná hodnota");
+    house->Data.SetDouble("AdditionalBQ.Prepoctena plocha", 100);
+    Globals->DataChangedHook(nullptr);
+    review->Saved = true;
+
+    comparison = dynamic_cast<TFVecnaTrh *>(ShowPage("Porovnávací metoda"));
+    ASSERT_TRUE(comparison);
+    TQXMethod *compared = comparison->Method();
+    ASSERT_TRUE(compared);
+    EXPECT_EQ(compared->Data.GetDouble("Plocha"), 100);
+    const double value = compared->Data.GetDouble("Porovnavaci hodnota");
+    EXPECT_DOUBLE_EQ(value, (25000 + 24000) / 2 * 100);
+    EXPECT_NE(PanelTexts().find("PH = " + Amount(value) + " Kč|"), std::string::npos) << PanelTexts();
+    EXPECT_FALSE(review->Saved);
+
+    // shown again with nothing new to take: no change (the cost page is not shown between, as
+    // it counts the area anew from the rooms, which this document has none of)
+    ShowPage("Rekapitulace");
+    review->Saved = true;
+    ShowPage("Porovnávací metoda");
+    EXPECT_TRUE(review->Saved);
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+}
+
 TEST_F(BankAppraisalFlowTest, ProtocolOpensAsTextWindow)
 {
     NewDocument();

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,48 @@ TEST_F(FloorFramesTest, BankFloorsRecomputeTheBuildingWhileTyping)
     EXPECT_EQ(CellState(floors, 1, "UPlocha"), ecDisabled);
     Settle();
     Shot(Form.get(), "bank_floors_mode3");
+}
+
+// The bank floors' totals are sums of the lists: grey as read-only fields are, and a typed key
+// or a click tells where the figure comes from instead of being dropped without a word. The
+// residential area of mode 3 is the one the user may type.
+TEST_F(FloorFramesTest, BankFloorTotalsAreGreyAndSayWhereTheyComeFrom)
+{
+    TFPodlaziFrameVecna *frame = nullptr;
+    Host("DC VECNA THU", [&](FloorHostForm *f) { frame = new TFPodlaziFrameVecna(f); });
+    frame->SetMode(3);
+    Settle();
+    const QColor grey = ToQColor(Globals->DisabledColor);
+    const auto inside = [](QWidget *edit) { return edit->grab().toImage().pixelColor(4, 4); };
+    const struct {
+        TQXDoubleEdit *Edit;
+        const char *Source;  // what the reason names
+    } totals[] = {
+        {frame->QXDoubleEdit6, "„Obestavěný prostor“"},
+        {frame->QXDoubleEdit7, "„Seznamu podlaží“"},
+        {frame->QXDoubleEdit2, "„Výčet místností“"},
+        {frame->QXDoubleEdit4, "„Výčet místností“"},
+    };
+    for (const auto &t : totals) {
+        SCOPED_TRACE(t.Edit->objectName().toStdString());
+        EXPECT_EQ(inside(t.Edit), grey);
+        const double before = Data->GetDouble(t.Edit->Reference.ToCharPtr());
+        QToolTip::hideText();
+        QTest::mouseClick(t.Edit, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        Settle();
+        EXPECT_NE(QXToUtf8(FromQString(QToolTip::text())).find(t.Source), std::string::npos)
+            << QXToUtf8(FromQString(QToolTip::text()));
+        QToolTip::hideText();
+        Type("100");
+        EXPECT_NE(QXToUtf8(FromQString(QToolTip::text())).find(t.Source), std::string::npos);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Data->GetDouble(t.Edit->Reference.ToCharPtr()), before);
+    }
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    // the non-residential area is open in mode 3
+    EXPECT_FALSE(frame->QXDoubleEdit5->ReadOnly);
+    EXPECT_NE(inside(frame->QXDoubleEdit5), grey);
+    Shot(Form.get(), "bank_floors_totals");
 }
 
 // The type button of the line being edited is a button of its own: it shows the floor's

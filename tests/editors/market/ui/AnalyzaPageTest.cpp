@@ -135,3 +135,28 @@ TEST_F(AnalyzaPageTest, TheCommentTakesTheDefaultTextOfItsCategory)
 }
 
 }  // namespace
+
+namespace {
+
+// Tab through the page: across a row of a list, then its usual rent (read-only, but a stop to
+// read it), then the next list; never the page's tab bar or its scroll box, where typing goes
+// nowhere.
+TEST_F(AnalyzaPageTest, TabWalksEachListThenItsUsualRent)
+{
+    AddRow("Vynosy obytne", 100);
+    Open();
+    Page->Sheets[0]->FocusOnColRow(0, 0);
+    Settle();
+    const std::vector<std::string> chain = {"QXSheet3",      "QXSheet3", "QXSheet3",      "QXSheet3",
+                                            "QXDoubleEdit16", "QXSheet1", "QXDoubleEdit1", "QXSheet2",
+                                            "QXDoubleEdit2"};
+    std::vector<std::string> reached;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+        reached.push_back(marketuitest::FocusedName());
+    }
+    EXPECT_EQ(reached, chain);
+}
+
+}  // namespace

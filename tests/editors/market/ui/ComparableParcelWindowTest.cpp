@@ -16,6 +16,7 @@
 #include "QXListView.h"
 #include "QXMessageSink.h"
 #include "QXSelection.h"
+#include "QXStringEdit.h"
 #include "QXCheckBox.h"
 #include "RPForm.h"
 
@@ -141,6 +142,18 @@ TEST_F(ComparableParcelWindowTest, ChecksRunInOrderAndNameNone)
         EXPECT_EQ(QXToUtf8(TQXString(ComparableParcelError(p, field).c_str())), c.message) << c.breaks;
         EXPECT_EQ(field, c.field) << c.breaks;
     }
+}
+
+// The parcel window typed through with Tab: its fields row by row, then into the coefficients.
+TEST_F(ComparableParcelWindowTest, TheWindowIsTypedThroughWithTab)
+{
+    auto *parcel = new TQXDataClassObject(&TestParcelClass());
+    QPointer<TFAGJTCSrovPoz> w = Open(parcel, true);
+    const std::vector<std::string> chain = {"QXIntEdit1",     "QXStringEdit2",  "QXDoubleEdit1", "QXIntEdit2",
+                                            "QXDoubleEdit2",  "RadioButton1_1", "RadioButton1_2"};
+    EXPECT_EQ(marketuitest::TabChain(w->QXStringEdit1, static_cast<int>(chain.size())), chain);
+    w->QXButton2Click();
+    Gone();
 }
 
 TEST_F(ComparableParcelWindowTest, PricesAndListTextsOfAParcel)

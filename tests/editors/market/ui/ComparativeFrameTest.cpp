@@ -297,6 +297,22 @@ TEST_F(ComparativeFrameTest, DialogsCloseWithTheirComparableAndFrame)
     EXPECT_TRUE(orphan.isNull());
 }
 
+// The comparable card typed through with Tab: down the column of fields, the photo after the
+// first row it stands beside, the coefficients after the row they begin beside, each once (Tab
+// went back and forth between "Lokalita" and the photo), then the reasoning and the buttons.
+TEST_F(ComparativeFrameTest, TheComparableCardIsTypedThroughWithTab)
+{
+    Open(0);
+    Frame->AddButtonClick();
+    Settle();
+    ASSERT_EQ(Frame->OpenDialogs().size(), 1u);
+    TFPorovTrhItem *dialog = Frame->OpenDialogs()[0];
+    const std::vector<std::string> chain = {
+        "QXImage1",      "QXStringEdit2", "QXRichText1",   "QXDoubleEdit1", "QXDoubleEdit2", "QXSheet1", "QXSheet1",
+        "QXDoubleEdit3", "QXDoubleEdit7", "QXDoubleEdit4", "QXRichText2",   "QXButton2",     "QXButton1"};
+    EXPECT_EQ(marketuitest::TabChain(dialog->QXStringEdit1, static_cast<int>(chain.size())), chain);
+}
+
 TEST_F(ComparativeFrameTest, ComparableDialogPrices)
 {
     Open(0, 1);

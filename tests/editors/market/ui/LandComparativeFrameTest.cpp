@@ -100,6 +100,16 @@ struct LandComparativeFrameTest : ::testing::Test {
         return p;
     }
     TQXDataObject *Row(uint16_t i) { return dynamic_cast<TQXDataObject *>(Method->Data.GetList("Pozemky")->GetItem(i)); }
+    // The dialog adding plot (a new plot of the method) to the frame's list, shown.
+    std::unique_ptr<TFPorovPozemekPM2> AddPlotDialog(TPozemkyPMMainFrame *f, TQXDataObject *plot)
+    {
+        SetNextFormData(plot, nullptr);
+        std::unique_ptr<TFPorovPozemekPM2> dialog(CreateForm<TFPorovPozemekPM2>(Form.get()));
+        dialog->Setup(Method->Data.GetList("Porov_pozemky"), nullptr, f->QXListView1);
+        dialog->show();
+        Settle();
+        return dialog;
+    }
     void Shot(const char *name)
     {
         if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
@@ -200,12 +210,8 @@ TEST_F(LandComparativeFrameTest, ThePlotDialogAdjustsAndRefuses)
     TPozemkyPMMainFrame *f = Open(PTG_LAND, 0);
     TQXList *plots = Method->Data.GetList("Porov_pozemky");
     auto *plot = TQXDataClassObject::CreateDCO(Method->Data.GetListClass("Porov_pozemky"));
-    SetNextFormData(plot, nullptr);
-    std::unique_ptr<TFPorovPozemekPM2> dialog(CreateForm<TFPorovPozemekPM2>(Form.get()));
-    dialog->Setup(plots, nullptr, f->QXListView1);
+    std::unique_ptr<TFPorovPozemekPM2> dialog = AddPlotDialog(f, plot);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Přidat porovnávací pozemek"));
-    dialog->show();
-    Settle();
 
     std::vector<std::string> shown;
     TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned flags) {
@@ -268,6 +274,79 @@ TEST_F(LandComparativeFrameTest, ThePlotDialogAdjustsAndRefuses)
     dialog.reset();  // the copy goes with the dialog; the plot took its values
     EXPECT_DOUBLE_EQ(plot->GetDouble("Uprav_jedn_cena"), 750);
     EXPECT_EQ(plots->GetSize(), 1);
+}
+
+// The plot dialog typed through as the user does: Tab walks its fields top down, never onto the
+// derived values beside them, and every typed figure lands in its item.
+TEST_F(LandComparativeFrameTest, ThePlotDialogIsTypedThroughWithTab)
+{
+    TPozemkyPMMainFrame *f = Open(PTG_LAND, 0);
+    auto *plot = TQXDataClassObject::CreateDCO(Method->Data.GetListClass("Porov_pozemky"));
+    std::unique_ptr<TFPorovPozemekPM2> dialog = AddPlotDialog(f, plot);
+    TQXMessageSinkGuard sink([](const TQXString &text, const TQXString &, unsigned) {
+        ADD_FAILURE() << QXToUtf8(text);
+        return IDOK;
+    });
+
+    const std::vector<std::string> chain = {
+        "QXStringEdit2",  "QXDoubleEdit2",  "QXDoubleEdit3",  "QXDoubleEdit4",  "QXRichText1",
+        "QXDoubleEdit10", "QXDoubleEdit11", "QXDoubleEdit12", "QXDoubleEdit13", "QXDoubleEdit14",
+        "QXDoubleEdit15", "QXDoubleEdit16", "QXDoubleEdit17", "QXButton1",      "QXButton2"};
+    EXPECT_EQ(marketuitest::TabChain(dialog->QXStringEdit1, static_cast<int>(chain.size())), chain);
+
+    // Lokalita, Parcelní číslo, Realizovaná cena, Výměra: each typed and left with Tab
+    dialog->QXStringEdit1->setFocus();
+    Settle();
+    for (const char *typed : {"Za humny", "123/4", "1800000", "900"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+    }
+    EXPECT_EQ(QXToUtf8(plot->GetString("Nazev")), "Za humny");
+    EXPECT_EQ(QXToUtf8(plot->GetString("PC")), "123/4");
+    EXPECT_DOUBLE_EQ(plot->GetDouble("Realiz_cena"), 1800000);
+    EXPECT_DOUBLE_EQ(plot->GetDouble("Vymera"), 900);
+    EXPECT_DOUBLE_EQ(plot->GetDouble("Realiz_jedn_cena"), 2000);
+    EXPECT_EQ(marketuitest::FocusedName(), "QXDoubleEdit4");
+    EXPECT_EQ(dialog->QXDoubleEdit4->text().toStdString(), "2 000,00");
+}
+
+// Nothing of the dialog lies on or under another: the wrapped caption above the coefficients,
+// the derived values beside their captions.
+TEST_F(LandComparativeFrameTest, ThePlotDialogsTextsDoNotOverlap)
+{
+    TPozemkyPMMainFrame *f = Open(PTG_LAND, 0);
+    auto *plot = TQXDataClassObject::CreateDCO(Method->Data.GetListClass("Porov_pozemky"));
+    plot->SetDouble("Kp", 0.75);
+    plot->SetDouble("Uprav_jedn_cena", 1234567.89);
+    std::unique_ptr<TFPorovPozemekPM2> dialog = AddPlotDialog(f, plot);
+    if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
+        dialog->grab().save(QString::fromUtf8(folder) + QStringLiteral("/PorovPozemekPM2.png"));
+    // what each shows: a label the extent of its text (a wrapped one its lines), a control its box
+    std::vector<std::pair<std::string, QRect>> shown;
+    for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden())
+            continue;
+        QRect r = w->geometry();
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            const QRect text = label->fontMetrics().boundingRect(QRect(0, 0, r.width(), 10000),
+                                                                 int(label->alignment()) |
+                                                                     (label->wordWrap() ? int(Qt::TextWordWrap) : 0),
+                                                                 label->text());
+            const QMargins m = label->contentsMargins();
+            r = QRect(r.topLeft() + QPoint(m.left(), m.top()), text.size());
+        }
+        auto *label = qobject_cast<QLabel *>(w);
+        const QString name = !w->objectName().isEmpty() ? w->objectName() : label ? label->text() : QString();
+        shown.emplace_back(name.toStdString(), r);
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                << shown[i].first << " and " << shown[j].first;
+    // and all of it inside the dialog
+    for (const auto &[name, r] : shown)
+        EXPECT_TRUE(dialog->rect().contains(r)) << name;
 }
 
 TEST_F(LandComparativeFrameTest, SelectingRemovingAndPricingByHand)

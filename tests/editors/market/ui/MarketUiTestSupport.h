@@ -1,7 +1,13 @@
 // What the market frame suites share.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
 
 namespace marketuitest {
 
@@ -10,6 +16,31 @@ inline void Settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// The named widget holding the focus (the inner parts of a control have no names); "-" when
+// nothing named has it.
+inline std::string FocusedName()
+{
+    QWidget *w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    return w ? w->objectName().toStdString() : "-";
+}
+
+// Where each press of Tab takes the focus, starting on first in its active window.
+inline std::vector<std::string> TabChain(QWidget *first, int presses)
+{
+    QApplication::setActiveWindow(first->window());
+    first->setFocus();
+    Settle();
+    std::vector<std::string> reached;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+        reached.push_back(FocusedName());
+    }
+    return reached;
 }
 
 }  // namespace marketuitest
