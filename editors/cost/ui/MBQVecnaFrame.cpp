@@ -51,6 +51,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -684,9 +685,17 @@ void TFBQVecnaFrame::UpdateFrame(int32_t, int32_t)
 
     const TQXString finished = review->Data.GetString("Datum dokonceni");
     if (!finished.IsEmpty() && GetPropertyTypeGroup(T) != PTG_COMMERCIAL) {
+        const bool taken = std::strcmp(data->GetString("Opotrebeni.Rok").ToCharPtr(), finished.ToCharPtr()) != 0;
         data->SetString("Opotrebeni.Rok", finished);
+        // The year changes the wear while the window may still show the page before this one:
+        // the summary must value this house again, not keep what it found before.
+        TQXMethod *house = taken ? FindHostMethod(this) : nullptr;
+        if (house)
+            house->Dirty = true;
         FOpotrebeniFrame1->QXStringEdit1->ReloadValue();
         FOpotrebeniFrame1->QXStringEdit1->ChangeData(false);
+        if (house)
+            CallHook(&TQXConfig::DataChangedHook, this);
     }
     ApplyEquipmentTab();
     Restack();

@@ -526,6 +526,53 @@ TEST_F(BankAppraisalFlowTest, AreasTakenAsTheComparativePageOpensReachTheStatusB
     EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
 }
 
+// The bank's cost page takes the year the building was finished ("Místopis") into its wear as it
+// opens, which values the house anew while the page is being switched to: the status bar must
+// show the new value at once, not the one from before the year was taken.
+TEST_F(BankAppraisalFlowTest, YearTakenAsTheCostPageOpensReachesTheStatusBar)
+{
+    NewDocument();
+    ASSERT_TRUE(Posudek);
+    TQXReview *review = Posudek->Review();
+    review->Data.SetString("Datum započtení"_cz, "10.12.2026");
+    auto *cost = dynamic_cast<TFVecnaTrh *>(ShowPage("Věcná hodnota"));
+    ASSERT_TRUE(cost);
+    TQXMethod *house = cost->Method();
+    ASSERT_TRUE(house);
+    // priced by its unit price and volume, worn linearly with 60 more years to go
+    TQXDataObject &in = house->Data;
+    in.SetBool("AdditionalBQ.IsRozpocet", false);
+    in.SetDword("Typ", 37);
+    in.SetDouble("Jedn_cena", 5200);
+    in.GetList("Vybaveni")->Clear();
+    for (uint8_t e = 0; e < 26; ++e) {
+        auto *line = TQXDataClassObject::CreateDCO(in.GetListClass("Vybaveni"));
+        in.GetList("Vybaveni")->Insert(line);
+        line->SetByte("Konstrukce", e);
+        line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
+    }
+    auto *volume = TQXDataClassObject::CreateDCO(in.GetListClass("OP"));
+    volume->SetExpression("OP", TQXExpression("360"));
+    in.GetList("OP")->Insert(volume);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 60);
+    in.SetString("Opotrebeni.Rok", "2016");
+    Globals->DataChangedHook(nullptr);
+
+    ShowPage("Místopis");
+    review->Data.SetString("Datum dokonceni", "2000");
+    Globals->DataChangedHook(nullptr);
+    ShowPage("Věcná hodnota");
+    EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2000");
+    const std::string shown = PanelTexts();
+    // the same document valued afresh
+    house->Dirty = true;
+    Globals->DataChangedHook(nullptr);
+    const double after = review->Data.GetDouble("Vecna celkem SS");
+    ASSERT_GT(after, 0);
+    EXPECT_EQ(shown, PanelTexts());
+    EXPECT_NE(shown.find("VH celk. = " + Amount(after) + " Kč|"), std::string::npos) << shown;
+}
+
 TEST_F(BankAppraisalFlowTest, ProtocolOpensAsTextWindow)
 {
     NewDocument();
