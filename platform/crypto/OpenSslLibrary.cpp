@@ -5,11 +5,7 @@ namespace crypto {
 const TCryptoLibrary *OpenSsl(std::string &error)
 {
     static TCryptoLibrary library;
-    if (!library.Open()) {
-        error = "libcrypto cannot be loaded: " + library.Error();
-        return nullptr;
-    }
-    return &library;
+    return os::OpenLate(library, "libcrypto", error);
 }
 
 }  // namespace crypto
