@@ -6,7 +6,9 @@
 // launcher gets once the window is shown, the program against a bare Qt program with menus,
 // a tool bar, an MDI area and a status bar (bench/startup/BareWindow.cpp), started in pairs in
 // turns so that both see the same load (goal: the program within 1.5 times the bare one).
-// Counters: the medians of both, their ratio, and the shared libraries each had mapped.
+// Counters: the medians of both, their ratio, and the shared libraries each had mapped; the same
+// for the processor time each had used up to the message (all its threads), which a loaded
+// machine changes less than the wall time.
 #include "MMainWindow.h"
 #include "ProgressChannel.h"
 #include "QXCore.h"
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <signal.h>
@@ -75,8 +78,24 @@ size_t MappedLibraries(pid_t pid)
     return libraries.size();
 }
 
+// Processor time the process has used so far, all its threads, in milliseconds.
+double ProcessorMs(pid_t pid)
+{
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    double ns = 0;
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double running = 0;
+        if (stat >> running)
+            ns += running;
+    }
+    return ns / 1e6;
+}
+
 struct TStart {
     double Ms = 0;
+    double CpuMs = 0;
     size_t Libraries = 0;
 };
 
@@ -95,6 +114,9 @@ TStart StartAndWaitForWindow(const std::string &program, os::TProgressReceiver &
     for (;;) {
         if (const auto text = channel.Read(); text && *text == os::kProgressEnd) {
             start.Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            // held where it is: what it does after the message is not start-up
+            kill(pid, SIGSTOP);
+            start.CpuMs = ProcessorMs(pid);
             start.Libraries = MappedLibraries(pid);
             break;
         }
@@ -135,7 +157,7 @@ void BM_ProcessToMainWindowShown(benchmark::State &state)
     // the first start of each fills the page cache and writes the program's first settings
     for (const std::string &p : programs)
         StartAndWaitForWindow(p, channel);
-    std::vector<double> ms[2];
+    std::vector<double> ms[2], cpu[2];
     size_t libraries[2] = {0, 0};
     bool programFirst = false;
     for (auto _ : state) {
@@ -148,6 +170,7 @@ void BM_ProcessToMainWindowShown(benchmark::State &state)
                 return;
             }
             ms[which].push_back(start.Ms);
+            cpu[which].push_back(start.CpuMs);
             libraries[which] = start.Libraries;
         }
         state.SetIterationTime(ms[1].back() / 1000);
@@ -160,6 +183,10 @@ void BM_ProcessToMainWindowShown(benchmark::State &state)
     state.counters["program_min_ms"] = *std::min_element(ms[1].begin(), ms[1].end());
     state.counters["program_max_ms"] = *std::max_element(ms[1].begin(), ms[1].end());
     state.counters["ratio"] = bare > 0 ? program / bare : 0;
+    const double bareCpu = Median(cpu[0]), programCpu = Median(cpu[1]);
+    state.counters["bare_cpu_ms"] = bareCpu;
+    state.counters["program_cpu_ms"] = programCpu;
+    state.counters["cpu_ratio"] = bareCpu > 0 ? programCpu / bareCpu : 0;
     state.counters["bare_libs"] = static_cast<double>(libraries[0]);
     state.counters["program_libs"] = static_cast<double>(libraries[1]);
 }

@@ -137,6 +137,14 @@ TQXDataClass::TQXDataClass(const char *name, uint16_t version, DataItem *items, 
       FConverter(converter), FNames(std::make_unique<TNames>())
 {
     if (items != nullptr) {
+        // hundreds of classes are built at start: their tables take their final size at once
+        std::size_t count = 0;
+        while (items[count].name != nullptr)
+            ++count;
+        FItems.reserve(count);
+        FSlots.reserve(count);
+        FNames->Lengths.reserve(count);
+        FNames->Position.reserve(count);
         for (DataItem *item = items; item->name != nullptr; ++item)
             InsertItem(item);
     }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -112,8 +114,9 @@ struct TQXSlot {
     uint8_t Size = 0;    // storage bytes of one element's value (0: nothing stored)
 };
 
-// Small ordered map from a text key to a pointer, in insertion order, exact (byte for byte)
-// lookup. Owns neither keys nor values. Insert refuses a key already present.
+// Map from a text key to a pointer, in insertion order, exact (byte for byte) lookup. Owns
+// neither keys nor values. Insert refuses a key already present. Hashed: the registry of
+// data classes takes every class of the program at start.
 template <class T> class TQXContainerN {
 public:
     bool Insert(const char *key, T *value);
@@ -127,6 +130,7 @@ public:
 
 private:
     std::vector<std::pair<const char *, T *>> FItems;
+    std::unordered_map<std::string_view, uint32_t> FIndex;  // key: position in FItems
 };
 
 using TQXDataInit = void (*)(TQXDataObject *object);
@@ -226,7 +230,7 @@ bool QXIsArrayElementType(uint8_t type);
 
 template <class T> bool TQXContainerN<T>::Insert(const char *key, T *value)
 {
-    if (key == nullptr || IndexOf(key) >= 0)
+    if (key == nullptr || !FIndex.try_emplace(key, static_cast<uint32_t>(FItems.size())).second)
         return false;
     FItems.emplace_back(key, value);
     return true;
@@ -236,17 +240,8 @@ template <class T> int32_t TQXContainerN<T>::IndexOf(const char *key) const
 {
     if (key == nullptr)
         return -1;
-    for (std::size_t i = 0; i < FItems.size(); ++i) {
-        const char *a = FItems[i].first;
-        const char *b = key;
-        while (*a != 0 && *a == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == *b)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
+    const auto found = FIndex.find(key);
+    return found == FIndex.end() ? -1 : static_cast<int32_t>(found->second);
 }
 
 template <class T> T *TQXContainerN<T>::Find(const char *key) const
@@ -261,6 +256,9 @@ template <class T> T *TQXContainerN<T>::Extract(const char *key)
     if (i < 0)
         return nullptr;
     T *value = FItems[static_cast<std::size_t>(i)].second;
+    FIndex.erase(key);
     FItems.erase(FItems.begin() + i);
+    for (std::size_t k = static_cast<std::size_t>(i); k < FItems.size(); ++k)
+        FIndex[FItems[k].first] = static_cast<uint32_t>(k);
     return value;
 }

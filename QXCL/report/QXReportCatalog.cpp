@@ -53,11 +53,17 @@ template <class T> auto FindIdConst(const std::vector<T> &items, int32_t id)
     return std::find_if(items.begin(), items.end(), [id](const T &t) { return t.id == id; });
 }
 
-std::unique_ptr<TFileStream> OpenStore(const std::string &storeFile, uint32_t count)
+// The store whose bodies are read is read whole: a body at a time, each a seek and a read,
+// cost thousands of system calls at every start.
+std::unique_ptr<TStream> OpenStore(const std::string &storeFile, uint32_t count, bool skipBodies)
 {
     if (count == 0)
         return nullptr;
-    return std::make_unique<TFileStream>(storeFile, fmOpenRead);
+    if (skipBodies)
+        return std::make_unique<TFileStream>(storeFile, fmOpenRead);
+    auto store = std::make_unique<TMemoryStream>();
+    store->LoadFromFile(storeFile);
+    return store;
 }
 
 } // namespace
@@ -494,25 +500,25 @@ uint32_t PeekVariantCount(TStream &stream, bool system)
 
 void TSouborProfilu::readDefaultFromStream(TStream &stream, const std::string &storeFile, bool skipBodies)
 {
-    auto store = OpenStore(storeFile, PeekVariantCount(stream, true));
+    auto store = OpenStore(storeFile, PeekVariantCount(stream, true), skipBodies);
     readDefault(stream, store.get(), skipBodies, false);
 }
 
 void TSouborProfilu::readDefaultFromStreamOld(TStream &stream, const std::string &storeFile, bool skipBodies)
 {
-    auto store = OpenStore(storeFile, PeekVariantCount(stream, true));
+    auto store = OpenStore(storeFile, PeekVariantCount(stream, true), skipBodies);
     readDefault(stream, store.get(), skipBodies, true);
 }
 
 void TSouborProfilu::readUserFromStream(TStream &stream, const std::string &storeFile, bool skipBodies)
 {
-    auto store = OpenStore(storeFile, PeekVariantCount(stream, false));
+    auto store = OpenStore(storeFile, PeekVariantCount(stream, false), skipBodies);
     readUser(stream, store.get(), skipBodies, false);
 }
 
 void TSouborProfilu::readUserFromStreamOld(TStream &stream, const std::string &storeFile, bool skipBodies)
 {
-    auto store = OpenStore(storeFile, PeekVariantCount(stream, false));
+    auto store = OpenStore(storeFile, PeekVariantCount(stream, false), skipBodies);
     readUser(stream, store.get(), skipBodies, true);
 }
 

@@ -101,8 +101,10 @@ std::string TQXReporter::SystemVariantFile() const
 void TQXReporter::InitProfiles(bool systemOnly, bool skipBodies)
 {
     Catalogue = std::make_unique<TSouborProfilu>();
+    // read whole and parsed in memory: a field at a time from the file was a system call each
     {
-        TFileStream file(SystemProfileFile(), fmOpenRead);
+        TMemoryStream file;
+        file.LoadFromFile(SystemProfileFile());
         if (IsNewForm(file))
             Catalogue->readDefaultFromStream(file, SystemVariantFile(), skipBodies);
         else
@@ -112,7 +114,8 @@ void TQXReporter::InitProfiles(bool systemOnly, bool skipBodies)
     if (systemOnly || !Exists(userFile))
         return;
     const std::string userStore = UserVariantFileName.empty() ? UserDataFile("uservar.rtf") : UserVariantFileName;
-    TFileStream file(userFile, fmOpenRead);
+    TMemoryStream file;
+    file.LoadFromFile(userFile);
     if (IsNewForm(file))
         Catalogue->readUserFromStream(file, userStore, skipBodies);
     else

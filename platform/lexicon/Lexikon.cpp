@@ -8,7 +8,7 @@
 #include "System.h"
 #include "SystemError.h"
 
-#include <sqlite3.h>
+#include "SqliteLibrary.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -31,7 +31,7 @@ namespace {
 {
     std::string text = what;
     if (db != nullptr)
-        text += std::string(": ") + sqlite3_errmsg(db);
+        text += std::string(": ") + Sqlite().sqlite3_errmsg(db);
     throw EQXException(Utf8ToQX(text));
 }
 
@@ -85,8 +85,8 @@ struct LexikonConnection {
     ~LexikonConnection()
     {
         for (auto &entry : Prepared)
-            sqlite3_finalize(entry.second);
-        sqlite3_close(Db);
+            Sqlite().sqlite3_finalize(entry.second);
+        Sqlite().sqlite3_close(Db);
     }
     LexikonConnection(const LexikonConnection &) = delete;
     LexikonConnection &operator=(const LexikonConnection &) = delete;
@@ -126,16 +126,16 @@ std::shared_ptr<LexikonConnection> OpenDatabase(const std::string &path)
     const std::string head = ReadHead(path, fileSize);
     ReadLexikonHeader(head, fileSize, path);
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = Sqlite().sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     auto db = std::make_shared<LexikonConnection>(raw);
     if (rc != SQLITE_OK)
         Fail("Nelze otevřít databázi lexikonu " + path, raw);
     // SQLite reads the file only on the first statement: a damaged or foreign file shows here.
     sqlite3_stmt *st = nullptr;
     int version = -1;
-    if (sqlite3_prepare_v2(raw, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
+    if (Sqlite().sqlite3_prepare_v2(raw, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && Sqlite().sqlite3_step(st) == SQLITE_ROW)
+        version = Sqlite().sqlite3_column_int(st, 0);
+    Sqlite().sqlite3_finalize(st);
     if (version < 0)
         Fail("Databáze lexikonu " + path + " je poškozena", raw);
     if (version != kLexikonSchemaVersion)
@@ -151,41 +151,41 @@ public:
     Statement(LexikonConnection *connection, const char *sql) : FDb(connection->Db)
     {
         sqlite3_stmt *&prepared = connection->Prepared[sql];
-        if (prepared == nullptr && sqlite3_prepare_v2(FDb, sql, -1, &prepared, nullptr) != SQLITE_OK)
+        if (prepared == nullptr && Sqlite().sqlite3_prepare_v2(FDb, sql, -1, &prepared, nullptr) != SQLITE_OK)
             Fail("Chyba dotazu lexikonu", FDb);
         FStmt = prepared;
     }
     ~Statement()
     {
-        sqlite3_reset(FStmt);
-        sqlite3_clear_bindings(FStmt);
+        Sqlite().sqlite3_reset(FStmt);
+        Sqlite().sqlite3_clear_bindings(FStmt);
     }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
     Statement &Bind(int index, int64_t value)
     {
-        sqlite3_bind_int64(FStmt, index, value);
+        Sqlite().sqlite3_bind_int64(FStmt, index, value);
         return *this;
     }
     Statement &Bind(int index, const std::string &text)
     {
-        sqlite3_bind_text(FStmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        Sqlite().sqlite3_bind_text(FStmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
     bool Step()
     {
-        const int rc = sqlite3_step(FStmt);
+        const int rc = Sqlite().sqlite3_step(FStmt);
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
             Fail("Chyba dotazu lexikonu", FDb);
         return false;
     }
-    int64_t Int(int column) const { return sqlite3_column_int64(FStmt, column); }
+    int64_t Int(int column) const { return Sqlite().sqlite3_column_int64(FStmt, column); }
     TQXString Text(int column) const
     {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, column));
+        const auto *text = reinterpret_cast<const char *>(Sqlite().sqlite3_column_text(FStmt, column));
         return text ? Utf8ToQX(text) : TQXString();
     }
 

@@ -51,11 +51,19 @@ size_t OnBody(char *data, size_t size, size_t count, void *user)
     return bytes;
 }
 
+// What the trust of an extra certificate file needs of OpenSSL: the libssl libcurl has
+// loaded for the connection (X509_STORE_load_file comes from the libcrypto it depends on).
+#define VALMERO_SSL_FUNCTIONS(X) X(SSL_CTX_get_cert_store) X(X509_STORE_load_file)
+VALMERO_LATE_TABLE(TSslLibrary, VALMERO_SSL_FUNCTIONS, "libssl.so.3")
+
 // Adds the certificates of a PEM file to those libcurl already trusts (the system's).
 CURLcode AddTrusted(CURL *, void *sslContext, void *file)
 {
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
-    return store && X509_STORE_load_file(store, static_cast<const std::string *>(file)->c_str()) == 1
+    static TSslLibrary ssl;
+    if (!ssl.Open())
+        return CURLE_SSL_CACERT_BADFILE;
+    X509_STORE *store = ssl.SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
+    return store && ssl.X509_STORE_load_file(store, static_cast<const std::string *>(file)->c_str()) == 1
                ? CURLE_OK
                : CURLE_SSL_CACERT_BADFILE;
 }

@@ -36,6 +36,15 @@ private:
     std::mutex FMutex;
 };
 
+// The table opened, or null with error naming the library and the loader's reason.
+template <class Table> const Table *OpenLate(Table &table, const char *library, std::string &error)
+{
+    if (table.Open())
+        return &table;
+    error = std::string(library) + " cannot be loaded: " + table.Error();
+    return nullptr;
+}
+
 }  // namespace os
 
 // Declares, for a list X(function) of a C library's functions, a table with one pointer of

@@ -25,7 +25,8 @@ TEST(ProgramLibrariesTest, LibrariesOfLaterCommandsAreNotLinked)
 {
     const std::string needed = NeededLibraries(VALMERO_PROGRAM);
     ASSERT_NE(needed.find("libQt6Widgets"), std::string::npos) << "objdump gave no needed libraries:\n" << needed;
-    for (const char *library : {"libcurl", "libsecret", "libsane", "libhunspell", "libzip"})
+    for (const char *library :
+         {"libcurl", "libsecret", "libsane", "libhunspell", "libzip", "libcrypto", "libssl", "libsqlite3"})
         EXPECT_EQ(needed.find(library), std::string::npos) << library << " is linked:\n" << needed;
 }
 

@@ -142,6 +142,36 @@ TEST_F(TQXDataClassTest, ImportClassesRegistersOnlyNewNames)
     TQXDataClass::ImportClasses(nullptr);
 }
 
+// The registry's map keeps insertion order and finds each key at its place after removals
+// from the front, the middle and the end; keys are compared by their bytes, not their address.
+TEST(TQXContainerNTest, FindsEveryKeyAtItsPlaceAfterRemovals)
+{
+    int values[5] = {};
+    const std::string names[5] = {"DC_A", "DC_AB", "DC_B", "DC_C", "DC_D"};
+    TQXContainerN<int> map;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(map.Insert(names[i].c_str(), &values[i])) << names[i];
+    EXPECT_FALSE(map.Insert(std::string("DC_B").c_str(), &values[0]));  // same bytes, other buffer
+    EXPECT_EQ(map.Find(std::string("DC_AB").c_str()), &values[1]);
+    EXPECT_EQ(map.Find("DC_"), nullptr);
+    EXPECT_EQ(map.Find(nullptr), nullptr);
+
+    EXPECT_EQ(map.Extract("DC_AB"), &values[1]);  // the middle
+    EXPECT_EQ(map.Extract("DC_A"), &values[0]);   // the front
+    EXPECT_EQ(map.Extract("DC_A"), nullptr);
+    EXPECT_TRUE(map.Insert("DC_E", &values[0]));
+    EXPECT_FALSE(map.Remove("DC_X"));
+    EXPECT_TRUE(map.Remove("DC_E"));  // the end
+    const char *const left[] = {"DC_B", "DC_C", "DC_D"};
+    ASSERT_EQ(map.GetSize(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(map.IndexOf(left[i]), i) << left[i];
+        EXPECT_EQ(map.GetItem(static_cast<uint32_t>(i)), &values[i + 2]) << left[i];
+    }
+    EXPECT_TRUE(map.Insert("DC_AB", &values[1]));  // a removed key comes back at the end
+    EXPECT_EQ(map.IndexOf("DC_AB"), 3);
+}
+
 TEST_F(TQXDataClassTest, GetItemExWalksNestedClasses)
 {
     struct Case {

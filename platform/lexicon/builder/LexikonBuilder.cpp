@@ -4,7 +4,7 @@
 #include "System.h"
 #include "QXException.h"
 
-#include <sqlite3.h>
+#include "SqliteLibrary.h"
 
 #include <array>
 #include <memory>
@@ -68,12 +68,12 @@ using Database = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
 
 [[noreturn]] void FailDb(sqlite3 *db, const std::string &what)
 {
-    Fail(what + ": " + sqlite3_errmsg(db));
+    Fail(what + ": " + Sqlite().sqlite3_errmsg(db));
 }
 
 void Exec(sqlite3 *db, const std::string &sql, const std::string &what)
 {
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (Sqlite().sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         FailDb(db, what);
 }
 
@@ -123,9 +123,9 @@ void LoadTable(sqlite3 *db, const TableSpec &table, const std::string &folder)
         sql += i ? ",?" : "?";
     sql += ")";
     sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+    if (Sqlite().sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
         FailDb(db, file);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> insert(raw, &sqlite3_finalize);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> insert(raw, Sqlite().sqlite3_finalize);
 
     for (size_t r = 1; r < records.size(); ++r) {
         const auto &record = records[r];
@@ -133,33 +133,33 @@ void LoadTable(sqlite3 *db, const TableSpec &table, const std::string &folder)
         if (record.size() != table.Columns.size())
             FailAt(file, line, std::to_string(record.size()) + " polí, očekáváno " +
                                    std::to_string(table.Columns.size()));
-        sqlite3_reset(insert.get());
+        Sqlite().sqlite3_reset(insert.get());
         for (size_t c = 0; c < record.size(); ++c) {
             const std::string &field = record[c];
             const int index = static_cast<int>(c + 1);
             if (IsTextColumn(table.Columns[c])) {
                 if (!IsProgramText(field))
                     FailAt(file, line, std::string("sloupec ") + table.Columns[c] + ": znaky mimo kódovou stránku");
-                sqlite3_bind_text(insert.get(), index, field.data(), static_cast<int>(field.size()),
+                Sqlite().sqlite3_bind_text(insert.get(), index, field.data(), static_cast<int>(field.size()),
                                   SQLITE_TRANSIENT);
                 continue;
             }
             int64_t value = 0;
             if (!ParseInteger(field, value))
                 FailAt(file, line, std::string("sloupec ") + table.Columns[c] + ": \"" + field + "\" není celé číslo");
-            sqlite3_bind_int64(insert.get(), index, value);
+            Sqlite().sqlite3_bind_int64(insert.get(), index, value);
         }
-        if (sqlite3_step(insert.get()) != SQLITE_DONE)
-            FailAt(file, line, sqlite3_errmsg(db));
+        if (Sqlite().sqlite3_step(insert.get()) != SQLITE_DONE)
+            FailAt(file, line, Sqlite().sqlite3_errmsg(db));
     }
 }
 
 // name_key of every row, through the one function the reader uses for a search text.
 void KeyFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const auto *text = reinterpret_cast<const char *>(Sqlite().sqlite3_value_text(argv[0]));
     const std::string key = LexikonKey(Utf8ToQX(text ? text : ""));
-    sqlite3_result_text(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    Sqlite().sqlite3_result_text(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
 std::string Trimmed(const std::string &text)
@@ -246,13 +246,13 @@ std::string LexikonKey(const TQXString &name)
 void BuildLexikon(const std::string &folder, const std::string &target)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Database db(raw, &sqlite3_close);
+    const int rc = Sqlite().sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw, Sqlite().sqlite3_close);
     if (rc != SQLITE_OK)
         FailDb(raw, "nelze vytvořit databázi");
 
     // SQLite's small allocations from its own slots: the load makes some for every row.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1024, 2000);
+    Sqlite().sqlite3_db_config(raw, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1024, 2000);
     // No rollback journal: a failed build throws the whole database away.
     Exec(raw, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = OFF", "nastavení databáze");
     Exec(raw, ReadFile(folder + "/lexikon.sql"), "lexikon.sql");
@@ -260,7 +260,7 @@ void BuildLexikon(const std::string &folder, const std::string &target)
     for (const TableSpec &table : Tables())
         LoadTable(raw, table, folder);
 
-    if (sqlite3_create_function(raw, "lexikon_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &KeyFunction,
+    if (Sqlite().sqlite3_create_function(raw, "lexikon_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &KeyFunction,
                                 nullptr, nullptr) != SQLITE_OK)
         FailDb(raw, "funkce lexikon_key");
     Exec(raw, "UPDATE municipality SET name_key = lexikon_key(name); UPDATE place SET name_key = lexikon_key(name)",
@@ -270,12 +270,12 @@ void BuildLexikon(const std::string &folder, const std::string &target)
     if (version.empty() || !IsProgramText(version))
         Fail("version.txt: chybí verze dat");
     sqlite3_stmt *meta = nullptr;
-    if (sqlite3_prepare_v2(raw, "INSERT INTO meta (key, value) VALUES ('data_version', ?1)", -1, &meta, nullptr) !=
+    if (Sqlite().sqlite3_prepare_v2(raw, "INSERT INTO meta (key, value) VALUES ('data_version', ?1)", -1, &meta, nullptr) !=
         SQLITE_OK)
         FailDb(raw, "meta");
-    sqlite3_bind_text(meta, 1, version.c_str(), -1, SQLITE_TRANSIENT);
-    const int stepped = sqlite3_step(meta);
-    sqlite3_finalize(meta);
+    Sqlite().sqlite3_bind_text(meta, 1, version.c_str(), -1, SQLITE_TRANSIENT);
+    const int stepped = Sqlite().sqlite3_step(meta);
+    Sqlite().sqlite3_finalize(meta);
     if (stepped != SQLITE_DONE)
         FailDb(raw, "meta");
     Exec(raw, "PRAGMA user_version = " + std::to_string(kLexikonSchemaVersion), "verze schématu");
@@ -284,7 +284,7 @@ void BuildLexikon(const std::string &folder, const std::string &target)
     Exec(raw, "VACUUM", "VACUUM");
 
     sqlite3_int64 size = 0;
-    std::unique_ptr<unsigned char, void (*)(void *)> bytes(sqlite3_serialize(raw, "main", &size, 0), &sqlite3_free);
+    std::unique_ptr<unsigned char, void (*)(void *)> bytes(Sqlite().sqlite3_serialize(raw, "main", &size, 0), Sqlite().sqlite3_free);
     if (!bytes)
         FailDb(raw, "nelze uložit databázi");
     std::string error;
