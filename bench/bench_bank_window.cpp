@@ -1,5 +1,5 @@
-// The bank appraisal of 500 family houses (tests/bank/BankHouses.h) in the program's main
-// window (offscreen), opened from its saved file as the program opens it.
+// The bank appraisal of 500 family houses (tests/bank/BankHouses.h, one equipment mark per row) in
+// the program's main window (offscreen), opened from its saved file as the program opens it.
 // BM_OpenBankWindow: the file opened and its window shown and painted (goal: under 300 ms).
 // BM_CommitToStatusBar: a text on the appraisal window's first page stored by the user, the
 // document summary recomputed and the status bar painted, at 500 and 5 000 houses (goal: under
@@ -89,7 +89,7 @@ QString Saved(TProgram &program, int houses)
 {
     const QString path = program.Home + QStringLiteral("/domy%1.pos").arg(houses);
     if (!QFileInfo::exists(path))
-        bankhouses::HouseReview(houses)->WriteToFile(FromQString(path));
+        bankhouses::HouseReview(houses, 0, 100, true)->WriteToFile(FromQString(path));
     return path;
 }
 

@@ -1,5 +1,6 @@
 // Opening and saving bank appraisals of family houses, each house as an appraiser fills it
-// (tests/bank/BankHouses.h: about 20 kB in the file), of 50, 500 and 5 000 houses.
+// (tests/bank/BankHouses.h, one equipment mark per row: about 20 kB in the file), of 50, 500 and
+// 5 000 houses.
 // BM_OpenPos opens the saved file through TQXAppStatus::OpenDocument as the program does
 // (goal: within 1.5 times BM_ParsePos, the parse of the same bytes from memory); BM_SavePos
 // saves through WriteToFile, the new file flushed to disk (goal: under 50 ms at 500 houses);
@@ -69,7 +70,7 @@ TSaved &Saved(int houses)
     TSaved &s = saved[houses];
     if (s.Review)
         return s;
-    s.Review = bankhouses::HouseReview(houses);
+    s.Review = bankhouses::HouseReview(houses, 0, 100, true);
     TMemoryStream stream;
     s.Review->Write(stream);
     s.Bytes.assign(stream.Memory(), static_cast<size_t>(stream.Size()));

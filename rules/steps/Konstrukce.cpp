@@ -12,7 +12,10 @@
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -540,7 +543,121 @@ struct TEquipmentRow {
 };
 const TEquipmentRow Row;
 
+// The completion is kept per equipment list with the values it read and left in the rows, bit
+// for bit and in list order: while all of them are the same, computing again would write the
+// same values and give the same results. Any edit, row added or removed, file read or undo
+// changes some value and computes again; a list at the address of one gone is compared the same
+// way. (K4 is not kept: comparing its values costs as much as computing them.)
+struct TKeptStep {
+    std::vector<uint64_t> Key;
+    double Sum = 0, Total = 0;
+};
+thread_local std::unordered_map<const TQXList *, TKeptStep> KeptCompletion;
+
+// Walks the key: compares it with the kept one, or records it.
+struct TKeyCompare {
+    const uint64_t *At, *End;
+    bool Same = true;
+    void Add(uint64_t v) { Same = Same && At != End && *At++ == v; }
+    void Fail() { Same = false; }
+    bool Holds() const { return Same && At == End; }
+};
+struct TKeyRecord {
+    std::vector<uint64_t> &Key;
+    bool Keepable = true;
+    void Add(uint64_t v) { Key.push_back(v); }
+    void Fail() { Keepable = false; }
+};
+
+template <class Sink>
+void AddDouble(Sink &sink, double v)
+{
+    sink.Add(std::bit_cast<uint64_t>(v));
+}
+
+// A text of up to 15 bytes as two words (its length first); a longer one is never kept.
+template <class Sink>
+void AddText(Sink &sink, const TQXString &text)
+{
+    const int32_t length = text.Length();
+    if (length < 0 || length > 15) {
+        sink.Fail();
+        return;
+    }
+    unsigned char bytes[16] = {};
+    bytes[0] = static_cast<unsigned char>(length);
+    if (length > 0)
+        std::memcpy(bytes + 1, text.ToCharPtr(), static_cast<size_t>(length));
+    uint64_t words[2];
+    std::memcpy(words, bytes, sizeof words);
+    sink.Add(words[0]);
+    sink.Add(words[1]);
+}
+
+// The share and the marks.
+uint64_t RowHead(const TQXItemView &row)
+{
+    uint64_t head = row.Byte(Row.Podil);
+    for (int i = 0; i < 5; ++i)
+        if (row.Bool(Row.Flags[i]))
+            head |= uint64_t{1} << (8 + i);
+    return head;
+}
+
+template <class Sink>
+void CompletionKey(const std::vector<TQXItemView> &rows, Sink &sink)
+{
+    for (const TQXItemView &row : rows) {
+        sink.Add(RowHead(row));
+        AddDouble(sink, row.Double(Row.ZP));
+        AddDouble(sink, row.Double(Row.Rozestavenost));
+        AddText(sink, row.String(Row.S));
+        AddDouble(sink, row.Double(Row.K));
+        AddDouble(sink, row.Double(Row.K4));
+        AddDouble(sink, row.Double(Row.K4Norm));
+        AddDouble(sink, row.Double(Row.Dokoncenost));
+        AddDouble(sink, row.Double(Row.DNorm));
+    }
+}
+
+template <class Walk>
+const TKeptStep *FindKept(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list,
+                          const std::vector<TQXItemView> &rows, Walk walk)
+{
+    const auto it = list ? kept.find(list) : kept.end();
+    if (it == kept.end())
+        return nullptr;
+    TKeyCompare compare{it->second.Key.data(), it->second.Key.data() + it->second.Key.size()};
+    walk(rows, compare);
+    return compare.Holds() ? &it->second : nullptr;
+}
+
+template <class Walk>
+TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list,
+                const std::vector<TQXItemView> &rows, Walk walk)
+{
+    if (list == nullptr)
+        return nullptr;
+    // lists gone leave their entries behind; a bound keeps them from piling up
+    if (kept.size() > 65536)
+        kept.clear();
+    TKeptStep &step = kept[list];
+    step.Key.clear();
+    TKeyRecord record{step.Key};
+    walk(rows, record);
+    if (!record.Keepable) {
+        kept.erase(list);
+        return nullptr;
+    }
+    return &step;
+}
+
 } // namespace
+
+void ForgetKeptCompletion()
+{
+    KeptCompletion.clear();
+}
 
 double ComputeK4(TQXMethod *method)
 {
@@ -603,7 +720,14 @@ double ComputeK4(TQXMethod *method)
 
 double ComputeDokoncenost(TQXDataObject *object)
 {
-    const std::vector<TQXItemView> rows = Views(Rows(object->GetList("Vybaveni")));
+    TQXList *list = object->GetList("Vybaveni");
+    const std::vector<TQXItemView> rows = Views(Rows(list));
+    const auto completionKey = [](const std::vector<TQXItemView> &r, auto &sink) { CompletionKey(r, sink); };
+    if (const TKeptStep *kept = FindKept(KeptCompletion, list, rows, completionKey)) {
+        object->SetDouble("Součet podílů"_cz, kept->Sum);
+        object->SetDouble("Rozestavenost", kept->Total);
+        return kept->Total;
+    }
     static const TQXString none("X"), absent("C"), poor("P"), rich("N"), other("A"), standard("S");
     double sum = 0, total = 0;
     for (const TQXItemView &row : rows) {
@@ -639,6 +763,10 @@ double ComputeDokoncenost(TQXDataObject *object)
         total += v;
     }
     NormalizeShares(rows, Row.DNorm, 2);
+    if (TKeptStep *kept = Keep(KeptCompletion, list, rows, completionKey)) {
+        kept->Sum = sum;
+        kept->Total = total;
+    }
     object->SetDouble("Součet podílů"_cz, sum);
     object->SetDouble("Rozestavenost", total);
     return total;

@@ -43,3 +43,6 @@ double GetPriceShareOfUnitPrice(TQXMethod *method, double price);
 double ComputeK4(TQXMethod *method);
 // Completion percent of the structure from its equipment rows (100 for a finished one).
 double ComputeDokoncenost(TQXDataObject *object);
+// The completion is kept per list while every value it read and left in the rows is the same;
+// this forgets what this thread kept (a computation from scratch, for comparison).
+void ForgetKeptCompletion();

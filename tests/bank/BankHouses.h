@@ -50,8 +50,11 @@ inline TQXObject *AddObject(TQXReview &review, const char *group, bool future, c
     return raw;
 }
 
-// One family house; n varies its figures so that no two houses are alike.
-inline TQXObject *AddHouse(TQXReview &review, int n, bool future = false)
+// One family house; n varies its figures so that no two houses are alike. A new equipment row
+// starts as standard ("S2"); the suites' houses keep that mark beside "S3" on a third of the rows
+// (their expected figures were taken so), oneMark leaves each row the single mark the row check
+// accepts.
+inline TQXObject *AddHouse(TQXReview &review, int n, bool future = false, bool oneMark = false)
 {
     TQXObject *object = AddObject(review, "SG_OBJEKTY", future, "Rodinný dům č. p. " + std::to_string(100 + n));
     object->Data.SetDword("UID", static_cast<uint32_t>(n + 1));
@@ -76,6 +79,8 @@ inline TQXObject *AddHouse(TQXReview &review, int n, bool future = false)
         row->SetDouble("ZP", 100.0 / 26);
         row->SetByte("Podil", 100);
         row->SetBool((i + n) % 3 ? "S2" : "S3", true);
+        if (oneMark && (i + n) % 3 == 0)
+            row->SetBool("S2", false);
         row->SetDouble("Rozestavenost", 100);
     }
     data.SetWord("Opotrebeni.Stari", static_cast<uint16_t>(10 + n % 40));
@@ -96,8 +101,9 @@ inline TQXObject *AddHouse(TQXReview &review, int n, bool future = false)
 
 // A bank appraisal of family houses: the kind of valuation typ ("Typ stavby": 0 current
 // state, 1 under construction, 2 under reconstruction, when every fifth house is in the future
-// state too) and the property type (100: family house).
-inline std::unique_ptr<TQXReview> HouseReview(int houses, uint32_t typ = 0, uint16_t propertyType = 100)
+// state too), the property type (100: family house), and one equipment mark per row (see AddHouse).
+inline std::unique_ptr<TQXReview> HouseReview(int houses, uint32_t typ = 0, uint16_t propertyType = 100,
+                                              bool oneMark = false)
 {
     Register();
     auto review = std::make_unique<TQXReview>(GetBQReview());
@@ -106,9 +112,9 @@ inline std::unique_ptr<TQXReview> HouseReview(int houses, uint32_t typ = 0, uint
     review->Data.SetString("Číslo odhadu"_cz, "500/2026");
     review->Data.SetDouble("Obvykla cena SS", 1000.0 * houses);
     for (int i = 0; i < houses; ++i) {
-        AddHouse(*review, i);
+        AddHouse(*review, i, false, oneMark);
         if (typ == 2 && i % 5 == 0)
-            AddHouse(*review, i, true);
+            AddHouse(*review, i, true, oneMark);
         if (i % 10 == 9) {
             TQXObject *shed = AddObject(*review, "SG_OSTATNI", false, "Kůlna " + std::to_string(i));
             shed->Data.SetDword("UID", static_cast<uint32_t>(100000 + i));

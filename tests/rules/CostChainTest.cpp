@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -415,6 +419,74 @@ TEST_F(CostChainTest, K4AndCompletionFromTheEquipment)
     EXPECT_EQ(GetMovitaParagraph(12), 17);
     EXPECT_EQ(GetMovitaParagraph(141), 18);
     EXPECT_EQ(GetMovitaParagraph(2), 18);
+}
+
+// The completion kept between computations: after each kind of edit the result (returned,
+// in the object and in every row) is bit for bit the one of a computation from scratch.
+TEST_F(CostChainTest, KeptCompletionEqualsAComputationFromScratch)
+{
+    using TState = std::vector<uint64_t>;
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    const auto state = [&](double returned) {
+        TState out{bits(returned), bits(object->GetDouble("Součet podílů"_cz)),
+                   bits(object->GetDouble("Rozestavenost"))};
+        TQXList *rows = object->GetList("Vybaveni");
+        for (uint16_t i = 0; i < rows->GetSize(); ++i) {
+            auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(i));
+            const std::string mark = QXToUtf8(row->GetString("S"));
+            out.push_back(mark.empty() ? 0 : static_cast<unsigned char>(mark[0]));
+            for (const char *item : {"K", "K4", "K4 norm", "Dokončenost"_cz, "D norm"})
+                out.push_back(bits(row->GetDouble(item)));
+        }
+        return out;
+    };
+    const auto row = [&](uint16_t i) { return dynamic_cast<TQXDataObject *>(object->GetList("Vybaveni")->GetItem(i)); };
+    const auto mark = [&](uint16_t i, const char *flag) {
+        for (const char *f : {"S1", "S2", "S3", "S4", "S5"})
+            row(i)->SetBool(f, false);
+        row(i)->SetBool(flag, true);
+    };
+    struct TCase {
+        const char *Edit;
+        std::function<void()> Apply;
+    };
+    const TCase cases[] = {
+        {"nothing", [] {}},
+        {"below standard", [&] { mark(0, "S1"); }},
+        {"standard again", [&] { mark(0, "S2"); }},
+        {"above standard", [&] { mark(1, "S3"); }},
+        {"absent", [&] { mark(2, "S4"); }},
+        {"added", [&] { mark(2, "S5"); }},
+        {"share of the part", [&] { row(3)->SetByte("Podil", 40); }},
+        {"basic share", [&] { row(1)->SetDouble("ZP", 21.7); }},
+        {"no basic share", [&] { row(1)->SetDouble("ZP", 0); }},
+        {"under construction", [&] { row(0)->SetDouble("Rozestavenost", 37.5); }},
+        {"a result overwritten (a file read, an undo)", [&] { row(3)->SetDouble("K4 norm", 12); }},
+        {"a mark text overwritten", [&] { row(2)->SetString("S", "Q"); }},
+        {"row added", [&] { AddEquipment(5, 11.1, 60)->SetDouble("Rozestavenost", 80); }},
+        {"row removed", [&] { object->GetList("Vybaveni")->Remove(uint16_t{1}); }},
+        {"all rows removed", [&] { object->GetList("Vybaveni")->Clear(); }},
+        {"rows again", [&] {
+             AddEquipment(0, 33.33)->SetDouble("Rozestavenost", 50);
+             AddEquipment(1, 33.33);
+             AddEquipment(2, 33.34)->SetDouble("Rozestavenost", 10);
+         }},
+    };
+    AddEquipment(0, 33.33)->SetDouble("Rozestavenost", 50);
+    AddEquipment(1, 23.8);
+    AddEquipment(2, 19.07)->SetDouble("Rozestavenost", 10);
+    AddEquipment(3, 23.8, 60);
+    ComputeDokoncenost(object.get());
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Edit);
+        c.Apply();
+        const TState kept = state(ComputeDokoncenost(object.get()));
+        const TState again = state(ComputeDokoncenost(object.get()));
+        ForgetKeptCompletion();
+        const TState fresh = state(ComputeDokoncenost(object.get()));
+        EXPECT_EQ(kept, fresh);
+        EXPECT_EQ(again, fresh);
+    }
 }
 
 TEST_F(CostChainTest, RowChecksWantAreaHeightAndVolume)
