@@ -73,7 +73,8 @@ void BM_TextStoreSaveOneChangedText(benchmark::State &state)
     store.Load(std::string(), dir);
     int i = 0;
     for (auto _ : state) {
-        store.SetBody(i++ % 5000, "{\\rtf1 zmena " + std::to_string(i) + "\\par}");
+        const int n = i++;
+        store.SetBody(n % 5000, "{\\rtf1 zmena " + std::to_string(n) + "\\par}");
         if (!store.Save())
             state.SkipWithError("the store was not saved");
     }

@@ -378,7 +378,7 @@ void TFBQVecnaFrame::BuildClassification()
 void TFBQVecnaFrame::BuildEquipment()
 {
     QWidget *page = EquipmentPage;
-    const auto pattern = [page](auto *control, const char *name) {
+    const auto pattern = [](auto *control, const char *name) {
         control->setObjectName(QString::fromLatin1(name));
         // an editor takes the smaller of its pattern's size and its cell's: wider than any
         // column, it fills its cell
