@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -75,6 +76,22 @@ class TSheetForm : public TQXForm
 template <class TForm> class TSheetFixture : public testing::Test
 {
   protected:
+    // Opens the form on a new object of the owner class whose list holds count new lines, each
+    // filled before it is inserted.
+    void OpenWithLines(TQXDataClass &owner, TQXDataClass &line, const char *list, int count,
+                       const std::function<void(TQXDataObject &, int)> &fill)
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&line);
+        TQXDataClass::RegisterDataClass(&owner);
+        auto *data = TQXDataClassObject::CreateDCO(&owner);
+        for (int i = 0; i < count; ++i) {
+            auto *row = TQXDataClassObject::CreateDCO(&line);
+            fill(*row, i);
+            data->GetList(list)->Insert(row);
+        }
+        Open(data);
+    }
     void Open(TQXDataClassObject *data)
     {
         Data.reset(data);
@@ -117,17 +134,10 @@ class QXSheetTest : public TSheetFixture<TSheetForm>
   protected:
     void SetUp() override
     {
-        RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_ROW);
-        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
-        auto *data = TQXDataClassObject::CreateDCO(&DC_T_HOLDER);
-        for (const char *name : {"okna", "dvere"}) {
-            auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
-            row->SetString("Nazev", name);
-            row->SetByte("Pocet", 2);
-            data->GetList("Radky")->Insert(row);
-        }
-        Open(data);
+        OpenWithLines(DC_T_HOLDER, DC_T_ROW, "Radky", 2, [](TQXDataObject &row, int i) {
+            row.SetString("Nazev", i == 0 ? "okna" : "dvere");
+            row.SetByte("Pocet", 2);
+        });
     }
     TQXDataObject *Row(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Radky")->GetItem(i)); }
 };
@@ -302,17 +312,10 @@ class QXSheetExpressionTest : public TSheetFixture<TFloorForm>
   protected:
     void SetUp() override
     {
-        RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_FLOOR);
-        TQXDataClass::RegisterDataClass(&DC_T_BUILDING);
-        auto *data = TQXDataClassObject::CreateDCO(&DC_T_BUILDING);
-        for (const char *name : {"1.NP", "2.NP"}) {
-            auto *floor = TQXDataClassObject::CreateDCO(&DC_T_FLOOR);
-            floor->SetString("Nazev", name);
-            floor->SetExpression("Plocha", TQXExpression("80"));
-            data->GetList("Podlazi")->Insert(floor);
-        }
-        Open(data);
+        OpenWithLines(DC_T_BUILDING, DC_T_FLOOR, "Podlazi", 2, [](TQXDataObject &line, int i) {
+            line.SetString("Nazev", i == 0 ? "1.NP" : "2.NP");
+            line.SetExpression("Plocha", TQXExpression("80"));
+        });
     }
     TQXDataObject *Floor(uint16_t i) { return static_cast<TQXDataObject *>(Data->GetList("Podlazi")->GetItem(i)); }
     // The area cell of a line, focused for typing.
@@ -450,17 +453,10 @@ class QXSheetRefreshTest : public TSheetFixture<TValuesForm>
   protected:
     void SetUp() override
     {
-        RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_ROW);
-        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
-        auto *data = TQXDataClassObject::CreateDCO(&DC_T_HOLDER);
-        for (int i = 0; i < 30; ++i) {
-            auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
-            row->SetString("Nazev", "okno");
-            row->SetByte("Pocet", 2);
-            data->GetList("Radky")->Insert(row);
-        }
-        Open(data);
+        OpenWithLines(DC_T_HOLDER, DC_T_ROW, "Radky", 30, [](TQXDataObject &row, int) {
+            row.SetString("Nazev", "okno");
+            row.SetByte("Pocet", 2);
+        });
         Settle();
         Sheet->installEventFilter(&Paints);
     }
@@ -560,15 +556,10 @@ class QXSheetLimitsTest : public TSheetFixture<TRoomsForm>
   protected:
     void SetUp() override
     {
-        RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_ROOM);
-        TQXDataClass::RegisterDataClass(&DC_T_FLAT);
-        auto *data = TQXDataClassObject::CreateDCO(&DC_T_FLAT);
-        auto *room = TQXDataClassObject::CreateDCO(&DC_T_ROOM);
-        room->SetByte("Pocet", 2);
-        room->SetDouble("Podil", 50);
-        data->GetList("Mistnosti")->Insert(room);
-        Open(data);
+        OpenWithLines(DC_T_FLAT, DC_T_ROOM, "Mistnosti", 1, [](TQXDataObject &room, int) {
+            room.SetByte("Pocet", 2);
+            room.SetDouble("Podil", 50);
+        });
     }
     TQXDataObject *Room() { return static_cast<TQXDataObject *>(Data->GetList("Mistnosti")->GetItem(0)); }
 };
@@ -643,14 +634,7 @@ class QXSheetAddLineTest : public TSheetFixture<TButtonFirstForm>
   protected:
     void SetUp() override
     {
-        RegisterQXDataObject();
-        TQXDataClass::RegisterDataClass(&DC_T_ROW);
-        TQXDataClass::RegisterDataClass(&DC_T_HOLDER);
-        auto *data = TQXDataClassObject::CreateDCO(&DC_T_HOLDER);
-        auto *row = TQXDataClassObject::CreateDCO(&DC_T_ROW);
-        row->SetString("Nazev", "1.NP");
-        data->GetList("Radky")->Insert(row);
-        Open(data);
+        OpenWithLines(DC_T_HOLDER, DC_T_ROW, "Radky", 1, [](TQXDataObject &row, int) { row.SetString("Nazev", "1.NP"); });
     }
     TQXList *Rows() { return Data->GetList("Radky"); }
     // The middle of a column's cell on the line.
