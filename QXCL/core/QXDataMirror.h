@@ -53,7 +53,15 @@ public:
                             std::atomic<uint64_t> &place);
     // The class and storage the object's simple items are read from (those of its root), for
     // an exact data-class object that has both; false otherwise.
-    static bool Storage(TQXDataObject &object, const TQXDataClass *&cls, std::byte *&storage);
+    static bool Storage(TQXDataObject &object, const TQXDataClass *&cls, std::byte *&storage)
+    {
+        if (object._get_class_desc() != TQXDataClassObject::class_desc)
+            return false;
+        const TQXDataClassObject *root = static_cast<TQXDataClassObject &>(object).FRoot;
+        cls = root->FClass;
+        storage = root->FStorage;
+        return cls != nullptr && storage != nullptr;
+    }
     // The same as SimpleItem for path "head.item" (head: the first headLen bytes) where head is
     // a nested data-class object; headPlace and place hold where each was found last.
     static void *NestedItem(TQXDataObject *object, const char *path, std::size_t headLen, uint8_t code,

@@ -1032,16 +1032,6 @@ void *TQXDataMirror::SimpleItem(TQXDataObject *object, const char *name, std::si
     return ValueIn(object, name, cls, root->FStorage, name, len, code, place);
 }
 
-bool TQXDataMirror::Storage(TQXDataObject &object, const TQXDataClass *&cls, std::byte *&storage)
-{
-    if (object._get_class_desc() != TQXDataClassObject::class_desc)
-        return false;
-    TQXDataClassObject *root = static_cast<TQXDataClassObject &>(object).FRoot;
-    cls = root->FClass;
-    storage = root->FStorage;
-    return cls != nullptr && storage != nullptr;
-}
-
 void *TQXDataMirror::NestedItem(TQXDataObject *object, const char *path, std::size_t headLen, uint8_t code,
                                 std::atomic<uint64_t> &headPlace, std::atomic<uint64_t> &place)
 {

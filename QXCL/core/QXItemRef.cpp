@@ -1,5 +1,7 @@
 #include "QXItemRef.h"
 
+#include "QXList.h"
+
 #include "QXDataMirror.h"
 #include "QXString.h"
 
@@ -129,4 +131,150 @@ void *TQXItemView::FindNamed(const char *name, uint8_t code) const
         return nullptr;
     const TQXSlot &slot = FClass->GetSlot(static_cast<uint32_t>(position));
     return slot.Type == code ? FStorage + slot.Value : nullptr;
+}
+
+namespace {
+
+// The class and storage of a list's element, for an exact data-class object.
+bool RowStorage(const TQXBasic *item, const TQXDataClass *&cls, std::byte *&storage)
+{
+    // the storage is only read here
+    auto *object = const_cast<TQXDataObject *>(static_cast<const TQXDataObject *>(item));
+    return item != nullptr && TQXDataMirror::Storage(*object, cls, storage);
+}
+
+// Short texts mostly: a call of memcmp would cost more than the comparison.
+bool SameBytes(const char *a, const char *b, uint32_t n)
+{
+    for (; n >= 8; n -= 8, a += 8, b += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n)
+        if (*a++ != *b++)
+            return false;
+    return true;
+}
+
+const TQXString *TextAt(const std::byte *storage, uint32_t offset)
+{
+    const TQXString *text = nullptr;
+    std::memcpy(&text, storage + offset, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+void TQXRowsImage::Clear()
+{
+    FTaken = false;
+    FClass = nullptr;
+    FSize = 0;
+    FTexts.clear();
+    FRows.clear();
+    FBytes.clear();
+    FTextBytes.clear();
+}
+
+bool TQXRowsImage::Take(const TQXList *list, std::initializer_list<const char *> items,
+                        std::initializer_list<const char *> lengths)
+{
+    Clear();
+    if (list == nullptr)
+        return false;
+    const uint16_t count = list->GetSize();
+    const TQXDataClass *cls = nullptr;
+    std::byte *storage = nullptr;
+    if (count > 0) {
+        if (!RowStorage(list->GetItem(0), cls, storage))
+            return false;
+        const auto place = [&](const char *name, bool content) {
+            const int32_t position = cls->FindItem(name, std::strlen(name), 0);
+            if (position < 0)
+                return false;
+            const TQXSlot &slot = cls->GetSlot(static_cast<uint32_t>(position));
+            switch (slot.Type) {
+            case QX_BOOL:
+            case QX_BYTE:
+            case QX_WORD:
+            case QX_DWORD:
+            case QX_DOUBLE: return content;
+            case QX_STRING: FTexts.push_back({slot.Value, content}); return true;
+            default: return false;
+            }
+        };
+        for (const char *name : items)
+            if (!place(name, true)) {
+                Clear();
+                return false;
+            }
+        for (const char *name : lengths)
+            if (!place(name, false)) {
+                Clear();
+                return false;
+            }
+        FSize = cls->GetStorageSize();
+    }
+    FRows.reserve(count);
+    FBytes.reserve(std::size_t(count) * FSize);
+    for (uint16_t i = 0; i < count; ++i) {
+        const TQXBasic *item = list->GetItem(i);
+        const TQXDataClass *rowClass = nullptr;
+        if (!RowStorage(item, rowClass, storage) || rowClass != cls) {
+            Clear();
+            return false;
+        }
+        FRows.push_back(item);
+        FBytes.insert(FBytes.end(), storage, storage + FSize);
+        for (const TText &t : FTexts)
+            if (const TQXString *text = TextAt(storage, t.Offset)) {
+                const uint32_t length = text->Length();
+                const char *bytes = reinterpret_cast<const char *>(&length);
+                FTextBytes.insert(FTextBytes.end(), bytes, bytes + sizeof length);
+                if (t.Content)
+                    FTextBytes.insert(FTextBytes.end(), text->ToCharPtr(), text->ToCharPtr() + length);
+            }
+    }
+    // an empty list is imaged too: it holds while the list stays empty
+    FClass = cls;
+    FTaken = true;
+    return true;
+}
+
+bool TQXRowsImage::Holds(const TQXList *list) const
+{
+    if (!FTaken || list == nullptr || list->GetSize() != FRows.size())
+        return false;
+    const std::byte *bytes = FBytes.data();
+    const char *texts = FTextBytes.data();
+    const char *textsEnd = texts + FTextBytes.size();
+    for (std::size_t i = 0; i < FRows.size(); ++i) {
+        const TQXBasic *item = list->GetItem(static_cast<uint16_t>(i));
+        const TQXDataClass *cls = nullptr;
+        std::byte *storage = nullptr;
+        if (item != FRows[i] || !RowStorage(item, cls, storage) || cls != FClass ||
+            std::memcmp(storage, bytes, FSize) != 0)
+            return false;
+        bytes += FSize;
+        // the pointers are equal, so are the texts that are missing
+        for (const TText &t : FTexts)
+            if (const TQXString *text = TextAt(storage, t.Offset)) {
+                uint32_t length = 0;
+                if (textsEnd - texts < static_cast<std::ptrdiff_t>(sizeof length))
+                    return false;
+                std::memcpy(&length, texts, sizeof length);
+                texts += sizeof length;
+                if (length != text->Length())
+                    return false;
+                if (!t.Content)
+                    continue;
+                if (static_cast<std::size_t>(textsEnd - texts) < length || !SameBytes(texts, text->ToCharPtr(), length))
+                    return false;
+                texts += length;
+            }
+    }
+    return texts == textsEnd;
 }

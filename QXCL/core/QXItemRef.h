@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
+
+class TQXList;
 
 class TQXItemRef {
 public:
@@ -186,4 +190,34 @@ private:
     const TQXDataClass *FClass = nullptr;  // null: the general way for every item
     std::byte *FStorage = nullptr;
     uint64_t FKey = 0;  // of a registered class, as a reference's place holds it; 0: none
+};
+
+// What the rows of a list held, byte for byte, their texts' contents included. A step that
+// computes from the rows and writes its results back into them keeps what it returned while
+// the rows hold what it left: comparing a row's storage whole costs a fraction of reading its
+// items one by one.
+class TQXRowsImage {
+public:
+    // Images the list's rows: each an exact data-class object, all of one class that holds
+    // every item named as a simple value. Of the texts among items the content is imaged; of
+    // those among lengths, which the step reads only for their length, the length. False, and
+    // nothing imaged, for any other list.
+    bool Take(const TQXList *list, std::initializer_list<const char *> items,
+              std::initializer_list<const char *> lengths = {});
+    // Whether the list holds the rows imaged, in the same order, each holding what it did.
+    bool Holds(const TQXList *list) const;
+    void Clear();
+
+private:
+    struct TText {
+        uint32_t Offset;  // of the text's pointer in a row's storage
+        bool Content;     // the content imaged, else only the length
+    };
+    bool FTaken = false;
+    const TQXDataClass *FClass = nullptr;
+    uint32_t FSize = 0;              // storage bytes of a row
+    std::vector<TText> FTexts;
+    std::vector<const TQXBasic *> FRows;
+    std::vector<std::byte> FBytes;   // the rows' storage, one after another
+    std::vector<char> FTextBytes;    // each held text: its length (4 bytes), then its bytes
 };

@@ -543,98 +543,28 @@ struct TEquipmentRow {
 };
 const TEquipmentRow Row;
 
-// The completion is kept per equipment list with the values it read and left in the rows, bit
-// for bit and in list order: while all of them are the same, computing again would write the
-// same values and give the same results. Any edit, row added or removed, file read or undo
-// changes some value and computes again; a list at the address of one gone is compared the same
-// way. (K4 is not kept: comparing its values costs as much as computing them.)
+// K4 and the completion are kept per equipment list with an image of the rows as the step
+// left them: while the rows hold it, byte for byte and text for text, computing again would
+// write what they hold and return the same. Any edit, row added or removed, file read or undo
+// changes some byte and computes again; a list at the address of one gone is compared the same
+// way.
 struct TKeptStep {
-    std::vector<uint64_t> Key;
+    TQXRowsImage Rows;
     double Sum = 0, Total = 0;
+    bool Described = false;
 };
-thread_local std::unordered_map<const TQXList *, TKeptStep> KeptCompletion;
+thread_local std::unordered_map<const TQXList *, TKeptStep> KeptK4, KeptCompletion;
 
-// Walks the key: compares it with the kept one, or records it.
-struct TKeyCompare {
-    const uint64_t *At, *End;
-    bool Same = true;
-    void Add(uint64_t v) { Same = Same && At != End && *At++ == v; }
-    void Fail() { Same = false; }
-    bool Holds() const { return Same && At == End; }
-};
-struct TKeyRecord {
-    std::vector<uint64_t> &Key;
-    bool Keepable = true;
-    void Add(uint64_t v) { Key.push_back(v); }
-    void Fail() { Keepable = false; }
-};
-
-template <class Sink>
-void AddDouble(Sink &sink, double v)
-{
-    sink.Add(std::bit_cast<uint64_t>(v));
-}
-
-// A text of up to 15 bytes as two words (its length first); a longer one is never kept.
-template <class Sink>
-void AddText(Sink &sink, const TQXString &text)
-{
-    const int32_t length = text.Length();
-    if (length < 0 || length > 15) {
-        sink.Fail();
-        return;
-    }
-    unsigned char bytes[16] = {};
-    bytes[0] = static_cast<unsigned char>(length);
-    if (length > 0)
-        std::memcpy(bytes + 1, text.ToCharPtr(), static_cast<size_t>(length));
-    uint64_t words[2];
-    std::memcpy(words, bytes, sizeof words);
-    sink.Add(words[0]);
-    sink.Add(words[1]);
-}
-
-// The share and the marks.
-uint64_t RowHead(const TQXItemView &row)
-{
-    uint64_t head = row.Byte(Row.Podil);
-    for (int i = 0; i < 5; ++i)
-        if (row.Bool(Row.Flags[i]))
-            head |= uint64_t{1} << (8 + i);
-    return head;
-}
-
-template <class Sink>
-void CompletionKey(const std::vector<TQXItemView> &rows, Sink &sink)
-{
-    for (const TQXItemView &row : rows) {
-        sink.Add(RowHead(row));
-        AddDouble(sink, row.Double(Row.ZP));
-        AddDouble(sink, row.Double(Row.Rozestavenost));
-        AddText(sink, row.String(Row.S));
-        AddDouble(sink, row.Double(Row.K));
-        AddDouble(sink, row.Double(Row.K4));
-        AddDouble(sink, row.Double(Row.K4Norm));
-        AddDouble(sink, row.Double(Row.Dokoncenost));
-        AddDouble(sink, row.Double(Row.DNorm));
-    }
-}
-
-template <class Walk>
-const TKeptStep *FindKept(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list,
-                          const std::vector<TQXItemView> &rows, Walk walk)
+TKeptStep *FindKept(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list)
 {
     const auto it = list ? kept.find(list) : kept.end();
-    if (it == kept.end())
-        return nullptr;
-    TKeyCompare compare{it->second.Key.data(), it->second.Key.data() + it->second.Key.size()};
-    walk(rows, compare);
-    return compare.Holds() ? &it->second : nullptr;
+    return it != kept.end() && it->second.Rows.Holds(list) ? &it->second : nullptr;
 }
 
-template <class Walk>
+// The step's image of the rows as it left them, every item it reads or writes named; null
+// when the rows cannot be imaged.
 TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list,
-                const std::vector<TQXItemView> &rows, Walk walk)
+                std::initializer_list<const char *> items, std::initializer_list<const char *> lengths = {})
 {
     if (list == nullptr)
         return nullptr;
@@ -642,10 +572,7 @@ TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXL
     if (kept.size() > 65536)
         kept.clear();
     TKeptStep &step = kept[list];
-    step.Key.clear();
-    TKeyRecord record{step.Key};
-    walk(rows, record);
-    if (!record.Keepable) {
+    if (!step.Rows.Take(list, items, lengths)) {
         kept.erase(list);
         return nullptr;
     }
@@ -656,13 +583,25 @@ TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXL
 
 void ForgetKeptCompletion()
 {
+    KeptK4.clear();
     KeptCompletion.clear();
 }
 
 double ComputeK4(TQXMethod *method)
 {
     TQXDataObject &data = method->Data;
-    std::vector<TQXItemView> rows = Views(Rows(data.GetList("Vybaveni")));
+    TQXList *list = data.GetList("Vybaveni");
+    if (const TKeptStep *kept = FindKept(KeptK4, list)) {
+        data.SetBool("Some description", kept->Described);
+        data.SetDouble("Součet podílů"_cz, kept->Sum * 100);
+        return kept->Sum;
+    }
+    std::vector<TQXItemView> rows = Views(Rows(list));
+    // a share taken from the price depends on the whole method, not on the rows alone
+    bool keepable = true;
+    for (const TQXItemView &row : rows)
+        if (row.Bool(Row.Recompute) && row.Bool(Row.Flags[4]))
+            keepable = false;
     if (!RecomputingShares && !rows.empty()) {
         RecomputingShares = true;
         bool computed = false;
@@ -675,8 +614,10 @@ double ComputeK4(TQXMethod *method)
             }
         RecomputingShares = false;
         // the method computed again may have given the list new rows
-        if (computed)
-            rows = Views(Rows(data.GetList("Vybaveni")));
+        if (computed) {
+            list = data.GetList("Vybaveni");
+            rows = Views(Rows(list));
+        }
     }
     static const TQXString notConsidered("Neuvažuje se"_cz), none("X");
     static const TQXString kindNames[] = {TQXString(Kinds[0].Druh), TQXString(Kinds[1].Druh), TQXString(Kinds[2].Druh),
@@ -713,6 +654,15 @@ double ComputeK4(TQXMethod *method)
         row.SetDouble(Row.K4, R2(0.01 * kind.K * z * p));
         sum += R4(0.0001 * p * kind.K * z);
     }
+    if (!keepable)
+        KeptK4.erase(list);
+    else if (TKeptStep *kept = Keep(KeptK4, list,
+                                    {"Podil", "ZP", "Druh", "S", "K", "K4", "Přepočíst podíl"_cz,
+                                     "Cena konstrukce", "S1", "S2", "S3", "S4", "S5"},
+                                    {"Popis"})) {
+        kept->Sum = sum;
+        kept->Described = described;
+    }
     data.SetBool("Some description", described);
     data.SetDouble("Součet podílů"_cz, sum * 100);
     return sum;
@@ -721,13 +671,12 @@ double ComputeK4(TQXMethod *method)
 double ComputeDokoncenost(TQXDataObject *object)
 {
     TQXList *list = object->GetList("Vybaveni");
-    const std::vector<TQXItemView> rows = Views(Rows(list));
-    const auto completionKey = [](const std::vector<TQXItemView> &r, auto &sink) { CompletionKey(r, sink); };
-    if (const TKeptStep *kept = FindKept(KeptCompletion, list, rows, completionKey)) {
+    if (const TKeptStep *kept = FindKept(KeptCompletion, list)) {
         object->SetDouble("Součet podílů"_cz, kept->Sum);
         object->SetDouble("Rozestavenost", kept->Total);
         return kept->Total;
     }
+    const std::vector<TQXItemView> rows = Views(Rows(list));
     static const TQXString none("X"), absent("C"), poor("P"), rich("N"), other("A"), standard("S");
     double sum = 0, total = 0;
     for (const TQXItemView &row : rows) {
@@ -763,7 +712,9 @@ double ComputeDokoncenost(TQXDataObject *object)
         total += v;
     }
     NormalizeShares(rows, Row.DNorm, 2);
-    if (TKeptStep *kept = Keep(KeptCompletion, list, rows, completionKey)) {
+    if (TKeptStep *kept = Keep(KeptCompletion, list,
+                               {"Podil", "ZP", "S", "K", "K4", "K4 norm", "Rozestavenost", "Dokončenost"_cz,
+                                "D norm", "S1", "S2", "S3", "S4", "S5"})) {
         kept->Sum = sum;
         kept->Total = total;
     }

@@ -730,4 +730,60 @@ TEST_F(TQXDataObjectTest, ItemViewsWriteEveryTextThatDiffers)
     }
 }
 
+// An image of a list's rows holds until any byte of a row, a text it images, the rows or their
+// order change; a text imaged by its length holds while the length does.
+TEST_F(TQXDataObjectTest, RowsImageHoldsUntilARowChanges)
+{
+    TQXDataClassObject obj(&DC_T_OBJ);
+    TQXList *list = obj.GetList("Vybaveni");
+    const auto row = [&](uint16_t i) { return static_cast<TQXDataClassObject *>(list->GetItem(i)); };
+    struct TCase {
+        const char *Edit;
+        std::function<void()> Apply;
+        bool Holds;
+    };
+    const TCase cases[] = {
+        {"nothing", [] {}, true},
+        {"a number", [&] { row(1)->SetDouble("Cena", 2.5); }, false},
+        {"the same number written again", [&] { row(1)->SetDouble("Cena", 2.5); }, true},
+        {"minus zero for zero", [&] { row(0)->SetDouble("Cena", -0.0); }, false},
+        {"a text in place", [&] { row(0)->GetString("Nazev") = "kůlna"_cz; }, false},
+        {"a text of the same length in place", [&] { row(0)->GetString("Nazev") = "kůlnA"_cz; }, false},
+        {"a row added", [&] { AddRows(obj, 1); }, false},
+        {"rows swapped", [&] { list->Insert(list->Extract(uint16_t{0}), 1); }, false},
+        {"a row removed", [&] { list->Remove(uint16_t{2}); }, false},
+        {"all rows removed", [&] { list->Clear(); }, false},
+        {"still empty", [] {}, true},
+    };
+    AddRows(obj, 3);
+    TQXRowsImage image;
+    EXPECT_FALSE(image.Holds(list));
+    ASSERT_TRUE(image.Take(list, {"Index", "Cena", "Nazev"}));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Edit);
+        c.Apply();
+        EXPECT_EQ(image.Holds(list), c.Holds);
+        ASSERT_TRUE(image.Take(list, {"Index", "Cena", "Nazev"}));
+        EXPECT_TRUE(image.Holds(list));
+    }
+
+    // a text read only for its length
+    AddRows(obj, 2);
+    row(1)->SetString("Nazev", "dům"_cz);
+    ASSERT_TRUE(image.Take(list, {"Index"}, {"Nazev"}));
+    row(1)->GetString("Nazev") = "kůň"_cz;
+    EXPECT_TRUE(image.Holds(list));
+    row(1)->GetString("Nazev") = "";
+    EXPECT_FALSE(image.Holds(list));
+
+    // what cannot be imaged is refused: an item the rows lack, a number named as a length, a
+    // row of another class
+    EXPECT_FALSE(image.Take(list, {"Plocha"}));
+    EXPECT_FALSE(image.Take(list, {}, {"Cena"}));
+    EXPECT_FALSE(image.Holds(list));
+    list->Insert(new TQXDataClassObject(&DC_T_OTHER));
+    EXPECT_FALSE(image.Take(list, {"Nazev"}));
+    EXPECT_FALSE(image.Take(nullptr, {}));
+}
+
 }  // namespace

@@ -421,71 +421,100 @@ TEST_F(CostChainTest, K4AndCompletionFromTheEquipment)
     EXPECT_EQ(GetMovitaParagraph(2), 18);
 }
 
-// The completion kept between computations: after each kind of edit the result (returned,
-// in the object and in every row) is bit for bit the one of a computation from scratch.
-TEST_F(CostChainTest, KeptCompletionEqualsAComputationFromScratch)
+// K4 and the completion kept between computations: after each kind of edit the result
+// (returned, in the data and in every row) is bit for bit the one of a computation from scratch.
+TEST_F(CostChainTest, KeptStepsEqualAComputationFromScratch)
 {
-    using TState = std::vector<uint64_t>;
-    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
-    const auto state = [&](double returned) {
-        TState out{bits(returned), bits(object->GetDouble("Součet podílů"_cz)),
-                   bits(object->GetDouble("Rozestavenost"))};
-        TQXList *rows = object->GetList("Vybaveni");
-        for (uint16_t i = 0; i < rows->GetSize(); ++i) {
-            auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(i));
-            const std::string mark = QXToUtf8(row->GetString("S"));
-            out.push_back(mark.empty() ? 0 : static_cast<unsigned char>(mark[0]));
-            for (const char *item : {"K", "K4", "K4 norm", "Dokončenost"_cz, "D norm"})
-                out.push_back(bits(row->GetDouble(item)));
+    TQXMethod method;
+    method.Data.SetDataClass(object->GetDataClass());
+    struct TStep {
+        const char *Name;
+        TQXDataObject *Data;
+        std::function<double()> Compute;
+    };
+    const TStep steps[] = {
+        {"K4", &method.Data, [&] { return ComputeK4(&method); }},
+        {"completion", object.get(), [&] { return ComputeDokoncenost(object.get()); }},
+    };
+    for (const TStep &step : steps) {
+        SCOPED_TRACE(step.Name);
+        TQXDataObject &data = *step.Data;
+        using TState = std::vector<uint64_t>;
+        const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+        const auto state = [&](double returned) {
+            TState out{bits(returned), bits(data.GetDouble("Součet podílů"_cz)), bits(data.GetDouble("Rozestavenost")),
+                       data.GetBool("Some description")};
+            TQXList *rows = data.GetList("Vybaveni");
+            for (uint16_t i = 0; i < rows->GetSize(); ++i) {
+                auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(i));
+                for (const char *text : {"S", "Druh"}) {
+                    const std::string t = QXToUtf8(row->GetString(text));
+                    out.push_back(std::hash<std::string>{}(t));
+                }
+                for (const char *item : {"K", "K4", "K4 norm", "Dokončenost"_cz, "D norm"})
+                    out.push_back(bits(row->GetDouble(item)));
+            }
+            return out;
+        };
+        const auto add = [&](uint8_t k, double zp, uint8_t podil = 100) {
+            TQXDataObject *row = AddRow(data, "Vybaveni", GetVybaveniItemClass());
+            row->SetByte("Konstrukce", k);
+            row->SetDouble("ZP", zp);
+            row->SetByte("Podil", podil);
+            return row;
+        };
+        const auto row = [&](uint16_t i) { return dynamic_cast<TQXDataObject *>(data.GetList("Vybaveni")->GetItem(i)); };
+        const auto mark = [&](uint16_t i, const char *flag) {
+            for (const char *f : {"S1", "S2", "S3", "S4", "S5"})
+                row(i)->SetBool(f, false);
+            row(i)->SetBool(flag, true);
+        };
+        struct TCase {
+            const char *Edit;
+            std::function<void()> Apply;
+        };
+        const TCase cases[] = {
+            {"nothing", [] {}},
+            {"below standard", [&] { mark(0, "S1"); }},
+            {"standard again", [&] { mark(0, "S2"); }},
+            {"above standard", [&] { mark(1, "S3"); }},
+            {"absent", [&] { mark(2, "S4"); }},
+            {"added", [&] { mark(2, "S5"); }},
+            {"share of the part", [&] { row(3)->SetByte("Podil", 40); }},
+            {"basic share", [&] { row(1)->SetDouble("ZP", 21.7); }},
+            {"no basic share", [&] { row(1)->SetDouble("ZP", 0); }},
+            {"under construction", [&] { row(0)->SetDouble("Rozestavenost", 37.5); }},
+            {"a result overwritten (a file read, an undo)", [&] { row(3)->SetDouble("K4 norm", 12); }},
+            {"K4 overwritten", [&] { row(0)->SetDouble("K4", 3); }},
+            {"a mark text overwritten in place", [&] { row(2)->GetString("S") = "Q"; }},
+            {"a kind text overwritten in place", [&] { row(1)->GetString("Druh") = "Jiný"_cz; }},
+            {"described", [&] { row(1)->SetString("Popis", "Cihelné zdivo"_cz); }},
+            {"described otherwise", [&] { row(1)->GetString("Popis") = "Kamenné zdivo"_cz; }},
+            {"no description", [&] { row(1)->GetString("Popis") = ""; }},
+            {"row added", [&] { add(5, 11.1, 60)->SetDouble("Rozestavenost", 80); }},
+            {"row removed", [&] { data.GetList("Vybaveni")->Remove(uint16_t{1}); }},
+            {"all rows removed", [&] { data.GetList("Vybaveni")->Clear(); }},
+            {"rows again", [&] {
+                 add(0, 33.33)->SetDouble("Rozestavenost", 50);
+                 add(1, 33.33);
+                 add(2, 33.34)->SetDouble("Rozestavenost", 10);
+             }},
+        };
+        add(0, 33.33)->SetDouble("Rozestavenost", 50);
+        add(1, 23.8);
+        add(2, 19.07)->SetDouble("Rozestavenost", 10);
+        add(3, 23.8, 60);
+        step.Compute();
+        for (const TCase &c : cases) {
+            SCOPED_TRACE(c.Edit);
+            c.Apply();
+            const TState kept = state(step.Compute());
+            const TState again = state(step.Compute());
+            ForgetKeptCompletion();
+            const TState fresh = state(step.Compute());
+            EXPECT_EQ(kept, fresh);
+            EXPECT_EQ(again, fresh);
         }
-        return out;
-    };
-    const auto row = [&](uint16_t i) { return dynamic_cast<TQXDataObject *>(object->GetList("Vybaveni")->GetItem(i)); };
-    const auto mark = [&](uint16_t i, const char *flag) {
-        for (const char *f : {"S1", "S2", "S3", "S4", "S5"})
-            row(i)->SetBool(f, false);
-        row(i)->SetBool(flag, true);
-    };
-    struct TCase {
-        const char *Edit;
-        std::function<void()> Apply;
-    };
-    const TCase cases[] = {
-        {"nothing", [] {}},
-        {"below standard", [&] { mark(0, "S1"); }},
-        {"standard again", [&] { mark(0, "S2"); }},
-        {"above standard", [&] { mark(1, "S3"); }},
-        {"absent", [&] { mark(2, "S4"); }},
-        {"added", [&] { mark(2, "S5"); }},
-        {"share of the part", [&] { row(3)->SetByte("Podil", 40); }},
-        {"basic share", [&] { row(1)->SetDouble("ZP", 21.7); }},
-        {"no basic share", [&] { row(1)->SetDouble("ZP", 0); }},
-        {"under construction", [&] { row(0)->SetDouble("Rozestavenost", 37.5); }},
-        {"a result overwritten (a file read, an undo)", [&] { row(3)->SetDouble("K4 norm", 12); }},
-        {"a mark text overwritten", [&] { row(2)->SetString("S", "Q"); }},
-        {"row added", [&] { AddEquipment(5, 11.1, 60)->SetDouble("Rozestavenost", 80); }},
-        {"row removed", [&] { object->GetList("Vybaveni")->Remove(uint16_t{1}); }},
-        {"all rows removed", [&] { object->GetList("Vybaveni")->Clear(); }},
-        {"rows again", [&] {
-             AddEquipment(0, 33.33)->SetDouble("Rozestavenost", 50);
-             AddEquipment(1, 33.33);
-             AddEquipment(2, 33.34)->SetDouble("Rozestavenost", 10);
-         }},
-    };
-    AddEquipment(0, 33.33)->SetDouble("Rozestavenost", 50);
-    AddEquipment(1, 23.8);
-    AddEquipment(2, 19.07)->SetDouble("Rozestavenost", 10);
-    AddEquipment(3, 23.8, 60);
-    ComputeDokoncenost(object.get());
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Edit);
-        c.Apply();
-        const TState kept = state(ComputeDokoncenost(object.get()));
-        const TState again = state(ComputeDokoncenost(object.get()));
-        ForgetKeptCompletion();
-        const TState fresh = state(ComputeDokoncenost(object.get()));
-        EXPECT_EQ(kept, fresh);
-        EXPECT_EQ(again, fresh);
     }
 }
 
@@ -527,6 +556,7 @@ TEST_F(CostChainTest, ReportOfACappedLinearWear)
 TEST_F(CostChainTest, ExtraConstructionShareFromItsPrice)
 {
     static int calls = 0;
+    static double unitPrice = 1000;
     // The suite's methodologies first, so that the registry, made by the variant below, goes
     // before their data classes at exit.
     doubles::Trevanka();
@@ -535,7 +565,7 @@ TEST_F(CostChainTest, ExtraConstructionShareFromItsPrice)
         [](TQXMethod *m, TQuickValues &values, TQXDataObject *) {
             ++calls;
             ComputeK4(m);
-            values.ZC = 1000;
+            values.ZC = unitPrice;
             values.JM = 10;
             values.K1 = values.K2 = values.K3 = values.K5 = values.Ki = 1;
             return 0.0;
@@ -558,6 +588,12 @@ TEST_F(CostChainTest, ExtraConstructionShareFromItsPrice)
     EXPECT_DOUBLE_EQ(row->GetDouble("ZP"), 5);
     EXPECT_EQ(QXToUtf8(row->GetString("S")), "A");
     EXPECT_DOUBLE_EQ(GetPriceShareOfUnitPrice(&method, 0.004), 0);
+
+    // the share follows the unit price though no row changed
+    unitPrice = 500;
+    ComputeK4(&method);
+    EXPECT_DOUBLE_EQ(row->GetDouble("ZP"), 10);
+    unitPrice = 1000;
 }
 
 } // namespace
