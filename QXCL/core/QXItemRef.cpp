@@ -105,7 +105,7 @@ void TQXItemRef::SetString(TQXDataObject &object, const TQXString &value) const
 {
     if (void *p = Find(object, QX_STRING))
         if (TQXString *held = *static_cast<TQXString **>(p))
-            *held = value;
+            StoreText(*held, value);
 }
 
 TQXItemView::TQXItemView(TQXDataObject &object) : FObject(object)

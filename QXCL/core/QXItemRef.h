@@ -17,6 +17,14 @@
 
 class TQXList;
 
+// Stores a text where one is held; one equal to it is left as it is (a copy costs more than
+// the comparison).
+inline void StoreText(TQXString &held, const TQXString &value)
+{
+    if (held.Length() != value.Length() || std::memcmp(held.ToCharPtr(), value.ToCharPtr(), value.Length()) != 0)
+        held = value;
+}
+
 class TQXItemRef {
 public:
     // name: a static text, kept by reference.
@@ -92,16 +100,14 @@ public:
     {
         Store(ref, QX_DOUBLE, value, &TQXItemRef::SetDouble);
     }
-    // A text equal to the one held is left as it is (a copy costs more than the comparison).
+    // See StoreText.
     void SetString(const TQXItemRef &ref, const TQXString &value) const
     {
         TQXString *held = nullptr;
         if (void *p = Find(ref, QX_STRING))
             held = *static_cast<TQXString **>(p);
         if (held) {
-            if (held->Length() != value.Length() ||
-                std::memcmp(held->ToCharPtr(), value.ToCharPtr(), value.Length()) != 0)
-                *held = value;
+            StoreText(*held, value);
         } else {
             ref.SetString(FObject, value);
         }

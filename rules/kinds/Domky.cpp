@@ -21,6 +21,7 @@
 #include "Vyhlaska.h"
 #include "Vynos.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -282,34 +283,50 @@ double Coefficient(uint8_t D, const char *table, int32_t index)
     return HasValue(v) ? v * 0.001 : 1.0;
 }
 
-TQXString ChoiceText(uint8_t D, const char *list, int32_t id)
+// The texts are stored on every computation: they are handed over as the tables hold them, so
+// that a text equal to the stored one costs a comparison and no copy.
+const TQXString &ChoiceText(uint8_t D, const char *list, int32_t id)
 {
-    const char *text = GetAnnexText(D, list, id);
-    return text ? TQXString(text) : TQXString("neuvedeno");
+    static const TQXString none("neuvedeno");
+    const TQXString *text = FindAnnexText(D, list, id);
+    return text ? *text : none;
 }
 
-TQXString Letter(char c)
+const TQXString &Letter(char c)
 {
+    static const auto letters = [] {
+        std::array<TQXString, 26> all;
+        for (char l = 'A'; l <= 'Z'; ++l) {
+            char text[8];
+            std::snprintf(text, sizeof text, "typ %c", l);
+            all[static_cast<size_t>(l - 'A')] = TQXString(text);
+        }
+        return all;
+    }();
+    if (c >= 'A' && c <= 'Z')
+        return letters[static_cast<size_t>(c - 'A')];
+    thread_local TQXString other;
     char text[8];
     std::snprintf(text, sizeof text, "typ %c", c);
-    return TQXString(text);
+    other = TQXString(text);
+    return other;
 }
 
-TQXString TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
+const TQXString &TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
 {
     const TQXItemView input(in);
     const uint8_t d = input.Byte(inputs::DKonstrukce), k = input.Byte(inputs::Krov), a = input.Byte(inputs::Podkrovi);
     switch (kind) {
     case HOUSE: {
         const uint8_t n = GetHouseTypeIndex(&in);
-        return n < 8    ? Letter(static_cast<char>('A' + n))
-               : n == 8 ? TQXString("typ CH")
-                        : Letter(static_cast<char>('A' + n - 1));
+        static const TQXString ch("typ CH");
+        return n < 8 ? Letter(static_cast<char>('A' + n)) : n == 8 ? ch : Letter(static_cast<char>('A' + n - 1));
     }
     case COTTAGE: {
         const uint8_t n = GetCottageTypeIndex(&in);
+        static const TQXString i("typ I"), ch("typ CH");
         if (n == 8)
-            return TQXString(IsVyhlaskaAtLeast(D, 8) ? "typ I" : "typ CH");
+            return IsVyhlaskaAtLeast(D, 8) ? i : ch;
         return Letter(static_cast<char>('A' + n));
     }
     case GARAGE:
@@ -317,7 +334,8 @@ TQXString TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
     case MINOR:
         return Letter(static_cast<char>('A' + d * 2 + (d != 3 && k == 0 && a == 0 ? 1 : 0)));
     }
-    return {};
+    static const TQXString nothing;
+    return nothing;
 }
 
 double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXDataObject *out)

@@ -94,8 +94,8 @@ void CopyBankCodeText(TQXDataObject &in, uint8_t D, const char *code)
     };
     for (const TCode &c : known)
         if (std::strcmp(c.Code, code) == 0) {
-            if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(c.Value.Dword(in))))
-                c.Text.SetString(in, TQXString(text));
+            if (const TQXString *text = FindAnnexText(D, code, static_cast<int32_t>(c.Value.Dword(in))))
+                c.Text.SetString(in, *text);
             return;
         }
     const std::string path = std::string("AdditionalBQ.") + code;

@@ -65,14 +65,20 @@ double LandMethodEntry(const TLandMethodTable *table, int32_t index)
     return v == table->end() ? NAN : v->second;
 }
 
-const char *GetAnnexText(uint8_t D, const char *list, int32_t id)
+const TQXString *FindAnnexText(uint8_t D, const char *list, int32_t id)
 {
     const uint8_t e = EditionIn(D, 1, 16, 16);
     const TDecreeTables &t = DecreeTables();
     const TDecreeTextRow *row = FirstNamedRow(t.Texts, t.TextIndex, list, [&](const TDecreeTextRow &r) {
         return r.Id == id && InForce(e, r.From, r.To) && r.List == list;
     });
-    return row ? row->Text.ToCharPtr() : nullptr;
+    return row ? &row->Text : nullptr;
+}
+
+const char *GetAnnexText(uint8_t D, const char *list, int32_t id)
+{
+    const TQXString *text = FindAnnexText(D, list, id);
+    return text ? text->ToCharPtr() : nullptr;
 }
 
 TSelItems GetAnnexSelItems(uint8_t D, const char *list)

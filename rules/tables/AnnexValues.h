@@ -25,6 +25,9 @@ const TLandMethodTable *GetLandMethodTable(const char *table);
 double LandMethodEntry(const TLandMethodTable *table, int32_t index);
 // The text of the choice (Windows-1250, lives as long as the tables); null when none.
 const char *GetAnnexText(uint8_t D, const char *list, int32_t id);
+// The same text as the table holds it (no copy for a computation that only stores it); null
+// when there is none.
+const TQXString *FindAnnexText(uint8_t D, const char *list, int32_t id);
 // The choices of the list in force for the edition, in file order, ended by the end row.
 TSelItems GetAnnexSelItems(uint8_t D, const char *list);
 // The list numbered for a choice: "%d. %s" with the id (the element number), same ids.
