@@ -231,7 +231,11 @@ uint16_t TQXReviewData::GetRichTextDefaultEC(const char *path, uint16_t index)
 
 void *TQXReviewData::GetTypedData(const char *path, uint8_t code, uint16_t index, TQXBasic *&element)
 {
-    Touch(path);
+    if (Watcher)
+        if (void *at = Watcher->Touched(path, code, index)) {
+            element = nullptr;
+            return at;
+        }
     return TQXDataClassObject::GetTypedData(path, code, index, element);
 }
 

@@ -100,8 +100,10 @@ public:
 
     class TWatcher {
     public:
-        // path as the caller gave it; the item is its first segment
-        virtual void Touched(const char *path) = 0;
+        // path as the caller gave it; the item is its first segment. Returns where the value
+        // of a simple name of a plain value of type code lies when the watcher found it (a
+        // typed access need not look for it again); null otherwise.
+        virtual void *Touched(const char *path, uint8_t code = 0, uint16_t index = 0xFFFF) = 0;
 
     protected:
         ~TWatcher() = default;

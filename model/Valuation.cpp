@@ -29,6 +29,12 @@ struct TQXValuationPass::TDocumentItem {
     // what it held when the last pass began
     bool StartPlain = false;
     TItemValue Start;
+    // Where its value lies and its type, found once a pass: while a pass runs the data keeps
+    // its class and storage, and the methods touch the same few items again and again.
+    void *At = nullptr;
+    uint8_t AtType = QX_NONE;
+    const TQXDataClass *AtClass = nullptr;
+    uint64_t AtPass = 0;
 };
 
 struct TQXValuationPass::TTouch {
@@ -89,11 +95,13 @@ size_t PlainSize(uint8_t type)
 
 const TQXString *TextAt(void *at) { return *static_cast<TQXString *const *>(at); }
 
-// The item's value, in one look-up; false when it is no plain value.
+// The item's value, in one look-up; false when it is no plain value. where: the value's place.
 bool Capture(TQXDataClassObject &data, const std::string &item, uint32_t &position,
-             TQXValuationPass::TItemValue &value)
+             TQXValuationPass::TItemValue &value, void **where = nullptr)
 {
     void *at = Locate(data, item, position, value.Type);
+    if (where)
+        *where = at;
     value.Bits = 0;
     if (!value.Text.IsEmpty())
         value.Text.Clear();
@@ -107,6 +115,21 @@ bool Capture(TQXDataClassObject &data, const std::string &item, uint32_t &positi
     const size_t size = PlainSize(value.Type);
     if (size == 0)
         return false;
+    std::memcpy(&value.Bits, at, size);
+    return true;
+}
+
+// A number or flag read where it was found, as Capture reads it; false (nothing read) for any
+// other value.
+bool ReadPlain(void *at, uint8_t type, TQXValuationPass::TItemValue &value)
+{
+    const size_t size = PlainSize(type);
+    if (at == nullptr || size == 0)
+        return false;
+    value.Type = type;
+    value.Bits = 0;
+    if (!value.Text.IsEmpty())
+        value.Text.Clear();
     std::memcpy(&value.Bits, at, size);
     return true;
 }
@@ -185,6 +208,7 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
 {
     FData = &review.Data;
     ++FStamp;  // the document may have changed since the last pass
+    ++FPassNumber;
     const bool itemsHold = ItemsHoldTheirStart();
     if (reuse && FQuiet && FEdits == TQXTreeEdits::Count() && itemsHold && ListsHold(review)) {
         // the pass before left the document as this one would: its writes are all it changed
@@ -263,7 +287,10 @@ bool TQXValuationPass::ItemsHoldTheirStart()
     // each touched item read once for the whole pass, before anything is written
     bool hold = true;
     for (TDocumentItem &item : FItems) {
-        item.Plain = Capture(*FData, item.Name, item.Position, item.Value);
+        item.Plain = Capture(*FData, item.Name, item.Position, item.Value, &item.At);
+        item.AtType = item.Value.Type;
+        item.AtClass = FData->GetDataClass();
+        item.AtPass = FPassNumber;
         item.Stamp = FStamp;
         if (item.Plain != item.StartPlain || !(item.Value == item.Start)) {
             hold = false;
@@ -362,7 +389,8 @@ size_t TQXValuationPass::Methods() const
 
 void TQXValuationPass::Compute(TEntry &entry)
 {
-    entry.Touches.clear();
+    // the touches of the computation before stay as what this one will likely touch, in order
+    FUsed = 0;
     entry.Kept = false;
     FCurrent = &entry;
     FReached = false;
@@ -377,15 +405,22 @@ void TQXValuationPass::Compute(TEntry &entry)
         {
             Pass->FData->Watcher = nullptr;
             Active = nullptr;
+            Pass->FCurrent->Touches.resize(Pass->FUsed);
             Pass->FCurrent = nullptr;
         }
     } scope(this);
     TQuickValues scratch;
     entry.Method->Calc(scratch);
+    entry.Touches.resize(FUsed);
     bool plain = !FReached;
     FData->Watcher = nullptr;
-    for (TTouch &touch : entry.Touches)
-        plain = touch.Plain && Capture(*FData, touch.Item, touch.Position, touch.After) && plain;
+    for (TTouch &touch : entry.Touches) {
+        const TDocumentItem &shared = FItems[touch.Shared];
+        plain = touch.Plain &&
+                (ReadPlain(Placed(shared), shared.AtType, touch.After) ||
+                 Capture(*FData, touch.Item, touch.Position, touch.After)) &&
+                plain;
+    }
     entry.Kept = plain;
     entry.Method->Dirty = !plain;
     ++FStamp;  // a computation may have written any item
@@ -434,26 +469,54 @@ void TQXValuationPass::Store(uint32_t index, const TItemValue &value)
     }
 }
 
-void TQXValuationPass::Touched(const char *path)
+void *TQXValuationPass::Placed(const TDocumentItem &item) const
+{
+    return item.AtPass == FPassNumber && item.AtClass == FData->GetDataClass() ? item.At : nullptr;
+}
+
+void *TQXValuationPass::Touched(const char *path, uint8_t code, uint16_t index)
 {
     if (FCurrent == nullptr || path == nullptr)
-        return;
+        return nullptr;
     const char *dot = std::strchr(path, '.');
     const size_t length = dot ? static_cast<size_t>(dot - path) : std::strlen(path);
-    for (const TTouch &touch : FCurrent->Touches)
-        if (touch.Item.size() == length && touch.Item.compare(0, length, path, length) == 0)
-            return;
-    TTouch &touch = FCurrent->Touches.emplace_back();
-    touch.Item.assign(path, length);
-    touch.Shared = 0;
-    while (touch.Shared < FItems.size() && FItems[touch.Shared].Name != touch.Item)
-        ++touch.Shared;
-    if (touch.Shared == FItems.size())
-        FItems.emplace_back().Name = touch.Item;
+    // a typed access of a number or flag by a simple name need not look for it again
+    const auto place = [&](const TTouch &touch) -> void * {
+        const TDocumentItem &shared = FItems[touch.Shared];
+        return dot == nullptr && index == 0xFFFF && shared.AtType == code && PlainSize(code) != 0 ? Placed(shared)
+                                                                                                  : nullptr;
+    };
+    std::vector<TTouch> &touches = FCurrent->Touches;
+    const auto named = [&](const TTouch &touch) {
+        return touch.Item.size() == length && touch.Item.compare(0, length, path, length) == 0;
+    };
+    for (size_t i = 0; i < FUsed; ++i)
+        if (named(touches[i]))
+            return place(touches[i]);
+    if (FUsed == touches.size() || !named(touches[FUsed])) {
+        // touched otherwise than the computation before: from here on the touches are new
+        touches.resize(FUsed);
+        TTouch &touch = touches.emplace_back();
+        touch.Item.assign(path, length);
+        touch.Shared = 0;
+        while (touch.Shared < FItems.size() && FItems[touch.Shared].Name != touch.Item)
+            ++touch.Shared;
+        if (touch.Shared == FItems.size())
+            FItems.emplace_back().Name = touch.Item;
+    }
+    TTouch &touch = touches[FUsed++];
     // Read before the access it reports, so a write is seen as a change; the reading itself
     // must not report.
     TQXReviewData::TWatcher *watcher = FData->Watcher;
     FData->Watcher = nullptr;
-    touch.Plain = Capture(*FData, touch.Item, touch.Position, touch.Before);
+    TDocumentItem &shared = FItems[touch.Shared];
+    if (shared.AtPass != FPassNumber || shared.AtClass != FData->GetDataClass()) {
+        shared.At = Locate(*FData, shared.Name, shared.Position, shared.AtType);
+        shared.AtClass = FData->GetDataClass();
+        shared.AtPass = FPassNumber;
+    }
+    touch.Plain = ReadPlain(Placed(shared), shared.AtType, touch.Before) ||
+                  Capture(*FData, touch.Item, touch.Position, touch.Before);
     FData->Watcher = watcher;
+    return place(touch);
 }

@@ -90,7 +90,9 @@ private:
     bool Holds(const TEntry &entry);
     const TDocumentItem &Current(uint32_t item);
     void Replay(const TEntry &entry);
-    void Touched(const char *path) override;
+    void *Touched(const char *path, uint8_t code, uint16_t index) override;
+    // Where the item's value lies as this pass found it; null when not found in this pass.
+    void *Placed(const TDocumentItem &item) const;
 
     TQXReviewData *FData = nullptr;
     std::vector<TEntry> FEntries;
@@ -101,6 +103,8 @@ private:
     std::vector<TDocumentItem> FItems;
     uint64_t FStamp = 0;
     TEntry *FCurrent = nullptr;  // the method being computed
+    size_t FUsed = 0;            // of its touches, those of its computation so far
+    uint64_t FPassNumber = 0;
     bool FReached = false;       // the method being computed reached beyond its own data
     bool FNested = false;        // this pass computed a method inside another's computation
     unsigned FComputed = 0;

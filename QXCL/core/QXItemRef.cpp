@@ -248,33 +248,45 @@ bool TQXRowsImage::Holds(const TQXList *list) const
 {
     if (!FTaken || list == nullptr || list->GetSize() != FRows.size())
         return false;
+    const std::size_t count = FRows.size();
     const std::byte *bytes = FBytes.data();
+    // Equal storage means equal text pointers, so the texts held are the ones imaged, in the
+    // same order: the image's texts are read without bounds of their own.
     const char *texts = FTextBytes.data();
-    const char *textsEnd = texts + FTextBytes.size();
-    for (std::size_t i = 0; i < FRows.size(); ++i) {
+    const TQXDataClass *cls = nullptr;
+    std::byte *storage = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        // the rows ahead asked for while this one is compared: each is an object of its own
+        if (i + 4 < count)
+            __builtin_prefetch(FRows[i + 4]);
         const TQXBasic *item = list->GetItem(static_cast<uint16_t>(i));
-        const TQXDataClass *cls = nullptr;
-        std::byte *storage = nullptr;
-        if (item != FRows[i] || !RowStorage(item, cls, storage) || cls != FClass ||
-            std::memcmp(storage, bytes, FSize) != 0)
+        if (item != FRows[i] || !RowStorage(item, cls, storage) || cls != FClass)
+            return false;
+        if (i + 1 < count) {
+            const TQXDataClass *nextClass = nullptr;
+            std::byte *next = nullptr;
+            if (RowStorage(list->GetItem(static_cast<uint16_t>(i + 1)), nextClass, next))
+                for (uint32_t at = 0; at < FSize; at += 64)
+                    __builtin_prefetch(next + at);
+        }
+        if (std::memcmp(storage, bytes, FSize) != 0)
             return false;
         bytes += FSize;
-        // the pointers are equal, so are the texts that are missing
-        for (const TText &t : FTexts)
-            if (const TQXString *text = TextAt(storage, t.Offset)) {
-                uint32_t length = 0;
-                if (textsEnd - texts < static_cast<std::ptrdiff_t>(sizeof length))
-                    return false;
-                std::memcpy(&length, texts, sizeof length);
-                texts += sizeof length;
-                if (length != text->Length())
-                    return false;
-                if (!t.Content)
-                    continue;
-                if (static_cast<std::size_t>(textsEnd - texts) < length || !SameBytes(texts, text->ToCharPtr(), length))
+        for (const TText &t : FTexts) {
+            const TQXString *text = TextAt(storage, t.Offset);
+            if (text == nullptr)
+                continue;
+            uint32_t length = 0;
+            std::memcpy(&length, texts, sizeof length);
+            texts += sizeof length;
+            if (length != text->Length())
+                return false;
+            if (t.Content) {
+                if (!SameBytes(texts, text->ToCharPtr(), length))
                     return false;
                 texts += length;
             }
+        }
     }
-    return texts == textsEnd;
+    return true;
 }
