@@ -249,31 +249,34 @@ bool TQXRowsImage::Holds(const TQXList *list) const
     if (!FTaken || list == nullptr || list->GetSize() != FRows.size())
         return false;
     const std::size_t count = FRows.size();
+    // the same rows in the same order first: the imaged ones are then the list's, alive
+    for (std::size_t i = 0; i < count; ++i)
+        if (list->GetItem(static_cast<uint16_t>(i)) != FRows[i])
+            return false;
     const std::byte *bytes = FBytes.data();
     // Equal storage means equal text pointers, so the texts held are the ones imaged, in the
     // same order: the image's texts are read without bounds of their own.
     const char *texts = FTextBytes.data();
     const TQXDataClass *cls = nullptr;
     std::byte *storage = nullptr;
+    if (count > 0 && !RowStorage(FRows[0], cls, storage))
+        return false;
     for (std::size_t i = 0; i < count; ++i) {
-        // the rows ahead asked for while this one is compared: each is an object of its own
-        if (i + 4 < count)
-            __builtin_prefetch(FRows[i + 4]);
-        const TQXBasic *item = list->GetItem(static_cast<uint16_t>(i));
-        if (item != FRows[i] || !RowStorage(item, cls, storage) || cls != FClass)
+        if (cls != FClass)
             return false;
+        const std::byte *row = storage;
+        // the next row asked for while this one is compared: each is an object of its own
         if (i + 1 < count) {
-            const TQXDataClass *nextClass = nullptr;
-            std::byte *next = nullptr;
-            if (RowStorage(list->GetItem(static_cast<uint16_t>(i + 1)), nextClass, next))
-                for (uint32_t at = 0; at < FSize; at += 64)
-                    __builtin_prefetch(next + at);
+            if (!RowStorage(FRows[i + 1], cls, storage))
+                return false;
+            for (uint32_t at = 0; at < FSize; at += 64)
+                __builtin_prefetch(storage + at);
         }
-        if (std::memcmp(storage, bytes, FSize) != 0)
+        if (std::memcmp(row, bytes, FSize) != 0)
             return false;
         bytes += FSize;
         for (const TText &t : FTexts) {
-            const TQXString *text = TextAt(storage, t.Offset);
+            const TQXString *text = TextAt(row, t.Offset);
             if (text == nullptr)
                 continue;
             uint32_t length = 0;
