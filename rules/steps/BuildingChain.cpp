@@ -35,25 +35,31 @@ uint16_t RowCount(TQXList *list)
 
 namespace {
 
-// A volume or floor row's items, each found by name once per class and then where it was.
-const TQXItemRef kFirstItem("Is first item"), kExtension("Pristavba"), kExtensionText("Pristavba str"),
-    kFloorType("Typ"), kFloorTypeText("Typ str"), kRowIdx("Idx");
+// The items a row is marked with, each found by name once per class and then where it was.
+// The volume and floor rows are of two classes, so each list has its own references: one
+// shared by both would look its item up again at every change of list.
+struct TRowMarks {
+    TQXItemRef FirstItem, Extension, ExtensionText;
+};
+const TRowMarks kVolumeMarks{TQXItemRef("Is first item"), TQXItemRef("Pristavba"), TQXItemRef("Pristavba str")},
+    kFloorMarks{TQXItemRef("Is first item"), TQXItemRef("Pristavba"), TQXItemRef("Pristavba str")};
+const TQXItemRef kVolumeType("Typ"), kVolumeTypeText("Typ str"), kVolumeIdx("Idx");
 
-void MarkRow(TQXDataObject &in, const TQXItemView &row, uint8_t idx, uint8_t &lastIdx)
+void MarkRow(const TRowMarks &marks, TQXDataObject &in, const TQXItemView &row, uint8_t idx, uint8_t &lastIdx)
 {
     static const TQXString original("Původní část"_cz);
-    row.SetBool(kFirstItem, idx != lastIdx);
+    row.SetBool(marks.FirstItem, idx != lastIdx);
     lastIdx = idx;
-    const uint8_t ext = row.Byte(kExtension);
-    row.SetString(kExtensionText, ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
+    const uint8_t ext = row.Byte(marks.Extension);
+    row.SetString(marks.ExtensionText, ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
 }
 
 } // namespace
 
-// "Is first item" and "Pristavba str" of a volume or floor row.
+// "Is first item" and "Pristavba str" of a floor row.
 void MarkStructureRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx)
 {
-    MarkRow(in, TQXItemView(*row), idx, lastIdx);
+    MarkRow(kFloorMarks, in, TQXItemView(*row), idx, lastIdx);
 }
 
 // Total of the volume rows that are numbers, each rounded to hundredths; marks the rows.
@@ -72,9 +78,9 @@ double SumVolumeRows(TQXDataObject &in)
             continue;
         OP += x;
         const TQXItemView row(*object);
-        const uint8_t typ = row.Byte(kFloorType);
-        row.SetString(kFloorTypeText, floorTypes[typ < 3 ? typ : 3]);
-        MarkRow(in, row, row.Byte(kRowIdx), last);
+        const uint8_t typ = row.Byte(kVolumeType);
+        row.SetString(kVolumeTypeText, floorTypes[typ < 3 ? typ : 3]);
+        MarkRow(kVolumeMarks, in, row, row.Byte(kVolumeIdx), last);
     }
     return OP;
 }

@@ -16,8 +16,7 @@ struct TQuickValues;
 TQXDataObject *RowAt(TQXList *list, uint16_t i);
 uint16_t RowCount(TQXList *list);
 
-// "Is first item" (the first of a run of equal Idx) and "Pristavba str" of a volume or floor
-// row.
+// "Is first item" (the first of a run of equal Idx) and "Pristavba str" of a floor row.
 void MarkStructureRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx);
 // Total of the "OP" rows that are numbers, each rounded to hundredths; labels those rows.
 double SumVolumeRows(TQXDataObject &in);
