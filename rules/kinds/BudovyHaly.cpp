@@ -363,12 +363,7 @@ double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject
 
     const double OP = SumVolumeRows(in);
     const TFloors f = WalkFloors(in);
-    in.SetWord("AdditionalBQ.PP", f.PP);
-    in.SetWord("AdditionalBQ.NP", f.NP);
-    in.SetDouble("AdditionalBQ.Obestaveny prostor", OP);
-    in.SetDouble("AdditionalBQ.Zastavena plocha", f.BuiltUp);
-    for (const char *code : {"ZpusobProvedeni", "RelevantnostRozpoctu", "StavebniRad"})
-        CopyBankCodeText(in, v, code);
+    WriteBankBuildingData(in, v, f.PP, f.NP, OP, f.BuiltUp);
 
     const double ZC = hall ? GetHallBasePrice(typ) : GetBuildingBasePrice(typ);
     const double K1 = hall ? GetHallK1(construction) : GetBuildingK1(construction);

@@ -192,14 +192,11 @@ TQXDataClass &DCDomekV()
 // The items of the small buildings' input record read and written on every computation, each
 // found by name once per class.
 namespace inputs {
-const TQXItemRef AdditionalBQNP("AdditionalBQ.NP"),
-    AdditionalBQObestavenyProstor("AdditionalBQ.Obestaveny prostor"),
-    AdditionalBQPP("AdditionalBQ.PP"),
-    AdditionalBQZastavenaPlocha("AdditionalBQ.Zastavena plocha"),
-    Cena("Cena"),
+const TQXItemRef Cena("Cena"),
     DKonstrukce("D konstrukce"),
     GVybaveni("G vybaveni"),
     IsGVybaveni("Is G vybaveni"),
+    KPKorekce("KP.Korekce"),
     Krov("Krov"),
     NCena("NCena"),
     OmezitK4("Omezit K4"),
@@ -401,12 +398,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     }
 
     // The bank edition's building data.
-    input.SetWord(inputs::AdditionalBQPP, pp);
-    input.SetWord(inputs::AdditionalBQNP, np);
-    input.SetDouble(inputs::AdditionalBQObestavenyProstor, OP);
-    input.SetDouble(inputs::AdditionalBQZastavenaPlocha, builtUp);
-    for (const char *code : {"ZpusobProvedeni", "RelevantnostRozpoctu", "StavebniRad"})
-        CopyBankCodeText(in, v, code);
+    WriteBankBuildingData(in, v, pp, np, OP, builtUp);
 
     // Unit price and coefficients.
     double JC = GetAnnexValue(v, rule.JcTable, static_cast<int32_t>(t));
@@ -575,7 +567,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     result.SetDouble(results::KI, Ki);
     result.SetDouble(results::KP, KP);
     result.SetDouble(results::OKP, OKP);
-    result.SetDouble(results::Korekce, in.GetDouble("KP.Korekce"));
+    result.SetDouble(results::Korekce, input.Double(inputs::KPKorekce));
     result.SetBool(results::IsKKP, corrected);
     result.SetBool(results::IsKP, applyKP);
     result.SetBool(results::IsKI, IsVyhlaskaAtLeast(v, 3));

@@ -15,9 +15,6 @@
 #include "Vyhlaska.h"
 #include "Vynos.h"
 
-#include <cstring>
-#include <string>
-
 double WithoutKp(double price, double KP)
 {
     return KP != 0 && HasValue(KP) ? price / KP : price;
@@ -85,28 +82,32 @@ double SumVolumeRows(TQXDataObject &in)
     return OP;
 }
 
-void CopyBankCodeText(TQXDataObject &in, uint8_t D, const char *code)
+void WriteBankBuildingData(TQXDataObject &in, uint8_t D, uint16_t belowGround, uint16_t aboveGround, double volume,
+                           double builtUp)
 {
-    // the codes the houses copy, each by its references; any other code by name
+    // the record's items, each found by name once; a record that is missing takes nothing
+    static const TQXItemRef below("PP"), above("NP"), volumeItem("Obestaveny prostor"), builtUpItem("Zastavena plocha");
     struct TCode {
-        const char *Code;
+        const char *List;
         TQXItemRef Value, Text;
     };
-    static const TCode known[] = {
-        {"ZpusobProvedeni", TQXItemRef("AdditionalBQ.ZpusobProvedeni"), TQXItemRef("AdditionalBQ.ZpusobProvedeni txt")},
-        {"RelevantnostRozpoctu", TQXItemRef("AdditionalBQ.RelevantnostRozpoctu"),
-         TQXItemRef("AdditionalBQ.RelevantnostRozpoctu txt")},
-        {"StavebniRad", TQXItemRef("AdditionalBQ.StavebniRad"), TQXItemRef("AdditionalBQ.StavebniRad txt")},
+    static const TCode codes[] = {
+        {"ZpusobProvedeni", TQXItemRef("ZpusobProvedeni"), TQXItemRef("ZpusobProvedeni txt")},
+        {"RelevantnostRozpoctu", TQXItemRef("RelevantnostRozpoctu"), TQXItemRef("RelevantnostRozpoctu txt")},
+        {"StavebniRad", TQXItemRef("StavebniRad"), TQXItemRef("StavebniRad txt")},
     };
-    for (const TCode &c : known)
-        if (std::strcmp(c.Code, code) == 0) {
-            if (const TQXString *text = FindAnnexText(D, code, static_cast<int32_t>(c.Value.Dword(in))))
-                c.Text.SetString(in, *text);
-            return;
-        }
-    const std::string path = std::string("AdditionalBQ.") + code;
-    if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(in.GetDword(path.c_str()))))
-        in.SetString((path + " txt").c_str(), TQXString(text));
+    TQXDataObject *record = in.GetDataObject("AdditionalBQ");
+    if (record == nullptr)
+        return;
+    const TQXItemView bank(*record);
+    bank.SetWord(below, belowGround);
+    bank.SetWord(above, aboveGround);
+    bank.SetDouble(volumeItem, volume);
+    bank.SetDouble(builtUpItem, builtUp);
+    // a code not in its list leaves the text
+    for (const TCode &c : codes)
+        if (const TQXString *text = FindAnnexText(D, c.List, static_cast<int32_t>(bank.Dword(c.Value))))
+            bank.SetString(c.Text, *text);
 }
 
 void ScaleStagePrices(TQuickValues &q, double factor)
@@ -120,10 +121,11 @@ void ScaleStagePrices(TQuickValues &q, double factor)
 // quick values' stage prices.
 namespace {
 
-// The chain's items of a building's data, each found by name once per class.
+// The chain's items of a building's data and of its wear record, each found by name once per
+// class.
 const TQXItemRef kCompletionFactor("Nedostavba.Koeficient"), kCompletion("Rozestavenost"),
-    kWearBase("Opotrebeni.Vychozi cena"), kWearType("Opotrebeni.Opotrebeni typ"),
-    kWearMethod("Opotrebeni.Opotrebeni met"), kWearAge("Opotrebeni.Stari"), kWearLeft("Opotrebeni.Dalsi zivotnost");
+    kWearAge("Opotrebeni.Stari"), kWearLeft("Opotrebeni.Dalsi zivotnost");
+const TQXItemRef kWearBase("Vychozi cena"), kWearType("Opotrebeni typ"), kWearMethod("Opotrebeni met");
 
 } // namespace
 
@@ -142,18 +144,23 @@ double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t 
     q.CenaBezOpotrebeni = P;
     c.B = WithoutKp(P, KP);
     q.NakladovaBezOpotrebeni = c.B;
-    kWearBase.SetDouble(in, P);
+    TQXDataObject *record = in.GetDataObject("Opotrebeni");
+    uint8_t type = 0xFF;  // as a missing item reads
+    if (record) {
+        const TQXItemView wear(*record);
+        wear.SetDouble(kWearBase, P);
+        type = wear.Byte(kWearType);
+    }
     if (c.WearAllowed) {
-        const uint8_t type = kWearType.Byte(in);
-        TQXDataObject *record = in.GetDataObject("Opotrebeni");
         const uint8_t m = SelectOpotrebeniMethod(v, type, skpKind, record);
-        kWearMethod.SetByte(in, m);
         c.AmoTable = m == OPOT_ANALYTIC;
         TQXConsistList wearList;
-        if (record)
+        if (record) {
+            kWearMethod.SetByte(*record, m);
             CheckOpotrebeni(record, wearList, v);
+        }
         if (record && !wearList.IsError()) {
-            c.Wear = ComputeOpotrebeni(&in, nullptr, m);
+            c.Wear = ComputeOpotrebeni(&in, record, m);
             if (!HasValue(c.Wear))
                 c.Wear = 0;
             P = RoundToCents((1 - c.Wear * 0.01) * P);
