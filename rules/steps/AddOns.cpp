@@ -233,9 +233,29 @@ void RegisterAddOnClasses()
 // class.
 const TQXItemRef kMonumentBase("Pamatka.Vychozi cena"), kIsMonument("Pamatka.Is pamatka"),
     kUnfinishedBase("Nedostavba.Vychozi cena"), kUnfinishedSimple("Nedostavba.Is simple"),
-    kUnfinishedFactor("Nedostavba.Koeficient"), kIsUnfinished("Is nedostavba"), kShareBase("VPodil.Vychozi cena"),
-    kShareNumerator("VPodil.Podil 1"), kShareDenominator("VPodil.Podil 2"), kIsShare("VPodil.Is vpodil"),
-    kRadonBase("Radon.Vychozi cena"), kIsRadon("Radon.Is radon");
+    kUnfinishedFactor("Nedostavba.Koeficient"), kIsUnfinished("Is nedostavba"), kRadonBase("Radon.Vychozi cena"),
+    kIsRadon("Radon.Is radon");
+// Those of the share record itself.
+const TQXItemRef kShareBase("Vychozi cena"), kShareNumerator("Podil 1"), kShareDenominator("Podil 2"),
+    kIsShare("Is vpodil");
+
+namespace
+{
+
+// Applies the record's share to price; false, the price unchanged, where no share applies.
+bool ApplyShare(TQXDataObject &record, double &price, double &factor)
+{
+    const TQXItemView share(record);
+    share.SetDouble(kShareBase, price);
+    const uint32_t p1 = share.Dword(kShareNumerator), p2 = share.Dword(kShareDenominator);
+    if (!share.Bool(kIsShare) || !ValidShare(p1, p2))
+        return false;
+    factor = static_cast<double>(p1) / p2;
+    price = RoundToCents(p1 * price / p2);
+    return true;
+}
+
+} // namespace
 
 double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonument,
                     bool &depreciationAllowed)
@@ -392,22 +412,18 @@ TQXDataObject *MakeNedostavbaOutput(TQXDataObject *object)
 double ApplyVPodil(TQXDataObject *object, uint8_t, double price, bool &applied, double &factor)
 {
     factor = 1.0;
-    kShareBase.SetDouble(*object, price);
-    const uint32_t p1 = kShareNumerator.Dword(*object), p2 = kShareDenominator.Dword(*object);
-    if (!kIsShare.Bool(*object) || !ValidShare(p1, p2))
-        return price;
-    applied = true;
-    factor = static_cast<double>(p1) / p2;
-    return RoundToCents(p1 * price / p2);
+    // the record's items read through it, each at its place: cheaper than a path each
+    TQXDataObject *record = object->GetDataObject("VPodil");
+    if (record && ApplyShare(*record, price, factor))
+        applied = true;
+    return price;
 }
 
 double ApplyVPodilPlain(TQXDataObject *record, double price)
 {
-    record->SetDouble("Vychozi cena", price);
-    const uint32_t p1 = record->GetDword("Podil 1"), p2 = record->GetDword("Podil 2");
-    if (!record->GetBool("Is vpodil") || !ValidShare(p1, p2))
-        return price;
-    return RoundToCents(p1 * price / p2);
+    double factor = 1.0;
+    ApplyShare(*record, price, factor);
+    return price;
 }
 
 int CheckVPodil(TQXDataObject *record, TQXConsistList &list)
