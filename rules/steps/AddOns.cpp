@@ -232,10 +232,10 @@ void RegisterAddOnClasses()
 // The add-on records' items the chain reads on every computation, each found by name once per
 // class.
 const TQXItemRef kMonumentBase("Pamatka.Vychozi cena"), kIsMonument("Pamatka.Is pamatka"),
-    kUnfinishedBase("Nedostavba.Vychozi cena"), kUnfinishedSimple("Nedostavba.Is simple"),
-    kUnfinishedFactor("Nedostavba.Koeficient"), kIsUnfinished("Is nedostavba"), kRadonBase("Radon.Vychozi cena"),
+    kUnfinishedBasePath("Nedostavba.Vychozi cena"), kIsUnfinished("Is nedostavba"), kRadonBase("Radon.Vychozi cena"),
     kIsRadon("Radon.Is radon");
-// Those of the share record itself.
+// Those of the unfinished construction's and the share's records themselves.
+const TQXItemRef kUnfinishedBase("Vychozi cena"), kUnfinishedSimple("Is simple"), kUnfinishedFactor("Koeficient");
 const TQXItemRef kShareBase("Vychozi cena"), kShareNumerator("Podil 1"), kShareDenominator("Podil 2"),
     kIsShare("Is vpodil");
 
@@ -331,7 +331,20 @@ TQXDataObject *MakePamatkaOutput(TQXDataObject *object, uint8_t D)
 
 double ApplyNedostavba(TQXDataObject *object, uint8_t, double price, bool &unfinished, uint8_t mode)
 {
-    kUnfinishedBase.SetDouble(*object, price);
+    if (mode == NEDOSTAVBA_EQUIPMENT) {
+        unfinished = kIsUnfinished.Bool(*object);
+        // the completion reads the equipment rows only, not the record
+        const double k = 0.01 * ComputeDokoncenost(object);
+        // the record's items through the record once found, each at its place
+        if (TQXDataObject *record = object->GetDataObject("Nedostavba")) {
+            const TQXItemView unbuilt(*record);
+            unbuilt.SetDouble(kUnfinishedBase, price);
+            unbuilt.SetBool(kUnfinishedSimple, false);
+            unbuilt.SetDouble(kUnfinishedFactor, k);
+        }
+        return price * k;
+    }
+    kUnfinishedBasePath.SetDouble(*object, price);
     if (mode == NEDOSTAVBA_SIMPLE) {
         object->SetBool("Nedostavba.Is simple", true);
         unfinished = object->GetBool("Nedostavba.Is nedostavba");
@@ -344,13 +357,6 @@ double ApplyNedostavba(TQXDataObject *object, uint8_t, double price, bool &unfin
                 s += UnbuiltPart(e);
         const double k = R4(1 - 0.01 * s);
         object->SetDouble("Nedostavba.Koeficient", k);
-        return price * k;
-    }
-    if (mode == NEDOSTAVBA_EQUIPMENT) {
-        kUnfinishedSimple.SetBool(*object, false);
-        unfinished = kIsUnfinished.Bool(*object);
-        const double k = 0.01 * ComputeDokoncenost(object);
-        kUnfinishedFactor.SetDouble(*object, k);
         return price * k;
     }
     return price;
