@@ -326,8 +326,10 @@ void AddAccessoryWarnings(TQXDataObject &in, TQXConsistList &list)
 
 double AccessoryShare(TQXDataObject &in, double amount)
 {
-    const uint32_t denominator = in.GetDword("SPodil 2") == 0 ? 1 : in.GetDword("SPodil 2");
-    return RoundToHundredths(amount * in.GetDword("SPodil 1") / denominator);
+    static const TQXItemRef numeratorItem("SPodil 1"), denominatorItem("SPodil 2");
+    const TQXItemView unit(in);
+    const uint32_t denominator = unit.Dword(denominatorItem) == 0 ? 1 : unit.Dword(denominatorItem);
+    return RoundToHundredths(amount * unit.Dword(numeratorItem) / denominator);
 }
 
 TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFromEveryList)
@@ -352,19 +354,25 @@ TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFr
 
 void WriteUnitAreas(TQXDataObject *out, const TUnitAreas &a, TQXDataObject &in, uint8_t D)
 {
-    out->SetDouble("PP", a.A);
-    out->SetDouble("PP B", a.B);
-    out->SetDouble("PP T", a.T);
-    out->SetDouble("PP G", a.G);
-    out->SetDouble("PP BU", a.BU);
-    out->SetDouble("PP TU", a.TU);
-    out->SetDouble("PP GU", a.GU);
-    out->SetDouble("PP C", a.C);
-    out->SetBool("Is plochy ex", a.Extra);
+    static const TQXItemRef areaA("PP"), areaB("PP B"), areaT("PP T"), areaG("PP G"), countedB("PP BU"),
+        countedT("PP TU"), countedG("PP GU"), counted("PP C"), extra("Is plochy ex"), withG("Is plocha G"),
+        textB("Text B"), textT("Text T");
+    static const TQXString balconies13("balkonů teras a pavlačí"_cz), balconies("balkonů"_cz),
+        cellars13("sklepů a půd, ne místnosti"_cz), cellars("teras a sklepů"_cz);
+    const TQXItemView result(*out);
+    result.SetDouble(areaA, a.A);
+    result.SetDouble(areaB, a.B);
+    result.SetDouble(areaT, a.T);
+    result.SetDouble(areaG, a.G);
+    result.SetDouble(countedB, a.BU);
+    result.SetDouble(countedT, a.TU);
+    result.SetDouble(countedG, a.GU);
+    result.SetDouble(counted, a.C);
+    result.SetBool(extra, a.Extra);
     const bool g13 = IsVyhlaskaAtLeast(D, 13);
-    out->SetBool("Is plocha G", g13 && RowCount(in.GetList("Plocha G")) > 0);
-    out->SetString("Text B", TQXString(g13 ? "balkonů teras a pavlačí"_cz : "balkonů"_cz));
-    out->SetString("Text T", TQXString(g13 ? "sklepů a půd, ne místnosti"_cz : "teras a sklepů"_cz));
+    result.SetBool(withG, g13 && RowCount(in.GetList("Plocha G")) > 0);
+    result.SetString(textB, g13 ? balconies13 : balconies);
+    result.SetString(textT, g13 ? cellars13 : cellars);
 }
 
 double WriteBankFigures(TQXMethod *method, TQXDataObject *out, double unitPrice, double basePrice, double OP,
