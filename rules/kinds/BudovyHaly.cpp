@@ -12,6 +12,7 @@
 #include "QXDataClass.h"
 #include "QXException.h"
 #include "QXExpression.h"
+#include "QXItemRef.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
@@ -171,6 +172,81 @@ TQXDataClass &DCBudovaAHalaV()
 TQXMVariant *Variants[8] = {};
 
 // "Konstrukce" outside the eight systems (an old or damaged document) counts and is stored as 0.
+// The items of a building's input record read and written on every computation, each found by
+// name once per class.
+namespace inputs {
+const TQXItemRef Cena("Cena"),
+    KPKorekce("KP.Korekce"),
+    Konstrukce("Konstrukce"),
+    NCena("NCena"),
+    StavbaMovita("Stavba movita"),
+    Typ("Typ"),
+    VynosIsVynos("Vynos.Is vynos"),
+    ZCena("ZCena");
+} // namespace inputs
+
+// The result record's items.
+namespace results {
+const TQXItemRef CelkemOP("Celkem OP"),
+    Druh("Druh"),
+    IsComputeK4("Is compute K4"),
+    IsKI("Is KI"),
+    IsKKP("Is KKP"),
+    IsKP("Is KP"),
+    IsMensiK4("Is mensi K4"),
+    IsPrislusenstvi("Is prislusenstvi"),
+    IsTrueExpr("Is true expr"),
+    IsVetsiK4("Is vetsi K4"),
+    IsVycetMistnosti("Is vycet mistnosti"),
+    JedCena("Jed cena"),
+    K1("K1"),
+    K2("K2"),
+    K3("K3"),
+    K3K("K3K"),
+    K4("K4"),
+    K5("K5"),
+    KI("KI"),
+    KP("KP"),
+    KodSKP("Kod SKP"),
+    Korekce("Korekce"),
+    NazevKonstr("Nazev konstr"),
+    NazevTypu("Nazev typu"),
+    NovaCena("Nova cena"),
+    OKP("OKP"),
+    PKI("PKI"),
+    PKP("PKP"),
+    ParKKP("Par KKP"),
+    ParMovita("Par movita"),
+    Paragraf("Paragraf"),
+    PrilohaK5("Priloha K5"),
+    PrislBrem("Prisl brem"),
+    PrislObj("Prisl obj"),
+    PrislPor("Prisl por"),
+    PrislPoz("Prisl poz"),
+    PrislSum("Prisl sum"),
+    PrumerVyska("Prumer vyska"),
+    PrumerZP("Prumer ZP"),
+    PuvodniCena("Puvodni cena"),
+    SK4("SK4"),
+    SPodilUCena("SPodil U cena"),
+    SPodilVCena("SPodil V cena"),
+    SummaPater("Summa pater"),
+    SummaPloch("Summa ploch"),
+    SummaSoucin("Summa soucin"),
+    SummaSoucinMax("Summa soucin max"),
+    UpravenaCena("Upravena cena"),
+    ZakladniCena("Zakladni cena");
+} // namespace results
+
+// A floor row's items.
+namespace floorItems {
+const TQXItemRef Idx("Idx"),
+    IsFirstItem("Is first item"),
+    Soucin("Soucin"),
+    Typ("Typ"),
+    Vyska("Vyska");
+} // namespace floorItems
+
 uint8_t Construction(TQXDataObject &in)
 {
     uint8_t k = in.GetByte("Konstrukce");
@@ -227,14 +303,15 @@ TFloors WalkFloors(TQXDataObject &in)
         TQXDataObject *row = RowAt(rows, i);
         if (row == nullptr)
             continue;
+        const TQXItemView floor(*row);
         TQXExpression &area = row->GetExpression("Plocha");
         const double a = OrZero(RoundToHundredths(RoundToHundredths(area.Evaluate())));
-        const double h = OrZero(RoundToHundredths(row->GetDouble("Vyska")));
+        const double h = OrZero(RoundToHundredths(floor.Double(floorItems::Vyska)));
         const double ah = RoundToHundredths(a * h);
-        row->SetDouble("Soucin", ah);
+        floor.SetDouble(floorItems::Soucin, ah);
         f.SumA += a;
         f.SumAH += ah;
-        const uint8_t idx = row->GetByte("Idx");
+        const uint8_t idx = floor.Byte(floorItems::Idx);
         const bool first = current != idx;
         if (first) {
             if (current >= 0)
@@ -250,12 +327,12 @@ TFloors WalkFloors(TQXDataObject &in)
         }
         floorA += a;
         MarkStructureRow(in, row, idx, last);
-        row->SetBool("Is first item", first);
+        floor.SetBool(floorItems::IsFirstItem, first);
         if (area.IsTrueExpression())
             f.Formula = true;
         if (RowCount(row->GetList("Jednotky")) > 0)
             f.RoomList = true;
-        const uint8_t typ = row->GetByte("Typ");
+        const uint8_t typ = floor.Byte(floorItems::Typ);
         if (typ == 2)
             ++f.PP;
         if (typ == 0) {
@@ -331,44 +408,41 @@ void WriteCommon(TQXDataObject *out, TQXMethod *method, uint8_t v, uint8_t kind,
                  const TCoefficients &c, const TCostChain &chain)
 {
     TQXDataObject &in = method->Data;
-    out->SetByte("Priloha K5", GetK5Annex(v));
-    out->SetDouble("K4", k4.Value);
-    out->SetDouble("SK4", k4.Unclamped);
-    out->SetDouble("K5", c.K5);
-    out->SetDouble("KI", c.Ki);
-    out->SetDouble("KP", c.KP);
-    out->SetDouble("OKP", c.OKP);
-    out->SetDouble("Korekce", in.GetDouble("KP.Korekce"));
-    out->SetBool("Is vetsi K4", k4.Above);
-    out->SetBool("Is mensi K4", k4.Below);
-    out->SetBool("Is compute K4", true);
-    out->SetBool("Is KP", c.ApplyKP);
-    out->SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
-    out->SetBool("Is KKP", c.Corrected);
-    out->SetByte("PKI", GetKiAnnex(v));
-    out->SetByte("PKP", GetKpAnnex(v));
-    out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
-    out->SetString("Kod SKP", FormatSkpCode(method, kind, typ, 0));
-    out->SetString("Nazev konstr", GetBuildingConstructionName(in.GetByte("Konstrukce")));
+    const TQXItemView input(in), result(*out);
+    result.SetByte(results::PrilohaK5, GetK5Annex(v));
+    result.SetDouble(results::K4, k4.Value);
+    result.SetDouble(results::SK4, k4.Unclamped);
+    result.SetDouble(results::K5, c.K5);
+    result.SetDouble(results::KI, c.Ki);
+    result.SetDouble(results::KP, c.KP);
+    result.SetDouble(results::OKP, c.OKP);
+    result.SetDouble(results::Korekce, input.Double(inputs::KPKorekce));
+    result.SetBool(results::IsVetsiK4, k4.Above);
+    result.SetBool(results::IsMensiK4, k4.Below);
+    result.SetBool(results::IsComputeK4, true);
+    result.SetBool(results::IsKP, c.ApplyKP);
+    result.SetBool(results::IsKI, IsVyhlaskaAtLeast(v, 3));
+    result.SetBool(results::IsKKP, c.Corrected);
+    result.SetByte(results::PKI, GetKiAnnex(v));
+    result.SetByte(results::PKP, GetKpAnnex(v));
+    result.SetString(results::ParKKP, TQXString(GetKpParagraph(v)));
+    result.SetString(results::KodSKP, FormatSkpCode(method, kind, typ, 0));
+    result.SetString(results::NazevKonstr, GetBuildingConstructionName(input.Byte(inputs::Konstrukce)));
     WriteChainFlags(out, chain);
 }
 
 double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject *out)
 {
     TQXDataObject &in = method->Data;
+    const TQXItemView input(in);
     const uint8_t v = GetVyhlaskaOfMethod(method);
     const uint8_t kind = hall ? SKP_KIND_HALL : SKP_KIND_BUILDING;
-    const uint32_t typ = in.GetDword("Typ");
+    const uint32_t typ = input.Dword(inputs::Typ);
     const uint8_t construction = Construction(in);
 
     const double OP = SumVolumeRows(in);
     const TFloors f = WalkFloors(in);
-    in.SetWord("AdditionalBQ.PP", f.PP);
-    in.SetWord("AdditionalBQ.NP", f.NP);
-    in.SetDouble("AdditionalBQ.Obestaveny prostor", OP);
-    in.SetDouble("AdditionalBQ.Zastavena plocha", f.BuiltUp);
-    for (const char *code : {"ZpusobProvedeni", "RelevantnostRozpoctu", "StavebniRad"})
-        CopyBankCodeText(in, v, code);
+    WriteBankBuildingData(in, v, f.PP, f.NP, OP, f.BuiltUp);
 
     const double ZC = hall ? GetHallBasePrice(typ) : GetBuildingBasePrice(typ);
     const double K1 = hall ? GetHallK1(construction) : GetBuildingK1(construction);
@@ -399,14 +473,14 @@ double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject
     q.K5 = q.Ki = q.Kp = 1;
 
     const TCoefficients c =
-        ApplyCoefficients(method, v, kind, typ, in.GetBool("Vynos.Is vynos"), kind, typ,
+        ApplyCoefficients(method, v, kind, typ, input.Bool(inputs::VynosIsVynos), kind, typ,
                           static_cast<long double>(ZC) * K1 * K2 * K3 * k4.Value, q);
     const double ZCU = c.ZCU;
     const double price = RoundToCents(c.ZCU * OP), price0 = RoundToCents(c.ZCU0 * OP);
     double Pm = price, Pm0 = price0;
 
     // A structure not joined to the ground by a fixed foundation.
-    if (in.GetBool("Stavba movita")) {
+    if (input.Bool(inputs::StavbaMovita)) {
         bool reduce = IsVyhlaskaBefore(v, 9);
         if (IsVyhlaskaAtLeast(v, 11)) {
             // Only a first equipment row flagged missing excludes the reduction; a structure
@@ -418,7 +492,7 @@ double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject
             Pm = RoundToCents(price * 0.9);
             Pm0 = RoundToCents(price0 * 0.9);
         } else {
-            in.SetBool("Stavba movita", false);
+            input.SetBool(inputs::StavbaMovita, false);
         }
     }
     q.CenaBezUprav = Pm;
@@ -431,42 +505,44 @@ double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject
     p = ShareStep(in, v, p, q, chain);
 
     if (out) {
-        out->SetByte("Paragraf", IsVyhlaskaAtLeast(v, 3) ? 3 : 4);
-        out->SetByte("Par movita", GetMovitaParagraph(v));
-        out->SetByte("Druh", hall ? 1 : 0);
+        const TQXItemView result(*out);
+        result.SetByte(results::Paragraf, IsVyhlaskaAtLeast(v, 3) ? 3 : 4);
+        result.SetByte(results::ParMovita, GetMovitaParagraph(v));
+        result.SetByte(results::Druh, hall ? 1 : 0);
         WriteCommon(out, method, v, kind, typ, k4, c, chain);
-        out->SetString("Nazev typu", hall ? GetHallTypeName(v, typ) : GetBuildingTypeName(v, false, typ));
-        out->SetDouble("K1", K1);
-        out->SetDouble("K2", K2);
-        out->SetDouble("K3", K3);
-        out->SetDouble("K3K", K3K);
-        out->SetDouble("Celkem OP", OP);
-        out->SetWord("Summa pater", f.Count);
-        out->SetDouble("Summa ploch", f.SumA);
-        out->SetDouble("Summa soucin", f.SumAH);
-        out->SetDouble("Summa soucin max", f.SumAHmax);
-        out->SetDouble("Prumer vyska", shape ? H : f.SumAH);
-        out->SetDouble("Prumer ZP", shape ? A : f.SumA);
-        out->SetDouble("Jed cena", ZC);
-        out->SetDouble("Zakladni cena", price);
-        out->SetDouble("Upravena cena", ZCU);
-        out->SetBool("Is true expr", f.Formula);
-        out->SetBool("Is vycet mistnosti", f.RoomList);
+        result.SetString(results::NazevTypu, hall ? GetHallTypeName(v, typ) : GetBuildingTypeName(v, false, typ));
+        result.SetDouble(results::K1, K1);
+        result.SetDouble(results::K2, K2);
+        result.SetDouble(results::K3, K3);
+        result.SetDouble(results::K3K, K3K);
+        result.SetDouble(results::CelkemOP, OP);
+        result.SetWord(results::SummaPater, f.Count);
+        result.SetDouble(results::SummaPloch, f.SumA);
+        result.SetDouble(results::SummaSoucin, f.SumAH);
+        result.SetDouble(results::SummaSoucinMax, f.SumAHmax);
+        result.SetDouble(results::PrumerVyska, shape ? H : f.SumAH);
+        result.SetDouble(results::PrumerZP, shape ? A : f.SumA);
+        result.SetDouble(results::JedCena, ZC);
+        result.SetDouble(results::ZakladniCena, price);
+        result.SetDouble(results::UpravenaCena, ZCU);
+        result.SetBool(results::IsTrueExpr, f.Formula);
+        result.SetBool(results::IsVycetMistnosti, f.RoomList);
         p = WriteBankFigures(method, out, ZC, Pm, OP, p, chain.Wear, shape ? A : f.SumA);
     }
-    in.SetDouble("ZCena", p);
-    in.SetDouble("Cena", p);
+    input.SetDouble(inputs::ZCena, p);
+    input.SetDouble(inputs::Cena, p);
     return p;
 }
 
 double ComputeUnit(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject *out)
 {
     TQXDataObject &in = method->Data;
+    const TQXItemView input(in);
     const uint8_t v = GetVyhlaskaOfMethod(method);
     const uint8_t kind = hall ? SKP_KIND_HALL : SKP_KIND_BUILDING;
     const uint16_t variantKind = method->Variant ? method->Variant->Kind : 0;
     const bool nonResidential = variantKind == BUDOVA_KIND_NEBYT_BUDOVA || variantKind == BUDOVA_KIND_NEBYT_HALA;
-    const uint32_t typ = in.GetDword("Typ");
+    const uint32_t typ = input.Dword(inputs::Typ);
     const uint8_t construction = Construction(in);
 
     const TUnitAreas areas = SumUnitAreas(in, IsVyhlaskaAtLeast(v, 4), IsVyhlaskaAtLeast(v, 13), false);
@@ -485,7 +561,7 @@ double ComputeUnit(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject 
     // Under editions 5 and 6 a flat takes the KP column of flats.
     const bool flatKp = IsVyhlaskaBetween(v, 5, 6) && !nonResidential;
     const TCoefficients c = ApplyCoefficients(
-        method, v, kind, typ, IsVyhlaskaAtLeast(v, 5) ? false : in.GetBool("Vynos.Is vynos"),
+        method, v, kind, typ, IsVyhlaskaAtLeast(v, 5) ? false : input.Bool(inputs::VynosIsVynos),
         flatKp ? (hall ? 102u : 101u) : kind, flatKp ? 0 : typ, static_cast<long double>(ZC) * K1 * k4.Value, q);
     const double ZCU = c.ZCU;
     double price = RoundToCents(c.ZCU * areas.C), price0 = RoundToCents(c.ZCU0 * areas.C);
@@ -523,32 +599,34 @@ double ComputeUnit(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject 
     }
 
     if (out) {
-        out->SetByte("Paragraf", 13);
-        out->SetByte("Druh", hall ? 1 : 0);
+        const TQXItemView result(*out);
+        result.SetByte(results::Paragraf, 13);
+        result.SetByte(results::Druh, hall ? 1 : 0);
         WriteCommon(out, method, v, kind, typ, k4, c, chain);
-        out->SetString("Nazev typu", hall ? GetHallTypeName(v, typ) : GetBuildingTypeName(v, nonResidential, typ));
-        out->SetDouble("K1", K1);
+        result.SetString(results::NazevTypu,
+                         hall ? GetHallTypeName(v, typ) : GetBuildingTypeName(v, nonResidential, typ));
+        result.SetDouble(results::K1, K1);
         WriteUnitAreas(out, areas, in, v);
-        out->SetBool("Is true expr", areas.Formula);
-        out->SetDouble("Jed cena", ZC);
-        out->SetDouble("Zakladni cena", price);
-        out->SetDouble("Upravena cena", ZCU);
+        result.SetBool(results::IsTrueExpr, areas.Formula);
+        result.SetDouble(results::JedCena, ZC);
+        result.SetDouble(results::ZakladniCena, price);
+        result.SetDouble(results::UpravenaCena, ZCU);
         if (!hall) {
-            out->SetDouble("Prisl obj", acc.List[0]);
-            out->SetDouble("Prisl poz", acc.List[1]);
-            out->SetDouble("Prisl por", acc.List[2]);
-            out->SetDouble("Prisl brem", acc.List[3]);
-            out->SetDouble("Prisl sum", acc.Total);
+            result.SetDouble(results::PrislObj, acc.List[0]);
+            result.SetDouble(results::PrislPoz, acc.List[1]);
+            result.SetDouble(results::PrislPor, acc.List[2]);
+            result.SetDouble(results::PrislBrem, acc.List[3]);
+            result.SetDouble(results::PrislSum, acc.Total);
         }
-        out->SetBool("Is prislusenstvi", acc.Any);
-        out->SetDouble("Puvodni cena", before);
-        out->SetDouble("Nova cena", after);
-        out->SetDouble("SPodil V cena", acc.Total);
-        out->SetDouble("SPodil U cena", share);
+        result.SetBool(results::IsPrislusenstvi, acc.Any);
+        result.SetDouble(results::PuvodniCena, before);
+        result.SetDouble(results::NovaCena, after);
+        result.SetDouble(results::SPodilVCena, acc.Total);
+        result.SetDouble(results::SPodilUCena, share);
     }
-    in.SetDouble("NCena", price0);
-    in.SetDouble("ZCena", price);
-    in.SetDouble("Cena", p);
+    input.SetDouble(inputs::NCena, price0);
+    input.SetDouble(inputs::ZCena, price);
+    input.SetDouble(inputs::Cena, p);
     return p;
 }
 

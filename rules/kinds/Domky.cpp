@@ -192,29 +192,34 @@ TQXDataClass &DCDomekV()
 // The items of the small buildings' input record read and written on every computation, each
 // found by name once per class.
 namespace inputs {
-const TQXItemRef AdditionalBQNP("AdditionalBQ.NP"),
-    AdditionalBQObestavenyProstor("AdditionalBQ.Obestaveny prostor"),
-    AdditionalBQPP("AdditionalBQ.PP"),
-    AdditionalBQZastavenaPlocha("AdditionalBQ.Zastavena plocha"),
-    Cena("Cena"),
+const TQXItemRef Cena("Cena"),
     DKonstrukce("D konstrukce"),
     GVybaveni("G vybaveni"),
     IsGVybaveni("Is G vybaveni"),
+    KPKorekce("KP.Korekce"),
     Krov("Krov"),
     NCena("NCena"),
     OmezitK4("Omezit K4"),
     Patrovy("Patrovy"),
+    PlochaCelkem("Plocha celkem"),
     Podkrovi("Podkrovi"),
     Podsklepena("Podsklepena"),
     Radovy("Radovy"),
     StavbaMovita("Stavba movita"),
     Strecha("Strecha"),
+    VynosIsVynos("Vynos.Is vynos"),
     ZCena("ZCena");
 } // namespace inputs
+
+// A floor row's items.
+namespace floors {
+const TQXItemRef Idx("Idx"), Typ("Typ");
+} // namespace floors
 
 // The result record's items.
 namespace results {
 const TQXItemRef CelkemOP("Celkem OP"),
+    IsBytPlocha("Is byt plocha"),
     IsComputeK4("Is compute K4"),
     IsK5("Is K5"),
     IsKI("Is KI"),
@@ -224,6 +229,7 @@ const TQXItemRef CelkemOP("Celkem OP"),
     IsKrov("Is krov"),
     IsMensiK4("Is mensi K4"),
     IsMensiVK4("Is mensi VK4"),
+    IsPrislusenstvi("Is prislusenstvi"),
     IsRadovy("Is radovy"),
     IsTable("Is table"),
     IsTrueExpr("Is true expr"),
@@ -247,17 +253,50 @@ const TQXItemRef CelkemOP("Celkem OP"),
     NazevSklep("Nazev sklep"),
     NazevStrecha("Nazev strecha"),
     NazevTyp("Nazev typ"),
+    NovaCena("Nova cena"),
     OKP("OKP"),
     PKI("PKI"),
     PKP("PKP"),
+    PP("PP"),
     ParKKP("Par KKP"),
     ParMovita("Par movita"),
     Paragraf("Paragraf"),
+    PodilBytu("Podil bytu"),
     PrilohaK5("Priloha K5"),
+    PrislBrem("Prisl brem"),
+    PrislObj("Prisl obj"),
+    PrislPor("Prisl por"),
+    PrislPoz("Prisl poz"),
+    PrislSum("Prisl sum"),
+    PuvodniCena("Puvodni cena"),
     SK4("SK4"),
+    SPodilUCena("SPodil U cena"),
+    SPodilVCena("SPodil V cena"),
     UpravenaCena("Upravena cena"),
     ZakladniCena("Zakladni cena");
 } // namespace results
+
+// K5, Ki and KP with their annexes and paragraphs, alike for the small buildings and the units
+// in a house.
+struct TCoefficients {
+    double K5, Ki, KP, OKP;
+    bool Corrected, ApplyKP;
+};
+void WriteCoefficients(const TQXItemView &input, const TQXItemView &result, uint8_t v, const TCoefficients &c)
+{
+    result.SetDouble(results::K5, c.K5);
+    result.SetByte(results::PrilohaK5, GetK5Annex(v));
+    result.SetDouble(results::KI, c.Ki);
+    result.SetDouble(results::KP, c.KP);
+    result.SetDouble(results::OKP, c.OKP);
+    result.SetDouble(results::Korekce, input.Double(inputs::KPKorekce));
+    result.SetBool(results::IsKKP, c.Corrected);
+    result.SetBool(results::IsKP, c.ApplyKP);
+    result.SetBool(results::IsKI, IsVyhlaskaAtLeast(v, 3));
+    result.SetByte(results::PKI, GetKiAnnex(v));
+    result.SetByte(results::PKP, GetKpAnnex(v));
+    result.SetString(results::ParKKP, TQXString(GetKpParagraph(v)));
+}
 
 // What tells the four kinds apart in the common computation.
 enum TSmallKind { HOUSE, COTTAGE, GARAGE, MINOR };
@@ -384,11 +423,10 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         if (area.IsTrueExpression())
             formula = true;
         ZP += y;
-        static const TQXItemRef floorIdx("Idx"), floorType("Typ");
         const TQXItemView floor(*row);
-        const uint8_t idx = floor.Byte(floorIdx);
+        const uint8_t idx = floor.Byte(floors::Idx);
         MarkStructureRow(in, row, idx, last);
-        const uint8_t typ = floor.Byte(floorType);
+        const uint8_t typ = floor.Byte(floors::Typ);
         if (typ == 2)
             ++pp;
         if (typ == 0) {
@@ -401,12 +439,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     }
 
     // The bank edition's building data.
-    input.SetWord(inputs::AdditionalBQPP, pp);
-    input.SetWord(inputs::AdditionalBQNP, np);
-    input.SetDouble(inputs::AdditionalBQObestavenyProstor, OP);
-    input.SetDouble(inputs::AdditionalBQZastavenaPlocha, builtUp);
-    for (const char *code : {"ZpusobProvedeni", "RelevantnostRozpoctu", "StavebniRad"})
-        CopyBankCodeText(in, v, code);
+    WriteBankBuildingData(in, v, pp, np, OP, builtUp);
 
     // Unit price and coefficients.
     double JC = GetAnnexValue(v, rule.JcTable, static_cast<int32_t>(t));
@@ -468,7 +501,7 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         q.Ki = Ki;
     } else {
         // Costs valued for the income method, or under the income add-on, leave KP out.
-        applyKP = !IsVynosAdminMethod(method, in.GetBool("Vynos.Is vynos"));
+        applyKP = !IsVynosAdminMethod(method, input.Bool(inputs::VynosIsVynos));
     }
     K5 = kind == MINOR && !IsVyhlaskaAtLeast(v, 2) ? 1.0 : ObjectK5();
     q.K5 = K5;
@@ -569,19 +602,8 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
         result.SetBool(results::IsK5, IsVyhlaskaAtLeast(v, 2));
     }
     result.SetBool(results::IsTrueExpr, formula);
+    WriteCoefficients(input, result, v, {K5, Ki, KP, OKP, corrected, applyKP});
     result.SetString(results::KodSKP, FormatSkpCode(method, rule.SkpKind, t, 0));
-    result.SetDouble(results::K5, K5);
-    result.SetByte(results::PrilohaK5, GetK5Annex(v));
-    result.SetDouble(results::KI, Ki);
-    result.SetDouble(results::KP, KP);
-    result.SetDouble(results::OKP, OKP);
-    result.SetDouble(results::Korekce, in.GetDouble("KP.Korekce"));
-    result.SetBool(results::IsKKP, corrected);
-    result.SetBool(results::IsKP, applyKP);
-    result.SetBool(results::IsKI, IsVyhlaskaAtLeast(v, 3));
-    result.SetByte(results::PKI, GetKiAnnex(v));
-    result.SetByte(results::PKP, GetKpAnnex(v));
-    result.SetString(results::ParKKP, TQXString(GetKpParagraph(v)));
 
     // The bank's cost value.
     P = WriteBankFigures(method, out, JC, ZCena, OP, P, w, ZP);
@@ -660,13 +682,15 @@ int CheckSmall(TCheckKind kind, TQXMethod *method, TQXConsistList &list)
 double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
 {
     TQXDataObject &in = method->Data;
+    const TQXItemView input(in), result(*out);
     const uint8_t v = GetVyhlaskaOfMethod(method);
     const bool plain = IsPlainVyhlaska(v);
-    const uint8_t d = in.GetByte("D konstrukce"), c = in.GetByte("Podsklepena"), s = in.GetByte("Strecha");
+    const uint8_t d = input.Byte(inputs::DKonstrukce), c = input.Byte(inputs::Podsklepena),
+                  s = input.Byte(inputs::Strecha);
     if (s == 1)
-        in.SetByte("Podkrovi", 0);
-    const uint8_t a = in.GetByte("Podkrovi"), p = in.GetByte("Patrovy");
-    const uint8_t r = IsVyhlaskaAtLeast(v, 13) ? 0 : in.GetByte("Radovy");
+        input.SetByte(inputs::Podkrovi, 0);
+    const uint8_t a = input.Byte(inputs::Podkrovi), p = input.Byte(inputs::Patrovy);
+    const uint8_t r = IsVyhlaskaAtLeast(v, 13) ? 0 : input.Byte(inputs::Radovy);
     const uint32_t t = s * 16u + c * 8u + p * 4u + d;
     const bool ruleA = IsVyhlaskaAtMost(v, 10);
     bool formula = false;
@@ -683,7 +707,7 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
             if (TQXDataObject *row = RowAt(floors, i)) {
                 if (row->GetExpression("Plocha").IsTrueExpression())
                     formula = true;
-                MarkStructureRow(in, row, row->GetByte("Idx"), last);
+                MarkStructureRow(in, row, floors::Idx.Byte(*row), last);
             }
         Kr = Coefficient(v, "K radovy", r);
         if (a != 0)
@@ -694,7 +718,7 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
     double K4 = ComputeK4(method);
     const double SK4 = K4;
     bool above = false, below = false;
-    if (in.GetBool("Omezit K4")) {
+    if (input.Bool(inputs::OmezitK4)) {
         if (K4 > 1.2) {
             K4 = 1.2;
             above = true;
@@ -722,7 +746,7 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
     } else {
         // Costs valued for the income method leave KP out; so does the income add-on, which
         // the unit has only by volume in the editions before 4 (and the bank's).
-        const bool addOn = ruleA && !(IsVyhlaskaAtLeast(v, 4) && plain) && in.GetBool("Vynos.Is vynos");
+        const bool addOn = ruleA && !(IsVyhlaskaAtLeast(v, 4) && plain) && input.Bool(inputs::VynosIsVynos);
         applyKP = !IsVynosAdminMethod(method, addOn);
     }
     if (plain && (IsVyhlaskaAtLeast(v, 3) || !ruleA)) {
@@ -757,7 +781,7 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
         ZC0 = RoundToCents(ZCU * OP);
         NC = RoundToCents(N0 * OP);
         S = SumAreaRows(in, "P plocha", formula);
-        const double T = in.GetDouble("Plocha celkem");
+        const double T = input.Double(inputs::PlochaCelkem);
         if (HasValue(T) && T != 0)
             share = RoundToDecimals(S / RoundToHundredths(T), 4);
         ZCena = RoundToCents(ZC0 * share);
@@ -784,64 +808,53 @@ double ComputeBytDomek(TQXMethod *method, TQuickValues &q, TQXDataObject *out)
     const double newPrice = P;
     P = ApplyShareStep(in, v, KP, P, q, chain);
 
-    out->SetByte("Paragraf", 13);
-    out->SetByte("Par movita", GetMovitaParagraph(v));
-    out->SetString("Nazev typ", TypeName(HOUSE, v, in));
-    out->SetString("Nazev radovy", ChoiceText(v, "Radovy domek", r));
-    out->SetString("Nazev podkrovi", ChoiceText(v, "Podkrovi", a));
-    out->SetString("Nazev sklep", ChoiceText(v, "Podsklepeni", c));
-    out->SetString("Nazev konstr", ChoiceText(v, "Konstrukce domek", d));
-    out->SetString("Nazev strecha", ChoiceText(v, "Strecha domek", s));
-    out->SetString("Nazev patrovy", ChoiceText(v, "Patrovy domek", p));
-    out->SetDouble("K4", K4);
-    out->SetDouble("SK4", SK4);
-    out->SetDouble("K5", K5);
-    out->SetDouble("KI", Ki);
-    out->SetDouble("KP", KP);
-    out->SetDouble("OKP", OKP);
-    out->SetDouble("Korekce", in.GetDouble("KP.Korekce"));
-    out->SetString("Kod SKP", FormatSkpCode(method, SKP_KIND_HOUSE, t, 0));
-    out->SetByte("Priloha K5", GetK5Annex(v));
-    out->SetDouble("Jed cena", JC);
-    out->SetDouble("Upravena cena", ZCU);
-    out->SetDouble("Zakladni cena", ZC0);
-    out->SetDouble("Prisl obj", acc.List[0]);
-    out->SetDouble("Prisl poz", acc.List[1]);
-    out->SetDouble("Prisl por", acc.List[2]);
-    out->SetDouble("Prisl brem", acc.List[3]);
-    out->SetDouble("Prisl sum", acc.List[0] + acc.List[1] + acc.List[2] + acc.List[3]);
-    out->SetBool("Is prislusenstvi", acc.Any);
-    out->SetBool("Is vetsi K4", above);
-    out->SetBool("Is mensi K4", below);
-    out->SetBool("Is compute K4", true);
-    out->SetBool("Is true expr", formula);
-    out->SetBool("Is KKP", corrected);
-    out->SetBool("Is KP", applyKP);
-    out->SetBool("Is KI", IsVyhlaskaAtLeast(v, 3));
-    out->SetByte("PKI", GetKiAnnex(v));
-    out->SetByte("PKP", GetKpAnnex(v));
-    out->SetString("Par KKP", TQXString(GetKpParagraph(v)));
+    result.SetByte(results::Paragraf, 13);
+    result.SetByte(results::ParMovita, GetMovitaParagraph(v));
+    result.SetString(results::NazevTyp, TypeName(HOUSE, v, in));
+    result.SetString(results::NazevRadovy, ChoiceText(v, "Radovy domek", r));
+    result.SetString(results::NazevPodkrovi, ChoiceText(v, "Podkrovi", a));
+    result.SetString(results::NazevSklep, ChoiceText(v, "Podsklepeni", c));
+    result.SetString(results::NazevKonstr, ChoiceText(v, "Konstrukce domek", d));
+    result.SetString(results::NazevStrecha, ChoiceText(v, "Strecha domek", s));
+    result.SetString(results::NazevPatrovy, ChoiceText(v, "Patrovy domek", p));
+    result.SetDouble(results::K4, K4);
+    result.SetDouble(results::SK4, SK4);
+    WriteCoefficients(input, result, v, {K5, Ki, KP, OKP, corrected, applyKP});
+    result.SetString(results::KodSKP, FormatSkpCode(method, SKP_KIND_HOUSE, t, 0));
+    result.SetDouble(results::JedCena, JC);
+    result.SetDouble(results::UpravenaCena, ZCU);
+    result.SetDouble(results::ZakladniCena, ZC0);
+    result.SetDouble(results::PrislObj, acc.List[0]);
+    result.SetDouble(results::PrislPoz, acc.List[1]);
+    result.SetDouble(results::PrislPor, acc.List[2]);
+    result.SetDouble(results::PrislBrem, acc.List[3]);
+    result.SetDouble(results::PrislSum, acc.List[0] + acc.List[1] + acc.List[2] + acc.List[3]);
+    result.SetBool(results::IsPrislusenstvi, acc.Any);
+    result.SetBool(results::IsVetsiK4, above);
+    result.SetBool(results::IsMensiK4, below);
+    result.SetBool(results::IsComputeK4, true);
+    result.SetBool(results::IsTrueExpr, formula);
     WriteChainFlags(out, chain);
-    out->SetDouble("Puvodni cena", P0);
-    out->SetDouble("Nova cena", newPrice);
-    out->SetDouble("SPodil V cena", acc.Total);
-    out->SetDouble("SPodil U cena", SU);
+    result.SetDouble(results::PuvodniCena, P0);
+    result.SetDouble(results::NovaCena, newPrice);
+    result.SetDouble(results::SPodilVCena, acc.Total);
+    result.SetDouble(results::SPodilUCena, SU);
     if (ruleA) {
-        out->SetDouble("K radovy", Kr);
-        out->SetDouble("K podkrovi", Kpk);
-        out->SetDouble("PP", S);
-        out->SetDouble("Podil bytu", share);
-        out->SetDouble("Celkem OP", OP);
-        out->SetBool("Is koeficient radovy", IsVyhlaskaAtMost(v, 12));
-        out->SetBool("Is radovy", IsVyhlaskaBefore(v, 13) && r != 0);
-        out->SetBool("Is byt plocha", false);
+        result.SetDouble(results::KRadovy, Kr);
+        result.SetDouble(results::KPodkrovi, Kpk);
+        result.SetDouble(results::PP, S);
+        result.SetDouble(results::PodilBytu, share);
+        result.SetDouble(results::CelkemOP, OP);
+        result.SetBool(results::IsKoeficientRadovy, IsVyhlaskaAtMost(v, 12));
+        result.SetBool(results::IsRadovy, IsVyhlaskaBefore(v, 13) && r != 0);
+        result.SetBool(results::IsBytPlocha, false);
     } else {
         WriteUnitAreas(out, areas, in, v);
-        out->SetBool("Is byt plocha", true);
+        result.SetBool(results::IsBytPlocha, true);
     }
-    in.SetDouble("NCena", NC);
-    in.SetDouble("ZCena", ZCena);
-    in.SetDouble("Cena", P);
+    input.SetDouble(inputs::NCena, NC);
+    input.SetDouble(inputs::ZCena, ZCena);
+    input.SetDouble(inputs::Cena, P);
     return P;
 }
 

@@ -232,10 +232,30 @@ void RegisterAddOnClasses()
 // The add-on records' items the chain reads on every computation, each found by name once per
 // class.
 const TQXItemRef kMonumentBase("Pamatka.Vychozi cena"), kIsMonument("Pamatka.Is pamatka"),
-    kUnfinishedBase("Nedostavba.Vychozi cena"), kUnfinishedSimple("Nedostavba.Is simple"),
-    kUnfinishedFactor("Nedostavba.Koeficient"), kIsUnfinished("Is nedostavba"), kShareBase("VPodil.Vychozi cena"),
-    kShareNumerator("VPodil.Podil 1"), kShareDenominator("VPodil.Podil 2"), kIsShare("VPodil.Is vpodil"),
-    kRadonBase("Radon.Vychozi cena"), kIsRadon("Radon.Is radon");
+    kUnfinishedBasePath("Nedostavba.Vychozi cena"), kIsUnfinished("Is nedostavba"), kRadonBase("Radon.Vychozi cena"),
+    kIsRadon("Radon.Is radon");
+// Those of the unfinished construction's and the share's records themselves.
+const TQXItemRef kUnfinishedBase("Vychozi cena"), kUnfinishedSimple("Is simple"), kUnfinishedFactor("Koeficient");
+const TQXItemRef kShareBase("Vychozi cena"), kShareNumerator("Podil 1"), kShareDenominator("Podil 2"),
+    kIsShare("Is vpodil");
+
+namespace
+{
+
+// Applies the record's share to price; false, the price unchanged, where no share applies.
+bool ApplyShare(TQXDataObject &record, double &price, double &factor)
+{
+    const TQXItemView share(record);
+    share.SetDouble(kShareBase, price);
+    const uint32_t p1 = share.Dword(kShareNumerator), p2 = share.Dword(kShareDenominator);
+    if (!share.Bool(kIsShare) || !ValidShare(p1, p2))
+        return false;
+    factor = static_cast<double>(p1) / p2;
+    price = RoundToCents(p1 * price / p2);
+    return true;
+}
+
+} // namespace
 
 double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonument,
                     bool &depreciationAllowed)
@@ -311,7 +331,20 @@ TQXDataObject *MakePamatkaOutput(TQXDataObject *object, uint8_t D)
 
 double ApplyNedostavba(TQXDataObject *object, uint8_t, double price, bool &unfinished, uint8_t mode)
 {
-    kUnfinishedBase.SetDouble(*object, price);
+    if (mode == NEDOSTAVBA_EQUIPMENT) {
+        unfinished = kIsUnfinished.Bool(*object);
+        // the completion reads the equipment rows only, not the record
+        const double k = 0.01 * ComputeDokoncenost(object);
+        // the record's items through the record once found, each at its place
+        if (TQXDataObject *record = object->GetDataObject("Nedostavba")) {
+            const TQXItemView unbuilt(*record);
+            unbuilt.SetDouble(kUnfinishedBase, price);
+            unbuilt.SetBool(kUnfinishedSimple, false);
+            unbuilt.SetDouble(kUnfinishedFactor, k);
+        }
+        return price * k;
+    }
+    kUnfinishedBasePath.SetDouble(*object, price);
     if (mode == NEDOSTAVBA_SIMPLE) {
         object->SetBool("Nedostavba.Is simple", true);
         unfinished = object->GetBool("Nedostavba.Is nedostavba");
@@ -324,13 +357,6 @@ double ApplyNedostavba(TQXDataObject *object, uint8_t, double price, bool &unfin
                 s += UnbuiltPart(e);
         const double k = R4(1 - 0.01 * s);
         object->SetDouble("Nedostavba.Koeficient", k);
-        return price * k;
-    }
-    if (mode == NEDOSTAVBA_EQUIPMENT) {
-        kUnfinishedSimple.SetBool(*object, false);
-        unfinished = kIsUnfinished.Bool(*object);
-        const double k = 0.01 * ComputeDokoncenost(object);
-        kUnfinishedFactor.SetDouble(*object, k);
         return price * k;
     }
     return price;
@@ -392,22 +418,18 @@ TQXDataObject *MakeNedostavbaOutput(TQXDataObject *object)
 double ApplyVPodil(TQXDataObject *object, uint8_t, double price, bool &applied, double &factor)
 {
     factor = 1.0;
-    kShareBase.SetDouble(*object, price);
-    const uint32_t p1 = kShareNumerator.Dword(*object), p2 = kShareDenominator.Dword(*object);
-    if (!kIsShare.Bool(*object) || !ValidShare(p1, p2))
-        return price;
-    applied = true;
-    factor = static_cast<double>(p1) / p2;
-    return RoundToCents(p1 * price / p2);
+    // the record's items read through it, each at its place: cheaper than a path each
+    TQXDataObject *record = object->GetDataObject("VPodil");
+    if (record && ApplyShare(*record, price, factor))
+        applied = true;
+    return price;
 }
 
 double ApplyVPodilPlain(TQXDataObject *record, double price)
 {
-    record->SetDouble("Vychozi cena", price);
-    const uint32_t p1 = record->GetDword("Podil 1"), p2 = record->GetDword("Podil 2");
-    if (!record->GetBool("Is vpodil") || !ValidShare(p1, p2))
-        return price;
-    return RoundToCents(p1 * price / p2);
+    double factor = 1.0;
+    ApplyShare(*record, price, factor);
+    return price;
 }
 
 int CheckVPodil(TQXDataObject *record, TQXConsistList &list)

@@ -15,9 +15,6 @@
 #include "Vyhlaska.h"
 #include "Vynos.h"
 
-#include <cstring>
-#include <string>
-
 double WithoutKp(double price, double KP)
 {
     return KP != 0 && HasValue(KP) ? price / KP : price;
@@ -35,25 +32,31 @@ uint16_t RowCount(TQXList *list)
 
 namespace {
 
-// A volume or floor row's items, each found by name once per class and then where it was.
-const TQXItemRef kFirstItem("Is first item"), kExtension("Pristavba"), kExtensionText("Pristavba str"),
-    kFloorType("Typ"), kFloorTypeText("Typ str"), kRowIdx("Idx");
+// The items a row is marked with, each found by name once per class and then where it was.
+// The volume and floor rows are of two classes, so each list has its own references: one
+// shared by both would look its item up again at every change of list.
+struct TRowMarks {
+    TQXItemRef FirstItem, Extension, ExtensionText;
+};
+const TRowMarks kVolumeMarks{TQXItemRef("Is first item"), TQXItemRef("Pristavba"), TQXItemRef("Pristavba str")},
+    kFloorMarks{TQXItemRef("Is first item"), TQXItemRef("Pristavba"), TQXItemRef("Pristavba str")};
+const TQXItemRef kVolumeType("Typ"), kVolumeTypeText("Typ str"), kVolumeIdx("Idx");
 
-void MarkRow(TQXDataObject &in, const TQXItemView &row, uint8_t idx, uint8_t &lastIdx)
+void MarkRow(const TRowMarks &marks, TQXDataObject &in, const TQXItemView &row, uint8_t idx, uint8_t &lastIdx)
 {
     static const TQXString original("Původní část"_cz);
-    row.SetBool(kFirstItem, idx != lastIdx);
+    row.SetBool(marks.FirstItem, idx != lastIdx);
     lastIdx = idx;
-    const uint8_t ext = row.Byte(kExtension);
-    row.SetString(kExtensionText, ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
+    const uint8_t ext = row.Byte(marks.Extension);
+    row.SetString(marks.ExtensionText, ext == 255 ? original : in.GetString("Pristavba.%.Nazev", ext));
 }
 
 } // namespace
 
-// "Is first item" and "Pristavba str" of a volume or floor row.
+// "Is first item" and "Pristavba str" of a floor row.
 void MarkStructureRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx)
 {
-    MarkRow(in, TQXItemView(*row), idx, lastIdx);
+    MarkRow(kFloorMarks, in, TQXItemView(*row), idx, lastIdx);
 }
 
 // Total of the volume rows that are numbers, each rounded to hundredths; marks the rows.
@@ -72,35 +75,39 @@ double SumVolumeRows(TQXDataObject &in)
             continue;
         OP += x;
         const TQXItemView row(*object);
-        const uint8_t typ = row.Byte(kFloorType);
-        row.SetString(kFloorTypeText, floorTypes[typ < 3 ? typ : 3]);
-        MarkRow(in, row, row.Byte(kRowIdx), last);
+        const uint8_t typ = row.Byte(kVolumeType);
+        row.SetString(kVolumeTypeText, floorTypes[typ < 3 ? typ : 3]);
+        MarkRow(kVolumeMarks, in, row, row.Byte(kVolumeIdx), last);
     }
     return OP;
 }
 
-void CopyBankCodeText(TQXDataObject &in, uint8_t D, const char *code)
+void WriteBankBuildingData(TQXDataObject &in, uint8_t D, uint16_t belowGround, uint16_t aboveGround, double volume,
+                           double builtUp)
 {
-    // the codes the houses copy, each by its references; any other code by name
+    // the record's items, each found by name once; a record that is missing takes nothing
+    static const TQXItemRef below("PP"), above("NP"), volumeItem("Obestaveny prostor"), builtUpItem("Zastavena plocha");
     struct TCode {
-        const char *Code;
+        const char *List;
         TQXItemRef Value, Text;
     };
-    static const TCode known[] = {
-        {"ZpusobProvedeni", TQXItemRef("AdditionalBQ.ZpusobProvedeni"), TQXItemRef("AdditionalBQ.ZpusobProvedeni txt")},
-        {"RelevantnostRozpoctu", TQXItemRef("AdditionalBQ.RelevantnostRozpoctu"),
-         TQXItemRef("AdditionalBQ.RelevantnostRozpoctu txt")},
-        {"StavebniRad", TQXItemRef("AdditionalBQ.StavebniRad"), TQXItemRef("AdditionalBQ.StavebniRad txt")},
+    static const TCode codes[] = {
+        {"ZpusobProvedeni", TQXItemRef("ZpusobProvedeni"), TQXItemRef("ZpusobProvedeni txt")},
+        {"RelevantnostRozpoctu", TQXItemRef("RelevantnostRozpoctu"), TQXItemRef("RelevantnostRozpoctu txt")},
+        {"StavebniRad", TQXItemRef("StavebniRad"), TQXItemRef("StavebniRad txt")},
     };
-    for (const TCode &c : known)
-        if (std::strcmp(c.Code, code) == 0) {
-            if (const TQXString *text = FindAnnexText(D, code, static_cast<int32_t>(c.Value.Dword(in))))
-                c.Text.SetString(in, *text);
-            return;
-        }
-    const std::string path = std::string("AdditionalBQ.") + code;
-    if (const char *text = GetAnnexText(D, code, static_cast<int32_t>(in.GetDword(path.c_str()))))
-        in.SetString((path + " txt").c_str(), TQXString(text));
+    TQXDataObject *record = in.GetDataObject("AdditionalBQ");
+    if (record == nullptr)
+        return;
+    const TQXItemView bank(*record);
+    bank.SetWord(below, belowGround);
+    bank.SetWord(above, aboveGround);
+    bank.SetDouble(volumeItem, volume);
+    bank.SetDouble(builtUpItem, builtUp);
+    // a code not in its list leaves the text
+    for (const TCode &c : codes)
+        if (const TQXString *text = FindAnnexText(D, c.List, static_cast<int32_t>(bank.Dword(c.Value))))
+            bank.SetString(c.Text, *text);
 }
 
 void ScaleStagePrices(TQuickValues &q, double factor)
@@ -114,10 +121,11 @@ void ScaleStagePrices(TQuickValues &q, double factor)
 // quick values' stage prices.
 namespace {
 
-// The chain's items of a building's data, each found by name once per class.
+// The chain's items of a building's data and of its wear record, each found by name once per
+// class.
 const TQXItemRef kCompletionFactor("Nedostavba.Koeficient"), kCompletion("Rozestavenost"),
-    kWearBase("Opotrebeni.Vychozi cena"), kWearType("Opotrebeni.Opotrebeni typ"),
-    kWearMethod("Opotrebeni.Opotrebeni met"), kWearAge("Opotrebeni.Stari"), kWearLeft("Opotrebeni.Dalsi zivotnost");
+    kWearAge("Opotrebeni.Stari"), kWearLeft("Opotrebeni.Dalsi zivotnost");
+const TQXItemRef kWearBase("Vychozi cena"), kWearType("Opotrebeni typ"), kWearMethod("Opotrebeni met");
 
 } // namespace
 
@@ -136,18 +144,23 @@ double ApplyChainToRadon(TQXMethod *method, uint8_t v, uint8_t skpKind, uint8_t 
     q.CenaBezOpotrebeni = P;
     c.B = WithoutKp(P, KP);
     q.NakladovaBezOpotrebeni = c.B;
-    kWearBase.SetDouble(in, P);
+    TQXDataObject *record = in.GetDataObject("Opotrebeni");
+    uint8_t type = 0xFF;  // as a missing item reads
+    if (record) {
+        const TQXItemView wear(*record);
+        wear.SetDouble(kWearBase, P);
+        type = wear.Byte(kWearType);
+    }
     if (c.WearAllowed) {
-        const uint8_t type = kWearType.Byte(in);
-        TQXDataObject *record = in.GetDataObject("Opotrebeni");
         const uint8_t m = SelectOpotrebeniMethod(v, type, skpKind, record);
-        kWearMethod.SetByte(in, m);
         c.AmoTable = m == OPOT_ANALYTIC;
         TQXConsistList wearList;
-        if (record)
+        if (record) {
+            kWearMethod.SetByte(*record, m);
             CheckOpotrebeni(record, wearList, v);
+        }
         if (record && !wearList.IsError()) {
-            c.Wear = ComputeOpotrebeni(&in, nullptr, m);
+            c.Wear = ComputeOpotrebeni(&in, record, m);
             if (!HasValue(c.Wear))
                 c.Wear = 0;
             P = RoundToCents((1 - c.Wear * 0.01) * P);
@@ -313,8 +326,10 @@ void AddAccessoryWarnings(TQXDataObject &in, TQXConsistList &list)
 
 double AccessoryShare(TQXDataObject &in, double amount)
 {
-    const uint32_t denominator = in.GetDword("SPodil 2") == 0 ? 1 : in.GetDword("SPodil 2");
-    return RoundToHundredths(amount * in.GetDword("SPodil 1") / denominator);
+    static const TQXItemRef numeratorItem("SPodil 1"), denominatorItem("SPodil 2");
+    const TQXItemView unit(in);
+    const uint32_t denominator = unit.Dword(denominatorItem) == 0 ? 1 : unit.Dword(denominatorItem);
+    return RoundToHundredths(amount * unit.Dword(numeratorItem) / denominator);
 }
 
 TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFromEveryList)
@@ -339,19 +354,25 @@ TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFr
 
 void WriteUnitAreas(TQXDataObject *out, const TUnitAreas &a, TQXDataObject &in, uint8_t D)
 {
-    out->SetDouble("PP", a.A);
-    out->SetDouble("PP B", a.B);
-    out->SetDouble("PP T", a.T);
-    out->SetDouble("PP G", a.G);
-    out->SetDouble("PP BU", a.BU);
-    out->SetDouble("PP TU", a.TU);
-    out->SetDouble("PP GU", a.GU);
-    out->SetDouble("PP C", a.C);
-    out->SetBool("Is plochy ex", a.Extra);
+    static const TQXItemRef areaA("PP"), areaB("PP B"), areaT("PP T"), areaG("PP G"), countedB("PP BU"),
+        countedT("PP TU"), countedG("PP GU"), counted("PP C"), extra("Is plochy ex"), withG("Is plocha G"),
+        textB("Text B"), textT("Text T");
+    static const TQXString balconies13("balkonů teras a pavlačí"_cz), balconies("balkonů"_cz),
+        cellars13("sklepů a půd, ne místnosti"_cz), cellars("teras a sklepů"_cz);
+    const TQXItemView result(*out);
+    result.SetDouble(areaA, a.A);
+    result.SetDouble(areaB, a.B);
+    result.SetDouble(areaT, a.T);
+    result.SetDouble(areaG, a.G);
+    result.SetDouble(countedB, a.BU);
+    result.SetDouble(countedT, a.TU);
+    result.SetDouble(countedG, a.GU);
+    result.SetDouble(counted, a.C);
+    result.SetBool(extra, a.Extra);
     const bool g13 = IsVyhlaskaAtLeast(D, 13);
-    out->SetBool("Is plocha G", g13 && RowCount(in.GetList("Plocha G")) > 0);
-    out->SetString("Text B", TQXString(g13 ? "balkonů teras a pavlačí"_cz : "balkonů"_cz));
-    out->SetString("Text T", TQXString(g13 ? "sklepů a půd, ne místnosti"_cz : "teras a sklepů"_cz));
+    result.SetBool(withG, g13 && RowCount(in.GetList("Plocha G")) > 0);
+    result.SetString(textB, g13 ? balconies13 : balconies);
+    result.SetString(textT, g13 ? cellars13 : cellars);
 }
 
 double WriteBankFigures(TQXMethod *method, TQXDataObject *out, double unitPrice, double basePrice, double OP,

@@ -16,13 +16,15 @@ struct TQuickValues;
 TQXDataObject *RowAt(TQXList *list, uint16_t i);
 uint16_t RowCount(TQXList *list);
 
-// "Is first item" (the first of a run of equal Idx) and "Pristavba str" of a volume or floor
-// row.
+// "Is first item" (the first of a run of equal Idx) and "Pristavba str" of a floor row.
 void MarkStructureRow(TQXDataObject &in, TQXDataObject *row, uint8_t idx, uint8_t &lastIdx);
 // Total of the "OP" rows that are numbers, each rounded to hundredths; labels those rows.
 double SumVolumeRows(TQXDataObject &in);
-// "AdditionalBQ.<code> txt" from the code's list; a code not in the list leaves it.
-void CopyBankCodeText(TQXDataObject &in, uint8_t D, const char *code);
+// The bank edition's building data in "AdditionalBQ": the floors below and above ground
+// ("PP", "NP"), the built-up volume and area, and the texts of its codes ("<code> txt") from
+// the code's list, a code not in the list leaving its text.
+void WriteBankBuildingData(TQXDataObject &in, uint8_t D, uint16_t belowGround, uint16_t aboveGround, double volume,
+                           double builtUp);
 // The price without KP; the price itself when KP is 0 (no division by zero is stored).
 double WithoutKp(double price, double KP);
 // NakladovaBezOpotrebeni, CenaBezOpotrebeni, CenaPoPamatce times the factor, to hundredths.

@@ -2,13 +2,18 @@
 
 #include "ILexikon.h"
 #include "Posudek.h"
+#include "QXItemRef.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
+
+#include <charconv>
 
 namespace
 {
 
 TFixedKiProc FixedKi = nullptr;
+// The classification chosen for Ki, read on every computation: found by name once per class.
+const TQXItemRef kSelectedKi("KP.Sel Ki");
 TOutdoorWorksGroupProc OutdoorWorksGroup = nullptr;
 
 bool Matches(uint8_t row, uint32_t key)
@@ -207,7 +212,7 @@ uint32_t GetObjectSkpCode(TQXMethod *method, uint8_t kind, uint32_t subtype, uin
 {
     const uint8_t D = GetVyhlaskaOfMethod(method);
     if (IsVyhlaskaAtLeast(D, 13))
-        return method->Data.GetDword("KP.Sel Ki");
+        return kSelectedKi.Dword(method->Data);
     return FindSkpCodes(D, kind, subtype, subtype2);
 }
 
@@ -216,7 +221,7 @@ double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t sub
     const uint8_t D = GetVyhlaskaOfMethod(method);
     uint32_t code = 0;
     if (IsVyhlaskaAtLeast(D, 13)) {
-        code = method->Data.GetDword("KP.Sel Ki");
+        code = kSelectedKi.Dword(method->Data);
         if (code == 0xFFFFFFFFu) {
             if (const std::optional<TSelItems> choices = GetObjectSkpSelItems(method)) {
                 for (size_t i = 0; i < choices->Size(); ++i) {
@@ -225,7 +230,7 @@ double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t sub
                         continue;
                     if (id != SEL_TABLE_END) {
                         code = static_cast<uint32_t>(id);
-                        method->Data.SetDword("KP.Sel Ki", code);
+                        kSelectedKi.SetDword(method->Data, code);
                     }
                     break;
                 }
@@ -262,16 +267,25 @@ double GetObjectBankKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32
 
 TQXString FormatSkpNumber(uint32_t m)
 {
-    const auto part = [](uint32_t v) { return std::to_string(v); };
     const uint32_t a = (m / 10000000) % 256, b = (m / 100000) % 100, c = (m / 1000) % 100, d = (m / 10) % 100,
                    e = m % 10;
-    std::string text = part(a) + "." + part(b) + "." + part(c);
+    char text[24];  // at most "255.99.99.99..9"
+    char *end = text;
+    const auto put = [&](const char *separator, uint32_t v) {
+        while (*separator)
+            *end++ = *separator++;
+        end = std::to_chars(end, text + sizeof text - 1, v).ptr;
+    };
+    put("", a);
+    put(".", b);
+    put(".", c);
     if (m % 1000 != 0) {
-        text += "." + part(d);
+        put(".", d);
         if (e != 0)
-            text += ".." + part(e);
+            put("..", e);
     }
-    return TQXString(text.c_str());
+    *end = '\0';
+    return TQXString(text);
 }
 
 TQXString FormatSkpCode(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t subtype2)
@@ -333,7 +347,7 @@ void OfferedKiChoice(TQXMethod *method)
     const std::optional<TSelItems> choices = GetObjectSkpSelItems(method);
     if (!choices)
         return;
-    const uint32_t code = method->Data.GetDword("KP.Sel Ki");
+    const uint32_t code = kSelectedKi.Dword(method->Data);
     int32_t first = SEL_TABLE_END;
     for (size_t i = 0; i < choices->Size(); ++i) {
         const int32_t id = (*choices)[i].id;
@@ -347,7 +361,7 @@ void OfferedKiChoice(TQXMethod *method)
             first = id;
     }
     if (first != SEL_TABLE_END)
-        method->Data.SetDword("KP.Sel Ki", static_cast<uint32_t>(first));
+        kSelectedKi.SetDword(method->Data, static_cast<uint32_t>(first));
 }
 
 void SetOutdoorWorksGroupSource(TOutdoorWorksGroupProc proc)

@@ -191,6 +191,17 @@ TQXDataObject *MatchingRow(const std::vector<TEquipmentKey> &rows, TQXDataObject
     return nullptr;
 }
 
+// The items of a wear record read on every computation, each found by name once per class; the
+// construction rows of the analytic method are of another class and have references of their
+// own.
+namespace wearRecord {
+const TQXItemRef Method("Opotrebeni met"), Annex("Priloha opot"), Age("Stari"), Remaining("Dalsi zivotnost"),
+    Lifetime("Celkova zivotnost"), LongLived("Konstr dlouhe ziv"), Percent("Opotrebeni");
+} // namespace wearRecord
+namespace wearRow {
+const TQXItemRef Age("Stari"), Remaining("Ziv"), Lifetime("Celk ziv"), Volume("OP"), Percent("Opot");
+} // namespace wearRow
+
 const char *const StandardNames[] = {"podstandard", "standard", "nadstandard", "chybějící"_cz};
 
 double Analytic(TQXDataObject *object, TQXDataObject *record)
@@ -346,7 +357,7 @@ TQXDataClass *GetAnalytikaItemClass()
 uint8_t SelectOpotrebeniMethod(uint8_t D, uint8_t type, uint8_t category, TQXDataObject *record)
 {
     if (record)
-        record->SetByte("Priloha opot", IsVyhlaskaAtLeast(D, 13) ? 15 : 14);
+        wearRecord::Annex.SetByte(*record, IsVyhlaskaAtLeast(D, 13) ? 15 : 14);
     TList list{nullptr, 0};
     if (IsSubmethodologyVyhlaska(D) || IsVyhlaska32To36(D)) {
         list = L(ListE);
@@ -425,15 +436,16 @@ bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t fie
 
 int CheckOpotrebeni(TQXDataObject *record, TQXConsistList &list, uint8_t D)
 {
-    const uint8_t method = record->GetByte("Opotrebeni met");
+    const TQXItemView r(*record);
+    const uint8_t method = r.Byte(wearRecord::Method);
     const auto common = [&] {
-        if (record->GetWord("Dalsi zivotnost") == NONE)
+        if (r.Word(wearRecord::Remaining) == NONE)
             list.AddError("Chybí uvedena další předpokládaná životnost objektu"_cz, "Dalsi zivotnost");
-        if (record->GetWord("Stari") == NONE)
+        if (r.Word(wearRecord::Age) == NONE)
             list.AddError("Chybí uvedeno stáří objektu"_cz, "Stari");
     };
     const auto element = [&](TQXDataObject *e) {
-        if (e->GetDouble("OP") >= 0.005 && !HasValue(e->GetDouble("Opot")))
+        if (wearRow::Volume.Double(*e) >= 0.005 && !HasValue(wearRow::Percent.Double(*e)))
             list.AddError("Není uvedeno opotřebení konstrukce"_cz, "Opot");
     };
     switch (method) {
@@ -442,17 +454,17 @@ int CheckOpotrebeni(TQXDataObject *record, TQXConsistList &list, uint8_t D)
     case OPOT_LINEAR_85:
     case OPOT_SEMIQUADRATIC:
     case OPOT_QUADRATIC:
-        if (record->GetWord("Celkova zivotnost") == NONE)
+        if (r.Word(wearRecord::Lifetime) == NONE)
             list.AddError("Chybí uvedena celková předpokládaná životnost objektu"_cz, "Celkova zivotnost");
         common();
         break;
     case OPOT_CUBIC:
-        if (!HasValue(record->GetDouble("Konstr dlouhe ziv")))
+        if (!HasValue(r.Double(wearRecord::LongLived)))
             list.AddError("Chybí uvedeno opotřebení prvků s dlouhodobou životností"_cz, "Konstr dlouhe ziv");
         common();
         break;
     case OPOT_ESTIMATE:
-        if (!HasValue(record->GetDouble("Opotrebeni")))
+        if (!HasValue(r.Double(wearRecord::Percent)))
             list.AddError("Chybí uvedeno opotřebení objektu"_cz, "Opotrebeni");
         if (IsPlainVyhlaska(D))
             list.AddWarning("V administrativním ocenění nelze určovat opotřebení odborným odhadem"_cz,
@@ -520,9 +532,10 @@ double ComputeOpotrebeni(TQXDataObject *object, TQXDataObject *record, uint8_t m
     if (record == nullptr)
         return 0;
     const bool element = method == OPOT_ELEMENT;
-    const uint16_t aw = record->GetWord("Stari");
-    const uint16_t tw = record->GetWord(element ? "Celk ziv" : "Celkova zivotnost");
-    const uint16_t rw = record->GetWord(element ? "Ziv" : "Dalsi zivotnost");
+    const TQXItemView held(*record);
+    const uint16_t aw = held.Word(element ? wearRow::Age : wearRecord::Age);
+    const uint16_t tw = held.Word(element ? wearRow::Lifetime : wearRecord::Lifetime);
+    const uint16_t rw = held.Word(element ? wearRow::Remaining : wearRecord::Remaining);
     const double a = aw, T = tw, r = rw;
     const bool small = T <= 0.005;
     double p = 0;
@@ -531,7 +544,7 @@ double ComputeOpotrebeni(TQXDataObject *object, TQXDataObject *record, uint8_t m
     case OPOT_LINEAR_80:
     case OPOT_LINEAR_85:
         p = small ? 100 : R3(100 * a / T);
-        record->SetDouble("Opotrebeni", p);
+        held.SetDouble(wearRecord::Percent, p);
         if (method == OPOT_LINEAR_80)
             return std::min(p, 80.0);
         return method == OPOT_LINEAR_85 ? std::min(p, 85.0) : p;
@@ -542,7 +555,7 @@ double ComputeOpotrebeni(TQXDataObject *object, TQXDataObject *record, uint8_t m
         p = small ? 100 : R3(100 * a * a / (T * T));
         break;
     case OPOT_CUBIC: {
-        const double K = record->GetDouble("Konstr dlouhe ziv");
+        const double K = held.Double(wearRecord::LongLived);
         double t2 = 0;
         if (r < a) {
             t2 = std::trunc(K * 0.01 * (a * 0.5) + a);
@@ -558,14 +571,14 @@ double ComputeOpotrebeni(TQXDataObject *object, TQXDataObject *record, uint8_t m
         break;
     }
     case OPOT_ESTIMATE:
-        return record->GetDouble("Opotrebeni");
+        return held.Double(wearRecord::Percent);
     case OPOT_ELEMENT: {
         if (tw == NONE || aw == NONE) {
-            const double w = record->GetDouble("Opot");
+            const double w = held.Double(wearRow::Percent);
             return HasValue(w) ? w : 0;
         }
         p = tw == 0 ? 100 : RoundToHundredths(100 * a / T);
-        record->SetDouble("Opot", p);
+        held.SetDouble(wearRow::Percent, p);
         return p;
     }
     case OPOT_NONE:
@@ -575,7 +588,7 @@ double ComputeOpotrebeni(TQXDataObject *object, TQXDataObject *record, uint8_t m
     default:
         return 0;
     }
-    record->SetDouble("Opotrebeni", p);
+    held.SetDouble(wearRecord::Percent, p);
     return p;
 }
 

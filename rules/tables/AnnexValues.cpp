@@ -18,9 +18,11 @@ bool InForce(uint8_t edition, uint8_t from, uint8_t to)
 }
 
 // The first row in file order of the named table or list that matches: the indexed rows, then
-// those added after the index.
-template <class Row, class Match>
-const Row *FirstNamedRow(const std::vector<Row> &rows, const TNamedRowIndex &index, const char *name, Match match)
+// those added after the index. The index holds a name's rows only, so the name is compared
+// only with the rows added after it.
+template <class Row, class Name, class Match>
+const Row *FirstNamedRow(const std::vector<Row> &rows, const TNamedRowIndex &index, const char *name, Name nameOf,
+                         Match match)
 {
     const size_t covered = std::min(index.Covered, rows.size());
     if (const std::vector<uint32_t> *positions = index.Find(name))
@@ -28,7 +30,7 @@ const Row *FirstNamedRow(const std::vector<Row> &rows, const TNamedRowIndex &ind
             if (i < covered && match(rows[i]))
                 return &rows[i];
     for (size_t i = covered; i < rows.size(); ++i)
-        if (match(rows[i]))
+        if (match(rows[i]) && nameOf(rows[i]) == name)
             return &rows[i];
     return nullptr;
 }
@@ -39,9 +41,9 @@ double GetAnnexValue(uint8_t D, const char *table, int32_t index)
 {
     const uint8_t e = EditionIn(D, 1, 16, 16);
     const TDecreeTables &t = DecreeTables();
-    const TDecreeValueRow *row = FirstNamedRow(t.Values, t.ValueIndex, table, [&](const TDecreeValueRow &r) {
-        return r.Index == index && InForce(e, r.From, r.To) && r.Table == table;
-    });
+    const TDecreeValueRow *row = FirstNamedRow(
+        t.Values, t.ValueIndex, table, [](const TDecreeValueRow &r) -> const std::string & { return r.Table; },
+        [&](const TDecreeValueRow &r) { return r.Index == index && InForce(e, r.From, r.To); });
     return row ? row->Value : NAN;
 }
 
@@ -69,9 +71,9 @@ const TQXString *FindAnnexText(uint8_t D, const char *list, int32_t id)
 {
     const uint8_t e = EditionIn(D, 1, 16, 16);
     const TDecreeTables &t = DecreeTables();
-    const TDecreeTextRow *row = FirstNamedRow(t.Texts, t.TextIndex, list, [&](const TDecreeTextRow &r) {
-        return r.Id == id && InForce(e, r.From, r.To) && r.List == list;
-    });
+    const TDecreeTextRow *row = FirstNamedRow(
+        t.Texts, t.TextIndex, list, [](const TDecreeTextRow &r) -> const std::string & { return r.List; },
+        [&](const TDecreeTextRow &r) { return r.Id == id && InForce(e, r.From, r.To); });
     return row ? &row->Text : nullptr;
 }
 

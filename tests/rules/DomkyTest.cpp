@@ -225,6 +225,28 @@ TEST_F(DomkyTest, BankCodesGetTheirTexts)
     }
 }
 
+// A building whose add-on and bank records are gone is valued as one whose records apply
+// nothing: each step that reads a record leaves the price as it is.
+TEST_F(DomkyTest, MissingRecordsApplyNothing)
+{
+    const struct {
+        const char *Variant;
+        int Edition;
+    } cases[] = {{"Domek", 16}, {"Domek BQK", 141}, {"Vedlejsi stavba BQK", 141}};
+    for (const auto &c : cases) {
+        TQXMethod *kept = Add(c.Variant, c.Edition), *bare = Add(c.Variant, c.Edition);
+        for (const char *record : {"Opotrebeni", "Nedostavba", "VPodil", "AdditionalBQ"})
+            bare->Data.SetDataObject(record, nullptr);
+        TQuickValues withRecords, without;
+        const double price = kept->Calc(withRecords);
+        EXPECT_GT(price, 0) << c.Variant;
+        EXPECT_DOUBLE_EQ(bare->Calc(without), price) << c.Variant;
+        EXPECT_DOUBLE_EQ(without.CC, withRecords.CC) << c.Variant;
+        EXPECT_DOUBLE_EQ(without.Opotrebeni, 0) << c.Variant;
+        EXPECT_EQ(bare->Data.GetDataObject("Opotrebeni"), nullptr) << c.Variant;
+    }
+}
+
 TEST_F(DomkyTest, TypologyLetters)
 {
     struct Case {
