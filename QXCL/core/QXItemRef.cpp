@@ -175,12 +175,12 @@ void TQXRowsImage::Clear()
     FSize = 0;
     FTexts.clear();
     FRows.clear();
-    FBytes.clear();
+    FBytes.reset();
     FTextBytes.clear();
 }
 
 bool TQXRowsImage::Take(const TQXList *list, std::initializer_list<const char *> items,
-                        std::initializer_list<const char *> lengths)
+                        std::initializer_list<const char *> lengths, const TQXRowsImage *like)
 {
     Clear();
     if (list == nullptr)
@@ -219,7 +219,8 @@ bool TQXRowsImage::Take(const TQXList *list, std::initializer_list<const char *>
         FSize = cls->GetStorageSize();
     }
     FRows.reserve(count);
-    FBytes.reserve(std::size_t(count) * FSize);
+    auto bytes = std::make_shared<std::vector<std::byte>>();
+    bytes->reserve(std::size_t(count) * FSize);
     for (uint16_t i = 0; i < count; ++i) {
         const TQXBasic *item = list->GetItem(i);
         const TQXDataClass *rowClass = nullptr;
@@ -228,7 +229,7 @@ bool TQXRowsImage::Take(const TQXList *list, std::initializer_list<const char *>
             return false;
         }
         FRows.push_back(item);
-        FBytes.insert(FBytes.end(), storage, storage + FSize);
+        bytes->insert(bytes->end(), storage, storage + FSize);
         for (const TText &t : FTexts)
             if (const TQXString *text = TextAt(storage, t.Offset)) {
                 const uint32_t length = text->Length();
@@ -238,6 +239,10 @@ bool TQXRowsImage::Take(const TQXList *list, std::initializer_list<const char *>
                     FTextBytes.insert(FTextBytes.end(), text->ToCharPtr(), text->ToCharPtr() + length);
             }
     }
+    if (like && like->FTaken && like->FClass == cls && like->FRows == FRows && *like->FBytes == *bytes)
+        FBytes = like->FBytes;
+    else
+        FBytes = std::move(bytes);
     // an empty list is imaged too: it holds while the list stays empty
     FClass = cls;
     FTaken = true;
@@ -253,7 +258,7 @@ bool TQXRowsImage::Holds(const TQXList *list) const
     for (std::size_t i = 0; i < count; ++i)
         if (list->GetItem(static_cast<uint16_t>(i)) != FRows[i])
             return false;
-    const std::byte *bytes = FBytes.data();
+    const std::byte *bytes = FBytes->data();
     // Equal storage means equal text pointers, so the texts held are the ones imaged, in the
     // same order: the image's texts are read without bounds of their own.
     const char *texts = FTextBytes.data();

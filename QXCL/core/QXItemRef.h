@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class TQXList;
@@ -208,8 +209,10 @@ public:
     // every item named as a simple value. Of the texts among items the content is imaged; of
     // those among lengths, which the step reads only for their length, the length. False, and
     // nothing imaged, for any other list.
+    // like: another image of the same list; when it holds the same storage, this one shares it
+    // (two steps over the same rows mostly leave them alike: one copy is less memory to read).
     bool Take(const TQXList *list, std::initializer_list<const char *> items,
-              std::initializer_list<const char *> lengths = {});
+              std::initializer_list<const char *> lengths = {}, const TQXRowsImage *like = nullptr);
     // Whether the list holds the rows imaged, in the same order, each holding what it did.
     bool Holds(const TQXList *list) const;
     void Clear();
@@ -224,6 +227,6 @@ private:
     uint32_t FSize = 0;              // storage bytes of a row
     std::vector<TText> FTexts;
     std::vector<const TQXBasic *> FRows;
-    std::vector<std::byte> FBytes;   // the rows' storage, one after another
+    std::shared_ptr<const std::vector<std::byte>> FBytes;  // the rows' storage, one after another
     std::vector<char> FTextBytes;    // each held text: its length (4 bytes), then its bytes
 };

@@ -564,7 +564,8 @@ TKeptStep *FindKept(std::unordered_map<const TQXList *, TKeptStep> &kept, const 
 // The step's image of the rows as it left them, every item it reads or writes named; null
 // when the rows cannot be imaged.
 TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list,
-                std::initializer_list<const char *> items, std::initializer_list<const char *> lengths = {})
+                std::initializer_list<const char *> items, std::initializer_list<const char *> lengths,
+                const std::unordered_map<const TQXList *, TKeptStep> &other)
 {
     if (list == nullptr)
         return nullptr;
@@ -572,7 +573,9 @@ TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXL
     if (kept.size() > 65536)
         kept.clear();
     TKeptStep &step = kept[list];
-    if (!step.Rows.Take(list, items, lengths)) {
+    // the other step's image of the same rows, mostly alike, shares its copy
+    const auto like = other.find(list);
+    if (!step.Rows.Take(list, items, lengths, like == other.end() ? nullptr : &like->second.Rows)) {
         kept.erase(list);
         return nullptr;
     }
@@ -659,7 +662,7 @@ double ComputeK4(TQXMethod *method)
     else if (TKeptStep *kept = Keep(KeptK4, list,
                                     {"Podil", "ZP", "Druh", "S", "K", "K4", "Přepočíst podíl"_cz,
                                      "Cena konstrukce", "S1", "S2", "S3", "S4", "S5"},
-                                    {"Popis"})) {
+                                    {"Popis"}, KeptCompletion)) {
         kept->Sum = sum;
         kept->Described = described;
     }
@@ -714,7 +717,8 @@ double ComputeDokoncenost(TQXDataObject *object)
     NormalizeShares(rows, Row.DNorm, 2);
     if (TKeptStep *kept = Keep(KeptCompletion, list,
                                {"Podil", "ZP", "S", "K", "K4", "K4 norm", "Rozestavenost", "Dokončenost"_cz,
-                                "D norm", "S1", "S2", "S3", "S4", "S5"})) {
+                                "D norm", "S1", "S2", "S3", "S4", "S5"},
+                               {}, KeptK4)) {
         kept->Sum = sum;
         kept->Total = total;
     }
