@@ -233,8 +233,8 @@ bool TQXRowsImage::Take(const TQXList *list, std::initializer_list<const char *>
         for (const TText &t : FTexts)
             if (const TQXString *text = TextAt(storage, t.Offset)) {
                 const uint32_t length = text->Length();
-                const char *bytes = reinterpret_cast<const char *>(&length);
-                FTextBytes.insert(FTextBytes.end(), bytes, bytes + sizeof length);
+                const char *lengthBytes = reinterpret_cast<const char *>(&length);
+                FTextBytes.insert(FTextBytes.end(), lengthBytes, lengthBytes + sizeof length);
                 if (t.Content)
                     FTextBytes.insert(FTextBytes.end(), text->ToCharPtr(), text->ToCharPtr() + length);
             }
