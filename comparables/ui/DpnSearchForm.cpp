@@ -1,6 +1,6 @@
 #include "DpnSearchForm.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "DataModuleDPN.h"
 #include "DpnCard.h"
 #include "DpnClasses.h"
@@ -52,7 +52,7 @@ void TDpnSearchForm::Enable(std::initializer_list<QWidget *> widgets, bool on)
 TQXSelection *TDpnSearchForm::AddSelection(QWidget *panel, QLabel **label, const char *labelText, const char *name,
                                            const char *item, int labelX, int x, int y, int width, bool byteCodes)
 {
-    QLabel *l = CostLabel(panel, labelText, labelX, y + 2);
+    QLabel *l = FrameLabel(panel, labelText, labelX, y + 2);
     if (label)
         *label = l;
     auto *s = DpnControl<TQXSelection>(panel, name, item, x, y, width);
@@ -62,9 +62,9 @@ TQXSelection *TDpnSearchForm::AddSelection(QWidget *panel, QLabel **label, const
 
 void TDpnSearchForm::AddDateRow(QWidget *panel, int x, int y)
 {
-    DatumOdLabel = CostLabel(panel, "od:", x, y + 2);
+    DatumOdLabel = FrameLabel(panel, "od:", x, y + 2);
     QXStringEdit1 = DpnControl<TQXStringEdit>(panel, "QXStringEdit1", "Datum od", x + 25, y, 90);
-    DatumDoLabel = CostLabel(panel, "do:", x + 130, y + 2);
+    DatumDoLabel = FrameLabel(panel, "do:", x + 130, y + 2);
     QXStringEdit2 = DpnControl<TQXStringEdit>(panel, "QXStringEdit2", "Datum do", x + 155, y, 90);
 }
 

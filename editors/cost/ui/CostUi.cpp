@@ -1,5 +1,6 @@
 // Helpers of the cost frames.
 #include "CostUi.h"
+#include "FrameKit.h"
 
 #include "Cp1250.h"
 #include "MObjekt.h"
@@ -20,39 +21,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
-
-QLabel *CostLabel(QWidget *parent, const char *cp1250, int x, int y, int width, bool bold)
-{
-    auto *label = new QLabel(ToQString(cp1250), parent);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    label->adjustSize();
-    label->setGeometry(x, y, width > 0 ? width : label->sizeHint().width(), 18);
-    return label;
-}
-
-int StackPanels(std::initializer_list<QWidget *> panels, int top)
-{
-    for (QWidget *p : panels) {
-        if (!p || p->isHidden())
-            continue;
-        p->move(p->x(), top);
-        top += p->height();
-    }
-    return top;
-}
-
-TQXPanel *CostPanel(QWidget *parent, const char *name, int top, int width, int height)
-{
-    auto *p = new TQXPanel(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->BevelOuter = bvNone;
-    p->setGeometry(0, top, width, height);
-    return p;
-}
 
 namespace {
 
@@ -78,14 +46,6 @@ QWidget *DescriptionPage(QWidget *owner, TQXRichText **text, uint16_t category)
     if (text)
         *text = rich;
     return page;
-}
-
-TQXForm *OwnerForm(QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (auto *form = dynamic_cast<TQXForm *>(w))
-            return form;
-    return nullptr;
 }
 
 TQXMethod *FindHostMethod(QWidget *frame)

@@ -1,34 +1,12 @@
-// Small helpers the cost frames share: labels at design positions and panels stacked below
-// one another in the order given, the hidden ones skipped.
+// What the cost frames ask of their surroundings, and the pictures and description page they
+// share.
 #pragma once
 
-#include <QLabel>
-
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 class QWidget;
 
-// A label of Windows-1250 text at a design position (x, y, width 0: its own width).
-QLabel *CostLabel(QWidget *parent, const char *cp1250, int x, int y, int width = 0, bool bold = false);
-class TQXPanel;
-// A borderless panel at (0, top) of the given size.
-TQXPanel *CostPanel(QWidget *parent, const char *name, int top, int width, int height);
-// Places each panel that is not hidden directly below the previous one, from top; returns the
-// bottom of the last.
-int StackPanels(std::initializer_list<QWidget *> panels, int top);
-// Shows or hides without asking whether the parent is visible (isHidden, not isVisible, is
-// what a layout reads).
-inline void ShowIf(QWidget *w, bool show)
-{
-    if (w)
-        w->setVisible(show);
-}
-
-class TQXForm;
-// The nearest form up the parent chain of a widget (the widget itself when it is one).
-TQXForm *OwnerForm(QWidget *w);
 class TQXMethod;
 // The method of the window or section page that hosts a frame: an object window (single or
 // list item) up the parent chain, else a cost or income section page; null when none.

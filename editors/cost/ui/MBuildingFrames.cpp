@@ -2,7 +2,7 @@
 #include "MBuildingFrames.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "KVAElements.h"
 #include "MHeaderFrame.h"
 #include "MKPFrame.h"

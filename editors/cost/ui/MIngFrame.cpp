@@ -2,6 +2,7 @@
 #include "MIngFrame.h"
 
 #include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "InzenyrskeTables.h"
 #include "MAditionalFrame.h"
@@ -38,7 +39,7 @@ constexpr uint32_t BANK_METHODOLOGY = 256;
 TFIngFrame::TFIngFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis", 10)
 {
     setObjectName(QStringLiteral("FIngFrame"));
-    ClassPanel = CostPanel(Content, "ClassPanel", 0, 720, 0);
+    ClassPanel = FramePanel(Content, "ClassPanel", 0, 720, 0);
     Rows = BuildRows(
         ClassPanel,
         {

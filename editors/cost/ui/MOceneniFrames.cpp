@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "CostUi.h"
+#include "FrameKit.h"
 #include "MObjekt.h"
 #include "Posudek.h"
 #include "QXButton.h"

@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "CostUi.h"
+#include "FrameKit.h"
 #include "HeaderLayout.h"
 #include "MHeaderFrame.h"
 #include "MMainWindow.h"
