@@ -17,7 +17,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "SheetColumns.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "WaitWindow.h"
 
 #include <QImage>
@@ -136,7 +136,7 @@ void TDpnSearchForm::ConnectParameters(const SelItem *types)
 
 ILexikon *TDpnSearchForm::Lexicon()
 {
-    if (TQXReview *review = GetOwnerReview(this); review && review->Lexicon)
+    if (TQXReview *review = FrameOwnerReview(this); review && review->Lexicon)
         return review->Lexicon.get();
     try {
         return &EnsureDataModuleDPN().Lexikon1();

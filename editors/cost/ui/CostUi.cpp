@@ -1,21 +1,13 @@
 // Helpers of the cost frames.
 #include "CostUi.h"
-#include "FrameKit.h"
 
-#include "Cp1250.h"
-#include "MObjekt.h"
-#include "MObjekt4Multi.h"
 #include "Posudek.h"
-#include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXRichText.h"
 #include "QXTextPage.h"
 #include "RPFrame.h"
 #include "QXQt.h"
-#include "ShellHelpers.h"
-#include "ShellRegistry.h"
-#include "ValmeroMain.h"
-#include "Vyhlaska.h"
+#include "FrameContext.h"
 
 #include <QFont>
 #include <QPainter>
@@ -48,49 +40,11 @@ QWidget *DescriptionPage(QWidget *owner, TQXRichText **text, uint16_t category)
     return page;
 }
 
-TQXMethod *FindHostMethod(QWidget *frame)
-{
-    for (QWidget *w = frame; w; w = w->parentWidget()) {
-        if (auto *multi = dynamic_cast<TFObjekt4Multi *>(w))
-            return multi->GetMethod();
-        if (auto *single = dynamic_cast<TFObjekt *>(w))
-            return single->GetMethod();
-    }
-    // a section page of a feature (the bank's cost page) up the chain
-    for (QWidget *w = frame ? frame->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (TQXMethod *method = ShownMethod(w))
-            return method;
-    return nullptr;
-}
-
-uint8_t FrameDecree(QWidget *frame)
-{
-    if (TQXMethod *method = FindHostMethod(frame))
-        return GetVyhlaskaOfMethod(method);
-    if (TQXForm *form = OwnerForm(frame); form && form->FrameParam != 0)
-        return static_cast<uint8_t>(form->FrameParam & 0xFF);
-    return GetVyhlaskaOfControl(dynamic_cast<TQXComponent *>(frame));
-}
-
-TQXReview *CostOwnerReview(QWidget *frame)
-{
-    for (QWidget *w = frame; w; w = w->parentWidget())
-        if (auto *multi = dynamic_cast<TFObjekt4Multi *>(w))
-            return multi->Object() ? multi->Object()->Review : nullptr;
-    return GetOwnerReview(frame);
-}
-
 TBankEntry BankEntryOf(QWidget *frame, int32_t key)
 {
-    TQXReview *review = CostOwnerReview(frame);
+    TQXReview *review = FrameOwnerReview(frame);
     const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(key) : nullptr;
     return entry ? TBankEntry{entry->Param1, entry->Param2} : TBankEntry{};
-}
-
-int CostValuationYear(QWidget *frame)
-{
-    TQXReview *review = CostOwnerReview(frame);
-    return ValuationYearOf(review ? review->Data.GetString("Datum započtení"_cz) : TQXString());
 }
 
 std::vector<QPixmap> EquipmentQualityImages()

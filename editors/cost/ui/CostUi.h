@@ -1,5 +1,5 @@
-// What the cost frames ask of their surroundings, and the pictures and description page they
-// share.
+// What the cost frames share: the document's side-bar entry of the cost approach, the
+// equipment pictures and the description page.
 #pragma once
 
 #include <cstdint>
@@ -7,19 +7,6 @@
 
 class QWidget;
 
-class TQXMethod;
-// The method of the window or section page that hosts a frame: an object window (single or
-// list item) up the parent chain, else a cost or income section page; null when none.
-TQXMethod *FindHostMethod(QWidget *frame);
-// The decree index byte of a frame: its host method's, else the low byte of the frame
-// parameter its form was given for method frames, else the control lookup of the rules.
-uint8_t FrameDecree(QWidget *frame);
-class TQXReview;
-// The document of the window that holds a frame: the list-item window's object's document, else
-// the shell's lookup (appraisal and object windows).
-TQXReview *CostOwnerReview(QWidget *frame);
-// Year of the owning document's "Datum započtení" (the current year without one).
-int CostValuationYear(QWidget *frame);
 // The two numbers of the document's side-bar entry of the cost approach (key 15 the current,
 // 16 the future state): the property type and the valuation mode; 0 and 0 without the entry.
 struct TBankEntry {

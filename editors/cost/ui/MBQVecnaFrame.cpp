@@ -2,6 +2,7 @@
 #include "MBQVecnaFrame.h"
 
 #include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "KVAElements.h"
@@ -587,7 +588,7 @@ TQXDataObject *TFBQVecnaFrame::Data()
 
 TQXReview *TFBQVecnaFrame::Review()
 {
-    return CostOwnerReview(this);
+    return FrameOwnerReview(this);
 }
 
 void TFBQVecnaFrame::DataChanged()
@@ -690,7 +691,7 @@ void TFBQVecnaFrame::UpdateFrame(int32_t, int32_t)
         data->SetString("Opotrebeni.Rok", finished);
         // The year changes the wear while the window may still show the page before this one:
         // the summary must value this house again, not keep what it found before.
-        TQXMethod *house = taken ? FindHostMethod(this) : nullptr;
+        TQXMethod *house = taken ? FrameHostMethod(this) : nullptr;
         if (house)
             house->Dirty = true;
         FOpotrebeniFrame1->QXStringEdit1->ReloadValue();
@@ -1189,7 +1190,7 @@ void TFBQVecnaFrame::AddConstButtonClick()
         return;
     std::unique_ptr<TQXDataObject> line(
         TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_VECNA_VYBAVENI_ITEM")));
-    if (!EditExtraConstruction(line.get(), FindHostMethod(this)))
+    if (!EditExtraConstruction(line.get(), FrameHostMethod(this)))
         return;
     AppendAddedConstruction(*data, line.release());
     ReloadEquipment();

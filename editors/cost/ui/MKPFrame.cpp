@@ -2,7 +2,6 @@
 #include "MKPFrame.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
 #include "FrameKit.h"
 #include "Ki.h"
 #include "Posudek.h"
@@ -15,7 +14,7 @@
 #include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXUpDown.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "Vyhlaska.h"
 
 namespace {
@@ -141,7 +140,7 @@ uint8_t TFKPFrame::Decree()
 
 TQXMethod *TFKPFrame::HostMethod()
 {
-    return FindHostMethod(this);
+    return FrameHostMethod(this);
 }
 
 TKPInputs TFKPFrame::Inputs()
@@ -151,7 +150,7 @@ TKPInputs TFKPFrame::Inputs()
         in.NoAutomaticKp = kp->GetBool("No automaticky KP");
         in.IsAccessory = kp->GetBool("Is prislusenstvi");
         in.IsCorrection = kp->GetBool("Is korekce KP");
-        TQXReview *review = CostOwnerReview(this);
+        TQXReview *review = FrameOwnerReview(this);
         in.HasMainObject = review && review->GetObjectName(kp->GetDword("UID")) != nullptr;
     }
     return in;
@@ -190,7 +189,7 @@ void TFKPFrame::Apply()
     ShowIf(QXLabel6, s.MainObjectName);
     ShowIf(NameLabel, s.MainObjectName);
     if (s.MainObjectName)
-        if (TQXReview *review = CostOwnerReview(this); review && GetData())
+        if (TQXReview *review = FrameOwnerReview(this); review && GetData())
             if (const TQXString *name = review->GetObjectName(GetData()->GetDword("UID")))
                 NameLabel->setText(ToQString(*name));
     QXPanel4->resize(QXPanel4->width(), StackPanels({QXPanel1, QXPanel3, KiPanel}, 0));

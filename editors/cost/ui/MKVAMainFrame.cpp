@@ -5,6 +5,7 @@
 #include "BudovyHalyTables.h"
 #include "Cp1250.h"
 #include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "KVAElements.h"
 #include "MMessage.h"
@@ -495,7 +496,7 @@ void TFKVAMainFrame::AddConstButtonClick()
     if (!data)
         return;
     std::unique_ptr<TQXDataObject> line(TQXDataClassObject::CreateDCO(GetVybaveniItemClass()));
-    if (!EditExtraConstruction(line.get(), FindHostMethod(this)))
+    if (!EditExtraConstruction(line.get(), FrameHostMethod(this)))
         return;
     AddExtraConstruction(*data, line.release());
     ReloadSheets();
@@ -511,7 +512,7 @@ void TFKVAMainFrame::EditConstButtonClick()
     // the dialog works on a copy, so that "Zrušit" leaves the line as it was
     TQXDataClassObject copy(GetVybaveniItemClass());
     copy.Assign(line);
-    if (!EditExtraConstruction(&copy, FindHostMethod(this)))
+    if (!EditExtraConstruction(&copy, FrameHostMethod(this)))
         return;
     line->Assign(&copy);
     VSGrid1->GetData();

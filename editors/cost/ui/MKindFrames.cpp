@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "KVAElements.h"
 #include "KindFrameLayout.h"
@@ -164,7 +165,7 @@ void TFBuildingKindFrame::BuildClassification()
         s->OnSetParams = [this, i, c](TQXSelection *self) {
             bool nonResidential = false;
             if (FKind == KIND_BYT_BUDOVA)
-                if (TQXMethod *m = FindHostMethod(this); m && m->Variant)
+                if (TQXMethod *m = FrameHostMethod(this); m && m->Variant)
                     nonResidential = m->Variant->Kind == BUDOVA_KIND_NEBYT_BUDOVA;
             FLists[i] = ClassificationList(c.List, Decree(), nonResidential);
             self->SetParams(FLists[i].Data());
@@ -572,7 +573,7 @@ void TFBuildingKindFrame::ShowTabNamed(const char *caption, bool show)
 
 bool TFBuildingKindFrame::BankMethodology()
 {
-    TQXReview *review = CostOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     return review && review->Methodology && review->Methodology->Type == 256;
 }
 
@@ -595,7 +596,7 @@ void TFBuildingKindFrame::QXSelection11ChangeData(int64_t value, bool fromLoad)
 
 void TFBuildingKindFrame::QXButton1Click()
 {
-    TQXMethod *source = FindCurrentMethodOfKinds(CostOwnerReview(this), TakeOverKinds(FKind));
+    TQXMethod *source = FindCurrentMethodOfKinds(FrameOwnerReview(this), TakeOverKinds(FKind));
     TQXDataObject *data = GetData();
     if (!source || !data || &source->Data == data)
         return;

@@ -2,7 +2,6 @@
 #include "MOpotrebeniFrame.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
 #include "FrameKit.h"
 #include "Opotrebeni.h"
 #include "OpotrebeniLayout.h"
@@ -15,7 +14,7 @@
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 TFOpotrebeniFrame::TFOpotrebeniFrame(QWidget *owner)
     : TQXFrame(owner), P1(FramePanel(this, "QXPanel1", 0, 600, 24)), P2(FramePanel(this, "QXPanel2", 24, 600, 24)),
@@ -175,7 +174,7 @@ void TFOpotrebeniFrame::FieldChanged(uint8_t field)
     const int method = OpotrebeniFieldMethod(OfferMode, DecreeByte, *record, field);
     if (method < 0)
         return;
-    const int32_t year = field == 0 || field == 6 ? CostValuationYear(this) : 0;
+    const int32_t year = field == 0 || field == 6 ? FrameValuationYear(this) : 0;
     double percent = 0;
     const bool computed =
         OpotrebeniPercent(*record, static_cast<uint8_t>(method), field, percent, year, FTypedLifetime == 1);

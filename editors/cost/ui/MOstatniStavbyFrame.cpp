@@ -2,7 +2,7 @@
 #include "MOstatniStavbyFrame.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "KindFrameLayout.h"
 #include "KVAElements.h"
@@ -32,7 +32,7 @@ TQXListView *MultiObjectListView(QWidget *parent, QWidget *frame, const char *re
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->OnInsertItem = [frame, kind, list](TQXListView *, TQXList *, TQXDataObject *element) {
         if (element)
-            NewListObject(*element, CostOwnerReview(frame), AccessoryDescriptor(kind, FrameDecree(frame), list));
+            NewListObject(*element, FrameOwnerReview(frame), AccessoryDescriptor(kind, FrameDecree(frame), list));
     };
     view->OnCreateInterface = [frame](TQXListView *v, TQXList *list, TQXDataObject *element) {
         auto *object = element ? dynamic_cast<TQXObject *>(element->GetBasic("Object")) : nullptr;

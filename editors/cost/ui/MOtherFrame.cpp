@@ -2,6 +2,7 @@
 #include "MOtherFrame.h"
 
 #include "CostUi.h"
+#include "FrameContext.h"
 #include "KVAElements.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
@@ -11,18 +12,12 @@
 #include "MVPodilFrame.h"
 #include "MVynosAdminFrame.h"
 #include "OtherStructures.h"
-#include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
-#include "QXDoubleEdit.h"
-#include "QXExpEdit.h"
 #include "QXGrid.h"
 #include "QXGroupBox.h"
-#include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXQt.h"
-#include "QXSelection.h"
-#include "QXStringEdit.h"
 #include "Vyhlaska.h"
 
 #include <QEvent>

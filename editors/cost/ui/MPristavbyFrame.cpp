@@ -1,7 +1,7 @@
 // Extensions of a building and the extension dialog.
 #include "MPristavbyFrame.h"
 
-#include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MOpotrebeniFrame.h"

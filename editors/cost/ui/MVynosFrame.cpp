@@ -1,7 +1,7 @@
 // The decree income frame.
 #include "MVynosFrame.h"
 
-#include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "EasementLayout.h"
@@ -225,7 +225,7 @@ void TFVynosFrame::QXCheckBox2ChangeData(bool fromLoad)
     if (!data)
         return;
     if (!fromLoad && data->GetBool("Is auto poz")) {
-        TQXMethod *method = FindHostMethod(this);
+        TQXMethod *method = FrameHostMethod(this);
         double area = 0;
         const double price = method && method->Object ? GetIncomeLandPrice(method->Object, area) : 0;
         data->SetDouble("Cena poz", price);
@@ -281,7 +281,7 @@ void TFVynosFrame::InsertItem(TQXListView *view, TQXDataObject *element, bool la
         return;
     try {
         auto object = std::make_unique<TQXObject>();
-        if (TQXMethod *method = FindHostMethod(this); method && method->Review) {
+        if (TQXMethod *method = FrameHostMethod(this); method && method->Review) {
             object->Review = method->Review;
             if (method->Review->Methodology)
                 if (TQXMSection *section =

@@ -1,7 +1,7 @@
 // The land method frames.
 #include "MAGLes.h"
 
-#include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MAGIndexFrame.h"
@@ -337,7 +337,7 @@ void TAGLandMainFrame::OpenParcelWindow(TQXDataObject *parcel, TQXList *list)
 
 TQXReview *TAGLandMainFrame::Review()
 {
-    return CostOwnerReview(this);
+    return FrameOwnerReview(this);
 }
 
 void TAGLandMainFrame::resizeEvent(QResizeEvent *event)

@@ -3,7 +3,7 @@
 
 #include "ComparablesCommands.h"
 #include "Comparative.h"
-#include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MPorovTrhFrame2.h"
@@ -403,7 +403,7 @@ TFPorovTrhFrame::~TFPorovTrhFrame()
 
 TQXReview *TFPorovTrhFrame::Review()
 {
-    if (TQXReview *review = CostOwnerReview(this))
+    if (TQXReview *review = FrameOwnerReview(this))
         return review;
     return FMethod ? FMethod->Review : nullptr;
 }
@@ -575,7 +575,7 @@ void TFPorovTrhFrame::TakeAreasFromValuation()
 
 void TFPorovTrhFrame::Recalculate()
 {
-    TQXMethod *method = FindHostMethod(this);
+    TQXMethod *method = FrameHostMethod(this);
     if (!method)
         method = FMethod;
     if (method) {

@@ -20,7 +20,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "SheetColumns.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "volby.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "MPozemkyPM.h"
 
 #include "Comparative.h"
-#include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "LandComparative.h"
@@ -307,14 +307,14 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
 
 TQXReview *TPozemkyPMMainFrame::Review()
 {
-    if (TQXReview *review = CostOwnerReview(this))
+    if (TQXReview *review = FrameOwnerReview(this))
         return review;
     return FMethod ? FMethod->Review : nullptr;
 }
 
 TQXMethod *TPozemkyPMMainFrame::Method()
 {
-    TQXMethod *method = FindHostMethod(this);
+    TQXMethod *method = FrameHostMethod(this);
     return method ? method : FMethod;
 }
 

@@ -1,7 +1,7 @@
 // The market income frame.
 #include "MVynosTrhFrame.h"
 
-#include "CostUi.h"
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MOtherFrame.h"
@@ -429,7 +429,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
 
 TQXReview *TFVynosTrhFrame::Review()
 {
-    return CostOwnerReview(this);
+    return FrameOwnerReview(this);
 }
 
 TQXDataObject *TFVynosTrhFrame::Analysis()
@@ -535,7 +535,7 @@ void TFVynosTrhFrame::SetFutureState(TQXMethod *method, bool isFuture)
 
 void TFVynosTrhFrame::Recalculate()
 {
-    if (TQXMethod *method = FindHostMethod(this)) {
+    if (TQXMethod *method = FrameHostMethod(this)) {
         TQuickValues values;
         method->Calc(values);
     }
