@@ -8,7 +8,7 @@
 #include "QXDataObject.h"
 #include "QXQtPlatform.h"
 #include "Samples.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QApplication>

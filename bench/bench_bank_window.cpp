@@ -27,7 +27,7 @@
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "StatusPanels.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QApplication>

@@ -26,7 +26,6 @@
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "StatusPanels.h"
-#include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "MMainWindow.h"
 #include "ProgressChannel.h"
 #include "QXCore.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QApplication>

@@ -25,7 +25,6 @@
 #include "QXSelection.h"
 #include "QuickValuesBar.h"
 #include "StatusPanels.h"
-#include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QApplication>

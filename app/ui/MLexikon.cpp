@@ -12,7 +12,7 @@
 #include "QXQt.h"
 #include "QXStringEdit.h"
 #include "StavebniPozemek.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -595,7 +595,7 @@ ILexikon *TFAdresaFrame::DocumentLexicon() const
 {
     if (FTestLexicon)
         return FTestLexicon;
-    TQXReview *review = GetOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     return review ? review->Lexicon.get() : nullptr;
 }
 

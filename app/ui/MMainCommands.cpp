@@ -25,7 +25,7 @@
 #include "TextDocuments.h"
 #include "StatusPanels.h"
 #include "ShellRegistry.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "volby.h"
 
 #include <QAction>

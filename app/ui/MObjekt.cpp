@@ -13,7 +13,7 @@
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "RPFrame.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

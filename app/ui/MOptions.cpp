@@ -13,7 +13,7 @@
 #include "QXEditValues.h"
 #include "QXIntEdit.h"
 #include "QXMessageSink.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "QXQt.h"
 #include "QXReporter.h"
 #include "QXRichText.h"

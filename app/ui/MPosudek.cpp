@@ -12,7 +12,7 @@
 #include "RPMainFrame.h"
 #include "RPFrame.h"
 #include "Streams.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "volby.h"
 
 #include <QEvent>

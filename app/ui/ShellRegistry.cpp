@@ -1,6 +1,15 @@
 #include "ShellRegistry.h"
 
+#include "Cp1250.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
+#include "MObjekt.h"
+#include "MPosudek.h"
+#include "Posudek.h"
 #include "QXDataObject.h"
+#include "RPForm.h"
+#include "ShellHelpers.h"
+#include "Vyhlaska.h"
 #include "WPRtfStorage.h"
 
 TShellRegistry &ShellRegistry()
@@ -18,6 +27,69 @@ TQXMethod *ShownMethod(QWidget *window)
             return method;
     return nullptr;
 }
+
+namespace {
+
+TQXMethod *ShellHostMethod(QWidget *frame)
+{
+    for (QWidget *w = frame; w; w = w->parentWidget()) {
+        if (auto *objekt = dynamic_cast<TFObjekt *>(w))
+            return objekt->GetMethod();
+        if (TQXMethod *method = ShownMethod(w))
+            return method;
+    }
+    return nullptr;
+}
+
+TQXReview *ShellOwnerReview(const QObject *control)
+{
+    // a feature's window that edits one object of a document names the document itself
+    for (const QObject *c = control; c; c = c->parent())
+        if (c->isWidgetType())
+            for (TShownReviewProc shown : *ShellRegistry().ShownReviews)
+                if (TQXReview *review = shown(static_cast<QWidget *>(const_cast<QObject *>(c))))
+                    return review;
+    const QObject *c = control;
+    while (c) {
+        if (auto *posudek = dynamic_cast<const TFPosudek *>(c))
+            return posudek->Review();
+        if (auto *form = dynamic_cast<const TQXForm *>(c)) {
+            // a dialog leads back to the window that was active when it was made
+            if (auto *objekt = dynamic_cast<const TFObjekt *>(c); objekt && objekt->Object())
+                return objekt->Object()->Review;
+            if (form->OwnerForm == form)
+                return nullptr;
+            c = form->OwnerForm.data();
+            continue;
+        }
+        c = c->parent();
+    }
+    return nullptr;
+}
+
+uint8_t ShellDecree(QWidget *frame)
+{
+    if (TQXMethod *method = ShellHostMethod(frame))
+        return GetVyhlaskaOfMethod(method);
+    if (TQXForm *form = OwnerForm(frame); form && form->FrameParam != 0)
+        return static_cast<uint8_t>(form->FrameParam & 0xFF);
+    return GetVyhlaskaOfControl(dynamic_cast<TQXComponent *>(frame));
+}
+
+int ShellValuationYear(const TQXReview *review)
+{
+    // reading an item takes a non-const document
+    auto *r = const_cast<TQXReview *>(review);
+    return ValuationYearOf(r ? r->Data.GetString("Datum započtení"_cz) : TQXString());
+}
+
+// Filled before main, so every test's hook guard keeps it as the program has it.
+[[maybe_unused]] const bool kFrameContextFilled = [] {
+    FrameContext().Set(TFrameContext{ShellHostMethod, ShellOwnerReview, ShellDecree, ShellValuationYear});
+    return true;
+}();
+
+}  // namespace
 
 bool SetTextStoreDefault(TQXDataObject &data, const char *item, uint16_t category)
 {

@@ -53,6 +53,10 @@ using TExportFileNameProc = TQXString (*)(TQXReview *review, const TQXString &pr
 // item); null when it shows none or is not of the feature asking.
 using TShownMethodProc = TQXMethod *(*)(QWidget *window);
 
+// The document a feature's window edits (a list item's window: its object's document); null
+// when it is none of the feature's windows.
+using TShownReviewProc = TQXReview *(*)(QWidget *window);
+
 // What the bank tells the cost frame of its methodology: whether a property type belongs to its
 // ordinary (not the internal) variant and whether a document is a review of the internal one.
 struct TBankVariantHooks {
@@ -96,6 +100,7 @@ struct TServiceAddress {
 struct TShellRegistry {
     TQXSeam<TObjectHeaderHooks> ObjectHeader;
     TQXSeam<std::vector<TShownMethodProc>> ShownMethods;
+    TQXSeam<std::vector<TShownReviewProc>> ShownReviews;
     // run on every main window as it is built: the features' menu and tool commands
     TQXSeam<std::vector<void (*)(TFMainWindow &)>> MainWindowCommands;
     TQXSeam<TExportFileNameProc> ExportFileName;
@@ -129,7 +134,9 @@ struct TShellRegistry {
 
 TShellRegistry &ShellRegistry();
 
-// The method the window shows, asked of every feature.
+// The method the window shows, asked of every feature. The frames' context (FrameContext.h)
+// is the shell's from the start: host methods asked this way, documents through the shown
+// reviews and the document and object windows.
 TQXMethod *ShownMethod(QWidget *window);
 
 // The text store's default text of the category put into the rich-text item of data; false

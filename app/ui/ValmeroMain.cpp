@@ -1,5 +1,6 @@
 // Start-up and shut-down of Valmero.
 #include "ValmeroMain.h"
+#include "ShellStartup.h"
 
 #include "AtomicFile.h"
 #include "CommandFailure.h"
@@ -308,56 +309,6 @@ void RegisterValmero()
     // The price catalogues are read from the folders the options name.
     TURS::SetFolderProc(&GetUrsCatalogueFolder);
     TRTS::SetFolderProc(&GetRtsCatalogueFolder);
-}
-
-TQXReview *GetOwnerReview(const QObject *control)
-{
-    const QObject *c = control;
-    while (c) {
-        if (auto *posudek = dynamic_cast<const TFPosudek *>(c))
-            return posudek->Review();
-        if (auto *form = dynamic_cast<const TQXForm *>(c)) {
-            // a dialog leads back to the window that was active when it was made
-            if (auto *objekt = dynamic_cast<const TFObjekt *>(c); objekt && objekt->Object())
-                return objekt->Object()->Review;
-            if (form->OwnerForm == form)
-                return nullptr;
-            c = form->OwnerForm.data();
-            continue;
-        }
-        c = c->parent();
-    }
-    return nullptr;
-}
-
-int GetValuationYear(const QObject *control)
-{
-    TQXReview *review = GetOwnerReview(control);
-    return ValuationYearOf(review ? review->Data.GetString("Datum započtení"_cz) : TQXString());
-}
-
-void CommitActiveEdit(QWidget *form)
-{
-    if (!form)
-        return;
-    // an MDI child is active when the application status says so, a window when Qt does
-    const bool active = form == QApplication::activeWindow() ||
-                        (QXCLBasedApplication && QXCLBasedApplication->ActiveWindow() == dynamic_cast<TQXAppWindow *>(form));
-    if (!active)
-        return;
-    QWidget *focused = form->focusWidget();
-    if (!focused)
-        return;
-    auto *control = dynamic_cast<TQXWinControl *>(focused);
-    if (!control || control->MStatus() != stEdited)
-        return;
-    // the grid's in-place editor stays active; every other control goes as if it lost the focus
-    if (control->ControlFunction == cfGridControl) {
-        control->SetData(nullptr, sopUser);
-        return;
-    }
-    if (control->SetData(nullptr, sopUser))
-        control->SetActive();
 }
 
 void ClearMainReporter()

@@ -1,53 +1,9 @@
-// The program Valmero: entry, start-up and shut-down around the main window.
+// The program Valmero: its entry. The start-up and shut-down steps around the main window are
+// in ShellStartup.h.
 #pragma once
-
-#include <QString>
-
-class TFMainWindow;
 
 // The whole program: single instance, start-up, message loop, shut-down. Returns the exit
 // code.
 // registerEditors: the frames of the method editors, which stand on the shell and so are
 // linked into the program rather than into the shell's library.
 int RunValmero(int argc, char **argv, void (*registerEditors)() = nullptr);
-
-// What RunValmero does once the main window exists: the program's title and its services in
-// the control library (message boxes shown on screen and waiting for the answer, the
-// palette's colours, the keyring, the notices of the document windows), InitApplication, the
-// window shown and "END" queued for the launcher. A failed start-up is shown, the options are
-// freed and the result is false.
-bool StartValmero(TFMainWindow &window);
-
-// Start-up steps after the main window exists: placement, registry values, "version.ini",
-// options, program parameters, menus by the installed files, autosave timer. Throws the
-// library's exceptions (a folder that cannot be written); the caller shows them and ends.
-void InitApplication(TFMainWindow &window);
-// Shut-down after the message loop: recovery folder, MRU list and options saved, temporary
-// folder emptied. Errors are shown, not thrown: nothing must stop the remaining steps.
-void DoneApplication(TFMainWindow &window);
-
-class TQXAppStatus;
-// Writes "Options.dat" now, with the recent-file list of status when one is given, so that
-// confirmed settings and the list outlive a process that is killed. A failure is shown when
-// report; the result is false then.
-bool StoreSettings(const TQXAppStatus *status, bool report = true);
-
-// Opens a document handed over on the command line or by a second start.
-void OpenDocumentPath(TFMainWindow &window, const QString &path);
-
-class QObject;
-class QWidget;
-class TQXReview;
-
-// The appraisal a control belongs to: its appraisal window's document; through a library
-// form, the window that was active when the form was created; null when there is none.
-TQXReview *GetOwnerReview(const QObject *control);
-// The year of the owning appraisal's "Datum započtení"; today's year without one.
-int GetValuationYear(const QObject *control);
-// Writes the pending edit of the form's focused control into its data; nothing when the form
-// is null or not the active window.
-void CommitActiveEdit(QWidget *form);
-// Clears the main window's report engine.
-void ClearMainReporter();
-// Registration of the program's classes, methods and exporters, in subsystem order.
-void RegisterValmero();

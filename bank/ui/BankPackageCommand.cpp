@@ -16,7 +16,7 @@
 #include "ReportOutput.h"
 #include "SpzExportCommand.h"
 #include "Streams.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "QXDataObject.h"
 #include "QXAppStatus.h"
 #include "volby.h"

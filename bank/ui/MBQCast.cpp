@@ -17,7 +17,7 @@
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "TitlePage.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QLabel>
 #include <QTreeWidgetItem>

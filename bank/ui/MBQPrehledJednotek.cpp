@@ -16,7 +16,7 @@
 #include "QXSheet.h"
 #include "RPForm.h"
 #include "SheetColumns.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -326,7 +326,7 @@ void TFBQPrehledJednotek::ReloadUnits()
 
 void TFBQPrehledJednotek::QXButton1Click()
 {
-    TQXReview *review = GetOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     if (review == nullptr || !CopyBQCurrentUnitOverview(review->Data))
         return;
     ReloadControls();

@@ -13,7 +13,7 @@
 #include "QXQt.h"
 #include "QXSheet.h"
 #include "SheetColumns.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -115,7 +115,7 @@ TFBQPrehledRD::TFBQPrehledRD(QWidget *owner) : TQXFrame(owner)
 
 void TFBQPrehledRD::QXButton3Click()
 {
-    TQXReview *review = GetOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     TQXDataObject *develop = GetData();
     if (review == nullptr || develop == nullptr)
         return;
@@ -129,7 +129,7 @@ void TFBQPrehledRD::QXButton3Click()
 
 void TFBQPrehledRD::QXButton4Click()
 {
-    TQXReview *review = GetOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     TQXDataObject *develop = GetData();
     if (review == nullptr || develop == nullptr)
         return;
@@ -144,7 +144,7 @@ TQXComponent *CreateBQPrehledRDPage(TQXComponent *owner, TQXComponent *parent)
     auto *page = CreateFrame<TFBQPrehledRD>(dynamic_cast<QWidget *>(owner));
     page->setParent(dynamic_cast<QWidget *>(parent));
     // only the existing state is valued: no degree of completion
-    if (TQXReview *review = GetOwnerReview(page); review && review->Data.GetDword("Typ stavby") == 0) {
+    if (TQXReview *review = FrameOwnerReview(page); review && review->Data.GetDword("Typ stavby") == 0) {
         Column(page->Domy, "Rozestavenost")->Visible = false;
         page->Domy->RecreateSheet();
     }

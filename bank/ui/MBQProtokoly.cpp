@@ -10,7 +10,7 @@
 #include "QXList.h"
 #include "QXQt.h"
 #include "RPForm.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QLabel>
 #include <QTreeWidgetItem>
@@ -76,7 +76,7 @@ TFBQProtokoly::TFBQProtokoly(QWidget *owner) : TQXFrame(owner)
         if (auto *from = dynamic_cast<TQXDataObject *>(source))
             protocol->Assign(from);
         else
-            FillNewBQProtocol(GetOwnerReview(this), *protocol);
+            FillNewBQProtocol(FrameOwnerReview(this), *protocol);
         made = protocol;
     };
     QXDataSeq1->OnCreateInterface = [this](TQXDataSeq *seq, TQXBasic *element) { OpenProtocol(seq, element); };
@@ -101,7 +101,7 @@ void TFBQProtokoly::OpenProtocol(TQXDataSeq *seq, TQXBasic *element)
     auto *protocol = dynamic_cast<TQXDataObject *>(element);
     if (protocol == nullptr)
         return;
-    TQXReview *review = GetOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     RefreshBQProtocolPrice(review, *protocol);
     QTreeWidgetItem *line = nullptr;
     for (int i = 0; i < seq->topLevelItemCount() && line == nullptr; ++i)

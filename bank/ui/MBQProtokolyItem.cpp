@@ -41,7 +41,7 @@
 #include "SpzMailCommand.h"
 #include "Streams.h"
 #include "TextDocuments.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "WPDocument.h"
 #include "WPRtfReader.h"
 #include "volby.h"
@@ -360,7 +360,7 @@ TFBQProtokolyItem::~TFBQProtokolyItem() = default;
 TQXReview *TFBQProtokolyItem::Review() const
 {
     // the window it was opened from leads to the appraisal; else the open one that holds the protocol
-    if (TQXReview *review = GetOwnerReview(this))
+    if (TQXReview *review = FrameOwnerReview(this))
         return review;
     for (int i = 0; QXCLBasedApplication && i < QXCLBasedApplication->GetDocumentCount(); ++i)
         if (auto *review = dynamic_cast<TQXReview *>(QXCLBasedApplication->Document(i))) {

@@ -15,7 +15,6 @@
 #include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
-#include "ValmeroMain.h"
 
 #include <QAction>
 #include <QLabel>

@@ -19,7 +19,7 @@
 #include "ReportStartup.h"
 #include "RisksPage.h"
 #include "Streams.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "WPDocument.h"
 #include "WPRtfReader.h"
 #include "WPRtfWriter.h"
@@ -421,7 +421,7 @@ void TFRizikaFrame::ShowPPTHWindow(const char *templateName)
 
 bool ShowBQConditionsWindow(QObject *from, const char *templateName)
 {
-    TQXReview *review = GetOwnerReview(from);
+    TQXReview *review = FrameOwnerReview(from);
     if (review == nullptr)
         return false;
     TWPDocument text;

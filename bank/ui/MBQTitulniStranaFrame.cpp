@@ -33,7 +33,7 @@
 #include "RPForm.h"
 #include "System.h"
 #include "TitlePage.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "volby.h"
 
 #include <QFileDialog>
@@ -350,7 +350,7 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
     };
 }
 
-TQXReview *TFBQTitulniStranaFrame::Review() const { return GetOwnerReview(this); }
+TQXReview *TFBQTitulniStranaFrame::Review() const { return FrameOwnerReview(this); }
 
 void TFBQTitulniStranaFrame::UpdateFrame(int32_t, int32_t)
 {
@@ -588,7 +588,7 @@ void TFBQTitulniStranaFrame::UpdatePart(TQXDataSeq *seq, QTreeWidgetItem *row)
 TQXComponent *CreateBQTitulniStranaPage(TQXComponent *owner, TQXComponent *parent)
 {
     auto *parentWidget = dynamic_cast<QWidget *>(parent);
-    if (TQXReview *review = GetOwnerReview(parentWidget)) {
+    if (TQXReview *review = FrameOwnerReview(parentWidget)) {
         const uint32_t type = review->Data.GetWord("Typ nemovitosti");
         review->Data.SetWord("Typ nemovitosti",
                              static_cast<uint16_t>(ConvertBQPropertyType(type, IsInternalVariantActive())));

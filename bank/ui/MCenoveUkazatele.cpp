@@ -6,7 +6,7 @@
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QLabel>
 
@@ -84,7 +84,7 @@ void TFCenoveUkazatele::SetMode(bool units)
     Restack();
     LandCaption->setText(ToQString(units ? "Obvyklá cena předzahrádek:"_cz : "Obvyklá cena pozemků:"_cz));
     LandEdit->setEnabled(units);
-    TQXReview *review = GetOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     TQXDataObject *d = GetData();
     if (review == nullptr || d == nullptr)
         return;
@@ -110,7 +110,7 @@ void TFCenoveUkazatele::Recompute()
     TQXDataObject *d = GetData();
     if (d == nullptr)
         return;
-    ComputePriceIndicators(GetOwnerReview(this), *d, UnitsMode);
+    ComputePriceIndicators(FrameOwnerReview(this), *d, UnitsMode);
     for (TQXDoubleEdit *e : {WorksEdit, LandEdit, PriceEdit, AreaEdit, UnitPriceEdit})
         e->ReloadValue();
 }

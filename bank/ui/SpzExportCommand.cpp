@@ -14,7 +14,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "SpzExport.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 namespace {
 

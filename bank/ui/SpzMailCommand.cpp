@@ -16,14 +16,12 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "ReportCommands.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "ReportOutput.h"
 #include "SpzExport.h"
 #include "SpzExportCommand.h"
-#include "ValmeroMain.h"
 #include "System.h"
 #include "TextDocuments.h"
-#include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QCoreApplication>

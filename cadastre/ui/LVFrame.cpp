@@ -24,7 +24,7 @@
 #include "SheetUi.h"
 #include "SheetValidation.h"
 #include "Validate.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "Vyhlaska.h"
 
 #include <QLabel>
@@ -191,7 +191,7 @@ TFBQLVFrame::~TFBQLVFrame()
         SyncLandParcelsWithSheets(review);
 }
 
-TQXReview *TFBQLVFrame::Review() const { return GetOwnerReview(this); }
+TQXReview *TFBQLVFrame::Review() const { return FrameOwnerReview(this); }
 
 TQXDataObject *TFBQLVFrame::Sheet() { return GetData(); }
 
@@ -631,7 +631,7 @@ TQXComponent *CreateBQIdentifikacePage(TQXComponent *owner, TQXComponent *parent
 {
     auto *ownerWidget = dynamic_cast<QWidget *>(owner);
     auto *parentWidget = dynamic_cast<QWidget *>(parent);
-    TQXReview *review = GetOwnerReview(parentWidget);
+    TQXReview *review = FrameOwnerReview(parentWidget);
     TQXForm *form = GetOwnerForm(ownerWidget);
     if (review == nullptr || form == nullptr)
         return nullptr;

@@ -8,7 +8,7 @@
 #include "SheetEditing.h"
 #include "SheetUi.h"
 #include "SheetValidation.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -71,7 +71,7 @@ TFBQLVFrameStatic::~TFBQLVFrameStatic()
         SyncLandParcelsWithSheets(review);
 }
 
-TQXReview *TFBQLVFrameStatic::Review() const { return GetOwnerReview(this); }
+TQXReview *TFBQLVFrameStatic::Review() const { return FrameOwnerReview(this); }
 
 void TFBQLVFrameStatic::UpdateFrame(int32_t, int32_t)
 {

@@ -18,7 +18,7 @@
 #include "SheetItems.h"
 #include "SheetValidation.h"
 #include "Validate.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -333,7 +333,7 @@ TFLVStavba::TFLVStavba(QWidget *parent) : TFLVItemEditor(parent, "budova", "LV -
     Wire();
 }
 
-TQXReview *TFLVStavba::Review() const { return GetOwnerReview(this); }
+TQXReview *TFLVStavba::Review() const { return FrameOwnerReview(this); }
 
 bool TFLVStavba::eventFilter(QObject *watched, QEvent *event)
 {
@@ -544,7 +544,7 @@ TFLVJednotka::TFLVJednotka(QWidget *parent) : TFLVItemEditor(parent, "jednotka",
     Wire();
 }
 
-TQXReview *TFLVJednotka::Review() const { return GetOwnerReview(this); }
+TQXReview *TFLVJednotka::Review() const { return FrameOwnerReview(this); }
 
 bool TFLVJednotka::ClearValidation() { return Item() && UnValidateUnit(*Item()); }
 
@@ -711,7 +711,7 @@ TFLVPozemek::TFLVPozemek(QWidget *parent) : TFLVItemEditor(parent, "parcela", "L
     Wire();
 }
 
-TQXReview *TFLVPozemek::Review() const { return GetOwnerReview(this); }
+TQXReview *TFLVPozemek::Review() const { return FrameOwnerReview(this); }
 
 void TFLVPozemek::CodeChanged(TQXSelection *picker, const char *textItem, const TCadastreCode *rows)
 {

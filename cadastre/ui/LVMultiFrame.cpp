@@ -15,7 +15,7 @@
 #include "SheetEditing.h"
 #include "SheetUi.h"
 #include "SheetValidation.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -89,7 +89,7 @@ TFBQLVMultiFrame::~TFBQLVMultiFrame()
         SyncLandParcelsWithSheets(review);
 }
 
-TQXReview *TFBQLVMultiFrame::Review() const { return GetOwnerReview(this); }
+TQXReview *TFBQLVMultiFrame::Review() const { return FrameOwnerReview(this); }
 
 void TFBQLVMultiFrame::UpdateFrame(int32_t listMode, int32_t)
 {

@@ -1,7 +1,7 @@
 #include "DpnCardWindow.h"
 
 #include "ComparablesCommands.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "DataModuleDPN.h"
 #include "DepositClient.h"
@@ -142,14 +142,14 @@ TQXPanel *InnerPanel(TQXPanel *outer, const char *name, int x = 0, int y = 0, in
 
 TQXPanel *Outer(QWidget *parent, const char *name, int height)
 {
-    TQXPanel *p = CostPanel(parent, name, 0, kPanelWidth, height);
+    TQXPanel *p = FramePanel(parent, name, 0, kPanelWidth, height);
     p->BevelOuter = bvRaised;
     return p;
 }
 
 QLabel *Heading(QWidget *parent, const char *text, int x, int y)
 {
-    return CostLabel(parent, text, x, y, 0, true);
+    return FrameLabel(parent, text, x, y, 0, true);
 }
 
 void EnableAll(std::initializer_list<QWidget *> widgets, bool on)
@@ -230,21 +230,21 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     QXPanel1 = Outer(sheet, "QXPanel1", 4 * kCardRow + 12);
     QXPanel19 = InnerPanel(QXPanel1, "QXPanel19", 2, 2, kPanelWidth - 4);
     int y = 6;
-    CostLabel(QXPanel19, "Typ nemovitosti:", 8, y + 2);
+    FrameLabel(QXPanel19, "Typ nemovitosti:", 8, y + 2);
     TypNemovitostiSelection = CardSelection(QXPanel19, "TypNemovitostiSelection", "Typ nemovitosti", 180, y, 300,
                                         itDWord, DpnPropertyTypeSelItems(false));
-    SchrankaLabel = CostLabel(QXPanel19, "Schránka:"_cz, 520, y + 2);
+    SchrankaLabel = FrameLabel(QXPanel19, "Schránka:"_cz, 520, y + 2);
     QXStringEdit6 = CardControl<TQXStringEdit>(QXPanel19, "QXStringEdit6", "Box name", 600, y, 250);
     QXStringEdit6->setEnabled(false);
     y += kCardRow;
-    CostLabel(QXPanel19, "Název nemovitosti:"_cz, 8, y + 2);
+    FrameLabel(QXPanel19, "Název nemovitosti:"_cz, 8, y + 2);
     QXStringEdit1 = CardControl<TQXStringEdit>(QXPanel19, "QXStringEdit1", "Nazev", 180, y, 670);
     y += kCardRow;
-    CostLabel(QXPanel19, "Typ obchodu:", 8, y + 2);
+    FrameLabel(QXPanel19, "Typ obchodu:", 8, y + 2);
     TypObchoduSelection =
         CardSelection(QXPanel19, "TypObchoduSelection", "Typ obchodu", 180, y, 300, itDWord, DpnTradeKindSelItems());
     y += kCardRow;
-    CostLabel(QXPanel19, "Zdroj ceny:", 8, y + 2);
+    FrameLabel(QXPanel19, "Zdroj ceny:", 8, y + 2);
     ZdrojCenySelection =
         CardSelection(QXPanel19, "ZdrojCenySelection", "Zdroj ceny", 180, y, 300, itDWord, DpnPriceSourceSelItems());
 
@@ -252,35 +252,35 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     QXPanel2 = Outer(sheet, "QXPanel2", 232);
     QXPanel18 = InnerPanel(QXPanel2, "QXPanel18", kInnerX, kInnerY, kPanelWidth - 2 * kInnerX, 232 - 2 * kInnerY);
     y = 4;
-    CostLabel(QXPanel18, "Kraj:", 0, y + 2);
+    FrameLabel(QXPanel18, "Kraj:", 0, y + 2);
     KrajSelection = CardSelection(QXPanel18, "KrajSelection", "Region", 170, y, 300, itByte);
     y += kCardRow;
-    CostLabel(QXPanel18, "Okres:", 0, y + 2);
+    FrameLabel(QXPanel18, "Okres:", 0, y + 2);
     OkresSelection = CardSelection(QXPanel18, "OkresSelection", "Okres", 170, y, 300, itByte);
     y += kCardRow;
-    CostLabel(QXPanel18, "Obec:", 0, y + 2);
+    FrameLabel(QXPanel18, "Obec:", 0, y + 2);
     ObecSelection = CardSelection(QXPanel18, "ObecSelection", "Obec", 170, y, 300, itDWord);
     // a district's municipalities and a municipality's areas are long lists: in columns
     ObecSelection->MenuBreakCount = 30;
     y += kCardRow;
-    CostLabel(QXPanel18, "KU:", 0, y + 2);
+    FrameLabel(QXPanel18, "KU:", 0, y + 2);
     KUSelection = CardSelection(QXPanel18, "KUSelection", "KU", 170, y, 300, itDWord);
     KUSelection->MenuBreakCount = 40;
     y += kCardRow;
-    CostLabel(QXPanel18, "Kód katastrálního území:"_cz, 0, y + 2);
+    FrameLabel(QXPanel18, "Kód katastrálního území:"_cz, 0, y + 2);
     QXIntEdit7 = IntEdit(QXPanel18, "QXIntEdit7", "Kód KU"_cz, 170, y, 100, itDWord);
     y += kCardRow + 4;
     Heading(QXPanel18, "Adresa nemovitosti", 0, y);
     y += 20;
-    CostLabel(QXPanel18, "Ulice:", 0, y + 2);
+    FrameLabel(QXPanel18, "Ulice:", 0, y + 2);
     QXStringEdit3 = CardControl<TQXStringEdit>(QXPanel18, "QXStringEdit3", "Nemovitost.Ulice", 170, y, 300);
     y += kCardRow;
-    CostLabel(QXPanel18, "č. p.:"_cz, 0, y + 2);
+    FrameLabel(QXPanel18, "č. p.:"_cz, 0, y + 2);
     QXStringEdit4 = CardControl<TQXStringEdit>(QXPanel18, "QXStringEdit4", "Nemovitost.CP", 170, y, 80);
-    CostLabel(QXPanel18, "č. o.:"_cz, 270, y + 2);
+    FrameLabel(QXPanel18, "č. o.:"_cz, 270, y + 2);
     QXStringEdit7 = CardControl<TQXStringEdit>(QXPanel18, "QXStringEdit7", "Nemovitost.CO", 310, y, 80);
     y = 194;
-    GPSLabel = CostLabel(QXPanel18, "GPS souřadnice:"_cz, 0, y + 2);
+    GPSLabel = FrameLabel(QXPanel18, "GPS souřadnice:"_cz, 0, y + 2);
     QXStringEdit9 = CardControl<TQXStringEdit>(QXPanel18, "QXStringEdit9", "GPS", 170, y, 200);
     QXPanel27 = new TQXPanel(QXPanel18);
     QXPanel27->setObjectName(QStringLiteral("QXPanel27"));
@@ -300,14 +300,14 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     QXPanel11 = Outer(sheet, "QXPanel11", 2 * kCardRow + 12);
     QXPanel15 = InnerPanel(QXPanel11, "QXPanel15", 2, 2, kPanelWidth - 4);
     y = 6;
-    CostLabel(QXPanel15, "Kupní cena:"_cz, 8, y + 2);
+    FrameLabel(QXPanel15, "Kupní cena:"_cz, 8, y + 2);
     DoubleEdit(QXPanel15, "QXDoubleEdit1", "Kupni cena", 180, y, 120, 0);
-    CostLabel(QXPanel15, "Kč"_cz, 305, y + 2);
-    CostLabel(QXPanel15, "Obvyklá cena:"_cz, 450, y + 2);
+    FrameLabel(QXPanel15, "Kč"_cz, 305, y + 2);
+    FrameLabel(QXPanel15, "Obvyklá cena:"_cz, 450, y + 2);
     DoubleEdit(QXPanel15, "QXDoubleEdit2", "Obvykla cena", 560, y, 120, 0);
-    CostLabel(QXPanel15, "Kč"_cz, 685, y + 2);
+    FrameLabel(QXPanel15, "Kč"_cz, 685, y + 2);
     y += kCardRow;
-    CostLabel(QXPanel15, "Cena ke dni:", 8, y + 2);
+    FrameLabel(QXPanel15, "Cena ke dni:", 8, y + 2);
     QXStringEdit2 = CardControl<TQXStringEdit>(QXPanel15, "QXStringEdit2", "Datum zaznamu", 180, y, 120);
 
     // house data: technical description at the left, areas at the right
@@ -319,51 +319,51 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     Heading(QXPanel25, "Technický popis"_cz, 8, y);
     Heading(QXPanel26, "Výměry"_cz, 8, y);
     y += kCardRow;
-    CostLabel(QXPanel25, "Vytápění:"_cz, 8, y + 2);
+    FrameLabel(QXPanel25, "Vytápění:"_cz, 8, y + 2);
     QXSelection1 = CardSelection(QXPanel25, "QXSelection1", "Vytapeni", 170, y, 250, itDWord, DpnHeatingSelItems());
-    CostLabel(QXPanel26, "Obestavěný prostor:"_cz, 8, y + 2);
+    FrameLabel(QXPanel26, "Obestavěný prostor:"_cz, 8, y + 2);
     DoubleEdit(QXPanel26, "QXDoubleEdit3", "OP", 270, y, 100);
-    CostLabel(QXPanel26, "m3", 375, y + 2);
+    FrameLabel(QXPanel26, "m3", 375, y + 2);
     y += kCardRow;
-    CostLabel(QXPanel25, "Dispozice:", 8, y + 2);
+    FrameLabel(QXPanel25, "Dispozice:", 8, y + 2);
     QXStringEdit8 = CardControl<TQXStringEdit>(QXPanel25, "QXStringEdit8", "Dispozice", 170, y, 250);
-    CostLabel(QXPanel26, "Zastavěná plocha 1. NP:"_cz, 8, y + 2);
+    FrameLabel(QXPanel26, "Zastavěná plocha 1. NP:"_cz, 8, y + 2);
     DoubleEdit(QXPanel26, "QXDoubleEdit9", "Zastavena plocha", 270, y, 100);
-    CostLabel(QXPanel26, "m2", 375, y + 2);
+    FrameLabel(QXPanel26, "m2", 375, y + 2);
     y += kCardRow;
-    CostLabel(QXPanel25, "Rok výstavby:"_cz, 8, y + 2);
+    FrameLabel(QXPanel25, "Rok výstavby:"_cz, 8, y + 2);
     IntEdit(QXPanel25, "QXIntEdit12", "Rok vystavby", 170, y, 80, itWord);
-    CostLabel(QXPanel26, "Výměra pozemku:"_cz, 8, y + 2);
+    FrameLabel(QXPanel26, "Výměra pozemku:"_cz, 8, y + 2);
     DoubleEdit(QXPanel26, "QXDoubleEdit10", "Vymera pozemku", 270, y, 100);
-    CostLabel(QXPanel26, "m2", 375, y + 2);
+    FrameLabel(QXPanel26, "m2", 375, y + 2);
     y += kCardRow;
-    CostLabel(QXPanel25, "Technický stav stavby:"_cz, 8, y + 2);
+    FrameLabel(QXPanel25, "Technický stav stavby:"_cz, 8, y + 2);
     QXSelection2 =
         CardSelection(QXPanel25, "QXSelection2", "Technicky stav", 170, y, 250, itDWord, DpnTechnicalStateSelItems());
-    CostLabel(QXPanel26, "Podlahová plocha obytná / nebytová:"_cz, 8, y + 2);
+    FrameLabel(QXPanel26, "Podlahová plocha obytná / nebytová:"_cz, 8, y + 2);
     DoubleEdit(QXPanel26, "QXDoubleEdit11", "PP bytova", 250, y, 70);
     DoubleEdit(QXPanel26, "QXDoubleEdit12", "PP nebytova", 325, y, 70);
-    CostLabel(QXPanel26, "m2", 400, y + 2);
+    FrameLabel(QXPanel26, "m2", 400, y + 2);
     y += kCardRow;
-    CostLabel(QXPanel25, "Počet garáží:"_cz, 8, y + 2);
+    FrameLabel(QXPanel25, "Počet garáží:"_cz, 8, y + 2);
     IntEdit(QXPanel25, "QXIntEdit13", "Pocet garazi", 170, y, 60, itDWord);
-    CostLabel(QXPanel26, "Počet podlaží podzemních / nadzemních:"_cz, 8, y + 2);
+    FrameLabel(QXPanel26, "Počet podlaží podzemních / nadzemních:"_cz, 8, y + 2);
     IntEdit(QXPanel26, "QXIntEdit15", "Pocet PP", 255, y, 55, itDWord);
     IntEdit(QXPanel26, "QXIntEdit14", "Pocet NP", 315, y, 55, itDWord);
     y += kCardRow;
-    CostLabel(QXPanel25, "Konstrukce:", 8, y + 2);
+    FrameLabel(QXPanel25, "Konstrukce:", 8, y + 2);
     QXSelection3 =
         CardSelection(QXPanel25, "QXSelection3", "Konstrukce", 170, y, 250, itDWord, DpnConstructionSelItems());
-    CostLabel(QXPanel26, "Počet jednotek bytových / nebytových:"_cz, 8, y + 2);
+    FrameLabel(QXPanel26, "Počet jednotek bytových / nebytových:"_cz, 8, y + 2);
     IntEdit(QXPanel26, "QXIntEdit16", "Pocet bytu", 255, y, 55, itDWord);
     IntEdit(QXPanel26, "QXIntEdit17", "Pocet nebytu", 315, y, 55, itDWord);
     y += kCardRow;
-    CostLabel(QXPanel25, "Opotřebení:"_cz, 8, y + 2);
+    FrameLabel(QXPanel25, "Opotřebení:"_cz, 8, y + 2);
     DoubleEdit(QXPanel25, "QXDoubleEdit4", "Opotrebeni", 170, y, 60)->MaxValue = 100;
-    CostLabel(QXPanel25, "%", 235, y + 2);
-    CostLabel(QXPanel26, "Započitatelná plocha:"_cz, 8, y + 2);
+    FrameLabel(QXPanel25, "%", 235, y + 2);
+    FrameLabel(QXPanel26, "Započitatelná plocha:"_cz, 8, y + 2);
     DoubleEdit(QXPanel26, "QXDoubleEdit7", "Zapocitatelna plocha", 270, y, 100);
-    CostLabel(QXPanel26, "m2", 375, y + 2);
+    FrameLabel(QXPanel26, "m2", 375, y + 2);
 
     // unit data
     QXPanel3 = Outer(sheet, "QXPanel3", 7 * kCardRow + 12);
@@ -373,41 +373,41 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     Heading(QXPanel13, "Technický popis"_cz, 8, y);
     Heading(QXPanel14, "Výměry"_cz, 8, y);
     y += kCardRow;
-    CostLabel(QXPanel13, "Vytápění:"_cz, 8, y + 2);
+    FrameLabel(QXPanel13, "Vytápění:"_cz, 8, y + 2);
     VytapeniSelection = CardSelection(QXPanel13, "VytapeniSelection", "Vytapeni", 170, y, 250, itDWord, DpnHeatingSelItems());
-    CostLabel(QXPanel14, "Podlahová plocha:"_cz, 8, y + 2);
+    FrameLabel(QXPanel14, "Podlahová plocha:"_cz, 8, y + 2);
     DoubleEdit(QXPanel14, "QXDoubleEdit8", "Podlahova plocha", 270, y, 100);
-    CostLabel(QXPanel14, "m2", 375, y + 2);
+    FrameLabel(QXPanel14, "m2", 375, y + 2);
     y += kCardRow;
-    CostLabel(QXPanel13, "Rok výstavby:"_cz, 8, y + 2);
+    FrameLabel(QXPanel13, "Rok výstavby:"_cz, 8, y + 2);
     IntEdit(QXPanel13, "QXIntEdit1", "Rok vystavby", 170, y, 80, itWord);
-    CostLabel(QXPanel14, "Započitatelná plocha:"_cz, 8, y + 2);
+    FrameLabel(QXPanel14, "Započitatelná plocha:"_cz, 8, y + 2);
     DoubleEdit(QXPanel14, "QXDoubleEdit5", "Zapocitatelna plocha", 270, y, 100);
-    CostLabel(QXPanel14, "m2", 375, y + 2);
+    FrameLabel(QXPanel14, "m2", 375, y + 2);
     y += kCardRow;
-    CostLabel(QXPanel13, "Technický stav stavby:"_cz, 8, y + 2);
+    FrameLabel(QXPanel13, "Technický stav stavby:"_cz, 8, y + 2);
     StavStavbySelection = CardSelection(QXPanel13, "StavStavbySelection", "Technicky stav", 170, y, 250, itDWord,
                                     DpnTechnicalStateSelItems());
-    CostLabel(QXPanel14, "Počet podlaží podzemních / nadzemních:"_cz, 8, y + 2);
+    FrameLabel(QXPanel14, "Počet podlaží podzemních / nadzemních:"_cz, 8, y + 2);
     IntEdit(QXPanel14, "QXIntEdit4", "Pocet PP", 255, y, 55, itDWord);
     IntEdit(QXPanel14, "QXIntEdit5", "Pocet NP", 315, y, 55, itDWord);
     y += kCardRow;
-    CostLabel(QXPanel13, "Konstrukce:", 8, y + 2);
+    FrameLabel(QXPanel13, "Konstrukce:", 8, y + 2);
     KonstrukceSelection =
         CardSelection(QXPanel13, "KonstrukceSelection", "Konstrukce", 170, y, 250, itDWord, DpnConstructionSelItems());
-    CostLabel(QXPanel14, "Dispozice:", 8, y + 2);
+    FrameLabel(QXPanel14, "Dispozice:", 8, y + 2);
     QXStringEdit5 = CardControl<TQXStringEdit>(QXPanel14, "QXStringEdit5", "Dispozice", 270, y, 150);
     y += kCardRow;
-    CostLabel(QXPanel13, "Technický stav jednotky:"_cz, 8, y + 2);
+    FrameLabel(QXPanel13, "Technický stav jednotky:"_cz, 8, y + 2);
     StavJednotkySelection = CardSelection(QXPanel13, "StavJednotkySelection", "Technicky stav jednotky", 170, y, 250,
                                       itDWord, DpnTechnicalStateSelItems());
-    CostLabel(QXPanel14, "Počet garáží:"_cz, 8, y + 2);
+    FrameLabel(QXPanel14, "Počet garáží:"_cz, 8, y + 2);
     IntEdit(QXPanel14, "QXIntEdit9", "Pocet garazi", 270, y, 60, itDWord);
     y += kCardRow;
-    CostLabel(QXPanel13, "Opotřebení:"_cz, 8, y + 2);
+    FrameLabel(QXPanel13, "Opotřebení:"_cz, 8, y + 2);
     DoubleEdit(QXPanel13, "QXDoubleEdit6", "Opotrebeni", 170, y, 60)->MaxValue = 100;
-    CostLabel(QXPanel13, "%", 235, y + 2);
-    CostLabel(QXPanel14, "Podlaží jednotky:"_cz, 8, y + 2);
+    FrameLabel(QXPanel13, "%", 235, y + 2);
+    FrameLabel(QXPanel14, "Podlaží jednotky:"_cz, 8, y + 2);
     QXStringEdit10 = CardControl<TQXStringEdit>(QXPanel14, "QXStringEdit10", "Podlazi", 270, y, 100);
 
     // the reconstruction of a house and of a unit's building: the same six boxes, the year
@@ -417,7 +417,7 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
                              TQXCheckBox *(&parts)[4], TQXStringEdit *&wholeYear, const char *wholeYearName,
                              TQXStringEdit *&partYear, const char *partYearName, const char *wholeName,
                              const char *partName) {
-        CostLabel(panel, caption, 8, top + 2);
+        FrameLabel(panel, caption, 8, top + 2);
         whole = BitBox(panel, "Rekonstrukce", 5, 170, top, 200, wholeText);
         whole->setObjectName(QString::fromLatin1(wholeName));
         part = BitBox(panel, "Rekonstrukce", 0, 380, top, 100);
@@ -426,9 +426,9 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
             parts[bit - 1] = BitBox(panel, "Rekonstrukce", bit, 170 + (bit - 1) % 2 * 210, top + kCardRow * ((bit + 1) / 2),
                                     bit == 4 ? 260 : 200);
         const int years = top + 3 * kCardRow;
-        CostLabel(panel, "Poslední celková rekonstrukce v roce:"_cz, 8, years + 2);
+        FrameLabel(panel, "Poslední celková rekonstrukce v roce:"_cz, 8, years + 2);
         wholeYear = CardControl<TQXStringEdit>(panel, wholeYearName, "Rok dilci rekonstrukce", 260, years, 60);
-        CostLabel(panel, "Poslední dílčí rekonstrukce v roce:"_cz, 440, years + 2);
+        FrameLabel(panel, "Poslední dílčí rekonstrukce v roce:"_cz, 440, years + 2);
         partYear = CardControl<TQXStringEdit>(panel, partYearName, "Rok rekonstrukce", 680, years, 60);
     };
     QXPanel10 = Outer(sheet, "QXPanel10", 4 * kCardRow + 12);
@@ -441,7 +441,7 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     reconstruction(QXPanel16, 6, "Rekonstrukce stavby:", "celková"_cz, QXCheckBox1, QXCheckBox2, BuildingParts, QXStringEdit13,
                    "QXStringEdit13", QXStringEdit14, "QXStringEdit14", "QXCheckBox1", "QXCheckBox2");
     y = 6 + 4 * kCardRow;
-    CostLabel(QXPanel16, "Rekonstrukce jednotky:", 8, y + 2);
+    FrameLabel(QXPanel16, "Rekonstrukce jednotky:", 8, y + 2);
     BitBox(QXPanel16, "Rekonstrukce J", 6, 170, y, 200, "celková"_cz);
     QXCheckBox49 = BitBox(QXPanel16, "Rekonstrukce J", 0, 380, y, 100);
     QXCheckBox49->setObjectName(QStringLiteral("QXCheckBox49"));
@@ -456,35 +456,35 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     QXPanel4 = Outer(sheet, "QXPanel4", 6 * kCardRow + 12);
     QXPanel17 = InnerPanel(QXPanel4, "QXPanel17", 2, 2, kPanelWidth - 4);
     y = 6;
-    CostLabel(QXPanel17, "Poloha v obci:", 8, y + 2);
+    FrameLabel(QXPanel17, "Poloha v obci:", 8, y + 2);
     PolohaSelection =
         CardSelection(QXPanel17, "PolohaSelection", "Poloha v obci", 300, y, 300, itDWord, DpnPositionSelItems());
     y += kCardRow;
-    CostLabel(QXPanel17, "Okolí nemovitosti:"_cz, 8, y + 2);
+    FrameLabel(QXPanel17, "Okolí nemovitosti:"_cz, 8, y + 2);
     OkoliSelection =
         CardSelection(QXPanel17, "OkoliSelection", "Okoli nemovitosti", 300, y, 300, itDWord, DpnSurroundingsSelItems());
     y += kCardRow;
-    CostLabel(QXPanel17, "Přípojky:"_cz, 8, y + 2);
+    FrameLabel(QXPanel17, "Přípojky:"_cz, 8, y + 2);
     for (int bit = 0; bit < 6; ++bit)
         BitBox(QXPanel17, "Pripojky", bit, 300 + bit % 3 * 150, y + bit / 3 * kCardRow, 150);
     y += 2 * kCardRow;
-    CostLabel(QXPanel17, "Dopravní dostupnost (do 10 minut pěšky):"_cz, 8, y + 2);
+    FrameLabel(QXPanel17, "Dopravní dostupnost (do 10 minut pěšky):"_cz, 8, y + 2);
     for (int bit = 0; bit < 3; ++bit)
         BitBox(QXPanel17, "Druh dopravy", bit, 300 + bit * 150, y, 150);
     y += kCardRow;
-    CostLabel(QXPanel17, "Dopravní dostupnost (do 10 minut autem):"_cz, 8, y + 2);
+    FrameLabel(QXPanel17, "Dopravní dostupnost (do 10 minut autem):"_cz, 8, y + 2);
     BitBox(QXPanel17, "Druh dopravy", 3, 300, y, 200);
     BitBox(QXPanel17, "Druh dopravy", 4, 510, y, 200);
 
     // ---- page 1: other structures and risks ---------------------------------------------
     auto *more = new QWidget(QXPageControl1);
     more->setObjectName(QStringLiteral("DalsiInformace"));
-    QXPanel22 = CostPanel(more, "QXPanel22", 4, kPanelWidth, 6 * kCardRow + 8);
-    CostLabel(QXPanel22, "Ostatní stavby:"_cz, 8, 6, 0, true);
+    QXPanel22 = FramePanel(more, "QXPanel22", 4, kPanelWidth, 6 * kCardRow + 8);
+    FrameLabel(QXPanel22, "Ostatní stavby:"_cz, 8, 6, 0, true);
     for (int bit = 0; bit < 5; ++bit)
         BitBox(QXPanel22, "Ostatni stavby", bit, 20, 6 + (bit + 1) * kCardRow, 700);
-    QXPanel21 = CostPanel(more, "QXPanel21", 12 + 6 * kCardRow + 8, kPanelWidth, 12 * kCardRow + 8);
-    CostLabel(QXPanel21, "Rizika:", 8, 6, 0, true);
+    QXPanel21 = FramePanel(more, "QXPanel21", 12 + 6 * kCardRow + 8, kPanelWidth, 12 * kCardRow + 8);
+    FrameLabel(QXPanel21, "Rizika:", 8, 6, 0, true);
     for (int bit = 0; bit < 11; ++bit)
         BitBox(QXPanel21, "Rizika", bit, 20, 6 + (bit + 1) * kCardRow, 800);
     QXPageControl1->addTab(more, ToQString("Další informace"_cz));
@@ -493,9 +493,9 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     auto *photos = new QWidget(QXPageControl1);
     photos->setObjectName(QStringLiteral("FotografieVerejne"));
     constexpr int kPhotoW = 290, kPhotoH = 200;
-    QXPanel5 = CostPanel(photos, "QXPanel5", 4, kPanelWidth + 20, kPhotoH + 8);
-    QXPanel7 = CostPanel(photos, "QXPanel7", 8 + kPhotoH + 8, kPanelWidth + 20, kPhotoH + 8);
-    QXPanel6 = CostPanel(photos, "QXPanel6", 2 * (kPhotoH + 16), kPanelWidth + 20, kPhotoH + 8);
+    QXPanel5 = FramePanel(photos, "QXPanel5", 4, kPanelWidth + 20, kPhotoH + 8);
+    QXPanel7 = FramePanel(photos, "QXPanel7", 8 + kPhotoH + 8, kPanelWidth + 20, kPhotoH + 8);
+    QXPanel6 = FramePanel(photos, "QXPanel6", 2 * (kPhotoH + 16), kPanelWidth + 20, kPhotoH + 8);
     static const char *const kPublic[6] = {"Foto 1", "Foto 2", "Foto 3", "Foto 4", "Foto 5", "Foto 6"};
     for (int i = 0; i < 6; ++i) {
         const std::string name = "QXImage" + std::to_string(i + 1);
@@ -514,7 +514,7 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     TQXPanel **rows[3] = {&QXPanel28, &QXPanel29, &QXPanel30};
     for (int r = 0; r < 3; ++r) {
         const std::string panel = "QXPanel" + std::to_string(28 + r);
-        *rows[r] = CostPanel(privatePhotos, panel.c_str(), 4 + r * (kPhotoH + 12), kPanelWidth + 20, kPhotoH + 8);
+        *rows[r] = FramePanel(privatePhotos, panel.c_str(), 4 + r * (kPhotoH + 12), kPanelWidth + 20, kPhotoH + 8);
         for (int c = 0; c < 2; ++c) {
             const int i = 2 * r + c;
             const std::string name = "PrivateImage" + std::to_string(i + 1);
@@ -541,7 +541,7 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     QXPageControl1->addTab(FTextEditorFrame2, ToQString("Poznámky (netisknou se s kartou)"_cz));
 
     // ---- the button panel ----------------------------------------------------------------------
-    AddPanel = CostPanel(this, "AddPanel", 0, kWidth, 44);
+    AddPanel = FramePanel(this, "AddPanel", 0, kWidth, 44);
     AddPanel->setFixedHeight(44);
     Add2DBButton = new QPushButton(AddPanel);
     Add2DBButton->setObjectName(QStringLiteral("Add2DBButton"));

@@ -1,7 +1,7 @@
 #include "DpnDatabaseWindow.h"
 
 #include "ComparablesCommands.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "DataModuleDPN.h"
 #include "DepositClient.h"
@@ -75,10 +75,10 @@ TFDBPorovEdit::TFDBPorovEdit(QWidget *parent) : TDpnSearchForm(parent)
     layout->setSpacing(0);
 
     // the parameters: type, range and period on the left, the places on the right
-    QXPanel5 = CostPanel(this, "QXPanel5", 0, 970, 150);
+    QXPanel5 = FramePanel(this, "QXPanel5", 0, 970, 150);
     QXPanel5->setFixedHeight(150);
     layout->addWidget(QXPanel5);
-    QXPanel6 = CostPanel(QXPanel5, "QXPanel6", 0, 950, 106);
+    QXPanel6 = FramePanel(QXPanel5, "QXPanel6", 0, 950, 106);
     QXPanel6->move(8, 0);
     int y = 8;
     TypNemovitostiSelection = AddSelection(QXPanel6, nullptr, "Typ nemovitosti:", "TypNemovitostiSelection",

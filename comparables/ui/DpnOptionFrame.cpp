@@ -1,6 +1,6 @@
 #include "DpnOptionFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "DataModuleDPN.h"
 #include "DepositClient.h"
@@ -109,9 +109,9 @@ TFDPNOptionFrame::TFDPNOptionFrame(QWidget *owner, QWidget *parent) : TQXFrame(o
     // fits the options dialog without a scroll bar
     setMinimumSize(730, 366);
 
-    auto *storage = CostPanel(this, "QXPanel3", 0, 730, 60);
-    CostLabel(storage, "DPN - Databáze cen porovnatelných nemovitostí"_cz, 8, 4, 0, true);
-    CostLabel(storage, "Úložiště dat:"_cz, 8, 30);
+    auto *storage = FramePanel(this, "QXPanel3", 0, 730, 60);
+    FrameLabel(storage, "DPN - Databáze cen porovnatelných nemovitostí"_cz, 8, 4, 0, true);
+    FrameLabel(storage, "Úložiště dat:"_cz, 8, 30);
     QXSelection1 = new TQXSelection(storage, "Deposit");
     QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
     QXSelection1->setGeometry(140, 28, 200, 20);
@@ -121,21 +121,21 @@ TFDPNOptionFrame::TFDPNOptionFrame(QWidget *owner, QWidget *parent) : TQXFrame(o
     PrintPassportCheck->setText(ToQString("Tisknout v přílohách nemovitostní karty"_cz));
     PrintPassportCheck->setGeometry(380, 28, 400, 20);
 
-    auto *access = CostPanel(this, "QXPanel1", 60, 730, 264);
-    CostLabel(access, "Přístupové údaje k databázi porovnatelných nemovitostí"_cz, 8, 4, 0, true);
-    CostLabel(access, "Uživatelské jméno:"_cz, 8, 30);
+    auto *access = FramePanel(this, "QXPanel1", 60, 730, 264);
+    FrameLabel(access, "Přístupové údaje k databázi porovnatelných nemovitostí"_cz, 8, 4, 0, true);
+    FrameLabel(access, "Uživatelské jméno:"_cz, 8, 30);
     QXStringEdit1 = Edit(access, "QXStringEdit1", "Username", 140, 28, 250);
-    CostLabel(access, "Heslo:", 8, 54);
+    FrameLabel(access, "Heslo:", 8, 54);
     QXStringEdit2 = Edit(access, "QXStringEdit2", "Password", 140, 52, 250);
     QXStringEdit2->setEchoMode(QLineEdit::Password);
     LoginDPNButton = Button(access, "LoginDPNButton", "Přihlásit"_cz, 400, 27, 117, 45);
-    CostLabel(access, "Plné jméno:"_cz, 8, 82);
+    FrameLabel(access, "Plné jméno:"_cz, 8, 82);
     QXStringEdit3 = Edit(access, "QXStringEdit3", "Fullname", 140, 80, 250);
-    CostLabel(access, "ID schránky:"_cz, 8, 106);
+    FrameLabel(access, "ID schránky:"_cz, 8, 106);
     QXStringEdit4 = Edit(access, "QXStringEdit4", "GUID", 140, 104, 250);
     QXStringEdit3->setEnabled(false);
     QXStringEdit4->setEnabled(false);
-    CostLabel(access, "Sdílené schránky"_cz, 8, 132, 0, true);
+    FrameLabel(access, "Sdílené schránky"_cz, 8, 132, 0, true);
     QXSheet1 = NewListSheet(access, "QXSheet1", "Share");
     QXSheet1->SetShowExtraLine(false);
     QXSheet1->AutoWidth = false;
@@ -161,9 +161,9 @@ TFDPNOptionFrame::TFDPNOptionFrame(QWidget *owner, QWidget *parent) : TQXFrame(o
             RefreshShares();
     };
 
-    auto *sharing = CostPanel(this, "QXPanel2", 324, 730, 42);
+    auto *sharing = FramePanel(this, "QXPanel2", 324, 730, 42);
     ShareDPNButton = Button(sharing, "ShareDPNButton", "Nastavit sdílení se schránkou"_cz, 8, 8, 200, 26);
-    CostLabel(sharing, "ID sdílené schránky:"_cz, 220, 12);
+    FrameLabel(sharing, "ID sdílené schránky:"_cz, 220, 12);
     QXStringEdit5 = Edit(sharing, "QXStringEdit5", "ExternalGUID", 345, 11, 170);
     QXStringEdit5->setEnabled(false);
     RequestDPNButton = Button(sharing, "RequestDPNButton", "Odeslat nabídku sdílení emailem"_cz, 525, 8, 200, 26);

@@ -1,6 +1,6 @@
 #include "DpnSearchForm.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "DataModuleDPN.h"
 #include "DpnCard.h"
 #include "DpnClasses.h"
@@ -17,7 +17,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "SheetColumns.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "WaitWindow.h"
 
 #include <QImage>
@@ -52,7 +52,7 @@ void TDpnSearchForm::Enable(std::initializer_list<QWidget *> widgets, bool on)
 TQXSelection *TDpnSearchForm::AddSelection(QWidget *panel, QLabel **label, const char *labelText, const char *name,
                                            const char *item, int labelX, int x, int y, int width, bool byteCodes)
 {
-    QLabel *l = CostLabel(panel, labelText, labelX, y + 2);
+    QLabel *l = FrameLabel(panel, labelText, labelX, y + 2);
     if (label)
         *label = l;
     auto *s = DpnControl<TQXSelection>(panel, name, item, x, y, width);
@@ -62,9 +62,9 @@ TQXSelection *TDpnSearchForm::AddSelection(QWidget *panel, QLabel **label, const
 
 void TDpnSearchForm::AddDateRow(QWidget *panel, int x, int y)
 {
-    DatumOdLabel = CostLabel(panel, "od:", x, y + 2);
+    DatumOdLabel = FrameLabel(panel, "od:", x, y + 2);
     QXStringEdit1 = DpnControl<TQXStringEdit>(panel, "QXStringEdit1", "Datum od", x + 25, y, 90);
-    DatumDoLabel = CostLabel(panel, "do:", x + 130, y + 2);
+    DatumDoLabel = FrameLabel(panel, "do:", x + 130, y + 2);
     QXStringEdit2 = DpnControl<TQXStringEdit>(panel, "QXStringEdit2", "Datum do", x + 155, y, 90);
 }
 
@@ -136,7 +136,7 @@ void TDpnSearchForm::ConnectParameters(const SelItem *types)
 
 ILexikon *TDpnSearchForm::Lexicon()
 {
-    if (TQXReview *review = GetOwnerReview(this); review && review->Lexicon)
+    if (TQXReview *review = FrameOwnerReview(this); review && review->Lexicon)
         return review->Lexicon.get();
     try {
         return &EnsureDataModuleDPN().Lexikon1();

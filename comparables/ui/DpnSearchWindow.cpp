@@ -1,7 +1,7 @@
 #include "DpnSearchWindow.h"
 
 #include "ComparablesCommands.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "DpnClasses.h"
 #include "DpnCodeLists.h"
@@ -42,12 +42,12 @@ TFDBPorovTrhSearch::TFDBPorovTrhSearch(QWidget *parent) : TDpnSearchForm(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    QXPanel5 = CostPanel(this, "QXPanel5", 0, 938, 281);
+    QXPanel5 = FramePanel(this, "QXPanel5", 0, 938, 281);
     QXPanel5->setFixedHeight(281);
     layout->addWidget(QXPanel5);
 
     // place and period
-    QXPanel6 = CostPanel(QXPanel5, "QXPanel6", 0, 462, 244);
+    QXPanel6 = FramePanel(QXPanel5, "QXPanel6", 0, 462, 244);
     int y = 8;
     TypNemovitostiSelection = AddSelection(QXPanel6, nullptr, "Typ nemovitosti:", "TypNemovitostiSelection",
                                            "Typ nemovitosti", 8, 120, y, 250);
@@ -67,21 +67,21 @@ TFDBPorovTrhSearch::TFDBPorovTrhSearch(QWidget *parent) : TDpnSearchForm(parent)
     y += kRow;
     KUSelection = AddSelection(QXPanel6, &KULabel, "KU:", "KUSelection", "KU", 8, 120, y, 250);
     y += kRow;
-    UliceLabel = CostLabel(QXPanel6, "Ulice:", 8, y + 2);
+    UliceLabel = FrameLabel(QXPanel6, "Ulice:", 8, y + 2);
     UliceEdit = DpnControl<TQXStringEdit>(QXPanel6, "UliceEdit", "Ulice", 120, y, 250);
     y += kRow;
-    CPLabel = CostLabel(QXPanel6, "č. p.:"_cz, 8, y + 2);
+    CPLabel = FrameLabel(QXPanel6, "č. p.:"_cz, 8, y + 2);
     CPEdit = DpnControl<TQXStringEdit>(QXPanel6, "CPEdit", "CP", 50, y, 60);
-    COLabel = CostLabel(QXPanel6, "č. o.:"_cz, 120, y + 2);
+    COLabel = FrameLabel(QXPanel6, "č. o.:"_cz, 120, y + 2);
     COEdit = DpnControl<TQXStringEdit>(QXPanel6, "COEdit", "CO", 160, y, 60);
-    VzdalenostLabel = CostLabel(QXPanel6, "Vzdálenost:"_cz, 235, y + 2);
+    VzdalenostLabel = FrameLabel(QXPanel6, "Vzdálenost:"_cz, 235, y + 2);
     VzdalenostDoubleEdit = DpnControl<TQXDoubleEdit>(QXPanel6, "VzdalenostDoubleEdit", "Vzdalenost", 310, y, 70);
-    MetryLabel = CostLabel(QXPanel6, "m", 385, y + 2);
+    MetryLabel = FrameLabel(QXPanel6, "m", 385, y + 2);
 
     // attributes: four panels stacked by LayoutAttributes
-    QXPanel7 = CostPanel(QXPanel5, "QXPanel7", 0, 470, 244);
+    QXPanel7 = FramePanel(QXPanel5, "QXPanel7", 0, 470, 244);
     QXPanel7->move(466, 0);
-    QXPanel4 = CostPanel(QXPanel7, "QXPanel4", 0, 470, 5 * kRow + 8);
+    QXPanel4 = FramePanel(QXPanel7, "QXPanel4", 0, 470, 5 * kRow + 8);
     y = 8;
     DruhSelection = AddSelection(QXPanel4, nullptr, "Druh nemovitosti:", "DruhSelection", "Druh nemovitosti", 8, 150,
                                  y, 300);
@@ -91,21 +91,21 @@ TFDBPorovTrhSearch::TFDBPorovTrhSearch(QWidget *parent) : TDpnSearchForm(parent)
     y += kRow;
     StavSelection = AddSelection(QXPanel4, &StavLabel, "Stav:", "StavSelection", "Stav", 8, 150, y, 300);
     y += kRow;
-    QXLabel9 = CostLabel(QXPanel4, "Užitná plocha:"_cz, 8, y + 2, 140);
+    QXLabel9 = FrameLabel(QXPanel4, "Užitná plocha:"_cz, 8, y + 2, 140);
     UPlochaDoubleEdit = DpnControl<TQXDoubleEdit>(QXPanel4, "UPlochaDoubleEdit", "UPlocha", 150, y, 100);
     y += kRow;
-    QXLabel12 = CostLabel(QXPanel4, "Zastavěná plocha:"_cz, 8, y + 2, 140);
+    QXLabel12 = FrameLabel(QXPanel4, "Zastavěná plocha:"_cz, 8, y + 2, 140);
     ZPlochaDoubleEdit = DpnControl<TQXDoubleEdit>(QXPanel4, "ZPlochaDoubleEdit", "ZPlocha", 150, y, 100);
-    PPlochaPanel = CostPanel(QXPanel7, "PPlochaPanel", 0, 470, kRow + 4);
-    CostLabel(PPlochaPanel, "Plocha pozemku:", 8, 4, 140);
+    PPlochaPanel = FramePanel(QXPanel7, "PPlochaPanel", 0, 470, kRow + 4);
+    FrameLabel(PPlochaPanel, "Plocha pozemku:", 8, 4, 140);
     PPlochaDoubleEdit = DpnControl<TQXDoubleEdit>(PPlochaPanel, "PPlochaDoubleEdit", "PPlocha", 150, 2, 100);
-    PocetPanel = CostPanel(QXPanel7, "PocetPanel", 0, 470, kRow + 4);
-    QXLabel14 = CostLabel(PocetPanel, "Počet bytů:"_cz, 8, 4, 140);
+    PocetPanel = FramePanel(QXPanel7, "PocetPanel", 0, 470, kRow + 4);
+    QXLabel14 = FrameLabel(PocetPanel, "Počet bytů:"_cz, 8, 4, 140);
     PocetIntEdit = DpnControl<TQXIntEdit>(PocetPanel, "PocetIntEdit", "Pocet", 150, 2, 100);
     PocetIntEdit->IntType = itDWord;
     PocetIntEdit->allowedNaN = true;
-    SitePanel = CostPanel(QXPanel7, "SitePanel", 0, 470, 2 * kRow + 8);
-    CostLabel(SitePanel, "Napojení na veř. sítě:"_cz, 8, 4, 140);
+    SitePanel = FramePanel(QXPanel7, "SitePanel", 0, 470, 2 * kRow + 8);
+    FrameLabel(SitePanel, "Napojení na veř. sítě:"_cz, 8, 4, 140);
     static const char *const kNetworks[6] = {"voda", "kanalizace", "plyn", "elektro", "telefon", "zpevněný příjezd"_cz};
     for (int bit = 0; bit < 6; ++bit) {
         auto *c = new TQXCheckBox(SitePanel, "Pripojky");

@@ -36,7 +36,10 @@
 #include "QXException.h"
 #include "TextDocuments.h"
 #include "TestSupport.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
+#include "ShellRegistry.h"
+#include "HookGuard.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QAction>
@@ -582,6 +585,48 @@ TEST_F(DocumentFlowTest, ACommandThatFailsHalfwayLeavesTheAppraisalAsItWas)
     }
 }
 
+namespace {
+QWidget *gFeatureWindow = nullptr;
+TQXReview *gFeatureReview = nullptr;
+TQXMethod *gFeatureMethod = nullptr;
+}  // namespace
+
+// A feature's window that edits one object of another document answers for the frames inside
+// it, nearer than the document window it sits in; without its entries the document window
+// answers.
+TEST_F(DocumentFlowTest, FrameContextAsksTheFeaturesWindowsFirst)
+{
+    Program()->SetBool("Required name", false);
+    Window->NewBQ();
+    TFPosudek *other = ActivePosudek();
+    Window->NewBQ();
+    TFPosudek *posudek = ActivePosudek();
+    ASSERT_TRUE(other && posudek && other != posudek);
+    TQXMethod method;
+    auto *featureWindow = new QWidget(posudek);
+    auto *frame = new QWidget(new QWidget(featureWindow));
+    EXPECT_EQ(FrameOwnerReview(frame), posudek->Review());
+    {
+        testsupport::HookGuard hooks;
+        gFeatureWindow = featureWindow;
+        gFeatureReview = other->Review();
+        gFeatureMethod = &method;
+        AddOnce<TShownReviewProc>(ShellRegistry().ShownReviews, [](QWidget *w) {
+            return w == gFeatureWindow ? gFeatureReview : nullptr;
+        });
+        AddOnce<TShownMethodProc>(ShellRegistry().ShownMethods, [](QWidget *w) {
+            return w == gFeatureWindow ? gFeatureMethod : nullptr;
+        });
+        EXPECT_EQ(FrameOwnerReview(frame), other->Review());
+        EXPECT_EQ(FrameHostMethod(frame), &method);
+        // the document window above it answers for itself
+        EXPECT_EQ(FrameHostMethod(posudek), ShownMethod(posudek));
+    }
+    EXPECT_EQ(FrameOwnerReview(frame), posudek->Review());
+    EXPECT_EQ(FrameHostMethod(frame), ShownMethod(posudek));
+    delete featureWindow;
+}
+
 TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
 {
     Program()->SetBool("Required name", false);  // "Auto save" on alone: no dialog
@@ -618,9 +663,10 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     // a mandatory method is always used: its box is hidden and ticked
     EXPECT_FALSE(header.Used->isVisible());
     EXPECT_TRUE(object->Data.GetBool("Is used"));
-    EXPECT_EQ(GetOwnerReview(objekt->MainFrame()), review);
-    EXPECT_EQ(GetOwnerReview(posudek->CurrentPage()), review);
-    EXPECT_EQ(GetOwnerReview(Window.get()), nullptr);
+    EXPECT_EQ(FrameOwnerReview(objekt->MainFrame()), review);
+    EXPECT_EQ(FrameOwnerReview(posudek->CurrentPage()), review);
+    EXPECT_EQ(FrameOwnerReview(Window.get()), nullptr);
+    EXPECT_EQ(FrameHostMethod(objekt->MainFrame()), objekt->GetMethod());
 
     // the header writes back: another variant switches the method and rebuilds the frame,
     // a new name renames the object and the window

@@ -17,7 +17,7 @@
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
 #include "TestSupport.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QAbstractButton>

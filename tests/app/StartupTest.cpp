@@ -1,5 +1,5 @@
 // Start-up and shut-down around a real main window (offscreen).
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 
 #include "AppTestMethodology.h"
 #include "MMainWindow.h"

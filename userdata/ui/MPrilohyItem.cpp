@@ -13,7 +13,7 @@
 #include "QXList.h"
 #include "QXQt.h"
 #include "QXStringEdit.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

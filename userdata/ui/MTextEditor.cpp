@@ -15,7 +15,7 @@
 #include "QuickValuesBar.h"
 #include "StatusPanels.h"
 #include "ReportOutput.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "WPPageRenderer.h"
 
 #include <QImage>

@@ -21,7 +21,7 @@
 #include "SpellChecker.h"
 #include "Streams.h"
 #include "TextStore.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "Vyhlaska.h"
 #include "volby.h"
 
@@ -255,7 +255,7 @@ void TFTextEditorFrame::MailMergeGetText(const TQXString &name, TQXString &conte
     const std::string field = name.ToCharPtr();
     TQXDataObject *data = GetData();
     TQXDataObject *user = GetOptionsGroup(OG_USER);
-    TQXReview *review = GetOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     if (field == "kraj" || field == "obec") {
         // outside an appraisal window there is no region or municipality to name
         contents = review && review->Lexicon ? (field == "kraj" ? review->Lexicon->NazevKraje() : review->Lexicon->NazevObce())

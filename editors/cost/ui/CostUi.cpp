@@ -1,58 +1,18 @@
 // Helpers of the cost frames.
 #include "CostUi.h"
 
-#include "Cp1250.h"
-#include "MObjekt.h"
-#include "MObjekt4Multi.h"
 #include "Posudek.h"
-#include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXRichText.h"
 #include "QXTextPage.h"
 #include "RPFrame.h"
 #include "QXQt.h"
-#include "ShellHelpers.h"
-#include "ShellRegistry.h"
-#include "ValmeroMain.h"
-#include "Vyhlaska.h"
+#include "FrameContext.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
-
-QLabel *CostLabel(QWidget *parent, const char *cp1250, int x, int y, int width, bool bold)
-{
-    auto *label = new QLabel(ToQString(cp1250), parent);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    label->adjustSize();
-    label->setGeometry(x, y, width > 0 ? width : label->sizeHint().width(), 18);
-    return label;
-}
-
-int StackPanels(std::initializer_list<QWidget *> panels, int top)
-{
-    for (QWidget *p : panels) {
-        if (!p || p->isHidden())
-            continue;
-        p->move(p->x(), top);
-        top += p->height();
-    }
-    return top;
-}
-
-TQXPanel *CostPanel(QWidget *parent, const char *name, int top, int width, int height)
-{
-    auto *p = new TQXPanel(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->BevelOuter = bvNone;
-    p->setGeometry(0, top, width, height);
-    return p;
-}
 
 namespace {
 
@@ -80,57 +40,11 @@ QWidget *DescriptionPage(QWidget *owner, TQXRichText **text, uint16_t category)
     return page;
 }
 
-TQXForm *OwnerForm(QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (auto *form = dynamic_cast<TQXForm *>(w))
-            return form;
-    return nullptr;
-}
-
-TQXMethod *FindHostMethod(QWidget *frame)
-{
-    for (QWidget *w = frame; w; w = w->parentWidget()) {
-        if (auto *multi = dynamic_cast<TFObjekt4Multi *>(w))
-            return multi->GetMethod();
-        if (auto *single = dynamic_cast<TFObjekt *>(w))
-            return single->GetMethod();
-    }
-    // a section page of a feature (the bank's cost page) up the chain
-    for (QWidget *w = frame ? frame->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (TQXMethod *method = ShownMethod(w))
-            return method;
-    return nullptr;
-}
-
-uint8_t FrameDecree(QWidget *frame)
-{
-    if (TQXMethod *method = FindHostMethod(frame))
-        return GetVyhlaskaOfMethod(method);
-    if (TQXForm *form = OwnerForm(frame); form && form->FrameParam != 0)
-        return static_cast<uint8_t>(form->FrameParam & 0xFF);
-    return GetVyhlaskaOfControl(dynamic_cast<TQXComponent *>(frame));
-}
-
-TQXReview *CostOwnerReview(QWidget *frame)
-{
-    for (QWidget *w = frame; w; w = w->parentWidget())
-        if (auto *multi = dynamic_cast<TFObjekt4Multi *>(w))
-            return multi->Object() ? multi->Object()->Review : nullptr;
-    return GetOwnerReview(frame);
-}
-
 TBankEntry BankEntryOf(QWidget *frame, int32_t key)
 {
-    TQXReview *review = CostOwnerReview(frame);
+    TQXReview *review = FrameOwnerReview(frame);
     const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(key) : nullptr;
     return entry ? TBankEntry{entry->Param1, entry->Param2} : TBankEntry{};
-}
-
-int CostValuationYear(QWidget *frame)
-{
-    TQXReview *review = CostOwnerReview(frame);
-    return ValuationYearOf(review ? review->Data.GetString("Datum započtení"_cz) : TQXString());
 }
 
 std::vector<QPixmap> EquipmentQualityImages()

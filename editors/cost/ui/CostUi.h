@@ -1,47 +1,12 @@
-// Small helpers the cost frames share: labels at design positions and panels stacked below
-// one another in the order given, the hidden ones skipped.
+// What the cost frames share: the document's side-bar entry of the cost approach, the
+// equipment pictures and the description page.
 #pragma once
 
-#include <QLabel>
-
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 class QWidget;
 
-// A label of Windows-1250 text at a design position (x, y, width 0: its own width).
-QLabel *CostLabel(QWidget *parent, const char *cp1250, int x, int y, int width = 0, bool bold = false);
-class TQXPanel;
-// A borderless panel at (0, top) of the given size.
-TQXPanel *CostPanel(QWidget *parent, const char *name, int top, int width, int height);
-// Places each panel that is not hidden directly below the previous one, from top; returns the
-// bottom of the last.
-int StackPanels(std::initializer_list<QWidget *> panels, int top);
-// Shows or hides without asking whether the parent is visible (isHidden, not isVisible, is
-// what a layout reads).
-inline void ShowIf(QWidget *w, bool show)
-{
-    if (w)
-        w->setVisible(show);
-}
-
-class TQXForm;
-// The nearest form up the parent chain of a widget (the widget itself when it is one).
-TQXForm *OwnerForm(QWidget *w);
-class TQXMethod;
-// The method of the window or section page that hosts a frame: an object window (single or
-// list item) up the parent chain, else a cost or income section page; null when none.
-TQXMethod *FindHostMethod(QWidget *frame);
-// The decree index byte of a frame: its host method's, else the low byte of the frame
-// parameter its form was given for method frames, else the control lookup of the rules.
-uint8_t FrameDecree(QWidget *frame);
-class TQXReview;
-// The document of the window that holds a frame: the list-item window's object's document, else
-// the shell's lookup (appraisal and object windows).
-TQXReview *CostOwnerReview(QWidget *frame);
-// Year of the owning document's "Datum započtení" (the current year without one).
-int CostValuationYear(QWidget *frame);
 // The two numbers of the document's side-bar entry of the cost approach (key 15 the current,
 // 16 the future state): the property type and the valuation mode; 0 and 0 without the entry.
 struct TBankEntry {

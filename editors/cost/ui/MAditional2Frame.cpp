@@ -2,7 +2,7 @@
 #include "MAditional2Frame.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "KindFrameLayout.h"
 #include "QXCheckBox.h"
 #include "QXComDef.h"
@@ -41,34 +41,34 @@ TFAditional2Frame::TFAditional2Frame(QWidget *owner)
     Hint = "AdditionalBQ";
     resize(780, 150);
     constexpr int x = 260;
-    QXPanel5 = CostPanel(this, "QXPanel5", 0, 780, 100);
+    QXPanel5 = FramePanel(this, "QXPanel5", 0, 780, 100);
     QXCheckBox2 = new TQXCheckBox(QXPanel5, "IsRozpocet");
     QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
     QXCheckBox2->setText(ToQString("Současný stav nemovitosti neumožňuje užívání"_cz));
     QXCheckBox2->setGeometry(8, 2, 400, 20);
     QXCheckBox2->OnChangeData = [this](TQXCheckBox *, bool value, bool) { QXCheckBox2ChangeData(value); };
-    QXLabel5 = CostLabel(QXPanel5, "Posouzení nákladů a harmonogramu stavby:"_cz, 8, 4, 0, true);
+    QXLabel5 = FrameLabel(QXPanel5, "Posouzení nákladů a harmonogramu stavby:"_cz, 8, 4, 0, true);
     QXLabel5->setObjectName(QStringLiteral("QXLabel5"));
     QXLabel5->hide();
-    QLabel *budget = CostLabel(QXPanel5, "Rozpočet stavby:"_cz, 24, 28);
+    QLabel *budget = FrameLabel(QXPanel5, "Rozpočet stavby:"_cz, 24, 28);
     QXDoubleEdit3 = new TQXDoubleEdit(QXPanel5, "Rozpocet");
     QXDoubleEdit3->setObjectName(QStringLiteral("QXDoubleEdit3"));
     QXDoubleEdit3->DecimalPlaces = 2;
     QXDoubleEdit3->setGeometry(x, 26, 120, 20);
-    QLabel *currency = CostLabel(QXPanel5, "Kč"_cz, x + 124, 28);
-    QLabel *way = CostLabel(QXPanel5, "Způsob provedení výstavby:"_cz, 24, 52);
+    QLabel *currency = FrameLabel(QXPanel5, "Kč"_cz, x + 124, 28);
+    QLabel *way = FrameLabel(QXPanel5, "Způsob provedení výstavby:"_cz, 24, 52);
     QXSelection9 = Choice(QXPanel5, "QXSelection9", "ZpusobProvedeni", FWays, x, 50);
-    QLabel *relevance = CostLabel(QXPanel5, "Relevantnost rozpočtu:"_cz, 24, 76);
+    QLabel *relevance = FrameLabel(QXPanel5, "Relevantnost rozpočtu:"_cz, 24, 76);
     QXSelection10 = Choice(QXPanel5, "QXSelection10", "RelevantnostRozpoctu", FRelevance, x, 74);
-    QLabel *opinion = CostLabel(QXPanel5, "Stanovisko k rozpočtu a harmonogramu:"_cz, 24, 100);
+    QLabel *opinion = FrameLabel(QXPanel5, "Stanovisko k rozpočtu a harmonogramu:"_cz, 24, 100);
     QXRichText2 = Opinion(QXPanel5, "QXRichText2", "Zduvodneni", 118);
     BudgetFields = {budget, QXDoubleEdit3, currency, way, QXSelection9, relevance, QXSelection10, opinion, QXRichText2};
 
-    QXPanel1 = CostPanel(this, "QXPanel1", 122, 780, 76);
-    CostLabel(QXPanel1, "Posouzení režimu výstavby dle stavebního zákona"_cz, 8, 4, 0, true);
-    CostLabel(QXPanel1, "Stavební práce budou dle stavebního řádu prováděny:"_cz, 24, 28);
+    QXPanel1 = FramePanel(this, "QXPanel1", 122, 780, 76);
+    FrameLabel(QXPanel1, "Posouzení režimu výstavby dle stavebního zákona"_cz, 8, 4, 0, true);
+    FrameLabel(QXPanel1, "Stavební práce budou dle stavebního řádu prováděny:"_cz, 24, 28);
     QXSelection1 = Choice(QXPanel1, "QXSelection1", "StavebniRad", FRegimes, 360, 26);
-    CostLabel(QXPanel1, "Stanovisko odhadce k režimu provádění stavebních prací dle stavebního řádu (Stavební zákon):"_cz,
+    FrameLabel(QXPanel1, "Stanovisko odhadce k režimu provádění stavebních prací dle stavebního řádu (Stavební zákon):"_cz,
               24, 52);
     QXRichText1 = Opinion(QXPanel1, "QXRichText1", "Stanovisko", 70);
     Fit();

@@ -3,7 +3,7 @@
 
 #include "Cp1250.h"
 #include "QXComDef.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "KindFrameLayout.h"
 #include "QXButton.h"
 #include "QXContainers.h"
@@ -43,34 +43,34 @@ TFAditionalFrame::TFAditionalFrame(QWidget *owner) : TQXFrame(owner), FHouseType
     setObjectName(QStringLiteral("FAditionalFrame1"));
     Hint = "AdditionalBQ";
     resize(820, 148);
-    QXPanel1 = CostPanel(this, "QXPanel1", 0, 820, 148);
+    QXPanel1 = FramePanel(this, "QXPanel1", 0, 820, 148);
     constexpr int x = 310;
-    CostLabel(QXPanel1, "Počet podzemních podlaží / nadzemních podlaží:"_cz, 8, 4);
+    FrameLabel(QXPanel1, "Počet podzemních podlaží / nadzemních podlaží:"_cz, 8, 4);
     QXIntEdit4 = CountEdit(QXPanel1, "QXIntEdit4", "PP", itWord, x, 2);
-    CostLabel(QXPanel1, "/", x + 54, 4);
+    FrameLabel(QXPanel1, "/", x + 54, 4);
     QXIntEdit5 = CountEdit(QXPanel1, "QXIntEdit5", "NP", itWord, x + 64, 2);
     for (TQXIntEdit *e : {QXIntEdit4, QXIntEdit5})
         e->setEnabled(false);
-    CostLabel(QXPanel1, "Podlahová plocha obytná / nebytová:"_cz, 8, 28);
+    FrameLabel(QXPanel1, "Podlahová plocha obytná / nebytová:"_cz, 8, 28);
     QXDoubleEdit4 = AreaEdit(QXPanel1, "QXDoubleEdit4", "PP obytna", x, 26, true);
-    CostLabel(QXPanel1, "/", x + 94, 28);
+    FrameLabel(QXPanel1, "/", x + 94, 28);
     QXDoubleEdit5 = AreaEdit(QXPanel1, "QXDoubleEdit5", "PP nebytova", x + 104, 26, true);
-    CostLabel(QXPanel1, "m2", x + 198, 28);
+    FrameLabel(QXPanel1, "m2", x + 198, 28);
     QXButton6 = new TQXButton(QXPanel1, ToQString("Převzít užitnou plochu ze seznamu podlaží"_cz));
     QXButton6->setObjectName(QStringLiteral("QXButton6"));
     QXButton6->setGeometry(x + 218, 25, 290, 22);
     QXButton6->OnClick = [this](TQXButton *) { QXButton6Click(); };
-    CostLabel(QXPanel1, "Garáž:"_cz, 8, 52);
+    FrameLabel(QXPanel1, "Garáž:"_cz, 8, 52);
     QXIntEdit1 = CountEdit(QXPanel1, "QXIntEdit1", "Garaz", itDWord, x, 50);
     QXIntEdit1->allowedNaN = true;
-    CostLabel(QXPanel1, "ks", x + 54, 52);
-    CostLabel(QXPanel1, "Obestavěný prostor:"_cz, 8, 76);
+    FrameLabel(QXPanel1, "ks", x + 54, 52);
+    FrameLabel(QXPanel1, "Obestavěný prostor:"_cz, 8, 76);
     QXDoubleEdit6 = AreaEdit(QXPanel1, "QXDoubleEdit6", "Obestaveny prostor", x, 74, false);
-    CostLabel(QXPanel1, "m3", x + 94, 76);
-    CostLabel(QXPanel1, "Zastavěná plocha:"_cz, 8, 100);
+    FrameLabel(QXPanel1, "m3", x + 94, 76);
+    FrameLabel(QXPanel1, "Zastavěná plocha:"_cz, 8, 100);
     QXDoubleEdit7 = AreaEdit(QXPanel1, "QXDoubleEdit7", "Zastavena plocha", x, 98, false);
-    CostLabel(QXPanel1, "m2", x + 94, 100);
-    HouseTypeLabel = CostLabel(QXPanel1, "Typ domu:", 8, 124);
+    FrameLabel(QXPanel1, "m2", x + 94, 100);
+    HouseTypeLabel = FrameLabel(QXPanel1, "Typ domu:", 8, 124);
     QXSelection5 = new TQXSelection(QXPanel1, "SelTyp domku");
     QXSelection5->setObjectName(QStringLiteral("QXSelection5"));
     QXSelection5->setGeometry(x, 122, 120, 20);

@@ -2,6 +2,8 @@
 #include "MBQVecnaFrame.h"
 
 #include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "KVAElements.h"
 #include "KindFrameLayout.h"
@@ -196,49 +198,49 @@ void TFBQVecnaFrame::BuildClassification()
 {
     QWidget *c = ClassificationContent;
     // 1. THU type
-    QXPanel12 = CostPanel(c, "QXPanel12", 0, kWidth, 28);
-    CostLabel(QXPanel12, "Typ stavby:", 8, 5);
+    QXPanel12 = FramePanel(c, "QXPanel12", 0, kWidth, 28);
+    FrameLabel(QXPanel12, "Typ stavby:", 8, 5);
     QXSelection8 = Selection(QXPanel12, "QXSelection8", "Typ", 120, 4, 560, itDWord);
     QXSelection8->OnSetParams = [this](TQXSelection *) { QXSelection8SetParams(); };
     QXSelection8->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection8ChangeData(v, l); };
 
     // 2. calculation basis of apartment buildings
-    QXPanel11 = CostPanel(c, "QXPanel11", 0, kWidth, 28);
-    CostLabel(QXPanel11, "Stanovit věcnou hodnotu na základě:"_cz, 8, 5);
+    QXPanel11 = FramePanel(c, "QXPanel11", 0, kWidth, 28);
+    FrameLabel(QXPanel11, "Stanovit věcnou hodnotu na základě:"_cz, 8, 5);
     QXSelection7 = Selection(QXPanel11, "QXSelection7", "Typ_vypoctuBD", 240, 4, 160, itDWord);
     QXSelection7->OnSetParams = [](TQXSelection *s) { s->SetParams(kBasis); };
     QXSelection7->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection7ChangeData(v, l); };
-    PerAreaLabel = CostLabel(QXPanel11, "Jednotková cena:"_cz, 420, 5);
+    PerAreaLabel = FrameLabel(QXPanel11, "Jednotková cena:"_cz, 420, 5);
     QXDoubleEdit10 = Bound<TQXDoubleEdit>(QXPanel11, "QXDoubleEdit10", "Jedn_cenaM2", 530, 4, 100);
     QXDoubleEdit10->DecimalPlaces = 2;
-    PerAreaUnit = CostLabel(QXPanel11, "Kč/m2"_cz, 636, 5);
+    PerAreaUnit = FrameLabel(QXPanel11, "Kč/m2"_cz, 636, 5);
     QXPanel11->hide();
 
     // 3. price database
-    QXPanel1 = CostPanel(c, "QXPanel1", 0, kWidth, 28);
-    CostLabel(QXPanel1, "Volba databáze:"_cz, 8, 5);
+    QXPanel1 = FramePanel(c, "QXPanel1", 0, kWidth, 28);
+    FrameLabel(QXPanel1, "Volba databáze:"_cz, 8, 5);
     QXSelection1 = Selection(QXPanel1, "QXSelection1", "Zpusob", 120, 4, 160);
     QXSelection1->OnSetParams = [this](TQXSelection *) { QXSelection1SetParams(); };
     QXSelection1->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection1ChangeData(v, l); };
 
     // 4. RTS
-    QXPanel2 = CostPanel(c, "QXPanel2", 0, kWidth, 54);
-    CostLabel(QXPanel2, "JKSO:", 8, 5);
+    QXPanel2 = FramePanel(c, "QXPanel2", 0, kWidth, 54);
+    FrameLabel(QXPanel2, "JKSO:", 8, 5);
     QXSelection2 = Selection(QXPanel2, "QXSelection2", "rtsJKSOidx", 120, 4, 560, itDWord);
     QXSelection2->OnSetParams = [this](TQXSelection *) { QXSelection2SetParams(); };
     QXSelection2->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection2ChangeData(v, l); };
-    CostLabel(QXPanel2, "Konstrukční materiálová charakteristika:"_cz, 8, 31);
+    FrameLabel(QXPanel2, "Konstrukční materiálová charakteristika:"_cz, 8, 31);
     QXSelection3 = Selection(QXPanel2, "QXSelection3", "KMCHidx", 260, 30, 420);
     QXSelection3->OnSetParams = [this](TQXSelection *) { QXSelection3SetParams(); };
     QXSelection3->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection3ChangeData(v, l); };
 
     // 5. URS comparables
-    QXPanel3 = CostPanel(c, "QXPanel3", 0, kWidth, 250);
-    CostLabel(QXPanel3, "JKSO:", 8, 5);
+    QXPanel3 = FramePanel(c, "QXPanel3", 0, kWidth, 250);
+    FrameLabel(QXPanel3, "JKSO:", 8, 5);
     QXSelection4 = Selection(QXPanel3, "QXSelection4", "ursJKSOidx", 120, 4, 560, itDWord);
     QXSelection4->OnSetParams = [this](TQXSelection *) { QXSelection4SetParams(); };
     QXSelection4->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection4ChangeData(v, l); };
-    CostLabel(QXPanel3, "Seznam porovnávacích nemovitostí:"_cz, 8, 30);
+    FrameLabel(QXPanel3, "Seznam porovnávacích nemovitostí:"_cz, 8, 30);
     QXListView1 = new TQXListView(QXPanel3, "Urs_objekty");
     QXListView1->setObjectName(QStringLiteral("QXListView1"));
     QXListView1->ColumnReferences = {"JKSO", "NAZEV", "U CENA"};
@@ -257,19 +259,19 @@ void TFBQVecnaFrame::BuildClassification()
     QXButton2 = Button(QXPanel3, "QXButton2", "Odebrat", 500, 78, 150);
     QXButton2->setEnabled(false);
     QXButton2->OnClick = [this](TQXButton *) { QXButton2Click(); };
-    CostLabel(QXPanel3, "Průměrná jednotková cena:"_cz, 8, 198);
+    FrameLabel(QXPanel3, "Průměrná jednotková cena:"_cz, 8, 198);
     QXLabel10 = Bound<TQXLabel>(QXPanel3, "QXLabel10", "Prum_jcena", 180, 198, 100);
-    CostLabel(QXPanel3, "Min:", 8, 222);
+    FrameLabel(QXPanel3, "Min:", 8, 222);
     QXLabel13 = Bound<TQXLabel>(QXPanel3, "QXLabel13", "Min_jcena", 50, 222, 100);
-    CostLabel(QXPanel3, "Max:", 180, 222);
+    FrameLabel(QXPanel3, "Max:", 180, 222);
     QXLabel15 = Bound<TQXLabel>(QXPanel3, "QXLabel15", "Max_jcena", 220, 222, 100);
 
     // 6. unit price
-    QXPanel4 = CostPanel(c, "QXPanel4", 0, kWidth, 30);
-    CostLabel(QXPanel4, "Jednotková cena:"_cz, 8, 6);
+    QXPanel4 = FramePanel(c, "QXPanel4", 0, kWidth, 30);
+    FrameLabel(QXPanel4, "Jednotková cena:"_cz, 8, 6);
     QXDoubleEdit1 = Bound<TQXDoubleEdit>(QXPanel4, "QXDoubleEdit1", "Jedn_cena", 120, 4, 110);
     QXDoubleEdit1->DecimalPlaces = 2;
-    CostLabel(QXPanel4, "Kč/"_cz, 236, 6);
+    FrameLabel(QXPanel4, "Kč/"_cz, 236, 6);
     QXLabel7 = Bound<TQXLabel>(QXPanel4, "QXLabel7", "Jednotka", 260, 6, 40);
     QXLabel7->setText(QStringLiteral("m3"));
     QXButton3 = Button(QXPanel4, "QXButton3", "Převzít data ze stávajícího stavu"_cz, 400, 3, 250);
@@ -289,24 +291,24 @@ void TFBQVecnaFrame::BuildClassification()
 
     // 9. house type and garages
     FHouseTypes = HouseTypeItems();
-    QXPanel13 = CostPanel(c, "QXPanel13", 0, kWidth, 28);
-    CostLabel(QXPanel13, "Typ domu:", 8, 5);
+    QXPanel13 = FramePanel(c, "QXPanel13", 0, kWidth, 28);
+    FrameLabel(QXPanel13, "Typ domu:", 8, 5);
     QXSelection11 = Selection(QXPanel13, "QXSelection11", "AdditionalBQ.SelTyp domku", 120, 4, 120);
     QXSelection11->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
     QXSelection11->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection11ChangeData(v, l); };
     QXStringEdit5 = Bound<TQXStringEdit>(QXPanel13, "QXStringEdit5", "AdditionalBQ.Typ domku", 246, 4, 120);
     QXStringEdit5->hide();
-    CostLabel(QXPanel13, "Garáž:"_cz, 400, 5);
+    FrameLabel(QXPanel13, "Garáž:"_cz, 400, 5);
     QXIntEdit7 = Bound<TQXIntEdit>(QXPanel13, "QXIntEdit7", "AdditionalBQ.Garaz", 450, 4, 50);
     QXIntEdit7->IntType = itDWord;
     QXIntEdit7->allowedNaN = true;
-    CostLabel(QXPanel13, "ks", 506, 5);
+    FrameLabel(QXPanel13, "ks", 506, 5);
 
     // 10. flats and units
-    QXPanel8 = CostPanel(c, "QXPanel8", 0, kWidth, 140);
-    CostLabel(QXPanel8, "Spoluvlastnický podíl na společných částech domu a pozemku:"_cz, 8, 5);
+    QXPanel8 = FramePanel(c, "QXPanel8", 0, kWidth, 140);
+    FrameLabel(QXPanel8, "Spoluvlastnický podíl na společných částech domu a pozemku:"_cz, 8, 5);
     QXIntEdit2 = Bound<TQXIntEdit>(QXPanel8, "QXIntEdit2", "SPodil 1", 400, 4, 80);
-    CostLabel(QXPanel8, "/", 486, 5);
+    FrameLabel(QXPanel8, "/", 486, 5);
     QXIntEdit3 = Bound<TQXIntEdit>(QXPanel8, "QXIntEdit3", "SPodil 2", 496, 4, 80);
     for (TQXIntEdit *e : {QXIntEdit2, QXIntEdit3}) {
         e->IntType = itDWord;
@@ -314,11 +316,11 @@ void TFBQVecnaFrame::BuildClassification()
         e->MaxValue = 2000000000;
         e->allowedNaN = true;
     }
-    CostLabel(QXPanel8, "Číslo popisného domu/číslo jednotky:"_cz, 8, 31);
+    FrameLabel(QXPanel8, "Číslo popisného domu/číslo jednotky:"_cz, 8, 31);
     QXStringEdit2 = Bound<TQXStringEdit>(QXPanel8, "QXStringEdit2", "CpCj", 400, 30, 176);
-    CostLabel(QXPanel8, "Podlaží jednotky:"_cz, 8, 57);
+    FrameLabel(QXPanel8, "Podlaží jednotky:"_cz, 8, 57);
     QXStringEdit3 = Bound<TQXStringEdit>(QXPanel8, "QXStringEdit3", "Podlazi txt", 400, 56, 176);
-    CostLabel(QXPanel8, "Typ jednotky:", 8, 83);
+    FrameLabel(QXPanel8, "Typ jednotky:", 8, 83);
     QXSelection6 = Selection(QXPanel8, "QXSelection6", "SelTyp txt", 400, 82, 100);
     QXSelection6->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
     QXSelection6->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection6ChangeData(v, l); };
@@ -328,35 +330,35 @@ void TFBQVecnaFrame::BuildClassification()
     QXCheckBox3->setText(ToQString("Hodnotit vybavení stavby"_cz));
     QXCheckBox3->OnChangeData = [this](TQXCheckBox *, bool, bool) { QXCheckBox3ChangeData(); };
     QXCheckBox3->hide();
-    CostLabel(QXPanel8, "Garáž:"_cz, 400, 109);
+    FrameLabel(QXPanel8, "Garáž:"_cz, 400, 109);
     QXIntEdit6 = Bound<TQXIntEdit>(QXPanel8, "QXIntEdit6", "AdditionalBQ.Garaz", 450, 108, 50);
     QXIntEdit6->IntType = itDWord;
     QXIntEdit6->allowedNaN = true;
-    CostLabel(QXPanel8, "ks", 506, 109);
+    FrameLabel(QXPanel8, "ks", 506, 109);
 
     // 11. wear
     FOpotrebeniFrame1 = new TFOpotrebeniFrame(this);
     FOpotrebeniFrame1->setParent(c);
     FOpotrebeniFrame1->move(0, 0);
-    auto *title = CostLabel(FOpotrebeniFrame1, "Opotřebení"_cz, 8, 0, 0, true);
+    auto *title = FrameLabel(FOpotrebeniFrame1, "Opotřebení"_cz, 8, 0, 0, true);
     title->lower();
 
     // 12. budget
-    QXPanel14 = CostPanel(c, "QXPanel14", 0, kWidth, 250);
-    BudgetHeading = CostLabel(QXPanel14, "Posouzení nákladů a harmonogramu stavby"_cz, 8, 4, 0, true);
+    QXPanel14 = FramePanel(c, "QXPanel14", 0, kWidth, 250);
+    BudgetHeading = FrameLabel(QXPanel14, "Posouzení nákladů a harmonogramu stavby"_cz, 8, 4, 0, true);
     QXCheckBox5 = Bound<TQXCheckBox>(QXPanel14, "QXCheckBox5", "AdditionalBQ.IsRozpocet", 300, 4, 400);
     QXCheckBox5->setText(ToQString("Současný stav nemovitosti neumožňuje užívání"_cz));
     QXCheckBox5->OnChangeData = [this](TQXCheckBox *, bool, bool) { QXCheckBox2ChangeData(); };
-    QLabel *budgetLabel = CostLabel(QXPanel14, "Rozpočet stavby:"_cz, 8, 30);
+    QLabel *budgetLabel = FrameLabel(QXPanel14, "Rozpočet stavby:"_cz, 8, 30);
     QXDoubleEdit11 = Bound<TQXDoubleEdit>(QXPanel14, "QXDoubleEdit11", "AdditionalBQ.Rozpocet", kControlX, 28, 120);
     QXDoubleEdit11->DecimalPlaces = 2;
-    QLabel *budgetUnit = CostLabel(QXPanel14, "Kč"_cz, kControlX + 126, 30);
-    QLabel *opinionLabel = CostLabel(QXPanel14, "Stanovisko k rozpočtu a harmonogramu:"_cz, 8, 54);
+    QLabel *budgetUnit = FrameLabel(QXPanel14, "Kč"_cz, kControlX + 126, 30);
+    QLabel *opinionLabel = FrameLabel(QXPanel14, "Stanovisko k rozpočtu a harmonogramu:"_cz, 8, 54);
     QXRichText1 = RichText(QXPanel14, "QXRichText1", "AdditionalBQ.Zduvodneni", 8, 72, 760, 110);
-    QLabel *wayLabel = CostLabel(QXPanel14, "Způsob provedení výstavby:"_cz, 8, 192);
+    QLabel *wayLabel = FrameLabel(QXPanel14, "Způsob provedení výstavby:"_cz, 8, 192);
     QXSelection12 = Selection(QXPanel14, "QXSelection12", "AdditionalBQ.ZpusobProvedeni", kControlX, 190, 200, itDWord);
     QXSelection12->OnSetParams = [](TQXSelection *s) { s->SetParams(kConstructionWay); };
-    QLabel *relevanceLabel = CostLabel(QXPanel14, "Relevantnost rozpočtu:"_cz, 8, 218);
+    QLabel *relevanceLabel = FrameLabel(QXPanel14, "Relevantnost rozpočtu:"_cz, 8, 218);
     QXSelection13 =
         Selection(QXPanel14, "QXSelection13", "AdditionalBQ.RelevantnostRozpoctu", kControlX, 216, 250, itDWord);
     QXSelection13->OnSetParams = [](TQXSelection *s) { s->SetParams(kBudgetRelevance); };
@@ -364,13 +366,13 @@ void TFBQVecnaFrame::BuildClassification()
                     wayLabel,    QXSelection12,  relevanceLabel, QXSelection13};
 
     // 13. building regime
-    QXPanel5 = CostPanel(c, "QXPanel5", 0, kWidth, 190);
-    CostLabel(QXPanel5, "Posouzení režimu výstavby dle stavebního zákona"_cz, 8, 4, 0, true);
-    CostLabel(QXPanel5,
+    QXPanel5 = FramePanel(c, "QXPanel5", 0, kWidth, 190);
+    FrameLabel(QXPanel5, "Posouzení režimu výstavby dle stavebního zákona"_cz, 8, 4, 0, true);
+    FrameLabel(QXPanel5,
               "Stanovisko odhadce k režimu provádění stavebních prací dle stavebního řádu (Stavební zákon):"_cz, 8,
               26);
     QXRichText2 = RichText(QXPanel5, "QXRichText2", "AdditionalBQ.Stanovisko", 8, 44, 760, 110);
-    CostLabel(QXPanel5, "Stavební práce budou dle stavebního řádu prováděny:"_cz, 8, 164);
+    FrameLabel(QXPanel5, "Stavební práce budou dle stavebního řádu prováděny:"_cz, 8, 164);
     QXSelection9 = Selection(QXPanel5, "QXSelection9", "AdditionalBQ.StavebniRad", 360, 162, 280, itDWord);
     QXSelection9->OnSetParams = [](TQXSelection *s) { s->SetParams(kBuildingRegime); };
 }
@@ -418,7 +420,7 @@ void TFBQVecnaFrame::BuildEquipment()
         x += kColumnWidths[col];
     }
     for (const THeading &h : kHeadings) {
-        QLabel *label = CostLabel(page, h.Text, offsets[static_cast<size_t>(h.Column)], kHeadingTop);
+        QLabel *label = FrameLabel(page, h.Text, offsets[static_cast<size_t>(h.Column)], kHeadingTop);
         label->setProperty("Column", h.Column);
         EquipmentHeadings.push_back(label);
     }
@@ -482,11 +484,11 @@ void TFBQVecnaFrame::BuildEquipment()
     DelConstButton = Button(page, "DelConstButton", "Odstranit konstrulci", 296, 448, 140);
     DelConstButton->OnClick = [this](TQXButton *) { DelConstButtonClick(); };
     DelConstButton->hide();
-    CompletionLabel = CostLabel(page, "Celková rozestavěnost:"_cz, 480, 451);
+    CompletionLabel = FrameLabel(page, "Celková rozestavěnost:"_cz, 480, 451);
     QXDoubleEdit9 = Bound<TQXDoubleEdit>(page, "QXDoubleEdit9", "Rozestavenost", 630, 449, 70);
     QXDoubleEdit9->DecimalPlaces = 2;
     QXDoubleEdit9->setEnabled(false);
-    CompletionUnit = CostLabel(page, "%", 706, 451);
+    CompletionUnit = FrameLabel(page, "%", 706, 451);
     for (QWidget *w : {static_cast<QWidget *>(CompletionLabel), static_cast<QWidget *>(QXDoubleEdit9),
                        static_cast<QWidget *>(CompletionUnit)})
         w->hide();
@@ -586,7 +588,7 @@ TQXDataObject *TFBQVecnaFrame::Data()
 
 TQXReview *TFBQVecnaFrame::Review()
 {
-    return CostOwnerReview(this);
+    return FrameOwnerReview(this);
 }
 
 void TFBQVecnaFrame::DataChanged()
@@ -689,7 +691,7 @@ void TFBQVecnaFrame::UpdateFrame(int32_t, int32_t)
         data->SetString("Opotrebeni.Rok", finished);
         // The year changes the wear while the window may still show the page before this one:
         // the summary must value this house again, not keep what it found before.
-        TQXMethod *house = taken ? FindHostMethod(this) : nullptr;
+        TQXMethod *house = taken ? FrameHostMethod(this) : nullptr;
         if (house)
             house->Dirty = true;
         FOpotrebeniFrame1->QXStringEdit1->ReloadValue();
@@ -1188,7 +1190,7 @@ void TFBQVecnaFrame::AddConstButtonClick()
         return;
     std::unique_ptr<TQXDataObject> line(
         TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_VECNA_VYBAVENI_ITEM")));
-    if (!EditExtraConstruction(line.get(), FindHostMethod(this)))
+    if (!EditExtraConstruction(line.get(), FrameHostMethod(this)))
         return;
     AppendAddedConstruction(*data, line.release());
     ReloadEquipment();

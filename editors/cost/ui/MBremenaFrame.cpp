@@ -2,7 +2,7 @@
 #include "MBremenaFrame.h"
 
 #include "Bremena.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "EasementLayout.h"
 #include "MVPodilFrame.h"
@@ -41,8 +41,8 @@ TQXString WideCell(int column, TQXDataObject *line)
 TQXPanel *GridPanel(QWidget *parent, const char *name, const char *caption, TQXGrid *&grid, const char *gridName,
                     const char *list, const QStringList &columns, std::initializer_list<int> widths, bool wide)
 {
-    TQXPanel *panel = CostPanel(parent, name, 0, 1000, 140);
-    CostLabel(panel, caption, 8, 3);
+    TQXPanel *panel = FramePanel(parent, name, 0, 1000, 140);
+    FrameLabel(panel, caption, 8, 3);
     grid = CostGrid(panel, gridName, list, columns, widths, wide ? TCellText(&WideCell) : TCellText(&NarrowCell),
                     &BremenaLabelColumn);
     return panel;
@@ -83,7 +83,7 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
                          {41, 159, 40, 104, 96, 104, 99, 105, 49}, false);
     QXPanel3 = GridPanel(Content, "QXPanel3", "Obvyklá cena:"_cz, QXGrid2, "QXGrid2", "O Cena", wide,
                          {41, 159, 42, 104, 86, 104, 74, 105, 54, 42, 16}, true);
-    QXPanel4 = CostPanel(Content, "QXPanel4", 0, 1000, 112);
+    QXPanel4 = FramePanel(Content, "QXPanel4", 0, 1000, 112);
     auto *legend = new TQXMemo(QXPanel4);
     legend->setObjectName(QStringLiteral("QXMemo1"));
     int count = 0;
@@ -93,8 +93,8 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
     QXPanel5 = GridPanel(Content, "QXPanel5", "Sjednané nájemné:"_cz, QXGrid3, "QXGrid3", "S Najem", cols("bgVymera"),
                          {41, 159, 42, 104, 97, 104, 99, 105, 49}, false);
 
-    QXPanel7 = CostPanel(Content, "QXPanel7", 0, 1000, 0);
-    QXPanel6 = CostPanel(QXPanel7, "QXPanel6", 0, 1000, 0);
+    QXPanel7 = FramePanel(Content, "QXPanel7", 0, 1000, 0);
+    QXPanel6 = FramePanel(QXPanel7, "QXPanel6", 0, 1000, 0);
     std::vector<TBuiltRow> rows = BuildRows(
         QXPanel6,
         {
@@ -110,7 +110,7 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
     QXGroupBox1->setGeometry(8, 2 * ROW_HEIGHT + 2, 360, 90);
     QXGroupBox1->SetItems(kDurations);
     RadioButtonsBelowTitle(QXGroupBox1);
-    auto *yearsHolder = CostPanel(QXPanel6, "YearsHolder", 2 * ROW_HEIGHT + 104, 1000, 0);
+    auto *yearsHolder = FramePanel(QXPanel6, "YearsHolder", 2 * ROW_HEIGHT + 104, 1000, 0);
     YearsRow = BuildRows(
         yearsHolder,
         {{TRowKind::Word, "QXIntEdit2", "Počet let"_cz, "Počet let trvání věcného břemene:"_cz, nullptr, 0, 260, 60}},
@@ -121,7 +121,7 @@ TFBremenaFrame::TFBremenaFrame(QWidget *owner) : TFOtherFrame(owner, "Ocenění"
         {{TRowKind::Selection, "QXSelection3", "Typ", "Způsob započtení věcného břemene:"_cz, nullptr, 0, 260, 320}},
         nullptr, 1000);
     QXSelection3 = QXPanel9->findChild<TQXSelection *>(QStringLiteral("QXSelection3"));
-    SharePanel = CostPanel(Content, "SharePanel", 0, 1000, 48);
+    SharePanel = FramePanel(Content, "SharePanel", 0, 1000, 48);
     Subs.Share = new TFVPodilFrame(this);
     Subs.Share->setParent(SharePanel);
     Subs.Share->installEventFilter(this);

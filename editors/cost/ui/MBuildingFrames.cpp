@@ -2,7 +2,7 @@
 #include "MBuildingFrames.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "KVAElements.h"
 #include "MHeaderFrame.h"
 #include "MKPFrame.h"
@@ -198,12 +198,8 @@ void RegisterCostFrames()
         static_cast<TFHeaderFrame *>(h)->MetSelectionChangeData(value, fromLoad);
     };
     ShellRegistry().ObjectHeader.Set(header);
-    // "Ocenit objekt" values what a list item's window shows
-    AddOnce<TShownMethodProc>(ShellRegistry().ShownMethods, [](QWidget *window) -> TQXMethod * {
-        auto *multi = dynamic_cast<TFObjekt4Multi *>(window);
-        return multi ? multi->GetMethod() : nullptr;
-    });
-    // … and what the document's cost page shows, which the frames on that page ask too
+    // a list item's window answers for itself as it is made; the document's cost page
+    // shows a method the frames on that page ask for too
     AddOnce<TShownMethodProc>(ShellRegistry().ShownMethods, [](QWidget *window) -> TQXMethod * {
         if (auto *document = dynamic_cast<TFPosudek *>(window))
             window = document->CurrentPage();

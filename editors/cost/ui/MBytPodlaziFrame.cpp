@@ -1,7 +1,7 @@
 // The unit floor-area lists.
 #include "MBytPodlaziFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "PodlaziLogic.h"
 #include "QXContainers.h"
@@ -23,9 +23,9 @@ TFBytPodlaziFrame::TFBytPodlaziFrame(QWidget *owner) : TQXFrame(owner)
     const TFloorAreaCaptions designed = FloorAreaCaptions(12 | 0x80);
     const char *fourth = "Podlahové plochy místností se zkoseným stropem pod 2m, místnosti sklepů a garáží v RD:"_cz;
     for (int i = 0; i < 4; ++i) {
-        Panel[i] = CostPanel(this, "QXPanel", 0, 780, 60);
+        Panel[i] = FramePanel(this, "QXPanel", 0, 780, 60);
         Panel[i]->setObjectName(QStringLiteral("QXPanel%1").arg(i + 1));
-        Caption[i] = CostLabel(Panel[i], i == 3 ? fourth : designed.Caption[i].ToCharPtr(), 8, 2, 760, true);
+        Caption[i] = FrameLabel(Panel[i], i == 3 ? fourth : designed.Caption[i].ToCharPtr(), 8, 2, 760, true);
         Grid[i] = NewListSheet(Panel[i], "QXGrid", lists[i]);
         Grid[i]->setObjectName(QStringLiteral("QXGrid%1").arg(i + 1));
         Grid[i]->move(8, 22);

@@ -2,7 +2,7 @@
 #include "MHeaderFrame.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXQt.h"
@@ -25,21 +25,21 @@ TFHeaderFrame::TFHeaderFrame(QWidget *owner)
     QXPanel1->setGeometry(3, 3, 714, 52);
     resize(720, 58);
 
-    NameLabel = CostLabel(QXPanel1, "Název:"_cz, 8, 6, 47, true);
+    NameLabel = FrameLabel(QXPanel1, "Název:"_cz, 8, 6, 47, true);
     QXStringEdit1 = new TQXStringEdit(QXPanel1, "Name");
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));
     QXStringEdit1->setGeometry(65, 4, 499, 20);
-    LVLabel = CostLabel(QXPanel1, "Část/LV:"_cz, 567, 6, 55, true);
+    LVLabel = FrameLabel(QXPanel1, "Část/LV:"_cz, 567, 6, 55, true);
     LVSelection = new TQXSelection(QXPanel1, "Part index");
     LVSelection->setObjectName(QStringLiteral("LVSelection"));
     LVSelection->IntType = itDWord;
     LVSelection->setGeometry(625, 4, 81, 20);
-    MetLabel = CostLabel(QXPanel1, "Metoda:", 8, 28, 49, true);
+    MetLabel = FrameLabel(QXPanel1, "Metoda:", 8, 28, 49, true);
     MetSelection = new TQXSelection(QXPanel1, "Method index");
     MetSelection->setObjectName(QStringLiteral("MetSelection"));
     MetSelection->IntType = itWord;
     MetSelection->setGeometry(65, 26, 86, 20);
-    VarLabel = CostLabel(QXPanel1, "Varianta:", 199, 28, 57, true);
+    VarLabel = FrameLabel(QXPanel1, "Varianta:", 199, 28, 57, true);
     VarSelection = new TQXSelection(QXPanel1, "Variant index");
     VarSelection->setObjectName(QStringLiteral("VarSelection"));
     VarSelection->IntType = itWord;

@@ -1,7 +1,7 @@
 // The cemetery frame.
 #include "MHrbitovFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "Hrbitov.h"
 #include "MKPFrame.h"
@@ -53,9 +53,9 @@ std::optional<int> LineOfReference(const TQXString &reference)
 TFHrbitovFrame::TFHrbitovFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 13)
 {
     setObjectName(QStringLiteral("FHrbitovFrame"));
-    GridPanel = CostPanel(Content, "GridPanel", 0, 900, 0);
-    CostLabel(GridPanel, "Seznam hřbitovních staveb:"_cz, 8, 3);
-    auto *gridHolder = CostPanel(GridPanel, "GridHolder", 20, 900, 50);
+    GridPanel = FramePanel(Content, "GridPanel", 0, 900, 0);
+    FrameLabel(GridPanel, "Seznam hřbitovních staveb:"_cz, 8, 3);
+    auto *gridHolder = FramePanel(GridPanel, "GridHolder", 20, 900, 50);
     QXSelection1 = GridPattern<TQXSelection>(gridHolder, "QXSelection1", "Typ", 140);
     QXSelection2 = GridPattern<TQXSelection>(gridHolder, "QXSelection2", "Material", 176);
     GridPattern<TQXStringEdit>(gridHolder, "hsNazev", "Nazev", 96);

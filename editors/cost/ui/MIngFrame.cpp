@@ -2,6 +2,8 @@
 #include "MIngFrame.h"
 
 #include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "InzenyrskeTables.h"
 #include "MAditionalFrame.h"
@@ -38,7 +40,7 @@ constexpr uint32_t BANK_METHODOLOGY = 256;
 TFIngFrame::TFIngFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis", 10)
 {
     setObjectName(QStringLiteral("FIngFrame"));
-    ClassPanel = CostPanel(Content, "ClassPanel", 0, 720, 0);
+    ClassPanel = FramePanel(Content, "ClassPanel", 0, 720, 0);
     Rows = BuildRows(
         ClassPanel,
         {
@@ -215,7 +217,7 @@ void TFIngFrame::RefreshInflation()
 
 void TFIngFrame::QXButton1Click()
 {
-    TQXReview *document = CostOwnerReview(this);
+    TQXReview *document = FrameOwnerReview(this);
     TQXMethod *m = document ? FindCurrentBuildingMethod(document) : nullptr;
     if (!m || !GetData())
         return;
@@ -228,7 +230,7 @@ void TFIngFrame::UpdateFrame(int32_t, int32_t)
 {
     const uint8_t D = Decree();
     ApplySubFrames(OtherSubFrameModes(TOtherKind::Ing, D), D);
-    TQXReview *document = CostOwnerReview(this);
+    TQXReview *document = FrameOwnerReview(this);
     const bool bank = document && document->Methodology && document->Methodology->Type == BANK_METHODOLOGY;
     const bool future =
         bank && GetData() && GetData()->TestData("Is FullFuture") && GetData()->GetBool("Is FullFuture");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MOtherFrame.h"
+#include "FrameKit.h"
 #include "SelItems.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 // The frames of other structures and of demolitions.
 #include "MJinaStavbaFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MKPamatkaFrame.h"
 #include "MNedostavbaFrame.h"
@@ -17,7 +17,7 @@
 TFJinaStavbaFrame::TFJinaStavbaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 12)
 {
     setObjectName(QStringLiteral("FJinaStavbaFrame"));
-    MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);
+    MainPanel = FramePanel(Content, "MainPanel", 0, 700, 0);
     Rows = BuildRows(
         MainPanel,
         {
@@ -49,7 +49,7 @@ void TFJinaStavbaFrame::UpdateFrame(int32_t, int32_t)
 TFDemoliceFrame::TFDemoliceFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 11)
 {
     setObjectName(QStringLiteral("FDemoliceFrame"));
-    MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);
+    MainPanel = FramePanel(Content, "MainPanel", 0, 700, 0);
     BuildRows(MainPanel,
               {
                   {TRowKind::Double, "QXDoubleEdit1", "Zbyt cena materialu", "Zůstatková cena materiálu:"_cz, "Kč"_cz,

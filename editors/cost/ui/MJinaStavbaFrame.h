@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MOtherFrame.h"
+#include "FrameKit.h"
 
 class TFJinaStavbaFrame : public TFOtherFrame {
     Q_OBJECT

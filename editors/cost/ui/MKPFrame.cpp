@@ -2,7 +2,7 @@
 #include "MKPFrame.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Ki.h"
 #include "Posudek.h"
 #include "QXCheckBox.h"
@@ -14,7 +14,7 @@
 #include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXUpDown.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "Vyhlaska.h"
 
 namespace {
@@ -26,10 +26,10 @@ const char *const kKinds[13] = {"Výroba"_cz, "Obchod", "Doprava a spoje", "Ško
 }  // namespace
 
 TFKPFrame::TFKPFrame(QWidget *owner)
-    : TQXFrame(owner), QXPanel2(CostPanel(this, "QXPanel2", 0, 600, 24)), QXPanel4(CostPanel(this, "QXPanel4", 24, 600, 200)),
-      QXPanel1(CostPanel(QXPanel4, "QXPanel1", 0, 600, 24)), QXPanel3(CostPanel(QXPanel4, "QXPanel3", 24, 600, 128)),
-      KiPanel(CostPanel(QXPanel4, "KiPanel", 152, 600, 48)), KorekceKPPanel(CostPanel(this, "KorekceKPPanel", 224, 600, 50)),
-      QXPanel5(CostPanel(this, "QXPanel5", 344, 600, 24))
+    : TQXFrame(owner), QXPanel2(FramePanel(this, "QXPanel2", 0, 600, 24)), QXPanel4(FramePanel(this, "QXPanel4", 24, 600, 200)),
+      QXPanel1(FramePanel(QXPanel4, "QXPanel1", 0, 600, 24)), QXPanel3(FramePanel(QXPanel4, "QXPanel3", 24, 600, 128)),
+      KiPanel(FramePanel(QXPanel4, "KiPanel", 152, 600, 48)), KorekceKPPanel(FramePanel(this, "KorekceKPPanel", 224, 600, 50)),
+      QXPanel5(FramePanel(this, "QXPanel5", 344, 600, 24))
 {
     setObjectName(QStringLiteral("FKPFrame1"));
     Hint = "KP";
@@ -42,12 +42,12 @@ TFKPFrame::TFKPFrame(QWidget *owner)
     QXCheckBox1 = new TQXCheckBox(QXPanel1, "No automaticky KP");
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setGeometry(8, 2, 230, 20);
-    QXLabel6 = CostLabel(QXPanel1, "Koeficient KP se nyní přebírá od stavby:"_cz, 250, 3);
-    NameLabel = CostLabel(QXPanel1, "", 500, 3, 100, true);
+    QXLabel6 = FrameLabel(QXPanel1, "Koeficient KP se nyní přebírá od stavby:"_cz, 250, 3);
+    NameLabel = FrameLabel(QXPanel1, "", 500, 3, 100, true);
     NameLabel->setObjectName(QStringLiteral("NameLabel"));
 
-    CostLabel(QXPanel3, "Pro zjištění koeficientu Kp je nutné zadat typy objektů stojících na stejném pozemku."_cz, 8, 2);
-    CostLabel(QXPanel3, "Program sám zajistí výběr správného koeficientu Kp pro danou obec."_cz, 8, 20);
+    FrameLabel(QXPanel3, "Pro zjištění koeficientu Kp je nutné zadat typy objektů stojících na stejném pozemku."_cz, 8, 2);
+    FrameLabel(QXPanel3, "Program sám zajistí výběr správného koeficientu Kp pro danou obec."_cz, 8, 20);
     for (int i = 0; i < 13; ++i) {
         KindBoxes[i] = new TQXCheckBox(QXPanel3, "Map KP");
         KindBoxes[i]->IntType = citDword;
@@ -57,12 +57,12 @@ TFKPFrame::TFKPFrame(QWidget *owner)
         KindBoxes[i]->setGeometry(8 + (i % 3) * 190, 42 + (i / 3) * 17, 180, 17);
     }
 
-    CostLabel(KiPanel, "Zatřídění objektu dle SKP:"_cz, 8, 3);
+    FrameLabel(KiPanel, "Zatřídění objektu dle SKP:"_cz, 8, 3);
     QXSelection1 = new TQXSelection(KiPanel, "Sel Ki");
     QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
     QXSelection1->IntType = itDWord;
     QXSelection1->setGeometry(200, 2, 380, 20);
-    CostLabel(KiPanel, "Hodnota koeficientu Ki:"_cz, 8, 27);
+    FrameLabel(KiPanel, "Hodnota koeficientu Ki:"_cz, 8, 27);
     QXDoubleEdit2 = new TQXDoubleEdit(KiPanel, "Val Ki");
     QXDoubleEdit2->setObjectName(QStringLiteral("QXDoubleEdit2"));
     QXDoubleEdit2->DecimalPlaces = 3;
@@ -73,7 +73,7 @@ TFKPFrame::TFKPFrame(QWidget *owner)
     QXCheckBox16->setObjectName(QStringLiteral("QXCheckBox16"));
     QXCheckBox16->setText(ToQString("Korekce koeficientu Kp"));
     QXCheckBox16->setGeometry(8, 2, 200, 20);
-    CorrectionLabel = CostLabel(KorekceKPPanel, "Korekce koeficientu Kp:", 8, 27);
+    CorrectionLabel = FrameLabel(KorekceKPPanel, "Korekce koeficientu Kp:", 8, 27);
     QXDoubleEdit1 = new TQXDoubleEdit(KorekceKPPanel, "Korekce KP");
     QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
     QXDoubleEdit1->DecimalPlaces = 1;
@@ -88,7 +88,7 @@ TFKPFrame::TFKPFrame(QWidget *owner)
     QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
     QXRichText1->setGeometry(8, 50, 584, 60);
 
-    CostLabel(QXPanel5, "Koeficient inflace Ki:", 8, 3);
+    FrameLabel(QXPanel5, "Koeficient inflace Ki:", 8, 3);
     QXSelection2 = new TQXSelection(QXPanel5, "Sel Ki");
     QXSelection2->setObjectName(QStringLiteral("QXSelection2"));
     QXSelection2->IntType = itDWord;
@@ -140,7 +140,7 @@ uint8_t TFKPFrame::Decree()
 
 TQXMethod *TFKPFrame::HostMethod()
 {
-    return FindHostMethod(this);
+    return FrameHostMethod(this);
 }
 
 TKPInputs TFKPFrame::Inputs()
@@ -150,7 +150,7 @@ TKPInputs TFKPFrame::Inputs()
         in.NoAutomaticKp = kp->GetBool("No automaticky KP");
         in.IsAccessory = kp->GetBool("Is prislusenstvi");
         in.IsCorrection = kp->GetBool("Is korekce KP");
-        TQXReview *review = CostOwnerReview(this);
+        TQXReview *review = FrameOwnerReview(this);
         in.HasMainObject = review && review->GetObjectName(kp->GetDword("UID")) != nullptr;
     }
     return in;
@@ -189,7 +189,7 @@ void TFKPFrame::Apply()
     ShowIf(QXLabel6, s.MainObjectName);
     ShowIf(NameLabel, s.MainObjectName);
     if (s.MainObjectName)
-        if (TQXReview *review = CostOwnerReview(this); review && GetData())
+        if (TQXReview *review = FrameOwnerReview(this); review && GetData())
             if (const TQXString *name = review->GetObjectName(GetData()->GetDword("UID")))
                 NameLabel->setText(ToQString(*name));
     QXPanel4->resize(QXPanel4->width(), StackPanels({QXPanel1, QXPanel3, KiPanel}, 0));

@@ -3,7 +3,7 @@
 
 #include "AddOnLayout.h"
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDoubleEdit.h"
@@ -32,15 +32,15 @@ TFKPamatkaFrame::TFKPamatkaFrame(QWidget *owner)
     NPPanel->setGeometry(0, 24, 600, 48);
     QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
     QXSelection1->setGeometry(8, 2, 260, 20);
-    CostLabel1 = CostLabel(NPPanel, "Náklady na nutné obnovení kulturní památky:"_cz, 8, 26);
+    CostLabel1 = FrameLabel(NPPanel, "Náklady na nutné obnovení kulturní památky:"_cz, 8, 26);
     QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
     QXDoubleEdit1->DecimalPlaces = 2;
     QXDoubleEdit1->setGeometry(290, 25, 110, 20);
-    CostUnit = CostLabel(NPPanel, "Kč"_cz, 404, 26);
+    CostUnit = FrameLabel(NPPanel, "Kč"_cz, 404, 26);
 
     QXPanel3->setObjectName(QStringLiteral("QXPanel3"));
     QXPanel3->setGeometry(0, 72, 600, 96);
-    CostLabel(QXPanel3, "Seznam uměleckých předmětů:"_cz, 8, 2);
+    FrameLabel(QXPanel3, "Seznam uměleckých předmětů:"_cz, 8, 2);
     // the grid's pattern controls: name and price; the labels are fixed columns
     auto *name = new TQXStringEdit(QXPanel3, "Nazev predmetu");
     name->setObjectName(QStringLiteral("QXStringEdit1"));

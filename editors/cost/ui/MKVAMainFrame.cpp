@@ -5,6 +5,8 @@
 #include "BudovyHalyTables.h"
 #include "Cp1250.h"
 #include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "KVAElements.h"
 #include "MMessage.h"
 #include "QXButton.h"
@@ -100,7 +102,7 @@ void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)
     for (const Header h : {Header{"Název konstrukce:"_cz, 24}, Header{"K4", 248}, Header{"Popis konstrukce:", 330},
                            Header{"Podíl:"_cz, 560}, Header{"P", 622}, Header{"S", 644}, Header{"N", 666},
                            Header{"C", 688}, Header{"Rozestav.:", 712}})
-        CostLabel(page, h.text, h.x, 4);
+        FrameLabel(page, h.text, h.x, 4);
     ResetButton = new TQXButton(page, ToQString("Nastavit tabulku vybavení na výchozí hodnoty"_cz));
     ResetButton->setObjectName(QStringLiteral("ResetButton"));
     ResetButton->setGeometry(560, 0, 0, 0);
@@ -190,14 +192,14 @@ void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)
         VSGrid1->GetData();
         FillEquipmentCells();
     };
-    CostLabel(page, "Rozestavěnost:"_cz, 240, 440);
+    FrameLabel(page, "Rozestavěnost:"_cz, 240, 440);
     QXDoubleEdit3 = new TQXDoubleEdit(page, "Rozestavenost");
     QXDoubleEdit3->setObjectName(QStringLiteral("QXDoubleEdit3"));
     QXDoubleEdit3->DecimalPlaces = 2;
     QXDoubleEdit3->setEnabled(false);
     QXDoubleEdit3->setGeometry(340, 438, 70, 20);
-    CostLabel(page, "%", 414, 440);
-    CostLabel(page, "Popis standardu:", 4, 464);
+    FrameLabel(page, "%", 414, 440);
+    FrameLabel(page, "Popis standardu:", 4, 464);
     VSMemo1 = new TQXMemo(page);
     VSMemo1->setObjectName(QStringLiteral("VSMemo1"));
     VSMemo1->setGeometry(110, 464, 740, 60);
@@ -219,7 +221,7 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
     manual->setGeometry(10, 38, 200, 20);
     QXGroupBox1->OnChangeData = [this](TQXGroupBox *, int64_t value, bool fromLoad) { QXGroupBox1ChangeData(value, fromLoad); };
 
-    CostLabel(page, "Nastavit celkovou životnost"_cz, 250, 4);
+    FrameLabel(page, "Nastavit celkovou životnost"_cz, 250, 4);
     MinButton = new TQXButton(page, ToQString("Minimální"_cz));
     PrumerButton = new TQXButton(page, ToQString("Průměrnou"_cz));
     MaxButton = new TQXButton(page, ToQString("Maximální"_cz));
@@ -236,12 +238,12 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
             DataChanged();
         };
     }
-    CostLabel(page, "Nastavit výchozí stáří na"_cz, 540, 4);
+    FrameLabel(page, "Nastavit výchozí stáří na"_cz, 540, 4);
     QXIntEdit1 = new TQXIntEdit(page);
     QXIntEdit1->setObjectName(QStringLiteral("QXIntEdit1"));
     QXIntEdit1->IntType = itWord;
     QXIntEdit1->setGeometry(540, 24, 50, 20);
-    CostLabel(page, "let", 594, 26);
+    FrameLabel(page, "let", 594, 26);
     SetStariButton = new TQXButton(page, ToQString("Nastavit"));
     SetStariButton->setObjectName(QStringLiteral("SetStariButton"));
     SetStariButton->setGeometry(620, 22, 80, 24);
@@ -282,7 +284,7 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
     for (const Header h : {Header{"Název konstrukce:"_cz, 30}, Header{"Obj. podíl:"_cz, 250}, Header{"Podíl:"_cz, 336},
                            Header{"Stáří:"_cz, 420}, Header{"Další ž.:"_cz, 470}, Header{"Celk. ž.:"_cz, 520},
                            Header{"Opotř.:"_cz, 580}, Header{"Dop. životnost:"_cz, 650}})
-        CostLabel(page, h.text, h.x, 70);
+        FrameLabel(page, h.text, h.x, 70);
     AMOGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
         TQXList *lines = GetData() ? GetData()->GetList("Opotrebeni.Items") : nullptr;
         TQXDataObject *line = ListElement(lines, static_cast<uint16_t>(row));
@@ -326,8 +328,8 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
             }
         }
     });
-    CostLabel(page, "Popis konstrukce:", 4, 500);
-    AMOPopisLabel = CostLabel(page, "", 120, 500, 700);
+    FrameLabel(page, "Popis konstrukce:", 4, 500);
+    AMOPopisLabel = FrameLabel(page, "", 120, 500, 700);
     AMOPopisLabel->setObjectName(QStringLiteral("AMOPopisLabel"));
 }
 
@@ -494,7 +496,7 @@ void TFKVAMainFrame::AddConstButtonClick()
     if (!data)
         return;
     std::unique_ptr<TQXDataObject> line(TQXDataClassObject::CreateDCO(GetVybaveniItemClass()));
-    if (!EditExtraConstruction(line.get(), FindHostMethod(this)))
+    if (!EditExtraConstruction(line.get(), FrameHostMethod(this)))
         return;
     AddExtraConstruction(*data, line.release());
     ReloadSheets();
@@ -510,7 +512,7 @@ void TFKVAMainFrame::EditConstButtonClick()
     // the dialog works on a copy, so that "Zrušit" leaves the line as it was
     TQXDataClassObject copy(GetVybaveniItemClass());
     copy.Assign(line);
-    if (!EditExtraConstruction(&copy, FindHostMethod(this)))
+    if (!EditExtraConstruction(&copy, FrameHostMethod(this)))
         return;
     line->Assign(&copy);
     VSGrid1->GetData();

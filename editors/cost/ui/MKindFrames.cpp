@@ -3,6 +3,8 @@
 
 #include "Cp1250.h"
 #include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "KVAElements.h"
 #include "KindFrameLayout.h"
 #include "MAditional2Frame.h"
@@ -139,20 +141,20 @@ bool TFBuildingKindFrame::IsUnit() const
 
 void TFBuildingKindFrame::BuildClassification()
 {
-    ClassPanel = CostPanel(ClassificationContent, "ClassPanel", 0, kKindWidth, 0);
+    ClassPanel = FramePanel(ClassificationContent, "ClassPanel", 0, kKindWidth, 0);
     const std::vector<TClassControl> controls = ClassificationControls(FKind);
     bool second = false;
     for (const TClassControl &c : controls)
         second = second || c.Panel == 1;
     if (second)
-        ClassPanel2 = CostPanel(ClassificationContent, "ClassPanel2", 0, kKindWidth, 0);
+        ClassPanel2 = FramePanel(ClassificationContent, "ClassPanel2", 0, kKindWidth, 0);
     FLists.resize(controls.size());
     int rows[2] = {0, 0};
     for (size_t i = 0; i < controls.size(); ++i) {
         const TClassControl c = controls[i];
         TQXPanel *panel = c.Panel == 0 ? ClassPanel : ClassPanel2;
         const int y = 4 + 24 * rows[c.Panel]++;
-        QLabel *label = CostLabel(panel, c.Label, 8, y + 2);
+        QLabel *label = FrameLabel(panel, c.Label, 8, y + 2);
         auto *s = new TQXSelection(panel, c.Item);
         s->setObjectName(QString::fromLatin1(c.Name));
         if (c.Dword)
@@ -163,7 +165,7 @@ void TFBuildingKindFrame::BuildClassification()
         s->OnSetParams = [this, i, c](TQXSelection *self) {
             bool nonResidential = false;
             if (FKind == KIND_BYT_BUDOVA)
-                if (TQXMethod *m = FindHostMethod(this); m && m->Variant)
+                if (TQXMethod *m = FrameHostMethod(this); m && m->Variant)
                     nonResidential = m->Variant->Kind == BUDOVA_KIND_NEBYT_BUDOVA;
             FLists[i] = ClassificationList(c.List, Decree(), nonResidential);
             self->SetParams(FLists[i].Data());
@@ -218,8 +220,8 @@ void TFBuildingKindFrame::BuildClassification()
 void TFBuildingKindFrame::BuildHouseTypeAndMovita()
 {
     if (IsBuildingKind(FKind)) {
-        HouseTypePanel = CostPanel(ClassificationContent, "HouseTypePanel", 0, kKindWidth, 52);
-        HouseTypeLabel = CostLabel(HouseTypePanel, "Typ domu:", 8, 6);
+        HouseTypePanel = FramePanel(ClassificationContent, "HouseTypePanel", 0, kKindWidth, 52);
+        HouseTypeLabel = FrameLabel(HouseTypePanel, "Typ domu:", 8, 6);
         QXSelection11 = new TQXSelection(HouseTypePanel, "AdditionalBQ.SelTyp domku");
         QXSelection11->setObjectName(QStringLiteral("QXSelection11"));
         QXSelection11->setGeometry(kControlX, 4, 120, 20);
@@ -231,27 +233,27 @@ void TFBuildingKindFrame::BuildHouseTypeAndMovita()
         QXStringEdit5->setObjectName(QStringLiteral("QXStringEdit5"));
         QXStringEdit5->setGeometry(kControlX + 126, 4, 200, 20);
         QXStringEdit5->hide();
-        CostLabel(HouseTypePanel, "Garáž:"_cz, 8, 30);
+        FrameLabel(HouseTypePanel, "Garáž:"_cz, 8, 30);
         QXIntEdit7 = new TQXIntEdit(HouseTypePanel, "AdditionalBQ.Garaz");
         QXIntEdit7->setObjectName(QStringLiteral("QXIntEdit7"));
         QXIntEdit7->IntType = itDWord;
         QXIntEdit7->allowedNaN = true;
         QXIntEdit7->setGeometry(kControlX, 28, 50, 20);
-        CostLabel(HouseTypePanel, "ks", kControlX + 54, 30);
+        FrameLabel(HouseTypePanel, "ks", kControlX + 54, 30);
     }
-    MovitaPanel = CostPanel(ClassificationContent, "MovitaPanel", 0, kKindWidth, IsUnit() ? 52 : 26);
+    MovitaPanel = FramePanel(ClassificationContent, "MovitaPanel", 0, kKindWidth, IsUnit() ? 52 : 26);
     QXCheckBox2 = new TQXCheckBox(MovitaPanel, "Stavba movita");
     QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
     QXCheckBox2->setText(ToQString("Stavba bez základů"_cz));
     QXCheckBox2->setGeometry(8, 3, 300, 20);
     if (IsUnit()) {
-        ShareLabel = CostLabel(MovitaPanel, "Spoluvlastnický podíl na společných částech stavby a příslušenství:"_cz, 8, 30);
+        ShareLabel = FrameLabel(MovitaPanel, "Spoluvlastnický podíl na společných částech stavby a příslušenství:"_cz, 8, 30);
         QXIntEdit2 = new TQXIntEdit(MovitaPanel, "SPodil 1");
         QXIntEdit3 = new TQXIntEdit(MovitaPanel, "SPodil 2");
         QXIntEdit2->setObjectName(QStringLiteral("QXIntEdit2"));
         QXIntEdit3->setObjectName(QStringLiteral("QXIntEdit3"));
         QXIntEdit2->setGeometry(440, 28, 70, 20);
-        ShareSlash = CostLabel(MovitaPanel, "/", 514, 30);
+        ShareSlash = FrameLabel(MovitaPanel, "/", 514, 30);
         QXIntEdit3->setGeometry(524, 28, 70, 20);
         const auto refuse = [](TQXString (*rule)(int64_t)) {
             return [rule](TQXIntEdit *, int64_t value, TQXString &message, bool &result) {
@@ -270,26 +272,26 @@ void TFBuildingKindFrame::BuildSmallBuildingPanels()
 {
     FNedostavbaFrameSlot = Slot(ClassificationContent, "FNedostavbaFrameSlot");
     const bool garage = FKind == KIND_GARAZ;
-    VybaveniPanel = CostPanel(ClassificationContent, "VybaveniPanel", 0, kKindWidth, 4 + 22 + 12 * 20 + 28);
-    CostLabel(VybaveniPanel, garage ? "Standardní vybavení garáží:"_cz : "Standardní vybavení vedlejších staveb:"_cz, 8, 4, 0,
+    VybaveniPanel = FramePanel(ClassificationContent, "VybaveniPanel", 0, kKindWidth, 4 + 22 + 12 * 20 + 28);
+    FrameLabel(VybaveniPanel, garage ? "Standardní vybavení garáží:"_cz : "Standardní vybavení vedlejších staveb:"_cz, 8, 4, 0,
               true);
     const char *const *labels = StandardEquipmentLabels(FKind);
     for (int i = 0; i < 12; ++i) {
-        CostLabel(VybaveniPanel, labels[i], 24, 26 + 20 * i);
-        VybaveniLabels[i] = CostLabel(VybaveniPanel, "", 160, 26 + 20 * i, 620);
+        FrameLabel(VybaveniPanel, labels[i], 24, 26 + 20 * i);
+        VybaveniLabels[i] = FrameLabel(VybaveniPanel, "", 160, 26 + 20 * i, 620);
         VybaveniLabels[i]->setObjectName(QStringLiteral("VybaveniLabel%1").arg(i + 1));
     }
-    CostLabel(VybaveniPanel, "Koeficient vybavení stavby:"_cz, 24, 28 + 20 * 12);
+    FrameLabel(VybaveniPanel, "Koeficient vybavení stavby:"_cz, 24, 28 + 20 * 12);
     auto *coefficient = new TQXDoubleEdit(VybaveniPanel, "G vybaveni");
     coefficient->DecimalPlaces = 2;
     coefficient->setGeometry(kControlX, 26 + 20 * 12, 80, 20);
 
-    K4ManualPanel = CostPanel(ClassificationContent, "K4ManualPanel", 0, kKindWidth, 50);
+    K4ManualPanel = FramePanel(ClassificationContent, "K4ManualPanel", 0, kKindWidth, 50);
     QXCheckBox4 = new TQXCheckBox(K4ManualPanel, "Is G vybaveni");
     QXCheckBox4->setObjectName(QStringLiteral("QXCheckBox4"));
     QXCheckBox4->setText(ToQString("Zadat koeficient vybavení K4 manuálně"_cz));
     QXCheckBox4->setGeometry(8, 3, 320, 20);
-    K4Label = CostLabel(K4ManualPanel, "Koeficient vybavení stavby:"_cz, 24, 28);
+    K4Label = FrameLabel(K4ManualPanel, "Koeficient vybavení stavby:"_cz, 24, 28);
     QXDoubleEdit1 = new TQXDoubleEdit(K4ManualPanel, "G vybaveni");
     QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
     QXDoubleEdit1->DecimalPlaces = 2;
@@ -318,7 +320,7 @@ void TFBuildingKindFrame::BuildUnitTab()
     int y = 4;
     for (int i = 0; i < 4; ++i) {
         if (views[i].Label) {
-            CostLabel(AccessoryPage, views[i].Label, 8, y, 0, true);
+            FrameLabel(AccessoryPage, views[i].Label, 8, y, 0, true);
             y += 20;
         }
         AccessoryViews[i] = MultiObjectListView(AccessoryPage, this, views[i].Reference, views[i].Add, FKind, i);
@@ -330,17 +332,17 @@ void TFBuildingKindFrame::BuildUnitTab()
                               ToQString(FKind == KIND_BYT_DOMEK ? "Příslušenství"_cz : "Příslušenství bytu"_cz));
     if (FKind == KIND_BYT_DOMEK) {
         // the floors of the house, the floor areas of its units and their total
-        VymeryPanel = CostPanel(ClassificationContent, "VymeryPanel", 0, kKindWidth, 30);
+        VymeryPanel = FramePanel(ClassificationContent, "VymeryPanel", 0, kKindWidth, 30);
         FPodlaziFrameSlot->setParent(VymeryPanel);
         FPodlaziFrameSlot->move(0, 0);
-        UnitAreasLabel = CostLabel(VymeryPanel, "Podlahové plochy bytu nebo nebytových prostor:"_cz, 8, 0, 0, true);
+        UnitAreasLabel = FrameLabel(VymeryPanel, "Podlahové plochy bytu nebo nebytových prostor:"_cz, 8, 0, 0, true);
         BuildUnitAreaGrid();
-        TotalAreaLabel = CostLabel(VymeryPanel, "Součet podlahových ploch všech bytů a nebytových prostor v domě:"_cz, 8, 0);
+        TotalAreaLabel = FrameLabel(VymeryPanel, "Součet podlahových ploch všech bytů a nebytových prostor v domě:"_cz, 8, 0);
         TotalAreaEdit = new TQXDoubleEdit(VymeryPanel, "Plocha celkem");
         TotalAreaEdit->setObjectName(QStringLiteral("QXDoubleEdit2"));
         TotalAreaEdit->DecimalPlaces = 2;
         TotalAreaEdit->setGeometry(440, 0, 90, 20);
-        TotalAreaUnit = CostLabel(VymeryPanel, "m2", 534, 0);
+        TotalAreaUnit = FrameLabel(VymeryPanel, "m2", 534, 0);
         StackVymery();
     }
 }
@@ -571,7 +573,7 @@ void TFBuildingKindFrame::ShowTabNamed(const char *caption, bool show)
 
 bool TFBuildingKindFrame::BankMethodology()
 {
-    TQXReview *review = CostOwnerReview(this);
+    TQXReview *review = FrameOwnerReview(this);
     return review && review->Methodology && review->Methodology->Type == 256;
 }
 
@@ -594,7 +596,7 @@ void TFBuildingKindFrame::QXSelection11ChangeData(int64_t value, bool fromLoad)
 
 void TFBuildingKindFrame::QXButton1Click()
 {
-    TQXMethod *source = FindCurrentMethodOfKinds(CostOwnerReview(this), TakeOverKinds(FKind));
+    TQXMethod *source = FindCurrentMethodOfKinds(FrameOwnerReview(this), TakeOverKinds(FKind));
     TQXDataObject *data = GetData();
     if (!source || !data || &source->Data == data)
         return;

@@ -2,7 +2,7 @@
 #include "MKorekceFrame.h"
 
 #include "Bremena.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "EasementLayout.h"
 #include "QXCheckBox.h"
@@ -22,7 +22,7 @@ TFKorekceFrame::TFKorekceFrame(QWidget *owner) : TQXFrame(owner)
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setText(ToQString("Úprava ceny"_cz));
     QXCheckBox1->setGeometry(8, 2, 200, 20);
-    QXPanel1 = CostPanel(this, "QXPanel1", 24, 720, 120);
+    QXPanel1 = FramePanel(this, "QXPanel1", 24, 720, 120);
     QXSheet1 = new TQXSheet(QXPanel1, "Korekce");
     QXSheet1->setObjectName(QStringLiteral("QXSheet1"));
     QXSheet1->move(8, 0);

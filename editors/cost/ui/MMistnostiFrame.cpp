@@ -1,7 +1,7 @@
 // The room table of a floor or of a dwelling unit, and the dialog of a floor's rooms.
 #include "MMistnostiFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "KVAElements.h"
 #include "QXButton.h"
@@ -40,17 +40,17 @@ TQXDoubleEdit *TotalEdit(QWidget *panel, const char *reference, const char *name
 }  // namespace
 
 TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
-    : TQXFrame(owner), QXPanel2(CostPanel(this, "QXPanel2", 0, kRoomsWidth, 80)),
-      QXPanel4(CostPanel(this, "QXPanel4", 80, kRoomsWidth, 28)),
+    : TQXFrame(owner), QXPanel2(FramePanel(this, "QXPanel2", 0, kRoomsWidth, 80)),
+      QXPanel4(FramePanel(this, "QXPanel4", 80, kRoomsWidth, 28)),
       JednotkySheet(NewListSheet(QXPanel2, "JednotkySheet", "Jednotky")), QXPopupMenu1(new TQXPopupMenu(this)),
       FUnit(unit), FMode(unit ? 0 : 1)
 {
     setObjectName(QString::fromLatin1(unit ? "FJednotkyFrame1" : "FMistnostiFrame1"));
-    CostLabel(QXPanel2, unit ? "Seznam podlahových ploch jednotky"_cz : "Seznam podlahových ploch podlaží"_cz, 8, 4, 0,
+    FrameLabel(QXPanel2, unit ? "Seznam podlahových ploch jednotky"_cz : "Seznam podlahových ploch podlaží"_cz, 8, 4, 0,
               true);
     if (!unit) {
         QXLabel1 =
-            CostLabel(QXPanel2,
+            FrameLabel(QXPanel2,
                       "Pro místnosti se zkoseným stropem pod 1,3 m zadejte do sloupce Plocha celou plochu místnosti "
                       "a do sloupce Pod 1,3 m velikost plochy se stropem níže než v 1,3 m."_cz,
                       260, 0, 740);
@@ -129,12 +129,12 @@ TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
         CallHook(&TQXConfig::DataChangedHook, this);
     };
 
-    CostLabel(QXPanel4, "Podlahová plocha celkem:"_cz, 8, 5);
+    FrameLabel(QXPanel4, "Podlahová plocha celkem:"_cz, 8, 5);
     QXDoubleEdit1 = TotalEdit(QXPanel4, unit ? "Podlahova plocha" : "PPlocha", "QXDoubleEdit1", 180, 2);
-    CostLabel(QXPanel4, "m2", 284, 5);
-    QXLabel3 = CostLabel(QXPanel4, "Započitatelná plocha:"_cz, 320, 5, 140);
+    FrameLabel(QXPanel4, "m2", 284, 5);
+    QXLabel3 = FrameLabel(QXPanel4, "Započitatelná plocha:"_cz, 320, 5, 140);
     QXDoubleEdit2 = TotalEdit(QXPanel4, unit ? "Zapocitatelna plocha" : "UPlocha", "QXDoubleEdit2", 464, 2);
-    CostLabel(QXPanel4, "m2", 568, 5);
+    FrameLabel(QXPanel4, "m2", 568, 5);
     if (unit)
         BuildUnitPanels();
     resize(kRoomsWidth, 120);
@@ -144,21 +144,21 @@ TFRoomTableFrame::TFRoomTableFrame(QWidget *owner, bool unit)
 void TFRoomTableFrame::BuildUnitPanels()
 {
     // Built for the unit's data, shown by no mode yet.
-    GardenPanel = CostPanel(this, "QXPanelGarden", 0, kRoomsWidth, 48);
-    CostLabel(GardenPanel, "Plocha předzahrádek"_cz, 8, 2, 0, true);
-    CostLabel(GardenPanel, "Popis:", 8, 25);
+    GardenPanel = FramePanel(this, "QXPanelGarden", 0, kRoomsWidth, 48);
+    FrameLabel(GardenPanel, "Plocha předzahrádek"_cz, 8, 2, 0, true);
+    FrameLabel(GardenPanel, "Popis:", 8, 25);
     QXStringEdit1 = new TQXStringEdit(GardenPanel, "Predzahradka nazev");
     QXStringEdit1->setGeometry(60, 23, 200, 20);
-    CostLabel(GardenPanel, "Plocha:", 280, 25);
+    FrameLabel(GardenPanel, "Plocha:", 280, 25);
     QXDoubleEdit3 = new TQXDoubleEdit(GardenPanel, "Predzahradka vymera");
     QXDoubleEdit3->setGeometry(330, 23, 70, 20);
-    CostLabel(GardenPanel, "m2    Jedn. cena:", 404, 25);
+    FrameLabel(GardenPanel, "m2    Jedn. cena:", 404, 25);
     QXDoubleEdit4 = new TQXDoubleEdit(GardenPanel, "Predzahradka jcena");
     QXDoubleEdit4->setGeometry(510, 23, 70, 20);
-    CostLabel(GardenPanel, "Kč/m2   Cena celkem:"_cz, 584, 25);
+    FrameLabel(GardenPanel, "Kč/m2   Cena celkem:"_cz, 584, 25);
     QXDoubleEdit5 = new TQXDoubleEdit(GardenPanel, "Predzahradka cena");
     QXDoubleEdit5->setGeometry(720, 23, 90, 20);
-    CostLabel(GardenPanel, "Kč"_cz, 814, 25);
+    FrameLabel(GardenPanel, "Kč"_cz, 814, 25);
     for (TQXDoubleEdit *e : {QXDoubleEdit3, QXDoubleEdit4, QXDoubleEdit5}) {
         e->DecimalPlaces = 2;
         e->allowedNaN = true;
@@ -178,8 +178,8 @@ void TFRoomTableFrame::BuildUnitPanels()
         QXDoubleEdit4->ReloadValue();
     };
 
-    GaragePanel = CostPanel(this, "QXPanelGarage", 0, kRoomsWidth, 48);
-    CostLabel(GaragePanel, "Garáže a garážová stání"_cz, 8, 2, 0, true);
+    GaragePanel = FramePanel(this, "QXPanelGarage", 0, kRoomsWidth, 48);
+    FrameLabel(GaragePanel, "Garáže a garážová stání"_cz, 8, 2, 0, true);
     int x = 8;
     for (auto [item, text] : {std::pair{"IsGStani", "garážové stání"_cz},
                               {"IsGUzamcena", "uzamykatelné gar. stání"_cz},
@@ -190,23 +190,23 @@ void TFRoomTableFrame::BuildUnitPanels()
         box->setGeometry(x, 23, 170, 20);
         x += 175;
     }
-    CostLabel(GaragePanel, "Počet:"_cz, 720, 25);
+    FrameLabel(GaragePanel, "Počet:"_cz, 720, 25);
     QXIntEdit13 = new TQXIntEdit(GaragePanel, "Počet stání"_cz);
     QXIntEdit13->IntType = itWord;
     QXIntEdit13->MaxValue = 20;
     QXIntEdit13->allowedNaN = true;
     QXIntEdit13->setGeometry(765, 23, 40, 20);
-    CostLabel(GaragePanel, "ks  Cena celkem:", 810, 25);
+    FrameLabel(GaragePanel, "ks  Cena celkem:", 810, 25);
     QXDoubleEdit15 = new TQXDoubleEdit(GaragePanel, "Cena garáže"_cz);
     QXDoubleEdit15->allowedNaN = true;
     QXDoubleEdit15->setGeometry(910, 23, 80, 20);
-    CostLabel(GaragePanel, "Kč"_cz, 994, 25);
+    FrameLabel(GaragePanel, "Kč"_cz, 994, 25);
     GardenPanel->hide();
     GaragePanel->hide();
 
-    auto *priceLabel = CostLabel(QXPanel4, "Cena podlahových ploch celkem:"_cz, 610, 5);
+    auto *priceLabel = FrameLabel(QXPanel4, "Cena podlahových ploch celkem:"_cz, 610, 5);
     QXDoubleEdit10 = TotalEdit(QXPanel4, "Cena plochy jednotky", "QXDoubleEdit10", 810, 0);
-    auto *kc = CostLabel(QXPanel4, "Kč"_cz, 914, 5);
+    auto *kc = FrameLabel(QXPanel4, "Kč"_cz, 914, 5);
     for (QWidget *w :
          {static_cast<QWidget *>(priceLabel), static_cast<QWidget *>(QXDoubleEdit10), static_cast<QWidget *>(kc)})
         w->hide();

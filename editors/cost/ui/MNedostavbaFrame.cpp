@@ -1,7 +1,7 @@
 // The unfinished-construction sub-frame.
 #include "MNedostavbaFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MOtherFrame.h"
 #include "OtherStructures.h"
@@ -21,7 +21,7 @@ TFNedostavbaFrame::TFNedostavbaFrame(QWidget *owner) : TQXFrame(owner)
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setText(ToQString("Nedokončená stavba"_cz));
     QXCheckBox1->setGeometry(8, 2, 300, 20);
-    QXPanel1 = CostPanel(this, "QXPanel1", 24, 640, 120);
+    QXPanel1 = FramePanel(this, "QXPanel1", 24, 640, 120);
     GridPattern<TQXStringEdit>(QXPanel1, "nsName", "Jmeno konstrukce", 284);
     for (const char *name : {"nsPodil", "nsRozestavenost"}) {
         auto *e = GridPattern<TQXDoubleEdit>(QXPanel1, name,

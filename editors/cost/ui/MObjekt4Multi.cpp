@@ -16,13 +16,29 @@
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "QXRegReviewHierarchy.h"
-#include "ValmeroMain.h"
+#include "ShellRegistry.h"
+#include "FrameContext.h"
 
 #include <QListWidget>
 
 namespace {
 
 TQXObject *gPendingObject = nullptr;
+
+// The frames inside a list item's window, and "Ocenit objekt", learn the method and document
+// from it. Added by each window made, so that a hook guard that took the entries away does not
+// leave a later window mute.
+void AnswerForListItemWindows()
+{
+    AddOnce<TShownMethodProc>(ShellRegistry().ShownMethods, [](QWidget *window) -> TQXMethod * {
+        auto *multi = dynamic_cast<TFObjekt4Multi *>(window);
+        return multi ? multi->GetMethod() : nullptr;
+    });
+    AddOnce<TShownReviewProc>(ShellRegistry().ShownReviews, [](QWidget *window) -> TQXReview * {
+        auto *multi = dynamic_cast<TFObjekt4Multi *>(window);
+        return multi && multi->Object() ? multi->Object()->Review : nullptr;
+    });
+}
 
 }  // namespace
 
@@ -34,6 +50,7 @@ void TFObjekt4Multi::SetPendingObject(TQXObject *object)
 
 TFObjekt4Multi::TFObjekt4Multi()
 {
+    AnswerForListItemWindows();
     setObjectName(QStringLiteral("FObjekt4Multi"));
     setWindowTitle(QStringLiteral("FObjekt4Multi"));
     resize(873, 576);

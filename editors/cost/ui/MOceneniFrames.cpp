@@ -2,7 +2,8 @@
 #include "MOceneniFrames.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "MObjekt.h"
 #include "Posudek.h"
 #include "QXButton.h"
@@ -416,14 +417,14 @@ template <class F> F *NewSummary(TQXComponent *owner, TQXComponent *parent)
 TQXComponent *CreateOceneniVecnaFrame(TQXComponent *owner, TQXComponent *parent)
 {
     auto *frame = NewSummary<TFOceneniVecnaFrame>(owner, parent);
-    frame->AttachReview(CostOwnerReview(dynamic_cast<QWidget *>(parent)));
+    frame->AttachReview(FrameOwnerReview(dynamic_cast<QWidget *>(parent)));
     return frame;
 }
 
 TQXComponent *CreateOceneniVecnaFFrame(TQXComponent *owner, TQXComponent *parent)
 {
     auto *frame = NewSummary<TFOceneniVecnaFFrame>(owner, parent);
-    frame->AttachReview(CostOwnerReview(dynamic_cast<QWidget *>(parent)));
+    frame->AttachReview(FrameOwnerReview(dynamic_cast<QWidget *>(parent)));
     return frame;
 }
 
@@ -445,6 +446,6 @@ TQXComponent *CreateOceneniPozemkyTrhFrame(TQXComponent *owner, TQXComponent *pa
 TQXComponent *CreateBQOceneniZemPage(TQXComponent *owner, TQXComponent *parent)
 {
     auto *frame = NewSummary<TFBQOceneniZemFrame>(owner, parent);
-    frame->AttachReview(CostOwnerReview(dynamic_cast<QWidget *>(parent)));
+    frame->AttachReview(FrameOwnerReview(dynamic_cast<QWidget *>(parent)));
     return frame;
 }

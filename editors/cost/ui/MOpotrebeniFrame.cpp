@@ -2,7 +2,7 @@
 #include "MOpotrebeniFrame.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Opotrebeni.h"
 #include "OpotrebeniLayout.h"
 #include "QXComDef.h"
@@ -14,12 +14,12 @@
 #include "QXQt.h"
 #include "QXSelection.h"
 #include "QXStringEdit.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 
 TFOpotrebeniFrame::TFOpotrebeniFrame(QWidget *owner)
-    : TQXFrame(owner), P1(CostPanel(this, "QXPanel1", 0, 600, 24)), P2(CostPanel(this, "QXPanel2", 24, 600, 24)),
-      P3(CostPanel(this, "QXPanel3", 48, 600, 24)), P4(CostPanel(this, "QXPanel4", 72, 600, 24)), P5(CostPanel(this, "QXPanel5", 96, 600, 24)),
-      P6(CostPanel(this, "QXPanel6", 120, 600, 24)), QXSelection1(new TQXSelection(P1, "Opotrebeni typ")),
+    : TQXFrame(owner), P1(FramePanel(this, "QXPanel1", 0, 600, 24)), P2(FramePanel(this, "QXPanel2", 24, 600, 24)),
+      P3(FramePanel(this, "QXPanel3", 48, 600, 24)), P4(FramePanel(this, "QXPanel4", 72, 600, 24)), P5(FramePanel(this, "QXPanel5", 96, 600, 24)),
+      P6(FramePanel(this, "QXPanel6", 120, 600, 24)), QXSelection1(new TQXSelection(P1, "Opotrebeni typ")),
       QXIntEdit1(new TQXIntEdit(P2, "Stari")), QXIntEdit2(new TQXIntEdit(P3, "Dalsi zivotnost")),
       QXIntEdit3(new TQXIntEdit(P3, "Celkova zivotnost")), QXIntEdit4(new TQXIntEdit(P5, "Celkova zivotnost")),
       QXStringEdit1(new TQXStringEdit(P2, "Rok")), QXDoubleEdit1(new TQXDoubleEdit(P4, "Opotrebeni")),
@@ -28,36 +28,36 @@ TFOpotrebeniFrame::TFOpotrebeniFrame(QWidget *owner)
     setObjectName(QStringLiteral("FOpotrebeniFrame1"));
     Hint = "Opotrebeni";
     resize(600, 144);
-    CostLabel(P1, "Opotřebení:"_cz, 8, 3, 0, true);
-    VarLabel = CostLabel(P1, "Varianta:", 110, 3);
+    FrameLabel(P1, "Opotřebení:"_cz, 8, 3, 0, true);
+    VarLabel = FrameLabel(P1, "Varianta:", 110, 3);
     QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
     QXSelection1->setGeometry(170, 2, 200, 20);
-    CostLabel(P2, "Stáří:"_cz, 8, 3);
+    FrameLabel(P2, "Stáří:"_cz, 8, 3);
     QXIntEdit1->setObjectName(QStringLiteral("QXIntEdit1"));
     QXIntEdit1->setGeometry(110, 2, 60, 20);
-    CostLabel(P2, "Rok výstavby:"_cz, 190, 3);
+    FrameLabel(P2, "Rok výstavby:"_cz, 190, 3);
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));
     QXStringEdit1->setGeometry(290, 2, 80, 20);
-    CostLabel(P3, "Předpokládaná další životnost:"_cz, 8, 3);
+    FrameLabel(P3, "Předpokládaná další životnost:"_cz, 8, 3);
     QXIntEdit2->setObjectName(QStringLiteral("QXIntEdit2"));
     QXIntEdit2->setGeometry(200, 2, 60, 20);
-    CostLabel(P3, "Celková životnost:"_cz, 280, 3);
+    FrameLabel(P3, "Celková životnost:"_cz, 280, 3);
     QXIntEdit3->setObjectName(QStringLiteral("QXIntEdit3"));
     QXIntEdit3->setGeometry(400, 2, 60, 20);
-    CostLabel(P4, "Odhadnuté opotřebení:"_cz, 8, 3);
+    FrameLabel(P4, "Odhadnuté opotřebení:"_cz, 8, 3);
     QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
     QXDoubleEdit1->DecimalPlaces = 2;
     QXDoubleEdit1->setGeometry(200, 2, 70, 20);
-    CostLabel(P4, "%", 274, 3);
-    CostLabel(P5, "Základní životnost stavby:"_cz, 8, 3);
+    FrameLabel(P4, "%", 274, 3);
+    FrameLabel(P5, "Základní životnost stavby:"_cz, 8, 3);
     QXIntEdit4->setObjectName(QStringLiteral("QXIntEdit4"));
     QXIntEdit4->setGeometry(200, 2, 60, 20);
-    CostLabel(P5, "Stav konstrukcí dlouhodobé životnosti:"_cz, 280, 3);
+    FrameLabel(P5, "Stav konstrukcí dlouhodobé životnosti:"_cz, 280, 3);
     QXDoubleEdit2->setObjectName(QStringLiteral("QXDoubleEdit2"));
     QXDoubleEdit2->DecimalPlaces = 2;
     QXDoubleEdit2->setGeometry(520, 2, 60, 20);
-    CostLabel(P6, "Opotřebení:"_cz, 8, 3);
-    ResultLabel = CostLabel(P6, "0.00 %", 110, 3, 120, true);
+    FrameLabel(P6, "Opotřebení:"_cz, 8, 3);
+    ResultLabel = FrameLabel(P6, "0.00 %", 110, 3, 120, true);
     ResultLabel->setObjectName(QStringLiteral("ResultLabel"));
 
     for (TQXIntEdit *e : {QXIntEdit1, QXIntEdit2, QXIntEdit3, QXIntEdit4}) {
@@ -174,7 +174,7 @@ void TFOpotrebeniFrame::FieldChanged(uint8_t field)
     const int method = OpotrebeniFieldMethod(OfferMode, DecreeByte, *record, field);
     if (method < 0)
         return;
-    const int32_t year = field == 0 || field == 6 ? CostValuationYear(this) : 0;
+    const int32_t year = field == 0 || field == 6 ? FrameValuationYear(this) : 0;
     double percent = 0;
     const bool computed =
         OpotrebeniPercent(*record, static_cast<uint8_t>(method), field, percent, year, FTypedLifetime == 1);

@@ -2,7 +2,8 @@
 #include "MOstatniStavbyFrame.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "KindFrameLayout.h"
 #include "KVAElements.h"
 #include "MObjekt4Multi.h"
@@ -31,7 +32,7 @@ TQXListView *MultiObjectListView(QWidget *parent, QWidget *frame, const char *re
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->OnInsertItem = [frame, kind, list](TQXListView *, TQXList *, TQXDataObject *element) {
         if (element)
-            NewListObject(*element, CostOwnerReview(frame), AccessoryDescriptor(kind, FrameDecree(frame), list));
+            NewListObject(*element, FrameOwnerReview(frame), AccessoryDescriptor(kind, FrameDecree(frame), list));
     };
     view->OnCreateInterface = [frame](TQXListView *v, TQXList *list, TQXDataObject *element) {
         auto *object = element ? dynamic_cast<TQXObject *>(element->GetBasic("Object")) : nullptr;
@@ -52,8 +53,8 @@ TFOstatniStavbyFrame::TFOstatniStavbyFrame(QWidget *owner) : TQXFrame(owner)
 {
     setObjectName(QStringLiteral("FOstatniStavbyFrame1"));
     resize(700, 260);
-    auto *panel = CostPanel(this, "QXPanel1", 0, 700, 260);
-    CostLabel(panel, "Ocenění ostatních staveb:"_cz, 8, 4, 0, true);
+    auto *panel = FramePanel(this, "QXPanel1", 0, 700, 260);
+    FrameLabel(panel, "Ocenění ostatních staveb:"_cz, 8, 4, 0, true);
     QXListView1 = MultiObjectListView(panel, this, "Prislusenstvi objekty", "Přidat objekt"_cz, KIND_BUDOVA, 0);
     QXListView1->setObjectName(QStringLiteral("QXListView1"));
     QXListView1->setGeometry(8, 24, 680, 230);

@@ -2,6 +2,7 @@
 #include "MOtherFrame.h"
 
 #include "CostUi.h"
+#include "FrameContext.h"
 #include "KVAElements.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
@@ -11,18 +12,12 @@
 #include "MVPodilFrame.h"
 #include "MVynosAdminFrame.h"
 #include "OtherStructures.h"
-#include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
-#include "QXDoubleEdit.h"
-#include "QXExpEdit.h"
 #include "QXGrid.h"
 #include "QXGroupBox.h"
-#include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXQt.h"
-#include "QXSelection.h"
-#include "QXStringEdit.h"
 #include "Vyhlaska.h"
 
 #include <QEvent>
@@ -30,88 +25,6 @@
 
 #include <QLabel>
 #include <algorithm>
-
-namespace {
-
-QWidget *MakeControl(QWidget *panel, const TRowDef &r)
-{
-    QWidget *w = nullptr;
-    switch (r.Kind) {
-    case TRowKind::Double: {
-        auto *e = new TQXDoubleEdit(panel, r.Item);
-        e->DecimalPlaces = r.Decimals;
-        w = e;
-        break;
-    }
-    case TRowKind::Int:
-    case TRowKind::Word: {
-        auto *e = new TQXIntEdit(panel, r.Item);
-        if (r.Kind == TRowKind::Word) {
-            e->IntType = itWord;
-            e->allowedNaN = true;
-        }
-        w = e;
-        break;
-    }
-    case TRowKind::String: w = new TQXStringEdit(panel, r.Item); break;
-    case TRowKind::Check: {
-        auto *c = new TQXCheckBox(panel, r.Item);
-        c->setText(ToQString(r.Caption ? r.Caption : ""));
-        c->setGeometry(8, 2, 600, 20);
-        return c;
-    }
-    case TRowKind::Selection: w = new TQXSelection(panel, r.Item); break;
-    case TRowKind::Expression: {
-        auto *e = new TQXExpEdit(panel, r.Item);
-        e->DecimalPlaces = r.Decimals;
-        e->setGeometry(r.X, 2, r.Width + 260, 20);
-        e->SetEditWidth(r.Width);
-        return e;
-    }
-    case TRowKind::None: return nullptr;
-    }
-    w->setGeometry(r.X, 2, r.Width, 20);
-    return w;
-}
-
-}  // namespace
-
-std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef> rows, int width)
-{
-    std::vector<TBuiltRow> built;
-    int top = 0;
-    for (const TRowDef &r : rows) {
-        TBuiltRow b;
-        b.Panel = CostPanel(parent, (std::string(r.Name) + "Row").c_str(), top, width, ROW_HEIGHT);
-        b.Control = MakeControl(b.Panel, r);
-        if (b.Control)
-            b.Control->setObjectName(QString::fromLatin1(r.Name));
-        if (r.Caption && r.Kind != TRowKind::Check)
-            b.Caption = CostLabel(b.Panel, r.Caption, 8, 5);
-        if (r.Unit)
-            b.Unit = CostLabel(b.Panel, r.Unit, r.X + r.Width + 6, 5);
-        top += ROW_HEIGHT;
-        built.push_back(b);
-    }
-    if (parent->height() < top)
-        parent->resize(parent->width(), top);
-    return built;
-}
-
-TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows,
-                   std::vector<TBuiltRow> *built, int width)
-{
-    TQXPanel *p = CostPanel(parent, name, 0, width, 0);
-    std::vector<TBuiltRow> made = BuildRows(p, rows, width);
-    if (built)
-        built->insert(built->end(), made.begin(), made.end());
-    return p;
-}
-
-void FitPanel(QWidget *panel, std::initializer_list<QWidget *> order)
-{
-    panel->resize(panel->width(), StackPanels(order, 0));
-}
 
 TFOtherFrame::TFOtherFrame(QWidget *owner, const char *classificationCaption, const char *descriptionCaption,
                            uint16_t descriptionCategory)

@@ -34,34 +34,6 @@ class TFVynosAdminFrame;
 struct TKPCall;
 struct TOtherSubFrames;
 
-enum class TRowKind : uint8_t { Double, Int, Word, String, Check, Selection, Expression, None };
-
-// One row: a control of the kind bound to Item (nothing for None), its caption left of it (the
-// check box's text for Check), its unit right of it.
-struct TRowDef {
-    TRowKind Kind;
-    const char *Name;  // object name of the control
-    const char *Item;
-    const char *Caption;  // Windows-1250; null: none
-    const char *Unit = nullptr;
-    int Decimals = 2;
-    int X = 260, Width = 110;
-};
-
-struct TBuiltRow {
-    TQXPanel *Panel = nullptr;
-    QWidget *Control = nullptr;
-    QLabel *Caption = nullptr, *Unit = nullptr;
-};
-constexpr int ROW_HEIGHT = 24;
-// The rows as panels stacked from the top of parent; parent grows to hold them.
-std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef> rows, int width = 640);
-// A panel holding rows, its height their sum.
-TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows,
-                   std::vector<TBuiltRow> *built = nullptr, int width = 640);
-// Stacks the visible children panels of a panel in the order given and fits its height.
-void FitPanel(QWidget *panel, std::initializer_list<QWidget *> order);
-
 class TQXDataObject;
 class TQXGrid;
 // A line-per-element grid on a list that fills every cell itself from cellText (line null:

@@ -1,7 +1,7 @@
 // The floors and volume lines of a building in their two profiles.
 #include "MPodlaziFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "FloorSheets.h"
 #include "KVAElements.h"
@@ -66,15 +66,15 @@ std::vector<QPixmap> FloorTypeIcons()
 }
 
 TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
-    : TQXFrame(owner), QXPanel5(CostPanel(this, "QXPanel5", 0, kFloorsWidth, 60)),
-      QXPanel3(CostPanel(this, "QXPanel3", 60, kFloorsWidth, 30)), QXPanel1(CostPanel(this, "QXPanel1", 90, kFloorsWidth, 60)),
+    : TQXFrame(owner), QXPanel5(FramePanel(this, "QXPanel5", 0, kFloorsWidth, 60)),
+      QXPanel3(FramePanel(this, "QXPanel3", 60, kFloorsWidth, 30)), QXPanel1(FramePanel(this, "QXPanel1", 90, kFloorsWidth, 60)),
       QXSheet1(NewListSheet(QXPanel5, "QXSheet1", "Podlazi")), QXSheet2(NewListSheet(QXPanel1, "QXSheet2", "OP")),
       FBank(bank), FImages(FloorTypeIcons())
 {
     FExtensionItems.AddEnd();  // no entries before the extensions frame has spoken
     setObjectName(QString::fromLatin1(bank ? "FPodlaziFrameVecna1" : "FPodlaziFrame1"));
-    CostLabel(QXPanel5, bank ? "Seznam podlaží"_cz : "Seznam podlaží:"_cz, 8, 2, 0, true);
-    CostLabel(QXPanel1, bank ? "Obestavěný prostor"_cz : "Jednotková množství:"_cz, 8, 2, 0, true);
+    FrameLabel(QXPanel5, bank ? "Seznam podlaží"_cz : "Seznam podlaží:"_cz, 8, 2, 0, true);
+    FrameLabel(QXPanel1, bank ? "Obestavěný prostor"_cz : "Jednotková množství:"_cz, 8, 2, 0, true);
     QXSheet1->move(8, 22);
     QXSheet2->move(8, 22);
     QXSheet1->Images = &FImages;
@@ -129,9 +129,9 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
     WireSheet(QXSheet2, "OP");
 
     if (bank) {
-        QXPanel2 = CostPanel(this, "QXPanel2", 150, kFloorsWidth, 26);
-        QXPanel4 = CostPanel(this, "QXPanel4", 176, kFloorsWidth, 26);
-        QXPanel6 = CostPanel(this, "QXPanel6", 202, kFloorsWidth, 26);
+        QXPanel2 = FramePanel(this, "QXPanel2", 150, kFloorsWidth, 26);
+        QXPanel4 = FramePanel(this, "QXPanel4", 176, kFloorsWidth, 26);
+        QXPanel6 = FramePanel(this, "QXPanel6", 202, kFloorsWidth, 26);
         // the totals are sums of the lists above; each says where its figure comes from
         auto total = [](QWidget *panel, const char *reference, const char *name, int x, const char *reason) {
             auto *e = new TQXDoubleEdit(panel, reference);
@@ -144,19 +144,19 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
             return e;
         };
         const char *rooms = "Součet z výčtů místností podlaží (tlačítko „Výčet místností“ v seznamu podlaží)."_cz;
-        CostLabel(QXPanel2, "Obestavěný prostor:"_cz, 8, 5);
+        FrameLabel(QXPanel2, "Obestavěný prostor:"_cz, 8, 5);
         QXDoubleEdit6 = total(QXPanel2, "AdditionalBQ.Obestaveny prostor", "QXDoubleEdit6", 130,
                               "Součet řádků seznamu „Obestavěný prostor“."_cz);
-        CostLabel(QXPanel2, "m3", 224, 5);
-        CostLabel(QXPanel2, "Zastavěná plocha:"_cz, 260, 5);
+        FrameLabel(QXPanel2, "m3", 224, 5);
+        FrameLabel(QXPanel2, "Zastavěná plocha:"_cz, 260, 5);
         QXDoubleEdit7 = total(QXPanel2, "AdditionalBQ.Zastavena plocha", "QXDoubleEdit7", 372,
                               "Zastavěná plocha prvního nadzemního podlaží ze „Seznamu podlaží“."_cz);
-        CostLabel(QXPanel2, "m2", 466, 5);
-        QXLabel4 = CostLabel(QXPanel2, "Užitná plocha:"_cz, 500, 5, 130);
+        FrameLabel(QXPanel2, "m2", 466, 5);
+        QXLabel4 = FrameLabel(QXPanel2, "Užitná plocha:"_cz, 500, 5, 130);
         QXDoubleEdit2 = total(QXPanel2, "AdditionalBQ.Prepoctena plocha", "QXDoubleEdit2", 634, rooms);
-        CostLabel(QXPanel2, "m2", 728, 5);
+        FrameLabel(QXPanel2, "m2", 728, 5);
 
-        CostLabel(QXPanel4, "Počet podzemních podlaží / nadzemních podlaží:"_cz, 8, 5);
+        FrameLabel(QXPanel4, "Počet podzemních podlaží / nadzemních podlaží:"_cz, 8, 5);
         QXIntEdit4 = new TQXIntEdit(QXPanel4, "AdditionalBQ.PP");
         QXIntEdit5 = new TQXIntEdit(QXPanel4, "AdditionalBQ.NP");
         QXIntEdit4->setObjectName(QStringLiteral("QXIntEdit4"));
@@ -164,19 +164,19 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
         for (TQXIntEdit *e : {QXIntEdit4, QXIntEdit5})
             e->IntType = itWord;
         QXIntEdit4->setGeometry(312, 3, 40, 20);
-        CostLabel(QXPanel4, "/", 356, 5);
+        FrameLabel(QXPanel4, "/", 356, 5);
         QXIntEdit5->setGeometry(366, 3, 40, 20);
-        CostLabel(QXPanel4, "Podlahová plocha obytná / nebytová:"_cz, 420, 5);
+        FrameLabel(QXPanel4, "Podlahová plocha obytná / nebytová:"_cz, 420, 5);
         QXDoubleEdit4 = total(QXPanel4, "AdditionalBQ.PP obytna", "QXDoubleEdit4", 660, rooms);
-        CostLabel(QXPanel4, "/", 754, 5);
+        FrameLabel(QXPanel4, "/", 754, 5);
         QXDoubleEdit5 = total(QXPanel4, "AdditionalBQ.PP nebytova", "QXDoubleEdit5", 764, rooms);
         QXDoubleEdit5->setEnabled(false);
 
-        CostLabel(QXPanel6, "Podíl bytových/nebytových podl. ploch [%]:"_cz, 8, 5);
+        FrameLabel(QXPanel6, "Podíl bytových/nebytových podl. ploch [%]:"_cz, 8, 5);
         const char *shares = "Podíl z podlahových ploch obytných a nebytových místností ve výčtech místností "
                              "podlaží."_cz;
         QXDoubleEdit1 = total(QXPanel6, "AdditionalBQ.Podíl bytových jednotek"_cz, "QXDoubleEdit1", 312, shares);
-        CostLabel(QXPanel6, "/", 406, 5);
+        FrameLabel(QXPanel6, "/", 406, 5);
         QXDoubleEdit8 = total(QXPanel6, "AdditionalBQ.Podíl nebytových jednotek"_cz, "QXDoubleEdit8", 416, shares);
         // A button cell hands the floor over to the room dialog, shown modally.
         OpenRooms = [this](TQXDataObject *floor, uint8_t roomMode) {

@@ -1,7 +1,8 @@
 // Extensions of a building and the extension dialog.
 #include "MPristavbyFrame.h"
 
-#include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MOpotrebeniFrame.h"
 #include "QXCheckBox.h"
@@ -92,7 +93,7 @@ TFPristavbaItem::TFPristavbaItem(QWidget *parent)
 {
     setObjectName(QStringLiteral("FPristavbaItem"));
     setWindowTitle(ToQString("Přístavby a nástavby"_cz));
-    CostLabel(this, "Název:"_cz, 8, 10);
+    FrameLabel(this, "Název:"_cz, 8, 10);
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));
     QXStringEdit1->setGeometry(60, 8, 600, 20);
     FOpotrebeniFrame1->move(0, 36);

@@ -1,7 +1,7 @@
 // The pond frame.
 #include "MRybnikFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MKPFrame.h"
 #include "MVPodilFrame.h"
@@ -30,10 +30,10 @@ struct TBoxDef {
 
 TQXPanel *BoxPanel(QWidget *parent, const char *name, const char *heading, std::initializer_list<TBoxDef> boxes)
 {
-    TQXPanel *panel = CostPanel(parent, name, 0, 700, 0);
+    TQXPanel *panel = FramePanel(parent, name, 0, 700, 0);
     int top = 0;
     if (heading) {
-        CostLabel(panel, heading, 8, 3, 0, true);
+        FrameLabel(panel, heading, 8, 3, 0, true);
         top += 20;
     }
     for (const TBoxDef &b : boxes) {
@@ -93,7 +93,7 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
                  &rows, 700);
     QXIntEdit1 = static_cast<TQXIntEdit *>(rows[0].Control);
     ItemParams(static_cast<TQXSelection *>(rows[1].Control), "Typ hraze", 0);
-    auto *sewerPanel = CostPanel(QXPanel1, "SewerPanel", QXPanel1->height(), 700, 0);
+    auto *sewerPanel = FramePanel(QXPanel1, "SewerPanel", QXPanel1->height(), 700, 0);
     auto *sewerType = GridPattern<TQXSelection>(sewerPanel, "QXSelection1", "Typ", 128);
     sewerType->OnSetParams = [](TQXSelection *s) { ItemParams(s, "Typ", 0); };
     sewerType->SetParams(RybnikSelItems("Typ", 0));
@@ -111,8 +111,8 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     };
     Watch(sewerPanel);
 
-    QXPanel7 = CostPanel(Content, "QXPanel7", 0, 700, 0);
-    QXPanel2 = CostPanel(QXPanel7, "QXPanel2", 0, 700, 0);
+    QXPanel7 = FramePanel(Content, "QXPanel7", 0, 700, 0);
+    QXPanel2 = FramePanel(QXPanel7, "QXPanel2", 0, 700, 0);
     const char *better = "V případě velmi dobrého stavu konstrukce tuto zatrhněte"_cz;
     QXPanel12 = BoxPanel(QXPanel2, "QXPanel12", better,
                          {{"QXCheckBox2", "Prirazky.#0", "hráz - kamenné zpevnění"_cz},
@@ -136,7 +136,7 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
                           {"QXCheckBox9", "Prirazky.#7", "výpustní potrubí"_cz},
                           {"QXCheckBox10", "Prirazky.#8", "elektropřípojka"_cz},
                           {"QXCheckBox11", "Prirazky.#9", "obtoková stoka"}});
-    QXPanel3 = CostPanel(QXPanel7, "QXPanel3", 0, 700, 0);
+    QXPanel3 = FramePanel(QXPanel7, "QXPanel3", 0, 700, 0);
     const char *worse = "V případě znehodnocení konstrukce tuto zatrhněte"_cz;
     QXPanel10 = BoxPanel(QXPanel3, "QXPanel10", worse,
                          {{"QXCheckBox31", "Srazky.#0", "hráz - bez nebo se silně narušeným zpevněním"_cz},
@@ -161,7 +161,7 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     QXPanel8->resize(700, boxesBottom + ROW_HEIGHT);
 
     Sub(Subs.Kp);
-    QXPanel4 = CostPanel(Content, "QXPanel4", 0, 700, 0);
+    QXPanel4 = FramePanel(Content, "QXPanel4", 0, 700, 0);
     QXPanel5 = SelectionPanel(
         QXPanel4, "QXPanel5",
         {{TRowKind::Selection, "QXSelection5", "Vyznam rybnika", "Vodohospodářský význam:"_cz, nullptr, 0, 200, 460},

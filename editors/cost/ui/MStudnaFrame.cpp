@@ -1,7 +1,7 @@
 // The well frame.
 #include "MStudnaFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
@@ -30,7 +30,7 @@ TQXPanel *WearPanel(QWidget *parent, const char *name, const char *detailsName, 
                     const char *const editNames[3], TQXCheckBox *&box, TQXPanel *&details, TQXIntEdit *edits[3],
                     QLabel *&label, const char *labelName)
 {
-    TQXPanel *panel = CostPanel(parent, name, 0, 640, 0);
+    TQXPanel *panel = FramePanel(parent, name, 0, 640, 0);
     std::vector<TBuiltRow> rows = BuildRows(panel, {{TRowKind::Check, boxName, checkItem, check}});
     box = static_cast<TQXCheckBox *>(rows[0].Control);
     details =
@@ -42,7 +42,7 @@ TQXPanel *WearPanel(QWidget *parent, const char *name, const char *detailsName, 
                  &rows);
     for (int i = 0; i < 3; ++i)
         edits[i] = static_cast<TQXIntEdit *>(rows[static_cast<std::size_t>(i) + 1].Control);
-    label = CostLabel(rows[4].Panel, "Opotřebení: 100.00 %"_cz, 420, 5, 160);
+    label = FrameLabel(rows[4].Panel, "Opotřebení: 100.00 %"_cz, 420, 5, 160);
     label->setObjectName(QString::fromLatin1(labelName));
     FitPanel(panel, {rows[0].Panel, details});
     return panel;
@@ -53,7 +53,7 @@ TQXPanel *WearPanel(QWidget *parent, const char *name, const char *detailsName, 
 TFStudnaFrame::TFStudnaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"_cz, "Popis", 16)
 {
     setObjectName(QStringLiteral("FStudnaFrame"));
-    MainPanel = CostPanel(Content, "MainPanel", 0, 640, 0);
+    MainPanel = FramePanel(Content, "MainPanel", 0, 640, 0);
     Rows = BuildRows(MainPanel,
                      {
                          {TRowKind::Selection, "QXSelection1", "Typ", "Druh:", nullptr, 0, 260, 200},

@@ -1,7 +1,7 @@
 // The outdoor-works frame.
 #include "MUpravaFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MKPFrame.h"
 #include "MKPamatkaFrame.h"
@@ -26,7 +26,7 @@
 TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 15)
 {
     setObjectName(QStringLiteral("FUpravaFrame"));
-    MainPanel = CostPanel(Content, "MainPanel", 0, 700, 0);
+    MainPanel = FramePanel(Content, "MainPanel", 0, 700, 0);
     Rows =
         BuildRows(MainPanel,
                   {
@@ -44,7 +44,7 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     JCLabel = Rows[3].Unit;
     JCLabel->setObjectName(QStringLiteral("JCLabel"));
 
-    QXPanel6 = CostPanel(Content, "QXPanel6", 0, 700, 0);
+    QXPanel6 = FramePanel(Content, "QXPanel6", 0, 700, 0);
     auto *memo = new TQXMemo(QXPanel6);
     memo->setObjectName(QStringLiteral("QXMemo1"));
     int count = 0;
@@ -52,7 +52,7 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     std::vector<TQXString> texts(lines, lines + count);
     memo->SetLines(texts);
     memo->setGeometry(8, 4, 640, 16 * count + 8);
-    auto *rowsPanel = CostPanel(QXPanel6, "PercentRows", 16 * count + 16, 700, 0);
+    auto *rowsPanel = FramePanel(QXPanel6, "PercentRows", 16 * count + 16, 700, 0);
     std::vector<TBuiltRow> percent =
         BuildRows(rowsPanel,
                   {
@@ -72,7 +72,7 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     percent[0].Unit->move(304, 5);
     QXPanel6->resize(700, rowsPanel->y() + rowsPanel->height() + 4);
 
-    SubFramePanel = CostPanel(Content, "SubFramePanel", 0, 720, 0);
+    SubFramePanel = FramePanel(Content, "SubFramePanel", 0, 720, 0);
     const auto sub = [this](auto *&slot) {
         Sub(slot);
         slot->setParent(SubFramePanel);
@@ -82,7 +82,7 @@ TFUpravaFrame::TFUpravaFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     sub(Subs.Monument);
     LifetimeRow =
         BuildRows(SubFramePanel, {{TRowKind::None, "Lifetime", nullptr, "Předpokládaná životnost:"_cz}})[0].Panel;
-    StariLabel = CostLabel(LifetimeRow, "", 260, 5, 200);
+    StariLabel = FrameLabel(LifetimeRow, "", 260, 5, 200);
     StariLabel->setObjectName(QStringLiteral("StariLabel"));
     sub(Subs.Wear);
     sub(Subs.Radon);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MOtherFrame.h"
+#include "FrameKit.h"
 #include "SelItems.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include "AddOnLayout.h"
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXIntEdit.h"
@@ -22,12 +22,12 @@ TFVPodilFrame::TFVPodilFrame(QWidget *owner)
     QXPanel2->setObjectName(QStringLiteral("QXPanel2"));
     QXPanel2->BevelOuter = bvNone;
     QXPanel2->setGeometry(0, 24, 420, 24);
-    CostLabel(QXPanel2, "Vlastnický podíl:"_cz, 24, 3);
+    FrameLabel(QXPanel2, "Vlastnický podíl:"_cz, 24, 3);
     for (TQXIntEdit *e : {QXIntEdit1, QXIntEdit2})
         e->IntType = itDWord;
     QXIntEdit1->setObjectName(QStringLiteral("QXIntEdit1"));
     QXIntEdit1->setGeometry(130, 2, 70, 20);
-    CostLabel(QXPanel2, "/", 206, 3);
+    FrameLabel(QXPanel2, "/", 206, 3);
     QXIntEdit2->setObjectName(QStringLiteral("QXIntEdit2"));
     QXIntEdit2->setGeometry(216, 2, 70, 20);
 

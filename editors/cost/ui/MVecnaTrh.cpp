@@ -2,7 +2,7 @@
 #include "MVecnaTrh.h"
 
 #include "Cp1250.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "HeaderLayout.h"
 #include "MHeaderFrame.h"
 #include "MMainWindow.h"
@@ -30,7 +30,7 @@
 #include "SummaryLists.h"
 #include "TextDocuments.h"
 #include "ShellHelpers.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "WPDocument.h"
 #include "WPRtfReader.h"
 #include "Vyhlaska.h"
@@ -427,7 +427,7 @@ TQXComponent *CreateSectionPage(TQXComponent *owner, TQXComponent *parent, bool 
                                 const TSectionPageKind &kind)
 {
     auto *parentWidget = dynamic_cast<QWidget *>(parent);
-    TQXReview *review = CostOwnerReview(parentWidget);
+    TQXReview *review = FrameOwnerReview(parentWidget);
     if (review)
         if (TQXComponent *summary = SummaryOf(entry, *review, owner, parent))
             return summary;

@@ -1,7 +1,7 @@
 // The dialog "Další konstrukce".
 #include "MVlozKonstr.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "KVAElements.h"
 #include "QXButton.h"
@@ -16,22 +16,22 @@ TFVlozKonstr::TFVlozKonstr()
     setObjectName(QStringLiteral("FVlozKonstr"));
     SetCaption("Další konstrukce"_cz);
     setFixedSize(430, 150);
-    CostLabel(this, "Název konstrukce:"_cz, 8, 10);
+    FrameLabel(this, "Název konstrukce:"_cz, 8, 10);
     QXStringEdit1 = new TQXStringEdit(this, "Název konstrukce"_cz);
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));
     QXStringEdit1->setGeometry(190, 8, 230, 20);
-    CostLabel(this, "Objemový podíl konstrukce:"_cz, 8, 36);
+    FrameLabel(this, "Objemový podíl konstrukce:"_cz, 8, 36);
     QXDoubleEdit1 = new TQXDoubleEdit(this, "ZP");
     QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
     QXDoubleEdit1->DecimalPlaces = 2;
     QXDoubleEdit1->setGeometry(190, 34, 80, 20);
-    CostLabel(this, "%", 276, 36);
-    CostLabel(this, "Cena konstrukce:", 8, 62);
+    FrameLabel(this, "%", 276, 36);
+    FrameLabel(this, "Cena konstrukce:", 8, 62);
     QXDoubleEdit2 = new TQXDoubleEdit(this, "Cena konstrukce");
     QXDoubleEdit2->setObjectName(QStringLiteral("QXDoubleEdit2"));
     QXDoubleEdit2->DecimalPlaces = 2;
     QXDoubleEdit2->setGeometry(190, 60, 110, 20);
-    CostLabel(this, "Kč"_cz, 306, 62);
+    FrameLabel(this, "Kč"_cz, 306, 62);
     QXCheckBox1 = new TQXCheckBox(this, "Přepočíst podíl"_cz);
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setText(ToQString("Vypočítat objemový podíl konstrukce automaticky"_cz));

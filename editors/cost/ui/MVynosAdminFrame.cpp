@@ -1,7 +1,7 @@
 // The income add-on sub-frame.
 #include "MVynosAdminFrame.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MOtherFrame.h"
 #include "OtherStructures.h"
@@ -20,7 +20,7 @@ TFVynosAdminFrame::TFVynosAdminFrame(QWidget *owner) : TQXFrame(owner)
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setText(ToQString("Výnosová metoda"_cz));
     QXCheckBox1->setGeometry(8, 2, 300, 20);
-    ValuesPanel = CostPanel(this, "ValuesPanel", 24, 640, 0);
+    ValuesPanel = FramePanel(this, "ValuesPanel", 24, 640, 0);
     std::vector<TBuiltRow> rows;
     KapitalizacePanel = RowPanel(ValuesPanel, "KapitalizacePanel",
                                  {{TRowKind::Double, "QXDoubleEdit1", "Kapitalizace", "Kapitalizace:", "%"}}, &rows);

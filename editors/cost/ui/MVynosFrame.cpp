@@ -1,7 +1,8 @@
 // The decree income frame.
 #include "MVynosFrame.h"
 
-#include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "EasementLayout.h"
 #include "IncomeLayout.h"
@@ -44,8 +45,8 @@ const SelItem kMultiUse[] = {
 TQXPanel *RentPanel(QWidget *parent, const char *name, const char *caption, const char *gridName, const char *list,
                     TQXGrid *&grid)
 {
-    TQXPanel *panel = CostPanel(parent, name, 0, 760, 60);
-    CostLabel(panel, caption, 8, 3);
+    TQXPanel *panel = FramePanel(parent, name, 0, 760, 60);
+    FrameLabel(panel, caption, 8, 3);
     grid = CostGrid(panel, gridName, list,
                     {QStringLiteral("* "), QStringLiteral("vgNazev"), QStringLiteral("* "), QStringLiteral("vgVymera"),
                      QStringLiteral("* "), QStringLiteral("vgJCena"), QStringLiteral("* "), QStringLiteral("* "),
@@ -57,8 +58,8 @@ TQXPanel *RentPanel(QWidget *parent, const char *name, const char *caption, cons
 TQXPanel *ListPanel(QWidget *parent, const char *name, const char *caption, const char *viewName, const char *list,
                     TQXListView *&view)
 {
-    TQXPanel *panel = CostPanel(parent, name, 0, 760, 130);
-    CostLabel(panel, caption, 8, 3);
+    TQXPanel *panel = FramePanel(parent, name, 0, 760, 130);
+    FrameLabel(panel, caption, 8, 3);
     view = new TQXListView(panel, list);
     view->setObjectName(QString::fromLatin1(viewName));
     view->ColumnReferences = {"Name", "Cena"};
@@ -92,7 +93,7 @@ TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"
                  {{TRowKind::Selection, "QXSelection2", "Druh kap", "Účel užití stavby:"_cz, nullptr, 0, 300, 380}});
     QXSelection2 = Panel11->findChild<TQXSelection *>(QStringLiteral("QXSelection2"));
 
-    Panel5 = CostPanel(Content, "Panel5", 0, 760, 0);
+    Panel5 = FramePanel(Content, "Panel5", 0, 760, 0);
     Panel6 = RowPanel(Panel5, "Panel6",
                       {{TRowKind::Check, "QXCheckBox1", "Poz same owner", "Pozemek i stavba stejného vlastníka"_cz}});
     QXCheckBox1 = Panel6->findChild<TQXCheckBox *>(QStringLiteral("QXCheckBox1"));
@@ -133,7 +134,7 @@ TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"
     zivotnost->MaxValue = 30;
     static_cast<TQXDoubleEdit *>(costs[1].Control)->MaxValue = 1;
 
-    QXPanel6 = CostPanel(Content, "QXPanel6", 0, 760, 100);
+    QXPanel6 = FramePanel(Content, "QXPanel6", 0, 760, 100);
     auto *multi = new TQXGroupBoxEx(QXPanel6, "Korekce multistavba");
     multi->setObjectName(QStringLiteral("QXGroupBox1"));
     multi->setTitle(ToQString("Zohlednit stavby s víceúčelovým užitím"_cz));
@@ -143,8 +144,8 @@ TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"
     QXPanel6->resize(760, multi->height() + 8);
     KorekceGroup = multi;
 
-    Panel12 = CostPanel(Content, "Panel12", 0, 760, 200);
-    CostLabel(Panel12, "Charakteristika skupin dle analýzy rozvoje nemovitosti:"_cz, 8, 3, 0, true);
+    Panel12 = FramePanel(Content, "Panel12", 0, 760, 200);
+    FrameLabel(Panel12, "Charakteristika skupin dle analýzy rozvoje nemovitosti:"_cz, 8, 3, 0, true);
     auto *groups = new TQXGroupBoxEx(Panel12, "Skupina");
     groups->setObjectName(QStringLiteral("QXGroupBox2"));
     groups->setGeometry(8, 22, 760, 170);
@@ -164,8 +165,8 @@ TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"
         {"Bez zásadních změn - stabilizovaná oblast:"_cz, ""},
         {"Změny okolí a podmínek s negativním dopadem na"_cz, "výnosnost nebo poptávku po oceňované nemovitosti:"_cz}};
     for (int r = 0; r < 3; ++r) {
-        CostLabel(groups, texts[r][0], 8, 10 + r * 52);
-        CostLabel(groups, texts[r][1], 8, 26 + r * 52);
+        FrameLabel(groups, texts[r][0], 8, 10 + r * 52);
+        FrameLabel(groups, texts[r][1], 8, 26 + r * 52);
     }
     const QList<TQXRadioButton *> buttons = groups->findChildren<TQXRadioButton *>();
     const QFontMetrics fm(groups->font());
@@ -174,7 +175,7 @@ TFVynosFrame::TFVynosFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění"
                                 20);
     groups->resize(760, 166);
     SkupinaGroup = groups;
-    CostLabel(Panel12, "Zdůvodnění:"_cz, 8, 196);
+    FrameLabel(Panel12, "Zdůvodnění:"_cz, 8, 196);
     QXRichText1 = new TQXRichText(Panel12, "Zduvodneni skupiny");
     QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
     QXRichText1->setGeometry(8, 214, 760, 80);
@@ -224,7 +225,7 @@ void TFVynosFrame::QXCheckBox2ChangeData(bool fromLoad)
     if (!data)
         return;
     if (!fromLoad && data->GetBool("Is auto poz")) {
-        TQXMethod *method = FindHostMethod(this);
+        TQXMethod *method = FrameHostMethod(this);
         double area = 0;
         const double price = method && method->Object ? GetIncomeLandPrice(method->Object, area) : 0;
         data->SetDouble("Cena poz", price);
@@ -280,7 +281,7 @@ void TFVynosFrame::InsertItem(TQXListView *view, TQXDataObject *element, bool la
         return;
     try {
         auto object = std::make_unique<TQXObject>();
-        if (TQXMethod *method = FindHostMethod(this); method && method->Review) {
+        if (TQXMethod *method = FrameHostMethod(this); method && method->Review) {
             object->Review = method->Review;
             if (method->Review->Methodology)
                 if (TQXMSection *section =

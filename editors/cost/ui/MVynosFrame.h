@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MOtherFrame.h"
+#include "FrameKit.h"
 
 class TQXCheckBox;
 class TQXGrid;

@@ -1,7 +1,7 @@
 #include "MAGIndexFrame.h"
 
 #include "CoefficientOptions.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "QXDoubleEdit.h"
 #include "QXGroupBox.h"
@@ -40,7 +40,7 @@ TFAGCoefficientFrame::TFAGCoefficientFrame(QWidget *owner, bool comparable) : TQ
             radio->setObjectName(QStringLiteral("RadioButton%1_%2").arg(g + 1).arg(o + 1));
             radio->setText(ToQString(option.Text));
             radio->setGeometry(10, y, 340, kRowHeight);
-            CostLabel(box, comparable ? option.Comparable : option.General, 360, y + 2, 40);
+            FrameLabel(box, comparable ? option.Comparable : option.General, 360, y + 2, 40);
         }
         auto *own = new TQXRadioButton(box, kOwnCoefficient);
         own->setObjectName(QStringLiteral("OwnButton%1").arg(g + 1));

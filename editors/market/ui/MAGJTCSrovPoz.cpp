@@ -1,7 +1,7 @@
 #include "MAGJTCSrovPoz.h"
 
 #include "ComparableParcel.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MAGIndexFrame.h"
 #include "MarketSheets.h"
@@ -33,39 +33,39 @@ TFAGJTCSrovPoz::TFAGJTCSrovPoz(QWidget *parent) : TQXForm(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
-    CostLabel(content, "Název:"_cz, 8, 10);
+    FrameLabel(content, "Název:"_cz, 8, 10);
     QXStringEdit1 = new TQXStringEdit(content, "Nazev");
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));
     QXStringEdit1->setGeometry(70, 8, 320, 20);
-    CostLabel(content, "Kód k. ú.:"_cz, 400, 10);
+    FrameLabel(content, "Kód k. ú.:"_cz, 400, 10);
     QXIntEdit1 = new TQXIntEdit(content, "KKU");
     QXIntEdit1->setObjectName(QStringLiteral("QXIntEdit1"));
     QXIntEdit1->IntType = itDWord;
     QXIntEdit1->UseNrSeparator = false;
     QXIntEdit1->setGeometry(470, 8, 90, 20);
-    CostLabel(content, "P. č.:"_cz, 570, 10);
+    FrameLabel(content, "P. č.:"_cz, 570, 10);
     QXStringEdit2 = new TQXStringEdit(content, "PC");
     QXStringEdit2->setObjectName(QStringLiteral("QXStringEdit2"));
     QXStringEdit2->setGeometry(610, 8, 230, 20);
 
-    CostLabel(content, "Výměra:"_cz, 8, 36);
+    FrameLabel(content, "Výměra:"_cz, 8, 36);
     QXDoubleEdit1 = new TQXDoubleEdit(content, "Vymera");
     QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
     QXDoubleEdit1->setGeometry(70, 34, 120, 20);
-    CostLabel(content, "m2", 196, 36);
-    CostLabel(content, "BPEJ:", 400, 36);
+    FrameLabel(content, "m2", 196, 36);
+    FrameLabel(content, "BPEJ:", 400, 36);
     QXIntEdit2 = new TQXIntEdit(content, "BPEJ");
     QXIntEdit2->setObjectName(QStringLiteral("QXIntEdit2"));
     QXIntEdit2->IntType = itDWord;
     QXIntEdit2->FixedDigits = 5;
     QXIntEdit2->UseNrSeparator = false;
     QXIntEdit2->setGeometry(470, 34, 90, 20);
-    CostLabel(content, "Cena:", 570, 36);
+    FrameLabel(content, "Cena:", 570, 36);
     QXDoubleEdit2 = new TQXDoubleEdit(content, "CS");
     QXDoubleEdit2->setObjectName(QStringLiteral("QXDoubleEdit2"));
     QXDoubleEdit2->DecimalPlaces = 2;
     QXDoubleEdit2->setGeometry(610, 34, 130, 20);
-    CostLabel(content, "Kč"_cz, 746, 36);
+    FrameLabel(content, "Kč"_cz, 746, 36);
 
     IndexFrame = new TFAGJTCIndexFrame(this);
     IndexFrame->setParent(content);

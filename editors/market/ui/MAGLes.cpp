@@ -1,7 +1,8 @@
 // The land method frames.
 #include "MAGLes.h"
 
-#include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MAGIndexFrame.h"
 #include "MAGJTCSrovPoz.h"
@@ -127,7 +128,7 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     FScroll = scroll;
 
     // the parcels
-    QXPanel4 = CostPanel(FContent, "QXPanel4", 0, kLandWidth, 180);
+    QXPanel4 = FramePanel(FContent, "QXPanel4", 0, kLandWidth, 180);
     QXSheet3 = NewListSheet(QXPanel4, "QXSheet3", "Pozemky");
     QXSheet3->SetExtraLineText("Přidat další pozemek ..."_cz);
     // the add line shows its text alone
@@ -218,7 +219,7 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     ev.OnResize = [this](TQXSheet *) { Relayout(); };
 
     // the validation of all parcels
-    QXPanel1 = CostPanel(FContent, "QXPanel1", 0, kLandWidth, 32);
+    QXPanel1 = FramePanel(FContent, "QXPanel1", 0, kLandWidth, 32);
     ValidateButton = MarketButton(QXPanel1, method == TLandMethod::Jtc ? "QXButton4" : "QXButton2",
                                   "Ověřit v katastru nemovitostí"_cz, 8, 4, 240);
     connect(ValidateButton, &QAbstractButton::clicked, this, [this] { ValidateAllClick(); });
@@ -236,8 +237,8 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
         IndexFrame->SetTwoColumns(true);
     TQXPanel *comparables = nullptr;
     if (method == TLandMethod::Jtc) {
-        comparables = CostPanel(FContent, "QXPanel3", 0, kLandWidth, 170);
-        CostLabel(comparables, "Srovnávací pozemky:"_cz, 8, 3, 0, true);
+        comparables = FramePanel(FContent, "QXPanel3", 0, kLandWidth, 170);
+        FrameLabel(comparables, "Srovnávací pozemky:"_cz, 8, 3, 0, true);
         QXListView1 = new TQXListView(comparables, "Srov_pozemky");
         QXListView1->setObjectName(QStringLiteral("QXListView1"));
         QXListView1->ColumnReferences = {"Nazev", "PC", "KKU", "BPEJ", "JC", "JCS"};
@@ -283,7 +284,7 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
         };
     }
     if (const TLandHint *hint = LandHintOf(method)) {
-        HintLabel = CostLabel(FContent, hint->Caption, 8, 0, 0, true);
+        HintLabel = FrameLabel(FContent, hint->Caption, 8, 0, 0, true);
         HintText = new QLabel(ToQString(hint->Text), FContent);
         HintText->setObjectName(QStringLiteral("HintText"));
         HintText->setWordWrap(true);
@@ -336,7 +337,7 @@ void TAGLandMainFrame::OpenParcelWindow(TQXDataObject *parcel, TQXList *list)
 
 TQXReview *TAGLandMainFrame::Review()
 {
-    return CostOwnerReview(this);
+    return FrameOwnerReview(this);
 }
 
 void TAGLandMainFrame::resizeEvent(QResizeEvent *event)

@@ -1,7 +1,7 @@
 // The rent analysis page.
 #include "MBQAnalyza.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
@@ -77,13 +77,13 @@ TFBQAnalyza::TFBQAnalyza(QWidget *owner) : TQXFrame(owner)
         Sheets[i] = RentSheet(column, info);
         auto *row = new QWidget(content);
         row->setFixedHeight(26);
-        CostLabel(row, "Obvyklé tržní nájemné:"_cz, 300, 4);
+        FrameLabel(row, "Obvyklé tržní nájemné:"_cz, 300, 4);
         auto *edit = new TQXDoubleEdit(row, info.UsualItem);
         edit->setObjectName(QString::fromLatin1(info.UsualEdit));
         edit->DecimalPlaces = 2;
         edit->ReadOnly = true;
         edit->setGeometry(450, 2, 140, 20);
-        CostLabel(row, "Kč/(m2*rok)"_cz, 596, 4);
+        FrameLabel(row, "Kč/(m2*rok)"_cz, 596, 4);
         UsualEdits[i] = edit;
         column->addWidget(row);
 

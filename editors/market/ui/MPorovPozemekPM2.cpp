@@ -1,6 +1,6 @@
 #include "MPorovPozemekPM2.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "LandComparativeEdits.h"
 #include "MarketSheets.h"
@@ -64,27 +64,27 @@ TFPorovPozemekPM2::TFPorovPozemekPM2(QWidget *parent) : TQXForm(parent)
 {
     setObjectName(QStringLiteral("FPorovPozemekPM2"));
     resize(640, 640);
-    CostLabel(this, "Lokalita:", 8, 10);
+    FrameLabel(this, "Lokalita:", 8, 10);
     QXStringEdit1 = new TQXStringEdit(this, "Nazev");
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));
     QXStringEdit1->setGeometry(200, 8, 430, 20);
-    CostLabel(this, "Parcelní číslo:"_cz, 8, 34);
+    FrameLabel(this, "Parcelní číslo:"_cz, 8, 34);
     QXStringEdit2 = new TQXStringEdit(this, "PC");
     QXStringEdit2->setObjectName(QStringLiteral("QXStringEdit2"));
     QXStringEdit2->setGeometry(200, 32, 200, 20);
 
-    CostLabel(this, "Realizovaná cena:"_cz, 8, 64);
+    FrameLabel(this, "Realizovaná cena:"_cz, 8, 64);
     QXDoubleEdit2 = PlotEdit(this, "QXDoubleEdit2", "Realiz_cena", 200, 62, 0, true);
-    CostLabel(this, "Kč"_cz, 326, 64);
-    CostLabel(this, "Výměra:"_cz, 8, 88);
+    FrameLabel(this, "Kč"_cz, 326, 64);
+    FrameLabel(this, "Výměra:"_cz, 8, 88);
     QXDoubleEdit3 = PlotEdit(this, "QXDoubleEdit3", "Vymera", 200, 86, 0, true);
-    CostLabel(this, "m2", 326, 88);
-    CostLabel(this, "Jednotková realizovaná cena:"_cz, 8, 112);
+    FrameLabel(this, "m2", 326, 88);
+    FrameLabel(this, "Jednotková realizovaná cena:"_cz, 8, 112);
     QXDoubleEdit4 = PlotEdit(this, "QXDoubleEdit4", "Realiz_jedn_cena", 200, 110, 2, false);
-    CostLabel(this, "Kč/m2"_cz, 326, 112);
+    FrameLabel(this, "Kč/m2"_cz, 326, 112);
     // the derived values stand right of their captions, however wide the font makes them
-    QLabel *kcCaption = CostLabel(this, "Koeficient Kc:", 360, 64);
-    QLabel *adjustedCaption = CostLabel(this, "Upravená jednotková cena:"_cz, 360, 88);
+    QLabel *kcCaption = FrameLabel(this, "Koeficient Kc:", 360, 64);
+    QLabel *adjustedCaption = FrameLabel(this, "Upravená jednotková cena:"_cz, 360, 88);
     const int valueX = 360 + std::max(kcCaption->width(), adjustedCaption->width()) + 8;
     KpLabel = new TQXLabel(this, "Kp");
     KpLabel->setObjectName(QStringLiteral("KpLabel"));
@@ -92,17 +92,17 @@ TFPorovPozemekPM2::TFPorovPozemekPM2(QWidget *parent) : TQXForm(parent)
     AdjustedLabel = new TQXLabel(this, "Uprav_jedn_cena");
     AdjustedLabel->setObjectName(QStringLiteral("AdjustedLabel"));
     AdjustedLabel->setGeometry(valueX, 86, 90, 18);
-    QLabel *adjustedUnit = CostLabel(this, "Kč/m2"_cz, valueX + 94, 88);
+    QLabel *adjustedUnit = FrameLabel(this, "Kč/m2"_cz, valueX + 94, 88);
     const int width = std::max(640, adjustedUnit->x() + adjustedUnit->width() + 8);
     const int inner = width - 16;
 
-    CostLabel(this, "Popis pozemku, jeho zasíťování (zhodnocení kladů a záporů)"_cz, 8, 140, 0, true);
+    FrameLabel(this, "Popis pozemku, jeho zasíťování (zhodnocení kladů a záporů)"_cz, 8, 140, 0, true);
     QXRichText1 = new TQXRichText(this, "Popis");
     QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
     QXRichText1->setGeometry(8, 160, inner, 110);
 
     // the caption may wrap: the rows start below its last line
-    QLabel *title = CostLabel(this,
+    QLabel *title = FrameLabel(this,
                               "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávacím a oceňovaným "
                               "pozemkem"_cz,
                               8, 280, inner, true);
@@ -111,7 +111,7 @@ TFPorovPozemekPM2::TFPorovPozemekPM2(QWidget *parent) : TQXForm(parent)
     int y = title->y() + title->height() + 6;
     for (int i = 0; i < 8; ++i, y += 24) {
         const TCoefficientRow &row = kCoefficients[i];
-        QLabel *label = CostLabel(this, row.Label, 8, y + 2, 300);
+        QLabel *label = FrameLabel(this, row.Label, 8, y + 2, 300);
         label->setToolTip(ToQString(row.LabelHint));
         Coefficients[i] = PlotEdit(this, ("QXDoubleEdit1" + std::to_string(i)).c_str(), row.Item, 320, y, 2, false);
         Coefficients[i]->setToolTip(ToQString(row.EditHint));
@@ -119,7 +119,7 @@ TFPorovPozemekPM2::TFPorovPozemekPM2(QWidget *parent) : TQXForm(parent)
     }
     Coefficients[0]->MinValue = 0;
     Coefficients[0]->MaxValue = 1;
-    QLabel *note = CostLabel(this,
+    QLabel *note = FrameLabel(this,
                              "Jeví-li se v daném kritériu srovnávací pozemek cenově lepší, je koeficient větší než 1, "
                              "jeví-li se horší, je menší než 1."_cz,
                              8, y + 4, inner);

@@ -3,7 +3,8 @@
 
 #include "ComparablesCommands.h"
 #include "Comparative.h"
-#include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MPorovTrhFrame2.h"
 #include "MPorovTrhItem.h"
@@ -69,26 +70,26 @@ template <class E> QWidget *EditRow(QWidget *parent, const char *name, const cha
     auto *row = new QWidget(parent);
     row->setObjectName(QString::fromLatin1(name) + QStringLiteral("Row"));
     row->setGeometry(0, y, kWidth, 24);
-    QLabel *l = CostLabel(row, caption, 8, 4, 260);
+    QLabel *l = FrameLabel(row, caption, 8, 4, 260);
     if (label)
         *label = l;
     edit = new E(row, item);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(270, 2, editWidth, 20);
     if (unit)
-        CostLabel(row, unit, 276 + editWidth, 4);
+        FrameLabel(row, unit, 276 + editWidth, 4);
     return row;
 }
 
 QLabel *Bold(QWidget *parent, const char *text, int y)
 {
-    return CostLabel(parent, text, 8, y, 0, true);
+    return FrameLabel(parent, text, 8, y, 0, true);
 }
 
 // A rounded line between the groups of panels.
 TQXPanel *Separator(QWidget *parent, const char *name)
 {
-    TQXPanel *panel = CostPanel(parent, name, 0, kWidth, 12);
+    TQXPanel *panel = FramePanel(parent, name, 0, kWidth, 12);
     auto *line = new QFrame(panel);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -115,7 +116,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     QXPageControl1 = MarketPageControl(this);
     Content = MarketScrollTab(QXPageControl1, "Zatřídění"_cz, kWidth);
 
-    QXPanel1 = CostPanel(Content, "QXPanel1", 0, kWidth, 100);
+    QXPanel1 = FramePanel(Content, "QXPanel1", 0, kWidth, 100);
     Bold(QXPanel1, "Oceňovaná nemovitost"_cz, 4);
     EditRow(QXPanel1, "QXStringEdit1", "Lokalita:", "Lokalita", nullptr, 24, QXStringEdit1, nullptr, 360);
     EditRow(QXPanel1, "QXStringEdit2", "Stručný popis:"_cz, "Popis", nullptr, 48, QXStringEdit2, nullptr, 360);
@@ -125,7 +126,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     for (TQXButton *b : {QXButton11, QXButton12, QXButton13})
         b->hide();
 
-    QXPanel2 = CostPanel(Content, "QXPanel2", 0, kWidth, 150);
+    QXPanel2 = FramePanel(Content, "QXPanel2", 0, kWidth, 150);
     PlochaRow = EditRow(QXPanel2, "QXDoubleEdit1", "Započitatelná plocha stavby:"_cz, "Plocha", "m2", 0, QXDoubleEdit1,
                         &QXLabel4);
     VymeraRow = EditRow(QXPanel2, "QXDoubleEdit2", "Plocha pozemku:", "Vymera", "m2", 24, QXDoubleEdit2);
@@ -141,15 +142,15 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
         e->DecimalPlaces = 2;
     QXPanel2->resize(kWidth, 124);
 
-    QXPanel3 = CostPanel(Content, "QXPanel3", 0, kWidth, 50);
+    QXPanel3 = FramePanel(Content, "QXPanel3", 0, kWidth, 50);
     EditRow(QXPanel3, "QXStringEdit3", "Podlaží:"_cz, "Podlazi", nullptr, 0, QXStringEdit3);
     EditRow(QXPanel3, "QXStringEdit5", "Typ stavby:", "Typ stavby", nullptr, 24, QXStringEdit5);
 
     QXPanel4 = Separator(Content, "QXPanel4");
 
-    QXPanel5 = CostPanel(Content, "QXPanel5", 0, kWidth, 200);
+    QXPanel5 = FramePanel(Content, "QXPanel5", 0, kWidth, 200);
     Bold(QXPanel5, "Definice koeficientů použitých pro srovnání"_cz, 4);
-    QLabel *predefined = CostLabel(QXPanel5, "Předdefinované:"_cz, 400, 4);
+    QLabel *predefined = FrameLabel(QXPanel5, "Předdefinované:"_cz, 400, 4);
     predefined->hide();
     QXButton1 = MarketButton(QXPanel5, "QXButton1", "Předdefinované koeficienty"_cz, 480, 0, 160);
     QXButton2 = MarketButton(QXPanel5, "QXButton2", "Jednotka", 480, 0, 70);
@@ -164,14 +165,14 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     QXSheet1->SetExtraLineText("Poklepáním přidáte další koeficient..."_cz);
     AddColumns(QXSheet1, {{"Id", "Id", "K", gctStatic, 30}, {"Nazev", "Nazev", "Název koeficientu"_cz, gctEdit, 300}});
     Column(QXSheet1, "Id")->ContentAlignment = almCenter;
-    QLabel *memo = CostLabel(QXPanel5,
+    QLabel *memo = FrameLabel(QXPanel5,
                              "* První dva koeficienty jsou vzhledem k jejich roli ve výpočtu porovnávací metody "
                              "neměnné. Nedají se upravit jejich názvy ani odstranit."_cz,
                              360, 30, 380);
     memo->setWordWrap(true);
     memo->resize(380, 60);
 
-    QXPanel6 = CostPanel(Content, "QXPanel6", 0, kWidth, 120);
+    QXPanel6 = FramePanel(Content, "QXPanel6", 0, kWidth, 120);
     Bold(QXPanel6, "Srovnatelné nemovitosti"_cz, 4);
     QXSheet2 = NewListSheet(QXPanel6, "QXSheet2", "Seznam");
     QXSheet2->move(8, 24);
@@ -195,7 +196,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     for (const char *role : {"JCena", "UCena", "KC"})
         Column(QXSheet2, role)->AllowedNaN = true;
 
-    QXPanel7 = CostPanel(Content, "QXPanel7", 0, kWidth, 80);
+    QXPanel7 = FramePanel(Content, "QXPanel7", 0, kWidth, 80);
     AddButton = MarketButton(QXPanel7, "AddButton", "Přidat nemovitost"_cz, 8, 4, 170);
     AddDBButton = MarketButton(QXPanel7, "AddDBButton", "Přidat nemovitost z databáze"_cz, 186, 4, 200);
     DelButton = MarketButton(QXPanel7, "DelButton", "Odebrat nemovitost", 394, 4, 170);
@@ -211,27 +212,27 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
 
     QXPanel8 = Separator(Content, "QXPanel8");
 
-    QXPanel9 = CostPanel(Content, "QXPanel9", 0, kWidth, 26);
-    CostLabel(QXPanel9, "Srovnání provádět:"_cz, 8, 5);
+    QXPanel9 = FramePanel(Content, "QXPanel9", 0, kWidth, 26);
+    FrameLabel(QXPanel9, "Srovnání provádět:"_cz, 8, 5);
     QXSelection1 = new TQXSelection(QXPanel9, "Typ srovnani");
     QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
     QXSelection1->setGeometry(270, 2, 260, 20);
     // a basis the document's variant does not offer (any more) is kept, not lost
     QXSelection1->ResetData4Unknown = false;
 
-    QXPanel10 = CostPanel(Content, "QXPanel10", 0, kWidth, 130);
+    QXPanel10 = FramePanel(Content, "QXPanel10", 0, kWidth, 130);
     Bold(QXPanel10, "Zdůvodnění stanovené porovnávací hodnoty"_cz, 4);
     QXRichText2 = new TQXRichText(QXPanel10, "Zduvodneni");
     QXRichText2->setObjectName(QStringLiteral("QXRichText2"));
     QXRichText2->setProperty("Context", kComparativeTextContext);
     QXRichText2->setGeometry(8, 24, kWidth - 16, 100);
 
-    QXPanel11 = CostPanel(Content, "QXPanel11", 0, kWidth, 26);
+    QXPanel11 = FramePanel(Content, "QXPanel11", 0, kWidth, 26);
     EditRow(QXPanel11, "QXDoubleEdit5", "Stanovená porovnávací hodnota:"_cz, "Porovnavaci hodnota", "Kč"_cz, 0,
             QXDoubleEdit5);
     QXDoubleEdit5->DecimalPlaces = 2;
 
-    QXPanel12 = CostPanel(Content, "QXPanel12", 0, kWidth, 76);
+    QXPanel12 = FramePanel(Content, "QXPanel12", 0, kWidth, 76);
     QXCheckBox1 = new TQXCheckBox(QXPanel12, "IsJCenaManual");
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setText(ToQString("Stanovit jednotkovou porovnávací cenu  ručně"_cz));
@@ -243,7 +244,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     QXDoubleEdit7->DecimalPlaces = 2;
     QXDoubleEdit7->setEnabled(false);
 
-    QXPanel13 = CostPanel(Content, "QXPanel13", 0, kWidth, 30);
+    QXPanel13 = FramePanel(Content, "QXPanel13", 0, kWidth, 30);
     Add2DBButton =
         MarketButton(QXPanel13, "Add2DBButton",
                "Zobrazit kartu oceňované nemovitosti před uložením do databáze porovnatelných nemovitostí"_cz, 8, 3,
@@ -402,7 +403,7 @@ TFPorovTrhFrame::~TFPorovTrhFrame()
 
 TQXReview *TFPorovTrhFrame::Review()
 {
-    if (TQXReview *review = CostOwnerReview(this))
+    if (TQXReview *review = FrameOwnerReview(this))
         return review;
     return FMethod ? FMethod->Review : nullptr;
 }
@@ -574,7 +575,7 @@ void TFPorovTrhFrame::TakeAreasFromValuation()
 
 void TFPorovTrhFrame::Recalculate()
 {
-    TQXMethod *method = FindHostMethod(this);
+    TQXMethod *method = FrameHostMethod(this);
     if (!method)
         method = FMethod;
     if (method) {

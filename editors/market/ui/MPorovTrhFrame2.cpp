@@ -2,7 +2,7 @@
 #include "MPorovTrhFrame2.h"
 
 #include "Comparative.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MarketSheets.h"
 #include "PorovTrh.h"
@@ -101,12 +101,12 @@ TQXDoubleEdit *PriceRow(QVBoxLayout *page, const char *name, const char *caption
 {
     auto *row = new QWidget;
     row->setFixedHeight(26);
-    CostLabel(row, caption, 8, 5);
+    FrameLabel(row, caption, 8, 5);
     auto *edit = new TQXDoubleEdit(row, item);
     edit->setObjectName(QString::fromLatin1(name));
     edit->DecimalPlaces = 2;
     edit->setGeometry(220, 2, 120, 20);
-    CostLabel(row, "Kč/m2"_cz, 346, 5);
+    FrameLabel(row, "Kč/m2"_cz, 346, 5);
     page->addWidget(row);
     return edit;
 }

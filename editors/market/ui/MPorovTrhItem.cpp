@@ -3,7 +3,7 @@
 
 #include "ComparablesCommands.h"
 #include "Comparative.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MPorovTrhFrame.h"
 #include "MarketSheets.h"
@@ -20,7 +20,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "SheetColumns.h"
-#include "ValmeroMain.h"
+#include "FrameContext.h"
 #include "volby.h"
 
 #include <QBuffer>
@@ -67,44 +67,44 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->resize(kPanelWidth, 645);
 
-    QXPanel1 = CostPanel(Panel1, "QXPanel1", 0, kPanelWidth, 470);
-    CostLabel(QXPanel1, "Srovnatelná nemovitost"_cz, 8, 4, 0, true);
-    CostLabel(QXPanel1, "Název:"_cz, 8, 28);
+    QXPanel1 = FramePanel(Panel1, "QXPanel1", 0, kPanelWidth, 470);
+    FrameLabel(QXPanel1, "Srovnatelná nemovitost"_cz, 8, 4, 0, true);
+    FrameLabel(QXPanel1, "Název:"_cz, 8, 28);
     QXStringEdit1 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit1", "Nazev", 180, 26, 300);
-    CostLabel(QXPanel1, "Lokalita:", 8, 52);
+    FrameLabel(QXPanel1, "Lokalita:", 8, 52);
     QXStringEdit2 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit2", "Lokalita", 180, 50, 300);
-    CostLabel(QXPanel1, "Popis", 8, 76);
+    FrameLabel(QXPanel1, "Popis", 8, 76);
     QXRichText1 = new TQXRichText(QXPanel1, "Popis");
     QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
     QXRichText1->setProperty("Context", kComparativeTextContext);
     QXRichText1->setGeometry(180, 74, 300, 60);
-    PodlaziLabel = CostLabel(QXPanel1, "Podlaží:"_cz, 8, 142);
+    PodlaziLabel = FrameLabel(QXPanel1, "Podlaží:"_cz, 8, 142);
     QXStringEdit3 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit3", "Podlazi", 180, 140);
-    TypLabel = CostLabel(QXPanel1, "Typ stavby:", 8, 166);
+    TypLabel = FrameLabel(QXPanel1, "Typ stavby:", 8, 166);
     QXStringEdit4 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit4", "Typ stavby", 180, 164);
-    DispoziceLabel = CostLabel(QXPanel1, "Dispozice:", 8, 190);
+    DispoziceLabel = FrameLabel(QXPanel1, "Dispozice:", 8, 190);
     QXStringEdit5 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit5", "Dispozice", 180, 188);
-    QXLabel7 = CostLabel(QXPanel1, "Užitná plocha stavby:"_cz, 8, 214, 170);
+    QXLabel7 = FrameLabel(QXPanel1, "Užitná plocha stavby:"_cz, 8, 214, 170);
     QXDoubleEdit1 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit1", "Plocha", 180, 212);
-    QXLabel17 = CostLabel(QXPanel1, "m2", 306, 214);
-    ZastavenaLabel = CostLabel(QXPanel1, "Zastavěná plocha:"_cz, 8, 238);
+    QXLabel17 = FrameLabel(QXPanel1, "m2", 306, 214);
+    ZastavenaLabel = FrameLabel(QXPanel1, "Zastavěná plocha:"_cz, 8, 238);
     QXDoubleEdit2 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit2", "Zastavena plocha", 180, 236);
-    QXLabel18 = CostLabel(QXPanel1, "m2", 306, 238);
-    VymeraLabel = CostLabel(QXPanel1, "Plocha pozemku:", 8, 262);
+    QXLabel18 = FrameLabel(QXPanel1, "m2", 306, 238);
+    VymeraLabel = FrameLabel(QXPanel1, "Plocha pozemku:", 8, 262);
     QXDoubleEdit3 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit3", "Vymera", 180, 260);
-    QXLabel19 = CostLabel(QXPanel1, "m2", 306, 262);
-    OPLabel = CostLabel(QXPanel1, "Obestavěný prostor:"_cz, 8, 286);
+    QXLabel19 = FrameLabel(QXPanel1, "m2", 306, 262);
+    OPLabel = FrameLabel(QXPanel1, "Obestavěný prostor:"_cz, 8, 286);
     QXDoubleEdit7 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit7", "OP", 180, 284);
-    OPUnitLabel = CostLabel(QXPanel1, "m3", 306, 286);
-    CostLabel(QXPanel1, "Cena:", 8, 310);
+    OPUnitLabel = FrameLabel(QXPanel1, "m3", 306, 286);
+    FrameLabel(QXPanel1, "Cena:", 8, 310);
     QXDoubleEdit4 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit4", "Cena", 180, 308);
-    CostLabel(QXPanel1, "Kč"_cz, 306, 310);
-    CostLabel(QXPanel1, "Základní jednotková cena:"_cz, 8, 334, 170);
+    FrameLabel(QXPanel1, "Kč"_cz, 306, 310);
+    FrameLabel(QXPanel1, "Základní jednotková cena:"_cz, 8, 334, 170);
     QXDoubleEdit5 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit5", "JCena", 180, 332);
-    QXLabel13 = CostLabel(QXPanel1, "Kč / m2"_cz, 306, 334);
-    CostLabel(QXPanel1, "Upravená jednotková cena:"_cz, 8, 358, 170);
+    QXLabel13 = FrameLabel(QXPanel1, "Kč / m2"_cz, 306, 334);
+    FrameLabel(QXPanel1, "Upravená jednotková cena:"_cz, 8, 358, 170);
     QXDoubleEdit6 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit6", "UCena", 180, 356);
-    QXLabel15 = CostLabel(QXPanel1, "Kč / m2"_cz, 306, 358);
+    QXLabel15 = FrameLabel(QXPanel1, "Kč / m2"_cz, 306, 358);
     for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit2, QXDoubleEdit7, QXDoubleEdit5, QXDoubleEdit6})
         e->DecimalPlaces = 2;
     QXDoubleEdit5->setEnabled(false);
@@ -112,7 +112,7 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     QXImage1 = new TQXImage(QXPanel1, "Main foto");
     QXImage1->setObjectName(QStringLiteral("QXImage1"));
     QXImage1->setGeometry(500, 26, 250, 190);
-    CostLabel(QXPanel1, "Úprava ceny:"_cz, 385, 226);
+    FrameLabel(QXPanel1, "Úprava ceny:"_cz, 385, 226);
     QXSheet1 = NewListSheet(QXPanel1, "QXSheet1", "Koeficienty");
     QXSheet1->move(385, 244);
     QXSheet1->SetShowExtraLine(false);
@@ -122,7 +122,7 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
                           {"Hodnota", "Hodnota", "Hodnota", gctEdit, 55}});
     Column(QXSheet1, "Id")->ContentAlignment = almCenter;
     Column(QXSheet1, "Hodnota")->DblDecimalPlaces = 2;
-    QLabel *memo = CostLabel(QXPanel1,
+    QLabel *memo = FrameLabel(QXPanel1,
                              "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou "
                              "nemovitostí. Jeví-li se v daném kritériu srovnávací nemovitost cenově lepší, je "
                              "koeficient větší než 1, jeví-li se horší, je menší než 1."_cz,
@@ -130,11 +130,11 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     memo->setWordWrap(true);
     memo->resize(350, 72);
 
-    QXPanel2 = CostPanel(Panel1, "QXPanel2", 470, kPanelWidth, 130);
-    CostLabel(QXPanel2, "Celkový koeficient KC:"_cz, 8, 6);
+    QXPanel2 = FramePanel(Panel1, "QXPanel2", 470, kPanelWidth, 130);
+    FrameLabel(QXPanel2, "Celkový koeficient KC:"_cz, 8, 6);
     KCDoubleEdit = Edit<TQXDoubleEdit>(QXPanel2, "KCDoubleEdit", "KC", 180, 4, 80);
     KCDoubleEdit->DecimalPlaces = 2;
-    CostLabel(QXPanel2, "Zdůvodnění koeficientu KC:"_cz, 8, 30);
+    FrameLabel(QXPanel2, "Zdůvodnění koeficientu KC:"_cz, 8, 30);
     QXRichText2 = new TQXRichText(QXPanel2, "Zduvodneni KC");
     QXRichText2->setObjectName(QStringLiteral("QXRichText2"));
     QXRichText2->setProperty("Context", kComparativeTextContext);
@@ -142,7 +142,7 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     QXButton2 = MarketButton(QXPanel2, "QXButton2", "Převzít zdůvodnění koeficientu Kc z popisu dílčích koeficientů"_cz, 180,
                        98, 460);
 
-    QXPanel3 = CostPanel(Panel1, "QXPanel3", 600, kPanelWidth, 40);
+    QXPanel3 = FramePanel(Panel1, "QXPanel3", 600, kPanelWidth, 40);
     QXButton1 = MarketButton(QXPanel3, "QXButton1", "Uložit údaje"_cz, 8, 8, 150);
     DetailButton = MarketButton(QXPanel3, "DetailButton", "Zobrazit kompletní detail nemovitosti"_cz, 166, 8, 260);
 

@@ -1,7 +1,8 @@
 #include "MPozemkyPM.h"
 
 #include "Comparative.h"
-#include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "LandComparative.h"
 #include "MKorekceFrame.h"
@@ -44,7 +45,7 @@ enum : int { ocQuantity = 3, ocUnitPrice = 5, ocCompletion = 6, ocCost = 7, ocWe
 
 TQXPanel *LandSeparator(QWidget *parent, const char *name)
 {
-    TQXPanel *panel = CostPanel(parent, name, 0, kLandWidth, 12);
+    TQXPanel *panel = FramePanel(parent, name, 0, kLandWidth, 12);
     auto *line = new QFrame(panel);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -112,15 +113,15 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
     TQXPageControl *pages = MarketPageControl(this);
     Content = MarketScrollTab(pages, "Zatřídění"_cz, kLandWidth);
 
-    DescriptionPanel = CostPanel(Content, "DescriptionPanel", 0, kLandWidth, 122);
-    CostLabel(DescriptionPanel, "Základní popis oceňovaných pozemků:"_cz, 8, 4, 0, true);
+    DescriptionPanel = FramePanel(Content, "DescriptionPanel", 0, kLandWidth, 122);
+    FrameLabel(DescriptionPanel, "Základní popis oceňovaných pozemků:"_cz, 8, 4, 0, true);
     QXRichText1 = LandText(DescriptionPanel, "QXRichText1", "Popis", 24);
 
-    ComparisonPanel = CostPanel(Content, "ComparisonPanel", 0, kLandWidth, 122);
-    ComparisonCaption = CostLabel(ComparisonPanel, "Popis porovnatelných pozemků:"_cz, 8, 4, 500, true);
+    ComparisonPanel = FramePanel(Content, "ComparisonPanel", 0, kLandWidth, 122);
+    ComparisonCaption = FrameLabel(ComparisonPanel, "Popis porovnatelných pozemků:"_cz, 8, 4, 500, true);
     QXRichText2 = LandText(ComparisonPanel, "QXRichText2", "Popis srovnatelne", 24);
 
-    IsPorovPanel = CostPanel(Content, "IsPorovPanel", 0, kLandWidth, 26);
+    IsPorovPanel = FramePanel(Content, "IsPorovPanel", 0, kLandWidth, 26);
     QXCheckBox2 = new TQXCheckBox(IsPorovPanel, "IsPorov");
     QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
     QXCheckBox2->setText(ToQString("Zjištění jednotkové ceny pozemků porovnávacím způsobem"_cz));
@@ -128,8 +129,8 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
 
     FirstSeparator = LandSeparator(Content, "FirstSeparator");
 
-    ComparablesPanel = CostPanel(Content, "ComparablesPanel", 0, kLandWidth, 230);
-    CostLabel(ComparablesPanel, "Porovnatelné pozemky"_cz, 8, 4, 0, true);
+    ComparablesPanel = FramePanel(Content, "ComparablesPanel", 0, kLandWidth, 230);
+    FrameLabel(ComparablesPanel, "Porovnatelné pozemky"_cz, 8, 4, 0, true);
     QXListView1 = new TQXListView(ComparablesPanel, "Porov_pozemky");
     QXListView1->setObjectName(QStringLiteral("QXListView1"));
     QXListView1->ColumnReferences = {"Nazev", "Vymera", "Realiz_cena", "Kp", "Uprav_jedn_cena"};
@@ -150,27 +151,27 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
     QXButton2->setEnabled(false);
     QXButton3->setEnabled(false);
     QXButton4->setEnabled(false);
-    CostLabel(ComparablesPanel, "Zjištěná průměrná jednotková cena srovnatelných pozemků:  "_cz, 8, 184, 400);
+    FrameLabel(ComparablesPanel, "Zjištěná průměrná jednotková cena srovnatelných pozemků:  "_cz, 8, 184, 400);
     PJCEdit = LandEdit(ComparablesPanel, "PJCEdit", "PJC", 420, 182);
     PJCEdit->allowedNaN = true;
     PJCEdit->setEnabled(false);
-    CostLabel(ComparablesPanel, "Kč/m2"_cz, 536, 184);
+    FrameLabel(ComparablesPanel, "Kč/m2"_cz, 536, 184);
     ComparablesPanel->resize(kLandWidth, 210);
 
-    ByHandPanel = CostPanel(Content, "ByHandPanel", 0, kLandWidth, 50);
+    ByHandPanel = FramePanel(Content, "ByHandPanel", 0, kLandWidth, 50);
     QXCheckBox1 = new TQXCheckBox(ByHandPanel, "IsUJC");
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setText(ToQString("Stanovit jednotkovou cenu manuálně"_cz));
     QXCheckBox1->setGeometry(8, 2, 400, 20);
-    CostLabel(ByHandPanel, "Jednotková cena oceňovaných pozemků:"_cz, 8, 28, 400);
+    FrameLabel(ByHandPanel, "Jednotková cena oceňovaných pozemků:"_cz, 8, 28, 400);
     UJCEdit = LandEdit(ByHandPanel, "UJCEdit", "UJC", 420, 26);
     UJCEdit->allowedNaN = true;
-    CostLabel(ByHandPanel, "Kč/m2"_cz, 536, 28);
+    FrameLabel(ByHandPanel, "Kč/m2"_cz, 536, 28);
 
     LastSeparator = LandSeparator(Content, "LastSeparator");
 
-    ParcelsPanel = CostPanel(Content, "ParcelsPanel", 0, kLandWidth, 200);
-    CostLabel(ParcelsPanel, "Seznam oceňovaných pozemků"_cz, 8, 4, 0, true);
+    ParcelsPanel = FramePanel(Content, "ParcelsPanel", 0, kLandWidth, 200);
+    FrameLabel(ParcelsPanel, "Seznam oceňovaných pozemků"_cz, 8, 4, 0, true);
     PozemkySheet = NewListSheet(ParcelsPanel, "PozemkySheet", "Pozemky");
     PozemkySheet->move(8, 24);
     PozemkySheet->SetShowExtraLine(false);
@@ -197,29 +198,29 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
         Column(PozemkySheet, role)->DblDecimalPlaces = 2;
         Column(PozemkySheet, role)->AllowedNaN = true;
     }
-    BjcLegend = CostLabel(ParcelsPanel, "BJC ... jednotková cena pro budoucí stav"_cz, 8, 0);
-    SpLegend = CostLabel(ParcelsPanel, "SP ... stanovit  spoluvlastnický podíl"_cz, 400, 0);
-    ZhsLegend = CostLabel(ParcelsPanel, "ZHS ... zastavěno hlavní stavbou     SJC ... jednotková cena pro současný stav"_cz,
+    BjcLegend = FrameLabel(ParcelsPanel, "BJC ... jednotková cena pro budoucí stav"_cz, 8, 0);
+    SpLegend = FrameLabel(ParcelsPanel, "SP ... stanovit  spoluvlastnický podíl"_cz, 400, 0);
+    ZhsLegend = FrameLabel(ParcelsPanel, "ZHS ... zastavěno hlavní stavbou     SJC ... jednotková cena pro současný stav"_cz,
                           8, 0);
     QXButton7 = MarketButton(ParcelsPanel, "QXButton7", "přidat / odebrat pozemky"_cz, 8, 0, 200);
 
-    TotalsPanel = CostPanel(Content, "TotalsPanel", 0, kLandWidth, 28);
-    CostLabel(TotalsPanel, "Oceňované pozemky celkem:"_cz, 8, 5, 0, true);
+    TotalsPanel = FramePanel(Content, "TotalsPanel", 0, kLandWidth, 28);
+    FrameLabel(TotalsPanel, "Oceňované pozemky celkem:"_cz, 8, 5, 0, true);
     AreaEdit = LandEdit(TotalsPanel, "AreaEdit", "Plocha celkem", 200, 3, 90);
-    CostLabel(TotalsPanel, "m2", 294, 5);
+    FrameLabel(TotalsPanel, "m2", 294, 5);
     PriceEdit = LandEdit(TotalsPanel, "PriceEdit", "Celkova cena", 330, 3);
-    CostLabel(TotalsPanel, "Kč"_cz, 444, 5);
+    FrameLabel(TotalsPanel, "Kč"_cz, 444, 5);
     FuturePriceEdit = LandEdit(TotalsPanel, "FuturePriceEdit", "Celkova cena B", 480, 3);
-    FutureTotalUnit = CostLabel(TotalsPanel, "Kč"_cz, 594, 5);
+    FutureTotalUnit = FrameLabel(TotalsPanel, "Kč"_cz, 594, 5);
     for (TQXDoubleEdit *e : {AreaEdit, PriceEdit, FuturePriceEdit})
         e->setEnabled(false);
 
     StructuresSeparator = LandSeparator(Content, "StructuresSeparator");
-    StructuresPanel = CostPanel(Content, "StructuresPanel", 0, kLandWidth, 120);
-    StructuresCaption = CostLabel(StructuresPanel, "Věcná hodnota ostatních staveb"_cz, 8, 4, 500, true);
+    StructuresPanel = FramePanel(Content, "StructuresPanel", 0, kLandWidth, 120);
+    StructuresCaption = FrameLabel(StructuresPanel, "Věcná hodnota ostatních staveb"_cz, 8, 4, 500, true);
     OstatniSheet = LandStructuresSheet(StructuresPanel, "OstatniSheet", "Ostatni stavby", true);
-    FutureStructuresPanel = CostPanel(Content, "FutureStructuresPanel", 0, kLandWidth, 150);
-    CostLabel(FutureStructuresPanel, "Věcná hodnota ostatních staveb pro budoucí stav"_cz, 8, 4, 0, true);
+    FutureStructuresPanel = FramePanel(Content, "FutureStructuresPanel", 0, kLandWidth, 150);
+    FrameLabel(FutureStructuresPanel, "Věcná hodnota ostatních staveb pro budoucí stav"_cz, 8, 4, 0, true);
     OstatniBSSheet = LandStructuresSheet(FutureStructuresPanel, "OstatniBSSheet", "Ostatni stavby BS", false);
     QXButton8 = MarketButton(FutureStructuresPanel, "QXButton8", "Kopírovat ostatní stavby ze stávajícího stavu"_cz,
                              8, 0, 330);
@@ -306,14 +307,14 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
 
 TQXReview *TPozemkyPMMainFrame::Review()
 {
-    if (TQXReview *review = CostOwnerReview(this))
+    if (TQXReview *review = FrameOwnerReview(this))
         return review;
     return FMethod ? FMethod->Review : nullptr;
 }
 
 TQXMethod *TPozemkyPMMainFrame::Method()
 {
-    TQXMethod *method = FindHostMethod(this);
+    TQXMethod *method = FrameHostMethod(this);
     return method ? method : FMethod;
 }
 

@@ -1,7 +1,8 @@
 // The market income frame.
 #include "MVynosTrhFrame.h"
 
-#include "CostUi.h"
+#include "FrameContext.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "MOtherFrame.h"
 #include "MPosudek.h"
@@ -82,8 +83,8 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     Content = MarketScrollTab(QXPageControl1, "Zatřídění"_cz, kIncomeWidth);
 
     // 1. rented spaces
-    QXPanel1 = CostPanel(Content, "QXPanel1", 0, kIncomeWidth, 190);
-    CostLabel(QXPanel1, "Výnosy z pronajatých prostor:"_cz, 8, 6, 0, true);
+    QXPanel1 = FramePanel(Content, "QXPanel1", 0, kIncomeWidth, 190);
+    FrameLabel(QXPanel1, "Výnosy z pronajatých prostor:"_cz, 8, 6, 0, true);
     QXButton2 = new TQXButton(QXPanel1);
     QXButton2->setObjectName(QStringLiteral("QXButton2"));
     QXButton2->setText(ToQString("Přepočítat údaje podle analýzy tržního nájemného"_cz));
@@ -108,9 +109,9 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     Column(QXSheet1, "Hodnota")->DblDecimalPlaces = 2;
 
     // 2. profits by year
-    QXPanel6 = CostPanel(Content, "QXPanel6", 0, kIncomeWidth, 170);
-    CostLabel(QXPanel6, "Výpočet zisku v jednotlivých letech:"_cz, 8, 6, 0, true);
-    QLabel *note = CostLabel(QXPanel6,
+    QXPanel6 = FramePanel(Content, "QXPanel6", 0, kIncomeWidth, 170);
+    FrameLabel(QXPanel6, "Výpočet zisku v jednotlivých letech:"_cz, 8, 6, 0, true);
+    QLabel *note = FrameLabel(QXPanel6,
                              "(pokud je počet zadaných let menší než doba úročení uvažuje s posledním zadaným ziskem "
                              "jako konstatntním v dalších letech)"_cz,
                              8, 24, 760);
@@ -143,26 +144,26 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     QXDoubleEdit1->MaxValue = 95;
 
     // 4. maintenance
-    QXPanel2 = CostPanel(Content, "QXPanel2", 0, kIncomeWidth, 170);
-    CostLabel(QXPanel2, "Náklady:"_cz, 8, 6, 0, true);
+    QXPanel2 = FramePanel(Content, "QXPanel2", 0, kIncomeWidth, 170);
+    FrameLabel(QXPanel2, "Náklady:"_cz, 8, 6, 0, true);
     QXCheckBox1 = new TQXCheckBox(QXPanel2, "Is udrzba manual");
     QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
     QXCheckBox1->setText(ToQString("Stanovit náklady na údržbu manuálně"_cz));
     QXCheckBox1->setGeometry(8, 26, 400, 20);
-    CostLabel(QXPanel2, "Náklady na údržbu, opravy a amortizaci:"_cz, 8, 53);
+    FrameLabel(QXPanel2, "Náklady na údržbu, opravy a amortizaci:"_cz, 8, 53);
     QXDoubleEdit30 = new TQXDoubleEdit(QXPanel2, "Udrzba P");
     QXDoubleEdit30->setObjectName(QStringLiteral("QXDoubleEdit30"));
     QXDoubleEdit30->DecimalPlaces = 2;
     QXDoubleEdit30->MinValue = 1.5;
     QXDoubleEdit30->MaxValue = 100;
     QXDoubleEdit30->setGeometry(340, 50, 60, 20);
-    CostLabel(QXPanel2, "% z reprodukční ceny"_cz, 406, 53);
+    FrameLabel(QXPanel2, "% z reprodukční ceny"_cz, 406, 53);
     QXDoubleEdit4 = new TQXDoubleEdit(QXPanel2, "Udrzba H");
     QXDoubleEdit4->setObjectName(QStringLiteral("QXDoubleEdit4"));
     QXDoubleEdit4->DecimalPlaces = 2;
     QXDoubleEdit4->setGeometry(540, 50, 130, 20);
-    CostLabel(QXPanel2, "Kč"_cz, 676, 53);
-    ReasonLabel = CostLabel(QXPanel2, "Zdůvodnění úpravy nákladů na údržbu:"_cz, 8, 78);
+    FrameLabel(QXPanel2, "Kč"_cz, 676, 53);
+    ReasonLabel = FrameLabel(QXPanel2, "Zdůvodnění úpravy nákladů na údržbu:"_cz, 8, 78);
     QXRichText1 = new TQXRichText(QXPanel2, "Popis nakladu");
     QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
     QXRichText1->setToolTip(ToQString(
@@ -172,8 +173,8 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     QXRichText1->setGeometry(8, 96, 760, 70);
 
     // 5. management cost on a chosen basis
-    QXPanel7 = CostPanel(Content, "QXPanel7", 0, kIncomeWidth, 26);
-    CostLabel(QXPanel7, "Náklady na správu nemovitosti:"_cz, 8, 5);
+    QXPanel7 = FramePanel(Content, "QXPanel7", 0, kIncomeWidth, 26);
+    FrameLabel(QXPanel7, "Náklady na správu nemovitosti:"_cz, 8, 5);
     QXDoubleEdit14 = new TQXDoubleEdit(QXPanel7, "Provoz P");
     QXDoubleEdit14->setObjectName(QStringLiteral("QXDoubleEdit14"));
     QXDoubleEdit14->DecimalPlaces = 2;
@@ -186,35 +187,35 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     QXDoubleEdit15->setObjectName(QStringLiteral("QXDoubleEdit15"));
     QXDoubleEdit15->DecimalPlaces = 2;
     QXDoubleEdit15->setGeometry(562, 2, 130, 20);
-    CostLabel(QXPanel7, "Kč"_cz, 698, 5);
+    FrameLabel(QXPanel7, "Kč"_cz, 698, 5);
 
     // 6. management cost from the income
-    QXPanel8 = CostPanel(Content, "QXPanel8", 0, kIncomeWidth, 26);
-    CostLabel(QXPanel8, "Náklady na správu nemovitosti:"_cz, 8, 5);
+    QXPanel8 = FramePanel(Content, "QXPanel8", 0, kIncomeWidth, 26);
+    FrameLabel(QXPanel8, "Náklady na správu nemovitosti:"_cz, 8, 5);
     QXDoubleEdit29 = new TQXDoubleEdit(QXPanel8, "Provoz P");
     QXDoubleEdit29->setObjectName(QStringLiteral("QXDoubleEdit29"));
     QXDoubleEdit29->DecimalPlaces = 2;
     QXDoubleEdit29->setGeometry(340, 2, 60, 20);
-    QXLabel41 = CostLabel(QXPanel8, "% z hrubého nájemného"_cz, 406, 5, 150);
+    QXLabel41 = FrameLabel(QXPanel8, "% z hrubého nájemného"_cz, 406, 5, 150);
     QXDoubleEdit5 = new TQXDoubleEdit(QXPanel8, "Provoz H");
     QXDoubleEdit5->setObjectName(QStringLiteral("QXDoubleEdit5"));
     QXDoubleEdit5->DecimalPlaces = 2;
     QXDoubleEdit5->setGeometry(562, 2, 130, 20);
-    CostLabel(QXPanel8, "Kč"_cz, 698, 5);
+    FrameLabel(QXPanel8, "Kč"_cz, 698, 5);
 
     // 7. insurance, tax, other costs
-    Panel19 = CostPanel(Content, "Panel19", 0, kIncomeWidth, 100);
-    CostLabel(Panel19, "Pojištění nemovitosti:"_cz, 8, 5);
+    Panel19 = FramePanel(Content, "Panel19", 0, kIncomeWidth, 100);
+    FrameLabel(Panel19, "Pojištění nemovitosti:"_cz, 8, 5);
     QXDoubleEdit28 = new TQXDoubleEdit(Panel19, "Pojisteni P");
     QXDoubleEdit28->setObjectName(QStringLiteral("QXDoubleEdit28"));
     QXDoubleEdit28->DecimalPlaces = 2;
     QXDoubleEdit28->setGeometry(340, 2, 60, 20);
-    CostLabel(Panel19, "% z reprodukční ceny"_cz, 406, 5);
+    FrameLabel(Panel19, "% z reprodukční ceny"_cz, 406, 5);
     QXDoubleEdit6 = new TQXDoubleEdit(Panel19, "Pojisteni H");
     QXDoubleEdit6->setObjectName(QStringLiteral("QXDoubleEdit6"));
     QXDoubleEdit6->DecimalPlaces = 2;
     QXDoubleEdit6->setGeometry(562, 2, 130, 20);
-    CostLabel(Panel19, "Kč"_cz, 698, 5);
+    FrameLabel(Panel19, "Kč"_cz, 698, 5);
     std::vector<TBuiltRow> costs;
     TQXPanel *costRows = RowPanel(
         Panel19, "Panel20",
@@ -428,7 +429,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
 
 TQXReview *TFVynosTrhFrame::Review()
 {
-    return CostOwnerReview(this);
+    return FrameOwnerReview(this);
 }
 
 TQXDataObject *TFVynosTrhFrame::Analysis()
@@ -534,7 +535,7 @@ void TFVynosTrhFrame::SetFutureState(TQXMethod *method, bool isFuture)
 
 void TFVynosTrhFrame::Recalculate()
 {
-    if (TQXMethod *method = FindHostMethod(this)) {
+    if (TQXMethod *method = FrameHostMethod(this)) {
         TQuickValues values;
         method->Calc(values);
     }

@@ -1,7 +1,7 @@
 // The income-by-units frame.
 #include "MVynosTrhFrame2.h"
 
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "QXButton.h"
 #include "QXContainers.h"
@@ -98,12 +98,12 @@ TQXDoubleEdit *TotalRow(QVBoxLayout *page, const char *item)
 {
     auto *row = new QWidget;
     row->setFixedHeight(26);
-    CostLabel(row, "Celková výnosová hodnota:"_cz, 8, 5);
+    FrameLabel(row, "Celková výnosová hodnota:"_cz, 8, 5);
     auto *edit = new TQXDoubleEdit(row, item);
     edit->DecimalPlaces = 0;
     edit->setEnabled(false);
     edit->setGeometry(200, 2, 140, 20);
-    CostLabel(row, "Kč"_cz, 346, 5);
+    FrameLabel(row, "Kč"_cz, 346, 5);
     page->addWidget(row);
     return edit;
 }

@@ -2,7 +2,7 @@
 
 #include "Bremena.h"
 #include "ComparableParcel.h"
-#include "CostUi.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "QXCheckBox.h"
 #include "QXDataObject.h"
@@ -21,24 +21,24 @@ TFZPBremenaFrame::TFZPBremenaFrame(QWidget *owner) : TQXMainFrame(owner)
     QXCheckBox1->setText(ToQString("Věcné břemeno"_cz));
     QXCheckBox1->setGeometry(8, 2, 300, 20);
 
-    BenefitLabel = CostLabel(this, "Roční užitek z věcného břemene:"_cz, 8, 28, 220);
+    BenefitLabel = FrameLabel(this, "Roční užitek z věcného břemene:"_cz, 8, 28, 220);
     QXDoubleEdit1 = new TQXDoubleEdit(this, "Uzitek");
     QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
     QXDoubleEdit1->DecimalPlaces = 2;
     QXDoubleEdit1->setGeometry(232, 26, 120, 20);
-    BenefitUnit = CostLabel(this, "Kč"_cz, 358, 28);
+    BenefitUnit = FrameLabel(this, "Kč"_cz, 358, 28);
 
-    KindLabel = CostLabel(this, "Věcné břemeno:"_cz, 8, 52, 220);
+    KindLabel = FrameLabel(this, "Věcné břemeno:"_cz, 8, 52, 220);
     QXSelection1 = new TQXSelection(this, "Druh doba");
     QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
     QXSelection1->setGeometry(232, 50, 240, 20);
 
-    DurationLabel = CostLabel(this, "Doba trvání věcného břemene:"_cz, 8, 76, 220);
+    DurationLabel = FrameLabel(this, "Doba trvání věcného břemene:"_cz, 8, 76, 220);
     QXIntEdit1 = new TQXIntEdit(this, "Doba");
     QXIntEdit1->setObjectName(QStringLiteral("QXIntEdit1"));
     QXIntEdit1->MaxValue = 100;
     QXIntEdit1->setGeometry(232, 74, 60, 20);
-    DurationUnit = CostLabel(this, "roků"_cz, 298, 76);
+    DurationUnit = FrameLabel(this, "roků"_cz, 298, 76);
 
     QXSelection1->OnSetParams = [](TQXSelection *s) { s->SetParams(GetBremenaDurationSelItems()); };
     QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool value, bool fromLoad) {

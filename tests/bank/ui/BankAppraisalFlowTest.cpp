@@ -57,7 +57,6 @@
 #include "SheetColumns.h"
 #include "TestSupport.h"
 #include "TypeText.h"
-#include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QAction>

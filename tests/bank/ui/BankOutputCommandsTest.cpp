@@ -39,7 +39,6 @@
 #include "Rules.h"
 #include "SmtpFake.h"
 #include "TestSupport.h"
-#include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QAction>

@@ -21,7 +21,7 @@
 #include "QXQtPlatform.h"
 #include "QXStringEdit.h"
 #include "RulesTestSupport.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QCoreApplication>

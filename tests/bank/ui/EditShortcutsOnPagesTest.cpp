@@ -23,7 +23,6 @@
 #include "QXRichText.h"
 #include "QXSelection.h"
 #include "RulesTestSupport.h"
-#include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QAction>

@@ -14,7 +14,7 @@
 #include "QXQt.h"
 #include "RegistryStore.h"
 #include "TestSupport.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QAction>

@@ -38,7 +38,6 @@
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "RulesTestSupport.h"
-#include "ValmeroMain.h"
 #include "BankReview.h"
 #include "volby.h"
 

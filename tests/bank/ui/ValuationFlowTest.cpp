@@ -48,7 +48,6 @@
 #include "System.h"
 #include "TestSupport.h"
 #include "TypeText.h"
-#include "ValmeroMain.h"
 #include "volby.h"
 
 #include <QAction>

@@ -32,7 +32,7 @@
 #include "SheetFixture.h"
 #include "SheetUi.h"
 #include "SheetValidation.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "BankUi.h"
 #include "MBuildingFrames.h"
 #include "SheetFixture.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 
 #include <QApplication>
 
