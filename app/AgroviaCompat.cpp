@@ -25,6 +25,7 @@
 #include "Cp1250.h"
 #include "ILexikon.h"
 #include "KatastrData.h"
+#include "LexikonCodes.h"
 #include "LexikonView.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
@@ -235,8 +236,6 @@ template <class T> void RequireElements(const TQXList &list, const char *what)
         }
 }
 
-const char *const kDistrictChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 void WriteLocation(TQXDataObject *target, ILexikon &l, uint32_t ku)
 {
     target->SetByte("Region", l.KodKraje());
@@ -438,22 +437,6 @@ TAgroviaFile ReadAgroviaFile(const std::string &path)
 }
 
 // ---- conversion ------------------------------------------------------------------------------
-
-TQXString RegionCodeText(uint8_t kodKraje)
-{
-    const int r = kodKraje == 21 ? 20 : kodKraje == 81 ? 80 : kodKraje;
-    TQXString text("CZ0");
-    text += std::to_string(r).c_str();
-    return text;
-}
-
-TQXString DistrictCodeText(uint8_t kodKraje, uint8_t kodOkresu)
-{
-    TQXString text = RegionCodeText(kodKraje);
-    const char c = kodOkresu < 36 ? kDistrictChars[kodOkresu] : '?';
-    text += std::string(1, c).c_str();
-    return text;
-}
 
 void ConvertOldVineyardParcels(TQXDataObject *vineyard)
 {

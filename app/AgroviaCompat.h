@@ -70,11 +70,6 @@ TAgroviaFile ReadAgroviaFile(TStream &stream);
 // The same from a file (refused when larger than kAgroviaMaxFileSize).
 TAgroviaFile ReadAgroviaFile(const std::string &path);
 
-// "CZ0" and the region code (21 and 81 written as 20 and 80); the district adds its
-// character of "0123…XYZ" ('?' past the table's 36 characters).
-TQXString RegionCodeText(uint8_t kodKraje);
-TQXString DistrictCodeText(uint8_t kodKraje, uint8_t kodOkresu);
-
 // Replaces the old vineyard parcels of the method data's "Pozemky" by parcel records
 // (DC_LV_POZEMEK), in the same order.
 void ConvertOldVineyardParcels(TQXDataObject *vineyard);

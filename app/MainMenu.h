@@ -92,7 +92,3 @@ struct TRunningMode {
     int EnableComparables;
 };
 TRunningMode RunningModeEffect(uint32_t mode);
-// Why the comparables database cannot be used in the running mode (UTF-8, for a disabled
-// command's status tip): the machine setting that decides it and how an administrator
-// changes it; machineSettings is the file that holds that setting.
-std::string ComparablesOffText(uint32_t mode, const std::string &machineSettings);

@@ -8,6 +8,7 @@
 // see SaveOptions), so the options file can be copied or mailed without giving them away.
 #pragma once
 
+#include "ProgramOptions.h"
 #include "QXString.h"
 
 #include <cstdint>
@@ -16,24 +17,6 @@ class TQXDataObject;
 class TQXDataClass;
 class TSecretStore;
 class TStream;
-
-// Group indexes of GetOptionsGroup.
-enum : uint8_t {
-    OG_ALL = 0,
-    OG_ADRESAR = 1,
-    OG_PROGRAM = 2,
-    OG_PAGE = 3,
-    OG_PRINT = 4,
-    OG_USER = 5,
-    OG_USER2 = 6,
-    OG_COUNT = 7,
-    OG_COLOR = 8,
-    OG_VARNESA = 9,
-    OG_KOMUNIKACE = 10,
-    OG_ZNALECKY_DENIK = 11,
-    OG_DPN = 12,
-    OG_LAST = 12,
-};
 
 extern TQXDataClass DC_ADRESAR, DC_USER, DC_PROGRAM, DC_PAGE, DC_PRINT, DC_COUNT, DC_COLOR, DC_YB_OPTION,
     DC_ZD_FILTR_OPTIONS, DC_ZD_OPTIONS, DC_KOMUNIKACE, DC_DPN_SHARE, DC_DPN_OPTIONS, DC_OPTIONS;

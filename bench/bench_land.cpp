@@ -25,6 +25,8 @@ void Setup()
     static bool done = [] {
         RegisterAGModules();
         SetDecreeTables(LoadDecreeTables(std::string(VALMERO_BENCH_DATA_DIR) + "/decree"));
+        // the subsidies come from the options, handed in as the program does
+        OptionsGroupLookup.Set(&GetOptionsGroup);
         GetOptionsGroup(OG_COUNT);
         // the options go before the classes they were made of
         std::atexit([] { FreeOptions(); });

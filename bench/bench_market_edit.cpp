@@ -74,6 +74,7 @@ void Start()
     std::setlocale(LC_NUMERIC, "C");
     // the options the frames read go before the classes they are made of
     std::atexit(&FreeOptions);
+    OptionsGroupLookup.Set(&GetOptionsGroup);
     TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
 }
 

@@ -1,10 +1,10 @@
 #include "SheetEditing.h"
 
-#include "AgroviaCompat.h"
 #include "Cp1250.h"
 #include "ILexikon.h"
 #include "Katastr.h"
 #include "KatastrData.h"
+#include "LexikonCodes.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"

@@ -10,7 +10,6 @@
 #include "QXDataObject.h"
 #include "QXFormat.h"
 #include "QXList.h"
-#include "SecretStore.h"
 #include "SheetChecks.h"
 
 #include <memory>
@@ -26,7 +25,7 @@ IKatastrSearch *ProgramSearch()
         if (*KatastrSearchWait)
             KatastrSearchWait();
     });
-    client.SetSettings(LoadKatastrSettings(DesktopSecretStore()));
+    client.SetSettings(LoadKatastrSettings(*KatastrSecrets ? KatastrSecrets() : nullptr));
     return &client;
 }
 
@@ -229,6 +228,7 @@ TQXDataObject *SheetHolding(TQXReview &review, TQXDataObject &entry, const char 
 TQXSeam<std::function<IKatastrSearch *()>> KatastrSearchService = std::function<IKatastrSearch *()>(&ProgramSearch);
 TQXSeam<std::function<IKatastrEval *()>> KatastrEvalWindow;
 TQXSeam<std::function<void()>> KatastrSearchWait;
+TQXSeam<TSecretStore *(*)()> KatastrSecrets;
 
 IKatastrEval &KatastrEval()
 {

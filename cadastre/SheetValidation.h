@@ -17,6 +17,7 @@
 class IKatastrSearch;
 class TQXDataObject;
 class TQXReview;
+class TSecretStore;
 struct ISKNParcelaDef;
 struct ISKNSubjektDef;
 
@@ -47,6 +48,9 @@ extern TQXSeam<std::function<IKatastrEval *()>> KatastrEvalWindow;
 // Called about every 50 ms while the program's client waits for the service (the windows
 // repaint); nothing by default.
 extern TQXSeam<std::function<void()>> KatastrSearchWait;
+// Where the program's client finds the service's password: the desktop's keyring, handed in
+// by the program; none by default (no password).
+extern TQXSeam<TSecretStore *(*)()> KatastrSecrets;
 // The window in use: the one set, else one that shows nothing.
 IKatastrEval &KatastrEval();
 

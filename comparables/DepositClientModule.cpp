@@ -3,8 +3,8 @@
 #include "DepositClient.h"
 #include "HttpClient.h"
 #include "LocalStore.h"
+#include "ProgramOptions.h"
 #include "QXMessageSink.h"
-#include "volby.h"
 
 #include <exception>
 
@@ -59,6 +59,6 @@ TDepositClient &DpnDepositClient()
     static TModuleHost host;
     static const std::unique_ptr<net::IHttpClient> http = net::MakeCurlHttpClient();
     static TDepositClient client(*http, host, TDepositSettings());
-    client.SetSettings(LoadDepositSettings(GetOptionsGroup(OG_DPN)));
+    client.SetSettings(LoadDepositSettings(OptionsGroup(OG_DPN)));
     return client;
 }

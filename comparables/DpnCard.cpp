@@ -1,11 +1,11 @@
 // The card's logic apart from its window: panel layout, place codes, main photograph, map link.
 #include "DpnCard.h"
 
-#include "AgroviaCompat.h"
 #include "Cp1250.h"
 #include "DepositClient.h"
 #include "HttpClient.h"
 #include "ILexikon.h"
+#include "LexikonCodes.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
 #include "QXFormat.h"

@@ -16,6 +16,8 @@
 class QWidget;
 class TFMainWindow;
 class TQXFrame;
+class TQXImage;
+class TQXMainFrame;
 class TQXMethod;
 class TQXReview;
 class TQXCheckBox;
@@ -85,6 +87,16 @@ struct TEquipmentCatalogueHooks {
     void (*MarkUsed)(const TQXString &name, uint32_t kind, uint8_t construction) = nullptr;
 };
 
+// The attachment dialog's frames of the Word, Excel and PDF sheets, from the edition that has
+// them (none: such a sheet shows no frame), and a frame's own file choice, run when a new sheet
+// of it is added.
+struct TAttachmentFrames {
+    TQXMainFrame *(*Word)(QWidget *owner) = nullptr;
+    TQXMainFrame *(*Excel)(QWidget *owner) = nullptr;
+    TQXMainFrame *(*Pdf)(QWidget *owner) = nullptr;
+    void (*ChooseFile)(TQXMainFrame &frame) = nullptr;
+};
+
 // The address of a web service that the user sets on the options' page "Komunikace" (UTF-8):
 // the one the service uses now, the fault of a new one (empty when it is fine), and keeping a
 // new one as the user's own (an empty one removes it, and the machine's applies again; false
@@ -124,6 +136,12 @@ struct TShellRegistry {
     // pages of the options dialog the features build themselves, instead of its own fields
     TQXSeam<std::vector<TOptionsPageMaker>> OptionsPages;
     TQXSeam<TEquipmentCatalogueHooks> EquipmentCatalogue;
+    // the user data's editors a document's page opens: a picture of the page in the photo editor
+    // (true when the picture took the edit), and the dialog of the attachment record set as the
+    // next form data (SetNextFormData), modal over parent
+    TQXSeam<bool (*)(TQXImage &image)> EditPicture;
+    TQXSeam<void (*)(QWidget *parent)> EditAttachment;
+    TQXSeam<TAttachmentFrames> AttachmentFrames;
     // the services' addresses the options' page "Komunikace" shows, in the order registered
     TQXSeam<std::vector<TServiceAddress>> ServiceAddresses;
     // the bank's technicians the options offer (code, name), empty when the bank's list has no

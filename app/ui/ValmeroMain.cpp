@@ -306,6 +306,8 @@ void RegisterValmero()
     RegisterRules();
     RegisterQXXSDExporter();
     RegisterOptionsDataClasses();
+    // The features' logic reads the options through this lookup.
+    OptionsGroupLookup.Set(&GetOptionsGroup);
     // The price catalogues are read from the folders the options name.
     TURS::SetFolderProc(&GetUrsCatalogueFolder);
     TRTS::SetFolderProc(&GetRtsCatalogueFolder);

@@ -23,8 +23,6 @@
 #include "MOceneniFrames.h"
 #include "MPosudek.h"
 #include "MPrilohy.h"
-#include "AttachmentSheets.h"
-#include "MPrilohyItem.h"
 #include "MVecnaTrh.h"
 #include "MYBFrames.h"
 #include "Modules.h"
@@ -79,18 +77,10 @@ TLandCadastre LandCadastreOfTheBank()
 }
 
 // The Word, Excel and PDF sheets of the attachment dialog.
-TQXMainFrame *CreateYBAttachmentFrame(QWidget *owner, int32_t kind)
+template <class Frame>
+TQXMainFrame *CreateYBAttachmentFrame(QWidget *owner)
 {
-    switch (kind) {
-    case kSheetWord:
-        return CreateFrame<TFYBWordFrame>(owner);
-    case kSheetExcel:
-        return CreateFrame<TFYBExcelFrame>(owner);
-    case kSheetPdf:
-        return CreateFrame<TFYBPDFFrame>(owner);
-    default:
-        return nullptr;
-    }
+    return CreateFrame<Frame>(owner);
 }
 
 void ChooseYBAttachmentFile(TQXMainFrame &frame)
@@ -109,8 +99,12 @@ void RegisterBankWindows()
     // the farmland and forest sections have no page of their own: their objects are reached here
     SetBQPageCreator(4, &CreateBQOceneniZemPage);
     SetBQPageCreator(6, &CreateBQPrilohyPage);
-    TFPrilohy::EditAttachment.Set([](QWidget *parent, TQXDataObject &) { EditPrilohyItem(parent); });
-    TFPrilohyItem::DocumentFrames.Set({&CreateYBAttachmentFrame, &ChooseYBAttachmentFile});
+    TFPrilohy::EditAttachment.Set([](QWidget *parent, TQXDataObject &) {
+        if (void (*edit)(QWidget *) = *ShellRegistry().EditAttachment)
+            edit(parent);
+    });
+    ShellRegistry().AttachmentFrames.Set({&CreateYBAttachmentFrame<TFYBWordFrame>, &CreateYBAttachmentFrame<TFYBExcelFrame>,
+                                          &CreateYBAttachmentFrame<TFYBPDFFrame>, &ChooseYBAttachmentFile});
     SetBQPageCreator(9, &CreateBQRekapitulacePage);
     SetBQPageCreator(20, &CreateBQRekapitulaceBSPage);
     SetBQPageCreator(23, &CreateBQRizikaPage);

@@ -6,7 +6,6 @@
 #include "Cp1250.h"
 #include "ExportNames.h"
 #include "MBQProtokolySubItem.h"
-#include "MFotoEditor.h"
 #include "MMainWindow.h"
 #include "MMessage.h"
 #include "MOtherFrame.h"
@@ -305,7 +304,10 @@ TFBQProtokolyItem::TFBQProtokolyItem()
                 sender->JpegQuality = program->GetByte("Kvalita JPEG");
         };
         // edited as a copy in the private temp folder, removed in every case
-        image->OnImageEdit = [](TQXImage *sender) { EditImageItem(*sender); };
+        image->OnImageEdit = [](TQXImage *sender) {
+            if (bool (*edit)(TQXImage &) = *ShellRegistry().EditPicture)
+                edit(*sender);
+        };
         image->OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) {
             TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
             dpi = program ? program->GetWord("DPI") : 150;

@@ -6,7 +6,6 @@
 #include "IdentificationImport.h"
 #include "KatastrData.h"
 #include "MBQCast.h"
-#include "MFotoEditor.h"
 #include "PropertyTypes.h"
 #include "Cp1250.h"
 #include "MLexikon.h"
@@ -31,6 +30,7 @@
 #include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
+#include "ShellRegistry.h"
 #include "System.h"
 #include "TitlePage.h"
 #include "FrameContext.h"
@@ -316,7 +316,10 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
             TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
             dpi = program ? program->GetWord("DPI") : 150;
         };
-        image->OnImageEdit = [](TQXImage *sender) { EditImageItem(*sender); };
+        image->OnImageEdit = [](TQXImage *sender) {
+            if (bool (*edit)(TQXImage &) = *ShellRegistry().EditPicture)
+                edit(*sender);
+        };
     }
 
     QXDataSeq2->OnAttachData = [this](TQXDataSeq *seq) {

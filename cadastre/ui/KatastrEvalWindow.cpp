@@ -4,6 +4,7 @@
 #include "Katastr.h"
 #include "KatastrChoice.h"
 #include "QXQt.h"
+#include "SecretStore.h"
 #include "ShellRegistry.h"
 
 #include <QApplication>
@@ -304,6 +305,7 @@ void RegisterKatastrEvalWindow()
     AddOnce<void (*)()>(ShellRegistry().AtStartup, &CreateKatastrModules);
     AddOnce<void (*)()>(ShellRegistry().AtExit, &FreeProgramKatastr);
     KatastrSearchWait.Set([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    KatastrSecrets.Set(&DesktopSecretStore);
     AddOnce<TServiceAddress>(ShellRegistry().ServiceAddresses,
                              TServiceAddress{"Adresa služby katastru:"_cz, &KatastrAddress, &KatastrAddressFault,
                                              &KeepKatastrAddress});

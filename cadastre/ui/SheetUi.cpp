@@ -2,7 +2,7 @@
 
 #include "Cp1250.h"
 #include "ILexikon.h"
-#include "AgroviaCompat.h"
+#include "LexikonCodes.h"
 #include "KatastrCodes.h"
 #include "LVFrame.h"
 #include "LVItemEditors.h"

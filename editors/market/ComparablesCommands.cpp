@@ -1,8 +1,8 @@
 #include "ComparablesCommands.h"
 
 #include "Cp1250.h"
-#include "MainMenu.h"
 #include "Posudek.h"
+#include "ProgramOptions.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
@@ -10,7 +10,6 @@
 #include "QXRegReviewHierarchy.h"
 #include "RegistryStore.h"
 #include "RuleRows.h"
-#include "volby.h"
 
 #include <charconv>
 #include <cmath>
@@ -150,7 +149,7 @@ bool HasComparablesDatabase()
 
 std::string ComparablesUnavailableText()
 {
-    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    TQXDataObject *program = OptionsGroup(OG_PROGRAM);
     const uint8_t mode = program ? program->GetByte("Running mode") : 0;
     if (mode != 3)
         return ComparablesOffText(mode, os::RegistryStore::HiveFile(os::RegHive::LocalMachine));

@@ -224,16 +224,6 @@ TEST(AgroviaCompatTest, RefusesOtherFilesDamagedBytesAndUnknownVersions)
     EXPECT_EQ(ReadError(WriteFile(plain)), "(read)");
 }
 
-TEST(AgroviaCompatTest, CodesOfRegionAndDistrict)
-{
-    EXPECT_EQ(Text(RegionCodeText(21)), "CZ020");
-    EXPECT_EQ(Text(RegionCodeText(81)), "CZ080");
-    EXPECT_EQ(Text(RegionCodeText(52)), "CZ052");
-    EXPECT_EQ(Text(DistrictCodeText(52, 11)), "CZ052B");
-    EXPECT_EQ(Text(DistrictCodeText(52, 35)), "CZ052Z");
-    EXPECT_EQ(Text(DistrictCodeText(52, 36)), "CZ052?");
-}
-
 TEST(AgroviaCompatTest, AlternativeWritesNothing)
 {
     Methodology();

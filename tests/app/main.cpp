@@ -22,6 +22,8 @@ int main(int argc, char **argv)
     // the text, photo, store and comparables windows, as the program registers them
     RegisterUserDataWindows();
     RegisterComparablesWindows();
+    // the options, as the program hands them to the features' logic
+    OptionsGroupLookup.Set(&GetOptionsGroup);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // the options a case left loaded go before their data classes do, as at the program's end

@@ -24,15 +24,6 @@ std::string ReadWholeFile(const fs::path &p)
     return s.str();
 }
 
-bool MakeCertificate(const fs::path &dir, const std::string &name)
-{
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost"
-                            " -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
-                            (dir / (name + ".key")).string() + " -out " + (dir / (name + ".pem")).string() +
-                            " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
 SmtpFake::SmtpFake(const fs::path &dir, const std::string &cert, std::vector<std::string> extra,
                    const std::string &box)
     : Out(dir / box)

@@ -3,6 +3,8 @@
 // in <n>.json.
 #pragma once
 
+#include "SelfSignedCertificate.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,10 +12,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// A self-signed certificate for 127.0.0.1 and localhost: dir/name.pem and dir/name.key.
-// False when openssl fails.
-bool MakeCertificate(const std::filesystem::path &dir, const std::string &name);
 
 // The server; it ends when the object goes.
 class SmtpFake {

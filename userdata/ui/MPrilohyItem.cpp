@@ -5,6 +5,7 @@
 #include "QXFileDialogs.h"
 #include "MFotoLayoutFrames.h"
 #include "PhotoLayouts.h"
+#include "ShellRegistry.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 
-TQXSeam<TAttachmentDocumentFrames> TFPrilohyItem::DocumentFrames;
 TQXSeam<std::function<QStringList(QWidget *)>> TFPrilohyItem::AskWizardPictures = [](QWidget *parent) {
     return QFileDialog::getOpenFileNames(parent, ToQString("Rychlé vkládání obrázků"_cz), FileDialogStart(),
                                          QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif"));
@@ -122,6 +122,18 @@ QString SheetFrameName(const char *className, int number)
 const char *DocumentFrameClass(int32_t kind)
 {
     return kind == kSheetWord ? "TFYBWordFrame" : kind == kSheetExcel ? "TFYBExcelFrame" : "TFYBPDFFrame";
+}
+
+// The edition's maker of the frame of a Word, Excel or PDF sheet; null for another kind.
+TQXMainFrame *(*DocumentFrameMaker(int32_t kind))(QWidget *)
+{
+    const TAttachmentFrames &frames = *ShellRegistry().AttachmentFrames;
+    switch (kind) {
+    case kSheetWord: return frames.Word;
+    case kSheetExcel: return frames.Excel;
+    case kSheetPdf: return frames.Pdf;
+    default: return nullptr;
+    }
 }
 
 }  // namespace
@@ -225,8 +237,8 @@ QWidget *TFPrilohyItem::AddTab(TQXDataObject *sheet, int32_t kind)
         layout->setObjectName(SheetFrameName(layout->Layout().ClassName, ++FFrameNumber));
         fills = layout->Layout().Scrolled;
         frame = layout;
-    } else if ((kind == kSheetWord || kind == kSheetExcel || kind == kSheetPdf) && DocumentFrames->Create) {
-        if ((frame = DocumentFrames->Create(this, kind)))
+    } else if (TQXMainFrame *(*make)(QWidget *) = DocumentFrameMaker(kind)) {
+        if ((frame = make(this)))
             frame->setObjectName(SheetFrameName(DocumentFrameClass(kind), ++FFrameNumber));
     }
     // whatever was not taken by a frame is not left for the next one
@@ -289,8 +301,9 @@ void TFPrilohyItem::ImageWizardClick()
 // A Word, Excel or PDF sheet, whose file is chosen at once.
 void TFPrilohyItem::AddDocumentSheet(int32_t kind)
 {
-    if (auto *frame = dynamic_cast<TQXMainFrame *>(AddSheet(kind)); frame && DocumentFrames->ChooseFile)
-        DocumentFrames->ChooseFile(*frame);
+    void (*choose)(TQXMainFrame &) = ShellRegistry().AttachmentFrames->ChooseFile;
+    if (auto *frame = dynamic_cast<TQXMainFrame *>(AddSheet(kind)); frame && choose)
+        choose(*frame);
     MarkAsAttachment();
 }
 

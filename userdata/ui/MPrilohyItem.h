@@ -17,17 +17,8 @@ class QWidget;
 class TQXButton;
 class TQXCheckBox;
 class TQXDataObject;
-class TQXMainFrame;
 class TQXPageControl;
 class TQXStringEdit;
-
-// The frames of the Word, Excel and PDF sheets come from the edition that has them.
-struct TAttachmentDocumentFrames {
-    // Creates, binds and loads the frame of kind 20, 21 or 22 on owner; null: none.
-    std::function<TQXMainFrame *(QWidget *owner, int32_t kind)> Create;
-    // The frame's own file choice, run when a new sheet of it is added.
-    std::function<void(TQXMainFrame &frame)> ChooseFile;
-};
 
 class TFPrilohyItem : public TQXForm {
     Q_OBJECT
@@ -56,7 +47,6 @@ public:
     // The frame on a tab (null when it has none).
     QWidget *FrameOf(int tab) const;
 
-    static TQXSeam<TAttachmentDocumentFrames> DocumentFrames;
     // The picture wizard's files; none: cancelled.
     static TQXSeam<std::function<QStringList(QWidget *parent)>> AskWizardPictures;
 

@@ -8,6 +8,7 @@
 #include "MProfil.h"
 #include "MFotoEditor.h"
 #include "MMainWindow.h"
+#include "MPrilohyItem.h"
 #include "MTextEditor.h"
 #include "MTextEditorFrame.h"
 #include "MThuBrowser.h"
@@ -90,6 +91,8 @@ void RegisterUserDataWindows()
         EditorVybaveni().MarkItemUsed(name, kind, construction);
     };
     shell.EquipmentCatalogue.Set(equipment);
+    shell.EditPicture.Set(&EditImageItem);
+    shell.EditAttachment.Set(&EditPrilohyItem);
 }
 
 void LoadUserDataFiles()

@@ -10,6 +10,7 @@
 #include "JtcComparison.h"
 #include "OtherLand.h"
 #include "Posudek.h"
+#include "ProgramOptions.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -18,7 +19,6 @@
 #include "RuleRows.h"
 #include "Rules.h"
 #include "RulesSupport.h"
-#include "volby.h"
 
 #include <array>
 #include <cmath>
@@ -383,7 +383,7 @@ double LandParcelArea(TQXDataObject &parcel)
 
 double LandOption(const char *item)
 {
-    TQXDataObject *count = GetOptionsGroup(OG_COUNT);
+    TQXDataObject *count = OptionsGroup(OG_COUNT);
     return count ? NumberOr0(count->GetDouble(item)) : 0.0;
 }
 

@@ -3,6 +3,7 @@
 #include "QXQtPlatform.h"
 #include "SaneTestBackend.h"
 #include "UserDataUi.h"
+#include "volby.h"
 
 #include <QApplication>
 
@@ -26,6 +27,8 @@ int main(int argc, char **argv)
     // the text, photo, store and comparables windows, as the program registers them
     RegisterUserDataWindows();
     RegisterComparablesWindows();
+    // the options, as the program hands them to the features' logic
+    OptionsGroupLookup.Set(&GetOptionsGroup);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

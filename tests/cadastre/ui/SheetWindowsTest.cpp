@@ -2,7 +2,6 @@
 // the sheet frame's layouts and refusals, a typed territory code, un-validation after edits,
 // the whole-sheet validation against a search double, the browsing address, the read-only
 // view of an imported identification, the list of sheets and the item editors.
-#include "AgroviaCompat.h"
 #include "BankReview.h"
 #include "BankUi.h"
 #include "Cp1250.h"
@@ -13,6 +12,7 @@
 #include "LVItemEditors.h"
 #include "LVMultiFrame.h"
 #include "Lexikon.h"
+#include "LexikonCodes.h"
 #include "MBuildingFrames.h"
 #include "MPosudek.h"
 #include "Posudek.h"

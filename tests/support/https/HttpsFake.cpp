@@ -1,7 +1,7 @@
 // The test CA and the local HTTPS server.
 #include "HttpsFake.h"
 
-#include "SmtpFake.h"
+#include "SelfSignedCertificate.h"
 #include "TestSupport.h"
 
 #include <httplib.h>
