@@ -290,13 +290,12 @@ function(valmero_check_private_header)
   endif()
 endfunction()
 
-# valmero_check_shell_links(SHELL <target> OWNER <dir> STILL <targets...>)
+# valmero_check_shell_links(SHELL <target> OWNER <dir>)
 #   Configure-time check, after every library is defined, that no library outside the shell's
 #   folder links the shell's library directly: a feature reaches the shell through interfaces
-#   declared below it. STILL names the libraries that link it yet; one of them that no longer
-#   does fails too, so the list stays true.
+#   declared below it.
 function(valmero_check_shell_links)
-  cmake_parse_arguments(ARG "" "SHELL;OWNER" "STILL" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHELL;OWNER" "" ${ARGN})
   set(_dirs ${PROJECT_SOURCE_DIR})
   set(_bad)
   set(_linking)
@@ -337,18 +336,11 @@ function(valmero_check_shell_links)
   endwhile()
   list(REMOVE_DUPLICATES _linking)
   foreach(_t ${_linking})
-    if(NOT _t IN_LIST ARG_STILL)
-      list(APPEND _bad "${_t} links ${ARG_SHELL}")
-    endif()
-  endforeach()
-  foreach(_t ${ARG_STILL})
-    if(NOT _t IN_LIST _linking)
-      list(APPEND _bad "${_t} no longer links ${ARG_SHELL}: take it off the list")
-    endif()
+    list(APPEND _bad "${_t} links ${ARG_SHELL}")
   endforeach()
   if(_bad)
     list(JOIN _bad "\n  " _text)
-    message(FATAL_ERROR "Only ${ARG_OWNER}/ and the libraries listed link the shell (declare what a feature needs below it):\n  ${_text}")
+    message(FATAL_ERROR "Only ${ARG_OWNER}/ links the shell (declare what a feature needs below it):\n  ${_text}")
   endif()
 endfunction()
 
