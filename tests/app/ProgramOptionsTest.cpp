@@ -1,6 +1,6 @@
 // The features' logic reads the program's options through the lookup the start hands in.
 #include "ProgramOptions.h"
-#include "ValmeroMain.h"
+#include "ShellStartup.h"
 #include "volby.h"
 
 #include "HookGuard.h"
