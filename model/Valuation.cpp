@@ -95,32 +95,7 @@ size_t PlainSize(uint8_t type)
 
 const TQXString *TextAt(void *at) { return *static_cast<TQXString *const *>(at); }
 
-// The item's value, in one look-up; false when it is no plain value. where: the value's place.
-bool Capture(TQXDataClassObject &data, const std::string &item, uint32_t &position,
-             TQXValuationPass::TItemValue &value, void **where = nullptr)
-{
-    void *at = Locate(data, item, position, value.Type);
-    if (where)
-        *where = at;
-    value.Bits = 0;
-    if (!value.Text.IsEmpty())
-        value.Text.Clear();
-    if (value.Type == QX_NONE)
-        return true;
-    if (value.Type == QX_STRING) {
-        if (const TQXString *text = TextAt(at))
-            value.Text = *text;
-        return true;
-    }
-    const size_t size = PlainSize(value.Type);
-    if (size == 0)
-        return false;
-    std::memcpy(&value.Bits, at, size);
-    return true;
-}
-
-// A number or flag read where it was found, as Capture reads it; false (nothing read) for any
-// other value.
+// A number or flag read where it was found; false (nothing read) for any other value.
 bool ReadPlain(void *at, uint8_t type, TQXValuationPass::TItemValue &value)
 {
     const size_t size = PlainSize(type);
@@ -132,6 +107,28 @@ bool ReadPlain(void *at, uint8_t type, TQXValuationPass::TItemValue &value)
         value.Text.Clear();
     std::memcpy(&value.Bits, at, size);
     return true;
+}
+
+// The item's value, in one look-up; false when it is no plain value. where: the value's place.
+bool Capture(TQXDataClassObject &data, const std::string &item, uint32_t &position,
+             TQXValuationPass::TItemValue &value, void **where = nullptr)
+{
+    void *at = Locate(data, item, position, value.Type);
+    if (where)
+        *where = at;
+    if (ReadPlain(at, value.Type, value))
+        return true;
+    value.Bits = 0;
+    if (!value.Text.IsEmpty())
+        value.Text.Clear();
+    if (value.Type == QX_NONE)
+        return true;
+    if (value.Type == QX_STRING) {
+        if (const TQXString *text = TextAt(at))
+            value.Text = *text;
+        return true;
+    }
+    return false;
 }
 
 void Restore(TQXDataObject &data, const char *item, const TQXValuationPass::TItemValue &value)
@@ -287,10 +284,9 @@ bool TQXValuationPass::ItemsHoldTheirStart()
     // each touched item read once for the whole pass, before anything is written
     bool hold = true;
     for (TDocumentItem &item : FItems) {
-        item.Plain = Capture(*FData, item.Name, item.Position, item.Value, &item.At);
-        item.AtType = item.Value.Type;
-        item.AtClass = FData->GetDataClass();
-        item.AtPass = FPassNumber;
+        void *at = nullptr;
+        item.Plain = Capture(*FData, item.Name, item.Position, item.Value, &at);
+        Found(item, at, item.Value.Type);
         item.Stamp = FStamp;
         if (item.Plain != item.StartPlain || !(item.Value == item.Start)) {
             hold = false;
@@ -469,6 +465,14 @@ void TQXValuationPass::Store(uint32_t index, const TItemValue &value)
     }
 }
 
+void TQXValuationPass::Found(TDocumentItem &item, void *at, uint8_t type) const
+{
+    item.At = at;
+    item.AtType = type;
+    item.AtClass = FData->GetDataClass();
+    item.AtPass = FPassNumber;
+}
+
 void *TQXValuationPass::Placed(const TDocumentItem &item) const
 {
     return item.AtPass == FPassNumber && item.AtClass == FData->GetDataClass() ? item.At : nullptr;
@@ -511,9 +515,9 @@ void *TQXValuationPass::Touched(const char *path, uint8_t code, uint16_t index)
     FData->Watcher = nullptr;
     TDocumentItem &shared = FItems[touch.Shared];
     if (shared.AtPass != FPassNumber || shared.AtClass != FData->GetDataClass()) {
-        shared.At = Locate(*FData, shared.Name, shared.Position, shared.AtType);
-        shared.AtClass = FData->GetDataClass();
-        shared.AtPass = FPassNumber;
+        uint8_t type = 0;
+        void *at = Locate(*FData, shared.Name, shared.Position, type);
+        Found(shared, at, type);
     }
     touch.Plain = ReadPlain(Placed(shared), shared.AtType, touch.Before) ||
                   Capture(*FData, touch.Item, touch.Position, touch.Before);

@@ -93,6 +93,8 @@ private:
     void *Touched(const char *path, uint8_t code, uint16_t index) override;
     // Where the item's value lies as this pass found it; null when not found in this pass.
     void *Placed(const TDocumentItem &item) const;
+    // Notes where this pass found the item's value (null: nowhere) and its type.
+    void Found(TDocumentItem &item, void *at, uint8_t type) const;
 
     TQXReviewData *FData = nullptr;
     std::vector<TEntry> FEntries;

@@ -12,7 +12,6 @@
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
