@@ -154,6 +154,11 @@ function(valmero_test target)
     # the suites share the fuzz build's libraries; coverage in the tests themselves is waste
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
+  if(VALMERO_SANITIZE)
+    # the optimiser was half of a suite's compile time in the sanitized tree; the product code
+    # the cases call keeps the tree's -O1, so the run hardly slows
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     valmero_qt_pch(${target} TEST)
