@@ -660,8 +660,10 @@ void TFDBPorovTrhDetail::ConnectControls()
 
 void TFDBPorovTrhDetail::BindControls()
 {
+    // the controls' classes have no meta-object of their own: found by name, cast by type
     const auto find = [](QWidget *panel, auto *&field, const char *name) {
-        field = panel->findChild<std::remove_reference_t<decltype(*field)> *>(QString::fromLatin1(name));
+        using W = std::remove_reference_t<decltype(*field)>;
+        field = dynamic_cast<W *>(panel->findChild<QWidget *>(QString::fromLatin1(name)));
     };
     find(QXPanel19, TypNemovitostiSelection, "TypNemovitostiSelection");
     find(QXPanel19, QXStringEdit6, "QXStringEdit6");
