@@ -33,58 +33,94 @@ const TRowDef kCard[] = {
 
 QRect Geometry(const QWidget *w) { return w->geometry(); }
 
+// The panels among the children (the control classes have no meta-object of their own, so
+// findChildren cannot tell them).
+int PanelCount(const QWidget &parent, Qt::FindChildOptions options)
+{
+    int count = 0;
+    for (QWidget *w : parent.findChildren<QWidget *>(options))
+        count += dynamic_cast<TQXPanel *>(w) != nullptr;
+    return count;
+}
+
 }  // namespace
 
-TEST(FrameKitTest, CellsLandWhereDeclared)
-{
-    QWidget parent;
-    parent.resize(500, 10);
-    const std::vector<TBuiltRow> built = BuildRows(&parent, kCard, kGrid);
-    ASSERT_EQ(built.size(), std::size(kCard));
+// where each cell of kCard lands within its row
+struct TCellCase {
+    std::size_t Cell;
+    int RowTop, RowHeight;
+    QRect Control;  // empty: no control
+    int CaptionX;   // -1: no caption
+    int UnitX;      // -1: no unit
+};
+const TCellCase kCardCases[] = {
+    {0, 6, 20, {}, 8, -1},
+    {1, 26, 24, {180, 0, 120, 20}, 8, 306},
+    {2, 26, 24, {360, 0, 100, 20}, 260, 466},
+    {3, 50, 24, {180, 0, 300, 20}, 8, -1},
+    {4, 74, 28, {180, 0, 70, 20}, 8, -1},
+    {5, 74, 28, {255, 0, 70, 20}, -1, 331},
+    {6, 102, 24, {}, 8, -1},
+};
 
-    struct Case {
-        std::size_t Cell;
-        int RowTop, RowHeight;
-        QRect Control;  // empty: no control
-        int CaptionX;   // -1: no caption
-        int UnitX;      // -1: no unit
-    };
-    const Case cases[] = {
-        {0, 6, 20, {}, 8, -1},
-        {1, 26, 24, {180, 0, 120, 20}, 8, 306},
-        {2, 26, 24, {360, 0, 100, 20}, 260, 466},
-        {3, 50, 24, {180, 0, 300, 20}, 8, -1},
-        {4, 74, 28, {180, 0, 70, 20}, 8, -1},
-        {5, 74, 28, {255, 0, 70, 20}, -1, 331},
-        {6, 102, 24, {}, 8, -1},
-    };
-    for (const Case &c : cases) {
+// Checks the cells against kCardCases, on their row panels or straight on the parent.
+void ExpectCardCells(const std::vector<TBuiltRow> &built, const QWidget *parent, bool rowPanels)
+{
+    ASSERT_EQ(built.size(), std::size(kCard));
+    for (const TCellCase &c : kCardCases) {
         SCOPED_TRACE(c.Cell);
         const TBuiltRow &b = built[c.Cell];
-        ASSERT_NE(b.Panel, nullptr);
-        EXPECT_EQ(b.Panel->parentWidget(), &parent);
-        EXPECT_EQ(Geometry(b.Panel), QRect(0, c.RowTop, 500, c.RowHeight));
+        const QWidget *on = parent;
+        int top = c.RowTop;
+        if (rowPanels) {
+            ASSERT_NE(b.Panel, nullptr);
+            EXPECT_EQ(b.Panel->parentWidget(), parent);
+            EXPECT_EQ(Geometry(b.Panel), QRect(0, c.RowTop, 500, c.RowHeight));
+            on = b.Panel;
+            top = 0;
+        } else {
+            EXPECT_EQ(b.Panel, nullptr);
+        }
         if (c.Control.isNull()) {
             EXPECT_EQ(b.Control, nullptr);
         } else {
             ASSERT_NE(b.Control, nullptr);
-            EXPECT_EQ(b.Control->parentWidget(), b.Panel);
-            EXPECT_EQ(Geometry(b.Control), c.Control);
+            EXPECT_EQ(b.Control->parentWidget(), on);
+            EXPECT_EQ(Geometry(b.Control), c.Control.translated(0, top));
         }
         if (c.CaptionX < 0) {
             EXPECT_EQ(b.Caption, nullptr);
         } else {
             ASSERT_NE(b.Caption, nullptr);
+            EXPECT_EQ(b.Caption->parentWidget(), on);
             EXPECT_EQ(b.Caption->x(), c.CaptionX);
         }
         if (c.UnitX < 0) {
             EXPECT_EQ(b.Unit, nullptr);
         } else {
             ASSERT_NE(b.Unit, nullptr);
-            EXPECT_EQ(b.Unit->pos(), QPoint(c.UnitX, 2));
+            EXPECT_EQ(b.Unit->pos(), QPoint(c.UnitX, top + 2));
         }
     }
+}
+
+TEST(FrameKitTest, CellsLandWhereDeclared)
+{
+    QWidget parent;
+    parent.resize(500, 10);
+    ExpectCardCells(BuildRows(&parent, kCard, kGrid), &parent, true);
     // the parent grew to hold the last row
+    EXPECT_EQ(parent.height(), 126);
+}
+
+TEST(FrameKitTest, WithoutRowPanelsCellsLandOnTheParentAtTheirRowsTop)
+{
+    QWidget parent;
+    parent.resize(500, 10);
+    TRowGrid grid = kGrid;
+    grid.RowPanels = false;
+    ExpectCardCells(BuildRows(&parent, kCard, grid), &parent, false);
+    EXPECT_EQ(PanelCount(parent, Qt::FindChildrenRecursively), 0);
     EXPECT_EQ(parent.height(), 126);
 }
 
@@ -96,7 +132,7 @@ TEST(FrameKitTest, TwoCellsOnOneRowShareItsPanel)
     EXPECT_EQ(built[4].Panel, built[5].Panel);
     EXPECT_NE(built[2].Panel, built[3].Panel);
     // one panel per row, named for the row's first cell: hiding it hides both cells
-    EXPECT_EQ(parent.findChildren<TQXPanel *>(Qt::FindDirectChildrenOnly).size(), 5u);
+    EXPECT_EQ(PanelCount(parent, Qt::FindDirectChildrenOnly), 5);
     EXPECT_EQ(built[1].Panel->objectName(), QStringLiteral("PriceRow"));
     EXPECT_EQ(parent.findChild<TQXDoubleEdit *>(QStringLiteral("Usual")), built[2].Control);
     EXPECT_EQ(static_cast<TQXDoubleEdit *>(built[1].Control)->DecimalPlaces, 0);

@@ -106,19 +106,20 @@ QWidget *MakeRowControl(QWidget *panel, const TRowDef &r, int y)
     return w;
 }
 
-TBuiltRow BuildCell(TQXPanel *panel, const TRowDef &r, const TRowGrid &grid)
+// A cell on its row's panel, or on the parent at the row's offset top.
+TBuiltRow BuildCell(QWidget *on, TQXPanel *panel, int top, const TRowDef &r, const TRowGrid &grid)
 {
     TBuiltRow b;
     b.Panel = panel;
-    b.Control = MakeRowControl(panel, r, grid.ControlY);
+    b.Control = MakeRowControl(on, r, top + grid.ControlY);
     if (b.Control && r.Name)
         b.Control->setObjectName(QString::fromLatin1(r.Name));
     const bool heading = r.Kind == TRowKind::Heading;
     if (r.Caption && r.Kind != TRowKind::Check)
-        b.Caption = FrameLabel(panel, r.Caption, r.CaptionX, heading ? grid.HeadingY : grid.CaptionY, r.CaptionWidth,
-                               heading);
+        b.Caption = FrameLabel(on, r.Caption, r.CaptionX, top + (heading ? grid.HeadingY : grid.CaptionY),
+                               r.CaptionWidth, heading);
     if (r.Unit)
-        b.Unit = FrameLabel(panel, r.Unit, r.X + r.Width + grid.UnitGap, grid.CaptionY, grid.UnitWidth);
+        b.Unit = FrameLabel(on, r.Unit, r.X + r.Width + grid.UnitGap, top + grid.CaptionY, grid.UnitWidth);
     return b;
 }
 
@@ -127,17 +128,22 @@ TBuiltRow BuildCell(TQXPanel *panel, const TRowDef &r, const TRowGrid &grid)
 std::vector<TBuiltRow> BuildRows(QWidget *parent, std::span<const TRowDef> rows, const TRowGrid &grid)
 {
     std::vector<TBuiltRow> built;
-    int top = grid.Top;
+    int top = grid.Top, rowTop = top;
     TQXPanel *panel = nullptr;
-    for (const TRowDef &r : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TRowDef &r = rows[i];
         // a cell beside nothing starts its row all the same
-        if (r.Place == TRowPlace::NewRow || !panel) {
+        if (r.Place == TRowPlace::NewRow || i == 0) {
             const int height = r.Height > 0 ? r.Height : grid.Height;
-            panel = FramePanel(parent, r.Name ? (std::string(r.Name) + "Row").c_str() : "", top, grid.Width, height);
-            panel->SetTransparent(grid.Transparent);
+            rowTop = top;
+            if (grid.RowPanels) {
+                panel = FramePanel(parent, r.Name ? (std::string(r.Name) + "Row").c_str() : "", top, grid.Width,
+                                   height);
+                panel->SetTransparent(grid.Transparent);
+            }
             top += height;
         }
-        built.push_back(BuildCell(panel, r, grid));
+        built.push_back(panel ? BuildCell(panel, panel, 0, r, grid) : BuildCell(parent, nullptr, rowTop, r, grid));
     }
     if (parent->height() < top)
         parent->resize(parent->width(), top);

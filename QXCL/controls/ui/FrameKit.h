@@ -58,7 +58,7 @@ struct TRowDef {
 };
 
 struct TBuiltRow {
-    TQXPanel *Panel = nullptr;  // shared by the cells of one row
+    TQXPanel *Panel = nullptr;  // shared by the cells of one row; null without row panels
     QWidget *Control = nullptr;
     QLabel *Caption = nullptr, *Unit = nullptr;
 };
@@ -75,10 +75,14 @@ struct TRowGrid {
     int UnitWidth = 0;  // 0: the text's own width
     // rows over what is not a panel (a frame, a page) let it show through
     bool Transparent = false;
+    // false: no panel per row, the cells straight on the parent at their row's top. Arrows and
+    // Tab find a control in a container beside by its place within its own parent, so controls
+    // that must be reached across side-by-side containers stay on those containers.
+    bool RowPanels = true;
 };
 
-// The rows as panels stacked from grid.Top of parent, one TBuiltRow per cell in the order
-// declared; parent grows to hold them.
+// The rows stacked from grid.Top of parent, one TBuiltRow per cell in the order declared; parent
+// grows to hold them.
 std::vector<TBuiltRow> BuildRows(QWidget *parent, std::span<const TRowDef> rows, const TRowGrid &grid);
 inline std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef> rows, const TRowGrid &grid)
 {
