@@ -48,8 +48,8 @@ constexpr SelItem kRecapSaleability[] = {
     {SEL_TABLE_END, nullptr, nullptr, -1},
 };
 
-// The page's rows: amounts at a row's top, captions two lower, "Kč" right after the amount; the
-// rows let the page show through.
+// The page's rows: amounts at a row's top, captions two lower, "Kč" right after the amount; straight
+// on the page's panels, where the arrows and Tab find them as they always have.
 constexpr TRowGrid RecapGrid(int top = 0, int height = kRecapRow)
 {
     return {.Width = kRecapWidth,
@@ -60,7 +60,7 @@ constexpr TRowGrid RecapGrid(int top = 0, int height = kRecapRow)
             .HeadingY = 2,
             .UnitGap = 4,
             .UnitWidth = 24,
-            .Transparent = true};
+            .RowPanels = false};
 }
 
 // Most amounts are computed elsewhere and only shown; the user enters the others.
@@ -534,11 +534,12 @@ void TFBQRekapitulace::BuildUnitBody()
     TabSumCurrent = Control<TQXDoubleEdit>(built, 4);
     TabSumFuture = Control<TQXDoubleEdit>(built, 5);
     RecapRichText(usual, "Zduvodneni ceny", 132, 120);
-    const std::vector<TBuiltRow> minimal = RecapRows(
-        usual, std::array{Entered(Amount("Obvykla cena min", "Minimální cena v rekonstrukci:"_cz, 260, 250))}, nullptr,
-        RecapGrid(258));
-    TabMinimalRow = minimal[0].Panel;
-    TabMinimalPrice = Control<TQXDoubleEdit>(minimal, 0);
+    TabMinimalRow = new QWidget(usual);
+    TabMinimalRow->setGeometry(0, 258, kRecapWidth, kRecapRow);
+    TabMinimalPrice = Control<TQXDoubleEdit>(
+        RecapRows(TabMinimalRow,
+                  std::array{Entered(Amount("Obvykla cena min", "Minimální cena v rekonstrukci:"_cz, 260, 250))}),
+        0);
     if (!IsFuturePage)
         TabMinimalRow->hide();
     UnitBody->addTab(usual, ToQString("Obvyklá cena"_cz));

@@ -158,10 +158,18 @@ constexpr TCardCell Tall(TCardCell c, int height)
     return c;
 }
 
-// controls at a row's top, captions two pixels lower, units five pixels right of their control
+// controls at a row's top, captions two pixels lower, units five pixels right of their control;
+// straight on the inner panels, where the arrows and Tab go across from one to the next
 constexpr TRowGrid CardGrid(int top, int width)
 {
-    return {.Width = width, .Height = kCardRow, .Top = top, .ControlY = 0, .CaptionY = 2, .HeadingY = 0, .UnitGap = 5};
+    return {.Width = width,
+            .Height = kCardRow,
+            .Top = top,
+            .ControlY = 0,
+            .CaptionY = 2,
+            .HeadingY = 0,
+            .UnitGap = 5,
+            .RowPanels = false};
 }
 
 const TCardCell kClassification[] = {

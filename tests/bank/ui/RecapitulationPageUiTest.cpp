@@ -169,7 +169,7 @@ TEST_F(BankRecapitulationPageTest, DevelopmentShowsItsOverviewWithTheOwnSums)
     EXPECT_FALSE(Shown(page, page->DevelopTotals[4]));
     EXPECT_FALSE(Shown(page, page->DevelopTotals[5]));
     // with its "Kč"
-    QWidget *totals = page->UnitBody->widget(3);
+    QWidget *totals = page->DevelopTotals[4]->parentWidget();
     EXPECT_FALSE(Shown(page, totals->findChild<QLabel *>(page->DevelopTotals[4]->objectName() + QStringLiteral(" unit"))));
     EXPECT_TRUE(Shown(page, totals->findChild<QLabel *>(page->DevelopTotals[2]->objectName() + QStringLiteral(" unit"))));
     EXPECT_TRUE(Shown(page, page->DevelopTotals[2]));
