@@ -428,8 +428,8 @@ QWidget *TFBQRekapitulace::SectionTab(const char *state)
             UpdateUnitSums();
     };
     sheet->setGeometry(4, 4, kRecapWidth - 24, 100);
-    const std::string manual = std::string("Rekapitulace.Manuální součty "_cz) + state;
-    auto *box = new TQXCheckBox(tab, manual.c_str());
+    const std::string manualItem = std::string("Rekapitulace.Manuální součty "_cz) + state;
+    auto *box = new TQXCheckBox(tab, manualItem.c_str());
     box->setText(ToQString("Zadat součty cen manuálně"_cz));
     box->setGeometry(4, 108, 250, 20);
     // three totals a row, entered only when the box says so
