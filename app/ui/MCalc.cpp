@@ -127,7 +127,27 @@ TFCalc::TFCalc(QWidget *parent)
     transferButton->setObjectName(QStringLiteral("Prenes"));
     connect(transferButton, &QPushButton::clicked, this, [this] { Transfer(); });
 
-    // solids: the buttons, the inputs with the picture, the expression list
+    BuildSolidsPanel();
+
+    auto *main = new QHBoxLayout;
+    main->addWidget(FSolidsPanel, 1);
+    auto *right = new QVBoxLayout;
+    right->addLayout(padBox);
+    right->addWidget(transferButton);
+    right->addStretch();
+    main->addLayout(right);
+    auto *outer = new QVBoxLayout(this);
+    outer->setMenuBar(menu);
+    outer->addLayout(main);
+
+    HideInputs();
+    SetSpecialView(Special());
+    Refresh();
+}
+
+// The solids: the buttons, the inputs with the picture, the expression list.
+void TFCalc::BuildSolidsPanel()
+{
     auto *solidsScroll = new QScrollArea(FSolidsPanel);
     auto *buttons = new QWidget;
     auto *buttonsBox = new QVBoxLayout(buttons);
@@ -194,21 +214,6 @@ TFCalc::TFCalc(QWidget *parent)
     solidsBox->addWidget(solidsScroll);
     solidsBox->addWidget(inputs);
     solidsBox->addLayout(listBox, 1);
-
-    auto *main = new QHBoxLayout;
-    main->addWidget(FSolidsPanel, 1);
-    auto *right = new QVBoxLayout;
-    right->addLayout(padBox);
-    right->addWidget(transferButton);
-    right->addStretch();
-    main->addLayout(right);
-    auto *outer = new QVBoxLayout(this);
-    outer->setMenuBar(menu);
-    outer->addLayout(main);
-
-    HideInputs();
-    SetSpecialView(Special());
-    Refresh();
 }
 
 TFCalc::~TFCalc()

@@ -53,6 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildSolidsPanel();
     void Refresh();
     void SetupInputs(const char *variantText);
     void HideInputs();

@@ -2,12 +2,14 @@
 #include "RisksPage.h"
 
 #include "BankControls.h"
+#include "FrameKit.h"
 #include "Cp1250.h"
 #include "DevelopRecalc.h"
 #include "MBQRizika.h"
 #include "MCenoveUkazatele.h"
 #include "QXCheckBox.h"
 #include "QXChoiceValues.h"
+#include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXList.h"
@@ -23,9 +25,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
-#include <tuple>
 
 namespace {
 
@@ -45,23 +48,187 @@ constexpr SelItem kRecapSaleability[] = {
     {SEL_TABLE_END, nullptr, nullptr, -1},
 };
 
-TQXDoubleEdit *RecapAmount(QWidget *parent, const std::string &item, int x, int y, bool readOnly,
-                      std::vector<QWidget *> *group = nullptr)
+// The page's rows: amounts at a row's top, captions two lower, "Kč" right after the amount; straight
+// on the page's panels, where the arrows and Tab find them as they always have.
+constexpr TRowGrid RecapGrid(int top = 0, int height = kRecapRow)
 {
-    auto *edit = new TQXDoubleEdit(parent, item.c_str());
-    edit->setObjectName(ToQString(item.c_str()));
-    edit->setGeometry(x, y, 130, 20);
-    if (readOnly) {
-        edit->ReadOnly = true;
-        edit->setReadOnly(true);
+    return {.Width = kRecapWidth,
+            .Height = height,
+            .Top = top,
+            .ControlY = 0,
+            .CaptionY = 2,
+            .HeadingY = 2,
+            .UnitGap = 4,
+            .UnitWidth = 24,
+            .RowPanels = false};
+}
+
+// Most amounts are computed elsewhere and only shown; the user enters the others.
+enum class TRecapEntry : uint8_t { Computed, Entered };
+struct TRecapCell {
+    TRowDef Row;
+    TRecapEntry Entry = TRecapEntry::Computed;
+};
+
+// An amount in "Kč" named as its item, its caption at the left.
+constexpr TRecapCell Amount(const char *item, const char *caption, int x = kRecapCurrentX,
+                            int captionWidth = kRecapCaption - 8)
+{
+    return {{.Kind = TRowKind::Double,
+             .Name = item,
+             .Item = item,
+             .Caption = caption,
+             .Unit = "Kč"_cz,
+             .Decimals = 0,
+             .X = x,
+             .Width = 130,
+             .CaptionWidth = captionWidth}};
+}
+constexpr TRecapCell Entered(TRecapCell c)
+{
+    c.Entry = TRecapEntry::Entered;
+    return c;
+}
+constexpr TRecapCell Beside(TRecapCell c)
+{
+    c.Row.Place = TRowPlace::Beside;
+    return c;
+}
+constexpr TRecapCell Tall(TRecapCell c, int height)
+{
+    c.Row.Height = height;
+    return c;
+}
+// the item's future amount beside its current one
+constexpr TRecapCell FutureOf(const char *item) { return Beside(Amount(item, nullptr, kRecapFutureX)); }
+constexpr TRecapCell Heading(const char *caption, int x, int width)
+{
+    return {{.Kind = TRowKind::Heading, .Name = nullptr, .Item = nullptr, .Caption = caption, .CaptionX = x,
+             .CaptionWidth = width}};
+}
+
+// the value panels, top down
+const TRecapCell kStateHeaders[] = {
+    Heading("Současný stav:"_cz, kRecapCurrentX, 160),
+    Beside(Heading("Budoucí stav:"_cz, kRecapFutureX, 160)),
+};
+const TRecapCell kCost[] = {
+    Amount("Vecna stav SS", "Věcná hodnota stavby:"_cz),         FutureOf("Vecna stav BS"),
+    Amount("Vecna poz SS", "Věcná hodnota pozemku:"_cz),         FutureOf("Vecna poz BS"),
+    Amount("Vecna prisl SS", "Věcná hodnota příslušenství:"_cz), FutureOf("Vecna prisl BS"),
+    Amount("Vecna celkem SS", "Věcná hodnota:"_cz),              FutureOf("Vecna celkem BS"),
+};
+const TRecapCell kReproduction[] = {
+    Amount("Reprodukcni SS", "Reprodukční hodnota:"_cz),
+    FutureOf("Reprodukcni BS"),
+};
+const TRecapCell kReproductionDetail[] = {
+    Amount("Reprodukcni stavby SS", "Reprodukční hodnota hlavní stavby:"_cz),
+    FutureOf("Reprodukcni stavby BS"),
+    Amount("Reprodukcni ostatni SS", "Reprodukční hodnota ost. staveb:"_cz),
+    FutureOf("Reprodukcni ostatni BS"),
+};
+const TRecapCell kComparison[] = {Amount("Porovnavaci SS", "Porovnávací hodnota:"_cz), FutureOf("Porovnavaci BS")};
+const TRecapCell kIncome[] = {Amount("Vynosova SS", "Výnosová hodnota:"_cz), FutureOf("Vynosova BS")};
+const TRecapCell kLandAndOthers[] = {
+    Amount("Vecna poz SS", "Porovnávací hodnota pozemku:"_cz),
+    FutureOf("Vecna poz BS"),
+    Amount("Vecna prisl SS", "Věcná hodnota ostatních staveb:"_cz),
+    FutureOf("Vecna prisl BS"),
+};
+const TRecapCell kUsualPrice[] = {
+    Entered(Amount("Obvykla cena SS", "Obvyklá cena:"_cz)),
+    Entered(FutureOf("Obvykla cena BS")),
+    {{.Kind = TRowKind::Selection,
+      .Name = nullptr,
+      .Item = "Prodejnost",
+      .Caption = "Prodejnost nemovitosti:",
+      .X = kRecapCurrentX,
+      .Width = 250,
+      .CaptionWidth = kRecapCaption - 8}},
+};
+const TRecapCell kMinimalPrice[] = {Entered(Amount("Obvykla cena min", "Minimální cena v rekonstrukci:"_cz))};
+const TRecapCell kSummary[] = {
+    Heading("Současný stav:"_cz, kRecapCurrentX, 160),
+    Beside(Heading("Budoucí stav:"_cz, kRecapFutureX, 160)),
+    Amount("Vecna celkem SS", "Věcná hodnota:"_cz),
+    FutureOf("Vecna celkem BS"),
+    Amount("Porovnavaci SS", "Porovnávací hodnota:"_cz),
+    FutureOf("Porovnavaci BS"),
+    Amount("Vynosova SS", "Výnosová hodnota:"_cz),
+    FutureOf("Vynosova BS"),
+};
+const TRecapCell kStatedPrice[] = {
+    Entered(Amount("Obvykla cena SS", "Stanovená obvyklá cena:"_cz)),
+    Amount("Summa OCS", "Zjištěná obvyklá cena:"_cz),
+};
+
+const struct {
+    TBQRecapPanel Panel;
+    std::span<const TRecapCell> Cells;
+} kLeadingPanels[] = {
+    {TBQRecapPanel::StateHeaders, kStateHeaders},   {TBQRecapPanel::Cost, kCost},
+    {TBQRecapPanel::Reproduction, kReproduction},   {TBQRecapPanel::ReproductionDetail, kReproductionDetail},
+    {TBQRecapPanel::Comparison, kComparison},       {TBQRecapPanel::Income, kIncome},
+    {TBQRecapPanel::LandAndOthers, kLandAndOthers}, {TBQRecapPanel::UsualPrice, kUsualPrice},
+    {TBQRecapPanel::MinimalPrice, kMinimalPrice},
+};
+
+const TRecapCell kDevelopTotals[] = {
+    Amount("Develop.Celkem stavby BS", "Celkem stavby:", 160, 150),
+    Amount("Develop.Celkem pozemky", "Celkem pozemky:", 160, 150),
+    Amount("Develop.Celkem OCB", "OC celkem:", 160, 150),
+    Beside(Amount("Develop.Celkem OCB bez DPH", nullptr, 340)),
+    Amount("Develop.Celkem OCS", "", 160, 150),
+    Beside(Amount("Develop.Celkem OCS bez DPH", nullptr, 340)),
+};
+
+// The tab of the usual price: the page for the future state shows the future amounts in the
+// current column.
+std::array<TRecapCell, 7> UsualPriceTab(bool futurePage)
+{
+    return {
+        Heading("Vyhodnocení kupní ceny a vhodnosti zástavy:"_cz, 8, 400),
+        Entered(Amount("Kupni cena", "Kupní cena:"_cz, 260, 250)),
+        Entered(Amount(futurePage ? "Obvykla cena BS" : "Obvykla cena SS", "Obvyklá cena:"_cz, 260, 250)),
+        Entered(Beside(Amount("Obvykla cena BS", nullptr, 440))),
+        Tall(Amount(futurePage ? "Summa OCB" : "Summa OCS", "Součet obvyklých cen jednotek:"_cz, 260, 250), 28),
+        Beside(Amount("Summa OCB", nullptr, 440)),
+        Heading("Komentář ke stanovení ceny obvyklé posuzovaných nemovitostí a vhodnosti zástavy:"_cz, 8, 700),
+    };
+}
+
+// The rows of cells on a panel of the page. Each unit is named after its amount, so that the
+// two show and hide together; the widgets of the future column are listed in future.
+std::vector<TBuiltRow> RecapRows(QWidget *panel, std::span<const TRecapCell> cells,
+                                 std::vector<QWidget *> *future = nullptr, const TRowGrid &grid = RecapGrid())
+{
+    std::vector<TRowDef> rows;
+    for (const TRecapCell &c : cells)
+        rows.push_back(c.Row);
+    std::vector<TBuiltRow> built = BuildRows(panel, rows, grid);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const TRowDef &r = cells[i].Row;
+        const TBuiltRow &b = built[i];
+        if (r.Kind == TRowKind::Double) {
+            auto *edit = static_cast<TQXDoubleEdit *>(b.Control);
+            if (cells[i].Entry == TRecapEntry::Computed) {
+                edit->ReadOnly = true;
+                edit->setReadOnly(true);
+            }
+            b.Unit->setObjectName(edit->objectName() + QStringLiteral(" unit"));
+        }
+        if (future && (b.Control ? r.X : r.CaptionX) == kRecapFutureX)
+            for (QWidget *w : {b.Control, static_cast<QWidget *>(b.Caption), static_cast<QWidget *>(b.Unit)})
+                if (w)
+                    future->push_back(w);
     }
-    QLabel *unit = BankLabel(parent, "Kč"_cz, x + 134, y, 24);
-    unit->setObjectName(edit->objectName() + QStringLiteral(" unit"));
-    if (group) {
-        group->push_back(edit);
-        group->push_back(unit);
-    }
-    return edit;
+    return built;
+}
+
+template <class W> W *Control(const std::vector<TBuiltRow> &built, std::size_t cell)
+{
+    return static_cast<W *>(built[cell].Control);
 }
 
 // An amount and its "Kč" together.
@@ -106,6 +273,36 @@ template <std::size_t N> TQXSheet *RecapSheet(QWidget *parent, const std::string
     return sheet;
 }
 
+const TRecapColumn kSectionColumns[] = {
+    {"Název části"_cz, "Název části"_cz, gctStatic, 140},
+    {"VH hlavních staveb"_cz, "Věcná hodnota stavby"_cz, gctEdit, 90},
+    {"VH ostatních staveb"_cz, "Věcná hodnota ostatni stavby"_cz, gctEdit, 90},
+    {"Hodnota pozemků"_cz, "Hodnota pozemku", gctEdit, 90},
+    {"Věcná hodnota"_cz, "Věcná hodnota"_cz, gctStatic, 90},
+    {"Porovnávací hodnota"_cz, "Porovnávací hodnota"_cz, gctStatic, 90},
+    {"Výnosová hodnota"_cz, "Výnosová hodnota"_cz, gctStatic, 90},
+};
+
+const TRecapColumn kDevelopColumns[] = {
+    {"Název RD"_cz, "Nazev", gctStatic, 90},
+    {"Věcná hodnota"_cz, "VEH", gctStatic, 80},
+    {"Porovnávací hod."_cz, "POH", gctStatic, 80},
+    {"Výnosová hod."_cz, "VYH", gctStatic, 80},
+    {"Koeficient", "Koeficient Stavba", gctEdit, 60},
+    {"OC stavby", "OC Stavba BS", gctStatic, 80},
+    {"Pozemek p.č."_cz, "PC", gctStatic, 70},
+    {"Cena pozemku", "Cena pozemku", gctStatic, 80},
+    {"Koeficient", "Koeficient Pozemek", gctEdit, 60},
+    {"OC pozemku", "OC Pozemek", gctStatic, 80},
+    {"Hodnota celkem", "OC", gctStatic, 80},
+    {"Koeficient", "Koeficient", gctEdit, 60},
+    {"Obvyklá cena s DPH"_cz, "OCB", gctStatic, 90},
+    {"Obvyklá cena bez DPH"_cz, "OCB bez DPH", gctStatic, 90},
+    {"Rozestavěnost"_cz, "Rozestavenost", gctStatic, 70},
+    {"Obvyklá cena SS s DPH"_cz, "OCS", gctStatic, 90},
+    {"Obvyklá cena SS bez DPH"_cz, "OCS bez DPH", gctStatic, 90},
+};
+
 TQXSheet *RecapUnitSheet(QWidget *parent, const std::string &list, const char *numberCaption)
 {
     const TRecapColumn columns[] = {
@@ -141,46 +338,24 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
     resize(kRecapWidth, 900);
     ValueBody = new QWidget(this);
     ValueBody->setObjectName(QStringLiteral("ValueBody"));
-    const auto panel = [this](RP p, int rows) {
+    // a panel of rows and a little room below them
+    const auto panel = [this](RP p, std::span<const TRecapCell> cells) {
         auto *w = new QWidget(ValueBody);
-        w->resize(kRecapWidth, rows * kRecapRow + 4);
+        w->resize(kRecapWidth, 0);
         Panels[static_cast<std::size_t>(p)] = w;
-        return w;
-    };
-    // a caption with the current and the future value of the item
-    const auto pair = [this](QWidget *parent, int row, const char *caption, const char *item, bool readOnly = true) {
-        BankLabel(parent, caption, 8, row * kRecapRow, kRecapCaption - 8);
-        TQXDoubleEdit *current = RecapAmount(parent, std::string(item) + " SS", kRecapCurrentX, row * kRecapRow, readOnly);
-        TQXDoubleEdit *future = RecapAmount(parent, std::string(item) + " BS", kRecapFutureX, row * kRecapRow, readOnly, &FutureWidgets);
-        return std::make_pair(current, future);
+        std::vector<TBuiltRow> built = RecapRows(w, cells, &FutureWidgets);
+        w->resize(kRecapWidth, w->height() + 4);
+        return built;
     };
 
-    QWidget *w = panel(RP::StateHeaders, 1);
-    BankLabel(w, "Současný stav:"_cz, kRecapCurrentX, 0, 160, true);
-    FutureWidgets.push_back(BankLabel(w, "Budoucí stav:"_cz, kRecapFutureX, 0, 160, true));
-    w = panel(RP::Cost, 4);
-    pair(w, 0, "Věcná hodnota stavby:"_cz, "Vecna stav");
-    pair(w, 1, "Věcná hodnota pozemku:"_cz, "Vecna poz");
-    pair(w, 2, "Věcná hodnota příslušenství:"_cz, "Vecna prisl");
-    pair(w, 3, "Věcná hodnota:"_cz, "Vecna celkem");
-    w = panel(RP::Reproduction, 1);
-    pair(w, 0, "Reprodukční hodnota:"_cz, "Reprodukcni");
-    w = panel(RP::ReproductionDetail, 2);
-    pair(w, 0, "Reprodukční hodnota hlavní stavby:"_cz, "Reprodukcni stavby");
-    pair(w, 1, "Reprodukční hodnota ost. staveb:"_cz, "Reprodukcni ostatni");
-    w = panel(RP::Comparison, 1);
-    pair(w, 0, "Porovnávací hodnota:"_cz, "Porovnavaci");
-    w = panel(RP::Income, 1);
-    pair(w, 0, "Výnosová hodnota:"_cz, "Vynosova");
-    w = panel(RP::LandAndOthers, 2);
-    BankLabel(w, "Porovnávací hodnota pozemku:"_cz, 8, 0, kRecapCaption - 8);
-    RecapAmount(w, "Vecna poz SS", kRecapCurrentX, 0, true);
-    RecapAmount(w, "Vecna poz BS", kRecapFutureX, 0, true, &FutureWidgets);
-    BankLabel(w, "Věcná hodnota ostatních staveb:"_cz, 8, kRecapRow, kRecapCaption - 8);
-    RecapAmount(w, "Vecna prisl SS", kRecapCurrentX, kRecapRow, true);
-    RecapAmount(w, "Vecna prisl BS", kRecapFutureX, kRecapRow, true, &FutureWidgets);
-    w = panel(RP::UsualPrice, 2);
-    std::tie(CurrentPriceEdit, FuturePriceEdit) = pair(w, 0, "Obvyklá cena:"_cz, "Obvykla cena", false);
+    std::vector<TBuiltRow> usual;
+    for (const auto &[p, cells] : kLeadingPanels)
+        if (p == RP::UsualPrice)
+            usual = panel(p, cells);
+        else
+            panel(p, cells);
+    CurrentPriceEdit = Control<TQXDoubleEdit>(usual, 0);
+    FuturePriceEdit = Control<TQXDoubleEdit>(usual, 1);
     CurrentPriceEdit->OnChangeData = [this](TQXDoubleEdit *, double, bool fromLoad) {
         if (!fromLoad)
             UsualPriceChanged(false);
@@ -189,26 +364,24 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
         if (!fromLoad)
             UsualPriceChanged(true);
     };
-    BankLabel(w, "Prodejnost nemovitosti:"_cz, 8, kRecapRow, kRecapCaption - 8);
-    auto *saleability = new TQXSelection(w, "Prodejnost");
+    auto *saleability = Control<TQXSelection>(usual, 2);
     saleability->IntType = itDWord;
     saleability->AutoWidth = false;
-    saleability->setGeometry(kRecapCurrentX, kRecapRow, 250, 20);
     saleability->OnSetParams = [](TQXSelection *s) { s->SetParams(kRecapSaleability); };
-    w = panel(RP::MinimalPrice, 1);
-    BankLabel(w, "Minimální cena v rekonstrukci:"_cz, 8, 0, kRecapCaption - 8);
-    RecapAmount(w, "Obvykla cena min", kRecapCurrentX, 0, false);
 
     auto *purchase = new QWidget(ValueBody);
     purchase->resize(kRecapWidth, 126);
-    BankLabel(purchase, "Vyhodnocení kupní ceny"_cz, 8, 0, 300, true);
+    RecapRows(purchase, std::array{Heading("Vyhodnocení kupní ceny"_cz, 8, 300)});
     RecapRichText(purchase, "Vyhodnoceni kupni ceny", 22, 70);
-    BankLabel(purchase, "Kupní cena:"_cz, 8, 96, kRecapCaption - 8);
-    RecapAmount(purchase, "Kupni cena", kRecapCurrentX, 96, false)->MaxValue = 2000000000;
+    Control<TQXDoubleEdit>(RecapRows(purchase, std::array{Entered(Amount("Kupni cena", "Kupní cena:"_cz))}, nullptr,
+                                     RecapGrid(96)),
+                           0)
+        ->MaxValue = 2000000000;
     auto *comment = new QWidget(ValueBody);
     comment->resize(kRecapWidth, 120);
-    BankLabel(comment, "Komentář ke stanovení ceny obvyklé posuzovaných nemovitostí a vhodnosti zástavy"_cz, 8, 0,
-              kRecapWidth - 60, true);
+    RecapRows(comment, std::array{Heading("Komentář ke stanovení ceny obvyklé posuzovaných nemovitostí a vhodnosti "
+                                          "zástavy"_cz,
+                                          8, kRecapWidth - 60)});
     RecapRichText(comment, "Zduvodneni ceny", 22, 94);
     ConditionsPicture = new QToolButton(comment);
     ConditionsPicture->setObjectName(QStringLiteral("ConditionsPicture"));
@@ -217,60 +390,23 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
     ConditionsPicture->setGeometry(kRecapWidth - 30, 0, 22, 22);
     connect(ConditionsPicture, &QToolButton::clicked, this, [this] { ShowConditions(); });
 
-    w = panel(RP::Investment, 10);
-    BankLabel(w, "Vklad investic do nemovitosti:"_cz, 8, 0, kRecapCaption - 8);
-    RecapAmount(w, "Investice SS", kRecapCurrentX, 0, true);
+    panel(RP::Investment, std::array{Amount("Investice SS", "Vklad investic do nemovitosti:"_cz)});
+    QWidget *w = Panels[static_cast<std::size_t>(RP::Investment)];
+    w->resize(kRecapWidth, 10 * kRecapRow + 4);
     Indicators = new TFCenoveUkazatele(this, w);
     Indicators->move(0, kRecapRow + 4);
 
-    w = panel(RP::SectionSheets, 9);
+    panel(RP::SectionSheets, {});
+    w = Panels[static_cast<std::size_t>(RP::SectionSheets)];
+    w->resize(kRecapWidth, 9 * kRecapRow + 4);
     auto *sections = new QTabWidget(w);
     sections->setObjectName(QStringLiteral("SectionTabs"));
     sections->setGeometry(4, 0, kRecapWidth - 8, 9 * kRecapRow);
-    for (const char *state : {"SS", "BS"}) {
-        auto *tab = new QWidget;
-        const TRecapColumn columns[] = {
-            {"Název části"_cz, "Název části"_cz, gctStatic, 140},
-            {"VH hlavních staveb"_cz, "Věcná hodnota stavby"_cz, gctEdit, 90},
-            {"VH ostatních staveb"_cz, "Věcná hodnota ostatni stavby"_cz, gctEdit, 90},
-            {"Hodnota pozemků"_cz, "Hodnota pozemku", gctEdit, 90},
-            {"Věcná hodnota"_cz, "Věcná hodnota"_cz, gctStatic, 90},
-            {"Porovnávací hodnota"_cz, "Porovnávací hodnota"_cz, gctStatic, 90},
-            {"Výnosová hodnota"_cz, "Výnosová hodnota"_cz, gctStatic, 90},
-        };
-        TQXSheet *sheet = RecapSheet(tab, std::string("Rekapitulace.") + state, columns);
-        sheet->Events().OnDataChanged = [this](TQXSheet *, int32_t, int32_t, const TQXString &) {
-            if (Layout.UnitSums)
-                UpdateUnitSums();
-        };
-        sheet->setGeometry(4, 4, kRecapWidth - 24, 100);
-        const std::string manual = std::string("Rekapitulace.Manuální součty "_cz) + state;
-        auto *box = new TQXCheckBox(tab, manual.c_str());
-        box->setText(ToQString("Zadat součty cen manuálně"_cz));
-        box->setGeometry(4, 108, 250, 20);
-        std::vector<TQXDoubleEdit *> totals;
-        int i = 0;
-        for (const char *item : {"Vecna stav", "Vecna prisl", "Vecna poz", "Vecna celkem", "Porovnavaci", "Vynosova"}) {
-            TQXDoubleEdit *edit = RecapAmount(tab, std::string(item) + " " + state, 4 + (i % 3) * 240, 132 + (i / 3) * kRecapRow, false);
-            totals.push_back(edit);
-            ++i;
-        }
-        box->OnChangeData = [totals](TQXCheckBox *, bool manual, bool) {
-            for (TQXDoubleEdit *e : totals)
-                e->setEnabled(manual);
-        };
-        sections->addTab(tab, ToQString(std::string(state) == "SS" ? "Současný stav"_cz : "Budoucí stav"_cz));
-    }
+    for (const char *state : {"SS", "BS"})
+        sections->addTab(SectionTab(state), ToQString(std::string(state) == "SS" ? "Současný stav"_cz : "Budoucí stav"_cz));
 
-    w = panel(RP::Summary, 4);
-    BankLabel(w, "Současný stav:"_cz, kRecapCurrentX, 0, 160, true);
-    FutureWidgets.push_back(BankLabel(w, "Budoucí stav:"_cz, kRecapFutureX, 0, 160, true));
-    pair(w, 1, "Věcná hodnota:"_cz, "Vecna celkem");
-    pair(w, 2, "Porovnávací hodnota:"_cz, "Porovnavaci");
-    pair(w, 3, "Výnosová hodnota:"_cz, "Vynosova");
-    w = panel(RP::StatedPrice, 2);
-    BankLabel(w, "Stanovená obvyklá cena:"_cz, 8, 0, kRecapCaption - 8);
-    StatedPriceEdit = RecapAmount(w, "Obvykla cena SS", kRecapCurrentX, 0, false);
+    panel(RP::Summary, kSummary);
+    StatedPriceEdit = Control<TQXDoubleEdit>(panel(RP::StatedPrice, kStatedPrice), 0);
     StatedPriceEdit->OnValidate = [this](TQXDoubleEdit *, double value, TQXString &message, bool &result) {
         const double found = GetData() ? GetData()->GetDouble("Summa OCS") : NAN;
         if (std::isnan(found) || value > found + 1) {
@@ -278,11 +414,45 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
             result = false;
         }
     };
-    BankLabel(w, "Zjištěná obvyklá cena:"_cz, 8, kRecapRow, kRecapCaption - 8);
-    RecapAmount(w, "Summa OCS", kRecapCurrentX, kRecapRow, true);
     Panels[static_cast<std::size_t>(RP::FutureSheet)] = sections->widget(1);
 
-    // the unit body
+    BuildUnitBody();
+}
+
+QWidget *TFBQRekapitulace::SectionTab(const char *state)
+{
+    auto *tab = new QWidget;
+    TQXSheet *sheet = RecapSheet(tab, std::string("Rekapitulace.") + state, kSectionColumns);
+    sheet->Events().OnDataChanged = [this](TQXSheet *, int32_t, int32_t, const TQXString &) {
+        if (Layout.UnitSums)
+            UpdateUnitSums();
+    };
+    sheet->setGeometry(4, 4, kRecapWidth - 24, 100);
+    const std::string manualItem = std::string("Rekapitulace.Manuální součty "_cz) + state;
+    auto *box = new TQXCheckBox(tab, manualItem.c_str());
+    box->setText(ToQString("Zadat součty cen manuálně"_cz));
+    box->setGeometry(4, 108, 250, 20);
+    // three totals a row, entered only when the box says so
+    std::vector<std::string> items;
+    for (const char *item : {"Vecna stav", "Vecna prisl", "Vecna poz", "Vecna celkem", "Porovnavaci", "Vynosova"})
+        items.push_back(std::string(item) + " " + state);
+    std::vector<TRecapCell> cells;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TRecapCell cell = Entered(Amount(items[i].c_str(), nullptr, 4 + int(i % 3) * 240));
+        cells.push_back(i % 3 ? Beside(cell) : cell);
+    }
+    std::vector<TQXDoubleEdit *> totals;
+    for (const TBuiltRow &b : RecapRows(tab, cells, nullptr, RecapGrid(132)))
+        totals.push_back(static_cast<TQXDoubleEdit *>(b.Control));
+    box->OnChangeData = [totals](TQXCheckBox *, bool manual, bool) {
+        for (TQXDoubleEdit *e : totals)
+            e->setEnabled(manual);
+    };
+    return tab;
+}
+
+void TFBQRekapitulace::BuildUnitBody()
+{
     UnitBody = new QTabWidget(this);
     UnitBody->setObjectName(QStringLiteral("UnitBody"));
     const char *numbers[] = {"Číslo bytu"_cz, "Č. jednotky"_cz, "Č. garáže"_cz};
@@ -328,26 +498,7 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
     }
 
     auto *develop = new QWidget;
-    const TRecapColumn developColumns[] = {
-        {"Název RD"_cz, "Nazev", gctStatic, 90},
-        {"Věcná hodnota"_cz, "VEH", gctStatic, 80},
-        {"Porovnávací hod."_cz, "POH", gctStatic, 80},
-        {"Výnosová hod."_cz, "VYH", gctStatic, 80},
-        {"Koeficient", "Koeficient Stavba", gctEdit, 60},
-        {"OC stavby", "OC Stavba BS", gctStatic, 80},
-        {"Pozemek p.č."_cz, "PC", gctStatic, 70},
-        {"Cena pozemku", "Cena pozemku", gctStatic, 80},
-        {"Koeficient", "Koeficient Pozemek", gctEdit, 60},
-        {"OC pozemku", "OC Pozemek", gctStatic, 80},
-        {"Hodnota celkem", "OC", gctStatic, 80},
-        {"Koeficient", "Koeficient", gctEdit, 60},
-        {"Obvyklá cena s DPH"_cz, "OCB", gctStatic, 90},
-        {"Obvyklá cena bez DPH"_cz, "OCB bez DPH", gctStatic, 90},
-        {"Rozestavěnost"_cz, "Rozestavenost", gctStatic, 70},
-        {"Obvyklá cena SS s DPH"_cz, "OCS", gctStatic, 90},
-        {"Obvyklá cena SS bez DPH"_cz, "OCS bez DPH", gctStatic, 90},
-    };
-    DevelopSheet = RecapSheet(develop, "Develop.Souhrn", developColumns);
+    DevelopSheet = RecapSheet(develop, "Develop.Souhrn", kDevelopColumns);
     DevelopSheet->setObjectName(QStringLiteral("DevelopSheet"));
     for (int c : {4, 8, 11})
         DevelopSheet->Columns()[c]->DblDecimalPlaces = 2;
@@ -355,23 +506,8 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
         DevelopEdited(row, col);
     };
     DevelopSheet->setGeometry(4, 4, 1300, 300);
-    const struct {
-        const char *Caption;
-        const char *Items[2];
-    } developTotals[] = {
-        {"Celkem stavby:", {"Develop.Celkem stavby BS", nullptr}},
-        {"Celkem pozemky:", {"Develop.Celkem pozemky", nullptr}},
-        {"OC celkem:", {"Develop.Celkem OCB", "Develop.Celkem OCB bez DPH"}},
-        {"", {"Develop.Celkem OCS", "Develop.Celkem OCS bez DPH"}},
-    };
-    int y = 310;
-    for (const auto &t : developTotals) {
-        BankLabel(develop, t.Caption, 8, y, 150);
-        for (int k = 0; k < 2; ++k)
-            if (t.Items[k])
-                DevelopTotals.push_back(RecapAmount(develop, t.Items[k], 160 + k * 180, y, true));
-        y += kRecapRow;
-    }
+    for (const TBuiltRow &b : RecapRows(develop, kDevelopTotals, nullptr, RecapGrid(310)))
+        DevelopTotals.push_back(static_cast<TQXDoubleEdit *>(b.Control));
     DevelopReload = new QPushButton(ToQString("Načíst"_cz), develop);
     DevelopReload->setObjectName(QStringLiteral("DevelopReload"));
     DevelopReload->setGeometry(900, 310, 100, 24);
@@ -380,12 +516,10 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
     UnitBody->addTab(develop, ToQString("Přehled rodinných domů a pozemků"_cz));
 
     auto *usual = new QWidget;
-    BankLabel(usual, "Vyhodnocení kupní ceny a vhodnosti zástavy:"_cz, 8, 4, 400, true);
-    BankLabel(usual, "Kupní cena:"_cz, 8, 30, 250);
-    RecapAmount(usual, "Kupni cena", 260, 30, false)->MaxValue = 100000000;
-    BankLabel(usual, "Obvyklá cena:"_cz, 8, 56, 250);
-    TabCurrentPrice = RecapAmount(usual, futurePage ? "Obvykla cena BS" : "Obvykla cena SS", 260, 56, false);
-    TabFuturePrice = RecapAmount(usual, "Obvykla cena BS", 440, 56, false);
+    const std::vector<TBuiltRow> built = RecapRows(usual, UsualPriceTab(IsFuturePage), nullptr, RecapGrid(4, 26));
+    Control<TQXDoubleEdit>(built, 1)->MaxValue = 100000000;
+    TabCurrentPrice = Control<TQXDoubleEdit>(built, 2);
+    TabFuturePrice = Control<TQXDoubleEdit>(built, 3);
     TabFuturePrice->OnValidate = [this](TQXDoubleEdit *, double value, TQXString &message, bool &result) {
         TQXDataObject *d = GetData();
         const double limit = d == nullptr ? 0
@@ -396,17 +530,17 @@ TFBQRekapitulace::TFBQRekapitulace(QWidget *owner, bool futurePage)
             result = false;
         }
     };
-    TabSumCaption = BankLabel(usual, "Součet obvyklých cen jednotek:"_cz, 8, 82, 250);
-    TabSumCurrent = RecapAmount(usual, futurePage ? "Summa OCB" : "Summa OCS", 260, 82, true);
-    TabSumFuture = RecapAmount(usual, "Summa OCB", 440, 82, true);
-    BankLabel(usual, "Komentář ke stanovení ceny obvyklé posuzovaných nemovitostí a vhodnosti zástavy:"_cz, 8, 110,
-              700, true);
+    TabSumCaption = built[4].Caption;
+    TabSumCurrent = Control<TQXDoubleEdit>(built, 4);
+    TabSumFuture = Control<TQXDoubleEdit>(built, 5);
     RecapRichText(usual, "Zduvodneni ceny", 132, 120);
     TabMinimalRow = new QWidget(usual);
     TabMinimalRow->setGeometry(0, 258, kRecapWidth, kRecapRow);
-    BankLabel(TabMinimalRow, "Minimální cena v rekonstrukci:"_cz, 8, 0, 250);
-    TabMinimalPrice = RecapAmount(TabMinimalRow, "Obvykla cena min", 260, 0, false);
-    if (!futurePage)
+    TabMinimalPrice = Control<TQXDoubleEdit>(
+        RecapRows(TabMinimalRow,
+                  std::array{Entered(Amount("Obvykla cena min", "Minimální cena v rekonstrukci:"_cz, 260, 250))}),
+        0);
+    if (!IsFuturePage)
         TabMinimalRow->hide();
     UnitBody->addTab(usual, ToQString("Obvyklá cena"_cz));
 }

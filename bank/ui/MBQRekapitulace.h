@@ -62,6 +62,10 @@ private:
     void DevelopEdited(int row, int col);
     void UsualPriceChanged(bool future);
     void Restack();
+    // The sheet of one state's sections with its totals entered by hand.
+    QWidget *SectionTab(const char *state);
+    // The face the page shows for units and developments instead of the values.
+    void BuildUnitBody();
 };
 
 // The page creators of keys 9 and 20.

@@ -40,7 +40,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <array>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -78,56 +81,301 @@ constexpr int kCardRow = 24;
 // the address panel's inner panel lies this far into it
 constexpr int kInnerX = 9, kInnerY = 5;
 
-template <class E> E *CardControl(QWidget *parent, const char *name, const char *item, int x, int y, int width)
-{
-    auto *e = new E(parent, item);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(x, y, width, 20);
-    return e;
-}
+using TItems = const SelItem *(*)();
 
-TQXSelection *CardSelection(QWidget *parent, const char *name, const char *item, int x, int y, int width, eIntType type,
-                        const SelItem *table = nullptr)
-{
-    auto *s = CardControl<TQXSelection>(parent, name, item, x, y, width);
-    s->IntType = type;
-    if (table)
-        s->SetParams(table);
-    return s;
-}
+// A cell of the card: the row table's cell and what a card control needs beyond it.
+struct TCardCell {
+    TRowDef Row;
+    eIntType Type = itDWord;  // of a selection or a whole number
+    TItems Items = nullptr;  // a selection's fixed list
+    int Bit = -1;  // a check box's bit of a set item
+};
 
-TQXIntEdit *IntEdit(QWidget *parent, const char *name, const char *item, int x, int y, int width, eIntType type)
+// The card's cells read as sentences.
+constexpr TCardCell Pick(const char *name, const char *item, const char *caption, int x, int width,
+                         TItems items = nullptr, eIntType type = itDWord)
 {
-    auto *e = CardControl<TQXIntEdit>(parent, name, item, x, y, width);
-    e->IntType = type;
-    e->allowedNaN = true;
-    // codes and years, no amounts
-    e->UseNrSeparator = false;
-    return e;
+    return {{.Kind = TRowKind::Selection, .Name = name, .Item = item, .Caption = caption, .X = x, .Width = width},
+            type,
+            items};
 }
-
-TQXDoubleEdit *DoubleEdit(QWidget *parent, const char *name, const char *item, int x, int y, int width,
-                          int decimals = 2)
+constexpr TCardCell Text(const char *name, const char *item, const char *caption, int x, int width)
 {
-    auto *e = CardControl<TQXDoubleEdit>(parent, name, item, x, y, width);
-    e->DecimalPlaces = decimals;
-    e->allowedNaN = true;
-    return e;
+    return {{.Kind = TRowKind::String, .Name = name, .Item = item, .Caption = caption, .X = x, .Width = width}};
 }
-
-// A bit of a set item; its text from the item's labels.
-TQXCheckBox *BitBox(QWidget *parent, const char *item, int bit, int x, int y, int width, const char *text = nullptr)
+// codes, years and counts
+constexpr TCardCell Count(const char *name, const char *item, const char *caption, int x, int width,
+                          eIntType type = itDWord)
 {
-    auto *c = new TQXCheckBox(parent, item);
-    c->IntType = citDword;
-    c->BitNr = bit;
-    c->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(item)).arg(bit));
-    if (!text)
-        if (const TDpnBitSet *set = FindDpnBitSet(item); set && bit < set->Count)
-            text = set->Labels[bit];
-    c->setText(ToQString(text ? text : ""));
-    c->setGeometry(x, y, width, 20);
+    return {{.Kind = TRowKind::Int, .Name = name, .Item = item, .Caption = caption, .X = x, .Width = width}, type};
+}
+constexpr TCardCell Amount(const char *name, const char *item, const char *caption, const char *unit, int x,
+                           int width, int decimals = 2)
+{
+    return {{.Kind = TRowKind::Double,
+             .Name = name,
+             .Item = item,
+             .Caption = caption,
+             .Unit = unit,
+             .Decimals = decimals,
+             .X = x,
+             .Width = width}};
+}
+// A bit of a set item, the box at x; its text from the item's labels unless given, its name
+// item_bit unless given.
+constexpr TCardCell Bit(const char *item, int bit, int x, int width, const char *text = nullptr,
+                        const char *name = nullptr)
+{
+    return {{.Kind = TRowKind::Check, .Name = name, .Item = item, .Caption = text, .CaptionX = x, .CaptionWidth = width},
+            itDWord,
+            nullptr,
+            bit};
+}
+constexpr TCardCell Heading(const char *caption)
+{
+    return {{.Kind = TRowKind::Heading, .Name = nullptr, .Item = nullptr, .Caption = caption}};
+}
+constexpr TCardCell Caption(const char *caption)
+{
+    return {{.Kind = TRowKind::None, .Name = nullptr, .Item = nullptr, .Caption = caption}};
+}
+// The cell on the row of the one before it; its caption at captionX when given.
+constexpr TCardCell Beside(TCardCell c, int captionX = -1)
+{
+    c.Row.Place = TRowPlace::Beside;
+    if (captionX >= 0)
+        c.Row.CaptionX = captionX;
     return c;
+}
+constexpr TCardCell At(TCardCell c, int captionX)
+{
+    c.Row.CaptionX = captionX;
+    return c;
+}
+constexpr TCardCell Tall(TCardCell c, int height)
+{
+    c.Row.Height = height;
+    return c;
+}
+
+// controls at a row's top, captions two pixels lower, units five pixels right of their control;
+// straight on the inner panels, where the arrows and Tab go across from one to the next
+constexpr TRowGrid CardGrid(int top, int width)
+{
+    return {.Width = width,
+            .Height = kCardRow,
+            .Top = top,
+            .ControlY = 0,
+            .CaptionY = 2,
+            .HeadingY = 0,
+            .UnitGap = 5,
+            .RowPanels = false};
+}
+
+const TCardCell kClassification[] = {
+    Pick("TypNemovitostiSelection", "Typ nemovitosti", "Typ nemovitosti:", 180, 300,
+         [] { return DpnPropertyTypeSelItems(false); }),
+    Beside(Text("QXStringEdit6", "Box name", "Schránka:"_cz, 600, 250), 520),
+    Text("QXStringEdit1", "Nazev", "Název nemovitosti:"_cz, 180, 670),
+    Pick("TypObchoduSelection", "Typ obchodu", "Typ obchodu:", 180, 300, &DpnTradeKindSelItems),
+    Pick("ZdrojCenySelection", "Zdroj ceny", "Zdroj ceny:", 180, 300, &DpnPriceSourceSelItems),
+};
+
+// the captions at the inner panel's edge; the rows stop short of the main photograph
+const TCardCell kAddress[] = {
+    At(Pick("KrajSelection", "Region", "Kraj:", 170, 300, nullptr, itByte), 0),
+    At(Pick("OkresSelection", "Okres", "Okres:", 170, 300, nullptr, itByte), 0),
+    At(Pick("ObecSelection", "Obec", "Obec:", 170, 300), 0),
+    At(Pick("KUSelection", "KU", "KU:", 170, 300), 0),
+    Tall(At(Count("QXIntEdit7", "Kód KU"_cz, "Kód katastrálního území:"_cz, 170, 100), 0), kCardRow + 4),
+    Tall(At(Heading("Adresa nemovitosti"), 0), 20),
+    At(Text("QXStringEdit3", "Nemovitost.Ulice", "Ulice:", 170, 300), 0),
+    Tall(At(Text("QXStringEdit4", "Nemovitost.CP", "č. p.:"_cz, 170, 80), 0), kCardRow - 2),
+    Beside(Text("QXStringEdit7", "Nemovitost.CO", "č. o.:"_cz, 310, 80), 270),
+    At(Text("QXStringEdit9", "GPS", "GPS souřadnice:"_cz, 170, 200), 0),
+};
+constexpr int kAddressRowsWidth = 520;
+
+const TCardCell kPrices[] = {
+    Amount("QXDoubleEdit1", "Kupni cena", "Kupní cena:"_cz, "Kč"_cz, 180, 120, 0),
+    Beside(Amount("QXDoubleEdit2", "Obvykla cena", "Obvyklá cena:"_cz, "Kč"_cz, 560, 120, 0), 450),
+    Text("QXStringEdit2", "Datum zaznamu", "Cena ke dni:", 180, 120),
+};
+
+const TCardCell kHouseDescription[] = {
+    Heading("Technický popis"_cz),
+    Pick("QXSelection1", "Vytapeni", "Vytápění:"_cz, 170, 250, &DpnHeatingSelItems),
+    Text("QXStringEdit8", "Dispozice", "Dispozice:", 170, 250),
+    Count("QXIntEdit12", "Rok vystavby", "Rok výstavby:"_cz, 170, 80, itWord),
+    Pick("QXSelection2", "Technicky stav", "Technický stav stavby:"_cz, 170, 250, &DpnTechnicalStateSelItems),
+    Count("QXIntEdit13", "Pocet garazi", "Počet garáží:"_cz, 170, 60),
+    Pick("QXSelection3", "Konstrukce", "Konstrukce:", 170, 250, &DpnConstructionSelItems),
+    Amount("QXDoubleEdit4", "Opotrebeni", "Opotřebení:"_cz, "%", 170, 60),
+};
+const TCardCell kHouseAreas[] = {
+    Heading("Výměry"_cz),
+    Amount("QXDoubleEdit3", "OP", "Obestavěný prostor:"_cz, "m3", 270, 100),
+    Amount("QXDoubleEdit9", "Zastavena plocha", "Zastavěná plocha 1. NP:"_cz, "m2", 270, 100),
+    Amount("QXDoubleEdit10", "Vymera pozemku", "Výměra pozemku:"_cz, "m2", 270, 100),
+    Amount("QXDoubleEdit11", "PP bytova", "Podlahová plocha obytná / nebytová:"_cz, nullptr, 250, 70),
+    Beside(Amount("QXDoubleEdit12", "PP nebytova", nullptr, "m2", 325, 70)),
+    Count("QXIntEdit15", "Pocet PP", "Počet podlaží podzemních / nadzemních:"_cz, 255, 55),
+    Beside(Count("QXIntEdit14", "Pocet NP", nullptr, 315, 55)),
+    Count("QXIntEdit16", "Pocet bytu", "Počet jednotek bytových / nebytových:"_cz, 255, 55),
+    Beside(Count("QXIntEdit17", "Pocet nebytu", nullptr, 315, 55)),
+    Amount("QXDoubleEdit7", "Zapocitatelna plocha", "Započitatelná plocha:"_cz, "m2", 270, 100),
+};
+
+const TCardCell kUnitDescription[] = {
+    Heading("Technický popis"_cz),
+    Pick("VytapeniSelection", "Vytapeni", "Vytápění:"_cz, 170, 250, &DpnHeatingSelItems),
+    Count("QXIntEdit1", "Rok vystavby", "Rok výstavby:"_cz, 170, 80, itWord),
+    Pick("StavStavbySelection", "Technicky stav", "Technický stav stavby:"_cz, 170, 250, &DpnTechnicalStateSelItems),
+    Pick("KonstrukceSelection", "Konstrukce", "Konstrukce:", 170, 250, &DpnConstructionSelItems),
+    Pick("StavJednotkySelection", "Technicky stav jednotky", "Technický stav jednotky:"_cz, 170, 250,
+         &DpnTechnicalStateSelItems),
+    Amount("QXDoubleEdit6", "Opotrebeni", "Opotřebení:"_cz, "%", 170, 60),
+};
+const TCardCell kUnitAreas[] = {
+    Heading("Výměry"_cz),
+    Amount("QXDoubleEdit8", "Podlahova plocha", "Podlahová plocha:"_cz, "m2", 270, 100),
+    Amount("QXDoubleEdit5", "Zapocitatelna plocha", "Započitatelná plocha:"_cz, "m2", 270, 100),
+    Count("QXIntEdit4", "Pocet PP", "Počet podlaží podzemních / nadzemních:"_cz, 255, 55),
+    Beside(Count("QXIntEdit5", "Pocet NP", nullptr, 315, 55)),
+    Text("QXStringEdit5", "Dispozice", "Dispozice:", 270, 150),
+    Count("QXIntEdit9", "Pocet garazi", "Počet garáží:"_cz, 270, 60),
+    Text("QXStringEdit10", "Podlazi", "Podlaží jednotky:"_cz, 270, 100),
+};
+
+// The reconstruction of a house and of a unit's building: the same six boxes, the year edits
+// beside labels whose items cross over (the stored records hold them so).
+struct TReconstructionNames {
+    const char *Caption, *WholeText, *Whole, *Part, *WholeYear, *PartYear;
+};
+std::array<TCardCell, 9> Reconstruction(const TReconstructionNames &n)
+{
+    return {
+        Caption(n.Caption),
+        Beside(Bit("Rekonstrukce", 5, 170, 200, n.WholeText, n.Whole)),
+        Beside(Bit("Rekonstrukce", 0, 380, 100, nullptr, n.Part)),
+        Bit("Rekonstrukce", 1, 170, 200),
+        Beside(Bit("Rekonstrukce", 2, 380, 200)),
+        Bit("Rekonstrukce", 3, 170, 200),
+        Beside(Bit("Rekonstrukce", 4, 380, 260)),
+        Text(n.WholeYear, "Rok dilci rekonstrukce", "Poslední celková rekonstrukce v roce:"_cz, 260, 60),
+        Beside(Text(n.PartYear, "Rok rekonstrukce", "Poslední dílčí rekonstrukce v roce:"_cz, 680, 60), 440),
+    };
+}
+const TCardCell kUnitReconstruction[] = {
+    Caption("Rekonstrukce jednotky:"),
+    Beside(Bit("Rekonstrukce J", 6, 170, 200, "celková"_cz)),
+    Beside(Bit("Rekonstrukce J", 0, 380, 100, nullptr, "QXCheckBox49")),
+    Bit("Rekonstrukce J", 1, 170, 200),
+    Beside(Bit("Rekonstrukce J", 2, 380, 200)),
+    Beside(Bit("Rekonstrukce J", 3, 590, 200)),
+    Bit("Rekonstrukce J", 4, 170, 200),
+    Beside(Bit("Rekonstrukce J", 5, 380, 200)),
+};
+
+const TCardCell kLocation[] = {
+    Pick("PolohaSelection", "Poloha v obci", "Poloha v obci:", 300, 300, &DpnPositionSelItems),
+    Pick("OkoliSelection", "Okoli nemovitosti", "Okolí nemovitosti:"_cz, 300, 300, &DpnSurroundingsSelItems),
+    Caption("Přípojky:"_cz),
+    Beside(Bit("Pripojky", 0, 300, 150)),
+    Beside(Bit("Pripojky", 1, 450, 150)),
+    Beside(Bit("Pripojky", 2, 600, 150)),
+    Bit("Pripojky", 3, 300, 150),
+    Beside(Bit("Pripojky", 4, 450, 150)),
+    Beside(Bit("Pripojky", 5, 600, 150)),
+    Caption("Dopravní dostupnost (do 10 minut pěšky):"_cz),
+    Beside(Bit("Druh dopravy", 0, 300, 150)),
+    Beside(Bit("Druh dopravy", 1, 450, 150)),
+    Beside(Bit("Druh dopravy", 2, 600, 150)),
+    Caption("Dopravní dostupnost (do 10 minut autem):"_cz),
+    Beside(Bit("Druh dopravy", 3, 300, 200)),
+    Beside(Bit("Druh dopravy", 4, 510, 200)),
+};
+
+// A heading over one box per bit of a set item.
+std::vector<TCardCell> BitList(const char *heading, const char *item, int count, int width)
+{
+    std::vector<TCardCell> cells{Heading(heading)};
+    for (int bit = 0; bit < count; ++bit)
+        cells.push_back(Bit(item, bit, 20, width));
+    return cells;
+}
+
+void SetUpCell(QWidget *control, const TCardCell &c)
+{
+    switch (c.Row.Kind) {
+    case TRowKind::Selection: {
+        auto *s = static_cast<TQXSelection *>(control);
+        s->IntType = c.Type;
+        if (c.Items)
+            s->SetParams(c.Items());
+        break;
+    }
+    case TRowKind::Int: {
+        auto *e = static_cast<TQXIntEdit *>(control);
+        e->IntType = c.Type;
+        e->allowedNaN = true;
+        // codes and years, no amounts
+        e->UseNrSeparator = false;
+        break;
+    }
+    case TRowKind::Double: static_cast<TQXDoubleEdit *>(control)->allowedNaN = true; break;
+    case TRowKind::Check: {
+        auto *box = static_cast<TQXCheckBox *>(control);
+        box->IntType = citDword;
+        box->BitNr = c.Bit;
+        if (!c.Row.Name)
+            box->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(c.Row.Item)).arg(c.Bit));
+        const TDpnBitSet *set = c.Row.Caption ? nullptr : FindDpnBitSet(c.Row.Item);
+        if (set && c.Bit < set->Count)
+            box->setText(ToQString(set->Labels[c.Bit]));
+        break;
+    }
+    default: break;
+    }
+}
+
+std::vector<TBuiltRow> BuildCard(QWidget *panel, std::span<const TCardCell> cells, const TRowGrid &grid)
+{
+    std::vector<TRowDef> rows;
+    for (const TCardCell &c : cells)
+        rows.push_back(c.Row);
+    std::vector<TBuiltRow> built = BuildRows(panel, rows, grid);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        SetUpCell(built[i].Control, cells[i]);
+    return built;
+}
+
+QLabel *CaptionOf(const std::vector<TBuiltRow> &built, const char *control)
+{
+    for (const TBuiltRow &b : built)
+        if (b.Control && b.Control->objectName() == QLatin1StringView(control))
+            return b.Caption;
+    return nullptr;
+}
+
+// Two column panels built a row of each at a time, so that the tab goes across before it goes
+// down as it always has.
+void BuildAcross(QWidget *left, std::span<const TCardCell> leftCells, QWidget *right,
+                 std::span<const TCardCell> rightCells, TRowGrid grid)
+{
+    const auto rowEnd = [](std::span<const TCardCell> cells, std::size_t from) {
+        if (from < cells.size())
+            for (++from; from < cells.size() && cells[from].Row.Place == TRowPlace::Beside;)
+                ++from;
+        return from;
+    };
+    for (std::size_t l = 0, r = 0; l < leftCells.size() || r < rightCells.size(); grid.Top += grid.Height) {
+        const std::size_t leftEnd = rowEnd(leftCells, l), rightEnd = rowEnd(rightCells, r);
+        BuildCard(left, leftCells.subspan(l, leftEnd - l), grid);
+        BuildCard(right, rightCells.subspan(r, rightEnd - r), grid);
+        l = leftEnd;
+        r = rightEnd;
+    }
 }
 
 // An outer panel with the inner one a view disables, both of the same size.
@@ -145,11 +393,6 @@ TQXPanel *Outer(QWidget *parent, const char *name, int height)
     TQXPanel *p = FramePanel(parent, name, 0, kPanelWidth, height);
     p->BevelOuter = bvRaised;
     return p;
-}
-
-QLabel *Heading(QWidget *parent, const char *text, int x, int y)
-{
-    return FrameLabel(parent, text, x, y, 0, true);
 }
 
 void EnableAll(std::initializer_list<QWidget *> widgets, bool on)
@@ -185,6 +428,25 @@ TQXImage *Picture(QWidget *parent, const char *name, const char *item, int x, in
             editor(*sender);
     };
     return image;
+}
+
+// A picture of the photo pages.
+TQXImage *Photo(QWidget *parent, const char *name, const char *item, int x, int y, int width, int height)
+{
+    TQXImage *image = Picture(parent, name, item, x, y, width, height);
+    SetUpPhoto(image);
+    return image;
+}
+
+// A page of a rich text of the record, its frame named.
+QWidget *TextPage(TQXForm *form, TQXPageControl *pages, const char *frameName, const char *item, const char *tab,
+                  TQXRichText *&text)
+{
+    QWidget *frame = nullptr;
+    text = CreateTextEditor(form, pages, item, frame);
+    frame->setObjectName(QString::fromLatin1(frameName));
+    pages->addTab(frame, ToQString(tab));
+    return frame;
 }
 
 }  // namespace
@@ -226,66 +488,17 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QXPageControl1->addTab(ScrollBox, ToQString("Zatřídění"_cz));
 
-    // classification
+    constexpr int kInner = kPanelWidth - 4, kHalf = kPanelWidth / 2;
     QXPanel1 = Outer(sheet, "QXPanel1", 4 * kCardRow + 12);
-    QXPanel19 = InnerPanel(QXPanel1, "QXPanel19", 2, 2, kPanelWidth - 4);
-    int y = 6;
-    FrameLabel(QXPanel19, "Typ nemovitosti:", 8, y + 2);
-    TypNemovitostiSelection = CardSelection(QXPanel19, "TypNemovitostiSelection", "Typ nemovitosti", 180, y, 300,
-                                        itDWord, DpnPropertyTypeSelItems(false));
-    SchrankaLabel = FrameLabel(QXPanel19, "Schránka:"_cz, 520, y + 2);
-    QXStringEdit6 = CardControl<TQXStringEdit>(QXPanel19, "QXStringEdit6", "Box name", 600, y, 250);
-    QXStringEdit6->setEnabled(false);
-    y += kCardRow;
-    FrameLabel(QXPanel19, "Název nemovitosti:"_cz, 8, y + 2);
-    QXStringEdit1 = CardControl<TQXStringEdit>(QXPanel19, "QXStringEdit1", "Nazev", 180, y, 670);
-    y += kCardRow;
-    FrameLabel(QXPanel19, "Typ obchodu:", 8, y + 2);
-    TypObchoduSelection =
-        CardSelection(QXPanel19, "TypObchoduSelection", "Typ obchodu", 180, y, 300, itDWord, DpnTradeKindSelItems());
-    y += kCardRow;
-    FrameLabel(QXPanel19, "Zdroj ceny:", 8, y + 2);
-    ZdrojCenySelection =
-        CardSelection(QXPanel19, "ZdrojCenySelection", "Zdroj ceny", 180, y, 300, itDWord, DpnPriceSourceSelItems());
+    QXPanel19 = InnerPanel(QXPanel1, "QXPanel19", 2, 2, kInner);
+    SchrankaLabel = CaptionOf(BuildCard(QXPanel19, kClassification, CardGrid(6, kInner)), "QXStringEdit6");
 
     // address, with the main photograph at the right
     QXPanel2 = Outer(sheet, "QXPanel2", 232);
     QXPanel18 = InnerPanel(QXPanel2, "QXPanel18", kInnerX, kInnerY, kPanelWidth - 2 * kInnerX, 232 - 2 * kInnerY);
-    y = 4;
-    FrameLabel(QXPanel18, "Kraj:", 0, y + 2);
-    KrajSelection = CardSelection(QXPanel18, "KrajSelection", "Region", 170, y, 300, itByte);
-    y += kCardRow;
-    FrameLabel(QXPanel18, "Okres:", 0, y + 2);
-    OkresSelection = CardSelection(QXPanel18, "OkresSelection", "Okres", 170, y, 300, itByte);
-    y += kCardRow;
-    FrameLabel(QXPanel18, "Obec:", 0, y + 2);
-    ObecSelection = CardSelection(QXPanel18, "ObecSelection", "Obec", 170, y, 300, itDWord);
-    // a district's municipalities and a municipality's areas are long lists: in columns
-    ObecSelection->MenuBreakCount = 30;
-    y += kCardRow;
-    FrameLabel(QXPanel18, "KU:", 0, y + 2);
-    KUSelection = CardSelection(QXPanel18, "KUSelection", "KU", 170, y, 300, itDWord);
-    KUSelection->MenuBreakCount = 40;
-    y += kCardRow;
-    FrameLabel(QXPanel18, "Kód katastrálního území:"_cz, 0, y + 2);
-    QXIntEdit7 = IntEdit(QXPanel18, "QXIntEdit7", "Kód KU"_cz, 170, y, 100, itDWord);
-    y += kCardRow + 4;
-    Heading(QXPanel18, "Adresa nemovitosti", 0, y);
-    y += 20;
-    FrameLabel(QXPanel18, "Ulice:", 0, y + 2);
-    QXStringEdit3 = CardControl<TQXStringEdit>(QXPanel18, "QXStringEdit3", "Nemovitost.Ulice", 170, y, 300);
-    y += kCardRow;
-    FrameLabel(QXPanel18, "č. p.:"_cz, 0, y + 2);
-    QXStringEdit4 = CardControl<TQXStringEdit>(QXPanel18, "QXStringEdit4", "Nemovitost.CP", 170, y, 80);
-    FrameLabel(QXPanel18, "č. o.:"_cz, 270, y + 2);
-    QXStringEdit7 = CardControl<TQXStringEdit>(QXPanel18, "QXStringEdit7", "Nemovitost.CO", 310, y, 80);
-    y = 194;
-    GPSLabel = FrameLabel(QXPanel18, "GPS souřadnice:"_cz, 0, y + 2);
-    QXStringEdit9 = CardControl<TQXStringEdit>(QXPanel18, "QXStringEdit9", "GPS", 170, y, 200);
-    QXPanel27 = new TQXPanel(QXPanel18);
-    QXPanel27->setObjectName(QStringLiteral("QXPanel27"));
-    QXPanel27->BevelOuter = bvNone;
-    QXPanel27->setGeometry(384, 194, 89, 21);
+    GPSLabel = CaptionOf(BuildCard(QXPanel18, kAddress, CardGrid(4, kAddressRowsWidth)), "QXStringEdit9");
+    QXPanel27 = FramePanel(QXPanel18, "QXPanel27", 194, 89, 21);
+    QXPanel27->move(384, 194);
     Image1 = new QLabel(QXPanel27);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 89, 21);
@@ -296,198 +509,47 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     QXPanel2->setCursor(Qt::ArrowCursor);
     QXImage8 = Picture(QXPanel18, "QXImage8", "Main foto", QXPanel18->width() - 335 - 4, 4, 335, 207);
 
-    // prices
     QXPanel11 = Outer(sheet, "QXPanel11", 2 * kCardRow + 12);
-    QXPanel15 = InnerPanel(QXPanel11, "QXPanel15", 2, 2, kPanelWidth - 4);
-    y = 6;
-    FrameLabel(QXPanel15, "Kupní cena:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel15, "QXDoubleEdit1", "Kupni cena", 180, y, 120, 0);
-    FrameLabel(QXPanel15, "Kč"_cz, 305, y + 2);
-    FrameLabel(QXPanel15, "Obvyklá cena:"_cz, 450, y + 2);
-    DoubleEdit(QXPanel15, "QXDoubleEdit2", "Obvykla cena", 560, y, 120, 0);
-    FrameLabel(QXPanel15, "Kč"_cz, 685, y + 2);
-    y += kCardRow;
-    FrameLabel(QXPanel15, "Cena ke dni:", 8, y + 2);
-    QXStringEdit2 = CardControl<TQXStringEdit>(QXPanel15, "QXStringEdit2", "Datum zaznamu", 180, y, 120);
+    QXPanel15 = InnerPanel(QXPanel11, "QXPanel15", 2, 2, kInner);
+    BuildCard(QXPanel15, kPrices, CardGrid(6, kInner));
 
-    // house data: technical description at the left, areas at the right
-    constexpr int kHalf = kPanelWidth / 2;
+    // house and unit data: technical description at the left, areas at the right
     QXPanel24 = Outer(sheet, "QXPanel24", 8 * kCardRow + 12);
     QXPanel25 = InnerPanel(QXPanel24, "QXPanel25", 2, 2, kHalf - 2);
     QXPanel26 = InnerPanel(QXPanel24, "QXPanel26", kHalf, 2, kHalf - 2);
-    y = 4;
-    Heading(QXPanel25, "Technický popis"_cz, 8, y);
-    Heading(QXPanel26, "Výměry"_cz, 8, y);
-    y += kCardRow;
-    FrameLabel(QXPanel25, "Vytápění:"_cz, 8, y + 2);
-    QXSelection1 = CardSelection(QXPanel25, "QXSelection1", "Vytapeni", 170, y, 250, itDWord, DpnHeatingSelItems());
-    FrameLabel(QXPanel26, "Obestavěný prostor:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel26, "QXDoubleEdit3", "OP", 270, y, 100);
-    FrameLabel(QXPanel26, "m3", 375, y + 2);
-    y += kCardRow;
-    FrameLabel(QXPanel25, "Dispozice:", 8, y + 2);
-    QXStringEdit8 = CardControl<TQXStringEdit>(QXPanel25, "QXStringEdit8", "Dispozice", 170, y, 250);
-    FrameLabel(QXPanel26, "Zastavěná plocha 1. NP:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel26, "QXDoubleEdit9", "Zastavena plocha", 270, y, 100);
-    FrameLabel(QXPanel26, "m2", 375, y + 2);
-    y += kCardRow;
-    FrameLabel(QXPanel25, "Rok výstavby:"_cz, 8, y + 2);
-    IntEdit(QXPanel25, "QXIntEdit12", "Rok vystavby", 170, y, 80, itWord);
-    FrameLabel(QXPanel26, "Výměra pozemku:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel26, "QXDoubleEdit10", "Vymera pozemku", 270, y, 100);
-    FrameLabel(QXPanel26, "m2", 375, y + 2);
-    y += kCardRow;
-    FrameLabel(QXPanel25, "Technický stav stavby:"_cz, 8, y + 2);
-    QXSelection2 =
-        CardSelection(QXPanel25, "QXSelection2", "Technicky stav", 170, y, 250, itDWord, DpnTechnicalStateSelItems());
-    FrameLabel(QXPanel26, "Podlahová plocha obytná / nebytová:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel26, "QXDoubleEdit11", "PP bytova", 250, y, 70);
-    DoubleEdit(QXPanel26, "QXDoubleEdit12", "PP nebytova", 325, y, 70);
-    FrameLabel(QXPanel26, "m2", 400, y + 2);
-    y += kCardRow;
-    FrameLabel(QXPanel25, "Počet garáží:"_cz, 8, y + 2);
-    IntEdit(QXPanel25, "QXIntEdit13", "Pocet garazi", 170, y, 60, itDWord);
-    FrameLabel(QXPanel26, "Počet podlaží podzemních / nadzemních:"_cz, 8, y + 2);
-    IntEdit(QXPanel26, "QXIntEdit15", "Pocet PP", 255, y, 55, itDWord);
-    IntEdit(QXPanel26, "QXIntEdit14", "Pocet NP", 315, y, 55, itDWord);
-    y += kCardRow;
-    FrameLabel(QXPanel25, "Konstrukce:", 8, y + 2);
-    QXSelection3 =
-        CardSelection(QXPanel25, "QXSelection3", "Konstrukce", 170, y, 250, itDWord, DpnConstructionSelItems());
-    FrameLabel(QXPanel26, "Počet jednotek bytových / nebytových:"_cz, 8, y + 2);
-    IntEdit(QXPanel26, "QXIntEdit16", "Pocet bytu", 255, y, 55, itDWord);
-    IntEdit(QXPanel26, "QXIntEdit17", "Pocet nebytu", 315, y, 55, itDWord);
-    y += kCardRow;
-    FrameLabel(QXPanel25, "Opotřebení:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel25, "QXDoubleEdit4", "Opotrebeni", 170, y, 60)->MaxValue = 100;
-    FrameLabel(QXPanel25, "%", 235, y + 2);
-    FrameLabel(QXPanel26, "Započitatelná plocha:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel26, "QXDoubleEdit7", "Zapocitatelna plocha", 270, y, 100);
-    FrameLabel(QXPanel26, "m2", 375, y + 2);
-
-    // unit data
+    BuildAcross(QXPanel25, kHouseDescription, QXPanel26, kHouseAreas, CardGrid(4, kHalf - 2));
     QXPanel3 = Outer(sheet, "QXPanel3", 7 * kCardRow + 12);
     QXPanel13 = InnerPanel(QXPanel3, "QXPanel13", 2, 2, kHalf - 2);
     QXPanel14 = InnerPanel(QXPanel3, "QXPanel14", kHalf, 2, kHalf - 2);
-    y = 4;
-    Heading(QXPanel13, "Technický popis"_cz, 8, y);
-    Heading(QXPanel14, "Výměry"_cz, 8, y);
-    y += kCardRow;
-    FrameLabel(QXPanel13, "Vytápění:"_cz, 8, y + 2);
-    VytapeniSelection = CardSelection(QXPanel13, "VytapeniSelection", "Vytapeni", 170, y, 250, itDWord, DpnHeatingSelItems());
-    FrameLabel(QXPanel14, "Podlahová plocha:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel14, "QXDoubleEdit8", "Podlahova plocha", 270, y, 100);
-    FrameLabel(QXPanel14, "m2", 375, y + 2);
-    y += kCardRow;
-    FrameLabel(QXPanel13, "Rok výstavby:"_cz, 8, y + 2);
-    IntEdit(QXPanel13, "QXIntEdit1", "Rok vystavby", 170, y, 80, itWord);
-    FrameLabel(QXPanel14, "Započitatelná plocha:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel14, "QXDoubleEdit5", "Zapocitatelna plocha", 270, y, 100);
-    FrameLabel(QXPanel14, "m2", 375, y + 2);
-    y += kCardRow;
-    FrameLabel(QXPanel13, "Technický stav stavby:"_cz, 8, y + 2);
-    StavStavbySelection = CardSelection(QXPanel13, "StavStavbySelection", "Technicky stav", 170, y, 250, itDWord,
-                                    DpnTechnicalStateSelItems());
-    FrameLabel(QXPanel14, "Počet podlaží podzemních / nadzemních:"_cz, 8, y + 2);
-    IntEdit(QXPanel14, "QXIntEdit4", "Pocet PP", 255, y, 55, itDWord);
-    IntEdit(QXPanel14, "QXIntEdit5", "Pocet NP", 315, y, 55, itDWord);
-    y += kCardRow;
-    FrameLabel(QXPanel13, "Konstrukce:", 8, y + 2);
-    KonstrukceSelection =
-        CardSelection(QXPanel13, "KonstrukceSelection", "Konstrukce", 170, y, 250, itDWord, DpnConstructionSelItems());
-    FrameLabel(QXPanel14, "Dispozice:", 8, y + 2);
-    QXStringEdit5 = CardControl<TQXStringEdit>(QXPanel14, "QXStringEdit5", "Dispozice", 270, y, 150);
-    y += kCardRow;
-    FrameLabel(QXPanel13, "Technický stav jednotky:"_cz, 8, y + 2);
-    StavJednotkySelection = CardSelection(QXPanel13, "StavJednotkySelection", "Technicky stav jednotky", 170, y, 250,
-                                      itDWord, DpnTechnicalStateSelItems());
-    FrameLabel(QXPanel14, "Počet garáží:"_cz, 8, y + 2);
-    IntEdit(QXPanel14, "QXIntEdit9", "Pocet garazi", 270, y, 60, itDWord);
-    y += kCardRow;
-    FrameLabel(QXPanel13, "Opotřebení:"_cz, 8, y + 2);
-    DoubleEdit(QXPanel13, "QXDoubleEdit6", "Opotrebeni", 170, y, 60)->MaxValue = 100;
-    FrameLabel(QXPanel13, "%", 235, y + 2);
-    FrameLabel(QXPanel14, "Podlaží jednotky:"_cz, 8, y + 2);
-    QXStringEdit10 = CardControl<TQXStringEdit>(QXPanel14, "QXStringEdit10", "Podlazi", 270, y, 100);
+    BuildAcross(QXPanel13, kUnitDescription, QXPanel14, kUnitAreas, CardGrid(4, kHalf - 2));
 
-    // the reconstruction of a house and of a unit's building: the same six boxes, the year
-    // edits beside labels whose items cross over (the stored records hold them so)
-    auto reconstruction = [](TQXPanel *panel, int top, const char *caption, const char *wholeText,
-                             TQXCheckBox *&whole, TQXCheckBox *&part,
-                             TQXCheckBox *(&parts)[4], TQXStringEdit *&wholeYear, const char *wholeYearName,
-                             TQXStringEdit *&partYear, const char *partYearName, const char *wholeName,
-                             const char *partName) {
-        FrameLabel(panel, caption, 8, top + 2);
-        whole = BitBox(panel, "Rekonstrukce", 5, 170, top, 200, wholeText);
-        whole->setObjectName(QString::fromLatin1(wholeName));
-        part = BitBox(panel, "Rekonstrukce", 0, 380, top, 100);
-        part->setObjectName(QString::fromLatin1(partName));
-        for (int bit = 1; bit <= 4; ++bit)
-            parts[bit - 1] = BitBox(panel, "Rekonstrukce", bit, 170 + (bit - 1) % 2 * 210, top + kCardRow * ((bit + 1) / 2),
-                                    bit == 4 ? 260 : 200);
-        const int years = top + 3 * kCardRow;
-        FrameLabel(panel, "Poslední celková rekonstrukce v roce:"_cz, 8, years + 2);
-        wholeYear = CardControl<TQXStringEdit>(panel, wholeYearName, "Rok dilci rekonstrukce", 260, years, 60);
-        FrameLabel(panel, "Poslední dílčí rekonstrukce v roce:"_cz, 440, years + 2);
-        partYear = CardControl<TQXStringEdit>(panel, partYearName, "Rok rekonstrukce", 680, years, 60);
-    };
     QXPanel10 = Outer(sheet, "QXPanel10", 4 * kCardRow + 12);
-    QXPanel23 = InnerPanel(QXPanel10, "QXPanel23", 2, 2, kPanelWidth - 4);
-    reconstruction(QXPanel23, 6, "Rekonstrukce:", "celková rekonstrukce"_cz, QXCheckBox34, QXCheckBox35, HouseParts, QXStringEdit11,
-                   "QXStringEdit11", QXStringEdit12, "QXStringEdit12", "QXCheckBox34", "QXCheckBox35");
-
+    QXPanel23 = InnerPanel(QXPanel10, "QXPanel23", 2, 2, kInner);
+    BuildCard(QXPanel23,
+              Reconstruction({"Rekonstrukce:", "celková rekonstrukce"_cz, "QXCheckBox34", "QXCheckBox35",
+                              "QXStringEdit11", "QXStringEdit12"}),
+              CardGrid(6, kInner));
     QXPanel12 = Outer(sheet, "QXPanel12", 7 * kCardRow + 12);
-    QXPanel16 = InnerPanel(QXPanel12, "QXPanel16", 2, 2, kPanelWidth - 4);
-    reconstruction(QXPanel16, 6, "Rekonstrukce stavby:", "celková"_cz, QXCheckBox1, QXCheckBox2, BuildingParts, QXStringEdit13,
-                   "QXStringEdit13", QXStringEdit14, "QXStringEdit14", "QXCheckBox1", "QXCheckBox2");
-    y = 6 + 4 * kCardRow;
-    FrameLabel(QXPanel16, "Rekonstrukce jednotky:", 8, y + 2);
-    BitBox(QXPanel16, "Rekonstrukce J", 6, 170, y, 200, "celková"_cz);
-    QXCheckBox49 = BitBox(QXPanel16, "Rekonstrukce J", 0, 380, y, 100);
-    QXCheckBox49->setObjectName(QStringLiteral("QXCheckBox49"));
-    for (int bit = 1; bit <= 5; ++bit) {
-        UnitParts[bit - 1] = BitBox(QXPanel16, "Rekonstrukce J", bit, 170 + (bit - 1) % 3 * 210,
-                                    y + kCardRow * (1 + (bit - 1) / 3), 200);
-        // as designed: these follow the unit's "dílčí" box
-        UnitParts[bit - 1]->setEnabled(false);
-    }
+    QXPanel16 = InnerPanel(QXPanel12, "QXPanel16", 2, 2, kInner);
+    BuildCard(QXPanel16,
+              Reconstruction({"Rekonstrukce stavby:", "celková"_cz, "QXCheckBox1", "QXCheckBox2", "QXStringEdit13",
+                              "QXStringEdit14"}),
+              CardGrid(6, kInner));
+    BuildCard(QXPanel16, kUnitReconstruction, CardGrid(6 + 4 * kCardRow, kInner));
 
-    // location
     QXPanel4 = Outer(sheet, "QXPanel4", 6 * kCardRow + 12);
-    QXPanel17 = InnerPanel(QXPanel4, "QXPanel17", 2, 2, kPanelWidth - 4);
-    y = 6;
-    FrameLabel(QXPanel17, "Poloha v obci:", 8, y + 2);
-    PolohaSelection =
-        CardSelection(QXPanel17, "PolohaSelection", "Poloha v obci", 300, y, 300, itDWord, DpnPositionSelItems());
-    y += kCardRow;
-    FrameLabel(QXPanel17, "Okolí nemovitosti:"_cz, 8, y + 2);
-    OkoliSelection =
-        CardSelection(QXPanel17, "OkoliSelection", "Okoli nemovitosti", 300, y, 300, itDWord, DpnSurroundingsSelItems());
-    y += kCardRow;
-    FrameLabel(QXPanel17, "Přípojky:"_cz, 8, y + 2);
-    for (int bit = 0; bit < 6; ++bit)
-        BitBox(QXPanel17, "Pripojky", bit, 300 + bit % 3 * 150, y + bit / 3 * kCardRow, 150);
-    y += 2 * kCardRow;
-    FrameLabel(QXPanel17, "Dopravní dostupnost (do 10 minut pěšky):"_cz, 8, y + 2);
-    for (int bit = 0; bit < 3; ++bit)
-        BitBox(QXPanel17, "Druh dopravy", bit, 300 + bit * 150, y, 150);
-    y += kCardRow;
-    FrameLabel(QXPanel17, "Dopravní dostupnost (do 10 minut autem):"_cz, 8, y + 2);
-    BitBox(QXPanel17, "Druh dopravy", 3, 300, y, 200);
-    BitBox(QXPanel17, "Druh dopravy", 4, 510, y, 200);
+    QXPanel17 = InnerPanel(QXPanel4, "QXPanel17", 2, 2, kInner);
+    BuildCard(QXPanel17, kLocation, CardGrid(6, kInner));
 
     // ---- page 1: other structures and risks ---------------------------------------------
     auto *more = new QWidget(QXPageControl1);
     more->setObjectName(QStringLiteral("DalsiInformace"));
     QXPanel22 = FramePanel(more, "QXPanel22", 4, kPanelWidth, 6 * kCardRow + 8);
-    FrameLabel(QXPanel22, "Ostatní stavby:"_cz, 8, 6, 0, true);
-    for (int bit = 0; bit < 5; ++bit)
-        BitBox(QXPanel22, "Ostatni stavby", bit, 20, 6 + (bit + 1) * kCardRow, 700);
+    BuildCard(QXPanel22, BitList("Ostatní stavby:"_cz, "Ostatni stavby", 5, 700), CardGrid(6, kPanelWidth));
     QXPanel21 = FramePanel(more, "QXPanel21", 12 + 6 * kCardRow + 8, kPanelWidth, 12 * kCardRow + 8);
-    FrameLabel(QXPanel21, "Rizika:", 8, 6, 0, true);
-    for (int bit = 0; bit < 11; ++bit)
-        BitBox(QXPanel21, "Rizika", bit, 20, 6 + (bit + 1) * kCardRow, 800);
+    BuildCard(QXPanel21, BitList("Rizika:", "Rizika", 11, 800), CardGrid(6, kPanelWidth));
     QXPageControl1->addTab(more, ToQString("Další informace"_cz));
+    BindControls();
 
     // ---- pages 2 and 3: photographs --------------------------------------------------------
     auto *photos = new QWidget(QXPageControl1);
@@ -499,11 +561,11 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     static const char *const kPublic[6] = {"Foto 1", "Foto 2", "Foto 3", "Foto 4", "Foto 5", "Foto 6"};
     for (int i = 0; i < 6; ++i) {
         const std::string name = "QXImage" + std::to_string(i + 1);
-        QXImage[i] = Picture(i < 3 ? QXPanel5 : QXPanel7, name.c_str(), kPublic[i], 4 + i % 3 * (kPhotoW + 8), 4,
-                             kPhotoW, kPhotoH);
+        QXImage[i] = Photo(i < 3 ? QXPanel5 : QXPanel7, name.c_str(), kPublic[i], 4 + i % 3 * (kPhotoW + 8), 4,
+                           kPhotoW, kPhotoH);
         QXImage[i]->installEventFilter(this);
     }
-    QXImage7 = Picture(QXPanel6, "QXImage7", "Main foto", 4, 4, kPhotoW, kPhotoH);
+    QXImage7 = Photo(QXPanel6, "QXImage7", "Main foto", 4, 4, kPhotoW, kPhotoH);
     QXPageControl1->addTab(photos, ToQString("Fotografie (veřejné)"_cz));
 
     auto *privatePhotos = new QWidget(QXPageControl1);
@@ -518,27 +580,15 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
         for (int c = 0; c < 2; ++c) {
             const int i = 2 * r + c;
             const std::string name = "PrivateImage" + std::to_string(i + 1);
-            Private[i] = Picture(*rows[r], name.c_str(), kPrivate[i], 4 + c * (kPrivateW + 12), 4, kPrivateW, kPhotoH);
+            Private[i] = Photo(*rows[r], name.c_str(), kPrivate[i], 4 + c * (kPrivateW + 12), 4, kPrivateW, kPhotoH);
         }
     }
     QXPageControl1->addTab(privatePhotos, ToQString("Fotografie (soukromé)"_cz));
-    for (TQXImage *image : QXImage)
-        SetUpPhoto(image);
-    SetUpPhoto(QXImage7);
-    for (TQXImage *image : Private)
-        SetUpPhoto(image);
 
     // ---- pages 4 and 5: the texts ------------------------------------------------------------
-    auto textPage = [this](const char *frameName, const char *item, TQXRichText *&text) -> QWidget * {
-        QWidget *frame = nullptr;
-        text = CreateTextEditor(this, QXPageControl1, item, frame);
-        frame->setObjectName(QString::fromLatin1(frameName));
-        return frame;
-    };
-    FTextEditorFrame1 = textPage("FTextEditorFrame1", "Popis", PopisText);
-    QXPageControl1->addTab(FTextEditorFrame1, QStringLiteral("Popis"));
-    FTextEditorFrame2 = textPage("FTextEditorFrame2", "Poznamky", PoznamkyText);
-    QXPageControl1->addTab(FTextEditorFrame2, ToQString("Poznámky (netisknou se s kartou)"_cz));
+    FTextEditorFrame1 = TextPage(this, QXPageControl1, "FTextEditorFrame1", "Popis", "Popis", PopisText);
+    FTextEditorFrame2 = TextPage(this, QXPageControl1, "FTextEditorFrame2", "Poznamky",
+                                 "Poznámky (netisknou se s kartou)"_cz, PoznamkyText);
 
     // ---- the button panel ----------------------------------------------------------------------
     AddPanel = FramePanel(this, "AddPanel", 0, kWidth, 44);
@@ -551,12 +601,21 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     Button1 = new QPushButton(AddPanel);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(kWidth - 25 - 8, 9, 25, 25);
-    connect(Button1, &QPushButton::clicked, this, &TFDBPorovTrhDetail::Button1Click);
 #endif
     layout->addWidget(AddPanel);
-    connect(Add2DBButton, &QPushButton::clicked, this, &TFDBPorovTrhDetail::Add2DBButtonClick);
 
-    // ---- behaviour -----------------------------------------------------------------------------
+    ConnectControls();
+    LayoutPanels();
+    SetMode(0);
+}
+
+TFDBPorovTrhDetail::~TFDBPorovTrhDetail() = default;
+
+void TFDBPorovTrhDetail::ConnectControls()
+{
+    connect(Add2DBButton, &QPushButton::clicked, this, &TFDBPorovTrhDetail::Add2DBButtonClick);
+    if (Button1)
+        connect(Button1, &QPushButton::clicked, this, &TFDBPorovTrhDetail::Button1Click);
     KrajSelection->OnSetParams = [this](TQXSelection *) { InstallPlaces(KrajSelection, FRegions, 0); };
     OkresSelection->OnSetParams = [this](TQXSelection *) { InstallPlaces(OkresSelection, FDistricts, 1); };
     ObecSelection->OnSetParams = [this](TQXSelection *) { InstallPlaces(ObecSelection, FMunicipalities, 2); };
@@ -605,11 +664,71 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     for (QWidget *link : {static_cast<QWidget *>(QXPanel2), static_cast<QWidget *>(QXPanel27)})
         link->installEventFilter(this);
 
-    LayoutPanels();
-    SetMode(0);
 }
 
-TFDBPorovTrhDetail::~TFDBPorovTrhDetail() = default;
+void TFDBPorovTrhDetail::BindControls()
+{
+    // the controls' classes have no meta-object of their own: found by name, cast by type
+    const auto find = [](QWidget *panel, auto *&field, const char *name) {
+        using W = std::remove_reference_t<decltype(*field)>;
+        field = dynamic_cast<W *>(panel->findChild<QWidget *>(QString::fromLatin1(name)));
+    };
+    find(QXPanel19, TypNemovitostiSelection, "TypNemovitostiSelection");
+    find(QXPanel19, QXStringEdit6, "QXStringEdit6");
+    find(QXPanel19, QXStringEdit1, "QXStringEdit1");
+    find(QXPanel19, TypObchoduSelection, "TypObchoduSelection");
+    find(QXPanel19, ZdrojCenySelection, "ZdrojCenySelection");
+    find(QXPanel18, KrajSelection, "KrajSelection");
+    find(QXPanel18, OkresSelection, "OkresSelection");
+    find(QXPanel18, ObecSelection, "ObecSelection");
+    find(QXPanel18, KUSelection, "KUSelection");
+    find(QXPanel18, QXIntEdit7, "QXIntEdit7");
+    find(QXPanel18, QXStringEdit3, "QXStringEdit3");
+    find(QXPanel18, QXStringEdit4, "QXStringEdit4");
+    find(QXPanel18, QXStringEdit7, "QXStringEdit7");
+    find(QXPanel18, QXStringEdit9, "QXStringEdit9");
+    find(QXPanel15, QXStringEdit2, "QXStringEdit2");
+    find(QXPanel25, QXSelection1, "QXSelection1");
+    find(QXPanel25, QXStringEdit8, "QXStringEdit8");
+    find(QXPanel25, QXSelection2, "QXSelection2");
+    find(QXPanel25, QXSelection3, "QXSelection3");
+    find(QXPanel13, VytapeniSelection, "VytapeniSelection");
+    find(QXPanel13, StavStavbySelection, "StavStavbySelection");
+    find(QXPanel13, KonstrukceSelection, "KonstrukceSelection");
+    find(QXPanel13, StavJednotkySelection, "StavJednotkySelection");
+    find(QXPanel14, QXStringEdit5, "QXStringEdit5");
+    find(QXPanel14, QXStringEdit10, "QXStringEdit10");
+    find(QXPanel23, QXCheckBox34, "QXCheckBox34");
+    find(QXPanel23, QXCheckBox35, "QXCheckBox35");
+    find(QXPanel23, QXStringEdit11, "QXStringEdit11");
+    find(QXPanel23, QXStringEdit12, "QXStringEdit12");
+    find(QXPanel16, QXCheckBox1, "QXCheckBox1");
+    find(QXPanel16, QXCheckBox2, "QXCheckBox2");
+    find(QXPanel16, QXStringEdit13, "QXStringEdit13");
+    find(QXPanel16, QXStringEdit14, "QXStringEdit14");
+    find(QXPanel16, QXCheckBox49, "QXCheckBox49");
+    find(QXPanel17, PolohaSelection, "PolohaSelection");
+    find(QXPanel17, OkoliSelection, "OkoliSelection");
+    for (int bit = 1; bit <= 4; ++bit) {
+        const std::string name = "Rekonstrukce_" + std::to_string(bit);
+        find(QXPanel23, HouseParts[bit - 1], name.c_str());
+        find(QXPanel16, BuildingParts[bit - 1], name.c_str());
+    }
+    for (int bit = 1; bit <= 5; ++bit) {
+        find(QXPanel16, UnitParts[bit - 1], ("Rekonstrukce J_" + std::to_string(bit)).c_str());
+        // as designed: these follow the unit's "dílčí" box
+        UnitParts[bit - 1]->setEnabled(false);
+    }
+    TQXDoubleEdit *wear = nullptr;
+    for (auto [panel, name] : {std::pair{QXPanel25, "QXDoubleEdit4"}, std::pair{QXPanel13, "QXDoubleEdit6"}}) {
+        find(panel, wear, name);
+        wear->MaxValue = 100;
+    }
+    QXStringEdit6->setEnabled(false);
+    // a district's municipalities and a municipality's areas are long lists: in columns
+    ObecSelection->MenuBreakCount = 30;
+    KUSelection->MenuBreakCount = 40;
+}
 
 void TFDBPorovTrhDetail::keyPressEvent(QKeyEvent *event)
 {

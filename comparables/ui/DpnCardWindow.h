@@ -102,6 +102,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The fields of the controls the rows built, and what they do beyond their row.
+    void BindControls();
+    // The place cascade, the layout following the property type, the reconstruction boxes
+    // enabling what they govern, the pages and the map link.
+    void ConnectControls();
     ILexikon *Lexicon();
     void InstallPlaces(TQXSelection *selection, TSelItems &slot, int level);
     void TakeFirst(TQXSelection *selection);

@@ -224,6 +224,36 @@ TEST_F(DpnCardWindowTest, PanelsFollowThePropertyType)
     EXPECT_EQ(Window->QXPanel4->y(), Window->QXPanel12->y() + Window->QXPanel12->height());
 }
 
+// Tab goes across the description and the areas of a house before it goes down, and along the
+// two controls of one caption; the two columns are panels of their own.
+TEST_F(DpnCardWindowTest, TabGoesAcrossTheColumnsBeforeDown)
+{
+    Card->SetDword("Typ nemovitosti", 1);
+    Open(0);
+    Window->activateWindow();
+    const struct {
+        const char *From, *To;
+    } cases[] = {
+        {"QXIntEdit12", "QXDoubleEdit10"},   // year built, then the plot's area beside it
+        {"QXDoubleEdit10", "QXSelection2"},  // the row's end: the next row's start
+        {"QXDoubleEdit11", "QXDoubleEdit12"},
+        {"QXStringEdit4", "QXStringEdit7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.From);
+        auto *from = Window->findChild<QWidget *>(QString::fromLatin1(c.From));
+        auto *to = Window->findChild<QWidget *>(QString::fromLatin1(c.To));
+        ASSERT_TRUE(from && to);
+        from->setFocus();
+        Settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == to || to->isAncestorOf(focus)) << focus->objectName().toStdString();
+    }
+}
+
 // ---- places ------------------------------------------------------------------------------------
 
 TEST_F(DpnCardWindowTest, ATypedAreaFillsThePlaceAndItsCodes)
