@@ -7,7 +7,6 @@
 #include "MAGIndexFrame.h"
 #include "MAGJTCSrovPoz.h"
 #include "MPosudek.h"
-#include "MVPodilFrame.h"
 #include "MZPBremenaFrame.h"
 #include "MarketSheets.h"
 #include "OtherLand.h"
@@ -21,10 +20,12 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSheet.h"
+#include "RPFrame.h"
 #include "RuleRows.h"
 #include "CoefficientOptions.h"
 #include "ComparableParcel.h"
 #include "SheetColumns.h"
+#include "ShellRegistry.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -298,7 +299,8 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     FZPBremenaFrame1 = new TFZPBremenaFrame(this);
     FZPBremenaFrame1->setObjectName(QStringLiteral("FZPBremenaFrame1"));
     FZPBremenaFrame1->OnHeightChanged = [this] { Relayout(); };
-    FVPodilFrame1 = new TFVPodilFrame(this);
+    if (TQXFrame *(*share)(QWidget *) = ShellRegistry().CostSubFrames->Share)
+        FVPodilFrame1 = share(this);
     for (QWidget *sub : {static_cast<QWidget *>(IndexFrame), static_cast<QWidget *>(FZPBremenaFrame1),
                          static_cast<QWidget *>(FVPodilFrame1)})
         if (sub) {
@@ -368,8 +370,10 @@ void TAGLandMainFrame::Relayout()
     }
     FZPBremenaFrame1->move(0, top);
     top += FZPBremenaFrame1->height() + 4;
-    FVPodilFrame1->move(0, top);
-    top += FVPodilFrame1->height() + 8;
+    if (FVPodilFrame1) {
+        FVPodilFrame1->move(0, top);
+        top += FVPodilFrame1->height() + 8;
+    }
     FContent->resize(width, top);
 }
 

@@ -5,7 +5,6 @@
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "LandComparative.h"
-#include "MKorekceFrame.h"
 #include "MPorovPozemekPM2.h"
 #include "MSubItemsList.h"
 #include "MarketSheets.h"
@@ -25,7 +24,9 @@
 #include "QXSheet.h"
 #include "QuickValues.h"
 #include "RPForm.h"
+#include "RPFrame.h"
 #include "SheetColumns.h"
+#include "ShellRegistry.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -225,9 +226,11 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
     QXButton8 = MarketButton(FutureStructuresPanel, "QXButton8", "Kopírovat ostatní stavby ze stávajícího stavu"_cz,
                              8, 0, 330);
 
-    KorekceFrame = new TFKorekceFrame(this);
-    KorekceFrame->setParent(Content);
-    KorekceFrame->hide();
+    if (TQXFrame *(*corrections)(QWidget *) = ShellRegistry().CostSubFrames->Corrections) {
+        KorekceFrame = corrections(this);
+        KorekceFrame->setParent(Content);
+        KorekceFrame->hide();
+    }
 
     FOrder = {DescriptionPanel, ComparisonPanel,     IsPorovPanel,    FirstSeparator,
               ComparablesPanel, ByHandPanel,         LastSeparator,   ParcelsPanel,
@@ -549,7 +552,7 @@ void TPozemkyPMMainFrame::Restack()
     FutureStructuresPanel->resize(kLandWidth, QXButton8->y() + 32);
     int top = 4;
     for (QWidget *w : FOrder)
-        if (!w->isHidden()) {
+        if (w && !w->isHidden()) {
             w->move(0, top);
             top += w->height();
         }

@@ -3,12 +3,13 @@
 // derived as the user types a soil unit.
 #include "BankReview.h"
 #include "Cp1250.h"
+#include "HookGuard.h"
 #include "MAGIndexFrame.h"
 #include "MAGJTCSrovPoz.h"
 #include "MAGLes.h"
+#include "MBuildingFrames.h"
 #include "MMainWindow.h"
 #include "MObjekt4Multi.h"
-#include "MVPodilFrame.h"
 #include "MZPBremenaFrame.h"
 #include "MarketUi.h"
 #include "MarketUiTestSupport.h"
@@ -27,6 +28,7 @@
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "RulesTestSupport.h"
+#include "ShellRegistry.h"
 #include "volby.h"
 
 #include <QApplication>
@@ -52,6 +54,8 @@ struct LandFramesUiTest : ::testing::Test {
     {
         TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
         RegisterMarketFrames();
+        // the ownership share comes from the cost editors, as the program registers them
+        RegisterCostSubFrames();
     }
     ~LandFramesUiTest() override
     {
@@ -213,6 +217,18 @@ TEST_F(LandFramesUiTest, TheShareFollowsTheEasementAsItGrows)
     Settle();
     EXPECT_EQ(easement->height(), noEasement);
     EXPECT_EQ(below(), 4);
+}
+
+// An edition without the cost editors: the easement sub-frame ends the content.
+TEST_F(LandFramesUiTest, WithoutTheCostEditorsTheShareIsLeftOut)
+{
+    testsupport::HookGuard hooks;
+    ShellRegistry().CostSubFrames.Set({});
+    TAGLandMainFrame *frame = Open(TLandMethod::Les);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->FVPodilFrame1, nullptr);
+    TFZPBremenaFrame *easement = frame->FZPBremenaFrame1;
+    EXPECT_EQ(easement->parentWidget()->height(), easement->y() + easement->height() + 4);
 }
 
 TEST_F(LandFramesUiTest, TheComparableParcelsListShowsFiveDigitSoilUnitsAndTwoDecimals)
