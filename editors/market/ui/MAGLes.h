@@ -55,6 +55,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The parcel sheet's handlers.
+    void ConnectSheet();
     TQXReview *Review();
     void FillComparables();
     void Relayout();

@@ -67,6 +67,8 @@ public:
     TQXFrame *KorekceFrame = nullptr;
 
 private:
+    // The buttons', sheets' and edits' handlers.
+    void ConnectEvents();
     TQXReview *Review();
     TQXMethod *Method();
     void ApplyLayout(const TLandFrameLayout &layout);
