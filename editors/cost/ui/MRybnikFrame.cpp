@@ -199,8 +199,8 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
 
 void TFRybnikFrame::ClearExclusivePartner(const TQXCheckBox &box)
 {
-    TQXDataObject *data = GetData();
-    if (!data)
+    TQXDataObject *values = GetData();
+    if (!values)
         return;
     const std::string path = box.Reference.ToCharPtr();
     const std::string array = path.substr(0, path.find('.'));
@@ -208,7 +208,7 @@ void TFRybnikFrame::ClearExclusivePartner(const TQXCheckBox &box)
     const std::optional<int> partner = RybnikExclusivePartner(array.c_str(), element);
     if (!partner)
         return;
-    data->SetBool(array.c_str(), false, static_cast<uint16_t>(*partner));
+    values->SetBool(array.c_str(), false, static_cast<uint16_t>(*partner));
     // every box of the partner element shows the cleared value
     const TQXString other((array + ".#" + std::to_string(*partner)).c_str());
     for (TQXCheckBox *b : Content->findChildren<TQXCheckBox *>())

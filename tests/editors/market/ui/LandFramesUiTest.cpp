@@ -156,9 +156,10 @@ TEST_F(LandFramesUiTest, EachMethodShowsItsFrame)
         // the stored choices are shown: a comparison starts at B "do 2 km" (5) and G "není" (4), the
         // yield methods at the first row of each
         const bool yield = c.Kind == TLandMethod::Hrre || c.Kind == TLandMethod::TravaHrre;
-        if (frame->IndexFrame)
+        if (frame->IndexFrame) {
             for (const auto &[group, choice] : {std::pair{0, yield ? 1 : 5}, std::pair{5, yield ? 1 : 4}})
                 EXPECT_EQ(frame->IndexFrame->Groups[group]->GetCurSel(), choice) << c.Shot << " group " << group;
+        }
         EXPECT_EQ(frame->QXListView1 != nullptr, c.Comparables) << c.Shot;
         EXPECT_EQ(frame->HintText != nullptr, c.Hint) << c.Shot;
         EXPECT_EQ(frame->GetData(), &Method->Data) << c.Shot;
