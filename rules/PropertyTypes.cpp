@@ -1,5 +1,8 @@
 #include "PropertyTypes.h"
 
+#include "Posudek.h"
+#include "QXDataObject.h"
+
 uint32_t GetPropertyTypeGroup(uint32_t code)
 {
     switch (code) {
@@ -9,5 +12,19 @@ uint32_t GetPropertyTypeGroup(uint32_t code)
     case 81: case 82: return PTG_DEVELOPER;
     case 150: return PTG_COMMERCIAL;
     default: return code >= 50 && code <= 72 ? PTG_COMMERCIAL : PTG_OTHER;
+    }
+}
+
+uint32_t DocumentPropertyType(TQXReview *review)
+{
+    if (!review)
+        return 0;
+    TQXDataObject &data = review->Data;
+    const char *item = "Typ nemovitosti";
+    switch (data.TestData(item)) {
+    case QX_BYTE: return data.GetByte(item);
+    case QX_WORD: return data.GetWord(item);
+    case QX_DWORD: return data.GetDword(item);
+    default: return 0;
     }
 }

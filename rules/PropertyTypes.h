@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TQXReview;
+
 // Houses, recreation, garages, apartment buildings and every code not named below.
 inline constexpr uint32_t PTG_OTHER = 0xFF000000;
 // Flats and non-residential units.
@@ -18,3 +20,5 @@ inline constexpr uint32_t PTG_DEVELOPER = 0xFF000005;
 uint32_t GetPropertyTypeGroup(uint32_t code);
 // The commercial property types (50 to 72 and 150).
 inline bool IsCommercialPropertyType(uint32_t code) { return GetPropertyTypeGroup(code) == PTG_COMMERCIAL; }
+// The document's "Typ nemovitosti" whatever its stored width (0 without the item).
+uint32_t DocumentPropertyType(TQXReview *review);

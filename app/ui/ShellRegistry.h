@@ -97,6 +97,14 @@ struct TAttachmentFrames {
     void (*ChooseFile)(TQXMainFrame &frame) = nullptr;
 };
 
+// The cost editors' sub-frames that other features' frames embed, made on owner and bound to
+// the owner's data: the ownership share ("VPodil") and the price corrections ("Korekce"). None
+// when the cost editors are not there.
+struct TCostSubFrames {
+    TQXFrame *(*Share)(QWidget *owner) = nullptr;
+    TQXFrame *(*Corrections)(QWidget *owner) = nullptr;
+};
+
 // The address of a web service that the user sets on the options' page "Komunikace" (UTF-8):
 // the one the service uses now, the fault of a new one (empty when it is fine), and keeping a
 // new one as the user's own (an empty one removes it, and the machine's applies again; false
@@ -142,6 +150,7 @@ struct TShellRegistry {
     TQXSeam<bool (*)(TQXImage &image)> EditPicture;
     TQXSeam<void (*)(QWidget *parent)> EditAttachment;
     TQXSeam<TAttachmentFrames> AttachmentFrames;
+    TQXSeam<TCostSubFrames> CostSubFrames;
     // the services' addresses the options' page "Komunikace" shows, in the order registered
     TQXSeam<std::vector<TServiceAddress>> ServiceAddresses;
     // the bank's technicians the options offer (code, name), empty when the bank's list has no

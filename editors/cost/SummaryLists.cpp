@@ -41,20 +41,6 @@ TSummaryKind SummaryForEntry(TValuationEntry entry, uint32_t propertyType, bool 
     return TSummaryKind::None;
 }
 
-uint32_t DocumentPropertyType(TQXReview *review)
-{
-    if (!review)
-        return 0;
-    TQXDataObject &data = review->Data;
-    const char *item = "Typ nemovitosti";
-    switch (data.TestData(item)) {
-    case QX_BYTE: return data.GetByte(item);
-    case QX_WORD: return data.GetWord(item);
-    case QX_DWORD: return data.GetDword(item);
-    default: return 0;
-    }
-}
-
 const std::vector<TSummaryListDef> &SummaryListDefs(TSummaryKind kind)
 {
     static const char *const building = "Vložte další stavbu ..."_cz;

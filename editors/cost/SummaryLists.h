@@ -3,6 +3,7 @@
 // future-state take-overs and their undo.
 #pragma once
 
+#include "PropertyTypes.h"
 #include "QXString.h"
 #include "QXUndoStack.h"
 
@@ -34,8 +35,6 @@ enum class TSummaryKind {
 
 // What the entry's page creator shows for a document of that property type.
 TSummaryKind SummaryForEntry(TValuationEntry entry, uint32_t propertyType, bool partitioned);
-// The document's "Typ nemovitosti" whatever its stored width (0 without the item).
-uint32_t DocumentPropertyType(TQXReview *review);
 
 struct TSummaryListDef {
     const char *Label;   // Windows-1250

@@ -139,6 +139,40 @@ bool ReadCentimetres(const QString &text, double &value)
     return !t.empty() && TryStrToFloat(t.c_str(), value) && std::isfinite(value) && value > 0;
 }
 
+// The editor's buttons: where each is kept, its caption (Windows-1250) and what a click does
+// (none: the constructor connects it, as it needs the editor's own state).
+struct TProfilButton {
+    QPushButton *TFProfil::*Member;
+    const char *Caption;
+    void (*Click)(TFProfil &);
+};
+const TProfilButton kProfilButtons[] = {
+    {&TFProfil::NewButton, "Nový"_cz, [](TFProfil &p) { p.NewProfile(); }},
+    {&TFProfil::DeleteButton, "Odstranit", [](TFProfil &p) { p.DeleteProfile(); }},
+    {&TFProfil::RenameButton, "Přejmenovat"_cz, [](TFProfil &p) { p.RenameProfile(); }},
+    {&TFProfil::CopyButton, "Kopírovat"_cz, [](TFProfil &p) { p.CopyProfile(); }},
+    {&TFProfil::MarkButton, "Označit příkaz"_cz, [](TFProfil &p) { p.MarkCommand(true); }},
+    {&TFProfil::UnmarkButton, "Zrušit příkaz"_cz, [](TFProfil &p) { p.MarkCommand(false); }},
+    {&TFProfil::StyleButton, "Ostylovat", nullptr},
+    {&TFProfil::CopyVariantButton, "Kopíruj variantu"_cz, [](TFProfil &p) { p.CopyVariant(); }},
+    {&TFProfil::CombineButton, "Button1", [](TFProfil &p) { p.CombineCells(); }},
+    {&TFProfil::WriteButton, "Zapsat změny"_cz, [](TFProfil &p) { p.WriteChanges(); }},
+    {&TFProfil::DiscardButton, "Zrušit změny"_cz, [](TFProfil &p) { p.DiscardChanges(); }},
+    {&TFProfil::CloseButton, "Zavřít"_cz, [](TFProfil &p) { p.close(); }},
+    {&TFProfil::PageBreakButton, "Nastavit page break", [](TFProfil &p) { p.SetPageBreak(true); }},
+    {&TFProfil::NoPageBreakButton, "Zrušit page break"_cz, [](TFProfil &p) { p.SetPageBreak(false); }},
+    {&TFProfil::FindButton, "Najít..."_cz, [](TFProfil &p) { p.Find(); }},
+    {&TFProfil::FindNextButton, "Najít další"_cz, [](TFProfil &p) { p.FindNext(); }},
+    {&TFProfil::ReferenceShowButton, "Zjisti", [](TFProfil &p) { p.ShowReference(); }},
+    {&TFProfil::ReferenceStoreButton, "Ulož"_cz, [](TFProfil &p) { p.StoreReference(); }},
+    {&TFProfil::PictureButton, "Vytvoř obrázek"_cz, [](TFProfil &p) { p.InsertPicture(); }},
+    {&TFProfil::PageCountButton, "Vložit počet stránek"_cz, [](TFProfil &p) { p.InsertPageField("NP"); }},
+    {&TFProfil::PageNumberButton, "Vložit číslo stránky"_cz, [](TFProfil &p) { p.InsertPageField("NPM2"); }},
+    {&TFProfil::TagButton, "Oprav ObjTag", [](TFProfil &p) { p.FixObjectTag(); }},
+    {&TFProfil::SizeShowButton, "Zjisti", [](TFProfil &p) { p.ShowPictureSize(); }},
+    {&TFProfil::SizeStoreButton, "Ulož"_cz, [](TFProfil &p) { p.StorePictureSize(); }},
+};
+
 }  // namespace
 
 bool ExtendTemplateCommand(TWPDocument &doc, int32_t cursor)
@@ -199,36 +233,28 @@ void TFProfilDotaz::Confirm()
 TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent), FReporter(reporter)
 {
     setWindowTitle(ToQString("Správa profilů - ADMIN MODE"_cz));
-    const auto button = [](const char *caption) { return new QPushButton(ToQString(caption)); };
-
+    for (const TProfilButton &b : kProfilButtons) {
+        QPushButton *button = this->*b.Member = new QPushButton(ToQString(b.Caption));
+        if (b.Click)
+            connect(button, &QPushButton::clicked, this, [this, click = b.Click] { click(*this); });
+    }
     Profiles = new QComboBox;
     Profiles->setMinimumWidth(220);
     ProfilePicture = new QLabel;
     ProfilePicture->setFixedWidth(90);
-    NewButton = button("Nový"_cz);
-    DeleteButton = button("Odstranit");
-    RenameButton = button("Přejmenovat"_cz);
-    CopyButton = button("Kopírovat"_cz);
     auto *profiles = new QGroupBox(QStringLiteral("Profily"));
     auto *profileRow = new QHBoxLayout(profiles);
     profileRow->addWidget(Profiles, 1);
-    profileRow->addWidget(ProfilePicture);
-    for (QPushButton *b : {NewButton, DeleteButton, RenameButton, CopyButton})
-        profileRow->addWidget(b);
-    MarkButton = button("Označit příkaz"_cz);
-    UnmarkButton = button("Zrušit příkaz"_cz);
-    StyleButton = button("Ostylovat");
-    CopyVariantButton = button("Kopíruj variantu"_cz);
-    CombineButton = button("Button1");
+    for (QWidget *w : std::initializer_list<QWidget *>{ProfilePicture, NewButton, DeleteButton, RenameButton, CopyButton})
+        profileRow->addWidget(w);
     CombineButton->setToolTip(ToQString("Sloučit označené buňky tabulky"_cz));
-    auto *top = new QHBoxLayout;
-    top->addWidget(profiles, 1);
-    for (QPushButton *b : {MarkButton, UnmarkButton, StyleButton, CopyVariantButton, CombineButton})
-        top->addWidget(b);
     ShowCommands = new QCheckBox(QStringLiteral("Show commands"));
     ShowGridlines = new QCheckBox(QStringLiteral("Show gridlines"));
-    top->addWidget(ShowCommands);
-    top->addWidget(ShowGridlines);
+    auto *top = new QHBoxLayout;
+    top->addWidget(profiles, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{MarkButton, UnmarkButton, StyleButton, CopyVariantButton,
+                                                       CombineButton, ShowCommands, ShowGridlines})
+        top->addWidget(w);
 
     Tree = new QTreeWidget;
     Tree->setHeaderHidden(true);
@@ -249,43 +275,22 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     splitter->addWidget(Styles);
     splitter->setStretchFactor(1, 1);
 
-    WriteButton = button("Zapsat změny"_cz);
-    DiscardButton = button("Zrušit změny"_cz);
-    CloseButton = button("Zavřít"_cz);
-    PageBreakButton = button("Nastavit page break");
-    NoPageBreakButton = button("Zrušit page break"_cz);
-    FindButton = button("Najít..."_cz);
-    FindNextButton = button("Najít další"_cz);
-    Reference = new QLineEdit;
-    ReferenceShowButton = button("Zjisti");
-    ReferenceStoreButton = button("Ulož"_cz);
-    PictureButton = button("Vytvoř obrázek"_cz);
-    PageCountButton = button("Vložit počet stránek"_cz);
-    PageNumberButton = button("Vložit číslo stránky"_cz);
-    TagButton = button("Oprav ObjTag");
-    PictureHeight = new QLineEdit(QStringLiteral("1.0"));
-    PictureWidth = new QLineEdit(QStringLiteral("1.0"));
-    for (QLineEdit *e : {PictureHeight, PictureWidth})
-        e->setMaximumWidth(70);
-    SizeShowButton = button("Zjisti");
-    SizeStoreButton = button("Ulož"_cz);
     auto *bottom = new QGridLayout;
     int column = 0;
     for (QPushButton *b : {WriteButton, DiscardButton, CloseButton, PageBreakButton, NoPageBreakButton, FindButton,
                            FindNextButton})
         bottom->addWidget(b, 0, column++);
+    Reference = new QLineEdit;
+    PictureHeight = new QLineEdit(QStringLiteral("1.0"));
+    PictureWidth = new QLineEdit(QStringLiteral("1.0"));
+    for (QLineEdit *e : {PictureHeight, PictureWidth})
+        e->setMaximumWidth(70);
     auto *pictures = new QHBoxLayout;
-    pictures->addWidget(new QLabel(ToQString("Reference u obrázku:"_cz)));
-    pictures->addWidget(Reference, 1);
-    pictures->addWidget(ReferenceShowButton);
-    pictures->addWidget(ReferenceStoreButton);
-    for (QPushButton *b : {PictureButton, PageCountButton, PageNumberButton, TagButton})
-        pictures->addWidget(b);
-    pictures->addWidget(new QLabel(ToQString("Rozměry obrázku:"_cz)));
-    pictures->addWidget(PictureHeight);
-    pictures->addWidget(PictureWidth);
-    pictures->addWidget(SizeShowButton);
-    pictures->addWidget(SizeStoreButton);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             new QLabel(ToQString("Reference u obrázku:"_cz)), Reference, ReferenceShowButton, ReferenceStoreButton,
+             PictureButton, PageCountButton, PageNumberButton, TagButton, new QLabel(ToQString("Rozměry obrázku:"_cz)),
+             PictureHeight, PictureWidth, SizeShowButton, SizeStoreButton})
+        pictures->addWidget(w, w == Reference ? 1 : 0);
     Status = new QLabel;
     Status->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
@@ -302,10 +307,6 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     ClearModified();
 
     connect(Profiles, &QComboBox::activated, this, [this](int index) { SelectProfile(Profiles->itemData(index).toInt()); });
-    connect(NewButton, &QPushButton::clicked, this, &TFProfil::NewProfile);
-    connect(RenameButton, &QPushButton::clicked, this, &TFProfil::RenameProfile);
-    connect(CopyButton, &QPushButton::clicked, this, &TFProfil::CopyProfile);
-    connect(DeleteButton, &QPushButton::clicked, this, &TFProfil::DeleteProfile);
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { ChooseNode(node); });
     connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *node) {
         // the program's own captions are no edits
@@ -329,8 +330,6 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     };
     viewOption(ShowCommands, wpShowInvisibleText);
     viewOption(ShowGridlines, wpShowGridlines);
-    connect(MarkButton, &QPushButton::clicked, this, [this] { MarkCommand(true); });
-    connect(UnmarkButton, &QPushButton::clicked, this, [this] { MarkCommand(false); });
     connect(StyleButton, &QPushButton::clicked, this, [this] {
         if (!Editor->isEnabled())
             return;
@@ -338,7 +337,6 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
         SetModified();
         QXMessageBox("Hotovo", "Zpráva"_cz, MB_OK | MB_ICONINFORMATION);
     });
-    connect(CopyVariantButton, &QPushButton::clicked, this, &TFProfil::CopyVariant);
     connect(Styles, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         if (!Editor->isEnabled())
             return;
@@ -349,22 +347,6 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
         Editor->setFocus();
         SetModified();
     });
-    connect(PageBreakButton, &QPushButton::clicked, this, [this] { SetPageBreak(true); });
-    connect(NoPageBreakButton, &QPushButton::clicked, this, [this] { SetPageBreak(false); });
-    connect(PageCountButton, &QPushButton::clicked, this, [this] { InsertPageField("NP"); });
-    connect(PageNumberButton, &QPushButton::clicked, this, [this] { InsertPageField("NPM2"); });
-    connect(PictureButton, &QPushButton::clicked, this, &TFProfil::InsertPicture);
-    connect(ReferenceStoreButton, &QPushButton::clicked, this, &TFProfil::StoreReference);
-    connect(ReferenceShowButton, &QPushButton::clicked, this, &TFProfil::ShowReference);
-    connect(SizeShowButton, &QPushButton::clicked, this, &TFProfil::ShowPictureSize);
-    connect(SizeStoreButton, &QPushButton::clicked, this, &TFProfil::StorePictureSize);
-    connect(TagButton, &QPushButton::clicked, this, &TFProfil::FixObjectTag);
-    connect(CombineButton, &QPushButton::clicked, this, &TFProfil::CombineCells);
-    connect(FindButton, &QPushButton::clicked, this, &TFProfil::Find);
-    connect(FindNextButton, &QPushButton::clicked, this, &TFProfil::FindNext);
-    connect(WriteButton, &QPushButton::clicked, this, &TFProfil::WriteChanges);
-    connect(DiscardButton, &QPushButton::clicked, this, &TFProfil::DiscardChanges);
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 
 #ifndef NDEBUG
     // a developer's switch: the shipped catalogue read afresh, without the user's part

@@ -5,6 +5,7 @@
 #include "FrameKit.h"
 #include "KVAElements.h"
 #include "MHeaderFrame.h"
+#include "MKorekceFrame.h"
 #include "MKPFrame.h"
 #include "MObjekt.h"
 #include "MObjekt4Multi.h"
@@ -24,6 +25,7 @@
 #include "QXRegReviewHierarchy.h"
 #include "QXSelection.h"
 #include "RPForm.h"
+#include "ShellRegistry.h"
 #include "Vyhlaska.h"
 
 #include <QEvent>
@@ -154,8 +156,15 @@ TVyhlaskaWindowInfo DescribeVyhlaskaWindow(TQXComponent *component)
 
 }  // namespace
 
+void RegisterCostSubFrames()
+{
+    ShellRegistry().CostSubFrames.Set({[](QWidget *owner) -> TQXFrame * { return new TFVPodilFrame(owner); },
+                                       [](QWidget *owner) -> TQXFrame * { return new TFKorekceFrame(owner); }});
+}
+
 void RegisterCostFrames()
 {
+    RegisterCostSubFrames();
     SetVyhlaskaWindowProc(&DescribeVyhlaskaWindow);
     struct Entry {
         const char *id;

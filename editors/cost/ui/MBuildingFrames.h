@@ -40,3 +40,6 @@ TQXComponent *CreateBuildingCostFrame(TQXMethod *method, TQXComponent *owner, ui
 // Sets CreateFrame of every registered building variant and lets the decree index of a
 // control follow its windows; safe to call more than once.
 void RegisterCostFrames();
+// Hands the shell the sub-frames other features' frames embed (the ownership share, the price
+// corrections); part of RegisterCostFrames.
+void RegisterCostSubFrames();

@@ -151,14 +151,12 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
                          {"QXCheckBox37", "Srazky.#3", "- porušené těleso hráze"_cz},
                          {"QXCheckBox38", "Srazky.#4", "výpusť - porušené konstrukční prvky kbelu"_cz},
                          {"QXCheckBox39", "Srazky.#5", "- porušené výpustní potrubí"_cz}});
-    const int boxesBottom = QXPanel8->height();
+    // the water supply's row below the boxes; the panel grows to hold it
     WaterRow = BuildRows(QXPanel8,
                          {{TRowKind::Double, "QXDoubleEdit6", "Zasobeni vodou", "Zásobení vodou (Z1 nebo Z2):"_cz,
                            "m3/rok", 2, 260, 110}},
-                         700)[0]
+                         TRowGrid{.Width = 700, .Top = QXPanel8->height()})[0]
                    .Panel;
-    WaterRow->move(0, boxesBottom);
-    QXPanel8->resize(700, boxesBottom + ROW_HEIGHT);
 
     Sub(Subs.Kp);
     QXPanel4 = FramePanel(Content, "QXPanel4", 0, 700, 0);
@@ -192,24 +190,30 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
     QXSelection2->OnChangeData = [this](TQXSelection *, int64_t value, bool) { QXSelection2ChangeData(value); };
     QXIntEdit1->OnChangeData = [this](TQXIntEdit *, int64_t, bool) { QXIntEdit1ChangeData(); };
     for (const char *name : {"QXCheckBox5", "QXCheckBox6", "QXCheckBox22", "QXCheckBox23", "QXCheckBox24",
-                             "QXCheckBox25", "QXCheckBox36", "QXCheckBox37"}) {
+                             "QXCheckBox25", "QXCheckBox36", "QXCheckBox37"})
         Box(name)->OnChangeData = [this](TQXCheckBox *box, bool value, bool fromLoad) {
-            if (fromLoad || !value || !GetData())
-                return;
-            const std::string path = box->Reference.ToCharPtr();
-            const std::string array = path.substr(0, path.find('.'));
-            const int element = std::stoi(path.substr(path.find('#') + 1));
-            const std::optional<int> partner = RybnikExclusivePartner(array.c_str(), element);
-            if (!partner)
-                return;
-            GetData()->SetBool(array.c_str(), false, static_cast<uint16_t>(*partner));
-            // every box of the partner element shows the cleared value
-            const TQXString other((array + ".#" + std::to_string(*partner)).c_str());
-            for (TQXCheckBox *b : Content->findChildren<TQXCheckBox *>())
-                if (b->Reference == other)
-                    b->ReloadValue();
+            if (value && !fromLoad)
+                ClearExclusivePartner(*box);
         };
-    }
+}
+
+void TFRybnikFrame::ClearExclusivePartner(const TQXCheckBox &box)
+{
+    TQXDataObject *values = GetData();
+    if (!values)
+        return;
+    const std::string path = box.Reference.ToCharPtr();
+    const std::string array = path.substr(0, path.find('.'));
+    const int element = std::stoi(path.substr(path.find('#') + 1));
+    const std::optional<int> partner = RybnikExclusivePartner(array.c_str(), element);
+    if (!partner)
+        return;
+    values->SetBool(array.c_str(), false, static_cast<uint16_t>(*partner));
+    // every box of the partner element shows the cleared value
+    const TQXString other((array + ".#" + std::to_string(*partner)).c_str());
+    for (TQXCheckBox *b : Content->findChildren<TQXCheckBox *>())
+        if (b->Reference == other)
+            b->ReloadValue();
 }
 
 TQXCheckBox *TFRybnikFrame::Box(const char *name) const

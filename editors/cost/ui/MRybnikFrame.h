@@ -28,6 +28,9 @@ public:
 
 private:
     void Restack() override;
+    // A surcharge or deduction box checked clears the one it excludes (a repaired or a rebuilt
+    // spillway, not both).
+    void ClearExclusivePartner(const TQXCheckBox &box);
 };
 
 TQXComponent *CreateRybnikFrame(TQXMethod *method, TQXComponent *owner);

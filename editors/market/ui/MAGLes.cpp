@@ -7,7 +7,6 @@
 #include "MAGIndexFrame.h"
 #include "MAGJTCSrovPoz.h"
 #include "MPosudek.h"
-#include "MVPodilFrame.h"
 #include "MZPBremenaFrame.h"
 #include "MarketSheets.h"
 #include "OtherLand.h"
@@ -21,10 +20,12 @@
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSheet.h"
+#include "RPFrame.h"
 #include "RuleRows.h"
 #include "CoefficientOptions.h"
 #include "ComparableParcel.h"
 #include "SheetColumns.h"
+#include "ShellRegistry.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -109,6 +110,43 @@ TQXString LandRoleName(LC role)
     return TQXString(std::to_string(static_cast<int>(role)).c_str());
 }
 
+// A column of the parcel sheet: its role's kind, width and fixed text, and the bounds of its values.
+void SetLandColumn(TGridColumn &c, TLandMethod method, const TLandColumnDef &d)
+{
+    c.Name = LandRoleName(d.Role);
+    c.Reference = d.Item ? d.Item : "";
+    c.Caption = d.Caption ? d.Caption : "";
+    c.ColumnType = LandColumnType(d.Role);
+    c.SetWidth(LandColumnWidth(d.Role));
+    if (d.Role == LC::Slash)
+        c.StaticText = "/";
+    else if (d.Role == LC::Detail)
+        c.StaticText = "Detail";
+    else if (d.Role == LC::Split)
+        c.StaticText = LandSplitCaption(method);
+    if (d.Role == LC::Jc || d.Role == LC::UnitPrice) {
+        c.DblDecimalPlaces = 2;
+        c.AllowedNaN = true;
+    }
+    if (d.Role == LC::Area || d.Role == LC::Bpej || d.Role == LC::Stari)
+        c.AllowedNaN = true;
+    if (d.Role == LC::Stari) {
+        c.MaxValue = method == TLandMethod::Vinice ? 30 : method == TLandMethod::Chmelnice ? 20
+                     : method == TLandMethod::Sad  ? 29 : 0;
+        c.MinValue = method == TLandMethod::Chmelnice ? 1 : 0;
+    }
+    if (d.Role == LC::Srazka || (d.Role == LC::Uprava && method == TLandMethod::Sad)) {
+        c.MinValue = 0;
+        c.MaxValue = 50;
+    } else if (d.Role == LC::Uprava) {
+        c.MinValue = -30;
+        c.MaxValue = 10;
+    } else if (d.Role == LC::Bonita) {
+        c.MinValue = 1;
+        c.MaxValue = 8;
+    }
+}
+
 } // namespace
 
 TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMainFrame(owner), FMethod(method)
@@ -134,89 +172,9 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     // the add line shows its text alone
     QXSheet3->SetExtraLineStyle(elsTable);
     QXSheet3->move(8, 4);
-    for (const TLandColumnDef &d : LandSheetColumns(method)) {
-        TGridColumn &c = QXSheet3->Columns().Add();
-        c.Name = LandRoleName(d.Role);
-        c.Reference = d.Item ? d.Item : "";
-        c.Caption = d.Caption ? d.Caption : "";
-        c.ColumnType = LandColumnType(d.Role);
-        c.SetWidth(LandColumnWidth(d.Role));
-        if (d.Role == LC::Slash)
-            c.StaticText = "/";
-        else if (d.Role == LC::Detail)
-            c.StaticText = "Detail";
-        else if (d.Role == LC::Split)
-            c.StaticText = LandSplitCaption(method);
-        if (d.Role == LC::Jc || d.Role == LC::UnitPrice) {
-            c.DblDecimalPlaces = 2;
-            c.AllowedNaN = true;
-        }
-        if (d.Role == LC::Area || d.Role == LC::Bpej || d.Role == LC::Stari)
-            c.AllowedNaN = true;
-        if (d.Role == LC::Stari) {
-            c.MaxValue = method == TLandMethod::Vinice ? 30 : method == TLandMethod::Chmelnice ? 20
-                         : method == TLandMethod::Sad  ? 29 : 0;
-            c.MinValue = method == TLandMethod::Chmelnice ? 1 : 0;
-        }
-        if (d.Role == LC::Srazka || (d.Role == LC::Uprava && method == TLandMethod::Sad)) {
-            c.MinValue = 0;
-            c.MaxValue = 50;
-        } else if (d.Role == LC::Uprava) {
-            c.MinValue = -30;
-            c.MaxValue = 10;
-        } else if (d.Role == LC::Bonita) {
-            c.MinValue = 1;
-            c.MaxValue = 8;
-        }
-    }
-
-    TQXSheetEvents &ev = QXSheet3->Events();
-    ev.OnSelectionSetParams = [this](TQXSheet *, int32_t, int32_t col, const TQXString &, const SelItem *&table) {
-        const LC role = LandColumnRole(FMethod, col);
-        if (const SelItem *fixed = LandFixedChoices(FMethod, role)) {
-            table = fixed;
-            return;
-        }
-        // the list is made again each time the sheet asks
-        FChoices = std::make_unique<TLandSheetChoices>(Review());
-        table = FChoices->Items();
-    };
-    ev.OnEditControlEnable = [this](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &, int32_t col) {
-        if (TQXDataObject *r = QXSheet3->GetRowDataObject(row))
-            state = static_cast<eEnableCell>(LandCellState(FMethod, col, *r));
-    };
-    ev.OnButtonTextChanged = [this](TQXSheet *, int32_t col, int32_t row, TQXString &text) {
-        if (LandColumnRole(FMethod, col) != LC::Validate)
-            return;
-        if (TQXDataObject *r = QXSheet3->GetRowDataObject(row))
-            text = LandValidationCaption(*r);
-    };
-    ev.OnButtonClick = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &) { SheetButtonClick(row, col); };
-    ev.OnLineInserted = [this](TQXSheet *, TQXDataObject *line, TQXDataObject *, int32_t) {
-        if (line)
-            LandRowInserted(Review(), *line);
-    };
-    ev.OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *item) { LandRowDeleted(Review(), item); };
-    ev.OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
-        TQXDataObject *r = QXSheet3->GetRowDataObject(row);
-        if (!r)
-            return;
-        const LC role = LandColumnRole(FMethod, col);
-        if (role == LC::Stem || role == LC::Subdivision)
-            LandNumberChanged(Review(), *r);
-        else if (role == LC::Bpej || role == LC::Oblast)
-            LandSoilChanged(FMethod, *r);
-        else
-            return;
-        QXSheet3->Refresh();
-    };
-    QXSheet3->OnValidateField = [this](TQXWinControl *, int32_t col, int32_t, const void *value, const TQXString &,
-                                       TQXString &message, bool &result) {
-        const LC role = LandColumnRole(FMethod, col);
-        if (role == LC::Stem || role == LC::Subdivision || role == LC::Part)
-            result = LandFieldValid(FMethod, col, *static_cast<const char *const *>(value), message);
-    };
-    ev.OnResize = [this](TQXSheet *) { Relayout(); };
+    for (const TLandColumnDef &d : LandSheetColumns(method))
+        SetLandColumn(QXSheet3->Columns().Add(), method, d);
+    ConnectSheet();
 
     // the validation of all parcels
     QXPanel1 = FramePanel(FContent, "QXPanel1", 0, kLandWidth, 32);
@@ -298,7 +256,8 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     FZPBremenaFrame1 = new TFZPBremenaFrame(this);
     FZPBremenaFrame1->setObjectName(QStringLiteral("FZPBremenaFrame1"));
     FZPBremenaFrame1->OnHeightChanged = [this] { Relayout(); };
-    FVPodilFrame1 = new TFVPodilFrame(this);
+    if (TQXFrame *(*share)(QWidget *) = ShellRegistry().CostSubFrames->Share)
+        FVPodilFrame1 = share(this);
     for (QWidget *sub : {static_cast<QWidget *>(IndexFrame), static_cast<QWidget *>(FZPBremenaFrame1),
                          static_cast<QWidget *>(FVPodilFrame1)})
         if (sub) {
@@ -307,6 +266,57 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
         }
     (void)comparables;
     Relayout();
+}
+
+void TAGLandMainFrame::ConnectSheet()
+{
+    TQXSheetEvents &ev = QXSheet3->Events();
+    ev.OnSelectionSetParams = [this](TQXSheet *, int32_t, int32_t col, const TQXString &, const SelItem *&table) {
+        const LC role = LandColumnRole(FMethod, col);
+        if (const SelItem *fixed = LandFixedChoices(FMethod, role)) {
+            table = fixed;
+            return;
+        }
+        // the list is made again each time the sheet asks
+        FChoices = std::make_unique<TLandSheetChoices>(Review());
+        table = FChoices->Items();
+    };
+    ev.OnEditControlEnable = [this](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &, int32_t col) {
+        if (TQXDataObject *r = QXSheet3->GetRowDataObject(row))
+            state = static_cast<eEnableCell>(LandCellState(FMethod, col, *r));
+    };
+    ev.OnButtonTextChanged = [this](TQXSheet *, int32_t col, int32_t row, TQXString &text) {
+        if (LandColumnRole(FMethod, col) != LC::Validate)
+            return;
+        if (TQXDataObject *r = QXSheet3->GetRowDataObject(row))
+            text = LandValidationCaption(*r);
+    };
+    ev.OnButtonClick = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &) { SheetButtonClick(row, col); };
+    ev.OnLineInserted = [this](TQXSheet *, TQXDataObject *line, TQXDataObject *, int32_t) {
+        if (line)
+            LandRowInserted(Review(), *line);
+    };
+    ev.OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *item) { LandRowDeleted(Review(), item); };
+    ev.OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
+        TQXDataObject *r = QXSheet3->GetRowDataObject(row);
+        if (!r)
+            return;
+        const LC role = LandColumnRole(FMethod, col);
+        if (role == LC::Stem || role == LC::Subdivision)
+            LandNumberChanged(Review(), *r);
+        else if (role == LC::Bpej || role == LC::Oblast)
+            LandSoilChanged(FMethod, *r);
+        else
+            return;
+        QXSheet3->Refresh();
+    };
+    QXSheet3->OnValidateField = [this](TQXWinControl *, int32_t col, int32_t, const void *value, const TQXString &,
+                                       TQXString &message, bool &result) {
+        const LC role = LandColumnRole(FMethod, col);
+        if (role == LC::Stem || role == LC::Subdivision || role == LC::Part)
+            result = LandFieldValid(FMethod, col, *static_cast<const char *const *>(value), message);
+    };
+    ev.OnResize = [this](TQXSheet *) { Relayout(); };
 }
 
 TAGLandMainFrame::~TAGLandMainFrame()
@@ -368,8 +378,10 @@ void TAGLandMainFrame::Relayout()
     }
     FZPBremenaFrame1->move(0, top);
     top += FZPBremenaFrame1->height() + 4;
-    FVPodilFrame1->move(0, top);
-    top += FVPodilFrame1->height() + 8;
+    if (FVPodilFrame1) {
+        FVPodilFrame1->move(0, top);
+        top += FVPodilFrame1->height() + 8;
+    }
     FContent->resize(width, top);
 }
 

@@ -14,7 +14,6 @@
 
 class QLabel;
 class TFAGCoefficientFrame;
-class TFVPodilFrame;
 class TFZPBremenaFrame;
 class TQXButton;
 class TQXComponent;
@@ -23,6 +22,7 @@ class TFAGJTCSrovPoz;
 class TQXDataObject;
 class TQXList;
 class TQXMethod;
+class TQXFrame;
 class TQXPanel;
 class TQXSheet;
 
@@ -46,7 +46,8 @@ public:
     TQXButton *AddButton = nullptr, *EditButton = nullptr, *RemoveButton = nullptr;
     QLabel *HintLabel = nullptr, *HintText = nullptr;
     TFZPBremenaFrame *FZPBremenaFrame1 = nullptr;
-    TFVPodilFrame *FVPodilFrame1 = nullptr;
+    // the ownership share, the cost editors' sub-frame; null without them
+    TQXFrame *FVPodilFrame1 = nullptr;
     // The open comparable parcel window (one at a time), null when none.
     TFAGJTCSrovPoz *ParcelWindow() const;
 
@@ -54,6 +55,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The parcel sheet's handlers.
+    void ConnectSheet();
     TQXReview *Review();
     void FillComparables();
     void Relayout();

@@ -5,7 +5,6 @@
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "LandComparative.h"
-#include "MKorekceFrame.h"
 #include "MPorovPozemekPM2.h"
 #include "MSubItemsList.h"
 #include "MarketSheets.h"
@@ -25,7 +24,9 @@
 #include "QXSheet.h"
 #include "QuickValues.h"
 #include "RPForm.h"
+#include "RPFrame.h"
 #include "SheetColumns.h"
+#include "ShellRegistry.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -62,13 +63,16 @@ TQXRichText *LandText(QWidget *parent, const char *name, const char *item, int y
     return text;
 }
 
-TQXDoubleEdit *LandEdit(QWidget *parent, const char *name, const char *item, int x, int y, int width = 110)
+// The land panels' rows: a caption two pixels below its control's top, as in the design; the
+// totals' row is a little taller.
+constexpr TRowGrid kLandRows{.Width = kLandWidth, .ControlY = 2, .CaptionY = 4};
+constexpr TRowGrid kTotalRows{.Width = kLandWidth, .Height = 28, .ControlY = 3, .CaptionY = 5, .UnitGap = 4};
+
+TRowGrid LandRowsFrom(int top)
 {
-    auto *edit = new TQXDoubleEdit(parent, item);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->DecimalPlaces = 2;
-    edit->setGeometry(x, y, width, 20);
-    return edit;
+    TRowGrid grid = kLandRows;
+    grid.Top = top;
+    return grid;
 }
 
 void ShowLandPanel(QWidget *w, TPanelShow show)
@@ -122,10 +126,12 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
     QXRichText2 = LandText(ComparisonPanel, "QXRichText2", "Popis srovnatelne", 24);
 
     IsPorovPanel = FramePanel(Content, "IsPorovPanel", 0, kLandWidth, 26);
-    QXCheckBox2 = new TQXCheckBox(IsPorovPanel, "IsPorov");
-    QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
-    QXCheckBox2->setText(ToQString("Zjištění jednotkové ceny pozemků porovnávacím způsobem"_cz));
-    QXCheckBox2->setGeometry(8, 3, 500, 20);
+    QXCheckBox2 = static_cast<TQXCheckBox *>(
+        BuildRows(IsPorovPanel,
+                  {{TRowKind::Check, "QXCheckBox2", "IsPorov", "Zjištění jednotkové ceny pozemků porovnávacím způsobem"_cz,
+                    nullptr, 2, 260, 110, TRowPlace::NewRow, 8, 500, 26}},
+                  kTotalRows)[0]
+            .Control);
 
     FirstSeparator = LandSeparator(Content, "FirstSeparator");
 
@@ -151,22 +157,27 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
     QXButton2->setEnabled(false);
     QXButton3->setEnabled(false);
     QXButton4->setEnabled(false);
-    FrameLabel(ComparablesPanel, "Zjištěná průměrná jednotková cena srovnatelných pozemků:  "_cz, 8, 184, 400);
-    PJCEdit = LandEdit(ComparablesPanel, "PJCEdit", "PJC", 420, 182);
-    PJCEdit->allowedNaN = true;
+    PJCEdit = static_cast<TQXDoubleEdit *>(
+        BuildRows(ComparablesPanel,
+                  {{TRowKind::Double, "PJCEdit", "PJC", "Zjištěná průměrná jednotková cena srovnatelných pozemků:  "_cz,
+                    "Kč/m2"_cz, 2, 420, 110, TRowPlace::NewRow, 8, 400}},
+                  LandRowsFrom(180))[0]
+            .Control);
     PJCEdit->setEnabled(false);
-    FrameLabel(ComparablesPanel, "Kč/m2"_cz, 536, 184);
     ComparablesPanel->resize(kLandWidth, 210);
 
     ByHandPanel = FramePanel(Content, "ByHandPanel", 0, kLandWidth, 50);
-    QXCheckBox1 = new TQXCheckBox(ByHandPanel, "IsUJC");
-    QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
-    QXCheckBox1->setText(ToQString("Stanovit jednotkovou cenu manuálně"_cz));
-    QXCheckBox1->setGeometry(8, 2, 400, 20);
-    FrameLabel(ByHandPanel, "Jednotková cena oceňovaných pozemků:"_cz, 8, 28, 400);
-    UJCEdit = LandEdit(ByHandPanel, "UJCEdit", "UJC", 420, 26);
-    UJCEdit->allowedNaN = true;
-    FrameLabel(ByHandPanel, "Kč/m2"_cz, 536, 28);
+    const std::vector<TBuiltRow> byHand = BuildRows(
+        ByHandPanel,
+        {{TRowKind::Check, "QXCheckBox1", "IsUJC", "Stanovit jednotkovou cenu manuálně"_cz, nullptr, 2, 260, 110,
+          TRowPlace::NewRow, 8, 400},
+         {TRowKind::Double, "UJCEdit", "UJC", "Jednotková cena oceňovaných pozemků:"_cz, "Kč/m2"_cz, 2, 420, 110,
+          TRowPlace::NewRow, 8, 400}},
+        kLandRows);
+    QXCheckBox1 = static_cast<TQXCheckBox *>(byHand[0].Control);
+    UJCEdit = static_cast<TQXDoubleEdit *>(byHand[1].Control);
+    for (TQXDoubleEdit *e : {PJCEdit, UJCEdit})
+        e->allowedNaN = true;
 
     LastSeparator = LandSeparator(Content, "LastSeparator");
 
@@ -205,13 +216,18 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
     QXButton7 = MarketButton(ParcelsPanel, "QXButton7", "přidat / odebrat pozemky"_cz, 8, 0, 200);
 
     TotalsPanel = FramePanel(Content, "TotalsPanel", 0, kLandWidth, 28);
-    FrameLabel(TotalsPanel, "Oceňované pozemky celkem:"_cz, 8, 5, 0, true);
-    AreaEdit = LandEdit(TotalsPanel, "AreaEdit", "Plocha celkem", 200, 3, 90);
-    FrameLabel(TotalsPanel, "m2", 294, 5);
-    PriceEdit = LandEdit(TotalsPanel, "PriceEdit", "Celkova cena", 330, 3);
-    FrameLabel(TotalsPanel, "Kč"_cz, 444, 5);
-    FuturePriceEdit = LandEdit(TotalsPanel, "FuturePriceEdit", "Celkova cena B", 480, 3);
-    FutureTotalUnit = FrameLabel(TotalsPanel, "Kč"_cz, 594, 5);
+    const std::vector<TBuiltRow> totals =
+        BuildRows(TotalsPanel,
+                  {{TRowKind::Heading, nullptr, nullptr, "Oceňované pozemky celkem:"_cz},
+                   {TRowKind::Double, "AreaEdit", "Plocha celkem", nullptr, "m2", 2, 200, 90, TRowPlace::Beside},
+                   {TRowKind::Double, "PriceEdit", "Celkova cena", nullptr, "Kč"_cz, 2, 330, 110, TRowPlace::Beside},
+                   {TRowKind::Double, "FuturePriceEdit", "Celkova cena B", nullptr, "Kč"_cz, 2, 480, 110,
+                    TRowPlace::Beside}},
+                  kTotalRows);
+    AreaEdit = static_cast<TQXDoubleEdit *>(totals[1].Control);
+    PriceEdit = static_cast<TQXDoubleEdit *>(totals[2].Control);
+    FuturePriceEdit = static_cast<TQXDoubleEdit *>(totals[3].Control);
+    FutureTotalUnit = totals[3].Unit;
     for (TQXDoubleEdit *e : {AreaEdit, PriceEdit, FuturePriceEdit})
         e->setEnabled(false);
 
@@ -225,15 +241,23 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
     QXButton8 = MarketButton(FutureStructuresPanel, "QXButton8", "Kopírovat ostatní stavby ze stávajícího stavu"_cz,
                              8, 0, 330);
 
-    KorekceFrame = new TFKorekceFrame(this);
-    KorekceFrame->setParent(Content);
-    KorekceFrame->hide();
+    if (TQXFrame *(*corrections)(QWidget *) = ShellRegistry().CostSubFrames->Corrections) {
+        KorekceFrame = corrections(this);
+        KorekceFrame->setParent(Content);
+        KorekceFrame->hide();
+    }
 
     FOrder = {DescriptionPanel, ComparisonPanel,     IsPorovPanel,    FirstSeparator,
               ComparablesPanel, ByHandPanel,         LastSeparator,   ParcelsPanel,
               TotalsPanel,      StructuresSeparator, StructuresPanel, FutureStructuresPanel,
               KorekceFrame};
 
+    ConnectEvents();
+    Restack();
+}
+
+void TPozemkyPMMainFrame::ConnectEvents()
+{
     QXButton1->OnClick = [this](TQXButton *) { QXButton1Click(); };
     QXButton3->OnClick = [this](TQXButton *) { QXButton3Click(); };
     QXButton4->OnClick = [this](TQXButton *) { QXButton4Click(); };
@@ -302,7 +326,6 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
         sheet->Events().OnDataChanged = [this](TQXSheet *s, int32_t row, int32_t col, const TQXString &) {
             OstatniSheetDataChanged(s, row, col);
         };
-    Restack();
 }
 
 TQXReview *TPozemkyPMMainFrame::Review()
@@ -549,7 +572,7 @@ void TPozemkyPMMainFrame::Restack()
     FutureStructuresPanel->resize(kLandWidth, QXButton8->y() + 32);
     int top = 4;
     for (QWidget *w : FOrder)
-        if (!w->isHidden()) {
+        if (w && !w->isHidden()) {
             w->move(0, top);
             top += w->height();
         }

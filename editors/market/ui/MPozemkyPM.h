@@ -12,11 +12,11 @@
 #include <vector>
 
 class QLabel;
-class TFKorekceFrame;
 class TQXButton;
 class TQXCheckBox;
 class TQXComponent;
 class TQXDoubleEdit;
+class TQXFrame;
 class TQXListView;
 class TQXMethod;
 class TQXPageControl;
@@ -63,9 +63,12 @@ public:
     TQXButton *QXButton1, *QXButton2, *QXButton3, *QXButton4, *QXButton7, *QXButton8;
     TQXDoubleEdit *PJCEdit, *UJCEdit, *AreaEdit, *PriceEdit, *FuturePriceEdit;
     TQXSheet *PozemkySheet, *OstatniSheet, *OstatniBSSheet;
-    TFKorekceFrame *KorekceFrame;
+    // the price corrections, the cost editors' sub-frame; null without them
+    TQXFrame *KorekceFrame = nullptr;
 
 private:
+    // The buttons', sheets' and edits' handlers.
+    void ConnectEvents();
     TQXReview *Review();
     TQXMethod *Method();
     void ApplyLayout(const TLandFrameLayout &layout);

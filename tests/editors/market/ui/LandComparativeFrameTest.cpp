@@ -4,7 +4,8 @@
 #include "BankReview.h"
 #include "Cp1250.h"
 #include "LandComparative.h"
-#include "MKorekceFrame.h"
+#include "HookGuard.h"
+#include "MBuildingFrames.h"
 #include "MPorovPozemekPM2.h"
 #include "MPozemkyPM.h"
 #include "MSubItemsList.h"
@@ -24,8 +25,10 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
+#include "RPFrame.h"
 #include "RulesTestSupport.h"
 #include "SheetColumns.h"
+#include "ShellRegistry.h"
 #include "volby.h"
 
 #include <QApplication>
@@ -54,6 +57,8 @@ struct LandComparativeFrameTest : ::testing::Test {
     static void SetUpTestSuite()
     {
         TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+        // the price corrections come from the cost editors, as the program registers them
+        RegisterCostSubFrames();
     }
     ~LandComparativeFrameTest() override { Close(); }
     void Close()
@@ -169,6 +174,18 @@ TEST_F(LandComparativeFrameTest, LayoutFollowsTheDocumentsKind)
     f = Open(PTG_COMMERCIAL, 0);
     EXPECT_EQ(Column(f->PozemkySheet, "KU")->Width(), 0);
     EXPECT_EQ(Column(f->PozemkySheet, "Zastaveno")->Caption, TQXString("ZS"));
+}
+
+// An edition without the cost editors: the frame lays out its own panels without the corrections.
+TEST_F(LandComparativeFrameTest, WithoutTheCostEditorsTheCorrectionsAreLeftOut)
+{
+    testsupport::HookGuard hooks;
+    ShellRegistry().CostSubFrames.Set({});
+    TPozemkyPMMainFrame *f = Open(PTG_LAND, 10);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->KorekceFrame, nullptr);
+    EXPECT_FALSE(f->FutureStructuresPanel->isHidden());
+    EXPECT_EQ(f->Content->height(), f->FutureStructuresPanel->y() + f->FutureStructuresPanel->height() + 8);
 }
 
 TEST_F(LandComparativeFrameTest, SplitEditAndJoinAParcel)

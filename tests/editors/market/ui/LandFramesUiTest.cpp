@@ -3,12 +3,13 @@
 // derived as the user types a soil unit.
 #include "BankReview.h"
 #include "Cp1250.h"
+#include "HookGuard.h"
 #include "MAGIndexFrame.h"
 #include "MAGJTCSrovPoz.h"
 #include "MAGLes.h"
+#include "MBuildingFrames.h"
 #include "MMainWindow.h"
 #include "MObjekt4Multi.h"
-#include "MVPodilFrame.h"
 #include "MZPBremenaFrame.h"
 #include "MarketUi.h"
 #include "MarketUiTestSupport.h"
@@ -27,6 +28,7 @@
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "RulesTestSupport.h"
+#include "ShellRegistry.h"
 #include "volby.h"
 
 #include <QApplication>
@@ -52,6 +54,8 @@ struct LandFramesUiTest : ::testing::Test {
     {
         TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
         RegisterMarketFrames();
+        // the ownership share comes from the cost editors, as the program registers them
+        RegisterCostSubFrames();
     }
     ~LandFramesUiTest() override
     {
@@ -152,9 +156,10 @@ TEST_F(LandFramesUiTest, EachMethodShowsItsFrame)
         // the stored choices are shown: a comparison starts at B "do 2 km" (5) and G "není" (4), the
         // yield methods at the first row of each
         const bool yield = c.Kind == TLandMethod::Hrre || c.Kind == TLandMethod::TravaHrre;
-        if (frame->IndexFrame)
+        if (frame->IndexFrame) {
             for (const auto &[group, choice] : {std::pair{0, yield ? 1 : 5}, std::pair{5, yield ? 1 : 4}})
                 EXPECT_EQ(frame->IndexFrame->Groups[group]->GetCurSel(), choice) << c.Shot << " group " << group;
+        }
         EXPECT_EQ(frame->QXListView1 != nullptr, c.Comparables) << c.Shot;
         EXPECT_EQ(frame->HintText != nullptr, c.Hint) << c.Shot;
         EXPECT_EQ(frame->GetData(), &Method->Data) << c.Shot;
@@ -213,6 +218,18 @@ TEST_F(LandFramesUiTest, TheShareFollowsTheEasementAsItGrows)
     Settle();
     EXPECT_EQ(easement->height(), noEasement);
     EXPECT_EQ(below(), 4);
+}
+
+// An edition without the cost editors: the easement sub-frame ends the content.
+TEST_F(LandFramesUiTest, WithoutTheCostEditorsTheShareIsLeftOut)
+{
+    testsupport::HookGuard hooks;
+    ShellRegistry().CostSubFrames.Set({});
+    TAGLandMainFrame *frame = Open(TLandMethod::Les);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->FVPodilFrame1, nullptr);
+    TFZPBremenaFrame *easement = frame->FZPBremenaFrame1;
+    EXPECT_EQ(easement->parentWidget()->height(), easement->y() + easement->height() + 4);
 }
 
 TEST_F(LandFramesUiTest, TheComparableParcelsListShowsFiveDigitSoilUnitsAndTwoDecimals)
