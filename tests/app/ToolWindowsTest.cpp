@@ -23,6 +23,7 @@
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "Screenshot.h"
+#include "ScriptedDialogs.h"
 #include "ShellTools.h"
 #include "SpellChecker.h"
 #include "volby.h"
@@ -407,13 +408,15 @@ TEST(ToolWindowsTest, FolderDialogOpeners)
 {
     testsupport::HookGuard hooks;
     TQXString folder("/puvodni");
-    RunDirectoriesDialog.Set([](TFDirectories &d) { d.Cancel(); });
+    testsupport::ScriptedDialogs script;
+    script.Form<TFDirectories>([](TFDirectories &d) { d.Cancel(); });
     EXPECT_FALSE(PickDirectory(&folder));
     EXPECT_EQ(folder, TQXString("/puvodni"));
-    RunDirectoriesDialog.Set([](TFDirectories &d) {
+    const auto take = [](TFDirectories &d) {
         d.SetFolder(QStringLiteral("/tmp"));
         d.Accept();
-    });
+    };
+    script.Form<TFDirectories>(take).Form<TFDirectories>(take);
     EXPECT_TRUE(PickDirectory(&folder));
     EXPECT_EQ(folder, TQXString("/tmp"));
     EXPECT_FALSE(PickDirectory(nullptr));
