@@ -43,7 +43,6 @@
 #include <QTextTable>
 #include <QVBoxLayout>
 
-TQXSeam<std::function<bool(TQXCustomDlg &)>> RunFormatDialog = [](TQXCustomDlg &dialog) { return dialog.Execute(); };
 QPointer<TFFindDlg> WFind;
 
 namespace {
@@ -171,7 +170,7 @@ template <class D> void RunFormat(TFMainWindow &w)
     if (TQXRichText *rich = ActiveRich(w)) {
         D dialog;
         dialog.RichText = rich;
-        RunFormatDialog(dialog);
+        dialog.Execute();
     }
 }
 
@@ -561,7 +560,7 @@ void InstallEditCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("Symbol1Click"), [&w] {
         if (TQXRichText *rich = ActiveRich(w)) {
             TFSymbolDlg dialog(rich, &w);
-            dialog.exec();
+            Dialogs().RunModal(dialog);
         }
     });
     w.SetHandler(QStringLiteral("FontClick"), [&w] { SelectFont(w); });
@@ -583,7 +582,7 @@ void InstallEditCommands(TFMainWindow &w)
         TQXStylesDlg dialog;
         dialog.StyleCollection = TQXRichText::GlobalStyleCollection;
         dialog.RichText = ActiveRich(w);
-        if (RunFormatDialog(dialog))
+        if (dialog.Execute())
             FillStyleBox(w);
     });
     // the styles every rich text offers: the system styles shipped with the program

@@ -86,10 +86,6 @@ private:
     QPointer<QTextEdit> FTarget;
 };
 
-// ---- format windows (tests replace the runs)
-
-// Runs a format window of the rich-text library; true on OK.
-extern TQXSeam<std::function<bool(TQXCustomDlg &dialog)>> RunFormatDialog;
 
 // ---- paragraph-style box
 

@@ -181,7 +181,7 @@ void TFMainWindow::NewBQ()
     if (named) {
         SetNextFormData(nullptr, nullptr);
         auto dialog = std::unique_ptr<TFCreateFileDialog>(CreateForm<TFCreateFileDialog>(this, &path));
-        if (dialog->exec() != mrOk)
+        if (Dialogs().RunModal(*dialog) != mrOk)
             return;
         const TQXString folder = FolderOfPath(path);
         if (!EnsureProposedFolder(folder, GetOptionsGroup(OG_ADRESAR)->GetString("Adresar"))) {

@@ -285,7 +285,7 @@ int ShowCalendar(QWidget *activeEdit)
     const QDate today = QDate::currentDate();
     WKalendar->SetDate(today.year(), today.month(), today.day());
     WKalendar->SetTarget(dynamic_cast<TQXStringEdit *>(activeEdit) ? activeEdit : nullptr);
-    return WKalendar->exec();
+    return Dialogs().RunModal(*WKalendar);
 }
 
 // ---- tool window -----------------------------------------------------------------------

@@ -276,7 +276,7 @@ void ShowDpnDatabase(QWidget *parent, const std::function<bool(TFileRequest &req
     {
         std::unique_ptr<TFDBPorovEdit> window(CreateForm<TFDBPorovEdit>(parent));
         window->FileDialog = fileDialog;
-        window->exec();
+        Dialogs().RunModal(*window);
     }
     // the rows are the store's records
     EmptyDpnResults(*search);

@@ -207,35 +207,41 @@ TEST(EditCommandsTest, FormatCommandsHandTheActiveRichTextToTheirWindows)
     TQXRichText rich;
     rich.setPlainText(QStringLiteral("Text"));
     std::vector<std::pair<std::string, TQXRichText *>> run;
-    RunFormatDialog.Set([&run](TQXCustomDlg &d) {
-        run.emplace_back(typeid(d).name(), d.RichText);
-        return false;
-    });
+    testsupport::ScriptedDialogs script;
+    const auto record = [&run](TQXFormatWindow &d) {
+        run.emplace_back(typeid(d).name(), d.EditedText());
+        return int(mrCancel);
+    };
     const struct {
         const char *Action;
-        const std::type_info &Dialog;
+        const std::type_info &Window;
     } cases[] = {
-        {"Paragraph", typeid(TQXParDlg)},    {"Page", typeid(TQXPageDlg)},         {"Borders", typeid(TQXBorderDlg)},
-        {"Tabelators", typeid(TQXTabsDlg)}, {"CreateTable", typeid(TQXTableDlg)}, {"EditStyle", typeid(TQXStylesDlg)},
-        {"Numbering", typeid(TQXBulletDlg)},
+        {"Paragraph", typeid(TFParPropDlg)}, {"Page", typeid(TFPagePropDlg)},    {"Borders", typeid(TFBorderDlg)},
+        {"Tabelators", typeid(TFTabsDlg)},   {"CreateTable", typeid(TFTableDlg)}, {"EditStyle", typeid(TFStylesDlg)},
+        {"Numbering", typeid(TFBulletDlg)},
     };
     for (const auto &c : cases) {
         run.clear();
         w.DisableEditTools(&rich);
         w.Action(QString::fromLatin1(c.Action))->setEnabled(true);
-        w.Action(QString::fromLatin1(c.Action))->trigger();
         // without a rich text only the styles window opens (offering all styles)
-        EXPECT_EQ(run.size(), std::string(c.Action) == "EditStyle" ? 1u : 0u) << c.Action;
+        const bool styles = std::string(c.Action) == "EditStyle";
+        if (styles)
+            script.Form<TQXFormatWindow>(record);
+        w.Action(QString::fromLatin1(c.Action))->trigger();
+        ASSERT_EQ(run.size(), styles ? 1u : 0u) << c.Action;
+        if (styles)
+            EXPECT_EQ(run[0].second, nullptr);
         run.clear();
         w.EnableEditTools(&rich);
+        script.Form<TQXFormatWindow>(record);
         w.Action(QString::fromLatin1(c.Action))->trigger();
         ASSERT_EQ(run.size(), 1u) << c.Action;
-        EXPECT_EQ(run[0].first, c.Dialog.name()) << c.Action;
+        EXPECT_EQ(run[0].first, c.Window.name()) << c.Action;
         EXPECT_EQ(run[0].second, &rich) << c.Action;
     }
 
     rich.selectAll();
-    testsupport::ScriptedDialogs script;
     QFont chosen(QStringLiteral("Times New Roman"), 14);
     chosen.setBold(true);
     script.ChooseFont(chosen);

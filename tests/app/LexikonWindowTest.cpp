@@ -438,7 +438,7 @@ protected:
 
     TQXDataClassObject Data;
     TinyLexikon Lexicon;
-    std::function<uint32_t(TFLexikon &)> FShow;
+    std::unique_ptr<AdresaHost> Host;
 };
 
 TEST_F(AdresaFrameTest, TownWithOneMatchOverwritesThePostalCodeAndNoMatchLeavesIt)

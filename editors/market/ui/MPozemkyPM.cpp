@@ -17,6 +17,7 @@
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXDoubleEdit.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -406,7 +407,7 @@ void TPozemkyPMMainFrame::RunPlotDialog(TQXDataObject *edited)
     SetNextFormData(plot, nullptr);
     std::unique_ptr<TFPorovPozemekPM2> dialog(CreateForm<TFPorovPozemekPM2>(window()));
     dialog->Setup(plots, edited, QXListView1);
-    dialog->exec();
+    Dialogs().RunModal(*dialog);
     dialog.reset();
     Recalculate();
     QXListView1SelectItem();
@@ -491,7 +492,7 @@ void TPozemkyPMMainFrame::QXButton7Click()
     FillParcelChoices(*review, *d);
     SetNextFormData(d, nullptr);
     std::unique_ptr<TFSubItemsList> manager(CreateForm<TFSubItemsList>(window()));
-    manager->exec();
+    Dialogs().RunModal(*manager);
     manager.reset();
     PozemkySheet->GetData();
     Recalculate();

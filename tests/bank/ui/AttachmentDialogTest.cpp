@@ -258,7 +258,6 @@ TEST_F(AttachmentDialogTest, PictureWizardPicksTheLayoutByTheNumberOfFiles)
     Dialog.reset();
     Attachment.reset(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODKLAD")));
     Attachment->SetBool("Příloha"_cz, false);
-    testsupport::ScriptedDialogs script;
     script.Cancel();
     Open().WizardImage->click();
     EXPECT_EQ(Sheets(), 0);
