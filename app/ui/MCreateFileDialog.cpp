@@ -24,7 +24,6 @@
 
 namespace {
 
-
 QLabel *Label(QWidget *parent, const char *text)
 {
     auto *label = new QLabel(ToQString(text), parent);

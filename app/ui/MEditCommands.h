@@ -86,7 +86,6 @@ private:
     QPointer<QTextEdit> FTarget;
 };
 
-
 // ---- paragraph-style box
 
 // Fills the box with the names of the global style collection.

@@ -127,8 +127,8 @@ QString ComposeToRtf(TFMainWindow &w, const char *noReview, const char *title)
 void WriteRtfCommand(TFMainWindow &w)
 {
     if (!ComposeToRtf(w, nullptr, "Výstup do RTF").isEmpty())
-        ShowMessage(&w, ToQString(Utf8ToQX("Upozornění")),
-                                 ToQString(Utf8ToQX("Výstup do RTF byl úspěšně dokončen.")), MB_ICONINFORMATION);
+        ShowMessage(&w, ToQString(Utf8ToQX("Upozornění")), ToQString(Utf8ToQX("Výstup do RTF byl úspěšně dokončen.")),
+                    MB_ICONINFORMATION);
 }
 
 void EditCommand(TFMainWindow &w)
@@ -187,8 +187,8 @@ void ExternalOpenCommand(TFMainWindow &w)
     const QString target =
         ComposeToRtf(w, "Převod do externího editoru nelze dokončit. Není aktivní žádný odhad.", "Otevřít externě");
     if (!target.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
-        ShowMessage(&w, ToQString(Utf8ToQX("Chyba")),
-                              ToQString(Utf8ToQX("Posudek nelze otevřít v externím editoru.")), MB_ICONERROR);
+        ShowMessage(&w, ToQString(Utf8ToQX("Chyba")), ToQString(Utf8ToQX("Posudek nelze otevřít v externím editoru.")),
+                    MB_ICONERROR);
 }
 
 void PrintCommand(TFMainWindow &w)
@@ -350,8 +350,9 @@ void InstallReportCommands(TFMainWindow &w)
         // the file written, which the user may have named otherwise than proposed
         if (written)
             ShowMessage(&w, ToQString(Utf8ToQX("Upozornění")),
-                                     ToQString(Utf8ToQX("Výstup souboru ")) + target +
-                                         ToQString(Utf8ToQX(" do formátu PDF byl úspěšně dokončen")), MB_ICONINFORMATION);
+                        ToQString(Utf8ToQX("Výstup souboru ")) + target +
+                            ToQString(Utf8ToQX(" do formátu PDF byl úspěšně dokončen")),
+                        MB_ICONINFORMATION);
     });
     w.SetHandler(QStringLiteral("Mail1Click"), [&w] { MailCommand(w); });
 }

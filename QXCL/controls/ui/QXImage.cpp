@@ -598,8 +598,9 @@ void TQXImage::ImagePasteClick()
     QImage image = DecodeClipboardPicture(*clip);
     if (image.isNull()) {
         ShowMessage(this, ToQString("Upozornění"_cz),
-                                 ToQString("Obrázek se nepodařilo vložit. Schránka Windows pravděpodobně neobsahuje "
-                                           "platný obrázek.\r\nNastala chyba: "_cz), MB_ICONINFORMATION);
+                    ToQString("Obrázek se nepodařilo vložit. Schránka Windows pravděpodobně neobsahuje "
+                              "platný obrázek.\r\nNastala chyba: "_cz),
+                    MB_ICONINFORMATION);
         return;
     }
     TQXString name = "cb_img.jpg";
