@@ -382,11 +382,9 @@ TEST_F(BankTitlePageUiTest, ImportedParcelsReachTheConditionsBeforeAnyOutput)
     auto *risks = dynamic_cast<TFRizikaFrame *>(ShowPage("Rizika"));
     ASSERT_TRUE(risks);
     QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto *window = dynamic_cast<TFPPTHEdit *>(QApplication::activeModalWidget())) {
-            shown = window->QXRichText1->toPlainText();
-            window->QXButton1->click();
-        }
+    script.Form<TFPPTHEdit>([&](TFPPTHEdit &window) {
+        shown = window.QXRichText1->toPlainText();
+        window.QXButton1->click();
     });
     risks->Images[0]->click();
     EXPECT_TRUE(shown.contains(QString::fromUtf8(("č. p. 712 a pozemky parc. č. " + parcels + " v katastrálním území " +
