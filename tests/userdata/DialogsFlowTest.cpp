@@ -111,7 +111,7 @@ TEST(DialogsFlowTest, ARefusedSaveADeleteQuestionAndAFileChoiceAreAnsweredAndRec
     EXPECT_EQ(asked[5].Kind, DialogKind::Message);
     EXPECT_EQ(asked[5].Caption, QStringLiteral("Chyba"));
     EXPECT_EQ(asked[5].Flags & MB_ICONMASK, unsigned(MB_ICONERROR));
-    EXPECT_FALSE(asked[5].Text.isEmpty());
+    EXPECT_TRUE(asked[5].Text.contains(QString::fromStdString(refused.string()))) << asked[5].Text.toStdString();
     EXPECT_EQ(dialogs.Unused(), 0u);
 }
 
