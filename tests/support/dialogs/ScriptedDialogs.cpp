@@ -74,17 +74,17 @@ QStringList ScriptedDialogs::Messages() const
     return out;
 }
 
-ScriptedDialogs &ScriptedDialogs::Queue(TAnswer answer)
+ScriptedDialogs &ScriptedDialogs::Queue(DialogKind kind, const std::function<void(TAnswer &)> &fill)
 {
+    TAnswer answer(kind);
+    fill(answer);
     FQueue.push_back(std::move(answer));
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::Answer(int button)
 {
-    TAnswer answer(DialogKind::Message);
-    answer.Button = button;
-    return Queue(std::move(answer));
+    return Queue(DialogKind::Message, [&](TAnswer &a) { a.Button = button; });
 }
 
 ScriptedDialogs &ScriptedDialogs::ChooseFile(const QString &path)
@@ -94,37 +94,28 @@ ScriptedDialogs &ScriptedDialogs::ChooseFile(const QString &path)
 
 ScriptedDialogs &ScriptedDialogs::ChooseFiles(const QStringList &paths)
 {
-    TAnswer answer(DialogKind::File);
-    answer.Paths = paths;
-    return Queue(std::move(answer));
+    return Queue(DialogKind::File, [&](TAnswer &a) { a.Paths = paths; });
 }
 
 ScriptedDialogs &ScriptedDialogs::ChooseFolder(const QString &folder)
 {
-    TAnswer answer(DialogKind::Folder);
-    answer.Paths = {folder};
-    return Queue(std::move(answer));
+    return Queue(DialogKind::Folder, [&](TAnswer &a) { a.Paths = {folder}; });
 }
 
 ScriptedDialogs &ScriptedDialogs::ChooseDate(const QDate &day)
 {
-    TAnswer answer(DialogKind::Date);
-    answer.Day = day;
-    return Queue(std::move(answer));
+    return Queue(DialogKind::Date, [&](TAnswer &a) { a.Day = day; });
 }
 
 ScriptedDialogs &ScriptedDialogs::ChooseFont(const QFont &font)
 {
-    TAnswer answer(DialogKind::Font);
-    answer.Font = font;
-    return Queue(std::move(answer));
+    return Queue(DialogKind::Font, [&](TAnswer &a) { a.Font = font; });
 }
 
 ScriptedDialogs &ScriptedDialogs::Cancel()
 {
-    TAnswer answer(DialogKind::Form);
-    answer.Cancel = true;
-    return Queue(std::move(answer));
+    // a cancel answers whichever choice or form comes next
+    return Queue(DialogKind::Form, [](TAnswer &a) { a.Cancel = true; });
 }
 
 std::vector<AskedDialog> ScriptedDialogs::Asked(DialogKind kind) const

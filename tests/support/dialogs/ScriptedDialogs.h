@@ -65,19 +65,19 @@ public:
     template <class F, class Act>
     ScriptedDialogs &Form(Act act)
     {
-        TAnswer answer(DialogKind::Form);
-        answer.Act = [act](QDialog &dialog) -> int {
-            F *form = dynamic_cast<F *>(&dialog);
-            if (!form)
-                return WrongForm(dialog);
-            if constexpr (std::is_void_v<std::invoke_result_t<Act, F &>>) {
-                act(*form);
-                return dialog.result();
-            } else {
-                return static_cast<int>(act(*form));
-            }
-        };
-        return Queue(std::move(answer));
+        return Queue(DialogKind::Form, [&act](TAnswer &answer) {
+            answer.Act = [act](QDialog &dialog) -> int {
+                F *form = dynamic_cast<F *>(&dialog);
+                if (!form)
+                    return WrongForm(dialog);
+                if constexpr (std::is_void_v<std::invoke_result_t<Act, F &>>) {
+                    act(*form);
+                    return dialog.result();
+                } else {
+                    return static_cast<int>(act(*form));
+                }
+            };
+        });
     }
 
     // The library's message boxes come here too while the double lives; then the default sink
@@ -122,7 +122,7 @@ private:
         QFont Font;
         bool Cancel = false;
     };
-    ScriptedDialogs &Queue(TAnswer answer);
+    ScriptedDialogs &Queue(DialogKind kind, const std::function<void(TAnswer &)> &fill);
     // The head of the queue when it answers a dialog of kind; else the test fails (what names
     // the dialog) and there is no answer.
     std::optional<TAnswer> Take(DialogKind kind, const QString &what);
