@@ -718,7 +718,7 @@ void TQXObject::KeepReadMethods(const TQXMSection &section)
 }
 
 namespace {
-TNewMethodDataProc NewMethodData = nullptr;
+TQXSeam<TNewMethodDataProc> NewMethodData;
 }  // namespace
 
 void TQXObject::SetSection(TQXMSection *section)
@@ -904,7 +904,7 @@ void TQXMethod::SetDescriptor(TQXMethodDesc *descriptor)
 
 void SetNewMethodDataProc(TNewMethodDataProc proc)
 {
-    NewMethodData = proc;
+    NewMethodData.Set(proc);
 }
 
 void TQXMethod::SetVariant(TQXMVariant *variant)

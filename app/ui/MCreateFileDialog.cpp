@@ -5,6 +5,7 @@
 #include "MainMenu.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXFiles.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -23,12 +24,6 @@
 
 namespace {
 
-TQXString PickWithQt(QWidget *parent, const TQXString &folder)
-{
-    const QString chosen = QFileDialog::getExistingDirectory(parent, QString(), ToQString(folder));
-    return chosen.isEmpty() ? folder : FromQString(chosen);
-}
-
 QLabel *Label(QWidget *parent, const char *text)
 {
     auto *label = new QLabel(ToQString(text), parent);
@@ -38,7 +33,11 @@ QLabel *Label(QWidget *parent, const char *text)
 
 }  // namespace
 
-TQXSeam<TQXString (*)(QWidget *, const TQXString &)> TFCreateFileDialog::PickDirectory = &PickWithQt;
+TQXString TFCreateFileDialog::PickDirectory(QWidget *parent, const TQXString &folder)
+{
+    const QString chosen = Dialogs().ChooseFolder(parent, QString(), ToQString(folder));
+    return chosen.isEmpty() ? folder : FromQString(chosen);
+}
 
 TFCreateFileDialog::TFCreateFileDialog(QWidget *parent, TQXString *result)
     : TQXForm(parent), FResult(result), FPathLabel(new QLabel(this)), FName(new QLineEdit(this)),

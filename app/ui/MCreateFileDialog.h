@@ -25,8 +25,8 @@ public:
     void CancelButtonClick();
     void QXButton1Click();
 
-    // The folder dialog; tests replace it. Returns the chosen folder or the one given.
-    static TQXSeam<TQXString (*)(QWidget *parent, const TQXString &folder)> PickDirectory;
+    // The folder dialog (Dialogs()). Returns the chosen folder or, when cancelled, the one given.
+    static TQXString PickDirectory(QWidget *parent, const TQXString &folder);
 
 private:
     TQXString *FResult;

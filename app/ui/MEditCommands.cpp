@@ -3,6 +3,7 @@
 
 #include "Cp1250.h"
 #include "KnownFolders.h"
+#include "QXDialogs.h"
 #include "QXFileDialogs.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
@@ -42,23 +43,6 @@
 #include <QTextTable>
 #include <QVBoxLayout>
 
-TQXSeam<std::function<bool(TQXCustomDlg &)>> RunFormatDialog = [](TQXCustomDlg &dialog) { return dialog.Execute(); };
-TQXSeam<std::function<bool(QFont &, QWidget *)>> AskFont = [](QFont &font, QWidget *parent) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, ToQString("Písmo"_cz));
-    if (ok)
-        font = chosen;
-    return ok;
-};
-TQXSeam<std::function<QString(QWidget *)>> AskPictureFile = [](QWidget *parent) {
-    QFileDialog dialog(parent, ToQString("Vložit obrázek"_cz), FileDialogStart(ToQString(GetDefaultDocumentsDir())));
-    dialog.setNameFilters({ToQString("Obrázky (*.bmp *.wmf *.jpg *.jpeg *.gif)"_cz), ToQString("Všechny soubory (*)"_cz)});
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-};
 QPointer<TFFindDlg> WFind;
 
 namespace {
@@ -169,7 +153,7 @@ void SelectFont(TFMainWindow &w)
     if (!rich)
         return;
     QFont font = rich->textCursor().charFormat().font();
-    if (!AskFont(font, &w))
+    if (!Dialogs().ChooseFont(&w, ToQString("Písmo"_cz), font))
         return;
     QTextCharFormat f;
     f.setFontFamilies({font.family()});
@@ -186,7 +170,7 @@ template <class D> void RunFormat(TFMainWindow &w)
     if (TQXRichText *rich = ActiveRich(w)) {
         D dialog;
         dialog.RichText = rich;
-        RunFormatDialog(dialog);
+        dialog.Execute();
     }
 }
 
@@ -195,9 +179,14 @@ void InsertPicture(TFMainWindow &w)
     TQXRichText *rich = ActiveRich(w);
     if (!rich)
         return;
-    const QString path = AskPictureFile(&w);
-    if (path.isEmpty())
+    TFileRequest request;
+    request.Title = ToQString("Vložit obrázek"_cz);
+    request.Folder = ToQString(GetDefaultDocumentsDir());
+    request.Filter = ToQString("Obrázky (*.bmp *.wmf *.jpg *.jpeg *.gif);;Všechny soubory (*)"_cz);
+    request.DefaultSuffix = QStringLiteral("bmp");
+    if (!Dialogs().ChooseFile(&w, request))
         return;
+    const QString path = request.Chosen;
     QString error;
     if (!InsertPictureFile(*rich, path, &error) && !error.isEmpty())
         ShowToolMessage(&w, ToQString("Chyba"), error, QMessageBox::Critical);
@@ -571,7 +560,7 @@ void InstallEditCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("Symbol1Click"), [&w] {
         if (TQXRichText *rich = ActiveRich(w)) {
             TFSymbolDlg dialog(rich, &w);
-            dialog.exec();
+            Dialogs().RunModal(dialog);
         }
     });
     w.SetHandler(QStringLiteral("FontClick"), [&w] { SelectFont(w); });
@@ -593,7 +582,7 @@ void InstallEditCommands(TFMainWindow &w)
         TQXStylesDlg dialog;
         dialog.StyleCollection = TQXRichText::GlobalStyleCollection;
         dialog.RichText = ActiveRich(w);
-        if (RunFormatDialog(dialog))
+        if (dialog.Execute())
             FillStyleBox(w);
     });
     // the styles every rich text offers: the system styles shipped with the program

@@ -86,15 +86,6 @@ private:
     QPointer<QTextEdit> FTarget;
 };
 
-// ---- format windows (tests replace the runs)
-
-// Runs a format window of the rich-text library; true on OK.
-extern TQXSeam<std::function<bool(TQXCustomDlg &dialog)>> RunFormatDialog;
-// The font window of "Písmo ..."; true with the chosen font.
-extern TQXSeam<std::function<bool(QFont &font, QWidget *parent)>> AskFont;
-// The picture file of "Obrázek ze souboru ..."; empty when cancelled.
-extern TQXSeam<std::function<QString(QWidget *parent)>> AskPictureFile;
-
 // ---- paragraph-style box
 
 // Fills the box with the names of the global style collection.

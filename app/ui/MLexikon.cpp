@@ -6,6 +6,7 @@
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXException.h"
 #include "QXFormat.h"
 #include "QXMessageSink.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -53,32 +55,23 @@ int32_t TodayDay()
     return LexikonDay(today.year(), today.month(), today.day());
 }
 
-TQXString AskFileWithQt(QWidget *parent, const TQXString &suggested)
+// A file for an export, proposed in the working folder under suggested.
+TQXString AskExportFile(QWidget *parent, const char *suggested)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), ToQString(suggested),
-                                                      QStringLiteral("Text (*.txt)"));
-    return path.isEmpty() ? TQXString() : FromQString(path);
+    TFileRequest request;
+    request.Save = true;
+    request.Folder = QDir::currentPath();
+    request.FileName = QString::fromLatin1(suggested);
+    request.Filter = QStringLiteral("Text (*.txt)");
+    return Dialogs().ChooseFile(parent, request) ? FromQString(request.Chosen) : TQXString();
 }
 
-int32_t AskDateWithQt(QWidget *parent, int32_t day)
+// A day on the calendar, starting on today; 0 when cancelled.
+int32_t AskDate(QWidget *parent)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(ToQString("Kalendář"_cz));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *calendar = new QCalendarWidget(&dialog);
-    const TQXString text = LexikonDayText(day);
-    const QDate shown = QDate::fromString(ToQString(text), QStringLiteral("d.M.yyyy"));
-    if (shown.isValid())
-        calendar->setSelectedDate(shown);
-    layout->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    const QDate d = calendar->selectedDate();
-    return LexikonDay(d.year(), d.month(), d.day());
+    const QDate shown = QDate::fromString(ToQString(LexikonDayText(TodayDay())), QStringLiteral("d.M.yyyy"));
+    const QDate d = Dialogs().ChooseDate(parent, ToQString("Kalendář"_cz), shown);
+    return d.isValid() ? LexikonDay(d.year(), d.month(), d.day()) : 0;
 }
 
 void ReportError(const Exception &e)
@@ -99,8 +92,6 @@ bool WriteExport(const TQXString &path, const std::string &text)
 }  // namespace
 
 QPointer<TFLexikon> TFLexikon::FInstance;
-TQXSeam<std::function<TQXString(QWidget *, const TQXString &)>> TFLexikon::AskExportFile = &AskFileWithQt;
-TQXSeam<std::function<int32_t(QWidget *, int32_t)>> TFLexikon::AskDate = &AskDateWithQt;
 
 TFLexikon::TFLexikon(QWidget *parent)
     : TToolWindowOf<TQXForm>(parent), FLexikon(TQXReview::LexiconFactory()), FSearch(new QLineEdit(this)),
@@ -438,7 +429,7 @@ void TFLexikon::FillCadastreTree()
 
 void TFLexikon::ChooseDate()
 {
-    const int32_t day = AskDate ? AskDate(this, TodayDay()) : 0;
+    const int32_t day = AskDate(this);
     if (day < 100)
         return;
     const bool treeBuilt = FTree->topLevelItemCount() > 0;
@@ -450,7 +441,7 @@ void TFLexikon::ChooseDate()
 
 void TFLexikon::ExportPrices()
 {
-    const TQXString path = AskExportFile ? AskExportFile(this, "Lexikon.txt") : TQXString();
+    const TQXString path = AskExportFile(this, "Lexikon.txt");
     if (path.IsEmpty())
         return;
     std::string text;
@@ -470,7 +461,7 @@ void TFLexikon::ExportPrices()
 
 void TFLexikon::ExportAreas()
 {
-    const TQXString path = AskExportFile ? AskExportFile(this, "KUFull.txt") : TQXString();
+    const TQXString path = AskExportFile(this, "KUFull.txt");
     if (path.IsEmpty())
         return;
     WriteExport(path, ExportAllAreas(*FLexikon));
@@ -496,7 +487,6 @@ void TFLexikon::closeEvent(QCloseEvent *event)
 
 // ---- TFObce -----------------------------------------------------------------------------------
 
-TQXSeam<std::function<int(TFObce &)>> TFObce::ShowModalHook = [](TFObce &list) { return list.exec(); };
 
 TFObce::TFObce(QWidget *parent) : TToolWindowOf<TQXForm>(parent), FList(new QTreeWidget(this))
 {
@@ -544,11 +534,6 @@ void TFObce::keyPressEvent(QKeyEvent *event)
 }
 
 // ---- TFAdresaFrame ------------------------------------------------------------------------------
-
-TQXSeam<std::function<uint32_t(TFLexikon &)>> TFAdresaFrame::ShowLexikonHook = [](TFLexikon &window) {
-    window.exec();
-    return window.ChosenArea();
-};
 
 TFAdresaFrame::TFAdresaFrame(QWidget *owner, QWidget *parent) : TQXFrame(owner, parent)
 {
@@ -619,7 +604,7 @@ std::optional<uint32_t> TypedTownArea(QWidget *parent, const ILexikon &lexicon, 
     if (places.size() > 1) {
         TFObce list(parent);
         list.FillList(places);
-        const int result = TFObce::ShowModalHook ? TFObce::ShowModalHook(list) : 0;
+        const int result = Dialogs().RunModal(list);
         if (result < 10000)
             return std::nullopt;
         place = result - 10000;
@@ -642,7 +627,8 @@ bool ChooseLexikonArea(QWidget *parent, ILexikon &lexicon)
     if (!window)
         return false;
     window->SetDate(lexicon.Datum());
-    const uint32_t area = TFAdresaFrame::ShowLexikonHook ? TFAdresaFrame::ShowLexikonHook(*window) : 0;
+    Dialogs().RunModal(*window);
+    const uint32_t area = window->ChosenArea();
     // A window closed with an area gave up its place as the one lexicon window.
     if (TFLexikon::Existing() != window)
         window->deleteLater();

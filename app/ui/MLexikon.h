@@ -73,11 +73,6 @@ public:
     QLabel *Detail(const char *caption) const;
     QCheckBox *Equipment(int index) const;
 
-    // Replaceable in tests: the file an export writes (empty: cancelled) and the calendar
-    // (a day number; below 100 a cancel).
-    static TQXSeam<std::function<TQXString(QWidget *parent, const TQXString &suggested)>> AskExportFile;
-    static TQXSeam<std::function<int32_t(QWidget *parent, int32_t day)>> AskDate;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -120,9 +115,6 @@ public:
     // Closes with the selected row (double click, Enter).
     void ChooseSelected();
 
-    // How the address frame shows the list; tests replace it.
-    static TQXSeam<std::function<int(TFObce &)>> ShowModalHook;
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -157,10 +149,6 @@ public:
 
     TQXStringEdit *Town() const { return FTown; }
     TQXStringEdit *PostalCode() const { return FPostalCode; }
-
-    // How the lexicon window is shown from the frame; tests replace it. Returns the chosen
-    // area, 0 for none.
-    static TQXSeam<std::function<uint32_t(TFLexikon &)>> ShowLexikonHook;
 
 private:
     void TakeArea(uint32_t area);

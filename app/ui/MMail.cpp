@@ -2,6 +2,7 @@
 #include "MMail.h"
 
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXFileDialogs.h"
 #include "QXQt.h"
 #include "SmtpMailer.h"
@@ -100,10 +101,14 @@ TFMail::TFMail(QWidget *parent) : QWidget(parent)
     connect(QXButton3, &QPushButton::clicked, this, [this] {
         TQXDataObject *adresar = GetOptionsGroup(OG_ADRESAR);
         const QString folder = adresar ? ToQString(adresar->GetString("Adresar open")) : QString();
-        for (const QString &f :
-             QFileDialog::getOpenFileNames(this, QString::fromUtf8("Otevřít soubor"), FileDialogStart(folder),
-                                           QStringLiteral("*.*")))
-            AddAttachment(FromQ(f));
+        TFileRequest request;
+        request.Multiple = true;
+        request.Title = QString::fromUtf8("Otevřít soubor");
+        request.Folder = folder;
+        request.Filter = QStringLiteral("*.*");
+        if (Dialogs().ChooseFile(this, request))
+            for (const QString &f : request.ChosenFiles)
+                AddAttachment(FromQ(f));
     });
     connect(QXButton4, &QPushButton::clicked, this, [this] {
         const int row = QXListView1->indexOfTopLevelItem(QXListView1->currentItem());
@@ -235,9 +240,7 @@ void TFMail::closeEvent(QCloseEvent *event)
     }
     if (FState == 1) {
         event->ignore();
-        if (QMessageBox::question(this, QString::fromUtf8("Dotaz"), QString::fromUtf8("Zrušit odesílání e-mailu?")) ==
-                QMessageBox::Yes &&
-            FState == 1) {
+        if (AskYesNo(this, QString::fromUtf8("Dotaz"), QString::fromUtf8("Zrušit odesílání e-mailu?")) && FState == 1) {
             if (FCancel)
                 FCancel->store(true);
             QXPanel5->hide();
@@ -245,8 +248,7 @@ void TFMail::closeEvent(QCloseEvent *event)
         }
         return;
     }
-    if (QMessageBox::question(this, QString::fromUtf8("Dotaz"), QString::fromUtf8("Zrušit psaní e-mailové zprávy?")) ==
-        QMessageBox::Yes)
+    if (AskYesNo(this, QString::fromUtf8("Dotaz"), QString::fromUtf8("Zrušit psaní e-mailové zprávy?")))
         event->accept();
     else
         event->ignore();

@@ -4,6 +4,7 @@
 
 #include "Cp1250.h"
 #include "DocumentCommands.h"
+#include "QXDialogs.h"
 #include "QXFileDialogs.h"
 #include "MCreateFileDialog.h"
 #include "MMessage.h"
@@ -44,21 +45,6 @@ namespace {
 
 const TQXString kWarning = "Upozornění"_cz;
 
-// "text|pattern|text|pattern" as Qt's "text (pattern);;...".
-QStringList QtFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString text = parts[i].trimmed();
-        if (!text.endsWith(QLatin1Char(')')))
-            text += QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                    QLatin1Char(')');
-        out << text;
-    }
-    return out;
-}
-
 // The methodology of a new appraisal: the bank's (type 256), else the first registered one.
 TQXMReview *NewReviewMethodology()
 {
@@ -92,28 +78,9 @@ TQXForm *ActiveForm(TQXAppStatus &status)
 
 }  // namespace
 
-bool QtFileDialog(QWidget *parent, TFileRequest &request)
-{
-    QFileDialog dialog(parent, request.Title, FileDialogStart(request.Folder));
-    const QStringList filters = QtFilters(request.Filter);
-    dialog.setNameFilters(filters);
-    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
-    dialog.setDefaultSuffix(request.DefaultSuffix);
-    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.FileName.isEmpty())
-        dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    request.Chosen = dialog.selectedFiles().first();
-    request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return true;
-}
-
 void TFMainWindow::InstallDocumentCommands()
 {
-    FileDialog = [this](TFileRequest &request) { return QtFileDialog(this, request); };
+    FileDialog = [this](TFileRequest &request) { return Dialogs().ChooseFile(this, request); };
     FileDialogFolder.Set(&AppraisalsFolder);
     SetHandler(QStringLiteral("NewBQ"), [this] { NewBQ(); });
     SetHandler(QStringLiteral("Open"), [this] { Open(); });
@@ -214,7 +181,7 @@ void TFMainWindow::NewBQ()
     if (named) {
         SetNextFormData(nullptr, nullptr);
         auto dialog = std::unique_ptr<TFCreateFileDialog>(CreateForm<TFCreateFileDialog>(this, &path));
-        if (dialog->exec() != mrOk)
+        if (Dialogs().RunModal(*dialog) != mrOk)
             return;
         const TQXString folder = FolderOfPath(path);
         if (!EnsureProposedFolder(folder, GetOptionsGroup(OG_ADRESAR)->GetString("Adresar"))) {

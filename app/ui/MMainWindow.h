@@ -4,6 +4,8 @@
 // library-wide undo stack and the autosave timer.
 #pragma once
 
+#include "QXDialogs.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -26,21 +28,6 @@ class TQXDocument;
 class TQXReporter;
 class TQXUndoStack;
 class TQuickValuesBar;
-
-// What an open or save dialog asks and what the user chose. FilterIndex counts from 1.
-struct TFileRequest {
-    bool Save = false;
-    QString Title;
-    QString Folder;
-    QString FileName;
-    QString DefaultSuffix;
-    QString Filter;  // the library's "text|pattern|text|pattern" form
-    int FilterIndex = 1;
-    QString Chosen;
-};
-
-// The program's open or save dialog for a request. False: cancelled.
-bool QtFileDialog(QWidget *parent, TFileRequest &request);
 
 // The picture of a main tool-bar button by its name: the desktop theme's, else one of ours;
 // none for a name that is no button.

@@ -9,6 +9,7 @@
 #include "MOptions.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
+#include "QXDialogs.h"
 #include "QXException.h"
 #include "QXQt.h"
 #include "QXDataObject.h"
@@ -147,7 +148,7 @@ void InstallShellToolCommands(TFMainWindow &w)
         if (!lexikon)
             return;
         lexikon->SetDate(0);
-        lexikon->exec();
+        Dialogs().RunModal(*lexikon);
         if (TFLexikon::Existing() != lexikon)
             lexikon->deleteLater();
     });

@@ -7,6 +7,7 @@
 #include "Lexikon.h"
 #include "MMainWindow.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXFormat.h"
 #include "QXQt.h"
 #include "QXStringEdit.h"
@@ -35,11 +36,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TQXSeam<std::function<void(QWidget *, const QString &, const QString &, QMessageBox::Icon)>> ShowToolMessage =
-    [](QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon) {
-        QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
-        box.exec();
-    };
+void ShowToolMessage(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon)
+{
+    ShowMessage(parent, caption, text, MessageIcon(icon));
+}
 
 TFAbout *WAbout = nullptr;
 TFKalendar *WKalendar = nullptr;
@@ -285,7 +285,7 @@ int ShowCalendar(QWidget *activeEdit)
     const QDate today = QDate::currentDate();
     WKalendar->SetDate(today.year(), today.month(), today.day());
     WKalendar->SetTarget(dynamic_cast<TQXStringEdit *>(activeEdit) ? activeEdit : nullptr);
-    return WKalendar->exec();
+    return Dialogs().RunModal(*WKalendar);
 }
 
 // ---- tool window -----------------------------------------------------------------------
@@ -380,7 +380,6 @@ void ShowToolWin(TToolWin &window, int mode, QWidget *button)
 
 // ---- folder dialog ---------------------------------------------------------------------
 
-TQXSeam<std::function<void(TFDirectories &)>> RunDirectoriesDialog = [](TFDirectories &d) { d.exec(); };
 
 TFDirectories::TFDirectories(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), FTree(new QTreeView(this)), FModel(new QFileSystemModel(this))
@@ -445,7 +444,7 @@ void ShowDirectoriesDialog(TQXStringEdit *edit)
         return;
     TFDirectories dialog(FMainWindow);
     dialog.SetTarget(edit);
-    RunDirectoriesDialog(dialog);
+    Dialogs().RunModal(dialog);
 }
 
 bool PickDirectory(TQXString *text)
@@ -454,6 +453,6 @@ bool PickDirectory(TQXString *text)
         return false;
     TFDirectories dialog(FMainWindow);
     dialog.SetTarget(text);
-    RunDirectoriesDialog(dialog);
+    Dialogs().RunModal(dialog);
     return dialog.Chosen();
 }

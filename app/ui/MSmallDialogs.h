@@ -1,8 +1,9 @@
 // Small dialogs and tool windows of the shell: the about window, the calendar, the folder
 // dialog with its two openers and the tool window of the colour and border buttons; and the
-// message box the tool windows report through (tests replace it).
+// message box the tool windows report through (Dialogs()).
 #pragma once
 
+#include "QXDialogs.h"
 #include "QXHooks.h"
 #include "QXString.h"
 #include "ToolWindow.h"
@@ -21,9 +22,8 @@ class QTreeView;
 class QFileSystemModel;
 class TQXStringEdit;
 
-// The message box of the tool commands and windows.
-extern TQXSeam<std::function<void(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon)>>
-    ShowToolMessage;
+// The message box of the tool commands and windows, an "OK" box through Dialogs().
+void ShowToolMessage(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon);
 
 // ---- about window
 class TFAbout : public QDialog {
@@ -120,7 +120,5 @@ private:
     TQXString *FText = nullptr;
     bool FChosen = false;
 };
-// Runs a folder dialog (tests replace the modal run).
-extern TQXSeam<std::function<void(TFDirectories &)>> RunDirectoriesDialog;
 void ShowDirectoriesDialog(TQXStringEdit *edit);
 bool PickDirectory(TQXString *text);

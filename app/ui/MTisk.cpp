@@ -4,6 +4,7 @@
 #include "PrintOptions.h"
 #include "QXComDef.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXGroupBox.h"
 #include "QXIntEdit.h"
 #include "QXMessageSink.h"
@@ -23,7 +24,7 @@ bool ShowPrinterDialog(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    return dialog.exec() == QDialog::Accepted;
+    return Dialogs().RunModal(dialog) == QDialog::Accepted;
 }
 
 TQXRadioButton *Radio(TQXGroupBox *group, int index, const char *caption, int top)

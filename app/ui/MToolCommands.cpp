@@ -7,6 +7,7 @@
 #include "MEditCommands.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
+#include "QXDialogs.h"
 #include "QXFormat.h"
 #include "QXQt.h"
 #include "QXRichText.h"
@@ -181,7 +182,7 @@ void InstallColourButtons(TFMainWindow &w)
             QTimer::singleShot(0, &w, [button, action, mode] {
                 TToolWin tool(button);
                 ShowToolWin(tool, static_cast<int>(mode), button);
-                if (const auto colour = ToolWinChoice(tool.exec())) {
+                if (const auto colour = ToolWinChoice(Dialogs().RunModal(tool))) {
                     SetButtonPicture(action, mode, ColourPicture(mode, *colour));
                     action->trigger();
                 }
@@ -501,7 +502,7 @@ void InstallToolCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("OprogramuClick"), [&w] {
         if (!WAbout)
             WAbout = new TFAbout(&w);
-        WAbout->exec();
+        Dialogs().RunModal(*WAbout);
     });
     for (const THelpTopic &t : HelpTopics()) {
         const char *handler = t.Handler;

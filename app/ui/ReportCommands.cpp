@@ -10,6 +10,7 @@
 #include "PrintOptions.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXFiles.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -34,7 +35,7 @@ namespace {
 
 void Warn(QWidget *parent, const char *caption, const TQXString &text)
 {
-    QMessageBox::warning(parent, ToQString(Utf8ToQX(caption)), ToQString(text));
+    ShowMessage(parent, ToQString(Utf8ToQX(caption)), ToQString(text), MB_ICONWARNING);
 }
 
 TQXDocument *Active(TFMainWindow &w)
@@ -117,7 +118,7 @@ QString ComposeToRtf(TFMainWindow &w, const char *noReview, const char *title)
         return {};
     TQXString error;
     if (!WriteReportRtf(*report, target.toStdString(), error)) {
-        QMessageBox::critical(&w, ToQString(Utf8ToQX("Chyba")), ToQString(error));
+        ShowMessage(&w, ToQString(Utf8ToQX("Chyba")), ToQString(error), MB_ICONERROR);
         return {};
     }
     return target;
@@ -126,8 +127,8 @@ QString ComposeToRtf(TFMainWindow &w, const char *noReview, const char *title)
 void WriteRtfCommand(TFMainWindow &w)
 {
     if (!ComposeToRtf(w, nullptr, "Výstup do RTF").isEmpty())
-        QMessageBox::information(&w, ToQString(Utf8ToQX("Upozornění")),
-                                 ToQString(Utf8ToQX("Výstup do RTF byl úspěšně dokončen.")));
+        ShowMessage(&w, ToQString(Utf8ToQX("Upozornění")), ToQString(Utf8ToQX("Výstup do RTF byl úspěšně dokončen.")),
+                    MB_ICONINFORMATION);
 }
 
 void EditCommand(TFMainWindow &w)
@@ -153,11 +154,10 @@ void EditCommand(TFMainWindow &w)
                          "STORNO - vrátí vás přímo do programu. Pokud chcete zachovat původní verzi "
                          "souboru zvolte Storno, pak soubor přejmenujte volbou Uložit jako z menu "
                          "Soubor a pak znovu zvolte funkci Upravit z menu Výstup.\r\n");
-            const auto answer = QMessageBox::question(&w, ToQString(Utf8ToQX("Dotaz")), ToQString(question),
-                                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            if (answer == QMessageBox::Cancel)
+            const int answer = AskYesNoCancel(&w, ToQString(Utf8ToQX("Dotaz")), ToQString(question));
+            if (answer == IDCANCEL)
                 return;
-            if (answer == QMessageBox::No) {
+            if (answer == IDNO) {
                 auto *stored = new TQXTextDocument(rtf);
                 stored->SourceReview = review;
                 if (!stored->ReadFromFile(rtf))
@@ -187,8 +187,8 @@ void ExternalOpenCommand(TFMainWindow &w)
     const QString target =
         ComposeToRtf(w, "Převod do externího editoru nelze dokončit. Není aktivní žádný odhad.", "Otevřít externě");
     if (!target.isEmpty() && !QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
-        QMessageBox::critical(&w, ToQString(Utf8ToQX("Chyba")),
-                              ToQString(Utf8ToQX("Posudek nelze otevřít v externím editoru.")));
+        ShowMessage(&w, ToQString(Utf8ToQX("Chyba")), ToQString(Utf8ToQX("Posudek nelze otevřít v externím editoru.")),
+                    MB_ICONERROR);
 }
 
 void PrintCommand(TFMainWindow &w)
@@ -211,7 +211,7 @@ void PrintCommand(TFMainWindow &w)
     SetNextFormData(&PrintOptions(), nullptr);
     std::unique_ptr<TFTisk> dialog(CreateForm<TFTisk>(&w, printer));
     dialog->PrintText = text.get();
-    if (dialog->exec() != mrOk)
+    if (Dialogs().RunModal(*dialog) != mrOk)
         return;
     dialog.reset();
     PrintReport(*text, printer, PrintOptions(), PdfQuality());
@@ -231,9 +231,9 @@ void MailCommand(TFMainWindow &w)
     }
     const int result = SendSupportMail(attachment);
     if (result != MAIL_OK)
-        QMessageBox::information(&w, ToQString(Utf8ToQX("Chyba")), ToQString(SupportMailFailureMessage(result)));
+        ShowMessage(&w, ToQString(Utf8ToQX("Chyba")), ToQString(SupportMailFailureMessage(result)), MB_ICONINFORMATION);
     else if (!GetOptionsGroup(OG_KOMUNIKACE)->GetBool("Pouzit interni e-mail"))
-        QMessageBox::information(&w, ToQString(Utf8ToQX("Upozornění")), ToQString(MailClientNotice()));
+        ShowMessage(&w, ToQString(Utf8ToQX("Upozornění")), ToQString(MailClientNotice()), MB_ICONINFORMATION);
     if (released)
         doc->OpenStream();
 }
@@ -281,7 +281,7 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *wri
         return false;
     TQXString error;
     if (!WriteReportPdf(*source, target.toStdString(), PdfQuality(), error)) {
-        QMessageBox::critical(&w, ToQString(Utf8ToQX("Chyba")), ToQString(error));
+        ShowMessage(&w, ToQString(Utf8ToQX("Chyba")), ToQString(error), MB_ICONERROR);
         return false;
     }
     if (written)
@@ -349,9 +349,10 @@ void InstallReportCommands(TFMainWindow &w)
         }
         // the file written, which the user may have named otherwise than proposed
         if (written)
-            QMessageBox::information(&w, ToQString(Utf8ToQX("Upozornění")),
-                                     ToQString(Utf8ToQX("Výstup souboru ")) + target +
-                                         ToQString(Utf8ToQX(" do formátu PDF byl úspěšně dokončen")));
+            ShowMessage(&w, ToQString(Utf8ToQX("Upozornění")),
+                        ToQString(Utf8ToQX("Výstup souboru ")) + target +
+                            ToQString(Utf8ToQX(" do formátu PDF byl úspěšně dokončen")),
+                        MB_ICONINFORMATION);
     });
     w.SetHandler(QStringLiteral("Mail1Click"), [&w] { MailCommand(w); });
 }

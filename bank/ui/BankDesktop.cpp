@@ -1,5 +1,6 @@
 #include "BankDesktop.h"
 
+#include "QXDialogs.h"
 #include "QXFileDialogs.h"
 
 #include <QDesktopServices>
@@ -24,13 +25,12 @@ TQXSeam<std::function<bool(const std::string &path)>> &BankPrintPdf()
     return seam;
 }
 
-TQXSeam<std::function<QString(QWidget *, const QString &, const QString &)>> &BankAskFile()
+QString BankAskFile(QWidget *parent, const QString &caption, const QString &filter)
 {
-    static TQXSeam<std::function<QString(QWidget *, const QString &, const QString &)>> seam =
-        [](QWidget *parent, const QString &caption, const QString &filter) {
-            return QFileDialog::getOpenFileName(parent, caption, FileDialogStart(), BankQtFilter(filter));
-        };
-    return seam;
+    TFileRequest request;
+    request.Title = caption;
+    request.Filter = BankQtFilter(filter);
+    return Dialogs().ChooseFile(parent, request) ? request.Chosen : QString();
 }
 
 QString BankQtFilter(const QString &filter)

@@ -16,8 +16,8 @@ TQXSeam<std::function<bool(const std::string &path)>> &BankOpenFile();
 // Sends a PDF file to the default printer (CUPS "lp", the path as one argument); false when the
 // job could not be started.
 TQXSeam<std::function<bool(const std::string &path)>> &BankPrintPdf();
-// The open dialog: a file to read or "" when cancelled. filter in the form "text|*.ext".
-TQXSeam<std::function<QString(QWidget *parent, const QString &caption, const QString &filter)>> &BankAskFile();
+// The open dialog (Dialogs()): a file to read or "" when cancelled. filter in the form "text|*.ext".
+QString BankAskFile(QWidget *parent, const QString &caption, const QString &filter);
 
 // "text|*.ext" as Qt writes a filter: "text (*.ext)"; the pattern is also given in upper case.
 QString BankQtFilter(const QString &filter);

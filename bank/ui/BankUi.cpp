@@ -28,6 +28,7 @@
 #include "Modules.h"
 #include "ModulesFrames.h"
 #include "LVItemEditors.h"
+#include "QXDialogs.h"
 #include "SheetEditing.h"
 #include "SheetUi.h"
 #include "SheetValidation.h"
@@ -71,7 +72,7 @@ TLandCadastre LandCadastreOfTheBank()
         SetNextFormData(&parcel, nullptr);
         std::unique_ptr<TFLVPozemek> editor(CreateForm<TFLVPozemek>(QApplication::activeWindow()));
         editor->SheetData = &sheet;
-        editor->exec();
+        Dialogs().RunModal(*editor);
     };
     return c;
 }

@@ -10,6 +10,7 @@
 #include "QXButton.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
+#include "QXDialogs.h"
 #include "QXDoubleEdit.h"
 #include "QXIntEdit.h"
 #include "QXMessageSink.h"
@@ -200,7 +201,7 @@ void TFBQCastFrame::PlaceNameTyped(const TQXString &name)
     const int32_t place = FindBQPlace(*Lexicon, name, [this](const std::vector<TLexikonPlace> &places) {
         TFObce list(window());
         list.FillList(places);
-        const int result = TFObce::ShowModalHook ? TFObce::ShowModalHook(list) : 0;
+        const int result = Dialogs().RunModal(list);
         return result < 10000 ? -1 : result - 10000;
     });
     if (place < 0)
@@ -252,7 +253,6 @@ void TFBQCastFrame::Notify(QObject *sender, int32_t code, int32_t param)
 
 // ---- the dialog ----------------------------------------------------------------------------
 
-TQXSeam<std::function<int(TFBQCast &)>> TFBQCast::ShowModalHook = [](TFBQCast &dialog) { return dialog.exec(); };
 
 TFBQCast::TFBQCast(QWidget *parent, ILexikon *lexicon) : TQXForm(parent), FLexicon(lexicon)
 {
@@ -322,8 +322,7 @@ void EditBQPart(QWidget *parent, TQXPart &part, bool severalTerritories, TQXData
     dialog->SetupForPartKind(severalTerritories);
     dialog->SetListLine(list, line);
     dialog->FormActivate();
-    if (*TFBQCast::ShowModalHook)
-        TFBQCast::ShowModalHook(*dialog);
+    Dialogs().RunModal(*dialog);
     // however the dialog ended, it closes as the user closes it
     dialog->done(mrOk);
 }

@@ -71,9 +71,6 @@ public:
     void FormActivate();
     void done(int result) override;
 
-    // How the dialog is shown; tests drive it in place of the user.
-    static TQXSeam<std::function<int(TFBQCast &)>> ShowModalHook;
-
     TFBQCastFrame *Frame;
     TQXButton *CloseButton;
 

@@ -8,6 +8,7 @@
 #include "QXButton.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXDoubleEdit.h"
 #include "QXEditValues.h"
 #include "DevelopOverviewEdit.h"
@@ -344,8 +345,7 @@ void TFBQPrehledJednotek::QXButton2Click()
         return;
     auto *wizard = CreateForm<TFCSVWizard>(window());
     wizard->ImportTarget = overview;
-    if (*TFCSVWizard::ShowModalHook)
-        TFCSVWizard::ShowModalHook(*wizard);
+    Dialogs().RunModal(*wizard);
     const bool changed = wizard->Imported();
     delete wizard;
     ReloadUnits();

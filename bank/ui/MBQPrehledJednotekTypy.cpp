@@ -6,6 +6,7 @@
 #include "MarketSheets.h"
 #include "QXButton.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXDoubleEdit.h"
 #include "QXList.h"
 #include "QXQt.h"
@@ -16,8 +17,6 @@
 
 #include <string>
 
-TQXSeam<std::function<int(TFBQPrehledJednotekTypy &)>> TFBQPrehledJednotekTypy::ShowModalHook =
-    [](TFBQPrehledJednotekTypy &dialog) { return dialog.exec(); };
 
 TFBQPrehledJednotekTypy::TFBQPrehledJednotekTypy(QWidget *parent, bool garages)
     : TQXForm(parent), FGarages(garages)
@@ -113,6 +112,5 @@ void ShowBQUnitTypePriceDialog(QWidget *parent, TQXDataObject &type, bool garage
     std::unique_ptr<TFBQPrehledJednotekTypy> dialog(
         garages ? static_cast<TFBQPrehledJednotekTypy *>(CreateForm<TFBQPrehledJednotekTypyGarazi>(parent))
                 : CreateForm<TFBQPrehledJednotekTypyNebytu>(parent));
-    if (*TFBQPrehledJednotekTypy::ShowModalHook)
-        TFBQPrehledJednotekTypy::ShowModalHook(*dialog);
+    Dialogs().RunModal(*dialog);
 }

@@ -20,9 +20,6 @@ public:
     // A changed cell of a comparable: its JC, KC and UJC, then the type's average.
     void JednotkySheetDataChanged(int32_t row, int32_t col);
 
-    // Shows the dialog modally (tests answer instead).
-    static TQXSeam<std::function<int(TFBQPrehledJednotekTypy &)>> ShowModalHook;
-
     TQXSheet *JednotkySheet;
     TQXDoubleEdit *QXDoubleEdit1;
     TQXButton *QXButton1;

@@ -8,6 +8,7 @@
 #include "PropertyTypes.h"
 #include "QXCheckBox.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXGroupBox.h"
 #include "QXQt.h"
 #include "QXReporter.h"
@@ -435,7 +436,7 @@ bool ShowBQConditionsWindow(QObject *from, const char *templateName)
     window->QXRichText1->Text().Clear();
     window->QXRichText1->Text().LoadFromStream(stream);
     window->QXRichText1->RefreshView();
-    window->exec();
+    Dialogs().RunModal(*window);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
+#include "QXDialogs.h"
 #include "QXDocument.h"
 #include "QXDoubleEdit.h"
 #include "QXFileDialogs.h"
@@ -376,10 +377,13 @@ void TFBQTitulniStranaFrame::ShowXmlCaption()
                                              : "Načíst Identifikaci nemovitosti z XML souboru"_cz));
 }
 
-TQXSeam<std::function<QString(QWidget *)>> TFBQTitulniStranaFrame::ChooseXmlFile = [](QWidget *parent) {
-    return QFileDialog::getOpenFileName(parent, ToQString("Otevřít zaslaný *.xml soubor"_cz), FileDialogStart(),
-                                        ToQString("XML soubory (*.XML *.xml *.XSL *.xsl);;Všechny soubory (*)"_cz));
-};
+QString TFBQTitulniStranaFrame::ChooseXmlFile(QWidget *parent)
+{
+    TFileRequest request;
+    request.Title = ToQString("Otevřít zaslaný *.xml soubor"_cz);
+    request.Filter = ToQString("XML soubory (*.XML *.xml *.XSL *.xsl);;Všechny soubory (*)"_cz);
+    return Dialogs().ChooseFile(parent, request) ? request.Chosen : QString();
+}
 
 namespace {
 
@@ -404,7 +408,7 @@ void TFBQTitulniStranaFrame::ReadFromXMLButtonClick()
         CallHook(&TQXConfig::DataChangedHook, this);
         return;
     }
-    const QString file = ChooseXmlFile ? ChooseXmlFile(this) : QString();
+    const QString file = ChooseXmlFile(this);
     if (file.isEmpty())
         return;
     const std::string path = file.toStdString();
@@ -515,7 +519,7 @@ void TFBQTitulniStranaFrame::QXStringEdit19ChangeData(bool fromLoad)
     const auto pick = [this](const std::vector<TLexikonPlace> &places) {
         TFObce list(window());
         list.FillList(places);
-        const int result = TFObce::ShowModalHook ? TFObce::ShowModalHook(list) : 0;
+        const int result = Dialogs().RunModal(list);
         return result < 10000 ? -1 : result - 10000;
     };
     if (!LookupBQPostCode(*review->Lexicon, d->GetString("Objednatel.Mesto"), pick, postCode))

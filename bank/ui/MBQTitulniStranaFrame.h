@@ -43,8 +43,8 @@ public:
     void QXGroupBox2ChangeData();
     void ReadFromXMLButtonClick();
 
-    // The identification file the user picks; empty: cancelled. Tests answer for the dialog.
-    static TQXSeam<std::function<QString(QWidget *parent)>> ChooseXmlFile;
+    // The identification file the user picks (Dialogs()); empty: cancelled.
+    static QString ChooseXmlFile(QWidget *parent);
 
     QLabel *Image1;
     QGroupBox *HeaderGroup, *PurposeGroup, *ClientGroup, *PhotoGroup, *RegistrationGroup, *ContactGroup,

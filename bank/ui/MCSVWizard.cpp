@@ -7,6 +7,7 @@
 #include "MarketSheets.h"
 #include "QXButton.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXFormat.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -35,9 +36,6 @@ const char kHelp[] =
 
 }  // namespace
 
-TQXSeam<std::function<int(TFCSVWizard &)>> TFCSVWizard::ShowModalHook = [](TFCSVWizard &wizard) {
-    return wizard.exec();
-};
 
 TFCSVWizard::TFCSVWizard(QWidget *parent) : TQXForm(parent)
 {
@@ -98,9 +96,8 @@ void TFCSVWizard::QXButton1Click()
 
 void TFCSVWizard::QXButton2Click()
 {
-    const QString file = *BankAskFile() ? BankAskFile()(this, QString::fromUtf8("Načíst přehled jednotek"),
-                                                         QString::fromUtf8("Přehled jednotek ve formátu CSV (*.csv)|*.CSV"))
-                                        : QString();
+    const QString file = BankAskFile(this, QString::fromUtf8("Načíst přehled jednotek"),
+                                     QString::fromUtf8("Přehled jednotek ve formátu CSV (*.csv)|*.CSV"));
     if (file.isEmpty()) {
         done(mrCancel);
         return;

@@ -30,9 +30,6 @@ public:
     // Whether an import added to the target.
     bool Imported() const { return FImported; }
 
-    // Shows the wizard modally (tests answer instead).
-    static TQXSeam<std::function<int(TFCSVWizard &)>> ShowModalHook;
-
     QLabel *WPRichText1, *QXLabel1;
     TQXButton *QXButton1, *QXButton2;
     QProgressBar *ProgressBar1;

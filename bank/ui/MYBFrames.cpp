@@ -64,8 +64,7 @@ TFYBAttachmentFrame::TFYBAttachmentFrame(QWidget *owner, TYBAttachmentKind kind)
 void TFYBAttachmentFrame::ChangeFile()
 {
     const TYBAttachmentTexts &t = YBAttachmentTexts(FKind);
-    const QString chosen =
-        *BankAskFile() ? BankAskFile()(this, ToQString("Změnit soubor"_cz), ToQString(t.Filter)) : QString();
+    const QString chosen = BankAskFile(this, ToQString("Změnit soubor"_cz), ToQString(t.Filter));
     if (chosen.isEmpty())
         return;
     const std::string path = chosen.toStdString();

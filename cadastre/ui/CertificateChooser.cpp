@@ -1,6 +1,7 @@
 // The certificate chooser dialog.
 #include "CertificateChooser.h"
 
+#include "QXDialogs.h"
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -62,9 +63,11 @@ std::string TCertificateChooserDialog::TakePassword()
 
 void TCertificateChooserDialog::Browse()
 {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QString::fromUtf8("Soubor certifikátu"), QFileInfo(FPath->text()).absolutePath(),
-        QString::fromUtf8("Certifikáty PKCS#12 (*.p12 *.pfx);;Všechny soubory (*)"));
+    TFileRequest request;
+    request.Title = QString::fromUtf8("Soubor certifikátu");
+    request.Folder = QFileInfo(FPath->text()).absolutePath();
+    request.Filter = QString::fromUtf8("Certifikáty PKCS#12 (*.p12 *.pfx);;Všechny soubory (*)");
+    const QString chosen = Dialogs().ChooseFile(this, request) ? request.Chosen : QString();
     if (!chosen.isEmpty()) {
         FPath->setText(chosen);
         FPassword->setFocus();
@@ -79,7 +82,7 @@ void TCertificateChooserDialog::UpdateOk()
 bool TQtCertificateChooser::Choose(std::string &path, std::string &password)
 {
     TCertificateChooserDialog dialog(path, FParent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Dialogs().RunModal(dialog) != QDialog::Accepted)
         return false;
     path = dialog.Path();
     password = dialog.TakePassword();

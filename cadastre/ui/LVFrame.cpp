@@ -12,6 +12,7 @@
 #include "QXCheckBox.h"
 #include "QXDataObject.h"
 #include "QXDate.h"
+#include "QXDialogs.h"
 #include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
@@ -382,7 +383,7 @@ void TFBQLVFrame::SetupBuildings()
             SetNextFormData(b, nullptr);
             std::unique_ptr<TFLVStavba> editor(CreateForm<TFLVStavba>(window()));
             editor->SetSheetFrame(this);
-            editor->exec();
+            Dialogs().RunModal(*editor);
             if (!b->GetBool("IsValidated"))
                 SetSheetValidated(false, b->GetDword("Index"));
             grid->Refresh();
@@ -470,7 +471,7 @@ void TFBQLVFrame::SetupParcels()
             std::unique_ptr<TFLVPozemek> editor(CreateForm<TFLVPozemek>(window()));
             editor->SetSheetFrame(this);
             editor->SheetData = Sheet();
-            editor->exec();
+            Dialogs().RunModal(*editor);
             if (!p->GetBool("IsValidated"))
                 SetSheetValidated(false, p->GetDword("Index"));
             grid->Refresh();
@@ -552,7 +553,7 @@ void TFBQLVFrame::SetupUnits()
             SetNextFormData(u, nullptr);
             std::unique_ptr<TFLVJednotka> editor(CreateForm<TFLVJednotka>(window()));
             editor->SetSheetFrame(this);
-            editor->exec();
+            Dialogs().RunModal(*editor);
             if (!u->GetBool("IsValidated"))
                 SetSheetValidated(false, u->GetDword("Index"));
             grid->Refresh();

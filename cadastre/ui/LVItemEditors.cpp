@@ -7,6 +7,7 @@
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXQt.h"
@@ -255,13 +256,13 @@ void TFLVItemEditor::VerifyClick()
 
 // ---- building
 
-TQXSeam<std::function<int64_t(TQXReview *, uint32_t)>> TFLVStavba::ChooseParcel = [](TQXReview *review,
-                                                                                       uint32_t building) {
+int64_t TFLVStavba::ChooseParcel(TQXReview *review, uint32_t building)
+{
     TFLVPrehledParcel overview;
     overview.Fill(review, building);
-    overview.exec();
+    Dialogs().RunModal(overview);
     return overview.Result();
-};
+}
 
 TFLVStavba::TFLVStavba(QWidget *parent) : TFLVItemEditor(parent, "budova", "LV - Stavba", 640, 470)
 {
@@ -439,7 +440,7 @@ void TFLVStavba::FillParcels()
 void TFLVStavba::AddParcelClick()
 {
     TQXReview *review = Review();
-    if (review == nullptr || !ChooseParcel)
+    if (review == nullptr)
         return;
     const int64_t parcel = ChooseParcel(review, Item()->GetDword("Index"));
     if (parcel != -1) {

@@ -97,8 +97,8 @@ public:
     QListWidget *ParcelList;
     TQXButton *AddParcelButton, *RemoveParcelButton;
 
-    // The parcel overview's answer; tests answer for the modal dialog.
-    static TQXSeam<std::function<int64_t(TQXReview *review, uint32_t building)>> ChooseParcel;
+    // The parcel the overview (a modal dialog) gives; -1 for none.
+    static int64_t ChooseParcel(TQXReview *review, uint32_t building);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,6 +10,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
+#include "QXDialogs.h"
 #include "QXList.h"
 #include "QXQt.h"
 #include "SheetEditing.h"
@@ -25,7 +26,6 @@
 #include <memory>
 
 
-TQXSeam<std::function<void(TFBQLV &)>> TFBQLVMultiFrame::ShowSheetDialog = [](TFBQLV &dialog) { dialog.exec(); };
 
 TFBQLVMultiFrame::TFBQLVMultiFrame(QWidget *owner) : TQXFrame(owner)
 {
@@ -161,8 +161,7 @@ void TFBQLVMultiFrame::OpenSheet(TQXDataObject *sheet)
     SetNextFormData(sheet, nullptr);
     std::unique_ptr<TFBQLV> dialog(CreateForm<TFBQLV>(window()));
     dialog->Setup(ListMode, layout);
-    if (ShowSheetDialog)
-        ShowSheetDialog(*dialog);
+    Dialogs().RunModal(*dialog);
     dialog.reset();
     SheetList->UpdateAllLines();
     SetListValidated(false);

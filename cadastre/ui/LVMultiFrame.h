@@ -35,9 +35,6 @@ public:
     TQXButton *ValidateButton;
     TRegionPanel *RegionPanel;
 
-    // Shows the sheet dialog; tests answer for the modal run.
-    static TQXSeam<std::function<void(class TFBQLV &)>> ShowSheetDialog;
-
 private:
     TQXReview *Review() const;
     void UpdateRow(QTreeWidgetItem *row);

@@ -10,6 +10,7 @@
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXIntEdit.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -339,7 +340,7 @@ void SetupOwnersGrid(TQXSheet *sheet, std::function<TQXReview *()> review, std::
         if (col == 8) {
             SetNextFormData(owner, nullptr);
             std::unique_ptr<TFLVVlastnik> editor(CreateForm<TFLVVlastnik>(sheet->window()));
-            editor->exec();
+            Dialogs().RunModal(*editor);
             if (!owner->GetBool("IsValidated"))
                 unvalidate();
             sheet->Refresh();

@@ -14,6 +14,7 @@
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXDoubleEdit.h"
 #include "QXEditValues.h"
 #include "QXFiles.h"
@@ -1000,7 +1001,7 @@ bool ShowDpnCard(TQXDataObject &card, int mode)
     SetNextFormData(&card, nullptr);
     std::unique_ptr<TFDBPorovTrhDetail> window(CreateForm<TFDBPorovTrhDetail>(QApplication::activeWindow()));
     window->SetMode(uint8_t(mode));
-    return window->exec() == mrOk;
+    return Dialogs().RunModal(*window) == mrOk;
 }
 
 }  // namespace

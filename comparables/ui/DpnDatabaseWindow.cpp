@@ -13,6 +13,7 @@
 #include "MMainWindow.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXException.h"
 #include "QXFile.h"
 #include "QXList.h"
@@ -238,7 +239,7 @@ void TFDBPorovEdit::ImportButtonClick()
     request.Folder = ToQString(Utf8ToQX(os::HomeDir()));
     request.Filter = ToQString(
         "Soubory s cenami porovnatelných nemovitostí|PorovDB.dat;PM_data.dat|Všechny soubory|*.*"_cz);
-    const bool chosen = FileDialog ? FileDialog(request) : QtFileDialog(this, request);
+    const bool chosen = FileDialog ? FileDialog(request) : Dialogs().ChooseFile(this, request);
     if (!chosen || request.Chosen.isEmpty())
         return;
     const std::string path = request.Chosen.toStdString();
@@ -275,7 +276,7 @@ void ShowDpnDatabase(QWidget *parent, const std::function<bool(TFileRequest &req
     {
         std::unique_ptr<TFDBPorovEdit> window(CreateForm<TFDBPorovEdit>(parent));
         window->FileDialog = fileDialog;
-        window->exec();
+        Dialogs().RunModal(*window);
     }
     // the rows are the store's records
     EmptyDpnResults(*search);

@@ -9,6 +9,7 @@
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXList.h"
 #include "QXDoubleEdit.h"
 #include "QXHooks.h"
@@ -245,7 +246,7 @@ void ShowDpnSearch(TQXDataObject &search)
     FreeDpnSearchResults();
     SetNextFormData(&search, nullptr);
     std::unique_ptr<TFDBPorovTrhSearch> window(CreateForm<TFDBPorovTrhSearch>(QApplication::activeWindow()));
-    window->exec();
+    Dialogs().RunModal(*window);
 }
 
 void FreeSearchResultsAtEnd()

@@ -35,6 +35,7 @@
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXFiles.h"
+#include "QXHooks.h"
 #include "ThuFile.h"
 #include "ThuItem.h"
 
@@ -65,7 +66,7 @@ const TQuantityUnit kUnits[] = {
     {"", "Kč"_cz},
 };
 
-TThuFolderProc gFolderProc = nullptr;
+TQXSeam<TThuFolderProc> gFolderProc;
 std::unique_ptr<TRTS> gInstance;
 
 }  // namespace
@@ -160,7 +161,7 @@ TRTS *TRTS::GetInstance()
 
 void TRTS::SetFolderProc(TThuFolderProc proc)
 {
-    gFolderProc = proc;
+    gFolderProc.Set(proc);
 }
 
 void TRTS::ReleaseInstance()

@@ -31,6 +31,7 @@
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXFiles.h"
+#include "QXHooks.h"
 #include "Streams.h"
 #include "ThuFile.h"
 #include "ThuItem.h"
@@ -289,7 +290,7 @@ void NormaliseShares(double *shares, int count, double sum)
     }
 }
 
-TThuFolderProc gFolderProc = nullptr;
+TQXSeam<TThuFolderProc> gFolderProc;
 std::unique_ptr<TURS> gInstance;
 
 }  // namespace
@@ -424,7 +425,7 @@ TURS *TURS::GetInstance()
 
 void TURS::SetFolderProc(TThuFolderProc proc)
 {
-    gFolderProc = proc;
+    gFolderProc.Set(proc);
 }
 
 void TURS::ReleaseInstance()

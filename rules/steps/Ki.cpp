@@ -2,6 +2,7 @@
 
 #include "ILexikon.h"
 #include "Posudek.h"
+#include "QXHooks.h"
 #include "QXItemRef.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
@@ -11,10 +12,10 @@
 namespace
 {
 
-TFixedKiProc FixedKi = nullptr;
+TQXSeam<TFixedKiProc> FixedKi;
 // The classification chosen for Ki, read on every computation: found by name once per class.
 const TQXItemRef kSelectedKi("KP.Sel Ki");
-TOutdoorWorksGroupProc OutdoorWorksGroup = nullptr;
+TQXSeam<TOutdoorWorksGroupProc> OutdoorWorksGroup;
 
 bool Matches(uint8_t row, uint32_t key)
 {
@@ -244,7 +245,7 @@ double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t sub
 
 void SetFixedKiSource(TFixedKiProc proc)
 {
-    FixedKi = proc;
+    FixedKi.Set(proc);
 }
 
 double GetBankKi(uint8_t, uint32_t code)
@@ -366,7 +367,7 @@ void OfferedKiChoice(TQXMethod *method)
 
 void SetOutdoorWorksGroupSource(TOutdoorWorksGroupProc proc)
 {
-    OutdoorWorksGroup = proc;
+    OutdoorWorksGroup.Set(proc);
 }
 
 uint8_t GetKiAnnex(uint8_t D)

@@ -19,6 +19,7 @@
 #include "QXComDef.h"
 #include "QXDataSeq.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXImage.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
@@ -237,7 +238,7 @@ TEST_F(DocumentFlowTest, FileDialogsOpenInTheAppraisalsFolder)
     const std::string appraisals = QXToUtf8(GetDefaultDocumentsDir());
     ASSERT_FALSE(fs::exists(appraisals));
     GetOptionsGroup(OG_ADRESAR)->SetString("Adresar open", GetDefaultDocumentsDir());
-    Window->FileDialog = [this](TFileRequest &request) { return QtFileDialog(Window.get(), request); };
+    Window->FileDialog = [this](TFileRequest &request) { return Dialogs().ChooseFile(Window.get(), request); };
     std::vector<std::string> opened;
     const auto answer = [&opened] {
         QTimer::singleShot(0, [&opened] {

@@ -13,6 +13,7 @@
 #include "QXStyleCollection.h"
 #include "QXStylesDlg.h"
 #include "Screenshot.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "WPDocument.h"
 #include "WPRtfReader.h"
@@ -36,14 +37,21 @@
 
 namespace {
 
-// Messages are recorded instead of shown.
+// Messages are recorded instead of shown; Shown gives their texts since the last Clear.
 struct TMessages {
-    TMessages()
+    QStringList Shown() const
     {
-        ShowToolMessage.Set([this](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { Shown << text; });
+        QStringList out;
+        for (const testsupport::AskedDialog &a : Script.Asked(testsupport::DialogKind::Message))
+            out << a.Text;
+        return out.mid(static_cast<qsizetype>(FFrom));
     }
+    void Clear() { FFrom = Script.Asked(testsupport::DialogKind::Message).size(); }
     testsupport::HookGuard Hooks;
-    QStringList Shown;
+    testsupport::ScriptedDialogs Script;
+
+private:
+    size_t FFrom = 0;
 };
 
 void Load(TQXRichText &rich, const char *rtf)
@@ -74,7 +82,7 @@ TEST(EditCommandsTest, FindAndReplaceWorkOnTheShownTextAndKeepHiddenText)
     w.Action(QStringLiteral("MFindNext"))->trigger();
     EXPECT_EQ(rich.textCursor().selectedText(), QStringLiteral("CENA"));
     w.Action(QStringLiteral("MFindNext"))->trigger();
-    EXPECT_EQ(messages.Shown.size(), 1);  // no further one
+    EXPECT_EQ(messages.Shown().size(), 1);  // no further one
 
     // replace: whole words only, so "stavebni" stays
     w.Action(QStringLiteral("MReplace"))->trigger();
@@ -84,7 +92,7 @@ TEST(EditCommandsTest, FindAndReplaceWorkOnTheShownTextAndKeepHiddenText)
     WFind->ReplaceEdit->setText(QStringLiteral("domu"));
     WFind->WholeWords->setChecked(true);
     WFind->ReplaceAllButton->click();
-    EXPECT_EQ(messages.Shown.last(), QString::fromUtf8("Počet nahrazených výskytů: 3"));
+    EXPECT_EQ(messages.Shown().last(), QString::fromUtf8("Počet nahrazených výskytů: 3"));
     EXPECT_EQ(ParText(rich, 0), "Cena domu a cena skryta domu. CENA stavebni");
     EXPECT_EQ(ParText(rich, 1), "Druha domu");
     const TWPParagraph *p = rich.Text().Doc().Par(0);
@@ -134,8 +142,7 @@ TEST(EditCommandsTest, PicturesAreInsertedAtTheCursorByTheirKind)
     c.setPosition(8);
     rich.setTextCursor(c);
     w.EnableEditTools(&rich);
-    QString asked;
-    AskPictureFile.Set([&asked](QWidget *) { return asked; });
+    testsupport::ScriptedDialogs &script = messages.Script;
     const struct {
         QString File;
         size_t Objects;
@@ -149,12 +156,15 @@ TEST(EditCommandsTest, PicturesAreInsertedAtTheCursorByTheirKind)
         {QString(), 2, nullptr, false},  // cancelled
     };
     for (const auto &t : cases) {
-        messages.Shown.clear();
-        asked = t.File;
+        messages.Clear();
+        if (t.File.isEmpty())
+            script.Cancel();
+        else
+            script.ChooseFile(t.File);
         w.Action(QStringLiteral("InsertPic"))->trigger();
         const TWPDocument &doc = rich.Text().Doc();
         ASSERT_EQ(doc.Objects.size(), t.Objects) << t.File.toStdString();
-        EXPECT_EQ(messages.Shown.size(), t.Message ? 1 : 0) << t.File.toStdString();
+        EXPECT_EQ(messages.Shown().size(), t.Message ? 1 : 0) << t.File.toStdString();
         if (!t.Type)
             continue;
         const TWPObject &o = doc.Objects.rbegin()->second;
@@ -197,40 +207,44 @@ TEST(EditCommandsTest, FormatCommandsHandTheActiveRichTextToTheirWindows)
     TQXRichText rich;
     rich.setPlainText(QStringLiteral("Text"));
     std::vector<std::pair<std::string, TQXRichText *>> run;
-    RunFormatDialog.Set([&run](TQXCustomDlg &d) {
-        run.emplace_back(typeid(d).name(), d.RichText);
-        return false;
-    });
+    testsupport::ScriptedDialogs script;
+    const auto record = [&run](TQXFormatWindow &d) {
+        run.emplace_back(typeid(d).name(), d.EditedText());
+        return int(mrCancel);
+    };
     const struct {
         const char *Action;
-        const std::type_info &Dialog;
+        const std::type_info &Window;
     } cases[] = {
-        {"Paragraph", typeid(TQXParDlg)},    {"Page", typeid(TQXPageDlg)},         {"Borders", typeid(TQXBorderDlg)},
-        {"Tabelators", typeid(TQXTabsDlg)}, {"CreateTable", typeid(TQXTableDlg)}, {"EditStyle", typeid(TQXStylesDlg)},
-        {"Numbering", typeid(TQXBulletDlg)},
+        {"Paragraph", typeid(TFParPropDlg)}, {"Page", typeid(TFPagePropDlg)},    {"Borders", typeid(TFBorderDlg)},
+        {"Tabelators", typeid(TFTabsDlg)},   {"CreateTable", typeid(TFTableDlg)}, {"EditStyle", typeid(TFStylesDlg)},
+        {"Numbering", typeid(TFBulletDlg)},
     };
     for (const auto &c : cases) {
         run.clear();
         w.DisableEditTools(&rich);
         w.Action(QString::fromLatin1(c.Action))->setEnabled(true);
-        w.Action(QString::fromLatin1(c.Action))->trigger();
         // without a rich text only the styles window opens (offering all styles)
-        EXPECT_EQ(run.size(), std::string(c.Action) == "EditStyle" ? 1u : 0u) << c.Action;
+        const bool styles = std::string(c.Action) == "EditStyle";
+        if (styles)
+            script.Form<TQXFormatWindow>(record);
+        w.Action(QString::fromLatin1(c.Action))->trigger();
+        ASSERT_EQ(run.size(), styles ? 1u : 0u) << c.Action;
+        if (styles)
+            EXPECT_EQ(run[0].second, nullptr);
         run.clear();
         w.EnableEditTools(&rich);
+        script.Form<TQXFormatWindow>(record);
         w.Action(QString::fromLatin1(c.Action))->trigger();
         ASSERT_EQ(run.size(), 1u) << c.Action;
-        EXPECT_EQ(run[0].first, c.Dialog.name()) << c.Action;
+        EXPECT_EQ(run[0].first, c.Window.name()) << c.Action;
         EXPECT_EQ(run[0].second, &rich) << c.Action;
     }
 
     rich.selectAll();
-    AskFont.Set([](QFont &font, QWidget *) {
-        font.setFamily(QStringLiteral("Times New Roman"));
-        font.setBold(true);
-        font.setPointSize(14);
-        return true;
-    });
+    QFont chosen(QStringLiteral("Times New Roman"), 14);
+    chosen.setBold(true);
+    script.ChooseFont(chosen);
     w.Action(QStringLiteral("Font"))->trigger();
     const QTextCharFormat f = rich.textCursor().charFormat();
     EXPECT_EQ(f.fontWeight(), QFont::Bold);

@@ -13,6 +13,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXStringEdit.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -239,23 +240,18 @@ protected:
         RegisterQXCore();
         FFactory = *TQXReview::LexiconFactory;
         TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<TinyLexikon>()); });
-        FAsk = *TFLexikon::AskExportFile;
-        FDate = *TFLexikon::AskDate;
     }
     ~LexikonWindowTest() override
     {
         delete TFLexikon::Existing();
         TQXReview::LexiconFactory.Set(FFactory);
-        TFLexikon::AskExportFile.Set(FAsk);
-        TFLexikon::AskDate.Set(FDate);
     }
 
     testsupport::TempDir FDir;
     TQXMessageSinkGuard FSink;
     std::vector<std::string> Boxes;
     std::function<std::unique_ptr<ILexikon>()> FFactory;
-    std::function<TQXString(QWidget *, const TQXString &)> FAsk;
-    std::function<int32_t(QWidget *, int32_t)> FDate;
+    testsupport::ScriptedDialogs Script;
 };
 
 TEST_F(LexikonWindowTest, OpensOnTheFirstPlaceWithItsDetailsAndPeriod)
@@ -340,20 +336,21 @@ TEST_F(LexikonWindowTest, ExportsGoToTheChosenFileAndCancelWritesNothing)
     TFLexikon *w = TFLexikon::Instance(nullptr);
     w->SetDate(0);
     const std::string path = FDir / "ceny.txt";
-    TFLexikon::AskExportFile.Set([](QWidget *, const TQXString &) { return TQXString(); });
+    Script.Cancel();
     w->ExportAreas();
     EXPECT_FALSE(std::filesystem::exists(path));
-    TFLexikon::AskExportFile.Set([path](QWidget *, const TQXString &suggested) {
-        EXPECT_EQ(QXToUtf8(suggested), "KUFull.txt");
-        return Utf8ToQX(path);
-    });
+    Script.ChooseFile(QString::fromStdString(path));
     w->ExportAreas();
+    for (const testsupport::AskedDialog &asked : Script.Asked()) {
+        EXPECT_TRUE(asked.File.Save);
+        EXPECT_EQ(asked.File.FileName, QStringLiteral("KUFull.txt"));
+    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     EXPECT_EQ(bytes.str(), "600001 0\r\n600002 0\r\n600003 0\r\n610001 0\r\n");
 
-    TFLexikon::AskExportFile.Set([](QWidget *, const TQXString &) { return TQXString("/nonexistent-dir/x/Lexikon.txt"); });
+    Script.ChooseFile(QStringLiteral("/nonexistent-dir/x/Lexikon.txt"));
     w->ExportAreas();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("Soubor /nonexistent-dir/x/Lexikon.txt nelze vytvořit", 0), 0u) << Boxes[0];
@@ -385,10 +382,10 @@ TEST_F(LexikonWindowTest, CadastreTreeAndAChosenDateRebuildIt)
     EXPECT_EQ(w->CadastreTree()->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(w->CadastreTree()->topLevelItem(0)->child(0)->childCount(), 3);
 
-    TFLexikon::AskDate.Set([](QWidget *, int32_t) { return int32_t{50}; });  // a cancel
+    Script.Cancel();
     w->ChooseDate();
     EXPECT_EQ(w->Pages()->currentIndex(), 1);
-    TFLexikon::AskDate.Set([](QWidget *, int32_t) { return LexikonDay(2005, 6, 1); });
+    Script.ChooseDate(QDate(2005, 6, 1));
     w->ChooseDate();
     EXPECT_EQ(w->Pages()->currentIndex(), 0);
     EXPECT_EQ(w->Datum(), LexikonDay(2005, 6, 1));
@@ -431,13 +428,6 @@ protected:
         SetNextFormData(&Data, nullptr);
         Host.reset(CreateForm<AdresaHost>());
         Host->Frame->SetLexiconForTest(&Lexicon);
-        FPick = *TFObce::ShowModalHook;
-        FShow = *TFAdresaFrame::ShowLexikonHook;
-    }
-    ~AdresaFrameTest() override
-    {
-        TFObce::ShowModalHook.Set(FPick);
-        TFAdresaFrame::ShowLexikonHook.Set(FShow);
     }
     void TypeTown(const char *town)
     {
@@ -449,8 +439,6 @@ protected:
     TQXDataClassObject Data;
     TinyLexikon Lexicon;
     std::unique_ptr<AdresaHost> Host;
-    std::function<int(TFObce &)> FPick;
-    std::function<uint32_t(TFLexikon &)> FShow;
 };
 
 TEST_F(AdresaFrameTest, TownWithOneMatchOverwritesThePostalCodeAndNoMatchLeavesIt)
@@ -467,7 +455,7 @@ TEST_F(AdresaFrameTest, TownWithOneMatchOverwritesThePostalCodeAndNoMatchLeavesI
 TEST_F(AdresaFrameTest, SeveralMatchesAskThePickList)
 {
     std::vector<QString> shown;
-    TFObce::ShowModalHook.Set([&shown](TFObce &list) {
+    Script.Form<TFObce>([&shown](TFObce &list) {
         for (int i = 0; i < list.List()->topLevelItemCount(); ++i)
             shown.push_back(list.List()->topLevelItem(i)->text(1));
         return 0;  // closed without a choice
@@ -475,7 +463,7 @@ TEST_F(AdresaFrameTest, SeveralMatchesAskThePickList)
     TypeTown("Lhota");
     EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Blansko"), QStringLiteral("Brno")}));
     EXPECT_EQ(Psc(), "");
-    TFObce::ShowModalHook.Set([](TFObce &list) {
+    Script.Form<TFObce>([](TFObce &list) {
         list.List()->setCurrentItem(list.List()->topLevelItem(1));
         list.ChooseSelected();
         return list.result();
@@ -487,13 +475,18 @@ TEST_F(AdresaFrameTest, SeveralMatchesAskThePickList)
 
 TEST_F(AdresaFrameTest, LexikonButtonFillsOnlyEmptyFieldsAndKonecChangesNothing)
 {
-    TFAdresaFrame::ShowLexikonHook.Set([](TFLexikon &) { return uint32_t{0}; });
+    Script.Form<TFLexikon>([](TFLexikon &window) { window.Konec(); });
     Host->Frame->LexikonButtonClick();
     EXPECT_EQ(Psc(), "");
     EXPECT_EQ(Lexicon.Ku, 0u);
 
     Data.SetString("Nemovitost.Mesto", "Moje obec");
-    TFAdresaFrame::ShowLexikonHook.Set([](TFLexikon &) { return uint32_t{610001}; });
+    Script.Form<TFLexikon>([](TFLexikon &window) {
+        window.Search(QStringLiteral("Brno"));
+        window.Areas()->setCurrentRow(0);
+        window.TakeArea();
+        EXPECT_EQ(window.ChosenArea(), 610001u);
+    });
     Host->Frame->LexikonButtonClick();
     EXPECT_EQ(Lexicon.Ku, 610001u);
     EXPECT_EQ(Psc(), "602 00");

@@ -14,6 +14,7 @@
 #include "QXRichText.h"
 #include "QXRichTextStore.h"
 #include "QXStringEdit.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "volby.h"
 
@@ -56,13 +57,11 @@ protected:
         FreeOptions();
         FTimerBefore = *TFOptions::SetAutoSaveTimer;
         TFOptions::SetAutoSaveTimer.Set([this](uint32_t ms) { Timer.push_back(ms); });
-        FPickBefore = *TFCreateFileDialog::PickDirectory;
     }
     ~OptionsDialogTest() override
     {
         delete Dialog.data();
         TFOptions::SetAutoSaveTimer.Set(FTimerBefore);
-        TFCreateFileDialog::PickDirectory.Set(FPickBefore);
         FreeOptions();
         Globals->SetDefaults();
     }
@@ -91,7 +90,6 @@ protected:
     std::vector<uint32_t> Timer;
     QPointer<TFOptions> Dialog;
     std::function<void(uint32_t)> FTimerBefore;
-    TQXString (*FPickBefore)(QWidget *, const TQXString &) = nullptr;
 };
 
 TEST(OptionsPagesTest, PagesResetTheirOwnGroupAndThreeResetNothing)
@@ -273,11 +271,12 @@ TEST_F(OptionsDialogTest, FolderRowsTakeOnlyAChosenFolderAndTheGridShowsWithoutM
     delete Dialog.data();
     GetOptionsGroup(OG_ADRESAR)->SetBool("Is multi save", false);
     Open();
-    TFCreateFileDialog::PickDirectory.Set([](QWidget *, const TQXString &folder) { return folder; });  // cancelled
+    testsupport::ScriptedDialogs script;
+    script.Cancel();
     const TQXString before = Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS");
     Click("Adresar/Adresar RTS:button");
     EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS")), QXToUtf8(before));
-    TFCreateFileDialog::PickDirectory.Set([](QWidget *, const TQXString &) { return TQXString("/data/rts/"); });
+    script.ChooseFolder(QStringLiteral("/data/rts/"));
     Click("Adresar/Adresar RTS:button");
     EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("Adresar.Adresar RTS")), "/data/rts/");
     EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("Adresar/Adresar RTS"))->text(), QStringLiteral("/data/rts/"));

@@ -23,6 +23,7 @@
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "Screenshot.h"
+#include "ScriptedDialogs.h"
 #include "ShellTools.h"
 #include "SpellChecker.h"
 #include "volby.h"
@@ -407,13 +408,15 @@ TEST(ToolWindowsTest, FolderDialogOpeners)
 {
     testsupport::HookGuard hooks;
     TQXString folder("/puvodni");
-    RunDirectoriesDialog.Set([](TFDirectories &d) { d.Cancel(); });
+    testsupport::ScriptedDialogs script;
+    script.Form<TFDirectories>([](TFDirectories &d) { d.Cancel(); });
     EXPECT_FALSE(PickDirectory(&folder));
     EXPECT_EQ(folder, TQXString("/puvodni"));
-    RunDirectoriesDialog.Set([](TFDirectories &d) {
+    const auto take = [](TFDirectories &d) {
         d.SetFolder(QStringLiteral("/tmp"));
         d.Accept();
-    });
+    };
+    script.Form<TFDirectories>(take).Form<TFDirectories>(take);
     EXPECT_TRUE(PickDirectory(&folder));
     EXPECT_EQ(folder, TQXString("/tmp"));
     EXPECT_FALSE(PickDirectory(nullptr));
@@ -447,12 +450,12 @@ TEST(ToolWindowsTest, ZoomAndColourButtonsActOnTheActiveRichText)
         Q_EMIT box->lineEdit()->returnPressed();
         EXPECT_EQ(RichTextZoom(&rich), t.Zoom) << t.Text;
     }
-    QString shown;
+
     testsupport::HookGuard hooks;
-    ShowToolMessage.Set([&shown](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { shown = text; });
+    testsupport::ScriptedDialogs script;
     box->lineEdit()->setText(QStringLiteral("abc"));
     Q_EMIT box->lineEdit()->returnPressed();
-    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(script.Messages().isEmpty());
     EXPECT_EQ(RichTextZoom(&rich), 20);
 
     // the text colour button applies the colour of its picture
@@ -480,10 +483,9 @@ TEST(ToolWindowsTest, HelpOpensShippedPagesInTheViewer)
         opened << url;
         return true;
     });
-    QString shown;
-    ShowToolMessage.Set([&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
-        shown = caption + QLatin1Char('|') + text;
-    });
+    testsupport::ScriptedDialogs script;
+    // the last message as "caption|text"
+    const auto shown = [&script] { return script.Messages().isEmpty() ? QString() : script.Messages().last(); };
     w.Action(QStringLiteral("MHelp"))->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("/help/valmero.html")));
@@ -492,18 +494,18 @@ TEST(ToolWindowsTest, HelpOpensShippedPagesInTheViewer)
     for (const char *item : {"MetodikaBQ1", "MetodikaBQ2", "Puda1"})
         w.Action(QString::fromLatin1(item))->trigger();
     EXPECT_EQ(opened.size(), 4);
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
     // the desktop cannot open it: said so, and the page is no PDF for a PDF reader
     OpenHelpUrl.Set([](const QUrl &) { return false; });
     w.Action(QStringLiteral("MHelp"))->trigger();
-    EXPECT_EQ(shown, ToQString("Chyba|Nápovědu nelze zobrazit: soubor "_cz) + opened[0].toLocalFile() +
+    EXPECT_EQ(shown(), ToQString("Chyba|Nápovědu nelze zobrazit: soubor "_cz) + opened[0].toLocalFile() +
                          ToQString(" se nepodařilo otevřít. V systému pravděpodobně není nastaven prohlížeč stránek "
                                    "HTML."_cz));
-    EXPECT_FALSE(shown.contains(QStringLiteral("Adobe")));
+    EXPECT_FALSE(shown().contains(QStringLiteral("Adobe")));
     // remote help: started without a shell, its failure reported
     StartProgram.Set([](const QString &) { return false; });
     w.Action(QStringLiteral("VzdalenaPomoc"))->trigger();
-    EXPECT_EQ(shown, ToQString("Chyba|Vzdálenou pomoc nelze spustit. Pravděpodobně není \nprogram správně nainstalován."_cz));
+    EXPECT_EQ(shown(), ToQString("Chyba|Vzdálenou pomoc nelze spustit. Pravděpodobně není \nprogram správně nainstalován."_cz));
 }
 
 TEST(ToolWindowsTest, SpellingMarksAMisspeltWordAndOffersSuggestions)
@@ -547,28 +549,31 @@ TEST(ToolWindowsTest, SpellCheckCommandSaysWhatItFound)
 {
     ASSERT_TRUE(CzechSpellChecker().IsOpen());
     TFMainWindow w;
-    std::vector<std::string> shown;
     testsupport::HookGuard hooks;
-    ShowToolMessage.Set([&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
-        shown.push_back((caption + QLatin1Char('|') + text).toStdString());
-    });
+    testsupport::ScriptedDialogs script;
+    const auto shown = [&script] {
+        std::vector<std::string> out;
+        for (const QString &m : script.Messages())
+            out.push_back(m.toStdString());
+        return out;
+    };
     QAction *check = w.Action(QStringLiteral("Kontrolapravopisu1"));
     ASSERT_TRUE(check);
     check->trigger();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Upozornění|Kontrolu pravopisu nelze provést: není vybrán žádný text.", 0), 0u) << shown[0];
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].rfind("Upozornění|Kontrolu pravopisu nelze provést: není vybrán žádný text.", 0), 0u) << shown()[0];
 
     TQXRichText rich;
     rich.setPlainText(QString::fromUtf8("Oceňovaná nemovitost leží v obci."));
     w.EnableEditTools(&rich);
     check->trigger();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], "Kontrola pravopisu|Kontrola pravopisu je dokončena. V textu nebyla nalezena žádná chyba.");
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1], "Kontrola pravopisu|Kontrola pravopisu je dokončena. V textu nebyla nalezena žádná chyba.");
     rich.setPlainText(QString::fromUtf8("Oceňovaná nemovitsot leží v obcii."));
     check->trigger();
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_NE(shown[2].find("podtržena (2)"), std::string::npos) << shown[2];
-    EXPECT_NE(shown[2].find("nemovitsot, obcii"), std::string::npos) << shown[2];
+    ASSERT_EQ(shown().size(), 3u);
+    EXPECT_NE(shown()[2].find("podtržena (2)"), std::string::npos) << shown()[2];
+    EXPECT_NE(shown()[2].find("nemovitsot, obcii"), std::string::npos) << shown()[2];
     EXPECT_EQ(rich.extraSelections().size(), 2);
     w.DisableEditTools(&rich);
 }

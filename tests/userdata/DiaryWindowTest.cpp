@@ -22,6 +22,7 @@
 #include "ReportOutput.h"
 #include "RulesTestSupport.h"
 #include "Screenshot.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "TextDocuments.h"
 #include "WPDocument.h"
@@ -35,6 +36,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,6 +77,7 @@ struct TDiaryWindowFixture {
     }
 
     testsupport::HookGuard Hooks;
+    testsupport::ScriptedDialogs Script;
     testsupport::TempDir Dir;
     TQXFixedClock Clock{2007, 6, 15, 12};
     TQXClockGuard Now{Clock};
@@ -118,11 +121,9 @@ TEST(DiaryWindowTest, EditAndDeleteOnAFilteredViewHitTheEntryOfTheRow)
     EXPECT_EQ(Column(w.DiaryList, 1), "B D E");
 
     // nothing selected: edit and delete do nothing
-    int asked = 0;
-    RunDiaryDialog.Set([&](QDialog &) { return ++asked, int(QDialog::Accepted); });
     w.EditRecord();
     w.DeleteRecord();
-    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(f.Script.Asked().empty());
 
     const struct {
         int Answer;         // of the dialog
@@ -131,7 +132,7 @@ TEST(DiaryWindowTest, EditAndDeleteOnAFilteredViewHitTheEntryOfTheRow)
     } edits[] = {{QDialog::Rejected, "X", "A B C D E"}, {QDialog::Accepted, "D2", "A B C D2 E"}};
     for (const auto &e : edits) {
         Select(w.DiaryList, 1);
-        RunDiaryDialog.Set([&](QDialog &dialog) {
+        f.Script.Form<TFDiaryDetail>([&](TFDiaryDetail &dialog) {
             Type(dialog, "Číslo odhadu"_cz, e.Typed);
             return e.Answer;
         });
@@ -170,8 +171,8 @@ TEST(DiaryWindowTest, AddedRecordsShowTheirTextsAtOnce)
     TDiaryWindowFixture f;
     TFZnaleckyDenik w;
     w.SetMode(2);
-    RunDiaryDialog.Set([](QDialog &dialog) {
-        auto &detail = static_cast<TFDiaryDetail &>(dialog);
+    f.Script.Form<TFDiaryDetail>([](TFDiaryDetail &detail) {
+        QDialog &dialog = detail;
         dialog.show();
         Shot(&dialog, "denik-polozka");
         Type(dialog, "Číslo odhadu"_cz, "12/2007");
@@ -201,7 +202,7 @@ TEST(DiaryWindowTest, AddedRecordsShowTheirTextsAtOnce)
     // a cancelled client leaves the database alone; an accepted one gets the next ID
     w.PageControl1->setCurrentIndex(1);
     for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
-        RunDiaryDialog.Set([answer](QDialog &dialog) {
+        f.Script.Form<TFDiaryDetail>([answer](TFDiaryDetail &dialog) {
             Type(dialog, "Objednatel.Prijmeni", "Dvořák");
             Type(dialog, "Objednatel.Jmeno", "Petr");
             return answer;
@@ -276,8 +277,8 @@ TEST(DiaryWindowTest, TheFilterDialogChangesTheOptionsOnlyOnOk)
         const char *Rows;
     } runs[] = {{QDialog::Rejected, 0, 0, "old new"}, {QDialog::Accepted, 1, 2, "new"}};
     for (const auto &r : runs) {
-        RunDiaryDialog.Set([&](QDialog &dialog) {
-            auto &d = static_cast<TFDenikFilter &>(dialog);
+        f.Script.Form<TFDenikFilter>([&](TFDenikFilter &d) {
+            QDialog &dialog = d;
             dialog.show();
             Shot(&dialog, "denik-filtr");
             QStringList groups;
@@ -428,7 +429,16 @@ TEST(DiaryWindowTest, LexikonButtonFillsTheEmptyPostalCodeAndTownOfTheProperty)
         TQXReview::LexiconFactory.Set([&c]() -> std::unique_ptr<ILexikon> {
             return c.Lexicon ? std::make_unique<TDiaryLexikon>() : nullptr;
         });
-        TFAdresaFrame::ShowLexikonHook.Set([&c](TFLexikon &) { return c.Area; });
+        if (c.Lexicon)
+            f.Script.Form<TFLexikon>([&c](TFLexikon &window) {
+                if (c.Area == 0)
+                    return window.Konec();
+                // the area as the window's list offers it
+                auto *row = new QListWidgetItem(QStringLiteral("area"), window.Areas());
+                row->setData(Qt::UserRole, qlonglong(c.Area));
+                window.SelectArea(window.Areas()->count() - 1);
+                window.TakeArea();
+            });
         std::vector<std::string> shown;
         const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned) {
             shown.push_back(QXToUtf8(caption) + "|" + QXToUtf8(text));
@@ -460,15 +470,16 @@ TEST(DiaryWindowTest, ATypedTownGivesThePostalCodeOfItsTerritory)
         {"Lhota", true, -1, "111 11"},    {"Lhota", true, 1, "586 01"},
     };
     for (const auto &c : cases) {
-        int asked = 0;
-        TFObce::ShowModalHook.Set([&](TFObce &list) {
-            ++asked;
-            if (c.Choice < 0)
-                return 0;
-            list.List()->setCurrentItem(list.List()->topLevelItem(c.Choice));
-            list.ChooseSelected();
-            return list.result();
-        });
+        const size_t before = f.Script.Asked().size();
+        const bool listed = std::string(c.Town) == "Lhota";
+        if (listed)
+            f.Script.Form<TFObce>([&](TFObce &list) {
+                if (c.Choice < 0)
+                    return 0;
+                list.List()->setCurrentItem(list.List()->topLevelItem(c.Choice));
+                list.ChooseSelected();
+                return list.result();
+            });
         auto record = std::unique_ptr<TQXDataObject>(TQXDataClassObject::CreateDCO(DiaryEntryClass()));
         TFDiaryDetail dialog(*record, false);
         Type(dialog, "Nemovitost.PSC", "111 11");
@@ -478,7 +489,7 @@ TEST(DiaryWindowTest, ATypedTownGivesThePostalCodeOfItsTerritory)
         Q_EMIT town->editingFinished();
         dialog.Store();
         EXPECT_EQ(QXToUtf8(record->GetString("Nemovitost.PSC")), c.Psc) << c.Town << " " << c.Choice;
-        EXPECT_EQ(asked, std::string(c.Town) == "Lhota" ? 1 : 0) << c.Town;
+        EXPECT_EQ(f.Script.Asked().size() - before, listed ? 1u : 0u) << c.Town;
     }
 }
 

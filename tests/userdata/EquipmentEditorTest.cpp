@@ -5,6 +5,7 @@
 #include "MExpImp.h"
 #include "MMessage.h"
 #include "MSmallDialogs.h"
+#include "ScriptedDialogs.h"
 
 #include "Cp1250.h"
 #include "DecreeTables.h"
@@ -56,18 +57,6 @@ protected:
         Permanent = EditorEntry("Muj", evPermanent, 3);
         for (TQXDataObject *e : {Supplied, Temporary, Permanent})
             EditorVybaveni().InsertItem(e, 0);
-        ShowToolMessage.Set([this](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon icon) {
-            EXPECT_EQ(icon, QMessageBox::Warning) << text.toStdString();
-            Shown << caption + QLatin1Char('|') + text;
-        });
-        ShowEditorItem.Set([this](TFEditorItem &d) { Dialog = &d; });
-        AskEquipmentQuestion.Set([this](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon icon) {
-            // every message of the editor is a warning under "Upozornění"
-            EXPECT_EQ(caption, Q("Upozornění"));
-            EXPECT_EQ(icon, QMessageBox::Warning);
-            Asked << text;
-            return Answer;
-        });
         Editor = new TFEditorVybaveni;
         Editor->FillTree();
     }
@@ -86,17 +75,46 @@ protected:
                 return top->child(i);
         return nullptr;
     }
+    // The notices since the asked dialog number from, as "caption|text"; each a warning.
+    QStringList Shown(size_t from = 0) const
+    {
+        QStringList out;
+        for (size_t i = from; i < Script.Asked().size(); ++i)
+            if (const testsupport::AskedDialog &a = Script.Asked()[i];
+                a.Kind == testsupport::DialogKind::Message && (a.Flags & MB_TYPEMASK) == MB_OK) {
+                EXPECT_EQ(a.Flags & MB_ICONMASK, MB_ICONWARNING) << a.Text.toStdString();
+                out << a.Caption + QLatin1Char('|') + a.Text;
+            }
+        return out;
+    }
+    // The questions' texts; every question of the editor is a warning under "Upozornění".
+    QStringList Asked() const
+    {
+        QStringList out;
+        for (const testsupport::AskedDialog &a : Script.Asked(testsupport::DialogKind::Message))
+            if ((a.Flags & MB_TYPEMASK) == MB_YESNO) {
+                EXPECT_EQ(a.Caption, Q("Upozornění"));
+                EXPECT_EQ(a.Flags & MB_ICONMASK, MB_ICONWARNING);
+                out << a.Text;
+            }
+        return out;
+    }
+    // The item dialog the last command opened (shown without waiting).
+    TFEditorItem *Opened()
+    {
+        Dialog = Script.Shown<TFEditorItem>();
+        return Dialog;
+    }
     bool Checked(int row, int column) const
     {
         return Editor->Grid->item(row, column)->checkState() == Qt::Checked;
     }
 
     testsupport::HookGuard Hooks;
+    testsupport::ScriptedDialogs Script;
     TQXDataObject *Supplied, *Temporary, *Permanent;
     TFEditorVybaveni *Editor = nullptr;
     TFEditorItem *Dialog = nullptr;
-    QStringList Shown, Asked;
-    bool Answer = true;
 };
 
 TEST_F(EquipmentEditorTest, TheTreeShowsTheKindsElementsWithTheirEntries)
@@ -226,7 +244,7 @@ TEST_F(EquipmentEditorTest, AddingPresetsTheChosenElementAndNeedsOne)
     // an element node chosen: the dialog starts on it
     Editor->Tree->setCurrentItem(Editor->Tree->topLevelItem(2));
     Editor->AddConst->trigger();
-    ASSERT_NE(Dialog, nullptr);
+    ASSERT_NE(Opened(), nullptr);
     EXPECT_EQ(Dialog->ConstructionBox->currentData().toInt(), 3);
     EXPECT_EQ(Dialog->ConstructionLabel->text(), Q("Zatřídit do Budov"));
     EXPECT_TRUE(Dialog->ConstructionBox->currentText().startsWith(QStringLiteral("3. ")));
@@ -249,7 +267,7 @@ TEST_F(EquipmentEditorTest, AddingPresetsTheChosenElementAndNeedsOne)
     // nothing chosen and no element chosen in the dialog: nothing is added
     Editor->Tree->setCurrentItem(nullptr);
     Editor->AddConst->trigger();
-    ASSERT_NE(Dialog, nullptr);
+    ASSERT_NE(Opened(), nullptr);
     EXPECT_EQ(Dialog->ConstructionBox->currentIndex(), -1);
     Dialog->NameEdit->setText(QStringLiteral("Nic"));
     Dialog->OkButton->click();
@@ -260,7 +278,7 @@ TEST_F(EquipmentEditorTest, AddingPresetsTheChosenElementAndNeedsOne)
     // the item dialog's own "Zrušit" adds nothing either
     Editor->Tree->setCurrentItem(Editor->Tree->topLevelItem(0));
     Editor->AddConst->trigger();
-    ASSERT_NE(Dialog, nullptr);
+    ASSERT_NE(Opened(), nullptr);
     Dialog->CancelButton->click();
     delete Dialog;
     Dialog = nullptr;
@@ -271,7 +289,7 @@ TEST_F(EquipmentEditorTest, EditingATemporaryEntryKeepsItAndMovesItsNode)
 {
     Editor->Tree->setCurrentItem(Node(2, "Novy"));
     Editor->UpdateConst->trigger();
-    ASSERT_NE(Dialog, nullptr);
+    ASSERT_NE(Opened(), nullptr);
     EXPECT_EQ(Dialog->NameEdit->text(), QStringLiteral("Novy"));
     EXPECT_EQ(Dialog->ConstructionBox->currentData().toInt(), 2);
     Dialog->NameEdit->setText(QStringLiteral("Novy upraveny"));
@@ -292,7 +310,8 @@ TEST_F(EquipmentEditorTest, EditingATemporaryEntryKeepsItAndMovesItsNode)
     // an entry removed while its dialog was open is left alone
     Editor->Tree->setCurrentItem(Node(3, "Muj"));
     Editor->UpdateConst->trigger();
-    ASSERT_NE(Dialog, nullptr);
+    ASSERT_NE(Opened(), nullptr);
+    Script.Answer(IDYES);
     Editor->DelConst->trigger();
     Dialog->OkButton->click();
     delete Dialog;
@@ -318,31 +337,33 @@ TEST_F(EquipmentEditorTest, CommandsOnNothingOrOnSuppliedEntriesAreRefused)
         {"Novy", &TFEditorVybaveni::Tmp2UsrConst, QString(), 3},
         {"Muj", &TFEditorVybaveni::DelConst, QString(), 2},
     };
+    Script.Answer(IDYES);  // the one question: removing "Muj"
     for (const auto &c : cases) {
-        Shown.clear();
+        const size_t before = Script.Asked().size();
         if (c.Entry)
             Editor->Tree->setCurrentItem(Node(std::string(c.Entry) == "Muj" ? 3 : 2, c.Entry));
         else
             Editor->Tree->setCurrentItem(Editor->Tree->topLevelItem(0));
         (Editor->*c.Command)->trigger();
+        const QStringList shown = Shown(before);
         if (c.Message.isEmpty()) {
-            EXPECT_TRUE(Shown.isEmpty()) << Shown.value(0).toStdString();
+            EXPECT_TRUE(shown.isEmpty()) << shown.value(0).toStdString();
         } else {
-            ASSERT_EQ(Shown.size(), 1) << (c.Entry ? c.Entry : "-");
-            EXPECT_TRUE(Shown[0].startsWith(Q("Upozornění|") + c.Message)) << Shown[0].toStdString();
+            ASSERT_EQ(shown.size(), 1) << (c.Entry ? c.Entry : "-");
+            EXPECT_TRUE(shown[0].startsWith(Q("Upozornění|") + c.Message)) << shown[0].toStdString();
         }
         EXPECT_EQ(EditorVybaveni().GetCount(0), c.Count) << (c.Entry ? c.Entry : "-");
     }
-    EXPECT_EQ(Dialog, nullptr);
+    EXPECT_EQ(Opened(), nullptr);
     // kept: permanent with its icon; removed after the question, the window on its own object
     EXPECT_EQ(Temporary->GetByte("Typ"), evPermanent);
     EXPECT_EQ(Node(2, "Novy")->data(0, Qt::UserRole + 1).toInt(), 6);
-    EXPECT_EQ(Asked, QStringList{Q("Chystáte se odstranit konstrukci - Muj.\nChcete jí opravdu odstranit?")});
+    EXPECT_EQ(Asked(), QStringList{Q("Chystáte se odstranit konstrukci - Muj.\nChcete jí opravdu odstranit?")});
     EXPECT_EQ(Node(3, "Muj"), nullptr);
     EXPECT_TRUE(Editor->ConstructionName->text().isEmpty());
 
     // "No" keeps the entry
-    Answer = false;
+    Script.Answer(IDNO);
     Editor->Tree->setCurrentItem(Node(2, "Novy"));
     Editor->DelConst->trigger();
     EXPECT_EQ(EditorVybaveni().GetCount(0), 2);
@@ -367,10 +388,11 @@ TEST_F(EquipmentEditorTest, PopupMenuOffersTheEntryCommandsOnEntriesOnly)
 TEST_F(EquipmentEditorTest, ImportAndExportOpenTheDialogInTheCatalogueModes)
 {
     std::vector<std::pair<QString, bool>> opened;  // caption, opener given
-    RunExpImp.Set([&opened](TFExpImp &d) {
+    const auto transfer = [&opened](TFExpImp &d) {
         opened.emplace_back(d.windowTitle(), d.Opener() != nullptr);
         return 0;
-    });
+    };
+    Script.Form<TFExpImp>(transfer).Form<TFExpImp>(transfer);
     Editor->ImportConst->trigger();
     Editor->ExportConst->trigger();
     const std::vector<std::pair<QString, bool>> expected = {{Q("Import dat Editoru vybavení:"), true},
@@ -383,10 +405,7 @@ TEST_F(EquipmentEditorTest, ImportAndExportOpenTheDialogInTheCatalogueModes)
 TEST(ExpImpTest, EachModeHasItsCaptionsAndTheActionTransfersNothing)
 {
     testsupport::HookGuard hooks;
-    QStringList shown;
-    ShowToolMessage.Set([&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
-        shown << caption + QLatin1Char('|') + text;
-    });
+    testsupport::ScriptedDialogs script;
     const struct {
         int Mode;
         const char *Caption, *Folder, *Action;
@@ -403,7 +422,7 @@ TEST(ExpImpTest, EachModeHasItsCaptionsAndTheActionTransfersNothing)
     };
     const QString notice = Q("Informace|Přenos dat není k dispozici, žádná data nebyla přenesena.");
     for (const auto &m : modes) {
-        shown.clear();
+        size_t before = script.Asked().size();
         TFExpImp dialog(NewExpImpData());
         dialog.SetMode(m.Mode);
         EXPECT_EQ(dialog.windowTitle(), Q(m.Caption));
@@ -412,13 +431,13 @@ TEST(ExpImpTest, EachModeHasItsCaptionsAndTheActionTransfersNothing)
         EXPECT_EQ(dialog.OldVersionButton->isVisibleTo(&dialog), m.OldVersion) << m.Mode;
         // the older version's import: a word on the diary, nothing else
         dialog.OldVersionButton->click();
-        EXPECT_EQ(shown.size(), m.Mode == 2 ? 1 : 0) << m.Mode;
+        EXPECT_EQ(script.Messages().size() - before, m.Mode == 2 ? 1u : 0u) << m.Mode;
         EXPECT_EQ(dialog.result(), 0);
-        shown.clear();
+        before = script.Asked().size();
         // the folder as given, the notice, then the dialog closes
         const QString folder = dialog.FolderEdit->text();
         dialog.ActionButton->click();
-        EXPECT_EQ(shown, QStringList{notice});
+        EXPECT_EQ(script.Messages().mid(static_cast<qsizetype>(before)), QStringList{notice});
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.FolderEdit->text(), folder);
         EXPECT_EQ(ToQString(dialog.Data()->GetString("Adresar")), folder);

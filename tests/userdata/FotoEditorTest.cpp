@@ -11,6 +11,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "RPForm.h"
+#include "ScriptedDialogs.h"
 
 #include <QBuffer>
 #include <QPushButton>
@@ -77,10 +78,10 @@ class FotoEditorProtocolTest : public testing::Test
         TQXFile *file = Data->GetFile("Foto");
         return file ? QByteArray(file->GetFile().Memory(), qsizetype(file->GetFile().Size())) : QByteArray();
     }
-    // The editor run as the user would: the picture framed, then a way of closing.
+    // The next run of the editor as the user would: the picture framed, then a way of closing.
     void RunWith(std::function<void(TFFotoEditor &)> close)
     {
-        RunFotoEditor.Set([this, close](TFFotoEditor &editor) {
+        Script.Form<TFFotoEditor>([this, close](TFFotoEditor &editor) {
             ++Runs;
             EditedPath = QXToUtf8(editor.FileName);
             FileWhileOpen = std::filesystem::exists(EditedPath);
@@ -91,6 +92,7 @@ class FotoEditorProtocolTest : public testing::Test
     }
 
     testsupport::HookGuard Hooks;
+    testsupport::ScriptedDialogs Script;
     std::unique_ptr<TQXDataClassObject> Data;
     std::unique_ptr<TFotoForm> Form;
     int Runs = 0;

@@ -17,6 +17,7 @@
 #include "QXQt.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
+#include "ScriptedDialogs.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -150,11 +151,12 @@ TEST_F(PhotoLayoutFramesTest, EditingASlotsPictureOpensThePhotoEditor)
     picture.fill(qRgb(200, 150, 60));
     ASSERT_TRUE(picture.save(path));
     std::vector<std::string> edited;
-    RunFotoEditor.Set([&](TFFotoEditor &editor) {
+    testsupport::ScriptedDialogs script;
+    const auto cancel = [&](TFFotoEditor &editor) {
         edited.push_back(std::filesystem::path(QXToUtf8(editor.FileName)).filename().string());
         editor.FFotoEditorFrame1->CancelButton->click();
         return editor.result();
-    });
+    };
     const TQXMessageSinkGuard no([](const TQXString &, const TQXString &, unsigned) { return IDNO; });
     for (const TPhotoLayout &layout : PhotoLayouts()) {
         SCOPED_TRACE(layout.ClassName);
@@ -167,6 +169,7 @@ TEST_F(PhotoLayoutFramesTest, EditingASlotsPictureOpensThePhotoEditor)
         ASSERT_TRUE(last->LoadFromFile(path));
         const QByteArray before(Sheet->GetFile(layout.Slots.back().File)->GetFile().Memory(),
                                 static_cast<qsizetype>(Sheet->GetFile(layout.Slots.back().File)->GetFile().Size()));
+        script.Form<TFFotoEditor>(cancel);
         last->ImageEditClick();
         EXPECT_EQ(edited, std::vector<std::string>{"kuchyn.jpg"});
         TQXFile *file = Sheet->GetFile(layout.Slots.back().File);

@@ -11,6 +11,7 @@
 #include "QXReportCatalog.h"
 #include "QXReporter.h"
 #include "QXRichText.h"
+#include "ScriptedDialogs.h"
 #include "Streams.h"
 #include "TestSupport.h"
 #include "UserDataUi.h"
@@ -284,13 +285,13 @@ TEST_F(ProfileEditorTest, ProfileCommandsAskForNamesAndSelectTheResult)
     QStringList prompts;
     QString answer;
     bool confirm = true;
-    RunProfilDotaz.Set([&](TFProfilDotaz &d) {
+    testsupport::ScriptedDialogs script;
+    const auto respond = [&](TFProfilDotaz &d) {
         prompts << d.Prompt->text();
         EXPECT_TRUE(d.Edit->text().isEmpty());  // every question starts empty
         d.Edit->setText(answer);
         (confirm ? d.OkButton : d.CancelButton)->click();
-        return d.result();
-    });
+    };
     const struct {
         void (TFProfil::*Command)();
         const char *Answer;
@@ -308,6 +309,7 @@ TEST_F(ProfileEditorTest, ProfileCommandsAskForNamesAndSelectTheResult)
         prompts.clear();
         answer = QString::fromUtf8(s.Answer);
         confirm = s.Confirm;
+        script.Form<TFProfilDotaz>(respond);
         (Editor->*s.Command)();
         EXPECT_EQ(prompts, QStringList{U8(s.Prompt)});
         EXPECT_EQ(Editor->Profiles->currentText(), U8(s.Selected)) << s.Answer;
@@ -320,6 +322,7 @@ TEST_F(ProfileEditorTest, ProfileCommandsAskForNamesAndSelectTheResult)
     Editor->SelectProfile(ZakladniId);
     answer = QStringLiteral("Kopie");
     confirm = true;
+    script.Form<TFProfilDotaz>(respond);
     Editor->CopyProfile();
     const TProfil *copy = R.Catalogue->profily.getProfilByName("Kopie");
     ASSERT_NE(copy, nullptr);
@@ -529,7 +532,8 @@ TEST_F(ProfileEditorTest, Button1CombinesTheSelectedCellsOfARow)
 
 TEST_F(ProfileEditorTest, SearchGoesThroughTheVariantsInTreeOrder)
 {
-    RunVyhledat.Set([](TFVyhledat &d) {
+    testsupport::ScriptedDialogs script;
+    script.Form<TFVyhledat>([](TFVyhledat &d) {
         d.Edit()->setText(QStringLiteral("HLEDANY"));
         d.SearchButton()->click();
     });
@@ -553,7 +557,7 @@ TEST_F(ProfileEditorTest, SearchGoesThroughTheVariantsInTreeOrder)
     Editor->FindNextButton->click();
     EXPECT_EQ(Shown.size(), 1);
     // a blank search text keeps the dialog open and starts nothing
-    RunVyhledat.Set([](TFVyhledat &d) {
+    script.Form<TFVyhledat>([](TFVyhledat &d) {
         d.Edit()->setText(QStringLiteral("   "));
         d.SearchButton()->click();
         EXPECT_NE(d.result(), QDialog::Accepted);

@@ -7,6 +7,7 @@
 #include "MMessage.h"
 #include "MZasobnik.h"
 #include "Screenshot.h"
+#include "ScriptedDialogs.h"
 #include "TextStore.h"
 
 #include "Cp1250.h"
@@ -263,15 +264,28 @@ struct TStoreFixture {
             item.Body = std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ") + t.Text + "\\par}";
             ZasobnikTextu().AddText(item);
         }
-        ShowToolMessage.Set([this](QWidget *, const QString &, const QString &text, QMessageBox::Icon) { Shown << text; });
     }
     ~TStoreFixture()
     {
         ZasobnikTextu().Clear();
     }
+    // The texts of the notices (messages, not questions) since the last ClearShown.
+    QStringList Shown() const
+    {
+        QStringList out;
+        for (size_t i = FShownFrom; i < Script.Asked().size(); ++i)
+            if (const testsupport::AskedDialog &a = Script.Asked()[i];
+                a.Kind == testsupport::DialogKind::Message && (a.Flags & MB_TYPEMASK) == MB_OK)
+                out << a.Text;
+        return out;
+    }
+    void ClearShown() { FShownFrom = Script.Asked().size(); }
     testsupport::HookGuard Hooks;
+    testsupport::ScriptedDialogs Script;
     TempDir Dir;
-    QStringList Shown;
+
+private:
+    size_t FShownFrom = 0;
 };
 
 // A field of context 401 with a text and the selection from … to.
@@ -330,7 +344,7 @@ TEST(TextStoreTest, PickerStoresTheSelectionUnlessNameOrShortcutAreRefused)
         {"Úvod", "gg", false, nullptr},  // local: another category's name and shortcut are free
     };
     for (const auto &t : cases) {
-        f.Shown.clear();
+        f.ClearShown();
         TFZasobnik picker;
         picker.SetMode(0);
         picker.SetTarget(&rich);
@@ -341,12 +355,12 @@ TEST(TextStoreTest, PickerStoresTheSelectionUnlessNameOrShortcutAreRefused)
         const int32_t before = ZasobnikTextu().Count();
         (t.General ? picker.AddGlobalButton : picker.AddLocalButton)->click();
         if (t.Refusal) {
-            EXPECT_EQ(f.Shown, QStringList{QString::fromUtf8(t.Refusal)}) << t.Name;
+            EXPECT_EQ(f.Shown(), QStringList{QString::fromUtf8(t.Refusal)}) << t.Name;
             EXPECT_EQ(ZasobnikTextu().Count(), before) << t.Name;
             EXPECT_NE(picker.result(), QDialog::Accepted) << t.Name;
             continue;
         }
-        EXPECT_TRUE(f.Shown.isEmpty());
+        EXPECT_TRUE(f.Shown().isEmpty());
         ASSERT_EQ(ZasobnikTextu().Count(), before + 1);
         const TZasobnikTextuItem &added = ZasobnikTextu().GetItem(before);
         EXPECT_EQ(added.Category, 401);
@@ -368,19 +382,24 @@ TEST(TextStoreTest, StoreCommandsOpenThePickerForTheActiveRichText)
     TFMainWindow w;
     TQXRichText rich;
     std::vector<std::pair<bool, bool>> shown;  // panel visible, modal
-    const auto saved = *ShowZasobnik;
-    ShowZasobnik.Set([&shown](TFZasobnik &d, bool modal) { shown.emplace_back(d.AddPanel->isVisibleTo(&d), modal); });
+    const auto modal = [&shown](TFZasobnik &d) { shown.emplace_back(d.AddPanel->isVisibleTo(&d), true); };
     for (const char *a : {"MCutz", "MCopyz", "MPastez"})
         w.Action(QString::fromLatin1(a))->trigger();
-    EXPECT_TRUE(shown.empty());  // no rich text
+    EXPECT_TRUE(f.Script.Asked().empty());  // no rich text
     w.EnableEditTools(&rich);
+    f.Script.Form<TFZasobnik>(modal).Form<TFZasobnik>(modal);
     for (const char *a : {"MCutz", "MCopyz", "MPastez"}) {
         w.Action(QString::fromLatin1(a))->setEnabled(true);
         w.Action(QString::fromLatin1(a))->trigger();
+        // shown without waiting: the window stays, so it is looked at here
+        if (!f.Script.Asked().empty() && f.Script.Asked().back().Kind == testsupport::DialogKind::Shown) {
+            TFZasobnik *d = f.Script.Shown<TFZasobnik>();
+            ASSERT_NE(d, nullptr);
+            shown.emplace_back(d->AddPanel->isVisibleTo(d), false);
+        }
     }
     const std::vector<std::pair<bool, bool>> expected = {{true, false}, {true, true}, {false, true}};
     EXPECT_EQ(shown, expected);
-    ShowZasobnik.Set(saved);
 }
 
 TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
@@ -422,7 +441,7 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     // defaults: none for the general texts, one per category otherwise
     editor->Tree->setCurrentItem(category("Globální popisy")->child(0));
     editor->SetDefault->trigger();
-    EXPECT_EQ(f.Shown.value(0), QString::fromUtf8("Globální zásobník nemůže mít výchozí text!"));
+    EXPECT_EQ(f.Shown().value(0), QString::fromUtf8("Globální zásobník nemůže mít výchozí text!"));
     EXPECT_FALSE(ZasobnikTextu().GetItem(1).Default);
     editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
     editor->SetDefault->trigger();
@@ -437,11 +456,11 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     EXPECT_EQ(state(category("Popisy budov")->child(0)), 11);
 
     // a new text through the item window, in the category it chooses
-    RunZasobnikItem.Set([](TFZasobnikItem &d) {
+    f.Script.Form<TFZasobnikItem>([](TFZasobnikItem &d) {
         d.NameEdit->setText(QStringLiteral("Nova garaz"));
         d.CategoryBox->setCurrentIndex(d.CategoryBox->findData(9));
         d.DefaultBox->setChecked(true);
-        return true;
+        return QDialog::Accepted;
     });
     editor->Tree->setCurrentItem(category("Globální popisy"));
     editor->AddText->trigger();
@@ -450,17 +469,15 @@ TEST(TextStoreTest, EditorWindowChangesTextsAndWritesTheStoreWhenItGoes)
     EXPECT_TRUE(ZasobnikTextu().GetItem(4).Default);
     EXPECT_FALSE(ZasobnikTextu().GetItem(3).Default);  // the one default of its category
     EXPECT_EQ(category("Popisy garáží")->childCount(), 2);
-    RunZasobnikItem.Set([](TFZasobnikItem &d) { return d.exec() == QDialog::Accepted; });
 
     // removing: a shipped text stays, a user text goes
-    int asked = 0;
-    AskZasobnikQuestion.Set([&asked](QWidget *, const QString &, const QString &) { return ++asked > 0; });
+    f.Script.Answer(IDYES).Answer(IDYES);
     editor->Tree->setCurrentItem(category("Popisy budov")->child(0));
     editor->DelText->trigger();
     EXPECT_EQ(ZasobnikTextu().Count(), 5);
     editor->Tree->setCurrentItem(category("Popisy garáží")->child(0));
     editor->DelText->trigger();
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(f.Script.Unused(), 0u);
     EXPECT_EQ(ZasobnikTextu().Count(), 4);
     EXPECT_EQ(category("Popisy garáží")->childCount(), 1);
     if (const char *dir = std::getenv("VALMERO_SHOT")) {
@@ -539,7 +556,7 @@ TEST(TextStoreTest, EditorWindowRenumbersTheTreeAfterADeletionAndOpensTheTransfe
     QTreeWidgetItem *buildings = editor.Tree->topLevelItem(1);
     ASSERT_EQ(buildings->childCount(), 5);
     // the chosen text shows the arrow, the others their state
-    AskZasobnikQuestion.Set([](QWidget *, const QString &, const QString &) { return true; });
+    f.Script.Answer(IDYES);
     editor.DelText->trigger();
     ASSERT_EQ(ZasobnikTextu().Count(), 4);
     ASSERT_EQ(buildings->childCount(), 4);
@@ -555,7 +572,7 @@ TEST(TextStoreTest, EditorWindowRenumbersTheTreeAfterADeletionAndOpensTheTransfe
     // nothing chosen: the message, nothing removed
     editor.Tree->setCurrentItem(buildings);
     editor.DelText->trigger();
-    EXPECT_EQ(f.Shown.value(0).left(32), QString::fromUtf8("Nemáte vybranou žádnou položku.\n"));
+    EXPECT_EQ(f.Shown().value(0).left(32), QString::fromUtf8("Nemáte vybranou žádnou položku.\n"));
     EXPECT_EQ(ZasobnikTextu().Count(), 4);
     // the pop-up menu offers the text commands on a text only
     EXPECT_FALSE(editor.PopupMenu()->actions().contains(editor.ImportText));
@@ -567,10 +584,11 @@ TEST(TextStoreTest, EditorWindowRenumbersTheTreeAfterADeletionAndOpensTheTransfe
     EXPECT_TRUE(editor.DelText->isEnabled());
 
     std::vector<std::pair<QString, bool>> opened;  // caption, opener given
-    RunExpImp.Set([&opened](TFExpImp &d) {
+    const auto transfer = [&opened](TFExpImp &d) {
         opened.emplace_back(d.windowTitle(), d.Opener() != nullptr);
         return 0;
-    });
+    };
+    f.Script.Form<TFExpImp>(transfer).Form<TFExpImp>(transfer);
     editor.ImportText->trigger();
     editor.ExportText->trigger();
     const std::vector<std::pair<QString, bool>> expected = {{QString::fromUtf8("Import dat Zásobníku textů:"), true},
@@ -587,12 +605,12 @@ TEST(TextStoreTest, ItemWindowWarnsOfAUsedNameAndKeepsOneDefaultPerCategory)
         // typing a name another text of the category has: a warning, nothing refused
         TFZasobnikItem dialog(-1, 401);
         Q_EMIT dialog.NameEdit->textEdited(QStringLiteral("Popis stavby"));
-        EXPECT_EQ(f.Shown, QStringList{QString::fromUtf8("Tento název je již použit.")});
-        f.Shown.clear();
+        EXPECT_EQ(f.Shown(), QStringList{QString::fromUtf8("Tento název je již použit.")});
+        f.ClearShown();
         // the same name in another category, or the text's own name, is no warning
         TFZasobnikItem own(1, 0);
         Q_EMIT own.NameEdit->textEdited(QStringLiteral("Popis stavby"));
-        EXPECT_TRUE(f.Shown.isEmpty());
+        EXPECT_TRUE(f.Shown().isEmpty());
         // another category clears the default flag
         dialog.DefaultBox->setChecked(true);
         Q_EMIT dialog.CategoryBox->activated(0);
@@ -611,7 +629,7 @@ TEST(TextStoreTest, ItemWindowWarnsOfAUsedNameAndKeepsOneDefaultPerCategory)
         {-1, 0, true, "Globální zásobník nemůže mít výchozí text!", false},
     };
     for (const auto &c : cases) {
-        f.Shown.clear();
+        f.ClearShown();
         TFZasobnikItem dialog(c.Index, c.Category);
         dialog.NameEdit->setText(QStringLiteral("Text %1").arg(ZasobnikTextu().Count()));
         dialog.DefaultBox->setChecked(c.Default);
@@ -620,7 +638,7 @@ TEST(TextStoreTest, ItemWindowWarnsOfAUsedNameAndKeepsOneDefaultPerCategory)
         EXPECT_EQ(t.Default, c.DefaultAfter) << c.Index << " " << c.Category;
         EXPECT_TRUE(t.Changed);
         EXPECT_EQ(t.Category, c.Category);
-        EXPECT_EQ(f.Shown, c.Warning ? QStringList{QString::fromUtf8(c.Warning)} : QStringList());
+        EXPECT_EQ(f.Shown(), c.Warning ? QStringList{QString::fromUtf8(c.Warning)} : QStringList());
         int defaults = 0;
         for (int32_t i = 0; i < ZasobnikTextu().Count(); ++i)
             defaults += ZasobnikTextu().GetItem(i).Category == c.Category && ZasobnikTextu().GetItem(i).Default;

@@ -9,6 +9,7 @@
 #include "Cp1250.h"
 #include "QXDataObject.h"
 #include "QXList.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "ThuItem.h"
 #include "ThuRts.h"
@@ -93,15 +94,15 @@ TEST(CatalogueBrowserLogicTest, AdjustedPriceAndShownQuantities)
 TEST_F(CatalogueBrowserTest, CommandOpensNothingWithoutACatalogueAndSaysWhy)
 {
     TFMainWindow w;
-    std::vector<std::string> shown;
     testsupport::HookGuard hooks;
-    ShowToolMessage.Set([&shown](QWidget *, const QString &caption, const QString &text, QMessageBox::Icon) {
-        shown.push_back((caption + QLatin1Char('|') + text).toStdString());
-    });
+    testsupport::ScriptedDialogs script;
     w.Action(QStringLiteral("DUrs"))->trigger();
     EXPECT_EQ(WURS, nullptr);
     w.Action(QStringLiteral("DRts"))->trigger();
     EXPECT_EQ(WRTS, nullptr);
+    std::vector<std::string> shown;
+    for (const QString &m : script.Messages())
+        shown.push_back(m.toStdString());
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("Upozornění|Databáze dat THU ÚRS Praha není k dispozici", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("Adresář pro data ÚRS:"), std::string::npos) << shown[0];
@@ -150,14 +151,8 @@ TEST_F(CatalogueBrowserTest, AddingItemsToAListUntilTheAnswerIsNo)
 {
     WriteCatalogue();
     TQXList list;
-    std::vector<bool> answers = {true, false};
-    AskCatalogueQuestion.Set([&answers](QWidget *, const QString &caption, const QString &text) {
-        EXPECT_EQ(caption, QString::fromUtf8("Zpráva - dotaz"));
-        EXPECT_TRUE(text.endsWith(QStringLiteral("ze seznamu URS Praha?")));
-        const bool yes = answers.front();
-        answers.erase(answers.begin());
-        return yes;
-    });
+    testsupport::ScriptedDialogs script;
+    script.Answer(IDYES).Answer(IDNO);
     // the window as the cost frame opens it: modal, for its list, on its item
     const auto opened = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -189,7 +184,7 @@ TEST_F(CatalogueBrowserTest, AddingItemsToAListUntilTheAnswerIsNo)
     EXPECT_EQ(list.GetSize(), 2);
 
     // a window shown without waiting closes itself after "No"
-    answers = {false};
+    script.Answer(IDNO);
     WURS = new TFURS(TURS::GetInstance()->GetItemData(0, 1));
     WURS->Prepare(1, &list, -1);
     WURS->show();
@@ -197,6 +192,12 @@ TEST_F(CatalogueBrowserTest, AddingItemsToAListUntilTheAnswerIsNo)
     EXPECT_EQ(list.GetSize(), 3);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WURS, nullptr);
+    const auto asked = script.Asked(testsupport::DialogKind::Message);
+    ASSERT_EQ(asked.size(), 3u);
+    for (const testsupport::AskedDialog &a : asked) {
+        EXPECT_EQ(a.Caption, QString::fromUtf8("Zpráva - dotaz"));
+        EXPECT_TRUE(a.Text.endsWith(QStringLiteral("ze seznamu URS Praha?"))) << a.Text.toStdString();
+    }
 }
 
 TEST_F(CatalogueBrowserTest, ReadOnlyModeAndQuantitiesKeptWithTheItem)

@@ -11,6 +11,7 @@
 #include "MSmallDialogs.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
+#include "QXDialogs.h"
 #include "QXQt.h"
 
 #include <QAction>
@@ -37,12 +38,6 @@
 #include <QVBoxLayout>
 
 TFEditorVybaveni *WEditorVybaveni = nullptr;
-TQXSeam<std::function<void(TFEditorItem &)>> ShowEditorItem = [](TFEditorItem &dialog) { dialog.show(); };
-TQXSeam<std::function<bool(QWidget *, const QString &, const QString &, QMessageBox::Icon)>> AskEquipmentQuestion =
-    [](QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon) {
-        QMessageBox box(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-        return box.exec() == QMessageBox::Yes;
-    };
 
 namespace {
 
@@ -534,7 +529,7 @@ void TFEditorVybaveni::Add()
         entry->SetByte("Konstrukce", static_cast<uint8_t>(node->data(0, Qt::UserRole).toInt()));
     auto *dialog = new TFEditorItem(entry, nullptr, this);
     dialog->SetMode(0, Kind());
-    ShowEditorItem(*dialog);
+    Dialogs().Show(*dialog);
 }
 
 void TFEditorVybaveni::Update()
@@ -548,7 +543,7 @@ void TFEditorVybaveni::Update()
     auto *copy = new TQXDataClassObject(static_cast<const TQXDataClassObject *>(entry));
     auto *dialog = new TFEditorItem(copy, entry, this);
     dialog->SetMode(1, Kind());
-    ShowEditorItem(*dialog);
+    Dialogs().Show(*dialog);
 }
 
 void TFEditorVybaveni::Delete()
@@ -560,10 +555,10 @@ void TFEditorVybaveni::Delete()
     if (entry->GetByte("Typ") == evSupplied)
         return EquipmentWarn(this, "Tato konstrukce nelze smazat!\nMazat lze pouze konstrukce přidané uživatelem."_cz);
     QTreeWidgetItem *node = Tree->currentItem();
-    const bool yes = AskEquipmentQuestion(this, ToQString("Upozornění"_cz),
-                                          ToQString("Chystáte se odstranit konstrukci - "_cz) + node->text(0) +
-                                              ToQString(".\nChcete jí opravdu odstranit?"_cz),
-                                          QMessageBox::Warning);
+    const bool yes = AskYesNo(this, ToQString("Upozornění"_cz),
+                              ToQString("Chystáte se odstranit konstrukci - "_cz) + node->text(0) +
+                                  ToQString(".\nChcete jí opravdu odstranit?"_cz),
+                              MB_ICONWARNING);
     if (yes) {
         {
             const QSignalBlocker quiet(Tree);

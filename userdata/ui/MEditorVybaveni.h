@@ -126,8 +126,3 @@ private:
     uint32_t FKind = 0;
 };
 
-// Shows the item dialog without waiting (tests replace it).
-extern TQXSeam<std::function<void(TFEditorItem &dialog)>> ShowEditorItem;
-// The question before an entry is removed; true for Yes. Tests replace it.
-extern TQXSeam<std::function<bool(QWidget *parent, const QString &caption, const QString &text, QMessageBox::Icon icon)>>
-    AskEquipmentQuestion;

@@ -4,6 +4,7 @@
 #include "MSmallDialogs.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXQt.h"
 #include "volby.h"
 
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TQXSeam<std::function<int(TFExpImp &)>> RunExpImp = [](TFExpImp &dialog) { return dialog.exec(); };
 
 namespace {
 
@@ -121,5 +121,5 @@ int ShowExpImpDialog(int mode, QWidget *opener)
     TFExpImp dialog(NewExpImpData(), opener);
     dialog.SetOpener(mode % 2 == 0 ? opener : nullptr);
     dialog.SetMode(mode);
-    return RunExpImp(dialog);
+    return Dialogs().RunModal(dialog);
 }

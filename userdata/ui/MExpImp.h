@@ -43,8 +43,5 @@ private:
 // A new DC_EXPIMP object: "Adresar" is the user-data folder.
 std::unique_ptr<TQXDataClassObject> NewExpImpData();
 
-// Runs the dialog modally (tests replace it); its result.
-extern TQXSeam<std::function<int(TFExpImp &dialog)>> RunExpImp;
-
 // The dialog of a mode on a new object, shown modally; the modal result.
 int ShowExpImpDialog(int mode, QWidget *opener);

@@ -8,6 +8,7 @@
 #include "PhotoSlot.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXException.h"
 #include "QXFile.h"
 #include "QXFiles.h"
@@ -142,7 +143,6 @@ void TFFotoEditor::closeEvent(QCloseEvent *event)
 
 void TFFotoEditor::reject() { FormClose(mrCancel); }
 
-TQXSeam<std::function<int(TFFotoEditor &)>> RunFotoEditor = [](TFFotoEditor &editor) { return editor.exec(); };
 
 std::string FotoEditorTempFolder()
 {
@@ -197,7 +197,7 @@ bool EditImageItem(TQXImage &image)
             return false;
         }
         editor.FileName = path;
-        if (RunFotoEditor(editor) != mrOk)
+        if (Dialogs().RunModal(editor) != mrOk)
             return false;
         std::string bytes;
         if (!os::ReadWholeFile(target, bytes, size_t(MaxPictureFileBytes), &error)) {

@@ -37,9 +37,6 @@ class TFFotoEditor : public TQXForm
     void reject() override;
 };
 
-// How the modal editor is run: exec() (tests answer it instead); returns the window's result.
-extern TQXSeam<std::function<int(TFFotoEditor &editor)>> RunFotoEditor;
-
 // The folder the edited copies are written to: the process's own, inside the private
 // temporary folder; created on demand.
 std::string FotoEditorTempFolder();

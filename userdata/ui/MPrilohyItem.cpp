@@ -2,6 +2,7 @@
 
 #include "AttachmentSheets.h"
 #include "Cp1250.h"
+#include "QXDialogs.h"
 #include "QXFileDialogs.h"
 #include "MFotoLayoutFrames.h"
 #include "PhotoLayouts.h"
@@ -26,11 +27,6 @@
 #include <algorithm>
 #include <cmath>
 
-TQXSeam<std::function<QStringList(QWidget *)>> TFPrilohyItem::AskWizardPictures = [](QWidget *parent) {
-    return QFileDialog::getOpenFileNames(parent, ToQString("Rychlé vkládání obrázků"_cz), FileDialogStart(),
-                                         QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif"));
-};
-TQXSeam<std::function<void(TFPrilohyItem &)>> RunPrilohyItem = [](TFPrilohyItem &dialog) { dialog.exec(); };
 
 namespace {
 
@@ -288,7 +284,11 @@ void TFPrilohyItem::TextImageClick()
 
 void TFPrilohyItem::ImageWizardClick()
 {
-    const QStringList files = *AskWizardPictures ? AskWizardPictures(this) : QStringList();
+    TFileRequest request;
+    request.Multiple = true;
+    request.Title = ToQString("Rychlé vkládání obrázků"_cz);
+    request.Filter = QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif");
+    const QStringList files = Dialogs().ChooseFile(this, request) ? request.ChosenFiles : QStringList();
     if (!files.isEmpty())
         if (auto *frame = dynamic_cast<TFFotoLayoutFrame *>(AddSheet(WizardLayoutKind(static_cast<int32_t>(files.size()))))) {
             frame->setObjectName(QStringLiteral("FFotoLayoutFrame%1").arg(FFrameNumber));
@@ -363,6 +363,6 @@ void EditPrilohyItem(QWidget *parent)
 {
     auto *dialog = CreateForm<TFPrilohyItem>(parent);
     dialog->CreateFilePages();
-    RunPrilohyItem(*dialog);
+    Dialogs().RunModal(*dialog);
     delete dialog;
 }

@@ -47,9 +47,6 @@ public:
     // The frame on a tab (null when it has none).
     QWidget *FrameOf(int tab) const;
 
-    // The picture wizard's files; none: cancelled.
-    static TQXSeam<std::function<QStringList(QWidget *parent)>> AskWizardPictures;
-
     TQXStringEdit *QXStringEdit1;
     TQXCheckBox *QXCheckBox1;
     TQXPageControl *PageControl1;
@@ -72,5 +69,3 @@ private:
 // The dialog of an attachment, modal over parent: the attachments page's edit of a record
 // (SetNextFormData done by the caller). Freed when closed.
 void EditPrilohyItem(QWidget *parent);
-// Runs the dialog modally (tests answer it).
-extern TQXSeam<std::function<void(TFPrilohyItem &dialog)>> RunPrilohyItem;

@@ -6,6 +6,7 @@
 #include "MTextEditorFrame.h"
 #include "MVyhledat.h"
 #include "QXDefs.h"
+#include "QXDialogs.h"
 #include "QXException.h"
 #include "QXFormat.h"
 #include "QXMessageSink.h"
@@ -47,8 +48,6 @@
 #include <random>
 
 TFProfil *WProfil = nullptr;
-TQXSeam<std::function<int(TFProfilDotaz &)>> RunProfilDotaz = [](TFProfilDotaz &dialog) { return dialog.exec(); };
-TQXSeam<std::function<void(TFVyhledat &)>> RunVyhledat = [](TFVyhledat &dialog) { dialog.exec(); };
 
 namespace {
 
@@ -215,7 +214,7 @@ TFProfilDotaz::TFProfilDotaz(QWidget *parent) : QDialog(parent)
 int TFProfilDotaz::Ask(QString &target)
 {
     FTarget = &target;
-    const int result = RunProfilDotaz(*this);
+    const int result = Dialogs().RunModal(*this);
     FTarget = nullptr;
     return result;
 }
@@ -1124,7 +1123,7 @@ void TFProfil::Find()
     auto *dialog = new TFVyhledat(this);
     bool accepted = false;
     connect(dialog, &QDialog::accepted, this, [&accepted] { accepted = true; });
-    RunVyhledat(*dialog);
+    Dialogs().RunModal(*dialog);
     if (!accepted)
         return;
     if (FShown >= 0) {

@@ -47,10 +47,6 @@ public:
 private:
     QString *FTarget = nullptr;
 };
-// Runs the name prompt modally (tests answer it); its result.
-extern TQXSeam<std::function<int(TFProfilDotaz &dialog)>> RunProfilDotaz;
-// Runs the search dialog modally (tests answer it).
-extern TQXSeam<std::function<void(TFVyhledat &dialog)>> RunVyhledat;
 
 // The character before the cursor becomes part of a template command (hidden text) when the
 // one before it is: typing right after a command goes on with it. cursor: a position of the

@@ -6,6 +6,7 @@
 #include "MSmallDialogs.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXException.h"
 #include "QXFormat.h"
 #include "QXList.h"
@@ -37,10 +38,6 @@
 
 TFURS *WURS = nullptr;
 TFRTS *WRTS = nullptr;
-TQXSeam<std::function<bool(QWidget *, const QString &, const QString &)>> AskCatalogueQuestion =
-    [](QWidget *parent, const QString &caption, const QString &text) {
-        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
 
 double UrsAdjustedPrice(double unitPrice, double priceIndex, double positionIndex, double secondaryCosts)
 {
@@ -240,7 +237,7 @@ void TFThuBrowser::Add()
     auto *copy = new TQXDataClassObject(&DC_THU_ITEM);
     copy->Assign(FData.get());
     FTarget->Insert(copy);
-    if (AskCatalogueQuestion(this, ToQString("Zpráva - dotaz"_cz), ToQString(FAddedQuestion)))
+    if (AskYesNo(this, ToQString("Zpráva - dotaz"_cz), ToQString(FAddedQuestion)))
         return;
     if (FModalResult)
         *FModalResult = 1;

@@ -31,9 +31,6 @@ double UrsAdjustedPrice(double unitPrice, double priceIndex, double positionInde
 // Whether an URS quantity row is shown.
 bool UrsQuantityShown(double quantity);
 
-// The question after an item was added; true for Yes. Tests replace it.
-extern TQXSeam<std::function<bool(QWidget *parent, const QString &caption, const QString &text)>> AskCatalogueQuestion;
-
 class TFThuBrowser : public TToolWindow {
     Q_OBJECT
 public:

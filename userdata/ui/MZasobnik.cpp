@@ -9,6 +9,7 @@
 #include "MSmallDialogs.h"
 #include "QXAppStatus.h"
 #include "QXDefs.h"
+#include "QXDialogs.h"
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "Streams.h"
@@ -34,14 +35,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TQXSeam<std::function<void(TFZasobnik &, bool)>> ShowZasobnik = [](TFZasobnik &dialog, bool modal) {
+void ShowZasobnik(TFZasobnik &dialog, bool modal)
+{
     if (modal) {
-        dialog.exec();
+        Dialogs().RunModal(dialog);
     } else {
         dialog.setAttribute(Qt::WA_DeleteOnClose);
-        dialog.show();
+        Dialogs().Show(dialog);
     }
-};
+}
 
 namespace {
 
@@ -272,13 +274,7 @@ void InstallTextStoreCommands(TFMainWindow &w)
 // ---- the store's editor window
 
 TFZasobnikEdit *WZasobnikEdit = nullptr;
-TQXSeam<std::function<bool(QWidget *, const QString &, const QString &)>> AskZasobnikQuestion =
-    [](QWidget *parent, const QString &caption, const QString &text) {
-        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    };
-TQXSeam<std::function<bool(TFZasobnikItem &)>> RunZasobnikItem = [](TFZasobnikItem &dialog) {
-    return dialog.exec() == QDialog::Accepted;
-};
+
 
 namespace {
 
@@ -560,7 +556,7 @@ void TFZasobnikEdit::Delete()
         return NothingChosen(this, "zrušit."_cz);
     ClearShownText();
     QTreeWidgetItem *node = Tree->currentItem();
-    if (!AskZasobnikQuestion(this, ToQString("Upozornění"_cz), ToQString("Chystáte se odstranit položku - "_cz) + node->text(0)))
+    if (!AskYesNo(this, ToQString("Upozornění"_cz), ToQString("Chystáte se odstranit položku - "_cz) + node->text(0)))
         return;
     if (!ZasobnikTextu().DeleteText(index))
         return;  // a shipped text stays, and so does its node
@@ -593,7 +589,7 @@ void TFZasobnikEdit::OpenItem(bool add)
     else if (node)
         category = TextCategories()[static_cast<size_t>(Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(node)))].Code;
     TFZasobnikItem dialog(add ? -1 : chosen, category, this);
-    if (RunZasobnikItem(dialog))
+    if (Dialogs().RunModal(dialog) == QDialog::Accepted)
         FillTree(dialog.Apply());
 }
 

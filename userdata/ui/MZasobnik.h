@@ -63,8 +63,8 @@ private:
     bool FPicked = false;
 };
 
-// Shows the picker: modal, or without waiting (then it frees itself). Tests replace it.
-extern TQXSeam<std::function<void(TFZasobnik &dialog, bool modal)>> ShowZasobnik;
+// Shows the picker: modal, or without waiting (then it frees itself).
+void ShowZasobnik(TFZasobnik &dialog, bool modal);
 
 void InstallTextStoreCommands(TFMainWindow &w);
 
@@ -110,8 +110,6 @@ private:
 // The data role of a text node's state icon number.
 inline constexpr int TextStateRole = 0x0101;
 extern TFZasobnikEdit *WZasobnikEdit;
-// The question before a text is removed; true for Yes. Tests replace it.
-extern TQXSeam<std::function<bool(QWidget *parent, const QString &caption, const QString &text)>> AskZasobnikQuestion;
 
 // TFZasobnikItem, "Položka zásobníku textů": name, shortcut, category and the default flag of
 // a new text (index -1) or of the text of index.
@@ -129,5 +127,3 @@ public:
 private:
     int32_t FIndex;
 };
-// Runs the item window (tests replace it); true on "Ok".
-extern TQXSeam<std::function<bool(TFZasobnikItem &dialog)>> RunZasobnikItem;

@@ -11,6 +11,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
+#include "QXDialogs.h"
 #include "QXFormat.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
@@ -45,7 +46,6 @@
 #include <memory>
 #include <optional>
 
-TQXSeam<std::function<int(QDialog &)>> RunDiaryDialog = [](QDialog &dialog) { return dialog.exec(); };
 
 namespace {
 
@@ -609,7 +609,7 @@ void TFZnaleckyDenik::AddRecord()
     const bool client = !DiaryTabActive();
     auto record = std::make_unique<TQXDataClassObject>(client ? ClientClass() : DiaryEntryClass());
     TFDiaryDetail dialog(*record, client, this);
-    if (RunDiaryDialog(dialog) != QDialog::Accepted)
+    if (Dialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     dialog.Store();
     if (client) {
@@ -632,7 +632,7 @@ void TFZnaleckyDenik::EditRecord()
         return;
     std::unique_ptr<TQXDataObject> copy = RecordCopy(*stored, client ? ClientClass() : DiaryEntryClass());
     TFDiaryDetail dialog(*copy, client, this);
-    if (RunDiaryDialog(dialog) != QDialog::Accepted)
+    if (Dialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     dialog.Store();
     if (client) {
@@ -670,7 +670,7 @@ void TFZnaleckyDenik::SetFilter()
         return;
     std::unique_ptr<TQXDataObject> copy = RecordCopy(*options, &DC_ZD_FILTR_OPTIONS);
     TFDenikFilter dialog(*copy, this);
-    if (RunDiaryDialog(dialog) != QDialog::Accepted)
+    if (Dialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     dialog.Store();
     options->Assign(copy.get());

@@ -134,8 +134,6 @@ private:
     void UpdateInvoiceItem();
 };
 
-// Runs a detail or filter dialog (tests fill and answer it); the dialog's result.
-extern TQXSeam<std::function<int(QDialog &dialog)>> RunDiaryDialog;
 // Every open diary window reads both lists again.
 void RefreshDiaryWindows();
 // The main window's command "Znalecký deník".

@@ -2,6 +2,7 @@
 
 #include "QXButton.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXFile.h"
 #include "QXFileDialogs.h"
 #include "QXFiles.h"
@@ -159,6 +160,16 @@ QImage DecodePictureBytes(const QByteArray &bytes, const char *format, TPictureR
     if (image.isNull())
         return refuse(TPictureRefusal::Damaged);
     return image;
+}
+
+// A picture to load, or the file to save the picture in; "" when cancelled.
+QString AskPictureFile(QWidget *parent, bool save)
+{
+    TFileRequest request;
+    request.Save = save;
+    if (!save)
+        request.Filter = QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif");
+    return Dialogs().ChooseFile(parent, request) ? request.Chosen : QString();
 }
 
 } // namespace
@@ -440,9 +451,7 @@ void TQXImage::ImageAddClick()
         OnImageAdd(this);
         return;
     }
-    const QString path = AskFileName ? AskFileName(this, false)
-                                     : QFileDialog::getOpenFileName(this, QString(), FileDialogStart(),
-                                                                    QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif"));
+    const QString path = AskFileName ? AskFileName(this, false) : AskPictureFile(this, false);
     if (!path.isEmpty())
         LoadFromFile(path);
 }
@@ -455,7 +464,7 @@ void TQXImage::ImageSaveClick()
         OnImageSave(this);
         return;
     }
-    const QString path = AskFileName ? AskFileName(this, true) : QFileDialog::getSaveFileName(this, QString(), FileDialogStart());
+    const QString path = AskFileName ? AskFileName(this, true) : AskPictureFile(this, true);
     if (!path.isEmpty())
         FPicture.save(path);
 }
@@ -520,7 +529,7 @@ int ChooseScanner(QWidget *parent, const std::vector<scan::DeviceInfo> &devices)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
+    return Dialogs().RunModal(dialog) == QDialog::Accepted ? list->currentRow() : -1;
 }
 
 QImage ScannedImage(const scan::Picture &picture)
@@ -588,9 +597,10 @@ void TQXImage::ImagePasteClick()
         return;
     QImage image = DecodeClipboardPicture(*clip);
     if (image.isNull()) {
-        QMessageBox::information(this, ToQString("Upozornění"_cz),
-                                 ToQString("Obrázek se nepodařilo vložit. Schránka Windows pravděpodobně neobsahuje "
-                                           "platný obrázek.\r\nNastala chyba: "_cz));
+        ShowMessage(this, ToQString("Upozornění"_cz),
+                    ToQString("Obrázek se nepodařilo vložit. Schránka Windows pravděpodobně neobsahuje "
+                              "platný obrázek.\r\nNastala chyba: "_cz),
+                    MB_ICONINFORMATION);
         return;
     }
     TQXString name = "cb_img.jpg";

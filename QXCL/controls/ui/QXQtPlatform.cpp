@@ -4,6 +4,7 @@
 #include "MMessage.h"
 #include "QXAppStatus.h"
 #include "QXComDef.h"
+#include "QXDialogs.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 
@@ -18,62 +19,6 @@
 
 namespace
 {
-
-int ShowBox(const TQXString &text, const TQXString &caption, unsigned flags)
-{
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(ToQString(caption));
-    box.setText(ToQString(text));
-    switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MB_ICONQUESTION:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MB_ICONWARNING:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MB_ICONINFORMATION:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
-    struct TButton {
-        QMessageBox::StandardButton Button;
-        int Answer;
-    };
-    std::vector<TButton> buttons;
-    const TButton ok{QMessageBox::Ok, IDOK};
-    const TButton cancel{QMessageBox::Cancel, IDCANCEL};
-    const TButton yes{QMessageBox::Yes, IDYES};
-    const TButton no{QMessageBox::No, IDNO};
-    switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        buttons = {ok, cancel};
-        break;
-    case MB_YESNOCANCEL:
-        buttons = {yes, no, cancel};
-        break;
-    case MB_YESNO:
-        buttons = {yes, no};
-        break;
-    default:
-        buttons = {ok};
-        break;
-    }
-    for (const TButton &b : buttons)
-        box.addButton(b.Button);
-    CzechButtons(box);
-    const std::size_t def = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[def].Button);
-    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const TButton &b : buttons)
-        if (b.Button == chosen)
-            return b.Answer;
-    return QXDefaultButton(flags);
-}
 
 // Gives every message box its Czech buttons as it is shown, whoever made it.
 class TCzechButtonsFilter : public QObject
@@ -134,7 +79,9 @@ TColor PaletteColor(eSysColor which)
 
 void InstallQtMessageSink()
 {
-    SetQXMessageSink(ShowBox);
+    SetQXMessageSink([](const TQXString &text, const TQXString &caption, unsigned flags) {
+        return Dialogs().Message(QApplication::activeWindow(), ToQString(caption), ToQString(text), flags);
+    });
 }
 
 void InstallQtSystemColors()

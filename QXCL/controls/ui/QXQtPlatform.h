@@ -15,7 +15,8 @@ bool InstallCzechDialogs(QApplication &app);
 // The Czech texts of a message box's standard buttons.
 void CzechButtons(QMessageBox &box);
 
-// The library's message boxes (QXMessageBox) become modal QMessageBoxes.
+// The library's message boxes (QXMessageBox) go to Dialogs(): modal QMessageBoxes unless a test
+// put its double there.
 void InstallQtMessageSink();
 // TQXConfig::SetDefaults then reads its system colours from the application palette.
 void InstallQtSystemColors();

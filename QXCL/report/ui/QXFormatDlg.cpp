@@ -1,5 +1,6 @@
 #include "QXFormatDlg.h"
 
+#include "QXDialogs.h"
 #include "QXRichText.h"
 
 #include "QXFormat.h"
@@ -96,7 +97,7 @@ template <class W> bool ExecuteWindow(TQXRichText *richText, bool needsParagraph
     if (!richText || (needsParagraph && !richText->GetActivePar()))
         return false;
     auto window = std::make_unique<W>(richText);
-    return window->exec() == mrOk;
+    return Dialogs().RunModal(*window) == mrOk;
 }
 
 } // namespace
@@ -273,6 +274,7 @@ std::vector<TQXPaperDef> PrinterPaperDefinitions()
 TFPagePropDlg::TFPagePropDlg(TQXRichText *target, QWidget *parent)
     : TQXFormatWindow(parent, 560, 370), FTarget(target)
 {
+    FEdited = target;
     setWindowTitle(QStringLiteral("Vlastnosti stránky"));
     Page = target->Text().Doc().Page;
     CheckMargins(Page);
@@ -449,6 +451,7 @@ int32_t TableRight(const TWPDocument &doc, int32_t table)
 
 TFTableDlg::TFTableDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 300, 190), FTarget(target)
 {
+    FEdited = target;
     Label(this, QStringLiteral("Počet sloupců:"), 12, 12);
     ColumnsEdit = new QSpinBox(this);
     ColumnsEdit->setGeometry(130, 12, 80, 24);
@@ -536,6 +539,7 @@ bool TQXTableDlg::Execute()
 
 TFParPropDlg::TFParPropDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 700, 350), FTarget(target)
 {
+    FEdited = target;
     setWindowTitle(QStringLiteral("Vlastnosti odstavce"));
     TWPDocument &doc = target->Text().Doc();
     int32_t start = 0, length = 0;
@@ -758,6 +762,7 @@ constexpr int kEntryRole = Qt::UserRole + 1;
 
 TFTabsDlg::TFTabsDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 420, 300), FTarget(target)
 {
+    FEdited = target;
     setWindowTitle(QStringLiteral("Tabulátory"));
     StopList = new QListWidget(this);
     StopList->setGeometry(10, 10, 140, 200);
@@ -967,6 +972,7 @@ QPushButton *Toggle(QWidget *parent, const QString &text, int x, int y, int w = 
 
 TFBorderDlg::TFBorderDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 470, 330), FTarget(target)
 {
+    FEdited = target;
     TWPDocument &doc = target->Text().Doc();
     int32_t start = 0, length = 0;
     target->GetModelSelection(start, length);
@@ -1196,6 +1202,7 @@ QString SampleLines(const std::function<QString(int)> &label)
 
 TFBulletDlg::TFBulletDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(parent, 430, 330), FTarget(target)
 {
+    FEdited = target;
     setWindowTitle(QStringLiteral("Odrážky a číslování"));
     TWPDocument &doc = target->Text().Doc();
     int32_t start = 0, length = 0;

@@ -53,11 +53,14 @@ class TQXFormatWindow : public TQXForm
     explicit TQXFormatWindow(QWidget *parent, int width, int height);
     QPushButton *OkButton;
     QPushButton *CancelButton;
+    // The rich text the window edits; null for a window of no text (the styles of all).
+    TQXRichText *EditedText() const { return FEdited; }
 
   protected:
     // Writes the edits into the document; the window then closes as confirmed.
     virtual void Apply() = 0;
     void keyPressEvent(QKeyEvent *event) override;
+    TQXRichText *FEdited = nullptr;
     // A centimetre edit: 2 decimals, step 0.1, decimal comma.
     QDoubleSpinBox *CmEdit(QWidget *parent, int x, int y, double min, double max);
     QLabel *Label(QWidget *parent, const QString &text, int x, int y, int width = 110);

@@ -1,5 +1,6 @@
 #include "QXParTagName.h"
 
+#include "QXDialogs.h"
 #include "QXQt.h"
 
 #include <QLabel>
@@ -41,5 +42,5 @@ bool TFParTagProp::Ask(QWidget *parent, TQXString &name)
     window->setWindowTitle(QStringLiteral("Nová značka odstavce"));
     window->NameEdit->clear();
     window->Result = &name;
-    return window->exec() == mrOk;
+    return Dialogs().RunModal(*window) == mrOk;
 }

@@ -1,5 +1,6 @@
 #include "QXStylesDlg.h"
 
+#include "QXDialogs.h"
 #include "QXParStyles.h"
 #include "QXRichText.h"
 
@@ -73,11 +74,6 @@ void ShowStyleIn(TQXRichText *preview, const TWPParStyle *style, QLabel *font, Q
 
 } // namespace
 
-TQXRunWindow DefaultRunWindow()
-{
-    return [](QDialog &window) { return window.exec(); };
-}
-
 // --- style properties ---------------------------------------------------------------------------
 
 TFStylePropDlg::TFStylePropDlg(TQXStyleCollection *callerCollection, TWPParStyle *source, bool editSystemStyles,
@@ -127,10 +123,8 @@ TFStylePropDlg::TFStylePropDlg(TQXStyleCollection *callerCollection, TWPParStyle
         initial.setItalic(c.Style & afsItalic);
         initial.setUnderline(c.Style & afsUnderline);
         initial.setStrikeOut(c.Style & afsStrikeOut);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, initial, this, QStringLiteral("Písmo"));
-        if (ok)
-            FontCommand(chosen, doc.ColorOf(c.Color));
+        if (Dialogs().ChooseFont(this, QStringLiteral("Písmo"), initial))
+            FontCommand(initial, doc.ColorOf(c.Color));
     });
     connect(FormatMenu->addAction(QStringLiteral("Odstavec")), &QAction::triggered, this,
             [this] { ParagraphCommand(); });
@@ -233,7 +227,7 @@ template <class W> void TFStylePropDlg::RunOnPreview(uint32_t what)
 {
     Preview->setTextCursor(QTextCursor(Preview->document()->findBlockByNumber(StylePreviewPar)));
     W window(Preview, this);
-    if (RunWindow(window) == mrOk) {
+    if (Dialogs().RunModal(window) == mrOk) {
         const TWPDocument &doc = Preview->Text().Doc();
         ReadStyleFromPar(*Edited, doc, *doc.Par(StylePreviewPar), what);
     }
@@ -279,6 +273,7 @@ void TFStylePropDlg::Apply()
 TFStylesDlg::TFStylesDlg(TQXStyleCollection *target, TQXRichText *richText, bool editSystemStyles, QWidget *parent)
     : TQXFormatWindow(parent, 600, 430), FTarget(target), FRichText(richText), FEditSystem(editSystemStyles)
 {
+    FEdited = richText;
     setWindowTitle(QStringLiteral("Styly"));
     Working = *target;
     Working.AssignDefaultAttr = true;
@@ -418,9 +413,8 @@ void TFStylesDlg::OpenProperties(bool isNew)
     bool ok = false;
     {
         TFStylePropDlg window(&Working, source, FEditSystem, this);
-        window.RunWindow = RunWindow;
         window.setWindowTitle(isNew ? QStringLiteral("Nový styl") : QStringLiteral("Úprava stylu"));
-        ok = RunWindow(window) == mrOk;
+        ok = Dialogs().RunModal(window) == mrOk;
     }
     if (isNew && !ok)
         return;
@@ -445,6 +439,5 @@ bool TQXStylesDlg::Execute()
     if (!StyleCollection)
         return false;
     auto window = std::make_unique<TFStylesDlg>(StyleCollection, RichText, EditSystemStyles);
-    window->RunWindow = RunWindow;
-    return RunWindow(*window) == mrOk;
+    return Dialogs().RunModal(*window) == mrOk;
 }

@@ -18,11 +18,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 
-// Runs a window modally and gives its result; the windows open their sub-windows through
-// it, so that tests can drive them.
-using TQXRunWindow = std::function<int(QDialog &)>;
-TQXRunWindow DefaultRunWindow();
-
 class TFStylePropDlg : public TQXFormatWindow
 {
   public:
@@ -38,7 +33,6 @@ class TFStylePropDlg : public TQXFormatWindow
     QLabel *FontLabel;
     QPushButton *FormatButton;
     QMenu *FormatMenu;
-    TQXRunWindow RunWindow = DefaultRunWindow();
 
     TQXStyleCollection Own; // the working collection
     TWPParStyle *Edited = nullptr;
@@ -76,7 +70,6 @@ class TFStylesDlg : public TQXFormatWindow
     QLabel *FontLabel, *TypeLabel;
     QPlainTextEdit *DescriptionMemo;
     QPushButton *EditButton, *NewButton, *DeleteButton;
-    TQXRunWindow RunWindow = DefaultRunWindow();
 
     TQXStyleCollection Working;
 
@@ -102,5 +95,4 @@ class TQXStylesDlg : public TQXCustomDlg
     bool Execute() override;
     TQXStyleCollection *StyleCollection = nullptr;
     bool EditSystemStyles = false;
-    TQXRunWindow RunWindow = DefaultRunWindow();
 };

@@ -11,6 +11,7 @@
 #include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXDoubleEdit.h"
 #include "QXIntEdit.h"
 #include "QXList.h"
@@ -182,7 +183,7 @@ TFFloorSheetFrame::TFFloorSheetFrame(QWidget *owner, bool bank)
         OpenRooms = [this](TQXDataObject *floor, uint8_t roomMode) {
             SetNextFormData(floor, nullptr);
             std::unique_ptr<TFMistnostiForm> form(CreateForm<TFMistnostiForm>(window(), roomMode));
-            form->exec();
+            Dialogs().RunModal(*form);
         };
     }
     resize(kFloorsWidth, 240);

@@ -8,6 +8,7 @@
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXList.h"
 #include "QXQt.h"
 #include "QXStringEdit.h"
@@ -45,7 +46,7 @@ TFPristavbyFrame::TFPristavbyFrame(QWidget *owner)
         SetNextFormData(extension, nullptr);
         std::unique_ptr<TFPristavbaItem> item(CreateForm<TFPristavbaItem>(window()));
         item->SetVyhlaska(decree);
-        item->exec();
+        Dialogs().RunModal(*item);
     };
     resize(600, 28);
 }

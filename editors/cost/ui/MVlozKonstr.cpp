@@ -7,6 +7,7 @@
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
 #include "QXStringEdit.h"
@@ -82,5 +83,5 @@ bool EditExtraConstruction(TQXDataObject *line, TQXMethod *method)
     std::unique_ptr<TFVlozKonstr> dialog(CreateForm<TFVlozKonstr>());
     dialog->Method = method;
     dialog->QXStringEdit1->setFocus();
-    return dialog->exec() == mrOk;
+    return Dialogs().RunModal(*dialog) == mrOk;
 }

@@ -16,6 +16,7 @@
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXDoubleEdit.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -429,7 +430,7 @@ void TPozemkyPMMainFrame::RunPlotDialog(TQXDataObject *edited)
     SetNextFormData(plot, nullptr);
     std::unique_ptr<TFPorovPozemekPM2> dialog(CreateForm<TFPorovPozemekPM2>(window()));
     dialog->Setup(plots, edited, QXListView1);
-    dialog->exec();
+    Dialogs().RunModal(*dialog);
     dialog.reset();
     Recalculate();
     QXListView1SelectItem();
@@ -514,7 +515,7 @@ void TPozemkyPMMainFrame::QXButton7Click()
     FillParcelChoices(*review, *d);
     SetNextFormData(d, nullptr);
     std::unique_ptr<TFSubItemsList> manager(CreateForm<TFSubItemsList>(window()));
-    manager->exec();
+    Dialogs().RunModal(*manager);
     manager.reset();
     PozemkySheet->GetData();
     Recalculate();

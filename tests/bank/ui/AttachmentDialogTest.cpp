@@ -23,6 +23,7 @@
 #include "QXList.h"
 #include "QXStringEdit.h"
 #include "SaneTestBackend.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -200,17 +201,17 @@ TEST_F(AttachmentDialogTest, IconsAndButtonsAddSheetsAndMakeItAnAttachment)
     Dialog->TextImage->click();
     const std::string doc = (FFolders.Root / "smlouva.doc").string();
     std::ofstream(doc, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(56, '\0');
-    std::vector<std::string> asked;
-    BankAskFile().Set([&](QWidget *, const QString &, const QString &filter) {
-        asked.push_back(filter.toStdString());
-        return asked.size() == 1 ? QString::fromStdString(doc) : QString();
-    });
+    testsupport::ScriptedDialogs script;
+    script.ChooseFile(QString::fromStdString(doc)).Cancel().Cancel();
     Dialog->QXButton1->click();
     Dialog->QXButton2->click();
     Dialog->QXButton3->click();
     // every document button opened its frame's file choice at once; the Word file is stored
-    EXPECT_EQ(asked, (std::vector<std::string>{"Dokumenty MS Word|*.doc", "Dokumenty MS Excel|*.xls",
-                                               "Dokument ve formátu PDF|*.pdf"}));
+    std::vector<std::string> asked;
+    for (const testsupport::AskedDialog &a : script.Asked(testsupport::DialogKind::File))
+        asked.push_back(a.File.Filter.toStdString());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Dokumenty MS Word (*.doc *.DOC)", "Dokumenty MS Excel (*.xls *.XLS)",
+                                               "Dokument ve formátu PDF (*.pdf *.PDF)"}));
     const int32_t kinds[] = {1, 2, 3, 5, 6, 7, 8, 9, 30, 20, 21, 22};
     ASSERT_EQ(Sheets(), std::size(kinds));
     for (uint16_t i = 0; i < Sheets(); ++i) {
@@ -233,12 +234,13 @@ TEST_F(AttachmentDialogTest, PictureWizardPicksTheLayoutByTheNumberOfFiles)
         int32_t Kind;
         int Loaded;
     } cases[] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 6, 4}, {5, 7, 5}, {6, 8, 6}, {7, 9, 7}, {10, 9, 8}};
+    testsupport::ScriptedDialogs script;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Files);
         Dialog.reset();
         Attachment.reset(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODKLAD")));
         const QStringList files = Pictures(c.Files);
-        TFPrilohyItem::AskWizardPictures.Set([&](QWidget *) { return files; });
+        script.ChooseFiles(files);
         Open().WizardImage->click();
         ASSERT_EQ(Sheets(), 1);
         EXPECT_EQ(Sheet(0)->GetByte("Druh podkladu"), c.Kind);
@@ -256,7 +258,7 @@ TEST_F(AttachmentDialogTest, PictureWizardPicksTheLayoutByTheNumberOfFiles)
     Dialog.reset();
     Attachment.reset(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PODKLAD")));
     Attachment->SetBool("Příloha"_cz, false);
-    TFPrilohyItem::AskWizardPictures.Set([](QWidget *) { return QStringList(); });
+    script.Cancel();
     Open().WizardImage->click();
     EXPECT_EQ(Sheets(), 0);
     EXPECT_EQ(Dialog->PageControl1->count(), 0);
@@ -327,12 +329,12 @@ TEST_F(AttachmentDialogTest, OpenedFromTheAttachmentsPage)
     auto *record = dynamic_cast<TQXDataObject *>(Review->Data.GetList("Podklady.Podklady")->GetItem(0));
     ASSERT_TRUE(record);
     const QStringList files = Pictures(2);
-    TFPrilohyItem::AskWizardPictures.Set([&](QWidget *) { return files; });
+    testsupport::ScriptedDialogs script;
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = dynamic_cast<TFPrilohyItem *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    script.Form<TFPrilohyItem>([&](TFPrilohyItem &form) {
+        TFPrilohyItem *dialog = &form;
         shown = true;
+        script.ChooseFiles(files);
         dialog->QuickButtons[2]->click();
         dialog->WizardImage->click();
         dialog->LayoutImages[1]->click();

@@ -15,6 +15,7 @@
 #include "QXQt.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
+#include "ScriptedDialogs.h"
 #include "Streams.h"
 #include "System.h"
 #include "TestSupport.h"
@@ -78,11 +79,9 @@ protected:
     }
     void Choose(TFYBAttachmentFrame *frame, const std::string &path)
     {
-        BankAskFile().Set([path, this](QWidget *, const QString &, const QString &filter) {
-            Filters.push_back(filter.toStdString());
-            return QString::fromStdString(path);
-        });
+        Script.ChooseFile(QString::fromStdString(path));
         frame->QXButton3->click();
+        Filters.push_back(Script.Asked().back().File.Filter.toStdString());
     }
     void Store(const char *name, const std::string &bytes)
     {
@@ -97,6 +96,7 @@ protected:
     std::filesystem::path Temp;
     testsupport::EnvGuard Tmp;
     testsupport::HookGuard Hooks;
+    testsupport::ScriptedDialogs Script;
     TQXMessageSinkGuard FSink;
     std::vector<std::string> Boxes, Opened, Printed, Filters;
     std::unique_ptr<TQXDataObject> Sheet;
@@ -150,7 +150,7 @@ TEST_F(AttachmentFramesTest, ChosenFilesByKind)
         EXPECT_TRUE(Sheet->GetFile("Soubor1")->IsEmpty());
         EXPECT_EQ(QXToUtf8(Sheet->GetString("Popis1")), "");
     }
-    EXPECT_EQ(Filters.front(), "Dokument ve formátu PDF|*.pdf");
+    EXPECT_EQ(Filters.front(), "Dokument ve formátu PDF (*.pdf *.PDF)");
 }
 
 TEST_F(AttachmentFramesTest, CopiesOpenedAndPrintedStayPrivate)

@@ -7,6 +7,7 @@
 #include "BankData.h"
 #include "BankUi.h"
 #include "BankWindowFixture.h"
+#include "ScriptedDialogs.h"
 #include "SpzAppraisals.h"
 #include "SpzExport.h"
 #include "SpzWriter.h"
@@ -302,10 +303,11 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     testsupport::TempDir dir;
     const std::string xml = (dir.Path() / "identifikace.xml").string();
     std::ofstream(xml, std::ios::binary) << kIdentification;
-    static std::string chosenXml;
-    chosenXml = xml;
-    TFBQTitulniStranaFrame::ChooseXmlFile.Set([](QWidget *) { return QString::fromStdString(chosenXml); });
-    title->ReadFromXMLButtonClick();
+    {
+        testsupport::ScriptedDialogs script;
+        script.ChooseFile(QString::fromStdString(xml));
+        title->ReadFromXMLButtonClick();
+    }
     Settle();
     EXPECT_TRUE(d.GetBool("IsXMLLoaded"));
     TQXList *sheets = d.GetList("Listy vlastnictvi");

@@ -2,6 +2,7 @@
 // numbered per list, the house and type choices, the objects rebuilt after the question, the
 // parcels taken from the identification; the dialogs' KC, UC/UJC and the type's average.
 #include "BankWindowFixture.h"
+#include "ScriptedDialogs.h"
 #include "SheetTyping.h"
 
 #include "Cp1250.h"
@@ -128,7 +129,8 @@ TEST_F(DevelopOverviewPageTest, TypePriceDialogs)
     std::unique_ptr<TQXDataObject> offices(
         TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK_TYP_N")));
     int shown = 0;
-    TFBQPrehledJednotekTypy::ShowModalHook.Set([&](TFBQPrehledJednotekTypy &dialog) {
+    testsupport::ScriptedDialogs script;
+    const auto price = [&](TFBQPrehledJednotekTypy &dialog) {
         ++shown;
         dialog.show();
         Settle();
@@ -153,7 +155,8 @@ TEST_F(DevelopOverviewPageTest, TypePriceDialogs)
         banktest::Shot(&dialog, forGarages ? "type_price_garages" : "type_price_offices");
         dialog.QXButton1->click();
         return dialog.result();
-    });
+    };
+    script.Form<TFBQPrehledJednotekTypy>(price).Form<TFBQPrehledJednotekTypy>(price);
     (*UnitTypePriceDialog())(nullptr, *garages, true);
     (*UnitTypePriceDialog())(nullptr, *offices, false);
     EXPECT_EQ(shown, 2);

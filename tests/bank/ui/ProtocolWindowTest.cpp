@@ -15,6 +15,7 @@
 #include "Protocols.h"
 #include "ExportNames.h"
 #include "MailSend.h"
+#include "ScriptedDialogs.h"
 #include "volby.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
@@ -406,7 +407,8 @@ TEST_F(BankProtocolWindowTest, PhotosEditedAsACopyInThePrivateTempFolder)
     int runs = 0;
     std::string edited;
     bool presentWhileOpen = false;
-    RunFotoEditor.Set([&](TFFotoEditor &editor) {
+    testsupport::ScriptedDialogs script;
+    script.Form<TFFotoEditor>([&](TFFotoEditor &editor) {
         ++runs;
         edited = QXToUtf8(editor.FileName);
         presentWhileOpen = std::filesystem::exists(edited);

@@ -12,6 +12,7 @@
 #include "QXFile.h"
 #include "QXImage.h"
 #include "MBQRizika.h"
+#include "ScriptedDialogs.h"
 #include "SpzWorkData.h"
 #include "TestSupport.h"
 #include "UserDataUi.h"
@@ -247,8 +248,7 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
     std::ofstream(undeclared) << "<IdentifikaceNemovitosti><ListyVlastnictvi><ListVlastnictvi><CisloLV>1</CisloLV>"
                                  "<Stavby><Stavba><VyuzitiStavby>Stážová</VyuzitiStavby></Stavba></Stavby>"
                                  "</ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>"_cz;
-    static std::string chosen;
-    TFBQTitulniStranaFrame::ChooseXmlFile.Set([](QWidget *) { return QString::fromStdString(chosen); });
+    testsupport::ScriptedDialogs script;
 
     TFBQTitulniStranaFrame *page = Open(3, 0);
     ASSERT_TRUE(page);
@@ -278,7 +278,10 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
     };
     for (const Case &c : refused) {
         SCOPED_TRACE(c.File);
-        chosen = c.File;
+        if (c.File.empty())
+            script.Cancel();
+        else
+            script.ChooseFile(QString::fromStdString(c.File));
         Answer = c.Answer;
         Boxes.clear();
         page->ReadFromXMLButtonClick();
@@ -301,7 +304,7 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
     TQXDocument::BusyNotice = [](const TQXString &text) -> std::unique_ptr<TQXBusyNotice> {
         return std::make_unique<TNotice>(text);
     };
-    chosen = good;
+    script.ChooseFile(QString::fromStdString(good));
     Answer = IDOK;
     Boxes.clear();
     page->ReadFromXMLButtonClick();
@@ -320,6 +323,10 @@ TEST_F(BankTitlePageUiTest, ImportReplacesTheSheetsOnlyAfterTheFileReadWhole)
     EXPECT_FALSE(Review->Data.GetBool("IsXMLLoaded"));
     EXPECT_EQ(sheets->GetSize(), 2);
     EXPECT_EQ(page->ReadFromXMLButton->text(), QString::fromUtf8("Načíst Identifikaci nemovitosti z XML souboru"));
+    // every read asked for its file under the dialog's caption
+    ASSERT_EQ(script.Asked().size(), std::size(refused) + 1);
+    for (const testsupport::AskedDialog &asked : script.Asked())
+        EXPECT_EQ(asked.File.Title, QString::fromUtf8("Otevřít zaslaný *.xml soubor"));
 }
 
 // The identification read from the title page reaches the conditions of validity at once, not
@@ -339,7 +346,8 @@ TEST_F(BankTitlePageUiTest, ImportedParcelsReachTheConditionsBeforeAnyOutput)
                              "<CislovaniCode>2</CislovaniCode></Pozemek>"
                              "<Pozemek><IdKN>P3</IdKN><PCKmen>847</PCKmen><CislovaniCode>2</CislovaniCode></Pozemek>"
                              "</Pozemky></ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>";
-    TFBQTitulniStranaFrame::ChooseXmlFile.Set([](QWidget *) { return QString::fromStdString(chosen); });
+    testsupport::ScriptedDialogs script;
+    script.ChooseFile(QString::fromStdString(chosen));
     TQXReview::LexiconFactory.Set([] {
         auto lexicon = std::make_unique<rulestest::FakeLexikon>();
         lexicon->Obyvatel = 812;
@@ -374,11 +382,9 @@ TEST_F(BankTitlePageUiTest, ImportedParcelsReachTheConditionsBeforeAnyOutput)
     auto *risks = dynamic_cast<TFRizikaFrame *>(ShowPage("Rizika"));
     ASSERT_TRUE(risks);
     QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto *window = dynamic_cast<TFPPTHEdit *>(QApplication::activeModalWidget())) {
-            shown = window->QXRichText1->toPlainText();
-            window->QXButton1->click();
-        }
+    script.Form<TFPPTHEdit>([&](TFPPTHEdit &window) {
+        shown = window.QXRichText1->toPlainText();
+        window.QXButton1->click();
     });
     risks->Images[0]->click();
     EXPECT_TRUE(shown.contains(QString::fromUtf8(("č. p. 712 a pozemky parc. č. " + parcels + " v katastrálním území " +
@@ -448,11 +454,12 @@ TEST_F(BankTitlePageUiTest, TitlePhotosOpenInThePhotoEditor)
         {page->QXImage1, "Titulní obrázek", mrCancel, QSize(24, 12)},  // the edit before stays
     };
     int runs = 0;
+    testsupport::ScriptedDialogs script;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Item);
         if (Review->Data.GetFile(Utf8ToQX(c.Item).ToCharPtr())->IsEmpty())
             ASSERT_TRUE(c.Panel->LoadFromFile(QString::fromStdString(picture)));
-        RunFotoEditor.Set([&runs, &c](TFFotoEditor &editor) {
+        script.Form<TFFotoEditor>([&runs, &c](TFFotoEditor &editor) {
             ++runs;
             QImage edited(24, 12, QImage::Format_RGB32);
             edited.fill(Qt::red);
@@ -490,13 +497,14 @@ TEST_F(BankTitlePageUiTest, PartDialogWalksTheLexicon)
     ASSERT_EQ(page->QXDataSeq2->topLevelItemCount(), 2);
 
     static std::function<void(TFBQCast &)> drive;
-    TFBQCast::ShowModalHook.Set([](TFBQCast &dialog) {
+    testsupport::ScriptedDialogs script;
+    const auto run = [](TFBQCast &dialog) {
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QCoreApplication::processEvents();
         drive(dialog);
         return int(mrOk);
-    });
+    };
     auto *part = dynamic_cast<TQXPart *>(Review->Parts.GetItem(0));
     ASSERT_TRUE(part);
     TQXDataObject &d = part->Data;
@@ -553,6 +561,7 @@ TEST_F(BankTitlePageUiTest, PartDialogWalksTheLexicon)
         EXPECT_EQ(f->QXDoubleEdit1->x(), f->QXSelection2->geometry().right() + 3);
         Shot(&dialog, "part_dialog");
     };
+    script.Form<TFBQCast>(run);
     page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
     EXPECT_EQ(QXToUtf8(d.GetString("KU TXT")), QXToUtf8(part->Review->Lexicon->NazevKU()));
     EXPECT_FALSE(d.GetString("KU TXT").IsEmpty());
@@ -568,6 +577,7 @@ TEST_F(BankTitlePageUiTest, PartDialogWalksTheLexicon)
         EXPECT_FALSE(dialog.Frame->QXStringEdit2->isHidden());
         EXPECT_FALSE(dialog.Frame->QXSelection2->isHidden());
     };
+    script.Form<TFBQCast>(run);
     page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
 
     // a territory the lexicon lacks is reported and changes nothing
@@ -576,6 +586,7 @@ TEST_F(BankTitlePageUiTest, PartDialogWalksTheLexicon)
         dialog.Frame->SelectCadastralTerritory(999999, false);
         EXPECT_EQ(d.GetDword("Kód KU"_cz), before);
     };
+    script.Form<TFBQCast>(run);
     page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Upozornění: Lexikon neobsahuje údaje o katastrálním území s kódem 999999.");

@@ -2,6 +2,7 @@
 // typed as the user types them, the numbering of flats and units, the types and their menus,
 // the garage's "Náleží k bytu" list, the copy of the current state and the CSV import wizard.
 #include "BankWindowFixture.h"
+#include "ScriptedDialogs.h"
 #include "SheetTyping.h"
 
 #include "BankDesktop.h"
@@ -182,22 +183,20 @@ TEST_F(UnitOverviewPageTest, ImportThroughTheWizard)
     const std::filesystem::path file = FFolders.Root / "jednotky.csv";
     std::ofstream(file, std::ios::binary) << "h\r\nh\r\nh\r\n12;1.NP;A;B;II.;55,5;4;3,5;;;;;900;750;900\r\n"
                                              "G1;-1;A;G;;18;;;;12\r\n3;PP1;A;N;;40\r\n";
-    std::vector<QString> asked;
-    BankAskFile().Set([&](QWidget *, const QString &caption, const QString &) {
-        asked.push_back(caption);
-        return QString::fromStdString(file.string());
-    });
+    testsupport::ScriptedDialogs script;
     bool opened = false;
-    TFCSVWizard::ShowModalHook.Set([&](TFCSVWizard &wizard) {
+    script.Form<TFCSVWizard>([&](TFCSVWizard &wizard) {
         opened = wizard.ImportTarget == Overview();
         wizard.QXButton2->click();
         return wizard.result();
     });
+    script.ChooseFile(QString::fromStdString(file.string()));
     page->QXButton2->click();
     Settle();
     EXPECT_TRUE(opened);
+    const auto asked = script.Asked(testsupport::DialogKind::File);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], QString::fromUtf8("Načíst přehled jednotek"));
+    EXPECT_EQ(asked[0].File.Title, QString::fromUtf8("Načíst přehled jednotek"));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Upozornění: Na řádce 5 se nepodařilo načíst položku podlaží. Položka neobsahuje platný "
                         "číselný údaj.");
@@ -208,7 +207,11 @@ TEST_F(UnitOverviewPageTest, ImportThroughTheWizard)
 
     // a cancelled dialog closes the wizard and changes nothing
     Boxes.clear();
-    BankAskFile().Set([](QWidget *, const QString &, const QString &) { return QString(); });
+    script.Form<TFCSVWizard>([](TFCSVWizard &wizard) {
+        wizard.QXButton2->click();
+        return wizard.result();
+    });
+    script.Cancel();
     page->QXButton2->click();
     Settle();
     EXPECT_EQ(Overview()->GetList("Byty")->GetSize(), 1);

@@ -28,6 +28,7 @@
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
+#include "ScriptedDialogs.h"
 #include "SheetEditing.h"
 #include "SheetFixture.h"
 #include "SheetUi.h"
@@ -407,7 +408,8 @@ TEST_F(SheetWindowsTest, ListOfSheetsColumnsIdsAndDialog)
     Review->Data.SetString("Kód region"_cz, "CZ010");
     int32_t layout = -2;
     bool regionShown = true;
-    TFBQLVMultiFrame::ShowSheetDialog.Set([&](TFBQLV &dialog) {
+    testsupport::ScriptedDialogs script;
+    script.Form<TFBQLV>([&](TFBQLV &dialog) {
         layout = dialog.Frame->LayoutMode;
         regionShown = dialog.Frame->RegionPanel->isVisibleTo(&dialog);
         EXPECT_TRUE(dialog.Frame->OkButton->isVisibleTo(&dialog));
@@ -640,7 +642,13 @@ TEST_F(SheetWindowsTest, ParcelOverviewLinksAParcelToTheBuilding)
     EXPECT_EQ(overview.Result(), theirs.GetDword("Index"));
 
     // chosen in the building editor, the parcel's link moves to this building
-    TFLVStavba::ChooseParcel.Set([&](TQXReview *, uint32_t) { return int64_t(theirs.GetDword("Index")); });
+    testsupport::ScriptedDialogs script;
+    script.Form<TFLVPrehledParcel>([&](TFLVPrehledParcel &chooser) {
+        for (int i = 0; i < chooser.List->topLevelItemCount(); ++i)
+            chooser.List->topLevelItem(i)->setSelected(true);
+        chooser.OkButton->OnClick(chooser.OkButton);
+        EXPECT_EQ(chooser.Result(), theirs.GetDword("Index"));
+    });
     a.SetBool("IsManual", true);
     SetNextFormData(&a, nullptr);
     std::unique_ptr<TFLVStavba> editor(CreateForm<TFLVStavba>(Window));

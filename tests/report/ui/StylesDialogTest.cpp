@@ -2,10 +2,12 @@
 // what changed), Cancel nothing; deleting, new and edited styles, and the format commands.
 #include "QXStylesDlg.h"
 
+#include "HookGuard.h"
 #include "QXParStyles.h"
 #include "QXRichText.h"
 
 #include "QXQt.h"
+#include "ScriptedDialogs.h"
 #include "WPRtfReader.h"
 
 #include <QComboBox>
@@ -101,6 +103,8 @@ class StylesDialogTest : public testing::Test
     }
 
     TQXStyleCollection Styles, Before;
+    testsupport::HookGuard Hooks;
+    testsupport::ScriptedDialogs Script;
 };
 
 TEST_F(StylesDialogTest, WithoutAControlOnlyAllStylesAreOffered)
@@ -205,7 +209,7 @@ TEST_F(StylesDialogTest, NewStylesAreNumberedAndWrittenOnOk)
 {
     TFStylesDlg window(&Styles, nullptr, false);
     std::vector<std::string> captions;
-    window.RunWindow = [&](QDialog &d) {
+    const auto newStyle = [&](QDialog &d) {
         auto &prop = dynamic_cast<TFStylePropDlg &>(d);
         captions.push_back(prop.windowTitle().toStdString());
         EXPECT_EQ(prop.BaseList->itemText(0), QStringLiteral("(žádný styl)"));
@@ -213,6 +217,7 @@ TEST_F(StylesDialogTest, NewStylesAreNumberedAndWrittenOnOk)
         prop.OkButton->click();
         return prop.result();
     };
+    Script.Form<QDialog>(newStyle).Form<QDialog>(newStyle);
     window.NewButton->click();
     window.NewButton->click();
     EXPECT_EQ(captions, (std::vector<std::string>{"Nový styl", "Nový styl"}));
@@ -223,10 +228,10 @@ TEST_F(StylesDialogTest, NewStylesAreNumberedAndWrittenOnOk)
     EXPECT_TRUE(Same(Styles, Before)) << "nothing before OK";
 
     // a cancelled new window adds nothing
-    window.RunWindow = [](QDialog &d) {
+    Script.Form<QDialog>([](QDialog &d) {
         dynamic_cast<TFStylePropDlg &>(d).CancelButton->click();
         return d.result();
-    };
+    });
     window.NewButton->click();
     EXPECT_EQ(window.Working.Count(), 6);
     window.OkButton->click();
@@ -250,13 +255,13 @@ TEST_F(StylesDialogTest, EditedStyleTypeFollowsTheSystemSetting)
         TFStylesDlg window(&Styles, nullptr, c.EditSystem);
         Select(window, c.Style);
         const int row = window.StyleList->currentRow();
-        window.RunWindow = [](QDialog &d) {
+        Script.Form<QDialog>([](QDialog &d) {
             auto &prop = dynamic_cast<TFStylePropDlg &>(d);
             EXPECT_EQ(prop.windowTitle(), QStringLiteral("Úprava stylu"));
             prop.NameEdit->setText(prop.NameEdit->text() + QStringLiteral("  "));
             prop.OkButton->click();
             return prop.result();
-        };
+        });
         window.EditButton->click();
         EXPECT_EQ(window.StyleList->currentRow(), row) << "the same row again";
         window.OkButton->click();
@@ -321,45 +326,45 @@ TEST_F(StylesDialogTest, FormatCommandsReadTheirPartFromTheExampleParagraph)
     EXPECT_FALSE(prop.Edited->HasKey("Align")) << "the font command reads only the font";
     EXPECT_EQ(prop.FontLabel->text(), QStringLiteral("Times New Roman"));
 
-    prop.RunWindow = [](QDialog &d) {
+    Script.Form<QDialog>([](QDialog &d) {
         auto &par = dynamic_cast<TFParPropDlg &>(d);
         par.AlignmentList->setCurrentIndex(1);
         par.LeftEdit->setValue(1);
         par.OkButton->click();
         return par.result();
-    };
+    });
     prop.ParagraphCommand();
     EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Align")), "1");
     EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("IndentLeft")), "567");
     EXPECT_NE(prop.DescriptionMemo->toPlainText().indexOf(QStringLiteral("na střed")), -1);
 
-    prop.RunWindow = [](QDialog &d) {
+    Script.Form<QDialog>([](QDialog &d) {
         auto &tabs = dynamic_cast<TFTabsDlg &>(d);
         tabs.PositionEdit->setValue(2);
         tabs.AddButton->click();
         tabs.OkButton->click();
         return tabs.result();
-    };
+    });
     prop.TabsCommand();
     EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("Tabs")), "1;1134,0,0");
 
-    prop.RunWindow = [](QDialog &d) {
+    Script.Form<QDialog>([](QDialog &d) {
         auto &border = dynamic_cast<TFBorderDlg &>(d);
         border.BoxButton->click();
         border.OkButton->click();
         return border.result();
-    };
+    });
     prop.BorderCommand();
     EXPECT_EQ(QXToUtf8(prop.Edited->GetValue("BorderSides")), std::to_string(brdLeft | brdTop | brdRight | brdBottom));
 
     // a cancelled window reads nothing
     const std::vector<TQXString> read = prop.Edited->Lines;
-    prop.RunWindow = [](QDialog &d) {
+    Script.Form<QDialog>([](QDialog &d) {
         auto &par = dynamic_cast<TFParPropDlg &>(d);
         par.AlignmentList->setCurrentIndex(2);
         par.CancelButton->click();
         return par.result();
-    };
+    });
     prop.ParagraphCommand();
     EXPECT_EQ(prop.Edited->Lines, read);
     EXPECT_EQ(Styles.Find(Qx("Poznámka"))->Lines, before) << "nothing reaches the caller before OK";
@@ -375,20 +380,20 @@ TEST_F(StylesDialogTest, ExecuteReturnsWhetherTheWindowClosedWithOk)
 {
     TQXStylesDlg dialog;
     dialog.StyleCollection = &Styles;
-    dialog.RunWindow = [](QDialog &d) {
+    Script.Form<QDialog>([](QDialog &d) {
         auto &w = dynamic_cast<TFStylesDlg &>(d);
         w.DeleteButton->click();
         w.CancelButton->click();
         return w.result();
-    };
+    });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_TRUE(Same(Styles, Before));
-    dialog.RunWindow = [](QDialog &d) {
+    Script.Form<QDialog>([](QDialog &d) {
         auto &w = dynamic_cast<TFStylesDlg &>(d);
         w.DeleteButton->click();
         w.OkButton->click();
         return w.result();
-    };
+    });
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(Names(Styles), (std::vector<std::string>{"Nadpis", "Podnadpis", "Poznámka"}));
 }

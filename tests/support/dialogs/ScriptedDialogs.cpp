@@ -1,0 +1,227 @@
+#include "ScriptedDialogs.h"
+
+#include "QXQt.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+
+const char *KindName(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::Message:
+        return "message";
+    case DialogKind::File:
+        return "file dialog";
+    case DialogKind::Folder:
+        return "folder dialog";
+    case DialogKind::Date:
+        return "calendar";
+    case DialogKind::Font:
+        return "font dialog";
+    case DialogKind::Form:
+        return "modal form";
+    case DialogKind::Shown:
+        return "shown form";
+    }
+    return "?";
+}
+
+// The answer of a dialog nobody answered: as if cancelled.
+int CancelButton(unsigned flags)
+{
+    switch (flags & MB_TYPEMASK) {
+    case MB_YESNO:
+        return IDNO;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
+}
+
+}  // namespace
+
+ScriptedDialogs::ScriptedDialogs() : FPrevious(*DialogsSeam())
+{
+    DialogsSeam().Set(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (FLibraryMessages)
+        SetQXMessageSink({});
+    DialogsSeam().Set(FPrevious);
+}
+
+void ScriptedDialogs::TakeLibraryMessages()
+{
+    FLibraryMessages = true;
+    SetQXMessageSink([this](const TQXString &text, const TQXString &caption, unsigned flags) {
+        return Message(nullptr, ToQString(caption), ToQString(text), flags);
+    });
+}
+
+QStringList ScriptedDialogs::Messages() const
+{
+    QStringList out;
+    for (const AskedDialog &a : FAsked)
+        if (a.Kind == DialogKind::Message)
+            out << a.Caption + QLatin1Char('|') + a.Text;
+    return out;
+}
+
+ScriptedDialogs &ScriptedDialogs::Queue(DialogKind kind, const std::function<void(TAnswer &)> &fill)
+{
+    TAnswer answer(kind);
+    fill(answer);
+    FQueue.push_back(std::move(answer));
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::Answer(int button)
+{
+    return Queue(DialogKind::Message, [&](TAnswer &a) { a.Button = button; });
+}
+
+ScriptedDialogs &ScriptedDialogs::ChooseFile(const QString &path)
+{
+    return ChooseFiles({path});
+}
+
+ScriptedDialogs &ScriptedDialogs::ChooseFiles(const QStringList &paths)
+{
+    return Queue(DialogKind::File, [&](TAnswer &a) { a.Paths = paths; });
+}
+
+ScriptedDialogs &ScriptedDialogs::ChooseFolder(const QString &folder)
+{
+    return Queue(DialogKind::Folder, [&](TAnswer &a) { a.Paths = {folder}; });
+}
+
+ScriptedDialogs &ScriptedDialogs::ChooseDate(const QDate &day)
+{
+    return Queue(DialogKind::Date, [&](TAnswer &a) { a.Day = day; });
+}
+
+ScriptedDialogs &ScriptedDialogs::ChooseFont(const QFont &font)
+{
+    return Queue(DialogKind::Font, [&](TAnswer &a) { a.Font = font; });
+}
+
+ScriptedDialogs &ScriptedDialogs::Cancel()
+{
+    // a cancel answers whichever choice or form comes next
+    return Queue(DialogKind::Form, [](TAnswer &a) { a.Cancel = true; });
+}
+
+std::vector<AskedDialog> ScriptedDialogs::Asked(DialogKind kind) const
+{
+    std::vector<AskedDialog> out;
+    for (const AskedDialog &a : FAsked)
+        if (a.Kind == kind)
+            out.push_back(a);
+    return out;
+}
+
+std::optional<ScriptedDialogs::TAnswer> ScriptedDialogs::Take(DialogKind kind, const QString &what)
+{
+    if (!FQueue.empty()) {
+        const TAnswer &head = FQueue.front();
+        if (head.Cancel ? kind != DialogKind::Message : head.Kind == kind) {
+            TAnswer answer = std::move(FQueue.front());
+            FQueue.pop_front();
+            return answer;
+        }
+    }
+    ADD_FAILURE() << "a " << KindName(kind) << " nobody scripted: " << what.toStdString()
+                  << (FQueue.empty() ? std::string(" (no answer left)")
+                                     : std::string(" (the next answer is for a ") + KindName(FQueue.front().Kind) + ")");
+    return std::nullopt;
+}
+
+int ScriptedDialogs::WrongForm(QDialog &dialog)
+{
+    ADD_FAILURE() << "the modal form " << dialog.objectName().toStdString() << " is not the one scripted";
+    return QDialog::Rejected;
+}
+
+int ScriptedDialogs::Message(QWidget *, const QString &caption, const QString &text, unsigned flags)
+{
+    AskedDialog asked{DialogKind::Message, caption, text, flags, {}, {}, IDOK, {}};
+    if ((flags & MB_TYPEMASK) != MB_OK) {
+        const auto answer = Take(DialogKind::Message, caption + QStringLiteral(": ") + text);
+        asked.Answer = answer ? answer->Button : CancelButton(flags);
+    }
+    FAsked.push_back(asked);
+    return asked.Answer;
+}
+
+bool ScriptedDialogs::ChooseFile(QWidget *, TFileRequest &request)
+{
+    AskedDialog asked{DialogKind::File, request.Title, request.Folder, 0, request, {}, 0, {}};
+    const auto answer = Take(DialogKind::File, request.Title);
+    const bool chosen = answer && !answer->Cancel && !answer->Paths.isEmpty();
+    if (chosen) {
+        request.ChosenFiles = answer->Paths;
+        request.Chosen = answer->Paths.first();
+        asked.Chosen = request.Chosen;
+    }
+    FAsked.push_back(asked);
+    return chosen;
+}
+
+QString ScriptedDialogs::ChooseFolder(QWidget *, const QString &caption, const QString &folder)
+{
+    AskedDialog asked{DialogKind::Folder, caption, folder, 0, {}, {}, 0, {}};
+    if (const auto answer = Take(DialogKind::Folder, caption); answer && !answer->Cancel)
+        asked.Chosen = answer->Paths.value(0);
+    FAsked.push_back(asked);
+    return asked.Chosen;
+}
+
+QDate ScriptedDialogs::ChooseDate(QWidget *, const QString &caption, const QDate &shown)
+{
+    AskedDialog asked{DialogKind::Date, caption, shown.toString(Qt::ISODate), 0, {}, {}, 0, {}};
+    QDate day;
+    if (const auto answer = Take(DialogKind::Date, caption); answer && !answer->Cancel)
+        day = answer->Day;
+    asked.Chosen = day.toString(Qt::ISODate);
+    FAsked.push_back(asked);
+    return day;
+}
+
+bool ScriptedDialogs::ChooseFont(QWidget *, const QString &caption, QFont &font)
+{
+    AskedDialog asked{DialogKind::Font, caption, font.family(), 0, {}, {}, 0, {}};
+    const auto answer = Take(DialogKind::Font, caption);
+    const bool chosen = answer && !answer->Cancel;
+    if (chosen) {
+        font = answer->Font;
+        asked.Chosen = font.family();
+    }
+    FAsked.push_back(asked);
+    return chosen;
+}
+
+int ScriptedDialogs::RunModal(QDialog &form)
+{
+    // recorded before the act, which may itself ask (a question inside the form)
+    const size_t at = FAsked.size();
+    FAsked.push_back({DialogKind::Form, form.objectName(), form.windowTitle(), 0, {}, &form, 0, {}});
+    int result = QDialog::Rejected;
+    if (const auto answer = Take(DialogKind::Form, form.objectName()); answer && !answer->Cancel)
+        result = answer->Act(form);
+    FAsked[at].Answer = result;
+    return result;
+}
+
+void ScriptedDialogs::Show(QWidget &form)
+{
+    FAsked.push_back({DialogKind::Shown, form.objectName(), form.windowTitle(), 0, {}, &form, 0, {}});
+}
+
+}  // namespace testsupport
