@@ -33,11 +33,7 @@ QWidget *MakeCell(QWidget *parent, const TBankCell &c)
         selection->AutoWidth = c.AutoWidth;
         return selection;
     }
-    case K::Check: {
-        auto *box = new TQXCheckBox(parent, c.Item);
-        box->setText(ToQString(c.Caption));
-        return box;
-    }
+    case K::Check: return BankBitBox(parent, c.Caption, c.Item, c.BoxType, c.Bit, c.X, c.Y, c.Width);
     case K::Button: return new TQXButton(parent, ToQString(c.Caption ? c.Caption : ""));
     case K::Image: return new TQXImage(parent, c.Item);
     case K::RichText: return new TQXRichText(parent, c.Item);
@@ -48,7 +44,10 @@ QWidget *MakeCell(QWidget *parent, const TBankCell &c)
     }
     case K::Radios: {
         auto *group = new TQXGroupBox(parent, c.Item);
-        group->setTitle(ToQString(c.Caption));
+        if (c.Caption)
+            group->setTitle(ToQString(c.Caption));
+        else
+            group->SetHideBorder(true);
         return group;
     }
     }
@@ -69,9 +68,10 @@ void BuildBankCells(QWidget *window, QWidget *parent, const std::vector<TBankCel
             static_cast<TQXGroupBoxEx *>(made)->SetItems(c.Answers);
         for (const TBankRadio &r : c.Radios) {
             auto *button = new TQXRadioButton(made, r.Value);
-            button->setObjectName(QString::fromLatin1(r.Name));
+            if (r.Name)
+                button->setObjectName(QString::fromLatin1(r.Name));
             button->setText(ToQString(r.Caption));
-            button->setGeometry(r.X, r.Y, 120, 20);
+            button->setGeometry(r.X, r.Y, r.Width, 20);
         }
         if (c.Keep)
             c.Keep(window, made);

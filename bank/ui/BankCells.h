@@ -3,6 +3,7 @@
 // the window's member the cell names.
 #pragma once
 
+#include "QXChoiceValues.h"
 #include "QXEditValues.h"
 
 #include <cstdint>
@@ -17,19 +18,20 @@ enum class TBankCellKind : uint8_t {
     String,     // TQXStringEdit
     Double,     // TQXDoubleEdit
     Selection,  // TQXSelection
-    Check,      // TQXCheckBox, its caption its text
+    Check,      // TQXCheckBox, its caption its text; on a bit of the item or the whole item
     Button,     // TQXButton
     Image,      // TQXImage
     RichText,   // TQXRichText
     Answers,    // TQXGroupBoxEx, titled, of the answers of a selection table
-    Radios,     // TQXGroupBox, titled, of the buttons given
+    Radios,     // TQXGroupBox of the buttons given; untitled ones borderless
 };
 
 // A button of a radio group: its place in the group.
 struct TBankRadio {
-    const char *Name, *Caption;
+    const char *Name, *Caption;  // Name null: none
     int32_t Value;
     int X, Y;
+    int Width = 120;
 };
 
 // Stores the control made into the window's member (see Keep).
@@ -44,6 +46,8 @@ struct TBankCell {
     eIntType Type = itByte;         // a selection's
     bool AutoWidth = true;          // a selection's
     int32_t Decimals = 0;           // a number's
+    eCheckIntType BoxType = citBool;  // a check box's item and its bit (-1: the whole item)
+    int32_t Bit = -1;
     const SelItem *Answers = nullptr;
     std::vector<TBankRadio> Radios = {};
     TBankKeep Keep = nullptr;
@@ -98,6 +102,12 @@ inline TBankCell CellCheck(const char *name, const char *item, const char *capti
 {
     return {.Kind = TBankCellKind::Check, .X = x, .Y = y, .Width = width, .Caption = caption, .Name = name,
             .Item = item, .Keep = keep};
+}
+inline TBankCell CellBit(const char *name, const char *item, eCheckIntType type, int32_t bit, const char *caption,
+                         int x, int y, int width, TBankKeep keep)
+{
+    return {.Kind = TBankCellKind::Check, .X = x, .Y = y, .Width = width, .Caption = caption, .Name = name,
+            .Item = item, .BoxType = type, .Bit = bit, .Keep = keep};
 }
 inline TBankCell CellButton(const char *name, const char *caption, int x, int y, int width, int height,
                             TBankKeep keep)

@@ -1,5 +1,6 @@
 #include "MBQRizika.h"
 
+#include "BankCells.h"
 #include "BankControls.h"
 #include "Cp1250.h"
 #include "Findings.h"
@@ -70,20 +71,19 @@ const char *const kLaw = "Rizika právo"_cz;
 const char *const kPlace = "Rizika místo"_cz;
 const char *const kBurden = "Rizika břemeno"_cz;
 const char *const kState = "Rizika stav";
+const char *const kNoEasement = "Rizika břemeno.#0"_cz;
 
 }  // namespace
 
 // One row of the page, stacked below the previous one.
 struct TBQRiskRow {
     enum TKind : uint8_t {
-        Rating,      // the overall rating
-        Header,      // a bold caption of a group of risks
-        Radios,      // one answer of an element of Array
-        Sheet,       // the access parcels
-        Boxes,       // boxes on elements of Array, one below the other
-        Comment,     // the group's comment: its item in Text
-        Insurance,   // the flood insurance, shown with a flood area
-        Easements,   // the three boxes on the bits of the first encumbrance
+        CellRow,  // the cells given, in a row Height high
+        Header,   // a bold caption of a group of risks
+        Radios,   // one answer of an element of Array
+        Sheet,    // the access parcels
+        Boxes,    // boxes on elements of Array, one below the other
+        Comment,  // the group's comment: its item in Text
     };
     using F = TFRizikaFrame;
     struct TButton {
@@ -103,7 +103,7 @@ struct TBQRiskRow {
     };
     TKind Kind;
     const char *Text = nullptr;
-    const char *Name = nullptr;
+    const char *Name = nullptr;  // the radio group's; the row's of cells
     const char *Array = nullptr;
     int Index = 0;
     std::vector<TButton> Buttons = {};
@@ -112,6 +112,8 @@ struct TBQRiskRow {
     bool TakeOver = false;  // a header with the take-over of older answers
     TQXGroupBox *F::*Group = nullptr;
     TQXRichText *F::*CommentTo = nullptr;
+    int Height = 0;
+    std::vector<TBankCell> Cells = {};
 };
 
 namespace {
@@ -120,7 +122,11 @@ using R = TBQRiskRow;
 using F = TFRizikaFrame;
 
 const std::vector<TBQRiskRow> kRiskRows = {
-    {.Kind = R::Rating},
+    {.Kind = R::CellRow,
+     .Height = 26,
+     .Cells = {CellLabel("Rating rizika:", kRiskIndent, 2, 120),
+                {.Kind = TBankCellKind::Selection, .X = 130, .Y = 2, .Width = 320, .Name = "QXSelection2",
+                 .Item = "Rating rizika", .AutoWidth = false, .Keep = Keep<&F::QXSelection2>}}},
     {.Kind = R::Header, .Text = "Rizika spojená s právním stavem nemovitosti"_cz, .TakeOver = true},
     {.Kind = R::Radios, .Name = "QXGroupBox1", .Array = kLaw, .Index = 0,
      .Buttons = {{1, "Nemovitost je řádně zapsána v katastru nemovitostí"_cz, &F::QXRadioButton2},
@@ -169,11 +175,29 @@ const std::vector<TBQRiskRow> kRiskRows = {
                {"QXCheckBox36", 5, "Poloha nemovitosti v chráněném území"_cz, &F::QXCheckBox36},
                {"QXCheckBox38", 6, "Demograficky negativně zatížená lokalita"_cz, &F::QXCheckBox38}}},
     {.Kind = R::Comment, .Text = "Popis rizik místo"_cz, .CommentTo = &F::QXRichText3},
-    {.Kind = R::Insurance},
+    // shown with a flood area
+    {.Kind = R::CellRow, .Name = "InsuranceRow",
+     .Height = 26,
+     .Cells = {{.Kind = TBankCellKind::Label, .X = kRiskIndent, .Y = 2, .Width = 240,
+                 .Caption = "Pojištění proti povodni / záplavě:"_cz, .Name = "QXLabel5", .Keep = Keep<&F::QXLabel5>},
+                {.Kind = TBankCellKind::Radios, .X = 250, .Y = 0, .Width = 300, .Height = 24, .Name = "QXGroupBox7",
+                 .Item = "Pojisteni povoden",
+                 .Radios = {{nullptr, "doporučuji"_cz, 1, 4, 2, 110}, {nullptr, "není nutné"_cz, 2, 120, 2, 110}},
+                 .Keep = Keep<&F::QXGroupBox7>}}},
 
     {.Kind = R::Header, .Text = "Věcná břemena nebo obdobná zatížení"_cz,
      .Icons = {{5, kRiskWidth - 66, 2}, {6, kRiskIconX, 2}}},
-    {.Kind = R::Easements},
+    // the three bits of the first encumbrance
+    {.Kind = R::CellRow,
+     .Height = 70,
+     .Cells = {CellBit("QXCheckBox14", kNoEasement, citByte, 0, "Bez věcných břemen"_cz, kRiskIndent, 0, kRiskWidth - 60,
+                        Keep<&F::QXCheckBox14>),
+                CellBit("QXCheckBox13", kNoEasement, citByte, 1,
+                        "Věcná břemena neovlivňující obvyklou cenu (např přípojky inženýrských sítí)"_cz, kRiskIndent,
+                        22, kRiskWidth - 60, Keep<&F::QXCheckBox13>),
+                CellBit("QXCheckBox12", kNoEasement, citByte, 2,
+                        "Věcná břemena ovlivňující obvyklou cenu (věcné břemeno doživotního užívání, jiná břemena)"_cz,
+                        kRiskIndent, 44, kRiskWidth - 60, Keep<&F::QXCheckBox12>)}},
     {.Kind = R::Boxes, .Array = kBurden,
      .Items = {{"QXCheckBox5", 1, "Předkupní právo"_cz, &F::QXCheckBox5},
                {"QXCheckBox7", 2, "Zástavní právo"_cz, &F::QXCheckBox7},
@@ -224,7 +248,7 @@ TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
         TQXDataObject *d = GetData();
         if (d == nullptr || !ticked)
             return;
-        d->SetByte("Rizika břemeno.#0"_cz, BQNoEasementChanged(d->GetByte("Rizika břemeno.#0"_cz), true));
+        d->SetByte(kNoEasement, BQNoEasementChanged(d->GetByte(kNoEasement), true));
         QXCheckBox12->ReloadValue();
         QXCheckBox13->ReloadValue();
     };
@@ -258,14 +282,11 @@ QWidget *TFRizikaFrame::AddRow(const TBQRiskRow &r)
         }
     };
     switch (r.Kind) {
-    case R::Rating:
-        row->resize(kRiskWidth, 26);
-        BankLabel(row, "Rating rizika:", kRiskIndent, 2, 120);
-        QXSelection2 = new TQXSelection(row, "Rating rizika");
-        QXSelection2->setObjectName(QStringLiteral("QXSelection2"));
-        QXSelection2->IntType = itByte;
-        QXSelection2->AutoWidth = false;
-        QXSelection2->setGeometry(130, 2, 320, 20);
+    case R::CellRow:
+        row->resize(kRiskWidth, r.Height);
+        if (r.Name)
+            row->setObjectName(QString::fromLatin1(r.Name));
+        BuildBankCells(this, row, r.Cells);
         break;
     case R::Header:
         row->resize(kRiskWidth, 26);
@@ -331,43 +352,6 @@ QWidget *TFRizikaFrame::AddRow(const TBQRiskRow &r)
         row->resize(kRiskWidth, kRiskTextHeight + 26);
         this->*r.CommentTo = RiskComment(row, r.Text);
         break;
-    case R::Insurance:
-        row->resize(kRiskWidth, 26);
-        row->setObjectName(QStringLiteral("InsuranceRow"));
-        QXLabel5 = BankLabel(row, "Pojištění proti povodni / záplavě:"_cz, kRiskIndent, 2, 240);
-        QXLabel5->setObjectName(QStringLiteral("QXLabel5"));
-        QXGroupBox7 = new TQXGroupBox(row, "Pojisteni povoden");
-        QXGroupBox7->setObjectName(QStringLiteral("QXGroupBox7"));
-        QXGroupBox7->SetHideBorder(true);
-        QXGroupBox7->setGeometry(250, 0, 300, 24);
-        for (const auto &[value, caption, x] : {std::tuple{1, "doporučuji"_cz, 4}, std::tuple{2, "není nutné"_cz, 120}}) {
-            auto *button = new TQXRadioButton(QXGroupBox7, value);
-            button->setText(ToQString(caption));
-            button->setGeometry(x, 2, 110, 20);
-        }
-        break;
-    case R::Easements: {
-        row->resize(kRiskWidth, 70);
-        const char *item = "Rizika břemeno.#0"_cz;
-        const struct {
-            const char *Name, *Caption;
-            TQXCheckBox *F::*To;
-        } kBits[] = {
-            {"QXCheckBox14", "Bez věcných břemen"_cz, &F::QXCheckBox14},
-            {"QXCheckBox13", "Věcná břemena neovlivňující obvyklou cenu (např přípojky inženýrských sítí)"_cz,
-             &F::QXCheckBox13},
-            {"QXCheckBox12",
-             "Věcná břemena ovlivňující obvyklou cenu (věcné břemeno doživotního užívání, jiná břemena)"_cz,
-             &F::QXCheckBox12},
-        };
-        int bit = 0;
-        for (const auto &b : kBits) {
-            this->*b.To = BankBitBox(row, b.Caption, item, citByte, bit, kRiskIndent, 22 * bit, kRiskWidth - 60);
-            (this->*b.To)->setObjectName(QString::fromLatin1(b.Name));
-            ++bit;
-        }
-        break;
-    }
     }
     return row;
 }
@@ -418,7 +402,7 @@ void TFRizikaFrame::EasementChanged(bool ticked)
     TQXDataObject *d = GetData();
     if (d == nullptr)
         return;
-    const char *item = "Rizika břemeno.#0"_cz;
+    const char *item = kNoEasement;
     d->SetByte(item, BQEasementBoxChanged(d->GetByte(item), ticked));
     QXCheckBox14->ReloadValue();
 }
