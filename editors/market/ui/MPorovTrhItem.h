@@ -52,6 +52,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void BindControls();
     void FormClose();
     void UnitPrice(double price, double area);
     void ShowInList();
