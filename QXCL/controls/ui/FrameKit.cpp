@@ -12,6 +12,7 @@
 #include "RPForm.h"
 
 #include <QFont>
+#include <QGroupBox>
 
 #include <string>
 
@@ -63,7 +64,7 @@ TQXForm *OwnerForm(QWidget *w)
 
 namespace {
 
-QWidget *MakeRowControl(QWidget *panel, const TRowDef &r)
+QWidget *MakeRowControl(QWidget *panel, const TRowDef &r, int y)
 {
     QWidget *w = nullptr;
     switch (r.Kind) {
@@ -87,41 +88,56 @@ QWidget *MakeRowControl(QWidget *panel, const TRowDef &r)
     case TRowKind::Check: {
         auto *c = new TQXCheckBox(panel, r.Item);
         c->setText(ToQString(r.Caption ? r.Caption : ""));
-        c->setGeometry(8, 2, 600, 20);
+        c->setGeometry(r.CaptionX, y, r.CaptionWidth > 0 ? r.CaptionWidth : 600, 20);
         return c;
     }
     case TRowKind::Selection: w = new TQXSelection(panel, r.Item); break;
     case TRowKind::Expression: {
         auto *e = new TQXExpEdit(panel, r.Item);
         e->DecimalPlaces = r.Decimals;
-        e->setGeometry(r.X, 2, r.Width + 260, 20);
+        e->setGeometry(r.X, y, r.Width + 260, 20);
         e->SetEditWidth(r.Width);
         return e;
     }
-    case TRowKind::None: return nullptr;
+    case TRowKind::None:
+    case TRowKind::Heading: return nullptr;
     }
-    w->setGeometry(r.X, 2, r.Width, 20);
+    w->setGeometry(r.X, y, r.Width, 20);
     return w;
+}
+
+TBuiltRow BuildCell(TQXPanel *panel, const TRowDef &r, const TRowGrid &grid)
+{
+    TBuiltRow b;
+    b.Panel = panel;
+    b.Control = MakeRowControl(panel, r, grid.ControlY);
+    if (b.Control && r.Name)
+        b.Control->setObjectName(QString::fromLatin1(r.Name));
+    const bool heading = r.Kind == TRowKind::Heading;
+    if (r.Caption && r.Kind != TRowKind::Check)
+        b.Caption = FrameLabel(panel, r.Caption, r.CaptionX, heading ? grid.HeadingY : grid.CaptionY, r.CaptionWidth,
+                               heading);
+    if (r.Unit)
+        b.Unit = FrameLabel(panel, r.Unit, r.X + r.Width + grid.UnitGap, grid.CaptionY, grid.UnitWidth);
+    return b;
 }
 
 }  // namespace
 
-std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef> rows, int width)
+std::vector<TBuiltRow> BuildRows(QWidget *parent, std::span<const TRowDef> rows, const TRowGrid &grid)
 {
     std::vector<TBuiltRow> built;
-    int top = 0;
+    int top = grid.Top;
+    TQXPanel *panel = nullptr;
     for (const TRowDef &r : rows) {
-        TBuiltRow b;
-        b.Panel = FramePanel(parent, (std::string(r.Name) + "Row").c_str(), top, width, ROW_HEIGHT);
-        b.Control = MakeRowControl(b.Panel, r);
-        if (b.Control)
-            b.Control->setObjectName(QString::fromLatin1(r.Name));
-        if (r.Caption && r.Kind != TRowKind::Check)
-            b.Caption = FrameLabel(b.Panel, r.Caption, 8, 5);
-        if (r.Unit)
-            b.Unit = FrameLabel(b.Panel, r.Unit, r.X + r.Width + 6, 5);
-        top += ROW_HEIGHT;
-        built.push_back(b);
+        // a cell beside nothing starts its row all the same
+        if (r.Place == TRowPlace::NewRow || !panel) {
+            const int height = r.Height > 0 ? r.Height : grid.Height;
+            panel = FramePanel(parent, r.Name ? (std::string(r.Name) + "Row").c_str() : "", top, grid.Width, height);
+            panel->SetTransparent(grid.Transparent);
+            top += height;
+        }
+        built.push_back(BuildCell(panel, r, grid));
     }
     if (parent->height() < top)
         parent->resize(parent->width(), top);
@@ -136,4 +152,20 @@ TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRow
     if (built)
         built->insert(built->end(), made.begin(), made.end());
     return p;
+}
+
+QGroupBox *RowGroup(QWidget *parent, const char *name, const char *caption, std::span<const TRowDef> rows,
+                    const TRowGrid &grid, std::vector<TBuiltRow> *built)
+{
+    auto *group = new QGroupBox(ToQString(caption ? caption : ""), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->resize(grid.Width, 0);
+    TRowGrid inside = grid;
+    inside.Transparent = true;
+    std::vector<TBuiltRow> made = BuildRows(group, rows, inside);
+    // the frame's lower edge as far below the last row as the caption's room above the first
+    group->resize(group->width(), group->height() + grid.Top / 2);
+    if (built)
+        built->insert(built->end(), made.begin(), made.end());
+    return group;
 }
