@@ -140,7 +140,7 @@ TQXSheet *UnitsSheet(QVBoxLayout *page, const char *name, const char *reference,
 
 void UnitLegend(QVBoxLayout *page)
 {
-    for (const char *line : {"Legenda:", "JC ... jednotková cena"_cz, "KC ... celkový koeficient",
+    for (const char *line : {"Legenda:", "JC ... jednotková cena"_cz, "KC ... celkový koeficient"_cz,
                              "UJC ... upravená jednotková cena"_cz, "UC ... upravená cena cekem"_cz})
         MarketCaption(page, line, false);
 }
