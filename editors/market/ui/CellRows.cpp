@@ -82,7 +82,7 @@ bool IsText(TCellKind k)
     return k == TCellKind::Text || k == TCellKind::Heading || k == TCellKind::Note;
 }
 
-bool IsEdit(TCellKind k)
+bool TakesCaption(TCellKind k)
 {
     return k == TCellKind::Double || k == TCellKind::Word || k == TCellKind::String || k == TCellKind::Selection ||
            k == TCellKind::Rich;
@@ -101,7 +101,7 @@ void AddCells(QWidget *row, int top, const TCellRow &r)
             }
             made = label;
         } else {
-            if (IsEdit(c.Kind) && c.Text)
+            if (TakesCaption(c.Kind) && c.Text)
                 FrameLabel(row, c.Text, 8, textY, r.CaptionWidth);
             made = MakeControl(row, c, top + r.ControlY);
         }

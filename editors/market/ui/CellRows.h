@@ -12,24 +12,24 @@ class QWidget;
 class TQXPanel;
 
 enum class TCellKind : uint8_t {
-    Text,       // a label
-    Heading,    // a bold label
-    Note,       // a label wrapped in Width x Height
+    Text,     // a label
+    Heading,  // a bold label
+    Note,     // a label wrapped in Width x Height
     Double,
     Word,
     String,
-    Check,      // Text: the box's caption
+    Check,  // Text: the box's caption
     Selection,
-    Button,     // Text: its caption; 24 high
-    Rich,       // Height high
-    Sheet,      // Item: the list; it sizes itself
+    Button,  // Text: its caption; 24 high
+    Rich,    // Height high
+    Sheet,   // Item: the list; it sizes itself
 };
 
 struct TCellDef {
     TCellKind Kind;
     const char *Name = nullptr;  // object name; null for a text nobody looks up
     const char *Item = nullptr;
-    const char *Text = nullptr;  // Windows-1250; for an edit or a selection, its caption at the row's left
+    const char *Text = nullptr;  // Windows-1250; of an edit, a selection or a rich text: its caption at x 8
     int X = 8, Width = 0;        // a text's width 0: its own
     const char *Unit = nullptr;  // Windows-1250
     int Decimals = 2;
@@ -41,14 +41,13 @@ struct TCellRow {
     std::vector<TCellDef> Cells;
     int TextY = 5;
     bool OwnWidget = false;  // the row is a widget named after its first control + "Row", hidden as one
-    int CaptionWidth = 0;         // width of the captions of the row's edits; 0: their own
+    int CaptionWidth = 0;    // width of the captions of the row's edits; 0: their own
     int ControlY = 2;
 };
 
 // A borderless panel at the top of parent holding the rows stacked from its top; height 0: the
 // rows' sum.
-TQXPanel *CellPanel(QWidget *parent, const char *name, int width, std::initializer_list<TCellRow> rows,
-                    int height = 0);
+TQXPanel *CellPanel(QWidget *parent, const char *name, int width, std::initializer_list<TCellRow> rows, int height = 0);
 // The rows stacked from the top of an existing panel; returns the bottom of the last.
 int AddCellRows(QWidget *panel, int top, std::initializer_list<TCellRow> rows);
 

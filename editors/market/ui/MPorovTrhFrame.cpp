@@ -70,12 +70,16 @@ using K = TCellKind;
 TCellRow EditRow(TCellKind kind, const char *name, const char *caption, const char *item, const char *unit,
                  int width = 130, int decimals = 2)
 {
-    return {24, {{kind, name, item, caption, 270, width, unit, decimals}}, 4, true, 260};
+    return {.Height = 24,
+            .Cells = {{kind, name, item, caption, 270, width, unit, decimals}},
+            .TextY = 4,
+            .OwnWidget = true,
+            .CaptionWidth = 260};
 }
 
 TCellRow Heading(const char *text, int height = 24)
 {
-    return {height, {{K::Heading, nullptr, nullptr, text}}, 4};
+    return {.Height = height, .Cells = {{K::Heading, nullptr, nullptr, text}}, .TextY = 4};
 }
 
 // The comparables with a column per coefficient.
@@ -141,10 +145,11 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     QXButton13 = MarketButton(QXPanel1, "QXButton13", "Převzít z ocenění"_cz, 640, 72, 110);
 
     QXPanel2 = CellPanel(Content, "QXPanel2", kWidth,
-                         {{24,
-                           {{K::Text, "QXLabel4", nullptr, "Započitatelná plocha stavby:"_cz, 8, 260},
-                            {K::Double, "QXDoubleEdit1", "Plocha", nullptr, 270, 130, "m2"}},
-                           4, true},
+                         {{.Height = 24,
+                           .Cells = {{K::Text, "QXLabel4", nullptr, "Započitatelná plocha stavby:"_cz, 8, 260},
+                                     {K::Double, "QXDoubleEdit1", "Plocha", nullptr, 270, 130, "m2"}},
+                           .TextY = 4,
+                           .OwnWidget = true},
                           EditRow(K::Double, "QXDoubleEdit2", "Plocha pozemku:", "Vymera", "m2", 130, 0),
                           EditRow(K::Double, "QXDoubleEdit3", "Zastavěná plocha:"_cz, "Zastavena plocha", "m2")},
                          124);
@@ -164,8 +169,8 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     // the predefined coefficient sets are offered by no layout of today
     QXPanel5 = CellPanel(
         Content, "QXPanel5", kWidth,
-        {{24,
-          {{K::Heading, nullptr, nullptr, "Definice koeficientů použitých pro srovnání"_cz},
+        {{.Height = 24,
+          .Cells = {{K::Heading, nullptr, nullptr, "Definice koeficientů použitých pro srovnání"_cz},
            {K::Text, "PredefinedLabel", nullptr, "Předdefinované:"_cz, 400},
            {K::Button, "QXButton1", nullptr, "Předdefinované koeficienty"_cz, 480, 160},
            {K::Button, "QXButton2", nullptr, "Jednotka", 480, 70},
@@ -173,14 +178,18 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
            {K::Button, "QXButton4", nullptr, "1", 640, 30},
            {K::Button, "QXButton5", nullptr, "2", 680, 30},
            {K::Button, "QXButton6", nullptr, "3", 720, 30}},
-          4, false, 0, 0},
-         {0,
-          {{K::Sheet, "QXSheet1", "Koeficienty"},
-           {K::Note, nullptr, nullptr,
-            "* První dva koeficienty jsou vzhledem k jejich roli ve výpočtu porovnávací metody neměnné. Nedají se "
-            "upravit jejich názvy ani odstranit."_cz,
-            360, 380, nullptr, 0, 60}},
-          6, false, 0, 0}},
+          .TextY = 4,
+          .ControlY = 0},
+         {.Height = 0,
+          .Cells = {{K::Sheet, "QXSheet1", "Koeficienty"},
+                    {.Kind = K::Note,
+                     .Text = "* První dva koeficienty jsou vzhledem k jejich roli ve výpočtu porovnávací metody "
+                             "neměnné. Nedají se upravit jejich názvy ani odstranit."_cz,
+                     .X = 360,
+                     .Width = 380,
+                     .Height = 60}},
+          .TextY = 6,
+          .ControlY = 0}},
         200);
     QXSheet1 = Cell<TQXSheet>(QXPanel5, "QXSheet1");
     QXSheet1->SetExtraLineText("Poklepáním přidáte další koeficient..."_cz);
@@ -188,18 +197,18 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     Column(QXSheet1, "Id")->ContentAlignment = almCenter;
 
     QXPanel6 = CellPanel(Content, "QXPanel6", kWidth,
-                         {Heading("Srovnatelné nemovitosti"_cz), {0, {{K::Sheet, "QXSheet2", "Seznam"}}, 4, false, 0, 0}},
+                         {Heading("Srovnatelné nemovitosti"_cz), {.Height = 0, .Cells = {{K::Sheet, "QXSheet2", "Seznam"}}, .ControlY = 0}},
                          120);
     QXSheet2 = Cell<TQXSheet>(QXPanel6, "QXSheet2");
     ComparablesColumns(QXSheet2);
 
     QXPanel7 = CellPanel(Content, "QXPanel7", kWidth,
-                         {{32,
-                           {{K::Button, "AddButton", nullptr, "Přidat nemovitost"_cz, 8, 170},
-                            {K::Button, "AddDBButton", nullptr, "Přidat nemovitost z databáze"_cz, 186, 200},
-                            {K::Button, "DelButton", nullptr, "Odebrat nemovitost", 394, 170},
-                            {K::Button, "EditButton", nullptr, "Upravit nemovitost", 572, 170}},
-                           5, false, 0, 4},
+                         {{.Height = 32,
+                           .Cells = {{K::Button, "AddButton", nullptr, "Přidat nemovitost"_cz, 8, 170},
+                                     {K::Button, "AddDBButton", nullptr, "Přidat nemovitost z databáze"_cz, 186, 200},
+                                     {K::Button, "DelButton", nullptr, "Odebrat nemovitost", 394, 170},
+                                     {K::Button, "EditButton", nullptr, "Upravit nemovitost", 572, 170}},
+                           .ControlY = 4},
                           EditRow(K::Double, "QXDoubleEdit8", "Variační koeficient před úpravami:"_cz, "VK1", "%", 80),
                           EditRow(K::Double, "QXDoubleEdit9", "Variační koeficient po úpravách:"_cz, "VK2", "%", 80)},
                          80);
@@ -211,7 +220,12 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
         {{26, {{K::Selection, "QXSelection1", "Typ srovnani", "Srovnání provádět:"_cz, 270, 260}}}});
     QXPanel10 = CellPanel(Content, "QXPanel10", kWidth,
                           {Heading("Zdůvodnění stanovené porovnávací hodnoty"_cz, 22),
-                           {0, {{K::Rich, "QXRichText2", "Zduvodneni", nullptr, 8, kWidth - 16, nullptr, 0, 100}}}},
+                           {.Height = 0,
+                            .Cells = {{.Kind = K::Rich,
+                                       .Name = "QXRichText2",
+                                       .Item = "Zduvodneni",
+                                       .Width = kWidth - 16,
+                                       .Height = 100}}}},
                           130);
     QXPanel11 = CellPanel(Content, "QXPanel11", kWidth,
                           {EditRow(K::Double, "QXDoubleEdit5", "Stanovená porovnávací hodnota:"_cz,
@@ -225,11 +239,11 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
         76);
     QXPanel13 = CellPanel(
         Content, "QXPanel13", kWidth,
-        {{30,
-          {{K::Button, "Add2DBButton", nullptr,
-            "Zobrazit kartu oceňované nemovitosti před uložením do databáze porovnatelných nemovitostí"_cz, 8,
-            kWidth - 16}},
-          5, false, 0, 3}});
+        {{.Height = 30,
+          .Cells = {{K::Button, "Add2DBButton", nullptr,
+                     "Zobrazit kartu oceňované nemovitosti před uložením do databáze porovnatelných nemovitostí"_cz, 8,
+                     kWidth - 16}},
+          .ControlY = 3}});
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FTextEditorFrame1"));

@@ -46,10 +46,10 @@ struct TLabelDef {
 TCellRow Line(TCellKind kind, const char *name, const char *item, TLabelDef caption, TLabelDef unit = {},
               int width = 120, int decimals = 2)
 {
-    TCellRow row{24,
-                 {{TCellKind::Text, caption.Name, nullptr, caption.Text, 8, caption.Width},
-                  {kind, name, item, nullptr, 180, width, nullptr, decimals}},
-                 4};
+    TCellRow row{.Height = 24,
+                 .Cells = {{TCellKind::Text, caption.Name, nullptr, caption.Text, 8, caption.Width},
+                           {kind, name, item, nullptr, 180, width, nullptr, decimals}},
+                 .TextY = 4};
     if (unit.Text)
         row.Cells.push_back({TCellKind::Text, unit.Name, nullptr, unit.Text, 180 + width + 6});
     return row;
@@ -83,11 +83,13 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     const char *perUnit = "Kč / m2"_cz;
     QXPanel1 = CellPanel(
         Panel1, "QXPanel1", kPanelWidth,
-        {{24, {{K::Heading, nullptr, nullptr, "Srovnatelná nemovitost"_cz}}, 4},
+        {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Srovnatelná nemovitost"_cz}}, .TextY = 4},
          Line(K::String, "QXStringEdit1", "Nazev", {nullptr, "Název:"_cz}, {}, 300),
          Line(K::String, "QXStringEdit2", "Lokalita", {nullptr, "Lokalita:"}, {}, 300),
-         {66, {{K::Text, nullptr, nullptr, "Popis"}, {K::Rich, "QXRichText1", "Popis", nullptr, 180, 300, nullptr, 0, 60}},
-          4},
+         {.Height = 66,
+          .Cells = {{K::Text, nullptr, nullptr, "Popis"},
+                    {.Kind = K::Rich, .Name = "QXRichText1", .Item = "Popis", .X = 180, .Width = 300, .Height = 60}},
+          .TextY = 4},
          Line(K::String, "QXStringEdit3", "Podlazi", {"PodlaziLabel", "Podlaží:"_cz}),
          Line(K::String, "QXStringEdit4", "Typ stavby", {"TypLabel", "Typ stavby:"}),
          Line(K::String, "QXStringEdit5", "Dispozice", {"DispoziceLabel", "Dispozice:"}),
@@ -104,16 +106,17 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     QXImage1->setObjectName(QStringLiteral("QXImage1"));
     QXImage1->setGeometry(500, 26, 250, 190);
     AddCellRows(QXPanel1, 222,
-                {{20, {{K::Text, nullptr, nullptr, "Úprava ceny:"_cz, 385}}, 4},
+                {{.Height = 20, .Cells = {{K::Text, nullptr, nullptr, "Úprava ceny:"_cz, 385}}, .TextY = 4},
                  {0, {{K::Sheet, "QXSheet1", "Koeficienty", nullptr, 385}}}});
     AddCellRows(QXPanel1, 386,
-                {{72,
-                  {{K::Note, nullptr, nullptr,
-                    "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou nemovitostí. "
-                    "Jeví-li se v daném kritériu srovnávací nemovitost cenově lepší, je koeficient větší než 1, "
-                    "jeví-li se horší, je menší než 1."_cz,
-                    8, 350, nullptr, 0, 72}},
-                  4}});
+                {{.Height = 72,
+                  .Cells = {{.Kind = K::Note,
+                             .Text = "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou "
+                                     "nemovitostí. Jeví-li se v daném kritériu srovnávací nemovitost cenově lepší, je "
+                                     "koeficient větší než 1, jeví-li se horší, je menší než 1."_cz,
+                             .Width = 350,
+                             .Height = 72}},
+                  .TextY = 4}});
     QXSheet1 = Cell<TQXSheet>(QXPanel1, "QXSheet1");
     QXSheet1->SetShowExtraLine(false);
     AddColumns(QXSheet1, {{"Id", "Id", "[ K ]", gctStatic, 30},
@@ -125,22 +128,38 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
 
     QXPanel2 = CellPanel(
         Panel1, "QXPanel2", kPanelWidth,
-        {{26, {{K::Double, "KCDoubleEdit", "KC", "Celkový koeficient KC:"_cz, 180, 80}}, 6, false, 0, 4},
-         {70, {{K::Rich, "QXRichText2", "Zduvodneni KC", "Zdůvodnění koeficientu KC:"_cz, 180, 570, nullptr, 0, 64}}, 4},
+        {{.Height = 26,
+          .Cells = {{K::Double, "KCDoubleEdit", "KC", "Celkový koeficient KC:"_cz, 180, 80}},
+          .TextY = 6,
+          .ControlY = 4},
+         {.Height = 70,
+          .Cells = {{.Kind = K::Rich,
+                     .Name = "QXRichText2",
+                     .Item = "Zduvodneni KC",
+                     .Text = "Zdůvodnění koeficientu KC:"_cz,
+                     .X = 180,
+                     .Width = 570,
+                     .Height = 64}},
+          .TextY = 4},
          {34,
           {{K::Button, "QXButton2", nullptr, "Převzít zdůvodnění koeficientu Kc z popisu dílčích koeficientů"_cz, 180,
             460}}}},
         130);
     QXPanel2->move(0, 470);
     QXPanel3 = CellPanel(Panel1, "QXPanel3", kPanelWidth,
-                         {{40,
-                           {{K::Button, "QXButton1", nullptr, "Uložit údaje"_cz, 8, 150},
-                            {K::Button, "DetailButton", nullptr, "Zobrazit kompletní detail nemovitosti"_cz, 166, 260}},
-                           5, false, 0, 8}});
+                         {{.Height = 40,
+                           .Cells = {{K::Button, "QXButton1", nullptr, "Uložit údaje"_cz, 8, 150},
+                                     {K::Button, "DetailButton", nullptr, "Zobrazit kompletní detail nemovitosti"_cz,
+                                      166, 260}},
+                           .ControlY = 8}});
     QXPanel3->move(0, 600);
     BindControls();
+    ConnectEvents();
+}
 
-    // events
+// an edited price, area or coefficient prices the comparable again and shows it in the list
+void TFPorovTrhItem::ConnectEvents()
+{
     QXSheet1->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
     QXSheet1->Events().OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
     QXSheet1->Events().OnDataChanged = [this](TQXSheet *, int32_t, int32_t, const TQXString &) {

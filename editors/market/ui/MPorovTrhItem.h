@@ -53,6 +53,7 @@ protected:
 
 private:
     void BindControls();
+    void ConnectEvents();
     void FormClose();
     void UnitPrice(double price, double area);
     void ShowInList();

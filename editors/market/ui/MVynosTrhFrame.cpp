@@ -77,7 +77,7 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     // 1. rented spaces
     QXPanel1 = CellPanel(
         Content, "QXPanel1", kIncomeWidth,
-        {{24, {{K::Heading, nullptr, nullptr, "Výnosy z pronajatých prostor:"_cz}}, 6},
+        {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Výnosy z pronajatých prostor:"_cz}}, .TextY = 6},
          {30,
           {{K::Button, "QXButton2", nullptr, "Přepočítat údaje podle analýzy tržního nájemného"_cz, 8, 370},
            {K::Button, "QXButton1", nullptr, "Převzít údaje ze seznamu podlaží ve věcné hodnotě"_cz, 386, 370}}},
@@ -96,13 +96,14 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
 
     // 2. profits by year
     QXPanel6 = CellPanel(Content, "QXPanel6", kIncomeWidth,
-                         {{24, {{K::Heading, nullptr, nullptr, "Výpočet zisku v jednotlivých letech:"_cz}}, 6},
-                          {34,
-                           {{K::Note, nullptr, nullptr,
-                             "(pokud je počet zadaných let menší než doba úročení uvažuje s posledním zadaným "
-                             "ziskem jako konstatntním v dalších letech)"_cz,
-                             8, 760, nullptr, 0, 32}},
-                           0},
+                         {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Výpočet zisku v jednotlivých letech:"_cz}}, .TextY = 6},
+                          {.Height = 34,
+                           .Cells = {{.Kind = K::Note,
+                                      .Text = "(pokud je počet zadaných let menší než doba úročení uvažuje s "
+                                              "posledním zadaným ziskem jako konstatntním v dalších letech)"_cz,
+                                      .Width = 760,
+                                      .Height = 32}},
+                           .TextY = 0},
                           {0, {{K::Sheet, "QXSheet2", "Zisky"}}}},
                          170);
     QXSheet2 = Cell<TQXSheet>(QXPanel6, "QXSheet2");
@@ -128,13 +129,13 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     const char *ofReproduction = "% z reprodukční ceny"_cz;
     QXPanel2 = CellPanel(
         Content, "QXPanel2", kIncomeWidth,
-        {{24, {{K::Heading, nullptr, nullptr, "Náklady:"_cz}}, 6},
+        {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Náklady:"_cz}}, .TextY = 6},
          {24, {{K::Check, "QXCheckBox1", "Is udrzba manual", "Stanovit náklady na údržbu manuálně"_cz, 8, 400}}},
          {25,
           {{K::Double, "QXDoubleEdit30", "Udrzba P", "Náklady na údržbu, opravy a amortizaci:"_cz, 340, 60, ofReproduction},
            {K::Double, "QXDoubleEdit4", "Udrzba H", nullptr, 540, 130, "Kč"_cz}}},
          {21, {{K::Text, "ReasonLabel", nullptr, "Zdůvodnění úpravy nákladů na údržbu:"_cz}}},
-         {76, {{K::Rich, "QXRichText1", "Popis nakladu", nullptr, 8, 760, nullptr, 0, 70}}}});
+         {76, {{.Kind = K::Rich, .Name = "QXRichText1", .Item = "Popis nakladu", .Width = 760, .Height = 70}}}});
     QXPanel7 = CellPanel(Content, "QXPanel7", kIncomeWidth,
                          {{26,
                            {{K::Double, "QXDoubleEdit14", "Provoz P", "Náklady na správu nemovitosti:"_cz, 340, 60},

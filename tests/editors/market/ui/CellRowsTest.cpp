@@ -40,15 +40,24 @@ TEST(CellRowsTest, CellsLandWhereTheirRowAndKindPutThem)
     QWidget parent;
     TQXPanel *panel = CellPanel(
         &parent, "Costs", 700,
-        {{24, {{K::Heading, nullptr, nullptr, "Náklady:"_cz}}, 6},
+        {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Náklady:"_cz}}, .TextY = 6},
          {26,
           {{K::Double, "Share", "Udrzba P", "Údržba:"_cz, 340, 60, "%", 1},
            {K::Selection, "Basis", "Provoz D", nullptr, 406, 150},
            {K::Word, "Years", "Doba", nullptr, 562, 40, "let"}}},
-         {30, {{K::Button, "Take", nullptr, "Převzít"_cz, 8, 200}, {K::Check, "Manual", "Is manual", "Ručně"_cz, 220, 100}},
-          5, false, 0, 4},
-         {24, {{K::String, "Street", "Ulice", "Ulice:", 270, 130}}, 4, true, 260},
-         {70, {{K::Rich, "Reason", "Popis", "Zdůvodnění:"_cz, 180, 400, nullptr, 0, 64}}, 4}});
+         {.Height = 30,
+          .Cells = {{K::Button, "Take", nullptr, "Převzít"_cz, 8, 200},
+                    {K::Check, "Manual", "Is manual", "Ručně"_cz, 220, 100}},
+          .ControlY = 4},
+         {.Height = 24,
+          .Cells = {{K::String, "Street", "Ulice", "Ulice:", 270, 130}},
+          .TextY = 4,
+          .OwnWidget = true,
+          .CaptionWidth = 260},
+         {.Height = 70,
+          .Cells = {{.Kind = K::Rich, .Name = "Reason", .Item = "Popis", .Text = "Zdůvodnění:"_cz, .X = 180, .Width = 400,
+                     .Height = 64}},
+          .TextY = 4}});
 
     EXPECT_EQ(panel->objectName(), QStringLiteral("Costs"));
     EXPECT_EQ(panel->size(), QSize(700, 24 + 26 + 30 + 24 + 70));  // no height given: the rows' sum
@@ -57,8 +66,8 @@ TEST(CellRowsTest, CellsLandWhereTheirRowAndKindPutThem)
         QRect Geometry;  // in its parent
     };
     const Case cases[] = {
-        {"Share", {340, 26, 60, 20}}, {"Basis", {406, 26, 150, 20}}, {"Years", {562, 26, 40, 20}},
-        {"Take", {8, 54, 200, 24}},   {"Manual", {220, 54, 100, 20}}, {"Street", {270, 2, 130, 20}},
+        {"Share", {340, 26, 60, 20}},    {"Basis", {406, 26, 150, 20}},  {"Years", {562, 26, 40, 20}},
+        {"Take", {8, 54, 200, 24}},      {"Manual", {220, 54, 100, 20}}, {"Street", {270, 2, 130, 20}},
         {"Reason", {180, 106, 400, 64}},
     };
     for (const Case &c : cases) {
@@ -73,7 +82,7 @@ TEST(CellRowsTest, CellsLandWhereTheirRowAndKindPutThem)
     };
     const TextCase texts[] = {
         {"Náklady:"_cz, {8, 6}}, {"Údržba:"_cz, {8, 29}}, {"%", {406, 29}},
-        {"let", {608, 29}},      {"Ulice:", {8, 4}},     {"Zdůvodnění:"_cz, {8, 108}},
+        {"let", {608, 29}},      {"Ulice:", {8, 4}},      {"Zdůvodnění:"_cz, {8, 108}},
     };
     for (const TextCase &t : texts) {
         SCOPED_TRACE(t.Text);
@@ -102,7 +111,8 @@ TEST(CellRowsTest, CellsLandWhereTheirRowAndKindPutThem)
 TEST(CellRowsTest, RowsAddedLaterStackFromTheirTopAndAGivenHeightStays)
 {
     QWidget parent;
-    TQXPanel *panel = CellPanel(&parent, "Areas", 500, {{24, {{K::Double, "Area", "Plocha", "Plocha:", 270, 130}}}}, 124);
+    TQXPanel *panel =
+        CellPanel(&parent, "Areas", 500, {{24, {{K::Double, "Area", "Plocha", "Plocha:", 270, 130}}}}, 124);
     EXPECT_EQ(AddCellRows(panel, 72, {{24, {{K::Double, "Volume", "OP", nullptr, 270, 130}}}, {24, {}}}), 120);
     EXPECT_EQ(panel->height(), 124);
     EXPECT_EQ(Cell<QWidget>(panel, "Volume")->geometry(), QRect(270, 74, 130, 20));
