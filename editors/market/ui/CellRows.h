@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,4 +68,11 @@ template <class C> void BindCells(QWidget *panel, std::initializer_list<std::pai
 {
     for (const auto &[member, name] : cells)
         *member = Cell<C>(panel, name);
+}
+// Each member the child of panel named prefix and its place in the list, from 1 on.
+template <class C> void BindNumbered(QWidget *panel, const char *prefix, std::initializer_list<C **> members)
+{
+    int number = 0;
+    for (C **member : members)
+        *member = Cell<C>(panel, (prefix + std::to_string(++number)).c_str());
 }

@@ -262,37 +262,24 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
 
 void TFPorovTrhFrame::BindControls()
 {
-    BindCells<TQXStringEdit>(Content, {{&QXStringEdit1, "QXStringEdit1"},
-                                       {&QXStringEdit2, "QXStringEdit2"},
-                                       {&QXStringEdit3, "QXStringEdit3"},
-                                       {&QXStringEdit4, "QXStringEdit4"},
-                                       {&QXStringEdit5, "QXStringEdit5"}});
-    BindCells<TQXDoubleEdit>(Content, {{&QXDoubleEdit1, "QXDoubleEdit1"},
-                                       {&QXDoubleEdit2, "QXDoubleEdit2"},
-                                       {&QXDoubleEdit3, "QXDoubleEdit3"},
-                                       {&QXDoubleEdit4, "QXDoubleEdit4"},
-                                       {&QXDoubleEdit5, "QXDoubleEdit5"},
-                                       {&QXDoubleEdit6, "QXDoubleEdit6"},
-                                       {&QXDoubleEdit7, "QXDoubleEdit7"},
-                                       {&QXDoubleEdit8, "QXDoubleEdit8"},
-                                       {&QXDoubleEdit9, "QXDoubleEdit9"}});
+    BindNumbered<TQXStringEdit>(Content, "QXStringEdit",
+                                {&QXStringEdit1, &QXStringEdit2, &QXStringEdit3, &QXStringEdit4, &QXStringEdit5});
+    BindNumbered<TQXDoubleEdit>(Content, "QXDoubleEdit",
+                                {&QXDoubleEdit1, &QXDoubleEdit2, &QXDoubleEdit3, &QXDoubleEdit4, &QXDoubleEdit5,
+                                 &QXDoubleEdit6, &QXDoubleEdit7, &QXDoubleEdit8, &QXDoubleEdit9});
     BindCells<QWidget>(QXPanel2, {{&PlochaRow, "QXDoubleEdit1Row"},
                                   {&VymeraRow, "QXDoubleEdit2Row"},
                                   {&ZastavenaRow, "QXDoubleEdit3Row"},
                                   {&OPRow, "QXDoubleEdit4Row"},
                                   {&DispoziceRow, "QXStringEdit4Row"}});
-    BindCells<TQXButton>(Content, {{&QXButton1, "QXButton1"},
-                                   {&QXButton2, "QXButton2"},
-                                   {&QXButton3, "QXButton3"},
-                                   {&QXButton4, "QXButton4"},
-                                   {&QXButton5, "QXButton5"},
-                                   {&QXButton6, "QXButton6"},
-                                   {&AddButton, "AddButton"},
+    BindNumbered<TQXButton>(Content, "QXButton",
+                            {&QXButton1, &QXButton2, &QXButton3, &QXButton4, &QXButton5, &QXButton6});
+    BindCells<TQXButton>(Content, {{&AddButton, "AddButton"},
                                    {&AddDBButton, "AddDBButton"},
                                    {&DelButton, "DelButton"},
                                    {&EditButton, "EditButton"},
                                    {&Add2DBButton, "Add2DBButton"}});
-    BindCells<TQXCheckBox>(Content, {{&QXCheckBox1, "QXCheckBox1"}, {&QXCheckBox2, "QXCheckBox2"}});
+    BindNumbered<TQXCheckBox>(Content, "QXCheckBox", {&QXCheckBox1, &QXCheckBox2});
     QXLabel4 = Cell<QLabel>(QXPanel2, "QXLabel4");
     QXSelection1 = Cell<TQXSelection>(QXPanel9, "QXSelection1");
     // a basis the document's variant does not offer (any more) is kept, not lost

@@ -227,19 +227,12 @@ void TFPorovTrhItem::ConnectEvents()
 
 void TFPorovTrhItem::BindControls()
 {
-    BindCells<TQXStringEdit>(Panel1, {{&QXStringEdit1, "QXStringEdit1"},
-                                      {&QXStringEdit2, "QXStringEdit2"},
-                                      {&QXStringEdit3, "QXStringEdit3"},
-                                      {&QXStringEdit4, "QXStringEdit4"},
-                                      {&QXStringEdit5, "QXStringEdit5"}});
-    BindCells<TQXDoubleEdit>(Panel1, {{&QXDoubleEdit1, "QXDoubleEdit1"},
-                                      {&QXDoubleEdit2, "QXDoubleEdit2"},
-                                      {&QXDoubleEdit3, "QXDoubleEdit3"},
-                                      {&QXDoubleEdit4, "QXDoubleEdit4"},
-                                      {&QXDoubleEdit5, "QXDoubleEdit5"},
-                                      {&QXDoubleEdit6, "QXDoubleEdit6"},
-                                      {&QXDoubleEdit7, "QXDoubleEdit7"},
-                                      {&KCDoubleEdit, "KCDoubleEdit"}});
+    BindNumbered<TQXStringEdit>(Panel1, "QXStringEdit",
+                                {&QXStringEdit1, &QXStringEdit2, &QXStringEdit3, &QXStringEdit4, &QXStringEdit5});
+    BindNumbered<TQXDoubleEdit>(Panel1, "QXDoubleEdit",
+                                {&QXDoubleEdit1, &QXDoubleEdit2, &QXDoubleEdit3, &QXDoubleEdit4, &QXDoubleEdit5,
+                                 &QXDoubleEdit6, &QXDoubleEdit7});
+    KCDoubleEdit = Cell<TQXDoubleEdit>(Panel1, "KCDoubleEdit");
     BindCells<QLabel>(QXPanel1, {{&QXLabel7, "QXLabel7"},
                                  {&QXLabel13, "QXLabel13"},
                                  {&QXLabel15, "QXLabel15"},
@@ -254,7 +247,8 @@ void TFPorovTrhItem::BindControls()
                                  {&TypLabel, "TypLabel"},
                                  {&DispoziceLabel, "DispoziceLabel"}});
     BindCells<TQXRichText>(Panel1, {{&QXRichText1, "QXRichText1"}, {&QXRichText2, "QXRichText2"}});
-    BindCells<TQXButton>(Panel1, {{&QXButton1, "QXButton1"}, {&QXButton2, "QXButton2"}, {&DetailButton, "DetailButton"}});
+    BindNumbered<TQXButton>(Panel1, "QXButton", {&QXButton1, &QXButton2});
+    DetailButton = Cell<TQXButton>(Panel1, "DetailButton");
     for (TQXRichText *text : {QXRichText1, QXRichText2})
         text->setProperty("Context", kComparativeTextContext);
     QXDoubleEdit5->setEnabled(false);

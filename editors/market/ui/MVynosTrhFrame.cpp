@@ -235,7 +235,7 @@ void TFVynosTrhFrame::BindControls()
                                        {&QXDoubleEdit28, "QXDoubleEdit28"},
                                        {&QXDoubleEdit29, "QXDoubleEdit29"},
                                        {&QXDoubleEdit30, "QXDoubleEdit30"}});
-    BindCells<TQXIntEdit>(Content, {{&QXIntEdit1, "QXIntEdit1"}, {&QXIntEdit2, "QXIntEdit2"}});
+    BindNumbered<TQXIntEdit>(Content, "QXIntEdit", {&QXIntEdit1, &QXIntEdit2});
     // the totals are computed, never typed
     for (const char *total : {"QXDoubleEdit2", "QXDoubleEdit3", "QXDoubleEdit10", "QXDoubleEdit11", "QXDoubleEdit12"})
         Cell<QWidget>(Content, total)->setEnabled(false);

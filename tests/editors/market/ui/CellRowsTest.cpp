@@ -118,15 +118,24 @@ TEST(CellRowsTest, RowsAddedLaterStackFromTheirTopAndAGivenHeightStays)
     EXPECT_EQ(Cell<QWidget>(panel, "Volume")->geometry(), QRect(270, 74, 130, 20));
 }
 
-TEST(CellRowsTest, LookingUpWhatTheTableDoesNotHoldThrows)
+TEST(CellRowsTest, MembersAreBoundByNameAndAnUnknownNameOrKindThrows)
 {
     QWidget parent;
-    TQXPanel *panel = CellPanel(&parent, "P", 300, {{24, {{K::Double, "Price", "Cena", nullptr, 100, 80}}}});
-    EXPECT_THAT([&] { Cell<QWidget>(panel, "Prise"); },
-                testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("Prise")));
-    EXPECT_THAT([&] { Cell<TQXSelection>(panel, "Price"); },
-                testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("Price")));
-    TQXDoubleEdit *price = nullptr;
-    BindCells<TQXDoubleEdit>(panel, {{&price, "Price"}});
-    EXPECT_EQ(price, Cell<TQXDoubleEdit>(panel, "Price"));
+    TQXPanel *panel = CellPanel(
+        &parent, "P", 300,
+        {{24, {{K::Double, "Price1", "Cena", nullptr, 100, 80}, {K::Double, "Price2", "JCena", nullptr, 200, 80}}}});
+    TQXDoubleEdit *price = nullptr, *first = nullptr, *second = nullptr;
+    BindCells<TQXDoubleEdit>(panel, {{&price, "Price2"}});
+    BindNumbered<TQXDoubleEdit>(panel, "Price", {&first, &second});
+    EXPECT_EQ(first->Reference, TQXString("Cena"));
+    EXPECT_EQ(second->Reference, TQXString("JCena"));
+    EXPECT_EQ(price, second);
+
+    EXPECT_THAT([&] { Cell<QWidget>(panel, "Prise1"); },
+                testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("Prise1")));
+    EXPECT_THAT([&] { Cell<TQXSelection>(panel, "Price1"); },
+                testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("Price1")));
+    TQXDoubleEdit *third = nullptr;
+    EXPECT_THAT([&] { BindNumbered<TQXDoubleEdit>(panel, "Price", {&first, &second, &third}); },
+                testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("Price3")));
 }
