@@ -1,7 +1,7 @@
 #include "MBQProtokolyItem.h"
 
 #include "Attachments.h"
-#include "BankCells.h"
+#include "CellTable.h"
 #include "BankControls.h"
 #include "BankPackageCommand.h"
 #include "Cp1250.h"
@@ -68,19 +68,19 @@ TQXButton *Button(QWidget *parent, const char *name, const char *caption, int x,
 
 using F = TFBQProtokolyItem;
 
-TBankCell CellMoney(const char *name, const char *item, int x, int y, TBankKeep keep, int width = 130)
+TCellDef CellMoney(const char *name, const char *item, int x, int y, TCellKeep keep, int width = 130)
 {
     return CellDouble(name, item, x, y, width, 2, keep);
 }
 
-TBankCell CellYesNo(const char *name, const char *item, const char *caption, int x, int y, int width, int height,
-                    std::vector<TBankRadio> radios, TBankKeep keep)
+TCellDef CellYesNo(const char *name, const char *item, const char *caption, int x, int y, int width, int height,
+                   std::vector<TCellRadio> radios, TCellKeep keep)
 {
-    return {.Kind = TBankCellKind::Radios, .X = x, .Y = y, .Width = width, .Height = height, .Caption = caption,
-            .Name = name, .Item = item, .Radios = std::move(radios), .Keep = keep};
+    return {.Kind = TCellKind::Radios, .Name = name, .Item = item, .Text = caption, .X = x, .Width = width,
+            .Height = height, .Y = y, .Radios = std::move(radios), .Keep = keep};
 }
 
-const std::vector<TBankCell> kReportCells = {
+const std::vector<TCellDef> kReportCells = {
     CellBold("Aktualizace hodnoty zajišťovacího prostředku (NHZP):"_cz, 8, 8, 480),
     CellLabel("Stav ke dni dohlídky"_cz, 270, 30, 140),
     CellLabel("Budoucí stav po dokončení"_cz, 424, 30, 170),
@@ -114,8 +114,8 @@ const std::vector<TBankCell> kReportCells = {
     CellYesNo("RegisteredGroup", "Stavba zapsána v KN"_cz, "Stavba je již zapsána v KN:"_cz, 590, 60, 390, 46,
               {{"RegisteredYes", "ano", 1, 12, 20}, {"RegisteredNo", "ne", 2, 140, 20}}, Keep<&F::RegisteredGroup>),
     CellLabel("Typ zprávy o stavu výstavby:"_cz, 590, 114, 300),
-    {.Kind = TBankCellKind::Selection, .X = 590, .Y = 134, .Width = 390, .Name = "ReportTypeSelection",
-     .Item = "Typ zprávy"_cz, .AutoWidth = false, .Keep = Keep<&F::ReportTypeSelection>},
+    {.Kind = TCellKind::Selection, .Name = "ReportTypeSelection", .Item = "Typ zprávy"_cz, .X = 590, .Width = 390,
+     .Y = 134, .AutoWidth = false, .Keep = Keep<&F::ReportTypeSelection>},
     CellLabel("Číslo smlouvy o stavebním monitoringu:"_cz, 590, 166, 300, Keep<&F::ContractCaption>),
     CellString("ContractEdit", "Číslo smlouvy"_cz, 590, 186, 200, Keep<&F::ContractEdit>),
 
@@ -133,7 +133,7 @@ const std::vector<TBankCell> kReportCells = {
 };
 
 // Each text under its caption.
-const std::vector<TBankCell> kMonitoringCells = {
+const std::vector<TCellDef> kMonitoringCells = {
     CellLabel("Posouzení položkového rozpočtu stavby:"_cz, 8, 8, 470),
     CellText("Rozpocet", 8, 26, 470, 140, Keep<&F::BudgetText>),
     CellLabel("Kontrola plnění stavebních prací dle harmonogramu výstavby:"_cz, 8, 174, 470),
@@ -148,7 +148,7 @@ const std::vector<TBankCell> kMonitoringCells = {
     CellText("Vady", 494, 192, 480, 366, Keep<&F::DefectsText>),
 };
 
-const std::vector<TBankCell> kConstructionCells = {
+const std::vector<TCellDef> kConstructionCells = {
     CellYesNo("ProgressModeGroup", "Rozestavěnost typ"_cz, "Zadávat rozestavěnost:"_cz, 8, 4, 200, 64,
               {{"EstimatedButton", "Odhadem", 1, 10, 20}, {"ComputedButton", "Výpočtem:"_cz, 0, 10, 40}},
               Keep<&F::ProgressModeGroup>),
@@ -213,10 +213,10 @@ TFBQProtokolyItem::TFBQProtokolyItem()
     TabBuildings = tab("TabBuildings", "Seznam staveb");
     TabAttachments = tab("TabAttachments", "Přílohy"_cz);
 
-    BuildBankCells(this, TabReport, kReportCells);
+    BuildCells(this, TabReport, kReportCells);
     PriceEdit->setReadOnly(true);
-    BuildBankCells(this, TabMonitoring, kMonitoringCells);
-    BuildBankCells(this, TabConstructions, kConstructionCells);
+    BuildCells(this, TabMonitoring, kMonitoringCells);
+    BuildCells(this, TabConstructions, kConstructionCells);
     AddBQConstructionHeadings(TabConstructions, 8, 76);
     VSGrid1 = CreateBQConstructionGrid(this, TabConstructions, [this] { ComputeProgress(); });
     VSGrid1->setGeometry(8, 106, 970, 454);

@@ -1,6 +1,6 @@
 #include "MBQRizika.h"
 
-#include "BankCells.h"
+#include "CellTable.h"
 #include "BankControls.h"
 #include "Cp1250.h"
 #include "Findings.h"
@@ -113,7 +113,7 @@ struct TBQRiskRow {
     TQXGroupBox *F::*Group = nullptr;
     TQXRichText *F::*CommentTo = nullptr;
     int Height = 0;
-    std::vector<TBankCell> Cells = {};
+    std::vector<TCellDef> Cells = {};
 };
 
 namespace {
@@ -125,8 +125,8 @@ const std::vector<TBQRiskRow> kRiskRows = {
     {.Kind = R::CellRow,
      .Height = 26,
      .Cells = {CellLabel("Rating rizika:", kRiskIndent, 2, 120),
-                {.Kind = TBankCellKind::Selection, .X = 130, .Y = 2, .Width = 320, .Name = "QXSelection2",
-                 .Item = "Rating rizika", .AutoWidth = false, .Keep = Keep<&F::QXSelection2>}}},
+                {.Kind = TCellKind::Selection, .Name = "QXSelection2", .Item = "Rating rizika", .X = 130,
+                 .Width = 320, .Y = 2, .AutoWidth = false, .Keep = Keep<&F::QXSelection2>}}},
     {.Kind = R::Header, .Text = "Rizika spojená s právním stavem nemovitosti"_cz, .TakeOver = true},
     {.Kind = R::Radios, .Name = "QXGroupBox1", .Array = kLaw, .Index = 0,
      .Buttons = {{1, "Nemovitost je řádně zapsána v katastru nemovitostí"_cz, &F::QXRadioButton2},
@@ -178,10 +178,10 @@ const std::vector<TBQRiskRow> kRiskRows = {
     // shown with a flood area
     {.Kind = R::CellRow, .Name = "InsuranceRow",
      .Height = 26,
-     .Cells = {{.Kind = TBankCellKind::Label, .X = kRiskIndent, .Y = 2, .Width = 240,
-                 .Caption = "Pojištění proti povodni / záplavě:"_cz, .Name = "QXLabel5", .Keep = Keep<&F::QXLabel5>},
-                {.Kind = TBankCellKind::Radios, .X = 250, .Y = 0, .Width = 300, .Height = 24, .Name = "QXGroupBox7",
-                 .Item = "Pojisteni povoden",
+     .Cells = {{.Kind = TCellKind::Text, .Name = "QXLabel5", .Text = "Pojištění proti povodni / záplavě:"_cz,
+                 .X = kRiskIndent, .Width = 240, .Y = 2, .Keep = Keep<&F::QXLabel5>},
+                {.Kind = TCellKind::Radios, .Name = "QXGroupBox7", .Item = "Pojisteni povoden", .X = 250,
+                 .Width = 300, .Height = 24, .Y = 0,
                  .Radios = {{nullptr, "doporučuji"_cz, 1, 4, 2, 110}, {nullptr, "není nutné"_cz, 2, 120, 2, 110}},
                  .Keep = Keep<&F::QXGroupBox7>}}},
 
@@ -286,7 +286,7 @@ QWidget *TFRizikaFrame::AddRow(const TBQRiskRow &r)
         row->resize(kRiskWidth, r.Height);
         if (r.Name)
             row->setObjectName(QString::fromLatin1(r.Name));
-        BuildBankCells(this, row, r.Cells);
+        BuildCells(this, row, r.Cells);
         break;
     case R::Header:
         row->resize(kRiskWidth, 26);

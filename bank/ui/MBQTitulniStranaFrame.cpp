@@ -2,7 +2,7 @@
 
 #include "CodeLists.h"
 
-#include "BankCells.h"
+#include "CellTable.h"
 #include "BankDocument.h"
 #include "IdentificationImport.h"
 #include "KatastrData.h"
@@ -88,14 +88,14 @@ void ValidateDate(TQXStringEdit *edit, int daysAhead)
 using F = TFBQTitulniStranaFrame;
 
 // A group of radio buttons on the answers of a selection table, 100 pixels high.
-TBankCell CellAnswers(const char *name, const char *item, const char *caption, const SelItem *answers, int x, int y,
-                      int width, TBankKeep keep)
+TCellDef CellAnswers(const char *name, const char *item, const char *caption, const SelItem *answers, int x, int y,
+                     int width, TCellKeep keep)
 {
-    return {.Kind = TBankCellKind::Answers, .X = x, .Y = y, .Width = width, .Height = 100, .Caption = caption,
-            .Name = name, .Item = item, .Answers = answers, .Keep = keep};
+    return {.Kind = TCellKind::Answers, .Name = name, .Item = item, .Text = caption, .X = x, .Width = width,
+            .Height = 100, .Y = y, .Answers = answers, .Keep = keep};
 }
 
-const std::vector<TBankCell> kHeaderCells = {
+const std::vector<TCellDef> kHeaderCells = {
     CellLabel("Předmět ocenění:"_cz, 8, 14, 130),
     CellSelection("QXSelection1", "Typ nemovitosti", itWord, 140, 14, 320, Keep<&F::QXSelection1>),
     CellLabel("Typ ocenění:"_cz, 8, 38, 130, Keep<&F::StateLabel>),
@@ -108,7 +108,7 @@ const std::vector<TBankCell> kHeaderCells = {
     CellSelection("QXSelection4", "Type of result", itByte, 140, 86, 320, Keep<&F::QXSelection4>),
 };
 
-const std::vector<TBankCell> kPurposeCells = {
+const std::vector<TCellDef> kPurposeCells = {
     CellLabel("Účel ocenění:"_cz, 8, 14, 130),
     CellString("QXStringEdit1", "Ucel oceneni", 140, 14, 430, Keep<&F::QXStringEdit1>),
     CellButton("QXButton1", "...", 572, 14, 24, 20, Keep<&F::QXButton1>),
@@ -125,7 +125,7 @@ const std::vector<TBankCell> kPurposeCells = {
     CellString("QXStringEdit10", "Nemovitost.Nazev", 140, 112, 430, Keep<&F::QXStringEdit10>),
 };
 
-const std::vector<TBankCell> kClientCells = {
+const std::vector<TCellDef> kClientCells = {
     CellString("QXStringEdit2", "Objednatel.Titul pred", 125, 18, 60),
     CellLabel("Titul:", 8, 18, 110),
     CellLabel("Jméno:"_cz, 195, 18, 50),
@@ -161,23 +161,23 @@ const std::vector<TBankCell> kClientCells = {
     CellButton("QXButton2", "Banka", 660, 18, 90, 24, Keep<&F::QXButton2>),
 };
 
-const std::vector<TBankCell> kPhotoCells = {
+const std::vector<TCellDef> kPhotoCells = {
     CellLabel("Fotografie 1 (Přední pohled)"_cz, 8, 8, 300),
     CellImage("QXImage1", "Titulní obrázek"_cz, 8, 30, 368, 162, Keep<&F::QXImage1>),
     CellLabel("Fotografie 2 (Zadní pohled)"_cz, 388, 8, 300),
     CellImage("QXImage2", "Titulní obrázek 2"_cz, 388, 30, 368, 162, Keep<&F::QXImage2>),
 };
 
-const std::vector<TBankCell> kRegistrationCells = {
+const std::vector<TCellDef> kRegistrationCells = {
     CellAnswers("QXGroupBox2", "Multi LV", "Nemovitosti jsou zapsány:"_cz, kRegistrations, 8, 6, 300,
                 Keep<&F::QXGroupBox2>),
 };
 
-const std::vector<TBankCell> kPartsCells = {
+const std::vector<TCellDef> kPartsCells = {
     CellAnswers("QXGroupBox1", "Druh casti", "Části odhadu:"_cz, kPartKinds, 8, 6, 300, Keep<&F::QXGroupBox1>),
 };
 
-const std::vector<TBankCell> kContactCells = {
+const std::vector<TCellDef> kContactCells = {
     CellLabel("Titul:", 8, 18, 110),
     CellString("QXStringEdit23", "Kontakt.Titul pred", 125, 18, 60),
     CellLabel("Jméno:"_cz, 195, 18, 50),
@@ -211,28 +211,28 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(600, 14, 156, 60);
     Image1->setScaledContents(true);
-    BuildBankCells(this, HeaderGroup, kHeaderCells);
+    BuildCells(this, HeaderGroup, kHeaderCells);
     PurposeGroup = Group(this, "", 8, 128, 764, 178);
-    BuildBankCells(this, PurposeGroup, kPurposeCells);
+    BuildCells(this, PurposeGroup, kPurposeCells);
     QXPopupMenu1 = new TQXPopupMenu(this);
     QXPopupMenu1->setObjectName(QStringLiteral("QXPopupMenu1"));
     for (int entry = 0; entry < 3; ++entry)
         QXPopupMenu1->addAction(QString(), this, [this, entry] { UcelPopupClick(entry); });
     ClientGroup = Group(this, "Objednatel", 8, 310, 764, 200);
-    BuildBankCells(this, ClientGroup, kClientCells);
+    BuildCells(this, ClientGroup, kClientCells);
     PhotoGroup = Group(this, "", 8, 514, 764, 200);
-    BuildBankCells(this, PhotoGroup, kPhotoCells);
+    BuildCells(this, PhotoGroup, kPhotoCells);
     RegistrationGroup = Group(this, "", 8, 718, 764, 84);
-    BuildBankCells(this, RegistrationGroup, kRegistrationCells);
+    BuildCells(this, RegistrationGroup, kRegistrationCells);
     // parts, directly below the registration group while shown
     PartsGroup = Group(this, "", 8, 806, 764, 196);
-    BuildBankCells(this, PartsGroup, kPartsCells);
+    BuildCells(this, PartsGroup, kPartsCells);
     QXDataSeq2 = new TQXDataSeq(PartsGroup);
     QXDataSeq2->setObjectName(QStringLiteral("QXDataSeq2"));
     QXDataSeq2->LastLineText = "Vložte další část posudku ..."_cz;
     QXDataSeq2->setGeometry(316, 12, 440, 176);
     ContactGroup = Group(this, "Vystavitel kontaktního listu"_cz, 8, 806, 764, 170);
-    BuildBankCells(this, ContactGroup, kContactCells);
+    BuildCells(this, ContactGroup, kContactCells);
     // the suggestions offer the addresses of the bank's departments that take valuations
     dynamic_cast<TQXStringEdit *>(ContactGroup->findChild<QWidget *>(QStringLiteral("QXStringEdit28")))->ContextName =
         "BQ Email";

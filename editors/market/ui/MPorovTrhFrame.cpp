@@ -1,7 +1,7 @@
 // The comparative frame.
 #include "MPorovTrhFrame.h"
 
-#include "CellRows.h"
+#include "CellTable.h"
 #include "ComparablesCommands.h"
 #include "Comparative.h"
 #include "FrameContext.h"

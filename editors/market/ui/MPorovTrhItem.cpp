@@ -1,7 +1,7 @@
 // The comparable dialog.
 #include "MPorovTrhItem.h"
 
-#include "CellRows.h"
+#include "CellTable.h"
 #include "ComparablesCommands.h"
 #include "Comparative.h"
 #include "FrameKit.h"

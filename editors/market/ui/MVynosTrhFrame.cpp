@@ -1,7 +1,7 @@
 // The market income frame.
 #include "MVynosTrhFrame.h"
 
-#include "CellRows.h"
+#include "CellTable.h"
 #include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"

@@ -1,16 +1,21 @@
-// The market windows' rows of cells: each cell lands where its row and kind put it, a row of its
-// own is one widget, and a lookup of a name the table does not hold fails loudly.
-#include "CellRows.h"
+// The cell table: cells at design places in a parent, kept in the window's members; rows of cells
+// where each cell lands where its row and kind put it, a row of its own is one widget, and a
+// lookup of a name the table does not hold fails loudly.
+#include "CellTable.h"
 
 #include "Cp1250.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
+#include "QXDefs.h"
 #include "QXDoubleEdit.h"
+#include "QXGroupBox.h"
+#include "QXImage.h"
 #include "QXIntEdit.h"
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "QXSelection.h"
+#include "QXStringEdit.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -33,9 +38,95 @@ QLabel *LabelOf(QWidget *parent, const char *cp1250)
     return nullptr;
 }
 
+// A window whose members its cells fill.
+struct TTitleWindow : QWidget {
+    QLabel *Caption = nullptr;
+    TQXStringEdit *Name = nullptr;
+    TQXDoubleEdit *Price = nullptr;
+    TQXCheckBox *Garage = nullptr;
+    TQXButton *Take = nullptr;
+    TQXImage *Photo = nullptr;
+    TQXRichText *Note = nullptr;
+    TQXGroupBox *Purpose = nullptr;
+    TQXGroupBoxEx *Kind = nullptr;
+};
+
+const SelItem kKinds[] = {{1, "dům", nullptr, -1}, {2, "byt", nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
+
 }  // namespace
 
-TEST(CellRowsTest, CellsLandWhereTheirRowAndKindPutThem)
+TEST(CellTableTest, CellsAtDesignPlacesLandThereAndFillTheWindowsMembers)
+{
+    using W = TTitleWindow;
+    TTitleWindow window;
+    QWidget group(&window);
+    BuildCells(&window, &group,
+               {CellLabel("Název:"_cz, 8, 10, 90, Keep<&W::Caption>),
+                CellString("NameEdit", "Nazev", 100, 10, 200, Keep<&W::Name>),
+                CellDouble("PriceEdit", "Cena", 100, 34, 120, 0, Keep<&W::Price>),
+                CellBit("GarageBox", "Prislusenstvi", citWord, 3, "garáž"_cz, 8, 58, 100, Keep<&W::Garage>),
+                CellButton("TakeButton", "Převzít"_cz, 300, 58, 80, 26, Keep<&W::Take>),
+                CellImage("Photo1", "Foto 1", 8, 90, 300, 200, Keep<&W::Photo>),
+                CellText("Popis", 320, 90, 200, 60, Keep<&W::Note>),
+                {.Kind = TCellKind::Radios, .Name = "PurposeGroup", .Item = "Ucel", .X = 320, .Width = 220,
+                 .Height = 24, .Y = 160, .Radios = {{"Buy", "koupě"_cz, 1, 4, 2, 100}, {nullptr, "jiné"_cz, 2, 110, 2}},
+                 .Keep = Keep<&W::Purpose>},
+                {.Kind = TCellKind::Answers, .Name = "KindGroup", .Item = "Druh", .Text = "Druh:", .X = 8, .Width = 150,
+                 .Height = 100, .Y = 300, .Answers = kKinds, .Keep = Keep<&W::Kind>}});
+
+    // every kept member is the cell made, in the group, at its design place; a caption 2 lower
+    struct Case {
+        const char *What;
+        QWidget *Member;
+        QRect Geometry;
+    };
+    const Case cases[] = {
+        {"caption", window.Caption, {8, 12, 90, 18}},   {"string", window.Name, {100, 10, 200, 20}},
+        {"double", window.Price, {100, 34, 120, 20}},   {"bit", window.Garage, {8, 58, 100, 20}},
+        {"button", window.Take, {300, 58, 80, 26}},     {"image", window.Photo, {8, 90, 300, 200}},
+        {"rich text", window.Note, {320, 90, 200, 60}}, {"radios", window.Purpose, {320, 160, 220, 24}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NE(c.Member, nullptr);
+        EXPECT_EQ(c.Member->parentWidget(), &group);
+        EXPECT_EQ(c.Member->geometry(), c.Geometry);
+    }
+
+    // built in table order, which is the tab order
+    const QList<QWidget *> order = group.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(order.size(), 9);
+    EXPECT_EQ(order.front(), window.Caption);
+    EXPECT_EQ(order.back(), window.Kind);
+    EXPECT_EQ(order.indexOf(window.Name) + 1, order.indexOf(window.Price));
+
+    EXPECT_EQ(window.Name->objectName(), QStringLiteral("NameEdit"));
+    EXPECT_EQ(window.Note->objectName(), QString());  // a cell with no name keeps none
+    EXPECT_EQ(window.Price->Reference, TQXString("Cena"));
+    EXPECT_EQ(window.Price->DecimalPlaces, 0);
+    EXPECT_EQ(window.Garage->IntType, citWord);
+    EXPECT_EQ(window.Garage->BitNr, 3);
+    EXPECT_EQ(window.Take->text(), ToQString("Převzít"_cz));
+    EXPECT_EQ(window.Photo->Reference, TQXString("Foto 1"));
+
+    // an untitled radio group is borderless and holds its buttons at their places
+    EXPECT_TRUE(window.Purpose->HideBorder());
+    const auto radios = window.Purpose->findChildren<TQXRadioButton *>();
+    ASSERT_EQ(radios.size(), 2);
+    EXPECT_EQ(radios[0]->objectName(), QStringLiteral("Buy"));
+    EXPECT_EQ(radios[0]->Index, 1);
+    EXPECT_EQ(radios[0]->geometry(), QRect(4, 2, 100, 20));
+    EXPECT_EQ(radios[1]->text(), ToQString("jiné"_cz));
+    EXPECT_EQ(radios[1]->geometry(), QRect(110, 2, 120, 20));
+    // an answers group is titled and has a button per answer; its height follows them
+    ASSERT_NE(window.Kind, nullptr);
+    EXPECT_EQ(window.Kind->pos(), QPoint(8, 300));
+    EXPECT_EQ(window.Kind->width(), 150);
+    EXPECT_EQ(window.Kind->title(), QStringLiteral("Druh:"));
+    EXPECT_EQ(window.Kind->findChildren<QRadioButton *>().size(), 2);
+}
+
+TEST(CellTableTest, CellsLandWhereTheirRowAndKindPutThem)
 {
     QWidget parent;
     TQXPanel *panel = CellPanel(
@@ -108,7 +199,7 @@ TEST(CellRowsTest, CellsLandWhereTheirRowAndKindPutThem)
     EXPECT_EQ(Cell<TQXRichText>(panel, "Reason")->Reference, TQXString("Popis"));
 }
 
-TEST(CellRowsTest, RowsAddedLaterStackFromTheirTopAndAGivenHeightStays)
+TEST(CellTableTest, RowsAddedLaterStackFromTheirTopAndAGivenHeightStays)
 {
     QWidget parent;
     TQXPanel *panel =
@@ -118,7 +209,7 @@ TEST(CellRowsTest, RowsAddedLaterStackFromTheirTopAndAGivenHeightStays)
     EXPECT_EQ(Cell<QWidget>(panel, "Volume")->geometry(), QRect(270, 74, 130, 20));
 }
 
-TEST(CellRowsTest, MembersAreBoundByNameAndAnUnknownNameOrKindThrows)
+TEST(CellTableTest, MembersAreBoundByNameAndAnUnknownNameOrKindThrows)
 {
     QWidget parent;
     TQXPanel *panel = CellPanel(
