@@ -1,8 +1,8 @@
 #include "MBQProtokolyItem.h"
 
 #include "Attachments.h"
-#include "CellTable.h"
 #include "BankControls.h"
+#include "CellTable.h"
 #include "BankPackageCommand.h"
 #include "Cp1250.h"
 #include "ExportNames.h"

@@ -1,7 +1,7 @@
 #include "MBQRizika.h"
 
-#include "CellTable.h"
 #include "BankControls.h"
+#include "CellTable.h"
 #include "Cp1250.h"
 #include "Findings.h"
 #include "MMainWindow.h"
