@@ -51,34 +51,14 @@ QWidget *FindingsRow(QWidget *parent, int height = kFindingsRow)
     return row;
 }
 
-// Boxes on the bits of one item, in rows of up to perRow from the caption's column.
-std::vector<TQXCheckBox *> FindingsBoxes(QWidget *row, const char *item, eCheckIntType type,
-                                 std::initializer_list<std::pair<const char *, int>> boxes, int width, int perRow = 6)
-{
-    std::vector<TQXCheckBox *> made;
-    int i = 0;
-    for (const auto &[caption, bit] : boxes) {
-        made.push_back(BankBitBox(row, caption, item, type, bit, kFindingsCaption + (i % perRow) * width, (i / perRow) * kFindingsRow, width - 4));
-        ++i;
-    }
-    return made;
-}
-
-TQXSelection *FindingsSelection(QWidget *parent, const char *name, const char *item, eIntType type, int width = 420)
+TQXSelection *FindingsSelection(QWidget *parent, const char *name, const char *item, eIntType type, int width, int y)
 {
     auto *selection = new TQXSelection(parent, item);
     selection->setObjectName(QString::fromLatin1(name));
     selection->IntType = type;
     selection->AutoWidth = false;
-    selection->setGeometry(kFindingsCaption, 0, width, 20);
+    selection->setGeometry(kFindingsCaption, y, width, 20);
     return selection;
-}
-
-TQXStringEdit *FindingsYear(QWidget *parent, const char *item)
-{
-    auto *edit = new TQXStringEdit(parent, item);
-    edit->setGeometry(kFindingsCaption, 0, 100, 20);
-    return edit;
 }
 
 TQXRichText *FindingsText(QWidget *parent, const char *item, uint16_t context, int y)
@@ -104,81 +84,238 @@ QPixmap SteadyArrow()
     return arrow;
 }
 
+constexpr P kNoPart = P::Count;
+
+enum class TFindingsKind : uint8_t { Heading, Year, Selection, Boxes, Text };
+
+// One row of a panel: its caption and the control right of it; a heading is the caption alone
+// in bold, a text its caption above the rich text. A row that is a part the layout shows or
+// hides names it.
+struct TFindingsRow {
+    TFindingsKind Kind;
+    const char *Caption;  // null: none
+    const char *Item = nullptr;
+    P Part = kNoPart;
+    int CaptionWidth = kFindingsCaption - 8;
+    // a selection's name, type and width
+    const char *Name = nullptr;
+    eIntType Type = itByte;
+    int Width = 420;
+    // boxes on the bits of the item, Width apart in lines of PerRow from BoxX; the first Skip
+    // hidden, giving their place to the others
+    std::vector<std::pair<const char *, int>> Boxes = {};
+    eCheckIntType BoxType = citByte;
+    int PerRow = 6, Lines = 1, BoxX = kFindingsCaption, Skip = 0;
+    uint16_t Context = 0;  // a text's store category
+    // where the page keeps what the row made
+    QLabel *TFBQNalez::*CaptionTo = nullptr;
+    TQXStringEdit *TFBQNalez::*YearTo = nullptr;
+    TQXSelection *TFBQNalez::*SelectionTo = nullptr;
+    std::vector<TQXCheckBox *> TFBQNalez::*BoxesTo = nullptr;
+};
+
+using K = TFindingsKind;
+using N = TFBQNalez;
+
+TFindingsRow Heading(const char *caption, int width, P part = kNoPart, QLabel *N::*to = nullptr)
+{
+    return {.Kind = K::Heading, .Caption = caption, .Part = part, .CaptionWidth = width, .CaptionTo = to};
+}
+
+TFindingsRow Text(P part, const char *caption, const char *item, uint16_t context, QLabel *N::*to = nullptr)
+{
+    return {.Kind = K::Text, .Caption = caption, .Item = item, .Part = part, .CaptionWidth = 400, .Context = context,
+            .CaptionTo = to};
+}
+
+TFindingsRow Choice(const char *caption, const char *name, const char *item, eIntType type, TQXSelection *N::*to,
+                    int width = 420, P part = kNoPart)
+{
+    return {.Kind = K::Selection, .Caption = caption, .Item = item, .Part = part, .Name = name, .Type = type,
+            .Width = width, .SelectionTo = to};
+}
+
+const std::vector<TFindingsRow> kBuildingRows = {
+    {.Kind = K::Year, .Caption = "Stavba dokončena v roce:"_cz, .Item = "Datum dokonceni", .CaptionTo = &N::CompletionCaption},
+    {.Kind = K::Year, .Caption = "Zásadní změna stavby v roce:"_cz, .Item = "Datum zmeny", .Part = P::ChangeYear,
+     .YearTo = &N::ChangeYearEdit},
+    {.Kind = K::Year, .Caption = "Dílčí rekonstrukce v roce:"_cz, .Item = "Datum rekonstrukce",
+     .Part = P::ReconstructionYear, .YearTo = &N::ReconstructionYearEdit},
+    Choice("Stavebně technický stav stavby:"_cz, "QXSelection3", "Technicky stav", itByte, &N::QXSelection3),
+    {.Kind = K::Boxes, .Caption = "Rekonstrukce:", .Item = "Rekonstrukce", .Width = 135,
+     .Boxes = {{"celková"_cz, 0}, {"dílčí"_cz, 1}, {"střecha"_cz, 2}, {"fasáda, zateplení"_cz, 3}, {"okna, dveře"_cz, 4},
+               {"interiér"_cz, 5}},
+     .BoxType = citDword, .PerRow = 4, .Lines = 2, .BoxesTo = &N::Reconstruction},
+    Choice("Konstrukce stavby:", "QXSelection4", "Konstrukce", itByte, &N::QXSelection4, 520),
+    Choice("Vytápění:"_cz, "QXSelection5", "Vytapeni", itByte, &N::QXSelection5),
+    Choice("Energetický průkaz stavby:"_cz, "QXSelection6", "EnergetickyPrukaz", itDWord, &N::QXSelection6, 200,
+           P::EnergyCertificate),
+};
+
+const std::vector<TFindingsRow> kUnitRows = {
+    Heading("Jednotka", 200),
+    {.Kind = K::Boxes, .Caption = "Rekonstrukce jednotky:", .Item = "Rekonstrukce J", .Width = 135,
+     .Boxes = {{"celková"_cz, 0}, {"dílčí"_cz, 1}, {"sociální zařízení"_cz, 2}, {"kuchyňská linka"_cz, 3}, {"podlahy", 4},
+               {"okna", 5}, {"ostatní"_cz, 6}},
+     .BoxType = citDword, .PerRow = 4, .Lines = 2, .BoxesTo = &N::UnitReconstruction},
+    Choice("Stavebně technický stav jednotky:"_cz, "QXSelection7", "Technicky stav J", itByte, &N::QXSelection7),
+};
+
+const std::vector<TFindingsRow> kLandRows = {
+    {.Kind = K::Boxes, .Caption = "Typ pozemků:"_cz, .Item = "Typ pozemku", .Width = 135,
+     .Boxes = {{"zastavěná plocha"_cz, 0}, {"ostatní plocha"_cz, 1}, {"orná půda"_cz, 2},
+               {"trvalé travní por."_cz, 3}, {"zahrada", 4}, {"jiný"_cz, 5}},
+     .PerRow = 4, .Lines = 2},
+    {.Kind = K::Boxes, .Caption = "Přístup k pozemku:"_cz, .Item = "Pristup k pozemkum", .Width = 270,
+     .Boxes = {{"z veřejné komunikace"_cz, 0}, {"přes vlastní pozemky"_cz, 1}, {"zajištěn věcným břemenem"_cz, 2},
+               {"jiné zajištění přístupu k pozemkům"_cz, 3}, {"právně nezajištěn"_cz, 4}},
+     .PerRow = 2, .Lines = 3},
+    {.Kind = K::Boxes, .Caption = "Využití pozemků:"_cz, .Item = "Vyuziti pozemku", .Part = P::LandUse, .Width = 270,
+     .Boxes = {{"RD", 0}, {"byty", 1}, {"rekreační objekt"_cz, 2}, {"výstavba individuální garáže"_cz, 3}},
+     .PerRow = 2, .Lines = 2},
+    // the two hidden boxes give their place to the others
+    {.Kind = K::Boxes, .Caption = "Okolí:"_cz, .Item = "Druh polohy", .Part = P::LandSurroundings, .Width = 135,
+     .Boxes = {{"centrum", 0}, {"kraj obce", 1}, {"bytová zóna"_cz, 2}, {"průmyslová zóna"_cz, 3},
+               {"nákupní zóna"_cz, 4}, {"ostatní"_cz, 5}},
+     .Skip = 2},
+};
+
+// The location's lines, placed in one panel; the population follows them.
+const std::vector<TFindingsRow> kLocationRows = {
+    Choice("Poloha v obci:", "QXSelection1", "Poloha v obci", itDWord, &N::QXSelection1),
+    {.Kind = K::Boxes, .Caption = "Dopravní dostupnost (do 10 minut pěšky)"_cz, .Item = "Druh dopravy",
+     .CaptionWidth = 300, .Width = 135, .Boxes = {{"MHD", 0}, {"železnice"_cz, 1}, {"autobus", 2}},
+     .BoxX = kFindingsCaption + 100},
+    {.Kind = K::Boxes, .Caption = "Dopravní dostupnost (do 10 minut autem)"_cz, .Item = "Druh dopravy",
+     .CaptionWidth = 300, .Width = 180, .Boxes = {{"dálnice/silnice I. tř"_cz, 3}, {"silnice II., III. tř."_cz, 4}},
+     .BoxX = kFindingsCaption + 100},
+};
+
+const std::vector<TFindingsRow> kTextRows = {
+    Heading("Situace", 300, P::SituationHeader),
+    Text(P::Sources, "Přehled podkladů:"_cz, "Situace 1", kSituationTexts),
+    Text(P::Municipality, "Charakteristika obce:"_cz, "Situace 2", kSituationTexts),
+    Text(P::PropertyLocation, "Poloha nemovitosti:", "Situace 3", kSituationTexts, &N::PropertyLocationCaption),
+    Heading("Popis jednotlivých staveb"_cz, 400, P::BuildingsHeader, &N::BuildingsHeader),
+    Text(P::Description1, "Základní popis:"_cz, "Popis staveb 1", kBuildingTexts),
+    Text(P::Description2, "Druh stavby - účel využití:"_cz, "Popis staveb 2", kBuildingTexts, &N::Description2Caption),
+    Text(P::Description3, "Dispoziční řešení:"_cz, "Popis staveb 3", kBuildingTexts),
+    Text(P::Description4, "Popis tech. stavu stavby:", "Popis staveb 4", kBuildingTexts),
+    Text(P::Description5, "Příslušenství stavby:"_cz, "Popis staveb 5", kBuildingTexts),
+    Text(P::SingleDescription, nullptr, "Popis staveb 1", kBuildingTexts),
+};
+
+int RowHeight(const TFindingsRow &r)
+{
+    switch (r.Kind) {
+    case K::Heading: return 22;
+    case K::Text: return kFindingsTextHeight + (r.Caption ? 22 : 4);
+    default: return r.Lines * kFindingsRow;
+    }
+}
+
+// Places the row's caption and controls in holder from y.
+void PlaceFindingsRow(TFBQNalez &page, QWidget *holder, const TFindingsRow &r, int y)
+{
+    QLabel *caption =
+        r.Caption ? FindingsLabel(holder, r.Caption, 8, y, r.CaptionWidth, r.Kind == K::Heading) : nullptr;
+    if (r.CaptionTo)
+        page.*r.CaptionTo = caption;
+    switch (r.Kind) {
+    case K::Heading: break;
+    case K::Year: {
+        auto *edit = new TQXStringEdit(holder, r.Item);
+        edit->setGeometry(kFindingsCaption, y, 100, 20);
+        if (r.YearTo)
+            page.*r.YearTo = edit;
+        break;
+    }
+    case K::Selection:
+        page.*r.SelectionTo = FindingsSelection(holder, r.Name, r.Item, r.Type, r.Width, y);
+        break;
+    case K::Boxes: {
+        std::vector<TQXCheckBox *> boxes;
+        int i = 0;
+        for (const auto &[boxCaption, bit] : r.Boxes) {
+            const int at = i < r.Skip ? i : i - r.Skip;
+            TQXCheckBox *box = BankBitBox(holder, boxCaption, r.Item, r.BoxType, bit, r.BoxX + (at % r.PerRow) * r.Width,
+                                          y + (at / r.PerRow) * kFindingsRow, r.Width - 4);
+            if (i < r.Skip)
+                box->hide();
+            boxes.push_back(box);
+            ++i;
+        }
+        if (r.BoxesTo)
+            page.*r.BoxesTo = std::move(boxes);
+        break;
+    }
+    case K::Text:
+        page.RichTexts.push_back(FindingsText(holder, r.Item, r.Context, y + (r.Caption ? 20 : 2)));
+        break;
+    }
+}
+
+}  // namespace
+
+// One risk panel: its title above, the box that shows its text and what follows the text.
+struct TBQFindingsRisk {
+    enum TExtra : uint8_t { NoExtra, RatingRow, BoxRow, FloodInsuranceRow };
+    TBQFindingsPart Part;
+    const char *Title;  // null: none
+    const char *Caption, *Check, *Text;
+    TExtra Extra = NoExtra;
+    std::vector<std::pair<const char *, const char *>> Boxes = {};  // caption, item
+};
+
+namespace {
+
+const std::vector<TBQFindingsRisk> kRisks = {
+    {P::Risks, "Rizika", "Sociální riziko"_cz, "Check socialni riziko", "Socialni riziko", TBQFindingsRisk::RatingRow},
+    {P::NegativeInfluences, nullptr, "Negativní vlivy okolní zástavby"_cz, "Check negativni vlivy", "Negativni vlivy",
+     TBQFindingsRisk::BoxRow,
+     {{"Hluk / vibrace", "RZ Hluk"}, {"Znečištění"_cz, "RZ Znecisteni"}, {"Přírodní rizika"_cz, "RZ Priroda"}}},
+    {P::FloodArea, nullptr, "Záplavová a zátopová oblast"_cz, "Check zaplavova oblast", "Zaplavova oblast",
+     TBQFindingsRisk::FloodInsuranceRow},
+    {P::LegalEnd, nullptr, "Právní zánik stavby"_cz, "Check zanik stavby", "Zanik stavby"},
+    {P::AccessRisk, nullptr, "Riziko přístupu a příjezdu"_cz, "Check riziko pristupu", "Riziko pristupu"},
+    {P::Easements, nullptr, "Věcná břemena"_cz, "Check vecna bremena", "Vecna bremena"},
+    {P::PreemptionRight, nullptr, "Předkupní právo"_cz, "Check predkupni pravo", "Predkupni pravo"},
+    {P::CadastreRecord, nullptr, "Evidence v KN", "Check evidence KN", "Evidence KN"},
+    {P::OtherRestrictions, nullptr, "Ostatní omezení"_cz, "Check ostatni", "Ostatni omezeni", TBQFindingsRisk::BoxRow,
+     {{"Regulovaný nájemník"_cz, "RZ Najemnik"}, {"Zástava"_cz, "RZ Zastava"}, {"Exekuce", "RZ Exekuce"}}},
+};
+
 }  // namespace
 
 TFBQNalez::TFBQNalez(QWidget *owner) : TQXFrame(owner)
 {
     setObjectName(QStringLiteral("FBQNalez"));
     const auto part = [this](P p, QWidget *w) {
-        Parts[static_cast<std::size_t>(p)] = w;
+        if (p != kNoPart)
+            Parts[static_cast<std::size_t>(p)] = w;
         return w;
     };
+    // each row a widget of its own, stacked in the panel
+    const auto rowsPanel = [&](P p, const char *name, const std::vector<TFindingsRow> &rows) {
+        QWidget *panel = part(p, FindingsRow(StateGroup));
+        panel->setObjectName(QString::fromLatin1(name));
+        TBQPanel stack{panel, {}};
+        for (const TFindingsRow &r : rows) {
+            QWidget *row = part(r.Part, FindingsRow(panel, RowHeight(r)));
+            PlaceFindingsRow(*this, row, r, 0);
+            stack.Rows.push_back(row);
+        }
+        Stacks.push_back(stack);
+    };
 
-    // 1. the state group
+    // the state group
     StateGroup = new QFrame(this);
     StateGroup->setObjectName(QStringLiteral("StateGroup"));
     static_cast<QFrame *>(StateGroup)->setFrameShape(QFrame::StyledPanel);
     StateHeader = FindingsRow(StateGroup, 22);
-    FindingsLabel(StateHeader, "Stav posuzované nemovitosti"_cz, 8, 0, 400, true);
-
-    QWidget *building = part(P::BuildingPanel, FindingsRow(StateGroup));
-    building->setObjectName(QStringLiteral("BuildingPanel"));
-    TBQPanel buildingStack{building, {}};
-    QWidget *row = FindingsRow(building);
-    CompletionCaption = FindingsLabel(row, "Stavba dokončena v roce:"_cz, 8, 0);
-    FindingsYear(row, "Datum dokonceni");
-    buildingStack.Rows.push_back(row);
-    row = part(P::ChangeYear, FindingsRow(building));
-    FindingsLabel(row, "Zásadní změna stavby v roce:"_cz, 8, 0);
-    ChangeYearEdit = FindingsYear(row, "Datum zmeny");
-    buildingStack.Rows.push_back(row);
-    row = part(P::ReconstructionYear, FindingsRow(building));
-    FindingsLabel(row, "Dílčí rekonstrukce v roce:"_cz, 8, 0);
-    ReconstructionYearEdit = FindingsYear(row, "Datum rekonstrukce");
-    buildingStack.Rows.push_back(row);
-    row = FindingsRow(building);
-    FindingsLabel(row, "Stavebně technický stav stavby:"_cz, 8, 0);
-    QXSelection3 = FindingsSelection(row, "QXSelection3", "Technicky stav", itByte);
-    buildingStack.Rows.push_back(row);
-    row = FindingsRow(building, 2 * kFindingsRow);
-    FindingsLabel(row, "Rekonstrukce:", 8, 0);
-    Reconstruction = FindingsBoxes(row, "Rekonstrukce", citDword,
-                           {{"celková"_cz, 0}, {"dílčí"_cz, 1}, {"střecha"_cz, 2}, {"fasáda, zateplení"_cz, 3},
-                            {"okna, dveře"_cz, 4}, {"interiér"_cz, 5}},
-                           135, 4);
-    buildingStack.Rows.push_back(row);
-    row = FindingsRow(building);
-    FindingsLabel(row, "Konstrukce stavby:", 8, 0);
-    QXSelection4 = FindingsSelection(row, "QXSelection4", "Konstrukce", itByte, 520);
-    buildingStack.Rows.push_back(row);
-    row = FindingsRow(building);
-    FindingsLabel(row, "Vytápění:"_cz, 8, 0);
-    QXSelection5 = FindingsSelection(row, "QXSelection5", "Vytapeni", itByte);
-    buildingStack.Rows.push_back(row);
-    row = part(P::EnergyCertificate, FindingsRow(building));
-    FindingsLabel(row, "Energetický průkaz stavby:"_cz, 8, 0);
-    QXSelection6 = FindingsSelection(row, "QXSelection6", "EnergetickyPrukaz", itDWord, 200);
-    buildingStack.Rows.push_back(row);
-    Stacks.push_back(buildingStack);
-
-    QWidget *unit = part(P::UnitPanel, FindingsRow(StateGroup));
-    unit->setObjectName(QStringLiteral("UnitPanel"));
-    TBQPanel unitStack{unit, {}};
-    row = FindingsRow(unit, 22);
-    FindingsLabel(row, "Jednotka", 8, 0, 200, true);
-    unitStack.Rows.push_back(row);
-    row = FindingsRow(unit, 2 * kFindingsRow);
-    FindingsLabel(row, "Rekonstrukce jednotky:", 8, 0);
-    UnitReconstruction = FindingsBoxes(row, "Rekonstrukce J", citDword,
-                               {{"celková"_cz, 0}, {"dílčí"_cz, 1}, {"sociální zařízení"_cz, 2},
-                                {"kuchyňská linka"_cz, 3}, {"podlahy", 4}, {"okna", 5}, {"ostatní"_cz, 6}},
-                               135, 4);
-    unitStack.Rows.push_back(row);
-    row = FindingsRow(unit);
-    FindingsLabel(row, "Stavebně technický stav jednotky:"_cz, 8, 0);
-    QXSelection7 = FindingsSelection(row, "QXSelection7", "Technicky stav J", itByte);
-    unitStack.Rows.push_back(row);
-    Stacks.push_back(unitStack);
+    PlaceFindingsRow(*this, StateHeader, Heading("Stav posuzované nemovitosti"_cz, 400), 0);
+    rowsPanel(P::BuildingPanel, "BuildingPanel", kBuildingRows);
+    rowsPanel(P::UnitPanel, "UnitPanel", kUnitRows);
     // the details are enabled by "dílčí" once the data are loaded
     for (std::vector<TQXCheckBox *> *boxes : {&Reconstruction, &UnitReconstruction})
         for (std::size_t i = 2; i < boxes->size(); ++i)
@@ -202,178 +339,47 @@ TFBQNalez::TFBQNalez(QWidget *owner) : TQXFrame(owner)
         edit->allowedNaN = true;
         edit->setGeometry(c.X + 195, c.Y, 60, 20);
     }
-
-    QWidget *land = part(P::LandPanel, FindingsRow(StateGroup));
-    land->setObjectName(QStringLiteral("LandPanel"));
-    TBQPanel landStack{land, {}};
-    row = FindingsRow(land, 2 * kFindingsRow);
-    FindingsLabel(row, "Typ pozemků:"_cz, 8, 0);
-    FindingsBoxes(row, "Typ pozemku", citByte,
-          {{"zastavěná plocha"_cz, 0}, {"ostatní plocha"_cz, 1}, {"orná půda"_cz, 2}, {"trvalé travní por."_cz, 3},
-           {"zahrada", 4}, {"jiný"_cz, 5}},
-          135, 4);
-    landStack.Rows.push_back(row);
-    row = FindingsRow(land, 3 * kFindingsRow);
-    FindingsLabel(row, "Přístup k pozemku:"_cz, 8, 0);
-    FindingsBoxes(row, "Pristup k pozemkum", citByte,
-          {{"z veřejné komunikace"_cz, 0}, {"přes vlastní pozemky"_cz, 1}, {"zajištěn věcným břemenem"_cz, 2},
-           {"jiné zajištění přístupu k pozemkům"_cz, 3}, {"právně nezajištěn"_cz, 4}},
-          270, 2);
-    landStack.Rows.push_back(row);
-    row = part(P::LandUse, FindingsRow(land, 2 * kFindingsRow));
-    FindingsLabel(row, "Využití pozemků:"_cz, 8, 0);
-    FindingsBoxes(row, "Vyuziti pozemku", citByte,
-          {{"RD", 0}, {"byty", 1}, {"rekreační objekt"_cz, 2}, {"výstavba individuální garáže"_cz, 3}}, 270, 2);
-    landStack.Rows.push_back(row);
-    row = part(P::LandSurroundings, FindingsRow(land));
-    FindingsLabel(row, "Okolí:"_cz, 8, 0);
-    const std::vector<TQXCheckBox *> around =
-        FindingsBoxes(row, "Druh polohy", citByte,
-              {{"centrum", 0}, {"kraj obce", 1}, {"bytová zóna"_cz, 2}, {"průmyslová zóna"_cz, 3},
-               {"nákupní zóna"_cz, 4}, {"ostatní"_cz, 5}},
-              135, 6);
-    // the two hidden boxes give their place to the others
-    around[0]->hide();
-    around[1]->hide();
-    for (std::size_t i = 2; i < around.size(); ++i)
-        around[i]->move(kFindingsCaption + static_cast<int>(i - 2) * 135, 0);
-    landStack.Rows.push_back(row);
-    Stacks.push_back(landStack);
+    rowsPanel(P::LandPanel, "LandPanel", kLandRows);
 
     QWidget *line = part(P::Separator, FindingsRow(StateGroup, 10));
     auto *rule = new QFrame(line);
     rule->setFrameShape(QFrame::HLine);
     rule->setGeometry(8, 4, kFindingsWidth - 36, 2);
 
-    // 2. to 5. the current and the future state
-    QWidget *header = part(P::CurrentHeader, FindingsRow(this, 22));
-    FindingsLabel(header, "Současný stav"_cz, 8, 0, 300, true);
+    // the current and the future state
+    PlaceFindingsRow(*this, part(P::CurrentHeader, FindingsRow(this, 22)), Heading("Současný stav"_cz, 300), 0);
     CurrentState = new TFBQStavNemovitostiFrame(this, "Druh vyuziti", "Druh polohy", "Druh pripojky");
     CurrentState->setObjectName(QStringLiteral("CurrentState"));
     part(P::CurrentFrame, CurrentState);
-    header = part(P::FutureHeader, FindingsRow(this, 22));
-    FindingsLabel(header, "Budoucí stav"_cz, 8, 0, 300, true);
+    PlaceFindingsRow(*this, part(P::FutureHeader, FindingsRow(this, 22)), Heading("Budoucí stav"_cz, 300), 0);
     FutureState = new TFBQStavNemovitostiFrame(this, "Druh vyuziti BS", "Druh polohy BS", "Druh pripojky BS");
     FutureState->setObjectName(QStringLiteral("FutureState"));
     part(P::FutureFrame, FutureState);
 
-    // 6. the location
+    // the location, its lines in one panel
     QWidget *location = part(P::LocationPanel, FindingsRow(this, 4 * kFindingsRow));
     location->setObjectName(QStringLiteral("LocationPanel"));
-    FindingsLabel(location, "Poloha v obci:", 8, 0);
-    QXSelection1 = FindingsSelection(location, "QXSelection1", "Poloha v obci", itDWord);
-    FindingsLabel(location, "Dopravní dostupnost (do 10 minut pěšky)"_cz, 8, kFindingsRow, 300);
-    for (auto *box : FindingsBoxes(location, "Druh dopravy", citByte, {{"MHD", 0}, {"železnice"_cz, 1}, {"autobus", 2}}, 135))
-        box->move(box->x() + 100, kFindingsRow);
-    FindingsLabel(location, "Dopravní dostupnost (do 10 minut autem)"_cz, 8, 2 * kFindingsRow, 300);
-    for (auto *box : FindingsBoxes(location, "Druh dopravy", citByte,
-                           {{"dálnice/silnice I. tř"_cz, 3}, {"silnice II., III. tř."_cz, 4}}, 180))
-        box->move(box->x() + 100, 2 * kFindingsRow);
-    FindingsLabel(location, "Počet obyvatel:"_cz, 8, 3 * kFindingsRow);
+    int y = 0;
+    for (const TFindingsRow &r : kLocationRows) {
+        PlaceFindingsRow(*this, location, r, y);
+        y += RowHeight(r);
+    }
+    FindingsLabel(location, "Počet obyvatel:"_cz, 8, y);
     auto *population = new TQXIntEdit(location, "Počet obyvatel"_cz);
     population->IntType = itDWord;
     population->allowedNaN = true;
     population->setEnabled(false);
-    population->setGeometry(kFindingsCaption, 3 * kFindingsRow, 100, 20);
+    population->setGeometry(kFindingsCaption, y, 100, 20);
     TrendPicture = new QLabel(location);
     TrendPicture->setObjectName(QStringLiteral("TrendPicture"));
-    TrendPicture->setGeometry(kFindingsCaption + 106, 3 * kFindingsRow, 20, 20);
+    TrendPicture->setGeometry(kFindingsCaption + 106, y, 20, 20);
     TrendPicture->setPixmap(SteadyArrow());
 
-    // 7. to 17. the situation and the descriptions
-    header = part(P::SituationHeader, FindingsRow(this, 22));
-    FindingsLabel(header, "Situace", 8, 0, 300, true);
-    const auto textPanel = [&](P p, const char *caption, const char *item, uint16_t context, QLabel **label) {
-        QWidget *panel = part(p, FindingsRow(this, kFindingsTextHeight + (caption ? 22 : 4)));
-        QLabel *made = caption ? FindingsLabel(panel, caption, 8, 0, 400) : nullptr;
-        if (label)
-            *label = made;
-        RichTexts.push_back(FindingsText(panel, item, context, caption ? 20 : 2));
-    };
-    textPanel(P::Sources, "Přehled podkladů:"_cz, "Situace 1", kSituationTexts, nullptr);
-    textPanel(P::Municipality, "Charakteristika obce:"_cz, "Situace 2", kSituationTexts, nullptr);
-    textPanel(P::PropertyLocation, "Poloha nemovitosti:", "Situace 3", kSituationTexts, &PropertyLocationCaption);
-    header = part(P::BuildingsHeader, FindingsRow(this, 22));
-    BuildingsHeader = FindingsLabel(header, "Popis jednotlivých staveb"_cz, 8, 0, 400, true);
-    textPanel(P::Description1, "Základní popis:"_cz, "Popis staveb 1", kBuildingTexts, nullptr);
-    textPanel(P::Description2, "Druh stavby - účel využití:"_cz, "Popis staveb 2", kBuildingTexts,
-              &Description2Caption);
-    textPanel(P::Description3, "Dispoziční řešení:"_cz, "Popis staveb 3", kBuildingTexts, nullptr);
-    textPanel(P::Description4, "Popis tech. stavu stavby:", "Popis staveb 4", kBuildingTexts, nullptr);
-    textPanel(P::Description5, "Příslušenství stavby:"_cz, "Popis staveb 5", kBuildingTexts, nullptr);
-    textPanel(P::SingleDescription, nullptr, "Popis staveb 1", kBuildingTexts, nullptr);
-
-    // 18. the risk panels
-    const auto risk = [&](P p, const char *title, const char *caption, const char *check, const char *text) {
-        QWidget *panel = part(p, FindingsRow(this, 0));
-        TBQPanel stack{panel, {}};
-        if (title) {
-            QWidget *r = FindingsRow(panel, 22);
-            FindingsLabel(r, title, 8, 0, 300, true);
-            stack.Rows.push_back(r);
-        }
-        QWidget *r = FindingsRow(panel);
-        auto *box = new TQXCheckBox(r, check);
-        box->setText(ToQString(caption));
-        box->setGeometry(8, 0, 400, 20);
-        stack.Rows.push_back(r);
-        QWidget *textRow = FindingsRow(panel, kFindingsTextHeight + 4);
-        auto *richText = FindingsText(textRow, text, kRiskTexts, 0);
-        richText->OnSetDefaultText = [this](TQXRichText *rich) {
-            if (TQXDataObject *d = GetData(); d && !rich->Reference.IsEmpty())
-                SetTextStoreDefault(*d, rich->Reference.ToCharPtr(), kRiskTexts);
-        };
-        RichTexts.push_back(richText);
-        stack.Rows.push_back(textRow);
-        Risks.push_back({p, box, {textRow}});
-        Stacks.push_back(stack);
-        return panel;
-    };
-    const auto extraRow = [this](const std::vector<std::pair<const char *, const char *>> &boxes) {
-        TBQPanel &stack = Stacks.back();
-        QWidget *r = FindingsRow(stack.Widget);
-        int x = 8;
-        for (const auto &[caption, item] : boxes) {
-            auto *box = new TQXCheckBox(r, item);
-            box->setText(ToQString(caption));
-            box->setGeometry(x, 0, 180, 20);
-            x += 185;
-        }
-        stack.Rows.push_back(r);
-        Risks.back().Shows.push_back(r);
-    };
-    risk(P::Risks, "Rizika", "Sociální riziko"_cz, "Check socialni riziko", "Socialni riziko");
-    {
-        // the rating belongs to the panel, not to the social risk's text
-        QWidget *r = FindingsRow(Stacks.back().Widget);
-        FindingsLabel(r, "Rating rizika:", 8, 0);
-        QXSelection2 = FindingsSelection(r, "QXSelection2", "Rating rizika", itByte, 300);
-        Stacks.back().Rows.push_back(r);
-    }
-    risk(P::NegativeInfluences, nullptr, "Negativní vlivy okolní zástavby"_cz, "Check negativni vlivy",
-         "Negativni vlivy");
-    extraRow({{"Hluk / vibrace", "RZ Hluk"}, {"Znečištění"_cz, "RZ Znecisteni"}, {"Přírodní rizika"_cz, "RZ Priroda"}});
-    risk(P::FloodArea, nullptr, "Záplavová a zátopová oblast"_cz, "Check zaplavova oblast", "Zaplavova oblast");
-    {
-        static constexpr SelItem kYesNo[] = {
-            {1, "ano", nullptr, -1}, {0, "ne", nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
-        TBQPanel &stack = Stacks.back();
-        QWidget *r = FindingsRow(stack.Widget, 56);
-        FindingsLabel(r, "Pojištění proti zaplavení:"_cz, 8, 4);
-        auto *radios = new TQXGroupBoxEx(r, "Pojisteni zaplava");
-        radios->setObjectName(QStringLiteral("FloodInsurance"));
-        radios->SetItems(kYesNo);
-        radios->setGeometry(kFindingsCaption, 0, 200, 54);
-        stack.Rows.push_back(r);
-        Risks.back().Shows.push_back(r);
-    }
-    risk(P::LegalEnd, nullptr, "Právní zánik stavby"_cz, "Check zanik stavby", "Zanik stavby");
-    risk(P::AccessRisk, nullptr, "Riziko přístupu a příjezdu"_cz, "Check riziko pristupu", "Riziko pristupu");
-    risk(P::Easements, nullptr, "Věcná břemena"_cz, "Check vecna bremena", "Vecna bremena");
-    risk(P::PreemptionRight, nullptr, "Předkupní právo"_cz, "Check predkupni pravo", "Predkupni pravo");
-    risk(P::CadastreRecord, nullptr, "Evidence v KN", "Check evidence KN", "Evidence KN");
-    risk(P::OtherRestrictions, nullptr, "Ostatní omezení"_cz, "Check ostatni", "Ostatni omezeni");
-    extraRow({{"Regulovaný nájemník"_cz, "RZ Najemnik"}, {"Zástava"_cz, "RZ Zastava"}, {"Exekuce", "RZ Exekuce"}});
+    // the situation and the descriptions, then the risks
+    for (const TFindingsRow &r : kTextRows)
+        PlaceFindingsRow(*this, part(r.Part, FindingsRow(this, RowHeight(r))), r, 0);
+    for (const TBQFindingsRisk &r : kRisks)
+        AddRisk(r);
     Part(P::OtherRestrictions)->hide();
 
     StateOrder = {P::BuildingPanel, P::UnitPanel, P::FloorPanel, P::LandPanel, P::Separator};
@@ -410,6 +416,71 @@ TFBQNalez::TFBQNalez(QWidget *owner) : TQXFrame(owner)
         };
     }
     Restack();
+}
+
+void TFBQNalez::AddRisk(const TBQFindingsRisk &risk)
+{
+    QWidget *panel = FindingsRow(this, 0);
+    Parts[static_cast<std::size_t>(risk.Part)] = panel;
+    TBQPanel stack{panel, {}};
+    if (risk.Title) {
+        QWidget *r = FindingsRow(panel, 22);
+        FindingsLabel(r, risk.Title, 8, 0, 300, true);
+        stack.Rows.push_back(r);
+    }
+    QWidget *r = FindingsRow(panel);
+    auto *box = new TQXCheckBox(r, risk.Check);
+    box->setText(ToQString(risk.Caption));
+    box->setGeometry(8, 0, 400, 20);
+    stack.Rows.push_back(r);
+    QWidget *textRow = FindingsRow(panel, kFindingsTextHeight + 4);
+    auto *richText = FindingsText(textRow, risk.Text, kRiskTexts, 0);
+    richText->OnSetDefaultText = [this](TQXRichText *rich) {
+        if (TQXDataObject *d = GetData(); d && !rich->Reference.IsEmpty())
+            SetTextStoreDefault(*d, rich->Reference.ToCharPtr(), kRiskTexts);
+    };
+    RichTexts.push_back(richText);
+    stack.Rows.push_back(textRow);
+    TRisk shown{risk.Part, box, {textRow}};
+
+    switch (risk.Extra) {
+    case TBQFindingsRisk::NoExtra: break;
+    case TBQFindingsRisk::RatingRow:
+        // the rating belongs to the panel, not to the social risk's text
+        r = FindingsRow(panel);
+        FindingsLabel(r, "Rating rizika:", 8, 0);
+        QXSelection2 = FindingsSelection(r, "QXSelection2", "Rating rizika", itByte, 300, 0);
+        stack.Rows.push_back(r);
+        break;
+    case TBQFindingsRisk::BoxRow: {
+        r = FindingsRow(panel);
+        int x = 8;
+        for (const auto &[caption, item] : risk.Boxes) {
+            auto *extra = new TQXCheckBox(r, item);
+            extra->setText(ToQString(caption));
+            extra->setGeometry(x, 0, 180, 20);
+            x += 185;
+        }
+        stack.Rows.push_back(r);
+        shown.Shows.push_back(r);
+        break;
+    }
+    case TBQFindingsRisk::FloodInsuranceRow: {
+        static constexpr SelItem kYesNo[] = {
+            {1, "ano", nullptr, -1}, {0, "ne", nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
+        r = FindingsRow(panel, 56);
+        FindingsLabel(r, "Pojištění proti zaplavení:"_cz, 8, 4);
+        auto *radios = new TQXGroupBoxEx(r, "Pojisteni zaplava");
+        radios->setObjectName(QStringLiteral("FloodInsurance"));
+        radios->SetItems(kYesNo);
+        radios->setGeometry(kFindingsCaption, 0, 200, 54);
+        stack.Rows.push_back(r);
+        shown.Shows.push_back(r);
+        break;
+    }
+    }
+    Risks.push_back(shown);
+    Stacks.push_back(stack);
 }
 
 void TFBQNalez::ReconstructionChanged(std::vector<TQXCheckBox *> &boxes, const char *item, int bit, bool checked,

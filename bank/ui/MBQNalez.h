@@ -18,6 +18,7 @@ class TQXIntEdit;
 class TQXRichText;
 class TQXSelection;
 class TQXStringEdit;
+struct TBQFindingsRisk;
 
 // A panel of the page that the layout places: its widget and its rows, stacked from the top.
 struct TBQPanel {
@@ -56,6 +57,8 @@ private:
     void ReconstructionChanged(std::vector<TQXCheckBox *> &boxes, const char *item, int bit, bool checked,
                                bool fromLoad);
     void Restack();
+    // A risk panel: its rows stacked, the text and what follows shown by its box.
+    void AddRisk(const TBQFindingsRisk &risk);
 
     std::array<QWidget *, static_cast<std::size_t>(TBQFindingsPart::Count)> Parts{};
     // the containers whose rows are stacked, inner ones first

@@ -2,6 +2,7 @@
 
 #include "Attachments.h"
 #include "BankControls.h"
+#include "CellTable.h"
 #include "BankPackageCommand.h"
 #include "Cp1250.h"
 #include "ExportNames.h"
@@ -57,32 +58,6 @@ constexpr uint16_t kProtocolTexts = 408;
 
 constexpr int kBuildingButtonColumn = 4;
 
-TQXDoubleEdit *Money(QWidget *parent, const char *name, const char *item, int x, int y, int w = 130)
-{
-    auto *e = new TQXDoubleEdit(parent, item);
-    e->setObjectName(QString::fromLatin1(name));
-    e->DecimalPlaces = 2;
-    e->setGeometry(x, y, w, 20);
-    return e;
-}
-
-TQXStringEdit *Text(QWidget *parent, const char *name, const char *item, int x, int y, int w)
-{
-    auto *e = new TQXStringEdit(parent, item);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(x, y, w, 20);
-    return e;
-}
-
-TQXRadioButton *Radio(TQXGroupBox *group, const char *name, const char *caption, int32_t index, int x, int y)
-{
-    auto *b = new TQXRadioButton(group, index);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(ToQString(caption));
-    b->setGeometry(x, y, 120, 20);
-    return b;
-}
-
 TQXButton *Button(QWidget *parent, const char *name, const char *caption, int x, int y, int w)
 {
     auto *b = new TQXButton(parent, ToQString(caption));
@@ -90,6 +65,101 @@ TQXButton *Button(QWidget *parent, const char *name, const char *caption, int x,
     b->setGeometry(x, y, w, 26);
     return b;
 }
+
+using F = TFBQProtokolyItem;
+
+TCellDef CellMoney(const char *name, const char *item, int x, int y, TCellKeep keep, int width = 130)
+{
+    return CellDouble(name, item, x, y, width, 2, keep);
+}
+
+TCellDef CellYesNo(const char *name, const char *item, const char *caption, int x, int y, int width, int height,
+                   std::vector<TCellRadio> radios, TCellKeep keep)
+{
+    return {.Kind = TCellKind::Radios, .Name = name, .Item = item, .Text = caption, .X = x, .Width = width,
+            .Height = height, .Y = y, .Radios = std::move(radios), .Keep = keep};
+}
+
+const std::vector<TCellDef> kReportCells = {
+    CellBold("Aktualizace hodnoty zajišťovacího prostředku (NHZP):"_cz, 8, 8, 480),
+    CellLabel("Stav ke dni dohlídky"_cz, 270, 30, 140),
+    CellLabel("Budoucí stav po dokončení"_cz, 424, 30, 170),
+    CellLabel("Obvyklá cena hlavní stavby:"_cz, 8, 52, 230),
+    CellMoney("BuildingEdit", "Obvyklá cena stavby"_cz, 270, 50, Keep<&F::BuildingEdit>),
+    CellMoney("BuildingFutureEdit", "Obvyklá cena stavby B"_cz, 424, 50, Keep<&F::BuildingFutureEdit>),
+    CellLabel("Obvyklá cena pozemku:"_cz, 8, 78, 230),
+    CellMoney("LandEdit", "Obvyklá cena pozemku"_cz, 270, 76, Keep<&F::LandEdit>),
+    CellMoney("LandFutureEdit", "Obvyklá cena pozemku B"_cz, 424, 76, Keep<&F::LandFutureEdit>),
+    CellBold("Aktuální obvyklá cena nemovitosti:"_cz, 8, 104, 258),
+    CellMoney("PriceEdit", "Obvyklá cena"_cz, 270, 102, Keep<&F::PriceEdit>),
+    CellLabel("Kč"_cz, 404, 52, 18),
+    CellLabel("Kč"_cz, 404, 78, 18),
+    CellLabel("Kč"_cz, 404, 104, 18),
+    CellLabel("Kč"_cz, 558, 52, 18),
+    CellLabel("Kč"_cz, 558, 78, 18),
+    CellLabel("Rozpočtové náklady celkem:"_cz, 8, 140, 230),
+    CellMoney("CostsEdit", "Náklady"_cz, 270, 138, Keep<&F::CostsEdit>),
+    CellLabel("Kč"_cz, 404, 140, 18),
+    CellCheck("AutoBuiltUpBox", "IsAutoProstavěno"_cz,
+              "Automaticky počítat prostavěnost na na základě  výpočtu rozestavěnosti"_cz, 8, 164, 560,
+              Keep<&F::AutoBuiltUpBox>),
+    CellLabel("Prostavěno:"_cz, 8, 192, 230),
+    CellMoney("BuiltUpEdit", "Prostavěno"_cz, 270, 190, Keep<&F::BuiltUpEdit>),
+    CellLabel("Kč"_cz, 404, 192, 18),
+
+    CellLabel("Pořadové číslo zprávy:"_cz, 590, 10, 200),
+    CellString("NumberEdit", "Číslo protokolu"_cz, 820, 8, 80, Keep<&F::NumberEdit>),
+    CellLabel("Datum vyhotovení:"_cz, 590, 36, 200),
+    CellString("DateEdit", "Datum vyhotovení P"_cz, 820, 34, 100, Keep<&F::DateEdit>),
+    CellYesNo("RegisteredGroup", "Stavba zapsána v KN"_cz, "Stavba je již zapsána v KN:"_cz, 590, 60, 390, 46,
+              {{"RegisteredYes", "ano", 1, 12, 20}, {"RegisteredNo", "ne", 2, 140, 20}}, Keep<&F::RegisteredGroup>),
+    CellLabel("Typ zprávy o stavu výstavby:"_cz, 590, 114, 300),
+    {.Kind = TCellKind::Selection, .Name = "ReportTypeSelection", .Item = "Typ zprávy"_cz, .X = 590, .Width = 390,
+     .Y = 134, .AutoWidth = false, .Keep = Keep<&F::ReportTypeSelection>},
+    CellLabel("Číslo smlouvy o stavebním monitoringu:"_cz, 590, 166, 300, Keep<&F::ContractCaption>),
+    CellString("ContractEdit", "Číslo smlouvy"_cz, 590, 186, 200, Keep<&F::ContractEdit>),
+
+    CellLabel("Foto č. 1"_cz, 8, 222, 150),
+    CellImage("QXImage1", "Foto 1", 8, 240, 300, 210, Keep<&F::QXImage1>),
+    CellLabel("Foto č. 2:"_cz, 320, 222, 150),
+    CellImage("QXImage2", "Foto 2", 320, 240, 300, 210, Keep<&F::QXImage2>),
+    CellLabel("Celkové zhodnocení stavby a závěrečné stanovisko:"_cz, 634, 222, 340),
+    CellText("Zhodnoceni", 634, 240, 340, 210, Keep<&F::ConclusionText>),
+
+    CellButton("QXButton1", "Prohlédnout/Upravit dohlídku"_cz, 8, 466, 300, 26, Keep<&F::QXButton1>),
+    CellButton("QXButton3", "Převzít data z předcházející dohlídky"_cz, 320, 466, 300, 26, Keep<&F::QXButton3>),
+    CellButton("QXButton4", "Odeslat dohlídku e-mailem"_cz, 8, 500, 300, 26, Keep<&F::QXButton4>),
+    CellButton("QXButton6", "Vygenerovat dohlídku pro systém KRT"_cz, 320, 500, 300, 26, Keep<&F::QXButton6>),
+};
+
+// Each text under its caption.
+const std::vector<TCellDef> kMonitoringCells = {
+    CellLabel("Posouzení položkového rozpočtu stavby:"_cz, 8, 8, 470),
+    CellText("Rozpocet", 8, 26, 470, 140, Keep<&F::BudgetText>),
+    CellLabel("Kontrola plnění stavebních prací dle harmonogramu výstavby:"_cz, 8, 174, 470),
+    CellText("Harmonogram", 8, 192, 470, 140, Keep<&F::ScheduleText>),
+    CellLabel("Kontrola předložených faktur:"_cz, 8, 340, 470),
+    CellText("Faktury", 8, 358, 470, 200, Keep<&F::InvoicesText>),
+    CellYesNo("ContractCheckGroup", "Kontrola smlouvy", "Kontrola smlouvy o dílo:"_cz, 494, 8, 480, 46,
+              {{"ContractCheckYes", "ano", 1, 12, 20}, {"ContractCheckNo", "ne", 0, 140, 20}},
+              Keep<&F::ContractCheckGroup>),
+    CellText("Smlouva", 494, 60, 480, 106, Keep<&F::ContractText>),
+    CellLabel("Zjištěné vady/nedodělky a jiná rizika, návrh způsobu řešení:"_cz, 494, 174, 480),
+    CellText("Vady", 494, 192, 480, 366, Keep<&F::DefectsText>),
+};
+
+const std::vector<TCellDef> kConstructionCells = {
+    CellYesNo("ProgressModeGroup", "Rozestavěnost typ"_cz, "Zadávat rozestavěnost:"_cz, 8, 4, 200, 64,
+              {{"EstimatedButton", "Odhadem", 1, 10, 20}, {"ComputedButton", "Výpočtem:"_cz, 0, 10, 40}},
+              Keep<&F::ProgressModeGroup>),
+    CellLabel("Odhadnutá rozestavěnost:"_cz, 220, 14, 160, Keep<&F::ProgressCaption>),
+    CellMoney("ProgressEdit", "Rozestavěnost"_cz, 380, 12, Keep<&F::ProgressEdit>, 70),
+    CellLabel("%", 454, 14, 16),
+    CellLabel("Bourací práce:"_cz, 220, 42, 100),
+    CellString("DemolitionEdit", "Bourani popis", 320, 40, 380, Keep<&F::DemolitionEdit>),
+    CellMoney("DemolitionDoneEdit", "Bourani dokonceno", 706, 40, Keep<&F::DemolitionDoneEdit>, 60),
+    CellLabel("%", 770, 42, 16),
+};
 
 }  // namespace
 
@@ -143,110 +213,12 @@ TFBQProtokolyItem::TFBQProtokolyItem()
     TabBuildings = tab("TabBuildings", "Seznam staveb");
     TabAttachments = tab("TabAttachments", "Přílohy"_cz);
 
-    // ---- the report ----
-    QWidget *r = TabReport;
-    BankLabel(r, "Aktualizace hodnoty zajišťovacího prostředku (NHZP):"_cz, 8, 8, 480, true);
-    BankLabel(r, "Stav ke dni dohlídky"_cz, 270, 30, 140);
-    BankLabel(r, "Budoucí stav po dokončení"_cz, 424, 30, 170);
-    BankLabel(r, "Obvyklá cena hlavní stavby:"_cz, 8, 52, 230);
-    BuildingEdit = Money(r, "BuildingEdit", "Obvyklá cena stavby"_cz, 270, 50);
-    BuildingFutureEdit = Money(r, "BuildingFutureEdit", "Obvyklá cena stavby B"_cz, 424, 50);
-    BankLabel(r, "Obvyklá cena pozemku:"_cz, 8, 78, 230);
-    LandEdit = Money(r, "LandEdit", "Obvyklá cena pozemku"_cz, 270, 76);
-    LandFutureEdit = Money(r, "LandFutureEdit", "Obvyklá cena pozemku B"_cz, 424, 76);
-    BankLabel(r, "Aktuální obvyklá cena nemovitosti:"_cz, 8, 104, 258, true);
-    PriceEdit = Money(r, "PriceEdit", "Obvyklá cena"_cz, 270, 102);
+    BuildCells(this, TabReport, kReportCells);
     PriceEdit->setReadOnly(true);
-    for (int y : {52, 78, 104})
-        BankLabel(r, "Kč"_cz, 404, y, 18);
-    for (int y : {52, 78})
-        BankLabel(r, "Kč"_cz, 558, y, 18);
-    BankLabel(r, "Rozpočtové náklady celkem:"_cz, 8, 140, 230);
-    CostsEdit = Money(r, "CostsEdit", "Náklady"_cz, 270, 138);
-    BankLabel(r, "Kč"_cz, 404, 140, 18);
-    AutoBuiltUpBox = new TQXCheckBox(r, "IsAutoProstavěno"_cz);
-    AutoBuiltUpBox->setObjectName(QStringLiteral("AutoBuiltUpBox"));
-    AutoBuiltUpBox->setText(ToQString("Automaticky počítat prostavěnost na na základě  výpočtu rozestavěnosti"_cz));
-    AutoBuiltUpBox->setGeometry(8, 164, 560, 20);
-    BankLabel(r, "Prostavěno:"_cz, 8, 192, 230);
-    BuiltUpEdit = Money(r, "BuiltUpEdit", "Prostavěno"_cz, 270, 190);
-    BankLabel(r, "Kč"_cz, 404, 192, 18);
-
-    BankLabel(r, "Pořadové číslo zprávy:"_cz, 590, 10, 200);
-    NumberEdit = Text(r, "NumberEdit", "Číslo protokolu"_cz, 820, 8, 80);
-    BankLabel(r, "Datum vyhotovení:"_cz, 590, 36, 200);
-    DateEdit = Text(r, "DateEdit", "Datum vyhotovení P"_cz, 820, 34, 100);
-    RegisteredGroup = new TQXGroupBox(r, "Stavba zapsána v KN"_cz);
-    RegisteredGroup->setObjectName(QStringLiteral("RegisteredGroup"));
-    RegisteredGroup->setTitle(ToQString("Stavba je již zapsána v KN:"_cz));
-    RegisteredGroup->setGeometry(590, 60, 390, 46);
-    Radio(RegisteredGroup, "RegisteredYes", "ano", 1, 12, 20);
-    Radio(RegisteredGroup, "RegisteredNo", "ne", 2, 140, 20);
-    BankLabel(r, "Typ zprávy o stavu výstavby:"_cz, 590, 114, 300);
-    ReportTypeSelection = new TQXSelection(r, "Typ zprávy"_cz);
-    ReportTypeSelection->setObjectName(QStringLiteral("ReportTypeSelection"));
-    ReportTypeSelection->setGeometry(590, 134, 390, 20);
-    ReportTypeSelection->AutoWidth = false;
-    ContractCaption = BankLabel(r, "Číslo smlouvy o stavebním monitoringu:"_cz, 590, 166, 300);
-    ContractEdit = Text(r, "ContractEdit", "Číslo smlouvy"_cz, 590, 186, 200);
-
-    BankLabel(r, "Foto č. 1"_cz, 8, 222, 150);
-    QXImage1 = new TQXImage(r, "Foto 1");
-    QXImage1->setObjectName(QStringLiteral("QXImage1"));
-    QXImage1->setGeometry(8, 240, 300, 210);
-    BankLabel(r, "Foto č. 2:"_cz, 320, 222, 150);
-    QXImage2 = new TQXImage(r, "Foto 2");
-    QXImage2->setObjectName(QStringLiteral("QXImage2"));
-    QXImage2->setGeometry(320, 240, 300, 210);
-    BankLabel(r, "Celkové zhodnocení stavby a závěrečné stanovisko:"_cz, 634, 222, 340);
-    ConclusionText = new TQXRichText(r, "Zhodnoceni");
-    ConclusionText->setGeometry(634, 240, 340, 210);
-
-    QXButton1 = Button(r, "QXButton1", "Prohlédnout/Upravit dohlídku"_cz, 8, 466, 300);
-    QXButton3 = Button(r, "QXButton3", "Převzít data z předcházející dohlídky"_cz, 320, 466, 300);
-    QXButton4 = Button(r, "QXButton4", "Odeslat dohlídku e-mailem"_cz, 8, 500, 300);
-    QXButton6 = Button(r, "QXButton6", "Vygenerovat dohlídku pro systém KRT"_cz, 320, 500, 300);
-
-    // ---- the monitoring ----
-    QWidget *m = TabMonitoring;
-    const auto monitoringText = [m](const char *caption, const char *item, int x, int y, int w, int h) {
-        BankLabel(m, caption, x, y, w);
-        auto *text = new TQXRichText(m, item);
-        text->setGeometry(x, y + 18, w, h);
-        return text;
-    };
-    BudgetText = monitoringText("Posouzení položkového rozpočtu stavby:"_cz, "Rozpocet", 8, 8, 470, 140);
-    ScheduleText = monitoringText("Kontrola plnění stavebních prací dle harmonogramu výstavby:"_cz, "Harmonogram", 8,
-                                  174, 470, 140);
-    InvoicesText = monitoringText("Kontrola předložených faktur:"_cz, "Faktury", 8, 340, 470, 200);
-    ContractCheckGroup = new TQXGroupBox(m, "Kontrola smlouvy");
-    ContractCheckGroup->setObjectName(QStringLiteral("ContractCheckGroup"));
-    ContractCheckGroup->setTitle(ToQString("Kontrola smlouvy o dílo:"_cz));
-    ContractCheckGroup->setGeometry(494, 8, 480, 46);
-    Radio(ContractCheckGroup, "ContractCheckYes", "ano", 1, 12, 20);
-    Radio(ContractCheckGroup, "ContractCheckNo", "ne", 0, 140, 20);
-    ContractText = new TQXRichText(m, "Smlouva");
-    ContractText->setGeometry(494, 60, 480, 106);
-    DefectsText = monitoringText("Zjištěné vady/nedodělky a jiná rizika, návrh způsobu řešení:"_cz, "Vady", 494, 174,
-                                 480, 366);
-
-    // ---- progress and constructions ----
-    QWidget *c = TabConstructions;
-    ProgressModeGroup = new TQXGroupBox(c, "Rozestavěnost typ"_cz);
-    ProgressModeGroup->setObjectName(QStringLiteral("ProgressModeGroup"));
-    ProgressModeGroup->setTitle(ToQString("Zadávat rozestavěnost:"_cz));
-    ProgressModeGroup->setGeometry(8, 4, 200, 64);
-    Radio(ProgressModeGroup, "EstimatedButton", "Odhadem", 1, 10, 20);
-    Radio(ProgressModeGroup, "ComputedButton", "Výpočtem:"_cz, 0, 10, 40);
-    ProgressCaption = BankLabel(c, "Odhadnutá rozestavěnost:"_cz, 220, 14, 160);
-    ProgressEdit = Money(c, "ProgressEdit", "Rozestavěnost"_cz, 380, 12, 70);
-    BankLabel(c, "%", 454, 14, 16);
-    BankLabel(c, "Bourací práce:"_cz, 220, 42, 100);
-    DemolitionEdit = Text(c, "DemolitionEdit", "Bourani popis", 320, 40, 380);
-    DemolitionDoneEdit = Money(c, "DemolitionDoneEdit", "Bourani dokonceno", 706, 40, 60);
-    BankLabel(c, "%", 770, 42, 16);
-    AddBQConstructionHeadings(c, 8, 76);
-    VSGrid1 = CreateBQConstructionGrid(this, c, [this] { ComputeProgress(); });
+    BuildCells(this, TabMonitoring, kMonitoringCells);
+    BuildCells(this, TabConstructions, kConstructionCells);
+    AddBQConstructionHeadings(TabConstructions, 8, 76);
+    VSGrid1 = CreateBQConstructionGrid(this, TabConstructions, [this] { ComputeProgress(); });
     VSGrid1->setGeometry(8, 106, 970, 454);
 
     // ---- the building list ----

@@ -1,6 +1,7 @@
 #include "MBQRizika.h"
 
 #include "BankControls.h"
+#include "CellTable.h"
 #include "Cp1250.h"
 #include "Findings.h"
 #include "MMainWindow.h"
@@ -44,6 +45,7 @@ constexpr int kRiskIcon = 22;
 constexpr int kRiskTextHeight = 80;
 constexpr int kRiskTextMin = 60, kRiskTextMax = 300;
 constexpr int kRiskTextTop = 22;  // below its caption
+constexpr int kRiskIconX = kRiskWidth - 40;
 
 QWidget *RiskRow(QWidget *parent, int height)
 {
@@ -54,36 +56,6 @@ QWidget *RiskRow(QWidget *parent, int height)
 
 // An element of a risk array as a control's reference.
 std::string RiskElement(const char *array, int index) { return std::string(array) + ".#" + std::to_string(index); }
-
-TQXGroupBox *RiskRadios(QWidget *row, const char *name, const std::string &reference,
-                    std::initializer_list<std::pair<int, const char *>> buttons, std::vector<TQXRadioButton *> *made,
-                    int columns = 1)
-{
-    auto *group = new TQXGroupBox(row, reference.c_str());
-    group->setObjectName(QString::fromLatin1(name));
-    group->SetHideBorder(true);
-    int i = 0;
-    const int width = (kRiskWidth - 60) / columns;
-    for (const auto &[value, caption] : buttons) {
-        auto *button = new TQXRadioButton(group, value);
-        button->setText(ToQString(caption));
-        button->setGeometry(4 + (i % columns) * width, 2 + (i / columns) * 20, width - 8, 20);
-        if (made)
-            made->push_back(button);
-        ++i;
-    }
-    group->setGeometry(kRiskIndent, 0, kRiskWidth - 60, 4 + ((i + columns - 1) / columns) * 20);
-    row->resize(kRiskWidth, group->height() + 2);
-    return group;
-}
-
-TQXCheckBox *RiskBox(QWidget *parent, const char *name, const char *array, int index, const char *caption)
-{
-    QWidget *row = RiskRow(parent, 22);
-    TQXCheckBox *box = BankBitBox(row, caption, RiskElement(array, index).c_str(), citByte, 1, kRiskIndent, 1, kRiskWidth - 60);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
 
 TQXRichText *RiskComment(QWidget *row, const char *item)
 {
@@ -96,232 +68,191 @@ TQXRichText *RiskComment(QWidget *row, const char *item)
     return text;
 }
 
+const char *const kLaw = "Rizika právo"_cz;
+const char *const kPlace = "Rizika místo"_cz;
+const char *const kBurden = "Rizika břemeno"_cz;
+const char *const kState = "Rizika stav";
+const char *const kNoEasement = "Rizika břemeno.#0"_cz;
+
+}  // namespace
+
+// One row of the page, stacked below the previous one.
+struct TBQRiskRow {
+    enum TKind : uint8_t {
+        CellRow,  // the cells given, in a row Height high
+        Header,   // a bold caption of a group of risks
+        Radios,   // one answer of an element of Array
+        Sheet,    // the access parcels
+        Boxes,    // boxes on elements of Array, one below the other
+        Comment,  // the group's comment: its item in Text
+    };
+    using F = TFRizikaFrame;
+    struct TButton {
+        int Value;
+        const char *Caption;
+        TQXRadioButton *F::*To = nullptr;
+    };
+    struct TBox {
+        const char *Name;
+        int Index;
+        const char *Caption;
+        TQXCheckBox *F::*To;
+    };
+    // the buttons that open the conditions of validity (Image1 … Image8)
+    struct TIcon {
+        int Number, X, Y;
+    };
+    TKind Kind;
+    const char *Text = nullptr;
+    const char *Name = nullptr;  // the radio group's; the row's of cells
+    const char *Array = nullptr;
+    int Index = 0;
+    std::vector<TButton> Buttons = {};
+    std::vector<TBox> Items = {};
+    std::vector<TIcon> Icons = {};
+    bool TakeOver = false;  // a header with the take-over of older answers
+    TQXGroupBox *F::*Group = nullptr;
+    TQXRichText *F::*CommentTo = nullptr;
+    int Height = 0;
+    std::vector<TCellDef> Cells = {};
+};
+
+namespace {
+
+using R = TBQRiskRow;
+using F = TFRizikaFrame;
+
+const std::vector<TBQRiskRow> kRiskRows = {
+    {.Kind = R::CellRow,
+     .Height = 26,
+     .Cells = {CellLabel("Rating rizika:", kRiskIndent, 2, 120),
+                {.Kind = TCellKind::Selection, .Name = "QXSelection2", .Item = "Rating rizika", .X = 130,
+                 .Width = 320, .Y = 2, .AutoWidth = false, .Keep = Keep<&F::QXSelection2>}}},
+    {.Kind = R::Header, .Text = "Rizika spojená s právním stavem nemovitosti"_cz, .TakeOver = true},
+    {.Kind = R::Radios, .Name = "QXGroupBox1", .Array = kLaw, .Index = 0,
+     .Buttons = {{1, "Nemovitost je řádně zapsána v katastru nemovitostí"_cz, &F::QXRadioButton2},
+                 {2, "Nemovitost není řádně zapsána v katastru nemovitostí"_cz, &F::QXRadioButton1}},
+     .Icons = {{1, kRiskIconX, 0}}, .Group = &F::QXGroupBox1},
+    {.Kind = R::Radios, .Name = "QXGroupBox3", .Array = kLaw, .Index = 2,
+     .Buttons = {{1, "Skutečné užívání stavby není v rozporu s její kolaudací"_cz, &F::QXRadioButton5},
+                 {2, "Skutečné užívání stavby je v rozporu s její kolaudací"_cz, &F::QXRadioButton4}},
+     .Icons = {{2, kRiskIconX, 0}}, .Group = &F::QXGroupBox3},
+    {.Kind = R::Radios, .Name = "QXGroupBox4", .Array = kLaw, .Index = 3,
+     .Buttons = {{1, "Průběh výstavby odpovídá projektové dokumentaci"_cz},
+                 {2, "Průběh výstavby neodpovídá projektové dokumentaci"_cz}},
+     .Group = &F::QXGroupBox4},
+    {.Kind = R::Radios, .Name = "QXGroupBox5", .Array = kLaw, .Index = 4,
+     .Buttons = {{1, "Přístup k nemovitosti přímo z veřejné komunikace je zajištěn"_cz},
+                 {2, "Není zajištěn přístup k nemovitosti přímo z veřejné komunikace"_cz}},
+     .Icons = {{3, kRiskIconX, 0}}, .Group = &F::QXGroupBox5},
+    {.Kind = R::Sheet},
+    {.Kind = R::Boxes, .Array = kLaw,
+     .Items = {{"QXCheckBox11", 6, "Stavba je na pozemcích jiného vlastníka"_cz, &F::QXCheckBox11},
+               {"QXCheckBox19", 7, "Stavba je kolaudována jako dočasná"_cz, &F::QXCheckBox19}},
+     .Icons = {{7, kRiskIconX, 0}}},
+    // the legal end shows only with the construction question: a row of its own
+    {.Kind = R::Boxes, .Array = kLaw, .Items = {{"QXCheckBox1", 5, "Právní zánik stavby"_cz, &F::QXCheckBox1}}},
+    {.Kind = R::Boxes, .Array = kLaw, .Items = {{"QXCheckBox15", 12, "Duplicitní vlastnictví"_cz, &F::QXCheckBox15}}},
+    {.Kind = R::Comment, .Text = "Popis rizik právo"_cz, .CommentTo = &F::QXRichText2},
+
+    {.Kind = R::Header, .Text = "Rizika spojená s umístěním nemovitosti"_cz},
+    {.Kind = R::Radios, .Name = "QXGroupBox6", .Array = kPlace, .Index = 0,
+     .Buttons = {{1, "Nemovitost není situována v záplavovém území"_cz},
+                 {2, "Nemovitost situována v záplavovém území číslo I"_cz},
+                 {4, "Nemovitost situována v záplavovém území číslo II"_cz},
+                 {8, "Nemovitost situována v záplavovém území číslo III"_cz},
+                 {16, "Nemovitost situována v záplavovém území číslo IV"_cz}},
+     .Icons = {{4, kRiskIconX, 0}}, .Group = &F::QXGroupBox6},
+    {.Kind = R::Boxes, .Array = kPlace,
+     .Items = {{"QXCheckBox10", 1, "Nemovitost v území s ekologickým zatížením (voda, ovzduší, půda, jiné zdroje)"_cz,
+                &F::QXCheckBox10},
+               {"QXCheckBox3", 2,
+                "Nemovitost v území se zhoršeným životním prostředím (hluk / vibrace - doprava, výroba, jiné zdroje)"_cz,
+                &F::QXCheckBox3},
+               {"QXCheckBox32", 3,
+                "Nemovitost v území s ostatními přírodními riziky (radon, zápach, hmyz, vítr, sesuvy půdy, jiné zdroje)"_cz,
+                &F::QXCheckBox32},
+               {"QXCheckBox35", 4, "Obtížný přístup k nemovitosti v odlehlých končinách"_cz, &F::QXCheckBox35},
+               {"QXCheckBox36", 5, "Poloha nemovitosti v chráněném území"_cz, &F::QXCheckBox36},
+               {"QXCheckBox38", 6, "Demograficky negativně zatížená lokalita"_cz, &F::QXCheckBox38}}},
+    {.Kind = R::Comment, .Text = "Popis rizik místo"_cz, .CommentTo = &F::QXRichText3},
+    // shown with a flood area
+    {.Kind = R::CellRow, .Name = "InsuranceRow",
+     .Height = 26,
+     .Cells = {{.Kind = TCellKind::Text, .Name = "QXLabel5", .Text = "Pojištění proti povodni / záplavě:"_cz,
+                 .X = kRiskIndent, .Width = 240, .Y = 2, .Keep = Keep<&F::QXLabel5>},
+                {.Kind = TCellKind::Radios, .Name = "QXGroupBox7", .Item = "Pojisteni povoden", .X = 250,
+                 .Width = 300, .Height = 24, .Y = 0,
+                 .Radios = {{nullptr, "doporučuji"_cz, 1, 4, 2, 110}, {nullptr, "není nutné"_cz, 2, 120, 2, 110}},
+                 .Keep = Keep<&F::QXGroupBox7>}}},
+
+    {.Kind = R::Header, .Text = "Věcná břemena nebo obdobná zatížení"_cz,
+     .Icons = {{5, kRiskWidth - 66, 2}, {6, kRiskIconX, 2}}},
+    // the three bits of the first encumbrance
+    {.Kind = R::CellRow,
+     .Height = 70,
+     .Cells = {CellBit("QXCheckBox14", kNoEasement, citByte, 0, "Bez věcných břemen"_cz, kRiskIndent, 0, kRiskWidth - 60,
+                        Keep<&F::QXCheckBox14>),
+                CellBit("QXCheckBox13", kNoEasement, citByte, 1,
+                        "Věcná břemena neovlivňující obvyklou cenu (např přípojky inženýrských sítí)"_cz, kRiskIndent,
+                        22, kRiskWidth - 60, Keep<&F::QXCheckBox13>),
+                CellBit("QXCheckBox12", kNoEasement, citByte, 2,
+                        "Věcná břemena ovlivňující obvyklou cenu (věcné břemeno doživotního užívání, jiná břemena)"_cz,
+                        kRiskIndent, 44, kRiskWidth - 60, Keep<&F::QXCheckBox12>)}},
+    {.Kind = R::Boxes, .Array = kBurden,
+     .Items = {{"QXCheckBox5", 1, "Předkupní právo"_cz, &F::QXCheckBox5},
+               {"QXCheckBox7", 2, "Zástavní právo"_cz, &F::QXCheckBox7},
+               {"QXCheckBox8", 3, "Exekuce", &F::QXCheckBox8},
+               {"QXCheckBox9", 5, "Riziko spojené s napojením na inženýrské sítě a energetické zdroje"_cz,
+                &F::QXCheckBox9},
+               {"QXCheckBox2", 6, "Ostatní právní omezemí"_cz, &F::QXCheckBox2}}},
+    {.Kind = R::Comment, .Text = "Popis rizik břemena"_cz, .CommentTo = &F::QXRichText1},
+
+    {.Kind = R::Header, .Text = "Ostatní rizika"_cz},
+    {.Kind = R::Radios, .Name = "QXGroupBox9", .Array = kState, .Index = 0,
+     .Buttons = {{1, "Nemovitost není pronajímána"_cz},
+                 {2, "Nájemní smlouvy uzavřené na dobu určitou za tržních podmínek"_cz},
+                 {4, "Nájemní smlouvy uzavřené na dobu neurčitou za tržních podmínek"_cz},
+                 {8, "Nájemní smlouvy uzavřené na dobu určitou nebo neurčitou za nevýhodných podmínek pro pronajímatele"_cz}},
+     .Icons = {{8, kRiskIconX, 0}}, .Group = &F::QXGroupBox9},
+    {.Kind = R::Boxes, .Array = kState,
+     .Items = {{"QXCheckBox4", 1, "Stavby s výrazně zhoršeným technickým stavem"_cz, &F::QXCheckBox4},
+               {"QXCheckBox46", 2, "Stavby dlouhou dobu neužívané"_cz, &F::QXCheckBox46},
+               {"QXCheckBox47", 3, "Stavby dlouhou dobu rozestavěné"_cz, &F::QXCheckBox47},
+               {"QXCheckBox49", 5, "Stavby kapacitně předimenzované"_cz, &F::QXCheckBox49}}},
+    {.Kind = R::Comment, .Text = "Popis rizik stav", .CommentTo = &F::QXRichText5},
+};
 
 }  // namespace
 
 TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
 {
     setObjectName(QStringLiteral("FRizikaFrame"));
-    const char *law = "Rizika právo"_cz;
-    const char *place = "Rizika místo"_cz;
-    const char *burden = "Rizika břemeno"_cz;
-    const char *state = "Rizika stav";
-    const auto add = [this](QWidget *row) {
-        FRows.push_back(row);
-        return row;
-    };
-    const auto icon = [this](QWidget *row, int number, int x, int y) {
-        auto *button = new QToolButton(row);
-        button->setObjectName(QStringLiteral("Image%1").arg(number));
-        button->setText(QStringLiteral("i"));
-        button->setToolTip(ToQString("Podmínky platnosti tržní hodnoty"_cz));
-        button->setGeometry(x, y, kRiskIcon, kRiskIcon);
-        Images.push_back(button);
-        return button;
-    };
-    const auto header = [&](const char *text) {
-        QWidget *row = add(RiskRow(this, 26));
-        BankLabel(row, text, kRiskIndent, 4, kRiskWidth - 16, true);
-        return row;
-    };
+    for (const TBQRiskRow &row : kRiskRows)
+        FRows.push_back(AddRow(row));
 
-    QWidget *row = add(RiskRow(this, 26));
-    BankLabel(row, "Rating rizika:", kRiskIndent, 2, 120);
-    QXSelection2 = new TQXSelection(row, "Rating rizika");
-    QXSelection2->setObjectName(QStringLiteral("QXSelection2"));
-    QXSelection2->IntType = itByte;
-    QXSelection2->AutoWidth = false;
-    QXSelection2->setGeometry(130, 2, 320, 20);
     QXSelection2->OnSetParams = [](TQXSelection *s) { s->SetParams(GetBQRiskRatingSelItems()); };
     QXSelection2->OnChangeData = [this](TQXSelection *, int64_t, bool fromLoad) {
         if (!fromLoad && GetData())
             SetBQRiskRatingText(*GetData());
     };
-
-    // the legal state
-    row = header("Rizika spojená s právním stavem nemovitosti"_cz);
-    PrevzitRizika = new QPushButton(ToQString("Převzít zadaná rizika ze starší verze"_cz), row);
-    PrevzitRizika->setObjectName(QStringLiteral("PrevzitRizika"));
-    PrevzitRizika->setGeometry(kRiskWidth - 290, 2, 280, 22);
-    PrevzitRizika->hide();
     connect(PrevzitRizika, &QPushButton::clicked, this, [this] { TakeOver(); });
-    std::vector<TQXRadioButton *> buttons;
-    row = add(RiskRow(this, 44));
-    QXGroupBox1 = RiskRadios(row, "QXGroupBox1", RiskElement(law, 0),
-                         {{1, "Nemovitost je řádně zapsána v katastru nemovitostí"_cz},
-                          {2, "Nemovitost není řádně zapsána v katastru nemovitostí"_cz}},
-                         &buttons);
-    QXRadioButton2 = buttons[0];
-    QXRadioButton1 = buttons[1];
-    icon(row, 1, kRiskWidth - 40, 0);
-    buttons.clear();
-    row = add(RiskRow(this, 44));
-    QXGroupBox3 = RiskRadios(row, "QXGroupBox3", RiskElement(law, 2),
-                         {{1, "Skutečné užívání stavby není v rozporu s její kolaudací"_cz},
-                          {2, "Skutečné užívání stavby je v rozporu s její kolaudací"_cz}},
-                         &buttons);
-    QXRadioButton5 = buttons[0];
-    QXRadioButton4 = buttons[1];
-    icon(row, 2, kRiskWidth - 40, 0);
-    row = add(RiskRow(this, 44));
-    QXGroupBox4 = RiskRadios(row, "QXGroupBox4", RiskElement(law, 3),
-                         {{1, "Průběh výstavby odpovídá projektové dokumentaci"_cz},
-                          {2, "Průběh výstavby neodpovídá projektové dokumentaci"_cz}},
-                         nullptr);
-    row = add(RiskRow(this, 44));
-    QXGroupBox5 = RiskRadios(row, "QXGroupBox5", RiskElement(law, 4),
-                         {{1, "Přístup k nemovitosti přímo z veřejné komunikace je zajištěn"_cz},
-                          {2, "Není zajištěn přístup k nemovitosti přímo z veřejné komunikace"_cz}},
-                         nullptr);
-    icon(row, 3, kRiskWidth - 40, 0);
-    row = add(RiskRow(this, 110));
-    BankLabel(row, "Přístup přes pozemky"_cz, kRiskIndent, 0, 300);
-    QXSheet1 = new TQXSheet(row, "Pristupove pozemky");
-    QXSheet1->setObjectName(QStringLiteral("QXSheet1"));
-    for (const auto &[caption, item, width] : {std::tuple{"Parcelní číslo"_cz, "Parcelni cislo", 150},
-                                              std::tuple{"Vlastník pozemku/komunikace"_cz, "Vlastnik", 500}}) {
-        TGridColumn &column = QXSheet1->Columns().Add();
-        column.Caption = caption;
-        column.Reference = item;
-        column.ColumnType = gctEdit;
-        column.SetWidth(width);
-    }
-    QXSheet1->setGeometry(kRiskIndent, 22, 660, 84);
     // the row is as tall as the sheet, which grows with its lines
-    QXSheet1->Events().OnResize = [this, row](TQXSheet *sheet) {
-        row->resize(kRiskWidth, sheet->y() + sheet->height() + 4);
+    QXSheet1->Events().OnResize = [this](TQXSheet *sheet) {
+        sheet->parentWidget()->resize(kRiskWidth, sheet->y() + sheet->height() + 4);
         Restack();
     };
-    QWidget *others = add(RiskRow(this, 0));
-    icon(others, 7, kRiskWidth - 40, 0);
-    const auto boxes = [&](QWidget *holder, std::initializer_list<std::tuple<const char *, const char *, int, const char *>> list) {
-        std::vector<TQXCheckBox *> made;
-        int y = 0;
-        for (const auto &[name, array, index, caption] : list) {
-            TQXCheckBox *box = RiskBox(holder, name, array, index, caption);
-            box->parentWidget()->move(0, y);
-            y += 22;
-            made.push_back(box);
-        }
-        holder->resize(kRiskWidth, y + 2);
-        return made;
-    };
-    std::vector<TQXCheckBox *> b =
-        boxes(others, {{"QXCheckBox11", law, 6, "Stavba je na pozemcích jiného vlastníka"_cz},
-                       {"QXCheckBox19", law, 7, "Stavba je kolaudována jako dočasná"_cz}});
-    QXCheckBox11 = b[0];
-    QXCheckBox19 = b[1];
-    // the legal end shows only with the construction question: a row of its own
-    QWidget *legalEnd = add(RiskRow(this, 0));
-    QXCheckBox1 = boxes(legalEnd, {{"QXCheckBox1", law, 5, "Právní zánik stavby"_cz}})[0];
-    QXCheckBox15 = boxes(add(RiskRow(this, 0)), {{"QXCheckBox15", law, 12, "Duplicitní vlastnictví"_cz}})[0];
-    row = add(RiskRow(this, kRiskTextHeight + 26));
-    QXRichText2 = RiskComment(row, "Popis rizik právo"_cz);
-
-    // the location
-    header("Rizika spojená s umístěním nemovitosti"_cz);
-    row = add(RiskRow(this, 0));
-    QXGroupBox6 = RiskRadios(row, "QXGroupBox6", RiskElement(place, 0),
-                         {{1, "Nemovitost není situována v záplavovém území"_cz},
-                          {2, "Nemovitost situována v záplavovém území číslo I"_cz},
-                          {4, "Nemovitost situována v záplavovém území číslo II"_cz},
-                          {8, "Nemovitost situována v záplavovém území číslo III"_cz},
-                          {16, "Nemovitost situována v záplavovém území číslo IV"_cz}},
-                         nullptr);
-    icon(row, 4, kRiskWidth - 40, 0);
     QXGroupBox6->OnChangeData = [this](TQXGroupBox *, int64_t, bool) { FloodChanged(); };
-    b = boxes(add(RiskRow(this, 0)),
-              {{"QXCheckBox10", place, 1,
-                "Nemovitost v území s ekologickým zatížením (voda, ovzduší, půda, jiné zdroje)"_cz},
-               {"QXCheckBox3", place, 2,
-                "Nemovitost v území se zhoršeným životním prostředím (hluk / vibrace - doprava, výroba, jiné zdroje)"_cz},
-               {"QXCheckBox32", place, 3,
-                "Nemovitost v území s ostatními přírodními riziky (radon, zápach, hmyz, vítr, sesuvy půdy, jiné zdroje)"_cz},
-               {"QXCheckBox35", place, 4, "Obtížný přístup k nemovitosti v odlehlých končinách"_cz},
-               {"QXCheckBox36", place, 5, "Poloha nemovitosti v chráněném území"_cz},
-               {"QXCheckBox38", place, 6, "Demograficky negativně zatížená lokalita"_cz}});
-    QXCheckBox10 = b[0];
-    QXCheckBox3 = b[1];
-    QXCheckBox32 = b[2];
-    QXCheckBox35 = b[3];
-    QXCheckBox36 = b[4];
-    QXCheckBox38 = b[5];
-    row = add(RiskRow(this, kRiskTextHeight + 26));
-    QXRichText3 = RiskComment(row, "Popis rizik místo"_cz);
-    QWidget *insurance = add(RiskRow(this, 26));
-    insurance->setObjectName(QStringLiteral("InsuranceRow"));
-    QXLabel5 = BankLabel(insurance, "Pojištění proti povodni / záplavě:"_cz, kRiskIndent, 2, 240);
-    QXLabel5->setObjectName(QStringLiteral("QXLabel5"));
-    QXGroupBox7 = new TQXGroupBox(insurance, "Pojisteni povoden");
-    QXGroupBox7->setObjectName(QStringLiteral("QXGroupBox7"));
-    QXGroupBox7->SetHideBorder(true);
-    QXGroupBox7->setGeometry(250, 0, 300, 24);
-    for (const auto &[value, caption, x] : {std::tuple{1, "doporučuji"_cz, 4}, std::tuple{2, "není nutné"_cz, 120}}) {
-        auto *button = new TQXRadioButton(QXGroupBox7, value);
-        button->setText(ToQString(caption));
-        button->setGeometry(x, 2, 110, 20);
-    }
-
-    // the encumbrances
-    row = header("Věcná břemena nebo obdobná zatížení"_cz);
-    icon(row, 5, kRiskWidth - 66, 2);
-    icon(row, 6, kRiskWidth - 40, 2);
-    QWidget *easements = add(RiskRow(this, 70));
-    const char *easementItem = "Rizika břemeno.#0"_cz;
-    QXCheckBox14 = BankBitBox(easements, "Bez věcných břemen"_cz, easementItem, citByte, 0, kRiskIndent, 0, kRiskWidth - 60);
-    QXCheckBox13 = BankBitBox(easements,
-                              "Věcná břemena neovlivňující obvyklou cenu (např přípojky inženýrských sítí)"_cz,
-                              easementItem, citByte, 1, kRiskIndent, 22, kRiskWidth - 60);
-    QXCheckBox12 = BankBitBox(
-        easements, "Věcná břemena ovlivňující obvyklou cenu (věcné břemeno doživotního užívání, jiná břemena)"_cz,
-        easementItem, citByte, 2, kRiskIndent, 44, kRiskWidth - 60);
-    QXCheckBox14->setObjectName(QStringLiteral("QXCheckBox14"));
-    QXCheckBox13->setObjectName(QStringLiteral("QXCheckBox13"));
-    QXCheckBox12->setObjectName(QStringLiteral("QXCheckBox12"));
     for (TQXCheckBox *box : {QXCheckBox12, QXCheckBox13})
         box->OnChangeData = [this](TQXCheckBox *, bool ticked, bool) { EasementChanged(ticked); };
     QXCheckBox14->OnChangeData = [this](TQXCheckBox *, bool ticked, bool) {
         TQXDataObject *d = GetData();
         if (d == nullptr || !ticked)
             return;
-        d->SetByte("Rizika břemeno.#0"_cz, BQNoEasementChanged(d->GetByte("Rizika břemeno.#0"_cz), true));
+        d->SetByte(kNoEasement, BQNoEasementChanged(d->GetByte(kNoEasement), true));
         QXCheckBox12->ReloadValue();
         QXCheckBox13->ReloadValue();
     };
-    b = boxes(add(RiskRow(this, 0)),
-              {{"QXCheckBox5", burden, 1, "Předkupní právo"_cz},
-               {"QXCheckBox7", burden, 2, "Zástavní právo"_cz},
-               {"QXCheckBox8", burden, 3, "Exekuce"},
-               {"QXCheckBox9", burden, 5, "Riziko spojené s napojením na inženýrské sítě a energetické zdroje"_cz},
-               {"QXCheckBox2", burden, 6, "Ostatní právní omezemí"_cz}});
-    QXCheckBox5 = b[0];
-    QXCheckBox7 = b[1];
-    QXCheckBox8 = b[2];
-    QXCheckBox9 = b[3];
-    QXCheckBox2 = b[4];
-    row = add(RiskRow(this, kRiskTextHeight + 26));
-    QXRichText1 = RiskComment(row, "Popis rizik břemena"_cz);
-
-    // other risks
-    header("Ostatní rizika"_cz);
-    row = add(RiskRow(this, 0));
-    QXGroupBox9 = RiskRadios(row, "QXGroupBox9", RiskElement(state, 0),
-                         {{1, "Nemovitost není pronajímána"_cz},
-                          {2, "Nájemní smlouvy uzavřené na dobu určitou za tržních podmínek"_cz},
-                          {4, "Nájemní smlouvy uzavřené na dobu neurčitou za tržních podmínek"_cz},
-                          {8, "Nájemní smlouvy uzavřené na dobu určitou nebo neurčitou za nevýhodných podmínek pro pronajímatele"_cz}},
-                         nullptr);
-    icon(row, 8, kRiskWidth - 40, 0);
-    b = boxes(add(RiskRow(this, 0)), {{"QXCheckBox4", state, 1, "Stavby s výrazně zhoršeným technickým stavem"_cz},
-                                  {"QXCheckBox46", state, 2, "Stavby dlouhou dobu neužívané"_cz},
-                                  {"QXCheckBox47", state, 3, "Stavby dlouhou dobu rozestavěné"_cz},
-                                  {"QXCheckBox49", state, 5, "Stavby kapacitně předimenzované"_cz}});
-    QXCheckBox4 = b[0];
-    QXCheckBox46 = b[1];
-    QXCheckBox47 = b[2];
-    QXCheckBox49 = b[3];
-    row = add(RiskRow(this, kRiskTextHeight + 26));
-    QXRichText5 = RiskComment(row, "Popis rizik stav");
 
     std::sort(Images.begin(), Images.end(),
               [](QToolButton *a, QToolButton *b) { return a->objectName().mid(5).toInt() < b->objectName().mid(5).toInt(); });
@@ -336,6 +267,94 @@ TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
         FitComment(text);
     }
     Restack();
+}
+
+QWidget *TFRizikaFrame::AddRow(const TBQRiskRow &r)
+{
+    QWidget *row = RiskRow(this, 0);
+    const auto icons = [&] {
+        for (const TBQRiskRow::TIcon &i : r.Icons) {
+            auto *button = new QToolButton(row);
+            button->setObjectName(QStringLiteral("Image%1").arg(i.Number));
+            button->setText(QStringLiteral("i"));
+            button->setToolTip(ToQString("Podmínky platnosti tržní hodnoty"_cz));
+            button->setGeometry(i.X, i.Y, kRiskIcon, kRiskIcon);
+            Images.push_back(button);
+        }
+    };
+    switch (r.Kind) {
+    case R::CellRow:
+        row->resize(kRiskWidth, r.Height);
+        if (r.Name)
+            row->setObjectName(QString::fromLatin1(r.Name));
+        BuildCells(this, row, r.Cells);
+        break;
+    case R::Header:
+        row->resize(kRiskWidth, 26);
+        BankLabel(row, r.Text, kRiskIndent, 4, kRiskWidth - 16, true);
+        if (r.TakeOver) {
+            PrevzitRizika = new QPushButton(ToQString("Převzít zadaná rizika ze starší verze"_cz), row);
+            PrevzitRizika->setObjectName(QStringLiteral("PrevzitRizika"));
+            PrevzitRizika->setGeometry(kRiskWidth - 290, 2, 280, 22);
+            PrevzitRizika->hide();
+        }
+        icons();
+        break;
+    case R::Radios: {
+        auto *group = new TQXGroupBox(row, RiskElement(r.Array, r.Index).c_str());
+        group->setObjectName(QString::fromLatin1(r.Name));
+        group->SetHideBorder(true);
+        int y = 2;
+        for (const TBQRiskRow::TButton &b : r.Buttons) {
+            auto *button = new TQXRadioButton(group, b.Value);
+            button->setText(ToQString(b.Caption));
+            button->setGeometry(4, y, kRiskWidth - 68, 20);
+            if (b.To)
+                this->*b.To = button;
+            y += 20;
+        }
+        group->setGeometry(kRiskIndent, 0, kRiskWidth - 60, y + 2);
+        row->resize(kRiskWidth, group->height() + 2);
+        this->*r.Group = group;
+        icons();
+        break;
+    }
+    case R::Sheet:
+        row->resize(kRiskWidth, 110);
+        BankLabel(row, "Přístup přes pozemky"_cz, kRiskIndent, 0, 300);
+        QXSheet1 = new TQXSheet(row, "Pristupove pozemky");
+        QXSheet1->setObjectName(QStringLiteral("QXSheet1"));
+        for (const auto &[caption, item, width] : {std::tuple{"Parcelní číslo"_cz, "Parcelni cislo", 150},
+                                                  std::tuple{"Vlastník pozemku/komunikace"_cz, "Vlastnik", 500}}) {
+            TGridColumn &column = QXSheet1->Columns().Add();
+            column.Caption = caption;
+            column.Reference = item;
+            column.ColumnType = gctEdit;
+            column.SetWidth(width);
+        }
+        QXSheet1->setGeometry(kRiskIndent, 22, 660, 84);
+        break;
+    case R::Boxes: {
+        icons();
+        int y = 0;
+        for (const TBQRiskRow::TBox &b : r.Items) {
+            QWidget *line = RiskRow(row, 22);
+            line->move(0, y);
+            TQXCheckBox *box = BankBitBox(line, b.Caption, RiskElement(r.Array, b.Index).c_str(), citByte, 1,
+                                          kRiskIndent, 1, kRiskWidth - 60);
+            box->setObjectName(QString::fromLatin1(b.Name));
+            this->*b.To = box;
+            y += 22;
+        }
+        row->resize(kRiskWidth, y + 2);
+        break;
+    }
+    case R::Comment:
+        row->resize(kRiskWidth, kRiskTextHeight + 26);
+        this->*r.CommentTo = RiskComment(row, r.Text);
+        break;
+    }
+    return row;
 }
 
 void TFRizikaFrame::FitComment(TQXRichText *text)
@@ -384,7 +403,7 @@ void TFRizikaFrame::EasementChanged(bool ticked)
     TQXDataObject *d = GetData();
     if (d == nullptr)
         return;
-    const char *item = "Rizika břemeno.#0"_cz;
+    const char *item = kNoEasement;
     d->SetByte(item, BQEasementBoxChanged(d->GetByte(item), ticked));
     QXCheckBox14->ReloadValue();
 }

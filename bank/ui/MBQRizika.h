@@ -17,6 +17,7 @@ class TQXRadioButton;
 class TQXRichText;
 class TQXSelection;
 class TQXSheet;
+struct TBQRiskRow;
 
 class TFRizikaFrame : public TQXFrame {
     Q_OBJECT
@@ -51,6 +52,8 @@ private:
     void FloodChanged();
     void TakeOver();
     void Restack();
+    // Builds the row in a widget of its own; the caller stacks it.
+    QWidget *AddRow(const TBQRiskRow &row);
     // The comment as tall as its text within 60 to 300 pixels; its row and those below follow.
     void FitComment(TQXRichText *text);
 

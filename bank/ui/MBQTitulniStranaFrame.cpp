@@ -2,6 +2,7 @@
 
 #include "CodeLists.h"
 
+#include "CellTable.h"
 #include "BankDocument.h"
 #include "IdentificationImport.h"
 #include "KatastrData.h"
@@ -76,42 +77,6 @@ QGroupBox *Group(QWidget *parent, const char *caption, int x, int y, int w, int 
     return group;
 }
 
-QLabel *Label(QWidget *parent, const char *text, int x, int y, int w = 110)
-{
-    auto *label = new QLabel(ToQString(text), parent);
-    label->setGeometry(x, y + 2, w, 18);
-    return label;
-}
-
-TQXStringEdit *Edit(QWidget *parent, const char *name, const char *reference, int x, int y, int w)
-{
-    auto *edit = new TQXStringEdit(parent, reference);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, w, 20);
-    return edit;
-}
-
-TQXSelection *Selection(QWidget *parent, const char *name, const char *reference, eIntType type, int x, int y,
-                        int w)
-{
-    auto *selection = new TQXSelection(parent, reference);
-    selection->setObjectName(QString::fromLatin1(name));
-    selection->IntType = type;
-    selection->setGeometry(x, y, w, 20);
-    return selection;
-}
-
-TQXGroupBoxEx *Radios(QWidget *parent, const char *name, const char *reference, const char *caption,
-                      const SelItem *items, int x, int y, int w)
-{
-    auto *box = new TQXGroupBoxEx(parent, reference);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setTitle(ToQString(caption));
-    box->setGeometry(x, y, w, 100);
-    box->SetItems(items);
-    return box;
-}
-
 // The date edits' check: the message goes back to the edit, which keeps the old value.
 void ValidateDate(TQXStringEdit *edit, int daysAhead)
 {
@@ -121,6 +86,120 @@ void ValidateDate(TQXStringEdit *edit, int daysAhead)
     };
 }
 
+using F = TFBQTitulniStranaFrame;
+
+// A group of radio buttons on the answers of a selection table, 100 pixels high.
+TCellDef CellAnswers(const char *name, const char *item, const char *caption, const SelItem *answers, int x, int y,
+                     int width, TCellKeep keep)
+{
+    return {.Kind = TCellKind::Answers, .Name = name, .Item = item, .Text = caption, .X = x, .Width = width,
+            .Height = 100, .Y = y, .Answers = answers, .Keep = keep};
+}
+
+const std::vector<TCellDef> kHeaderCells = {
+    CellLabel("Předmět ocenění:"_cz, 8, 14, 130),
+    CellSelection("QXSelection1", "Typ nemovitosti", itWord, 140, 14, 320, Keep<&F::QXSelection1>),
+    CellLabel("Typ ocenění:"_cz, 8, 38, 130, Keep<&F::StateLabel>),
+    CellSelection("QXSelection2", "Typ stavby", itDWord, 140, 38, 200, Keep<&F::QXSelection2>),
+    CellLabel("Metodika:", 8, 62, 130),
+    CellSelection("MetodikaSelection", "Metodika", itDWord, 140, 62, 200, Keep<&F::MetodikaSelection>),
+    CellLabel("Odhad č.:"_cz, 360, 62, 60),
+    CellString("QXStringEdit16", "Číslo odhadu"_cz, 425, 62, 165, Keep<&F::QXStringEdit16>),
+    CellLabel("Vypracovat jako:", 8, 86, 130, Keep<&F::ResultFormLabel>),
+    CellSelection("QXSelection4", "Type of result", itByte, 140, 86, 320, Keep<&F::QXSelection4>),
+};
+
+const std::vector<TCellDef> kPurposeCells = {
+    CellLabel("Účel ocenění:"_cz, 8, 14, 130),
+    CellString("QXStringEdit1", "Ucel oceneni", 140, 14, 430, Keep<&F::QXStringEdit1>),
+    CellButton("QXButton1", "...", 572, 14, 24, 20, Keep<&F::QXButton1>),
+    // clear of the "..." button beside the purpose
+    CellAnswers("QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 604, 8, 152, Keep<&F::QXGroupBox3>),
+    CellLabel("Podle stavu ke dni:"_cz, 8, 40, 130),
+    CellString("QXStringEdit13", "Datum započtení"_cz, 140, 40, 100, Keep<&F::QXStringEdit13>),
+    CellLabel("Datum vyhotovení:"_cz, 8, 64, 130),
+    CellString("QXStringEdit7", "Datum vyhotovení"_cz, 140, 64, 100, Keep<&F::QXStringEdit7>),
+    CellCheck("QXCheckBox4", "Datum vyhotovení dtto"_cz, "dtto", 247, 64, 60, Keep<&F::QXCheckBox4>),
+    CellCheck("QXCheckBox1", "SecondaryUser", "Použít druhou adresu zhotovitele"_cz, 140, 88, 300,
+              Keep<&F::QXCheckBox1>),
+    CellLabel("Název nemovitosti:"_cz, 8, 112, 130),
+    CellString("QXStringEdit10", "Nemovitost.Nazev", 140, 112, 430, Keep<&F::QXStringEdit10>),
+};
+
+const std::vector<TCellDef> kClientCells = {
+    CellString("QXStringEdit2", "Objednatel.Titul pred", 125, 18, 60),
+    CellLabel("Titul:", 8, 18, 110),
+    CellLabel("Jméno:"_cz, 195, 18, 50),
+    CellString("QXStringEdit3", "Objednatel.Jmeno", 250, 18, 130),
+    CellLabel("Příjmení:"_cz, 390, 18, 60),
+    CellString("QXStringEdit5", "Objednatel.Prijmeni", 455, 18, 180),
+    CellLabel("Společnost:"_cz, 8, 42, 110),
+    CellString("QXStringEdit11", "Objednatel.Spolecnost", 125, 42, 510),
+    CellLabel("Ulice:", 8, 66, 110),
+    CellString("QXStringEdit4", "Objednatel.Ulice", 125, 66, 255, Keep<&F::QXStringEdit4>),
+    CellLabel("č. p.:"_cz, 390, 66, 40),
+    CellString("QXStringEdit17", "Objednatel.CP", 430, 66, 70, Keep<&F::QXStringEdit17>),
+    CellLabel("č. o.:"_cz, 510, 66, 40),
+    CellString("QXStringEdit18", "Objednatel.CO", 555, 66, 80, Keep<&F::QXStringEdit18>),
+    CellLabel("Obec:", 8, 90, 110),
+    CellString("QXStringEdit19", "Objednatel.Mesto", 125, 90, 255, Keep<&F::QXStringEdit19>),
+    CellLabel("PSČ:"_cz, 390, 90, 40),
+    CellString("QXStringEdit20", "Objednatel.PSC", 430, 90, 70, Keep<&F::QXStringEdit20>),
+    CellLabel("IČ:"_cz, 8, 114, 110),
+    CellString("QXStringEdit12", "Objednatel.ICO", 125, 114, 120),
+    CellLabel("DIČ:"_cz, 255, 114, 40),
+    CellString("QXStringEdit14", "Objednatel.DIC", 300, 114, 120),
+    CellLabel("Telefon:", 8, 138, 110),
+    CellString("QXStringEdit15", "Objednatel.Telefon", 125, 138, 120),
+    CellLabel("Fax:", 255, 138, 40),
+    CellString("QXStringEdit21", "Objednatel.Fax", 300, 138, 120),
+    CellLabel("E-mail:", 430, 138, 50),
+    CellString("QXStringEdit22", "Objednatel.Email", 485, 138, 150),
+    CellLabel("Číslo objednávky:"_cz, 8, 162, 110),
+    CellString("QXStringEdit6", "Cislo objednavky", 125, 162, 120, Keep<&F::QXStringEdit6>),
+    CellLabel("Datum objednávky:"_cz, 255, 162, 115),
+    CellString("QXStringEdit8", "Datum objednavky", 375, 162, 100, Keep<&F::QXStringEdit8>),
+    CellButton("QXButton2", "Banka", 660, 18, 90, 24, Keep<&F::QXButton2>),
+};
+
+const std::vector<TCellDef> kPhotoCells = {
+    CellLabel("Fotografie 1 (Přední pohled)"_cz, 8, 8, 300),
+    CellImage("QXImage1", "Titulní obrázek"_cz, 8, 30, 368, 162, Keep<&F::QXImage1>),
+    CellLabel("Fotografie 2 (Zadní pohled)"_cz, 388, 8, 300),
+    CellImage("QXImage2", "Titulní obrázek 2"_cz, 388, 30, 368, 162, Keep<&F::QXImage2>),
+};
+
+const std::vector<TCellDef> kRegistrationCells = {
+    CellAnswers("QXGroupBox2", "Multi LV", "Nemovitosti jsou zapsány:"_cz, kRegistrations, 8, 6, 300,
+                Keep<&F::QXGroupBox2>),
+};
+
+const std::vector<TCellDef> kPartsCells = {
+    CellAnswers("QXGroupBox1", "Druh casti", "Části odhadu:"_cz, kPartKinds, 8, 6, 300, Keep<&F::QXGroupBox1>),
+};
+
+const std::vector<TCellDef> kContactCells = {
+    CellLabel("Titul:", 8, 18, 110),
+    CellString("QXStringEdit23", "Kontakt.Titul pred", 125, 18, 60),
+    CellLabel("Jméno:"_cz, 195, 18, 50),
+    CellString("QXStringEdit24", "Kontakt.Jmeno", 250, 18, 130),
+    CellLabel("Příjmení:"_cz, 390, 18, 60),
+    CellString("QXStringEdit25", "Kontakt.Prijmeni", 455, 18, 180),
+    CellLabel("Telefon:", 8, 42, 110),
+    CellString("QXStringEdit26", "Kontakt.Telefon", 125, 42, 120),
+    CellLabel("Fax:", 255, 42, 40),
+    CellString("QXStringEdit27", "Kontakt.Fax", 300, 42, 120),
+    CellLabel("E-mail:", 430, 42, 50),
+    CellString("QXStringEdit28", "Kontakt.Email", 485, 42, 150),
+    CellLabel("Číslo úvěru:"_cz, 8, 66, 110, Keep<&F::LoanNumberLabel>),
+    CellString("QXStringEdit9", "Cislo uveru", 125, 66, 120, Keep<&F::QXStringEdit9>),
+    CellLabel("Cena odhadu:", 255, 66, 90, Keep<&F::PriceLabel>),
+    CellDouble("QXDoubleEdit1", "Cena odhadu", 350, 66, 120, 0, Keep<&F::QXDoubleEdit1>),
+    CellLabel("Kč"_cz, 475, 66, 30, Keep<&F::PriceUnitLabel>),
+    CellCheck("QXCheckBox2", "Required vynos", "Vyžadována výnosová metoda"_cz, 125, 92, 300, Keep<&F::QXCheckBox2>),
+    CellButton("ReadFromXMLButton", nullptr, 125, 120, 420, 26, Keep<&F::ReadFromXMLButton>),
+};
+
 }  // namespace
 
 TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
@@ -128,142 +207,36 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
     setObjectName(QStringLiteral("FBQTitulniStranaFrame"));
     resize(780, kDesignHeight);
 
-    // header
     HeaderGroup = Group(this, "", 8, 4, 764, 120);
     Image1 = new QLabel(HeaderGroup);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(600, 14, 156, 60);
     Image1->setScaledContents(true);
-    Label(HeaderGroup, "Předmět ocenění:"_cz, 8, 14, 130);
-    QXSelection1 = Selection(HeaderGroup, "QXSelection1", "Typ nemovitosti", itWord, 140, 14, 320);
-    StateLabel = Label(HeaderGroup, "Typ ocenění:"_cz, 8, 38, 130);
-    QXSelection2 = Selection(HeaderGroup, "QXSelection2", "Typ stavby", itDWord, 140, 38, 200);
-    Label(HeaderGroup, "Metodika:", 8, 62, 130);
-    MetodikaSelection = Selection(HeaderGroup, "MetodikaSelection", "Metodika", itDWord, 140, 62, 200);
-    Label(HeaderGroup, "Odhad č.:"_cz, 360, 62, 60);
-    QXStringEdit16 = Edit(HeaderGroup, "QXStringEdit16", "Číslo odhadu"_cz, 425, 62, 165);
-    ResultFormLabel = Label(HeaderGroup, "Vypracovat jako:", 8, 86, 130);
-    QXSelection4 = Selection(HeaderGroup, "QXSelection4", "Type of result", itByte, 140, 86, 320);
-
-    // purpose and dates
+    BuildCells(this, HeaderGroup, kHeaderCells);
     PurposeGroup = Group(this, "", 8, 128, 764, 178);
-    Label(PurposeGroup, "Účel ocenění:"_cz, 8, 14, 130);
-    QXStringEdit1 = Edit(PurposeGroup, "QXStringEdit1", "Ucel oceneni", 140, 14, 430);
-    QXButton1 = new TQXButton(PurposeGroup, QStringLiteral("..."));
-    QXButton1->setObjectName(QStringLiteral("QXButton1"));
-    QXButton1->setGeometry(572, 14, 24, 20);
+    BuildCells(this, PurposeGroup, kPurposeCells);
     QXPopupMenu1 = new TQXPopupMenu(this);
     QXPopupMenu1->setObjectName(QStringLiteral("QXPopupMenu1"));
     for (int entry = 0; entry < 3; ++entry)
         QXPopupMenu1->addAction(QString(), this, [this, entry] { UcelPopupClick(entry); });
-    // clear of the "..." button beside the purpose
-    QXGroupBox3 = Radios(PurposeGroup, "QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 604, 8, 152);
-    Label(PurposeGroup, "Podle stavu ke dni:"_cz, 8, 40, 130);
-    QXStringEdit13 = Edit(PurposeGroup, "QXStringEdit13", "Datum započtení"_cz, 140, 40, 100);
-    Label(PurposeGroup, "Datum vyhotovení:"_cz, 8, 64, 130);
-    QXStringEdit7 = Edit(PurposeGroup, "QXStringEdit7", "Datum vyhotovení"_cz, 140, 64, 100);
-    QXCheckBox4 = new TQXCheckBox(PurposeGroup, "Datum vyhotovení dtto"_cz);
-    QXCheckBox4->setObjectName(QStringLiteral("QXCheckBox4"));
-    QXCheckBox4->setText(QStringLiteral("dtto"));
-    QXCheckBox4->setGeometry(247, 64, 60, 20);
-    QXCheckBox1 = new TQXCheckBox(PurposeGroup, "SecondaryUser");
-    QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
-    QXCheckBox1->setText(ToQString("Použít druhou adresu zhotovitele"_cz));
-    QXCheckBox1->setGeometry(140, 88, 300, 20);
-    Label(PurposeGroup, "Název nemovitosti:"_cz, 8, 112, 130);
-    QXStringEdit10 = Edit(PurposeGroup, "QXStringEdit10", "Nemovitost.Nazev", 140, 112, 430);
-
-    // client
     ClientGroup = Group(this, "Objednatel", 8, 310, 764, 200);
-    Edit(ClientGroup, "QXStringEdit2", "Objednatel.Titul pred", 125, 18, 60);
-    Label(ClientGroup, "Titul:", 8, 18);
-    Label(ClientGroup, "Jméno:"_cz, 195, 18, 50);
-    Edit(ClientGroup, "QXStringEdit3", "Objednatel.Jmeno", 250, 18, 130);
-    Label(ClientGroup, "Příjmení:"_cz, 390, 18, 60);
-    Edit(ClientGroup, "QXStringEdit5", "Objednatel.Prijmeni", 455, 18, 180);
-    Label(ClientGroup, "Společnost:"_cz, 8, 42);
-    Edit(ClientGroup, "QXStringEdit11", "Objednatel.Spolecnost", 125, 42, 510);
-    Label(ClientGroup, "Ulice:", 8, 66);
-    QXStringEdit4 = Edit(ClientGroup, "QXStringEdit4", "Objednatel.Ulice", 125, 66, 255);
-    Label(ClientGroup, "č. p.:"_cz, 390, 66, 40);
-    QXStringEdit17 = Edit(ClientGroup, "QXStringEdit17", "Objednatel.CP", 430, 66, 70);
-    Label(ClientGroup, "č. o.:"_cz, 510, 66, 40);
-    QXStringEdit18 = Edit(ClientGroup, "QXStringEdit18", "Objednatel.CO", 555, 66, 80);
-    Label(ClientGroup, "Obec:", 8, 90);
-    QXStringEdit19 = Edit(ClientGroup, "QXStringEdit19", "Objednatel.Mesto", 125, 90, 255);
-    Label(ClientGroup, "PSČ:"_cz, 390, 90, 40);
-    QXStringEdit20 = Edit(ClientGroup, "QXStringEdit20", "Objednatel.PSC", 430, 90, 70);
-    Label(ClientGroup, "IČ:"_cz, 8, 114);
-    Edit(ClientGroup, "QXStringEdit12", "Objednatel.ICO", 125, 114, 120);
-    Label(ClientGroup, "DIČ:"_cz, 255, 114, 40);
-    Edit(ClientGroup, "QXStringEdit14", "Objednatel.DIC", 300, 114, 120);
-    Label(ClientGroup, "Telefon:", 8, 138);
-    Edit(ClientGroup, "QXStringEdit15", "Objednatel.Telefon", 125, 138, 120);
-    Label(ClientGroup, "Fax:", 255, 138, 40);
-    Edit(ClientGroup, "QXStringEdit21", "Objednatel.Fax", 300, 138, 120);
-    Label(ClientGroup, "E-mail:", 430, 138, 50);
-    Edit(ClientGroup, "QXStringEdit22", "Objednatel.Email", 485, 138, 150);
-    Label(ClientGroup, "Číslo objednávky:"_cz, 8, 162);
-    QXStringEdit6 = Edit(ClientGroup, "QXStringEdit6", "Cislo objednavky", 125, 162, 120);
-    Label(ClientGroup, "Datum objednávky:"_cz, 255, 162, 115);
-    QXStringEdit8 = Edit(ClientGroup, "QXStringEdit8", "Datum objednavky", 375, 162, 100);
-    QXButton2 = new TQXButton(ClientGroup, QStringLiteral("Banka"));
-    QXButton2->setObjectName(QStringLiteral("QXButton2"));
-    QXButton2->setGeometry(660, 18, 90, 24);
-
-    // photographs
+    BuildCells(this, ClientGroup, kClientCells);
     PhotoGroup = Group(this, "", 8, 514, 764, 200);
-    Label(PhotoGroup, "Fotografie 1 (Přední pohled)"_cz, 8, 8, 300);
-    QXImage1 = new TQXImage(PhotoGroup, "Titulní obrázek"_cz);
-    QXImage1->setObjectName(QStringLiteral("QXImage1"));
-    QXImage1->setGeometry(8, 30, 368, 162);
-    Label(PhotoGroup, "Fotografie 2 (Zadní pohled)"_cz, 388, 8, 300);
-    QXImage2 = new TQXImage(PhotoGroup, "Titulní obrázek 2"_cz);
-    QXImage2->setObjectName(QStringLiteral("QXImage2"));
-    QXImage2->setGeometry(388, 30, 368, 162);
-
-    // registration
+    BuildCells(this, PhotoGroup, kPhotoCells);
     RegistrationGroup = Group(this, "", 8, 718, 764, 84);
-    QXGroupBox2 = Radios(RegistrationGroup, "QXGroupBox2", "Multi LV", "Nemovitosti jsou zapsány:"_cz,
-                         kRegistrations, 8, 6, 300);
-
+    BuildCells(this, RegistrationGroup, kRegistrationCells);
     // parts, directly below the registration group while shown
     PartsGroup = Group(this, "", 8, 806, 764, 196);
-    QXGroupBox1 = Radios(PartsGroup, "QXGroupBox1", "Druh casti", "Části odhadu:"_cz, kPartKinds, 8, 6, 300);
+    BuildCells(this, PartsGroup, kPartsCells);
     QXDataSeq2 = new TQXDataSeq(PartsGroup);
     QXDataSeq2->setObjectName(QStringLiteral("QXDataSeq2"));
     QXDataSeq2->LastLineText = "Vložte další část posudku ..."_cz;
     QXDataSeq2->setGeometry(316, 12, 440, 176);
-
-    // contact sheet
     ContactGroup = Group(this, "Vystavitel kontaktního listu"_cz, 8, 806, 764, 170);
-    Label(ContactGroup, "Titul:", 8, 18);
-    Edit(ContactGroup, "QXStringEdit23", "Kontakt.Titul pred", 125, 18, 60);
-    Label(ContactGroup, "Jméno:"_cz, 195, 18, 50);
-    Edit(ContactGroup, "QXStringEdit24", "Kontakt.Jmeno", 250, 18, 130);
-    Label(ContactGroup, "Příjmení:"_cz, 390, 18, 60);
-    Edit(ContactGroup, "QXStringEdit25", "Kontakt.Prijmeni", 455, 18, 180);
-    Label(ContactGroup, "Telefon:", 8, 42);
-    Edit(ContactGroup, "QXStringEdit26", "Kontakt.Telefon", 125, 42, 120);
-    Label(ContactGroup, "Fax:", 255, 42, 40);
-    Edit(ContactGroup, "QXStringEdit27", "Kontakt.Fax", 300, 42, 120);
-    Label(ContactGroup, "E-mail:", 430, 42, 50);
+    BuildCells(this, ContactGroup, kContactCells);
     // the suggestions offer the addresses of the bank's departments that take valuations
-    Edit(ContactGroup, "QXStringEdit28", "Kontakt.Email", 485, 42, 150)->ContextName = "BQ Email";
-    LoanNumberLabel = Label(ContactGroup, "Číslo úvěru:"_cz, 8, 66);
-    QXStringEdit9 = Edit(ContactGroup, "QXStringEdit9", "Cislo uveru", 125, 66, 120);
-    PriceLabel = Label(ContactGroup, "Cena odhadu:", 255, 66, 90);
-    QXDoubleEdit1 = new TQXDoubleEdit(ContactGroup, "Cena odhadu");
-    QXDoubleEdit1->setObjectName(QStringLiteral("QXDoubleEdit1"));
-    QXDoubleEdit1->setGeometry(350, 66, 120, 20);
-    PriceUnitLabel = Label(ContactGroup, "Kč"_cz, 475, 66, 30);
-    QXCheckBox2 = new TQXCheckBox(ContactGroup, "Required vynos");
-    QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
-    QXCheckBox2->setText(ToQString("Vyžadována výnosová metoda"_cz));
-    QXCheckBox2->setGeometry(125, 92, 300, 20);
-    ReadFromXMLButton = new TQXButton(ContactGroup, QString());
-    ReadFromXMLButton->setObjectName(QStringLiteral("ReadFromXMLButton"));
-    ReadFromXMLButton->setGeometry(125, 120, 420, 26);
+    dynamic_cast<TQXStringEdit *>(ContactGroup->findChild<QWidget *>(QStringLiteral("QXStringEdit28")))->ContextName =
+        "BQ Email";
 
     // the handlers
     QXSelection1->OnSetParams = [](TQXSelection *s) { s->SetParams(GetBQPropertyTypeSelItems(IsInternalVariantActive())); };

@@ -1,6 +1,7 @@
 // The comparative frame.
 #include "MPorovTrhFrame.h"
 
+#include "CellTable.h"
 #include "ComparablesCommands.h"
 #include "Comparative.h"
 #include "FrameContext.h"
@@ -62,28 +63,47 @@ const SelItem kBases[] = {
 const SelItem kBasesCommercial[] = {kBases[0], kBases[1], {SEL_TABLE_END, nullptr, nullptr, -1}};
 const SelItem kBasesPlain[] = {kBases[0], {SEL_TABLE_END, nullptr, nullptr, -1}};
 
-// A row of a caption, an edit bound to item and a unit, in a widget of its own so that the
-// layouts hide the three together.
-template <class E> QWidget *EditRow(QWidget *parent, const char *name, const char *caption, const char *item,
-                                    const char *unit, int y, E *&edit, QLabel **label = nullptr, int editWidth = 130)
+using K = TCellKind;
+
+// A row of a caption, an edit bound to item and a unit, a widget of its own so that the layouts
+// hide the three together.
+TCellRow EditRow(TCellKind kind, const char *name, const char *caption, const char *item, const char *unit,
+                 int width = 130, int decimals = 2)
 {
-    auto *row = new QWidget(parent);
-    row->setObjectName(QString::fromLatin1(name) + QStringLiteral("Row"));
-    row->setGeometry(0, y, kWidth, 24);
-    QLabel *l = FrameLabel(row, caption, 8, 4, 260);
-    if (label)
-        *label = l;
-    edit = new E(row, item);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(270, 2, editWidth, 20);
-    if (unit)
-        FrameLabel(row, unit, 276 + editWidth, 4);
-    return row;
+    return {.Height = 24,
+            .Cells = {{kind, name, item, caption, 270, width, unit, decimals}},
+            .TextY = 4,
+            .OwnWidget = true,
+            .CaptionWidth = 260};
 }
 
-QLabel *Bold(QWidget *parent, const char *text, int y)
+TCellRow Heading(const char *text, int height = 24)
 {
-    return FrameLabel(parent, text, 8, y, 0, true);
+    return {.Height = height, .Cells = {{K::Heading, nullptr, nullptr, text}}, .TextY = 4};
+}
+
+// The comparables with a column per coefficient.
+void ComparablesColumns(TQXSheet *sheet)
+{
+    sheet->SetShowExtraLine(false);
+    AddColumns(sheet, {{"Nazev", "Nazev", "Název"_cz, gctStatic, 130},
+                       {"Cena", "Cena", "Cena", gctStatic, 90},
+                       {"Plocha", "Plocha", "Plocha", gctStatic, 60},
+                       {"JCena", "JCena", "Jedn. cena", gctStatic, 70}});
+    for (int n = 1; n <= kMaxCoefficients; ++n) {
+        const std::string k = "K" + std::to_string(n);
+        const std::string item = "Koeficienty.#" + std::to_string(n - 1) + ".Hodnota";
+        AddColumns(sheet, {{k.c_str(), item.c_str(), k.c_str(), gctEdit, 36}});
+        Column(sheet, k.c_str())->DblDecimalPlaces = 2;
+        Column(sheet, k.c_str())->ContentAlignment = almCenter;
+        Column(sheet, k.c_str())->CaptionAlignment = almCenter;
+    }
+    AddColumns(sheet, {{"KC", "KC", "KC", gctEdit, 40}, {"UCena", "UCena", "Upravená cena"_cz, gctStatic, 90}});
+    Column(sheet, "Plocha")->DblDecimalPlaces = 1;
+    Column(sheet, "JCena")->DblDecimalPlaces = 2;
+    Column(sheet, "KC")->DblDecimalPlaces = 2;
+    for (const char *role : {"JCena", "UCena", "KC"})
+        Column(sheet, role)->AllowedNaN = true;
 }
 
 // A rounded line between the groups of panels.
@@ -116,139 +136,114 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
     QXPageControl1 = MarketPageControl(this);
     Content = MarketScrollTab(QXPageControl1, "Zatřídění"_cz, kWidth);
 
-    QXPanel1 = FramePanel(Content, "QXPanel1", 0, kWidth, 100);
-    Bold(QXPanel1, "Oceňovaná nemovitost"_cz, 4);
-    EditRow(QXPanel1, "QXStringEdit1", "Lokalita:", "Lokalita", nullptr, 24, QXStringEdit1, nullptr, 360);
-    EditRow(QXPanel1, "QXStringEdit2", "Stručný popis:"_cz, "Popis", nullptr, 48, QXStringEdit2, nullptr, 360);
+    QXPanel1 = CellPanel(Content, "QXPanel1", kWidth,
+                         {Heading("Oceňovaná nemovitost"_cz), EditRow(K::String, "QXStringEdit1", "Lokalita:", "Lokalita", nullptr, 360),
+                          EditRow(K::String, "QXStringEdit2", "Stručný popis:"_cz, "Popis", nullptr, 360)},
+                         100);
     QXButton11 = MarketButton(QXPanel1, "QXButton11", "Převzít z ocenění"_cz, 640, 24, 110);
     QXButton12 = MarketButton(QXPanel1, "QXButton12", "Převzít z ocenění"_cz, 640, 48, 110);
     QXButton13 = MarketButton(QXPanel1, "QXButton13", "Převzít z ocenění"_cz, 640, 72, 110);
-    for (TQXButton *b : {QXButton11, QXButton12, QXButton13})
-        b->hide();
 
-    QXPanel2 = FramePanel(Content, "QXPanel2", 0, kWidth, 150);
-    PlochaRow = EditRow(QXPanel2, "QXDoubleEdit1", "Započitatelná plocha stavby:"_cz, "Plocha", "m2", 0, QXDoubleEdit1,
-                        &QXLabel4);
-    VymeraRow = EditRow(QXPanel2, "QXDoubleEdit2", "Plocha pozemku:", "Vymera", "m2", 24, QXDoubleEdit2);
-    ZastavenaRow =
-        EditRow(QXPanel2, "QXDoubleEdit3", "Zastavěná plocha:"_cz, "Zastavena plocha", "m2", 48, QXDoubleEdit3);
-    QXCheckBox2 = new TQXCheckBox(QXPanel2, "Plochy automaticky");
-    QXCheckBox2->setObjectName(QStringLiteral("QXCheckBox2"));
-    QXCheckBox2->setText(ToQString("Přebírat plochy z odhadu automaticky"_cz));
-    QXCheckBox2->setGeometry(450, 2, 300, 20);
-    OPRow = EditRow(QXPanel2, "QXDoubleEdit4", "Obestavěný prostor:"_cz, "OP", "m3", 72, QXDoubleEdit4);
-    DispoziceRow = EditRow(QXPanel2, "QXStringEdit4", "Dispozice:", "Dispozice", nullptr, 96, QXStringEdit4);
-    for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit3, QXDoubleEdit4})
-        e->DecimalPlaces = 2;
-    QXPanel2->resize(kWidth, 124);
-
-    QXPanel3 = FramePanel(Content, "QXPanel3", 0, kWidth, 50);
-    EditRow(QXPanel3, "QXStringEdit3", "Podlaží:"_cz, "Podlazi", nullptr, 0, QXStringEdit3);
-    EditRow(QXPanel3, "QXStringEdit5", "Typ stavby:", "Typ stavby", nullptr, 24, QXStringEdit5);
+    QXPanel2 = CellPanel(Content, "QXPanel2", kWidth,
+                         {{.Height = 24,
+                           .Cells = {{K::Text, "QXLabel4", nullptr, "Započitatelná plocha stavby:"_cz, 8, 260},
+                                     {K::Double, "QXDoubleEdit1", "Plocha", nullptr, 270, 130, "m2"}},
+                           .TextY = 4,
+                           .OwnWidget = true},
+                          EditRow(K::Double, "QXDoubleEdit2", "Plocha pozemku:", "Vymera", "m2", 130, 0),
+                          EditRow(K::Double, "QXDoubleEdit3", "Zastavěná plocha:"_cz, "Zastavena plocha", "m2")},
+                         124);
+    // the box stands beside the rows, not in one: the land layout hides the first of them
+    AddCellRows(QXPanel2, 0,
+                {{0, {{K::Check, "QXCheckBox2", "Plochy automaticky", "Přebírat plochy z odhadu automaticky"_cz, 450, 300}}}});
+    AddCellRows(QXPanel2, 72,
+                {EditRow(K::Double, "QXDoubleEdit4", "Obestavěný prostor:"_cz, "OP", "m3"),
+                 EditRow(K::String, "QXStringEdit4", "Dispozice:", "Dispozice", nullptr)});
+    QXPanel3 = CellPanel(Content, "QXPanel3", kWidth,
+                         {EditRow(K::String, "QXStringEdit3", "Podlaží:"_cz, "Podlazi", nullptr),
+                          EditRow(K::String, "QXStringEdit5", "Typ stavby:", "Typ stavby", nullptr)},
+                         50);
 
     QXPanel4 = Separator(Content, "QXPanel4");
 
-    QXPanel5 = FramePanel(Content, "QXPanel5", 0, kWidth, 200);
-    Bold(QXPanel5, "Definice koeficientů použitých pro srovnání"_cz, 4);
-    QLabel *predefined = FrameLabel(QXPanel5, "Předdefinované:"_cz, 400, 4);
-    predefined->hide();
-    QXButton1 = MarketButton(QXPanel5, "QXButton1", "Předdefinované koeficienty"_cz, 480, 0, 160);
-    QXButton2 = MarketButton(QXPanel5, "QXButton2", "Jednotka", 480, 0, 70);
-    QXButton3 = MarketButton(QXPanel5, "QXButton3", "Pozemek", 560, 0, 70);
-    QXButton4 = MarketButton(QXPanel5, "QXButton4", "1", 640, 0, 30);
-    QXButton5 = MarketButton(QXPanel5, "QXButton5", "2", 680, 0, 30);
-    QXButton6 = MarketButton(QXPanel5, "QXButton6", "3", 720, 0, 30);
-    for (TQXButton *b : {QXButton1, QXButton2, QXButton3, QXButton4, QXButton5, QXButton6})
-        b->hide();
-    QXSheet1 = NewListSheet(QXPanel5, "QXSheet1", "Koeficienty");
-    QXSheet1->move(8, 24);
+    // the predefined coefficient sets are offered by no layout of today
+    QXPanel5 = CellPanel(
+        Content, "QXPanel5", kWidth,
+        {{.Height = 24,
+          .Cells = {{K::Heading, nullptr, nullptr, "Definice koeficientů použitých pro srovnání"_cz},
+           {K::Text, "PredefinedLabel", nullptr, "Předdefinované:"_cz, 400},
+           {K::Button, "QXButton1", nullptr, "Předdefinované koeficienty"_cz, 480, 160},
+           {K::Button, "QXButton2", nullptr, "Jednotka", 480, 70},
+           {K::Button, "QXButton3", nullptr, "Pozemek", 560, 70},
+           {K::Button, "QXButton4", nullptr, "1", 640, 30},
+           {K::Button, "QXButton5", nullptr, "2", 680, 30},
+           {K::Button, "QXButton6", nullptr, "3", 720, 30}},
+          .TextY = 4,
+          .ControlY = 0},
+         {.Height = 0,
+          .Cells = {{K::Sheet, "QXSheet1", "Koeficienty"},
+                    {.Kind = K::Note,
+                     .Text = "* První dva koeficienty jsou vzhledem k jejich roli ve výpočtu porovnávací metody "
+                             "neměnné. Nedají se upravit jejich názvy ani odstranit."_cz,
+                     .X = 360,
+                     .Width = 380,
+                     .Height = 60}},
+          .TextY = 6,
+          .ControlY = 0}},
+        200);
+    QXSheet1 = Cell<TQXSheet>(QXPanel5, "QXSheet1");
     QXSheet1->SetExtraLineText("Poklepáním přidáte další koeficient..."_cz);
     AddColumns(QXSheet1, {{"Id", "Id", "K", gctStatic, 30}, {"Nazev", "Nazev", "Název koeficientu"_cz, gctEdit, 300}});
     Column(QXSheet1, "Id")->ContentAlignment = almCenter;
-    QLabel *memo = FrameLabel(QXPanel5,
-                             "* První dva koeficienty jsou vzhledem k jejich roli ve výpočtu porovnávací metody "
-                             "neměnné. Nedají se upravit jejich názvy ani odstranit."_cz,
-                             360, 30, 380);
-    memo->setWordWrap(true);
-    memo->resize(380, 60);
 
-    QXPanel6 = FramePanel(Content, "QXPanel6", 0, kWidth, 120);
-    Bold(QXPanel6, "Srovnatelné nemovitosti"_cz, 4);
-    QXSheet2 = NewListSheet(QXPanel6, "QXSheet2", "Seznam");
-    QXSheet2->move(8, 24);
-    QXSheet2->SetShowExtraLine(false);
-    AddColumns(QXSheet2, {{"Nazev", "Nazev", "Název"_cz, gctStatic, 130},
-                          {"Cena", "Cena", "Cena", gctStatic, 90},
-                          {"Plocha", "Plocha", "Plocha", gctStatic, 60},
-                          {"JCena", "JCena", "Jedn. cena", gctStatic, 70}});
-    for (int n = 1; n <= kMaxCoefficients; ++n) {
-        const std::string k = "K" + std::to_string(n);
-        const std::string item = "Koeficienty.#" + std::to_string(n - 1) + ".Hodnota";
-        AddColumns(QXSheet2, {{k.c_str(), item.c_str(), k.c_str(), gctEdit, 36}});
-        Column(QXSheet2, k.c_str())->DblDecimalPlaces = 2;
-        Column(QXSheet2, k.c_str())->ContentAlignment = almCenter;
-        Column(QXSheet2, k.c_str())->CaptionAlignment = almCenter;
-    }
-    AddColumns(QXSheet2, {{"KC", "KC", "KC", gctEdit, 40}, {"UCena", "UCena", "Upravená cena"_cz, gctStatic, 90}});
-    Column(QXSheet2, "Plocha")->DblDecimalPlaces = 1;
-    Column(QXSheet2, "JCena")->DblDecimalPlaces = 2;
-    Column(QXSheet2, "KC")->DblDecimalPlaces = 2;
-    for (const char *role : {"JCena", "UCena", "KC"})
-        Column(QXSheet2, role)->AllowedNaN = true;
+    QXPanel6 = CellPanel(Content, "QXPanel6", kWidth,
+                         {Heading("Srovnatelné nemovitosti"_cz), {.Height = 0, .Cells = {{K::Sheet, "QXSheet2", "Seznam"}}, .ControlY = 0}},
+                         120);
+    QXSheet2 = Cell<TQXSheet>(QXPanel6, "QXSheet2");
+    ComparablesColumns(QXSheet2);
 
-    QXPanel7 = FramePanel(Content, "QXPanel7", 0, kWidth, 80);
-    AddButton = MarketButton(QXPanel7, "AddButton", "Přidat nemovitost"_cz, 8, 4, 170);
-    AddDBButton = MarketButton(QXPanel7, "AddDBButton", "Přidat nemovitost z databáze"_cz, 186, 4, 200);
-    DelButton = MarketButton(QXPanel7, "DelButton", "Odebrat nemovitost", 394, 4, 170);
-    EditButton = MarketButton(QXPanel7, "EditButton", "Upravit nemovitost", 572, 4, 170);
-    EditRow(QXPanel7, "QXDoubleEdit8", "Variační koeficient před úpravami:"_cz, "VK1", "%", 32, QXDoubleEdit8,
-            nullptr, 80);
-    EditRow(QXPanel7, "QXDoubleEdit9", "Variační koeficient po úpravách:"_cz, "VK2", "%", 56, QXDoubleEdit9, nullptr,
-            80);
-    for (TQXDoubleEdit *e : {QXDoubleEdit8, QXDoubleEdit9}) {
-        e->DecimalPlaces = 2;
-        e->setEnabled(false);
-    }
+    QXPanel7 = CellPanel(Content, "QXPanel7", kWidth,
+                         {{.Height = 32,
+                           .Cells = {{K::Button, "AddButton", nullptr, "Přidat nemovitost"_cz, 8, 170},
+                                     {K::Button, "AddDBButton", nullptr, "Přidat nemovitost z databáze"_cz, 186, 200},
+                                     {K::Button, "DelButton", nullptr, "Odebrat nemovitost", 394, 170},
+                                     {K::Button, "EditButton", nullptr, "Upravit nemovitost", 572, 170}},
+                           .ControlY = 4},
+                          EditRow(K::Double, "QXDoubleEdit8", "Variační koeficient před úpravami:"_cz, "VK1", "%", 80),
+                          EditRow(K::Double, "QXDoubleEdit9", "Variační koeficient po úpravách:"_cz, "VK2", "%", 80)},
+                         80);
 
     QXPanel8 = Separator(Content, "QXPanel8");
 
-    QXPanel9 = FramePanel(Content, "QXPanel9", 0, kWidth, 26);
-    FrameLabel(QXPanel9, "Srovnání provádět:"_cz, 8, 5);
-    QXSelection1 = new TQXSelection(QXPanel9, "Typ srovnani");
-    QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
-    QXSelection1->setGeometry(270, 2, 260, 20);
-    // a basis the document's variant does not offer (any more) is kept, not lost
-    QXSelection1->ResetData4Unknown = false;
-
-    QXPanel10 = FramePanel(Content, "QXPanel10", 0, kWidth, 130);
-    Bold(QXPanel10, "Zdůvodnění stanovené porovnávací hodnoty"_cz, 4);
-    QXRichText2 = new TQXRichText(QXPanel10, "Zduvodneni");
-    QXRichText2->setObjectName(QStringLiteral("QXRichText2"));
-    QXRichText2->setProperty("Context", kComparativeTextContext);
-    QXRichText2->setGeometry(8, 24, kWidth - 16, 100);
-
-    QXPanel11 = FramePanel(Content, "QXPanel11", 0, kWidth, 26);
-    EditRow(QXPanel11, "QXDoubleEdit5", "Stanovená porovnávací hodnota:"_cz, "Porovnavaci hodnota", "Kč"_cz, 0,
-            QXDoubleEdit5);
-    QXDoubleEdit5->DecimalPlaces = 2;
-
-    QXPanel12 = FramePanel(Content, "QXPanel12", 0, kWidth, 76);
-    QXCheckBox1 = new TQXCheckBox(QXPanel12, "IsJCenaManual");
-    QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
-    QXCheckBox1->setText(ToQString("Stanovit jednotkovou porovnávací cenu  ručně"_cz));
-    QXCheckBox1->setGeometry(8, 2, 400, 20);
-    EditRow(QXPanel12, "QXDoubleEdit6", "Jednotková porovnávací cena:"_cz, "JCena", "Kč/jedn."_cz, 26, QXDoubleEdit6);
-    EditRow(QXPanel12, "QXDoubleEdit7", "Vypočtená porovnávací hodnota:"_cz, "Porovnavaci hodnota", "Kč"_cz, 50,
-            QXDoubleEdit7);
-    QXDoubleEdit6->DecimalPlaces = 2;
-    QXDoubleEdit7->DecimalPlaces = 2;
-    QXDoubleEdit7->setEnabled(false);
-
-    QXPanel13 = FramePanel(Content, "QXPanel13", 0, kWidth, 30);
-    Add2DBButton =
-        MarketButton(QXPanel13, "Add2DBButton",
-               "Zobrazit kartu oceňované nemovitosti před uložením do databáze porovnatelných nemovitostí"_cz, 8, 3,
-               kWidth - 16);
+    QXPanel9 = CellPanel(
+        Content, "QXPanel9", kWidth,
+        {{26, {{K::Selection, "QXSelection1", "Typ srovnani", "Srovnání provádět:"_cz, 270, 260}}}});
+    QXPanel10 = CellPanel(Content, "QXPanel10", kWidth,
+                          {Heading("Zdůvodnění stanovené porovnávací hodnoty"_cz, 22),
+                           {.Height = 0,
+                            .Cells = {{.Kind = K::Rich,
+                                       .Name = "QXRichText2",
+                                       .Item = "Zduvodneni",
+                                       .Width = kWidth - 16,
+                                       .Height = 100}}}},
+                          130);
+    QXPanel11 = CellPanel(Content, "QXPanel11", kWidth,
+                          {EditRow(K::Double, "QXDoubleEdit5", "Stanovená porovnávací hodnota:"_cz,
+                                   "Porovnavaci hodnota", "Kč"_cz)},
+                          26);
+    QXPanel12 = CellPanel(
+        Content, "QXPanel12", kWidth,
+        {{26, {{K::Check, "QXCheckBox1", "IsJCenaManual", "Stanovit jednotkovou porovnávací cenu  ručně"_cz, 8, 400}}},
+         EditRow(K::Double, "QXDoubleEdit6", "Jednotková porovnávací cena:"_cz, "JCena", "Kč/jedn."_cz),
+         EditRow(K::Double, "QXDoubleEdit7", "Vypočtená porovnávací hodnota:"_cz, "Porovnavaci hodnota", "Kč"_cz)},
+        76);
+    QXPanel13 = CellPanel(
+        Content, "QXPanel13", kWidth,
+        {{.Height = 30,
+          .Cells = {{K::Button, "Add2DBButton", nullptr,
+                     "Zobrazit kartu oceňované nemovitosti před uložením do databáze porovnatelných nemovitostí"_cz, 8,
+                     kWidth - 16}},
+          .ControlY = 3}});
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FTextEditorFrame1"));
@@ -257,8 +252,54 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
 
     FOrder = {QXPanel1, QXPanel2, QXPanel3, QXPanel4,  QXPanel5,  QXPanel6,  QXPanel7,
               QXPanel8, QXPanel9, QXPanel10, QXPanel11, QXPanel12, QXPanel13};
+    BindControls();
+    ConnectLists();
+    ConnectControls();
+    if (TQXDataObject *d = GetData(); d && d->TestData("Koeficienty") == QX_LIST)
+        CoefficientCount = d->GetList("Koeficienty")->GetSize();
+    Restack();
+}
 
-    // coefficient definitions
+void TFPorovTrhFrame::BindControls()
+{
+    BindNumbered<TQXStringEdit>(Content, "QXStringEdit",
+                                {&QXStringEdit1, &QXStringEdit2, &QXStringEdit3, &QXStringEdit4, &QXStringEdit5});
+    BindNumbered<TQXDoubleEdit>(Content, "QXDoubleEdit",
+                                {&QXDoubleEdit1, &QXDoubleEdit2, &QXDoubleEdit3, &QXDoubleEdit4, &QXDoubleEdit5,
+                                 &QXDoubleEdit6, &QXDoubleEdit7, &QXDoubleEdit8, &QXDoubleEdit9});
+    BindCells<QWidget>(QXPanel2, {{&PlochaRow, "QXDoubleEdit1Row"},
+                                  {&VymeraRow, "QXDoubleEdit2Row"},
+                                  {&ZastavenaRow, "QXDoubleEdit3Row"},
+                                  {&OPRow, "QXDoubleEdit4Row"},
+                                  {&DispoziceRow, "QXStringEdit4Row"}});
+    BindNumbered<TQXButton>(Content, "QXButton",
+                            {&QXButton1, &QXButton2, &QXButton3, &QXButton4, &QXButton5, &QXButton6});
+    BindCells<TQXButton>(Content, {{&AddButton, "AddButton"},
+                                   {&AddDBButton, "AddDBButton"},
+                                   {&DelButton, "DelButton"},
+                                   {&EditButton, "EditButton"},
+                                   {&Add2DBButton, "Add2DBButton"}});
+    BindNumbered<TQXCheckBox>(Content, "QXCheckBox", {&QXCheckBox1, &QXCheckBox2});
+    QXLabel4 = Cell<QLabel>(QXPanel2, "QXLabel4");
+    QXSelection1 = Cell<TQXSelection>(QXPanel9, "QXSelection1");
+    // a basis the document's variant does not offer (any more) is kept, not lost
+    QXSelection1->ResetData4Unknown = false;
+    QXRichText2 = Cell<TQXRichText>(QXPanel10, "QXRichText2");
+    QXRichText2->setProperty("Context", kComparativeTextContext);
+    for (QWidget *w : {static_cast<QWidget *>(Cell<QLabel>(QXPanel5, "PredefinedLabel")),
+                       static_cast<QWidget *>(QXButton1), static_cast<QWidget *>(QXButton2),
+                       static_cast<QWidget *>(QXButton3), static_cast<QWidget *>(QXButton4),
+                       static_cast<QWidget *>(QXButton5), static_cast<QWidget *>(QXButton6),
+                       static_cast<QWidget *>(QXButton11), static_cast<QWidget *>(QXButton12),
+                       static_cast<QWidget *>(QXButton13)})
+        w->hide();
+    for (TQXDoubleEdit *e : {QXDoubleEdit8, QXDoubleEdit9, QXDoubleEdit7})
+        e->setEnabled(false);
+}
+
+// the coefficient definitions and the comparables
+void TFPorovTrhFrame::ConnectLists()
+{
     TQXSheetEvents &defs = QXSheet1->Events();
     defs.OnCanInsertLine = [this](TQXSheet *, int32_t, bool &can) { can = CoefficientCount < kMaxCoefficients; };
     defs.OnLineInserted = [this](TQXSheet *, TQXDataObject *, TQXDataObject *, int32_t pos) {
@@ -324,7 +365,10 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
             QXDoubleEdit6->GetData();
         }
     });
+}
 
+void TFPorovTrhFrame::ConnectControls()
+{
     AddButton->OnClick = [this](TQXButton *) { AddButtonClick(); };
     EditButton->OnClick = [this](TQXButton *) { EditButtonClick(); };
     DelButton->OnClick = [this](TQXButton *) { DelButtonClick(); };
@@ -377,9 +421,6 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
         text->OnSetDefaultText = [this](TQXRichText *rich) {
             SetDefaultTextFromStore(GetData(), rich->Reference.ToCharPtr(), kComparativeTextContext);
         };
-    if (TQXDataObject *d = GetData(); d && d->TestData("Koeficienty") == QX_LIST)
-        CoefficientCount = d->GetList("Koeficienty")->GetSize();
-    Restack();
 }
 
 bool TFPorovTrhFrame::eventFilter(QObject *watched, QEvent *event)

@@ -91,6 +91,9 @@ private:
     void Restack();
     void SetBasisColumn(const char *item);
     void CloseDialogsOn(TQXDataObject *comparable);
+    void BindControls();
+    void ConnectLists();
+    void ConnectControls();
 
     uint32_t FGroup = 0;
     TQXMethod *FMethod = nullptr;

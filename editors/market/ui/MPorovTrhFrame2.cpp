@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <span>
 #include <string>
 
 namespace {
@@ -72,8 +73,55 @@ struct TUnitColumn {
     int Width;
 };
 
-TQXSheet *UnitsSheet(QVBoxLayout *page, const char *name, const char *reference,
-                     std::initializer_list<TUnitColumn> columns)
+// The units of a kind as the overview lists them.
+const TUnitColumn kFlatColumns[] = {
+    {"Objekt", "Objekt", "Objekt", 70},
+    {"Cislo", "Cislo", "Číslo bytu"_cz, 60},
+    {"Podlazi", "Podlazi", "Podlaží"_cz, 50},
+    {"Plocha", "Zapocitatelna plocha", "Plocha", 60},
+    {"Orientace", "Orientace", "Orientace", 110},
+    {"Typ", "Typ prostoru", "Typ bytu", 110},
+    {"Kt", "Koef typu", "Kt", 40},
+    {"Kv", "Koef vybaveni", "Kv", 40},
+    {"Ke", "Koef velikost", "Ke", 40},
+    {"Kp", "Koef podlazi", "Kp", 40},
+    {"Ko", "Koef orientace", "Ko", 40},
+    {"JC", "JC", "JC", 80},
+    {"KC", "KC", "KC", 40},
+    {"UJC", "UJC", "UJC", 80},
+    {"Zahrada", "Plocha zahrada", "Plocha zahr.", 60},
+    {"UC", "UC", "UC", 100},
+};
+const TUnitColumn kOfficeColumns[] = {
+    {"Objekt", "Objekt", "Objekt", 70},
+    {"Cislo", "Cislo", "Číslo bytu"_cz, 60},
+    {"Podlazi", "Podlazi", "Podlaží"_cz, 50},
+    {"Plocha", "Upravena plocha", "Plocha", 60},
+    {"Orientace", "Orientace", "Orientace", 110},
+    {"Typ", "Typ prostoru", "Typ prostoru", 110},
+    {"Kv", "Koef vybaveni", "K. vyb.", 50},
+    {"Ke", "Koef velikost", "K. velik.", 50},
+    {"Kp", "Koef podlazi", "K. podl.", 50},
+    {"Ko", "Koef orientace", "K. orient.", 50},
+    {"JC", "JC", "JC", 80},
+    {"KC", "KC", "KC", 40},
+    {"UJC", "UJC", "UJC", 80},
+    {"UC", "UC", "UC", 100},
+};
+const TUnitColumn kGarageColumns[] = {
+    {"Objekt", "Objekt", "Objekt", 70},
+    {"Cislo", "Cislo", "Číslo"_cz, 60},
+    {"Podlazi", "Podlazi", "Podlaží"_cz, 50},
+    {"Plocha", "Plocha", "Plocha", 60},
+    {"Typ", "Typ prostoru", "Typ garáže"_cz, 110},
+    {"Kv", "Koef vybaveni", "K. vyb.", 50},
+    {"JC", "JC", "JC", 80},
+    {"KC", "KC", "KC", 40},
+    {"UJC", "UJC", "UJC", 80},
+    {"UC", "UC", "UC", 100},
+};
+
+TQXSheet *UnitsSheet(QVBoxLayout *page, const char *name, const char *reference, std::span<const TUnitColumn> columns)
 {
     MarketCaption(page, "Oceňované nemovitosti"_cz);
     TQXSheet *sheet = LaidOutSheet(page, name, reference);
@@ -92,9 +140,41 @@ TQXSheet *UnitsSheet(QVBoxLayout *page, const char *name, const char *reference,
 
 void UnitLegend(QVBoxLayout *page)
 {
-    for (const char *line : {"Legenda:", "JC ... jednotková cena"_cz, "KC ... celkový koeficient",
+    for (const char *line : {"Legenda:", "JC ... jednotková cena"_cz, "KC ... celkový koeficient"_cz,
                              "UJC ... upravená jednotková cena"_cz, "UC ... upravená cena cekem"_cz})
         MarketCaption(page, line, false);
+}
+
+// The comparable flats with their seven coefficients.
+TQXSheet *ComparableFlatsSheet(QVBoxLayout *page)
+{
+    TQXSheet *sheet = LaidOutSheet(page, "sheet", "Srovnavaci byty");
+    AddColumns(sheet, {{"Lokalita", "Lokalita", "Lokalita", gctEdit, 150},
+                                   {"Dispozice", "Dispozice", "Dispozice", gctEdit, 100},
+                                   {"Plocha", "Plocha", "Plocha", gctEdit, 70},
+                                   {"Cena", "Cena", "Cena", gctEdit, 100},
+                                   {"JC", "JC", "JC", gctStatic, 80}});
+    for (int k = 1; k <= 7; ++k) {
+        const std::string id = "K" + std::to_string(k);
+        AddColumns(sheet, {{id.c_str(), id.c_str(), id.c_str(), gctEdit, 40}});
+        TGridColumn *column = Column(sheet, id.c_str());
+        column->DblDecimalPlaces = 2;
+        column->MinValue = 0.75;
+        column->MaxValue = 1.25;
+    }
+    AddColumns(sheet, {{"KC", "KC", "KC", gctStatic, 50}, {"UJC", "UJC", "UJC", gctStatic, 90}});
+    // the sheet's own validation replaces the editors' limits: the coefficients' range here
+    sheet->OnValidateField = [sheet](TQXWinControl *, int32_t col, int32_t, const void *value,
+                                                const TQXString &, TQXString &message, bool &result) {
+        const TGridColumn *column = sheet->GetColCnt() > col ? Column(sheet, ColumnRole(sheet, col).ToCharPtr()) : nullptr;
+        if (!column || column->MaxValue == 0 || !value)
+            return;
+        message = DoubleLimitMessage(*static_cast<const double *>(value), column->MinValue, column->MaxValue, 2);
+        result = message.IsEmpty();
+    };
+    ColumnDecimals(sheet, {"Plocha", "Cena", "JC"}, 2);
+    ColumnDecimals(sheet, {"KC", "UJC"}, 2, true);
+    return sheet;
 }
 
 TQXDoubleEdit *PriceRow(QVBoxLayout *page, const char *name, const char *caption, const char *item)
@@ -129,32 +209,7 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
 
     QVBoxLayout *flats = MarketPage(QXPageControl1, "Bytové prostory"_cz);
     MarketCaption(flats, "Srovnávací nemovitosti:"_cz);
-    BytySrovnaniSheet = LaidOutSheet(flats, "BytySrovnaniSheet", "Srovnavaci byty");
-    AddColumns(BytySrovnaniSheet, {{"Lokalita", "Lokalita", "Lokalita", gctEdit, 150},
-                                   {"Dispozice", "Dispozice", "Dispozice", gctEdit, 100},
-                                   {"Plocha", "Plocha", "Plocha", gctEdit, 70},
-                                   {"Cena", "Cena", "Cena", gctEdit, 100},
-                                   {"JC", "JC", "JC", gctStatic, 80}});
-    for (int k = 1; k <= 7; ++k) {
-        const std::string id = "K" + std::to_string(k);
-        AddColumns(BytySrovnaniSheet, {{id.c_str(), id.c_str(), id.c_str(), gctEdit, 40}});
-        TGridColumn *column = Column(BytySrovnaniSheet, id.c_str());
-        column->DblDecimalPlaces = 2;
-        column->MinValue = 0.75;
-        column->MaxValue = 1.25;
-    }
-    AddColumns(BytySrovnaniSheet, {{"KC", "KC", "KC", gctStatic, 50}, {"UJC", "UJC", "UJC", gctStatic, 90}});
-    // the sheet's own validation replaces the editors' limits: the coefficients' range here
-    BytySrovnaniSheet->OnValidateField = [this](TQXWinControl *, int32_t col, int32_t, const void *value,
-                                                const TQXString &, TQXString &message, bool &result) {
-        const TGridColumn *column = BytySrovnaniSheet->GetColCnt() > col ? Column(BytySrovnaniSheet, ColumnRole(BytySrovnaniSheet, col).ToCharPtr()) : nullptr;
-        if (!column || column->MaxValue == 0 || !value)
-            return;
-        message = DoubleLimitMessage(*static_cast<const double *>(value), column->MinValue, column->MaxValue, 2);
-        result = message.IsEmpty();
-    };
-    ColumnDecimals(BytySrovnaniSheet, {"Plocha", "Cena", "JC"}, 2);
-    ColumnDecimals(BytySrovnaniSheet, {"KC", "UJC"}, 2, true);
+    BytySrovnaniSheet = ComparableFlatsSheet(flats);
     MarketCaption(flats,
                   "Legenda: JC ... jednotková cena; UJC .. upravená jednotková cena; K1 ... koeficient technického "
                   "stavu; K2 ... koeficient typu stavby; K3 ... koeficient podlaží; K4 ... koeficient orientace; "
@@ -175,22 +230,7 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
     BytyOrientaceSheet = OrientationSheet(flats, "BytyOrientaceSheet", "Koef byty orientace");
     QXDoubleEdit2 = PriceRow(flats, "QXDoubleEdit2", "Jednotková cena předzahrádky:"_cz, "JCP");
     BytySheet = UnitsSheet(flats, "BytySheet", ref("Byty").c_str(),
-                           {{"Objekt", "Objekt", "Objekt", 70},
-                            {"Cislo", "Cislo", "Číslo bytu"_cz, 60},
-                            {"Podlazi", "Podlazi", "Podlaží"_cz, 50},
-                            {"Plocha", "Zapocitatelna plocha", "Plocha", 60},
-                            {"Orientace", "Orientace", "Orientace", 110},
-                            {"Typ", "Typ prostoru", "Typ bytu", 110},
-                            {"Kt", "Koef typu", "Kt", 40},
-                            {"Kv", "Koef vybaveni", "Kv", 40},
-                            {"Ke", "Koef velikost", "Ke", 40},
-                            {"Kp", "Koef podlazi", "Kp", 40},
-                            {"Ko", "Koef orientace", "Ko", 40},
-                            {"JC", "JC", "JC", 80},
-                            {"KC", "KC", "KC", 40},
-                            {"UJC", "UJC", "UJC", 80},
-                            {"Zahrada", "Plocha zahrada", "Plocha zahr.", 60},
-                            {"UC", "UC", "UC", 100}});
+                           kFlatColumns);
     MarketCaption(flats,
                   "Legenda: Kt - koeficient typu prostoru; Kv - koeficient vybavení; Ke - koeficient velikosti; Kp - "
                   "koeficient podlaží; Ko - koeficient orientace"_cz,
@@ -205,20 +245,7 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
     NebytyPodlaziSheet = BandSheet(offices, "Koeficienty podlaží:"_cz, "NebytyPodlaziSheet", "Koef nebyty podlazi", "");
     NebytyOrientaceSheet = OrientationSheet(offices, "NebytyOrientaceSheet", "Koef nebyty orientace");
     NebytySheet = UnitsSheet(offices, "NebytySheet", ref("Nebyty").c_str(),
-                             {{"Objekt", "Objekt", "Objekt", 70},
-                              {"Cislo", "Cislo", "Číslo bytu"_cz, 60},
-                              {"Podlazi", "Podlazi", "Podlaží"_cz, 50},
-                              {"Plocha", "Upravena plocha", "Plocha", 60},
-                              {"Orientace", "Orientace", "Orientace", 110},
-                              {"Typ", "Typ prostoru", "Typ prostoru", 110},
-                              {"Kv", "Koef vybaveni", "K. vyb.", 50},
-                              {"Ke", "Koef velikost", "K. velik.", 50},
-                              {"Kp", "Koef podlazi", "K. podl.", 50},
-                              {"Ko", "Koef orientace", "K. orient.", 50},
-                              {"JC", "JC", "JC", 80},
-                              {"KC", "KC", "KC", 40},
-                              {"UJC", "UJC", "UJC", 80},
-                              {"UC", "UC", "UC", 100}});
+                             kOfficeColumns);
     UnitLegend(offices);
 
     QVBoxLayout *garages = MarketPage(QXPageControl1, "Garáže a garážová stání"_cz);
@@ -226,16 +253,7 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
     TypyGaraziSheet =
         TypePriceSheet(garages, "TypyGaraziSheet", ref("Typy garazi").c_str(), "Průměrná cena"_cz, "Spočítat"_cz);
     GarazeSheet = UnitsSheet(garages, "GarazeSheet", ref("Garaze").c_str(),
-                             {{"Objekt", "Objekt", "Objekt", 70},
-                              {"Cislo", "Cislo", "Číslo"_cz, 60},
-                              {"Podlazi", "Podlazi", "Podlaží"_cz, 50},
-                              {"Plocha", "Plocha", "Plocha", 60},
-                              {"Typ", "Typ prostoru", "Typ garáže"_cz, 110},
-                              {"Kv", "Koef vybaveni", "K. vyb.", 50},
-                              {"JC", "JC", "JC", 80},
-                              {"KC", "KC", "KC", 40},
-                              {"UJC", "UJC", "UJC", 80},
-                              {"UC", "UC", "UC", 100}});
+                             kGarageColumns);
     UnitLegend(garages);
 
     auto *text = new QWidget;
@@ -246,7 +264,12 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
     };
     QXPageControl1->addTab(text, QStringLiteral("Popis"));
 
-    // events
+    ConnectEvents();
+}
+
+// the sheets compute their kind again after every edit
+void TFPorovTrhFrame2::ConnectEvents()
+{
     BytySrovnaniSheet->Events().OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
         BytySrovnaniSheetDataChanged(row, col);
     };

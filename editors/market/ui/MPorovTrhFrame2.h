@@ -39,6 +39,7 @@ public:
     int32_t Mode = -1;
 
 private:
+    void ConnectEvents();
     TQXDataObject *Overview();
     TQXSheet *UnitSheet(TUnitKind kind);
     std::array<TSelItems, 3> FTypeItems, FOrientationItems;

@@ -1,6 +1,7 @@
 // The comparable dialog.
 #include "MPorovTrhItem.h"
 
+#include "CellTable.h"
 #include "ComparablesCommands.h"
 #include "Comparative.h"
 #include "FrameKit.h"
@@ -35,12 +36,23 @@ namespace {
 
 constexpr int kPanelWidth = 760;
 
-template <class E> E *Edit(QWidget *parent, const char *name, const char *item, int x, int y, int width = 120)
+// A label of a line: its object name (null: none), its Windows-1250 text, its width (0: its own).
+struct TLabelDef {
+    const char *Name = nullptr, *Text = nullptr;
+    int Width = 0;
+};
+
+// A line of a caption, an edit at 180 and its unit right of it.
+TCellRow Line(TCellKind kind, const char *name, const char *item, TLabelDef caption, TLabelDef unit = {},
+              int width = 120, int decimals = 2)
 {
-    auto *e = new E(parent, item);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(x, y, width, 20);
-    return e;
+    TCellRow row{.Height = 24,
+                 .Cells = {{TCellKind::Text, caption.Name, nullptr, caption.Text, 8, caption.Width},
+                           {kind, name, item, nullptr, 180, width, nullptr, decimals}},
+                 .TextY = 4};
+    if (unit.Text)
+        row.Cells.push_back({TCellKind::Text, unit.Name, nullptr, unit.Text, 180 + width + 6});
+    return row;
 }
 
 void Enable(std::initializer_list<QWidget *> widgets, bool on)
@@ -66,55 +78,46 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->resize(kPanelWidth, 645);
+    using K = TCellKind;
 
-    QXPanel1 = FramePanel(Panel1, "QXPanel1", 0, kPanelWidth, 470);
-    FrameLabel(QXPanel1, "Srovnatelná nemovitost"_cz, 8, 4, 0, true);
-    FrameLabel(QXPanel1, "Název:"_cz, 8, 28);
-    QXStringEdit1 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit1", "Nazev", 180, 26, 300);
-    FrameLabel(QXPanel1, "Lokalita:", 8, 52);
-    QXStringEdit2 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit2", "Lokalita", 180, 50, 300);
-    FrameLabel(QXPanel1, "Popis", 8, 76);
-    QXRichText1 = new TQXRichText(QXPanel1, "Popis");
-    QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
-    QXRichText1->setProperty("Context", kComparativeTextContext);
-    QXRichText1->setGeometry(180, 74, 300, 60);
-    PodlaziLabel = FrameLabel(QXPanel1, "Podlaží:"_cz, 8, 142);
-    QXStringEdit3 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit3", "Podlazi", 180, 140);
-    TypLabel = FrameLabel(QXPanel1, "Typ stavby:", 8, 166);
-    QXStringEdit4 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit4", "Typ stavby", 180, 164);
-    DispoziceLabel = FrameLabel(QXPanel1, "Dispozice:", 8, 190);
-    QXStringEdit5 = Edit<TQXStringEdit>(QXPanel1, "QXStringEdit5", "Dispozice", 180, 188);
-    QXLabel7 = FrameLabel(QXPanel1, "Užitná plocha stavby:"_cz, 8, 214, 170);
-    QXDoubleEdit1 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit1", "Plocha", 180, 212);
-    QXLabel17 = FrameLabel(QXPanel1, "m2", 306, 214);
-    ZastavenaLabel = FrameLabel(QXPanel1, "Zastavěná plocha:"_cz, 8, 238);
-    QXDoubleEdit2 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit2", "Zastavena plocha", 180, 236);
-    QXLabel18 = FrameLabel(QXPanel1, "m2", 306, 238);
-    VymeraLabel = FrameLabel(QXPanel1, "Plocha pozemku:", 8, 262);
-    QXDoubleEdit3 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit3", "Vymera", 180, 260);
-    QXLabel19 = FrameLabel(QXPanel1, "m2", 306, 262);
-    OPLabel = FrameLabel(QXPanel1, "Obestavěný prostor:"_cz, 8, 286);
-    QXDoubleEdit7 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit7", "OP", 180, 284);
-    OPUnitLabel = FrameLabel(QXPanel1, "m3", 306, 286);
-    FrameLabel(QXPanel1, "Cena:", 8, 310);
-    QXDoubleEdit4 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit4", "Cena", 180, 308);
-    FrameLabel(QXPanel1, "Kč"_cz, 306, 310);
-    FrameLabel(QXPanel1, "Základní jednotková cena:"_cz, 8, 334, 170);
-    QXDoubleEdit5 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit5", "JCena", 180, 332);
-    QXLabel13 = FrameLabel(QXPanel1, "Kč / m2"_cz, 306, 334);
-    FrameLabel(QXPanel1, "Upravená jednotková cena:"_cz, 8, 358, 170);
-    QXDoubleEdit6 = Edit<TQXDoubleEdit>(QXPanel1, "QXDoubleEdit6", "UCena", 180, 356);
-    QXLabel15 = FrameLabel(QXPanel1, "Kč / m2"_cz, 306, 358);
-    for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit2, QXDoubleEdit7, QXDoubleEdit5, QXDoubleEdit6})
-        e->DecimalPlaces = 2;
-    QXDoubleEdit5->setEnabled(false);
-    QXDoubleEdit6->setEnabled(false);
+    const char *perUnit = "Kč / m2"_cz;
+    QXPanel1 = CellPanel(
+        Panel1, "QXPanel1", kPanelWidth,
+        {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Srovnatelná nemovitost"_cz}}, .TextY = 4},
+         Line(K::String, "QXStringEdit1", "Nazev", {nullptr, "Název:"_cz}, {}, 300),
+         Line(K::String, "QXStringEdit2", "Lokalita", {nullptr, "Lokalita:"}, {}, 300),
+         {.Height = 66,
+          .Cells = {{K::Text, nullptr, nullptr, "Popis"},
+                    {.Kind = K::Rich, .Name = "QXRichText1", .Item = "Popis", .X = 180, .Width = 300, .Height = 60}},
+          .TextY = 4},
+         Line(K::String, "QXStringEdit3", "Podlazi", {"PodlaziLabel", "Podlaží:"_cz}),
+         Line(K::String, "QXStringEdit4", "Typ stavby", {"TypLabel", "Typ stavby:"}),
+         Line(K::String, "QXStringEdit5", "Dispozice", {"DispoziceLabel", "Dispozice:"}),
+         Line(K::Double, "QXDoubleEdit1", "Plocha", {"QXLabel7", "Užitná plocha stavby:"_cz, 170}, {"QXLabel17", "m2"}),
+         Line(K::Double, "QXDoubleEdit2", "Zastavena plocha", {"ZastavenaLabel", "Zastavěná plocha:"_cz},
+              {"QXLabel18", "m2"}),
+         Line(K::Double, "QXDoubleEdit3", "Vymera", {"VymeraLabel", "Plocha pozemku:"}, {"QXLabel19", "m2"}, 120, 0),
+         Line(K::Double, "QXDoubleEdit7", "OP", {"OPLabel", "Obestavěný prostor:"_cz}, {"OPUnitLabel", "m3"}),
+         Line(K::Double, "QXDoubleEdit4", "Cena", {nullptr, "Cena:"}, {nullptr, "Kč"_cz}, 120, 0),
+         Line(K::Double, "QXDoubleEdit5", "JCena", {nullptr, "Základní jednotková cena:"_cz, 170}, {"QXLabel13", perUnit}),
+         Line(K::Double, "QXDoubleEdit6", "UCena", {nullptr, "Upravená jednotková cena:"_cz, 170}, {"QXLabel15", perUnit})},
+        470);
     QXImage1 = new TQXImage(QXPanel1, "Main foto");
     QXImage1->setObjectName(QStringLiteral("QXImage1"));
     QXImage1->setGeometry(500, 26, 250, 190);
-    FrameLabel(QXPanel1, "Úprava ceny:"_cz, 385, 226);
-    QXSheet1 = NewListSheet(QXPanel1, "QXSheet1", "Koeficienty");
-    QXSheet1->move(385, 244);
+    AddCellRows(QXPanel1, 222,
+                {{.Height = 20, .Cells = {{K::Text, nullptr, nullptr, "Úprava ceny:"_cz, 385}}, .TextY = 4},
+                 {0, {{K::Sheet, "QXSheet1", "Koeficienty", nullptr, 385}}}});
+    AddCellRows(QXPanel1, 386,
+                {{.Height = 72,
+                  .Cells = {{.Kind = K::Note,
+                             .Text = "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou "
+                                     "nemovitostí. Jeví-li se v daném kritériu srovnávací nemovitost cenově lepší, je "
+                                     "koeficient větší než 1, jeví-li se horší, je menší než 1."_cz,
+                             .Width = 350,
+                             .Height = 72}},
+                  .TextY = 4}});
+    QXSheet1 = Cell<TQXSheet>(QXPanel1, "QXSheet1");
     QXSheet1->SetShowExtraLine(false);
     AddColumns(QXSheet1, {{"Id", "Id", "[ K ]", gctStatic, 30},
                           {"Nazev", "Nazev", "Název koeficientu"_cz, gctStatic, 150},
@@ -122,31 +125,41 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
                           {"Hodnota", "Hodnota", "Hodnota", gctEdit, 55}});
     Column(QXSheet1, "Id")->ContentAlignment = almCenter;
     Column(QXSheet1, "Hodnota")->DblDecimalPlaces = 2;
-    QLabel *memo = FrameLabel(QXPanel1,
-                             "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou "
-                             "nemovitostí. Jeví-li se v daném kritériu srovnávací nemovitost cenově lepší, je "
-                             "koeficient větší než 1, jeví-li se horší, je menší než 1."_cz,
-                             8, 390, 350);
-    memo->setWordWrap(true);
-    memo->resize(350, 72);
 
-    QXPanel2 = FramePanel(Panel1, "QXPanel2", 470, kPanelWidth, 130);
-    FrameLabel(QXPanel2, "Celkový koeficient KC:"_cz, 8, 6);
-    KCDoubleEdit = Edit<TQXDoubleEdit>(QXPanel2, "KCDoubleEdit", "KC", 180, 4, 80);
-    KCDoubleEdit->DecimalPlaces = 2;
-    FrameLabel(QXPanel2, "Zdůvodnění koeficientu KC:"_cz, 8, 30);
-    QXRichText2 = new TQXRichText(QXPanel2, "Zduvodneni KC");
-    QXRichText2->setObjectName(QStringLiteral("QXRichText2"));
-    QXRichText2->setProperty("Context", kComparativeTextContext);
-    QXRichText2->setGeometry(180, 28, 570, 64);
-    QXButton2 = MarketButton(QXPanel2, "QXButton2", "Převzít zdůvodnění koeficientu Kc z popisu dílčích koeficientů"_cz, 180,
-                       98, 460);
+    QXPanel2 = CellPanel(
+        Panel1, "QXPanel2", kPanelWidth,
+        {{.Height = 26,
+          .Cells = {{K::Double, "KCDoubleEdit", "KC", "Celkový koeficient KC:"_cz, 180, 80}},
+          .TextY = 6,
+          .ControlY = 4},
+         {.Height = 70,
+          .Cells = {{.Kind = K::Rich,
+                     .Name = "QXRichText2",
+                     .Item = "Zduvodneni KC",
+                     .Text = "Zdůvodnění koeficientu KC:"_cz,
+                     .X = 180,
+                     .Width = 570,
+                     .Height = 64}},
+          .TextY = 4},
+         {34,
+          {{K::Button, "QXButton2", nullptr, "Převzít zdůvodnění koeficientu Kc z popisu dílčích koeficientů"_cz, 180,
+            460}}}},
+        130);
+    QXPanel2->move(0, 470);
+    QXPanel3 = CellPanel(Panel1, "QXPanel3", kPanelWidth,
+                         {{.Height = 40,
+                           .Cells = {{K::Button, "QXButton1", nullptr, "Uložit údaje"_cz, 8, 150},
+                                     {K::Button, "DetailButton", nullptr, "Zobrazit kompletní detail nemovitosti"_cz,
+                                      166, 260}},
+                           .ControlY = 8}});
+    QXPanel3->move(0, 600);
+    BindControls();
+    ConnectEvents();
+}
 
-    QXPanel3 = FramePanel(Panel1, "QXPanel3", 600, kPanelWidth, 40);
-    QXButton1 = MarketButton(QXPanel3, "QXButton1", "Uložit údaje"_cz, 8, 8, 150);
-    DetailButton = MarketButton(QXPanel3, "DetailButton", "Zobrazit kompletní detail nemovitosti"_cz, 166, 8, 260);
-
-    // events
+// an edited price, area or coefficient prices the comparable again and shows it in the list
+void TFPorovTrhItem::ConnectEvents()
+{
     QXSheet1->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
     QXSheet1->Events().OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
     QXSheet1->Events().OnDataChanged = [this](TQXSheet *, int32_t, int32_t, const TQXString &) {
@@ -210,6 +223,36 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
         text->OnSetDefaultText = [this](TQXRichText *rich) {
             SetDefaultTextFromStore(GetData(), rich->Reference.ToCharPtr(), kComparativeTextContext);
         };
+}
+
+void TFPorovTrhItem::BindControls()
+{
+    BindNumbered<TQXStringEdit>(Panel1, "QXStringEdit",
+                                {&QXStringEdit1, &QXStringEdit2, &QXStringEdit3, &QXStringEdit4, &QXStringEdit5});
+    BindNumbered<TQXDoubleEdit>(Panel1, "QXDoubleEdit",
+                                {&QXDoubleEdit1, &QXDoubleEdit2, &QXDoubleEdit3, &QXDoubleEdit4, &QXDoubleEdit5,
+                                 &QXDoubleEdit6, &QXDoubleEdit7});
+    KCDoubleEdit = Cell<TQXDoubleEdit>(Panel1, "KCDoubleEdit");
+    BindCells<QLabel>(QXPanel1, {{&QXLabel7, "QXLabel7"},
+                                 {&QXLabel13, "QXLabel13"},
+                                 {&QXLabel15, "QXLabel15"},
+                                 {&QXLabel17, "QXLabel17"},
+                                 {&QXLabel18, "QXLabel18"},
+                                 {&QXLabel19, "QXLabel19"},
+                                 {&ZastavenaLabel, "ZastavenaLabel"},
+                                 {&VymeraLabel, "VymeraLabel"},
+                                 {&OPLabel, "OPLabel"},
+                                 {&OPUnitLabel, "OPUnitLabel"},
+                                 {&PodlaziLabel, "PodlaziLabel"},
+                                 {&TypLabel, "TypLabel"},
+                                 {&DispoziceLabel, "DispoziceLabel"}});
+    BindCells<TQXRichText>(Panel1, {{&QXRichText1, "QXRichText1"}, {&QXRichText2, "QXRichText2"}});
+    BindNumbered<TQXButton>(Panel1, "QXButton", {&QXButton1, &QXButton2});
+    DetailButton = Cell<TQXButton>(Panel1, "DetailButton");
+    for (TQXRichText *text : {QXRichText1, QXRichText2})
+        text->setProperty("Context", kComparativeTextContext);
+    QXDoubleEdit5->setEnabled(false);
+    QXDoubleEdit6->setEnabled(false);
 }
 
 void TFPorovTrhItem::Setup(uint32_t group, uint8_t basis, TFPorovTrhFrame *frame, bool withCoefficients)

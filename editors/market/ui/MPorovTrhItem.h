@@ -52,6 +52,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void BindControls();
+    void ConnectEvents();
     void FormClose();
     void UnitPrice(double price, double area);
     void ShowInList();

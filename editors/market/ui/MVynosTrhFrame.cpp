@@ -1,6 +1,7 @@
 // The market income frame.
 #include "MVynosTrhFrame.h"
 
+#include "CellTable.h"
 #include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
@@ -61,17 +62,6 @@ TRentColumn RentRole(const TQXString &role)
     return TRentColumn::Name;
 }
 
-template <class C> C *Control(const std::vector<TBuiltRow> &rows, size_t i)
-{
-    return static_cast<C *>(rows[i].Control);
-}
-
-void Disable(const std::vector<TBuiltRow> &rows, std::initializer_list<size_t> indexes)
-{
-    for (size_t i : indexes)
-        rows[i].Control->setEnabled(false);
-}
-
 }  // namespace
 
 TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
@@ -80,20 +70,19 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     resize(kIncomeWidth + 20, 600);
     QXPageControl1 = MarketPageControl(this);
     Content = MarketScrollTab(QXPageControl1, "Zatřídění"_cz, kIncomeWidth);
+    using K = TCellKind;
+    using R = TRowKind;
 
     // 1. rented spaces
-    QXPanel1 = FramePanel(Content, "QXPanel1", 0, kIncomeWidth, 190);
-    FrameLabel(QXPanel1, "Výnosy z pronajatých prostor:"_cz, 8, 6, 0, true);
-    QXButton2 = new TQXButton(QXPanel1);
-    QXButton2->setObjectName(QStringLiteral("QXButton2"));
-    QXButton2->setText(ToQString("Přepočítat údaje podle analýzy tržního nájemného"_cz));
-    QXButton2->setGeometry(8, 26, 370, 24);
-    QXButton1 = new TQXButton(QXPanel1);
-    QXButton1->setObjectName(QStringLiteral("QXButton1"));
-    QXButton1->setText(ToQString("Převzít údaje ze seznamu podlaží ve věcné hodnotě"_cz));
-    QXButton1->setGeometry(386, 26, 370, 24);
-    QXSheet1 = NewListSheet(QXPanel1, "QXSheet1", "Vynosy");
-    QXSheet1->move(8, 56);
+    QXPanel1 = CellPanel(
+        Content, "QXPanel1", kIncomeWidth,
+        {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Výnosy z pronajatých prostor:"_cz}}, .TextY = 6},
+         {30,
+          {{K::Button, "QXButton2", nullptr, "Přepočítat údaje podle analýzy tržního nájemného"_cz, 8, 370},
+           {K::Button, "QXButton1", nullptr, "Převzít údaje ze seznamu podlaží ve věcné hodnotě"_cz, 386, 370}}},
+         {0, {{K::Sheet, "QXSheet1", "Vynosy"}}}},
+        190);
+    QXSheet1 = Cell<TQXSheet>(QXPanel1, "QXSheet1");
     AddColumns(QXSheet1, {{"Typ", "Typ", "Typ prostoru", gctSelection, 170},
                           {"Nazev", "Nazev", "Podlaží (popis)"_cz, gctEdit, 170},
                           {"Vymera", "Vymera", "Plocha [m2]", gctEdit, 80},
@@ -101,23 +90,22 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
                           {"Najem", "Najem", "Nájem [Kč/měsíc]"_cz, gctEdit, 90},
                           {"Hodnota", "Hodnota", "Nájem [Kč/rok]"_cz, gctEdit, 90},
                           {"Urok", "Urok", "Kapitalizace", gctEdit, 70}});
-    for (const char *role : {"Vymera", "JCena", "Najem", "Urok"}) {
-        Column(QXSheet1, role)->DblDecimalPlaces = 2;
-        Column(QXSheet1, role)->AllowedNaN = true;
-    }
-    Column(QXSheet1, "Hodnota")->DblDecimalPlaces = 2;
+    ColumnDecimals(QXSheet1, {"Vymera", "JCena", "Najem", "Urok"}, 2, true);
+    ColumnDecimals(QXSheet1, {"Hodnota"}, 2);
 
     // 2. profits by year
-    QXPanel6 = FramePanel(Content, "QXPanel6", 0, kIncomeWidth, 170);
-    FrameLabel(QXPanel6, "Výpočet zisku v jednotlivých letech:"_cz, 8, 6, 0, true);
-    QLabel *note = FrameLabel(QXPanel6,
-                             "(pokud je počet zadaných let menší než doba úročení uvažuje s posledním zadaným ziskem "
-                             "jako konstatntním v dalších letech)"_cz,
-                             8, 24, 760);
-    note->setWordWrap(true);
-    note->resize(760, 32);
-    QXSheet2 = NewListSheet(QXPanel6, "QXSheet2", "Zisky");
-    QXSheet2->move(8, 60);
+    QXPanel6 = CellPanel(Content, "QXPanel6", kIncomeWidth,
+                         {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Výpočet zisku v jednotlivých letech:"_cz}}, .TextY = 6},
+                          {.Height = 34,
+                           .Cells = {{.Kind = K::Note,
+                                      .Text = "(pokud je počet zadaných let menší než doba úročení uvažuje s "
+                                              "posledním zadaným ziskem jako konstatntním v dalších letech)"_cz,
+                                      .Width = 760,
+                                      .Height = 32}},
+                           .TextY = 0},
+                          {0, {{K::Sheet, "QXSheet2", "Zisky"}}}},
+                         170);
+    QXSheet2 = Cell<TQXSheet>(QXPanel6, "QXSheet2");
     QXSheet2->SetExtraLineText("Poklepáním přidáte výpočet zisku v dalším roce ..."_cz);
     AddColumns(QXSheet2, {{"Nazev", "Nazev", "Rok", gctEdit, 90},
                           {"Vynosy", "Vynosy", "Výnosy"_cz, gctExpression, 150},
@@ -125,169 +113,86 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
                           {"Naklady", "Naklady", "Náklady"_cz, gctExpression, 150},
                           {"NakladyV", "Naklady", "", gctExprResult, 100, "= % Kč"_cz},
                           {"DZisk", "DZisk", "Zisk", gctEdit, 110}});
-    for (const char *role : {"VynosyV", "NakladyV", "DZisk"})
-        Column(QXSheet2, role)->DblDecimalPlaces = 2;
+    ColumnDecimals(QXSheet2, {"VynosyV", "NakladyV", "DZisk"}, 2);
 
     // 3. income
-    std::vector<TBuiltRow> income;
     QXPanel3 = RowPanel(
         Content, "QXPanel3",
-        {{TRowKind::Double, "QXDoubleEdit2", "Prijmy celkem", "Výnosy z pronajatých prostor celkem:"_cz, "Kč"_cz, 2, 340, 130},
-         {TRowKind::Double, "QXDoubleEdit1", "Procento pronajmuti", "Dosahované procento pronajmutí prostor:"_cz, "%", 2,
-          340, 130},
-         {TRowKind::Double, "QXDoubleEdit3", "Vynosy celkem", "Upravené výnosy z pronajatých prostor:"_cz, "Kč"_cz, 2, 340,
-          130}},
-        &income, kIncomeWidth);
-    Disable(income, {0, 2});
-    QXDoubleEdit1 = Control<TQXDoubleEdit>(income, 1);
-    QXDoubleEdit1->MaxValue = 95;
+        {{R::Double, "QXDoubleEdit2", "Prijmy celkem", "Výnosy z pronajatých prostor celkem:"_cz, "Kč"_cz, 2, 340, 130},
+         {R::Double, "QXDoubleEdit1", "Procento pronajmuti", "Dosahované procento pronajmutí prostor:"_cz, "%", 2, 340,
+          130},
+         {R::Double, "QXDoubleEdit3", "Vynosy celkem", "Upravené výnosy z pronajatých prostor:"_cz, "Kč"_cz, 2, 340, 130}},
+        nullptr, kIncomeWidth);
 
-    // 4. maintenance
-    QXPanel2 = FramePanel(Content, "QXPanel2", 0, kIncomeWidth, 170);
-    FrameLabel(QXPanel2, "Náklady:"_cz, 8, 6, 0, true);
-    QXCheckBox1 = new TQXCheckBox(QXPanel2, "Is udrzba manual");
-    QXCheckBox1->setObjectName(QStringLiteral("QXCheckBox1"));
-    QXCheckBox1->setText(ToQString("Stanovit náklady na údržbu manuálně"_cz));
-    QXCheckBox1->setGeometry(8, 26, 400, 20);
-    FrameLabel(QXPanel2, "Náklady na údržbu, opravy a amortizaci:"_cz, 8, 53);
-    QXDoubleEdit30 = new TQXDoubleEdit(QXPanel2, "Udrzba P");
-    QXDoubleEdit30->setObjectName(QStringLiteral("QXDoubleEdit30"));
-    QXDoubleEdit30->DecimalPlaces = 2;
-    QXDoubleEdit30->MinValue = 1.5;
-    QXDoubleEdit30->MaxValue = 100;
-    QXDoubleEdit30->setGeometry(340, 50, 60, 20);
-    FrameLabel(QXPanel2, "% z reprodukční ceny"_cz, 406, 53);
-    QXDoubleEdit4 = new TQXDoubleEdit(QXPanel2, "Udrzba H");
-    QXDoubleEdit4->setObjectName(QStringLiteral("QXDoubleEdit4"));
-    QXDoubleEdit4->DecimalPlaces = 2;
-    QXDoubleEdit4->setGeometry(540, 50, 130, 20);
-    FrameLabel(QXPanel2, "Kč"_cz, 676, 53);
-    ReasonLabel = FrameLabel(QXPanel2, "Zdůvodnění úpravy nákladů na údržbu:"_cz, 8, 78);
-    QXRichText1 = new TQXRichText(QXPanel2, "Popis nakladu");
-    QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
-    QXRichText1->setToolTip(ToQString(
-        "(zhodnocení kvality zástavby z hlediska možnosti jejího využití v případě její nutné realizace, investice "
-        "vyvolané změnou využití nemovitosti v příštích obdobích, specifikace stavebních úprav)"_cz));
-    QXRichText1->setProperty("Context", kIncomeTextContext);
-    QXRichText1->setGeometry(8, 96, 760, 70);
-
-    // 5. management cost on a chosen basis
-    QXPanel7 = FramePanel(Content, "QXPanel7", 0, kIncomeWidth, 26);
-    FrameLabel(QXPanel7, "Náklady na správu nemovitosti:"_cz, 8, 5);
-    QXDoubleEdit14 = new TQXDoubleEdit(QXPanel7, "Provoz P");
-    QXDoubleEdit14->setObjectName(QStringLiteral("QXDoubleEdit14"));
-    QXDoubleEdit14->DecimalPlaces = 2;
-    QXDoubleEdit14->setGeometry(340, 2, 60, 20);
-    QXSelection1 = new TQXSelection(QXPanel7, "Provoz D");
-    QXSelection1->setObjectName(QStringLiteral("QXSelection1"));
-    QXSelection1->setGeometry(406, 2, 150, 20);
-    QXSelection1->OnSetParams = [](TQXSelection *s) { s->SetParams(kProvozBasis); };
-    QXDoubleEdit15 = new TQXDoubleEdit(QXPanel7, "Provoz H");
-    QXDoubleEdit15->setObjectName(QStringLiteral("QXDoubleEdit15"));
-    QXDoubleEdit15->DecimalPlaces = 2;
-    QXDoubleEdit15->setGeometry(562, 2, 130, 20);
-    FrameLabel(QXPanel7, "Kč"_cz, 698, 5);
-
-    // 6. management cost from the income
-    QXPanel8 = FramePanel(Content, "QXPanel8", 0, kIncomeWidth, 26);
-    FrameLabel(QXPanel8, "Náklady na správu nemovitosti:"_cz, 8, 5);
-    QXDoubleEdit29 = new TQXDoubleEdit(QXPanel8, "Provoz P");
-    QXDoubleEdit29->setObjectName(QStringLiteral("QXDoubleEdit29"));
-    QXDoubleEdit29->DecimalPlaces = 2;
-    QXDoubleEdit29->setGeometry(340, 2, 60, 20);
-    QXLabel41 = FrameLabel(QXPanel8, "% z hrubého nájemného"_cz, 406, 5, 150);
-    QXDoubleEdit5 = new TQXDoubleEdit(QXPanel8, "Provoz H");
-    QXDoubleEdit5->setObjectName(QStringLiteral("QXDoubleEdit5"));
-    QXDoubleEdit5->DecimalPlaces = 2;
-    QXDoubleEdit5->setGeometry(562, 2, 130, 20);
-    FrameLabel(QXPanel8, "Kč"_cz, 698, 5);
-
-    // 7. insurance, tax, other costs
-    Panel19 = FramePanel(Content, "Panel19", 0, kIncomeWidth, 100);
-    FrameLabel(Panel19, "Pojištění nemovitosti:"_cz, 8, 5);
-    QXDoubleEdit28 = new TQXDoubleEdit(Panel19, "Pojisteni P");
-    QXDoubleEdit28->setObjectName(QStringLiteral("QXDoubleEdit28"));
-    QXDoubleEdit28->DecimalPlaces = 2;
-    QXDoubleEdit28->setGeometry(340, 2, 60, 20);
-    FrameLabel(Panel19, "% z reprodukční ceny"_cz, 406, 5);
-    QXDoubleEdit6 = new TQXDoubleEdit(Panel19, "Pojisteni H");
-    QXDoubleEdit6->setObjectName(QStringLiteral("QXDoubleEdit6"));
-    QXDoubleEdit6->DecimalPlaces = 2;
-    QXDoubleEdit6->setGeometry(562, 2, 130, 20);
-    FrameLabel(Panel19, "Kč"_cz, 698, 5);
-    std::vector<TBuiltRow> costs;
-    TQXPanel *costRows = RowPanel(
-        Panel19, "Panel20",
-        {{TRowKind::Double, "QXDoubleEdit7", "Dan H", "Daň z nemovitosti:"_cz, "Kč"_cz, 2, 562, 130},
-         {TRowKind::Double, "QXDoubleEdit8", "Ostatni H", "Ostatní náklady:"_cz, "Kč"_cz, 2, 562, 130},
-         {TRowKind::Double, "QXDoubleEdit10", "Naklady celkem", "Náklady celkem:"_cz, "Kč"_cz, 2, 562, 130}},
-        &costs, kIncomeWidth);
+    // 4. maintenance; 5. and 6. management cost on a chosen basis or from the income; 7. insurance
+    const char *ofReproduction = "% z reprodukční ceny"_cz;
+    QXPanel2 = CellPanel(
+        Content, "QXPanel2", kIncomeWidth,
+        {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Náklady:"_cz}}, .TextY = 6},
+         {24, {{K::Check, "QXCheckBox1", "Is udrzba manual", "Stanovit náklady na údržbu manuálně"_cz, 8, 400}}},
+         {25,
+          {{K::Double, "QXDoubleEdit30", "Udrzba P", "Náklady na údržbu, opravy a amortizaci:"_cz, 340, 60, ofReproduction},
+           {K::Double, "QXDoubleEdit4", "Udrzba H", nullptr, 540, 130, "Kč"_cz}}},
+         {21, {{K::Text, "ReasonLabel", nullptr, "Zdůvodnění úpravy nákladů na údržbu:"_cz}}},
+         {76, {{.Kind = K::Rich, .Name = "QXRichText1", .Item = "Popis nakladu", .Width = 760, .Height = 70}}}});
+    QXPanel7 = CellPanel(Content, "QXPanel7", kIncomeWidth,
+                         {{26,
+                           {{K::Double, "QXDoubleEdit14", "Provoz P", "Náklady na správu nemovitosti:"_cz, 340, 60},
+                            {K::Selection, "QXSelection1", "Provoz D", nullptr, 406, 150},
+                            {K::Double, "QXDoubleEdit15", "Provoz H", nullptr, 562, 130, "Kč"_cz}}}});
+    QXPanel8 = CellPanel(Content, "QXPanel8", kIncomeWidth,
+                         {{26,
+                           {{K::Double, "QXDoubleEdit29", "Provoz P", "Náklady na správu nemovitosti:"_cz, 340, 60},
+                            {K::Text, "QXLabel41", nullptr, "% z hrubého nájemného"_cz, 406, 150},
+                            {K::Double, "QXDoubleEdit5", "Provoz H", nullptr, 562, 130, "Kč"_cz}}}});
+    Panel19 = CellPanel(Content, "Panel19", kIncomeWidth,
+                        {{26,
+                          {{K::Double, "QXDoubleEdit28", "Pojisteni P", "Pojištění nemovitosti:"_cz, 340, 60, ofReproduction},
+                           {K::Double, "QXDoubleEdit6", "Pojisteni H", nullptr, 562, 130, "Kč"_cz}}}});
+    TQXPanel *costRows =
+        RowPanel(Panel19, "Panel20",
+                 {{R::Double, "QXDoubleEdit7", "Dan H", "Daň z nemovitosti:"_cz, "Kč"_cz, 2, 562, 130},
+                  {R::Double, "QXDoubleEdit8", "Ostatni H", "Ostatní náklady:"_cz, "Kč"_cz, 2, 562, 130},
+                  {R::Double, "QXDoubleEdit10", "Naklady celkem", "Náklady celkem:"_cz, "Kč"_cz, 2, 562, 130}},
+                 nullptr, kIncomeWidth);
     costRows->move(0, 26);
     Panel19->resize(kIncomeWidth, 26 + costRows->height());
-    QXDoubleEdit7 = Control<TQXDoubleEdit>(costs, 0);
-    QXDoubleEdit8 = Control<TQXDoubleEdit>(costs, 1);
-    Disable(costs, {2});
 
-    // 8. net rent
-    std::vector<TBuiltRow> net;
+    // 8. net rent; 9. interest period; 10. capitalisation
     Panel16 = RowPanel(Content, "Panel16",
-                       {{TRowKind::Double, "QXDoubleEdit11", "Zisk", "Čisté roční nájemné:"_cz, "Kč"_cz, 2, 562, 130}},
-                       &net, kIncomeWidth);
-    Disable(net, {0});
-
-    // 9. interest period
-    std::vector<TBuiltRow> period;
+                       {{R::Double, "QXDoubleEdit11", "Zisk", "Čisté roční nájemné:"_cz, "Kč"_cz, 2, 562, 130}}, nullptr,
+                       kIncomeWidth);
     QXPanel5 = RowPanel(
         Content, "QXPanel5",
-        {{TRowKind::Word, "QXIntEdit2", "Doba uroceni", "Doba úročení:"_cz, "let", 0, 562, 60},
-         {TRowKind::Double, "QXDoubleEdit13", "Zbytek", "Předpokládaná cena zbytku v roce n:"_cz, "Kč"_cz, 2, 562, 130}},
-        &period, kIncomeWidth);
-    QXIntEdit2 = Control<TQXIntEdit>(period, 0);
-    QXDoubleEdit13 = Control<TQXDoubleEdit>(period, 1);
-    ResidualRow = period[1].Panel;
-
-    // 10. capitalisation
-    std::vector<TBuiltRow> rate;
+        {{R::Word, "QXIntEdit2", "Doba uroceni", "Doba úročení:"_cz, "let", 0, 562, 60},
+         {R::Double, "QXDoubleEdit13", "Zbytek", "Předpokládaná cena zbytku v roce n:"_cz, "Kč"_cz, 2, 562, 130}},
+        nullptr, kIncomeWidth);
     QXPanel4 = RowPanel(
         Content, "QXPanel4",
-        {{TRowKind::Double, "QXDoubleEdit20", "Urok", "Míra kapitalizace pro výpočet výnosové hodnoty:"_cz, "%", 2, 562,
-          60},
-         {TRowKind::Word, "QXIntEdit1", "Doba pronajmuti", "Zbývající životnost stavby pro výpočet výnosové hodnoty:"_cz,
-          "let", 0, 562, 60}},
-        &rate, kIncomeWidth);
-    QXDoubleEdit20 = Control<TQXDoubleEdit>(rate, 0);
-    QXDoubleEdit20->MinValue = 4;
-    QXDoubleEdit20->MaxValue = 100;
-    QXIntEdit1 = Control<TQXIntEdit>(rate, 1);
-    RemainingLifeRow = rate[1].Panel;
-    RemainingLifeRow->hide();
+        {{R::Double, "QXDoubleEdit20", "Urok", "Míra kapitalizace pro výpočet výnosové hodnoty:"_cz, "%", 2, 562, 60},
+         {R::Word, "QXIntEdit1", "Doba pronajmuti", "Zbývající životnost stavby pro výpočet výnosové hodnoty:"_cz, "let",
+          0, 562, 60}},
+        nullptr, kIncomeWidth);
 
     // the plain variants' costs: the items their computation reads
-    std::vector<TBuiltRow> plain;
     PlainPanel = RowPanel(
         Content, "PlainPanel",
-        {{TRowKind::Double, "PlainRent", "Proc pronajmuti", "Dosahované procento pronajmutí prostor:"_cz, "%", 2, 340, 130},
-         {TRowKind::Expression, "PlainProvoz", "Provoz", "Náklady na správu nemovitosti:"_cz, "Kč"_cz, 2, 340, 220},
-         {TRowKind::Expression, "PlainUdrzba", "Udrzba", "Náklady na údržbu, opravy a amortizaci:"_cz, "Kč"_cz, 2, 340,
-          220},
-         {TRowKind::Expression, "PlainPojisteni", "Pojisteni", "Pojištění nemovitosti:"_cz, "Kč"_cz, 2, 340, 220},
-         {TRowKind::Expression, "PlainDan", "Dan", "Daň z nemovitosti:"_cz, "Kč"_cz, 2, 340, 220},
-         {TRowKind::Expression, "PlainOstatni", "Ostatni naklady", "Ostatní náklady:"_cz, "Kč"_cz, 2, 340, 220},
-         {TRowKind::Expression, "PlainUvedeni", "Uvedeni do stavu", "Náklady na uvedení do pronajímatelného stavu:"_cz,
-          "Kč"_cz, 2, 340, 220}},
-        &plain, kIncomeWidth);
-    PlainPanel->hide();
+        {{R::Double, "PlainRent", "Proc pronajmuti", "Dosahované procento pronajmutí prostor:"_cz, "%", 2, 340, 130},
+         {R::Expression, "PlainProvoz", "Provoz", "Náklady na správu nemovitosti:"_cz, "Kč"_cz, 2, 340, 220},
+         {R::Expression, "PlainUdrzba", "Udrzba", "Náklady na údržbu, opravy a amortizaci:"_cz, "Kč"_cz, 2, 340, 220},
+         {R::Expression, "PlainPojisteni", "Pojisteni", "Pojištění nemovitosti:"_cz, "Kč"_cz, 2, 340, 220},
+         {R::Expression, "PlainDan", "Dan", "Daň z nemovitosti:"_cz, "Kč"_cz, 2, 340, 220},
+         {R::Expression, "PlainOstatni", "Ostatni naklady", "Ostatní náklady:"_cz, "Kč"_cz, 2, 340, 220},
+         {R::Expression, "PlainUvedeni", "Uvedeni do stavu", "Náklady na uvedení do pronajímatelného stavu:"_cz, "Kč"_cz,
+          2, 340, 220}},
+        nullptr, kIncomeWidth);
 
     // 11. the income value
-    std::vector<TBuiltRow> value;
-    QXPanel9 = RowPanel(
-        Content, "QXPanel9",
-        {{TRowKind::Double, "QXDoubleEdit9", "Uvedeni do stavu H", "Náklady na uvedení do pronajímatelného stavu:"_cz,
-          "Kč"_cz, 2, 562, 130},
-         {TRowKind::Double, "QXDoubleEdit12", "Cena", "Výnosová hodnota:"_cz, "Kč"_cz, 2, 562, 130}},
-        &value, kIncomeWidth);
-    QXDoubleEdit9 = Control<TQXDoubleEdit>(value, 0);
-    Disable(value, {1});
+    QXPanel9 = RowPanel(Content, "QXPanel9",
+                        {{R::Double, "QXDoubleEdit9", "Uvedeni do stavu H",
+                          "Náklady na uvedení do pronajímatelného stavu:"_cz, "Kč"_cz, 2, 562, 130},
+                         {R::Double, "QXDoubleEdit12", "Cena", "Výnosová hodnota:"_cz, "Kč"_cz, 2, 562, 130}},
+                        nullptr, kIncomeWidth);
 
     // "Popis"
     auto *page = new QWidget;
@@ -295,7 +200,58 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     DescriptionText = FillTextPage(this, page, "Popis", kIncomeTextContext);
     QXPageControl1->addTab(page, QStringLiteral("Popis"));
 
-    // events
+    BindControls();
+    ConnectSheets();
+    ConnectCosts();
+    Restack();
+}
+
+void TFVynosTrhFrame::BindControls()
+{
+    QXButton1 = Cell<TQXButton>(QXPanel1, "QXButton1");
+    QXButton2 = Cell<TQXButton>(QXPanel1, "QXButton2");
+    QXCheckBox1 = Cell<TQXCheckBox>(QXPanel2, "QXCheckBox1");
+    ReasonLabel = Cell<QLabel>(QXPanel2, "ReasonLabel");
+    QXRichText1 = Cell<TQXRichText>(QXPanel2, "QXRichText1");
+    QXRichText1->setToolTip(ToQString(
+        "(zhodnocení kvality zástavby z hlediska možnosti jejího využití v případě její nutné realizace, investice "
+        "vyvolané změnou využití nemovitosti v příštích obdobích, specifikace stavebních úprav)"_cz));
+    QXRichText1->setProperty("Context", kIncomeTextContext);
+    QXSelection1 = Cell<TQXSelection>(QXPanel7, "QXSelection1");
+    QXSelection1->OnSetParams = [](TQXSelection *s) { s->SetParams(kProvozBasis); };
+    QXLabel41 = Cell<QLabel>(QXPanel8, "QXLabel41");
+    BindCells<TQXDoubleEdit>(Content, {{&QXDoubleEdit1, "QXDoubleEdit1"},
+                                       {&QXDoubleEdit4, "QXDoubleEdit4"},
+                                       {&QXDoubleEdit5, "QXDoubleEdit5"},
+                                       {&QXDoubleEdit6, "QXDoubleEdit6"},
+                                       {&QXDoubleEdit7, "QXDoubleEdit7"},
+                                       {&QXDoubleEdit8, "QXDoubleEdit8"},
+                                       {&QXDoubleEdit9, "QXDoubleEdit9"},
+                                       {&QXDoubleEdit13, "QXDoubleEdit13"},
+                                       {&QXDoubleEdit14, "QXDoubleEdit14"},
+                                       {&QXDoubleEdit15, "QXDoubleEdit15"},
+                                       {&QXDoubleEdit20, "QXDoubleEdit20"},
+                                       {&QXDoubleEdit28, "QXDoubleEdit28"},
+                                       {&QXDoubleEdit29, "QXDoubleEdit29"},
+                                       {&QXDoubleEdit30, "QXDoubleEdit30"}});
+    BindNumbered<TQXIntEdit>(Content, "QXIntEdit", {&QXIntEdit1, &QXIntEdit2});
+    // the totals are computed, never typed
+    for (const char *total : {"QXDoubleEdit2", "QXDoubleEdit3", "QXDoubleEdit10", "QXDoubleEdit11", "QXDoubleEdit12"})
+        Cell<QWidget>(Content, total)->setEnabled(false);
+    QXDoubleEdit1->MaxValue = 95;
+    QXDoubleEdit30->MinValue = 1.5;
+    QXDoubleEdit30->MaxValue = 100;
+    QXDoubleEdit20->MinValue = 4;
+    QXDoubleEdit20->MaxValue = 100;
+    ResidualRow = Cell<QWidget>(QXPanel5, "QXDoubleEdit13Row");
+    RemainingLifeRow = Cell<QWidget>(QXPanel4, "QXIntEdit1Row");
+    RemainingLifeRow->hide();
+    PlainPanel->hide();
+}
+
+// the sheets re-read the totals their rows change
+void TFVynosTrhFrame::ConnectSheets()
+{
     TQXSheetEvents &rents = QXSheet1->Events();
     TQXSheetEvents &years = QXSheet2->Events();
     rents.OnSelectionSetParams = [](TQXSheet *, int32_t, int32_t, const TQXString &, const SelItem *&table) {
@@ -328,7 +284,11 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
     };
     years.OnLineInserted = [this](TQXSheet *, TQXDataObject *, TQXDataObject *, int32_t) { YearRowsChanged(); };
     years.OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *) { YearRowsChanged(); };
+}
 
+// an edited cost makes its percentage or its amount the source and runs the computation
+void TFVynosTrhFrame::ConnectCosts()
+{
     QXButton1->OnClick = [this](TQXButton *) { QXButton1Click(); };
     QXButton2->OnClick = [this](TQXButton *) { QXButton2Click(); };
     QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool, bool fromLoad) { QXCheckBox1ChangeData(fromLoad); };
@@ -423,7 +383,6 @@ TFVynosTrhFrame::TFVynosTrhFrame(QWidget *owner) : TQXMainFrame(owner)
         text->OnSetDefaultText = [this](TQXRichText *rich) {
             SetDefaultTextFromStore(GetData(), rich->Reference.ToCharPtr(), kIncomeTextContext);
         };
-    Restack();
 }
 
 TQXReview *TFVynosTrhFrame::Review()

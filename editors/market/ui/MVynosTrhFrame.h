@@ -67,6 +67,9 @@ private:
     void ReloadTotals();
     void Restack();
     void UpdateReproductionCost();
+    void BindControls();
+    void ConnectSheets();
+    void ConnectCosts();
 };
 
 // The frame creators of the plain and the bank variants of the market income approach.

@@ -564,6 +564,12 @@ TEST_F(ComparativeFrameTest, ComparisonByUnits)
     TFPorovTrhFrame2 *frame = frameOf();
     ASSERT_NE(frame, nullptr);
     EXPECT_DOUBLE_EQ(garage->GetDouble("UC"), 162000);  // opening prices every unit
+    // the legends of the non-residential and the garage pages read in Czech
+    const QString overall = QString::fromUtf8("KC ... celkový koeficient");
+    int legends = 0;
+    for (const QLabel *label : frame->findChildren<QLabel *>())
+        legends += label->text() == overall;
+    EXPECT_EQ(legends, 2);
 
     // K2 of the second comparable flat typed: its KC and the mean, then every flat
     TypeInto(frame->BytySrovnaniSheet, "Cena", 0, QStringLiteral("3000000"));

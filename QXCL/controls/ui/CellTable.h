@@ -1,0 +1,180 @@
+// Windows declared as tables of cells. A cell is a caption or a data-bound control: its kind,
+// object name, data item, text and place. Cells are built in table order, which is the tab
+// order, either at their design places in a parent (BuildCells) or in rows stacked from a top
+// (CellPanel, AddCellRows). A unit sits 6 right of its control.
+#pragma once
+
+#include "QXChoiceValues.h"
+#include "QXEditValues.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+class TQXPanel;
+struct SelItem;
+
+enum class TCellKind : uint8_t {
+    Text,     // a label; in a row at the row's text offset, at a design place 2 below Y, 18 high
+    Heading,  // a bold label
+    Note,     // a label wrapped in Width x Height
+    Double,
+    Word,  // a word edit that may stay empty
+    String,
+    Check,      // Text: the box's caption; on a bit of the item or the whole item
+    Selection,
+    Button,     // Text: its caption
+    Image,
+    Rich,
+    Sheet,    // Item: the list; it sizes itself
+    Answers,  // a group titled Text of the answers of a selection table
+    Radios,   // a group of the buttons given, titled Text; untitled: borderless
+};
+
+// A button of a radio group: its place in the group.
+struct TCellRadio {
+    const char *Name, *Caption;  // Name null: none
+    int32_t Value;
+    int X, Y;
+    int Width = 120;
+};
+
+// Stores the control made into the window's member (see Keep).
+using TCellKeep = void (*)(QWidget *window, QWidget *made);
+
+struct TCellDef {
+    TCellKind Kind;
+    const char *Name = nullptr;  // object name; null for a cell nobody looks up
+    const char *Item = nullptr;
+    const char *Text = nullptr;  // Windows-1250; in a row, of an edit, a selection or a rich text: its caption at x 8
+    int X = 8, Width = 0;        // a text's width 0: its own
+    const char *Unit = nullptr;  // Windows-1250
+    int Decimals = 2;
+    int Height = 0;  // 0: 24 for a button, 20 for the rest
+    int Y = 0;       // the design place; in a row: none
+    eIntType Type = itByte;  // a selection's
+    bool AutoWidth = true;
+    eCheckIntType BoxType = citBool;  // a check box's item and its bit (-1: the whole item)
+    int32_t Bit = -1;
+    const SelItem *Answers = nullptr;
+    std::vector<TCellRadio> Radios = {};
+    TCellKeep Keep = nullptr;
+};
+
+// Builds the cells at their design places in parent; window receives what the cells keep.
+void BuildCells(QWidget *window, QWidget *parent, const std::vector<TCellDef> &cells);
+
+struct TCellRow {
+    int Height;
+    std::vector<TCellDef> Cells;
+    int TextY = 5;
+    bool OwnWidget = false;  // the row is a widget named after its first control + "Row", hidden as one
+    int CaptionWidth = 0;    // width of the captions of the row's edits; 0: their own
+    int ControlY = 2;
+};
+
+// A borderless panel at the top of parent holding the rows stacked from its top; height 0: the
+// rows' sum.
+TQXPanel *CellPanel(QWidget *parent, const char *name, int width, std::initializer_list<TCellRow> rows, int height = 0);
+// The rows stacked from the top of an existing panel; returns the bottom of the last.
+int AddCellRows(QWidget *panel, int top, std::initializer_list<TCellRow> rows);
+
+// Two ways into a window's members: a cell at a design place keeps what it made (Keep; cells
+// without a name are found no other way), or the window looks up by name after its rows are
+// built (Cell, BindCells, BindNumbered; rows are built without the window and keep nothing).
+template <class>
+struct TCellMember;
+template <class W, class T>
+struct TCellMember<T *W::*> {
+    using Window = W;
+    using Control = T;
+};
+
+// The keeper of a cell into a member of the window: Keep<&TFWindow::Edit1>.
+template <auto Member>
+void Keep(QWidget *window, QWidget *made)
+{
+    using M = TCellMember<decltype(Member)>;
+    static_cast<typename M::Window *>(window)->*Member = static_cast<typename M::Control *>(made);
+}
+
+// The child of panel named name as C; a window looks up only what its tables name, so a miss or
+// another kind is a fault of the window and throws std::logic_error.
+QWidget *NamedCell(QWidget *panel, const char *name);
+[[noreturn]] void CellKindMismatch(const char *name);
+template <class C> C *Cell(QWidget *panel, const char *name)
+{
+    auto *cell = dynamic_cast<C *>(NamedCell(panel, name));
+    if (!cell)
+        CellKindMismatch(name);
+    return cell;
+}
+// Each member the child of panel of its name.
+template <class C> void BindCells(QWidget *panel, std::initializer_list<std::pair<C **, const char *>> cells)
+{
+    for (const auto &[member, name] : cells)
+        *member = Cell<C>(panel, name);
+}
+// Each member the child of panel named prefix and its place in the list, from 1 on.
+template <class C> void BindNumbered(QWidget *panel, const char *prefix, std::initializer_list<C **> members)
+{
+    int number = 0;
+    for (C **member : members)
+        *member = Cell<C>(panel, (prefix + std::to_string(++number)).c_str());
+}
+
+// Cells at design places as sentences.
+inline TCellDef CellLabel(const char *caption, int x, int y, int width, TCellKeep keep = nullptr)
+{
+    return {.Kind = TCellKind::Text, .Text = caption, .X = x, .Width = width, .Y = y, .Keep = keep};
+}
+inline TCellDef CellBold(const char *caption, int x, int y, int width)
+{
+    return {.Kind = TCellKind::Heading, .Text = caption, .X = x, .Width = width, .Y = y};
+}
+inline TCellDef CellString(const char *name, const char *item, int x, int y, int width, TCellKeep keep = nullptr)
+{
+    return {.Kind = TCellKind::String, .Name = name, .Item = item, .X = x, .Width = width, .Y = y, .Keep = keep};
+}
+inline TCellDef CellDouble(const char *name, const char *item, int x, int y, int width, int32_t decimals,
+                           TCellKeep keep)
+{
+    return {.Kind = TCellKind::Double, .Name = name, .Item = item, .X = x, .Width = width, .Decimals = decimals,
+            .Y = y, .Keep = keep};
+}
+inline TCellDef CellSelection(const char *name, const char *item, eIntType type, int x, int y, int width,
+                              TCellKeep keep)
+{
+    return {.Kind = TCellKind::Selection, .Name = name, .Item = item, .X = x, .Width = width, .Y = y, .Type = type,
+            .Keep = keep};
+}
+inline TCellDef CellCheck(const char *name, const char *item, const char *caption, int x, int y, int width,
+                          TCellKeep keep)
+{
+    return {.Kind = TCellKind::Check, .Name = name, .Item = item, .Text = caption, .X = x, .Width = width, .Y = y,
+            .Keep = keep};
+}
+inline TCellDef CellBit(const char *name, const char *item, eCheckIntType type, int32_t bit, const char *caption,
+                        int x, int y, int width, TCellKeep keep)
+{
+    return {.Kind = TCellKind::Check, .Name = name, .Item = item, .Text = caption, .X = x, .Width = width, .Y = y,
+            .BoxType = type, .Bit = bit, .Keep = keep};
+}
+inline TCellDef CellButton(const char *name, const char *caption, int x, int y, int width, int height,
+                           TCellKeep keep)
+{
+    return {.Kind = TCellKind::Button, .Name = name, .Text = caption, .X = x, .Width = width, .Height = height,
+            .Y = y, .Keep = keep};
+}
+inline TCellDef CellImage(const char *name, const char *item, int x, int y, int width, int height, TCellKeep keep)
+{
+    return {.Kind = TCellKind::Image, .Name = name, .Item = item, .X = x, .Width = width, .Height = height, .Y = y,
+            .Keep = keep};
+}
+inline TCellDef CellText(const char *item, int x, int y, int width, int height, TCellKeep keep)
+{
+    return {.Kind = TCellKind::Rich, .Item = item, .X = x, .Width = width, .Height = height, .Y = y, .Keep = keep};
+}
