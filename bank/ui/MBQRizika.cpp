@@ -86,17 +86,17 @@ struct TBQRiskRow {
         Boxes,    // boxes on elements of Array, one below the other
         Comment,  // the group's comment: its item in Text
     };
-    using F = TFRizikaFrame;
+    using RiskWin = TFRizikaFrame;
     struct TButton {
         int Value;
         const char *Caption;
-        TQXRadioButton *F::*To = nullptr;
+        TQXRadioButton *RiskWin::*To = nullptr;
     };
     struct TBox {
         const char *Name;
         int Index;
         const char *Caption;
-        TQXCheckBox *F::*To;
+        TQXCheckBox *RiskWin::*To;
     };
     // the buttons that open the conditions of validity (Image1 … Image8)
     struct TIcon {
@@ -111,8 +111,8 @@ struct TBQRiskRow {
     std::vector<TBox> Items = {};
     std::vector<TIcon> Icons = {};
     bool TakeOver = false;  // a header with the take-over of older answers
-    TQXGroupBox *F::*Group = nullptr;
-    TQXRichText *F::*CommentTo = nullptr;
+    TQXGroupBox *RiskWin::*Group = nullptr;
+    TQXRichText *RiskWin::*CommentTo = nullptr;
     int Height = 0;
     std::vector<TCellDef> Cells = {};
 };
@@ -120,40 +120,40 @@ struct TBQRiskRow {
 namespace {
 
 using R = TBQRiskRow;
-using F = TFRizikaFrame;
+using RiskWin = TFRizikaFrame;
 
 const std::vector<TBQRiskRow> kRiskRows = {
     {.Kind = R::CellRow,
      .Height = 26,
      .Cells = {CellLabel("Rating rizika:", kRiskIndent, 2, 120),
                 {.Kind = TCellKind::Selection, .Name = "QXSelection2", .Item = "Rating rizika", .X = 130,
-                 .Width = 320, .Y = 2, .AutoWidth = false, .Keep = Keep<&F::QXSelection2>}}},
+                 .Width = 320, .Y = 2, .AutoWidth = false, .Keep = Keep<&RiskWin::QXSelection2>}}},
     {.Kind = R::Header, .Text = "Rizika spojená s právním stavem nemovitosti"_cz, .TakeOver = true},
     {.Kind = R::Radios, .Name = "QXGroupBox1", .Array = kLaw, .Index = 0,
-     .Buttons = {{1, "Nemovitost je řádně zapsána v katastru nemovitostí"_cz, &F::QXRadioButton2},
-                 {2, "Nemovitost není řádně zapsána v katastru nemovitostí"_cz, &F::QXRadioButton1}},
-     .Icons = {{1, kRiskIconX, 0}}, .Group = &F::QXGroupBox1},
+     .Buttons = {{1, "Nemovitost je řádně zapsána v katastru nemovitostí"_cz, &RiskWin::QXRadioButton2},
+                 {2, "Nemovitost není řádně zapsána v katastru nemovitostí"_cz, &RiskWin::QXRadioButton1}},
+     .Icons = {{1, kRiskIconX, 0}}, .Group = &RiskWin::QXGroupBox1},
     {.Kind = R::Radios, .Name = "QXGroupBox3", .Array = kLaw, .Index = 2,
-     .Buttons = {{1, "Skutečné užívání stavby není v rozporu s její kolaudací"_cz, &F::QXRadioButton5},
-                 {2, "Skutečné užívání stavby je v rozporu s její kolaudací"_cz, &F::QXRadioButton4}},
-     .Icons = {{2, kRiskIconX, 0}}, .Group = &F::QXGroupBox3},
+     .Buttons = {{1, "Skutečné užívání stavby není v rozporu s její kolaudací"_cz, &RiskWin::QXRadioButton5},
+                 {2, "Skutečné užívání stavby je v rozporu s její kolaudací"_cz, &RiskWin::QXRadioButton4}},
+     .Icons = {{2, kRiskIconX, 0}}, .Group = &RiskWin::QXGroupBox3},
     {.Kind = R::Radios, .Name = "QXGroupBox4", .Array = kLaw, .Index = 3,
      .Buttons = {{1, "Průběh výstavby odpovídá projektové dokumentaci"_cz},
                  {2, "Průběh výstavby neodpovídá projektové dokumentaci"_cz}},
-     .Group = &F::QXGroupBox4},
+     .Group = &RiskWin::QXGroupBox4},
     {.Kind = R::Radios, .Name = "QXGroupBox5", .Array = kLaw, .Index = 4,
      .Buttons = {{1, "Přístup k nemovitosti přímo z veřejné komunikace je zajištěn"_cz},
                  {2, "Není zajištěn přístup k nemovitosti přímo z veřejné komunikace"_cz}},
-     .Icons = {{3, kRiskIconX, 0}}, .Group = &F::QXGroupBox5},
+     .Icons = {{3, kRiskIconX, 0}}, .Group = &RiskWin::QXGroupBox5},
     {.Kind = R::Sheet},
     {.Kind = R::Boxes, .Array = kLaw,
-     .Items = {{"QXCheckBox11", 6, "Stavba je na pozemcích jiného vlastníka"_cz, &F::QXCheckBox11},
-               {"QXCheckBox19", 7, "Stavba je kolaudována jako dočasná"_cz, &F::QXCheckBox19}},
+     .Items = {{"QXCheckBox11", 6, "Stavba je na pozemcích jiného vlastníka"_cz, &RiskWin::QXCheckBox11},
+               {"QXCheckBox19", 7, "Stavba je kolaudována jako dočasná"_cz, &RiskWin::QXCheckBox19}},
      .Icons = {{7, kRiskIconX, 0}}},
     // the legal end shows only with the construction question: a row of its own
-    {.Kind = R::Boxes, .Array = kLaw, .Items = {{"QXCheckBox1", 5, "Právní zánik stavby"_cz, &F::QXCheckBox1}}},
-    {.Kind = R::Boxes, .Array = kLaw, .Items = {{"QXCheckBox15", 12, "Duplicitní vlastnictví"_cz, &F::QXCheckBox15}}},
-    {.Kind = R::Comment, .Text = "Popis rizik právo"_cz, .CommentTo = &F::QXRichText2},
+    {.Kind = R::Boxes, .Array = kLaw, .Items = {{"QXCheckBox1", 5, "Právní zánik stavby"_cz, &RiskWin::QXCheckBox1}}},
+    {.Kind = R::Boxes, .Array = kLaw, .Items = {{"QXCheckBox15", 12, "Duplicitní vlastnictví"_cz, &RiskWin::QXCheckBox15}}},
+    {.Kind = R::Comment, .Text = "Popis rizik právo"_cz, .CommentTo = &RiskWin::QXRichText2},
 
     {.Kind = R::Header, .Text = "Rizika spojená s umístěním nemovitosti"_cz},
     {.Kind = R::Radios, .Name = "QXGroupBox6", .Array = kPlace, .Index = 0,
@@ -162,29 +162,29 @@ const std::vector<TBQRiskRow> kRiskRows = {
                  {4, "Nemovitost situována v záplavovém území číslo II"_cz},
                  {8, "Nemovitost situována v záplavovém území číslo III"_cz},
                  {16, "Nemovitost situována v záplavovém území číslo IV"_cz}},
-     .Icons = {{4, kRiskIconX, 0}}, .Group = &F::QXGroupBox6},
+     .Icons = {{4, kRiskIconX, 0}}, .Group = &RiskWin::QXGroupBox6},
     {.Kind = R::Boxes, .Array = kPlace,
      .Items = {{"QXCheckBox10", 1, "Nemovitost v území s ekologickým zatížením (voda, ovzduší, půda, jiné zdroje)"_cz,
-                &F::QXCheckBox10},
+                &RiskWin::QXCheckBox10},
                {"QXCheckBox3", 2,
                 "Nemovitost v území se zhoršeným životním prostředím (hluk / vibrace - doprava, výroba, jiné zdroje)"_cz,
-                &F::QXCheckBox3},
+                &RiskWin::QXCheckBox3},
                {"QXCheckBox32", 3,
                 "Nemovitost v území s ostatními přírodními riziky (radon, zápach, hmyz, vítr, sesuvy půdy, jiné zdroje)"_cz,
-                &F::QXCheckBox32},
-               {"QXCheckBox35", 4, "Obtížný přístup k nemovitosti v odlehlých končinách"_cz, &F::QXCheckBox35},
-               {"QXCheckBox36", 5, "Poloha nemovitosti v chráněném území"_cz, &F::QXCheckBox36},
-               {"QXCheckBox38", 6, "Demograficky negativně zatížená lokalita"_cz, &F::QXCheckBox38}}},
-    {.Kind = R::Comment, .Text = "Popis rizik místo"_cz, .CommentTo = &F::QXRichText3},
+                &RiskWin::QXCheckBox32},
+               {"QXCheckBox35", 4, "Obtížný přístup k nemovitosti v odlehlých končinách"_cz, &RiskWin::QXCheckBox35},
+               {"QXCheckBox36", 5, "Poloha nemovitosti v chráněném území"_cz, &RiskWin::QXCheckBox36},
+               {"QXCheckBox38", 6, "Demograficky negativně zatížená lokalita"_cz, &RiskWin::QXCheckBox38}}},
+    {.Kind = R::Comment, .Text = "Popis rizik místo"_cz, .CommentTo = &RiskWin::QXRichText3},
     // shown with a flood area
     {.Kind = R::CellRow, .Name = "InsuranceRow",
      .Height = 26,
      .Cells = {{.Kind = TCellKind::Text, .Name = "QXLabel5", .Text = "Pojištění proti povodni / záplavě:"_cz,
-                 .X = kRiskIndent, .Width = 240, .Y = 2, .Keep = Keep<&F::QXLabel5>},
+                 .X = kRiskIndent, .Width = 240, .Y = 2, .Keep = Keep<&RiskWin::QXLabel5>},
                 {.Kind = TCellKind::Radios, .Name = "QXGroupBox7", .Item = "Pojisteni povoden", .X = 250,
                  .Width = 300, .Height = 24, .Y = 0,
                  .Radios = {{nullptr, "doporučuji"_cz, 1, 4, 2, 110}, {nullptr, "není nutné"_cz, 2, 120, 2, 110}},
-                 .Keep = Keep<&F::QXGroupBox7>}}},
+                 .Keep = Keep<&RiskWin::QXGroupBox7>}}},
 
     {.Kind = R::Header, .Text = "Věcná břemena nebo obdobná zatížení"_cz,
      .Icons = {{5, kRiskWidth - 66, 2}, {6, kRiskIconX, 2}}},
@@ -192,21 +192,21 @@ const std::vector<TBQRiskRow> kRiskRows = {
     {.Kind = R::CellRow,
      .Height = 70,
      .Cells = {CellBit("QXCheckBox14", kNoEasement, citByte, 0, "Bez věcných břemen"_cz, kRiskIndent, 0, kRiskWidth - 60,
-                        Keep<&F::QXCheckBox14>),
+                        Keep<&RiskWin::QXCheckBox14>),
                 CellBit("QXCheckBox13", kNoEasement, citByte, 1,
                         "Věcná břemena neovlivňující obvyklou cenu (např přípojky inženýrských sítí)"_cz, kRiskIndent,
-                        22, kRiskWidth - 60, Keep<&F::QXCheckBox13>),
+                        22, kRiskWidth - 60, Keep<&RiskWin::QXCheckBox13>),
                 CellBit("QXCheckBox12", kNoEasement, citByte, 2,
                         "Věcná břemena ovlivňující obvyklou cenu (věcné břemeno doživotního užívání, jiná břemena)"_cz,
-                        kRiskIndent, 44, kRiskWidth - 60, Keep<&F::QXCheckBox12>)}},
+                        kRiskIndent, 44, kRiskWidth - 60, Keep<&RiskWin::QXCheckBox12>)}},
     {.Kind = R::Boxes, .Array = kBurden,
-     .Items = {{"QXCheckBox5", 1, "Předkupní právo"_cz, &F::QXCheckBox5},
-               {"QXCheckBox7", 2, "Zástavní právo"_cz, &F::QXCheckBox7},
-               {"QXCheckBox8", 3, "Exekuce", &F::QXCheckBox8},
+     .Items = {{"QXCheckBox5", 1, "Předkupní právo"_cz, &RiskWin::QXCheckBox5},
+               {"QXCheckBox7", 2, "Zástavní právo"_cz, &RiskWin::QXCheckBox7},
+               {"QXCheckBox8", 3, "Exekuce", &RiskWin::QXCheckBox8},
                {"QXCheckBox9", 5, "Riziko spojené s napojením na inženýrské sítě a energetické zdroje"_cz,
-                &F::QXCheckBox9},
-               {"QXCheckBox2", 6, "Ostatní právní omezemí"_cz, &F::QXCheckBox2}}},
-    {.Kind = R::Comment, .Text = "Popis rizik břemena"_cz, .CommentTo = &F::QXRichText1},
+                &RiskWin::QXCheckBox9},
+               {"QXCheckBox2", 6, "Ostatní právní omezemí"_cz, &RiskWin::QXCheckBox2}}},
+    {.Kind = R::Comment, .Text = "Popis rizik břemena"_cz, .CommentTo = &RiskWin::QXRichText1},
 
     {.Kind = R::Header, .Text = "Ostatní rizika"_cz},
     {.Kind = R::Radios, .Name = "QXGroupBox9", .Array = kState, .Index = 0,
@@ -214,13 +214,13 @@ const std::vector<TBQRiskRow> kRiskRows = {
                  {2, "Nájemní smlouvy uzavřené na dobu určitou za tržních podmínek"_cz},
                  {4, "Nájemní smlouvy uzavřené na dobu neurčitou za tržních podmínek"_cz},
                  {8, "Nájemní smlouvy uzavřené na dobu určitou nebo neurčitou za nevýhodných podmínek pro pronajímatele"_cz}},
-     .Icons = {{8, kRiskIconX, 0}}, .Group = &F::QXGroupBox9},
+     .Icons = {{8, kRiskIconX, 0}}, .Group = &RiskWin::QXGroupBox9},
     {.Kind = R::Boxes, .Array = kState,
-     .Items = {{"QXCheckBox4", 1, "Stavby s výrazně zhoršeným technickým stavem"_cz, &F::QXCheckBox4},
-               {"QXCheckBox46", 2, "Stavby dlouhou dobu neužívané"_cz, &F::QXCheckBox46},
-               {"QXCheckBox47", 3, "Stavby dlouhou dobu rozestavěné"_cz, &F::QXCheckBox47},
-               {"QXCheckBox49", 5, "Stavby kapacitně předimenzované"_cz, &F::QXCheckBox49}}},
-    {.Kind = R::Comment, .Text = "Popis rizik stav", .CommentTo = &F::QXRichText5},
+     .Items = {{"QXCheckBox4", 1, "Stavby s výrazně zhoršeným technickým stavem"_cz, &RiskWin::QXCheckBox4},
+               {"QXCheckBox46", 2, "Stavby dlouhou dobu neužívané"_cz, &RiskWin::QXCheckBox46},
+               {"QXCheckBox47", 3, "Stavby dlouhou dobu rozestavěné"_cz, &RiskWin::QXCheckBox47},
+               {"QXCheckBox49", 5, "Stavby kapacitně předimenzované"_cz, &RiskWin::QXCheckBox49}}},
+    {.Kind = R::Comment, .Text = "Popis rizik stav", .CommentTo = &RiskWin::QXRichText5},
 };
 
 }  // namespace

@@ -86,7 +86,7 @@ void ValidateDate(TQXStringEdit *edit, int daysAhead)
     };
 }
 
-using F = TFBQTitulniStranaFrame;
+using TitleWin = TFBQTitulniStranaFrame;
 
 // A group of radio buttons on the answers of a selection table, 100 pixels high.
 TCellDef CellAnswers(const char *name, const char *item, const char *caption, const SelItem *answers, int x, int y,
@@ -98,32 +98,32 @@ TCellDef CellAnswers(const char *name, const char *item, const char *caption, co
 
 const std::vector<TCellDef> kHeaderCells = {
     CellLabel("Předmět ocenění:"_cz, 8, 14, 130),
-    CellSelection("QXSelection1", "Typ nemovitosti", itWord, 140, 14, 320, Keep<&F::QXSelection1>),
-    CellLabel("Typ ocenění:"_cz, 8, 38, 130, Keep<&F::StateLabel>),
-    CellSelection("QXSelection2", "Typ stavby", itDWord, 140, 38, 200, Keep<&F::QXSelection2>),
+    CellSelection("QXSelection1", "Typ nemovitosti", itWord, 140, 14, 320, Keep<&TitleWin::QXSelection1>),
+    CellLabel("Typ ocenění:"_cz, 8, 38, 130, Keep<&TitleWin::StateLabel>),
+    CellSelection("QXSelection2", "Typ stavby", itDWord, 140, 38, 200, Keep<&TitleWin::QXSelection2>),
     CellLabel("Metodika:", 8, 62, 130),
-    CellSelection("MetodikaSelection", "Metodika", itDWord, 140, 62, 200, Keep<&F::MetodikaSelection>),
+    CellSelection("MetodikaSelection", "Metodika", itDWord, 140, 62, 200, Keep<&TitleWin::MetodikaSelection>),
     CellLabel("Odhad č.:"_cz, 360, 62, 60),
-    CellString("QXStringEdit16", "Číslo odhadu"_cz, 425, 62, 165, Keep<&F::QXStringEdit16>),
-    CellLabel("Vypracovat jako:", 8, 86, 130, Keep<&F::ResultFormLabel>),
-    CellSelection("QXSelection4", "Type of result", itByte, 140, 86, 320, Keep<&F::QXSelection4>),
+    CellString("QXStringEdit16", "Číslo odhadu"_cz, 425, 62, 165, Keep<&TitleWin::QXStringEdit16>),
+    CellLabel("Vypracovat jako:", 8, 86, 130, Keep<&TitleWin::ResultFormLabel>),
+    CellSelection("QXSelection4", "Type of result", itByte, 140, 86, 320, Keep<&TitleWin::QXSelection4>),
 };
 
 const std::vector<TCellDef> kPurposeCells = {
     CellLabel("Účel ocenění:"_cz, 8, 14, 130),
-    CellString("QXStringEdit1", "Ucel oceneni", 140, 14, 430, Keep<&F::QXStringEdit1>),
-    CellButton("QXButton1", "...", 572, 14, 24, 20, Keep<&F::QXButton1>),
+    CellString("QXStringEdit1", "Ucel oceneni", 140, 14, 430, Keep<&TitleWin::QXStringEdit1>),
+    CellButton("QXButton1", "...", 572, 14, 24, 20, Keep<&TitleWin::QXButton1>),
     // clear of the "..." button beside the purpose
-    CellAnswers("QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 604, 8, 152, Keep<&F::QXGroupBox3>),
+    CellAnswers("QXGroupBox3", "Ucel uveru", "Účel úvěru:"_cz, kLoanPurposes, 604, 8, 152, Keep<&TitleWin::QXGroupBox3>),
     CellLabel("Podle stavu ke dni:"_cz, 8, 40, 130),
-    CellString("QXStringEdit13", "Datum započtení"_cz, 140, 40, 100, Keep<&F::QXStringEdit13>),
+    CellString("QXStringEdit13", "Datum započtení"_cz, 140, 40, 100, Keep<&TitleWin::QXStringEdit13>),
     CellLabel("Datum vyhotovení:"_cz, 8, 64, 130),
-    CellString("QXStringEdit7", "Datum vyhotovení"_cz, 140, 64, 100, Keep<&F::QXStringEdit7>),
-    CellCheck("QXCheckBox4", "Datum vyhotovení dtto"_cz, "dtto", 247, 64, 60, Keep<&F::QXCheckBox4>),
+    CellString("QXStringEdit7", "Datum vyhotovení"_cz, 140, 64, 100, Keep<&TitleWin::QXStringEdit7>),
+    CellCheck("QXCheckBox4", "Datum vyhotovení dtto"_cz, "dtto", 247, 64, 60, Keep<&TitleWin::QXCheckBox4>),
     CellCheck("QXCheckBox1", "SecondaryUser", "Použít druhou adresu zhotovitele"_cz, 140, 88, 300,
-              Keep<&F::QXCheckBox1>),
+              Keep<&TitleWin::QXCheckBox1>),
     CellLabel("Název nemovitosti:"_cz, 8, 112, 130),
-    CellString("QXStringEdit10", "Nemovitost.Nazev", 140, 112, 430, Keep<&F::QXStringEdit10>),
+    CellString("QXStringEdit10", "Nemovitost.Nazev", 140, 112, 430, Keep<&TitleWin::QXStringEdit10>),
 };
 
 const std::vector<TCellDef> kClientCells = {
@@ -136,15 +136,15 @@ const std::vector<TCellDef> kClientCells = {
     CellLabel("Společnost:"_cz, 8, 42, 110),
     CellString("QXStringEdit11", "Objednatel.Spolecnost", 125, 42, 510),
     CellLabel("Ulice:", 8, 66, 110),
-    CellString("QXStringEdit4", "Objednatel.Ulice", 125, 66, 255, Keep<&F::QXStringEdit4>),
+    CellString("QXStringEdit4", "Objednatel.Ulice", 125, 66, 255, Keep<&TitleWin::QXStringEdit4>),
     CellLabel("č. p.:"_cz, 390, 66, 40),
-    CellString("QXStringEdit17", "Objednatel.CP", 430, 66, 70, Keep<&F::QXStringEdit17>),
+    CellString("QXStringEdit17", "Objednatel.CP", 430, 66, 70, Keep<&TitleWin::QXStringEdit17>),
     CellLabel("č. o.:"_cz, 510, 66, 40),
-    CellString("QXStringEdit18", "Objednatel.CO", 555, 66, 80, Keep<&F::QXStringEdit18>),
+    CellString("QXStringEdit18", "Objednatel.CO", 555, 66, 80, Keep<&TitleWin::QXStringEdit18>),
     CellLabel("Obec:", 8, 90, 110),
-    CellString("QXStringEdit19", "Objednatel.Mesto", 125, 90, 255, Keep<&F::QXStringEdit19>),
+    CellString("QXStringEdit19", "Objednatel.Mesto", 125, 90, 255, Keep<&TitleWin::QXStringEdit19>),
     CellLabel("PSČ:"_cz, 390, 90, 40),
-    CellString("QXStringEdit20", "Objednatel.PSC", 430, 90, 70, Keep<&F::QXStringEdit20>),
+    CellString("QXStringEdit20", "Objednatel.PSC", 430, 90, 70, Keep<&TitleWin::QXStringEdit20>),
     CellLabel("IČ:"_cz, 8, 114, 110),
     CellString("QXStringEdit12", "Objednatel.ICO", 125, 114, 120),
     CellLabel("DIČ:"_cz, 255, 114, 40),
@@ -156,26 +156,26 @@ const std::vector<TCellDef> kClientCells = {
     CellLabel("E-mail:", 430, 138, 50),
     CellString("QXStringEdit22", "Objednatel.Email", 485, 138, 150),
     CellLabel("Číslo objednávky:"_cz, 8, 162, 110),
-    CellString("QXStringEdit6", "Cislo objednavky", 125, 162, 120, Keep<&F::QXStringEdit6>),
+    CellString("QXStringEdit6", "Cislo objednavky", 125, 162, 120, Keep<&TitleWin::QXStringEdit6>),
     CellLabel("Datum objednávky:"_cz, 255, 162, 115),
-    CellString("QXStringEdit8", "Datum objednavky", 375, 162, 100, Keep<&F::QXStringEdit8>),
-    CellButton("QXButton2", "Banka", 660, 18, 90, 24, Keep<&F::QXButton2>),
+    CellString("QXStringEdit8", "Datum objednavky", 375, 162, 100, Keep<&TitleWin::QXStringEdit8>),
+    CellButton("QXButton2", "Banka", 660, 18, 90, 24, Keep<&TitleWin::QXButton2>),
 };
 
 const std::vector<TCellDef> kPhotoCells = {
     CellLabel("Fotografie 1 (Přední pohled)"_cz, 8, 8, 300),
-    CellImage("QXImage1", "Titulní obrázek"_cz, 8, 30, 368, 162, Keep<&F::QXImage1>),
+    CellImage("QXImage1", "Titulní obrázek"_cz, 8, 30, 368, 162, Keep<&TitleWin::QXImage1>),
     CellLabel("Fotografie 2 (Zadní pohled)"_cz, 388, 8, 300),
-    CellImage("QXImage2", "Titulní obrázek 2"_cz, 388, 30, 368, 162, Keep<&F::QXImage2>),
+    CellImage("QXImage2", "Titulní obrázek 2"_cz, 388, 30, 368, 162, Keep<&TitleWin::QXImage2>),
 };
 
 const std::vector<TCellDef> kRegistrationCells = {
     CellAnswers("QXGroupBox2", "Multi LV", "Nemovitosti jsou zapsány:"_cz, kRegistrations, 8, 6, 300,
-                Keep<&F::QXGroupBox2>),
+                Keep<&TitleWin::QXGroupBox2>),
 };
 
 const std::vector<TCellDef> kPartsCells = {
-    CellAnswers("QXGroupBox1", "Druh casti", "Části odhadu:"_cz, kPartKinds, 8, 6, 300, Keep<&F::QXGroupBox1>),
+    CellAnswers("QXGroupBox1", "Druh casti", "Části odhadu:"_cz, kPartKinds, 8, 6, 300, Keep<&TitleWin::QXGroupBox1>),
 };
 
 const std::vector<TCellDef> kContactCells = {
@@ -191,13 +191,13 @@ const std::vector<TCellDef> kContactCells = {
     CellString("QXStringEdit27", "Kontakt.Fax", 300, 42, 120),
     CellLabel("E-mail:", 430, 42, 50),
     CellString("QXStringEdit28", "Kontakt.Email", 485, 42, 150),
-    CellLabel("Číslo úvěru:"_cz, 8, 66, 110, Keep<&F::LoanNumberLabel>),
-    CellString("QXStringEdit9", "Cislo uveru", 125, 66, 120, Keep<&F::QXStringEdit9>),
-    CellLabel("Cena odhadu:", 255, 66, 90, Keep<&F::PriceLabel>),
-    CellDouble("QXDoubleEdit1", "Cena odhadu", 350, 66, 120, 0, Keep<&F::QXDoubleEdit1>),
-    CellLabel("Kč"_cz, 475, 66, 30, Keep<&F::PriceUnitLabel>),
-    CellCheck("QXCheckBox2", "Required vynos", "Vyžadována výnosová metoda"_cz, 125, 92, 300, Keep<&F::QXCheckBox2>),
-    CellButton("ReadFromXMLButton", nullptr, 125, 120, 420, 26, Keep<&F::ReadFromXMLButton>),
+    CellLabel("Číslo úvěru:"_cz, 8, 66, 110, Keep<&TitleWin::LoanNumberLabel>),
+    CellString("QXStringEdit9", "Cislo uveru", 125, 66, 120, Keep<&TitleWin::QXStringEdit9>),
+    CellLabel("Cena odhadu:", 255, 66, 90, Keep<&TitleWin::PriceLabel>),
+    CellDouble("QXDoubleEdit1", "Cena odhadu", 350, 66, 120, 0, Keep<&TitleWin::QXDoubleEdit1>),
+    CellLabel("Kč"_cz, 475, 66, 30, Keep<&TitleWin::PriceUnitLabel>),
+    CellCheck("QXCheckBox2", "Required vynos", "Vyžadována výnosová metoda"_cz, 125, 92, 300, Keep<&TitleWin::QXCheckBox2>),
+    CellButton("ReadFromXMLButton", nullptr, 125, 120, 420, 26, Keep<&TitleWin::ReadFromXMLButton>),
 };
 
 }  // namespace

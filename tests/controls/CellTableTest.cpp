@@ -51,7 +51,7 @@ struct TTitleWindow : QWidget {
     TQXGroupBoxEx *Kind = nullptr;
 };
 
-const SelItem kKinds[] = {{1, "dům", nullptr, -1}, {2, "byt", nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
+const SelItem kAnswerKinds[] = {{1, "dům", nullptr, -1}, {2, "byt", nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
 
 }  // namespace
 
@@ -72,7 +72,7 @@ TEST(CellTableTest, CellsAtDesignPlacesLandThereAndFillTheWindowsMembers)
                  .Height = 24, .Y = 160, .Radios = {{"Buy", "koupě"_cz, 1, 4, 2, 100}, {nullptr, "jiné"_cz, 2, 110, 2}},
                  .Keep = Keep<&W::Purpose>},
                 {.Kind = TCellKind::Answers, .Name = "KindGroup", .Item = "Druh", .Text = "Druh:", .X = 8, .Width = 150,
-                 .Height = 100, .Y = 300, .Answers = kKinds, .Keep = Keep<&W::Kind>}});
+                 .Height = 100, .Y = 300, .Answers = kAnswerKinds, .Keep = Keep<&W::Kind>}});
 
     // every kept member is the cell made, in the group, at its design place; a caption 2 lower
     struct Case {
