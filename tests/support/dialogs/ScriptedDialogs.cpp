@@ -21,6 +21,8 @@ const char *KindName(DialogKind kind)
         return "calendar";
     case DialogKind::Font:
         return "font dialog";
+    case DialogKind::Color:
+        return "colour dialog";
     case DialogKind::Form:
         return "modal form";
     case DialogKind::Shown:
@@ -110,6 +112,11 @@ ScriptedDialogs &ScriptedDialogs::ChooseDate(const QDate &day)
 ScriptedDialogs &ScriptedDialogs::ChooseFont(const QFont &font)
 {
     return Queue(DialogKind::Font, [&](TAnswer &a) { a.Font = font; });
+}
+
+ScriptedDialogs &ScriptedDialogs::ChooseColor(const QColor &color)
+{
+    return Queue(DialogKind::Color, [&](TAnswer &a) { a.Color = color; });
 }
 
 ScriptedDialogs &ScriptedDialogs::Cancel()
@@ -202,6 +209,19 @@ bool ScriptedDialogs::ChooseFont(QWidget *, const QString &caption, QFont &font)
     if (chosen) {
         font = answer->Font;
         asked.Chosen = font.family();
+    }
+    FAsked.push_back(asked);
+    return chosen;
+}
+
+bool ScriptedDialogs::ChooseColor(QWidget *, const QString &caption, QColor &color)
+{
+    AskedDialog asked{DialogKind::Color, caption, color.name(), 0, {}, {}, 0, {}};
+    const auto answer = Take(DialogKind::Color, caption);
+    const bool chosen = answer && !answer->Cancel;
+    if (chosen) {
+        color = answer->Color;
+        asked.Chosen = color.name();
     }
     FAsked.push_back(asked);
     return chosen;
