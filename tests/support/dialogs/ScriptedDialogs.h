@@ -131,6 +131,10 @@ private:
     // the dialog) and there is no answer.
     std::optional<TAnswer> Take(DialogKind kind, const QString &what);
     static int WrongForm(QDialog &dialog);
+    // A font or colour dialog: recorded with what it showed; take applies an answer that is not
+    // a cancel and gives what was chosen.
+    bool ChooseValue(DialogKind kind, const QString &caption, const QString &shown,
+                     const std::function<QString(const TAnswer &)> &take);
 
     IDialogs *FPrevious;
     bool FLibraryMessages = false;
