@@ -7,6 +7,7 @@
 #include "QXDataClass.h"
 #include "QXIntEdit.h"
 #include "RPForm.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QTest>
@@ -180,23 +181,24 @@ TEST_F(QXButtonTest, ColourPickerStoresThePickedColour)
     auto *pick = new TQXColorPick(Form.get(), "Barva");
     QXLoadComponents(Form.get());
     EXPECT_EQ(pick->PickedColor(), 0x00FF00u);
-    int asked = 0, changed = 0;
-    pick->AskColor = [&](TColor &color) {
-        ++asked;
-        color = 0x0000FF;
-        return true;
-    };
+    int changed = 0;
     pick->OnColorChanged = [&](TQXColorPick *) { ++changed; };
-    pick->click();
-    EXPECT_EQ(asked, 0) << "not editable";
+    testsupport::ScriptedDialogs script;
+    pick->click(); // not editable: an unscripted colour dialog would fail here
+    EXPECT_TRUE(script.Asked().empty());
     pick->Editable = true;
+    script.ChooseColor(QColor(255, 0, 0));
+    pick->click();
+    const auto asked = script.Asked(testsupport::DialogKind::Color);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Text, QStringLiteral("#00ff00")) << "the dialog starts from the bound colour";
+    EXPECT_EQ(Data->GetDword("Barva"), 0x0000FFu) << "red is stored in the library's 0x00BBGGRR order";
+    EXPECT_EQ(changed, 1);
+    script.Cancel();
     pick->click();
     EXPECT_EQ(Data->GetDword("Barva"), 0x0000FFu);
     EXPECT_EQ(changed, 1);
-    pick->AskColor = [](TColor &) { return false; }; // cancelled
-    pick->click();
-    EXPECT_EQ(Data->GetDword("Barva"), 0x0000FFu);
-    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(script.Unused(), 0u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "QXPictureModel.h"
 #include "RPForm.h"
 #include "SaneTestBackend.h"
+#include "ScriptedDialogs.h"
 
 #include <QAction>
 #include <QMimeData>
@@ -305,16 +306,23 @@ TEST_F(QXImageTest, ScanAsksForTheDeviceAndStoresThePicture)
         Data.reset(TQXDataClassObject::CreateDCO(&DC_T_PHOTO));
         Open();
         TFakeScanner::TLog log;
-        int asked = 0;
         std::vector<std::string> shown;
         TQXImage *panel = Form->Panel;
         panel->ResolutionDPI = c.Dpi;
         panel->ScannerSource = [&] { return std::make_unique<TFakeScanner>(c.Opens, c.Devices, c.State, log); };
-        panel->AskScanner = [&](TQXImage *, const std::vector<scan::DeviceInfo> &devices) {
-            ++asked;
-            EXPECT_EQ(devices.size(), 2u);
-            return c.Choice;
-        };
+        const bool asks = c.Opens && c.Devices.size() > 1;
+        testsupport::ScriptedDialogs script;
+        if (asks && c.Choice < 0)
+            script.Cancel();
+        else if (asks)
+            script.Form<QDialog>([&](QDialog &dialog) {
+                EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Výběr skeneru")) << c.Name;
+                auto *list = dialog.findChild<QListWidget *>();
+                EXPECT_TRUE(list && list->count() == 2) << c.Name;
+                if (list)
+                    list->setCurrentRow(c.Choice);
+                return QDialog::Accepted;
+            });
         {
             TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &caption, unsigned) {
                 EXPECT_STREQ(caption.ToCharPtr(), "Upozornění"_cz);
@@ -323,7 +331,8 @@ TEST_F(QXImageTest, ScanAsksForTheDeviceAndStoresThePicture)
             });
             panel->ImageScanClick();
         }
-        EXPECT_EQ(asked, c.Opens && c.Devices.size() > 1 ? 1 : 0) << c.Name;
+        EXPECT_EQ(script.Asked(testsupport::DialogKind::Form).size(), asks ? 1u : 0u) << c.Name;
+        EXPECT_EQ(script.Unused(), 0u) << c.Name;
         ASSERT_EQ(shown.size(), c.Message ? 1u : 0u) << c.Name;
         if (c.Message)
             EXPECT_EQ(shown[0], c.Message) << c.Name;

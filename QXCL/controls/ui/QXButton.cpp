@@ -4,9 +4,9 @@
 
 #include "Cp1250.h"
 #include "QXDataObject.h"
+#include "QXDialogs.h"
 #include "QXQt.h"
 
-#include <QColorDialog>
 #include <QIcon>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -183,13 +183,6 @@ TQXColorPick::TQXColorPick(QWidget *parent, const char *reference) : TQXButton(p
 {
     Reference = reference;
     resize(65, 20);
-    AskColor = [this](TColor &color) {
-        const QColor chosen = QColorDialog::getColor(ToQColor(color), this);
-        if (!chosen.isValid())
-            return false;
-        color = TColor(chosen.red()) | (TColor(chosen.green()) << 8) | (TColor(chosen.blue()) << 16);
-        return true;
-    };
 }
 
 void TQXColorPick::SetPickedColor(TColor color)
@@ -211,12 +204,12 @@ void TQXColorPick::GetData()
 
 void TQXColorPick::ClickAction()
 {
-    if (!Editable || !AskColor)
+    if (!Editable)
         return;
-    TColor color = FPicked;
-    if (!AskColor(color))
+    QColor chosen = ToQColor(FPicked);
+    if (!Dialogs().ChooseColor(this, QString(), chosen))
         return;
-    SetPickedColor(color);
+    SetPickedColor(TColor(chosen.red()) | (TColor(chosen.green()) << 8) | (TColor(chosen.blue()) << 16));
     if (OnColorChanged)
         OnColorChanged(this);
 }

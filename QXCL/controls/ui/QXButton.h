@@ -57,8 +57,6 @@ class TQXColorPick : public TQXButton
 
     bool Editable = false;
     std::function<void(TQXColorPick *)> OnColorChanged;
-    // Asks the user for a colour; false when cancelled. The colour dialog by default.
-    std::function<bool(TColor &color)> AskColor;
 
     TColor PickedColor() const { return FPicked; }
     // Stores the colour into the bound item and shows it; no event, no undo record.

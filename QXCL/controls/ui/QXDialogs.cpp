@@ -4,6 +4,7 @@
 #include "QXQtPlatform.h"
 
 #include <QCalendarWidget>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -129,6 +130,15 @@ public:
         if (ok)
             font = chosen;
         return ok;
+    }
+
+    bool ChooseColor(QWidget *parent, const QString &caption, QColor &color) override
+    {
+        const QColor chosen = QColorDialog::getColor(color, parent, caption);
+        if (!chosen.isValid())
+            return false;
+        color = chosen;
+        return true;
     }
 
     int RunModal(QDialog &form) override { return form.exec(); }

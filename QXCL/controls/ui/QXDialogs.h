@@ -1,6 +1,6 @@
 // IDialogs: everything the program asks of the user through a dialog (a message or question,
-// an open or save dialog, a folder, a date, a font, a form run modally or shown) goes through
-// Dialogs(), one recorded seam whose default shows Qt's dialogs. A test puts a scripted double
+// an open or save dialog, a folder, a date, a font, a colour, a form run modally or shown) goes
+// through Dialogs(), one recorded seam whose default shows Qt's dialogs. A test puts a scripted double
 // in its place (tests/support/ScriptedDialogs.h) that answers from a queue and records what was
 // asked, so a whole user flow runs without a display and without a seam per dialog.
 //
@@ -11,6 +11,7 @@
 #include "QXHooks.h"
 #include "QXMessageSink.h"
 
+#include <QColor>
 #include <QDate>
 #include <QMessageBox>
 #include <QString>
@@ -51,6 +52,9 @@ public:
     virtual QDate ChooseDate(QWidget *parent, const QString &caption, const QDate &shown) = 0;
     // A font starting from font, which takes the choice; false when cancelled.
     virtual bool ChooseFont(QWidget *parent, const QString &caption, QFont &font) = 0;
+    // A colour starting from color, which takes the choice; false when cancelled. An empty
+    // caption keeps the dialog's own.
+    virtual bool ChooseColor(QWidget *parent, const QString &caption, QColor &color) = 0;
     // Runs a form modally; its result.
     virtual int RunModal(QDialog &form) = 0;
     // Shows a form and returns at once (the user works in it beside the program).

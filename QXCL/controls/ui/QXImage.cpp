@@ -451,7 +451,7 @@ void TQXImage::ImageAddClick()
         OnImageAdd(this);
         return;
     }
-    const QString path = AskFileName ? AskFileName(this, false) : AskPictureFile(this, false);
+    const QString path = AskPictureFile(this, false);
     if (!path.isEmpty())
         LoadFromFile(path);
 }
@@ -464,7 +464,7 @@ void TQXImage::ImageSaveClick()
         OnImageSave(this);
         return;
     }
-    const QString path = AskFileName ? AskFileName(this, true) : AskPictureFile(this, true);
+    const QString path = AskPictureFile(this, true);
     if (!path.isEmpty())
         FPicture.save(path);
 }
@@ -563,7 +563,7 @@ void TQXImage::ImageScanClick()
     }
     int chosen = 0;
     if (devices.size() > 1) {
-        chosen = AskScanner ? AskScanner(this, devices) : ChooseScanner(this, devices);
+        chosen = ChooseScanner(this, devices);
         if (chosen < 0 || chosen >= static_cast<int>(devices.size()))
             return;
     }

@@ -34,12 +34,8 @@ class TQXImage : public TQXPanel
     int32_t JpegQuality = -1;
     // Scales a picture down to its physical size (Qt's smooth scaling when empty).
     std::function<QImage(const QImage &image, int32_t width, int32_t height)> Resample;
-    // Asked for a file to open or save (the Qt file dialog by default); empty: cancelled.
-    std::function<QString(TQXImage *, bool save)> AskFileName;
     // The scanner interface of the scan command (SANE by default).
     std::function<std::unique_ptr<scan::IScanner>()> ScannerSource;
-    // Asked which of two or more scanners to use (ChooseScanner by default); -1: cancelled.
-    std::function<int(TQXImage *, const std::vector<scan::DeviceInfo> &)> AskScanner;
     // Told when the scan starts, with the waiting window whose "Storno" cancels it.
     std::function<void(TQXImage *, QProgressDialog &)> OnScanning;
 

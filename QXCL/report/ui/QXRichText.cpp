@@ -959,7 +959,7 @@ void TQXRichText::ParTagCommand(int32_t tag)
         return;
     }
     TQXString name;
-    const bool ok = AskParTagName ? AskParTagName(this, name) : TFParTagProp::Ask(this, name);
+    const bool ok = TFParTagProp::Ask(this, name);
     if (!ok)
         return;
     TQXParTagList &list = ParTagPopupItemsDesc();

@@ -140,8 +140,6 @@ class TQXRichText : public TQXControl<QTextEdit>
     QMenu *GetParTagPopupItems(QWidget *parent);
     // The command of a tag menu item: its number, 0 for none, ParTagNewCommand for a new tag.
     void ParTagCommand(int32_t tag);
-    // Asks for a new tag's name; replaceable in tests. True with the name on OK.
-    std::function<bool(QWidget *, TQXString &)> AskParTagName;
     void GetTaggedParsFrom(TQXRichText &source);
 
     // --- input ----------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -403,13 +404,16 @@ TEST_F(AttachmentDialogTest, ScanningADocumentPage)
     Dialog.reset();
     Open();
     slot = dynamic_cast<TFFotoLayoutTextFrame *>(Dialog->FrameOf(0))->Slot(0);
-    bool asked = false;
-    slot->AskScanner = [&](TQXImage *, const std::vector<scan::DeviceInfo> &devices) {
-        asked = devices.size() == 2;
-        return -1;
-    };
-    slot->ImageScanClick();
-    EXPECT_TRUE(asked);
+    {
+        testsupport::ScriptedDialogs script;
+        script.Form<QDialog>([](QDialog &dialog) {
+            auto *list = dialog.findChild<QListWidget *>();
+            EXPECT_TRUE(list && list->count() == 2) << "both scanners offered";
+            return QDialog::Rejected;
+        });
+        slot->ImageScanClick();
+        EXPECT_EQ(script.Unused(), 0u) << "the scanner choice was asked";
+    }
     EXPECT_EQ(QByteArray(file->GetFile().Memory(), static_cast<qsizetype>(file->GetFile().Size())), stored);
     EXPECT_EQ(std::string(file->GetName().c_str()), "ScanImg.jpg");
     EXPECT_TRUE(Boxes.empty());

@@ -5,6 +5,7 @@
 #include "MBQTitulniStranaFrame.h"
 #include "QXFile.h"
 #include "QXImage.h"
+#include "ScriptedDialogs.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -72,7 +73,8 @@ TEST_F(TitlePhotoFileTest, AJpegCutShortOrCorruptIsRefused)
         file.close();
 
         TQXImage *panel = page->QXImage1;
-        panel->AskFileName = [&path](TQXImage *, bool) { return path; };
+        testsupport::ScriptedDialogs script;
+        script.ChooseFile(path);
         QAbstractButton *open = nullptr;
         for (QAbstractButton *button : panel->findChildren<QAbstractButton *>())
             if (button->toolTip() == QString::fromUtf8("Otevřít ze souboru"))
@@ -80,6 +82,7 @@ TEST_F(TitlePhotoFileTest, AJpegCutShortOrCorruptIsRefused)
         ASSERT_TRUE(open);
         open->click();
         QCoreApplication::processEvents();
+        EXPECT_EQ(script.Unused(), 0u) << "the file was asked for";
 
         TQXFile *stored = Review->Data.GetFile("Titulní obrázek"_cz);
         if (c.Taken) {

@@ -13,6 +13,7 @@
 #include "QXDataObject.h"
 #include "RPForm.h"
 #include "RPFrame.h"
+#include "ScriptedDialogs.h"
 #include "WPPageRenderer.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
@@ -563,13 +564,21 @@ TEST_F(RichTextControlTest, NewParagraphsNeverCarryATag)
     TQXParTagList &tags = ParTagPopupItemsDesc();
     tags.Items.clear();
     tags.DescCreated = true; // no tag file is read in this test
-    rich->AskParTagName = [](QWidget *, TQXString &name) {
-        name = Utf8ToQX("Úvod");
-        return true;
-    };
+    testsupport::ScriptedDialogs script;
+    script.Form<TFParTagProp>([](TFParTagProp &window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Nová značka odstavce"));
+        EXPECT_TRUE(window.NameEdit->text().isEmpty());
+        window.NameEdit->setText(QStringLiteral("Úvod"));
+        window.OkButton->click();
+    });
     rich->ParTagCommand(ParTagNewCommand);
+    EXPECT_EQ(script.Unused(), 0u);
     ASSERT_EQ(tags.Items.size(), 1u);
     EXPECT_EQ(tags.Items[0].TagNumber, 1);
+    EXPECT_EQ(rich->GetActivePar()->Props.ParId, 1u);
+    script.Cancel();
+    rich->ParTagCommand(ParTagNewCommand);
+    EXPECT_EQ(tags.Items.size(), 1u) << "a cancelled name adds no tag";
     EXPECT_EQ(rich->GetActivePar()->Props.ParId, 1u);
 
     std::unique_ptr<QMenu> menu(rich->GetParTagPopupItems(nullptr));

@@ -21,6 +21,8 @@ const char *KindName(DialogKind kind)
         return "calendar";
     case DialogKind::Font:
         return "font dialog";
+    case DialogKind::Color:
+        return "colour dialog";
     case DialogKind::Form:
         return "modal form";
     case DialogKind::Shown:
@@ -112,6 +114,11 @@ ScriptedDialogs &ScriptedDialogs::ChooseFont(const QFont &font)
     return Queue(DialogKind::Font, [&](TAnswer &a) { a.Font = font; });
 }
 
+ScriptedDialogs &ScriptedDialogs::ChooseColor(const QColor &color)
+{
+    return Queue(DialogKind::Color, [&](TAnswer &a) { a.Color = color; });
+}
+
 ScriptedDialogs &ScriptedDialogs::Cancel()
 {
     // a cancel answers whichever choice or form comes next
@@ -194,17 +201,32 @@ QDate ScriptedDialogs::ChooseDate(QWidget *, const QString &caption, const QDate
     return day;
 }
 
-bool ScriptedDialogs::ChooseFont(QWidget *, const QString &caption, QFont &font)
+bool ScriptedDialogs::ChooseValue(DialogKind kind, const QString &caption, const QString &shown,
+                                  const std::function<QString(const TAnswer &)> &take)
 {
-    AskedDialog asked{DialogKind::Font, caption, font.family(), 0, {}, {}, 0, {}};
-    const auto answer = Take(DialogKind::Font, caption);
+    AskedDialog asked{kind, caption, shown, 0, {}, {}, 0, {}};
+    const auto answer = Take(kind, caption);
     const bool chosen = answer && !answer->Cancel;
-    if (chosen) {
-        font = answer->Font;
-        asked.Chosen = font.family();
-    }
+    if (chosen)
+        asked.Chosen = take(*answer);
     FAsked.push_back(asked);
     return chosen;
+}
+
+bool ScriptedDialogs::ChooseFont(QWidget *, const QString &caption, QFont &font)
+{
+    return ChooseValue(DialogKind::Font, caption, font.family(), [&font](const TAnswer &answer) {
+        font = answer.Font;
+        return font.family();
+    });
+}
+
+bool ScriptedDialogs::ChooseColor(QWidget *, const QString &caption, QColor &color)
+{
+    return ChooseValue(DialogKind::Color, caption, color.name(), [&color](const TAnswer &answer) {
+        color = answer.Color;
+        return color.name();
+    });
 }
 
 int ScriptedDialogs::RunModal(QDialog &form)

@@ -26,13 +26,14 @@
 
 namespace testsupport {
 
-enum class DialogKind { Message, File, Folder, Date, Font, Form, Shown };
+enum class DialogKind { Message, File, Folder, Date, Font, Color, Form, Shown };
 
 struct AskedDialog {
     DialogKind Kind;
-    // The message's, dialog's or font dialog's caption; a form's object name.
+    // The message's, dialog's, font or colour dialog's caption; a form's object name.
     QString Caption;
-    // The message's text; the start folder of a file or folder dialog; a form's title.
+    // The message's text; the start folder of a file or folder dialog; the colour shown (#rrggbb);
+    // a form's title.
     QString Text;
     unsigned Flags = 0;
     TFileRequest File;
@@ -57,7 +58,8 @@ public:
     ScriptedDialogs &ChooseFolder(const QString &folder);
     ScriptedDialogs &ChooseDate(const QDate &day);
     ScriptedDialogs &ChooseFont(const QFont &font);
-    // The next file, folder, date, font or form dialog is cancelled.
+    ScriptedDialogs &ChooseColor(const QColor &color);
+    // The next file, folder, date, font, colour or form dialog is cancelled.
     ScriptedDialogs &Cancel();
     // The next modal form must be an F; act works in it as the user would. Its result is what
     // act returns, or for an act returning nothing, the form's result after it (accept() or
@@ -108,6 +110,7 @@ public:
     QString ChooseFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     QDate ChooseDate(QWidget *parent, const QString &caption, const QDate &shown) override;
     bool ChooseFont(QWidget *parent, const QString &caption, QFont &font) override;
+    bool ChooseColor(QWidget *parent, const QString &caption, QColor &color) override;
     int RunModal(QDialog &form) override;
     void Show(QWidget &form) override;
 
@@ -120,6 +123,7 @@ private:
         QDate Day;
         std::function<int(QDialog &)> Act;
         QFont Font;
+        QColor Color;
         bool Cancel = false;
     };
     ScriptedDialogs &Queue(DialogKind kind, const std::function<void(TAnswer &)> &fill);
@@ -127,6 +131,10 @@ private:
     // the dialog) and there is no answer.
     std::optional<TAnswer> Take(DialogKind kind, const QString &what);
     static int WrongForm(QDialog &dialog);
+    // A font or colour dialog: recorded with what it showed; take applies an answer that is not
+    // a cancel and gives what was chosen.
+    bool ChooseValue(DialogKind kind, const QString &caption, const QString &shown,
+                     const std::function<QString(const TAnswer &)> &take);
 
     IDialogs *FPrevious;
     bool FLibraryMessages = false;
