@@ -230,8 +230,9 @@ TEST(EditCommandsTest, FormatCommandsHandTheActiveRichTextToTheirWindows)
             script.Form<TQXFormatWindow>(record);
         w.Action(QString::fromLatin1(c.Action))->trigger();
         ASSERT_EQ(run.size(), styles ? 1u : 0u) << c.Action;
-        if (styles)
+        if (styles) {
             EXPECT_EQ(run[0].second, nullptr);
+        }
         run.clear();
         w.EnableEditTools(&rich);
         script.Form<TQXFormatWindow>(record);

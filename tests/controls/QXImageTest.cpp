@@ -334,8 +334,9 @@ TEST_F(QXImageTest, ScanAsksForTheDeviceAndStoresThePicture)
         EXPECT_EQ(script.Asked(testsupport::DialogKind::Form).size(), asks ? 1u : 0u) << c.Name;
         EXPECT_EQ(script.Unused(), 0u) << c.Name;
         ASSERT_EQ(shown.size(), c.Message ? 1u : 0u) << c.Name;
-        if (c.Message)
+        if (c.Message) {
             EXPECT_EQ(shown[0], c.Message) << c.Name;
+        }
         ASSERT_EQ(log.Acquired.size(), c.Acquired ? 1u : 0u) << c.Name;
         const bool stored = c.Acquired && c.State == scan::Status::Ok;
         if (c.Acquired) {

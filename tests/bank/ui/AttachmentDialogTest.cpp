@@ -249,9 +249,10 @@ TEST_F(AttachmentDialogTest, PictureWizardPicksTheLayoutByTheNumberOfFiles)
         EXPECT_EQ(FrameName(0).rfind("FFotoLayoutFrame", 0), 0u) << FrameName(0);
         for (int n = 1; n <= 8; ++n) {
             EXPECT_EQ(Filled(Sheet(0), n), n <= c.Loaded) << n;
-            if (n <= c.Loaded)
+            if (n <= c.Loaded) {
                 EXPECT_EQ(std::string(Sheet(0)->GetFile(("Soubor" + std::to_string(n)).c_str())->GetName().c_str()),
                           "obr" + std::to_string(n) + ".jpg");
+            }
         }
         EXPECT_TRUE(Attachment->GetBool("Příloha"_cz));
     }

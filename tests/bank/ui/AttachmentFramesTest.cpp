@@ -206,8 +206,9 @@ TEST_F(AttachmentFramesTest, CopiesOpenedAndPrintedStayPrivate)
     }
     // nothing was written beside the copies' folder
     for (const auto &entry : std::filesystem::recursive_directory_iterator(Temp))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file()) {
             EXPECT_EQ(entry.path().parent_path().string(), YBAttachmentCopyFolder()) << entry.path();
+        }
 }
 
 TEST_F(AttachmentFramesTest, MissingPrinterAndViewerAreTold)

@@ -457,8 +457,9 @@ TEST_F(BankTitlePageUiTest, TitlePhotosOpenInThePhotoEditor)
     testsupport::ScriptedDialogs script;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Item);
-        if (Review->Data.GetFile(Utf8ToQX(c.Item).ToCharPtr())->IsEmpty())
+        if (Review->Data.GetFile(Utf8ToQX(c.Item).ToCharPtr())->IsEmpty()) {
             ASSERT_TRUE(c.Panel->LoadFromFile(QString::fromStdString(picture)));
+        }
         script.Form<TFFotoEditor>([&runs, &c](TFFotoEditor &editor) {
             ++runs;
             QImage edited(24, 12, QImage::Format_RGB32);
