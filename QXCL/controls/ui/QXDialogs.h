@@ -1,7 +1,7 @@
 // IDialogs: everything the program asks of the user through a dialog (a message or question,
 // an open or save dialog, a folder, a date, a font, a colour, a form run modally or shown) goes
 // through Dialogs(), one recorded seam whose default shows Qt's dialogs. A test puts a scripted double
-// in its place (tests/support/ScriptedDialogs.h) that answers from a queue and records what was
+// in its place (tests/support/dialogs/ScriptedDialogs.h) that answers from a queue and records what was
 // asked, so a whole user flow runs without a display and without a seam per dialog.
 //
 // Conventions: texts are Qt strings as shown; a cancelled choice is an empty path, an invalid

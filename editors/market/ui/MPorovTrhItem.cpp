@@ -78,39 +78,39 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->resize(kPanelWidth, 645);
-    using K = TCellKind;
+    using CK = TCellKind;
 
     const char *perUnit = "Kč / m2"_cz;
     QXPanel1 = CellPanel(
         Panel1, "QXPanel1", kPanelWidth,
-        {{.Height = 24, .Cells = {{K::Heading, nullptr, nullptr, "Srovnatelná nemovitost"_cz}}, .TextY = 4},
-         Line(K::String, "QXStringEdit1", "Nazev", {nullptr, "Název:"_cz}, {}, 300),
-         Line(K::String, "QXStringEdit2", "Lokalita", {nullptr, "Lokalita:"}, {}, 300),
+        {{.Height = 24, .Cells = {{CK::Heading, nullptr, nullptr, "Srovnatelná nemovitost"_cz}}, .TextY = 4},
+         Line(CK::String, "QXStringEdit1", "Nazev", {nullptr, "Název:"_cz}, {}, 300),
+         Line(CK::String, "QXStringEdit2", "Lokalita", {nullptr, "Lokalita:"}, {}, 300),
          {.Height = 66,
-          .Cells = {{K::Text, nullptr, nullptr, "Popis"},
-                    {.Kind = K::Rich, .Name = "QXRichText1", .Item = "Popis", .X = 180, .Width = 300, .Height = 60}},
+          .Cells = {{CK::Text, nullptr, nullptr, "Popis"},
+                    {.Kind = CK::Rich, .Name = "QXRichText1", .Item = "Popis", .X = 180, .Width = 300, .Height = 60}},
           .TextY = 4},
-         Line(K::String, "QXStringEdit3", "Podlazi", {"PodlaziLabel", "Podlaží:"_cz}),
-         Line(K::String, "QXStringEdit4", "Typ stavby", {"TypLabel", "Typ stavby:"}),
-         Line(K::String, "QXStringEdit5", "Dispozice", {"DispoziceLabel", "Dispozice:"}),
-         Line(K::Double, "QXDoubleEdit1", "Plocha", {"QXLabel7", "Užitná plocha stavby:"_cz, 170}, {"QXLabel17", "m2"}),
-         Line(K::Double, "QXDoubleEdit2", "Zastavena plocha", {"ZastavenaLabel", "Zastavěná plocha:"_cz},
+         Line(CK::String, "QXStringEdit3", "Podlazi", {"PodlaziLabel", "Podlaží:"_cz}),
+         Line(CK::String, "QXStringEdit4", "Typ stavby", {"TypLabel", "Typ stavby:"}),
+         Line(CK::String, "QXStringEdit5", "Dispozice", {"DispoziceLabel", "Dispozice:"}),
+         Line(CK::Double, "QXDoubleEdit1", "Plocha", {"QXLabel7", "Užitná plocha stavby:"_cz, 170}, {"QXLabel17", "m2"}),
+         Line(CK::Double, "QXDoubleEdit2", "Zastavena plocha", {"ZastavenaLabel", "Zastavěná plocha:"_cz},
               {"QXLabel18", "m2"}),
-         Line(K::Double, "QXDoubleEdit3", "Vymera", {"VymeraLabel", "Plocha pozemku:"}, {"QXLabel19", "m2"}, 120, 0),
-         Line(K::Double, "QXDoubleEdit7", "OP", {"OPLabel", "Obestavěný prostor:"_cz}, {"OPUnitLabel", "m3"}),
-         Line(K::Double, "QXDoubleEdit4", "Cena", {nullptr, "Cena:"}, {nullptr, "Kč"_cz}, 120, 0),
-         Line(K::Double, "QXDoubleEdit5", "JCena", {nullptr, "Základní jednotková cena:"_cz, 170}, {"QXLabel13", perUnit}),
-         Line(K::Double, "QXDoubleEdit6", "UCena", {nullptr, "Upravená jednotková cena:"_cz, 170}, {"QXLabel15", perUnit})},
+         Line(CK::Double, "QXDoubleEdit3", "Vymera", {"VymeraLabel", "Plocha pozemku:"}, {"QXLabel19", "m2"}, 120, 0),
+         Line(CK::Double, "QXDoubleEdit7", "OP", {"OPLabel", "Obestavěný prostor:"_cz}, {"OPUnitLabel", "m3"}),
+         Line(CK::Double, "QXDoubleEdit4", "Cena", {nullptr, "Cena:"}, {nullptr, "Kč"_cz}, 120, 0),
+         Line(CK::Double, "QXDoubleEdit5", "JCena", {nullptr, "Základní jednotková cena:"_cz, 170}, {"QXLabel13", perUnit}),
+         Line(CK::Double, "QXDoubleEdit6", "UCena", {nullptr, "Upravená jednotková cena:"_cz, 170}, {"QXLabel15", perUnit})},
         470);
     QXImage1 = new TQXImage(QXPanel1, "Main foto");
     QXImage1->setObjectName(QStringLiteral("QXImage1"));
     QXImage1->setGeometry(500, 26, 250, 190);
     AddCellRows(QXPanel1, 222,
-                {{.Height = 20, .Cells = {{K::Text, nullptr, nullptr, "Úprava ceny:"_cz, 385}}, .TextY = 4},
-                 {0, {{K::Sheet, "QXSheet1", "Koeficienty", nullptr, 385}}}});
+                {{.Height = 20, .Cells = {{CK::Text, nullptr, nullptr, "Úprava ceny:"_cz, 385}}, .TextY = 4},
+                 {0, {{CK::Sheet, "QXSheet1", "Koeficienty", nullptr, 385}}}});
     AddCellRows(QXPanel1, 386,
                 {{.Height = 72,
-                  .Cells = {{.Kind = K::Note,
+                  .Cells = {{.Kind = CK::Note,
                              .Text = "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou "
                                      "nemovitostí. Jeví-li se v daném kritériu srovnávací nemovitost cenově lepší, je "
                                      "koeficient větší než 1, jeví-li se horší, je menší než 1."_cz,
@@ -129,11 +129,11 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
     QXPanel2 = CellPanel(
         Panel1, "QXPanel2", kPanelWidth,
         {{.Height = 26,
-          .Cells = {{K::Double, "KCDoubleEdit", "KC", "Celkový koeficient KC:"_cz, 180, 80}},
+          .Cells = {{CK::Double, "KCDoubleEdit", "KC", "Celkový koeficient KC:"_cz, 180, 80}},
           .TextY = 6,
           .ControlY = 4},
          {.Height = 70,
-          .Cells = {{.Kind = K::Rich,
+          .Cells = {{.Kind = CK::Rich,
                      .Name = "QXRichText2",
                      .Item = "Zduvodneni KC",
                      .Text = "Zdůvodnění koeficientu KC:"_cz,
@@ -142,14 +142,14 @@ TFPorovTrhItem::TFPorovTrhItem(QWidget *parent) : TQXForm(parent)
                      .Height = 64}},
           .TextY = 4},
          {34,
-          {{K::Button, "QXButton2", nullptr, "Převzít zdůvodnění koeficientu Kc z popisu dílčích koeficientů"_cz, 180,
+          {{CK::Button, "QXButton2", nullptr, "Převzít zdůvodnění koeficientu Kc z popisu dílčích koeficientů"_cz, 180,
             460}}}},
         130);
     QXPanel2->move(0, 470);
     QXPanel3 = CellPanel(Panel1, "QXPanel3", kPanelWidth,
                          {{.Height = 40,
-                           .Cells = {{K::Button, "QXButton1", nullptr, "Uložit údaje"_cz, 8, 150},
-                                     {K::Button, "DetailButton", nullptr, "Zobrazit kompletní detail nemovitosti"_cz,
+                           .Cells = {{CK::Button, "QXButton1", nullptr, "Uložit údaje"_cz, 8, 150},
+                                     {CK::Button, "DetailButton", nullptr, "Zobrazit kompletní detail nemovitosti"_cz,
                                       166, 260}},
                            .ControlY = 8}});
     QXPanel3->move(0, 600);
