@@ -76,9 +76,10 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
         TQuickValuesBar *bar = FMainWindow->QuickValuesBar();
         bar->SetPanels(TextWindowStatusPanels(bar->width(), TQXString(), false));
     }
-    // what the user types makes the document unsaved; loading a text does not
+    // what the user types makes the document unsaved; loading a text does not, even into an
+    // editor that has the focus
     connect(edit, &QTextEdit::textChanged, this, [this, edit] {
-        if (FDoc && edit->MStatus() == stEdited)
+        if (FDoc && edit->MStatus() == stEdited && !edit->Showing())
             FDoc->Saved = false;
     });
 }

@@ -93,6 +93,8 @@ class TQXRichText : public TQXControl<QTextEdit>
     void SetHiddenTextAttr(const TWPHiddenTextAttr &attr);
     bool ShowsHiddenText() const;
     bool FormattingMarks() const { return FMarks; }
+    // The view is being rebuilt from the text: its changes are nobody's typing.
+    bool Showing() const { return FShowing; }
     // Shows or hides paragraph marks, tabs and blanks (as Ctrl+W does).
     void SetFormattingMarks(bool on);
 
