@@ -80,7 +80,6 @@ TQXForm *ActiveForm(TQXAppStatus &status)
 
 void TFMainWindow::InstallDocumentCommands()
 {
-    FileDialog = [this](TFileRequest &request) { return Dialogs().ChooseFile(this, request); };
     FileDialogFolder.Set(&AppraisalsFolder);
     SetHandler(QStringLiteral("NewBQ"), [this] { NewBQ(); });
     SetHandler(QStringLiteral("Open"), [this] { Open(); });
@@ -257,7 +256,7 @@ void TFMainWindow::Open()
     request.Folder = ToQString(GetOptionsGroup(OG_ADRESAR)->GetString("Adresar open"));
     request.DefaultSuffix = QStringLiteral("POS");
     request.Filter = ToQString(FValApplication->GetDocFilter());
-    if (FileDialog(request)) {
+    if (Dialogs().ChooseFile(this, request)) {
         const TQXString path = FromQString(request.Chosen);
         const int entry = request.FilterIndex;
         const uint32_t type = OpenedType(entry, path, request.Filter);
@@ -355,10 +354,10 @@ bool TFMainWindow::SaveReviewAs(TQXDocument *document)
         suffix = suffix.mid(2);
     request.DefaultSuffix = suffix;
     request.Filter = ToQString(document->GetFilter());
-    if (!FileDialog(request))
+    if (!Dialogs().ChooseFile(this, request))
         return false;
     QString chosen = request.Chosen;
-    // the dialog of the test seam or a typed name without extension still gets the document's
+    // a typed name without extension still gets the document's
     if (!suffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
         chosen += QLatin1Char('.') + suffix;
     WriteWithTimerStopped(*this, *document, FromQString(chosen), "Probíhá ukládání odhadu ..."_cz);

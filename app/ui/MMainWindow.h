@@ -4,8 +4,6 @@
 // library-wide undo stack and the autosave timer.
 #pragma once
 
-#include "QXDialogs.h"
-
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -97,8 +95,6 @@ public:
     TQXAppWindow *NewDocument(TQXDocument *created);
     // Registers a document's window, makes it active, captions and shows it.
     void ShowDocumentWindow(TQXDocument *document, TQXAppWindow *window);
-    // The open and save dialogs; tests replace it. False: cancelled.
-    std::function<bool(TFileRequest &request)> FileDialog;
 
     // Redraws the quick values from QuickValues.
     void UpdateStatusBar();

@@ -156,7 +156,7 @@ void InstallShellToolCommands(TFMainWindow &w)
         TFileRequest request;
         request.Title = ToQString("Import AGV souboru"_cz);
         request.Filter = QStringLiteral("Odhad programu Agrovia (*.agv)|*.agv;*.AGV");
-        if (!w.FileDialog || !w.FileDialog(request) || request.Chosen.isEmpty())
+        if (!Dialogs().ChooseFile(&w, request) || request.Chosen.isEmpty())
             return;
         ImportAgroviaFile(FromQString(request.Chosen));
     });

@@ -86,7 +86,7 @@ QString OutputTarget(TFMainWindow &w, const TQXString &given, const char *extens
     request.FileName = ask ? proposed.fileName() : QString();
     request.DefaultSuffix = QString::fromLatin1(extension + 1);
     request.Filter = ToQString(Utf8ToQX(filter)) + QStringLiteral("|*") + QString::fromLatin1(extension);
-    if (!w.FileDialog || !w.FileDialog(request))
+    if (!Dialogs().ChooseFile(&w, request))
         return {};
     return request.Chosen;
 }

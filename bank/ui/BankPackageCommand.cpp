@@ -8,6 +8,7 @@
 #include "MMainWindow.h"
 #include "MMessage.h"
 #include "Posudek.h"
+#include "QXDialogs.h"
 #include "QXException.h"
 #include "QXFiles.h"
 #include "QXMessageSink.h"
@@ -38,7 +39,7 @@ TQXString AskForArchive(TFMainWindow &w, const TQXString &folder, const TQXStrin
     request.FileName = ToQString(TrimExtension(GetName(proposed)));
     request.DefaultSuffix = QStringLiteral("ZIP");
     request.Filter = ToQString("Archiv (*.zip)|*.zip|Všechny soubory (*.*)|*.*"_cz);
-    if (!w.FileDialog || !w.FileDialog(request) || request.Chosen.isEmpty())
+    if (!Dialogs().ChooseFile(&w, request) || request.Chosen.isEmpty())
         return TQXString();
     return FromQString(request.Chosen);
 }

@@ -9,6 +9,7 @@
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXConsistList.h"
+#include "QXDialogs.h"
 #include "QXException.h"
 #include "QXFiles.h"
 #include "QXMessageSink.h"
@@ -29,7 +30,7 @@ TQXString AskForFile(TFMainWindow &w, const TQXString &proposed)
     request.FileName = ToQString(GetName(proposed));
     request.DefaultSuffix = QStringLiteral("SPZ");
     request.Filter = ToQString("Dokument ve formátu SPZ (*.spz)|*.spz"_cz);
-    if (!w.FileDialog || !w.FileDialog(request) || request.Chosen.isEmpty())
+    if (!Dialogs().ChooseFile(&w, request) || request.Chosen.isEmpty())
         return TQXString();
     return FromQString(request.Chosen);
 }

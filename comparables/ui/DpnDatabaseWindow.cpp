@@ -239,8 +239,7 @@ void TFDBPorovEdit::ImportButtonClick()
     request.Folder = ToQString(Utf8ToQX(os::HomeDir()));
     request.Filter = ToQString(
         "Soubory s cenami porovnatelných nemovitostí|PorovDB.dat;PM_data.dat|Všechny soubory|*.*"_cz);
-    const bool chosen = FileDialog ? FileDialog(request) : Dialogs().ChooseFile(this, request);
-    if (!chosen || request.Chosen.isEmpty())
+    if (!Dialogs().ChooseFile(this, request) || request.Chosen.isEmpty())
         return;
     const std::string path = request.Chosen.toStdString();
     if (!os::IsRegularFile(path))
@@ -269,13 +268,12 @@ void TFDBPorovEdit::Button1Click()
 }
 #endif
 
-void ShowDpnDatabase(QWidget *parent, const std::function<bool(TFileRequest &request)> &fileDialog)
+void ShowDpnDatabase(QWidget *parent)
 {
     std::unique_ptr<TQXDataClassObject> search(TQXDataClassObject::CreateDCO(DpnSearchClass()));
     SetNextFormData(search.get(), nullptr);
     {
         std::unique_ptr<TFDBPorovEdit> window(CreateForm<TFDBPorovEdit>(parent));
-        window->FileDialog = fileDialog;
         Dialogs().RunModal(*window);
     }
     // the rows are the store's records
@@ -284,5 +282,5 @@ void ShowDpnDatabase(QWidget *parent, const std::function<bool(TFileRequest &req
 
 void InstallDpnDatabaseCommands(TFMainWindow &w)
 {
-    w.SetHandler(QStringLiteral("DPorovnavaciClick"), [&w] { ShowDpnDatabase(&w, w.FileDialog); });
+    w.SetHandler(QStringLiteral("DPorovnavaciClick"), [&w] { ShowDpnDatabase(&w); });
 }

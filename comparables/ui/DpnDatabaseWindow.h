@@ -7,11 +7,9 @@
 
 #include "DpnSearchForm.h"
 
-#include <functional>
 
 class QPushButton;
 class TQXPanel;
-struct TFileRequest;
 
 class TFDBPorovEdit : public TDpnSearchForm {
     Q_OBJECT
@@ -30,9 +28,6 @@ public:
     void Button1Click();
 #endif
 
-    // The open dialog of the import (the main window's); unset, the program's own.
-    std::function<bool(TFileRequest &request)> FileDialog;
-
     TQXPanel *QXPanel5 = nullptr, *QXPanel6 = nullptr;
     QPushButton *Add2DBButton = nullptr, *OKButton = nullptr, *DeleteButton = nullptr, *ImportButton = nullptr;
 #ifndef NDEBUG
@@ -47,4 +42,4 @@ class TFMainWindow;
 void InstallDpnDatabaseCommands(TFMainWindow &w);
 // What the command does: a new request, the window shown modally, the request's list emptied
 // (the store keeps its records) and the request freed.
-void ShowDpnDatabase(QWidget *parent, const std::function<bool(TFileRequest &request)> &fileDialog);
+void ShowDpnDatabase(QWidget *parent);

@@ -31,6 +31,7 @@
 #include "QuickValuesBar.h"
 #include "ReportFixture.h"
 #include "ProgramFolders.h"
+#include "ScriptedDialogs.h"
 #include "ShippedCatalogue.h"
 #include "StatusPanels.h"
 #include "Streams.h"
@@ -72,6 +73,7 @@
 
 #include <csignal>
 #include <deque>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -112,15 +114,7 @@ public:
         Window->resize(1000, 700);
         Window->show();
         GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
-        Window->FileDialog = [this](TFileRequest &request) {
-            Requests.push_back(request);
-            if (Chosen.empty())
-                return false;
-            request.Chosen = QString::fromStdString(Chosen.front().first);
-            request.FilterIndex = Chosen.front().second;
-            Chosen.pop_front();
-            return true;
-        };
+        Files.emplace(std::initializer_list<testsupport::DialogKind>{testsupport::DialogKind::File});
     }
     ~DocumentFlowTest() override
     {
@@ -157,12 +151,15 @@ public:
 
     std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
 
+    // The next file dialog is answered with path chosen through the filter's entry.
+    void Choose(const std::string &path, int entry = 1) { Files->ChooseFile(QString::fromStdString(path), entry); }
+
     apptest::ProgramFolders FFolders;
     TQXMessageSinkGuard FSink;
     std::vector<TBox> Boxes;
     std::deque<int> Answers;
-    std::vector<TFileRequest> Requests;
-    std::deque<std::pair<std::string, int>> Chosen;
+    // The file dialogs are scripted; the other dialogs are the program's own.
+    std::optional<testsupport::ScriptedDialogs> Files;
     std::unique_ptr<TFMainWindow> Window;
 };
 
@@ -238,7 +235,7 @@ TEST_F(DocumentFlowTest, FileDialogsOpenInTheAppraisalsFolder)
     const std::string appraisals = QXToUtf8(GetDefaultDocumentsDir());
     ASSERT_FALSE(fs::exists(appraisals));
     GetOptionsGroup(OG_ADRESAR)->SetString("Adresar open", GetDefaultDocumentsDir());
-    Window->FileDialog = [this](TFileRequest &request) { return Dialogs().ChooseFile(Window.get(), request); };
+    Files.reset();  // the program's own file dialogs
     std::vector<std::string> opened;
     const auto answer = [&opened] {
         QTimer::singleShot(0, [&opened] {
@@ -277,11 +274,11 @@ TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
     Window->NewBQ();
     ASSERT_TRUE(ActivePosudek());
     // unnamed: Save asks for a name through the save dialog
-    Chosen = {{Docs() + "byt", 1}};
+    Choose(Docs() + "byt", 1);
     Window->Save();
-    ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_TRUE(Requests[0].Save);
-    EXPECT_EQ(Requests[0].Title, QStringLiteral("Uložit odhad"));
+    ASSERT_EQ(Files->FileRequests().size(), 1u);
+    EXPECT_TRUE(Files->FileRequests()[0].Save);
+    EXPECT_EQ(Files->FileRequests()[0].Title, QStringLiteral("Uložit odhad"));
     const std::string path = Docs() + "byt.pos";
     EXPECT_TRUE(fs::exists(path));
     ActivePosudek()->TryClose();
@@ -293,7 +290,7 @@ TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
         testsupport::LockHolder other(path);
         ASSERT_TRUE(other.Holding());
         Boxes.clear();
-        Chosen = {{path, 1}};
+        Choose(path, 1);
         Window->Open();
         ASSERT_TRUE(ActivePosudek());
         EXPECT_TRUE(ActivePosudek()->Review()->ReadOnly);
@@ -305,7 +302,7 @@ TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
 
     // the backup through filter entry 4: read-only with the notice; Save refuses, Save As writes
     Boxes.clear();
-    Chosen = {{Docs() + "byt.bak", 4}};
+    Choose(Docs() + "byt.bak", 4);
     Window->Open();
     ASSERT_TRUE(ActivePosudek());
     TQXReview *review = ActivePosudek()->Review();
@@ -318,14 +315,14 @@ TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "Soubor je otevřen pouze pro čtení,\r\nproto jej nelze uložit pod stejným názvem.\r\n"
                              "Pro uložení zvolte nabídku \"Uložit jako\".\r\n");
-    Chosen = {{Docs() + "obnova.pos", 1}};
+    Choose(Docs() + "obnova.pos", 1);
     Window->SaveAs();
     EXPECT_FALSE(review->ReadOnly);
     EXPECT_TRUE(fs::exists(Docs() + "obnova.pos"));
     // a backup opened through entry 1 is an ordinary appraisal
     ActivePosudek()->TryClose();
     QCoreApplication::processEvents();
-    Chosen = {{Docs() + "byt.bak", 1}};
+    Choose(Docs() + "byt.bak", 1);
     Window->Open();
     ASSERT_TRUE(ActivePosudek());
     EXPECT_FALSE(ActivePosudek()->Review()->ReadOnly);
@@ -750,7 +747,10 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     EXPECT_NE(Boxes[0].Text.find("Není zadána plocha."), std::string::npos);
     EXPECT_TRUE(std::isnan(QuickValues.CC));
     ASSERT_TRUE(report);
+    // its text was loaded into an editor that had the focus: still nothing to save
     report->close();
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Status().GetNumDocWnd(), documents - 1);
     Status().ChangeActiveWnd(objekt);
 
     // a check that finds an error: its box alone, no computation, no window
@@ -794,7 +794,7 @@ TEST_F(DocumentFlowTest, OpenTakesTheKindTheFileNameSays)
     Program()->SetBool("Auto save", false);
     Window->NewBQ();
     ASSERT_TRUE(ActivePosudek());
-    Chosen = {{Docs() + "dum", 1}};
+    Choose(Docs() + "dum", 1);
     Window->Save();
     ActivePosudek()->TryClose();
     QCoreApplication::processEvents();
@@ -811,7 +811,7 @@ TEST_F(DocumentFlowTest, OpenTakesTheKindTheFileNameSays)
     };
     for (const auto &c : cases) {
         Boxes.clear();
-        Chosen = {{Docs() + c.File, c.Entry}};
+        Choose(Docs() + c.File, c.Entry);
         Window->Open();
         QCoreApplication::processEvents();
         TQXAppWindow *shown = Status().ActiveWindow();
@@ -853,15 +853,15 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(QString::fromStdString(picture)));
-    Chosen.push_back({picture, 1});
-    Requests.clear();
+    Choose(picture);
+    Files->ForgetAsked();
     Window->Action(QStringLiteral("FotoEditor1"))->trigger();
     auto *photo = dynamic_cast<TFFotoEditorMDI *>(Status().ActiveWindow());
     ASSERT_TRUE(photo);
-    ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Title, QString::fromUtf8("Vložit obrázek"));
-    EXPECT_TRUE(Requests[0].Filter.startsWith(QStringLiteral("All (")));
-    EXPECT_TRUE(Requests[0].Filter.contains(QStringLiteral("|*.png|")));
+    ASSERT_EQ(Files->FileRequests().size(), 1u);
+    EXPECT_EQ(Files->FileRequests()[0].Title, QString::fromUtf8("Vložit obrázek"));
+    EXPECT_TRUE(Files->FileRequests()[0].Filter.startsWith(QStringLiteral("All (")));
+    EXPECT_TRUE(Files->FileRequests()[0].Filter.contains(QStringLiteral("|*.png|")));
     EXPECT_TRUE(photo->HasPicture());
     EXPECT_EQ(QXToUtf8(photo->GetCaption()).rfind("Obrázek, fotografie - ", 0), 0u);
     EXPECT_NE(QXToUtf8(photo->GetCaption()).find("zahrada.png"), std::string::npos);
@@ -870,6 +870,7 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
     EXPECT_EQ(DetectPictureFormat(doc->Picture), TPictureFormat::Png);
 
     // a cancelled picture dialog leaves an empty window
+    Files->Cancel();
     Window->Action(QStringLiteral("FotoEditor1"))->trigger();
     auto *empty = dynamic_cast<TFFotoEditorMDI *>(Status().ActiveWindow());
     ASSERT_TRUE(empty);

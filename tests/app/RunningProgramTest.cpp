@@ -17,6 +17,7 @@
 #include "QXDoubleEdit.h"
 #include "QXQt.h"
 #include "TestSupport.h"
+#include "ScriptedDialogs.h"
 #include "ShellStartup.h"
 #include "volby.h"
 
@@ -35,6 +36,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 
@@ -135,18 +137,14 @@ public:
         Window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
         Program()->SetBool("Required name", false);
-        Window->FileDialog = [this](TFileRequest &request) {
-            if (Chosen.empty())
-                return false;
-            request.Chosen = QString::fromStdString(Chosen.front());
-            Chosen.erase(Chosen.begin());
-            return true;
-        };
+        Files.emplace(std::initializer_list<testsupport::DialogKind>{testsupport::DialogKind::File});
     }
 
     static TQXDataObject *Program() { return GetOptionsGroup(OG_PROGRAM); }
     std::string Docs() const { return FFolders.Docs(); }
     TQXAppStatus &Status() { return Window->ValApplication(); }
+    // The next file dialog is answered with path.
+    void Choose(const std::string &path) { Files->ChooseFile(QString::fromStdString(path)); }
     TFPosudek *ActivePosudek() { return dynamic_cast<TFPosudek *>(Status().ActiveWindow()); }
     std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
     void Trigger(const char *action) { Window->Action(QString::fromLatin1(action))->trigger(); }
@@ -184,7 +182,8 @@ public:
     TSecretStore *FSecretStore = OptionsSecretStore;
     apptest::ProgramFolders FFolders;
     testsupport::EnvGuard FRuntime, FBus;
-    std::vector<std::string> Chosen;
+    // The file dialogs are scripted (after Start); the other dialogs are the program's own.
+    std::optional<testsupport::ScriptedDialogs> Files;
     std::unique_ptr<TFMainWindow> Window;
 };
 
@@ -233,7 +232,7 @@ TEST_F(RunningProgramTest, MessagesShowAsMessageBoxesWithTheirTexts)
     // a save into a folder that refuses it: the failure, and the document stays unsaved
     const std::string notAFolder = Docs() + "soubor";
     std::ofstream(notAFolder) << "x";
-    Chosen = {notAFolder + "/odhad.pos"};
+    Choose(notAFolder + "/odhad.pos");
     {
         TBoxAnswers answers({QMessageBox::Ok});
         Trigger("BSave");
@@ -245,7 +244,7 @@ TEST_F(RunningProgramTest, MessagesShowAsMessageBoxesWithTheirTexts)
     }
 
     // a damaged appraisal file: it opens to a message, not to nothing
-    Chosen = {Docs() + "odhad.pos"};
+    Choose(Docs() + "odhad.pos");
     Trigger("BSave");
     ASSERT_TRUE(posudek->Review()->Saved);
     posudek->CloseWindow();
@@ -352,7 +351,7 @@ TEST_F(RunningProgramTest, QuickValuesFollowTheActiveAppraisalWhateverClosedBefo
     TFPosudek *second = NewAppraisal(4000);
     ASSERT_TRUE(second && second != first);
     EXPECT_NE(PanelTexts().find("VH celk. = 4 000 Kč|"), std::string::npos) << PanelTexts();
-    Chosen = {Docs() + "druhy.pos"};
+    Choose(Docs() + "druhy.pos");
     Trigger("BSave");
     second->TryClose();
     QTest::qWait(20);
@@ -362,7 +361,7 @@ TEST_F(RunningProgramTest, QuickValuesFollowTheActiveAppraisalWhateverClosedBefo
     EXPECT_NE(PanelTexts().find("VH celk. = 5 000 Kč|"), std::string::npos) << PanelTexts();
 
     // saved and closed, the last one: nothing of it stays on the bar
-    Chosen = {Docs() + "prvni.pos"};
+    Choose(Docs() + "prvni.pos");
     Trigger("BSave");
     first->TryClose();
     QTest::qWait(20);
@@ -412,7 +411,7 @@ TEST_F(RunningProgramTest, AnAppraisalsCommandsAndValuesComeWithItsWindow)
         EXPECT_EQ(answers.Seen.size(), 1u);
     }
 
-    Chosen = {Docs() + "prvni.pos"};
+    Choose(Docs() + "prvni.pos");
     Trigger("BSave");
     first->TryClose();
     QTest::qWait(20);
@@ -447,7 +446,7 @@ TEST(SettingsAfterKillTest, DISABLED_ChildConfirmsOptionsAndWaits)
     options->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
     QTest::qWait(20);
     child.NewAppraisal(1500);
-    child.Chosen = {child.Docs() + "odhad.pos"};
+    child.Choose(child.Docs() + "odhad.pos");
     child.Trigger("BSave");
     std::ofstream(fs::path(root) / "ready") << "1";
     for (;;)

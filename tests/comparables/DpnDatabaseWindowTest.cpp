@@ -28,6 +28,7 @@
 #include "QXSelectionTable.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
+#include "ScriptedDialogs.h"
 #include "RecordingWaitWindow.h"
 #include "Streams.h"
 #include "TestSupport.h"
@@ -529,13 +530,7 @@ TEST_F(DpnDatabaseWindowTest, ImportIsChosenByTheUpperCasedName)
     }
     const std::string oldStore(bytes.Memory(), static_cast<size_t>(bytes.Size()));
     Open();
-    std::vector<TFileRequest> requests;
-    std::string chosen;
-    Window->FileDialog = [&](TFileRequest &request) {
-        requests.push_back(request);
-        request.Chosen = QString::fromStdString(chosen);
-        return !chosen.empty();
-    };
+    testsupport::ScriptedDialogs files{testsupport::DialogKind::File};
     const struct {
         const char *Name;
         std::vector<std::string> Store;
@@ -552,7 +547,10 @@ TEST_F(DpnDatabaseWindowTest, ImportIsChosenByTheUpperCasedName)
         SCOPED_TRACE(c.Name);
         Messages.clear();
         const fs::path file = Dir.Path() / "stare" / c.Name;
-        chosen = *c.Name ? file.string() : "";
+        if (*c.Name)
+            files.ChooseFile(QString::fromStdString(file.string()));
+        else
+            files.Cancel();
         if (*c.Name && std::string(c.Name).find('/') == std::string::npos) {
             fs::create_directories(file.parent_path());
             testsupport::WriteFileBytes(file.string(), oldStore);
@@ -562,7 +560,8 @@ TEST_F(DpnDatabaseWindowTest, ImportIsChosenByTheUpperCasedName)
         EXPECT_EQ(StoreNames(), c.Store);
         EXPECT_EQ(Messages, c.Message ? std::vector<std::string>{c.Message} : std::vector<std::string>{});
     }
-    ASSERT_FALSE(requests.empty());
+    const std::vector<TFileRequest> requests = files.FileRequests();
+    ASSERT_EQ(requests.size(), std::size(cases));
     EXPECT_EQ(requests[0].Folder.toStdString(), Dir.Path().string());
     EXPECT_EQ(requests[0].Filter.toStdString(),
               "Soubory s cenami porovnatelných nemovitostí|PorovDB.dat;PM_data.dat|Všechny soubory|*.*");

@@ -156,6 +156,43 @@ TEST(DialogsFlowTest, UnscriptedDialogsFailAndAreCancelled)
     EXPECT_EQ(dialogs.Unused(), 0u);
 }
 
+// A double for file dialogs only: its answers carry the filter entry chosen or take the name the
+// save dialog proposes; every other dialog goes to the double it found, which records it.
+TEST(DialogsFlowTest, ADoubleForFileDialogsLeavesTheRestToTheDialogsItFound)
+{
+    testsupport::HookGuard hooks;
+    testsupport::ScriptedDialogs outer;
+    outer.Answer(IDYES);
+    testsupport::ScriptedDialogs files{DialogKind::File};
+    files.ChooseFile(QStringLiteral("/data/zaloha.bak"), 4).ChooseProposed().ChooseFile(QStringLiteral("/data/b.pos"));
+
+    TFileRequest open;
+    open.Filter = QStringLiteral("Posudky (*.pos)|*.pos|Záložní soubory (*.bak)|*.bak");
+    ASSERT_TRUE(Dialogs().ChooseFile(nullptr, open));
+    EXPECT_EQ(open.Chosen, QStringLiteral("/data/zaloha.bak"));
+    EXPECT_EQ(open.FilterIndex, 4);
+
+    TFileRequest save;
+    save.Save = true;
+    save.Folder = QStringLiteral("/data/Posudky");
+    save.FileName = QStringLiteral("ZP_077.pdf");
+    ASSERT_TRUE(Dialogs().ChooseFile(nullptr, save));
+    EXPECT_EQ(save.Chosen, QStringLiteral("/data/Posudky/ZP_077.pdf"));
+
+    // a plain choice keeps the entry the dialog showed
+    TFileRequest again;
+    again.FilterIndex = 2;
+    ASSERT_TRUE(Dialogs().ChooseFile(nullptr, again));
+    EXPECT_EQ(again.FilterIndex, 2);
+
+    EXPECT_TRUE(AskYesNo(nullptr, QStringLiteral("Dotaz"), QStringLiteral("Přepsat?")));
+    EXPECT_EQ(outer.Messages(), QStringList{QStringLiteral("Dotaz|Přepsat?")});
+    EXPECT_TRUE(outer.Asked(DialogKind::File).empty());
+    ASSERT_EQ(files.Asked().size(), 3u);
+    EXPECT_EQ(files.Asked()[1].File.Folder, QStringLiteral("/data/Posudky"));
+    EXPECT_EQ(files.Unused() + outer.Unused(), 0u);
+}
+
 // The double puts back what it found, and a guard puts back the double.
 TEST(DialogsFlowTest, TheSeamIsPutBack)
 {

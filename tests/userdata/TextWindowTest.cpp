@@ -12,6 +12,7 @@
 #include "QXRichText.h"
 #include "QuickValuesBar.h"
 #include "Screenshot.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "TextDocuments.h"
 #include "WPRtfReader.h"
@@ -32,12 +33,7 @@ TEST(TextWindowTest, CloseAsksOnlyForAnUnsavedEditableTextAndDoesWhatTheAnswerSa
     RegisterOptionsDataClasses();
     TFMainWindow main;
     const std::string chosen = (dir.Path() / "novy.rtf").string();
-    int dialogs = 0;
-    main.FileDialog = [&](TFileRequest &request) {
-        ++dialogs;
-        request.Chosen = QString::fromStdString(chosen);
-        return true;
-    };
+    testsupport::ScriptedDialogs files{testsupport::DialogKind::File};
     enum Answer { None = 0, Yes = IDYES, No = IDNO, Cancel = IDCANCEL };
     const struct {
         const char *What;
@@ -61,7 +57,11 @@ TEST(TextWindowTest, CloseAsksOnlyForAnUnsavedEditableTextAndDoesWhatTheAnswerSa
         const std::string named = (dir.Path() / "posudek.rtf").string();
         std::filesystem::remove(named);
         std::filesystem::remove(chosen);
-        dialogs = 0;
+        const size_t asked0 = files.Asked().size();
+        // only an unnamed text asks for a file name
+        const bool asksName = c.Written && !c.Named;
+        if (asksName)
+            files.ChooseFile(QString::fromStdString(chosen));
         GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", c.AutoSave);
         TQXTextDocument doc;
         if (c.Named)
@@ -93,8 +93,7 @@ TEST(TextWindowTest, CloseAsksOnlyForAnUnsavedEditableTextAndDoesWhatTheAnswerSa
         }
         const std::string written = c.Named ? named : chosen;
         EXPECT_EQ(std::filesystem::exists(written), c.Written) << c.What;
-        // only an unnamed text asks for a file name
-        EXPECT_EQ(dialogs, c.Written && !c.Named ? 1 : 0) << c.What;
+        EXPECT_EQ(files.Asked().size() - asked0, asksName ? 1u : 0u) << c.What;
         EXPECT_EQ(doc.Saved, c.Saved || c.Written) << c.What;
     }
     FreeOptions();

@@ -43,17 +43,14 @@ TDocumentWindow *MakeFotoEditor(TQXFotoDocument *doc)
     return w;
 }
 
-// The picture dialog goes through the main window's file dialog (which tests replace).
 TQXString AskPicture(const TQXString &filter, const TQXString &title, const TQXString &folder)
 {
-    if (!FMainWindow || !FMainWindow->FileDialog)
-        return {};
     TFileRequest request;
     request.Title = ToQString(title);
     request.Folder = ToQString(folder);
     request.DefaultSuffix = QStringLiteral("BMP");
     request.Filter = ToQString(filter);
-    return FMainWindow->FileDialog(request) ? FromQString(request.Chosen) : TQXString();
+    return Dialogs().ChooseFile(FMainWindow, request) ? FromQString(request.Chosen) : TQXString();
 }
 
 // The name a picture's bytes are decoded under: the format the bytes show.

@@ -68,6 +68,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <zip.h>
@@ -95,14 +97,7 @@ public:
         GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
         OpenMainWindow();
         GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
-        Window->FileDialog = [this](TFileRequest &request) {
-            if (Chosen.empty())
-                return false;
-            Folders.push_back(request.Folder.toStdString());
-            request.Chosen = QString::fromStdString(Chosen.front());
-            Chosen.pop_front();
-            return true;
-        };
+        Files.emplace(std::initializer_list<testsupport::DialogKind>{testsupport::DialogKind::File});
         // the PDF writer's notices are the platform's boxes: read and closed as the user would
         FNotices.Start();
     }
@@ -206,8 +201,8 @@ public:
 
     spzappraisals::FixedClock Clock;
     banktest::TScriptedChooser Chooser;
-    std::deque<std::string> Chosen;
-    std::vector<std::string> Folders;  // where each file dialog started
+    // The file dialogs are scripted; the other dialogs are the program's own.
+    std::optional<testsupport::ScriptedDialogs> Files;
     TFPosudekBar *Posudek = nullptr;
     apptest::PlatformNotices FNotices;
 };
@@ -436,7 +431,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     // the signed package: each file with a signature the test CA vouches for
     Boxes.clear();
     const std::string zip = Docs() + "balik.zip";
-    Chosen = {zip};
+    Files->ChooseFile(QString::fromStdString(zip));
     Window->Action(QStringLiteral("CreateForKRT"))->trigger();
     Settle();
     EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Balíček pro systém KRT byl vytvořen:\n" + zip});
@@ -460,12 +455,13 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     Settle();
     ASSERT_TRUE(dynamic_cast<TQXTextDocument *>(Window->ValApplication().ActiveDocument()));
     Boxes.clear();
-    Folders.clear();
+    const size_t asked = Files->Asked().size();
     const std::string fromText = exports + "/z_textu.zip";
-    Chosen = {fromText};
+    Files->ChooseFile(QString::fromStdString(fromText));
     Window->Action(QStringLiteral("CreateForKRT"))->trigger();
     Settle();
-    EXPECT_EQ(Folders, std::vector<std::string>{exports});
+    ASSERT_EQ(Files->Asked().size(), asked + 1);
+    EXPECT_EQ(Files->Asked().back().File.Folder.toStdString(), exports);
     EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Balíček pro systém KRT byl vytvořen:\n" + fromText});
     EXPECT_EQ(ReadZip(fromText).size(), 5u);
 }

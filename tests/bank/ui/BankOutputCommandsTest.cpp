@@ -37,6 +37,7 @@
 #include "BankData.h"
 #include "QXQtPlatform.h"
 #include "Rules.h"
+#include "ScriptedDialogs.h"
 #include "SmtpFake.h"
 #include "TestSupport.h"
 #include "volby.h"
@@ -60,6 +61,7 @@
 #include <zip.h>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,14 +76,7 @@ public:
         SetBQExpertOptionsProc(&spzappraisals::Expert);
         SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
         OpenMainWindow();
-        Window->FileDialog = [this](TFileRequest &request) {
-            Requests.push_back(request);
-            if (Chosen.empty())
-                return false;
-            request.Chosen = QString::fromStdString(Chosen.front());
-            Chosen.pop_front();
-            return true;
-        };
+        Files.emplace(std::initializer_list<testsupport::DialogKind>{testsupport::DialogKind::File});
     }
     ~BankOutputCommandsTest() override
     {
@@ -106,9 +101,12 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // The next file dialog is answered with path.
+    void Choose(const std::string &path) { Files->ChooseFile(QString::fromStdString(path)); }
+
     spzappraisals::FixedClock Clock;
-    std::deque<std::string> Chosen;
-    std::vector<TFileRequest> Requests;
+    // The file dialogs are scripted; the other dialogs are the program's own.
+    std::optional<testsupport::ScriptedDialogs> Files;
 };
 
 using testsupport::PdfText;
@@ -191,20 +189,21 @@ TEST_F(BankOutputCommandsTest, FarmlandWrittenBesideTheAppraisal)
 
     // asked again: "No", another name in the save dialog
     Answers = {IDNO};
-    Chosen = {Docs() + "jiny.spz"};
+    Choose(Docs() + "jiny.spz");
     Export();
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0], "Upozornění: Soubor " + Docs() + kMain + " již existuje, chcete jej opravdu přepsat?");
     EXPECT_EQ(Boxes[1], kDone);
-    ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Title.toStdString(), "Výstup do SPZ souboru");
-    EXPECT_EQ(Requests[0].FileName.toStdString(), kMain);
-    EXPECT_EQ(Requests[0].Folder.toStdString(), Docs());
-    EXPECT_EQ(Requests[0].Filter.toStdString(), "Dokument ve formátu SPZ (*.spz)|*.spz");
+    ASSERT_EQ(Files->FileRequests().size(), 1u);
+    EXPECT_EQ(Files->FileRequests()[0].Title.toStdString(), "Výstup do SPZ souboru");
+    EXPECT_EQ(Files->FileRequests()[0].FileName.toStdString(), kMain);
+    EXPECT_EQ(Files->FileRequests()[0].Folder.toStdString(), Docs());
+    EXPECT_EQ(Files->FileRequests()[0].Filter.toStdString(), "Dokument ve formátu SPZ (*.spz)|*.spz");
     EXPECT_EQ(testsupport::ReadFileBytes(Docs() + "jiny.spz"), written);
 
     // "No" and the dialog cancelled: nothing is said, nothing written
     Answers = {IDNO};
+    Files->Cancel();
     fs::remove(Docs() + "jiny.spz");
     Export();
     EXPECT_EQ(Boxes.size(), 1u);
@@ -285,8 +284,8 @@ TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
     notices.Start();
     const auto run = [&] {
         Boxes.clear();
-        Chosen = {zip};
-        Requests.clear();
+        Choose(zip);
+        Files->ForgetAsked();
         Window->Action(QStringLiteral("CreateForKRT"))->trigger();
         QCoreApplication::processEvents();
     };
@@ -294,10 +293,10 @@ TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
     run();
     EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Balíček pro systém KRT byl vytvořen:\n" + zip});
     EXPECT_EQ(chooser.Calls, 1);
-    ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Title.toStdString(), "Export odhadu pro systém KRT");
-    EXPECT_EQ(Requests[0].FileName.toStdString(), "ZP_077@2026_123_2026");
-    EXPECT_EQ(Requests[0].Filter.toStdString(), "Archiv (*.zip)|*.zip|Všechny soubory (*.*)|*.*");
+    ASSERT_EQ(Files->FileRequests().size(), 1u);
+    EXPECT_EQ(Files->FileRequests()[0].Title.toStdString(), "Export odhadu pro systém KRT");
+    EXPECT_EQ(Files->FileRequests()[0].FileName.toStdString(), "ZP_077@2026_123_2026");
+    EXPECT_EQ(Files->FileRequests()[0].Filter.toStdString(), "Archiv (*.zip)|*.zip|Všechny soubory (*.*)|*.*");
     int error = 0;
     zip_t *archive = zip_open(zip.c_str(), ZIP_RDONLY, &error);
     ASSERT_NE(archive, nullptr);

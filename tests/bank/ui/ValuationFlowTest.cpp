@@ -41,6 +41,7 @@
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "RulesTestSupport.h"
+#include "ScriptedDialogs.h"
 #include "SheetColumns.h"
 #include "ProgramFolders.h"
 #include "ShippedCatalogue.h"
@@ -68,6 +69,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <filesystem>
 
@@ -81,14 +83,7 @@ public:
     {
         OpenMainWindow(QSize(1200, 900));
         GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
-        Window->FileDialog = [this](TFileRequest &request) {
-            if (Chosen.empty())
-                return false;
-            request.Chosen = QString::fromStdString(Chosen.front());
-            request.FilterIndex = 1;
-            Chosen.pop_front();
-            return true;
-        };
+        Files.emplace(std::initializer_list<testsupport::DialogKind>{testsupport::DialogKind::File});
     }
     ~ValuationFlowTest() override { CloseMainWindow(); }
 
@@ -206,7 +201,8 @@ public:
 
     std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
 
-    std::deque<std::string> Chosen;
+    // The file dialogs are scripted; the other dialogs are the program's own.
+    std::optional<testsupport::ScriptedDialogs> Files;
 };
 
 // The house tables of the decree data the test ships ("hodnoty.csv"), rows of the edition.
@@ -479,7 +475,7 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     posudek->CloseWindow();
     Settle();
     ASSERT_EQ(Status().GetDocumentCount(), 0) << ::testing::PrintToString(Boxes);
-    Chosen.push_back(path);
+    Files->ChooseFile(QString::fromStdString(path), 1);
     Window->Action(QStringLiteral("BOpen"))->trigger();
     posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
     ASSERT_TRUE(posudek);
@@ -557,12 +553,7 @@ TEST_F(ValuationFlowTest, AppraisalsWithoutEstimateNumbersGetTheirReportsUnderTh
     // named at once: the program asks for a new appraisal's name when it saves by itself
     GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", true);
     GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
-    std::vector<TFileRequest> asked;
-    Window->FileDialog = [&](TFileRequest &request) {
-        asked.push_back(request);
-        request.Chosen = request.Folder + QStringLiteral("/") + request.FileName;
-        return true;
-    };
+    Files->ChooseProposed().ChooseProposed();
     apptest::PlatformNotices notices;
     for (const char *name : {"prvni", "druhy"}) {
         QTimer::singleShot(0, [name] {
@@ -580,12 +571,13 @@ TEST_F(ValuationFlowTest, AppraisalsWithoutEstimateNumbersGetTheirReportsUnderTh
         Window->Action(QStringLiteral("MPDF"))->trigger();
         notices.Stop();
     }
+    const auto asked = Files->Asked();
     ASSERT_EQ(asked.size(), 2u) << "each report's name is asked for";
     for (size_t i = 0; i < 2; ++i) {
         const std::string pdf = Docs() + (i == 0 ? "prvni.pdf" : "druhy.pdf");
-        EXPECT_TRUE(asked[i].Save);
-        EXPECT_EQ(asked[i].Title.toStdString(), "Výstup do PDF");
-        EXPECT_EQ((asked[i].Folder + QStringLiteral("/") + asked[i].FileName).toStdString(),
+        EXPECT_TRUE(asked[i].File.Save);
+        EXPECT_EQ(asked[i].File.Title.toStdString(), "Výstup do PDF");
+        EXPECT_EQ((asked[i].File.Folder + QStringLiteral("/") + asked[i].File.FileName).toStdString(),
                   fs::path(pdf).lexically_normal().string());
         EXPECT_TRUE(fs::exists(pdf)) << pdf;
     }

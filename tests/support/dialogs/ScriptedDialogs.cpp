@@ -47,7 +47,7 @@ int CancelButton(unsigned flags)
 
 }  // namespace
 
-ScriptedDialogs::ScriptedDialogs() : FPrevious(*DialogsSeam())
+ScriptedDialogs::ScriptedDialogs(std::initializer_list<DialogKind> only) : FPrevious(*DialogsSeam()), FOnly(only)
 {
     DialogsSeam().Set(this);
 }
@@ -89,9 +89,17 @@ ScriptedDialogs &ScriptedDialogs::Answer(int button)
     return Queue(DialogKind::Message, [&](TAnswer &a) { a.Button = button; });
 }
 
-ScriptedDialogs &ScriptedDialogs::ChooseFile(const QString &path)
+ScriptedDialogs &ScriptedDialogs::ChooseFile(const QString &path, int filterIndex)
 {
-    return ChooseFiles({path});
+    return Queue(DialogKind::File, [&](TAnswer &a) {
+        a.Paths = {path};
+        a.FilterIndex = filterIndex;
+    });
+}
+
+ScriptedDialogs &ScriptedDialogs::ChooseProposed()
+{
+    return Queue(DialogKind::File, [](TAnswer &a) { a.Proposed = true; });
 }
 
 ScriptedDialogs &ScriptedDialogs::ChooseFiles(const QStringList &paths)
@@ -125,6 +133,15 @@ ScriptedDialogs &ScriptedDialogs::Cancel()
     return Queue(DialogKind::Form, [](TAnswer &a) { a.Cancel = true; });
 }
 
+std::vector<TFileRequest> ScriptedDialogs::FileRequests() const
+{
+    std::vector<TFileRequest> out;
+    for (const AskedDialog &a : FAsked)
+        if (a.Kind == DialogKind::File)
+            out.push_back(a.File);
+    return out;
+}
+
 std::vector<AskedDialog> ScriptedDialogs::Asked(DialogKind kind) const
 {
     std::vector<AskedDialog> out;
@@ -156,8 +173,10 @@ int ScriptedDialogs::WrongForm(QDialog &dialog)
     return QDialog::Rejected;
 }
 
-int ScriptedDialogs::Message(QWidget *, const QString &caption, const QString &text, unsigned flags)
+int ScriptedDialogs::Message(QWidget *parent, const QString &caption, const QString &text, unsigned flags)
 {
+    if (!Answers(DialogKind::Message))
+        return FPrevious->Message(parent, caption, text, flags);
     AskedDialog asked{DialogKind::Message, caption, text, flags, {}, {}, IDOK, {}};
     if ((flags & MB_TYPEMASK) != MB_OK) {
         const auto answer = Take(DialogKind::Message, caption + QStringLiteral(": ") + text);
@@ -167,22 +186,31 @@ int ScriptedDialogs::Message(QWidget *, const QString &caption, const QString &t
     return asked.Answer;
 }
 
-bool ScriptedDialogs::ChooseFile(QWidget *, TFileRequest &request)
+bool ScriptedDialogs::ChooseFile(QWidget *parent, TFileRequest &request)
 {
+    if (!Answers(DialogKind::File))
+        return FPrevious->ChooseFile(parent, request);
     AskedDialog asked{DialogKind::File, request.Title, request.Folder, 0, request, {}, 0, {}};
     const auto answer = Take(DialogKind::File, request.Title);
-    const bool chosen = answer && !answer->Cancel && !answer->Paths.isEmpty();
+    QStringList paths;
+    if (answer && !answer->Cancel)
+        paths = answer->Proposed ? QStringList{request.Folder + QLatin1Char('/') + request.FileName} : answer->Paths;
+    const bool chosen = !paths.isEmpty();
     if (chosen) {
-        request.ChosenFiles = answer->Paths;
-        request.Chosen = answer->Paths.first();
+        request.ChosenFiles = paths;
+        request.Chosen = paths.first();
+        if (answer->FilterIndex > 0)
+            request.FilterIndex = answer->FilterIndex;
         asked.Chosen = request.Chosen;
     }
     FAsked.push_back(asked);
     return chosen;
 }
 
-QString ScriptedDialogs::ChooseFolder(QWidget *, const QString &caption, const QString &folder)
+QString ScriptedDialogs::ChooseFolder(QWidget *parent, const QString &caption, const QString &folder)
 {
+    if (!Answers(DialogKind::Folder))
+        return FPrevious->ChooseFolder(parent, caption, folder);
     AskedDialog asked{DialogKind::Folder, caption, folder, 0, {}, {}, 0, {}};
     if (const auto answer = Take(DialogKind::Folder, caption); answer && !answer->Cancel)
         asked.Chosen = answer->Paths.value(0);
@@ -190,8 +218,10 @@ QString ScriptedDialogs::ChooseFolder(QWidget *, const QString &caption, const Q
     return asked.Chosen;
 }
 
-QDate ScriptedDialogs::ChooseDate(QWidget *, const QString &caption, const QDate &shown)
+QDate ScriptedDialogs::ChooseDate(QWidget *parent, const QString &caption, const QDate &shown)
 {
+    if (!Answers(DialogKind::Date))
+        return FPrevious->ChooseDate(parent, caption, shown);
     AskedDialog asked{DialogKind::Date, caption, shown.toString(Qt::ISODate), 0, {}, {}, 0, {}};
     QDate day;
     if (const auto answer = Take(DialogKind::Date, caption); answer && !answer->Cancel)
@@ -213,16 +243,20 @@ bool ScriptedDialogs::ChooseValue(DialogKind kind, const QString &caption, const
     return chosen;
 }
 
-bool ScriptedDialogs::ChooseFont(QWidget *, const QString &caption, QFont &font)
+bool ScriptedDialogs::ChooseFont(QWidget *parent, const QString &caption, QFont &font)
 {
+    if (!Answers(DialogKind::Font))
+        return FPrevious->ChooseFont(parent, caption, font);
     return ChooseValue(DialogKind::Font, caption, font.family(), [&font](const TAnswer &answer) {
         font = answer.Font;
         return font.family();
     });
 }
 
-bool ScriptedDialogs::ChooseColor(QWidget *, const QString &caption, QColor &color)
+bool ScriptedDialogs::ChooseColor(QWidget *parent, const QString &caption, QColor &color)
 {
+    if (!Answers(DialogKind::Color))
+        return FPrevious->ChooseColor(parent, caption, color);
     return ChooseValue(DialogKind::Color, caption, color.name(), [&color](const TAnswer &answer) {
         color = answer.Color;
         return color.name();
@@ -231,6 +265,8 @@ bool ScriptedDialogs::ChooseColor(QWidget *, const QString &caption, QColor &col
 
 int ScriptedDialogs::RunModal(QDialog &form)
 {
+    if (!Answers(DialogKind::Form))
+        return FPrevious->RunModal(form);
     // recorded before the act, which may itself ask (a question inside the form)
     const size_t at = FAsked.size();
     FAsked.push_back({DialogKind::Form, form.objectName(), form.windowTitle(), 0, {}, &form, 0, {}});
@@ -243,6 +279,10 @@ int ScriptedDialogs::RunModal(QDialog &form)
 
 void ScriptedDialogs::Show(QWidget &form)
 {
+    if (!Answers(DialogKind::Shown)) {
+        FPrevious->Show(form);
+        return;
+    }
     FAsked.push_back({DialogKind::Shown, form.objectName(), form.windowTitle(), 0, {}, &form, 0, {}});
 }
 

@@ -8,6 +8,9 @@
 // kind at the head of the queue fails the test and is answered as cancelled (IDNO for Yes/No,
 // IDCANCEL, no file, Rejected), so a flow never hangs on a box nobody sees. A shown form
 // (Show) is recorded and not shown.
+//
+// A double made for some kinds only (ScriptedDialogs files{DialogKind::File}) answers and records
+// those; the others go to the dialogs it found, as before it came.
 #pragma once
 
 #include "QXDialogs.h"
@@ -19,7 +22,9 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -45,7 +50,8 @@ struct AskedDialog {
 
 class ScriptedDialogs : public IDialogs {
 public:
-    ScriptedDialogs();
+    // only: the kinds this double answers; empty: all.
+    explicit ScriptedDialogs(std::initializer_list<DialogKind> only = {});
     ~ScriptedDialogs() override;
     ScriptedDialogs(const ScriptedDialogs &) = delete;
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
@@ -53,8 +59,12 @@ public:
     // ---- answers, taken in order
     // The button of the next message: IDYES, IDNO, IDCANCEL or IDOK.
     ScriptedDialogs &Answer(int button);
-    ScriptedDialogs &ChooseFile(const QString &path);
+    // filterIndex: the entry of the dialog's filter chosen with it (from 1); 0 leaves the one
+    // the dialog showed.
+    ScriptedDialogs &ChooseFile(const QString &path, int filterIndex = 0);
     ScriptedDialogs &ChooseFiles(const QStringList &paths);
+    // The next file dialog is confirmed with the name it proposes (its folder and file name).
+    ScriptedDialogs &ChooseProposed();
     ScriptedDialogs &ChooseFolder(const QString &folder);
     ScriptedDialogs &ChooseDate(const QDate &day);
     ScriptedDialogs &ChooseFont(const QFont &font);
@@ -100,6 +110,10 @@ public:
                     return form;
         return nullptr;
     }
+    // The requests of the file dialogs asked, in order.
+    std::vector<TFileRequest> FileRequests() const;
+    // Forgets what was asked so far (the answers queued stay).
+    void ForgetAsked() { FAsked.clear(); }
     // The messages as "caption|text", in order.
     QStringList Messages() const;
     // Answers queued and not asked for.
@@ -120,6 +134,8 @@ private:
         DialogKind Kind;
         int Button = 0;
         QStringList Paths;
+        int FilterIndex = 0;
+        bool Proposed = false;
         QDate Day;
         std::function<int(QDialog &)> Act;
         QFont Font;
@@ -136,7 +152,10 @@ private:
     bool ChooseValue(DialogKind kind, const QString &caption, const QString &shown,
                      const std::function<QString(const TAnswer &)> &take);
 
+    bool Answers(DialogKind kind) const { return FOnly.empty() || FOnly.contains(kind); }
+
     IDialogs *FPrevious;
+    std::set<DialogKind> FOnly;
     bool FLibraryMessages = false;
     std::deque<TAnswer> FQueue;
     std::vector<AskedDialog> FAsked;
