@@ -459,8 +459,9 @@ TEST_F(KindFramesTest, MinorBuildingUnderEditionThreeShowsItsStandardEquipment)
     EXPECT_TRUE(frame->K4ManualPanel->isHidden());
     for (int i = 0; i < frame->QXPageControl1->count(); ++i) {
         const QString t = frame->QXPageControl1->tabText(i);
-        if (t == ToQString("Vybavení"_cz) || t == ToQString("Analytická metoda opotřebení"_cz))
+        if (t == ToQString("Vybavení"_cz) || t == ToQString("Analytická metoda opotřebení"_cz)) {
             EXPECT_FALSE(frame->QXPageControl1->isTabVisible(i)) << t.toStdString();
+        }
     }
     EXPECT_EQ(frame->FOpotrebeniFrame1->OfferMode, 1);
     EXPECT_EQ(frame->UnfinishedMode, 1);
