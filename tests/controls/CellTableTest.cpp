@@ -143,7 +143,7 @@ TEST(CellTableTest, CellsLandWhereTheirRowAndKindPutThem)
          {.Height = 24,
           .Cells = {{K::String, "Street", "Ulice", "Ulice:", 270, 130}},
           .TextY = 4,
-          .OwnWidget = true,
+          .Widget = TCellRowWidget::Plain,
           .CaptionWidth = 260},
          {.Height = 70,
           .Cells = {{.Kind = K::Rich, .Name = "Reason", .Item = "Popis", .Text = "Zdůvodnění:"_cz, .X = 180, .Width = 400,
