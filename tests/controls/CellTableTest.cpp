@@ -252,7 +252,7 @@ TEST(CellTableTest, EachCellReportsWhatItMadeOnItsRowsPanelOrTheParent)
          .UnitWidth = 24},
         {.Height = 28,
          .Cells = {{K::Int, "Count", "Pocet", "Počet:"_cz, 100, 50},
-                   {.Kind = K::Text, .Unit = "ks", .X = 160, .Width = 40}}},
+                   {.Kind = K::Text, .X = 160, .Width = 40, .Unit = "ks"}}},
     };
     const std::vector<TCellMade> made = PlaceCellRows(&parent, 10, 500, rows);
     ASSERT_EQ(made.size(), 4u);

@@ -9,6 +9,8 @@
 #include "QXChoiceValues.h"
 #include "QXEditValues.h"
 
+#include <QLabel>
+
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -17,7 +19,6 @@
 #include <vector>
 
 class QGroupBox;
-class QLabel;
 class QWidget;
 class TQXPanel;
 struct SelItem;
