@@ -2,7 +2,7 @@
 #include "RisksPage.h"
 
 #include "BankControls.h"
-#include "FrameKit.h"
+#include "CellTable.h"
 #include "Cp1250.h"
 #include "DevelopRecalc.h"
 #include "MBQRizika.h"

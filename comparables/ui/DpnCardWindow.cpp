@@ -1,5 +1,6 @@
 #include "DpnCardWindow.h"
 
+#include "CellTable.h"
 #include "ComparablesCommands.h"
 #include "FrameKit.h"
 #include "Cp1250.h"

@@ -1,6 +1,6 @@
 // The cell table: cells at design places in a parent, kept in the window's members; rows of cells
-// where each cell lands where its row and kind put it, a row of its own is one widget, and a
-// lookup of a name the table does not hold fails loudly.
+// where each cell lands where its row and kind put it, a row of its own is one widget or panel,
+// each cell reports what it made, and a lookup of a name the table does not hold fails loudly.
 #include "CellTable.h"
 
 #include "Cp1250.h"
@@ -9,6 +9,7 @@
 #include "QXContainers.h"
 #include "QXDefs.h"
 #include "QXDoubleEdit.h"
+#include "QXExpEdit.h"
 #include "QXGroupBox.h"
 #include "QXImage.h"
 #include "QXIntEdit.h"
@@ -143,7 +144,7 @@ TEST(CellTableTest, CellsLandWhereTheirRowAndKindPutThem)
          {.Height = 24,
           .Cells = {{K::String, "Street", "Ulice", "Ulice:", 270, 130}},
           .TextY = 4,
-          .OwnWidget = true,
+          .Widget = TCellRowWidget::Plain,
           .CaptionWidth = 260},
          {.Height = 70,
           .Cells = {{.Kind = K::Rich, .Name = "Reason", .Item = "Popis", .Text = "Zdůvodnění:"_cz, .X = 180, .Width = 400,
@@ -229,4 +230,76 @@ TEST(CellTableTest, MembersAreBoundByNameAndAnUnknownNameOrKindThrows)
     TQXDoubleEdit *third = nullptr;
     EXPECT_THAT([&] { BindNumbered<TQXDoubleEdit>(panel, "Price", {&first, &second, &third}); },
                 testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("Price3")));
+}
+
+TEST(CellTableTest, EachCellReportsWhatItMadeOnItsRowsPanelOrTheParent)
+{
+    QWidget parent;
+    const TCellRow rows[] = {
+        {.Height = 20,
+         .Cells = {{K::Heading, nullptr, nullptr, "Výměry"_cz}},
+         .TextY = 2,
+         .Widget = TCellRowWidget::ClearPanel,
+         .HeadingY = 0,
+         .PanelName = "HeadRow"},
+        {.Height = 24,
+         .Cells = {{.Kind = K::Expression, .Name = "Qty", .Item = "Mnozstvi", .Text = "Množství:"_cz, .X = 200,
+                    .Width = 120, .Unit = "m3", .Decimals = 1, .CaptionX = 20, .CaptionWidth = 150}},
+         .TextY = 2,
+         .Widget = TCellRowWidget::Panel,
+         .ControlY = 0,
+         .UnitGap = 4,
+         .UnitWidth = 24},
+        {.Height = 28,
+         .Cells = {{K::Int, "Count", "Pocet", "Počet:"_cz, 100, 50},
+                   {.Kind = K::Text, .X = 160, .Width = 40, .Unit = "ks"}}},
+    };
+    const std::vector<TCellMade> made = PlaceCellRows(&parent, 10, 500, rows);
+    ASSERT_EQ(made.size(), 4u);
+
+    // a panel per row where asked, at the row's top, named as given; otherwise the parent
+    auto *head = dynamic_cast<TQXPanel *>(made[0].Row);
+    auto *qty = dynamic_cast<TQXPanel *>(made[1].Row);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(qty, nullptr);
+    EXPECT_EQ(head->objectName(), QStringLiteral("HeadRow"));
+    EXPECT_EQ(head->geometry(), QRect(0, 10, 500, 20));
+    EXPECT_TRUE(head->Transparent());
+    EXPECT_EQ(qty->geometry(), QRect(0, 30, 500, 24));
+    EXPECT_FALSE(qty->Transparent());
+    EXPECT_EQ(made[2].Row, nullptr);
+    EXPECT_EQ(made[3].Row, nullptr);
+
+    // a heading at the row's heading offset, bold, with no caption of its own
+    ASSERT_NE(made[0].Made, nullptr);
+    EXPECT_EQ(made[0].Made->parentWidget(), head);
+    EXPECT_EQ(made[0].Made->pos(), QPoint(8, 0));
+    EXPECT_TRUE(made[0].Made->font().bold());
+    EXPECT_EQ(made[0].Caption, nullptr);
+
+    // an expression: the edit as wide as the cell, its result beside it; caption and unit where
+    // the cell and row put them
+    auto *exp = dynamic_cast<TQXExpEdit *>(made[1].Made);
+    ASSERT_NE(exp, nullptr);
+    EXPECT_EQ(exp->objectName(), QStringLiteral("Qty"));
+    EXPECT_EQ(exp->geometry(), QRect(200, 0, 380, 20));
+    EXPECT_EQ(exp->EditWidth(), 120);
+    EXPECT_EQ(exp->DecimalPlaces, 1);
+    ASSERT_NE(made[1].Caption, nullptr);
+    EXPECT_EQ(made[1].Caption->geometry(), QRect(20, 2, 150, 18));
+    ASSERT_NE(made[1].Unit, nullptr);
+    EXPECT_EQ(made[1].Unit->geometry(), QRect(324, 2, 24, 18));
+
+    // straight on the parent at the row's top: an integer edit that is no word edit, and a unit
+    // standing alone
+    auto *count = dynamic_cast<TQXIntEdit *>(made[2].Made);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->parentWidget(), &parent);
+    EXPECT_EQ(count->geometry(), QRect(100, 56, 50, 20));
+    EXPECT_NE(count->IntType, itWord);
+    ASSERT_NE(made[2].Caption, nullptr);
+    EXPECT_EQ(made[2].Caption->pos(), QPoint(8, 59));
+    EXPECT_EQ(made[3].Made, nullptr);
+    ASSERT_NE(made[3].Unit, nullptr);
+    EXPECT_EQ(made[3].Unit->pos(), QPoint(206, 59));
 }

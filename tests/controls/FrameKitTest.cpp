@@ -1,5 +1,5 @@
 // The row table: cells land where declared, two cells share a row, headings, framed groups.
-#include "FrameKit.h"
+#include "CellTable.h"
 
 #include "Cp1250.h"
 #include "QXContainers.h"

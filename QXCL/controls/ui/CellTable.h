@@ -1,18 +1,24 @@
-// Windows declared as tables of cells. A cell is a caption or a data-bound control: its kind,
-// object name, data item, text and place. Cells are built in table order, which is the tab
-// order, either at their design places in a parent (BuildCells) or in rows stacked from a top
-// (CellPanel, AddCellRows). A unit sits 6 right of its control.
+// Windows declared as tables of cells, the one table form of the control library. A cell is a
+// caption or a data-bound control: its kind, object name, data item, text and place. Cells are
+// built in table order, which is the tab order, either at their design places in a parent
+// (BuildCells) or in rows stacked from a top (PlaceCellRows, and its fronts CellPanel,
+// AddCellRows and the frames' row sentences BuildRows, RowPanel, RowGroup). A unit sits right
+// of its control, 6 unless the row says otherwise.
 #pragma once
 
 #include "QXChoiceValues.h"
 #include "QXEditValues.h"
 
+#include <QLabel>
+
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QGroupBox;
 class QWidget;
 class TQXPanel;
 struct SelItem;
@@ -22,6 +28,7 @@ enum class TCellKind : uint8_t {
     Heading,  // a bold label
     Note,     // a label wrapped in Width x Height
     Double,
+    Int,
     Word,  // a word edit that may stay empty
     String,
     Check,      // Text: the box's caption; on a bit of the item or the whole item
@@ -32,6 +39,7 @@ enum class TCellKind : uint8_t {
     Sheet,    // Item: the list; it sizes itself
     Answers,  // a group titled Text of the answers of a selection table
     Radios,   // a group of the buttons given, titled Text; untitled: borderless
+    Expression,  // Width is its edit's; the result shows right of it
 };
 
 // A button of a radio group: its place in the group.
@@ -62,19 +70,44 @@ struct TCellDef {
     const SelItem *Answers = nullptr;
     std::vector<TCellRadio> Radios = {};
     TCellKeep Keep = nullptr;
+    int CaptionX = 8;      // in a row, of an edit's caption
+    int CaptionWidth = 0;  // 0: the row's
 };
 
 // Builds the cells at their design places in parent; window receives what the cells keep.
 void BuildCells(QWidget *window, QWidget *parent, const std::vector<TCellDef> &cells);
 
+// What holds a row's cells; a row of its own is hidden or moved as one.
+enum class TCellRowWidget : uint8_t {
+    None,        // the parent, at the row's top
+    Plain,       // a widget named after the row's first control + "Row"
+    Panel,       // a borderless panel named PanelName
+    ClearPanel,  // the same, letting what is behind it show through
+};
+
 struct TCellRow {
     int Height;
     std::vector<TCellDef> Cells;
     int TextY = 5;
-    bool OwnWidget = false;  // the row is a widget named after its first control + "Row", hidden as one
-    int CaptionWidth = 0;    // width of the captions of the row's edits; 0: their own
+    TCellRowWidget Widget = TCellRowWidget::None;
+    int CaptionWidth = 0;  // width of the captions of the row's edits; 0: their own
     int ControlY = 2;
+    int HeadingY = -1;  // -1: at TextY
+    int UnitGap = 6;
+    int UnitWidth = 0;  // 0: the text's own
+    std::string PanelName = {};
 };
+
+// What one cell of a row made: its control (a text: its label), the caption left of it, its unit,
+// and its row's own widget (null: the cells went straight on the parent).
+struct TCellMade {
+    QWidget *Row = nullptr;
+    QWidget *Made = nullptr;
+    QLabel *Caption = nullptr, *Unit = nullptr;
+};
+// The rows stacked from top in parent, each row of its own width wide; one TCellMade per cell in
+// table order.
+std::vector<TCellMade> PlaceCellRows(QWidget *parent, int top, int width, std::span<const TCellRow> rows);
 
 // A borderless panel at the top of parent holding the rows stacked from its top; height 0: the
 // rows' sum.
@@ -178,3 +211,71 @@ inline TCellDef CellText(const char *item, int x, int y, int width, int height, 
 {
     return {.Kind = TCellKind::Rich, .Item = item, .X = x, .Width = width, .Height = height, .Y = y, .Keep = keep};
 }
+
+// The frames' rows as sentences: caption, control and unit cells, one or two side by side on a
+// row, headings; translated into cell rows.
+
+// Heading: a bold caption and nothing else; None: a plain one.
+enum class TRowKind : uint8_t { Double, Int, Word, String, Check, Selection, Expression, None, Heading };
+// A cell starts a row of its own or goes beside the cell before it on that row: a second column,
+// or a second control of one caption.
+enum class TRowPlace : uint8_t { NewRow, Beside };
+
+// One cell: a control of the kind bound to Item (nothing for None and Heading), its caption left
+// of it (the check box's text for Check), its unit right of it.
+struct TRowDef {
+    TRowKind Kind;
+    const char *Name;  // object name of the control; its row panel is Name + "Row" (null: unnamed)
+    const char *Item;
+    const char *Caption;  // Windows-1250; null: none
+    const char *Unit = nullptr;
+    int Decimals = 2;
+    int X = 260, Width = 110;
+    TRowPlace Place = TRowPlace::NewRow;
+    int CaptionX = 8;
+    int CaptionWidth = 0;  // 0: the text's own width
+    int Height = 0;  // of the row this cell starts; 0: the grid's
+};
+
+struct TBuiltRow {
+    TQXPanel *Panel = nullptr;  // shared by the cells of one row; null without row panels
+    QWidget *Control = nullptr;
+    QLabel *Caption = nullptr, *Unit = nullptr;
+};
+constexpr int ROW_HEIGHT = 24;
+
+// Where a table puts its rows and what lies where within a row. The frames keep the defaults;
+// windows drawn on another grid give their own so that nothing moves.
+struct TRowGrid {
+    int Width = 640;  // of each row panel
+    int Height = ROW_HEIGHT;
+    int Top = 0;  // of the first row
+    int ControlY = 2, CaptionY = 5, HeadingY = 5;
+    int UnitGap = 6;
+    int UnitWidth = 0;  // 0: the text's own width
+    // rows over what is not a panel (a frame, a page) let it show through
+    bool Transparent = false;
+    // false: no panel per row, the cells straight on the parent at their row's top. Arrows and
+    // Tab find a control in a container beside by its place within its own parent, so controls
+    // that must be reached across side-by-side containers stay on those containers.
+    bool RowPanels = true;
+};
+
+// The rows stacked from grid.Top of parent, one TBuiltRow per cell in the order declared; parent
+// grows to hold them.
+std::vector<TBuiltRow> BuildRows(QWidget *parent, std::span<const TRowDef> rows, const TRowGrid &grid);
+inline std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef> rows, const TRowGrid &grid)
+{
+    return BuildRows(parent, std::span<const TRowDef>(rows.begin(), rows.size()), grid);
+}
+inline std::vector<TBuiltRow> BuildRows(QWidget *parent, std::initializer_list<TRowDef> rows, int width = 640)
+{
+    return BuildRows(parent, rows, TRowGrid{.Width = width});
+}
+// A panel holding rows, its height their sum.
+TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows,
+                   std::vector<TBuiltRow> *built = nullptr, int width = 640);
+// A framed group with its caption in the frame and the rows inside it, fitted to them; the grid's
+// Top leaves room for the caption.
+QGroupBox *RowGroup(QWidget *parent, const char *name, const char *caption, std::span<const TRowDef> rows,
+                    const TRowGrid &grid, std::vector<TBuiltRow> *built = nullptr);

@@ -1,20 +1,11 @@
-// Labels, panels and rows of frames.
+// Labels and panels of frames.
 #include "FrameKit.h"
 
-#include "QXCheckBox.h"
 #include "QXContainers.h"
-#include "QXDoubleEdit.h"
-#include "QXExpEdit.h"
-#include "QXIntEdit.h"
 #include "QXQt.h"
-#include "QXSelection.h"
-#include "QXStringEdit.h"
 #include "RPForm.h"
 
 #include <QFont>
-#include <QGroupBox>
-
-#include <string>
 
 QLabel *FrameLabel(QWidget *parent, const char *cp1250, int x, int y, int width, bool bold)
 {
@@ -60,118 +51,4 @@ TQXForm *OwnerForm(QWidget *w)
         if (auto *form = dynamic_cast<TQXForm *>(w))
             return form;
     return nullptr;
-}
-
-namespace {
-
-QWidget *MakeRowControl(QWidget *panel, const TRowDef &r, int y)
-{
-    QWidget *w = nullptr;
-    switch (r.Kind) {
-    case TRowKind::Double: {
-        auto *e = new TQXDoubleEdit(panel, r.Item);
-        e->DecimalPlaces = r.Decimals;
-        w = e;
-        break;
-    }
-    case TRowKind::Int:
-    case TRowKind::Word: {
-        auto *e = new TQXIntEdit(panel, r.Item);
-        if (r.Kind == TRowKind::Word) {
-            e->IntType = itWord;
-            e->allowedNaN = true;
-        }
-        w = e;
-        break;
-    }
-    case TRowKind::String: w = new TQXStringEdit(panel, r.Item); break;
-    case TRowKind::Check: {
-        auto *c = new TQXCheckBox(panel, r.Item);
-        c->setText(ToQString(r.Caption ? r.Caption : ""));
-        c->setGeometry(r.CaptionX, y, r.CaptionWidth > 0 ? r.CaptionWidth : 600, 20);
-        return c;
-    }
-    case TRowKind::Selection: w = new TQXSelection(panel, r.Item); break;
-    case TRowKind::Expression: {
-        auto *e = new TQXExpEdit(panel, r.Item);
-        e->DecimalPlaces = r.Decimals;
-        e->setGeometry(r.X, y, r.Width + 260, 20);
-        e->SetEditWidth(r.Width);
-        return e;
-    }
-    case TRowKind::None:
-    case TRowKind::Heading: return nullptr;
-    }
-    w->setGeometry(r.X, y, r.Width, 20);
-    return w;
-}
-
-// A cell on its row's panel, or on the parent at the row's offset top.
-TBuiltRow BuildCell(QWidget *on, TQXPanel *panel, int top, const TRowDef &r, const TRowGrid &grid)
-{
-    TBuiltRow b;
-    b.Panel = panel;
-    b.Control = MakeRowControl(on, r, top + grid.ControlY);
-    if (b.Control && r.Name)
-        b.Control->setObjectName(QString::fromLatin1(r.Name));
-    const bool heading = r.Kind == TRowKind::Heading;
-    if (r.Caption && r.Kind != TRowKind::Check)
-        b.Caption = FrameLabel(on, r.Caption, r.CaptionX, top + (heading ? grid.HeadingY : grid.CaptionY),
-                               r.CaptionWidth, heading);
-    if (r.Unit)
-        b.Unit = FrameLabel(on, r.Unit, r.X + r.Width + grid.UnitGap, top + grid.CaptionY, grid.UnitWidth);
-    return b;
-}
-
-}  // namespace
-
-std::vector<TBuiltRow> BuildRows(QWidget *parent, std::span<const TRowDef> rows, const TRowGrid &grid)
-{
-    std::vector<TBuiltRow> built;
-    int top = grid.Top, rowTop = top;
-    TQXPanel *panel = nullptr;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const TRowDef &r = rows[i];
-        // a cell beside nothing starts its row all the same
-        if (r.Place == TRowPlace::NewRow || i == 0) {
-            const int height = r.Height > 0 ? r.Height : grid.Height;
-            rowTop = top;
-            if (grid.RowPanels) {
-                panel = FramePanel(parent, r.Name ? (std::string(r.Name) + "Row").c_str() : "", top, grid.Width,
-                                   height);
-                panel->SetTransparent(grid.Transparent);
-            }
-            top += height;
-        }
-        built.push_back(panel ? BuildCell(panel, panel, 0, r, grid) : BuildCell(parent, nullptr, rowTop, r, grid));
-    }
-    if (parent->height() < top)
-        parent->resize(parent->width(), top);
-    return built;
-}
-
-TQXPanel *RowPanel(QWidget *parent, const char *name, std::initializer_list<TRowDef> rows,
-                   std::vector<TBuiltRow> *built, int width)
-{
-    TQXPanel *p = FramePanel(parent, name, 0, width, 0);
-    std::vector<TBuiltRow> made = BuildRows(p, rows, width);
-    if (built)
-        built->insert(built->end(), made.begin(), made.end());
-    return p;
-}
-
-QGroupBox *RowGroup(QWidget *parent, const char *name, const char *caption, std::span<const TRowDef> rows,
-                    const TRowGrid &grid, std::vector<TBuiltRow> *built)
-{
-    auto *group = new QGroupBox(ToQString(caption ? caption : ""), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    group->resize(grid.Width, 0);
-    TRowGrid inside = grid;
-    inside.Transparent = true;
-    std::vector<TBuiltRow> made = BuildRows(group, rows, inside);
-    // the frame's lower edge as far below the last row as the caption's room above the first
-    group->resize(group->width(), group->height() + grid.Top / 2);
-    if (built)
-        built->insert(built->end(), made.begin(), made.end());
-    return group;
 }

@@ -2,6 +2,7 @@
 #include "MBremenaFrame.h"
 
 #include "Bremena.h"
+#include "CellTable.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "EasementLayout.h"

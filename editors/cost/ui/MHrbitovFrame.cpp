@@ -1,6 +1,7 @@
 // The cemetery frame.
 #include "MHrbitovFrame.h"
 
+#include "CellTable.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "Hrbitov.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "MOtherFrame.h"
-#include "FrameKit.h"
+#include "CellTable.h"
 
 class TQXExpEdit;
 class TQXGrid;

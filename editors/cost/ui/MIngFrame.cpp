@@ -1,6 +1,7 @@
 // The engineering-structure frame.
 #include "MIngFrame.h"
 
+#include "CellTable.h"
 #include "CostUi.h"
 #include "FrameContext.h"
 #include "FrameKit.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MOtherFrame.h"
-#include "FrameKit.h"
+#include "CellTable.h"
 #include "SelItems.h"
 
 class QLabel;

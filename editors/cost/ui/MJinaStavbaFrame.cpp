@@ -1,6 +1,7 @@
 // The frames of other structures and of demolitions.
 #include "MJinaStavbaFrame.h"
 
+#include "CellTable.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MKPamatkaFrame.h"

@@ -1,6 +1,7 @@
 // The pond frame.
 #include "MRybnikFrame.h"
 
+#include "CellTable.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MKPFrame.h"

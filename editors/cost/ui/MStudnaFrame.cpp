@@ -1,6 +1,7 @@
 // The well frame.
 #include "MStudnaFrame.h"
 
+#include "CellTable.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MKPFrame.h"

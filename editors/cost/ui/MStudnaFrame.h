@@ -3,7 +3,7 @@
 #pragma once
 
 #include "MOtherFrame.h"
-#include "FrameKit.h"
+#include "CellTable.h"
 #include "OtherStructures.h"
 
 class QLabel;

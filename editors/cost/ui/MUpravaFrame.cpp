@@ -1,6 +1,7 @@
 // The outdoor-works frame.
 #include "MUpravaFrame.h"
 
+#include "CellTable.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MKPFrame.h"

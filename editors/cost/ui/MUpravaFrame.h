@@ -2,6 +2,7 @@
 // the simplified valuation by a percentage of the buildings' price, and the add-on sub-frames.
 #pragma once
 
+#include "CellTable.h"
 #include "MOtherFrame.h"
 #include "FrameKit.h"
 #include "SelItems.h"

@@ -1,6 +1,7 @@
 // The income add-on sub-frame.
 #include "MVynosAdminFrame.h"
 
+#include "CellTable.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "MOtherFrame.h"

@@ -1,6 +1,7 @@
 // The decree income frame.
 #include "MVynosFrame.h"
 
+#include "CellTable.h"
 #include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MOtherFrame.h"
-#include "FrameKit.h"
+#include "CellTable.h"
 
 class TQXCheckBox;
 class TQXGrid;

@@ -73,7 +73,7 @@ TCellRow EditRow(TCellKind kind, const char *name, const char *caption, const ch
     return {.Height = 24,
             .Cells = {{kind, name, item, caption, 270, width, unit, decimals}},
             .TextY = 4,
-            .OwnWidget = true,
+            .Widget = TCellRowWidget::Plain,
             .CaptionWidth = 260};
 }
 
@@ -149,7 +149,7 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
                            .Cells = {{K::Text, "QXLabel4", nullptr, "Započitatelná plocha stavby:"_cz, 8, 260},
                                      {K::Double, "QXDoubleEdit1", "Plocha", nullptr, 270, 130, "m2"}},
                            .TextY = 4,
-                           .OwnWidget = true},
+                           .Widget = TCellRowWidget::Plain},
                           EditRow(K::Double, "QXDoubleEdit2", "Plocha pozemku:", "Vymera", "m2", 130, 0),
                           EditRow(K::Double, "QXDoubleEdit3", "Zastavěná plocha:"_cz, "Zastavena plocha", "m2")},
                          124);

@@ -1,5 +1,6 @@
 #include "MPozemkyPM.h"
 
+#include "CellTable.h"
 #include "Comparative.h"
 #include "FrameContext.h"
 #include "FrameKit.h"
