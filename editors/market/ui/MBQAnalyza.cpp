@@ -37,9 +37,9 @@ constexpr TRentColumnInfo kColumns[] = {
     {"Nájem [Kč/(m2*rok)]"_cz, "JCena", 130, 2, true, TRentColumn::UnitRent},
 };
 
-TQXSheet *RentSheet(QVBoxLayout *column, const TRentListInfo &info)
+TQXSheet *RentSheet(QVBoxLayout *layout, const TRentListInfo &info)
 {
-    TQXSheet *sheet = LaidOutSheet(column, info.Sheet, info.List);
+    TQXSheet *sheet = LaidOutSheet(layout, info.Sheet, info.List);
     for (const TRentColumnInfo &c : kColumns) {
         TGridColumn &column = sheet->Columns().Add();
         column.Caption = c.Caption;
