@@ -353,22 +353,14 @@ TFBQNalez::TFBQNalez(QWidget *owner) : TQXFrame(owner)
 
     QWidget *floors = part(P::FloorPanel, FindingsRow(StateGroup, 2 * kFindingsRow));
     floors->setObjectName(QStringLiteral("FloorPanel"));
-    const struct {
-        const char *Caption, *Item;
-        int X, Y;
-    } kCounts[] = {
-        {"Počet PP:"_cz, "Pocet PP", 8, 0},
-        {"Počet NP:"_cz, "Pocet NP", 300, 0},
-        {"Počet bytů:"_cz, "Pocet bytu", 8, kFindingsRow},
-        {"Počet nebytových jednotek:"_cz, "Pocet nebytu", 300, kFindingsRow},
-    };
-    for (const auto &c : kCounts) {
-        FindingsLabel(floors, c.Caption, c.X, c.Y, 190);
-        auto *edit = new TQXIntEdit(floors, c.Item);
-        edit->IntType = itWord;
-        edit->allowedNaN = true;
-        edit->setGeometry(c.X + 195, c.Y, 60, 20);
-    }
+    // each count's edit 195 right of its caption
+    BuildCells(this, floors,
+               {CellLabel("Počet PP:"_cz, 8, 0, 190), {.Kind = K::Word, .Item = "Pocet PP", .X = 203, .Width = 60},
+                CellLabel("Počet NP:"_cz, 300, 0, 190), {.Kind = K::Word, .Item = "Pocet NP", .X = 495, .Width = 60},
+                CellLabel("Počet bytů:"_cz, 8, kFindingsRow, 190),
+                {.Kind = K::Word, .Item = "Pocet bytu", .X = 203, .Width = 60, .Y = kFindingsRow},
+                CellLabel("Počet nebytových jednotek:"_cz, 300, kFindingsRow, 190),
+                {.Kind = K::Word, .Item = "Pocet nebytu", .X = 495, .Width = 60, .Y = kFindingsRow}});
     rowsPanel(P::LandPanel, "LandPanel", kLandRows);
 
     QWidget *line = part(P::Separator, FindingsRow(StateGroup, 10));
