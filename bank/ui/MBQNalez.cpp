@@ -2,6 +2,7 @@
 
 #include "BankDocument.h"
 #include "BankControls.h"
+#include "CellTable.h"
 #include "Cp1250.h"
 #include "MBQStavNemovitostiFrame.h"
 #include "PrepareData.h"
@@ -24,6 +25,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -86,119 +88,180 @@ QPixmap SteadyArrow()
 
 constexpr P kNoPart = P::Count;
 
-enum class TFindingsKind : uint8_t { Heading, Year, Selection, Boxes, Text };
-
-// One row of a panel: its caption and the control right of it; a heading is the caption alone
-// in bold, a text its caption above the rich text. A row that is a part the layout shows or
-// hides names it.
-struct TFindingsRow {
-    TFindingsKind Kind;
-    const char *Caption;  // null: none
-    const char *Item = nullptr;
-    P Part = kNoPart;
-    int CaptionWidth = kFindingsCaption - 8;
-    // a selection's name, type and width
-    const char *Name = nullptr;
-    eIntType Type = itByte;
-    int Width = 420;
-    // boxes on the bits of the item, Width apart in lines of PerRow from BoxX; the first Skip
-    // hidden, giving their place to the others
-    std::vector<std::pair<const char *, int>> Boxes = {};
-    eCheckIntType BoxType = citByte;
-    int PerRow = 6, Lines = 1, BoxX = kFindingsCaption, Skip = 0;
-    uint16_t Context = 0;  // a text's store category
-    // where the page keeps what the row made
-    QLabel *TFBQNalez::*CaptionTo = nullptr;
-    TQXStringEdit *TFBQNalez::*YearTo = nullptr;
-    TQXSelection *TFBQNalez::*SelectionTo = nullptr;
-    std::vector<TQXCheckBox *> TFBQNalez::*BoxesTo = nullptr;
-};
-
-using K = TFindingsKind;
+using K = TCellKind;
 using N = TFBQNalez;
 
-TFindingsRow Heading(const char *caption, int width, P part = kNoPart, QLabel *N::*to = nullptr)
+// One row of a panel: its lines of cells, captions 2 below the controls. A row that is a part the
+// layout shows or hides names it; the first Skip boxes of the row stay hidden, giving their place
+// to the others.
+struct TFindingsRow {
+    P Part = kNoPart;
+    std::vector<TCellRow> Lines;
+    int Skip = 0;
+};
+
+// Adds what a cell made to a list of the page.
+template <auto Member>
+void KeepIn(QWidget *window, QWidget *made)
 {
-    return {.Kind = K::Heading, .Caption = caption, .Part = part, .CaptionWidth = width, .CaptionTo = to};
+    auto &list = static_cast<N *>(window)->*Member;
+    list.push_back(static_cast<typename std::remove_reference_t<decltype(list)>::value_type>(made));
 }
 
-TFindingsRow Text(P part, const char *caption, const char *item, uint16_t context, QLabel *N::*to = nullptr)
+TCellRow Line(int height, std::vector<TCellDef> cells, int controlY = 0)
 {
-    return {.Kind = K::Text, .Caption = caption, .Item = item, .Part = part, .CaptionWidth = 400, .Context = context,
-            .CaptionTo = to};
+    return {.Height = height, .Cells = std::move(cells), .TextY = 2, .ControlY = controlY};
 }
 
-TFindingsRow Choice(const char *caption, const char *name, const char *item, eIntType type, TQXSelection *N::*to,
+TCellDef Caption(const char *caption, int width = kFindingsCaption - 8, TCellKeep keep = nullptr)
+{
+    return {.Kind = K::Text, .Text = caption, .Width = width, .Keep = keep};
+}
+
+TFindingsRow Heading(const char *caption, int width, P part = kNoPart, TCellKeep keep = nullptr)
+{
+    return {part, {Line(22, {{.Kind = K::Heading, .Text = caption, .Width = width, .Keep = keep}})}};
+}
+
+TFindingsRow Text(P part, const char *caption, const char *item, uint16_t context, TCellKeep keep = nullptr)
+{
+    std::vector<TCellDef> cells;
+    if (caption)
+        cells.push_back(Caption(caption, 400, keep));
+    cells.push_back({.Kind = K::Rich, .Name = item, .Item = item, .Width = kFindingsWidth - 36,
+                     .Height = kFindingsTextHeight, .Keep = KeepIn<&N::RichTexts>, .Context = context});
+    return {part, {Line(kFindingsTextHeight + (caption ? 22 : 4), std::move(cells), caption ? 20 : 2)}};
+}
+
+TFindingsRow Year(const char *caption, const char *item, P part, TCellKeep captionKeep, TCellKeep editKeep)
+{
+    return {part, {Line(kFindingsRow, {Caption(caption, kFindingsCaption - 8, captionKeep),
+                                       {.Kind = K::String, .Item = item, .X = kFindingsCaption, .Width = 100,
+                                        .Keep = editKeep}})}};
+}
+
+TFindingsRow Choice(const char *caption, const char *name, const char *item, eIntType type, TCellKeep keep,
                     int width = 420, P part = kNoPart)
 {
-    return {.Kind = K::Selection, .Caption = caption, .Item = item, .Part = part, .Name = name, .Type = type,
-            .Width = width, .SelectionTo = to};
+    return {part, {Line(kFindingsRow, {{.Kind = K::Selection, .Name = name, .Item = item, .Text = caption,
+                                        .X = kFindingsCaption, .Width = width, .Type = type, .AutoWidth = false,
+                                        .Keep = keep, .CaptionWidth = kFindingsCaption - 8}})}};
+}
+
+// Boxes on the bits of item, width apart in lines of perRow from boxX; the caption left of the first.
+struct TFindingsBoxes {
+    const char *Caption, *Item;
+    std::vector<std::pair<const char *, int>> Boxes;
+    int Width = 135;
+    eCheckIntType BoxType = citByte;
+    int PerRow = 6, Lines = 1, BoxX = kFindingsCaption, Skip = 0;
+    int CaptionWidth = kFindingsCaption - 8;
+    P Part = kNoPart;
+    TCellKeep Keep = nullptr;
+};
+
+TFindingsRow Boxes(const TFindingsBoxes &b)
+{
+    TFindingsRow row{b.Part, std::vector<TCellRow>(static_cast<std::size_t>(b.Lines), Line(kFindingsRow, {})), b.Skip};
+    row.Lines.front().Cells.push_back(Caption(b.Caption, b.CaptionWidth));
+    int i = 0;
+    for (const auto &[caption, bit] : b.Boxes) {
+        const int at = i < b.Skip ? i : i - b.Skip;
+        row.Lines[static_cast<std::size_t>(at / b.PerRow)].Cells.push_back(
+            {.Kind = K::Check, .Item = b.Item, .Text = caption, .X = b.BoxX + (at % b.PerRow) * b.Width,
+             .Width = b.Width - 4, .BoxType = b.BoxType, .Bit = bit, .Keep = b.Keep});
+        ++i;
+    }
+    return row;
 }
 
 const std::vector<TFindingsRow> kBuildingRows = {
-    {.Kind = K::Year, .Caption = "Stavba dokončena v roce:"_cz, .Item = "Datum dokonceni", .CaptionTo = &N::CompletionCaption},
-    {.Kind = K::Year, .Caption = "Zásadní změna stavby v roce:"_cz, .Item = "Datum zmeny", .Part = P::ChangeYear,
-     .YearTo = &N::ChangeYearEdit},
-    {.Kind = K::Year, .Caption = "Dílčí rekonstrukce v roce:"_cz, .Item = "Datum rekonstrukce",
-     .Part = P::ReconstructionYear, .YearTo = &N::ReconstructionYearEdit},
-    Choice("Stavebně technický stav stavby:"_cz, "QXSelection3", "Technicky stav", itByte, &N::QXSelection3),
-    {.Kind = K::Boxes, .Caption = "Rekonstrukce:", .Item = "Rekonstrukce", .Width = 135,
-     .Boxes = {{"celková"_cz, 0}, {"dílčí"_cz, 1}, {"střecha"_cz, 2}, {"fasáda, zateplení"_cz, 3}, {"okna, dveře"_cz, 4},
-               {"interiér"_cz, 5}},
-     .BoxType = citDword, .PerRow = 4, .Lines = 2, .BoxesTo = &N::Reconstruction},
-    Choice("Konstrukce stavby:", "QXSelection4", "Konstrukce", itByte, &N::QXSelection4, 520),
-    Choice("Vytápění:"_cz, "QXSelection5", "Vytapeni", itByte, &N::QXSelection5),
-    Choice("Energetický průkaz stavby:"_cz, "QXSelection6", "EnergetickyPrukaz", itDWord, &N::QXSelection6, 200,
+    Year("Stavba dokončena v roce:"_cz, "Datum dokonceni", kNoPart, Keep<&N::CompletionCaption>, nullptr),
+    Year("Zásadní změna stavby v roce:"_cz, "Datum zmeny", P::ChangeYear, nullptr, Keep<&N::ChangeYearEdit>),
+    Year("Dílčí rekonstrukce v roce:"_cz, "Datum rekonstrukce", P::ReconstructionYear, nullptr,
+         Keep<&N::ReconstructionYearEdit>),
+    Choice("Stavebně technický stav stavby:"_cz, "QXSelection3", "Technicky stav", itByte, Keep<&N::QXSelection3>),
+    Boxes({.Caption = "Rekonstrukce:",
+           .Item = "Rekonstrukce",
+           .Boxes = {{"celková"_cz, 0}, {"dílčí"_cz, 1}, {"střecha"_cz, 2}, {"fasáda, zateplení"_cz, 3},
+                     {"okna, dveře"_cz, 4}, {"interiér"_cz, 5}},
+           .BoxType = citDword,
+           .PerRow = 4,
+           .Lines = 2,
+           .Keep = KeepIn<&N::Reconstruction>}),
+    Choice("Konstrukce stavby:", "QXSelection4", "Konstrukce", itByte, Keep<&N::QXSelection4>, 520),
+    Choice("Vytápění:"_cz, "QXSelection5", "Vytapeni", itByte, Keep<&N::QXSelection5>),
+    Choice("Energetický průkaz stavby:"_cz, "QXSelection6", "EnergetickyPrukaz", itDWord, Keep<&N::QXSelection6>, 200,
            P::EnergyCertificate),
 };
 
 const std::vector<TFindingsRow> kUnitRows = {
     Heading("Jednotka", 200),
-    {.Kind = K::Boxes, .Caption = "Rekonstrukce jednotky:", .Item = "Rekonstrukce J", .Width = 135,
-     .Boxes = {{"celková"_cz, 0}, {"dílčí"_cz, 1}, {"sociální zařízení"_cz, 2}, {"kuchyňská linka"_cz, 3}, {"podlahy", 4},
-               {"okna", 5}, {"ostatní"_cz, 6}},
-     .BoxType = citDword, .PerRow = 4, .Lines = 2, .BoxesTo = &N::UnitReconstruction},
-    Choice("Stavebně technický stav jednotky:"_cz, "QXSelection7", "Technicky stav J", itByte, &N::QXSelection7),
+    Boxes({.Caption = "Rekonstrukce jednotky:",
+           .Item = "Rekonstrukce J",
+           .Boxes = {{"celková"_cz, 0}, {"dílčí"_cz, 1}, {"sociální zařízení"_cz, 2}, {"kuchyňská linka"_cz, 3},
+                     {"podlahy", 4}, {"okna", 5}, {"ostatní"_cz, 6}},
+           .BoxType = citDword,
+           .PerRow = 4,
+           .Lines = 2,
+           .Keep = KeepIn<&N::UnitReconstruction>}),
+    Choice("Stavebně technický stav jednotky:"_cz, "QXSelection7", "Technicky stav J", itByte, Keep<&N::QXSelection7>),
 };
 
 const std::vector<TFindingsRow> kLandRows = {
-    {.Kind = K::Boxes, .Caption = "Typ pozemků:"_cz, .Item = "Typ pozemku", .Width = 135,
-     .Boxes = {{"zastavěná plocha"_cz, 0}, {"ostatní plocha"_cz, 1}, {"orná půda"_cz, 2},
-               {"trvalé travní por."_cz, 3}, {"zahrada", 4}, {"jiný"_cz, 5}},
-     .PerRow = 4, .Lines = 2},
-    {.Kind = K::Boxes, .Caption = "Přístup k pozemku:"_cz, .Item = "Pristup k pozemkum", .Width = 270,
-     .Boxes = {{"z veřejné komunikace"_cz, 0}, {"přes vlastní pozemky"_cz, 1}, {"zajištěn věcným břemenem"_cz, 2},
-               {"jiné zajištění přístupu k pozemkům"_cz, 3}, {"právně nezajištěn"_cz, 4}},
-     .PerRow = 2, .Lines = 3},
-    {.Kind = K::Boxes, .Caption = "Využití pozemků:"_cz, .Item = "Vyuziti pozemku", .Part = P::LandUse, .Width = 270,
-     .Boxes = {{"RD", 0}, {"byty", 1}, {"rekreační objekt"_cz, 2}, {"výstavba individuální garáže"_cz, 3}},
-     .PerRow = 2, .Lines = 2},
-    // the two hidden boxes give their place to the others
-    {.Kind = K::Boxes, .Caption = "Okolí:"_cz, .Item = "Druh polohy", .Part = P::LandSurroundings, .Width = 135,
-     .Boxes = {{"centrum", 0}, {"kraj obce", 1}, {"bytová zóna"_cz, 2}, {"průmyslová zóna"_cz, 3},
-               {"nákupní zóna"_cz, 4}, {"ostatní"_cz, 5}},
-     .Skip = 2},
+    Boxes({.Caption = "Typ pozemků:"_cz,
+           .Item = "Typ pozemku",
+           .Boxes = {{"zastavěná plocha"_cz, 0}, {"ostatní plocha"_cz, 1}, {"orná půda"_cz, 2},
+                     {"trvalé travní por."_cz, 3}, {"zahrada", 4}, {"jiný"_cz, 5}},
+           .PerRow = 4,
+           .Lines = 2}),
+    Boxes({.Caption = "Přístup k pozemku:"_cz,
+           .Item = "Pristup k pozemkum",
+           .Boxes = {{"z veřejné komunikace"_cz, 0}, {"přes vlastní pozemky"_cz, 1}, {"zajištěn věcným břemenem"_cz, 2},
+                     {"jiné zajištění přístupu k pozemkům"_cz, 3}, {"právně nezajištěn"_cz, 4}},
+           .Width = 270,
+           .PerRow = 2,
+           .Lines = 3}),
+    Boxes({.Caption = "Využití pozemků:"_cz,
+           .Item = "Vyuziti pozemku",
+           .Boxes = {{"RD", 0}, {"byty", 1}, {"rekreační objekt"_cz, 2}, {"výstavba individuální garáže"_cz, 3}},
+           .Width = 270,
+           .PerRow = 2,
+           .Lines = 2,
+           .Part = P::LandUse}),
+    Boxes({.Caption = "Okolí:"_cz,
+           .Item = "Druh polohy",
+           .Boxes = {{"centrum", 0}, {"kraj obce", 1}, {"bytová zóna"_cz, 2}, {"průmyslová zóna"_cz, 3},
+                     {"nákupní zóna"_cz, 4}, {"ostatní"_cz, 5}},
+           .Skip = 2,
+           .Part = P::LandSurroundings}),
 };
 
 // The location's lines, placed in one panel; the population follows them.
 const std::vector<TFindingsRow> kLocationRows = {
-    Choice("Poloha v obci:", "QXSelection1", "Poloha v obci", itDWord, &N::QXSelection1),
-    {.Kind = K::Boxes, .Caption = "Dopravní dostupnost (do 10 minut pěšky)"_cz, .Item = "Druh dopravy",
-     .CaptionWidth = 300, .Width = 135, .Boxes = {{"MHD", 0}, {"železnice"_cz, 1}, {"autobus", 2}},
-     .BoxX = kFindingsCaption + 100},
-    {.Kind = K::Boxes, .Caption = "Dopravní dostupnost (do 10 minut autem)"_cz, .Item = "Druh dopravy",
-     .CaptionWidth = 300, .Width = 180, .Boxes = {{"dálnice/silnice I. tř"_cz, 3}, {"silnice II., III. tř."_cz, 4}},
-     .BoxX = kFindingsCaption + 100},
+    Choice("Poloha v obci:", "QXSelection1", "Poloha v obci", itDWord, Keep<&N::QXSelection1>),
+    Boxes({.Caption = "Dopravní dostupnost (do 10 minut pěšky)"_cz,
+           .Item = "Druh dopravy",
+           .Boxes = {{"MHD", 0}, {"železnice"_cz, 1}, {"autobus", 2}},
+           .BoxX = kFindingsCaption + 100,
+           .CaptionWidth = 300}),
+    Boxes({.Caption = "Dopravní dostupnost (do 10 minut autem)"_cz,
+           .Item = "Druh dopravy",
+           .Boxes = {{"dálnice/silnice I. tř"_cz, 3}, {"silnice II., III. tř."_cz, 4}},
+           .Width = 180,
+           .BoxX = kFindingsCaption + 100,
+           .CaptionWidth = 300}),
 };
 
 const std::vector<TFindingsRow> kTextRows = {
     Heading("Situace", 300, P::SituationHeader),
     Text(P::Sources, "Přehled podkladů:"_cz, "Situace 1", kSituationTexts),
     Text(P::Municipality, "Charakteristika obce:"_cz, "Situace 2", kSituationTexts),
-    Text(P::PropertyLocation, "Poloha nemovitosti:", "Situace 3", kSituationTexts, &N::PropertyLocationCaption),
-    Heading("Popis jednotlivých staveb"_cz, 400, P::BuildingsHeader, &N::BuildingsHeader),
+    Text(P::PropertyLocation, "Poloha nemovitosti:", "Situace 3", kSituationTexts, Keep<&N::PropertyLocationCaption>),
+    Heading("Popis jednotlivých staveb"_cz, 400, P::BuildingsHeader, Keep<&N::BuildingsHeader>),
     Text(P::Description1, "Základní popis:"_cz, "Popis staveb 1", kBuildingTexts),
-    Text(P::Description2, "Druh stavby - účel využití:"_cz, "Popis staveb 2", kBuildingTexts, &N::Description2Caption),
+    Text(P::Description2, "Druh stavby - účel využití:"_cz, "Popis staveb 2", kBuildingTexts,
+         Keep<&N::Description2Caption>),
     Text(P::Description3, "Dispoziční řešení:"_cz, "Popis staveb 3", kBuildingTexts),
     Text(P::Description4, "Popis tech. stavu stavby:", "Popis staveb 4", kBuildingTexts),
     Text(P::Description5, "Příslušenství stavby:"_cz, "Popis staveb 5", kBuildingTexts),
@@ -207,52 +270,19 @@ const std::vector<TFindingsRow> kTextRows = {
 
 int RowHeight(const TFindingsRow &r)
 {
-    switch (r.Kind) {
-    case K::Heading: return 22;
-    case K::Text: return kFindingsTextHeight + (r.Caption ? 22 : 4);
-    default: return r.Lines * kFindingsRow;
-    }
+    int height = 0;
+    for (const TCellRow &line : r.Lines)
+        height += line.Height;
+    return height;
 }
 
-// Places the row's caption and controls in holder from y.
-void PlaceFindingsRow(TFBQNalez &page, QWidget *holder, const TFindingsRow &r, int y)
+// Places the row's cells in holder from top, the page keeping what they make.
+void PlaceFindingsRow(TFBQNalez &page, QWidget *holder, const TFindingsRow &r, int top)
 {
-    QLabel *caption =
-        r.Caption ? FindingsLabel(holder, r.Caption, 8, y, r.CaptionWidth, r.Kind == K::Heading) : nullptr;
-    if (r.CaptionTo)
-        page.*r.CaptionTo = caption;
-    switch (r.Kind) {
-    case K::Heading: break;
-    case K::Year: {
-        auto *edit = new TQXStringEdit(holder, r.Item);
-        edit->setGeometry(kFindingsCaption, y, 100, 20);
-        if (r.YearTo)
-            page.*r.YearTo = edit;
-        break;
-    }
-    case K::Selection:
-        page.*r.SelectionTo = FindingsSelection(holder, r.Name, r.Item, r.Type, r.Width, y);
-        break;
-    case K::Boxes: {
-        std::vector<TQXCheckBox *> boxes;
-        int i = 0;
-        for (const auto &[boxCaption, bit] : r.Boxes) {
-            const int at = i < r.Skip ? i : i - r.Skip;
-            TQXCheckBox *box = BankBitBox(holder, boxCaption, r.Item, r.BoxType, bit, r.BoxX + (at % r.PerRow) * r.Width,
-                                          y + (at / r.PerRow) * kFindingsRow, r.Width - 4);
-            if (i < r.Skip)
-                box->hide();
-            boxes.push_back(box);
-            ++i;
-        }
-        if (r.BoxesTo)
-            page.*r.BoxesTo = std::move(boxes);
-        break;
-    }
-    case K::Text:
-        page.RichTexts.push_back(FindingsText(holder, r.Item, r.Context, y + (r.Caption ? 20 : 2)));
-        break;
-    }
+    const std::vector<TCellMade> made = PlaceCellRows(holder, top, kFindingsWidth - 20, r.Lines, &page);
+    // the row's caption comes first
+    for (int i = 1; i <= r.Skip; ++i)
+        made[static_cast<std::size_t>(i)].Made->hide();
 }
 
 }  // namespace
@@ -323,22 +353,14 @@ TFBQNalez::TFBQNalez(QWidget *owner) : TQXFrame(owner)
 
     QWidget *floors = part(P::FloorPanel, FindingsRow(StateGroup, 2 * kFindingsRow));
     floors->setObjectName(QStringLiteral("FloorPanel"));
-    const struct {
-        const char *Caption, *Item;
-        int X, Y;
-    } kCounts[] = {
-        {"Počet PP:"_cz, "Pocet PP", 8, 0},
-        {"Počet NP:"_cz, "Pocet NP", 300, 0},
-        {"Počet bytů:"_cz, "Pocet bytu", 8, kFindingsRow},
-        {"Počet nebytových jednotek:"_cz, "Pocet nebytu", 300, kFindingsRow},
-    };
-    for (const auto &c : kCounts) {
-        FindingsLabel(floors, c.Caption, c.X, c.Y, 190);
-        auto *edit = new TQXIntEdit(floors, c.Item);
-        edit->IntType = itWord;
-        edit->allowedNaN = true;
-        edit->setGeometry(c.X + 195, c.Y, 60, 20);
-    }
+    // each count's edit 195 right of its caption
+    BuildCells(this, floors,
+               {CellLabel("Počet PP:"_cz, 8, 0, 190), {.Kind = K::Word, .Item = "Pocet PP", .X = 203, .Width = 60},
+                CellLabel("Počet NP:"_cz, 300, 0, 190), {.Kind = K::Word, .Item = "Pocet NP", .X = 495, .Width = 60},
+                CellLabel("Počet bytů:"_cz, 8, kFindingsRow, 190),
+                {.Kind = K::Word, .Item = "Pocet bytu", .X = 203, .Width = 60, .Y = kFindingsRow},
+                CellLabel("Počet nebytových jednotek:"_cz, 300, kFindingsRow, 190),
+                {.Kind = K::Word, .Item = "Pocet nebytu", .X = 495, .Width = 60, .Y = kFindingsRow}});
     rowsPanel(P::LandPanel, "LandPanel", kLandRows);
 
     QWidget *line = part(P::Separator, FindingsRow(StateGroup, 10));

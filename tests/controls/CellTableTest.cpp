@@ -303,3 +303,41 @@ TEST(CellTableTest, EachCellReportsWhatItMadeOnItsRowsPanelOrTheParent)
     ASSERT_NE(made[3].Unit, nullptr);
     EXPECT_EQ(made[3].Unit->pos(), QPoint(206, 59));
 }
+
+TEST(CellTableTest, RowsPlacedWithTheirWindowFillItsMembersAndRichTextsCarryTheirCategory)
+{
+    using W = TTitleWindow;
+    TTitleWindow window;
+    QWidget parent(&window);
+    const TCellRow rows[] = {
+        {.Height = 24,
+         .Cells = {{.Kind = K::Text, .Text = "Vybavení:"_cz, .Width = 120, .Keep = Keep<&W::Caption>},
+                   {.Kind = K::Check, .Item = "Vybaveni", .Text = "garáž"_cz, .X = 200, .Width = 100,
+                    .BoxType = citDword, .Bit = 4, .Keep = Keep<&W::Garage>}},
+         .TextY = 2,
+         .ControlY = 0},
+        {.Height = 112,
+         .Cells = {{.Kind = K::Rich, .Name = "Popis 1", .Item = "Popis 1", .Text = "Popis:", .Width = 300,
+                    .Height = 90, .Keep = Keep<&W::Note>, .CaptionWidth = 200, .Context = 401},
+                   {.Kind = K::Rich, .Name = "Popis 2", .Item = "Popis 2", .X = 320, .Width = 100, .Height = 90}},
+         .TextY = 2,
+         .ControlY = 20},
+    };
+    PlaceCellRows(&parent, 0, 500, rows, &window);
+
+    ASSERT_NE(window.Caption, nullptr);
+    EXPECT_EQ(window.Caption->geometry(), QRect(8, 2, 120, 18));
+    ASSERT_NE(window.Garage, nullptr);
+    EXPECT_EQ(window.Garage->parentWidget(), &parent);
+    EXPECT_EQ(window.Garage->geometry(), QRect(200, 0, 100, 20));
+    EXPECT_EQ(window.Garage->IntType, citDword);
+    EXPECT_EQ(window.Garage->BitNr, 4);
+
+    // the store offers a rich text the texts of its category; one without a category is offered none
+    ASSERT_NE(window.Note, nullptr);
+    EXPECT_EQ(window.Note->geometry(), QRect(8, 44, 300, 90));
+    EXPECT_EQ(window.Note->property("Context").toUInt(), 401u);
+    EXPECT_FALSE(Cell<TQXRichText>(&parent, "Popis 2")->property("Context").isValid());
+    ASSERT_NE(LabelOf(&parent, "Popis:"), nullptr);
+    EXPECT_EQ(LabelOf(&parent, "Popis:")->geometry(), QRect(8, 26, 200, 18));
+}

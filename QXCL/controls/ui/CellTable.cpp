@@ -76,7 +76,12 @@ QWidget *NewControl(QWidget *parent, const TCellDef &c)
     }
     case K::Button: return new TQXButton(parent, ToQString(c.Text ? c.Text : ""));
     case K::Image: return new TQXImage(parent, c.Item);
-    case K::Rich: return new TQXRichText(parent, c.Item);
+    case K::Rich: {
+        auto *text = new TQXRichText(parent, c.Item);
+        if (c.Context != 0)
+            text->setProperty("Context", c.Context);
+        return text;
+    }
     case K::Sheet: return NewListSheet(parent, c.Name, c.Item);
     case K::Answers: {
         auto *group = new TQXGroupBoxEx(parent, c.Item);
@@ -199,7 +204,8 @@ void BuildCells(QWidget *window, QWidget *parent, const std::vector<TCellDef> &c
         AddCell(window, parent, c, {.TextY = c.Y + 2, .ControlY = c.Y});
 }
 
-std::vector<TCellMade> PlaceCellRows(QWidget *parent, int top, int width, std::span<const TCellRow> rows)
+std::vector<TCellMade> PlaceCellRows(QWidget *parent, int top, int width, std::span<const TCellRow> rows,
+                                     QWidget *window)
 {
     std::vector<TCellMade> made;
     for (const TCellRow &r : rows) {
@@ -212,7 +218,7 @@ std::vector<TCellMade> PlaceCellRows(QWidget *parent, int top, int width, std::s
                             .UnitGap = r.UnitGap,
                             .UnitWidth = r.UnitWidth};
         for (const TCellDef &c : r.Cells) {
-            made.push_back(AddCell(nullptr, row ? row : parent, c, at));
+            made.push_back(AddCell(window, row ? row : parent, c, at));
             made.back().Row = row;
         }
         top += r.Height;

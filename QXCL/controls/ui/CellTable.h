@@ -72,6 +72,7 @@ struct TCellDef {
     TCellKeep Keep = nullptr;
     int CaptionX = 8;      // in a row, of an edit's caption
     int CaptionWidth = 0;  // 0: the row's
+    uint16_t Context = 0;  // a rich text's text-store category; 0: none
 };
 
 // Builds the cells at their design places in parent; window receives what the cells keep.
@@ -106,8 +107,9 @@ struct TCellMade {
     QLabel *Caption = nullptr, *Unit = nullptr;
 };
 // The rows stacked from top in parent, each row of its own width wide; one TCellMade per cell in
-// table order.
-std::vector<TCellMade> PlaceCellRows(QWidget *parent, int top, int width, std::span<const TCellRow> rows);
+// table order. window, when given, receives what the cells keep.
+std::vector<TCellMade> PlaceCellRows(QWidget *parent, int top, int width, std::span<const TCellRow> rows,
+                                     QWidget *window = nullptr);
 
 // A borderless panel at the top of parent holding the rows stacked from its top; height 0: the
 // rows' sum.
@@ -115,9 +117,9 @@ TQXPanel *CellPanel(QWidget *parent, const char *name, int width, std::initializ
 // The rows stacked from the top of an existing panel; returns the bottom of the last.
 int AddCellRows(QWidget *panel, int top, std::initializer_list<TCellRow> rows);
 
-// Two ways into a window's members: a cell at a design place keeps what it made (Keep; cells
-// without a name are found no other way), or the window looks up by name after its rows are
-// built (Cell, BindCells, BindNumbered; rows are built without the window and keep nothing).
+// Two ways into a window's members: a cell keeps what it made (Keep; cells without a name are
+// found no other way; rows keep only when placed with their window), or the window looks up by
+// name after its rows are built (Cell, BindCells, BindNumbered).
 template <class>
 struct TCellMember;
 template <class W, class T>
