@@ -250,11 +250,6 @@ void TFPosudek::ShowPage(TQXReviewInterfaceItem *item, QWidget *container, bool 
     page->show();
     if (page->focusPolicy() != Qt::NoFocus)
         page->setFocus();
-    // A page may bring what it derives up to date as it loads (the income page takes the
-    // buildings' reproduction cost and the maintenance rate by their age): the status bar must
-    // show what a report printed now shows. Looking at a page is no edit, so the form reports.
-    if (QXCLBasedApplication && QXCLBasedApplication->ActiveWindow() == this)
-        CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 namespace {

@@ -786,17 +786,15 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
 
 // ---- what the status bar shows of an opened appraisal --------------------------------------------
 
-// A methodology whose second page keeps a copy of another item up to date as it loads, as the
-// income page does with the buildings' reproduction cost; the summary derives the income value
-// from the copy, and an older program stored the summary item with the file.
-namespace copying {
+// A methodology whose summary derives the income value from an input item; an older program
+// stored the summary item with the file.
+namespace stale {
 
 inline DataItem ReviewItems[] = {
     {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
     {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
     {"Typ stavby", QX_DWORD, {}, 0, 0, true, nullptr},
     {"Zdroj", QX_DOUBLE, {}, 0, 0, true, nullptr},
-    {"Kopie", QX_DOUBLE, {}, 0, 0, true, nullptr},
     {"Vynosova SS", QX_DOUBLE, {}, 0, 0, true, nullptr},
     {"Obvykla cena SS", QX_DOUBLE, {}, 0, 0, false, nullptr},
     {"Vecna celkem SS", QX_DOUBLE, {}, 0, 0, false, nullptr},
@@ -813,28 +811,20 @@ TQXComponent *SourcePage(TQXComponent *owner, TQXComponent *)
     return CreateFrame<apptest::TestFrame>(dynamic_cast<QWidget *>(owner), "Zdroj");
 }
 
-TQXComponent *CopyingPage(TQXComponent *owner, TQXComponent *)
-{
-    auto *frame = CreateFrame<apptest::TestFrame>(dynamic_cast<QWidget *>(owner), "Kopie");
-    if (TQXDataObject *d = frame->GetData())
-        d->SetDouble("Kopie", d->GetDouble("Zdroj"));
-    return frame;
-}
-
 double PrepareData(TQXReview *review, TQXDataObject *&)
 {
-    review->Data.SetDouble("Vynosova SS", 10 * review->Data.GetDouble("Kopie"));
+    review->Data.SetDouble("Vynosova SS", 10 * review->Data.GetDouble("Zdroj"));
     return 0;
 }
 
 TQXMReview *Methodology()
 {
-    if (TQXMReview *found = TQXRegReviewHierarchy::FindMethodology("APP_TEST_COPY"))
+    if (TQXMReview *found = TQXRegReviewHierarchy::FindMethodology("APP_TEST_STALE"))
         return found;
     // kept to the end of the process: the registry frees its methodologies after statics
-    static auto *cls = new TQXDataClass("DC_APP_TEST_COPY", 0, ReviewItems, 0, nullptr);
+    static auto *cls = new TQXDataClass("DC_APP_TEST_STALE", 0, ReviewItems, 0, nullptr);
     TQXDataClass::RegisterDataClass(cls);
-    auto *m = new TQXMReview(257, "APP_TEST_COPY", "Kopie", "", &PrepareData, nullptr);
+    auto *m = new TQXMReview(257, "APP_TEST_STALE", "Zastaralý"_cz, "", &PrepareData, nullptr);
     m->DataClass = cls;
     m->DefaultData = std::make_unique<TQXDataClassObject>(cls);
     TQXReviewInterfaceItem page;
@@ -842,31 +832,24 @@ TQXMReview *Methodology()
     page.Caption = "Zdroj";
     page.CreatePage = &SourcePage;
     m->InterfaceItems.push_back(page);
-    page.Key = 2;
-    page.Caption = "Výnosy"_cz;
-    page.CreatePage = &CopyingPage;
-    m->InterfaceItems.push_back(page);
     return m;
 }
 
-}  // namespace copying
+}  // namespace stale
 
 // Opened on every road, the status bar shows the summary computed from the file, not the
-// figure an older program stored with it; a page that brings its copy up to date as it loads
-// moves the bar to what a report printed now shows at once. Neither is an edit: closing asks
-// nothing.
-TEST_F(DocumentFlowTest, OpenedAppraisalShowsWhatItsPagesCompute)
+// figure an older program stored with it; opening is no edit: closing asks nothing.
+TEST_F(DocumentFlowTest, OpenedAppraisalShowsWhatItComputes)
 {
-    copying::Methodology();
+    stale::Methodology();
     InstallReviewWindows();
     Program()->SetBool("Auto save", false);
-    const std::string path = Docs() + "kopie.pos";
+    const std::string path = Docs() + "stary.pos";
     {
-        TQXReview stale(copying::Methodology());
-        stale.Data.SetDouble("Zdroj", 200);
-        stale.Data.SetDouble("Kopie", 100);
-        stale.Data.SetDouble("Vynosova SS", 5);
-        stale.WriteToFile(Utf8ToQX(path));
+        TQXReview stored(stale::Methodology());
+        stored.Data.SetDouble("Zdroj", 100);
+        stored.Data.SetDouble("Vynosova SS", 5);
+        stored.WriteToFile(Utf8ToQX(path));
     }
     const struct {
         const char *Road;
@@ -892,11 +875,6 @@ TEST_F(DocumentFlowTest, OpenedAppraisalShowsWhatItsPagesCompute)
         ASSERT_TRUE(bar);
         TQXReview *review = bar->Review();
         EXPECT_NE(PanelTexts().find("Vynos = 1 000 Kč|"), std::string::npos) << PanelTexts();
-        EXPECT_TRUE(review->Saved);
-
-        Q_EMIT bar->SideBar()->itemClicked(bar->SideBar()->item(1));
-        EXPECT_EQ(review->Data.GetDouble("Kopie"), 200);
-        EXPECT_NE(PanelTexts().find("Vynos = 2 000 Kč|"), std::string::npos) << PanelTexts();
         EXPECT_TRUE(review->Saved);
 
         Boxes.clear();

@@ -12,6 +12,7 @@
 #include "Posudek.h"
 #include "PropertyTypes.h"
 #include "QXButton.h"
+#include "QXComDef.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
@@ -35,6 +36,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -538,9 +540,10 @@ void TFVynosTrhFrame::YearRowsChanged()
     Reload({"Zisk", "Cena"});
 }
 
-void TFVynosTrhFrame::QXCheckBox1ChangeData(bool)
+void TFVynosTrhFrame::QXCheckBox1ChangeData(bool fromLoad)
 {
     TQXDataObject *d = GetData();
+    const double rateBefore = d ? d->GetDouble("Udrzba P") : 0;
     const bool manual = QXCheckBox1->isChecked();
     if (d && !manual) {
         d->SetDouble("Udrzba P", 3.0);
@@ -557,6 +560,11 @@ void TFVynosTrhFrame::QXCheckBox1ChangeData(bool)
     Recalculate();
     Reload({"Udrzba H", "Udrzba P", "Pojisteni H"});
     ReloadTotals();
+    // a rate brought up to date as the page opens changes the document as an edit does: the
+    // status bar and the document's changed flag follow at once, not at the next edit
+    const double rate = d ? d->GetDouble("Udrzba P") : 0;
+    if (fromLoad && d && !(rate == rateBefore || (std::isnan(rate) && std::isnan(rateBefore))))
+        CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFVynosTrhFrame::QXButton1Click()

@@ -5,6 +5,7 @@
 #include "QXContainers.h"
 #include "Posudek.h"
 #include "QXCheckBox.h"
+#include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXExpression.h"
@@ -23,9 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,6 +189,34 @@ TEST_F(IncomeFrameTest, ManualMaintenanceUnlocksItsEdits)
     EXPECT_TRUE(Frame->QXRichText1->isHidden());
     // outside a document window the percentage is the plain 3 %
     EXPECT_DOUBLE_EQ(Method->Data.GetDouble("Udrzba P"), 3.0);
+}
+
+// A maintenance rate the page brings up to date as it opens changes the document as an edit
+// does: the frame reports it (the status bar and the changed flag follow); a rate that stays as
+// it was reports nothing.
+TEST_F(IncomeFrameTest, MaintenanceRateTakenAsThePageOpensIsReportedAsAChange)
+{
+    static std::vector<TQXComponent *> reported;
+    reported.clear();
+    Globals->DataChangedHook = [](TQXComponent *sender) { reported.push_back(sender); };
+    struct Unhook {
+        ~Unhook() { Globals->DataChangedHook = nullptr; }
+    } unhook;
+    const auto fromFrame = [this] {
+        return std::count(reported.begin(), reported.end(), static_cast<TQXComponent *>(Frame));
+    };
+
+    Open("VYNOSOVA_HODNOTA_BQ_VAR1");
+    Method->Data.SetBool("Is udrzba manual", false);
+    Method->Data.SetDouble("Udrzba P", 5.0);
+    reported.clear();
+    Open("VYNOSOVA_HODNOTA_BQ_VAR1");
+    EXPECT_DOUBLE_EQ(Method->Data.GetDouble("Udrzba P"), 3.0);
+    EXPECT_EQ(fromFrame(), 1);
+
+    reported.clear();
+    Open("VYNOSOVA_HODNOTA_BQ_VAR1");
+    EXPECT_EQ(fromFrame(), 0);
 }
 
 }  // namespace
