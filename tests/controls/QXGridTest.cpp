@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,17 +197,24 @@ class TImageGridForm : public TQXForm
     TQXGrid *Grid;
 };
 
-TEST(QXGridImageTest, ImageColumnsDrawTheImageOfTheCellsItem)
+// A list "Stavy" of rows with these "Stav" bytes.
+std::unique_ptr<TQXDataClassObject> StateRows(std::initializer_list<uint8_t> states)
 {
     RegisterQXDataObject();
     TQXDataClass::RegisterDataClass(&DC_T_STATE);
     TQXDataClass::RegisterDataClass(&DC_T_STATES);
     std::unique_ptr<TQXDataClassObject> data(TQXDataClassObject::CreateDCO(&DC_T_STATES));
-    for (uint8_t state : {uint8_t(1), uint8_t(255), uint8_t(0)}) {
+    for (uint8_t state : states) {
         auto *row = TQXDataClassObject::CreateDCO(&DC_T_STATE);
         row->SetByte("Stav", state);
         data->GetList("Stavy")->Insert(row);
     }
+    return data;
+}
+
+TEST(QXGridImageTest, ImageColumnsDrawTheImageOfTheCellsItem)
+{
+    const std::unique_ptr<TQXDataClassObject> data = StateRows({1, 255, 0});
     SetNextFormData(data.get(), nullptr);
     std::unique_ptr<TImageGridForm> form(CreateForm<TImageGridForm>());
     TQXGrid *grid = form->Grid;
@@ -258,12 +266,7 @@ class TButtonGridForm : public TQXForm
 
 TEST(QXGridButtonTest, ButtonCellsShowThePictureOfTheirNumber)
 {
-    RegisterQXDataObject();
-    TQXDataClass::RegisterDataClass(&DC_T_STATE);
-    TQXDataClass::RegisterDataClass(&DC_T_STATES);
-    std::unique_ptr<TQXDataClassObject> data(TQXDataClassObject::CreateDCO(&DC_T_STATES));
-    for (int i = 0; i < 3; ++i)
-        data->GetList("Stavy")->Insert(TQXDataClassObject::CreateDCO(&DC_T_STATE));
+    const std::unique_ptr<TQXDataClassObject> data = StateRows({0, 0, 0});
     SetNextFormData(data.get(), nullptr);
     std::unique_ptr<TButtonGridForm> form(CreateForm<TButtonGridForm>());
     TQXGrid *grid = form->Grid;
