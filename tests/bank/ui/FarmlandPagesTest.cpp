@@ -116,6 +116,8 @@ protected:
         TQXReview::LexiconFactory.Set(
             [] { return std::unique_ptr<ILexikon>(std::make_unique<Lexikon>(std::string(VALMERO_TEST_DATA_DIR))); });
     }
+    // the object window goes before the document it shows
+    ~FarmlandValuationTest() override { delete ObjectWindow.data(); }
 
     void ImportSheet()
     {
