@@ -1,6 +1,7 @@
 // A farmland appraisal as the user walks it (offscreen): the side bar's "Ocenění" lists the
 // farmland and forest sections, a new line of each opens its object window, every method and
-// variant of the object shows its frame, and each method prints its section of the report.
+// variant of the object shows its frame, and each method prints its section of the report
+// under its heading.
 #include "BankWindowFixture.h"
 
 #include "IdentificationImport.h"
@@ -94,6 +95,13 @@ TEST_F(FarmlandPagesTest, EveryMethodFrameFromTheSideBarPrintsItsSection)
                 ASSERT_TRUE(ComposeObjectReport(reporter, *method, method->Result, printed))
                     << QXToUtf8(reporter.LastError());
                 const std::string text = QXToUtf8(TQXString(DocumentToText(printed).c_str()));
+                // under the heading of its method, once
+                const std::string heading = QXToUtf8(method->Variant->Approach);
+                ASSERT_FALSE(heading.empty());
+                const size_t at = text.find(heading);
+                EXPECT_NE(at, std::string::npos) << text;
+                EXPECT_EQ(text.find(heading, at + 1), std::string::npos) << text;
+                EXPECT_LT(at, text.find("Výměra celkem")) << text;
                 EXPECT_NE(text.find("Výměra celkem"), std::string::npos) << text;
                 EXPECT_NE(text.find("Cena pozemků"), std::string::npos) << text;
             }
