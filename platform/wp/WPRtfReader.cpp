@@ -487,10 +487,7 @@ inline void TRtfReader::Unicode(int32_t param)
     if (cp >= 0xF020 && cp <= 0xF0FF && s.Dest == TDest::LevelText && !ListLevels.empty())
         ListLevels.back().SymbolFont = true; // a symbol font's byte, whatever font the level names
 
-    const unsigned char b = second ? '?'
-                            : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
-                            : s.CodePage == 42                  ? SymbolFontByte(cp)
-                                                                : wpcp::FromUnicode(cp);
+    const unsigned char b = second ? '?' : s.CodePage == 42 ? SymbolFontByte(cp) : wpcp::FromUnicode(cp);
     if (b == '?' && cp != '?' && !second && s.Dest == TDest::Text && SymbolText(cp)) {
         SkipChars = s.Uc;
     } else if (b == '?' && cp != '?' && s.Uc > 0) {
@@ -508,7 +505,9 @@ inline void TRtfReader::Unicode(int32_t param)
 }
 
 // A character written as \u in a symbol font (as we and Word write them): the font's own
-// byte for it, the fallback byte first, so that the text keeps its font.
+// byte for it, the fallback byte first, so that the text keeps its font. Only then is a \u
+// below 0x100 taken as the byte itself (other writers' \u183 for Symbol's bullet): "®" is
+// \u174 with Symbol's 0xD2, where 0xAE would be an arrow.
 unsigned char TRtfReader::SymbolFontByte(uint32_t cp) const
 {
     if (cp >= 0xF020 && cp <= 0xF0FF)
@@ -519,6 +518,8 @@ unsigned char TRtfReader::SymbolFontByte(uint32_t cp) const
         if (hi >= 0 && lo >= 0 && WPSymbolChar(font, static_cast<unsigned char>(hi * 16 + lo)) == cp)
             return static_cast<unsigned char>(hi * 16 + lo);
     }
+    if (cp < 0x100)
+        return static_cast<unsigned char>(cp);
     for (unsigned b = 0x21; b < 0x100; ++b)
         if (WPSymbolChar(font, static_cast<unsigned char>(b)) == cp)
             return static_cast<unsigned char>(b);

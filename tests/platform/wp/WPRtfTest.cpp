@@ -525,6 +525,50 @@ TEST(WPRtfWriterTest, RowKeepLeadersAndSymbolsRoundTrip)
     EXPECT_EQ(word.Par(0)->Attrs[0].FontNr, 1);
 }
 
+// Every character comes back from our file as it was, in a text font and in both symbol fonts:
+// Windows-1250 letters, the characters Symbol and Wingdings stand for (Symbol's "®" is written
+// \u174 with its byte, which must not be read as the byte 0xAE, an arrow) and bytes neither
+// font has a character for.
+TEST(WPRtfWriterTest, EveryCharacterComesBackInEveryFont)
+{
+    TWPDocument doc;
+    doc.Fonts = {TWPFont{"Arial", 238, 2}, TWPFont{"Times New Roman", 0, 1}, TWPFont{"Symbol", 2, 0},
+                 TWPFont{"Wingdings", 2, 0}};
+    std::string chars = "\t\n";
+    for (int c = 0x20; c < 0x100; ++c)
+        chars += static_cast<char>(c);
+    // each character alone between letters of the text font, so that a fault names it
+    TWPParagraph *par = doc.LastPar();
+    TWPCharAttr text;
+    text.Size = 24;
+    for (uint8_t font = 0; font < doc.Fonts.size(); ++font)
+        for (const char c : chars) {
+            if (!par->Text.empty()) {
+                par = doc.AddParagraph(par);
+                par->Props.Flags = 0; // no layout state: the read gives none
+            }
+            TWPCharAttr in = text;
+            in.FontNr = font;
+            par->DefaultAttr = text;
+            par->Append('a', text);
+            par->Append(c, in);
+            par->Append('b', text);
+        }
+    const std::string rtf = WriteRtf(doc);
+    const TWPDocument back = Read(rtf);
+    ASSERT_EQ(back.CountParagraphs(), doc.CountParagraphs());
+    int faults = 0;
+    for (int i = 0; i < doc.CountParagraphs(); ++i) {
+        const TWPParagraph &want = *doc.Par(i), &got = *back.Par(i);
+        const bool same = got.Text == want.Text && got.Attrs.size() == 3 && got.Attrs[1].FontNr == want.Attrs[1].FontNr;
+        if (!same && ++faults <= 20)
+            ADD_FAILURE() << doc.Fonts[want.Attrs[1].FontNr].Name << " 0x" << std::hex
+                          << int(static_cast<unsigned char>(want.Text[1])) << " came back as \"" << got.Text << "\"";
+    }
+    EXPECT_EQ(faults, 0);
+    EXPECT_TRUE(back == doc);
+}
+
 // The "ANSI" text shows what symbol bytes stand for, never the byte read as a letter.
 TEST(WPRtfWriterTest, PlainTextShowsSymbolCharacters)
 {
