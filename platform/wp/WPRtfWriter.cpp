@@ -685,12 +685,13 @@ void TRtfWriter::HeaderFooter(TWPHeaderKind kind, const TWPParagraphs &block)
     Out += "}\n";
 }
 
+// A one-column section keeps its spacing and line as well: they were read, so they are written.
 void TRtfWriter::Columns(const TWPPageSetup &pg)
 {
-    if (pg.Columns <= 1)
-        return;
-    Word("\\cols", pg.Columns);
-    Word("\\colsx", pg.ColumnGap);
+    if (pg.Columns > 1)
+        Word("\\cols", pg.Columns);
+    if (pg.Columns > 1 || pg.ColumnGap != TWPPageSetup().ColumnGap)
+        Word("\\colsx", pg.ColumnGap);
     if (pg.ColumnLine)
         Out += "\\linebetcol";
 }

@@ -630,6 +630,29 @@ TEST(WPRtfReaderTest, SectionColumnsAndColumnBreaks)
     EXPECT_TRUE(Read(rtf) == doc) << rtf;
 }
 
+// The column words of a section with one column are written as well: read, they would be lost on
+// the next save.
+TEST(WPRtfWriterTest, OneColumnSectionsKeepTheirColumnWords)
+{
+    const struct {
+        const char *What;
+        const char *Words; // of the document, then of its second section
+    } cases[] = {
+        {"spacing of the document", "\\colsx567"},
+        {"spacing of a later section", "\\sect\\sectd\\colsx300"},
+        {"a line between columns", "\\linebetcol\\sect\\sectd\\colsx0\\linebetcol"},
+        {"two columns, default spacing", "\\cols2\\sect\\sectd\\cols3"},
+    };
+    for (const auto &c : cases) {
+        const TWPDocument doc = Read(std::string("{\\rtf1") + c.Words + " \\pard A\\par\\pard B\\par}");
+        const std::string rtf = WriteRtf(doc);
+        EXPECT_TRUE(Read(rtf) == doc) << c.What << "\n" << rtf;
+    }
+    const TWPDocument spaced = Read("{\\rtf1\\colsx567 \\pard A\\par}");
+    EXPECT_EQ(spaced.Page.ColumnGap, 567);
+    EXPECT_EQ(Read(WriteRtf(spaced)).Page.ColumnGap, 567);
+}
+
 // A later section's own headers and footers are its own, written and read again unchanged.
 TEST(WPRtfReaderTest, LaterSectionsKeepTheirHeadersAndFooters)
 {
