@@ -31,6 +31,8 @@ inline TWPList TRtfReader::PnList(const TPn &pn)
 
 void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
+    if (++ParagraphsRead > MaxParagraphs)
+        RefuseParagraphs();
     auto done = std::make_unique_for_overwrite<TWPParagraph>(); // its members initialise it
     TWPParagraph &p = *done;
     // old-style numbering becomes the paragraph's attribute (also where the paragraph is in a

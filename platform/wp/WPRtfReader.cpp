@@ -557,6 +557,12 @@ void TRtfReader::SkipDestination(int32_t, bool, int32_t)
         SkipGroup();
 }
 
+void RefuseParagraphs()
+{
+    static_assert(WPMaxParagraphs == 500000, "the message names the bound");
+    throw EQXException("Dokument má více než 500 000 odstavců."_cz);
+}
+
 }  // namespace wprtf
 
 using wprtf::TRtfReader;
@@ -579,12 +585,33 @@ void ReadRtf(const std::string &rtf, TWPDocument &doc)
     ReadRtf(rtf.data(), rtf.size(), doc);
 }
 
+namespace {
+
+void RefuseSize(uint64_t size)
+{
+    static_assert(WPMaxDocumentBytes == 256u << 20, "the message names the bound");
+    if (size > WPMaxDocumentBytes)
+        throw EQXException("Dokument je větší než 256 MB."_cz);
+}
+
+}  // namespace
+
 void LoadDocument(const char *data, size_t size, TWPDocument &doc)
 {
+    RefuseSize(size);
     if (IsRtf(data, size)) {
-        ReadRtf(data, size, doc);
+        TRtfReader reader(data, size, doc);
+        reader.MaxParagraphs = WPMaxParagraphs;
+        reader.Run();
         return;
     }
+    // counted first, so that a refused file leaves the document as it was
+    size_t breaks = 0;
+    for (size_t i = 0; i < size; ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')))
+            ++breaks;
+    if (breaks >= WPMaxParagraphs)
+        wprtf::RefuseParagraphs();
     doc.Clear();
     TWPParagraph *par = doc.LastPar();
     TWPCharAttr attr;
@@ -602,8 +629,9 @@ void LoadDocument(const char *data, size_t size, TWPDocument &doc)
 
 void LoadDocument(TStream &stream, TWPDocument &doc)
 {
-    const int64_t n = stream.Remaining();
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(n, 0)), '\0');
+    const int64_t n = std::max<int64_t>(stream.Remaining(), 0);
+    RefuseSize(static_cast<uint64_t>(n)); // before the bytes are taken into memory
+    std::string bytes(static_cast<size_t>(n), '\0');
     stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     LoadDocument(bytes.data(), bytes.size(), doc);
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -263,6 +264,8 @@ public:
     }
 
     void Run();
+    // Refused past it (a file's bound); a report composed in memory has none.
+    size_t MaxParagraphs = SIZE_MAX;
 
 private:
     void OpenGroup();
@@ -552,7 +555,11 @@ private:
     TPn PnRead; // the {\pn} group being read
     int PnDepth = -1;
     bool PnAfter = false; // its text group is \pntxta
+    size_t ParagraphsRead = 0; // of every block, against MaxParagraphs
 };
+
+// The refusal of a file of more paragraphs than WPMaxParagraphs.
+[[noreturn]] void RefuseParagraphs();
 
 // A list level's number format (\levelnfc, \pndec...) as the model's kind.
 inline TWPListKind KindOfNfc(int32_t nfc)

@@ -252,6 +252,63 @@ std::string Texts(const TWPDocument &doc)
     return out;
 }
 
+// A file past the bounds of size and paragraphs is refused with the reason, plain text before the
+// document is touched; a file at the bound is read. Reports composed in memory have no bound.
+TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
+{
+    const std::string tooMany = "Dokument má více než 500 000 odstavců.";
+    auto repeat = [](const char *part, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i)
+            s += part;
+        return s;
+    };
+    const struct {
+        const char *What;
+        std::string Bytes;
+        std::string Message; // empty: read, with Paragraphs paragraphs
+        int Paragraphs;
+    } cases[] = {
+        {"a line of text per line end", std::string(WPMaxParagraphs, '\n'), tooMany, 0},
+        {"CR LF line ends", repeat("\r\n", WPMaxParagraphs), tooMany, 0},
+        {"CR line ends", std::string(WPMaxParagraphs, '\r'), tooMany, 0},
+        {"one line end fewer", std::string(WPMaxParagraphs - 1, '\n'), "", WPMaxParagraphs},
+        {"bare \\par of RTF", "{\\rtf1 " + repeat("\\par", WPMaxParagraphs + 1) + "}", tooMany, 0},
+        {"RTF at the bound", "{\\rtf1 " + repeat("\\par", WPMaxParagraphs) + "}", "", WPMaxParagraphs},
+    };
+    for (const auto &c : cases) {
+        TWPDocument doc = Read("{\\rtf1\\ansi\\ansicpg1250 P\\'f8edt\\'edm\\par}");
+        try {
+            LoadDocument(c.Bytes.data(), c.Bytes.size(), doc);
+            EXPECT_TRUE(c.Message.empty()) << c.What << ": read";
+            EXPECT_EQ(doc.CountParagraphs(), c.Paragraphs) << c.What;
+        } catch (const EQXException &e) {
+            EXPECT_EQ(QXToUtf8(e.Message()), c.Message) << c.What;
+            if (!IsRtf(c.Bytes.data(), c.Bytes.size()))
+                EXPECT_EQ(Texts(doc), "Předtím") << c.What << ": the document as it was";
+        }
+    }
+    TWPDocument report;
+    ReadRtf("{\\rtf1 " + repeat("\\par", WPMaxParagraphs + 1) + "}", report);
+    EXPECT_EQ(report.CountParagraphs(), WPMaxParagraphs + 1);
+
+    // a larger file is refused before its bytes are taken into memory (a sparse file here)
+    testsupport::TempDir dir;
+    const std::string big = (dir.Path() / "velky.txt").string();
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, WPMaxDocumentBytes + 1);
+    TFileStream file(big, fmOpenRead);
+    TWPDocument doc = Read("{\\rtf1\\ansi\\ansicpg1250 P\\'f8edt\\'edm\\par}");
+    try {
+        LoadDocument(file, doc);
+        ADD_FAILURE() << "read";
+    } catch (const EQXException &e) {
+        EXPECT_EQ(QXToUtf8(e.Message()), "Dokument je větší než 256 MB.");
+    }
+    EXPECT_EQ(file.Position(), 0);
+    EXPECT_EQ(Texts(doc), "Předtím");
+}
+
 // What programs other than ours write, each case the smallest file that showed a fault.
 TEST(WPRtfReaderTest, RealDocumentFaults)
 {
