@@ -214,6 +214,7 @@ struct TListLevel {
     std::string Text;
     int32_t Follow = 0;      // \levelfollow: what follows the number: 0 a tab, 1 a space, 2 nothing
     bool SymbolFont = false; // the number's font is a symbol font: its bullet byte stands for no letter
+    int32_t FontNr = -1;     // the document's font of the level's \f; -1 when the font table lacks it
 };
 
 struct TRowDef {
@@ -413,6 +414,7 @@ private:
     unsigned char SymbolFontByte(uint32_t cp) const;
     void Text(unsigned char c);
     void EndParagraph(TSink &sink, bool cell);
+    TWPCharAttr LabelAttr(const TSink &s, size_t dropFrom, size_t dropTo, int32_t labelFont) const;
     void EndRow(TSink &sink);
     void FlushSink(TSink &sink);
     void OpenSink(TWPParagraphs &block);
@@ -549,7 +551,10 @@ private:
     int32_t ListIdRead = 0;
     int ListDepth = -1;
     std::unordered_map<int32_t, std::array<int32_t, 9>> ListCounters; // by \ls; 0 = not started
-    std::string ListNumber(int32_t ls, int32_t level);
+    // The label of the next paragraph of a list level; labelFont: the symbol font its bullet
+    // byte is in, -1 for a text font.
+    std::string ListNumber(int32_t ls, int32_t level, int32_t &labelFont);
+    bool IsSymbolFontNr(int32_t nr) const;
     bool ListDefined(int32_t ls) const;
     TWPList PnList(const TPn &pn);
     TPn PnRead; // the {\pn} group being read

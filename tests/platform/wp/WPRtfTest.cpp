@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "Streams.h"
 #include "WPFontMap.h"
+#include "WPQtText.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
@@ -957,8 +958,9 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
         {"bullets: a symbol font's bullet, a dash of a text font",
          "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
          "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}Odr\\'e1\\'9eka\\par"
-         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Poml\\'e8ka\\par}",
-         "•\tOdrážka|-\tPomlčka"},
+         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Poml\\'e8ka\\par"
+         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb c.1.}}Text\\par}",
+         "•\tOdrážka|-\tPomlčka|c.1.\tText"},
         {"a paragraph of the list table with old-style numbering as well takes the attribute",
          "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid7}}"
          "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
@@ -974,6 +976,9 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ListTexts(Read(c.Rtf)), c.Texts) << c.What;
+    // a bullet of several characters is written whole
+    const TWPDocument bullets = Read(cases[2].Rtf);
+    EXPECT_TRUE(Read(WriteRtf(bullets)) == bullets) << WriteRtf(bullets);
     // the outline levels survive our writing and reading, and other readers see the numbers
     const TWPDocument outline = Read(cases[std::size(cases) - 1].Rtf);
     const std::string rtf = WriteRtf(outline);
@@ -991,8 +996,8 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
 }
 
 // A list level's number is followed by what the level says (tab, space), and a bullet level
-// shows its own character where a text font has it; symbol fonts' bullets (also where the
-// writer left their font out of the font table) are "•".
+// shows its own character; symbol fonts' bullets whose font the writer left out of the font
+// table are "•".
 TEST(WPRtfReaderTest, ListLevelsKeepTheirOwnBulletsAndFollowers)
 {
     const TWPDocument doc = Read(Fixture("lo_lists.rtf"));
@@ -1001,23 +1006,40 @@ TEST(WPRtfReaderTest, ListLevelsKeepTheirOwnBulletsAndFollowers)
     ASSERT_EQ(doc.CountParagraphs(), static_cast<int>(expected.size()));
     for (int i = 0; i < doc.CountParagraphs(); ++i)
         EXPECT_EQ(ParText(doc, i), expected[size_t(i)]) << i;
-    // Word's bullets: a Symbol byte given in the private area, a Wingdings byte by its font
+    // Word's bullets: a symbol font's byte (given in the private area, or by the level's font)
+    // shows the character it stands for in a font that has it, on screen, on the page and in the
+    // "ANSI" text: the page's bullet in the text's font, the others in the level's font. Word's
+    // own label text ({\listtext}) is in Symbol, which has no Windows-1250 bullet.
     const struct {
         const char *Level;
-        const char *Label;
+        const char *Shown; // the label, UTF-8
+        const char *Font;  // the label's
+        const char *Plain; // the label in the "ANSI" text
     } cases[] = {
-        {"\\f1{\\leveltext\\'01\\u-3913 ?;}", "•"},
-        {"{\\leveltext\\'01\\u-3913 ?;}\\f0", "•"},
-        {"{\\leveltext\\'01\\'a7;}\\f2", "•"},
-        {"{\\leveltext\\'01o;}\\f0", "o"},
-        {"{\\leveltext\\'01\\u8226 ?;}\\f0", "•"},
+        {"\\f1{\\leveltext\\'01\\u-3913 ?;}", "•", "Arial", "\x95"},
+        {"{\\leveltext\\'01\\u-3913 ?;}\\f0", "•", "Arial", "\x95"},
+        {"{\\leveltext\\'01\\'a7;}\\f2", "▪", "Wingdings", "\x95"},
+        {"{\\leveltext\\'01\\u-3929 ?;}\\f2", "▪", "Wingdings", "\x95"},
+        {"{\\leveltext\\'01\\u-3880 ?;}\\f2", "➢", "Wingdings", "\x95"},
+        {"{\\leveltext\\'01\\u-3844 ?;}\\f2", "✓", "Wingdings", "x"},
+        {"{\\leveltext\\'01o;}\\f2", "□", "Wingdings", "o"},
+        {"{\\leveltext\\'01\\u-3983 ?;}\\f2", "❑", "Wingdings", "o"},
+        {"{\\leveltext\\'01o;}\\f0", "o", "Arial", "o"},
+        {"{\\leveltext\\'01\\u8226 ?;}\\f0", "•", "Arial", "\x95"},
     };
     for (const auto &c : cases) {
         const TWPDocument word = Read(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
                                                   "{\\f2\\fnil\\fcharset2 Wingdings;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc23") +
                                       c.Level + "}\\listid7}}{\\listoverridetable{\\listoverride\\listid7\\ls1}}"
-                                                "\\pard\\ls1\\ilvl0\\f0 Text\\par}");
-        EXPECT_EQ(ParText(word, 0), std::string(c.Label) + "\tText") << c.Level;
+                                                "{\\listtext\\pard\\plain\\f1\\fs20 \\'b7\\tab}\\pard\\plain\\ls1\\ilvl0\\f0 Text\\par}");
+        const TWPParagraph &p = *word.Par(0);
+        QString shown;
+        WPParagraphRuns(word, p, {}, [&](const QString &t, const TWPCharAttr &) { shown += t; }, [](const TWPCharAttr &) {});
+        EXPECT_EQ(shown.toStdString(), std::string(c.Shown) + "\tText") << c.Level;
+        EXPECT_EQ(word.FontName(p.Attrs[0].FontNr), c.Font) << c.Level;
+        EXPECT_EQ(DocumentToText(word), std::string(c.Plain) + "\tText") << c.Level;
+        const TWPDocument back = Read(WriteRtf(word));
+        EXPECT_TRUE(back == word) << c.Level;
     }
 }
 
