@@ -392,7 +392,7 @@ private:
 
 // Kills at every step of a session that deletes one record, changes another and adds two:
 // after a new start every record whose item file is whole is listed with that file's values,
-// and a record whose item file is gone is not listed.
+// a record whose item file is gone is not listed, and no empty item file is left.
 TEST_F(LocalStoreTest, AKillAtAnyStepOfASaveHidesNoRecordAndBringsNoDeletedOneBack)
 {
     bool finished = false;
@@ -454,6 +454,11 @@ TEST_F(LocalStoreTest, AKillAtAnyStepOfASaveHidesNoRecordAndBringsNoDeletedOneBa
             }
         }
         EXPECT_EQ(listed, files);
+        // an identifier taken for a record the kill kept from its file leaves no empty file
+        for (const auto &entry : fs::directory_iterator(At("DATA")))
+            if (entry.path().extension() == ".dpi") {
+                EXPECT_GE(fs::file_size(entry.path()), 4u) << entry.path().filename();
+            }
         if (finished) {
             EXPECT_EQ(Names(again), (std::vector<std::string>{"b-novy", "c-nova", "d-nova"}));
         }
