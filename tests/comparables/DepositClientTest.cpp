@@ -451,6 +451,8 @@ TEST_F(DepositSearchTest, AServerThatDripsEndsEachCallAtItsBound)
         EXPECT_FALSE(c.Call(*Client)) << c.Name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << c.Name;
         EXPECT_EQ(QXToUtf8(Client->ErrorText()), "Služba DPN neodpověděla včas") << c.Name;
+        // the bound in Czech, not libcurl's "Operation timed out after 2001 milliseconds"
+        EXPECT_EQ(QXToUtf8(Client->ExceptionText()), "Odpověď nepřišla celá do 2 s") << c.Name;
     }
 }
 
@@ -855,8 +857,10 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
             EXPECT_EQ(text.find("heslo"), std::string::npos) << c.what;
         }
         // the search closes its wait window on the same failures (a stall takes seconds: once)
-        if (std::string(c.what) == "a stalled server")
+        if (std::string(c.what) == "a stalled server") {
+            EXPECT_EQ(QXToUtf8(Client->ExceptionText()), "Po dobu 1 s nepřišel ani neodešel žádný bajt");
             continue;
+        }
         Host.Events.clear();
         TDepositQuery query;
         std::vector<TDepositRow> rows;
