@@ -31,13 +31,13 @@ std::string IdentificationFile()
     return xml + "</ListyVlastnictvi></IdentifikaceNemovitosti>";
 }
 
-void BM_ImportIdentification(benchmark::State &state)
+// Reads the file and replaces a document's sheets by it, once per iteration.
+void ImportEachTime(benchmark::State &state, const std::string &file)
 {
 #ifdef VALMERO_BENCH_DATA_DIR
     setenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR, 0);
 #endif
     RegisterRules();
-    const std::string file = IdentificationFile();
     auto review = std::make_unique<TQXReview>(GetBQReview());
     for (auto _ : state) {
         TBQIdentification identification;
@@ -45,6 +45,11 @@ void BM_ImportIdentification(benchmark::State &state)
             state.SkipWithError("the file was refused");
         ImportBQIdentification(*review, identification);
     }
+}
+
+void BM_ImportIdentification(benchmark::State &state)
+{
+    ImportEachTime(state, IdentificationFile());
 }
 BENCHMARK(BM_ImportIdentification)->Unit(benchmark::kMillisecond);
 
@@ -65,18 +70,8 @@ std::string SheetAtTheLimits()
 
 void BM_ImportIdentificationAtTheLimits(benchmark::State &state)
 {
-#ifdef VALMERO_BENCH_DATA_DIR
-    setenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR, 0);
-#endif
-    RegisterRules();
     const std::string file = SheetAtTheLimits();
-    auto review = std::make_unique<TQXReview>(GetBQReview());
-    for (auto _ : state) {
-        TBQIdentification identification;
-        if (!ReadBQIdentification(file, identification).IsEmpty())
-            state.SkipWithError("the file was refused");
-        ImportBQIdentification(*review, identification);
-    }
+    ImportEachTime(state, file);
     state.counters["MB"] = static_cast<double>(file.size()) / (1 << 20);
 }
 BENCHMARK(BM_ImportIdentificationAtTheLimits)->Unit(benchmark::kMillisecond)->Iterations(1);
