@@ -510,8 +510,9 @@ bool TProvDB::ReserveIds(uint32_t after, size_t count, std::vector<uint32_t> &id
             if (errno != EEXIST)
                 return false;
             // another program took it meanwhile: its file is not ours to take back at a load
-            if (std::find(fresh.begin(), fresh.end(), id) != fresh.end())
-                FPending.erase(std::find(FPending.begin(), FPending.end(), id));
+            const auto pending = std::find(FPending.begin(), FPending.end(), id);
+            if (pending != FPending.end() && std::find(fresh.begin(), fresh.end(), id) != fresh.end())
+                FPending.erase(pending);
         }
     }
     return true;
