@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <map>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +247,40 @@ TEST_F(LocalStoreTest, SecondProgramsNewRecordSurvives)
     EXPECT_EQ(Names(third), (std::vector<std::string>{"druha", "prvni", "prvni-nova"}));
     EXPECT_FALSE(fs::exists(At("PorovDB.sharing")));
     EXPECT_TRUE(third.HoldsListFile());
+}
+
+// Another program takes an identifier between the pending identifiers and the item file
+// (here its empty reservation, made as the pending file is written): the save goes on above
+// it, and the pending identifiers no longer name it, so a load after a kill would not remove
+// the other program's file.
+TEST_F(LocalStoreTest, AnIdentifierTakenWhileTheSaveRunsIsLeftToItsTaker)
+{
+    TProvDB store(Folder);
+    store.Add(*NewItem("a"));
+    ASSERT_TRUE(store.Save());
+    store.Add(*NewItem("b"));
+    store.Add(*NewItem("c"));
+    std::string pendingAtTheList;
+    {
+        testsupport::FaultySystem faults;
+        bool taken = false;
+        faults.AfterCreate = [&](const std::string &path) {
+            if (!taken && path.find("PorovDB.pending") != std::string::npos) {
+                taken = true;
+                std::ofstream(At("DATA/2.dpi"));
+            }
+        };
+        faults.BeforeRename = [&](const std::string &, const std::string &to) {
+            if (to == At("PorovDB.dat"))
+                pendingAtTheList = ReadFileBytes(At("PorovDB.pending"));
+        };
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(Find(store, "b")->GetDword("NemovitostId"), 3u);
+    EXPECT_EQ(Find(store, "c")->GetDword("NemovitostId"), 4u);
+    EXPECT_EQ(pendingAtTheList, std::string("\x03\0\0\0\x04\0\0\0", 8));
+    EXPECT_TRUE(fs::exists(At("DATA/2.dpi")));
+    EXPECT_EQ(fs::file_size(At("DATA/2.dpi")), 0u);
 }
 
 TEST_F(LocalStoreTest, NewerListIsRefusedAndNeverReplaced)
