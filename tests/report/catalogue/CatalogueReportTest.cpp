@@ -705,7 +705,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
 
     EXPECT_NE(text.find("ZNALECKÝ POSUDEK"), std::string::npos);
     EXPECT_NE(text.find("Mgr. Kateřina Horáková"), std::string::npos) << text;
-    EXPECT_NE(text.find("Masarykovo náměstí 83, 25101 Říčany"), std::string::npos);
+    EXPECT_NE(text.find("Masarykovo náměstí 83, 251 01 Říčany"), std::string::npos);
     EXPECT_NE(text.find("Říčany u Prahy"), std::string::npos) << "the territory from the lexicon";
     // the footer's page fields, filled per page
     EXPECT_NE(text.find("Strana 1 z " + std::to_string(pages)), std::string::npos);
