@@ -849,6 +849,14 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     EXPECT_EQ(attachments.find("nemá přílohy"), std::string::npos) << attachments;
     EXPECT_EQ(text.find("garsoniéra"), std::string::npos) << text;
     EXPECT_NE(text.find("Rodinný dům - podsklepený s 2 NP"), std::string::npos) << text;
+    // no page holds only its footer (a trailing empty paragraph once pushed a blank page in)
+    for (size_t from = 0, page = 1; from < text.size(); ++page) {
+        const size_t end = std::min(text.find('\f', from), text.size());
+        const std::string content = text.substr(from, end - from);
+        const size_t footer = content.find("Znalecký posudek o ceně nemovitosti");
+        EXPECT_NE(content.substr(0, footer).find_first_not_of(" \n"), std::string::npos) << "page " << page << " is empty";
+        from = end + 1;
+    }
     // the title page is one page: its last line, the place with its preposition, is on the first
     const std::string first = text.substr(0, text.find('\f'));
     EXPECT_NE(first.find("V Brně dne 15.6.2026"), std::string::npos) << first;
