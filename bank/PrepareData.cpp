@@ -1,5 +1,6 @@
 #include "PrepareData.h"
 
+#include "VecnaThu.h"
 #include "QXHooks.h"
 
 #include "BankData.h"
@@ -237,7 +238,10 @@ void PrepareParcels(TQXReview *review, TQXDataObject *o)
             Append(parcels, ParcelNumber(p, "Parcelní číslo.Kmen"_cz, "Parcelní číslo.PozDíl"_cz));
         });
     if (land->TestData("Ostatni stavby") == QX_LIST)
-        ForEach(land->GetList("Ostatni stavby"), [&](TQXDataObject *b) { Append(buildings, b->GetString("Nazev")); });
+        ForEach(land->GetList("Ostatni stavby"), [&](TQXDataObject *b) {
+            if (!IsBlankOtherStructure(*b))
+                Append(buildings, b->GetString("Nazev"));
+        });
     o->SetString("Pozemky", parcels);
     o->SetString("Stavby", buildings);
 }

@@ -519,21 +519,24 @@ int GetPropertyTypeGroup(TQXReview *review, uint32_t code)
     }
 }
 
+bool IsFarmlandGroup(const TQXString &groupCode)
+{
+    for (const char *g : {"SG_ORNA_PUDA", "SG_TRAVNI_POROST", "SG_VINICE", "SG_CHMELNICE", "SG_SADY", "SG_LESY",
+                          "SG_OSTATNI_ZP"})
+        if (groupCode == g)
+            return true;
+    return false;
+}
+
 uint32_t CountFarmlandParcels(TQXReview *review)
 {
     if (review == nullptr)
         return 0;
-    static const char *const groups[] = {"SG_ORNA_PUDA", "SG_TRAVNI_POROST", "SG_VINICE", "SG_CHMELNICE",
-                                         "SG_SADY", "SG_LESY", "SG_OSTATNI_ZP"};
     uint32_t count = 0;
     for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
         TQXObject *object = review->GetObject(i);
-        if (object == nullptr || object->Section == nullptr || object->GetMethodCount() == 0)
-            continue;
-        bool farmland = false;
-        for (const char *g : groups)
-            farmland = farmland || object->Section->GroupCode == g;
-        if (!farmland)
+        if (object == nullptr || object->Section == nullptr || object->GetMethodCount() == 0 ||
+            !IsFarmlandGroup(object->Section->GroupCode))
             continue;
         if (TQXList *rows = ListOf(&object->GetMethod(0)->Data, "Pozemky"))
             count += rows->GetSize();

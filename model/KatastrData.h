@@ -62,6 +62,8 @@ void FillBuildingParcelList(TQXReview *review, std::vector<TParcelLine> &lines, 
 
 // The identification layout group of a property-type code (0 outside the bank methodology).
 int GetPropertyTypeGroup(TQXReview *review, uint32_t propertyType);
+// The seven section groups of agricultural and forest land.
+bool IsFarmlandGroup(const TQXString &groupCode);
 // Rows of "Pozemky" in the first method of every agricultural or forest object.
 uint32_t CountFarmlandParcels(TQXReview *review);
 
