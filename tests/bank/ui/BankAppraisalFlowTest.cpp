@@ -508,11 +508,11 @@ TEST_F(BankAppraisalFlowTest, EveryTypedTextIsPrintedInItsSection)
         {"Rekapitulace", "3. Rekapitulace"},
         {"Podklady a přílohy", "5. Fotodokumentace"},
     };
-    // the kinds of property whose pages differ: a family house, a flat, building land
+    // the kinds of property whose pages differ
     const struct {
         const char *Name;
         uint16_t Type;
-    } rounds[] = {{"family house", 0}, {"flat", 3}, {"land", 5}, {"apartment building", 6}, {"commercial", 51}};
+    } rounds[] = {{"family house", 0}, {"flat", 3}, {"land", 5}, {"apartment building", 6}, {"commercial", 51}, {"farmland", 99}};
     struct TTyped {
         std::string Page, Item, Word;
     };
