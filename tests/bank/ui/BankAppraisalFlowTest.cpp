@@ -512,7 +512,8 @@ TEST_F(BankAppraisalFlowTest, EveryTypedTextIsPrintedInItsSection)
     const struct {
         const char *Name;
         uint16_t Type;
-    } rounds[] = {{"family house", 0}, {"flat", 3}, {"land", 5}, {"apartment building", 6}, {"commercial", 51}, {"farmland", 99}};
+    } rounds[] = {{"family house", 0},       {"flat", 3},        {"land", 5},
+                  {"apartment building", 6}, {"commercial", 51}, {"farmland", 99}};
     struct TTyped {
         std::string Page, Item, Word;
     };

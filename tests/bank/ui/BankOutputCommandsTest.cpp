@@ -854,7 +854,8 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
         const size_t end = std::min(text.find('\f', from), text.size());
         const std::string content = text.substr(from, end - from);
         const size_t footer = content.find("Znalecký posudek o ceně nemovitosti");
-        EXPECT_NE(content.substr(0, footer).find_first_not_of(" \n"), std::string::npos) << "page " << page << " is empty";
+        EXPECT_NE(content.substr(0, footer).find_first_not_of(" \n"), std::string::npos)
+            << "page " << page << " is empty";
         from = end + 1;
     }
     // the title page is one page: its last line, the place with its preposition, is on the first
@@ -875,7 +876,8 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
                              "Náklady na údržbu, opravy a amortizaci (1,50 %) 60 000,00 Kč",
                              "Náklady celkem 60 000,00 Kč", "Čisté roční nájemné (čistý roční výnos) 144 250,00 Kč",
                              "Míra kapitalizace 6,30 %",
-                             "Byt Husova 60,00 10 500,00 126 000,00 2 100,00", "Byt Veveří 60,00 11 000,00 132 000,00 2 200,00",
+                             "Byt Husova 60,00 10 500,00 126 000,00 2 100,00",
+                             "Byt Veveří 60,00 11 000,00 132 000,00 2 200,00",
                              "Obvyklé tržní nájemné: 2 150,00 Kč/m2/rok"})
         EXPECT_NE(text.find(step), std::string::npos) << step << "\n" << text;
 
