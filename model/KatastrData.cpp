@@ -5,7 +5,9 @@
 #include "QXDataObject.h"
 #include "QXList.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -348,15 +350,15 @@ TQXString FormatStreetLine(TQXDataObject *address)
     return out;
 }
 
-TQXString FormatAddress(TQXDataObject *address)
+TQXString FormatAddress(TQXDataObject *address, bool printed)
 {
     TQXString out = FormatStreetLine(address);
     const TQXString psc = Text(address, "PSC");
     if (Text(address, "Ulice").IsEmpty()) {
-        Join(out, psc, ", ");
+        Join(out, printed ? PrintedPostCode(psc) : psc, ", ");
         return out;
     }
-    Join(out, FormatPostalCity(address), ", ");
+    Join(out, FormatPostalCity(address, printed), ", ");
     return out;
 }
 
@@ -374,9 +376,19 @@ TQXString FormatAddressParts(const TQXString &street, const TQXString &municipal
     return out;
 }
 
-TQXString FormatPostalCity(TQXDataObject *address)
+TQXString PrintedPostCode(const TQXString &psc)
 {
-    TQXString out = Text(address, "PSC");
+    const std::string digits = psc.ToCharPtr();
+    if (digits.size() != 5 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return psc;
+    TQXString out = psc;
+    out.Insert(3, ' ');
+    return out;
+}
+
+TQXString FormatPostalCity(TQXDataObject *address, bool printed)
+{
+    TQXString out = printed ? PrintedPostCode(Text(address, "PSC")) : Text(address, "PSC");
     Join(out, Text(address, "Mesto"), " ");
     return out;
 }
