@@ -23,6 +23,10 @@
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
+#include "TestSupport.h"
+#include "TextStore.h"
+#include "UserDataUi.h"
+#include "MZasobnik.h"
 
 #include <QAction>
 #include <QApplication>
@@ -317,6 +321,49 @@ TEST_F(ClosingKeepsTypingTest, EveryWayOfClosingKeepsWhatIsBeingTyped)
             CloseMainWindow();
         EXPECT_TRUE(ReopenedHolds(path, typed.Holds)) << word;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A rich text with the caret in it offers the stored texts and the text tools from the click on,
+// also after F2 has written it (the caret stays, no key is typed).
+TEST_F(ClosingKeepsTypingTest, ARichTextWithTheCaretOffersTheStoredTexts)
+{
+    RegisterUserDataWindows();
+    testsupport::TempDir storeDir;
+    LoadedTextStore(nullptr);
+    ZasobnikTextu().Load(storeDir.Path().string(), storeDir.Path().string());
+    TZasobnikTextuItem item;
+    item.Name = item.Shortcut = "obecny";
+    item.Category = 0;
+    item.Body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Obecny text\\par}";
+    ZasobnikTextu().AddText(item);
+    TFPosudekBar *posudek = NewDocument(QStringLiteral("zasobnik"));
+    ASSERT_TRUE(posudek);
+    auto *page = dynamic_cast<TFBQNalez *>(ShowPage(posudek, "Místopis"));
+    ASSERT_TRUE(page);
+    QAction *paste = Window->Action(QStringLiteral("MPastez"));
+    ASSERT_TRUE(paste);
+    TQXRichText *rich = nullptr;
+    for (TQXRichText *r : page->RichTexts)
+        if (!rich && r->isVisibleTo(page))
+            rich = r;
+    ASSERT_TRUE(rich);
+    ClickInto(rich);
+    ASSERT_TRUE(rich->hasFocus());
+    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_EQ(Window->ActiveRichText(), rich);
+    TypeText(rich, QStringLiteral("slovo"));
+    Save();
+    QApplication::setActiveWindow(rich->window());
+    Settle();
+    ASSERT_TRUE(rich->hasFocus());
+    QTest::mouseClick(rich->viewport(), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_EQ(Window->ActiveRichText(), rich) << "the store's commands act on the active rich text";
 }
 
 }  // namespace
