@@ -481,8 +481,11 @@ void InstallToolCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("BPasteClick"), [&w] { Clipboard(w, "paste"); });
     // undo and redo of the rich text's own editor, not the library-wide stack
     w.SetHandler(QStringLiteral("UndoClick"), [&w] {
-        if (QTextEdit *e = ActiveText(w); e && e->document()->isUndoAvailable())
+        QTextEdit *e = ActiveText(w);
+        if (e && e->document()->isUndoAvailable())
             e->undo();
+        else if (auto *rich = dynamic_cast<TQXRichText *>(e))
+            rich->UndoToKeptPoint();
     });
     w.SetHandler(QStringLiteral("RedoClick"), [&w] {
         if (QTextEdit *e = ActiveText(w); e && e->document()->isRedoAvailable())

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -317,6 +319,11 @@ TEST(TextStoreTest, PickerInsertsAStoredTextAtTheCursor)
     Q_EMIT picker.LocalList->itemActivated(picker.LocalList->item(0));
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. Stavba je zdena");
+    // Ctrl+Z takes the inserted text back out, once
+    QTest::keyClick(&rich, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. ");
+    QTest::keyClick(&rich, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. ");
 
     // a field of context 0 offers the general texts only
     TQXRichText plain;

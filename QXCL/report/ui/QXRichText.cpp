@@ -125,6 +125,7 @@ void TQXRichText::Loaded()
 
 void TQXRichText::GetData()
 {
+    FUndoPoint.reset();
     TQXDataObject *object = DataObject();
     if (!object || Reference.IsEmpty())
         return;
@@ -805,6 +806,23 @@ void TQXRichText::ApplyLayoutWidth()
     setLineWrapColumnOrWidth(std::max(50, static_cast<int>(pixels)));
 }
 
+void TQXRichText::KeepUndoPoint()
+{
+    FUndoPoint = std::make_unique<TWPDocument>(Text().Doc());
+}
+
+bool TQXRichText::UndoToKeptPoint()
+{
+    if (!FUndoPoint)
+        return false;
+    FText.Doc() = *FUndoPoint;
+    FUndoPoint.reset();
+    ShowDocument();
+    if (MStatus() != stEdited)
+        SetEdited();
+    return true;
+}
+
 void TQXRichText::SetZooming(int percent)
 {
     // the zoom box's own limits: below a tenth nothing is readable, above 500 % a line is a word
@@ -1052,6 +1070,11 @@ bool TQXRichText::OnVK_DOWN()
 
 void TQXRichText::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable() && UndoToKeptPoint())
+        return;
+    // what is typed now is the view's to undo
+    if (!event->text().isEmpty())
+        FUndoPoint.reset();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     // Alt+Left and Alt+Right turn the pages of the page control the text lies on.
     if (mods == Qt::AltModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {

@@ -106,6 +106,14 @@ class TQXRichText : public TQXControl<QTextEdit>
     // The fields merged anew; cursor, selection and scroll position stay.
     void MergeAndScroll();
 
+    // A change made to the document rather than typed (a stored text inserted) rebuilds the
+    // view, which forgets its own undo: the document as it was before such a change is kept
+    // here, and Ctrl+Z (or the main window's "Zpět") right after it puts it back. Typing
+    // afterwards makes it the view's undo again.
+    void KeepUndoPoint();
+    // Puts the kept document back; false when none is kept.
+    bool UndoToKeptPoint();
+
     // The view's scale in percent (100: as designed): the text, its indents, tables and
     // pictures shown larger or smaller; the document itself is not changed. A control takes
     // the configuration's zoom when it loads, while the configuration's zoom is on.
@@ -219,6 +227,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     int32_t FLastSelLength = 0;
     TWPLayoutMode FLayoutMode = wplayNormal;
     int FZoom = 100;
+    std::unique_ptr<TWPDocument> FUndoPoint;
     // the device the view is laid out for while zoomed: points and lengths become that many
     // more pixels (null at 100 %, the screen itself)
     std::unique_ptr<QImage> FZoomDevice;
