@@ -100,18 +100,12 @@ protected:
         return dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
     }
 
-    // The page of the side bar's entry; null caption: the first entry.
     static QWidget *ShowPage(TFPosudekBar *posudek, const char *caption)
     {
-        QListWidget *bar = posudek->SideBar();
-        for (int i = 0; i < bar->count(); ++i)
-            if (caption ? QXToUtf8(FromQString(bar->item(i)->text())) == caption : i == 0) {
-                Q_EMIT bar->itemClicked(bar->item(i));
-                Settle();
-                return posudek->CurrentPage();
-            }
-        ADD_FAILURE() << "no page " << caption;
-        return nullptr;
+        QWidget *page = banktest::ShowSideBarPage(posudek, caption);
+        Settle();
+        EXPECT_TRUE(page) << (caption ? caption : "the first page");
+        return page;
     }
 
     // The appraisal saved as it stands (F2), then the widget clicked into as the user does: the
