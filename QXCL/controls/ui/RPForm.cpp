@@ -187,7 +187,8 @@ bool TQXForm::CommitPendingEdits()
 
 void TQXForm::TryClose()
 {
-    if (CommitPendingEdits() && CloseQuery())
+    // a modal dialog closed this way is cancelled: what is typed in it is not taken
+    if ((FModal || CommitPendingEdits()) && CloseQuery())
         CloseWindow();
 }
 

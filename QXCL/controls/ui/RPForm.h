@@ -59,7 +59,7 @@ class TQXForm : public QDialog, public TQXComponent, public TQXAppWindow
     // that a close question, and the save that follows it, see it. False when a control
     // refused its value (it said why and keeps the text).
     bool CommitPendingEdits();
-    // Commits the pending edits, asks, then closes.
+    // Commits the pending edits (not in a modal dialog, which this cancels), asks, then closes.
     void TryClose();
     // Closes without asking, child windows first; a modal form only gets mrCancel.
     void CloseWindow();
