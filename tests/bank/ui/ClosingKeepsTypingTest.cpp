@@ -2,7 +2,7 @@
 // caret still in a rich text of "Místopis", in a field of the title page, in a cell of the
 // risks page's sheet or in the comparative method's "Popis", the appraisal window is closed by
 // its close button, Escape, Ctrl+F4, "Konec" or the main window's close; the file opened again
-// holds the text.
+// holds the text. And a rich text with the caret offers the text store's commands.
 #include "BankWindowFixture.h"
 #include "ScriptedDialogs.h"
 #include "SheetTyping.h"
