@@ -569,7 +569,7 @@ bool TFMainWindow::FormCloseQuery()
                 status.DeleteWnd(window);
             continue;
         }
-        if (!form->CloseQuery())
+        if (!form->CommitPendingEdits() || !form->CloseQuery())
             return false;
         form->CloseWindow();
         QCoreApplication::processEvents();

@@ -84,6 +84,8 @@ constexpr TButtonPicture kPictures[] = {
     {"ToolButton41", "accessories-dictionary", "L", 0x00695c}, {"ToolButton42", nullptr, "V", 0x6d4c41},
     {"ToolButton43", "x-office-address-book", "D", 0x4527a0}, {"ToolButton1", nullptr, "T", 0x8d6e63},
     {"ToolButton3", "document-properties", "Pr", 0x546e7a},
+    // the object window's side bar: close with OK beside the object command's picture
+    {"ObjectClose", "dialog-ok", "OK", 0x2e7d32},
 };
 
 QPixmap DrawnPicture(const TButtonPicture &p, int size)

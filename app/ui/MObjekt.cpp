@@ -57,8 +57,9 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
     FSideBar->setFixedWidth(150);
     FSideBar->setStyleSheet(QStringLiteral(
         "QListWidget { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 navy, stop:1 blue); color: white; }"));
-    FSideBar->addItem(ToQString("OK-Zavřít"_cz));
-    FSideBar->addItem(ToQString("Ocenit objekt"));
+    FSideBar->setIconSize(QSize(32, 32));
+    FSideBar->addItem(new QListWidgetItem(ToolButtonPicture("ObjectClose"), ToQString("OK-Zavřít"_cz)));
+    FSideBar->addItem(new QListWidgetItem(ToolButtonPicture("BObject"), ToQString("Ocenit objekt")));
     connect(FSideBar, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { SideBarClick(FSideBar->row(item)); });
 
@@ -281,5 +282,8 @@ TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list, 
     }
     window->ShowWindow();
     window->UpdateHeader();
+    // the window opens with the caret in the object's name
+    if (TQXStringEdit *name = window->Header().Name)
+        name->setFocus(Qt::OtherFocusReason);
     return window;
 }

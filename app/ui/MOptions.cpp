@@ -229,9 +229,10 @@ std::vector<TField> PrintFields()
 
 // Role labels of the colour pickers, in the order of the "ColorItem" elements.
 const char *const kColorRoles[12] = {
-    "Aktivní položka"_cz,         "Text aktivní položky"_cz, "Neaktivní položka"_cz, "Text neaktivní položky"_cz,
-    "Editovaná položka"_cz,       "Text editované položky"_cz, "Zakázaná položka"_cz, "Text zakázané položky"_cz,
-    "Stisknuté tlačítko"_cz,      "Text stisknutého tlačítka"_cz, "Vybraná záložka"_cz, "Text vybrané záložky"_cz,
+    "Barva aktivní položky"_cz,          "Barva textu aktivní položky"_cz,     "Barva neaktivní položky"_cz,
+    "Barva textu neaktivní položky"_cz,  "Barva editované položky"_cz,         "Barva textu editované položky"_cz,
+    "Barva zakázané položky"_cz,         "Barva textu zakázané položky"_cz,    "Barva stisknutého tlačítka"_cz,
+    "Barva textu stisknutého tlačítka"_cz, "Barva vybrané karty"_cz,           "Barva textu vybrané karty"_cz,
 };
 
 std::vector<TField> CountFields()

@@ -325,7 +325,6 @@ void TFPosudek::FormCloseQuery(bool &canClose)
     if (question.Ask)
         answer = QXMessageBox(question.Text, question.Caption, question.Flags);
     if (answer == IDYES) {
-        CommitActiveEdit(this);
         if (!FMainWindow || !FMainWindow->SaveReview(FReview))
             answer = IDCANCEL;
     }

@@ -418,22 +418,14 @@ public:
 
 int RichTextZoom(const QTextEdit *edit)
 {
-    const QVariant v = edit->property("Zoom");
-    return v.isValid() ? v.toInt() : 100;
+    const auto *rich = dynamic_cast<const TQXRichText *>(edit);
+    return rich ? rich->GetZooming() : 100;
 }
 
 void SetRichTextZoom(QTextEdit *edit, int percent)
 {
-    // Qt scales the shown text by the widget's font: the zoom is that font's size against
-    // the size the control had at 100 %.
-    const QVariant base = edit->property("ZoomBaseSize");
-    const qreal basePt = base.isValid() ? base.toReal() : edit->font().pointSizeF();
-    if (!base.isValid())
-        edit->setProperty("ZoomBaseSize", basePt);
-    QFont font = edit->font();
-    font.setPointSizeF(basePt * percent / 100.0);
-    edit->setFont(font);
-    edit->setProperty("Zoom", percent);
+    if (auto *rich = dynamic_cast<TQXRichText *>(edit))
+        rich->SetZooming(percent);
 }
 
 void AttachSpelling(QTextEdit *edit)
@@ -489,8 +481,11 @@ void InstallToolCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("BPasteClick"), [&w] { Clipboard(w, "paste"); });
     // undo and redo of the rich text's own editor, not the library-wide stack
     w.SetHandler(QStringLiteral("UndoClick"), [&w] {
-        if (QTextEdit *e = ActiveText(w); e && e->document()->isUndoAvailable())
+        QTextEdit *e = ActiveText(w);
+        if (e && e->document()->isUndoAvailable())
             e->undo();
+        else if (auto *rich = dynamic_cast<TQXRichText *>(e))
+            rich->UndoToKeptPoint();
     });
     w.SetHandler(QStringLiteral("RedoClick"), [&w] {
         if (QTextEdit *e = ActiveText(w); e && e->document()->isRedoAvailable())

@@ -434,11 +434,10 @@ TEST(ToolWindowsTest, ZoomAndColourButtonsActOnTheActiveRichText)
     auto *box = w.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
     ASSERT_EQ(box->count(), 11);
     EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
-    const qreal base = rich.font().pointSizeF();
     box->setCurrentIndex(0);
     Q_EMIT box->activated(0);
     EXPECT_EQ(RichTextZoom(&rich), 150);
-    EXPECT_NEAR(rich.font().pointSizeF(), base * 1.5, 0.01);
+    EXPECT_EQ(rich.GetZooming(), 150);
     Q_EMIT box->activated(5);
     EXPECT_EQ(RichTextZoom(&rich), 100);
     const struct {

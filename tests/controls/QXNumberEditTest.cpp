@@ -161,6 +161,41 @@ TEST_F(QXNumberEditTest, InsertSwitchesOverwriteWhileEditing)
     EXPECT_EQ(edit->text(), QStringLiteral("9823"));
 }
 
+// Closing writes the value being typed before the form is asked, also while another window is
+// active; a refused value says why and keeps the form open with the text.
+TEST_F(QXNumberEditTest, ClosingWritesTheTypingFirstAndARefusalKeepsTheFormOpen)
+{
+    std::vector<std::string> shown;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.emplace_back(text.ToCharPtr());
+        return IDOK;
+    });
+    std::vector<int> asked; // "Pocet" as the close query sees it
+    Form->OnCloseQuery = [&](TQXForm *, bool &canClose) {
+        asked.push_back(Data->GetByte("Pocet"));
+        canClose = false;
+    };
+    QTest::keyClick(Form->Count, Qt::Key_Delete);
+    QTest::keyClicks(Form->Count, QStringLiteral("42"));
+    QWidget elsewhere;
+    ASSERT_TRUE(ShowActive(&elsewhere));
+    Form->TryClose();
+    EXPECT_EQ(asked, std::vector<int>{42});
+    EXPECT_EQ(gChanges, 1);
+    EXPECT_TRUE(shown.empty());
+
+    ASSERT_TRUE(ShowActive(Form.get()));
+    Form->Count->setFocus();
+    QTest::keyClick(Form->Count, Qt::Key_Delete);
+    QTest::keyClicks(Form->Count, QStringLiteral("256"));
+    Form->TryClose();
+    EXPECT_EQ(asked.size(), 1u) << "a refused value asks nothing";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Form->Count->text(), QStringLiteral("256"));
+    EXPECT_EQ(Data->GetByte("Pocet"), 42);
+}
+
 TEST_F(QXNumberEditTest, RefusalsShowTheirMessageKeepTheFocusAndStoreNothing)
 {
     std::vector<std::string> shown;

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -321,6 +323,11 @@ TEST(TextStoreTest, PickerInsertsAStoredTextAtTheCursor)
     QTest::mouseDClick(picker.LocalList->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. Stavba je zdena");
+    // Ctrl+Z takes the inserted text back out, once
+    QTest::keyClick(&rich, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. ");
+    QTest::keyClick(&rich, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. ");
 
     // a field of context 0 offers the general texts only
     TQXRichText plain;

@@ -3,7 +3,7 @@
 
 #include "QXAppStatus.h"
 #include "QXClock.h"
-#include "QXWinControl.h"
+#include "RPForm.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -52,17 +52,5 @@ void CommitActiveEdit(QWidget *form)
                         (QXCLBasedApplication && QXCLBasedApplication->ActiveWindow() == dynamic_cast<TQXAppWindow *>(form));
     if (!active)
         return;
-    QWidget *focused = form->focusWidget();
-    if (!focused)
-        return;
-    auto *control = dynamic_cast<TQXWinControl *>(focused);
-    if (!control || control->MStatus() != stEdited)
-        return;
-    // the grid's in-place editor stays active; every other control goes as if it lost the focus
-    if (control->ControlFunction == cfGridControl) {
-        control->SetData(nullptr, sopUser);
-        return;
-    }
-    if (control->SetData(nullptr, sopUser))
-        control->SetActive();
+    CommitFocusedEdit(form->focusWidget());
 }

@@ -176,10 +176,36 @@ bool TQXForm::CloseQuery()
     return canClose;
 }
 
+bool TQXForm::CommitPendingEdits()
+{
+    for (const QPointer<TQXForm> &child : ChildWindowsOf(this))
+        if (child && !child->CommitPendingEdits())
+            return false;
+    // the control focused last in this window, also while another window is active
+    return CommitFocusedEdit(focusWidget());
+}
+
 void TQXForm::TryClose()
 {
-    if (CloseQuery())
+    // a modal dialog closed this way is cancelled: what is typed in it is not taken
+    if ((FModal || CommitPendingEdits()) && CloseQuery())
         CloseWindow();
+}
+
+bool CommitFocusedEdit(QWidget *focused)
+{
+    auto *control = dynamic_cast<TQXWinControl *>(focused);
+    if (!control || control->MStatus() != stEdited)
+        return true;
+    if (control->ControlFunction == cfGridControl) {
+        control->SetData(nullptr, sopUser);
+        return true;
+    }
+    // an edit bound to nothing stores nothing, which is no refusal
+    if (!control->SetData(nullptr, sopUser))
+        return control->Reference.IsEmpty();
+    control->SetActive();
+    return true;
 }
 
 void TQXForm::CloseWindow()

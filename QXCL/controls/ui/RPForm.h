@@ -55,6 +55,11 @@ class TQXForm : public QDialog, public TQXComponent, public TQXAppWindow
 
     // Every registered child window is asked first; the first refusal wins.
     virtual bool CloseQuery();
+    // Writes what is being typed in the form and in its child windows into their data, so
+    // that a close question, and the save that follows it, see it. False when a control
+    // refused its value (it said why and keeps the text).
+    bool CommitPendingEdits();
+    // Commits the pending edits (not in a modal dialog, which this cancels), asks, then closes.
     void TryClose();
     // Closes without asking, child windows first; a modal form only gets mrCancel.
     void CloseWindow();
@@ -78,6 +83,10 @@ class TQXForm : public QDialog, public TQXComponent, public TQXAppWindow
 
     bool FModal = false;
 };
+
+// Writes the pending edit of a focused data-bound control into its data as if the focus left it;
+// a grid's in-place editor stays active. False only when the control refused its value.
+bool CommitFocusedEdit(QWidget *focused);
 
 // The data the next TQXForm takes when it is created.
 void SetNextFormData(TQXDataObject *data, void *extra);

@@ -118,11 +118,14 @@ void TQXRichText::Loaded()
             OnSetDefaultText(this);
     }
     FText.SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize));
+    if (Globals->ZoomEnabled)
+        SetZooming(Globals->ZoomPercent);
     TQXWinControl::Loaded();
 }
 
 void TQXRichText::GetData()
 {
+    FUndoPoint.reset();
     TQXDataObject *object = DataObject();
     if (!object || Reference.IsEmpty())
         return;
@@ -287,16 +290,18 @@ void TQXRichText::ShowDocument()
     look.GridLines = (FViewOptions & wpShowGridlines) != 0;
     WPToQTextDocument(ShowsFieldNames() ? WithFieldNames(FText.Doc()) : FText.Doc(), *doc, nullptr, {}, 0, look);
     batch.endEditBlock();
-    doc->documentLayout()->setPaintDevice(nullptr);
+    doc->documentLayout()->setPaintDevice(FZoomDevice.get());
     doc->setDocumentMargin(4);
     QTextCursor c(doc);
+    // the layout scales fonts and spacing by the device; the indents are taken as they are given
+    const double twipsPerPixel = kTwipsPerPixel * 100 / FZoom;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
         if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0)
             continue;
-        f.setLeftMargin(f.leftMargin() / kTwipsPerPixel);
-        f.setRightMargin(f.rightMargin() / kTwipsPerPixel);
-        f.setTextIndent(f.textIndent() / kTwipsPerPixel);
+        f.setLeftMargin(f.leftMargin() / twipsPerPixel);
+        f.setRightMargin(f.rightMargin() / twipsPerPixel);
+        f.setTextIndent(f.textIndent() / twipsPerPixel);
         c.setPosition(b.position());
         c.setBlockFormat(f);
     }
@@ -797,8 +802,46 @@ void TQXRichText::ApplyLayoutWidth()
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     // the text area within the view's margins, not a pixel less: a right tab stop at the
     // margin keeps its text on the line
-    const double pixels = std::ceil(width / kTwipsPerPixel) + 2 * document()->documentMargin();
+    const double pixels = std::ceil(width * FZoom / 100 / kTwipsPerPixel) + 2 * document()->documentMargin();
     setLineWrapColumnOrWidth(std::max(50, static_cast<int>(pixels)));
+}
+
+void TQXRichText::KeepUndoPoint()
+{
+    FUndoPoint = std::make_unique<TWPDocument>(Text().Doc());
+}
+
+bool TQXRichText::UndoToKeptPoint()
+{
+    if (!FUndoPoint)
+        return false;
+    FText.Doc() = *FUndoPoint;
+    FUndoPoint.reset();
+    ShowDocument();
+    if (MStatus() != stEdited)
+        SetEdited();
+    return true;
+}
+
+void TQXRichText::SetZooming(int percent)
+{
+    // the zoom box's own limits: below a tenth nothing is readable, above 500 % a line is a word
+    percent = std::clamp(percent, 10, 500);
+    if (percent == FZoom)
+        return;
+    // what is typed so far goes into the document before the view is made anew
+    FlushEdits();
+    FZoom = percent;
+    FZoomDevice.reset();
+    if (percent != 100) {
+        // a paint device's resolution decides how many pixels a point is; the screen's is the base
+        const double dotsPerMeter = logicalDpiY() * percent / 100.0 / 0.0254;
+        FZoomDevice = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+        FZoomDevice->setDotsPerMeterX(static_cast<int>(std::lround(dotsPerMeter)));
+        FZoomDevice->setDotsPerMeterY(static_cast<int>(std::lround(dotsPerMeter)));
+    }
+    ShowDocument();
+    ApplyLayoutWidth();
 }
 
 TQXPageControl *TQXRichText::GetParentPageControl() const
@@ -1027,6 +1070,11 @@ bool TQXRichText::OnVK_DOWN()
 
 void TQXRichText::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable() && UndoToKeptPoint())
+        return;
+    // what is typed now is the view's to undo
+    if (!event->text().isEmpty())
+        FUndoPoint.reset();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     // Alt+Left and Alt+Right turn the pages of the page control the text lies on.
     if (mods == Qt::AltModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {

@@ -14,9 +14,11 @@
 #include "QXViewOptions.h"
 #include "QXWinControl.h"
 
+#include <QImage>
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 class QLabel;
@@ -103,6 +105,20 @@ class TQXRichText : public TQXControl<QTextEdit>
     TQXFieldViewMode GetFieldViewMode() const { return FFieldViewMode; }
     // The fields merged anew; cursor, selection and scroll position stay.
     void MergeAndScroll();
+
+    // A change made to the document rather than typed (a stored text inserted) rebuilds the
+    // view, which forgets its own undo: the document as it was before such a change is kept
+    // here, and Ctrl+Z (or the main window's "Zpět") right after it puts it back. Typing
+    // afterwards makes it the view's undo again.
+    void KeepUndoPoint();
+    // Puts the kept document back; false when none is kept.
+    bool UndoToKeptPoint();
+
+    // The view's scale in percent (100: as designed): the text, its indents, tables and
+    // pictures shown larger or smaller; the document itself is not changed. A control takes
+    // the configuration's zoom when it loads, while the configuration's zoom is on.
+    void SetZooming(int percent);
+    int GetZooming() const { return FZoom; }
 
     // Raises OnSetLayoutMode when the mode changes.
     void SetLayoutMode(TWPLayoutMode mode);
@@ -210,6 +226,11 @@ class TQXRichText : public TQXControl<QTextEdit>
     bool FMarks = false;
     int32_t FLastSelLength = 0;
     TWPLayoutMode FLayoutMode = wplayNormal;
+    int FZoom = 100;
+    std::unique_ptr<TWPDocument> FUndoPoint;
+    // the device the view is laid out for while zoomed: points and lengths become that many
+    // more pixels (null at 100 %, the screen itself)
+    std::unique_ptr<QImage> FZoomDevice;
     TQXFieldViewMode FFieldViewMode = vmNames;
     uint32_t FViewOptions = 0;
     TWPHiddenTextAttr FHiddenAttr;

@@ -269,15 +269,10 @@ void TFOceneniFrame::QXDataSeqCreateInterface(TQXDataSeq *seq, TQXBasic *element
     auto *object = dynamic_cast<TQXObject *>(element);
     if (!object)
         return;
-    TFObjekt *window = OpenObjectWindow(object, GetOwnerForm(this));
+    // with its row: a new name shows in the list at once, the whole row when the window closes
+    TFObjekt *window = OpenObjectWindow(object, GetOwnerForm(this), seq, RowOf(seq, object));
     if (FKind == TSummaryKind::Zem && object->Section)
         window->setWindowTitle(ToQString(object->Section->Caption));
-    // the row shows what the window left in the object once the window is gone
-    QPointer<TQXDataSeq> list = seq;
-    QObject::connect(window, &QObject::destroyed, seq, [list, object]() {
-        if (list)
-            list->UpdateLine(RowOf(list, object));
-    });
 }
 
 void TFOceneniFrame::QXDataSeqColumnStatusChanged(TQXDataSeq *seq, bool state, void *descriptor)

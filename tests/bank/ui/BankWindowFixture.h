@@ -46,6 +46,20 @@ inline void Shot(QWidget *page, const char *name)
         page->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
+// The page of a side bar's entry (caption in UTF-8; null: the first entry), opened as the user
+// opens it; null when not listed.
+inline QWidget *ShowSideBarPage(TFPosudekBar *window, const char *caption)
+{
+    QListWidget *bar = window->SideBar();
+    for (int i = 0; i < bar->count(); ++i)
+        if (caption ? QXToUtf8(FromQString(bar->item(i)->text())) == caption : i == 0) {
+            Q_EMIT bar->itemClicked(bar->item(i));
+            QCoreApplication::processEvents();
+            return window->CurrentPage();
+        }
+    return nullptr;
+}
+
 struct TBankProgram {
     bool ShippedLexicon = false;  // the register the program's build made of the shipped data
     bool MarketFrames = false;    // the comparative method's frames
@@ -152,16 +166,7 @@ protected:
 
     // The page of the side bar's entry (caption in UTF-8), opened as the user opens it; null
     // when not listed.
-    QWidget *ShowPage(const char *caption)
-    {
-        for (int i = 0; i < Window->SideBar()->count(); ++i)
-            if (QXToUtf8(FromQString(Window->SideBar()->item(i)->text())) == caption) {
-                Q_EMIT Window->SideBar()->itemClicked(Window->SideBar()->item(i));
-                QCoreApplication::processEvents();
-                return Window->CurrentPage();
-            }
-        return nullptr;
-    }
+    QWidget *ShowPage(const char *caption) { return ShowSideBarPage(Window, caption); }
 
     std::vector<std::string> SideBar() const
     {

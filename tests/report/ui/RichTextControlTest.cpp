@@ -1180,3 +1180,55 @@ TEST_F(RichTextControlTest, TabLeadersAreDrawnOnTheScreen)
 }
 
 } // namespace
+
+namespace
+{
+
+// The configuration's zoom is applied as a control loads: the document's own 12-point line and
+// its indent are shown half as large again, what is typed while zoomed is kept, and the stored
+// document keeps its sizes.
+TEST_F(RichTextControlTest, ConfigurationZoomShowsTheDocumentsOwnSizesLarger)
+{
+    struct TRestore {
+        ~TRestore()
+        {
+            Globals->ZoomEnabled = false;
+            Globals->ZoomPercent = 100;
+        }
+    } restore;
+    SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\li720\\f0\\fs24 Text\\par}");
+    struct TShown {
+        double Height, Indent;
+    };
+    const auto shown = [](TQXRichText *rich) {
+        const QTextBlock b = rich->document()->firstBlock();
+        QTextCursor start(b);
+        return TShown{rich->document()->documentLayout()->blockBoundingRect(b).height(),
+                      rich->cursorRect(start).left() - rich->document()->documentMargin()};
+    };
+    std::unique_ptr<TEditForm> plain = NewForm();
+    EXPECT_EQ(plain->Rich->GetZooming(), 100);
+    const TShown normal = shown(plain->Rich);
+    plain.reset();
+
+    Globals->ZoomEnabled = true;
+    Globals->ZoomPercent = 150;
+    std::unique_ptr<TEditForm> form = NewForm();
+    TQXRichText *rich = form->Rich;
+    EXPECT_EQ(rich->GetZooming(), 150);
+    const TShown zoomed = shown(rich);
+    EXPECT_NEAR(zoomed.Height / normal.Height, 1.5, 0.15);
+    EXPECT_NEAR(zoomed.Indent / normal.Indent, 1.5, 0.15);
+
+    rich->setFocus();
+    QTest::keyClick(rich, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(rich, QStringLiteral(" dal"));
+    form->Other->setFocus();
+    QCoreApplication::processEvents();
+    const TWPParagraph &par = *ItemDoc(*Object).Par(0);
+    EXPECT_EQ(par.Text, "Text dal");
+    EXPECT_EQ(par.Props.IndentLeft, 720);
+    EXPECT_EQ(par.Attrs.back().Size, 24);
+}
+
+} // namespace

@@ -48,6 +48,7 @@
 #include "Vyhlaska.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -219,10 +220,22 @@ TEST_F(CostPagesTest, CostSummaryShowsValuesTogglesUseAndOpensObjects)
     EXPECT_EQ(buildings->RowElement(buildings->topLevelItem(1)), added);
     QPointer<TFObjekt> window = OpenObjectWindowOf(added);
     ASSERT_TRUE(window);
-    // what the window leaves in the object shows once it is gone
+    // it opens with the caret in the name, its side bar's commands with their pictures; a new
+    // name shows in the row at once
+    TQXStringEdit *name = window->Header().Name;
+    ASSERT_TRUE(name);
+    EXPECT_EQ(window->focusWidget(), name);
+    for (int i = 0; i < window->SideBar()->count(); ++i)
+        EXPECT_FALSE(window->SideBar()->item(i)->icon().isNull()) << i;
+    const TQXString renamed("Dílna"_cz);
+    name->SetData(&renamed, sopUser);
+    EXPECT_EQ(RowTexts(buildings, 1)[1], "Dílna");
+    // what the window leaves in the object shows once it is closed
     added->Data.SetString("Name", "Sklad"_cz);
     added->GetMethod(0)->Data.SetDouble("Cena", 10.0);
-    delete window.data();
+    window->CloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
     EXPECT_EQ(RowTexts(buildings, 1), (std::vector<std::string>{"2.", "Sklad", "10 Kč", "0 Kč"}));
 
     // a developer project: the buildings list only
