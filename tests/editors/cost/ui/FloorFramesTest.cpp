@@ -22,12 +22,14 @@
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "Rules.h"
 #include "SheetColumns.h"
+#include "RichTextTyping.h"
 
 #include <QAction>
 #include <QApplication>
@@ -376,6 +378,22 @@ TEST_F(FloorFramesTest, ExtensionsTellTheDecreeFloors)
         EXPECT_EQ(item->QXStringEdit1->text(), QStringLiteral("Zimní zahrada"));
         EXPECT_EQ(item->FOpotrebeniFrame1->GetData(), Line("Pristavba", 0)->GetDataObject("Opotrebeni"));
         EXPECT_FALSE(item->FOpotrebeniFrame1->isHidden());
+        // the description below the wear, whole within the dialog, typed into the element
+        RegisterWPRichText();
+        TQXRichText *text = item->QXRichText1;
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_GE(text->y(), item->FOpotrebeniFrame1->geometry().bottom());
+        EXPECT_GE(text->height(), 60);
+        EXPECT_LE(text->geometry().bottom(), item->height());
+        item->activateWindow();
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        Settle();
+        Type("Zdena na pasech");
+        QTest::mouseClick(item->QXStringEdit1, Qt::LeftButton);
+        Settle();
+        TQXRichTextStore *stored = Line("Pristavba", 0)->GetRichText("Popis");
+        ASSERT_TRUE(stored);
+        EXPECT_NE(stored->GetRtf().find("Zdena na pasech"), std::string::npos) << stored->GetRtf();
         Shot(item.get(), "extension_dialog");
         item->CloseWindow();
         Form->activateWindow();
