@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -619,5 +620,49 @@ TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
             EXPECT_EQ(grids->Grid[1]->height(), add->Top + add->Height + 2);  // no header: 2 below
             Shot(Form.get(), "unit_floor_areas");
         }
+    }
+}
+
+// A floor added by a double click on the add line's text ("Poklepáním přidáte…") starts in its
+// name, wherever on the text the click was; the click's second press neither moves the typing to
+// the cell under the pointer nor turns the new floor's type button.
+TEST_F(FloorFramesTest, FloorAddedByDoubleClickStartsInItsName)
+{
+    TFPodlaziFrameVecna *frame = nullptr;
+    Host("DC VECNA THU", [&](FloorHostForm *f) { frame = new TFPodlaziFrameVecna(f); });
+    frame->SetMode(1);
+    TQXSheet *floors = frame->QXSheet1;
+    AddLines(floors, 1);
+    const auto middleOf = [floors](const char *role) {
+        const int32_t column = Column(floors, role)->Index();
+        int first = -1, last = -1;
+        for (int x = 0; x < floors->width(); ++x)
+            if (floors->Model().ColumnAt(x) == column) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        return (first + last) / 2;
+    };
+    const char *names[] = {"2. NP", "3. NP"};
+    int named = 0;
+    for (const char *over : {"Vyska", "Typ"}) {
+        SCOPED_TRACE(over);
+        const int32_t before = List("Podlazi")->GetSize();
+        const TGridLine *add = floors->Model().GetLine(floors->GetLineCnt() - 1);
+        const QPoint at = floors->mapTo(floors->window(), QPoint(middleOf(over), add->Top + add->Height / 2));
+        floors->setFocus();
+        Settle();
+        // as the window system gives a double click: a click, then the press that makes it double
+        QTest::mouseClick(floors->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(floors->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        Settle();
+        ASSERT_EQ(List("Podlazi")->GetSize(), before + 1);
+        EXPECT_EQ(QApplication::focusWidget(), floors->GetEditControl(Column(floors, "Nazev")->Index())->Widget());
+        Type(names[named]);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QXToUtf8(Line("Podlazi", before)->GetString("Nazev")), names[named]);
+        EXPECT_EQ(Line("Podlazi", before)->GetByte("Typ"), 0);
+        ++named;
     }
 }
